@@ -1,0 +1,220 @@
+#include "Filesys/SaveDataManager.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Filesys/File.h"
+#include "Filesys/Path.h"
+#include "System/Log.h"
+
+namespace ZIRK::Filesys {
+
+SaveDataManager g_SaveDataManager;
+
+namespace {
+
+struct PathDeleter
+{
+    void operator()(char* p) const { delete[] p; }
+};
+using OwnedPath = std::unique_ptr<char[], PathDeleter>;
+
+bool MakeOneDirectory(const char* path)
+{
+    if (mkdir(path, 0755) == 0 || errno == EEXIST)
+    {
+        struct stat info;
+        return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    return false;
+}
+
+File* OpenFile(const char* path, bool forWriting)
+{
+    File* file = new (std::nothrow) File();
+    if (file == nullptr)
+        return nullptr;
+    const bool opened = forWriting ? file->OpenWrite(path) : file->OpenRead(path);
+    if (!opened)
+    {
+        delete file;
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace
+
+bool MakeParentDirectories(const char* path)
+{
+    OwnedPath joined(JoinPath(path, nullptr));
+    if (!joined)
+        return false;
+    for (char* slash = std::strchr(joined.get() + 1, '/'); slash != nullptr; slash = std::strchr(slash + 1, '/'))
+    {
+        *slash = '\0';
+        const bool made = MakeOneDirectory(joined.get());
+        *slash = '/';
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+void SaveDataManagerBase::AssertInitialized() const
+{
+    if (!m_initialized)
+        Log(LOG_ASSERT, "SaveDataManager has not been initialized!\n");
+}
+
+File* SaveDataManagerBase::OpenRead(const char* path)
+{
+    AssertInitialized();
+    if (!m_writable)
+        return nullptr;
+    return OpenFile(path, false);
+}
+
+File* SaveDataManagerBase::OpenWrite(const char* path)
+{
+    AssertInitialized();
+    if (!m_writable || path == nullptr)
+        return nullptr;
+    OwnedPath joined(JoinPath(path, GetSavePath()));
+    if (!MakeParentDirectories(joined.get()))
+        return nullptr;
+    return OpenFile(joined.get(), true);
+}
+
+File* SaveDataManager::OpenRead(const char* path)
+{
+    AssertInitialized();
+    if (!m_writable || path == nullptr)
+        return nullptr;
+    OwnedPath joined(JoinPath(path, GetSavePath()));
+    return OpenFile(joined.get(), false);
+}
+
+bool SaveDataManager::Remove(const char* path)
+{
+    AssertInitialized();
+    OwnedPath joined(JoinPath(path, GetSavePath()));
+    return joined && std::remove(joined.get()) == 0;
+}
+
+bool SaveDataManager::MakeDirectory(const char* path)
+{
+    AssertInitialized();
+    OwnedPath joined(JoinPath(path, GetSavePath()));
+    return joined && MakeOneDirectory(joined.get());
+}
+
+bool SaveDataManager::WriteFileAtomically(const char* path, const void* data, uint32_t length)
+{
+    AssertInitialized();
+    if (!m_writable || path == nullptr)
+        return false;
+    OwnedPath joined(JoinPath(path, GetSavePath()));
+    if (!MakeParentDirectories(joined.get()))
+    {
+        Log(LOG_ERROR, "Could not create the folder of %s\n", joined.get());
+        return false;
+    }
+    char temporary[4096];
+    if (std::snprintf(temporary, sizeof(temporary), "%s.tmp", joined.get()) >= static_cast<int>(sizeof(temporary)))
+        return false;
+    const int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+    {
+        Log(LOG_ERROR, "Could not write %s: %s\n", temporary, std::strerror(errno));
+        return false;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    uint32_t written = 0;
+    while (written < length)
+    {
+        const ssize_t n = write(fd, bytes + written, length - written);
+        if (n <= 0)
+            break;
+        written += static_cast<uint32_t>(n);
+    }
+    const bool synced = written == length && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!synced || !closed || std::rename(temporary, joined.get()) != 0)
+    {
+        Log(LOG_ERROR, "Could not write %s: %s\n", joined.get(), std::strerror(errno));
+        std::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool SaveDataManager::KeepBadFile(const char* path)
+{
+    OwnedPath joined(JoinPath(path, GetSavePath()));
+    if (!joined)
+        return false;
+    char bad[4096];
+    if (std::snprintf(bad, sizeof(bad), "%s.bad", joined.get()) >= static_cast<int>(sizeof(bad)))
+        return false;
+    if (std::rename(joined.get(), bad) != 0)
+        return false;
+    Log(LOG_WARN, "Kept the damaged file as %s\n", bad);
+    return true;
+}
+
+DirectoryEntry* ListDirectory(const char* path, uint32_t& outCount)
+{
+    outCount = 0;
+    OwnedPath joined(JoinPath(path, nullptr));
+    if (!joined)
+        return nullptr;
+    DIR* directory = opendir(joined.get());
+    if (directory == nullptr)
+        return nullptr;
+    uint32_t capacity = 16;
+    DirectoryEntry* entries = new DirectoryEntry[capacity];
+    while (const dirent* entry = readdir(directory))
+    {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (outCount == capacity)
+        {
+            DirectoryEntry* grown = new DirectoryEntry[capacity * 2];
+            std::memcpy(grown, entries, sizeof(DirectoryEntry) * capacity);
+            delete[] entries;
+            entries = grown;
+            capacity *= 2;
+        }
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK)
+        {
+            struct stat info;
+            isDirectory = fstatat(dirfd(directory), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        DirectoryEntry& out = entries[outCount++];
+        out.type = isDirectory ? DirectoryEntry::TYPE_DIRECTORY : DirectoryEntry::TYPE_FILE;
+        out.name = new char[std::strlen(entry->d_name) + 1];
+        std::strcpy(out.name, entry->d_name);
+    }
+    closedir(directory);
+    return entries;
+}
+
+void FreeDirectoryListing(DirectoryEntry* entries, uint32_t count)
+{
+    if (entries == nullptr)
+        return;
+    for (uint32_t i = 0; i < count; ++i)
+        delete[] entries[i].name;
+    delete[] entries;
+}
+
+} // namespace ZIRK::Filesys

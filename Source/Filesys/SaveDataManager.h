@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ZIRK::Filesys {
+
+class File;
+
+struct DirectoryEntry
+{
+    enum Type : uint8_t { TYPE_FILE = 1, TYPE_DIRECTORY = 2 };
+    uint8_t type = TYPE_FILE;
+    char* name = nullptr;
+};
+
+// Every file in the per-user save folder is opened through this service.
+class SaveDataManagerBase
+{
+public:
+    virtual ~SaveDataManagerBase() = default;
+    virtual void Init() { m_initialized = true; }
+    virtual bool IsInitialized() const { return m_initialized; }
+    virtual void Shutdown() { m_initialized = false; }
+    virtual const char* GetSavePath() const = 0;
+    virtual File* OpenRead(const char* path);
+    virtual File* OpenWrite(const char* path);
+    virtual bool Remove(const char* path) = 0;
+    virtual bool MakeDirectory(const char* path) = 0;
+
+    void SetWritable(bool writable) { m_writable = writable; }
+    bool IsWritable() const { return m_writable; }
+
+protected:
+    void AssertInitialized() const;
+
+    bool m_initialized = false;
+    bool m_writable = true;
+};
+
+class SaveDataManager : public SaveDataManagerBase
+{
+public:
+    const char* GetSavePath() const override { return ""; }
+    File* OpenRead(const char* path) override;
+    bool Remove(const char* path) override;
+    bool MakeDirectory(const char* path) override;
+
+    // Writes data to a temporary file beside path, flushes it and renames it
+    // over path, so an interrupted write never loses the old file.
+    bool WriteFileAtomically(const char* path, const void* data, uint32_t length);
+    // Renames path to path + ".bad" so a file that failed to load is kept.
+    bool KeepBadFile(const char* path);
+};
+
+extern SaveDataManager g_SaveDataManager;
+
+// A new array of outCount entries (free with FreeDirectoryListing), or null
+// with outCount 0 when the folder cannot be opened.
+DirectoryEntry* ListDirectory(const char* path, uint32_t& outCount);
+void FreeDirectoryListing(DirectoryEntry* entries, uint32_t count);
+
+// Creates every missing folder level of the folder part of path.
+bool MakeParentDirectories(const char* path);
+
+} // namespace ZIRK::Filesys

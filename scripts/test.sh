@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the project and runs every test (under a virtual X server, with OpenAL's null output).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release
+export ALSOFT_DRIVERS=null
+cd build/release
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$(nproc)" "$@"
