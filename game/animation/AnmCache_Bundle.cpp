@@ -3,6 +3,7 @@
 // skipped, and a record cut short ends the reading without touching the cache.
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 
 #include "Filesys/StreamBase.h"
@@ -325,9 +326,7 @@ void AnmCache::ReadBundle(StreamBase& stream, const std::string& path)
         Log(LOG_ASSERT, "AnmCache::PreloadBinary %s is truncated\n", path.c_str());
         return;
     }
-    if (fileCount == 0)
-        return;
-    AnmFrameScratch scratch;
+    std::optional<AnmFrameScratch> scratch;
     for (uint32_t i = 0; i < fileCount; ++i)
     {
         AnmFileData data;
@@ -340,6 +339,8 @@ void AnmCache::ReadBundle(StreamBase& stream, const std::string& path)
         }
         AnmCacheEntry& entry = PrepareEntry(key);
         entry.FromBundle = true;
-        FillEntry(entry, data, recordPath, RootRule::KeepPositions, kBundlePathBuffer, key, scratch);
+        if (!scratch)
+            scratch.emplace();
+        FillEntry(entry, data, recordPath, RootRule::KeepPositions, kBundlePathBuffer, key, *scratch);
     }
 }

@@ -249,21 +249,23 @@ void ReadFrameList(const Node* list, std::vector<Frame>& frames, const char* ove
 
 void AnmFileData::ReadXml(char* text, const std::string& path, const std::string& resolvedPath)
 {
+    rapidxml::xml_document<char> document;
     if (const char* tooDeep = FindExcessiveNesting(text))
     {
         Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n",
             resolvedPath.c_str(), "elements nested too deeply", static_cast<int>(tooDeep - text));
-        return;
     }
-    rapidxml::xml_document<char> document;
-    try
+    else
     {
-        document.parse<rapidxml::parse_default>(text);
-    }
-    catch (const rapidxml::parse_error& error)
-    {
-        Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n",
-            resolvedPath.c_str(), error.what(), static_cast<int>(error.where<char>() - text));
+        try
+        {
+            document.parse<rapidxml::parse_default>(text);
+        }
+        catch (const rapidxml::parse_error& error)
+        {
+            Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n",
+                resolvedPath.c_str(), error.what(), static_cast<int>(error.where<char>() - text));
+        }
     }
 
     const Node* root = document.first_node("AnimatedActor");
