@@ -14,19 +14,6 @@ using namespace anm2;
 
 const char* const kBasicPath = "gfx/monsters/basic.anm2";
 
-std::string FixtureText(const std::string& name)
-{
-    std::FILE* file = std::fopen((std::string(ZIRK_TEST_DATA_DIR) + "/animation/" + name).c_str(), "rb");
-    std::string text;
-    if (file == nullptr)
-        return text;
-    char buffer[4096];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
-        text.append(buffer, read);
-    std::fclose(file);
-    return text;
-}
-
 // Hand-made bundle bytes, for records the writer never produces.
 struct BundleBytes
 {
@@ -147,7 +134,7 @@ TEST_F(AnimationBundleTest, BundleAndAnm2FileGiveIdenticalFrames)
 TEST_F(AnimationBundleTest, OnlyTheAnm2ReaderScalesPositionsByTheRoot)
 {
     const std::string text = Document(Content(1, {}, {}),
-                                      Animation("a", 1, false, Frame("XScale=\"200\""), LayerTrack(0, LayerFrame("XPosition=\"3\""))));
+                                      AnimationXml("a", 1, false, Frame("XScale=\"200\""), LayerTrack(0, LayerFrame("XPosition=\"3\""))));
     ParseText("scaled.anm2", text);
     EXPECT_FLOAT_EQ(g_AnmCache.FindEntry("scaled.anm2")->Animations[0].LayerAnimations[0].Frames[0].XPosition, 6);
     g_AnmCache.Shutdown();
@@ -170,7 +157,7 @@ TEST_F(AnimationBundleTest, EmptyOrMissingBundleLoadsNothingSilently)
 TEST_F(AnimationBundleTest, PreloadReadsTheBundleThroughTheFileManager)
 {
     TempDir resources;
-    AnmFileData data = ReadText("gfx/x/y.anm2", Document(Content(1, {}, {}), Animation("a", 1, false, Frame(), "")));
+    AnmFileData data = ReadText("gfx/x/y.anm2", Document(Content(1, {}, {}), AnimationXml("a", 1, false, Frame(), "")));
     data.SpritesheetPaths[0] = "../b.png";
     data.NullNames.push_back("");
     resources.WriteFile("animations.b", WriteBundle({{"gfx/x/y.anm2", data}}));
@@ -255,7 +242,7 @@ TEST_F(AnimationBundleTest, CountsBeyondTheTablesAreSkipped)
     for (int i = 0; i < 130; ++i)
         animation.Triggers.push_back({i == 0 ? 16 : 1, i});
     // A record after the oversized one is still read.
-    AnmFileData small = ReadText("b.anm2", Document(Content(1, {}, {}), Animation("b", 1, false, Frame(), "")));
+    AnmFileData small = ReadText("b.anm2", Document(Content(1, {}, {}), AnimationXml("b", 1, false, Frame(), "")));
     ReadBundleBytes(WriteBundle({{"big.anm2", data}, {"b.anm2", small}}));
 
     const AnmCacheEntry* entry = BundleEntry("big.anm2");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,9 @@ inline std::string Trigger(int eventId, int atFrame)
     return "<Trigger EventId=\"" + std::to_string(eventId) + "\" AtFrame=\"" + std::to_string(atFrame) + "\"/>";
 }
 
-inline std::string Animation(const std::string& name, int frameNum, bool loop, const std::string& root,
-                             const std::string& layerTracks, const std::string& nullTracks = "",
-                             const std::string& triggers = "")
+inline std::string AnimationXml(const std::string& name, int frameNum, bool loop, const std::string& root,
+                                const std::string& layerTracks, const std::string& nullTracks = "",
+                                const std::string& triggers = "")
 {
     return "<Animation Name=\"" + name + "\" FrameNum=\"" + std::to_string(frameNum) + "\" Loop=\"" +
            (loop ? "true" : "false") + "\"><RootAnimation>" + root + "</RootAnimation><LayerAnimations>" + layerTracks +
@@ -84,6 +85,20 @@ inline std::string Document(const std::string& content, const std::string& anima
 }
 
 } // namespace anm2
+
+// The text of a file kept under tests/data/animation/.
+inline std::string FixtureText(const std::string& name)
+{
+    std::string text;
+    std::FILE* file = std::fopen((std::string(ZIRK_TEST_DATA_DIR) + "/animation/" + name).c_str(), "rb");
+    if (file == nullptr)
+        return text;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        text.append(buffer, read);
+    std::fclose(file);
+    return text;
+}
 
 // Every animation test starts and ends with an empty cache and its own log.
 class AnimationTest : public ::testing::Test

@@ -25,7 +25,7 @@ protected:
     static std::string OneAnimation(const std::string& root, const std::string& layerTracks,
                                     const std::string& nullTracks = "", const std::string& triggers = "")
     {
-        return Document(Content(1, {"n0"}, {"e0"}), Animation("a", 1, false, root, layerTracks, nullTracks, triggers));
+        return Document(Content(1, {"n0"}, {"e0"}), AnimationXml("a", 1, false, root, layerTracks, nullTracks, triggers));
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(Anm2ReaderTest, ReadsContentAndResolvesSpritesheetPaths)
         "</Spritesheets><Layers><Layer Id=\"0\" Name=\"body\" SpritesheetId=\"1\"/><Layer Id=\"1\" Name=\"shadow\" "
         "SpritesheetId=\"0\"/></Layers><Nulls><Null Id=\"0\" Name=\"guide\"/></Nulls><Events><Event Id=\"0\" "
         "Name=\"Shoot\"/></Events></Content>",
-        Animation("Idle", 1, true, Frame(), "") + "<Other Name=\"Second\" FrameNum=\"2\"/>", "Idle");
+        AnimationXml("Idle", 1, true, Frame(), "") + "<Other Name=\"Second\" FrameNum=\"2\"/>", "Idle");
     const AnmCacheEntry& entry = Parse("gfx/monsters/x.anm2", text);
     ASSERT_EQ(entry.Layers.size(), 2u);
     EXPECT_EQ(entry.Layers[0].Name, "body");
@@ -121,7 +121,7 @@ struct BadFileCase
 
 TEST_F(Anm2ReaderTest, WrongIdsAreLoggedAndSkipped)
 {
-    const std::string animations = Animation("a", 1, false, Frame(), LayerTrack(0, LayerFrame()));
+    const std::string animations = AnimationXml("a", 1, false, Frame(), LayerTrack(0, LayerFrame()));
     std::string events17;
     for (int i = 0; i < 17; ++i)
         events17 += "<Event Id=\"" + std::to_string(i) + "\" Name=\"e" + std::to_string(i) + "\"/>";
@@ -209,13 +209,13 @@ TEST_F(Anm2ReaderTest, CountsBeyondTheTablesAreCut)
     }
 
     g_AnmCache.Shutdown();
-    const AnmCacheEntry& many = Parse("many.anm2", Document(Content(1, {}, {}), Repeat(Animation("a", 1, false, Frame(), ""), 65)));
+    const AnmCacheEntry& many = Parse("many.anm2", Document(Content(1, {}, {}), Repeat(AnimationXml("a", 1, false, Frame(), ""), 65)));
     EXPECT_EQ(many.Animations.size(), AnmLimits::kAnimations);
 }
 
 TEST_F(Anm2ReaderTest, ParseErrorsAreReportedWithTheirPosition)
 {
-    std::string text = Document(Content(1, {}, {}), Animation("a", 1, false, Frame(), "")) + "<Broken";
+    std::string text = Document(Content(1, {}, {}), AnimationXml("a", 1, false, Frame(), "")) + "<Broken";
     g_AnmCache.ParseAnm2Text(text.data(), "err.anm2", "mods/x/err.anm2", 0);
     EXPECT_TRUE(LogHas("[err] Error when parsing xml file mods/x/err.anm2 with the following error: "));
     EXPECT_TRUE(LogHas(", at position: " + std::to_string(text.size()) + "\n")) << LogText();

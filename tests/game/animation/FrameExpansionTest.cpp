@@ -121,7 +121,7 @@ TEST_F(FrameExpansionTest, TrackIsCutWhereTheRootMovesOn)
     using namespace anm2;
     const AnmLayerAnimation& track = ParsedLayerTrack(Document(
         Content(1, {}, {}),
-        Animation("a", 6, false, Frame("Delay=\"3\" XPosition=\"10\"") + Frame("Delay=\"3\" XPosition=\"20\" Rotation=\"5\""),
+        AnimationXml("a", 6, false, Frame("Delay=\"3\" XPosition=\"10\"") + Frame("Delay=\"3\" XPosition=\"20\" Rotation=\"5\""),
                   LayerTrack(0, LayerFrame("Delay=\"6\" XPosition=\"1\" Rotation=\"1\"")))));
     ASSERT_EQ(track.FrameCount, 2u);
     EXPECT_EQ(track.Frames[0].StartFrame, 0);
@@ -139,7 +139,7 @@ TEST_F(FrameExpansionTest, RootVisibilityScaleAndColourCombine)
     using namespace anm2;
     const AnmLayerAnimation& track = ParsedLayerTrack(Document(
         Content(1, {}, {}),
-        Animation("a", 4, false,
+        AnimationXml("a", 4, false,
                   Frame("Delay=\"2\" XScale=\"200\" YScale=\"50\" RedTint=\"127.5\" RedOffset=\"51\"") +
                       Frame("Delay=\"2\" Visible=\"false\""),
                   LayerTrack(0, LayerFrame("Delay=\"4\" XPosition=\"3\" YPosition=\"4\" XScale=\"50\" RedTint=\"127.5\"")))));
@@ -159,7 +159,7 @@ TEST_F(FrameExpansionTest, LeadingEmptyRootFrameAppliesAtTickZero)
     using namespace anm2;
     const AnmLayerAnimation& track = ParsedLayerTrack(Document(
         Content(1, {}, {}),
-        Animation("a", 3, false, Frame("Delay=\"0\" XPosition=\"100\"") + Frame("Delay=\"3\" XPosition=\"10\""),
+        AnimationXml("a", 3, false, Frame("Delay=\"0\" XPosition=\"100\"") + Frame("Delay=\"3\" XPosition=\"10\""),
                   LayerTrack(0, LayerFrame("Delay=\"3\"")))));
     ASSERT_EQ(track.FrameCount, 2u);
     EXPECT_FLOAT_EQ(track.Frames[0].XPosition, 100);
@@ -173,7 +173,7 @@ TEST_F(FrameExpansionTest, MissingRootTrackActsAsIdentity)
     using namespace anm2;
     const AnmLayerAnimation& track = ParsedLayerTrack(Document(
         Content(1, {}, {}),
-        Animation("a", 5, false, "", LayerTrack(0, LayerFrame("Delay=\"2\" XPosition=\"7\"") + LayerFrame("Delay=\"0\"") +
+        AnimationXml("a", 5, false, "", LayerTrack(0, LayerFrame("Delay=\"2\" XPosition=\"7\"") + LayerFrame("Delay=\"0\"") +
                                                         LayerFrame("Delay=\"3\" XScale=\"50\"")))));
     ASSERT_EQ(track.FrameCount, 2u);
     EXPECT_FLOAT_EQ(track.Frames[0].XPosition, 7);
@@ -188,7 +188,7 @@ TEST_F(FrameExpansionTest, HugeDelaysStayBoundedAndFast)
     using namespace anm2;
     const AnmLayerAnimation& track = ParsedLayerTrack(Document(
         Content(1, {}, {}),
-        Animation("a", 5, false, Frame("Delay=\"2000000000\"") + Frame("Delay=\"2000000000\""),
+        AnimationXml("a", 5, false, Frame("Delay=\"2000000000\"") + Frame("Delay=\"2000000000\""),
                   LayerTrack(0, LayerFrame("Delay=\"2147483647\"") + LayerFrame("Delay=\"2147483647\"")))));
     ASSERT_EQ(track.FrameCount, 3u);
     EXPECT_EQ(track.Frames[0].EndFrame, 2000000000);
@@ -200,7 +200,7 @@ TEST_F(FrameExpansionTest, CombinedTrackBeyondTheLimitIsCutWithTheFilePath)
     using namespace anm2;
     const AnmLayerAnimation& track = ParsedLayerTrack(Document(
         Content(1, {}, {}),
-        Animation("a", 6000, false, Repeat(Frame(), 5000), LayerTrack(0, LayerFrame("Delay=\"6000\"") + LayerFrame()))));
+        AnimationXml("a", 6000, false, Repeat(Frame(), 5000), LayerTrack(0, LayerFrame("Delay=\"6000\"") + LayerFrame()))));
     EXPECT_EQ(track.FrameCount, AnmLimits::kFrames);
     EXPECT_TRUE(LogHas("a.anm2: too many frames after interpolation/root frame adjustment\n"));
 }
