@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Platform/Files.h"
+
 namespace ZIRK::Platform {
 
 RemoteStorage g_RemoteStorage;
@@ -59,10 +61,7 @@ bool RemoteStorage::Init(const char* saveFolder)
     const int length = std::snprintf(folder, sizeof(folder), "%s%s", saveFolder, kFolderName);
     if (length < 0 || length >= static_cast<int>(sizeof(folder)))
         return false;
-    if (mkdir(folder, 0755) != 0 && errno != EEXIST)
-        return false;
-    struct stat info;
-    if (stat(folder, &info) != 0 || !S_ISDIR(info.st_mode))
+    if (!CreateDirectory(folder))
         return false;
     std::memcpy(m_folder, folder, static_cast<size_t>(length) + 1);
     return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ArchiveTestSupport.h"
+#include "CapturedLog.h"
 #include "Filesys/ArchiveFormat.h"
 #include "Filesys/ArchiveKeystream.h"
 #include "Filesys/FileManager.h"
@@ -271,7 +272,7 @@ TEST(ArchiveDamageTest, DamagedArchivesAreRefusedOrLoseOnlyTheDamagedEntry)
             SCOPED_TRACE(std::string(damageCase.name) + " / method " + std::to_string(method));
             g_FileManager.Clear();
             TempDir dir;
-            LogCapture log;
+            CapturedLog log;
             const std::string good = CompressibleBytes(3000, 1);
             std::vector<uint8_t> bytes =
                 BuildArchive(method, {{"good.txt", good}, {"victim.txt", CompressibleBytes(3000, 2)}});
@@ -285,7 +286,7 @@ TEST(ArchiveDamageTest, DamagedArchivesAreRefusedOrLoseOnlyTheDamagedEntry)
             EXPECT_EQ(Open("victim.txt"), nullptr);
             if (!damageCase.message.empty())
             {
-                EXPECT_TRUE(log.Holds(damageCase.message)) << log.Text();
+                EXPECT_TRUE(log.Contains(damageCase.message)) << log.Text();
             }
             if (damageCase.outcome == REFUSED)
             {
@@ -293,7 +294,7 @@ TEST(ArchiveDamageTest, DamagedArchivesAreRefusedOrLoseOnlyTheDamagedEntry)
                 EXPECT_EQ(Open("good.txt"), nullptr);
                 continue;
             }
-            EXPECT_TRUE(log.Holds(ChecksumMessage(layout, path))) << log.Text();
+            EXPECT_TRUE(log.Contains(ChecksumMessage(layout, path))) << log.Text();
             auto survivor = Open("good.txt");
             ASSERT_NE(survivor, nullptr);
             EXPECT_EQ(ReadAll(*survivor), good);

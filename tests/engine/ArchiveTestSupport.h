@@ -8,32 +8,10 @@
 
 #include "Filesys/ArchiveWriter.h"
 #include "Filesys/FileManager.h"
-#include "Filesys/SaveDataManager.h"
 #include "Filesys/StreamBase.h"
-#include "System/Log.h"
 #include "TempDir.h"
 
 namespace ArchiveTestSupport {
-
-// Sends the log to a file of its own so a test can read back what was logged.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        ZIRK::Filesys::g_SaveDataManager.Init();
-        g_LogFile.Open((m_dir / "log.txt").c_str(), LogFile::kAllLevels, false);
-    }
-    ~LogCapture() { g_LogFile.Close(); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::string Text() const { return m_dir.ReadFile("log.txt"); }
-    bool Holds(const std::string& text) const { return Text().find(text) != std::string::npos; }
-
-private:
-    TempDir m_dir;
-};
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 

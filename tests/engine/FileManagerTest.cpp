@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ArchiveTestSupport.h"
+#include "CapturedLog.h"
 #include "Filesys/ArchiveChecksum.h"
 #include "Filesys/ArchiveEntry.h"
 #include "Filesys/ArchiveFormat.h"
@@ -113,7 +114,7 @@ TEST_F(FileManagerTest, FilledRootMapDecidesWhatCountsAsOnDisk)
 
 TEST_F(FileManagerTest, ThirtyThirdArchiveIsRefused)
 {
-    LogCapture log;
+    CapturedLog log;
     for (int i = 0; i < 33; ++i)
     {
         const std::string name = "pack" + std::to_string(i) + ".a";
@@ -121,7 +122,7 @@ TEST_F(FileManagerTest, ThirtyThirdArchiveIsRefused)
         g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
     }
     EXPECT_EQ(g_FileManager.GetArchiveCount(), FileManager::kMaxArchives);
-    EXPECT_TRUE(log.Holds("Cannot load archive file " + (m_dir / "pack32.a") +
+    EXPECT_TRUE(log.Contains("Cannot load archive file " + (m_dir / "pack32.a") +
                           ", maximum number of archive files exceeded.\n"));
     EXPECT_EQ(Contents("e31.txt"), "pack31.a");
     EXPECT_EQ(Open("e32.txt"), nullptr);
@@ -184,9 +185,9 @@ TEST_F(FileManagerTest, EntriesSharingLowHashBitsTakeNeighbouringSlots)
 
 TEST_F(FileManagerTest, UnopenableArchiveLogsTheNameAsGiven)
 {
-    LogCapture log;
+    CapturedLog log;
     g_FileManager.LoadArchive("Packed/Missing.a", nullptr, 0);
-    EXPECT_TRUE(log.Holds("Failed to open Packed/Missing.a.\n"));
+    EXPECT_TRUE(log.Contains("Failed to open Packed/Missing.a.\n"));
     EXPECT_EQ(g_FileManager.GetArchiveCount(), 0);
 }
 
@@ -211,11 +212,11 @@ TEST_F(FileManagerTest, ArchiveInsideAnotherArchiveLoads)
 
 TEST_F(FileManagerTest, ArchiveThatContainsItselfDoesNotRecurse)
 {
-    LogCapture log;
+    CapturedLog log;
     const std::string path = m_dir / "self.a";
     PackArchive(m_dir, "self.a", AF::METHOD_XOR, {{path, "not an archive"}, {"other.txt", "other"}});
     g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
-    EXPECT_TRUE(log.Holds("lies inside itself or nests too deep")) << log.Text();
+    EXPECT_TRUE(log.Contains("lies inside itself or nests too deep")) << log.Text();
     auto stream = Open("other.txt");
     EXPECT_TRUE(stream == nullptr || ReadAll(*stream) != "other");
 }

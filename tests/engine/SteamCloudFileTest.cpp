@@ -4,13 +4,13 @@
 #include <string>
 
 #include "ArchiveTestSupport.h"
+#include "CapturedLog.h"
 #include "Filesys/SteamCloudFile.h"
 #include "Platform/RemoteStorage.h"
 #include "TempDir.h"
 
 namespace {
 
-using ArchiveTestSupport::LogCapture;
 using ZIRK::Platform::g_RemoteStorage;
 using ZIRK::Platform::GetRemoteStorage;
 using ZIRK::Platform::SetRemoteStorageAvailable;
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(SteamCloudFileTest, WritesGrowTheBufferAndCloseStoresEverything)
 {
-    LogCapture log;
+    CapturedLog log;
     {
         SteamCloudFile file;
         ASSERT_TRUE(file.OpenWrite("slot1.dat", 16));
@@ -149,13 +149,13 @@ TEST_F(SteamCloudFileTest, WriteAfterSeekingPastTheEndFillsTheGapWithZeros)
 
 TEST_F(SteamCloudFileTest, WriteBeyondTheSizeLimitIsRefused)
 {
-    LogCapture log;
+    CapturedLog log;
     SteamCloudFile file;
     ASSERT_TRUE(file.OpenWrite("huge.dat", 16));
     const char small[4] = {};
     EXPECT_EQ(file.Write(small, 1u << 20, 1u << 12), 0u);
     EXPECT_EQ(file.GetLength(), 0u);
-    EXPECT_TRUE(log.Holds("SteamCloudFile::Write() exeeds max buffer size limits! Current Buffer Size = 16"));
+    EXPECT_TRUE(log.Contains("SteamCloudFile::Write() exeeds max buffer size limits! Current Buffer Size = 16"));
 }
 
 } // namespace
