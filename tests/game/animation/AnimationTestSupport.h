@@ -8,7 +8,7 @@
 
 #include "Filesys/BufferedStream.h"
 #include "Filesys/FileManager.h"
-#include "LogCapture.h"
+#include "CapturedLog.h"
 #include "animation/AnmBundleWriter.h"
 #include "animation/AnmCache.h"
 #include "animation/AnmFileData.h"
@@ -168,5 +168,5 @@ protected:
     bool LogHas(const std::string& text) const { return m_log.Contains(text); }
     std::string LogText() const { return m_log.Text(); }
 
-    LogCapture m_log;
+    CapturedLog m_log;
 };
