@@ -1,0 +1,35 @@
+#pragma once
+
+#include "entity/Entity.h"
+
+// The base of every monster and boss.
+class Entity_NPC : public Entity
+{
+public:
+    void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
+    void LoadConfig() override;
+    void ClearReferences() override;
+    bool CanShutDoors() const override;
+    bool IsBoss() const override { return m_IsBoss; }
+    bool HandleCollision(Entity* other, bool first) override;
+
+    // Parent or Child as an NPC; null, after an assertion message, when it is another class.
+    Entity_NPC* GetParentNPC() const;
+    Entity_NPC* GetChildNPC() const;
+    void SetCanShutDoors(bool value);
+    float GetScale() const { return m_Scale; }
+    void SetScale(float scale) { m_Scale = scale; }
+    int32_t GetChampionColorIdx() const { return m_ChampionColor; }
+    Entity* GetEntityRef() const { return m_EntityRef; }
+    void SetEntityRef(Entity* entity) { SetTracked(m_EntityRef, entity); }
+
+    // Turns the NPC into another kind in place, keeping its slot.
+    void Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);
+
+private:
+    Entity* m_EntityRef = nullptr;
+    float m_Scale = 1.0f;
+    bool m_CanShutDoors = false;
+    bool m_IsBoss = false;
+    int32_t m_ChampionColor = -1;
+};
