@@ -226,7 +226,7 @@ void AnmCache::InterpolateLayerFrames(AnmLayerFrame* frames, uint32_t& count, An
 }
 
 void AnmCache::FillEntry(AnmCacheEntry& entry, const AnmFileData& data, const std::string& filePath, RootRule rule,
-                         size_t pathBufferSize, uint32_t key, AnmFrameScratch& scratch) const
+                         size_t pathBufferSize, uint32_t key, AnmFrameScratch& scratch)
 {
     const bool scalePositions = rule == RootRule::ScalePositions;
     const auto reportOverflow = [&]() {
