@@ -21,8 +21,16 @@ void StreamSourceBase::SubmitData(const void* data, uint32_t bytes)
         ++index;
     if (index == kBufferCount)
         return;
+    alGetError();
     alBufferData(m_alBuffers[index], m_alFormat, data, static_cast<ALsizei>(bytes), GetSampleRate());
     alSourceQueueBuffers(m_alSource, 1, &m_alBuffers[index]);
+    // A queued file of another format cannot join the queue; its buffer stays free.
+    const ALenum error = alGetError();
+    if (error != AL_NO_ERROR)
+    {
+        Log(LOG_ERROR, "Stream %s could not queue its data (OpenAL error %d).\n", GetName().c_str(), error);
+        return;
+    }
     m_bufferFree[index] = 0;
     // A stream that ran dry starts again when data arrives; a paused one stays paused.
     const ALint state = GetALState();
