@@ -56,8 +56,8 @@ void OrgSong::Read(ZIRK::Filesys::StreamBase& file)
     m_loopStart = ReadValue<int32_t>(file);
     m_loopEnd = ReadValue<int32_t>(file);
     ReadTrackHeaders(file);
-    for (OrgTrack& track : m_tracks)
-        ReadNotes(file, track);
+    for (int i = 0; i < kTrackCount; ++i)
+        ReadNotes(file, m_tracks[i], i);
     PrepareLoopNotes();
 
     m_currentStep = 0;
@@ -78,19 +78,38 @@ void OrgSong::ReadTrackHeaders(ZIRK::Filesys::StreamBase& file)
     }
 }
 
-void OrgSong::ReadNotes(ZIRK::Filesys::StreamBase& file, OrgTrack& track)
+// The notes are stored field by field: all positions, then all keys, lengths,
+// volumes and pans. A track whose notes run past the end of the file keeps none.
+void OrgSong::ReadNotes(ZIRK::Filesys::StreamBase& file, OrgTrack& track, int index)
 {
-    track.notes.assign(track.noteCount, OrgNote());
-    for (OrgNote& note : track.notes)
-        note.position = ReadValue<uint32_t>(file);
-    for (OrgNote& note : track.notes)
-        note.key = ReadValue<uint8_t>(file);
-    for (OrgNote& note : track.notes)
-        note.length = ReadValue<uint8_t>(file);
-    for (OrgNote& note : track.notes)
-        note.volume = ReadValue<uint8_t>(file);
-    for (OrgNote& note : track.notes)
-        note.pan = ReadValue<uint8_t>(file);
+    const size_t count = track.noteCount;
+    const uint32_t length = file.GetLength();
+    const uint32_t position = file.Tell();
+    const size_t left = length > position ? length - position : 0;
+    if (count * 8 > left)
+    {
+        if (count > 0)
+            Log(LOG_WARN, "ORG track %d claims %zu notes, more than the file holds; it is left empty.\n", index, count);
+        track.noteCount = 0;
+        track.notes.clear();
+        file.Seek(0, 2);
+        return;
+    }
+    std::vector<uint8_t> raw(count * 8, 0);
+    file.Read(raw.data(), 1, static_cast<uint32_t>(raw.size()));
+    track.notes.assign(count, OrgNote());
+    const uint8_t* keys = raw.data() + count * 4;
+    for (size_t i = 0; i < count; ++i)
+    {
+        OrgNote& note = track.notes[i];
+        const uint8_t* position = raw.data() + i * 4;
+        note.position = static_cast<uint32_t>(position[0]) | static_cast<uint32_t>(position[1]) << 8 |
+                        static_cast<uint32_t>(position[2]) << 16 | static_cast<uint32_t>(position[3]) << 24;
+        note.key = keys[i];
+        note.length = keys[count + i];
+        note.volume = keys[count * 2 + i];
+        note.pan = keys[count * 3 + i];
+    }
 }
 
 // The wrap needs the first note at or after the loop start; the notes never

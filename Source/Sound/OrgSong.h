@@ -22,7 +22,7 @@ public:
     // The frequency tables cover eight octaves.
     static constexpr int kKeyCount = 96;
 
-    // Reads every field as far as the stream gives bytes; missing bytes read as 0.
+    // Reads every field as far as the stream gives bytes; missing header bytes read as 0.
     void Read(ZIRK::Filesys::StreamBase& file);
     void Free();
 
@@ -44,7 +44,7 @@ public:
 
 private:
     void ReadTrackHeaders(ZIRK::Filesys::StreamBase& file);
-    void ReadNotes(ZIRK::Filesys::StreamBase& file, OrgTrack& track);
+    void ReadNotes(ZIRK::Filesys::StreamBase& file, OrgTrack& track, int index);
     void PrepareLoopNotes();
     void WrapToLoopStart();
     bool RunEvents(OrgTrack& track, bool drum);

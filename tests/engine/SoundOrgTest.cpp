@@ -259,10 +259,14 @@ TEST_F(SoundOrgTest, HostileSongsNeverHangNorReadOutside)
         Read(test.song);
         for (int step = 0; step < 40; ++step)
             m_song.Step(true, true);
-        SUCCEED();
     }
     Read(cases[0].song);
     EXPECT_FALSE(m_song.Step(true, true));
+    CapturedLog log;
+    Read(cases[4].song);
+    EXPECT_EQ(m_song.GetTrack(3).noteCount, 0);
+    EXPECT_EQ(m_song.GetTrack(0).noteCount, 1);
+    EXPECT_TRUE(log.Contains("ORG track 3 claims 65535 notes")) << log.Text();
 }
 
 TEST_F(SoundOrgTest, SampleRendersFromTheFirstStepToTheLoopEnd)
