@@ -33,7 +33,8 @@ public:
     {
         const uint64_t wanted = static_cast<uint64_t>(size) * count;
         const uint32_t got = static_cast<uint32_t>(wanted < m_size - m_position ? wanted : m_size - m_position);
-        std::memcpy(dst, m_data + m_position, got);
+        if (got > 0)
+            std::memcpy(dst, m_data + m_position, got);
         m_position += got;
         return got;
     }
