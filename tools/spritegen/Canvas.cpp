@@ -161,12 +161,6 @@ void Canvas::Outline(Rgba colour)
                 Blend(x, y, colour);
 }
 
-void Canvas::Fade(float factor)
-{
-    for (size_t i = 3; i < m_pixels.size(); i += 4)
-        m_pixels[i] = ClampByte(m_pixels[i] * factor);
-}
-
 void Canvas::CopyInto(Canvas& target, int x, int y) const
 {
     for (int py = 0; py < m_height; ++py)

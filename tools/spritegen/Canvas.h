@@ -39,8 +39,6 @@ public:
 
     // Paints every empty pixel that touches a mostly opaque one (4-neighbourhood).
     void Outline(Rgba colour);
-    // Multiplies every pixel's alpha by factor (0..1).
-    void Fade(float factor);
     // Copies this canvas into target with its top-left corner at (x, y).
     void CopyInto(Canvas& target, int x, int y) const;
 
