@@ -63,20 +63,29 @@ void AddFly(ContentSet& content, const Shadows& shadows)
     fly.layers = {LayerTrack{LAYER_SHADOW, {shadowOfFly}}, LayerTrack{LAYER_BODY, {low, high}},
                   LayerTrack{LAYER_WINGS, {Hovering(wingsUp, 0, 2), Hovering(wingsDown, -1, 2)}}};
 
-    // Grows and fades in from nothing while flapping.
+    // Grows and fades in from nothing while flapping. The growth is on the layers, not the
+    // root: a root scale would move the layers' positions when read from an anm2 file but
+    // not when read from the bundle.
     constexpr int appearLength = 12;
     Frame unseen = At(0, 0, appearLength - 2);
-    unseen.xScale = unseen.yScale = 0;
     unseen.tint[3] = 0;
     unseen.interpolated = true;
     AnimationSpec appear{"Appear", false, {unseen, At(0, 0, 2)}};
+    Frame tiny = Hovering(body, 0, appearLength - 2);
+    tiny.xScale = tiny.yScale = 0;
+    tiny.interpolated = true;
     LayerTrack wings{LAYER_WINGS, {}};
-    for (int i = 0; i < appearLength / 2; ++i)
-        wings.frames.push_back(Hovering(i % 2 == 0 ? wingsUp : wingsDown, 0, 2));
+    constexpr int flaps = appearLength / 2;
+    for (int i = 0; i < flaps; ++i)
+    {
+        Frame flap = Hovering(i % 2 == 0 ? wingsUp : wingsDown, 0, 2);
+        flap.xScale = flap.yScale = 100.0f * i / (flaps - 1);
+        wings.frames.push_back(flap);
+    }
     Frame shadowOfAppear = shadowFrame;
     shadowOfAppear.delay = appearLength;
-    appear.layers = {LayerTrack{LAYER_SHADOW, {shadowOfAppear}},
-                     LayerTrack{LAYER_BODY, {Hovering(body, 0, appearLength)}}, wings};
+    appear.layers = {LayerTrack{LAYER_SHADOW, {shadowOfAppear}}, LayerTrack{LAYER_BODY, {tiny, Hovering(body, 0, 2)}},
+                     wings};
 
     ActorSpec actor;
     actor.path = "gfx/monsters/fly.anm2";
