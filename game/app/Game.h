@@ -62,6 +62,7 @@ public:
     PlayerManager& GetPlayerManager() { return m_PlayerManager; }
     HUD& GetHUD() { return m_HUD; }
     Seeds& GetSeeds() { return m_Seeds; }
+    const Seeds& GetSeeds() const { return m_Seeds; }
     bool HasSeedEffect(int32_t id) const { return m_Seeds.HasSeedEffect(id); }
     DailyChallenge& GetDailyChallenge() { return m_DailyChallenge; }
 
