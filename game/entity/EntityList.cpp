@@ -427,6 +427,7 @@ void EntityList::UpdateCollisions()
     for (Entity* entity : m_Update)
     {
         entity->SetCollisionIndex(-1);
+        entity->SetEntityContact(false);
         if (entity->GetEntityCollisionClass() == EntityCollisionClass::None)
             continue;
         bool entered = false;

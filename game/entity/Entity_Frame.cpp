@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Game.h"
 #include "entity/Entity.h"
+#include "entity/EntityList.h"
+#include "room/Room.h"
 
 using ZIRK::Math::Vector2;
 
@@ -99,6 +102,10 @@ void Entity::AddCharmed(int32_t duration)
     {
         AddEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly);
         m_CharmedCountdown = 0;
+        // A friend for good follows the players from room to room.
+        Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+        if (room != nullptr && !IsBoss() && IsActiveEnemy(false))
+            room->GetEntities()->AddPersistentEntity(this);
         return;
     }
     if (duration >= 1)

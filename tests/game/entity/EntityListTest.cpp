@@ -379,6 +379,15 @@ TEST_F(EntityListTest, EnemyAndBossCountsFeedTheBossBar)
     EXPECT_FLOAT_EQ(hud.BossBarValue, -1.0f);
 }
 
+TEST_F(EntityListTest, ABossWithoutHitPointsShowsAnEmptyBar)
+{
+    Entity* boss = m_world.Spawn(20);
+    boss->MaxHitPoints = 0.0f;
+    boss->HitPoints = 0.0f;
+    m_world.Step();
+    EXPECT_EQ(m_world.GetGame().GetHUD().BossBarValue, 0.0f);
+}
+
 TEST_F(EntityListTest, AnEmptyUpdateListIsReported)
 {
     CapturedLog log;
