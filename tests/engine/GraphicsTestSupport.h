@@ -1,0 +1,83 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Graphics/DisplayValues.h"
+#include "Graphics/ImageManager.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+
+namespace GraphicsTest {
+
+using namespace ZIRK::Graphics;
+
+inline const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+// The display values and drawing switches as the engine starts with them.
+inline void ResetDisplayValues()
+{
+    ScreenWidth = 480.0f;
+    ScreenHeight = 270.0f;
+    ViewportSize[0] = 960;
+    ViewportSize[1] = 540;
+    ViewportOffset[0] = 0.0f;
+    ViewportOffset[1] = 0.0f;
+    RenderTargetWidth = 960;
+    RenderTargetHeight = 540;
+    QuadDepth = kFirstQuadDepth;
+    g_GraphicsManager.SetPremultipliedAlpha(false);
+    g_GraphicsManager.SetGammaCorrectPremultiply(false);
+    g_GraphicsManager.SetOffscreenCulling(true);
+    g_GraphicsManager.SetPixelSnap(true);
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+}
+
+// The graphics manager without a window: texels stay in memory, draws are counted and dropped.
+class HeadlessGraphicsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetDisplayValues();
+        ASSERT_TRUE(g_GraphicsManager.InitHeadless());
+        ASSERT_TRUE(g_ImageManager.Init());
+    }
+    void TearDown() override
+    {
+        g_ImageManager.Shutdown();
+        g_ImageManager.SetClock(nullptr);
+        g_GraphicsManager.Shutdown();
+        ResetDisplayValues();
+    }
+
+    static ProceduralImageHandle MakeImage(const char* name, uint32_t side = 32, const Color& colour = kWhite)
+    {
+        return g_ImageManager.CreateProceduralImage(side, side, name, colour);
+    }
+};
+
+// Everything drawn for real by Mesa under a virtual X server.
+class GLGraphicsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no X display (run under xvfb-run)";
+        ResetDisplayValues();
+        ASSERT_TRUE(g_GraphicsManager.Init());
+        ASSERT_TRUE(g_ImageManager.Init());
+    }
+    void TearDown() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            return;
+        g_ImageManager.Shutdown();
+        g_GraphicsManager.Shutdown();
+        ResetDisplayValues();
+    }
+};
+
+} // namespace GraphicsTest
