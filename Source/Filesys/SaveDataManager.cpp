@@ -12,6 +12,7 @@
 
 #include "Filesys/File.h"
 #include "Filesys/Path.h"
+#include "Platform/Files.h"
 #include "System/Log.h"
 
 namespace ZIRK::Filesys {
@@ -25,16 +26,6 @@ struct PathDeleter
     void operator()(char* p) const { delete[] p; }
 };
 using OwnedPath = std::unique_ptr<char[], PathDeleter>;
-
-bool MakeOneDirectory(const char* path)
-{
-    if (mkdir(path, 0755) == 0 || errno == EEXIST)
-    {
-        struct stat info;
-        return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-    }
-    return false;
-}
 
 File* OpenFile(const char* path, bool forWriting)
 {
@@ -60,7 +51,7 @@ bool MakeParentDirectories(const char* path)
     for (char* slash = std::strchr(joined.get() + 1, '/'); slash != nullptr; slash = std::strchr(slash + 1, '/'))
     {
         *slash = '\0';
-        const bool made = MakeOneDirectory(joined.get());
+        const bool made = Platform::CreateDirectory(joined.get());
         *slash = '/';
         if (!made)
             return false;
@@ -113,7 +104,7 @@ bool SaveDataManager::MakeDirectory(const char* path)
 {
     AssertInitialized();
     OwnedPath joined(JoinPath(path, GetSavePath()));
-    return joined && MakeOneDirectory(joined.get());
+    return joined && Platform::CreateDirectory(joined.get());
 }
 
 bool SaveDataManager::WriteFileAtomically(const char* path, const void* data, uint32_t length)

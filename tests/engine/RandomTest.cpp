@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "LogCapture.h"
+#include "CapturedLog.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
 
@@ -177,7 +177,7 @@ TEST(RngTest, SequencesFollowSeedAndShiftIndex)
 
 TEST(RngTest, ShiftIndexOutsideTheTableKeepsThePreviousTriple)
 {
-    LogCapture log;
+    CapturedLog log;
     RNG unchecked;
     unchecked.SetSeed(1, kRow3.index);
     unchecked.SetSeed(777, 81);
@@ -194,7 +194,7 @@ TEST(RngTest, ShiftIndexOutsideTheTableKeepsThePreviousTriple)
 
 TEST(RngTest, ZeroStateReportsAndStaysZero)
 {
-    LogCapture log;
+    CapturedLog log;
     RNG rng;
     rng.SetSeed(0, 12);
     EXPECT_EQ(rng.Next(), 0u);
@@ -291,7 +291,7 @@ TEST(GlobalRandomTest, RandomVectorFromSeedPointsWhereTheStepLands)
         EXPECT_NEAR(v.X, c.expected.X, 1e-5f) << std::hex << c.stepped;
         EXPECT_NEAR(v.Y, c.expected.Y, 1e-5f) << std::hex << c.stepped;
     }
-    LogCapture log;
+    CapturedLog log;
     const Vector2 zero = RandomVectorFromSeed(0);
     EXPECT_EQ(zero, Vector2(1, 0));
     EXPECT_TRUE(log.Contains("[ASSERT] - RNG Seed is zero!\n"));

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "LogCapture.h"
+#include "CapturedLog.h"
 #include "Math/Angles.h"
 #include "Math/Directions.h"
 #include "Math/Interpolation.h"
@@ -101,7 +101,7 @@ TEST(ScalarMathTest, LerpAndRemap)
 
 TEST(ScalarMathTest, RemapWithEqualBoundsReportsAndGoesOn)
 {
-    LogCapture log;
+    CapturedLog log;
     // (5 - 3) / 0 is +infinity, clamped to the end of the output range.
     EXPECT_EQ(ZIRK::Math::Remap(5, 3, 3, 100, 200, true), 200.0f);
     EXPECT_TRUE(log.Contains("[ASSERT] - ZIRK::Math::InverseLerp: Start and End parameters cannot be the same!"));

@@ -1,0 +1,51 @@
+#include "Platform/Files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ZIRK::Platform {
+
+bool GetUserProfileDirectory(char* buffer, size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return false;
+    buffer[0] = '\0';
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0')
+        return false;
+    size_t length = std::strlen(home);
+    while (length > 1 && home[length - 1] == '/')
+        --length;
+    if (length >= size)
+        return false;
+    std::memcpy(buffer, home, length);
+    buffer[length] = '\0';
+    return true;
+}
+
+bool CreateDirectory(const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return false;
+    if (mkdir(path, 0755) != 0 && errno != EEXIST)
+        return false;
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+FileAttributes GetFileAttributes(const char* path)
+{
+    FileAttributes attributes;
+    struct stat info;
+    if (path == nullptr || stat(path, &info) != 0)
+        return attributes;
+    attributes.exists = true;
+    attributes.isDirectory = S_ISDIR(info.st_mode);
+    attributes.isReadOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path, W_OK) != 0;
+    return attributes;
+}
+
+} // namespace ZIRK::Platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+namespace ZIRK::Platform {
+
+// The user's home folder ($HOME), without a trailing "/". False when it is
+// unset, empty or longer than the buffer allows.
+bool GetUserProfileDirectory(char* buffer, size_t size);
+
+// Creates one folder level; a folder already there is fine. True when path
+// is a folder afterwards.
+bool CreateDirectory(const char* path);
+
+struct FileAttributes
+{
+    bool exists = false;
+    bool isDirectory = false;
+    // No write permission bit is set, or this user cannot write it.
+    bool isReadOnly = false;
+};
+
+FileAttributes GetFileAttributes(const char* path);
+
+} // namespace ZIRK::Platform

@@ -1,0 +1,7 @@
+#include "Video/TheoraVideoManager.h"
+
+TheoraVideoManager g_TheoraVideoManager;
+
+void TheoraVideoManager::update(float)
+{
+}
