@@ -1,6 +1,5 @@
 #include "Graphics/ImageBase.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "Filesys/Path.h"
@@ -12,45 +11,6 @@
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
-
-namespace {
-
-using PremultiplyTable = uint8_t[256][256];
-
-const PremultiplyTable& LinearPremultiplyTable()
-{
-    static PremultiplyTable table;
-    static const bool built = [] {
-        for (int alpha = 0; alpha < 256; ++alpha)
-        {
-            for (int value = 0; value < 256; ++value)
-                table[alpha][value] = static_cast<uint8_t>(std::lround(value * alpha / 255.0));
-        }
-        return true;
-    }();
-    (void)built;
-    return table;
-}
-
-const PremultiplyTable& GammaPremultiplyTable()
-{
-    static PremultiplyTable table;
-    static const bool built = [] {
-        for (int alpha = 0; alpha < 256; ++alpha)
-        {
-            for (int value = 0; value < 256; ++value)
-            {
-                const double linear = std::pow(value / 255.0, 2.2) * alpha / 255.0;
-                table[alpha][value] = static_cast<uint8_t>(std::lround(std::pow(linear, 1.0 / 2.2) * 255.0));
-            }
-        }
-        return true;
-    }();
-    (void)built;
-    return table;
-}
-
-} // namespace
 
 ImageBase::ImageBase(const VertexAttribute* attributes)
 {
@@ -74,26 +34,6 @@ uint32_t ImageBase::TextureSideFor(uint32_t size)
     while (side < size && side <= UINT32_MAX / 2)
         side *= 2;
     return side;
-}
-
-void ImageBase::PremultiplyTexels(uint8_t* texels, uint32_t width, uint32_t height, uint32_t textureWidth)
-{
-    if (!g_GraphicsManager.GetPremultipliedAlpha())
-        return;
-    const PremultiplyTable& table =
-        g_GraphicsManager.GetGammaCorrectPremultiply() ? GammaPremultiplyTable() : LinearPremultiplyTable();
-    for (uint32_t y = 0; y < height; ++y)
-    {
-        uint8_t* texel = texels + static_cast<size_t>(y) * textureWidth * 4;
-        for (uint32_t x = 0; x < width; ++x, texel += 4)
-        {
-            const uint8_t alpha = texel[3];
-            if (alpha == 255)
-                continue;
-            for (int channel = 0; channel < 3; ++channel)
-                texel[channel] = alpha == 0 ? 0 : table[alpha][texel[channel]];
-        }
-    }
 }
 
 void ImageBase::SetAttributeFormat(const VertexAttribute* attributes)

@@ -96,9 +96,6 @@ public:
 
     // Smallest power of two at least the size and at least 8.
     static uint32_t TextureSideFor(uint32_t size);
-    // Premultiplies the image area of an RGBA texel block by its alphas while
-    // premultiplied alpha is on.
-    static void PremultiplyTexels(uint8_t* texels, uint32_t width, uint32_t height, uint32_t textureWidth);
 
     uint32_t GetFlags() const { return m_flags; }
     void SetFlags(uint32_t flags) { m_flags |= flags; }

@@ -1,8 +1,6 @@
 #include "Graphics/ImageFiles.h"
 
 #include "Filesys/FileManager.h"
-#include "Filesys/StreamBase.h"
-#include "Memory/MemoryManager.h"
 
 namespace ZIRK::Graphics {
 
@@ -13,25 +11,11 @@ char* ResolveImagePath(const char* name)
     return ZIRK::Filesys::g_FileManager.ResolvePath(name);
 }
 
-uint8_t* ReadImageFile(const char* name, uint32_t& size)
+std::unique_ptr<ZIRK::Filesys::StreamBase> OpenImageFile(const char* name)
 {
-    size = 0;
     if (name == nullptr)
         return nullptr;
-    ZIRK::Filesys::StreamBase* stream = ZIRK::Filesys::g_FileManager.Open(name);
-    if (stream == nullptr)
-        return nullptr;
-    const uint32_t length = stream->GetLength();
-    uint8_t* data = length > 0 ? static_cast<uint8_t*>(ZIRK::Memory::g_MemoryManager.Allocate(length)) : nullptr;
-    if (data != nullptr && stream->Read(data, 1, length) != length)
-    {
-        ZIRK::Memory::g_MemoryManager.Free(data);
-        data = nullptr;
-    }
-    delete stream;
-    if (data != nullptr)
-        size = length;
-    return data;
+    return std::unique_ptr<ZIRK::Filesys::StreamBase>(ZIRK::Filesys::g_FileManager.Open(name));
 }
 
 } // namespace ZIRK::Graphics

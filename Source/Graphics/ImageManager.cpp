@@ -39,7 +39,7 @@ const char* ExtensionOf(const char* path)
     return dot != nullptr ? dot + 1 : "";
 }
 
-template <typename Handle> void ReleaseWhenOnlyRegistryHolds(Handle& handle)
+template <typename Handle> void ReleaseWhenOnlyRegistryHolds(const Handle& handle)
 {
     if (handle.Get() != nullptr && handle.GetStrongCount() == 1)
         g_ImageManager.ReleaseImage(handle.Get());
@@ -238,12 +238,12 @@ void ImageManager::ReleaseImage(ImageBase* image)
     released.reset();
 }
 
-void ImageManager::OnReferenceReleased(ImageHandle& handle)
+void ImageManager::OnReferenceReleased(const ImageHandle& handle)
 {
     ReleaseWhenOnlyRegistryHolds(handle);
 }
 
-void ImageManager::OnProceduralReferenceReleased(ProceduralImageHandle& handle)
+void ImageManager::OnProceduralReferenceReleased(const ProceduralImageHandle& handle)
 {
     ReleaseWhenOnlyRegistryHolds(handle);
 }

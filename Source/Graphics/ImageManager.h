@@ -16,8 +16,8 @@ class Batch;
 class ImageBase;
 class ProceduralImageBase;
 
-using ImageHandle = ReferencePtr<ImageBase>;
-using ProceduralImageHandle = ReferencePtr<ProceduralImageBase>;
+using ImageHandle = ZIRK::ReferencePtr<ImageBase>;
+using ProceduralImageHandle = ZIRK::ReferencePtr<ProceduralImageBase>;
 
 // Loads each image once per path, shares it through counted handles and draws
 // every queued quad when the graphics manager presents.
@@ -46,8 +46,8 @@ public:
                                                 const Color& colour);
     // Drops the manager's own handle; the image goes when nobody else holds it.
     void ReleaseImage(ImageBase* image);
-    static void OnReferenceReleased(ImageHandle& handle);
-    static void OnProceduralReferenceReleased(ProceduralImageHandle& handle);
+    static void OnReferenceReleased(const ImageHandle& handle);
+    static void OnProceduralReferenceReleased(const ProceduralImageHandle& handle);
 
     void FlushBatches();
     void ClearDrawList();

@@ -1,10 +1,7 @@
 #include "Graphics/ImagePcx.h"
 
-#include "Graphics/ImageDecoders.h"
+#include "Graphics/DecodedImage.h"
 #include "Graphics/ImageFiles.h"
-#include "Graphics/PC/Manager.h"
-#include "Memory/MemoryManager.h"
-#include "System/Log.h"
 
 namespace ZIRK::Graphics {
 
@@ -20,7 +17,10 @@ ImagePcx::~ImagePcx()
 
 bool ImagePcx::LoadFromMemory(const uint8_t* data, uint32_t size, const char* name)
 {
-    if (!Decode(data, size, name))
+    DecodedImage decoded;
+    if (data == nullptr || !PcxDecoder::DecodeFromMemory(data, size, name, LoadPremultiplyMode(), decoded, m_header))
+        return false;
+    if (!Upload(decoded))
         return false;
     SetPath(name);
     return UpdateTexCoordScale();
@@ -28,21 +28,21 @@ bool ImagePcx::LoadFromMemory(const uint8_t* data, uint32_t size, const char* na
 
 bool ImagePcx::Load(const char* path)
 {
-    uint32_t size = 0;
-    uint8_t* data = ReadImageFile(path, size);
-    if (data == nullptr)
+    std::unique_ptr<ZIRK::Filesys::StreamBase> stream = OpenImageFile(path);
+    if (stream == nullptr)
         return false;
     char* resolved = ResolveImagePath(path);
     const char* name = resolved != nullptr ? resolved : path;
-    const bool decoded = Decode(data, size, name);
-    ZIRK::Memory::g_MemoryManager.Free(data);
-    if (decoded)
+    DecodedImage decoded;
+    const bool loaded =
+        PcxDecoder::Decode(*stream, name, LoadPremultiplyMode(), decoded, m_header) && Upload(decoded);
+    if (loaded)
     {
         SetPath(name);
         UpdateTexCoordScale();
     }
     delete[] resolved;
-    return decoded;
+    return loaded;
 }
 
 bool ImagePcx::Reload()
@@ -57,30 +57,13 @@ bool ImagePcx::Reload()
     return loaded;
 }
 
-bool ImagePcx::Decode(const uint8_t* data, uint32_t size, const char* name)
+bool ImagePcx::Upload(DecodedImage& decoded)
 {
-    DecodedImage decoded;
-    if (!DecodePcx(data, size, name, decoded))
-        return false;
-    return Upload(decoded, name);
-}
-
-bool ImagePcx::Upload(DecodedImage& decoded, const char* name)
-{
-    m_width = decoded.Width;
-    m_height = decoded.Height;
-    m_textureWidth = decoded.TextureWidth;
-    m_textureHeight = decoded.TextureHeight;
-    m_pixelFormat = decoded.Format;
-    const bool premultiplyOn = g_GraphicsManager.GetPremultipliedAlpha();
-    if (decoded.Premultiplied && !premultiplyOn)
-        Log(LOG_INFO, "Pcx image \"%s\" has premultiplied alpha but premultipled alpha is not turned on\n",
-            name != nullptr ? name : "unknown");
-    if (m_pixelFormat == PIXEL_RGBA && !decoded.Premultiplied)
-        PremultiplyTexels(decoded.Pixels, m_width, m_height, m_textureWidth);
-    uint8_t* texels = decoded.Pixels;
-    decoded.Pixels = nullptr;
-    return SetTexelData(texels);
+    m_width = decoded.GetWidth();
+    m_height = decoded.GetHeight();
+    m_textureWidth = decoded.GetTextureWidth();
+    m_textureHeight = decoded.GetTextureHeight();
+    return UploadDecoded(decoded);
 }
 
 } // namespace ZIRK::Graphics

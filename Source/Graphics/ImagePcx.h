@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Graphics/PC/ImagePlatformBase.h"
+#include "Graphics/PcxDecoder.h"
 
 namespace ZIRK::Graphics {
-
-struct DecodedImage;
 
 // An image read from a run-length PCX file of 3 (RGB) or 4 (RGBA) planes.
 class ImagePcx : public ImagePlatformBase
@@ -21,11 +20,12 @@ public:
     bool Load(const char* path) override;
     // Loads the kept path again; the vertex format stays as it was.
     bool Reload() override;
+    const uint8_t* GetHeader() const { return m_header; }
 
 private:
-    bool Decode(const uint8_t* data, uint32_t size, const char* name);
-    bool Upload(DecodedImage& decoded, const char* name);
+    bool Upload(DecodedImage& decoded);
 
+    uint8_t m_header[PcxDecoder::kHeaderSize] = {};
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     uint32_t m_textureWidth = 0;

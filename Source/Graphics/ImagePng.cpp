@@ -1,8 +1,9 @@
 #include "Graphics/ImagePng.h"
 
-#include "Graphics/ImageDecoders.h"
+#include "Filesys/BufferedStream.h"
+#include "Graphics/DecodedImage.h"
 #include "Graphics/ImageFiles.h"
-#include "Memory/MemoryManager.h"
+#include "Graphics/PngDecoder.h"
 
 namespace ZIRK::Graphics {
 
@@ -18,21 +19,26 @@ ImagePng::~ImagePng()
 
 bool ImagePng::LoadFromMemory(const uint8_t* data, uint32_t size, const char* name)
 {
-    if (!Decode(data, size, name))
+    ZIRK::Filesys::BufferedStream stream;
+    if (data == nullptr || !stream.Open(size) || stream.Write(data, 1, size) != size)
+        return false;
+    stream.Seek(0, 0);
+    if (!Decode(stream, name))
         return false;
     return ImageBase::LoadFromMemory(data, size, name);
 }
 
 bool ImagePng::Load(const char* path)
 {
+    std::unique_ptr<ZIRK::Filesys::StreamBase> stream = OpenImageFile(path);
+    if (stream == nullptr)
+        return false;
     char* resolved = ResolveImagePath(path);
-    uint32_t size = 0;
-    uint8_t* data = ReadImageFile(path, size);
-    const bool decoded = data != nullptr && Decode(data, size, resolved != nullptr ? resolved : path);
-    ZIRK::Memory::g_MemoryManager.Free(data);
+    const char* name = resolved != nullptr ? resolved : path;
+    const bool decoded = Decode(*stream, name);
     if (decoded)
     {
-        SetPath(resolved);
+        SetPath(name);
         UpdateTexCoordScale();
     }
     delete[] resolved;
@@ -51,31 +57,17 @@ bool ImagePng::Reload()
     return loaded;
 }
 
-bool ImagePng::Decode(const uint8_t* data, uint32_t size, const char* name)
+bool ImagePng::Decode(ZIRK::Filesys::StreamBase& stream, const char* name)
 {
     DecodedImage decoded;
-    if (!DecodePng(data, size, name, decoded))
+    if (!PngDecoder::Decode(stream, name, LoadPremultiplyMode(), decoded))
         return false;
-    return Upload(decoded);
-}
-
-bool ImagePng::Upload(DecodedImage& decoded)
-{
-    m_width = static_cast<uint16_t>(decoded.Width);
-    m_height = static_cast<uint16_t>(decoded.Height);
-    m_textureWidth = static_cast<uint16_t>(decoded.TextureWidth);
-    m_textureHeight = static_cast<uint16_t>(decoded.TextureHeight);
-    m_channels = static_cast<int>(decoded.Channels);
-    m_pixelFormat = decoded.Format;
-    if (m_pixelFormat == PIXEL_RGBA)
-        PremultiplyTexels(decoded.Pixels, m_width, m_height, m_textureWidth);
-    uint8_t* texels = decoded.Pixels;
-    decoded.Pixels = nullptr;
-    if (!SetTexelData(texels))
-        return false;
-    if (decoded.HasPalette)
-        SetPalette(decoded.Palette);
-    return true;
+    m_width = static_cast<uint16_t>(decoded.GetWidth());
+    m_height = static_cast<uint16_t>(decoded.GetHeight());
+    m_textureWidth = static_cast<uint16_t>(decoded.GetTextureWidth());
+    m_textureHeight = static_cast<uint16_t>(decoded.GetTextureHeight());
+    m_channels = static_cast<int>(decoded.GetChannels());
+    return UploadDecoded(decoded);
 }
 
 } // namespace ZIRK::Graphics

@@ -2,9 +2,9 @@
 
 #include "Graphics/PC/ImagePlatformBase.h"
 
-namespace ZIRK::Graphics {
+namespace ZIRK::Filesys { class StreamBase; }
 
-struct DecodedImage;
+namespace ZIRK::Graphics {
 
 // An image read from a PNG file with 8-bit components: RGB, RGBA or paletted.
 class ImagePng : public ImagePlatformBase
@@ -24,8 +24,7 @@ public:
     int GetChannels() const { return m_channels; }
 
 private:
-    bool Decode(const uint8_t* data, uint32_t size, const char* name);
-    bool Upload(DecodedImage& decoded);
+    bool Decode(ZIRK::Filesys::StreamBase& stream, const char* name);
 
     uint16_t m_width = 0;
     uint16_t m_height = 0;

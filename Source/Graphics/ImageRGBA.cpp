@@ -1,8 +1,8 @@
 #include "Graphics/ImageRGBA.h"
 
-#include "Graphics/ImageDecoders.h"
+#include "Graphics/DecodedImage.h"
 #include "Graphics/ImageFiles.h"
-#include "Memory/MemoryManager.h"
+#include "Graphics/RgbaDecoder.h"
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
@@ -20,35 +20,34 @@ ImageRGBA::~ImageRGBA()
 bool ImageRGBA::LoadFromMemory(const uint8_t* data, uint32_t size, const char*)
 {
     DecodedImage decoded;
-    if (!DecodeRGBA(data, size, decoded))
+    if (data == nullptr || !RgbaDecoder::DecodeFromMemory(data, size, LoadPremultiplyMode(), decoded))
         return false;
-    m_width = static_cast<uint16_t>(decoded.Width);
-    m_height = static_cast<uint16_t>(decoded.Height);
-    m_textureWidth = decoded.TextureWidth;
-    m_textureHeight = decoded.TextureHeight;
-    UpdateTexCoordScale();
-    m_pixelFormat = PIXEL_RGBA;
-    PremultiplyTexels(decoded.Pixels, m_width, m_height, m_textureWidth);
-    uint8_t* texels = decoded.Pixels;
-    decoded.Pixels = nullptr;
-    return SetTexelData(texels);
+    return Upload(decoded);
 }
 
 bool ImageRGBA::Load(const char* path)
 {
-    uint32_t size = 0;
-    uint8_t* data = ReadImageFile(path, size);
-    if (data == nullptr)
+    std::unique_ptr<ZIRK::Filesys::StreamBase> stream = OpenImageFile(path);
+    DecodedImage decoded;
+    if (stream == nullptr || !RgbaDecoder::Decode(*stream, LoadPremultiplyMode(), decoded))
         return false;
-    const bool loaded = LoadFromMemory(data, size, path);
-    ZIRK::Memory::g_MemoryManager.Free(data);
-    return loaded;
+    return Upload(decoded);
 }
 
 bool ImageRGBA::Reload()
 {
     Log(LOG_INFO, "[warn] ImageRGBA::Reload() currently not supported.\n");
     return false;
+}
+
+bool ImageRGBA::Upload(DecodedImage& decoded)
+{
+    m_width = static_cast<uint16_t>(decoded.GetWidth());
+    m_height = static_cast<uint16_t>(decoded.GetHeight());
+    m_textureWidth = decoded.GetTextureWidth();
+    m_textureHeight = decoded.GetTextureHeight();
+    UpdateTexCoordScale();
+    return UploadDecoded(decoded);
 }
 
 } // namespace ZIRK::Graphics

@@ -22,6 +22,8 @@ public:
     bool Reload() override;
 
 private:
+    bool Upload(DecodedImage& decoded);
+
     uint16_t m_width = 0;
     uint16_t m_height = 0;
     uint32_t m_textureWidth = 0;

@@ -6,7 +6,7 @@
 #include "Graphics/Batch.h"
 #include "Graphics/ImageManager.h"
 #include "GraphicsTestSupport.h"
-#include "LogCapture.h"
+#include "CapturedLog.h"
 
 // Counts heap allocations of the whole test program while switched on. Sanitizer
 // builds bring their own allocator, so the count is only kept in plain builds.
@@ -223,7 +223,7 @@ TEST_F(GraphicsBatchTest, ABatchNeverOutgrowsSixteenBitIndices)
 
 TEST_F(GraphicsBatchTest, ExplicitBatchesKeepOneBatchOpen)
 {
-    LogCapture log;
+    CapturedLog log;
     m_a->StartBatch(true);
     Draw(m_a, kHalf);
     Draw(m_a, kOpaque);

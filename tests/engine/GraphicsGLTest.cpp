@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Graphics/PC/PostEffectShaders.h"
+#include "ImageDecoderTestSupport.h"
+#include "TempDir.h"
 #include "Graphics/RenderTargetStack.h"
 #include "Graphics/ShapeRenderer.h"
 #include "GraphicsTestSupport.h"
-#include "LogCapture.h"
+#include "CapturedLog.h"
 
 namespace {
 
@@ -98,40 +101,104 @@ TEST_F(GraphicsGLTest, TargetStartsTransparentAndKeepsTheStoredClearColour)
     EXPECT_FLOAT_EQ(g_GraphicsManager.GetClearColor()[2], 0.3f);
 }
 
-TEST_F(GraphicsGLTest, ProceduralImagesShapesAndBlendingReadBackAsComputed)
+// Writes the extra attributes of the four vertices a post-effect submission returned.
+void FillExtras(float* vertex, uint32_t vertexSize, int firstExtra, const std::vector<float>& values)
+{
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        float* extras = vertex + corner * (vertexSize / sizeof(float)) + firstExtra;
+        for (size_t i = 0; i < values.size(); ++i)
+            extras[i] = values[i];
+    }
+}
+
+ImageHandle LoadFile(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& data)
+{
+    dir.WriteFile(name, std::string(data.begin(), data.end()));
+    return g_ImageManager.LoadImage((dir / name).c_str());
+}
+
+TEST_F(GraphicsGLTest, SceneReadsBackAsComputedFromItsInputs)
 {
     ASSERT_TRUE(g_ShapeRenderer.Init());
+    InitializeShaders();
     const Color white = GraphicsTest::kWhite;
+    TempDir dir;
 
-    // A procedural image drawn at full colour shows its texels.
+    // Row 1: a procedural image, a shape quad and a line.
     ProceduralImageHandle solid = Solid(0.2f, 0.4f, 0.6f);
     solid->RenderDest(Quad(0.0f, 0.0f, 8.0f, 8.0f), white);
-
-    // Shapes: a filled quad with a colour per corner row and a horizontal line.
     const Color orange(1.0f, 0.5f, 0.0f, 1.0f);
     g_ShapeRenderer.RenderQuad(Quad(16.0f, 0.0f, 24.0f, 8.0f), orange, orange, orange, orange);
     const Color green(0.0f, 1.0f, 0.0f, 1.0f);
     g_ShapeRenderer.RenderLine(Vector2(32.0f, 5.0f), Vector2(48.0f, 5.0f), green, green, 2.0f);
 
-    // Translucent red over opaque blue, in premultiplied alpha.
+    // Row 2: translucent red over opaque blue (premultiplied alpha); a translucent
+    // quad covered by a later opaque one stays hidden although opaque batches
+    // are drawn first; and the colour-offset program.
     g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
     ProceduralImageHandle plain = Solid(1.0f, 1.0f, 1.0f);
     plain->RenderDest(Quad(0.0f, 16.0f, 16.0f, 32.0f), Color(0.0f, 0.0f, 1.0f, 1.0f));
     const Color red(1.0f, 0.0f, 0.0f, 0.5f);
     plain->RenderDest(Quad(0.0f, 16.0f, 16.0f, 32.0f), red);
-    // A translucent quad covered by a later opaque one stays hidden, although
-    // opaque batches are drawn first.
     plain->RenderDest(Quad(16.0f, 16.0f, 32.0f, 32.0f), red);
     plain->RenderDest(Quad(16.0f, 16.0f, 32.0f, 32.0f), green);
+
+    const Color texel(0.8f, 0.4f, 0.2f, 1.0f);
+    ProceduralImageHandle effect = Solid(texel.R, texel.G, texel.B);
+    effect->SetAttributeFormat(ColorOffsetAttributes);
+    g_GraphicsManager.SetShader(&g_ColorOffsetShader);
+    const float colorize[4] = {1.0f, 0.0f, 0.0f, 0.5f};
+    const float offset[3] = {0.0f, 0.1f, 0.0f};
+    float* vertex = effect->RenderDest(Quad(32.0f, 16.0f, 48.0f, 32.0f), white);
+    ASSERT_NE(vertex, nullptr);
+    FillExtras(vertex, effect->GetVertexSize(), 9,
+               {colorize[0], colorize[1], colorize[2], colorize[3], offset[0], offset[1], offset[2]});
+
+    // Row 3: a PNG (one texel translucent), a PCX and a paletted PNG, 8 pixels a texel.
+    ImageDecoderTestSupport::PngDescription rgba;
+    rgba.width = 2;
+    rgba.height = 2;
+    rgba.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 200, 100, 50, 128};
+    ImageHandle png = LoadFile(dir, "scene.png", ImageDecoderTestSupport::WritePng(rgba));
+    ImageHandle pcx = LoadFile(dir, "scene.pcx", GraphicsTest::WritePcx(2, 2, 3, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}));
+    ImageDecoderTestSupport::PngDescription indexed;
+    indexed.width = 2;
+    indexed.height = 1;
+    indexed.colourType = PNG_COLOR_TYPE_PALETTE;
+    indexed.palette = {{250, 128, 0}, {0, 64, 192}};
+    indexed.pixels = {1, 0};
+    ImageHandle paletted = LoadFile(dir, "indexed.png", ImageDecoderTestSupport::WritePng(indexed));
+    ASSERT_TRUE(png.Get() && pcx.Get() && paletted.Get());
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    png->RenderDest(Quad(0.0f, 40.0f, 16.0f, 56.0f), white);
+    pcx->RenderDest(Quad(24.0f, 40.0f, 40.0f, 56.0f), white);
+    paletted->RenderDest(Quad(48.0f, 40.0f, 64.0f, 48.0f), white);
     g_GraphicsManager.Present();
 
     ExpectPixel(4, 4, Expected(0.2f, 0.4f, 0.6f, 1.0f));
     ExpectPixel(20, 4, Expected(1.0f, 0.5f, 0.0f, 1.0f));
-    ExpectPixel(40, 4, Expected(0.0f, 1.0f, 0.0f, 1.0f));  // y 3.5 .. 5.5 covers row 4
+    ExpectPixel(40, 4, Expected(0.0f, 1.0f, 0.0f, 1.0f)); // the line covers y 3.5 to 5.5
     ExpectPixel(40, 7, {0, 0, 0, 0});
+
     const float a = red.A;
-    ExpectPixel(8, 24, Expected(red.R * a + 0.0f * (1 - a), 0.0f, 0.0f * a + 1.0f * (1 - a), a + 1.0f * (1 - a)));
+    ExpectPixel(8, 24, Expected(red.R * a, 0.0f, 1.0f * (1 - a), a + 1.0f * (1 - a)));
     ExpectPixel(24, 24, Expected(0.0f, 1.0f, 0.0f, 1.0f));
+    const float luminance = texel.R * 0.212671f + texel.G * 0.715160f + texel.B * 0.072169f;
+    const float k[3] = {texel.R + (luminance * colorize[0] - texel.R) * colorize[3],
+                        texel.G + (luminance * colorize[1] - texel.G) * colorize[3],
+                        texel.B + (luminance * colorize[2] - texel.B) * colorize[3]};
+    ExpectPixel(40, 24, Expected(k[0] + offset[0], k[1] + offset[1], k[2] + offset[2], 1.0f));
+
+    ExpectPixel(4, 44, {255, 0, 0, 255});
+    ExpectPixel(12, 44, {0, 255, 0, 255});
+    ExpectPixel(4, 52, {0, 0, 255, 255});
+    ExpectPixel(12, 52, {100, 50, 25, 128}); // premultiplied on load
+    ExpectPixel(28, 44, {10, 20, 30, 255});
+    ExpectPixel(36, 52, {100, 110, 120, 255});
+    ExpectPixel(52, 44, {0, 64, 192, 255});
+    ExpectPixel(60, 44, {250, 128, 0, 255});
+    ReleaseShaders();
 }
 
 TEST_F(GraphicsGLTest, OverlappingQuadsKeepTheirDrawOrder)
@@ -186,7 +253,7 @@ TEST_F(GraphicsGLTest, TexelsWrittenIntoATextureReadBack)
 
 TEST_F(GraphicsGLTest, AllPostEffectProgramsCompileAndLink)
 {
-    LogCapture log;
+    CapturedLog log;
     InitializeShaders();
     const Shader* programs[] = {&g_ColorOffsetShader, &g_PixelationShader, &g_BloomShader,
                                 &g_ColorCorrectionShader, &g_HQ4XShader, &g_ShockwaveShader,
@@ -199,40 +266,6 @@ TEST_F(GraphicsGLTest, AllPostEffectProgramsCompileAndLink)
     EXPECT_FALSE(log.Contains("Failed to")) << log.Text();
     ReleaseShaders();
     EXPECT_FALSE(g_ColorOffsetShader.IsLinked());
-}
-
-// Writes the extra attributes of the four vertices a post-effect submission returned.
-void FillExtras(float* vertex, uint32_t vertexSize, int firstExtra, const std::vector<float>& values)
-{
-    for (int corner = 0; corner < 4; ++corner)
-    {
-        float* extras = vertex + corner * (vertexSize / sizeof(float)) + firstExtra;
-        for (size_t i = 0; i < values.size(); ++i)
-            extras[i] = values[i];
-    }
-}
-
-TEST_F(GraphicsGLTest, ColorOffsetProgramColorizesAndOffsets)
-{
-    InitializeShaders();
-    const Color texel(0.8f, 0.4f, 0.2f, 1.0f);
-    ProceduralImageHandle image = Solid(texel.R, texel.G, texel.B);
-    image->SetAttributeFormat(ColorOffsetAttributes);
-    g_GraphicsManager.SetShader(&g_ColorOffsetShader);
-    const float colorize[4] = {1.0f, 0.0f, 0.0f, 0.5f};
-    const float offset[3] = {0.0f, 0.1f, 0.0f};
-    float* vertex = image->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), GraphicsTest::kWhite);
-    ASSERT_NE(vertex, nullptr);
-    FillExtras(vertex, image->GetVertexSize(), 9,
-               {colorize[0], colorize[1], colorize[2], colorize[3], offset[0], offset[1], offset[2]});
-    g_GraphicsManager.Present();
-
-    const float luminance = texel.R * 0.212671f + texel.G * 0.715160f + texel.B * 0.072169f;
-    const float k[3] = {texel.R + (luminance * colorize[0] - texel.R) * colorize[3],
-                        texel.G + (luminance * colorize[1] - texel.G) * colorize[3],
-                        texel.B + (luminance * colorize[2] - texel.B) * colorize[3]};
-    ExpectPixel(8, 8, Expected(k[0] + offset[0], k[1] + offset[1], k[2] + offset[2], 1.0f));
-    ReleaseShaders();
 }
 
 TEST_F(GraphicsGLTest, PostEffectsWithNeutralSettingsShowTheTexture)
@@ -275,7 +308,7 @@ TEST_F(GraphicsGLTest, PostEffectsWithNeutralSettingsShowTheTexture)
 
 TEST_F(GraphicsGLTest, AProgramThatFailsToBuildIsNamedAndDrawsByTheFixedPath)
 {
-    LogCapture log;
+    CapturedLog log;
     Shader broken("Broken Effect");
     const ShaderBase::Sources sources = {"void main(void) { gl_Position = undefinedThing; }",
                                          "void main(void) { gl_FragColor = vec4(1.0); }"};

@@ -7,7 +7,7 @@
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/ShapeRenderer.h"
 #include "GraphicsTestSupport.h"
-#include "LogCapture.h"
+#include "CapturedLog.h"
 
 namespace {
 
@@ -76,26 +76,6 @@ TEST_F(GraphicsImageTest, TexelsAreWrittenAndReadWithinTheImage)
     EXPECT_FALSE(image->GetTexelRegion(15, 15, 2, 2, region)) << "a region reaching past the texture";
 }
 
-TEST_F(GraphicsImageTest, PremultiplicationUsesTheRoundedTable)
-{
-    uint8_t texels[4 * 8 * 2] = {200, 100, 50, 128, 10, 20, 30, 0, 1, 2, 3, 255};
-    g_GraphicsManager.SetPremultipliedAlpha(false);
-    ImageBase::PremultiplyTexels(texels, 3, 1, 8);
-    EXPECT_EQ(texels[0], 200) << "nothing happens while premultiplied alpha is off";
-
-    g_GraphicsManager.SetPremultipliedAlpha(true);
-    ImageBase::PremultiplyTexels(texels, 3, 1, 8);
-    const uint8_t expected[12] = {100, 50, 25, 128, 0, 0, 0, 0, 1, 2, 3, 255};
-    EXPECT_EQ(std::vector<uint8_t>(texels, texels + 12), std::vector<uint8_t>(expected, expected + 12));
-
-    uint8_t gamma[4] = {200, 100, 50, 128};
-    g_GraphicsManager.SetGammaCorrectPremultiply(true);
-    ImageBase::PremultiplyTexels(gamma, 1, 1, 8);
-    // round(((v / 255)^2.2 * 128 / 255)^(1 / 2.2) * 255)
-    EXPECT_EQ(gamma[0], 146);
-    EXPECT_EQ(gamma[1], 73);
-}
-
 TEST_F(GraphicsImageTest, AttributeFormatSetsVertexSizeAndShaderKind)
 {
     ProceduralImageHandle image = g_ImageManager.CreateProceduralImage(8, 8, nullptr, GraphicsTest::kWhite);
@@ -135,7 +115,7 @@ TEST_F(GraphicsImageTest, RegistryDropsAnImageOnceOnlyItHoldsIt)
 
 TEST_F(GraphicsImageTest, ShutdownReportsImagesStillHeld)
 {
-    LogCapture log;
+    CapturedLog log;
     ProceduralImageHandle held = g_ImageManager.CreateProceduralImage(8, 8, "Held", GraphicsTest::kWhite);
     ProceduralImageHandle twice = held;
     g_ImageManager.Shutdown();
@@ -148,7 +128,7 @@ TEST_F(GraphicsImageTest, ShutdownReportsImagesStillHeld)
 
 TEST_F(GraphicsImageTest, UnknownImageKindsAreRefused)
 {
-    LogCapture log;
+    CapturedLog log;
     ImageHandle image = g_ImageManager.LoadImage("gfx/picture.bmp");
     EXPECT_EQ(image.Get(), nullptr);
     EXPECT_TRUE(log.Contains("Failed to load image gfx/picture.bmp\n"));

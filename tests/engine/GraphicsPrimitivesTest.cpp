@@ -9,7 +9,7 @@
 #include "Graphics/UVQuad.h"
 #include "Graphics/VertexAttribute.h"
 #include "GraphicsTestSupport.h"
-#include "LogCapture.h"
+#include "CapturedLog.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST(GraphicsVertexAttributeTest, FormatSizesAndUnknownFormats)
     for (int format = 1; format <= 8; ++format)
         EXPECT_EQ(GetAttributeFormatSize(format), sizes[format]) << format;
 
-    LogCapture log;
+    CapturedLog log;
     EXPECT_EQ(GetAttributeFormatSize(9), 0);
     EXPECT_TRUE(log.Contains("Unknown attribute format specified\n"));
 }

@@ -8,7 +8,7 @@
 #include "Graphics/RenderSurfaces.h"
 #include "Graphics/RenderTargetStack.h"
 #include "GraphicsTestSupport.h"
-#include "LogCapture.h"
+#include "CapturedLog.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_F(GraphicsRenderTargetTest, NestedPassesRestoreTheirTargets)
     for (int i = 0; i < 17; ++i)
         targets.push_back(MakeImage(nullptr, 16));
 
-    LogCapture log;
+    CapturedLog log;
     for (int i = 0; i < 17; ++i)
     {
         PushRenderTarget();
@@ -64,7 +64,7 @@ TEST_F(GraphicsRenderTargetTest, PoppingAnEmptyStackKeepsTheTarget)
 {
     ProceduralImageHandle target = MakeImage(nullptr, 16);
     g_GraphicsManager.SetRenderTarget(target.Get(), false);
-    LogCapture log;
+    CapturedLog log;
     PopRenderTarget();
     EXPECT_TRUE(log.Contains("PopRenderTarget: stack is empty!\n"));
     ExpectTarget(target.Get(), false);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ImageManager.h"
@@ -14,6 +16,38 @@ namespace GraphicsTest {
 using namespace ZIRK::Graphics;
 
 inline const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+// A PCX file of planes 3 or 4 whose pixels are given row by row as interleaved
+// channels; every byte is written as a run of one.
+inline std::vector<uint8_t> WritePcx(uint16_t width, uint16_t height, uint8_t planes, const std::vector<uint8_t>& pixels,
+                                     bool premultiplied = false)
+{
+    std::vector<uint8_t> file(128, 0);
+    file[0] = 10;
+    file[1] = 5;
+    file[2] = 1;
+    file[3] = 8;
+    file[8] = static_cast<uint8_t>((width - 1) & 255);
+    file[9] = static_cast<uint8_t>((width - 1) >> 8);
+    file[10] = static_cast<uint8_t>((height - 1) & 255);
+    file[11] = static_cast<uint8_t>((height - 1) >> 8);
+    file[64] = premultiplied ? 1 : 0;
+    file[65] = planes;
+    file[66] = static_cast<uint8_t>(width & 255);
+    file[67] = static_cast<uint8_t>(width >> 8);
+    for (uint16_t y = 0; y < height; ++y)
+    {
+        for (uint8_t plane = 0; plane < planes; ++plane)
+        {
+            for (uint16_t x = 0; x < width; ++x)
+            {
+                file.push_back(0xC1);
+                file.push_back(pixels[(static_cast<size_t>(y) * width + x) * planes + plane]);
+            }
+        }
+    }
+    return file;
+}
 
 // The display values and drawing switches as the engine starts with them.
 inline void ResetDisplayValues()

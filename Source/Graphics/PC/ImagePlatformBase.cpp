@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "Graphics/DecodedImage.h"
 #include "Graphics/PC/Manager.h"
 #include "Memory/MemoryManager.h"
 #include "System/Log.h"
@@ -86,6 +87,22 @@ bool ImagePlatformBase::SetTexelData(uint8_t* texels)
     m_textureId = static_cast<int>(texture);
     SetFilter(0, 0);
     SetWrap(1, 1);
+    return true;
+}
+
+PremultiplyMode ImagePlatformBase::LoadPremultiplyMode()
+{
+    return AlphaPremultiplier::ModeFor(g_GraphicsManager.GetPremultipliedAlpha(),
+                                       g_GraphicsManager.GetGammaCorrectPremultiply());
+}
+
+bool ImagePlatformBase::UploadDecoded(DecodedImage& decoded)
+{
+    m_pixelFormat = decoded.GetPixelFormat();
+    if (!SetTexelData(decoded.ReleaseTexels()))
+        return false;
+    if (decoded.GetPalette() != nullptr)
+        SetPalette(decoded.GetPalette());
     return true;
 }
 

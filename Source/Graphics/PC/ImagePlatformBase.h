@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Graphics/AlphaPremultiplier.h"
 #include "Graphics/ImageBase.h"
 
 namespace ZIRK::Graphics {
+
+class DecodedImage;
 
 // An image backed by a GL texture (and a palette texture for paletted images).
 // Without a GL context the texels stay in memory instead, so texel reads and
@@ -31,6 +34,10 @@ public:
     uint32_t GetBytesPerTexel() const;
 
 protected:
+    // How loaders premultiply RGBA texels under the graphics manager's current settings.
+    static PremultiplyMode LoadPremultiplyMode();
+    // Takes the decoded texels (and palette) as this image's texture.
+    bool UploadDecoded(DecodedImage& decoded);
     void DeleteTextures();
     bool ContainsTexel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) const;
     bool ReadMemoryRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) const;
