@@ -1,10 +1,12 @@
 #include "Graphics/Font.h"
 
 #include <cstring>
+#include <string>
 
 #include "Filesys/FileManager.h"
 #include "Filesys/StreamBase.h"
 #include "Graphics/FontFile.h"
+#include "Graphics/ImageBase.h"
 #include "Graphics/UtfConversion.h"
 
 namespace ZIRK::Graphics {
@@ -37,6 +39,14 @@ uint64_t KerningKey(uint32_t previous, uint32_t glyph)
     return (static_cast<uint64_t>(previous) << 32) | glyph;
 }
 
+// The folder of a path: everything before its last separator.
+std::string FolderOf(const char* path)
+{
+    const std::string text(path);
+    const size_t last = text.find_last_of("/\\");
+    return last != std::string::npos ? text.substr(0, last) : std::string();
+}
+
 } // namespace
 
 Font::Font()
@@ -62,6 +72,7 @@ bool Font::Load(const char* path)
     if (!read)
         return false;
     AdoptFile(file);
+    LoadPages(file, path);
     m_loaded = true;
     return true;
 }
@@ -85,6 +96,7 @@ void Font::Unload()
     m_glyphs.clear();
     m_glyphs.shrink_to_fit();
     m_kerning.clear();
+    m_pages.clear();
     std::memset(m_info, 0, sizeof(m_info));
     m_common = FontFormat::Common();
     ClearCharacterMap();
@@ -160,6 +172,113 @@ int Font::GetStringWidthUTF8(const char* text) const
 int Font::GetStringWidthUtf16(const char16_t* text) const
 {
     return MeasureText(text);
+}
+
+template <typename Unit>
+void Font::DrawText(const Unit* text, float x, float y, float scaleX, float scaleY, const Color& colour,
+                    uint32_t boxWidth, bool centre)
+{
+    if (text == nullptr)
+        return;
+    if (boxWidth != 0)
+    {
+        const float width = static_cast<float>(MeasureText(text)) * scaleX;
+        x = centre ? x + static_cast<float>(boxWidth / 2) - width / 2.0f : x + static_cast<float>(boxWidth) - width;
+    }
+    StartPageBatches(colour.A != 1.0f);
+    uint32_t previous = kNoGlyph;
+    for (; *text != 0; ++text)
+    {
+        const uint32_t glyph = FindGlyph(CodeOf(*text));
+        if (glyph == kNoGlyph)
+            continue;
+        if (previous != kNoGlyph)
+            x -= static_cast<float>(GetKerning(previous, glyph)) * scaleX;
+        DrawGlyph(m_glyphs[glyph], x, y, scaleX, scaleY, colour);
+        x += static_cast<float>(m_glyphs[glyph].xAdvance) * scaleX;
+        previous = glyph;
+    }
+    EndPageBatches();
+}
+
+void Font::DrawString(const char* text, float x, float y, const Color& colour, uint32_t boxWidth, bool centre)
+{
+    DrawText(text, x, y, 1.0f, 1.0f, colour, boxWidth, centre);
+}
+
+void Font::DrawStringScaled(const char* text, float x, float y, float scaleX, float scaleY, const Color& colour,
+                            uint32_t boxWidth, bool centre)
+{
+    DrawText(text, x, y, scaleX, scaleY, colour, boxWidth, centre);
+}
+
+void Font::DrawStringUTF8(const char* text, float x, float y, const Color& colour, uint32_t boxWidth, bool centre)
+{
+    DrawText(ConvertUtf8(text), x, y, 1.0f, 1.0f, colour, boxWidth, centre);
+}
+
+void Font::DrawStringScaledUTF8(const char* text, float x, float y, float scaleX, float scaleY, const Color& colour,
+                                uint32_t boxWidth, bool centre)
+{
+    DrawText(ConvertUtf8(text), x, y, scaleX, scaleY, colour, boxWidth, centre);
+}
+
+void Font::DrawStringUtf16(const char16_t* text, float x, float y, const Color& colour, uint32_t boxWidth,
+                           bool centre)
+{
+    DrawText(text, x, y, 1.0f, 1.0f, colour, boxWidth, centre);
+}
+
+void Font::DrawStringUtf16(const char16_t* text, float x, float y, float scaleX, float scaleY, const Color& colour,
+                           uint32_t boxWidth, bool centre)
+{
+    DrawText(text, x, y, scaleX, scaleY, colour, boxWidth, centre);
+}
+
+// Everything below is the font's only contact with the image manager and the images.
+
+void Font::LoadPages(const FontFile& file, const char* path)
+{
+    const std::string folder = FolderOf(path);
+    m_pages.resize(file.GetPageCount());
+    for (uint32_t page = 0; page < file.GetPageCount(); ++page)
+    {
+        const std::string& name = file.GetPageName(page);
+        if (!name.empty())
+            m_pages[page] = g_ImageManager.LoadImage(folder.empty() ? name.c_str() : (folder + "/" + name).c_str());
+    }
+}
+
+void Font::StartPageBatches(bool translucent)
+{
+    for (const ImageHandle& page : m_pages)
+    {
+        if (page)
+            page->StartBatch(translucent);
+    }
+}
+
+void Font::EndPageBatches()
+{
+    for (const ImageHandle& page : m_pages)
+    {
+        if (page)
+            page->EndBatch();
+    }
+}
+
+void Font::DrawGlyph(const FontFormat::Glyph& glyph, float x, float y, float scaleX, float scaleY,
+                     const Color& colour)
+{
+    const ImageHandle& page = m_pages[glyph.page];
+    if (!page)
+        return;
+    const UVQuad texels(glyph.x, glyph.y, glyph.x + glyph.width, glyph.y + glyph.height, 0);
+    const float left = x + static_cast<float>(glyph.xOffset) * scaleX;
+    const float top = y + static_cast<float>(glyph.yOffset) * scaleY;
+    const Quad dest(left, top, left + static_cast<float>(glyph.width) * scaleX,
+                    top + static_cast<float>(glyph.height) * scaleY);
+    page->RenderQuad(texels, dest, colour);
 }
 
 } // namespace ZIRK::Graphics

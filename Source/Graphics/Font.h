@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Graphics/Color.h"
 #include "Graphics/FontFormat.h"
+#include "Graphics/ImageManager.h"
 
 namespace ZIRK::Graphics {
 
@@ -29,7 +31,9 @@ public:
     Font& operator=(const Font&) = delete;
     ~Font();
 
-    // Reads a ".fnt" description (version 3) through the file manager.
+    // Reads a ".fnt" description (version 3) through the file manager and
+    // loads its pages through the image manager from the description's folder.
+    // A page that fails to load stays empty: its glyphs measure but draw nothing.
     bool Load(const char* path);
     // Forgets every glyph and page; the missing-character setting stays.
     void Unload();
@@ -48,8 +52,23 @@ public:
     int GetLineHeight() const { return m_common.lineHeight; }
     int GetBaselineHeight() const { return m_common.base; }
 
+    // One quad per glyph through the page images' quad batches. A non-zero
+    // box width aligns the text in a box of that width starting at x: centred,
+    // or else against its right edge. An alpha below 1 draws translucent.
+    void DrawString(const char* text, float x, float y, const Color& colour, uint32_t boxWidth, bool centre);
+    void DrawStringScaled(const char* text, float x, float y, float scaleX, float scaleY, const Color& colour,
+                          uint32_t boxWidth, bool centre);
+    void DrawStringUTF8(const char* text, float x, float y, const Color& colour, uint32_t boxWidth, bool centre);
+    void DrawStringScaledUTF8(const char* text, float x, float y, float scaleX, float scaleY, const Color& colour,
+                              uint32_t boxWidth, bool centre);
+    void DrawStringUtf16(const char16_t* text, float x, float y, const Color& colour, uint32_t boxWidth, bool centre);
+    void DrawStringUtf16(const char16_t* text, float x, float y, float scaleX, float scaleY, const Color& colour,
+                         uint32_t boxWidth, bool centre);
+
     // The glyph drawn for characters the font lacks; 0 turns it off.
     void SetMissingCharacter(char16_t character);
+
+    uint32_t GetPageCount() const { return static_cast<uint32_t>(m_pages.size()); }
 
 private:
     void AdoptFile(const FontFile& file);
@@ -60,12 +79,22 @@ private:
     int GetKerning(uint32_t previous, uint32_t glyph) const;
     template <typename Unit>
     int MeasureText(const Unit* text) const;
+    template <typename Unit>
+    void DrawText(const Unit* text, float x, float y, float scaleX, float scaleY, const Color& colour,
+                  uint32_t boxWidth, bool centre);
+
+    // Every call into the image manager and the images.
+    void LoadPages(const FontFile& file, const char* path);
+    void StartPageBatches(bool translucent);
+    void EndPageBatches();
+    void DrawGlyph(const FontFormat::Glyph& glyph, float x, float y, float scaleX, float scaleY, const Color& colour);
 
     bool m_loaded = false;
     uint8_t m_info[FontFormat::kKeptInfoSize] = {};
     FontFormat::Common m_common;
     std::vector<FontFormat::Glyph> m_glyphs;
     std::unordered_map<uint64_t, int16_t> m_kerning;
+    std::vector<ImageHandle> m_pages;
     uint16_t m_characterMap[kCharacterMapSize];
 };
 

@@ -7,33 +7,30 @@
 #include "Filesys/FileManager.h"
 #include "FontTestFixture.h"
 #include "Graphics/Font.h"
+#include "GraphicsTestSupport.h"
 #include "TempDir.h"
 
 namespace {
 
 using ZIRK::Filesys::g_FileManager;
 using ZIRK::Graphics::Font;
+using ZIRK::Graphics::g_ImageManager;
 using namespace FontTestFixture;
 
-// Glyph indices matter: kerning names them. 5 is 'V', 7 is 'W'.
-const std::vector<GlyphSpec> kGlyphs = {
-    {'A', 0, 0, 8, 9, 0, 2, 10},     {'B', 8, 0, 8, 9, 0, 2, 11},     {'?', 16, 0, 6, 9, 0, 2, 7},
-    {0xE9, 22, 0, 7, 10, 0, 1, 9},   {'a', 29, 0, 5, 7, 0, 4, 6},     {'V', 34, 0, 10, 9, 0, 2, 12},
-    {0x4E00, 44, 0, 15, 15, 0, 0, 16}, {'W', 0, 16, 13, 9, 0, 2, 14}, {0x1FFFF, 0, 0, 1, 1, 0, 0, 99},
-    {0xFFFF, 0, 0, 1, 1, 0, 0, 77},
-};
-const std::vector<KerningSpec> kPairs = {{5, 7, 2}, {0, 5, 3}};
-
-std::string FixtureFont()
-{
-    return FntBuilder().Info().Common(18, 14, 1).Pages({"fixture_0.png"}).Chars(kGlyphs).Kerning(kPairs).Bytes();
-}
-
-class FontTest : public ::testing::Test
+// Page images go to a headless image manager: they are read but never drawn.
+class FontTest : public GraphicsTest::HeadlessGraphicsTest
 {
 protected:
-    void SetUp() override { g_FileManager.Clear(); }
-    void TearDown() override { g_FileManager.Clear(); }
+    void SetUp() override
+    {
+        g_FileManager.Clear();
+        GraphicsTest::HeadlessGraphicsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GraphicsTest::HeadlessGraphicsTest::TearDown();
+        g_FileManager.Clear();
+    }
 
     // Writes bytes as name in the temporary folder and loads it.
     bool LoadBytes(Font& font, const std::string& name, const std::string& bytes)
@@ -164,6 +161,8 @@ TEST_F(FontTest, TheBundledFontLoadsWithKerning)
 {
     Font font;
     ASSERT_TRUE(font.Load(ZIRK_BINARY_DIR "/resources/fonts/dejavusans12.fnt"));
+    ASSERT_EQ(1u, font.GetPageCount());
+    EXPECT_TRUE(g_ImageManager.FindImage(ZIRK_BINARY_DIR "/resources/fonts/dejavusans12_0.png"));
     EXPECT_GT(font.GetLineHeight(), 0);
     EXPECT_GT(font.GetCharacterWidth('W'), font.GetCharacterWidth('i'));
     EXPECT_EQ(font.GetStringWidth("To"), font.GetCharacterWidth('T') + font.GetCharacterWidth('o') - 1);
