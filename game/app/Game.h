@@ -1,5 +1,7 @@
 #pragma once
 
+#include "save/Seeds.h"
+
 class Room;
 
 // The root object of a run, reachable through g_Game.
@@ -13,9 +15,12 @@ public:
 
     // The room being played.
     Room* GetRoom() const { return m_room; }
+    // The run's seeds.
+    const Seeds& GetSeeds() const { return m_seeds; }
 
 private:
     Room* m_room;
+    Seeds m_seeds;
 };
 
 // Null while no game exists.
