@@ -39,9 +39,19 @@ public:
     ColorMod& GetColor() { return Color; }
     void SetColor(const ColorMod& color) { Color = color; }
     bool GetFlipX() const { return FlipX; }
+    void SetFlipX(bool flip) { FlipX = flip; }
     bool GetFlipY() const { return FlipY; }
+    void SetFlipY(bool flip) { FlipY = flip; }
+    const ZIRK::Math::Vector2& GetScale() const { return Scale; }
     void SetScale(const ZIRK::Math::Vector2& scale) { Scale = scale; }
+    const ZIRK::Math::Vector2& GetOffset() const { return Offset; }
+    void SetOffset(const ZIRK::Math::Vector2& offset) { Offset = offset; }
+    float GetRotation() const { return Rotation; }
+    void SetRotation(float rotation) { Rotation = rotation; }
     float GetPlaybackSpeed() const { return PlaybackSpeed; }
+    void SetPlaybackSpeed(float speed) { PlaybackSpeed = speed; }
+    uint32_t GetLayerCount() const { return static_cast<uint32_t>(LayerStates.size()); }
+    const std::string& GetDefaultAnimation() const { return DefaultAnimation; }
     std::string GetFilename() const { return Filename; }
     void SetOverlayRenderPriority(bool value) { OverlayRenderPriority = value; }
 

@@ -39,6 +39,8 @@ public:
     bool IsEventTriggered(std::string_view eventName) const;
     bool WasEventTriggered(std::string_view eventName) const;
     std::string_view GetName() const;
+    // The frames of the animation played; 0 without one.
+    int32_t GetFrameCount() const { return Data != nullptr ? Data->FrameNum : 0; }
     bool IsLooping() const;
 
     ANM2* Owner;

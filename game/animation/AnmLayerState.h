@@ -22,6 +22,13 @@ struct AnmLayerState
         return copy;
     }
 
+    // The spritesheet the file gives the layer, whatever replaced it since; empty without one.
+    const std::string& GetFileSpritesheetPath() const
+    {
+        static const std::string none;
+        return Info != nullptr ? Info->SpritesheetPath : none;
+    }
+
     const AnmLayerInfo* Info = nullptr;
     std::string SpritesheetPath;
     bool GraphicsLoaded = false;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "Graphics/ImageBase.h"
+#include "Graphics/RenderSurfaces.h"
 #include "Math/Random.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
+#include "app/ConfigSwitches.h"
 #include "app/EntityFactory.h"
+#include "entity/PlayerConfig.h"
 #include "entity/Entity_NPC.h"
 #include "lua/LuaCallbacks.h"
+#include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 
@@ -25,19 +30,36 @@ constexpr int32_t kCreepLast = 26;
 // The player-side creep that each enemy creep variant 22 to 26 turns into.
 constexpr int32_t kFriendlyCreep[] = {46, 53, 46, 44, 45};
 
+constexpr const char* kClickerImagePath = "gfx/ui/giantbook/GiantBook_Clicker.png";
+// The image groups every run needs, loaded with the game data.
+constexpr const char* kPreloadedGroups[] = {"common", "enemy", "pickups", "icons"};
+// Texture wrap value that repeats the image.
+constexpr int kWrapRepeat = 0;
+
+// An enabled mod's copy of the resource wins over the game's own.
+std::string Resolve(const char* path)
+{
+    return g_ModManager.ResolveResourcePath(path);
+}
+
 } // namespace
 
 Game::Game()
     : m_EntityFactory(new EntityFactory())
 {
     m_Level.SetCurrentRoom(new Room());
+    ZIRK::Graphics::CreateRenderSurfaces(IsBloomEnabled());
+    g_ModManager.CreateShaderTargets();
 }
 
 Game::~Game()
 {
+    ZIRK::Graphics::ReleaseRenderSurfaces();
     m_Level.SetCurrentRoom(nullptr);
     delete m_EntityFactory;
     m_EntityFactory = nullptr;
+    m_ClickerImage = ZIRK::Graphics::ImageHandle();
+    g_ModManager.ReleaseShaderTargets();
 }
 
 void Game::Load()
@@ -46,10 +68,74 @@ void Game::Load()
     Challenge = 0;
     m_RunFlag = 0;
     ScreenShakeOffset = Vector2();
+    LoadRoomData();
+    m_GiantBook.Load(Resolve("giantbook.xml").c_str());
+    m_DeathScreen.ResetState();
+    m_Leaderboard.LoadResources();
+    m_HUD.ResetTextState();
+    m_HUD.Reset();
+    m_HUD.LoadResources();
+    m_PauseScreen.LoadSprites();
+    m_Minimap.Init();
+    m_RoomTransition.LoadBossPortraits(Resolve("bossportraits.xml").c_str());
+    LoadTexts();
+    m_Ambush.Load(Resolve("ambush.xml").c_str());
     // A missing font leaves it empty: text then measures and draws as nothing.
-    m_Font.Load("font/droid.fnt");
+    m_Font.Load(Resolve("font/droid.fnt").c_str());
+    m_PreloadManager.Load(Resolve("preload.xml").c_str());
+    for (const char* group : kPreloadedGroups)
+        m_PreloadManager.LoadGroup(group);
     BossRushParTime = kBossRushParTime;
     BlueWombParTime = kBlueWombParTime;
+    m_YesNoPrompt.LoadSprites(false);
+    m_YesNoPrompt.LoadVictoryRunImage();
+    LoadClickerImage();
+    m_Console.Init();
+}
+
+void Game::Reload()
+{
+    LoadRoomData();
+    PlayerConfig::Load(Resolve("players.xml").c_str(), false);
+    m_DeathScreen.ResetState();
+    m_Leaderboard.LoadResources();
+    m_HUD.UnloadResources();
+    m_HUD.LoadResources();
+    m_PauseScreen.LoadSprites();
+    m_Minimap.LoadResources();
+    LoadTexts();
+    g_ModManager.ReloadMods();
+}
+
+void Game::LoadRoomData()
+{
+    m_RoomConfig.LoadStages(Resolve("stages.xml").c_str());
+    m_RoomConfig.LoadCurses(Resolve("curses.xml").c_str());
+    g_ModManager.LoadCurses();
+    m_RoomConfig.LoadMinibosses(Resolve("minibosses.xml").c_str());
+}
+
+void Game::LoadTexts()
+{
+    m_Fortunes.Load(Fortunes::Group::Fortunes, Resolve("fortunes.txt").c_str());
+    m_Fortunes.Load(Fortunes::Group::Rules, Resolve("rules.txt").c_str());
+}
+
+void Game::LoadClickerImage()
+{
+    // Loaded once for the Game's life: a second Load finds it there.
+    if (m_ClickerImage.Get() != nullptr)
+        return;
+    m_ClickerImage = ZIRK::Graphics::g_ImageManager.LoadImage(Resolve(kClickerImagePath).c_str());
+    if (m_ClickerImage.Get() != nullptr)
+        m_ClickerImage->SetWrap(kWrapRepeat, kWrapRepeat);
+}
+
+void Game::ShowVictoryLapPrompt()
+{
+    m_YesNoPrompt.Answer = 0;
+    m_YesNoPrompt.Selection = 0;
+    m_YesNoPrompt.Sprite.Play("Appear", true);
 }
 
 void Game::ResetRunState()
@@ -88,6 +174,7 @@ void Game::ResetRunState()
     m_PixelationCountdown = 0;
     m_PixelationStart = 0;
     m_DailyChallenge.Reset();
+    m_ScoreSheet = ScoreSheet();
     m_EncounteredBosses.clear();
     m_RerunValue = 0;
     m_RerunPending = false;

@@ -5,14 +5,31 @@
 #include <vector>
 
 #include "Graphics/Font.h"
+#include "Graphics/ImageManager.h"
 #include "Math/Vector2.h"
+#include "animation/PreloadManager.h"
 #include "app/EntityDesc.h"
 #include "app/FadeoutTarget.h"
+#include "app/StageTransition.h"
+#include "console/Console.h"
+#include "items/ItemPool.h"
 #include "level/Level.h"
 #include "player/PlayerManager.h"
+#include "room/Ambush.h"
+#include "room/RoomConfig.h"
+#include "room/RoomTransition.h"
 #include "save/DailyChallenge.h"
+#include "save/GameState.h"
+#include "save/Leaderboard.h"
+#include "save/ScoreSheet.h"
 #include "save/Seeds.h"
+#include "ui/DeathScreen.h"
+#include "ui/Fortunes.h"
+#include "ui/GiantBook.h"
 #include "ui/HUD.h"
+#include "ui/Minimap.h"
+#include "ui/PauseScreen.h"
+#include "ui/YesNoPrompt.h"
 
 class Entity;
 class EntityFactory;
@@ -42,6 +59,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     void Load();
+    // The language changed: the texts and the resources that carry text are read again.
+    void Reload();
     void ResetRunState();
     void Fadein(float speed);
     void Fadeout(float speed, FadeoutTarget target);
@@ -67,6 +86,14 @@ public:
     bool HasSeedEffect(int32_t id) const { return m_Seeds.HasSeedEffect(id); }
     DailyChallenge& GetDailyChallenge() { return m_DailyChallenge; }
     ZIRK::Graphics::Font& GetFont() { return m_Font; }
+    GiantBook& GetItemOverlay() { return m_GiantBook; }
+    ItemPool& GetItemPool() { return m_ItemPool; }
+    Ambush& GetAmbush() { return m_Ambush; }
+    RoomConfig& GetRoomConfig() { return m_RoomConfig; }
+    YesNoPrompt& GetYesNoPrompt() { return m_YesNoPrompt; }
+    const ZIRK::Graphics::ImageHandle& GetClickerImage() const { return m_ClickerImage; }
+    // Offers the victory lap: the prompt starts over without an answer.
+    void ShowVictoryLapPrompt();
 
     // The player at index; the first player for any index out of range (null when there
     // is none, after the assertion message).
@@ -102,26 +129,51 @@ public:
     bool HasEncounteredBoss(int32_t type, int32_t variant) const;
     int32_t GetNumEncounteredBosses() const { return static_cast<int32_t>(m_EncounteredBosses.size()); }
 
-    // Run fields that scripts read and write directly.
-    int32_t FrameCount = 0;
-    int32_t BossRushParTime = 0;
-    int32_t BlueWombParTime = 0;
-    ZIRK::Math::Vector2 ScreenShakeOffset;
-    int32_t Challenge = 0;
-    int32_t Difficulty = 0;
-    int32_t VictoryLap = 0;
-
 private:
     void MakeFriendlySpawnCreep(int32_t type, int32_t& variant, const Entity* spawner) const;
+    void LoadRoomData();
+    void LoadTexts();
+    void LoadClickerImage();
 
+    // Members in construction order; the floor comes first.
     Level m_Level;
+    RoomConfig m_RoomConfig;
+    PreloadManager m_PreloadManager;
+    ItemPool m_ItemPool;
+    RoomTransition m_RoomTransition;
+    StageTransition m_StageTransition;
+    Fortunes m_Fortunes;
     PlayerManager m_PlayerManager;
     Seeds m_Seeds;
+    Console m_Console;
+    GiantBook m_GiantBook;
+    DeathScreen m_DeathScreen;
+    Leaderboard m_Leaderboard;
     HUD m_HUD;
+    PauseScreen m_PauseScreen;
+    Minimap m_Minimap;
 
+    // Run fields, first block: the frame and the screen effects.
     int32_t m_FrameHold = 0;
+
+public:
+    // Run fields that scripts read and write directly live among the others, in place.
+    int32_t FrameCount = 0;
+
+private:
     int32_t m_RunTime = 0;
+
+public:
+    int32_t BossRushParTime = 0;
+    int32_t BlueWombParTime = 0;
+
+private:
     int32_t m_ScreenShakeCountdown = 0;
+
+public:
+    ZIRK::Math::Vector2 ScreenShakeOffset;
+
+private:
     int32_t m_DarknessCountdown = 0;
     float m_DarknessLevel = 0.0f;
     float m_TargetDarkness = 0.0f;
@@ -132,6 +184,11 @@ private:
     int32_t m_HallucinationDuration = 0;
     bool m_SnapshotLatch = false;
     int32_t m_ConsoleValue = 0;
+
+    ZIRK::Graphics::Font m_Font;
+    ZIRK::Graphics::ImageHandle m_ClickerImage;
+
+    // Run fields, second block: the run's counters and switches.
     int32_t m_LastDevilRoomStage = 0;
     int32_t m_TreasureRoomsVisited = 0;
     int32_t m_StagesWithoutHeartsPicked = 0;
@@ -140,28 +197,49 @@ private:
     int32_t m_GreedDonationModifier = 0;
     int32_t m_AngelDonationModifier = 0;
     int32_t m_RoomLayoutValue = 0;
+
+public:
+    int32_t Challenge = 0;
+
+private:
     uint8_t m_RunFlag = 0;
     bool m_SurfacesChanged = false;
     bool m_DebugRun = false;
+
+    std::bitset<kDebugFlagCount> m_DebugFlags;
+    std::bitset<kStateFlagCount> m_StateFlags;
+    EntityFactory* m_EntityFactory = nullptr;
+    Ambush m_Ambush;
+    DailyChallenge m_DailyChallenge;
+    ScoreSheet m_ScoreSheet;
+    YesNoPrompt m_YesNoPrompt;
+
+    // Run fields, third block: fades, laps and floors.
     float m_FadeinLevel = 0.0f;
     float m_FadeoutLevel = 0.0f;
     float m_FadeSpeed = 0.0f;
     FadeoutTarget m_FadeoutTarget = FadeoutTarget::MenuScreen1;
     int32_t m_RestartHold = 0;
+
+public:
+    int32_t VictoryLap = 0;
+
+private:
     int32_t m_FloorNameValue = 1;
     int32_t m_LastLevelWithoutHalfHp = 0;
     int32_t m_LastLevelWithDamage = 0;
+
+public:
+    int32_t Difficulty = 0;
+
+private:
     int32_t m_PixelationCountdown = 0;
     int32_t m_PixelationStart = 0;
     int32_t m_RerunValue = 0;
     bool m_RerunPending = false;
-    ZIRK::Graphics::Font m_Font;
 
-    std::bitset<kDebugFlagCount> m_DebugFlags;
-    std::bitset<kStateFlagCount> m_StateFlags;
-    EntityFactory* m_EntityFactory = nullptr;
-    DailyChallenge m_DailyChallenge;
     std::vector<EncounteredBoss> m_EncounteredBosses;
+    GameState m_RerunState;
 };
 
 // Null while no game exists.

@@ -6,6 +6,8 @@
 
 #include "System/Log.h"
 #include "System/TextHelpers.h"
+#include "animation/AnmCache.h"
+#include "app/Manager.h"
 
 namespace {
 
@@ -238,8 +240,13 @@ void EntityConfig::PreloadRecord(Entity& record)
         return;
     // Marked first: records that name each other must not recurse for ever.
     record.Preloaded = true;
+    if (!record.Anm2Path.empty())
+        g_AnmCache.PreloadImages(record.Anm2Path);
+    PreloadRecordSounds(record);
     for (const Preload& preload : record.Preloads)
     {
+        if (!preload.Path.empty())
+            g_AnmCache.PreloadImage(preload.Path);
         if (preload.Type == 0)
             continue;
         const int32_t type = static_cast<int32_t>(static_cast<uint32_t>(preload.Type) & kTypeMask);
@@ -248,6 +255,18 @@ void EntityConfig::PreloadRecord(Entity& record)
             named = const_cast<Entity*>(GetEntity(type, 0, 0));
         if (named != nullptr)
             PreloadRecord(*named);
+    }
+}
+
+void EntityConfig::PreloadRecordSounds(const Entity& record)
+{
+    if (g_Manager == nullptr)
+        return;
+    SFXManager& sounds = g_Manager->GetSFXManager();
+    for (const int32_t id : record.PreloadSounds)
+    {
+        if (id != 0)
+            sounds.Preload(id);
     }
 }
 

@@ -123,6 +123,7 @@ private:
     void MoveToFreeKey(Entity& record) const;
     void AddRerollCandidate(const Entity& record);
     void PreloadRecord(Entity& record);
+    static void PreloadRecordSounds(const Entity& record);
     static void ReadBossColorList(const Node* boss, Entity& record);
 
     std::map<uint32_t, Entity> m_Records;

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <tuple>
 
+#include "Graphics/ImageBase.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
+#include "app/ConfigSwitches.h"
 #include "app/Game.h"
+#include "app/WindowLayout.h"
 #include "entity/Entity.h"
+#include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Projectile.h"
 
+using ZIRK::Graphics::ImageBase;
 using ZIRK::Math::Vector2;
 
 namespace {
@@ -19,6 +24,9 @@ constexpr uint64_t kProjectileHitsEnemies = 1ull << 7;
 constexpr int32_t kBossBarTimer = 8;
 constexpr uint32_t kSortPasses = 3;
 constexpr int32_t kCoopBabyVariant = 1;
+constexpr const char* kShadowImagePath = "gfx/shadow.png";
+// Shadows smaller than this are not drawn.
+constexpr float kMinShadowSize = 0.001f;
 
 enum Partition : uint32_t
 {
@@ -55,6 +63,19 @@ bool IsWithin(const Entity* entity, const Vector2& position, float radius)
 {
     const float reach = entity->Size + radius;
     return reach * reach > entity->Position.DistanceSquared(position);
+}
+
+// One shadow, centred under the entity's drawn position.
+void RenderShadow(ImageBase& image, const Entity& entity, const Vector2& offset, const Vector2& shake)
+{
+    const float size = entity.ShadowSize * entity.GetSpriteScale().X;
+    if (size < kMinShadowSize)
+        return;
+    const Vector2 centre = WorldToScreenPoint(entity.Position + entity.PositionOffset, true) + offset + shake;
+    const Vector2 half(size * static_cast<float>(image.GetWidth()) * 0.5f,
+                       size * static_cast<float>(image.GetHeight()) * 0.5f);
+    image.RenderDest(ZIRK::Graphics::Quad(centre.X - half.X, centre.Y - half.Y, centre.X + half.X, centre.Y + half.Y),
+                     ZIRK::Graphics::Color(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 class QueryClock
@@ -175,6 +196,7 @@ EntityList::EntityList()
     for (CellSpace*& space : m_CellSpaces)
         space = new CellSpace(this);
     m_QueryCache.reserve(kQueryCacheCapacity);
+    m_ShadowImage = ZIRK::Graphics::g_ImageManager.LoadImage(g_ModManager.ResolveResourcePath(kShadowImagePath).c_str());
     Reset();
 }
 
@@ -189,6 +211,7 @@ EntityList::~EntityList()
     }
     DetachAll(m_Room);
     DetachAll(m_Persistent);
+    m_ShadowImage = ZIRK::Graphics::ImageHandle();
 }
 
 void EntityList::DetachAll(EL& list)
@@ -295,7 +318,14 @@ void EntityList::Update()
 {
     ClearQueryCache();
     BossTally tally;
-    bool removed = UpdateEntities(tally);
+    bool removed = false;
+    if (m_Update.Count == 0)
+        Log(LOG_ASSERT, "EntityList: e_update is empty!\n");
+    else
+    {
+        removed = UpdateEntities(tally);
+        UpdatePlayersAgain();
+    }
     m_EnemyCount = m_EnemiesAdded + tally.Enemies;
     m_EnemiesAdded = 0;
     m_BossCount = m_BossesAdded + tally.Bosses;
@@ -310,11 +340,6 @@ void EntityList::Update()
 
 bool EntityList::UpdateEntities(BossTally& tally)
 {
-    if (m_Update.Count == 0)
-    {
-        Log(LOG_ASSERT, "EntityList: e_update is empty!\n");
-        return false;
-    }
     const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
     // Entities added during the pass wait for the next frame.
     const Entity* last = m_Update.Data[m_Update.Count - 1];
@@ -344,6 +369,20 @@ bool EntityList::UpdateEntities(BossTally& tally)
             break;
     }
     return removed;
+}
+
+void EntityList::UpdatePlayersAgain()
+{
+    if (IsInterpolationEnabled() || g_Game == nullptr)
+        return;
+    const PlayerManager& players = g_Game->GetPlayerManager();
+    for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
+    {
+        Entity_Player* player = players.GetPlayerAt(i);
+        player->AddEntityFlags(EntityFlag::InterpolationUpdate);
+        player->Update();
+        player->ClearEntityFlags(EntityFlag::InterpolationUpdate);
+    }
 }
 
 void EntityList::UpdateBossBar(const BossTally& tally)
@@ -513,6 +552,21 @@ void EntityList::RenderRemaining(const Vector2& offset)
         entity->PostRender();
     // The pass is complete: the next frame draws from the front again.
     m_RenderCursor = 0;
+}
+
+void EntityList::Render(const Vector2& offset)
+{
+    ImageBase* image = m_ShadowImage.Get();
+    if (image == nullptr)
+        return;
+    const Vector2 shake = g_Game != nullptr ? g_Game->ScreenShakeOffset : Vector2();
+    image->StartBatch(true);
+    for (Entity* entity : m_Render)
+    {
+        if (entity->IsVisible() && !entity->IsDead() && !entity->RenderShadowLayer(offset))
+            RenderShadow(*image, *entity, offset, shake);
+    }
+    image->EndBatch();
 }
 
 EntityList::EL EntityList::QueryRadius(const Vector2& position, float radius, uint32_t partitions)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Graphics/ImageManager.h"
 #include "Math/Vector2.h"
 #include "entity/CellSpace.h"
 #include "entity/EntityPartition.h"
@@ -80,6 +81,9 @@ public:
     void RenderUntil(uint32_t depth, const ZIRK::Math::Vector2& offset);
     // Draws the rest, then lets every entity finish its drawing; the next pass starts anew.
     void RenderRemaining(const ZIRK::Math::Vector2& offset);
+    // The shadow pass, before any entity is drawn: one shadow image under every visible, living
+    // entity that does not draw its own, in render order.
+    void Render(const ZIRK::Math::Vector2& offset);
 
     EL QueryRadius(const ZIRK::Math::Vector2& position, float radius, uint32_t partitions);
     // variant and subtype below 0 match anything.
@@ -127,6 +131,8 @@ private:
     static bool Matches(const Entity* entity, int32_t type, int32_t variant, int32_t subtype);
     void InsertByDepth(Entity* entity);
     bool UpdateEntities(BossTally& tally);
+    // Without interpolation the players get their in-between update within the logic step.
+    void UpdatePlayersAgain();
     void UpdateBossBar(const BossTally& tally);
     bool RetireDecals();
     void PurgeRemoved();
@@ -156,4 +162,5 @@ private:
     std::vector<uint8_t> m_QueryMarks;
     std::vector<CachedQuery> m_QueryCache;
     uint64_t m_QueryMilliseconds = 0;
+    ZIRK::Graphics::ImageHandle m_ShadowImage;
 };

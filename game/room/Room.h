@@ -6,6 +6,11 @@
 #include "entity/EntityList.h"
 #include "room/GridCollisionClass.h"
 
+#include "room/ShockwaveParams.h"
+
+class GridEntity_Door;
+class RoomDescriptor;
+
 // The room being played: a grid of at most 448 cells of 40 units, cell (0, 0) centred at
 // (40, 120), index = column + row x width.
 class Room
@@ -49,6 +54,38 @@ public:
     int GridWidth = 15;
     int GridHeight = 9;
 
+    // The floor's record of this room; null while the room has none. Not owned.
+    RoomDescriptor* GetDescriptor() const { return m_Descriptor; }
+    void SetDescriptor(RoomDescriptor* descriptor) { m_Descriptor = descriptor; }
+    // The layout's shape; 1 without a layout.
+    int GetRoomShape() const;
+    int GetGridSize() const { return GridWidth * GridHeight; }
+    // Whether the layout's flag word has any bit of mask; false without a layout.
+    bool HasLayoutFlags(uint32_t mask) const;
+    // Through the descriptor: 0 or false without one.
+    uint32_t GetSpawnSeed() const;
+    bool IsClear() const;
+    void SetClear(bool clear);
+    bool HasWaterPits() const;
+
+    int32_t GetAliveEnemiesCount() const { return m_EntityList.GetAliveEnemiesCount(); }
+    int32_t GetAliveBossesCount() const { return m_EntityList.GetAliveBossesCount(); }
+    // The door in slot 0..7; null for an empty slot or any other slot.
+    GridEntity_Door* GetDoor(int slot) const;
+    bool IsInitialized() const { return m_Initialized; }
+    bool IsFirstEnemyDead() const { return m_FirstEnemyDead; }
+    void SetFirstEnemyDead(bool dead) { m_FirstEnemyDead = dead; }
+    bool HasTriggerPressurePlates() const { return m_TriggerPressurePlates; }
+    void EmitBloodFromWalls(int32_t duration, int32_t count);
+    // Slows the room for at least duration frames; a shorter request leaves the longer one.
+    void SetSlowDown(int32_t duration);
+    bool HasSlowDown() const { return m_SlowDownDuration > 0; }
+    // The screen position of the room's render surfaces' top-left corner.
+    const ZIRK::Math::Vector2& GetRenderSurfaceTopLeft() const { return m_RenderSurfaceTopLeft; }
+    const ZIRK::Math::Vector2& GetRenderScrollOffset() const { return m_RenderScrollOffset; }
+    // Replaces shockwave record 0 or 1.
+    void SetShockwaveParam(int32_t id, const ShockwaveParams& params);
+
 private:
     bool CheckLineSample(const ZIRK::Math::Vector2& sample, int mode, int startIndex, int gridPathThreshold,
                          int& hits) const;
@@ -56,4 +93,22 @@ private:
     int32_t m_gridPaths[kMaxGridSize];
     EntityList m_EntityList;
     int32_t m_EntityCounter = 0;
+
+    static constexpr int kDoorSlots = 8;
+    static constexpr int kShockwaveCount = 2;
+
+    // From the game screen's current size.
+    static ZIRK::Math::Vector2 ComputeRenderSurfaceTopLeft();
+
+    bool m_Initialized = false;
+    RoomDescriptor* m_Descriptor = nullptr;
+    GridEntity_Door* m_Doors[kDoorSlots] = {};
+    ZIRK::Math::Vector2 m_RenderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
+    ZIRK::Math::Vector2 m_RenderScrollOffset;
+    ShockwaveParams m_Shockwaves[kShockwaveCount];
+    int32_t m_BloodFromWallsDuration = 0;
+    int32_t m_BloodFromWallsCount = 0;
+    bool m_TriggerPressurePlates = false;
+    int32_t m_SlowDownDuration = 0;
+    bool m_FirstEnemyDead = false;
 };

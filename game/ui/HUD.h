@@ -2,10 +2,17 @@
 
 #include <cstdint>
 
-// The in-run overlay. The entity list feeds its boss bar.
+// The in-run overlay. The entity list feeds its boss bar. Least form beyond the boss bar:
+// it loads and shows nothing yet.
 class HUD
 {
 public:
+    void Reset() {}
+    // Forgets the texts it was showing.
+    void ResetTextState() {}
+    void LoadResources() {}
+    void UnloadResources() {}
+
     // -1 when no boss is shown, else the bosses' share of health left.
     float BossBarValue = -1.0f;
     // Countdowns that animate a drop and a rise of the bar.

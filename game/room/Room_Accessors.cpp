@@ -1,0 +1,85 @@
+#include <algorithm>
+
+#include "System/Log.h"
+#include "app/WindowLayout.h"
+#include "level/RoomDescriptor.h"
+#include "room/Room.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+// The room's playing field as the screen frames it, and the border its surfaces add around it.
+constexpr float kFieldScreenWidth = 338.0f;
+constexpr float kFieldScreenHeight = 182.0f;
+constexpr float kSurfaceBorder = 52.0f;
+
+} // namespace
+
+Vector2 Room::ComputeRenderSurfaceTopLeft()
+{
+    return Vector2((ScreenWidth - kFieldScreenWidth) * 0.5f - kSurfaceBorder,
+                   (ScreenHeight - kFieldScreenHeight) * 0.5f - kSurfaceBorder);
+}
+
+int Room::GetRoomShape() const
+{
+    if (m_Descriptor == nullptr || m_Descriptor->Data == nullptr)
+        return 1;
+    return m_Descriptor->Data->Shape;
+}
+
+bool Room::HasLayoutFlags(uint32_t mask) const
+{
+    return m_Descriptor != nullptr && m_Descriptor->Data != nullptr && (m_Descriptor->Data->Flags & mask) != 0;
+}
+
+uint32_t Room::GetSpawnSeed() const
+{
+    return m_Descriptor != nullptr ? m_Descriptor->SpawnSeed : 0;
+}
+
+bool Room::IsClear() const
+{
+    return m_Descriptor != nullptr && m_Descriptor->IsClear();
+}
+
+void Room::SetClear(bool clear)
+{
+    if (m_Descriptor != nullptr)
+        m_Descriptor->SetClear(clear);
+}
+
+bool Room::HasWaterPits() const
+{
+    return m_Descriptor != nullptr && m_Descriptor->GetHasWater();
+}
+
+GridEntity_Door* Room::GetDoor(int slot) const
+{
+    if (slot < 0 || slot >= kDoorSlots)
+        return nullptr;
+    return m_Doors[slot];
+}
+
+void Room::EmitBloodFromWalls(int32_t duration, int32_t count)
+{
+    m_BloodFromWallsDuration = duration;
+    m_BloodFromWallsCount = count;
+}
+
+void Room::SetSlowDown(int32_t duration)
+{
+    m_SlowDownDuration = std::max(m_SlowDownDuration, duration);
+}
+
+void Room::SetShockwaveParam(int32_t id, const ShockwaveParams& params)
+{
+    // Compared unsigned, so a negative id is too large as well.
+    if (static_cast<uint32_t>(id) >= static_cast<uint32_t>(kShockwaveCount))
+    {
+        Log(LOG_ASSERT, "Shockwave id is too large!");
+        return;
+    }
+    m_Shockwaves[id] = params;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The line groups of the fortune and rule texts. Least form: no group is read yet.
+class Fortunes
+{
+public:
+    enum class Group
+    {
+        Fortunes = 0,
+        Rules = 1,
+    };
+
+    bool Load(Group, const char*) { return false; }
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "animation/ANM2.h"
+
+// The yes-or-no question of the run (the victory-lap offer). Least form: its sprites are not
+// loaded yet, so it shows nothing.
+class YesNoPrompt
+{
+public:
+    static constexpr int32_t kAnswerYes = 1;
+
+    // The normal or the large set of sprites.
+    void LoadSprites(bool) {}
+    void LoadVictoryRunImage() {}
+
+    int32_t Answer = 0;
+    int32_t Selection = 0;
+    ANM2 Sprite;
+};
