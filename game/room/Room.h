@@ -82,7 +82,6 @@ public:
     bool HasSlowDown() const { return m_SlowDownDuration > 0; }
     // The screen position of the room's render surfaces' top-left corner.
     const ZIRK::Math::Vector2& GetRenderSurfaceTopLeft() const { return m_RenderSurfaceTopLeft; }
-    const ZIRK::Math::Vector2& GetRenderScrollOffset() const { return m_RenderScrollOffset; }
     // Replaces shockwave record 0 or 1.
     void SetShockwaveParam(int32_t id, const ShockwaveParams& params);
 
@@ -104,7 +103,6 @@ private:
     RoomDescriptor* m_Descriptor = nullptr;
     GridEntity_Door* m_Doors[kDoorSlots] = {};
     ZIRK::Math::Vector2 m_RenderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
-    ZIRK::Math::Vector2 m_RenderScrollOffset;
     ShockwaveParams m_Shockwaves[kShockwaveCount];
     int32_t m_BloodFromWallsDuration = 0;
     int32_t m_BloodFromWallsCount = 0;

@@ -1,7 +1,7 @@
 // Draws the pictures the game shows whole:
 //   picturegen RESOURCE_ROOT   writes gfx/... below RESOURCE_ROOT
 //   picturegen --list          prints the paths it would write, one a line
-// Output is the same on every run.
+// Output is the same on every run. File names are lower case, as the game looks them up.
 
 #include <cstdio>
 #include <cstring>
@@ -55,7 +55,7 @@ Canvas BookClicker()
 
 constexpr Picture kPictures[] = {
     {"gfx/shadow.png", GroundShadow},
-    {"gfx/ui/giantbook/GiantBook_Clicker.png", BookClicker},
+    {"gfx/ui/giantbook/giantbook_clicker.png", BookClicker},
 };
 
 bool WriteAll(const std::string& root)

@@ -4,7 +4,10 @@
 
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
+#include "Sound/SoundSourceBase.h"
 #include "TempDir.h"
+#include "animation/AnmCache.h"
+#include "app/Manager.h"
 #include "entity/EntityConfig.h"
 
 namespace {
@@ -217,6 +220,36 @@ TEST_F(EntityConfigTest, PreloadingMarksTheRecordAndTheRecordsItNames)
     m_config.ResetPreloadFlags();
     EXPECT_FALSE(m_config.GetEntity(20, 0, 0)->Preloaded);
     m_config.PreloadSounds(nullptr);
+}
+
+TEST_F(EntityConfigTest, PreloadingLoadsTheSpritesheetsImagesAndSoundsARecordNames)
+{
+    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BINARY_DIR "/resources/");
+    Manager manager;
+    g_Manager = &manager;
+    ASSERT_TRUE(manager.GetSFXManager().LoadXml(Write("sounds.xml", R"(<sounds><sound id="5" name="Known" /></sounds>)").c_str(), false));
+    const int loaded = manager.GetSFXManager().GetLoadCount();
+    ASSERT_TRUE(LoadEntities(R"(<entity id="20" anm2path="monsters/fly.anm2">
+                                    <preload path="gfx/shadow.png" /><preload path="gfx/missing.png" />
+                                    <preload-snd id="5" /><preload-snd id="7" /><preload-snd id="0" />
+                                </entity>)"));
+    CapturedLog log;
+    m_config.PreloadSounds(m_config.GetEntity(20, 0, 0));
+
+    for (const char* sheet : {"gfx/monsters/fly.png", "gfx/shared/shadow.png", "gfx/shadow.png"})
+        EXPECT_TRUE(g_AnmCache.HasImage(sheet)) << sheet;
+    EXPECT_FALSE(g_AnmCache.HasImage("gfx/missing.png")) << "a failed load keeps nothing";
+    EXPECT_TRUE(log.Contains("Preload sound 7.\n"));
+    EXPECT_FALSE(log.Contains("Preload sound 5.\n")) << "read with the sounds file already";
+    EXPECT_FALSE(log.Contains("Preload sound 0.\n"));
+    EXPECT_EQ(manager.GetSFXManager().GetLoadCount(), loaded + 1);
+
+    m_config.PreloadSounds(m_config.GetEntity(20, 0, 0));
+    EXPECT_EQ(manager.GetSFXManager().GetLoadCount(), loaded + 1) << "once per record";
+    g_AnmCache.PurgeUnusedImages();
+    EXPECT_FALSE(g_AnmCache.HasImage("gfx/shadow.png")) << "only the cache held it";
+    g_AnmCache.Shutdown();
+    g_Manager = nullptr;
 }
 
 TEST_F(EntityConfigTest, BossColoursPatchExactRecordsInIndexOrder)

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "CapturedLog.h"
+#include "app/WindowLayout.h"
+#include "level/RoomDescriptor.h"
+#include "room/Room.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+TEST(RoomAccessorTest, WithoutADescriptorTheRoomAnswersNeutrally)
+{
+    Room room;
+    EXPECT_EQ(room.GetRoomShape(), 1);
+    EXPECT_FALSE(room.HasLayoutFlags(~0u));
+    EXPECT_EQ(room.GetSpawnSeed(), 0u);
+    room.SetClear(true);
+    EXPECT_FALSE(room.IsClear());
+    EXPECT_FALSE(room.HasWaterPits());
+    EXPECT_EQ(room.GetGridSize(), 15 * 9);
+}
+
+TEST(RoomAccessorTest, DescriptorAndLayoutValuesComeThroughTheRoom)
+{
+    RoomConfig::Room layout;
+    layout.Shape = 9;
+    layout.Flags = 4;
+    RoomDescriptor descriptor;
+    descriptor.SpawnSeed = 77;
+    descriptor.Flags = RoomDescriptor::kFlagHasWater | RoomDescriptor::kFlagPressurePlatesTriggered;
+    Room room;
+    room.SetDescriptor(&descriptor);
+    EXPECT_EQ(room.GetRoomShape(), 1) << "a record without a layout";
+    descriptor.Data = &layout;
+    room.GridWidth = 28;
+    room.GridHeight = 16;
+
+    EXPECT_EQ(room.GetRoomShape(), 9);
+    EXPECT_TRUE(room.HasLayoutFlags(4 | 8));
+    EXPECT_FALSE(room.HasLayoutFlags(8));
+    EXPECT_EQ(room.GetSpawnSeed(), 77u);
+    EXPECT_EQ(room.GetGridSize(), 448);
+    EXPECT_TRUE(room.HasWaterPits());
+    EXPECT_TRUE(descriptor.GetHasWater());
+    EXPECT_TRUE(descriptor.GetPressurePlatesTriggered());
+
+    room.SetClear(true);
+    EXPECT_TRUE(room.IsClear());
+    EXPECT_EQ(descriptor.Flags, RoomDescriptor::kFlagClear | RoomDescriptor::kFlagHasWater |
+                                    RoomDescriptor::kFlagPressurePlatesTriggered);
+    room.SetClear(false);
+    EXPECT_FALSE(room.IsClear());
+    EXPECT_EQ(descriptor.Flags, RoomDescriptor::kFlagHasWater | RoomDescriptor::kFlagPressurePlatesTriggered);
+}
+
+TEST(RoomAccessorTest, DoorsAndShockwavesOutsideTheirSlotsAreRefused)
+{
+    Room room;
+    for (const int slot : {-1, 0, 7, 8})
+        EXPECT_EQ(room.GetDoor(slot), nullptr) << slot;
+    CapturedLog log;
+    room.SetShockwaveParam(1, ShockwaveParams());
+    EXPECT_FALSE(log.Contains("Shockwave id is too large!"));
+    for (const int id : {2, -1})
+    {
+        room.SetShockwaveParam(id, ShockwaveParams());
+        EXPECT_TRUE(log.Contains("Shockwave id is too large!")) << id;
+    }
+}
+
+TEST(RoomAccessorTest, TheSurfaceCornerFollowsTheScreenSizeTheRoomIsMadeWith)
+{
+    const float width = ScreenWidth;
+    const float height = ScreenHeight;
+    {
+        Room room;
+        EXPECT_EQ(room.GetRenderSurfaceTopLeft(), Vector2(19, -8)) << "the 480 x 270 screen";
+    }
+    ScreenWidth = 600.0f;
+    ScreenHeight = 300.0f;
+    {
+        Room room;
+        EXPECT_EQ(room.GetRenderSurfaceTopLeft(), Vector2(79, 7));
+    }
+    ScreenWidth = width;
+    ScreenHeight = height;
+}
+
+TEST(RoomAccessorTest, SlowDownKeepsTheLongerRequest)
+{
+    Room room;
+    EXPECT_FALSE(room.HasSlowDown());
+    room.SetSlowDown(30);
+    room.SetSlowDown(10);
+    room.SetSlowDown(-5);
+    EXPECT_TRUE(room.HasSlowDown()) << "a shorter or negative request leaves the longer one";
+}
+
+} // namespace
