@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Graphics/AlphaPremultiplier.h"
+
+namespace ZIRK::Filesys { class StreamBase; }
+
+namespace ZIRK::Graphics {
+
+class DecodedImage;
+
+// PNG images with 8-bit components through libpng: paletted (FORMAT_PALETTED
+// with the palette in the record), RGB and RGBA. Gray images have an
+// unsupported channel count. Transparency chunks are not applied; a gAMA chunk
+// is corrected to a screen gamma of 2.2.
+class PngDecoder
+{
+public:
+    static constexpr uint32_t kSignatureSize = 8;
+
+    // Decodes from the stream's current position. name only labels log
+    // messages (null reads "unknown"). A stream without the PNG signature
+    // gives false without a message; every other refusal is logged. On
+    // false out is empty.
+    static bool Decode(Filesys::StreamBase& stream, const char* name, PremultiplyMode mode, DecodedImage& out);
+};
+
+} // namespace ZIRK::Graphics
