@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ZIRK::Filesys {
+
+// The block scrambler of archive entries. One state runs through the whole entry:
+// every little-endian word is XORed with it, some words have their bytes permuted
+// (chosen by the state's low bits), then the state takes one xorshift step.
+class ArchiveScrambler
+{
+public:
+    void Reset(uint32_t hash2);
+    // Both work on whole words: bytes is rounded down to a multiple of four.
+    void Descramble(uint8_t* data, uint32_t bytes);
+    void Scramble(uint8_t* data, uint32_t bytes);
+
+private:
+    // Index of the permutation the current state selects, or -1.
+    int SelectedPermutation() const;
+    void Step();
+
+    uint32_t m_state = 1;
+};
+
+} // namespace ZIRK::Filesys

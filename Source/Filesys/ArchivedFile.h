@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Filesys/ArchiveEntry.h"
+#include "Filesys/ArchiveFormat.h"
+#include "Filesys/ArchiveScrambler.h"
+#include "Filesys/StreamBase.h"
+
+struct z_stream_s;
+
+namespace ZIRK::Filesys {
+
+class ArchiveKeystream;
+
+// A read-only stream over one archive entry, decoded block by block as it is read.
+// Every stream owns its decoder state, so different streams may be read on
+// different threads at once; one stream is used by one thread at a time.
+class ArchivedFile : public StreamBase
+{
+public:
+    explicit ArchivedFile(const ArchiveEntry* entry);
+    ArchivedFile(const ArchivedFile&) = delete;
+    ArchivedFile& operator=(const ArchivedFile&) = delete;
+    ~ArchivedFile() override;
+
+    // False when the entry's archive could not be opened; such a stream reads nothing.
+    bool IsOpen() const { return m_archive != nullptr; }
+    // Decodes the whole entry from its start and compares it with the stored checksum.
+    bool VerifyChecksum();
+
+    uint32_t GetLength() override { return m_entry.length; }
+    uint32_t Tell() override { return m_position; }
+    int Seek(int32_t offset, int whence) override;
+    bool IsEOF() override { return m_end; }
+    uint32_t Read(void* dst, uint32_t size, uint32_t count) override;
+    // Reads through the first "\n" or the end of the data, at most kLineScratchSize bytes.
+    uint32_t ReadLine(char* buffer) override;
+    uint32_t Write(const void* src, uint32_t size, uint32_t count) override;
+
+private:
+    struct LzwEntry
+    {
+        int16_t prefix;
+        uint8_t character;
+        uint8_t first;
+        uint16_t length;
+    };
+
+    bool CreateDecoder();
+    void OpenArchive(const char* path);
+    void Rewind();
+    void ResetDecoder();
+    // Copies (or, with a null dst, skips) up to wanted decoded bytes.
+    uint32_t Consume(uint8_t* dst, uint32_t wanted);
+
+    void Refill();
+    bool ReadArchiveWord(uint32_t& word);
+    bool ReadChunk(uint32_t size);
+    void RefillLzw();
+    void RefillDeflate();
+    void RefillXor();
+    void RefillScrambled();
+
+    void ResetLzwDictionary();
+    uint32_t DecodeLzwChunk(uint32_t size);
+    bool EmitLzwString(uint32_t code, uint32_t& produced);
+    void AddLzwEntry(uint32_t prefix, uint8_t character);
+
+    ArchiveEntry m_entry;
+    uint8_t m_method = 0;
+    StreamBase* m_archive = nullptr;
+
+    std::unique_ptr<LzwEntry[]> m_lzwDictionary;
+    uint32_t m_lzwNext = 0;
+    uint32_t m_lzwWidth = 0;
+
+    z_stream_s* m_inflater = nullptr;
+    std::unique_ptr<ArchiveKeystream> m_keystream;
+    bool m_stored = false;
+
+    ArchiveScrambler m_scrambler;
+
+    uint32_t m_position = 0;
+    uint32_t m_readIndex = 0;
+    uint32_t m_fill = 0;
+    bool m_end = false;
+    uint8_t m_input[ArchiveFormat::kInputBufferSize];
+    uint8_t m_output[ArchiveFormat::kBlockSize];
+};
+
+} // namespace ZIRK::Filesys

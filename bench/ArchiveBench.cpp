@@ -1,0 +1,140 @@
+// Archive read throughput per encoding, against reading the same bytes from a loose file.
+// Counter "vs_loose": time to read the entry divided by time to read the loose file.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Filesys/ArchiveFormat.h"
+#include "Filesys/ArchiveWriter.h"
+#include "Filesys/FileManager.h"
+#include "Filesys/StreamBase.h"
+
+namespace {
+
+namespace AF = ZIRK::Filesys::ArchiveFormat;
+using ZIRK::Filesys::g_FileManager;
+
+constexpr uint32_t kDataSize = 1u << 20;
+constexpr uint8_t kMethods[] = {AF::METHOD_LZW, AF::METHOD_DEFLATE, AF::METHOD_XOR, AF::METHOD_SCRAMBLE};
+
+std::vector<uint8_t> MakeData()
+{
+    static const char* const kWords[] = {"room ", "door ", "key ", "stone ", "lamp ", "\n", "floor ", "gate "};
+    std::vector<uint8_t> data;
+    uint32_t state = 12345;
+    // Three quarters text-like, one quarter noise: both decoder paths matter.
+    while (data.size() < kDataSize * 3 / 4)
+    {
+        state = state * 1103515245u + 12345u;
+        for (const char* c = kWords[(state >> 16) % 8]; *c != '\0'; ++c)
+            data.push_back(static_cast<uint8_t>(*c));
+    }
+    while (data.size() < kDataSize)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        data.push_back(static_cast<uint8_t>(state >> 24));
+    }
+    return data;
+}
+
+std::string EntryName(uint8_t method)
+{
+    return "bench" + std::to_string(method) + ".bin";
+}
+
+// One folder with the loose file and one archive per encoding, loaded once.
+class BenchFiles
+{
+public:
+    BenchFiles()
+        : m_folder("/tmp/zirkbench-archive-" + std::to_string(getpid()) + "/")
+    {
+        std::filesystem::create_directories(m_folder);
+        const std::vector<uint8_t> data = MakeData();
+        std::ofstream(m_folder + "loose.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        for (uint8_t method : kMethods)
+        {
+            ZIRK::Filesys::ArchiveWriter writer;
+            writer.AddEntry(EntryName(method), data.data(), static_cast<uint32_t>(data.size()));
+            const std::string archive = m_folder + "packed" + std::to_string(method) + ".a";
+            writer.WriteFile(archive.c_str(), method);
+            g_FileManager.LoadArchive(archive.c_str(), nullptr, 0);
+        }
+    }
+    ~BenchFiles()
+    {
+        g_FileManager.Clear();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string LoosePath() const { return m_folder + "loose.bin"; }
+
+private:
+    std::string m_folder;
+};
+
+const BenchFiles& Files()
+{
+    static const BenchFiles files;
+    return files;
+}
+
+// Opens name through the file manager and reads it whole; returns the seconds taken.
+double TimeWholeRead(const std::string& name, std::vector<uint8_t>& buffer)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<ZIRK::Filesys::StreamBase> stream(g_FileManager.Open(name.c_str()));
+    uint64_t total = 0;
+    while (stream != nullptr)
+    {
+        const uint32_t read = stream->Read(buffer.data(), 1, static_cast<uint32_t>(buffer.size()));
+        if (read == 0)
+            break;
+        total += read;
+    }
+    benchmark::DoNotOptimize(total);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ArchiveRead(benchmark::State& state)
+{
+    const uint8_t method = static_cast<uint8_t>(state.range(0));
+    const std::string loose = Files().LoosePath();
+    const std::string entry = EntryName(method);
+    std::vector<uint8_t> buffer(64 * 1024);
+    double archiveSeconds = 0;
+    double looseSeconds = 0;
+    for (auto _ : state)
+    {
+        const double archive = TimeWholeRead(entry, buffer);
+        looseSeconds += TimeWholeRead(loose, buffer);
+        archiveSeconds += archive;
+        state.SetIterationTime(archive);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
+    state.counters["vs_loose"] = looseSeconds > 0 ? archiveSeconds / looseSeconds : 0;
+    static const char* const kNames[] = {"", "lzw", "deflate", "scramble", "", "xor"};
+    state.SetLabel(kNames[method]);
+}
+
+BENCHMARK(BM_ArchiveRead)
+    ->Arg(AF::METHOD_LZW)
+    ->Arg(AF::METHOD_DEFLATE)
+    ->Arg(AF::METHOD_XOR)
+    ->Arg(AF::METHOD_SCRAMBLE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
