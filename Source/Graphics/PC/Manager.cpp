@@ -1,0 +1,7 @@
+#include "Graphics/PC/Manager.h"
+
+namespace ZIRK::Graphics {
+
+Manager g_GraphicsManager;
+
+} // namespace ZIRK::Graphics
