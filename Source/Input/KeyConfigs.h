@@ -37,7 +37,6 @@ public:
     bool LoadFromText(char* text, const char* source);
     std::string BuildDocument() const;
     const std::vector<KeyConfig>& GetRecords() const { return m_records; }
-    const std::string& GetPath() const { return m_path; }
 
 private:
     KeyConfig* FindRecord(const char* name);

@@ -227,4 +227,15 @@ TEST_F(InputKeyConfigsTest, DamagedFileLoadsDefaultsWithAMessageAndIsKept)
     }
 }
 
+TEST_F(InputKeyConfigsTest, OversizedFileIsRefusedUnread)
+{
+    CapturedLog log;
+    m_dir.WriteFile(kFile, "<KeyConfigs><Controller Name=\"Keyboard\"/></KeyConfigs>");
+    std::filesystem::resize_file(m_dir / kFile, KeyConfigs::kMaxFileSize + 1);
+    m_configs.Load();
+    EXPECT_TRUE(m_configs.GetRecords().empty());
+    EXPECT_TRUE(log.Contains("too large")) << log.Text();
+    EXPECT_TRUE(FileExists(std::string(kFile) + ".bad"));
+}
+
 } // namespace
