@@ -19,6 +19,10 @@ public:
     bool Init() { return false; }
     bool InitHeadless() { return true; }
     void Shutdown() {}
+    void Present() {}
+    void SetPremultipliedAlpha(bool) {}
+    void CreateRenderbuffer(bool) {}
+    void SetRequestedRenderbufferSize(int, int) {}
 
     int GetWidth() const { return kDefaultWidth; }
     int GetHeight() const { return kDefaultHeight; }

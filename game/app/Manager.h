@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "Graphics/Color.h"
+#include "Input/KeyConfigs.h"
+#include "app/Options.h"
+#include "audio/Music.h"
+#include "audio/SFXManager.h"
+#include "cutscene/CutscenePlayer.h"
+#include "cutscene/NightmareScene.h"
+#include "save/AchievementPopup.h"
+#include "save/DailyChallenge.h"
+#include "save/GameState.h"
+#include "save/PersistentGameData.h"
+#include "save/Seeds.h"
+
+// The application: one state at a time (menus, a run, a cutscene or the between-floor scene),
+// the requests that move between them, the user's options, the content and the translations.
+// Requests only record what is wanted; the next Update carries them out, so no state is torn
+// down in the middle of its own update.
+class Manager
+{
+public:
+    enum State : int
+    {
+        STATE_NONE = 0,
+        STATE_MENU = 1,
+        STATE_GAME = 2,
+        STATE_CUTSCENE = 3,
+        STATE_NIGHTMARE = 4,
+    };
+
+    static constexpr int kTitleScreen = 1;
+    static constexpr int kSaveSlotScreen = 9;
+    static constexpr int kMenuMusic = 62;
+    static constexpr int kMuteAction = 18;
+    static constexpr int kFullscreenAction = 17;
+
+    struct RunStartRequest
+    {
+        uint8_t pending = 0;
+        uint8_t continueRun = 0;
+        uint8_t continueRerun = 0;
+        int playerType = 0;
+        int challenge = 0;
+        Seeds seeds;
+        int difficulty = 0;
+        uint8_t debugRun = 0;
+        int debugStage = 0;
+        int debugStageType = 0;
+        std::string debugRoomFile;
+        DailyChallenge daily;
+    };
+
+    Manager();
+    ~Manager();
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+
+    void Init();
+    void Update();
+    void Render();
+
+    void RequestRunStart(int playerType, int challenge, int difficulty, Seeds seeds);
+    void RequestContinueRun();
+    void RequestContinueRerun();
+    void RequestDebugRunStart(int stage, int stageType, const std::string& roomFile);
+    void RequestCutscene(int id, bool endsGame);
+    void RequestMenu(int screen, const ZIRK::Graphics::Color& fadeColor);
+    void RequestNightmare(uint8_t param);
+
+    // The window changed size: the layout of the logical screen (or of the cutscene picture)
+    // is computed again and the render surfaces are rebuilt at the next Render.
+    void ComputeRenderLayout(int windowWidth, int windowHeight);
+    void ComputeCutsceneLayout(int windowWidth, int windowHeight, bool letterbox);
+
+    void LoadContent();
+    void ReloadContent();
+    void ReloadLocalisedContent();
+    void LoadTranslationStrings();
+    // The text of key in the current language; empty when there is none.
+    const char16_t* Translate(const char* key) const;
+
+    // Save files go to the cloud folder when it runs and the option allows it.
+    bool UseSteamCloud() const;
+    // Least form: the daily run's date is not kept yet.
+    void UpdateDailyDate() {}
+
+    State GetState() const { return m_state; }
+    State GetPreviousState() const { return m_previousState; }
+    int GetFrameCounter() const { return m_frameCounter; }
+    const RunStartRequest& GetRunStartRequest() const { return m_runStart; }
+    Options& GetOptions() { return m_options; }
+    Music& GetMusic() { return m_music; }
+    SFXManager& GetSFXManager() { return m_sfx; }
+    CutscenePlayer& GetCutscenePlayer() { return m_cutscenePlayer; }
+    AchievementPopup& GetAchievementPopup() { return m_achievementPopup; }
+    PersistentGameData& GetPersistentGameData() { return m_persistentGameData; }
+    int GetCurrentSaveSlot() const { return m_currentSaveSlot; }
+    bool IsWindowFocused() const { return m_windowFocused != 0; }
+    void SetWindowFocused(bool focused) { m_windowFocused = focused ? 1 : 0; }
+    // Cleared while text is typed (the console), so the global keys do not fire.
+    void SetGlobalKeysEnabled(bool enabled) { m_globalKeysEnabled = enabled ? 1 : 0; }
+    bool IsLayoutChanged() const { return m_layoutChanged != 0; }
+
+private:
+    void StartGame();
+    void StartRequestedRun();
+    void OpenMenu();
+    void StartRequestedCutscene();
+    void StartRequestedNightmare();
+    void EndFinishedScene();
+    void LeaveState();
+    void UpdateGlobalKeys();
+    void UpdateCurrentState();
+    void ResyncAchievements();
+    void ClearRequests();
+    void FinishLayout(int framebufferWidth, int windowWidth, float multiplier);
+    static void OnDeviceAttached(int deviceIndex, void* user);
+
+    State m_state = STATE_NONE;
+    State m_previousState = STATE_NONE;
+    int m_currentSaveSlot = 0;
+    PersistentGameData m_persistentGameData;
+    GameState m_gameState;
+    CutscenePlayer m_cutscenePlayer;
+    NightmareScene m_nightmareScene;
+    AchievementPopup m_achievementPopup;
+    Music m_music;
+    SFXManager m_sfx;
+    Options m_options;
+    int m_frameCounter = 0;
+    int m_quickRestartCount = 0;
+    uint8_t m_globalKeysEnabled = 0;
+    int m_activeControllerIndex = 0;
+    KeyConfigs m_keyConfigs;
+    int m_loadingDifficulty = 0;
+
+    RunStartRequest m_runStart;
+    uint8_t m_saveOnLeave = 0;
+    uint8_t m_menuPending = 0;
+    int m_menuScreen = 0;
+    ZIRK::Graphics::Color m_menuFadeColor;
+    uint8_t m_cutscenePending = 0;
+    int m_cutsceneId = 0;
+    uint8_t m_cutsceneEndsGame = 0;
+    uint8_t m_nightmarePending = 0;
+    uint8_t m_nightmareParam = 0;
+
+    std::map<std::string, std::u16string, std::less<>> m_translations;
+
+    uint8_t m_layoutChanged = 0;
+    uint8_t m_windowFocused = 0;
+};
+
+extern Manager* g_Manager;

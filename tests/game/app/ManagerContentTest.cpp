@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "ManagerTestSupport.h"
+
+namespace {
+
+TEST(ManagerContentTest, TranslationsComeFromTheLanguageFolderFirst)
+{
+    ManagerFixture fixture;
+    fixture.WriteResource("resources/translationstrings.ini",
+                          "HELLO=Gr\xc3\xbc\xc3\x9f" "e\nBYE=Bye\nBROKEN=ok\xc0\x80tail\n");
+    Manager& manager = fixture.Start();
+    EXPECT_EQ(std::u16string(manager.Translate("HELLO")), u"Grüße");
+    EXPECT_EQ(std::u16string(manager.Translate("BROKEN")), u"ok");
+    EXPECT_EQ(std::u16string(manager.Translate("MISSING")), u"");
+    EXPECT_TRUE(fixture.log.Contains("Translation BROKEN is not valid UTF-8"));
+
+    // A language folder's copy replaces the keys it holds; the others stay.
+    fixture.WriteResource("resources.fr/translationstrings.ini", "HELLO=Salut\n");
+    manager.GetOptions().SetLanguage("fr");
+    manager.ReloadLocalisedContent();
+    EXPECT_EQ(std::u16string(manager.Translate("HELLO")), u"Salut");
+    EXPECT_EQ(std::u16string(manager.Translate("BYE")), u"Bye");
+}
+
+TEST(ManagerContentTest, WithoutTranslationsEveryTextIsEmpty)
+{
+    ManagerFixture fixture;
+    Manager& manager = fixture.Start();
+    EXPECT_EQ(std::u16string(manager.Translate("HELLO")), u"");
+    EXPECT_EQ(std::u16string(manager.Translate(nullptr)), u"");
+}
+
+} // namespace
