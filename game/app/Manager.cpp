@@ -7,6 +7,7 @@
 #include "Filesys/StreamBase.h"
 #include "Graphics/UtfConversion.h"
 #include "Platform/RemoteStorage.h"
+#include "Sound/SoundSourceBase.h"
 #include "System/KeyValueReader.h"
 #include "System/Log.h"
 #include "app/Game.h"

@@ -157,3 +157,7 @@ private:
 };
 
 extern Manager* g_Manager;
+
+// Plays a sound effect by id through the Manager's sound-effect manager. Under the special
+// seed that garbles sounds, every sound is replaced by one of two others.
+void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch);

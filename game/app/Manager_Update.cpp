@@ -254,7 +254,12 @@ void Manager::UpdateGlobalKeys()
     if (m_globalKeysEnabled)
     {
         if (IsActionTriggered(kMuteAction))
-            m_music.enabled = m_music.enabled ? 0 : 1;
+        {
+            if (m_music.IsEnabled())
+                m_music.Disable();
+            else
+                m_music.Enable();
+        }
         const bool fullscreen = ZIRK::Graphics::g_GraphicsManager.IsFullscreen();
         if (fullscreen != (m_options.Fullscreen != 0))
             m_options.SetFullscreen(fullscreen);

@@ -345,15 +345,17 @@ void Options::SetMouseControl(bool on)
 void Options::SetMusicVolume(float volume)
 {
     MusicVolume = volume;
-    m_music.enabled = volume > 0.0f ? 1 : 0;
-    MusicChannel& channel = m_music.GetCurrentChannel();
-    channel.volume = volume;
-    channel.targetVolume = volume;
+    if (volume > 0.0f)
+        m_music.Enable();
+    else
+        m_music.Disable();
+    // The music reads the volume from the Manager's options, which these are.
+    m_music.UpdateVolume();
 }
 
 float Options::GetMusicVolume() const
 {
-    return m_music.enabled ? MusicVolume : 0.0f;
+    return m_music.IsEnabled() ? MusicVolume : 0.0f;
 }
 
 float FractionalPart(float value, float* whole)

@@ -1,6 +1,9 @@
 #pragma once
 
-// Least form of a run's seeds: a value type with nothing in it yet.
+// A run's seeds and special-seed effects. Least form: no effect is ever active.
 class Seeds
 {
+public:
+    // Whether the special-seed effect id is active.
+    bool HasSeedEffect(int id) const;
 };

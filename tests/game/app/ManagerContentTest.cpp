@@ -31,4 +31,19 @@ TEST(ManagerContentTest, WithoutTranslationsEveryTextIsEmpty)
     EXPECT_EQ(std::u16string(manager.Translate(nullptr)), u"");
 }
 
+TEST(ManagerContentTest, MusicMutedAtQuitStaysOffAtTheNextStart)
+{
+    ManagerFixture fixture;
+    fixture.m_save.WriteFile("options.ini", "[Options]\r\nMusicVolume=0.0000\r\nSFXVolume=0.5000\r\n");
+    Manager& manager = fixture.Start();
+    const Music& music = manager.GetMusic();
+    EXPECT_FALSE(music.IsEnabled());
+    EXPECT_EQ(music.GetChannel(music.GetCurrentChannel()).volume, 0.0f);
+    EXPECT_EQ(music.GetChannel(music.GetCurrentChannel()).targetVolume, 0.0f);
+
+    manager.GetOptions().SetMusicVolume(0.4f);
+    EXPECT_TRUE(music.IsEnabled());
+    EXPECT_FLOAT_EQ(music.GetChannel(music.GetCurrentChannel()).targetVolume, 0.4f);
+}
+
 } // namespace

@@ -130,14 +130,14 @@ TEST_F(ManagerStateTest, MuteKeyTogglesMusicOnlyWhileGlobalKeysAreEnabled)
 {
     ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_M, GLFW_PRESS);
     m_manager->Update();
-    EXPECT_EQ(m_manager->GetMusic().enabled, 0);
+    EXPECT_FALSE(m_manager->GetMusic().IsEnabled());
     ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_M, GLFW_RELEASE);
     m_manager->Update();
 
     m_manager->SetGlobalKeysEnabled(false);
     ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_M, GLFW_PRESS);
     m_manager->Update();
-    EXPECT_EQ(m_manager->GetMusic().enabled, 0);
+    EXPECT_FALSE(m_manager->GetMusic().IsEnabled());
 }
 
 } // namespace

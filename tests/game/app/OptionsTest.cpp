@@ -7,6 +7,7 @@
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "Filesys/SaveDataManager.h"
+#include "Sound/SoundSourceBase.h"
 #include "TempDir.h"
 #include "app/Options.h"
 #include "audio/Music.h"
@@ -69,7 +70,6 @@ TEST_F(OptionsTest, WrittenFileReadsBackByteForByte)
     EXPECT_EQ(m_options.Language, "fr");
     EXPECT_STREQ(ZIRK::Filesys::g_FileManager.GetLanguageRoot(), "resources.fr/");
     EXPECT_FLOAT_EQ(m_options.MusicVolume, 0.55f);
-    EXPECT_FLOAT_EQ(m_music.GetCurrentChannel().targetVolume, 0.55f);
     EXPECT_EQ(m_options.CameraStyle, 2);
     EXPECT_EQ(m_options.WindowWidth, 1280);
     EXPECT_EQ(m_options.Fullscreen, 1);
@@ -127,16 +127,16 @@ TEST_F(OptionsTest, GarbledFileGivesDefaultsAndIsKeptAside)
 TEST_F(OptionsTest, MutedMusicIsWrittenAsSilentAndStaysOff)
 {
     LoadWith("MusicVolume=0.6000");
-    EXPECT_EQ(m_music.enabled, 1);
-    m_music.enabled = 0;
+    EXPECT_TRUE(m_music.IsEnabled());
+    m_music.Disable();
     EXPECT_EQ(m_options.GetMusicVolume(), 0.0f);
     ASSERT_TRUE(m_options.Save());
     EXPECT_NE(Saved().find("\r\nMusicVolume=0.0000\r\n"), std::string::npos);
 
-    m_music.enabled = 1;
+    m_music.Enable();
     m_options.Load(Path().c_str());
-    EXPECT_EQ(m_music.enabled, 0);
-    EXPECT_EQ(m_music.GetCurrentChannel().volume, 0.0f);
+    EXPECT_FALSE(m_music.IsEnabled());
+    EXPECT_EQ(m_options.MusicVolume, 0.0f);
 }
 
 TEST_F(OptionsTest, BrightnessAndContrastAreReadButNeverWritten)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "Sound/SoundInstance.h"
+
+// One alternative sample of a sound effect.
+struct SoundSample
+{
+    std::string path;
+    ZIRK::Sound::SoundInstance instance;
+    // Read and kept; the choice at play time is uniform.
+    int weight = 1;
+};
+
+// A sound effect: up to five samples, one picked at random on each start.
+struct SoundEntry
+{
+    static constexpr int kMaxSamples = 5;
+
+    // The first frame at which the effect may start again; -1 when it never played.
+    int nextPlayFrame = -1;
+    SoundSample samples[kMaxSamples];
+    int sampleCount = 0;
+    // The volume last requested by Play or AdjustVolume.
+    float volume = 0.0f;
+    uint8_t preloaded = 0;
+    int id = 0;
+    std::string name;
+};

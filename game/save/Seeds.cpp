@@ -1,0 +1,6 @@
+#include "save/Seeds.h"
+
+bool Seeds::HasSeedEffect(int) const
+{
+    return false;
+}
