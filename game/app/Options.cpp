@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <cctype>
