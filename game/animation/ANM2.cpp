@@ -1,0 +1,160 @@
+#include "animation/ANM2.h"
+
+#include <utility>
+
+#include "System/Log.h"
+#include "animation/AnmCache.h"
+
+ANM2::ANM2() : MainAnimation(this), OverlayAnimation(this)
+{
+    Reset();
+}
+
+ANM2::ANM2(const ANM2& other)
+    : Filename(other.Filename), DefaultAnimation(other.DefaultAnimation), MainAnimation(this), OverlayAnimation(this),
+      OverlayRenderPriority(other.OverlayRenderPriority), Animations(other.Animations),
+      AnimationCount(other.AnimationCount), NullNames(other.NullNames), NullNameCount(other.NullNameCount),
+      EventNames(other.EventNames), EventNameCount(other.EventNameCount), Scale(other.Scale),
+      Rotation(other.Rotation), Color(other.Color), FlipX(other.FlipX), FlipY(other.FlipY),
+      PlaybackSpeed(other.PlaybackSpeed), Loaded(other.Loaded), ShadowLayerId(other.ShadowLayerId)
+{
+    MainAnimation.CopyStateFrom(other.MainAnimation);
+    OverlayAnimation.CopyStateFrom(other.OverlayAnimation);
+    LayerStates.reserve(other.LayerStates.size());
+    for (const AnmLayerState& state : other.LayerStates)
+        LayerStates.push_back(state.CopyForNewSprite());
+    if (Loaded)
+        m_holdsReference = g_AnmCache.AddReference(Filename);
+}
+
+ANM2& ANM2::operator=(ANM2 other)
+{
+    Swap(other);
+    return *this;
+}
+
+ANM2::~ANM2()
+{
+    Reset();
+}
+
+void ANM2::Swap(ANM2& other)
+{
+    std::swap(Filename, other.Filename);
+    std::swap(DefaultAnimation, other.DefaultAnimation);
+    MainAnimation.SwapState(other.MainAnimation);
+    OverlayAnimation.SwapState(other.OverlayAnimation);
+    std::swap(Animations, other.Animations);
+    std::swap(AnimationCount, other.AnimationCount);
+    std::swap(LayerStates, other.LayerStates);
+    std::swap(NullNames, other.NullNames);
+    std::swap(NullNameCount, other.NullNameCount);
+    std::swap(EventNames, other.EventNames);
+    std::swap(EventNameCount, other.EventNameCount);
+    std::swap(Scale, other.Scale);
+    std::swap(Rotation, other.Rotation);
+    std::swap(Color, other.Color);
+    std::swap(FlipX, other.FlipX);
+    std::swap(FlipY, other.FlipY);
+    std::swap(PlaybackSpeed, other.PlaybackSpeed);
+    std::swap(Loaded, other.Loaded);
+    std::swap(ShadowLayerId, other.ShadowLayerId);
+    std::swap(m_holdsReference, other.m_holdsReference);
+}
+
+void ANM2::Reset()
+{
+    if (!Filename.empty() && m_holdsReference)
+        g_AnmCache.RemoveReference(Filename);
+    m_holdsReference = false;
+    Filename.clear();
+    DefaultAnimation.clear();
+    DropFileData();
+    Offset = ZIRK::Math::Vector2(0.0f, 0.0f);
+    Scale = ZIRK::Math::Vector2(1.0f, 1.0f);
+    Rotation = 0.0f;
+    Color.Reset();
+    FlipX = false;
+    FlipY = false;
+    PlaybackSpeed = 1.0f;
+    Loaded = false;
+    OverlayRenderPriority = false;
+    ShadowLayerId = -1;
+}
+
+void ANM2::DropFileData()
+{
+    MainAnimation.SetAnimationData(nullptr);
+    OverlayAnimation.SetAnimationData(nullptr);
+    Animations = nullptr;
+    AnimationCount = 0;
+    NullNames = nullptr;
+    NullNameCount = 0;
+    EventNames = nullptr;
+    EventNameCount = 0;
+    LayerStates.clear();
+}
+
+bool ANM2::Load(const std::string& path)
+{
+    if (!Filename.empty() && m_holdsReference)
+        g_AnmCache.RemoveReference(Filename);
+    Filename = path;
+    const bool loaded = g_AnmCache.Load(path, *this);
+    m_holdsReference = g_AnmCache.AddReference(path);
+    // The old file's reference is gone, so nothing of it may stay in use.
+    if (!loaded)
+        DropFileData();
+    MainAnimation.SetAnimationData(nullptr);
+    OverlayAnimation.SetAnimationData(nullptr);
+    Loaded = true;
+    const AnmLayerState* shadow = GetLayerByName("shadow");
+    ShadowLayerId = shadow != nullptr && shadow->Info != nullptr ? shadow->Info->Id : -1;
+    return loaded;
+}
+
+void ANM2::Reload()
+{
+    if (!Filename.empty())
+        g_AnmCache.Load(Filename, *this);
+}
+
+const AnimationData* ANM2::GetAnimationData(std::string_view name) const
+{
+    for (uint32_t i = 0; i < AnimationCount; ++i)
+    {
+        if (Animations[i].Name == name)
+            return &Animations[i];
+    }
+    return nullptr;
+}
+
+AnmLayerState* ANM2::GetLayer(int32_t layerId)
+{
+    if (layerId < 0 || static_cast<size_t>(layerId) >= LayerStates.size())
+    {
+        Log(LOG_ASSERT, "%s: No layer with Id %d\n", Filename.c_str(), layerId);
+        return nullptr;
+    }
+    return &LayerStates[static_cast<size_t>(layerId)];
+}
+
+AnmLayerState* ANM2::GetLayerByName(std::string_view name)
+{
+    for (AnmLayerState& state : LayerStates)
+    {
+        const std::string_view layerName = state.Info != nullptr ? std::string_view(state.Info->Name) : std::string_view();
+        if (layerName == name)
+            return &state;
+    }
+    return nullptr;
+}
+
+void ANM2::ReplaceSpritesheet(int32_t layerId, const std::string& path)
+{
+    if (layerId < 0 || static_cast<size_t>(layerId) >= LayerStates.size())
+        return;
+    AnmLayerState& state = LayerStates[static_cast<size_t>(layerId)];
+    state.SpritesheetPath = path;
+    state.GraphicsLoaded = false;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Math/Vector2.h"
+#include "animation/AnimationData.h"
+#include "animation/Animation.h"
+#include "animation/AnmLayerState.h"
+#include "animation/ColorMod.h"
+
+// The animated sprite: the layers, nulls and events of one animation file, played on a
+// main and an overlay track. The file data is shared through the AnmCache; what changes
+// while playing lives here.
+class ANM2
+{
+public:
+    ANM2();
+    // Copies everything but the offset, which starts at (0, 0); layer colours start neutral.
+    ANM2(const ANM2& other);
+    // Keeps this sprite's offset and overlay priority.
+    ANM2& operator=(ANM2 other);
+    ~ANM2();
+
+    // Exchanges everything but the offset and the overlay priority.
+    void Swap(ANM2& other);
+    void Reset();
+
+    bool Load(const std::string& path);
+    void Reload();
+
+    const AnimationData* GetAnimationData(std::string_view name) const;
+    AnmLayerState* GetLayer(int32_t layerId);
+    AnmLayerState* GetLayerByName(std::string_view name);
+    void ReplaceSpritesheet(int32_t layerId, const std::string& path);
+
+    ColorMod& GetColor() { return Color; }
+    void SetColor(const ColorMod& color) { Color = color; }
+    bool GetFlipX() const { return FlipX; }
+    bool GetFlipY() const { return FlipY; }
+    void SetScale(const ZIRK::Math::Vector2& scale) { Scale = scale; }
+    float GetPlaybackSpeed() const { return PlaybackSpeed; }
+    std::string GetFilename() const { return Filename; }
+    void SetOverlayRenderPriority(bool value) { OverlayRenderPriority = value; }
+
+    void Update();
+    void Play(std::string_view name, bool force);
+    void PlayRandom(uint32_t seed);
+    void PlayByIndex(uint32_t index);
+    bool SetAnimation(std::string_view name);
+    bool IsPlaying(std::string_view name) const;
+    bool IsFinished(std::string_view name) const;
+    void SetFrame(std::string_view name, float tick);
+    void SetFrame(float tick);
+    void SetLastFrame();
+    int32_t GetFrame() const;
+    float GetFramePosition() const;
+    void SetLayerFrame(int32_t layerId, int32_t tick);
+    void Stop();
+    void PlayOverlay(std::string_view name, bool force);
+    bool SetOverlayAnimation(std::string_view name);
+    bool IsOverlayPlaying(std::string_view name) const;
+    bool IsOverlayFinished(std::string_view name) const;
+    void SetOverlayFrame(std::string_view name, float tick);
+    int32_t GetOverlayFrame() const;
+    void RemoveOverlay();
+    bool IsEventTriggered(std::string_view eventName) const;
+    bool WasEventTriggered(std::string_view eventName) const;
+    const AnmFrame* GetCurrentNullFrame(int32_t nullId) const;
+    const AnmFrame* GetCurrentNullFrame(std::string_view nullName) const;
+    const AnmFrame* GetNullFrame(std::string_view animationName, std::string_view nullName, int32_t frame) const;
+
+    std::string Filename;
+    std::string DefaultAnimation;
+    Animation MainAnimation;
+    Animation OverlayAnimation;
+    bool OverlayRenderPriority = false;
+    const AnimationData* Animations = nullptr;
+    uint32_t AnimationCount = 0;
+    std::vector<AnmLayerState> LayerStates;
+    const std::string* NullNames = nullptr;
+    uint32_t NullNameCount = 0;
+    const std::string* EventNames = nullptr;
+    uint32_t EventNameCount = 0;
+    ZIRK::Math::Vector2 Offset;
+    ZIRK::Math::Vector2 Scale{1.0f, 1.0f};
+    float Rotation = 0.0f;
+    ColorMod Color;
+    bool FlipX = false;
+    bool FlipY = false;
+    float PlaybackSpeed = 1.0f;
+    bool Loaded = false;
+    int32_t ShadowLayerId = -1;
+
+private:
+    // Forgets the file's layers and animations, as a sprite that never held a file.
+    void DropFileData();
+    bool SetAnimationOnTrack(Animation& track, std::string_view name);
+    // Whether a play request without force leaves the track as it is: the same animation is
+    // still running, or it is a one-shot that already ran.
+    static bool KeepsRunning(const Animation& track, std::string_view name);
+    static void StartOnTrack(Animation& track, const AnimationData* data);
+    void PlayOnTrack(Animation& track, std::string_view name, bool force);
+    static bool IsPlayingOnTrack(const Animation& track, std::string_view name);
+    static bool IsFinishedOnTrack(const Animation& track, std::string_view name);
+
+    // Whether the sprite holds a cache reference on Filename; a failed load holds none.
+    bool m_holdsReference = false;
+};

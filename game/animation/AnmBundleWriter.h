@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ZIRK::Filesys { class StreamBase; }
+
+class AnmFileData;
+
+// Writes animation files into the bundle layout that AnmCache::PreloadBinary reads.
+class AnmBundleWriter
+{
+public:
+    explicit AnmBundleWriter(ZIRK::Filesys::StreamBase& stream) : m_stream(stream) {}
+
+    bool WriteFileCount(uint32_t count);
+    // One file record: key is the cache key of path, under which the game looks the file up.
+    // False when the stream refuses the bytes or a text is too long for the format.
+    bool WriteFile(uint32_t key, const std::string& path, const AnmFileData& data);
+
+private:
+    bool Flush();
+
+    ZIRK::Filesys::StreamBase& m_stream;
+    std::vector<uint8_t> m_buffer;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "animation/AnmCacheEntry.h"
+#include "animation/AnmFrame.h"
+#include "animation/AnmFrameScratch.h"
+#include "animation/AnmImageCache.h"
+#include "animation/AnmLayerFrame.h"
+
+namespace ZIRK::Filesys { class StreamBase; }
+
+class ANM2;
+class AnmFileData;
+
+// The process-wide store of parsed animation files, keyed by the hash of their path and
+// counted per sprite, with the spritesheet images kept between sprites. Main thread only.
+class AnmCache
+{
+public:
+    AnmCache() = default;
+    AnmCache(const AnmCache&) = delete;
+    AnmCache& operator=(const AnmCache&) = delete;
+    ~AnmCache();
+
+    // Fills sprite from the entry of path, parsing the file when needed. False when no
+    // entry could be had; the sprite is then unchanged.
+    bool Load(const std::string& path, ANM2& sprite);
+    // False when path has no entry.
+    bool AddReference(const std::string& path);
+    void RemoveReference(const std::string& path);
+    // Frees every entry no sprite references.
+    void Clear();
+    void Shutdown();
+    void LogLoadingTime() const;
+    void LogMemoryUsage() const;
+
+    bool HasImage(const std::string& path) const;
+    void PurgeImage(const std::string& path);
+    void PurgeUnusedImages();
+    void PreloadImage(const std::string& path);
+    void PreloadImages(const std::string& anm2Path);
+
+    // Sprites allocated for the whole run; Shutdown deletes them.
+    void AddManagedSprite(ANM2* sprite);
+
+    // Parses an anm2 file into the entry of key (0: the key of path).
+    void ParseAnm2(const std::string& path, uint32_t key);
+    // Parses anm2 text already read (zero-terminated, modified in place).
+    void ParseAnm2Text(char* text, const std::string& path, const std::string& resolvedPath, uint32_t key);
+    // Reads every file of the animation bundle at path into entries.
+    void PreloadBinary(const std::string& path);
+    void ReadBundle(ZIRK::Filesys::StreamBase& stream, const std::string& path);
+
+    // Entry of a path through the language root, the resource root and the bare path.
+    AnmCacheEntry* FindEntry(const std::string& path);
+    const AnmCacheEntry* FindEntryByKey(uint32_t key) const;
+    size_t GetEntryCount() const { return m_entries.size(); }
+
+    static bool ReadString(ZIRK::Filesys::StreamBase& stream, std::string& text);
+    static bool ReadNullFrames(ZIRK::Filesys::StreamBase& stream, AnmFrame* frames, uint32_t count);
+    static bool ReadLayerFrames(ZIRK::Filesys::StreamBase& stream, AnmLayerFrame* frames, uint32_t count);
+
+    // Expand interpolated frames into one frame per tick. Both buffers hold AnmLimits::kFrames.
+    static void InterpolateFrames(AnmFrame* frames, uint32_t& count, AnmFrame* scratch);
+    static void InterpolateLayerFrames(AnmLayerFrame* frames, uint32_t& count, AnmLayerFrame* scratch);
+
+private:
+    // How track positions meet the root track's scale: the anm2 reader scales them, the bundle does not.
+    enum class RootRule { ScalePositions, KeepPositions };
+
+    bool LoadUntimed(const std::string& path, ANM2& sprite);
+    // The keys of path under the language root, the resource root and bare, in lookup order.
+    static uint32_t PathKeys(const std::string& path, uint32_t (&keys)[3]);
+    static uint32_t KeyOf(const std::string& path);
+    // currentKey: the last key tried, under which a new parse of path goes.
+    AnmCacheEntry* FindEntry(const std::string& path, uint32_t& currentKey);
+    static bool ExistsInResources(const std::string& path);
+    // The entry of key, emptied for new content. Content that sprites still point into is
+    // kept aside until shutdown instead of being freed under them.
+    AnmCacheEntry& PrepareEntry(uint32_t key);
+    static void FillEntry(AnmCacheEntry& entry, const AnmFileData& data, const std::string& filePath, RootRule rule,
+                   size_t pathBufferSize, uint32_t key, AnmFrameScratch& scratch);
+    static ZIRK::Filesys::StreamBase* OpenResource(const std::string& path);
+
+    std::map<uint32_t, AnmCacheEntry> m_entries;
+    std::vector<AnmCacheEntry> m_retired;
+    AnmImageCache m_images;
+    std::set<ANM2*> m_managedSprites;
+    uint64_t m_loadingMicroseconds = 0;
+};
+
+extern AnmCache g_AnmCache;

@@ -1,0 +1,343 @@
+// The reader of the animation bundle. Every count and length in it is checked against the
+// fixed tables and the data actually present: records beyond a limit are read past and
+// skipped, and a record cut short ends the reading without touching the cache.
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "Filesys/StreamBase.h"
+#include "System/Log.h"
+#include "animation/AnmBundleFormat.h"
+#include "animation/AnmCache.h"
+#include "animation/AnmFileData.h"
+#include "animation/AnmLimits.h"
+
+namespace {
+
+using ZIRK::Filesys::StreamBase;
+
+// Spritesheet paths of bundle records resolve into a buffer of this size.
+constexpr size_t kBundlePathBuffer = 256;
+constexpr uint32_t kFramesPerRead = 64;
+
+bool ReadBytes(StreamBase& stream, void* target, uint32_t size)
+{
+    return size == 0 || stream.Read(target, 1, size) == size;
+}
+
+bool ReadU8(StreamBase& stream, uint8_t& value)
+{
+    return ReadBytes(stream, &value, 1);
+}
+
+bool ReadU32(StreamBase& stream, uint32_t& value)
+{
+    uint8_t bytes[4];
+    if (!ReadBytes(stream, bytes, sizeof(bytes)))
+        return false;
+    value = AnmBundleFormat::GetU32(bytes);
+    return true;
+}
+
+// Reads past size bytes; false when the stream ends first.
+bool SkipBytes(StreamBase& stream, uint64_t size)
+{
+    uint8_t buffer[4096];
+    while (size > 0)
+    {
+        const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(size, sizeof(buffer)));
+        if (!ReadBytes(stream, buffer, chunk))
+            return false;
+        size -= chunk;
+    }
+    return true;
+}
+
+int32_t ClampTick(int64_t tick)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(tick, INT32_MIN, INT32_MAX));
+}
+
+// Decodes count records, filling StartFrame and EndFrame with running sums of Delay.
+template <typename Frame, uint32_t RecordSize, void (*Decode)(const uint8_t*, Frame&)>
+bool ReadFrameRecords(StreamBase& stream, Frame* frames, uint32_t count)
+{
+    uint8_t buffer[kFramesPerRead * RecordSize];
+    int64_t tick = 0;
+    for (uint32_t done = 0; done < count;)
+    {
+        const uint32_t batch = std::min(kFramesPerRead, count - done);
+        if (!ReadBytes(stream, buffer, batch * RecordSize))
+            return false;
+        for (uint32_t i = 0; i < batch; ++i)
+        {
+            Frame& frame = frames[done + i];
+            Decode(buffer + i * RecordSize, frame);
+            frame.StartFrame = ClampTick(tick);
+            tick += frame.Delay;
+            frame.EndFrame = ClampTick(tick);
+        }
+        done += batch;
+    }
+    return true;
+}
+
+void ReportLimit(uint32_t key, uint32_t limit, const char* what)
+{
+    Log(LOG_ASSERT, "AnmCache::PreloadBinary %x: more than %u %s, the rest skipped\n", key, limit, what);
+}
+
+void ReportInvalidId(uint32_t key, const char* what, uint32_t id)
+{
+    Log(LOG_ASSERT, "AnmCache::PreloadBinary %x: invalid %s id %u, skipped\n", key, what, id);
+}
+
+// Reads a run of count frame records into frames (up to the frame limit), or past them
+// when frames is null.
+template <typename Frame>
+bool ReadTrackFrames(StreamBase& stream, uint32_t count, std::vector<Frame>* frames, uint32_t recordSize,
+                     bool (*read)(StreamBase&, Frame*, uint32_t), uint32_t key, const char* what)
+{
+    uint32_t kept = 0;
+    if (frames != nullptr)
+    {
+        kept = std::min(count, AnmLimits::kFrames);
+        frames->resize(kept);
+        if (!read(stream, frames->data(), kept))
+            return false;
+        if (count > kept)
+            ReportLimit(key, AnmLimits::kFrames, what);
+    }
+    return SkipBytes(stream, static_cast<uint64_t>(count - kept) * recordSize);
+}
+
+bool ReadNamedList(StreamBase& stream, uint32_t key, uint32_t limit, const char* orderMessage, const char* what,
+                   std::vector<std::string>& names)
+{
+    uint32_t count = 0;
+    if (!ReadU32(stream, count))
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t id = 0;
+        std::string name;
+        if (!ReadU32(stream, id) || !AnmCache::ReadString(stream, name))
+            return false;
+        if (i >= limit)
+        {
+            if (i == limit)
+                ReportLimit(key, limit, what);
+            continue;
+        }
+        if (id != i)
+            Log(LOG_ASSERT, "%s", orderMessage);
+        names.push_back(std::move(name));
+    }
+    return true;
+}
+
+bool ReadLayers(StreamBase& stream, uint32_t key, AnmFileData& data)
+{
+    uint32_t count = 0;
+    if (!ReadU32(stream, count))
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t id = 0;
+        uint32_t sheetId = 0;
+        AnmFileData::LayerRecord layer;
+        if (!ReadU32(stream, id) || !ReadU32(stream, sheetId) || !AnmCache::ReadString(stream, layer.Name))
+            return false;
+        if (i >= AnmLimits::kLayers)
+        {
+            if (i == AnmLimits::kLayers)
+                ReportLimit(key, AnmLimits::kLayers, "layers");
+            continue;
+        }
+        if (id != i)
+            Log(LOG_ASSERT, "AnmCache::PreloadBinary Layer IDs not in order!\n");
+        layer.Id = static_cast<int32_t>(id);
+        if (sheetId < data.SpritesheetPaths.size())
+            layer.SpritesheetId = static_cast<int32_t>(sheetId);
+        else
+            Log(LOG_ASSERT, "AnmCache::PreloadBinary Invalid SpritesheetID!\n");
+        data.Layers.push_back(std::move(layer));
+    }
+    return true;
+}
+
+// Reads the tracks of one kind; a track beyond the limit or of an unknown id is read past.
+template <typename Frame>
+bool ReadTracks(StreamBase& stream, uint32_t key, size_t idCount, uint32_t limit, uint32_t recordSize,
+                bool (*read)(StreamBase&, Frame*, uint32_t), const char* trackWhat, const char* idWhat,
+                const char* frameWhat, std::vector<AnmFileData::Track<Frame>>& tracks)
+{
+    uint32_t count = 0;
+    if (!ReadU32(stream, count))
+        return false;
+    bool reported = false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t id = 0;
+        uint8_t visible = 0;
+        uint32_t frameCount = 0;
+        if (!ReadU32(stream, id) || !ReadU8(stream, visible) || !ReadU32(stream, frameCount))
+            return false;
+        AnmFileData::Track<Frame>* track = nullptr;
+        if (tracks.size() == limit)
+        {
+            if (!reported)
+                ReportLimit(key, limit, trackWhat);
+            reported = true;
+        }
+        else if (id >= idCount)
+        {
+            ReportInvalidId(key, idWhat, id);
+        }
+        else
+        {
+            track = &tracks.emplace_back();
+            track->Id = static_cast<int32_t>(id);
+            track->Visible = visible != 0;
+        }
+        if (!ReadTrackFrames(stream, frameCount, track != nullptr ? &track->Frames : nullptr, recordSize, read, key, frameWhat))
+            return false;
+    }
+    return true;
+}
+
+bool ReadTriggers(StreamBase& stream, uint32_t key, size_t eventCount, std::vector<AnmTrigger>& triggers)
+{
+    uint32_t count = 0;
+    if (!ReadU32(stream, count))
+        return false;
+    bool reported = false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t eventId = 0;
+        uint32_t atFrame = 0;
+        if (!ReadU32(stream, eventId) || !ReadU32(stream, atFrame))
+            return false;
+        if (triggers.size() == AnmLimits::kTriggers)
+        {
+            if (!reported)
+                ReportLimit(key, AnmLimits::kTriggers, "triggers");
+            reported = true;
+        }
+        else if (eventId >= eventCount)
+        {
+            ReportInvalidId(key, "event", eventId);
+        }
+        else
+        {
+            triggers.push_back(AnmTrigger{static_cast<int32_t>(eventId), static_cast<int32_t>(atFrame)});
+        }
+    }
+    return true;
+}
+
+bool ReadAnimation(StreamBase& stream, uint32_t key, AnmFileData& data)
+{
+    AnmFileData::AnimationRecord animation;
+    uint32_t frameNum = 0;
+    uint8_t loop = 0;
+    uint32_t rootCount = 0;
+    if (!AnmCache::ReadString(stream, animation.Name) || !ReadU32(stream, frameNum) || !ReadU8(stream, loop) ||
+        !ReadU32(stream, rootCount))
+        return false;
+    animation.FrameNum = static_cast<int32_t>(frameNum);
+    animation.Loop = loop != 0;
+    if (!ReadTrackFrames(stream, rootCount, &animation.RootFrames, AnmBundleFormat::kFrameRecordSize,
+                         AnmCache::ReadNullFrames, key, "root frames"))
+        return false;
+    if (!ReadTracks(stream, key, data.Layers.size(), AnmLimits::kLayerTracks, AnmBundleFormat::kLayerFrameRecordSize,
+                    AnmCache::ReadLayerFrames, "layer tracks", "layer", "frames in a layer track", animation.LayerTracks))
+        return false;
+    if (!ReadTracks(stream, key, data.NullNames.size(), AnmLimits::kNullTracks, AnmBundleFormat::kFrameRecordSize,
+                    AnmCache::ReadNullFrames, "null tracks", "null", "frames in a null track", animation.NullTracks))
+        return false;
+    if (!ReadTriggers(stream, key, data.EventNames.size(), animation.Triggers))
+        return false;
+    data.Animations.push_back(std::move(animation));
+    return true;
+}
+
+bool ReadFileRecord(StreamBase& stream, AnmFileData& data, uint32_t& key, std::string& path)
+{
+    if (!ReadU32(stream, key) || !AnmCache::ReadString(stream, path))
+        return false;
+    if (!ReadNamedList(stream, key, AnmLimits::kSpritesheets, "AnmCache::PreloadBinary Spritesheet IDs not in order!\n",
+                       "spritesheets", data.SpritesheetPaths) ||
+        !ReadLayers(stream, key, data) ||
+        !ReadNamedList(stream, key, AnmLimits::kNulls, "AnmCache::PreloadBinary Null IDs not in order!\n", "nulls",
+                       data.NullNames) ||
+        !ReadNamedList(stream, key, AnmLimits::kEvents, "AnmCache::PreloadBinary Event IDs not in order!\n", "events",
+                       data.EventNames) ||
+        !AnmCache::ReadString(stream, data.DefaultAnimation))
+        return false;
+    uint32_t animationCount = 0;
+    if (!ReadU32(stream, animationCount))
+        return false;
+    for (uint32_t i = 0; i < animationCount; ++i)
+    {
+        if (!ReadAnimation(stream, key, data))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AnmCache::ReadString(StreamBase& stream, std::string& text)
+{
+    uint8_t lengthBytes[2];
+    if (!ReadBytes(stream, lengthBytes, sizeof(lengthBytes)))
+        return false;
+    text.resize(AnmBundleFormat::GetU16(lengthBytes));
+    return ReadBytes(stream, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+bool AnmCache::ReadNullFrames(StreamBase& stream, AnmFrame* frames, uint32_t count)
+{
+    return ReadFrameRecords<AnmFrame, AnmBundleFormat::kFrameRecordSize, AnmBundleFormat::DecodeFrame>(stream, frames, count);
+}
+
+bool AnmCache::ReadLayerFrames(StreamBase& stream, AnmLayerFrame* frames, uint32_t count)
+{
+    return ReadFrameRecords<AnmLayerFrame, AnmBundleFormat::kLayerFrameRecordSize, AnmBundleFormat::DecodeLayerFrame>(
+        stream, frames, count);
+}
+
+void AnmCache::PreloadBinary(const std::string& path)
+{
+    StreamBase* stream = OpenResource(path);
+    if (stream == nullptr)
+        return;
+    ReadBundle(*stream, path);
+    delete stream;
+}
+
+void AnmCache::ReadBundle(StreamBase& stream, const std::string& path)
+{
+    uint32_t fileCount = 0;
+    if (!ReadU32(stream, fileCount))
+    {
+        Log(LOG_ASSERT, "AnmCache::PreloadBinary %s is truncated\n", path.c_str());
+        return;
+    }
+    AnmFrameScratch scratch;
+    for (uint32_t i = 0; i < fileCount; ++i)
+    {
+        AnmFileData data;
+        uint32_t key = 0;
+        std::string recordPath;
+        if (!ReadFileRecord(stream, data, key, recordPath))
+        {
+            Log(LOG_ASSERT, "AnmCache::PreloadBinary %s is truncated\n", path.c_str());
+            return;
+        }
+        AnmCacheEntry& entry = PrepareEntry(key);
+        entry.FromBundle = true;
+        FillEntry(entry, data, recordPath, RootRule::KeepPositions, kBundlePathBuffer, key, scratch);
+    }
+}
