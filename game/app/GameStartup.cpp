@@ -18,6 +18,7 @@
 #include "app/Manager.h"
 #include "app/Version.h"
 #include "app/WindowCallbacks.h"
+#include "animation/AnmCache.h"
 #include "lua/LuaEngine.h"
 #include "ui/MenuManager.h"
 
@@ -56,13 +57,24 @@ bool StartsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+void LogPhaseTime(const char* phase, uint32_t start)
+{
+    Log(LOG_INFO, "%s: %ld milliseconds\n", phase, static_cast<long>(ZIRK::Platform::GetMilliseconds() - start));
+}
+
 void LoadArchives()
 {
     const uint32_t start = ZIRK::Platform::GetMilliseconds();
     for (const char* archive : kArchives)
         ZIRK::Filesys::g_FileManager.LoadArchive(archive, nullptr, 0);
-    Log(LOG_INFO, "%s: %ld milliseconds\n", "load archives",
-        static_cast<long>(ZIRK::Platform::GetMilliseconds() - start));
+    LogPhaseTime("load archives", start);
+}
+
+void PreloadAnimations()
+{
+    const uint32_t start = ZIRK::Platform::GetMilliseconds();
+    g_AnmCache.PreloadBinary("animations.b");
+    LogPhaseTime("preload anm2", start);
 }
 
 } // namespace
@@ -114,6 +126,7 @@ bool InitGame(int argc, const char* const* argv)
     ZIRK::Graphics::g_GraphicsManager.SetPremultipliedAlpha(true);
 
     LoadArchives();
+    PreloadAnimations();
 
     g_Manager = new Manager();
     g_Manager->Init();
@@ -152,6 +165,7 @@ void ShutdownGame()
     g_Game = nullptr;
     delete g_Manager;
     g_Manager = nullptr;
+    g_AnmCache.Shutdown();
     if (g_LuaEngine != nullptr)
     {
         g_LuaEngine->Close();

@@ -81,6 +81,13 @@ void Manager::Init()
     m_frameCounter = 0;
     m_activeControllerIndex = 0;
 
+    if (m_options.MouseControl)
+    {
+        m_cursor.Load(g_ModManager.ResolveResourcePath("gfx/ui/cursor.anm2"));
+        m_cursor.Play("Idle", false);
+    }
+    m_cursorTimer = 0;
+
     LoadContent();
 
     ClearRequests();
@@ -90,6 +97,8 @@ void Manager::Init()
 
     m_keyConfigs.SetFolder(SaveDataPath);
     m_keyConfigs.Load();
+    m_buttonGlyphs.Load(g_ModManager.ResolveResourcePath("gfx/ui/Buttons.anm2"));
+    m_buttonGlyphs.Play("XboxOne", false);
     ZIRK::Input::g_InputManager.AddDeviceAddedCallback(&Manager::OnDeviceAttached, this);
     for (int position = 0;; ++position)
     {

@@ -6,6 +6,7 @@
 
 #include "Graphics/Color.h"
 #include "Input/KeyConfigs.h"
+#include "animation/ANM2.h"
 #include "app/Options.h"
 #include "audio/Music.h"
 #include "audio/SFXManager.h"
@@ -38,6 +39,8 @@ public:
     static constexpr int kMenuMusic = 62;
     static constexpr int kMuteAction = 18;
     static constexpr int kFullscreenAction = 17;
+    // Frames the mouse cursor stays visible after it last moved.
+    static constexpr int kCursorShowFrames = 300;
 
     struct RunStartRequest
     {
@@ -105,6 +108,9 @@ public:
     // Cleared while text is typed (the console), so the global keys do not fire.
     void SetGlobalKeysEnabled(bool enabled) { m_globalKeysEnabled = enabled ? 1 : 0; }
     bool IsLayoutChanged() const { return m_layoutChanged != 0; }
+    int GetCursorTimer() const { return m_cursorTimer; }
+    const ANM2& GetCursorSprite() const { return m_cursor; }
+    const ANM2& GetButtonGlyphSprite() const { return m_buttonGlyphs; }
 
 private:
     void StartGame();
@@ -117,6 +123,7 @@ private:
     void UpdateGlobalKeys();
     void UpdateCurrentState();
     void ResyncAchievements();
+    void UpdateCursor();
     void ClearRequests();
     void FinishLayout(int framebufferWidth, int windowWidth, float multiplier);
     static void OnDeviceAttached(int deviceIndex, void* user);
@@ -137,6 +144,7 @@ private:
     uint8_t m_globalKeysEnabled = 0;
     int m_activeControllerIndex = 0;
     KeyConfigs m_keyConfigs;
+    ANM2 m_buttonGlyphs;
     int m_loadingDifficulty = 0;
 
     RunStartRequest m_runStart;
@@ -152,6 +160,10 @@ private:
 
     std::map<std::string, std::u16string, std::less<>> m_translations;
 
+    ANM2 m_cursor;
+    float m_lastMouseX = 0.0f;
+    float m_lastMouseY = 0.0f;
+    int m_cursorTimer = 0;
     uint8_t m_layoutChanged = 0;
     uint8_t m_windowFocused = 0;
 };

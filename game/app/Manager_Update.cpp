@@ -1,7 +1,11 @@
 #include "app/Manager.h"
 
-#include "Input/Manager.h"
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include "Graphics/PC/Manager.h"
+#include "Input/Manager.h"
+#include "animation/AnmCache.h"
 #include "System/Log.h"
 #include "app/Game.h"
 #include "lua/LuaCallbacks.h"
@@ -121,7 +125,31 @@ void Manager::Update()
         UpdateCurrentState();
 
     m_music.Update();
+    if (m_options.MouseControl)
+        UpdateCursor();
     ++m_frameCounter;
+}
+
+void Manager::UpdateCursor()
+{
+    GLFWwindow* window = ZIRK::Graphics::g_GraphicsManager.GetWindow();
+    if (window == nullptr)
+        return;
+    // Sticky buttons report a click that was released again before this poll.
+    glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
+    const bool clicked = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+    m_cursor.Play(clicked ? "Clicked" : "Idle", false);
+    double x = 0.0;
+    double y = 0.0;
+    glfwGetCursorPos(window, &x, &y);
+    const float mouseX = static_cast<float>(x);
+    const float mouseY = static_cast<float>(y);
+    if (mouseX != m_lastMouseX || mouseY != m_lastMouseY)
+        m_cursorTimer = kCursorShowFrames;
+    else if (m_cursorTimer > 0)
+        --m_cursorTimer;
+    m_lastMouseX = mouseX;
+    m_lastMouseY = mouseY;
 }
 
 void Manager::StartGame()
@@ -247,6 +275,7 @@ void Manager::LeaveState()
     {
         g_Game->Exit(m_saveOnLeave != 0);
     }
+    g_AnmCache.PurgeUnusedImages();
 }
 
 void Manager::UpdateGlobalKeys()
