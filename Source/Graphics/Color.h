@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
+
 namespace ZIRK::Graphics {
 
-// Least form of the colour: four floats, each 0..1.
+// A colour of four floats, each 0..1.
 class Color
 {
 public:
     Color() = default;
     Color(float r, float g, float b, float a) : R(r), G(g), B(b), A(a) {}
+    // From a word 0xAARRGGBB.
+    explicit Color(uint32_t word);
 
     bool operator==(const Color& other) const = default;
 
