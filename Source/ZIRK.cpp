@@ -2,7 +2,9 @@
 
 #include "Filesys/FileManager.h"
 #include "Filesys/SaveDataManager.h"
+#include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
+#include "Graphics/ShapeRenderer.h"
 #include "Input/Manager.h"
 #include "Memory/MemoryManager.h"
 #include "Sound/Manager.h"
@@ -15,6 +17,10 @@ bool Initialize()
 {
     Memory::g_MemoryManager.Init();
     if (!Graphics::g_GraphicsManager.Init())
+        return false;
+    if (!Graphics::g_ImageManager.Init())
+        return false;
+    if (!Graphics::g_ShapeRenderer.Init())
         return false;
     Sound::g_SoundManager.Init();
     if (!Input::g_InputManager.Init())
@@ -32,6 +38,8 @@ void Shutdown()
     Input::g_InputManager.StopDetection();
     Input::g_InputManager.Shutdown();
     Sound::g_SoundManager.Shutdown();
+    Graphics::g_ShapeRenderer.Release();
+    Graphics::g_ImageManager.Shutdown();
     Graphics::g_GraphicsManager.Shutdown();
     Memory::g_MemoryManager.Shutdown();
     ShutdownLog();

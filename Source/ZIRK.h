@@ -3,8 +3,8 @@
 namespace ZIRK {
 
 // Brings the engine's services up in order: memory, the graphics manager with the window,
-// sound (the engine runs silent without an audio device), input, an empty file manager and
-// the system manager. Stops at the first service that fails and returns false; the ones
+// the image manager, the shape renderer, sound (the engine runs silent without an audio
+// device), input, an empty file manager and the system manager. Stops at the first service that fails and returns false; the ones
 // already started stay up.
 bool Initialize();
 

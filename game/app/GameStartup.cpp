@@ -8,6 +8,7 @@
 #include "Filesys/FileManager.h"
 #include "Filesys/SaveDataManager.h"
 #include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PostEffectShaders.h"
 #include "Math/Random.h"
 #include "Platform/Clock.h"
 #include "Platform/OnlineClient.h"
@@ -115,6 +116,7 @@ bool InitGame(int argc, const char* const* argv)
     ZIRK::Filesys::g_SaveDataManager.Init();
     Log(LOG_INFO, "%s", kVersionBanner);
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)) + ZIRK::Platform::GetMilliseconds());
+    ZIRK::Graphics::InitializeShaders();
 
     ZIRK::System::g_TrophyManager.SetStatsReceivedCallback(&CheckSteamStatsVersion);
     if (ZIRK::System::g_TrophyManager.HasReceivedStats())
@@ -166,6 +168,7 @@ void ShutdownGame()
     delete g_Manager;
     g_Manager = nullptr;
     g_AnmCache.Shutdown();
+    ZIRK::Graphics::ReleaseShaders();
     if (g_LuaEngine != nullptr)
     {
         g_LuaEngine->Close();

@@ -5,6 +5,9 @@
 
 #include "Filesys/FileManager.h"
 #include "Filesys/StreamBase.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PostEffectShaders.h"
+#include "Graphics/ProceduralImageBase.h"
 #include "Graphics/UtfConversion.h"
 #include "Platform/RemoteStorage.h"
 #include "Sound/SoundSourceBase.h"
@@ -12,6 +15,7 @@
 #include "System/Log.h"
 #include "app/Game.h"
 #include "app/SaveDataPaths.h"
+#include "app/WindowLayout.h"
 #include "mods/ModManager.h"
 
 Manager* g_Manager = nullptr;
@@ -51,6 +55,7 @@ Manager::Manager() : m_options(m_music, m_sfx)
 
 Manager::~Manager()
 {
+    ReleaseSurfaces();
     m_translations.clear();
     g_ModManager.UnloadMods();
 }
@@ -69,6 +74,8 @@ void Manager::Init()
     g_ModManager.ScanMods();
     g_ModManager.LoadShaders();
     LoadTranslationStrings();
+    PresentFirstFrame();
+    CreateSurfaces();
 
     m_state = STATE_NONE;
     m_previousState = STATE_NONE;
@@ -88,6 +95,8 @@ void Manager::Init()
     }
     m_cursorTimer = 0;
 
+    if (!ZIRK::Graphics::g_WaterSurfaceShader.IsLinked())
+        m_options.EnableWaterSurface = 0;
     LoadContent();
 
     ClearRequests();
@@ -109,6 +118,48 @@ void Manager::Init()
     }
 
     g_ModManager.ReloadContent();
+}
+
+void Manager::PresentFirstFrame()
+{
+    ZIRK::Graphics::Manager& graphics = ZIRK::Graphics::g_GraphicsManager;
+    graphics.ResetRenderTarget();
+    graphics.BeginFrame();
+    graphics.Present();
+}
+
+void Manager::CreateSurfaces()
+{
+    using ZIRK::Graphics::g_ImageManager;
+    const ZIRK::Graphics::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    if (!m_filterSurface && m_options.EnableFilter)
+    {
+        Log(LOG_INFO, "HQX4 size: %dx%d\n", RenderTargetWidth, RenderTargetHeight);
+        m_filterSurface = g_ImageManager.CreateProceduralImage(RenderTargetWidth, RenderTargetHeight,
+                                                               "HQX4 Surface (Manager)", white);
+        if (m_filterSurface)
+        {
+            m_filterSurface->SetAttributeFormat(ZIRK::Graphics::HQ4XAttributes);
+            m_filterSurface->SetWrap(0, 0);
+        }
+    }
+    if (!m_colorCorrectionSurface && m_options.EnableColorCorrection)
+    {
+        m_colorCorrectionSurface = g_ImageManager.CreateProceduralImage(RenderTargetWidth, RenderTargetHeight,
+                                                                        "Color Correction Surface", white);
+        if (m_colorCorrectionSurface)
+            m_colorCorrectionSurface->SetAttributeFormat(ZIRK::Graphics::ColorCorrectionAttributes);
+    }
+    if (!m_renderSurface)
+        m_renderSurface = g_ImageManager.CreateProceduralImage(RenderTargetWidth, RenderTargetHeight,
+                                                               "Render Surface (Manager)", white);
+}
+
+void Manager::ReleaseSurfaces()
+{
+    m_filterSurface = ZIRK::Graphics::ProceduralImageHandle();
+    m_colorCorrectionSurface = ZIRK::Graphics::ProceduralImageHandle();
+    m_renderSurface = ZIRK::Graphics::ProceduralImageHandle();
 }
 
 void Manager::OnDeviceAttached(int deviceIndex, void* user)

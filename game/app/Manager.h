@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Graphics/Color.h"
+#include "Graphics/ImageManager.h"
 #include "Input/KeyConfigs.h"
 #include "animation/ANM2.h"
 #include "app/Options.h"
@@ -84,6 +85,9 @@ public:
     void ReloadContent();
     void ReloadLocalisedContent();
     void LoadTranslationStrings();
+    // Makes each missing full-screen surface at the render-target size: the filter's and the
+    // colour correction's when their switches are on, and the one the frame is scaled from.
+    void CreateSurfaces();
     // The text of key in the current language; empty when there is none.
     const char16_t* Translate(const char* key) const;
 
@@ -111,6 +115,9 @@ public:
     int GetCursorTimer() const { return m_cursorTimer; }
     const ANM2& GetCursorSprite() const { return m_cursor; }
     const ANM2& GetButtonGlyphSprite() const { return m_buttonGlyphs; }
+    ZIRK::Graphics::ProceduralImageBase* GetRenderSurface() const { return m_renderSurface.Get(); }
+    ZIRK::Graphics::ProceduralImageBase* GetFilterSurface() const { return m_filterSurface.Get(); }
+    ZIRK::Graphics::ProceduralImageBase* GetColorCorrectionSurface() const { return m_colorCorrectionSurface.Get(); }
 
 private:
     void StartGame();
@@ -124,6 +131,14 @@ private:
     void UpdateCurrentState();
     void ResyncAchievements();
     void UpdateCursor();
+    void ReleaseSurfaces();
+    void PresentFirstFrame();
+    // Render passes: a surface becomes the target, and is resolved into the one below.
+    void PushSurface(ZIRK::Graphics::ProceduralImageBase* surface);
+    void ResolveColorCorrection();
+    void ResolveFilter();
+    void ResolveScale();
+    void RenderCurrentState();
     void ClearRequests();
     void FinishLayout(int framebufferWidth, int windowWidth, float multiplier);
     static void OnDeviceAttached(int deviceIndex, void* user);
@@ -159,6 +174,10 @@ private:
     uint8_t m_nightmareParam = 0;
 
     std::map<std::string, std::u16string, std::less<>> m_translations;
+
+    ZIRK::Graphics::ProceduralImageHandle m_filterSurface;
+    ZIRK::Graphics::ProceduralImageHandle m_colorCorrectionSurface;
+    ZIRK::Graphics::ProceduralImageHandle m_renderSurface;
 
     ANM2 m_cursor;
     float m_lastMouseX = 0.0f;

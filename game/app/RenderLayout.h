@@ -37,6 +37,6 @@ struct RenderLayout
     static RenderLayout ForCutscene(int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight,
                                     int pictureWidth, int pictureHeight, bool letterbox);
 
-    // Makes this the process-wide layout (WindowLayout.h).
+    // Makes this the process-wide layout (WindowLayout.h) and the graphics manager's copies.
     void Apply() const;
 };

@@ -48,7 +48,7 @@ void StartOnlineServices()
 // Colour read-backs stay unclamped where the context can do it.
 void UnclampReadColor()
 {
-    if (g_GraphicsManager.GetWindow() == nullptr)
+    if (!g_GraphicsManager.HasContext())
         return;
     if (epoxy_has_gl_extension("GL_ARB_color_buffer_float") || epoxy_gl_version() >= 30)
         glClampColor(GL_CLAMP_READ_COLOR, GL_FALSE);
