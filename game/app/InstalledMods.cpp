@@ -30,14 +30,6 @@ constexpr uint32_t kMaxSubscribedItems = 1024;
 constexpr uint32_t kMaxMetadataSize = 1024 * 1024;
 constexpr const char* kDisableMarker = "disable.it";
 
-struct ItemMetadata
-{
-    std::string name;
-    std::string directory;
-    std::string id;
-    std::string version;
-};
-
 std::vector<long> VersionNumbers(const std::string& version)
 {
     std::vector<long> numbers;
@@ -53,7 +45,7 @@ std::string ChildText(const rapidxml::xml_node<>* root, const char* name)
 }
 
 // The item's metadata, read by its absolute path as the user's folders spell it.
-bool ReadItemMetadata(const std::string& installFolder, ItemMetadata& metadata)
+bool ReadItemMetadata(const std::string& installFolder, ModMetadata& metadata)
 {
     const std::string path = installFolder + "/metadata.xml";
     const bool lowerCase = ZIRK::Filesys::g_LowerCasePaths;
@@ -64,25 +56,7 @@ bool ReadItemMetadata(const std::string& installFolder, ItemMetadata& metadata)
         return false;
     std::vector<char> text(file->GetLength() + 1, '\0');
     file->Read(text.data(), 1, file->GetLength());
-
-    rapidxml::xml_document<> document;
-    try
-    {
-        document.parse<rapidxml::parse_default>(text.data());
-    }
-    catch (const rapidxml::parse_error& error)
-    {
-        Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n",
-            path.c_str(), error.what(), static_cast<int>(error.where<char>() - text.data()));
-    }
-    const rapidxml::xml_node<>* root = document.first_node("metadata");
-    if (root == nullptr)
-        return false;
-    metadata.name = ChildText(root, "name");
-    metadata.directory = ChildText(root, "directory");
-    metadata.id = ChildText(root, "id");
-    metadata.version = ChildText(root, "version");
-    return true;
+    return ParseModMetadata(text.data(), path.c_str(), metadata);
 }
 
 const ModManager::Mod* FindInstalledMod(const std::string& id)
@@ -99,7 +73,7 @@ bool UpdateFromItem(uint64_t item)
     if ((g_UgcManager.GetItemState(item) & UgcManager::kStateInstalled) == 0 ||
         !g_UgcManager.GetItemInstallFolder(item, installFolder))
         return false;
-    ItemMetadata metadata;
+    ModMetadata metadata;
     if (!ReadItemMetadata(installFolder, metadata) || metadata.id.empty() || metadata.directory.empty())
         return false;
     const ModManager::Mod* installed = FindInstalledMod(metadata.id);
@@ -132,6 +106,28 @@ bool IsSubscribed(const std::string& id)
 }
 
 } // namespace
+
+bool ParseModMetadata(char* text, const char* path, ModMetadata& metadata)
+{
+    rapidxml::xml_document<> document;
+    try
+    {
+        document.parse<rapidxml::parse_default>(text);
+    }
+    catch (const rapidxml::parse_error& error)
+    {
+        Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n", path,
+            error.what(), static_cast<int>(error.where<char>() - text));
+    }
+    const rapidxml::xml_node<>* root = document.first_node("metadata");
+    if (root == nullptr)
+        return false;
+    metadata.name = ChildText(root, "name");
+    metadata.directory = ChildText(root, "directory");
+    metadata.id = ChildText(root, "id");
+    metadata.version = ChildText(root, "version");
+    return true;
+}
 
 bool IsModUpdateWanted(const std::string& installedVersion, const std::string& workshopVersion)
 {

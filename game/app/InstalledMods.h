@@ -2,6 +2,19 @@
 
 #include <string>
 
+// What a user-content item says about the mod it holds.
+struct ModMetadata
+{
+    std::string name;
+    std::string directory;
+    std::string id;
+    std::string version;
+};
+
+// Reads a "metadata.xml" document (zero-terminated text, changed while parsed); false
+// without its "metadata" root. path only names the file in messages.
+bool ParseModMetadata(char* text, const char* path, ModMetadata& metadata);
+
 // Brings the modding folder in line with the user's subscribed content, when that service
 // runs: newer subscribed items are copied in, unsubscribed ones removed, and the mods reloaded
 // when anything changed.

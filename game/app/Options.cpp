@@ -157,15 +157,21 @@ void Options::Load(const char* path)
         Save();
         return;
     }
-    const KeyValueReader values(text);
-    if (result == ReadResult::Unreadable || (!text.empty() && !HasAnyOption(values)))
+    if (result == ReadResult::Unreadable || (!ApplyText(text) && !text.empty()))
     {
         Log(LOG_WARN, "%s holds no options; it is kept as .bad and the defaults are used\n", FilePath.c_str());
         ZIRK::Filesys::g_SaveDataManager.KeepBadFile(FilePath.c_str());
         Save();
-        return;
     }
+}
+
+bool Options::ApplyText(std::string_view text)
+{
+    const KeyValueReader values(text);
+    if (!HasAnyOption(values))
+        return false;
     ApplyValues(values);
+    return true;
 }
 
 void Options::ApplyValues(const KeyValueReader& values)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class KeyValueReader;
 class Music;
@@ -74,6 +75,9 @@ public:
     void Load(const char* path);
     // Writes the options to the path Load was given; false when nothing could be written.
     bool Save();
+    // Applies the options of an options file's text, in the file's order of keys; false
+    // (and nothing applied) when the text holds none of them.
+    bool ApplyText(std::string_view text);
 
     // "kr" is the same as no language; any other code selects "resources.<code>/".
     void SetLanguage(const char* code);

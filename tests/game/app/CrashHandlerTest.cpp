@@ -157,6 +157,9 @@ TEST_P(CrashChildTest, LeavesDumpAndLogCopyAndEndsBySignal)
 
 INSTANTIATE_TEST_SUITE_P(Faults, CrashChildTest,
                          ::testing::Values(CrashCase{CrashKind::InsideLog, SIGSEGV, "SIGSEGV"},
-                                           CrashCase{CrashKind::Abort, SIGABRT, "SIGABRT"}));
+                                           CrashCase{CrashKind::Abort, SIGABRT, "SIGABRT"}),
+                         [](const ::testing::TestParamInfo<CrashCase>& info) {
+                             return info.param.kind == CrashKind::InsideLog ? "SegfaultInsideTheLog" : "Abort";
+                         });
 
 } // namespace
