@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Sound/QueuedFile.h"
+#include "Sound/OpenedFile.h"
 
 struct stb_vorbis;
 

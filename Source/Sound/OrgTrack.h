@@ -3,17 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace ZIRK::Sound {
+#include "Sound/OrgNote.h"
 
-// One note event of a tracker song; 255 in key, volume or pan keeps the track's value.
-struct OrgNote
-{
-    uint32_t position = 0;
-    uint8_t key = 0;
-    uint8_t length = 0;
-    uint8_t volume = 0;
-    uint8_t pan = 0;
-};
+namespace ZIRK::Sound {
 
 // One of the 16 tracks of a song (0 to 7 melody, 8 to 15 drums) and its playing state.
 struct OrgTrack

@@ -3,14 +3,9 @@
 #include <memory>
 #include <string>
 
-namespace ZIRK::Sound {
+#include "Sound/OpenedFile.h"
 
-// A file opened ahead of time for a queued entry; each source kind keeps its own kind of record.
-class OpenedFile
-{
-public:
-    virtual ~OpenedFile() = default;
-};
+namespace ZIRK::Sound {
 
 // A file waiting to play after the current one.
 struct QueuedFile

@@ -24,7 +24,6 @@ bool StreamSourceOgg::Load(const char* path)
     {
         ZIRK::System::MutexLock lock(m_mutex);
         m_decoder = std::move(decoder);
-        m_path = path;
     }
     return StreamSourceBase::Load(path);
 }
@@ -52,7 +51,6 @@ bool StreamSourceOgg::OpenNextQueued()
     QueuedFile record = PopQueuedPath();
     Log(LOG_INFO, "Queued Path %s\n", record.path.c_str());
     m_decoder.reset(static_cast<OggDecoder*>(record.opened.release()));
-    m_path = record.path;
     SetLooping(record.loop);
     return true;
 }

@@ -30,7 +30,6 @@ private:
 
     std::unique_ptr<OggDecoder> m_decoder;
     ZIRK::System::Mutex m_mutex;
-    std::string m_path;
 };
 
 } // namespace ZIRK::Sound

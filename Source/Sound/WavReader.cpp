@@ -97,8 +97,12 @@ uint32_t ReadWavChunks(ZIRK::Filesys::StreamBase& stream, WavFormat& format, Wav
             data->size = stored;
             if (headerOnly)
                 return stored;
-            data->size = stream.Read(data->bytes, 1, std::min(stored, data->capacity));
-            position += data->size;
+            const uint32_t wanted = std::min(stored, data->capacity);
+            data->size = wanted > 0 && data->bytes != nullptr ? stream.Read(data->bytes, 1, wanted) : 0;
+            // The walk goes on after the whole chunk, however much of it fitted.
+            position += stored;
+            if (position < total)
+                SeekTo(stream, position);
             continue;
         }
         position += size;

@@ -1,17 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "Sound/SoundInstance.h"
-
-// One alternative sample of a sound effect.
-struct SoundSample
-{
-    std::string path;
-    ZIRK::Sound::SoundInstance instance;
-    // Read and kept; the choice at play time is uniform.
-    int weight = 1;
-};
+#include "audio/SoundSample.h"
 
 // A sound effect: up to five samples, one picked at random on each start.
 struct SoundEntry
