@@ -91,6 +91,22 @@ public:
     // The text of key in the current language; empty when there is none.
     const char16_t* Translate(const char* key) const;
 
+    // An image by resource path, an enabled mod's copy first.
+    ZIRK::Graphics::ImageHandle LoadImage(const char* path,
+                                          const ZIRK::Graphics::VertexAttribute* format = ZIRK::Graphics::TexturedAttributes,
+                                          bool forceNew = false);
+    // The pair of loading-screen pictures numbered from n, from the greed set while a greed
+    // run is being started.
+    void LoadLoadingImage(uint32_t n);
+    // The pair alternates every 8 passes, centred on the logical screen.
+    void RenderLoadingImage(float alpha);
+    void SetLoadingDifficulty(int difficulty) { m_loadingDifficulty = difficulty; }
+    // When the current loading pictures were loaded (system milliseconds).
+    uint32_t GetLoadingImageTime() const { return m_loadingImageTime; }
+    // Makes the first attached gamepad the one that drives the menus; false with none.
+    bool AnyControllerConnected();
+    int GetActiveControllerIndex() const { return m_activeControllerIndex; }
+
     // Save files go to the cloud folder when it runs and the option allows it.
     bool UseSteamCloud() const;
     // Least form: the daily run's date is not kept yet.
@@ -160,6 +176,8 @@ private:
     int m_activeControllerIndex = 0;
     KeyConfigs m_keyConfigs;
     ANM2 m_buttonGlyphs;
+    ZIRK::Graphics::ImageHandle m_loadingImages[2];
+    uint32_t m_loadingImageTime = 0;
     int m_loadingDifficulty = 0;
 
     RunStartRequest m_runStart;
