@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <string>
 
+#include "Filesys/SaveDataManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Platform/Clock.h"
 #include "Platform/OnlineClient.h"
@@ -36,9 +37,10 @@ void SleepFor(uint32_t milliseconds)
     ZIRK::Platform::SleepMilliseconds(milliseconds);
 }
 
+// The client keeps its files in the save folder, so it needs one that can be written.
 void StartOnlineServices()
 {
-    if (!ZIRK::Platform::StartOnlineClient(SaveDataPath))
+    if (!ZIRK::Filesys::g_SaveDataManager.IsWritable() || !ZIRK::Platform::StartOnlineClient(SaveDataPath))
         return;
     ZIRK::System::g_TrophyManager.RequestStats();
     ZIRK::System::g_LeaderboardManager.Init();

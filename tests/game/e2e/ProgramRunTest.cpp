@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -115,6 +117,9 @@ protected:
     }
     void TearDown() override
     {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir / "home"))
+            if (entry.is_directory())
+                chmod(entry.path().c_str(), 0755);
         if (m_process > 0)
         {
             kill(m_process, SIGKILL);
@@ -131,11 +136,13 @@ protected:
         const std::string program = std::string(ZIRK_BINARY_DIR) + "/harrowdeep";
         const std::string home = m_dir / "home";
         const std::string work = m_dir / "work";
+        const std::string errors = m_dir / "stderr.txt";
         m_process = fork();
         ASSERT_GE(m_process, 0);
         if (m_process == 0)
         {
-            if (chdir(work.c_str()) != 0)
+            const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (chdir(work.c_str()) != 0 || errorFile < 0 || dup2(errorFile, 2) < 0)
                 _exit(126);
             setenv("HOME", home.c_str(), 1);
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -145,6 +152,22 @@ protected:
     std::string Log() const { return m_dir.ReadFile("home/" + kSaveTail + "log.txt"); }
     bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
     bool Running() const { return waitpid(m_process, nullptr, WNOHANG) == 0; }
+    Window WaitForWindow()
+    {
+        Window window = 0;
+        WaitUntil([&] { return (window = FindWindow(m_display, DefaultRootWindow(m_display), m_process)) != 0; });
+        return window;
+    }
+    // Closes the window and gives the exit status, or -1 when the game did not end normally.
+    int CloseAndWait(Window window)
+    {
+        SendCloseRequest(m_display, window);
+        int status = 0;
+        if (!WaitUntil([&] { return waitpid(m_process, &status, WNOHANG) == m_process; }))
+            return -1;
+        m_process = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 
     TempDir m_dir;
     Display* m_display = nullptr;
@@ -154,9 +177,8 @@ protected:
 TEST_F(ProgramRunTest, StartsRunsFramesAndShutsDownWhenTheWindowIsClosed)
 {
     Launch();
-    Window window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(m_display, DefaultRootWindow(m_display), m_process)) != 0; }))
-        << "no window appeared\n" << Log();
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no window appeared\n" << Log();
     // The window callbacks are installed by now.
     ASSERT_TRUE(WaitUntil([&] { return LogHas("preload anm2: "); })) << Log();
 
@@ -169,12 +191,7 @@ TEST_F(ProgramRunTest, StartsRunsFramesAndShutsDownWhenTheWindowIsClosed)
     ASSERT_TRUE(WaitUntil([&] { return LogHas("[INFO] - Viewport: 960x540\n"); })) << Log();
     ASSERT_TRUE(Running());
 
-    SendCloseRequest(m_display, window);
-    int status = 0;
-    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_process, &status, WNOHANG) == m_process; })) << "still running";
-    m_process = 0;
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(CloseAndWait(window), 0);
 
     const std::string home = m_dir / "home/";
     EXPECT_TRUE(std::filesystem::is_directory(home + kSaveTail));
@@ -191,6 +208,21 @@ TEST_F(ProgramRunTest, StartsRunsFramesAndShutsDownWhenTheWindowIsClosed)
     EXPECT_EQ(log.find("[ASSERT]"), std::string::npos) << log;
     // Shutdown wrote the options, with the window's size as it was last.
     EXPECT_EQ(m_dir.ReadFile("home/" + kSaveTail + "options.ini"), kDefaultOptions);
+}
+
+TEST_F(ProgramRunTest, UnwritableSaveFolderIsReportedAndTheGameRunsWithoutIt)
+{
+    const std::string save = m_dir / ("home/" + kSaveTail);
+    std::filesystem::create_directories(save);
+    chmod(save.c_str(), 0555);
+    Launch();
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(CloseAndWait(window), 0);
+
+    EXPECT_NE(m_dir.ReadFile("stderr.txt").find("Error: Save data path " + save + " is not a writable directory!\n"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(save)) << "nothing is written into it";
 }
 
 } // namespace
