@@ -1,15 +1,21 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
-// Least form of the daily run's record: empty, so no daily run is ever requested.
+// The current daily run's parameters; empty outside a daily run.
 class DailyChallenge
 {
 public:
-    void Reset() { m_Date = 0; }
+    static constexpr int32_t kEffectCount = 128;
+
+    void Reset();
     bool IsActive() const { return m_Date != 0; }
 
 private:
     // Non-zero while a daily run is requested or running.
     uint32_t m_Date = 0;
+    bool m_Practice = false;
+    int32_t m_EndStage = 0;
+    std::bitset<kEffectCount> m_SeedEffects;
 };

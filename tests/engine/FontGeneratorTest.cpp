@@ -56,7 +56,8 @@ class FontGeneratorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::string command = std::string(kTool) + " " + kFace + " 16 " + m_dir.Path() + "face.fnt 128 128 >/dev/null";
+        const std::string command =
+            "'" + std::string(kTool) + "' '" + kFace + "' 16 '" + (m_dir / "face.fnt") + "' 128 128 > /dev/null";
         ASSERT_EQ(0, std::system(command.c_str())) << command;
         ASSERT_TRUE(ReadFont(m_dir / "face.fnt", m_font));
     }

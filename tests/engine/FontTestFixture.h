@@ -142,6 +142,30 @@ private:
     std::string m_bytes;
 };
 
+// A font of ten glyphs on one 64 x 32 page. Indices matter: kerning names
+// them. 5 is 'V', 7 is 'W'; 8 and 9 have ids the character map cannot hold.
+inline const std::vector<GlyphSpec>& FixtureGlyphs()
+{
+    static const std::vector<GlyphSpec> glyphs = {
+        {'A', 0, 0, 8, 9, 0, 2, 10},       {'B', 8, 0, 8, 9, 1, 2, 11},     {'?', 16, 0, 6, 9, 0, 2, 7},
+        {0xE9, 22, 0, 7, 10, 0, 1, 9},     {'a', 29, 0, 5, 7, 0, 4, 6},     {'V', 34, 0, 10, 9, -1, 2, 12},
+        {0x4E00, 44, 0, 15, 15, 0, 0, 16}, {'W', 0, 16, 13, 9, 0, 2, 14},   {0x1FFFF, 0, 0, 1, 1, 0, 0, 99},
+        {0xFFFF, 0, 0, 1, 1, 0, 0, 77},
+    };
+    return glyphs;
+}
+
+inline std::string FixtureFont(const std::string& pageName = "fixture_0.png")
+{
+    return FntBuilder()
+        .Info()
+        .Common(18, 14, 1)
+        .Pages({pageName})
+        .Chars(FixtureGlyphs())
+        .Kerning({{5, 7, 2}, {0, 5, 3}})
+        .Bytes();
+}
+
 inline void FillStream(ZIRK::Filesys::BufferedStream& stream, const std::string& bytes)
 {
     stream.Open(static_cast<uint32_t>(bytes.size()));

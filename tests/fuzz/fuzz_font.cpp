@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "Filesys/BufferedStream.h"
+#include "FuzzSupport.h"
 #include "Graphics/FontFile.h"
 
 namespace {
@@ -33,9 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > UINT32_MAX)
         return 0;
     ZIRK::Filesys::BufferedStream stream;
-    stream.Open(static_cast<uint32_t>(size));
-    stream.Write(data, 1, static_cast<uint32_t>(size));
-    stream.Seek(0, 0);
+    LoadFuzzInput(stream, data, size);
     ZIRK::Graphics::FontFile font;
     if (font.Read(stream, "fuzz.fnt"))
         CheckAccepted(font);
