@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "app/SaveDataPaths.h"
 #include "app/WindowLayout.h"
+#include "entity/PlayerConfig.h"
 #include "mods/ModManager.h"
 
 Manager* g_Manager = nullptr;
@@ -51,10 +52,13 @@ bool ReadResource(const char* name, uint32_t maxSize, std::string& text)
 
 Manager::Manager() : m_options(m_music, m_sfx)
 {
+    SetEntityConfig(&m_entityConfig);
 }
 
 Manager::~Manager()
 {
+    if (::GetEntityConfig() == &m_entityConfig)
+        SetEntityConfig(nullptr);
     ReleaseSurfaces();
     m_translations.clear();
     g_ModManager.UnloadMods();
@@ -184,12 +188,22 @@ void Manager::LoadContent()
     m_sfx.LoadXml(ResolveContentPath("sounds.xml").c_str(), false);
     m_nightmareScene.Reset();
     m_nightmareScene.LoadXml(ResolveContentPath("nightmares.xml").c_str());
+    LoadEntityContent();
+}
+
+void Manager::LoadEntityContent()
+{
+    m_entityConfig.Load(ResolveContentPath("entities2.xml").c_str(), false);
+    m_entityConfig.LoadBossColors(ResolveContentPath("bosscolors.xml").c_str());
+    PlayerConfig::Load(ResolveContentPath("players.xml").c_str(), false);
+    PlayerConfig::LoadBabies(ResolveContentPath("babies.xml").c_str());
 }
 
 void Manager::ReloadContent()
 {
     m_cutscenePlayer.Reset();
     m_nightmareScene.Reset();
+    m_entityConfig.Reset();
     LoadContent();
 }
 
@@ -197,6 +211,8 @@ void Manager::ReloadLocalisedContent()
 {
     LoadTranslationStrings();
     m_achievementPopup.LoadSprites();
+    m_entityConfig.Reset();
+    LoadEntityContent();
 }
 
 void Manager::LoadTranslationStrings()

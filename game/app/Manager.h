@@ -13,6 +13,7 @@
 #include "audio/SFXManager.h"
 #include "cutscene/CutscenePlayer.h"
 #include "cutscene/NightmareScene.h"
+#include "entity/EntityConfig.h"
 #include "save/AchievementPopup.h"
 #include "save/DailyChallenge.h"
 #include "save/GameState.h"
@@ -84,6 +85,7 @@ public:
     void LoadContent();
     void ReloadContent();
     void ReloadLocalisedContent();
+    EntityConfig& GetEntityConfig() { return m_entityConfig; }
     void LoadTranslationStrings();
     // Makes each missing full-screen surface at the render-target size: the filter's and the
     // colour correction's when their switches are on, and the one the frame is scaled from.
@@ -156,6 +158,7 @@ private:
     void ResolveScale();
     void RenderCurrentState();
     void ClearRequests();
+    void LoadEntityContent();
     void FinishLayout(int framebufferWidth, int windowWidth, float multiplier);
     static void OnDeviceAttached(int deviceIndex, void* user);
 
@@ -170,6 +173,8 @@ private:
     Music m_music;
     SFXManager m_sfx;
     Options m_options;
+    // Also holds the player and co-op baby configurations.
+    EntityConfig m_entityConfig;
     int m_frameCounter = 0;
     int m_quickRestartCount = 0;
     uint8_t m_globalKeysEnabled = 0;

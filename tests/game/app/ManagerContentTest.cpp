@@ -23,6 +23,25 @@ TEST(ManagerContentTest, TranslationsComeFromTheLanguageFolderFirst)
     EXPECT_EQ(std::u16string(manager.Translate("BYE")), u"Bye");
 }
 
+TEST(ManagerContentTest, EntityConfigurationsAreLoadedIntoTheManagersStore)
+{
+    ManagerFixture fixture;
+    fixture.WriteResource("resources/entities2.xml",
+                          "<entities anm2root=\"gfx/\" version=\"5\">\n"
+                          "<entity id=\"10\" variant=\"0\" name=\"Gaper\" anm2path=\"gaper.anm2\" baseHP=\"10\"/>\n"
+                          "<entity id=\"10\" variant=\"1\" name=\"Gusher\" anm2path=\"gusher.anm2\" baseHP=\"12\"/>\n"
+                          "</entities>\n");
+    Manager& manager = fixture.Start();
+    EXPECT_EQ(GetEntityConfig(), &manager.GetEntityConfig());
+    EXPECT_EQ(manager.GetEntityConfig().GetEntityCount(), 2u);
+    ASSERT_NE(manager.GetEntityConfig().GetEntity(10, 1, 0), nullptr);
+
+    manager.ReloadContent();
+    EXPECT_EQ(manager.GetEntityConfig().GetEntityCount(), 2u) << "a reload reads the file again, not on top";
+    fixture.Stop();
+    EXPECT_EQ(GetEntityConfig(), nullptr);
+}
+
 TEST(ManagerContentTest, WithoutTranslationsEveryTextIsEmpty)
 {
     ManagerFixture fixture;
