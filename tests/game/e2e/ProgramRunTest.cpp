@@ -33,6 +33,13 @@ const std::string kDefaultOptions =
     "MouseControl=0\r\nBossHpOnBottom=1\r\nAnnouncerVoiceMode=0\r\nConsoleFont=0\r\nFadedConsoleDisplay=0\r\n"
     "SaveCommandHistory=1\r\nWindowWidth=960\r\nWindowHeight=540\r\nWindowPosX=8\r\nWindowPosY=32\r\n\r\n";
 
+// Other tests open and close windows on the same display while this one walks the window
+// tree: a window gone in between is not an error here.
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 bool WaitUntil(const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -111,6 +118,7 @@ protected:
             GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr);
+        XSetErrorHandler(&IgnoreXErrors);
         std::filesystem::create_directories(m_dir / "home");
         std::filesystem::create_directories(m_dir / "work");
         std::filesystem::create_directory_symlink(std::string(ZIRK_BINARY_DIR) + "/resources", m_dir / "work/resources");
