@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Graphics/Font.h"
 #include "Math/Vector2.h"
 #include "app/EntityDesc.h"
 #include "app/FadeoutTarget.h"
@@ -82,6 +83,7 @@ public:
     const Seeds& GetSeeds() const { return m_Seeds; }
     bool HasSeedEffect(int32_t id) const { return m_Seeds.HasSeedEffect(id); }
     DailyChallenge& GetDailyChallenge() { return m_DailyChallenge; }
+    ZIRK::Graphics::Font& GetFont() { return m_Font; }
 
     // The player at index; the first player for any index out of range (null when there
     // is none, after the assertion message).
@@ -170,6 +172,7 @@ private:
     int32_t m_PixelationStart = 0;
     int32_t m_RerunValue = 0;
     bool m_RerunPending = false;
+    ZIRK::Graphics::Font m_Font;
 
     std::bitset<kDebugFlagCount> m_DebugFlags;
     std::bitset<kStateFlagCount> m_StateFlags;
