@@ -62,6 +62,8 @@ Manager::~Manager()
     ReleaseSurfaces();
     m_translations.clear();
     g_ModManager.UnloadMods();
+    for (ZIRK::Graphics::Font& font : m_fonts)
+        font.Unload();
 }
 
 void Manager::Init()
@@ -189,6 +191,16 @@ void Manager::LoadContent()
     m_nightmareScene.Reset();
     m_nightmareScene.LoadXml(ResolveContentPath("nightmares.xml").c_str());
     LoadEntityContent();
+    LoadFonts();
+}
+
+void Manager::LoadFonts()
+{
+    m_fonts[FONT_KETTLEBY].Load(ResolveContentPath("font/KettlebyFont12.fnt").c_str());
+    m_fonts[FONT_TERMINUS].Load(ResolveContentPath("font/terminus.fnt").c_str());
+    m_fonts[FONT_TERMINUS_SMALL].Load(ResolveContentPath("font/terminus8.fnt").c_str());
+    m_fonts[FONT_TEMPESTA].Load(ResolveContentPath("font/PFTempestaSevenCondensed.fnt").c_str());
+    m_fonts[FONT_UPHEAVAL].Load(ResolveContentPath("font/Upheaval.fnt").c_str());
 }
 
 void Manager::LoadEntityContent()
@@ -204,6 +216,9 @@ void Manager::ReloadContent()
     m_cutscenePlayer.Reset();
     m_nightmareScene.Reset();
     m_entityConfig.Reset();
+    // The console's font stays loaded and is read again on top.
+    for (FontId id : {FONT_KETTLEBY, FONT_TERMINUS_SMALL, FONT_TEMPESTA, FONT_UPHEAVAL})
+        m_fonts[id].Unload();
     LoadContent();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Graphics/Color.h"
+#include "Graphics/Font.h"
 #include "Graphics/ImageManager.h"
 #include "Input/KeyConfigs.h"
 #include "animation/ANM2.h"
@@ -43,6 +44,16 @@ public:
     static constexpr int kFullscreenAction = 17;
     // Frames the mouse cursor stays visible after it last moved.
     static constexpr int kCursorShowFrames = 300;
+
+    enum FontId : int
+    {
+        FONT_TERMINUS = 0,
+        FONT_TERMINUS_SMALL = 1,
+        FONT_TEMPESTA = 2,
+        FONT_UPHEAVAL = 3,
+        FONT_KETTLEBY = 4,
+        FONT_COUNT = 5,
+    };
 
     struct RunStartRequest
     {
@@ -86,6 +97,7 @@ public:
     void ReloadContent();
     void ReloadLocalisedContent();
     EntityConfig& GetEntityConfig() { return m_entityConfig; }
+    ZIRK::Graphics::Font& GetFont(FontId id) { return m_fonts[id]; }
     void LoadTranslationStrings();
     // Makes each missing full-screen surface at the render-target size: the filter's and the
     // colour correction's when their switches are on, and the one the frame is scaled from.
@@ -159,6 +171,7 @@ private:
     void RenderCurrentState();
     void ClearRequests();
     void LoadEntityContent();
+    void LoadFonts();
     void FinishLayout(int framebufferWidth, int windowWidth, float multiplier);
     static void OnDeviceAttached(int deviceIndex, void* user);
 
@@ -208,6 +221,8 @@ private:
     int m_cursorTimer = 0;
     uint8_t m_layoutChanged = 0;
     uint8_t m_windowFocused = 0;
+
+    ZIRK::Graphics::Font m_fonts[FONT_COUNT];
 };
 
 extern Manager* g_Manager;

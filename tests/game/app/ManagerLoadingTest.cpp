@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../../engine/ImageDecoderTestSupport.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/PC/Manager.h"
@@ -19,7 +21,19 @@ protected:
     {
         ASSERT_TRUE(g_GraphicsManager.InitHeadless());
         ASSERT_TRUE(g_ImageManager.Init());
+        InstallBundledFontAs("terminus");
         m_manager = &m_fixture.Start();
+    }
+
+    // The font the build generates, under one of the names the content asks for (resource
+    // paths are looked up in lower case).
+    void InstallBundledFontAs(const std::string& name)
+    {
+        const std::string generated = std::string(ZIRK_BINARY_DIR) + "/resources/fonts/dejavusans12";
+        std::filesystem::create_directories(m_fixture.m_work / "resources/font");
+        std::filesystem::copy_file(generated + ".fnt", m_fixture.m_work / ("resources/font/" + name + ".fnt"));
+        std::filesystem::copy_file(generated + "_0.png", m_fixture.m_work / "resources/font/dejavusans12_0.png",
+                                   std::filesystem::copy_options::skip_existing);
     }
     void TearDown() override
     {
@@ -96,6 +110,18 @@ TEST_F(ManagerLoadingTest, FirstGamepadDrivesTheMenus)
     ZIRK::Input::g_InputManager.Update();
     ASSERT_TRUE(m_manager->AnyControllerConnected());
     EXPECT_GT(m_manager->GetActiveControllerIndex(), 0);
+}
+
+TEST_F(ManagerLoadingTest, FontsLoadWithTheContentAndTheConsoleFontSurvivesAReload)
+{
+    EXPECT_TRUE(m_manager->GetFont(Manager::FONT_TERMINUS).IsLoaded());
+    EXPECT_FALSE(m_manager->GetFont(Manager::FONT_UPHEAVAL).IsLoaded()) << "not bundled under that name";
+
+    InstallBundledFontAs("upheaval");
+    m_manager->ReloadContent();
+    EXPECT_TRUE(m_manager->GetFont(Manager::FONT_TERMINUS).IsLoaded());
+    EXPECT_TRUE(m_manager->GetFont(Manager::FONT_UPHEAVAL).IsLoaded());
+    EXPECT_GT(m_manager->GetFont(Manager::FONT_UPHEAVAL).GetStringWidth("Harrowdeep"), 0);
 }
 
 } // namespace
