@@ -220,6 +220,8 @@ ProceduralImageHandle ImageManager::CreateProceduralImage(uint32_t width, uint32
 
 void ImageManager::ReleaseImage(ImageBase* image)
 {
+    if (!m_initialized)
+        return;
     std::unique_ptr<Registered> released;
     {
         ZIRK::System::MutexLock lock(m_mutex);
