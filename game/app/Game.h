@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Math/Vector2.h"
 #include "save/Seeds.h"
 
 class Room;
@@ -17,6 +18,9 @@ public:
     Room* GetRoom() const { return m_room; }
     // The run's seeds.
     const Seeds& GetSeeds() const { return m_seeds; }
+
+    // Added to every drawn position while the screen shakes.
+    ZIRK::Math::Vector2 ScreenShakeOffset;
 
 private:
     Room* m_room;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Graphics/ImageBase.h"
+#include "Graphics/ImageManager.h"
 #include "app/Options.h"
 #include "audio/Music.h"
 #include "audio/SFXManager.h"
@@ -20,6 +22,12 @@ public:
     Music& GetMusic() { return m_music; }
     SFXManager& GetSFXManager() { return m_sfxManager; }
     Options& GetOptions() { return m_options; }
+
+    // An image resource, an enabled mod's copy first; an empty handle when it cannot be loaded.
+    static ZIRK::Graphics::ImageHandle LoadImage(const char* path,
+                                                 const ZIRK::Graphics::VertexAttribute* attributes =
+                                                     ZIRK::Graphics::TexturedAttributes,
+                                                 bool forceNew = false);
 
 private:
     int m_state = 0;
