@@ -98,10 +98,4 @@ void Batch::Reset()
     Indices.Reset();
 }
 
-void Batch::Free()
-{
-    Vertices.Free();
-    Indices.Free();
-}
-
 } // namespace ZIRK::Graphics

@@ -58,7 +58,6 @@ public:
     bool HasUndrawn() const { return Indices.GetPending() > 0; }
     void MarkFlushed();
     void Reset();
-    void Free();
 
     BlendMode Blend;
     Shader* Program = nullptr;

@@ -115,14 +115,12 @@ public:
     int GetVertexFormatCount() const { return m_vertexFormatCount; }
     const uint8_t* GetVertexFormat() const { return m_vertexFormat; }
     uint32_t GetVertexSize() const { return m_vertexSize; }
-    float GetPixelScale() const { return m_pixelScale; }
     uint32_t GetLastDrawTime() const { return m_lastDrawTime; }
 
     // Batch bookkeeping shared with the image manager.
     size_t GetOpaqueBatchCount() const { return m_opaqueBatches.size(); }
     const Batch* GetOpaqueBatch(size_t index) const { return m_opaqueBatches[index]; }
     size_t GetFreeBatchCount() const { return m_freeTranslucent.size(); }
-    const Batch* GetCurrentTranslucentBatch() const { return m_currentTranslucent; }
     void ForgetCurrentTranslucentBatch() { m_currentTranslucent = nullptr; }
     void RecycleTranslucentBatch(Batch* batch);
     void AddOrderedPair() { ++m_orderedPairs; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 #include "Filesys/FileManager.h"
 #include "Filesys/Path.h"
@@ -14,6 +13,7 @@
 #include "Graphics/ImageRGBA.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/ProceduralImagePlatform.h"
+#include "Platform/Clock.h"
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
@@ -25,13 +25,6 @@ namespace {
 constexpr size_t kListCapacity = 512;
 constexpr size_t kOrderedCapacity = 2048;
 constexpr const char* kAvatarName = "User Avatar";
-
-uint32_t MonotonicMilliseconds()
-{
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
-}
 
 const char* ExtensionOf(const char* path)
 {
@@ -252,7 +245,7 @@ void ImageManager::OnProceduralReferenceReleased(const ProceduralImageHandle& ha
 
 uint32_t ImageManager::GetTime() const
 {
-    return m_clock != nullptr ? m_clock() : MonotonicMilliseconds();
+    return ZIRK::Platform::GetMilliseconds();
 }
 
 void ImageManager::AddToDrawList(ImageBase* image)

@@ -24,8 +24,6 @@ using ProceduralImageHandle = ZIRK::ReferencePtr<ProceduralImageBase>;
 class ImageManager
 {
 public:
-    using Clock = uint32_t (*)();
-
     static constexpr int kBucketCount = 32;
 
     ImageManager();
@@ -58,9 +56,8 @@ public:
     void AppendTranslucentBatch(Batch* batch, ImageBase* image);
     void RemoveFromLists(ImageBase* image);
 
-    // Milliseconds of the system clock; tests may stand in their own clock.
+    // Milliseconds of the system clock.
     uint32_t GetTime() const;
-    void SetClock(Clock clock) { m_clock = clock; }
 
     size_t GetDrawListSize() const { return m_drawList.size(); }
     ImageBase* GetDrawListImage(size_t index) const { return m_drawList[index]; }
@@ -100,7 +97,6 @@ private:
     std::vector<ImageBase*> m_bufferList;
     std::vector<OrderedPair> m_ordered;
     OrderedPair m_lastPair = {nullptr, nullptr};
-    Clock m_clock = nullptr;
 };
 
 extern ImageManager g_ImageManager;

@@ -42,8 +42,6 @@ public:
 
     bool IsReady() const { return m_ready; }
     const char* GetName() const { return m_name.c_str(); }
-    int GetAttributeCount() const { return m_attributeCount; }
-    const Attribute& GetAttribute(int index) const { return m_attributes[index]; }
     // Byte offset of the first attribute of the format, or -1.
     int FindAttributeOffset(int format) const;
 

@@ -1,16 +1,233 @@
 #include "app/Game.h"
 
+#include <algorithm>
+
+#include "Math/Random.h"
+#include "Platform/Clock.h"
+#include "System/Log.h"
+#include "app/EntityFactory.h"
+#include "entity/Entity_NPC.h"
+#include "lua/LuaCallbacks.h"
+#include "player/Entity_Player.h"
 #include "room/Room.h"
+
+using ZIRK::Math::Vector2;
 
 Game* g_Game = nullptr;
 
+namespace {
+
+// Milliseconds spent inside Game::Spawn since start-up, over every game and run.
+uint32_t s_spawnMilliseconds = 0;
+
+constexpr int32_t kCreepFirst = 22;
+constexpr int32_t kCreepLast = 26;
+// The player-side creep that each enemy creep variant 22 to 26 turns into.
+constexpr int32_t kFriendlyCreep[] = {46, 53, 46, 44, 45};
+
+} // namespace
+
 Game::Game()
-    : m_room(new Room())
+    : m_EntityFactory(new EntityFactory())
 {
+    m_Level.SetCurrentRoom(new Room());
 }
 
 Game::~Game()
 {
-    delete m_room;
-    m_room = nullptr;
+    m_Level.SetCurrentRoom(nullptr);
+    delete m_EntityFactory;
+    m_EntityFactory = nullptr;
+}
+
+void Game::Load()
+{
+    ResetRunState();
+    Challenge = 0;
+    m_RunFlag = 0;
+    ScreenShakeOffset = Vector2();
+    // A missing font leaves it empty: text then measures and draws as nothing.
+    m_Font.Load("font/droid.fnt");
+    BossRushParTime = kBossRushParTime;
+    BlueWombParTime = kBlueWombParTime;
+}
+
+void Game::ResetRunState()
+{
+    m_FrameHold = 0;
+    FrameCount = 0;
+    m_RunTime = 0;
+    m_ScreenShakeCountdown = 0;
+    m_DarknessCountdown = 0;
+    m_DarknessLevel = 0.0f;
+    m_TargetDarkness = 0.0f;
+    m_BloomCountdown = 0;
+    m_BloomDuration = 30;
+    m_BloomStrength = 1.0f;
+    m_HallucinationCountdown = 0;
+    m_HallucinationDuration = 0;
+    m_SnapshotLatch = false;
+    m_ConsoleValue = 0;
+    m_LastDevilRoomStage = 0;
+    m_TreasureRoomsVisited = 0;
+    m_StagesWithoutHeartsPicked = 0;
+    m_StagesWithoutDamage = 0;
+    m_DevilRoomDeals = 0;
+    m_GreedDonationModifier = 0;
+    m_AngelDonationModifier = 0;
+    m_RoomLayoutValue = 0;
+    m_DebugRun = false;
+    m_FadeinLevel = 0.0f;
+    m_FadeoutLevel = 0.0f;
+    m_FadeoutTarget = FadeoutTarget::MenuScreen1;
+    m_RestartHold = 0;
+    VictoryLap = 0;
+    m_FloorNameValue = 1;
+    m_LastLevelWithoutHalfHp = 0;
+    m_LastLevelWithDamage = 0;
+    m_PixelationCountdown = 0;
+    m_PixelationStart = 0;
+    m_DailyChallenge.Reset();
+    m_EncounteredBosses.clear();
+    m_RerunValue = 0;
+    m_RerunPending = false;
+}
+
+void Game::Fadein(float speed)
+{
+    m_FadeinLevel = 1.0f;
+    m_FadeSpeed = speed;
+    if (Entity_Player* player = GetPlayer(0))
+        player->ControlsEnabled = false;
+}
+
+void Game::Fadeout(float speed, FadeoutTarget target)
+{
+    m_FadeSpeed = speed;
+    m_FadeoutTarget = target;
+    m_FadeoutLevel += speed;
+}
+
+void Game::MakeFriendlySpawnCreep(int32_t type, int32_t& variant, const Entity* spawner) const
+{
+    if (spawner == nullptr || type != EntEffect || !spawner->HasEntityFlags(EntityFlag::Friendly))
+        return;
+    if (variant >= kCreepFirst && variant <= kCreepLast)
+        variant = kFriendlyCreep[variant - kCreepFirst];
+}
+
+Entity* Game::Spawn(int32_t type, int32_t variant, const Vector2& position, const Vector2& velocity,
+                    Entity* spawner, int32_t subtype, uint32_t seed)
+{
+    LuaCallbacks::PreEntitySpawn(type, variant, subtype, position, velocity, spawner, seed);
+    MakeFriendlySpawnCreep(type, variant, spawner);
+    Room* room = GetRoom();
+    if (room == nullptr)
+        return nullptr;
+    Entity* entity = m_EntityFactory->Create(type);
+    if (entity == nullptr)
+        return nullptr;
+
+    const uint32_t start = ZIRK::Platform::GetMilliseconds();
+    entity->Init(type, variant, subtype, seed);
+    entity->Position = position;
+    entity->Velocity = velocity;
+    if (spawner != nullptr)
+    {
+        entity->SpawnerType = spawner->Type;
+        entity->SpawnerVariant = spawner->Variant;
+    }
+    entity->Index = room->TakeEntityIndex();
+    if (!room->GetEntities()->Add(entity))
+    {
+        // The room cannot hold it: the slot goes back to its pool unused.
+        entity->Remove();
+        return nullptr;
+    }
+    if (spawner != nullptr && spawner->IsActiveEnemy(true) && spawner->HasEntityFlags(EntityFlag::Friendly))
+        entity->AddCharmed(-1);
+    s_spawnMilliseconds += ZIRK::Platform::GetMilliseconds() - start;
+    return entity;
+}
+
+Entity_NPC* Game::SpawnEntityDesc(const EntityDesc& desc, const Vector2& position, Entity* spawner)
+{
+    Entity* entity = Spawn(desc.Type, desc.Variant, position, Vector2(), spawner, desc.SubType, Random());
+    auto* npc = dynamic_cast<Entity_NPC*>(entity);
+    if (npc == nullptr)
+        return nullptr;
+    npc->HitPoints = desc.HitPoints;
+    npc->MaxHitPoints = desc.MaxHitPoints;
+    npc->Morph(desc.Type, desc.Variant, desc.SubType, desc.ChampionColor);
+    return npc;
+}
+
+void Game::LogSpawnTime() const
+{
+    Log(LOG_INFO, "Total entity spawn time: %u ms\n", s_spawnMilliseconds);
+}
+
+void Game::Update()
+{
+    ++m_RunTime;
+    ++FrameCount;
+    if (Room* room = GetRoom())
+        room->Update();
+}
+
+Entity_Player* Game::GetPlayer(uint32_t index) const
+{
+    const int32_t count = m_PlayerManager.GetNumPlayers();
+    if (count == 0)
+    {
+        Log(LOG_ASSERT, "Player Manager must always have at least one player\n");
+        return nullptr;
+    }
+    return m_PlayerManager.GetPlayerAt(index < static_cast<uint32_t>(count) ? static_cast<int32_t>(index) : 0);
+}
+
+void Game::Darken(float darkness, int32_t frames)
+{
+    m_TargetDarkness = darkness;
+    m_DarknessCountdown = frames;
+}
+
+void Game::AddPixelation(int32_t frames)
+{
+    const int32_t longest = std::max(m_PixelationCountdown, frames);
+    m_PixelationCountdown = longest;
+    m_PixelationStart = longest;
+}
+
+bool Game::HasDebugFlag(int32_t n) const
+{
+    return n >= 1 && n <= kDebugFlagCount && m_DebugFlags.test(static_cast<size_t>(n - 1));
+}
+
+void Game::SetDebugFlag(int32_t n, bool on)
+{
+    if (n >= 1 && n <= kDebugFlagCount)
+        m_DebugFlags.set(static_cast<size_t>(n - 1), on);
+}
+
+bool Game::GetStateFlag(int32_t index) const
+{
+    return index >= 0 && index < kStateFlagCount && m_StateFlags.test(static_cast<size_t>(index));
+}
+
+void Game::SetStateFlag(int32_t index, bool on)
+{
+    if (index >= 0 && index < kStateFlagCount)
+        m_StateFlags.set(static_cast<size_t>(index), on);
+}
+
+void Game::AddEncounteredBoss(int32_t type, int32_t variant)
+{
+    m_EncounteredBosses.push_back(EncounteredBoss{type, variant});
+}
+
+bool Game::HasEncounteredBoss(int32_t type, int32_t variant) const
+{
+    return std::any_of(m_EncounteredBosses.begin(), m_EncounteredBosses.end(),
+                       [&](const EncounteredBoss& boss) { return boss.Type == type && boss.Variant == variant; });
 }

@@ -20,6 +20,11 @@ Room::Room()
 {
 }
 
+void Room::Update()
+{
+    m_EntityList.Update();
+}
+
 int Room::GetGridIndex(const Vector2& position) const
 {
     // Truncation toward zero: column 0 spans x in (-20, 60). Compared as floats first, so
@@ -32,19 +37,19 @@ int Room::GetGridIndex(const Vector2& position) const
     return static_cast<int>(column) + static_cast<int>(row) * GridWidth;
 }
 
-int Room::GetGridCollision(int index) const
+GridCollisionClass Room::GetGridCollision(int index) const
 {
     if (index < 0 || index >= kMaxGridSize)
-        return kCollisionWall;
+        return GridCollisionClass::Wall;
     const int32_t path = m_gridPaths[index];
     if (path == kGridPathPit)
-        return kCollisionPit;
+        return GridCollisionClass::Pit;
     if (path >= kGridPathBlocked)
-        return kCollisionSolid;
-    return kCollisionNone;
+        return GridCollisionClass::Solid;
+    return GridCollisionClass::None;
 }
 
-int Room::GetGridCollisionAtPos(const Vector2& position) const
+GridCollisionClass Room::GetGridCollisionAtPos(const Vector2& position) const
 {
     return GetGridCollision(GetGridIndex(position));
 }
@@ -88,7 +93,7 @@ bool Room::CheckLineSample(const Vector2& sample, int mode, int startIndex, int 
     if (mode != kModeSamplePoint)
         return true;
     const int index = GetGridIndex(sample);
-    if (GetGridCollision(index) != kCollisionNone)
+    if (GetGridCollision(index) != GridCollisionClass::None)
         return false;
     if (index != startIndex && GetGridPath(index) > gridPathThreshold)
         ++hits;

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "Math/Vector2.h"
+#include "entity/EntityList.h"
+#include "room/GridCollisionClass.h"
 
 // The room being played: a grid of at most 448 cells of 40 units, cell (0, 0) centred at
 // (40, 120), index = column + row x width.
@@ -11,23 +13,24 @@ class Room
 public:
     static constexpr int kMaxGridSize = 448;
 
-    // Grid collision classes of a cell.
-    static constexpr int kCollisionNone = 0;
-    static constexpr int kCollisionPit = 1;
-    static constexpr int kCollisionSolid = 3;
-    static constexpr int kCollisionWall = 4;
-
     // Grid path values: a pit, and the lowest value that blocks a cell.
     static constexpr int kGridPathPit = 3000;
     static constexpr int kGridPathBlocked = 1000;
 
     Room();
 
+    // One room update: the entities, then the room's own rules.
+    void Update();
+
+    EntityList* GetEntities() { return &m_EntityList; }
+    // The index the next spawned entity gets; counts up from 0 in every room.
+    int32_t TakeEntityIndex() { return m_EntityCounter++; }
+
     int GetType() const { return Type; }
     // Column + row x width of the position's cell; -1 off the grid.
     int GetGridIndex(const ZIRK::Math::Vector2& position) const;
-    int GetGridCollision(int index) const;
-    int GetGridCollisionAtPos(const ZIRK::Math::Vector2& position) const;
+    GridCollisionClass GetGridCollision(int index) const;
+    GridCollisionClass GetGridCollisionAtPos(const ZIRK::Math::Vector2& position) const;
     // 0 for an index outside 0..447.
     int GetGridPath(int index) const;
     // False for an index outside 0..447.
@@ -51,4 +54,6 @@ private:
                          int& hits) const;
 
     int32_t m_gridPaths[kMaxGridSize];
+    EntityList m_EntityList;
+    int32_t m_EntityCounter = 0;
 };

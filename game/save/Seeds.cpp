@@ -1,6 +1,7 @@
 #include "save/Seeds.h"
 
-bool Seeds::HasSeedEffect(int) const
+void Seeds::AddSeedEffect(int32_t id)
 {
-    return false;
+    if (id >= 0 && id < kEffectCount)
+        m_Effects.set(static_cast<size_t>(id));
 }

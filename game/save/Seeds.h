@@ -1,9 +1,18 @@
 #pragma once
 
-// A run's seeds and special-seed effects. Least form: no effect is ever active.
+#include <bitset>
+#include <cstdint>
+
+// The seeds of the run and its active special-seed effects.
 class Seeds
 {
 public:
-    // Whether the special-seed effect id is active.
-    bool HasSeedEffect(int id) const;
+    static constexpr int32_t kEffectCount = 128;
+
+    bool HasSeedEffect(int32_t id) const { return id >= 0 && id < kEffectCount && m_Effects.test(static_cast<size_t>(id)); }
+    void AddSeedEffect(int32_t id);
+    void ClearSeedEffects() { m_Effects.reset(); }
+
+private:
+    std::bitset<kEffectCount> m_Effects;
 };

@@ -59,7 +59,7 @@ protected:
     {
         GraphicsTest::HeadlessGraphicsTest::SetUp();
         s_now = 1000;
-        g_ImageManager.SetClock([] { return s_now; });
+        ZIRK::Platform::SetMillisecondClock([] { return s_now; });
         m_a = MakeImage("A");
         m_b = MakeImage("B");
         g_GraphicsManager.BeginFrame();

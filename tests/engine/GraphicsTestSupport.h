@@ -10,6 +10,7 @@
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ProceduralImageBase.h"
+#include "Platform/Clock.h"
 
 namespace GraphicsTest {
 
@@ -81,7 +82,7 @@ protected:
     void TearDown() override
     {
         g_ImageManager.Shutdown();
-        g_ImageManager.SetClock(nullptr);
+        ZIRK::Platform::SetMillisecondClock(nullptr);
         g_GraphicsManager.Shutdown();
         ResetDisplayValues();
     }

@@ -78,6 +78,10 @@ void Manager::Shutdown()
         glfwDestroyWindow(m_window);
     m_window = nullptr;
     SetHasContext(false);
+    // The built-in programs died with the context; Init builds them again.
+    m_colourShader.Delete();
+    m_texturedShader.Delete();
+    m_paletteShader.Delete();
     m_shaderInUse = nullptr;
     m_shader = nullptr;
     m_boundImage = nullptr;

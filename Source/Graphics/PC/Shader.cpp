@@ -50,9 +50,10 @@ Shader::~Shader() = default;
 bool Shader::Compile(const VertexAttribute* attributes, const Sources& sources)
 {
     // The list is kept even when the program fails: the fixed path draws from it.
+    m_program = -1;
+    m_ready = false;
     if (!CopyAttributes(attributes))
         return false;
-    m_ready = false;
     if (!g_GraphicsManager.HasContext())
         return false;
     if (!BuildProgram(sources))

@@ -39,10 +39,10 @@ TEST_F(RoomLineCheckTest, CellsOfPositionsAndTheirCollisionClasses)
     SetCell(2, 1, Room::kGridPathPit);
     SetCell(3, 1, 1500);
     SetCell(4, 1, 999);
-    EXPECT_EQ(m_room.GetGridCollisionAtPos(CellCentre(2, 1)), Room::kCollisionPit);
-    EXPECT_EQ(m_room.GetGridCollisionAtPos(CellCentre(3, 1)), Room::kCollisionSolid);
-    EXPECT_EQ(m_room.GetGridCollisionAtPos(CellCentre(4, 1)), Room::kCollisionNone);
-    EXPECT_EQ(m_room.GetGridCollisionAtPos(Vector2(-100, -100)), Room::kCollisionWall);
+    EXPECT_EQ(m_room.GetGridCollisionAtPos(CellCentre(2, 1)), GridCollisionClass::Pit);
+    EXPECT_EQ(m_room.GetGridCollisionAtPos(CellCentre(3, 1)), GridCollisionClass::Solid);
+    EXPECT_EQ(m_room.GetGridCollisionAtPos(CellCentre(4, 1)), GridCollisionClass::None);
+    EXPECT_EQ(m_room.GetGridCollisionAtPos(Vector2(-100, -100)), GridCollisionClass::Wall);
     EXPECT_FALSE(m_room.SetGridPath(448, 1));
     EXPECT_EQ(m_room.GetGridPath(448), 0);
 }

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "Math/Vector2.h"
+#include "entity/Entity.h"
+
+class Entity;
+class EntityList;
+
+// One uniform grid of the broad phase: 15 x 9 cells of 80 units covering 1200 x 720 from
+// the origin, each holding at most 40 entities.
+class CellSpace
+{
+public:
+    static constexpr int32_t kColumns = 15;
+    static constexpr int32_t kRows = 9;
+    static constexpr int32_t kCellCount = kColumns * kRows;
+    static constexpr float kCellSize = 80.0f;
+    static constexpr uint32_t kCellCapacity = 40;
+
+    explicit CellSpace(EntityList* owner) : m_Owner(owner) {}
+
+    void Clear();
+    // Adds the entity to every cell its bounding box touches. A cell that is full drops it.
+    void insert(Entity* entity);
+    // Appends to out the entities of the cells the box touches, each once, marking them in
+    // marks by collision index (count entries, cleared here first).
+    template <class List>
+    void Query(List& out, const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& halfExtents,
+               uint8_t* marks, int32_t count) const;
+
+    uint32_t GetCellCount(int32_t index) const { return m_Cells[index].Count; }
+    Entity* GetCellEntity(int32_t index, uint32_t slot) const { return m_Cells[index].Entities[slot]; }
+    EntityList* GetOwner() const { return m_Owner; }
+
+    // Calls visit(index) for every cell index the box [x1, x2] x [y1, y2] reaches. Rows and
+    // columns are not clamped one by one: a column past the right edge lands in the next row.
+    template <class Visit>
+    static void ForEachCell(float x1, float y1, float x2, float y2, Visit visit);
+
+private:
+    struct Cell
+    {
+        Entity* Entities[kCellCapacity];
+        uint32_t Count = 0;
+    };
+
+    // The cells from low to high on one axis, by truncation toward zero; false when a
+    // bound is not a finite number.
+    static bool CellRange(float low, float high, int32_t& first, int32_t& last);
+
+    EntityList* m_Owner;
+    Cell m_Cells[kCellCount];
+};
+
+template <class Visit>
+void CellSpace::ForEachCell(float x1, float y1, float x2, float y2, Visit visit)
+{
+    int32_t row1 = 0;
+    int32_t row2 = 0;
+    int32_t column1 = 0;
+    int32_t column2 = 0;
+    if (!CellRange(y1, y2, row1, row2) || !CellRange(x1, x2, column1, column2))
+        return;
+    // Only indices 0 .. kCellCount - 1 are kept, which bounds the rows and columns worth
+    // walking even for a huge box.
+    const int64_t lastIndex = kCellCount - 1;
+    const int64_t firstRow = std::max<int64_t>(row1, -(static_cast<int64_t>(column2) / kColumns) - 1);
+    const int64_t lastRow = std::min<int64_t>(row2, (lastIndex - column1) / kColumns + 1);
+    for (int64_t row = firstRow; row <= lastRow; ++row)
+    {
+        const int64_t rowStart = row * kColumns;
+        const int64_t first = std::max<int64_t>(column1, -rowStart);
+        const int64_t last = std::min<int64_t>(column2, lastIndex - rowStart);
+        for (int64_t column = first; column <= last; ++column)
+            visit(static_cast<int32_t>(column + rowStart));
+    }
+}
+
+template <class List>
+void CellSpace::Query(List& out, const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& halfExtents,
+                      uint8_t* marks, int32_t count) const
+{
+    if (count <= 0)
+        return;
+    std::memset(marks, 0, static_cast<size_t>(count));
+    ForEachCell(position.X - halfExtents.X, position.Y - halfExtents.Y, position.X + halfExtents.X,
+                position.Y + halfExtents.Y, [&](int32_t index) {
+                    const Cell& cell = m_Cells[index];
+                    for (uint32_t i = 0; i < cell.Count; ++i)
+                    {
+                        Entity* entity = cell.Entities[i];
+                        const int32_t mark = entity->GetCollisionIndex();
+                        if (mark < 0 || mark >= count || marks[mark] != 0)
+                            continue;
+                        marks[mark] = 1;
+                        out.PushBack(entity);
+                    }
+                });
+}

@@ -1,0 +1,291 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Math/RNG.h"
+#include "Math/Vector2.h"
+#include "animation/ANM2.h"
+#include "animation/ColorMod.h"
+#include "entity/EntityCollisionClass.h"
+#include "entity/EntityConfig.h"
+#include "entity/EntityFlag.h"
+#include "entity/EntityGridCollisionClass.h"
+
+// Entity types with a class of their own; 10 to 999 are NPCs, every other value is served
+// by the NPC pool too.
+enum eEntityType : int32_t
+{
+    EntPlayer = 1,
+    EntTear = 2,
+    EntFamiliar = 3,
+    EntBomb = 4,
+    EntPickup = 5,
+    EntSlot = 6,
+    EntLaser = 7,
+    EntKnife = 8,
+    EntProjectile = 9,
+    EntNpcFirst = 10,
+    EntNpcLast = 999,
+    EntEffect = 1000,
+    EntText = 9001,
+};
+
+// The base of every dynamic object of a room. Objects live in the fixed pools of the
+// EntityFactory, are reset by Init whenever a slot is handed out again and are destroyed
+// only with their pool. Every pointer to another entity that outlives a frame is a tracked
+// slot: its address is registered with the entity it points at, and ClearReferences nulls it.
+class Entity
+{
+public:
+    // A snapshot of an entity: the source of a hit or a status effect. The pointer is not
+    // tracked, so it is only meaningful during the frame the snapshot was taken.
+    struct EntityRef
+    {
+        static EntityRef FromEntity(const Entity* entity);
+
+        int32_t Type = 0;
+        int32_t Variant = 0;
+        int32_t SpawnerType = 0;
+        int32_t SpawnerVariant = 0;
+        ZIRK::Math::Vector2 Position;
+        ZIRK::Math::Vector2 Velocity;
+        bool IsCharmed = false;
+        bool IsFriendly = false;
+        Entity* RefEntity = nullptr;
+    };
+
+    // One queued hit, applied by the next Update.
+    struct DamageRecord
+    {
+        float Amount = 0.0f;
+        uint32_t Flags = 0;
+        EntityRef Source;
+    };
+
+    // A colour shown over the base colour for a while; the smallest priority is shown.
+    struct TimedColor
+    {
+        int32_t Priority = 0;
+        ColorMod Color;
+        int32_t Duration = 0;
+        int32_t Remaining = 0;
+        bool Fadeout = false;
+        bool Share = false;
+    };
+
+    Entity();
+    virtual ~Entity();
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    virtual void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed);
+    virtual void Update();
+    virtual void UpdateMovement();
+    virtual void Render(const ZIRK::Math::Vector2& offset);
+    // True when the entity drew its own shadow, so the list's shadow pass skips it.
+    virtual bool RenderShadowLayer(const ZIRK::Math::Vector2& offset);
+    virtual void PostRender();
+    virtual bool TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown);
+    virtual void Kill();
+    virtual void Remove();
+    virtual uint32_t GetRenderZ() const;
+    virtual void SetColor(const ColorMod& color, int32_t duration, int32_t priority, bool fadeout, bool share);
+    virtual void SetCollisionDamage(float damage);
+    virtual void ClearReferences();
+    virtual bool CanShutDoors() const;
+    virtual bool IsBoss() const;
+    // True means no physical response to the contact.
+    virtual bool HandleCollision(Entity* other, bool first) = 0;
+    virtual void ResetColor();
+    virtual void LoadConfig();
+
+    // Rebuilds the grid collision points unless size and multipliers are unchanged.
+    // multi (-1, -1) and points -1 take the configuration's values.
+    void SetSize(float size, const ZIRK::Math::Vector2& multi, int32_t points);
+
+    // Tracked slots.
+    void SetParent(Entity* entity) { SetTracked(m_Parent, entity); }
+    void SetChild(Entity* entity) { SetTracked(m_Child, entity); }
+    void SetTarget(Entity* entity) { SetTracked(m_Target, entity); }
+    void SetSpawnerEntity(Entity* entity) { SetTracked(m_SpawnerEntity, entity); }
+    Entity* GetParent() const { return m_Parent; }
+    Entity* GetChild() const { return m_Child; }
+    Entity* GetTarget() const { return m_Target; }
+    Entity* GetSpawnerEntity() const { return m_SpawnerEntity; }
+    // Points slot at entity, moving the slot's registration from its old entity to the new one.
+    static void SetTracked(Entity*& slot, Entity* entity);
+
+    // Segmented bodies.
+    Entity* GetLastParent();
+    Entity* GetLastChild();
+    bool HasCommonParentWithEntity(Entity* other);
+    bool IsSegmentOfSameBody(Entity* other);
+    bool IsSegmentedType() const;
+
+    // Queries.
+    bool IsEnemy() const;
+    bool IsActiveEnemy(bool includeDead) const;
+    bool IsVulnerableEnemy() const;
+    bool IsFlying() const;
+    bool IsFrame(int32_t frequency, int32_t offset) const;
+    int32_t GetFrameCount() const;
+    bool MatchesVariantSubType(int32_t variant, int32_t subtype) const;
+    int32_t GetVelocityDirection() const;
+    void AddVelocity(const ZIRK::Math::Vector2& velocity);
+    void Die() { m_Dead = true; }
+    void SetDropSeed(uint32_t seed);
+    RNG& GetDropRNG() { return m_DropRNG; }
+    uint32_t GetDropSeed() const { return m_DropRNG.GetSeed(); }
+    ANM2& GetSprite() { return m_Sprite; }
+    const ANM2& GetSprite() const { return m_Sprite; }
+    void SetSpriteFrame(const char* animation, int32_t frame);
+    const ColorMod& GetColor() const { return m_Sprite.Color; }
+
+    // Status effects that other code needs now; the rest of the family lives with the
+    // damage code.
+    void AddCharmed(int32_t duration);
+
+    // Flags, read and written as whole 64-bit words.
+    uint64_t GetEntityFlags() const { return m_EntityFlags; }
+    void AddEntityFlags(uint64_t mask) { m_EntityFlags |= mask; }
+    void AddEntityFlags(EntityFlag flag) { AddEntityFlags(static_cast<uint64_t>(flag)); }
+    void ClearEntityFlags(uint64_t mask) { m_EntityFlags &= ~mask; }
+    void ClearEntityFlags(EntityFlag flag) { ClearEntityFlags(static_cast<uint64_t>(flag)); }
+    bool HasEntityFlags(uint64_t mask) const { return (m_EntityFlags & mask) != 0; }
+    bool HasEntityFlags(EntityFlag flag) const { return HasEntityFlags(static_cast<uint64_t>(flag)); }
+
+    // Plain accessors.
+    int32_t GetType() const { return Type; }
+    int32_t GetVariant() const { return Variant; }
+    int32_t GetSubType() const { return SubType; }
+    const ZIRK::Math::Vector2& GetPosition() const { return Position; }
+    const ZIRK::Math::Vector2& GetSpriteScale() const { return m_Sprite.Scale; }
+    float GetSpriteRotation() const { return m_Sprite.Rotation; }
+    const ZIRK::Math::Vector2& GetSizeMulti() const { return SizeMulti; }
+    float GetMaxHitPoints() const { return MaxHitPoints; }
+    float GetHitPoints() const { return HitPoints; }
+    EntityCollisionClass GetEntityCollisionClass() const { return m_EntityCollisionClass; }
+    void SetEntityCollisionClass(EntityCollisionClass value) { m_EntityCollisionClass = value; }
+    EntityGridCollisionClass GetGridCollisionClass() const { return m_GridCollisionClass; }
+    void SetGridCollisionClass(EntityGridCollisionClass value) { m_GridCollisionClass = value; }
+    const std::vector<ZIRK::Math::Vector2>& GetGridCollisionPoints() const { return m_GridCollisionPoints; }
+    const EntityConfig::Entity* GetConfig() const { return m_Config; }
+    bool Exists() const { return m_Exists; }
+    bool IsDead() const { return m_Dead; }
+    bool IsVisible() const { return Visible; }
+    bool IsInvincible() const { return m_Invincible; }
+    void SetInvincible(bool value) { m_Invincible = value; }
+    bool IsInList() const { return m_InList; }
+    void SetInList(bool value) { m_InList = value; }
+    int32_t GetSpawnFrame() const { return m_SpawnFrame; }
+    float GetBaseFriction() const { return m_BaseFriction; }
+    int32_t GetCollisionIndex() const { return m_CollisionIndex; }
+    bool HasEntityContact() const { return m_EntityContact; }
+    void SetEntityContact(bool value) { m_EntityContact = value; }
+    void SetCollisionIndex(int32_t index) { m_CollisionIndex = index; }
+    const ZIRK::Math::Vector2& GetLastRenderPosition() const { return m_LastRenderPosition; }
+    int32_t GetCharmedCountdown() const { return m_CharmedCountdown; }
+
+    // Fields read and written directly by the rest of the game.
+    int32_t Index = 0;
+    int32_t Type = 0;
+    int32_t Variant = 0;
+    int32_t SubType = 0;
+    int32_t SpawnerType = 0;
+    int32_t SpawnerVariant = 0;
+    float ShadowSize = 0.0f;
+    ZIRK::Math::Vector2 ShadowOffset;
+    bool Visible = false;
+    ColorMod BaseColor;
+    ColorMod SplatColor;
+    int32_t SpawnGridIndex = -1;
+    ZIRK::Math::Vector2 TargetPosition;
+    ZIRK::Math::Vector2 Position;
+    ZIRK::Math::Vector2 PositionOffset;
+    int32_t RenderZOffset = 0;
+    float DepthOffset = 0.0f;
+    ZIRK::Math::Vector2 Velocity;
+    float Friction = 1.0f;
+    float Size = 0.0f;
+    ZIRK::Math::Vector2 SizeMulti;
+    float Mass = 0.0f;
+    float HitPoints = 0.0f;
+    float MaxHitPoints = 0.0f;
+    float CollisionDamage = 0.0f;
+    uint32_t InitSeed = 0;
+
+protected:
+    // Render-depth modes of GetRenderZ.
+    static constexpr int32_t kDepthByIndex = 0;
+    static constexpr int32_t kDepthByIndexRaised = 1;
+    static constexpr int32_t kDepthByPosition = 2;
+
+    std::vector<DamageRecord> m_PendingDamage;
+    float m_PendingDamageTotal = 0.0f;
+    uint32_t m_PendingDamageFlags = 0;
+    int32_t m_SubclassCounter = 0;
+    ANM2 m_Sprite;
+    uint64_t m_EntityFlags = 0;
+    bool m_InList = false;
+    bool m_Exists = false;
+    bool m_Dead = false;
+    bool m_AIFlag = false;
+    bool m_Interpolated = false;
+    bool m_ImageBatch = false;
+    std::vector<ZIRK::Math::Vector2> m_GridCollisionPoints;
+    EntityGridCollisionClass m_GridCollisionClass = EntityGridCollisionClass::None;
+    EntityCollisionClass m_EntityCollisionClass = EntityCollisionClass::None;
+    bool m_EntityContact = false;
+    bool m_CollidesWithGrid = false;
+    ZIRK::Math::Vector2 m_GridHitVelocity;
+    ZIRK::Math::Vector2 m_GridCollisionNormal;
+    ZIRK::Math::Vector2 m_LastRenderPosition;
+    std::vector<TimedColor> m_TimedColors;
+    int32_t m_DamageCooldown = 0;
+    int32_t m_DamageCountdown = 0;
+    int32_t m_FreezeCountdown = 0;
+    int32_t m_PoisonCountdown = 0;
+    int32_t m_SlowingCountdown = 0;
+    int32_t m_CharmedCountdown = 0;
+    int32_t m_ConfusionCountdown = 0;
+    int32_t m_MidasFreezeCountdown = 0;
+    int32_t m_FearCountdown = 0;
+    int32_t m_BurnCountdown = 0;
+    int32_t m_StatusEffectCooldown = 0;
+    int32_t m_ShrinkCountdown = 0;
+    ZIRK::Math::Vector2 m_SubclassVector;
+    int32_t m_SubclassValue = 0;
+    float m_PoisonDamage = 0.0f;
+    float m_BurnDamage = 0.0f;
+    int32_t m_SpawnFrame = 0;
+    const EntityConfig::Entity* m_Config = nullptr;
+    ZIRK::Math::Vector2 m_PrevPosition;
+    int32_t m_RenderDepthMode = kDepthByPosition;
+    float m_BaseFriction = 1.0f;
+    float m_SlowingFactor = 0.9f;
+    bool m_Invincible = false;
+    float m_SizeScale = 1.0f;
+    float m_TargetSizeScale = 1.0f;
+    Entity* m_Parent = nullptr;
+    Entity* m_Child = nullptr;
+    Entity* m_Target = nullptr;
+    Entity* m_SpawnerEntity = nullptr;
+    // Addresses of the slots that point at this entity, kept sorted.
+    std::vector<Entity**> m_BackReferences;
+    RNG m_DropRNG;
+    int32_t m_AnimationHold = 0;
+    ZIRK::Math::Vector2 m_AnimationHoldVector;
+    int32_t m_SubclassA = 0;
+    int32_t m_SubclassB = 0;
+    // This frame's number in the collision pass, -1 when it entered no partition.
+    int32_t m_CollisionIndex = -1;
+
+private:
+    void AddBackReference(Entity** slot);
+    void RemoveBackReference(Entity** slot);
+    void ApplyMissingConfig();
+    void ApplyConfig(const EntityConfig::Entity& config);
+    void ApplyGridCollisionName(const EntityConfig::Entity& config);
+    void ClearTrackedSlot(Entity*& slot);
+};

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Math/Vector2.h"
+#include "entity/CellSpace.h"
+#include "entity/EntityPartition.h"
+
+class Entity;
+
+// The dynamic entities of one room, in fixed-capacity pointer lists: every room entity, those
+// that follow the players between rooms, those updated each frame, those drawn in depth order.
+// It runs the per-frame update and answers the spatial and type queries. Query results are
+// views into an arena that the next update empties.
+class EntityList
+{
+public:
+    // A pointer list over a fixed buffer that never grows. A copy is a view of the same
+    // buffer; only the list that allocated the buffer frees it.
+    class EL
+    {
+    public:
+        EL() = default;
+        explicit EL(uint32_t capacity);
+        EL(const EL& other) { MakeView(other); }
+        EL& operator=(const EL& other);
+        ~EL();
+
+        bool PushBack(Entity* entity);
+        bool Insert(uint32_t index, Entity* entity);
+        // Removes every occurrence, keeping the order of the rest.
+        void Remove(Entity* entity);
+        void MakeView(const EL& other);
+        // The first count entries of other from start on.
+        void MakeSubView(const EL& other, uint32_t start, uint32_t count);
+        // Replaces the entries by other's, as many as fit.
+        void CopyFrom(const EL& other);
+        Entity* Get(uint32_t index) const { return index < Count ? Data[index] : nullptr; }
+        bool Contains(const Entity* entity) const;
+        bool IsFull() const { return Count >= Capacity; }
+        void Clear() { Count = 0; }
+
+        Entity** begin() const { return Data; }
+        Entity** end() const { return Data + Count; }
+
+        bool IsView = true;
+        Entity** Data = nullptr;
+        uint32_t Capacity = 0;
+        uint32_t Count = 0;
+
+    private:
+        void ReleaseBuffer();
+    };
+
+    static constexpr uint32_t kRoomCapacity = 16384;
+    static constexpr uint32_t kPersistentCapacity = 256;
+    static constexpr uint32_t kUpdateCapacity = 2048;
+    static constexpr uint32_t kRenderCapacity = 16384;
+    static constexpr uint32_t kEffectsCapacity = 16384;
+    static constexpr uint32_t kQueryCapacity = 16384;
+    static constexpr uint32_t kResultsCapacity = 32768;
+    static constexpr uint32_t kPartitionCount = 7;
+    static constexpr uint32_t kQueryCacheCapacity = 256;
+    // Room the persistent list keeps free for the players' own entities.
+    static constexpr uint32_t kPersistentReserve = 50;
+
+    EntityList();
+    ~EntityList();
+    EntityList(const EntityList&) = delete;
+    EntityList& operator=(const EntityList&) = delete;
+
+    void Reset();
+    // False when a list it belongs in is full; the entity is then in none of them.
+    bool Add(Entity* entity);
+    void Update();
+    void UpdateCollisions();
+    void SortRenderList();
+    // Draws the entities of the render list from the cursor on while their depth is below depth.
+    void RenderUntil(uint32_t depth, const ZIRK::Math::Vector2& offset);
+    // Draws the rest, then lets every entity finish its drawing; the next pass starts anew.
+    void RenderRemaining(const ZIRK::Math::Vector2& offset);
+
+    EL QueryRadius(const ZIRK::Math::Vector2& position, float radius, uint32_t partitions);
+    // variant and subtype below 0 match anything.
+    EL QueryType(int32_t type, int32_t variant, int32_t subtype, bool useCache, bool skipFriendly);
+    int32_t CountByType(int32_t type, int32_t variant, int32_t subtype) const;
+    // Entities the spawner made; type 0 matches any type. A null spawner counts by type.
+    int32_t CountEntities(const Entity* spawner, int32_t type, int32_t variant, int32_t subtype) const;
+    void AddPersistentEntity(Entity* entity);
+    void InvalidateQueryCache(int32_t type, int32_t variant, int32_t subtype);
+    void ClearQueryCache();
+    void CountAddedEnemy(const Entity* entity);
+
+    int32_t GetAliveEnemiesCount() const;
+    int32_t GetAliveBossesCount() const;
+    float GetBossHealthPeak() const { return m_BossHealthPeak; }
+    int32_t GetCollisionIndexCount() const { return m_CollisionIndexCount; }
+    uint64_t GetQueryMilliseconds() const { return m_QueryMilliseconds; }
+
+    const EL& GetRoomList() const { return m_Room; }
+    const EL& GetPersistentList() const { return m_Persistent; }
+    // The entities updated each frame (scripts see these as the room's entities).
+    const EL& GetUpdateList() const { return m_Update; }
+    const EL& GetRenderList() const { return m_Render; }
+    const EL& GetEffectsList() const { return m_Effects; }
+    const CellSpace& GetCellSpace(uint32_t partition) const { return *m_CellSpaces[partition]; }
+
+private:
+    struct CachedQuery
+    {
+        int32_t Type;
+        int32_t Variant;
+        int32_t SubType;
+        EL Result;
+    };
+
+    struct BossTally
+    {
+        int32_t Enemies = 0;
+        int32_t Bosses = 0;
+        float Health = 0.0f;
+        float MaxHealth = 0.0f;
+    };
+
+    static bool IsPersistentKind(const Entity* entity);
+    static bool Matches(const Entity* entity, int32_t type, int32_t variant, int32_t subtype);
+    void InsertByDepth(Entity* entity);
+    bool UpdateEntities(BossTally& tally);
+    void UpdateBossBar(const BossTally& tally);
+    bool RetireDecals();
+    void PurgeRemoved();
+    void DropFromHome(EL& list);
+    void InsertIntoPartitions(Entity* entity, bool& entered);
+    EL HandOut(const EL& source);
+    const CachedQuery* FindCachedQuery(int32_t type, int32_t variant, int32_t subtype) const;
+    void StoreCachedQuery(int32_t type, int32_t variant, int32_t subtype, const EL& result);
+    void EraseCachedQuery(int32_t type, int32_t variant, int32_t subtype);
+    void DetachAll(EL& list);
+
+    CellSpace* m_CellSpaces[kPartitionCount];
+    EL m_Room;
+    EL m_Persistent;
+    EL m_Update;
+    EL m_Render;
+    EL m_Effects;
+    EL m_Query;
+    EL m_Results;
+    uint32_t m_RenderCursor = 0;
+    int32_t m_EnemiesAdded = 0;
+    int32_t m_EnemyCount = 0;
+    int32_t m_BossesAdded = 0;
+    int32_t m_BossCount = 0;
+    float m_BossHealthPeak = 0.0f;
+    int32_t m_CollisionIndexCount = 0;
+    std::vector<uint8_t> m_QueryMarks;
+    std::vector<CachedQuery> m_QueryCache;
+    uint64_t m_QueryMilliseconds = 0;
+};

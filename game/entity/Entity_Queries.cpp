@@ -1,0 +1,83 @@
+#include "app/Game.h"
+#include "entity/Entity.h"
+#include "entity/VectorDirection.h"
+
+namespace {
+
+bool IsInactiveEnemyType(int32_t type)
+{
+    return type == 17 || type == 33 || type == 245 || type == 292;
+}
+
+} // namespace
+
+bool Entity::IsEnemy() const
+{
+    return Type >= EntNpcFirst && Type <= EntNpcLast;
+}
+
+bool Entity::IsActiveEnemy(bool includeDead) const
+{
+    return IsEnemy() && !IsInactiveEnemyType(Type) && (!m_Dead || includeDead);
+}
+
+bool Entity::IsVulnerableEnemy() const
+{
+    return IsEnemy() && m_EntityCollisionClass != EntityCollisionClass::None &&
+           m_EntityCollisionClass != EntityCollisionClass::PlayerOnly && !m_Invincible && !m_Dead &&
+           !HasEntityFlags(EntityFlag::NotTargetable);
+}
+
+bool Entity::IsFlying() const
+{
+    return m_GridCollisionClass == EntityGridCollisionClass::None ||
+           m_GridCollisionClass == EntityGridCollisionClass::WallsX ||
+           m_GridCollisionClass == EntityGridCollisionClass::WallsY ||
+           m_GridCollisionClass == EntityGridCollisionClass::Walls;
+}
+
+bool Entity::IsFrame(int32_t frequency, int32_t offset) const
+{
+    // A frequency of 0 never matches rather than dividing by zero.
+    if (frequency == 0 || HasEntityFlags(EntityFlag::InterpolationUpdate))
+        return false;
+    if (g_Game == nullptr || g_Game->IsPaused())
+        return false;
+    const int64_t frame = static_cast<int64_t>(g_Game->GetFrameCount()) + offset;
+    return frame % frequency == 0;
+}
+
+int32_t Entity::GetFrameCount() const
+{
+    const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
+    return frame - m_SpawnFrame;
+}
+
+bool Entity::MatchesVariantSubType(int32_t variant, int32_t subtype) const
+{
+    return (variant == -1 || Variant == variant) && (subtype == -1 || SubType == subtype);
+}
+
+int32_t Entity::GetVelocityDirection() const
+{
+    return Vector::ToDirection(Velocity);
+}
+
+void Entity::AddVelocity(const ZIRK::Math::Vector2& velocity)
+{
+    if (Friction != 0.0f)
+        Velocity += velocity / Friction;
+}
+
+void Entity::SetDropSeed(uint32_t seed)
+{
+    m_DropRNG.SetSeed(seed, 30);
+}
+
+void Entity::SetSpriteFrame(const char* animation, int32_t frame)
+{
+    if (!m_Sprite.SetAnimation(animation))
+        return;
+    m_Sprite.SetFrame(static_cast<float>(frame));
+    m_Sprite.Stop();
+}

@@ -1,0 +1,7 @@
+#include "familiars/Entity_Familiar.h"
+
+bool Entity_Familiar::HandleCollision(Entity*, bool)
+{
+    return false;
+}
+

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Math/Vector2.h"
+
+class Entity;
+
+// The dispatchers of the mods' callback lists.
+class LuaCallbacks
+{
+public:
+    // Lets the mods rewrite a spawn request before it is served: each value a callback
+    // replaces is written back, and later callbacks see it.
+    static void PreEntitySpawn(int32_t& type, int32_t& variant, int32_t& subtype,
+                               const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity,
+                               Entity* spawner, uint32_t& seed);
+};

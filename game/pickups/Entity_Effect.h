@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "entity/Entity.h"
+
+// A visual effect, creep or decal.
+class Entity_Effect : public Entity
+{
+public:
+    bool HandleCollision(Entity* other, bool first) override;
+
+    // Creep variants that belong to the players.
+    static bool IsPlayerCreep(int32_t variant);
+
+    // Sets both countdowns.
+    void SetTimeout(int32_t frames);
+    void SetRotation(float rotation) { Rotation = rotation; }
+    void SetRadii(float minimum, float maximum);
+    int32_t GetTimeout() const { return m_Timeout; }
+    float GetMinRadius() const { return m_MinRadius; }
+    float GetMaxRadius() const { return m_MaxRadius; }
+
+    float m_Height = 0.0f;
+    float FallingSpeed = 0.0f;
+    float Rotation = 0.0f;
+    float Scale = 1.0f;
+
+private:
+    int32_t m_Timeout = 0;
+    int32_t m_LifeSpan = 0;
+    float m_MinRadius = 0.0f;
+    float m_MaxRadius = 0.0f;
+};

@@ -1,0 +1,7 @@
+#include "pickups/Entity_Slot.h"
+
+bool Entity_Slot::HandleCollision(Entity*, bool)
+{
+    return false;
+}
+

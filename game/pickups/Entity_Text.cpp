@@ -1,0 +1,7 @@
+#include "pickups/Entity_Text.h"
+
+bool Entity_Text::HandleCollision(Entity*, bool)
+{
+    return false;
+}
+

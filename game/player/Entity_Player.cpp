@@ -1,0 +1,6 @@
+#include "player/Entity_Player.h"
+
+bool Entity_Player::HandleCollision(Entity*, bool)
+{
+    return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+
+// The current daily run's parameters; empty outside a daily run.
+class DailyChallenge
+{
+public:
+    static constexpr int32_t kEffectCount = 128;
+
+    void Reset();
+    bool IsActive() const { return m_Date != 0; }
+
+private:
+    // Non-zero while a daily run is requested or running.
+    uint32_t m_Date = 0;
+    bool m_Practice = false;
+    int32_t m_EndStage = 0;
+    std::bitset<kEffectCount> m_SeedEffects;
+};

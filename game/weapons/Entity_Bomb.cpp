@@ -1,0 +1,12 @@
+#include "weapons/Entity_Bomb.h"
+
+bool Entity_Bomb::HandleCollision(Entity*, bool)
+{
+    return false;
+}
+
+void Entity_Bomb::SetExplosionCountdown(int32_t frames)
+{
+    m_ExplosionCountdown = frames;
+    m_ExplosionCountdownStart = frames;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "entity/Entity.h"
+
+// A bomb.
+class Entity_Bomb : public Entity
+{
+public:
+    bool HandleCollision(Entity* other, bool first) override;
+
+    // Sets both countdowns of the fuse.
+    void SetExplosionCountdown(int32_t frames);
+    int32_t GetExplosionCountdown() const { return m_ExplosionCountdown; }
+
+    uint64_t TearFlags = 0;
+    bool IsFetus = false;
+
+private:
+    int32_t m_ExplosionCountdown = 0;
+    int32_t m_ExplosionCountdownStart = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "entity/Entity.h"
+
+// A beam.
+class Entity_Laser : public Entity
+{
+public:
+    bool HandleCollision(Entity* other, bool first) override;
+
+    void SetHomingType(int32_t type) { m_HomingType = type; }
+    void SetMaxDistance(float distance) { m_MaxDistance = distance; }
+    int32_t GetHomingType() const { return m_HomingType; }
+    float GetMaxDistance() const { return m_MaxDistance; }
+
+    uint64_t TearFlags = 0;
+
+private:
+    int32_t m_HomingType = 0;
+    float m_MaxDistance = 0.0f;
+};
