@@ -28,7 +28,8 @@ void ANM2::Render(const Vector2& position, const Vector2& topLeftClamp, const Ve
 
 void ANM2::RenderLayer(int32_t layerId, const Vector2& position)
 {
-    if (!Loaded || layerId < 0 || static_cast<size_t>(layerId) >= LayerStates.size())
+    if (!Loaded || layerId < 0 || static_cast<size_t>(layerId) >= LayerStates.size() ||
+        static_cast<uint32_t>(layerId) >= AnmLimits::kLayers)
         return;
     Animation* lower = nullptr;
     Animation* upper = nullptr;
