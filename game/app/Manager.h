@@ -6,6 +6,7 @@
 
 #include "Graphics/Color.h"
 #include "Graphics/Font.h"
+#include "Graphics/ImageBase.h"
 #include "Graphics/ImageManager.h"
 #include "Input/KeyConfigs.h"
 #include "animation/ANM2.h"
@@ -105,10 +106,11 @@ public:
     // The text of key in the current language; empty when there is none.
     const char16_t* Translate(const char* key) const;
 
-    // An image by resource path, an enabled mod's copy first.
-    ZIRK::Graphics::ImageHandle LoadImage(const char* path,
-                                          const ZIRK::Graphics::VertexAttribute* format = ZIRK::Graphics::TexturedAttributes,
-                                          bool forceNew = false);
+    // An image by resource path, an enabled mod's copy first; an empty handle when it cannot be loaded.
+    static ZIRK::Graphics::ImageHandle LoadImage(const char* path,
+                                                 const ZIRK::Graphics::VertexAttribute* format =
+                                                     ZIRK::Graphics::TexturedAttributes,
+                                                 bool forceNew = false);
     // The pair of loading-screen pictures numbered from n, from the greed set while a greed
     // run is being started.
     void LoadLoadingImage(uint32_t n);

@@ -23,7 +23,9 @@ constexpr int kLoadingImageHalfCycle = 8;
 ZIRK::Graphics::ImageHandle Manager::LoadImage(const char* path, const ZIRK::Graphics::VertexAttribute* format,
                                                bool forceNew)
 {
-    const std::string resolved = g_ModManager.ResolveResourcePath(path != nullptr ? path : "");
+    if (path == nullptr)
+        return ZIRK::Graphics::ImageHandle();
+    const std::string resolved = g_ModManager.ResolveResourcePath(path);
     return ZIRK::Graphics::g_ImageManager.LoadImage(resolved.c_str(), format, forceNew);
 }
 
