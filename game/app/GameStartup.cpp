@@ -125,6 +125,8 @@ bool InitGame(int argc, const char* const* argv)
     ZIRK::Graphics::g_GraphicsManager.SetResizeCallback(&OnWindowResize);
     ZIRK::Graphics::g_GraphicsManager.SetMoveCallback(&OnWindowMove);
     ZIRK::Graphics::g_GraphicsManager.SetFocusCallback(&OnWindowFocus);
+    ZIRK::Graphics::g_GraphicsManager.SetKeyCallback(&OnWindowKey);
+    ZIRK::Graphics::g_GraphicsManager.SetCursorCallback(&OnWindowCursor);
     ZIRK::Graphics::g_GraphicsManager.SetPremultipliedAlpha(true);
 
     LoadArchives();

@@ -57,6 +57,7 @@ Manager::Manager() : m_options(m_music, m_sfx)
 
 Manager::~Manager()
 {
+    ZIRK::Input::g_InputManager.RemoveDeviceAddedCallback(&Manager::OnDeviceAttached, this);
     if (::GetEntityConfig() == &m_entityConfig)
         SetEntityConfig(nullptr);
     ReleaseSurfaces();

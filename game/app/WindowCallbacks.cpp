@@ -1,6 +1,7 @@
 #include "app/WindowCallbacks.h"
 
 #include "Graphics/PC/Manager.h"
+#include "Input/Manager.h"
 #include "app/Manager.h"
 
 using ZIRK::Graphics::g_GraphicsManager;
@@ -39,4 +40,14 @@ void OnWindowFocus(bool focused)
 {
     if (g_Manager != nullptr)
         g_Manager->SetWindowFocused(focused);
+}
+
+void OnWindowKey(int key, int action)
+{
+    ZIRK::Input::g_InputManager.OnKeyEvent(key, action);
+}
+
+void OnWindowCursor(double x, double y)
+{
+    ZIRK::Input::g_InputManager.OnCursorPos(x, y);
 }

@@ -8,3 +8,6 @@ void OnWindowResize(int width, int height);
 // The windowed position is kept in the options, so the window opens there next time.
 void OnWindowMove(int x, int y);
 void OnWindowFocus(bool focused);
+// Key presses and cursor moves in the window go to the keyboard device.
+void OnWindowKey(int key, int action);
+void OnWindowCursor(double x, double y);

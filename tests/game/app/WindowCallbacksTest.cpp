@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "Input/Manager.h"
 #include "ManagerTestSupport.h"
+#include "ScriptedInputPlatform.h"
 #include "app/WindowCallbacks.h"
 #include "app/WindowLayout.h"
 
@@ -50,6 +55,25 @@ TEST_F(WindowCallbacksTest, FocusIsHandedToTheManager)
     EXPECT_FALSE(m_manager->IsWindowFocused());
     OnWindowFocus(true);
     EXPECT_TRUE(m_manager->IsWindowFocused());
+}
+
+TEST(WindowInputTest, KeysAndCursorReachTheKeyboardDevice)
+{
+    using ZIRK::Input::g_InputManager;
+    ScriptedInputPlatform platform;
+    g_InputManager.SetInputPlatform(&platform);
+    ASSERT_TRUE(g_InputManager.Init());
+    g_InputManager.StopDetection();
+
+    OnWindowKey(GLFW_KEY_A, GLFW_PRESS);
+    OnWindowCursor(12.0, 34.0);
+    g_InputManager.Update();
+    EXPECT_TRUE(g_InputManager.IsButtonPressed(GLFW_KEY_A, 0));
+    OnWindowKey(GLFW_KEY_A, GLFW_RELEASE);
+    g_InputManager.Update();
+    EXPECT_FALSE(g_InputManager.IsButtonPressed(GLFW_KEY_A, 0));
+    g_InputManager.Shutdown();
+    g_InputManager.SetInputPlatform(nullptr);
 }
 
 } // namespace
