@@ -596,6 +596,19 @@ bool ManagerBase::AddDeviceAddedCallback(DeviceCallback callback, void* user)
     return true;
 }
 
+void ManagerBase::RemoveDeviceAddedCallback(DeviceCallback callback, void* user)
+{
+    for (int i = 0; i < m_addedCallbackCount; ++i)
+    {
+        if (m_addedCallbacks[i].callback != callback || m_addedCallbacks[i].user != user)
+            continue;
+        for (int j = i + 1; j < m_addedCallbackCount; ++j)
+            m_addedCallbacks[j - 1] = m_addedCallbacks[j];
+        --m_addedCallbackCount;
+        return;
+    }
+}
+
 bool ManagerBase::AddDeviceRemovedCallback(DeviceCallback callback, void* user)
 {
     if (callback == nullptr || m_removedCallbackCount == kMaxCallbacks)

@@ -97,6 +97,8 @@ public:
 
     bool AddDeviceAddedCallback(DeviceCallback callback, void* user);
     bool AddDeviceRemovedCallback(DeviceCallback callback, void* user);
+    // An owner that goes away before the manager takes its callback back.
+    void RemoveDeviceAddedCallback(DeviceCallback callback, void* user);
 
     // Entry points for the window's key and cursor callbacks.
     void OnKeyEvent(int key, int action);

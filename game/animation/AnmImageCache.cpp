@@ -1,26 +1,43 @@
 #include "animation/AnmImageCache.h"
 
-#include "Graphics/ImageBase.h"
-#include "mods/ModManager.h"
+#include <utility>
 
-AnmImageCache::~AnmImageCache() = default;
+namespace {
+
+// This cache's own handle and the image manager's.
+constexpr uint16_t kCacheHolders = 2;
+
+} // namespace
 
 bool AnmImageCache::Contains(uint32_t key) const
 {
     return m_images.find(key) != m_images.end();
 }
 
-void AnmImageCache::Load(const std::string& path, uint32_t key)
+void AnmImageCache::Add(uint32_t key, const ImageHandle& image)
 {
-    ZIRK::Graphics::ImageHandle image =
-        ZIRK::Graphics::g_ImageManager.LoadImage(g_ModManager.ResolveResourcePath(path).c_str());
-    if (image.Get() != nullptr)
-        m_images[key] = image;
+    Entry& entry = m_images[key];
+    if (entry.Image.Get() == image.Get())
+        return;
+    // The replaced image is released after the entry holds the new one.
+    Entry previous = std::move(entry);
+    entry.Image = image;
 }
 
-bool AnmImageCache::IsUnused(const ZIRK::Graphics::ImageHandle& image)
+std::shared_ptr<const SpritesheetTexels> AnmImageCache::GetTexels(uint32_t key, const ImageHandle& image)
 {
-    return image.GetStrongCount() <= kCacheOnlyReferences;
+    const auto found = m_images.find(key);
+    if (found == m_images.end() || image.Get() == nullptr || found->second.Image.Get() != image.Get())
+        return nullptr;
+    Entry& entry = found->second;
+    if (entry.Texels == nullptr)
+        entry.Texels = std::make_shared<const SpritesheetTexels>(*entry.Image);
+    return entry.Texels;
+}
+
+bool AnmImageCache::IsUnused(const Entry& entry)
+{
+    return entry.Image.GetStrongCount() <= kCacheHolders;
 }
 
 void AnmImageCache::Purge(uint32_t key)
@@ -32,11 +49,17 @@ void AnmImageCache::Purge(uint32_t key)
 
 void AnmImageCache::PurgeUnused()
 {
-    for (auto entry = m_images.begin(); entry != m_images.end();)
-        entry = IsUnused(entry->second) ? m_images.erase(entry) : std::next(entry);
+    for (auto it = m_images.begin(); it != m_images.end();)
+    {
+        if (IsUnused(it->second))
+            it = m_images.erase(it);
+        else
+            ++it;
+    }
 }
 
 void AnmImageCache::ReleaseAll()
 {
-    m_images.clear();
+    std::map<uint32_t, Entry> released;
+    released.swap(m_images);
 }

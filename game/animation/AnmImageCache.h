@@ -1,34 +1,42 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <string>
+#include <memory>
 
+#include "Graphics/ImageBase.h"
 #include "Graphics/ImageManager.h"
+#include "animation/SpritesheetTexels.h"
 
-// The spritesheet images the animation cache keeps between sprites, keyed by the path's hash.
+// The spritesheet images the animation cache keeps between sprites, keyed by the hash of
+// the image's path, each with the copy of its texels that texel queries read.
 class AnmImageCache
 {
 public:
-    AnmImageCache() = default;
-    ~AnmImageCache();
-    AnmImageCache(const AnmImageCache&) = delete;
-    AnmImageCache& operator=(const AnmImageCache&) = delete;
+    using ImageHandle = ZIRK::Graphics::ImageHandle;
 
     bool Contains(uint32_t key) const;
-    // Loads the image of path (an enabled mod's copy first) and keeps it under key; an image
-    // that cannot be loaded is not kept.
-    void Load(const std::string& path, uint32_t key);
+    // Keeps a copy of image under key, replacing what was there.
+    void Add(uint32_t key, const ImageHandle& image);
+    // The texel copy of image, made on the first request while image is cached under key;
+    // null when it is not.
+    std::shared_ptr<const SpritesheetTexels> GetTexels(uint32_t key, const ImageHandle& image);
     // Drops the image under key when only the caches still hold it.
     void Purge(uint32_t key);
     void PurgeUnused();
     void ReleaseAll();
+    size_t GetCount() const { return m_images.size(); }
 
 private:
-    // The image manager's own handle and this cache's: nobody else uses the image.
-    static constexpr uint16_t kCacheOnlyReferences = 2;
+    struct Entry
+    {
+        ImageHandle Image;
+        std::shared_ptr<const SpritesheetTexels> Texels;
+    };
 
-    static bool IsUnused(const ZIRK::Graphics::ImageHandle& image);
+    // Nobody but this cache and the image manager holds the image.
+    static bool IsUnused(const Entry& entry);
 
-    std::map<uint32_t, ZIRK::Graphics::ImageHandle> m_images;
+    std::map<uint32_t, Entry> m_images;
 };

@@ -1,28 +1,13 @@
 #include "app/ConfigSwitches.h"
 
-namespace {
-
-bool s_interpolation = true;
-bool s_bloom = true;
-
-} // namespace
+#include "app/Manager.h"
 
 bool IsInterpolationEnabled()
 {
-    return s_interpolation;
-}
-
-void SetInterpolationEnabled(bool on)
-{
-    s_interpolation = on;
+    return g_Manager == nullptr || g_Manager->GetOptions().EnableInterpolation != 0;
 }
 
 bool IsBloomEnabled()
 {
-    return s_bloom;
-}
-
-void SetBloomEnabled(bool on)
-{
-    s_bloom = on;
+    return g_Manager == nullptr || g_Manager->GetOptions().EnableBloom != 0;
 }

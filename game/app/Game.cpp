@@ -9,6 +9,7 @@
 #include "System/Log.h"
 #include "app/ConfigSwitches.h"
 #include "app/EntityFactory.h"
+#include "app/Manager.h"
 #include "entity/PlayerConfig.h"
 #include "entity/Entity_NPC.h"
 #include "lua/LuaCallbacks.h"
@@ -126,7 +127,7 @@ void Game::LoadClickerImage()
     // Loaded once for the Game's life: a second Load finds it there.
     if (m_ClickerImage.Get() != nullptr)
         return;
-    m_ClickerImage = ZIRK::Graphics::g_ImageManager.LoadImage(Resolve(kClickerImagePath).c_str());
+    m_ClickerImage = Manager::LoadImage(kClickerImagePath);
     if (m_ClickerImage.Get() != nullptr)
         m_ClickerImage->SetWrap(kWrapRepeat, kWrapRepeat);
 }

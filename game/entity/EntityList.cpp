@@ -8,9 +8,9 @@
 #include "System/Log.h"
 #include "app/ConfigSwitches.h"
 #include "app/Game.h"
+#include "app/Manager.h"
 #include "app/WindowLayout.h"
 #include "entity/Entity.h"
-#include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Projectile.h"
 
@@ -196,7 +196,7 @@ EntityList::EntityList()
     for (CellSpace*& space : m_CellSpaces)
         space = new CellSpace(this);
     m_QueryCache.reserve(kQueryCacheCapacity);
-    m_ShadowImage = ZIRK::Graphics::g_ImageManager.LoadImage(g_ModManager.ResolveResourcePath(kShadowImagePath).c_str());
+    m_ShadowImage = Manager::LoadImage(kShadowImagePath);
     Reset();
 }
 

@@ -31,6 +31,16 @@ void WindowFocusThunk(GLFWwindow* window, int focused)
     g_GraphicsManager.OnWindowFocus(window, focused == GLFW_TRUE);
 }
 
+void KeyThunk(GLFWwindow*, int key, int, int action, int)
+{
+    g_GraphicsManager.OnKey(key, action);
+}
+
+void CursorThunk(GLFWwindow*, double x, double y)
+{
+    g_GraphicsManager.OnCursor(x, y);
+}
+
 GLFWwindow* CreateWindowWithVersion(int major, int width, int height, GLFWwindow* share)
 {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, major);
@@ -131,6 +141,20 @@ void Manager::InstallWindowCallbacks()
     glfwSetWindowSizeCallback(m_window, WindowSizeThunk);
     glfwSetWindowPosCallback(m_window, WindowPosThunk);
     glfwSetWindowFocusCallback(m_window, WindowFocusThunk);
+    glfwSetKeyCallback(m_window, KeyThunk);
+    glfwSetCursorPosCallback(m_window, CursorThunk);
+}
+
+void Manager::OnKey(int key, int action) const
+{
+    if (m_onKey != nullptr)
+        m_onKey(key, action);
+}
+
+void Manager::OnCursor(double x, double y) const
+{
+    if (m_onCursor != nullptr)
+        m_onCursor(x, y);
 }
 
 void Manager::ShowWindow()

@@ -15,6 +15,8 @@ public:
     using ResizeCallback = void (*)(int width, int height);
     using MoveCallback = void (*)(int x, int y);
     using FocusCallback = void (*)(bool focused);
+    using KeyCallback = void (*)(int key, int action);
+    using CursorCallback = void (*)(double x, double y);
 
     static constexpr int kDefaultWidth = 960;
     static constexpr int kDefaultHeight = 540;
@@ -47,6 +49,11 @@ public:
     void SetResizeCallback(ResizeCallback callback) { m_onResize = callback; }
     void SetMoveCallback(MoveCallback callback) { m_onMove = callback; }
     void SetFocusCallback(FocusCallback callback) { m_onFocus = callback; }
+    // Keys and the cursor go to the input manager; the window reports them here.
+    void SetKeyCallback(KeyCallback callback) { m_onKey = callback; }
+    void SetCursorCallback(CursorCallback callback) { m_onCursor = callback; }
+    void OnKey(int key, int action) const;
+    void OnCursor(double x, double y) const;
 
     GLFWwindow* GetWindow() const { return m_window; }
     bool IsFullscreen() const { return m_fullscreen; }
@@ -72,6 +79,8 @@ private:
     ResizeCallback m_onResize = nullptr;
     MoveCallback m_onMove = nullptr;
     FocusCallback m_onFocus = nullptr;
+    KeyCallback m_onKey = nullptr;
+    CursorCallback m_onCursor = nullptr;
 
     // Size the window returns to when it leaves full screen.
     int m_windowedWidth = kDefaultWidth;

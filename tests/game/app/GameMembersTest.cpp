@@ -7,8 +7,9 @@
 #include "Graphics/ImageBase.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/RenderSurfaces.h"
-#include "app/ConfigSwitches.h"
+#include "Sound/SoundSourceBase.h"
 #include "app/Game.h"
+#include "app/Manager.h"
 #include "entity/EntityConfig.h"
 
 namespace {
@@ -28,7 +29,6 @@ protected:
     void TearDown() override
     {
         SetEntityConfig(nullptr);
-        SetBloomEnabled(true);
         ZIRK::Filesys::g_FileManager.Clear();
     }
 
@@ -42,7 +42,9 @@ TEST_F(GameMembersTest, TheGameOwnsTheScreenSurfacesForItsLife)
     for (const bool bloom : {false, true})
     {
         SCOPED_TRACE(bloom ? "bloom on" : "bloom off");
-        SetBloomEnabled(bloom);
+        Manager manager;
+        manager.GetOptions().EnableBloom = bloom ? 1 : 0;
+        g_Manager = &manager;
         auto game = std::make_unique<Game>();
         for (const ProceduralImageHandle* surface : surfaces)
         {
@@ -59,6 +61,7 @@ TEST_F(GameMembersTest, TheGameOwnsTheScreenSurfacesForItsLife)
         game.reset();
         for (const ProceduralImageHandle* surface : surfaces)
             EXPECT_EQ(surface->Get(), nullptr);
+        g_Manager = nullptr;
     }
 }
 

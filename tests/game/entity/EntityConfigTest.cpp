@@ -227,6 +227,8 @@ TEST_F(EntityConfigTest, PreloadingLoadsTheSpritesheetsImagesAndSoundsARecordNam
     ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BINARY_DIR "/resources/");
     Manager manager;
     g_Manager = &manager;
+    // The Manager brings a store of its own; this test reads the fixture's.
+    SetEntityConfig(&m_config);
     ASSERT_TRUE(manager.GetSFXManager().LoadXml(Write("sounds.xml", R"(<sounds><sound id="5" name="Known" /></sounds>)").c_str(), false));
     const int loaded = manager.GetSFXManager().GetLoadCount();
     ASSERT_TRUE(LoadEntities(R"(<entity id="20" anm2path="monsters/fly.anm2">

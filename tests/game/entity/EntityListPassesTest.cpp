@@ -8,7 +8,8 @@
 #include "Graphics/ImageBase.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
-#include "app/ConfigSwitches.h"
+#include "Sound/SoundSourceBase.h"
+#include "app/Manager.h"
 #include "entity/Entity_Dummy.h"
 #include "player/Entity_Player.h"
 
@@ -175,8 +176,10 @@ TEST(EntityListPlayerUpdateTest, WithoutInterpolationPlayersAdvanceTwicePerLogic
         std::vector<const char*> updates;
         RecordingPlayer player(updates);
         NotingDummy dummy(updates);
+        ::Manager manager;
+        manager.GetOptions().EnableInterpolation = c.interpolation ? 1 : 0;
+        g_Manager = &manager;
         EntityWorld world;
-        SetInterpolationEnabled(c.interpolation);
         player.Init(1, 0, 0, 1);
         player.Position = start;
         player.Velocity = Vector2(2, 0);
@@ -190,8 +193,8 @@ TEST(EntityListPlayerUpdateTest, WithoutInterpolationPlayersAdvanceTwicePerLogic
         EXPECT_EQ(updates, c.updates);
         EXPECT_FLOAT_EQ(player.Position.X - start.X, c.travelled);
         EXPECT_FALSE(player.HasEntityFlags(EntityFlag::InterpolationUpdate));
-        SetInterpolationEnabled(true);
         world.GetGame().GetPlayerManager().RemoveAllPlayers();
+        g_Manager = nullptr;
     }
 }
 
