@@ -9,6 +9,7 @@
 #include "Graphics/RenderSurfaces.h"
 #include "Sound/SoundSourceBase.h"
 #include "app/Game.h"
+#include "animation/AnmCache.h"
 #include "app/Manager.h"
 #include "entity/EntityConfig.h"
 
@@ -75,6 +76,19 @@ TEST_F(GameMembersTest, LoadingTwiceKeepsTheOneRepeatingClickerImage)
     EXPECT_EQ(first->GetWrapT(), 0);
     game.Load();
     EXPECT_EQ(game.GetClickerImage().Get(), first.Get());
+}
+
+TEST_F(GameMembersTest, LoadingPreloadsTheGroupsEveryRunNeeds)
+{
+    g_AnmCache.Shutdown();
+    {
+        Game game;
+        game.Load();
+        for (const char* image : {"gfx/shared/shadow.png", "gfx/monsters/fly.png", "gfx/pickups/coin.png"})
+            EXPECT_TRUE(g_AnmCache.HasImage(image)) << image;
+        EXPECT_FALSE(g_AnmCache.HasImage("gfx/tears/tear.png")) << "the players' tears load with the players";
+    }
+    g_AnmCache.Shutdown();
 }
 
 TEST_F(GameMembersTest, ReloadingReadsThePlayableCharactersAgain)
