@@ -168,8 +168,18 @@ TEST_F(EntityListTest, RemovedEntitiesLeaveEveryListAndTheirReferencesAreCleared
     EXPECT_EQ(prey->GetTarget(), nullptr);
     prey->Remove();
     m_world.Step();
-    EXPECT_EQ(Entries(list.GetUpdateList()), (std::vector<Entity*>{hunter}));
-    EXPECT_EQ(Entries(list.GetRoomList()), (std::vector<Entity*>{hunter}));
+    // The kill left its blood behind as effects.
+    const auto withoutEffects = [](const EL& entities) {
+        std::vector<Entity*> kept;
+        for (Entity* entity : entities)
+        {
+            if (entity->Type != EntEffect)
+                kept.push_back(entity);
+        }
+        return kept;
+    };
+    EXPECT_EQ(withoutEffects(list.GetUpdateList()), (std::vector<Entity*>{hunter}));
+    EXPECT_EQ(withoutEffects(list.GetRoomList()), (std::vector<Entity*>{hunter}));
     EXPECT_EQ(hunter->GetTarget(), nullptr);
 }
 

@@ -1,0 +1,3 @@
+#include "app/Manager.h"
+
+Manager* g_Manager = nullptr;

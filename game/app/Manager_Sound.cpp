@@ -1,0 +1,5 @@
+#include "app/Manager.h"
+
+void PlaySound(int, float, int, bool, float)
+{
+}
