@@ -427,6 +427,7 @@ void EntityList::UpdateCollisions()
     for (Entity* entity : m_Update)
     {
         entity->SetCollisionIndex(-1);
+        entity->SetEntityContact(false);
         if (entity->GetEntityCollisionClass() == EntityCollisionClass::None)
             continue;
         bool entered = false;
@@ -437,6 +438,9 @@ void EntityList::UpdateCollisions()
             m_Effects.PushBack(entity);
     }
     m_CollisionIndexCount = count;
+    m_CollisionPairs.Reset(count);
+    CollidePartitions();
+    CollideWithRoomGrid();
 }
 
 void EntityList::InsertIntoPartitions(Entity* entity, bool& entered)

@@ -276,6 +276,12 @@ TEST_F(EntityListTest, RadiusQueriesUseThePartitionsOfTheLastUpdate)
     m_world.GetGame().GetPlayerManager().AddPlayer(&player);
     puff->SetEntityCollisionClass(EntityCollisionClass::None);
     ghost->SetEntityCollisionClass(EntityCollisionClass::None);
+    // Kept where they are: the collision pass would push them apart and into the room.
+    for (Entity* entity : {npc, bomb, familiar, tear, shot, coin, creep, static_cast<Entity*>(&player)})
+    {
+        entity->SetGridCollisionClass(EntityGridCollisionClass::None);
+        entity->AddEntityFlags(EntityFlag::NoCollisionPush);
+    }
 
     const uint32_t enemies = static_cast<uint32_t>(EntityPartition::BombOrEnemy);
     EXPECT_EQ(list.QueryRadius(Vector2(100, 100), 10, enemies).Count, 0u) << "nothing before the update";
