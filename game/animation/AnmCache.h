@@ -83,8 +83,8 @@ private:
     // The entry of key, emptied for new content. Content that sprites still point into is
     // kept aside until shutdown instead of being freed under them.
     AnmCacheEntry& PrepareEntry(uint32_t key);
-    void FillEntry(AnmCacheEntry& entry, const AnmFileData& data, const std::string& filePath, RootRule rule,
-                   size_t pathBufferSize, uint32_t key, AnmFrameScratch& scratch) const;
+    static void FillEntry(AnmCacheEntry& entry, const AnmFileData& data, const std::string& filePath, RootRule rule,
+                   size_t pathBufferSize, uint32_t key, AnmFrameScratch& scratch);
     static ZIRK::Filesys::StreamBase* OpenResource(const std::string& path);
 
     std::map<uint32_t, AnmCacheEntry> m_entries;

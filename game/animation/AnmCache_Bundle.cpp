@@ -3,7 +3,6 @@
 // skipped, and a record cut short ends the reading without touching the cache.
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <utility>
 
 #include "Filesys/StreamBase.h"
@@ -326,7 +325,7 @@ void AnmCache::ReadBundle(StreamBase& stream, const std::string& path)
         Log(LOG_ASSERT, "AnmCache::PreloadBinary %s is truncated\n", path.c_str());
         return;
     }
-    std::optional<AnmFrameScratch> scratch;
+    AnmFrameScratch scratch;
     for (uint32_t i = 0; i < fileCount; ++i)
     {
         AnmFileData data;
@@ -339,8 +338,6 @@ void AnmCache::ReadBundle(StreamBase& stream, const std::string& path)
         }
         AnmCacheEntry& entry = PrepareEntry(key);
         entry.FromBundle = true;
-        if (!scratch)
-            scratch.emplace();
-        FillEntry(entry, data, recordPath, RootRule::KeepPositions, kBundlePathBuffer, key, *scratch);
+        FillEntry(entry, data, recordPath, RootRule::KeepPositions, kBundlePathBuffer, key, scratch);
     }
 }

@@ -60,8 +60,10 @@ Frame BlendFrames(const Frame& current, const Frame& next, float amount)
     return blended;
 }
 
+// frames holds count slots and room for capacity (at most the frame limit) results; scratch
+// holds count slots.
 template <typename Frame>
-void ExpandFrames(Frame* frames, uint32_t& count, Frame* scratch)
+void ExpandFrames(Frame* frames, uint32_t& count, Frame* scratch, uint32_t capacity)
 {
     count = std::min(count, AnmLimits::kFrames);
     std::copy(frames, frames + count, scratch);
@@ -77,7 +79,7 @@ void ExpandFrames(Frame* frames, uint32_t& count, Frame* scratch)
         float amount = 0.0f;
         for (int32_t step = 0; step < steps; ++step)
         {
-            if (written == AnmLimits::kFrames)
+            if (written == capacity)
             {
                 overflow = true;
                 break;
@@ -121,7 +123,7 @@ AnmFrame IdentityRootFrame()
 // overflow is set when pieces beyond the frame limit were dropped.
 template <typename Frame>
 uint32_t CombineWithRoot(const Frame* frames, uint32_t count, const AnmFrame* root, uint32_t rootCount,
-                         Frame* out, bool scalePositions, bool& overflow)
+                         Frame* out, uint32_t capacity, bool scalePositions, bool& overflow)
 {
     static const AnmFrame kIdentity = IdentityRootFrame();
     if (rootCount == 0)
@@ -143,7 +145,7 @@ uint32_t CombineWithRoot(const Frame* frames, uint32_t count, const AnmFrame* ro
             const bool rootMoves = rootIndex + 1 < rootCount;
             const int64_t rootEnd = std::max<int64_t>(tick + 1, root[rootIndex].EndFrame);
             const int64_t cut = rootMoves ? std::min(rootEnd, end) : end;
-            if (written == AnmLimits::kFrames)
+            if (written == capacity)
             {
                 overflow = true;
                 return written;
@@ -171,28 +173,60 @@ Item* CopyArray(const Item* items, uint32_t count)
     return copy;
 }
 
+// The most frames expansion can make of a track: one per tick of each interpolated frame but
+// the last, one for every other frame; never more than the frame limit.
 template <typename Frame>
-uint32_t LoadFrames(const std::vector<Frame>& source, Frame* target)
+uint32_t ExpandedBound(const std::vector<Frame>& frames)
 {
-    const uint32_t count = static_cast<uint32_t>(std::min<size_t>(source.size(), AnmLimits::kFrames));
-    std::copy(source.begin(), source.begin() + count, target);
+    const size_t count = std::min<size_t>(frames.size(), AnmLimits::kFrames);
+    uint64_t bound = 0;
+    for (size_t i = 0; i < count && bound < AnmLimits::kFrames; ++i)
+        bound += i + 1 < count && frames[i].Interpolated ? static_cast<uint64_t>(std::max<int32_t>(frames[i].Delay, 0)) : 1;
+    return static_cast<uint32_t>(std::min<uint64_t>(bound, AnmLimits::kFrames));
+}
+
+template <typename Frame>
+Frame* Slots(std::vector<Frame>& buffer, size_t count)
+{
+    if (buffer.size() < count)
+        buffer.resize(count);
+    return buffer.data();
+}
+
+// Expands a track into work; the expanded count is returned, and spare is left large
+// enough to take the track's combination with a root of rootCount frames.
+template <typename Frame>
+uint32_t ExpandTrack(const std::vector<Frame>& source, std::vector<Frame>& work, std::vector<Frame>& spare,
+                     uint32_t rootCount)
+{
+    uint32_t count = static_cast<uint32_t>(std::min<size_t>(source.size(), AnmLimits::kFrames));
+    const uint32_t bound = ExpandedBound(source);
+    Frame* frames = Slots(work, std::max(count, bound));
+    Frame* scratch = Slots(spare, std::max<size_t>(count, std::min<size_t>(bound + static_cast<size_t>(rootCount), AnmLimits::kFrames)));
+    std::copy(source.begin(), source.begin() + count, frames);
+    ExpandFrames(frames, count, scratch, bound);
     return count;
+}
+
+uint32_t CombinedCapacity(uint32_t expanded, uint32_t rootCount)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(expanded) + rootCount, AnmLimits::kFrames));
 }
 
 } // namespace
 
 void AnmCache::InterpolateFrames(AnmFrame* frames, uint32_t& count, AnmFrame* scratch)
 {
-    ExpandFrames(frames, count, scratch);
+    ExpandFrames(frames, count, scratch, AnmLimits::kFrames);
 }
 
 void AnmCache::InterpolateLayerFrames(AnmLayerFrame* frames, uint32_t& count, AnmLayerFrame* scratch)
 {
-    ExpandFrames(frames, count, scratch);
+    ExpandFrames(frames, count, scratch, AnmLimits::kFrames);
 }
 
 void AnmCache::FillEntry(AnmCacheEntry& entry, const AnmFileData& data, const std::string& filePath, RootRule rule,
-                         size_t pathBufferSize, uint32_t key, AnmFrameScratch& scratch) const
+                         size_t pathBufferSize, uint32_t key, AnmFrameScratch& scratch)
 {
     const bool scalePositions = rule == RootRule::ScalePositions;
     const auto reportOverflow = [&]() {
@@ -232,19 +266,18 @@ void AnmCache::FillEntry(AnmCacheEntry& entry, const AnmFileData& data, const st
         animation.Loop = record.Loop;
         animation.Index = static_cast<int32_t>(index);
 
-        AnmFrame* root = scratch.Root.data();
-        uint32_t rootCount = LoadFrames(record.RootFrames, root);
-        InterpolateFrames(root, rootCount, scratch.Spare.data());
+        const uint32_t rootCount = ExpandTrack(record.RootFrames, scratch.Root, scratch.Spare, 0);
+        const AnmFrame* root = scratch.Root.data();
 
         animation.LayerAnimationCount = static_cast<uint32_t>(std::min<size_t>(record.LayerTracks.size(), AnmLimits::kLayerTracks));
         animation.LayerAnimations = animation.LayerAnimationCount > 0 ? new AnmLayerAnimation[animation.LayerAnimationCount] : nullptr;
         for (uint32_t i = 0; i < animation.LayerAnimationCount; ++i)
         {
             const AnmFileData::Track<AnmLayerFrame>& track = record.LayerTracks[i];
-            uint32_t count = LoadFrames(track.Frames, scratch.Layer.data());
-            InterpolateLayerFrames(scratch.Layer.data(), count, scratch.LayerSpare.data());
+            const uint32_t expanded = ExpandTrack(track.Frames, scratch.Layer, scratch.LayerSpare, rootCount);
             bool overflow = false;
-            count = CombineWithRoot(scratch.Layer.data(), count, root, rootCount, scratch.LayerSpare.data(), scalePositions, overflow);
+            const uint32_t count = CombineWithRoot(scratch.Layer.data(), expanded, root, rootCount, scratch.LayerSpare.data(),
+                                                   CombinedCapacity(expanded, rootCount), scalePositions, overflow);
             if (overflow)
                 reportOverflow();
             AnmLayerAnimation& target = animation.LayerAnimations[i];
@@ -259,10 +292,10 @@ void AnmCache::FillEntry(AnmCacheEntry& entry, const AnmFileData& data, const st
         for (uint32_t i = 0; i < animation.NullAnimationCount; ++i)
         {
             const AnmFileData::Track<AnmFrame>& track = record.NullTracks[i];
-            uint32_t count = LoadFrames(track.Frames, scratch.Null.data());
-            InterpolateFrames(scratch.Null.data(), count, scratch.Spare.data());
+            const uint32_t expanded = ExpandTrack(track.Frames, scratch.Null, scratch.Spare, rootCount);
             bool overflow = false;
-            count = CombineWithRoot(scratch.Null.data(), count, root, rootCount, scratch.Spare.data(), scalePositions, overflow);
+            const uint32_t count = CombineWithRoot(scratch.Null.data(), expanded, root, rootCount, scratch.Spare.data(),
+                                                   CombinedCapacity(expanded, rootCount), scalePositions, overflow);
             if (overflow)
                 reportOverflow();
             AnmNullAnimation& target = animation.NullAnimations[i];

@@ -4,17 +4,11 @@
 
 #include "animation/AnmFrame.h"
 #include "animation/AnmLayerFrame.h"
-#include "animation/AnmLimits.h"
 
-// Fixed work buffers for expanding and combining the tracks of animation files, made once per read.
+// Work buffers for expanding and combining the tracks of animation files. They grow to what
+// the largest track needs, never past the frame limit, and are kept for a whole read.
 struct AnmFrameScratch
 {
-    AnmFrameScratch()
-        : Root(AnmLimits::kFrames), Null(AnmLimits::kFrames), Spare(AnmLimits::kFrames),
-          Layer(AnmLimits::kFrames), LayerSpare(AnmLimits::kFrames)
-    {
-    }
-
     std::vector<AnmFrame> Root;
     std::vector<AnmFrame> Null;
     std::vector<AnmFrame> Spare;

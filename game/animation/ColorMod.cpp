@@ -16,6 +16,28 @@ ColorMod::ColorMod(float r, float g, float b, float a, float ro, float go, float
     SetOffset(ro, go, bo);
 }
 
+ColorMod ColorMod::FromRGB(float r, float g, float b)
+{
+    return ColorMod(r, g, b, 1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+ColorMod ColorMod::FromRGBOffset(float r, float g, float b, float ro, float go, float bo)
+{
+    return ColorMod(r, g, b, 1.0f, ro, go, bo);
+}
+
+ColorMod ColorMod::FromRGBAByteOffset(float r, float g, float b, float a, int ro, int go, int bo)
+{
+    return ColorMod(r, g, b, a, static_cast<float>(ro) / 255.0f, static_cast<float>(go) / 255.0f,
+                    static_cast<float>(bo) / 255.0f);
+}
+
+ColorMod ColorMod::FromBytes(int r, int g, int b, int a, int ro, int go, int bo)
+{
+    const auto step = [](int value) { return static_cast<float>(value) / 255.0f; };
+    return ColorMod(step(r), step(g), step(b), step(a), step(ro), step(go), step(bo));
+}
+
 void ColorMod::Reset()
 {
     SetTint(1.0f, 1.0f, 1.0f, 1.0f);

@@ -17,7 +17,15 @@ public:
     ColorMod() { Reset(); }
     ColorMod(float r, float g, float b, float a, float ro, float go, float bo);
 
+    // Record makers of the scripts and the AI code: floats are taken as they are, integers
+    // as 0..255 steps.
+    static ColorMod FromRGB(float r, float g, float b);
+    static ColorMod FromRGBOffset(float r, float g, float b, float ro, float go, float bo);
+    static ColorMod FromRGBAByteOffset(float r, float g, float b, float a, int ro, int go, int bo);
+    static ColorMod FromBytes(int r, int g, int b, int a, int ro, int go, int bo);
+
     void Reset();
+    void SetA(float a) { Tint[3] = a; }
     void SetTint(float r, float g, float b, float a);
     void SetColorize(float r, float g, float b, float a);
     void SetOffset(float r, float g, float b);

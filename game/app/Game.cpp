@@ -46,6 +46,8 @@ void Game::Load()
     Challenge = 0;
     m_RunFlag = 0;
     ScreenShakeOffset = Vector2();
+    // A missing font leaves it empty: text then measures and draws as nothing.
+    m_Font.Load("font/droid.fnt");
     BossRushParTime = kBossRushParTime;
     BlueWombParTime = kBlueWombParTime;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Graphics/Font.h"
 #include "Math/Vector2.h"
 #include "animation/ColorMod.h"
 #include "app/EntityDesc.h"
@@ -63,8 +64,10 @@ public:
     PlayerManager& GetPlayerManager() { return m_PlayerManager; }
     HUD& GetHUD() { return m_HUD; }
     Seeds& GetSeeds() { return m_Seeds; }
+    const Seeds& GetSeeds() const { return m_Seeds; }
     bool HasSeedEffect(int32_t id) const { return m_Seeds.HasSeedEffect(id); }
     DailyChallenge& GetDailyChallenge() { return m_DailyChallenge; }
+    ZIRK::Graphics::Font& GetFont() { return m_Font; }
 
     // The player at index; the first player for any index out of range (null when there
     // is none, after the assertion message).
@@ -157,6 +160,7 @@ private:
     int32_t m_PixelationStart = 0;
     int32_t m_RerunValue = 0;
     bool m_RerunPending = false;
+    ZIRK::Graphics::Font m_Font;
 
     std::bitset<kDebugFlagCount> m_DebugFlags;
     std::bitset<kStateFlagCount> m_StateFlags;

@@ -34,6 +34,11 @@ bool ContentXmlDocument::Open(const char* path)
     if (!stream)
         return false;
     const uint32_t length = stream->GetLength();
+    if (length > kMaxFileSize)
+    {
+        Log(LOG_ASSERT, "[err] %s is too large to read (%u bytes)\n", path, length);
+        return false;
+    }
     std::vector<char> text(length);
     const uint32_t read = length > 0 ? stream->Read(text.data(), 1, length) : 0;
     Parse(path, text.data(), read);

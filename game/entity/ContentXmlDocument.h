@@ -16,12 +16,15 @@ public:
     // Deeper element nesting than this is refused before parsing: the parser recurses once
     // per level.
     static constexpr int kMaxNesting = 256;
+    // Larger files are refused unread.
+    static constexpr uint32_t kMaxFileSize = 32u << 20;
 
     ContentXmlDocument() = default;
     ContentXmlDocument(const ContentXmlDocument&) = delete;
     ContentXmlDocument& operator=(const ContentXmlDocument&) = delete;
 
-    // False when the file cannot be opened. A file that does not parse still counts as opened.
+    // False when the file cannot be opened or is too large. A file that does not parse still
+    // counts as opened.
     bool Open(const char* path);
     // Parses text that is already in memory; path only names it in messages.
     void Parse(const char* path, const char* text, size_t length);

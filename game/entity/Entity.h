@@ -116,7 +116,6 @@ public:
     Entity* GetSpawnerEntity() const { return m_SpawnerEntity; }
     // Points slot at entity, moving the slot's registration from its old entity to the new one.
     static void SetTracked(Entity*& slot, Entity* entity);
-    bool IsReferencedBy(Entity* const* slot) const;
 
     // Segmented bodies.
     Entity* GetLastParent();
@@ -161,8 +160,6 @@ public:
     static bool CollideEllipses(Entity* a, Entity* b);
     // The class filter and both handlers; true means no physical response.
     static bool HandleCollisionPair(Entity* a, Entity* b);
-    bool HasEntityContact() const { return m_EntityContact; }
-    void SetEntityContact(bool value) { m_EntityContact = value; }
 
     // Damage, death and colours.
     bool HasMortalDamage() const { return m_PendingDamageTotal > HitPoints; }
@@ -230,6 +227,8 @@ public:
     int32_t GetSpawnFrame() const { return m_SpawnFrame; }
     float GetBaseFriction() const { return m_BaseFriction; }
     int32_t GetCollisionIndex() const { return m_CollisionIndex; }
+    bool HasEntityContact() const { return m_EntityContact; }
+    void SetEntityContact(bool value) { m_EntityContact = value; }
     void SetCollisionIndex(int32_t index) { m_CollisionIndex = index; }
     const ZIRK::Math::Vector2& GetLastRenderPosition() const { return m_LastRenderPosition; }
     int32_t GetCharmedCountdown() const { return m_CharmedCountdown; }

@@ -34,7 +34,7 @@ void CheckVersion(const Doc::Node* root, const char* expected, const char* path)
         Log(LOG_ASSERT, "Invalid version %s for %s\n", version != nullptr ? version : "", path);
 }
 
-bool ParseWholeFloat(const std::string& text, float& value)
+bool ParseLeadingFloat(const std::string& text, float& value)
 {
     char* end = nullptr;
     value = std::strtof(text.c_str(), &end);
@@ -148,7 +148,7 @@ void EntityConfig::ReadBestiaryTransform(const Node* element, Entity& record)
         return;
     for (size_t i = 0; i < 3; ++i)
     {
-        if (!ParseWholeFloat(pieces[i], values[i]))
+        if (!ParseLeadingFloat(pieces[i], values[i]))
             return;
     }
     record.BestiaryOffsetX = values[0];

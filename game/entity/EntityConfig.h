@@ -96,7 +96,6 @@ public:
 
     // The exact record, else (type, variant, 0), else (type, 0, 0), else null.
     const Entity* GetEntity(int32_t type, int32_t variant, int32_t subtype) const;
-    Entity* FindExact(int32_t type, int32_t variant, int32_t subtype);
     // Preloads the record and the records it names, once.
     void PreloadSounds(const Entity* record);
     void ResetPreloadFlags();
@@ -116,6 +115,7 @@ public:
 private:
     using Node = ContentXmlDocument::Node;
 
+    Entity* FindExact(int32_t type, int32_t variant, int32_t subtype);
     static Entity ReadEntity(const Node* element, const std::string& anm2Root);
     static void ReadBestiaryTransform(const Node* element, Entity& record);
     static void ReadGibs(const Node* element, Entity& record);

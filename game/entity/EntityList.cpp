@@ -514,6 +514,8 @@ void EntityList::RenderRemaining(const Vector2& offset)
         m_Render.Data[m_RenderCursor++]->Render(offset);
     for (Entity* entity : m_Render)
         entity->PostRender();
+    // The pass is complete: the next frame draws from the front again.
+    m_RenderCursor = 0;
 }
 
 EntityList::EL EntityList::QueryRadius(const Vector2& position, float radius, uint32_t partitions)

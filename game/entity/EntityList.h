@@ -79,6 +79,7 @@ public:
     void SortRenderList();
     // Draws the entities of the render list from the cursor on while their depth is below depth.
     void RenderUntil(uint32_t depth, const ZIRK::Math::Vector2& offset);
+    // Draws the rest, then lets every entity finish its drawing; the next pass starts anew.
     void RenderRemaining(const ZIRK::Math::Vector2& offset);
 
     EL QueryRadius(const ZIRK::Math::Vector2& position, float radius, uint32_t partitions);

@@ -1,8 +1,14 @@
 #include "entity/Entity_Dummy.h"
 
+#include <cstdio>
+
+#include "Graphics/Color.h"
+#include "app/Game.h"
+
 namespace {
 
 constexpr float kDrag = 0.965f;
+constexpr float kLabelRaise = 8.0f;
 
 } // namespace
 
@@ -12,6 +18,19 @@ void Entity_Dummy::Update()
     Velocity *= kDrag;
     if (m_Dead)
         Remove();
+}
+
+void Entity_Dummy::Render(const ZIRK::Math::Vector2& offset)
+{
+    Entity::Render(offset);
+    if (g_Game == nullptr)
+        return;
+    char label[32];
+    std::snprintf(label, sizeof(label), "e%d.%d", Type, Variant);
+    ZIRK::Graphics::Font& font = g_Game->GetFont();
+    const float width = static_cast<float>(font.GetStringWidth(label));
+    font.DrawStringScaled(label, m_LastRenderPosition.X - width * 0.5f, m_LastRenderPosition.Y - kLabelRaise, 1.0f,
+                          1.0f, ZIRK::Graphics::Color(1.0f, 1.0f, 1.0f, 1.0f), 0, false);
 }
 
 bool Entity_Dummy::HandleCollision(Entity*, bool)

@@ -7,5 +7,7 @@ class Entity_Dummy : public Entity
 {
 public:
     void Update() override;
+    // Draws the entity, then labels it with its type and variant.
+    void Render(const ZIRK::Math::Vector2& offset) override;
     bool HandleCollision(Entity* other, bool first) override;
 };

@@ -1,5 +1,6 @@
 #include "entity/Entity_NPC.h"
 
+#include "Math/Random.h"
 #include "System/Log.h"
 
 namespace {
@@ -15,6 +16,11 @@ Entity_NPC* AsNPC(Entity* entity, const char* message)
 }
 
 } // namespace
+
+Entity_NPC::ProjectileParams::ProjectileParams()
+    : CircleAngle(RandomFloat() * 3.1415927f)
+{
+}
 
 void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {

@@ -6,6 +6,37 @@
 class Entity_NPC : public Entity
 {
 public:
+    // The parameters of one volley of enemy shots.
+    struct ProjectileParams
+    {
+        // Draws the ring's start angle from the global generator.
+        ProjectileParams();
+
+        bool GridCollision = true;
+        float HeightModifier = 0.0f;
+        float FallingSpeedModifier = 0.0f;
+        float FallingAccelModifier = 0.0f;
+        float VelocityMulti = 1.0f;
+        float Scale = 1.0f;
+        float CircleAngle = 0.0f;
+        float HomingStrength = 1.0f;
+        float CurvingStrength = 0.005f;
+        float Acceleration = 1.01f;
+        float Spread = 1.0f;
+        ColorMod Color;
+        uint64_t BulletFlags = 0;
+        ZIRK::Math::Vector2 PositionOffset;
+        ZIRK::Math::Vector2 TargetPosition;
+        ZIRK::Math::Vector2 FireDirectionLimit;
+        float DotProductLimit = -1000.0f;
+        int32_t WiggleFrameOffset = 0;
+        uint64_t ChangeFlags = 0;
+        float ChangeVelocity = 0.0f;
+        int32_t ChangeTimeout = 30;
+        float DepthOffset = 0.0f;
+        int32_t Variant = 0;
+    };
+
     void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
     void LoadConfig() override;
     void ClearReferences() override;

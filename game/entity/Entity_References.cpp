@@ -47,11 +47,6 @@ void Entity::SetTracked(Entity*& slot, Entity* entity)
         entity->AddBackReference(&slot);
 }
 
-bool Entity::IsReferencedBy(Entity* const* slot) const
-{
-    return std::binary_search(m_BackReferences.begin(), m_BackReferences.end(), slot);
-}
-
 void Entity::AddBackReference(Entity** slot)
 {
     const auto position = std::lower_bound(m_BackReferences.begin(), m_BackReferences.end(), slot);

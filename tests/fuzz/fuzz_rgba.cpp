@@ -1,24 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Graphics/DecodedImage.h"
+#include "FuzzSupport.h"
 #include "Graphics/RgbaDecoder.h"
-
-namespace {
-
-// An accepted image must describe a buffer that is really there: read it all.
-void CheckDecoded(const ZIRK::Graphics::DecodedImage& image)
-{
-    using ZIRK::Graphics::DecodedImage;
-    if (image.GetTexels() == nullptr || !DecodedImage::IsAcceptedSize(image.GetWidth(), image.GetHeight()) ||
-        image.GetPixelFormat() != DecodedImage::FORMAT_RGBA)
-        __builtin_trap();
-    volatile uint8_t sum = 0;
-    for (uint32_t i = 0; i < image.GetTexelBytes(); ++i)
-        sum = sum + image.GetTexels()[i];
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZIRK::Graphics::DecodedImage image;
     if (ZIRK::Graphics::RgbaDecoder::DecodeFromMemory(data, static_cast<uint32_t>(size),
                                                       ZIRK::Graphics::PremultiplyMode::GammaCorrect, image))
-        CheckDecoded(image);
+        CheckDecodedImage(image);
     return 0;
 }

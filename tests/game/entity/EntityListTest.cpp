@@ -35,6 +35,24 @@ public:
     Entity* AddOnUpdate = nullptr;
 };
 
+// A dummy that notes the order in which the list draws it.
+class DrawnDummy : public Entity_Dummy
+{
+public:
+    explicit DrawnDummy(std::vector<const Entity*>& drawn) : m_drawn(drawn) {}
+    void Render(const Vector2& offset) override
+    {
+        Entity_Dummy::Render(offset);
+        m_drawn.push_back(this);
+    }
+    void PostRender() override { ++PostRenders; }
+
+    int PostRenders = 0;
+
+private:
+    std::vector<const Entity*>& m_drawn;
+};
+
 class EntityListTest : public ::testing::Test
 {
 protected:
@@ -210,6 +228,35 @@ TEST_F(EntityListTest, NewEntriesGoBeforeEqualDepthsAndTheSortMakesAtMostThreePa
         list.SortRenderList();
         EXPECT_EQ(list.GetRenderList().Get(c.smallestEndsAt), entities[99]) << c.invertedPairs;
     }
+}
+
+TEST_F(EntityListTest, DrawingInterleavesByDepthFromACursor)
+{
+    EntityList& list = m_world.List();
+    std::vector<const Entity*> drawn;
+    std::vector<std::unique_ptr<DrawnDummy>> dummies;
+    for (float y : {300.0f, 100.0f, 200.0f})
+    {
+        dummies.push_back(std::make_unique<DrawnDummy>(drawn));
+        dummies.back()->Init(10, 0, 0, 1);
+        dummies.back()->Position = Vector2(0, y);
+        list.Add(dummies.back().get());
+    }
+    list.RenderUntil(dummies[2]->GetRenderZ(), Vector2());
+    EXPECT_EQ(drawn, (std::vector<const Entity*>{dummies[1].get()}));
+    list.RenderUntil(dummies[2]->GetRenderZ(), Vector2());
+    EXPECT_EQ(drawn.size(), 1u) << "the cursor stays";
+    list.RenderRemaining(Vector2());
+    EXPECT_EQ(drawn, (std::vector<const Entity*>{dummies[1].get(), dummies[2].get(), dummies[0].get()}));
+    drawn.clear();
+    list.RenderUntil(dummies[0]->GetRenderZ(), Vector2());
+    EXPECT_EQ(drawn.size(), 2u) << "the next frame starts from the front";
+    for (const auto& dummy : dummies)
+    {
+        EXPECT_EQ(dummy->PostRenders, 1);
+        dummy->Remove();
+    }
+    m_world.Step();
 }
 
 TEST_F(EntityListTest, TypeQueriesMatchAndCacheUntilAnEntityOfTheKeyArrives)
@@ -393,6 +440,15 @@ TEST_F(EntityListTest, EnemyAndBossCountsFeedTheBossBar)
     m_world.Step();
     EXPECT_EQ(list.GetAliveBossesCount(), 0);
     EXPECT_FLOAT_EQ(hud.BossBarValue, -1.0f);
+}
+
+TEST_F(EntityListTest, ABossWithoutHitPointsShowsAnEmptyBar)
+{
+    Entity* boss = m_world.Spawn(20);
+    boss->MaxHitPoints = 0.0f;
+    boss->HitPoints = 0.0f;
+    m_world.Step();
+    EXPECT_EQ(m_world.GetGame().GetHUD().BossBarValue, 0.0f);
 }
 
 TEST_F(EntityListTest, AnEmptyUpdateListIsReported)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "EntityWorld.h"
+#include "Sound/SoundSourceBase.h"
 #include "app/Manager.h"
 #include "entity/ContentXmlDocument.h"
 #include "player/Entity_Player.h"

@@ -174,6 +174,11 @@ TEST_F(SpawnTest, EntitiesSpawnedByAFriendlyActiveEnemyAreCharmedForGood)
     EXPECT_TRUE(fromGnat->HasEntityFlags(EntityFlag::Charmed));
     EXPECT_TRUE(fromGnat->HasEntityFlags(EntityFlag::Friendly));
     EXPECT_EQ(fromGnat->GetCharmedCountdown(), 0) << "permanent";
+
+    Entity* convert = m_world.Spawn(11, 0, Vector2(), gnat);
+    EXPECT_TRUE(convert->HasEntityFlags(EntityFlag::Friendly));
+    EXPECT_TRUE(m_world.List().GetPersistentList().Contains(convert)) << "a friend for good follows the players";
+    EXPECT_FALSE(m_world.List().GetRoomList().Contains(convert));
 }
 
 TEST_F(SpawnTest, DescriptorsSetHealthOnNPCsOnly)

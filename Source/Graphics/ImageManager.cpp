@@ -1,0 +1,374 @@
+#include "Graphics/ImageManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Filesys/FileManager.h"
+#include "Filesys/Path.h"
+#include "Graphics/Batch.h"
+#include "Graphics/ImageBase.h"
+#include "Graphics/ImageFiles.h"
+#include "Graphics/ImagePcx.h"
+#include "Graphics/ImagePng.h"
+#include "Graphics/ImageRGBA.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/PC/ProceduralImagePlatform.h"
+#include "Platform/Clock.h"
+#include "System/Log.h"
+
+namespace ZIRK::Graphics {
+
+ImageManager g_ImageManager;
+
+namespace {
+
+constexpr size_t kListCapacity = 512;
+constexpr size_t kOrderedCapacity = 2048;
+constexpr const char* kAvatarName = "User Avatar";
+
+const char* ExtensionOf(const char* path)
+{
+    const char* dot = std::strrchr(path, '.');
+    return dot != nullptr ? dot + 1 : "";
+}
+
+template <typename Handle> void ReleaseWhenOnlyRegistryHolds(const Handle& handle)
+{
+    if (handle.Get() != nullptr && handle.GetStrongCount() == 1)
+        g_ImageManager.ReleaseImage(handle.Get());
+}
+
+} // namespace
+
+ImageBase* ImageManager::Registered::Get() const
+{
+    if (Image.Get() != nullptr)
+        return Image.Get();
+    return Procedural.Get();
+}
+
+ImageManager::ImageManager()
+{
+    m_mutex.Init();
+    m_drawList.reserve(kListCapacity);
+    m_bufferList.reserve(kListCapacity);
+    m_ordered.reserve(kOrderedCapacity);
+}
+
+ImageManager::~ImageManager()
+{
+    Shutdown();
+}
+
+bool ImageManager::Init()
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    m_initialized = true;
+    ImageHandle::SetReleaseHook(OnReferenceReleased);
+    ProceduralImageHandle::SetReleaseHook(OnProceduralReferenceReleased);
+    return true;
+}
+
+void ImageManager::Shutdown()
+{
+    std::vector<std::unique_ptr<Registered>> leftovers;
+    {
+        ZIRK::System::MutexLock lock(m_mutex);
+        if (!m_initialized)
+            return;
+        bool reported = false;
+        for (std::vector<std::unique_ptr<Registered>>& bucket : m_buckets)
+        {
+            for (std::unique_ptr<Registered>& entry : bucket)
+            {
+                const int others = (entry->Image.Get() != nullptr ? entry->Image.GetStrongCount()
+                                                                  : entry->Procedural.GetStrongCount()) - 1;
+                const char* path = entry->Get()->GetPath();
+                Log(LOG_INFO, "Image '%s' still has %d %s!\n", path != nullptr ? path : "", others,
+                    others == 1 ? "reference" : "references");
+                reported = true;
+                RemoveFromListsLocked(entry->Get());
+                leftovers.push_back(std::move(entry));
+            }
+            bucket.clear();
+            bucket.shrink_to_fit();
+        }
+        if (reported)
+            Log(LOG_ASSERT, "One or more images still have references!\n");
+        m_initialized = false;
+    }
+    // Handles are released outside the lock: a release may call back into the manager.
+    leftovers.clear();
+}
+
+int ImageManager::BucketOf(const char* path)
+{
+    return static_cast<int>(ZIRK::Filesys::HashStringDjb2(path) & (kBucketCount - 1));
+}
+
+void ImageManager::Register(std::unique_ptr<Registered> entry, const char* path)
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    if (!m_initialized)
+        return;
+    m_buckets[BucketOf(path)].push_back(std::move(entry));
+}
+
+size_t ImageManager::GetRegisteredCount()
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    size_t count = 0;
+    for (const std::vector<std::unique_ptr<Registered>>& bucket : m_buckets)
+        count += bucket.size();
+    return count;
+}
+
+ImageHandle ImageManager::FindImage(const char* path)
+{
+    char* resolved = ResolveImagePath(path);
+    if (resolved == nullptr)
+        return ImageHandle();
+    ImageHandle found;
+    {
+        ZIRK::System::MutexLock lock(m_mutex);
+        for (const std::unique_ptr<Registered>& entry : m_buckets[BucketOf(resolved)])
+        {
+            const char* entryPath = entry->Image.Get() != nullptr ? entry->Image->GetPath() : nullptr;
+            if (entryPath != nullptr && std::strcmp(entryPath, resolved) == 0)
+            {
+                found = entry->Image;
+                break;
+            }
+        }
+    }
+    delete[] resolved;
+    return found;
+}
+
+ImageHandle ImageManager::LoadImage(const char* path, const VertexAttribute* attributes, bool forceNew)
+{
+    if (!forceNew)
+    {
+        ImageHandle found = FindImage(path);
+        if (found.Get() != nullptr)
+            return found;
+    }
+    char* joined = ZIRK::Filesys::JoinPath(path, nullptr);
+    if (joined == nullptr)
+        return ImageHandle();
+    ImageBase* image = nullptr;
+    const char* extension = ExtensionOf(joined);
+    if (std::strcmp(extension, "png") == 0)
+        image = new ImagePng(attributes);
+    else if (std::strcmp(extension, "pcx") == 0)
+        image = new ImagePcx(attributes);
+
+    ImageHandle handle;
+    if (image != nullptr && image->Load(joined))
+    {
+        if (attributes != TexturedAttributes)
+            image->SetShaderKind(ImageBase::SHADER_KIND_CURRENT);
+        handle.Reset(image);
+        auto entry = std::make_unique<Registered>();
+        entry->Image = handle;
+        Register(std::move(entry), image->GetPath());
+    }
+    else
+    {
+        Log(LOG_INFO, "Failed to load image %s\n", joined);
+        delete image;
+    }
+    delete[] joined;
+    return handle;
+}
+
+ImageHandle ImageManager::CreateImageRGBA(const uint8_t* data, uint32_t size)
+{
+    ImageRGBA* image = new ImageRGBA(TexturedAttributes);
+    if (!image->LoadFromMemory(data, size, kAvatarName))
+    {
+        delete image;
+        return ImageHandle();
+    }
+    ImageHandle handle;
+    handle.Reset(image);
+    auto entry = std::make_unique<Registered>();
+    entry->Image = handle;
+    Register(std::move(entry), nullptr);
+    return handle;
+}
+
+ProceduralImageHandle ImageManager::CreateProceduralImage(uint32_t width, uint32_t height, const char* name,
+                                                          const Color& colour)
+{
+    ProceduralImageHandle handle;
+    handle.Reset(new ProceduralImagePlatform(width, height, colour));
+    if (name != nullptr)
+        handle->SetPath(name);
+    auto entry = std::make_unique<Registered>();
+    entry->Procedural = handle;
+    Register(std::move(entry), handle->GetPath());
+    return handle;
+}
+
+void ImageManager::ReleaseImage(ImageBase* image)
+{
+    if (!m_initialized)
+        return;
+    std::unique_ptr<Registered> released;
+    {
+        ZIRK::System::MutexLock lock(m_mutex);
+        if (!m_initialized || image == nullptr)
+            return;
+        std::vector<std::unique_ptr<Registered>>& bucket = m_buckets[BucketOf(image->GetPath())];
+        auto found = std::find_if(bucket.begin(), bucket.end(),
+                                  [image](const std::unique_ptr<Registered>& entry) { return entry->Get() == image; });
+        if (found == bucket.end())
+            return;
+        RemoveFromListsLocked(image);
+        released = std::move(*found);
+        bucket.erase(found);
+    }
+    // The manager's handle goes outside the lock: the image's destruction may call back.
+    released.reset();
+}
+
+void ImageManager::OnReferenceReleased(const ImageHandle& handle)
+{
+    ReleaseWhenOnlyRegistryHolds(handle);
+}
+
+void ImageManager::OnProceduralReferenceReleased(const ProceduralImageHandle& handle)
+{
+    ReleaseWhenOnlyRegistryHolds(handle);
+}
+
+uint32_t ImageManager::GetTime() const
+{
+    return ZIRK::Platform::GetMilliseconds();
+}
+
+void ImageManager::AddToDrawList(ImageBase* image)
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    if ((image->GetFlags() & ImageBase::FLAG_IN_DRAW_LIST) != 0)
+        return;
+    m_drawList.push_back(image);
+    image->SetFlags(ImageBase::FLAG_IN_DRAW_LIST);
+}
+
+void ImageManager::AppendTranslucentBatch(Batch* batch, ImageBase* image)
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    if (m_lastPair.Queued == batch)
+        return;
+    // Once another image's quads come between, this batch can take no more:
+    // its owner must start a new one to keep the order.
+    if (m_lastPair.Image != nullptr && m_lastPair.Image != image)
+        m_lastPair.Image->ForgetCurrentTranslucentBatch();
+    m_lastPair = {batch, image};
+    m_ordered.push_back(m_lastPair);
+    image->AddOrderedPair();
+}
+
+void ImageManager::AddToBufferListLocked(ImageBase* image)
+{
+    if ((image->GetFlags() & ImageBase::FLAG_HOLDS_BUFFERS) != 0)
+        return;
+    m_bufferList.push_back(image);
+    image->SetFlags(ImageBase::FLAG_HOLDS_BUFFERS);
+}
+
+void ImageManager::RemoveFromLists(ImageBase* image)
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    RemoveFromListsLocked(image);
+}
+
+void ImageManager::RemoveFromListsLocked(ImageBase* image)
+{
+    if ((image->GetFlags() & ImageBase::FLAG_IN_DRAW_LIST) != 0)
+        m_drawList.erase(std::remove(m_drawList.begin(), m_drawList.end(), image), m_drawList.end());
+    if ((image->GetFlags() & ImageBase::FLAG_HOLDS_BUFFERS) != 0)
+        m_bufferList.erase(std::remove(m_bufferList.begin(), m_bufferList.end(), image), m_bufferList.end());
+    image->ClearFlags(ImageBase::FLAG_IN_DRAW_LIST | ImageBase::FLAG_HOLDS_BUFFERS);
+    auto kept = std::remove_if(m_ordered.begin(), m_ordered.end(), [image](const OrderedPair& pair) {
+        if (pair.Image != image)
+            return false;
+        image->RecycleTranslucentBatch(pair.Queued);
+        return true;
+    });
+    m_ordered.erase(kept, m_ordered.end());
+    image->ClearOrderedPairs();
+    if (m_lastPair.Image == image)
+        m_lastPair = {nullptr, nullptr};
+}
+
+void ImageManager::FlushBatches()
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    FlushDrawListLocked();
+    FlushOrderedListLocked();
+    if (g_GraphicsManager.GetRenderTargetImage() != nullptr)
+        return;
+    // After a window present the buffers start empty; their storage is kept.
+    for (ImageBase* image : m_bufferList)
+        image->ResetBatches();
+}
+
+void ImageManager::FlushDrawListLocked()
+{
+    for (ImageBase* image : m_drawList)
+    {
+        image->EndBatch();
+        image->Flush();
+        AddToBufferListLocked(image);
+    }
+}
+
+void ImageManager::FlushOrderedListLocked()
+{
+    for (const OrderedPair& pair : m_ordered)
+    {
+        ImageBase* image = pair.Image;
+        image->EndBatch();
+        image->Bind();
+        if (pair.Queued->HasUndrawn())
+        {
+            image->DrawBatch(*pair.Queued);
+            AddToBufferListLocked(image);
+        }
+        image->RecycleTranslucentBatch(pair.Queued);
+        image->ClearOrderedPairs();
+    }
+    m_ordered.clear();
+    if (m_lastPair.Image != nullptr)
+        m_lastPair.Image->ForgetCurrentTranslucentBatch();
+    m_lastPair = {nullptr, nullptr};
+}
+
+void ImageManager::ClearDrawList()
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    for (ImageBase* image : m_drawList)
+        image->ClearFlags(ImageBase::FLAG_IN_DRAW_LIST);
+    m_drawList.clear();
+}
+
+void ImageManager::FreeIdleBatchBuffers()
+{
+    const uint32_t now = GetTime();
+    ZIRK::System::MutexLock lock(m_mutex);
+    for (size_t i = m_bufferList.size(); i-- > 0;)
+    {
+        ImageBase* image = m_bufferList[i];
+        // Quads still waiting this frame keep their buffers whatever the clock says.
+        if (now - image->GetLastDrawTime() <= ImageBase::kIdleBufferMs || image->HasQueuedQuads())
+            continue;
+        image->ClearFlags(ImageBase::FLAG_HOLDS_BUFFERS);
+        m_bufferList.erase(m_bufferList.begin() + static_cast<std::ptrdiff_t>(i));
+        image->FreeBatches();
+    }
+}
+
+} // namespace ZIRK::Graphics

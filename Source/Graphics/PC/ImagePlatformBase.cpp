@@ -1,0 +1,277 @@
+#include "Graphics/PC/ImagePlatformBase.h"
+
+#include <epoxy/gl.h>
+
+#include "Graphics/DecodedImage.h"
+#include "Graphics/PC/Manager.h"
+#include "Memory/MemoryManager.h"
+#include "System/Log.h"
+
+namespace ZIRK::Graphics {
+
+namespace {
+
+uint8_t ToByte(float component)
+{
+    return static_cast<uint8_t>(static_cast<int>(255.0f * component));
+}
+
+GLenum IndexTextureFormat()
+{
+    // Single-channel textures came with GL 3.0; older drivers read luminance the same way.
+    return epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_texture_rg") ? GL_RED : GL_LUMINANCE;
+}
+
+} // namespace
+
+ImagePlatformBase::ImagePlatformBase(const VertexAttribute* attributes) : ImageBase(attributes)
+{
+}
+
+ImagePlatformBase::~ImagePlatformBase()
+{
+    DeleteTextures();
+}
+
+uint32_t ImagePlatformBase::GetBytesPerTexel() const
+{
+    switch (m_pixelFormat)
+    {
+    case PIXEL_PALETTED:
+        return 1;
+    case PIXEL_RGB:
+        return 3;
+    case PIXEL_RGBA:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool ImagePlatformBase::SetTexelData(uint8_t* texels)
+{
+    GLenum format = 0;
+    if (m_pixelFormat == PIXEL_PALETTED)
+        format = g_GraphicsManager.HasContext() ? IndexTextureFormat() : GL_RED;
+    else if (m_pixelFormat == PIXEL_RGB)
+        format = GL_RGB;
+    else if (m_pixelFormat == PIXEL_RGBA)
+        format = GL_RGBA;
+    if (texels == nullptr || format == 0)
+    {
+        Log(LOG_ERROR, "Image \"%s\" has no texels of a known format to upload\n", m_path != nullptr ? m_path : "unknown");
+        ZIRK::Memory::g_MemoryManager.Free(texels);
+        return false;
+    }
+    DeleteTextures();
+    if (!g_GraphicsManager.HasContext())
+    {
+        m_memoryTexels = texels;
+        SetFilter(0, 0);
+        SetWrap(1, 1);
+        return true;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenTextures(1, &m_paletteTextureId);
+    glBindTexture(GL_TEXTURE_2D, m_paletteTextureId);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(GetTextureWidth()),
+                 static_cast<GLsizei>(GetTextureHeight()), 0, format, GL_UNSIGNED_BYTE, texels);
+    ZIRK::Memory::g_MemoryManager.Free(texels);
+    m_textureId = static_cast<int>(texture);
+    SetFilter(0, 0);
+    SetWrap(1, 1);
+    return true;
+}
+
+PremultiplyMode ImagePlatformBase::LoadPremultiplyMode()
+{
+    return AlphaPremultiplier::ModeFor(g_GraphicsManager.GetPremultipliedAlpha(),
+                                       g_GraphicsManager.GetGammaCorrectPremultiply());
+}
+
+bool ImagePlatformBase::UploadDecoded(DecodedImage& decoded)
+{
+    m_pixelFormat = decoded.GetPixelFormat();
+    if (!SetTexelData(decoded.ReleaseTexels()))
+        return false;
+    if (decoded.GetPalette() != nullptr)
+        SetPalette(decoded.GetPalette());
+    return true;
+}
+
+void ImagePlatformBase::DeleteTextures()
+{
+    if (m_memoryTexels != nullptr)
+        ZIRK::Memory::g_MemoryManager.Free(m_memoryTexels);
+    m_memoryTexels = nullptr;
+    if (g_GraphicsManager.HasContext())
+    {
+        if (m_textureId > 0)
+        {
+            const GLuint texture = static_cast<GLuint>(m_textureId);
+            glDeleteTextures(1, &texture);
+        }
+        if (m_paletteTextureId != 0)
+            glDeleteTextures(1, &m_paletteTextureId);
+    }
+    m_textureId = -1;
+    m_paletteTextureId = 0;
+}
+
+void ImagePlatformBase::Unload()
+{
+    DeleteTextures();
+    ImageBase::Unload();
+}
+
+void ImagePlatformBase::Bind()
+{
+    g_GraphicsManager.SetTexture(this);
+}
+
+void ImagePlatformBase::UploadPalette()
+{
+    if (m_palette == nullptr || m_paletteTextureId == 0 || !g_GraphicsManager.HasContext())
+        return;
+    glBindTexture(GL_TEXTURE_2D, m_paletteTextureId);
+    if (epoxy_has_gl_extension("GL_EXT_abgr"))
+    {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPaletteEntries, 1, 0, GL_ABGR_EXT, GL_UNSIGNED_BYTE, m_palette);
+        return;
+    }
+    uint8_t rgba[kPaletteBytes];
+    for (uint32_t i = 0; i < kPaletteBytes; i += 4)
+    {
+        rgba[i + 0] = m_palette[i + 3];
+        rgba[i + 1] = m_palette[i + 2];
+        rgba[i + 2] = m_palette[i + 1];
+        rgba[i + 3] = m_palette[i + 0];
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPaletteEntries, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void ImagePlatformBase::SetFilter(int minFilter, int magFilter)
+{
+    ImageBase::SetFilter(minFilter, magFilter);
+    ApplyFilter();
+}
+
+void ImagePlatformBase::SetWrap(int wrapS, int wrapT)
+{
+    ImageBase::SetWrap(wrapS, wrapT);
+    ApplyWrap();
+}
+
+void ImagePlatformBase::ApplyFilter()
+{
+    if (m_textureId <= 0 || !g_GraphicsManager.HasContext())
+        return;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_minFilter == 0 ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, m_magFilter == 0 ? GL_NEAREST : GL_LINEAR);
+}
+
+void ImagePlatformBase::ApplyWrap()
+{
+    if (m_textureId <= 0 || !g_GraphicsManager.HasContext())
+        return;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, m_wrapS != 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, m_wrapT != 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+}
+
+bool ImagePlatformBase::ContainsTexel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) const
+{
+    return x < GetTextureWidth() && y < GetTextureHeight() && width <= GetTextureWidth() - x &&
+           height <= GetTextureHeight() - y;
+}
+
+bool ImagePlatformBase::SetTexel(uint32_t x, uint32_t y, float r, float g, float b, float a)
+{
+    if (m_pixelFormat != PIXEL_RGB && m_pixelFormat != PIXEL_RGBA)
+        return false;
+    if (!ContainsTexel(x, y, 1, 1))
+        return false;
+    const uint8_t bytes[4] = {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+    const uint32_t size = GetBytesPerTexel();
+    if (m_memoryTexels != nullptr)
+    {
+        uint8_t* texel = m_memoryTexels + (static_cast<size_t>(y) * GetTextureWidth() + x) * size;
+        for (uint32_t i = 0; i < size; ++i)
+            texel[i] = bytes[i];
+        return true;
+    }
+    if (m_textureId <= 0 || !g_GraphicsManager.HasContext())
+        return false;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), 1, 1,
+                    m_pixelFormat == PIXEL_RGB ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+    return true;
+}
+
+Color ImagePlatformBase::GetTexel(uint32_t x, uint32_t y)
+{
+    if (x >= GetWidth() || y >= GetHeight())
+        return Color(1.0f, 1.0f, 1.0f, 1.0f);
+    uint8_t bytes[4] = {};
+    if (!GetTexelRegion(x, y, 1, 1, bytes))
+        return Color(1.0f, 1.0f, 1.0f, 1.0f);
+    return Color(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f);
+}
+
+bool ImagePlatformBase::GetTexelRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out)
+{
+    if (out == nullptr || !ContainsTexel(x, y, width, height))
+    {
+        Log(LOG_ERROR, "Texel region %ux%u at %u,%u lies outside image \"%s\"\n", width, height, x, y,
+            m_path != nullptr ? m_path : "unknown");
+        return false;
+    }
+    if (m_memoryTexels != nullptr)
+        return ReadMemoryRegion(x, y, width, height, out);
+    return ReadTextureRegion(x, y, width, height, out);
+}
+
+bool ImagePlatformBase::ReadMemoryRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) const
+{
+    // The same bytes a read-back of the texture as a render target gives.
+    const uint32_t size = GetBytesPerTexel();
+    for (uint32_t row = 0; row < height; ++row)
+    {
+        const uint8_t* texel = m_memoryTexels + (static_cast<size_t>(y + row) * GetTextureWidth() + x) * size;
+        for (uint32_t column = 0; column < width; ++column, texel += size, out += 4)
+        {
+            out[0] = texel[0];
+            out[1] = size >= 3 ? texel[1] : 0;
+            out[2] = size >= 3 ? texel[2] : 0;
+            out[3] = size == 4 ? texel[3] : 255;
+        }
+    }
+    return true;
+}
+
+bool ImagePlatformBase::ReadTextureRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out)
+{
+    if (m_textureId <= 0 || !g_GraphicsManager.HasContext())
+        return false;
+    ImageBase* previous = nullptr;
+    bool previousProjection = true;
+    g_GraphicsManager.GetRenderTarget(previous, previousProjection);
+    g_GraphicsManager.SetRenderTarget(this, false);
+    glReadPixels(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, out);
+    if (previous != nullptr)
+        g_GraphicsManager.SetRenderTarget(previous, previousProjection);
+    else
+        g_GraphicsManager.ResetRenderTarget();
+    return true;
+}
+
+} // namespace ZIRK::Graphics

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Graphics/AlphaPremultiplier.h"
+#include "Graphics/ImageBase.h"
+
+namespace ZIRK::Graphics {
+
+class DecodedImage;
+
+// An image backed by a GL texture (and a palette texture for paletted images).
+// Without a GL context the texels stay in memory instead, so texel reads and
+// writes keep working.
+class ImagePlatformBase : public ImageBase
+{
+public:
+    explicit ImagePlatformBase(const VertexAttribute* attributes);
+    ~ImagePlatformBase() override;
+
+    void SetFilter(int minFilter, int magFilter) override;
+    void SetWrap(int wrapS, int wrapT) override;
+    bool SetTexel(uint32_t x, uint32_t y, float r, float g, float b, float a) override;
+    Color GetTexel(uint32_t x, uint32_t y) override;
+    bool GetTexelRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) override;
+    void Unload() override;
+    void Bind() override;
+    void UploadPalette() override;
+    // Takes a texture-sized block from the memory manager, uploads it and frees it.
+    virtual bool SetTexelData(uint8_t* texels);
+
+    int GetTextureId() const { return m_textureId; }
+    uint32_t GetPaletteTextureId() const { return m_paletteTextureId; }
+    // The texels kept in memory when there is no GL context, else null.
+    const uint8_t* GetMemoryTexels() const { return m_memoryTexels; }
+    uint32_t GetBytesPerTexel() const;
+
+protected:
+    // How loaders premultiply RGBA texels under the graphics manager's current settings.
+    static PremultiplyMode LoadPremultiplyMode();
+    // Takes the decoded texels (and palette) as this image's texture.
+    bool UploadDecoded(DecodedImage& decoded);
+    void DeleteTextures();
+    bool ContainsTexel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) const;
+    bool ReadMemoryRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) const;
+    bool ReadTextureRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out);
+    void ApplyFilter();
+    void ApplyWrap();
+
+    int m_textureId = -1;
+    uint32_t m_paletteTextureId = 0;
+    uint8_t* m_memoryTexels = nullptr;
+};
+
+} // namespace ZIRK::Graphics

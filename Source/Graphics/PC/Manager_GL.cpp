@@ -1,0 +1,367 @@
+#include "Graphics/PC/Manager_GL.h"
+
+#include <epoxy/gl.h>
+
+#include "Graphics/DisplayValues.h"
+#include "Graphics/ImageManager.h"
+#include "Graphics/PC/ImagePlatformBase.h"
+#include "Graphics/PC/ShaderSources.h"
+#include "System/Log.h"
+
+namespace ZIRK::Graphics {
+
+namespace {
+
+const GLenum kBlendFactorTable[BlendMode::FACTOR_COUNT] = {
+    GL_ZERO,      GL_ONE,           GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_DST_COLOR,
+    GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
+};
+
+GLenum BlendFactor(uint32_t index)
+{
+    return index < BlendMode::FACTOR_COUNT ? kBlendFactorTable[index] : GL_ONE;
+}
+
+const ImagePlatformBase* AsPlatformImage(const ImageBase* image)
+{
+    return static_cast<const ImagePlatformBase*>(image);
+}
+
+} // namespace
+
+Manager_GL::Manager_GL() = default;
+
+Manager_GL::~Manager_GL() = default;
+
+bool Manager_GL::Init()
+{
+    CompileDefaultShaders();
+    ResetGLState();
+    if (m_hasContext)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_renderTarget = nullptr;
+    m_useScreenProjection = true;
+    CreateRenderbuffer(false);
+    if (m_hasContext)
+        glCullFace(GL_BACK);
+    ResetViewport();
+    UpdateTransform();
+    return true;
+}
+
+void Manager_GL::CompileDefaultShaders()
+{
+    m_colourShader.Compile(ColourAttributes, ColourProgramSources);
+    m_texturedShader.Compile(TexturedAttributes, TexturedProgramSources);
+    m_paletteShader.Compile(TexturedAttributes, PaletteProgramSources);
+}
+
+void Manager_GL::SetClearColor(float r, float g, float b)
+{
+    m_clearColor[0] = r;
+    m_clearColor[1] = g;
+    m_clearColor[2] = b;
+    m_clearColor[3] = 1.0f;
+    if (m_hasContext)
+        glClearColor(r, g, b, 1.0f);
+}
+
+void Manager_GL::SetRenderTarget(ImageBase* image, bool useScreenProjection)
+{
+    ManagerBase::SetRenderTarget(image, useScreenProjection);
+    CreateRenderbuffer(false);
+    if (m_hasContext && image != nullptr)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        const int texture = AsPlatformImage(image)->GetTextureId();
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               texture > 0 ? static_cast<GLuint>(texture) : 0, 0);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glCullFace(GL_FRONT);
+        glViewport(0, 0, static_cast<GLsizei>(image->GetWidth()), static_cast<GLsizei>(image->GetHeight()));
+        UpdateTransform();
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+            ReportFramebufferStatus();
+        return;
+    }
+    UpdateTransform();
+}
+
+void Manager_GL::ReportFramebufferStatus()
+{
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS)
+    {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        const GLenum retry = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (retry != GL_FRAMEBUFFER_COMPLETE)
+            Log(LOG_INFO, "framebuffer still nok after detaching depth buffer, Status %x\n", retry);
+    }
+    else if (status == GL_FRAMEBUFFER_UNSUPPORTED)
+    {
+        Log(LOG_INFO, "GL_FRAMEBUFFER_UNSUPPORTED\n");
+    }
+    else if (status != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Log(LOG_INFO, "framebuffer nok Status %x\n", status);
+    }
+}
+
+void Manager_GL::ResetRenderTarget()
+{
+    if (m_hasContext)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ManagerBase::ResetRenderTarget();
+    CreateRenderbuffer(false);
+    if (m_hasContext)
+        glCullFace(GL_BACK);
+    ResetViewport();
+    UpdateTransform();
+}
+
+void Manager_GL::BeginFrame()
+{
+    m_drawCalls = 0;
+    if (m_hasContext)
+    {
+        if (m_renderTarget != nullptr)
+        {
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
+        }
+        else
+        {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
+    SetBlendMode(BlendMode::MODE_OPAQUE);
+    m_shader = &m_texturedShader;
+    g_ImageManager.FreeIdleBatchBuffers();
+}
+
+int Manager_GL::GetRenderTargetWidth() const
+{
+    return m_renderTarget != nullptr ? static_cast<int>(m_renderTarget->GetWidth()) : GetWidth();
+}
+
+int Manager_GL::GetRenderTargetHeight() const
+{
+    return m_renderTarget != nullptr ? static_cast<int>(m_renderTarget->GetHeight()) : GetHeight();
+}
+
+void Manager_GL::ApplyBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t srcAlpha, uint32_t dstAlpha)
+{
+    if (m_hasContext)
+        glBlendFuncSeparate(BlendFactor(srcRGB), BlendFactor(dstRGB), BlendFactor(srcAlpha), BlendFactor(dstAlpha));
+}
+
+void Manager_GL::UseShader(Shader* shader)
+{
+    m_shader = shader;
+    if (m_hasContext && shader != m_shaderInUse)
+    {
+        if (shader != nullptr)
+            shader->Use();
+        else
+            glUseProgram(0);
+    }
+    m_shaderInUse = shader;
+    if (m_boundImage != nullptr && m_hasContext)
+    {
+        const ImagePlatformBase* image = AsPlatformImage(m_boundImage);
+        const bool paletted = image->IsPaletted();
+        if (paletted)
+        {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, image->GetPaletteTextureId());
+        }
+        glActiveTexture(GL_TEXTURE0);
+        const int texture = image->GetTextureId();
+        glBindTexture(GL_TEXTURE_2D, texture > 0 ? static_cast<GLuint>(texture) : 0);
+        if (shader != nullptr)
+            shader->SetTextureUnits(paletted);
+    }
+    UpdateTransform();
+}
+
+void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
+                             uint32_t indexCount)
+{
+    if (m_shader == nullptr)
+        return;
+    ++m_drawCalls;
+    if (!m_hasContext)
+        return;
+    m_shader->EnableAttributes(vertices, vertexCount, stride);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
+    m_shader->DisableAttributes(vertices, vertexCount, stride);
+}
+
+Shader& Manager_GL::GetDefaultShader(int type)
+{
+    switch (type)
+    {
+    case SHADER_COLOUR:
+        return m_colourShader;
+    case SHADER_PALETTE:
+        return m_paletteShader;
+    default:
+        return m_texturedShader;
+    }
+}
+
+void Manager_GL::SelectDefaultShader(int type)
+{
+    if (type == SHADER_COLOUR || type == SHADER_TEXTURED || type == SHADER_PALETTE)
+        m_shader = &GetDefaultShader(type);
+}
+
+int Manager_GL::GetDefaultShaderType() const
+{
+    if (m_shader == &m_colourShader)
+        return SHADER_COLOUR;
+    if (m_shader == &m_texturedShader)
+        return SHADER_TEXTURED;
+    if (m_shader == &m_paletteShader)
+        return SHADER_PALETTE;
+    return SHADER_OTHER;
+}
+
+void Manager_GL::ResetGLState()
+{
+    m_clearColor[0] = 0.0f;
+    m_clearColor[1] = 0.0f;
+    m_clearColor[2] = 0.0f;
+    m_clearColor[3] = 1.0f;
+    if (!m_hasContext)
+        return;
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_ALPHA_TEST);
+    glEnable(GL_CULL_FACE);
+    // Fully transparent fragments write nothing, not even depth.
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glClearDepth(-1000.0);
+    glDepthFunc(GL_GREATER);
+    glCullFace(GL_BACK);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    m_shaderInUse = nullptr;
+    glUseProgram(0);
+}
+
+void Manager_GL::ResetViewport()
+{
+    if (m_hasContext)
+        glViewport(0, 0, GetWidth(), GetHeight());
+}
+
+void Manager_GL::ComputeTransform(float width, float height, bool targetBound, float* matrix)
+{
+    const float sy = targetBound ? 2.0f / height : -2.0f / height;
+    const float ty = targetBound ? -1.0f : 1.0f;
+    const float columns[16] = {
+        2.0f / width, 0.0f, 0.0f,    0.0f, // column 0
+        0.0f,         sy,   0.0f,    0.0f, // column 1
+        0.0f,         0.0f, -0.001f, 0.0f, // column 2
+        -1.0f,        ty,   -0.0f,   1.0f, // column 3
+    };
+    for (int i = 0; i < 16; ++i)
+        matrix[i] = columns[i];
+}
+
+void Manager_GL::UpdateTransform()
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    GetProjectionSize(width, height);
+    ComputeTransform(width, height, m_renderTarget != nullptr, m_transform);
+    if (!m_hasContext)
+        return;
+    // The fixed path draws with the same projection as the programs.
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(m_transform);
+    glMatrixMode(GL_MODELVIEW);
+    if (m_shader != nullptr && m_shader == m_shaderInUse)
+        m_shader->SetTransform(m_transform);
+}
+
+int Manager_GL::RenderbufferSide(int size)
+{
+    int side = 8;
+    while (side < size)
+        side *= 2;
+    return side;
+}
+
+void Manager_GL::SetRequestedRenderbufferSize(int width, int height)
+{
+    m_requestedWidth = width;
+    m_requestedHeight = height;
+}
+
+void Manager_GL::CreateRenderbuffer(bool force)
+{
+    int width = m_requestedWidth;
+    int height = m_requestedHeight;
+    if (width <= 0)
+        width = m_renderTarget != nullptr ? static_cast<int>(m_renderTarget->GetWidth()) : GetWidth();
+    if (height <= 0)
+        height = m_renderTarget != nullptr ? static_cast<int>(m_renderTarget->GetHeight()) : GetHeight();
+    const bool exists = m_renderbufferWidth > 0;
+    if (!force && exists && m_renderbufferWidth >= width && m_renderbufferHeight >= height)
+        return;
+    m_renderbufferWidth = RenderbufferSide(width);
+    m_renderbufferHeight = RenderbufferSide(height);
+    if (!m_hasContext)
+        return;
+    if (m_depthRenderbuffer != 0)
+        glDeleteRenderbuffers(1, &m_depthRenderbuffer);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glGenRenderbuffers(1, &m_depthRenderbuffer);
+    Log(LOG_INFO, "Renderbuffer ID: %d size %dx%d\n", m_depthRenderbuffer, m_renderbufferWidth,
+        m_renderbufferHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_depthRenderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, m_renderbufferWidth, m_renderbufferHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthRenderbuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+bool Manager_GL::CreateFramebuffer()
+{
+    DeleteFramebuffer();
+    if (epoxy_gl_version() < 30 && !epoxy_has_gl_extension("GL_ARB_framebuffer_object"))
+    {
+        Log(LOG_INFO, "glGenFramebuffers is NULL!\n");
+        return false;
+    }
+    glGenFramebuffers(1, &m_framebuffer);
+    Log(LOG_INFO, "Framebuffer ID: %d\n", m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    CreateRenderbuffer(true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void Manager_GL::DeleteFramebuffer()
+{
+    if (!m_hasContext)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (m_framebuffer != 0)
+        glDeleteFramebuffers(1, &m_framebuffer);
+    if (m_depthRenderbuffer != 0)
+        glDeleteRenderbuffers(1, &m_depthRenderbuffer);
+    m_framebuffer = 0;
+    m_depthRenderbuffer = 0;
+    m_renderbufferWidth = 0;
+    m_renderbufferHeight = 0;
+}
+
+} // namespace ZIRK::Graphics

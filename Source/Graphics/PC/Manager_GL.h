@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Graphics/ManagerBase.h"
+#include "Graphics/PC/Shader.h"
+
+namespace ZIRK::Graphics {
+
+// The OpenGL half of the graphics manager. Every GL call waits for a context:
+// without one (the headless mode) state is kept and drawing is dropped.
+class Manager_GL : public ManagerBase
+{
+public:
+    enum DefaultShader : int { SHADER_COLOUR = 0, SHADER_TEXTURED = 1, SHADER_PALETTE = 2, SHADER_OTHER = 3 };
+
+    Manager_GL();
+    ~Manager_GL() override;
+
+    bool Init() override;
+    void Shutdown() override {}
+    void SetClearColor(float r, float g, float b) override;
+    void SetRenderTarget(ImageBase* image, bool useScreenProjection) override;
+    void ResetRenderTarget() override;
+    void BeginFrame() override;
+    int GetRenderTargetWidth() const override;
+    int GetRenderTargetHeight() const override;
+    void ApplyBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t srcAlpha, uint32_t dstAlpha) override;
+    void UseShader(Shader* shader) override;
+    void DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
+                     uint32_t indexCount) override;
+    void SelectDefaultShader(int type) override;
+    int GetDefaultShaderType() const override;
+    void ResetGLState() override;
+    void ResetViewport() override;
+    void SetTexture(ImageBase* image) override { m_boundImage = image; }
+    ImageBase* GetBoundImage() const { return m_boundImage; }
+
+    void UpdateTransform();
+    // One depth renderbuffer serves the window-size framebuffer object and every target.
+    void CreateRenderbuffer(bool force);
+    // The window layout asks for the frame size it draws at; -1 means none.
+    void SetRequestedRenderbufferSize(int width, int height);
+
+    // The orthographic projection, column by column: game pixels to clip space,
+    // y downwards on the window and upwards in a render target.
+    static void ComputeTransform(float width, float height, bool targetBound, float* matrix);
+    // Power of two at least the size, starting from 8.
+    static int RenderbufferSide(int size);
+
+    bool HasContext() const { return m_hasContext; }
+    Shader& GetDefaultShader(int type);
+    const float* GetTransform() const { return m_transform; }
+    int GetRenderbufferWidth() const { return m_renderbufferWidth; }
+    int GetRenderbufferHeight() const { return m_renderbufferHeight; }
+    const float* GetClearColor() const { return m_clearColor; }
+    // Draw calls issued since the last BeginFrame (counted in the headless mode too).
+    uint32_t GetDrawCallCount() const { return m_drawCalls; }
+
+protected:
+    void SetHasContext(bool on) { m_hasContext = on; }
+    bool CreateFramebuffer();
+    void DeleteFramebuffer();
+    void CompileDefaultShaders();
+    void ReportFramebufferStatus();
+
+    float m_clearColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    Shader m_colourShader{"Colour"};
+    Shader m_texturedShader{"Textured"};
+    Shader m_paletteShader{"Palette"};
+    ImageBase* m_boundImage = nullptr;
+    uint32_t m_framebuffer = 0;
+    uint32_t m_depthRenderbuffer = 0;
+    int m_requestedWidth = -1;
+    int m_requestedHeight = -1;
+
+    bool m_hasContext = false;
+    Shader* m_shaderInUse = nullptr;
+    int m_renderbufferWidth = 0;
+    int m_renderbufferHeight = 0;
+    float m_transform[16] = {};
+    uint32_t m_drawCalls = 0;
+};
+
+} // namespace ZIRK::Graphics

@@ -1,0 +1,219 @@
+#include "Graphics/PC/Shader.h"
+
+#include <epoxy/gl.h>
+
+#include "Graphics/PC/Manager.h"
+#include "System/Log.h"
+
+namespace ZIRK::Graphics {
+
+namespace {
+
+// Desktop GL has no precision words; GL ES needs them.
+constexpr const char* kPrelude = "#ifndef GL_ES          \n"
+                                 "#  define lowp         \n"
+                                 "#  define mediump      \n"
+                                 "#  define highp        \n"
+                                 "#endif                 \n";
+
+GLuint CompileStage(GLenum stage, const char* source)
+{
+    const GLuint shader = glCreateShader(stage);
+    const char* strings[2] = {kPrelude, source};
+    glShaderSource(shader, 2, strings, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+bool StageCompiled(GLuint shader)
+{
+    GLint status = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    return status == GL_TRUE;
+}
+
+void LogStageErrors(GLuint shader, const char* message)
+{
+    char text[4096] = {};
+    glGetShaderInfoLog(shader, sizeof(text), nullptr, text);
+    Log(LOG_INFO, message, text);
+}
+
+} // namespace
+
+Shader::Shader(const char* name) : ShaderBase(name)
+{
+}
+
+Shader::~Shader() = default;
+
+bool Shader::Compile(const VertexAttribute* attributes, const Sources& sources)
+{
+    // The list is kept even when the program fails: the fixed path draws from it.
+    m_program = -1;
+    m_ready = false;
+    if (!CopyAttributes(attributes))
+        return false;
+    if (!g_GraphicsManager.HasContext())
+        return false;
+    if (!BuildProgram(sources))
+    {
+        Log(LOG_INFO, "Shader program \"%s\" is unusable; its quads are drawn without it\n", GetName());
+        return false;
+    }
+    LookUpLocations();
+    return ShaderBase::Compile(attributes, sources);
+}
+
+bool Shader::BuildProgram(const Sources& sources)
+{
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, sources.Vertex);
+    if (!StageCompiled(vertex))
+    {
+        LogStageErrors(vertex, "Failed to compile vertex shader. Errors - \n%s\n");
+        glDeleteShader(vertex);
+        return false;
+    }
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, sources.Fragment);
+    if (!StageCompiled(fragment))
+    {
+        LogStageErrors(fragment, "Failed to compile fragment shader. Errors - \n%s\n");
+        glDeleteShader(fragment);
+        glDeleteShader(vertex);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint status = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &status);
+    if (status != GL_TRUE)
+    {
+        char text[4096] = {};
+        glGetProgramInfoLog(program, sizeof(text), nullptr, text);
+        Log(LOG_INFO, "Failed to link shader program. Errors - \n%s\n", text);
+        glDeleteProgram(program);
+        return false;
+    }
+    m_program = static_cast<int>(program);
+    return true;
+}
+
+void Shader::LookUpLocations()
+{
+    const GLuint program = static_cast<GLuint>(m_program);
+    for (int i = 0; i < m_attributeCount; ++i)
+        m_locations[i] = glGetAttribLocation(program, m_attributes[i].Name.c_str());
+    m_transformLocation = glGetUniformLocation(program, "Transform");
+    m_texture0Location = glGetUniformLocation(program, "Texture0");
+    m_texture1Location = glGetUniformLocation(program, "Texture1");
+}
+
+void Shader::Delete()
+{
+    if (IsLinked() && g_GraphicsManager.HasContext())
+        glDeleteProgram(static_cast<GLuint>(m_program));
+    m_program = -1;
+    ShaderBase::Delete();
+}
+
+void Shader::Use()
+{
+    if (!g_GraphicsManager.HasContext())
+        return;
+    glUseProgram(IsLinked() ? static_cast<GLuint>(m_program) : 0);
+}
+
+void Shader::EnableAttributes(const void* vertices, uint32_t, uint32_t stride)
+{
+    if (!g_GraphicsManager.HasContext())
+        return;
+    const uint8_t* base = static_cast<const uint8_t*>(vertices);
+    if (!IsLinked())
+    {
+        EnableFixedPathArrays(base, stride);
+        return;
+    }
+    for (int i = 0; i < m_attributeCount; ++i)
+    {
+        if (m_locations[i] < 0)
+            continue;
+        const GLuint location = static_cast<GLuint>(m_locations[i]);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, m_attributes[i].Components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              base + m_attributes[i].Offset);
+    }
+}
+
+void Shader::DisableAttributes(const void*, uint32_t, uint32_t)
+{
+    if (!g_GraphicsManager.HasContext())
+        return;
+    if (!IsLinked())
+    {
+        DisableFixedPathArrays();
+        return;
+    }
+    for (int i = 0; i < m_attributeCount; ++i)
+    {
+        if (m_locations[i] >= 0)
+            glDisableVertexAttribArray(static_cast<GLuint>(m_locations[i]));
+    }
+}
+
+void Shader::EnableFixedPathArrays(const uint8_t* vertices, uint32_t stride)
+{
+    const int position = FindAttributeOffset(ATTRIBUTE_POSITION);
+    const int colour = FindAttributeOffset(ATTRIBUTE_COLOR);
+    const int texCoord = FindAttributeOffset(ATTRIBUTE_TEXCOORD);
+    const GLsizei step = static_cast<GLsizei>(stride);
+    if (position >= 0)
+    {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, step, vertices + position);
+    }
+    if (colour >= 0)
+    {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, step, vertices + colour);
+    }
+    else
+    {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (texCoord >= 0)
+    {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, step, vertices + texCoord);
+        glEnable(GL_TEXTURE_2D);
+    }
+}
+
+void Shader::DisableFixedPathArrays()
+{
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Shader::SetTransform(const float* matrix)
+{
+    if (m_transformLocation >= 0 && g_GraphicsManager.HasContext())
+        glUniformMatrix4fv(m_transformLocation, 1, GL_FALSE, matrix);
+}
+
+void Shader::SetTextureUnits(bool paletted)
+{
+    if (!IsLinked() || !g_GraphicsManager.HasContext())
+        return;
+    if (paletted && m_texture1Location >= 0)
+        glUniform1i(m_texture1Location, 1);
+    if (m_texture0Location >= 0)
+        glUniform1i(m_texture0Location, 0);
+}
+
+} // namespace ZIRK::Graphics

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Graphics/ShaderBase.h"
+
+namespace ZIRK::Graphics {
+
+// A GLSL program. When it cannot be built it keeps its attribute list and
+// draws through the fixed-function pipeline instead, so the frame goes on.
+class Shader : public ShaderBase
+{
+public:
+    explicit Shader(const char* name);
+    ~Shader() override;
+
+    bool Compile(const VertexAttribute* attributes, const Sources& sources) override;
+    void Delete() override;
+    void Use() override;
+    void EnableAttributes(const void* vertices, uint32_t vertexCount, uint32_t stride) override;
+    void DisableAttributes(const void* vertices, uint32_t vertexCount, uint32_t stride) override;
+
+    // Column-major 4 x 4 projection for the "Transform" uniform.
+    void SetTransform(const float* matrix);
+    // Sampler units of "Texture0" (0) and, for a paletted image, "Texture1" (1).
+    void SetTextureUnits(bool paletted);
+
+    int GetProgram() const { return m_program; }
+    bool IsLinked() const { return m_program > 0; }
+
+private:
+    bool BuildProgram(const Sources& sources);
+    void LookUpLocations();
+    void EnableFixedPathArrays(const uint8_t* vertices, uint32_t stride);
+    void DisableFixedPathArrays();
+
+    int m_program = -1;
+    int m_locations[kMaxAttributes] = {};
+    int m_transformLocation = -1;
+    int m_texture0Location = -1;
+    int m_texture1Location = -1;
+};
+
+} // namespace ZIRK::Graphics

@@ -1,0 +1,81 @@
+#include "Graphics/ProceduralImageBase.h"
+
+#include <algorithm>
+
+#include "Memory/MemoryManager.h"
+#include "System/Log.h"
+
+namespace ZIRK::Graphics {
+
+namespace {
+
+uint32_t ProceduralSide(uint32_t size)
+{
+    if (size > ImageBase::kMaxSide)
+    {
+        Log(LOG_ERROR, "Procedural image side %u is above the largest texture; %u is used\n", size,
+            ImageBase::kMaxSide);
+        return ImageBase::kMaxSide;
+    }
+    return std::max(size, ImageBase::kMinTextureSide);
+}
+
+uint8_t ComponentByte(float component)
+{
+    return static_cast<uint8_t>(static_cast<int>(component * 255.0f));
+}
+
+} // namespace
+
+ProceduralImageBase::ProceduralImageBase(uint32_t width, uint32_t height, const Color& colour)
+    : ImagePlatformBase(TexturedAttributes),
+      m_width(ProceduralSide(width)),
+      m_height(ProceduralSide(height)),
+      m_textureWidth(TextureSideFor(m_width)),
+      m_textureHeight(TextureSideFor(m_height))
+{
+    m_flags |= FLAG_PROCEDURAL;
+    m_pixelFormat = PIXEL_RGBA;
+    const uint8_t bytes[4] = {ComponentByte(colour.R), ComponentByte(colour.G), ComponentByte(colour.B),
+                              ComponentByte(colour.A)};
+    Fill(bytes);
+    SetScale();
+}
+
+ProceduralImageBase::~ProceduralImageBase()
+{
+    DeleteTextures();
+    ImageBase::Unload();
+}
+
+bool ProceduralImageBase::Reload()
+{
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Fill(white);
+    SetScale();
+    return true;
+}
+
+bool ProceduralImageBase::Fill(const uint8_t* bytes)
+{
+    const size_t texels = static_cast<size_t>(m_textureWidth) * m_textureHeight;
+    const size_t size = texels * 4;
+    uint8_t* data = static_cast<uint8_t*>(ZIRK::Memory::g_MemoryManager.Allocate(size));
+    if (data == nullptr)
+    {
+        Log(LOG_INFO, "Could not allocate %d bytes to store texel data for procedural image.\n",
+            static_cast<int>(size));
+        return false;
+    }
+    for (size_t i = 0; i < texels; ++i)
+        std::copy(bytes, bytes + 4, data + i * 4);
+    return SetTexelData(data);
+}
+
+void ProceduralImageBase::SetScale()
+{
+    m_texCoordScale[0] = static_cast<float>(m_width) / static_cast<float>(m_textureWidth);
+    m_texCoordScale[1] = static_cast<float>(m_height) / static_cast<float>(m_textureHeight);
+}
+
+} // namespace ZIRK::Graphics

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+namespace ZIRK::Graphics {
+
+// Saves the graphics manager's render target and projection flag; the caller
+// then binds its own target.
+void PushRenderTarget();
+// Restores what the matching push saved (the window when it saved none).
+void PopRenderTarget();
+size_t GetRenderTargetStackDepth();
+
+} // namespace ZIRK::Graphics

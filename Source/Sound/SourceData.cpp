@@ -1,0 +1,12 @@
+#include "Sound/SourceData.h"
+
+#include "Memory/MemoryManager.h"
+
+namespace ZIRK::Sound {
+
+SourceData::~SourceData()
+{
+    ZIRK::Memory::g_MemoryManager.Free(m_bytes);
+}
+
+} // namespace ZIRK::Sound

@@ -1,5 +1,0 @@
-#include "app/Manager.h"
-
-void PlaySound(int, float, int, bool, float)
-{
-}

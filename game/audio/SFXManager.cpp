@@ -1,0 +1,281 @@
+#include "audio/SFXManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Math/Random.h"
+#include "Sound/Manager.h"
+#include "Sound/SoundSourceBase.h"
+#include "System/Log.h"
+#include "app/Manager.h"
+#include "audio/AudioListFile.h"
+#include "mods/ModManager.h"
+
+namespace {
+
+std::string AttributeText(const rapidxml::xml_node<>& node, const char* name)
+{
+    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
+    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+int AttributeInt(const rapidxml::xml_node<>& node, const char* name, int fallback)
+{
+    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
+    return attribute != nullptr ? std::atoi(std::string(attribute->value(), attribute->value_size()).c_str())
+                                : fallback;
+}
+
+int CurrentFrame()
+{
+    return g_Manager != nullptr ? g_Manager->GetFrameCounter() / 2 : 0;
+}
+
+} // namespace
+
+float SFXManager::VolumeOption()
+{
+    return g_Manager != nullptr ? g_Manager->GetOptions().SFXVolume : 1.0f;
+}
+
+bool SFXManager::LoadXml(const char* path, bool append)
+{
+    AudioListFile file;
+    if (!file.Load(path))
+        return false;
+    m_loadCount = 0;
+    if (!append)
+    {
+        m_entries.clear();
+        m_entries.resize(kBaseEntries);
+    }
+    const rapidxml::xml_node<>* root = file.GetDocument().first_node("sounds");
+    if (root == nullptr)
+        return true;
+    const std::string prefix = AttributeText(*root, "root");
+    for (const rapidxml::xml_node<>* node = root->first_node("sound"); node != nullptr; node = node->next_sibling())
+        ReadSound(*node, prefix, append);
+    return true;
+}
+
+void SFXManager::ReadSound(const rapidxml::xml_node<>& node, const std::string& root, bool append)
+{
+    SoundEntry entry;
+    entry.id = AttributeInt(node, "id", 0);
+    entry.name = AttributeText(node, "name");
+    if (append)
+    {
+        entry.id = static_cast<int>(m_entries.size());
+        m_entries.emplace_back();
+    }
+    else if (entry.id < 0 || entry.id >= static_cast<int>(m_entries.size()))
+    {
+        Log(LOG_INFO, "[warn] Sound id %d is outside the table and is skipped.\n", entry.id);
+        return;
+    }
+    for (const rapidxml::xml_node<>* sample = node.first_node("sample"); sample != nullptr;
+         sample = sample->next_sibling())
+    {
+        if (entry.sampleCount == SoundEntry::kMaxSamples)
+        {
+            Log(LOG_INFO, "[warn] Sound Effect %d exceeding max samples.\n", entry.id);
+            break;
+        }
+        SoundSample& slot = entry.samples[entry.sampleCount++];
+        slot.path = root + AttributeText(*sample, "path");
+        slot.weight = AttributeInt(*sample, "weight", 1);
+    }
+    SoundEntry& stored = m_entries[static_cast<size_t>(entry.id)];
+    stored = entry;
+    LoadSamples(stored);
+    ++m_loadCount;
+}
+
+void SFXManager::LoadSamples(SoundEntry& entry)
+{
+    for (int i = 0; i < entry.sampleCount; ++i)
+    {
+        SoundSample& sample = entry.samples[i];
+        const std::string path = g_ModManager.ResolveResourcePath(sample.path);
+        ZIRK::Sound::SoundHandle handle = ZIRK::Sound::g_SoundManager.LoadSample(path.c_str(), false);
+        sample.instance.Reset();
+        sample.instance.handle = handle;
+        sample.instance.Apply();
+    }
+    entry.preloaded = 1;
+}
+
+const SoundEntry* SFXManager::GetEntry(int id) const
+{
+    if (id < 0 || id >= static_cast<int>(m_entries.size()))
+        return nullptr;
+    return &m_entries[static_cast<size_t>(id)];
+}
+
+SoundEntry* SFXManager::FindEntry(int id)
+{
+    return const_cast<SoundEntry*>(GetEntry(id));
+}
+
+bool SFXManager::HasSamples(const SoundEntry& entry, int id)
+{
+    if (entry.sampleCount > 0)
+        return true;
+    Log(LOG_INFO, "[warn] Sound %d has no samples.\n", id);
+    return false;
+}
+
+void SFXManager::Preload(int id)
+{
+    SoundEntry* entry = FindEntry(id);
+    if (entry == nullptr || entry->preloaded)
+        return;
+    Log(LOG_INFO, "Preload sound %d.\n", id);
+    LoadSamples(*entry);
+    ++m_loadCount;
+}
+
+void SFXManager::Play(int id, float volume, int frameDelay, bool loop, float pitch)
+{
+    SoundEntry* entry = FindEntry(id);
+    if (entry == nullptr || !HasSamples(*entry, id))
+        return;
+    if (!entry->preloaded)
+    {
+        LoadSamples(*entry);
+        Log(LOG_INFO, "[warn] Sound %d was not preloaded.\n", id);
+        ++m_loadCount;
+    }
+    const int now = CurrentFrame();
+    if (entry->nextPlayFrame >= 0 && now < entry->nextPlayFrame)
+        return;
+    entry->volume = volume;
+    entry->nextPlayFrame = now + frameDelay;
+
+    SoundSample& sample = entry->samples[Random() % static_cast<uint32_t>(entry->sampleCount)];
+    ZIRK::Sound::SoundInstance& instance = sample.instance;
+    if (!instance.handle)
+        return;
+    instance.loop = loop ? 1 : 0;
+    instance.handle->SetLooping(loop);
+    instance.SetPitch(pitch);
+    instance.SetVolume(std::min(volume * VolumeOption(), 1.0f));
+    instance.handle->Play();
+    instance.pan = 0.0f;
+    instance.handle->SetPan(0.0f);
+}
+
+void SFXManager::AdjustVolume(int id, float volume)
+{
+    SoundEntry* entry = FindEntry(id);
+    if (entry == nullptr || !HasSamples(*entry, id) || !entry->preloaded)
+        return;
+    entry->volume = volume;
+    for (int i = 0; i < entry->sampleCount; ++i)
+    {
+        if (entry->samples[i].instance.IsPlaying())
+            entry->samples[i].instance.SetVolume(std::min(volume * VolumeOption(), 1.0f));
+    }
+}
+
+void SFXManager::AdjustPitch(int id, float pitch)
+{
+    SoundEntry* entry = FindEntry(id);
+    if (entry == nullptr || !HasSamples(*entry, id) || !entry->preloaded)
+        return;
+    for (int i = 0; i < entry->sampleCount; ++i)
+    {
+        if (entry->samples[i].instance.IsPlaying())
+            entry->samples[i].instance.SetPitch(pitch);
+    }
+}
+
+void SFXManager::SetPan(int id, float pan)
+{
+    SoundEntry* entry = FindEntry(id);
+    if (entry == nullptr || !HasSamples(*entry, id) || !entry->preloaded)
+        return;
+    for (int i = 0; i < entry->sampleCount; ++i)
+    {
+        ZIRK::Sound::SoundInstance& instance = entry->samples[i].instance;
+        if (!instance.IsPlaying())
+            continue;
+        instance.pan = pan;
+        instance.handle->SetPan(pan);
+    }
+}
+
+void SFXManager::Stop(int id)
+{
+    SoundEntry* entry = FindEntry(id);
+    if (entry == nullptr || !HasSamples(*entry, id) || !entry->preloaded)
+        return;
+    for (int i = 0; i < entry->sampleCount; ++i)
+    {
+        if (entry->samples[i].instance.IsPlaying())
+            entry->samples[i].instance.handle->Stop();
+    }
+}
+
+bool SFXManager::IsPlaying(int id)
+{
+    const SoundEntry* entry = FindEntry(id);
+    if (entry == nullptr || entry->sampleCount == 0 || !entry->preloaded)
+        return false;
+    for (int i = 0; i < entry->sampleCount; ++i)
+    {
+        if (entry->samples[i].instance.IsPlaying())
+            return true;
+    }
+    return false;
+}
+
+void SFXManager::StopLoopingSounds()
+{
+    for (SoundEntry& entry : m_entries)
+    {
+        for (int i = 0; i < entry.sampleCount; ++i)
+        {
+            ZIRK::Sound::SoundInstance& instance = entry.samples[i].instance;
+            if (instance.IsPlaying() && instance.handle->IsLooping())
+                instance.handle->Stop();
+        }
+    }
+}
+
+void SFXManager::UpdateVolumes()
+{
+    for (SoundEntry& entry : m_entries)
+    {
+        for (int i = 0; i < entry.sampleCount; ++i)
+        {
+            if (entry.samples[i].instance.IsPlaying())
+                entry.samples[i].instance.SetVolume(entry.volume * VolumeOption());
+        }
+    }
+}
+
+void SFXManager::SetAmbientSound(int id, float volume, float pitch)
+{
+    if (volume <= 0.01f)
+    {
+        if (IsPlaying(id))
+            Stop(id);
+        return;
+    }
+    if (IsPlaying(id))
+    {
+        AdjustVolume(id, volume);
+        AdjustPitch(id, pitch);
+        return;
+    }
+    PlaySound(id, volume, 2, true, pitch);
+}
+
+float SFXManager::GetAmbientSoundVolume(int id)
+{
+    const SoundEntry* entry = FindEntry(id);
+    if (entry == nullptr || !HasSamples(*entry, id))
+        return 0.0f;
+    return IsPlaying(id) ? entry->volume : 0.0f;
+}

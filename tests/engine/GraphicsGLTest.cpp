@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Graphics/PC/PostEffectShaders.h"
+#include "ImageDecoderTestSupport.h"
+#include "TempDir.h"
+#include "Graphics/RenderTargetStack.h"
+#include "Graphics/ShapeRenderer.h"
+#include "GraphicsTestSupport.h"
+#include "CapturedLog.h"
+
+namespace {
+
+using namespace ZIRK::Graphics;
+using ZIRK::Math::Vector2;
+using Pixel = std::array<int, 4>;
+
+constexpr uint32_t kTargetSide = 64;
+constexpr int kTolerance = 2;
+
+int ToByte(float value)
+{
+    return static_cast<int>(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255.0f));
+}
+
+Pixel Expected(float r, float g, float b, float a)
+{
+    return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+}
+
+std::string Describe(const Pixel& p)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "(%d, %d, %d, %d)", p[0], p[1], p[2], p[3]);
+    return text;
+}
+
+// Draws into an off-screen target of 64 x 64 pixels laid out in its own pixels,
+// then reads back what the GL made of it.
+class GraphicsGLTest : public GraphicsTest::GLGraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::GLGraphicsTest::SetUp();
+        if (IsSkipped())
+            return;
+        g_GraphicsManager.SetPremultipliedAlpha(true);
+        m_target = g_ImageManager.CreateProceduralImage(kTargetSide, kTargetSide, "Test Target", GraphicsTest::kWhite);
+        PushRenderTarget();
+        g_GraphicsManager.SetRenderTarget(m_target.Get(), false);
+        g_GraphicsManager.BeginFrame();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            PopRenderTarget();
+            m_target = ProceduralImageHandle();
+            g_ShapeRenderer.Release();
+        }
+        GraphicsTest::GLGraphicsTest::TearDown();
+    }
+
+    Pixel Read(uint32_t x, uint32_t y)
+    {
+        uint8_t bytes[4] = {};
+        EXPECT_TRUE(m_target->GetTexelRegion(x, y, 1, 1, bytes));
+        return {bytes[0], bytes[1], bytes[2], bytes[3]};
+    }
+
+    void ExpectPixel(uint32_t x, uint32_t y, const Pixel& expected)
+    {
+        const Pixel actual = Read(x, y);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(actual[i], expected[i], kTolerance)
+                << "at " << x << "," << y << ": " << Describe(actual) << " expected " << Describe(expected);
+        }
+    }
+
+    static ProceduralImageHandle Solid(float r, float g, float b, float a = 1.0f)
+    {
+        return g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(r, g, b, a));
+    }
+
+    ProceduralImageHandle m_target;
+};
+
+TEST_F(GraphicsGLTest, TargetStartsTransparentAndKeepsTheStoredClearColour)
+{
+    g_GraphicsManager.SetClearColor(0.1f, 0.2f, 0.3f);
+    g_GraphicsManager.BeginFrame();
+    g_GraphicsManager.Present();
+    ExpectPixel(5, 5, {0, 0, 0, 0});
+    EXPECT_FLOAT_EQ(g_GraphicsManager.GetClearColor()[2], 0.3f);
+}
+
+// Writes the extra attributes of the four vertices a post-effect submission returned.
+void FillExtras(float* vertex, uint32_t vertexSize, int firstExtra, const std::vector<float>& values)
+{
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        float* extras = vertex + corner * (vertexSize / sizeof(float)) + firstExtra;
+        for (size_t i = 0; i < values.size(); ++i)
+            extras[i] = values[i];
+    }
+}
+
+ImageHandle LoadFile(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& data)
+{
+    dir.WriteFile(name, std::string(data.begin(), data.end()));
+    return g_ImageManager.LoadImage((dir / name).c_str());
+}
+
+TEST_F(GraphicsGLTest, SceneReadsBackAsComputedFromItsInputs)
+{
+    ASSERT_TRUE(g_ShapeRenderer.Init());
+    InitializeShaders();
+    const Color white = GraphicsTest::kWhite;
+    TempDir dir;
+
+    // Row 1: a procedural image, a shape quad and a line.
+    ProceduralImageHandle solid = Solid(0.2f, 0.4f, 0.6f);
+    solid->RenderDest(Quad(0.0f, 0.0f, 8.0f, 8.0f), white);
+    const Color orange(1.0f, 0.5f, 0.0f, 1.0f);
+    g_ShapeRenderer.RenderQuad(Quad(16.0f, 0.0f, 24.0f, 8.0f), orange, orange, orange, orange);
+    const Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    g_ShapeRenderer.RenderLine(Vector2(32.0f, 5.0f), Vector2(48.0f, 5.0f), green, green, 2.0f);
+
+    // Row 2: translucent red over opaque blue (premultiplied alpha); a translucent
+    // quad covered by a later opaque one stays hidden although opaque batches
+    // are drawn first; and the colour-offset program.
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    ProceduralImageHandle plain = Solid(1.0f, 1.0f, 1.0f);
+    plain->RenderDest(Quad(0.0f, 16.0f, 16.0f, 32.0f), Color(0.0f, 0.0f, 1.0f, 1.0f));
+    const Color red(1.0f, 0.0f, 0.0f, 0.5f);
+    plain->RenderDest(Quad(0.0f, 16.0f, 16.0f, 32.0f), red);
+    plain->RenderDest(Quad(16.0f, 16.0f, 32.0f, 32.0f), red);
+    plain->RenderDest(Quad(16.0f, 16.0f, 32.0f, 32.0f), green);
+
+    const Color texel(0.8f, 0.4f, 0.2f, 1.0f);
+    ProceduralImageHandle effect = Solid(texel.R, texel.G, texel.B);
+    effect->SetAttributeFormat(ColorOffsetAttributes);
+    g_GraphicsManager.SetShader(&g_ColorOffsetShader);
+    const float colorize[4] = {1.0f, 0.0f, 0.0f, 0.5f};
+    const float offset[3] = {0.0f, 0.1f, 0.0f};
+    float* vertex = effect->RenderDest(Quad(32.0f, 16.0f, 48.0f, 32.0f), white);
+    ASSERT_NE(vertex, nullptr);
+    FillExtras(vertex, effect->GetVertexSize(), 9,
+               {colorize[0], colorize[1], colorize[2], colorize[3], offset[0], offset[1], offset[2]});
+
+    // Row 3: a PNG (one texel translucent), a PCX and a paletted PNG, 8 pixels a texel.
+    ImageDecoderTestSupport::PngDescription rgba;
+    rgba.width = 2;
+    rgba.height = 2;
+    rgba.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 200, 100, 50, 128};
+    ImageHandle png = LoadFile(dir, "scene.png", ImageDecoderTestSupport::WritePng(rgba));
+    ImageHandle pcx = LoadFile(dir, "scene.pcx", GraphicsTest::WritePcx(2, 2, 3, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}));
+    ImageDecoderTestSupport::PngDescription indexed;
+    indexed.width = 2;
+    indexed.height = 1;
+    indexed.colourType = PNG_COLOR_TYPE_PALETTE;
+    indexed.palette = {{250, 128, 0}, {0, 64, 192}};
+    indexed.pixels = {1, 0};
+    ImageHandle paletted = LoadFile(dir, "indexed.png", ImageDecoderTestSupport::WritePng(indexed));
+    ASSERT_TRUE(png.Get() && pcx.Get() && paletted.Get());
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    png->RenderDest(Quad(0.0f, 40.0f, 16.0f, 56.0f), white);
+    pcx->RenderDest(Quad(24.0f, 40.0f, 40.0f, 56.0f), white);
+    paletted->RenderDest(Quad(48.0f, 40.0f, 64.0f, 48.0f), white);
+    g_GraphicsManager.Present();
+
+    ExpectPixel(4, 4, Expected(0.2f, 0.4f, 0.6f, 1.0f));
+    ExpectPixel(20, 4, Expected(1.0f, 0.5f, 0.0f, 1.0f));
+    ExpectPixel(40, 4, Expected(0.0f, 1.0f, 0.0f, 1.0f)); // the line covers y 3.5 to 5.5
+    ExpectPixel(40, 7, {0, 0, 0, 0});
+
+    const float a = red.A;
+    ExpectPixel(8, 24, Expected(red.R * a, 0.0f, 1.0f * (1 - a), a + 1.0f * (1 - a)));
+    ExpectPixel(24, 24, Expected(0.0f, 1.0f, 0.0f, 1.0f));
+    const float luminance = texel.R * 0.212671f + texel.G * 0.715160f + texel.B * 0.072169f;
+    const float k[3] = {texel.R + (luminance * colorize[0] - texel.R) * colorize[3],
+                        texel.G + (luminance * colorize[1] - texel.G) * colorize[3],
+                        texel.B + (luminance * colorize[2] - texel.B) * colorize[3]};
+    ExpectPixel(40, 24, Expected(k[0] + offset[0], k[1] + offset[1], k[2] + offset[2], 1.0f));
+
+    ExpectPixel(4, 44, {255, 0, 0, 255});
+    ExpectPixel(12, 44, {0, 255, 0, 255});
+    ExpectPixel(4, 52, {0, 0, 255, 255});
+    ExpectPixel(12, 52, {100, 50, 25, 128}); // premultiplied on load
+    ExpectPixel(28, 44, {10, 20, 30, 255});
+    ExpectPixel(36, 52, {100, 110, 120, 255});
+    ExpectPixel(52, 44, {0, 64, 192, 255});
+    ExpectPixel(60, 44, {250, 128, 0, 255});
+    ReleaseShaders();
+}
+
+TEST_F(GraphicsGLTest, OverlappingQuadsKeepTheirDrawOrder)
+{
+    ProceduralImageHandle a = Solid(1.0f, 1.0f, 1.0f);
+    ProceduralImageHandle b = Solid(1.0f, 1.0f, 1.0f);
+    const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    const Color blue(0.0f, 0.0f, 1.0f, 1.0f);
+    // Opaque A, B, A: A's two quads share one draw, yet the last A lies on top.
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    a->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), red);
+    b->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), blue);
+    a->RenderDest(Quad(8.0f, 0.0f, 16.0f, 16.0f), red);
+
+    // Translucent A, B, A blend in submission order.
+    const Color halfRed(1.0f, 0.0f, 0.0f, 0.5f);
+    const Color halfBlue(0.0f, 0.0f, 1.0f, 0.5f);
+    a->RenderDest(Quad(32.0f, 0.0f, 48.0f, 16.0f), halfRed);
+    b->RenderDest(Quad(32.0f, 0.0f, 48.0f, 16.0f), halfBlue);
+    a->RenderDest(Quad(32.0f, 0.0f, 48.0f, 16.0f), halfRed);
+    g_GraphicsManager.Present();
+    EXPECT_EQ(g_GraphicsManager.GetDrawCallCount(), 5u);
+
+    ExpectPixel(4, 8, Expected(0.0f, 0.0f, 1.0f, 1.0f));
+    ExpectPixel(12, 8, Expected(1.0f, 0.0f, 0.0f, 1.0f));
+    float r = 0.0f, b2 = 0.0f, alpha = 0.0f;
+    const Color sequence[3] = {halfRed, halfBlue, halfRed};
+    for (const Color& c : sequence)
+    {
+        r = c.R * c.A + r * (1 - c.A);
+        b2 = c.B * c.A + b2 * (1 - c.A);
+        alpha = c.A + alpha * (1 - c.A);
+    }
+    ExpectPixel(40, 8, Expected(r, 0.0f, b2, alpha));
+}
+
+TEST_F(GraphicsGLTest, TexelsWrittenIntoATextureReadBack)
+{
+    ProceduralImageHandle image = Solid(0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(image->SetTexel(3, 2, 1.0f, 0.5f, 0.25f, 1.0f));
+    const Color texel = image->GetTexel(3, 2);
+    EXPECT_NEAR(texel.R, 1.0f, 1e-6f);
+    EXPECT_NEAR(texel.G, 127 / 255.0f, 1e-6f);
+    EXPECT_NEAR(texel.B, 63 / 255.0f, 1e-6f);
+    EXPECT_NEAR(image->GetTexel(2, 2).R, 0.0f, 1e-6f);
+    ImageBase* current = nullptr;
+    bool flag = true;
+    g_GraphicsManager.GetRenderTarget(current, flag);
+    EXPECT_EQ(current, m_target.Get()) << "the read-back gives the target back";
+    EXPECT_FALSE(flag);
+}
+
+TEST_F(GraphicsGLTest, AllPostEffectProgramsCompileAndLink)
+{
+    CapturedLog log;
+    InitializeShaders();
+    const Shader* programs[] = {&g_ColorOffsetShader, &g_PixelationShader, &g_BloomShader,
+                                &g_ColorCorrectionShader, &g_HQ4XShader, &g_ShockwaveShader,
+                                &g_OldTVShader, &g_WaterSurfaceShader, &g_HallucinationShader};
+    for (const Shader* program : programs)
+    {
+        EXPECT_TRUE(program->IsLinked()) << program->GetName() << "\n" << log.Text();
+        EXPECT_TRUE(log.Contains(std::string("Initialize ") + program->GetName() + " Shader\n"));
+    }
+    EXPECT_FALSE(log.Contains("Failed to")) << log.Text();
+    ReleaseShaders();
+    EXPECT_FALSE(g_ColorOffsetShader.IsLinked());
+}
+
+TEST_F(GraphicsGLTest, PostEffectsWithNeutralSettingsShowTheTexture)
+{
+    InitializeShaders();
+    struct Case
+    {
+        Shader* program;
+        const VertexAttribute* attributes;
+        int firstExtra;
+        std::vector<float> extras;
+        Color vertexColour;
+        bool usesColour;
+    };
+    const Color tint(0.5f, 1.0f, 1.0f, 1.0f);
+    const Case cases[] = {
+        // Exposure 1 and gamma 1; the program has no vertex colour.
+        {&g_ColorCorrectionShader, ColorCorrectionAttributes, 5, {1.0f, 1.0f}, tint, false},
+        // Both waves off (centres at x = -200): the texel times the colour.
+        {&g_ShockwaveShader, ShockwaveAttributes, 9,
+         {-200.0f, 0.5f, 0.1f, 0.5f, -200.0f, 0.5f, 0.1f, 0.5f, 1.0f, 1.0f}, tint, true},
+    };
+    const Color texel(0.8f, 0.4f, 0.2f, 1.0f);
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        ProceduralImageHandle image = Solid(texel.R, texel.G, texel.B);
+        image->SetAttributeFormat(c.attributes);
+        g_GraphicsManager.SetShader(c.program);
+        float* vertex = image->RenderDest(Quad(x, 0.0f, x + 16.0f, 16.0f), c.vertexColour);
+        ASSERT_NE(vertex, nullptr);
+        FillExtras(vertex, image->GetVertexSize(), c.firstExtra, c.extras);
+        g_GraphicsManager.Present();
+        const Color shown = c.usesColour ? Color(texel.R * tint.R, texel.G * tint.G, texel.B * tint.B, 1.0f) : texel;
+        ExpectPixel(static_cast<uint32_t>(x) + 8, 8, Expected(shown.R, shown.G, shown.B, 1.0f));
+        x += 16.0f;
+    }
+    ReleaseShaders();
+}
+
+TEST_F(GraphicsGLTest, AProgramThatFailsToBuildIsNamedAndDrawsByTheFixedPath)
+{
+    CapturedLog log;
+    Shader broken("Broken Effect");
+    const ShaderBase::Sources sources = {"void main(void) { gl_Position = undefinedThing; }",
+                                         "void main(void) { gl_FragColor = vec4(1.0); }"};
+    EXPECT_FALSE(broken.Compile(TexturedAttributes, sources));
+    EXPECT_TRUE(log.Contains("Failed to compile vertex shader. Errors - \n"));
+    EXPECT_TRUE(log.Contains("\"Broken Effect\""));
+    EXPECT_FALSE(broken.IsLinked());
+
+    ProceduralImageHandle image = Solid(0.8f, 0.4f, 0.2f);
+    image->SetShaderKind(ImageBase::SHADER_KIND_CURRENT);
+    g_GraphicsManager.SetShader(&broken);
+    image->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), Color(0.5f, 1.0f, 1.0f, 1.0f));
+    g_GraphicsManager.Present();
+    ExpectPixel(8, 8, Expected(0.4f, 0.4f, 0.2f, 1.0f));
+}
+
+// The window itself: borderless full screen over the monitor and back.
+class GraphicsWindowTest : public GraphicsTest::GLGraphicsTest
+{
+protected:
+    static void OnResize(int width, int height)
+    {
+        ++s_resizes;
+        s_width = width;
+        s_height = height;
+    }
+    void SetUp() override
+    {
+        GraphicsTest::GLGraphicsTest::SetUp();
+        s_resizes = 0;
+        g_GraphicsManager.SetResizeCallback(OnResize);
+    }
+    void TearDown() override
+    {
+        g_GraphicsManager.SetResizeCallback(nullptr);
+        GraphicsTest::GLGraphicsTest::TearDown();
+    }
+    static inline int s_resizes = 0;
+    static inline int s_width = 0;
+    static inline int s_height = 0;
+};
+
+TEST_F(GraphicsWindowTest, FullScreenCoversTheMonitorAndWindowedComesBack)
+{
+    EXPECT_EQ(g_GraphicsManager.GetWidth(), 960);
+    g_GraphicsManager.SetFullscreen(false);
+    EXPECT_EQ(s_resizes, 0) << "the current setting changes nothing";
+
+    g_GraphicsManager.SetFullscreen(true);
+    EXPECT_TRUE(g_GraphicsManager.IsFullscreen());
+    EXPECT_EQ(s_resizes, 1);
+    EXPECT_GT(s_width, 0);
+    EXPECT_EQ(g_GraphicsManager.GetWidth(), s_width);
+
+    int x = 0;
+    int y = 0;
+    g_GraphicsManager.GetWindowedPosition(x, y);
+    g_GraphicsManager.OnWindowPos(g_GraphicsManager.GetWindow(), x + 100, y + 100);
+    int afterX = 0;
+    int afterY = 0;
+    g_GraphicsManager.GetWindowedPosition(afterX, afterY);
+    EXPECT_EQ(afterX, x) << "moves in full screen leave the windowed position";
+
+    g_GraphicsManager.SetFullscreen(false);
+    EXPECT_EQ(s_resizes, 2);
+    EXPECT_EQ(s_width, 960);
+    EXPECT_EQ(s_height, 540);
+}
+
+TEST_F(GraphicsWindowTest, MinimisedSizesAreIgnored)
+{
+    g_GraphicsManager.OnWindowSize(g_GraphicsManager.GetWindow(), 0, 300);
+    g_GraphicsManager.OnWindowSize(g_GraphicsManager.GetWindow(), 300, 0);
+    EXPECT_EQ(s_resizes, 0);
+    EXPECT_EQ(g_GraphicsManager.GetWidth(), 960);
+    g_GraphicsManager.OnWindowSize(g_GraphicsManager.GetWindow(), 800, 480);
+    EXPECT_EQ(s_resizes, 1);
+    EXPECT_EQ(g_GraphicsManager.GetWidth(), 800);
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Filesys/File.h"
+#include "Graphics/DecodedImage.h"
+#include "Graphics/PngDecoder.h"
+#include "TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rapidxml::xml_node;
+using ZIRK::Graphics::DecodedImage;
+
+const std::string kTool = std::string(ZIRK_BINARY_DIR) + "/tools/spritegen/spritegen";
+
+const char* const kFrameAttributes[] = {"XPosition", "YPosition", "XScale", "YScale", "Delay",
+                                        "Visible",   "Rotation",  "Interpolated"};
+const char* const kLayerFrameAttributes[] = {"XPivot", "YPivot", "XCrop", "YCrop", "Width", "Height"};
+
+bool RunTool(const std::string& arguments)
+{
+    const std::string command = "'" + kTool + "' " + arguments;
+    return std::system(command.c_str()) == 0;
+}
+
+std::vector<std::string> ListedPaths()
+{
+    std::vector<std::string> paths;
+    FILE* pipe = popen(("'" + kTool + "' --list").c_str(), "r");
+    if (pipe == nullptr)
+        return paths;
+    char line[512];
+    while (std::fgets(line, sizeof(line), pipe) != nullptr)
+    {
+        std::string path(line);
+        while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+            path.pop_back();
+        paths.push_back(path);
+    }
+    pclose(pipe);
+    return paths;
+}
+
+std::vector<std::string> FilesBelow(const std::string& root, const std::string& extension = "")
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
+            paths.push_back(entry.path().lexically_relative(root).string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::vector<const xml_node<>*> Children(const xml_node<>* parent)
+{
+    std::vector<const xml_node<>*> children;
+    for (const xml_node<>* child = parent ? parent->first_node() : nullptr; child; child = child->next_sibling())
+        children.push_back(child);
+    return children;
+}
+
+std::string Text(const xml_node<>* node, const char* attribute)
+{
+    const auto* found = node->first_attribute(attribute);
+    return found ? std::string(found->value(), found->value_size()) : std::string();
+}
+
+int Int(const xml_node<>* node, const char* attribute)
+{
+    return std::atoi(Text(node, attribute).c_str());
+}
+
+float Real(const xml_node<>* node, const char* attribute)
+{
+    return static_cast<float>(std::atof(Text(node, attribute).c_str()));
+}
+
+// One parsed animation file; the text stays alive as long as the document.
+struct Anm2File
+{
+    std::string path; // relative to the resource root
+    std::vector<char> text;
+    rapidxml::xml_document<> document;
+
+    const xml_node<>* Root() const { return document.first_node("AnimatedActor"); }
+    const xml_node<>* Content(const char* list) const
+    {
+        const auto* content = Root() ? Root()->first_node("Content") : nullptr;
+        return content ? content->first_node(list) : nullptr;
+    }
+    std::vector<const xml_node<>*> Animations() const
+    {
+        const auto* animations = Root() ? Root()->first_node("Animations") : nullptr;
+        std::vector<const xml_node<>*> list;
+        for (const auto* a = animations ? animations->first_node("Animation") : nullptr; a; a = a->next_sibling())
+            list.push_back(a);
+        return list;
+    }
+    // A spritesheet's resource path: the written path resolved against this file's folder.
+    std::string SheetPath(int id) const
+    {
+        const auto sheets = Children(Content("Spritesheets"));
+        return (fs::path(path).parent_path() / Text(sheets.at(id), "Path")).lexically_normal().string();
+    }
+};
+
+class SpriteGenTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!fs::exists(kTool))
+            return;
+        s_root = new TempDir;
+        s_made = RunTool("'" + s_root->Path() + "'");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_root;
+        s_root = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!fs::exists(kTool))
+            GTEST_SKIP() << "spritegen is not built";
+        ASSERT_TRUE(s_made) << "spritegen failed";
+    }
+
+    static std::string Root() { return s_root->Path(); }
+
+    static std::vector<std::unique_ptr<Anm2File>> ParseAll()
+    {
+        std::vector<std::unique_ptr<Anm2File>> files;
+        for (const std::string& path : FilesBelow(Root(), ".anm2"))
+        {
+            auto file = std::make_unique<Anm2File>();
+            file->path = path;
+            const std::string text = s_root->ReadFile(path);
+            file->text.assign(text.begin(), text.end());
+            file->text.push_back('\0');
+            try
+            {
+                file->document.parse<rapidxml::parse_default>(file->text.data());
+            }
+            catch (const rapidxml::parse_error& error)
+            {
+                ADD_FAILURE() << path << ": " << error.what();
+                continue;
+            }
+            files.push_back(std::move(file));
+        }
+        return files;
+    }
+
+    static bool Decode(const std::string& path, DecodedImage& image)
+    {
+        ZIRK::Filesys::File file;
+        return file.OpenRead((Root() + path).c_str()) &&
+               ZIRK::Graphics::PngDecoder::Decode(file, path.c_str(), ZIRK::Graphics::PremultiplyMode::Off, image);
+    }
+
+    static TempDir* s_root;
+    static bool s_made;
+};
+
+TempDir* SpriteGenTest::s_root = nullptr;
+bool SpriteGenTest::s_made = false;
+
+TEST_F(SpriteGenTest, WritesExactlyTheListedLowerCaseFilesAndTheSameBytesOnEveryRun)
+{
+    const std::vector<std::string> listed = ListedPaths();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(FilesBelow(Root()), listed);
+    for (const std::string& path : listed)
+    {
+        std::string lower = path;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(path, lower);
+    }
+
+    TempDir again;
+    ASSERT_TRUE(RunTool("'" + again.Path() + "'"));
+    for (const std::string& path : listed)
+        EXPECT_TRUE(s_root->ReadFile(path) == again.ReadFile(path)) << path << " differs between runs";
+
+    EXPECT_FALSE(RunTool("2> /dev/null")) << "a missing resource root is refused";
+}
+
+TEST_F(SpriteGenTest, AnimationFilesHoldEveryRequiredElementWithConsistentIds)
+{
+    const auto files = ParseAll();
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file->path);
+        ASSERT_NE(file->Root(), nullptr);
+        struct List
+        {
+            const char* name;
+            size_t limit;
+        };
+        std::map<std::string, size_t> counts;
+        for (const List& list : {List{"Spritesheets", 64}, List{"Layers", 64}, List{"Nulls", 64}, List{"Events", 16}})
+        {
+            const auto* node = file->Content(list.name);
+            ASSERT_NE(node, nullptr) << list.name;
+            const auto entries = Children(node);
+            EXPECT_LE(entries.size(), list.limit) << list.name;
+            for (size_t i = 0; i < entries.size(); ++i)
+                EXPECT_EQ(Int(entries[i], "Id"), static_cast<int>(i)) << list.name;
+            counts[list.name] = entries.size();
+        }
+        ASSERT_GE(counts["Layers"], 1u);
+        for (const auto* layer : Children(file->Content("Layers")))
+        {
+            EXPECT_LT(Int(layer, "SpritesheetId"), static_cast<int>(counts["Spritesheets"]));
+            EXPECT_FALSE(Text(layer, "Name").empty());
+        }
+
+        const auto animations = file->Animations();
+        ASSERT_FALSE(animations.empty());
+        EXPECT_LE(animations.size(), 64u);
+        std::set<std::string> names;
+        for (const auto* animation : animations)
+        {
+            const std::string name = Text(animation, "Name");
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(names.insert(name).second) << "animation names are unique";
+            const int length = Int(animation, "FrameNum");
+            EXPECT_GT(length, 0);
+            EXPECT_NE(animation->first_attribute("Loop"), nullptr);
+            for (const char* part : {"RootAnimation", "LayerAnimations", "NullAnimations", "Triggers"})
+                ASSERT_NE(animation->first_node(part), nullptr) << part;
+
+            // Every track spans the whole animation; every frame carries every attribute.
+            auto checkTrack = [length](const xml_node<>* track, bool layerFrames) {
+                const auto frames = Children(track);
+                ASSERT_FALSE(frames.empty());
+                int total = 0;
+                for (const auto* frame : frames)
+                {
+                    for (const char* attribute : kFrameAttributes)
+                        EXPECT_NE(frame->first_attribute(attribute), nullptr) << attribute;
+                    if (layerFrames)
+                    {
+                        for (const char* attribute : kLayerFrameAttributes)
+                            EXPECT_NE(frame->first_attribute(attribute), nullptr) << attribute;
+                    }
+                    EXPECT_GT(Int(frame, "Delay"), 0);
+                    total += Int(frame, "Delay");
+                }
+                EXPECT_EQ(total, length);
+            };
+            checkTrack(animation->first_node("RootAnimation"), false);
+            std::set<int> layersSeen;
+            for (const auto* track : Children(animation->first_node("LayerAnimations")))
+            {
+                const int id = Int(track, "LayerId");
+                EXPECT_TRUE(id >= 0 && id < static_cast<int>(counts["Layers"])) << id;
+                EXPECT_TRUE(layersSeen.insert(id).second) << "one track per layer";
+                checkTrack(track, true);
+            }
+            EXPECT_LE(layersSeen.size(), 64u);
+            for (const auto* track : Children(animation->first_node("NullAnimations")))
+            {
+                const int id = Int(track, "NullId");
+                EXPECT_TRUE(id >= 0 && id < static_cast<int>(counts["Nulls"])) << id;
+                checkTrack(track, false);
+            }
+            const auto triggers = Children(animation->first_node("Triggers"));
+            EXPECT_LE(triggers.size(), 128u);
+            for (const auto* trigger : triggers)
+            {
+                EXPECT_TRUE(Int(trigger, "EventId") >= 0 && Int(trigger, "EventId") < static_cast<int>(counts["Events"]));
+                EXPECT_TRUE(Int(trigger, "AtFrame") >= 0 && Int(trigger, "AtFrame") < length);
+            }
+        }
+        const std::string defaultName = Text(file->Root()->first_node("Animations"), "DefaultAnimation");
+        EXPECT_EQ(names.count(defaultName), 1u) << "default animation " << defaultName;
+    }
+}
+
+TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
+{
+    const auto files = ParseAll();
+    std::set<std::string> sheetsUsed;
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file->path);
+        std::map<int, int> sheetOfLayer;
+        for (const auto* layer : Children(file->Content("Layers")))
+            sheetOfLayer[Int(layer, "Id")] = Int(layer, "SpritesheetId");
+        for (const auto* animation : file->Animations())
+            for (const auto* track : Children(animation->first_node("LayerAnimations")))
+            {
+                const std::string sheet = file->SheetPath(sheetOfLayer.at(Int(track, "LayerId")));
+                sheetsUsed.insert(sheet);
+                DecodedImage image;
+                ASSERT_TRUE(Decode(sheet, image)) << sheet;
+                ASSERT_EQ(image.GetPixelFormat(), DecodedImage::FORMAT_RGBA) << sheet;
+                for (const auto* frame : Children(track))
+                {
+                    SCOPED_TRACE(testing::Message() << Text(animation, "Name") << " on " << sheet);
+                    const float x = Real(frame, "XCrop"), y = Real(frame, "YCrop");
+                    const float width = Real(frame, "Width"), height = Real(frame, "Height");
+                    ASSERT_TRUE(x >= 0 && y >= 0 && width > 0 && height > 0);
+                    ASSERT_LE(x + width, static_cast<float>(image.GetWidth()));
+                    ASSERT_LE(y + height, static_cast<float>(image.GetHeight()));
+                    const float pivotX = Real(frame, "XPivot"), pivotY = Real(frame, "YPivot");
+                    EXPECT_TRUE(pivotX >= 0 && pivotX <= width && pivotY >= 0 && pivotY <= height);
+                    if (Text(frame, "Visible") != "true")
+                        continue;
+                    bool drawn = false;
+                    for (uint32_t py = static_cast<uint32_t>(y); py < y + height && !drawn; ++py)
+                        for (uint32_t px = static_cast<uint32_t>(x); px < x + width && !drawn; ++px)
+                            drawn = image.GetTexel(px, py)[3] != 0;
+                    EXPECT_TRUE(drawn) << "a visible frame crops an empty area at " << x << "," << y;
+                }
+            }
+    }
+    EXPECT_EQ(std::vector<std::string>(sheetsUsed.begin(), sheetsUsed.end()), FilesBelow(Root(), ".png"))
+        << "every sheet is used and every used sheet exists";
+}
+
+// The bundled set exercises what the readers handle: triggers, null tracks, interpolated
+// frames, head-only animations for the overlay track, a shadow layer and a shared sheet
+// reached through "..".
+TEST_F(SpriteGenTest, ContentUsesEveryPartOfTheFormat)
+{
+    int triggers = 0, nullTracks = 0, interpolated = 0, partialAnimations = 0, shadowLayers = 0, sharedSheets = 0;
+    for (const auto& file : ParseAll())
+    {
+        const size_t layerCount = Children(file->Content("Layers")).size();
+        for (const auto* layer : Children(file->Content("Layers")))
+            shadowLayers += Text(layer, "Name") == "shadow";
+        for (const auto* sheet : Children(file->Content("Spritesheets")))
+            sharedSheets += Text(sheet, "Path").rfind("../", 0) == 0;
+        for (const auto* animation : file->Animations())
+        {
+            triggers += static_cast<int>(Children(animation->first_node("Triggers")).size());
+            nullTracks += static_cast<int>(Children(animation->first_node("NullAnimations")).size());
+            const auto tracks = Children(animation->first_node("LayerAnimations"));
+            partialAnimations += tracks.size() < layerCount;
+            for (const auto* track : tracks)
+                for (const auto* frame : Children(track))
+                    interpolated += Text(frame, "Interpolated") == "true";
+        }
+    }
+    EXPECT_GT(triggers, 0);
+    EXPECT_GT(nullTracks, 0);
+    EXPECT_GT(interpolated, 0);
+    EXPECT_GT(partialAnimations, 0);
+    EXPECT_GT(shadowLayers, 0);
+    EXPECT_GT(sharedSheets, 0);
+}
+
+} // namespace

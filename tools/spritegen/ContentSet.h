@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ActorSpec.h"
+#include "Sheet.h"
+
+// Every sheet and animation file the tool makes, and where they are written.
+class ContentSet
+{
+public:
+    Sheet& AddSheet(const std::string& path, int width, int height);
+    void AddActor(ActorSpec actor);
+
+    // Paths of every file Write makes, relative to the resource root, sorted.
+    std::vector<std::string> OutputPaths() const;
+    // Writes everything below root; false when a sheet overflowed or a file failed.
+    bool Write(const std::string& root) const;
+
+private:
+    std::vector<std::unique_ptr<Sheet>> m_sheets;
+    std::vector<ActorSpec> m_actors;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ContentSet.h"
+
+// The ground shadows every sprite with a "shadow" layer shares.
+struct Shadows
+{
+    const Sheet* sheet = nullptr;
+    Cell large, medium, small, tiny;
+};
+
+// Palette shared by the drawings.
+namespace Palette {
+constexpr Rgba kInk{26, 18, 34, 255};
+}
+
+Shadows AddShadowSheet(ContentSet& content);
+void AddPlayer(ContentSet& content, const Shadows& shadows);
+void AddTear(ContentSet& content, const Shadows& shadows);
+void AddFly(ContentSet& content, const Shadows& shadows);
+void AddRocks(ContentSet& content);
+void AddCoin(ContentSet& content, const Shadows& shadows);
+void AddEffects(ContentSet& content);
+
+// A small fixed-seed generator so the drawings come out the same on every run.
+class Scatter
+{
+public:
+    explicit Scatter(uint32_t seed) : m_state(seed) {}
+    // Uniform in [low, high).
+    float Next(float low, float high)
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(m_state >> 8) / 16777216.0f;
+    }
+
+private:
+    uint32_t m_state;
+};

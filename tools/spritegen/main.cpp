@@ -1,0 +1,44 @@
+// Draws the bundled sprites and writes their sheets and animation files:
+//   spritegen RESOURCE_ROOT   writes gfx/... below RESOURCE_ROOT
+//   spritegen --list          prints the paths it would write, one a line
+// Sheets and animation files come from one description, so crops always match
+// the pixels. Output is the same on every run.
+
+#include <cstdio>
+#include <cstring>
+
+#include "ContentSet.h"
+#include "Sprites.h"
+
+namespace {
+
+void BuildContent(ContentSet& content)
+{
+    const Shadows shadows = AddShadowSheet(content);
+    AddPlayer(content, shadows);
+    AddTear(content, shadows);
+    AddFly(content, shadows);
+    AddRocks(content);
+    AddCoin(content, shadows);
+    AddEffects(content);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: spritegen RESOURCE_ROOT | --list\n");
+        return 2;
+    }
+    ContentSet content;
+    BuildContent(content);
+    if (std::strcmp(argv[1], "--list") == 0)
+    {
+        for (const std::string& path : content.OutputPaths())
+            std::printf("%s\n", path.c_str());
+        return 0;
+    }
+    return content.Write(argv[1]) ? 0 : 1;
+}
