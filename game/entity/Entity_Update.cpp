@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Graphics/ShapeRenderer.h"
 #include "System/Log.h"
 #include "app/Game.h"
+#include "app/WindowLayout.h"
 #include "entity/Entity.h"
 #include "room/Room.h"
 
@@ -19,6 +21,8 @@ constexpr float kInvalidPositionReach = 10000.0f;
 constexpr int32_t kCoopBabyVariant = 1;
 constexpr float kBabyBobHeight = 2.0f;
 constexpr float kBabyBobSpeed = 0.2f;
+constexpr int32_t kDebugEntityPositions = 1;
+constexpr float kCrossReach = 2.0f;
 
 // Special seeds that keep every NPC under a status effect.
 constexpr int32_t kSeedCharmAll = 17;
@@ -126,8 +130,11 @@ void Entity::UpdateMovement()
     PositionOffset.Y = kBabyBobHeight * std::sin((static_cast<float>(CurrentFrame()) + 0.5f) * kBabyBobSpeed);
 }
 
-void Entity::Render(const Vector2&)
+void Entity::Render(const Vector2& offset)
 {
+    if (!m_Exists || !Visible)
+        return;
+    m_LastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
 }
 
 bool Entity::RenderShadowLayer(const Vector2&)
@@ -137,6 +144,14 @@ bool Entity::RenderShadowLayer(const Vector2&)
 
 void Entity::PostRender()
 {
+    if (g_Game == nullptr || !g_Game->HasDebugFlag(kDebugEntityPositions) || g_Game->GetRoom() == nullptr)
+        return;
+    // A small white cross on the entity's position.
+    const Vector2 center = WorldToScreenPoint(Position, true) + g_Game->GetRoom()->GetRenderScrollOffset();
+    const ZIRK::Graphics::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    ZIRK::Graphics::ShapeRenderer& shapes = ZIRK::Graphics::g_ShapeRenderer;
+    shapes.RenderLine(center - Vector2(kCrossReach, 0.0f), center + Vector2(kCrossReach, 0.0f), white, white, 1.0f);
+    shapes.RenderLine(center - Vector2(0.0f, kCrossReach), center + Vector2(0.0f, kCrossReach), white, white, 1.0f);
 }
 
 uint32_t Entity::GetRenderZ() const

@@ -34,6 +34,8 @@ public:
 
     int GetType() const { return Type; }
     int GetBossID() const { return BossID; }
+    // How far the room's picture is scrolled on the screen (a room transition moves it).
+    const ZIRK::Math::Vector2& GetRenderScrollOffset() const { return RenderScrollOffset; }
     // Column + row x width of the position's cell; -1 off the grid.
     int GetGridIndex(const ZIRK::Math::Vector2& position) const;
     GridCollisionClass GetGridCollision(int index) const;
@@ -81,6 +83,7 @@ public:
     int GridHeight = 9;
     // The boss of the room's layout, 0 for none.
     int BossID = 0;
+    ZIRK::Math::Vector2 RenderScrollOffset;
 
 private:
     bool CheckLineSample(const ZIRK::Math::Vector2& sample, int mode, int startIndex, int gridPathThreshold,

@@ -285,6 +285,19 @@ TEST_F(EntityMovementTest, UpdateMovesByFrictionAndReportsPositionsFarOutside)
     EXPECT_TRUE(log.Contains("Invalid entity position detected: 9005.00, -1000.00\n"));
 }
 
+TEST_F(EntityMovementTest, DrawingRemembersTheScreenPositionOfVisibleEntities)
+{
+    Entity_Dummy& mover = Mover(Grid::None, Vector2(60, 160), Vector2());
+    mover.PositionOffset = Vector2(0, -20);
+    // The walkable area's top-left corner (60, 140) sits at (71, 44) on the default screen.
+    mover.Entity::Render(Vector2(10, 5));
+    EXPECT_EQ(mover.GetLastRenderPosition(), Vector2(81, 49));
+    mover.Visible = false;
+    mover.Position = Vector2(300, 300);
+    mover.Entity::Render(Vector2());
+    EXPECT_EQ(mover.GetLastRenderPosition(), Vector2(81, 49));
+}
+
 // Positions of every entity of the room, folded into one number.
 uint64_t PositionDigest(const EntityList& list)
 {
