@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -139,6 +140,24 @@ TEST_F(CellSpaceTest, TheCollisionPassClearsContactsAndKeepsEntitiesOutOfTheGrid
     EXPECT_FALSE(body.HasEntityContact());
     EXPECT_EQ(body.Position, Vector2(60, 140));
     EXPECT_EQ(laser.Position, Vector2(40, 100)) << "lasers keep their own course";
+}
+
+TEST_F(CellSpaceTest, MasslessEntitiesPiledUpStayFiniteThroughWholeSteps)
+{
+    std::vector<Body*> pile;
+    for (int i = 0; i < 6; ++i)
+    {
+        Body& body = Place(10, Vector2(300.0f + static_cast<float>(i), 300.0f));
+        body.Mass = 0.0f;
+        body.Velocity = Vector2(static_cast<float>(i % 3) - 1.0f, 0.5f);
+        pile.push_back(&body);
+    }
+    m_world.Step(30);
+    for (const Body* body : pile)
+    {
+        EXPECT_TRUE(std::isfinite(body->Position.X) && std::isfinite(body->Position.Y));
+        EXPECT_GE(body->GetCollisionIndex(), 0) << "still sorted into the cells";
+    }
 }
 
 TEST_F(CellSpaceTest, BoxesFollowTheShapeAndSpillPastTheRightEdge)
