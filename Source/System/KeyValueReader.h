@@ -19,6 +19,8 @@ public:
     bool GetBool(std::string_view key, bool defaultValue) const;
     // The value's leading number; the default when the value is empty or absent.
     float GetFloat(std::string_view key, float defaultValue) const;
+    // Every key with its value, in key order.
+    const std::map<std::string, std::string, std::less<>>& GetValues() const { return m_values; }
 
 private:
     void ParseLine(std::string_view line);

@@ -95,7 +95,7 @@ void ANM2::DropFileData()
     LayerStates.clear();
 }
 
-bool ANM2::Load(const std::string& path)
+bool ANM2::Load(const std::string& path, bool loadGraphics)
 {
     if (!Filename.empty() && m_holdsReference)
         g_AnmCache.RemoveReference(Filename);
@@ -105,6 +105,8 @@ bool ANM2::Load(const std::string& path)
     // The old file's reference is gone, so nothing of it may stay in use.
     if (!loaded)
         DropFileData();
+    if (loadGraphics)
+        LoadGraphics();
     MainAnimation.SetAnimationData(nullptr);
     OverlayAnimation.SetAnimationData(nullptr);
     Loaded = true;
@@ -115,8 +117,10 @@ bool ANM2::Load(const std::string& path)
 
 void ANM2::Reload()
 {
-    if (!Filename.empty())
-        g_AnmCache.Load(Filename, *this);
+    if (Filename.empty())
+        return;
+    g_AnmCache.Load(Filename, *this);
+    LoadGraphics();
 }
 
 const AnimationData* ANM2::GetAnimationData(std::string_view name) const

@@ -28,13 +28,36 @@ public:
     void Swap(ANM2& other);
     void Reset();
 
-    bool Load(const std::string& path);
+    // Fills the sprite from the file at path through the animation cache; with loadGraphics
+    // its spritesheets are loaded too. False when the file could not be had.
+    bool Load(const std::string& path, bool loadGraphics = true);
+    // Takes the file's layers again (dropping spritesheet replacements) and loads their sheets.
     void Reload();
+    // Loads the spritesheet of every layer that has none loaded; a sheet that fails is tried
+    // again by the next call.
+    void LoadGraphics();
 
     const AnimationData* GetAnimationData(std::string_view name) const;
     AnmLayerState* GetLayer(int32_t layerId);
     AnmLayerState* GetLayerByName(std::string_view name);
+    // The layer draws from path once LoadGraphics has loaded it.
     void ReplaceSpritesheet(int32_t layerId, const std::string& path);
+
+    // Queues the sprite's quads: the main track, then the overlay over it (or the other way
+    // round with OverlayRenderPriority). The clamps cut screen pixels from the edges.
+    void Render(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& topLeftClamp = {},
+                const ZIRK::Math::Vector2& bottomRightClamp = {});
+    void RenderLayer(int32_t layerId, const ZIRK::Math::Vector2& position);
+    // Draws the "shadow" layer alone in its own colours and hides it from Render; false when
+    // the file has no such layer.
+    bool RenderShadowLayer(const ZIRK::Math::Vector2& position);
+    // Keeps one batch open on every spritesheet until EndImageBatch, for many draws in a row.
+    void BeginImageBatch();
+    void EndImageBatch();
+    // The colour the sprite shows at point when drawn at renderPosition: the overlay's when
+    // its alpha reaches the threshold, else the main track's.
+    ZIRK::Graphics::Color GetTexel(const ZIRK::Math::Vector2& point, const ZIRK::Math::Vector2& renderPosition,
+                                   float threshold) const;
 
     ColorMod& GetColor() { return Color; }
     void SetColor(const ColorMod& color) { Color = color; }
@@ -95,6 +118,10 @@ public:
     int32_t ShadowLayerId = -1;
 
 private:
+    void LoadLayerGraphics(AnmLayerState& state);
+    // The two tracks in drawing order, the lower first.
+    void GetTracksInDrawOrder(Animation*& lower, Animation*& upper);
+
     // Forgets the file's layers and animations, as a sprite that never held a file.
     void DropFileData();
     bool SetAnimationOnTrack(Animation& track, std::string_view name);

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Graphics/Color.h"
+#include "Math/Vector2.h"
 #include "animation/AnimationData.h"
 #include "animation/AnmLimits.h"
 
 class ANM2;
+struct AnmLayerState;
 
 // The playback state of one track of a sprite: the current animation, the tick position
 // and the frame of every layer and null track. Time advances in ticks, one Update per
@@ -41,6 +44,17 @@ public:
     std::string_view GetName() const;
     bool IsLooping() const;
 
+    // Queues one quad for every layer track of the current animation, the first lowest. The
+    // clamps are the screen pixels cut from the left and top, and from the right and bottom.
+    void Render(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& topLeftClamp,
+                const ZIRK::Math::Vector2& bottomRightClamp);
+    void RenderLayer(const ZIRK::Math::Vector2& position, uint32_t trackIndex, const ZIRK::Math::Vector2& topLeftClamp,
+                     const ZIRK::Math::Vector2& bottomRightClamp);
+    // The colour of the lowest layer whose texel under point reaches the alpha threshold,
+    // for the sprite drawn at renderPosition; (0, 0, 0, 0) when none.
+    ZIRK::Graphics::Color GetTexel(const ZIRK::Math::Vector2& point, const ZIRK::Math::Vector2& renderPosition,
+                                   float threshold) const;
+
     ANM2* Owner;
     const AnimationData* Data = nullptr;
     int32_t LayerFrame[AnmLimits::kLayerTracks];
@@ -57,4 +71,11 @@ private:
     // Fires the triggers of every whole tick from first to last.
     void FireTriggers(double first, double last);
     int32_t EventIndex(std::string_view eventName) const;
+    // The current frame of a layer track and the sprite's state of its layer; false when the
+    // track has no current frame or names no layer of the sprite.
+    bool FindTrackLayer(uint32_t trackIndex, const AnmLayerFrame*& frame, AnmLayerState*& state) const;
+    bool SampleLayer(const ZIRK::Math::Vector2& point, const ZIRK::Math::Vector2& position, const AnmLayerFrame& frame,
+                     const AnmLayerState& state, float threshold, ZIRK::Graphics::Color& colour) const;
+    // The drawing position moved by the game's screen shake.
+    static ZIRK::Math::Vector2 ShakenPosition(const ZIRK::Math::Vector2& position);
 };

@@ -6,6 +6,7 @@
 #include "Filesys/FileManager.h"
 #include "System/Log.h"
 #include "animation/ANM2.h"
+#include "app/Manager.h"
 
 AnmCache g_AnmCache;
 
@@ -200,6 +201,25 @@ void AnmCache::LogMemoryUsage() const
         static_cast<uint32_t>(m_entries.size()));
 }
 
+uint32_t AnmCache::ImageKeyOf(const ZIRK::Graphics::ImageBase& image)
+{
+    const char* path = image.GetPath();
+    return KeyOf(path != nullptr ? path : "");
+}
+
+void AnmCache::AddImage(const ZIRK::Graphics::ImageHandle& image)
+{
+    if (image.Get() != nullptr)
+        m_images.Add(ImageKeyOf(*image), image);
+}
+
+std::shared_ptr<const SpritesheetTexels> AnmCache::GetImageTexels(const ZIRK::Graphics::ImageHandle& image)
+{
+    if (image.Get() == nullptr)
+        return nullptr;
+    return m_images.GetTexels(ImageKeyOf(*image), image);
+}
+
 bool AnmCache::HasImage(const std::string& path) const
 {
     uint32_t keys[3];
@@ -234,7 +254,7 @@ void AnmCache::PurgeUnusedImages()
 void AnmCache::PreloadImage(const std::string& path)
 {
     if (!HasImage(path))
-        m_images.Load(path, KeyOf(path));
+        AddImage(Manager::LoadImage(path.c_str(), ZIRK::Graphics::TexturedAttributes));
 }
 
 void AnmCache::PreloadImages(const std::string& anm2Path)

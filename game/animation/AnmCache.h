@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     void LogLoadingTime() const;
     void LogMemoryUsage() const;
 
+    // Keeps a copy of image in the image cache under its path; an empty handle is ignored.
+    void AddImage(const ZIRK::Graphics::ImageHandle& image);
+    // The texel copy of a cached image, made on the first request; null for an image the
+    // cache does not hold.
+    std::shared_ptr<const SpritesheetTexels> GetImageTexels(const ZIRK::Graphics::ImageHandle& image);
     bool HasImage(const std::string& path) const;
     void PurgeImage(const std::string& path);
     void PurgeUnusedImages();
@@ -60,6 +66,7 @@ public:
     AnmCacheEntry* FindEntry(const std::string& path);
     const AnmCacheEntry* FindEntryByKey(uint32_t key) const;
     size_t GetEntryCount() const { return m_entries.size(); }
+    size_t GetImageCount() const { return m_images.GetCount(); }
 
     static bool ReadString(ZIRK::Filesys::StreamBase& stream, std::string& text);
     static bool ReadNullFrames(ZIRK::Filesys::StreamBase& stream, AnmFrame* frames, uint32_t count);
@@ -77,6 +84,7 @@ private:
     // The keys of path under the language root, the resource root and bare, in lookup order.
     static uint32_t PathKeys(const std::string& path, uint32_t (&keys)[3]);
     static uint32_t KeyOf(const std::string& path);
+    static uint32_t ImageKeyOf(const ZIRK::Graphics::ImageBase& image);
     // currentKey: the last key tried, under which a new parse of path goes.
     AnmCacheEntry* FindEntry(const std::string& path, uint32_t& currentKey);
     static bool ExistsInResources(const std::string& path);

@@ -1,22 +1,65 @@
 #include "animation/AnmImageCache.h"
 
-bool AnmImageCache::Contains(uint32_t) const
+#include <utility>
+
+namespace {
+
+// This cache's own handle and the image manager's.
+constexpr uint16_t kCacheHolders = 2;
+
+} // namespace
+
+bool AnmImageCache::Contains(uint32_t key) const
 {
-    return false;
+    return m_images.find(key) != m_images.end();
 }
 
-void AnmImageCache::Load(const std::string&, uint32_t)
+void AnmImageCache::Add(uint32_t key, const ImageHandle& image)
 {
+    Entry& entry = m_images[key];
+    if (entry.Image.Get() == image.Get())
+        return;
+    // The replaced image is released after the entry holds the new one.
+    Entry previous = std::move(entry);
+    entry.Image = image;
 }
 
-void AnmImageCache::Purge(uint32_t)
+std::shared_ptr<const SpritesheetTexels> AnmImageCache::GetTexels(uint32_t key, const ImageHandle& image)
 {
+    const auto found = m_images.find(key);
+    if (found == m_images.end() || image.Get() == nullptr || found->second.Image.Get() != image.Get())
+        return nullptr;
+    Entry& entry = found->second;
+    if (entry.Texels == nullptr)
+        entry.Texels = std::make_shared<const SpritesheetTexels>(*entry.Image);
+    return entry.Texels;
+}
+
+bool AnmImageCache::IsUnused(const Entry& entry)
+{
+    return entry.Image.GetStrongCount() <= kCacheHolders;
+}
+
+void AnmImageCache::Purge(uint32_t key)
+{
+    const auto found = m_images.find(key);
+    if (found != m_images.end() && IsUnused(found->second))
+        m_images.erase(found);
 }
 
 void AnmImageCache::PurgeUnused()
 {
+    for (auto it = m_images.begin(); it != m_images.end();)
+    {
+        if (IsUnused(it->second))
+            it = m_images.erase(it);
+        else
+            ++it;
+    }
 }
 
 void AnmImageCache::ReleaseAll()
 {
+    std::map<uint32_t, Entry> released;
+    released.swap(m_images);
 }

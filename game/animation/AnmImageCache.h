@@ -1,18 +1,42 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <map>
+#include <memory>
 
-// The spritesheet images the animation cache keeps between sprites, keyed by the path's
-// hash. Least form until the image manager exists: no image is ever loaded or held.
+#include "Graphics/ImageBase.h"
+#include "Graphics/ImageManager.h"
+#include "animation/SpritesheetTexels.h"
+
+// The spritesheet images the animation cache keeps between sprites, keyed by the hash of
+// the image's path, each with the copy of its texels that texel queries read.
 class AnmImageCache
 {
 public:
+    using ImageHandle = ZIRK::Graphics::ImageHandle;
+
     bool Contains(uint32_t key) const;
-    // Loads the image of path and keeps it under key.
-    void Load(const std::string& path, uint32_t key);
+    // Keeps a copy of image under key, replacing what was there.
+    void Add(uint32_t key, const ImageHandle& image);
+    // The texel copy of image, made on the first request while image is cached under key;
+    // null when it is not.
+    std::shared_ptr<const SpritesheetTexels> GetTexels(uint32_t key, const ImageHandle& image);
     // Drops the image under key when only the caches still hold it.
     void Purge(uint32_t key);
     void PurgeUnused();
     void ReleaseAll();
+    size_t GetCount() const { return m_images.size(); }
+
+private:
+    struct Entry
+    {
+        ImageHandle Image;
+        std::shared_ptr<const SpritesheetTexels> Texels;
+    };
+
+    // Nobody but this cache and the image manager holds the image.
+    static bool IsUnused(const Entry& entry);
+
+    std::map<uint32_t, Entry> m_images;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "Graphics/BlendMode.h"
+#include "Graphics/ImageBase.h"
+#include "Graphics/ImageManager.h"
 #include "Math/Vector2.h"
 #include "animation/AnmLayerInfo.h"
 #include "animation/ColorMod.h"
+#include "animation/SpritesheetTexels.h"
 
 // A sprite's own state of one layer of its file.
 struct AnmLayerState
@@ -14,16 +19,21 @@ struct AnmLayerState
     {
     }
 
-    // The state a copied sprite starts with: everything but the colour, which starts neutral.
+    // The state a copied sprite starts with: its own hold on the image, while the colour
+    // and the blend mode start from their initial values.
     AnmLayerState CopyForNewSprite() const
     {
         AnmLayerState copy = *this;
         copy.Color.Reset();
+        copy.BlendMode = ZIRK::Graphics::BlendMode();
         return copy;
     }
 
     const AnmLayerInfo* Info = nullptr;
     std::string SpritesheetPath;
+    ZIRK::Graphics::ImageHandle Image;
+    // The copy of Image's texels that texel queries read.
+    std::shared_ptr<const SpritesheetTexels> Texels;
     bool GraphicsLoaded = false;
     bool FlipX = false;
     bool FlipY = false;
@@ -32,4 +42,6 @@ struct AnmLayerState
     ZIRK::Math::Vector2 Offset{0.0f, 0.0f};
     ColorMod Color;
     bool Visible = true;
+    // Alpha blending under the premultiplication in effect when the state is made.
+    ZIRK::Graphics::BlendMode BlendMode;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Graphics/Color.h"
+
 // Colour modifier of sprites, layers, frames and entities: a tint that multiplies
 // the texel, a colorize that paints the texel's luminance in a colour, and an
 // offset added in proportion to the texel's alpha.
@@ -29,6 +31,7 @@ public:
     void SetTint(float r, float g, float b, float a);
     void SetColorize(float r, float g, float b, float a);
     void SetOffset(float r, float g, float b);
+    ZIRK::Graphics::Color GetTint() const { return ZIRK::Graphics::Color(Tint[0], Tint[1], Tint[2], Tint[3]); }
 
     // Tints multiply, the other's colorize is taken over (or averaged with an own one), offsets add.
     void Combine(const ColorMod& other);

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Graphics/Font.h"
@@ -12,6 +13,7 @@
 #include "level/Level.h"
 #include "player/PlayerManager.h"
 #include "save/DailyChallenge.h"
+#include "save/GameState.h"
 #include "save/Seeds.h"
 #include "ui/HUD.h"
 
@@ -53,6 +55,21 @@ public:
                   const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed);
     Entity_NPC* SpawnEntityDesc(const EntityDesc& desc, const ZIRK::Math::Vector2& position, Entity* spawner);
     void LogSpawnTime() const;
+
+    // Least forms of the runs, the frame's input, interpolation and rendering: they do
+    // nothing yet.
+    void StartNewRun(int, int, int, Seeds) {}
+    void ContinueRun(GameState&) {}
+    void ContinueRerun(GameState&) {}
+    void StartDailyRun(DailyChallenge&) {}
+    void StartDebugRun(int, int, const std::string&) {}
+    void Exit(bool) {}
+    void HandleFrameInput() {}
+    void RestorePositions() {}
+    void Interpolate() {}
+    void Render() {}
+    // The window layout changed: the run's surfaces are made again.
+    void SetLayoutChanged() {}
 
     // One logic step of the simulation.
     void Update();

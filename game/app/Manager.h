@@ -1,39 +1,234 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "Graphics/Color.h"
+#include "Graphics/Font.h"
+#include "Graphics/ImageBase.h"
+#include "Graphics/ImageManager.h"
+#include "Input/KeyConfigs.h"
+#include "animation/ANM2.h"
 #include "app/Options.h"
 #include "audio/Music.h"
 #include "audio/SFXManager.h"
+#include "cutscene/CutscenePlayer.h"
+#include "cutscene/NightmareScene.h"
+#include "entity/EntityConfig.h"
+#include "save/AchievementPopup.h"
+#include "save/DailyChallenge.h"
+#include "save/GameState.h"
 #include "save/PersistentGameData.h"
+#include "save/Seeds.h"
 
-// The top-level application object. Least form: the state, the frame counter,
-// the members the audio managers use and the save slot's progress.
+// The application: one state at a time (menus, a run, a cutscene or the between-floor scene),
+// the requests that move between them, the user's options, the content and the translations.
+// Requests only record what is wanted; the next Update carries them out, so no state is torn
+// down in the middle of its own update.
 class Manager
 {
 public:
-    static constexpr int kStateCutscene = 3;
+    enum State : int
+    {
+        STATE_NONE = 0,
+        STATE_MENU = 1,
+        STATE_GAME = 2,
+        STATE_CUTSCENE = 3,
+        STATE_NIGHTMARE = 4,
+    };
 
-    // 0 none, 1 menu, 2 game, 3 cutscene, 4 nightmare scene.
-    int GetState() const { return m_state; }
-    int GetFrameCounter() const { return m_frameCounter; }
-    // One pass of the main loop; the least form only counts it.
+    static constexpr int kTitleScreen = 1;
+    static constexpr int kSaveSlotScreen = 9;
+    static constexpr int kMenuMusic = 62;
+    static constexpr int kMuteAction = 18;
+    static constexpr int kFullscreenAction = 17;
+    // Frames the mouse cursor stays visible after it last moved.
+    static constexpr int kCursorShowFrames = 300;
+
+    enum FontId : int
+    {
+        FONT_TERMINUS = 0,
+        FONT_TERMINUS_SMALL = 1,
+        FONT_TEMPESTA = 2,
+        FONT_UPHEAVAL = 3,
+        FONT_KETTLEBY = 4,
+        FONT_COUNT = 5,
+    };
+
+    struct RunStartRequest
+    {
+        uint8_t pending = 0;
+        uint8_t continueRun = 0;
+        uint8_t continueRerun = 0;
+        int playerType = 0;
+        int challenge = 0;
+        Seeds seeds;
+        int difficulty = 0;
+        uint8_t debugRun = 0;
+        int debugStage = 0;
+        int debugStageType = 0;
+        std::string debugRoomFile;
+        DailyChallenge daily;
+    };
+
+    Manager();
+    ~Manager();
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+
+    void Init();
     void Update();
+    void Render();
 
-    Music& GetMusic() { return m_music; }
-    SFXManager& GetSFXManager() { return m_sfxManager; }
+    void RequestRunStart(int playerType, int challenge, int difficulty, Seeds seeds);
+    void RequestContinueRun();
+    void RequestContinueRerun();
+    void RequestDebugRunStart(int stage, int stageType, const std::string& roomFile);
+    void RequestCutscene(int id, bool endsGame);
+    void RequestMenu(int screen, const ZIRK::Graphics::Color& fadeColor);
+    void RequestNightmare(uint8_t param);
+
+    // The window changed size: the layout of the logical screen (or of the cutscene picture)
+    // is computed again and the render surfaces are rebuilt at the next Render.
+    void ComputeRenderLayout(int windowWidth, int windowHeight);
+    void ComputeCutsceneLayout(int windowWidth, int windowHeight, bool letterbox);
+
+    void LoadContent();
+    void ReloadContent();
+    void ReloadLocalisedContent();
+    EntityConfig& GetEntityConfig() { return m_entityConfig; }
+    ZIRK::Graphics::Font& GetFont(FontId id) { return m_fonts[id]; }
+    void LoadTranslationStrings();
+    // Makes each missing full-screen surface at the render-target size: the filter's and the
+    // colour correction's when their switches are on, and the one the frame is scaled from.
+    void CreateSurfaces();
+    // The text of key in the current language; empty when there is none.
+    const char16_t* Translate(const char* key) const;
+
+    // An image by resource path, an enabled mod's copy first; an empty handle when it cannot be loaded.
+    static ZIRK::Graphics::ImageHandle LoadImage(const char* path,
+                                                 const ZIRK::Graphics::VertexAttribute* format =
+                                                     ZIRK::Graphics::TexturedAttributes,
+                                                 bool forceNew = false);
+    // The pair of loading-screen pictures numbered from n, from the greed set while a greed
+    // run is being started.
+    void LoadLoadingImage(uint32_t n);
+    // The pair alternates every 8 passes, centred on the logical screen.
+    void RenderLoadingImage(float alpha);
+    void SetLoadingDifficulty(int difficulty) { m_loadingDifficulty = difficulty; }
+    // When the current loading pictures were loaded (system milliseconds).
+    uint32_t GetLoadingImageTime() const { return m_loadingImageTime; }
+    // Makes the first attached gamepad the one that drives the menus; false with none.
+    bool AnyControllerConnected();
+    int GetActiveControllerIndex() const { return m_activeControllerIndex; }
+
+    // Save files go to the cloud folder when it runs and the option allows it.
+    bool UseSteamCloud() const;
+    // Least form: the daily run's date is not kept yet.
+    void UpdateDailyDate() {}
+
+    State GetState() const { return m_state; }
+    State GetPreviousState() const { return m_previousState; }
+    int GetFrameCounter() const { return m_frameCounter; }
+    const RunStartRequest& GetRunStartRequest() const { return m_runStart; }
     Options& GetOptions() { return m_options; }
+    Music& GetMusic() { return m_music; }
+    SFXManager& GetSFXManager() { return m_sfx; }
+    CutscenePlayer& GetCutscenePlayer() { return m_cutscenePlayer; }
+    AchievementPopup& GetAchievementPopup() { return m_achievementPopup; }
     PersistentGameData& GetPersistentGameData() { return m_persistentGameData; }
+    int GetCurrentSaveSlot() const { return m_currentSaveSlot; }
+    bool IsWindowFocused() const { return m_windowFocused != 0; }
+    void SetWindowFocused(bool focused) { m_windowFocused = focused ? 1 : 0; }
+    // Cleared while text is typed (the console), so the global keys do not fire.
+    void SetGlobalKeysEnabled(bool enabled) { m_globalKeysEnabled = enabled ? 1 : 0; }
+    bool IsLayoutChanged() const { return m_layoutChanged != 0; }
+    int GetCursorTimer() const { return m_cursorTimer; }
+    const ANM2& GetCursorSprite() const { return m_cursor; }
+    const ANM2& GetButtonGlyphSprite() const { return m_buttonGlyphs; }
+    ZIRK::Graphics::ProceduralImageBase* GetRenderSurface() const { return m_renderSurface.Get(); }
+    ZIRK::Graphics::ProceduralImageBase* GetFilterSurface() const { return m_filterSurface.Get(); }
+    ZIRK::Graphics::ProceduralImageBase* GetColorCorrectionSurface() const { return m_colorCorrectionSurface.Get(); }
 
 private:
-    int m_state = 0;
-    int m_frameCounter = 0;
-    Music m_music;
-    SFXManager m_sfxManager;
-    Options m_options;
+    void StartGame();
+    void StartRequestedRun();
+    void OpenMenu();
+    void StartRequestedCutscene();
+    void StartRequestedNightmare();
+    void EndFinishedScene();
+    void LeaveState();
+    void UpdateGlobalKeys();
+    void UpdateCurrentState();
+    void ResyncAchievements();
+    void UpdateCursor();
+    void ReleaseSurfaces();
+    void PresentFirstFrame();
+    // Render passes: a surface becomes the target, and is resolved into the one below.
+    void PushSurface(ZIRK::Graphics::ProceduralImageBase* surface);
+    void ResolveColorCorrection();
+    void ResolveFilter();
+    void ResolveScale();
+    void RenderCurrentState();
+    void ClearRequests();
+    void LoadEntityContent();
+    void LoadFonts();
+    void FinishLayout(int framebufferWidth, int windowWidth, float multiplier);
+    static void OnDeviceAttached(int deviceIndex, void* user);
+
+    State m_state = STATE_NONE;
+    State m_previousState = STATE_NONE;
+    int m_currentSaveSlot = 0;
     PersistentGameData m_persistentGameData;
+    GameState m_gameState;
+    CutscenePlayer m_cutscenePlayer;
+    NightmareScene m_nightmareScene;
+    AchievementPopup m_achievementPopup;
+    Music m_music;
+    SFXManager m_sfx;
+    Options m_options;
+    // Also holds the player and co-op baby configurations.
+    EntityConfig m_entityConfig;
+    int m_frameCounter = 0;
+    int m_quickRestartCount = 0;
+    uint8_t m_globalKeysEnabled = 0;
+    int m_activeControllerIndex = 0;
+    KeyConfigs m_keyConfigs;
+    ANM2 m_buttonGlyphs;
+    ZIRK::Graphics::ImageHandle m_loadingImages[2];
+    uint32_t m_loadingImageTime = 0;
+    int m_loadingDifficulty = 0;
+
+    RunStartRequest m_runStart;
+    uint8_t m_saveOnLeave = 0;
+    uint8_t m_menuPending = 0;
+    int m_menuScreen = 0;
+    ZIRK::Graphics::Color m_menuFadeColor;
+    uint8_t m_cutscenePending = 0;
+    int m_cutsceneId = 0;
+    uint8_t m_cutsceneEndsGame = 0;
+    uint8_t m_nightmarePending = 0;
+    uint8_t m_nightmareParam = 0;
+
+    std::map<std::string, std::u16string, std::less<>> m_translations;
+
+    ZIRK::Graphics::ProceduralImageHandle m_filterSurface;
+    ZIRK::Graphics::ProceduralImageHandle m_colorCorrectionSurface;
+    ZIRK::Graphics::ProceduralImageHandle m_renderSurface;
+
+    ANM2 m_cursor;
+    float m_lastMouseX = 0.0f;
+    float m_lastMouseY = 0.0f;
+    int m_cursorTimer = 0;
+    uint8_t m_layoutChanged = 0;
+    uint8_t m_windowFocused = 0;
+
+    ZIRK::Graphics::Font m_fonts[FONT_COUNT];
 };
 
-// Null while no Manager exists.
 extern Manager* g_Manager;
 
-// Plays a sound effect by id through the Manager's sound-effect manager.
+// Plays a sound effect by id through the Manager's sound-effect manager. Under the special
+// seed that garbles sounds, every sound is replaced by one of two others.
 void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch);

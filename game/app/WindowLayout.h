@@ -1,18 +1,28 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Math/Vector2.h"
 
-// Process-wide layout of the logical screen, recomputed whenever the window's size changes.
-// Until then they hold the layout of the default 960 x 540 window on a display of one pixel
-// per point.
+// Process-wide layout of the logical screen, recomputed whenever the window's size changes
+// (RenderLayout). Until then they hold the layout of the default 960 x 540 window on a display
+// of one pixel per point.
 
-// Framebuffer pixels per window point.
+// Framebuffer pixels per window point, a whole number.
 extern float PixelsPerPoint;
-// Window points per game pixel.
+// Window points per game pixel: the scale the frame is finally shown at.
 extern float PointScale;
 // The logical screen in game pixels.
 extern float ScreenWidth;
 extern float ScreenHeight;
+// Render-target pixels per game pixel, divided by PixelsPerPoint.
+extern float RenderScale;
+// The area of the window the game occupies, in framebuffer pixels, and its position.
+extern uint32_t ViewportSize[2];
+extern float ViewportOffset[2];
+// The size of the frame the game draws, in framebuffer pixels.
+extern uint32_t RenderTargetWidth;
+extern uint32_t RenderTargetHeight;
 
 // The room's world position on the logical screen. With snap, each coordinate is rounded to
 // whole framebuffer pixels. The camera offset is not applied.

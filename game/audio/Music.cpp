@@ -70,7 +70,7 @@ float Music::VolumeOption()
 
 bool Music::IsCutsceneRunning()
 {
-    return g_Manager != nullptr && g_Manager->GetState() == Manager::kStateCutscene;
+    return g_Manager != nullptr && g_Manager->GetState() == Manager::STATE_CUTSCENE;
 }
 
 bool Music::LoadXml(const char* path, bool append)

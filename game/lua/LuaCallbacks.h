@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "Math/Vector2.h"
 #include "entity/Entity.h"
@@ -9,6 +10,12 @@
 class LuaCallbacks
 {
 public:
+    static constexpr int kHookActionTriggered = 1;
+
+    // The input-action hook: a mod's answer to whether the action counts, if any mod gives
+    // one. Least form: no mod answers.
+    static std::optional<bool> PreActionHookB(Entity*, int, int) { return std::nullopt; }
+
     // Lets the mods rewrite a spawn request before it is served: each value a callback
     // replaces is written back, and later callbacks see it.
     static void PreEntitySpawn(int32_t& type, int32_t& variant, int32_t& subtype,

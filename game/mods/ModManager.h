@@ -1,14 +1,36 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// The mods and their resource overrides. Least form: only the resource lookup,
-// and no mod is ever enabled yet.
+// The mods and their resource overrides. Least form: no mod is ever found or enabled.
 class ModManager
 {
 public:
+    // One mod folder of the modding folder.
+    struct Mod
+    {
+        std::string directory;
+        std::string version;
+        // The user-content id the mod was installed from, as text; empty for local mods.
+        std::string id;
+        bool enabled = false;
+    };
+
     // The path of the first enabled mod's copy of a resource, else the path unchanged.
     std::string ResolveResourcePath(const std::string& path) const;
+
+    void ScanMods() {}
+    void LoadShaders() {}
+    // Loads the content files again with every enabled mod's additions.
+    void ReloadContent() {}
+    void UnloadMods() {}
+    // Closes and opens the scripting engine, scans the mods again and reloads the content.
+    void ReloadMods() {}
+    const std::vector<Mod>& GetMods() const { return m_mods; }
+
+private:
+    std::vector<Mod> m_mods;
 };
 
 extern ModManager g_ModManager;

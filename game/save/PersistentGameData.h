@@ -3,18 +3,25 @@
 #include <bitset>
 #include <cstdint>
 
-// A save slot's progress. Least form: the achievement flags that the entity model reads
-// and sets; the counters, the file and the platform mirror come with the saves.
+// Least form of a save slot's progress: the achievement flags that the game reads and sets,
+// kept in memory and never written.
 class PersistentGameData
 {
 public:
     static constexpr int32_t kAchievementCount = 404;
+
+    // Marks unlocked every achievement the platform reports as achieved.
+    void TakeOverPlatformAchievements() {}
+    void SaveDatedBackup() {}
+    void SaveLocal() {}
+    void SaveSteamCloud() {}
 
     // True when newly unlocked; false when it already was, or for an unknown id.
     bool UnlockAchievement(int32_t achievement);
     bool IsAchievementUnlocked(int32_t achievement) const;
 
     uint8_t dirty = 0;
+    uint8_t hasFile = 0;
 
 private:
     std::bitset<kAchievementCount> m_Achievements;

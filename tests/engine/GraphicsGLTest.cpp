@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -303,6 +304,25 @@ TEST_F(GraphicsGLTest, PostEffectsWithNeutralSettingsShowTheTexture)
         ExpectPixel(static_cast<uint32_t>(x) + 8, 8, Expected(shown.R, shown.G, shown.B, 1.0f));
         x += 16.0f;
     }
+    ReleaseShaders();
+}
+
+TEST_F(GraphicsGLTest, ColourCorrectionAppliesExposureThenGamma)
+{
+    InitializeShaders();
+    const Color texel(0.8f, 0.4f, 0.2f, 1.0f);
+    const float exposure = 1.5f;
+    const float gamma = 2.0f;
+    ProceduralImageHandle image = Solid(texel.R, texel.G, texel.B);
+    image->SetAttributeFormat(ColorCorrectionAttributes);
+    g_GraphicsManager.SetShader(&g_ColorCorrectionShader);
+    float* vertex = image->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), GraphicsTest::kWhite);
+    ASSERT_NE(vertex, nullptr);
+    FillExtras(vertex, image->GetVertexSize(), 5, {exposure, gamma});
+    g_GraphicsManager.Present();
+
+    const auto corrected = [&](float c) { return std::pow(std::min(c * exposure, 1.0f), gamma); };
+    ExpectPixel(8, 8, Expected(corrected(texel.R), corrected(texel.G), corrected(texel.B), 1.0f));
     ReleaseShaders();
 }
 

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_AnmCache.ParseAnm2Text(text.data(), kPath, kPath, 0);
     {
         ANM2 sprite;
-        sprite.Load(kPath);
+        sprite.Load(kPath, false);
         Exercise(sprite);
         ANM2 copy(sprite);
         copy.Update();

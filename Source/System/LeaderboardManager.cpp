@@ -1,0 +1,7 @@
+#include "System/LeaderboardManager.h"
+
+namespace ZIRK::System {
+
+LeaderboardManager g_LeaderboardManager;
+
+} // namespace ZIRK::System

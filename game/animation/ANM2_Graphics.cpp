@@ -1,0 +1,33 @@
+#include <string>
+
+#include "animation/ANM2.h"
+#include "animation/AnmCache.h"
+#include "animation/SpriteDrawState.h"
+#include "app/Manager.h"
+
+void ANM2::LoadGraphics()
+{
+    for (AnmLayerState& state : LayerStates)
+    {
+        if (!state.GraphicsLoaded)
+            LoadLayerGraphics(state);
+    }
+}
+
+void ANM2::LoadLayerGraphics(AnmLayerState& state)
+{
+    if (state.Image)
+    {
+        const char* previousPath = state.Image->GetPath();
+        const std::string path = previousPath != nullptr ? previousPath : "";
+        state.Image = ZIRK::Graphics::ImageHandle();
+        state.Texels.reset();
+        g_AnmCache.PurgeImage(path);
+    }
+    state.Image = Manager::LoadImage(state.SpritesheetPath.c_str(), ZIRK::Graphics::TexturedAttributes);
+    state.GraphicsLoaded = state.Image && state.Image->IsLoaded();
+    if (state.GraphicsLoaded)
+        SpriteDrawState::UseColorOffsetLayout(*state.Image);
+    g_AnmCache.AddImage(state.Image);
+    state.Texels = g_AnmCache.GetImageTexels(state.Image);
+}

@@ -1,0 +1,52 @@
+#include "app/FramePacer.h"
+
+#include <cmath>
+
+void FramePacer::BeginFrame()
+{
+    const double start = m_clock();
+    const double elapsed = start - m_frameStart;
+    m_frameStart = start;
+
+    if (kFrameSeconds / elapsed > kFastRatio)
+    {
+        ++m_fastFrames;
+        if (m_fastFrames > kSwitchAfterFrames)
+        {
+            m_forcedWait = true;
+            m_unsleptFrames = 0;
+        }
+    }
+    else
+    {
+        m_fastFrames = 0;
+    }
+}
+
+void FramePacer::EndFrame(bool verticalSync, bool videoPlaying)
+{
+    if (!m_forcedWait && verticalSync)
+        return;
+
+    const double end = m_frameStart + kFrameSeconds;
+    const double remainingMs = std::trunc((end - m_clock()) * 1000.0) - 1.0;
+    const uint32_t sleepMs = remainingMs > 0.0 ? static_cast<uint32_t>(remainingMs) : 0;
+    if (sleepMs > 0)
+    {
+        m_unsleptFrames = 0;
+        if (!videoPlaying)
+            m_sleep(sleepMs);
+    }
+    else
+    {
+        ++m_unsleptFrames;
+        if (m_unsleptFrames > kSwitchAfterFrames)
+        {
+            m_forcedWait = false;
+            m_fastFrames = 0;
+        }
+    }
+    while (m_clock() - m_frameStart < kFrameSeconds)
+    {
+    }
+}

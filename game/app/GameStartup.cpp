@@ -1,0 +1,190 @@
+#include "app/GameStartup.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "Filesys/FileManager.h"
+#include "Filesys/SaveDataManager.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PostEffectShaders.h"
+#include "Math/Random.h"
+#include "Platform/Clock.h"
+#include "Platform/OnlineClient.h"
+#include "System/Log.h"
+#include "System/TrophyManager.h"
+#include "app/Game.h"
+#include "app/InstalledMods.h"
+#include "app/Manager.h"
+#include "app/Version.h"
+#include "app/WindowCallbacks.h"
+#include "animation/AnmCache.h"
+#include "lua/LuaEngine.h"
+#include "ui/MenuManager.h"
+
+namespace {
+
+constexpr int kIntroCutscene = 1;
+constexpr int kStatsVersion = 1000;
+constexpr const char* kStatsVersionName = "version";
+
+// The packed archives, in the order their entries take precedence. No checksum lists are
+// shipped: the archives are built from the loose tree at build time.
+constexpr const char* kArchives[] = {
+    "resources/packed/animations.a", "resources/packed/config.a", "resources/packed/fonts.a",
+    "resources/packed/graphics.a",   "resources/packed/music.a",  "resources/packed/rooms.a",
+    "resources/packed/sfx.a",        "resources/packed/videos.a", "packed/harrowdeep.a",
+    "packed/harrowdeep_kr.a",        "packed/harrowdeep_jp.a",    "packed/harrowdeepp.a",
+    "packed/harrowdeepp_kr.a",       "packed/harrowdeepp_jp.a",   "secret.a",
+};
+
+// The value after an option's "=", up to a further "=".
+std::string OptionValue(const char* argument)
+{
+    const char* value = std::strchr(argument, '=') + 1;
+    const char* end = std::strchr(value, '=');
+    return end != nullptr ? std::string(value, end) : std::string(value);
+}
+
+int DecimalValue(const std::string& text)
+{
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+bool StartsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+void LogPhaseTime(const char* phase, uint32_t start)
+{
+    Log(LOG_INFO, "%s: %ld milliseconds\n", phase, static_cast<long>(ZIRK::Platform::GetMilliseconds() - start));
+}
+
+void LoadArchives()
+{
+    const uint32_t start = ZIRK::Platform::GetMilliseconds();
+    for (const char* archive : kArchives)
+        ZIRK::Filesys::g_FileManager.LoadArchive(archive, nullptr, 0);
+    LogPhaseTime("load archives", start);
+}
+
+void PreloadAnimations()
+{
+    const uint32_t start = ZIRK::Platform::GetMilliseconds();
+    g_AnmCache.PreloadBinary("animations.b");
+    LogPhaseTime("preload anm2", start);
+}
+
+} // namespace
+
+CommandLineRun ParseCommandLineRun(int argc, const char* const* argv)
+{
+    CommandLineRun run;
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* argument = argv[i];
+        if (StartsWith(argument, "--set-stage="))
+            run.stage = DecimalValue(OptionValue(argument));
+        else if (StartsWith(argument, "--set-stage-type="))
+            run.stageType = DecimalValue(OptionValue(argument));
+        else if (StartsWith(argument, "--load-room="))
+            run.roomFile = OptionValue(argument);
+        else
+            continue;
+        run.requested = true;
+    }
+    return run;
+}
+
+bool HasLuaDebugOption(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--luadebug") == 0)
+            return true;
+    return false;
+}
+
+bool InitGame(int argc, const char* const* argv)
+{
+    g_LuaEngine = new LuaEngine();
+    g_LuaEngine->Open(HasLuaDebugOption(argc, argv));
+
+    ZIRK::Filesys::g_FileManager.SetResourceRoot("resources/");
+    ZIRK::Filesys::g_SaveDataManager.Init();
+    Log(LOG_INFO, "%s", kVersionBanner);
+    SeedRandom(static_cast<uint32_t>(std::time(nullptr)) + ZIRK::Platform::GetMilliseconds());
+    ZIRK::Graphics::InitializeShaders();
+
+    ZIRK::System::g_TrophyManager.SetStatsReceivedCallback(&CheckSteamStatsVersion);
+    if (ZIRK::System::g_TrophyManager.HasReceivedStats())
+        CheckSteamStatsVersion();
+
+    ZIRK::Graphics::g_GraphicsManager.SetResizeCallback(&OnWindowResize);
+    ZIRK::Graphics::g_GraphicsManager.SetMoveCallback(&OnWindowMove);
+    ZIRK::Graphics::g_GraphicsManager.SetFocusCallback(&OnWindowFocus);
+    ZIRK::Graphics::g_GraphicsManager.SetPremultipliedAlpha(true);
+
+    LoadArchives();
+    PreloadAnimations();
+
+    g_Manager = new Manager();
+    g_Manager->Init();
+    g_Manager->UpdateDailyDate();
+    UpdateInstalledMods();
+
+    const CommandLineRun run = ParseCommandLineRun(argc, argv);
+    if (run.requested)
+        g_Manager->RequestDebugRunStart(run.stage, run.stageType, run.roomFile);
+    else
+        g_Manager->RequestCutscene(kIntroCutscene, true);
+    return true;
+}
+
+void ShutdownGame()
+{
+    if (g_Manager != nullptr)
+    {
+        g_Manager->GetOptions().Save();
+        PersistentGameData& progress = g_Manager->GetPersistentGameData();
+        if (g_Manager->GetCurrentSaveSlot() != 0 && progress.dirty && progress.hasFile)
+        {
+            progress.dirty = 0;
+            progress.SaveDatedBackup();
+            if (g_Manager->UseSteamCloud())
+                progress.SaveSteamCloud();
+            else
+                progress.SaveLocal();
+        }
+        if (g_Manager->GetState() == Manager::STATE_GAME && g_Game != nullptr)
+            g_Game->Exit(true);
+    }
+    delete g_MenuManager;
+    g_MenuManager = nullptr;
+    delete g_Game;
+    g_Game = nullptr;
+    delete g_Manager;
+    g_Manager = nullptr;
+    g_AnmCache.Shutdown();
+    ZIRK::Graphics::ReleaseShaders();
+    if (g_LuaEngine != nullptr)
+    {
+        g_LuaEngine->Close();
+        delete g_LuaEngine;
+        g_LuaEngine = nullptr;
+    }
+}
+
+void CheckSteamStatsVersion()
+{
+    ZIRK::Platform::UserStatistics* statistics = ZIRK::Platform::GetUserStatistics();
+    int version = 0;
+    if (statistics == nullptr || !statistics->GetStat(kStatsVersionName, version) || version == kStatsVersion)
+        return;
+    Log(LOG_INFO, "Upgrading from an unsupported version. Deleting all Steam stats.\n");
+    statistics->ResetAllStats(true);
+    statistics->SetStat(kStatsVersionName, kStatsVersion);
+    statistics->StoreStats();
+}

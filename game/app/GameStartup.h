@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// A run the command line asks for instead of the intro.
+struct CommandLineRun
+{
+    bool requested = false;
+    int stage = 1;
+    int stageType = 0;
+    // A file the run opens, nothing more.
+    std::string roomFile;
+};
+
+// "--set-stage=", "--set-stage-type=" and "--load-room=" at the start of an argument, each
+// followed by its value up to a further "="; later arguments override earlier ones and
+// anything else is ignored. argv[0] is the program.
+CommandLineRun ParseCommandLineRun(int argc, const char* const* argv);
+// "--luadebug" as a whole argument.
+bool HasLuaDebugOption(int argc, const char* const* argv);
+
+// Brings up everything the game needs once the engine runs: the scripting engine, the
+// resource tree, the archives, the Manager with its content, and the first request (the
+// intro, or the command line's run). Always true.
+bool InitGame(int argc, const char* const* argv);
+// Writes the options and the progress, ends the run and frees what InitGame made.
+void ShutdownGame();
+
+// A statistics set of another version is cleared and stamped with this one.
+void CheckSteamStatsVersion();

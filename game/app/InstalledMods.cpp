@@ -1,0 +1,204 @@
+#include "app/InstalledMods.h"
+
+#include <climits>
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <rapidxml/rapidxml.hpp>
+#include <system_error>
+#include <vector>
+
+#include "Filesys/FileManager.h"
+#include "Filesys/Path.h"
+#include "Filesys/StreamBase.h"
+#include "System/Log.h"
+#include "System/TextHelpers.h"
+#include "System/UgcManager.h"
+#include "app/SaveDataPaths.h"
+#include "mods/ModManager.h"
+
+namespace fs = std::filesystem;
+using ZIRK::System::g_UgcManager;
+using ZIRK::System::UgcManager;
+
+namespace {
+
+constexpr uint32_t kMaxSubscribedItems = 1024;
+// Far above any real metadata file.
+constexpr uint32_t kMaxMetadataSize = 1024 * 1024;
+constexpr const char* kDisableMarker = "disable.it";
+
+std::vector<long> VersionNumbers(const std::string& version)
+{
+    std::vector<long> numbers;
+    for (const std::string& piece : SplitString(version, '.'))
+        numbers.push_back(std::strtol(piece.c_str(), nullptr, 10));
+    return numbers;
+}
+
+std::string ChildText(const rapidxml::xml_node<>* root, const char* name)
+{
+    const rapidxml::xml_node<>* child = root->first_node(name);
+    return child != nullptr ? std::string(child->value(), child->value_size()) : std::string();
+}
+
+// The item's metadata, read by its absolute path as the user's folders spell it.
+bool ReadItemMetadata(const std::string& installFolder, ModMetadata& metadata)
+{
+    const std::string path = installFolder + "/metadata.xml";
+    const bool lowerCase = ZIRK::Filesys::g_LowerCasePaths;
+    ZIRK::Filesys::g_LowerCasePaths = false;
+    std::unique_ptr<ZIRK::Filesys::StreamBase> file(ZIRK::Filesys::g_FileManager.Open(path.c_str()));
+    ZIRK::Filesys::g_LowerCasePaths = lowerCase;
+    if (!file || file->GetLength() > kMaxMetadataSize)
+        return false;
+    std::vector<char> text(file->GetLength() + 1, '\0');
+    file->Read(text.data(), 1, file->GetLength());
+    return ParseModMetadata(text.data(), path.c_str(), metadata);
+}
+
+const ModManager::Mod* FindInstalledMod(const std::string& id)
+{
+    for (const ModManager::Mod& mod : g_ModManager.GetMods())
+        if (mod.id == id)
+            return &mod;
+    return nullptr;
+}
+
+bool UpdateFromItem(uint64_t item)
+{
+    std::string installFolder;
+    if ((g_UgcManager.GetItemState(item) & UgcManager::kStateInstalled) == 0 ||
+        !g_UgcManager.GetItemInstallFolder(item, installFolder))
+        return false;
+    ModMetadata metadata;
+    if (!ReadItemMetadata(installFolder, metadata) || metadata.id.empty() || metadata.directory.empty())
+        return false;
+    const ModManager::Mod* installed = FindInstalledMod(metadata.id);
+    if (installed != nullptr && !IsModUpdateWanted(installed->version, metadata.version))
+        return false;
+    const std::string target = metadata.directory + "_" + metadata.id;
+    if (!IsPlainFolderName(target))
+    {
+        Log(LOG_WARN, "Not installing mod '%s': its folder name would leave the mods folder\n", metadata.name.c_str());
+        return false;
+    }
+    Log(LOG_INFO, "Updating mod '%s'\n", metadata.name.c_str());
+    return InstallModCopy(installFolder, target);
+}
+
+bool IsNumericId(const std::string& id)
+{
+    if (id.empty() || id.size() > 20)
+        return false;
+    for (char c : id)
+        if (c < '0' || c > '9')
+            return false;
+    return std::strtoull(id.c_str(), nullptr, 10) != 0;
+}
+
+bool IsSubscribed(const std::string& id)
+{
+    const uint64_t item = std::strtoull(id.c_str(), nullptr, 10);
+    return (g_UgcManager.GetItemState(item) & UgcManager::kStateSubscribed) != 0;
+}
+
+} // namespace
+
+bool ParseModMetadata(char* text, const char* path, ModMetadata& metadata)
+{
+    rapidxml::xml_document<> document;
+    try
+    {
+        document.parse<rapidxml::parse_default>(text);
+    }
+    catch (const rapidxml::parse_error& error)
+    {
+        Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n", path,
+            error.what(), static_cast<int>(error.where<char>() - text));
+    }
+    const rapidxml::xml_node<>* root = document.first_node("metadata");
+    if (root == nullptr)
+        return false;
+    metadata.name = ChildText(root, "name");
+    metadata.directory = ChildText(root, "directory");
+    metadata.id = ChildText(root, "id");
+    metadata.version = ChildText(root, "version");
+    return true;
+}
+
+bool IsModUpdateWanted(const std::string& installedVersion, const std::string& workshopVersion)
+{
+    const std::vector<long> installed = VersionNumbers(installedVersion);
+    const std::vector<long> workshop = VersionNumbers(workshopVersion);
+    for (size_t i = 0; i < installed.size() && i < workshop.size(); ++i)
+        if (installed[i] != workshop[i])
+            return workshop[i] > installed[i];
+    return installed.size() != workshop.size();
+}
+
+bool IsPlainFolderName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+bool InstallModCopy(const std::string& sourceFolder, const std::string& targetName)
+{
+    if (!IsPlainFolderName(targetName))
+        return false;
+    const fs::path target = fs::path(ModDataPath) / targetName;
+    const fs::path staging = fs::path(ModDataPath) / (targetName + ".new");
+    std::error_code error;
+    const bool disabled = fs::exists(target / kDisableMarker, error);
+    fs::remove_all(staging, error);
+    fs::copy(sourceFolder, staging, fs::copy_options::recursive, error);
+    if (error)
+    {
+        Log(LOG_ERROR, "Could not copy mod %s: %s\n", targetName.c_str(), error.message().c_str());
+        fs::remove_all(staging, error);
+        return false;
+    }
+    if (disabled)
+        std::ofstream(staging / kDisableMarker);
+    fs::remove_all(target, error);
+    fs::rename(staging, target, error);
+    if (error)
+    {
+        Log(LOG_ERROR, "Could not replace mod %s: %s\n", targetName.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool RemoveModFolder(const std::string& name)
+{
+    if (!IsPlainFolderName(name))
+        return false;
+    std::error_code error;
+    return fs::remove_all(fs::path(ModDataPath) / name, error) > 0;
+}
+
+void UpdateInstalledMods()
+{
+    if (!g_UgcManager.IsEnabled())
+        return;
+    bool changed = false;
+    std::vector<uint64_t> items(kMaxSubscribedItems);
+    const uint32_t count = std::min(g_UgcManager.GetSubscribedItems(items.data(), kMaxSubscribedItems), kMaxSubscribedItems);
+    for (uint32_t i = 0; i < count; ++i)
+        changed = UpdateFromItem(items[i]) || changed;
+
+    for (const ModManager::Mod& mod : g_ModManager.GetMods())
+    {
+        if (IsNumericId(mod.id) && mod.directory.find(mod.id) != std::string::npos && !IsSubscribed(mod.id))
+        {
+            RemoveModFolder(mod.directory);
+            changed = true;
+        }
+    }
+    if (changed)
+        g_ModManager.ReloadMods();
+}

@@ -1,0 +1,151 @@
+#include "app/Manager.h"
+
+#include "Graphics/BlendMode.h"
+#include "Graphics/DisplayValues.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PostEffectShaders.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/Quad.h"
+#include "Graphics/RenderTargetStack.h"
+#include "app/Game.h"
+#include "app/WindowLayout.h"
+#include "ui/MenuManager.h"
+
+using ZIRK::Graphics::BlendMode;
+using ZIRK::Graphics::Color;
+using ZIRK::Graphics::g_GraphicsManager;
+using ZIRK::Graphics::ProceduralImageBase;
+
+namespace {
+
+// Writes a program's parameters into the last floats of each of a quad's four vertices.
+void WriteParameters(float* vertices, uint32_t vertexSize, const float* values, uint32_t count)
+{
+    if (vertices == nullptr)
+        return;
+    const uint32_t floatsPerVertex = vertexSize / sizeof(float);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        float* parameters = vertices + corner * floatsPerVertex + floatsPerVertex - count;
+        for (uint32_t i = 0; i < count; ++i)
+            parameters[i] = values[i];
+    }
+}
+
+// The surface's picture over the whole logical screen of the target below it.
+float* DrawOverScreen(ProceduralImageBase* surface)
+{
+    const ZIRK::Graphics::Quad screen(0.0f, 0.0f, ScreenWidth, ScreenHeight);
+    return surface->RenderDest(screen, Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+// Flushes what was drawn into the current surface and returns to the target below it.
+void FinishSurface()
+{
+    g_GraphicsManager.Present();
+    ZIRK::Graphics::PopRenderTarget();
+}
+
+} // namespace
+
+void Manager::Render()
+{
+    // Without interpolation a frame is drawn only right after a logic step.
+    if ((m_frameCounter & 1) == 0 && !m_options.EnableInterpolation)
+        return;
+    if (m_layoutChanged)
+    {
+        ReleaseSurfaces();
+        CreateSurfaces();
+        if (!g_GraphicsManager.IsFullscreen())
+        {
+            m_options.WindowWidth = g_GraphicsManager.GetWidth();
+            m_options.WindowHeight = g_GraphicsManager.GetHeight();
+        }
+        m_layoutChanged = 0;
+    }
+    g_GraphicsManager.ResetRenderTarget();
+
+    const bool scaled = m_state != STATE_CUTSCENE && m_renderSurface &&
+                        static_cast<uint32_t>(g_GraphicsManager.GetWidth()) != RenderTargetWidth;
+    const bool filtered = m_filterSurface && m_options.EnableFilter && m_options.Filter &&
+                          !m_cutscenePlayer.IsPlayingVideo();
+    const bool corrected = m_colorCorrectionSurface && m_options.EnableColorCorrection &&
+                           (m_options.Exposure != 1.0f || m_options.Brightness != 0.0f || m_options.Gamma != 1.0f ||
+                            m_options.Contrast != 1.0f);
+    if (scaled)
+        PushSurface(m_renderSurface.Get());
+    if (filtered)
+        PushSurface(m_filterSurface.Get());
+    if (corrected)
+        PushSurface(m_colorCorrectionSurface.Get());
+
+    RenderCurrentState();
+
+    if (corrected)
+        ResolveColorCorrection();
+    if (filtered)
+        ResolveFilter();
+    if (scaled)
+        ResolveScale();
+    g_GraphicsManager.Present();
+}
+
+void Manager::RenderCurrentState()
+{
+    switch (m_state)
+    {
+    case STATE_MENU:
+        if (g_MenuManager != nullptr)
+            g_MenuManager->Render();
+        break;
+    case STATE_GAME:
+        if (g_Game != nullptr)
+            g_Game->Render();
+        break;
+    case STATE_CUTSCENE:
+        m_cutscenePlayer.Render();
+        break;
+    case STATE_NIGHTMARE:
+        m_nightmareScene.Render();
+        break;
+    case STATE_NONE:
+        break;
+    }
+}
+
+void Manager::PushSurface(ProceduralImageBase* surface)
+{
+    ZIRK::Graphics::PushRenderTarget();
+    g_GraphicsManager.SetRenderTarget(surface, true);
+}
+
+void Manager::ResolveColorCorrection()
+{
+    FinishSurface();
+    g_GraphicsManager.SetShader(&ZIRK::Graphics::g_ColorCorrectionShader);
+    const float parameters[] = {m_options.Exposure, 1.0f / m_options.Gamma};
+    ProceduralImageBase* surface = m_colorCorrectionSurface.Get();
+    WriteParameters(DrawOverScreen(surface), surface->GetVertexSize(), parameters, 2);
+}
+
+void Manager::ResolveFilter()
+{
+    FinishSurface();
+    const uint32_t source = g_GraphicsManager.GetPremultipliedAlpha() ? BlendMode::FACTOR_ONE : BlendMode::FACTOR_SRC_ALPHA;
+    g_GraphicsManager.SetBlendFactors(source, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::FACTOR_ONE,
+                                      BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA);
+    g_GraphicsManager.SetShader(&ZIRK::Graphics::g_HQ4XShader);
+    ProceduralImageBase* surface = m_filterSurface.Get();
+    const float parameters[] = {static_cast<float>(surface->GetTextureWidth()),
+                                static_cast<float>(surface->GetTextureHeight()), 0.5f * PixelsPerPoint * RenderScale};
+    WriteParameters(DrawOverScreen(surface), surface->GetVertexSize(), parameters, 3);
+}
+
+void Manager::ResolveScale()
+{
+    FinishSurface();
+    g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
+                                      BlendMode::FACTOR_ZERO);
+    DrawOverScreen(m_renderSurface.Get());
+}

@@ -1,0 +1,346 @@
+#include "app/Manager.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "Graphics/PC/Manager.h"
+#include "Input/Manager.h"
+#include "animation/AnmCache.h"
+#include "System/Log.h"
+#include "app/Game.h"
+#include "lua/LuaCallbacks.h"
+#include "ui/MenuManager.h"
+
+namespace {
+
+// The key combination that takes the platform's achievements over into the save slot.
+constexpr ZIRK::Input::InputButton kKeyLeftAlt = 342;
+constexpr ZIRK::Input::InputButton kKeyF2 = 291;
+constexpr int kKeyboardDevice = 0;
+constexpr int kAnyDevice = -1;
+
+bool IsActionTriggered(int action)
+{
+    const std::optional<bool> answer =
+        LuaCallbacks::PreActionHookB(nullptr, LuaCallbacks::kHookActionTriggered, action);
+    if (answer.has_value())
+        return *answer;
+    return ZIRK::Input::g_InputManager.IsActionTriggered(action, kAnyDevice);
+}
+
+} // namespace
+
+void Manager::RequestRunStart(int playerType, int challenge, int difficulty, Seeds seeds)
+{
+    m_runStart.playerType = playerType;
+    m_runStart.challenge = challenge;
+    m_runStart.seeds = seeds;
+    m_runStart.difficulty = difficulty;
+    m_runStart.continueRun = 0;
+    m_runStart.continueRerun = 0;
+    m_runStart.debugRun = 0;
+    m_runStart.daily.Reset();
+    m_runStart.pending = 1;
+    m_quickRestartCount = 0;
+}
+
+void Manager::RequestContinueRun()
+{
+    m_runStart.continueRun = 1;
+    m_runStart.continueRerun = 0;
+    m_runStart.debugRun = 0;
+    m_runStart.daily.Reset();
+    m_runStart.pending = 1;
+    m_quickRestartCount = 0;
+}
+
+void Manager::RequestContinueRerun()
+{
+    m_runStart.continueRerun = 1;
+    m_runStart.continueRun = 0;
+    m_runStart.debugRun = 0;
+    m_runStart.daily.Reset();
+    m_runStart.pending = 1;
+    m_quickRestartCount = 0;
+}
+
+void Manager::RequestDebugRunStart(int stage, int stageType, const std::string& roomFile)
+{
+    m_runStart.debugRun = 1;
+    m_runStart.debugStage = stage;
+    m_runStart.debugStageType = stageType;
+    m_runStart.debugRoomFile = roomFile;
+    m_runStart.continueRun = 0;
+    m_runStart.continueRerun = 0;
+    m_runStart.daily.Reset();
+    m_runStart.pending = 1;
+    m_quickRestartCount = 0;
+}
+
+void Manager::RequestCutscene(int id, bool endsGame)
+{
+    m_cutsceneId = id;
+    m_cutsceneEndsGame = endsGame ? 1 : 0;
+    m_cutscenePending = 1;
+    m_achievementPopup.suppressed = 1;
+}
+
+void Manager::RequestMenu(int screen, const ZIRK::Graphics::Color& fadeColor)
+{
+    m_menuScreen = screen;
+    m_menuFadeColor = fadeColor;
+    m_menuPending = 1;
+}
+
+void Manager::RequestNightmare(uint8_t param)
+{
+    m_nightmareParam = param;
+    m_nightmarePending = 1;
+}
+
+void Manager::Update()
+{
+    // Without interpolation everything below runs on every other pass only.
+    if ((m_frameCounter & 1) != 0 && !m_options.EnableInterpolation)
+    {
+        ++m_frameCounter;
+        return;
+    }
+    StartGame();
+    OpenMenu();
+    StartRequestedCutscene();
+    StartRequestedNightmare();
+    EndFinishedScene();
+
+    ZIRK::Input::g_InputManager.Update();
+    UpdateGlobalKeys();
+
+    bool announcing = false;
+    if (m_achievementPopup.IsShowing() && !m_achievementPopup.suppressed)
+    {
+        m_achievementPopup.Update();
+        announcing = m_achievementPopup.IsShowing();
+    }
+    if (!announcing)
+        UpdateCurrentState();
+
+    m_music.Update();
+    if (m_options.MouseControl)
+        UpdateCursor();
+    ++m_frameCounter;
+}
+
+void Manager::UpdateCursor()
+{
+    GLFWwindow* window = ZIRK::Graphics::g_GraphicsManager.GetWindow();
+    if (window == nullptr)
+        return;
+    // Sticky buttons report a click that was released again before this poll.
+    glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
+    const bool clicked = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+    m_cursor.Play(clicked ? "Clicked" : "Idle", false);
+    double x = 0.0;
+    double y = 0.0;
+    glfwGetCursorPos(window, &x, &y);
+    const float mouseX = static_cast<float>(x);
+    const float mouseY = static_cast<float>(y);
+    if (mouseX != m_lastMouseX || mouseY != m_lastMouseY)
+        m_cursorTimer = kCursorShowFrames;
+    else if (m_cursorTimer > 0)
+        --m_cursorTimer;
+    m_lastMouseX = mouseX;
+    m_lastMouseY = mouseY;
+}
+
+void Manager::StartGame()
+{
+    if (!m_runStart.pending)
+        return;
+    LeaveState();
+    if (g_Game == nullptr)
+    {
+        g_Game = new Game();
+        g_Game->Load();
+    }
+    m_state = STATE_GAME;
+    m_nightmareScene.ResetStageIcons();
+    StartRequestedRun();
+    // The run's first logic step falls on this very pass.
+    if ((m_frameCounter & 1) != 0)
+        ++m_frameCounter;
+    m_runStart.pending = 0;
+    m_saveOnLeave = 1;
+}
+
+void Manager::StartRequestedRun()
+{
+    RunStartRequest& request = m_runStart;
+    if (request.continueRun || request.continueRerun)
+    {
+        if (request.continueRun)
+            g_Game->ContinueRun(m_gameState);
+        else
+            g_Game->ContinueRerun(m_gameState);
+        request.continueRun = 0;
+        request.continueRerun = 0;
+        request.playerType = m_gameState.playerType;
+        request.challenge = g_Game->Challenge;
+        request.difficulty = g_Game->Difficulty;
+        request.seeds = g_Game->GetSeeds();
+    }
+    else if (request.daily.IsActive())
+    {
+        g_Game->StartDailyRun(request.daily);
+    }
+    else if (request.debugRun)
+    {
+        g_Game->StartDebugRun(request.debugStage, request.debugStageType, request.debugRoomFile);
+    }
+    else
+    {
+        g_Game->StartNewRun(request.playerType, request.challenge, request.difficulty, request.seeds);
+    }
+}
+
+void Manager::OpenMenu()
+{
+    if (!m_menuPending)
+        return;
+    LeaveState();
+    m_state = STATE_MENU;
+    if (g_MenuManager == nullptr)
+    {
+        g_MenuManager = new MenuManager();
+        g_MenuManager->Init();
+    }
+    g_MenuManager->SetScreen(m_menuScreen);
+    g_MenuManager->FadeInFrom(m_menuFadeColor);
+    m_menuPending = 0;
+}
+
+void Manager::StartRequestedCutscene()
+{
+    if (!m_cutscenePending)
+        return;
+    if (m_cutsceneEndsGame)
+    {
+        // The run ends here without being saved.
+        m_saveOnLeave = 0;
+        LeaveState();
+    }
+    m_cutscenePlayer.Start(m_cutsceneId);
+    m_previousState = m_state;
+    m_state = STATE_CUTSCENE;
+    m_cutscenePending = 0;
+}
+
+void Manager::StartRequestedNightmare()
+{
+    if (!m_nightmarePending)
+        return;
+    m_nightmareScene.Start(m_nightmareParam);
+    m_previousState = m_state;
+    m_state = STATE_NIGHTMARE;
+    m_nightmarePending = 0;
+}
+
+void Manager::EndFinishedScene()
+{
+    const bool cutsceneOver = m_state == STATE_CUTSCENE && !m_cutscenePlayer.IsPlaying();
+    const bool nightmareOver = m_state == STATE_NIGHTMARE && !m_nightmareScene.IsActive();
+    if (!cutsceneOver && !nightmareOver)
+        return;
+    m_achievementPopup.suppressed = 0;
+    m_state = m_previousState;
+    if (cutsceneOver && m_cutsceneEndsGame)
+    {
+        RequestMenu(kTitleScreen, m_cutscenePlayer.GetFadeColor());
+        OpenMenu();
+    }
+    else if (m_state == STATE_MENU)
+    {
+        Log(LOG_INFO, "Cutscene End\n");
+        m_music.Crossfade(kMenuMusic);
+    }
+}
+
+void Manager::LeaveState()
+{
+    if (m_state == STATE_MENU)
+    {
+        delete g_MenuManager;
+        g_MenuManager = nullptr;
+    }
+    else if (m_state == STATE_GAME && g_Game != nullptr)
+    {
+        g_Game->Exit(m_saveOnLeave != 0);
+    }
+    g_AnmCache.PurgeUnusedImages();
+}
+
+void Manager::UpdateGlobalKeys()
+{
+    if (m_globalKeysEnabled)
+    {
+        if (IsActionTriggered(kMuteAction))
+        {
+            if (m_music.IsEnabled())
+                m_music.Disable();
+            else
+                m_music.Enable();
+        }
+        const bool fullscreen = ZIRK::Graphics::g_GraphicsManager.IsFullscreen();
+        if (fullscreen != (m_options.Fullscreen != 0))
+            m_options.SetFullscreen(fullscreen);
+        if (IsActionTriggered(kFullscreenAction))
+            m_options.SetFullscreen(!m_options.Fullscreen);
+    }
+    if (ZIRK::Input::g_InputManager.IsButtonPressed(kKeyLeftAlt, kAnyDevice) &&
+        ZIRK::Input::g_InputManager.IsButtonTriggered(kKeyF2, kKeyboardDevice) && m_state == STATE_MENU &&
+        g_MenuManager != nullptr && g_MenuManager->GetScreen() == kSaveSlotScreen)
+        ResyncAchievements();
+}
+
+void Manager::ResyncAchievements()
+{
+    m_persistentGameData.TakeOverPlatformAchievements();
+    m_persistentGameData.SaveDatedBackup();
+    if (UseSteamCloud())
+        m_persistentGameData.SaveSteamCloud();
+    else
+        m_persistentGameData.SaveLocal();
+}
+
+void Manager::UpdateCurrentState()
+{
+    const bool oddPass = (m_frameCounter & 1) != 0;
+    switch (m_state)
+    {
+    case STATE_MENU:
+        if (g_MenuManager != nullptr)
+            g_MenuManager->Update();
+        break;
+    case STATE_GAME:
+        if (g_Game == nullptr)
+            break;
+        g_Game->HandleFrameInput();
+        if (!oddPass)
+        {
+            g_Game->RestorePositions();
+            g_Game->Update();
+        }
+        else if (m_options.EnableInterpolation)
+        {
+            g_Game->Interpolate();
+        }
+        break;
+    case STATE_CUTSCENE:
+        m_cutscenePlayer.Update();
+        break;
+    case STATE_NIGHTMARE:
+        m_nightmareScene.Update();
+        break;
+    case STATE_NONE:
+        break;
+    }
+}

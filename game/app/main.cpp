@@ -1,0 +1,124 @@
+#include <epoxy/gl.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <string>
+
+#include "Filesys/SaveDataManager.h"
+#include "Graphics/PC/Manager.h"
+#include "Platform/Clock.h"
+#include "Platform/OnlineClient.h"
+#include "Platform/Power.h"
+#include "Sound/Manager.h"
+#include "System/LeaderboardManager.h"
+#include "System/Log.h"
+#include "System/TrophyManager.h"
+#include "System/UgcManager.h"
+#include "Video/TheoraVideoManager.h"
+#include "ZIRK.h"
+#include "app/CrashHandler.h"
+#include "app/FramePacer.h"
+#include "app/Game.h"
+#include "app/GameStartup.h"
+#include "app/Manager.h"
+#include "app/SaveDataPaths.h"
+#include "lua/LuaEngine.h"
+
+using ZIRK::Graphics::g_GraphicsManager;
+
+namespace {
+
+double ReadWindowClock()
+{
+    return glfwGetTime();
+}
+
+void SleepFor(uint32_t milliseconds)
+{
+    ZIRK::Platform::SleepMilliseconds(milliseconds);
+}
+
+// The client keeps its files in the save folder, so it needs one that can be written.
+void StartOnlineServices()
+{
+    if (!ZIRK::Filesys::g_SaveDataManager.IsWritable() || !ZIRK::Platform::StartOnlineClient(SaveDataPath))
+        return;
+    ZIRK::System::g_TrophyManager.RequestStats();
+    ZIRK::System::g_LeaderboardManager.Init();
+    ZIRK::System::g_UgcManager.SetEnabled(true);
+}
+
+// Colour read-backs stay unclamped where the context can do it.
+void UnclampReadColor()
+{
+    if (!g_GraphicsManager.HasContext())
+        return;
+    if (epoxy_has_gl_extension("GL_ARB_color_buffer_float") || epoxy_gl_version() >= 30)
+        glClampColor(GL_CLAMP_READ_COLOR, GL_FALSE);
+}
+
+void UpdateVideo()
+{
+    static float lastTime = 0.0f;
+    const float now = static_cast<float>(glfwGetTime());
+    g_TheoraVideoManager.update(now - lastTime);
+    lastTime = now;
+}
+
+// Without a window (it could not be opened) there is nothing to wait for: the loop ends.
+bool IsCloseRequested()
+{
+    GLFWwindow* window = g_GraphicsManager.GetWindow();
+    return window == nullptr || glfwWindowShouldClose(window);
+}
+
+void RunFrames()
+{
+    FramePacer pacer(&ReadWindowClock, &SleepFor);
+    for (;;)
+    {
+        pacer.BeginFrame();
+        if (ZIRK::Platform::IsOnlineOverlayAvailable())
+            ZIRK::Platform::RunOnlineClientCallbacks();
+        ZIRK::Sound::g_SoundManager.Update();
+        UpdateVideo();
+        g_Manager->Update();
+        g_Manager->Render();
+        if (g_Game != nullptr && g_LuaEngine != nullptr)
+            g_LuaEngine->GcStep();
+        if (IsCloseRequested())
+            break;
+        pacer.EndFrame(g_GraphicsManager.GetVerticalSync(), g_Manager->GetCutscenePlayer().IsPlayingVideo());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    InstallCrashHandler("", "");
+    InitSaveDataPaths();
+    const std::string logPath = std::string(SaveDataPath) + "log.txt";
+    g_LogFile.Open(logPath.c_str(), LogFile::kAllLevels, false);
+    LogSaveDataPathReports();
+    InstallCrashHandler(SaveDataPath, logPath.c_str());
+
+    StartOnlineServices();
+    ZIRK::Platform::SetSleepPrevention(true);
+    const uint32_t timerPeriod = ZIRK::Platform::GetMinimumTimerPeriod();
+    ZIRK::Platform::BeginTimerPeriod(timerPeriod);
+    Log(LOG_INFO, "timeBeginPeriod( %d )\n", static_cast<int>(timerPeriod));
+    ZIRK::Initialize();
+    UnclampReadColor();
+    InitGame(argc, argv);
+
+    RunFrames();
+
+    ShutdownGame();
+    ZIRK::System::g_UgcManager.SetEnabled(false);
+    ZIRK::System::g_TrophyManager.Reset();
+    ZIRK::Platform::StopOnlineClient();
+    ZIRK::Platform::SetSleepPrevention(false);
+    ZIRK::Platform::EndTimerPeriod(timerPeriod);
+    ZIRK::Shutdown();
+    return 0;
+}

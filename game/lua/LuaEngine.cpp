@@ -1,0 +1,3 @@
+#include "lua/LuaEngine.h"
+
+LuaEngine* g_LuaEngine = nullptr;

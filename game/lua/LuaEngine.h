@@ -1,0 +1,12 @@
+#pragma once
+
+// Least form of the scripting engine: no Lua state.
+class LuaEngine
+{
+public:
+    void Open(bool) {}
+    void Close() {}
+    void GcStep() {}
+};
+
+extern LuaEngine* g_LuaEngine;

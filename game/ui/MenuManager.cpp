@@ -1,0 +1,3 @@
+#include "ui/MenuManager.h"
+
+MenuManager* g_MenuManager = nullptr;

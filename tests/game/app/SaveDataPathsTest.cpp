@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "CapturedLog.h"
+#include "Filesys/File.h"
+#include "Filesys/Path.h"
+#include "Filesys/SaveDataManager.h"
+#include "TempDir.h"
+#include "app/SaveDataPaths.h"
+
+namespace {
+
+const std::string kSaveTail = "Documents/My Games/Ballads of Vemor Harrowdeep+/";
+const std::string kModTail = "Documents/My Games/Ballads of Vemor Harrowdeep+ Mods/";
+
+// Runs each test in a scratch working folder with the profile variables of its choosing.
+class SaveDataPathsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldDirectory = std::filesystem::current_path();
+        std::filesystem::create_directories(m_dir / "work");
+        std::filesystem::current_path(m_dir / "work");
+        for (const char* name : kVariables)
+        {
+            const char* value = std::getenv(name);
+            m_saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_oldDirectory);
+        for (size_t i = 0; i < std::size(kVariables); ++i)
+        {
+            if (m_saved[i])
+                setenv(kVariables[i], m_saved[i]->c_str(), 1);
+            else
+                unsetenv(kVariables[i]);
+        }
+        ZIRK::Filesys::g_SaveDataManager.SetWritable(true);
+        ZIRK::Filesys::ClearCasePreservingRoots();
+        // Folders made read-only by a test must be removable again.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path()))
+            if (entry.is_directory())
+                chmod(entry.path().c_str(), 0755);
+    }
+
+    // A profile folder, given without its trailing "/" as the variables hold it.
+    std::string Home(const std::string& name)
+    {
+        const std::string path = m_dir / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
+    static constexpr const char* kVariables[] = {"HOME", "USERPROFILE", "HOMEDRIVE", "HOMEPATH"};
+    TempDir m_dir;
+    std::filesystem::path m_oldDirectory;
+    std::vector<std::optional<std::string>> m_saved;
+};
+
+TEST_F(SaveDataPathsTest, CreatesBothFoldersUnderTheProfileAndWritesTheNote)
+{
+    const std::string home = Home("home");
+    setenv("HOME", home.c_str(), 1);
+    InitSaveDataPaths();
+
+    EXPECT_EQ(std::string(SaveDataPath), home + "/" + kSaveTail);
+    EXPECT_EQ(std::string(ModDataPath), home + "/" + kModTail);
+    EXPECT_TRUE(std::filesystem::is_directory(SaveDataPath));
+    EXPECT_TRUE(std::filesystem::is_directory(ModDataPath));
+    EXPECT_TRUE(ZIRK::Filesys::g_SaveDataManager.IsWritable());
+    EXPECT_EQ(m_dir.ReadFile("work/savedatapath.txt"),
+              "This file is purely informational. Changing it will have no effect on saving or loading data.\n\n"
+              "Save Data Path: " + home + "/" + kSaveTail + "\nModding Data Path: " + home + "/" + kModTail + "\n");
+}
+
+TEST_F(SaveDataPathsTest, FilesInTheSaveFolderKeepTheFolderSpelling)
+{
+    const std::string home = Home("home");
+    setenv("HOME", home.c_str(), 1);
+    InitSaveDataPaths();
+
+    ZIRK::Filesys::g_SaveDataManager.Init();
+    const std::string name = std::string(SaveDataPath) + "Options.ini";
+    delete ZIRK::Filesys::g_SaveDataManager.OpenWrite(name.c_str());
+    ZIRK::Filesys::g_SaveDataManager.Shutdown();
+    EXPECT_TRUE(std::filesystem::exists(home + "/" + kSaveTail + "options.ini"));
+}
+
+TEST_F(SaveDataPathsTest, FallsBackThroughTheCandidates)
+{
+    // No profile: USERPROFILE.
+    const std::string user = Home("user");
+    setenv("USERPROFILE", user.c_str(), 1);
+    InitSaveDataPaths();
+    EXPECT_EQ(std::string(SaveDataPath), user + "/" + kSaveTail);
+
+    // A read-only profile is not usable either.
+    const std::string readOnly = Home("readonly");
+    chmod(readOnly.c_str(), 0555);
+    setenv("HOME", readOnly.c_str(), 1);
+    InitSaveDataPaths();
+    EXPECT_EQ(std::string(SaveDataPath), user + "/" + kSaveTail);
+
+    // Then HOMEDRIVE followed by HOMEPATH.
+    unsetenv("USERPROFILE");
+    const std::string drive = Home("drive");
+    setenv("HOMEDRIVE", drive.c_str(), 1);
+    setenv("HOMEPATH", "/users/me", 1);
+    std::filesystem::create_directories(drive + "/users/me");
+    InitSaveDataPaths();
+    EXPECT_EQ(std::string(SaveDataPath), drive + "/users/me/" + kSaveTail);
+}
+
+TEST_F(SaveDataPathsTest, NoUsableBaseIsReportedAndTheWorkingFolderStays)
+{
+    chmod((m_dir / "work").c_str(), 0555);
+    testing::internal::CaptureStderr();
+    InitSaveDataPaths();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(errors.find("Error: Failed to obtain writable save data directory!"), std::string::npos);
+    EXPECT_EQ(std::string(SaveDataPath), "./" + kSaveTail);
+}
+
+TEST_F(SaveDataPathsTest, UnwritableSaveFolderIsReportedAndLaterWritesAreRefused)
+{
+    const std::string home = Home("home");
+    std::filesystem::create_directories(home + "/" + kSaveTail);
+    chmod((home + "/" + kSaveTail).c_str(), 0555);
+    setenv("HOME", home.c_str(), 1);
+
+    testing::internal::CaptureStderr();
+    InitSaveDataPaths();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Error: Save data path " + home + "/" + kSaveTail + " is not a writable directory!"),
+              std::string::npos);
+    // The mods folder is fine and start-up goes on.
+    EXPECT_TRUE(std::filesystem::is_directory(ModDataPath));
+    EXPECT_EQ(errors.find("Modding data path"), std::string::npos);
+
+    ZIRK::Filesys::g_SaveDataManager.Init();
+    const std::string name = std::string(SaveDataPath) + "x.dat";
+    EXPECT_EQ(ZIRK::Filesys::g_SaveDataManager.OpenWrite(name.c_str()), nullptr);
+    ZIRK::Filesys::g_SaveDataManager.Shutdown();
+    EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+TEST_F(SaveDataPathsTest, FolderReportsReachTheLogOnceItIsOpen)
+{
+    const std::string home = Home("home");
+    std::filesystem::create_directories(home + "/" + kModTail);
+    chmod((home + "/" + kModTail).c_str(), 0555);
+    setenv("HOME", home.c_str(), 1);
+
+    testing::internal::CaptureStderr();
+    InitSaveDataPaths();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string message = "Modding data path " + home + "/" + kModTail + " is not a writable directory!";
+    EXPECT_NE(errors.find(message), std::string::npos);
+    EXPECT_TRUE(ZIRK::Filesys::g_SaveDataManager.IsWritable());
+
+    CapturedLog log;
+    LogSaveDataPathReports();
+    EXPECT_TRUE(log.Contains("[ERROR] - Error: " + message + "\n"));
+}
+
+} // namespace

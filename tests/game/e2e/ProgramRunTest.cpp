@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kTitle = "Ballads of Vemor: Harrowdeep+";
+const std::string kSaveTail = "Documents/My Games/Ballads of Vemor Harrowdeep+/";
+const std::string kModTail = "Documents/My Games/Ballads of Vemor Harrowdeep+ Mods/";
+constexpr auto kPatience = 30s;
+
+const std::string kDefaultOptions =
+    "[Options]\r\nLanguage=\r\nMusicVolume=0.3000\r\nSFXVolume=0.3000\r\nMapOpacity=0.3000\r\nFullscreen=0\r\n"
+    "Filter=0\r\nExposure=1.0000\r\nGamma=1.2000\r\nControllerHotplug=1\r\nPopUps=1\r\nCameraStyle=1\r\n"
+    "ShowRecentItems=0\r\nHudOffset=0.0000\r\nTryImportSave=0\r\nFoundHUD=0\r\nEnableMods=1\r\nRumbleEnabled=1\r\n"
+    "ChargeBars=0\r\nMaxScale=99\r\nMaxRenderScale=2\r\nVSync=1\r\nPauseOnFocusLost=1\r\nSteamCloud=1\r\n"
+    "MouseControl=0\r\nBossHpOnBottom=1\r\nAnnouncerVoiceMode=0\r\nConsoleFont=0\r\nFadedConsoleDisplay=0\r\n"
+    "SaveCommandHistory=1\r\nWindowWidth=960\r\nWindowHeight=540\r\nWindowPosX=8\r\nWindowPosY=32\r\n\r\n";
+
+// Other tests open and close windows on the same display while this one walks the window
+// tree: a window gone in between is not an error here.
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+long WindowProcess(Display* display, Window window)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        data != nullptr && count == 1 && format == 32)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr)
+        XFree(data);
+    return pid;
+}
+
+// The game's window among everything on the display: its title and its process.
+Window FindWindow(Display* display, Window parent, pid_t process)
+{
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) != 0 && name != nullptr)
+    {
+        const bool titled = kTitle == name;
+        XFree(name);
+        if (titled && WindowProcess(display, parent) == process)
+            return parent;
+    }
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        found = FindWindow(display, children[i], process);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// What a window manager sends when the user clicks the close button.
+void SendCloseRequest(Display* display, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+class ProgramRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+        XSetErrorHandler(&IgnoreXErrors);
+        std::filesystem::create_directories(m_dir / "home");
+        std::filesystem::create_directories(m_dir / "work");
+        std::filesystem::create_directory_symlink(std::string(ZIRK_BINARY_DIR) + "/resources", m_dir / "work/resources");
+    }
+    void TearDown() override
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir / "home"))
+            if (entry.is_directory())
+                chmod(entry.path().c_str(), 0755);
+        if (m_process > 0)
+        {
+            kill(m_process, SIGKILL);
+            waitpid(m_process, nullptr, 0);
+        }
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+    }
+
+    // Starts the game as a user would, from a folder holding "resources/", with the home
+    // folder in a scratch place.
+    void Launch()
+    {
+        const std::string program = std::string(ZIRK_BINARY_DIR) + "/harrowdeep";
+        const std::string home = m_dir / "home";
+        const std::string work = m_dir / "work";
+        const std::string errors = m_dir / "stderr.txt";
+        m_process = fork();
+        ASSERT_GE(m_process, 0);
+        if (m_process == 0)
+        {
+            const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (chdir(work.c_str()) != 0 || errorFile < 0 || dup2(errorFile, 2) < 0)
+                _exit(126);
+            setenv("HOME", home.c_str(), 1);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    std::string Log() const { return m_dir.ReadFile("home/" + kSaveTail + "log.txt"); }
+    bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
+    bool Running() const { return waitpid(m_process, nullptr, WNOHANG) == 0; }
+    Window WaitForWindow()
+    {
+        Window window = 0;
+        WaitUntil([&] { return (window = FindWindow(m_display, DefaultRootWindow(m_display), m_process)) != 0; });
+        return window;
+    }
+    // Closes the window and gives the exit status, or -1 when the game did not end normally.
+    int CloseAndWait(Window window)
+    {
+        SendCloseRequest(m_display, window);
+        int status = 0;
+        if (!WaitUntil([&] { return waitpid(m_process, &status, WNOHANG) == m_process; }))
+            return -1;
+        m_process = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    TempDir m_dir;
+    Display* m_display = nullptr;
+    pid_t m_process = 0;
+};
+
+TEST_F(ProgramRunTest, StartsRunsFramesAndShutsDownWhenTheWindowIsClosed)
+{
+    Launch();
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no window appeared\n" << Log();
+    // The window callbacks are installed by now.
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("preload anm2: "); })) << Log();
+
+    // The frame loop polls the window: a new size reaches the layout, and so does the old one.
+    XResizeWindow(m_display, window, 1280, 720);
+    XFlush(m_display);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("[INFO] - Viewport: 1278x720\n"); })) << Log();
+    XResizeWindow(m_display, window, 960, 540);
+    XFlush(m_display);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("[INFO] - Viewport: 960x540\n"); })) << Log();
+    ASSERT_TRUE(Running());
+
+    ASSERT_EQ(CloseAndWait(window), 0);
+
+    const std::string home = m_dir / "home/";
+    EXPECT_TRUE(std::filesystem::is_directory(home + kSaveTail));
+    EXPECT_TRUE(std::filesystem::is_directory(home + kModTail));
+    EXPECT_EQ(m_dir.ReadFile("work/savedatapath.txt"),
+              "This file is purely informational. Changing it will have no effect on saving or loading data.\n\n"
+              "Save Data Path: " + home + kSaveTail + "\nModding Data Path: " + home + kModTail + "\n");
+
+    const std::string log = Log();
+    EXPECT_NE(log.find("[INFO] - timeBeginPeriod( 1 )\n"), std::string::npos);
+    EXPECT_NE(log.find("[INFO] - Ballads of Vemor: Harrowdeep+ v1.06.J168\n"), std::string::npos);
+    EXPECT_NE(log.find("[INFO] - load archives: "), std::string::npos);
+    EXPECT_NE(log.find("Framebuffer Width: 1280 \n Render Width: 852 \n Window Width: 1280 \n"), std::string::npos);
+    EXPECT_EQ(log.find("[ASSERT]"), std::string::npos) << log;
+    // Shutdown wrote the options, with the window's size as it was last.
+    EXPECT_EQ(m_dir.ReadFile("home/" + kSaveTail + "options.ini"), kDefaultOptions);
+}
+
+TEST_F(ProgramRunTest, UnwritableSaveFolderIsReportedAndTheGameRunsWithoutIt)
+{
+    const std::string save = m_dir / ("home/" + kSaveTail);
+    std::filesystem::create_directories(save);
+    chmod(save.c_str(), 0555);
+    Launch();
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(CloseAndWait(window), 0);
+
+    EXPECT_NE(m_dir.ReadFile("stderr.txt").find("Error: Save data path " + save + " is not a writable directory!\n"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(save)) << "nothing is written into it";
+}
+
+} // namespace
