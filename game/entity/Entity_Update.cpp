@@ -5,6 +5,7 @@
 #include "System/Log.h"
 #include "app/Game.h"
 #include "app/WindowLayout.h"
+#include "player/Entity_Player.h"
 #include "entity/Entity.h"
 #include "room/Room.h"
 
@@ -22,6 +23,9 @@ constexpr int32_t kCoopBabyVariant = 1;
 constexpr float kBabyBobHeight = 2.0f;
 constexpr float kBabyBobSpeed = 0.2f;
 constexpr int32_t kDebugEntityPositions = 1;
+// The item whose effect shows the whole room upside down.
+constexpr int32_t kUpsideDownEffect = 481;
+constexpr float kUpsideDownTurn = 90.0f;
 constexpr float kCrossReach = 2.0f;
 
 // Special seeds that keep every NPC under a status effect.
@@ -51,6 +55,24 @@ int32_t CurrentFrame()
 bool HasSeedEffect(int32_t effect)
 {
     return g_Game != nullptr && g_Game->HasSeedEffect(effect);
+}
+
+bool RoomShownUpsideDown()
+{
+    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
+        return false;
+    const Entity_Player* player = g_Game->GetPlayer(0);
+    return player != nullptr && player->GetEffects().HasCollectibleEffect(kUpsideDownEffect);
+}
+
+// Flips every layer upside down and turns it by a quarter, or back again.
+void TurnLayers(ANM2& sprite, float turn)
+{
+    for (AnmLayerState& layer : sprite.LayerStates)
+    {
+        layer.FlipY = !layer.FlipY;
+        layer.Rotation += turn;
+    }
 }
 
 } // namespace
@@ -134,16 +156,28 @@ void Entity::Render(const Vector2& offset)
 {
     if (!m_Exists || !Visible)
         return;
+    if (m_ImageBatch)
+        m_Sprite.BeginImageBatch();
     m_LastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
+    if (!RoomShownUpsideDown())
+    {
+        m_Sprite.Render(m_LastRenderPosition);
+        return;
+    }
+    TurnLayers(m_Sprite, -kUpsideDownTurn);
+    m_Sprite.Render(m_LastRenderPosition);
+    TurnLayers(m_Sprite, kUpsideDownTurn);
 }
 
-bool Entity::RenderShadowLayer(const Vector2&)
+bool Entity::RenderShadowLayer(const Vector2& offset)
 {
-    return false;
+    return m_Sprite.RenderShadowLayer(WorldToScreenPoint(Position + ShadowOffset, true) + offset);
 }
 
 void Entity::PostRender()
 {
+    if (m_ImageBatch)
+        m_Sprite.EndImageBatch();
     if (g_Game == nullptr || !g_Game->HasDebugFlag(kDebugEntityPositions) || g_Game->GetRoom() == nullptr)
         return;
     // A small white cross on the entity's position.

@@ -298,6 +298,23 @@ TEST_F(EntityMovementTest, DrawingRemembersTheScreenPositionOfVisibleEntities)
     EXPECT_EQ(mover.GetLastRenderPosition(), Vector2(81, 49));
 }
 
+TEST_F(EntityMovementTest, AnUpsideDownRoomTurnsTheLayersOnlyWhileDrawing)
+{
+    Entity_Dummy& mover = Mover(Grid::None, Vector2(300, 300), Vector2());
+    ANM2& sprite = mover.GetSprite();
+    ASSERT_TRUE(sprite.Load("gfx/monsters/fly.anm2"));
+    ASSERT_FALSE(sprite.LayerStates.empty());
+    sprite.LayerStates[0].Rotation = 15.0f;
+    Entity_Player player;
+    player.Init(EntPlayer, 0, 0, 1);
+    player.GetEffects().AddCollectibleEffect(481);
+    m_world.GetGame().GetPlayerManager().AddPlayer(&player);
+    mover.Entity::Render(Vector2());
+    m_world.GetGame().GetPlayerManager().RemoveAllPlayers();
+    EXPECT_FALSE(sprite.LayerStates[0].FlipY);
+    EXPECT_FLOAT_EQ(sprite.LayerStates[0].Rotation, 15.0f);
+}
+
 // Positions of every entity of the room, folded into one number.
 uint64_t PositionDigest(const EntityList& list)
 {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "EntityWorld.h"
-#include "Sound/SoundSourceBase.h"
 #include "app/Manager.h"
 #include "entity/ContentXmlDocument.h"
 #include "player/Entity_Player.h"
