@@ -9,6 +9,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "RoomGrid.h"
+#include "animation/AnmCache.h"
 #include "entity/Entity_Dummy.h"
 #include "player/Entity_Player.h"
 
@@ -313,6 +314,9 @@ TEST_F(EntityMovementTest, AnUpsideDownRoomTurnsTheLayersOnlyWhileDrawing)
     m_world.GetGame().GetPlayerManager().RemoveAllPlayers();
     EXPECT_FALSE(sprite.LayerStates[0].FlipY);
     EXPECT_FLOAT_EQ(sprite.LayerStates[0].Rotation, 15.0f);
+    // The sheets leave with the test, not at program exit after the graphics manager.
+    sprite.Reset();
+    g_AnmCache.Shutdown();
 }
 
 // Positions of every entity of the room, folded into one number.
