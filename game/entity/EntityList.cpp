@@ -381,6 +381,7 @@ void EntityList::UpdatePlayersAgain()
         Entity_Player* player = players.GetPlayerAt(i);
         player->AddEntityFlags(EntityFlag::InterpolationUpdate);
         player->Update();
+        player->PlayerCollideWithGrid(false);
         player->ClearEntityFlags(EntityFlag::InterpolationUpdate);
     }
 }
@@ -477,6 +478,9 @@ void EntityList::UpdateCollisions()
             m_Effects.PushBack(entity);
     }
     m_CollisionIndexCount = count;
+    m_CollisionPairs.Reset(count);
+    CollidePartitions();
+    CollideWithRoomGrid();
 }
 
 void EntityList::InsertIntoPartitions(Entity* entity, bool& entered)
