@@ -29,6 +29,8 @@ protected:
     }
     void TearDown() override
     {
+        // As the game's shutdown does: the preloaded images go before the engine.
+        g_AnmCache.Shutdown();
         SetEntityConfig(nullptr);
         ZIRK::Filesys::g_FileManager.Clear();
     }
@@ -81,14 +83,11 @@ TEST_F(GameMembersTest, LoadingTwiceKeepsTheOneRepeatingClickerImage)
 TEST_F(GameMembersTest, LoadingPreloadsTheGroupsEveryRunNeeds)
 {
     g_AnmCache.Shutdown();
-    {
-        Game game;
-        game.Load();
-        for (const char* image : {"gfx/shared/shadow.png", "gfx/monsters/fly.png", "gfx/pickups/coin.png"})
-            EXPECT_TRUE(g_AnmCache.HasImage(image)) << image;
-        EXPECT_FALSE(g_AnmCache.HasImage("gfx/tears/tear.png")) << "the players' tears load with the players";
-    }
-    g_AnmCache.Shutdown();
+    Game game;
+    game.Load();
+    for (const char* image : {"gfx/shared/shadow.png", "gfx/monsters/fly.png", "gfx/pickups/coin.png"})
+        EXPECT_TRUE(g_AnmCache.HasImage(image)) << image;
+    EXPECT_FALSE(g_AnmCache.HasImage("gfx/tears/tear.png")) << "the players' tears load with the players";
 }
 
 TEST_F(GameMembersTest, ReloadingReadsThePlayableCharactersAgain)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Filesys/FileManager.h"
+#include "animation/AnmCache.h"
 #include "app/EntityFactory.h"
 #include "app/Game.h"
 #include "entity/EntityConfig.h"
@@ -30,6 +31,8 @@ public:
     {
         g_Game = nullptr;
         m_game.reset();
+        // As the game's shutdown does: the sheets the entities preloaded go before the engine.
+        g_AnmCache.Shutdown();
         SetEntityConfig(nullptr);
         ZIRK::Filesys::g_FileManager.Clear();
     }
