@@ -72,13 +72,13 @@ void BM_SpawnThroughFullPools(benchmark::State& state)
     for (int i = 0; i < 129; ++i)
         world.Spawn(2, 0, Vector2(100, 200));
     world.Spawn(1000, 15, Vector2(100, 200));
-    const uint64_t before = GetAllocationCount();
+    AllocationCounter::Start();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(world.Spawn(2, 0, Vector2(120, 220)));
         benchmark::DoNotOptimize(world.Spawn(1000, 15, Vector2(120, 220)));
     }
-    const uint64_t allocations = GetAllocationCount() - before;
+    const uint64_t allocations = AllocationCounter::Stop();
     state.SetItemsProcessed(state.iterations() * 2);
     state.counters["allocations"] = static_cast<double>(allocations);
 }
@@ -92,7 +92,7 @@ void BM_SpawnAndRemoveChurn(benchmark::State& state)
     live.reserve(64);
     world.Spawn(9, 0, Vector2(100, 200))->Remove();
     world.List().Update();
-    const uint64_t before = GetAllocationCount();
+    AllocationCounter::Start();
     for (auto _ : state)
     {
         for (int i = 0; i < 64; ++i)
@@ -102,7 +102,7 @@ void BM_SpawnAndRemoveChurn(benchmark::State& state)
         live.clear();
         world.List().Update();
     }
-    const uint64_t allocations = GetAllocationCount() - before;
+    const uint64_t allocations = AllocationCounter::Stop();
     state.SetItemsProcessed(state.iterations() * 64);
     state.counters["allocations"] = static_cast<double>(allocations);
 }

@@ -1,46 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ProceduralImageBase.h"
 
-// Counts heap allocations while switched on, to show that drawing a frame
-// allocates nothing once the batch buffers have grown. Sanitizer builds bring
-// their own allocator and are left alone.
-#if !defined(__SANITIZE_ADDRESS__)
-#define GRAPHICS_BENCH_COUNTS_ALLOCATIONS 1
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<long> g_allocations{0};
-void NoteAllocation()
-{
-    if (g_countAllocations.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* pointer, size_t size);
-extern "C" void* malloc(size_t size)
-{
-    NoteAllocation();
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size)
-{
-    NoteAllocation();
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, size_t size)
-{
-    NoteAllocation();
-    return __libc_realloc(pointer, size);
-}
-#endif
 
 namespace {
 
@@ -71,16 +37,12 @@ void RunSubmitQuad(benchmark::State& state, const Color& colour, int blendMode)
     };
     frame();
     frame();
-#if GRAPHICS_BENCH_COUNTS_ALLOCATIONS
-    g_allocations = 0;
-    g_countAllocations = true;
-#endif
+    AllocationCounter::Start();
     for (auto _ : state)
         frame();
-#if GRAPHICS_BENCH_COUNTS_ALLOCATIONS
-    g_countAllocations = false;
-    state.counters["allocations"] = static_cast<double>(g_allocations.load());
-#endif
+    const uint64_t allocations = AllocationCounter::Stop();
+    if (AllocationCounter::IsAvailable())
+        state.counters["allocations"] = static_cast<double>(allocations);
     state.SetItemsProcessed(state.iterations() * quads);
     images.clear();
     g_ImageManager.Shutdown();

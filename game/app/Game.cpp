@@ -186,6 +186,10 @@ Entity_Player* Game::GetPlayer(uint32_t index) const
     return m_PlayerManager.GetPlayerAt(index < static_cast<uint32_t>(count) ? static_cast<int32_t>(index) : 0);
 }
 
+void Game::SpawnText(const Vector2&, const ColorMod&, const char*, ...)
+{
+}
+
 void Game::Darken(float darkness, int32_t frames)
 {
     m_TargetDarkness = darkness;

@@ -7,6 +7,7 @@
 
 #include "Graphics/Font.h"
 #include "Math/Vector2.h"
+#include "animation/ColorMod.h"
 #include "app/EntityDesc.h"
 #include "app/FadeoutTarget.h"
 #include "level/Level.h"
@@ -96,6 +97,10 @@ public:
     bool IsGreedMode() const { return Difficulty == 2 || Difficulty == 3; }
     bool IsModifiedRun() const { return m_RunFlag != 0; }
     void SetFrameHold(int32_t frames) { m_FrameHold = frames; }
+
+    // A floating text made from a printf format. Least form: nothing is shown yet.
+    void SpawnText(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
 
     void ShakeScreen(int32_t frames) { m_ScreenShakeCountdown = frames; }
     int32_t& GetScreenShakeCountdown() { return m_ScreenShakeCountdown; }

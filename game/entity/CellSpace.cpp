@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "System/Log.h"
+#include "entity/EntityList.h"
 
 namespace {
 
@@ -65,4 +66,50 @@ void CellSpace::insert(Entity* entity)
         if (cell.Count < kCellCapacity)
             cell.Entities[cell.Count++] = entity;
     });
+}
+
+void CellSpace::HandOver(Entity* a, Entity* b) const
+{
+    if (a == b || !m_Owner->GetCollisionPairs().Claim(a->GetCollisionIndex(), b->GetCollisionIndex()))
+        return;
+    Entity::Collide(a, b);
+}
+
+void CellSpace::collide(const CellSpace& other)
+{
+    for (int32_t index = 0; index < kCellCount; ++index)
+    {
+        const Cell& mine = m_Cells[index];
+        const Cell& theirs = other.m_Cells[index];
+        for (uint32_t i = 0; i < mine.Count; ++i)
+        {
+            for (uint32_t j = 0; j < theirs.Count; ++j)
+                HandOver(mine.Entities[i], theirs.Entities[j]);
+        }
+    }
+}
+
+void CellSpace::CollideSelf()
+{
+    for (const Cell& cell : m_Cells)
+    {
+        for (uint32_t i = 0; i < cell.Count; ++i)
+        {
+            for (uint32_t j = i + 1; j < cell.Count; ++j)
+                HandOver(cell.Entities[i], cell.Entities[j]);
+        }
+    }
+}
+
+void CellSpace::CollideEntity(Entity* entity)
+{
+    const float halfX = entity->SizeMulti.X * entity->Size;
+    const float halfY = entity->SizeMulti.Y * entity->Size;
+    const ZIRK::Math::Vector2& position = entity->Position;
+    ForEachCell(position.X - halfX, position.Y - halfY, position.X + halfX, position.Y + halfY,
+                [&](int32_t index) {
+                    const Cell& cell = m_Cells[index];
+                    for (uint32_t i = 0; i < cell.Count; ++i)
+                        HandOver(cell.Entities[i], entity);
+                });
 }

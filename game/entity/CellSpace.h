@@ -26,6 +26,14 @@ public:
     void Clear();
     // Adds the entity to every cell its bounding box touches. A cell that is full drops it.
     void insert(Entity* entity);
+    // Hands every pair of an entity of this space with one of other's in the same cell to
+    // the narrow phase, each pair at most once a frame.
+    void collide(const CellSpace& other);
+    // The same for the pairs within each cell.
+    void CollideSelf();
+    // The same for one entity (a player, kept out of the spaces) against the entities of the
+    // cells its unrotated box touches.
+    void CollideEntity(Entity* entity);
     // Appends to out the entities of the cells the box touches, each once, marking them in
     // marks by collision index (count entries, cleared here first).
     template <class List>
@@ -47,6 +55,8 @@ private:
         Entity* Entities[kCellCapacity];
         uint32_t Count = 0;
     };
+
+    void HandOver(Entity* a, Entity* b) const;
 
     // The cells from low to high on one axis, by truncation toward zero; false when a
     // bound is not a finite number.

@@ -11,6 +11,7 @@
 #include "entity/EntityConfig.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityGridCollisionClass.h"
+#include "room/GridCollisionClass.h"
 
 // Entity types with a class of their own; 10 to 999 are NPCs, every other value is served
 // by the NPC pool too.
@@ -142,9 +143,54 @@ public:
     void SetSpriteFrame(const char* animation, int32_t frame);
     const ColorMod& GetColor() const { return m_Sprite.Color; }
 
-    // Status effects that other code needs now; the rest of the family lives with the
-    // damage code.
+    // Grid collision. Position only moves the entity and leaves velocity, normal and hit
+    // state alone, as the half steps between logic frames need.
+    void CollideWithGrid(bool positionOnly);
+    void PlayerCollideWithGrid(bool positionOnly);
+    bool WouldCollideWithGridAt(const ZIRK::Math::Vector2& offset) const;
+    GridCollisionClass GetPlayerGridCollisionAt(const ZIRK::Math::Vector2& point) const;
+    bool CollidesWithGrid() const { return m_CollidesWithGrid; }
+    const ZIRK::Math::Vector2& GetGridCollisionNormal() const { return m_GridCollisionNormal; }
+    const ZIRK::Math::Vector2& GetGridHitVelocity() const { return m_GridHitVelocity; }
+    const ZIRK::Math::Vector2& GetPrevPosition() const { return m_PrevPosition; }
+
+    // Collision of a pair of entities; true when they touched and were pushed apart.
+    static bool Collide(Entity* a, Entity* b);
+    static bool CollideCircles(Entity* a, Entity* b);
+    static bool CollideEllipses(Entity* a, Entity* b);
+    // The class filter and both handlers; true means no physical response.
+    static bool HandleCollisionPair(Entity* a, Entity* b);
+
+    // Damage, death and colours.
+    bool HasMortalDamage() const { return m_PendingDamageTotal > HitPoints; }
+    bool IsFriendlyFire(const EntityRef& source) const;
+    void BloodExplode();
+    void AddHealth(float amount);
+    bool HasFullHealth() const { return HitPoints >= MaxHitPoints; }
+    size_t GetPendingDamageCount() const { return m_PendingDamage.size(); }
+    const std::vector<TimedColor>& GetTimedColors() const { return m_TimedColors; }
+    int32_t GetDamageCooldown() const { return m_DamageCooldown; }
+
+    // Status effects. A segmented body keeps them on its head and shares them down the chain.
+    void AddFreeze(const EntityRef& source, int32_t duration);
+    void AddPoison(const EntityRef& source, int32_t duration, float damage);
+    void AddSlowing(const EntityRef& source, int32_t duration, float slowValue, const ColorMod& color);
     void AddCharmed(int32_t duration);
+    void AddConfusion(const EntityRef& source, int32_t duration, bool ignoreBossCooldown);
+    void AddMidasFreeze(const EntityRef& source, int32_t duration);
+    void AddFear(const EntityRef& source, int32_t duration);
+    void AddBurn(const EntityRef& source, int32_t duration, float damage);
+    void AddShrink(const EntityRef& source, int32_t duration);
+    void RemoveStatusEffects();
+    void ShareStatusWithSegments();
+    // The countdown of the effect whose flag is given; 0 for any other flag.
+    int32_t GetStatusCountdown(EntityFlag effect) const;
+    int32_t GetStatusEffectCooldown() const { return m_StatusEffectCooldown; }
+    float GetSlowingFactor() const { return m_SlowingFactor; }
+    float GetPoisonDamage() const { return m_PoisonDamage; }
+    float GetBurnDamage() const { return m_BurnDamage; }
+    float GetSizeScale() const { return m_SizeScale; }
+    float GetTargetSizeScale() const { return m_TargetSizeScale; }
 
     // Flags, read and written as whole 64-bit words.
     uint64_t GetEntityFlags() const { return m_EntityFlags; }
@@ -282,6 +328,25 @@ protected:
     int32_t m_CollisionIndex = -1;
 
 private:
+    // Per-frame steps of Update.
+    void UpdateTimedColors();
+    void ApplySpecialSeedEffects();
+    void UpdateStatusCountdowns();
+    void ApplyPendingDamage();
+    void ApplyStatusTicks();
+    void UpdateBleeding();
+    void InsertTimedColor(const TimedColor& entry);
+    // The common steps before an effect: the entity it lands on (the head of a body), or
+    // null when it does not apply. duration is scaled on the way.
+    Entity* BeginStatusEffect(const EntityRef* source, int32_t& duration, bool ignoreCooldown);
+    int32_t ScaleStatusDuration(int32_t duration) const;
+    void FinishStatusEffect(bool tookHold, int32_t bossCooldown);
+    bool ApplyCharm(int32_t duration);
+    void StartShrink();
+    void EndShrink();
+    void ResetConfiguredSize();
+    void ResetNPCPathTarget();
+
     void AddBackReference(Entity** slot);
     void RemoveBackReference(Entity** slot);
     void ApplyMissingConfig();

@@ -438,6 +438,9 @@ void EntityList::UpdateCollisions()
             m_Effects.PushBack(entity);
     }
     m_CollisionIndexCount = count;
+    m_CollisionPairs.Reset(count);
+    CollidePartitions();
+    CollideWithRoomGrid();
 }
 
 void EntityList::InsertIntoPartitions(Entity* entity, bool& entered)

@@ -5,6 +5,7 @@
 
 #include "Math/Vector2.h"
 #include "entity/CellSpace.h"
+#include "entity/CollisionPairSet.h"
 #include "entity/EntityPartition.h"
 
 class Entity;
@@ -105,6 +106,7 @@ public:
     const EL& GetRenderList() const { return m_Render; }
     const EL& GetEffectsList() const { return m_Effects; }
     const CellSpace& GetCellSpace(uint32_t partition) const { return *m_CellSpaces[partition]; }
+    CollisionPairSet& GetCollisionPairs() { return m_CollisionPairs; }
 
 private:
     struct CachedQuery
@@ -132,6 +134,9 @@ private:
     void PurgeRemoved();
     void DropFromHome(EL& list);
     void InsertIntoPartitions(Entity* entity, bool& entered);
+    // The partition pairs in their fixed order, then every entity against the room grid.
+    void CollidePartitions();
+    void CollideWithRoomGrid();
     EL HandOut(const EL& source);
     const CachedQuery* FindCachedQuery(int32_t type, int32_t variant, int32_t subtype) const;
     void StoreCachedQuery(int32_t type, int32_t variant, int32_t subtype, const EL& result);
@@ -153,6 +158,7 @@ private:
     int32_t m_BossCount = 0;
     float m_BossHealthPeak = 0.0f;
     int32_t m_CollisionIndexCount = 0;
+    CollisionPairSet m_CollisionPairs;
     std::vector<uint8_t> m_QueryMarks;
     std::vector<CachedQuery> m_QueryCache;
     uint64_t m_QueryMilliseconds = 0;

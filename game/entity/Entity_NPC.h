@@ -54,6 +54,9 @@ public:
     Entity* GetEntityRef() const { return m_EntityRef; }
     void SetEntityRef(Entity* entity) { SetTracked(m_EntityRef, entity); }
 
+    // Drops the path finder's movement target. Least form until the path finder exists.
+    void ResetPathFinderTarget() {}
+
     // Turns the NPC into another kind in place, keeping its slot.
     void Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);
 

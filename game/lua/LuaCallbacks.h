@@ -4,8 +4,7 @@
 #include <optional>
 
 #include "Math/Vector2.h"
-
-class Entity;
+#include "entity/Entity.h"
 
 // The dispatchers of the mods' callback lists.
 class LuaCallbacks
@@ -22,4 +21,9 @@ public:
     static void PreEntitySpawn(int32_t& type, int32_t& variant, int32_t& subtype,
                                const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity,
                                Entity* spawner, uint32_t& seed);
+    // False when a mod vetoes the hit.
+    static bool PreEntityTakeDamage(Entity* entity, float amount, uint32_t flags, const Entity::EntityRef& source,
+                                    int32_t countdown);
+    static void PostEntityKill(Entity* entity);
+    static void PostEntityRemove(Entity* entity);
 };

@@ -25,6 +25,8 @@ public:
     float FallingSpeed = 0.0f;
     float Rotation = 0.0f;
     float Scale = 1.0f;
+    // Set on a rock gib so that its update shows it as rubble.
+    int32_t m_Rubble = 0;
 
 private:
     int32_t m_Timeout = 0;

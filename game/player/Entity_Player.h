@@ -1,12 +1,42 @@
 #pragma once
 
+#include <cstdint>
+
 #include "entity/Entity.h"
+#include "player/TemporaryEffects.h"
 
 // A player character. Players come from the PlayerManager, never from an entity pool.
 class Entity_Player : public Entity
 {
 public:
+    static constexpr int32_t kActiveSlots = 3;
+    static constexpr int32_t kTrinketSlots = 2;
+    static constexpr int32_t kCollectibleCount = 1024;
+
     bool HandleCollision(Entity* other, bool first) override;
 
+    // Least form of the items the entity model asks about: plain slots that the player's
+    // own item handling fills in.
+    bool HasCollectible(int32_t collectible) const;
+    bool HasTrinket(int32_t trinket) const;
+    int32_t GetActiveItem(int32_t slot = 0) const;
+    int32_t GetItemState() const { return ItemState; }
+    int32_t GetZodiacEffect() const { return ZodiacEffect; }
+    TemporaryEffects& GetEffects() { return m_Effects; }
+    const TemporaryEffects& GetEffects() const { return m_Effects; }
+    float GetTearPoisonDamage() const { return TearPoisonDamage; }
+    // Spawns count blue flies at the position, aimed at the target. Least form: none yet.
+    void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
+
     bool ControlsEnabled = true;
+    int32_t ActiveItems[kActiveSlots] = {};
+    int32_t Trinkets[kTrinketSlots] = {};
+    // Per collectible id: positive while the player counts as carrying it.
+    int32_t CollectibleNum[kCollectibleCount] = {};
+    int32_t ItemState = 0;
+    int32_t ZodiacEffect = 0;
+    float TearPoisonDamage = 0.0f;
+
+private:
+    TemporaryEffects m_Effects;
 };

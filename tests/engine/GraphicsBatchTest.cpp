@@ -1,45 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-
+#include "AllocationCounter.h"
 #include "Graphics/Batch.h"
 #include "Graphics/ImageManager.h"
 #include "GraphicsTestSupport.h"
 #include "CapturedLog.h"
 
-// Counts heap allocations of the whole test program while switched on. Sanitizer
-// builds bring their own allocator, so the count is only kept in plain builds.
-#if !defined(__SANITIZE_ADDRESS__)
-#define GRAPHICS_COUNTS_ALLOCATIONS 1
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<int> g_allocations{0};
-void NoteAllocation()
-{
-    if (g_countAllocations.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* pointer, size_t size);
-extern "C" void* malloc(size_t size)
-{
-    NoteAllocation();
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size)
-{
-    NoteAllocation();
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, size_t size)
-{
-    NoteAllocation();
-    return __libc_realloc(pointer, size);
-}
-#endif
 
 namespace {
 
@@ -287,9 +253,10 @@ TEST_F(GraphicsBatchTest, ReleasingAnImageTakesItOutOfTheFrame)
     EXPECT_EQ(g_GraphicsManager.GetDrawCallCount(), 1u);
 }
 
-#if GRAPHICS_COUNTS_ALLOCATIONS
 TEST_F(GraphicsBatchTest, FramesAllocateNothingOnceBuffersHaveGrown)
 {
+    if (!AllocationCounter::IsAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not counted";
     ProceduralImageHandle images[] = {m_a, m_b, MakeImage("C"), MakeImage("D")};
     auto frame = [&images] {
         g_GraphicsManager.BeginFrame();
@@ -302,19 +269,14 @@ TEST_F(GraphicsBatchTest, FramesAllocateNothingOnceBuffersHaveGrown)
         }
         g_GraphicsManager.Present();
     };
-    g_allocations = 0;
-    g_countAllocations = true;
+    AllocationCounter::Start();
     frame();
-    g_countAllocations = false;
-    EXPECT_GT(g_allocations.load(), 0) << "the first frame grows the buffers";
+    EXPECT_GT(AllocationCounter::Stop(), 0u) << "the first frame grows the buffers";
     frame();
-    g_allocations = 0;
-    g_countAllocations = true;
+    AllocationCounter::Start();
     for (int i = 0; i < 5; ++i)
         frame();
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(AllocationCounter::Stop(), 0u);
 }
-#endif
 
 } // namespace

@@ -186,8 +186,18 @@ TEST_F(EntityListTest, RemovedEntitiesLeaveEveryListAndTheirReferencesAreCleared
     EXPECT_EQ(prey->GetTarget(), nullptr);
     prey->Remove();
     m_world.Step();
-    EXPECT_EQ(Entries(list.GetUpdateList()), (std::vector<Entity*>{hunter}));
-    EXPECT_EQ(Entries(list.GetRoomList()), (std::vector<Entity*>{hunter}));
+    // The kill left its blood behind as effects.
+    const auto withoutEffects = [](const EL& entities) {
+        std::vector<Entity*> kept;
+        for (Entity* entity : entities)
+        {
+            if (entity->Type != EntEffect)
+                kept.push_back(entity);
+        }
+        return kept;
+    };
+    EXPECT_EQ(withoutEffects(list.GetUpdateList()), (std::vector<Entity*>{hunter}));
+    EXPECT_EQ(withoutEffects(list.GetRoomList()), (std::vector<Entity*>{hunter}));
     EXPECT_EQ(hunter->GetTarget(), nullptr);
 }
 
@@ -313,6 +323,12 @@ TEST_F(EntityListTest, RadiusQueriesUseThePartitionsOfTheLastUpdate)
     m_world.GetGame().GetPlayerManager().AddPlayer(&player);
     puff->SetEntityCollisionClass(EntityCollisionClass::None);
     ghost->SetEntityCollisionClass(EntityCollisionClass::None);
+    // Kept where they are: the collision pass would push them apart and into the room.
+    for (Entity* entity : {npc, bomb, familiar, tear, shot, coin, creep, static_cast<Entity*>(&player)})
+    {
+        entity->SetGridCollisionClass(EntityGridCollisionClass::None);
+        entity->AddEntityFlags(EntityFlag::NoCollisionPush);
+    }
 
     const uint32_t enemies = static_cast<uint32_t>(EntityPartition::BombOrEnemy);
     EXPECT_EQ(list.QueryRadius(Vector2(100, 100), 10, enemies).Count, 0u) << "nothing before the update";

@@ -74,6 +74,9 @@ TEST(HeadlessWorldTest, ARoomFullOfEntitiesLivesAndDiesCleanly)
 
     for (Entity* entity : spawned)
         entity->Remove();
+    // The kills left gibs and blood behind; they go too.
+    for (Entity* entity : list.GetRoomList())
+        entity->Remove();
     world.Step(2);
     EXPECT_EQ(list.GetRoomList().Count + list.GetPersistentList().Count, 0u);
     EXPECT_EQ(list.GetRenderList().Count, 0u);

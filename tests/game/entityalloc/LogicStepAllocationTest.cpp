@@ -1,78 +1,11 @@
-// Counts heap allocations made by the game's logic step. The global allocation functions of
-// this test executable are replaced here, so everything the step does is seen.
+// Counts heap allocations made by the game's logic step.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "../entity/EntityWorld.h"
+#include "AllocationCounter.h"
 #include "entity/Entity_NPC.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t size)
-{
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    void* memory = std::malloc(size == 0 ? 1 : size);
-    if (memory == nullptr)
-        throw std::bad_alloc();
-    return memory;
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return Allocate(size);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -110,24 +43,22 @@ void BusyStep(EntityWorld& world, std::vector<Entity*>& hunters, uint32_t frame)
 
 TEST(LogicStepAllocationTest, NoHeapAllocationOnceWarm)
 {
+    if (!AllocationCounter::IsAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not counted";
     EntityWorld world;
     std::vector<Entity*> hunters;
     for (int i = 0; i < 20; ++i)
         hunters.push_back(world.Spawn(11, i % 2, Vector2(100.0f + 20.0f * static_cast<float>(i), 300)));
     uint32_t frame = 0;
-    g_allocations = 0;
-    g_counting = true;
+    AllocationCounter::Start();
     for (; frame < 120; ++frame)
         BusyStep(world, hunters, frame);
-    g_counting = false;
-    EXPECT_GT(g_allocations.load(), 0u) << "warming up grows the lists of references";
+    EXPECT_GT(AllocationCounter::Stop(), 0u) << "warming up grows the lists of references";
 
-    g_allocations = 0;
-    g_counting = true;
+    AllocationCounter::Start();
     for (; frame < 240; ++frame)
         BusyStep(world, hunters, frame);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0u);
+    EXPECT_EQ(AllocationCounter::Stop(), 0u);
     EXPECT_GT(world.List().GetUpdateList().Count, 1000u) << "the pools were busy";
 }
 

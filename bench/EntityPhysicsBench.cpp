@@ -1,0 +1,235 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "app/Game.h"
+#include "entity/Entity.h"
+#include "grid/GridEntity.h"
+#include "room/Room.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+constexpr int kMovers = 500;
+constexpr float kMoverSize = 7.0f;
+// The walkable area of a room of 13 by 7 cells.
+constexpr float kLeft = 60.0f;
+constexpr float kTop = 140.0f;
+constexpr float kRight = 580.0f;
+constexpr float kBottom = 420.0f;
+
+// A game whose room is walled in and filled with NPCs of one shape.
+class PhysicsRoom
+{
+public:
+    PhysicsRoom()
+        : m_game(std::make_unique<Game>())
+    {
+        g_Game = m_game.get();
+        SeedRandom(1);
+        Room& room = *m_game->GetRoom();
+        for (int index = 0; index < room.GridWidth * room.GridHeight; ++index)
+        {
+            const int column = index % room.GridWidth;
+            const int row = index / room.GridWidth;
+            if (column == 0 || row == 0 || column == room.GridWidth - 1 || row == room.GridHeight - 1)
+            {
+                room.SpawnGridEntity(index, GridEntityType::Wall, 0, 1, 0);
+                room.GetGridEntity(index)->CollisionClass = GridCollisionClass::Wall;
+            }
+        }
+        m_script.SetSeed(77, 35);
+    }
+    ~PhysicsRoom() { g_Game = nullptr; }
+    PhysicsRoom(const PhysicsRoom&) = delete;
+    PhysicsRoom& operator=(const PhysicsRoom&) = delete;
+
+    Entity* Spawn(const Vector2& position)
+    {
+        Entity* entity = m_game->Spawn(10, 0, position, Vector2(), nullptr, 0, 1 + m_movers.size());
+        entity->SetSize(kMoverSize, Vector2(1, 1), 8);
+        entity->SetGridCollisionClass(EntityGridCollisionClass::Ground);
+        entity->Mass = 1.0f;
+        m_movers.push_back(entity);
+        return entity;
+    }
+
+    Vector2 RandomPoint(float left, float top, float right, float bottom)
+    {
+        return Vector2(left + m_script.RandomFloat() * (right - left), top + m_script.RandomFloat() * (bottom - top));
+    }
+
+    void Nudge()
+    {
+        for (Entity* mover : m_movers)
+            mover->Velocity += Vector2(m_script.RandomFloat() - 0.5f, m_script.RandomFloat() - 0.5f);
+    }
+
+    void Step()
+    {
+        Nudge();
+        m_game->Update();
+    }
+
+    std::vector<Entity*>& Movers() { return m_movers; }
+
+private:
+    std::unique_ptr<Game> m_game;
+    std::vector<Entity*> m_movers;
+    RNG m_script;
+};
+
+// The plain way: bin every body into 80-unit cells, test each cell against itself and its
+// forward neighbours, push overlapping pairs apart evenly and keep bodies in the room.
+class UniformGridReference
+{
+public:
+    explicit UniformGridReference(const std::vector<Entity*>& movers)
+    {
+        for (const Entity* mover : movers)
+            m_bodies.push_back(Body{mover->Position, mover->Velocity});
+        m_script.SetSeed(77, 35);
+    }
+
+    void Step()
+    {
+        for (Body& body : m_bodies)
+        {
+            body.Velocity += Vector2(m_script.RandomFloat() - 0.5f, m_script.RandomFloat() - 0.5f);
+            body.Velocity *= 0.9f;
+            body.Position += body.Velocity;
+            body.Position = body.Position.Clamped(kLeft + kMoverSize, kTop + kMoverSize, kRight - kMoverSize,
+                                                  kBottom - kMoverSize);
+        }
+        for (auto& cell : m_counts)
+            cell = 0;
+        for (uint32_t i = 0; i < m_bodies.size(); ++i)
+        {
+            const int cell = CellOf(m_bodies[i].Position);
+            if (m_counts[cell] < kCellCapacity)
+                m_cells[cell][m_counts[cell]++] = i;
+        }
+        for (int row = 0; row < kRows; ++row)
+        {
+            for (int column = 0; column < kColumns; ++column)
+            {
+                CollideCells(column, row, column, row);
+                CollideCells(column, row, column + 1, row);
+                CollideCells(column, row, column - 1, row + 1);
+                CollideCells(column, row, column, row + 1);
+                CollideCells(column, row, column + 1, row + 1);
+            }
+        }
+    }
+
+private:
+    static constexpr int kColumns = 15;
+    static constexpr int kRows = 9;
+    static constexpr uint32_t kCellCapacity = 64;
+
+    struct Body
+    {
+        Vector2 Position;
+        Vector2 Velocity;
+    };
+
+    static int CellOf(const Vector2& position)
+    {
+        const int column = std::clamp(static_cast<int>(position.X / 80.0f), 0, kColumns - 1);
+        const int row = std::clamp(static_cast<int>(position.Y / 80.0f), 0, kRows - 1);
+        return column + row * kColumns;
+    }
+
+    void CollideCells(int column, int row, int otherColumn, int otherRow)
+    {
+        if (otherColumn < 0 || otherColumn >= kColumns || otherRow >= kRows)
+            return;
+        const int a = column + row * kColumns;
+        const int b = otherColumn + otherRow * kColumns;
+        for (uint32_t i = 0; i < m_counts[a]; ++i)
+        {
+            for (uint32_t j = a == b ? i + 1 : 0; j < m_counts[b]; ++j)
+                Push(m_bodies[m_cells[a][i]], m_bodies[m_cells[b][j]]);
+        }
+    }
+
+    static void Push(Body& a, Body& b)
+    {
+        const Vector2 delta = b.Position - a.Position;
+        const float reach = 2.0f * kMoverSize;
+        const float distance = delta.Length();
+        if (distance >= reach || distance < 0.0001f)
+            return;
+        const Vector2 push = delta * ((reach - distance) / distance * 0.5f);
+        a.Position = a.Position - push;
+        b.Position += push;
+    }
+
+    std::vector<Body> m_bodies;
+    std::array<std::array<uint32_t, kCellCapacity>, kColumns * kRows> m_cells{};
+    std::array<uint32_t, kColumns * kRows> m_counts{};
+    RNG m_script;
+};
+
+template <class Stepper>
+double MicrosecondsPerStep(Stepper& stepper, int steps)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i)
+        stepper.Step();
+    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / steps;
+}
+
+// One logic step of 500 NPCs moving and colliding in a 13 by 7 room, with the cost of the
+// plain uniform-grid loop over the same bodies alongside.
+void BM_EntityLogicStep500(benchmark::State& state)
+{
+    PhysicsRoom room;
+    for (int i = 0; i < kMovers; ++i)
+        room.Spawn(room.RandomPoint(kLeft, kTop, kRight, kBottom));
+    UniformGridReference reference(room.Movers());
+    for (int i = 0; i < 30; ++i)
+        room.Step();
+    for (auto _ : state)
+        room.Step();
+    constexpr int kComparisonSteps = 200;
+    const double entityStep = MicrosecondsPerStep(room, kComparisonSteps);
+    const double referenceStep = MicrosecondsPerStep(reference, kComparisonSteps);
+    state.counters["reference_us"] = referenceStep;
+    state.counters["ratio"] = entityStep / referenceStep;
+}
+BENCHMARK(BM_EntityLogicStep500)->Unit(benchmark::kMicrosecond);
+
+// The worst case of one cell: 40 NPCs packed into it, every pair touching, restacked before
+// each step so that the pass never spreads them out.
+void BM_FortyStackedInOneCell(benchmark::State& state)
+{
+    PhysicsRoom room;
+    std::vector<Vector2> stack;
+    for (int i = 0; i < 40; ++i)
+    {
+        stack.push_back(room.RandomPoint(250.0f, 250.0f, 265.0f, 265.0f));
+        room.Spawn(stack.back());
+    }
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < stack.size(); ++i)
+        {
+            room.Movers()[i]->Position = stack[i];
+            room.Movers()[i]->Velocity = Vector2();
+        }
+        room.Step();
+    }
+}
+BENCHMARK(BM_FortyStackedInOneCell)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The entity pairs already handed to the narrow phase this frame, one bit per pair of
+// collision indices, so that a pair meeting in several cells or partitions collides once.
+class CollisionPairSet
+{
+public:
+    // Empties the set for count indices. The storage only ever grows.
+    void Reset(int32_t count);
+    // Marks the pair as handled. False when it already was, or when an index lies outside
+    // the set (an entity that got no collision index this frame).
+    bool Claim(int32_t a, int32_t b);
+    int32_t GetCount() const { return m_Count; }
+
+private:
+    std::vector<uint64_t> m_Bits;
+    int32_t m_Count = 0;
+};

@@ -1,0 +1,475 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "System/Log.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "entity/Entity.h"
+#include "lua/LuaCallbacks.h"
+#include "pickups/Entity_Effect.h"
+#include "player/Entity_Player.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr uint32_t kDamageNoKill = 1u << 0;
+constexpr uint32_t kDamageCooldown = 1u << 1;
+constexpr uint32_t kDamageCountdown = 1u << 6;
+constexpr uint32_t kDamageBlueFly = 1u << 14;
+constexpr uint32_t kDamageStatusTick = 1u << 15;
+constexpr int32_t kHitCooldownFrames = 10;
+constexpr int32_t kTypeTickImmune = 402;
+constexpr int32_t kTypeDimFlash = 407;
+constexpr float kCoopBossDamage = 0.8f;
+constexpr int32_t kMinFlash = 1;
+constexpr int32_t kMaxFlash = 6;
+// Past this a hit flashes for the longest time anyway; the cap keeps the rounding exact.
+constexpr float kLongestFlashDamage = 100.0f;
+constexpr int32_t kDebugDamageText = 7;
+
+constexpr int32_t kBleedInterval = 150;
+constexpr float kBleedShare = 0.1f;
+constexpr int32_t kBleedCountdown = 30;
+constexpr int32_t kBleedParticles = 3;
+constexpr float kBleedSpeed = 5.0f;
+
+constexpr float kTwoPi = 6.2831853f;
+constexpr int32_t kEffectGib = 5;
+constexpr int32_t kEffectRockGib = 4;
+constexpr int32_t kEffectSplat = 7;
+constexpr int32_t kEffectPoopGib = 58;
+constexpr int32_t kEffectRockChip = 59;
+constexpr int32_t kEffectWormGib = 63;
+constexpr int32_t kSeedMoreGibs = 23;
+constexpr int32_t kMoreGibsFactor = 8;
+// Far more gibs than any pool could show; bounds the work an odd configuration can cause.
+constexpr int32_t kMaxGibAmount = 1024;
+constexpr int32_t kMaxEyeGibsRange = 3;
+
+constexpr int kSoundFrozenOrRock = 137;
+constexpr int kSoundHeavy = 207;
+constexpr int kSoundBossLarge = 141;
+constexpr int kSoundLarge = 28;
+constexpr int kSoundGibs = 30;
+
+// A timed colour share of a segment chain longer than this is a cycle; it stops there.
+constexpr int32_t kMaxColorShareDepth = 512;
+int32_t s_colorShareDepth = 0;
+
+float Uniform()
+{
+    return RandomFloat();
+}
+
+Vector2 RandomDirection()
+{
+    const float angle = Uniform() * kTwoPi;
+    return Vector2(std::cos(angle), std::sin(angle));
+}
+
+bool IsHeavyType(int32_t type)
+{
+    return type == 38 || type == 59 || type == 77;
+}
+
+bool IsLargeBossExempt(int32_t type)
+{
+    return type >= 46 && type <= 52;
+}
+
+ColorMod FlashColor(int32_t type)
+{
+    if (type == kTypeDimFlash)
+        return ColorMod(0.5f, 0.5f, 0.33f, 1.0f, 100.0f / 255.0f, 0.0f, 0.0f);
+    return ColorMod(0.5f, 0.5f, 0.5f, 1.0f, 200.0f / 255.0f, 0.0f, 0.0f);
+}
+
+int32_t FlashFrames(float amount)
+{
+    const float capped = std::clamp(amount, 0.0f, kLongestFlashDamage);
+    const int32_t rounded = static_cast<int32_t>(capped + 0.5f);
+    return std::clamp((rounded + 2) / 3, kMinFlash, kMaxFlash);
+}
+
+Entity* SpawnEffect(int32_t variant, int32_t subtype, const Vector2& position, const Vector2& velocity,
+                    Entity* spawner)
+{
+    if (g_Game == nullptr)
+        return nullptr;
+    const uint32_t seed = Random();
+    return g_Game->Spawn(EntEffect, variant, position, velocity, spawner, subtype, seed);
+}
+
+// How many gibs of each kind one burst leaves.
+struct GibCounts
+{
+    int32_t Blood = 0;
+    int32_t Bone = 0;
+    int32_t Gut = 0;
+    int32_t Eye = 0;
+    int32_t Poop = 0;
+    int32_t Worm = 0;
+    int32_t Rock = 0;
+    int32_t Half = 0;
+};
+
+int32_t Draw(int32_t modulus)
+{
+    return static_cast<int32_t>(RandomInt(static_cast<uint32_t>(std::max(modulus, 0))));
+}
+
+GibCounts CountGibs(int32_t amount, uint32_t kinds)
+{
+    const uint32_t counted[] = {EntityConfig::kGibBlood, EntityConfig::kGibBone, EntityConfig::kGibGut,
+                                EntityConfig::kGibPoop, EntityConfig::kGibRock};
+    int32_t k = 0;
+    for (uint32_t kind : counted)
+        k += (kinds & kind) != 0 ? 1 : 0;
+    // Only eyes or worms: they share the whole amount, as one counted kind would.
+    k = std::max(k, 1);
+    const int32_t q = (amount + static_cast<int32_t>(Random() & 1u)) / k;
+    const int32_t d = q + 1;
+    GibCounts counts;
+    counts.Half = d / 2;
+    if ((kinds & EntityConfig::kGibBlood) != 0)
+    {
+        counts.Blood = Draw(d);
+        counts.Blood += Draw(d);
+    }
+    if ((kinds & EntityConfig::kGibBone) != 0)
+        counts.Bone = counts.Half + Draw(counts.Half);
+    if ((kinds & EntityConfig::kGibGut) != 0)
+        counts.Gut = Draw(d);
+    if ((kinds & EntityConfig::kGibEye) != 0)
+        counts.Eye = Draw(std::min(d, kMaxEyeGibsRange));
+    if ((kinds & EntityConfig::kGibPoop) != 0)
+        counts.Poop = Draw(d);
+    if ((kinds & EntityConfig::kGibWorm) != 0)
+        counts.Worm = Draw(d);
+    if ((kinds & EntityConfig::kGibRock) != 0)
+        counts.Rock = counts.Half + Draw(counts.Half);
+    return counts;
+}
+
+int BurstSound(const Entity& entity, bool frozen, uint32_t kinds, int32_t amount, bool boss, float& volume)
+{
+    volume = 1.0f;
+    if (frozen || (kinds & EntityConfig::kGibRock) != 0)
+        return kSoundFrozenOrRock;
+    if (IsHeavyType(entity.Type))
+    {
+        volume = 1.8f;
+        return kSoundHeavy;
+    }
+    if ((kinds & EntityConfig::kGibLarge) != 0)
+        return entity.IsDead() && boss && !IsLargeBossExempt(entity.Type) ? kSoundBossLarge : kSoundLarge;
+    if (amount <= 0)
+        volume = 0.8f;
+    return kSoundGibs;
+}
+
+void SpawnRockChips(Entity& entity, int32_t chips)
+{
+    for (int32_t i = 0; i < chips; ++i)
+    {
+        const float reach = 20.0f * Uniform();
+        const Vector2 position = entity.Position + RandomDirection() * reach;
+        const float speed = 5.0f * Uniform();
+        const Vector2 velocity = RandomDirection() * speed;
+        auto* chip = dynamic_cast<Entity_Effect*>(SpawnEffect(kEffectRockChip, 0, position, velocity, &entity));
+        if (chip == nullptr)
+            continue;
+        const float side = (position - entity.Position).Dot(Vector2(velocity.Y, -velocity.X)) < 0.0f ? -1.0f : 1.0f;
+        chip->SetRotation((10.0f * Uniform() + 2.0f) * side);
+        chip->SetTimeout(15 + static_cast<int32_t>(Random() % 15u));
+        ColorMod fade;
+        fade.SetTint(1.0f, 1.0f, 1.0f, 0.2f + 0.5f * Uniform());
+        chip->SetColor(fade, -1, 255, false, true);
+        chip->Update();
+    }
+}
+
+// One gib flying off the entity; the caller finishes it and updates it once.
+Entity* SpawnGib(Entity& entity, int32_t variant, int32_t subtype)
+{
+    const float speed = 2.0f + 4.0f * Uniform();
+    const Vector2 heading = RandomDirection();
+    const Vector2 velocity(speed * heading.X, 0.5f * speed * heading.Y);
+    const Vector2 position = entity.Position + RandomDirection() * (entity.Size * 0.5f);
+    return SpawnEffect(variant, subtype, position, velocity, &entity);
+}
+
+void SpawnGibs(Entity& entity, int32_t count, int32_t variant, int32_t subtype, bool splatColored)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Entity* gib = SpawnGib(entity, variant, subtype);
+        if (gib == nullptr)
+            continue;
+        if (splatColored)
+            gib->SetColor(entity.SplatColor, -1, 255, false, true);
+        if (variant == kEffectGib && subtype == 1)
+            gib->AddEntityFlags(EntityFlag::NoBloodSplat);
+        gib->Update();
+    }
+}
+
+void SpawnWormGibs(Entity& entity, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Entity* gib = SpawnGib(entity, kEffectWormGib, static_cast<int32_t>(Random() & 1u));
+        if (gib == nullptr)
+            continue;
+        gib->PositionOffset = Vector2(0.0f, -40.0f * Uniform());
+        gib->Update();
+    }
+}
+
+void SpawnRockGibs(Entity& entity, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* gib = dynamic_cast<Entity_Effect*>(SpawnGib(entity, kEffectRockGib, 0));
+        if (gib == nullptr)
+            continue;
+        ANM2& sprite = gib->GetSprite();
+        const AnimationData* rubble = sprite.GetAnimationData("rubble_alt");
+        if (rubble != nullptr && rubble->FrameNum > 0)
+        {
+            sprite.SetFrame("rubble_alt", static_cast<float>(Random() % static_cast<uint32_t>(rubble->FrameNum)));
+            sprite.Stop();
+        }
+        gib->m_Rubble = 1;
+        gib->Update();
+    }
+}
+
+} // namespace
+
+bool Entity::IsFriendlyFire(const EntityRef& source) const
+{
+    if (!HasEntityFlags(EntityFlag::Friendly) || !IsEnemy())
+        return false;
+    if (source.SpawnerType == EntPlayer || source.SpawnerType == EntFamiliar)
+        return true;
+    if (source.Type == EntPlayer || source.Type == EntFamiliar || source.Type == EntKnife || source.IsFriendly)
+        return true;
+    return source.Type == EntEffect && Entity_Effect::IsPlayerCreep(source.Variant);
+}
+
+bool Entity::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)
+{
+    if (Type == EntPlayer)
+        Log(LOG_ASSERT, "Entity TakeDamage should not be called for Entity Player!");
+    if (IsFriendlyFire(source))
+        return false;
+    if ((flags & kDamageStatusTick) != 0 && Type == kTypeTickImmune && source.Type != EntPlayer)
+        return false;
+    if ((flags & kDamageCooldown) != 0)
+    {
+        if (m_DamageCooldown > 0)
+            return false;
+        m_DamageCooldown = kHitCooldownFrames;
+    }
+    if ((flags & kDamageCountdown) != 0)
+    {
+        if (m_DamageCountdown > 0)
+            return false;
+        m_DamageCountdown = countdown;
+    }
+    if (IsBoss() && g_Game != nullptr && g_Game->GetNumPlayers() > 1)
+        amount *= kCoopBossDamage;
+    if (amount <= 0.0f || MaxHitPoints <= 0.0f ||
+        !LuaCallbacks::PreEntityTakeDamage(this, amount, flags, source, countdown))
+        return false;
+    DamageRecord record;
+    record.Amount = amount;
+    record.Flags = flags;
+    record.Source = source;
+    m_PendingDamage.push_back(record);
+    m_PendingDamageTotal += amount;
+    m_PendingDamageFlags |= flags;
+    return true;
+}
+
+void Entity::ApplyPendingDamage()
+{
+    if (m_Invincible)
+        m_PendingDamage.clear();
+    // By index: a kill callback may queue further hits on this entity meanwhile.
+    for (size_t i = 0; i < m_PendingDamage.size(); ++i)
+    {
+        const DamageRecord record = m_PendingDamage[i];
+        if (!(record.Amount > 0.0f))
+            continue;
+        if (g_Game != nullptr && g_Game->HasDebugFlag(kDebugDamageText))
+            g_Game->SpawnText(Position, ColorMod(144.0f / 255.0f, 238.0f / 255.0f, 144.0f / 255.0f, 1.0f, 0, 0, 0),
+                              "dmg %.2f", static_cast<double>(record.Amount));
+        HitPoints -= record.Amount;
+        if (HitPoints < 0.0f)
+        {
+            if ((record.Flags & kDamageNoKill) != 0)
+                HitPoints = 0.0f;
+            else
+                Kill();
+        }
+        if (HitPoints >= 0.0f && !HasEntityFlags(EntityFlag::NoDamageFlash))
+            SetColor(FlashColor(Type), FlashFrames(record.Amount), 0, false, false);
+        if ((record.Flags & kDamageBlueFly) != 0 && g_Game != nullptr)
+        {
+            if (Entity_Player* player = g_Game->GetPlayer(0))
+                player->AddBlueFlies(1, player->Position, this);
+        }
+    }
+    m_PendingDamage.clear();
+    m_PendingDamageTotal = 0.0f;
+    m_PendingDamageFlags = 0;
+}
+
+void Entity::UpdateBleeding()
+{
+    if (!HasEntityFlags(EntityFlag::Bleeding) || g_Game == nullptr || g_Game->IsPaused())
+        return;
+    if ((g_Game->GetFrameCount() + Index) % kBleedInterval != 0)
+        return;
+    SetColor(ColorMod(0.5f, 0.1f, 0.1f, 1.0f, 0.5f, 0.0f, 0.0f), 2, 255, false, true);
+    TakeDamage(MaxHitPoints * kBleedShare, 0, EntityRef(), kBleedCountdown);
+    for (int32_t i = 0; i < kBleedParticles; ++i)
+    {
+        const Vector2 heading = RandomDirection();
+        const Vector2 velocity(kBleedSpeed * heading.X, 0.5f * kBleedSpeed * heading.Y);
+        const Vector2 position = Position + RandomDirection() * (Size * 0.5f);
+        Entity* blood = SpawnEffect(kEffectGib, i, position, velocity, this);
+        if (blood == nullptr)
+            continue;
+        blood->SetColor(SplatColor, -1, 255, false, true);
+        blood->Update();
+    }
+}
+
+void Entity::Kill()
+{
+    if (m_Dead)
+        return;
+    m_Dead = true;
+    if (!IsBoss() && Type != EntFamiliar)
+        BloodExplode();
+    LuaCallbacks::PostEntityKill(this);
+}
+
+void Entity::Remove()
+{
+    m_Exists = false;
+    m_Dead = true;
+    LuaCallbacks::PostEntityRemove(this);
+}
+
+void Entity::AddHealth(float amount)
+{
+    HitPoints = std::min(HitPoints + amount, MaxHitPoints);
+}
+
+void Entity::BloodExplode()
+{
+    const uint32_t kinds = m_Config != nullptr ? m_Config->GibFlags : 0;
+    int32_t amount = m_Config != nullptr ? std::clamp(m_Config->GibAmount, 0, kMaxGibAmount) : 0;
+    const bool boss = m_Config != nullptr && m_Config->Boss;
+    float volume = 1.0f;
+    const int sound = BurstSound(*this, m_FreezeCountdown > 0, kinds, amount, boss, volume);
+    PlaySound(sound, volume, 2, false, 1.0f);
+
+    const bool moreGibs = g_Game != nullptr && g_Game->HasSeedEffect(kSeedMoreGibs);
+    if (amount > 0)
+    {
+        if (moreGibs)
+            amount = std::min(amount * kMoreGibsFactor, kMaxGibAmount);
+        const GibCounts counts = CountGibs(amount, kinds);
+        if (counts.Rock > 0)
+            SpawnRockChips(*this, counts.Half + Draw(counts.Half));
+        SpawnGibs(*this, counts.Blood, kEffectGib, 0, true);
+        SpawnGibs(*this, counts.Bone, kEffectGib, 1, true);
+        SpawnGibs(*this, counts.Gut, kEffectGib, 2, true);
+        SpawnGibs(*this, counts.Eye, kEffectGib, 3, true);
+        SpawnGibs(*this, counts.Poop, kEffectPoopGib, 0, false);
+        SpawnWormGibs(*this, counts.Worm);
+        SpawnRockGibs(*this, counts.Rock);
+    }
+
+    if (Type == EntBomb || Type == EntPickup || HasEntityFlags(EntityFlag::NoBloodSplat))
+        return;
+    Entity* splat = SpawnEffect(kEffectSplat, 0, Position, Vector2(), nullptr);
+    if (splat == nullptr)
+        return;
+    splat->SetColor(SplatColor, -1, 255, false, true);
+    if (moreGibs)
+        splat->GetSprite().SetScale(Vector2(2.0f, 2.0f));
+    splat->Update();
+}
+
+void Entity::SetColor(const ColorMod& color, int32_t duration, int32_t priority, bool fadeout, bool share)
+{
+    if (duration < 1)
+    {
+        BaseColor = color;
+        ResetColor();
+    }
+    else
+    {
+        TimedColor entry;
+        entry.Priority = priority;
+        entry.Color = color;
+        entry.Duration = duration;
+        entry.Remaining = duration;
+        entry.Fadeout = fadeout;
+        entry.Share = share;
+        InsertTimedColor(entry);
+    }
+    if (!share || !IsSegmentedType() || m_Child == nullptr || s_colorShareDepth >= kMaxColorShareDepth)
+        return;
+    ++s_colorShareDepth;
+    m_Child->SetColor(color, duration, priority, fadeout, share);
+    --s_colorShareDepth;
+}
+
+void Entity::InsertTimedColor(const TimedColor& entry)
+{
+    const auto position = std::find_if(m_TimedColors.begin(), m_TimedColors.end(),
+                                       [&](const TimedColor& other) { return other.Priority >= entry.Priority; });
+    m_TimedColors.insert(position, entry);
+    m_Sprite.Color = m_TimedColors.front().Color;
+}
+
+void Entity::UpdateTimedColors()
+{
+    if (m_TimedColors.empty())
+        return;
+    bool fading = false;
+    for (TimedColor& entry : m_TimedColors)
+    {
+        --entry.Remaining;
+        fading = fading || (entry.Fadeout && entry.Remaining > 0);
+    }
+    const auto expired = std::remove_if(m_TimedColors.begin(), m_TimedColors.end(),
+                                        [](const TimedColor& entry) { return entry.Remaining <= 0; });
+    const bool erased = expired != m_TimedColors.end();
+    m_TimedColors.erase(expired, m_TimedColors.end());
+    if (!erased && !fading)
+        return;
+    if (m_TimedColors.empty())
+    {
+        ResetColor();
+        return;
+    }
+    const TimedColor& first = m_TimedColors.front();
+    if (!first.Fadeout)
+    {
+        m_Sprite.Color = first.Color;
+        return;
+    }
+    const ColorMod& target = m_TimedColors.size() > 1 ? m_TimedColors[1].Color : BaseColor;
+    const float progress = 1.0f - static_cast<float>(first.Remaining) / static_cast<float>(first.Duration);
+    m_Sprite.Color = ColorMod::Lerp(first.Color, target, progress);
+}

@@ -1,0 +1,409 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Directions.h"
+#include "System/Log.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "entity/Entity.h"
+#include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr float kCellHalf = 20.0f;
+constexpr float kBridgeReach = 40.0f;
+// Sums of sample points below this length are rounding left over from points that cancel.
+constexpr float kCancelledSquared = 0.001f;
+constexpr float kMinPushReach = 2.0f;
+constexpr int kGroundPushRounds = 12;
+constexpr int kPushRounds = 6;
+constexpr float kBounce = 1.8f;
+constexpr float kPlayerBounce = 0.9f;
+constexpr float kBounceLoss = 0.1f;
+constexpr float kWallFriction = 0.5f;
+constexpr float kPoopReachSquared = 324.0f;
+constexpr float kRockBreakSpeedSquared = 25.0f;
+
+constexpr int32_t kBossWithoutWalls = 55;
+constexpr int32_t kRoomTypeWithoutClamp = 16;
+constexpr int32_t kTypeBouncer = 99;
+constexpr int32_t kFamiliarRockBreaker = 75;
+constexpr int32_t kFamiliarBouncer = 87;
+constexpr int32_t kTypeBouncyA = 217;
+constexpr int32_t kTypeBouncyB = 220;
+constexpr float kBouncerBoost = 1.4f;
+constexpr float kBouncyBoost = 1.2f;
+constexpr int kBounceSound = 28;
+constexpr float kBouncerVolume = 0.05f;
+constexpr float kFamiliarBouncerVolume = 0.025f;
+constexpr float kMaxBounceVolume = 1.2f;
+
+// Items of the first player that let the players walk through rocks, breaking them.
+constexpr int32_t kRockBreakEffect = 83;
+constexpr int32_t kRockBreakState = 147;
+constexpr int32_t kRockBreakCollectible = 302;
+constexpr int32_t kRockBreakCollectibleAlt = 314;
+constexpr int32_t kRoomTypeCurse = 7;
+constexpr int32_t kRoomTypeChallenge = 8;
+
+using Cell = GridCollisionClass;
+
+Room* CurrentRoom()
+{
+    return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+}
+
+bool IsType(const GridEntity* entity, GridEntityType type)
+{
+    return entity != nullptr && entity->GetType() == type;
+}
+
+bool IsWallLike(Cell k)
+{
+    return k == Cell::Wall || k == Cell::GroundBlocker;
+}
+
+// Whether a probe in a cell of class k stops an entity of grid class c while pushing out.
+bool BlocksPushOut(EntityGridCollisionClass c, Cell k)
+{
+    switch (c)
+    {
+    case EntityGridCollisionClass::Ground:
+        return k != Cell::None;
+    case EntityGridCollisionClass::NoPits:
+        return k != Cell::None && k != Cell::Pit;
+    default:
+        return IsWallLike(k);
+    }
+}
+
+// Moves position back along -normal until the entity's outline just clears the blocked
+// side, by bisecting the reach in the given number of rounds.
+template <class Blocked>
+Vector2 PushOut(const Vector2& position, const Vector2& normal, float reach, float speed, int rounds, Blocked blocked)
+{
+    float high = reach;
+    float low = reach - std::max(speed, kMinPushReach);
+    for (int round = 0; round < rounds; ++round)
+    {
+        const float middle = low + (high - low) * 0.5f;
+        if (blocked(position + normal * middle))
+            high = middle;
+        else
+            low = middle;
+    }
+    return position + normal * (low - reach);
+}
+
+float OutlineReach(float size, const Vector2& multi, const Vector2& normal)
+{
+    return size * Vector2(multi.X * normal.X, multi.Y * normal.Y).Length();
+}
+
+// Breaks a solid grid entity and bridges the pit one cell beyond it, seen from the mover.
+// False when the entity is not solid or did not break.
+bool BreakAndBridge(Room& room, GridEntity& entity, const Vector2& from)
+{
+    if (entity.CollisionClass != Cell::Solid || !entity.Destroy(false))
+        return false;
+    const Vector2 center = room.GetGridPosition(entity.GetGridIndex());
+    const int beyond = room.GetGridIndex(center + SnapToMajorAxis(center - from) * kBridgeReach);
+    if (beyond >= 0)
+        room.TryMakeBridge(room.GetGridEntity(beyond));
+    return true;
+}
+
+bool FirstPlayerBreaksRocks()
+{
+    const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+    if (player == nullptr)
+        return false;
+    return player->GetEffects().HasCollectibleEffect(kRockBreakEffect) ||
+           player->GetItemState() == kRockBreakState || player->HasCollectible(kRockBreakCollectible) ||
+           player->GetEffects().HasCollectibleEffect(kRockBreakCollectible) ||
+           player->GetZodiacEffect() == kRockBreakCollectible || player->HasCollectible(kRockBreakCollectibleAlt);
+}
+
+bool OpensSpecialDoors(const GridEntity* entity)
+{
+    const auto* door = dynamic_cast<const GridEntity_Door*>(entity);
+    if (door == nullptr)
+        return false;
+    const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+    return player != nullptr && player->GetItemState() == kRockBreakState &&
+           (door->IsRoomType(kRoomTypeCurse) || door->IsRoomType(kRoomTypeChallenge));
+}
+
+// Whether a player-style sample of class k counts toward the push of grid class c.
+bool PlayerSampleCounts(EntityGridCollisionClass c, Cell k, const GridEntity* entity)
+{
+    if (c == EntityGridCollisionClass::Walls)
+        return k == Cell::Wall || (k == Cell::Solid && IsType(entity, GridEntityType::Door));
+    if (c == EntityGridCollisionClass::Ground)
+        return k != Cell::None && k != Cell::GroundBlocker;
+    return false;
+}
+
+} // namespace
+
+void Entity::CollideWithGrid(bool positionOnly)
+{
+    if (!positionOnly)
+        m_CollidesWithGrid = false;
+    const EntityGridCollisionClass c = m_GridCollisionClass;
+    Room* room = CurrentRoom();
+    if (c == EntityGridCollisionClass::None || room == nullptr)
+        return;
+
+    const Vector2 clamped = room->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
+    if (c == EntityGridCollisionClass::WallsX || c == EntityGridCollisionClass::WallsY)
+    {
+        float& axis = c == EntityGridCollisionClass::WallsX ? Position.X : Position.Y;
+        const float target = c == EntityGridCollisionClass::WallsX ? clamped.X : clamped.Y;
+        if (!positionOnly)
+            m_CollidesWithGrid = axis != target;
+        axis = target;
+        return;
+    }
+    if (c != EntityGridCollisionClass::Bullet)
+    {
+        if (!positionOnly)
+            m_CollidesWithGrid = clamped != Position;
+        Position = clamped;
+    }
+    else
+    {
+        if (positionOnly)
+            return;
+        const Cell k = room->GetGridCollisionAtPos(Position);
+        const bool hit = k == Cell::Solid || (IsWallLike(k) && room->GetBossID() != kBossWithoutWalls) ||
+                         (k == Cell::Object && Type == EntTear);
+        const GridEntity* entity = hit ? room->GetGridEntityFromPos(Position) : nullptr;
+        if (entity != nullptr && entity->GetType() != GridEntityType::Pit)
+        {
+            m_CollidesWithGrid = true;
+            m_GridHitVelocity = Velocity;
+        }
+        return;
+    }
+
+    if (m_GridCollisionPoints.empty())
+        return;
+    Vector2 sum;
+    for (const Vector2& point : m_GridCollisionPoints)
+    {
+        const Vector2 probe = Position + point;
+        const Cell k = room->GetGridCollisionAtPos(probe);
+        if (c == EntityGridCollisionClass::Ground)
+        {
+            if (k != Cell::None)
+                sum += point;
+            continue;
+        }
+        if (c != EntityGridCollisionClass::NoPits)
+        {
+            if (IsWallLike(k))
+                sum += point;
+            continue;
+        }
+        if (k != Cell::None && k != Cell::Pit && !IsType(room->GetGridEntityFromPos(probe), GridEntityType::Pit))
+            sum += point;
+        if (Type != EntFamiliar || Variant != kFamiliarRockBreaker || positionOnly)
+            continue;
+        GridEntity* entity = room->GetGridEntityFromPos(probe);
+        if ((k != Cell::Object && k != Cell::Solid) || entity == nullptr)
+            continue;
+        // Unless the rock breaks, the points summed so far are dropped.
+        if (Velocity.LengthSquared() <= kRockBreakSpeedSquared || !BreakAndBridge(*room, *entity, Position))
+            sum = Vector2();
+    }
+
+    if (sum == Vector2())
+    {
+        if (!positionOnly)
+            m_GridCollisionNormal = Vector2();
+        return;
+    }
+
+    if (sum.LengthSquared() < kCancelledSquared)
+    {
+        if (Type == EntTear)
+        {
+            const Vector2 offset = Position - room->GetGridPosition(room->GetGridIndex(Position));
+            const float reachX = Size * SizeMulti.X;
+            const float reachY = Size * SizeMulti.Y;
+            if (std::fabs(offset.X) + reachX < kCellHalf || std::fabs(offset.Y) + reachY < kCellHalf)
+            {
+                if (std::fabs(SizeMulti.X * offset.X) > std::fabs(SizeMulti.Y * offset.Y))
+                    sum = Vector2(offset.X > 0.0f ? -reachX : reachX, 0.0f);
+                else
+                    sum = Vector2(0.0f, offset.Y > 0.0f ? -reachY : reachY);
+            }
+        }
+        else if (IsEnemy() && c == EntityGridCollisionClass::Ground)
+        {
+            const Vector2 free = room->FindFreeTilePosition(Position, kCellHalf * 2.0f);
+            const float insetX = kCellHalf - Size * SizeMulti.X;
+            const float insetY = kCellHalf - Size * SizeMulti.Y;
+            Position.X = free.X > Position.X ? free.X - insetX : free.X + insetX;
+            Position.Y = free.Y > Position.Y ? free.Y - insetY : free.Y + insetY;
+            return;
+        }
+        // Whatever is left cancels out: blocked on opposite sides, nowhere to go.
+        if (sum.LengthSquared() < kCancelledSquared)
+        {
+            if (!positionOnly)
+                m_GridCollisionNormal = Vector2();
+            return;
+        }
+    }
+
+    const Vector2 normal = sum.Normalized();
+    if (!positionOnly)
+        m_GridCollisionNormal = normal;
+    const float dot = -Velocity.Dot(normal);
+    if (dot >= 0.0f)
+        return;
+
+    if (!positionOnly)
+    {
+        m_CollidesWithGrid = true;
+        m_GridHitVelocity = Velocity;
+        float bounce = kBounce * dot - kBounceLoss;
+        if (Type == kTypeBouncer)
+        {
+            PlaySound(kBounceSound, std::min(-kBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
+            bounce *= kBouncerBoost;
+        }
+        else if (Type == EntFamiliar && Variant == kFamiliarBouncer)
+        {
+            PlaySound(kBounceSound, std::min(-kFamiliarBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
+            bounce *= kBouncerBoost;
+        }
+        else if (Type == kTypeBouncyA || Type == kTypeBouncyB)
+            bounce *= kBouncyBoost;
+        Velocity += m_GridCollisionNormal * bounce;
+    }
+
+    const float speed = Velocity.Length();
+    if (speed <= 0.0f)
+        return;
+    const int rounds = c == EntityGridCollisionClass::Ground ? kGroundPushRounds : kPushRounds;
+    Position = PushOut(Position, normal, OutlineReach(Size, SizeMulti, normal), speed, rounds,
+                       [&](const Vector2& probe) { return BlocksPushOut(c, room->GetGridCollisionAtPos(probe)); });
+    if (!positionOnly)
+        Velocity *= 1.0f + kWallFriction * dot / speed;
+}
+
+void Entity::PlayerCollideWithGrid(bool positionOnly)
+{
+    if (dynamic_cast<Entity_Player*>(this) == nullptr)
+        Log(LOG_ASSERT, "Called PlayerCollideWithGrid with Entity type != Entity_Player\n");
+    if (!positionOnly)
+        m_CollidesWithGrid = false;
+    const EntityGridCollisionClass c = m_GridCollisionClass;
+    Room* room = CurrentRoom();
+    if (c == EntityGridCollisionClass::None || m_GridCollisionPoints.empty() || room == nullptr)
+        return;
+
+    const Vector2 clamped = room->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
+    const int cell = room->GetGridIndex(Position);
+    if (cell < 0 || room->GetGridCollision(cell) == Cell::Wall)
+    {
+        if (!positionOnly)
+            m_CollidesWithGrid = Position != clamped;
+        if (room->GetType() != kRoomTypeWithoutClamp)
+            Position = clamped;
+    }
+
+    const bool breaksRocks = !positionOnly && FirstPlayerBreaksRocks();
+    Vector2 sum;
+    for (const Vector2& point : m_GridCollisionPoints)
+    {
+        const Vector2 probe = Position + point;
+        const int index = room->GetGridIndex(probe);
+        if (index < 0)
+            continue;
+        const Cell k = GetPlayerGridCollisionAt(probe);
+        GridEntity* entity = room->GetGridEntity(index);
+        if (breaksRocks && (k == Cell::Solid || k == Cell::Object) && entity != nullptr)
+        {
+            BreakAndBridge(*room, *entity, Position);
+            continue;
+        }
+        if (!positionOnly && k == Cell::Wall && OpensSpecialDoors(entity))
+        {
+            room->DestroyGrid(index, false);
+            continue;
+        }
+        if (PlayerSampleCounts(c, k, entity))
+            sum += point;
+    }
+
+    if (sum.LengthSquared() < kCancelledSquared)
+    {
+        if (!positionOnly)
+            m_GridCollisionNormal = Vector2();
+        return;
+    }
+    const Vector2 normal = sum.Normalized();
+    const float dot = -Velocity.Dot(normal);
+    if (!positionOnly)
+    {
+        m_GridCollisionNormal = normal;
+        if (dot < 0.0f)
+        {
+            m_CollidesWithGrid = true;
+            m_GridHitVelocity = Velocity;
+            Velocity += m_GridCollisionNormal * (kPlayerBounce * dot - kBounceLoss);
+        }
+    }
+
+    const float speed = Velocity.Length();
+    if (speed <= 0.0f)
+        return;
+    const bool ground = c == EntityGridCollisionClass::Ground;
+    Position = PushOut(Position, normal, OutlineReach(Size, SizeMulti, normal), speed,
+                       ground ? kGroundPushRounds : kPushRounds, [&](const Vector2& probe) {
+                           const Cell k = GetPlayerGridCollisionAt(probe);
+                           return ground ? k != Cell::None && k != Cell::GroundBlocker : k == Cell::Wall;
+                       });
+}
+
+GridCollisionClass Entity::GetPlayerGridCollisionAt(const Vector2& point) const
+{
+    const Room* room = CurrentRoom();
+    if (room == nullptr)
+        return Cell::None;
+    const Cell k = room->GetGridCollisionAtPos(point);
+    if (k != Cell::Solid)
+        return k;
+    const GridEntity* entity = room->GetGridEntityFromPos(point);
+    if (IsType(entity, GridEntityType::Poop) &&
+        room->GetGridPosition(entity->GetGridIndex()).DistanceSquared(point) > kPoopReachSquared)
+        return Cell::None;
+    return k;
+}
+
+bool Entity::WouldCollideWithGridAt(const Vector2& offset) const
+{
+    const Room* room = CurrentRoom();
+    if (m_GridCollisionClass == EntityGridCollisionClass::None || m_GridCollisionPoints.empty() || room == nullptr)
+        return false;
+    Vector2 sum;
+    for (const Vector2& point : m_GridCollisionPoints)
+    {
+        const Vector2 probe = Position + offset + point;
+        const int index = room->GetGridIndex(probe);
+        if (index < 0)
+            continue;
+        if (PlayerSampleCounts(m_GridCollisionClass, room->GetGridCollision(index), room->GetGridEntity(index)))
+            sum += point;
+    }
+    return sum != Vector2();
+}

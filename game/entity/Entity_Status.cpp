@@ -1,0 +1,480 @@
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "entity/Entity.h"
+#include "entity/Entity_NPC.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kStatusCap = 120;
+constexpr int32_t kShrinkCap = 150;
+constexpr int32_t kBossStatusCooldown = 240;
+constexpr int32_t kFearChallenge = 30;
+constexpr int32_t kFearChallengeCooldown = 90;
+constexpr int32_t kLongerStatusTrinket = 78;
+constexpr int32_t kLongerStatusItem = 439;
+constexpr int32_t kTouchSlowingFrames = 2;
+constexpr float kShrunkScale = 0.333f;
+constexpr float kShrinkRate = 5.0f / 30.0f;
+constexpr int32_t kTickInterval = 20;
+constexpr int32_t kTickCountdown = 30;
+constexpr uint32_t kDamageStatusTick = 1u << 15;
+constexpr int32_t kFriendsAchievement = 387;
+constexpr int32_t kFriendsForAchievement = 3;
+constexpr int32_t kTypeGoldenStatue = 245;
+constexpr int32_t kStatueGoldVariant = 1;
+// A segment chain longer than this is a cycle made by a script; sharing stops there.
+constexpr int32_t kMaxSegments = 512;
+
+constexpr uint64_t kSharedStatusFlags = EntityFlag::Frozen | EntityFlag::Poisoned | EntityFlag::Slowed |
+                                        EntityFlag::Charmed | EntityFlag::Confused | EntityFlag::GoldFrozen |
+                                        EntityFlag::Feared | EntityFlag::Burning | EntityFlag::Shrunk |
+                                        EntityFlag::Friendly;
+
+int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// A positive duration adds up to the cap; a negative one keeps at least its length.
+int32_t CappedCountdown(int32_t countdown, int32_t duration, int32_t cap)
+{
+    if (duration > 0)
+        return ClampToInt32(std::min<int64_t>(static_cast<int64_t>(countdown) + duration, cap));
+    return ClampToInt32(std::max<int64_t>(countdown, -static_cast<int64_t>(duration)));
+}
+
+int32_t AddedCountdown(int32_t countdown, int32_t duration)
+{
+    return ClampToInt32(static_cast<int64_t>(countdown) + duration);
+}
+
+void CountDown(int32_t& countdown)
+{
+    if (countdown > 0)
+        --countdown;
+}
+
+const Entity_Player* FirstPlayer()
+{
+    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
+        return nullptr;
+    return g_Game->GetPlayer(0);
+}
+
+ColorMod StatusColor(float r, float g, float b, float offset)
+{
+    return ColorMod(r, g, b, 1.0f, offset, offset, offset);
+}
+
+constexpr float kStatusOffset = 40.0f / 255.0f;
+
+ColorMod PoisonColor(int32_t countdown)
+{
+    const float f = std::max((200.0f - static_cast<float>(countdown)) / 200.0f - 0.1f, 0.6f);
+    const float green = static_cast<float>(static_cast<int32_t>((1.0f - f) * 90.0f)) / 255.0f;
+    return ColorMod(f, 1.0f, f, 1.0f, 0.0f, green, 0.0f);
+}
+
+// The flicker of a burning entity, one colour a frame.
+ColorMod BurnFlicker(int32_t step)
+{
+    static const uint8_t kColors[6][5] = {
+        {255, 255, 255, 0, 0},  {255, 255, 205, 45, 0}, {255, 255, 155, 90, 0},
+        {255, 255, 205, 70, 25}, {255, 255, 255, 50, 50}, {255, 255, 255, 25, 25},
+    };
+    const uint8_t* c = kColors[step];
+    return ColorMod(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f, c[3] / 255.0f, c[4] / 255.0f, 0.0f);
+}
+
+bool IsFriendlyNPC(const Entity* entity)
+{
+    return entity->IsEnemy() && entity->HasEntityFlags(EntityFlag::Friendly) &&
+           (!entity->IsSegmentedType() || entity->GetParent() == nullptr);
+}
+
+void CheckFriendsAchievement()
+{
+    if (g_Game == nullptr || g_Manager == nullptr || g_Game->IsModifiedRun() || g_Game->GetRoom() == nullptr)
+        return;
+    PersistentGameData& progress = g_Manager->GetPersistentGameData();
+    if (progress.IsAchievementUnlocked(kFriendsAchievement))
+        return;
+    const EntityList::EL& entities = g_Game->GetRoom()->GetEntities()->GetUpdateList();
+    if (std::count_if(entities.begin(), entities.end(), IsFriendlyNPC) >= kFriendsForAchievement)
+        progress.UnlockAchievement(kFriendsAchievement);
+}
+
+bool StaysInItsRoom(int32_t type)
+{
+    return type == 17 || type == 33 || type == kTypeGoldenStatue || type == 292;
+}
+
+} // namespace
+
+int32_t Entity::ScaleStatusDuration(int32_t duration) const
+{
+    if (Type == EntPlayer)
+        return duration;
+    const Entity_Player* player = FirstPlayer();
+    if (player == nullptr || !player->HasTrinket(kLongerStatusTrinket))
+        return duration;
+    const int64_t factor = player->GetActiveItem() == kLongerStatusItem ? 4 : 2;
+    return ClampToInt32(duration * factor);
+}
+
+Entity* Entity::BeginStatusEffect(const EntityRef* source, int32_t& duration, bool ignoreCooldown)
+{
+    if (source != nullptr && IsFriendlyFire(*source))
+        return nullptr;
+    duration = ScaleStatusDuration(duration);
+    Entity* head = IsSegmentedType() ? GetLastParent() : this;
+    if (duration == 0 || head->HasEntityFlags(EntityFlag::StatusImmune))
+        return nullptr;
+    if (!ignoreCooldown && head->m_StatusEffectCooldown > 0)
+        return nullptr;
+    return head;
+}
+
+void Entity::FinishStatusEffect(bool tookHold, int32_t bossCooldown)
+{
+    if (tookHold && IsBoss())
+        m_StatusEffectCooldown = bossCooldown;
+    ShareStatusWithSegments();
+}
+
+void Entity::ResetNPCPathTarget()
+{
+    if (auto* npc = dynamic_cast<Entity_NPC*>(this))
+        npc->ResetPathFinderTarget();
+}
+
+void Entity::AddFreeze(const EntityRef& source, int32_t duration)
+{
+    Entity* head = BeginStatusEffect(&source, duration, false);
+    if (head == nullptr)
+        return;
+    head->m_FreezeCountdown = CappedCountdown(head->m_FreezeCountdown, duration, kStatusCap);
+    head->AddEntityFlags(EntityFlag::Frozen);
+    head->SetColor(StatusColor(0.22f, 0.22f, 0.22f, kStatusOffset), head->m_FreezeCountdown, 255, false, true);
+    head->FinishStatusEffect(true, kBossStatusCooldown);
+}
+
+void Entity::AddPoison(const EntityRef& source, int32_t duration, float damage)
+{
+    Entity* head = BeginStatusEffect(&source, duration, false);
+    if (head == nullptr)
+        return;
+    head->m_PoisonCountdown = CappedCountdown(head->m_PoisonCountdown, duration, kStatusCap);
+    head->AddEntityFlags(EntityFlag::Poisoned);
+    head->m_PoisonDamage = damage;
+    head->SetColor(PoisonColor(head->m_PoisonCountdown), head->m_PoisonCountdown, 255, false, true);
+    head->FinishStatusEffect(true, kBossStatusCooldown);
+}
+
+void Entity::AddSlowing(const EntityRef& source, int32_t duration, float slowValue, const ColorMod& color)
+{
+    if (IsFriendlyFire(source))
+        return;
+    // A touch of -1 (creep underfoot) keeps the entity slowed for as long as it lasts.
+    const bool touch = duration == -1;
+    const int32_t frames = ScaleStatusDuration(duration);
+    Entity* head = IsSegmentedType() ? GetLastParent() : this;
+    const bool immune = head->HasEntityFlags(EntityFlag::StatusImmune);
+    bool tookHold = false;
+    if (touch && !immune)
+    {
+        head->m_SlowingCountdown = kTouchSlowingFrames;
+        head->AddEntityFlags(EntityFlag::Slowed);
+        tookHold = true;
+    }
+    else if (!touch && frames > 0 && !immune && head->m_StatusEffectCooldown <= 0)
+    {
+        head->m_SlowingCountdown = AddedCountdown(head->m_SlowingCountdown, frames);
+        head->AddEntityFlags(EntityFlag::Slowed);
+        head->SetColor(color, frames, 255, false, true);
+        tookHold = true;
+    }
+    head->m_SlowingFactor = slowValue;
+    head->FinishStatusEffect(tookHold, kBossStatusCooldown);
+}
+
+void Entity::AddCharmed(int32_t duration)
+{
+    if (HasEntityFlags(EntityFlag::Friendly))
+        return;
+    Entity* head = BeginStatusEffect(nullptr, duration, false);
+    if (head == nullptr)
+        return;
+    const bool tookHold = head->ApplyCharm(duration);
+    head->FinishStatusEffect(tookHold, kBossStatusCooldown);
+    if (head->m_CharmedCountdown != 0)
+        head->ResetNPCPathTarget();
+}
+
+bool Entity::ApplyCharm(int32_t duration)
+{
+    if (duration >= 1)
+    {
+        m_CharmedCountdown = std::max(m_CharmedCountdown, duration);
+        AddEntityFlags(EntityFlag::Charmed);
+        SetColor(StatusColor(1.0f, 0.0f, 0.8f, kStatusOffset), m_CharmedCountdown, 255, false, true);
+        return true;
+    }
+    AddEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly);
+    m_CharmedCountdown = 0;
+    Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    if (room != nullptr && !IsBoss() && IsEnemy() && !StaysInItsRoom(Type) && !m_Dead)
+        room->GetEntities()->AddPersistentEntity(this);
+    CheckFriendsAchievement();
+    return true;
+}
+
+void Entity::AddConfusion(const EntityRef& source, int32_t duration, bool ignoreBossCooldown)
+{
+    Entity* head = BeginStatusEffect(&source, duration, ignoreBossCooldown);
+    if (head == nullptr)
+        return;
+    int32_t& countdown = head->m_ConfusionCountdown;
+    countdown = duration > 0 ? std::max(countdown, CappedCountdown(countdown, duration, kStatusCap))
+                             : CappedCountdown(countdown, duration, kStatusCap);
+    head->AddEntityFlags(EntityFlag::Confused);
+    head->SetColor(StatusColor(0.5f, 0.5f, 0.5f, kStatusOffset), countdown, 255, false, true);
+    head->FinishStatusEffect(!ignoreBossCooldown, kBossStatusCooldown);
+    if (countdown > 0)
+        head->ResetNPCPathTarget();
+}
+
+void Entity::AddMidasFreeze(const EntityRef& source, int32_t duration)
+{
+    Entity* head = BeginStatusEffect(&source, duration, false);
+    if (head == nullptr)
+        return;
+    bool tookHold = false;
+    if (duration > 0 && head->m_MidasFreezeCountdown == 0 && head->m_StatusEffectCooldown == 0)
+    {
+        if (head->Type == kTypeGoldenStatue)
+            head->Variant = kStatueGoldVariant;
+        else
+        {
+            head->AddFreeze(source, duration);
+            head->m_MidasFreezeCountdown = AddedCountdown(head->m_MidasFreezeCountdown, duration);
+            head->AddEntityFlags(EntityFlag::GoldFrozen);
+            head->SetColor(StatusColor(1.5f, 1.5f, 0.3f, kStatusOffset), head->m_MidasFreezeCountdown, 255, false,
+                           true);
+            tookHold = true;
+        }
+    }
+    head->FinishStatusEffect(tookHold, kBossStatusCooldown);
+}
+
+void Entity::AddFear(const EntityRef& source, int32_t duration)
+{
+    Entity* head = BeginStatusEffect(&source, duration, false);
+    if (head == nullptr)
+        return;
+    head->m_FearCountdown = CappedCountdown(head->m_FearCountdown, duration, kStatusCap);
+    head->SetColor(ColorMod(0.5f, 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f), head->m_FearCountdown, 255, false, true);
+    head->AddEntityFlags(EntityFlag::Feared);
+    const bool challengeFromPlayer = g_Game != nullptr && g_Game->GetChallenge() == kFearChallenge &&
+                                     source.Type == EntPlayer && source.Variant == 0;
+    head->FinishStatusEffect(true, challengeFromPlayer ? kFearChallengeCooldown : kBossStatusCooldown);
+    if (head->m_FearCountdown > 0)
+        head->ResetNPCPathTarget();
+}
+
+void Entity::AddBurn(const EntityRef& source, int32_t duration, float damage)
+{
+    Entity* head = BeginStatusEffect(&source, duration, false);
+    if (head == nullptr)
+        return;
+    head->m_BurnCountdown = CappedCountdown(head->m_BurnCountdown, duration, kStatusCap);
+    head->AddEntityFlags(EntityFlag::Burning);
+    head->m_BurnDamage = damage;
+    head->FinishStatusEffect(true, kBossStatusCooldown);
+}
+
+void Entity::AddShrink(const EntityRef& source, int32_t duration)
+{
+    if (IsBoss())
+        return;
+    Entity* head = BeginStatusEffect(&source, duration, false);
+    if (head == nullptr)
+        return;
+    head->m_ShrinkCountdown = CappedCountdown(head->m_ShrinkCountdown, duration, kShrinkCap);
+    StartShrink();
+    head->FinishStatusEffect(true, kBossStatusCooldown);
+    if (head->m_ShrinkCountdown > 0)
+        head->ResetNPCPathTarget();
+}
+
+void Entity::StartShrink()
+{
+    Entity* head = IsSegmentedType() ? GetLastParent() : this;
+    if (head->HasEntityFlags(EntityFlag::Shrunk))
+        return;
+    head->AddEntityFlags(EntityFlag::Shrunk);
+    m_TargetSizeScale = kShrunkScale;
+    if (m_Config != nullptr)
+        SetSize(m_Config->CollisionRadius * m_SizeScale,
+                Vector2(m_Config->CollisionRadiusXMulti, m_Config->CollisionRadiusYMulti),
+                m_Config->NumGridCollisionPoints);
+}
+
+void Entity::EndShrink()
+{
+    ClearEntityFlags(EntityFlag::Shrunk);
+    ResetConfiguredSize();
+    m_TargetSizeScale = 1.0f;
+}
+
+void Entity::ResetConfiguredSize()
+{
+    if (m_Config != nullptr)
+        SetSize(m_Config->CollisionRadius, Vector2(m_Config->CollisionRadiusXMulti, m_Config->CollisionRadiusYMulti),
+                m_Config->NumGridCollisionPoints);
+}
+
+void Entity::RemoveStatusEffects()
+{
+    m_TimedColors.clear();
+    ClearEntityFlags(kSharedStatusFlags | EntityFlag::Bleeding);
+    m_FreezeCountdown = 0;
+    m_PoisonCountdown = 0;
+    m_SlowingCountdown = 0;
+    m_CharmedCountdown = 0;
+    m_ConfusionCountdown = 0;
+    m_MidasFreezeCountdown = 0;
+    m_FearCountdown = 0;
+    m_BurnCountdown = 0;
+    m_ShrinkCountdown = 0;
+    ResetConfiguredSize();
+    m_TargetSizeScale = 1.0f;
+    ResetColor();
+    ShareStatusWithSegments();
+}
+
+void Entity::ShareStatusWithSegments()
+{
+    if (!IsSegmentedType())
+        return;
+    Entity* segment = m_Child;
+    for (int32_t steps = 0; segment != nullptr && segment != this && steps < kMaxSegments; ++steps)
+    {
+        segment->m_FreezeCountdown = m_FreezeCountdown;
+        segment->m_EntityFlags = (segment->m_EntityFlags & ~kSharedStatusFlags) | (m_EntityFlags & kSharedStatusFlags);
+        segment->m_PoisonCountdown = m_PoisonCountdown;
+        segment->m_SlowingCountdown = m_SlowingCountdown;
+        segment->m_CharmedCountdown = m_CharmedCountdown;
+        segment->m_ConfusionCountdown = m_ConfusionCountdown;
+        segment->m_MidasFreezeCountdown = m_MidasFreezeCountdown;
+        segment->m_FearCountdown = m_FearCountdown;
+        segment->m_BurnCountdown = m_BurnCountdown;
+        segment->m_ShrinkCountdown = m_ShrinkCountdown;
+        segment->m_SizeScale = m_SizeScale;
+        segment->m_TargetSizeScale = m_TargetSizeScale;
+        if (IsBoss() && segment->IsBoss())
+            segment->m_StatusEffectCooldown = m_StatusEffectCooldown;
+        segment = segment->m_Child;
+    }
+}
+
+int32_t Entity::GetStatusCountdown(EntityFlag effect) const
+{
+    switch (effect)
+    {
+    case EntityFlag::Frozen:
+        return m_FreezeCountdown;
+    case EntityFlag::Poisoned:
+        return m_PoisonCountdown;
+    case EntityFlag::Slowed:
+        return m_SlowingCountdown;
+    case EntityFlag::Charmed:
+        return m_CharmedCountdown;
+    case EntityFlag::Confused:
+        return m_ConfusionCountdown;
+    case EntityFlag::GoldFrozen:
+        return m_MidasFreezeCountdown;
+    case EntityFlag::Feared:
+        return m_FearCountdown;
+    case EntityFlag::Burning:
+        return m_BurnCountdown;
+    case EntityFlag::Shrunk:
+        return m_ShrinkCountdown;
+    default:
+        return 0;
+    }
+}
+
+void Entity::UpdateStatusCountdowns()
+{
+    CountDown(m_DamageCooldown);
+    CountDown(m_DamageCountdown);
+
+    struct Timer
+    {
+        int32_t& Countdown;
+        EntityFlag Flag;
+    };
+    const Timer timers[] = {
+        {m_FreezeCountdown, EntityFlag::Frozen},     {m_PoisonCountdown, EntityFlag::Poisoned},
+        {m_SlowingCountdown, EntityFlag::Slowed},    {m_CharmedCountdown, EntityFlag::Charmed},
+        {m_ConfusionCountdown, EntityFlag::Confused}, {m_FearCountdown, EntityFlag::Feared},
+    };
+    bool charmEnded = false;
+    for (const Timer& timer : timers)
+    {
+        if (timer.Countdown <= 0 || --timer.Countdown != 0)
+            continue;
+        ClearEntityFlags(timer.Flag);
+        charmEnded = charmEnded || timer.Flag == EntityFlag::Charmed;
+    }
+    // The charmed entity was aiming at its former friends.
+    if (charmEnded && m_Target != nullptr)
+        SetTarget(nullptr);
+
+    m_SizeScale += (m_TargetSizeScale - m_SizeScale) * kShrinkRate;
+    if (m_ShrinkCountdown > 0 && --m_ShrinkCountdown == 0)
+        EndShrink();
+
+    if (m_BurnCountdown > 0)
+    {
+        if (--m_BurnCountdown == 0)
+            ClearEntityFlags(EntityFlag::Burning);
+        const int32_t frame = (g_Game != nullptr ? g_Game->GetFrameCount() : 0) - m_SpawnFrame;
+        SetColor(BurnFlicker(((frame % 6) + 6) % 6), 1, 255, false, true);
+    }
+
+    if (m_MidasFreezeCountdown > 0 && --m_MidasFreezeCountdown == 0)
+        ClearEntityFlags(EntityFlag::GoldFrozen);
+    CountDown(m_StatusEffectCooldown);
+    CountDown(m_AnimationHold);
+}
+
+void Entity::ApplyStatusTicks()
+{
+    const bool poisonTick = HasEntityFlags(EntityFlag::Poisoned) && m_PoisonCountdown % kTickInterval == 1;
+    const bool burnTick = HasEntityFlags(EntityFlag::Burning) && m_BurnCountdown % kTickInterval == 1;
+    if (!poisonTick && !burnTick)
+        return;
+    const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+    const float damage = player != nullptr ? player->GetTearPoisonDamage() : 0.0f;
+    if (poisonTick)
+    {
+        SetColor(ColorMod(0.1f, 0.5f, 0.1f, 1.0f, 0.0f, 0.5f, 0.0f), 2, 255, false, true);
+        TakeDamage(damage, kDamageStatusTick, EntityRef(), kTickCountdown);
+    }
+    if (burnTick)
+    {
+        SetColor(ColorMod(0.5f, 0.3f, 0.1f, 1.0f, 0.5f, 0.3f, 0.0f), 2, 255, false, true);
+        TakeDamage(damage, kDamageStatusTick, EntityRef(), kTickCountdown);
+    }
+}

@@ -1,0 +1,204 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Graphics/ShapeRenderer.h"
+#include "System/Log.h"
+#include "app/Game.h"
+#include "app/WindowLayout.h"
+#include "player/Entity_Player.h"
+#include "entity/Entity.h"
+#include "room/Room.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr uint32_t kDepthByIndexBase = 100;
+constexpr uint32_t kDepthByIndexRaisedBase = 5100;
+constexpr uint32_t kIndexMask = 1023;
+constexpr float kDepthScale = 100.0f;
+constexpr float kDepthBase = 10030.0f;
+constexpr float kInvalidPositionReach = 10000.0f;
+constexpr int32_t kCoopBabyVariant = 1;
+constexpr float kBabyBobHeight = 2.0f;
+constexpr float kBabyBobSpeed = 0.2f;
+constexpr int32_t kDebugEntityPositions = 1;
+// The item whose effect shows the whole room upside down.
+constexpr int32_t kUpsideDownEffect = 481;
+constexpr float kUpsideDownTurn = 90.0f;
+constexpr float kCrossReach = 2.0f;
+
+// Special seeds that keep every NPC under a status effect.
+constexpr int32_t kSeedCharmAll = 17;
+constexpr int32_t kSeedConfuseAll = 18;
+constexpr int32_t kSeedFearAll = 19;
+constexpr int32_t kSeedFearAlternating = 20;
+constexpr int32_t kSeedCharmAndFearAll = 21;
+constexpr int32_t kSeedStatusFrames = 2;
+constexpr int32_t kFearAlternationFrames = 60;
+
+// A depth far outside any room would overflow the conversion; such keys wrap as the
+// unsigned comparison of the render list expects, and a non-finite one sorts first.
+uint32_t DepthKey(float depth)
+{
+    const float key = std::floor(depth * kDepthScale + kDepthBase + 0.5f);
+    if (!(std::fabs(key) < 9.0e18f))
+        return 0;
+    return static_cast<uint32_t>(static_cast<int64_t>(key));
+}
+
+int32_t CurrentFrame()
+{
+    return g_Game != nullptr ? g_Game->GetFrameCount() : 0;
+}
+
+bool HasSeedEffect(int32_t effect)
+{
+    return g_Game != nullptr && g_Game->HasSeedEffect(effect);
+}
+
+bool RoomShownUpsideDown()
+{
+    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
+        return false;
+    const Entity_Player* player = g_Game->GetPlayer(0);
+    return player != nullptr && player->GetEffects().HasCollectibleEffect(kUpsideDownEffect);
+}
+
+// Flips every layer upside down and turns it by a quarter, or back again.
+void TurnLayers(ANM2& sprite, float turn)
+{
+    for (AnmLayerState& layer : sprite.LayerStates)
+    {
+        layer.FlipY = !layer.FlipY;
+        layer.Rotation += turn;
+    }
+}
+
+} // namespace
+
+void Entity::Update()
+{
+    const bool interpolation = HasEntityFlags(EntityFlag::InterpolationUpdate);
+    const bool held = HasEntityFlags(EntityFlag::Frozen) || m_AnimationHold > 0;
+    if (!interpolation && m_Sprite.Loaded && !HasEntityFlags(EntityFlag::NoSpriteUpdate) && (m_Dead || !held))
+        m_Sprite.Update();
+
+    Velocity *= Friction;
+    Position += Velocity;
+    Friction = m_BaseFriction;
+
+    if (!interpolation)
+    {
+        UpdateTimedColors();
+        ApplySpecialSeedEffects();
+        UpdateStatusCountdowns();
+    }
+    ApplyPendingDamage();
+    if (!interpolation)
+    {
+        ApplyStatusTicks();
+        UpdateBleeding();
+    }
+
+    if (std::fabs(Position.X) + std::fabs(Position.Y) >= kInvalidPositionReach)
+        Log(LOG_ASSERT, "Invalid entity position detected: %.2f, %.2f\n", static_cast<double>(Position.X),
+            static_cast<double>(Position.Y));
+}
+
+void Entity::ApplySpecialSeedEffects()
+{
+    if (!IsEnemy() || HasEntityFlags(EntityFlag::StatusImmune))
+        return;
+    if (HasSeedEffect(kSeedCharmAll) || HasSeedEffect(kSeedCharmAndFearAll))
+    {
+        AddEntityFlags(EntityFlag::Charmed);
+        m_CharmedCountdown = kSeedStatusFrames;
+    }
+    if (HasSeedEffect(kSeedConfuseAll))
+    {
+        AddEntityFlags(EntityFlag::Confused);
+        m_ConfusionCountdown = kSeedStatusFrames;
+    }
+    const bool fearPhase = ((CurrentFrame() - m_SpawnFrame) / kFearAlternationFrames) % 2 == 0;
+    if (HasSeedEffect(kSeedFearAll) || HasSeedEffect(kSeedCharmAndFearAll) ||
+        (HasSeedEffect(kSeedFearAlternating) && fearPhase))
+    {
+        AddEntityFlags(EntityFlag::Feared);
+        m_FearCountdown = kSeedStatusFrames;
+    }
+}
+
+void Entity::UpdateMovement()
+{
+    if (HasEntityFlags(EntityFlag::SkipNextMovement))
+    {
+        ClearEntityFlags(EntityFlag::SkipNextMovement);
+        return;
+    }
+    m_PrevPosition = Position;
+    Position += Velocity * Friction * 0.5f;
+    m_Interpolated = true;
+    if (Type != EntPlayer)
+    {
+        CollideWithGrid(true);
+        return;
+    }
+    PlayerCollideWithGrid(true);
+    if (Variant != kCoopBabyVariant)
+        return;
+    if (const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr)
+        Position = room->ClampPosition(Position, Size, Size, Size, Size);
+    PositionOffset.Y = kBabyBobHeight * std::sin((static_cast<float>(CurrentFrame()) + 0.5f) * kBabyBobSpeed);
+}
+
+void Entity::Render(const Vector2& offset)
+{
+    if (!m_Exists || !Visible)
+        return;
+    if (m_ImageBatch)
+        m_Sprite.BeginImageBatch();
+    m_LastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
+    if (!RoomShownUpsideDown())
+    {
+        m_Sprite.Render(m_LastRenderPosition);
+        return;
+    }
+    TurnLayers(m_Sprite, -kUpsideDownTurn);
+    m_Sprite.Render(m_LastRenderPosition);
+    TurnLayers(m_Sprite, kUpsideDownTurn);
+}
+
+bool Entity::RenderShadowLayer(const Vector2& offset)
+{
+    return m_Sprite.RenderShadowLayer(WorldToScreenPoint(Position + ShadowOffset, true) + offset);
+}
+
+void Entity::PostRender()
+{
+    if (m_ImageBatch)
+        m_Sprite.EndImageBatch();
+    if (g_Game == nullptr || !g_Game->HasDebugFlag(kDebugEntityPositions) || g_Game->GetRoom() == nullptr)
+        return;
+    // A small white cross on the entity's position.
+    const Vector2 center = WorldToScreenPoint(Position, true) + g_Game->GetRoom()->GetRenderScrollOffset();
+    const ZIRK::Graphics::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    ZIRK::Graphics::ShapeRenderer& shapes = ZIRK::Graphics::g_ShapeRenderer;
+    shapes.RenderLine(center - Vector2(kCrossReach, 0.0f), center + Vector2(kCrossReach, 0.0f), white, white, 1.0f);
+    shapes.RenderLine(center - Vector2(0.0f, kCrossReach), center + Vector2(0.0f, kCrossReach), white, white, 1.0f);
+}
+
+uint32_t Entity::GetRenderZ() const
+{
+    const uint32_t zOffset = static_cast<uint32_t>(RenderZOffset);
+    const uint32_t index = static_cast<uint32_t>(Index) & kIndexMask;
+    switch (m_RenderDepthMode)
+    {
+    case kDepthByIndex:
+        return zOffset + index + kDepthByIndexBase;
+    case kDepthByIndexRaised:
+        return zOffset + index + kDepthByIndexRaisedBase;
+    default:
+        return DepthKey(DepthOffset + Position.Y) + zOffset;
+    }
+}

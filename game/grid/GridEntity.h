@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "grid/GridEntityType.h"
+#include "room/GridCollisionClass.h"
+
+// The static object of one room cell. Least form: what the entity model reads of it; the
+// kinds, their looks and their behaviour come with the grid entities themselves.
+class GridEntity
+{
+public:
+    // The part of a grid entity that a room keeps while it is left.
+    struct Desc
+    {
+        GridEntityType Type = GridEntityType::Null;
+        uint32_t Variant = 0;
+        int32_t State = 0;
+        int32_t SpawnCount = 0;
+        uint32_t SpawnSeed = 0;
+        int32_t VarData = 0;
+        bool Initialized = false;
+        uint32_t VariableSeed = 0;
+    };
+
+    GridEntity() = default;
+    virtual ~GridEntity() = default;
+    GridEntity(const GridEntity&) = delete;
+    GridEntity& operator=(const GridEntity&) = delete;
+
+    // Sets the spawn seed, clears the collision class and counts the initialisation.
+    void Init(uint32_t seed);
+    // True when the hit changed the entity.
+    virtual bool Hurt(int32_t damage);
+    // True when the entity was broken.
+    virtual bool Destroy(bool immediate);
+
+    GridEntityType GetType() const { return m_Desc.Type; }
+    uint32_t GetVariant() const { return m_Desc.Variant; }
+    void SetVariant(uint32_t variant) { m_Desc.Variant = variant; }
+    int32_t GetGridIndex() const { return m_GridIndex; }
+    Desc& GetSaveState() { return m_Desc; }
+
+    GridCollisionClass CollisionClass = GridCollisionClass::None;
+
+protected:
+    friend GridEntity* CreateGridEntity(GridEntityType type, int32_t gridIndex);
+
+    Desc m_Desc;
+    int32_t m_GridIndex = -1;
+};
+
+// A new grid entity of the class that serves the kind, placed at the index and not yet
+// initialised; null for a kind outside 1..22.
+GridEntity* CreateGridEntity(GridEntityType type, int32_t gridIndex);

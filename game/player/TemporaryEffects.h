@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The item effects a player has for the current room only. Least form: the collectibles
+// whose effect is active, nothing more.
+class TemporaryEffects
+{
+public:
+    TemporaryEffects() { m_Collectibles.reserve(kReserved); }
+
+    void AddCollectibleEffect(int32_t collectible);
+    bool HasCollectibleEffect(int32_t collectible) const;
+    void ClearEffects() { m_Collectibles.clear(); }
+
+private:
+    static constexpr size_t kReserved = 16;
+
+    std::vector<int32_t> m_Collectibles;
+};

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "EntityWorld.h"
+#include "entity/CellSpace.h"
+#include "entity/CollisionPairSet.h"
+#include "entity/Entity_Dummy.h"
+#include "player/Entity_Player.h"
+#include "weapons/Entity_Projectile.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// An entity of any class that logs the pairs it is first in, by type.
+template <class Base>
+class Recording : public Base
+{
+public:
+    bool HandleCollision(Entity* other, bool first) override
+    {
+        ++Calls;
+        if (first && Log != nullptr)
+            Log->push_back(std::to_string(this->Type) + "-" + std::to_string(other->Type));
+        return false;
+    }
+
+    std::vector<std::string>* Log = nullptr;
+    int Calls = 0;
+};
+
+using Body = Recording<Entity_Dummy>;
+
+class CellSpaceTest : public ::testing::Test
+{
+protected:
+    template <class T>
+    T& Place(std::deque<T>& store, int32_t type, Vector2 position, float size = 10.0f)
+    {
+        T& entity = store.emplace_back();
+        entity.Init(type, 0, 0, 1);
+        entity.SetSize(size, Vector2(1, 1), 0);
+        entity.SetGridCollisionClass(EntityGridCollisionClass::None);
+        entity.Position = position;
+        entity.Log = &m_log;
+        EXPECT_TRUE(m_world.List().Add(&entity));
+        return entity;
+    }
+    Body& Place(int32_t type, Vector2 position, float size = 10.0f) { return Place(m_bodies, type, position, size); }
+
+    // Declared before the world, so that the room's list lets go of them first.
+    std::deque<Body> m_bodies;
+    std::deque<Recording<Entity_Projectile>> m_shots;
+    std::deque<Recording<Entity_Player>> m_players;
+    std::vector<std::string> m_log;
+    EntityWorld m_world;
+};
+
+TEST_F(CellSpaceTest, PartitionsMeetInTheirFixedOrder)
+{
+    const Vector2 spot(300, 300);
+    Place(EntFamiliar, spot);
+    Place(EntTear, spot);
+    Place(10, spot);
+    Place(406, spot);
+    Place(m_shots, EntProjectile, spot);
+    Place(m_shots, EntProjectile, spot).AddProjectileFlags(1ull << 7);
+    Place(EntPickup, spot);
+    Place(EntSlot, spot);
+    Recording<Entity_Player>& player = Place(m_players, EntPlayer, spot);
+    m_world.GetGame().GetPlayerManager().AddPlayer(&player);
+
+    m_world.List().UpdateCollisions();
+    const std::vector<std::string> expected{
+        "3-9",  "3-9",   "3-10",  "3-406", // familiars with enemy shots, then with NPCs
+        "1-3",                             // players with familiars
+        "2-10", "2-406",                   // tears with NPCs
+        "10-406",                          // NPCs among themselves
+        "1-10", "1-406", "1-9",  "1-9",  "1-5", "1-6", // players with NPCs, shots, pickups
+        "5-6",                             // pickups among themselves
+        "5-406", "6-406",                  // pickups with the NPCs that split
+        "9-10", "9-406",                   // shots that hit enemies with NPCs
+    };
+    EXPECT_EQ(m_log, expected);
+
+    // The item that lets tears meet shots adds that pairing last.
+    player.ActiveItems[0] = 213;
+    m_log.clear();
+    m_world.List().UpdateCollisions();
+    std::vector<std::string> withItem = expected;
+    withItem.insert(withItem.end(), {"2-9", "2-9"});
+    EXPECT_EQ(m_log, withItem);
+    m_world.GetGame().GetPlayerManager().RemoveAllPlayers();
+}
+
+TEST_F(CellSpaceTest, APairSharingTwoCellsCollidesOncePerFrame)
+{
+    // Both straddle the cell boundary at x = 80.
+    Body& npc = Place(10, Vector2(80, 300));
+    Body& familiar = Place(EntFamiliar, Vector2(82, 300));
+    npc.AddEntityFlags(EntityFlag::NoCollisionPush);
+    familiar.AddEntityFlags(EntityFlag::NoCollisionPush);
+    m_world.List().UpdateCollisions();
+    EXPECT_EQ(npc.Calls, 1);
+    EXPECT_EQ(familiar.Calls, 1);
+    m_world.List().UpdateCollisions();
+    EXPECT_EQ(npc.Calls, 2) << "once again the next frame";
+}
+
+TEST_F(CellSpaceTest, AFullCellDropsTheFortyFirstButItsOtherCellsStillCount)
+{
+    for (int i = 0; i < 40; ++i)
+        Place(10, Vector2(120, 200));
+    Body& extra = Place(11, Vector2(120, 200));
+    Body& near = Place(EntFamiliar, Vector2(120, 200));
+    Body& beyond = Place(EntFamiliar, Vector2(170, 200));
+    m_world.List().UpdateCollisions();
+    EXPECT_EQ(extra.Calls, 0);
+    EXPECT_EQ(near.Calls, 40);
+
+    // Now reaching into the next cell too, where the other familiar waits.
+    extra.Position = Vector2(155, 200);
+    m_world.List().UpdateCollisions();
+    EXPECT_EQ(extra.Calls, 1);
+    EXPECT_EQ(beyond.Calls, 1);
+}
+
+TEST_F(CellSpaceTest, TheCollisionPassClearsContactsAndKeepsEntitiesOutOfTheGrid)
+{
+    Body& body = Place(10, Vector2(40, 100));
+    Body& laser = Place(EntLaser, Vector2(40, 100));
+    body.SetGridCollisionClass(EntityGridCollisionClass::Walls);
+    laser.SetGridCollisionClass(EntityGridCollisionClass::Walls);
+    body.SetEntityContact(true);
+    m_world.List().UpdateCollisions();
+    EXPECT_FALSE(body.HasEntityContact());
+    EXPECT_EQ(body.Position, Vector2(60, 140));
+    EXPECT_EQ(laser.Position, Vector2(40, 100)) << "lasers keep their own course";
+}
+
+TEST_F(CellSpaceTest, MasslessEntitiesPiledUpStayFiniteThroughWholeSteps)
+{
+    std::vector<Body*> pile;
+    for (int i = 0; i < 6; ++i)
+    {
+        Body& body = Place(10, Vector2(300.0f + static_cast<float>(i), 300.0f));
+        body.Mass = 0.0f;
+        body.Velocity = Vector2(static_cast<float>(i % 3) - 1.0f, 0.5f);
+        pile.push_back(&body);
+    }
+    m_world.Step(30);
+    for (const Body* body : pile)
+    {
+        EXPECT_TRUE(std::isfinite(body->Position.X) && std::isfinite(body->Position.Y));
+        EXPECT_GE(body->GetCollisionIndex(), 0) << "still sorted into the cells";
+    }
+}
+
+TEST_F(CellSpaceTest, BoxesFollowTheShapeAndSpillPastTheRightEdge)
+{
+    CellSpace space(&m_world.List());
+    struct Case
+    {
+        const char* name;
+        Vector2 position;
+        float size;
+        Vector2 multi;
+        float rotation;
+        std::vector<int32_t> cells;
+    };
+    const Case cases[] = {
+        {"past the right edge", Vector2(1210, 10), 5.0f, Vector2(1, 1), 0.0f, {15}},
+        {"stretched", Vector2(170, 40), 10.0f, Vector2(2, 1), 0.0f, {1, 2}},
+        {"stretched and turned upright", Vector2(170, 40), 10.0f, Vector2(2, 1), 90.0f, {2}},
+        {"round and turned", Vector2(172, 40), 10.0f, Vector2(1, 1), 45.0f, {2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Body& body = m_bodies.emplace_back();
+        body.Init(5000, 0, 0, 1);
+        body.SetSize(c.size, c.multi, 0);
+        body.GetSprite().Rotation = c.rotation;
+        body.Position = c.position;
+        space.Clear();
+        space.insert(&body);
+        std::vector<int32_t> cells;
+        for (int32_t index = 0; index < CellSpace::kCellCount; ++index)
+        {
+            if (space.GetCellCount(index) > 0)
+                cells.push_back(index);
+        }
+        EXPECT_EQ(cells, c.cells);
+    }
+}
+
+TEST(CollisionPairSetTest, EachUnorderedPairIsClaimedOnceUntilTheReset)
+{
+    CollisionPairSet pairs;
+    pairs.Reset(3);
+    EXPECT_TRUE(pairs.Claim(0, 2));
+    EXPECT_FALSE(pairs.Claim(2, 0));
+    EXPECT_TRUE(pairs.Claim(1, 2));
+    EXPECT_FALSE(pairs.Claim(-1, 1)) << "no collision index";
+    EXPECT_FALSE(pairs.Claim(0, 3));
+    pairs.Reset(100);
+    EXPECT_TRUE(pairs.Claim(2, 0));
+    EXPECT_TRUE(pairs.Claim(99, 98));
+    pairs.Reset(2);
+    EXPECT_TRUE(pairs.Claim(0, 1)) << "a smaller frame starts clear as well";
+}
+
+} // namespace
