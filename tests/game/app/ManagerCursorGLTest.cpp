@@ -7,6 +7,7 @@
 #include "../../engine/GraphicsTestSupport.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "ManagerTestSupport.h"
+#include "animation/AnmCache.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ protected:
         if (m_manager == nullptr)
             return;
         m_fixture.Stop();
+        // As at shutdown: the sprites' sheets go before the graphics they live in.
+        g_AnmCache.Shutdown();
         ZIRK::Graphics::ReleaseShaders();
         g_ImageManager.Shutdown();
         g_GraphicsManager.Shutdown();

@@ -7,6 +7,7 @@
 #include "Graphics/Batch.h"
 #include "Input/InputButton.h"
 #include "ManagerTestSupport.h"
+#include "animation/AnmCache.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ protected:
         if (m_manager == nullptr)
             return;
         m_fixture.Stop();
+        // As at shutdown: the sprites' sheets go before the graphics they live in.
+        g_AnmCache.Shutdown();
         g_ImageManager.ClearDrawList();
         g_ImageManager.Shutdown();
         g_GraphicsManager.Shutdown();
