@@ -142,7 +142,9 @@ void Manager::Update()
 
 void Manager::UpdateCursor()
 {
-    m_cursor.Play(IsLeftMouseButtonClicked() ? "Clicked" : "Idle", false);
+    // Without the option at start the cursor was never loaded, and stays away until the next start.
+    if (m_cursor.Loaded)
+        m_cursor.Play(IsLeftMouseButtonClicked() ? "Clicked" : "Idle", false);
     // The window reports the mouse to the keyboard device, in window points.
     const ZIRK::Math::Vector2 mouse = ZIRK::Input::g_InputManager.GetCursor(kKeyboardDevice);
     if (mouse.X != m_lastMouseX || mouse.Y != m_lastMouseY)

@@ -45,7 +45,7 @@ protected:
         const fs::path target = m_fixture.m_work / "resources/gfx/ui";
         fs::create_directories(target);
         fs::copy(kBuiltInterface, target);
-        m_fixture.m_save.WriteFile("options.ini", "[Options]\r\nMouseControl=1\r\n");
+        m_fixture.m_save.WriteFile("options.ini", OptionsFile());
         m_manager = &m_fixture.Start();
     }
     void TearDown() override
@@ -60,6 +60,8 @@ protected:
         g_GraphicsManager.Shutdown();
         GraphicsTest::ResetDisplayValues();
     }
+
+    virtual std::string OptionsFile() const { return "[Options]\r\nMouseControl=1\r\n"; }
 
     // Attaches a controller the way the detection thread finds one; returns its device index.
     int Plug(const char* name, bool standardLayout)
@@ -227,6 +229,22 @@ TEST_F(ManagerInterfaceTest, CursorShowsForFiveSecondsAfterTheMouseMoves)
     passWithMouseAt(40.0, 41.0);
     EXPECT_EQ(m_manager->GetCursorTimer(), Manager::kCursorShowFrames) << "a move along one axis shows it again";
     EXPECT_TRUE(m_manager->GetCursorSprite().IsPlaying("Idle")) << "no button is down";
+}
+
+class ManagerWithoutMouseTest : public ManagerInterfaceTest
+{
+protected:
+    std::string OptionsFile() const override { return "[Options]\r\nMouseControl=0\r\n"; }
+};
+
+TEST_F(ManagerWithoutMouseTest, CursorTurnedOnLaterStaysAwayUntilTheNextStart)
+{
+    EXPECT_FALSE(m_manager->GetCursorSprite().Loaded);
+    m_manager->GetOptions().SetMouseControl(true);
+    g_InputManager.OnCursorPos(40.0, 40.0);
+    m_manager->Update();
+    EXPECT_FALSE(m_manager->GetCursorSprite().Loaded);
+    EXPECT_FALSE(m_fixture.log.Contains("no animation named")) << "an unloaded cursor is not played";
 }
 
 } // namespace
