@@ -9,6 +9,7 @@
 #include "Graphics/ImageBase.h"
 #include "Graphics/ImageManager.h"
 #include "Input/KeyConfigs.h"
+#include "Math/Vector2.h"
 #include "animation/ANM2.h"
 #include "app/Options.h"
 #include "audio/Music.h"
@@ -121,6 +122,9 @@ public:
     uint32_t GetLoadingImageTime() const { return m_loadingImageTime; }
     // Makes the first attached gamepad the one that drives the menus; false with none.
     bool AnyControllerConnected();
+    // Draws the glyph of the button bound to action in binding slot 0 or 1 of a gamepad, in
+    // the glyph set of its kind; false when there is no such gamepad, binding or glyph.
+    bool RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position);
     int GetActiveControllerIndex() const { return m_activeControllerIndex; }
 
     // Save files go to the cloud folder when it runs and the option allows it.
@@ -171,6 +175,8 @@ private:
     void ResolveFilter();
     void ResolveScale();
     void RenderCurrentState();
+    void RenderAchievementPopup();
+    void RenderCursor();
     void ClearRequests();
     void LoadEntityContent();
     void LoadFonts();

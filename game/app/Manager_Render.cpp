@@ -81,6 +81,8 @@ void Manager::Render()
         PushSurface(m_colorCorrectionSurface.Get());
 
     RenderCurrentState();
+    RenderAchievementPopup();
+    RenderCursor();
 
     if (corrected)
         ResolveColorCorrection();
@@ -112,6 +114,25 @@ void Manager::RenderCurrentState()
     case STATE_NONE:
         break;
     }
+}
+
+void Manager::RenderAchievementPopup()
+{
+    if (m_achievementPopup.IsShowing() && !m_achievementPopup.suppressed)
+        m_achievementPopup.sprite.Render(ZIRK::Math::Vector2(ScreenWidth / 2.0f, ScreenHeight / 2.0f));
+}
+
+void Manager::RenderCursor()
+{
+    if (!m_options.MouseControl || m_cursorTimer <= 0 || (m_state != STATE_GAME && m_state != STATE_MENU))
+        return;
+    // The mouse is read in window points; the cursor is drawn in game pixels.
+    const int windowWidth = g_GraphicsManager.GetWidth();
+    const int windowHeight = g_GraphicsManager.GetHeight();
+    if (windowWidth <= 0 || windowHeight <= 0)
+        return;
+    m_cursor.Render(ZIRK::Math::Vector2(m_lastMouseX * ScreenWidth / static_cast<float>(windowWidth),
+                                        m_lastMouseY * ScreenHeight / static_cast<float>(windowHeight)));
 }
 
 void Manager::PushSurface(ProceduralImageBase* surface)

@@ -19,6 +19,16 @@ constexpr ZIRK::Input::InputButton kKeyF2 = 291;
 constexpr int kKeyboardDevice = 0;
 constexpr int kAnyDevice = -1;
 
+// Down now, or pressed and released again since the last poll (that click is then forgotten).
+bool IsLeftMouseButtonClicked()
+{
+    GLFWwindow* window = ZIRK::Graphics::g_GraphicsManager.GetWindow();
+    if (window == nullptr)
+        return false;
+    glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
+    return glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+}
+
 bool IsActionTriggered(int action)
 {
     const std::optional<bool> answer =
@@ -132,24 +142,17 @@ void Manager::Update()
 
 void Manager::UpdateCursor()
 {
-    GLFWwindow* window = ZIRK::Graphics::g_GraphicsManager.GetWindow();
-    if (window == nullptr)
-        return;
-    // Sticky buttons report a click that was released again before this poll.
-    glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
-    const bool clicked = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
-    m_cursor.Play(clicked ? "Clicked" : "Idle", false);
-    double x = 0.0;
-    double y = 0.0;
-    glfwGetCursorPos(window, &x, &y);
-    const float mouseX = static_cast<float>(x);
-    const float mouseY = static_cast<float>(y);
-    if (mouseX != m_lastMouseX || mouseY != m_lastMouseY)
+    // Without the option at start the cursor was never loaded, and stays away until the next start.
+    if (m_cursor.Loaded)
+        m_cursor.Play(IsLeftMouseButtonClicked() ? "Clicked" : "Idle", false);
+    // The window reports the mouse to the keyboard device, in window points.
+    const ZIRK::Math::Vector2 mouse = ZIRK::Input::g_InputManager.GetCursor(kKeyboardDevice);
+    if (mouse.X != m_lastMouseX || mouse.Y != m_lastMouseY)
         m_cursorTimer = kCursorShowFrames;
     else if (m_cursorTimer > 0)
         --m_cursorTimer;
-    m_lastMouseX = mouseX;
-    m_lastMouseY = mouseY;
+    m_lastMouseX = mouse.X;
+    m_lastMouseY = mouse.Y;
 }
 
 void Manager::StartGame()

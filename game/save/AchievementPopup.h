@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "animation/ANM2.h"
+
 // Least form of the achievement announcements: nothing is ever shown.
 class AchievementPopup
 {
@@ -11,6 +13,8 @@ public:
     void Update() {}
     bool IsShowing() const { return false; }
 
+    // The announcement being shown; the Manager draws it over every state.
+    ANM2 sprite;
     // Set while a cutscene plays over the announcements.
     uint8_t suppressed = 0;
 };

@@ -21,6 +21,8 @@ void AddFly(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);
 void AddCoin(ContentSet& content, const Shadows& shadows);
 void AddEffects(ContentSet& content);
+void AddCursor(ContentSet& content);
+void AddButtonGlyphs(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

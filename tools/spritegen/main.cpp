@@ -21,6 +21,8 @@ void BuildContent(ContentSet& content)
     AddRocks(content);
     AddCoin(content, shadows);
     AddEffects(content);
+    AddCursor(content);
+    AddButtonGlyphs(content);
 }
 
 } // namespace
