@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Graphics/DisplayValues.h"
 #include "app/WindowLayout.h"
 
 namespace {
@@ -101,14 +100,4 @@ void RenderLayout::Apply() const
     ViewportOffset[1] = viewportOffsetY;
     RenderTargetWidth = renderTargetWidth;
     RenderTargetHeight = renderTargetHeight;
-
-    // The graphics side keeps copies of its own.
-    ZIRK::Graphics::ScreenWidth = screenWidth;
-    ZIRK::Graphics::ScreenHeight = screenHeight;
-    ZIRK::Graphics::ViewportSize[0] = viewportWidth;
-    ZIRK::Graphics::ViewportSize[1] = viewportHeight;
-    ZIRK::Graphics::ViewportOffset[0] = viewportOffsetX;
-    ZIRK::Graphics::ViewportOffset[1] = viewportOffsetY;
-    ZIRK::Graphics::RenderTargetWidth = renderTargetWidth;
-    ZIRK::Graphics::RenderTargetHeight = renderTargetHeight;
 }

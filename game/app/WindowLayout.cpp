@@ -8,13 +8,7 @@ using ZIRK::Math::Vector2;
 
 float PixelsPerPoint = 1.0f;
 float PointScale = 2.0f;
-float ScreenWidth = 480.0f;
-float ScreenHeight = 270.0f;
 float RenderScale = 2.0f;
-uint32_t ViewportSize[2] = {960, 540};
-float ViewportOffset[2] = {0.0f, 0.0f};
-uint32_t RenderTargetWidth = 960;
-uint32_t RenderTargetHeight = 540;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Graphics/DisplayValues.h"
 #include "Math/Vector2.h"
 
 // Process-wide layout of the logical screen, recomputed whenever the window's size changes
@@ -12,17 +13,17 @@
 extern float PixelsPerPoint;
 // Window points per game pixel: the scale the frame is finally shown at.
 extern float PointScale;
-// The logical screen in game pixels.
-extern float ScreenWidth;
-extern float ScreenHeight;
+// The logical screen in game pixels (shared with the graphics side).
+using ZIRK::Graphics::ScreenWidth;
+using ZIRK::Graphics::ScreenHeight;
 // Render-target pixels per game pixel, divided by PixelsPerPoint.
 extern float RenderScale;
 // The area of the window the game occupies, in framebuffer pixels, and its position.
-extern uint32_t ViewportSize[2];
-extern float ViewportOffset[2];
+using ZIRK::Graphics::ViewportSize;
+using ZIRK::Graphics::ViewportOffset;
 // The size of the frame the game draws, in framebuffer pixels.
-extern uint32_t RenderTargetWidth;
-extern uint32_t RenderTargetHeight;
+using ZIRK::Graphics::RenderTargetWidth;
+using ZIRK::Graphics::RenderTargetHeight;
 
 // The room's world position on the logical screen. With snap, each coordinate is rounded to
 // whole framebuffer pixels. The camera offset is not applied.
