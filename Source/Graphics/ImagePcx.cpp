@@ -1,7 +1,6 @@
 #include "Graphics/ImagePcx.h"
 
 #include "Graphics/DecodedImage.h"
-#include "Graphics/ImageFiles.h"
 
 namespace ZIRK::Graphics {
 
@@ -28,33 +27,10 @@ bool ImagePcx::LoadFromMemory(const uint8_t* data, uint32_t size, const char* na
 
 bool ImagePcx::Load(const char* path)
 {
-    std::unique_ptr<ZIRK::Filesys::StreamBase> stream = OpenImageFile(path);
-    if (stream == nullptr)
-        return false;
-    char* resolved = ResolveImagePath(path);
-    const char* name = resolved != nullptr ? resolved : path;
-    DecodedImage decoded;
-    const bool loaded =
-        PcxDecoder::Decode(*stream, name, LoadPremultiplyMode(), decoded, m_header) && Upload(decoded);
-    if (loaded)
-    {
-        SetPath(name);
-        UpdateTexCoordScale();
-    }
-    delete[] resolved;
-    return loaded;
-}
-
-bool ImagePcx::Reload()
-{
-    char* path = CopyPath();
-    if (path == nullptr)
-        return false;
-    DeleteTextures();
-    UnloadKeepingVertexFormat();
-    const bool loaded = Load(path);
-    delete[] path;
-    return loaded;
+    return LoadNamedFile(path, [this](ZIRK::Filesys::StreamBase& stream, const char* name) {
+        DecodedImage decoded;
+        return PcxDecoder::Decode(stream, name, LoadPremultiplyMode(), decoded, m_header) && Upload(decoded);
+    });
 }
 
 bool ImagePcx::Upload(DecodedImage& decoded)

@@ -18,8 +18,6 @@ public:
     uint32_t GetTextureHeight() const override { return m_textureHeight; }
     bool LoadFromMemory(const uint8_t* data, uint32_t size, const char* name) override;
     bool Load(const char* path) override;
-    // Loads the kept path again; the vertex format stays as it was.
-    bool Reload() override;
     const uint8_t* GetHeader() const { return m_header; }
 
 private:

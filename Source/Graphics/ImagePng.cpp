@@ -2,7 +2,6 @@
 
 #include "Filesys/BufferedStream.h"
 #include "Graphics/DecodedImage.h"
-#include "Graphics/ImageFiles.h"
 #include "Graphics/PngDecoder.h"
 
 namespace ZIRK::Graphics {
@@ -30,31 +29,8 @@ bool ImagePng::LoadFromMemory(const uint8_t* data, uint32_t size, const char* na
 
 bool ImagePng::Load(const char* path)
 {
-    std::unique_ptr<ZIRK::Filesys::StreamBase> stream = OpenImageFile(path);
-    if (stream == nullptr)
-        return false;
-    char* resolved = ResolveImagePath(path);
-    const char* name = resolved != nullptr ? resolved : path;
-    const bool decoded = Decode(*stream, name);
-    if (decoded)
-    {
-        SetPath(name);
-        UpdateTexCoordScale();
-    }
-    delete[] resolved;
-    return decoded;
-}
-
-bool ImagePng::Reload()
-{
-    char* path = CopyPath();
-    if (path == nullptr)
-        return false;
-    DeleteTextures();
-    UnloadKeepingVertexFormat();
-    const bool loaded = Load(path);
-    delete[] path;
-    return loaded;
+    return LoadNamedFile(path,
+                         [this](ZIRK::Filesys::StreamBase& stream, const char* name) { return Decode(stream, name); });
 }
 
 bool ImagePng::Decode(ZIRK::Filesys::StreamBase& stream, const char* name)

@@ -19,8 +19,6 @@ public:
     uint32_t GetTextureHeight() const override { return m_textureHeight; }
     bool LoadFromMemory(const uint8_t* data, uint32_t size, const char* name) override;
     bool Load(const char* path) override;
-    // Loads the kept path again; the vertex format stays as it was.
-    bool Reload() override;
     int GetChannels() const { return m_channels; }
 
 private:

@@ -111,16 +111,8 @@ void Entity::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 
     m_DamageCooldown = 0;
     m_DamageCountdown = 0;
-    m_FreezeCountdown = 0;
-    m_PoisonCountdown = 0;
-    m_SlowingCountdown = 0;
-    m_CharmedCountdown = 0;
-    m_ConfusionCountdown = 0;
-    m_MidasFreezeCountdown = 0;
-    m_FearCountdown = 0;
-    m_BurnCountdown = 0;
+    ClearStatusCountdowns();
     m_StatusEffectCooldown = 0;
-    m_ShrinkCountdown = 0;
     m_PoisonDamage = kDefaultStatusDamage;
     m_BurnDamage = kDefaultStatusDamage;
     m_SlowingFactor = kDefaultSlowingFactor;

@@ -345,6 +345,8 @@ private:
     void StartShrink();
     void EndShrink();
     void ResetConfiguredSize();
+    // Ends every timed status at once (the countdowns only; flags and size are the caller's).
+    void ClearStatusCountdowns();
     void ResetNPCPathTarget();
 
     void AddBackReference(Entity** slot);

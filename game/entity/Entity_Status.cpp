@@ -343,10 +343,8 @@ void Entity::ResetConfiguredSize()
                 m_Config->NumGridCollisionPoints);
 }
 
-void Entity::RemoveStatusEffects()
+void Entity::ClearStatusCountdowns()
 {
-    m_TimedColors.clear();
-    ClearEntityFlags(kSharedStatusFlags | EntityFlag::Bleeding);
     m_FreezeCountdown = 0;
     m_PoisonCountdown = 0;
     m_SlowingCountdown = 0;
@@ -356,6 +354,13 @@ void Entity::RemoveStatusEffects()
     m_FearCountdown = 0;
     m_BurnCountdown = 0;
     m_ShrinkCountdown = 0;
+}
+
+void Entity::RemoveStatusEffects()
+{
+    m_TimedColors.clear();
+    ClearEntityFlags(kSharedStatusFlags | EntityFlag::Bleeding);
+    ClearStatusCountdowns();
     ResetConfiguredSize();
     m_TargetSizeScale = 1.0f;
     ResetColor();

@@ -14,7 +14,6 @@
 #include "Graphics/DecodedImage.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/PngDecoder.h"
-#include "Graphics/RenderTargetStack.h"
 #include "GraphicsTestSupport.h"
 #include "ImageDecoderTestSupport.h"
 #include "TempDir.h"
@@ -193,35 +192,21 @@ TEST_F(FontDrawTest, AFontWhosePageFailedToLoadMeasuresButDrawsNothing)
 
 // Real GL under a virtual X server: one kerned line of the bundled font drawn
 // into an off-screen target must match the page texels composited by hand.
-class FontGLTest : public GraphicsTest::GLGraphicsTest
+class FontGLTest : public GraphicsTest::OffscreenGLTest
 {
 protected:
-    static constexpr uint32_t kSide = 64;
-
     void SetUp() override
     {
-        GraphicsTest::GLGraphicsTest::SetUp();
-        if (IsSkipped())
-            return;
-        g_FileManager.Clear();
-        g_GraphicsManager.SetPremultipliedAlpha(true);
-        m_target = g_ImageManager.CreateProceduralImage(kSide, kSide, "Font Target", kWhite);
-        PushRenderTarget();
-        g_GraphicsManager.SetRenderTarget(m_target.Get(), false);
-        g_GraphicsManager.BeginFrame();
+        GraphicsTest::OffscreenGLTest::SetUp();
+        if (!IsSkipped())
+            g_FileManager.Clear();
     }
     void TearDown() override
     {
         if (!IsSkipped())
-        {
-            PopRenderTarget();
-            m_target = ProceduralImageHandle();
             g_FileManager.Clear();
-        }
-        GraphicsTest::GLGraphicsTest::TearDown();
+        GraphicsTest::OffscreenGLTest::TearDown();
     }
-
-    ProceduralImageHandle m_target;
 };
 
 int FindGlyph(const FontFile& file, uint32_t character)
@@ -264,7 +249,7 @@ TEST_F(FontGLTest, AKernedLineLandsOnTheExpectedPixels)
     ASSERT_NE(0, kerning) << "the pair must be kerned for the test to mean anything";
 
     // What premultiplied white glyphs blended over a clear target give.
-    std::vector<float> expected(kSide * kSide, 0.0f);
+    std::vector<float> expected(kTargetSide * kTargetSide, 0.0f);
     const int penX = 6;
     const int penY = 20;
     const int penXs[] = {penX, penX + file.GetGlyphs()[t].xAdvance - kerning};
@@ -277,7 +262,7 @@ TEST_F(FontGLTest, AKernedLineLandsOnTheExpectedPixels)
             for (int gx = 0; gx < glyph.width; ++gx)
             {
                 const float s = page.GetTexel(glyph.x + gx, glyph.y + gy)[3] / 255.0f;
-                float& d = expected[(penY + glyph.yOffset + gy) * kSide + penXs[i] + glyph.xOffset + gx];
+                float& d = expected[(penY + glyph.yOffset + gy) * kTargetSide + penXs[i] + glyph.xOffset + gx];
                 d = s + d * (1.0f - s);
             }
         }
@@ -288,15 +273,15 @@ TEST_F(FontGLTest, AKernedLineLandsOnTheExpectedPixels)
     font.DrawString("To", static_cast<float>(penX), static_cast<float>(penY), kWhite, 0, false);
     g_GraphicsManager.Present();
 
-    std::vector<uint8_t> pixels(kSide * kSide * 4);
-    ASSERT_TRUE(m_target->GetTexelRegion(0, 0, kSide, kSide, pixels.data()));
+    std::vector<uint8_t> pixels(kTargetSide * kTargetSide * 4);
+    ASSERT_TRUE(m_target->GetTexelRegion(0, 0, kTargetSide, kTargetSide, pixels.data()));
     int inked = 0;
-    for (uint32_t y = 0; y < kSide; ++y)
+    for (uint32_t y = 0; y < kTargetSide; ++y)
     {
-        for (uint32_t x = 0; x < kSide; ++x)
+        for (uint32_t x = 0; x < kTargetSide; ++x)
         {
-            const int want = static_cast<int>(std::lround(expected[y * kSide + x] * 255.0f));
-            const uint8_t* got = &pixels[(y * kSide + x) * 4];
+            const int want = static_cast<int>(std::lround(expected[y * kTargetSide + x] * 255.0f));
+            const uint8_t* got = &pixels[(y * kTargetSide + x) * 4];
             ASSERT_NEAR(want, got[3], 2) << "alpha at " << x << "," << y;
             ASSERT_NEAR(want, got[0], 2) << "red at " << x << "," << y;
             inked += want > 0 ? 1 : 0;

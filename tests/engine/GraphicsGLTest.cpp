@@ -21,7 +21,6 @@ using namespace ZIRK::Graphics;
 using ZIRK::Math::Vector2;
 using Pixel = std::array<int, 4>;
 
-constexpr uint32_t kTargetSide = 64;
 constexpr int kTolerance = 2;
 
 int ToByte(float value)
@@ -41,43 +40,20 @@ std::string Describe(const Pixel& p)
     return text;
 }
 
-// Draws into an off-screen target of 64 x 64 pixels laid out in its own pixels,
-// then reads back what the GL made of it.
-class GraphicsGLTest : public GraphicsTest::GLGraphicsTest
+// Each case lays out its drawing in the target's own pixels.
+class GraphicsGLTest : public GraphicsTest::OffscreenGLTest
 {
 protected:
-    void SetUp() override
-    {
-        GraphicsTest::GLGraphicsTest::SetUp();
-        if (IsSkipped())
-            return;
-        g_GraphicsManager.SetPremultipliedAlpha(true);
-        m_target = g_ImageManager.CreateProceduralImage(kTargetSide, kTargetSide, "Test Target", GraphicsTest::kWhite);
-        PushRenderTarget();
-        g_GraphicsManager.SetRenderTarget(m_target.Get(), false);
-        g_GraphicsManager.BeginFrame();
-    }
     void TearDown() override
     {
         if (!IsSkipped())
-        {
-            PopRenderTarget();
-            m_target = ProceduralImageHandle();
             g_ShapeRenderer.Release();
-        }
-        GraphicsTest::GLGraphicsTest::TearDown();
-    }
-
-    Pixel Read(uint32_t x, uint32_t y)
-    {
-        uint8_t bytes[4] = {};
-        EXPECT_TRUE(m_target->GetTexelRegion(x, y, 1, 1, bytes));
-        return {bytes[0], bytes[1], bytes[2], bytes[3]};
+        GraphicsTest::OffscreenGLTest::TearDown();
     }
 
     void ExpectPixel(uint32_t x, uint32_t y, const Pixel& expected)
     {
-        const Pixel actual = Read(x, y);
+        const Pixel actual = ReadPixel(x, y);
         for (int i = 0; i < 4; ++i)
         {
             EXPECT_NEAR(actual[i], expected[i], kTolerance)
@@ -89,8 +65,6 @@ protected:
     {
         return g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(r, g, b, a));
     }
-
-    ProceduralImageHandle m_target;
 };
 
 TEST_F(GraphicsGLTest, TargetStartsTransparentAndKeepsTheStoredClearColour)

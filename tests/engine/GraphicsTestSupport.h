@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
+#include "Graphics/RenderTargetStack.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Platform/Clock.h"
 
@@ -113,6 +115,44 @@ protected:
         g_GraphicsManager.Shutdown();
         ResetDisplayValues();
     }
+};
+
+// Draws into an off-screen white target of 64 x 64 pixels, premultiplied, then reads
+// back what the GL made of it.
+class OffscreenGLTest : public GLGraphicsTest
+{
+protected:
+    static constexpr uint32_t kTargetSide = 64;
+
+    void SetUp() override
+    {
+        GLGraphicsTest::SetUp();
+        if (IsSkipped())
+            return;
+        g_GraphicsManager.SetPremultipliedAlpha(true);
+        m_target = g_ImageManager.CreateProceduralImage(kTargetSide, kTargetSide, "Test Target", kWhite);
+        PushRenderTarget();
+        g_GraphicsManager.SetRenderTarget(m_target.Get(), false);
+        g_GraphicsManager.BeginFrame();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            PopRenderTarget();
+            m_target = ProceduralImageHandle();
+        }
+        GLGraphicsTest::TearDown();
+    }
+
+    std::array<int, 4> ReadPixel(uint32_t x, uint32_t y)
+    {
+        uint8_t bytes[4] = {};
+        EXPECT_TRUE(m_target->GetTexelRegion(x, y, 1, 1, bytes));
+        return {bytes[0], bytes[1], bytes[2], bytes[3]};
+    }
+
+    ProceduralImageHandle m_target;
 };
 
 } // namespace GraphicsTest

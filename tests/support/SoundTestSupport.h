@@ -13,7 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LittleEndian.h"
+#include "OrgSongData.h"
 #include "Sound/Manager.h"
+#include "WavFormat.h"
 
 // OpenAL Soft writes what it mixes into a wave file here; its wave writer runs
 // in real time like the null output, so tests play real sound and can read back
@@ -150,17 +153,10 @@ public:
     WavBuilder& Format(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t chunkSize = 16,
                        uint16_t extensionSize = 0)
     {
-        std::string body;
-        const uint16_t blockAlign = static_cast<uint16_t>(channels * bits / 8);
-        Put16(body, 1);
-        Put16(body, channels);
-        Put32(body, rate);
-        Put32(body, rate * blockAlign);
-        Put16(body, blockAlign);
-        Put16(body, bits);
+        std::string body = WavPcmFormat(channels, rate, bits);
         if (chunkSize > 16)
         {
-            Put16(body, extensionSize);
+            AppendU16(body, extensionSize);
             body.append(extensionSize, '\0');
         }
         body.resize(chunkSize, '\0');
@@ -169,7 +165,7 @@ public:
     WavBuilder& Chunk(const char* id, const std::string& body, uint32_t claimedSize)
     {
         m_chunks.append(id, 4);
-        Put32(m_chunks, claimedSize);
+        AppendU32(m_chunks, claimedSize);
         m_chunks += body;
         return *this;
     }
@@ -177,20 +173,9 @@ public:
     std::string Bytes(const char* riff = "RIFF", const char* wave = "WAVE") const
     {
         std::string file(riff, 4);
-        Put32(file, static_cast<uint32_t>(4 + m_chunks.size()));
+        AppendU32(file, static_cast<uint32_t>(4 + m_chunks.size()));
         file.append(wave, 4);
         return file + m_chunks;
-    }
-
-    static void Put16(std::string& out, uint16_t value)
-    {
-        out += static_cast<char>(value & 0xFF);
-        out += static_cast<char>(value >> 8);
-    }
-    static void Put32(std::string& out, uint32_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-            out += static_cast<char>((value >> (8 * i)) & 0xFF);
     }
 
 private:
@@ -203,68 +188,16 @@ inline std::string SineBytes(int frames, int channels, double cyclesPerFrame, do
     std::string bytes;
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            WavBuilder::Put16(bytes, static_cast<uint16_t>(static_cast<int16_t>(
-                                         std::lround(amplitude * std::sin(6.283185307179586 * cyclesPerFrame * i)))));
+            AppendU16(bytes, static_cast<uint16_t>(static_cast<int16_t>(
+                                 std::lround(amplitude * std::sin(6.283185307179586 * cyclesPerFrame * i)))));
     return bytes;
 }
 
-// Builds tracker songs.
-struct OrgBuilder
+// Tracker songs for the tests: they loop over their first eight steps unless told otherwise.
+struct OrgBuilder : OrgSongData
 {
-    struct Note
-    {
-        uint32_t position;
-        uint8_t key;
-        uint8_t length;
-        uint8_t volume;
-        uint8_t pan;
-    };
-    struct Track
-    {
-        uint16_t fineTune = 1000;
-        uint8_t wave = 0;
-        uint8_t pipi = 0;
-        std::vector<Note> notes;
-        // Written as the track's note count when set; the notes above are written all the same.
-        int claimedCount = -1;
-    };
-
-    uint16_t wait = 100;
-    int32_t loopStart = 0;
-    int32_t loopEnd = 8;
-    Track tracks[16];
-
-    std::string Bytes() const
-    {
-        std::string out = "TSONG1";
-        WavBuilder::Put16(out, wait);
-        out += static_cast<char>(4);
-        out += static_cast<char>(4);
-        WavBuilder::Put32(out, static_cast<uint32_t>(loopStart));
-        WavBuilder::Put32(out, static_cast<uint32_t>(loopEnd));
-        for (const Track& track : tracks)
-        {
-            WavBuilder::Put16(out, track.fineTune);
-            out += static_cast<char>(track.wave);
-            out += static_cast<char>(track.pipi);
-            WavBuilder::Put16(out, static_cast<uint16_t>(track.claimedCount >= 0 ? track.claimedCount
-                                                                                  : static_cast<int>(track.notes.size())));
-        }
-        for (const Track& track : tracks)
-        {
-            for (const Note& note : track.notes)
-                WavBuilder::Put32(out, note.position);
-            for (const Note& note : track.notes)
-                out += static_cast<char>(note.key);
-            for (const Note& note : track.notes)
-                out += static_cast<char>(note.length);
-            for (const Note& note : track.notes)
-                out += static_cast<char>(note.volume);
-            for (const Note& note : track.notes)
-                out += static_cast<char>(note.pan);
-        }
-        return out;
-    }
+    OrgBuilder() { loopEnd = 8; }
+    std::string Bytes() const { return OrgSongBytes(*this); }
 };
 
 // The generated Ogg fixtures (tools/makesounds), copied into a test's folder.

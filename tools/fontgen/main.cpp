@@ -10,7 +10,7 @@
 #include "FntWriter.h"
 #include "FontRasterizer.h"
 #include "GlyphPacker.h"
-#include "PagePngWriter.h"
+#include "RgbaPngFile.h"
 
 namespace FontFormat = ZIRK::Graphics::FontFormat;
 
@@ -125,6 +125,15 @@ std::vector<FontFormat::KerningPair> FindKerningPairs(const FontRasterizer& rast
     return pairs;
 }
 
+// A coverage page as white texels whose alpha is the coverage, so the drawing colour tints them.
+std::vector<uint8_t> WhiteTexels(const std::vector<uint8_t>& coverage)
+{
+    std::vector<uint8_t> texels(coverage.size() * 4, 255);
+    for (size_t i = 0; i < coverage.size(); ++i)
+        texels[i * 4 + 3] = coverage[i];
+    return texels;
+}
+
 bool WritePages(const Options& options, const std::vector<PlacedGlyph>& placed, const FntDescription& description)
 {
     const size_t pageTexels = static_cast<size_t>(options.pageWidth) * static_cast<size_t>(options.pageHeight);
@@ -141,7 +150,8 @@ bool WritePages(const Options& options, const std::vector<PlacedGlyph>& placed, 
     for (size_t i = 0; i < pages.size(); ++i)
     {
         const std::filesystem::path path = folder / description.pageNames[i];
-        if (!WritePagePng(path.string(), options.pageWidth, options.pageHeight, pages[i]))
+        const std::vector<uint8_t> texels = WhiteTexels(pages[i]);
+        if (!WriteRgbaPng(path.string(), options.pageWidth, options.pageHeight, texels.data()))
         {
             std::fprintf(stderr, "fontgen: cannot write %s\n", path.string().c_str());
             return false;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include <vorbis/vorbisenc.h>
+
+#include "LittleEndian.h"
+#include "WavFormat.h"
 
 namespace {
 
@@ -30,19 +32,7 @@ public:
         m_ok = m_ok && std::fwrite(data, 1, size, m_file) == size;
         return m_ok;
     }
-    bool Tag(const char* tag) { return Bytes(tag, 4); }
-    bool U8(uint8_t value) { return Bytes(&value, 1); }
-    bool U16(uint16_t value)
-    {
-        const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-        return Bytes(bytes, 2);
-    }
-    bool U32(uint32_t value)
-    {
-        const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                                  static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-        return Bytes(bytes, 4);
-    }
+    bool Bytes(const std::string& bytes) { return Bytes(bytes.data(), bytes.size()); }
     bool Finish()
     {
         m_ok = m_ok && std::fflush(m_file) == 0;
@@ -95,30 +85,24 @@ bool WriteWav(const std::string& path, const Pcm& pcm, int bitsPerSample)
     Output out(path);
     if (!out.IsOpen())
         return false;
-    const uint32_t bytesPerSample = static_cast<uint32_t>(bitsPerSample / 8);
-    const uint32_t dataSize = static_cast<uint32_t>(pcm.samples.size()) * bytesPerSample;
-    const uint16_t blockAlign = static_cast<uint16_t>(pcm.channels * static_cast<int>(bytesPerSample));
-    out.Tag("RIFF");
-    out.U32(36 + dataSize);
-    out.Tag("WAVE");
-    out.Tag("fmt ");
-    out.U32(16);
-    out.U16(1);
-    out.U16(static_cast<uint16_t>(pcm.channels));
-    out.U32(static_cast<uint32_t>(pcm.rate));
-    out.U32(static_cast<uint32_t>(pcm.rate) * blockAlign);
-    out.U16(blockAlign);
-    out.U16(static_cast<uint16_t>(bitsPerSample));
-    out.Tag("data");
-    out.U32(dataSize);
+    const uint32_t dataSize = static_cast<uint32_t>(pcm.samples.size()) * static_cast<uint32_t>(bitsPerSample / 8);
+    const std::string format = WavPcmFormat(static_cast<uint16_t>(pcm.channels), static_cast<uint32_t>(pcm.rate),
+                                            static_cast<uint16_t>(bitsPerSample));
+    std::string bytes = "RIFF";
+    AppendU32(bytes, 36 + dataSize);
+    bytes += "WAVEfmt ";
+    AppendU32(bytes, static_cast<uint32_t>(format.size()));
+    bytes += format;
+    bytes += "data";
+    AppendU32(bytes, dataSize);
     for (float sample : pcm.samples)
     {
         if (bitsPerSample == 8)
-            out.U8(static_cast<uint8_t>(std::lround(Clamp(sample) * 127.0f) + 128));
+            AppendU8(bytes, static_cast<uint8_t>(std::lround(Clamp(sample) * 127.0f) + 128));
         else
-            out.U16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(Clamp(sample) * 32767.0f))));
+            AppendU16(bytes, static_cast<uint16_t>(static_cast<int16_t>(std::lround(Clamp(sample) * 32767.0f))));
     }
-    return out.Finish();
+    return out.Bytes(bytes) && out.Finish();
 }
 
 bool WriteOgg(const std::string& path, const Pcm& pcm, float quality)
@@ -177,33 +161,5 @@ bool WriteOgg(const std::string& path, const Pcm& pcm, float quality)
 bool WriteOrg(const std::string& path, const OrgSongData& song)
 {
     Output out(path);
-    if (!out.IsOpen())
-        return false;
-    out.Bytes("ZKSONG", 6);
-    out.U16(song.wait);
-    out.U8(song.beatsPerMeasure);
-    out.U8(song.stepsPerBeat);
-    out.U32(static_cast<uint32_t>(song.loopStart));
-    out.U32(static_cast<uint32_t>(song.loopEnd));
-    for (const OrgSongData::Track& track : song.tracks)
-    {
-        out.U16(track.fineTune);
-        out.U8(track.wave);
-        out.U8(track.pipi);
-        out.U16(static_cast<uint16_t>(track.notes.size()));
-    }
-    for (const OrgSongData::Track& track : song.tracks)
-    {
-        for (const OrgSongData::Note& note : track.notes)
-            out.U32(note.position);
-        for (const OrgSongData::Note& note : track.notes)
-            out.U8(note.key);
-        for (const OrgSongData::Note& note : track.notes)
-            out.U8(note.length);
-        for (const OrgSongData::Note& note : track.notes)
-            out.U8(note.volume);
-        for (const OrgSongData::Note& note : track.notes)
-            out.U8(note.pan);
-    }
-    return out.Finish();
+    return out.IsOpen() && out.Bytes(OrgSongBytes(song)) && out.Finish();
 }

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "Canvas.h"
-#include "PngWriter.h"
+#include "RgbaPngFile.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ bool WriteAll(const std::string& root)
         const std::filesystem::path path = std::filesystem::path(root) / picture.path;
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
-        if (error || !PngWriter::Write(picture.draw(), path.string()))
+        const Canvas canvas = picture.draw();
+        if (error || !WriteRgbaPng(path.string(), canvas.Width(), canvas.Height(), canvas.Pixels()))
         {
             std::fprintf(stderr, "picturegen: cannot write %s\n", path.string().c_str());
             return false;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "Anm2Writer.h"
-#include "PngWriter.h"
+#include "RgbaPngFile.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +29,14 @@ bool WriteText(const fs::path& path, const std::string& text)
     if (!out)
         std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
     return static_cast<bool>(out);
+}
+
+bool WritePng(const fs::path& path, const Canvas& image)
+{
+    if (WriteRgbaPng(path.string(), image.Width(), image.Height(), image.Pixels()))
+        return true;
+    std::fprintf(stderr, "spritegen: failed writing %s\n", path.c_str());
+    return false;
 }
 
 } // namespace
@@ -61,7 +69,7 @@ bool ContentSet::Write(const std::string& root) const
     for (const auto& sheet : m_sheets)
     {
         const fs::path path = fs::path(root) / sheet->Path();
-        ok = !sheet->Failed() && MakeParentFolder(path) && PngWriter::Write(sheet->Image(), path.string()) && ok;
+        ok = !sheet->Failed() && MakeParentFolder(path) && WritePng(path, sheet->Image()) && ok;
     }
     for (const ActorSpec& actor : m_actors)
     {

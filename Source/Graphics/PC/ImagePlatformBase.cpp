@@ -106,6 +106,18 @@ bool ImagePlatformBase::UploadDecoded(DecodedImage& decoded)
     return true;
 }
 
+bool ImagePlatformBase::Reload()
+{
+    char* path = CopyPath();
+    if (path == nullptr)
+        return false;
+    DeleteTextures();
+    UnloadKeepingVertexFormat();
+    const bool loaded = Load(path);
+    delete[] path;
+    return loaded;
+}
+
 void ImagePlatformBase::DeleteTextures()
 {
     if (m_memoryTexels != nullptr)

@@ -2,6 +2,7 @@
 
 #include "Graphics/AlphaPremultiplier.h"
 #include "Graphics/ImageBase.h"
+#include "Graphics/ImageFiles.h"
 
 namespace ZIRK::Graphics {
 
@@ -22,6 +23,8 @@ public:
     Color GetTexel(uint32_t x, uint32_t y) override;
     bool GetTexelRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) override;
     void Unload() override;
+    // Frees the textures and loads the kept path again; the vertex format stays as it was.
+    bool Reload() override;
     void Bind() override;
     void UploadPalette() override;
     // Takes a texture-sized block from the memory manager, uploads it and frees it.
@@ -39,6 +42,25 @@ protected:
     // Takes the decoded texels (and palette) as this image's texture.
     bool UploadDecoded(DecodedImage& decoded);
     void DeleteTextures();
+    // Opens the image resource at path and decodes it with decode(stream, name), name being
+    // the path the file manager resolved; a decoded image keeps that name as its path.
+    template <typename Decode>
+    bool LoadNamedFile(const char* path, Decode decode)
+    {
+        std::unique_ptr<ZIRK::Filesys::StreamBase> stream = OpenImageFile(path);
+        if (stream == nullptr)
+            return false;
+        char* resolved = ResolveImagePath(path);
+        const char* name = resolved != nullptr ? resolved : path;
+        const bool loaded = decode(*stream, name);
+        if (loaded)
+        {
+            SetPath(name);
+            UpdateTexCoordScale();
+        }
+        delete[] resolved;
+        return loaded;
+    }
     bool ContainsTexel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) const;
     bool ReadMemoryRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) const;
     bool ReadTextureRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out);

@@ -100,6 +100,69 @@ inline std::string FixtureText(const std::string& name)
     return text;
 }
 
+// Every value of an entry that playback and drawing read, in exact form, to compare two loads.
+inline std::string DescribeEntry(const AnmCacheEntry& entry)
+{
+    std::string text;
+    char line[512];
+    const auto add = [&](const char* format, auto... values) {
+        std::snprintf(line, sizeof(line), format, values...);
+        text += line;
+    };
+    const auto addColor = [&](const ColorMod& color) {
+        for (float value : color.Tint)
+            add(" %a", value);
+        for (float value : color.Colorize)
+            add(" %a", value);
+        for (float value : color.Offset)
+            add(" %a", value);
+    };
+    for (const AnmLayerInfo& layer : entry.Layers)
+        add("layer %d %d %s %s\n", layer.Id, layer.SpritesheetId, layer.Name.c_str(), layer.SpritesheetPath.c_str());
+    for (const std::string& name : entry.NullNames)
+        add("null %s\n", name.c_str());
+    for (const std::string& name : entry.EventNames)
+        add("event %s\n", name.c_str());
+    add("default %s\n", entry.DefaultAnimation.c_str());
+    for (const AnimationData& animation : entry.Animations)
+    {
+        add("animation %s %d %d %d\n", animation.Name.c_str(), animation.FrameNum, animation.Loop, animation.Index);
+        for (uint32_t t = 0; t < animation.LayerAnimationCount; ++t)
+        {
+            const AnmLayerAnimation& track = animation.LayerAnimations[t];
+            add(" layer track %d %d\n", track.LayerId, track.Visible);
+            for (uint32_t f = 0; f < track.FrameCount; ++f)
+            {
+                const AnmLayerFrame& fr = track.Frames[f];
+                add("  %a %a %a %a %a %a %a %a %a %a %d %d %a %d %d %d", fr.XCrop, fr.YCrop, fr.Width, fr.Height,
+                    fr.XPosition, fr.YPosition, fr.XScale, fr.YScale, fr.XPivot, fr.YPivot, fr.Delay, fr.Visible,
+                    fr.Rotation, fr.Interpolated, fr.StartFrame, fr.EndFrame);
+                addColor(fr.Color);
+                text += "\n";
+            }
+        }
+        for (uint32_t t = 0; t < animation.NullAnimationCount; ++t)
+        {
+            const AnmNullAnimation& track = animation.NullAnimations[t];
+            add(" null track %d %d\n", track.NullId, track.Visible);
+            for (uint32_t f = 0; f < track.FrameCount; ++f)
+            {
+                const AnmFrame& fr = track.Frames[f];
+                add("  %a %a %a %a %d %d %a %d %d %d", fr.XPosition, fr.YPosition, fr.XScale, fr.YScale, fr.Delay,
+                    fr.Visible, fr.Rotation, fr.Interpolated, fr.StartFrame, fr.EndFrame);
+                addColor(fr.Color);
+                text += "\n";
+            }
+        }
+        for (uint32_t t = 0; t < animation.TriggerCount; ++t)
+            add(" trigger %d %d\n", animation.Triggers[t].EventId, animation.Triggers[t].AtFrame);
+        for (int32_t index : animation.LayerIndexById)
+            add(" %d", index);
+        text += "\n";
+    }
+    return text;
+}
+
 // Every animation test starts and ends with an empty cache and its own log.
 class AnimationTest : public ::testing::Test
 {

@@ -20,59 +20,6 @@ const std::string kSpriteTool = std::string(ZIRK_BINARY_DIR) + "/tools/spritegen
 const std::string kBundleTool = std::string(ZIRK_BINARY_DIR) + "/tools/anm2bundle/anm2bundle";
 const char* const kPlayer = "gfx/characters/player.anm2";
 
-// Every value of an entry that playback and drawing read, exactly.
-std::string Describe(const AnmCacheEntry& entry)
-{
-    std::string text;
-    char line[256];
-    const auto add = [&](const char* format, auto... values) {
-        std::snprintf(line, sizeof(line), format, values...);
-        text += line;
-    };
-    const auto addFrame = [&](const AnmFrame& f) {
-        add("  %a %a %a %a %a %d %d %d %d", f.XPosition, f.YPosition, f.XScale, f.YScale, f.Rotation, f.Visible,
-            f.Interpolated, f.StartFrame, f.EndFrame);
-        for (const float* values : {f.Color.Tint, f.Color.Colorize})
-            for (int i = 0; i < 4; ++i)
-                add(" %a", values[i]);
-        for (float value : f.Color.Offset)
-            add(" %a", value);
-        text += "\n";
-    };
-    for (const AnmLayerInfo& layer : entry.Layers)
-        add("layer %d %d %s %s\n", layer.Id, layer.SpritesheetId, layer.Name.c_str(), layer.SpritesheetPath.c_str());
-    for (const std::string& name : entry.NullNames)
-        add("null %s\n", name.c_str());
-    for (const std::string& name : entry.EventNames)
-        add("event %s\n", name.c_str());
-    add("default %s\n", entry.DefaultAnimation.c_str());
-    for (const AnimationData& animation : entry.Animations)
-    {
-        add("animation %s %d %d\n", animation.Name.c_str(), animation.FrameNum, animation.Loop);
-        for (uint32_t t = 0; t < animation.LayerAnimationCount; ++t)
-        {
-            const AnmLayerAnimation& track = animation.LayerAnimations[t];
-            add(" layer track %d %d\n", track.LayerId, track.Visible);
-            for (uint32_t i = 0; i < track.FrameCount; ++i)
-            {
-                const AnmLayerFrame& f = track.Frames[i];
-                add("  crop %a %a %a %a pivot %a %a\n", f.XCrop, f.YCrop, f.Width, f.Height, f.XPivot, f.YPivot);
-                addFrame(AnmFrame{f.XPosition, f.YPosition, f.Delay, f.Visible, f.XScale, f.YScale, f.Color,
-                                  f.Rotation, f.Interpolated, f.StartFrame, f.EndFrame});
-            }
-        }
-        for (uint32_t t = 0; t < animation.NullAnimationCount; ++t)
-        {
-            add(" null track %d\n", animation.NullAnimations[t].NullId);
-            for (uint32_t i = 0; i < animation.NullAnimations[t].FrameCount; ++i)
-                addFrame(animation.NullAnimations[t].Frames[i]);
-        }
-        for (uint32_t t = 0; t < animation.TriggerCount; ++t)
-            add(" trigger %d %d\n", animation.Triggers[t].EventId, animation.Triggers[t].AtFrame);
-    }
-    return text;
-}
-
 // The bundled sprites, drawn once into a resource folder of their own.
 class DrawnSpritesTest : public AnimationTest
 {
@@ -130,7 +77,7 @@ TEST_F(DrawnSpritesTest, EverySpriteReadsCleanlyAndTheBundleGivesTheSameFrames)
     {
         const AnmCacheEntry* entry = g_AnmCache.FindEntryByKey(ZIRK::Filesys::HashPathDjb2(path.c_str()));
         ASSERT_NE(entry, nullptr) << path;
-        fromBundle[path] = Describe(*entry);
+        fromBundle[path] = DescribeEntry(*entry);
     }
     g_AnmCache.Shutdown();
     fs::remove(bundle);
@@ -142,7 +89,7 @@ TEST_F(DrawnSpritesTest, EverySpriteReadsCleanlyAndTheBundleGivesTheSameFrames)
         const AnmCacheEntry* entry = g_AnmCache.FindEntry(path);
         ASSERT_NE(entry, nullptr);
         EXPECT_FALSE(entry->FromBundle);
-        EXPECT_EQ(Describe(*entry), fromBundle[path]);
+        EXPECT_EQ(DescribeEntry(*entry), fromBundle[path]);
         for (const AnmLayerInfo& layer : entry->Layers)
             EXPECT_TRUE(fs::exists(s_resources->Path() + layer.SpritesheetPath)) << layer.SpritesheetPath;
         // After expansion and root combination every track still ends with its animation.

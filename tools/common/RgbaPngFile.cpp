@@ -1,12 +1,14 @@
-#include "PagePngWriter.h"
+#include "RgbaPngFile.h"
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-// libpng reports errors by longjmp, so nothing here owns a destructor.
+// Plain C state only between setjmp and a libpng error, so the jump skips no destructor.
 bool WriteRows(std::FILE* file, int width, int height, png_bytepp rows)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -31,19 +33,13 @@ bool WriteRows(std::FILE* file, int width, int height, png_bytepp rows)
 
 } // namespace
 
-bool WritePagePng(const std::string& path, int width, int height, const std::vector<uint8_t>& coverage)
+bool WriteRgbaPng(const std::string& path, int width, int height, const uint8_t* rgba)
 {
-    std::vector<png_byte> texels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    // libpng takes non-const rows but only reads them.
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (size_t i = 0; i < coverage.size(); ++i)
-    {
-        texels[i * 4 + 0] = 255;
-        texels[i * 4 + 1] = 255;
-        texels[i * 4 + 2] = 255;
-        texels[i * 4 + 3] = coverage[i];
-    }
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = texels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = const_cast<png_bytep>(rgba + y * rowBytes);
 
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
