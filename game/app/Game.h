@@ -86,8 +86,10 @@ public:
     void RestorePositions() {}
     void Interpolate() {}
     void Render() {}
-    // The window layout changed: the run's surfaces are made again.
-    void SetLayoutChanged() {}
+    // The window layout changed: the render makes the run's surfaces again.
+    void SetLayoutChanged() { m_SurfacesChanged = true; }
+    bool HaveSurfacesChanged() const { return m_SurfacesChanged; }
+    StageTransition& GetStageTransition() { return m_StageTransition; }
 
     // One logic step of the simulation.
     void Update();

@@ -6,6 +6,7 @@
 #include "Input/Manager.h"
 #include "ManagerTestSupport.h"
 #include "ScriptedInputPlatform.h"
+#include "app/Game.h"
 #include "app/WindowCallbacks.h"
 #include "app/WindowLayout.h"
 
@@ -27,10 +28,13 @@ protected:
 
 TEST_F(WindowCallbacksTest, NewSizeRecomputesTheLayoutOnce)
 {
+    ASSERT_NE(g_Game, nullptr);
+    EXPECT_FALSE(g_Game->HaveSurfacesChanged());
     OnWindowResize(2560, 1440);
     EXPECT_EQ(ScreenWidth, 512.0f);
     EXPECT_EQ(PointScale, 5.0f);
     EXPECT_TRUE(m_manager->IsLayoutChanged());
+    EXPECT_TRUE(g_Game->HaveSurfacesChanged()) << "the run's surfaces follow the new screen size";
     EXPECT_TRUE(m_fixture.log.Contains("[INFO] - Viewport: 2560x1440\n"));
     EXPECT_TRUE(m_fixture.log.Contains("Framebuffer Width: 2560 \n Render Width: 1024 \n Window Width: 2560 \n "
                                        "Multiplier: 5.999990 \n DP per point: 1.000000 \n Point Scale: 2.000000 \n"));
