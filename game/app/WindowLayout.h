@@ -24,6 +24,9 @@ extern float ViewportOffset[2];
 extern uint32_t RenderTargetWidth;
 extern uint32_t RenderTargetHeight;
 
+// The coordinate rounded to whole framebuffer pixels.
+float SnapToFramebufferPixel(float coordinate);
+
 // The room's world position on the logical screen. With snap, each coordinate is rounded to
 // whole framebuffer pixels. The camera offset is not applied.
 ZIRK::Math::Vector2 WorldToScreenPoint(const ZIRK::Math::Vector2& world, bool snap);
