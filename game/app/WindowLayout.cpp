@@ -18,13 +18,13 @@ constexpr float kFieldOriginY = 140.0f;
 constexpr float kFieldScreenWidth = 338.0f;
 constexpr float kFieldScreenHeight = 182.0f;
 
+} // namespace
+
 float SnapToFramebufferPixel(float coordinate)
 {
     const float pixelsPerGamePixel = PixelsPerPoint * PointScale;
     return std::floor(coordinate * pixelsPerGamePixel + 0.5f) / pixelsPerGamePixel;
 }
-
-} // namespace
 
 Vector2 WorldToScreenPoint(const Vector2& world, bool snap)
 {

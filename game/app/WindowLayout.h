@@ -25,6 +25,9 @@ using ZIRK::Graphics::ViewportOffset;
 using ZIRK::Graphics::RenderTargetWidth;
 using ZIRK::Graphics::RenderTargetHeight;
 
+// The coordinate rounded to whole framebuffer pixels.
+float SnapToFramebufferPixel(float coordinate);
+
 // The room's world position on the logical screen. With snap, each coordinate is rounded to
 // whole framebuffer pixels. The camera offset is not applied.
 ZIRK::Math::Vector2 WorldToScreenPoint(const ZIRK::Math::Vector2& world, bool snap);

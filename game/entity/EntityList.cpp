@@ -4,6 +4,9 @@
 #include <tuple>
 
 #include "Graphics/ImageBase.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/RenderTargetStack.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
 #include "app/ConfigSwitches.h"
@@ -12,8 +15,10 @@
 #include "app/WindowLayout.h"
 #include "entity/Entity.h"
 #include "player/Entity_Player.h"
+#include "room/Room.h"
 #include "weapons/Entity_Projectile.h"
 
+using ZIRK::Graphics::g_GraphicsManager;
 using ZIRK::Graphics::ImageBase;
 using ZIRK::Math::Vector2;
 
@@ -331,7 +336,7 @@ void EntityList::Update()
     m_BossCount = m_BossesAdded + tally.Bosses;
     m_BossesAdded = 0;
     UpdateBossBar(tally);
-    removed = RetireDecals() || removed;
+    removed = StampDecals() || removed;
     if (removed)
         PurgeRemoved();
     UpdateCollisions();
@@ -410,23 +415,61 @@ void EntityList::UpdateBossBar(const BossTally& tally)
     hud.BossBarValue = fraction;
 }
 
-// Floor and wall decals live on in the room's surfaces; their entities retire once stamped.
-// The room keeps no surfaces of its own yet, so nothing is drawn.
-bool EntityList::RetireDecals()
+// Floor and wall decals are drawn into the room's backdrop surfaces, where they stay; their
+// entities retire once drawn unless kept. A room without a surface draws nothing but retires
+// them all the same.
+bool EntityList::StampDecals()
 {
+    uint64_t stamped = 0;
+    for (const Entity* entity : m_Render)
+    {
+        if (entity->Exists())
+            stamped |= entity->GetEntityFlags() & (EntityFlag::FloorDecal | EntityFlag::WallDecal);
+    }
+    if (stamped == 0)
+        return false;
+    const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    Vector2 offset;
+    if (room != nullptr)
+    {
+        const Vector2& origin = room->GetRenderSurfaceTopLeft();
+        offset = Vector2(-SnapToFramebufferPixel(origin.X), -SnapToFramebufferPixel(origin.Y));
+    }
+    ZIRK::Graphics::PushRenderTarget();
+    g_GraphicsManager.SetBlendMode(ZIRK::Graphics::BlendMode::MODE_ALPHA);
+    bool removed = false;
+    if ((stamped & static_cast<uint64_t>(EntityFlag::FloorDecal)) != 0)
+        removed = StampInto(room != nullptr ? room->GetFloorSurface() : nullptr, EntityFlag::FloorDecal,
+                            EntityFlag::WallDecal | EntityFlag::KeepAfterDecal, offset);
+    if ((stamped & static_cast<uint64_t>(EntityFlag::WallDecal)) != 0)
+        removed = StampInto(room != nullptr ? room->GetWallSurface() : nullptr, EntityFlag::WallDecal,
+                            static_cast<uint64_t>(EntityFlag::KeepAfterDecal), offset) ||
+                  removed;
+    ZIRK::Graphics::PopRenderTarget();
+    return removed;
+}
+
+bool EntityList::StampInto(ZIRK::Graphics::ProceduralImageBase* surface, EntityFlag decal, uint64_t keep,
+                           const Vector2& offset)
+{
+    // The surfaces are laid out in their own pixels, one game pixel each.
+    if (surface != nullptr)
+        g_GraphicsManager.SetRenderTarget(surface, false);
     bool removed = false;
     for (Entity* entity : m_Render)
     {
-        if (!entity->Exists())
+        if (!entity->Exists() || !entity->HasEntityFlags(decal))
             continue;
-        if (!entity->HasEntityFlags(EntityFlag::FloorDecal | EntityFlag::WallDecal))
-            continue;
-        if (!entity->HasEntityFlags(EntityFlag::KeepAfterDecal))
+        if (surface != nullptr)
+            entity->Render(offset);
+        if (!entity->HasEntityFlags(keep))
         {
             entity->Remove();
             removed = true;
         }
     }
+    if (surface != nullptr)
+        g_GraphicsManager.Present();
     return removed;
 }
 

@@ -7,6 +7,7 @@
 #include "Math/Vector2.h"
 #include "entity/CellSpace.h"
 #include "entity/CollisionPairSet.h"
+#include "entity/EntityFlag.h"
 #include "entity/EntityPartition.h"
 
 class Entity;
@@ -136,7 +137,11 @@ private:
     // Without interpolation the players get their in-between update within the logic step.
     void UpdatePlayersAgain();
     void UpdateBossBar(const BossTally& tally);
-    bool RetireDecals();
+    bool StampDecals();
+    // Draws the existing entities carrying decal into the surface (none without one) and
+    // removes those without any bit of keep; true when any was removed.
+    bool StampInto(ZIRK::Graphics::ProceduralImageBase* surface, EntityFlag decal, uint64_t keep,
+                   const ZIRK::Math::Vector2& offset);
     void PurgeRemoved();
     void DropFromHome(EL& list);
     void InsertIntoPartitions(Entity* entity, bool& entered);

@@ -1,11 +1,25 @@
 #include "grid/GridEntity.h"
 
 #include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Poop.h"
 
 namespace {
 
 // The damage with which a plain destroy request hurts the entity.
 constexpr int32_t kDestroyDamage = 4;
+
+GridEntity* NewOfKind(GridEntityType type)
+{
+    switch (type)
+    {
+    case GridEntityType::Door:
+        return new GridEntity_Door();
+    case GridEntityType::Poop:
+        return new GridEntity_Poop();
+    default:
+        return new GridEntity();
+    }
+}
 
 } // namespace
 
@@ -33,7 +47,7 @@ GridEntity* CreateGridEntity(GridEntityType type, int32_t gridIndex)
     if (kind < static_cast<int32_t>(GridEntityType::Decoration) ||
         kind > static_cast<int32_t>(GridEntityType::RockSuperSpecial))
         return nullptr;
-    GridEntity* entity = type == GridEntityType::Door ? new GridEntity_Door() : new GridEntity();
+    GridEntity* entity = NewOfKind(type);
     entity->m_Desc.Type = type;
     entity->m_GridIndex = gridIndex;
     return entity;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Graphics/ImageManager.h"
+#include "Graphics/ProceduralImageBase.h"
 #include "Math/Vector2.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntityType.h"
@@ -124,6 +126,14 @@ public:
     // Replaces shockwave record 0 or 1.
     void SetShockwaveParam(int32_t id, const ShockwaveParams& params);
 
+    // The backdrop's painted floor and walls, drawn with the surface's own pixels as units
+    // (one game pixel each). Decal entities are drawn into them for good. Null until the
+    // room is given them.
+    ZIRK::Graphics::ProceduralImageBase* GetFloorSurface() const { return m_FloorSurface.Get(); }
+    ZIRK::Graphics::ProceduralImageBase* GetWallSurface() const { return m_WallSurface.Get(); }
+    void SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
+                             const ZIRK::Graphics::ProceduralImageHandle& wall);
+
 private:
     bool CheckLineSample(const ZIRK::Math::Vector2& sample, int mode, int startIndex, int gridPathThreshold,
                          int& hits) const;
@@ -146,6 +156,8 @@ private:
     GridEntity_Door* m_Doors[kDoorSlots] = {};
     ZIRK::Math::Vector2 m_RenderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
     ShockwaveParams m_Shockwaves[kShockwaveCount];
+    ZIRK::Graphics::ProceduralImageHandle m_FloorSurface;
+    ZIRK::Graphics::ProceduralImageHandle m_WallSurface;
     int32_t m_BloodFromWallsDuration = 0;
     int32_t m_BloodFromWallsCount = 0;
     bool m_TriggerPressurePlates = false;

@@ -83,3 +83,10 @@ void Room::SetShockwaveParam(int32_t id, const ShockwaveParams& params)
     }
     m_Shockwaves[id] = params;
 }
+
+void Room::SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
+                               const ZIRK::Graphics::ProceduralImageHandle& wall)
+{
+    m_FloorSurface = floor;
+    m_WallSurface = wall;
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Poop.h"
 #include "room/Room.h"
 
 namespace {
@@ -41,6 +43,17 @@ TEST_F(RoomGridTest, AGridEntitysClassWinsOverTheGridPath)
     EXPECT_EQ(m_room.GetGridEntity(-1), nullptr);
     EXPECT_FALSE(m_room.DestroyGrid(Index(4, 4), false)) << "an empty cell";
     EXPECT_FALSE(m_room.DestroyGrid(Index(3, 3), false)) << "a plain grid entity does not break";
+}
+
+TEST_F(RoomGridTest, CellsOfTheKindsWithTheirOwnClassHoldThatClass)
+{
+    auto* poop = dynamic_cast<GridEntity_Poop*>(Place(2, 2, GridEntityType::Poop, GridCollisionClass::Solid));
+    ASSERT_NE(poop, nullptr);
+    EXPECT_FALSE(poop->ReducedSpawnRate);
+    poop->ReduceSpawnRate();
+    EXPECT_TRUE(poop->ReducedSpawnRate);
+    EXPECT_NE(dynamic_cast<GridEntity_Door*>(Place(0, 4, GridEntityType::Door, GridCollisionClass::Wall)), nullptr);
+    EXPECT_EQ(dynamic_cast<GridEntity_Poop*>(Place(3, 3, GridEntityType::Rock, GridCollisionClass::Solid)), nullptr);
 }
 
 TEST_F(RoomGridTest, CellCentresAndTheWalkableArea)

@@ -1,0 +1,6 @@
+#include "grid/GridEntity_Poop.h"
+
+void GridEntity_Poop::ReduceSpawnRate()
+{
+    ReducedSpawnRate = true;
+}
