@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "Math/Angles.h"
 #include "System/Log.h"
 #include "System/TextHelpers.h"
 #include "animation/AnmCache.h"
@@ -20,32 +21,6 @@ int32_t ClampTick(int64_t tick)
     return static_cast<int32_t>(std::clamp<int64_t>(tick, INT32_MIN, INT32_MAX));
 }
 
-float NormaliseAngle(float angle)
-{
-    if (std::fabs(angle) > 360.0f)
-        angle = std::fmod(angle, 360.0f);
-    if (angle > 180.0f)
-        angle -= 360.0f;
-    if (angle < -180.0f)
-        angle += 360.0f;
-    return angle;
-}
-
-// Blends two angles the short way round.
-float BlendRotation(float start, float end, float amount)
-{
-    start = NormaliseAngle(start);
-    end = NormaliseAngle(end);
-    if (std::fabs(end - start) > 180.0f)
-    {
-        if (start < end)
-            start += 360.0f;
-        else
-            end += 360.0f;
-    }
-    return NormaliseAngle(start + (end - start) * amount);
-}
-
 template <typename Frame>
 Frame BlendFrames(const Frame& current, const Frame& next, float amount)
 {
@@ -55,7 +30,7 @@ Frame BlendFrames(const Frame& current, const Frame& next, float amount)
     blended.XScale = current.XScale + (next.XScale - current.XScale) * amount;
     blended.YScale = current.YScale + (next.YScale - current.YScale) * amount;
     blended.Color = ColorMod::Lerp(current.Color, next.Color, amount);
-    blended.Rotation = BlendRotation(current.Rotation, next.Rotation, amount);
+    blended.Rotation = LerpAngle(current.Rotation, next.Rotation, amount);
     blended.Delay = 1;
     return blended;
 }
