@@ -156,6 +156,7 @@ public:
     ZIRK::Graphics::ProceduralImageBase* GetColorCorrectionSurface() const { return m_colorCorrectionSurface.Get(); }
 
 private:
+    void QueueRunStart();
     void StartGame();
     void StartRequestedRun();
     void OpenMenu();

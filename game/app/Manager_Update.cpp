@@ -40,6 +40,15 @@ bool IsActionTriggered(int action)
 
 } // namespace
 
+// A run that is not a debug run starts at the next update.
+void Manager::QueueRunStart()
+{
+    m_runStart.debugRun = 0;
+    m_runStart.daily.Reset();
+    m_runStart.pending = 1;
+    m_quickRestartCount = 0;
+}
+
 void Manager::RequestRunStart(int playerType, int challenge, int difficulty, Seeds seeds)
 {
     m_runStart.playerType = playerType;
@@ -48,30 +57,21 @@ void Manager::RequestRunStart(int playerType, int challenge, int difficulty, See
     m_runStart.difficulty = difficulty;
     m_runStart.continueRun = 0;
     m_runStart.continueRerun = 0;
-    m_runStart.debugRun = 0;
-    m_runStart.daily.Reset();
-    m_runStart.pending = 1;
-    m_quickRestartCount = 0;
+    QueueRunStart();
 }
 
 void Manager::RequestContinueRun()
 {
     m_runStart.continueRun = 1;
     m_runStart.continueRerun = 0;
-    m_runStart.debugRun = 0;
-    m_runStart.daily.Reset();
-    m_runStart.pending = 1;
-    m_quickRestartCount = 0;
+    QueueRunStart();
 }
 
 void Manager::RequestContinueRerun()
 {
     m_runStart.continueRerun = 1;
     m_runStart.continueRun = 0;
-    m_runStart.debugRun = 0;
-    m_runStart.daily.Reset();
-    m_runStart.pending = 1;
-    m_quickRestartCount = 0;
+    QueueRunStart();
 }
 
 void Manager::RequestDebugRunStart(int stage, int stageType, const std::string& roomFile)
