@@ -188,6 +188,22 @@ uint32_t CombinedCapacity(uint32_t expanded, uint32_t rootCount)
     return static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(expanded) + rootCount, AnmLimits::kFrames));
 }
 
+// Bakes one layer or null track: expanded to a frame per tick, cut at the root's frame changes
+// and combined with the root. Returns whether the frames had to be cut at the frame limit.
+template <typename Frame, typename Baked>
+bool BakeTrack(const AnmFileData::Track<Frame>& track, const AnmFrame* root, uint32_t rootCount, bool scalePositions,
+               std::vector<Frame>& work, std::vector<Frame>& spare, Baked& target)
+{
+    const uint32_t expanded = ExpandTrack(track.Frames, work, spare, rootCount);
+    bool overflow = false;
+    const uint32_t count = CombineWithRoot(work.data(), expanded, root, rootCount, spare.data(),
+                                           CombinedCapacity(expanded, rootCount), scalePositions, overflow);
+    target.Visible = track.Visible;
+    target.Frames = CopyArray(spare.data(), count);
+    target.FrameCount = count;
+    return overflow;
+}
+
 } // namespace
 
 void AnmCache::InterpolateFrames(AnmFrame* frames, uint32_t& count, AnmFrame* scratch)
@@ -249,17 +265,9 @@ void AnmCache::FillEntry(AnmCacheEntry& entry, const AnmFileData& data, const st
         for (uint32_t i = 0; i < animation.LayerAnimationCount; ++i)
         {
             const AnmFileData::Track<AnmLayerFrame>& track = record.LayerTracks[i];
-            const uint32_t expanded = ExpandTrack(track.Frames, scratch.Layer, scratch.LayerSpare, rootCount);
-            bool overflow = false;
-            const uint32_t count = CombineWithRoot(scratch.Layer.data(), expanded, root, rootCount, scratch.LayerSpare.data(),
-                                                   CombinedCapacity(expanded, rootCount), scalePositions, overflow);
-            if (overflow)
+            animation.LayerAnimations[i].LayerId = track.Id;
+            if (BakeTrack(track, root, rootCount, scalePositions, scratch.Layer, scratch.LayerSpare, animation.LayerAnimations[i]))
                 reportOverflow();
-            AnmLayerAnimation& target = animation.LayerAnimations[i];
-            target.LayerId = track.Id;
-            target.Visible = track.Visible;
-            target.Frames = CopyArray(scratch.LayerSpare.data(), count);
-            target.FrameCount = count;
         }
 
         animation.NullAnimationCount = static_cast<uint32_t>(std::min<size_t>(record.NullTracks.size(), AnmLimits::kNullTracks));
@@ -267,17 +275,9 @@ void AnmCache::FillEntry(AnmCacheEntry& entry, const AnmFileData& data, const st
         for (uint32_t i = 0; i < animation.NullAnimationCount; ++i)
         {
             const AnmFileData::Track<AnmFrame>& track = record.NullTracks[i];
-            const uint32_t expanded = ExpandTrack(track.Frames, scratch.Null, scratch.Spare, rootCount);
-            bool overflow = false;
-            const uint32_t count = CombineWithRoot(scratch.Null.data(), expanded, root, rootCount, scratch.Spare.data(),
-                                                   CombinedCapacity(expanded, rootCount), scalePositions, overflow);
-            if (overflow)
+            animation.NullAnimations[i].NullId = track.Id;
+            if (BakeTrack(track, root, rootCount, scalePositions, scratch.Null, scratch.Spare, animation.NullAnimations[i]))
                 reportOverflow();
-            AnmNullAnimation& target = animation.NullAnimations[i];
-            target.NullId = track.Id;
-            target.Visible = track.Visible;
-            target.Frames = CopyArray(scratch.Spare.data(), count);
-            target.FrameCount = count;
         }
 
         animation.TriggerCount = static_cast<uint32_t>(std::min<size_t>(record.Triggers.size(), AnmLimits::kTriggers));
