@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Checks who may include whom (the floors of CONVENTIONS.md) over the #include lines of
+Source/ and game/, and reports the largest group of files that reach each other through
+includes. Exits 1 on an include that climbs a floor (outside the exceptions below) or on a
+group larger than MAX_GROUP."""
+import argparse
+import os
+import re
+import sys
+
+# Engine folders, from the ground up. Folders on one floor may include each other unless the
+# floor is marked apart, where each folder stands on the floors below only.
+ENGINE_FLOORS = [
+    (10, False, ["System", "Memory", "Math", "Platform"]),
+    (11, False, ["Filesys"]),
+    (12, True, ["Graphics", "Sound", "Input", "Video"]),
+    (13, False, ["ZIRK.h", "ZIRK.cpp"]),
+]
+GAME_FLOORS = [
+    (20, False, ["core", "animation", "audio", "items"]),
+    (30, False, ["roomgrid"]),
+    (40, False, ["entity"]),
+    (50, False, ["player", "weapons", "pickups", "familiars", "ai", "grid"]),
+    (60, False, ["room", "level"]),
+    (70, False, ["app", "ui", "save", "cutscene", "lua", "mods", "console"]),
+]
+# Includes allowed to climb, each with its reason: (including file, included file).
+EXCEPTIONS = {
+}
+# A group of files that include each other in a circle stays this small.
+MAX_GROUP = 4
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def floor_table():
+    table = {}
+    for tree, floors in (("Source", ENGINE_FLOORS), ("game", GAME_FLOORS)):
+        for level, apart, folders in floors:
+            for folder in folders:
+                table[(tree, folder)] = (level, apart)
+    return table
+
+
+def place_of(rel):
+    """(tree, top folder or file) of a path relative to the checkout."""
+    parts = rel.split("/")
+    return (parts[0], parts[1]) if len(parts) > 1 else (None, None)
+
+
+def source_files(root):
+    for tree in ("Source", "game"):
+        for folder, _, names in os.walk(os.path.join(root, tree)):
+            for name in names:
+                if name.endswith((".h", ".cpp")):
+                    yield os.path.relpath(os.path.join(folder, name), root)
+
+
+def resolve(root, rel, target):
+    """The checkout path an include names: beside the file, else under Source/ or game/."""
+    for base in (os.path.dirname(rel), "Source", "game"):
+        candidate = os.path.normpath(os.path.join(base, target))
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def unit_of(rel, headers):
+    """Files of one class count as one unit: X.h, X.cpp and X_Topic.cpp."""
+    stem = rel.rsplit(".", 1)[0]
+    if stem + ".h" in headers:
+        return stem
+    folder, name = os.path.split(stem)
+    while "_" in name:
+        name = name.rsplit("_", 1)[0]
+        if os.path.join(folder, name) + ".h" in headers:
+            return os.path.join(folder, name)
+    return stem
+
+
+def largest_group(edges, units):
+    """Tarjan's strongly connected components, iteratively; returns the largest."""
+    index, low, on_stack, stack, best = {}, {}, set(), [], []
+    counter = 0
+    for start in sorted(units):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges.get(start, ()))))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter
+                    counter += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges.get(child, ())))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[node] = min(low[node], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[node])
+            if low[node] == index[node]:
+                group = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    group.append(member)
+                    if member == node:
+                        break
+                if len(group) > len(best):
+                    best = sorted(group)
+    return best
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    args = parser.parse_args()
+    root = os.path.abspath(args.root)
+    floors = floor_table()
+    files = sorted(source_files(root))
+    headers = set(f for f in files if f.endswith(".h"))
+    problems, unplaced = [], set()
+    edges = {}
+    for rel in files:
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
+            text = handle.read()
+        source = place_of(rel)
+        if source not in floors:
+            unplaced.add("/".join(source))
+            continue
+        level, apart = floors[source]
+        for target in INCLUDE.findall(text):
+            path = resolve(root, rel, target)
+            if path is None:
+                continue
+            edges.setdefault(unit_of(rel, headers), set()).add(unit_of(path, headers))
+            place = place_of(path)
+            if place not in floors:
+                unplaced.add("/".join(place))
+                continue
+            other, _ = floors[place]
+            climbs = other > level or (apart and other == level and place != source)
+            if climbs and (rel, path) not in EXCEPTIONS:
+                problems.append(f"{rel} includes {path}: floor {other} above {level}")
+    group = largest_group(edges, set(unit_of(f, headers) for f in files))
+    for name in sorted(unplaced):
+        problems.append(f"{name} has no floor: add it to scripts/check-layers.py")
+    for line in problems:
+        print(line)
+    print(f"largest group of units that include each other: {len(group)}"
+          + (f" ({', '.join(group)})" if len(group) > 1 else ""))
+    if len(group) > MAX_GROUP:
+        problems.append("group too large")
+    print("layers: " + ("ok" if not problems else f"{len(problems)} problem(s)"))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
