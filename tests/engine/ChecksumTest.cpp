@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Filesys/BufferedStream.h"
+#include "Filesys/StreamChecksum.h"
 #include "System/SaveChecksum.h"
 #include "System/Sha1.h"
 

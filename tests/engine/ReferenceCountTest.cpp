@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "Graphics/ReferencePtr.h"
+#include "Memory/ReferencePtr.h"
 
 namespace {
 
