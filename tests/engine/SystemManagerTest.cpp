@@ -123,7 +123,7 @@ TEST(SystemManagerTest, AFullCallbackListRefusesMore)
     CapturedLog log;
     Manager manager;
     char user[] = "x";
-    for (int i = 0; i < Manager::kMaxCallbacks; ++i)
+    for (int i = 0; i < 16; ++i)
         ASSERT_TRUE(manager.AddCallback(CallbackA, user));
     EXPECT_FALSE(manager.AddCallback(CallbackB, user));
     EXPECT_FALSE(manager.AddCallback(nullptr, user));
@@ -132,7 +132,7 @@ TEST(SystemManagerTest, AFullCallbackListRefusesMore)
     CallLog calls;
     manager.DispatchEvent(&calls);
     std::string expected;
-    for (int i = 0; i < Manager::kMaxCallbacks; ++i)
+    for (int i = 0; i < 16; ++i)
         expected += "Ax";
     EXPECT_EQ(calls.calls, expected);
 }
