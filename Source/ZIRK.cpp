@@ -10,6 +10,7 @@
 #include "Sound/Manager.h"
 #include "System/Log.h"
 #include "System/SystemManager.h"
+#include "Video/VideoService.h"
 
 namespace ZIRK {
 
@@ -26,6 +27,7 @@ bool Initialize()
     if (!Input::g_InputManager.Init())
         return false;
     Filesys::g_FileManager.Clear();
+    Video::g_VideoService.Init();
     return System::g_SystemManager.Init();
 }
 
@@ -33,6 +35,7 @@ void Shutdown()
 {
     g_LogFile.Close();
     System::g_SystemManager.Shutdown();
+    Video::g_VideoService.Shutdown();
     Filesys::g_FileManager.Clear();
     Filesys::g_SaveDataManager.Shutdown();
     Input::g_InputManager.StopDetection();

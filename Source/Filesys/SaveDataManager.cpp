@@ -59,6 +59,18 @@ bool MakeParentDirectories(const char* path)
     return true;
 }
 
+void SaveDataManagerBase::Init()
+{
+    m_initialized = true;
+    g_LogFile.InstallSink(&m_logSink);
+}
+
+void SaveDataManagerBase::Shutdown()
+{
+    m_initialized = false;
+    g_LogFile.InstallSink(nullptr);
+}
+
 void SaveDataManagerBase::AssertInitialized() const
 {
     if (!m_initialized)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Filesys/SaveFolderLogSink.h"
+
 namespace ZIRK::Filesys {
 
 class File;
@@ -17,10 +19,15 @@ struct DirectoryEntry
 class SaveDataManagerBase
 {
 public:
+    SaveDataManagerBase() = default;
+    SaveDataManagerBase(const SaveDataManagerBase&) = delete;
+    SaveDataManagerBase& operator=(const SaveDataManagerBase&) = delete;
     virtual ~SaveDataManagerBase() = default;
-    virtual void Init() { m_initialized = true; }
+    // From here on the log's file opens in the save folder.
+    virtual void Init();
     virtual bool IsInitialized() const { return m_initialized; }
-    virtual void Shutdown() { m_initialized = false; }
+    // The log buffers new files in memory again; one already open stays open.
+    virtual void Shutdown();
     virtual const char* GetSavePath() const = 0;
     virtual File* OpenRead(const char* path);
     virtual File* OpenWrite(const char* path);
@@ -35,6 +42,7 @@ protected:
 
     bool m_initialized = false;
     bool m_writable = true;
+    SaveFolderLogSink m_logSink{*this};
 };
 
 class SaveDataManager : public SaveDataManagerBase

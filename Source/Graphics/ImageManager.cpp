@@ -6,11 +6,9 @@
 #include "Filesys/FileManager.h"
 #include "Filesys/Path.h"
 #include "Graphics/Batch.h"
+#include "Graphics/FileImage.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/ImageFiles.h"
-#include "Graphics/ImagePcx.h"
-#include "Graphics/ImagePng.h"
-#include "Graphics/ImageRGBA.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/ProceduralImagePlatform.h"
 #include "Platform/Clock.h"
@@ -25,12 +23,6 @@ namespace {
 constexpr size_t kListCapacity = 512;
 constexpr size_t kOrderedCapacity = 2048;
 constexpr const char* kAvatarName = "User Avatar";
-
-const char* ExtensionOf(const char* path)
-{
-    const char* dot = std::strrchr(path, '.');
-    return dot != nullptr ? dot + 1 : "";
-}
 
 template <typename Handle> void ReleaseWhenOnlyRegistryHolds(const Handle& handle)
 {
@@ -157,11 +149,9 @@ ImageHandle ImageManager::LoadImage(const char* path, const VertexAttribute* att
     if (joined == nullptr)
         return ImageHandle();
     ImageBase* image = nullptr;
-    const char* extension = ExtensionOf(joined);
-    if (std::strcmp(extension, "png") == 0)
-        image = new ImagePng(attributes);
-    else if (std::strcmp(extension, "pcx") == 0)
-        image = new ImagePcx(attributes);
+    FileImage::Format format = FileImage::FORMAT_PNG;
+    if (FileImage::FormatOfPath(joined, format))
+        image = new FileImage(format, attributes);
 
     ImageHandle handle;
     if (image != nullptr && image->Load(joined))
@@ -184,7 +174,7 @@ ImageHandle ImageManager::LoadImage(const char* path, const VertexAttribute* att
 
 ImageHandle ImageManager::CreateImageRGBA(const uint8_t* data, uint32_t size)
 {
-    ImageRGBA* image = new ImageRGBA(TexturedAttributes);
+    FileImage* image = new FileImage(FileImage::FORMAT_RGBA, TexturedAttributes);
     if (!image->LoadFromMemory(data, size, kAvatarName))
     {
         delete image;

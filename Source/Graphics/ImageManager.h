@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Graphics/Color.h"
-#include "Graphics/ReferencePtr.h"
 #include "Graphics/VertexAttribute.h"
+#include "Memory/ReferencePtr.h"
 #include "System/Mutex.h"
 
 namespace ZIRK::Graphics {

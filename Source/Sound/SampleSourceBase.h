@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Graphics/ReferencePtr.h"
+#include "Memory/ReferencePtr.h"
 #include "Sound/SoundSourcePlatformBase.h"
 #include "Sound/SourceData.h"
 

@@ -6,9 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "Filesys/BufferedStream.h"
-#include "Filesys/File.h"
-#include "Filesys/SaveDataManager.h"
+#include "System/LogSink.h"
 #include "System/Mutex.h"
 
 LogFile g_LogFile;
@@ -80,88 +78,103 @@ void Log(int level, const char* format, ...)
     g_lineBuffer[0] = '\0';
 }
 
-bool LogFile::ReadCurrentContents(char*& data, uint32_t& length)
+char* LogFile::TakeContents(uint32_t& length)
 {
-    data = nullptr;
     length = 0;
-    ZIRK::Filesys::StreamBase* source = m_file;
-    ZIRK::Filesys::File* reopened = nullptr;
-    if (m_pendingPath == nullptr)
+    if (m_pendingPath != nullptr)
     {
-        // A real file: reopen it for reading to collect what it holds.
-        auto* file = static_cast<ZIRK::Filesys::File*>(m_file);
-        char* path = file->GetPath() != nullptr ? CopyString(file->GetPath()) : nullptr;
-        delete m_file;
-        m_file = nullptr;
-        reopened = path != nullptr ? ZIRK::Filesys::g_SaveDataManager.OpenRead(path) : nullptr;
-        delete[] path;
-        source = reopened;
+        char* data = m_pending;
+        length = m_pendingLength;
+        m_pending = nullptr;
+        m_pendingLength = 0;
+        m_pendingCapacity = 0;
+        return data;
     }
-    if (source != nullptr)
-    {
-        length = source->GetLength();
-        source->Seek(0, 0);
-        data = new (std::nothrow) char[length + 1];
-        length = data != nullptr ? source->Read(data, 1, length) : 0;
-    }
-    delete reopened;
-    return data != nullptr;
+    if (m_sink == nullptr)
+        return nullptr;
+    char* data = m_sink->CloseAndReadBack(length);
+    m_sink = nullptr;
+    return data;
 }
 
 void LogFile::Open(const char* path, uint32_t levelMask, bool keepContents)
 {
-    char* contents = nullptr;
     uint32_t contentLength = 0;
-    if (keepContents && m_file != nullptr)
-        ReadCurrentContents(contents, contentLength);
-    delete m_file;
-    m_file = nullptr;
-    delete[] m_pendingPath;
-    m_pendingPath = nullptr;
-    m_levelMask = 0;
+    char* contents = keepContents ? TakeContents(contentLength) : nullptr;
+    Close();
 
-    if (ZIRK::Filesys::g_SaveDataManager.IsInitialized())
+    if (m_installedSink != nullptr)
     {
-        m_file = ZIRK::Filesys::g_SaveDataManager.OpenWrite(path);
+        if (m_installedSink->Open(path))
+            m_sink = m_installedSink;
     }
     else
     {
-        m_file = new (std::nothrow) ZIRK::Filesys::BufferedStream();
-        if (m_file != nullptr)
-            m_pendingPath = CopyString(path);
+        m_pendingPath = CopyString(path);
     }
 
-    if (contents != nullptr && m_file != nullptr)
-    {
-        m_file->Write(contents, 1, contentLength);
-        if (m_pendingPath == nullptr)
-            static_cast<ZIRK::Filesys::File*>(m_file)->Flush();
-    }
+    if (contents != nullptr && IsOpen())
+        Write(contents, contentLength);
     delete[] contents;
     m_levelMask = levelMask;
 }
 
 void LogFile::WriteLine(uint32_t levelBit)
 {
-    if (m_file == nullptr || (m_levelMask & levelBit) == 0)
+    if (!IsOpen() || (m_levelMask & levelBit) == 0)
         return;
-    if (m_pendingPath != nullptr && ZIRK::Filesys::g_SaveDataManager.IsInitialized())
+    if (m_pendingPath != nullptr && m_installedSink != nullptr)
     {
         char* path = CopyString(m_pendingPath);
         Open(path, m_levelMask, true);
         delete[] path;
-        if (m_file == nullptr)
+        if (!IsOpen())
             return;
     }
-    m_file->Write(g_lineBuffer, 1, static_cast<uint32_t>(std::strlen(g_lineBuffer)));
-    if (m_pendingPath == nullptr)
-        static_cast<ZIRK::Filesys::File*>(m_file)->Flush();
+    Write(g_lineBuffer, static_cast<uint32_t>(std::strlen(g_lineBuffer)));
+}
+
+void LogFile::Write(const char* data, uint32_t length)
+{
+    if (m_sink != nullptr)
+        m_sink->Write(data, length);
+    else
+        AppendPending(data, length);
+}
+
+void LogFile::AppendPending(const char* data, uint32_t length)
+{
+    const uint64_t needed = static_cast<uint64_t>(m_pendingLength) + length;
+    if (length == 0 || needed > UINT32_MAX)
+        return;
+    if (needed > m_pendingCapacity)
+    {
+        uint64_t capacity = m_pendingCapacity > 0 ? m_pendingCapacity : kLineBufferSize;
+        while (capacity < needed)
+            capacity *= 2;
+        capacity = capacity < UINT32_MAX ? capacity : UINT32_MAX;
+        char* grown = new (std::nothrow) char[capacity];
+        if (grown == nullptr)
+            return;
+        if (m_pendingLength > 0)
+            std::memcpy(grown, m_pending, m_pendingLength);
+        delete[] m_pending;
+        m_pending = grown;
+        m_pendingCapacity = static_cast<uint32_t>(capacity);
+    }
+    std::memcpy(m_pending + m_pendingLength, data, length);
+    m_pendingLength += length;
 }
 
 void LogFile::Close()
 {
-    delete m_file;
-    m_file = nullptr;
+    if (m_sink != nullptr)
+        m_sink->Close();
+    m_sink = nullptr;
+    delete[] m_pending;
+    m_pending = nullptr;
+    m_pendingLength = 0;
+    m_pendingCapacity = 0;
     delete[] m_pendingPath;
     m_pendingPath = nullptr;
     m_levelMask = 0;

@@ -3,14 +3,9 @@
 #include <array>
 #include <bit>
 
-#include "Filesys/StreamBase.h"
-
 namespace {
 
 constexpr uint32_t kCrcPolynomial = 0xEDB88320u;
-constexpr uint32_t kStreamHeaderSize = 16;
-constexpr uint32_t kStreamTrailerSize = 4;
-constexpr uint32_t kStreamChunkSize = 4096;
 
 // Each step shifts right keeping the top bit (an arithmetic shift), unlike the usual CRC-32
 // table; the saved files were checksummed with exactly this table.
@@ -83,27 +78,4 @@ void SaveChecksum::FoldPendingWord()
                           (static_cast<uint32_t>(m_pending[2]) << 16) | (static_cast<uint32_t>(m_pending[3]) << 24);
     m_value = std::rotr(m_value, 1) + word;
     m_pendingCount = 0;
-}
-
-uint32_t ComputeStreamChecksum(ZIRK::Filesys::StreamBase& stream)
-{
-    SaveChecksum checksum(SaveChecksum::MODE_TABLE_CRC, kSaveChecksumStart);
-    const uint32_t length = stream.GetLength();
-    if (length <= kStreamHeaderSize + kStreamTrailerSize)
-        return checksum.GetValue();
-
-    uint32_t remaining = length - kStreamHeaderSize - kStreamTrailerSize;
-    if (stream.Seek(static_cast<int32_t>(kStreamHeaderSize), 0) != 0)
-        return checksum.GetValue();
-    uint8_t chunk[kStreamChunkSize];
-    while (remaining > 0)
-    {
-        const uint32_t wanted = remaining < kStreamChunkSize ? remaining : kStreamChunkSize;
-        const uint32_t got = stream.Read(chunk, 1, wanted);
-        checksum.Update(chunk, got);
-        if (got < wanted)
-            break;
-        remaining -= got;
-    }
-    return checksum.GetValue();
 }

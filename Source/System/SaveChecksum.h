@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ZIRK::Filesys { class StreamBase; }
-
 // The running checksum of the save files. Its owner picks the mode and the start value.
 class SaveChecksum
 {
@@ -37,7 +35,3 @@ private:
 
 // Start value of the save-file checksums; the save writers use the same one.
 constexpr uint32_t kSaveChecksumStart = 0x5A17C0DEu;
-
-// The table CRC of a save stream's payload: the bytes after its 16-byte header and before
-// its 4-byte trailer, from kSaveChecksumStart.
-uint32_t ComputeStreamChecksum(ZIRK::Filesys::StreamBase& stream);

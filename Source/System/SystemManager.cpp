@@ -2,15 +2,8 @@
 
 #include "Platform/Clock.h"
 #include "System/Log.h"
-#include "Video/TheoraVideoManager.h"
 
 namespace ZIRK::System {
-
-namespace {
-
-constexpr int kPrecachedVideoFrames = 16;
-
-} // namespace
 
 Manager g_SystemManager;
 
@@ -49,8 +42,6 @@ void ManagerBase::DispatchEvent(void* event)
 bool Manager::Init()
 {
     m_lastUpdateMs = Platform::GetMilliseconds();
-    g_TheoraVideoManager.setAudioInterfaceFactory(&m_audioFactory);
-    g_TheoraVideoManager.setDefaultNumPrecachedFrames(kPrecachedVideoFrames);
     m_initialized = true;
     return true;
 }
@@ -60,7 +51,8 @@ void Manager::Update()
     const uint32_t now = Platform::GetMilliseconds();
     const uint32_t elapsed = now - m_lastUpdateMs;
     m_lastUpdateMs = now;
-    g_TheoraVideoManager.update(static_cast<float>(elapsed) / 1000.0f);
+    if (m_frameClock != nullptr)
+        m_frameClock(static_cast<float>(elapsed) / 1000.0f);
 }
 
 } // namespace ZIRK::System

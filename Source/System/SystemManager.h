@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "Video/TheoraAudioInterfaceFactoryZIRK.h"
-
 namespace ZIRK::System {
 
 constexpr uint32_t kTextInputIdle = 4;
@@ -57,18 +55,24 @@ protected:
     int m_callbackCount = 0;
 };
 
-// The engine's system service: drives the video player's clock.
+// Called by each update with the seconds since the previous one.
+using FrameClock = void (*)(float seconds);
+
+// The engine's system service: drives the clock of whoever installed one (the video player).
 class Manager : public ManagerBase
 {
 public:
-    // Installs the video player's audio output with 16 precached frames per
-    // clip; called last by the engine start-up.
+    // Starts the clock; called last by the engine start-up.
     bool Init() override;
-    // Advances the video player by the time since the previous call.
+    // Passes the time since the previous call to the installed clock.
     void Update() override;
 
+    // Null takes the clock away.
+    void SetFrameClock(FrameClock clock) { m_frameClock = clock; }
+    FrameClock GetFrameClock() const { return m_frameClock; }
+
 private:
-    TheoraAudioInterfaceFactoryZIRK m_audioFactory;
+    FrameClock m_frameClock = nullptr;
     uint32_t m_lastUpdateMs = 0;
 };
 

@@ -132,8 +132,8 @@ TEST_P(ArchiveMethodTest, ReadLineAndByteCounts)
 
     auto longStream = Open("long.txt");
     ASSERT_NE(longStream, nullptr);
-    EXPECT_EQ(longStream->ReadLine(buffer), ZIRK::Filesys::StreamBase::kLineScratchSize);
-    EXPECT_EQ(longStream->ReadLine(buffer), 5001u - ZIRK::Filesys::StreamBase::kLineScratchSize);
+    EXPECT_EQ(longStream->ReadLine(buffer), 4096u);
+    EXPECT_EQ(longStream->ReadLine(buffer), 5001u - 4096u);
     EXPECT_EQ(longStream->ReadLine(buffer), 1u);
     EXPECT_STREQ(buffer, "z");
 
@@ -154,9 +154,10 @@ TEST(ArchiveDeflateTest, IncompressibleEntryIsStoredMaskedFromItsFirstChunk)
     TempDir dir;
     const std::string noise = NoiseBytes(3000, 21);
     const std::vector<uint8_t> bytes = BuildArchive(AF::METHOD_DEFLATE, {{"noise.bin", noise}});
-    const uint32_t firstChunk = AF::ReadU32(bytes.data() + AF::kHeaderSize);
-    EXPECT_EQ(firstChunk, AF::kBlockSize);
-    const std::string stored(bytes.begin() + AF::kHeaderSize + 4, bytes.begin() + AF::kHeaderSize + 4 + 1024);
+    // The 14-byte header, then the first chunk's word: 1024 stored bytes, not the last chunk.
+    const uint32_t firstChunk = AF::ReadU32(bytes.data() + 14);
+    EXPECT_EQ(firstChunk, 1024u);
+    const std::string stored(bytes.begin() + 14 + 4, bytes.begin() + 14 + 4 + 1024);
     EXPECT_NE(stored, noise.substr(0, 1024));
 
     WriteBytes(dir, "noise.a", bytes);
@@ -170,9 +171,9 @@ TEST(ArchiveDeflateTest, IncompressibleEntryIsStoredMaskedFromItsFirstChunk)
 TEST(ArchiveKeystreamTest, MatchesThePublishedVectorForAZeroSeed)
 {
     ZIRK::Filesys::ArchiveKeystream keystream;
-    const uint32_t zeros[ZIRK::Filesys::ArchiveKeystream::kWords] = {};
+    const uint32_t zeros[256] = {};
     keystream.SeedWords(zeros);
-    for (uint32_t i = 0; i < ZIRK::Filesys::ArchiveKeystream::kWords; ++i)
+    for (uint32_t i = 0; i < 256; ++i)
         keystream.NextWord();
     const uint32_t expected[] = {0xf650e4c8, 0xe448e96d, 0x98db2fb4, 0xf5fad54f};
     for (uint32_t word : expected)
@@ -193,6 +194,31 @@ TEST(ArchivePathHashTest, FoldCaseAndSeparators)
     EXPECT_EQ(HashStringDjb2(nullptr), 0u);
 }
 
+// Values worked out from the two definitions (djb2 from 5381 times 33 plus the
+// byte; the FNV-1a step from 0x5BB2220E with the prime 16777619; both after
+// folding A-Z and "\\"), so a wrong start, multiplier or fold shows. The
+// last path has a byte above 0x7F, which must count as unsigned.
+TEST(ArchivePathHashTest, MatchValuesWorkedOutFromTheDefinitions)
+{
+    struct Case
+    {
+        const char* path;
+        uint32_t djb2;
+        uint32_t fnv;
+    };
+    const Case cases[] = {
+        {"a", 0x0002B606u, 0xC86C34BDu},
+        {"gfx/items/a.png", 0x35A66BDEu, 0x07B36C73u},
+        {"Music\\Title.OGG", 0xD3298D62u, 0xDE3AE165u},
+        {"sfx/\xE9.wav", 0xFBC09DCAu, 0xE8EC1C99u},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ZIRK::Filesys::HashPathDjb2(c.path), c.djb2) << c.path;
+        EXPECT_EQ(ZIRK::Filesys::HashPathFnv(c.path), c.fnv) << c.path;
+    }
+}
+
 // Where the parts of a two-entry archive lie, for damaging them.
 struct Layout
 {
@@ -206,8 +232,9 @@ struct Layout
 Layout Locate(const std::vector<uint8_t>& bytes)
 {
     Layout layout{};
-    layout.tableOffset = AF::ReadU32(bytes.data() + AF::kTableOffsetOffset);
-    layout.victimRecord = layout.tableOffset + AF::kEntryRecordSize;
+    // The table offset sits at byte 8 of the header; entry records are 20 bytes.
+    layout.tableOffset = AF::ReadU32(bytes.data() + 8);
+    layout.victimRecord = layout.tableOffset + 20;
     layout.victimHash1 = AF::ReadU32(bytes.data() + layout.victimRecord);
     layout.victimHash2 = AF::ReadU32(bytes.data() + layout.victimRecord + 4);
     layout.victimData = AF::ReadU32(bytes.data() + layout.victimRecord + 8);

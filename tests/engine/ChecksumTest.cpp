@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Filesys/BufferedStream.h"
+#include "Filesys/StreamChecksum.h"
 #include "System/SaveChecksum.h"
 #include "System/Sha1.h"
 
@@ -119,7 +120,7 @@ TEST_F(StreamChecksumTest, CoversThePayloadBetweenHeaderAndTrailer)
 {
     std::vector<uint8_t> file = PatternBytes(16 + 9000 + 4);
     const std::vector<uint8_t> payload(file.begin() + 16, file.end() - 4);
-    const uint32_t expected = ReferenceCrc(kSaveChecksumStart, payload);
+    const uint32_t expected = ReferenceCrc(0x5A17C0DEu, payload);
     EXPECT_EQ(ComputeStreamChecksum(StreamOf(file)), expected);
 
     file.front() ^= 0xFF;
@@ -132,8 +133,8 @@ TEST_F(StreamChecksumTest, CoversThePayloadBetweenHeaderAndTrailer)
 TEST_F(StreamChecksumTest, StreamsWithoutPayloadGiveTheStartValue)
 {
     for (const size_t size : {0u, 3u, 19u, 20u})
-        EXPECT_EQ(ComputeStreamChecksum(StreamOf(PatternBytes(size))), kSaveChecksumStart) << size;
-    EXPECT_EQ(ComputeStreamChecksum(StreamOf(PatternBytes(21))), ReferenceCrc(kSaveChecksumStart, {PatternBytes(21)[16]}));
+        EXPECT_EQ(ComputeStreamChecksum(StreamOf(PatternBytes(size))), 0x5A17C0DEu) << size;
+    EXPECT_EQ(ComputeStreamChecksum(StreamOf(PatternBytes(21))), ReferenceCrc(0x5A17C0DEu, {PatternBytes(21)[16]}));
 }
 
 std::string Sha1Hex(const void* data, size_t length)

@@ -121,7 +121,7 @@ TEST_F(FileManagerTest, ThirtyThirdArchiveIsRefused)
         const std::string path = PackArchive(m_dir, name, AF::METHOD_XOR, {{"e" + std::to_string(i) + ".txt", name}});
         g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
     }
-    EXPECT_EQ(g_FileManager.GetArchiveCount(), FileManager::kMaxArchives);
+    EXPECT_EQ(g_FileManager.GetArchiveCount(), 32);
     EXPECT_TRUE(log.Contains("Cannot load archive file " + (m_dir / "pack32.a") +
                           ", maximum number of archive files exceeded.\n"));
     EXPECT_EQ(Contents("e31.txt"), "pack31.a");
@@ -149,7 +149,7 @@ TEST_F(FileManagerTest, SameArchiveLoadedTwiceReusesItsRecord)
     EXPECT_EQ(Contents("z.txt"), "zed");
 
     int listed = 0;
-    for (uint32_t slot = 0; slot < FileManager::kEntrySlots; ++slot)
+    for (uint32_t slot = 0; slot < 32768; ++slot)
         if (const ZIRK::Filesys::ArchiveEntry* entry = g_FileManager.GetEntry(slot))
             listed += entry->listed ? 1 : 0;
     EXPECT_EQ(listed, 1);
@@ -158,7 +158,7 @@ TEST_F(FileManagerTest, SameArchiveLoadedTwiceReusesItsRecord)
 TEST_F(FileManagerTest, EntriesSharingLowHashBitsTakeNeighbouringSlots)
 {
     // Two names whose first hash agrees in its low 15 bits.
-    std::vector<std::string> bySlot(FileManager::kEntrySlots);
+    std::vector<std::string> bySlot(32768);
     std::string first;
     std::string second;
     for (int i = 0; first.empty(); ++i)

@@ -169,12 +169,12 @@ TEST(FontFileTest, GlyphsBeyondTheIndexableCountAreSkipped)
 {
     std::string records;
     const std::string record = FntBuilder::GlyphRecord({65, 0, 0, 1, 1, 0, 0, 1});
-    for (uint32_t i = 0; i < FontFile::kMaxGlyphs + 2; ++i)
+    for (uint32_t i = 0; i < 65537; ++i)
         records += record;
     CapturedLog log;
     FontFile file;
     ASSERT_TRUE(ReadBytes(FntBuilder().Common(10, 8, 1).Block(4, records).Bytes(), file));
-    EXPECT_EQ(FontFile::kMaxGlyphs, file.GetGlyphs().size());
+    EXPECT_EQ(file.GetGlyphs().size(), 65535u);
     EXPECT_TRUE(log.Contains("only the first 65535 of 65537 glyphs can be indexed")) << log.Text();
 }
 

@@ -152,9 +152,10 @@ TEST_F(FontTest, Utf8TextIsCutAtTheConversionBuffer)
 {
     Font font;
     ASSERT_TRUE(LoadBytes(font, "fixture.fnt", FixtureFont()));
-    const std::string text(Font::kUtf8BufferUnits + 100, 'A');
-    EXPECT_EQ(static_cast<int>(Font::kUtf8BufferUnits) * 10, font.GetStringWidthUTF8(text.c_str()));
-    EXPECT_EQ(static_cast<int>(Font::kUtf8BufferUnits + 100) * 10, font.GetStringWidth(text.c_str()));
+    // The conversion buffer holds 512 units; "A" is 10 wide.
+    const std::string text(612, 'A');
+    EXPECT_EQ(5120, font.GetStringWidthUTF8(text.c_str()));
+    EXPECT_EQ(6120, font.GetStringWidth(text.c_str()));
 }
 
 TEST_F(FontTest, TheBundledFontLoadsWithKerning)

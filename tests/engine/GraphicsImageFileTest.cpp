@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "Graphics/FileImage.h"
 #include "Graphics/ImageManager.h"
-#include "Graphics/ImagePng.h"
-#include "Graphics/ImageRGBA.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "GraphicsTestSupport.h"
 #include "ImageDecoderTestSupport.h"
@@ -194,13 +193,40 @@ TEST_F(GraphicsImageFileTest, PngFromMemoryKeepsItsName)
     PngDescription d;
     d.pixels = {1, 2, 3, 255};
     const std::vector<uint8_t> data = WritePng(d);
-    ImagePng image(TexturedAttributes);
+    FileImage image(FileImage::FORMAT_PNG, TexturedAttributes);
     ASSERT_TRUE(image.LoadFromMemory(data.data(), static_cast<uint32_t>(data.size()), "Memory/Picture.png"));
     EXPECT_STREQ(image.GetPath(), "memory/picture.png");
     EXPECT_EQ(TexelBytes(image, 0, 0), (std::vector<uint8_t>{1, 2, 3, 255}));
     const uint8_t notPng[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    ImagePng other(TexturedAttributes);
+    FileImage other(FileImage::FORMAT_PNG, TexturedAttributes);
     EXPECT_FALSE(other.LoadFromMemory(notPng, sizeof(notPng), "x.png"));
+}
+
+TEST(FileImageFormatTest, TheExactExtensionPicksTheDecoder)
+{
+    struct Case
+    {
+        const char* path;
+        bool known;
+        FileImage::Format format;
+    };
+    const Case cases[] = {
+        {"gfx/a.png", true, FileImage::FORMAT_PNG},
+        {"gfx/a.pcx", true, FileImage::FORMAT_PCX},
+        {"gfx.pcx/a.png", true, FileImage::FORMAT_PNG},
+        {"gfx/a.PNG", false, FileImage::FORMAT_PNG},
+        {"gfx/a.png.bak", false, FileImage::FORMAT_PNG},
+        {"gfx/png", false, FileImage::FORMAT_PNG},
+    };
+    for (const Case& c : cases)
+    {
+        FileImage::Format format = FileImage::FORMAT_RGBA;
+        EXPECT_EQ(FileImage::FormatOfPath(c.path, format), c.known) << c.path;
+        if (c.known)
+        {
+            EXPECT_EQ(format, c.format) << c.path;
+        }
+    }
 }
 
 } // namespace

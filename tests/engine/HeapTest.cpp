@@ -121,14 +121,14 @@ TEST_F(HeapTest, ForeignAndRepeatedFreesLeaveTheHeapIntact)
 
 TEST(HeapRecordsTest, ARegionOutOfRecordsIsSkippedForTheNext)
 {
-    constexpr size_t kLargeRegion = 4 * Heap::kRecordsPerRegion;
+    constexpr size_t kLargeRegion = 4 * 1024;
     Heap heap;
     ASSERT_TRUE(heap.Init(1, kLargeRegion));
     std::vector<void*> blocks;
     while (void* block = heap.Allocate(1, 1))
         blocks.push_back(block);
     // Each block split one more record off the region's pool.
-    EXPECT_EQ(blocks.size(), Heap::kRecordsPerRegion - 1);
+    EXPECT_EQ(blocks.size(), 1023u) << "1024 records a region, one of them the free rest";
     EXPECT_GT(heap.GetFreeBytes(), 0u);
 
     ASSERT_TRUE(heap.Init(1, kLargeRegion));

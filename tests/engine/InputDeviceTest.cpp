@@ -48,12 +48,12 @@ TEST_F(InputKeyboardTest, HeldKeyIsPressedEveryFrameAndTriggeredOnlyOnTheFirst)
 TEST_F(InputKeyboardTest, RepeatsAndKeysOutsideTheTableAreIgnored)
 {
     m_keyboard.OnKey(GLFW_KEY_UNKNOWN, GLFW_PRESS);
-    m_keyboard.OnKey(DeviceKeyboard::kKeyCount, GLFW_PRESS);
+    m_keyboard.OnKey(349, GLFW_PRESS);
     m_keyboard.OnKey(GLFW_KEY_W, GLFW_REPEAT);
     Frame();
     EXPECT_FALSE(m_keyboard.HasInput());
     EXPECT_EQ(m_keyboard.GetPressedButton(), kButtonNone);
-    EXPECT_FALSE(m_keyboard.IsButtonPressed(DeviceKeyboard::kKeyCount));
+    EXPECT_FALSE(m_keyboard.IsButtonPressed(349));
     EXPECT_FALSE(m_keyboard.IsButtonPressed(kButtonNone));
 }
 
@@ -84,8 +84,8 @@ TEST_F(InputKeyboardTest, ActionValueHoldsForOneFrame)
     m_keyboard.SetActionValue(9, 0.4f);
     EXPECT_FALSE(m_keyboard.IsActionPressed(9));
     EXPECT_FLOAT_EQ(m_keyboard.GetActionValue(9), 0.4f);
-    m_keyboard.SetActionValue(kActionCount, 1.0f);
-    EXPECT_FALSE(m_keyboard.IsActionPressed(kActionCount));
+    m_keyboard.SetActionValue(27, 1.0f);
+    EXPECT_FALSE(m_keyboard.IsActionPressed(27));
     EXPECT_FALSE(m_keyboard.IsActionPressed(-1));
 }
 
@@ -111,7 +111,7 @@ TEST_F(InputKeyboardTest, RebindTakesTheNextPressedKey)
 
 TEST_F(InputKeyboardTest, DefaultsFillFirstThenSecondSlot)
 {
-    EXPECT_EQ(m_keyboard.GetActionCount(), kActionCount);
+    EXPECT_EQ(m_keyboard.GetActionCount(), 27);
     InputButton bindings[2] = {};
     m_keyboard.GetActionBindings(14, bindings);
     EXPECT_EQ(bindings[0], InputButton(GLFW_KEY_SPACE));
@@ -122,7 +122,7 @@ TEST_F(InputKeyboardTest, DefaultsFillFirstThenSecondSlot)
 
     m_keyboard.SetActionBinding(11, 1, GLFW_KEY_K);
     m_keyboard.SetActionBinding(11, 2, GLFW_KEY_J);
-    m_keyboard.SetActionBinding(kActionCount, 0, GLFW_KEY_J);
+    m_keyboard.SetActionBinding(27, 0, GLFW_KEY_J);
     m_keyboard.GetActionBindings(11, bindings);
     EXPECT_EQ(bindings[1], InputButton(GLFW_KEY_K));
     m_keyboard.ResetBindings();
@@ -308,8 +308,8 @@ TEST_F(InputGamepadTest, UnknownControllerStartsUnboundWithRawNames)
 {
     Attach("Homemade Stick", false, 2, 4);
     EXPECT_FALSE(m_pad->IsKnownController());
-    EXPECT_EQ(m_pad->GetControllerKind(), DeviceGamepad::kUnknownControllerKind);
-    EXPECT_EQ(m_pad->GetActionCount(), kActionCount);
+    EXPECT_EQ(m_pad->GetControllerKind(), 5);
+    EXPECT_EQ(m_pad->GetActionCount(), 27);
     for (int action = 0; action < kActionCount; ++action)
         EXPECT_EQ(m_pad->GetFirstBinding(action), kButtonNone) << action;
     EXPECT_STREQ(m_pad->GetButtonName(0), "Btn 1");

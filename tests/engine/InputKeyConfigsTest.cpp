@@ -231,7 +231,7 @@ TEST_F(InputKeyConfigsTest, OversizedFileIsRefusedUnread)
 {
     CapturedLog log;
     m_dir.WriteFile(kFile, "<KeyConfigs><Controller Name=\"Keyboard\"/></KeyConfigs>");
-    std::filesystem::resize_file(m_dir / kFile, KeyConfigs::kMaxFileSize + 1);
+    std::filesystem::resize_file(m_dir / kFile, 16u * 1024u * 1024u + 1u);
     m_configs.Load();
     EXPECT_TRUE(m_configs.GetRecords().empty());
     EXPECT_TRUE(log.Contains("too large")) << log.Text();

@@ -31,8 +31,8 @@ TEST(InputPlatformTest, EnvironmentMappingsAreHandedToTheWindowSystem)
     {
         if (!state.present)
             continue;
-        EXPECT_LE(state.axisCount, JoystickState::kMaxAxes);
-        EXPECT_LE(state.buttonCount, JoystickState::kMaxButtons);
+        EXPECT_LE(state.axisCount, 16);
+        EXPECT_LE(state.buttonCount, 32);
         EXPECT_EQ(state.name[sizeof(state.name) - 1], '\0');
     }
     platform.Shutdown();

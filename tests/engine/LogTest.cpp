@@ -79,6 +79,16 @@ TEST_F(LogTest, BufferedLinesMoveIntoTheFileWhenTheSaveServiceStarts)
     EXPECT_EQ(Contents(), "[INFO] - early one\n[WARN] - early two\n[INFO] - after\n");
 }
 
+TEST_F(LogTest, AnOpenFileOutlivesTheSaveService)
+{
+    OpenLog(LogFile::kAllLevels);
+    Log(LOG_INFO, "before\n");
+    ZIRK::Filesys::g_SaveDataManager.Shutdown();
+    Log(LOG_INFO, "after\n");
+    EXPECT_FALSE(g_LogFile.IsBuffering());
+    EXPECT_EQ(Contents(), "[INFO] - before\n[INFO] - after\n");
+}
+
 TEST_F(LogTest, ReopenKeepingContentsCopiesTheLog)
 {
     OpenLog(LogFile::kAllLevels);

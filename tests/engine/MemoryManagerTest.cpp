@@ -101,7 +101,7 @@ TEST_F(MemoryManagerTest, StreamsReportThroughTheSameCallbacks)
     EXPECT_EQ(g_firstCodes, std::vector<int>{0});
     EXPECT_EQ(g_secondCodes, std::vector<int>{0});
 
-    for (int i = 2; i < Manager::kMaxOutOfMemoryCallbacks; ++i)
+    for (int i = 2; i < 8; ++i)
         EXPECT_TRUE(m_manager.AddOutOfMemoryCallback(FirstCallback));
     EXPECT_FALSE(m_manager.AddOutOfMemoryCallback(SecondCallback));
     EXPECT_FALSE(m_manager.AddOutOfMemoryCallback(nullptr));

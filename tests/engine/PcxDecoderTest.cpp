@@ -33,7 +33,7 @@ void Put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 
 std::vector<uint8_t> Header(const PcxDescription& d)
 {
-    std::vector<uint8_t> header(PcxDecoder::kHeaderSize, 0);
+    std::vector<uint8_t> header(128, 0);
     header[0] = 10;
     header[1] = 5;
     header[2] = 1;
@@ -131,9 +131,9 @@ TEST(PcxDecoderTest, DecodesPlanesIntoTexelsWithLinePadding)
             plain[i] = static_cast<uint8_t>((i / 3) * 13 + 250); // short runs and values over 192
 
         DecodedImage image;
-        uint8_t header[PcxDecoder::kHeaderSize] = {};
+        uint8_t header[128] = {};
         ASSERT_TRUE(DecodeBytes(Concat(Header(d), EncodeRuns(plain)), image, PremultiplyMode::Linear, header));
-        EXPECT_EQ(std::memcmp(header, Header(d).data(), PcxDecoder::kHeaderSize), 0);
+        EXPECT_EQ(std::memcmp(header, Header(d).data(), 128), 0);
         EXPECT_EQ(image.GetWidth(), c.width);
         EXPECT_EQ(image.GetHeight(), c.height);
         EXPECT_EQ(image.GetTextureWidth(), c.textureWidth);

@@ -125,7 +125,7 @@ TEST(PngDecoderTest, PalettedImageKeepsIndicesAndBuildsAbgrPalette)
     const uint8_t expected[4][4] = {{255, 0, 0, 255}, {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 30, 20, 10}};
     for (int entry = 0; entry < 4; ++entry)
         EXPECT_EQ(std::memcmp(palette + entry * 4, expected[entry], 4), 0) << "entry " << entry;
-    for (uint32_t i = 16; i < DecodedImage::kPaletteBytes; ++i)
+    for (uint32_t i = 16; i < 1024; ++i)
         ASSERT_EQ(palette[i], 0) << "byte " << i;
 }
 

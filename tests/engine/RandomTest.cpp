@@ -129,7 +129,7 @@ bool HasFullPeriod(const RNG::ShiftTriple& t)
 TEST(RngTest, ShiftTableHoldsTheFullPeriodTriplesInOrder)
 {
     const RNG::ShiftTriple* previous = nullptr;
-    for (uint32_t i = 0; i < RNG::kShiftCount; ++i)
+    for (uint32_t i = 0; i < 81; ++i)
     {
         const RNG::ShiftTriple* t = RNG::GetShiftTriple(i);
         ASSERT_NE(t, nullptr) << i;
@@ -141,7 +141,7 @@ TEST(RngTest, ShiftTableHoldsTheFullPeriodTriplesInOrder)
         }
         previous = t;
     }
-    EXPECT_EQ(RNG::GetShiftTriple(RNG::kShiftCount), nullptr);
+    EXPECT_EQ(RNG::GetShiftTriple(81), nullptr);
     for (const Row& row : {kRow0, kRow3, kRow35, kRow80})
     {
         const RNG::ShiftTriple* t = RNG::GetShiftTriple(row.index);

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "Graphics/ReferencePtr.h"
+#include "Memory/ReferencePtr.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ TEST_F(ReferenceCountTest, CountStopsAtItsLargestValue)
 {
     Handle first;
     first.Reset(new Tracked(&m_deletions));
-    std::vector<Handle> holders(ZIRK::ReferenceCountBase::kMaxCount - 1, first);
+    std::vector<Handle> holders(65534, first);
     EXPECT_EQ(first.GetStrongCount(), 65535);
 
     Handle overflow(first);

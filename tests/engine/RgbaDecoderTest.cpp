@@ -19,12 +19,12 @@ using namespace ImageDecoderTestSupport;
 
 std::vector<uint8_t> Blob(uint32_t width, uint32_t height, const std::vector<uint8_t>& texels)
 {
-    std::vector<uint8_t> bytes(RgbaDecoder::kHeaderSize + texels.size());
+    std::vector<uint8_t> bytes(4 + texels.size());
     bytes[0] = static_cast<uint8_t>(width & 0xFF);
     bytes[1] = static_cast<uint8_t>(width >> 8);
     bytes[2] = static_cast<uint8_t>(height & 0xFF);
     bytes[3] = static_cast<uint8_t>(height >> 8);
-    std::copy(texels.begin(), texels.end(), bytes.begin() + RgbaDecoder::kHeaderSize);
+    std::copy(texels.begin(), texels.end(), bytes.begin() + 4);
     return bytes;
 }
 

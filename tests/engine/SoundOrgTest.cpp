@@ -293,7 +293,7 @@ TEST_F(SoundOrgTest, SampleOfAHugeLoopIsCut)
     song.wait = 1000;
     ZIRK::Sound::SampleSourceOrg sample;
     ASSERT_TRUE(sample.Load(Write(song).c_str()));
-    EXPECT_LE(sample.GetBufferSize(), ZIRK::Sound::SampleSourceOrg::kMaxRenderBytes);
+    EXPECT_LE(sample.GetBufferSize(), 32u << 20);
     EXPECT_TRUE(log.Contains("too long for a sample")) << log.Text();
 }
 

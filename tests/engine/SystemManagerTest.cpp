@@ -6,6 +6,7 @@
 #include "CapturedLog.h"
 #include "System/SystemManager.h"
 #include "Video/TheoraVideoManager.h"
+#include "Video/VideoService.h"
 
 namespace {
 
@@ -27,16 +28,51 @@ void CallbackB(void* event, void* user)
     static_cast<CallLog*>(event)->calls += std::string("B") + static_cast<const char*>(user);
 }
 
-TEST(SystemManagerTest, InitSetsUpTheVideoPlayerAndShutdownClearsTheFlag)
+int g_clockCalls = 0;
+float g_clockSeconds = -1.0f;
+
+void CountingClock(float seconds)
+{
+    ++g_clockCalls;
+    g_clockSeconds = seconds;
+}
+
+TEST(SystemManagerTest, InitAndShutdownSetAndClearTheFlag)
 {
     Manager manager;
     EXPECT_FALSE(manager.IsInitialized());
     EXPECT_TRUE(manager.Init());
     EXPECT_TRUE(manager.IsInitialized());
-    EXPECT_NE(g_TheoraVideoManager.getAudioInterfaceFactory(), nullptr);
-    EXPECT_EQ(g_TheoraVideoManager.getDefaultNumPrecachedFrames(), 16);
     manager.Shutdown();
     EXPECT_FALSE(manager.IsInitialized());
+}
+
+TEST(SystemManagerTest, UpdateDrivesOnlyAnInstalledClock)
+{
+    Manager manager;
+    ASSERT_TRUE(manager.Init());
+    g_clockCalls = 0;
+    manager.Update();
+    EXPECT_EQ(g_clockCalls, 0);
+
+    manager.SetFrameClock(CountingClock);
+    manager.Update();
+    EXPECT_EQ(g_clockCalls, 1);
+    EXPECT_GE(g_clockSeconds, 0.0f);
+
+    manager.SetFrameClock(nullptr);
+    manager.Update();
+    EXPECT_EQ(g_clockCalls, 1);
+}
+
+TEST(SystemManagerTest, TheVideoServiceSetsUpThePlayerAndLendsItsClock)
+{
+    ZIRK::Video::g_VideoService.Init();
+    EXPECT_NE(g_TheoraVideoManager.getAudioInterfaceFactory(), nullptr);
+    EXPECT_EQ(g_TheoraVideoManager.getDefaultNumPrecachedFrames(), 16);
+    EXPECT_NE(ZIRK::System::g_SystemManager.GetFrameClock(), nullptr);
+    ZIRK::Video::g_VideoService.Shutdown();
+    EXPECT_EQ(ZIRK::System::g_SystemManager.GetFrameClock(), nullptr);
 }
 
 TEST(SystemManagerTest, TextInputIsActiveUntilCancelled)
@@ -87,7 +123,7 @@ TEST(SystemManagerTest, AFullCallbackListRefusesMore)
     CapturedLog log;
     Manager manager;
     char user[] = "x";
-    for (int i = 0; i < Manager::kMaxCallbacks; ++i)
+    for (int i = 0; i < 16; ++i)
         ASSERT_TRUE(manager.AddCallback(CallbackA, user));
     EXPECT_FALSE(manager.AddCallback(CallbackB, user));
     EXPECT_FALSE(manager.AddCallback(nullptr, user));
@@ -96,7 +132,7 @@ TEST(SystemManagerTest, AFullCallbackListRefusesMore)
     CallLog calls;
     manager.DispatchEvent(&calls);
     std::string expected;
-    for (int i = 0; i < Manager::kMaxCallbacks; ++i)
+    for (int i = 0; i < 16; ++i)
         expected += "Ax";
     EXPECT_EQ(calls.calls, expected);
 }

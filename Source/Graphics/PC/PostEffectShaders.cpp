@@ -1,5 +1,6 @@
 #include "Graphics/PC/PostEffectShaders.h"
 
+#include "Graphics/PC/ShaderText.h"
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
@@ -57,34 +58,36 @@ Shader g_HallucinationShader("Hallucination");
 
 namespace {
 
-// ---- ColorOffset: the sprite colour model (tint, colorize, offset).
-constexpr const char* kColorOffsetVertex = R"(
-attribute vec3 Position;
-attribute vec4 Color;
-attribute vec2 TexCoord;
-attribute vec4 ColorizeIn;
-attribute vec3 ColorOffsetIn;
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-varying lowp vec4 ColorizeOut;
-varying lowp vec3 ColorOffsetOut;
-uniform mat4 Transform;
-void main(void)
+// Each program joins the shared heads of ShaderText.h, the varyings its two stages
+// share, and the body of each stage.
+
+// The darkening towards the edges of the screen, s being the screen position from 0 to 1.
+constexpr char kVignettePiece[] = R"(
+float Vignette(vec2 s)
 {
-    Color0 = Color;
-    TexCoord0 = TexCoord;
-    ColorizeOut = ColorizeIn;
-    ColorOffsetOut = ColorOffsetIn;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
+    return 1.0 - pow(clamp(length((s - 0.5) * vec2(1.5, 1.0) * 2.0) * 0.65, 0.0, 1.0), 5.0) * 0.9;
 }
 )";
 
-constexpr const char* kColorOffsetFragment = R"(
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
+// ---- ColorOffset: the sprite colour model (tint, colorize, offset).
+constexpr char kColorOffsetVaryings[] = R"(
 varying lowp vec4 ColorizeOut;
 varying lowp vec3 ColorOffsetOut;
-uniform sampler2D Texture0;
+)";
+
+constexpr auto kColorOffsetVertex = JoinShaderText(kTexturedVertexHead, kVertexColourPiece, kColorOffsetVaryings, R"(
+attribute vec4 ColorizeIn;
+attribute vec3 ColorOffsetIn;
+void main(void)
+{
+    PassColouredVertex();
+    ColorizeOut = ColorizeIn;
+    ColorOffsetOut = ColorOffsetIn;
+}
+)");
+
+constexpr auto kColorOffsetFragment =
+    JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, kColorOffsetVaryings, R"(
 void main(void)
 {
     vec4 c = Color0 * texture2D(Texture0, TexCoord0);
@@ -92,36 +95,27 @@ void main(void)
     vec3 k = mix(c.rgb, luminance * ColorizeOut.rgb, ColorizeOut.a);
     gl_FragColor = vec4(k + ColorOffsetOut * c.a, c.a);
 }
-)";
+)");
 
 // ---- Pixelation
-constexpr const char* kPixelationVertex = R"(
-attribute vec3 Position;
-attribute vec4 Color;
-attribute vec2 TexCoord;
-attribute float PixelationAmount;
-attribute vec4 ScreenSize;
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
+constexpr char kPixelationVaryings[] = R"(
 varying mediump float PixelationAmountOut;
 varying mediump vec4 ScreenSizeOut;
-uniform mat4 Transform;
-void main(void)
-{
-    Color0 = Color;
-    TexCoord0 = TexCoord;
-    PixelationAmountOut = PixelationAmount;
-    ScreenSizeOut = ScreenSize;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
-}
 )";
 
-constexpr const char* kPixelationFragment = R"(
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-varying mediump float PixelationAmountOut;
-varying mediump vec4 ScreenSizeOut;
-uniform sampler2D Texture0;
+constexpr auto kPixelationVertex = JoinShaderText(kTexturedVertexHead, kVertexColourPiece, kPixelationVaryings, R"(
+attribute float PixelationAmount;
+attribute vec4 ScreenSize;
+void main(void)
+{
+    PassColouredVertex();
+    PixelationAmountOut = PixelationAmount;
+    ScreenSizeOut = ScreenSize;
+}
+)");
+
+constexpr auto kPixelationFragment =
+    JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, kPixelationVaryings, R"(
 void main(void)
 {
     vec2 ratio = ScreenSizeOut.zw / ScreenSizeOut.xy;
@@ -149,36 +143,26 @@ void main(void)
     }
     gl_FragColor = Color0 * 0.001 + sum;
 }
-)";
+)");
 
 // ---- Bloom
-constexpr const char* kBloomVertex = R"(
-attribute vec3 Position;
-attribute vec4 Color;
-attribute vec2 TexCoord;
-attribute float BloomAmount;
-attribute vec2 Ratio;
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
+constexpr char kBloomVaryings[] = R"(
 varying mediump float BloomAmountOut;
 varying mediump vec2 RatioOut;
-uniform mat4 Transform;
-void main(void)
-{
-    Color0 = Color;
-    TexCoord0 = TexCoord;
-    BloomAmountOut = BloomAmount;
-    RatioOut = Ratio;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
-}
 )";
 
-constexpr const char* kBloomFragment = R"(
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-varying mediump float BloomAmountOut;
-varying mediump vec2 RatioOut;
-uniform sampler2D Texture0;
+constexpr auto kBloomVertex = JoinShaderText(kTexturedVertexHead, kVertexColourPiece, kBloomVaryings, R"(
+attribute float BloomAmount;
+attribute vec2 Ratio;
+void main(void)
+{
+    PassColouredVertex();
+    BloomAmountOut = BloomAmount;
+    RatioOut = Ratio;
+}
+)");
+
+constexpr auto kBloomFragment = JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, kBloomVaryings, R"(
 void main(void)
 {
     vec4 sum = vec4(0.0);
@@ -192,60 +176,49 @@ void main(void)
     }
     gl_FragColor = Color0 * texture2D(Texture0, TexCoord0) + BloomAmountOut * sum;
 }
-)";
+)");
 
 // ---- Color Correction
-constexpr const char* kColorCorrectionVertex = R"(
-attribute vec3 Position;
-attribute vec2 TexCoord;
-attribute float Exposure;
-attribute float Gamma;
-varying mediump vec2 TexCoord0;
+constexpr char kColorCorrectionVaryings[] = R"(
 varying mediump float ExposureOut;
 varying mediump float GammaOut;
-uniform mat4 Transform;
-void main(void)
-{
-    TexCoord0 = TexCoord;
-    ExposureOut = Exposure;
-    GammaOut = Gamma;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
-}
 )";
 
-constexpr const char* kColorCorrectionFragment = R"(
-varying mediump vec2 TexCoord0;
-varying mediump float ExposureOut;
-varying mediump float GammaOut;
-uniform sampler2D Texture0;
+constexpr auto kColorCorrectionVertex = JoinShaderText(kTexturedVertexHead, kColorCorrectionVaryings, R"(
+attribute float Exposure;
+attribute float Gamma;
+void main(void)
+{
+    PassVertex();
+    ExposureOut = Exposure;
+    GammaOut = Gamma;
+}
+)");
+
+constexpr auto kColorCorrectionFragment = JoinShaderText(kTexturedFragmentHead, kColorCorrectionVaryings, R"(
 void main(void)
 {
     vec4 c = texture2D(Texture0, TexCoord0);
     vec3 rgb = pow(clamp(c.rgb * ExposureOut, 0.0, 1.0), vec3(GammaOut));
     gl_FragColor = vec4(rgb, c.a);
 }
-)";
+)");
 
 // ---- HQ4X: edge-preserving smoothing over the texel grid.
-constexpr const char* kHQ4XVertex = R"(
-attribute vec3 Position;
-attribute vec2 TexCoord;
-attribute vec3 ScreenSizePow2;
-varying mediump vec2 TexCoord0;
+constexpr char kHQ4XVaryings[] = R"(
 varying mediump vec3 ScreenSizePow2Out;
-uniform mat4 Transform;
-void main(void)
-{
-    TexCoord0 = TexCoord;
-    ScreenSizePow2Out = ScreenSizePow2;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
-}
 )";
 
-constexpr const char* kHQ4XFragment = R"(
-varying mediump vec2 TexCoord0;
-varying mediump vec3 ScreenSizePow2Out;
-uniform sampler2D Texture0;
+constexpr auto kHQ4XVertex = JoinShaderText(kTexturedVertexHead, kHQ4XVaryings, R"(
+attribute vec3 ScreenSizePow2;
+void main(void)
+{
+    PassVertex();
+    ScreenSizePow2Out = ScreenSizePow2;
+}
+)");
+
+constexpr auto kHQ4XFragment = JoinShaderText(kTexturedFragmentHead, kHQ4XVaryings, R"(
 float Spread(vec3 v)
 {
     return dot(abs(v), vec3(1.0));
@@ -309,40 +282,30 @@ void main(void)
                (2.0 * (w1 + w2 + w3 + w4) + 1.0);
     gl_FragColor = vec4(rgb, 1.0);
 }
-)";
+)");
 
 // ---- Shockwave: two rings pushing the picture outwards.
-constexpr const char* kShockwaveVertex = R"(
-attribute vec3 Position;
-attribute vec4 Color;
-attribute vec2 TexCoord;
+constexpr char kShockwaveVaryings[] = R"(
+varying mediump vec4 Shockwave1Out;
+varying mediump vec4 Shockwave2Out;
+varying mediump vec2 RatioOut;
+)";
+
+constexpr auto kShockwaveVertex = JoinShaderText(kTexturedVertexHead, kVertexColourPiece, kShockwaveVaryings, R"(
 attribute vec4 Shockwave1;
 attribute vec4 Shockwave2;
 attribute vec2 Ratio;
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-varying mediump vec4 Shockwave1Out;
-varying mediump vec4 Shockwave2Out;
-varying mediump vec2 RatioOut;
-uniform mat4 Transform;
 void main(void)
 {
-    Color0 = Color;
-    TexCoord0 = TexCoord;
+    PassColouredVertex();
     Shockwave1Out = Shockwave1;
     Shockwave2Out = Shockwave2;
     RatioOut = Ratio;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
 }
-)";
+)");
 
-constexpr const char* kShockwaveFragment = R"(
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-varying mediump vec4 Shockwave1Out;
-varying mediump vec4 Shockwave2Out;
-varying mediump vec2 RatioOut;
-uniform sampler2D Texture0;
+constexpr auto kShockwaveFragment =
+    JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, kShockwaveVaryings, R"(
 bool Push(vec4 wave, vec2 uv, out vec2 moved)
 {
     moved = uv;
@@ -371,36 +334,29 @@ void main(void)
         uv = moved2;
     gl_FragColor = texture2D(Texture0, uv) * Color0;
 }
-)";
+)");
 
 // ---- OldTV: barrel distortion, colour fringes, scanlines and a vignette.
-constexpr const char* kOldTVVertex = R"(
-attribute vec3 Position;
-attribute vec2 TexCoord;
+constexpr char kOldTVVaryings[] = R"(
+varying mediump float TimeOut;
+varying mediump float AmountOut;
+varying mediump vec4 ScreenSizeOut;
+)";
+
+constexpr auto kOldTVVertex = JoinShaderText(kTexturedVertexHead, kOldTVVaryings, R"(
 attribute float Time;
 attribute float Amount;
 attribute vec4 ScreenSize;
-varying mediump vec2 TexCoord0;
-varying mediump float TimeOut;
-varying mediump float AmountOut;
-varying mediump vec4 ScreenSizeOut;
-uniform mat4 Transform;
 void main(void)
 {
-    TexCoord0 = TexCoord;
+    PassVertex();
     TimeOut = Time;
     AmountOut = Amount;
     ScreenSizeOut = ScreenSize;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
 }
-)";
+)");
 
-constexpr const char* kOldTVFragment = R"(
-varying mediump vec2 TexCoord0;
-varying mediump float TimeOut;
-varying mediump float AmountOut;
-varying mediump vec4 ScreenSizeOut;
-uniform sampler2D Texture0;
+constexpr auto kOldTVFragment = JoinShaderText(kTexturedFragmentHead, kOldTVVaryings, kVignettePiece, R"(
 void main(void)
 {
     vec2 ratio = ScreenSizeOut.zw / ScreenSizeOut.xy;
@@ -408,7 +364,7 @@ void main(void)
     s.x *= 1.0 + pow(abs(s.y) / 5.0, 2.0);
     s.y *= 1.0 + pow(abs(s.x) / 1.5, 2.0);
     s += 0.5;
-    float vignette = 1.0 - pow(clamp(length((s - 0.5) * vec2(1.5, 1.0) * 2.0) * 0.65, 0.0, 1.0), 5.0) * 0.9;
+    float vignette = Vignette(s);
     vec2 f = s / ratio;
     vec4 c = texture2D(Texture0, f);
     c.r = texture2D(Texture0, f + vec2(0.002, 0.0)).r;
@@ -421,52 +377,40 @@ void main(void)
                       (1.0 - clamp(length((f - vec2(0.15, 0.15)) * 8.0), 0.0, 1.0));
     gl_FragColor = (c + vec4(vec3(scanline + highlight), 1.0)) * vignette;
 }
-)";
+)");
 
 // ---- Water Surface: ripples, the player's wake and a light at the player.
-constexpr const char* kWaterSurfaceVertex = R"(
-attribute vec3 Position;
-attribute vec4 Color;
-attribute vec2 TexCoord;
+constexpr char kWaterSurfaceVaryings[] = R"(
+varying mediump float TimeOut;
+varying mediump float AmountOut;
+varying mediump vec2 RatioOut;
+varying mediump vec2 OffsetOut;
+varying mediump vec2 PlayerPosOut;
+varying mediump vec2 PlayerVelOut;
+)";
+
+constexpr auto kWaterSurfaceVertex =
+    JoinShaderText(kTexturedVertexHead, kVertexColourPiece, kWaterSurfaceVaryings, R"(
 attribute float Time;
 attribute float Amount;
 attribute vec2 Ratio;
 attribute vec2 Offset;
 attribute vec2 PlayerPos;
 attribute vec2 PlayerVel;
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-varying mediump float TimeOut;
-varying mediump float AmountOut;
-varying mediump vec2 RatioOut;
-varying mediump vec2 OffsetOut;
-varying mediump vec2 PlayerPosOut;
-varying mediump vec2 PlayerVelOut;
-uniform mat4 Transform;
 void main(void)
 {
-    Color0 = Color;
-    TexCoord0 = TexCoord;
+    PassColouredVertex();
     TimeOut = Time;
     AmountOut = Amount;
     RatioOut = Ratio;
     OffsetOut = Offset;
     PlayerPosOut = PlayerPos;
     PlayerVelOut = PlayerVel;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
 }
-)";
+)");
 
-constexpr const char* kWaterSurfaceFragment = R"(
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-varying mediump float TimeOut;
-varying mediump float AmountOut;
-varying mediump vec2 RatioOut;
-varying mediump vec2 OffsetOut;
-varying mediump vec2 PlayerPosOut;
-varying mediump vec2 PlayerVelOut;
-uniform sampler2D Texture0;
+constexpr auto kWaterSurfaceFragment =
+    JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, kWaterSurfaceVaryings, R"(
 void main(void)
 {
     const float intensity = 0.004;
@@ -507,37 +451,32 @@ void main(void)
     c.rgb = mix(o.rgb, c.rgb, AmountOut);
     gl_FragColor = c * Color0;
 }
-)";
+)");
 
 // ---- Hallucination: glow, a tinted grey and a vignette, mixed in by Amount.
-constexpr const char* kHallucinationVertex = R"(
-attribute vec3 Position;
-attribute vec2 TexCoord;
-attribute float Amount;
-attribute vec4 ScreenSize;
-varying mediump vec2 TexCoord0;
+constexpr char kHallucinationVaryings[] = R"(
 varying mediump float AmountOut;
 varying mediump vec4 ScreenSizeOut;
-uniform mat4 Transform;
-void main(void)
-{
-    TexCoord0 = TexCoord;
-    AmountOut = Amount;
-    ScreenSizeOut = ScreenSize;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
-}
 )";
 
-constexpr const char* kHallucinationFragment = R"(
-varying mediump vec2 TexCoord0;
-varying mediump float AmountOut;
-varying mediump vec4 ScreenSizeOut;
-uniform sampler2D Texture0;
+constexpr auto kHallucinationVertex = JoinShaderText(kTexturedVertexHead, kHallucinationVaryings, R"(
+attribute float Amount;
+attribute vec4 ScreenSize;
+void main(void)
+{
+    PassVertex();
+    AmountOut = Amount;
+    ScreenSizeOut = ScreenSize;
+}
+)");
+
+constexpr auto kHallucinationFragment =
+    JoinShaderText(kTexturedFragmentHead, kHallucinationVaryings, kVignettePiece, R"(
 void main(void)
 {
     vec2 ratio = ScreenSizeOut.zw / ScreenSizeOut.xy;
     vec2 s = TexCoord0 * ratio;
-    float vignette = 1.0 - pow(clamp(length((s - 0.5) * vec2(1.5, 1.0) * 2.0) * 0.65, 0.0, 1.0), 5.0) * 0.9;
+    float vignette = Vignette(s);
     vec4 o = texture2D(Texture0, TexCoord0);
     vec4 sum = vec4(0.0);
     for (int i = -1; i <= 1; i++)
@@ -552,7 +491,7 @@ void main(void)
     c.rgb = dot(vec3(0.2126, 0.7152, 0.0722), c.rgb) * vec3(1.1, 1.0, 0.9) * vignette;
     gl_FragColor = mix(o, c, AmountOut);
 }
-)";
+)");
 
 struct PostEffect
 {
@@ -562,15 +501,16 @@ struct PostEffect
 };
 
 const PostEffect kPostEffects[] = {
-    {&g_ColorOffsetShader, ColorOffsetAttributes, {kColorOffsetVertex, kColorOffsetFragment}},
-    {&g_PixelationShader, PixelationAttributes, {kPixelationVertex, kPixelationFragment}},
-    {&g_BloomShader, BloomAttributes, {kBloomVertex, kBloomFragment}},
-    {&g_ColorCorrectionShader, ColorCorrectionAttributes, {kColorCorrectionVertex, kColorCorrectionFragment}},
-    {&g_HQ4XShader, HQ4XAttributes, {kHQ4XVertex, kHQ4XFragment}},
-    {&g_ShockwaveShader, ShockwaveAttributes, {kShockwaveVertex, kShockwaveFragment}},
-    {&g_OldTVShader, OldTVAttributes, {kOldTVVertex, kOldTVFragment}},
-    {&g_WaterSurfaceShader, WaterSurfaceAttributes, {kWaterSurfaceVertex, kWaterSurfaceFragment}},
-    {&g_HallucinationShader, HallucinationAttributes, {kHallucinationVertex, kHallucinationFragment}},
+    {&g_ColorOffsetShader, ColorOffsetAttributes, {kColorOffsetVertex.data(), kColorOffsetFragment.data()}},
+    {&g_PixelationShader, PixelationAttributes, {kPixelationVertex.data(), kPixelationFragment.data()}},
+    {&g_BloomShader, BloomAttributes, {kBloomVertex.data(), kBloomFragment.data()}},
+    {&g_ColorCorrectionShader, ColorCorrectionAttributes,
+     {kColorCorrectionVertex.data(), kColorCorrectionFragment.data()}},
+    {&g_HQ4XShader, HQ4XAttributes, {kHQ4XVertex.data(), kHQ4XFragment.data()}},
+    {&g_ShockwaveShader, ShockwaveAttributes, {kShockwaveVertex.data(), kShockwaveFragment.data()}},
+    {&g_OldTVShader, OldTVAttributes, {kOldTVVertex.data(), kOldTVFragment.data()}},
+    {&g_WaterSurfaceShader, WaterSurfaceAttributes, {kWaterSurfaceVertex.data(), kWaterSurfaceFragment.data()}},
+    {&g_HallucinationShader, HallucinationAttributes, {kHallucinationVertex.data(), kHallucinationFragment.data()}},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Graphics/PC/ShaderSources.h"
 
+#include "Graphics/PC/ShaderText.h"
+
 namespace ZIRK::Graphics {
 
 namespace {
@@ -24,25 +26,14 @@ void main(void)
 }
 )";
 
-constexpr const char* kTexturedVertex = R"(
-attribute vec3 Position;
-attribute vec4 Color;
-attribute vec2 TexCoord;
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-uniform mat4 Transform;
+constexpr auto kTexturedVertex = JoinShaderText(kTexturedVertexHead, kVertexColourPiece, R"(
 void main(void)
 {
-    Color0 = Color;
-    TexCoord0 = TexCoord;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
+    PassColouredVertex();
 }
-)";
+)");
 
-constexpr const char* kTexturedFragment = R"(
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-uniform sampler2D Texture0;
+constexpr auto kTexturedFragment = JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, R"(
 void main(void)
 {
     gl_FragColor = Color0 * texture2D(Texture0, TexCoord0);
@@ -51,12 +42,9 @@ void main(void)
         discard;
 #endif
 }
-)";
+)");
 
-constexpr const char* kPaletteFragment = R"(
-varying lowp vec4 Color0;
-varying mediump vec2 TexCoord0;
-uniform sampler2D Texture0;
+constexpr auto kPaletteFragment = JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, R"(
 uniform sampler2D Texture1;
 void main(void)
 {
@@ -65,12 +53,12 @@ void main(void)
     if (gl_FragColor.a == 0.0)
         discard;
 }
-)";
+)");
 
 } // namespace
 
 const ShaderBase::Sources ColourProgramSources = {kColourVertex, kColourFragment};
-const ShaderBase::Sources TexturedProgramSources = {kTexturedVertex, kTexturedFragment};
-const ShaderBase::Sources PaletteProgramSources = {kTexturedVertex, kPaletteFragment};
+const ShaderBase::Sources TexturedProgramSources = {kTexturedVertex.data(), kTexturedFragment.data()};
+const ShaderBase::Sources PaletteProgramSources = {kTexturedVertex.data(), kPaletteFragment.data()};
 
 } // namespace ZIRK::Graphics

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <new>
 
-#include "Graphics/ReferenceCount.h"
+#include "Memory/ReferenceCount.h"
 #include "System/Log.h"
 
 namespace ZIRK {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Graphics/ReferenceCountBase.h"
+#include "Memory/ReferenceCountBase.h"
 
 namespace ZIRK {
 

@@ -1,4 +1,4 @@
-#include "Graphics/ReferenceCountBase.h"
+#include "Memory/ReferenceCountBase.h"
 
 #include "System/Log.h"
 
