@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CapturedLog.h"
+#include "RoomCompiler.h"
+#include "RoomsXmlWriter.h"
+#include "StageFileWriter.h"
 #include "Filesys/FileManager.h"
 #include "entity/EntityConfig.h"
 #include "room/RoomConfig.h"
@@ -170,6 +175,26 @@ TEST_F(BundledRoomsTest, FloorsOfOneChapterDifferFromSeedToSeed)
         variants.insert(room->Variant);
     }
     EXPECT_GE(variants.size(), 4u);
+}
+
+TEST(BundledRoomSourcesTest, TheSpecialRoomsCompileAndDumpToTheSameStageFile)
+{
+    std::vector<CompiledRoom> rooms;
+    std::string error;
+    ASSERT_TRUE(RoomCompiler::ReadFolder(ZIRK_TEST_DATA_DIR "/../../resources/rooms/00.special", rooms, error)) << error;
+    std::string compiled;
+    ASSERT_TRUE(StageFileWriter::Write(rooms, compiled, error)) << error;
+    std::ifstream built(ZIRK_BINARY_DIR "/resources/rooms/00.special.stb", std::ios::binary);
+    EXPECT_EQ(compiled, std::string(std::istreambuf_iterator<char>(built), std::istreambuf_iterator<char>()))
+        << "the build compiled the same rooms";
+
+    std::vector<CompiledRoom> fromFile;
+    ASSERT_TRUE(RoomCompiler::ReadStageFile(compiled, "00.special.stb", fromFile, error)) << error;
+    std::vector<CompiledRoom> dumped;
+    ASSERT_TRUE(RoomCompiler::ReadXml(RoomsXmlWriter::Write(fromFile), "dump.xml", dumped, error)) << error;
+    std::string again;
+    ASSERT_TRUE(StageFileWriter::Write(dumped, again, error)) << error;
+    EXPECT_EQ(again, compiled);
 }
 
 } // namespace

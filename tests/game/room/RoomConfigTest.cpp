@@ -329,6 +329,26 @@ TEST_F(RoomConfigTest, FloorTwelvePoolsEveryChapterButFloorNine)
     EXPECT_EQ(Pick(3, 4, 1)->Variant, 4);
 }
 
+TEST_F(RoomConfigTest, LoaderMarksComeOnlyFromTheBaseFile)
+{
+    WriteStages({{9, {MakeRoom(Spec().Variant(40)), MakeRoom(Spec().Variant(41))}}});
+    ASSERT_TRUE(m_config.LoadStage(9));
+    EXPECT_EQ(m_config.GetStage(9)->Rooms[0].Flags, 8u);
+    EXPECT_EQ(m_config.GetStage(9)->Rooms[1].Flags, 0u);
+
+    // The record reader the mods' stage files share stamps the slot and no marks.
+    const std::string bytes = StageFile({MakeRoom(Spec().Variant(40))});
+    StageRoomFile file;
+    file.OpenBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "mod.stb");
+    uint32_t count = 0;
+    ASSERT_TRUE(file.ReadHeader(count));
+    RoomConfig::Room layout;
+    layout.Flags = 3;
+    ASSERT_EQ(RoomConfig::ReadRoom(9, file, layout), StageRoomFile::Result::Read);
+    EXPECT_EQ(layout.StageID, 9);
+    EXPECT_EQ(layout.Flags, 0u);
+}
+
 TEST_F(RoomConfigTest, StageFileOutsideTheSlotRangeIsSkipped)
 {
     m_dir.WriteFile("stages.xml", "<stages root=\"r/\"><stage id=\"27\" name=\"x\" path=\"x.xml\"/>"
