@@ -524,6 +524,12 @@ def main():
             groups = {"default": ordinary_set(rng, 1, 0)}
         else:
             groups = {"default": ordinary_set(rng, 1, 5)}
+        if stage in (16, 17):
+            # Floor 11 starts in a fixed room of its own set; difficulty 0 keeps it out of
+            # the ordinary draws.
+            start = Room(1, 0, 1, "last landing", 0)
+            corner_rocks(start, rng)
+            groups["default"].insert(0, start)
         for name, rooms in groups.items():
             write(target, name, rooms)
 

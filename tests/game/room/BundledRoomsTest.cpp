@@ -48,6 +48,8 @@ std::vector<Need> FloorNeeds()
     for (int type : {3, 7, 8, 9, 10, 11, 13, 16, 17, 18, 19, 20, 21, 22, 14, 15})
         needs.push_back({0, type, 1, 0, -1, 1, 10, 0x0F, -1});
     needs.push_back({0, 1, 1, 2, 2, 0, 255, 0x0F, -1});
+    needs.push_back({16, 1, 1, 0, 0, 0, 255, 0x0F, -1});
+    needs.push_back({17, 1, 1, 0, 0, 0, 255, 0x0F, -1});
     needs.push_back({0, 1, 13, 3, 9, 1, 10, 0, -1});
     needs.push_back({0, 17, 13, 0, 0, 0, 255, 0, -1});
     for (int subtype : {0, 1, 2, 3, 4, 10, 11})

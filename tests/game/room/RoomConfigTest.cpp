@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "Math/RNG.h"
@@ -270,6 +271,22 @@ TEST_F(RoomConfigTest, ExactDoorLayoutsWinAboutHalfTheTimeAtAFifthOfTheWeight)
         exact += Pick(SpreadSeed(static_cast<uint32_t>(seed)), 1, 1, 0x01)->Variant == 1 ? 1 : 0;
     const double share = static_cast<double>(exact) / draws;
     EXPECT_NEAR(share, 0.4995 + 0.5005 * 0.05, 0.03);
+}
+
+TEST_F(RoomConfigTest, PicksFromLoadedSlotsAllocateNothing)
+{
+    std::vector<std::pair<StageID, std::vector<CompiledRoom>>> stages;
+    for (StageID id = 1; id <= 17; ++id)
+        stages.push_back({id, {MakeRoom(Spec().Variant(id)), MakeRoom(Spec().Variant(100 + id).Doors(FourDoors()))}});
+    WriteStages(stages);
+    m_config.SetFloorStage(12);
+    ASSERT_NE(Pick(SpreadSeed(1), 4, 1, 0x0F), nullptr) << "loads the pooled slots";
+    if (!AllocationCounter::IsAvailable())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    AllocationCounter::Start();
+    for (uint32_t i = 2; i < 50; ++i)
+        Pick(SpreadSeed(i), 4, 1, 0x0F, 13, -1, true);
+    EXPECT_EQ(AllocationCounter::Stop(), 0u);
 }
 
 TEST_F(RoomConfigTest, PicksLowerTheWeightUntilTheNextFloor)
