@@ -67,7 +67,7 @@ bool RoomCompiler::ReadXml(const std::string& text, const std::string& name, std
         error = name + ": no \"rooms\" element";
     else if (report.Refused != 0 || report.Dropped != 0)
         error = name + ": " + std::to_string(report.Refused) + " rooms refused and " + std::to_string(report.Dropped) +
-                " spawns, entries or doors dropped (see the log)";
+                " spawns, entries or doors dropped";
     return found && report.Refused == 0 && report.Dropped == 0;
 }
 

@@ -1,5 +1,6 @@
 // roomc: compiles a folder of rooms XML files into a stage room file, and dumps a stage
-// room file back to rooms XML so rooms can be written and reviewed as text.
+// room file back to rooms XML so rooms can be written and reviewed as text. Rooms are read by
+// the game's own readers, so their messages about a room appear on stderr.
 //   roomc compile <folder> <file.stb>
 //   roomc dump <file.stb> <file.xml>
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Filesys/SaveDataManager.h"
 #include "RoomCompiler.h"
+#include "System/Log.h"
 #include "RoomsXmlWriter.h"
 #include "StageFileWriter.h"
 
@@ -73,6 +76,8 @@ int main(int argc, char** argv)
 {
     if (argc != 4)
         return Usage();
+    ZIRK::Filesys::g_SaveDataManager.Init();
+    g_LogFile.Open("/dev/stderr", LogFile::kAllLevels, false);
     if (std::strcmp(argv[1], "compile") == 0)
         return Compile(argv[2], argv[3]);
     if (std::strcmp(argv[1], "dump") == 0)
