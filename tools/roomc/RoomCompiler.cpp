@@ -33,7 +33,7 @@ bool RoomCompiler::ReadFolder(const std::string& folder, std::vector<CompiledRoo
     std::vector<std::filesystem::path> files;
     std::error_code failure;
     for (const auto& item : std::filesystem::directory_iterator(folder, failure))
-        if (item.is_regular_file() && item.path().extension() == ".xml")
+        if (item.is_regular_file(failure) && item.path().extension() == ".xml")
             files.push_back(item.path());
     if (failure)
     {
