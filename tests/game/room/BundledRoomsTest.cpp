@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,43 @@ TEST_F(BundledRoomsTest, FloorsOfOneChapterDifferFromSeedToSeed)
         variants.insert(room->Variant);
     }
     EXPECT_GE(variants.size(), 4u);
+}
+
+// A floor's worth of requests on the bundled rooms, with weight reduction, against a golden
+// list. Set ZIRK_WRITE_GOLDEN=1 to write the list anew after a deliberate change, and read
+// its diff like code.
+TEST_F(BundledRoomsTest, SeededDrawsMatchTheGoldenList)
+{
+    const struct
+    {
+        StageID Stage;
+        int Type, Shape, MinDifficulty, MaxDifficulty;
+        uint32_t Doors;
+        int Subtype;
+    } requests[] = {{1, 1, 1, 1, 5, 0x0F, -1}, {1, 1, 8, 1, 5, 0x81, -1}, {4, 1, 9, 5, 10, 0x03, -1},
+                    {7, 1, 2, 5, 5, 0x05, -1}, {0, 5, 13, 1, 10, 0, 1},   {0, 2, 13, 1, 10, 0, 0},
+                    {0, 4, 13, 1, 10, 0, 1},   {0, 6, 13, 1, 10, 0, -1},  {18, 1, 4, 1, 10, 0x5F, -1},
+                    {19, 5, 4, 5, 5, 0, -1}};
+    std::ostringstream picks;
+    for (uint32_t i = 1; i <= 8; ++i)
+    {
+        const uint32_t seed = i * 2654435761u;
+        for (const auto& r : requests)
+        {
+            const RoomConfig::Room* room = m_config.GetRandomRoom(seed, true, r.Stage, r.Type, r.Shape, 0, -1,
+                                                                  r.MinDifficulty, r.MaxDifficulty, r.Doors, r.Subtype);
+            picks << seed << " " << r.Stage << " " << r.Type << " " << r.Shape << " -> ";
+            if (room != nullptr)
+                picks << room->Variant << " " << room->Name << "\n";
+            else
+                picks << "none\n";
+        }
+    }
+    const std::string path = ZIRK_TEST_DATA_DIR "/rooms/bundled_picks.txt";
+    if (std::getenv("ZIRK_WRITE_GOLDEN") != nullptr)
+        std::ofstream(path, std::ios::binary) << picks.str();
+    std::ifstream golden(path, std::ios::binary);
+    EXPECT_EQ(picks.str(), std::string(std::istreambuf_iterator<char>(golden), std::istreambuf_iterator<char>()));
 }
 
 TEST(BundledRoomSourcesTest, TheSpecialRoomsCompileAndDumpToTheSameStageFile)
