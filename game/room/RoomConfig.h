@@ -101,6 +101,8 @@ public:
 private:
     struct Filter;
 
+    static Filter MakeFilter(int32_t type, int32_t shape, int32_t minVariant, int32_t maxVariant,
+                             int32_t minDifficulty, int32_t maxDifficulty, uint32_t requiredDoors, int32_t subtype);
     static bool IsStageID(StageID stageID) { return stageID >= 0 && stageID < kStageIDCount; }
     bool EnsureLoaded(StageID stageID);
     bool ReadStageFile(StageID stageID, StageRoomFile& file);

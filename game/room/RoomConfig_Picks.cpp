@@ -39,6 +39,15 @@ struct RoomConfig::Filter
     }
 };
 
+RoomConfig::Filter RoomConfig::MakeFilter(int32_t type, int32_t shape, int32_t minVariant, int32_t maxVariant,
+                                          int32_t minDifficulty, int32_t maxDifficulty, uint32_t requiredDoors,
+                                          int32_t subtype)
+{
+    // Variant bounds compare unsigned, so a maximum of -1 means no limit.
+    return {type,          shape,         static_cast<uint32_t>(minVariant), static_cast<uint32_t>(maxVariant),
+            minDifficulty, maxDifficulty, requiredDoors,                     subtype};
+}
+
 template <typename Visit>
 void RoomConfig::ForEachCandidate(StageID stageID, const Filter& filter, Visit&& visit)
 {
@@ -63,8 +72,8 @@ std::vector<const RoomConfig::Room*> RoomConfig::GetRooms(StageID stageID, int32
     std::vector<const Room*> rooms;
     if (!EnsureLoaded(stageID))
         return rooms;
-    const Filter filter{type,          shape,         static_cast<uint32_t>(minVariant), static_cast<uint32_t>(maxVariant),
-                        minDifficulty, maxDifficulty, requiredDoors,                     subtype};
+    const Filter filter = MakeFilter(type, shape, minVariant, maxVariant, minDifficulty, maxDifficulty,
+                                     requiredDoors, subtype);
     for (const Room& layout : m_stages[stageID].Rooms)
         if (filter.Matches(layout))
             rooms.push_back(&layout);
@@ -76,8 +85,8 @@ RoomConfig::Room* RoomConfig::GetRandomRoom(uint32_t seed, bool reduceWeight, St
                                             int32_t minDifficulty, int32_t maxDifficulty, uint32_t requiredDoors,
                                             int32_t subtype)
 {
-    const Filter filter{type,          shape,         static_cast<uint32_t>(minVariant), static_cast<uint32_t>(maxVariant),
-                        minDifficulty, maxDifficulty, requiredDoors,                     subtype};
+    const Filter filter = MakeFilter(type, shape, minVariant, maxVariant, minDifficulty, maxDifficulty,
+                                     requiredDoors, subtype);
     // Two walks over the candidates instead of a list: the sums first, then the pick.
     float total = 0.0f;
     float exactTotal = 0.0f;
@@ -97,8 +106,9 @@ RoomConfig::Room* RoomConfig::GetRandomRoom(uint32_t seed, bool reduceWeight, St
             doors[7 - slot] = (requiredDoors & (1u << slot)) != 0 ? '1' : '0';
         doors[8] = '\0';
         Log(LOG_INFO,
-            "[warn] GetRandomRoom: unable to find matching room (seed %x, StageID %d, Type %d, Shape %d, MinVariant %d, "
-            "MaxVariant %d, MinDifficulty %d, MaxDifficulty %d, RequiredDoors %s, Subtype %d, returning NULL\n",
+            "[warn] GetRandomRoom: unable to find matching room (seed %x, StageID %d, Type %d, Shape %d, "
+            "MinVariant %d, MaxVariant %d, MinDifficulty %d, MaxDifficulty %d, RequiredDoors %s, Subtype %d, "
+            "returning NULL\n",
             seed, stageID, type, shape, minVariant, maxVariant, minDifficulty, maxDifficulty, doors, subtype);
         return nullptr;
     }

@@ -130,7 +130,8 @@ TEST_F(BundledRoomsTest, EveryStageLoadsWholeAndEveryLayoutIsSound)
         std::set<std::pair<int, int>> seen;
         for (const RoomLayout& layout : slot.Rooms)
         {
-            const std::string where = slot.Name + " " + std::to_string(layout.Type) + "." + std::to_string(layout.Variant);
+            const std::string where =
+                slot.Name + " " + std::to_string(layout.Type) + "." + std::to_string(layout.Variant);
             EXPECT_EQ(layout.FindDefect(), nullptr) << where;
             EXPECT_TRUE(seen.insert({layout.Type, layout.Variant}).second) << where << " twice";
             EXPECT_GT(layout.InitialWeight, 0.0f) << where;
@@ -222,7 +223,8 @@ TEST(BundledRoomSourcesTest, TheSpecialRoomsCompileAndDumpToTheSameStageFile)
 {
     std::vector<CompiledRoom> rooms;
     std::string error;
-    ASSERT_TRUE(RoomCompiler::ReadFolder(ZIRK_TEST_DATA_DIR "/../../resources/rooms/00.special", rooms, error)) << error;
+    const char* folder = ZIRK_TEST_DATA_DIR "/../../resources/rooms/00.special";
+    ASSERT_TRUE(RoomCompiler::ReadFolder(folder, rooms, error)) << error;
     std::string compiled;
     ASSERT_TRUE(StageFileWriter::Write(rooms, compiled, error)) << error;
     std::ifstream built(ZIRK_BINARY_DIR "/resources/rooms/00.special.stb", std::ios::binary);

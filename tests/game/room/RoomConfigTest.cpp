@@ -113,8 +113,8 @@ protected:
 TEST_F(RoomConfigTest, StagesLoadOnFirstUseAndUnload)
 {
     WriteStages({{1,
-                  {MakeRoom(Spec().Variant(1)), MakeRoom(Spec().Variant(2).Shape(6)),
-                   MakeRoom(Spec().Type(2).Variant(3))}}});
+                  {MakeRoom(Plan().Variant(1)), MakeRoom(Plan().Variant(2).Shape(6)),
+                   MakeRoom(Plan().Type(2).Variant(3))}}});
     const RoomStage* slot = m_config.GetStage(1);
     EXPECT_EQ(m_config.GetStageName(1), "Stage 1");
     EXPECT_EQ(slot->Path, m_dir.Path() + "s1.xml");
@@ -146,7 +146,7 @@ TEST_F(RoomConfigTest, StagesLoadOnFirstUseAndUnload)
 
 TEST_F(RoomConfigTest, MissingFilesLeaveTheSlotAsItWas)
 {
-    WriteStages({{1, {MakeRoom(Spec().Variant(1))}}});
+    WriteStages({{1, {MakeRoom(Plan().Variant(1))}}});
     ASSERT_TRUE(m_config.LoadStage(1));
     std::remove((m_dir / "s1.stb").c_str());
     CapturedLog log;
@@ -161,11 +161,11 @@ TEST_F(RoomConfigTest, GetRoomsFiltersLikeATable)
 {
     WriteStages({{4,
                   {
-                      MakeRoom(Spec().Variant(1).Subtype(0).Shape(1).Difficulty(1).Doors(FourDoors())),
-                      MakeRoom(Spec().Variant(2).Subtype(1).Shape(1).Difficulty(5).Doors({{-1, 3, true}})),
-                      MakeRoom(Spec().Variant(3).Subtype(1).Shape(4).Difficulty(10).Doors(FourDoors())),
-                      MakeRoom(Spec().Type(5).Variant(4).Subtype(1).Shape(1).Difficulty(5)),
-                      MakeRoom(Spec().Variant(-5).Subtype(1).Shape(1).Difficulty(5)),
+                      MakeRoom(Plan().Variant(1).Subtype(0).Shape(1).Difficulty(1).Doors(FourDoors())),
+                      MakeRoom(Plan().Variant(2).Subtype(1).Shape(1).Difficulty(5).Doors({{-1, 3, true}})),
+                      MakeRoom(Plan().Variant(3).Subtype(1).Shape(4).Difficulty(10).Doors(FourDoors())),
+                      MakeRoom(Plan().Type(5).Variant(4).Subtype(1).Shape(1).Difficulty(5)),
+                      MakeRoom(Plan().Variant(-5).Subtype(1).Shape(1).Difficulty(5)),
                   }}});
     const struct
     {
@@ -200,8 +200,12 @@ TEST_F(RoomConfigTest, RandomRoomIsDeterministicPerSeedAndHonoursTheFilters)
 {
     std::vector<CompiledRoom> rooms;
     for (int v = 0; v < 12; ++v)
-        rooms.push_back(MakeRoom(Spec().Variant(v).Subtype(v % 2).Shape(v % 3 == 0 ? 1 : 6).Difficulty(v % 4).Weight(1.0f + v).Doors(v % 2 == 0 ? FourDoors()
-                                                                           : std::vector<RoomDoorRecord>{{-1, 3, true}})));
+    {
+        const std::vector<RoomDoorRecord> doors = v % 2 == 0 ? FourDoors() : std::vector<RoomDoorRecord>{{-1, 3, true}};
+        const int shape = v % 3 == 0 ? 1 : 6;
+        rooms.push_back(
+            MakeRoom(Plan().Variant(v).Subtype(v % 2).Shape(shape).Difficulty(v % 4).Weight(1.0f + v).Doors(doors)));
+    }
     WriteStages({{1, rooms}});
     RoomConfig other;
     ASSERT_TRUE(other.LoadStages((m_dir / "stages.xml").c_str()));
@@ -225,10 +229,10 @@ TEST_F(RoomConfigTest, RandomRoomDrawsTheSpecifiedNumbers)
 {
     // Weights 1, 2, 3 and 4; the exact-door layout (variant 2) holds 2 of 10.
     WriteStages({{1,
-                  {MakeRoom(Spec().Variant(0).Weight(1.0f).Doors(FourDoors())),
-                   MakeRoom(Spec().Variant(1).Weight(2.0f).Doors(FourDoors())),
-                   MakeRoom(Spec().Variant(2).Weight(3.0f).Doors({{-1, 3, true}, {6, -1, true}})),
-                   MakeRoom(Spec().Variant(3).Weight(4.0f).Doors(FourDoors()))}}});
+                  {MakeRoom(Plan().Variant(0).Weight(1.0f).Doors(FourDoors())),
+                   MakeRoom(Plan().Variant(1).Weight(2.0f).Doors(FourDoors())),
+                   MakeRoom(Plan().Variant(2).Weight(3.0f).Doors({{-1, 3, true}, {6, -1, true}})),
+                   MakeRoom(Plan().Variant(3).Weight(4.0f).Doors(FourDoors()))}}});
     for (uint32_t seed : {1u, 77u, 123456u, 0xDEADBEEFu})
     {
         RNG rng;
@@ -263,8 +267,8 @@ TEST_F(RoomConfigTest, ExactDoorLayoutsWinAboutHalfTheTimeAtAFifthOfTheWeight)
     // The exact layout holds 5 % of the weight: preferred with chance 0.4995, and drawn in the
     // plain walk with 0.05 of the rest.
     WriteStages({{1,
-                  {MakeRoom(Spec().Variant(0).Weight(19.0f).Doors(FourDoors())),
-                   MakeRoom(Spec().Variant(1).Weight(1.0f).Doors({{-1, 3, true}}))}}});
+                  {MakeRoom(Plan().Variant(0).Weight(19.0f).Doors(FourDoors())),
+                   MakeRoom(Plan().Variant(1).Weight(1.0f).Doors({{-1, 3, true}}))}}});
     int exact = 0;
     const int draws = 4000;
     for (int seed = 1; seed <= draws; ++seed)
@@ -277,7 +281,7 @@ TEST_F(RoomConfigTest, PicksFromLoadedSlotsAllocateNothing)
 {
     std::vector<std::pair<StageID, std::vector<CompiledRoom>>> stages;
     for (StageID id = 1; id <= 17; ++id)
-        stages.push_back({id, {MakeRoom(Spec().Variant(id)), MakeRoom(Spec().Variant(100 + id).Doors(FourDoors()))}});
+        stages.push_back({id, {MakeRoom(Plan().Variant(id)), MakeRoom(Plan().Variant(100 + id).Doors(FourDoors()))}});
     WriteStages(stages);
     m_config.SetFloorStage(12);
     ASSERT_NE(Pick(SpreadSeed(1), 4, 1, 0x0F), nullptr) << "loads the pooled slots";
@@ -291,7 +295,7 @@ TEST_F(RoomConfigTest, PicksFromLoadedSlotsAllocateNothing)
 
 TEST_F(RoomConfigTest, PicksLowerTheWeightUntilTheNextFloor)
 {
-    WriteStages({{1, {MakeRoom(Spec().Variant(0).Weight(2.0f)), MakeRoom(Spec().Type(2).Weight(5e-7f))}}});
+    WriteStages({{1, {MakeRoom(Plan().Variant(0).Weight(2.0f)), MakeRoom(Plan().Type(2).Weight(5e-7f))}}});
     RoomConfig::Room* room = Pick(5, 1, 1, 0, 13, -1, true);
     ASSERT_NE(room, nullptr);
     EXPECT_FLOAT_EQ(room->Weight, 0.2f);
@@ -316,7 +320,7 @@ TEST_F(RoomConfigTest, PicksLowerTheWeightUntilTheNextFloor)
 
 TEST_F(RoomConfigTest, NothingMatchingWarnsAndAnswersNull)
 {
-    WriteStages({{1, {MakeRoom(Spec().Variant(0).Weight(0.0f)), MakeRoom(Spec().Type(5).Variant(1))}}});
+    WriteStages({{1, {MakeRoom(Plan().Variant(0).Weight(0.0f)), MakeRoom(Plan().Type(5).Variant(1))}}});
     CapturedLog log;
     EXPECT_EQ(m_config.GetRandomRoom(0x1f, false, 1, 5, 13, 0, -1, 0, 10, 0x05, -1), nullptr);
     EXPECT_TRUE(log.Contains("[warn] GetRandomRoom: unable to find matching room (seed 1f, StageID 1, Type 5, Shape "
@@ -332,7 +336,7 @@ TEST_F(RoomConfigTest, FloorTwelvePoolsEveryChapterButFloorNine)
 {
     std::vector<std::pair<StageID, std::vector<CompiledRoom>>> stages;
     for (StageID id : {0, 1, 4, 12, 13, 14, 17, 18, 26})
-        stages.push_back({id, {MakeRoom(Spec().Variant(id))}});
+        stages.push_back({id, {MakeRoom(Plan().Variant(id))}});
     WriteStages(stages);
     m_config.SetFloorStage(12);
     std::set<int> seen;
@@ -348,13 +352,13 @@ TEST_F(RoomConfigTest, FloorTwelvePoolsEveryChapterButFloorNine)
 
 TEST_F(RoomConfigTest, LoaderMarksComeOnlyFromTheBaseFile)
 {
-    WriteStages({{9, {MakeRoom(Spec().Variant(40)), MakeRoom(Spec().Variant(41))}}});
+    WriteStages({{9, {MakeRoom(Plan().Variant(40)), MakeRoom(Plan().Variant(41))}}});
     ASSERT_TRUE(m_config.LoadStage(9));
     EXPECT_EQ(m_config.GetStage(9)->Rooms[0].Flags, 8u);
     EXPECT_EQ(m_config.GetStage(9)->Rooms[1].Flags, 0u);
 
     // The record reader the mods' stage files share stamps the slot and no marks.
-    const std::string bytes = StageFile({MakeRoom(Spec().Variant(40))});
+    const std::string bytes = StageFile({MakeRoom(Plan().Variant(40))});
     StageRoomFile file;
     file.OpenBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "mod.stb");
     uint32_t count = 0;
@@ -369,7 +373,8 @@ TEST_F(RoomConfigTest, LoaderMarksComeOnlyFromTheBaseFile)
 TEST_F(RoomConfigTest, StageFileOutsideTheSlotRangeIsSkipped)
 {
     m_dir.WriteFile("stages.xml", "<stages root=\"r/\"><stage id=\"27\" name=\"x\" path=\"x.xml\"/>"
-                                  "<stage id=\"-1\" name=\"y\" path=\"y.xml\"/><stage id=\"26\" name=\"z\" path=\"ab\"/>"
+                                  "<stage id=\"-1\" name=\"y\" path=\"y.xml\"/>"
+                                  "<stage id=\"26\" name=\"z\" path=\"ab\"/>"
                                   "</stages>");
     CapturedLog log;
     EXPECT_TRUE(m_config.LoadStages((m_dir / "stages.xml").c_str()));

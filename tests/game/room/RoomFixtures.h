@@ -13,7 +13,7 @@ namespace room_fixtures {
 inline constexpr int kWidths[13] = {0, 13, 13, 13, 13, 13, 26, 26, 26, 26, 26, 26, 26};
 inline constexpr int kHeights[13] = {0, 7, 7, 7, 14, 14, 7, 7, 14, 14, 14, 14, 14};
 
-struct RoomSpec
+struct RoomPlan
 {
     int Type = 1;
     int Variant = 0;
@@ -25,36 +25,36 @@ struct RoomSpec
     std::string Name;
 };
 
-// Builds a RoomSpec field by field: Spec().Type(5).Shape(9).
-struct Spec
+// Builds a RoomPlan field by field: Plan().Type(5).Shape(9).
+struct Plan
 {
-    Spec& Type(int value) { Value.Type = value; return *this; }
-    Spec& Variant(int value) { Value.Variant = value; return *this; }
-    Spec& Subtype(int value) { Value.Subtype = value; return *this; }
-    Spec& Shape(int value) { Value.Shape = value; return *this; }
-    Spec& Difficulty(int value) { Value.Difficulty = value; return *this; }
-    Spec& Weight(float value) { Value.Weight = value; return *this; }
-    Spec& Doors(std::vector<RoomDoorRecord> value) { Value.Doors = std::move(value); return *this; }
-    Spec& Name(std::string value) { Value.Name = std::move(value); return *this; }
-    operator const RoomSpec&() const { return Value; }
+    Plan& Type(int value) { Value.Type = value; return *this; }
+    Plan& Variant(int value) { Value.Variant = value; return *this; }
+    Plan& Subtype(int value) { Value.Subtype = value; return *this; }
+    Plan& Shape(int value) { Value.Shape = value; return *this; }
+    Plan& Difficulty(int value) { Value.Difficulty = value; return *this; }
+    Plan& Weight(float value) { Value.Weight = value; return *this; }
+    Plan& Doors(std::vector<RoomDoorRecord> value) { Value.Doors = std::move(value); return *this; }
+    Plan& Name(std::string value) { Value.Name = std::move(value); return *this; }
+    operator const RoomPlan&() const { return Value; }
 
-    RoomSpec Value;
+    RoomPlan Value;
 };
 
-inline CompiledRoom MakeRoom(const RoomSpec& spec)
+inline CompiledRoom MakeRoom(const RoomPlan& plan)
 {
     CompiledRoom room;
-    room.Layout.Type = spec.Type;
-    room.Layout.Variant = spec.Variant;
-    room.Layout.Subtype = spec.Subtype;
-    room.Layout.Shape = spec.Shape;
-    room.Layout.Width = static_cast<uint8_t>(kWidths[spec.Shape]);
-    room.Layout.Height = static_cast<uint8_t>(kHeights[spec.Shape]);
-    room.Layout.Difficulty = spec.Difficulty;
-    room.Layout.InitialWeight = spec.Weight;
-    room.Layout.Weight = spec.Weight;
-    room.Layout.Name = spec.Name;
-    room.Doors = spec.Doors;
+    room.Layout.Type = plan.Type;
+    room.Layout.Variant = plan.Variant;
+    room.Layout.Subtype = plan.Subtype;
+    room.Layout.Shape = plan.Shape;
+    room.Layout.Width = static_cast<uint8_t>(kWidths[plan.Shape]);
+    room.Layout.Height = static_cast<uint8_t>(kHeights[plan.Shape]);
+    room.Layout.Difficulty = plan.Difficulty;
+    room.Layout.InitialWeight = plan.Weight;
+    room.Layout.Weight = plan.Weight;
+    room.Layout.Name = plan.Name;
+    room.Doors = plan.Doors;
     return room;
 }
 

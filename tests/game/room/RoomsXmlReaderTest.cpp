@@ -217,7 +217,7 @@ TEST(RoomCompilerTest, RefusedRoomsAndDuplicatesStopTheCompile)
     EXPECT_FALSE(RoomCompiler::ReadFolder(dir.Path(), rooms, error));
     EXPECT_NE(error.find("two rooms of type 1 and variant 3"), std::string::npos) << error;
 
-    CompiledRoom hostile = MakeRoom(Spec().Difficulty(300));
+    CompiledRoom hostile = MakeRoom(Plan().Difficulty(300));
     std::string bytes;
     EXPECT_FALSE(StageFileWriter::Write({hostile}, bytes, error));
 }

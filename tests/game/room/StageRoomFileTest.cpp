@@ -42,13 +42,14 @@ TEST(StageRoomFileTest, DoorPositionsMapToSlotsForEveryShape)
 
 TEST(StageRoomFileTest, RecordsReadBackWithDoorsSpawnsAndSums)
 {
-    CompiledRoom first = MakeRoom(Spec().Type(1).Variant(7).Subtype(2).Shape(1).Difficulty(5).Weight(2.5f).Doors(FourDoors()).Name("four doors"));
+    CompiledRoom first = MakeRoom(
+        Plan().Type(1).Variant(7).Subtype(2).Shape(1).Difficulty(5).Weight(2.5f).Doors(FourDoors()).Name("four doors"));
     first.Doors.push_back({6, -1, false});
     AddSpawn(first, 3, 2, {{1000, 0, 0, 1.0f}});
     AddSpawn(first, 6, 4, {{10, 0, 0, 1.0f}, {11, 1, 0, 3.0f}});
     AddSpawn(first, 12, 6, {});
-    CompiledRoom second = MakeRoom(Spec().Type(5).Variant(9).Shape(9).Doors({{6, 6, true}, {12, 3, true}}));
-    CompiledRoom third = MakeRoom(Spec().Type(2).Variant(3).Shape(2).Doors({{6, 6, true}}));
+    CompiledRoom second = MakeRoom(Plan().Type(5).Variant(9).Shape(9).Doors({{6, 6, true}, {12, 3, true}}));
+    CompiledRoom third = MakeRoom(Plan().Type(2).Variant(3).Shape(2).Doors({{6, 6, true}}));
     const std::string bytes = StageFile({first, second, third});
 
     StageRoomFile file;
@@ -237,7 +238,8 @@ TEST_F(StageRoomFileLoadTest, RecordsOutsideTheRoomTablesAreSkippedAndTheRestKep
 TEST_F(StageRoomFileLoadTest, SpawnsOutsideTheRoomAreDropped)
 {
     CapturedLog log;
-    ASSERT_TRUE(LoadSlot(RawFile(3, RawRecord(Raw().SpawnX(100)) + RawRecord(Raw().SpawnX(-1)) + RawRecord(RawRoom()))));
+    const std::string records = RawRecord(Raw().SpawnX(100)) + RawRecord(Raw().SpawnX(-1)) + RawRecord(RawRoom());
+    ASSERT_TRUE(LoadSlot(RawFile(3, records)));
     ASSERT_EQ(Slot().RoomCount, 3u);
     EXPECT_EQ(Slot().Rooms[0].SpawnCount, 0);
     EXPECT_EQ(Slot().Rooms[1].SpawnCount, 0);
