@@ -1,6 +1,8 @@
 #include "room/RoomsXmlReader.h"
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 
 #include "System/Log.h"
 #include "entity/ContentXmlDocument.h"
@@ -12,6 +14,30 @@ using Node = ContentXmlDocument::Node;
 int32_t Int(const Node* node, const char* name)
 {
     return ContentXmlDocument::IntAttribute(node, name, 0);
+}
+
+// Messages about dropped items per read; the rest are only counted.
+constexpr uint32_t kMaxDropMessages = 8;
+
+void ReportDrop(RoomsXmlReader::Report& report, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void ReportDrop(RoomsXmlReader::Report& report, const char* format, ...)
+{
+    if (++report.Dropped > kMaxDropMessages)
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    Log(LOG_WARN, "%s", line);
+}
+
+void ReportHeldBack(const RoomsXmlReader::Report& report, const char* path)
+{
+    if (report.Dropped > kMaxDropMessages)
+        Log(LOG_WARN, "[RoomConfig] %s: %u more dropped spawns, entries or doors not listed\n", path,
+            report.Dropped - kMaxDropMessages);
 }
 
 bool FitsInt16(int32_t value)
@@ -63,9 +89,8 @@ void ReadDoors(const Node* room, const char* path, RoomLayout& out, std::vector<
         const int32_t y = Int(door, "y");
         if (!FitsInt16(x) || !FitsInt16(y))
         {
-            Log(LOG_WARN, "[RoomConfig] %s: room %d: door at (%d, %d) out of range, dropped\n", path, out.Variant, x,
-                y);
-            ++report.Dropped;
+            ReportDrop(report, "[RoomConfig] %s: room %d: door at (%d, %d) out of range, dropped\n", path, out.Variant,
+                       x, y);
             continue;
         }
         const bool exists = ContentXmlDocument::BoolAttribute(door, "exists", false);
@@ -89,9 +114,8 @@ void ReadEntries(const Node* spawnNode, const char* path, const RoomLayout& layo
         if (!FitsEntryField(type) || !FitsEntryField(variant) || !FitsEntryField(subtype) ||
             spawn.Entries.size() >= RoomLayout::kMaxEntries)
         {
-            Log(LOG_WARN, "[RoomConfig] %s: room %d: entity %d.%d.%d at (%d, %d) out of range, dropped\n", path,
-                layout.Variant, type, variant, subtype, spawn.X, spawn.Y);
-            ++report.Dropped;
+            ReportDrop(report, "[RoomConfig] %s: room %d: entity %d.%d.%d at (%d, %d) out of range, dropped\n", path,
+                       layout.Variant, type, variant, subtype, spawn.X, spawn.Y);
             continue;
         }
         RoomLayoutEntry entry;
@@ -112,9 +136,8 @@ void ReadSpawns(const Node* room, const char* path, RoomLayout& out, RoomsXmlRea
         const int32_t y = Int(node, "y");
         if (!out.HoldsCell(x, y) || out.Spawns.size() >= RoomLayout::kMaxSpawns)
         {
-            Log(LOG_WARN, "[RoomConfig] %s: room %d: spawn at (%d, %d) lies outside the room, dropped\n", path,
-                out.Variant, x, y);
-            ++report.Dropped;
+            ReportDrop(report, "[RoomConfig] %s: room %d: spawn at (%d, %d) lies outside the room, dropped\n", path,
+                       out.Variant, x, y);
             continue;
         }
         RoomLayoutSpawn spawn;
@@ -163,7 +186,9 @@ bool RoomsXmlReader::ReadRoom(const ContentXmlDocument& document, const char* pa
     out = RoomLayout();
     const Node* room = document.Root("room");
     Report report;
-    return room != nullptr && ReadRoomElement(room, path, out, nullptr, report);
+    const bool read = room != nullptr && ReadRoomElement(room, path, out, nullptr, report);
+    ReportHeldBack(report, path);
+    return read;
 }
 
 bool RoomsXmlReader::ReadRooms(const ContentXmlDocument& document, const char* path, const RoomCallback& onRoom,
@@ -184,6 +209,7 @@ bool RoomsXmlReader::ReadRooms(const ContentXmlDocument& document, const char* p
         else
             ++counts.Refused;
     }
+    ReportHeldBack(counts, path);
     return true;
 }
 

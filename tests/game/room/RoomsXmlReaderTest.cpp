@@ -113,6 +113,23 @@ TEST_F(RoomsXmlReaderTest, OutOfRangeSpawnsEntriesAndDoorsAreDropped)
     EXPECT_TRUE(log.Contains("entity 70000.0.0 at (3, 3) out of range, dropped"));
 }
 
+TEST_F(RoomsXmlReaderTest, ManyDroppedSpawnsLogAFewLinesAndACount)
+{
+    std::string spawns;
+    for (int i = 0; i < 30; ++i)
+        spawns += "<spawn x=\"" + std::to_string(20 + i) + "\" y=\"1\"/>";
+    CapturedLog log;
+    const RoomLayout& room = Load("<room type=\"1\" width=\"13\" height=\"7\" shape=\"1\">" + spawns + "</room>");
+    EXPECT_EQ(room.SpawnCount, 0);
+    const std::string text = log.Text();
+    size_t lines = 0;
+    for (size_t at = text.find("lies outside the room"); at != std::string::npos;
+         at = text.find("lies outside the room", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 8u);
+    EXPECT_TRUE(log.Contains("22 more dropped spawns, entries or doors not listed"));
+}
+
 TEST(RoomsXmlDoorTest, OnlyTheOuterWallsNameSlots)
 {
     const struct
