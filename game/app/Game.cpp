@@ -16,6 +16,7 @@
 #include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
+#include "room/RoomsXmlReader.h"
 
 using ZIRK::Math::Vector2;
 
@@ -111,9 +112,15 @@ void Game::Reload()
 void Game::LoadRoomData()
 {
     m_RoomConfig.LoadStages(Resolve("stages.xml").c_str());
-    m_RoomConfig.LoadCurses(Resolve("curses.xml").c_str());
+    m_RoomConfig.LoadCurses(Resolve("curses.xml").c_str(), false);
     g_ModManager.LoadCurses();
     m_RoomConfig.LoadMinibosses(Resolve("minibosses.xml").c_str());
+}
+
+void Game::StartDebugRun(int, int, const std::string& roomFile)
+{
+    if (!roomFile.empty())
+        LoadCustomRoomFile(roomFile.c_str());
 }
 
 void Game::LoadTexts()

@@ -80,7 +80,8 @@ public:
     void ContinueRun(GameState&) {}
     void ContinueRerun(GameState&) {}
     void StartDailyRun(DailyChallenge&) {}
-    void StartDebugRun(int, int, const std::string&) {}
+    // Not built yet: the run does not start; only the command line's room file is read.
+    void StartDebugRun(int stage, int stageType, const std::string& roomFile);
     void Exit(bool) {}
     void HandleFrameInput() {}
     void RestorePositions() {}
