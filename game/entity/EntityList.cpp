@@ -9,14 +9,9 @@
 #include "Graphics/RenderTargetStack.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
-#include "app/ConfigSwitches.h"
-#include "app/Game.h"
-#include "app/Manager.h"
-#include "app/WindowLayout.h"
+#include "core/Run.h"
+#include "core/WindowLayout.h"
 #include "entity/Entity.h"
-#include "player/Entity_Player.h"
-#include "room/Room.h"
-#include "weapons/Entity_Projectile.h"
 
 using ZIRK::Graphics::g_GraphicsManager;
 using ZIRK::Graphics::ImageBase;
@@ -25,8 +20,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kTypeSplitNPC = 406;
-constexpr uint64_t kProjectileHitsEnemies = 1ull << 7;
-constexpr int32_t kBossBarTimer = 8;
 constexpr uint32_t kSortPasses = 3;
 constexpr int32_t kCoopBabyVariant = 1;
 constexpr const char* kShadowImagePath = "gfx/shadow.png";
@@ -201,7 +194,7 @@ EntityList::EntityList()
     for (CellSpace*& space : m_CellSpaces)
         space = new CellSpace(this);
     m_QueryCache.reserve(kQueryCacheCapacity);
-    m_ShadowImage = Manager::LoadImage(kShadowImagePath);
+    m_ShadowImage = ZIRK::Graphics::g_ImageManager.LoadImage(Run::ResolveResourcePath(kShadowImagePath).c_str());
     Reset();
 }
 
@@ -301,6 +294,14 @@ bool EntityList::Add(Entity* entity)
     return true;
 }
 
+void EntityList::SetDecalSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
+                                  const ZIRK::Graphics::ProceduralImageHandle& wall, const Vector2& origin)
+{
+    m_FloorSurface = floor;
+    m_WallSurface = wall;
+    m_DecalOrigin = origin;
+}
+
 void EntityList::InsertByDepth(Entity* entity)
 {
     const uint32_t depth = entity->GetRenderZ();
@@ -345,7 +346,7 @@ void EntityList::Update()
 
 bool EntityList::UpdateEntities(BossTally& tally)
 {
-    const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
+    const int32_t frame = Run::FrameCount();
     // Entities added during the pass wait for the next frame.
     const Entity* last = m_Update.Data[m_Update.Count - 1];
     bool removed = false;
@@ -378,12 +379,11 @@ bool EntityList::UpdateEntities(BossTally& tally)
 
 void EntityList::UpdatePlayersAgain()
 {
-    if (IsInterpolationEnabled() || g_Game == nullptr)
+    if (Run::IsInterpolationEnabled() || !Run::HasGame())
         return;
-    const PlayerManager& players = g_Game->GetPlayerManager();
-    for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
-        Entity_Player* player = players.GetPlayerAt(i);
+        Entity* player = Run::Player(i);
         player->AddEntityFlags(EntityFlag::InterpolationUpdate);
         player->Update();
         player->PlayerCollideWithGrid(false);
@@ -402,17 +402,7 @@ void EntityList::UpdateBossBar(const BossTally& tally)
     }
     else
         m_BossHealthPeak = 0.0f;
-    if (g_Game == nullptr)
-        return;
-    HUD& hud = g_Game->GetHUD();
-    if (hud.BossBarValue > fraction)
-        hud.BossBarDropTimer = kBossBarTimer;
-    else if (fraction > hud.BossBarValue && hud.BossBarValue != -1.0f)
-    {
-        hud.BossBarDropTimer = -1;
-        hud.BossBarRiseTimer = kBossBarTimer;
-    }
-    hud.BossBarValue = fraction;
+    Run::ShowBossHealth(fraction);
 }
 
 // Floor and wall decals are drawn into the room's backdrop surfaces, where they stay; their
@@ -428,21 +418,15 @@ bool EntityList::StampDecals()
     }
     if (stamped == 0)
         return false;
-    const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-    Vector2 offset;
-    if (room != nullptr)
-    {
-        const Vector2& origin = room->GetRenderSurfaceTopLeft();
-        offset = Vector2(-SnapToFramebufferPixel(origin.X), -SnapToFramebufferPixel(origin.Y));
-    }
+    const Vector2 offset(-SnapToFramebufferPixel(m_DecalOrigin.X), -SnapToFramebufferPixel(m_DecalOrigin.Y));
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetBlendMode(ZIRK::Graphics::BlendMode::MODE_ALPHA);
     bool removed = false;
     if ((stamped & static_cast<uint64_t>(EntityFlag::FloorDecal)) != 0)
-        removed = StampInto(room != nullptr ? room->GetFloorSurface() : nullptr, EntityFlag::FloorDecal,
+        removed = StampInto(m_FloorSurface.Get(), EntityFlag::FloorDecal,
                             EntityFlag::WallDecal | EntityFlag::KeepAfterDecal, offset);
     if ((stamped & static_cast<uint64_t>(EntityFlag::WallDecal)) != 0)
-        removed = StampInto(room != nullptr ? room->GetWallSurface() : nullptr, EntityFlag::WallDecal,
+        removed = StampInto(m_WallSurface.Get(), EntityFlag::WallDecal,
                             static_cast<uint64_t>(EntityFlag::KeepAfterDecal), offset) ||
                   removed;
     ZIRK::Graphics::PopRenderTarget();
@@ -547,8 +531,7 @@ void EntityList::InsertIntoPartitions(Entity* entity, bool& entered)
     case EntProjectile:
     {
         insert(kEnemyProjectiles);
-        const auto* projectile = dynamic_cast<const Entity_Projectile*>(entity);
-        if (projectile != nullptr && (projectile->GetProjectileFlags() & kProjectileHitsEnemies) != 0)
+        if (entity->HitsEnemies())
             insert(kEnemyHittingProjectiles);
         return;
     }
@@ -606,7 +589,7 @@ void EntityList::Render(const Vector2& offset)
     ImageBase* image = m_ShadowImage.Get();
     if (image == nullptr)
         return;
-    const Vector2 shake = g_Game != nullptr ? g_Game->ScreenShakeOffset : Vector2();
+    const Vector2 shake = Run::ScreenShakeOffset();
     image->StartBatch(true);
     for (Entity* entity : m_Render)
     {
@@ -627,11 +610,10 @@ EntityList::EL EntityList::QueryRadius(const Vector2& position, float radius, ui
             m_CellSpaces[entry.partition]->Query(m_Query, position, halfExtents, m_QueryMarks.data(),
                                                   m_CollisionIndexCount);
     }
-    if (HasBit(partitions, EntityPartition::Player) && g_Game != nullptr)
+    if (HasBit(partitions, EntityPartition::Player))
     {
-        const PlayerManager& players = g_Game->GetPlayerManager();
-        for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
-            m_Query.PushBack(players.GetPlayerAt(i));
+        for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+            m_Query.PushBack(Run::Player(i));
     }
     m_Query.Count = static_cast<uint32_t>(
         std::remove_if(m_Query.begin(), m_Query.end(),

@@ -1,7 +1,6 @@
-#include "app/Game.h"
+#include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
-#include "player/Entity_Player.h"
 
 namespace {
 
@@ -14,30 +13,11 @@ constexpr uint32_t kPickupsAndSlots = 4;
 constexpr uint32_t kEnemyHittingProjectiles = 5;
 constexpr uint32_t kSplitNPCs = 6;
 
-// The item that lets the players' tears meet enemy projectiles.
-constexpr int32_t kTearsHitShots = 213;
-// While held, the third active slot counts too.
-constexpr int32_t kThirdSlotItem = 488;
-
-bool TearsMeetEnemyProjectiles()
-{
-    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
-        return false;
-    const Entity_Player* player = g_Game->GetPlayer(0);
-    return player != nullptr &&
-           (player->GetActiveItem(0) == kTearsHitShots || player->GetActiveItem(1) == kTearsHitShots ||
-            (player->GetActiveItem(2) == kTearsHitShots && player->HasCollectible(kThirdSlotItem)) ||
-            player->GetEffects().HasCollectibleEffect(kTearsHitShots));
-}
-
 template <class Visit>
 void ForEachPlayer(Visit visit)
 {
-    if (g_Game == nullptr)
-        return;
-    const PlayerManager& players = g_Game->GetPlayerManager();
-    for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
-        visit(players.GetPlayerAt(i));
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+        visit(Run::Player(i));
 }
 
 } // namespace
@@ -61,7 +41,7 @@ void EntityList::CollidePartitions()
     pickups.CollideSelf();
     pickups.collide(*m_CellSpaces[kSplitNPCs]);
     m_CellSpaces[kEnemyHittingProjectiles]->collide(npcs);
-    if (TearsMeetEnemyProjectiles())
+    if (Run::TearsMeetEnemyProjectiles())
         shots.collide(tears);
 }
 

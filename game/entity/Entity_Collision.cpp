@@ -1,9 +1,8 @@
 #include <cmath>
 #include <utility>
 
+#include "entity/Capsule.h"
 #include "entity/Entity.h"
-#include "room/Capsule.h"
-#include "weapons/Entity_Projectile.h"
 
 using ZIRK::Math::Vector2;
 
@@ -13,7 +12,6 @@ constexpr float kCoincident = 0.0001f;
 constexpr float kFastSeparation = 0.5f;
 constexpr float kPlayerShare = 0.5f;
 constexpr int32_t kFamiliarDecoy = 67;
-constexpr uint64_t kProjectileHitsEnemies = 1ull << 7;
 
 bool IsPlayerSideObject(const Entity* entity)
 {
@@ -25,10 +23,7 @@ bool IsPlayerSideObject(const Entity* entity)
     case EntKnife:
         return true;
     case EntProjectile:
-    {
-        const auto* projectile = dynamic_cast<const Entity_Projectile*>(entity);
-        return projectile != nullptr && (projectile->GetProjectileFlags() & kProjectileHitsEnemies) != 0;
-    }
+        return entity->HitsEnemies();
     default:
         return entity->IsEnemy() && entity->HasEntityFlags(EntityFlag::Charmed);
     }

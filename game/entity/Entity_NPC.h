@@ -55,7 +55,7 @@ public:
     void SetEntityRef(Entity* entity) { SetTracked(m_EntityRef, entity); }
 
     // Drops the path finder's movement target. Least form until the path finder exists.
-    void ResetPathFinderTarget() {}
+    void ResetPathFinderTarget() override {}
 
     // Turns the NPC into another kind in place, keeping its slot.
     void Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);

@@ -2,12 +2,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/Game.h"
-#include "app/Manager.h"
+#include "core/Run.h"
 #include "entity/Entity.h"
-#include "entity/Entity_NPC.h"
-#include "player/Entity_Player.h"
-#include "room/Room.h"
+#include "entity/EntityList.h"
 
 using ZIRK::Math::Vector2;
 
@@ -18,8 +15,6 @@ constexpr int32_t kShrinkCap = 150;
 constexpr int32_t kBossStatusCooldown = 240;
 constexpr int32_t kFearChallenge = 30;
 constexpr int32_t kFearChallengeCooldown = 90;
-constexpr int32_t kLongerStatusTrinket = 78;
-constexpr int32_t kLongerStatusItem = 439;
 constexpr int32_t kTouchSlowingFrames = 2;
 constexpr float kShrunkScale = 0.333f;
 constexpr float kShrinkRate = 5.0f / 30.0f;
@@ -63,13 +58,6 @@ void CountDown(int32_t& countdown)
         --countdown;
 }
 
-const Entity_Player* FirstPlayer()
-{
-    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
-        return nullptr;
-    return g_Game->GetPlayer(0);
-}
-
 ColorMod StatusColor(float r, float g, float b, float offset)
 {
     return ColorMod(r, g, b, 1.0f, offset, offset, offset);
@@ -103,14 +91,12 @@ bool IsFriendlyNPC(const Entity* entity)
 
 void CheckFriendsAchievement()
 {
-    if (g_Game == nullptr || g_Manager == nullptr || g_Game->IsModifiedRun() || g_Game->GetRoom() == nullptr)
+    const EntityList* list = Run::RoomEntities();
+    if (list == nullptr || !Run::CanUnlockAchievement(kFriendsAchievement))
         return;
-    PersistentGameData& progress = g_Manager->GetPersistentGameData();
-    if (progress.IsAchievementUnlocked(kFriendsAchievement))
-        return;
-    const EntityList::EL& entities = g_Game->GetRoom()->GetEntities()->GetUpdateList();
+    const EntityList::EL& entities = list->GetUpdateList();
     if (std::count_if(entities.begin(), entities.end(), IsFriendlyNPC) >= kFriendsForAchievement)
-        progress.UnlockAchievement(kFriendsAchievement);
+        Run::UnlockAchievement(kFriendsAchievement);
 }
 
 bool StaysInItsRoom(int32_t type)
@@ -122,13 +108,8 @@ bool StaysInItsRoom(int32_t type)
 
 int32_t Entity::ScaleStatusDuration(int32_t duration) const
 {
-    if (Type == EntPlayer)
-        return duration;
-    const Entity_Player* player = FirstPlayer();
-    if (player == nullptr || !player->HasTrinket(kLongerStatusTrinket))
-        return duration;
-    const int64_t factor = player->GetActiveItem() == kLongerStatusItem ? 4 : 2;
-    return ClampToInt32(duration * factor);
+    const int64_t factor = Run::StatusDurationFactor();
+    return factor == 1 ? duration : ClampToInt32(duration * factor);
 }
 
 Entity* Entity::BeginStatusEffect(const EntityRef* source, int32_t& duration, bool ignoreCooldown)
@@ -149,12 +130,6 @@ void Entity::FinishStatusEffect(bool tookHold, int32_t bossCooldown)
     if (tookHold && IsBoss())
         m_StatusEffectCooldown = bossCooldown;
     ShareStatusWithSegments();
-}
-
-void Entity::ResetNPCPathTarget()
-{
-    if (auto* npc = dynamic_cast<Entity_NPC*>(this))
-        npc->ResetPathFinderTarget();
 }
 
 void Entity::AddFreeze(const EntityRef& source, int32_t duration)
@@ -217,7 +192,7 @@ void Entity::AddCharmed(int32_t duration)
     const bool tookHold = head->ApplyCharm(duration);
     head->FinishStatusEffect(tookHold, kBossStatusCooldown);
     if (head->m_CharmedCountdown != 0)
-        head->ResetNPCPathTarget();
+        head->ResetPathFinderTarget();
 }
 
 bool Entity::ApplyCharm(int32_t duration)
@@ -231,9 +206,9 @@ bool Entity::ApplyCharm(int32_t duration)
     }
     AddEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly);
     m_CharmedCountdown = 0;
-    Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-    if (room != nullptr && !IsBoss() && IsEnemy() && !StaysInItsRoom(Type) && !m_Dead)
-        room->GetEntities()->AddPersistentEntity(this);
+    EntityList* list = Run::RoomEntities();
+    if (list != nullptr && !IsBoss() && IsEnemy() && !StaysInItsRoom(Type) && !m_Dead)
+        list->AddPersistentEntity(this);
     CheckFriendsAchievement();
     return true;
 }
@@ -250,7 +225,7 @@ void Entity::AddConfusion(const EntityRef& source, int32_t duration, bool ignore
     head->SetColor(StatusColor(0.5f, 0.5f, 0.5f, kStatusOffset), countdown, 255, false, true);
     head->FinishStatusEffect(!ignoreBossCooldown, kBossStatusCooldown);
     if (countdown > 0)
-        head->ResetNPCPathTarget();
+        head->ResetPathFinderTarget();
 }
 
 void Entity::AddMidasFreeze(const EntityRef& source, int32_t duration)
@@ -284,11 +259,11 @@ void Entity::AddFear(const EntityRef& source, int32_t duration)
     head->m_FearCountdown = CappedCountdown(head->m_FearCountdown, duration, kStatusCap);
     head->SetColor(ColorMod(0.5f, 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f), head->m_FearCountdown, 255, false, true);
     head->AddEntityFlags(EntityFlag::Feared);
-    const bool challengeFromPlayer = g_Game != nullptr && g_Game->GetChallenge() == kFearChallenge &&
+    const bool challengeFromPlayer = Run::Challenge() == kFearChallenge &&
                                      source.Type == EntPlayer && source.Variant == 0;
     head->FinishStatusEffect(true, challengeFromPlayer ? kFearChallengeCooldown : kBossStatusCooldown);
     if (head->m_FearCountdown > 0)
-        head->ResetNPCPathTarget();
+        head->ResetPathFinderTarget();
 }
 
 void Entity::AddBurn(const EntityRef& source, int32_t duration, float damage)
@@ -313,7 +288,7 @@ void Entity::AddShrink(const EntityRef& source, int32_t duration)
     StartShrink();
     head->FinishStatusEffect(true, kBossStatusCooldown);
     if (head->m_ShrinkCountdown > 0)
-        head->ResetNPCPathTarget();
+        head->ResetPathFinderTarget();
 }
 
 void Entity::StartShrink()
@@ -454,7 +429,7 @@ void Entity::UpdateStatusCountdowns()
     {
         if (--m_BurnCountdown == 0)
             ClearEntityFlags(EntityFlag::Burning);
-        const int32_t frame = (g_Game != nullptr ? g_Game->GetFrameCount() : 0) - m_SpawnFrame;
+        const int32_t frame = Run::FrameCount() - m_SpawnFrame;
         SetColor(BurnFlicker(((frame % 6) + 6) % 6), 1, 255, false, true);
     }
 
@@ -470,8 +445,7 @@ void Entity::ApplyStatusTicks()
     const bool burnTick = HasEntityFlags(EntityFlag::Burning) && m_BurnCountdown % kTickInterval == 1;
     if (!poisonTick && !burnTick)
         return;
-    const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
-    const float damage = player != nullptr ? player->GetTearPoisonDamage() : 0.0f;
+    const float damage = Run::StatusTickDamage();
     if (poisonTick)
     {
         SetColor(ColorMod(0.1f, 0.5f, 0.1f, 1.0f, 0.0f, 0.5f, 0.0f), 2, 255, false, true);

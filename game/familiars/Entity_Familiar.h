@@ -9,4 +9,5 @@ class Entity_Familiar : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    bool LeavesGibsOnDeath() const override { return false; }
 };

@@ -7,13 +7,7 @@ bool Entity_Effect::HandleCollision(Entity*, bool)
 
 bool Entity_Effect::IsPlayerCreep(int32_t variant)
 {
-    switch (variant)
-    {
-    case 32: case 37: case 44: case 45: case 46: case 53: case 54: case 78: case 90: case 92: case 93:
-        return true;
-    default:
-        return false;
-    }
+    return IsPlayerCreepEffect(variant);
 }
 
 void Entity_Effect::SetTimeout(int32_t frames)

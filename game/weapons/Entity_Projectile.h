@@ -15,6 +15,7 @@ public:
     void AddFallingAccel(float value) { FallingAccel += value; }
     void AddProjectileFlags(uint64_t flags) { ProjectileFlags |= flags; }
     uint64_t GetProjectileFlags() const { return ProjectileFlags; }
+    bool HitsEnemies() const override;
     void AddChangeFlags(uint64_t flags) { ChangeFlags |= flags; }
 
     float Height = 0.0f;

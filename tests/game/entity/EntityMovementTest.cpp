@@ -344,15 +344,15 @@ uint64_t RunScript(uint32_t seed)
     RNG script;
     script.SetSeed(seed, 35);
     Room& room = *world.GetGame().GetRoom();
-    for (int column = 0; column < room.GridWidth; ++column)
+    for (int column = 0; column < room.GetGridWidth(); ++column)
     {
         PlaceGrid(room, column, 0, GridEntityType::Wall, Cell::Wall);
-        PlaceGrid(room, column, room.GridHeight - 1, GridEntityType::Wall, Cell::Wall);
+        PlaceGrid(room, column, room.GetGridHeight() - 1, GridEntityType::Wall, Cell::Wall);
     }
-    for (int row = 1; row < room.GridHeight - 1; ++row)
+    for (int row = 1; row < room.GetGridHeight() - 1; ++row)
     {
         PlaceGrid(room, 0, row, GridEntityType::Wall, Cell::Wall);
-        PlaceGrid(room, room.GridWidth - 1, row, GridEntityType::Wall, Cell::Wall);
+        PlaceGrid(room, room.GetGridWidth() - 1, row, GridEntityType::Wall, Cell::Wall);
     }
     PlaceGrid(room, 4, 3, GridEntityType::Rock, Cell::Solid);
     PlaceGrid(room, 9, 5, GridEntityType::Rock, Cell::Solid);
