@@ -89,6 +89,31 @@ public:
     virtual bool CanShutDoors() const;
     // True for a shot that hits enemies.
     virtual bool HitsEnemies() const { return false; }
+
+    // What the kind brings to the collision rules.
+    // The CollisionGroup bits of the list's collision pass; NPCs meet bombs and each other.
+    virtual uint32_t GetCollisionGroups() const;
+    // Whether the entity counts on the players' side for the player-objects class.
+    virtual bool IsPlayerSide() const;
+    // Whether touching it counts as an entity contact for the other one.
+    virtual bool CountsAsContact() const { return true; }
+    // Pushed by another entity, it gives way only where the grid lets it.
+    virtual bool StaysOutOfWallsWhenPushed() const { return false; }
+    // The part of a push the entity takes.
+    virtual float GetPushShare() const { return 1.0f; }
+    // Whether a bullet-class grid collision stops at cells of class Object.
+    virtual bool StopsAtGridObjects() const { return false; }
+    // Whether a sample sum that cancels out nudges it out of a cell's edge instead.
+    virtual bool SlipsOutOfCellEdges() const { return false; }
+    // Whether, moving fast enough without pits, it breaks the rocks it runs into.
+    virtual bool BreaksRocksWhileMoving() const { return false; }
+    // The factor of a wall bounce; the bouncing kinds may sound it. dot is the negative
+    // speed into the wall.
+    virtual float BounceOffWall(float dot);
+    // Whether it follows the players from room to room, in the persistent list.
+    virtual bool StaysWithPlayers() const { return false; }
+    // Whether the persistent list owns it and deletes it once it is gone.
+    virtual bool IsOwnedByPersistentList() const { return false; }
     virtual bool IsBoss() const;
     // True means no physical response to the contact.
     virtual bool HandleCollision(Entity* other, bool first) = 0;

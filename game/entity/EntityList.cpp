@@ -11,6 +11,7 @@
 #include "System/Log.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
+#include "entity/CollisionGroup.h"
 #include "entity/Entity.h"
 
 using ZIRK::Graphics::g_GraphicsManager;
@@ -19,9 +20,7 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kTypeSplitNPC = 406;
 constexpr uint32_t kSortPasses = 3;
-constexpr int32_t kCoopBabyVariant = 1;
 constexpr const char* kShadowImagePath = "gfx/shadow.png";
 // Shadows smaller than this are not drawn.
 constexpr float kMinShadowSize = 0.001f;
@@ -223,12 +222,6 @@ void EntityList::DetachAll(EL& list)
     list.Clear();
 }
 
-bool EntityList::IsPersistentKind(const Entity* entity)
-{
-    const int32_t type = entity->Type;
-    return type == EntPlayer || type == EntFamiliar || (type == EntKnife && entity->SubType == 0);
-}
-
 bool EntityList::Matches(const Entity* entity, int32_t type, int32_t variant, int32_t subtype)
 {
     return entity->Type == type && (variant < 0 || entity->Variant == variant) &&
@@ -277,7 +270,7 @@ bool EntityList::Add(Entity* entity)
     }
     else
     {
-        EL& home = IsPersistentKind(entity) ? m_Persistent : m_Room;
+        EL& home = entity->StaysWithPlayers() ? m_Persistent : m_Room;
         if (home.IsFull() || m_Render.IsFull() || (updated && m_Update.IsFull()))
         {
             Log(LOG_ASSERT, "EL: not enough space for push_back\n");
@@ -479,7 +472,7 @@ void EntityList::DropFromHome(EL& list)
         }
         entity->SetInList(false);
         entity->ClearReferences();
-        if (&list == &m_Persistent && entity->Type == EntPlayer && entity->Variant == kCoopBabyVariant)
+        if (&list == &m_Persistent && entity->IsOwnedByPersistentList())
             delete entity;
     }
     list.Count = kept;
@@ -497,11 +490,11 @@ void EntityList::UpdateCollisions()
         entity->SetEntityContact(false);
         if (entity->GetEntityCollisionClass() == EntityCollisionClass::None)
             continue;
-        bool entered = false;
-        InsertIntoPartitions(entity, entered);
-        if (entered || entity->Type == EntPlayer)
+        const uint32_t groups = entity->GetCollisionGroups();
+        InsertIntoPartitions(entity, groups);
+        if ((groups & (CollisionGroup::WithCells | CollisionGroup::Players)) != 0)
             entity->SetCollisionIndex(count++);
-        if (entity->Type == EntEffect)
+        if ((groups & CollisionGroup::Effects) != 0)
             m_Effects.PushBack(entity);
     }
     m_CollisionIndexCount = count;
@@ -510,43 +503,12 @@ void EntityList::UpdateCollisions()
     CollideWithRoomGrid();
 }
 
-void EntityList::InsertIntoPartitions(Entity* entity, bool& entered)
+void EntityList::InsertIntoPartitions(Entity* entity, uint32_t groups)
 {
-    const auto insert = [&](Partition partition) {
-        m_CellSpaces[partition]->insert(entity);
-        entered = true;
-    };
-    switch (entity->Type)
+    for (uint32_t partition = 0; partition < kPartitionCount; ++partition)
     {
-    case EntFamiliar:
-        insert(kFamiliars);
-        return;
-    case EntTear:
-    case EntKnife:
-        insert(kTearsAndKnives);
-        return;
-    case EntBomb:
-        insert(kBombsAndNPCs);
-        return;
-    case EntProjectile:
-    {
-        insert(kEnemyProjectiles);
-        if (entity->HitsEnemies())
-            insert(kEnemyHittingProjectiles);
-        return;
-    }
-    case EntPickup:
-    case EntSlot:
-        insert(kPickupsAndSlots);
-        return;
-    default:
-        if (entity->IsEnemy())
-        {
-            insert(kBombsAndNPCs);
-            if (entity->Type == kTypeSplitNPC)
-                insert(kSplitNPCs);
-        }
-        return;
+        if ((groups & (1u << partition)) != 0)
+            m_CellSpaces[partition]->insert(entity);
     }
 }
 

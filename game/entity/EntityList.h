@@ -134,7 +134,6 @@ private:
         float MaxHealth = 0.0f;
     };
 
-    static bool IsPersistentKind(const Entity* entity);
     static bool Matches(const Entity* entity, int32_t type, int32_t variant, int32_t subtype);
     void InsertByDepth(Entity* entity);
     bool UpdateEntities(BossTally& tally);
@@ -148,7 +147,8 @@ private:
                    const ZIRK::Math::Vector2& offset);
     void PurgeRemoved();
     void DropFromHome(EL& list);
-    void InsertIntoPartitions(Entity* entity, bool& entered);
+    // Into the cells of each group of the mask that has cells.
+    void InsertIntoPartitions(Entity* entity, uint32_t groups);
     // The partition pairs in their fixed order, then every entity against the room grid.
     void CollidePartitions();
     void CollideWithRoomGrid();

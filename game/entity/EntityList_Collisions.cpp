@@ -48,12 +48,5 @@ void EntityList::CollidePartitions()
 void EntityList::CollideWithRoomGrid()
 {
     for (Entity* entity : m_Update)
-    {
-        if (entity->Type == EntLaser)
-            continue;
-        if (entity->Type == EntPlayer)
-            entity->PlayerCollideWithGrid(false);
-        else
-            entity->CollideWithGrid(false);
-    }
+        entity->UpdateGridCollision();
 }

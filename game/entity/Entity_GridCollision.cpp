@@ -27,17 +27,6 @@ constexpr float kRockBreakSpeedSquared = 25.0f;
 
 constexpr int32_t kBossWithoutWalls = 55;
 constexpr int32_t kRoomTypeWithoutClamp = 16;
-constexpr int32_t kTypeBouncer = 99;
-constexpr int32_t kFamiliarRockBreaker = 75;
-constexpr int32_t kFamiliarBouncer = 87;
-constexpr int32_t kTypeBouncyA = 217;
-constexpr int32_t kTypeBouncyB = 220;
-constexpr float kBouncerBoost = 1.4f;
-constexpr float kBouncyBoost = 1.2f;
-constexpr int kBounceSound = 28;
-constexpr float kBouncerVolume = 0.05f;
-constexpr float kFamiliarBouncerVolume = 0.025f;
-constexpr float kMaxBounceVolume = 1.2f;
 
 using Cell = GridCollisionClass;
 
@@ -139,7 +128,7 @@ void Entity::CollideWithGrid(bool positionOnly)
             return;
         const Cell k = grid->GetGridCollisionAtPos(Position);
         const bool hit = k == Cell::Solid || (IsWallLike(k) && Run::RoomBossID() != kBossWithoutWalls) ||
-                         (k == Cell::Object && Type == EntTear);
+                         (k == Cell::Object && StopsAtGridObjects());
         const GridEntityType entity =
             hit ? grid->GetGridEntityType(grid->GetGridIndex(Position)) : GridEntityType::Null;
         if (entity != GridEntityType::Null && entity != GridEntityType::Pit)
@@ -172,7 +161,7 @@ void Entity::CollideWithGrid(bool positionOnly)
         const int index = grid->GetGridIndex(probe);
         if (k != Cell::None && k != Cell::Pit && grid->GetGridEntityType(index) != GridEntityType::Pit)
             sum += point;
-        if (Type != EntFamiliar || Variant != kFamiliarRockBreaker || positionOnly)
+        if (!BreaksRocksWhileMoving() || positionOnly)
             continue;
         if ((k != Cell::Object && k != Cell::Solid) || !grid->HasGridEntity(index))
             continue;
@@ -190,7 +179,7 @@ void Entity::CollideWithGrid(bool positionOnly)
 
     if (sum.LengthSquared() < kCancelledSquared)
     {
-        if (Type == EntTear)
+        if (SlipsOutOfCellEdges())
         {
             const Vector2 offset = Position - grid->GetGridPosition(grid->GetGridIndex(Position));
             const float reachX = Size * SizeMulti.X;
@@ -233,18 +222,7 @@ void Entity::CollideWithGrid(bool positionOnly)
         m_CollidesWithGrid = true;
         m_GridHitVelocity = Velocity;
         float bounce = kBounce * dot - kBounceLoss;
-        if (Type == kTypeBouncer)
-        {
-            Run::PlaySound(kBounceSound, std::min(-kBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
-            bounce *= kBouncerBoost;
-        }
-        else if (Type == EntFamiliar && Variant == kFamiliarBouncer)
-        {
-            Run::PlaySound(kBounceSound, std::min(-kFamiliarBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
-            bounce *= kBouncerBoost;
-        }
-        else if (Type == kTypeBouncyA || Type == kTypeBouncyB)
-            bounce *= kBouncyBoost;
+        bounce *= BounceOffWall(dot);
         Velocity += m_GridCollisionNormal * bounce;
     }
 
@@ -256,6 +234,11 @@ void Entity::CollideWithGrid(bool positionOnly)
                        [&](const Vector2& probe) { return BlocksPushOut(c, grid->GetGridCollisionAtPos(probe)); });
     if (!positionOnly)
         Velocity *= 1.0f + kWallFriction * dot / speed;
+}
+
+float Entity::BounceOffWall(float)
+{
+    return 1.0f;
 }
 
 void Entity::PlayerCollideWithGrid(bool positionOnly)

@@ -1,9 +1,23 @@
 #include "entity/Entity_NPC.h"
 
+#include <algorithm>
+
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Run.h"
+#include "entity/CollisionGroup.h"
 
 namespace {
+
+constexpr int32_t kTypeSplitNPC = 406;
+constexpr int32_t kTypeBouncer = 99;
+constexpr int32_t kTypeBouncyA = 217;
+constexpr int32_t kTypeBouncyB = 220;
+constexpr float kBouncerBoost = 1.4f;
+constexpr float kBouncyBoost = 1.2f;
+constexpr int kBounceSound = 28;
+constexpr float kBouncerVolume = 0.05f;
+constexpr float kMaxBounceVolume = 1.2f;
 
 Entity_NPC* AsNPC(Entity* entity, const char* message)
 {
@@ -52,6 +66,21 @@ bool Entity_NPC::CanShutDoors() const
 bool Entity_NPC::HandleCollision(Entity*, bool)
 {
     return false;
+}
+
+uint32_t Entity_NPC::GetCollisionGroups() const
+{
+    return Entity::GetCollisionGroups() | (Type == kTypeSplitNPC ? CollisionGroup::SplitNPCs : 0u);
+}
+
+float Entity_NPC::BounceOffWall(float dot)
+{
+    if (Type == kTypeBouncer)
+    {
+        Run::PlaySound(kBounceSound, std::min(-kBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
+        return kBouncerBoost;
+    }
+    return Type == kTypeBouncyA || Type == kTypeBouncyB ? kBouncyBoost : 1.0f;
 }
 
 Entity_NPC* Entity_NPC::GetParentNPC() const

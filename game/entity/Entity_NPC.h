@@ -43,6 +43,9 @@ public:
     bool CanShutDoors() const override;
     bool IsBoss() const override { return m_IsBoss; }
     bool HandleCollision(Entity* other, bool first) override;
+    // NPCs that split also meet the pickups; the bouncing kinds bounce harder off walls.
+    uint32_t GetCollisionGroups() const override;
+    float BounceOffWall(float dot) override;
 
     // Parent or Child as an NPC; null, after an assertion message, when it is another class.
     Entity_NPC* GetParentNPC() const;

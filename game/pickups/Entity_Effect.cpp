@@ -1,5 +1,12 @@
 #include "pickups/Entity_Effect.h"
 
+#include "entity/CollisionGroup.h"
+
+uint32_t Entity_Effect::GetCollisionGroups() const
+{
+    return CollisionGroup::Effects;
+}
+
 bool Entity_Effect::HandleCollision(Entity*, bool)
 {
     return false;

@@ -9,6 +9,7 @@ class Entity_Effect : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    uint32_t GetCollisionGroups() const override;
 
     // Creep variants that belong to the players.
     static bool IsPlayerCreep(int32_t variant);

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "core/Run.h"
+#include "entity/CollisionGroup.h"
 #include "roomgrid/RoomGrid.h"
 
 namespace {
 
-constexpr int32_t kCoopBabyVariant = 1;
+// Players give way less when pushed.
+constexpr float kPlayerPushShare = 0.5f;
 constexpr float kBabyBobHeight = 2.0f;
 constexpr float kBabyBobSpeed = 0.2f;
 // The item whose effect shows the whole room upside down.
@@ -75,6 +77,16 @@ void Entity_Player::UpdateMovement()
         Position = grid->ClampPosition(Position, Size, Size, Size, Size);
     PositionOffset.Y =
         kBabyBobHeight * std::sin((static_cast<float>(Run::FrameCount()) + 0.5f) * kBabyBobSpeed);
+}
+
+uint32_t Entity_Player::GetCollisionGroups() const
+{
+    return CollisionGroup::Players;
+}
+
+float Entity_Player::GetPushShare() const
+{
+    return kPlayerPushShare;
 }
 
 void Entity_Player::UpdateGridCollision()

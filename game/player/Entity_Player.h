@@ -12,6 +12,7 @@ public:
     static constexpr int32_t kActiveSlots = 3;
     static constexpr int32_t kTrinketSlots = 2;
     static constexpr int32_t kCollectibleCount = 1024;
+    static constexpr int32_t kCoopBabyVariant = 1;
 
     bool HandleCollision(Entity* other, bool first) override;
     // Players keep to the player rules of the grid; a co-op baby also stays inside the room
@@ -19,6 +20,13 @@ public:
     void UpdateMovement() override;
     void UpdateGridCollision() override;
     bool IsPlayer() const override { return true; }
+    uint32_t GetCollisionGroups() const override;
+    bool IsPlayerSide() const override { return true; }
+    bool StaysOutOfWallsWhenPushed() const override { return true; }
+    float GetPushShare() const override;
+    bool StaysWithPlayers() const override { return true; }
+    // A co-op baby is made for the run alone and deleted once it is gone.
+    bool IsOwnedByPersistentList() const override { return Variant == kCoopBabyVariant; }
 
     // Least form of the items the entity model asks about: plain slots that the player's
     // own item handling fills in.

@@ -9,6 +9,7 @@ class Entity_Bomb : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    uint32_t GetCollisionGroups() const override;
     bool LeavesBloodSplat() const override { return false; }
 
     // Sets both countdowns of the fuse.

@@ -9,6 +9,8 @@ class Entity_Projectile : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    uint32_t GetCollisionGroups() const override;
+    bool IsPlayerSide() const override { return HitsEnemies(); }
 
     void AddHeight(float value) { Height += value; }
     void AddFallingSpeed(float value) { FallingSpeed += value; }
