@@ -24,6 +24,62 @@ enum eEntityType : int32_t
     EntText = 9001,
 };
 
+// NPC types with rules of their own.
+enum eNpcType : int32_t
+{
+    // Bounces off walls harder, with a sound.
+    NpcBouncer = 99,
+    NpcBouncyA = 217,
+    NpcBouncyB = 220,
+    // Turns to gold instead of freezing.
+    NpcGoldenStatue = 245,
+    // Shrugs off status ticks unless a player caused them.
+    NpcTickImmune = 402,
+    // Also meets the pickups in the collision pass.
+    NpcSplit = 406,
+    // Flashes dimmer when hit.
+    NpcDimFlash = 407,
+};
+
+// NPC types that never count as active enemies and stay in their room when charmed.
+constexpr bool IsInactiveNpcType(int32_t type)
+{
+    return type == 17 || type == 33 || type == NpcGoldenStatue || type == 292;
+}
+
+// NPC types whose death burst sounds heavy.
+constexpr bool IsHeavyNpcType(int32_t type)
+{
+    return type == 38 || type == 59 || type == 77;
+}
+
+// Large bosses whose death burst keeps the plain large sound.
+constexpr bool IsPlainLargeBossType(int32_t type)
+{
+    return type >= 46 && type <= 52;
+}
+
+// Golden statue variants.
+enum eGoldenStatueVariant : int32_t
+{
+    GoldenStatueGold = 1,
+};
+
+// Player variants.
+enum ePlayerVariant : int32_t
+{
+    PlayerCoopBaby = 1,
+};
+
+// Familiar variants (entity type 3).
+enum eFamiliarVariant : int32_t
+{
+    // Stays out of walls when pushed.
+    FamiliarDecoy = 67,
+    FamiliarRockBreaker = 75,
+    FamiliarBouncer = 87,
+};
+
 // Effect variants (entity type 1000).
 enum eEffectVariant : int32_t
 {
@@ -51,6 +107,60 @@ constexpr bool IsPlayerCreepEffect(int32_t variant)
 // Room types.
 enum eRoomType : int32_t
 {
+    // Keeps its offsets short.
+    RoomTypeCramped = 11,
+    // Players are not clamped into its walkable area.
+    RoomTypeWithoutClamp = 16,
     RoomTypeCurse = 7,
     RoomTypeChallenge = 8,
+};
+
+// Bosses of a room layout.
+enum eBossId : int32_t
+{
+    // Its room's walls do not stop bullets.
+    BossWithoutWalls = 55,
+};
+
+// Collectibles the entity model asks the players about.
+enum eCollectible : int32_t
+{
+    CollectibleRockBreakEffect = 83,
+    CollectibleRockBreakState = 147,
+    CollectibleTearsHitShots = 213,
+    CollectibleRockBreaker = 302,
+    CollectibleRockBreakerAlt = 314,
+    CollectibleLongerStatus = 439,
+    CollectibleUpsideDown = 481,
+    CollectibleThirdActiveSlot = 488,
+};
+
+// Trinkets the entity model asks the players about.
+enum eTrinket : int32_t
+{
+    TrinketLongerStatus = 78,
+};
+
+// Special seeds' effects.
+enum eSeedEffect : int32_t
+{
+    SeedCharmAll = 17,
+    SeedConfuseAll = 18,
+    SeedFearAll = 19,
+    SeedFearAlternating = 20,
+    SeedCharmAndFearAll = 21,
+    SeedMoreGibs = 23,
+};
+
+// Challenges.
+enum eChallenge : int32_t
+{
+    // The players' fear lasts a shorter cooldown on bosses.
+    ChallengeFear = 30,
+};
+
+// Achievements.
+enum eAchievement : int32_t
+{
+    AchievementThreeFriends = 387,
 };

@@ -78,6 +78,15 @@ public:
     virtual void PostRender();
     virtual bool TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown);
     virtual void Kill();
+    // Whether a status tick from the source leaves the entity unhurt.
+    virtual bool IgnoresStatusTickFrom(const EntityRef&) const { return false; }
+    // The colour a hit flashes.
+    virtual ColorMod GetDamageFlashColor() const;
+    // Whether the death burst sounds heavy, and whether a large boss's burst sounds as one.
+    virtual bool BurstsHeavily() const { return false; }
+    virtual bool BurstsAsLargeBoss() const { return true; }
+    // True when the kind answers a gold freeze in its own way instead of freezing.
+    virtual bool TakeMidasTouch() { return false; }
     // Whether a death leaves gibs, and whether the gib burst leaves a blood splat.
     virtual bool LeavesGibsOnDeath() const { return true; }
     virtual bool LeavesBloodSplat() const { return true; }

@@ -18,8 +18,6 @@ constexpr uint32_t kDamageCountdown = 1u << 6;
 constexpr uint32_t kDamageBlueFly = 1u << 14;
 constexpr uint32_t kDamageStatusTick = 1u << 15;
 constexpr int32_t kHitCooldownFrames = 10;
-constexpr int32_t kTypeTickImmune = 402;
-constexpr int32_t kTypeDimFlash = 407;
 constexpr float kCoopBossDamage = 0.8f;
 constexpr int32_t kMinFlash = 1;
 constexpr int32_t kMaxFlash = 6;
@@ -34,7 +32,6 @@ constexpr int32_t kBleedParticles = 3;
 constexpr float kBleedSpeed = 5.0f;
 
 constexpr float kTwoPi = 6.2831853f;
-constexpr int32_t kSeedMoreGibs = 23;
 constexpr int32_t kMoreGibsFactor = 8;
 // Far more gibs than any pool could show; bounds the work an odd configuration can cause.
 constexpr int32_t kMaxGibAmount = 1024;
@@ -59,23 +56,6 @@ Vector2 RandomDirection()
 {
     const float angle = Uniform() * kTwoPi;
     return Vector2(std::cos(angle), std::sin(angle));
-}
-
-bool IsHeavyType(int32_t type)
-{
-    return type == 38 || type == 59 || type == 77;
-}
-
-bool IsLargeBossExempt(int32_t type)
-{
-    return type >= 46 && type <= 52;
-}
-
-ColorMod FlashColor(int32_t type)
-{
-    if (type == kTypeDimFlash)
-        return ColorMod(0.5f, 0.5f, 0.33f, 1.0f, 100.0f / 255.0f, 0.0f, 0.0f);
-    return ColorMod(0.5f, 0.5f, 0.5f, 1.0f, 200.0f / 255.0f, 0.0f, 0.0f);
 }
 
 int32_t FlashFrames(float amount)
@@ -157,13 +137,13 @@ int BurstSound(const Entity& entity, bool frozen, uint32_t kinds, int32_t amount
     volume = 1.0f;
     if (frozen || (kinds & EntityConfig::kGibRock) != 0)
         return kSoundFrozenOrRock;
-    if (IsHeavyType(entity.Type))
+    if (entity.BurstsHeavily())
     {
         volume = 1.8f;
         return kSoundHeavy;
     }
     if ((kinds & EntityConfig::kGibLarge) != 0)
-        return entity.IsDead() && boss && !IsLargeBossExempt(entity.Type) ? kSoundBossLarge : kSoundLarge;
+        return entity.IsDead() && boss && entity.BurstsAsLargeBoss() ? kSoundBossLarge : kSoundLarge;
     if (amount <= 0)
         volume = 0.8f;
     return kSoundGibs;
@@ -248,6 +228,11 @@ void SpawnRockGibs(Entity& entity, int32_t count)
 
 } // namespace
 
+ColorMod Entity::GetDamageFlashColor() const
+{
+    return ColorMod(0.5f, 0.5f, 0.5f, 1.0f, 200.0f / 255.0f, 0.0f, 0.0f);
+}
+
 bool Entity::IsFriendlyFire(const EntityRef& source) const
 {
     if (!HasEntityFlags(EntityFlag::Friendly) || !IsEnemy())
@@ -265,7 +250,7 @@ bool Entity::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t 
         Log(LOG_ASSERT, "Entity TakeDamage should not be called for Entity Player!");
     if (IsFriendlyFire(source))
         return false;
-    if ((flags & kDamageStatusTick) != 0 && Type == kTypeTickImmune && source.Type != EntPlayer)
+    if ((flags & kDamageStatusTick) != 0 && IgnoresStatusTickFrom(source))
         return false;
     if ((flags & kDamageCooldown) != 0)
     {
@@ -315,7 +300,7 @@ void Entity::ApplyPendingDamage()
                 Kill();
         }
         if (HitPoints >= 0.0f && !HasEntityFlags(EntityFlag::NoDamageFlash))
-            SetColor(FlashColor(Type), FlashFrames(record.Amount), 0, false, false);
+            SetColor(GetDamageFlashColor(), FlashFrames(record.Amount), 0, false, false);
         if ((record.Flags & kDamageBlueFly) != 0)
             Run::AddBlueFly(this);
     }
@@ -376,7 +361,7 @@ void Entity::BloodExplode()
     const int sound = BurstSound(*this, m_FreezeCountdown > 0, kinds, amount, boss, volume);
     Run::PlaySound(sound, volume, 2, false, 1.0f);
 
-    const bool moreGibs = Run::HasSeedEffect(kSeedMoreGibs);
+    const bool moreGibs = Run::HasSeedEffect(SeedMoreGibs);
     if (amount > 0)
     {
         if (moreGibs)

@@ -25,8 +25,6 @@ constexpr float kWallFriction = 0.5f;
 constexpr float kPoopReachSquared = 324.0f;
 constexpr float kRockBreakSpeedSquared = 25.0f;
 
-constexpr int32_t kBossWithoutWalls = 55;
-constexpr int32_t kRoomTypeWithoutClamp = 16;
 
 using Cell = GridCollisionClass;
 
@@ -127,7 +125,7 @@ void Entity::CollideWithGrid(bool positionOnly)
         if (positionOnly)
             return;
         const Cell k = grid->GetGridCollisionAtPos(Position);
-        const bool hit = k == Cell::Solid || (IsWallLike(k) && Run::RoomBossID() != kBossWithoutWalls) ||
+        const bool hit = k == Cell::Solid || (IsWallLike(k) && Run::RoomBossID() != BossWithoutWalls) ||
                          (k == Cell::Object && StopsAtGridObjects());
         const GridEntityType entity =
             hit ? grid->GetGridEntityType(grid->GetGridIndex(Position)) : GridEntityType::Null;
@@ -258,7 +256,7 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
     {
         if (!positionOnly)
             m_CollidesWithGrid = Position != clamped;
-        if (Run::RoomType() != kRoomTypeWithoutClamp)
+        if (Run::RoomType() != RoomTypeWithoutClamp)
             Position = clamped;
     }
 

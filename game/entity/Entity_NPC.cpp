@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int32_t kTypeSplitNPC = 406;
-constexpr int32_t kTypeBouncer = 99;
-constexpr int32_t kTypeBouncyA = 217;
-constexpr int32_t kTypeBouncyB = 220;
 constexpr float kBouncerBoost = 1.4f;
 constexpr float kBouncyBoost = 1.2f;
 constexpr int kBounceSound = 28;
@@ -70,17 +66,47 @@ bool Entity_NPC::HandleCollision(Entity*, bool)
 
 uint32_t Entity_NPC::GetCollisionGroups() const
 {
-    return Entity::GetCollisionGroups() | (Type == kTypeSplitNPC ? CollisionGroup::SplitNPCs : 0u);
+    return Entity::GetCollisionGroups() | (Type == NpcSplit ? CollisionGroup::SplitNPCs : 0u);
 }
 
 float Entity_NPC::BounceOffWall(float dot)
 {
-    if (Type == kTypeBouncer)
+    if (Type == NpcBouncer)
     {
         Run::PlaySound(kBounceSound, std::min(-kBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
         return kBouncerBoost;
     }
-    return Type == kTypeBouncyA || Type == kTypeBouncyB ? kBouncyBoost : 1.0f;
+    return Type == NpcBouncyA || Type == NpcBouncyB ? kBouncyBoost : 1.0f;
+}
+
+bool Entity_NPC::IgnoresStatusTickFrom(const EntityRef& source) const
+{
+    return Type == NpcTickImmune && source.Type != EntPlayer;
+}
+
+ColorMod Entity_NPC::GetDamageFlashColor() const
+{
+    if (Type == NpcDimFlash)
+        return ColorMod(0.5f, 0.5f, 0.33f, 1.0f, 100.0f / 255.0f, 0.0f, 0.0f);
+    return Entity::GetDamageFlashColor();
+}
+
+bool Entity_NPC::BurstsHeavily() const
+{
+    return IsHeavyNpcType(Type);
+}
+
+bool Entity_NPC::BurstsAsLargeBoss() const
+{
+    return !IsPlainLargeBossType(Type);
+}
+
+bool Entity_NPC::TakeMidasTouch()
+{
+    if (Type != NpcGoldenStatue)
+        return false;
+    Variant = GoldenStatueGold;
+    return true;
 }
 
 Entity_NPC* Entity_NPC::GetParentNPC() const

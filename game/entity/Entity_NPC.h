@@ -46,6 +46,12 @@ public:
     // NPCs that split also meet the pickups; the bouncing kinds bounce harder off walls.
     uint32_t GetCollisionGroups() const override;
     float BounceOffWall(float dot) override;
+    bool IgnoresStatusTickFrom(const EntityRef& source) const override;
+    ColorMod GetDamageFlashColor() const override;
+    bool BurstsHeavily() const override;
+    bool BurstsAsLargeBoss() const override;
+    // The golden statue turns to gold.
+    bool TakeMidasTouch() override;
 
     // Parent or Child as an NPC; null, after an assertion message, when it is another class.
     Entity_NPC* GetParentNPC() const;

@@ -2,15 +2,6 @@
 #include "entity/Entity.h"
 #include "entity/VectorDirection.h"
 
-namespace {
-
-bool IsInactiveEnemyType(int32_t type)
-{
-    return type == 17 || type == 33 || type == 245 || type == 292;
-}
-
-} // namespace
-
 bool Entity::IsEnemy() const
 {
     return Type >= EntNpcFirst && Type <= EntNpcLast;
@@ -18,7 +9,7 @@ bool Entity::IsEnemy() const
 
 bool Entity::IsActiveEnemy(bool includeDead) const
 {
-    return IsEnemy() && !IsInactiveEnemyType(Type) && (!m_Dead || includeDead);
+    return IsEnemy() && !IsInactiveNpcType(Type) && (!m_Dead || includeDead);
 }
 
 bool Entity::IsVulnerableEnemy() const

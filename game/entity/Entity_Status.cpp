@@ -13,7 +13,6 @@ namespace {
 constexpr int32_t kStatusCap = 120;
 constexpr int32_t kShrinkCap = 150;
 constexpr int32_t kBossStatusCooldown = 240;
-constexpr int32_t kFearChallenge = 30;
 constexpr int32_t kFearChallengeCooldown = 90;
 constexpr int32_t kTouchSlowingFrames = 2;
 constexpr float kShrunkScale = 0.333f;
@@ -21,10 +20,7 @@ constexpr float kShrinkRate = 5.0f / 30.0f;
 constexpr int32_t kTickInterval = 20;
 constexpr int32_t kTickCountdown = 30;
 constexpr uint32_t kDamageStatusTick = 1u << 15;
-constexpr int32_t kFriendsAchievement = 387;
 constexpr int32_t kFriendsForAchievement = 3;
-constexpr int32_t kTypeGoldenStatue = 245;
-constexpr int32_t kStatueGoldVariant = 1;
 // A segment chain longer than this is a cycle made by a script; sharing stops there.
 constexpr int32_t kMaxSegments = 512;
 
@@ -92,16 +88,11 @@ bool IsFriendlyNPC(const Entity* entity)
 void CheckFriendsAchievement()
 {
     const EntityList* list = Run::RoomEntities();
-    if (list == nullptr || !Run::CanUnlockAchievement(kFriendsAchievement))
+    if (list == nullptr || !Run::CanUnlockAchievement(AchievementThreeFriends))
         return;
     const EntityList::EL& entities = list->GetUpdateList();
     if (std::count_if(entities.begin(), entities.end(), IsFriendlyNPC) >= kFriendsForAchievement)
-        Run::UnlockAchievement(kFriendsAchievement);
-}
-
-bool StaysInItsRoom(int32_t type)
-{
-    return type == 17 || type == 33 || type == kTypeGoldenStatue || type == 292;
+        Run::UnlockAchievement(AchievementThreeFriends);
 }
 
 } // namespace
@@ -207,7 +198,7 @@ bool Entity::ApplyCharm(int32_t duration)
     AddEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly);
     m_CharmedCountdown = 0;
     EntityList* list = Run::RoomEntities();
-    if (list != nullptr && !IsBoss() && IsEnemy() && !StaysInItsRoom(Type) && !m_Dead)
+    if (list != nullptr && !IsBoss() && IsEnemy() && !IsInactiveNpcType(Type) && !m_Dead)
         list->AddPersistentEntity(this);
     CheckFriendsAchievement();
     return true;
@@ -236,9 +227,7 @@ void Entity::AddMidasFreeze(const EntityRef& source, int32_t duration)
     bool tookHold = false;
     if (duration > 0 && head->m_MidasFreezeCountdown == 0 && head->m_StatusEffectCooldown == 0)
     {
-        if (head->Type == kTypeGoldenStatue)
-            head->Variant = kStatueGoldVariant;
-        else
+        if (!head->TakeMidasTouch())
         {
             head->AddFreeze(source, duration);
             head->m_MidasFreezeCountdown = AddedCountdown(head->m_MidasFreezeCountdown, duration);
@@ -259,7 +248,7 @@ void Entity::AddFear(const EntityRef& source, int32_t duration)
     head->m_FearCountdown = CappedCountdown(head->m_FearCountdown, duration, kStatusCap);
     head->SetColor(ColorMod(0.5f, 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f), head->m_FearCountdown, 255, false, true);
     head->AddEntityFlags(EntityFlag::Feared);
-    const bool challengeFromPlayer = Run::Challenge() == kFearChallenge &&
+    const bool challengeFromPlayer = Run::Challenge() == ChallengeFear &&
                                      source.Type == EntPlayer && source.Variant == 0;
     head->FinishStatusEffect(true, challengeFromPlayer ? kFearChallengeCooldown : kBossStatusCooldown);
     if (head->m_FearCountdown > 0)

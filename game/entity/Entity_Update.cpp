@@ -22,11 +22,6 @@ constexpr float kUpsideDownTurn = 90.0f;
 constexpr float kCrossReach = 2.0f;
 
 // Special seeds that keep every NPC under a status effect.
-constexpr int32_t kSeedCharmAll = 17;
-constexpr int32_t kSeedConfuseAll = 18;
-constexpr int32_t kSeedFearAll = 19;
-constexpr int32_t kSeedFearAlternating = 20;
-constexpr int32_t kSeedCharmAndFearAll = 21;
 constexpr int32_t kSeedStatusFrames = 2;
 constexpr int32_t kFearAlternationFrames = 60;
 
@@ -90,19 +85,19 @@ void Entity::ApplySpecialSeedEffects()
 {
     if (!IsEnemy() || HasEntityFlags(EntityFlag::StatusImmune))
         return;
-    if (HasSeedEffect(kSeedCharmAll) || HasSeedEffect(kSeedCharmAndFearAll))
+    if (HasSeedEffect(SeedCharmAll) || HasSeedEffect(SeedCharmAndFearAll))
     {
         AddEntityFlags(EntityFlag::Charmed);
         m_CharmedCountdown = kSeedStatusFrames;
     }
-    if (HasSeedEffect(kSeedConfuseAll))
+    if (HasSeedEffect(SeedConfuseAll))
     {
         AddEntityFlags(EntityFlag::Confused);
         m_ConfusionCountdown = kSeedStatusFrames;
     }
     const bool fearPhase = ((Run::FrameCount() - m_SpawnFrame) / kFearAlternationFrames) % 2 == 0;
-    if (HasSeedEffect(kSeedFearAll) || HasSeedEffect(kSeedCharmAndFearAll) ||
-        (HasSeedEffect(kSeedFearAlternating) && fearPhase))
+    if (HasSeedEffect(SeedFearAll) || HasSeedEffect(SeedCharmAndFearAll) ||
+        (HasSeedEffect(SeedFearAlternating) && fearPhase))
     {
         AddEntityFlags(EntityFlag::Feared);
         m_FearCountdown = kSeedStatusFrames;

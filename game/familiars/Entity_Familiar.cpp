@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int32_t kFamiliarDecoy = 67;
-constexpr int32_t kFamiliarRockBreaker = 75;
-constexpr int32_t kFamiliarBouncer = 87;
 constexpr float kBouncerBoost = 1.4f;
 constexpr int kBounceSound = 28;
 constexpr float kBouncerVolume = 0.025f;
@@ -24,17 +21,17 @@ uint32_t Entity_Familiar::GetCollisionGroups() const
 
 bool Entity_Familiar::StaysOutOfWallsWhenPushed() const
 {
-    return Variant == kFamiliarDecoy;
+    return Variant == FamiliarDecoy;
 }
 
 bool Entity_Familiar::BreaksRocksWhileMoving() const
 {
-    return Variant == kFamiliarRockBreaker;
+    return Variant == FamiliarRockBreaker;
 }
 
 float Entity_Familiar::BounceOffWall(float dot)
 {
-    if (Variant != kFamiliarBouncer)
+    if (Variant != FamiliarBouncer)
         return 1.0f;
     Run::PlaySound(kBounceSound, std::min(-kBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
     return kBouncerBoost;

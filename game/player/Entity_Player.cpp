@@ -13,52 +13,38 @@ namespace {
 constexpr float kPlayerPushShare = 0.5f;
 constexpr float kBabyBobHeight = 2.0f;
 constexpr float kBabyBobSpeed = 0.2f;
-// The item whose effect shows the whole room upside down.
-constexpr int32_t kUpsideDownEffect = 481;
-// The trinket that makes status effects last longer, twice as long again with the item.
-constexpr int32_t kLongerStatusTrinket = 78;
-constexpr int32_t kLongerStatusItem = 439;
-// Items that let the players walk through rocks, breaking them.
-constexpr int32_t kRockBreakEffect = 83;
-constexpr int32_t kRockBreakState = 147;
-constexpr int32_t kRockBreakCollectible = 302;
-constexpr int32_t kRockBreakCollectibleAlt = 314;
-// The item that lets the players' tears meet enemy projectiles.
-constexpr int32_t kTearsHitShots = 213;
-// While held, the third active slot counts too.
-constexpr int32_t kThirdSlotItem = 488;
 
 } // namespace
 
 bool Entity_Player::ShowsRoomUpsideDown() const
 {
-    return m_Effects.HasCollectibleEffect(kUpsideDownEffect);
+    return m_Effects.HasCollectibleEffect(CollectibleUpsideDown);
 }
 
 int32_t Entity_Player::StatusDurationFactor() const
 {
-    if (!HasTrinket(kLongerStatusTrinket))
+    if (!HasTrinket(TrinketLongerStatus))
         return 1;
-    return GetActiveItem() == kLongerStatusItem ? 4 : 2;
+    return GetActiveItem() == CollectibleLongerStatus ? 4 : 2;
 }
 
 bool Entity_Player::BreaksRocks() const
 {
-    return m_Effects.HasCollectibleEffect(kRockBreakEffect) || ItemState == kRockBreakState ||
-           HasCollectible(kRockBreakCollectible) || m_Effects.HasCollectibleEffect(kRockBreakCollectible) ||
-           ZodiacEffect == kRockBreakCollectible || HasCollectible(kRockBreakCollectibleAlt);
+    return m_Effects.HasCollectibleEffect(CollectibleRockBreakEffect) || ItemState == CollectibleRockBreakState ||
+           HasCollectible(CollectibleRockBreaker) || m_Effects.HasCollectibleEffect(CollectibleRockBreaker) ||
+           ZodiacEffect == CollectibleRockBreaker || HasCollectible(CollectibleRockBreakerAlt);
 }
 
 bool Entity_Player::OpensSpecialDoors() const
 {
-    return ItemState == kRockBreakState;
+    return ItemState == CollectibleRockBreakState;
 }
 
 bool Entity_Player::TearsMeetEnemyProjectiles() const
 {
-    return GetActiveItem(0) == kTearsHitShots || GetActiveItem(1) == kTearsHitShots ||
-           (GetActiveItem(2) == kTearsHitShots && HasCollectible(kThirdSlotItem)) ||
-           m_Effects.HasCollectibleEffect(kTearsHitShots);
+    return GetActiveItem(0) == CollectibleTearsHitShots || GetActiveItem(1) == CollectibleTearsHitShots ||
+           (GetActiveItem(2) == CollectibleTearsHitShots && HasCollectible(CollectibleThirdActiveSlot)) ||
+           m_Effects.HasCollectibleEffect(CollectibleTearsHitShots);
 }
 
 bool Entity_Player::HandleCollision(Entity*, bool)
@@ -71,7 +57,7 @@ void Entity_Player::UpdateMovement()
     if (!MoveHalfStep())
         return;
     PlayerCollideWithGrid(true);
-    if (Variant != kCoopBabyVariant)
+    if (Variant != PlayerCoopBaby)
         return;
     if (const RoomGrid* grid = Run::CurrentGrid())
         Position = grid->ClampPosition(Position, Size, Size, Size, Size);

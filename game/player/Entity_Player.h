@@ -12,7 +12,6 @@ public:
     static constexpr int32_t kActiveSlots = 3;
     static constexpr int32_t kTrinketSlots = 2;
     static constexpr int32_t kCollectibleCount = 1024;
-    static constexpr int32_t kCoopBabyVariant = 1;
 
     bool HandleCollision(Entity* other, bool first) override;
     // Players keep to the player rules of the grid; a co-op baby also stays inside the room
@@ -26,7 +25,7 @@ public:
     float GetPushShare() const override;
     bool StaysWithPlayers() const override { return true; }
     // A co-op baby is made for the run alone and deleted once it is gone.
-    bool IsOwnedByPersistentList() const override { return Variant == kCoopBabyVariant; }
+    bool IsOwnedByPersistentList() const override { return Variant == PlayerCoopBaby; }
 
     // Least form of the items the entity model asks about: plain slots that the player's
     // own item handling fills in.

@@ -2,6 +2,7 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
+#include "core/NamedIds.h"
 #include "core/Run.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -15,8 +16,6 @@ constexpr float kLineStretch = 7.0f;
 constexpr float kDownwardFlatten = 0.2f;
 constexpr float kDownwardPush = 3.0f;
 constexpr float kCrampedRoomScale = 0.4f;
-// A room type whose offsets are kept short.
-constexpr int kCrampedRoomType = 11;
 constexpr int kLineModeSamplePoint = 1;
 
 Vector2 DrawOffset(bool downward, RNG* rng, const RoomGrid* grid)
@@ -25,7 +24,7 @@ Vector2 DrawOffset(bool downward, RNG* rng, const RoomGrid* grid)
     Vector2 offset = direction * kOffsetLength;
     if (downward)
         offset.Y = offset.Y * kDownwardFlatten + kDownwardPush;
-    else if (grid != nullptr && Run::RoomType() == kCrampedRoomType)
+    else if (grid != nullptr && Run::RoomType() == RoomTypeCramped)
         offset *= kCrampedRoomScale;
     return offset;
 }
