@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 // The groups of the entity list's collision pass an entity joins, as bits of a mask. The
@@ -18,5 +19,11 @@ constexpr uint32_t WithCells = (1u << 7) - 1;
 constexpr uint32_t Players = 1u << 7;
 // Not collided; kept for the radius queries that ask for effects.
 constexpr uint32_t Effects = 1u << 8;
+
+// The number of a group's cells in the list, for one of the groups with cells.
+constexpr uint32_t CellsOf(uint32_t group)
+{
+    return static_cast<uint32_t>(std::countr_zero(group));
+}
 
 } // namespace CollisionGroup

@@ -78,28 +78,21 @@ public:
     virtual void PostRender();
     virtual bool TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown);
     virtual void Kill();
-    // Whether a status tick from the source leaves the entity unhurt.
-    virtual bool IgnoresStatusTickFrom(const EntityRef&) const { return false; }
-    // The colour a hit flashes.
-    virtual ColorMod GetDamageFlashColor() const;
-    // Whether the death burst sounds heavy, and whether a large boss's burst sounds as one.
-    virtual bool BurstsHeavily() const { return false; }
-    virtual bool BurstsAsLargeBoss() const { return true; }
-    // True when the kind answers a gold freeze in its own way instead of freezing.
-    virtual bool TakeMidasTouch() { return false; }
-    // Whether a death leaves gibs, and whether the gib burst leaves a blood splat.
-    virtual bool LeavesGibsOnDeath() const { return true; }
-    virtual bool LeavesBloodSplat() const { return true; }
     virtual void Remove();
     virtual uint32_t GetRenderZ() const;
     virtual void SetColor(const ColorMod& color, int32_t duration, int32_t priority, bool fadeout, bool share);
     virtual void SetCollisionDamage(float damage);
     virtual void ClearReferences();
     virtual bool CanShutDoors() const;
+    virtual bool IsBoss() const;
+    // True means no physical response to the contact.
+    virtual bool HandleCollision(Entity* other, bool first) = 0;
+    virtual void ResetColor();
+    virtual void LoadConfig();
+
+    // The rules each kind brings, overridden by the kinds; the base keeps no list of kinds.
     // True for a shot that hits enemies.
     virtual bool HitsEnemies() const { return false; }
-
-    // What the kind brings to the collision rules.
     // The CollisionGroup bits of the list's collision pass; NPCs meet bombs and each other.
     virtual uint32_t GetCollisionGroups() const;
     // Whether the entity counts on the players' side for the player-objects class.
@@ -123,15 +116,22 @@ public:
     virtual bool StaysWithPlayers() const { return false; }
     // Whether the persistent list owns it and deletes it once it is gone.
     virtual bool IsOwnedByPersistentList() const { return false; }
-    virtual bool IsBoss() const;
-    // True means no physical response to the contact.
-    virtual bool HandleCollision(Entity* other, bool first) = 0;
-    virtual void ResetColor();
+    // Whether a status tick from the source leaves the entity unhurt.
+    virtual bool IgnoresStatusTickFrom(const EntityRef&) const { return false; }
+    // The colour a hit flashes.
+    virtual ColorMod GetDamageFlashColor() const;
+    // Whether the death burst sounds heavy, and whether a large boss's burst sounds as one.
+    virtual bool BurstsHeavily() const { return false; }
+    virtual bool BurstsAsLargeBoss() const { return true; }
+    // True when the kind answers a gold freeze in its own way instead of freezing.
+    virtual bool TakeMidasTouch() { return false; }
+    // Whether a death leaves gibs, and whether the gib burst leaves a blood splat.
+    virtual bool LeavesGibsOnDeath() const { return true; }
+    virtual bool LeavesBloodSplat() const { return true; }
     // Settings of the effects the base spawns (gibs, chips); other kinds ignore them.
     virtual void SetTimeout(int32_t) {}
     virtual void SetRotation(float) {}
     virtual void SetRubble(int32_t) {}
-    virtual void LoadConfig();
 
     // Rebuilds the grid collision points unless size and multipliers are unchanged.
     // multi (-1, -1) and points -1 take the configuration's values.

@@ -25,30 +25,22 @@ constexpr const char* kShadowImagePath = "gfx/shadow.png";
 // Shadows smaller than this are not drawn.
 constexpr float kMinShadowSize = 0.001f;
 
-enum Partition : uint32_t
-{
-    kFamiliars = 0,
-    kTearsAndKnives = 1,
-    kBombsAndNPCs = 2,
-    kEnemyProjectiles = 3,
-    kPickupsAndSlots = 4,
-    kEnemyHittingProjectiles = 5,
-    kSplitNPCs = 6,
-};
+static_assert(CollisionGroup::WithCells == (1u << EntityList::kPartitionCount) - 1,
+              "one cell space per collision group with cells");
 
-// The order in which a radius query walks the partitions, with the mask bit of each.
+// The order in which a radius query walks the collision groups, with the mask bit of each.
 struct QueryPartition
 {
     EntityPartition bit;
-    Partition partition;
+    uint32_t group;
 };
 
 constexpr QueryPartition kQueryOrder[] = {
-    {EntityPartition::Familiar, kFamiliars},
-    {EntityPartition::TearOrKnife, kTearsAndKnives},
-    {EntityPartition::BombOrEnemy, kBombsAndNPCs},
-    {EntityPartition::EnemyProjectile, kEnemyProjectiles},
-    {EntityPartition::PickupOrSlot, kPickupsAndSlots},
+    {EntityPartition::Familiar, CollisionGroup::Familiars},
+    {EntityPartition::TearOrKnife, CollisionGroup::TearsAndKnives},
+    {EntityPartition::BombOrEnemy, CollisionGroup::BombsAndNPCs},
+    {EntityPartition::EnemyProjectile, CollisionGroup::EnemyProjectiles},
+    {EntityPartition::PickupOrSlot, CollisionGroup::PickupsAndSlots},
 };
 
 bool HasBit(uint32_t mask, EntityPartition bit)
@@ -569,7 +561,7 @@ EntityList::EL EntityList::QueryRadius(const Vector2& position, float radius, ui
     for (const QueryPartition& entry : kQueryOrder)
     {
         if (HasBit(partitions, entry.bit))
-            m_CellSpaces[entry.partition]->Query(m_Query, position, halfExtents, m_QueryMarks.data(),
+            m_CellSpaces[CollisionGroup::CellsOf(entry.group)]->Query(m_Query, position, halfExtents, m_QueryMarks.data(),
                                                   m_CollisionIndexCount);
     }
     if (HasBit(partitions, EntityPartition::Player))

@@ -1,17 +1,11 @@
 #include "core/Run.h"
+#include "entity/CollisionGroup.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 
 namespace {
 
-// The partitions by number, as the entity list fills them.
-constexpr uint32_t kFamiliars = 0;
-constexpr uint32_t kTearsAndKnives = 1;
-constexpr uint32_t kBombsAndNPCs = 2;
-constexpr uint32_t kEnemyProjectiles = 3;
-constexpr uint32_t kPickupsAndSlots = 4;
-constexpr uint32_t kEnemyHittingProjectiles = 5;
-constexpr uint32_t kSplitNPCs = 6;
+using CollisionGroup::CellsOf;
 
 template <class Visit>
 void ForEachPlayer(Visit visit)
@@ -24,11 +18,11 @@ void ForEachPlayer(Visit visit)
 
 void EntityList::CollidePartitions()
 {
-    CellSpace& familiars = *m_CellSpaces[kFamiliars];
-    CellSpace& tears = *m_CellSpaces[kTearsAndKnives];
-    CellSpace& npcs = *m_CellSpaces[kBombsAndNPCs];
-    CellSpace& shots = *m_CellSpaces[kEnemyProjectiles];
-    CellSpace& pickups = *m_CellSpaces[kPickupsAndSlots];
+    CellSpace& familiars = *m_CellSpaces[CellsOf(CollisionGroup::Familiars)];
+    CellSpace& tears = *m_CellSpaces[CellsOf(CollisionGroup::TearsAndKnives)];
+    CellSpace& npcs = *m_CellSpaces[CellsOf(CollisionGroup::BombsAndNPCs)];
+    CellSpace& shots = *m_CellSpaces[CellsOf(CollisionGroup::EnemyProjectiles)];
+    CellSpace& pickups = *m_CellSpaces[CellsOf(CollisionGroup::PickupsAndSlots)];
 
     familiars.collide(shots);
     familiars.collide(npcs);
@@ -39,8 +33,8 @@ void EntityList::CollidePartitions()
     ForEachPlayer([&](Entity* player) { shots.CollideEntity(player); });
     ForEachPlayer([&](Entity* player) { pickups.CollideEntity(player); });
     pickups.CollideSelf();
-    pickups.collide(*m_CellSpaces[kSplitNPCs]);
-    m_CellSpaces[kEnemyHittingProjectiles]->collide(npcs);
+    pickups.collide(*m_CellSpaces[CellsOf(CollisionGroup::SplitNPCs)]);
+    m_CellSpaces[CellsOf(CollisionGroup::EnemyHittingProjectiles)]->collide(npcs);
     if (Run::TearsMeetEnemyProjectiles())
         shots.collide(tears);
 }
