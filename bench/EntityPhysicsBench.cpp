@@ -36,14 +36,14 @@ public:
         g_Game = m_game.get();
         SeedRandom(1);
         Room& room = *m_game->GetRoom();
-        for (int index = 0; index < room.GridWidth * room.GridHeight; ++index)
+        for (int index = 0; index < room.GetGridWidth() * room.GetGridHeight(); ++index)
         {
-            const int column = index % room.GridWidth;
-            const int row = index / room.GridWidth;
-            if (column == 0 || row == 0 || column == room.GridWidth - 1 || row == room.GridHeight - 1)
+            const int column = index % room.GetGridWidth();
+            const int row = index / room.GetGridWidth();
+            if (column == 0 || row == 0 || column == room.GetGridWidth() - 1 || row == room.GetGridHeight() - 1)
             {
                 room.SpawnGridEntity(index, GridEntityType::Wall, 0, 1, 0);
-                room.GetGridEntity(index)->CollisionClass = GridCollisionClass::Wall;
+                room.GetGridEntity(index)->SetCollisionClass(GridCollisionClass::Wall);
             }
         }
         m_script.SetSeed(77, 35);

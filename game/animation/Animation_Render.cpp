@@ -6,7 +6,7 @@
 #include "animation/ANM2.h"
 #include "animation/Animation.h"
 #include "animation/SpriteDrawState.h"
-#include "app/Game.h"
+#include "core/Run.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ float ClampedFraction(float start, float end, float value)
 
 Vector2 Animation::ShakenPosition(const Vector2& position)
 {
-    return g_Game != nullptr ? position + g_Game->ScreenShakeOffset : position;
+    return position + Run::ScreenShakeOffset();
 }
 
 bool Animation::FindTrackLayer(uint32_t trackIndex, const AnmLayerFrame*& frame, AnmLayerState*& state) const

@@ -12,7 +12,7 @@
 #include "app/Manager.h"
 #include "entity/Entity_NPC.h"
 #include "entity/PlayerConfig.h"
-#include "lua/LuaCallbacks.h"
+#include "core/LuaCallbacks.h"
 #include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"

@@ -15,7 +15,7 @@
 #include "System/Log.h"
 #include "app/Game.h"
 #include "app/SaveDataPaths.h"
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 #include "entity/PlayerConfig.h"
 #include "mods/ModManager.h"
 

@@ -7,7 +7,7 @@
 #include "System/Log.h"
 #include "app/Game.h"
 #include "app/RenderLayout.h"
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 
 using ZIRK::Graphics::g_GraphicsManager;
 

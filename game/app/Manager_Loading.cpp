@@ -6,7 +6,7 @@
 #include "Input/DeviceGamepad.h"
 #include "Input/Manager.h"
 #include "Platform/Clock.h"
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 #include "mods/ModManager.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "Graphics/Quad.h"
 #include "Graphics/RenderTargetStack.h"
 #include "app/Game.h"
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 #include "ui/MenuManager.h"
 
 using ZIRK::Graphics::BlendMode;

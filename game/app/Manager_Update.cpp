@@ -8,7 +8,7 @@
 #include "animation/AnmCache.h"
 #include "System/Log.h"
 #include "app/Game.h"
-#include "lua/LuaCallbacks.h"
+#include "core/LuaCallbacks.h"
 #include "ui/MenuManager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "System/Log.h"
-#include "app/Game.h"
+#include "core/Run.h"
 
 using ZIRK::Math::Vector2;
 
@@ -29,22 +29,12 @@ constexpr size_t kReservedBackReferences = 8;
 constexpr int32_t kMaxGridCollisionPoints = 64;
 constexpr float kTwoPi = 6.2831853f;
 
-int32_t CurrentFrame()
-{
-    return g_Game != nullptr ? g_Game->GetFrameCount() : 0;
-}
-
-int32_t CurrentStage()
-{
-    return g_Game != nullptr ? g_Game->GetLevel().GetStage() : 1;
-}
-
 float MaxHitPointsFor(const EntityConfig::Entity& config)
 {
     float hitPoints = config.BaseHP;
     if (config.StageHP > kMinStageHP)
     {
-        const int32_t stage = CurrentStage();
+        const int32_t stage = Run::Stage();
         const float factor = stage > kLateStage ? kLateStageHPFactor : 1.0f;
         hitPoints += config.StageHP * static_cast<float>(std::min(stage, kStageHPCap)) * factor;
     }
@@ -83,7 +73,7 @@ void Entity::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
     Friction = m_BaseFriction;
     m_SubclassCounter = 0;
     Index = 0;
-    m_SpawnFrame = CurrentFrame();
+    m_SpawnFrame = Run::FrameCount();
     HitPoints = MaxHitPoints;
     SpawnGridIndex = -1;
 

@@ -7,29 +7,30 @@
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
 #include "animation/ColorMod.h"
+#include "core/NamedIds.h"
 #include "entity/EntityCollisionClass.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityGridCollisionClass.h"
-#include "room/GridCollisionClass.h"
+#include "roomgrid/GridCollisionClass.h"
 
-// Entity types with a class of their own; 10 to 999 are NPCs, every other value is served
-// by the NPC pool too.
-enum eEntityType : int32_t
+class Entity;
+
+// A snapshot of an entity: the source of a hit or a status effect. The pointer is not
+// tracked, so it is only meaningful during the frame the snapshot was taken.
+struct EntityRef
 {
-    EntPlayer = 1,
-    EntTear = 2,
-    EntFamiliar = 3,
-    EntBomb = 4,
-    EntPickup = 5,
-    EntSlot = 6,
-    EntLaser = 7,
-    EntKnife = 8,
-    EntProjectile = 9,
-    EntNpcFirst = 10,
-    EntNpcLast = 999,
-    EntEffect = 1000,
-    EntText = 9001,
+    static EntityRef FromEntity(const Entity* entity);
+
+    int32_t Type = 0;
+    int32_t Variant = 0;
+    int32_t SpawnerType = 0;
+    int32_t SpawnerVariant = 0;
+    ZIRK::Math::Vector2 Position;
+    ZIRK::Math::Vector2 Velocity;
+    bool IsCharmed = false;
+    bool IsFriendly = false;
+    Entity* RefEntity = nullptr;
 };
 
 // The base of every dynamic object of a room. Objects live in the fixed pools of the
@@ -39,22 +40,7 @@ enum eEntityType : int32_t
 class Entity
 {
 public:
-    // A snapshot of an entity: the source of a hit or a status effect. The pointer is not
-    // tracked, so it is only meaningful during the frame the snapshot was taken.
-    struct EntityRef
-    {
-        static EntityRef FromEntity(const Entity* entity);
-
-        int32_t Type = 0;
-        int32_t Variant = 0;
-        int32_t SpawnerType = 0;
-        int32_t SpawnerVariant = 0;
-        ZIRK::Math::Vector2 Position;
-        ZIRK::Math::Vector2 Velocity;
-        bool IsCharmed = false;
-        bool IsFriendly = false;
-        Entity* RefEntity = nullptr;
-    };
+    using EntityRef = ::EntityRef;
 
     // One queued hit, applied by the next Update.
     struct DamageRecord
@@ -82,7 +68,10 @@ public:
 
     virtual void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed);
     virtual void Update();
+    // The half step between logic frames, with a position-only grid collision.
     virtual void UpdateMovement();
+    // The grid collision of the list's collision pass.
+    virtual void UpdateGridCollision();
     virtual void Render(const ZIRK::Math::Vector2& offset);
     // True when the entity drew its own shadow, so the list's shadow pass skips it.
     virtual bool RenderShadowLayer(const ZIRK::Math::Vector2& offset);
@@ -100,6 +89,49 @@ public:
     virtual bool HandleCollision(Entity* other, bool first) = 0;
     virtual void ResetColor();
     virtual void LoadConfig();
+
+    // The rules each kind brings, overridden by the kinds; the base keeps no list of kinds.
+    // True for a shot that hits enemies.
+    virtual bool HitsEnemies() const { return false; }
+    // The CollisionGroup bits of the list's collision pass; NPCs meet bombs and each other.
+    virtual uint32_t GetCollisionGroups() const;
+    // Whether the entity counts on the players' side for the player-objects class.
+    virtual bool IsPlayerSide() const;
+    // Whether touching it counts as an entity contact for the other one.
+    virtual bool CountsAsContact() const { return true; }
+    // Pushed by another entity, it gives way only where the grid lets it.
+    virtual bool StaysOutOfWallsWhenPushed() const { return false; }
+    // The part of a push the entity takes.
+    virtual float GetPushShare() const { return 1.0f; }
+    // Whether a bullet-class grid collision stops at cells of class Object.
+    virtual bool StopsAtGridObjects() const { return false; }
+    // Whether a sample sum that cancels out nudges it out of a cell's edge instead.
+    virtual bool SlipsOutOfCellEdges() const { return false; }
+    // Whether, moving fast enough without pits, it breaks the rocks it runs into.
+    virtual bool BreaksRocksWhileMoving() const { return false; }
+    // The factor of a wall bounce; the bouncing kinds may sound it. dot is the negative
+    // speed into the wall.
+    virtual float BounceOffWall(float dot);
+    // Whether it follows the players from room to room, in the persistent list.
+    virtual bool StaysWithPlayers() const { return false; }
+    // Whether the persistent list owns it and deletes it once it is gone.
+    virtual bool IsOwnedByPersistentList() const { return false; }
+    // Whether a status tick from the source leaves the entity unhurt.
+    virtual bool IgnoresStatusTickFrom(const EntityRef&) const { return false; }
+    // The colour a hit flashes.
+    virtual ColorMod GetDamageFlashColor() const;
+    // Whether the death burst sounds heavy, and whether a large boss's burst sounds as one.
+    virtual bool BurstsHeavily() const { return false; }
+    virtual bool BurstsAsLargeBoss() const { return true; }
+    // True when the kind answers a gold freeze in its own way instead of freezing.
+    virtual bool TakeMidasTouch() { return false; }
+    // Whether a death leaves gibs, and whether the gib burst leaves a blood splat.
+    virtual bool LeavesGibsOnDeath() const { return true; }
+    virtual bool LeavesBloodSplat() const { return true; }
+    // Settings of the effects the base spawns (gibs, chips); other kinds ignore them.
+    virtual void SetTimeout(int32_t) {}
+    virtual void SetRotation(float) {}
+    virtual void SetRubble(int32_t) {}
 
     // Rebuilds the grid collision points unless size and multipliers are unchanged.
     // multi (-1, -1) and points -1 take the configuration's values.
@@ -147,6 +179,9 @@ public:
     // state alone, as the half steps between logic frames need.
     void CollideWithGrid(bool positionOnly);
     void PlayerCollideWithGrid(bool positionOnly);
+    // True for the players, whom PlayerCollideWithGrid is meant for and the base TakeDamage
+    // is not; each reports a call on the wrong side.
+    virtual bool IsPlayer() const { return false; }
     bool WouldCollideWithGridAt(const ZIRK::Math::Vector2& offset) const;
     GridCollisionClass GetPlayerGridCollisionAt(const ZIRK::Math::Vector2& point) const;
     bool CollidesWithGrid() const { return m_CollidesWithGrid; }
@@ -182,6 +217,8 @@ public:
     void AddBurn(const EntityRef& source, int32_t duration, float damage);
     void AddShrink(const EntityRef& source, int32_t duration);
     void RemoveStatusEffects();
+    // Drops the path finder's movement target of an entity that has one.
+    virtual void ResetPathFinderTarget() {}
     void ShareStatusWithSegments();
     // The countdown of the effect whose flag is given; 0 for any other flag.
     int32_t GetStatusCountdown(EntityFlag effect) const;
@@ -262,6 +299,11 @@ public:
     uint32_t InitSeed = 0;
 
 protected:
+    // The move of UpdateMovement; false when the flag skipped it.
+    bool MoveHalfStep();
+    // A status effect's duration as the run's items lengthen it.
+    virtual int32_t ScaleStatusDuration(int32_t duration) const;
+
     // Render-depth modes of GetRenderZ.
     static constexpr int32_t kDepthByIndex = 0;
     static constexpr int32_t kDepthByIndexRaised = 1;
@@ -339,7 +381,6 @@ private:
     // The common steps before an effect: the entity it lands on (the head of a body), or
     // null when it does not apply. duration is scaled on the way.
     Entity* BeginStatusEffect(const EntityRef* source, int32_t& duration, bool ignoreCooldown);
-    int32_t ScaleStatusDuration(int32_t duration) const;
     void FinishStatusEffect(bool tookHold, int32_t bossCooldown);
     bool ApplyCharm(int32_t duration);
     void StartShrink();
@@ -347,7 +388,6 @@ private:
     void ResetConfiguredSize();
     // Ends every timed status at once (the countdowns only; flags and size are the caller's).
     void ClearStatusCountdowns();
-    void ResetNPCPathTarget();
 
     void AddBackReference(Entity** slot);
     void RemoveBackReference(Entity** slot);

@@ -9,14 +9,10 @@
 #include "Graphics/RenderTargetStack.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
-#include "app/ConfigSwitches.h"
-#include "app/Game.h"
-#include "app/Manager.h"
-#include "app/WindowLayout.h"
+#include "core/Run.h"
+#include "core/WindowLayout.h"
+#include "entity/CollisionGroup.h"
 #include "entity/Entity.h"
-#include "player/Entity_Player.h"
-#include "room/Room.h"
-#include "weapons/Entity_Projectile.h"
 
 using ZIRK::Graphics::g_GraphicsManager;
 using ZIRK::Graphics::ImageBase;
@@ -24,39 +20,27 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kTypeSplitNPC = 406;
-constexpr uint64_t kProjectileHitsEnemies = 1ull << 7;
-constexpr int32_t kBossBarTimer = 8;
 constexpr uint32_t kSortPasses = 3;
-constexpr int32_t kCoopBabyVariant = 1;
 constexpr const char* kShadowImagePath = "gfx/shadow.png";
 // Shadows smaller than this are not drawn.
 constexpr float kMinShadowSize = 0.001f;
 
-enum Partition : uint32_t
-{
-    kFamiliars = 0,
-    kTearsAndKnives = 1,
-    kBombsAndNPCs = 2,
-    kEnemyProjectiles = 3,
-    kPickupsAndSlots = 4,
-    kEnemyHittingProjectiles = 5,
-    kSplitNPCs = 6,
-};
+static_assert(CollisionGroup::WithCells == (1u << EntityList::kPartitionCount) - 1,
+              "one cell space per collision group with cells");
 
-// The order in which a radius query walks the partitions, with the mask bit of each.
+// The order in which a radius query walks the collision groups, with the mask bit of each.
 struct QueryPartition
 {
     EntityPartition bit;
-    Partition partition;
+    uint32_t group;
 };
 
 constexpr QueryPartition kQueryOrder[] = {
-    {EntityPartition::Familiar, kFamiliars},
-    {EntityPartition::TearOrKnife, kTearsAndKnives},
-    {EntityPartition::BombOrEnemy, kBombsAndNPCs},
-    {EntityPartition::EnemyProjectile, kEnemyProjectiles},
-    {EntityPartition::PickupOrSlot, kPickupsAndSlots},
+    {EntityPartition::Familiar, CollisionGroup::Familiars},
+    {EntityPartition::TearOrKnife, CollisionGroup::TearsAndKnives},
+    {EntityPartition::BombOrEnemy, CollisionGroup::BombsAndNPCs},
+    {EntityPartition::EnemyProjectile, CollisionGroup::EnemyProjectiles},
+    {EntityPartition::PickupOrSlot, CollisionGroup::PickupsAndSlots},
 };
 
 bool HasBit(uint32_t mask, EntityPartition bit)
@@ -201,7 +185,7 @@ EntityList::EntityList()
     for (CellSpace*& space : m_CellSpaces)
         space = new CellSpace(this);
     m_QueryCache.reserve(kQueryCacheCapacity);
-    m_ShadowImage = Manager::LoadImage(kShadowImagePath);
+    m_ShadowImage = ZIRK::Graphics::g_ImageManager.LoadImage(Run::ResolveResourcePath(kShadowImagePath).c_str());
     Reset();
 }
 
@@ -228,12 +212,6 @@ void EntityList::DetachAll(EL& list)
         entity->Remove();
     }
     list.Clear();
-}
-
-bool EntityList::IsPersistentKind(const Entity* entity)
-{
-    const int32_t type = entity->Type;
-    return type == EntPlayer || type == EntFamiliar || (type == EntKnife && entity->SubType == 0);
 }
 
 bool EntityList::Matches(const Entity* entity, int32_t type, int32_t variant, int32_t subtype)
@@ -284,7 +262,7 @@ bool EntityList::Add(Entity* entity)
     }
     else
     {
-        EL& home = IsPersistentKind(entity) ? m_Persistent : m_Room;
+        EL& home = entity->StaysWithPlayers() ? m_Persistent : m_Room;
         if (home.IsFull() || m_Render.IsFull() || (updated && m_Update.IsFull()))
         {
             Log(LOG_ASSERT, "EL: not enough space for push_back\n");
@@ -299,6 +277,14 @@ bool EntityList::Add(Entity* entity)
         m_Update.PushBack(entity);
     InvalidateQueryCache(entity->Type, entity->Variant, entity->SubType);
     return true;
+}
+
+void EntityList::SetDecalSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
+                                  const ZIRK::Graphics::ProceduralImageHandle& wall, const Vector2& origin)
+{
+    m_FloorSurface = floor;
+    m_WallSurface = wall;
+    m_DecalOrigin = origin;
 }
 
 void EntityList::InsertByDepth(Entity* entity)
@@ -345,7 +331,7 @@ void EntityList::Update()
 
 bool EntityList::UpdateEntities(BossTally& tally)
 {
-    const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
+    const int32_t frame = Run::FrameCount();
     // Entities added during the pass wait for the next frame.
     const Entity* last = m_Update.Data[m_Update.Count - 1];
     bool removed = false;
@@ -378,12 +364,11 @@ bool EntityList::UpdateEntities(BossTally& tally)
 
 void EntityList::UpdatePlayersAgain()
 {
-    if (IsInterpolationEnabled() || g_Game == nullptr)
+    if (Run::IsInterpolationEnabled() || !Run::HasGame())
         return;
-    const PlayerManager& players = g_Game->GetPlayerManager();
-    for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
-        Entity_Player* player = players.GetPlayerAt(i);
+        Entity* player = Run::Player(i);
         player->AddEntityFlags(EntityFlag::InterpolationUpdate);
         player->Update();
         player->PlayerCollideWithGrid(false);
@@ -402,17 +387,7 @@ void EntityList::UpdateBossBar(const BossTally& tally)
     }
     else
         m_BossHealthPeak = 0.0f;
-    if (g_Game == nullptr)
-        return;
-    HUD& hud = g_Game->GetHUD();
-    if (hud.BossBarValue > fraction)
-        hud.BossBarDropTimer = kBossBarTimer;
-    else if (fraction > hud.BossBarValue && hud.BossBarValue != -1.0f)
-    {
-        hud.BossBarDropTimer = -1;
-        hud.BossBarRiseTimer = kBossBarTimer;
-    }
-    hud.BossBarValue = fraction;
+    Run::ShowBossHealth(fraction);
 }
 
 // Floor and wall decals are drawn into the room's backdrop surfaces, where they stay; their
@@ -428,21 +403,15 @@ bool EntityList::StampDecals()
     }
     if (stamped == 0)
         return false;
-    const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-    Vector2 offset;
-    if (room != nullptr)
-    {
-        const Vector2& origin = room->GetRenderSurfaceTopLeft();
-        offset = Vector2(-SnapToFramebufferPixel(origin.X), -SnapToFramebufferPixel(origin.Y));
-    }
+    const Vector2 offset(-SnapToFramebufferPixel(m_DecalOrigin.X), -SnapToFramebufferPixel(m_DecalOrigin.Y));
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetBlendMode(ZIRK::Graphics::BlendMode::MODE_ALPHA);
     bool removed = false;
     if ((stamped & static_cast<uint64_t>(EntityFlag::FloorDecal)) != 0)
-        removed = StampInto(room != nullptr ? room->GetFloorSurface() : nullptr, EntityFlag::FloorDecal,
+        removed = StampInto(m_FloorSurface.Get(), EntityFlag::FloorDecal,
                             EntityFlag::WallDecal | EntityFlag::KeepAfterDecal, offset);
     if ((stamped & static_cast<uint64_t>(EntityFlag::WallDecal)) != 0)
-        removed = StampInto(room != nullptr ? room->GetWallSurface() : nullptr, EntityFlag::WallDecal,
+        removed = StampInto(m_WallSurface.Get(), EntityFlag::WallDecal,
                             static_cast<uint64_t>(EntityFlag::KeepAfterDecal), offset) ||
                   removed;
     ZIRK::Graphics::PopRenderTarget();
@@ -495,7 +464,7 @@ void EntityList::DropFromHome(EL& list)
         }
         entity->SetInList(false);
         entity->ClearReferences();
-        if (&list == &m_Persistent && entity->Type == EntPlayer && entity->Variant == kCoopBabyVariant)
+        if (&list == &m_Persistent && entity->IsOwnedByPersistentList())
             delete entity;
     }
     list.Count = kept;
@@ -513,11 +482,11 @@ void EntityList::UpdateCollisions()
         entity->SetEntityContact(false);
         if (entity->GetEntityCollisionClass() == EntityCollisionClass::None)
             continue;
-        bool entered = false;
-        InsertIntoPartitions(entity, entered);
-        if (entered || entity->Type == EntPlayer)
+        const uint32_t groups = entity->GetCollisionGroups();
+        InsertIntoPartitions(entity, groups);
+        if ((groups & (CollisionGroup::WithCells | CollisionGroup::Players)) != 0)
             entity->SetCollisionIndex(count++);
-        if (entity->Type == EntEffect)
+        if ((groups & CollisionGroup::Effects) != 0)
             m_Effects.PushBack(entity);
     }
     m_CollisionIndexCount = count;
@@ -526,44 +495,12 @@ void EntityList::UpdateCollisions()
     CollideWithRoomGrid();
 }
 
-void EntityList::InsertIntoPartitions(Entity* entity, bool& entered)
+void EntityList::InsertIntoPartitions(Entity* entity, uint32_t groups)
 {
-    const auto insert = [&](Partition partition) {
-        m_CellSpaces[partition]->insert(entity);
-        entered = true;
-    };
-    switch (entity->Type)
+    for (uint32_t partition = 0; partition < kPartitionCount; ++partition)
     {
-    case EntFamiliar:
-        insert(kFamiliars);
-        return;
-    case EntTear:
-    case EntKnife:
-        insert(kTearsAndKnives);
-        return;
-    case EntBomb:
-        insert(kBombsAndNPCs);
-        return;
-    case EntProjectile:
-    {
-        insert(kEnemyProjectiles);
-        const auto* projectile = dynamic_cast<const Entity_Projectile*>(entity);
-        if (projectile != nullptr && (projectile->GetProjectileFlags() & kProjectileHitsEnemies) != 0)
-            insert(kEnemyHittingProjectiles);
-        return;
-    }
-    case EntPickup:
-    case EntSlot:
-        insert(kPickupsAndSlots);
-        return;
-    default:
-        if (entity->IsEnemy())
-        {
-            insert(kBombsAndNPCs);
-            if (entity->Type == kTypeSplitNPC)
-                insert(kSplitNPCs);
-        }
-        return;
+        if ((groups & (1u << partition)) != 0)
+            m_CellSpaces[partition]->insert(entity);
     }
 }
 
@@ -606,7 +543,7 @@ void EntityList::Render(const Vector2& offset)
     ImageBase* image = m_ShadowImage.Get();
     if (image == nullptr)
         return;
-    const Vector2 shake = g_Game != nullptr ? g_Game->ScreenShakeOffset : Vector2();
+    const Vector2 shake = Run::ScreenShakeOffset();
     image->StartBatch(true);
     for (Entity* entity : m_Render)
     {
@@ -624,14 +561,13 @@ EntityList::EL EntityList::QueryRadius(const Vector2& position, float radius, ui
     for (const QueryPartition& entry : kQueryOrder)
     {
         if (HasBit(partitions, entry.bit))
-            m_CellSpaces[entry.partition]->Query(m_Query, position, halfExtents, m_QueryMarks.data(),
+            m_CellSpaces[CollisionGroup::CellsOf(entry.group)]->Query(m_Query, position, halfExtents, m_QueryMarks.data(),
                                                   m_CollisionIndexCount);
     }
-    if (HasBit(partitions, EntityPartition::Player) && g_Game != nullptr)
+    if (HasBit(partitions, EntityPartition::Player))
     {
-        const PlayerManager& players = g_Game->GetPlayerManager();
-        for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
-            m_Query.PushBack(players.GetPlayerAt(i));
+        for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+            m_Query.PushBack(Run::Player(i));
     }
     m_Query.Count = static_cast<uint32_t>(
         std::remove_if(m_Query.begin(), m_Query.end(),

@@ -86,6 +86,10 @@ public:
     // The shadow pass, before any entity is drawn: one shadow image under every visible, living
     // entity that does not draw its own, in render order.
     void Render(const ZIRK::Math::Vector2& offset);
+    // Where decal entities are drawn for good: the room's floor and wall surfaces (null for
+    // none) and the screen position of their top-left corner.
+    void SetDecalSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
+                          const ZIRK::Graphics::ProceduralImageHandle& wall, const ZIRK::Math::Vector2& origin);
 
     EL QueryRadius(const ZIRK::Math::Vector2& position, float radius, uint32_t partitions);
     // variant and subtype below 0 match anything.
@@ -130,7 +134,6 @@ private:
         float MaxHealth = 0.0f;
     };
 
-    static bool IsPersistentKind(const Entity* entity);
     static bool Matches(const Entity* entity, int32_t type, int32_t variant, int32_t subtype);
     void InsertByDepth(Entity* entity);
     bool UpdateEntities(BossTally& tally);
@@ -144,7 +147,8 @@ private:
                    const ZIRK::Math::Vector2& offset);
     void PurgeRemoved();
     void DropFromHome(EL& list);
-    void InsertIntoPartitions(Entity* entity, bool& entered);
+    // Into the cells of each group of the mask that has cells.
+    void InsertIntoPartitions(Entity* entity, uint32_t groups);
     // The partition pairs in their fixed order, then every entity against the room grid.
     void CollidePartitions();
     void CollideWithRoomGrid();
@@ -174,4 +178,7 @@ private:
     std::vector<CachedQuery> m_QueryCache;
     uint64_t m_QueryMilliseconds = 0;
     ZIRK::Graphics::ImageHandle m_ShadowImage;
+    ZIRK::Graphics::ProceduralImageHandle m_FloorSurface;
+    ZIRK::Graphics::ProceduralImageHandle m_WallSurface;
+    ZIRK::Math::Vector2 m_DecalOrigin;
 };

@@ -1,54 +1,28 @@
-#include "app/Game.h"
+#include "core/Run.h"
+#include "entity/CollisionGroup.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
-#include "player/Entity_Player.h"
 
 namespace {
 
-// The partitions by number, as the entity list fills them.
-constexpr uint32_t kFamiliars = 0;
-constexpr uint32_t kTearsAndKnives = 1;
-constexpr uint32_t kBombsAndNPCs = 2;
-constexpr uint32_t kEnemyProjectiles = 3;
-constexpr uint32_t kPickupsAndSlots = 4;
-constexpr uint32_t kEnemyHittingProjectiles = 5;
-constexpr uint32_t kSplitNPCs = 6;
-
-// The item that lets the players' tears meet enemy projectiles.
-constexpr int32_t kTearsHitShots = 213;
-// While held, the third active slot counts too.
-constexpr int32_t kThirdSlotItem = 488;
-
-bool TearsMeetEnemyProjectiles()
-{
-    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
-        return false;
-    const Entity_Player* player = g_Game->GetPlayer(0);
-    return player != nullptr &&
-           (player->GetActiveItem(0) == kTearsHitShots || player->GetActiveItem(1) == kTearsHitShots ||
-            (player->GetActiveItem(2) == kTearsHitShots && player->HasCollectible(kThirdSlotItem)) ||
-            player->GetEffects().HasCollectibleEffect(kTearsHitShots));
-}
+using CollisionGroup::CellsOf;
 
 template <class Visit>
 void ForEachPlayer(Visit visit)
 {
-    if (g_Game == nullptr)
-        return;
-    const PlayerManager& players = g_Game->GetPlayerManager();
-    for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
-        visit(players.GetPlayerAt(i));
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+        visit(Run::Player(i));
 }
 
 } // namespace
 
 void EntityList::CollidePartitions()
 {
-    CellSpace& familiars = *m_CellSpaces[kFamiliars];
-    CellSpace& tears = *m_CellSpaces[kTearsAndKnives];
-    CellSpace& npcs = *m_CellSpaces[kBombsAndNPCs];
-    CellSpace& shots = *m_CellSpaces[kEnemyProjectiles];
-    CellSpace& pickups = *m_CellSpaces[kPickupsAndSlots];
+    CellSpace& familiars = *m_CellSpaces[CellsOf(CollisionGroup::Familiars)];
+    CellSpace& tears = *m_CellSpaces[CellsOf(CollisionGroup::TearsAndKnives)];
+    CellSpace& npcs = *m_CellSpaces[CellsOf(CollisionGroup::BombsAndNPCs)];
+    CellSpace& shots = *m_CellSpaces[CellsOf(CollisionGroup::EnemyProjectiles)];
+    CellSpace& pickups = *m_CellSpaces[CellsOf(CollisionGroup::PickupsAndSlots)];
 
     familiars.collide(shots);
     familiars.collide(npcs);
@@ -59,21 +33,14 @@ void EntityList::CollidePartitions()
     ForEachPlayer([&](Entity* player) { shots.CollideEntity(player); });
     ForEachPlayer([&](Entity* player) { pickups.CollideEntity(player); });
     pickups.CollideSelf();
-    pickups.collide(*m_CellSpaces[kSplitNPCs]);
-    m_CellSpaces[kEnemyHittingProjectiles]->collide(npcs);
-    if (TearsMeetEnemyProjectiles())
+    pickups.collide(*m_CellSpaces[CellsOf(CollisionGroup::SplitNPCs)]);
+    m_CellSpaces[CellsOf(CollisionGroup::EnemyHittingProjectiles)]->collide(npcs);
+    if (Run::TearsMeetEnemyProjectiles())
         shots.collide(tears);
 }
 
 void EntityList::CollideWithRoomGrid()
 {
     for (Entity* entity : m_Update)
-    {
-        if (entity->Type == EntLaser)
-            continue;
-        if (entity->Type == EntPlayer)
-            entity->PlayerCollideWithGrid(false);
-        else
-            entity->CollideWithGrid(false);
-    }
+        entity->UpdateGridCollision();
 }

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <utility>
 
+#include "entity/Capsule.h"
+#include "entity/CollisionGroup.h"
 #include "entity/Entity.h"
-#include "room/Capsule.h"
-#include "weapons/Entity_Projectile.h"
 
 using ZIRK::Math::Vector2;
 
@@ -11,28 +11,7 @@ namespace {
 
 constexpr float kCoincident = 0.0001f;
 constexpr float kFastSeparation = 0.5f;
-constexpr float kPlayerShare = 0.5f;
-constexpr int32_t kFamiliarDecoy = 67;
-constexpr uint64_t kProjectileHitsEnemies = 1ull << 7;
 
-bool IsPlayerSideObject(const Entity* entity)
-{
-    switch (entity->Type)
-    {
-    case EntPlayer:
-    case EntTear:
-    case EntFamiliar:
-    case EntKnife:
-        return true;
-    case EntProjectile:
-    {
-        const auto* projectile = dynamic_cast<const Entity_Projectile*>(entity);
-        return projectile != nullptr && (projectile->GetProjectileFlags() & kProjectileHitsEnemies) != 0;
-    }
-    default:
-        return entity->IsEnemy() && entity->HasEntityFlags(EntityFlag::Charmed);
-    }
-}
 
 bool ClassFilterSkips(const Entity* a, const Entity* b)
 {
@@ -41,9 +20,9 @@ bool ClassFilterSkips(const Entity* a, const Entity* b)
     if (classA == EntityCollisionClass::None || classB == EntityCollisionClass::None)
         return true;
     if (classA == EntityCollisionClass::PlayerObjects ||
-        (classB == EntityCollisionClass::PlayerObjects && !IsPlayerSideObject(a)))
+        (classB == EntityCollisionClass::PlayerObjects && !a->IsPlayerSide()))
         return true;
-    if (classA == EntityCollisionClass::PlayerOnly || (classB == EntityCollisionClass::PlayerOnly && a->Type != EntPlayer))
+    if (classA == EntityCollisionClass::PlayerOnly || (classB == EntityCollisionClass::PlayerOnly && !a->IsPlayer()))
         return true;
     if ((classA == EntityCollisionClass::Enemies && !b->IsEnemy()) ||
         (classB == EntityCollisionClass::Enemies && !a->IsEnemy()))
@@ -83,6 +62,16 @@ void Push(Entity* a, Entity* b, const Vector2& offset, const Vector2& exchange, 
 
 } // namespace
 
+uint32_t Entity::GetCollisionGroups() const
+{
+    return IsEnemy() ? CollisionGroup::BombsAndNPCs : 0;
+}
+
+bool Entity::IsPlayerSide() const
+{
+    return IsEnemy() && HasEntityFlags(EntityFlag::Charmed);
+}
+
 bool Entity::Collide(Entity* a, Entity* b)
 {
     const bool circles = a->SizeMulti == Vector2(1.0f, 1.0f) && b->SizeMulti == Vector2(1.0f, 1.0f);
@@ -111,8 +100,8 @@ bool Entity::CollideCircles(Entity* a, Entity* b)
         return false;
     if (HandleCollisionPair(a, b))
         return false;
-    a->m_EntityContact = b->Type != EntTear;
-    b->m_EntityContact = a->Type != EntTear;
+    a->m_EntityContact = b->CountsAsContact();
+    b->m_EntityContact = a->CountsAsContact();
     if (distance < kCoincident)
         return true;
 
@@ -131,7 +120,7 @@ bool Entity::CollideCircles(Entity* a, Entity* b)
     float shareA = 1.0f - shareB;
     float mb = shareB;
     const float overlap = (reach - distance) / distance;
-    if (a->Type == EntPlayer || (a->Type == EntFamiliar && a->Variant == kFamiliarDecoy))
+    if (a->StaysOutOfWallsWhenPushed())
     {
         if (a->WouldCollideWithGridAt(Vector2() - delta * (shareA * overlap)))
         {
@@ -139,8 +128,7 @@ bool Entity::CollideCircles(Entity* a, Entity* b)
             mb = 1.0f;
         }
     }
-    if (a->Type == EntPlayer)
-        shareA *= kPlayerShare;
+    shareA *= a->GetPushShare();
     const Vector2 exchange = delta / distance * (b->Velocity - a->Velocity).Length();
     Push(a, b, delta * overlap, exchange, shareA, mb);
     return true;

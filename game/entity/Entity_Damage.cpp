@@ -1,14 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "app/Game.h"
-#include "app/Manager.h"
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
 #include "entity/Entity.h"
-#include "lua/LuaCallbacks.h"
-#include "pickups/Entity_Effect.h"
-#include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
 
@@ -20,8 +18,6 @@ constexpr uint32_t kDamageCountdown = 1u << 6;
 constexpr uint32_t kDamageBlueFly = 1u << 14;
 constexpr uint32_t kDamageStatusTick = 1u << 15;
 constexpr int32_t kHitCooldownFrames = 10;
-constexpr int32_t kTypeTickImmune = 402;
-constexpr int32_t kTypeDimFlash = 407;
 constexpr float kCoopBossDamage = 0.8f;
 constexpr int32_t kMinFlash = 1;
 constexpr int32_t kMaxFlash = 6;
@@ -36,13 +32,6 @@ constexpr int32_t kBleedParticles = 3;
 constexpr float kBleedSpeed = 5.0f;
 
 constexpr float kTwoPi = 6.2831853f;
-constexpr int32_t kEffectGib = 5;
-constexpr int32_t kEffectRockGib = 4;
-constexpr int32_t kEffectSplat = 7;
-constexpr int32_t kEffectPoopGib = 58;
-constexpr int32_t kEffectRockChip = 59;
-constexpr int32_t kEffectWormGib = 63;
-constexpr int32_t kSeedMoreGibs = 23;
 constexpr int32_t kMoreGibsFactor = 8;
 // Far more gibs than any pool could show; bounds the work an odd configuration can cause.
 constexpr int32_t kMaxGibAmount = 1024;
@@ -69,23 +58,6 @@ Vector2 RandomDirection()
     return Vector2(std::cos(angle), std::sin(angle));
 }
 
-bool IsHeavyType(int32_t type)
-{
-    return type == 38 || type == 59 || type == 77;
-}
-
-bool IsLargeBossExempt(int32_t type)
-{
-    return type >= 46 && type <= 52;
-}
-
-ColorMod FlashColor(int32_t type)
-{
-    if (type == kTypeDimFlash)
-        return ColorMod(0.5f, 0.5f, 0.33f, 1.0f, 100.0f / 255.0f, 0.0f, 0.0f);
-    return ColorMod(0.5f, 0.5f, 0.5f, 1.0f, 200.0f / 255.0f, 0.0f, 0.0f);
-}
-
 int32_t FlashFrames(float amount)
 {
     const float capped = std::clamp(amount, 0.0f, kLongestFlashDamage);
@@ -96,10 +68,10 @@ int32_t FlashFrames(float amount)
 Entity* SpawnEffect(int32_t variant, int32_t subtype, const Vector2& position, const Vector2& velocity,
                     Entity* spawner)
 {
-    if (g_Game == nullptr)
+    if (!Run::HasGame())
         return nullptr;
     const uint32_t seed = Random();
-    return g_Game->Spawn(EntEffect, variant, position, velocity, spawner, subtype, seed);
+    return Run::Spawn(EntEffect, variant, position, velocity, spawner, subtype, seed);
 }
 
 // How many gibs of each kind one burst leaves.
@@ -114,6 +86,13 @@ struct GibCounts
     int32_t Rock = 0;
     int32_t Half = 0;
 };
+
+void ShowDamageText(const Vector2& position, float amount)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "dmg %.2f", static_cast<double>(amount));
+    Run::SpawnText(position, ColorMod(144.0f / 255.0f, 238.0f / 255.0f, 144.0f / 255.0f, 1.0f, 0, 0, 0), text);
+}
 
 int32_t Draw(int32_t modulus)
 {
@@ -158,13 +137,13 @@ int BurstSound(const Entity& entity, bool frozen, uint32_t kinds, int32_t amount
     volume = 1.0f;
     if (frozen || (kinds & EntityConfig::kGibRock) != 0)
         return kSoundFrozenOrRock;
-    if (IsHeavyType(entity.Type))
+    if (entity.BurstsHeavily())
     {
         volume = 1.8f;
         return kSoundHeavy;
     }
     if ((kinds & EntityConfig::kGibLarge) != 0)
-        return entity.IsDead() && boss && !IsLargeBossExempt(entity.Type) ? kSoundBossLarge : kSoundLarge;
+        return entity.IsDead() && boss && entity.BurstsAsLargeBoss() ? kSoundBossLarge : kSoundLarge;
     if (amount <= 0)
         volume = 0.8f;
     return kSoundGibs;
@@ -178,7 +157,7 @@ void SpawnRockChips(Entity& entity, int32_t chips)
         const Vector2 position = entity.Position + RandomDirection() * reach;
         const float speed = 5.0f * Uniform();
         const Vector2 velocity = RandomDirection() * speed;
-        auto* chip = dynamic_cast<Entity_Effect*>(SpawnEffect(kEffectRockChip, 0, position, velocity, &entity));
+        Entity* chip = SpawnEffect(EffectRockChip, 0, position, velocity, &entity);
         if (chip == nullptr)
             continue;
         const float side = (position - entity.Position).Dot(Vector2(velocity.Y, -velocity.X)) < 0.0f ? -1.0f : 1.0f;
@@ -210,7 +189,7 @@ void SpawnGibs(Entity& entity, int32_t count, int32_t variant, int32_t subtype, 
             continue;
         if (splatColored)
             gib->SetColor(entity.SplatColor, -1, 255, false, true);
-        if (variant == kEffectGib && subtype == 1)
+        if (variant == EffectGib && subtype == 1)
             gib->AddEntityFlags(EntityFlag::NoBloodSplat);
         gib->Update();
     }
@@ -220,7 +199,7 @@ void SpawnWormGibs(Entity& entity, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        Entity* gib = SpawnGib(entity, kEffectWormGib, static_cast<int32_t>(Random() & 1u));
+        Entity* gib = SpawnGib(entity, EffectWormGib, static_cast<int32_t>(Random() & 1u));
         if (gib == nullptr)
             continue;
         gib->PositionOffset = Vector2(0.0f, -40.0f * Uniform());
@@ -232,7 +211,7 @@ void SpawnRockGibs(Entity& entity, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        auto* gib = dynamic_cast<Entity_Effect*>(SpawnGib(entity, kEffectRockGib, 0));
+        Entity* gib = SpawnGib(entity, EffectRockGib, 0);
         if (gib == nullptr)
             continue;
         ANM2& sprite = gib->GetSprite();
@@ -242,12 +221,17 @@ void SpawnRockGibs(Entity& entity, int32_t count)
             sprite.SetFrame("rubble_alt", static_cast<float>(Random() % static_cast<uint32_t>(rubble->FrameNum)));
             sprite.Stop();
         }
-        gib->m_Rubble = 1;
+        gib->SetRubble(1);
         gib->Update();
     }
 }
 
 } // namespace
+
+ColorMod Entity::GetDamageFlashColor() const
+{
+    return ColorMod(0.5f, 0.5f, 0.5f, 1.0f, 200.0f / 255.0f, 0.0f, 0.0f);
+}
 
 bool Entity::IsFriendlyFire(const EntityRef& source) const
 {
@@ -257,16 +241,16 @@ bool Entity::IsFriendlyFire(const EntityRef& source) const
         return true;
     if (source.Type == EntPlayer || source.Type == EntFamiliar || source.Type == EntKnife || source.IsFriendly)
         return true;
-    return source.Type == EntEffect && Entity_Effect::IsPlayerCreep(source.Variant);
+    return source.Type == EntEffect && IsPlayerCreepEffect(source.Variant);
 }
 
 bool Entity::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)
 {
-    if (Type == EntPlayer)
+    if (IsPlayer())
         Log(LOG_ASSERT, "Entity TakeDamage should not be called for Entity Player!");
     if (IsFriendlyFire(source))
         return false;
-    if ((flags & kDamageStatusTick) != 0 && Type == kTypeTickImmune && source.Type != EntPlayer)
+    if ((flags & kDamageStatusTick) != 0 && IgnoresStatusTickFrom(source))
         return false;
     if ((flags & kDamageCooldown) != 0)
     {
@@ -280,7 +264,7 @@ bool Entity::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t 
             return false;
         m_DamageCountdown = countdown;
     }
-    if (IsBoss() && g_Game != nullptr && g_Game->GetNumPlayers() > 1)
+    if (IsBoss() && Run::NumPlayers() > 1)
         amount *= kCoopBossDamage;
     if (amount <= 0.0f || MaxHitPoints <= 0.0f ||
         !LuaCallbacks::PreEntityTakeDamage(this, amount, flags, source, countdown))
@@ -305,9 +289,8 @@ void Entity::ApplyPendingDamage()
         const DamageRecord record = m_PendingDamage[i];
         if (!(record.Amount > 0.0f))
             continue;
-        if (g_Game != nullptr && g_Game->HasDebugFlag(kDebugDamageText))
-            g_Game->SpawnText(Position, ColorMod(144.0f / 255.0f, 238.0f / 255.0f, 144.0f / 255.0f, 1.0f, 0, 0, 0),
-                              "dmg %.2f", static_cast<double>(record.Amount));
+        if (Run::HasDebugFlag(kDebugDamageText))
+            ShowDamageText(Position, record.Amount);
         HitPoints -= record.Amount;
         if (HitPoints < 0.0f)
         {
@@ -317,12 +300,9 @@ void Entity::ApplyPendingDamage()
                 Kill();
         }
         if (HitPoints >= 0.0f && !HasEntityFlags(EntityFlag::NoDamageFlash))
-            SetColor(FlashColor(Type), FlashFrames(record.Amount), 0, false, false);
-        if ((record.Flags & kDamageBlueFly) != 0 && g_Game != nullptr)
-        {
-            if (Entity_Player* player = g_Game->GetPlayer(0))
-                player->AddBlueFlies(1, player->Position, this);
-        }
+            SetColor(GetDamageFlashColor(), FlashFrames(record.Amount), 0, false, false);
+        if ((record.Flags & kDamageBlueFly) != 0)
+            Run::AddBlueFly(this);
     }
     m_PendingDamage.clear();
     m_PendingDamageTotal = 0.0f;
@@ -331,9 +311,9 @@ void Entity::ApplyPendingDamage()
 
 void Entity::UpdateBleeding()
 {
-    if (!HasEntityFlags(EntityFlag::Bleeding) || g_Game == nullptr || g_Game->IsPaused())
+    if (!HasEntityFlags(EntityFlag::Bleeding) || Run::IsPaused())
         return;
-    if ((g_Game->GetFrameCount() + Index) % kBleedInterval != 0)
+    if ((Run::FrameCount() + Index) % kBleedInterval != 0)
         return;
     SetColor(ColorMod(0.5f, 0.1f, 0.1f, 1.0f, 0.5f, 0.0f, 0.0f), 2, 255, false, true);
     TakeDamage(MaxHitPoints * kBleedShare, 0, EntityRef(), kBleedCountdown);
@@ -342,7 +322,7 @@ void Entity::UpdateBleeding()
         const Vector2 heading = RandomDirection();
         const Vector2 velocity(kBleedSpeed * heading.X, 0.5f * kBleedSpeed * heading.Y);
         const Vector2 position = Position + RandomDirection() * (Size * 0.5f);
-        Entity* blood = SpawnEffect(kEffectGib, i, position, velocity, this);
+        Entity* blood = SpawnEffect(EffectGib, i, position, velocity, this);
         if (blood == nullptr)
             continue;
         blood->SetColor(SplatColor, -1, 255, false, true);
@@ -355,7 +335,7 @@ void Entity::Kill()
     if (m_Dead)
         return;
     m_Dead = true;
-    if (!IsBoss() && Type != EntFamiliar)
+    if (!IsBoss() && LeavesGibsOnDeath())
         BloodExplode();
     LuaCallbacks::PostEntityKill(this);
 }
@@ -379,9 +359,9 @@ void Entity::BloodExplode()
     const bool boss = m_Config != nullptr && m_Config->Boss;
     float volume = 1.0f;
     const int sound = BurstSound(*this, m_FreezeCountdown > 0, kinds, amount, boss, volume);
-    PlaySound(sound, volume, 2, false, 1.0f);
+    Run::PlaySound(sound, volume, 2, false, 1.0f);
 
-    const bool moreGibs = g_Game != nullptr && g_Game->HasSeedEffect(kSeedMoreGibs);
+    const bool moreGibs = Run::HasSeedEffect(SeedMoreGibs);
     if (amount > 0)
     {
         if (moreGibs)
@@ -389,18 +369,18 @@ void Entity::BloodExplode()
         const GibCounts counts = CountGibs(amount, kinds);
         if (counts.Rock > 0)
             SpawnRockChips(*this, counts.Half + Draw(counts.Half));
-        SpawnGibs(*this, counts.Blood, kEffectGib, 0, true);
-        SpawnGibs(*this, counts.Bone, kEffectGib, 1, true);
-        SpawnGibs(*this, counts.Gut, kEffectGib, 2, true);
-        SpawnGibs(*this, counts.Eye, kEffectGib, 3, true);
-        SpawnGibs(*this, counts.Poop, kEffectPoopGib, 0, false);
+        SpawnGibs(*this, counts.Blood, EffectGib, 0, true);
+        SpawnGibs(*this, counts.Bone, EffectGib, 1, true);
+        SpawnGibs(*this, counts.Gut, EffectGib, 2, true);
+        SpawnGibs(*this, counts.Eye, EffectGib, 3, true);
+        SpawnGibs(*this, counts.Poop, EffectPoopGib, 0, false);
         SpawnWormGibs(*this, counts.Worm);
         SpawnRockGibs(*this, counts.Rock);
     }
 
-    if (Type == EntBomb || Type == EntPickup || HasEntityFlags(EntityFlag::NoBloodSplat))
+    if (!LeavesBloodSplat() || HasEntityFlags(EntityFlag::NoBloodSplat))
         return;
-    Entity* splat = SpawnEffect(kEffectSplat, 0, Position, Vector2(), nullptr);
+    Entity* splat = SpawnEffect(EffectBloodSplat, 0, Position, Vector2(), nullptr);
     if (splat == nullptr)
         return;
     splat->SetColor(SplatColor, -1, 255, false, true);

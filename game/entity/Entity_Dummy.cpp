@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "Graphics/Color.h"
-#include "app/Game.h"
+#include "Graphics/Font.h"
+#include "core/Run.h"
 
 namespace {
 
@@ -23,11 +24,12 @@ void Entity_Dummy::Update()
 void Entity_Dummy::Render(const ZIRK::Math::Vector2& offset)
 {
     Entity::Render(offset);
-    if (g_Game == nullptr)
+    ZIRK::Graphics::Font* debugFont = Run::DebugFont();
+    if (debugFont == nullptr)
         return;
     char label[32];
     std::snprintf(label, sizeof(label), "e%d.%d", Type, Variant);
-    ZIRK::Graphics::Font& font = g_Game->GetFont();
+    ZIRK::Graphics::Font& font = *debugFont;
     const float width = static_cast<float>(font.GetStringWidth(label));
     font.DrawStringScaled(label, m_LastRenderPosition.X - width * 0.5f, m_LastRenderPosition.Y - kLabelRaise, 1.0f,
                           1.0f, ZIRK::Graphics::Color(1.0f, 1.0f, 1.0f, 1.0f), 0, false);

@@ -3,13 +3,9 @@
 
 #include "Math/Directions.h"
 #include "System/Log.h"
-#include "app/Game.h"
-#include "app/Manager.h"
+#include "core/Run.h"
 #include "entity/Entity.h"
-#include "grid/GridEntity.h"
-#include "grid/GridEntity_Door.h"
-#include "player/Entity_Player.h"
-#include "room/Room.h"
+#include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
 
@@ -29,39 +25,8 @@ constexpr float kWallFriction = 0.5f;
 constexpr float kPoopReachSquared = 324.0f;
 constexpr float kRockBreakSpeedSquared = 25.0f;
 
-constexpr int32_t kBossWithoutWalls = 55;
-constexpr int32_t kRoomTypeWithoutClamp = 16;
-constexpr int32_t kTypeBouncer = 99;
-constexpr int32_t kFamiliarRockBreaker = 75;
-constexpr int32_t kFamiliarBouncer = 87;
-constexpr int32_t kTypeBouncyA = 217;
-constexpr int32_t kTypeBouncyB = 220;
-constexpr float kBouncerBoost = 1.4f;
-constexpr float kBouncyBoost = 1.2f;
-constexpr int kBounceSound = 28;
-constexpr float kBouncerVolume = 0.05f;
-constexpr float kFamiliarBouncerVolume = 0.025f;
-constexpr float kMaxBounceVolume = 1.2f;
-
-// Items of the first player that let the players walk through rocks, breaking them.
-constexpr int32_t kRockBreakEffect = 83;
-constexpr int32_t kRockBreakState = 147;
-constexpr int32_t kRockBreakCollectible = 302;
-constexpr int32_t kRockBreakCollectibleAlt = 314;
-constexpr int32_t kRoomTypeCurse = 7;
-constexpr int32_t kRoomTypeChallenge = 8;
 
 using Cell = GridCollisionClass;
-
-Room* CurrentRoom()
-{
-    return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-}
-
-bool IsType(const GridEntity* entity, GridEntityType type)
-{
-    return entity != nullptr && entity->GetType() == type;
-}
 
 bool IsWallLike(Cell k)
 {
@@ -105,45 +70,24 @@ float OutlineReach(float size, const Vector2& multi, const Vector2& normal)
     return size * Vector2(multi.X * normal.X, multi.Y * normal.Y).Length();
 }
 
-// Breaks a solid grid entity and bridges the pit one cell beyond it, seen from the mover.
-// False when the entity is not solid or did not break.
-bool BreakAndBridge(Room& room, GridEntity& entity, const Vector2& from)
+// Breaks the solid grid entity of the cell and bridges the pit one cell beyond it, seen from
+// the mover. False when the entity is not solid or did not break.
+bool BreakAndBridge(const RoomGrid& grid, int index, const Vector2& from)
 {
-    if (entity.CollisionClass != Cell::Solid || !entity.Destroy(false))
+    if (grid.GetGridCollision(index) != Cell::Solid || !Run::DestroyGrid(index, false))
         return false;
-    const Vector2 center = room.GetGridPosition(entity.GetGridIndex());
-    const int beyond = room.GetGridIndex(center + SnapToMajorAxis(center - from) * kBridgeReach);
+    const Vector2 center = grid.GetGridPosition(index);
+    const int beyond = grid.GetGridIndex(center + SnapToMajorAxis(center - from) * kBridgeReach);
     if (beyond >= 0)
-        room.TryMakeBridge(room.GetGridEntity(beyond));
+        Run::TryMakeBridge(beyond);
     return true;
 }
 
-bool FirstPlayerBreaksRocks()
-{
-    const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
-    if (player == nullptr)
-        return false;
-    return player->GetEffects().HasCollectibleEffect(kRockBreakEffect) ||
-           player->GetItemState() == kRockBreakState || player->HasCollectible(kRockBreakCollectible) ||
-           player->GetEffects().HasCollectibleEffect(kRockBreakCollectible) ||
-           player->GetZodiacEffect() == kRockBreakCollectible || player->HasCollectible(kRockBreakCollectibleAlt);
-}
-
-bool OpensSpecialDoors(const GridEntity* entity)
-{
-    const auto* door = dynamic_cast<const GridEntity_Door*>(entity);
-    if (door == nullptr)
-        return false;
-    const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
-    return player != nullptr && player->GetItemState() == kRockBreakState &&
-           (door->IsRoomType(kRoomTypeCurse) || door->IsRoomType(kRoomTypeChallenge));
-}
-
-// Whether a player-style sample of class k counts toward the push of grid class c.
-bool PlayerSampleCounts(EntityGridCollisionClass c, Cell k, const GridEntity* entity)
+// Whether a player-style sample of class k in the cell counts toward the push of grid class c.
+bool PlayerSampleCounts(EntityGridCollisionClass c, Cell k, const RoomGrid& grid, int index)
 {
     if (c == EntityGridCollisionClass::Walls)
-        return k == Cell::Wall || (k == Cell::Solid && IsType(entity, GridEntityType::Door));
+        return k == Cell::Wall || (k == Cell::Solid && grid.GetGridEntityType(index) == GridEntityType::Door);
     if (c == EntityGridCollisionClass::Ground)
         return k != Cell::None && k != Cell::GroundBlocker;
     return false;
@@ -156,11 +100,11 @@ void Entity::CollideWithGrid(bool positionOnly)
     if (!positionOnly)
         m_CollidesWithGrid = false;
     const EntityGridCollisionClass c = m_GridCollisionClass;
-    Room* room = CurrentRoom();
-    if (c == EntityGridCollisionClass::None || room == nullptr)
+    const RoomGrid* grid = Run::CurrentGrid();
+    if (c == EntityGridCollisionClass::None || grid == nullptr)
         return;
 
-    const Vector2 clamped = room->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
+    const Vector2 clamped = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
     if (c == EntityGridCollisionClass::WallsX || c == EntityGridCollisionClass::WallsY)
     {
         float& axis = c == EntityGridCollisionClass::WallsX ? Position.X : Position.Y;
@@ -180,11 +124,12 @@ void Entity::CollideWithGrid(bool positionOnly)
     {
         if (positionOnly)
             return;
-        const Cell k = room->GetGridCollisionAtPos(Position);
-        const bool hit = k == Cell::Solid || (IsWallLike(k) && room->GetBossID() != kBossWithoutWalls) ||
-                         (k == Cell::Object && Type == EntTear);
-        const GridEntity* entity = hit ? room->GetGridEntityFromPos(Position) : nullptr;
-        if (entity != nullptr && entity->GetType() != GridEntityType::Pit)
+        const Cell k = grid->GetGridCollisionAtPos(Position);
+        const bool hit = k == Cell::Solid || (IsWallLike(k) && Run::RoomBossID() != BossWithoutWalls) ||
+                         (k == Cell::Object && StopsAtGridObjects());
+        const GridEntityType entity =
+            hit ? grid->GetGridEntityType(grid->GetGridIndex(Position)) : GridEntityType::Null;
+        if (entity != GridEntityType::Null && entity != GridEntityType::Pit)
         {
             m_CollidesWithGrid = true;
             m_GridHitVelocity = Velocity;
@@ -198,7 +143,7 @@ void Entity::CollideWithGrid(bool positionOnly)
     for (const Vector2& point : m_GridCollisionPoints)
     {
         const Vector2 probe = Position + point;
-        const Cell k = room->GetGridCollisionAtPos(probe);
+        const Cell k = grid->GetGridCollisionAtPos(probe);
         if (c == EntityGridCollisionClass::Ground)
         {
             if (k != Cell::None)
@@ -211,15 +156,15 @@ void Entity::CollideWithGrid(bool positionOnly)
                 sum += point;
             continue;
         }
-        if (k != Cell::None && k != Cell::Pit && !IsType(room->GetGridEntityFromPos(probe), GridEntityType::Pit))
+        const int index = grid->GetGridIndex(probe);
+        if (k != Cell::None && k != Cell::Pit && grid->GetGridEntityType(index) != GridEntityType::Pit)
             sum += point;
-        if (Type != EntFamiliar || Variant != kFamiliarRockBreaker || positionOnly)
+        if (!BreaksRocksWhileMoving() || positionOnly)
             continue;
-        GridEntity* entity = room->GetGridEntityFromPos(probe);
-        if ((k != Cell::Object && k != Cell::Solid) || entity == nullptr)
+        if ((k != Cell::Object && k != Cell::Solid) || !grid->HasGridEntity(index))
             continue;
         // Unless the rock breaks, the points summed so far are dropped.
-        if (Velocity.LengthSquared() <= kRockBreakSpeedSquared || !BreakAndBridge(*room, *entity, Position))
+        if (Velocity.LengthSquared() <= kRockBreakSpeedSquared || !BreakAndBridge(*grid, index, Position))
             sum = Vector2();
     }
 
@@ -232,9 +177,9 @@ void Entity::CollideWithGrid(bool positionOnly)
 
     if (sum.LengthSquared() < kCancelledSquared)
     {
-        if (Type == EntTear)
+        if (SlipsOutOfCellEdges())
         {
-            const Vector2 offset = Position - room->GetGridPosition(room->GetGridIndex(Position));
+            const Vector2 offset = Position - grid->GetGridPosition(grid->GetGridIndex(Position));
             const float reachX = Size * SizeMulti.X;
             const float reachY = Size * SizeMulti.Y;
             if (std::fabs(offset.X) + reachX < kCellHalf || std::fabs(offset.Y) + reachY < kCellHalf)
@@ -247,7 +192,7 @@ void Entity::CollideWithGrid(bool positionOnly)
         }
         else if (IsEnemy() && c == EntityGridCollisionClass::Ground)
         {
-            const Vector2 free = room->FindFreeTilePosition(Position, kCellHalf * 2.0f);
+            const Vector2 free = grid->FindFreeTilePosition(Position, kCellHalf * 2.0f);
             const float insetX = kCellHalf - Size * SizeMulti.X;
             const float insetY = kCellHalf - Size * SizeMulti.Y;
             Position.X = free.X > Position.X ? free.X - insetX : free.X + insetX;
@@ -275,18 +220,7 @@ void Entity::CollideWithGrid(bool positionOnly)
         m_CollidesWithGrid = true;
         m_GridHitVelocity = Velocity;
         float bounce = kBounce * dot - kBounceLoss;
-        if (Type == kTypeBouncer)
-        {
-            PlaySound(kBounceSound, std::min(-kBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
-            bounce *= kBouncerBoost;
-        }
-        else if (Type == EntFamiliar && Variant == kFamiliarBouncer)
-        {
-            PlaySound(kBounceSound, std::min(-kFamiliarBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
-            bounce *= kBouncerBoost;
-        }
-        else if (Type == kTypeBouncyA || Type == kTypeBouncyB)
-            bounce *= kBouncyBoost;
+        bounce *= BounceOffWall(dot);
         Velocity += m_GridCollisionNormal * bounce;
     }
 
@@ -295,53 +229,57 @@ void Entity::CollideWithGrid(bool positionOnly)
         return;
     const int rounds = c == EntityGridCollisionClass::Ground ? kGroundPushRounds : kPushRounds;
     Position = PushOut(Position, normal, OutlineReach(Size, SizeMulti, normal), speed, rounds,
-                       [&](const Vector2& probe) { return BlocksPushOut(c, room->GetGridCollisionAtPos(probe)); });
+                       [&](const Vector2& probe) { return BlocksPushOut(c, grid->GetGridCollisionAtPos(probe)); });
     if (!positionOnly)
         Velocity *= 1.0f + kWallFriction * dot / speed;
 }
 
+float Entity::BounceOffWall(float)
+{
+    return 1.0f;
+}
+
 void Entity::PlayerCollideWithGrid(bool positionOnly)
 {
-    if (dynamic_cast<Entity_Player*>(this) == nullptr)
+    if (!IsPlayer())
         Log(LOG_ASSERT, "Called PlayerCollideWithGrid with Entity type != Entity_Player\n");
     if (!positionOnly)
         m_CollidesWithGrid = false;
     const EntityGridCollisionClass c = m_GridCollisionClass;
-    Room* room = CurrentRoom();
-    if (c == EntityGridCollisionClass::None || m_GridCollisionPoints.empty() || room == nullptr)
+    const RoomGrid* grid = Run::CurrentGrid();
+    if (c == EntityGridCollisionClass::None || m_GridCollisionPoints.empty() || grid == nullptr)
         return;
 
-    const Vector2 clamped = room->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
-    const int cell = room->GetGridIndex(Position);
-    if (cell < 0 || room->GetGridCollision(cell) == Cell::Wall)
+    const Vector2 clamped = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
+    const int cell = grid->GetGridIndex(Position);
+    if (cell < 0 || grid->GetGridCollision(cell) == Cell::Wall)
     {
         if (!positionOnly)
             m_CollidesWithGrid = Position != clamped;
-        if (room->GetType() != kRoomTypeWithoutClamp)
+        if (Run::RoomType() != RoomTypeWithoutClamp)
             Position = clamped;
     }
 
-    const bool breaksRocks = !positionOnly && FirstPlayerBreaksRocks();
+    const bool breaksRocks = !positionOnly && Run::PlayersBreakRocks();
     Vector2 sum;
     for (const Vector2& point : m_GridCollisionPoints)
     {
         const Vector2 probe = Position + point;
-        const int index = room->GetGridIndex(probe);
+        const int index = grid->GetGridIndex(probe);
         if (index < 0)
             continue;
         const Cell k = GetPlayerGridCollisionAt(probe);
-        GridEntity* entity = room->GetGridEntity(index);
-        if (breaksRocks && (k == Cell::Solid || k == Cell::Object) && entity != nullptr)
+        if (breaksRocks && (k == Cell::Solid || k == Cell::Object) && grid->HasGridEntity(index))
         {
-            BreakAndBridge(*room, *entity, Position);
+            BreakAndBridge(*grid, index, Position);
             continue;
         }
-        if (!positionOnly && k == Cell::Wall && OpensSpecialDoors(entity))
+        if (!positionOnly && k == Cell::Wall && Run::PlayerOpensDoor(index))
         {
-            room->DestroyGrid(index, false);
+            Run::DestroyGrid(index, false);
             continue;
         }
-        if (PlayerSampleCounts(c, k, entity))
+        if (PlayerSampleCounts(c, k, *grid, index))
             sum += point;
     }
 
@@ -377,32 +315,32 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
 
 GridCollisionClass Entity::GetPlayerGridCollisionAt(const Vector2& point) const
 {
-    const Room* room = CurrentRoom();
-    if (room == nullptr)
+    const RoomGrid* grid = Run::CurrentGrid();
+    if (grid == nullptr)
         return Cell::None;
-    const Cell k = room->GetGridCollisionAtPos(point);
+    const int index = grid->GetGridIndex(point);
+    const Cell k = grid->GetGridCollision(index);
     if (k != Cell::Solid)
         return k;
-    const GridEntity* entity = room->GetGridEntityFromPos(point);
-    if (IsType(entity, GridEntityType::Poop) &&
-        room->GetGridPosition(entity->GetGridIndex()).DistanceSquared(point) > kPoopReachSquared)
+    if (grid->GetGridEntityType(index) == GridEntityType::Poop &&
+        grid->GetGridPosition(index).DistanceSquared(point) > kPoopReachSquared)
         return Cell::None;
     return k;
 }
 
 bool Entity::WouldCollideWithGridAt(const Vector2& offset) const
 {
-    const Room* room = CurrentRoom();
-    if (m_GridCollisionClass == EntityGridCollisionClass::None || m_GridCollisionPoints.empty() || room == nullptr)
+    const RoomGrid* grid = Run::CurrentGrid();
+    if (m_GridCollisionClass == EntityGridCollisionClass::None || m_GridCollisionPoints.empty() || grid == nullptr)
         return false;
     Vector2 sum;
     for (const Vector2& point : m_GridCollisionPoints)
     {
         const Vector2 probe = Position + offset + point;
-        const int index = room->GetGridIndex(probe);
+        const int index = grid->GetGridIndex(probe);
         if (index < 0)
             continue;
-        if (PlayerSampleCounts(m_GridCollisionClass, room->GetGridCollision(index), room->GetGridEntity(index)))
+        if (PlayerSampleCounts(m_GridCollisionClass, grid->GetGridCollision(index), *grid, index))
             sum += point;
     }
     return sum != Vector2();

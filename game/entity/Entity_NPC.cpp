@@ -1,9 +1,19 @@
 #include "entity/Entity_NPC.h"
 
+#include <algorithm>
+
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Run.h"
+#include "entity/CollisionGroup.h"
 
 namespace {
+
+constexpr float kBouncerBoost = 1.4f;
+constexpr float kBouncyBoost = 1.2f;
+constexpr int kBounceSound = 28;
+constexpr float kBouncerVolume = 0.05f;
+constexpr float kMaxBounceVolume = 1.2f;
 
 Entity_NPC* AsNPC(Entity* entity, const char* message)
 {
@@ -52,6 +62,51 @@ bool Entity_NPC::CanShutDoors() const
 bool Entity_NPC::HandleCollision(Entity*, bool)
 {
     return false;
+}
+
+uint32_t Entity_NPC::GetCollisionGroups() const
+{
+    return Entity::GetCollisionGroups() | (Type == NpcSplit ? CollisionGroup::SplitNPCs : 0u);
+}
+
+float Entity_NPC::BounceOffWall(float dot)
+{
+    if (Type == NpcBouncer)
+    {
+        Run::PlaySound(kBounceSound, std::min(-kBouncerVolume * dot, kMaxBounceVolume), 2, false, 1.0f);
+        return kBouncerBoost;
+    }
+    return Type == NpcBouncyA || Type == NpcBouncyB ? kBouncyBoost : 1.0f;
+}
+
+bool Entity_NPC::IgnoresStatusTickFrom(const EntityRef& source) const
+{
+    return Type == NpcTickImmune && source.Type != EntPlayer;
+}
+
+ColorMod Entity_NPC::GetDamageFlashColor() const
+{
+    if (Type == NpcDimFlash)
+        return ColorMod(0.5f, 0.5f, 0.33f, 1.0f, 100.0f / 255.0f, 0.0f, 0.0f);
+    return Entity::GetDamageFlashColor();
+}
+
+bool Entity_NPC::BurstsHeavily() const
+{
+    return IsHeavyNpcType(Type);
+}
+
+bool Entity_NPC::BurstsAsLargeBoss() const
+{
+    return !IsPlainLargeBossType(Type);
+}
+
+bool Entity_NPC::TakeMidasTouch()
+{
+    if (Type != NpcGoldenStatue)
+        return false;
+    Variant = GoldenStatueGold;
+    return true;
 }
 
 Entity_NPC* Entity_NPC::GetParentNPC() const

@@ -43,6 +43,15 @@ public:
     bool CanShutDoors() const override;
     bool IsBoss() const override { return m_IsBoss; }
     bool HandleCollision(Entity* other, bool first) override;
+    // NPCs that split also meet the pickups; the bouncing kinds bounce harder off walls.
+    uint32_t GetCollisionGroups() const override;
+    float BounceOffWall(float dot) override;
+    bool IgnoresStatusTickFrom(const EntityRef& source) const override;
+    ColorMod GetDamageFlashColor() const override;
+    bool BurstsHeavily() const override;
+    bool BurstsAsLargeBoss() const override;
+    // The golden statue turns to gold.
+    bool TakeMidasTouch() override;
 
     // Parent or Child as an NPC; null, after an assertion message, when it is another class.
     Entity_NPC* GetParentNPC() const;
@@ -55,7 +64,7 @@ public:
     void SetEntityRef(Entity* entity) { SetTracked(m_EntityRef, entity); }
 
     // Drops the path finder's movement target. Least form until the path finder exists.
-    void ResetPathFinderTarget() {}
+    void ResetPathFinderTarget() override {}
 
     // Turns the NPC into another kind in place, keeping its slot.
     void Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);

@@ -1,15 +1,6 @@
-#include "app/Game.h"
+#include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/VectorDirection.h"
-
-namespace {
-
-bool IsInactiveEnemyType(int32_t type)
-{
-    return type == 17 || type == 33 || type == 245 || type == 292;
-}
-
-} // namespace
 
 bool Entity::IsEnemy() const
 {
@@ -18,7 +9,7 @@ bool Entity::IsEnemy() const
 
 bool Entity::IsActiveEnemy(bool includeDead) const
 {
-    return IsEnemy() && !IsInactiveEnemyType(Type) && (!m_Dead || includeDead);
+    return IsEnemy() && !IsInactiveNpcType(Type) && (!m_Dead || includeDead);
 }
 
 bool Entity::IsVulnerableEnemy() const
@@ -41,16 +32,15 @@ bool Entity::IsFrame(int32_t frequency, int32_t offset) const
     // A frequency of 0 never matches rather than dividing by zero.
     if (frequency == 0 || HasEntityFlags(EntityFlag::InterpolationUpdate))
         return false;
-    if (g_Game == nullptr || g_Game->IsPaused())
+    if (Run::IsPaused())
         return false;
-    const int64_t frame = static_cast<int64_t>(g_Game->GetFrameCount()) + offset;
+    const int64_t frame = static_cast<int64_t>(Run::FrameCount()) + offset;
     return frame % frequency == 0;
 }
 
 int32_t Entity::GetFrameCount() const
 {
-    const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
-    return frame - m_SpawnFrame;
+    return Run::FrameCount() - m_SpawnFrame;
 }
 
 bool Entity::MatchesVariantSubType(int32_t variant, int32_t subtype) const

@@ -2,12 +2,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/Game.h"
-#include "app/Manager.h"
+#include "core/Run.h"
 #include "entity/Entity.h"
-#include "entity/Entity_NPC.h"
-#include "player/Entity_Player.h"
-#include "room/Room.h"
+#include "entity/EntityList.h"
 
 using ZIRK::Math::Vector2;
 
@@ -16,20 +13,14 @@ namespace {
 constexpr int32_t kStatusCap = 120;
 constexpr int32_t kShrinkCap = 150;
 constexpr int32_t kBossStatusCooldown = 240;
-constexpr int32_t kFearChallenge = 30;
 constexpr int32_t kFearChallengeCooldown = 90;
-constexpr int32_t kLongerStatusTrinket = 78;
-constexpr int32_t kLongerStatusItem = 439;
 constexpr int32_t kTouchSlowingFrames = 2;
 constexpr float kShrunkScale = 0.333f;
 constexpr float kShrinkRate = 5.0f / 30.0f;
 constexpr int32_t kTickInterval = 20;
 constexpr int32_t kTickCountdown = 30;
 constexpr uint32_t kDamageStatusTick = 1u << 15;
-constexpr int32_t kFriendsAchievement = 387;
 constexpr int32_t kFriendsForAchievement = 3;
-constexpr int32_t kTypeGoldenStatue = 245;
-constexpr int32_t kStatueGoldVariant = 1;
 // A segment chain longer than this is a cycle made by a script; sharing stops there.
 constexpr int32_t kMaxSegments = 512;
 
@@ -61,13 +52,6 @@ void CountDown(int32_t& countdown)
 {
     if (countdown > 0)
         --countdown;
-}
-
-const Entity_Player* FirstPlayer()
-{
-    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
-        return nullptr;
-    return g_Game->GetPlayer(0);
 }
 
 ColorMod StatusColor(float r, float g, float b, float offset)
@@ -103,32 +87,20 @@ bool IsFriendlyNPC(const Entity* entity)
 
 void CheckFriendsAchievement()
 {
-    if (g_Game == nullptr || g_Manager == nullptr || g_Game->IsModifiedRun() || g_Game->GetRoom() == nullptr)
+    const EntityList* list = Run::RoomEntities();
+    if (list == nullptr || !Run::CanUnlockAchievement(AchievementThreeFriends))
         return;
-    PersistentGameData& progress = g_Manager->GetPersistentGameData();
-    if (progress.IsAchievementUnlocked(kFriendsAchievement))
-        return;
-    const EntityList::EL& entities = g_Game->GetRoom()->GetEntities()->GetUpdateList();
+    const EntityList::EL& entities = list->GetUpdateList();
     if (std::count_if(entities.begin(), entities.end(), IsFriendlyNPC) >= kFriendsForAchievement)
-        progress.UnlockAchievement(kFriendsAchievement);
-}
-
-bool StaysInItsRoom(int32_t type)
-{
-    return type == 17 || type == 33 || type == kTypeGoldenStatue || type == 292;
+        Run::UnlockAchievement(AchievementThreeFriends);
 }
 
 } // namespace
 
 int32_t Entity::ScaleStatusDuration(int32_t duration) const
 {
-    if (Type == EntPlayer)
-        return duration;
-    const Entity_Player* player = FirstPlayer();
-    if (player == nullptr || !player->HasTrinket(kLongerStatusTrinket))
-        return duration;
-    const int64_t factor = player->GetActiveItem() == kLongerStatusItem ? 4 : 2;
-    return ClampToInt32(duration * factor);
+    const int64_t factor = Run::StatusDurationFactor();
+    return factor == 1 ? duration : ClampToInt32(duration * factor);
 }
 
 Entity* Entity::BeginStatusEffect(const EntityRef* source, int32_t& duration, bool ignoreCooldown)
@@ -149,12 +121,6 @@ void Entity::FinishStatusEffect(bool tookHold, int32_t bossCooldown)
     if (tookHold && IsBoss())
         m_StatusEffectCooldown = bossCooldown;
     ShareStatusWithSegments();
-}
-
-void Entity::ResetNPCPathTarget()
-{
-    if (auto* npc = dynamic_cast<Entity_NPC*>(this))
-        npc->ResetPathFinderTarget();
 }
 
 void Entity::AddFreeze(const EntityRef& source, int32_t duration)
@@ -217,7 +183,7 @@ void Entity::AddCharmed(int32_t duration)
     const bool tookHold = head->ApplyCharm(duration);
     head->FinishStatusEffect(tookHold, kBossStatusCooldown);
     if (head->m_CharmedCountdown != 0)
-        head->ResetNPCPathTarget();
+        head->ResetPathFinderTarget();
 }
 
 bool Entity::ApplyCharm(int32_t duration)
@@ -231,9 +197,9 @@ bool Entity::ApplyCharm(int32_t duration)
     }
     AddEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly);
     m_CharmedCountdown = 0;
-    Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-    if (room != nullptr && !IsBoss() && IsEnemy() && !StaysInItsRoom(Type) && !m_Dead)
-        room->GetEntities()->AddPersistentEntity(this);
+    EntityList* list = Run::RoomEntities();
+    if (list != nullptr && !IsBoss() && IsEnemy() && !IsInactiveNpcType(Type) && !m_Dead)
+        list->AddPersistentEntity(this);
     CheckFriendsAchievement();
     return true;
 }
@@ -250,7 +216,7 @@ void Entity::AddConfusion(const EntityRef& source, int32_t duration, bool ignore
     head->SetColor(StatusColor(0.5f, 0.5f, 0.5f, kStatusOffset), countdown, 255, false, true);
     head->FinishStatusEffect(!ignoreBossCooldown, kBossStatusCooldown);
     if (countdown > 0)
-        head->ResetNPCPathTarget();
+        head->ResetPathFinderTarget();
 }
 
 void Entity::AddMidasFreeze(const EntityRef& source, int32_t duration)
@@ -261,9 +227,7 @@ void Entity::AddMidasFreeze(const EntityRef& source, int32_t duration)
     bool tookHold = false;
     if (duration > 0 && head->m_MidasFreezeCountdown == 0 && head->m_StatusEffectCooldown == 0)
     {
-        if (head->Type == kTypeGoldenStatue)
-            head->Variant = kStatueGoldVariant;
-        else
+        if (!head->TakeMidasTouch())
         {
             head->AddFreeze(source, duration);
             head->m_MidasFreezeCountdown = AddedCountdown(head->m_MidasFreezeCountdown, duration);
@@ -284,11 +248,11 @@ void Entity::AddFear(const EntityRef& source, int32_t duration)
     head->m_FearCountdown = CappedCountdown(head->m_FearCountdown, duration, kStatusCap);
     head->SetColor(ColorMod(0.5f, 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f), head->m_FearCountdown, 255, false, true);
     head->AddEntityFlags(EntityFlag::Feared);
-    const bool challengeFromPlayer = g_Game != nullptr && g_Game->GetChallenge() == kFearChallenge &&
+    const bool challengeFromPlayer = Run::Challenge() == ChallengeFear &&
                                      source.Type == EntPlayer && source.Variant == 0;
     head->FinishStatusEffect(true, challengeFromPlayer ? kFearChallengeCooldown : kBossStatusCooldown);
     if (head->m_FearCountdown > 0)
-        head->ResetNPCPathTarget();
+        head->ResetPathFinderTarget();
 }
 
 void Entity::AddBurn(const EntityRef& source, int32_t duration, float damage)
@@ -313,7 +277,7 @@ void Entity::AddShrink(const EntityRef& source, int32_t duration)
     StartShrink();
     head->FinishStatusEffect(true, kBossStatusCooldown);
     if (head->m_ShrinkCountdown > 0)
-        head->ResetNPCPathTarget();
+        head->ResetPathFinderTarget();
 }
 
 void Entity::StartShrink()
@@ -454,7 +418,7 @@ void Entity::UpdateStatusCountdowns()
     {
         if (--m_BurnCountdown == 0)
             ClearEntityFlags(EntityFlag::Burning);
-        const int32_t frame = (g_Game != nullptr ? g_Game->GetFrameCount() : 0) - m_SpawnFrame;
+        const int32_t frame = Run::FrameCount() - m_SpawnFrame;
         SetColor(BurnFlicker(((frame % 6) + 6) % 6), 1, 255, false, true);
     }
 
@@ -470,8 +434,7 @@ void Entity::ApplyStatusTicks()
     const bool burnTick = HasEntityFlags(EntityFlag::Burning) && m_BurnCountdown % kTickInterval == 1;
     if (!poisonTick && !burnTick)
         return;
-    const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
-    const float damage = player != nullptr ? player->GetTearPoisonDamage() : 0.0f;
+    const float damage = Run::StatusTickDamage();
     if (poisonTick)
     {
         SetColor(ColorMod(0.1f, 0.5f, 0.1f, 1.0f, 0.0f, 0.5f, 0.0f), 2, 255, false, true);

@@ -3,11 +3,9 @@
 
 #include "Graphics/ShapeRenderer.h"
 #include "System/Log.h"
-#include "app/Game.h"
-#include "app/WindowLayout.h"
-#include "player/Entity_Player.h"
+#include "core/Run.h"
+#include "core/WindowLayout.h"
 #include "entity/Entity.h"
-#include "room/Room.h"
 
 using ZIRK::Math::Vector2;
 
@@ -19,21 +17,11 @@ constexpr uint32_t kIndexMask = 1023;
 constexpr float kDepthScale = 100.0f;
 constexpr float kDepthBase = 10030.0f;
 constexpr float kInvalidPositionReach = 10000.0f;
-constexpr int32_t kCoopBabyVariant = 1;
-constexpr float kBabyBobHeight = 2.0f;
-constexpr float kBabyBobSpeed = 0.2f;
 constexpr int32_t kDebugEntityPositions = 1;
-// The item whose effect shows the whole room upside down.
-constexpr int32_t kUpsideDownEffect = 481;
 constexpr float kUpsideDownTurn = 90.0f;
 constexpr float kCrossReach = 2.0f;
 
 // Special seeds that keep every NPC under a status effect.
-constexpr int32_t kSeedCharmAll = 17;
-constexpr int32_t kSeedConfuseAll = 18;
-constexpr int32_t kSeedFearAll = 19;
-constexpr int32_t kSeedFearAlternating = 20;
-constexpr int32_t kSeedCharmAndFearAll = 21;
 constexpr int32_t kSeedStatusFrames = 2;
 constexpr int32_t kFearAlternationFrames = 60;
 
@@ -47,22 +35,9 @@ uint32_t DepthKey(float depth)
     return static_cast<uint32_t>(static_cast<int64_t>(key));
 }
 
-int32_t CurrentFrame()
-{
-    return g_Game != nullptr ? g_Game->GetFrameCount() : 0;
-}
-
 bool HasSeedEffect(int32_t effect)
 {
-    return g_Game != nullptr && g_Game->HasSeedEffect(effect);
-}
-
-bool RoomShownUpsideDown()
-{
-    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
-        return false;
-    const Entity_Player* player = g_Game->GetPlayer(0);
-    return player != nullptr && player->GetEffects().HasCollectibleEffect(kUpsideDownEffect);
+    return Run::HasSeedEffect(effect);
 }
 
 // Flips every layer upside down and turns it by a quarter, or back again.
@@ -110,19 +85,19 @@ void Entity::ApplySpecialSeedEffects()
 {
     if (!IsEnemy() || HasEntityFlags(EntityFlag::StatusImmune))
         return;
-    if (HasSeedEffect(kSeedCharmAll) || HasSeedEffect(kSeedCharmAndFearAll))
+    if (HasSeedEffect(SeedCharmAll) || HasSeedEffect(SeedCharmAndFearAll))
     {
         AddEntityFlags(EntityFlag::Charmed);
         m_CharmedCountdown = kSeedStatusFrames;
     }
-    if (HasSeedEffect(kSeedConfuseAll))
+    if (HasSeedEffect(SeedConfuseAll))
     {
         AddEntityFlags(EntityFlag::Confused);
         m_ConfusionCountdown = kSeedStatusFrames;
     }
-    const bool fearPhase = ((CurrentFrame() - m_SpawnFrame) / kFearAlternationFrames) % 2 == 0;
-    if (HasSeedEffect(kSeedFearAll) || HasSeedEffect(kSeedCharmAndFearAll) ||
-        (HasSeedEffect(kSeedFearAlternating) && fearPhase))
+    const bool fearPhase = ((Run::FrameCount() - m_SpawnFrame) / kFearAlternationFrames) % 2 == 0;
+    if (HasSeedEffect(SeedFearAll) || HasSeedEffect(SeedCharmAndFearAll) ||
+        (HasSeedEffect(SeedFearAlternating) && fearPhase))
     {
         AddEntityFlags(EntityFlag::Feared);
         m_FearCountdown = kSeedStatusFrames;
@@ -131,25 +106,26 @@ void Entity::ApplySpecialSeedEffects()
 
 void Entity::UpdateMovement()
 {
+    if (MoveHalfStep())
+        CollideWithGrid(true);
+}
+
+bool Entity::MoveHalfStep()
+{
     if (HasEntityFlags(EntityFlag::SkipNextMovement))
     {
         ClearEntityFlags(EntityFlag::SkipNextMovement);
-        return;
+        return false;
     }
     m_PrevPosition = Position;
     Position += Velocity * Friction * 0.5f;
     m_Interpolated = true;
-    if (Type != EntPlayer)
-    {
-        CollideWithGrid(true);
-        return;
-    }
-    PlayerCollideWithGrid(true);
-    if (Variant != kCoopBabyVariant)
-        return;
-    if (const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr)
-        Position = room->ClampPosition(Position, Size, Size, Size, Size);
-    PositionOffset.Y = kBabyBobHeight * std::sin((static_cast<float>(CurrentFrame()) + 0.5f) * kBabyBobSpeed);
+    return true;
+}
+
+void Entity::UpdateGridCollision()
+{
+    CollideWithGrid(false);
 }
 
 void Entity::Render(const Vector2& offset)
@@ -159,7 +135,7 @@ void Entity::Render(const Vector2& offset)
     if (m_ImageBatch)
         m_Sprite.BeginImageBatch();
     m_LastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
-    if (!RoomShownUpsideDown())
+    if (!Run::IsRoomUpsideDown())
     {
         m_Sprite.Render(m_LastRenderPosition);
         return;
@@ -178,10 +154,10 @@ void Entity::PostRender()
 {
     if (m_ImageBatch)
         m_Sprite.EndImageBatch();
-    if (g_Game == nullptr || !g_Game->HasDebugFlag(kDebugEntityPositions) || g_Game->GetRoom() == nullptr)
+    if (!Run::HasDebugFlag(kDebugEntityPositions) || Run::CurrentGrid() == nullptr)
         return;
     // A small white cross on the entity's position.
-    const Vector2 center = WorldToScreenPoint(Position, true) + g_Game->GetRoom()->GetRenderScrollOffset();
+    const Vector2 center = WorldToScreenPoint(Position, true) + Run::RoomScrollOffset();
     const ZIRK::Graphics::Color white(1.0f, 1.0f, 1.0f, 1.0f);
     ZIRK::Graphics::ShapeRenderer& shapes = ZIRK::Graphics::g_ShapeRenderer;
     shapes.RenderLine(center - Vector2(kCrossReach, 0.0f), center + Vector2(kCrossReach, 0.0f), white, white, 1.0f);

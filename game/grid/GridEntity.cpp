@@ -2,6 +2,7 @@
 
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Poop.h"
+#include "roomgrid/RoomGrid.h"
 
 namespace {
 
@@ -23,10 +24,24 @@ GridEntity* NewOfKind(GridEntityType type)
 
 } // namespace
 
+void GridEntity::PlaceInGrid(RoomGrid* grid)
+{
+    m_Grid = grid;
+    if (m_Grid != nullptr)
+        m_Grid->SetGridEntity(m_GridIndex, m_Desc.Type, m_CollisionClass);
+}
+
+void GridEntity::SetCollisionClass(GridCollisionClass collision)
+{
+    m_CollisionClass = collision;
+    if (m_Grid != nullptr)
+        m_Grid->SetGridEntityCollision(m_GridIndex, collision);
+}
+
 void GridEntity::Init(uint32_t seed)
 {
     m_Desc.SpawnSeed = seed;
-    CollisionClass = GridCollisionClass::None;
+    SetCollisionClass(GridCollisionClass::None);
     ++m_Desc.SpawnCount;
     m_Desc.Initialized = true;
 }

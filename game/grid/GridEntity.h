@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
-#include "grid/GridEntityType.h"
-#include "room/GridCollisionClass.h"
+#include "roomgrid/GridCollisionClass.h"
+#include "roomgrid/GridEntityType.h"
+
+class RoomGrid;
 
 // The static object of one room cell. Least form: what the entity model reads of it; the
 // kinds, their looks and their behaviour come with the grid entities themselves.
@@ -28,6 +30,8 @@ public:
     GridEntity(const GridEntity&) = delete;
     GridEntity& operator=(const GridEntity&) = delete;
 
+    // Records the entity in its cell of the grid, which then follows its collision class.
+    void PlaceInGrid(RoomGrid* grid);
     // Sets the spawn seed, clears the collision class and counts the initialisation.
     void Init(uint32_t seed);
     // True when the hit changed the entity.
@@ -42,14 +46,17 @@ public:
     int32_t GetVarData() const { return m_Desc.VarData; }
     void SetVarData(int32_t value) { m_Desc.VarData = value; }
     Desc& GetSaveState() { return m_Desc; }
-
-    GridCollisionClass CollisionClass = GridCollisionClass::None;
+    GridCollisionClass GetCollisionClass() const { return m_CollisionClass; }
+    void SetCollisionClass(GridCollisionClass collision);
 
 protected:
     friend GridEntity* CreateGridEntity(GridEntityType type, int32_t gridIndex);
 
     Desc m_Desc;
     int32_t m_GridIndex = -1;
+    GridCollisionClass m_CollisionClass = GridCollisionClass::None;
+    // The grid of the room the entity stands in; null while it stands in none. Not owned.
+    RoomGrid* m_Grid = nullptr;
 };
 
 // A new grid entity of the class that serves the kind, placed at the index and not yet

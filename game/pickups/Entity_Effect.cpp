@@ -1,5 +1,12 @@
 #include "pickups/Entity_Effect.h"
 
+#include "entity/CollisionGroup.h"
+
+uint32_t Entity_Effect::GetCollisionGroups() const
+{
+    return CollisionGroup::Effects;
+}
+
 bool Entity_Effect::HandleCollision(Entity*, bool)
 {
     return false;
@@ -7,13 +14,7 @@ bool Entity_Effect::HandleCollision(Entity*, bool)
 
 bool Entity_Effect::IsPlayerCreep(int32_t variant)
 {
-    switch (variant)
-    {
-    case 32: case 37: case 44: case 45: case 46: case 53: case 54: case 78: case 90: case 92: case 93:
-        return true;
-    default:
-        return false;
-    }
+    return IsPlayerCreepEffect(variant);
 }
 
 void Entity_Effect::SetTimeout(int32_t frames)

@@ -9,13 +9,15 @@ class Entity_Effect : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    uint32_t GetCollisionGroups() const override;
 
     // Creep variants that belong to the players.
     static bool IsPlayerCreep(int32_t variant);
 
     // Sets both countdowns.
-    void SetTimeout(int32_t frames);
-    void SetRotation(float rotation) { Rotation = rotation; }
+    void SetTimeout(int32_t frames) override;
+    void SetRotation(float rotation) override { Rotation = rotation; }
+    void SetRubble(int32_t rubble) override { m_Rubble = rubble; }
     void SetRadii(float minimum, float maximum);
     int32_t GetTimeout() const { return m_Timeout; }
     float GetMinRadius() const { return m_MinRadius; }

@@ -9,6 +9,8 @@ class Entity_Pickup : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    uint32_t GetCollisionGroups() const override;
+    bool LeavesBloodSplat() const override { return false; }
 
     // Non-zero for a shop item.
     int32_t Price = 0;

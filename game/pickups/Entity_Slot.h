@@ -9,4 +9,5 @@ class Entity_Slot : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    uint32_t GetCollisionGroups() const override;
 };

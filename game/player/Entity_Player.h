@@ -14,6 +14,18 @@ public:
     static constexpr int32_t kCollectibleCount = 1024;
 
     bool HandleCollision(Entity* other, bool first) override;
+    // Players keep to the player rules of the grid; a co-op baby also stays inside the room
+    // and bobs.
+    void UpdateMovement() override;
+    void UpdateGridCollision() override;
+    bool IsPlayer() const override { return true; }
+    uint32_t GetCollisionGroups() const override;
+    bool IsPlayerSide() const override { return true; }
+    bool StaysOutOfWallsWhenPushed() const override { return true; }
+    float GetPushShare() const override;
+    bool StaysWithPlayers() const override { return true; }
+    // A co-op baby is made for the run alone and deleted once it is gone.
+    bool IsOwnedByPersistentList() const override { return Variant == PlayerCoopBaby; }
 
     // Least form of the items the entity model asks about: plain slots that the player's
     // own item handling fills in.
@@ -25,6 +37,14 @@ public:
     TemporaryEffects& GetEffects() { return m_Effects; }
     const TemporaryEffects& GetEffects() const { return m_Effects; }
     float GetTearPoisonDamage() const { return TearPoisonDamage; }
+    // Rules the player's items set for the whole room.
+    bool ShowsRoomUpsideDown() const;
+    // How many times longer the player makes status effects on others last: 1, 2 or 4.
+    int32_t StatusDurationFactor() const;
+    bool BreaksRocks() const;
+    // Curse and challenge room doors let the player through.
+    bool OpensSpecialDoors() const;
+    bool TearsMeetEnemyProjectiles() const;
     // Spawns count blue flies at the position, aimed at the target. Least form: none yet.
     void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
 
@@ -36,6 +56,10 @@ public:
     int32_t ItemState = 0;
     int32_t ZodiacEffect = 0;
     float TearPoisonDamage = 0.0f;
+
+protected:
+    // The players' items lengthen the effects on others, not on the players themselves.
+    int32_t ScaleStatusDuration(int32_t duration) const override { return duration; }
 
 private:
     TemporaryEffects m_Effects;

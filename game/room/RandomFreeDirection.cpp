@@ -2,8 +2,9 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
-#include "app/Game.h"
-#include "room/Room.h"
+#include "core/NamedIds.h"
+#include "core/Run.h"
+#include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
 
@@ -15,38 +16,36 @@ constexpr float kLineStretch = 7.0f;
 constexpr float kDownwardFlatten = 0.2f;
 constexpr float kDownwardPush = 3.0f;
 constexpr float kCrampedRoomScale = 0.4f;
-// A room type whose offsets are kept short.
-constexpr int kCrampedRoomType = 11;
 constexpr int kLineModeSamplePoint = 1;
 
-Vector2 DrawOffset(bool downward, RNG* rng, const Room* room)
+Vector2 DrawOffset(bool downward, RNG* rng, const RoomGrid* grid)
 {
     const Vector2 direction = rng != nullptr ? RandomVectorFromSeed(rng->Next()) : RandomVector();
     Vector2 offset = direction * kOffsetLength;
     if (downward)
         offset.Y = offset.Y * kDownwardFlatten + kDownwardPush;
-    else if (room != nullptr && room->GetType() == kCrampedRoomType)
+    else if (grid != nullptr && Run::RoomType() == RoomTypeCramped)
         offset *= kCrampedRoomScale;
     return offset;
 }
 
-bool IsLineClear(const Room* room, const Vector2& from, const Vector2& to)
+bool IsLineClear(const RoomGrid* grid, const Vector2& from, const Vector2& to)
 {
-    if (room == nullptr)
+    if (grid == nullptr)
         return true;
-    return room->CheckLine(from, to, kLineModeSamplePoint, 0, false, false);
+    return grid->CheckLine(from, to, kLineModeSamplePoint, 0);
 }
 
 } // namespace
 
 Vector2 RandomFreeDirection(const Vector2& position, bool downward, RNG* rng)
 {
-    const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    const RoomGrid* grid = Run::CurrentGrid();
     Vector2 offset;
     for (int i = 0; i < kTries; ++i)
     {
-        offset = DrawOffset(downward, rng, room);
-        if (IsLineClear(room, position, position + offset * kLineStretch))
+        offset = DrawOffset(downward, rng, grid);
+        if (IsLineClear(grid, position, position + offset * kLineStretch))
             break;
     }
     return offset;

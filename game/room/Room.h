@@ -6,24 +6,21 @@
 #include "Graphics/ProceduralImageBase.h"
 #include "Math/Vector2.h"
 #include "entity/EntityList.h"
-#include "grid/GridEntityType.h"
-#include "room/GridCollisionClass.h"
 #include "room/ShockwaveParams.h"
+#include "roomgrid/RoomGrid.h"
 
 class GridEntity;
 class GridEntity_Door;
 class RoomDescriptor;
 
-// The room being played: a grid of at most 448 cells of 40 units, cell (0, 0) centred at
-// (40, 120), index = column + row x width.
+// The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
+// on), the grid entities standing in it and its entities.
 class Room
 {
 public:
-    static constexpr int kMaxGridSize = 448;
-
-    // Grid path values: a pit, and the lowest value that blocks a cell.
-    static constexpr int kGridPathPit = 3000;
-    static constexpr int kGridPathBlocked = 1000;
+    static constexpr int kMaxGridSize = RoomGrid::kMaxGridSize;
+    static constexpr int kGridPathPit = RoomGrid::kGridPathPit;
+    static constexpr int kGridPathBlocked = RoomGrid::kGridPathBlocked;
 
     Room();
     ~Room();
@@ -41,20 +38,25 @@ public:
     int GetBossID() const { return BossID; }
     // How far the room's picture is scrolled on the screen (a room transition moves it).
     const ZIRK::Math::Vector2& GetRenderScrollOffset() const { return RenderScrollOffset; }
+    // The cells as a value, kept in step with the grid entities.
+    const RoomGrid& GetGrid() const { return m_Grid; }
     // Column + row x width of the position's cell; -1 off the grid.
-    int GetGridIndex(const ZIRK::Math::Vector2& position) const;
-    GridCollisionClass GetGridCollision(int index) const;
-    GridCollisionClass GetGridCollisionAtPos(const ZIRK::Math::Vector2& position) const;
+    int GetGridIndex(const ZIRK::Math::Vector2& position) const { return m_Grid.GetGridIndex(position); }
+    GridCollisionClass GetGridCollision(int index) const { return m_Grid.GetGridCollision(index); }
+    GridCollisionClass GetGridCollisionAtPos(const ZIRK::Math::Vector2& position) const
+    {
+        return m_Grid.GetGridCollisionAtPos(position);
+    }
     // 0 for an index outside 0..447.
-    int GetGridPath(int index) const;
+    int GetGridPath(int index) const { return m_Grid.GetGridPath(index); }
     // False for an index outside 0..447.
-    bool SetGridPath(int index, int value);
+    bool SetGridPath(int index, int value) { return m_Grid.SetGridPath(index, value); }
 
     // The cell's grid entity; null for an empty cell or an index outside 0..447.
     GridEntity* GetGridEntity(int index) const;
     GridEntity* GetGridEntityFromPos(const ZIRK::Math::Vector2& position) const;
     // The centre of the cell with that index.
-    ZIRK::Math::Vector2 GetGridPosition(int index) const;
+    ZIRK::Math::Vector2 GetGridPosition(int index) const { return m_Grid.GetGridPosition(index); }
     // Places a new grid entity of the kind in the cell, replacing the one there. False for
     // an index outside 0..447 or an unknown kind.
     bool SpawnGridEntity(int index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData);
@@ -64,11 +66,14 @@ public:
     bool TryMakeBridge(GridEntity* pit);
 
     // The corners of the walkable area: the grid without its ring of wall cells.
-    ZIRK::Math::Vector2 GetTopLeftPos() const;
-    ZIRK::Math::Vector2 GetBottomRightPos() const;
+    ZIRK::Math::Vector2 GetTopLeftPos() const { return m_Grid.GetTopLeftPos(); }
+    ZIRK::Math::Vector2 GetBottomRightPos() const { return m_Grid.GetBottomRightPos(); }
     // The position moved into the walkable area shrunk by the margins.
     ZIRK::Math::Vector2 ClampPosition(const ZIRK::Math::Vector2& position, float left, float top, float right,
-                                      float bottom) const;
+                                      float bottom) const
+    {
+        return m_Grid.ClampPosition(position, left, top, right, bottom);
+    }
     // ClampPosition with one margin on all four sides.
     ZIRK::Math::Vector2 GetClampedPosition(const ZIRK::Math::Vector2& position, float margin) const
     {
@@ -77,7 +82,10 @@ public:
     // The position itself when its cell is free; otherwise the centre of the first free cell
     // (in index order) that improves on the nearest so far and lies closer than distance, or
     // the nearest one found.
-    ZIRK::Math::Vector2 FindFreeTilePosition(const ZIRK::Math::Vector2& position, float distance) const;
+    ZIRK::Math::Vector2 FindFreeTilePosition(const ZIRK::Math::Vector2& position, float distance) const
+    {
+        return m_Grid.FindFreeTilePosition(position, distance);
+    }
 
     // True when the line is clear. Samples every 10 units from pos1 towards pos2; mode 1 tests
     // each sample point: any collision class but 0 blocks, and more than 8 samples whose cell
@@ -86,11 +94,14 @@ public:
     bool CheckLine(const ZIRK::Math::Vector2& pos1, const ZIRK::Math::Vector2& pos2, int mode,
                    int gridPathThreshold, bool ignoreWalls, bool blockBreakable) const;
 
+    // Cells per row and per column, the wall ring included.
+    int GetGridWidth() const { return m_Grid.GetWidth(); }
+    int GetGridHeight() const { return m_Grid.GetHeight(); }
+    // The layout's size plus the wall ring; false, leaving the size, when it does not fit.
+    bool SetGridSize(int width, int height) { return m_Grid.SetSize(width, height); }
+
     // The room type, which also picks the room's item pool.
     int Type = 0;
-    // Cells per row and per column, the wall ring included.
-    int GridWidth = 15;
-    int GridHeight = 9;
     // The boss of the room's layout, 0 for none.
     int BossID = 0;
     ZIRK::Math::Vector2 RenderScrollOffset;
@@ -100,7 +111,7 @@ public:
     void SetDescriptor(RoomDescriptor* descriptor) { m_Descriptor = descriptor; }
     // The layout's shape; 1 without a layout.
     int GetRoomShape() const;
-    int GetGridSize() const { return GridWidth * GridHeight; }
+    int GetGridSize() const { return m_Grid.GetSize(); }
     // Whether the layout's flag word has any bit of mask; false without a layout.
     bool HasLayoutFlags(uint32_t mask) const;
     // Through the descriptor: 0 or false without one.
@@ -135,12 +146,7 @@ public:
                              const ZIRK::Graphics::ProceduralImageHandle& wall);
 
 private:
-    bool CheckLineSample(const ZIRK::Math::Vector2& sample, int mode, int startIndex, int gridPathThreshold,
-                         int& hits) const;
-
-    bool IsFreeCell(int index) const;
-
-    int32_t m_gridPaths[kMaxGridSize];
+    RoomGrid m_Grid;
     GridEntity* m_gridEntities[kMaxGridSize];
     EntityList m_EntityList;
     int32_t m_EntityCounter = 0;

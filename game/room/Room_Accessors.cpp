@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "System/Log.h"
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -89,4 +89,5 @@ void Room::SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floo
 {
     m_FloorSurface = floor;
     m_WallSurface = wall;
+    m_EntityList.SetDecalSurfaces(floor, wall, m_RenderSurfaceTopLeft);
 }

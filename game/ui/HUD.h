@@ -12,6 +12,9 @@ public:
     void ResetTextState() {}
     void LoadResources() {}
     void UnloadResources() {}
+    // The bosses' share of health left, -1 for none: starts the drop or rise animation of
+    // the bar when the share changes.
+    void ShowBossHealth(float fraction);
 
     // -1 when no boss is shown, else the bosses' share of health left.
     float BossBarValue = -1.0f;

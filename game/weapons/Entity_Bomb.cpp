@@ -1,5 +1,12 @@
 #include "weapons/Entity_Bomb.h"
 
+#include "entity/CollisionGroup.h"
+
+uint32_t Entity_Bomb::GetCollisionGroups() const
+{
+    return CollisionGroup::BombsAndNPCs;
+}
+
 bool Entity_Bomb::HandleCollision(Entity*, bool)
 {
     return false;

@@ -9,6 +9,8 @@ class Entity_Bomb : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    uint32_t GetCollisionGroups() const override;
+    bool LeavesBloodSplat() const override { return false; }
 
     // Sets both countdowns of the fuse.
     void SetExplosionCountdown(int32_t frames);

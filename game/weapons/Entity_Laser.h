@@ -9,6 +9,8 @@ class Entity_Laser : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    // A beam keeps its own course: the grid does not stop it.
+    void UpdateGridCollision() override {}
 
     void SetHomingType(int32_t type) { m_HomingType = type; }
     void SetMaxDistance(float distance) { m_MaxDistance = distance; }

@@ -9,12 +9,15 @@ class Entity_Projectile : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    uint32_t GetCollisionGroups() const override;
+    bool IsPlayerSide() const override { return HitsEnemies(); }
 
     void AddHeight(float value) { Height += value; }
     void AddFallingSpeed(float value) { FallingSpeed += value; }
     void AddFallingAccel(float value) { FallingAccel += value; }
     void AddProjectileFlags(uint64_t flags) { ProjectileFlags |= flags; }
     uint64_t GetProjectileFlags() const { return ProjectileFlags; }
+    bool HitsEnemies() const override;
     void AddChangeFlags(uint64_t flags) { ChangeFlags |= flags; }
 
     float Height = 0.0f;

@@ -9,6 +9,11 @@ class Entity_Tear : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    uint32_t GetCollisionGroups() const override;
+    bool IsPlayerSide() const override { return true; }
+    bool CountsAsContact() const override { return false; }
+    bool StopsAtGridObjects() const override { return true; }
+    bool SlipsOutOfCellEdges() const override { return true; }
 
     float Height = 0.0f;
     float FallingSpeed = 0.0f;

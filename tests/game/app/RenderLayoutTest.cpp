@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RenderLayout.h"
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 
 namespace {
 

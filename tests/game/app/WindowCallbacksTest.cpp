@@ -8,7 +8,7 @@
 #include "ScriptedInputPlatform.h"
 #include "app/Game.h"
 #include "app/WindowCallbacks.h"
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Math/Vector2.h"
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 
 namespace {
 

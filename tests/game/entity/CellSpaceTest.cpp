@@ -9,8 +9,14 @@
 #include "entity/CellSpace.h"
 #include "entity/CollisionPairSet.h"
 #include "entity/Entity_Dummy.h"
+#include "entity/Entity_NPC.h"
+#include "familiars/Entity_Familiar.h"
+#include "pickups/Entity_Pickup.h"
+#include "pickups/Entity_Slot.h"
 #include "player/Entity_Player.h"
+#include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
+#include "weapons/Entity_Tear.h"
 
 namespace {
 
@@ -56,6 +62,12 @@ protected:
     std::deque<Body> m_bodies;
     std::deque<Recording<Entity_Projectile>> m_shots;
     std::deque<Recording<Entity_Player>> m_players;
+    std::deque<Recording<Entity_Familiar>> m_familiars;
+    std::deque<Recording<Entity_Tear>> m_tears;
+    std::deque<Recording<Entity_NPC>> m_npcs;
+    std::deque<Recording<Entity_Pickup>> m_pickups;
+    std::deque<Recording<Entity_Slot>> m_slots;
+    std::deque<Recording<Entity_Laser>> m_lasers;
     std::vector<std::string> m_log;
     EntityWorld m_world;
 };
@@ -63,14 +75,14 @@ protected:
 TEST_F(CellSpaceTest, PartitionsMeetInTheirFixedOrder)
 {
     const Vector2 spot(300, 300);
-    Place(EntFamiliar, spot);
-    Place(EntTear, spot);
+    Place(m_familiars, EntFamiliar, spot);
+    Place(m_tears, EntTear, spot);
     Place(10, spot);
-    Place(406, spot);
+    Place(m_npcs, 406, spot);
     Place(m_shots, EntProjectile, spot);
     Place(m_shots, EntProjectile, spot).AddProjectileFlags(1ull << 7);
-    Place(EntPickup, spot);
-    Place(EntSlot, spot);
+    Place(m_pickups, EntPickup, spot);
+    Place(m_slots, EntSlot, spot);
     Recording<Entity_Player>& player = Place(m_players, EntPlayer, spot);
     m_world.GetGame().GetPlayerManager().AddPlayer(&player);
 
@@ -101,7 +113,7 @@ TEST_F(CellSpaceTest, APairSharingTwoCellsCollidesOncePerFrame)
 {
     // Both straddle the cell boundary at x = 80.
     Body& npc = Place(10, Vector2(80, 300));
-    Body& familiar = Place(EntFamiliar, Vector2(82, 300));
+    auto& familiar = Place(m_familiars, EntFamiliar, Vector2(82, 300));
     npc.AddEntityFlags(EntityFlag::NoCollisionPush);
     familiar.AddEntityFlags(EntityFlag::NoCollisionPush);
     m_world.List().UpdateCollisions();
@@ -116,8 +128,8 @@ TEST_F(CellSpaceTest, AFullCellDropsTheFortyFirstButItsOtherCellsStillCount)
     for (int i = 0; i < 40; ++i)
         Place(10, Vector2(120, 200));
     Body& extra = Place(11, Vector2(120, 200));
-    Body& near = Place(EntFamiliar, Vector2(120, 200));
-    Body& beyond = Place(EntFamiliar, Vector2(170, 200));
+    auto& near = Place(m_familiars, EntFamiliar, Vector2(120, 200));
+    auto& beyond = Place(m_familiars, EntFamiliar, Vector2(170, 200));
     m_world.List().UpdateCollisions();
     EXPECT_EQ(extra.Calls, 0);
     EXPECT_EQ(near.Calls, 40);
@@ -132,7 +144,7 @@ TEST_F(CellSpaceTest, AFullCellDropsTheFortyFirstButItsOtherCellsStillCount)
 TEST_F(CellSpaceTest, TheCollisionPassClearsContactsAndKeepsEntitiesOutOfTheGrid)
 {
     Body& body = Place(10, Vector2(40, 100));
-    Body& laser = Place(EntLaser, Vector2(40, 100));
+    auto& laser = Place(m_lasers, EntLaser, Vector2(40, 100));
     body.SetGridCollisionClass(EntityGridCollisionClass::Walls);
     laser.SetGridCollisionClass(EntityGridCollisionClass::Walls);
     body.SetEntityContact(true);

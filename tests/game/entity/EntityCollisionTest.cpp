@@ -3,12 +3,20 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "EntityWorld.h"
 #include "RoomGrid.h"
 #include "entity/Entity_Dummy.h"
+#include "familiars/Entity_Familiar.h"
+#include "pickups/Entity_Effect.h"
+#include "pickups/Entity_Pickup.h"
+#include "player/Entity_Player.h"
+#include "weapons/Entity_Knife.h"
+#include "weapons/Entity_Projectile.h"
+#include "weapons/Entity_Tear.h"
 
 namespace {
 
@@ -17,14 +25,16 @@ using ZIRK::Math::Vector2;
 // A type without configuration: its shape comes from the test alone.
 constexpr int32_t kPlainType = 5000;
 
-// A body that writes every collision handler call into a shared log and may cancel the push.
-class RecordingBody : public Entity_Dummy
+// A body of any class that writes every collision handler call into a shared log and may
+// cancel the push.
+template <class Kind>
+class RecordingBody : public Kind
 {
 public:
     bool HandleCollision(Entity* other, bool first) override
     {
         if (Log != nullptr)
-            Log->push_back(std::to_string(Type) + (first ? " first with " : " second with ") +
+            Log->push_back(std::to_string(this->Type) + (first ? " first with " : " second with ") +
                            std::to_string(other->Type));
         return Cancel;
     }
@@ -36,9 +46,13 @@ public:
 class EntityCollisionTest : public ::testing::Test
 {
 protected:
-    RecordingBody& Body(int32_t type, Vector2 position, float mass = 1.0f, float size = 10.0f)
+    // Other types than the kinds with a class of their own are plain bodies.
+    template <class Kind = Entity_Dummy>
+    RecordingBody<Kind>& Body(int32_t type, Vector2 position, float mass = 1.0f, float size = 10.0f)
     {
-        RecordingBody& body = m_bodies.emplace_back();
+        auto owned = std::make_unique<RecordingBody<Kind>>();
+        RecordingBody<Kind>& body = *owned;
+        m_bodies.push_back(std::move(owned));
         body.Init(type, 0, 0, 1);
         body.SetSize(size, Vector2(1, 1), 0);
         body.Mass = mass;
@@ -46,16 +60,39 @@ protected:
         body.Log = &m_log;
         return body;
     }
+    // A body of the class the game serves the type with.
+    Entity& BodyOfKind(int32_t type, Vector2 position)
+    {
+        switch (type)
+        {
+        case EntPlayer:
+            return Body<Entity_Player>(type, position);
+        case EntTear:
+            return Body<Entity_Tear>(type, position);
+        case EntFamiliar:
+            return Body<Entity_Familiar>(type, position);
+        case EntPickup:
+            return Body<Entity_Pickup>(type, position);
+        case EntKnife:
+            return Body<Entity_Knife>(type, position);
+        case EntProjectile:
+            return Body<Entity_Projectile>(type, position);
+        case EntEffect:
+            return Body<Entity_Effect>(type, position);
+        default:
+            return Body(type, position);
+        }
+    }
 
     EntityWorld m_world;
-    std::deque<RecordingBody> m_bodies;
+    std::vector<std::unique_ptr<Entity>> m_bodies;
     std::vector<std::string> m_log;
 };
 
 TEST_F(EntityCollisionTest, CirclesTouchOnlyCloserThanTheirSizes)
 {
-    RecordingBody& a = Body(kPlainType, Vector2(200, 200));
-    RecordingBody& b = Body(kPlainType, Vector2(220, 200));
+    auto& a = Body(kPlainType, Vector2(200, 200));
+    auto& b = Body(kPlainType, Vector2(220, 200));
     EXPECT_FALSE(Entity::Collide(&a, &b));
     EXPECT_TRUE(m_log.empty()) << "no handler for shapes that do not touch";
     b.Position = Vector2(219.999f, 200);
@@ -76,8 +113,8 @@ TEST_F(EntityCollisionTest, MassDecidesWhoMovesAndMasslessPairsStayFinite)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "masses " << c.massA << " and " << c.massB);
-        RecordingBody& a = Body(kPlainType, Vector2(200, 200), c.massA);
-        RecordingBody& b = Body(kPlainType, Vector2(215, 200), c.massB);
+        auto& a = Body(kPlainType, Vector2(200, 200), c.massA);
+        auto& b = Body(kPlainType, Vector2(215, 200), c.massB);
         a.Velocity = Vector2(2, 0);
         ASSERT_TRUE(Entity::Collide(&a, &b));
         EXPECT_FLOAT_EQ(a.Position.X, 200.0f - 5.0f * c.moveA);
@@ -90,18 +127,18 @@ TEST_F(EntityCollisionTest, MassDecidesWhoMovesAndMasslessPairsStayFinite)
 
 TEST_F(EntityCollisionTest, APlayerYieldsHalfItsShareAndNothingIntoAWall)
 {
-    RecordingBody& player = Body(EntPlayer, Vector2(400, 300));
-    RecordingBody& npc = Body(10, Vector2(415, 300));
+    auto& player = Body<Entity_Player>(EntPlayer, Vector2(400, 300));
+    auto& npc = Body(10, Vector2(415, 300));
     ASSERT_TRUE(Entity::Collide(&npc, &player));
     EXPECT_FLOAT_EQ(player.Position.X, 400.0f - 5.0f * 0.5f * 0.5f);
     EXPECT_FLOAT_EQ(npc.Position.X, 415.0f + 2.5f) << "the other share is not raised";
 
     // A wall just left of the player: its share would push it in, so the NPC takes all.
     PlaceGrid(*m_world.GetGame().GetRoom(), 6, 4, GridEntityType::Wall, GridCollisionClass::Wall);
-    RecordingBody& pinned = Body(EntPlayer, Vector2(310, 280));
+    auto& pinned = Body<Entity_Player>(EntPlayer, Vector2(310, 280));
     pinned.SetSize(10.0f, Vector2(1, 1), 8);
     pinned.SetGridCollisionClass(EntityGridCollisionClass::Walls);
-    RecordingBody& pusher = Body(10, Vector2(325, 280));
+    auto& pusher = Body(10, Vector2(325, 280));
     ASSERT_TRUE(Entity::Collide(&pinned, &pusher));
     EXPECT_FLOAT_EQ(pinned.Position.X, 310.0f);
     EXPECT_FLOAT_EQ(pusher.Position.X, 330.0f);
@@ -109,8 +146,8 @@ TEST_F(EntityCollisionTest, APlayerYieldsHalfItsShareAndNothingIntoAWall)
 
 TEST_F(EntityCollisionTest, AnUnpushableEntityStaysAndItsPartnerMovesOnlyItsOwnShare)
 {
-    RecordingBody& rock = Body(kPlainType, Vector2(200, 200));
-    RecordingBody& ball = Body(kPlainType, Vector2(215, 200));
+    auto& rock = Body(kPlainType, Vector2(200, 200));
+    auto& ball = Body(kPlainType, Vector2(215, 200));
     rock.AddEntityFlags(EntityFlag::NoCollisionPush);
     ASSERT_TRUE(Entity::Collide(&rock, &ball));
     EXPECT_EQ(rock.Position, Vector2(200, 200));
@@ -119,8 +156,8 @@ TEST_F(EntityCollisionTest, AnUnpushableEntityStaysAndItsPartnerMovesOnlyItsOwnS
 
 TEST_F(EntityCollisionTest, ATearTouchingAnNPCMarksOnlyTheTearAsInContact)
 {
-    RecordingBody& npc = Body(10, Vector2(200, 200));
-    RecordingBody& tear = Body(EntTear, Vector2(210, 200));
+    auto& npc = Body(10, Vector2(200, 200));
+    auto& tear = Body<Entity_Tear>(EntTear, Vector2(210, 200));
     npc.SetEntityContact(true);
     ASSERT_TRUE(Entity::Collide(&npc, &tear));
     EXPECT_TRUE(tear.HasEntityContact());
@@ -129,8 +166,8 @@ TEST_F(EntityCollisionTest, ATearTouchingAnNPCMarksOnlyTheTearAsInContact)
 
 TEST_F(EntityCollisionTest, TheLowerTypeGoesFirstAndEitherHandlerCancelsThePush)
 {
-    RecordingBody& npc = Body(10, Vector2(200, 200));
-    RecordingBody& familiar = Body(EntFamiliar, Vector2(210, 200));
+    auto& npc = Body(10, Vector2(200, 200));
+    auto& familiar = Body<Entity_Familiar>(EntFamiliar, Vector2(210, 200));
     npc.Cancel = true;
     EXPECT_FALSE(Entity::Collide(&npc, &familiar));
     EXPECT_EQ(m_log, (std::vector<std::string>{"3 first with 10", "10 second with 3"}));
@@ -174,8 +211,8 @@ TEST_F(EntityCollisionTest, CollisionClassesFilterPairs)
         SCOPED_TRACE(testing::Message() << c.typeA << "/" << static_cast<int>(c.classA) << " with " << c.typeB << "/"
                                         << static_cast<int>(c.classB));
         m_log.clear();
-        RecordingBody& a = Body(c.typeA, Vector2(200, 200));
-        RecordingBody& b = Body(c.typeB, Vector2(210, 200));
+        Entity& a = BodyOfKind(c.typeA, Vector2(200, 200));
+        Entity& b = BodyOfKind(c.typeB, Vector2(210, 200));
         a.SetEntityCollisionClass(c.classA);
         b.SetEntityCollisionClass(c.classB);
         a.AddEntityFlags(c.flagsA);
@@ -189,7 +226,7 @@ TEST_F(EntityCollisionTest, AProjectileThatHitsEnemiesCountsAsThePlayersSide)
     auto& projectiles = m_world.Factory().GetProjectiles();
     Entity_Projectile& shot = projectiles.At(0);
     shot.Init(EntProjectile, 0, 0, 1);
-    RecordingBody& npc = Body(10, Vector2(200, 200));
+    auto& npc = Body(10, Vector2(200, 200));
     npc.SetEntityCollisionClass(EntityCollisionClass::PlayerObjects);
     EXPECT_TRUE(Entity::HandleCollisionPair(&shot, &npc));
     shot.AddProjectileFlags(1ull << 7);
@@ -198,8 +235,8 @@ TEST_F(EntityCollisionTest, AProjectileThatHitsEnemiesCountsAsThePlayersSide)
 
 TEST_F(EntityCollisionTest, DeadEntitiesDoNotCollide)
 {
-    RecordingBody& a = Body(10, Vector2(200, 200));
-    RecordingBody& b = Body(11, Vector2(210, 200));
+    auto& a = Body(10, Vector2(200, 200));
+    auto& b = Body(11, Vector2(210, 200));
     b.Die();
     EXPECT_FALSE(Entity::Collide(&a, &b));
     EXPECT_TRUE(m_log.empty());
@@ -207,8 +244,8 @@ TEST_F(EntityCollisionTest, DeadEntitiesDoNotCollide)
 
 TEST_F(EntityCollisionTest, StretchedBodiesCollideAsTurnedCapsules)
 {
-    RecordingBody& a = Body(kPlainType, Vector2(200, 200));
-    RecordingBody& b = Body(kPlainType, Vector2(235, 200));
+    auto& a = Body(kPlainType, Vector2(200, 200));
+    auto& b = Body(kPlainType, Vector2(235, 200));
     a.SetSize(10.0f, Vector2(2, 1), 0);
     b.SetSize(10.0f, Vector2(2, 1), 0);
     ASSERT_TRUE(Entity::Collide(&a, &b)) << "end to end they overlap by 5";
@@ -223,7 +260,7 @@ TEST_F(EntityCollisionTest, StretchedBodiesCollideAsTurnedCapsules)
     EXPECT_FALSE(Entity::Collide(&a, &b)) << "upright they stand 35 apart";
 
     // A circle against a stretched body takes the capsule test too.
-    RecordingBody& ball = Body(kPlainType, Vector2(200, 222));
+    auto& ball = Body(kPlainType, Vector2(200, 222));
     EXPECT_TRUE(Entity::Collide(&ball, &a));
     EXPECT_FLOAT_EQ(ball.Position.X, 200.0f);
 }
@@ -232,8 +269,8 @@ TEST_F(EntityCollisionTest, AFastSeparatingPairWhoseOffsetCancelsIsNotPushed)
 {
     // Moving apart at 12 units a frame, 120 degrees off their offset: the separation
     // correction scales the offset by 1 + 2 cos(120) = 0.
-    RecordingBody& a = Body(kPlainType, Vector2(200, 200));
-    RecordingBody& b = Body(kPlainType, Vector2(215, 200));
+    auto& a = Body(kPlainType, Vector2(200, 200));
+    auto& b = Body(kPlainType, Vector2(215, 200));
     a.Velocity = Vector2(-6.0f, 10.392305f);
     EXPECT_TRUE(Entity::Collide(&a, &b));
     EXPECT_TRUE(std::isfinite(a.Position.X) && std::isfinite(b.Position.X));

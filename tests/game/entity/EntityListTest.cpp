@@ -378,6 +378,38 @@ TEST_F(EntityListTest, ARoomChangeKeepsMarkedAndPersistentEntities)
     EXPECT_EQ(familiar->GetTarget(), nullptr);
 }
 
+// A player that notes its deletion.
+class NotedPlayer : public Entity_Player
+{
+public:
+    explicit NotedPlayer(int& deletions) : m_deletions(deletions) {}
+    ~NotedPlayer() override { ++m_deletions; }
+
+private:
+    int& m_deletions;
+};
+
+TEST_F(EntityListTest, OnlyACoopBabyLeavingThePersistentListIsDeletedWithIt)
+{
+    EntityList& list = m_world.List();
+    int deletions = 0;
+    auto player = std::make_unique<NotedPlayer>(deletions);
+    player->Init(EntPlayer, 0, 0, 1);
+    auto* baby = new NotedPlayer(deletions);
+    baby->Init(EntPlayer, 1, 0, 1);
+    ASSERT_TRUE(list.Add(player.get()));
+    ASSERT_TRUE(list.Add(baby));
+    EXPECT_TRUE(list.GetPersistentList().Contains(player.get()));
+    EXPECT_TRUE(list.GetPersistentList().Contains(baby));
+
+    player->Remove();
+    baby->Remove();
+    m_world.Step();
+    EXPECT_EQ(deletions, 1) << "the baby, not the player";
+    EXPECT_FALSE(list.GetPersistentList().Contains(player.get()));
+    EXPECT_EQ(list.GetPersistentList().Count, 0u);
+}
+
 TEST_F(EntityListTest, ThePersistentListKeepsRoomInReserve)
 {
     EntityList& list = m_world.List();

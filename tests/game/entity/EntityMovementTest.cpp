@@ -30,17 +30,36 @@ protected:
     Entity_Dummy& Mover(Grid grid, Vector2 position, Vector2 velocity, int32_t type = kPlainType, float size = 10.0f,
                         int32_t points = 8)
     {
-        Entity_Dummy& dummy = m_world.Factory().GetDummies().At(m_nextDummy++);
-        dummy.Init(type, 0, 0, 1);
-        dummy.SetSize(size, Vector2(1, 1), points);
-        dummy.SetGridCollisionClass(grid);
-        dummy.Position = position;
-        dummy.Velocity = velocity;
-        return dummy;
+        return Prepare(m_world.Factory().GetDummies().At(m_nextDummy++), grid, position, velocity, type, size, points);
+    }
+    // A mover of the class the game serves the type with, from that class's pool.
+    Entity& MoverOfKind(Grid grid, Vector2 position, Vector2 velocity, int32_t type)
+    {
+        EntityFactory& factory = m_world.Factory();
+        switch (type)
+        {
+        case EntTear:
+            return Prepare(factory.GetTears().At(m_nextSlot++), grid, position, velocity, type, 10.0f, 8);
+        case EntProjectile:
+            return Prepare(factory.GetProjectiles().At(m_nextSlot++), grid, position, velocity, type, 10.0f, 8);
+        default:
+            return Prepare(factory.GetNPCs().At(m_nextSlot++), grid, position, velocity, type, 10.0f, 8);
+        }
+    }
+    template <class Kind>
+    Kind& Prepare(Kind& entity, Grid grid, Vector2 position, Vector2 velocity, int32_t type, float size, int32_t points)
+    {
+        entity.Init(type, 0, 0, 1);
+        entity.SetSize(size, Vector2(1, 1), points);
+        entity.SetGridCollisionClass(grid);
+        entity.Position = position;
+        entity.Velocity = velocity;
+        return entity;
     }
 
     EntityWorld m_world;
     uint32_t m_nextDummy = 0;
+    uint32_t m_nextSlot = 0;
 };
 
 // The kinds of cell an entity can run into, with the class each gives its cell.
@@ -108,7 +127,8 @@ TEST_F(EntityMovementTest, ABounceKeepsFourFifthsAndTheWallTakesSomeSpeed)
     };
     for (const Case& c : {Case{kPlainType, 1.0f}, Case{99, 1.4f}, Case{217, 1.2f}})
     {
-        Entity_Dummy& mover = Mover(Grid::Walls, Vector2(293, 280), Vector2(5, 0), c.type);
+        Entity& mover = c.type == kPlainType ? Mover(Grid::Walls, Vector2(293, 280), Vector2(5, 0))
+                                             : MoverOfKind(Grid::Walls, Vector2(293, 280), Vector2(5, 0), c.type);
         mover.SetSize(10.0f, Vector2(1, 1), 8);
         mover.SetGridCollisionClass(Grid::Walls);
         mover.CollideWithGrid(false);
@@ -179,7 +199,7 @@ TEST_F(EntityMovementTest, ABulletFlagsItsHitAndIsNeverPushed)
         GetRoom().BossID = c.bossId;
         PlaceGrid(GetRoom(), 7, 4, c.obstacle.type, c.obstacle.collision);
         const Vector2 inside = CellCenter(7, 4) + Vector2(-5, 3);
-        Entity_Dummy& bullet = Mover(Grid::Bullet, inside, Vector2(6, 1), c.type);
+        Entity& bullet = MoverOfKind(Grid::Bullet, inside, Vector2(6, 1), c.type);
         bullet.CollideWithGrid(false);
         EXPECT_EQ(bullet.CollidesWithGrid(), c.hit);
         EXPECT_EQ(bullet.GetGridHitVelocity(), c.hit ? Vector2(6, 1) : Vector2());
@@ -344,15 +364,15 @@ uint64_t RunScript(uint32_t seed)
     RNG script;
     script.SetSeed(seed, 35);
     Room& room = *world.GetGame().GetRoom();
-    for (int column = 0; column < room.GridWidth; ++column)
+    for (int column = 0; column < room.GetGridWidth(); ++column)
     {
         PlaceGrid(room, column, 0, GridEntityType::Wall, Cell::Wall);
-        PlaceGrid(room, column, room.GridHeight - 1, GridEntityType::Wall, Cell::Wall);
+        PlaceGrid(room, column, room.GetGridHeight() - 1, GridEntityType::Wall, Cell::Wall);
     }
-    for (int row = 1; row < room.GridHeight - 1; ++row)
+    for (int row = 1; row < room.GetGridHeight() - 1; ++row)
     {
         PlaceGrid(room, 0, row, GridEntityType::Wall, Cell::Wall);
-        PlaceGrid(room, room.GridWidth - 1, row, GridEntityType::Wall, Cell::Wall);
+        PlaceGrid(room, room.GetGridWidth() - 1, row, GridEntityType::Wall, Cell::Wall);
     }
     PlaceGrid(room, 4, 3, GridEntityType::Rock, Cell::Solid);
     PlaceGrid(room, 9, 5, GridEntityType::Rock, Cell::Solid);

@@ -7,11 +7,11 @@
 // it is built; the tests lay out small grids with it.
 inline GridEntity* PlaceGrid(Room& room, int column, int row, GridEntityType type, GridCollisionClass collision)
 {
-    const int index = column + row * room.GridWidth;
+    const int index = column + row * room.GetGridWidth();
     if (!room.SpawnGridEntity(index, type, 0, 1, 0))
         return nullptr;
     GridEntity* entity = room.GetGridEntity(index);
-    entity->CollisionClass = collision;
+    entity->SetCollisionClass(collision);
     return entity;
 }
 

@@ -28,7 +28,7 @@ protected:
     Room& CurrentRoom() { return *m_game.GetRoom(); }
     void BlockEveryCellBut(int keptIndex)
     {
-        for (int i = 0; i < CurrentRoom().GridWidth * CurrentRoom().GridHeight; ++i)
+        for (int i = 0; i < CurrentRoom().GetGridWidth() * CurrentRoom().GetGridHeight(); ++i)
             if (i != keptIndex)
                 CurrentRoom().SetGridPath(i, Room::kGridPathBlocked);
     }
@@ -81,9 +81,9 @@ TEST_F(RandomFreeDirectionTest, TenBlockedTriesKeepTheTenth)
 TEST_F(RandomFreeDirectionTest, StopsAtTheFirstClearLine)
 {
     // Only the cells left of the position's column stay free.
-    const int column = CurrentRoom().GetGridIndex(m_position) % CurrentRoom().GridWidth;
-    for (int i = 0; i < CurrentRoom().GridWidth * CurrentRoom().GridHeight; ++i)
-        if (i % CurrentRoom().GridWidth >= column && i != CurrentRoom().GetGridIndex(m_position))
+    const int column = CurrentRoom().GetGridIndex(m_position) % CurrentRoom().GetGridWidth();
+    for (int i = 0; i < CurrentRoom().GetGridWidth() * CurrentRoom().GetGridHeight(); ++i)
+        if (i % CurrentRoom().GetGridWidth() >= column && i != CurrentRoom().GetGridIndex(m_position))
             CurrentRoom().SetGridPath(i, Room::kGridPathBlocked);
 
     int retried = 0;

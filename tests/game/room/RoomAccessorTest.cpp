@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CapturedLog.h"
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -33,8 +33,7 @@ TEST(RoomAccessorTest, DescriptorAndLayoutValuesComeThroughTheRoom)
     room.SetDescriptor(&descriptor);
     EXPECT_EQ(room.GetRoomShape(), 1) << "a record without a layout";
     descriptor.Data = &layout;
-    room.GridWidth = 28;
-    room.GridHeight = 16;
+    room.SetGridSize(28, 16);
 
     EXPECT_EQ(room.GetRoomShape(), 9);
     EXPECT_TRUE(room.HasLayoutFlags(4 | 8));

@@ -12,12 +12,12 @@ using ZIRK::Math::Vector2;
 class RoomGridTest : public ::testing::Test
 {
 protected:
-    int Index(int column, int row) const { return column + row * m_room.GridWidth; }
+    int Index(int column, int row) const { return column + row * m_room.GetGridWidth(); }
     GridEntity* Place(int column, int row, GridEntityType type, GridCollisionClass collision)
     {
         EXPECT_TRUE(m_room.SpawnGridEntity(Index(column, row), type, 3, 42, 7));
         GridEntity* entity = m_room.GetGridEntity(Index(column, row));
-        entity->CollisionClass = collision;
+        entity->SetCollisionClass(collision);
         return entity;
     }
 

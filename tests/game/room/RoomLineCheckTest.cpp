@@ -17,7 +17,7 @@ Vector2 CellCentre(int column, int row)
 class RoomLineCheckTest : public ::testing::Test
 {
 protected:
-    void SetCell(int column, int row, int gridPath) { m_room.SetGridPath(column + row * m_room.GridWidth, gridPath); }
+    void SetCell(int column, int row, int gridPath) { m_room.SetGridPath(column + row * m_room.GetGridWidth(), gridPath); }
     bool Clear(const Vector2& from, const Vector2& to, int threshold = 0) const
     {
         return m_room.CheckLine(from, to, kModeSamplePoint, threshold, false, false);

@@ -1,4 +1,4 @@
-#include "app/WindowLayout.h"
+#include "core/WindowLayout.h"
 
 #include <cmath>
 

@@ -4,9 +4,12 @@
 #include <optional>
 
 #include "Math/Vector2.h"
-#include "entity/Entity.h"
 
-// The dispatchers of the mods' callback lists.
+class Entity;
+struct EntityRef;
+
+// The dispatchers of the mods' callback lists, fired from every floor of the game; the
+// scripting side implements them.
 class LuaCallbacks
 {
 public:
@@ -22,7 +25,7 @@ public:
                                const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity,
                                Entity* spawner, uint32_t& seed);
     // False when a mod vetoes the hit.
-    static bool PreEntityTakeDamage(Entity* entity, float amount, uint32_t flags, const Entity::EntityRef& source,
+    static bool PreEntityTakeDamage(Entity* entity, float amount, uint32_t flags, const EntityRef& source,
                                     int32_t countdown);
     static void PostEntityKill(Entity* entity);
     static void PostEntityRemove(Entity* entity);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "room/Capsule.h"
+#include "entity/Capsule.h"
 
 namespace {
 

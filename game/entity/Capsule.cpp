@@ -1,4 +1,4 @@
-#include "room/Capsule.h"
+#include "entity/Capsule.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstdint>
+
+// The ids of entities, items and rooms that the game's code names. Each subsystem adds the
+// ids it uses here instead of keeping local numbers.
+
+// Entity types with a class of their own; 10 to 999 are NPCs, every other value is served
+// by the NPC pool too.
+enum eEntityType : int32_t
+{
+    EntPlayer = 1,
+    EntTear = 2,
+    EntFamiliar = 3,
+    EntBomb = 4,
+    EntPickup = 5,
+    EntSlot = 6,
+    EntLaser = 7,
+    EntKnife = 8,
+    EntProjectile = 9,
+    EntNpcFirst = 10,
+    EntNpcLast = 999,
+    EntEffect = 1000,
+    EntText = 9001,
+};
+
+// NPC types with rules of their own.
+enum eNpcType : int32_t
+{
+    // Bounces off walls harder, with a sound.
+    NpcBouncer = 99,
+    NpcBouncyA = 217,
+    NpcBouncyB = 220,
+    // Turns to gold instead of freezing.
+    NpcGoldenStatue = 245,
+    // Shrugs off status ticks unless a player caused them.
+    NpcTickImmune = 402,
+    // Also meets the pickups in the collision pass.
+    NpcSplit = 406,
+    // Flashes dimmer when hit.
+    NpcDimFlash = 407,
+};
+
+// NPC types that never count as active enemies and stay in their room when charmed.
+constexpr bool IsInactiveNpcType(int32_t type)
+{
+    return type == 17 || type == 33 || type == NpcGoldenStatue || type == 292;
+}
+
+// NPC types whose death burst sounds heavy.
+constexpr bool IsHeavyNpcType(int32_t type)
+{
+    return type == 38 || type == 59 || type == 77;
+}
+
+// Large bosses whose death burst keeps the plain large sound.
+constexpr bool IsPlainLargeBossType(int32_t type)
+{
+    return type >= 46 && type <= 52;
+}
+
+// Golden statue variants.
+enum eGoldenStatueVariant : int32_t
+{
+    GoldenStatueGold = 1,
+};
+
+// Player variants.
+enum ePlayerVariant : int32_t
+{
+    PlayerCoopBaby = 1,
+};
+
+// Familiar variants (entity type 3).
+enum eFamiliarVariant : int32_t
+{
+    // Stays out of walls when pushed.
+    FamiliarDecoy = 67,
+    FamiliarRockBreaker = 75,
+    FamiliarBouncer = 87,
+};
+
+// Effect variants (entity type 1000).
+enum eEffectVariant : int32_t
+{
+    EffectRockGib = 4,
+    // Blood, bone, gut and eye gibs by subtype 0 to 3.
+    EffectGib = 5,
+    EffectBloodSplat = 7,
+    EffectPoopGib = 58,
+    EffectRockChip = 59,
+    EffectWormGib = 63,
+};
+
+// The creep effect variants that belong to the players.
+constexpr bool IsPlayerCreepEffect(int32_t variant)
+{
+    switch (variant)
+    {
+    case 32: case 37: case 44: case 45: case 46: case 53: case 54: case 78: case 90: case 92: case 93:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Room types.
+enum eRoomType : int32_t
+{
+    // Keeps its offsets short.
+    RoomTypeCramped = 11,
+    // Players are not clamped into its walkable area.
+    RoomTypeWithoutClamp = 16,
+    RoomTypeCurse = 7,
+    RoomTypeChallenge = 8,
+};
+
+// Bosses of a room layout.
+enum eBossId : int32_t
+{
+    // Its room's walls do not stop bullets.
+    BossWithoutWalls = 55,
+};
+
+// Collectibles the entity model asks the players about.
+enum eCollectible : int32_t
+{
+    CollectibleRockBreakEffect = 83,
+    CollectibleRockBreakState = 147,
+    CollectibleTearsHitShots = 213,
+    CollectibleRockBreaker = 302,
+    CollectibleRockBreakerAlt = 314,
+    CollectibleLongerStatus = 439,
+    CollectibleUpsideDown = 481,
+    CollectibleThirdActiveSlot = 488,
+};
+
+// Trinkets the entity model asks the players about.
+enum eTrinket : int32_t
+{
+    TrinketLongerStatus = 78,
+};
+
+// Special seeds' effects.
+enum eSeedEffect : int32_t
+{
+    SeedCharmAll = 17,
+    SeedConfuseAll = 18,
+    SeedFearAll = 19,
+    SeedFearAlternating = 20,
+    SeedCharmAndFearAll = 21,
+    SeedMoreGibs = 23,
+};
+
+// Challenges.
+enum eChallenge : int32_t
+{
+    // The players' fear lasts a shorter cooldown on bosses.
+    ChallengeFear = 30,
+};
+
+// Achievements.
+enum eAchievement : int32_t
+{
+    AchievementThreeFriends = 387,
+};
