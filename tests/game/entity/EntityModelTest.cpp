@@ -210,12 +210,12 @@ TEST_F(EntityModelTest, FramesCountFromTheGameAndStopWhilePaused)
     std::string matches;
     for (int32_t frame = 0; frame < 10; ++frame)
     {
-        game.FrameCount = frame;
+        game.SetFrameCount(frame);
         if (dummy.IsFrame(3, 1))
             matches += std::to_string(frame) + " ";
     }
     EXPECT_EQ(matches, "2 5 8 ");
-    game.FrameCount = 5;
+    game.SetFrameCount(5);
     game.SetFrameHold(2);
     EXPECT_FALSE(dummy.IsFrame(3, 1));
     game.SetFrameHold(0);
