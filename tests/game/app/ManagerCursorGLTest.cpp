@@ -7,6 +7,7 @@
 #include "../../engine/GraphicsTestSupport.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "ManagerTestSupport.h"
+#include "RequireContent.h"
 #include "animation/AnmCache.h"
 
 namespace {
@@ -31,8 +32,7 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X display (run under xvfb-run)";
-        if (!fs::exists(kBuiltInterface / "cursor.anm2"))
-            GTEST_SKIP() << "the interface sprites are not built";
+        SKIP_UNLESS_BUILT(fs::exists(kBuiltInterface / "cursor.anm2"), "the interface sprites are not built");
         GraphicsTest::ResetDisplayValues();
         ASSERT_TRUE(g_GraphicsManager.Init());
         ASSERT_TRUE(g_ImageManager.Init());

@@ -7,6 +7,7 @@
 #include "Graphics/Batch.h"
 #include "Input/InputButton.h"
 #include "ManagerTestSupport.h"
+#include "RequireContent.h"
 #include "animation/AnmCache.h"
 
 namespace {
@@ -37,8 +38,7 @@ class ManagerInterfaceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kBuiltInterface / "buttons.anm2"))
-            GTEST_SKIP() << "the interface sprites are not built";
+        SKIP_UNLESS_BUILT(fs::exists(kBuiltInterface / "buttons.anm2"), "the interface sprites are not built");
         GraphicsTest::ResetDisplayValues();
         ASSERT_TRUE(g_GraphicsManager.InitHeadless());
         ASSERT_TRUE(g_ImageManager.Init());
