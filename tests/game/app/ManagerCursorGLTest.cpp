@@ -107,7 +107,7 @@ TEST_F(ManagerCursorGLTest, CursorTipLandsOnTheMouseInGamePixels)
 
     // Before the first request nothing runs or draws, the cursor neither.
     PassWithMouseAt(300.0, 200.0);
-    EXPECT_EQ(m_manager->GetCursorTimer(), Manager::kCursorShowFrames);
+    EXPECT_EQ(m_manager->GetCursorTimer(), 300);
     ExpectUntouched(149, 104);
 
     m_manager->RequestMenu(Manager::kTitleScreen, ZIRK::Graphics::Color(0, 0, 0, 1));

@@ -53,7 +53,7 @@ TEST_F(EntityModelTest, InitResetsEverythingGameplayReadsWhenASlotIsReused)
     m_world.Step();
 
     // Slots 2 to 511, then 0; the freed slot 1 comes next.
-    for (uint32_t i = 2; i <= npcs.Capacity(); ++i)
+    for (uint32_t i = 2; i <= 512; ++i)
         ASSERT_NE(m_world.Spawn(11), nullptr);
     Entity* again = m_world.Spawn(11, 0, Vector2(80, 80));
     ASSERT_EQ(again, first);
