@@ -6,5 +6,7 @@ scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release
 export ALSOFT_DRIVERS=null
+# A test whose built content or tool is missing fails here instead of skipping.
+export ZIRK_REQUIRE_CONTENT=1
 cd build/release
 xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ctest --output-on-failure -j"$(nproc)" "$@"

@@ -7,7 +7,8 @@
 
 // A fixed-capacity circular pool of one entity class. Slots are constructed once and never
 // freed; a slot is free while its entity does not exist. A full pool takes back a live
-// entity instead of failing.
+// entity instead of failing. Each hand-out and take-back starts a new generation of the
+// slot, so handles to the earlier entity read null.
 template <class T, uint32_t N>
 class EntityPool
 {
@@ -25,13 +26,11 @@ public:
     // entity (removed and detached first), preferring one without the don't-overwrite flag.
     T* Allocate()
     {
-        for (uint32_t probes = 0; probes < N + 2; ++probes)
-        {
-            Advance();
-            if (!m_Slots[m_Cursor].Exists())
-                return &m_Slots[m_Cursor];
-        }
-        return TakeBackLive();
+        T* slot = FindFree();
+        if (slot == nullptr)
+            slot = TakeBackLive();
+        slot->AdvanceGeneration();
+        return slot;
     }
 
     T& At(uint32_t index) { return m_Slots[index % N]; }
@@ -39,6 +38,17 @@ public:
 
 private:
     void Advance() { m_Cursor = (m_Cursor + 1) % N; }
+
+    T* FindFree()
+    {
+        for (uint32_t probes = 0; probes < N + 2; ++probes)
+        {
+            Advance();
+            if (!m_Slots[m_Cursor].Exists())
+                return &m_Slots[m_Cursor];
+        }
+        return nullptr;
+    }
 
     T* TakeBackLive()
     {
@@ -55,6 +65,7 @@ private:
         T& reused = m_Slots[m_Cursor];
         reused.Remove();
         reused.ClearReferences();
+        reused.AdvanceGeneration();
         return &reused;
     }
 

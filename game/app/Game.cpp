@@ -148,49 +148,15 @@ void Game::ShowVictoryLapPrompt()
 
 void Game::ResetRunState()
 {
-    m_FrameHold = 0;
-    FrameCount = 0;
-    m_RunTime = 0;
-    m_ScreenShakeCountdown = 0;
-    m_DarknessCountdown = 0;
-    m_DarknessLevel = 0.0f;
-    m_TargetDarkness = 0.0f;
-    m_BloomCountdown = 0;
-    m_BloomDuration = 30;
-    m_BloomStrength = 1.0f;
-    m_HallucinationCountdown = 0;
-    m_HallucinationDuration = 0;
-    m_SnapshotLatch = false;
-    m_ConsoleValue = 0;
-    m_LastDevilRoomStage = 0;
-    m_TreasureRoomsVisited = 0;
-    m_StagesWithoutHeartsPicked = 0;
-    m_StagesWithoutDamage = 0;
-    m_DevilRoomDeals = 0;
-    m_GreedDonationModifier = 0;
-    m_AngelDonationModifier = 0;
-    m_RoomLayoutValue = 0;
-    m_DebugRun = false;
-    m_FadeinLevel = 0.0f;
-    m_FadeoutLevel = 0.0f;
-    m_FadeoutTarget = FadeoutTarget::MenuScreen1;
-    m_RestartHold = 0;
-    VictoryLap = 0;
-    m_FloorNameValue = 1;
-    m_LastLevelWithoutHalfHp = 0;
-    m_LastLevelWithDamage = 0;
-    m_PixelationCountdown = 0;
-    m_PixelationStart = 0;
+    m_Run = RunFields();
     m_DailyChallenge.Reset();
     m_ScoreSheet = ScoreSheet();
     m_EncounteredBosses.clear();
-    m_RerunValue = 0;
-    m_RerunPending = false;
 }
 
 void Game::Fadein(float speed)
 {
-    m_FadeinLevel = 1.0f;
+    m_Run.FadeinLevel = 1.0f;
     m_FadeSpeed = speed;
     if (Entity_Player* player = GetPlayer(0))
         player->ControlsEnabled = false;
@@ -199,8 +165,8 @@ void Game::Fadein(float speed)
 void Game::Fadeout(float speed, FadeoutTarget target)
 {
     m_FadeSpeed = speed;
-    m_FadeoutTarget = target;
-    m_FadeoutLevel += speed;
+    m_Run.FadeTarget = target;
+    m_Run.FadeoutLevel += speed;
 }
 
 void Game::MakeFriendlySpawnCreep(int32_t type, int32_t& variant, const Entity* spawner) const
@@ -264,8 +230,8 @@ void Game::LogSpawnTime() const
 
 void Game::Update()
 {
-    ++m_RunTime;
-    ++FrameCount;
+    ++m_Run.RunTime;
+    ++m_Run.FrameCount;
     if (Room* room = GetRoom())
         room->Update();
 }
@@ -287,15 +253,15 @@ void Game::SpawnText(const Vector2&, const ColorMod&, const char*, ...)
 
 void Game::Darken(float darkness, int32_t frames)
 {
-    m_TargetDarkness = darkness;
-    m_DarknessCountdown = frames;
+    m_Run.TargetDarkness = darkness;
+    m_Run.DarknessCountdown = frames;
 }
 
 void Game::AddPixelation(int32_t frames)
 {
-    const int32_t longest = std::max(m_PixelationCountdown, frames);
-    m_PixelationCountdown = longest;
-    m_PixelationStart = longest;
+    const int32_t longest = std::max(m_Run.PixelationCountdown, frames);
+    m_Run.PixelationCountdown = longest;
+    m_Run.PixelationStart = longest;
 }
 
 bool Game::HasDebugFlag(int32_t n) const

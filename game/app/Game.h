@@ -94,7 +94,7 @@ public:
 
     // One logic step of the simulation.
     void Update();
-    bool IsPaused() const { return m_FrameHold > 0; }
+    bool IsPaused() const { return m_Run.FrameHold > 0; }
 
     Level& GetLevel() { return m_Level; }
     Room* GetRoom() const { return m_Level.GetCurrentRoom(); }
@@ -114,34 +114,37 @@ public:
     const ZIRK::Graphics::ImageHandle& GetClickerImage() const { return m_ClickerImage; }
     // Offers the victory lap: the prompt starts over without an answer.
     void ShowVictoryLapPrompt();
+    int32_t GetVictoryLap() const { return m_Run.VictoryLap; }
+    void SetVictoryLap(int32_t lap) { m_Run.VictoryLap = lap; }
 
     // The player at index; the first player for any index out of range (null when there
     // is none, after the assertion message).
     Entity_Player* GetPlayer(uint32_t index) const;
     int32_t GetNumPlayers() const { return m_PlayerManager.GetNumPlayers(); }
 
-    int32_t GetFrameCount() const { return FrameCount; }
-    int32_t GetRunTime() const { return m_RunTime; }
+    int32_t GetFrameCount() const { return m_Run.FrameCount; }
+    void SetFrameCount(int32_t frame) { m_Run.FrameCount = frame; }
+    int32_t GetRunTime() const { return m_Run.RunTime; }
     int32_t GetChallenge() const { return Challenge; }
     bool IsGreedMode() const { return Difficulty == 2 || Difficulty == 3; }
     bool IsModifiedRun() const { return m_RunFlag != 0; }
-    void SetFrameHold(int32_t frames) { m_FrameHold = frames; }
+    void SetFrameHold(int32_t frames) { m_Run.FrameHold = frames; }
 
     // A floating text made from a printf format. Least form: nothing is shown yet.
     void SpawnText(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
 
-    void ShakeScreen(int32_t frames) { m_ScreenShakeCountdown = frames; }
-    int32_t& GetScreenShakeCountdown() { return m_ScreenShakeCountdown; }
+    void ShakeScreen(int32_t frames) { m_Run.ScreenShakeCountdown = frames; }
+    int32_t& GetScreenShakeCountdown() { return m_Run.ScreenShakeCountdown; }
     void Darken(float darkness, int32_t frames);
-    float GetDarknessModifier() const { return m_DarknessLevel; }
-    float GetTargetDarkness() const { return m_TargetDarkness; }
-    bool HasHallucination() const { return m_HallucinationCountdown > 0; }
+    float GetDarknessModifier() const { return m_Run.DarknessLevel; }
+    float GetTargetDarkness() const { return m_Run.TargetDarkness; }
+    bool HasHallucination() const { return m_Run.HallucinationCountdown > 0; }
     void AddPixelation(int32_t frames);
-    int32_t GetPixelationCountdown() const { return m_PixelationCountdown; }
-    float GetFadeoutLevel() const { return m_FadeoutLevel; }
-    float GetFadeinLevel() const { return m_FadeinLevel; }
-    FadeoutTarget GetFadeoutTarget() const { return m_FadeoutTarget; }
+    int32_t GetPixelationCountdown() const { return m_Run.PixelationCountdown; }
+    float GetFadeoutLevel() const { return m_Run.FadeoutLevel; }
+    float GetFadeinLevel() const { return m_Run.FadeinLevel; }
+    FadeoutTarget GetFadeoutTarget() const { return m_Run.FadeTarget; }
 
     // Debug flag n (1 and up) is bit n - 1.
     bool HasDebugFlag(int32_t n) const;
@@ -154,6 +157,47 @@ public:
     int32_t GetNumEncounteredBosses() const { return static_cast<int32_t>(m_EncounteredBosses.size()); }
 
 private:
+    // The per-run counters and switches. Every default is the value a new run starts from,
+    // so ResetRunState resets them all by assigning a fresh record.
+    struct RunFields
+    {
+        int32_t FrameHold = 0;
+        int32_t FrameCount = 0;
+        int32_t RunTime = 0;
+        int32_t ScreenShakeCountdown = 0;
+        int32_t DarknessCountdown = 0;
+        float DarknessLevel = 0.0f;
+        float TargetDarkness = 0.0f;
+        int32_t BloomCountdown = 0;
+        int32_t BloomDuration = 30;
+        float BloomStrength = 1.0f;
+        int32_t HallucinationCountdown = 0;
+        int32_t HallucinationDuration = 0;
+        bool SnapshotLatch = false;
+        int32_t ConsoleValue = 0;
+        int32_t LastDevilRoomStage = 0;
+        int32_t TreasureRoomsVisited = 0;
+        int32_t StagesWithoutHeartsPicked = 0;
+        int32_t StagesWithoutDamage = 0;
+        int32_t DevilRoomDeals = 0;
+        int32_t GreedDonationModifier = 0;
+        int32_t AngelDonationModifier = 0;
+        int32_t RoomLayoutValue = 0;
+        bool DebugRun = false;
+        float FadeinLevel = 0.0f;
+        float FadeoutLevel = 0.0f;
+        FadeoutTarget FadeTarget = FadeoutTarget::MenuScreen1;
+        int32_t RestartHold = 0;
+        int32_t VictoryLap = 0;
+        int32_t FloorNameValue = 1;
+        int32_t LastLevelWithoutHalfHp = 0;
+        int32_t LastLevelWithDamage = 0;
+        int32_t PixelationCountdown = 0;
+        int32_t PixelationStart = 0;
+        int32_t RerunValue = 0;
+        bool RerunPending = false;
+    };
+
     void MakeFriendlySpawnCreep(int32_t type, int32_t& variant, const Entity* spawner) const;
     void LoadRoomData();
     void LoadTexts();
@@ -176,51 +220,17 @@ private:
     HUD m_HUD;
     PauseScreen m_PauseScreen;
     Minimap m_Minimap;
-
-    // Run fields, first block: the frame and the screen effects.
-    int32_t m_FrameHold = 0;
+    RunFields m_Run;
 
 public:
-    // Run fields that scripts read and write directly live among the others, in place.
-    int32_t FrameCount = 0;
-
-private:
-    int32_t m_RunTime = 0;
-
-public:
+    // Fields that scripts read and write directly.
     int32_t BossRushParTime = 0;
     int32_t BlueWombParTime = 0;
-
-private:
-    int32_t m_ScreenShakeCountdown = 0;
-
-public:
     ZIRK::Math::Vector2 ScreenShakeOffset;
 
 private:
-    int32_t m_DarknessCountdown = 0;
-    float m_DarknessLevel = 0.0f;
-    float m_TargetDarkness = 0.0f;
-    int32_t m_BloomCountdown = 0;
-    int32_t m_BloomDuration = 30;
-    float m_BloomStrength = 1.0f;
-    int32_t m_HallucinationCountdown = 0;
-    int32_t m_HallucinationDuration = 0;
-    bool m_SnapshotLatch = false;
-    int32_t m_ConsoleValue = 0;
-
     ZIRK::Graphics::Font m_Font;
     ZIRK::Graphics::ImageHandle m_ClickerImage;
-
-    // Run fields, second block: the run's counters and switches.
-    int32_t m_LastDevilRoomStage = 0;
-    int32_t m_TreasureRoomsVisited = 0;
-    int32_t m_StagesWithoutHeartsPicked = 0;
-    int32_t m_StagesWithoutDamage = 0;
-    int32_t m_DevilRoomDeals = 0;
-    int32_t m_GreedDonationModifier = 0;
-    int32_t m_AngelDonationModifier = 0;
-    int32_t m_RoomLayoutValue = 0;
 
 public:
     int32_t Challenge = 0;
@@ -228,7 +238,6 @@ public:
 private:
     uint8_t m_RunFlag = 0;
     bool m_SurfacesChanged = false;
-    bool m_DebugRun = false;
 
     std::bitset<kDebugFlagCount> m_DebugFlags;
     std::bitset<kStateFlagCount> m_StateFlags;
@@ -237,31 +246,12 @@ private:
     DailyChallenge m_DailyChallenge;
     ScoreSheet m_ScoreSheet;
     YesNoPrompt m_YesNoPrompt;
-
-    // Run fields, third block: fades, laps and floors.
-    float m_FadeinLevel = 0.0f;
-    float m_FadeoutLevel = 0.0f;
     float m_FadeSpeed = 0.0f;
-    FadeoutTarget m_FadeoutTarget = FadeoutTarget::MenuScreen1;
-    int32_t m_RestartHold = 0;
-
-public:
-    int32_t VictoryLap = 0;
-
-private:
-    int32_t m_FloorNameValue = 1;
-    int32_t m_LastLevelWithoutHalfHp = 0;
-    int32_t m_LastLevelWithDamage = 0;
 
 public:
     int32_t Difficulty = 0;
 
 private:
-    int32_t m_PixelationCountdown = 0;
-    int32_t m_PixelationStart = 0;
-    int32_t m_RerunValue = 0;
-    bool m_RerunPending = false;
-
     std::vector<EncounteredBoss> m_EncounteredBosses;
     GameState m_RerunState;
 };

@@ -51,10 +51,12 @@ Entity::Entity()
     m_BackReferences.reserve(kReservedBackReferences);
 }
 
+// Slots elsewhere must not keep this address once the object is gone.
 Entity::~Entity()
 {
     if (m_Exists)
         Remove();
+    DetachTrackedSlots();
 }
 
 void Entity::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
@@ -118,11 +120,10 @@ void Entity::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
     m_SizeScale = 1.0f;
     m_TargetSizeScale = 1.0f;
 
-    // The previous room's ClearReferences detached these slots already.
-    m_Parent = nullptr;
-    m_Child = nullptr;
-    m_Target = nullptr;
-    m_SpawnerEntity = nullptr;
+    ClearTrackedSlot(m_Parent);
+    ClearTrackedSlot(m_Child);
+    ClearTrackedSlot(m_Target);
+    ClearTrackedSlot(m_SpawnerEntity);
     m_SubclassA = 0;
     m_SubclassB = 0;
     m_SubclassVector = Vector2();

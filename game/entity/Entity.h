@@ -12,15 +12,19 @@
 #include "entity/EntityConfig.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityGridCollisionClass.h"
+#include "entity/EntityHandle.h"
 #include "roomgrid/GridCollisionClass.h"
 
 class Entity;
 
-// A snapshot of an entity: the source of a hit or a status effect. The pointer is not
-// tracked, so it is only meaningful during the frame the snapshot was taken.
+// A snapshot of an entity: the source of a hit or a status effect. The entity is not
+// tracked: it reads null once its slot is reused, but a removed entity still reads.
 struct EntityRef
 {
     static EntityRef FromEntity(const Entity* entity);
+
+    // The entity of the snapshot, or null once its slot was handed out again.
+    Entity* GetEntity() const { return m_Entity.Get(); }
 
     int32_t Type = 0;
     int32_t Variant = 0;
@@ -30,13 +34,16 @@ struct EntityRef
     ZIRK::Math::Vector2 Velocity;
     bool IsCharmed = false;
     bool IsFriendly = false;
-    Entity* RefEntity = nullptr;
+
+private:
+    EntityHandle m_Entity;
 };
 
 // The base of every dynamic object of a room. Objects live in the fixed pools of the
 // EntityFactory, are reset by Init whenever a slot is handed out again and are destroyed
-// only with their pool. Every pointer to another entity that outlives a frame is a tracked
-// slot: its address is registered with the entity it points at, and ClearReferences nulls it.
+// only with their pool. Every reference to another entity that outlives a frame is a tracked
+// slot: a handle whose address is registered with the entity it points at, so ClearReferences
+// empties it, and whose generation makes it read null once the slot is reused.
 class Entity
 {
 public:
@@ -142,12 +149,18 @@ public:
     void SetChild(Entity* entity) { SetTracked(m_Child, entity); }
     void SetTarget(Entity* entity) { SetTracked(m_Target, entity); }
     void SetSpawnerEntity(Entity* entity) { SetTracked(m_SpawnerEntity, entity); }
-    Entity* GetParent() const { return m_Parent; }
-    Entity* GetChild() const { return m_Child; }
-    Entity* GetTarget() const { return m_Target; }
-    Entity* GetSpawnerEntity() const { return m_SpawnerEntity; }
+    Entity* GetParent() const { return m_Parent.Get(); }
+    Entity* GetChild() const { return m_Child.Get(); }
+    Entity* GetTarget() const { return m_Target.Get(); }
+    Entity* GetSpawnerEntity() const { return m_SpawnerEntity.Get(); }
     // Points slot at entity, moving the slot's registration from its old entity to the new one.
-    static void SetTracked(Entity*& slot, Entity* entity);
+    // The slot must not move while it is registered.
+    static void SetTracked(EntityHandle& slot, Entity* entity);
+
+    // The life of this slot: the pool advances it when it hands the slot out and when it
+    // takes a live entity back, so handles to an earlier life read null.
+    uint32_t GetGeneration() const { return m_Generation; }
+    void AdvanceGeneration() { ++m_Generation; }
 
     // Segmented bodies.
     Entity* GetLastParent();
@@ -355,12 +368,13 @@ protected:
     bool m_Invincible = false;
     float m_SizeScale = 1.0f;
     float m_TargetSizeScale = 1.0f;
-    Entity* m_Parent = nullptr;
-    Entity* m_Child = nullptr;
-    Entity* m_Target = nullptr;
-    Entity* m_SpawnerEntity = nullptr;
+    EntityHandle m_Parent;
+    EntityHandle m_Child;
+    EntityHandle m_Target;
+    EntityHandle m_SpawnerEntity;
     // Addresses of the slots that point at this entity, kept sorted.
-    std::vector<Entity**> m_BackReferences;
+    std::vector<EntityHandle*> m_BackReferences;
+    uint32_t m_Generation = 0;
     RNG m_DropRNG;
     int32_t m_AnimationHold = 0;
     ZIRK::Math::Vector2 m_AnimationHoldVector;
@@ -389,10 +403,12 @@ private:
     // Ends every timed status at once (the countdowns only; flags and size are the caller's).
     void ClearStatusCountdowns();
 
-    void AddBackReference(Entity** slot);
-    void RemoveBackReference(Entity** slot);
+    void AddBackReference(EntityHandle* slot);
+    void RemoveBackReference(EntityHandle* slot);
     void ApplyMissingConfig();
     void ApplyConfig(const EntityConfig::Entity& config);
     void ApplyGridCollisionName(const EntityConfig::Entity& config);
-    void ClearTrackedSlot(Entity*& slot);
+    static void ClearTrackedSlot(EntityHandle& slot);
+    // Empties this entity's own slots and every slot that points at it.
+    void DetachTrackedSlots();
 };

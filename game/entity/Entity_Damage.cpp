@@ -407,10 +407,11 @@ void Entity::SetColor(const ColorMod& color, int32_t duration, int32_t priority,
         entry.Share = share;
         InsertTimedColor(entry);
     }
-    if (!share || !IsSegmentedType() || m_Child == nullptr || s_colorShareDepth >= kMaxColorShareDepth)
+    Entity* child = GetChild();
+    if (!share || !IsSegmentedType() || child == nullptr || s_colorShareDepth >= kMaxColorShareDepth)
         return;
     ++s_colorShareDepth;
-    m_Child->SetColor(color, duration, priority, fadeout, share);
+    child->SetColor(color, duration, priority, fadeout, share);
     --s_colorShareDepth;
 }
 

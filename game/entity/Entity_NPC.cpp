@@ -38,7 +38,7 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     m_Scale = 1.0f;
     Entity::Init(type, variant, subtype, seed);
     AddEntityFlags(EntityFlag::Appearing);
-    m_EntityRef = nullptr;
+    SetEntityRef(nullptr);
 }
 
 void Entity_NPC::LoadConfig()
@@ -111,12 +111,12 @@ bool Entity_NPC::TakeMidasTouch()
 
 Entity_NPC* Entity_NPC::GetParentNPC() const
 {
-    return AsNPC(m_Parent, "m_Parent invalid downcast\n");
+    return AsNPC(GetParent(), "m_Parent invalid downcast\n");
 }
 
 Entity_NPC* Entity_NPC::GetChildNPC() const
 {
-    return AsNPC(m_Child, "m_Child invalid downcast\n");
+    return AsNPC(GetChild(), "m_Child invalid downcast\n");
 }
 
 void Entity_NPC::SetCanShutDoors(bool value)

@@ -37,6 +37,8 @@ public:
         int32_t Variant = 0;
     };
 
+    ~Entity_NPC() override { SetEntityRef(nullptr); }
+
     void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
     void LoadConfig() override;
     void ClearReferences() override;
@@ -60,7 +62,7 @@ public:
     float GetScale() const { return m_Scale; }
     void SetScale(float scale) { m_Scale = scale; }
     int32_t GetChampionColorIdx() const { return m_ChampionColor; }
-    Entity* GetEntityRef() const { return m_EntityRef; }
+    Entity* GetEntityRef() const { return m_EntityRef.Get(); }
     void SetEntityRef(Entity* entity) { SetTracked(m_EntityRef, entity); }
 
     // Drops the path finder's movement target. Least form until the path finder exists.
@@ -70,7 +72,7 @@ public:
     void Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);
 
 private:
-    Entity* m_EntityRef = nullptr;
+    EntityHandle m_EntityRef;
     float m_Scale = 1.0f;
     bool m_CanShutDoors = false;
     bool m_IsBoss = false;

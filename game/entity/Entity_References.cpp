@@ -34,48 +34,54 @@ Entity::EntityRef Entity::EntityRef::FromEntity(const Entity* entity)
     ref.Velocity = entity->Velocity;
     ref.IsCharmed = entity->HasEntityFlags(EntityFlag::Charmed);
     ref.IsFriendly = entity->HasEntityFlags(EntityFlag::Friendly);
-    ref.RefEntity = const_cast<Entity*>(entity);
+    ref.m_Entity = EntityHandle(const_cast<Entity*>(entity));
     return ref;
 }
 
-void Entity::SetTracked(Entity*& slot, Entity* entity)
+void Entity::SetTracked(EntityHandle& slot, Entity* entity)
 {
-    if (slot != nullptr)
-        slot->RemoveBackReference(&slot);
-    slot = entity;
+    ClearTrackedSlot(slot);
+    slot = EntityHandle(entity);
     if (entity != nullptr)
         entity->AddBackReference(&slot);
 }
 
-void Entity::AddBackReference(Entity** slot)
+void Entity::AddBackReference(EntityHandle* slot)
 {
     const auto position = std::lower_bound(m_BackReferences.begin(), m_BackReferences.end(), slot);
     if (position == m_BackReferences.end() || *position != slot)
         m_BackReferences.insert(position, slot);
 }
 
-void Entity::RemoveBackReference(Entity** slot)
+void Entity::RemoveBackReference(EntityHandle* slot)
 {
     const auto range = std::equal_range(m_BackReferences.begin(), m_BackReferences.end(), slot);
     m_BackReferences.erase(range.first, range.second);
 }
 
-void Entity::ClearTrackedSlot(Entity*& slot)
+// A slot stays registered with the entity it was set to even after that slot was reused, so
+// it unregisters from the stored slot, not from what it resolves to.
+void Entity::ClearTrackedSlot(EntityHandle& slot)
 {
-    if (slot != nullptr)
-        slot->RemoveBackReference(&slot);
-    slot = nullptr;
+    if (slot.GetSlot() != nullptr)
+        slot.GetSlot()->RemoveBackReference(&slot);
+    slot = EntityHandle();
 }
 
-void Entity::ClearReferences()
+void Entity::DetachTrackedSlots()
 {
     ClearTrackedSlot(m_Parent);
     ClearTrackedSlot(m_Child);
     ClearTrackedSlot(m_Target);
     ClearTrackedSlot(m_SpawnerEntity);
-    for (Entity** slot : m_BackReferences)
-        *slot = nullptr;
+    for (EntityHandle* slot : m_BackReferences)
+        *slot = EntityHandle();
     m_BackReferences.clear();
+}
+
+void Entity::ClearReferences()
+{
+    DetachTrackedSlots();
     m_TimedColors.clear();
     m_PendingDamage.clear();
     m_GridCollisionPoints.clear();
@@ -85,16 +91,16 @@ void Entity::ClearReferences()
 Entity* Entity::GetLastParent()
 {
     Entity* last = this;
-    for (int steps = 0; last->m_Parent != nullptr && steps < kMaxChainLength; ++steps)
-        last = last->m_Parent;
+    for (int steps = 0; last->GetParent() != nullptr && steps < kMaxChainLength; ++steps)
+        last = last->GetParent();
     return last;
 }
 
 Entity* Entity::GetLastChild()
 {
     Entity* last = this;
-    for (int steps = 0; last->m_Child != nullptr && steps < kMaxChainLength; ++steps)
-        last = last->m_Child;
+    for (int steps = 0; last->GetChild() != nullptr && steps < kMaxChainLength; ++steps)
+        last = last->GetChild();
     return last;
 }
 

@@ -335,7 +335,7 @@ void Entity::ShareStatusWithSegments()
 {
     if (!IsSegmentedType())
         return;
-    Entity* segment = m_Child;
+    Entity* segment = GetChild();
     for (int32_t steps = 0; segment != nullptr && segment != this && steps < kMaxSegments; ++steps)
     {
         segment->m_FreezeCountdown = m_FreezeCountdown;
@@ -352,7 +352,7 @@ void Entity::ShareStatusWithSegments()
         segment->m_TargetSizeScale = m_TargetSizeScale;
         if (IsBoss() && segment->IsBoss())
             segment->m_StatusEffectCooldown = m_StatusEffectCooldown;
-        segment = segment->m_Child;
+        segment = segment->GetChild();
     }
 }
 
@@ -407,7 +407,7 @@ void Entity::UpdateStatusCountdowns()
         charmEnded = charmEnded || timer.Flag == EntityFlag::Charmed;
     }
     // The charmed entity was aiming at its former friends.
-    if (charmEnded && m_Target != nullptr)
+    if (charmEnded && GetTarget() != nullptr)
         SetTarget(nullptr);
 
     m_SizeScale += (m_TargetSizeScale - m_SizeScale) * kShrinkRate;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <type_traits>
+
 #include "entity/Entity.h"
 
-// A tracked pointer held by a script: it reads null once its entity leaves the room. Its
-// address is registered with the entity, so it never moves and unregisters when destroyed.
+// A tracked reference held by a script: it reads null once its entity leaves the room or its
+// slot is reused. Its address is registered with the entity, so it never moves and
+// unregisters when destroyed.
 class LuaEntityRef
 {
 public:
@@ -14,8 +17,11 @@ public:
     LuaEntityRef& operator=(const LuaEntityRef&) = delete;
 
     void SetReference(Entity* entity) { Entity::SetTracked(m_Ref, entity); }
-    Entity* GetRef() const { return m_Ref; }
+    Entity* GetRef() const { return m_Ref.Get(); }
 
 private:
-    Entity* m_Ref = nullptr;
+    EntityHandle m_Ref;
 };
+
+static_assert(!std::is_move_constructible_v<LuaEntityRef> && !std::is_move_assignable_v<LuaEntityRef>,
+              "a registered slot must keep its address");

@@ -6,6 +6,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "Filesys/FileManager.h"
+#include "RequireContent.h"
 #include "TempDir.h"
 
 namespace {
@@ -17,8 +18,7 @@ const std::string kTool = std::string(ZIRK_BINARY_DIR) + "/tools/packarchive/pac
 
 TEST(ArchivePackerToolTest, PacksAFolderUnderLowerCaseRelativePaths)
 {
-    if (!std::filesystem::exists(kTool))
-        GTEST_SKIP() << "packarchive is not built";
+    SKIP_UNLESS_BUILT(std::filesystem::exists(kTool), "packarchive is not built");
     g_FileManager.Clear();
     TempDir dir;
     const std::string noise = NoiseBytes(2500, 4);

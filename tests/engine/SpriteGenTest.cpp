@@ -15,6 +15,7 @@
 #include "Filesys/File.h"
 #include "Graphics/DecodedImage.h"
 #include "Graphics/PngDecoder.h"
+#include "RequireContent.h"
 #include "TempDir.h"
 
 namespace {
@@ -133,8 +134,7 @@ protected:
     }
     void SetUp() override
     {
-        if (!fs::exists(kTool))
-            GTEST_SKIP() << "spritegen is not built";
+        SKIP_UNLESS_BUILT(fs::exists(kTool), "spritegen is not built");
         ASSERT_TRUE(s_made) << "spritegen failed";
     }
 

@@ -183,14 +183,14 @@ TEST_F(AnimationBundleTest, CountsBeyondTheTablesAreSkipped)
 
     const AnmCacheEntry* entry = BundleEntry("big.anm2");
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->Layers.size(), AnmLimits::kLayers);
-    EXPECT_EQ(entry->NullNames.size(), AnmLimits::kNulls);
-    EXPECT_EQ(entry->EventNames.size(), AnmLimits::kEvents);
+    EXPECT_EQ(entry->Layers.size(), 64u);
+    EXPECT_EQ(entry->NullNames.size(), 64u);
+    EXPECT_EQ(entry->EventNames.size(), 16u);
     const AnimationData& read = entry->Animations.at(0);
-    EXPECT_EQ(read.LayerAnimationCount, AnmLimits::kLayerTracks);
-    EXPECT_EQ(read.LayerAnimations[0].FrameCount, AnmLimits::kFrames);
-    EXPECT_EQ(read.NullAnimationCount, AnmLimits::kNullTracks);
-    EXPECT_EQ(read.TriggerCount, AnmLimits::kTriggers);
+    EXPECT_EQ(read.LayerAnimationCount, 64u);
+    EXPECT_EQ(read.LayerAnimations[0].FrameCount, 5000u);
+    EXPECT_EQ(read.NullAnimationCount, 64u);
+    EXPECT_EQ(read.TriggerCount, 128u);
     for (uint32_t i = 0; i < read.TriggerCount; ++i)
         EXPECT_LT(read.Triggers[i].EventId, 16);
     for (const char* message : {"more than 64 spritesheets", "more than 64 layers", "more than 64 nulls", "more than 16 events",
@@ -220,7 +220,8 @@ TEST_F(AnimationBundleTest, TruncatedBundleKeepsOnlyWholeRecords)
 TEST_F(AnimationBundleTest, WriterRefusesTextsTooLongForTheFormat)
 {
     AnmFileData data;
-    data.DefaultAnimation.assign(AnmBundleFormat::kMaxStringLength + 1, 'x');
+    // Texts are stored with a 16-bit length.
+    data.DefaultAnimation.assign(0x10000, 'x');
     ZIRK::Filesys::BufferedStream stream;
     stream.Open(1024);
     AnmBundleWriter writer(stream);

@@ -201,16 +201,16 @@ TEST_F(Anm2ReaderTest, CountsBeyondTheTablesAreCut)
         const AnmCacheEntry& entry = Parse("lim.anm2", c.text);
         EXPECT_EQ(CountInLog(c.message), 1) << c.message;
         const AnimationData& animation = entry.Animations.at(0);
-        EXPECT_LE(animation.LayerAnimationCount, AnmLimits::kLayerTracks);
-        EXPECT_LE(animation.NullAnimationCount, AnmLimits::kNullTracks);
-        EXPECT_LE(animation.TriggerCount, AnmLimits::kTriggers);
+        EXPECT_LE(animation.LayerAnimationCount, 64u);
+        EXPECT_LE(animation.NullAnimationCount, 64u);
+        EXPECT_LE(animation.TriggerCount, 128u);
         for (uint32_t i = 0; i < animation.LayerAnimationCount; ++i)
-            EXPECT_LE(animation.LayerAnimations[i].FrameCount, AnmLimits::kFrames);
+            EXPECT_LE(animation.LayerAnimations[i].FrameCount, 5000u);
     }
 
     g_AnmCache.Shutdown();
     const AnmCacheEntry& many = Parse("many.anm2", Document(Content(1, {}, {}), Repeat(AnimationXml("a", 1, false, Frame(), ""), 65)));
-    EXPECT_EQ(many.Animations.size(), AnmLimits::kAnimations);
+    EXPECT_EQ(many.Animations.size(), 64u);
 }
 
 TEST_F(Anm2ReaderTest, ParseErrorsAreReportedWithTheirPosition)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "RequireContent.h"
 #include "SpriteTestSupport.h"
 #include "animation/PreloadManager.h"
 
@@ -21,8 +22,8 @@ protected:
     void SetUp() override
     {
         HeadlessSpriteTest::SetUp();
-        if (!fs::exists(kTree + "animations.b") || !fs::exists(kTree + "preload.xml"))
-            GTEST_SKIP() << "the resource tree is not built";
+        SKIP_UNLESS_BUILT(fs::exists(kTree + "animations.b") && fs::exists(kTree + "preload.xml"),
+                          "the resource tree is not built");
         ZIRK::Filesys::g_FileManager.SetResourceRoot(kTree.c_str());
     }
 

@@ -75,16 +75,17 @@ TEST(ColorModTest, LerpBlendsAllElevenValues)
 
 TEST(ColorModTest, ApplyToQuadFillsColorizeAndOffsetOfEachVertex)
 {
-    std::vector<float> vertices(ColorMod::kVertexFloats * ColorMod::kQuadVertices, -1.0f);
+    // Four vertices of 16 floats; the colorize and offset values start at float 9.
+    std::vector<float> vertices(16 * 4, -1.0f);
     MakeColor(9, 9, 9, 9, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f).ApplyToQuad(vertices.data());
     const float expectedTail[7] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
-    for (uint32_t v = 0; v < ColorMod::kQuadVertices; ++v)
+    for (uint32_t v = 0; v < 4; ++v)
     {
-        const float* vertex = vertices.data() + v * ColorMod::kVertexFloats;
-        for (uint32_t i = 0; i < ColorMod::kColorizeField; ++i)
+        const float* vertex = vertices.data() + v * 16;
+        for (uint32_t i = 0; i < 9; ++i)
             EXPECT_EQ(vertex[i], -1.0f) << "position, colour and texture stay for vertex " << v;
         for (uint32_t i = 0; i < 7; ++i)
-            EXPECT_EQ(vertex[ColorMod::kColorizeField + i], expectedTail[i]) << "vertex " << v << " field " << i;
+            EXPECT_EQ(vertex[9 + i], expectedTail[i]) << "vertex " << v << " field " << i;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnimationTestSupport.h"
+#include "RequireContent.h"
 #include "TempDir.h"
 #include "animation/ANM2.h"
 
@@ -39,8 +40,7 @@ protected:
     void SetUp() override
     {
         AnimationTest::SetUp();
-        if (!fs::exists(kSpriteTool))
-            GTEST_SKIP() << "spritegen is not built";
+        SKIP_UNLESS_BUILT(fs::exists(kSpriteTool), "spritegen is not built");
         ASSERT_TRUE(s_drawn);
         ZIRK::Filesys::g_FileManager.SetResourceRoot(s_resources->Path().c_str());
     }
@@ -64,8 +64,7 @@ bool DrawnSpritesTest::s_drawn = false;
 
 TEST_F(DrawnSpritesTest, EverySpriteReadsCleanlyAndTheBundleGivesTheSameFrames)
 {
-    if (!fs::exists(kBundleTool))
-        GTEST_SKIP() << "anm2bundle is not built";
+    SKIP_UNLESS_BUILT(fs::exists(kBundleTool), "anm2bundle is not built");
     const std::vector<std::string> files = AnimationFiles();
     ASSERT_FALSE(files.empty());
     const std::string bundle = s_resources->Path() + "animations.b";

@@ -111,8 +111,8 @@ TEST_F(FrameExpansionTest, ColoursAndScalesBlendLinearly)
 TEST_F(FrameExpansionTest, ExpansionStopsAtTheFrameLimit)
 {
     const std::vector<AnmFrame> frames = Expand({MakeFrame(0, 6000, true), MakeFrame(1, 1, false)});
-    EXPECT_EQ(frames.size(), AnmLimits::kFrames);
-    EXPECT_EQ(frames.back().EndFrame, static_cast<int32_t>(AnmLimits::kFrames));
+    EXPECT_EQ(frames.size(), 5000u);
+    EXPECT_EQ(frames.back().EndFrame, 5000);
     EXPECT_TRUE(LogHas("too many frames after interpolation\n"));
 }
 
@@ -201,7 +201,7 @@ TEST_F(FrameExpansionTest, CombinedTrackBeyondTheLimitIsCutWithTheFilePath)
     const AnmLayerAnimation& track = ParsedLayerTrack(Document(
         Content(1, {}, {}),
         AnimationXml("a", 6000, false, Repeat(Frame(), 5000), LayerTrack(0, LayerFrame("Delay=\"6000\"") + LayerFrame()))));
-    EXPECT_EQ(track.FrameCount, AnmLimits::kFrames);
+    EXPECT_EQ(track.FrameCount, 5000u);
     EXPECT_TRUE(LogHas("a.anm2: too many frames after interpolation/root frame adjustment\n"));
 }
 

@@ -84,7 +84,7 @@ TEST_F(SpriteGraphicsTest, LoadGraphicsFillsEveryLayerAndTheImageCache)
     {
         EXPECT_TRUE(layer.GraphicsLoaded);
         ASSERT_TRUE(layer.Image);
-        EXPECT_EQ(layer.Image->GetVertexSize(), ColorMod::kVertexFloats * sizeof(float))
+        EXPECT_EQ(layer.Image->GetVertexSize(), 16 * sizeof(float))
             << "sheets take the colour-offset vertex layout";
         EXPECT_NE(layer.Texels, nullptr);
     }

@@ -65,7 +65,9 @@ protected:
     FramePacer m_pacer{&FakeTime::Read, &FakeTime::Sleep};
 };
 
-constexpr double kFrame = FramePacer::kFrameSeconds;
+// The logic frame is a sixtieth of a second; thirty fast or unslept frames switch the wait.
+constexpr double kFrame = 1.0 / 60.0;
+constexpr uint32_t kSwitchAfter = 30;
 constexpr double kNoSpin = 1e-5;
 
 TEST_F(FramePacerTest, SixtyHertzVerticalSyncNeitherSleepsNorSpins)
@@ -83,7 +85,7 @@ TEST_F(FramePacerTest, SixtyHertzVerticalSyncNeitherSleepsNorSpins)
 TEST_F(FramePacerTest, FastDisplayForcesTheWaitOnItsThirtyFirstPass)
 {
     RunPass(0.002, true, 120.0);
-    for (uint32_t pass = 1; pass <= FramePacer::kSwitchAfterFrames; ++pass)
+    for (uint32_t pass = 1; pass <= kSwitchAfter; ++pass)
     {
         RunPass(0.002, true, 120.0);
         EXPECT_EQ(m_pacer.GetFastFrameCount(), pass);
@@ -107,11 +109,11 @@ TEST_F(FramePacerTest, FastDisplayForcesTheWaitOnItsThirtyFirstPass)
 
 TEST_F(FramePacerTest, SlowPassesNeitherWaitAndEventuallyDropTheForcedWait)
 {
-    for (uint32_t pass = 0; pass <= FramePacer::kSwitchAfterFrames + 1; ++pass)
+    for (uint32_t pass = 0; pass <= kSwitchAfter + 1; ++pass)
         RunPass(0.002, true, 120.0);
     ASSERT_TRUE(m_pacer.IsWaitForced());
 
-    for (uint32_t pass = 1; pass <= FramePacer::kSwitchAfterFrames; ++pass)
+    for (uint32_t pass = 1; pass <= kSwitchAfter; ++pass)
     {
         const PassResult result = RunPass(0.020, true, 120.0);
         EXPECT_EQ(result.sleptMs, 0u);

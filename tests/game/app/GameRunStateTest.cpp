@@ -61,7 +61,7 @@ TEST_F(GameRunStateTest, ResettingTheRunClearsCountersButKeepsParTimes)
     m_game.AddEncounteredBoss(21, 1);
     m_game.AddPixelation(30);
     m_game.Fadeout(0.5f, FadeoutTarget::NextVictoryLap);
-    m_game.VictoryLap = 2;
+    m_game.SetVictoryLap(2);
     m_game.Darken(0.7f, 40);
     for (int i = 0; i < 5; ++i)
         m_game.Update();
@@ -78,7 +78,7 @@ TEST_F(GameRunStateTest, ResettingTheRunClearsCountersButKeepsParTimes)
     EXPECT_EQ(m_game.GetFadeoutTarget(), FadeoutTarget::MenuScreen1);
     EXPECT_FLOAT_EQ(m_game.GetFadeoutLevel(), 0.0f);
     EXPECT_FLOAT_EQ(m_game.GetTargetDarkness(), 0.0f);
-    EXPECT_EQ(m_game.VictoryLap, 0);
+    EXPECT_EQ(m_game.GetVictoryLap(), 0);
     EXPECT_EQ(m_game.BossRushParTime, 100);
 }
 

@@ -7,6 +7,7 @@
 #include "../../engine/GraphicsTestSupport.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "ManagerTestSupport.h"
+#include "RequireContent.h"
 #include "animation/AnmCache.h"
 
 namespace {
@@ -31,8 +32,7 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X display (run under xvfb-run)";
-        if (!fs::exists(kBuiltInterface / "cursor.anm2"))
-            GTEST_SKIP() << "the interface sprites are not built";
+        SKIP_UNLESS_BUILT(fs::exists(kBuiltInterface / "cursor.anm2"), "the interface sprites are not built");
         GraphicsTest::ResetDisplayValues();
         ASSERT_TRUE(g_GraphicsManager.Init());
         ASSERT_TRUE(g_ImageManager.Init());
@@ -107,7 +107,7 @@ TEST_F(ManagerCursorGLTest, CursorTipLandsOnTheMouseInGamePixels)
 
     // Before the first request nothing runs or draws, the cursor neither.
     PassWithMouseAt(300.0, 200.0);
-    EXPECT_EQ(m_manager->GetCursorTimer(), Manager::kCursorShowFrames);
+    EXPECT_EQ(m_manager->GetCursorTimer(), 300);
     ExpectUntouched(149, 104);
 
     m_manager->RequestMenu(Manager::kTitleScreen, ZIRK::Graphics::Color(0, 0, 0, 1));

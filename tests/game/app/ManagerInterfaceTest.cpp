@@ -7,6 +7,7 @@
 #include "Graphics/Batch.h"
 #include "Input/InputButton.h"
 #include "ManagerTestSupport.h"
+#include "RequireContent.h"
 #include "animation/AnmCache.h"
 
 namespace {
@@ -37,8 +38,7 @@ class ManagerInterfaceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kBuiltInterface / "buttons.anm2"))
-            GTEST_SKIP() << "the interface sprites are not built";
+        SKIP_UNLESS_BUILT(fs::exists(kBuiltInterface / "buttons.anm2"), "the interface sprites are not built");
         GraphicsTest::ResetDisplayValues();
         ASSERT_TRUE(g_GraphicsManager.InitHeadless());
         ASSERT_TRUE(g_ImageManager.Init());
@@ -217,8 +217,8 @@ TEST_F(ManagerInterfaceTest, CursorShowsForFiveSecondsAfterTheMouseMoves)
         m_manager->Update();
     };
     passWithMouseAt(40.0, 40.0);
-    EXPECT_EQ(m_manager->GetCursorTimer(), Manager::kCursorShowFrames);
-    for (int pass = 1; pass < Manager::kCursorShowFrames; ++pass)
+    EXPECT_EQ(m_manager->GetCursorTimer(), 300) << "five seconds of frames";
+    for (int pass = 1; pass < 300; ++pass)
         m_manager->Update();
     EXPECT_EQ(m_manager->GetCursorTimer(), 1);
     m_manager->Update();
@@ -227,7 +227,7 @@ TEST_F(ManagerInterfaceTest, CursorShowsForFiveSecondsAfterTheMouseMoves)
     EXPECT_EQ(m_manager->GetCursorTimer(), 0) << "the timer stops at zero";
 
     passWithMouseAt(40.0, 41.0);
-    EXPECT_EQ(m_manager->GetCursorTimer(), Manager::kCursorShowFrames) << "a move along one axis shows it again";
+    EXPECT_EQ(m_manager->GetCursorTimer(), 300) << "a move along one axis shows it again";
     EXPECT_TRUE(m_manager->GetCursorSprite().IsPlaying("Idle")) << "no button is down";
 }
 

@@ -113,7 +113,7 @@ TEST_F(OptionsTest, OutOfRangeValuesAreReplaced)
 TEST_F(OptionsTest, GarbledFileGivesDefaultsAndIsKeptAside)
 {
     const std::string junk("\x01\x7f\xff\x00garbage\x00\xfe", 14);
-    for (const std::string& contents : {junk, std::string(Options::kMaxFileSize + 1, 'x')})
+    for (const std::string& contents : {junk, std::string(64 * 1024 + 1, 'x')})
     {
         m_save.WriteFile("options.ini", contents);
         m_options.Load(Path().c_str());

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(MusicTest, LoadXmlFillsTracksByIdAndAppendsModTracks)
 {
-    EXPECT_EQ(MusicOf().GetTrackCount(), Music::kTableSize);
+    EXPECT_EQ(MusicOf().GetTrackCount(), 104);
     EXPECT_EQ(MusicOf().GetTrack(2).intro, m_dir / "tone_intro.ogg");
     EXPECT_EQ(MusicOf().GetTrack(2).path, m_dir / "tone_body.ogg");
     EXPECT_FALSE(MusicOf().GetTrack(2).loop);
@@ -77,8 +77,8 @@ TEST_F(MusicTest, LoadXmlFillsTracksByIdAndAppendsModTracks)
 
     m_dir.WriteFile("mod.xml", "<music root=\"" + m_dir.Path() + "\"><track id=\"9\" name=\"Mod\" path=\"a.ogg\" /></music>");
     ASSERT_TRUE(MusicOf().LoadXml((m_dir / "mod.xml").c_str(), true));
-    EXPECT_EQ(MusicOf().GetTrackCount(), Music::kTableSize + 1);
-    EXPECT_EQ(MusicOf().GetTrack(Music::kTableSize).name, "Mod");
+    EXPECT_EQ(MusicOf().GetTrackCount(), 105);
+    EXPECT_EQ(MusicOf().GetTrack(104).name, "Mod");
 
     CapturedLog log;
     m_dir.WriteFile("wrong.xml", "<songs />");

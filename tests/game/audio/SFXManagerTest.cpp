@@ -59,7 +59,7 @@ TEST_F(SFXManagerTest, LoadXmlFillsTheTableByIdAndKeepsFiveSamples)
 {
     CapturedLog log;
     Load();
-    EXPECT_EQ(Sfx().GetEntryCount(), SFXManager::kBaseEntries);
+    EXPECT_EQ(Sfx().GetEntryCount(), 471);
     EXPECT_EQ(Sfx().GetLoadCount(), 5);
 
     const SoundEntry* three = Sfx().GetEntry(3);
@@ -92,14 +92,14 @@ TEST_F(SFXManagerTest, AppendedFileTakesTheIdsAfterTheTable)
                                    "\"><sound id=\"1\" name=\"ModA\"><sample path=\"a.wav\" /></sound>"
                                    "<sound id=\"1\" name=\"ModB\"><sample path=\"b.wav\" /></sound></sounds>");
     ASSERT_TRUE(Sfx().LoadXml((m_dir / "mod.xml").c_str(), true));
-    EXPECT_EQ(Sfx().GetEntryCount(), SFXManager::kBaseEntries + 2);
+    EXPECT_EQ(Sfx().GetEntryCount(), 473);
     EXPECT_EQ(Sfx().GetEntry(471)->name, "ModA");
     EXPECT_EQ(Sfx().GetEntry(472)->name, "ModB");
     EXPECT_EQ(Sfx().GetEntry(3)->name, "Three");
     EXPECT_EQ(Sfx().GetLoadCount(), 2);
 
     EXPECT_FALSE(Sfx().LoadXml((m_dir / "absent.xml").c_str(), false));
-    EXPECT_EQ(Sfx().GetEntryCount(), SFXManager::kBaseEntries + 2);
+    EXPECT_EQ(Sfx().GetEntryCount(), 473);
 }
 
 TEST_F(SFXManagerTest, DamagedFileIsReportedAndLeavesAnEmptyTable)
@@ -111,7 +111,7 @@ TEST_F(SFXManagerTest, DamagedFileIsReportedAndLeavesAnEmptyTable)
     ASSERT_TRUE(Sfx().LoadXml((m_dir / "broken.xml").c_str(), false));
     EXPECT_TRUE(log.Contains("[err] Error when parsing xml file " + (m_dir / "broken.xml")));
     // The unfinished root never reaches the document.
-    EXPECT_EQ(Sfx().GetEntryCount(), SFXManager::kBaseEntries);
+    EXPECT_EQ(Sfx().GetEntryCount(), 471);
     EXPECT_EQ(Sfx().GetEntry(2)->sampleCount, 0);
     EXPECT_EQ(Sfx().GetEntry(3)->sampleCount, 0);
 }

@@ -201,7 +201,7 @@ TEST_F(CellSpaceTest, BoxesFollowTheShapeAndSpillPastTheRightEdge)
         space.Clear();
         space.insert(&body);
         std::vector<int32_t> cells;
-        for (int32_t index = 0; index < CellSpace::kCellCount; ++index)
+        for (int32_t index = 0; index < 15 * 9; ++index)
         {
             if (space.GetCellCount(index) > 0)
                 cells.push_back(index);

@@ -110,7 +110,7 @@ TEST_F(EntityConfigTest, AttributesAndChildrenFillTheRecord)
     EXPECT_EQ(mole->BestiaryAnim, "Idle");
     EXPECT_EQ(mole->BestiaryOverlay, "Eyes");
     EXPECT_EQ(mole->GibAmount, 7);
-    EXPECT_EQ(mole->GibFlags, EntityConfig::kGibBlood | EntityConfig::kGibGut | EntityConfig::kGibRock);
+    EXPECT_EQ(mole->GibFlags, 1u | 4u | 128u) << "blood, gut and rock";
     ASSERT_EQ(mole->Preloads.size(), 1u);
     EXPECT_EQ(mole->Preloads[0].Type, 1000);
     EXPECT_EQ(mole->Preloads[0].Variant, 4);

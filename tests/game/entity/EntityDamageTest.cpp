@@ -323,10 +323,10 @@ TEST_F(EntityDamageTest, BleedingHurtsEveryHundredAndFiftyFrames)
 {
     Entity& npc = Spawn(31);
     npc.AddEntityFlags(EntityFlag::Bleeding);
-    m_world.GetGame().FrameCount = 301 - npc.Index;
+    m_world.GetGame().SetFrameCount(301 - npc.Index);
     npc.Update();
     EXPECT_EQ(npc.GetPendingDamageCount(), 0u);
-    m_world.GetGame().FrameCount = 300 - npc.Index;
+    m_world.GetGame().SetFrameCount(300 - npc.Index);
     npc.Update();
     EXPECT_EQ(npc.GetPendingDamageCount(), 1u);
     EXPECT_FALSE(npc.HasMortalDamage());

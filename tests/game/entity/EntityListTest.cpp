@@ -439,7 +439,7 @@ TEST_F(EntityListTest, AFullUpdateListRefusesTheSpawn)
     EXPECT_EQ(m_world.Spawn(5, 20), nullptr);
     EXPECT_TRUE(log.Contains("EL: not enough space for push_back\n"));
     EXPECT_FALSE(m_world.Factory().GetPickups().At(1).Exists()) << "the slot stays free";
-    EXPECT_EQ(m_world.List().GetUpdateList().Count, EntityList::kUpdateCapacity);
+    EXPECT_EQ(m_world.List().GetUpdateList().Count, 2048u);
 }
 
 TEST_F(EntityListTest, EnemyAndBossCountsFeedTheBossBar)

@@ -53,7 +53,7 @@ TEST_F(EntityModelTest, InitResetsEverythingGameplayReadsWhenASlotIsReused)
     m_world.Step();
 
     // Slots 2 to 511, then 0; the freed slot 1 comes next.
-    for (uint32_t i = 2; i <= npcs.Capacity(); ++i)
+    for (uint32_t i = 2; i <= 512; ++i)
         ASSERT_NE(m_world.Spawn(11), nullptr);
     Entity* again = m_world.Spawn(11, 0, Vector2(80, 80));
     ASSERT_EQ(again, first);
@@ -210,12 +210,12 @@ TEST_F(EntityModelTest, FramesCountFromTheGameAndStopWhilePaused)
     std::string matches;
     for (int32_t frame = 0; frame < 10; ++frame)
     {
-        game.FrameCount = frame;
+        game.SetFrameCount(frame);
         if (dummy.IsFrame(3, 1))
             matches += std::to_string(frame) + " ";
     }
     EXPECT_EQ(matches, "2 5 8 ");
-    game.FrameCount = 5;
+    game.SetFrameCount(5);
     game.SetFrameHold(2);
     EXPECT_FALSE(dummy.IsFrame(3, 1));
     game.SetFrameHold(0);

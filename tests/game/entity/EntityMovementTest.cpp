@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "CapturedLog.h"
 #include "EntityWorld.h"
+#include "GoldenFile.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "RoomGrid.h"
@@ -406,6 +409,11 @@ TEST(EntityDeterminismTest, TheSameSeedAndScriptGiveTheSamePositionsAfter600Step
     const uint64_t first = RunScript(1234);
     EXPECT_EQ(RunScript(1234), first);
     EXPECT_NE(RunScript(4321), first);
+
+    char digest[32];
+    std::snprintf(digest, sizeof(digest), "%016llx", static_cast<unsigned long long>(first));
+    std::string message;
+    EXPECT_TRUE(GoldenFile("determinism/physics.digest").Matches(digest, message)) << message;
 }
 
 } // namespace

@@ -102,12 +102,12 @@ TEST_F(EntityReferenceTest, SnapshotsCopyTheSourceWithoutTrackingIt)
     EXPECT_EQ(ref.Velocity, Vector2(-1, 0));
     EXPECT_TRUE(ref.IsCharmed);
     EXPECT_TRUE(ref.IsFriendly);
-    EXPECT_EQ(ref.RefEntity, m_b);
+    EXPECT_EQ(ref.GetEntity(), m_b);
 
     const Entity::EntityRef none = Entity::EntityRef::FromEntity(nullptr);
     EXPECT_EQ(none.Type, 0);
     EXPECT_FALSE(none.IsCharmed || none.IsFriendly);
-    EXPECT_EQ(none.RefEntity, nullptr);
+    EXPECT_EQ(none.GetEntity(), nullptr);
 }
 
 TEST_F(EntityReferenceTest, SegmentsOfOneBody)

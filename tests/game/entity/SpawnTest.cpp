@@ -63,7 +63,7 @@ TEST_F(SpawnTest, PlayersAreRefusedAndTheCallerGetsNull)
 TEST_F(SpawnTest, AFreshPoolHandsOutSlotsInTurnAndSlotZeroLast)
 {
     auto& tears = m_world.Factory().GetTears();
-    for (uint32_t i = 1; i <= tears.Capacity(); ++i)
+    for (uint32_t i = 1; i <= 128; ++i)
         ASSERT_EQ(m_world.Spawn(2), &tears.At(i)) << i;
     EXPECT_EQ(tears.GetCursor(), 0u);
 }
@@ -71,7 +71,7 @@ TEST_F(SpawnTest, AFreshPoolHandsOutSlotsInTurnAndSlotZeroLast)
 TEST_F(SpawnTest, AFullPoolTakesBackTheLiveEntityTwoSlotsOnWithOneWarning)
 {
     auto& tears = m_world.Factory().GetTears();
-    for (uint32_t i = 0; i < tears.Capacity() - 5; ++i)
+    for (uint32_t i = 0; i < 128 - 5; ++i)
         m_world.Spawn(2);
     Entity* oldest = m_world.Spawn(2, 0, Vector2(1, 1));
     ASSERT_EQ(oldest, &tears.At(124));
@@ -104,7 +104,7 @@ TEST_F(SpawnTest, AFullPoolTakesBackTheLiveEntityTwoSlotsOnWithOneWarning)
 TEST_F(SpawnTest, AFullPoolPassesOverProtectedEntitiesWhileItCan)
 {
     auto& familiars = m_world.Factory().GetFamiliars();
-    for (uint32_t i = 0; i < familiars.Capacity(); ++i)
+    for (uint32_t i = 0; i < 64; ++i)
         m_world.Spawn(3);
     familiars.At(2).AddEntityFlags(EntityFlag::DontOverwrite);
     familiars.At(3).AddEntityFlags(EntityFlag::DontOverwrite);
@@ -116,7 +116,7 @@ TEST_F(SpawnTest, AFullPoolPassesOverProtectedEntitiesWhileItCan)
     }
     EXPECT_TRUE(familiars.At(2).Exists());
 
-    for (uint32_t i = 0; i < familiars.Capacity(); ++i)
+    for (uint32_t i = 0; i < 64; ++i)
         familiars.At(i).AddEntityFlags(EntityFlag::DontOverwrite);
     CapturedLog log;
     Entity* taken = m_world.Spawn(3, 7);

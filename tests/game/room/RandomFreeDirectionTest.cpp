@@ -30,7 +30,7 @@ protected:
     {
         for (int i = 0; i < CurrentRoom().GetGridWidth() * CurrentRoom().GetGridHeight(); ++i)
             if (i != keptIndex)
-                CurrentRoom().SetGridPath(i, Room::kGridPathBlocked);
+                CurrentRoom().SetGridPath(i, 1000);
     }
     static RNG Seeded(uint32_t seed)
     {
@@ -84,7 +84,7 @@ TEST_F(RandomFreeDirectionTest, StopsAtTheFirstClearLine)
     const int column = CurrentRoom().GetGridIndex(m_position) % CurrentRoom().GetGridWidth();
     for (int i = 0; i < CurrentRoom().GetGridWidth() * CurrentRoom().GetGridHeight(); ++i)
         if (i % CurrentRoom().GetGridWidth() >= column && i != CurrentRoom().GetGridIndex(m_position))
-            CurrentRoom().SetGridPath(i, Room::kGridPathBlocked);
+            CurrentRoom().SetGridPath(i, 1000);
 
     int retried = 0;
     for (uint32_t seed = 1; seed <= 20; ++seed)

@@ -28,7 +28,8 @@ TEST(RoomAccessorTest, DescriptorAndLayoutValuesComeThroughTheRoom)
     layout.Flags = 4;
     RoomDescriptor descriptor;
     descriptor.SpawnSeed = 77;
-    descriptor.Flags = RoomDescriptor::kFlagHasWater | RoomDescriptor::kFlagPressurePlatesTriggered;
+    // Bit 0 is clear, bit 1 pressure plates triggered, bit 5 water.
+    descriptor.Flags = 32 | 2;
     Room room;
     room.SetDescriptor(&descriptor);
     EXPECT_EQ(room.GetRoomShape(), 1) << "a record without a layout";
@@ -46,11 +47,10 @@ TEST(RoomAccessorTest, DescriptorAndLayoutValuesComeThroughTheRoom)
 
     room.SetClear(true);
     EXPECT_TRUE(room.IsClear());
-    EXPECT_EQ(descriptor.Flags, RoomDescriptor::kFlagClear | RoomDescriptor::kFlagHasWater |
-                                    RoomDescriptor::kFlagPressurePlatesTriggered);
+    EXPECT_EQ(descriptor.Flags, 1u | 32u | 2u);
     room.SetClear(false);
     EXPECT_FALSE(room.IsClear());
-    EXPECT_EQ(descriptor.Flags, RoomDescriptor::kFlagHasWater | RoomDescriptor::kFlagPressurePlatesTriggered);
+    EXPECT_EQ(descriptor.Flags, 32u | 2u);
 }
 
 TEST(RoomAccessorTest, DoorsAndShockwavesOutsideTheirSlotsAreRefused)

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(RoomGridTest, AGridEntitysClassWinsOverTheGridPath)
 {
-    m_room.SetGridPath(Index(3, 3), Room::kGridPathPit);
+    m_room.SetGridPath(Index(3, 3), 3000);
     EXPECT_EQ(m_room.GetGridCollision(Index(3, 3)), GridCollisionClass::Pit);
     GridEntity* rock = Place(3, 3, GridEntityType::Rock, GridCollisionClass::Solid);
     EXPECT_EQ(m_room.GetGridCollisionAtPos(Vector2(160, 240)), GridCollisionClass::Solid);
@@ -38,7 +38,7 @@ TEST_F(RoomGridTest, AGridEntitysClassWinsOverTheGridPath)
     EXPECT_EQ(rock->GetSaveState().SpawnCount, 1);
 
     EXPECT_FALSE(m_room.SpawnGridEntity(Index(3, 3), GridEntityType::Null, 0, 1, 0));
-    EXPECT_FALSE(m_room.SpawnGridEntity(Room::kMaxGridSize, GridEntityType::Rock, 0, 1, 0));
+    EXPECT_FALSE(m_room.SpawnGridEntity(448, GridEntityType::Rock, 0, 1, 0));
     EXPECT_EQ(m_room.GetGridEntity(Index(3, 3)), rock) << "a refused kind leaves the cell as it was";
     EXPECT_EQ(m_room.GetGridEntity(-1), nullptr);
     EXPECT_FALSE(m_room.DestroyGrid(Index(4, 4), false)) << "an empty cell";
@@ -74,7 +74,7 @@ TEST_F(RoomGridTest, FreeTilesAreFoundInIndexOrder)
     EXPECT_EQ(m_room.FindFreeTilePosition(inRock, 40), inRock) << "a free cell keeps the position";
     Place(7, 4, GridEntityType::Rock, GridCollisionClass::Solid);
     Place(7, 3, GridEntityType::Rock, GridCollisionClass::Solid);
-    m_room.SetGridPath(Index(6, 4), Room::kGridPathBlocked);
+    m_room.SetGridPath(Index(6, 4), 1000);
     Place(8, 4, GridEntityType::Spikes, GridCollisionClass::None);
     // Above and left are blocked. The spikes' cell to the right comes first in index order
     // and lies within the distance, so the search ends there, though the cell below is nearer.

@@ -36,7 +36,7 @@ TEST_F(RoomLineCheckTest, CellsOfPositionsAndTheirCollisionClasses)
     EXPECT_EQ(m_room.GetGridIndex(CellCentre(15, 8)), -1);
     EXPECT_EQ(m_room.GetGridIndex(Vector2(1e30f, 200)), -1);
 
-    SetCell(2, 1, Room::kGridPathPit);
+    SetCell(2, 1, 3000);
     SetCell(3, 1, 1500);
     SetCell(4, 1, 999);
     EXPECT_EQ(m_room.GetGridCollisionAtPos(CellCentre(2, 1)), GridCollisionClass::Pit);
@@ -53,10 +53,10 @@ TEST_F(RoomLineCheckTest, BlockedByAnySampleOutsideAFreeCell)
     EXPECT_TRUE(Clear(start, CellCentre(5, 1)));
     EXPECT_TRUE(Clear(start, start)) << "a line of length 0";
 
-    SetCell(3, 1, Room::kGridPathBlocked);
+    SetCell(3, 1, 1000);
     EXPECT_FALSE(Clear(start, CellCentre(5, 1)));
     EXPECT_TRUE(Clear(start, CellCentre(1, 5)));
-    SetCell(1, 3, Room::kGridPathPit);
+    SetCell(1, 3, 3000);
     EXPECT_FALSE(Clear(start, CellCentre(1, 5)));
     EXPECT_FALSE(Clear(CellCentre(0, 0), Vector2(-40, 120))) << "leaves the grid";
 }
@@ -64,7 +64,7 @@ TEST_F(RoomLineCheckTest, BlockedByAnySampleOutsideAFreeCell)
 TEST_F(RoomLineCheckTest, TheLastSampleMayLieBeyondTheEnd)
 {
     // 15 units long: samples at 10 and 20, the second already in the next column.
-    SetCell(2, 1, Room::kGridPathBlocked);
+    SetCell(2, 1, 1000);
     EXPECT_FALSE(Clear(CellCentre(1, 1), CellCentre(1, 1) + Vector2(15, 0)));
     EXPECT_TRUE(Clear(CellCentre(1, 1), CellCentre(1, 1) + Vector2(10, 0)));
 }
