@@ -18,22 +18,10 @@ constexpr float kCloseEnough = 0.001f;
 // Updates after a start during which a stream that is still filling counts as playing.
 constexpr int kTrustedFrames = 10;
 
-const rapidxml::xml_attribute<>* Attribute(const rapidxml::xml_node<>& node, const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute != nullptr && attribute->value_size() > 0 ? attribute : nullptr;
-}
-
-std::string AttributeText(const rapidxml::xml_node<>& node, const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = Attribute(node, name);
-    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
-}
-
 // The root followed by the attribute's value, after the mods' override; empty without the attribute.
-std::string AttributePath(const rapidxml::xml_node<>& node, const char* name, const std::string& root)
+std::string AttributePath(const XmlNode& node, const char* name, const std::string& root)
 {
-    const std::string value = AttributeText(node, name);
+    const std::string value = node.String(name);
     return value.empty() ? value : g_ModManager.ResolveResourcePath(root + value);
 }
 
@@ -76,38 +64,35 @@ bool Music::IsCutsceneRunning()
 bool Music::LoadXml(const char* path, bool append)
 {
     AudioListFile file;
-    if (!file.Load(path))
-        return false;
+    return file.Load(path) && ReadXml(file.GetDocument(), append);
+}
+
+bool Music::ReadXml(const XmlDocument& document, bool append)
+{
     if (!append)
     {
         m_tracks.clear();
         m_tracks.resize(kTableSize);
     }
-    const rapidxml::xml_node<>* root = file.GetDocument().first_node("music");
-    if (root == nullptr)
-    {
-        Log(LOG_ASSERT, "Could not find root node 'music' in %s\n", path);
+    const XmlNode root = document.RequireRoot("music");
+    if (!root)
         return false;
-    }
-    const std::string prefix = AttributeText(*root, "root");
-    for (const rapidxml::xml_node<>* node = root->first_node(); node != nullptr; node = node->next_sibling())
-    {
-        if (node->type() == rapidxml::node_element)
-            ReadTrack(*node, prefix, append);
-    }
+    const std::string prefix = root.String("root");
+    for (XmlNode node = root.FirstChild(); node; node = node.Next())
+        ReadTrack(node, prefix, append);
     return true;
 }
 
-void Music::ReadTrack(const rapidxml::xml_node<>& node, const std::string& root, bool append)
+void Music::ReadTrack(const XmlNode& node, const std::string& root, bool append)
 {
     MusicEntry track;
-    track.id = std::atoi(AttributeText(node, "id").c_str());
-    track.name = AttributeText(node, "name");
+    track.id = node.Int("id", 0);
+    track.name = node.String("name");
     track.intro = AttributePath(node, "intro", root);
     track.path = AttributePath(node, "path", root);
     track.layerIntro = AttributePath(node, "layerintro", root);
     track.layerPath = AttributePath(node, "layer", root);
-    track.loop = StringToBool(AttributeText(node, "loop").c_str());
+    track.loop = node.Bool("loop", false);
     if (append)
     {
         track.id = static_cast<int>(m_tracks.size());

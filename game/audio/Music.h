@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include <rapidxml/rapidxml.hpp>
-
 #include "audio/MusicChannel.h"
 #include "audio/MusicEntry.h"
+
+class XmlDocument;
+class XmlNode;
 
 // The music manager: two main channels that crossfade into each other and a
 // layer channel that plays a track's second part in step with it. Updated once
@@ -25,6 +26,8 @@ public:
     // Reads a music file; with append, its tracks take the ids after the table.
     // False when the file is missing or has no "music" root.
     bool LoadXml(const char* path, bool append);
+    // The same over a document already parsed; false without a "music" root.
+    bool ReadXml(const XmlDocument& document, bool append);
     void Play(int id, float volume);
     // At the MusicVolume option.
     void Play(int id);
@@ -58,7 +61,7 @@ public:
     const MusicEntry& GetTrack(int id) const { return m_tracks[static_cast<size_t>(id)]; }
 
 private:
-    void ReadTrack(const rapidxml::xml_node<>& node, const std::string& root, bool append);
+    void ReadTrack(const XmlNode& node, const std::string& root, bool append);
     // Null (with the message) for an id outside the table or a track without music.
     const MusicEntry* FindPlayable(int id) const;
     void PlayStream(MusicChannel& channel, float volume, const std::string& path, bool loop, float pitch);

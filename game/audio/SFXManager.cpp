@@ -13,19 +13,6 @@
 
 namespace {
 
-std::string AttributeText(const rapidxml::xml_node<>& node, const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
-}
-
-int AttributeInt(const rapidxml::xml_node<>& node, const char* name, int fallback)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute != nullptr ? std::atoi(std::string(attribute->value(), attribute->value_size()).c_str())
-                                : fallback;
-}
-
 int CurrentFrame()
 {
     return g_Manager != nullptr ? g_Manager->GetFrameCounter() / 2 : 0;
@@ -43,26 +30,29 @@ bool SFXManager::LoadXml(const char* path, bool append)
     AudioListFile file;
     if (!file.Load(path))
         return false;
+    ReadXml(file.GetDocument(), append);
+    return true;
+}
+
+void SFXManager::ReadXml(const XmlDocument& document, bool append)
+{
     m_loadCount = 0;
     if (!append)
     {
         m_entries.clear();
         m_entries.resize(kBaseEntries);
     }
-    const rapidxml::xml_node<>* root = file.GetDocument().first_node("sounds");
-    if (root == nullptr)
-        return true;
-    const std::string prefix = AttributeText(*root, "root");
-    for (const rapidxml::xml_node<>* node = root->first_node("sound"); node != nullptr; node = node->next_sibling())
-        ReadSound(*node, prefix, append);
-    return true;
+    const XmlNode root = document.Root("sounds");
+    const std::string prefix = root.String("root");
+    for (XmlNode node = root.FirstChild("sound"); node; node = node.Next())
+        ReadSound(node, prefix, append);
 }
 
-void SFXManager::ReadSound(const rapidxml::xml_node<>& node, const std::string& root, bool append)
+void SFXManager::ReadSound(const XmlNode& node, const std::string& root, bool append)
 {
     SoundEntry entry;
-    entry.id = AttributeInt(node, "id", 0);
-    entry.name = AttributeText(node, "name");
+    entry.id = node.Int("id", 0);
+    entry.name = node.String("name");
     if (append)
     {
         entry.id = static_cast<int>(m_entries.size());
@@ -73,8 +63,7 @@ void SFXManager::ReadSound(const rapidxml::xml_node<>& node, const std::string& 
         Log(LOG_INFO, "[warn] Sound id %d is outside the table and is skipped.\n", entry.id);
         return;
     }
-    for (const rapidxml::xml_node<>* sample = node.first_node("sample"); sample != nullptr;
-         sample = sample->next_sibling())
+    for (XmlNode sample = node.FirstChild("sample"); sample; sample = sample.Next())
     {
         if (entry.sampleCount == SoundEntry::kMaxSamples)
         {
@@ -82,8 +71,8 @@ void SFXManager::ReadSound(const rapidxml::xml_node<>& node, const std::string& 
             break;
         }
         SoundSample& slot = entry.samples[entry.sampleCount++];
-        slot.path = root + AttributeText(*sample, "path");
-        slot.weight = AttributeInt(*sample, "weight", 1);
+        slot.path = root + sample.String("path");
+        slot.weight = sample.Int("weight", 1);
     }
     SoundEntry& stored = m_entries[static_cast<size_t>(entry.id)];
     stored = entry;

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include <rapidxml/rapidxml.hpp>
-
 #include "audio/SoundEntry.h"
+
+class XmlDocument;
+class XmlNode;
 
 // Plays the game's sound effects by id, throttled per effect in logic frames.
 class SFXManager
@@ -17,6 +18,8 @@ public:
     // Reads a sounds file; with append, its effects take the ids after the table.
     // False when the file is missing.
     bool LoadXml(const char* path, bool append);
+    // The same over a document already parsed.
+    void ReadXml(const XmlDocument& document, bool append);
     void Preload(int id);
     void LoadSamples(SoundEntry& entry);
     // Starts one of the effect's samples unless it started less than its
@@ -43,7 +46,7 @@ private:
     SoundEntry* FindEntry(int id);
     // Logs the warning of an effect without samples; true when it has some.
     static bool HasSamples(const SoundEntry& entry, int id);
-    void ReadSound(const rapidxml::xml_node<>& node, const std::string& root, bool append);
+    void ReadSound(const XmlNode& node, const std::string& root, bool append);
     static float VolumeOption();
 
     std::vector<SoundEntry> m_entries;
