@@ -8,7 +8,7 @@
 #include "System/Log.h"
 #include "System/XmlDocument.h"
 #include "animation/AnmCache.h"
-#include "app/Manager.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void PreloadManager::LoadGroup(const std::string& name)
         return;
     for (Entry& entry : found->second.Entries)
     {
-        entry.Image = Manager::LoadImage(entry.Path.c_str(), ZIRK::Graphics::TexturedAttributes);
+        entry.Image = ResourcePaths::LoadImage(entry.Path.c_str(), ZIRK::Graphics::TexturedAttributes);
         g_AnmCache.AddImage(entry.Image);
     }
     found->second.Loaded = true;

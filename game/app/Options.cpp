@@ -115,6 +115,7 @@ void SetCursorHidden(bool hidden)
 
 Options::Options(Music& music, SFXManager& sfx) : m_music(music), m_sfx(sfx)
 {
+    PushVolumes();
 }
 
 void Options::SetDefaults()
@@ -123,6 +124,13 @@ void Options::SetDefaults()
     SetLanguage("");
     WindowWidth = g_GraphicsManager.GetWidth();
     WindowHeight = g_GraphicsManager.GetHeight();
+    PushVolumes();
+}
+
+void Options::PushVolumes()
+{
+    m_music.SetVolumeOption(MusicVolume);
+    m_sfx.SetVolumeOption(SFXVolume);
 }
 
 void Options::LoadConfig()
@@ -179,6 +187,7 @@ void Options::ApplyValues(const KeyValueReader& values)
     SetLanguage(values.GetString("Language").c_str());
     SetMusicVolume(ReadFraction(values, "MusicVolume", MusicVolume));
     SFXVolume = ReadFraction(values, "SFXVolume", SFXVolume);
+    m_sfx.SetVolumeOption(SFXVolume);
     m_sfx.UpdateVolumes();
     MapOpacity = ReadFraction(values, "MapOpacity", MapOpacity);
     Filter = ReadFlag(values, "Filter", Filter);
@@ -352,11 +361,11 @@ void Options::SetMouseControl(bool on)
 void Options::SetMusicVolume(float volume)
 {
     MusicVolume = volume;
+    m_music.SetVolumeOption(volume);
     if (volume > 0.0f)
         m_music.Enable();
     else
         m_music.Disable();
-    // The music reads the volume from the Manager's options, which these are.
     m_music.UpdateVolume();
 }
 

@@ -104,6 +104,8 @@ public:
     uint8_t EnableWaterSurface = 1;
 
 private:
+    // The music and the effects keep their own copy of their volume option.
+    void PushVolumes();
     void ApplyValues(const KeyValueReader& values);
     void ApplyWindowPosition();
     std::string Format() const;

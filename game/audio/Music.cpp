@@ -7,10 +7,8 @@
 #include "Sound/SoundSourceBase.h"
 #include "System/Log.h"
 #include "System/TextHelpers.h"
-#include "app/Game.h"
-#include "app/Manager.h"
 #include "audio/AudioListFile.h"
-#include "mods/ModManager.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
@@ -22,24 +20,7 @@ constexpr int kTrustedFrames = 10;
 std::string AttributePath(const XmlNode& node, const char* name, const std::string& root)
 {
     const std::string value = node.String(name);
-    return value.empty() ? value : g_ModManager.ResolveResourcePath(root + value);
-}
-
-// The pitch a special seed forces, or 0 when none does.
-float SpecialSeedPitch()
-{
-    if (g_Game == nullptr)
-        return 0.0f;
-    const Seeds& seeds = g_Game->GetSeeds();
-    if (seeds.HasSeedEffect(42))
-        return 0.15f;
-    if (seeds.HasSeedEffect(41))
-        return 0.75f;
-    if (seeds.HasSeedEffect(43))
-        return 1.25f;
-    if (seeds.HasSeedEffect(44))
-        return 2.5f;
-    return 0.0f;
+    return value.empty() ? value : ResourcePaths::Resolve(root + value);
 }
 
 } // namespace
@@ -49,16 +30,6 @@ Music::Music()
     m_channels[0].fadeSpeed = kMainFadeSpeed;
     m_channels[1].fadeSpeed = kMainFadeSpeed;
     m_layer.fadeSpeed = kLayerFadeSpeed;
-}
-
-float Music::VolumeOption()
-{
-    return g_Manager != nullptr ? g_Manager->GetOptions().MusicVolume : 1.0f;
-}
-
-bool Music::IsCutsceneRunning()
-{
-    return g_Manager != nullptr && g_Manager->GetState() == Manager::STATE_CUTSCENE;
 }
 
 bool Music::LoadXml(const char* path, bool append)
@@ -217,7 +188,7 @@ void Music::Play(int id, float volume)
 
 void Music::Play(int id)
 {
-    Play(id, VolumeOption());
+    Play(id, m_volumeOption);
 }
 
 void Music::Crossfade(int id)
@@ -230,7 +201,7 @@ void Music::Crossfade(int id)
     if (id == m_currentId)
     {
         Log(LOG_INFO, "Music::Crossfade: music already playing, only adjusting target volume.\n");
-        m_channels[m_current].targetVolume = m_enabled ? VolumeOption() : 0.0f;
+        m_channels[m_current].targetVolume = m_enabled ? m_volumeOption : 0.0f;
         return;
     }
     const MusicEntry* track = FindPlayable(id);
@@ -249,7 +220,7 @@ void Music::Crossfade(int id)
     Log(LOG_INFO, "Pre music queue\n");
     StartTrack(incoming, *track, 0.0f);
     Log(LOG_INFO, "Post music queue\n");
-    incoming.targetVolume = VolumeOption();
+    incoming.targetVolume = m_volumeOption;
     RestartLayer(*track);
     if (incoming.instance.handle)
         incoming.instance.handle->Play();
@@ -309,23 +280,23 @@ void Music::ResetPitch()
 
 void Music::VolumeSlide(float factor)
 {
-    m_channels[m_current].targetVolume = VolumeOption() * factor;
+    m_channels[m_current].targetVolume = m_volumeOption * factor;
 }
 
 void Music::UpdateVolume()
 {
-    m_channels[m_current].volume = VolumeOption();
-    m_channels[m_current].targetVolume = VolumeOption();
+    m_channels[m_current].volume = m_volumeOption;
+    m_channels[m_current].targetVolume = m_volumeOption;
 }
 
 void Music::Update()
 {
-    m_muteFactor = m_enabled || IsCutsceneRunning() ? 1.0f : 0.0f;
+    m_muteFactor = m_enabled || m_cutsceneRunning ? 1.0f : 0.0f;
     UpdateChannel(m_channels[0], m_current != 0);
     UpdateChannel(m_channels[1], m_current != 1);
     if (m_layer.active)
     {
-        m_layer.targetVolume = m_layerEnabled ? VolumeOption() : 0.0f;
+        m_layer.targetVolume = m_layerEnabled ? m_volumeOption : 0.0f;
         UpdateChannel(m_layer, false);
     }
     UpdatePitch();
@@ -335,14 +306,14 @@ void Music::Update()
     {
         Play(m_queuedId, 0.0f);
         m_channels[m_current].volume = 0.0f;
-        m_channels[m_current].targetVolume = m_enabled ? VolumeOption() : 0.0f;
+        m_channels[m_current].targetVolume = m_enabled ? m_volumeOption : 0.0f;
         m_queuedId = 0;
     }
 }
 
 void Music::UpdatePitch()
 {
-    const float forced = SpecialSeedPitch();
+    const float forced = m_forcedPitch;
     if (forced > 0.0f)
         m_pitch = forced;
     bool moved = false;

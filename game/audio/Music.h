@@ -50,6 +50,12 @@ public:
     void DisableLayer() { m_layerEnabled = 0; }
     bool IsLayerEnabled() const { return m_layerEnabled != 0; }
     void Update();
+    // The music volume option, which every track starts and fades to.
+    void SetVolumeOption(float volume) { m_volumeOption = volume; }
+    // While a cutscene runs its music sounds even with the music disabled.
+    void SetCutsceneRunning(bool running) { m_cutsceneRunning = running; }
+    // A pitch the run forces on every channel; 0 for none.
+    void SetForcedPitch(float pitch) { m_forcedPitch = pitch; }
     // Stops and releases every channel's stream and empties the table.
     void Clear();
 
@@ -72,8 +78,6 @@ private:
     void UpdatePitch();
     void SetStreamVolume(MusicChannel& channel, float volume);
     void SetChannelPitch(MusicChannel& channel, float pitch);
-    static float VolumeOption();
-    static bool IsCutsceneRunning();
 
     int m_current = 0;
     MusicChannel m_channels[2];
@@ -87,4 +91,7 @@ private:
     uint8_t m_enabled = 1;
     // 1 while music may sound, 0 when muted; recomputed by every Update.
     float m_muteFactor = 0.0f;
+    float m_volumeOption = 1.0f;
+    bool m_cutsceneRunning = false;
+    float m_forcedPitch = 0.0f;
 };

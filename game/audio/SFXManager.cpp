@@ -7,22 +7,28 @@
 #include "Sound/Manager.h"
 #include "Sound/SoundSourceBase.h"
 #include "System/Log.h"
-#include "app/Manager.h"
 #include "audio/AudioListFile.h"
-#include "mods/ModManager.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
-int CurrentFrame()
-{
-    return g_Manager != nullptr ? g_Manager->GetFrameCounter() / 2 : 0;
-}
+SFXManager* s_soundEffects = nullptr;
 
 } // namespace
 
-float SFXManager::VolumeOption()
+SFXManager* GetSoundEffects()
 {
-    return g_Manager != nullptr ? g_Manager->GetOptions().SFXVolume : 1.0f;
+    return s_soundEffects;
+}
+
+void SetSoundEffects(SFXManager* sounds)
+{
+    s_soundEffects = sounds;
+}
+
+int SFXManager::CurrentFrame() const
+{
+    return m_frameCounter != nullptr ? *m_frameCounter / 2 : 0;
 }
 
 bool SFXManager::LoadXml(const char* path, bool append)
@@ -85,7 +91,7 @@ void SFXManager::LoadSamples(SoundEntry& entry)
     for (int i = 0; i < entry.sampleCount; ++i)
     {
         SoundSample& sample = entry.samples[i];
-        const std::string path = g_ModManager.ResolveResourcePath(sample.path);
+        const std::string path = ResourcePaths::Resolve(sample.path);
         ZIRK::Sound::SoundHandle handle = ZIRK::Sound::g_SoundManager.LoadSample(path.c_str(), false);
         sample.instance.Reset();
         sample.instance.handle = handle;
@@ -148,7 +154,7 @@ void SFXManager::Play(int id, float volume, int frameDelay, bool loop, float pit
     instance.loop = loop ? 1 : 0;
     instance.handle->SetLooping(loop);
     instance.SetPitch(pitch);
-    instance.SetVolume(std::min(volume * VolumeOption(), 1.0f));
+    instance.SetVolume(std::min(volume * m_volumeOption, 1.0f));
     instance.handle->Play();
     instance.pan = 0.0f;
     instance.handle->SetPan(0.0f);
@@ -163,7 +169,7 @@ void SFXManager::AdjustVolume(int id, float volume)
     for (int i = 0; i < entry->sampleCount; ++i)
     {
         if (entry->samples[i].instance.IsPlaying())
-            entry->samples[i].instance.SetVolume(std::min(volume * VolumeOption(), 1.0f));
+            entry->samples[i].instance.SetVolume(std::min(volume * m_volumeOption, 1.0f));
     }
 }
 
@@ -239,7 +245,7 @@ void SFXManager::UpdateVolumes()
         for (int i = 0; i < entry.sampleCount; ++i)
         {
             if (entry.samples[i].instance.IsPlaying())
-                entry.samples[i].instance.SetVolume(entry.volume * VolumeOption());
+                entry.samples[i].instance.SetVolume(entry.volume * m_volumeOption);
         }
     }
 }
@@ -258,7 +264,10 @@ void SFXManager::SetAmbientSound(int id, float volume, float pitch)
         AdjustPitch(id, pitch);
         return;
     }
-    PlaySound(id, volume, 2, true, pitch);
+    if (m_startRequest != nullptr)
+        m_startRequest(id, volume, 2, true, pitch);
+    else
+        Play(id, volume, 2, true, pitch);
 }
 
 float SFXManager::GetAmbientSoundVolume(int id)

@@ -8,7 +8,7 @@
 #include "System/TextHelpers.h"
 #include "animation/AnmCache.h"
 #include "entity/ContentXmlDocument.h"
-#include "app/Manager.h"
+#include "audio/SFXManager.h"
 
 namespace {
 
@@ -260,13 +260,13 @@ void EntityConfig::PreloadRecord(Entity& record)
 
 void EntityConfig::PreloadRecordSounds(const Entity& record)
 {
-    if (g_Manager == nullptr)
+    SFXManager* sounds = GetSoundEffects();
+    if (sounds == nullptr)
         return;
-    SFXManager& sounds = g_Manager->GetSFXManager();
     for (const int32_t id : record.PreloadSounds)
     {
         if (id != 0)
-            sounds.Preload(id);
+            sounds->Preload(id);
     }
 }
 

@@ -164,7 +164,7 @@ TEST_F(SFXManagerTest, PlayIsThrottledInLogicFrames)
 TEST_F(SFXManagerTest, PlayCapsTheVolumeAndUpdateVolumesDoesNot)
 {
     Load();
-    m_manager->GetOptions().SFXVolume = 0.3f;
+    Sfx().SetVolumeOption(0.3f);
     Sfx().Play(5, 10.0f, 0, false, 1.5f);
     const ZIRK::Sound::SoundHandle& source = Instance(5, 0).handle;
     EXPECT_FLOAT_EQ(source->GetVolume(), 1.0f);
