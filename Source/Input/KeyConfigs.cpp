@@ -3,14 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <string_view>
-
-#include <rapidxml/rapidxml.hpp>
-#include <rapidxml/rapidxml_print.hpp>
 
 #include "Filesys/File.h"
 #include "Filesys/SaveDataManager.h"
@@ -155,15 +150,12 @@ bool KeyConfigs::LoadFromText(char* text, const char* source)
 
 std::string KeyConfigs::BuildDocument() const
 {
-    rapidxml::xml_document<> document;
-    rapidxml::xml_node<>* root = document.allocate_node(rapidxml::node_element, "KeyConfigs");
-    document.append_node(root);
+    XmlDocument document;
+    const XmlNode root = document.AddElement(XmlNode(), "KeyConfigs");
     for (const KeyConfig& record : m_records)
     {
-        rapidxml::xml_node<>* node = document.allocate_node(rapidxml::node_element, "Controller");
-        root->append_node(node);
-        const char* name = document.allocate_string(record.name.c_str(), record.name.size() + 1);
-        node->append_attribute(document.allocate_attribute("Name", name, 4, record.name.size()));
+        const XmlNode node = document.AddElement(root, "Controller");
+        document.AddAttribute(node, "Name", record.name);
         for (int action = 0; action < kActionCount; ++action)
         {
             for (int slot = 0; slot < 2; ++slot)
@@ -172,14 +164,11 @@ std::string KeyConfigs::BuildDocument() const
                 char value[16];
                 std::snprintf(key, sizeof(key), "%u-%u", static_cast<unsigned>(action), static_cast<unsigned>(slot));
                 std::snprintf(value, sizeof(value), "%d", record.bindings[action][slot]);
-                node->append_attribute(
-                    document.allocate_attribute(document.allocate_string(key), document.allocate_string(value)));
+                document.AddAttribute(node, key, value);
             }
         }
     }
-    std::string text;
-    rapidxml::print(std::back_inserter(text), document);
-    return text;
+    return document.Print();
 }
 
 bool KeyConfigs::Save() const

@@ -1,9 +1,10 @@
 #include "System/XmlDocument.h"
 
 #include <rapidxml/rapidxml.hpp>
+#include <rapidxml/rapidxml_print.hpp>
 
 #include <cstring>
-#include <string>
+#include <iterator>
 #include <vector>
 
 struct XmlDocument::Parsed
@@ -144,6 +145,43 @@ XmlNode XmlDocument::RequireRoot(const char* name) const
     if (!root)
         Log(LOG_ASSERT, "Could not find root node '%s' in %s\n", name, m_parsed != nullptr ? m_parsed->path.c_str() : "");
     return root;
+}
+
+XmlDocument::Parsed& XmlDocument::Contents()
+{
+    if (m_parsed == nullptr)
+        m_parsed = std::make_unique<Parsed>();
+    return *m_parsed;
+}
+
+XmlNode XmlDocument::AddElement(const XmlNode& parent, std::string_view name)
+{
+    rapidxml::xml_document<char>& document = Contents().document;
+    rapidxml::xml_node<char>* element = document.allocate_node(
+        rapidxml::node_element, document.allocate_string(name.data(), name.size()), nullptr, name.size());
+    auto* owner = parent.m_node != nullptr ? static_cast<rapidxml::xml_node<char>*>(const_cast<void*>(parent.m_node))
+                                           : &document;
+    owner->append_node(element);
+    return XmlNode(element);
+}
+
+void XmlDocument::AddAttribute(const XmlNode& element, std::string_view name, std::string_view value)
+{
+    if (element.m_node == nullptr)
+        return;
+    rapidxml::xml_document<char>& document = Contents().document;
+    auto* node = static_cast<rapidxml::xml_node<char>*>(const_cast<void*>(element.m_node));
+    node->append_attribute(document.allocate_attribute(document.allocate_string(name.data(), name.size()),
+                                                       document.allocate_string(value.data(), value.size()),
+                                                       name.size(), value.size()));
+}
+
+std::string XmlDocument::Print() const
+{
+    std::string text;
+    if (m_parsed != nullptr)
+        rapidxml::print(std::back_inserter(text), m_parsed->document);
+    return text;
 }
 
 const char* XmlDocument::FindExcessiveNesting(const char* text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "System/Log.h"
@@ -39,6 +40,13 @@ public:
     // As Root, logging "Could not find root node '%s' in %s\n" when there is none.
     XmlNode RequireRoot(const char* name) const;
 
+    // Building a document to write: an element appended under parent (at the top level for an
+    // empty node), an attribute appended to an element, and the whole document printed with
+    // tab indentation. The texts are copied.
+    XmlNode AddElement(const XmlNode& parent, std::string_view name);
+    void AddAttribute(const XmlNode& element, std::string_view name, std::string_view value);
+    std::string Print() const;
+
     // Where elements first nest deeper than kMaxNesting in zero-terminated text, or null.
     // Follows the markup as the parser will, in one pass without recursion, so no input
     // can exhaust the stack.
@@ -46,6 +54,8 @@ public:
 
 private:
     struct Parsed;
+
+    Parsed& Contents();
 
     std::unique_ptr<Parsed> m_parsed;
 };

@@ -156,4 +156,25 @@ TEST(XmlDocumentTest, AttributesAreVisitedInOrder)
     EXPECT_EQ(seen, "b=1;a=2;b=3;");
 }
 
+TEST(XmlDocumentTest, BuiltDocumentPrintsIndentedAndReadsBack)
+{
+    XmlDocument built;
+    const XmlNode root = built.AddElement(XmlNode(), "list");
+    const XmlNode item = built.AddElement(root, "item");
+    built.AddAttribute(item, "name", "a \"quoted\" & <marked> name");
+    built.AddAttribute(item, "n", "7");
+    built.AddElement(root, "empty");
+    built.AddAttribute(XmlNode(), "lost", "nowhere");
+    const std::string text = built.Print();
+    // A value holding double quotes is written between single ones.
+    EXPECT_EQ(text, "<list>\n\t<item name='a \"quoted\" &amp; &lt;marked&gt; name' n=\"7\"/>\n\t<empty/>\n</list>\n\n");
+
+    XmlDocument read;
+    ASSERT_EQ(read.Parse(text, "built.xml"), XmlDocument::Result::Parsed);
+    EXPECT_EQ(read.Root("list").FirstChild("item").String("name"), "a \"quoted\" & <marked> name");
+    EXPECT_EQ(read.Root("list").FirstChild("item").Int("n", 0), 7);
+    EXPECT_TRUE(read.Root("list").FirstChild("empty"));
+    EXPECT_EQ(XmlDocument().Print(), "");
+}
+
 } // namespace
