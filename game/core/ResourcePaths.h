@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Graphics/ImageBase.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/VertexAttribute.h"
 

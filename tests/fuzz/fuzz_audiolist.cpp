@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Sound/SoundSourceBase.h"
 #include "System/XmlDocument.h"
 #include "audio/Music.h"
 #include "audio/SFXManager.h"
