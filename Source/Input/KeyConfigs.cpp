@@ -3,20 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <string_view>
-
-#include <rapidxml/rapidxml.hpp>
-#include <rapidxml/rapidxml_print.hpp>
 
 #include "Filesys/File.h"
 #include "Filesys/SaveDataManager.h"
 #include "Input/DeviceGamepad.h"
 #include "Input/DeviceKeyboard.h"
 #include "System/Log.h"
+#include "System/XmlDocument.h"
 
 namespace {
 
@@ -64,12 +60,12 @@ void ApplyDefaults(KeyConfig& record)
     }
 }
 
-void ReadAttribute(KeyConfig& record, const rapidxml::xml_attribute<>& attribute)
+void ReadAttribute(KeyConfig& record, const XmlAttribute& attribute)
 {
-    const std::string_view name(attribute.name(), attribute.name_size());
+    const std::string_view name = attribute.Name();
     if (name == "Name")
     {
-        record.name.assign(attribute.value(), strnlen(attribute.value(), attribute.value_size()));
+        record.name = attribute.Value();
         ApplyDefaults(record);
         return;
     }
@@ -80,7 +76,7 @@ void ReadAttribute(KeyConfig& record, const rapidxml::xml_attribute<>& attribute
         !ParseIndex(name.data() + dash + 1, name.data() + name.size(), slot))
         return;
     if (action < static_cast<uint32_t>(kActionCount) && slot < 2)
-        record.bindings[action][slot] = ParseButton(attribute.value());
+        record.bindings[action][slot] = ParseButton(attribute.Value());
 }
 
 void CopyDeviceBindings(const ZIRK::Input::InputDeviceBase& device, KeyConfig& record)
@@ -134,46 +130,32 @@ void KeyConfigs::Load()
 
 bool KeyConfigs::LoadFromText(char* text, const char* source)
 {
-    rapidxml::xml_document<> document;
-    try
-    {
-        document.parse<rapidxml::parse_default>(text);
-    }
-    catch (const rapidxml::parse_error& error)
-    {
-        Log(LOG_ERROR, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n", source,
-            error.what(), static_cast<int>(error.where<char>() - text));
+    XmlDocument document;
+    if (document.ParseInPlace(text, source, LOG_ERROR) != XmlDocument::Result::Parsed)
         return false;
-    }
-    const rapidxml::xml_node<>* root = document.first_node("KeyConfigs");
-    if (root == nullptr)
+    const XmlNode root = document.Root("KeyConfigs");
+    if (!root)
     {
         Log(LOG_ASSERT, "Could not find root node KeyConfigs in %s\n", source);
         return false;
     }
-    for (const rapidxml::xml_node<>* child = root->first_node(); child != nullptr; child = child->next_sibling())
+    for (XmlNode child = root.FirstChild(); child; child = child.Next())
     {
-        if (child->type() != rapidxml::node_element)
-            continue;
         KeyConfig& record = m_records.emplace_back();
-        for (const rapidxml::xml_attribute<>* attribute = child->first_attribute(); attribute != nullptr;
-             attribute = attribute->next_attribute())
-            ReadAttribute(record, *attribute);
+        for (XmlAttribute attribute = child.FirstAttribute(); attribute; attribute = attribute.Next())
+            ReadAttribute(record, attribute);
     }
     return true;
 }
 
 std::string KeyConfigs::BuildDocument() const
 {
-    rapidxml::xml_document<> document;
-    rapidxml::xml_node<>* root = document.allocate_node(rapidxml::node_element, "KeyConfigs");
-    document.append_node(root);
+    XmlDocument document;
+    const XmlNode root = document.AddElement(XmlNode(), "KeyConfigs");
     for (const KeyConfig& record : m_records)
     {
-        rapidxml::xml_node<>* node = document.allocate_node(rapidxml::node_element, "Controller");
-        root->append_node(node);
-        const char* name = document.allocate_string(record.name.c_str(), record.name.size() + 1);
-        node->append_attribute(document.allocate_attribute("Name", name, 4, record.name.size()));
+        const XmlNode node = document.AddElement(root, "Controller");
+        document.AddAttribute(node, "Name", record.name);
         for (int action = 0; action < kActionCount; ++action)
         {
             for (int slot = 0; slot < 2; ++slot)
@@ -182,14 +164,11 @@ std::string KeyConfigs::BuildDocument() const
                 char value[16];
                 std::snprintf(key, sizeof(key), "%u-%u", static_cast<unsigned>(action), static_cast<unsigned>(slot));
                 std::snprintf(value, sizeof(value), "%d", record.bindings[action][slot]);
-                node->append_attribute(
-                    document.allocate_attribute(document.allocate_string(key), document.allocate_string(value)));
+                document.AddAttribute(node, key, value);
             }
         }
     }
-    std::string text;
-    rapidxml::print(std::back_inserter(text), document);
-    return text;
+    return document.Print();
 }
 
 bool KeyConfigs::Save() const

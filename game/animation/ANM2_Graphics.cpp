@@ -3,7 +3,7 @@
 #include "animation/ANM2.h"
 #include "animation/AnmCache.h"
 #include "animation/SpriteDrawState.h"
-#include "app/Manager.h"
+#include "core/ResourcePaths.h"
 
 void ANM2::LoadGraphics()
 {
@@ -24,7 +24,7 @@ void ANM2::LoadLayerGraphics(AnmLayerState& state)
         state.Texels.reset();
         g_AnmCache.PurgeImage(path);
     }
-    state.Image = Manager::LoadImage(state.SpritesheetPath.c_str(), ZIRK::Graphics::TexturedAttributes);
+    state.Image = ResourcePaths::LoadImage(state.SpritesheetPath.c_str(), ZIRK::Graphics::TexturedAttributes);
     state.GraphicsLoaded = state.Image && state.Image->IsLoaded();
     if (state.GraphicsLoaded)
         SpriteDrawState::UseColorOffsetLayout(*state.Image);

@@ -6,7 +6,7 @@
 #include "Filesys/FileManager.h"
 #include "System/Log.h"
 #include "animation/ANM2.h"
-#include "app/Manager.h"
+#include "core/ResourcePaths.h"
 
 AnmCache g_AnmCache;
 
@@ -254,7 +254,7 @@ void AnmCache::PurgeUnusedImages()
 void AnmCache::PreloadImage(const std::string& path)
 {
     if (!HasImage(path))
-        AddImage(Manager::LoadImage(path.c_str(), ZIRK::Graphics::TexturedAttributes));
+        AddImage(ResourcePaths::LoadImage(path.c_str(), ZIRK::Graphics::TexturedAttributes));
 }
 
 void AnmCache::PreloadImages(const std::string& anm2Path)

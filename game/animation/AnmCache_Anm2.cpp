@@ -4,7 +4,7 @@
 #include "System/Log.h"
 #include "animation/AnmCache.h"
 #include "animation/AnmFileData.h"
-#include "mods/ModManager.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr size_t kAnm2PathBuffer = 260;
 
 void AnmCache::ParseAnm2(const std::string& path, uint32_t key)
 {
-    const std::string resolved = g_ModManager.ResolveResourcePath(path);
+    const std::string resolved = ResourcePaths::Resolve(path);
     ZIRK::Filesys::StreamBase* stream = OpenResource(resolved);
     if (stream == nullptr)
     {

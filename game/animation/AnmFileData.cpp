@@ -1,144 +1,14 @@
 #include "animation/AnmFileData.h"
 
-#include <rapidxml/rapidxml.hpp>
-
 #include <cfloat>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 
 #include "System/Log.h"
-#include "System/TextHelpers.h"
+#include "System/XmlDocument.h"
 #include "animation/AnmLimits.h"
 
 namespace {
 
-using Node = rapidxml::xml_node<char>;
-using Attribute = rapidxml::xml_attribute<char>;
-
-// Real files nest six elements deep; the parser recurses once per level.
-constexpr int kMaxElementDepth = 256;
-constexpr size_t kNumberTextSize = 64;
-
-// Walks the markup the way the parser will and reports where elements nest too deeply.
-const char* FindExcessiveNesting(const char* text)
-{
-    int depth = 0;
-    for (const char* p = text; *p != '\0'; ++p)
-    {
-        if (*p != '<')
-            continue;
-        const char* end = nullptr;
-        if (std::strncmp(p, "<!--", 4) == 0)
-            end = std::strstr(p + 4, "-->");
-        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
-            end = std::strstr(p + 9, "]]>");
-        else if (p[1] == '?')
-            end = std::strstr(p + 2, "?>");
-        else if (p[1] == '!' || p[1] == '/')
-        {
-            // A closing tag at the top level stops the parser, so depth never goes below 0.
-            if (p[1] == '/' && depth > 0)
-                --depth;
-            end = std::strchr(p + 1, '>');
-        }
-        else
-        {
-            // An element tag: quoted values may hold any character.
-            const char* q = p + 1;
-            while (*q != '\0' && *q != '>')
-            {
-                if (*q == '"' || *q == '\'')
-                {
-                    const char* close = std::strchr(q + 1, *q);
-                    q = close != nullptr ? close : q + std::strlen(q);
-                    if (*q == '\0')
-                        break;
-                }
-                ++q;
-            }
-            const bool selfClosing = *q == '>' && q[-1] == '/';
-            if (!selfClosing && ++depth > kMaxElementDepth)
-                return p;
-            end = *q == '\0' ? nullptr : q;
-        }
-        if (end == nullptr)
-            return nullptr;
-        p = end;
-    }
-    return nullptr;
-}
-
-const Node* Child(const Node* node, const char* name)
-{
-    return node != nullptr ? node->first_node(name) : nullptr;
-}
-
-bool IsElement(const Node* node)
-{
-    return node->type() == rapidxml::node_element;
-}
-
-const Node* FirstElement(const Node* node)
-{
-    const Node* child = node != nullptr ? node->first_node() : nullptr;
-    while (child != nullptr && !IsElement(child))
-        child = child->next_sibling();
-    return child;
-}
-
-const Node* NextElement(const Node* node)
-{
-    const Node* next = node->next_sibling();
-    while (next != nullptr && !IsElement(next))
-        next = next->next_sibling();
-    return next;
-}
-
-const Attribute* FindAttribute(const Node* node, const char* name)
-{
-    return node != nullptr ? node->first_attribute(name) : nullptr;
-}
-
-std::string AttributeText(const Node* node, const char* name)
-{
-    const Attribute* attribute = FindAttribute(node, name);
-    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
-}
-
-// The attribute's value, zero-terminated and cut to a number's length. False when absent.
-bool CopyNumberText(const Node* node, const char* name, char (&buffer)[kNumberTextSize])
-{
-    const Attribute* attribute = FindAttribute(node, name);
-    if (attribute == nullptr)
-        return false;
-    const size_t length = attribute->value_size() < kNumberTextSize - 1 ? attribute->value_size() : kNumberTextSize - 1;
-    std::memcpy(buffer, attribute->value(), length);
-    buffer[length] = '\0';
-    return true;
-}
-
-// atoi without its undefined overflow.
-int32_t IntAttribute(const Node* node, const char* name, int32_t fallback)
-{
-    char text[kNumberTextSize];
-    if (!CopyNumberText(node, name, text))
-        return fallback;
-    const long value = std::strtol(text, nullptr, 10);
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
-// atof, with values beyond the float range held at its ends.
-double RealAttribute(const Node* node, const char* name, double fallback)
-{
-    char text[kNumberTextSize];
-    return CopyNumberText(node, name, text) ? std::strtod(text, nullptr) : fallback;
-}
-
+// Values beyond the float range are held at its ends.
 float ToFloat(double value)
 {
     if (value > FLT_MAX)
@@ -148,49 +18,42 @@ float ToFloat(double value)
     return static_cast<float>(value);
 }
 
-bool BoolAttribute(const Node* node, const char* name, bool fallback)
-{
-    char text[kNumberTextSize];
-    return CopyNumberText(node, name, text) ? StringToBool(text) : fallback;
-}
-
 template <typename Frame>
-void ReadCommonFrameAttributes(const Node* node, Frame& frame)
+void ReadCommonFrameAttributes(const XmlNode& node, Frame& frame)
 {
-    frame.XPosition = ToFloat(RealAttribute(node, "XPosition", 0.0));
-    frame.YPosition = ToFloat(RealAttribute(node, "YPosition", 0.0));
-    frame.Delay = IntAttribute(node, "Delay", 0);
-    frame.Visible = BoolAttribute(node, "Visible", false);
-    frame.XScale = ToFloat(RealAttribute(node, "XScale", 0.0) / 100.0);
-    frame.YScale = ToFloat(RealAttribute(node, "YScale", 0.0) / 100.0);
-    frame.Color.SetTint(ToFloat(RealAttribute(node, "RedTint", 255.0) / 255.0),
-                        ToFloat(RealAttribute(node, "GreenTint", 255.0) / 255.0),
-                        ToFloat(RealAttribute(node, "BlueTint", 255.0) / 255.0),
-                        ToFloat(RealAttribute(node, "AlphaTint", 255.0) / 255.0));
-    frame.Color.SetOffset(ToFloat(RealAttribute(node, "RedOffset", 0.0) / 255.0),
-                          ToFloat(RealAttribute(node, "GreenOffset", 0.0) / 255.0),
-                          ToFloat(RealAttribute(node, "BlueOffset", 0.0) / 255.0));
-    frame.Rotation = ToFloat(RealAttribute(node, "Rotation", 0.0));
-    frame.Interpolated = BoolAttribute(node, "Interpolated", false);
+    frame.XPosition = ToFloat(node.Double("XPosition", 0.0));
+    frame.YPosition = ToFloat(node.Double("YPosition", 0.0));
+    frame.Delay = node.Int("Delay", 0);
+    frame.Visible = node.Bool("Visible", false);
+    frame.XScale = ToFloat(node.Double("XScale", 0.0) / 100.0);
+    frame.YScale = ToFloat(node.Double("YScale", 0.0) / 100.0);
+    frame.Color.SetTint(ToFloat(node.Double("RedTint", 255.0) / 255.0), ToFloat(node.Double("GreenTint", 255.0) / 255.0),
+                        ToFloat(node.Double("BlueTint", 255.0) / 255.0),
+                        ToFloat(node.Double("AlphaTint", 255.0) / 255.0));
+    frame.Color.SetOffset(ToFloat(node.Double("RedOffset", 0.0) / 255.0),
+                          ToFloat(node.Double("GreenOffset", 0.0) / 255.0),
+                          ToFloat(node.Double("BlueOffset", 0.0) / 255.0));
+    frame.Rotation = ToFloat(node.Double("Rotation", 0.0));
+    frame.Interpolated = node.Bool("Interpolated", false);
 }
 
-AnmFrame ReadFrame(const Node* node)
+AnmFrame ReadFrame(const XmlNode& node)
 {
     AnmFrame frame;
     ReadCommonFrameAttributes(node, frame);
     return frame;
 }
 
-AnmLayerFrame ReadLayerFrame(const Node* node)
+AnmLayerFrame ReadLayerFrame(const XmlNode& node)
 {
     AnmLayerFrame frame;
     ReadCommonFrameAttributes(node, frame);
-    frame.XPivot = ToFloat(RealAttribute(node, "XPivot", 0.0));
-    frame.YPivot = ToFloat(RealAttribute(node, "YPivot", 0.0));
-    frame.Width = ToFloat(RealAttribute(node, "Width", 0.0));
-    frame.Height = ToFloat(RealAttribute(node, "Height", 0.0));
-    frame.XCrop = ToFloat(RealAttribute(node, "XCrop", 0.0));
-    frame.YCrop = ToFloat(RealAttribute(node, "YCrop", 0.0));
+    frame.XPivot = ToFloat(node.Double("XPivot", 0.0));
+    frame.YPivot = ToFloat(node.Double("YPivot", 0.0));
+    frame.Width = ToFloat(node.Double("Width", 0.0));
+    frame.Height = ToFloat(node.Double("Height", 0.0));
+    frame.XCrop = ToFloat(node.Double("XCrop", 0.0));
+    frame.YCrop = ToFloat(node.Double("YCrop", 0.0));
     return frame;
 }
 
@@ -214,27 +77,27 @@ Record& SlotAt(std::vector<Record>& records, int32_t id)
 }
 
 // Reads an Id/Name list; a wrong id is logged with message and its element skipped.
-void ReadNameList(const Node* list, uint32_t limit, const char* message, const std::string& path,
+void ReadNameList(const XmlNode& list, uint32_t limit, const char* message, const std::string& path,
                   std::vector<std::string>& names)
 {
     uint32_t position = 0;
-    for (const Node* item = FirstElement(list); item != nullptr; item = NextElement(item), ++position)
+    for (XmlNode item = list.FirstChild(); item; item = item.Next(), ++position)
     {
-        const int32_t id = IntAttribute(item, "Id", 0);
+        const int32_t id = item.Int("Id", 0);
         if (!IsPositionalId(id, position, limit))
         {
             Log(LOG_ASSERT, message, path.c_str(), id);
             continue;
         }
-        SlotAt(names, id) = AttributeText(item, "Name");
+        SlotAt(names, id) = item.String("Name");
     }
 }
 
 template <typename Frame, typename ReadOne>
-void ReadFrameList(const Node* list, std::vector<Frame>& frames, const char* overflowMessage,
+void ReadFrameList(const XmlNode& list, std::vector<Frame>& frames, const char* overflowMessage,
                    const std::string& path, ReadOne readOne)
 {
-    for (const Node* item = FirstElement(list); item != nullptr; item = NextElement(item))
+    for (XmlNode item = list.FirstChild(); item; item = item.Next())
     {
         if (frames.size() == AnmLimits::kFrames)
         {
@@ -249,54 +112,36 @@ void ReadFrameList(const Node* list, std::vector<Frame>& frames, const char* ove
 
 void AnmFileData::ReadXml(char* text, const std::string& path, const std::string& resolvedPath)
 {
-    rapidxml::xml_document<char> document;
-    if (const char* tooDeep = FindExcessiveNesting(text))
-    {
-        Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n",
-            resolvedPath.c_str(), "elements nested too deeply", static_cast<int>(tooDeep - text));
-    }
-    else
-    {
-        try
-        {
-            document.parse<rapidxml::parse_default>(text);
-        }
-        catch (const rapidxml::parse_error& error)
-        {
-            Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n",
-                resolvedPath.c_str(), error.what(), static_cast<int>(error.where<char>() - text));
-        }
-    }
+    XmlDocument document;
+    document.ParseInPlace(text, resolvedPath.c_str());
 
-    const Node* root = document.first_node("AnimatedActor");
-    const Node* content = Child(root, "Content");
+    const XmlNode root = document.Root("AnimatedActor");
+    const XmlNode content = root.FirstChild("Content");
 
     uint32_t position = 0;
-    for (const Node* sheet = FirstElement(Child(content, "Spritesheets")); sheet != nullptr;
-         sheet = NextElement(sheet), ++position)
+    for (XmlNode sheet = content.FirstChild("Spritesheets").FirstChild(); sheet; sheet = sheet.Next(), ++position)
     {
-        const int32_t id = IntAttribute(sheet, "Id", 0);
+        const int32_t id = sheet.Int("Id", 0);
         if (!IsPositionalId(id, position, AnmLimits::kSpritesheets))
         {
             Log(LOG_ASSERT, "%s: invalid spritesheet id %d\n", path.c_str(), id);
             continue;
         }
-        SlotAt(SpritesheetPaths, id) = AttributeText(sheet, "Path");
+        SlotAt(SpritesheetPaths, id) = sheet.String("Path");
     }
 
     position = 0;
-    for (const Node* layer = FirstElement(Child(content, "Layers")); layer != nullptr;
-         layer = NextElement(layer), ++position)
+    for (XmlNode layer = content.FirstChild("Layers").FirstChild(); layer; layer = layer.Next(), ++position)
     {
-        const int32_t id = IntAttribute(layer, "Id", 0);
+        const int32_t id = layer.Int("Id", 0);
         if (!IsPositionalId(id, position, AnmLimits::kLayers))
         {
             Log(LOG_ASSERT, "%s: invalid layer id %d\n", path.c_str(), id);
             continue;
         }
         LayerRecord& record = SlotAt(Layers, id);
-        record.Name = AttributeText(layer, "Name");
-        const int32_t sheetId = IntAttribute(layer, "SpritesheetId", 0);
+        record.Name = layer.String("Name");
+        const int32_t sheetId = layer.Int("SpritesheetId", 0);
         if (IsIndexOf(sheetId, SpritesheetPaths.size()))
             record.SpritesheetId = sheetId;
         else
@@ -307,29 +152,29 @@ void AnmFileData::ReadXml(char* text, const std::string& path, const std::string
     if (Layers.empty())
         Log(LOG_ASSERT, "%s: no layers\n", path.c_str());
 
-    ReadNameList(Child(content, "Nulls"), AnmLimits::kNulls, "%s: invalid Null ID %d\n", path, NullNames);
-    ReadNameList(Child(content, "Events"), AnmLimits::kEvents, "%s: invalid Event ID %d\n", path, EventNames);
+    ReadNameList(content.FirstChild("Nulls"), AnmLimits::kNulls, "%s: invalid Null ID %d\n", path, NullNames);
+    ReadNameList(content.FirstChild("Events"), AnmLimits::kEvents, "%s: invalid Event ID %d\n", path, EventNames);
 
-    const Node* animations = Child(root, "Animations");
-    DefaultAnimation = AttributeText(animations, "DefaultAnimation");
+    const XmlNode animations = root.FirstChild("Animations");
+    DefaultAnimation = animations.String("DefaultAnimation");
     // The first Animation element starts the list; whatever follows it counts as an animation.
-    for (const Node* node = Child(animations, "Animation"); node != nullptr && Animations.size() < AnmLimits::kAnimations;
-         node = NextElement(node))
+    for (XmlNode node = animations.FirstChild("Animation"); node && Animations.size() < AnmLimits::kAnimations;
+         node = node.Next())
     {
         AnimationRecord& animation = Animations.emplace_back();
-        animation.Name = AttributeText(node, "Name");
-        animation.FrameNum = IntAttribute(node, "FrameNum", 0);
-        animation.Loop = BoolAttribute(node, "Loop", false);
-        ReadFrameList(Child(node, "RootAnimation"), animation.RootFrames, "%s: too many root frames\n", path, ReadFrame);
+        animation.Name = node.String("Name");
+        animation.FrameNum = node.Int("FrameNum", 0);
+        animation.Loop = node.Bool("Loop", false);
+        ReadFrameList(node.FirstChild("RootAnimation"), animation.RootFrames, "%s: too many root frames\n", path, ReadFrame);
 
-        for (const Node* track = FirstElement(Child(node, "LayerAnimations")); track != nullptr; track = NextElement(track))
+        for (XmlNode track = node.FirstChild("LayerAnimations").FirstChild(); track; track = track.Next())
         {
             if (animation.LayerTracks.size() == AnmLimits::kLayerTracks)
             {
                 Log(LOG_ASSERT, "%s: too many animation layers\n", path.c_str());
                 break;
             }
-            const int32_t layerId = IntAttribute(track, "LayerId", 0);
+            const int32_t layerId = track.Int("LayerId", 0);
             if (!IsIndexOf(layerId, Layers.size()))
             {
                 Log(LOG_ASSERT, "%s: invalid layer id %d\n", path.c_str(), layerId);
@@ -337,18 +182,18 @@ void AnmFileData::ReadXml(char* text, const std::string& path, const std::string
             }
             Track<AnmLayerFrame>& layerTrack = animation.LayerTracks.emplace_back();
             layerTrack.Id = layerId;
-            layerTrack.Visible = BoolAttribute(track, "Visible", true);
+            layerTrack.Visible = track.Bool("Visible", true);
             ReadFrameList(track, layerTrack.Frames, "%s: too many animation frames\n", path, ReadLayerFrame);
         }
 
-        for (const Node* track = FirstElement(Child(node, "NullAnimations")); track != nullptr; track = NextElement(track))
+        for (XmlNode track = node.FirstChild("NullAnimations").FirstChild(); track; track = track.Next())
         {
             if (animation.NullTracks.size() == AnmLimits::kNullTracks)
             {
                 Log(LOG_ASSERT, "%s: too many null layers\n", path.c_str());
                 break;
             }
-            const int32_t nullId = IntAttribute(track, "NullId", 0);
+            const int32_t nullId = track.Int("NullId", 0);
             if (!IsIndexOf(nullId, NullNames.size()))
             {
                 Log(LOG_ASSERT, "%s: invalid Null ID %d\n", path.c_str(), nullId);
@@ -356,24 +201,24 @@ void AnmFileData::ReadXml(char* text, const std::string& path, const std::string
             }
             Track<AnmFrame>& nullTrack = animation.NullTracks.emplace_back();
             nullTrack.Id = nullId;
-            nullTrack.Visible = BoolAttribute(track, "Visible", true);
+            nullTrack.Visible = track.Bool("Visible", true);
             ReadFrameList(track, nullTrack.Frames, "%s: too many null frames\n", path, ReadFrame);
         }
 
-        for (const Node* trigger = FirstElement(Child(node, "Triggers")); trigger != nullptr; trigger = NextElement(trigger))
+        for (XmlNode trigger = node.FirstChild("Triggers").FirstChild(); trigger; trigger = trigger.Next())
         {
             if (animation.Triggers.size() == AnmLimits::kTriggers)
             {
                 Log(LOG_ASSERT, "%s: too many triggers\n", path.c_str());
                 break;
             }
-            const int32_t eventId = IntAttribute(trigger, "EventId", 0);
+            const int32_t eventId = trigger.Int("EventId", 0);
             if (!IsIndexOf(eventId, EventNames.size()))
             {
                 Log(LOG_ASSERT, "%s: invalid Event ID %d\n", path.c_str(), eventId);
                 continue;
             }
-            animation.Triggers.push_back(AnmTrigger{eventId, IntAttribute(trigger, "AtFrame", 0)});
+            animation.Triggers.push_back(AnmTrigger{eventId, trigger.Int("AtFrame", 0)});
         }
     }
 }

@@ -1,60 +1,37 @@
 #include "animation/PreloadManager.h"
 
-#include <rapidxml/rapidxml.hpp>
-
 #include <memory>
 #include <string_view>
 
 #include "Filesys/FileManager.h"
 #include "Filesys/StreamBase.h"
 #include "System/Log.h"
+#include "System/XmlDocument.h"
 #include "animation/AnmCache.h"
-#include "app/Manager.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
-using Node = rapidxml::xml_node<char>;
-using Attribute = rapidxml::xml_attribute<char>;
-
-std::string_view NameOf(const Node& node)
-{
-    return std::string_view(node.name(), node.name_size());
-}
-
-std::string_view NameOf(const Attribute& attribute)
-{
-    return std::string_view(attribute.name(), attribute.name_size());
-}
-
-std::string ValueOf(const Attribute& attribute)
-{
-    return std::string(attribute.value(), attribute.value_size());
-}
-
 // The group name of a "preload" element: its last "id" attribute.
-const Attribute* FindGroupId(const Node& preload)
+const char* FindGroupId(const XmlNode& preload)
 {
-    const Attribute* id = nullptr;
-    for (const Attribute* attribute = preload.first_attribute(); attribute != nullptr;
-         attribute = attribute->next_attribute())
+    const char* id = nullptr;
+    for (XmlAttribute attribute = preload.FirstAttribute(); attribute; attribute = attribute.Next())
     {
-        if (NameOf(*attribute) == "id")
-            id = attribute;
+        if (attribute.Name() == "id")
+            id = attribute.Value();
     }
     return id;
 }
 
-void AddEntries(const Node& preload, PreloadManager::Group& group)
+void AddEntries(const XmlNode& preload, PreloadManager::Group& group)
 {
-    for (const Node* child = preload.first_node(); child != nullptr; child = child->next_sibling())
+    for (XmlNode child = preload.FirstChild(); child; child = child.Next())
     {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        for (const Attribute* attribute = child->first_attribute(); attribute != nullptr;
-             attribute = attribute->next_attribute())
+        for (XmlAttribute attribute = child.FirstAttribute(); attribute; attribute = attribute.Next())
         {
-            if (NameOf(*attribute) == "path")
-                group.Entries.push_back(PreloadManager::Entry{ValueOf(*attribute), {}});
+            if (attribute.Name() == "path")
+                group.Entries.push_back(PreloadManager::Entry{attribute.Value(), {}});
         }
     }
 }
@@ -77,29 +54,13 @@ bool PreloadManager::Load(const char* path)
 
 void PreloadManager::ReadXml(char* text, const char* path)
 {
-    rapidxml::xml_document<char> document;
-    try
+    XmlDocument document;
+    document.ParseInPlace(text, path);
+    const XmlNode root = document.RequireRoot("preloads");
+    for (XmlNode preload = root.FirstChild("preload"); preload; preload = preload.Next("preload"))
     {
-        document.parse<rapidxml::parse_default>(text);
-    }
-    catch (const rapidxml::parse_error& error)
-    {
-        Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n", path,
-            error.what(), static_cast<int>(error.where<char>() - text));
-    }
-    const Node* root = document.first_node("preloads");
-    if (root == nullptr)
-    {
-        Log(LOG_ASSERT, "Could not find root node 'preloads' in %s\n", path);
-        return;
-    }
-    for (const Node* preload = root->first_node(); preload != nullptr; preload = preload->next_sibling())
-    {
-        if (preload->type() != rapidxml::node_element || NameOf(*preload) != "preload")
-            continue;
-        const Attribute* id = FindGroupId(*preload);
-        if (id != nullptr)
-            AddEntries(*preload, m_groups[ValueOf(*id)]);
+        if (const char* id = FindGroupId(preload))
+            AddEntries(preload, m_groups[id]);
     }
 }
 
@@ -110,7 +71,7 @@ void PreloadManager::LoadGroup(const std::string& name)
         return;
     for (Entry& entry : found->second.Entries)
     {
-        entry.Image = Manager::LoadImage(entry.Path.c_str(), ZIRK::Graphics::TexturedAttributes);
+        entry.Image = ResourcePaths::LoadImage(entry.Path.c_str(), ZIRK::Graphics::TexturedAttributes);
         g_AnmCache.AddImage(entry.Image);
     }
     found->second.Loaded = true;

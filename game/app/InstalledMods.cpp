@@ -6,16 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <rapidxml/rapidxml.hpp>
 #include <system_error>
 #include <vector>
 
 #include "Filesys/FileManager.h"
 #include "Filesys/Path.h"
+#include "Filesys/SaveDataManager.h"
 #include "Filesys/StreamBase.h"
 #include "System/Log.h"
 #include "System/TextHelpers.h"
 #include "System/UgcManager.h"
+#include "System/XmlDocument.h"
 #include "app/SaveDataPaths.h"
 #include "mods/ModManager.h"
 
@@ -38,25 +39,27 @@ std::vector<long> VersionNumbers(const std::string& version)
     return numbers;
 }
 
-std::string ChildText(const rapidxml::xml_node<>* root, const char* name)
+bool ReadMetadata(const XmlDocument& document, ModMetadata& metadata)
 {
-    const rapidxml::xml_node<>* child = root->first_node(name);
-    return child != nullptr ? std::string(child->value(), child->value_size()) : std::string();
+    const XmlNode root = document.Root("metadata");
+    if (!root)
+        return false;
+    metadata.name = root.FirstChild("name").Text();
+    metadata.directory = root.FirstChild("directory").Text();
+    metadata.id = root.FirstChild("id").Text();
+    metadata.version = root.FirstChild("version").Text();
+    return true;
 }
 
-// The item's metadata, read by its absolute path as the user's folders spell it.
-bool ReadItemMetadata(const std::string& installFolder, ModMetadata& metadata)
+// Runs call with paths taken as the user's folders spell them.
+template <typename Call>
+auto WithPathsAsSpelled(Call call)
 {
-    const std::string path = installFolder + "/metadata.xml";
     const bool lowerCase = ZIRK::Filesys::g_LowerCasePaths;
     ZIRK::Filesys::g_LowerCasePaths = false;
-    std::unique_ptr<ZIRK::Filesys::StreamBase> file(ZIRK::Filesys::g_FileManager.Open(path.c_str()));
+    auto result = call();
     ZIRK::Filesys::g_LowerCasePaths = lowerCase;
-    if (!file || file->GetLength() > kMaxMetadataSize)
-        return false;
-    std::vector<char> text(file->GetLength() + 1, '\0');
-    file->Read(text.data(), 1, file->GetLength());
-    return ParseModMetadata(text.data(), path.c_str(), metadata);
+    return result;
 }
 
 const ModManager::Mod* FindInstalledMod(const std::string& id)
@@ -74,7 +77,7 @@ bool UpdateFromItem(uint64_t item)
         !g_UgcManager.GetItemInstallFolder(item, installFolder))
         return false;
     ModMetadata metadata;
-    if (!ReadItemMetadata(installFolder, metadata) || metadata.id.empty() || metadata.directory.empty())
+    if (!LoadModMetadata(installFolder, metadata) || metadata.id.empty() || metadata.directory.empty())
         return false;
     const ModManager::Mod* installed = FindInstalledMod(metadata.id);
     if (installed != nullptr && !IsModUpdateWanted(installed->version, metadata.version))
@@ -109,24 +112,29 @@ bool IsSubscribed(const std::string& id)
 
 bool ParseModMetadata(char* text, const char* path, ModMetadata& metadata)
 {
-    rapidxml::xml_document<> document;
-    try
-    {
-        document.parse<rapidxml::parse_default>(text);
-    }
-    catch (const rapidxml::parse_error& error)
-    {
-        Log(LOG_ASSERT, "[err] Error when parsing xml file %s with the following error: %s, at position: %d\n", path,
-            error.what(), static_cast<int>(error.where<char>() - text));
-    }
-    const rapidxml::xml_node<>* root = document.first_node("metadata");
-    if (root == nullptr)
+    XmlDocument document;
+    document.ParseInPlace(text, path);
+    return ReadMetadata(document, metadata);
+}
+
+bool LoadModMetadata(const std::string& installFolder, ModMetadata& metadata)
+{
+    const std::string path = installFolder + "/metadata.xml";
+    std::unique_ptr<ZIRK::Filesys::StreamBase> file(
+        WithPathsAsSpelled([&] { return ZIRK::Filesys::g_FileManager.Open(path.c_str()); }));
+    if (!file || file->GetLength() > kMaxMetadataSize)
         return false;
-    metadata.name = ChildText(root, "name");
-    metadata.directory = ChildText(root, "directory");
-    metadata.id = ChildText(root, "id");
-    metadata.version = ChildText(root, "version");
-    return true;
+    std::vector<char> text(file->GetLength() + 1, '\0');
+    file->Read(text.data(), 1, file->GetLength());
+    file.reset();
+    XmlDocument document;
+    if (document.ParseInPlace(text.data(), path.c_str()) == XmlDocument::Result::TooDeep)
+    {
+        Log(LOG_WARN, "The metadata of mod folder %s is damaged; the item is not installed\n", installFolder.c_str());
+        WithPathsAsSpelled([&] { return ZIRK::Filesys::g_SaveDataManager.KeepBadFile(path.c_str()); });
+        return false;
+    }
+    return ReadMetadata(document, metadata);
 }
 
 bool IsModUpdateWanted(const std::string& installedVersion, const std::string& workshopVersion)

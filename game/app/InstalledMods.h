@@ -14,6 +14,10 @@ struct ModMetadata
 // Reads a "metadata.xml" document (zero-terminated text, changed while parsed); false
 // without its "metadata" root. path only names the file in messages.
 bool ParseModMetadata(char* text, const char* path, ModMetadata& metadata);
+// Reads the "metadata.xml" of a content item's folder, by its absolute path as the user's
+// folders spell it. A file nested too deeply to parse is kept as ".bad", so the item is
+// passed over from then on.
+bool LoadModMetadata(const std::string& installFolder, ModMetadata& metadata);
 
 // Brings the modding folder in line with the user's subscribed content, when that service
 // runs: newer subscribed items are copied in, unsubscribed ones removed, and the mods reloaded

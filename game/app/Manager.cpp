@@ -53,6 +53,9 @@ bool ReadResource(const char* name, uint32_t maxSize, std::string& text)
 Manager::Manager() : m_options(m_music, m_sfx)
 {
     SetEntityConfig(&m_entityConfig);
+    SetSoundEffects(&m_sfx);
+    m_sfx.SetFrameCounter(&m_frameCounter);
+    m_sfx.SetStartRequest(&PlaySound);
 }
 
 Manager::~Manager()
@@ -60,6 +63,8 @@ Manager::~Manager()
     ZIRK::Input::g_InputManager.RemoveDeviceAddedCallback(&Manager::OnDeviceAttached, this);
     if (::GetEntityConfig() == &m_entityConfig)
         SetEntityConfig(nullptr);
+    if (GetSoundEffects() == &m_sfx)
+        SetSoundEffects(nullptr);
     ReleaseSurfaces();
     m_translations.clear();
     g_ModManager.UnloadMods();

@@ -1,4 +1,5 @@
 #include "app/Manager.h"
+#include "core/ResourcePaths.h"
 
 #include <cstdio>
 
@@ -7,7 +8,6 @@
 #include "Input/Manager.h"
 #include "Platform/Clock.h"
 #include "core/WindowLayout.h"
-#include "mods/ModManager.h"
 
 namespace {
 
@@ -23,10 +23,7 @@ constexpr int kLoadingImageHalfCycle = 8;
 ZIRK::Graphics::ImageHandle Manager::LoadImage(const char* path, const ZIRK::Graphics::VertexAttribute* format,
                                                bool forceNew)
 {
-    if (path == nullptr)
-        return ZIRK::Graphics::ImageHandle();
-    const std::string resolved = g_ModManager.ResolveResourcePath(path);
-    return ZIRK::Graphics::g_ImageManager.LoadImage(resolved.c_str(), format, forceNew);
+    return ResourcePaths::LoadImage(path, format, forceNew);
 }
 
 void Manager::LoadLoadingImage(uint32_t n)

@@ -38,6 +38,23 @@ bool IsActionTriggered(int action)
     return ZIRK::Input::g_InputManager.IsActionTriggered(action, kAnyDevice);
 }
 
+// The music pitch a special seed of the run forces, or 0 when none does.
+float SeedMusicPitch()
+{
+    if (g_Game == nullptr)
+        return 0.0f;
+    const Seeds& seeds = g_Game->GetSeeds();
+    if (seeds.HasSeedEffect(42))
+        return 0.15f;
+    if (seeds.HasSeedEffect(41))
+        return 0.75f;
+    if (seeds.HasSeedEffect(43))
+        return 1.25f;
+    if (seeds.HasSeedEffect(44))
+        return 2.5f;
+    return 0.0f;
+}
+
 } // namespace
 
 // A run that is not a debug run starts at the next update.
@@ -134,6 +151,8 @@ void Manager::Update()
     if (!announcing)
         UpdateCurrentState();
 
+    m_music.SetCutsceneRunning(m_state == STATE_CUTSCENE);
+    m_music.SetForcedPitch(SeedMusicPitch());
     m_music.Update();
     if (m_options.MouseControl)
         UpdateCursor();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "Filesys/File.h"
@@ -14,6 +15,7 @@
 #include "Filesys/SaveDataManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Input/Manager.h"
+#include "System/FieldTable.h"
 #include "System/KeyValueReader.h"
 #include "System/Log.h"
 #include "audio/Music.h"
@@ -27,20 +29,60 @@ namespace {
 constexpr const char* kConfigFile = "config.ini";
 // A language code names a resource folder: short, and letters, digits, '-' and '_' only.
 constexpr size_t kMaxLanguageLength = 15;
-// Larger windows than this are not restored from the file.
-constexpr int kMaxWindowSide = 16384;
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 // Vertical sync paces 60 frames a second on displays within this fraction of a multiple of 60 Hz.
 constexpr float kSyncTolerance = 0.04f;
 
-// Every key the file may hold; a file with none of them was not written by this program.
-constexpr const char* kKeys[] = {
-    "Language", "MusicVolume", "SFXVolume", "MapOpacity", "Fullscreen", "Filter", "Exposure", "Brightness",
-    "Gamma", "Contrast", "ControllerHotplug", "PopUps", "CameraStyle", "ShowRecentItems", "HudOffset",
-    "TryImportSave", "BossHpOnBottom", "FoundHUD", "EnableMods", "RumbleEnabled", "ChargeBars", "MaxScale",
-    "MaxRenderScale", "VSync", "PauseOnFocusLost", "SteamCloud", "MouseControl", "AnnouncerVoiceMode",
-    "ConsoleFont", "FadedConsoleDisplay", "SaveCommandHistory", "WindowWidth", "WindowHeight", "WindowPosX",
-    "WindowPosY",
+using OptionField = Field<OptionValues>;
+using Outside = OptionField::Outside;
+
+constexpr double kSmallestPositive = std::numeric_limits<float>::denorm_min();
+
+// Every key of the options file, in the order it is written; a file with none of them was not
+// written by this program. Brightness and contrast are read but never written.
+constexpr OptionField kFields[] = {
+    {"Language", &OptionValues::Language},
+    {"MusicVolume", &OptionValues::MusicVolume, 0.3, 0.0, 1.0},
+    {"SFXVolume", &OptionValues::SFXVolume, 0.3, 0.0, 1.0},
+    {"MapOpacity", &OptionValues::MapOpacity, 0.3, 0.0, 1.0},
+    {"Fullscreen", &OptionValues::Fullscreen, 0},
+    {"Filter", &OptionValues::Filter, 0},
+    {"Exposure", &OptionValues::Exposure, 1.0, kSmallestPositive, kUnbounded, Outside::Refuse},
+    {"Brightness", &OptionValues::Brightness, 0.0, -kUnbounded, kUnbounded, Outside::Clamp, false},
+    {"Gamma", &OptionValues::Gamma, 1.2, kSmallestPositive, kUnbounded, Outside::Refuse},
+    {"Contrast", &OptionValues::Contrast, 1.0, -kUnbounded, kUnbounded, Outside::Clamp, false},
+    {"ControllerHotplug", &OptionValues::ControllerHotplug, 1},
+    {"PopUps", &OptionValues::PopUps, 1},
+    {"CameraStyle", &OptionValues::CameraStyle, 1},
+    {"ShowRecentItems", &OptionValues::ShowRecentItems, 0},
+    {"HudOffset", &OptionValues::HudOffset, 0.0, 0.0, 1.0},
+    {"TryImportSave", &OptionValues::TryImportSave, 0},
+    {"FoundHUD", &OptionValues::FoundHUD, 0},
+    {"EnableMods", &OptionValues::EnableMods, 1},
+    {"RumbleEnabled", &OptionValues::RumbleEnabled, 1},
+    {"ChargeBars", &OptionValues::ChargeBars, 0},
+    {"MaxScale", &OptionValues::MaxScale, 99},
+    {"MaxRenderScale", &OptionValues::MaxRenderScale, 2},
+    {"VSync", &OptionValues::VSync, 1},
+    {"PauseOnFocusLost", &OptionValues::PauseOnFocusLost, 1},
+    {"SteamCloud", &OptionValues::SteamCloud, 1},
+    {"MouseControl", &OptionValues::MouseControl, 0},
+    {"BossHpOnBottom", &OptionValues::BossHpOnBottom, 1},
+    {"AnnouncerVoiceMode", &OptionValues::AnnouncerVoiceMode, 0},
+    {"ConsoleFont", &OptionValues::ConsoleFont, 0},
+    {"FadedConsoleDisplay", &OptionValues::FadedConsoleDisplay, 0},
+    {"SaveCommandHistory", &OptionValues::SaveCommandHistory, 1},
+    // Larger windows than this are not restored from the file.
+    {"WindowWidth", &OptionValues::WindowWidth, 960, 1, 16384, Outside::Refuse},
+    {"WindowHeight", &OptionValues::WindowHeight, 540, 1, 16384, Outside::Refuse},
+    // A window lost off-screen comes back.
+    {"WindowPosX", &OptionValues::WindowPosX, OptionValues::kDefaultWindowPosX, Options::kMinWindowPos,
+     Options::kMaxWindowPos, Outside::Refuse},
+    {"WindowPosY", &OptionValues::WindowPosY, OptionValues::kDefaultWindowPosY, Options::kMinWindowPos,
+     Options::kMaxWindowPos, Outside::Refuse},
 };
+
+constexpr FieldTable<OptionValues> kTable{kFields};
 
 enum class ReadResult { Read, Missing, Unreadable };
 
@@ -59,39 +101,14 @@ ReadResult ReadWholeStream(ZIRK::Filesys::StreamBase* stream, uint32_t maxSize, 
     return ReadResult::Read;
 }
 
-bool HasAnyOption(const KeyValueReader& values)
+// The table's defaults, with the window's own size.
+OptionValues DefaultValues()
 {
-    return std::any_of(std::begin(kKeys), std::end(kKeys),
-                       [&](const char* key) { return !values.GetString(key).empty(); });
-}
-
-// A number the file may hold as anything, even "nan": only finite values are taken.
-float ReadFloat(const KeyValueReader& values, const char* key, float defaultValue)
-{
-    const float value = values.GetFloat(key, defaultValue);
-    return std::isfinite(value) ? value : defaultValue;
-}
-
-float ReadFraction(const KeyValueReader& values, const char* key, float defaultValue)
-{
-    return std::clamp(ReadFloat(values, key, defaultValue), 0.0f, 1.0f);
-}
-
-float ReadPositive(const KeyValueReader& values, const char* key, float defaultValue)
-{
-    const float value = ReadFloat(values, key, defaultValue);
-    return value > 0.0f ? value : defaultValue;
-}
-
-uint8_t ReadFlag(const KeyValueReader& values, const char* key, uint8_t defaultValue)
-{
-    return values.GetBool(key, defaultValue != 0) ? 1 : 0;
-}
-
-int ReadWindowSide(const KeyValueReader& values, const char* key, int current)
-{
-    const int value = values.GetInt(key, current);
-    return value >= 1 && value <= kMaxWindowSide ? value : current;
+    OptionValues values;
+    kTable.Reset(values);
+    values.WindowWidth = g_GraphicsManager.GetWidth();
+    values.WindowHeight = g_GraphicsManager.GetHeight();
+    return values;
 }
 
 bool IsValidLanguageCode(const char* code)
@@ -115,14 +132,21 @@ void SetCursorHidden(bool hidden)
 
 Options::Options(Music& music, SFXManager& sfx) : m_music(music), m_sfx(sfx)
 {
+    kTable.Reset(*this);
+    PushVolumes();
 }
 
 void Options::SetDefaults()
 {
-    static_cast<OptionValues&>(*this) = OptionValues();
+    static_cast<OptionValues&>(*this) = DefaultValues();
     SetLanguage("");
-    WindowWidth = g_GraphicsManager.GetWidth();
-    WindowHeight = g_GraphicsManager.GetHeight();
+    PushVolumes();
+}
+
+void Options::PushVolumes()
+{
+    m_music.SetVolumeOption(MusicVolume);
+    m_sfx.SetVolumeOption(SFXVolume);
 }
 
 void Options::LoadConfig()
@@ -140,7 +164,7 @@ void Options::LoadConfig()
     const char* keys[] = {"EnableColorCorrection", "EnableCaustics", "EnableShockwave", "EnableLighting", "EnableFilter",
                           "EnablePixelation", "EnableBloom", "EnableWaterSurface", "EnableInterpolation"};
     for (size_t i = 0; i < std::size(keys); ++i)
-        *switches[i] = ReadFlag(values, keys[i], 1);
+        *switches[i] = values.GetBool(keys[i], true) ? 1 : 0;
 }
 
 void Options::Load(const char* path)
@@ -168,62 +192,32 @@ void Options::Load(const char* path)
 bool Options::ApplyText(std::string_view text)
 {
     const KeyValueReader values(text);
-    if (!HasAnyOption(values))
+    if (!kTable.HasAnyKey(values))
         return false;
-    ApplyValues(values);
+    OptionValues read = DefaultValues();
+    read.FilePath = FilePath;
+    kTable.Read(values, read);
+    ApplyValues(read);
     return true;
 }
 
-void Options::ApplyValues(const KeyValueReader& values)
+void Options::ApplyValues(const OptionValues& values)
 {
-    SetLanguage(values.GetString("Language").c_str());
-    SetMusicVolume(ReadFraction(values, "MusicVolume", MusicVolume));
-    SFXVolume = ReadFraction(values, "SFXVolume", SFXVolume);
+    static_cast<OptionValues&>(*this) = values;
+    SetLanguage(Language.c_str());
+    SetMusicVolume(MusicVolume);
+    m_sfx.SetVolumeOption(SFXVolume);
     m_sfx.UpdateVolumes();
-    MapOpacity = ReadFraction(values, "MapOpacity", MapOpacity);
-    Filter = ReadFlag(values, "Filter", Filter);
-    Exposure = ReadPositive(values, "Exposure", Exposure);
-    Brightness = ReadFloat(values, "Brightness", Brightness);
-    Gamma = ReadPositive(values, "Gamma", Gamma);
-    Contrast = ReadFloat(values, "Contrast", Contrast);
-    ControllerHotplug = ReadFlag(values, "ControllerHotplug", ControllerHotplug);
     if (!ControllerHotplug)
         ZIRK::Input::g_InputManager.StopDetection();
-    PopUps = ReadFlag(values, "PopUps", PopUps);
-    CameraStyle = values.GetInt("CameraStyle", CameraStyle);
-    ShowRecentItems = ReadFlag(values, "ShowRecentItems", ShowRecentItems);
-    HudOffset = ReadFraction(values, "HudOffset", HudOffset);
-    TryImportSave = ReadFlag(values, "TryImportSave", TryImportSave);
-    BossHpOnBottom = ReadFlag(values, "BossHpOnBottom", BossHpOnBottom);
-    FoundHUD = ReadFlag(values, "FoundHUD", FoundHUD);
-    EnableMods = ReadFlag(values, "EnableMods", EnableMods);
-    RumbleEnabled = ReadFlag(values, "RumbleEnabled", RumbleEnabled);
-    ChargeBars = ReadFlag(values, "ChargeBars", ChargeBars);
-    MaxScale = values.GetInt("MaxScale", MaxScale);
-    MaxRenderScale = values.GetInt("MaxRenderScale", MaxRenderScale);
-    SetVSync(ReadFlag(values, "VSync", VSync));
-    PauseOnFocusLost = ReadFlag(values, "PauseOnFocusLost", PauseOnFocusLost);
-    SteamCloud = ReadFlag(values, "SteamCloud", SteamCloud);
-    SetMouseControl(ReadFlag(values, "MouseControl", MouseControl));
-    AnnouncerVoiceMode = values.GetInt("AnnouncerVoiceMode", AnnouncerVoiceMode);
-    ConsoleFont = values.GetInt("ConsoleFont", ConsoleFont);
-    FadedConsoleDisplay = ReadFlag(values, "FadedConsoleDisplay", FadedConsoleDisplay);
-    SaveCommandHistory = ReadFlag(values, "SaveCommandHistory", SaveCommandHistory);
-    WindowWidth = ReadWindowSide(values, "WindowWidth", g_GraphicsManager.GetWidth());
-    WindowHeight = ReadWindowSide(values, "WindowHeight", g_GraphicsManager.GetHeight());
-    WindowPosX = values.GetInt("WindowPosX", 0);
-    WindowPosY = values.GetInt("WindowPosY", 0);
+    SetVSync(VSync != 0);
+    SetMouseControl(MouseControl != 0);
     ApplyWindowPosition();
-    SetFullscreen(ReadFlag(values, "Fullscreen", Fullscreen));
+    SetFullscreen(Fullscreen != 0);
 }
 
 void Options::ApplyWindowPosition()
 {
-    // A window lost off-screen comes back.
-    if (WindowPosX < kMinWindowPos || WindowPosX > kMaxWindowPos)
-        WindowPosX = kDefaultWindowPosX;
-    if (WindowPosY < kMinWindowPos || WindowPosY > kMaxWindowPos)
-        WindowPosY = kDefaultWindowPosY;
     GLFWwindow* window = g_GraphicsManager.GetWindow();
     if (window != nullptr && !g_GraphicsManager.IsFullscreen())
         glfwSetWindowPos(window, WindowPosX, WindowPosY);
@@ -231,47 +225,9 @@ void Options::ApplyWindowPosition()
 
 std::string Options::Format() const
 {
-    std::string text;
-    char line[256];
-    auto add = [&](const char* format, auto value) {
-        std::snprintf(line, sizeof(line), format, value);
-        text += line;
-    };
-    text += "[Options]\r\n";
-    add("Language=%s\r\n", Language.c_str());
-    add("MusicVolume=%.4f\r\n", static_cast<double>(GetMusicVolume()));
-    add("SFXVolume=%.4f\r\n", static_cast<double>(SFXVolume));
-    add("MapOpacity=%.4f\r\n", static_cast<double>(MapOpacity));
-    add("Fullscreen=%d\r\n", Fullscreen);
-    add("Filter=%d\r\n", Filter);
-    add("Exposure=%.4f\r\n", static_cast<double>(Exposure));
-    add("Gamma=%.4f\r\n", static_cast<double>(Gamma));
-    add("ControllerHotplug=%d\r\n", ControllerHotplug);
-    add("PopUps=%d\r\n", PopUps);
-    add("CameraStyle=%d\r\n", CameraStyle);
-    add("ShowRecentItems=%d\r\n", ShowRecentItems);
-    add("HudOffset=%.4f\r\n", static_cast<double>(HudOffset));
-    add("TryImportSave=%d\r\n", TryImportSave);
-    add("FoundHUD=%d\r\n", FoundHUD);
-    add("EnableMods=%d\r\n", EnableMods);
-    add("RumbleEnabled=%d\r\n", RumbleEnabled);
-    add("ChargeBars=%d\r\n", ChargeBars);
-    add("MaxScale=%d\r\n", MaxScale);
-    add("MaxRenderScale=%d\r\n", MaxRenderScale);
-    add("VSync=%d\r\n", VSync);
-    add("PauseOnFocusLost=%d\r\n", PauseOnFocusLost);
-    add("SteamCloud=%d\r\n", SteamCloud);
-    add("MouseControl=%d\r\n", MouseControl);
-    add("BossHpOnBottom=%d\r\n", BossHpOnBottom);
-    add("AnnouncerVoiceMode=%d\r\n", AnnouncerVoiceMode);
-    add("ConsoleFont=%d\r\n", ConsoleFont);
-    add("FadedConsoleDisplay=%d\r\n", FadedConsoleDisplay);
-    add("SaveCommandHistory=%d\r\n", SaveCommandHistory);
-    add("WindowWidth=%d\r\n", WindowWidth);
-    add("WindowHeight=%d\r\n", WindowHeight);
-    add("WindowPosX=%d\r\n", WindowPosX);
-    add("WindowPosY=%d\r\n\r\n", WindowPosY);
-    return text;
+    OptionValues written = *this;
+    written.MusicVolume = GetMusicVolume();
+    return "[Options]\r\n" + kTable.Write(written) + "\r\n";
 }
 
 bool Options::Save()
@@ -352,11 +308,11 @@ void Options::SetMouseControl(bool on)
 void Options::SetMusicVolume(float volume)
 {
     MusicVolume = volume;
+    m_music.SetVolumeOption(volume);
     if (volume > 0.0f)
         m_music.Enable();
     else
         m_music.Disable();
-    // The music reads the volume from the Manager's options, which these are.
     m_music.UpdateVolume();
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-class KeyValueReader;
 class Music;
 class SFXManager;
 
-// The settings the user can change, at their defaults.
+// The settings the user can change. Their keys, defaults and accepted values are declared
+// once, in the table the options file is read and written with.
 struct OptionValues
 {
     static constexpr int kDefaultWindowPosX = 8;
@@ -16,40 +16,40 @@ struct OptionValues
 
     std::string FilePath;
     std::string Language;
-    float MusicVolume = 0.3f;
-    float SFXVolume = 0.3f;
-    float MapOpacity = 0.3f;
-    uint8_t Fullscreen = 0;
-    uint8_t Filter = 0;
-    float Gamma = 1.2f;
-    float Exposure = 1.0f;
-    float Brightness = 0.0f;
-    float Contrast = 1.0f;
-    uint8_t ControllerHotplug = 1;
-    uint8_t PopUps = 1;
-    uint8_t FoundHUD = 0;
-    int CameraStyle = 1;
-    uint8_t ShowRecentItems = 0;
-    float HudOffset = 0.0f;
-    uint8_t TryImportSave = 0;
-    uint8_t EnableMods = 1;
-    uint8_t RumbleEnabled = 1;
-    uint8_t ChargeBars = 0;
-    uint8_t VSync = 1;
-    uint8_t SteamCloud = 1;
-    uint8_t PauseOnFocusLost = 1;
-    uint8_t MouseControl = 0;
-    int MaxScale = 99;
-    int MaxRenderScale = 2;
-    int WindowWidth = 960;
-    int WindowHeight = 540;
-    int WindowPosX = kDefaultWindowPosX;
-    int WindowPosY = kDefaultWindowPosY;
-    int ConsoleFont = 0;
-    uint8_t FadedConsoleDisplay = 0;
-    uint8_t SaveCommandHistory = 1;
-    uint8_t BossHpOnBottom = 1;
-    int AnnouncerVoiceMode = 0;
+    float MusicVolume{};
+    float SFXVolume{};
+    float MapOpacity{};
+    uint8_t Fullscreen{};
+    uint8_t Filter{};
+    float Gamma{};
+    float Exposure{};
+    float Brightness{};
+    float Contrast{};
+    uint8_t ControllerHotplug{};
+    uint8_t PopUps{};
+    uint8_t FoundHUD{};
+    int CameraStyle{};
+    uint8_t ShowRecentItems{};
+    float HudOffset{};
+    uint8_t TryImportSave{};
+    uint8_t EnableMods{};
+    uint8_t RumbleEnabled{};
+    uint8_t ChargeBars{};
+    uint8_t VSync{};
+    uint8_t SteamCloud{};
+    uint8_t PauseOnFocusLost{};
+    uint8_t MouseControl{};
+    int MaxScale{};
+    int MaxRenderScale{};
+    int WindowWidth{};
+    int WindowHeight{};
+    int WindowPosX{};
+    int WindowPosY{};
+    int ConsoleFont{};
+    uint8_t FadedConsoleDisplay{};
+    uint8_t SaveCommandHistory{};
+    uint8_t BossHpOnBottom{};
+    int AnnouncerVoiceMode{};
 };
 
 // The user's settings, read from "options.ini" in the save folder at start-up and written
@@ -75,8 +75,8 @@ public:
     void Load(const char* path);
     // Writes the options to the path Load was given; false when nothing could be written.
     bool Save();
-    // Applies the options of an options file's text, in the file's order of keys; false
-    // (and nothing applied) when the text holds none of them.
+    // Reads and checks every option of an options file's text (a missing or unusable one at its
+    // default), then applies them; false (and nothing applied) when the text holds none of them.
     bool ApplyText(std::string_view text);
 
     // "kr" is the same as no language; any other code selects "resources.<code>/".
@@ -104,7 +104,10 @@ public:
     uint8_t EnableWaterSurface = 1;
 
 private:
-    void ApplyValues(const KeyValueReader& values);
+    // The music and the effects keep their own copy of their volume option.
+    void PushVolumes();
+    // Takes values over and passes them on to the music, effects, input and window.
+    void ApplyValues(const OptionValues& values);
     void ApplyWindowPosition();
     std::string Format() const;
 

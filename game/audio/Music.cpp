@@ -7,10 +7,8 @@
 #include "Sound/SoundSourceBase.h"
 #include "System/Log.h"
 #include "System/TextHelpers.h"
-#include "app/Game.h"
-#include "app/Manager.h"
 #include "audio/AudioListFile.h"
-#include "mods/ModManager.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
@@ -18,40 +16,11 @@ constexpr float kCloseEnough = 0.001f;
 // Updates after a start during which a stream that is still filling counts as playing.
 constexpr int kTrustedFrames = 10;
 
-const rapidxml::xml_attribute<>* Attribute(const rapidxml::xml_node<>& node, const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute != nullptr && attribute->value_size() > 0 ? attribute : nullptr;
-}
-
-std::string AttributeText(const rapidxml::xml_node<>& node, const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = Attribute(node, name);
-    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
-}
-
 // The root followed by the attribute's value, after the mods' override; empty without the attribute.
-std::string AttributePath(const rapidxml::xml_node<>& node, const char* name, const std::string& root)
+std::string AttributePath(const XmlNode& node, const char* name, const std::string& root)
 {
-    const std::string value = AttributeText(node, name);
-    return value.empty() ? value : g_ModManager.ResolveResourcePath(root + value);
-}
-
-// The pitch a special seed forces, or 0 when none does.
-float SpecialSeedPitch()
-{
-    if (g_Game == nullptr)
-        return 0.0f;
-    const Seeds& seeds = g_Game->GetSeeds();
-    if (seeds.HasSeedEffect(42))
-        return 0.15f;
-    if (seeds.HasSeedEffect(41))
-        return 0.75f;
-    if (seeds.HasSeedEffect(43))
-        return 1.25f;
-    if (seeds.HasSeedEffect(44))
-        return 2.5f;
-    return 0.0f;
+    const std::string value = node.String(name);
+    return value.empty() ? value : ResourcePaths::Resolve(root + value);
 }
 
 } // namespace
@@ -63,51 +32,38 @@ Music::Music()
     m_layer.fadeSpeed = kLayerFadeSpeed;
 }
 
-float Music::VolumeOption()
-{
-    return g_Manager != nullptr ? g_Manager->GetOptions().MusicVolume : 1.0f;
-}
-
-bool Music::IsCutsceneRunning()
-{
-    return g_Manager != nullptr && g_Manager->GetState() == Manager::STATE_CUTSCENE;
-}
-
 bool Music::LoadXml(const char* path, bool append)
 {
     AudioListFile file;
-    if (!file.Load(path))
-        return false;
+    return file.Load(path) && ReadXml(file.GetDocument(), append);
+}
+
+bool Music::ReadXml(const XmlDocument& document, bool append)
+{
     if (!append)
     {
         m_tracks.clear();
         m_tracks.resize(kTableSize);
     }
-    const rapidxml::xml_node<>* root = file.GetDocument().first_node("music");
-    if (root == nullptr)
-    {
-        Log(LOG_ASSERT, "Could not find root node 'music' in %s\n", path);
+    const XmlNode root = document.RequireRoot("music");
+    if (!root)
         return false;
-    }
-    const std::string prefix = AttributeText(*root, "root");
-    for (const rapidxml::xml_node<>* node = root->first_node(); node != nullptr; node = node->next_sibling())
-    {
-        if (node->type() == rapidxml::node_element)
-            ReadTrack(*node, prefix, append);
-    }
+    const std::string prefix = root.String("root");
+    for (XmlNode node = root.FirstChild(); node; node = node.Next())
+        ReadTrack(node, prefix, append);
     return true;
 }
 
-void Music::ReadTrack(const rapidxml::xml_node<>& node, const std::string& root, bool append)
+void Music::ReadTrack(const XmlNode& node, const std::string& root, bool append)
 {
     MusicEntry track;
-    track.id = std::atoi(AttributeText(node, "id").c_str());
-    track.name = AttributeText(node, "name");
+    track.id = node.Int("id", 0);
+    track.name = node.String("name");
     track.intro = AttributePath(node, "intro", root);
     track.path = AttributePath(node, "path", root);
     track.layerIntro = AttributePath(node, "layerintro", root);
     track.layerPath = AttributePath(node, "layer", root);
-    track.loop = StringToBool(AttributeText(node, "loop").c_str());
+    track.loop = node.Bool("loop", false);
     if (append)
     {
         track.id = static_cast<int>(m_tracks.size());
@@ -232,7 +188,7 @@ void Music::Play(int id, float volume)
 
 void Music::Play(int id)
 {
-    Play(id, VolumeOption());
+    Play(id, m_volumeOption);
 }
 
 void Music::Crossfade(int id)
@@ -245,7 +201,7 @@ void Music::Crossfade(int id)
     if (id == m_currentId)
     {
         Log(LOG_INFO, "Music::Crossfade: music already playing, only adjusting target volume.\n");
-        m_channels[m_current].targetVolume = m_enabled ? VolumeOption() : 0.0f;
+        m_channels[m_current].targetVolume = m_enabled ? m_volumeOption : 0.0f;
         return;
     }
     const MusicEntry* track = FindPlayable(id);
@@ -264,7 +220,7 @@ void Music::Crossfade(int id)
     Log(LOG_INFO, "Pre music queue\n");
     StartTrack(incoming, *track, 0.0f);
     Log(LOG_INFO, "Post music queue\n");
-    incoming.targetVolume = VolumeOption();
+    incoming.targetVolume = m_volumeOption;
     RestartLayer(*track);
     if (incoming.instance.handle)
         incoming.instance.handle->Play();
@@ -324,23 +280,23 @@ void Music::ResetPitch()
 
 void Music::VolumeSlide(float factor)
 {
-    m_channels[m_current].targetVolume = VolumeOption() * factor;
+    m_channels[m_current].targetVolume = m_volumeOption * factor;
 }
 
 void Music::UpdateVolume()
 {
-    m_channels[m_current].volume = VolumeOption();
-    m_channels[m_current].targetVolume = VolumeOption();
+    m_channels[m_current].volume = m_volumeOption;
+    m_channels[m_current].targetVolume = m_volumeOption;
 }
 
 void Music::Update()
 {
-    m_muteFactor = m_enabled || IsCutsceneRunning() ? 1.0f : 0.0f;
+    m_muteFactor = m_enabled || m_cutsceneRunning ? 1.0f : 0.0f;
     UpdateChannel(m_channels[0], m_current != 0);
     UpdateChannel(m_channels[1], m_current != 1);
     if (m_layer.active)
     {
-        m_layer.targetVolume = m_layerEnabled ? VolumeOption() : 0.0f;
+        m_layer.targetVolume = m_layerEnabled ? m_volumeOption : 0.0f;
         UpdateChannel(m_layer, false);
     }
     UpdatePitch();
@@ -350,14 +306,14 @@ void Music::Update()
     {
         Play(m_queuedId, 0.0f);
         m_channels[m_current].volume = 0.0f;
-        m_channels[m_current].targetVolume = m_enabled ? VolumeOption() : 0.0f;
+        m_channels[m_current].targetVolume = m_enabled ? m_volumeOption : 0.0f;
         m_queuedId = 0;
     }
 }
 
 void Music::UpdatePitch()
 {
-    const float forced = SpecialSeedPitch();
+    const float forced = m_forcedPitch;
     if (forced > 0.0f)
         m_pitch = forced;
     bool moved = false;

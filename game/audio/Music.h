@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include <rapidxml/rapidxml.hpp>
-
 #include "audio/MusicChannel.h"
 #include "audio/MusicEntry.h"
+
+class XmlDocument;
+class XmlNode;
 
 // The music manager: two main channels that crossfade into each other and a
 // layer channel that plays a track's second part in step with it. Updated once
@@ -25,6 +26,8 @@ public:
     // Reads a music file; with append, its tracks take the ids after the table.
     // False when the file is missing or has no "music" root.
     bool LoadXml(const char* path, bool append);
+    // The same over a document already parsed; false without a "music" root.
+    bool ReadXml(const XmlDocument& document, bool append);
     void Play(int id, float volume);
     // At the MusicVolume option.
     void Play(int id);
@@ -47,6 +50,12 @@ public:
     void DisableLayer() { m_layerEnabled = 0; }
     bool IsLayerEnabled() const { return m_layerEnabled != 0; }
     void Update();
+    // The music volume option, which every track starts and fades to.
+    void SetVolumeOption(float volume) { m_volumeOption = volume; }
+    // While a cutscene runs its music sounds even with the music disabled.
+    void SetCutsceneRunning(bool running) { m_cutsceneRunning = running; }
+    // A pitch the run forces on every channel; 0 for none.
+    void SetForcedPitch(float pitch) { m_forcedPitch = pitch; }
     // Stops and releases every channel's stream and empties the table.
     void Clear();
 
@@ -58,7 +67,7 @@ public:
     const MusicEntry& GetTrack(int id) const { return m_tracks[static_cast<size_t>(id)]; }
 
 private:
-    void ReadTrack(const rapidxml::xml_node<>& node, const std::string& root, bool append);
+    void ReadTrack(const XmlNode& node, const std::string& root, bool append);
     // Null (with the message) for an id outside the table or a track without music.
     const MusicEntry* FindPlayable(int id) const;
     void PlayStream(MusicChannel& channel, float volume, const std::string& path, bool loop, float pitch);
@@ -69,8 +78,6 @@ private:
     void UpdatePitch();
     void SetStreamVolume(MusicChannel& channel, float volume);
     void SetChannelPitch(MusicChannel& channel, float pitch);
-    static float VolumeOption();
-    static bool IsCutsceneRunning();
 
     int m_current = 0;
     MusicChannel m_channels[2];
@@ -84,4 +91,7 @@ private:
     uint8_t m_enabled = 1;
     // 1 while music may sound, 0 when muted; recomputed by every Update.
     float m_muteFactor = 0.0f;
+    float m_volumeOption = 1.0f;
+    bool m_cutsceneRunning = false;
+    float m_forcedPitch = 0.0f;
 };

@@ -7,35 +7,28 @@
 #include "Sound/Manager.h"
 #include "Sound/SoundSourceBase.h"
 #include "System/Log.h"
-#include "app/Manager.h"
 #include "audio/AudioListFile.h"
-#include "mods/ModManager.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
-std::string AttributeText(const rapidxml::xml_node<>& node, const char* name)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
-}
-
-int AttributeInt(const rapidxml::xml_node<>& node, const char* name, int fallback)
-{
-    const rapidxml::xml_attribute<>* attribute = node.first_attribute(name);
-    return attribute != nullptr ? std::atoi(std::string(attribute->value(), attribute->value_size()).c_str())
-                                : fallback;
-}
-
-int CurrentFrame()
-{
-    return g_Manager != nullptr ? g_Manager->GetFrameCounter() / 2 : 0;
-}
+SFXManager* s_soundEffects = nullptr;
 
 } // namespace
 
-float SFXManager::VolumeOption()
+SFXManager* GetSoundEffects()
 {
-    return g_Manager != nullptr ? g_Manager->GetOptions().SFXVolume : 1.0f;
+    return s_soundEffects;
+}
+
+void SetSoundEffects(SFXManager* sounds)
+{
+    s_soundEffects = sounds;
+}
+
+int SFXManager::CurrentFrame() const
+{
+    return m_frameCounter != nullptr ? *m_frameCounter / 2 : 0;
 }
 
 bool SFXManager::LoadXml(const char* path, bool append)
@@ -43,26 +36,29 @@ bool SFXManager::LoadXml(const char* path, bool append)
     AudioListFile file;
     if (!file.Load(path))
         return false;
+    ReadXml(file.GetDocument(), append);
+    return true;
+}
+
+void SFXManager::ReadXml(const XmlDocument& document, bool append)
+{
     m_loadCount = 0;
     if (!append)
     {
         m_entries.clear();
         m_entries.resize(kBaseEntries);
     }
-    const rapidxml::xml_node<>* root = file.GetDocument().first_node("sounds");
-    if (root == nullptr)
-        return true;
-    const std::string prefix = AttributeText(*root, "root");
-    for (const rapidxml::xml_node<>* node = root->first_node("sound"); node != nullptr; node = node->next_sibling())
-        ReadSound(*node, prefix, append);
-    return true;
+    const XmlNode root = document.Root("sounds");
+    const std::string prefix = root.String("root");
+    for (XmlNode node = root.FirstChild("sound"); node; node = node.Next())
+        ReadSound(node, prefix, append);
 }
 
-void SFXManager::ReadSound(const rapidxml::xml_node<>& node, const std::string& root, bool append)
+void SFXManager::ReadSound(const XmlNode& node, const std::string& root, bool append)
 {
     SoundEntry entry;
-    entry.id = AttributeInt(node, "id", 0);
-    entry.name = AttributeText(node, "name");
+    entry.id = node.Int("id", 0);
+    entry.name = node.String("name");
     if (append)
     {
         entry.id = static_cast<int>(m_entries.size());
@@ -73,8 +69,7 @@ void SFXManager::ReadSound(const rapidxml::xml_node<>& node, const std::string& 
         Log(LOG_INFO, "[warn] Sound id %d is outside the table and is skipped.\n", entry.id);
         return;
     }
-    for (const rapidxml::xml_node<>* sample = node.first_node("sample"); sample != nullptr;
-         sample = sample->next_sibling())
+    for (XmlNode sample = node.FirstChild("sample"); sample; sample = sample.Next())
     {
         if (entry.sampleCount == SoundEntry::kMaxSamples)
         {
@@ -82,8 +77,8 @@ void SFXManager::ReadSound(const rapidxml::xml_node<>& node, const std::string& 
             break;
         }
         SoundSample& slot = entry.samples[entry.sampleCount++];
-        slot.path = root + AttributeText(*sample, "path");
-        slot.weight = AttributeInt(*sample, "weight", 1);
+        slot.path = root + sample.String("path");
+        slot.weight = sample.Int("weight", 1);
     }
     SoundEntry& stored = m_entries[static_cast<size_t>(entry.id)];
     stored = entry;
@@ -96,7 +91,7 @@ void SFXManager::LoadSamples(SoundEntry& entry)
     for (int i = 0; i < entry.sampleCount; ++i)
     {
         SoundSample& sample = entry.samples[i];
-        const std::string path = g_ModManager.ResolveResourcePath(sample.path);
+        const std::string path = ResourcePaths::Resolve(sample.path);
         ZIRK::Sound::SoundHandle handle = ZIRK::Sound::g_SoundManager.LoadSample(path.c_str(), false);
         sample.instance.Reset();
         sample.instance.handle = handle;
@@ -159,7 +154,7 @@ void SFXManager::Play(int id, float volume, int frameDelay, bool loop, float pit
     instance.loop = loop ? 1 : 0;
     instance.handle->SetLooping(loop);
     instance.SetPitch(pitch);
-    instance.SetVolume(std::min(volume * VolumeOption(), 1.0f));
+    instance.SetVolume(std::min(volume * m_volumeOption, 1.0f));
     instance.handle->Play();
     instance.pan = 0.0f;
     instance.handle->SetPan(0.0f);
@@ -174,7 +169,7 @@ void SFXManager::AdjustVolume(int id, float volume)
     for (int i = 0; i < entry->sampleCount; ++i)
     {
         if (entry->samples[i].instance.IsPlaying())
-            entry->samples[i].instance.SetVolume(std::min(volume * VolumeOption(), 1.0f));
+            entry->samples[i].instance.SetVolume(std::min(volume * m_volumeOption, 1.0f));
     }
 }
 
@@ -250,7 +245,7 @@ void SFXManager::UpdateVolumes()
         for (int i = 0; i < entry.sampleCount; ++i)
         {
             if (entry.samples[i].instance.IsPlaying())
-                entry.samples[i].instance.SetVolume(entry.volume * VolumeOption());
+                entry.samples[i].instance.SetVolume(entry.volume * m_volumeOption);
         }
     }
 }
@@ -269,7 +264,10 @@ void SFXManager::SetAmbientSound(int id, float volume, float pitch)
         AdjustPitch(id, pitch);
         return;
     }
-    PlaySound(id, volume, 2, true, pitch);
+    if (m_startRequest != nullptr)
+        m_startRequest(id, volume, 2, true, pitch);
+    else
+        Play(id, volume, 2, true, pitch);
 }
 
 float SFXManager::GetAmbientSoundVolume(int id)

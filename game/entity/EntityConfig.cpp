@@ -7,11 +7,11 @@
 #include "System/Log.h"
 #include "System/TextHelpers.h"
 #include "animation/AnmCache.h"
-#include "app/Manager.h"
+#include "entity/ContentXmlDocument.h"
+#include "audio/SFXManager.h"
 
 namespace {
 
-using Doc = ContentXmlDocument;
 
 EntityConfig* s_activeConfig = nullptr;
 
@@ -29,9 +29,9 @@ constexpr GibAttribute kGibAttributes[] = {
     {"worm", EntityConfig::kGibWorm},   {"rock", EntityConfig::kGibRock},
 };
 
-void CheckVersion(const Doc::Node* root, const char* expected, const char* path)
+void CheckVersion(const XmlNode& root, const char* expected, const char* path)
 {
-    const char* version = Doc::Attribute(root, "version");
+    const char* version = root.Attribute("version");
     if (version == nullptr || std::strcmp(version, expected) != 0)
         Log(LOG_ASSERT, "Invalid version %s for %s\n", version != nullptr ? version : "", path);
 }
@@ -86,14 +86,14 @@ bool EntityConfig::Load(const char* path, bool append)
 
 void EntityConfig::Read(const ContentXmlDocument& document, const char* path, bool append)
 {
-    const Node* root = document.Root("entities");
-    if (root == nullptr)
+    const XmlNode root = document.Root("entities");
+    if (!root)
         return;
     CheckVersion(root, kVersion, path);
-    const std::string anm2Root = Doc::StringAttribute(root, "anm2root");
+    const std::string anm2Root = root.String("anm2root");
 
-    for (const Node* element = Doc::FirstElement(root, "entity"); element != nullptr;
-         element = Doc::NextElement(element, nullptr))
+    for (XmlNode element = root.FirstChild("entity"); element;
+         element = element.Next())
     {
         Entity record = ReadEntity(element, anm2Root);
         if (append)
@@ -104,44 +104,44 @@ void EntityConfig::Read(const ContentXmlDocument& document, const char* path, bo
     }
 }
 
-EntityConfig::Entity EntityConfig::ReadEntity(const Node* element, const std::string& anm2Root)
+EntityConfig::Entity EntityConfig::ReadEntity(const XmlNode& element, const std::string& anm2Root)
 {
     Entity record;
-    record.Type = Doc::IntAttribute(element, "id", record.Type);
-    record.Variant = Doc::IntAttribute(element, "variant", record.Variant);
-    record.SubType = Doc::IntAttribute(element, "subtype", record.SubType);
-    record.Name = Doc::StringAttribute(element, "name");
-    record.ShadowSize = static_cast<float>(Doc::IntAttribute(element, "shadowSize", 0)) / 100.0f;
-    record.CollisionDamage = Doc::FloatAttribute(element, "collisionDamage", record.CollisionDamage);
-    record.Boss = Doc::BoolAttribute(element, "boss", record.Boss);
-    record.BossId = Doc::IntAttribute(element, "bossID", record.BossId);
-    record.Champion = Doc::IsExactly(element, "champion", "1");
-    record.CollisionRadius = Doc::FloatAttribute(element, "collisionRadius", record.CollisionRadius);
-    record.CollisionRadiusXMulti = Doc::FloatAttribute(element, "collisionRadiusXMulti", record.CollisionRadiusXMulti);
-    record.CollisionRadiusYMulti = Doc::FloatAttribute(element, "collisionRadiusYMulti", record.CollisionRadiusYMulti);
-    record.CollisionMass = Doc::FloatAttribute(element, "collisionMass", record.CollisionMass);
-    record.NumGridCollisionPoints = Doc::IntAttribute(element, "numGridCollisionPoints", 0);
-    record.Friction = Doc::FloatAttribute(element, "friction", record.Friction);
-    record.BaseHP = Doc::FloatAttribute(element, "baseHP", record.BaseHP);
-    record.StageHP = Doc::FloatAttribute(element, "stageHP", record.StageHP);
-    record.ShutDoors = Doc::BoolAttribute(element, "shutdoors", record.ShutDoors);
-    record.Portrait = Doc::IntAttribute(element, "portrait", record.Portrait);
-    if (Doc::HasAttribute(element, "anm2path"))
-        record.Anm2Path = anm2Root + Doc::StringAttribute(element, "anm2path");
-    record.GridCollision = Doc::StringAttribute(element, "gridCollision");
-    record.Reroll = Doc::BoolAttribute(element, "reroll", record.Reroll);
-    record.Bestiary = Doc::BoolAttribute(element, "bestiary", record.Bestiary);
+    record.Type = element.Int("id", record.Type);
+    record.Variant = element.Int("variant", record.Variant);
+    record.SubType = element.Int("subtype", record.SubType);
+    record.Name = element.String("name");
+    record.ShadowSize = static_cast<float>(element.Int("shadowSize", 0)) / 100.0f;
+    record.CollisionDamage = element.Float("collisionDamage", record.CollisionDamage);
+    record.Boss = element.Bool("boss", record.Boss);
+    record.BossId = element.Int("bossID", record.BossId);
+    record.Champion = element.IsExactly("champion", "1");
+    record.CollisionRadius = element.Float("collisionRadius", record.CollisionRadius);
+    record.CollisionRadiusXMulti = element.Float("collisionRadiusXMulti", record.CollisionRadiusXMulti);
+    record.CollisionRadiusYMulti = element.Float("collisionRadiusYMulti", record.CollisionRadiusYMulti);
+    record.CollisionMass = element.Float("collisionMass", record.CollisionMass);
+    record.NumGridCollisionPoints = element.Int("numGridCollisionPoints", 0);
+    record.Friction = element.Float("friction", record.Friction);
+    record.BaseHP = element.Float("baseHP", record.BaseHP);
+    record.StageHP = element.Float("stageHP", record.StageHP);
+    record.ShutDoors = element.Bool("shutdoors", record.ShutDoors);
+    record.Portrait = element.Int("portrait", record.Portrait);
+    if (element.Has("anm2path"))
+        record.Anm2Path = anm2Root + element.String("anm2path");
+    record.GridCollision = element.String("gridCollision");
+    record.Reroll = element.Bool("reroll", record.Reroll);
+    record.Bestiary = element.Bool("bestiary", record.Bestiary);
     ReadBestiaryTransform(element, record);
-    record.BestiaryAnim = Doc::StringAttribute(element, "bestiaryAnim");
-    record.BestiaryOverlay = Doc::StringAttribute(element, "bestiaryOverlay");
+    record.BestiaryAnim = element.String("bestiaryAnim");
+    record.BestiaryOverlay = element.String("bestiaryOverlay");
     ReadGibs(element, record);
     ReadPreloads(element, record);
     return record;
 }
 
-void EntityConfig::ReadBestiaryTransform(const Node* element, Entity& record)
+void EntityConfig::ReadBestiaryTransform(const XmlNode& element, Entity& record)
 {
-    const char* text = Doc::Attribute(element, "bestiaryTransform");
+    const char* text = element.Attribute("bestiaryTransform");
     if (text == nullptr)
         return;
     const std::vector<std::string> pieces = SplitString(text, ',');
@@ -158,34 +158,34 @@ void EntityConfig::ReadBestiaryTransform(const Node* element, Entity& record)
     record.BestiaryScale = values[2];
 }
 
-void EntityConfig::ReadGibs(const Node* element, Entity& record)
+void EntityConfig::ReadGibs(const XmlNode& element, Entity& record)
 {
-    const Node* gibs = Doc::FirstElement(element, "gibs");
-    if (gibs == nullptr)
+    const XmlNode gibs = element.FirstChild("gibs");
+    if (!gibs)
         return;
-    record.GibAmount = Doc::IntAttribute(gibs, "amount", 0);
+    record.GibAmount = gibs.Int("amount", 0);
     for (const GibAttribute& gib : kGibAttributes)
     {
-        if (Doc::IsExactly(gibs, gib.name, "1"))
+        if (gibs.IsExactly(gib.name, "1"))
             record.GibFlags |= gib.flag;
     }
 }
 
-void EntityConfig::ReadPreloads(const Node* element, Entity& record)
+void EntityConfig::ReadPreloads(const XmlNode& element, Entity& record)
 {
-    for (const Node* preload = Doc::FirstElement(element, "preload"); preload != nullptr;
-         preload = Doc::NextElement(preload, "preload"))
+    for (XmlNode preload = element.FirstChild("preload"); preload;
+         preload = preload.Next("preload"))
     {
         Preload entry;
-        entry.Type = Doc::IntAttribute(preload, "id", 0);
-        entry.Variant = Doc::IntAttribute(preload, "variant", 0);
-        entry.SubType = Doc::IntAttribute(preload, "subtype", 0);
-        entry.Path = Doc::StringAttribute(preload, "path");
+        entry.Type = preload.Int("id", 0);
+        entry.Variant = preload.Int("variant", 0);
+        entry.SubType = preload.Int("subtype", 0);
+        entry.Path = preload.String("path");
         record.Preloads.push_back(entry);
     }
-    for (const Node* sound = Doc::FirstElement(element, "preload-snd"); sound != nullptr;
-         sound = Doc::NextElement(sound, "preload-snd"))
-        record.PreloadSounds.push_back(Doc::IntAttribute(sound, "id", 0));
+    for (XmlNode sound = element.FirstChild("preload-snd"); sound;
+         sound = sound.Next("preload-snd"))
+        record.PreloadSounds.push_back(sound.Int("id", 0));
 }
 
 void EntityConfig::MoveToFreeKey(Entity& record) const
@@ -260,13 +260,13 @@ void EntityConfig::PreloadRecord(Entity& record)
 
 void EntityConfig::PreloadRecordSounds(const Entity& record)
 {
-    if (g_Manager == nullptr)
+    SFXManager* sounds = GetSoundEffects();
+    if (sounds == nullptr)
         return;
-    SFXManager& sounds = g_Manager->GetSFXManager();
     for (const int32_t id : record.PreloadSounds)
     {
         if (id != 0)
-            sounds.Preload(id);
+            sounds->Preload(id);
     }
 }
 
@@ -307,16 +307,16 @@ bool EntityConfig::LoadBossColors(const char* path)
 
 void EntityConfig::ReadBossColors(const ContentXmlDocument& document, const char* path)
 {
-    const Node* root = document.Root("bosscolors");
-    if (root == nullptr)
+    const XmlNode root = document.Root("bosscolors");
+    if (!root)
         return;
     CheckVersion(root, kBossColorsVersion, path);
-    for (const Node* boss = Doc::FirstElement(root, "boss"); boss != nullptr; boss = Doc::NextElement(boss, "boss"))
+    for (XmlNode boss = root.FirstChild("boss"); boss; boss = boss.Next("boss"))
     {
-        if (!Doc::HasAttribute(boss, "id") || !Doc::HasAttribute(boss, "variant"))
+        if (!boss.Has("id") || !boss.Has("variant"))
             continue;
-        const int32_t type = Doc::IntAttribute(boss, "id", 0);
-        const int32_t variant = Doc::IntAttribute(boss, "variant", 0);
+        const int32_t type = boss.Int("id", 0);
+        const int32_t variant = boss.Int("variant", 0);
         Entity* record = FindExact(type, variant, 0);
         if (record == nullptr)
         {
@@ -327,16 +327,16 @@ void EntityConfig::ReadBossColors(const ContentXmlDocument& document, const char
     }
 }
 
-void EntityConfig::ReadBossColorList(const Node* boss, Entity& record)
+void EntityConfig::ReadBossColorList(const XmlNode& boss, Entity& record)
 {
     record.BossColors.clear();
-    for (const Node* color = Doc::FirstElement(boss, "color"); color != nullptr;
-         color = Doc::NextElement(color, "color"))
+    for (XmlNode color = boss.FirstChild("color"); color;
+         color = color.Next("color"))
     {
         BossColor entry;
-        entry.Index = Doc::IntAttribute(color, "idx", entry.Index);
-        entry.Scale = Doc::FloatAttribute(color, "scale", entry.Scale);
-        entry.HitPointFactor = Doc::FloatAttribute(color, "hp", entry.HitPointFactor);
+        entry.Index = color.Int("idx", entry.Index);
+        entry.Scale = color.Float("scale", entry.Scale);
+        entry.HitPointFactor = color.Float("hp", entry.HitPointFactor);
         record.BossColors.push_back(entry);
     }
     std::stable_sort(record.BossColors.begin(), record.BossColors.end(),

@@ -7,8 +7,10 @@
 
 #include "entity/BabyConfig.h"
 #include "entity/BossColor.h"
-#include "entity/ContentXmlDocument.h"
 #include "entity/PlayerConfig.h"
+
+class ContentXmlDocument;
+class XmlNode;
 
 // The static configuration of every (type, variant, subtype): what "entities2.xml" and the
 // mods' copies of it say, plus boss colours, player characters and co-op babies.
@@ -113,18 +115,17 @@ public:
     std::vector<std::string> HairGraphics;
 
 private:
-    using Node = ContentXmlDocument::Node;
-
+    
     Entity* FindExact(int32_t type, int32_t variant, int32_t subtype);
-    static Entity ReadEntity(const Node* element, const std::string& anm2Root);
-    static void ReadBestiaryTransform(const Node* element, Entity& record);
-    static void ReadGibs(const Node* element, Entity& record);
-    static void ReadPreloads(const Node* element, Entity& record);
+    static Entity ReadEntity(const XmlNode& element, const std::string& anm2Root);
+    static void ReadBestiaryTransform(const XmlNode& element, Entity& record);
+    static void ReadGibs(const XmlNode& element, Entity& record);
+    static void ReadPreloads(const XmlNode& element, Entity& record);
     void MoveToFreeKey(Entity& record) const;
     void AddRerollCandidate(const Entity& record);
     void PreloadRecord(Entity& record);
     static void PreloadRecordSounds(const Entity& record);
-    static void ReadBossColorList(const Node* boss, Entity& record);
+    static void ReadBossColorList(const XmlNode& boss, Entity& record);
 
     std::map<uint32_t, Entity> m_Records;
     std::vector<RerollCandidate> m_GroundRerolls;

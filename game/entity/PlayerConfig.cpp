@@ -9,8 +9,6 @@
 
 namespace {
 
-using Doc = ContentXmlDocument;
-using Node = ContentXmlDocument::Node;
 
 struct PlayerRoots
 {
@@ -20,15 +18,15 @@ struct PlayerRoots
     std::string bigPortraitRoot;
 };
 
-std::string PrefixedAttribute(const Node* element, const char* name, const std::string& prefix)
+std::string PrefixedAttribute(const XmlNode& element, const char* name, const std::string& prefix)
 {
-    return Doc::HasAttribute(element, name) ? prefix + Doc::StringAttribute(element, name) : std::string();
+    return element.Has(name) ? prefix + element.String(name) : std::string();
 }
 
-std::vector<int32_t> ReadItems(const Node* element)
+std::vector<int32_t> ReadItems(const XmlNode& element)
 {
     std::vector<int32_t> items;
-    const char* text = Doc::Attribute(element, "items");
+    const char* text = element.Attribute("items");
     if (text == nullptr)
         return items;
     for (const std::string& piece : SplitString(text, ','))
@@ -36,39 +34,39 @@ std::vector<int32_t> ReadItems(const Node* element)
     return items;
 }
 
-PlayerConfig ReadPlayer(const Node* element, const PlayerRoots& roots)
+PlayerConfig ReadPlayer(const XmlNode& element, const PlayerRoots& roots)
 {
     PlayerConfig record;
-    record.Id = Doc::IntAttribute(element, "id", record.Id);
-    record.Name = Doc::StringAttribute(element, "name");
+    record.Id = element.Int("id", record.Id);
+    record.Name = element.String("name");
     record.Skin = PrefixedAttribute(element, "skin", roots.root);
     record.NameImage = PrefixedAttribute(element, "nameimage", roots.nameImageRoot);
     record.Portrait = PrefixedAttribute(element, "portrait", roots.portraitRoot);
     record.BigPortrait = PrefixedAttribute(element, "bigportrait", roots.bigPortraitRoot);
-    record.CostumeSuffix = Doc::StringAttribute(element, "costumeSuffix");
-    record.Costume = Doc::IntAttribute(element, "costume", record.Costume);
-    record.Hp = Doc::IntAttribute(element, "hp", record.Hp);
-    record.Armor = Doc::IntAttribute(element, "armor", record.Armor);
-    record.Black = Doc::IntAttribute(element, "black", record.Black);
-    record.Coins = Doc::IntAttribute(element, "coins", record.Coins);
-    record.Bombs = Doc::IntAttribute(element, "bombs", record.Bombs);
-    record.Keys = Doc::IntAttribute(element, "keys", record.Keys);
-    record.Card = Doc::IntAttribute(element, "card", record.Card);
-    record.Pill = Doc::IntAttribute(element, "pill", record.Pill);
-    record.CanShoot = Doc::BoolAttribute(element, "canShoot", record.CanShoot);
+    record.CostumeSuffix = element.String("costumeSuffix");
+    record.Costume = element.Int("costume", record.Costume);
+    record.Hp = element.Int("hp", record.Hp);
+    record.Armor = element.Int("armor", record.Armor);
+    record.Black = element.Int("black", record.Black);
+    record.Coins = element.Int("coins", record.Coins);
+    record.Bombs = element.Int("bombs", record.Bombs);
+    record.Keys = element.Int("keys", record.Keys);
+    record.Card = element.Int("card", record.Card);
+    record.Pill = element.Int("pill", record.Pill);
+    record.CanShoot = element.Bool("canShoot", record.CanShoot);
     record.Items = ReadItems(element);
-    record.Trinket = Doc::IntAttribute(element, "trinket", record.Trinket);
-    record.SkinColor = Doc::IntAttribute(element, "skinColor", record.SkinColor);
+    record.Trinket = element.Int("trinket", record.Trinket);
+    record.SkinColor = element.Int("skinColor", record.SkinColor);
     return record;
 }
 
-void ReadHair(const Node* element, const std::string& root, std::vector<std::string>& hair)
+void ReadHair(const XmlNode& element, const std::string& root, std::vector<std::string>& hair)
 {
     hair.clear();
     hair.reserve(PlayerConfig::kHairCapacity);
-    for (const Node* child = Doc::FirstElement(element, "hair"); child != nullptr;
-         child = Doc::NextElement(child, nullptr))
-        hair.push_back(root + Doc::StringAttribute(child, "gfx"));
+    for (XmlNode child = element.FirstChild("hair"); child;
+         child = child.Next())
+        hair.push_back(root + child.String("gfx"));
 }
 
 // Without an installed store the tables read as empty and nothing can be loaded.
@@ -95,17 +93,17 @@ void PlayerConfig::Read(EntityConfig& store, const ContentXmlDocument& document,
 {
     if (!append)
         store.Players.assign(kBaseCount, PlayerConfig());
-    const Node* root = document.Root("players");
-    if (root == nullptr)
+    const XmlNode root = document.Root("players");
+    if (!root)
         return;
     PlayerRoots roots;
-    roots.root = Doc::StringAttribute(root, "root");
-    roots.portraitRoot = Doc::StringAttribute(root, "portraitroot");
-    roots.nameImageRoot = Doc::StringAttribute(root, "nameimageroot");
-    roots.bigPortraitRoot = Doc::StringAttribute(root, "bigportraitroot");
+    roots.root = root.String("root");
+    roots.portraitRoot = root.String("portraitroot");
+    roots.nameImageRoot = root.String("nameimageroot");
+    roots.bigPortraitRoot = root.String("bigportraitroot");
 
-    for (const Node* element = Doc::FirstElement(root, "player"); element != nullptr;
-         element = Doc::NextElement(element, nullptr))
+    for (XmlNode element = root.FirstChild("player"); element;
+         element = element.Next())
     {
         PlayerConfig record = ReadPlayer(element, roots);
         if (append)
@@ -132,18 +130,18 @@ bool PlayerConfig::LoadBabies(const char* path)
 
 void PlayerConfig::ReadBabies(EntityConfig& store, const ContentXmlDocument& document, const char* path)
 {
-    const Node* root = document.Root("babies");
-    if (root == nullptr)
+    const XmlNode root = document.Root("babies");
+    if (!root)
         return;
-    const std::string prefix = Doc::StringAttribute(root, "root");
-    for (const Node* element = Doc::FirstElement(root, "baby"); element != nullptr;
-         element = Doc::NextElement(element, "baby"))
+    const std::string prefix = root.String("root");
+    for (XmlNode element = root.FirstChild("baby"); element;
+         element = element.Next("baby"))
     {
         BabyConfig record;
-        record.Id = Doc::IntAttribute(element, "id", record.Id);
-        record.Name = Doc::StringAttribute(element, "name");
+        record.Id = element.Int("id", record.Id);
+        record.Name = element.String("name");
         record.Skin = PrefixedAttribute(element, "skin", prefix);
-        record.Achievement = Doc::IntAttribute(element, "achievement", record.Achievement);
+        record.Achievement = element.Int("achievement", record.Achievement);
         if (record.Id < 0)
             continue;
         if (record.Id > kMaxBabyId)

@@ -20,13 +20,14 @@ public:
     // The path of the first enabled mod's copy of a resource, else the path unchanged.
     std::string ResolveResourcePath(const std::string& path) const;
 
-    void ScanMods() {}
+    // Finds the mods and hands the enabled ones' resources folders to the resource paths.
+    void ScanMods();
     void LoadShaders() {}
     // Loads the content files again with every enabled mod's additions.
     void ReloadContent() {}
     void UnloadMods() {}
     // Closes and opens the scripting engine, scans the mods again and reloads the content.
-    void ReloadMods() {}
+    void ReloadMods();
     // The enabled mods' curse files, after the base one.
     void LoadCurses() {}
     // The render targets of the enabled mods' shaders.
@@ -35,6 +36,8 @@ public:
     const std::vector<Mod>& GetMods() const { return m_mods; }
 
 private:
+    void PublishResourceFolders() const;
+
     std::vector<Mod> m_mods;
 };
 

@@ -5,7 +5,6 @@
 
 namespace {
 
-using Node = ContentXmlDocument::Node;
 
 } // namespace
 
@@ -14,15 +13,15 @@ bool RoomConfig::LoadStages(const char* path)
     ContentXmlDocument document;
     if (!document.Open(path))
         return false;
-    const Node* root = document.Root("stages");
-    if (root == nullptr)
+    XmlNode root = document.Root("stages");
+    if (!root)
         return true;
-    const std::string pathRoot = ContentXmlDocument::StringAttribute(root, "root");
-    const std::string gfxRoot = ContentXmlDocument::StringAttribute(root, "bossgfxroot");
-    for (const Node* stage = ContentXmlDocument::FirstElement(root, "stage"); stage != nullptr;
-         stage = ContentXmlDocument::NextElement(stage, "stage"))
+    const std::string pathRoot = root.String("root");
+    const std::string gfxRoot = root.String("bossgfxroot");
+    for (XmlNode stage = root.FirstChild("stage"); stage;
+         stage = stage.Next("stage"))
     {
-        const int32_t id = ContentXmlDocument::IntAttribute(stage, "id", 0);
+        const int32_t id = stage.Int("id", 0);
         if (!IsStageID(id))
         {
             Log(LOG_WARN, "[RoomConfig] %s: stage id %d out of range, skipped\n", path, id);
@@ -31,10 +30,10 @@ bool RoomConfig::LoadStages(const char* path)
         StageSlot& slot = m_stages[id];
         RetireRooms(slot);
         slot.ID = id;
-        slot.Name = ContentXmlDocument::StringAttribute(stage, "name");
-        slot.Path = pathRoot + ContentXmlDocument::StringAttribute(stage, "path");
-        slot.PlayerSpot = gfxRoot + ContentXmlDocument::StringAttribute(stage, "playerspot");
-        slot.BossSpot = gfxRoot + ContentXmlDocument::StringAttribute(stage, "bossspot");
+        slot.Name = stage.String("name");
+        slot.Path = pathRoot + stage.String("path");
+        slot.PlayerSpot = gfxRoot + stage.String("playerspot");
+        slot.BossSpot = gfxRoot + stage.String("bossspot");
     }
     return true;
 }
@@ -46,12 +45,12 @@ bool RoomConfig::LoadCurses(const char* path, bool append)
     ContentXmlDocument document;
     if (!document.Open(path))
         return false;
-    const Node* root = document.Root("curses");
-    for (const Node* curse = ContentXmlDocument::FirstElement(root, "curse"); curse != nullptr;
-         curse = ContentXmlDocument::NextElement(curse, "curse"))
+    XmlNode root = document.Root("curses");
+    for (XmlNode curse = root.FirstChild("curse"); curse;
+         curse = curse.Next("curse"))
     {
-        const int32_t id = ContentXmlDocument::IntAttribute(curse, "id", 0);
-        std::string name = ContentXmlDocument::StringAttribute(curse, "name");
+        const int32_t id = curse.Int("id", 0);
+        std::string name = curse.String("name");
         if (append)
         {
             if (m_curses.size() >= kMaxCurses)
@@ -75,12 +74,12 @@ bool RoomConfig::LoadMinibosses(const char* path)
     ContentXmlDocument document;
     if (!document.Open(path))
         return false;
-    const Node* root = document.Root("minibosses");
-    for (const Node* miniboss = ContentXmlDocument::FirstElement(root, "miniboss"); miniboss != nullptr;
-         miniboss = ContentXmlDocument::NextElement(miniboss, "miniboss"))
+    XmlNode root = document.Root("minibosses");
+    for (XmlNode miniboss = root.FirstChild("miniboss"); miniboss;
+         miniboss = miniboss.Next("miniboss"))
     {
-        const int32_t id = ContentXmlDocument::IntAttribute(miniboss, "id", 0);
-        m_minibosses[id] = {id, ContentXmlDocument::StringAttribute(miniboss, "name")};
+        const int32_t id = miniboss.Int("id", 0);
+        m_minibosses[id] = {id, miniboss.String("name")};
     }
     return true;
 }

@@ -9,11 +9,10 @@
 
 namespace {
 
-using Node = ContentXmlDocument::Node;
 
-int32_t Int(const Node* node, const char* name)
+int32_t Int(XmlNode node, const char* name)
 {
-    return ContentXmlDocument::IntAttribute(node, name, 0);
+    return node.Int(name, 0);
 }
 
 // Messages about dropped items per read; the rest are only counted.
@@ -50,14 +49,14 @@ bool FitsEntryField(int32_t value)
     return value >= 0 && value <= RoomLayout::kMaxEntryField;
 }
 
-void ReadHeader(const Node* room, RoomLayout& out)
+void ReadHeader(XmlNode room, RoomLayout& out)
 {
     out.Type = Int(room, "type");
     out.Variant = Int(room, "variant");
     out.Subtype = Int(room, "subtype");
     out.Difficulty = Int(room, "difficulty");
-    out.Name = ContentXmlDocument::StringAttribute(room, "name");
-    out.InitialWeight = ContentXmlDocument::FloatAttribute(room, "weight", 0.0f);
+    out.Name = room.String("name");
+    out.InitialWeight = room.Float("weight", 0.0f);
     out.Weight = out.InitialWeight;
     const int32_t width = Int(room, "width");
     const int32_t height = Int(room, "height");
@@ -79,11 +78,11 @@ const char* FindHeaderDefect(const RoomLayout& layout)
     return nullptr;
 }
 
-void ReadDoors(const Node* room, const char* path, RoomLayout& out, std::vector<RoomDoorRecord>* doors,
+void ReadDoors(XmlNode room, const char* path, RoomLayout& out, std::vector<RoomDoorRecord>* doors,
                RoomsXmlReader::Report& report)
 {
-    for (const Node* door = ContentXmlDocument::FirstElement(room, "door"); door != nullptr;
-         door = ContentXmlDocument::NextElement(door, "door"))
+    for (XmlNode door = room.FirstChild("door"); door;
+         door = door.Next("door"))
     {
         const int32_t x = Int(door, "x");
         const int32_t y = Int(door, "y");
@@ -93,7 +92,7 @@ void ReadDoors(const Node* room, const char* path, RoomLayout& out, std::vector<
                        x, y);
             continue;
         }
-        const bool exists = ContentXmlDocument::BoolAttribute(door, "exists", false);
+        const bool exists = door.Bool("exists", false);
         if (doors != nullptr)
             doors->push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), exists});
         const int32_t slot = exists ? RoomsXmlReader::GetDoorSlot(x, y) : -1;
@@ -102,11 +101,11 @@ void ReadDoors(const Node* room, const char* path, RoomLayout& out, std::vector<
     }
 }
 
-void ReadEntries(const Node* spawnNode, const char* path, const RoomLayout& layout, RoomLayoutSpawn& spawn,
+void ReadEntries(XmlNode spawnNode, const char* path, const RoomLayout& layout, RoomLayoutSpawn& spawn,
                  RoomsXmlReader::Report& report)
 {
-    for (const Node* entity = ContentXmlDocument::FirstElement(spawnNode, "entity"); entity != nullptr;
-         entity = ContentXmlDocument::NextElement(entity, "entity"))
+    for (XmlNode entity = spawnNode.FirstChild("entity"); entity;
+         entity = entity.Next("entity"))
     {
         const int32_t type = Int(entity, "type");
         const int32_t variant = Int(entity, "variant");
@@ -122,15 +121,15 @@ void ReadEntries(const Node* spawnNode, const char* path, const RoomLayout& layo
         entry.Type = type;
         entry.Variant = static_cast<uint16_t>(variant);
         entry.Subtype = static_cast<uint16_t>(subtype);
-        entry.Weight = ContentXmlDocument::FloatAttribute(entity, "weight", 0.0f);
+        entry.Weight = entity.Float("weight", 0.0f);
         spawn.AddEntry(entry);
     }
 }
 
-void ReadSpawns(const Node* room, const char* path, RoomLayout& out, RoomsXmlReader::Report& report)
+void ReadSpawns(XmlNode room, const char* path, RoomLayout& out, RoomsXmlReader::Report& report)
 {
-    for (const Node* node = ContentXmlDocument::FirstElement(room, "spawn"); node != nullptr;
-         node = ContentXmlDocument::NextElement(node, "spawn"))
+    for (XmlNode node = room.FirstChild("spawn"); node;
+         node = node.Next("spawn"))
     {
         const int32_t x = Int(node, "x");
         const int32_t y = Int(node, "y");
@@ -148,7 +147,7 @@ void ReadSpawns(const Node* room, const char* path, RoomLayout& out, RoomsXmlRea
     }
 }
 
-bool ReadRoomElement(const Node* room, const char* path, RoomLayout& out, std::vector<RoomDoorRecord>* doors,
+bool ReadRoomElement(XmlNode room, const char* path, RoomLayout& out, std::vector<RoomDoorRecord>* doors,
                      RoomsXmlReader::Report& report)
 {
     out = RoomLayout();
@@ -184,9 +183,9 @@ bool ReadRoomElement(const Node* room, const char* path, RoomLayout& out, std::v
 bool RoomsXmlReader::ReadRoom(const ContentXmlDocument& document, const char* path, RoomLayout& out)
 {
     out = RoomLayout();
-    const Node* room = document.Root("room");
+    XmlNode room = document.Root("room");
     Report report;
-    const bool read = room != nullptr && ReadRoomElement(room, path, out, nullptr, report);
+    const bool read = room && ReadRoomElement(room, path, out, nullptr, report);
     ReportHeldBack(report, path);
     return read;
 }
@@ -196,13 +195,13 @@ bool RoomsXmlReader::ReadRooms(const ContentXmlDocument& document, const char* p
 {
     Report ignored;
     Report& counts = report != nullptr ? *report : ignored;
-    const Node* rooms = document.Root("rooms");
-    if (rooms == nullptr)
+    XmlNode rooms = document.Root("rooms");
+    if (!rooms)
         return false;
     RoomLayout layout;
     std::vector<RoomDoorRecord> doors;
-    for (const Node* room = ContentXmlDocument::FirstElement(rooms, "room"); room != nullptr;
-         room = ContentXmlDocument::NextElement(room, "room"))
+    for (XmlNode room = rooms.FirstChild("room"); room;
+         room = room.Next("room"))
     {
         if (ReadRoomElement(room, path, layout, &doors, counts))
             onRoom(layout, doors);

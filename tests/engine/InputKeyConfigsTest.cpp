@@ -227,6 +227,25 @@ TEST_F(InputKeyConfigsTest, DamagedFileLoadsDefaultsWithAMessageAndIsKept)
     }
 }
 
+TEST_F(InputKeyConfigsTest, DeeplyNestedFileIsKeptAsBadAndDefaultsLoad)
+{
+    // Two million levels overflowed the stack of the recursive parser in the release build.
+    std::string text = "<KeyConfigs>";
+    for (int i = 0; i < 2000000; ++i)
+        text += "<a>";
+    CapturedLog log;
+    m_dir.WriteFile(kFile, text);
+    m_configs.Load();
+    EXPECT_TRUE(m_configs.GetRecords().empty());
+    EXPECT_TRUE(log.Contains("elements nested too deeply")) << log.Text();
+    EXPECT_TRUE(log.Contains("are damaged; the default bindings are used")) << log.Text();
+    EXPECT_FALSE(FileExists(kFile));
+    EXPECT_TRUE(FileExists(std::string(kFile) + ".bad"));
+    m_configs.GetForDevice(0);
+    ASSERT_EQ(m_configs.GetRecords().size(), 1u);
+    EXPECT_EQ(m_configs.GetRecords()[0].bindings[9][0], GLFW_KEY_SPACE);
+}
+
 TEST_F(InputKeyConfigsTest, OversizedFileIsRefusedUnread)
 {
     CapturedLog log;

@@ -78,6 +78,20 @@ TEST_F(PreloadManagerTest, FaultyFilesAreReported)
     EXPECT_EQ(preloads.GetGroupCount(), 0u);
 }
 
+TEST_F(PreloadManagerTest, DeeplyNestedFileIsRefusedAndNoGroupsLoad)
+{
+    // Two million levels overflowed the stack of the recursive parser.
+    std::string text = "<preloads><preload id=\"deep\">";
+    for (int i = 0; i < 2000000; ++i)
+        text += "<a>";
+    WritePreloads(text);
+    PreloadManager preloads;
+    EXPECT_TRUE(preloads.Load("preload.xml"));
+    EXPECT_TRUE(LogHas("[err] Error when parsing xml file preload.xml with the following error: elements nested too "
+                       "deeply, at position: "));
+    EXPECT_EQ(preloads.GetGroupCount(), 0u);
+}
+
 TEST_F(PreloadManagerTest, LoadedGroupsFillTheImageCacheAndUnloadingPurgesIt)
 {
     WriteImage("gfx/a.pcx");

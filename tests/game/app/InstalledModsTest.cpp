@@ -84,4 +84,43 @@ TEST_F(InstalledModsCopyTest, NothingOutsideTheModsFolderIsTouched)
     EXPECT_FALSE(std::filesystem::exists(m_dir / "mods/old_9"));
 }
 
+TEST_F(InstalledModsCopyTest, MetadataIsReadFromTheItemFolder)
+{
+    m_dir.WriteFile("Item One/metadata.xml", "<metadata><name>Cool</name><directory>coolmod</directory><id>7</id>"
+                                             "<version>1.2</version></metadata>");
+    ModMetadata metadata;
+    ASSERT_TRUE(LoadModMetadata(m_dir / "Item One", metadata));
+    EXPECT_EQ(metadata.name, "Cool");
+    EXPECT_EQ(metadata.directory, "coolmod");
+    EXPECT_EQ(metadata.id, "7");
+    EXPECT_EQ(metadata.version, "1.2");
+    EXPECT_FALSE(LoadModMetadata(m_dir / "missing", metadata));
+}
+
+TEST_F(InstalledModsCopyTest, DeeplyNestedMetadataIsRefusedAndKeptAsBad)
+{
+    // A hundred thousand levels overflowed the stack of the recursive parser.
+    std::string text = "<metadata><name>";
+    for (int i = 0; i < 100000; ++i)
+        text += "<a>";
+    m_dir.WriteFile("Item/metadata.xml", text);
+    ModMetadata metadata;
+    EXPECT_FALSE(LoadModMetadata(m_dir / "Item", metadata));
+    EXPECT_TRUE(m_log.Contains("metadata.xml with the following error: elements nested too deeply")) << m_log.Text();
+    EXPECT_TRUE(m_log.Contains("The metadata of mod folder " + (m_dir / "Item") + " is damaged")) << m_log.Text();
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "Item/metadata.xml"));
+    EXPECT_EQ(m_dir.ReadFile("Item/metadata.xml.bad"), text);
+}
+
+TEST(InstalledModsTest, MetadataNestedTwoMillionLevelsDeepIsRefused)
+{
+    std::string text = "<metadata><name>";
+    for (int i = 0; i < 2000000; ++i)
+        text += "<a>";
+    CapturedLog log;
+    ModMetadata metadata;
+    EXPECT_FALSE(ParseModMetadata(text.data(), "metadata.xml", metadata));
+    EXPECT_TRUE(log.Contains("elements nested too deeply")) << log.Text();
+}
+
 } // namespace

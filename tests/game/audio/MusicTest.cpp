@@ -239,6 +239,28 @@ TEST_F(MusicTest, PitchSlidesATenthOfTheWayEachUpdate)
     EXPECT_FLOAT_EQ(Current().instance.handle->GetPitch(), 1.0f);
 }
 
+TEST_F(MusicTest, ForcedPitchHoldsEveryChannelAndACutsceneLiftsTheMute)
+{
+    MusicOf().Play(1);
+    MusicOf().PitchSlide(2.0f);
+    MusicOf().SetForcedPitch(0.75f);
+    Updates(1);
+    // The forced pitch replaces the current one before the slide moves it.
+    EXPECT_FLOAT_EQ(MusicOf().GetPitch(), 0.875f);
+    EXPECT_FLOAT_EQ(Current().instance.handle->GetPitch(), 0.875f);
+    MusicOf().SetForcedPitch(0.0f);
+    Updates(1);
+    EXPECT_FLOAT_EQ(MusicOf().GetPitch(), 0.9875f);
+
+    MusicOf().Disable();
+    MusicOf().SetCutsceneRunning(true);
+    Updates(1);
+    EXPECT_FLOAT_EQ(StreamVolume(Current()), kVolume);
+    MusicOf().SetCutsceneRunning(false);
+    Updates(1);
+    EXPECT_FLOAT_EQ(StreamVolume(Current()), 0.0f);
+}
+
 TEST_F(MusicTest, UnknownTracksChangeNothing)
 {
     MusicOf().Play(1);

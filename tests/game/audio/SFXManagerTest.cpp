@@ -116,6 +116,22 @@ TEST_F(SFXManagerTest, DamagedFileIsReportedAndLeavesAnEmptyTable)
     EXPECT_EQ(Sfx().GetEntry(3)->sampleCount, 0);
 }
 
+TEST_F(SFXManagerTest, DeeplyNestedListIsRefusedAndLeavesAnEmptyTable)
+{
+    Load();
+    CapturedLog log;
+    // Two million levels overflowed the stack of the recursive parser.
+    std::string text = "<sounds><sound id=\"2\">";
+    for (int i = 0; i < 2000000; ++i)
+        text += "<sample>";
+    m_dir.WriteFile("deep.xml", text);
+    ASSERT_TRUE(Sfx().LoadXml((m_dir / "deep.xml").c_str(), false));
+    EXPECT_TRUE(log.Contains("[err] Error when parsing xml file " + (m_dir / "deep.xml") +
+                             " with the following error: elements nested too deeply"));
+    EXPECT_EQ(Sfx().GetEntryCount(), SFXManager::kBaseEntries);
+    EXPECT_EQ(Sfx().GetEntry(3)->sampleCount, 0);
+}
+
 TEST_F(SFXManagerTest, PlayIsThrottledInLogicFrames)
 {
     Load();
@@ -148,7 +164,7 @@ TEST_F(SFXManagerTest, PlayIsThrottledInLogicFrames)
 TEST_F(SFXManagerTest, PlayCapsTheVolumeAndUpdateVolumesDoesNot)
 {
     Load();
-    m_manager->GetOptions().SFXVolume = 0.3f;
+    Sfx().SetVolumeOption(0.3f);
     Sfx().Play(5, 10.0f, 0, false, 1.5f);
     const ZIRK::Sound::SoundHandle& source = Instance(5, 0).handle;
     EXPECT_FLOAT_EQ(source->GetVolume(), 1.0f);
