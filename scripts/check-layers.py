@@ -154,15 +154,18 @@ def main():
             climbs = other > level or (apart and other == level and place != source)
             if climbs and (rel, path) not in EXCEPTIONS:
                 problems.append(f"{rel} includes {path}: floor {other} above {level}")
-    group = largest_group(edges, set(unit_of(f, headers) for f in files))
     for name in sorted(unplaced):
         problems.append(f"{name} has no floor: add it to scripts/check-layers.py")
     for line in problems:
         print(line)
-    print(f"largest group of units that include each other: {len(group)}"
-          + (f" ({', '.join(group)})" if len(group) > 1 else ""))
-    if len(group) > MAX_GROUP:
-        problems.append("group too large")
+    for tree in ("Source", "game"):
+        inside = {unit: {t for t in targets if t.startswith(tree + "/")}
+                  for unit, targets in edges.items() if unit.startswith(tree + "/")}
+        group = largest_group(inside, set(unit_of(f, headers) for f in files if f.startswith(tree + "/")))
+        print(f"{tree}: largest group of units that include each other: {len(group)}"
+              + (f" ({', '.join(group)})" if len(group) > 1 else ""))
+        if len(group) > MAX_GROUP:
+            problems.append(f"{tree}: group too large")
     print("layers: " + ("ok" if not problems else f"{len(problems)} problem(s)"))
     return 1 if problems else 0
 
