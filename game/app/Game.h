@@ -74,7 +74,7 @@ public:
     Entity_NPC* SpawnEntityDesc(const EntityDesc& desc, const ZIRK::Math::Vector2& position, Entity* spawner);
     void LogSpawnTime() const;
 
-    // Least forms of the runs, the frame's input, interpolation and rendering: they do
+    // Not built yet: the runs, the frame's input, interpolation and rendering: they do
     // nothing yet.
     void StartNewRun(int, int, int, Seeds) {}
     void ContinueRun(GameState&) {}
@@ -130,7 +130,7 @@ public:
     bool IsModifiedRun() const { return m_RunFlag != 0; }
     void SetFrameHold(int32_t frames) { m_Run.FrameHold = frames; }
 
-    // A floating text made from a printf format. Least form: nothing is shown yet.
+    // A floating text made from a printf format. Not built yet: nothing is shown.
     void SpawnText(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
 

@@ -129,7 +129,7 @@ public:
 
     // Save files go to the cloud folder when it runs and the option allows it.
     bool UseSteamCloud() const;
-    // Least form: the daily run's date is not kept yet.
+    // Not built yet: the daily run's date is not kept.
     void UpdateDailyDate() {}
 
     State GetState() const { return m_state; }

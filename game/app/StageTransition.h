@@ -1,6 +1,6 @@
 #pragma once
 
-// The floor-change fader. Least form: the run holds it before the transition exists.
+// The floor-change fader. Not built yet: the run holds it before the transition exists.
 class StageTransition
 {
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The debug console. Least form: nothing is shown or kept yet.
+// The debug console. Not built yet: nothing is shown or kept.
 class Console
 {
 public:

@@ -16,7 +16,7 @@ public:
     static constexpr int kHookActionTriggered = 1;
 
     // The input-action hook: a mod's answer to whether the action counts, if any mod gives
-    // one. Least form: no mod answers.
+    // one. Not built yet: no mod answers.
     static std::optional<bool> PreActionHookB(Entity*, int, int) { return std::nullopt; }
 
     // Lets the mods rewrite a spawn request before it is served: each value a callback

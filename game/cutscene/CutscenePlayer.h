@@ -2,7 +2,7 @@
 
 #include "Graphics/Color.h"
 
-// Least form of the cutscene player: no cutscene is known, so none ever plays.
+// Not built yet: the cutscene player; no cutscene is known, so none ever plays.
 class CutscenePlayer
 {
 public:

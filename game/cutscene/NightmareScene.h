@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Least form of the between-floor scene: no scene is known, so none is ever active.
+// Not built yet: the between-floor scene; no scene is known, so none is ever active.
 class NightmareScene
 {
 public:

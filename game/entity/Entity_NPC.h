@@ -65,7 +65,7 @@ public:
     Entity* GetEntityRef() const { return m_EntityRef.Get(); }
     void SetEntityRef(Entity* entity) { SetTracked(m_EntityRef, entity); }
 
-    // Drops the path finder's movement target. Least form until the path finder exists.
+    // Drops the path finder's movement target. Not built yet: nothing happens until the path finder exists.
     void ResetPathFinderTarget() override {}
 
     // Turns the NPC into another kind in place, keeping its slot.

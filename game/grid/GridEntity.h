@@ -7,7 +7,7 @@
 
 class RoomGrid;
 
-// The static object of one room cell. Least form: what the entity model reads of it; the
+// The static object of one room cell. Not built yet: what the entity model reads of it; the
 // kinds, their looks and their behaviour come with the grid entities themselves.
 class GridEntity
 {

@@ -4,7 +4,7 @@
 
 #include "grid/GridEntity.h"
 
-// A door between two rooms. Least form: the room types it connects are not known yet.
+// A door between two rooms. Not built yet: the room types it connects are not known.
 class GridEntity_Door : public GridEntity
 {
 public:

@@ -2,7 +2,7 @@
 
 #include "grid/GridEntity.h"
 
-// A pile of poop. Least form: the drop suppression the monster code asks for; the damage
+// A pile of poop. Not built yet: the drop suppression the monster code asks for; the damage
 // steps, drops and looks come with the grid entities themselves.
 class GridEntity_Poop : public GridEntity
 {

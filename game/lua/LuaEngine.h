@@ -1,6 +1,6 @@
 #pragma once
 
-// Least form of the scripting engine: no Lua state.
+// Not built yet: the scripting engine; no Lua state.
 class LuaEngine
 {
 public:

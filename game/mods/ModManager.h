@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// The mods and their resource overrides. Least form: no mod is ever found or enabled.
+// The mods and their resource overrides. Not built yet: no mod is ever found or enabled.
 class ModManager
 {
 public:

@@ -27,7 +27,7 @@ public:
     // A co-op baby is made for the run alone and deleted once it is gone.
     bool IsOwnedByPersistentList() const override { return Variant == PlayerCoopBaby; }
 
-    // Least form of the items the entity model asks about: plain slots that the player's
+    // Not built yet: the items the entity model asks about; plain slots that the player's
     // own item handling fills in.
     bool HasCollectible(int32_t collectible) const;
     bool HasTrinket(int32_t trinket) const;
@@ -45,7 +45,7 @@ public:
     // Curse and challenge room doors let the player through.
     bool OpensSpecialDoors() const;
     bool TearsMeetEnemyProjectiles() const;
-    // Spawns count blue flies at the position, aimed at the target. Least form: none yet.
+    // Spawns count blue flies at the position, aimed at the target. Not built yet: it spawns none.
     void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
 
     bool ControlsEnabled = true;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-// The item effects a player has for the current room only. Least form: the collectibles
+// The item effects a player has for the current room only. Not built yet: the collectibles
 // whose effect is active, nothing more.
 class TemporaryEffects
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The ambush waves of "ambush.xml". Least form: no wave is read yet.
+// The ambush waves of "ambush.xml". Not built yet: no wave is read.
 class Ambush
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// The room-change effect and its boss portraits. Least form: no portrait is read yet.
+// The room-change effect and its boss portraits. Not built yet: no portrait is read.
 class RoomTransition
 {
 public:

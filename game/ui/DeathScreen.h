@@ -1,6 +1,6 @@
 #pragma once
 
-// The screen shown when the run is lost. Least form: it has no state yet.
+// The screen shown when the run is lost. Not built yet: it has no state.
 class DeathScreen
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// The line groups of the fortune and rule texts. Least form: no group is read yet.
+// The line groups of the fortune and rule texts. Not built yet: no group is read.
 class Fortunes
 {
 public:

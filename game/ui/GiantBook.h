@@ -1,6 +1,6 @@
 #pragma once
 
-// The full-screen book and item animations. Least form: no entry is read yet.
+// The full-screen book and item animations. Not built yet: no entry is read.
 class GiantBook
 {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The in-run overlay. The entity list feeds its boss bar. Least form beyond the boss bar:
+// The in-run overlay. The entity list feeds its boss bar. Not built yet beyond the boss bar:
 // it loads and shows nothing yet.
 class HUD
 {

@@ -2,7 +2,7 @@
 
 #include "Graphics/Color.h"
 
-// Least form of the menus: it keeps the screen it shows and the fade it was given.
+// Not built yet: the menus; it keeps the screen it shows and the fade it was given.
 class MenuManager
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// The floor map of the HUD. Least form: it loads nothing yet.
+// The floor map of the HUD. Not built yet: it loads nothing.
 class Minimap
 {
 public:

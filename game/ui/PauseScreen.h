@@ -1,6 +1,6 @@
 #pragma once
 
-// The pause menu of a run. Least form: it loads nothing yet.
+// The pause menu of a run. Not built yet: it loads nothing.
 class PauseScreen
 {
 public:

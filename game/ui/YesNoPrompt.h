@@ -4,7 +4,7 @@
 
 #include "animation/ANM2.h"
 
-// The yes-or-no question of the run (the victory-lap offer). Least form: its sprites are not
+// The yes-or-no question of the run (the victory-lap offer). Not built yet: its sprites are not
 // loaded yet, so it shows nothing.
 class YesNoPrompt
 {
