@@ -125,7 +125,6 @@ public:
     int32_t GetFrameCount() const { return m_Run.FrameCount; }
     void SetFrameCount(int32_t frame) { m_Run.FrameCount = frame; }
     int32_t GetRunTime() const { return m_Run.RunTime; }
-    int32_t GetChallenge() const { return Challenge; }
     bool IsGreedMode() const { return Difficulty == 2 || Difficulty == 3; }
     bool IsModifiedRun() const { return m_RunFlag != 0; }
     void SetFrameHold(int32_t frames) { m_Run.FrameHold = frames; }

@@ -57,7 +57,7 @@ bool IsPaused()
 
 int32_t Challenge()
 {
-    return g_Game != nullptr ? g_Game->GetChallenge() : 0;
+    return g_Game != nullptr ? g_Game->Challenge : 0;
 }
 
 bool HasDebugFlag(int32_t n)
@@ -168,7 +168,7 @@ int32_t StatusDurationFactor()
 float StatusTickDamage()
 {
     const Entity_Player* player = FirstPlayer();
-    return player != nullptr ? player->GetTearPoisonDamage() : 0.0f;
+    return player != nullptr ? player->TearPoisonDamage : 0.0f;
 }
 
 void AddBlueFly(Entity* target)

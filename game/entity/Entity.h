@@ -252,15 +252,8 @@ public:
     bool HasEntityFlags(EntityFlag flag) const { return HasEntityFlags(static_cast<uint64_t>(flag)); }
 
     // Plain accessors.
-    int32_t GetType() const { return Type; }
-    int32_t GetVariant() const { return Variant; }
-    int32_t GetSubType() const { return SubType; }
-    const ZIRK::Math::Vector2& GetPosition() const { return Position; }
     const ZIRK::Math::Vector2& GetSpriteScale() const { return m_Sprite.Scale; }
     float GetSpriteRotation() const { return m_Sprite.Rotation; }
-    const ZIRK::Math::Vector2& GetSizeMulti() const { return SizeMulti; }
-    float GetMaxHitPoints() const { return MaxHitPoints; }
-    float GetHitPoints() const { return HitPoints; }
     EntityCollisionClass GetEntityCollisionClass() const { return m_EntityCollisionClass; }
     void SetEntityCollisionClass(EntityCollisionClass value) { m_EntityCollisionClass = value; }
     EntityGridCollisionClass GetGridCollisionClass() const { return m_GridCollisionClass; }

@@ -32,11 +32,8 @@ public:
     bool HasCollectible(int32_t collectible) const;
     bool HasTrinket(int32_t trinket) const;
     int32_t GetActiveItem(int32_t slot = 0) const;
-    int32_t GetItemState() const { return ItemState; }
-    int32_t GetZodiacEffect() const { return ZodiacEffect; }
     TemporaryEffects& GetEffects() { return m_Effects; }
     const TemporaryEffects& GetEffects() const { return m_Effects; }
-    float GetTearPoisonDamage() const { return TearPoisonDamage; }
     // Rules the player's items set for the whole room.
     bool ShowsRoomUpsideDown() const;
     // How many times longer the player makes status effects on others last: 1, 2 or 4.

@@ -16,7 +16,6 @@ public:
     void AddFallingSpeed(float value) { FallingSpeed += value; }
     void AddFallingAccel(float value) { FallingAccel += value; }
     void AddProjectileFlags(uint64_t flags) { ProjectileFlags |= flags; }
-    uint64_t GetProjectileFlags() const { return ProjectileFlags; }
     bool HitsEnemies() const override;
     void AddChangeFlags(uint64_t flags) { ChangeFlags |= flags; }
 
