@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "BuildDir.h"
 #include "TempDir.h"
 
 namespace {
@@ -121,7 +122,7 @@ protected:
         XSetErrorHandler(&IgnoreXErrors);
         std::filesystem::create_directories(m_dir / "home");
         std::filesystem::create_directories(m_dir / "work");
-        std::filesystem::create_directory_symlink(std::string(ZIRK_BINARY_DIR) + "/resources", m_dir / "work/resources");
+        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
     }
     void TearDown() override
     {
@@ -141,7 +142,7 @@ protected:
     // folder in a scratch place.
     void Launch()
     {
-        const std::string program = std::string(ZIRK_BINARY_DIR) + "/harrowdeep";
+        const std::string program = BuildDir() + "/harrowdeep";
         const std::string home = m_dir / "home";
         const std::string work = m_dir / "work";
         const std::string errors = m_dir / "stderr.txt";
