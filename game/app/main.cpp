@@ -100,6 +100,7 @@ int main(int argc, char** argv)
     const std::string logPath = std::string(SaveDataPath) + "log.txt";
     g_LogFile.Open(logPath.c_str(), LogFile::kAllLevels, false);
     LogSaveDataPathReports();
+    RemoveUnfinishedSaveWrites();
     InstallCrashHandler(SaveDataPath, logPath.c_str());
 
     StartOnlineServices();

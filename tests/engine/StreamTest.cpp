@@ -180,14 +180,15 @@ TEST_F(SaveDataManagerTest, OpenWriteCreatesEveryFolderLevel)
     EXPECT_FALSE(Saves().Remove((m_dir / "a/b/c/data.bin").c_str()));
 }
 
-TEST_F(SaveDataManagerTest, MissingFilesAndUnwritableServiceGiveNull)
+TEST_F(SaveDataManagerTest, MissingFilesGiveNullAndAnUnwritableServiceOnlyReads)
 {
     EXPECT_EQ(Saves().OpenRead((m_dir / "missing.dat").c_str()), nullptr);
     EXPECT_EQ(m_log.Text(), "");
 
     m_dir.WriteFile("present.dat", "x");
     Saves().SetWritable(false);
-    EXPECT_EQ(Saves().OpenRead((m_dir / "present.dat").c_str()), nullptr);
+    std::unique_ptr<File> read(Saves().OpenRead((m_dir / "present.dat").c_str()));
+    EXPECT_NE(read, nullptr);
     EXPECT_EQ(Saves().OpenWrite((m_dir / "new.dat").c_str()), nullptr);
     EXPECT_FALSE(Saves().WriteFileAtomically((m_dir / "new.dat").c_str(), "x", 1));
 }
