@@ -7,7 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 copy="${1:-/tmp/Ci Copy/Build Release}"
 build="$PWD/build/release"
-rm -rf "$copy" "$build.kept"
+# A run that was cut short left the link in place: put the build back first.
+if [ -L "$build" ] && [ -d "$build.kept" ]; then
+  rm -f "$build" && mv "$build.kept" "$build"
+fi
+rm -rf "$build.kept"
+rm -rf "$copy"
 mkdir -p "$(dirname "$copy")"
 cp -a "$build" "$copy"
 mv "$build" "$build.kept"
