@@ -1,20 +1,44 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time (seconds, default 20).
+# Builds the libFuzzer targets with clang and runs them within a total time budget
+# (seconds, default 300) split evenly over the targets. Any finding is summed up at
+# the end (target, kept input, first lines of the report) and the exit status is 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-20}"
+budget="${1:-300}"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_FUZZ=ON
 cmake --build build/fuzz
-status=0
+targets=()
 for target in build/fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -x "$target" ] && targets+=("$target")
+done
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built"; exit 1; }
+seconds=$(( budget / ${#targets[@]} ))
+[ "$seconds" -ge 1 ] || seconds=1
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+logs=build/fuzz/logs
+rm -rf "$logs" && mkdir -p "$logs"
+findings=()
+for target in "${targets[@]}"; do
   name=$(basename "$target")
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
   seeds="tests/fuzz/corpus/${name#fuzz_}"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
   echo "== $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
-     -artifact_prefix="build/fuzz/$name-" "$corpus" 2>&1 | tail -n 3 || status=1
+  # Long inputs let deep nesting and long chunks through; the seeds are replayed first.
+  if "$target" -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
+       -artifact_prefix="$logs/$name-" "$corpus" >"$logs/$name.log" 2>&1; then
+    tail -n 1 "$logs/$name.log"
+  else
+    findings+=("$name")
+  fi
 done
-exit $status
+[ ${#findings[@]} -eq 0 ] && { echo "fuzzing found nothing in ${#targets[@]} targets"; exit 0; }
+echo
+echo "FUZZING FOUND ${#findings[@]} FAULT(S)"
+for name in "${findings[@]}"; do
+  echo "---- $name: full log in $logs/$name.log"
+  ls "$logs/$name"-* 2>/dev/null | sed 's/^/kept input: /' || echo "kept input: none"
+  grep -m 12 -E 'ERROR|runtime error|SUMMARY|==[0-9]+==|#[0-9]+ 0x' "$logs/$name.log" || tail -n 12 "$logs/$name.log"
+done
+exit 1

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace ZIRK::Filesys {
 
@@ -26,6 +27,34 @@ size_t PreservedLength(const char* joined)
             longest = length;
     }
     return longest;
+}
+
+bool IsFolder(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// An absolute path keeps the spelling of its longest leading folder that exists as
+// spelled (a build folder, a checkout under "~/Games/My Stuff"); only the part below it
+// is a resource name to fold.
+size_t ExistingFolderLength(char* joined)
+{
+    if (joined[0] != '/')
+        return 0;
+    for (char* slash = std::strrchr(joined, '/'); slash != joined; )
+    {
+        *slash = '\0';
+        const bool exists = IsFolder(joined);
+        *slash = '/';
+        if (exists)
+            return static_cast<size_t>(slash - joined) + 1;
+        char* previous = slash - 1;
+        while (*previous != '/')
+            --previous;
+        slash = previous;
+    }
+    return 1;
 }
 
 } // namespace
@@ -60,9 +89,13 @@ char* JoinPath(const char* path, const char* prefix)
     for (char* p = joined; *p != '\0'; ++p)
         if (*p == '\\')
             *p = '/';
-    if (g_LowerCasePaths)
-        for (char* p = joined + PreservedLength(joined); *p != '\0'; ++p)
-            *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    if (!g_LowerCasePaths)
+        return joined;
+    size_t kept = PreservedLength(joined);
+    if (kept == 0)
+        kept = ExistingFolderLength(joined);
+    for (char* p = joined + kept; *p != '\0'; ++p)
+        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     return joined;
 }
 

@@ -12,7 +12,8 @@ void AddCasePreservingRoot(const char* root);
 void ClearCasePreservingRoots();
 
 // Returns a new string (free with delete[]): prefix + path with "\\" turned
-// into "/", lower-cased while the switch is on. Null for a null path; a null
+// into "/", lower-cased while the switch is on. Outside the registered roots, an
+// absolute path keeps the spelling of its longest leading folder found on disk. Null for a null path; a null
 // prefix counts as empty.
 char* JoinPath(const char* path, const char* prefix);
 

@@ -80,8 +80,6 @@ void SaveDataManagerBase::AssertInitialized() const
 File* SaveDataManagerBase::OpenRead(const char* path)
 {
     AssertInitialized();
-    if (!m_writable)
-        return nullptr;
     return OpenFile(path, false);
 }
 
@@ -99,7 +97,7 @@ File* SaveDataManagerBase::OpenWrite(const char* path)
 File* SaveDataManager::OpenRead(const char* path)
 {
     AssertInitialized();
-    if (!m_writable || path == nullptr)
+    if (path == nullptr)
         return nullptr;
     OwnedPath joined(JoinPath(path, GetSavePath()));
     return OpenFile(joined.get(), false);
@@ -131,7 +129,7 @@ bool SaveDataManager::WriteFileAtomically(const char* path, const void* data, ui
         return false;
     }
     char temporary[4096];
-    if (std::snprintf(temporary, sizeof(temporary), "%s.tmp", joined.get()) >= static_cast<int>(sizeof(temporary)))
+    if (std::snprintf(temporary, sizeof(temporary), "%s%s", joined.get(), kTemporarySuffix) >= static_cast<int>(sizeof(temporary)))
         return false;
     const int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
@@ -156,7 +154,47 @@ bool SaveDataManager::WriteFileAtomically(const char* path, const void* data, ui
         std::remove(temporary);
         return false;
     }
+    // The new file is in place; a folder that cannot be flushed may still lose the rename on power loss.
+    if (!Platform::SyncFolderOf(joined.get()))
+        Log(LOG_WARN, "Could not flush the folder of %s: %s\n", joined.get(), std::strerror(errno));
     return true;
+}
+
+uint32_t SaveDataManager::RemoveStaleTemporaryFiles(const char* folder, int depth)
+{
+    if (folder == nullptr || depth < 0)
+        return 0;
+    DIR* directory = opendir(folder);
+    if (directory == nullptr)
+        return 0;
+    uint32_t removed = 0;
+    const size_t suffixLength = std::strlen(kTemporarySuffix);
+    while (const dirent* entry = readdir(directory))
+    {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        char path[4096];
+        if (std::snprintf(path, sizeof(path), "%s%s%s", folder, folder[std::strlen(folder) - 1] == '/' ? "" : "/", name) >=
+            static_cast<int>(sizeof(path)))
+            continue;
+        struct stat info;
+        if (lstat(path, &info) != 0)
+            continue;
+        const size_t length = std::strlen(name);
+        if (S_ISDIR(info.st_mode))
+        {
+            removed += RemoveStaleTemporaryFiles(path, depth - 1);
+        }
+        else if (S_ISREG(info.st_mode) && length > suffixLength &&
+                 std::strcmp(name + length - suffixLength, kTemporarySuffix) == 0 && std::remove(path) == 0)
+        {
+            Log(LOG_INFO, "Removed %s, left by a write that did not finish\n", path);
+            ++removed;
+        }
+    }
+    closedir(directory);
+    return removed;
 }
 
 bool SaveDataManager::KeepBadFile(const char* path)

@@ -15,7 +15,8 @@ struct DirectoryEntry
     char* name = nullptr;
 };
 
-// Every file in the per-user save folder is opened through this service.
+// Every file in the per-user save folder is opened through this service. A folder that
+// is not writable still reads; only writing is refused.
 class SaveDataManagerBase
 {
 public:
@@ -53,9 +54,15 @@ public:
     bool Remove(const char* path) override;
     bool MakeDirectory(const char* path) override;
 
-    // Writes data to a temporary file beside path, flushes it and renames it
-    // over path, so an interrupted write never loses the old file.
+    // The temporary file of an atomic write is path + this suffix.
+    static constexpr const char* kTemporarySuffix = ".tmp";
+
+    // Writes data to a temporary file beside path, flushes it, renames it over path
+    // and flushes the folder, so an interrupted write never loses the old file.
     bool WriteFileAtomically(const char* path, const void* data, uint32_t length);
+    // Removes the temporary files that interrupted atomic writes left in folder and in
+    // its subfolders down to depth levels; returns how many were removed.
+    uint32_t RemoveStaleTemporaryFiles(const char* folder, int depth);
     // Renames path to path + ".bad" so a file that failed to load is kept.
     bool KeepBadFile(const char* path);
 };

@@ -131,7 +131,9 @@ bool FontFile::ReadBlock(Filesys::StreamBase& stream, uint32_t length, const cha
 void FontFile::KeepBytes(const std::vector<uint8_t>& payload, uint8_t* kept, uint32_t keptSize)
 {
     std::memset(kept, 0, keptSize);
-    std::memcpy(kept, payload.data(), std::min<size_t>(payload.size(), keptSize));
+    // An empty block has no data pointer, and memcpy from null is undefined even for no bytes.
+    if (!payload.empty())
+        std::memcpy(kept, payload.data(), std::min<size_t>(payload.size(), keptSize));
 }
 
 void FontFile::ReadPageNames(const std::vector<uint8_t>& payload, const char* name)

@@ -12,6 +12,10 @@ bool GetUserProfileDirectory(char* buffer, size_t size);
 // is a folder afterwards.
 bool CreateDirectory(const char* path);
 
+// Flushes the folder that holds path, so a rename into it survives a power loss.
+// False when the folder cannot be opened or flushed.
+bool SyncFolderOf(const char* path);
+
 struct FileAttributes
 {
     bool exists = false;

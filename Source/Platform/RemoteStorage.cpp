@@ -127,6 +127,7 @@ bool RemoteStorage::FileWrite(const char* name, const void* data, int32_t size)
         std::remove(temporary);
         return false;
     }
+    SyncFolderOf(path);
     return true;
 }
 

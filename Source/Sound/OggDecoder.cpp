@@ -8,6 +8,7 @@
 
 #include "Filesys/StreamBase.h"
 #include "Memory/MemoryManager.h"
+#include "Sound/OggHeaderCheck.h"
 #include "Sound/ResourceFile.h"
 #include "System/Log.h"
 
@@ -61,6 +62,8 @@ bool OggDecoder::Open(const char* path)
 
 bool OggDecoder::StartDecoder()
 {
+    if (!OggHeaderCheck::CheckStream(*m_file, m_path.c_str()) || m_file->Seek(0, SEEK_SET) < 0)
+        return false;
     m_workBuffer = static_cast<char*>(ZIRK::Memory::g_MemoryManager.Allocate(kWorkBufferSize, 1));
     if (m_workBuffer == nullptr)
     {

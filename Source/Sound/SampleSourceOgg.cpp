@@ -9,6 +9,7 @@
 #include "Filesys/StreamBase.h"
 #include "Memory/MemoryManager.h"
 #include "Sound/OggDecoder.h"
+#include "Sound/OggHeaderCheck.h"
 #include "Sound/ResourceFile.h"
 #include "System/Log.h"
 
@@ -71,6 +72,11 @@ bool SampleSourceOgg::Clone(SoundSourceBase* target)
 
 bool SampleSourceOgg::DecodeAll(const char* path, const uint8_t* data, uint32_t size)
 {
+    if (!OggHeaderCheck::CheckMemory(data, size, path))
+    {
+        Log(LOG_INFO, "Could not decode OGG file %s.\n", path);
+        return false;
+    }
     Block work(OggDecoder::kWorkBufferSize);
     if (work.Get() == nullptr)
     {

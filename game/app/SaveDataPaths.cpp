@@ -19,6 +19,8 @@ constexpr const char* kSaveFolderName = "Ballads of Vemor Harrowdeep+/";
 constexpr const char* kModFolderName = "Ballads of Vemor Harrowdeep+ Mods/";
 constexpr const char* kErrorTitle = "Error";
 constexpr int kMaxReports = 3;
+// The save folder holds files and one level of folders (cloud files); one more is margin.
+constexpr int kSaveFolderDepth = 2;
 
 char g_reports[kMaxReports][kSaveDataPathSize + 64];
 int g_reportCount = 0;
@@ -120,4 +122,10 @@ void LogSaveDataPathReports()
 {
     for (int i = 0; i < g_reportCount; ++i)
         Log(LOG_ERROR, "%s: %s\n", kErrorTitle, g_reports[i]);
+}
+
+void RemoveUnfinishedSaveWrites()
+{
+    if (SaveDataPath[0] != '\0' && ZIRK::Filesys::g_SaveDataManager.IsWritable())
+        ZIRK::Filesys::g_SaveDataManager.RemoveStaleTemporaryFiles(SaveDataPath, kSaveFolderDepth);
 }

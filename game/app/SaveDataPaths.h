@@ -16,3 +16,7 @@ void InitSaveDataPaths();
 
 // The folder reports are shown before the log is open; this logs them once it is.
 void LogSaveDataPathReports();
+
+// Removes what interrupted writes left in a writable save folder (its temporary files),
+// logging each; call once the log is open.
+void RemoveUnfinishedSaveWrites();

@@ -6,6 +6,7 @@
 #include "Filesys/SaveDataManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Platform/Clock.h"
+#include "Platform/DisplayLoss.h"
 #include "Platform/OnlineClient.h"
 #include "Platform/Power.h"
 #include "Sound/Manager.h"
@@ -65,8 +66,14 @@ void UpdateVideo()
 }
 
 // Without a window (it could not be opened) there is nothing to wait for: the loop ends.
+// A lost display ends the loop like a close request, so the shutdown stays ordered.
 bool IsCloseRequested()
 {
+    if (ZIRK::Platform::IsDisplayLost())
+    {
+        Log(LOG_WARN, "The connection to the display was lost; closing.\n");
+        return true;
+    }
     GLFWwindow* window = g_GraphicsManager.GetWindow();
     return window == nullptr || glfwWindowShouldClose(window);
 }
@@ -100,6 +107,7 @@ int main(int argc, char** argv)
     const std::string logPath = std::string(SaveDataPath) + "log.txt";
     g_LogFile.Open(logPath.c_str(), LogFile::kAllLevels, false);
     LogSaveDataPathReports();
+    RemoveUnfinishedSaveWrites();
     InstallCrashHandler(SaveDataPath, logPath.c_str());
 
     StartOnlineServices();

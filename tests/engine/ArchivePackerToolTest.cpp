@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ArchiveTestSupport.h"
+#include "BuildDir.h"
 #include "Filesys/FileManager.h"
 #include "RequireContent.h"
 #include "TempDir.h"
@@ -14,7 +15,7 @@ namespace {
 using namespace ArchiveTestSupport;
 using ZIRK::Filesys::g_FileManager;
 
-const std::string kTool = std::string(ZIRK_BINARY_DIR) + "/tools/packarchive/packarchive";
+const std::string kTool = BuildDir() + "/tools/packarchive/packarchive";
 
 TEST(ArchivePackerToolTest, PacksAFolderUnderLowerCaseRelativePaths)
 {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildDir.h"
 #include "CapturedLog.h"
 #include "Filesys/File.h"
 #include "Filesys/FileManager.h"
@@ -231,7 +232,7 @@ int KerningOf(const FontFile& file, int first, int second)
 
 TEST_F(FontGLTest, AKernedLineLandsOnTheExpectedPixels)
 {
-    const std::string folder = ZIRK_BINARY_DIR "/resources/fonts/";
+    const std::string folder = BuildDir() + "/resources/fonts/";
     FontFile file;
     ZIRK::Filesys::File description;
     ASSERT_TRUE(description.OpenRead((folder + "dejavusans12.fnt").c_str()));

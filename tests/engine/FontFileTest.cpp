@@ -126,6 +126,8 @@ TEST(FontFileTest, MalformedFilesAreRefusedOrTrimmed)
          "a second chars block at byte", {true}, 1},
         {"partial glyph record", FntBuilder().Common(10, 8, 1).Pages({"a.png"}).Chars({glyphA, glyphA}, "tail").Bytes(), true, "",
          {true, true}, 1},
+        {"empty info and common blocks", std::string("BMF\x03\x01\x00\x00\x00\x00\x02\x00\x00\x00\x00", 14), true, "",
+         {}, 0},
         {"short common block", FntBuilder().Block(2, std::string("\x0a\x00\x08\x00", 4)).Chars({glyphA}).Bytes(), true,
          "1 glyphs use a page the font does not have", {false}, 0},
     };

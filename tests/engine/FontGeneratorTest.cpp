@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildDir.h"
 #include "CapturedLog.h"
 #include "Filesys/File.h"
 #include "Graphics/DecodedImage.h"
@@ -20,7 +21,7 @@ using ZIRK::Graphics::PngDecoder;
 using ZIRK::Graphics::PremultiplyMode;
 using Glyph = ZIRK::Graphics::FontFormat::Glyph;
 
-const char* const kTool = ZIRK_BINARY_DIR "/tools/fontgen/fontgen";
+const std::string kTool = BuildDir() + "/tools/fontgen/fontgen";
 const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 bool ReadFont(const std::string& path, FontFile& font)
@@ -165,7 +166,7 @@ TEST_F(FontGeneratorTest, PagesHoldInkOnlyInsideGlyphRectangles)
 
 TEST(FontGeneratorBundleTest, TheBundledFontReadsBackCleanly)
 {
-    const std::string folder = ZIRK_BINARY_DIR "/resources/fonts/";
+    const std::string folder = BuildDir() + "/resources/fonts/";
     CapturedLog log;
     FontFile font;
     ASSERT_TRUE(ReadFont(folder + "dejavusans12.fnt", font));

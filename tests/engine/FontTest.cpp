@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildDir.h"
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "FontTestFixture.h"
@@ -161,9 +162,9 @@ TEST_F(FontTest, Utf8TextIsCutAtTheConversionBuffer)
 TEST_F(FontTest, TheBundledFontLoadsWithKerning)
 {
     Font font;
-    ASSERT_TRUE(font.Load(ZIRK_BINARY_DIR "/resources/fonts/dejavusans12.fnt"));
+    ASSERT_TRUE(font.Load((BuildDir() + "/resources/fonts/dejavusans12.fnt").c_str()));
     ASSERT_EQ(1u, font.GetPageCount());
-    EXPECT_TRUE(g_ImageManager.FindImage(ZIRK_BINARY_DIR "/resources/fonts/dejavusans12_0.png"));
+    EXPECT_TRUE(g_ImageManager.FindImage((BuildDir() + "/resources/fonts/dejavusans12_0.png").c_str()));
     EXPECT_GT(font.GetLineHeight(), 0);
     EXPECT_GT(font.GetCharacterWidth('W'), font.GetCharacterWidth('i'));
     EXPECT_EQ(font.GetStringWidth("To"), font.GetCharacterWidth('T') + font.GetCharacterWidth('o') - 1);

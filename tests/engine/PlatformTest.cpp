@@ -140,6 +140,17 @@ TEST(PlatformFilesTest, AttributesOfATree)
     chmod((dir / "sealed").c_str(), 0755);
 }
 
+TEST(PlatformFilesTest, SyncFolderOfFlushesTheFolderThatHoldsAPath)
+{
+    TempDir dir;
+    dir.WriteFile("sub/file.dat", "x");
+    EXPECT_TRUE(ZIRK::Platform::SyncFolderOf((dir / "sub/file.dat").c_str()));
+    EXPECT_TRUE(ZIRK::Platform::SyncFolderOf((dir / "sub/not yet written").c_str()));
+    EXPECT_TRUE(ZIRK::Platform::SyncFolderOf("relative-name"));
+    EXPECT_FALSE(ZIRK::Platform::SyncFolderOf((dir / "missing/file.dat").c_str()));
+    EXPECT_FALSE(ZIRK::Platform::SyncFolderOf(nullptr));
+}
+
 TEST(PlatformProcessTest, IdsNameTheProcessAndEachThread)
 {
     EXPECT_EQ(Platform::GetCurrentProcessId(), static_cast<long>(getpid()));

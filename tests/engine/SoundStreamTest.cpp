@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -156,15 +157,72 @@ TEST_F(SoundStreamTest, TruncatedOggEndsTheStreamWithAMessage)
     EXPECT_GT(sample->GetBufferSize(), 0u);
 }
 
+std::string FromHex(const char* hex)
+{
+    std::string bytes;
+    for (const char* p = hex; p[0] != '\0' && p[1] != '\0'; p += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16)));
+    return bytes;
+}
+
+// Recomputes the checksum of the Ogg page at start after a test edited it.
+void ResealOggPage(std::string& file, size_t start)
+{
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(file[start + i]); };
+    size_t length = 27u + byte(26);
+    for (size_t i = 0; i < byte(26); ++i)
+        length += byte(27 + i);
+    file.replace(start + 22, 4, 4, '\0');
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        crc ^= static_cast<uint32_t>(byte(i)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (size_t i = 0; i < 4; ++i)
+        file[start + 22 + i] = static_cast<char>(crc >> (8 * i));
+}
+
 TEST_F(SoundStreamTest, DamagedOggFailsToOpen)
 {
-    m_dir.WriteFile("junk.ogg", std::string(3000, 'x'));
-    CapturedLog log;
+    const std::string tone = m_dir.ReadFile(CopySoundFixture(m_dir.Path(), "tone_short.ogg").substr(m_dir.Path().size()));
+    // The comment header's page starts at byte 58; its vendor length lies at byte 107.
+    std::string negativeVendor = tone;
+    negativeVendor.replace(107, 4, "\xf0\xff\xff\xff");
+    ResealOggPage(negativeVendor, 58);
+    std::string garbageBeforeSecondPage = tone;
+    garbageBeforeSecondPage.insert(58, "junk");
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no Ogg page at all", std::string(3000, 'x'), "bytes that are not a whole Ogg page precede its headers"},
+        // A negative vendor length once made the decoder write to a wild address.
+        {"crafted comment lengths",
+         FromHex("4f676753000200000100000000004b5a000000000000cb33d17a011e01766f7262697300000000012256000000000000ec76"
+                 "000000000000a9014f676753000000000000005278020a5a000001000000b853d8520e44ffffffffffffffffffffffffc5"
+                 "03766f72626973656e74ff"),
+         "is refused"},
+        {"negative vendor length", negativeVendor, "a Vorbis header is malformed"},
+        {"bytes between header pages", garbageBeforeSecondPage, "bytes that are not a whole Ogg page precede its headers"},
+        {"cut inside its headers", tone.substr(0, 100), "it ends inside its headers"},
+    };
     SoundTestDevice device;
-    EXPECT_FALSE(g_SoundManager.LoadStream((m_dir / "junk.ogg").c_str()));
-    EXPECT_TRUE(log.Contains("stb_vorbis_open_file returned error"));
-    EXPECT_FALSE(g_SoundManager.LoadSample((m_dir / "junk.ogg").c_str(), false));
-    EXPECT_TRUE(log.Contains("Could not decode OGG file " + (m_dir / "junk.ogg")));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_dir.WriteFile("bad.ogg", c.bytes);
+        CapturedLog log;
+        EXPECT_FALSE(g_SoundManager.LoadStream((m_dir / "bad.ogg").c_str()));
+        EXPECT_TRUE(log.Contains("Ogg file " + (m_dir / "bad.ogg") + " is refused")) << log.Text();
+        EXPECT_TRUE(log.Contains(c.message)) << log.Text();
+        EXPECT_FALSE(g_SoundManager.LoadSample((m_dir / "bad.ogg").c_str(), false));
+        EXPECT_TRUE(log.Contains("Could not decode OGG file " + (m_dir / "bad.ogg")));
+    }
 }
 
 TEST_F(SoundStreamTest, ShortStreamLoopsWhenTheLoopIsTurnedOnAfterItsLoad)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildDir.h"
 #include "Filesys/File.h"
 #include "Graphics/DecodedImage.h"
 #include "Graphics/PngDecoder.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 using rapidxml::xml_node;
 using ZIRK::Graphics::DecodedImage;
 
-const std::string kTool = std::string(ZIRK_BINARY_DIR) + "/tools/spritegen/spritegen";
+const std::string kTool = BuildDir() + "/tools/spritegen/spritegen";
 
 const char* const kFrameAttributes[] = {"XPosition", "YPosition", "XScale", "YScale", "Delay",
                                         "Visible",   "Rotation",  "Interpolated"};

@@ -9,6 +9,7 @@
 #include "CapturedLog.h"
 #include "Filesys/BufferedStream.h"
 #include "Filesys/File.h"
+#include "Filesys/FileManager.h"
 #include "Filesys/Path.h"
 #include "Filesys/SaveDataManager.h"
 #include "TempDir.h"
@@ -116,6 +117,27 @@ TEST(StreamTest, CasePreservingRootKeepsItsSpelling)
     EXPECT_EQ(Joined("/Home/User/My Games/X", nullptr), "/home/user/my games/x");
 }
 
+TEST(StreamTest, AbsolutePathsKeepTheSpellingOfTheirExistingFolders)
+{
+    TempDir dir;
+    dir.WriteFile("Checkout Here/Build Dir/resources/gfx/a.png", "x");
+    const std::string root = dir / "Checkout Here/Build Dir/";
+    struct Case { std::string path; const char* prefix; std::string expected; };
+    const Case cases[] = {
+        {root + "resources/GFX/Items/A.PNG", nullptr, root + "resources/gfx/items/a.png"},
+        {"Resources\\Gfx\\A.png", root.c_str(), root + "resources/gfx/a.png"},
+        {root, nullptr, root},
+        {dir / "Checkout Here/Missing/X", nullptr, dir / "Checkout Here/missing/x"},
+        {"/No Such Folder/X", nullptr, "/no such folder/x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Joined(c.path.c_str(), c.prefix), c.expected) << c.path;
+
+    ZIRK::Filesys::FileManager manager;
+    manager.SetResourceRoot((root + "resources/").c_str());
+    EXPECT_TRUE(manager.Exists("GFX/A.png"));
+}
+
 TEST(StreamTest, FileLockFollowsFlockRules)
 {
     TempDir dir;
@@ -158,14 +180,15 @@ TEST_F(SaveDataManagerTest, OpenWriteCreatesEveryFolderLevel)
     EXPECT_FALSE(Saves().Remove((m_dir / "a/b/c/data.bin").c_str()));
 }
 
-TEST_F(SaveDataManagerTest, MissingFilesAndUnwritableServiceGiveNull)
+TEST_F(SaveDataManagerTest, MissingFilesGiveNullAndAnUnwritableServiceOnlyReads)
 {
     EXPECT_EQ(Saves().OpenRead((m_dir / "missing.dat").c_str()), nullptr);
     EXPECT_EQ(m_log.Text(), "");
 
     m_dir.WriteFile("present.dat", "x");
     Saves().SetWritable(false);
-    EXPECT_EQ(Saves().OpenRead((m_dir / "present.dat").c_str()), nullptr);
+    std::unique_ptr<File> read(Saves().OpenRead((m_dir / "present.dat").c_str()));
+    EXPECT_NE(read, nullptr);
     EXPECT_EQ(Saves().OpenWrite((m_dir / "new.dat").c_str()), nullptr);
     EXPECT_FALSE(Saves().WriteFileAtomically((m_dir / "new.dat").c_str(), "x", 1));
 }

@@ -10,7 +10,8 @@ std::atomic<uint64_t> g_allocations{0};
 
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers bring their own allocator, which must see every allocation.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 
 bool AllocationCounter::IsAvailable()
 {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BuildDir.h"
 #include "LittleEndian.h"
 #include "OrgSongData.h"
 #include "Sound/Manager.h"
@@ -203,7 +204,7 @@ struct OrgBuilder : OrgSongData
 // The generated Ogg fixtures (tools/makesounds), copied into a test's folder.
 inline std::string SoundFixture(const std::string& name)
 {
-    return std::string(ZIRK_BINARY_DIR) + "/sound-fixtures/" + name;
+    return BuildDir() + "/sound-fixtures/" + name;
 }
 
 // Copies a generated fixture into folder (whose spelling survives the file manager's lower-casing).

@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include "Graphics/DisplayValues.h"
+#include "Platform/DisplayLoss.h"
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
@@ -62,6 +63,8 @@ bool Manager::Init()
     m_glfwStarted = glfwInit() == GLFW_TRUE;
     if (!m_glfwStarted)
         Log(LOG_ASSERT, "GLFW failed to initialize\n");
+    else
+        ZIRK::Platform::WatchForDisplayLoss();
     m_clientWidth = kDefaultWidth;
     m_clientHeight = kDefaultHeight;
     m_windowedWidth = kDefaultWidth;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildDir.h"
 #include "RequireContent.h"
 #include "SpriteTestSupport.h"
 #include "animation/PreloadManager.h"
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 using namespace spritetest;
 
 // The resource tree the build assembles: the committed files and the drawn sprites.
-const std::string kTree = std::string(ZIRK_BINARY_DIR) + "/resources/";
+const std::string kTree = BuildDir() + "/resources/";
 
 class BundledSpritesTest : public HeadlessSpriteTest
 {

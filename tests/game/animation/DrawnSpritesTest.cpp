@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnimationTestSupport.h"
+#include "BuildDir.h"
 #include "RequireContent.h"
 #include "TempDir.h"
 #include "animation/ANM2.h"
@@ -17,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSpriteTool = std::string(ZIRK_BINARY_DIR) + "/tools/spritegen/spritegen";
-const std::string kBundleTool = std::string(ZIRK_BINARY_DIR) + "/tools/anm2bundle/anm2bundle";
+const std::string kSpriteTool = BuildDir() + "/tools/spritegen/spritegen";
+const std::string kBundleTool = BuildDir() + "/tools/anm2bundle/anm2bundle";
 const char* const kPlayer = "gfx/characters/player.anm2";
 
 // The bundled sprites, drawn once into a resource folder of their own.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "BuildDir.h"
 #include "Filesys/FileManager.h"
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ImageBase.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BINARY_DIR "/resources/");
+        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
         SetEntityConfig(&m_config);
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../../engine/GraphicsTestSupport.h"
+#include "BuildDir.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "ManagerTestSupport.h"
 #include "RequireContent.h"
@@ -17,7 +18,7 @@ using ZIRK::Graphics::g_GraphicsManager;
 using ZIRK::Graphics::g_ImageManager;
 using Pixel = std::array<int, 4>;
 
-const fs::path kBuiltInterface = fs::path(ZIRK_BINARY_DIR) / "resources/gfx/ui";
+const fs::path kBuiltInterface = fs::path(BuildDir()) / "resources/gfx/ui";
 constexpr int kTolerance = 3;
 // The cursor's outline is the only dark colour of its frame; the surface starts white.
 constexpr int kDarkest = 64;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../../engine/GraphicsTestSupport.h"
+#include "BuildDir.h"
 #include "Graphics/Batch.h"
 #include "Input/InputButton.h"
 #include "ManagerTestSupport.h"
@@ -19,7 +20,7 @@ using ZIRK::Input::g_InputManager;
 using ZIRK::Input::InputButton;
 using ZIRK::Math::Vector2;
 
-const fs::path kBuiltInterface = fs::path(ZIRK_BINARY_DIR) / "resources/gfx/ui";
+const fs::path kBuiltInterface = fs::path(BuildDir()) / "resources/gfx/ui";
 constexpr int kGlyphFrames = 26;
 constexpr float kTolerance = 1e-3f;
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "../../engine/ImageDecoderTestSupport.h"
+#include "BuildDir.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/PC/Manager.h"
 #include "ManagerTestSupport.h"
@@ -29,7 +30,7 @@ protected:
     // paths are looked up in lower case).
     void InstallBundledFontAs(const std::string& name)
     {
-        const std::string generated = std::string(ZIRK_BINARY_DIR) + "/resources/fonts/dejavusans12";
+        const std::string generated = BuildDir() + "/resources/fonts/dejavusans12";
         std::filesystem::create_directories(m_fixture.m_work / "resources/font");
         std::filesystem::copy_file(generated + ".fnt", m_fixture.m_work / ("resources/font/" + name + ".fnt"));
         std::filesystem::copy_file(generated + "_0.png", m_fixture.m_work / "resources/font/dejavusans12_0.png",

@@ -10,8 +10,12 @@
 #include "Filesys/File.h"
 #include "Filesys/Path.h"
 #include "Filesys/SaveDataManager.h"
+#include "Sound/SoundSourceBase.h"
 #include "TempDir.h"
+#include "app/Options.h"
 #include "app/SaveDataPaths.h"
+#include "audio/Music.h"
+#include "audio/SFXManager.h"
 
 namespace {
 
@@ -135,8 +139,10 @@ TEST_F(SaveDataPathsTest, UnwritableSaveFolderIsReportedAndLaterWritesAreRefused
 {
     const std::string home = Home("home");
     std::filesystem::create_directories(home + "/" + kSaveTail);
+    m_dir.WriteFile("home/" + kSaveTail + "options.ini", "[Options]\nMusicVolume=0.6000\n");
     chmod((home + "/" + kSaveTail).c_str(), 0555);
     setenv("HOME", home.c_str(), 1);
+    CapturedLog log;
 
     testing::internal::CaptureStderr();
     InitSaveDataPaths();
@@ -150,8 +156,37 @@ TEST_F(SaveDataPathsTest, UnwritableSaveFolderIsReportedAndLaterWritesAreRefused
     ZIRK::Filesys::g_SaveDataManager.Init();
     const std::string name = std::string(SaveDataPath) + "x.dat";
     EXPECT_EQ(ZIRK::Filesys::g_SaveDataManager.OpenWrite(name.c_str()), nullptr);
+    // The options there are still read; only saving them is refused.
+    Music music;
+    SFXManager sfx;
+    Options options(music, sfx);
+    options.Load((std::string(SaveDataPath) + "options.ini").c_str());
+    EXPECT_FLOAT_EQ(options.MusicVolume, 0.6f);
+    EXPECT_FALSE(options.Save());
+    EXPECT_TRUE(log.Contains("for writing. options will not be saved.")) << log.Text();
     ZIRK::Filesys::g_SaveDataManager.Shutdown();
     EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_EQ(m_dir.ReadFile("home/" + kSaveTail + "options.ini"), "[Options]\nMusicVolume=0.6000\n");
+}
+
+TEST_F(SaveDataPathsTest, StartRemovesTheTemporaryFilesOfUnfinishedWrites)
+{
+    const std::string home = Home("home");
+    const std::string save = "home/" + kSaveTail;
+    for (const char* name : {"options.ini.tmp", "cloud/stats.bin.tmp", "options.ini", "notes.tmpl", "cloud/stats.bin"})
+        m_dir.WriteFile(save + name, "x");
+    std::filesystem::create_directories(m_dir / (save + "folder.tmp"));
+    setenv("HOME", home.c_str(), 1);
+    InitSaveDataPaths();
+
+    CapturedLog log;
+    RemoveUnfinishedSaveWrites();
+    EXPECT_FALSE(std::filesystem::exists(m_dir / (save + "options.ini.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / (save + "cloud/stats.bin.tmp")));
+    for (const char* kept : {"options.ini", "notes.tmpl", "cloud/stats.bin", "folder.tmp"})
+        EXPECT_TRUE(std::filesystem::exists(m_dir / (save + kept))) << kept;
+    EXPECT_TRUE(log.Contains("Removed " + home + "/" + kSaveTail + "options.ini.tmp, left by a write that did not finish"))
+        << log.Text();
 }
 
 TEST_F(SaveDataPathsTest, FolderReportsReachTheLogOnceItIsOpen)

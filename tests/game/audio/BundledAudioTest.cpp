@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildDir.h"
 #include "Filesys/FileManager.h"
 #include "Filesys/Path.h"
 #include "Sound/SoundSourceBase.h"
@@ -18,7 +19,7 @@ class BundledAudioTest : public ::testing::Test
 protected:
     BundledAudioTest()
     {
-        const std::string root = std::string(ZIRK_BINARY_DIR) + "/resources/";
+        const std::string root = BuildDir() + "/resources/";
         ZIRK::Filesys::AddCasePreservingRoot(root.c_str());
         ZIRK::Filesys::g_FileManager.SetResourceRoot(root.c_str());
         g_Manager = m_manager.get();

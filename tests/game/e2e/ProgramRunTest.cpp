@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "BuildDir.h"
 #include "TempDir.h"
 
 namespace {
@@ -121,7 +122,7 @@ protected:
         XSetErrorHandler(&IgnoreXErrors);
         std::filesystem::create_directories(m_dir / "home");
         std::filesystem::create_directories(m_dir / "work");
-        std::filesystem::create_directory_symlink(std::string(ZIRK_BINARY_DIR) + "/resources", m_dir / "work/resources");
+        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
     }
     void TearDown() override
     {
@@ -138,10 +139,10 @@ protected:
     }
 
     // Starts the game as a user would, from a folder holding "resources/", with the home
-    // folder in a scratch place.
-    void Launch()
+    // folder in a scratch place; on another X display when one is given.
+    void Launch(const std::string& display = "")
     {
-        const std::string program = std::string(ZIRK_BINARY_DIR) + "/harrowdeep";
+        const std::string program = BuildDir() + "/harrowdeep";
         const std::string home = m_dir / "home";
         const std::string work = m_dir / "work";
         const std::string errors = m_dir / "stderr.txt";
@@ -153,6 +154,8 @@ protected:
             if (chdir(work.c_str()) != 0 || errorFile < 0 || dup2(errorFile, 2) < 0)
                 _exit(126);
             setenv("HOME", home.c_str(), 1);
+            if (!display.empty())
+                setenv("DISPLAY", display.c_str(), 1);
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -216,6 +219,76 @@ TEST_F(ProgramRunTest, StartsRunsFramesAndShutsDownWhenTheWindowIsClosed)
     EXPECT_EQ(log.find("[ASSERT]"), std::string::npos) << log;
     // Shutdown wrote the options, with the window's size as it was last.
     EXPECT_EQ(m_dir.ReadFile("home/" + kSaveTail + "options.ini"), kDefaultOptions);
+}
+
+// A virtual X server of the test's own, so it can be ended under the game; its display
+// name, empty when it did not start.
+std::string StartOwnServer(pid_t& server)
+{
+    int numberPipe[2];
+    if (pipe(numberPipe) != 0)
+        return "";
+    server = fork();
+    if (server == 0)
+    {
+        close(numberPipe[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 2);
+        const std::string fd = std::to_string(numberPipe[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(numberPipe[1]);
+    std::string number;
+    char c = 0;
+    while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
+        number.push_back(c);
+    close(numberPipe[0]);
+    return number.empty() ? "" : ":" + number;
+}
+
+// Ends the server at the end of the scope, whatever happened in the test.
+struct ServerGuard
+{
+    pid_t& server;
+    ~ServerGuard()
+    {
+        if (server <= 0)
+            return;
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        server = 0;
+    }
+};
+
+TEST_F(ProgramRunTest, ALostDisplayEndsThroughTheOrderedShutdown)
+{
+    pid_t server = 0;
+    ServerGuard guard{server};
+    const std::string display = StartOwnServer(server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    Launch(display);
+    // Start-up writes the default options; shutdown writes them again, so removing them
+    // shows whether it ran.
+    const std::string options = m_dir / ("home/" + kSaveTail + "options.ini");
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("writing the defaults") && std::filesystem::exists(options); })) << Log();
+    ASSERT_TRUE(std::filesystem::remove(options));
+
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    server = 0;
+    int status = 0;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_process, &status, WNOHANG) == m_process; })) << Log();
+    m_process = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::string log = Log();
+    EXPECT_NE(log.find("[WARN] - The connection to the display was lost; closing.\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[ASSERT]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Trying to lock mutex"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(options));
+    EXPECT_EQ(m_dir.ReadFile("stderr.txt").find("XIO"), std::string::npos) << m_dir.ReadFile("stderr.txt");
 }
 
 TEST_F(ProgramRunTest, UnwritableSaveFolderIsReportedAndTheGameRunsWithoutIt)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BuildDir.h"
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "Sound/SoundSourceBase.h"
@@ -224,7 +225,7 @@ TEST_F(EntityConfigTest, PreloadingMarksTheRecordAndTheRecordsItNames)
 
 TEST_F(EntityConfigTest, PreloadingLoadsTheSpritesheetsImagesAndSoundsARecordNames)
 {
-    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BINARY_DIR "/resources/");
+    ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
     Manager manager;
     g_Manager = &manager;
     // The Manager brings a store of its own; this test reads the fixture's.
@@ -355,7 +356,7 @@ TEST_F(EntityConfigTest, BabiesSitAtTheirIds)
 
 TEST_F(EntityConfigTest, TheBundledContentLoadsCleanly)
 {
-    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BINARY_DIR "/resources/");
+    ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
     CapturedLog log;
     ASSERT_TRUE(m_config.Load("entities2.xml", false));
     ASSERT_TRUE(m_config.LoadBossColors("bosscolors.xml"));

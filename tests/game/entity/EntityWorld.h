@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildDir.h"
 #include "Filesys/FileManager.h"
 #include "animation/AnmCache.h"
 #include "app/EntityFactory.h"
@@ -19,7 +20,7 @@ public:
     EntityWorld()
     {
         ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BINARY_DIR "/resources/");
+        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
         m_config.Load("entities2.xml", false);
         m_config.LoadBossColors("bosscolors.xml");
         SetEntityConfig(&m_config);

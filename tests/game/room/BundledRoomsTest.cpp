@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildDir.h"
 #include "CapturedLog.h"
 #include "RoomCompiler.h"
 #include "RoomsXmlWriter.h"
@@ -107,7 +108,7 @@ protected:
     void SetUp() override
     {
         ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BINARY_DIR "/resources/");
+        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
         ASSERT_TRUE(m_config.LoadStages("stages.xml"));
         ASSERT_TRUE(m_entities.Load("entities2.xml", false));
     }
@@ -227,7 +228,7 @@ TEST(BundledRoomSourcesTest, TheSpecialRoomsCompileAndDumpToTheSameStageFile)
     ASSERT_TRUE(RoomCompiler::ReadFolder(folder, rooms, error)) << error;
     std::string compiled;
     ASSERT_TRUE(StageFileWriter::Write(rooms, compiled, error)) << error;
-    std::ifstream built(ZIRK_BINARY_DIR "/resources/rooms/00.special.stb", std::ios::binary);
+    std::ifstream built(BuildDir() + "/resources/rooms/00.special.stb", std::ios::binary);
     EXPECT_EQ(compiled, std::string(std::istreambuf_iterator<char>(built), std::istreambuf_iterator<char>()))
         << "the build compiled the same rooms";
 
