@@ -11,6 +11,13 @@
 #include "animation/AnmLayerState.h"
 #include "animation/ColorMod.h"
 
+namespace ZIRK::Graphics {
+class Quad;
+class UVQuad;
+} // namespace ZIRK::Graphics
+
+struct AnmLayerFrame;
+
 // The animated sprite: the layers, nulls and events of one animation file, played on a
 // main and an overlay track. The file data is shared through the AnmCache; what changes
 // while playing lives here.
@@ -58,6 +65,20 @@ public:
     // its alpha reaches the threshold, else the main track's.
     ZIRK::Graphics::Color GetTexel(const ZIRK::Math::Vector2& point, const ZIRK::Math::Vector2& renderPosition,
                                    float threshold) const;
+
+    // Where a layer frame is read from in its spritesheet, in pixels: the frame's crop
+    // less the clamps, mirrored when the layer and the sprite flip it differently.
+    ZIRK::Graphics::UVQuad ComputeSourceQuad(const AnmLayerFrame& frame, const AnmLayerState& layer,
+                                             const ZIRK::Math::Vector2& topLeftClamp,
+                                             const ZIRK::Math::Vector2& bottomRightClamp) const;
+    // Where a layer frame lands on the screen for this sprite drawn at position.
+    ZIRK::Graphics::Quad ComputeDestQuad(const ZIRK::Math::Vector2& position, const AnmLayerFrame& frame,
+                                         const AnmLayerState& layer, const ZIRK::Math::Vector2& topLeftClamp,
+                                         const ZIRK::Math::Vector2& bottomRightClamp) const;
+    // The angles the destination quad is turned by, in degrees: about the layer's pivot
+    // point, then about the sprite's anchor. A flipped sprite turns the other way.
+    void ComputeRotations(const AnmLayerFrame& frame, const AnmLayerState& layer, float& layerDegrees,
+                          float& spriteDegrees) const;
 
     ColorMod& GetColor() { return Color; }
     void SetColor(const ColorMod& color) { Color = color; }

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "Graphics/UVQuad.h"
 #include "animation/ANM2.h"
-#include "animation/AnmFrame.h"
 #include "animation/AnmLayerFrame.h"
 #include "animation/AnmLayerState.h"
 
@@ -98,10 +98,10 @@ TEST(SpriteGeometryTest, SourceAndDestinationQuads)
         AnmLayerState layer;
         ANM2 sprite;
         c.setUp(frame, layer, sprite);
-        const UVQuad source = AnmFrame::ComputeSourceQuad(frame, layer, sprite, c.topLeftClamp, c.bottomRightClamp);
+        const UVQuad source = sprite.ComputeSourceQuad(frame, layer, c.topLeftClamp, c.bottomRightClamp);
         EXPECT_FALSE(source.IsNormalized()) << c.name;
         ExpectQuad(std::string(c.name) + " source", source, c.source);
-        const Quad dest = AnmFrame::ComputeDestQuad(kPosition, frame, layer, sprite, c.topLeftClamp, c.bottomRightClamp);
+        const Quad dest = sprite.ComputeDestQuad(kPosition, frame, layer, c.topLeftClamp, c.bottomRightClamp);
         ExpectQuad(std::string(c.name) + " dest", dest, c.dest);
     }
 }
@@ -134,7 +134,7 @@ TEST(SpriteGeometryTest, RotationsFollowTheSpritesFlips)
         sprite.FlipY = c.spriteFlipY;
         float layerDegrees = 0;
         float spriteDegrees = 0;
-        AnmFrame::ComputeRotations(frame, layer, sprite, layerDegrees, spriteDegrees);
+        sprite.ComputeRotations(frame, layer, layerDegrees, spriteDegrees);
         EXPECT_FLOAT_EQ(layerDegrees, c.layer);
         EXPECT_FLOAT_EQ(spriteDegrees, c.sprite);
     }
@@ -146,9 +146,9 @@ TEST(SpriteGeometryTest, ZeroScaleWithoutClampsStaysFinite)
     frame.XScale = 0;
     AnmLayerState layer;
     ANM2 sprite;
-    const UVQuad source = AnmFrame::ComputeSourceQuad(frame, layer, sprite, {}, {});
+    const UVQuad source = sprite.ComputeSourceQuad(frame, layer, {}, {});
     ExpectQuad("source", source, Quad(10, 20, 30, 30));
-    const Quad dest = AnmFrame::ComputeDestQuad(kPosition, frame, layer, sprite, {}, {});
+    const Quad dest = sprite.ComputeDestQuad(kPosition, frame, layer, {}, {});
     ExpectQuad("dest", dest, Quad(100, 46, 100, 56));
 }
 

@@ -1,11 +1,9 @@
-#include "animation/AnmFrame.h"
-
 #include <numbers>
 #include <utility>
 
+#include "Graphics/UVQuad.h"
 #include "animation/ANM2.h"
 #include "animation/AnmLayerFrame.h"
-#include "animation/AnmLayerState.h"
 
 namespace {
 
@@ -85,9 +83,8 @@ void ScaleAbout(ZIRK::Graphics::Quad& quad, const Vector2& centre, float x, floa
 
 } // namespace
 
-ZIRK::Graphics::UVQuad AnmFrame::ComputeSourceQuad(const AnmLayerFrame& frame, const AnmLayerState& layer,
-                                                   const ANM2& sprite, const Vector2& topLeftClamp,
-                                                   const Vector2& bottomRightClamp)
+ZIRK::Graphics::UVQuad ANM2::ComputeSourceQuad(const AnmLayerFrame& frame, const AnmLayerState& layer,
+                                               const Vector2& topLeftClamp, const Vector2& bottomRightClamp) const
 {
     const float sx = layer.Scale.X * frame.XScale;
     const float sy = layer.Scale.Y * frame.YScale;
@@ -95,20 +92,20 @@ ZIRK::Graphics::UVQuad AnmFrame::ComputeSourceQuad(const AnmLayerFrame& frame, c
     float right = frame.XCrop + frame.Width - Cut(bottomRightClamp.X, sx);
     float top = frame.YCrop + Cut(topLeftClamp.Y, sy);
     float bottom = frame.YCrop + frame.Height - Cut(bottomRightClamp.Y, sy);
-    if ((Signed(sprite.Scale.X, sprite.FlipX) < 0.0f) != (Signed(sx, layer.FlipX) < 0.0f))
+    if ((Signed(Scale.X, FlipX) < 0.0f) != (Signed(sx, layer.FlipX) < 0.0f))
         std::swap(left, right);
-    if ((Signed(sprite.Scale.Y, sprite.FlipY) < 0.0f) != (Signed(sy, layer.FlipY) < 0.0f))
+    if ((Signed(Scale.Y, FlipY) < 0.0f) != (Signed(sy, layer.FlipY) < 0.0f))
         std::swap(top, bottom);
     return ZIRK::Graphics::UVQuad(left, top, right, bottom, 0);
 }
 
-ZIRK::Graphics::Quad AnmFrame::ComputeDestQuad(const Vector2& position, const AnmLayerFrame& frame,
-                                               const AnmLayerState& layer, const ANM2& sprite,
-                                               const Vector2& topLeftClamp, const Vector2& bottomRightClamp)
+ZIRK::Graphics::Quad ANM2::ComputeDestQuad(const Vector2& position, const AnmLayerFrame& frame,
+                                           const AnmLayerState& layer, const Vector2& topLeftClamp,
+                                           const Vector2& bottomRightClamp) const
 {
-    const Placement p = Place(frame, layer, sprite);
+    const Placement p = Place(frame, layer, *this);
     const Vector2 pivotPoint = position + p.Offset;
-    const Vector2 anchor = position + sprite.Offset;
+    const Vector2 anchor = position + Offset;
     const float left = pivotPoint.X - p.PivotX;
     const float top = pivotPoint.Y - p.PivotY;
     ZIRK::Graphics::Quad quad(left + Cut(topLeftClamp.X, p.LayerScaleX), top + Cut(topLeftClamp.Y, p.LayerScaleY),
@@ -121,10 +118,10 @@ ZIRK::Graphics::Quad AnmFrame::ComputeDestQuad(const Vector2& position, const An
     return quad;
 }
 
-void AnmFrame::ComputeRotations(const AnmLayerFrame& frame, const AnmLayerState& layer, const ANM2& sprite,
-                                float& layerDegrees, float& spriteDegrees)
+void ANM2::ComputeRotations(const AnmLayerFrame& frame, const AnmLayerState& layer, float& layerDegrees,
+                            float& spriteDegrees) const
 {
-    const Placement p = Place(frame, layer, sprite);
+    const Placement p = Place(frame, layer, *this);
     layerDegrees = p.LayerDegrees;
     spriteDegrees = p.SpriteDegrees;
 }
