@@ -1,12 +1,12 @@
 #include "Graphics/BlendMode.h"
 
-#include "Graphics/PC/Manager.h"
+#include "Graphics/DisplayValues.h"
 
 namespace ZIRK::Graphics {
 
 BlendMode::BlendMode()
 {
-    SetMode(MODE_ALPHA);
+    SetMode(MODE_ALPHA, PremultipliedAlpha);
 }
 
 BlendMode::BlendMode(int mode, bool premultiplied)
@@ -17,11 +17,6 @@ BlendMode::BlendMode(int mode, bool premultiplied)
 BlendMode::BlendMode(uint32_t srcRGB, uint32_t dstRGB, uint32_t srcAlpha, uint32_t dstAlpha)
     : SrcRGB(srcRGB), DstRGB(dstRGB), SrcAlpha(srcAlpha), DstAlpha(dstAlpha)
 {
-}
-
-void BlendMode::SetMode(int mode)
-{
-    SetMode(mode, g_GraphicsManager.GetPremultipliedAlpha());
 }
 
 void BlendMode::SetMode(int mode, bool premultiplied)

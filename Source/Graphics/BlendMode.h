@@ -25,13 +25,12 @@ public:
     };
     enum Mode : int { MODE_OPAQUE = 0, MODE_ALPHA = 1, MODE_ADDITIVE = 2 };
 
-    // Mode 1 for the graphics manager's current premultiplied-alpha setting.
+    // Mode 1 for the current premultiplied-alpha setting.
     BlendMode();
     BlendMode(int mode, bool premultiplied);
     BlendMode(uint32_t srcRGB, uint32_t dstRGB, uint32_t srcAlpha, uint32_t dstAlpha);
 
     // Numbered modes 0 opaque, 1 alpha, 2 additive; any other number changes nothing.
-    void SetMode(int mode);
     void SetMode(int mode, bool premultiplied);
 
     bool operator==(const BlendMode& other) const;

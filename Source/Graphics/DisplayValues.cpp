@@ -8,6 +8,8 @@ uint32_t ViewportSize[2] = {960, 540};
 float ViewportOffset[2] = {0.0f, 0.0f};
 uint32_t RenderTargetWidth = 960;
 uint32_t RenderTargetHeight = 540;
+bool PremultipliedAlpha = false;
+bool HasGLContext = false;
 float QuadDepth = kFirstQuadDepth;
 
 } // namespace ZIRK::Graphics

@@ -12,6 +12,11 @@ extern float ViewportOffset[2];
 extern uint32_t RenderTargetWidth;
 extern uint32_t RenderTargetHeight;
 
+// Whether blending expects premultiplied colours; the default blend mode follows it.
+extern bool PremultipliedAlpha;
+// Whether a GL context is current; without one every GL call is skipped.
+extern bool HasGLContext;
+
 // Depth of the next submitted quad; each quad lies in front of the previous one.
 extern float QuadDepth;
 constexpr float kFirstQuadDepth = -1.0f;

@@ -25,6 +25,15 @@ void WriteFloats(float* target, const float* values, int count)
         target[i] = values[i];
 }
 
+// False when the quad lies wholly beyond one edge of the current drawing area.
+bool IsOnScreen(const Quad& quad, const Manager& manager)
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    manager.GetProjectionSize(width, height);
+    return quad.IsInside(width, height);
+}
+
 } // namespace
 
 float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0, const Color& c1, const Color& c2,
@@ -34,7 +43,7 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
     if (alphaSum == 0.0f)
         return nullptr;
     Manager& manager = g_GraphicsManager;
-    if (manager.GetOffscreenCulling() && !dest.IsOnScreen())
+    if (manager.GetOffscreenCulling() && !IsOnScreen(dest, manager))
         return nullptr;
     const bool explicitBatch = (m_flags & FLAG_EXPLICIT_BATCH) != 0;
     if (!explicitBatch)

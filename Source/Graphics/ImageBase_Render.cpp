@@ -8,7 +8,7 @@ float* ImageBase::RenderQuad(const UVQuad& uv, const Quad& dest, const Color& c0
                              const Color& c3)
 {
     UVQuad coords = uv;
-    coords.Normalize(*this);
+    coords.Normalize(GetWidth(), GetHeight());
     return SubmitQuad(coords, dest, c0, c1, c2, c3);
 }
 
@@ -25,7 +25,7 @@ float* ImageBase::RenderRegion(const UVQuad& uv, const Vector2& position, const 
     if (uv.IsNormalized())
         size = Vector2(size.X * static_cast<float>(GetWidth()), size.Y * static_cast<float>(GetHeight()));
     else
-        coords.Normalize(*this);
+        coords.Normalize(GetWidth(), GetHeight());
     return SubmitQuad(coords, Quad(position, size), c0, c1, c2, c3);
 }
 

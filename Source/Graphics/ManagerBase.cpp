@@ -44,9 +44,19 @@ void ManagerBase::SetBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t src
     m_blendMode = BlendMode(srcRGB, dstRGB, srcAlpha, dstAlpha);
 }
 
+void ManagerBase::SetPremultipliedAlpha(bool on)
+{
+    PremultipliedAlpha = on;
+}
+
+bool ManagerBase::GetPremultipliedAlpha() const
+{
+    return PremultipliedAlpha;
+}
+
 void ManagerBase::SetBlendMode(int mode)
 {
-    m_blendMode.SetMode(mode, m_premultipliedAlpha);
+    m_blendMode.SetMode(mode, PremultipliedAlpha);
 }
 
 void ManagerBase::GetProjectionSize(float& width, float& height) const

@@ -37,7 +37,7 @@ public:
     virtual void SetOffscreenCulling(bool on) { m_offscreenCulling = on; }
     virtual bool GetOffscreenCulling() const { return m_offscreenCulling; }
     virtual void SetPixelSnap(bool on) { m_pixelSnap = on; }
-    virtual void SetPremultipliedAlpha(bool on) { m_premultipliedAlpha = on; }
+    virtual void SetPremultipliedAlpha(bool on);
     virtual void SetGammaCorrectPremultiply(bool on) { m_gammaCorrectPremultiply = on; }
     virtual int GetRenderTargetWidth() const = 0;
     virtual int GetRenderTargetHeight() const = 0;
@@ -57,7 +57,7 @@ public:
     void SetBlendMode(int mode);
     const BlendMode& GetBlendMode() const { return m_blendMode; }
     bool GetPixelSnap() const { return m_pixelSnap; }
-    bool GetPremultipliedAlpha() const { return m_premultipliedAlpha; }
+    bool GetPremultipliedAlpha() const;
     bool GetGammaCorrectPremultiply() const { return m_gammaCorrectPremultiply; }
     bool GetUseScreenProjection() const { return m_useScreenProjection; }
     // The area quads are laid out in: the target's own pixels when a target is
@@ -71,7 +71,6 @@ protected:
     bool m_useScreenProjection = true;
     bool m_offscreenCulling = true;
     bool m_pixelSnap = true;
-    bool m_premultipliedAlpha = false;
     bool m_gammaCorrectPremultiply = false;
 };
 

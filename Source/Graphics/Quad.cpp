@@ -1,8 +1,7 @@
 #include "Graphics/Quad.h"
 
 #include <cmath>
-
-#include "Graphics/PC/Manager.h"
+#include <initializer_list>
 
 namespace ZIRK::Graphics {
 
@@ -36,14 +35,6 @@ void Quad::Rotate(float radians, const Vector2& pivot)
         const float dy = corner->Y - pivot.Y;
         *corner = Vector2(pivot.X + dx * c - dy * s, pivot.Y + dy * c + dx * s);
     }
-}
-
-bool Quad::IsOnScreen() const
-{
-    float width = 0.0f;
-    float height = 0.0f;
-    g_GraphicsManager.GetProjectionSize(width, height);
-    return IsInside(width, height);
 }
 
 bool Quad::IsInside(float width, float height) const

@@ -17,9 +17,7 @@ public:
 
     // Turns every corner about the pivot; nothing for an angle of 0.
     void Rotate(float radians, const Vector2& pivot);
-    // False when the quad lies wholly beyond one edge of the current drawing area.
-    bool IsOnScreen() const;
-    // The same test against an explicit area of width by height.
+    // False when the quad lies wholly beyond one edge of the area of width by height.
     bool IsInside(float width, float height) const;
 
     Vector2 TopLeft;

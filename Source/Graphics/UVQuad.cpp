@@ -1,6 +1,6 @@
 #include "Graphics/UVQuad.h"
 
-#include "Graphics/ImageBase.h"
+#include <initializer_list>
 
 namespace ZIRK::Graphics {
 
@@ -19,12 +19,12 @@ UVQuad UVQuad::FullTexture()
     return UVQuad(0.0f, 0.0f, 1.0f, 1.0f, 1);
 }
 
-void UVQuad::Normalize(const ImageBase& image)
+void UVQuad::Normalize(int imageWidth, int imageHeight)
 {
     if (IsNormalized())
         return;
-    const float width = static_cast<float>(image.GetWidth());
-    const float height = static_cast<float>(image.GetHeight());
+    const float width = static_cast<float>(imageWidth);
+    const float height = static_cast<float>(imageHeight);
     for (Vector2* corner : {&TopLeft, &TopRight, &BottomLeft, &BottomRight})
         *corner = Vector2(corner->X / width, corner->Y / height);
     Normalized = 1;

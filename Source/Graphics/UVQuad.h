@@ -4,8 +4,6 @@
 
 namespace ZIRK::Graphics {
 
-class ImageBase;
-
 // Texture coordinates of a quad's corners, either 0..1 over the image or in its pixels.
 class UVQuad : public Quad
 {
@@ -18,7 +16,7 @@ public:
     static UVQuad FullTexture();
 
     // Pixel coordinates become 0..1 over the image's own size (not its texture's).
-    void Normalize(const ImageBase& image);
+    void Normalize(int imageWidth, int imageHeight);
     bool IsNormalized() const { return Normalized == 1; }
 
     int Normalized = 0;

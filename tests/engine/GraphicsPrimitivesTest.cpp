@@ -84,13 +84,13 @@ TEST_F(HeadlessGraphicsTest, UVQuadNormalizesByImageSizeNotTextureSize)
     // 64 x 40 keeps a 64 x 64 texture: a texture-size division would show.
     ProceduralImageHandle image = g_ImageManager.CreateProceduralImage(64, 40, nullptr, GraphicsTest::kWhite);
     UVQuad pixels(16.0f, 0.0f, 32.0f, 20.0f, 0);
-    pixels.Normalize(*image.Get());
+    pixels.Normalize(image->GetWidth(), image->GetHeight());
     EXPECT_TRUE(pixels.IsNormalized());
     EXPECT_EQ(pixels.TopLeft, Vector2(0.25f, 0.0f));
     EXPECT_EQ(pixels.BottomRight, Vector2(0.5f, 0.5f));
 
     UVQuad already(0.1f, 0.2f, 0.3f, 0.4f, 1);
-    already.Normalize(*image.Get());
+    already.Normalize(image->GetWidth(), image->GetHeight());
     EXPECT_EQ(already.TopLeft, Vector2(0.1f, 0.2f));
     EXPECT_EQ(already.BottomRight, Vector2(0.3f, 0.4f));
 }

@@ -171,7 +171,7 @@ void Manager::ShowWindow()
 void Manager::Present()
 {
     ManagerBase::Present();
-    if (!m_hasContext)
+    if (!HasGLContext)
         return;
     if (m_renderTarget != nullptr)
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -187,7 +187,7 @@ void Manager::ResetGLState()
 
 void Manager::ResetViewport()
 {
-    if (m_hasContext)
+    if (HasGLContext)
         glViewport(static_cast<GLint>(ViewportOffset[0]), static_cast<GLint>(ViewportOffset[1]),
                    static_cast<GLsizei>(ViewportSize[0]), static_cast<GLsizei>(ViewportSize[1]));
 }

@@ -37,12 +37,12 @@ bool Manager_GL::Init()
 {
     CompileDefaultShaders();
     ResetGLState();
-    if (m_hasContext)
+    if (HasGLContext)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_renderTarget = nullptr;
     m_useScreenProjection = true;
     CreateRenderbuffer(false);
-    if (m_hasContext)
+    if (HasGLContext)
         glCullFace(GL_BACK);
     ResetViewport();
     UpdateTransform();
@@ -62,7 +62,7 @@ void Manager_GL::SetClearColor(float r, float g, float b)
     m_clearColor[1] = g;
     m_clearColor[2] = b;
     m_clearColor[3] = 1.0f;
-    if (m_hasContext)
+    if (HasGLContext)
         glClearColor(r, g, b, 1.0f);
 }
 
@@ -70,7 +70,7 @@ void Manager_GL::SetRenderTarget(ImageBase* image, bool useScreenProjection)
 {
     ManagerBase::SetRenderTarget(image, useScreenProjection);
     CreateRenderbuffer(false);
-    if (m_hasContext && image != nullptr)
+    if (HasGLContext && image != nullptr)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
         const int texture = AsPlatformImage(image)->GetTextureId();
@@ -109,11 +109,11 @@ void Manager_GL::ReportFramebufferStatus()
 
 void Manager_GL::ResetRenderTarget()
 {
-    if (m_hasContext)
+    if (HasGLContext)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ManagerBase::ResetRenderTarget();
     CreateRenderbuffer(false);
-    if (m_hasContext)
+    if (HasGLContext)
         glCullFace(GL_BACK);
     ResetViewport();
     UpdateTransform();
@@ -122,7 +122,7 @@ void Manager_GL::ResetRenderTarget()
 void Manager_GL::BeginFrame()
 {
     m_drawCalls = 0;
-    if (m_hasContext)
+    if (HasGLContext)
     {
         if (m_renderTarget != nullptr)
         {
@@ -152,14 +152,14 @@ int Manager_GL::GetRenderTargetHeight() const
 
 void Manager_GL::ApplyBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t srcAlpha, uint32_t dstAlpha)
 {
-    if (m_hasContext)
+    if (HasGLContext)
         glBlendFuncSeparate(BlendFactor(srcRGB), BlendFactor(dstRGB), BlendFactor(srcAlpha), BlendFactor(dstAlpha));
 }
 
 void Manager_GL::UseShader(Shader* shader)
 {
     m_shader = shader;
-    if (m_hasContext && shader != m_shaderInUse)
+    if (HasGLContext && shader != m_shaderInUse)
     {
         if (shader != nullptr)
             shader->Use();
@@ -167,7 +167,7 @@ void Manager_GL::UseShader(Shader* shader)
             glUseProgram(0);
     }
     m_shaderInUse = shader;
-    if (m_boundImage != nullptr && m_hasContext)
+    if (m_boundImage != nullptr && HasGLContext)
     {
         const ImagePlatformBase* image = AsPlatformImage(m_boundImage);
         const bool paletted = image->IsPaletted();
@@ -191,7 +191,7 @@ void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_
     if (m_shader == nullptr)
         return;
     ++m_drawCalls;
-    if (!m_hasContext)
+    if (!HasGLContext)
         return;
     m_shader->EnableAttributes(vertices, vertexCount, stride);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
@@ -234,7 +234,7 @@ void Manager_GL::ResetGLState()
     m_clearColor[1] = 0.0f;
     m_clearColor[2] = 0.0f;
     m_clearColor[3] = 1.0f;
-    if (!m_hasContext)
+    if (!HasGLContext)
         return;
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -256,7 +256,7 @@ void Manager_GL::ResetGLState()
 
 void Manager_GL::ResetViewport()
 {
-    if (m_hasContext)
+    if (HasGLContext)
         glViewport(0, 0, GetWidth(), GetHeight());
 }
 
@@ -280,7 +280,7 @@ void Manager_GL::UpdateTransform()
     float height = 0.0f;
     GetProjectionSize(width, height);
     ComputeTransform(width, height, m_renderTarget != nullptr, m_transform);
-    if (!m_hasContext)
+    if (!HasGLContext)
         return;
     // The fixed path draws with the same projection as the programs.
     glMatrixMode(GL_PROJECTION);
@@ -317,7 +317,7 @@ void Manager_GL::CreateRenderbuffer(bool force)
         return;
     m_renderbufferWidth = RenderbufferSide(width);
     m_renderbufferHeight = RenderbufferSide(height);
-    if (!m_hasContext)
+    if (!HasGLContext)
         return;
     if (m_depthRenderbuffer != 0)
         glDeleteRenderbuffers(1, &m_depthRenderbuffer);
@@ -351,7 +351,7 @@ bool Manager_GL::CreateFramebuffer()
 
 void Manager_GL::DeleteFramebuffer()
 {
-    if (!m_hasContext)
+    if (!HasGLContext)
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_framebuffer != 0)

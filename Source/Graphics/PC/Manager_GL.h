@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Graphics/DisplayValues.h"
 #include "Graphics/ManagerBase.h"
 #include "Graphics/PC/Shader.h"
 
@@ -48,7 +49,7 @@ public:
     // Power of two at least the size, starting from 8.
     static int RenderbufferSide(int size);
 
-    bool HasContext() const { return m_hasContext; }
+    bool HasContext() const { return HasGLContext; }
     Shader& GetDefaultShader(int type);
     const float* GetTransform() const { return m_transform; }
     int GetRenderbufferWidth() const { return m_renderbufferWidth; }
@@ -58,7 +59,7 @@ public:
     uint32_t GetDrawCallCount() const { return m_drawCalls; }
 
 protected:
-    void SetHasContext(bool on) { m_hasContext = on; }
+    void SetHasContext(bool on) { HasGLContext = on; }
     bool CreateFramebuffer();
     void DeleteFramebuffer();
     void CompileDefaultShaders();
@@ -74,7 +75,6 @@ protected:
     int m_requestedWidth = -1;
     int m_requestedHeight = -1;
 
-    bool m_hasContext = false;
     Shader* m_shaderInUse = nullptr;
     int m_renderbufferWidth = 0;
     int m_renderbufferHeight = 0;

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "Graphics/PC/Manager.h"
+#include "Graphics/DisplayValues.h"
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
@@ -54,7 +54,7 @@ bool Shader::Compile(const VertexAttribute* attributes, const Sources& sources)
     m_ready = false;
     if (!CopyAttributes(attributes))
         return false;
-    if (!g_GraphicsManager.HasContext())
+    if (!HasGLContext)
         return false;
     if (!BuildProgram(sources))
     {
@@ -114,7 +114,7 @@ void Shader::LookUpLocations()
 
 void Shader::Delete()
 {
-    if (IsLinked() && g_GraphicsManager.HasContext())
+    if (IsLinked() && HasGLContext)
         glDeleteProgram(static_cast<GLuint>(m_program));
     m_program = -1;
     ShaderBase::Delete();
@@ -122,14 +122,14 @@ void Shader::Delete()
 
 void Shader::Use()
 {
-    if (!g_GraphicsManager.HasContext())
+    if (!HasGLContext)
         return;
     glUseProgram(IsLinked() ? static_cast<GLuint>(m_program) : 0);
 }
 
 void Shader::EnableAttributes(const void* vertices, uint32_t, uint32_t stride)
 {
-    if (!g_GraphicsManager.HasContext())
+    if (!HasGLContext)
         return;
     const uint8_t* base = static_cast<const uint8_t*>(vertices);
     if (!IsLinked())
@@ -150,7 +150,7 @@ void Shader::EnableAttributes(const void* vertices, uint32_t, uint32_t stride)
 
 void Shader::DisableAttributes(const void*, uint32_t, uint32_t)
 {
-    if (!g_GraphicsManager.HasContext())
+    if (!HasGLContext)
         return;
     if (!IsLinked())
     {
@@ -202,13 +202,13 @@ void Shader::DisableFixedPathArrays()
 
 void Shader::SetTransform(const float* matrix)
 {
-    if (m_transformLocation >= 0 && g_GraphicsManager.HasContext())
+    if (m_transformLocation >= 0 && HasGLContext)
         glUniformMatrix4fv(m_transformLocation, 1, GL_FALSE, matrix);
 }
 
 void Shader::SetTextureUnits(bool paletted)
 {
-    if (!IsLinked() || !g_GraphicsManager.HasContext())
+    if (!IsLinked() || !HasGLContext)
         return;
     if (paletted && m_texture1Location >= 0)
         glUniform1i(m_texture1Location, 1);
