@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "FloorText.h"
+#include "Filesys/FileManager.h"
+#include "level/Level.h"
+#include "room/RoomConfig.h"
+
+namespace {
+
+// Floors built from the bundled rooms against golden text files under tests/data/floors/.
+// Set ZIRK_WRITE_GOLDEN=1 to write them anew after a deliberate change, and read the diff
+// like code: a changed draw order moves every later room.
+class FloorGoldenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZIRK::Filesys::g_FileManager.Clear();
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BINARY_DIR "/resources/");
+        ASSERT_TRUE(m_config.LoadStages("stages.xml"));
+    }
+    void TearDown() override { ZIRK::Filesys::g_FileManager.Clear(); }
+
+    std::string Floor(const FloorText::Request& request, bool* built = nullptr)
+    {
+        auto level = std::make_unique<Level>();
+        const bool ok = FloorText::Build(m_config, request, *level);
+        if (built != nullptr)
+            *built = ok;
+        return FloorText::Describe(*level, request);
+    }
+
+    static void ExpectGolden(const std::string& name, const std::string& text)
+    {
+        const std::string path = ZIRK_TEST_DATA_DIR "/floors/" + name;
+        if (std::getenv("ZIRK_WRITE_GOLDEN") != nullptr)
+            std::ofstream(path, std::ios::binary) << text;
+        std::ifstream golden(path, std::ios::binary);
+        EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(golden), std::istreambuf_iterator<char>()))
+            << name;
+    }
+
+    RoomConfig m_config;
+};
+
+TEST_F(FloorGoldenTest, SeveralSeedsOfOneStage)
+{
+    std::string text;
+    for (uint32_t seed : {0x1234ABCDu, 0x00000001u, 0xDEADBEEFu, 0x7F00FF01u, 0x9E3779B9u})
+    {
+        FloorText::Request request;
+        request.StageSeed = seed;
+        request.Stage = 3;
+        text += Floor(request) + "\n";
+    }
+    ExpectGolden("seeds_stage3.txt", text);
+}
+
+TEST_F(FloorGoldenTest, EveryStageNormalAndHard)
+{
+    for (int32_t difficulty : {0, 1})
+    {
+        std::string text;
+        for (int32_t stage = 1; stage <= 12; ++stage)
+        {
+            if (stage == 9)
+                continue;
+            for (int32_t type : {0, 1})
+            {
+                if (stage == 12 && type == 1)
+                    continue;
+                FloorText::Request request;
+                request.StageSeed = 0x5EED0000u + static_cast<uint32_t>(stage * 16 + type);
+                request.Stage = stage;
+                request.StageType = type;
+                request.Inputs.Difficulty = difficulty;
+                text += Floor(request) + "\n";
+            }
+        }
+        ExpectGolden(difficulty == 0 ? "stages_normal.txt" : "stages_hard.txt", text);
+    }
+}
+
+TEST_F(FloorGoldenTest, LabyrinthFloorsHaveTwoBossRooms)
+{
+    std::string text;
+    for (int32_t stage : {1, 3, 5})
+    {
+        FloorText::Request request;
+        request.StageSeed = 0x1AB00000u + static_cast<uint32_t>(stage);
+        request.Stage = stage;
+        request.Curses = Level::kCurseLabyrinth;
+        text += Floor(request) + "\n";
+    }
+    ExpectGolden("labyrinth.txt", text);
+}
+
+TEST_F(FloorGoldenTest, GreedFloorsAndStageNine)
+{
+    std::string text;
+    for (int32_t stage = 1; stage <= 7; ++stage)
+    {
+        FloorText::Request request;
+        request.StageSeed = 0x6EED0000u + static_cast<uint32_t>(stage);
+        request.Stage = stage;
+        request.StageType = 3;
+        request.Inputs.Difficulty = 2;
+        text += Floor(request) + "\n";
+    }
+    ExpectGolden("greed.txt", text);
+
+    FloorText::Request nine;
+    nine.StageSeed = 0x99990009u;
+    nine.Stage = 9;
+    ExpectGolden("stage9.txt", Floor(nine));
+}
+
+TEST_F(FloorGoldenTest, TheSameSeedGivesTheSameFloor)
+{
+    FloorText::Request request;
+    request.StageSeed = 0xABCDEF01u;
+    request.Stage = 5;
+    request.Curses = Level::kCurseLabyrinth;
+    const std::string first = Floor(request);
+    m_config.ResetRoomWeights();
+    EXPECT_EQ(Floor(request), first);
+}
+
+TEST_F(FloorGoldenTest, ThousandSeedsPerStageAllGenerate)
+{
+    auto level = std::make_unique<Level>();
+    for (int32_t stage = 1; stage <= 12; ++stage)
+    {
+        std::set<std::string> different;
+        for (uint32_t i = 1; i <= 1000; ++i)
+        {
+            FloorText::Request request;
+            request.StageSeed = i * 2654435761u;
+            request.Stage = stage;
+            request.StageType = static_cast<int32_t>(i % 2);
+            ASSERT_TRUE(FloorText::Build(m_config, request, *level)) << "stage " << stage << " seed " << i;
+            ASSERT_GT(level->GetRoomCount(), 0);
+            for (int32_t slot = 0; slot < level->GetRoomCount(); ++slot)
+                ASSERT_NE(level->GetRoomInSlot(slot)->Data, nullptr) << "stage " << stage << " seed " << i;
+            if (i <= 20)
+                different.insert(FloorText::Describe(*level, request));
+        }
+        EXPECT_EQ(different.size(), 20u) << "stage " << stage;
+    }
+}
+
+} // namespace
