@@ -114,6 +114,9 @@ public:
     int32_t ChooseBoss(int32_t stage, FloorGenerationInputs& inputs);
     // 0, or the first variant of the two-boss layouts the boss room is asked for.
     int32_t ChooseDoubleTrouble(int32_t stage, const FloorGenerationInputs& inputs);
+    // Swaps the floor's first boss room for the stage's horseman while the run has not met
+    // it and the room was never entered.
+    bool ForceHorsemanBoss(uint32_t seed, RoomConfig& config, FloorGenerationInputs& inputs);
 
     Room* GetCurrentRoom() const { return m_Room; }
     // Takes ownership of room, deleting the one it replaces.

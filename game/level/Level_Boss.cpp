@@ -2,6 +2,7 @@
 
 #include "System/Log.h"
 #include "level/Level.h"
+#include "room/RoomConfig.h"
 
 namespace {
 
@@ -246,4 +247,41 @@ int32_t Level::ChooseDoubleTrouble(int32_t stage, const FloorGenerationInputs& i
     default:
         return 0;
     }
+}
+
+bool Level::ForceHorsemanBoss(uint32_t seed, RoomConfig& config, FloorGenerationInputs& inputs)
+{
+    int32_t horseman = 0;
+    int32_t bossSlot = -1;
+    for (int32_t slot = 0; slot < m_RoomCount; ++slot)
+    {
+        const RoomConfig::Room* layout = m_Rooms[slot].Data;
+        if (layout == nullptr || layout->Type != ROOM_BOSS)
+            continue;
+        if (bossSlot != -1)
+        {
+            const int32_t s = layout->Subtype;
+            if (s == 9 || s == 10 || s == 11 || s == 12 || s == 38)
+                horseman = 0;
+            continue;
+        }
+        bossSlot = slot;
+        if ((m_Stage == 1 || m_Stage == 2) && !inputs.GetStateFlag(0))
+            horseman = 9;
+        else if ((m_Stage == 3 || m_Stage == 4) && !inputs.GetStateFlag(1))
+            horseman = 10;
+        else if (m_Stage == 5 && !inputs.GetStateFlag(2))
+            horseman = 11;
+        else if (m_Stage == 7 && !inputs.GetStateFlag(3))
+            horseman = (m_RNG.Next() % 2 == 0 && inputs.IsAchievementUnlocked(66)) ? 38 : 12;
+    }
+    if (horseman == 0 || m_Rooms[bossSlot].VisitedCount > 0)
+        return false;
+    inputs.SetStateFlag(horseman == 38 ? 3 : std::min(horseman - 9, 3), true);
+    RoomDescriptor& record = m_Rooms[bossSlot];
+    const RoomConfig::Room* layout = config.GetRandomRoom(seed, true, 0, ROOM_BOSS, record.Data->Shape, 0, -1, 1, 10,
+                                                          record.Data->Doors, horseman);
+    if (layout != nullptr)
+        record.Data = layout;
+    return true;
 }

@@ -157,3 +157,86 @@ TEST_F(FloorGoldenTest, ThousandSeedsPerStageAllGenerate)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FloorGoldenTest, FixedFloorsKeepTheirShape)
+{
+    for (int32_t stage = 1; stage <= 7; ++stage)
+    {
+        auto level = std::make_unique<Level>();
+        FloorText::Request request;
+        request.StageSeed = 0x6EED0100u + static_cast<uint32_t>(stage);
+        request.Stage = stage;
+        request.StageType = 3;
+        request.Inputs.Difficulty = 2;
+        ASSERT_TRUE(FloorText::Build(m_config, request, *level));
+        EXPECT_EQ(level->GetStartingRoomIndex(), 84);
+        EXPECT_EQ(level->GetGridSlot(84), 0) << "the first room covers the start cell";
+        int treasures = 0;
+        for (int32_t slot = 0; slot < level->GetRoomCount(); ++slot)
+            treasures += level->GetRoomInSlot(slot)->Data->Type == 4 ? 1 : 0;
+        if (stage <= 6)
+        {
+            EXPECT_EQ(level->GetSpecialTreasureRoomIndex(), 85) << stage;
+            EXPECT_EQ(treasures, stage == 6 ? 0 : 2) << stage;
+            EXPECT_EQ(level->GetLastBossRoomListIndex(), 0);
+        }
+        else
+            EXPECT_EQ(level->GetLastBossRoomListIndex(), 2);
+    }
+
+    auto nine = std::make_unique<Level>();
+    FloorText::Request request;
+    request.StageSeed = 0x99990019u;
+    request.Stage = 9;
+    ASSERT_TRUE(FloorText::Build(m_config, request, *nine));
+    EXPECT_EQ(nine->GetGridSlot(84), 0);
+    ASSERT_NE(nine->GetRoomByIdx(-9).Data, nullptr);
+    EXPECT_EQ(nine->GetRoomByIdx(-9).Data->StageID, 13);
+    EXPECT_EQ(nine->GetRoomByIdx(-9).Data->Subtype, 1);
+    EXPECT_EQ(nine->GetRoomByIdx(-8).Data, nullptr) << "stage 9 fills -9, not -8";
+    const RoomDescriptor& boss = nine->GetRoomByIdx(58);
+    for (int32_t cell : {59, 71, 72})
+        EXPECT_EQ(&nine->GetRoomByIdx(cell), &boss) << "a two-by-two room is one record from each cell";
+}
+
+TEST_F(FloorGoldenTest, HorsemanReplacesTheFirstBossUntilMetOrEntered)
+{
+    auto level = std::make_unique<Level>();
+    FloorText::Request request;
+    request.Stage = 1;
+    int checked = 0;
+    for (uint32_t i = 1; i <= 20; ++i)
+    {
+        request.StageSeed = i * 2654435761u;
+        ASSERT_TRUE(FloorText::Build(m_config, request, *level));
+        const int32_t slot = level->GetFirstBossRoomListIndex();
+        const RoomConfig::Room* before = level->GetRoomInSlot(slot)->Data;
+        FloorGenerationInputs inputs;
+        inputs.SetStateFlag(0, true);
+        EXPECT_FALSE(level->ForceHorsemanBoss(1, m_config, inputs)) << "met already";
+        inputs.SetStateFlag(0, false);
+        ASSERT_TRUE(level->ForceHorsemanBoss(1, m_config, inputs));
+        EXPECT_TRUE(inputs.GetStateFlag(0));
+        const RoomConfig::Room* after = level->GetRoomInSlot(slot)->Data;
+        if (after != before)
+        {
+            EXPECT_EQ(after->Subtype, 9);
+            EXPECT_EQ(after->Shape, before->Shape);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+
+    ASSERT_TRUE(FloorText::Build(m_config, request, *level));
+    const int32_t slot = level->GetFirstBossRoomListIndex();
+    level->GetRoomByIdx(level->GetRoomInSlot(slot)->GridIndex).VisitedCount = 1;
+    const RoomConfig::Room* before = level->GetRoomInSlot(slot)->Data;
+    FloorGenerationInputs inputs;
+    EXPECT_FALSE(level->ForceHorsemanBoss(1, m_config, inputs)) << "the boss room was entered";
+    EXPECT_EQ(level->GetRoomInSlot(slot)->Data, before);
+    EXPECT_FALSE(inputs.GetStateFlag(0));
+}
+
+} // namespace
