@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -144,7 +145,8 @@ TEST_F(FloorGoldenTest, ThousandSeedsPerStageAllGenerate)
             FloorText::Request request;
             request.StageSeed = i * 2654435761u;
             request.Stage = stage;
-            request.StageType = static_cast<int32_t>(i % 2);
+            request.StageType = static_cast<int32_t>(i % (stage <= 8 ? 3 : 2));
+            request.Inputs.Difficulty = static_cast<int32_t>((i / 3) % 2);
             ASSERT_TRUE(FloorText::Build(m_config, request, *level)) << "stage " << stage << " seed " << i;
             ASSERT_GT(level->GetRoomCount(), 0);
             for (int32_t slot = 0; slot < level->GetRoomCount(); ++slot)
@@ -199,6 +201,32 @@ TEST_F(FloorGoldenTest, FixedFloorsKeepTheirShape)
     const RoomDescriptor& boss = nine->GetRoomByIdx(58);
     for (int32_t cell : {59, 71, 72})
         EXPECT_EQ(&nine->GetRoomByIdx(cell), &boss) << "a two-by-two room is one record from each cell";
+}
+
+TEST_F(FloorGoldenTest, ASecondSecretRoomIsNeverBesideTheFirst)
+{
+    auto level = std::make_unique<Level>();
+    int doubled = 0;
+    for (uint32_t i = 1; i <= 100; ++i)
+    {
+        FloorText::Request request;
+        request.StageSeed = i * 2654435761u;
+        request.Stage = 2;
+        request.Inputs.Trinkets = {102};
+        ASSERT_TRUE(FloorText::Build(m_config, request, *level));
+        std::vector<int32_t> secrets;
+        for (int32_t slot = 0; slot < level->GetRoomCount(); ++slot)
+            if (level->GetRoomInSlot(slot)->Data->Type == 7)
+                secrets.push_back(level->GetRoomInSlot(slot)->GridIndex);
+        ASSERT_LE(secrets.size(), 2u);
+        if (secrets.size() < 2)
+            continue;
+        ++doubled;
+        const int32_t dx = std::abs(secrets[0] % 13 - secrets[1] % 13);
+        const int32_t dy = std::abs(secrets[0] / 13 - secrets[1] / 13);
+        EXPECT_NE(dx + dy, 1) << "seed " << i;
+    }
+    EXPECT_GT(doubled, 50);
 }
 
 TEST_F(FloorGoldenTest, HorsemanReplacesTheFirstBossUntilMetOrEntered)
