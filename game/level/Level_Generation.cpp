@@ -689,7 +689,7 @@ bool Level::PlaceOrdinaryRooms(LevelGenerator& generator, int32_t minDifficulty,
 void Level::RollSurpriseMiniboss(FloorGenerationInputs& inputs, const PlacedSlots& slots)
 {
     bool allowed = slots.SurpriseAllowed;
-    if (GetStateFlag(15) && GetStateFlag(16))
+    if (inputs.GetStateFlag(15) && inputs.GetStateFlag(16))
         allowed = false;
     float h = inputs.Coins >= 20 ? 1.05f : 1.0f;
     if (inputs.GetStateFlag(30))
