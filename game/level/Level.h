@@ -1,42 +1,199 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 
-class Room;
+#include "Math/RNG.h"
+#include "Math/Vector2.h"
+#include "level/FloorGenerationInputs.h"
+#include "level/LevelGenerator.h"
+#include "level/RoomDescriptor.h"
 
-// The current floor. It owns the room being played.
+class Room;
+class RoomConfig;
+
+// The current floor: its stage, curses, the records of its rooms and the 13 by 13 map of
+// which room covers which cell, and its two seeded generators. It owns the room being
+// played. The same stage seed and inputs always build the same floor.
 class Level
 {
 public:
-    Level() = default;
+    static constexpr int32_t kGridSize = 13;
+    static constexpr int32_t kCellCount = 169;
+    // List slots 0..127 hold the grid rooms, 128..136 the off-grid rooms -1..-9.
+    static constexpr int32_t kMaxGridRooms = 128;
+    static constexpr int32_t kRoomSlots = 137;
+    static constexpr int32_t kStartRoomIdx = 84;
+    static constexpr int32_t kStateFlagCount = 17;
+    // Attempts of an ordinary floor before its generation gives up: content that cannot
+    // satisfy a floor must not hang the game.
+    static constexpr int32_t kMaxGenerationAttempts = 1000;
+
+    static constexpr uint32_t kCurseDarkness = 0x01;
+    static constexpr uint32_t kCurseLabyrinth = 0x02;
+    static constexpr uint32_t kCurseLost = 0x04;
+    static constexpr uint32_t kCurseUnknown = 0x08;
+    static constexpr uint32_t kCurseMaze = 0x20;
+    static constexpr uint32_t kCurseBlind = 0x40;
+
+    Level();
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
     int32_t GetStage() const { return m_Stage; }
     void SetStage(int32_t stage) { m_Stage = stage; }
+    void SetStage(int32_t stage, int32_t stageType)
+    {
+        m_Stage = stage;
+        m_StageType = stageType;
+    }
     int32_t GetStageType() const { return m_StageType; }
     bool IsAltStage() const { return m_AltStage != 0; }
     bool GetHeartPicked() const { return m_HeartPicked != 0; }
     void SetHeartPicked() { m_HeartPicked = 1; }
     int32_t GetStartingRoomIndex() const { return m_StartRoomIdx; }
     int32_t GetCurrentRoomIndex() const { return m_CurrentRoomIdx; }
+    int32_t GetPreviousRoomIndex() const { return m_PreviousRoomIdx; }
     // The door slot by which the previous room was left, -1 for none.
     int32_t GetLeaveDoor() const { return m_LeaveDoor; }
     void SetLeaveDoor(int32_t slot) { m_LeaveDoor = slot; }
+    int32_t GetRoomCount() const { return m_RoomCount; }
+    int32_t GetLastBossRoomListIndex() const { return m_LastBossRoomListIdx; }
+    int32_t GetFirstBossRoomListIndex() const { return m_FirstBossRoomListIdx; }
+    int32_t GetSpecialTreasureRoomIndex() const { return m_SpecialTreasureRoomIdx; }
+    const std::array<uint32_t, 12>& GetGreedWaveSeeds() const { return m_GreedWaveSeeds; }
+    // The effective curses. Not built yet: the curses forced or blocked by the run's
+    // special seeds; meanwhile the floor's own.
+    uint32_t GetCurses() const { return m_Curses; }
+    void SetCurses(uint32_t curses) { m_Curses = curses; }
+    const RNG& GetRNG() const { return m_RNG; }
+    const RNG& GetDevilAngelRoomRNG() const { return m_DevilAngelRoomRNG; }
+
+    // Any room index: -9..-1 the off-grid rooms, 0..168 a cell; for an empty cell or any
+    // other value a blank record, made blank again on each such call so that a write to it
+    // never reaches a later caller.
+    RoomDescriptor& GetRoomByIdx(int32_t roomIdx);
+    RoomDescriptor& GetCurrentRoomDesc() { return GetRoomByIdx(m_CurrentRoomIdx); }
+    RoomDescriptor& GetLastRoomDesc() { return GetRoomByIdx(m_PreviousRoomIdx); }
+    // List slot 0..136, null outside.
+    const RoomDescriptor* GetRoomInSlot(int32_t slot) const;
+    // The list slot covering the cell, -1 for none.
+    int32_t GetGridSlot(int32_t gridIdx) const;
+
+    bool GetStateFlag(int32_t flag) const;
+    void SetStateFlag(int32_t flag, bool on);
+    void SetRedHeartDamage();
+    void SetPortal(int32_t slot, int32_t gridIdx);
+
+    // Steps the floor generator once, then replaces every record by a fresh one that knows
+    // its slot.
+    void ClearRooms();
+    // The start of a floor up to its curse roll: seeds both generators from the stage
+    // seed, clears the rooms and the per-floor fields.
+    void SeedFloor(uint32_t stageSeed);
+    // Prepares the stage's room sets and builds the floor: the greed or the stage-9 floor,
+    // else an ordinary one. curseRoll: the generator the curse roll drew from. False when
+    // an ordinary floor found no layout within its attempts.
+    bool BuildFloor(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& inputs);
+
+    // Copies a generator room into the next list slot. A null layout is refused: a record
+    // without layout cannot be built into a room.
+    bool PlaceRoom(const LevelGenerator::Room& room, const RoomConfig::Room* layout, uint32_t seed);
+    // Rooms of an ordinary floor besides the start room; draws from the floor generator
+    // and one draw from curseRoll.
+    int32_t DrawRoomCount(RNG& curseRoll, const FloorGenerationInputs& inputs);
+    bool Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& inputs);
+    bool PlaceRooms(LevelGenerator& generator, int32_t minDifficulty, int32_t maxDifficulty, RoomConfig& config,
+                    FloorGenerationInputs& inputs);
+    void GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs);
+    void GenerateStage9(RoomConfig& config, FloorGenerationInputs& inputs);
+
+    // The boss id of the stage's boss room.
+    int32_t ChooseBoss(int32_t stage, FloorGenerationInputs& inputs);
+    // 0, or the first variant of the two-boss layouts the boss room is asked for.
+    int32_t ChooseDoubleTrouble(int32_t stage, const FloorGenerationInputs& inputs);
+    // Swaps the floor's first boss room for the stage's horseman while the run has not met
+    // it and the room was never entered.
+    bool ForceHorsemanBoss(uint32_t seed, RoomConfig& config, FloorGenerationInputs& inputs);
 
     Room* GetCurrentRoom() const { return m_Room; }
     // Takes ownership of room, deleting the one it replaces.
     void SetCurrentRoom(Room* room);
 
 private:
+    struct PlacedSlots;
+
+    void PlaceOffGridRoom(int32_t roomIdx, RoomConfig& config, StageID stageID, int32_t type, int32_t subtype);
+    void PlaceOffGridLayout(int32_t roomIdx, const RoomConfig::Room* layout);
+    void SeedRecord(RoomDescriptor& record, RNG& rng);
+    bool PlaceBossRooms(LevelGenerator& generator, RoomConfig& config, FloorGenerationInputs& inputs);
+    bool PlaceExtraBosses(LevelGenerator& generator, RoomConfig& config, const FloorGenerationInputs& inputs,
+                          int32_t doubleTrouble);
+    bool PlaceSecondBoss(LevelGenerator& generator, RoomConfig& config, FloorGenerationInputs& inputs);
+    const RoomConfig::Room* DrawBossLayout(RNG& rng, RoomConfig& config, const FloorGenerationInputs& inputs,
+                                           int32_t boss, int32_t doubleTrouble);
+    bool PlaceShopAndTreasure(LevelGenerator& generator, RoomConfig& config, FloorGenerationInputs& inputs,
+                              PlacedSlots& slots);
+    bool PlaceTreasureRoom(LevelGenerator& generator, RoomConfig& config, const FloorGenerationInputs& inputs,
+                           bool dailyCheck);
+    void PlaceOptionalRooms(LevelGenerator& generator, RoomConfig& config, FloorGenerationInputs& inputs,
+                            PlacedSlots& slots);
+    // Places the layout in a dead end when place is true, else gives the dead end back.
+    void PlaceOrGiveBack(LevelGenerator& generator, int32_t deadEnd, const RoomConfig::Room* layout, bool place);
+    void PlaceMiniboss(LevelGenerator& generator, RoomConfig& config, FloorGenerationInputs& inputs,
+                       PlacedSlots& slots);
+    void PlaceSecretRooms(LevelGenerator& generator, RoomConfig& config, const FloorGenerationInputs& inputs,
+                          uint32_t secretSeed, PlacedSlots& slots);
+    std::array<bool, kCellCount> SecretRoomExclusions() const;
+    bool PlaceOrdinaryRooms(LevelGenerator& generator, int32_t minDifficulty, int32_t maxDifficulty,
+                            RoomConfig& config, const FloorGenerationInputs& inputs);
+    void RollSurpriseMiniboss(FloorGenerationInputs& inputs, const PlacedSlots& slots);
+    void PlaceOrdinaryOffGridRooms(RoomConfig& config, const FloorGenerationInputs& inputs);
+    // Takes a layout for each fixed room, then places them in order.
+    void PlaceFixedFloor(LevelGenerator& generator, const int32_t* rooms, const RoomConfig::Room* const* layouts,
+                         int32_t count);
+    const RoomConfig::Room* Request(RoomConfig& config, StageID stageID, int32_t type, int32_t shape,
+                                    int32_t minVariant, int32_t maxVariant, uint32_t doors, int32_t subtype);
+
     // The first field: the stage number, 1 and up.
     int32_t m_Stage = 1;
     int32_t m_StageType = 0;
+    uint8_t m_HasBossChallenge = 0;
+    uint8_t m_DevilRoomDisabled = 0;
+    uint32_t m_Curses = 0;
     uint8_t m_AltStage = 0;
     uint8_t m_HeartPicked = 0;
+    uint8_t m_CanSeeEverything = 0;
+    std::array<RoomDescriptor, kRoomSlots> m_Rooms;
+    std::array<int32_t, kCellCount> m_Grid{};
+    int32_t m_RoomCount = 0;
     int32_t m_StartRoomIdx = -1;
+    RNG m_RNG;
+    RNG m_DevilAngelRoomRNG;
+    float m_AngelRoomChance = 0.0f;
     Room* m_Room = nullptr;
     int32_t m_CurrentRoomIdx = 0;
+    int32_t m_PreviousRoomIdx = 0;
+    int32_t m_LastBossRoomListIdx = -1;
     int32_t m_LeaveDoor = -1;
+    int32_t m_EnterDoor = -1;
+    ZIRK::Math::Vector2 m_DungeonReturnPosition{320.0f, 280.0f};
+    int32_t m_DungeonReturnRoomIdx = kStartRoomIdx;
+    uint32_t m_DungeonPlacementSeed = 0;
+    int32_t m_FirstBossRoomListIdx = -1;
+    int32_t m_GreedModeWave = 0;
+    std::array<uint32_t, 12> m_GreedWaveSeeds{};
+    int32_t m_GreedModeWaveSaved = 0;
+    int32_t m_GreedWaveRewardLevel = 0;
+    int32_t m_SpecialTreasureRoomIdx = -1;
+    int32_t m_RoomsSinceRedHeartDamage = 0;
+    struct Portal
+    {
+        int32_t RoomIdx = -99999;
+        int32_t GridIdx = 0;
+    };
+    std::array<Portal, 2> m_Portals;
+    std::bitset<kStateFlagCount> m_StateFlags;
 };

@@ -1,29 +1,57 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "room/RoomConfig.h"
 
-// The floor's record of one room. Least form: the layout, the seeds and the flag word the
-// room and the entities read.
+// The floor's record of one room. Not built yet: the room's saved grid and saved entities,
+// which the room keeps here once it saves itself; meanwhile the record holds no room state.
 class RoomDescriptor
 {
 public:
     static constexpr uint32_t kFlagClear = 1u << 0;
     static constexpr uint32_t kFlagPressurePlatesTriggered = 1u << 1;
+    static constexpr uint32_t kFlagSurpriseMiniboss = 1u << 4;
     static constexpr uint32_t kFlagHasWater = 1u << 5;
+    static constexpr uint32_t kFlagNoReward = 1u << 7;
 
     bool IsClear() const { return (Flags & kFlagClear) != 0; }
     void SetClear(bool clear) { SetFlag(kFlagClear, clear); }
     bool GetPressurePlatesTriggered() const { return (Flags & kFlagPressurePlatesTriggered) != 0; }
     bool GetHasWater() const { return (Flags & kFlagHasWater) != 0; }
+    bool GetSurpriseMiniboss() const { return (Flags & kFlagSurpriseMiniboss) != 0; }
+    void SetSurpriseMiniboss(bool on) { SetFlag(kFlagSurpriseMiniboss, on); }
+    void SetNoReward(bool on) { SetFlag(kFlagNoReward, on); }
 
+    // Top-left cell of the room's bounding box; off-grid rooms hold their negative index.
+    int32_t GridIndex = -1;
+    // A cell that surely belongs to the room: the shape without its top-left quarter
+    // starts one cell to the right.
+    int32_t SafeGridIndex = -1;
+    int32_t ListIndex = -1;
     // The layout of the room; null while the record holds no room.
     const RoomConfig::Room* Data = nullptr;
+    // Replaces Data when the room is built (the surprise miniboss).
+    const RoomConfig::Room* OverrideData = nullptr;
+    // Bit s: door slot s leads somewhere.
+    uint8_t AllowedDoors = 0;
+    std::array<int32_t, 8> DoorTargetGridIndex{-1, -1, -1, -1, -1, -1, -1, -1};
+    uint32_t DisplayFlags = 0;
+    int32_t VisitedCount = 0;
     uint32_t Flags = 0;
+    int32_t ClearCount = 0;
+    int32_t SurpriseMinibossVariant = 0;
+    int32_t PoopCount = 0;
+    int32_t PitsCount = 0;
     uint32_t DecorationSeed = 0;
     uint32_t SpawnSeed = 0;
     uint32_t AwardSeed = 0;
+    std::array<uint32_t, 8> RoomState{};
+    int32_t ShopItemIdx = -1;
+    int32_t ShopItemDiscountIdx = -1;
+    // On floor 12: rooms between this one and the first boss room.
+    int32_t DeliriumDistance = 0;
 
 private:
     void SetFlag(uint32_t flag, bool on) { Flags = on ? (Flags | flag) : (Flags & ~flag); }
