@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "BuildDir.h"
 #include "FloorText.h"
 #include "Filesys/FileManager.h"
 #include "level/Level.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BINARY_DIR "/resources/");
+        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
         ASSERT_TRUE(m_config.LoadStages("stages.xml"));
     }
     void TearDown() override { ZIRK::Filesys::g_FileManager.Clear(); }
