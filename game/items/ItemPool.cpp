@@ -101,7 +101,7 @@ float SaneWeight(float value)
 }
 
 // Attributes in document order: a later id or name overrides an earlier one.
-ItemPool::PoolItem ReadPoolItem(const Node* entry, const ItemConfig* config)
+ItemPool::PoolItem ReadPoolItem(const Node* entry, const ItemConfig& config)
 {
     ItemPool::PoolItem item;
     for (const auto* attribute = entry->first_attribute(); attribute != nullptr;
@@ -117,9 +117,9 @@ ItemPool::PoolItem ReadPoolItem(const Node* entry, const ItemConfig* config)
             item.DecreaseBy = std::strtof(value, nullptr);
         else if (std::strcmp(key, "RemoveOn") == 0)
             item.RemoveOn = std::strtof(value, nullptr);
-        else if (std::strcmp(key, "Name") == 0 && config != nullptr)
+        else if (std::strcmp(key, "Name") == 0)
         {
-            const int32_t id = config->FindCollectibleByName(value);
+            const int32_t id = config.FindCollectibleByName(value);
             if (id >= 0)
                 item.ID = id;
         }
@@ -155,6 +155,13 @@ bool ItemPool::BitOf(const std::vector<bool>& bits, int32_t id)
     return id >= 0 && static_cast<size_t>(id) < bits.size() && bits[static_cast<size_t>(id)];
 }
 
+const ItemConfig& ItemPool::Config() const
+{
+    // Draws before a catalogue is given find nothing instead of failing.
+    static const ItemConfig kEmpty;
+    return m_config != nullptr ? *m_config : kEmpty;
+}
+
 bool ItemPool::IsUnlocked(int32_t achievement) const
 {
     return achievement < 0 || m_input.IsAchievementUnlocked == nullptr || m_input.IsAchievementUnlocked(achievement);
@@ -162,7 +169,7 @@ bool ItemPool::IsUnlocked(int32_t achievement) const
 
 bool ItemPool::IsCollectibleActive(int32_t id) const
 {
-    const ItemConfig::Item* item = m_config != nullptr ? m_config->GetCollectible(id) : nullptr;
+    const ItemConfig::Item* item = Config().GetCollectible(id);
     return item == nullptr || item->Type == ItemConfig::ITEM_ACTIVE;
 }
 
@@ -171,8 +178,8 @@ void ItemPool::Init(uint32_t startSeed, const char* path, std::span<const std::s
     m_startSeed = startSeed;
     m_poolRng = SeededRng(startSeed, kShiftPool);
     m_lastPool = 0;
-    const size_t collectibles = m_config != nullptr ? m_config->GetCollectibles().size() : 0;
-    const size_t trinkets = m_config != nullptr ? m_config->GetTrinkets().size() : 0;
+    const size_t collectibles = Config().GetCollectibles().size();
+    const size_t trinkets = Config().GetTrinkets().size();
     m_removed.assign(collectibles, false);
     m_roomBlacklist.assign(collectibles, false);
     m_trinketList.assign(trinkets, TrinketEntry{});
@@ -240,7 +247,7 @@ void ItemPool::ApplyPools(const ContentXmlDocument& document)
         Pool& pool = m_pools[static_cast<size_t>(type)];
         for (const Node* entry = ContentXmlDocument::FirstElement(node, "Item"); entry != nullptr;
              entry = ContentXmlDocument::NextElement(entry, nullptr))
-            AddPoolEntry(pool, ReadPoolItem(entry, m_config));
+            AddPoolEntry(pool, ReadPoolItem(entry, Config()));
     }
 }
 
@@ -252,7 +259,7 @@ void ItemPool::AddPoolEntry(Pool& pool, PoolItem item)
         Log(LOG_ASSERT, "[err] item pool entry %d is not a collectible slot\n", item.ID);
         return;
     }
-    const ItemConfig::Item* config = m_config->GetCollectible(item.ID);
+    const ItemConfig::Item* config = Config().GetCollectible(item.ID);
     item.Unlocked = config != nullptr && IsUnlocked(config->AchievementID);
     item.Special = config != nullptr && config->Special;
     pool.Items.push_back(item);
@@ -378,7 +385,9 @@ int32_t ItemPool::DrawCollectible(int32_t poolType, bool decrease, uint32_t seed
     const Pool& pool = m_pools[static_cast<size_t>(pick.pool)];
     if (!IsOffered(ItemIds::kUpgradeBook))
         return id;
-    const uint32_t width = static_cast<uint32_t>(std::max(0.0f, pool.TotalWeight));
+    // Weights come from files: keep the conversion inside the integer range.
+    const float total = std::clamp(pool.TotalWeight, 0.0f, 4.0e9f);
+    const uint32_t width = static_cast<uint32_t>(total);
     if (static_cast<int64_t>(draw.RandomInt(width)) >= pool.BibleUpgrade)
         return id;
     AddRoomBlacklist(ItemIds::kUpgradeBook);
@@ -502,7 +511,7 @@ int32_t ItemPool::GetCollectibleFromList(std::span<const int32_t> ids, uint32_t 
     std::vector<bool> gap(ids.size(), true);
     for (size_t i = 0; i < ids.size(); ++i)
     {
-        const ItemConfig::Item* item = m_config != nullptr ? m_config->GetCollectible(ids[i]) : nullptr;
+        const ItemConfig::Item* item = Config().GetCollectible(ids[i]);
         if (item == nullptr || !IsOffered(ids[i]) || !IsUnlocked(item->AchievementID))
             continue;
         available.push_back(ids[i]);
@@ -531,7 +540,7 @@ void ItemPool::ResetTrinkets()
     for (size_t i = 0; i < m_trinketList.size(); ++i)
     {
         TrinketEntry& entry = m_trinketList[i];
-        const ItemConfig::Item* trinket = m_config->GetTrinket(static_cast<int32_t>(i));
+        const ItemConfig::Item* trinket = Config().GetTrinket(static_cast<int32_t>(i));
         entry.ID = static_cast<int32_t>(i);
         entry.Available = trinket != nullptr;
         entry.Unlocked = trinket != nullptr && IsUnlocked(trinket->AchievementID);
@@ -596,7 +605,7 @@ void ItemPool::AddCardCandidates(int32_t first, int32_t last, std::vector<int32_
 {
     for (int32_t id = first; id <= last; ++id)
     {
-        const ItemConfig::Card* card = m_config->GetCard(id);
+        const ItemConfig::Card* card = Config().GetCard(id);
         if (card != nullptr && IsUnlocked(card->AchievementID) && IsAllowedInRun(card->GreedModeAllowed))
             candidates.push_back(id);
     }
@@ -615,7 +624,7 @@ int32_t ItemPool::GetCard(uint32_t seed, bool playing, bool runes, bool onlyRune
     std::vector<int32_t> candidates;
     AddCardCandidates(range.first, range.last, candidates);
     if (candidates.empty())
-        AddCardCandidates(1, static_cast<int32_t>(m_config->GetCards().size()) - 1, candidates);
+        AddCardCandidates(1, static_cast<int32_t>(Config().GetCards().size()) - 1, candidates);
     if (candidates.empty())
     {
         Log(LOG_ASSERT, "No unlocked cards/runes to pick from!\n");
@@ -691,7 +700,7 @@ void ItemPool::DealPillColours()
         colours[static_cast<size_t>(i)] = i + 1;
     ShuffleInts(colours.data(), colours.data() + colours.size(), m_poolRng);
     std::vector<int32_t> candidates;
-    for (const auto& effect : m_config->GetPillEffects())
+    for (const auto& effect : Config().GetPillEffects())
         if (effect != nullptr && IsUnlocked(effect->AchievementID) && IsAllowedInRun(effect->GreedModeAllowed))
             candidates.push_back(effect->ID);
     ShuffleInts(candidates.data(), candidates.data() + candidates.size(), m_poolRng);
@@ -757,7 +766,7 @@ void ItemPool::RestoreState(const ItemPoolState& state)
         if (entry.Available && entry.Unlocked)
             ++m_trinketsRemaining;
     }
-    const int32_t effects = static_cast<int32_t>(m_config->GetPillEffects().size());
+    const int32_t effects = static_cast<int32_t>(Config().GetPillEffects().size());
     for (size_t colour = 0; colour < m_pillEffects.size(); ++colour)
     {
         const int32_t effect = state.PillEffects[colour];

@@ -107,6 +107,7 @@ private:
     };
 
     static bool BitOf(const std::vector<bool>& bits, int32_t id);
+    const ItemConfig& Config() const;
     bool IsUnlocked(int32_t achievement) const;
     bool IsCollectibleActive(int32_t id) const;
     bool IsOffered(int32_t id) const { return !IsCollectibleRemoved(id) && !IsRoomBlacklisted(id); }

@@ -310,6 +310,20 @@ TEST_F(ItemPoolTest, CardDrawsKeepToTheirRanges)
         EXPECT_NE(greed.GetCard(seed, false, false, false), 3);
 }
 
+TEST(ItemPoolEmptyTest, DrawsWithoutACatalogueFindNothing)
+{
+    CapturedLog log;
+    ItemPool pool;
+    pool.Init(1, "/nonexistent/itempools.xml");
+    EXPECT_EQ(pool.GetCollectible(2, true, 0), 25);
+    EXPECT_EQ(pool.GetTrinket(), 0);
+    EXPECT_EQ(pool.GetCard(9, true, true, false), 0);
+    EXPECT_EQ(pool.GetDealtPillEffect(1), -1);
+    EXPECT_TRUE(log.Contains("ItemPool::GetCollectible Seed is 0\n"));
+    EXPECT_TRUE(log.Contains("[warn] trinket pool is empty from the start\n"));
+    EXPECT_TRUE(log.Contains("No unlocked cards/runes to pick from!\n"));
+}
+
 TEST(ItemPoolPillTest, PillColourFollowsTheSeed)
 {
     EXPECT_EQ(ItemPool::GetPill(0), 1);
