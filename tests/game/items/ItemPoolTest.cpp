@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cstring>
 #include <set>
 #include <string>
@@ -190,6 +191,53 @@ TEST_F(ItemPoolTest, ActiveItemBanKeepsActivesOut)
         pool.ResetRoomBlacklist();
         EXPECT_EQ(pool.GetCollectible(3, false, seed), 1) << seed;
     }
+}
+
+TEST_F(ItemPoolTest, DailySpecialDatesChangeTheDraw)
+{
+    const std::set<int32_t> listA = {37,  125, 106, 19,  190, 140, 220, 65,  42,  137, 250,
+                                     131, 209, 52,  256, 344, 223, 353, 371, 432, 366, 367};
+    const std::set<int32_t> set47 = {209, 220, 140, 131, 125, 137, 106, 37, 19, 401, 378, 371, 367, 366, 353, 432};
+    auto withDate = [this](int32_t date) {
+        ItemDrawInput input;
+        input.DailySpecialDate = date;
+        auto pool = std::make_unique<ItemPool>();
+        Start(*pool, 64, input);
+        return pool;
+    };
+    EXPECT_EQ(withDate(45)->GetCollectible(2, true, 5), 443);
+    EXPECT_EQ(withDate(16)->GetCollectible(2, true, 5), 26);
+    EXPECT_TRUE(set47.count(withDate(47)->GetCollectible(0, true, 5)));
+    const auto dated = withDate(1);
+    std::set<int32_t> drawn;
+    for (uint32_t seed = 1; seed <= 22; ++seed)
+    {
+        const int32_t id = dated->GetCollectible(0, true, seed);
+        EXPECT_TRUE(listA.count(id)) << seed;
+        EXPECT_TRUE(dated->IsCollectibleRemoved(id));
+        drawn.insert(id);
+    }
+    EXPECT_EQ(drawn, listA);
+    const int32_t afterList = dated->GetCollectible(0, true, 23);
+    EXPECT_TRUE(afterList >= 1 && afterList <= 6);
+}
+
+TEST_F(ItemPoolTest, RandomPoolsDrawTheEffectivePoolFromTheSeed)
+{
+    ItemDrawInput input;
+    input.RandomPools = true;
+    ItemPool pool;
+    Start(pool, 64, input);
+    std::set<int32_t> pools;
+    for (uint32_t seed = 1; seed <= 200; ++seed)
+    {
+        pool.ResetRoomBlacklist();
+        pool.GetCollectible(0, false, seed);
+        pools.insert(pool.GetLastPool());
+    }
+    EXPECT_GT(pools.size(), 10u);
+    for (int32_t type : pools)
+        EXPECT_TRUE((type >= 0 && type <= 15) || type == 25) << type;
 }
 
 TEST_F(ItemPoolTest, PoolForRoomInNormalAndGreedRuns)
