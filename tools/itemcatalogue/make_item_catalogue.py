@@ -53,14 +53,14 @@ TAROT = ["The Drifter", "The Tinker", "The Seer", "The Matron", "The Warden", "T
 SUITS = ["Twos of Cups", "Twos of Coins", "Twos of Blades", "Twos of Staves", "Ace of Cups", "Ace of Coins",
          "Ace of Blades", "Ace of Staves", "Joker's Mask"]
 RUNES = ["Rune of Ash", "Rune of Brine", "Rune of Crows", "Rune of Dew", "Rune of Embers", "Rune of Fern",
-         "Rune of Gales", "Rune of Hearth", "Blank Rune", "Black Rune"]
+         "Rune of Gales", "Rune of Hearth", "Rune of Nothing", "Rune of Night"]
 SPECIAL_CARDS = ["Mirror Card", "Credit Slip", "Ward Card", "Bargain Card", "Stone Card", "Flat Bead",
-                 "Wish Note", "Pocket Die", "Lost Page", "Question Card", "Spirit Card", "Stranger's Card",
+                 "Wish Note", "Pocket Die", "Lost Page", "Riddle Card", "Spirit Card", "Stranger's Card",
                  "Sealed Card"]
 PILLS = ["Bad Luck Draught", "Tonic", "Gas Tablet", "Bitter Pill", "Health Down", "Healthy Glow", "Heart Drop",
          "Heart Lift", "Full Belly", "Sight Tablet", "Loud Pill", "Range Down", "Range Up", "Speed Down",
-         "Speed Up", "Shots Slower", "Shots Faster", "Luck Down", "Luck Up", "Telepill", "Odd Pill", "Dizzy Pill",
-         "Nausea", "Bloated", "Bold Pill", "Shrink Pill", "Grow Pill", "Hush Pill", "Nightvision", "Amnesia",
+         "Speed Up", "Shots Slower", "Shots Faster", "Luck Down", "Luck Up", "Wander Pill", "Odd Pill", "Dizzy Pill",
+         "Nausea", "Bloated", "Bold Pill", "Shrink Pill", "Grow Pill", "Hush Pill", "Nightvision", "Forgetful Pill",
          "Calm Pill", "Fury Pill", "Power Pill", "Drowsy Pill", "Sticky Pill", "Reversal", "Spores", "Gulp",
          "Sunburst", "Tears Down", "Tears Up", "Stone Skin", "Hollow Pill", "Feather Pill", "Iron Pill",
          "Sleepy Pill", "Wobble Pill"]
