@@ -197,6 +197,7 @@ void Manager::LoadContent()
     m_nightmareScene.Reset();
     m_nightmareScene.LoadXml(ResolveContentPath("nightmares.xml").c_str());
     LoadEntityContent();
+    LoadItemContent();
     LoadFonts();
 }
 
@@ -217,11 +218,21 @@ void Manager::LoadEntityContent()
     PlayerConfig::LoadBabies(ResolveContentPath("babies.xml").c_str());
 }
 
+// Not built yet: the enabled mods' item files are not read after the game's own.
+void Manager::LoadItemContent()
+{
+    m_itemConfig.LoadItems(ResolveContentPath("items.xml").c_str(), nullptr);
+    m_itemConfig.LoadCostumes(ResolveContentPath("costumes2.xml").c_str(), nullptr);
+    m_itemConfig.LoadPocketItems(ResolveContentPath("pocketitems.xml").c_str(), false);
+}
+
 void Manager::ReloadContent()
 {
     m_cutscenePlayer.Reset();
     m_nightmareScene.Reset();
     m_entityConfig.Reset();
+    m_itemConfig.Clear();
+    m_itemConfig.Reset();
     // The console's font stays loaded and is read again on top.
     for (FontId id : {FONT_KETTLEBY, FONT_TERMINUS_SMALL, FONT_TEMPESTA, FONT_UPHEAVAL})
         m_fonts[id].Unload();

@@ -17,6 +17,7 @@
 #include "cutscene/CutscenePlayer.h"
 #include "cutscene/NightmareScene.h"
 #include "entity/EntityConfig.h"
+#include "items/ItemConfig.h"
 #include "save/AchievementPopup.h"
 #include "save/DailyChallenge.h"
 #include "save/GameState.h"
@@ -99,6 +100,7 @@ public:
     void ReloadContent();
     void ReloadLocalisedContent();
     EntityConfig& GetEntityConfig() { return m_entityConfig; }
+    const ItemConfig& GetItemConfig() const { return m_itemConfig; }
     ZIRK::Graphics::Font& GetFont(FontId id) { return m_fonts[id]; }
     void LoadTranslationStrings();
     // Makes each missing full-screen surface at the render-target size: the filter's and the
@@ -180,6 +182,7 @@ private:
     void RenderCursor();
     void ClearRequests();
     void LoadEntityContent();
+    void LoadItemContent();
     void LoadFonts();
     void FinishLayout(int framebufferWidth, int windowWidth, float multiplier);
     static void OnDeviceAttached(int deviceIndex, void* user);
@@ -197,6 +200,7 @@ private:
     Options m_options;
     // Also holds the player and co-op baby configurations.
     EntityConfig m_entityConfig;
+    ItemConfig m_itemConfig;
     int m_frameCounter = 0;
     int m_quickRestartCount = 0;
     uint8_t m_globalKeysEnabled = 0;

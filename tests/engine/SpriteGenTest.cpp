@@ -331,7 +331,11 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
                 }
             }
     }
-    EXPECT_EQ(std::vector<std::string>(sheetsUsed.begin(), sheetsUsed.end()), FilesBelow(Root(), ".png"))
+    // Item icons are swapped into the shared pickup animation at run time, so no file of
+    // their own names them.
+    std::vector<std::string> sheets = FilesBelow(Root(), ".png");
+    std::erase_if(sheets, [](const std::string& path) { return path.starts_with("gfx/items/"); });
+    EXPECT_EQ(std::vector<std::string>(sheetsUsed.begin(), sheetsUsed.end()), sheets)
         << "every sheet is used and every used sheet exists";
 }
 

@@ -23,6 +23,8 @@ void AddCoin(ContentSet& content, const Shadows& shadows);
 void AddEffects(ContentSet& content);
 void AddCursor(ContentSet& content);
 void AddButtonGlyphs(ContentSet& content);
+// One icon file per collectible and trinket of the bundled item catalogue.
+void AddItemIcons(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter
