@@ -307,11 +307,21 @@ void Manager::UpdateGlobalKeys()
 void Manager::ResyncAchievements()
 {
     m_persistentGameData.TakeOverPlatformAchievements();
-    m_persistentGameData.SaveDatedBackup();
-    if (UseSteamCloud())
-        m_persistentGameData.SaveSteamCloud();
-    else
-        m_persistentGameData.SaveLocal();
+    m_persistentGameData.Dirty = true;
+    m_persistentGameData.Save(true);
+}
+
+void Manager::QueueAchievementPopup(int32_t id)
+{
+    if (m_options.PopUps == 0)
+        return;
+    m_achievementPopup.Queue(id);
+    m_achievementPopup.Update();
+}
+
+bool Manager::RunUnlocksEverything() const
+{
+    return m_state == STATE_GAME && g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();
 }
 
 void Manager::UpdateCurrentState()

@@ -330,6 +330,10 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
                 }
             }
     }
+    // The achievement popup swaps its paper and picture sheets in while it runs.
+    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+        if (sheet.starts_with("gfx/ui/achievements/achievement_") || sheet == "gfx/ui/achievement/paper_plus.png")
+            sheetsUsed.insert(sheet);
     EXPECT_EQ(std::vector<std::string>(sheetsUsed.begin(), sheetsUsed.end()), FilesBelow(Root(), ".png"))
         << "every sheet is used and every used sheet exists";
 }

@@ -23,6 +23,7 @@ void AddCoin(ContentSet& content, const Shadows& shadows);
 void AddEffects(ContentSet& content);
 void AddCursor(ContentSet& content);
 void AddButtonGlyphs(ContentSet& content);
+void AddAchievementSprites(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

@@ -23,6 +23,7 @@ void BuildContent(ContentSet& content)
     AddEffects(content);
     AddCursor(content);
     AddButtonGlyphs(content);
+    AddAchievementSprites(content);
 }
 
 } // namespace
