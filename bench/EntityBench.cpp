@@ -8,7 +8,7 @@
 #include "Math/RNG.h"
 #include "app/EntityFactory.h"
 #include "app/Game.h"
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_Dummy.h"

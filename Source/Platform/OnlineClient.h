@@ -23,6 +23,13 @@ public:
     virtual bool SetStat(const char* name, int value) = 0;
     virtual bool ResetAllStats(bool achievementsToo) = 0;
     virtual bool StoreStats() = 0;
+    // Achievements by their name; a service without them reports none achieved.
+    virtual bool SetAchievement(const char*) { return false; }
+    virtual bool GetAchievement(const char*, bool& achieved)
+    {
+        achieved = false;
+        return false;
+    }
 };
 
 UserStatistics* GetUserStatistics();

@@ -150,16 +150,8 @@ void ShutdownGame()
     if (g_Manager != nullptr)
     {
         g_Manager->GetOptions().Save();
-        PersistentGameData& progress = g_Manager->GetPersistentGameData();
-        if (g_Manager->GetCurrentSaveSlot() != 0 && progress.dirty && progress.hasFile)
-        {
-            progress.dirty = 0;
-            progress.SaveDatedBackup();
-            if (g_Manager->UseSteamCloud())
-                progress.SaveSteamCloud();
-            else
-                progress.SaveLocal();
-        }
+        if (g_Manager->GetCurrentSaveSlot() != 0)
+            g_Manager->GetPersistentGameData().Save(true);
         if (g_Manager->GetState() == Manager::STATE_GAME && g_Game != nullptr)
             g_Game->Exit(true);
     }

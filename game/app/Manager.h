@@ -143,6 +143,14 @@ public:
     SFXManager& GetSFXManager() { return m_sfx; }
     CutscenePlayer& GetCutscenePlayer() { return m_cutscenePlayer; }
     AchievementPopup& GetAchievementPopup() { return m_achievementPopup; }
+    // Loads the progress of save slot 1, 2, 3 ... from the cloud or the save folder; 0 unloads.
+    bool LoadSaveSlot(int slot);
+    // Shows the achievement's popup when the "PopUps" option is on.
+    void QueueAchievementPopup(int32_t id);
+    // True in a daily run: achievement-gated content is open there without being recorded.
+    bool RunUnlocksEverything() const;
+    // Not built yet: the challenge store; no challenge's prerequisites count as met.
+    bool ChallengePrerequisitesMet(int32_t, const PersistentGameData&) const { return false; }
     PersistentGameData& GetPersistentGameData() { return m_persistentGameData; }
     int GetCurrentSaveSlot() const { return m_currentSaveSlot; }
     bool IsWindowFocused() const { return m_windowFocused != 0; }

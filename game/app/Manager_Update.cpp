@@ -1,5 +1,7 @@
 #include "app/Manager.h"
 
+#include <cstdio>
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -8,6 +10,7 @@
 #include "animation/AnmCache.h"
 #include "System/Log.h"
 #include "app/Game.h"
+#include "app/SaveDataPaths.h"
 #include "core/LuaCallbacks.h"
 #include "ui/MenuManager.h"
 
@@ -326,11 +329,47 @@ void Manager::UpdateGlobalKeys()
 void Manager::ResyncAchievements()
 {
     m_persistentGameData.TakeOverPlatformAchievements();
-    m_persistentGameData.SaveDatedBackup();
+    m_persistentGameData.Dirty = true;
+    m_persistentGameData.Save(true);
+}
+
+bool Manager::LoadSaveSlot(int slot)
+{
+    m_currentSaveSlot = slot;
+    m_persistentGameData.Reset(true);
+    if (slot == 0)
+        return false;
+    char name[64];
+    bool loaded = false;
     if (UseSteamCloud())
-        m_persistentGameData.SaveSteamCloud();
+    {
+        Log(LOG_INFO, "Loading PersistentData %d from the cloud!\n", slot);
+        std::snprintf(name, sizeof(name), "hdp_persistentgamedata%d.dat", slot);
+        m_persistentGameData.CloudName = name;
+        loaded = m_persistentGameData.LoadFromCloud();
+    }
     else
-        m_persistentGameData.SaveLocal();
+    {
+        Log(LOG_INFO, "Loading PersistentData %d from local folder!\n", slot);
+        std::snprintf(name, sizeof(name), "persistentgamedata%d.dat", slot);
+        loaded = m_persistentGameData.LoadFromDisk(std::string(SaveDataPath) + name);
+    }
+    if (!loaded)
+        Log(LOG_INFO, "Cannot load GameState if PersistentData is missing!\n");
+    return loaded;
+}
+
+void Manager::QueueAchievementPopup(int32_t id)
+{
+    if (m_options.PopUps == 0)
+        return;
+    m_achievementPopup.Queue(id);
+    m_achievementPopup.Update();
+}
+
+bool Manager::RunUnlocksEverything() const
+{
+    return m_state == STATE_GAME && g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();
 }
 
 void Manager::UpdateCurrentState()

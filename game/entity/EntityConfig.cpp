@@ -7,7 +7,7 @@
 #include "System/Log.h"
 #include "System/TextHelpers.h"
 #include "animation/AnmCache.h"
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "audio/SFXManager.h"
 
 namespace {

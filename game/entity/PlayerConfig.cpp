@@ -4,7 +4,7 @@
 
 #include "System/Log.h"
 #include "System/TextHelpers.h"
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "entity/EntityConfig.h"
 
 namespace {

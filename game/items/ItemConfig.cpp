@@ -4,12 +4,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "System/Log.h"
 
 namespace {
 
-using Node = ContentXmlDocument::Node;
 
 struct CacheName
 {
@@ -76,43 +75,41 @@ bool IsCollectibleTypeText(const std::string& type)
     return type == "passive" || type == "active" || type == "familiar";
 }
 
-void ReadItemAttributes(const Node* node, const std::string& gfxRoot, ItemConfig::Item& item)
+void ReadItemAttributes(XmlNode node, const std::string& gfxRoot, ItemConfig::Item& item)
 {
-    using Doc = ContentXmlDocument;
-    item.ID = Doc::IntAttribute(node, "id", item.ID);
-    item.Name = Doc::StringAttribute(node, "name");
-    item.Description = Doc::StringAttribute(node, "description");
-    if (const char* gfx = Doc::Attribute(node, "gfx"))
+    item.ID = node.Int("id", item.ID);
+    item.Name = node.String("name");
+    item.Description = node.String("description");
+    if (const char* gfx = node.Attribute("gfx"))
         item.GfxFileName = gfxRoot + (item.Type == ItemConfig::ITEM_TRINKET ? "trinkets/" : "collectibles/") + gfx;
-    item.AchievementID = Doc::IntAttribute(node, "achievement", item.AchievementID);
-    if (const char* cache = Doc::Attribute(node, "cache"))
+    item.AchievementID = node.Int("achievement", item.AchievementID);
+    if (const char* cache = node.Attribute("cache"))
         item.CacheFlags |= ParseCacheFlags(cache);
-    item.AddMaxHearts = Doc::IntAttribute(node, "maxhearts", item.AddMaxHearts);
-    item.AddHearts = Doc::IntAttribute(node, "hearts", item.AddHearts);
-    item.AddSoulHearts = Doc::IntAttribute(node, "soulhearts", item.AddSoulHearts);
-    item.AddBlackHearts = Doc::IntAttribute(node, "blackhearts", item.AddBlackHearts);
-    item.AddBombs = Doc::IntAttribute(node, "bombs", item.AddBombs);
-    item.AddKeys = Doc::IntAttribute(node, "keys", item.AddKeys);
-    item.AddCoins = Doc::IntAttribute(node, "coins", item.AddCoins);
-    item.MaxCharges = Doc::IntAttribute(node, "maxcharges", item.MaxCharges);
-    item.MaxCooldown = Doc::IntAttribute(node, "cooldown", item.MaxCooldown);
-    item.Special = Doc::BoolAttribute(node, "special", item.Special);
-    item.DevilPrice = Doc::IntAttribute(node, "devilprice", item.DevilPrice);
-    item.Discharged = Doc::BoolAttribute(node, "discharged", item.Discharged);
+    item.AddMaxHearts = node.Int("maxhearts", item.AddMaxHearts);
+    item.AddHearts = node.Int("hearts", item.AddHearts);
+    item.AddSoulHearts = node.Int("soulhearts", item.AddSoulHearts);
+    item.AddBlackHearts = node.Int("blackhearts", item.AddBlackHearts);
+    item.AddBombs = node.Int("bombs", item.AddBombs);
+    item.AddKeys = node.Int("keys", item.AddKeys);
+    item.AddCoins = node.Int("coins", item.AddCoins);
+    item.MaxCharges = node.Int("maxcharges", item.MaxCharges);
+    item.MaxCooldown = node.Int("cooldown", item.MaxCooldown);
+    item.Special = node.Bool("special", item.Special);
+    item.DevilPrice = node.Int("devilprice", item.DevilPrice);
+    item.Discharged = node.Bool("discharged", item.Discharged);
 }
 
-void ReadCostumeAttributes(const Node* node, const std::string& anm2Root, ItemConfig::Costume& costume)
+void ReadCostumeAttributes(XmlNode node, const std::string& anm2Root, ItemConfig::Costume& costume)
 {
-    using Doc = ContentXmlDocument;
-    costume.ID = Doc::IntAttribute(node, "id", costume.ID);
-    if (const char* path = Doc::Attribute(node, "anm2path"))
+    costume.ID = node.Int("id", costume.ID);
+    if (const char* path = node.Attribute("anm2path"))
         costume.Anm2Path = anm2Root + path;
-    costume.Priority = Doc::IntAttribute(node, "priority", costume.Priority);
-    costume.HasOverlay = Doc::BoolAttribute(node, "hasOverlay", costume.HasOverlay);
-    costume.IsFlying = Doc::BoolAttribute(node, "isFlying", costume.IsFlying);
-    costume.HasSkinAlt = Doc::BoolAttribute(node, "hasSkinAlt", costume.HasSkinAlt);
-    costume.SkinColor = Doc::IntAttribute(node, "skinColor", costume.SkinColor);
-    costume.OverwriteColor = Doc::BoolAttribute(node, "overwriteColor", costume.OverwriteColor);
+    costume.Priority = node.Int("priority", costume.Priority);
+    costume.HasOverlay = node.Bool("hasOverlay", costume.HasOverlay);
+    costume.IsFlying = node.Bool("isFlying", costume.IsFlying);
+    costume.HasSkinAlt = node.Bool("hasSkinAlt", costume.HasSkinAlt);
+    costume.SkinColor = node.Int("skinColor", costume.SkinColor);
+    costume.OverwriteColor = node.Bool("overwriteColor", costume.OverwriteColor);
 }
 
 // Stores record at its own id in the game's files, or appends it for a mod (recording the
@@ -148,26 +145,26 @@ int32_t ResolveCostumeTarget(int32_t id, const std::map<int32_t, int32_t>* modMa
     return found != modMap->end() ? found->second : -1;
 }
 
-std::unique_ptr<ItemConfig::Card> ReadCard(const Node* node)
+std::unique_ptr<ItemConfig::Card> ReadCard(XmlNode node)
 {
     auto card = std::make_unique<ItemConfig::Card>();
-    card->ID = ContentXmlDocument::IntAttribute(node, "id", 0);
-    card->AchievementID = ContentXmlDocument::IntAttribute(node, "achievement", -1);
-    card->Name = ContentXmlDocument::StringAttribute(node, "name");
-    card->Description = ContentXmlDocument::StringAttribute(node, "description");
-    card->HudAnim = ContentXmlDocument::StringAttribute(node, "hud");
-    card->GreedModeAllowed = ContentXmlDocument::BoolAttribute(node, "greedmode", true);
+    card->ID = node.Int("id", 0);
+    card->AchievementID = node.Int("achievement", -1);
+    card->Name = node.String("name");
+    card->Description = node.String("description");
+    card->HudAnim = node.String("hud");
+    card->GreedModeAllowed = node.Bool("greedmode", true);
     return card;
 }
 
 // A "description" or "hud" on a pill effect is read and dropped.
-std::unique_ptr<ItemConfig::PillEffect> ReadPillEffect(const Node* node)
+std::unique_ptr<ItemConfig::PillEffect> ReadPillEffect(XmlNode node)
 {
     auto effect = std::make_unique<ItemConfig::PillEffect>();
-    effect->ID = ContentXmlDocument::IntAttribute(node, "id", 0);
-    effect->AchievementID = ContentXmlDocument::IntAttribute(node, "achievement", -1);
-    effect->Name = ContentXmlDocument::StringAttribute(node, "name");
-    effect->GreedModeAllowed = ContentXmlDocument::BoolAttribute(node, "greedmode", true);
+    effect->ID = node.Int("id", 0);
+    effect->AchievementID = node.Int("achievement", -1);
+    effect->Name = node.String("name");
+    effect->GreedModeAllowed = node.Bool("greedmode", true);
     return effect;
 }
 
@@ -264,19 +261,20 @@ void ItemConfig::ApplyItems(const ContentXmlDocument& document, const char* path
 {
     if (modMaps == nullptr)
         ClearReadItems();
-    const Node* root = document.Root("items");
-    if (root == nullptr)
+    XmlNode root = document.Root("items");
+    if (!root)
         return;
-    const char* version = ContentXmlDocument::Attribute(root, "version");
+    const char* version = root.Attribute("version");
     if (version == nullptr || std::strcmp(version, "1") != 0)
         Log(LOG_ASSERT, "Invalid version %s for %s\n", version != nullptr ? version : "", path);
-    const std::string gfxRoot = ContentXmlDocument::StringAttribute(root, "gfxroot");
-    for (const Node* node = ContentXmlDocument::FirstElement(root, nullptr); node != nullptr;
-         node = ContentXmlDocument::NextElement(node, nullptr))
+    const std::string gfxRoot = root.String("gfxroot");
+    for (XmlNode node = root.FirstChild(nullptr); node;
+         node = node.Next(nullptr))
     {
         auto item = std::make_unique<Item>();
         item->AchievementID = -1;
-        const int32_t type = ItemTypeOfElement(node->name());
+        const std::string tag(node.Name());
+        const int32_t type = ItemTypeOfElement(tag.c_str());
         item->Type = type < 0 ? ITEM_NULL : type;
         if (type == ITEM_FAMILIAR)
             item->CacheFlags |= kFamiliarCache;
@@ -284,7 +282,7 @@ void ItemConfig::ApplyItems(const ContentXmlDocument& document, const char* path
         item->Costume.ID = -1;
         if (type < 0)
         {
-            Log(LOG_ASSERT, "ItemConfig: unknown item type: %s\n", node->name());
+            Log(LOG_ASSERT, "ItemConfig: unknown item type: %s\n", tag.c_str());
             continue;
         }
         StoreItem(std::move(item), modMaps, path);
@@ -320,16 +318,16 @@ void ItemConfig::ClearReadItems()
 
 void ItemConfig::ApplyCostumes(const ContentXmlDocument& document, ModIdMaps* modMaps)
 {
-    const Node* root = document.Root("costumes");
-    if (root == nullptr)
+    XmlNode root = document.Root("costumes");
+    if (!root)
         return;
-    const std::string anm2Root = ContentXmlDocument::StringAttribute(root, "anm2root");
-    for (const Node* node = ContentXmlDocument::FirstElement(root, nullptr); node != nullptr;
-         node = ContentXmlDocument::NextElement(node, nullptr))
+    const std::string anm2Root = root.String("anm2root");
+    for (XmlNode node = root.FirstChild(nullptr); node;
+         node = node.Next(nullptr))
     {
         Costume costume;
         ReadCostumeAttributes(node, anm2Root, costume);
-        const std::string type = ContentXmlDocument::StringAttribute(node, "type");
+        const std::string type = node.String("type");
         if (IsCollectibleTypeText(type))
             AttachCostume(m_collectibles, costume, modMaps != nullptr ? &modMaps->Collectibles : nullptr,
                           "Costume ID out of bounds.\n");
@@ -377,19 +375,19 @@ void ItemConfig::AttachNullItemCostume(const Costume& costume, bool fromMod)
 
 void ItemConfig::ApplyPocketItems(const ContentXmlDocument& document, const char* path, bool fromMod)
 {
-    const Node* root = document.Root("pocketitems");
-    if (root == nullptr)
+    XmlNode root = document.Root("pocketitems");
+    if (!root)
         return;
-    for (const Node* node = ContentXmlDocument::FirstElement(root, nullptr); node != nullptr;
-         node = ContentXmlDocument::NextElement(node, nullptr))
+    for (XmlNode node = root.FirstChild(nullptr); node;
+         node = node.Next(nullptr))
     {
-        const char* tag = node->name();
-        if (std::strcmp(tag, "card") == 0 || std::strcmp(tag, "rune") == 0)
+        const std::string tag(node.Name());
+        if (tag == "card" || tag == "rune")
             StoreCard(ReadCard(node), path, fromMod);
-        else if (std::strcmp(tag, "pilleffect") == 0)
+        else if (tag == "pilleffect")
             StorePillEffect(ReadPillEffect(node), path, fromMod);
         else
-            Log(LOG_INFO, "[warn] %s: Unknown item tag %s\n", path, tag);
+            Log(LOG_INFO, "[warn] %s: Unknown item tag %s\n", path, tag.c_str());
     }
 }
 

@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "items/ItemConfig.h"
 #include "items/ItemIds.h"
 #include "System/Log.h"
 
 namespace {
 
-using Node = ContentXmlDocument::Node;
 
 constexpr const char* kPoolNames[ItemPool::kPoolCount] = {
     "treasure", "shop",        "boss",       "devil",         "angel",         "secret",     "library",
@@ -101,23 +100,22 @@ float SaneWeight(float value)
 }
 
 // Attributes in document order: a later id or name overrides an earlier one.
-ItemPool::PoolItem ReadPoolItem(const Node* entry, const ItemConfig& config)
+ItemPool::PoolItem ReadPoolItem(XmlNode entry, const ItemConfig& config)
 {
     ItemPool::PoolItem item;
-    for (const auto* attribute = entry->first_attribute(); attribute != nullptr;
-         attribute = attribute->next_attribute())
+    for (XmlAttribute attribute = entry.FirstAttribute(); attribute; attribute = attribute.Next())
     {
-        const char* key = attribute->name();
-        const char* value = attribute->value();
-        if (std::strcmp(key, "Id") == 0)
+        const std::string key(attribute.Name());
+        const char* value = attribute.Value();
+        if (key == "Id")
             item.ID = static_cast<int32_t>(std::strtol(value, nullptr, 10));
-        else if (std::strcmp(key, "Weight") == 0)
+        else if (key == "Weight")
             item.InitialWeight = item.Weight = SaneWeight(std::strtof(value, nullptr));
-        else if (std::strcmp(key, "DecreaseBy") == 0)
+        else if (key == "DecreaseBy")
             item.DecreaseBy = std::strtof(value, nullptr);
-        else if (std::strcmp(key, "RemoveOn") == 0)
+        else if (key == "RemoveOn")
             item.RemoveOn = std::strtof(value, nullptr);
-        else if (std::strcmp(key, "Name") == 0)
+        else if (key == "Name")
         {
             const int32_t id = config.FindCollectibleByName(value);
             if (id >= 0)
@@ -231,11 +229,11 @@ void ItemPool::ReadPools(const char* path, const char* text, size_t length, bool
 
 void ItemPool::ApplyPools(const ContentXmlDocument& document)
 {
-    const Node* root = document.Root("ItemPools");
-    const Node* first = ContentXmlDocument::FirstElement(root, "Pool");
-    for (const Node* node = first; node != nullptr; node = ContentXmlDocument::NextElement(node, nullptr))
+    XmlNode root = document.Root("ItemPools");
+    XmlNode first = root.FirstChild("Pool");
+    for (XmlNode node = first; node; node = node.Next(nullptr))
     {
-        const char* name = ContentXmlDocument::Attribute(node, "Name");
+        const char* name = node.Attribute("Name");
         if (name == nullptr)
             continue;
         const int32_t type = PoolTypeOfName(name);
@@ -245,8 +243,8 @@ void ItemPool::ApplyPools(const ContentXmlDocument& document)
             continue;
         }
         Pool& pool = m_pools[static_cast<size_t>(type)];
-        for (const Node* entry = ContentXmlDocument::FirstElement(node, "Item"); entry != nullptr;
-             entry = ContentXmlDocument::NextElement(entry, nullptr))
+        for (XmlNode entry = node.FirstChild("Item"); entry;
+             entry = entry.Next(nullptr))
             AddPoolEntry(pool, ReadPoolItem(entry, Config()));
     }
 }

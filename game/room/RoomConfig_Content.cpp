@@ -1,7 +1,7 @@
 #include "room/RoomConfig.h"
 
 #include "System/Log.h"
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "System/Log.h"
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "entity/EntityConfig.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "room/RoomsXmlReader.h"
 
 namespace {

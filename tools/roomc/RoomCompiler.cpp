@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "room/RoomsXmlReader.h"
 #include "room/StageRoomFile.h"
 

@@ -25,6 +25,7 @@ void AddCursor(ContentSet& content);
 void AddButtonGlyphs(ContentSet& content);
 // One icon file per collectible and trinket of the bundled item catalogue.
 void AddItemIcons(ContentSet& content);
+void AddAchievementSprites(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

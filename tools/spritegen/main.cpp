@@ -24,6 +24,7 @@ void BuildContent(ContentSet& content)
     AddCursor(content);
     AddButtonGlyphs(content);
     AddItemIcons(content);
+    AddAchievementSprites(content);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(g_ImageManager.Init());
         const fs::path target = m_fixture.m_work / "resources/gfx/ui";
         fs::create_directories(target);
-        fs::copy(kBuiltInterface, target);
+        fs::copy(kBuiltInterface, target, fs::copy_options::recursive);
         m_fixture.m_save.WriteFile("options.ini", OptionsFile());
         m_manager = &m_fixture.Start();
     }

@@ -5,7 +5,7 @@
 #include "CapturedLog.h"
 #include "EntityWorld.h"
 #include "Math/Random.h"
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "entity/Entity_Dummy.h"
 #include "player/Entity_Player.h"
 

@@ -4,7 +4,7 @@
 
 #include "CapturedLog.h"
 #include "EntityWorld.h"
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "entity/Entity_Dummy.h"
 #include "entity/VectorDirection.h"
 

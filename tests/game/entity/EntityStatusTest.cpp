@@ -5,7 +5,7 @@
 
 #include "EntityWorld.h"
 #include "app/Manager.h"
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "player/Entity_Player.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "entity/ContentXmlDocument.h"
+#include "core/ContentXmlDocument.h"
 
 #include <memory>
 #include <string_view>
