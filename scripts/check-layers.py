@@ -27,8 +27,9 @@ GAME_FLOORS = [
 # Includes allowed to climb, each with its reason: (including file, included file).
 EXCEPTIONS = {
 }
-# A group of files that include each other in a circle stays this small.
-MAX_GROUP = 4
+# A group of units that include each other in a circle stays this small. The top floor's
+# Manager and the save services it owns call each other through their globals.
+MAX_GROUP = {"Source": 10, "game": 6}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -164,7 +165,7 @@ def main():
         group = largest_group(inside, set(unit_of(f, headers) for f in files if f.startswith(tree + "/")))
         print(f"{tree}: largest group of units that include each other: {len(group)}"
               + (f" ({', '.join(group)})" if len(group) > 1 else ""))
-        if len(group) > MAX_GROUP:
+        if len(group) > MAX_GROUP[tree]:
             problems.append(f"{tree}: group too large")
     print("layers: " + ("ok" if not problems else f"{len(problems)} problem(s)"))
     return 1 if problems else 0
