@@ -6,18 +6,6 @@ namespace {
 
 // A parent or child chain longer than this is a cycle made by a script; the walk stops.
 constexpr int kMaxChainLength = 4096;
-constexpr int32_t kTypeNeverSameBody = 222;
-
-bool IsBodyWithSegments(int32_t type)
-{
-    switch (type)
-    {
-    case 19: case 28: case 35: case 62: case 89: case 216: case 239:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -106,14 +94,14 @@ Entity* Entity::GetLastChild()
 
 bool Entity::HasCommonParentWithEntity(Entity* other)
 {
-    if (other == nullptr || other->Type == kTypeNeverSameBody)
+    if (other == nullptr || other->Type == NpcNeverSameBody)
         return false;
     return GetLastParent() == other->GetLastParent();
 }
 
 bool Entity::IsSegmentOfSameBody(Entity* other)
 {
-    if (!IsBodyWithSegments(Type))
+    if (!IsSegmentedBodyType(Type))
         return false;
     return other == nullptr || HasCommonParentWithEntity(other);
 }

@@ -7,7 +7,7 @@
 
 #include "core/ContentXmlDocument.h"
 #include "items/ItemConfig.h"
-#include "items/ItemIds.h"
+#include "core/NamedIds.h"
 #include "System/Log.h"
 
 namespace {
