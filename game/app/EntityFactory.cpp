@@ -3,18 +3,18 @@
 #include "System/Log.h"
 
 EntityFactory::EntityFactory()
-    : m_Effects("Entity_Effect[1024]")
-    , m_Familiars("Entity_Familiar[64]")
-    , m_Bombs("Entity_Bomb[64]")
-    , m_Projectiles("Entity_Projectile[512]")
-    , m_Tears("Entity_Tear[128]")
-    , m_Lasers("Entity_Laser[128]")
-    , m_Pickups("Entity_Pickup[512]")
-    , m_Slots("Entity_Slot[128]")
-    , m_NPCs("Entity_NPC[512]")
-    , m_Texts("Entity_Text[128]")
-    , m_Knives("Entity_Knife[64]")
-    , m_Dummies("Entity_Dummy[128]")
+    : m_effects("Entity_Effect[1024]")
+    , m_familiars("Entity_Familiar[64]")
+    , m_bombs("Entity_Bomb[64]")
+    , m_projectiles("Entity_Projectile[512]")
+    , m_tears("Entity_Tear[128]")
+    , m_lasers("Entity_Laser[128]")
+    , m_pickups("Entity_Pickup[512]")
+    , m_slots("Entity_Slot[128]")
+    , m_npCs("Entity_NPC[512]")
+    , m_texts("Entity_Text[128]")
+    , m_knives("Entity_Knife[64]")
+    , m_dummies("Entity_Dummy[128]")
 {
 }
 
@@ -26,26 +26,26 @@ Entity* EntityFactory::Create(int32_t type)
         Log(LOG_ASSERT, "EntityFactory cannot spawn Entity_Player.\n");
         return nullptr;
     case EntTear:
-        return m_Tears.Allocate();
+        return m_tears.Allocate();
     case EntFamiliar:
-        return m_Familiars.Allocate();
+        return m_familiars.Allocate();
     case EntBomb:
-        return m_Bombs.Allocate();
+        return m_bombs.Allocate();
     case EntPickup:
-        return m_Pickups.Allocate();
+        return m_pickups.Allocate();
     case EntSlot:
-        return m_Slots.Allocate();
+        return m_slots.Allocate();
     case EntLaser:
-        return m_Lasers.Allocate();
+        return m_lasers.Allocate();
     case EntKnife:
-        return m_Knives.Allocate();
+        return m_knives.Allocate();
     case EntProjectile:
-        return m_Projectiles.Allocate();
+        return m_projectiles.Allocate();
     case EntEffect:
-        return m_Effects.Allocate();
+        return m_effects.Allocate();
     case EntText:
-        return m_Texts.Allocate();
+        return m_texts.Allocate();
     default:
-        return m_NPCs.Allocate();
+        return m_npCs.Allocate();
     }
 }

@@ -16,7 +16,7 @@ class EntityPool
 
 public:
     // name identifies the pool in the full-pool warning, e.g. "Entity_Tear[128]".
-    explicit EntityPool(const char* name) : m_Name(name) {}
+    explicit EntityPool(const char* name) : m_name(name) {}
     EntityPool(const EntityPool&) = delete;
     EntityPool& operator=(const EntityPool&) = delete;
 
@@ -33,36 +33,36 @@ public:
         return slot;
     }
 
-    T& At(uint32_t index) { return m_Slots[index % N]; }
-    uint32_t GetCursor() const { return m_Cursor; }
+    T& At(uint32_t index) { return m_slots[index % N]; }
+    uint32_t GetCursor() const { return m_cursor; }
 
 private:
-    void Advance() { m_Cursor = (m_Cursor + 1) % N; }
+    void Advance() { m_cursor = (m_cursor + 1) % N; }
 
     T* FindFree()
     {
         for (uint32_t probes = 0; probes < N + 2; ++probes)
         {
             Advance();
-            if (!m_Slots[m_Cursor].Exists())
-                return &m_Slots[m_Cursor];
+            if (!m_slots[m_cursor].Exists())
+                return &m_slots[m_cursor];
         }
         return nullptr;
     }
 
     T* TakeBackLive()
     {
-        if (IsProtected(m_Slots[m_Cursor]))
+        if (IsProtected(m_slots[m_cursor]))
         {
-            for (uint32_t probes = 0; probes < N + 1 && IsProtected(m_Slots[m_Cursor]); ++probes)
+            for (uint32_t probes = 0; probes < N + 1 && IsProtected(m_slots[m_cursor]); ++probes)
                 Advance();
-            if (IsProtected(m_Slots[m_Cursor]))
+            if (IsProtected(m_slots[m_cursor]))
                 Log(LOG_INFO, "[warn] overwritten an entity with don't overwrite flag at index %d!\n",
-                    static_cast<int>(m_Cursor));
+                    static_cast<int>(m_cursor));
         }
-        Log(LOG_INFO, "[warn] entity pool array %s is full, overwriting at index %d!\n", m_Name,
-            static_cast<int>(m_Cursor));
-        T& reused = m_Slots[m_Cursor];
+        Log(LOG_INFO, "[warn] entity pool array %s is full, overwriting at index %d!\n", m_name,
+            static_cast<int>(m_cursor));
+        T& reused = m_slots[m_cursor];
         reused.Remove();
         reused.ClearReferences();
         reused.AdvanceGeneration();
@@ -71,7 +71,7 @@ private:
 
     static bool IsProtected(const T& entity) { return entity.HasEntityFlags(EntityFlag::DontOverwrite); }
 
-    T m_Slots[N];
-    uint32_t m_Cursor = 0;
-    const char* m_Name;
+    T m_slots[N];
+    uint32_t m_cursor = 0;
+    const char* m_name;
 };

@@ -47,9 +47,9 @@ std::string Resolve(const char* path)
 } // namespace
 
 Game::Game()
-    : m_EntityFactory(new EntityFactory())
+    : m_entityFactory(new EntityFactory())
 {
-    m_Level.SetCurrentRoom(new Room());
+    m_level.SetCurrentRoom(new Room());
     ZIRK::Graphics::CreateRenderSurfaces(IsBloomEnabled());
     g_ModManager.CreateShaderTargets();
 }
@@ -57,10 +57,10 @@ Game::Game()
 Game::~Game()
 {
     ZIRK::Graphics::ReleaseRenderSurfaces();
-    m_Level.SetCurrentRoom(nullptr);
-    delete m_EntityFactory;
-    m_EntityFactory = nullptr;
-    m_ClickerImage = ZIRK::Graphics::ImageHandle();
+    m_level.SetCurrentRoom(nullptr);
+    delete m_entityFactory;
+    m_entityFactory = nullptr;
+    m_clickerImage = ZIRK::Graphics::ImageHandle();
     g_ModManager.ReleaseShaderTargets();
 }
 
@@ -68,53 +68,53 @@ void Game::Load()
 {
     ResetRunState();
     Challenge = 0;
-    m_RunFlag = 0;
+    m_runFlag = 0;
     ScreenShakeOffset = Vector2();
     LoadRoomData();
-    m_GiantBook.Load(Resolve("giantbook.xml").c_str());
-    m_DeathScreen.ResetState();
-    m_Leaderboard.LoadResources();
-    m_HUD.ResetTextState();
-    m_HUD.Reset();
-    m_HUD.LoadResources();
-    m_PauseScreen.LoadSprites();
-    m_Minimap.Init();
-    m_RoomTransition.LoadBossPortraits(Resolve("bossportraits.xml").c_str());
+    m_giantBook.Load(Resolve("giantbook.xml").c_str());
+    m_deathScreen.ResetState();
+    m_leaderboard.LoadResources();
+    m_hud.ResetTextState();
+    m_hud.Reset();
+    m_hud.LoadResources();
+    m_pauseScreen.LoadSprites();
+    m_minimap.Init();
+    m_roomTransition.LoadBossPortraits(Resolve("bossportraits.xml").c_str());
     LoadTexts();
-    m_Ambush.Load(Resolve("ambush.xml").c_str());
+    m_ambush.Load(Resolve("ambush.xml").c_str());
     // A missing font leaves it empty: text then measures and draws as nothing.
-    m_Font.Load(Resolve("font/droid.fnt").c_str());
-    m_PreloadManager.Load(Resolve("preload.xml").c_str());
+    m_font.Load(Resolve("font/droid.fnt").c_str());
+    m_preloadManager.Load(Resolve("preload.xml").c_str());
     for (const char* group : kPreloadedGroups)
-        m_PreloadManager.LoadGroup(group);
+        m_preloadManager.LoadGroup(group);
     BossRushParTime = kBossRushParTime;
     BlueWombParTime = kBlueWombParTime;
-    m_YesNoPrompt.LoadSprites(false);
-    m_YesNoPrompt.LoadVictoryRunImage();
+    m_yesNoPrompt.LoadSprites(false);
+    m_yesNoPrompt.LoadVictoryRunImage();
     LoadClickerImage();
-    m_Console.Init();
+    m_console.Init();
 }
 
 void Game::Reload()
 {
     LoadRoomData();
     PlayerConfig::Load(Resolve("players.xml").c_str(), false);
-    m_DeathScreen.ResetState();
-    m_Leaderboard.LoadResources();
-    m_HUD.UnloadResources();
-    m_HUD.LoadResources();
-    m_PauseScreen.LoadSprites();
-    m_Minimap.LoadResources();
+    m_deathScreen.ResetState();
+    m_leaderboard.LoadResources();
+    m_hud.UnloadResources();
+    m_hud.LoadResources();
+    m_pauseScreen.LoadSprites();
+    m_minimap.LoadResources();
     LoadTexts();
     g_ModManager.ReloadMods();
 }
 
 void Game::LoadRoomData()
 {
-    m_RoomConfig.LoadStages(Resolve("stages.xml").c_str());
-    m_RoomConfig.LoadCurses(Resolve("curses.xml").c_str(), false);
+    m_roomConfig.LoadStages(Resolve("stages.xml").c_str());
+    m_roomConfig.LoadCurses(Resolve("curses.xml").c_str(), false);
     g_ModManager.LoadCurses();
-    m_RoomConfig.LoadMinibosses(Resolve("minibosses.xml").c_str());
+    m_roomConfig.LoadMinibosses(Resolve("minibosses.xml").c_str());
 }
 
 void Game::StartDebugRun(int, int, const std::string& roomFile)
@@ -125,48 +125,48 @@ void Game::StartDebugRun(int, int, const std::string& roomFile)
 
 void Game::LoadTexts()
 {
-    m_Fortunes.Load(Fortunes::Group::Fortunes, Resolve("fortunes.txt").c_str());
-    m_Fortunes.Load(Fortunes::Group::Rules, Resolve("rules.txt").c_str());
+    m_fortunes.Load(Fortunes::Group::Fortunes, Resolve("fortunes.txt").c_str());
+    m_fortunes.Load(Fortunes::Group::Rules, Resolve("rules.txt").c_str());
 }
 
 void Game::LoadClickerImage()
 {
     // Loaded once for the Game's life: a second Load finds it there.
-    if (m_ClickerImage.Get() != nullptr)
+    if (m_clickerImage.Get() != nullptr)
         return;
-    m_ClickerImage = Manager::LoadImage(kClickerImagePath);
-    if (m_ClickerImage.Get() != nullptr)
-        m_ClickerImage->SetWrap(kWrapRepeat, kWrapRepeat);
+    m_clickerImage = Manager::LoadImage(kClickerImagePath);
+    if (m_clickerImage.Get() != nullptr)
+        m_clickerImage->SetWrap(kWrapRepeat, kWrapRepeat);
 }
 
 void Game::ShowVictoryLapPrompt()
 {
-    m_YesNoPrompt.Answer = 0;
-    m_YesNoPrompt.Selection = 0;
-    m_YesNoPrompt.Sprite.Play("Appear", true);
+    m_yesNoPrompt.Answer = 0;
+    m_yesNoPrompt.Selection = 0;
+    m_yesNoPrompt.Sprite.Play("Appear", true);
 }
 
 void Game::ResetRunState()
 {
-    m_Run = RunFields();
-    m_DailyChallenge.Reset();
-    m_ScoreSheet = ScoreSheet();
-    m_EncounteredBosses.clear();
+    m_run = RunFields();
+    m_dailyChallenge.Reset();
+    m_scoreSheet = ScoreSheet();
+    m_encounteredBosses.clear();
 }
 
 void Game::Fadein(float speed)
 {
-    m_Run.FadeinLevel = 1.0f;
-    m_FadeSpeed = speed;
+    m_run.FadeinLevel = 1.0f;
+    m_fadeSpeed = speed;
     if (Entity_Player* player = GetPlayer(0))
         player->ControlsEnabled = false;
 }
 
 void Game::Fadeout(float speed, FadeoutTarget target)
 {
-    m_FadeSpeed = speed;
-    m_Run.FadeTarget = target;
-    m_Run.FadeoutLevel += speed;
+    m_fadeSpeed = speed;
+    m_run.FadeTarget = target;
+    m_run.FadeoutLevel += speed;
 }
 
 void Game::MakeFriendlySpawnCreep(int32_t type, int32_t& variant, const Entity* spawner) const
@@ -185,7 +185,7 @@ Entity* Game::Spawn(int32_t type, int32_t variant, const Vector2& position, cons
     Room* room = GetRoom();
     if (room == nullptr)
         return nullptr;
-    Entity* entity = m_EntityFactory->Create(type);
+    Entity* entity = m_entityFactory->Create(type);
     if (entity == nullptr)
         return nullptr;
 
@@ -230,21 +230,21 @@ void Game::LogSpawnTime() const
 
 void Game::Update()
 {
-    ++m_Run.RunTime;
-    ++m_Run.FrameCount;
+    ++m_run.RunTime;
+    ++m_run.FrameCount;
     if (Room* room = GetRoom())
         room->Update();
 }
 
 Entity_Player* Game::GetPlayer(uint32_t index) const
 {
-    const int32_t count = m_PlayerManager.GetNumPlayers();
+    const int32_t count = m_playerManager.GetNumPlayers();
     if (count == 0)
     {
         Log(LOG_ASSERT, "Player Manager must always have at least one player\n");
         return nullptr;
     }
-    return m_PlayerManager.GetPlayerAt(index < static_cast<uint32_t>(count) ? static_cast<int32_t>(index) : 0);
+    return m_playerManager.GetPlayerAt(index < static_cast<uint32_t>(count) ? static_cast<int32_t>(index) : 0);
 }
 
 void Game::SpawnText(const Vector2&, const ColorMod&, const char*, ...)
@@ -253,46 +253,46 @@ void Game::SpawnText(const Vector2&, const ColorMod&, const char*, ...)
 
 void Game::Darken(float darkness, int32_t frames)
 {
-    m_Run.TargetDarkness = darkness;
-    m_Run.DarknessCountdown = frames;
+    m_run.TargetDarkness = darkness;
+    m_run.DarknessCountdown = frames;
 }
 
 void Game::AddPixelation(int32_t frames)
 {
-    const int32_t longest = std::max(m_Run.PixelationCountdown, frames);
-    m_Run.PixelationCountdown = longest;
-    m_Run.PixelationStart = longest;
+    const int32_t longest = std::max(m_run.PixelationCountdown, frames);
+    m_run.PixelationCountdown = longest;
+    m_run.PixelationStart = longest;
 }
 
 bool Game::HasDebugFlag(int32_t n) const
 {
-    return n >= 1 && n <= kDebugFlagCount && m_DebugFlags.test(static_cast<size_t>(n - 1));
+    return n >= 1 && n <= kDebugFlagCount && m_debugFlags.test(static_cast<size_t>(n - 1));
 }
 
 void Game::SetDebugFlag(int32_t n, bool on)
 {
     if (n >= 1 && n <= kDebugFlagCount)
-        m_DebugFlags.set(static_cast<size_t>(n - 1), on);
+        m_debugFlags.set(static_cast<size_t>(n - 1), on);
 }
 
 bool Game::GetStateFlag(int32_t index) const
 {
-    return index >= 0 && index < kStateFlagCount && m_StateFlags.test(static_cast<size_t>(index));
+    return index >= 0 && index < kStateFlagCount && m_stateFlags.test(static_cast<size_t>(index));
 }
 
 void Game::SetStateFlag(int32_t index, bool on)
 {
     if (index >= 0 && index < kStateFlagCount)
-        m_StateFlags.set(static_cast<size_t>(index), on);
+        m_stateFlags.set(static_cast<size_t>(index), on);
 }
 
 void Game::AddEncounteredBoss(int32_t type, int32_t variant)
 {
-    m_EncounteredBosses.push_back(EncounteredBoss{type, variant});
+    m_encounteredBosses.push_back(EncounteredBoss{type, variant});
 }
 
 bool Game::HasEncounteredBoss(int32_t type, int32_t variant) const
 {
-    return std::any_of(m_EncounteredBosses.begin(), m_EncounteredBosses.end(),
+    return std::any_of(m_encounteredBosses.begin(), m_encounteredBosses.end(),
                        [&](const EncounteredBoss& boss) { return boss.Type == type && boss.Variant == variant; });
 }

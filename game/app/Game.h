@@ -88,62 +88,62 @@ public:
     void Interpolate() {}
     void Render() {}
     // The window layout changed: the render makes the run's surfaces again.
-    void SetLayoutChanged() { m_SurfacesChanged = true; }
-    bool HaveSurfacesChanged() const { return m_SurfacesChanged; }
-    StageTransition& GetStageTransition() { return m_StageTransition; }
+    void SetLayoutChanged() { m_surfacesChanged = true; }
+    bool HaveSurfacesChanged() const { return m_surfacesChanged; }
+    StageTransition& GetStageTransition() { return m_stageTransition; }
 
     // One logic step of the simulation.
     void Update();
-    bool IsPaused() const { return m_Run.FrameHold > 0; }
+    bool IsPaused() const { return m_run.FrameHold > 0; }
 
-    Level& GetLevel() { return m_Level; }
-    Room* GetRoom() const { return m_Level.GetCurrentRoom(); }
-    EntityFactory* GetEntityFactory() const { return m_EntityFactory; }
-    PlayerManager& GetPlayerManager() { return m_PlayerManager; }
-    HUD& GetHUD() { return m_HUD; }
-    Seeds& GetSeeds() { return m_Seeds; }
-    const Seeds& GetSeeds() const { return m_Seeds; }
-    bool HasSeedEffect(int32_t id) const { return m_Seeds.HasSeedEffect(id); }
-    DailyChallenge& GetDailyChallenge() { return m_DailyChallenge; }
-    ZIRK::Graphics::Font& GetFont() { return m_Font; }
-    GiantBook& GetItemOverlay() { return m_GiantBook; }
-    ItemPool& GetItemPool() { return m_ItemPool; }
-    Ambush& GetAmbush() { return m_Ambush; }
-    RoomConfig& GetRoomConfig() { return m_RoomConfig; }
-    YesNoPrompt& GetYesNoPrompt() { return m_YesNoPrompt; }
-    const ZIRK::Graphics::ImageHandle& GetClickerImage() const { return m_ClickerImage; }
+    Level& GetLevel() { return m_level; }
+    Room* GetRoom() const { return m_level.GetCurrentRoom(); }
+    EntityFactory* GetEntityFactory() const { return m_entityFactory; }
+    PlayerManager& GetPlayerManager() { return m_playerManager; }
+    HUD& GetHUD() { return m_hud; }
+    Seeds& GetSeeds() { return m_seeds; }
+    const Seeds& GetSeeds() const { return m_seeds; }
+    bool HasSeedEffect(int32_t id) const { return m_seeds.HasSeedEffect(id); }
+    DailyChallenge& GetDailyChallenge() { return m_dailyChallenge; }
+    ZIRK::Graphics::Font& GetFont() { return m_font; }
+    GiantBook& GetItemOverlay() { return m_giantBook; }
+    ItemPool& GetItemPool() { return m_itemPool; }
+    Ambush& GetAmbush() { return m_ambush; }
+    RoomConfig& GetRoomConfig() { return m_roomConfig; }
+    YesNoPrompt& GetYesNoPrompt() { return m_yesNoPrompt; }
+    const ZIRK::Graphics::ImageHandle& GetClickerImage() const { return m_clickerImage; }
     // Offers the victory lap: the prompt starts over without an answer.
     void ShowVictoryLapPrompt();
-    int32_t GetVictoryLap() const { return m_Run.VictoryLap; }
-    void SetVictoryLap(int32_t lap) { m_Run.VictoryLap = lap; }
+    int32_t GetVictoryLap() const { return m_run.VictoryLap; }
+    void SetVictoryLap(int32_t lap) { m_run.VictoryLap = lap; }
 
     // The player at index; the first player for any index out of range (null when there
     // is none, after the assertion message).
     Entity_Player* GetPlayer(uint32_t index) const;
-    int32_t GetNumPlayers() const { return m_PlayerManager.GetNumPlayers(); }
+    int32_t GetNumPlayers() const { return m_playerManager.GetNumPlayers(); }
 
-    int32_t GetFrameCount() const { return m_Run.FrameCount; }
-    void SetFrameCount(int32_t frame) { m_Run.FrameCount = frame; }
-    int32_t GetRunTime() const { return m_Run.RunTime; }
+    int32_t GetFrameCount() const { return m_run.FrameCount; }
+    void SetFrameCount(int32_t frame) { m_run.FrameCount = frame; }
+    int32_t GetRunTime() const { return m_run.RunTime; }
     bool IsGreedMode() const { return Difficulty == 2 || Difficulty == 3; }
-    bool IsModifiedRun() const { return m_RunFlag != 0; }
-    void SetFrameHold(int32_t frames) { m_Run.FrameHold = frames; }
+    bool IsModifiedRun() const { return m_runFlag != 0; }
+    void SetFrameHold(int32_t frames) { m_run.FrameHold = frames; }
 
     // A floating text made from a printf format. Not built yet: nothing is shown.
     void SpawnText(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
 
-    void ShakeScreen(int32_t frames) { m_Run.ScreenShakeCountdown = frames; }
-    int32_t& GetScreenShakeCountdown() { return m_Run.ScreenShakeCountdown; }
+    void ShakeScreen(int32_t frames) { m_run.ScreenShakeCountdown = frames; }
+    int32_t& GetScreenShakeCountdown() { return m_run.ScreenShakeCountdown; }
     void Darken(float darkness, int32_t frames);
-    float GetDarknessModifier() const { return m_Run.DarknessLevel; }
-    float GetTargetDarkness() const { return m_Run.TargetDarkness; }
-    bool HasHallucination() const { return m_Run.HallucinationCountdown > 0; }
+    float GetDarknessModifier() const { return m_run.DarknessLevel; }
+    float GetTargetDarkness() const { return m_run.TargetDarkness; }
+    bool HasHallucination() const { return m_run.HallucinationCountdown > 0; }
     void AddPixelation(int32_t frames);
-    int32_t GetPixelationCountdown() const { return m_Run.PixelationCountdown; }
-    float GetFadeoutLevel() const { return m_Run.FadeoutLevel; }
-    float GetFadeinLevel() const { return m_Run.FadeinLevel; }
-    FadeoutTarget GetFadeoutTarget() const { return m_Run.FadeTarget; }
+    int32_t GetPixelationCountdown() const { return m_run.PixelationCountdown; }
+    float GetFadeoutLevel() const { return m_run.FadeoutLevel; }
+    float GetFadeinLevel() const { return m_run.FadeinLevel; }
+    FadeoutTarget GetFadeoutTarget() const { return m_run.FadeTarget; }
 
     // Debug flag n (1 and up) is bit n - 1.
     bool HasDebugFlag(int32_t n) const;
@@ -153,7 +153,7 @@ public:
 
     void AddEncounteredBoss(int32_t type, int32_t variant);
     bool HasEncounteredBoss(int32_t type, int32_t variant) const;
-    int32_t GetNumEncounteredBosses() const { return static_cast<int32_t>(m_EncounteredBosses.size()); }
+    int32_t GetNumEncounteredBosses() const { return static_cast<int32_t>(m_encounteredBosses.size()); }
 
 private:
     // The per-run counters and switches. Every default is the value a new run starts from,
@@ -203,23 +203,23 @@ private:
     void LoadClickerImage();
 
     // Members in construction order; the floor comes first.
-    Level m_Level;
-    RoomConfig m_RoomConfig;
-    PreloadManager m_PreloadManager;
-    ItemPool m_ItemPool;
-    RoomTransition m_RoomTransition;
-    StageTransition m_StageTransition;
-    Fortunes m_Fortunes;
-    PlayerManager m_PlayerManager;
-    Seeds m_Seeds;
-    Console m_Console;
-    GiantBook m_GiantBook;
-    DeathScreen m_DeathScreen;
-    Leaderboard m_Leaderboard;
-    HUD m_HUD;
-    PauseScreen m_PauseScreen;
-    Minimap m_Minimap;
-    RunFields m_Run;
+    Level m_level;
+    RoomConfig m_roomConfig;
+    PreloadManager m_preloadManager;
+    ItemPool m_itemPool;
+    RoomTransition m_roomTransition;
+    StageTransition m_stageTransition;
+    Fortunes m_fortunes;
+    PlayerManager m_playerManager;
+    Seeds m_seeds;
+    Console m_console;
+    GiantBook m_giantBook;
+    DeathScreen m_deathScreen;
+    Leaderboard m_leaderboard;
+    HUD m_hud;
+    PauseScreen m_pauseScreen;
+    Minimap m_minimap;
+    RunFields m_run;
 
 public:
     // Fields that scripts read and write directly.
@@ -228,31 +228,31 @@ public:
     ZIRK::Math::Vector2 ScreenShakeOffset;
 
 private:
-    ZIRK::Graphics::Font m_Font;
-    ZIRK::Graphics::ImageHandle m_ClickerImage;
+    ZIRK::Graphics::Font m_font;
+    ZIRK::Graphics::ImageHandle m_clickerImage;
 
 public:
     int32_t Challenge = 0;
 
 private:
-    uint8_t m_RunFlag = 0;
-    bool m_SurfacesChanged = false;
+    uint8_t m_runFlag = 0;
+    bool m_surfacesChanged = false;
 
-    std::bitset<kDebugFlagCount> m_DebugFlags;
-    std::bitset<kStateFlagCount> m_StateFlags;
-    EntityFactory* m_EntityFactory = nullptr;
-    Ambush m_Ambush;
-    DailyChallenge m_DailyChallenge;
-    ScoreSheet m_ScoreSheet;
-    YesNoPrompt m_YesNoPrompt;
-    float m_FadeSpeed = 0.0f;
+    std::bitset<kDebugFlagCount> m_debugFlags;
+    std::bitset<kStateFlagCount> m_stateFlags;
+    EntityFactory* m_entityFactory = nullptr;
+    Ambush m_ambush;
+    DailyChallenge m_dailyChallenge;
+    ScoreSheet m_scoreSheet;
+    YesNoPrompt m_yesNoPrompt;
+    float m_fadeSpeed = 0.0f;
 
 public:
     int32_t Difficulty = 0;
 
 private:
-    std::vector<EncounteredBoss> m_EncounteredBosses;
-    GameState m_RerunState;
+    std::vector<EncounteredBoss> m_encounteredBosses;
+    GameState m_rerunState;
 };
 
 // Null while no game exists.

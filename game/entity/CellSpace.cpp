@@ -14,7 +14,7 @@ constexpr float kFarOutside = 1.0e6f;
 
 void CellSpace::Clear()
 {
-    for (Cell& cell : m_Cells)
+    for (Cell& cell : m_cells)
         cell.Count = 0;
 }
 
@@ -62,7 +62,7 @@ void CellSpace::insert(Entity* entity)
         Log(LOG_ASSERT, "CellSpace::insert: x1 > x2\n");
 
     ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
-        Cell& cell = m_Cells[index];
+        Cell& cell = m_cells[index];
         if (cell.Count < kCellCapacity)
             cell.Entities[cell.Count++] = entity;
     });
@@ -70,7 +70,7 @@ void CellSpace::insert(Entity* entity)
 
 void CellSpace::HandOver(Entity* a, Entity* b) const
 {
-    if (a == b || !m_Owner->GetCollisionPairs().Claim(a->GetCollisionIndex(), b->GetCollisionIndex()))
+    if (a == b || !m_owner->GetCollisionPairs().Claim(a->GetCollisionIndex(), b->GetCollisionIndex()))
         return;
     Entity::Collide(a, b);
 }
@@ -79,8 +79,8 @@ void CellSpace::collide(const CellSpace& other)
 {
     for (int32_t index = 0; index < kCellCount; ++index)
     {
-        const Cell& mine = m_Cells[index];
-        const Cell& theirs = other.m_Cells[index];
+        const Cell& mine = m_cells[index];
+        const Cell& theirs = other.m_cells[index];
         for (uint32_t i = 0; i < mine.Count; ++i)
         {
             for (uint32_t j = 0; j < theirs.Count; ++j)
@@ -91,7 +91,7 @@ void CellSpace::collide(const CellSpace& other)
 
 void CellSpace::CollideSelf()
 {
-    for (const Cell& cell : m_Cells)
+    for (const Cell& cell : m_cells)
     {
         for (uint32_t i = 0; i < cell.Count; ++i)
         {
@@ -108,7 +108,7 @@ void CellSpace::CollideEntity(Entity* entity)
     const ZIRK::Math::Vector2& position = entity->Position;
     ForEachCell(position.X - halfX, position.Y - halfY, position.X + halfX, position.Y + halfY,
                 [&](int32_t index) {
-                    const Cell& cell = m_Cells[index];
+                    const Cell& cell = m_cells[index];
                     for (uint32_t i = 0; i < cell.Count; ++i)
                         HandOver(cell.Entities[i], entity);
                 });

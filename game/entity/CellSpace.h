@@ -21,7 +21,7 @@ public:
     static constexpr float kCellSize = 80.0f;
     static constexpr uint32_t kCellCapacity = 40;
 
-    explicit CellSpace(EntityList* owner) : m_Owner(owner) {}
+    explicit CellSpace(EntityList* owner) : m_owner(owner) {}
 
     void Clear();
     // Adds the entity to every cell its bounding box touches. A cell that is full drops it.
@@ -40,9 +40,9 @@ public:
     void Query(List& out, const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& halfExtents,
                uint8_t* marks, int32_t count) const;
 
-    uint32_t GetCellCount(int32_t index) const { return m_Cells[index].Count; }
-    Entity* GetCellEntity(int32_t index, uint32_t slot) const { return m_Cells[index].Entities[slot]; }
-    EntityList* GetOwner() const { return m_Owner; }
+    uint32_t GetCellCount(int32_t index) const { return m_cells[index].Count; }
+    Entity* GetCellEntity(int32_t index, uint32_t slot) const { return m_cells[index].Entities[slot]; }
+    EntityList* GetOwner() const { return m_owner; }
 
     // Calls visit(index) for every cell index the box [x1, x2] x [y1, y2] reaches. Rows and
     // columns are not clamped one by one: a column past the right edge lands in the next row.
@@ -62,8 +62,8 @@ private:
     // bound is not a finite number.
     static bool CellRange(float low, float high, int32_t& first, int32_t& last);
 
-    EntityList* m_Owner;
-    Cell m_Cells[kCellCount];
+    EntityList* m_owner;
+    Cell m_cells[kCellCount];
 };
 
 template <class Visit>
@@ -99,7 +99,7 @@ void CellSpace::Query(List& out, const ZIRK::Math::Vector2& position, const ZIRK
     std::memset(marks, 0, static_cast<size_t>(count));
     ForEachCell(position.X - halfExtents.X, position.Y - halfExtents.Y, position.X + halfExtents.X,
                 position.Y + halfExtents.Y, [&](int32_t index) {
-                    const Cell& cell = m_Cells[index];
+                    const Cell& cell = m_cells[index];
                     for (uint32_t i = 0; i < cell.Count; ++i)
                     {
                         Entity* entity = cell.Entities[i];

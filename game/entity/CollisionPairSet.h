@@ -13,9 +13,9 @@ public:
     // Marks the pair as handled. False when it already was, or when an index lies outside
     // the set (an entity that got no collision index this frame).
     bool Claim(int32_t a, int32_t b);
-    int32_t GetCount() const { return m_Count; }
+    int32_t GetCount() const { return m_count; }
 
 private:
-    std::vector<uint64_t> m_Bits;
-    int32_t m_Count = 0;
+    std::vector<uint64_t> m_bits;
+    int32_t m_count = 0;
 };

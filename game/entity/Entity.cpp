@@ -45,16 +45,16 @@ float MaxHitPointsFor(const EntityConfig::Entity& config)
 
 Entity::Entity()
 {
-    m_PendingDamage.reserve(kReservedDamageRecords);
-    m_GridCollisionPoints.reserve(kReservedGridPoints);
-    m_TimedColors.reserve(kReservedTimedColors);
-    m_BackReferences.reserve(kReservedBackReferences);
+    m_pendingDamage.reserve(kReservedDamageRecords);
+    m_gridCollisionPoints.reserve(kReservedGridPoints);
+    m_timedColors.reserve(kReservedTimedColors);
+    m_backReferences.reserve(kReservedBackReferences);
 }
 
 // Slots elsewhere must not keep this address once the object is gone.
 Entity::~Entity()
 {
-    if (m_Exists)
+    if (m_exists)
         Remove();
     DetachTrackedSlots();
 }
@@ -65,17 +65,17 @@ void Entity::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
     Variant = variant;
     SubType = subtype;
     InitSeed = seed;
-    m_DropRNG.SetSeed(seed, kDropShiftIdx);
-    m_Sprite.Color = ColorMod();
+    m_dropRNG.SetSeed(seed, kDropShiftIdx);
+    m_sprite.Color = ColorMod();
     SplatColor = ColorMod();
 
     LoadConfig();
 
     ShadowOffset = Vector2();
-    Friction = m_BaseFriction;
-    m_SubclassCounter = 0;
+    Friction = m_baseFriction;
+    m_subclassCounter = 0;
     Index = 0;
-    m_SpawnFrame = Run::FrameCount();
+    m_spawnFrame = Run::FrameCount();
     HitPoints = MaxHitPoints;
     SpawnGridIndex = -1;
 
@@ -85,50 +85,50 @@ void Entity::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
     PositionOffset = Vector2();
     RenderZOffset = 0;
     DepthOffset = 0.0f;
-    m_RenderDepthMode = kDepthByPosition;
+    m_renderDepthMode = kDepthByPosition;
 
     Visible = true;
-    m_Exists = true;
-    m_Dead = false;
-    m_AIFlag = false;
-    m_ImageBatch = false;
-    m_EntityCollisionClass = EntityCollisionClass::All;
-    m_EntityContact = false;
-    m_CollidesWithGrid = false;
-    m_GridCollisionNormal = Vector2();
-    m_GridHitVelocity = Vector2();
+    m_exists = true;
+    m_dead = false;
+    m_aiFlag = false;
+    m_imageBatch = false;
+    m_entityCollisionClass = EntityCollisionClass::All;
+    m_entityContact = false;
+    m_collidesWithGrid = false;
+    m_gridCollisionNormal = Vector2();
+    m_gridHitVelocity = Vector2();
 
     BaseColor = ColorMod();
     ResetColor();
 
-    m_DamageCooldown = 0;
-    m_DamageCountdown = 0;
+    m_damageCooldown = 0;
+    m_damageCountdown = 0;
     ClearStatusCountdowns();
-    m_StatusEffectCooldown = 0;
-    m_PoisonDamage = kDefaultStatusDamage;
-    m_BurnDamage = kDefaultStatusDamage;
-    m_SlowingFactor = kDefaultSlowingFactor;
-    m_EntityFlags = 0;
+    m_statusEffectCooldown = 0;
+    m_poisonDamage = kDefaultStatusDamage;
+    m_burnDamage = kDefaultStatusDamage;
+    m_slowingFactor = kDefaultSlowingFactor;
+    m_entityFlags = 0;
     SpawnerType = 0;
     SpawnerVariant = 0;
-    m_PendingDamage.clear();
-    m_PendingDamageTotal = 0.0f;
-    m_PendingDamageFlags = 0;
-    m_Invincible = false;
-    m_Interpolated = false;
-    m_AnimationHold = 0;
-    m_SizeScale = 1.0f;
-    m_TargetSizeScale = 1.0f;
+    m_pendingDamage.clear();
+    m_pendingDamageTotal = 0.0f;
+    m_pendingDamageFlags = 0;
+    m_invincible = false;
+    m_interpolated = false;
+    m_animationHold = 0;
+    m_sizeScale = 1.0f;
+    m_targetSizeScale = 1.0f;
 
-    ClearTrackedSlot(m_Parent);
-    ClearTrackedSlot(m_Child);
-    ClearTrackedSlot(m_Target);
-    ClearTrackedSlot(m_SpawnerEntity);
-    m_SubclassA = 0;
-    m_SubclassB = 0;
-    m_SubclassVector = Vector2();
-    m_SubclassValue = 0;
-    m_CollisionIndex = -1;
+    ClearTrackedSlot(m_parent);
+    ClearTrackedSlot(m_child);
+    ClearTrackedSlot(m_target);
+    ClearTrackedSlot(m_spawnerEntity);
+    m_subclassA = 0;
+    m_subclassB = 0;
+    m_subclassVector = Vector2();
+    m_subclassValue = 0;
+    m_collisionIndex = -1;
 }
 
 void Entity::LoadConfig()
@@ -136,13 +136,13 @@ void Entity::LoadConfig()
     EntityConfig* store = GetEntityConfig();
     if (store != nullptr)
         store->PreloadSounds(store->GetEntity(Type, Variant, 0));
-    m_Config = store != nullptr ? store->GetEntity(Type, Variant, SubType) : nullptr;
-    if (m_Config == nullptr)
+    m_config = store != nullptr ? store->GetEntity(Type, Variant, SubType) : nullptr;
+    if (m_config == nullptr)
     {
         ApplyMissingConfig();
         return;
     }
-    ApplyConfig(*m_Config);
+    ApplyConfig(*m_config);
 }
 
 void Entity::ApplyConfig(const EntityConfig::Entity& config)
@@ -155,7 +155,7 @@ void Entity::ApplyConfig(const EntityConfig::Entity& config)
     SizeMulti = Vector2();
     SetSize(config.CollisionRadius, Vector2(config.CollisionRadiusXMulti, config.CollisionRadiusYMulti),
             config.NumGridCollisionPoints);
-    m_BaseFriction = config.Friction;
+    m_baseFriction = config.Friction;
     ApplyGridCollisionName(config);
 }
 
@@ -163,14 +163,14 @@ void Entity::ApplyGridCollisionName(const EntityConfig::Entity& config)
 {
     const std::string& name = config.GridCollision;
     if (name == "none")
-        m_GridCollisionClass = EntityGridCollisionClass::None;
+        m_gridCollisionClass = EntityGridCollisionClass::None;
     else if (name == "walls")
-        m_GridCollisionClass = EntityGridCollisionClass::Walls;
+        m_gridCollisionClass = EntityGridCollisionClass::Walls;
     else if (name == "ground")
-        m_GridCollisionClass = EntityGridCollisionClass::Ground;
+        m_gridCollisionClass = EntityGridCollisionClass::Ground;
     else if (name.empty())
-        m_GridCollisionClass =
-            m_GridCollisionPoints.empty() ? EntityGridCollisionClass::Walls : EntityGridCollisionClass::Ground;
+        m_gridCollisionClass =
+            m_gridCollisionPoints.empty() ? EntityGridCollisionClass::Walls : EntityGridCollisionClass::Ground;
     else
         Log(LOG_ASSERT, "Invalid grid collision class for entity config %d.%d.%d", Type, Variant, SubType);
 }
@@ -183,9 +183,9 @@ void Entity::ApplyMissingConfig()
     CollisionDamage = 0.0f;
     MaxHitPoints = 0.0f;
     Mass = 0.0f;
-    m_GridCollisionPoints.clear();
-    m_GridCollisionClass = EntityGridCollisionClass::Walls;
-    m_BaseFriction = 1.0f;
+    m_gridCollisionPoints.clear();
+    m_gridCollisionClass = EntityGridCollisionClass::Walls;
+    m_baseFriction = 1.0f;
     Log(LOG_INFO, "config for entity %d.%d is missing\n", Type, Variant);
 }
 
@@ -195,21 +195,21 @@ void Entity::SetSize(float size, const Vector2& multi, int32_t points)
     int32_t wantedPoints = points;
     if (multi.X == -1.0f && multi.Y == -1.0f)
     {
-        wantedMulti = m_Config != nullptr
-                          ? Vector2(m_Config->CollisionRadiusXMulti, m_Config->CollisionRadiusYMulti)
+        wantedMulti = m_config != nullptr
+                          ? Vector2(m_config->CollisionRadiusXMulti, m_config->CollisionRadiusYMulti)
                           : SizeMulti;
     }
     if (points == -1)
     {
-        wantedPoints = m_Config != nullptr ? m_Config->NumGridCollisionPoints
-                                           : static_cast<int32_t>(m_GridCollisionPoints.size());
+        wantedPoints = m_config != nullptr ? m_config->NumGridCollisionPoints
+                                           : static_cast<int32_t>(m_gridCollisionPoints.size());
     }
     if (size == Size && wantedMulti.X == SizeMulti.X && wantedMulti.Y == SizeMulti.Y)
         return;
 
     Size = size;
     SizeMulti = wantedMulti;
-    m_GridCollisionPoints.clear();
+    m_gridCollisionPoints.clear();
     if (wantedPoints > kMaxGridCollisionPoints)
     {
         Log(LOG_ASSERT, "Entity %d.%d.%d asks for %d grid collision points; using %d\n", Type, Variant, SubType,
@@ -222,7 +222,7 @@ void Entity::SetSize(float size, const Vector2& multi, int32_t points)
         for (int32_t i = first; i < wantedPoints; i += 2)
         {
             const float angle = kTwoPi * static_cast<float>(i) / static_cast<float>(wantedPoints);
-            m_GridCollisionPoints.push_back(
+            m_gridCollisionPoints.push_back(
                 Vector2(std::cos(angle) * Size * SizeMulti.X, std::sin(angle) * Size * SizeMulti.Y));
         }
     }
@@ -230,7 +230,7 @@ void Entity::SetSize(float size, const Vector2& multi, int32_t points)
 
 void Entity::ResetColor()
 {
-    m_Sprite.Color = BaseColor;
+    m_sprite.Color = BaseColor;
 }
 
 void Entity::SetCollisionDamage(float damage)

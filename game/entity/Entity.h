@@ -24,7 +24,7 @@ struct EntityRef
     static EntityRef FromEntity(const Entity* entity);
 
     // The entity of the snapshot, or null once its slot was handed out again.
-    Entity* GetEntity() const { return m_Entity.Get(); }
+    Entity* GetEntity() const { return m_entity.Get(); }
 
     int32_t Type = 0;
     int32_t Variant = 0;
@@ -36,7 +36,7 @@ struct EntityRef
     bool IsFriendly = false;
 
 private:
-    EntityHandle m_Entity;
+    EntityHandle m_entity;
 };
 
 // The base of every dynamic object of a room. Objects live in the fixed pools of the
@@ -145,22 +145,22 @@ public:
     void SetSize(float size, const ZIRK::Math::Vector2& multi, int32_t points);
 
     // Tracked slots.
-    void SetParent(Entity* entity) { SetTracked(m_Parent, entity); }
-    void SetChild(Entity* entity) { SetTracked(m_Child, entity); }
-    void SetTarget(Entity* entity) { SetTracked(m_Target, entity); }
-    void SetSpawnerEntity(Entity* entity) { SetTracked(m_SpawnerEntity, entity); }
-    Entity* GetParent() const { return m_Parent.Get(); }
-    Entity* GetChild() const { return m_Child.Get(); }
-    Entity* GetTarget() const { return m_Target.Get(); }
-    Entity* GetSpawnerEntity() const { return m_SpawnerEntity.Get(); }
+    void SetParent(Entity* entity) { SetTracked(m_parent, entity); }
+    void SetChild(Entity* entity) { SetTracked(m_child, entity); }
+    void SetTarget(Entity* entity) { SetTracked(m_target, entity); }
+    void SetSpawnerEntity(Entity* entity) { SetTracked(m_spawnerEntity, entity); }
+    Entity* GetParent() const { return m_parent.Get(); }
+    Entity* GetChild() const { return m_child.Get(); }
+    Entity* GetTarget() const { return m_target.Get(); }
+    Entity* GetSpawnerEntity() const { return m_spawnerEntity.Get(); }
     // Points slot at entity, moving the slot's registration from its old entity to the new one.
     // The slot must not move while it is registered.
     static void SetTracked(EntityHandle& slot, Entity* entity);
 
     // The life of this slot: the pool advances it when it hands the slot out and when it
     // takes a live entity back, so handles to an earlier life read null.
-    uint32_t GetGeneration() const { return m_Generation; }
-    void AdvanceGeneration() { ++m_Generation; }
+    uint32_t GetGeneration() const { return m_generation; }
+    void AdvanceGeneration() { ++m_generation; }
 
     // Segmented bodies.
     Entity* GetLastParent();
@@ -179,14 +179,14 @@ public:
     bool MatchesVariantSubType(int32_t variant, int32_t subtype) const;
     int32_t GetVelocityDirection() const;
     void AddVelocity(const ZIRK::Math::Vector2& velocity);
-    void Die() { m_Dead = true; }
+    void Die() { m_dead = true; }
     void SetDropSeed(uint32_t seed);
-    RNG& GetDropRNG() { return m_DropRNG; }
-    uint32_t GetDropSeed() const { return m_DropRNG.GetSeed(); }
-    ANM2& GetSprite() { return m_Sprite; }
-    const ANM2& GetSprite() const { return m_Sprite; }
+    RNG& GetDropRNG() { return m_dropRNG; }
+    uint32_t GetDropSeed() const { return m_dropRNG.GetSeed(); }
+    ANM2& GetSprite() { return m_sprite; }
+    const ANM2& GetSprite() const { return m_sprite; }
     void SetSpriteFrame(const char* animation, int32_t frame);
-    const ColorMod& GetColor() const { return m_Sprite.Color; }
+    const ColorMod& GetColor() const { return m_sprite.Color; }
 
     // Grid collision. Position only moves the entity and leaves velocity, normal and hit
     // state alone, as the half steps between logic frames need.
@@ -197,10 +197,10 @@ public:
     virtual bool IsPlayer() const { return false; }
     bool WouldCollideWithGridAt(const ZIRK::Math::Vector2& offset) const;
     GridCollisionClass GetPlayerGridCollisionAt(const ZIRK::Math::Vector2& point) const;
-    bool CollidesWithGrid() const { return m_CollidesWithGrid; }
-    const ZIRK::Math::Vector2& GetGridCollisionNormal() const { return m_GridCollisionNormal; }
-    const ZIRK::Math::Vector2& GetGridHitVelocity() const { return m_GridHitVelocity; }
-    const ZIRK::Math::Vector2& GetPrevPosition() const { return m_PrevPosition; }
+    bool CollidesWithGrid() const { return m_collidesWithGrid; }
+    const ZIRK::Math::Vector2& GetGridCollisionNormal() const { return m_gridCollisionNormal; }
+    const ZIRK::Math::Vector2& GetGridHitVelocity() const { return m_gridHitVelocity; }
+    const ZIRK::Math::Vector2& GetPrevPosition() const { return m_prevPosition; }
 
     // Collision of a pair of entities; true when they touched and were pushed apart.
     static bool Collide(Entity* a, Entity* b);
@@ -210,14 +210,14 @@ public:
     static bool HandleCollisionPair(Entity* a, Entity* b);
 
     // Damage, death and colours.
-    bool HasMortalDamage() const { return m_PendingDamageTotal > HitPoints; }
+    bool HasMortalDamage() const { return m_pendingDamageTotal > HitPoints; }
     bool IsFriendlyFire(const EntityRef& source) const;
     void BloodExplode();
     void AddHealth(float amount);
     bool HasFullHealth() const { return HitPoints >= MaxHitPoints; }
-    size_t GetPendingDamageCount() const { return m_PendingDamage.size(); }
-    const std::vector<TimedColor>& GetTimedColors() const { return m_TimedColors; }
-    int32_t GetDamageCooldown() const { return m_DamageCooldown; }
+    size_t GetPendingDamageCount() const { return m_pendingDamage.size(); }
+    const std::vector<TimedColor>& GetTimedColors() const { return m_timedColors; }
+    int32_t GetDamageCooldown() const { return m_damageCooldown; }
 
     // Status effects. A segmented body keeps them on its head and shares them down the chain.
     void AddFreeze(const EntityRef& source, int32_t duration);
@@ -235,46 +235,46 @@ public:
     void ShareStatusWithSegments();
     // The countdown of the effect whose flag is given; 0 for any other flag.
     int32_t GetStatusCountdown(EntityFlag effect) const;
-    int32_t GetStatusEffectCooldown() const { return m_StatusEffectCooldown; }
-    float GetSlowingFactor() const { return m_SlowingFactor; }
-    float GetPoisonDamage() const { return m_PoisonDamage; }
-    float GetBurnDamage() const { return m_BurnDamage; }
-    float GetSizeScale() const { return m_SizeScale; }
-    float GetTargetSizeScale() const { return m_TargetSizeScale; }
+    int32_t GetStatusEffectCooldown() const { return m_statusEffectCooldown; }
+    float GetSlowingFactor() const { return m_slowingFactor; }
+    float GetPoisonDamage() const { return m_poisonDamage; }
+    float GetBurnDamage() const { return m_burnDamage; }
+    float GetSizeScale() const { return m_sizeScale; }
+    float GetTargetSizeScale() const { return m_targetSizeScale; }
 
     // Flags, read and written as whole 64-bit words.
-    uint64_t GetEntityFlags() const { return m_EntityFlags; }
-    void AddEntityFlags(uint64_t mask) { m_EntityFlags |= mask; }
+    uint64_t GetEntityFlags() const { return m_entityFlags; }
+    void AddEntityFlags(uint64_t mask) { m_entityFlags |= mask; }
     void AddEntityFlags(EntityFlag flag) { AddEntityFlags(static_cast<uint64_t>(flag)); }
-    void ClearEntityFlags(uint64_t mask) { m_EntityFlags &= ~mask; }
+    void ClearEntityFlags(uint64_t mask) { m_entityFlags &= ~mask; }
     void ClearEntityFlags(EntityFlag flag) { ClearEntityFlags(static_cast<uint64_t>(flag)); }
-    bool HasEntityFlags(uint64_t mask) const { return (m_EntityFlags & mask) != 0; }
+    bool HasEntityFlags(uint64_t mask) const { return (m_entityFlags & mask) != 0; }
     bool HasEntityFlags(EntityFlag flag) const { return HasEntityFlags(static_cast<uint64_t>(flag)); }
 
     // Plain accessors.
-    const ZIRK::Math::Vector2& GetSpriteScale() const { return m_Sprite.Scale; }
-    float GetSpriteRotation() const { return m_Sprite.Rotation; }
-    EntityCollisionClass GetEntityCollisionClass() const { return m_EntityCollisionClass; }
-    void SetEntityCollisionClass(EntityCollisionClass value) { m_EntityCollisionClass = value; }
-    EntityGridCollisionClass GetGridCollisionClass() const { return m_GridCollisionClass; }
-    void SetGridCollisionClass(EntityGridCollisionClass value) { m_GridCollisionClass = value; }
-    const std::vector<ZIRK::Math::Vector2>& GetGridCollisionPoints() const { return m_GridCollisionPoints; }
-    const EntityConfig::Entity* GetConfig() const { return m_Config; }
-    bool Exists() const { return m_Exists; }
-    bool IsDead() const { return m_Dead; }
+    const ZIRK::Math::Vector2& GetSpriteScale() const { return m_sprite.Scale; }
+    float GetSpriteRotation() const { return m_sprite.Rotation; }
+    EntityCollisionClass GetEntityCollisionClass() const { return m_entityCollisionClass; }
+    void SetEntityCollisionClass(EntityCollisionClass value) { m_entityCollisionClass = value; }
+    EntityGridCollisionClass GetGridCollisionClass() const { return m_gridCollisionClass; }
+    void SetGridCollisionClass(EntityGridCollisionClass value) { m_gridCollisionClass = value; }
+    const std::vector<ZIRK::Math::Vector2>& GetGridCollisionPoints() const { return m_gridCollisionPoints; }
+    const EntityConfig::Entity* GetConfig() const { return m_config; }
+    bool Exists() const { return m_exists; }
+    bool IsDead() const { return m_dead; }
     bool IsVisible() const { return Visible; }
-    bool IsInvincible() const { return m_Invincible; }
-    void SetInvincible(bool value) { m_Invincible = value; }
-    bool IsInList() const { return m_InList; }
-    void SetInList(bool value) { m_InList = value; }
-    int32_t GetSpawnFrame() const { return m_SpawnFrame; }
-    float GetBaseFriction() const { return m_BaseFriction; }
-    int32_t GetCollisionIndex() const { return m_CollisionIndex; }
-    bool HasEntityContact() const { return m_EntityContact; }
-    void SetEntityContact(bool value) { m_EntityContact = value; }
-    void SetCollisionIndex(int32_t index) { m_CollisionIndex = index; }
-    const ZIRK::Math::Vector2& GetLastRenderPosition() const { return m_LastRenderPosition; }
-    int32_t GetCharmedCountdown() const { return m_CharmedCountdown; }
+    bool IsInvincible() const { return m_invincible; }
+    void SetInvincible(bool value) { m_invincible = value; }
+    bool IsInList() const { return m_inList; }
+    void SetInList(bool value) { m_inList = value; }
+    int32_t GetSpawnFrame() const { return m_spawnFrame; }
+    float GetBaseFriction() const { return m_baseFriction; }
+    int32_t GetCollisionIndex() const { return m_collisionIndex; }
+    bool HasEntityContact() const { return m_entityContact; }
+    void SetEntityContact(bool value) { m_entityContact = value; }
+    void SetCollisionIndex(int32_t index) { m_collisionIndex = index; }
+    const ZIRK::Math::Vector2& GetLastRenderPosition() const { return m_lastRenderPosition; }
+    int32_t GetCharmedCountdown() const { return m_charmedCountdown; }
 
     // Fields read and written directly by the rest of the game.
     int32_t Index = 0;
@@ -315,66 +315,66 @@ protected:
     static constexpr int32_t kDepthByIndexRaised = 1;
     static constexpr int32_t kDepthByPosition = 2;
 
-    std::vector<DamageRecord> m_PendingDamage;
-    float m_PendingDamageTotal = 0.0f;
-    uint32_t m_PendingDamageFlags = 0;
-    int32_t m_SubclassCounter = 0;
-    ANM2 m_Sprite;
-    uint64_t m_EntityFlags = 0;
-    bool m_InList = false;
-    bool m_Exists = false;
-    bool m_Dead = false;
-    bool m_AIFlag = false;
-    bool m_Interpolated = false;
-    bool m_ImageBatch = false;
-    std::vector<ZIRK::Math::Vector2> m_GridCollisionPoints;
-    EntityGridCollisionClass m_GridCollisionClass = EntityGridCollisionClass::None;
-    EntityCollisionClass m_EntityCollisionClass = EntityCollisionClass::None;
-    bool m_EntityContact = false;
-    bool m_CollidesWithGrid = false;
-    ZIRK::Math::Vector2 m_GridHitVelocity;
-    ZIRK::Math::Vector2 m_GridCollisionNormal;
-    ZIRK::Math::Vector2 m_LastRenderPosition;
-    std::vector<TimedColor> m_TimedColors;
-    int32_t m_DamageCooldown = 0;
-    int32_t m_DamageCountdown = 0;
-    int32_t m_FreezeCountdown = 0;
-    int32_t m_PoisonCountdown = 0;
-    int32_t m_SlowingCountdown = 0;
-    int32_t m_CharmedCountdown = 0;
-    int32_t m_ConfusionCountdown = 0;
-    int32_t m_MidasFreezeCountdown = 0;
-    int32_t m_FearCountdown = 0;
-    int32_t m_BurnCountdown = 0;
-    int32_t m_StatusEffectCooldown = 0;
-    int32_t m_ShrinkCountdown = 0;
-    ZIRK::Math::Vector2 m_SubclassVector;
-    int32_t m_SubclassValue = 0;
-    float m_PoisonDamage = 0.0f;
-    float m_BurnDamage = 0.0f;
-    int32_t m_SpawnFrame = 0;
-    const EntityConfig::Entity* m_Config = nullptr;
-    ZIRK::Math::Vector2 m_PrevPosition;
-    int32_t m_RenderDepthMode = kDepthByPosition;
-    float m_BaseFriction = 1.0f;
-    float m_SlowingFactor = 0.9f;
-    bool m_Invincible = false;
-    float m_SizeScale = 1.0f;
-    float m_TargetSizeScale = 1.0f;
-    EntityHandle m_Parent;
-    EntityHandle m_Child;
-    EntityHandle m_Target;
-    EntityHandle m_SpawnerEntity;
+    std::vector<DamageRecord> m_pendingDamage;
+    float m_pendingDamageTotal = 0.0f;
+    uint32_t m_pendingDamageFlags = 0;
+    int32_t m_subclassCounter = 0;
+    ANM2 m_sprite;
+    uint64_t m_entityFlags = 0;
+    bool m_inList = false;
+    bool m_exists = false;
+    bool m_dead = false;
+    bool m_aiFlag = false;
+    bool m_interpolated = false;
+    bool m_imageBatch = false;
+    std::vector<ZIRK::Math::Vector2> m_gridCollisionPoints;
+    EntityGridCollisionClass m_gridCollisionClass = EntityGridCollisionClass::None;
+    EntityCollisionClass m_entityCollisionClass = EntityCollisionClass::None;
+    bool m_entityContact = false;
+    bool m_collidesWithGrid = false;
+    ZIRK::Math::Vector2 m_gridHitVelocity;
+    ZIRK::Math::Vector2 m_gridCollisionNormal;
+    ZIRK::Math::Vector2 m_lastRenderPosition;
+    std::vector<TimedColor> m_timedColors;
+    int32_t m_damageCooldown = 0;
+    int32_t m_damageCountdown = 0;
+    int32_t m_freezeCountdown = 0;
+    int32_t m_poisonCountdown = 0;
+    int32_t m_slowingCountdown = 0;
+    int32_t m_charmedCountdown = 0;
+    int32_t m_confusionCountdown = 0;
+    int32_t m_midasFreezeCountdown = 0;
+    int32_t m_fearCountdown = 0;
+    int32_t m_burnCountdown = 0;
+    int32_t m_statusEffectCooldown = 0;
+    int32_t m_shrinkCountdown = 0;
+    ZIRK::Math::Vector2 m_subclassVector;
+    int32_t m_subclassValue = 0;
+    float m_poisonDamage = 0.0f;
+    float m_burnDamage = 0.0f;
+    int32_t m_spawnFrame = 0;
+    const EntityConfig::Entity* m_config = nullptr;
+    ZIRK::Math::Vector2 m_prevPosition;
+    int32_t m_renderDepthMode = kDepthByPosition;
+    float m_baseFriction = 1.0f;
+    float m_slowingFactor = 0.9f;
+    bool m_invincible = false;
+    float m_sizeScale = 1.0f;
+    float m_targetSizeScale = 1.0f;
+    EntityHandle m_parent;
+    EntityHandle m_child;
+    EntityHandle m_target;
+    EntityHandle m_spawnerEntity;
     // Addresses of the slots that point at this entity, kept sorted.
-    std::vector<EntityHandle*> m_BackReferences;
-    uint32_t m_Generation = 0;
-    RNG m_DropRNG;
-    int32_t m_AnimationHold = 0;
-    ZIRK::Math::Vector2 m_AnimationHoldVector;
-    int32_t m_SubclassA = 0;
-    int32_t m_SubclassB = 0;
+    std::vector<EntityHandle*> m_backReferences;
+    uint32_t m_generation = 0;
+    RNG m_dropRNG;
+    int32_t m_animationHold = 0;
+    ZIRK::Math::Vector2 m_animationHoldVector;
+    int32_t m_subclassA = 0;
+    int32_t m_subclassB = 0;
     // This frame's number in the collision pass, -1 when it entered no partition.
-    int32_t m_CollisionIndex = -1;
+    int32_t m_collisionIndex = -1;
 
 private:
     // Per-frame steps of Update.

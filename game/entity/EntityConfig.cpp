@@ -99,7 +99,7 @@ void EntityConfig::Read(const ContentXmlDocument& document, const char* path, bo
         if (append)
             MoveToFreeKey(record);
         const uint32_t key = MakeKey(record.Type, record.Variant, record.SubType);
-        m_Records[key] = record;
+        m_records[key] = record;
         AddRerollCandidate(record);
     }
 }
@@ -190,7 +190,7 @@ void EntityConfig::ReadPreloads(const XmlNode& element, Entity& record)
 
 void EntityConfig::MoveToFreeKey(Entity& record) const
 {
-    while (m_Records.count(MakeKey(record.Type, record.Variant, record.SubType)) != 0)
+    while (m_records.count(MakeKey(record.Type, record.Variant, record.SubType)) != 0)
     {
         if (MovesByVariant(record.Type))
             record.Variant = static_cast<int32_t>(static_cast<uint32_t>(record.Variant) + 1u);
@@ -206,23 +206,23 @@ void EntityConfig::AddRerollCandidate(const Entity& record)
     const RerollCandidate candidate{record.Type, record.Variant, record.SubType, record.BaseHP};
     const bool ground = record.GridCollision == "ground" ||
                         (record.GridCollision.empty() && record.NumGridCollisionPoints >= 1);
-    (ground ? m_GroundRerolls : m_NonGroundRerolls).push_back(candidate);
+    (ground ? m_groundRerolls : m_nonGroundRerolls).push_back(candidate);
 }
 
 const EntityConfig::Entity* EntityConfig::GetEntity(int32_t type, int32_t variant, int32_t subtype) const
 {
-    auto found = m_Records.find(MakeKey(type, variant, subtype));
-    if (found == m_Records.end() && subtype != 0)
-        found = m_Records.find(MakeKey(type, variant, 0));
-    if (found == m_Records.end() && variant != 0)
-        found = m_Records.find(MakeKey(type, 0, 0));
-    return found != m_Records.end() ? &found->second : nullptr;
+    auto found = m_records.find(MakeKey(type, variant, subtype));
+    if (found == m_records.end() && subtype != 0)
+        found = m_records.find(MakeKey(type, variant, 0));
+    if (found == m_records.end() && variant != 0)
+        found = m_records.find(MakeKey(type, 0, 0));
+    return found != m_records.end() ? &found->second : nullptr;
 }
 
 EntityConfig::Entity* EntityConfig::FindExact(int32_t type, int32_t variant, int32_t subtype)
 {
-    auto found = m_Records.find(MakeKey(type, variant, subtype));
-    return found != m_Records.end() ? &found->second : nullptr;
+    auto found = m_records.find(MakeKey(type, variant, subtype));
+    return found != m_records.end() ? &found->second : nullptr;
 }
 
 void EntityConfig::PreloadSounds(const Entity* record)
@@ -272,18 +272,18 @@ void EntityConfig::PreloadRecordSounds(const Entity& record)
 
 void EntityConfig::ResetPreloadFlags()
 {
-    for (auto& [key, record] : m_Records)
+    for (auto& [key, record] : m_records)
         record.Preloaded = false;
 }
 
 void EntityConfig::Reset()
 {
-    m_Records.clear();
+    m_records.clear();
     Players.clear();
     Babies.clear();
     HairGraphics.clear();
-    m_GroundRerolls.clear();
-    m_NonGroundRerolls.clear();
+    m_groundRerolls.clear();
+    m_nonGroundRerolls.clear();
 }
 
 void EntityConfig::Clear()
@@ -292,8 +292,8 @@ void EntityConfig::Clear()
     Players.shrink_to_fit();
     Babies.shrink_to_fit();
     HairGraphics.shrink_to_fit();
-    m_GroundRerolls.shrink_to_fit();
-    m_NonGroundRerolls.shrink_to_fit();
+    m_groundRerolls.shrink_to_fit();
+    m_nonGroundRerolls.shrink_to_fit();
 }
 
 bool EntityConfig::LoadBossColors(const char* path)

@@ -106,9 +106,9 @@ public:
     // Frees everything.
     void Clear();
 
-    size_t GetEntityCount() const { return m_Records.size(); }
-    const std::vector<RerollCandidate>& GetGroundRerolls() const { return m_GroundRerolls; }
-    const std::vector<RerollCandidate>& GetNonGroundRerolls() const { return m_NonGroundRerolls; }
+    size_t GetEntityCount() const { return m_records.size(); }
+    const std::vector<RerollCandidate>& GetGroundRerolls() const { return m_groundRerolls; }
+    const std::vector<RerollCandidate>& GetNonGroundRerolls() const { return m_nonGroundRerolls; }
 
     std::vector<PlayerConfig> Players;
     std::vector<BabyConfig> Babies;
@@ -127,9 +127,9 @@ private:
     static void PreloadRecordSounds(const Entity& record);
     static void ReadBossColorList(const XmlNode& boss, Entity& record);
 
-    std::map<uint32_t, Entity> m_Records;
-    std::vector<RerollCandidate> m_GroundRerolls;
-    std::vector<RerollCandidate> m_NonGroundRerolls;
+    std::map<uint32_t, Entity> m_records;
+    std::vector<RerollCandidate> m_groundRerolls;
+    std::vector<RerollCandidate> m_nonGroundRerolls;
 };
 
 // The store every entity reads. Its owner installs it at start-up and removes it (null)

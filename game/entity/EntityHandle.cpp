@@ -3,13 +3,13 @@
 #include "entity/Entity.h"
 
 EntityHandle::EntityHandle(Entity* entity)
-    : m_Entity(entity), m_Generation(entity != nullptr ? entity->GetGeneration() : 0)
+    : m_entity(entity), m_generation(entity != nullptr ? entity->GetGeneration() : 0)
 {
 }
 
 Entity* EntityHandle::Get() const
 {
-    if (m_Entity == nullptr || m_Entity->GetGeneration() != m_Generation)
+    if (m_entity == nullptr || m_entity->GetGeneration() != m_generation)
         return nullptr;
-    return m_Entity;
+    return m_entity;
 }

@@ -16,9 +16,9 @@ public:
     // The entity while its slot still holds the same life; null otherwise.
     Entity* Get() const;
     // The slot as stored, reused or not: what a tracked slot unregisters from.
-    Entity* GetSlot() const { return m_Entity; }
+    Entity* GetSlot() const { return m_entity; }
 
 private:
-    Entity* m_Entity = nullptr;
-    uint32_t m_Generation = 0;
+    Entity* m_entity = nullptr;
+    uint32_t m_generation = 0;
 };

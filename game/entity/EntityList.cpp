@@ -173,34 +173,34 @@ bool EntityList::EL::Contains(const Entity* entity) const
 }
 
 EntityList::EntityList()
-    : m_Room(kRoomCapacity)
-    , m_Persistent(kPersistentCapacity)
-    , m_Update(kUpdateCapacity)
-    , m_Render(kRenderCapacity)
-    , m_Effects(kEffectsCapacity)
-    , m_Query(kQueryCapacity)
-    , m_Results(kResultsCapacity)
-    , m_QueryMarks(kUpdateCapacity)
+    : m_room(kRoomCapacity)
+    , m_persistent(kPersistentCapacity)
+    , m_update(kUpdateCapacity)
+    , m_render(kRenderCapacity)
+    , m_effects(kEffectsCapacity)
+    , m_query(kQueryCapacity)
+    , m_results(kResultsCapacity)
+    , m_queryMarks(kUpdateCapacity)
 {
-    for (CellSpace*& space : m_CellSpaces)
+    for (CellSpace*& space : m_cellSpaces)
         space = new CellSpace(this);
-    m_QueryCache.reserve(kQueryCacheCapacity);
-    m_ShadowImage = ZIRK::Graphics::g_ImageManager.LoadImage(Run::ResolveResourcePath(kShadowImagePath).c_str());
+    m_queryCache.reserve(kQueryCacheCapacity);
+    m_shadowImage = ZIRK::Graphics::g_ImageManager.LoadImage(Run::ResolveResourcePath(kShadowImagePath).c_str());
     Reset();
 }
 
 EntityList::~EntityList()
 {
     Log(LOG_INFO, "CPU time spent on enemy queries: %.2f seconds.\n",
-        static_cast<double>(m_QueryMilliseconds) / 1000.0);
-    for (CellSpace*& space : m_CellSpaces)
+        static_cast<double>(m_queryMilliseconds) / 1000.0);
+    for (CellSpace*& space : m_cellSpaces)
     {
         delete space;
         space = nullptr;
     }
-    DetachAll(m_Room);
-    DetachAll(m_Persistent);
-    m_ShadowImage = ZIRK::Graphics::ImageHandle();
+    DetachAll(m_room);
+    DetachAll(m_persistent);
+    m_shadowImage = ZIRK::Graphics::ImageHandle();
 }
 
 void EntityList::DetachAll(EL& list)
@@ -222,33 +222,33 @@ bool EntityList::Matches(const Entity* entity, int32_t type, int32_t variant, in
 
 void EntityList::Reset()
 {
-    m_Update.Clear();
-    m_Render.Clear();
-    m_Effects.Clear();
-    for (Entity* entity : m_Room)
+    m_update.Clear();
+    m_render.Clear();
+    m_effects.Clear();
+    for (Entity* entity : m_room)
     {
         if (entity->HasEntityFlags(EntityFlag::KeepOnRoomChange))
         {
-            m_Update.PushBack(entity);
-            m_Render.PushBack(entity);
+            m_update.PushBack(entity);
+            m_render.PushBack(entity);
             continue;
         }
         entity->ClearReferences();
         entity->SetInList(false);
         entity->Remove();
     }
-    m_Room.CopyFrom(m_Update);
-    for (Entity* entity : m_Persistent)
+    m_room.CopyFrom(m_update);
+    for (Entity* entity : m_persistent)
     {
-        m_Update.PushBack(entity);
-        m_Render.PushBack(entity);
+        m_update.PushBack(entity);
+        m_render.PushBack(entity);
     }
-    m_RenderCursor = 0;
-    m_EnemiesAdded = 0;
-    m_EnemyCount = 0;
-    m_BossesAdded = 0;
-    m_BossCount = 0;
-    m_BossHealthPeak = 0.0f;
+    m_renderCursor = 0;
+    m_enemiesAdded = 0;
+    m_enemyCount = 0;
+    m_bossesAdded = 0;
+    m_bossCount = 0;
+    m_bossHealthPeak = 0.0f;
     ClearQueryCache();
 }
 
@@ -258,12 +258,12 @@ bool EntityList::Add(Entity* entity)
     if (entity->IsInList())
     {
         // Moves to the end of the update list.
-        m_Update.Remove(entity);
+        m_update.Remove(entity);
     }
     else
     {
-        EL& home = entity->StaysWithPlayers() ? m_Persistent : m_Room;
-        if (home.IsFull() || m_Render.IsFull() || (updated && m_Update.IsFull()))
+        EL& home = entity->StaysWithPlayers() ? m_persistent : m_room;
+        if (home.IsFull() || m_render.IsFull() || (updated && m_update.IsFull()))
         {
             Log(LOG_ASSERT, "EL: not enough space for push_back\n");
             return false;
@@ -274,7 +274,7 @@ bool EntityList::Add(Entity* entity)
         InsertByDepth(entity);
     }
     if (updated)
-        m_Update.PushBack(entity);
+        m_update.PushBack(entity);
     InvalidateQueryCache(entity->Type, entity->Variant, entity->SubType);
     return true;
 }
@@ -282,27 +282,27 @@ bool EntityList::Add(Entity* entity)
 void EntityList::SetDecalSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
                                   const ZIRK::Graphics::ProceduralImageHandle& wall, const Vector2& origin)
 {
-    m_FloorSurface = floor;
-    m_WallSurface = wall;
-    m_DecalOrigin = origin;
+    m_floorSurface = floor;
+    m_wallSurface = wall;
+    m_decalOrigin = origin;
 }
 
 void EntityList::InsertByDepth(Entity* entity)
 {
     const uint32_t depth = entity->GetRenderZ();
     uint32_t index = 0;
-    while (index < m_Render.Count && m_Render.Data[index]->GetRenderZ() < depth)
+    while (index < m_render.Count && m_render.Data[index]->GetRenderZ() < depth)
         ++index;
-    m_Render.Insert(index, entity);
+    m_render.Insert(index, entity);
 }
 
 void EntityList::CountAddedEnemy(const Entity* entity)
 {
     if (!entity->CanShutDoors())
         return;
-    ++m_EnemiesAdded;
+    ++m_enemiesAdded;
     if (entity->IsBoss())
-        ++m_BossesAdded;
+        ++m_bossesAdded;
 }
 
 void EntityList::Update()
@@ -310,17 +310,17 @@ void EntityList::Update()
     ClearQueryCache();
     BossTally tally;
     bool removed = false;
-    if (m_Update.Count == 0)
+    if (m_update.Count == 0)
         Log(LOG_ASSERT, "EntityList: e_update is empty!\n");
     else
     {
         removed = UpdateEntities(tally);
         UpdatePlayersAgain();
     }
-    m_EnemyCount = m_EnemiesAdded + tally.Enemies;
-    m_EnemiesAdded = 0;
-    m_BossCount = m_BossesAdded + tally.Bosses;
-    m_BossesAdded = 0;
+    m_enemyCount = m_enemiesAdded + tally.Enemies;
+    m_enemiesAdded = 0;
+    m_bossCount = m_bossesAdded + tally.Bosses;
+    m_bossesAdded = 0;
     UpdateBossBar(tally);
     removed = StampDecals() || removed;
     if (removed)
@@ -333,11 +333,11 @@ bool EntityList::UpdateEntities(BossTally& tally)
 {
     const int32_t frame = Run::FrameCount();
     // Entities added during the pass wait for the next frame.
-    const Entity* last = m_Update.Data[m_Update.Count - 1];
+    const Entity* last = m_update.Data[m_update.Count - 1];
     bool removed = false;
-    for (uint32_t i = 0; i < m_Update.Count; ++i)
+    for (uint32_t i = 0; i < m_update.Count; ++i)
     {
-        Entity* entity = m_Update.Data[i];
+        Entity* entity = m_update.Data[i];
         if (entity->Exists() && (!entity->HasEntityFlags(EntityFlag::FloorDecal) ||
                                  entity->HasEntityFlags(EntityFlag::KeepAfterDecal)))
             entity->Update();
@@ -381,12 +381,12 @@ void EntityList::UpdateBossBar(const BossTally& tally)
     float fraction = -1.0f;
     if (tally.Bosses > 0)
     {
-        m_BossHealthPeak = std::max(tally.MaxHealth, m_BossHealthPeak);
+        m_bossHealthPeak = std::max(tally.MaxHealth, m_bossHealthPeak);
         // Bosses configured without hit points show an empty bar rather than dividing by 0.
-        fraction = m_BossHealthPeak > 0.0f ? tally.Health / m_BossHealthPeak : 0.0f;
+        fraction = m_bossHealthPeak > 0.0f ? tally.Health / m_bossHealthPeak : 0.0f;
     }
     else
-        m_BossHealthPeak = 0.0f;
+        m_bossHealthPeak = 0.0f;
     Run::ShowBossHealth(fraction);
 }
 
@@ -396,22 +396,22 @@ void EntityList::UpdateBossBar(const BossTally& tally)
 bool EntityList::StampDecals()
 {
     uint64_t stamped = 0;
-    for (const Entity* entity : m_Render)
+    for (const Entity* entity : m_render)
     {
         if (entity->Exists())
             stamped |= entity->GetEntityFlags() & (EntityFlag::FloorDecal | EntityFlag::WallDecal);
     }
     if (stamped == 0)
         return false;
-    const Vector2 offset(-SnapToFramebufferPixel(m_DecalOrigin.X), -SnapToFramebufferPixel(m_DecalOrigin.Y));
+    const Vector2 offset(-SnapToFramebufferPixel(m_decalOrigin.X), -SnapToFramebufferPixel(m_decalOrigin.Y));
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetBlendMode(ZIRK::Graphics::BlendMode::MODE_ALPHA);
     bool removed = false;
     if ((stamped & static_cast<uint64_t>(EntityFlag::FloorDecal)) != 0)
-        removed = StampInto(m_FloorSurface.Get(), EntityFlag::FloorDecal,
+        removed = StampInto(m_floorSurface.Get(), EntityFlag::FloorDecal,
                             EntityFlag::WallDecal | EntityFlag::KeepAfterDecal, offset);
     if ((stamped & static_cast<uint64_t>(EntityFlag::WallDecal)) != 0)
-        removed = StampInto(m_WallSurface.Get(), EntityFlag::WallDecal,
+        removed = StampInto(m_wallSurface.Get(), EntityFlag::WallDecal,
                             static_cast<uint64_t>(EntityFlag::KeepAfterDecal), offset) ||
                   removed;
     ZIRK::Graphics::PopRenderTarget();
@@ -425,7 +425,7 @@ bool EntityList::StampInto(ZIRK::Graphics::ProceduralImageBase* surface, EntityF
     if (surface != nullptr)
         g_GraphicsManager.SetRenderTarget(surface, false);
     bool removed = false;
-    for (Entity* entity : m_Render)
+    for (Entity* entity : m_render)
     {
         if (!entity->Exists() || !entity->HasEntityFlags(decal))
             continue;
@@ -445,10 +445,10 @@ bool EntityList::StampInto(ZIRK::Graphics::ProceduralImageBase* surface, EntityF
 void EntityList::PurgeRemoved()
 {
     const auto gone = [](const Entity* entity) { return !entity->Exists(); };
-    m_Update.Count = static_cast<uint32_t>(std::remove_if(m_Update.begin(), m_Update.end(), gone) - m_Update.Data);
-    m_Render.Count = static_cast<uint32_t>(std::remove_if(m_Render.begin(), m_Render.end(), gone) - m_Render.Data);
-    DropFromHome(m_Room);
-    DropFromHome(m_Persistent);
+    m_update.Count = static_cast<uint32_t>(std::remove_if(m_update.begin(), m_update.end(), gone) - m_update.Data);
+    m_render.Count = static_cast<uint32_t>(std::remove_if(m_render.begin(), m_render.end(), gone) - m_render.Data);
+    DropFromHome(m_room);
+    DropFromHome(m_persistent);
 }
 
 void EntityList::DropFromHome(EL& list)
@@ -464,7 +464,7 @@ void EntityList::DropFromHome(EL& list)
         }
         entity->SetInList(false);
         entity->ClearReferences();
-        if (&list == &m_Persistent && entity->IsOwnedByPersistentList())
+        if (&list == &m_persistent && entity->IsOwnedByPersistentList())
             delete entity;
     }
     list.Count = kept;
@@ -472,11 +472,11 @@ void EntityList::DropFromHome(EL& list)
 
 void EntityList::UpdateCollisions()
 {
-    m_Effects.Clear();
-    for (CellSpace* space : m_CellSpaces)
+    m_effects.Clear();
+    for (CellSpace* space : m_cellSpaces)
         space->Clear();
     int32_t count = 0;
-    for (Entity* entity : m_Update)
+    for (Entity* entity : m_update)
     {
         entity->SetCollisionIndex(-1);
         entity->SetEntityContact(false);
@@ -487,10 +487,10 @@ void EntityList::UpdateCollisions()
         if ((groups & (CollisionGroup::WithCells | CollisionGroup::Players)) != 0)
             entity->SetCollisionIndex(count++);
         if ((groups & CollisionGroup::Effects) != 0)
-            m_Effects.PushBack(entity);
+            m_effects.PushBack(entity);
     }
-    m_CollisionIndexCount = count;
-    m_CollisionPairs.Reset(count);
+    m_collisionIndexCount = count;
+    m_collisionPairs.Reset(count);
     CollidePartitions();
     CollideWithRoomGrid();
 }
@@ -500,7 +500,7 @@ void EntityList::InsertIntoPartitions(Entity* entity, uint32_t groups)
     for (uint32_t partition = 0; partition < kPartitionCount; ++partition)
     {
         if ((groups & (1u << partition)) != 0)
-            m_CellSpaces[partition]->insert(entity);
+            m_cellSpaces[partition]->insert(entity);
     }
 }
 
@@ -509,43 +509,43 @@ void EntityList::SortRenderList()
     for (uint32_t pass = 0; pass < kSortPasses; ++pass)
     {
         uint32_t swaps = 0;
-        for (uint32_t i = 0; i + 1 < m_Render.Count; ++i)
+        for (uint32_t i = 0; i + 1 < m_render.Count; ++i)
         {
-            if (m_Render.Data[i]->GetRenderZ() > m_Render.Data[i + 1]->GetRenderZ())
+            if (m_render.Data[i]->GetRenderZ() > m_render.Data[i + 1]->GetRenderZ())
             {
-                std::swap(m_Render.Data[i], m_Render.Data[i + 1]);
+                std::swap(m_render.Data[i], m_render.Data[i + 1]);
                 ++swaps;
             }
         }
-        if (swaps < m_Render.Count / 10 + 1)
+        if (swaps < m_render.Count / 10 + 1)
             break;
     }
 }
 
 void EntityList::RenderUntil(uint32_t depth, const Vector2& offset)
 {
-    while (m_RenderCursor < m_Render.Count && m_Render.Data[m_RenderCursor]->GetRenderZ() < depth)
-        m_Render.Data[m_RenderCursor++]->Render(offset);
+    while (m_renderCursor < m_render.Count && m_render.Data[m_renderCursor]->GetRenderZ() < depth)
+        m_render.Data[m_renderCursor++]->Render(offset);
 }
 
 void EntityList::RenderRemaining(const Vector2& offset)
 {
-    while (m_RenderCursor < m_Render.Count)
-        m_Render.Data[m_RenderCursor++]->Render(offset);
-    for (Entity* entity : m_Render)
+    while (m_renderCursor < m_render.Count)
+        m_render.Data[m_renderCursor++]->Render(offset);
+    for (Entity* entity : m_render)
         entity->PostRender();
     // The pass is complete: the next frame draws from the front again.
-    m_RenderCursor = 0;
+    m_renderCursor = 0;
 }
 
 void EntityList::Render(const Vector2& offset)
 {
-    ImageBase* image = m_ShadowImage.Get();
+    ImageBase* image = m_shadowImage.Get();
     if (image == nullptr)
         return;
     const Vector2 shake = Run::ScreenShakeOffset();
     image->StartBatch(true);
-    for (Entity* entity : m_Render)
+    for (Entity* entity : m_render)
     {
         if (entity->IsVisible() && !entity->IsDead() && !entity->RenderShadowLayer(offset))
             RenderShadow(*image, *entity, offset, shake);
@@ -555,54 +555,54 @@ void EntityList::Render(const Vector2& offset)
 
 EntityList::EL EntityList::QueryRadius(const Vector2& position, float radius, uint32_t partitions)
 {
-    QueryClock clock(m_QueryMilliseconds);
-    m_Query.Clear();
+    QueryClock clock(m_queryMilliseconds);
+    m_query.Clear();
     const Vector2 halfExtents(radius, radius);
     for (const QueryPartition& entry : kQueryOrder)
     {
         if (HasBit(partitions, entry.bit))
-            m_CellSpaces[CollisionGroup::CellsOf(entry.group)]->Query(m_Query, position, halfExtents, m_QueryMarks.data(),
-                                                  m_CollisionIndexCount);
+            m_cellSpaces[CollisionGroup::CellsOf(entry.group)]->Query(m_query, position, halfExtents, m_queryMarks.data(),
+                                                  m_collisionIndexCount);
     }
     if (HasBit(partitions, EntityPartition::Player))
     {
         for (int32_t i = 0; i < Run::NumPlayers(); ++i)
-            m_Query.PushBack(Run::Player(i));
+            m_query.PushBack(Run::Player(i));
     }
-    m_Query.Count = static_cast<uint32_t>(
-        std::remove_if(m_Query.begin(), m_Query.end(),
+    m_query.Count = static_cast<uint32_t>(
+        std::remove_if(m_query.begin(), m_query.end(),
                        [&](const Entity* entity) { return !IsWithin(entity, position, radius); }) -
-        m_Query.Data);
+        m_query.Data);
     if (HasBit(partitions, EntityPartition::Effect))
     {
-        for (Entity* effect : m_Effects)
+        for (Entity* effect : m_effects)
         {
             if (IsWithin(effect, position, radius))
-                m_Query.PushBack(effect);
+                m_query.PushBack(effect);
         }
     }
-    return HandOut(m_Query);
+    return HandOut(m_query);
 }
 
 EntityList::EL EntityList::QueryType(int32_t type, int32_t variant, int32_t subtype, bool useCache,
                                      bool skipFriendly)
 {
-    QueryClock clock(m_QueryMilliseconds);
+    QueryClock clock(m_queryMilliseconds);
     if (useCache)
     {
         if (const CachedQuery* cached = FindCachedQuery(type, variant, subtype))
             return cached->Result;
     }
-    m_Query.Clear();
-    for (Entity* entity : m_Update)
+    m_query.Clear();
+    for (Entity* entity : m_update)
     {
         if (!Matches(entity, type, variant, subtype))
             continue;
         if (skipFriendly && entity->HasEntityFlags(EntityFlag::Friendly))
             continue;
-        m_Query.PushBack(entity);
+        m_query.PushBack(entity);
     }
-    EL result = HandOut(m_Query);
+    EL result = HandOut(m_query);
     if (useCache)
         StoreCachedQuery(type, variant, subtype, result);
     return result;
@@ -610,21 +610,21 @@ EntityList::EL EntityList::QueryType(int32_t type, int32_t variant, int32_t subt
 
 EntityList::EL EntityList::HandOut(const EL& source)
 {
-    if (m_Results.Count + source.Count > m_Results.Capacity)
+    if (m_results.Count + source.Count > m_results.Capacity)
     {
         Log(LOG_ASSERT, "EL: invalid sublist\n");
-        m_Results.Count = 0;
+        m_results.Count = 0;
     }
     EL view;
-    view.MakeSubView(m_Results, m_Results.Count, source.Count);
+    view.MakeSubView(m_results, m_results.Count, source.Count);
     std::copy(source.begin(), source.end(), view.Data);
-    m_Results.Count += source.Count;
+    m_results.Count += source.Count;
     return view;
 }
 
 int32_t EntityList::CountByType(int32_t type, int32_t variant, int32_t subtype) const
 {
-    return static_cast<int32_t>(std::count_if(m_Update.begin(), m_Update.end(), [&](const Entity* entity) {
+    return static_cast<int32_t>(std::count_if(m_update.begin(), m_update.end(), [&](const Entity* entity) {
         return Matches(entity, type, variant, subtype);
     }));
 }
@@ -633,7 +633,7 @@ int32_t EntityList::CountEntities(const Entity* spawner, int32_t type, int32_t v
 {
     if (spawner == nullptr)
         return CountByType(type, variant, subtype);
-    return static_cast<int32_t>(std::count_if(m_Update.begin(), m_Update.end(), [&](const Entity* entity) {
+    return static_cast<int32_t>(std::count_if(m_update.begin(), m_update.end(), [&](const Entity* entity) {
         return entity->GetSpawnerEntity() == spawner && (type == 0 || entity->Type == type) &&
                (variant < 0 || entity->Variant == variant) && (subtype < 0 || entity->SubType == subtype);
     }));
@@ -641,24 +641,24 @@ int32_t EntityList::CountEntities(const Entity* spawner, int32_t type, int32_t v
 
 void EntityList::AddPersistentEntity(Entity* entity)
 {
-    if (m_Persistent.Count + kPersistentReserve >= m_Persistent.Capacity)
+    if (m_persistent.Count + kPersistentReserve >= m_persistent.Capacity)
     {
         Log(LOG_INFO, "[warn] Can't add more persistent entities, persistent list is full!\n");
         return;
     }
-    m_Room.Remove(entity);
-    if (!m_Persistent.Contains(entity))
-        m_Persistent.PushBack(entity);
+    m_room.Remove(entity);
+    if (!m_persistent.Contains(entity))
+        m_persistent.PushBack(entity);
 }
 
 const EntityList::CachedQuery* EntityList::FindCachedQuery(int32_t type, int32_t variant, int32_t subtype) const
 {
     const auto key = std::make_tuple(type, variant, subtype);
-    const auto found = std::lower_bound(m_QueryCache.begin(), m_QueryCache.end(), key,
+    const auto found = std::lower_bound(m_queryCache.begin(), m_queryCache.end(), key,
                                         [](const CachedQuery& entry, const std::tuple<int32_t, int32_t, int32_t>& k) {
                                             return std::make_tuple(entry.Type, entry.Variant, entry.SubType) < k;
                                         });
-    if (found == m_QueryCache.end() || std::make_tuple(found->Type, found->Variant, found->SubType) != key)
+    if (found == m_queryCache.end() || std::make_tuple(found->Type, found->Variant, found->SubType) != key)
         return nullptr;
     return &*found;
 }
@@ -667,21 +667,21 @@ void EntityList::StoreCachedQuery(int32_t type, int32_t variant, int32_t subtype
 {
     EraseCachedQuery(type, variant, subtype);
     // A full cache only means the next identical query scans again.
-    if (m_QueryCache.size() >= kQueryCacheCapacity)
+    if (m_queryCache.size() >= kQueryCacheCapacity)
         return;
     const auto key = std::make_tuple(type, variant, subtype);
-    const auto position = std::lower_bound(m_QueryCache.begin(), m_QueryCache.end(), key,
+    const auto position = std::lower_bound(m_queryCache.begin(), m_queryCache.end(), key,
                                            [](const CachedQuery& entry, const std::tuple<int32_t, int32_t, int32_t>& k) {
                                                return std::make_tuple(entry.Type, entry.Variant, entry.SubType) < k;
                                            });
-    m_QueryCache.insert(position, CachedQuery{type, variant, subtype, result});
+    m_queryCache.insert(position, CachedQuery{type, variant, subtype, result});
 }
 
 void EntityList::EraseCachedQuery(int32_t type, int32_t variant, int32_t subtype)
 {
     const CachedQuery* found = FindCachedQuery(type, variant, subtype);
     if (found != nullptr)
-        m_QueryCache.erase(m_QueryCache.begin() + (found - m_QueryCache.data()));
+        m_queryCache.erase(m_queryCache.begin() + (found - m_queryCache.data()));
 }
 
 void EntityList::InvalidateQueryCache(int32_t type, int32_t variant, int32_t subtype)
@@ -693,16 +693,16 @@ void EntityList::InvalidateQueryCache(int32_t type, int32_t variant, int32_t sub
 
 void EntityList::ClearQueryCache()
 {
-    m_QueryCache.clear();
-    m_Results.Count = 0;
+    m_queryCache.clear();
+    m_results.Count = 0;
 }
 
 int32_t EntityList::GetAliveEnemiesCount() const
 {
-    return std::max(0, m_EnemiesAdded + m_EnemyCount);
+    return std::max(0, m_enemiesAdded + m_enemyCount);
 }
 
 int32_t EntityList::GetAliveBossesCount() const
 {
-    return std::max(0, m_BossesAdded + m_BossCount);
+    return std::max(0, m_bossesAdded + m_bossCount);
 }

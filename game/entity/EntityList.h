@@ -104,18 +104,18 @@ public:
 
     int32_t GetAliveEnemiesCount() const;
     int32_t GetAliveBossesCount() const;
-    float GetBossHealthPeak() const { return m_BossHealthPeak; }
-    int32_t GetCollisionIndexCount() const { return m_CollisionIndexCount; }
-    uint64_t GetQueryMilliseconds() const { return m_QueryMilliseconds; }
+    float GetBossHealthPeak() const { return m_bossHealthPeak; }
+    int32_t GetCollisionIndexCount() const { return m_collisionIndexCount; }
+    uint64_t GetQueryMilliseconds() const { return m_queryMilliseconds; }
 
-    const EL& GetRoomList() const { return m_Room; }
-    const EL& GetPersistentList() const { return m_Persistent; }
+    const EL& GetRoomList() const { return m_room; }
+    const EL& GetPersistentList() const { return m_persistent; }
     // The entities updated each frame (scripts see these as the room's entities).
-    const EL& GetUpdateList() const { return m_Update; }
-    const EL& GetRenderList() const { return m_Render; }
-    const EL& GetEffectsList() const { return m_Effects; }
-    const CellSpace& GetCellSpace(uint32_t partition) const { return *m_CellSpaces[partition]; }
-    CollisionPairSet& GetCollisionPairs() { return m_CollisionPairs; }
+    const EL& GetUpdateList() const { return m_update; }
+    const EL& GetRenderList() const { return m_render; }
+    const EL& GetEffectsList() const { return m_effects; }
+    const CellSpace& GetCellSpace(uint32_t partition) const { return *m_cellSpaces[partition]; }
+    CollisionPairSet& GetCollisionPairs() { return m_collisionPairs; }
 
 private:
     struct CachedQuery
@@ -158,27 +158,27 @@ private:
     void EraseCachedQuery(int32_t type, int32_t variant, int32_t subtype);
     void DetachAll(EL& list);
 
-    CellSpace* m_CellSpaces[kPartitionCount];
-    EL m_Room;
-    EL m_Persistent;
-    EL m_Update;
-    EL m_Render;
-    EL m_Effects;
-    EL m_Query;
-    EL m_Results;
-    uint32_t m_RenderCursor = 0;
-    int32_t m_EnemiesAdded = 0;
-    int32_t m_EnemyCount = 0;
-    int32_t m_BossesAdded = 0;
-    int32_t m_BossCount = 0;
-    float m_BossHealthPeak = 0.0f;
-    int32_t m_CollisionIndexCount = 0;
-    CollisionPairSet m_CollisionPairs;
-    std::vector<uint8_t> m_QueryMarks;
-    std::vector<CachedQuery> m_QueryCache;
-    uint64_t m_QueryMilliseconds = 0;
-    ZIRK::Graphics::ImageHandle m_ShadowImage;
-    ZIRK::Graphics::ProceduralImageHandle m_FloorSurface;
-    ZIRK::Graphics::ProceduralImageHandle m_WallSurface;
-    ZIRK::Math::Vector2 m_DecalOrigin;
+    CellSpace* m_cellSpaces[kPartitionCount];
+    EL m_room;
+    EL m_persistent;
+    EL m_update;
+    EL m_render;
+    EL m_effects;
+    EL m_query;
+    EL m_results;
+    uint32_t m_renderCursor = 0;
+    int32_t m_enemiesAdded = 0;
+    int32_t m_enemyCount = 0;
+    int32_t m_bossesAdded = 0;
+    int32_t m_bossCount = 0;
+    float m_bossHealthPeak = 0.0f;
+    int32_t m_collisionIndexCount = 0;
+    CollisionPairSet m_collisionPairs;
+    std::vector<uint8_t> m_queryMarks;
+    std::vector<CachedQuery> m_queryCache;
+    uint64_t m_queryMilliseconds = 0;
+    ZIRK::Graphics::ImageHandle m_shadowImage;
+    ZIRK::Graphics::ProceduralImageHandle m_floorSurface;
+    ZIRK::Graphics::ProceduralImageHandle m_wallSurface;
+    ZIRK::Math::Vector2 m_decalOrigin;
 };

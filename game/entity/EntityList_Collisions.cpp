@@ -18,11 +18,11 @@ void ForEachPlayer(Visit visit)
 
 void EntityList::CollidePartitions()
 {
-    CellSpace& familiars = *m_CellSpaces[CellsOf(CollisionGroup::Familiars)];
-    CellSpace& tears = *m_CellSpaces[CellsOf(CollisionGroup::TearsAndKnives)];
-    CellSpace& npcs = *m_CellSpaces[CellsOf(CollisionGroup::BombsAndNPCs)];
-    CellSpace& shots = *m_CellSpaces[CellsOf(CollisionGroup::EnemyProjectiles)];
-    CellSpace& pickups = *m_CellSpaces[CellsOf(CollisionGroup::PickupsAndSlots)];
+    CellSpace& familiars = *m_cellSpaces[CellsOf(CollisionGroup::Familiars)];
+    CellSpace& tears = *m_cellSpaces[CellsOf(CollisionGroup::TearsAndKnives)];
+    CellSpace& npcs = *m_cellSpaces[CellsOf(CollisionGroup::BombsAndNPCs)];
+    CellSpace& shots = *m_cellSpaces[CellsOf(CollisionGroup::EnemyProjectiles)];
+    CellSpace& pickups = *m_cellSpaces[CellsOf(CollisionGroup::PickupsAndSlots)];
 
     familiars.collide(shots);
     familiars.collide(npcs);
@@ -33,14 +33,14 @@ void EntityList::CollidePartitions()
     ForEachPlayer([&](Entity* player) { shots.CollideEntity(player); });
     ForEachPlayer([&](Entity* player) { pickups.CollideEntity(player); });
     pickups.CollideSelf();
-    pickups.collide(*m_CellSpaces[CellsOf(CollisionGroup::SplitNPCs)]);
-    m_CellSpaces[CellsOf(CollisionGroup::EnemyHittingProjectiles)]->collide(npcs);
+    pickups.collide(*m_cellSpaces[CellsOf(CollisionGroup::SplitNPCs)]);
+    m_cellSpaces[CellsOf(CollisionGroup::EnemyHittingProjectiles)]->collide(npcs);
     if (Run::TearsMeetEnemyProjectiles())
         shots.collide(tears);
 }
 
 void EntityList::CollideWithRoomGrid()
 {
-    for (Entity* entity : m_Update)
+    for (Entity* entity : m_update)
         entity->UpdateGridCollision();
 }

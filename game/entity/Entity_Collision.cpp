@@ -100,8 +100,8 @@ bool Entity::CollideCircles(Entity* a, Entity* b)
         return false;
     if (HandleCollisionPair(a, b))
         return false;
-    a->m_EntityContact = b->CountsAsContact();
-    b->m_EntityContact = a->CountsAsContact();
+    a->m_entityContact = b->CountsAsContact();
+    b->m_entityContact = a->CountsAsContact();
     if (distance < kCoincident)
         return true;
 

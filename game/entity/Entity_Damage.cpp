@@ -254,15 +254,15 @@ bool Entity::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t 
         return false;
     if ((flags & kDamageCooldown) != 0)
     {
-        if (m_DamageCooldown > 0)
+        if (m_damageCooldown > 0)
             return false;
-        m_DamageCooldown = kHitCooldownFrames;
+        m_damageCooldown = kHitCooldownFrames;
     }
     if ((flags & kDamageCountdown) != 0)
     {
-        if (m_DamageCountdown > 0)
+        if (m_damageCountdown > 0)
             return false;
-        m_DamageCountdown = countdown;
+        m_damageCountdown = countdown;
     }
     if (IsBoss() && Run::NumPlayers() > 1)
         amount *= kCoopBossDamage;
@@ -273,20 +273,20 @@ bool Entity::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t 
     record.Amount = amount;
     record.Flags = flags;
     record.Source = source;
-    m_PendingDamage.push_back(record);
-    m_PendingDamageTotal += amount;
-    m_PendingDamageFlags |= flags;
+    m_pendingDamage.push_back(record);
+    m_pendingDamageTotal += amount;
+    m_pendingDamageFlags |= flags;
     return true;
 }
 
 void Entity::ApplyPendingDamage()
 {
-    if (m_Invincible)
-        m_PendingDamage.clear();
+    if (m_invincible)
+        m_pendingDamage.clear();
     // By index: a kill callback may queue further hits on this entity meanwhile.
-    for (size_t i = 0; i < m_PendingDamage.size(); ++i)
+    for (size_t i = 0; i < m_pendingDamage.size(); ++i)
     {
-        const DamageRecord record = m_PendingDamage[i];
+        const DamageRecord record = m_pendingDamage[i];
         if (!(record.Amount > 0.0f))
             continue;
         if (Run::HasDebugFlag(kDebugDamageText))
@@ -304,9 +304,9 @@ void Entity::ApplyPendingDamage()
         if ((record.Flags & kDamageBlueFly) != 0)
             Run::AddBlueFly(this);
     }
-    m_PendingDamage.clear();
-    m_PendingDamageTotal = 0.0f;
-    m_PendingDamageFlags = 0;
+    m_pendingDamage.clear();
+    m_pendingDamageTotal = 0.0f;
+    m_pendingDamageFlags = 0;
 }
 
 void Entity::UpdateBleeding()
@@ -332,9 +332,9 @@ void Entity::UpdateBleeding()
 
 void Entity::Kill()
 {
-    if (m_Dead)
+    if (m_dead)
         return;
-    m_Dead = true;
+    m_dead = true;
     if (!IsBoss() && LeavesGibsOnDeath())
         BloodExplode();
     LuaCallbacks::PostEntityKill(this);
@@ -342,8 +342,8 @@ void Entity::Kill()
 
 void Entity::Remove()
 {
-    m_Exists = false;
-    m_Dead = true;
+    m_exists = false;
+    m_dead = true;
     LuaCallbacks::PostEntityRemove(this);
 }
 
@@ -354,11 +354,11 @@ void Entity::AddHealth(float amount)
 
 void Entity::BloodExplode()
 {
-    const uint32_t kinds = m_Config != nullptr ? m_Config->GibFlags : 0;
-    int32_t amount = m_Config != nullptr ? std::clamp(m_Config->GibAmount, 0, kMaxGibAmount) : 0;
-    const bool boss = m_Config != nullptr && m_Config->Boss;
+    const uint32_t kinds = m_config != nullptr ? m_config->GibFlags : 0;
+    int32_t amount = m_config != nullptr ? std::clamp(m_config->GibAmount, 0, kMaxGibAmount) : 0;
+    const bool boss = m_config != nullptr && m_config->Boss;
     float volume = 1.0f;
-    const int sound = BurstSound(*this, m_FreezeCountdown > 0, kinds, amount, boss, volume);
+    const int sound = BurstSound(*this, m_freezeCountdown > 0, kinds, amount, boss, volume);
     Run::PlaySound(sound, volume, 2, false, 1.0f);
 
     const bool moreGibs = Run::HasSeedEffect(SeedMoreGibs);
@@ -417,40 +417,40 @@ void Entity::SetColor(const ColorMod& color, int32_t duration, int32_t priority,
 
 void Entity::InsertTimedColor(const TimedColor& entry)
 {
-    const auto position = std::find_if(m_TimedColors.begin(), m_TimedColors.end(),
+    const auto position = std::find_if(m_timedColors.begin(), m_timedColors.end(),
                                        [&](const TimedColor& other) { return other.Priority >= entry.Priority; });
-    m_TimedColors.insert(position, entry);
-    m_Sprite.Color = m_TimedColors.front().Color;
+    m_timedColors.insert(position, entry);
+    m_sprite.Color = m_timedColors.front().Color;
 }
 
 void Entity::UpdateTimedColors()
 {
-    if (m_TimedColors.empty())
+    if (m_timedColors.empty())
         return;
     bool fading = false;
-    for (TimedColor& entry : m_TimedColors)
+    for (TimedColor& entry : m_timedColors)
     {
         --entry.Remaining;
         fading = fading || (entry.Fadeout && entry.Remaining > 0);
     }
-    const auto expired = std::remove_if(m_TimedColors.begin(), m_TimedColors.end(),
+    const auto expired = std::remove_if(m_timedColors.begin(), m_timedColors.end(),
                                         [](const TimedColor& entry) { return entry.Remaining <= 0; });
-    const bool erased = expired != m_TimedColors.end();
-    m_TimedColors.erase(expired, m_TimedColors.end());
+    const bool erased = expired != m_timedColors.end();
+    m_timedColors.erase(expired, m_timedColors.end());
     if (!erased && !fading)
         return;
-    if (m_TimedColors.empty())
+    if (m_timedColors.empty())
     {
         ResetColor();
         return;
     }
-    const TimedColor& first = m_TimedColors.front();
+    const TimedColor& first = m_timedColors.front();
     if (!first.Fadeout)
     {
-        m_Sprite.Color = first.Color;
+        m_sprite.Color = first.Color;
         return;
     }
-    const ColorMod& target = m_TimedColors.size() > 1 ? m_TimedColors[1].Color : BaseColor;
+    const ColorMod& target = m_timedColors.size() > 1 ? m_timedColors[1].Color : BaseColor;
     const float progress = 1.0f - static_cast<float>(first.Remaining) / static_cast<float>(first.Duration);
-    m_Sprite.Color = ColorMod::Lerp(first.Color, target, progress);
+    m_sprite.Color = ColorMod::Lerp(first.Color, target, progress);
 }

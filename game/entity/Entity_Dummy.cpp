@@ -17,7 +17,7 @@ void Entity_Dummy::Update()
 {
     Entity::Update();
     Velocity *= kDrag;
-    if (m_Dead)
+    if (m_dead)
         Remove();
 }
 
@@ -31,7 +31,7 @@ void Entity_Dummy::Render(const ZIRK::Math::Vector2& offset)
     std::snprintf(label, sizeof(label), "e%d.%d", Type, Variant);
     ZIRK::Graphics::Font& font = *debugFont;
     const float width = static_cast<float>(font.GetStringWidth(label));
-    font.DrawStringScaled(label, m_LastRenderPosition.X - width * 0.5f, m_LastRenderPosition.Y - kLabelRaise, 1.0f,
+    font.DrawStringScaled(label, m_lastRenderPosition.X - width * 0.5f, m_lastRenderPosition.Y - kLabelRaise, 1.0f,
                           1.0f, ZIRK::Graphics::Color(1.0f, 1.0f, 1.0f, 1.0f), 0, false);
 }
 

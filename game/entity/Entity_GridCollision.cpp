@@ -98,8 +98,8 @@ bool PlayerSampleCounts(EntityGridCollisionClass c, Cell k, const RoomGrid& grid
 void Entity::CollideWithGrid(bool positionOnly)
 {
     if (!positionOnly)
-        m_CollidesWithGrid = false;
-    const EntityGridCollisionClass c = m_GridCollisionClass;
+        m_collidesWithGrid = false;
+    const EntityGridCollisionClass c = m_gridCollisionClass;
     const RoomGrid* grid = Run::CurrentGrid();
     if (c == EntityGridCollisionClass::None || grid == nullptr)
         return;
@@ -110,14 +110,14 @@ void Entity::CollideWithGrid(bool positionOnly)
         float& axis = c == EntityGridCollisionClass::WallsX ? Position.X : Position.Y;
         const float target = c == EntityGridCollisionClass::WallsX ? clamped.X : clamped.Y;
         if (!positionOnly)
-            m_CollidesWithGrid = axis != target;
+            m_collidesWithGrid = axis != target;
         axis = target;
         return;
     }
     if (c != EntityGridCollisionClass::Bullet)
     {
         if (!positionOnly)
-            m_CollidesWithGrid = clamped != Position;
+            m_collidesWithGrid = clamped != Position;
         Position = clamped;
     }
     else
@@ -131,16 +131,16 @@ void Entity::CollideWithGrid(bool positionOnly)
             hit ? grid->GetGridEntityType(grid->GetGridIndex(Position)) : GridEntityType::Null;
         if (entity != GridEntityType::Null && entity != GridEntityType::Pit)
         {
-            m_CollidesWithGrid = true;
-            m_GridHitVelocity = Velocity;
+            m_collidesWithGrid = true;
+            m_gridHitVelocity = Velocity;
         }
         return;
     }
 
-    if (m_GridCollisionPoints.empty())
+    if (m_gridCollisionPoints.empty())
         return;
     Vector2 sum;
-    for (const Vector2& point : m_GridCollisionPoints)
+    for (const Vector2& point : m_gridCollisionPoints)
     {
         const Vector2 probe = Position + point;
         const Cell k = grid->GetGridCollisionAtPos(probe);
@@ -171,7 +171,7 @@ void Entity::CollideWithGrid(bool positionOnly)
     if (sum == Vector2())
     {
         if (!positionOnly)
-            m_GridCollisionNormal = Vector2();
+            m_gridCollisionNormal = Vector2();
         return;
     }
 
@@ -203,25 +203,25 @@ void Entity::CollideWithGrid(bool positionOnly)
         if (sum.LengthSquared() < kCancelledSquared)
         {
             if (!positionOnly)
-                m_GridCollisionNormal = Vector2();
+                m_gridCollisionNormal = Vector2();
             return;
         }
     }
 
     const Vector2 normal = sum.Normalized();
     if (!positionOnly)
-        m_GridCollisionNormal = normal;
+        m_gridCollisionNormal = normal;
     const float dot = -Velocity.Dot(normal);
     if (dot >= 0.0f)
         return;
 
     if (!positionOnly)
     {
-        m_CollidesWithGrid = true;
-        m_GridHitVelocity = Velocity;
+        m_collidesWithGrid = true;
+        m_gridHitVelocity = Velocity;
         float bounce = kBounce * dot - kBounceLoss;
         bounce *= BounceOffWall(dot);
-        Velocity += m_GridCollisionNormal * bounce;
+        Velocity += m_gridCollisionNormal * bounce;
     }
 
     const float speed = Velocity.Length();
@@ -244,10 +244,10 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
     if (!IsPlayer())
         Log(LOG_ASSERT, "Called PlayerCollideWithGrid with Entity type != Entity_Player\n");
     if (!positionOnly)
-        m_CollidesWithGrid = false;
-    const EntityGridCollisionClass c = m_GridCollisionClass;
+        m_collidesWithGrid = false;
+    const EntityGridCollisionClass c = m_gridCollisionClass;
     const RoomGrid* grid = Run::CurrentGrid();
-    if (c == EntityGridCollisionClass::None || m_GridCollisionPoints.empty() || grid == nullptr)
+    if (c == EntityGridCollisionClass::None || m_gridCollisionPoints.empty() || grid == nullptr)
         return;
 
     const Vector2 clamped = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -255,14 +255,14 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
     if (cell < 0 || grid->GetGridCollision(cell) == Cell::Wall)
     {
         if (!positionOnly)
-            m_CollidesWithGrid = Position != clamped;
+            m_collidesWithGrid = Position != clamped;
         if (Run::RoomType() != RoomTypeWithoutClamp)
             Position = clamped;
     }
 
     const bool breaksRocks = !positionOnly && Run::PlayersBreakRocks();
     Vector2 sum;
-    for (const Vector2& point : m_GridCollisionPoints)
+    for (const Vector2& point : m_gridCollisionPoints)
     {
         const Vector2 probe = Position + point;
         const int index = grid->GetGridIndex(probe);
@@ -286,19 +286,19 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
     if (sum.LengthSquared() < kCancelledSquared)
     {
         if (!positionOnly)
-            m_GridCollisionNormal = Vector2();
+            m_gridCollisionNormal = Vector2();
         return;
     }
     const Vector2 normal = sum.Normalized();
     const float dot = -Velocity.Dot(normal);
     if (!positionOnly)
     {
-        m_GridCollisionNormal = normal;
+        m_gridCollisionNormal = normal;
         if (dot < 0.0f)
         {
-            m_CollidesWithGrid = true;
-            m_GridHitVelocity = Velocity;
-            Velocity += m_GridCollisionNormal * (kPlayerBounce * dot - kBounceLoss);
+            m_collidesWithGrid = true;
+            m_gridHitVelocity = Velocity;
+            Velocity += m_gridCollisionNormal * (kPlayerBounce * dot - kBounceLoss);
         }
     }
 
@@ -331,16 +331,16 @@ GridCollisionClass Entity::GetPlayerGridCollisionAt(const Vector2& point) const
 bool Entity::WouldCollideWithGridAt(const Vector2& offset) const
 {
     const RoomGrid* grid = Run::CurrentGrid();
-    if (m_GridCollisionClass == EntityGridCollisionClass::None || m_GridCollisionPoints.empty() || grid == nullptr)
+    if (m_gridCollisionClass == EntityGridCollisionClass::None || m_gridCollisionPoints.empty() || grid == nullptr)
         return false;
     Vector2 sum;
-    for (const Vector2& point : m_GridCollisionPoints)
+    for (const Vector2& point : m_gridCollisionPoints)
     {
         const Vector2 probe = Position + offset + point;
         const int index = grid->GetGridIndex(probe);
         if (index < 0)
             continue;
-        if (PlayerSampleCounts(m_GridCollisionClass, grid->GetGridCollision(index), *grid, index))
+        if (PlayerSampleCounts(m_gridCollisionClass, grid->GetGridCollision(index), *grid, index))
             sum += point;
     }
     return sum != Vector2();

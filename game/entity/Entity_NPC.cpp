@@ -34,8 +34,8 @@ Entity_NPC::ProjectileParams::ProjectileParams()
 
 void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {
-    m_ChampionColor = -1;
-    m_Scale = 1.0f;
+    m_championColor = -1;
+    m_scale = 1.0f;
     Entity::Init(type, variant, subtype, seed);
     AddEntityFlags(EntityFlag::Appearing);
     SetEntityRef(nullptr);
@@ -44,8 +44,8 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
 void Entity_NPC::LoadConfig()
 {
     Entity::LoadConfig();
-    m_CanShutDoors = m_Config != nullptr && m_Config->ShutDoors;
-    m_IsBoss = m_Config != nullptr && m_Config->Boss;
+    m_canShutDoors = m_config != nullptr && m_config->ShutDoors;
+    m_isBoss = m_config != nullptr && m_config->Boss;
 }
 
 void Entity_NPC::ClearReferences()
@@ -56,7 +56,7 @@ void Entity_NPC::ClearReferences()
 
 bool Entity_NPC::CanShutDoors() const
 {
-    return m_CanShutDoors && !HasEntityFlags(EntityFlag::Friendly);
+    return m_canShutDoors && !HasEntityFlags(EntityFlag::Friendly);
 }
 
 bool Entity_NPC::HandleCollision(Entity*, bool)
@@ -111,17 +111,17 @@ bool Entity_NPC::TakeMidasTouch()
 
 Entity_NPC* Entity_NPC::GetParentNPC() const
 {
-    return AsNPC(GetParent(), "m_Parent invalid downcast\n");
+    return AsNPC(GetParent(), "m_parent invalid downcast\n");
 }
 
 Entity_NPC* Entity_NPC::GetChildNPC() const
 {
-    return AsNPC(GetChild(), "m_Child invalid downcast\n");
+    return AsNPC(GetChild(), "m_child invalid downcast\n");
 }
 
 void Entity_NPC::SetCanShutDoors(bool value)
 {
-    m_CanShutDoors = value && !HasEntityFlags(EntityFlag::Friendly);
+    m_canShutDoors = value && !HasEntityFlags(EntityFlag::Friendly);
 }
 
 void Entity_NPC::Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor)
@@ -129,5 +129,5 @@ void Entity_NPC::Morph(int32_t type, int32_t variant, int32_t subtype, int32_t c
     Type = type;
     Variant = variant;
     SubType = subtype;
-    m_ChampionColor = championColor;
+    m_championColor = championColor;
 }

@@ -43,7 +43,7 @@ public:
     void LoadConfig() override;
     void ClearReferences() override;
     bool CanShutDoors() const override;
-    bool IsBoss() const override { return m_IsBoss; }
+    bool IsBoss() const override { return m_isBoss; }
     bool HandleCollision(Entity* other, bool first) override;
     // NPCs that split also meet the pickups; the bouncing kinds bounce harder off walls.
     uint32_t GetCollisionGroups() const override;
@@ -59,11 +59,11 @@ public:
     Entity_NPC* GetParentNPC() const;
     Entity_NPC* GetChildNPC() const;
     void SetCanShutDoors(bool value);
-    float GetScale() const { return m_Scale; }
-    void SetScale(float scale) { m_Scale = scale; }
-    int32_t GetChampionColorIdx() const { return m_ChampionColor; }
-    Entity* GetEntityRef() const { return m_EntityRef.Get(); }
-    void SetEntityRef(Entity* entity) { SetTracked(m_EntityRef, entity); }
+    float GetScale() const { return m_scale; }
+    void SetScale(float scale) { m_scale = scale; }
+    int32_t GetChampionColorIdx() const { return m_championColor; }
+    Entity* GetEntityRef() const { return m_entityRef.Get(); }
+    void SetEntityRef(Entity* entity) { SetTracked(m_entityRef, entity); }
 
     // Drops the path finder's movement target. Not built yet: nothing happens until the path finder exists.
     void ResetPathFinderTarget() override {}
@@ -72,9 +72,9 @@ public:
     void Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);
 
 private:
-    EntityHandle m_EntityRef;
-    float m_Scale = 1.0f;
-    bool m_CanShutDoors = false;
-    bool m_IsBoss = false;
-    int32_t m_ChampionColor = -1;
+    EntityHandle m_entityRef;
+    float m_scale = 1.0f;
+    bool m_canShutDoors = false;
+    bool m_isBoss = false;
+    int32_t m_championColor = -1;
 };

@@ -9,22 +9,22 @@ bool Entity::IsEnemy() const
 
 bool Entity::IsActiveEnemy(bool includeDead) const
 {
-    return IsEnemy() && !IsInactiveNpcType(Type) && (!m_Dead || includeDead);
+    return IsEnemy() && !IsInactiveNpcType(Type) && (!m_dead || includeDead);
 }
 
 bool Entity::IsVulnerableEnemy() const
 {
-    return IsEnemy() && m_EntityCollisionClass != EntityCollisionClass::None &&
-           m_EntityCollisionClass != EntityCollisionClass::PlayerOnly && !m_Invincible && !m_Dead &&
+    return IsEnemy() && m_entityCollisionClass != EntityCollisionClass::None &&
+           m_entityCollisionClass != EntityCollisionClass::PlayerOnly && !m_invincible && !m_dead &&
            !HasEntityFlags(EntityFlag::NotTargetable);
 }
 
 bool Entity::IsFlying() const
 {
-    return m_GridCollisionClass == EntityGridCollisionClass::None ||
-           m_GridCollisionClass == EntityGridCollisionClass::WallsX ||
-           m_GridCollisionClass == EntityGridCollisionClass::WallsY ||
-           m_GridCollisionClass == EntityGridCollisionClass::Walls;
+    return m_gridCollisionClass == EntityGridCollisionClass::None ||
+           m_gridCollisionClass == EntityGridCollisionClass::WallsX ||
+           m_gridCollisionClass == EntityGridCollisionClass::WallsY ||
+           m_gridCollisionClass == EntityGridCollisionClass::Walls;
 }
 
 bool Entity::IsFrame(int32_t frequency, int32_t offset) const
@@ -40,7 +40,7 @@ bool Entity::IsFrame(int32_t frequency, int32_t offset) const
 
 int32_t Entity::GetFrameCount() const
 {
-    return Run::FrameCount() - m_SpawnFrame;
+    return Run::FrameCount() - m_spawnFrame;
 }
 
 bool Entity::MatchesVariantSubType(int32_t variant, int32_t subtype) const
@@ -61,13 +61,13 @@ void Entity::AddVelocity(const ZIRK::Math::Vector2& velocity)
 
 void Entity::SetDropSeed(uint32_t seed)
 {
-    m_DropRNG.SetSeed(seed, 30);
+    m_dropRNG.SetSeed(seed, 30);
 }
 
 void Entity::SetSpriteFrame(const char* animation, int32_t frame)
 {
-    if (!m_Sprite.SetAnimation(animation))
+    if (!m_sprite.SetAnimation(animation))
         return;
-    m_Sprite.SetFrame(static_cast<float>(frame));
-    m_Sprite.Stop();
+    m_sprite.SetFrame(static_cast<float>(frame));
+    m_sprite.Stop();
 }

@@ -22,7 +22,7 @@ Entity::EntityRef Entity::EntityRef::FromEntity(const Entity* entity)
     ref.Velocity = entity->Velocity;
     ref.IsCharmed = entity->HasEntityFlags(EntityFlag::Charmed);
     ref.IsFriendly = entity->HasEntityFlags(EntityFlag::Friendly);
-    ref.m_Entity = EntityHandle(const_cast<Entity*>(entity));
+    ref.m_entity = EntityHandle(const_cast<Entity*>(entity));
     return ref;
 }
 
@@ -36,15 +36,15 @@ void Entity::SetTracked(EntityHandle& slot, Entity* entity)
 
 void Entity::AddBackReference(EntityHandle* slot)
 {
-    const auto position = std::lower_bound(m_BackReferences.begin(), m_BackReferences.end(), slot);
-    if (position == m_BackReferences.end() || *position != slot)
-        m_BackReferences.insert(position, slot);
+    const auto position = std::lower_bound(m_backReferences.begin(), m_backReferences.end(), slot);
+    if (position == m_backReferences.end() || *position != slot)
+        m_backReferences.insert(position, slot);
 }
 
 void Entity::RemoveBackReference(EntityHandle* slot)
 {
-    const auto range = std::equal_range(m_BackReferences.begin(), m_BackReferences.end(), slot);
-    m_BackReferences.erase(range.first, range.second);
+    const auto range = std::equal_range(m_backReferences.begin(), m_backReferences.end(), slot);
+    m_backReferences.erase(range.first, range.second);
 }
 
 // A slot stays registered with the entity it was set to even after that slot was reused, so
@@ -58,22 +58,22 @@ void Entity::ClearTrackedSlot(EntityHandle& slot)
 
 void Entity::DetachTrackedSlots()
 {
-    ClearTrackedSlot(m_Parent);
-    ClearTrackedSlot(m_Child);
-    ClearTrackedSlot(m_Target);
-    ClearTrackedSlot(m_SpawnerEntity);
-    for (EntityHandle* slot : m_BackReferences)
+    ClearTrackedSlot(m_parent);
+    ClearTrackedSlot(m_child);
+    ClearTrackedSlot(m_target);
+    ClearTrackedSlot(m_spawnerEntity);
+    for (EntityHandle* slot : m_backReferences)
         *slot = EntityHandle();
-    m_BackReferences.clear();
+    m_backReferences.clear();
 }
 
 void Entity::ClearReferences()
 {
     DetachTrackedSlots();
-    m_TimedColors.clear();
-    m_PendingDamage.clear();
-    m_GridCollisionPoints.clear();
-    m_Sprite.Reset();
+    m_timedColors.clear();
+    m_pendingDamage.clear();
+    m_gridCollisionPoints.clear();
+    m_sprite.Reset();
 }
 
 Entity* Entity::GetLastParent()

@@ -111,7 +111,7 @@ Entity* Entity::BeginStatusEffect(const EntityRef* source, int32_t& duration, bo
     Entity* head = IsSegmentedType() ? GetLastParent() : this;
     if (duration == 0 || head->HasEntityFlags(EntityFlag::StatusImmune))
         return nullptr;
-    if (!ignoreCooldown && head->m_StatusEffectCooldown > 0)
+    if (!ignoreCooldown && head->m_statusEffectCooldown > 0)
         return nullptr;
     return head;
 }
@@ -119,7 +119,7 @@ Entity* Entity::BeginStatusEffect(const EntityRef* source, int32_t& duration, bo
 void Entity::FinishStatusEffect(bool tookHold, int32_t bossCooldown)
 {
     if (tookHold && IsBoss())
-        m_StatusEffectCooldown = bossCooldown;
+        m_statusEffectCooldown = bossCooldown;
     ShareStatusWithSegments();
 }
 
@@ -128,9 +128,9 @@ void Entity::AddFreeze(const EntityRef& source, int32_t duration)
     Entity* head = BeginStatusEffect(&source, duration, false);
     if (head == nullptr)
         return;
-    head->m_FreezeCountdown = CappedCountdown(head->m_FreezeCountdown, duration, kStatusCap);
+    head->m_freezeCountdown = CappedCountdown(head->m_freezeCountdown, duration, kStatusCap);
     head->AddEntityFlags(EntityFlag::Frozen);
-    head->SetColor(StatusColor(0.22f, 0.22f, 0.22f, kStatusOffset), head->m_FreezeCountdown, 255, false, true);
+    head->SetColor(StatusColor(0.22f, 0.22f, 0.22f, kStatusOffset), head->m_freezeCountdown, 255, false, true);
     head->FinishStatusEffect(true, kBossStatusCooldown);
 }
 
@@ -139,10 +139,10 @@ void Entity::AddPoison(const EntityRef& source, int32_t duration, float damage)
     Entity* head = BeginStatusEffect(&source, duration, false);
     if (head == nullptr)
         return;
-    head->m_PoisonCountdown = CappedCountdown(head->m_PoisonCountdown, duration, kStatusCap);
+    head->m_poisonCountdown = CappedCountdown(head->m_poisonCountdown, duration, kStatusCap);
     head->AddEntityFlags(EntityFlag::Poisoned);
-    head->m_PoisonDamage = damage;
-    head->SetColor(PoisonColor(head->m_PoisonCountdown), head->m_PoisonCountdown, 255, false, true);
+    head->m_poisonDamage = damage;
+    head->SetColor(PoisonColor(head->m_poisonCountdown), head->m_poisonCountdown, 255, false, true);
     head->FinishStatusEffect(true, kBossStatusCooldown);
 }
 
@@ -158,18 +158,18 @@ void Entity::AddSlowing(const EntityRef& source, int32_t duration, float slowVal
     bool tookHold = false;
     if (touch && !immune)
     {
-        head->m_SlowingCountdown = kTouchSlowingFrames;
+        head->m_slowingCountdown = kTouchSlowingFrames;
         head->AddEntityFlags(EntityFlag::Slowed);
         tookHold = true;
     }
-    else if (!touch && frames > 0 && !immune && head->m_StatusEffectCooldown <= 0)
+    else if (!touch && frames > 0 && !immune && head->m_statusEffectCooldown <= 0)
     {
-        head->m_SlowingCountdown = AddedCountdown(head->m_SlowingCountdown, frames);
+        head->m_slowingCountdown = AddedCountdown(head->m_slowingCountdown, frames);
         head->AddEntityFlags(EntityFlag::Slowed);
         head->SetColor(color, frames, 255, false, true);
         tookHold = true;
     }
-    head->m_SlowingFactor = slowValue;
+    head->m_slowingFactor = slowValue;
     head->FinishStatusEffect(tookHold, kBossStatusCooldown);
 }
 
@@ -182,7 +182,7 @@ void Entity::AddCharmed(int32_t duration)
         return;
     const bool tookHold = head->ApplyCharm(duration);
     head->FinishStatusEffect(tookHold, kBossStatusCooldown);
-    if (head->m_CharmedCountdown != 0)
+    if (head->m_charmedCountdown != 0)
         head->ResetPathFinderTarget();
 }
 
@@ -190,15 +190,15 @@ bool Entity::ApplyCharm(int32_t duration)
 {
     if (duration >= 1)
     {
-        m_CharmedCountdown = std::max(m_CharmedCountdown, duration);
+        m_charmedCountdown = std::max(m_charmedCountdown, duration);
         AddEntityFlags(EntityFlag::Charmed);
-        SetColor(StatusColor(1.0f, 0.0f, 0.8f, kStatusOffset), m_CharmedCountdown, 255, false, true);
+        SetColor(StatusColor(1.0f, 0.0f, 0.8f, kStatusOffset), m_charmedCountdown, 255, false, true);
         return true;
     }
     AddEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly);
-    m_CharmedCountdown = 0;
+    m_charmedCountdown = 0;
     EntityList* list = Run::RoomEntities();
-    if (list != nullptr && !IsBoss() && IsEnemy() && !IsInactiveNpcType(Type) && !m_Dead)
+    if (list != nullptr && !IsBoss() && IsEnemy() && !IsInactiveNpcType(Type) && !m_dead)
         list->AddPersistentEntity(this);
     CheckFriendsAchievement();
     return true;
@@ -209,7 +209,7 @@ void Entity::AddConfusion(const EntityRef& source, int32_t duration, bool ignore
     Entity* head = BeginStatusEffect(&source, duration, ignoreBossCooldown);
     if (head == nullptr)
         return;
-    int32_t& countdown = head->m_ConfusionCountdown;
+    int32_t& countdown = head->m_confusionCountdown;
     countdown = duration > 0 ? std::max(countdown, CappedCountdown(countdown, duration, kStatusCap))
                              : CappedCountdown(countdown, duration, kStatusCap);
     head->AddEntityFlags(EntityFlag::Confused);
@@ -225,14 +225,14 @@ void Entity::AddMidasFreeze(const EntityRef& source, int32_t duration)
     if (head == nullptr)
         return;
     bool tookHold = false;
-    if (duration > 0 && head->m_MidasFreezeCountdown == 0 && head->m_StatusEffectCooldown == 0)
+    if (duration > 0 && head->m_midasFreezeCountdown == 0 && head->m_statusEffectCooldown == 0)
     {
         if (!head->TakeMidasTouch())
         {
             head->AddFreeze(source, duration);
-            head->m_MidasFreezeCountdown = AddedCountdown(head->m_MidasFreezeCountdown, duration);
+            head->m_midasFreezeCountdown = AddedCountdown(head->m_midasFreezeCountdown, duration);
             head->AddEntityFlags(EntityFlag::GoldFrozen);
-            head->SetColor(StatusColor(1.5f, 1.5f, 0.3f, kStatusOffset), head->m_MidasFreezeCountdown, 255, false,
+            head->SetColor(StatusColor(1.5f, 1.5f, 0.3f, kStatusOffset), head->m_midasFreezeCountdown, 255, false,
                            true);
             tookHold = true;
         }
@@ -245,13 +245,13 @@ void Entity::AddFear(const EntityRef& source, int32_t duration)
     Entity* head = BeginStatusEffect(&source, duration, false);
     if (head == nullptr)
         return;
-    head->m_FearCountdown = CappedCountdown(head->m_FearCountdown, duration, kStatusCap);
-    head->SetColor(ColorMod(0.5f, 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f), head->m_FearCountdown, 255, false, true);
+    head->m_fearCountdown = CappedCountdown(head->m_fearCountdown, duration, kStatusCap);
+    head->SetColor(ColorMod(0.5f, 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f), head->m_fearCountdown, 255, false, true);
     head->AddEntityFlags(EntityFlag::Feared);
     const bool challengeFromPlayer = Run::Challenge() == ChallengeFear &&
                                      source.Type == EntPlayer && source.Variant == 0;
     head->FinishStatusEffect(true, challengeFromPlayer ? kFearChallengeCooldown : kBossStatusCooldown);
-    if (head->m_FearCountdown > 0)
+    if (head->m_fearCountdown > 0)
         head->ResetPathFinderTarget();
 }
 
@@ -260,9 +260,9 @@ void Entity::AddBurn(const EntityRef& source, int32_t duration, float damage)
     Entity* head = BeginStatusEffect(&source, duration, false);
     if (head == nullptr)
         return;
-    head->m_BurnCountdown = CappedCountdown(head->m_BurnCountdown, duration, kStatusCap);
+    head->m_burnCountdown = CappedCountdown(head->m_burnCountdown, duration, kStatusCap);
     head->AddEntityFlags(EntityFlag::Burning);
-    head->m_BurnDamage = damage;
+    head->m_burnDamage = damage;
     head->FinishStatusEffect(true, kBossStatusCooldown);
 }
 
@@ -273,10 +273,10 @@ void Entity::AddShrink(const EntityRef& source, int32_t duration)
     Entity* head = BeginStatusEffect(&source, duration, false);
     if (head == nullptr)
         return;
-    head->m_ShrinkCountdown = CappedCountdown(head->m_ShrinkCountdown, duration, kShrinkCap);
+    head->m_shrinkCountdown = CappedCountdown(head->m_shrinkCountdown, duration, kShrinkCap);
     StartShrink();
     head->FinishStatusEffect(true, kBossStatusCooldown);
-    if (head->m_ShrinkCountdown > 0)
+    if (head->m_shrinkCountdown > 0)
         head->ResetPathFinderTarget();
 }
 
@@ -286,47 +286,47 @@ void Entity::StartShrink()
     if (head->HasEntityFlags(EntityFlag::Shrunk))
         return;
     head->AddEntityFlags(EntityFlag::Shrunk);
-    m_TargetSizeScale = kShrunkScale;
-    if (m_Config != nullptr)
-        SetSize(m_Config->CollisionRadius * m_SizeScale,
-                Vector2(m_Config->CollisionRadiusXMulti, m_Config->CollisionRadiusYMulti),
-                m_Config->NumGridCollisionPoints);
+    m_targetSizeScale = kShrunkScale;
+    if (m_config != nullptr)
+        SetSize(m_config->CollisionRadius * m_sizeScale,
+                Vector2(m_config->CollisionRadiusXMulti, m_config->CollisionRadiusYMulti),
+                m_config->NumGridCollisionPoints);
 }
 
 void Entity::EndShrink()
 {
     ClearEntityFlags(EntityFlag::Shrunk);
     ResetConfiguredSize();
-    m_TargetSizeScale = 1.0f;
+    m_targetSizeScale = 1.0f;
 }
 
 void Entity::ResetConfiguredSize()
 {
-    if (m_Config != nullptr)
-        SetSize(m_Config->CollisionRadius, Vector2(m_Config->CollisionRadiusXMulti, m_Config->CollisionRadiusYMulti),
-                m_Config->NumGridCollisionPoints);
+    if (m_config != nullptr)
+        SetSize(m_config->CollisionRadius, Vector2(m_config->CollisionRadiusXMulti, m_config->CollisionRadiusYMulti),
+                m_config->NumGridCollisionPoints);
 }
 
 void Entity::ClearStatusCountdowns()
 {
-    m_FreezeCountdown = 0;
-    m_PoisonCountdown = 0;
-    m_SlowingCountdown = 0;
-    m_CharmedCountdown = 0;
-    m_ConfusionCountdown = 0;
-    m_MidasFreezeCountdown = 0;
-    m_FearCountdown = 0;
-    m_BurnCountdown = 0;
-    m_ShrinkCountdown = 0;
+    m_freezeCountdown = 0;
+    m_poisonCountdown = 0;
+    m_slowingCountdown = 0;
+    m_charmedCountdown = 0;
+    m_confusionCountdown = 0;
+    m_midasFreezeCountdown = 0;
+    m_fearCountdown = 0;
+    m_burnCountdown = 0;
+    m_shrinkCountdown = 0;
 }
 
 void Entity::RemoveStatusEffects()
 {
-    m_TimedColors.clear();
+    m_timedColors.clear();
     ClearEntityFlags(kSharedStatusFlags | EntityFlag::Bleeding);
     ClearStatusCountdowns();
     ResetConfiguredSize();
-    m_TargetSizeScale = 1.0f;
+    m_targetSizeScale = 1.0f;
     ResetColor();
     ShareStatusWithSegments();
 }
@@ -338,20 +338,20 @@ void Entity::ShareStatusWithSegments()
     Entity* segment = GetChild();
     for (int32_t steps = 0; segment != nullptr && segment != this && steps < kMaxSegments; ++steps)
     {
-        segment->m_FreezeCountdown = m_FreezeCountdown;
-        segment->m_EntityFlags = (segment->m_EntityFlags & ~kSharedStatusFlags) | (m_EntityFlags & kSharedStatusFlags);
-        segment->m_PoisonCountdown = m_PoisonCountdown;
-        segment->m_SlowingCountdown = m_SlowingCountdown;
-        segment->m_CharmedCountdown = m_CharmedCountdown;
-        segment->m_ConfusionCountdown = m_ConfusionCountdown;
-        segment->m_MidasFreezeCountdown = m_MidasFreezeCountdown;
-        segment->m_FearCountdown = m_FearCountdown;
-        segment->m_BurnCountdown = m_BurnCountdown;
-        segment->m_ShrinkCountdown = m_ShrinkCountdown;
-        segment->m_SizeScale = m_SizeScale;
-        segment->m_TargetSizeScale = m_TargetSizeScale;
+        segment->m_freezeCountdown = m_freezeCountdown;
+        segment->m_entityFlags = (segment->m_entityFlags & ~kSharedStatusFlags) | (m_entityFlags & kSharedStatusFlags);
+        segment->m_poisonCountdown = m_poisonCountdown;
+        segment->m_slowingCountdown = m_slowingCountdown;
+        segment->m_charmedCountdown = m_charmedCountdown;
+        segment->m_confusionCountdown = m_confusionCountdown;
+        segment->m_midasFreezeCountdown = m_midasFreezeCountdown;
+        segment->m_fearCountdown = m_fearCountdown;
+        segment->m_burnCountdown = m_burnCountdown;
+        segment->m_shrinkCountdown = m_shrinkCountdown;
+        segment->m_sizeScale = m_sizeScale;
+        segment->m_targetSizeScale = m_targetSizeScale;
         if (IsBoss() && segment->IsBoss())
-            segment->m_StatusEffectCooldown = m_StatusEffectCooldown;
+            segment->m_statusEffectCooldown = m_statusEffectCooldown;
         segment = segment->GetChild();
     }
 }
@@ -361,23 +361,23 @@ int32_t Entity::GetStatusCountdown(EntityFlag effect) const
     switch (effect)
     {
     case EntityFlag::Frozen:
-        return m_FreezeCountdown;
+        return m_freezeCountdown;
     case EntityFlag::Poisoned:
-        return m_PoisonCountdown;
+        return m_poisonCountdown;
     case EntityFlag::Slowed:
-        return m_SlowingCountdown;
+        return m_slowingCountdown;
     case EntityFlag::Charmed:
-        return m_CharmedCountdown;
+        return m_charmedCountdown;
     case EntityFlag::Confused:
-        return m_ConfusionCountdown;
+        return m_confusionCountdown;
     case EntityFlag::GoldFrozen:
-        return m_MidasFreezeCountdown;
+        return m_midasFreezeCountdown;
     case EntityFlag::Feared:
-        return m_FearCountdown;
+        return m_fearCountdown;
     case EntityFlag::Burning:
-        return m_BurnCountdown;
+        return m_burnCountdown;
     case EntityFlag::Shrunk:
-        return m_ShrinkCountdown;
+        return m_shrinkCountdown;
     default:
         return 0;
     }
@@ -385,8 +385,8 @@ int32_t Entity::GetStatusCountdown(EntityFlag effect) const
 
 void Entity::UpdateStatusCountdowns()
 {
-    CountDown(m_DamageCooldown);
-    CountDown(m_DamageCountdown);
+    CountDown(m_damageCooldown);
+    CountDown(m_damageCountdown);
 
     struct Timer
     {
@@ -394,9 +394,9 @@ void Entity::UpdateStatusCountdowns()
         EntityFlag Flag;
     };
     const Timer timers[] = {
-        {m_FreezeCountdown, EntityFlag::Frozen},     {m_PoisonCountdown, EntityFlag::Poisoned},
-        {m_SlowingCountdown, EntityFlag::Slowed},    {m_CharmedCountdown, EntityFlag::Charmed},
-        {m_ConfusionCountdown, EntityFlag::Confused}, {m_FearCountdown, EntityFlag::Feared},
+        {m_freezeCountdown, EntityFlag::Frozen},     {m_poisonCountdown, EntityFlag::Poisoned},
+        {m_slowingCountdown, EntityFlag::Slowed},    {m_charmedCountdown, EntityFlag::Charmed},
+        {m_confusionCountdown, EntityFlag::Confused}, {m_fearCountdown, EntityFlag::Feared},
     };
     bool charmEnded = false;
     for (const Timer& timer : timers)
@@ -410,28 +410,28 @@ void Entity::UpdateStatusCountdowns()
     if (charmEnded && GetTarget() != nullptr)
         SetTarget(nullptr);
 
-    m_SizeScale += (m_TargetSizeScale - m_SizeScale) * kShrinkRate;
-    if (m_ShrinkCountdown > 0 && --m_ShrinkCountdown == 0)
+    m_sizeScale += (m_targetSizeScale - m_sizeScale) * kShrinkRate;
+    if (m_shrinkCountdown > 0 && --m_shrinkCountdown == 0)
         EndShrink();
 
-    if (m_BurnCountdown > 0)
+    if (m_burnCountdown > 0)
     {
-        if (--m_BurnCountdown == 0)
+        if (--m_burnCountdown == 0)
             ClearEntityFlags(EntityFlag::Burning);
-        const int32_t frame = Run::FrameCount() - m_SpawnFrame;
+        const int32_t frame = Run::FrameCount() - m_spawnFrame;
         SetColor(BurnFlicker(((frame % 6) + 6) % 6), 1, 255, false, true);
     }
 
-    if (m_MidasFreezeCountdown > 0 && --m_MidasFreezeCountdown == 0)
+    if (m_midasFreezeCountdown > 0 && --m_midasFreezeCountdown == 0)
         ClearEntityFlags(EntityFlag::GoldFrozen);
-    CountDown(m_StatusEffectCooldown);
-    CountDown(m_AnimationHold);
+    CountDown(m_statusEffectCooldown);
+    CountDown(m_animationHold);
 }
 
 void Entity::ApplyStatusTicks()
 {
-    const bool poisonTick = HasEntityFlags(EntityFlag::Poisoned) && m_PoisonCountdown % kTickInterval == 1;
-    const bool burnTick = HasEntityFlags(EntityFlag::Burning) && m_BurnCountdown % kTickInterval == 1;
+    const bool poisonTick = HasEntityFlags(EntityFlag::Poisoned) && m_poisonCountdown % kTickInterval == 1;
+    const bool burnTick = HasEntityFlags(EntityFlag::Burning) && m_burnCountdown % kTickInterval == 1;
     if (!poisonTick && !burnTick)
         return;
     const float damage = Run::StatusTickDamage();

@@ -55,13 +55,13 @@ void TurnLayers(ANM2& sprite, float turn)
 void Entity::Update()
 {
     const bool interpolation = HasEntityFlags(EntityFlag::InterpolationUpdate);
-    const bool held = HasEntityFlags(EntityFlag::Frozen) || m_AnimationHold > 0;
-    if (!interpolation && m_Sprite.Loaded && !HasEntityFlags(EntityFlag::NoSpriteUpdate) && (m_Dead || !held))
-        m_Sprite.Update();
+    const bool held = HasEntityFlags(EntityFlag::Frozen) || m_animationHold > 0;
+    if (!interpolation && m_sprite.Loaded && !HasEntityFlags(EntityFlag::NoSpriteUpdate) && (m_dead || !held))
+        m_sprite.Update();
 
     Velocity *= Friction;
     Position += Velocity;
-    Friction = m_BaseFriction;
+    Friction = m_baseFriction;
 
     if (!interpolation)
     {
@@ -88,19 +88,19 @@ void Entity::ApplySpecialSeedEffects()
     if (HasSeedEffect(SeedCharmAll) || HasSeedEffect(SeedCharmAndFearAll))
     {
         AddEntityFlags(EntityFlag::Charmed);
-        m_CharmedCountdown = kSeedStatusFrames;
+        m_charmedCountdown = kSeedStatusFrames;
     }
     if (HasSeedEffect(SeedConfuseAll))
     {
         AddEntityFlags(EntityFlag::Confused);
-        m_ConfusionCountdown = kSeedStatusFrames;
+        m_confusionCountdown = kSeedStatusFrames;
     }
-    const bool fearPhase = ((Run::FrameCount() - m_SpawnFrame) / kFearAlternationFrames) % 2 == 0;
+    const bool fearPhase = ((Run::FrameCount() - m_spawnFrame) / kFearAlternationFrames) % 2 == 0;
     if (HasSeedEffect(SeedFearAll) || HasSeedEffect(SeedCharmAndFearAll) ||
         (HasSeedEffect(SeedFearAlternating) && fearPhase))
     {
         AddEntityFlags(EntityFlag::Feared);
-        m_FearCountdown = kSeedStatusFrames;
+        m_fearCountdown = kSeedStatusFrames;
     }
 }
 
@@ -117,9 +117,9 @@ bool Entity::MoveHalfStep()
         ClearEntityFlags(EntityFlag::SkipNextMovement);
         return false;
     }
-    m_PrevPosition = Position;
+    m_prevPosition = Position;
     Position += Velocity * Friction * 0.5f;
-    m_Interpolated = true;
+    m_interpolated = true;
     return true;
 }
 
@@ -130,30 +130,30 @@ void Entity::UpdateGridCollision()
 
 void Entity::Render(const Vector2& offset)
 {
-    if (!m_Exists || !Visible)
+    if (!m_exists || !Visible)
         return;
-    if (m_ImageBatch)
-        m_Sprite.BeginImageBatch();
-    m_LastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
+    if (m_imageBatch)
+        m_sprite.BeginImageBatch();
+    m_lastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
     if (!Run::IsRoomUpsideDown())
     {
-        m_Sprite.Render(m_LastRenderPosition);
+        m_sprite.Render(m_lastRenderPosition);
         return;
     }
-    TurnLayers(m_Sprite, -kUpsideDownTurn);
-    m_Sprite.Render(m_LastRenderPosition);
-    TurnLayers(m_Sprite, kUpsideDownTurn);
+    TurnLayers(m_sprite, -kUpsideDownTurn);
+    m_sprite.Render(m_lastRenderPosition);
+    TurnLayers(m_sprite, kUpsideDownTurn);
 }
 
 bool Entity::RenderShadowLayer(const Vector2& offset)
 {
-    return m_Sprite.RenderShadowLayer(WorldToScreenPoint(Position + ShadowOffset, true) + offset);
+    return m_sprite.RenderShadowLayer(WorldToScreenPoint(Position + ShadowOffset, true) + offset);
 }
 
 void Entity::PostRender()
 {
-    if (m_ImageBatch)
-        m_Sprite.EndImageBatch();
+    if (m_imageBatch)
+        m_sprite.EndImageBatch();
     if (!Run::HasDebugFlag(kDebugEntityPositions) || Run::CurrentGrid() == nullptr)
         return;
     // A small white cross on the entity's position.
@@ -168,7 +168,7 @@ uint32_t Entity::GetRenderZ() const
 {
     const uint32_t zOffset = static_cast<uint32_t>(RenderZOffset);
     const uint32_t index = static_cast<uint32_t>(Index) & kIndexMask;
-    switch (m_RenderDepthMode)
+    switch (m_renderDepthMode)
     {
     case kDepthByIndex:
         return zOffset + index + kDepthByIndexBase;

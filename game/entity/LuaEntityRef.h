@@ -16,11 +16,11 @@ public:
     LuaEntityRef(const LuaEntityRef&) = delete;
     LuaEntityRef& operator=(const LuaEntityRef&) = delete;
 
-    void SetReference(Entity* entity) { Entity::SetTracked(m_Ref, entity); }
-    Entity* GetRef() const { return m_Ref.Get(); }
+    void SetReference(Entity* entity) { Entity::SetTracked(m_ref, entity); }
+    Entity* GetRef() const { return m_ref.Get(); }
 
 private:
-    EntityHandle m_Ref;
+    EntityHandle m_ref;
 };
 
 static_assert(!std::is_move_constructible_v<LuaEntityRef> && !std::is_move_assignable_v<LuaEntityRef>,

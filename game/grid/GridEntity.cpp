@@ -26,24 +26,24 @@ GridEntity* NewOfKind(GridEntityType type)
 
 void GridEntity::PlaceInGrid(RoomGrid* grid)
 {
-    m_Grid = grid;
-    if (m_Grid != nullptr)
-        m_Grid->SetGridEntity(m_GridIndex, m_Desc.Type, m_CollisionClass);
+    m_grid = grid;
+    if (m_grid != nullptr)
+        m_grid->SetGridEntity(m_gridIndex, m_desc.Type, m_collisionClass);
 }
 
 void GridEntity::SetCollisionClass(GridCollisionClass collision)
 {
-    m_CollisionClass = collision;
-    if (m_Grid != nullptr)
-        m_Grid->SetGridEntityCollision(m_GridIndex, collision);
+    m_collisionClass = collision;
+    if (m_grid != nullptr)
+        m_grid->SetGridEntityCollision(m_gridIndex, collision);
 }
 
 void GridEntity::Init(uint32_t seed)
 {
-    m_Desc.SpawnSeed = seed;
+    m_desc.SpawnSeed = seed;
     SetCollisionClass(GridCollisionClass::None);
-    ++m_Desc.SpawnCount;
-    m_Desc.Initialized = true;
+    ++m_desc.SpawnCount;
+    m_desc.Initialized = true;
 }
 
 bool GridEntity::Hurt(int32_t)
@@ -63,7 +63,7 @@ GridEntity* CreateGridEntity(GridEntityType type, int32_t gridIndex)
         kind > static_cast<int32_t>(GridEntityType::RockSuperSpecial))
         return nullptr;
     GridEntity* entity = NewOfKind(type);
-    entity->m_Desc.Type = type;
-    entity->m_GridIndex = gridIndex;
+    entity->m_desc.Type = type;
+    entity->m_gridIndex = gridIndex;
     return entity;
 }

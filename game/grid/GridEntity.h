@@ -39,24 +39,24 @@ public:
     // True when the entity was broken.
     virtual bool Destroy(bool immediate);
 
-    GridEntityType GetType() const { return m_Desc.Type; }
-    uint32_t GetVariant() const { return m_Desc.Variant; }
-    void SetVariant(uint32_t variant) { m_Desc.Variant = variant; }
-    int32_t GetGridIndex() const { return m_GridIndex; }
-    int32_t GetVarData() const { return m_Desc.VarData; }
-    void SetVarData(int32_t value) { m_Desc.VarData = value; }
-    Desc& GetSaveState() { return m_Desc; }
-    GridCollisionClass GetCollisionClass() const { return m_CollisionClass; }
+    GridEntityType GetType() const { return m_desc.Type; }
+    uint32_t GetVariant() const { return m_desc.Variant; }
+    void SetVariant(uint32_t variant) { m_desc.Variant = variant; }
+    int32_t GetGridIndex() const { return m_gridIndex; }
+    int32_t GetVarData() const { return m_desc.VarData; }
+    void SetVarData(int32_t value) { m_desc.VarData = value; }
+    Desc& GetSaveState() { return m_desc; }
+    GridCollisionClass GetCollisionClass() const { return m_collisionClass; }
     void SetCollisionClass(GridCollisionClass collision);
 
 protected:
     friend GridEntity* CreateGridEntity(GridEntityType type, int32_t gridIndex);
 
-    Desc m_Desc;
-    int32_t m_GridIndex = -1;
-    GridCollisionClass m_CollisionClass = GridCollisionClass::None;
+    Desc m_desc;
+    int32_t m_gridIndex = -1;
+    GridCollisionClass m_collisionClass = GridCollisionClass::None;
     // The grid of the room the entity stands in; null while it stands in none. Not owned.
-    RoomGrid* m_Grid = nullptr;
+    RoomGrid* m_grid = nullptr;
 };
 
 // A new grid entity of the class that serves the kind, placed at the index and not yet

@@ -14,29 +14,29 @@ constexpr int32_t kFirstOffGridSlot = 128;
 
 Level::Level()
 {
-    m_Grid.fill(-1);
+    m_grid.fill(-1);
 }
 
 Level::~Level()
 {
-    delete m_Room;
+    delete m_room;
 }
 
 void Level::SetCurrentRoom(Room* room)
 {
-    if (room == m_Room)
+    if (room == m_room)
         return;
-    delete m_Room;
-    m_Room = room;
+    delete m_room;
+    m_room = room;
 }
 
 RoomDescriptor& Level::GetRoomByIdx(int32_t roomIdx)
 {
     if (roomIdx >= -9 && roomIdx <= -1)
-        return m_Rooms[kFirstOffGridSlot - 1 - roomIdx];
+        return m_rooms[kFirstOffGridSlot - 1 - roomIdx];
     const int32_t slot = GetGridSlot(roomIdx);
     if (slot >= 0)
-        return m_Rooms[slot];
+        return m_rooms[slot];
     static RoomDescriptor s_blank;
     s_blank = RoomDescriptor();
     return s_blank;
@@ -44,12 +44,12 @@ RoomDescriptor& Level::GetRoomByIdx(int32_t roomIdx)
 
 const RoomDescriptor* Level::GetRoomInSlot(int32_t slot) const
 {
-    return slot >= 0 && slot < kRoomSlots ? &m_Rooms[slot] : nullptr;
+    return slot >= 0 && slot < kRoomSlots ? &m_rooms[slot] : nullptr;
 }
 
 int32_t Level::GetGridSlot(int32_t gridIdx) const
 {
-    return gridIdx >= 0 && gridIdx < kCellCount ? m_Grid[gridIdx] : -1;
+    return gridIdx >= 0 && gridIdx < kCellCount ? m_grid[gridIdx] : -1;
 }
 
 bool Level::GetStateFlag(int32_t flag) const
@@ -59,7 +59,7 @@ bool Level::GetStateFlag(int32_t flag) const
         Log(LOG_ASSERT, "Level: state flag %d out of range\n", flag);
         return false;
     }
-    return m_StateFlags.test(static_cast<size_t>(flag));
+    return m_stateFlags.test(static_cast<size_t>(flag));
 }
 
 void Level::SetStateFlag(int32_t flag, bool on)
@@ -69,13 +69,13 @@ void Level::SetStateFlag(int32_t flag, bool on)
         Log(LOG_ASSERT, "Level: state flag %d out of range\n", flag);
         return;
     }
-    m_StateFlags.set(static_cast<size_t>(flag), on);
+    m_stateFlags.set(static_cast<size_t>(flag), on);
 }
 
 void Level::SetRedHeartDamage()
 {
-    m_StateFlags.set(2);
-    m_RoomsSinceRedHeartDamage = 0;
+    m_stateFlags.set(2);
+    m_roomsSinceRedHeartDamage = 0;
 }
 
 void Level::SetPortal(int32_t slot, int32_t gridIdx)
@@ -85,45 +85,45 @@ void Level::SetPortal(int32_t slot, int32_t gridIdx)
         Log(LOG_ASSERT, "PortalIdx is bigger than 2!");
         return;
     }
-    m_Portals[slot] = {m_CurrentRoomIdx, gridIdx};
+    m_portals[slot] = {m_currentRoomIdx, gridIdx};
 }
 
 void Level::ClearRooms()
 {
-    m_RNG.Next();
+    m_rng.Next();
     for (int32_t slot = 0; slot < kRoomSlots; ++slot)
     {
-        m_Rooms[slot] = RoomDescriptor();
-        m_Rooms[slot].ListIndex = slot;
+        m_rooms[slot] = RoomDescriptor();
+        m_rooms[slot].ListIndex = slot;
     }
 }
 
 void Level::SeedFloor(uint32_t stageSeed)
 {
-    m_StateFlags.reset();
-    m_RoomsSinceRedHeartDamage = 0;
-    m_HeartPicked = 0;
-    m_CanSeeEverything = 0;
-    m_DevilRoomDisabled = 0;
-    m_Portals = {};
-    m_RNG.SetSeed(stageSeed, kShiftIdx597);
-    m_DevilAngelRoomRNG.SetSeed(stageSeed, kShiftIdx1519);
+    m_stateFlags.reset();
+    m_roomsSinceRedHeartDamage = 0;
+    m_heartPicked = 0;
+    m_canSeeEverything = 0;
+    m_devilRoomDisabled = 0;
+    m_portals = {};
+    m_rng.SetSeed(stageSeed, kShiftIdx597);
+    m_devilAngelRoomRNG.SetSeed(stageSeed, kShiftIdx1519);
     ClearRooms();
-    m_Grid.fill(-1);
-    m_RoomCount = 0;
-    m_RNG.Next();
-    m_HasBossChallenge = (m_Stage == 2 || m_Stage == 4 || m_Stage == 6 || m_Stage == 8) ? 1 : 0;
-    m_LeaveDoor = -1;
-    m_EnterDoor = -1;
-    m_StartRoomIdx = kStartRoomIdx;
-    m_GreedModeWave = 0;
-    m_GreedModeWaveSaved = 0;
-    m_GreedWaveRewardLevel = 0;
-    m_GreedWaveSeeds = {};
-    m_SpecialTreasureRoomIdx = -1;
-    m_AngelRoomChance = 0.0f;
-    m_FirstBossRoomListIdx = -1;
-    m_LastBossRoomListIdx = -1;
-    m_DungeonReturnRoomIdx = kStartRoomIdx;
-    m_DungeonReturnPosition = ZIRK::Math::Vector2(320.0f, 280.0f);
+    m_grid.fill(-1);
+    m_roomCount = 0;
+    m_rng.Next();
+    m_hasBossChallenge = (m_stage == 2 || m_stage == 4 || m_stage == 6 || m_stage == 8) ? 1 : 0;
+    m_leaveDoor = -1;
+    m_enterDoor = -1;
+    m_startRoomIdx = kStartRoomIdx;
+    m_greedModeWave = 0;
+    m_greedModeWaveSaved = 0;
+    m_greedWaveRewardLevel = 0;
+    m_greedWaveSeeds = {};
+    m_specialTreasureRoomIdx = -1;
+    m_angelRoomChance = 0.0f;
+    m_firstBossRoomListIdx = -1;
+    m_lastBossRoomListIdx = -1;
+    m_dungeonReturnRoomIdx = kStartRoomIdx;
+    m_dungeonReturnPosition = ZIRK::Math::Vector2(320.0f, 280.0f);
 }

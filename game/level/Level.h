@@ -42,41 +42,41 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
-    int32_t GetStage() const { return m_Stage; }
-    void SetStage(int32_t stage) { m_Stage = stage; }
+    int32_t GetStage() const { return m_stage; }
+    void SetStage(int32_t stage) { m_stage = stage; }
     void SetStage(int32_t stage, int32_t stageType)
     {
-        m_Stage = stage;
-        m_StageType = stageType;
+        m_stage = stage;
+        m_stageType = stageType;
     }
-    int32_t GetStageType() const { return m_StageType; }
-    bool IsAltStage() const { return m_AltStage != 0; }
-    bool GetHeartPicked() const { return m_HeartPicked != 0; }
-    void SetHeartPicked() { m_HeartPicked = 1; }
-    int32_t GetStartingRoomIndex() const { return m_StartRoomIdx; }
-    int32_t GetCurrentRoomIndex() const { return m_CurrentRoomIdx; }
-    int32_t GetPreviousRoomIndex() const { return m_PreviousRoomIdx; }
+    int32_t GetStageType() const { return m_stageType; }
+    bool IsAltStage() const { return m_altStage != 0; }
+    bool GetHeartPicked() const { return m_heartPicked != 0; }
+    void SetHeartPicked() { m_heartPicked = 1; }
+    int32_t GetStartingRoomIndex() const { return m_startRoomIdx; }
+    int32_t GetCurrentRoomIndex() const { return m_currentRoomIdx; }
+    int32_t GetPreviousRoomIndex() const { return m_previousRoomIdx; }
     // The door slot by which the previous room was left, -1 for none.
-    int32_t GetLeaveDoor() const { return m_LeaveDoor; }
-    void SetLeaveDoor(int32_t slot) { m_LeaveDoor = slot; }
-    int32_t GetRoomCount() const { return m_RoomCount; }
-    int32_t GetLastBossRoomListIndex() const { return m_LastBossRoomListIdx; }
-    int32_t GetFirstBossRoomListIndex() const { return m_FirstBossRoomListIdx; }
-    int32_t GetSpecialTreasureRoomIndex() const { return m_SpecialTreasureRoomIdx; }
-    const std::array<uint32_t, 12>& GetGreedWaveSeeds() const { return m_GreedWaveSeeds; }
+    int32_t GetLeaveDoor() const { return m_leaveDoor; }
+    void SetLeaveDoor(int32_t slot) { m_leaveDoor = slot; }
+    int32_t GetRoomCount() const { return m_roomCount; }
+    int32_t GetLastBossRoomListIndex() const { return m_lastBossRoomListIdx; }
+    int32_t GetFirstBossRoomListIndex() const { return m_firstBossRoomListIdx; }
+    int32_t GetSpecialTreasureRoomIndex() const { return m_specialTreasureRoomIdx; }
+    const std::array<uint32_t, 12>& GetGreedWaveSeeds() const { return m_greedWaveSeeds; }
     // The effective curses. Not built yet: the curses forced or blocked by the run's
     // special seeds; meanwhile the floor's own.
-    uint32_t GetCurses() const { return m_Curses; }
-    void SetCurses(uint32_t curses) { m_Curses = curses; }
-    const RNG& GetRNG() const { return m_RNG; }
-    const RNG& GetDevilAngelRoomRNG() const { return m_DevilAngelRoomRNG; }
+    uint32_t GetCurses() const { return m_curses; }
+    void SetCurses(uint32_t curses) { m_curses = curses; }
+    const RNG& GetRNG() const { return m_rng; }
+    const RNG& GetDevilAngelRoomRNG() const { return m_devilAngelRoomRNG; }
 
     // Any room index: -9..-1 the off-grid rooms, 0..168 a cell; for an empty cell or any
     // other value a blank record, made blank again on each such call so that a write to it
     // never reaches a later caller.
     RoomDescriptor& GetRoomByIdx(int32_t roomIdx);
-    RoomDescriptor& GetCurrentRoomDesc() { return GetRoomByIdx(m_CurrentRoomIdx); }
-    RoomDescriptor& GetLastRoomDesc() { return GetRoomByIdx(m_PreviousRoomIdx); }
+    RoomDescriptor& GetCurrentRoomDesc() { return GetRoomByIdx(m_currentRoomIdx); }
+    RoomDescriptor& GetLastRoomDesc() { return GetRoomByIdx(m_previousRoomIdx); }
     // List slot 0..136, null outside.
     const RoomDescriptor* GetRoomInSlot(int32_t slot) const;
     // The list slot covering the cell, -1 for none.
@@ -118,7 +118,7 @@ public:
     // it and the room was never entered.
     bool ForceHorsemanBoss(uint32_t seed, RoomConfig& config, FloorGenerationInputs& inputs);
 
-    Room* GetCurrentRoom() const { return m_Room; }
+    Room* GetCurrentRoom() const { return m_room; }
     // Takes ownership of room, deleting the one it replaces.
     void SetCurrentRoom(Room* room);
 
@@ -158,42 +158,42 @@ private:
                                     int32_t minVariant, int32_t maxVariant, uint32_t doors, int32_t subtype);
 
     // The first field: the stage number, 1 and up.
-    int32_t m_Stage = 1;
-    int32_t m_StageType = 0;
-    uint8_t m_HasBossChallenge = 0;
-    uint8_t m_DevilRoomDisabled = 0;
-    uint32_t m_Curses = 0;
-    uint8_t m_AltStage = 0;
-    uint8_t m_HeartPicked = 0;
-    uint8_t m_CanSeeEverything = 0;
-    std::array<RoomDescriptor, kRoomSlots> m_Rooms;
-    std::array<int32_t, kCellCount> m_Grid{};
-    int32_t m_RoomCount = 0;
-    int32_t m_StartRoomIdx = -1;
-    RNG m_RNG;
-    RNG m_DevilAngelRoomRNG;
-    float m_AngelRoomChance = 0.0f;
-    Room* m_Room = nullptr;
-    int32_t m_CurrentRoomIdx = 0;
-    int32_t m_PreviousRoomIdx = 0;
-    int32_t m_LastBossRoomListIdx = -1;
-    int32_t m_LeaveDoor = -1;
-    int32_t m_EnterDoor = -1;
-    ZIRK::Math::Vector2 m_DungeonReturnPosition{320.0f, 280.0f};
-    int32_t m_DungeonReturnRoomIdx = kStartRoomIdx;
-    uint32_t m_DungeonPlacementSeed = 0;
-    int32_t m_FirstBossRoomListIdx = -1;
-    int32_t m_GreedModeWave = 0;
-    std::array<uint32_t, 12> m_GreedWaveSeeds{};
-    int32_t m_GreedModeWaveSaved = 0;
-    int32_t m_GreedWaveRewardLevel = 0;
-    int32_t m_SpecialTreasureRoomIdx = -1;
-    int32_t m_RoomsSinceRedHeartDamage = 0;
+    int32_t m_stage = 1;
+    int32_t m_stageType = 0;
+    uint8_t m_hasBossChallenge = 0;
+    uint8_t m_devilRoomDisabled = 0;
+    uint32_t m_curses = 0;
+    uint8_t m_altStage = 0;
+    uint8_t m_heartPicked = 0;
+    uint8_t m_canSeeEverything = 0;
+    std::array<RoomDescriptor, kRoomSlots> m_rooms;
+    std::array<int32_t, kCellCount> m_grid{};
+    int32_t m_roomCount = 0;
+    int32_t m_startRoomIdx = -1;
+    RNG m_rng;
+    RNG m_devilAngelRoomRNG;
+    float m_angelRoomChance = 0.0f;
+    Room* m_room = nullptr;
+    int32_t m_currentRoomIdx = 0;
+    int32_t m_previousRoomIdx = 0;
+    int32_t m_lastBossRoomListIdx = -1;
+    int32_t m_leaveDoor = -1;
+    int32_t m_enterDoor = -1;
+    ZIRK::Math::Vector2 m_dungeonReturnPosition{320.0f, 280.0f};
+    int32_t m_dungeonReturnRoomIdx = kStartRoomIdx;
+    uint32_t m_dungeonPlacementSeed = 0;
+    int32_t m_firstBossRoomListIdx = -1;
+    int32_t m_greedModeWave = 0;
+    std::array<uint32_t, 12> m_greedWaveSeeds{};
+    int32_t m_greedModeWaveSaved = 0;
+    int32_t m_greedWaveRewardLevel = 0;
+    int32_t m_specialTreasureRoomIdx = -1;
+    int32_t m_roomsSinceRedHeartDamage = 0;
     struct Portal
     {
         int32_t RoomIdx = -99999;
         int32_t GridIdx = 0;
     };
-    std::array<Portal, 2> m_Portals;
-    std::bitset<kStateFlagCount> m_StateFlags;
+    std::array<Portal, 2> m_portals;
+    std::bitset<kStateFlagCount> m_stateFlags;
 };

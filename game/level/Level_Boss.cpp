@@ -28,10 +28,10 @@ bool IsOddChapterStage(int32_t stage)
 int32_t Level::ChooseBoss(int32_t stage, FloorGenerationInputs& inputs)
 {
     RNG r;
-    r.SetSeed(m_RNG.Next(), kShiftIdx1516);
-    auto randomInt = [this](uint32_t n) { return m_RNG.RandomInt(n); };
+    r.SetSeed(m_rng.Next(), kShiftIdx1516);
+    auto randomInt = [this](uint32_t n) { return m_rng.RandomInt(n); };
     auto ach = [&inputs](int32_t id) { return inputs.IsAchievementUnlocked(id); };
-    const int32_t type = m_StageType;
+    const int32_t type = m_stageType;
 
     if (inputs.Challenge == 32)
         return 30;
@@ -58,7 +58,7 @@ int32_t Level::ChooseBoss(int32_t stage, FloorGenerationInputs& inputs)
         if (stage == 7)
         {
             const float c = type == 2 ? 0.33f : 0.1f;
-            if (c > m_RNG.RandomFloat())
+            if (c > m_rng.RandomFloat())
                 return 72;
         }
         if (randomInt(5) == 0)
@@ -239,11 +239,11 @@ int32_t Level::ChooseDoubleTrouble(int32_t stage, const FloorGenerationInputs& i
     {
     case 3:
     case 4:
-        return (m_RNG.Next() % 50 == 0 || forced) ? 3700 : 0;
+        return (m_rng.Next() % 50 == 0 || forced) ? 3700 : 0;
     case 5:
-        return (m_RNG.Next() % 25 == 0 || forced) ? 3750 : 0;
+        return (m_rng.Next() % 25 == 0 || forced) ? 3750 : 0;
     case 7:
-        return (m_RNG.Next() % 40 == 0 || forced) ? 3800 : 0;
+        return (m_rng.Next() % 40 == 0 || forced) ? 3800 : 0;
     default:
         return 0;
     }
@@ -253,9 +253,9 @@ bool Level::ForceHorsemanBoss(uint32_t seed, RoomConfig& config, FloorGeneration
 {
     int32_t horseman = 0;
     int32_t bossSlot = -1;
-    for (int32_t slot = 0; slot < m_RoomCount; ++slot)
+    for (int32_t slot = 0; slot < m_roomCount; ++slot)
     {
-        const RoomConfig::Room* layout = m_Rooms[slot].Data;
+        const RoomConfig::Room* layout = m_rooms[slot].Data;
         if (layout == nullptr || layout->Type != ROOM_BOSS)
             continue;
         if (bossSlot != -1)
@@ -266,19 +266,19 @@ bool Level::ForceHorsemanBoss(uint32_t seed, RoomConfig& config, FloorGeneration
             continue;
         }
         bossSlot = slot;
-        if ((m_Stage == 1 || m_Stage == 2) && !inputs.GetStateFlag(0))
+        if ((m_stage == 1 || m_stage == 2) && !inputs.GetStateFlag(0))
             horseman = 9;
-        else if ((m_Stage == 3 || m_Stage == 4) && !inputs.GetStateFlag(1))
+        else if ((m_stage == 3 || m_stage == 4) && !inputs.GetStateFlag(1))
             horseman = 10;
-        else if (m_Stage == 5 && !inputs.GetStateFlag(2))
+        else if (m_stage == 5 && !inputs.GetStateFlag(2))
             horseman = 11;
-        else if (m_Stage == 7 && !inputs.GetStateFlag(3))
-            horseman = (m_RNG.Next() % 2 == 0 && inputs.IsAchievementUnlocked(66)) ? 38 : 12;
+        else if (m_stage == 7 && !inputs.GetStateFlag(3))
+            horseman = (m_rng.Next() % 2 == 0 && inputs.IsAchievementUnlocked(66)) ? 38 : 12;
     }
-    if (horseman == 0 || m_Rooms[bossSlot].VisitedCount > 0)
+    if (horseman == 0 || m_rooms[bossSlot].VisitedCount > 0)
         return false;
     inputs.SetStateFlag(horseman == 38 ? 3 : std::min(horseman - 9, 3), true);
-    RoomDescriptor& record = m_Rooms[bossSlot];
+    RoomDescriptor& record = m_rooms[bossSlot];
     const RoomConfig::Room* layout = config.GetRandomRoom(seed, true, 0, ROOM_BOSS, record.Data->Shape, 0, -1, 1, 10,
                                                           record.Data->Doors, horseman);
     if (layout != nullptr)

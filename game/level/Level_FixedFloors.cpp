@@ -9,14 +9,14 @@
 void Level::PlaceFixedFloor(LevelGenerator& generator, const int32_t* rooms, const RoomConfig::Room* const* layouts,
                             int32_t count)
 {
-    std::fill(m_Grid.begin(), m_Grid.end(), -1);
-    m_RoomCount = 0;
+    std::fill(m_grid.begin(), m_grid.end(), -1);
+    m_roomCount = 0;
     for (int32_t i = 0; i < count; ++i)
     {
-        const uint32_t seed = m_RNG.Next();
+        const uint32_t seed = m_rng.Next();
         if (layouts[i] == nullptr)
         {
-            Log(LOG_ERROR, "Level: fixed floor of stage %d lacks the layout of its room %d\n", m_Stage, i);
+            Log(LOG_ERROR, "Level: fixed floor of stage %d lacks the layout of its room %d\n", m_stage, i);
             continue;
         }
         PlaceRoom(generator.Rooms()[rooms[i]], layouts[i], seed);
@@ -25,7 +25,7 @@ void Level::PlaceFixedFloor(LevelGenerator& generator, const int32_t* rooms, con
 
 void Level::GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs)
 {
-    LevelGenerator generator(m_RNG.Next());
+    LevelGenerator generator(m_rng.Next());
     constexpr StageID kGreedSet = 18;
     int32_t rooms[8];
     const RoomConfig::Room* layouts[8] = {};
@@ -36,18 +36,18 @@ void Level::GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs)
         layouts[count++] = Request(config, kGreedSet, type, record.Shape, minVariant, maxVariant, record.DoorMask,
                                    subtype);
     };
-    if (m_Stage <= 6)
+    if (m_stage <= 6)
     {
         const int32_t main = generator.PlaceRoomAt(6, 6, 4, {}, -1);
         const int32_t shop = generator.PlaceRoomAt(5, 5, 6, {6, 5}, 1);
-        const bool treasure = m_Stage != 6;
+        const bool treasure = m_stage != 6;
         const int32_t treasureA = treasure ? generator.PlaceRoomAt(7, 7, 1, {7, 7}, 2) : -1;
         const int32_t treasureB = treasure ? generator.PlaceRoomAt(7, 6, 1, {7, 6}, 2) : -1;
         const int32_t curse = generator.PlaceRoomAt(5, 6, 1, {5, 6}, 0);
         const int32_t exit = generator.PlaceRoomAt(6, 8, 1, {6, 8}, 3);
         const int32_t side = generator.AddSideRoom();
 
-        request(main, ROOM_DEFAULT, 1000 * m_Stage, 1000 * m_Stage + 999, -1);
+        request(main, ROOM_DEFAULT, 1000 * m_stage, 1000 * m_stage + 999, -1);
         request(shop, ROOM_SHOP, 0, -1, -1);
         for (int32_t room : {treasureA, treasureB})
         {
@@ -56,7 +56,7 @@ void Level::GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs)
             const bool trinket112 = inputs.HasTrinket(112);
             const uint32_t k = inputs.ActiveItem == 439 ? 50 : 100;
             int32_t subtype = trinket112 ? 2 : 0;
-            if (m_RNG.RandomInt(k) < 15 && inputs.HasTrinket(82))
+            if (m_rng.RandomInt(k) < 15 && inputs.HasTrinket(82))
                 subtype = trinket112 ? 3 : 1;
             request(room, ROOM_TREASURE, 0, -1, subtype);
         }
@@ -65,10 +65,10 @@ void Level::GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs)
         if (side != -1)
             request(side, ROOM_SUPERSECRET, 0, -1, -1);
         PlaceFixedFloor(generator, rooms, layouts, count);
-        m_LastBossRoomListIdx = 0;
-        m_SpecialTreasureRoomIdx = 85;
-        for (uint32_t& seed : m_GreedWaveSeeds)
-            seed = m_RNG.Next();
+        m_lastBossRoomListIdx = 0;
+        m_specialTreasureRoomIdx = 85;
+        for (uint32_t& seed : m_greedWaveSeeds)
+            seed = m_rng.Next();
     }
     else
     {
@@ -83,7 +83,7 @@ void Level::GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs)
         rooms[count] = last;
         layouts[count++] = config.GetRoomByStageTypeAndVariant(kLastGreedSet, ROOM_BOSS, 1000);
         PlaceFixedFloor(generator, rooms, layouts, count);
-        m_LastBossRoomListIdx = 2;
+        m_lastBossRoomListIdx = 2;
     }
     PlaceOffGridRoom(-2, config, 0, ROOM_ERROR, -1);
     PlaceOffGridRoom(-6, config, 0, ROOM_BLACK_MARKET, -1);
@@ -93,7 +93,7 @@ void Level::GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs)
 void Level::GenerateStage9(RoomConfig& config, FloorGenerationInputs&)
 {
     constexpr StageID kSet = 13;
-    LevelGenerator generator(m_RNG.Next());
+    LevelGenerator generator(m_rng.Next());
     const int32_t rooms[5] = {
         generator.PlaceRoomAt(6, 6, 4, {}, -1),       generator.PlaceRoomAt(6, 8, 1, {6, 8}, 3),
         generator.PlaceRoomAt(7, 7, 1, {7, 7}, 2),    generator.PlaceRoomAt(5, 7, 1, {5, 7}, 0),
@@ -108,7 +108,7 @@ void Level::GenerateStage9(RoomConfig& config, FloorGenerationInputs&)
         layouts[i] = Request(config, kSet, types[i], record.Shape, 0, -1, record.DoorMask, -1);
     }
     PlaceFixedFloor(generator, rooms, layouts, 5);
-    m_LastBossRoomListIdx = 0;
+    m_lastBossRoomListIdx = 0;
     PlaceOffGridRoom(-2, config, 0, ROOM_ERROR, -1);
     PlaceOffGridRoom(-6, config, 0, ROOM_BLACK_MARKET, -1);
     PlaceOffGridRoom(-4, config, 0, ROOM_DUNGEON, -1);

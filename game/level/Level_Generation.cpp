@@ -55,7 +55,7 @@ struct Level::PlacedSlots
 const RoomConfig::Room* Level::Request(RoomConfig& config, StageID stageID, int32_t type, int32_t shape,
                                        int32_t minVariant, int32_t maxVariant, uint32_t doors, int32_t subtype)
 {
-    return config.GetRandomRoom(m_RNG.Next(), true, stageID, type, shape, minVariant, maxVariant, 1, kMaxDifficulty,
+    return config.GetRandomRoom(m_rng.Next(), true, stageID, type, shape, minVariant, maxVariant, 1, kMaxDifficulty,
                                 doors, subtype);
 }
 
@@ -73,12 +73,12 @@ bool Level::PlaceRoom(const LevelGenerator::Room& room, const RoomConfig::Room* 
         Log(LOG_ASSERT, "Level::place_room data is NULL!\n");
         return false;
     }
-    if (m_RoomCount >= kMaxGridRooms)
+    if (m_roomCount >= kMaxGridRooms)
     {
         Log(LOG_WARN, "[warn] Could not place room, limit of %d exceeded!\n", kMaxGridRooms);
         return false;
     }
-    RoomDescriptor& record = m_Rooms[m_RoomCount];
+    RoomDescriptor& record = m_rooms[m_roomCount];
     RNG seeds;
     seeds.SetSeed(seed, kShiftIdx279);
     SeedRecord(record, seeds);
@@ -97,9 +97,9 @@ bool Level::PlaceRoom(const LevelGenerator::Room& room, const RoomConfig::Room* 
             Log(LOG_ASSERT, "[Level] place_room: invalid room pos/size\n");
             continue;
         }
-        m_Grid[cells[i].GridIndex()] = m_RoomCount;
+        m_grid[cells[i].GridIndex()] = m_roomCount;
     }
-    ++m_RoomCount;
+    ++m_roomCount;
     return true;
 }
 
@@ -113,28 +113,28 @@ void Level::PlaceOffGridLayout(int32_t roomIdx, const RoomConfig::Room* layout)
 
 void Level::PlaceOffGridRoom(int32_t roomIdx, RoomConfig& config, StageID stageID, int32_t type, int32_t subtype)
 {
-    SeedRecord(GetRoomByIdx(roomIdx), m_RNG);
+    SeedRecord(GetRoomByIdx(roomIdx), m_rng);
     PlaceOffGridLayout(roomIdx, Request(config, stageID, type, ROOM_SHAPE_ANY, 0, -1, 0, subtype));
 }
 
 bool Level::BuildFloor(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& inputs)
 {
-    config.SetFloorStage(m_Stage);
-    if (m_Stage == 12)
+    config.SetFloorStage(m_stage);
+    if (m_stage == 12)
     {
         for (StageID id = 1; id <= 17; ++id)
             if (id != 13)
                 config.PrepareStage(id);
     }
     else
-        config.PrepareStage(GetStageID(m_Stage, m_StageType));
+        config.PrepareStage(GetStageID(m_stage, m_stageType));
     if (inputs.Difficulty >= 2)
     {
         config.PrepareStage(18);
         GenerateGreedMode(config, inputs);
         return true;
     }
-    if (m_Stage == 9)
+    if (m_stage == 9)
     {
         GenerateStage9(config, inputs);
         return true;
@@ -146,15 +146,15 @@ bool Level::BuildFloor(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs
 int32_t Level::DrawRoomCount(RNG& curseRoll, const FloorGenerationInputs& inputs)
 {
     const bool labyrinth = (GetCurses() & kCurseLabyrinth) != 0;
-    int32_t count = std::min(20, m_Stage * 10 / 3 + 5 + static_cast<int32_t>(m_RNG.Next() & 1));
+    int32_t count = std::min(20, m_stage * 10 / 3 + 5 + static_cast<int32_t>(m_rng.Next() & 1));
     if (labyrinth)
         count = std::min(45, static_cast<int32_t>(static_cast<float>(count) * 1.8f));
     else if ((GetCurses() & kCurseLost) != 0)
         count += 4;
     if (inputs.Challenge == 21)
-        count = static_cast<int32_t>(m_RNG.Next() % 5) + 40;
-    if (m_Stage == 12)
-        count = static_cast<int32_t>(m_RNG.Next() % 5) + 50;
+        count = static_cast<int32_t>(m_rng.Next() % 5) + 40;
+    if (m_stage == 12)
+        count = static_cast<int32_t>(m_rng.Next() % 5) + 50;
     const uint32_t hardBit = curseRoll.Next() & 1;
     if (inputs.Difficulty == 1)
         count += 2 + static_cast<int32_t>(hardBit);
@@ -166,13 +166,13 @@ bool Level::Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& 
     const bool hard = inputs.Difficulty == 1;
     const bool labyrinth = (GetCurses() & kCurseLabyrinth) != 0;
     const int32_t count = DrawRoomCount(curseRoll, inputs);
-    const size_t minDeadEnds = (m_Stage == 1 ? 5 : 6) + (labyrinth ? 1 : 0) + (m_Stage == 12 ? 2 : 0);
+    const size_t minDeadEnds = (m_stage == 1 ? 5 : 6) + (labyrinth ? 1 : 0) + (m_stage == 12 ? 2 : 0);
 
     // One generator for every attempt: each attempt clears its state but keeps drawing
     // from where the last one stopped.
-    LevelGenerator generator(m_RNG.Next());
+    LevelGenerator generator(m_rng.Next());
 
-    const bool odd = !IsEvenChapterStage(m_Stage);
+    const bool odd = !IsEvenChapterStage(m_stage);
     int32_t minDifficulty = odd ? 1 : 5;
     int32_t maxDifficulty = odd ? 5 : 10;
     if (hard)
@@ -180,7 +180,7 @@ bool Level::Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& 
         minDifficulty = odd ? 5 : 10;
         maxDifficulty = odd ? 5 : 15;
     }
-    if (m_Stage == 12)
+    if (m_stage == 12)
     {
         minDifficulty = 5;
         maxDifficulty = 15;
@@ -191,7 +191,7 @@ bool Level::Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& 
         found = 0;
         for (StageID id = 1; id <= 17; ++id)
         {
-            if (m_Stage == 12 ? id == 13 : id != GetStageID(m_Stage, m_StageType))
+            if (m_stage == 12 ? id == 13 : id != GetStageID(m_stage, m_stageType))
                 continue;
             for (const RoomConfig::Room* layout : config.GetRooms(id, ROOM_DEFAULT, ROOM_SHAPE_ANY, 0, -1, low, high, 0, -1))
             {
@@ -211,16 +211,16 @@ bool Level::Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& 
     {
         if (attempt > kMaxGenerationAttempts)
         {
-            Log(LOG_ERROR, "Level: no floor for stage %d after %d attempts, giving up\n", m_Stage,
+            Log(LOG_ERROR, "Level: no floor for stage %d after %d attempts, giving up\n", m_stage,
                 kMaxGenerationAttempts);
-            std::fill(m_Grid.begin(), m_Grid.end(), -1);
-            m_RoomCount = 0;
+            std::fill(m_grid.begin(), m_grid.end(), -1);
+            m_roomCount = 0;
             return false;
         }
         if (attempt > 100)
             Log(LOG_ASSERT, "failed to generate level too often, giving up\n");
         Log(LOG_INFO, "generate...\n");
-        generator.Generate(count, m_Stage == 11, twoBossRooms, m_Stage == 12, allowedShapes);
+        generator.Generate(count, m_stage == 11, twoBossRooms, m_stage == 12, allowedShapes);
         if (generator.DeadEnds().size() < minDeadEnds)
         {
             Log(LOG_INFO, "not enough dead ends (%d/%d)\n", static_cast<int>(generator.DeadEnds().size()),
@@ -239,12 +239,12 @@ bool Level::Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& 
 bool Level::PlaceRooms(LevelGenerator& generator, int32_t minDifficulty, int32_t maxDifficulty, RoomConfig& config,
                        FloorGenerationInputs& inputs)
 {
-    std::fill(m_Grid.begin(), m_Grid.end(), -1);
-    m_RoomCount = 0;
+    std::fill(m_grid.begin(), m_grid.end(), -1);
+    m_roomCount = 0;
     PlacedSlots slots;
 
-    if (inputs.AltFinalBoss && m_Stage == 11)
-        m_LastBossRoomListIdx = 128 + 7 - 1;
+    if (inputs.AltFinalBoss && m_stage == 11)
+        m_lastBossRoomListIdx = 128 + 7 - 1;
     else if (!PlaceBossRooms(generator, config, inputs))
         return false;
 
@@ -252,19 +252,19 @@ bool Level::PlaceRooms(LevelGenerator& generator, int32_t minDifficulty, int32_t
     {
         const RoomConfig::Room* layout = Request(config, 0, ROOM_SUPERSECRET, ROOM_SHAPE_ANY, 0, -1, 0, -1);
         const int32_t room = layout != nullptr ? generator.TakeDeadEnd(layout->Shape, layout->Doors) : -1;
-        if (room == -1 || !PlaceRoom(generator.Rooms()[room], layout, m_RNG.Next()))
+        if (room == -1 || !PlaceRoom(generator.Rooms()[room], layout, m_rng.Next()))
             return false;
     }
-    const uint32_t secretSeed = m_RNG.Next();
+    const uint32_t secretSeed = m_rng.Next();
     if (!PlaceShopAndTreasure(generator, config, inputs, slots))
         return false;
-    if (m_Stage < 11)
+    if (m_stage < 11)
         PlaceOptionalRooms(generator, config, inputs, slots);
     PlaceSecretRooms(generator, config, inputs, secretSeed, slots);
 
-    if (m_Stage == 11 && m_StageType == 0)
+    if (m_stage == 11 && m_stageType == 0)
     {
-        const uint32_t seed = m_RNG.Next();
+        const uint32_t seed = m_rng.Next();
         const RoomConfig::Room* layout =
             inputs.IsAchievementUnlocked(390)
                 ? config.GetRandomRoom(seed, true, 0, ROOM_DEFAULT, ROOM_SHAPE_ANY, 3, 9, 1, kMaxDifficulty, 0, -1)
@@ -310,20 +310,20 @@ const RoomConfig::Room* Level::DrawBossLayout(RNG& rng, RoomConfig& config, cons
 
 bool Level::PlaceBossRooms(LevelGenerator& generator, RoomConfig& config, FloorGenerationInputs& inputs)
 {
-    const int32_t boss = ChooseBoss(m_Stage, inputs);
-    const int32_t doubleTrouble = ChooseDoubleTrouble(m_Stage, inputs);
+    const int32_t boss = ChooseBoss(m_stage, inputs);
+    const int32_t doubleTrouble = ChooseDoubleTrouble(m_stage, inputs);
     RNG tries;
-    tries.SetSeed(m_RNG.Next(), kShiftIdx51517);
+    tries.SetSeed(m_rng.Next(), kShiftIdx51517);
     const RoomConfig::Room* layout = DrawBossLayout(tries, config, inputs, boss, doubleTrouble);
     if (layout == nullptr)
         return false;
     const int32_t room = generator.TakeBossRoom(layout->Shape, layout->Doors, false);
     if (room == -1)
         return false;
-    m_LastBossRoomListIdx = m_FirstBossRoomListIdx = m_RoomCount;
-    if (!PlaceRoom(generator.Rooms()[room], layout, m_RNG.GetSeed()))
+    m_lastBossRoomListIdx = m_firstBossRoomListIdx = m_roomCount;
+    if (!PlaceRoom(generator.Rooms()[room], layout, m_rng.GetSeed()))
         return false;
-    if (m_Stage == 12 && !PlaceExtraBosses(generator, config, inputs, doubleTrouble))
+    if (m_stage == 12 && !PlaceExtraBosses(generator, config, inputs, doubleTrouble))
         return false;
     if ((GetCurses() & kCurseLabyrinth) != 0)
         return PlaceSecondBoss(generator, config, inputs);
@@ -333,7 +333,7 @@ bool Level::PlaceBossRooms(LevelGenerator& generator, RoomConfig& config, FloorG
 bool Level::PlaceExtraBosses(LevelGenerator& generator, RoomConfig& config, const FloorGenerationInputs& inputs,
                              int32_t doubleTrouble)
 {
-    const int32_t wanted = static_cast<int32_t>(m_RNG.Next() & 3) + 5;
+    const int32_t wanted = static_cast<int32_t>(m_rng.Next() & 3) + 5;
     static constexpr int32_t kLeftOut[] = {1,  2,  3,  4,  6,  9,  10, 13, 14, 17, 18, 20, 21, 23, 26, 27, 28, 29, 32, 34,
                                            36, 37, 43, 44, 45, 47, 50, 52, 55, 56, 57, 60, 61, 62, 63, 64, 65, 67, 69};
     std::array<int, 70> ids{};
@@ -341,11 +341,11 @@ bool Level::PlaceExtraBosses(LevelGenerator& generator, RoomConfig& config, cons
     for (int32_t id = 0; id < 70; ++id)
         if (std::find(std::begin(kLeftOut), std::end(kLeftOut), id) == std::end(kLeftOut))
             ids[idCount++] = id;
-    ShuffleInts(ids.data(), ids.data() + idCount, m_RNG);
+    ShuffleInts(ids.data(), ids.data() + idCount, m_rng);
     int32_t placed = 0;
     for (int32_t i = 0; i < idCount && placed < wanted; ++i)
     {
-        const RoomConfig::Room* layout = DrawBossLayout(m_RNG, config, inputs, ids[i], 0);
+        const RoomConfig::Room* layout = DrawBossLayout(m_rng, config, inputs, ids[i], 0);
         if (layout == nullptr)
         {
             Log(LOG_WARN,
@@ -356,8 +356,8 @@ bool Level::PlaceExtraBosses(LevelGenerator& generator, RoomConfig& config, cons
         const int32_t room = generator.TakeBossRoom(layout->Shape, layout->Doors, true);
         if (room == -1)
             return placed >= 5;
-        m_LastBossRoomListIdx = m_RoomCount;
-        if (!PlaceRoom(generator.Rooms()[room], layout, m_RNG.GetSeed()))
+        m_lastBossRoomListIdx = m_roomCount;
+        if (!PlaceRoom(generator.Rooms()[room], layout, m_rng.GetSeed()))
             return false;
         ++placed;
     }
@@ -366,13 +366,13 @@ bool Level::PlaceExtraBosses(LevelGenerator& generator, RoomConfig& config, cons
 
 bool Level::PlaceSecondBoss(LevelGenerator& generator, RoomConfig& config, FloorGenerationInputs& inputs)
 {
-    const uint32_t remembered = m_RNG.GetSeed();
-    const int32_t boss = ChooseBoss(m_Stage + 1, inputs);
-    const int32_t doubleTrouble = ChooseDoubleTrouble(m_Stage + 1, inputs);
+    const uint32_t remembered = m_rng.GetSeed();
+    const int32_t boss = ChooseBoss(m_stage + 1, inputs);
+    const int32_t doubleTrouble = ChooseDoubleTrouble(m_stage + 1, inputs);
     const RoomConfig::Room* layout = nullptr;
     if (doubleTrouble != 0)
     {
-        layout = config.GetRandomRoom(m_RNG.Next(), true, 0, ROOM_BOSS, ROOM_SHAPE_ANY, doubleTrouble,
+        layout = config.GetRandomRoom(m_rng.Next(), true, 0, ROOM_BOSS, ROOM_SHAPE_ANY, doubleTrouble,
                                       doubleTrouble + 49, 1, kMaxDifficulty, 0, -1);
         if (layout == nullptr)
             Log(LOG_WARN,
@@ -380,64 +380,64 @@ bool Level::PlaceSecondBoss(LevelGenerator& generator, RoomConfig& config, Floor
                 boss, doubleTrouble);
     }
     else
-        layout = DrawBossLayout(m_RNG, config, inputs, boss, 0);
+        layout = DrawBossLayout(m_rng, config, inputs, boss, 0);
     bool placed = false;
     if (layout != nullptr)
     {
         const int32_t room = generator.TakeBossRoom(layout->Shape, layout->Doors, false);
         if (room != -1)
         {
-            m_LastBossRoomListIdx = m_RoomCount;
-            placed = PlaceRoom(generator.Rooms()[room], layout, m_RNG.GetSeed());
+            m_lastBossRoomListIdx = m_roomCount;
+            placed = PlaceRoom(generator.Rooms()[room], layout, m_rng.GetSeed());
         }
     }
-    m_RNG.SetSeed(remembered, kShiftIdx597);
+    m_rng.SetSeed(remembered, kShiftIdx597);
     return placed;
 }
 
 bool Level::PlaceTreasureRoom(LevelGenerator& generator, RoomConfig& config, const FloorGenerationInputs& inputs,
                               bool dailyCheck)
 {
-    const uint32_t r = m_RNG.Next();
+    const uint32_t r = m_rng.Next();
     const uint32_t k = inputs.ActiveItem == 439 ? 50 : 100;
     // Draws in the order written: the second chance only when the first missed.
-    const bool special = r % 100 == 0 || (m_RNG.RandomInt(k) < 15 && inputs.HasTrinket(82)) ||
+    const bool special = r % 100 == 0 || (m_rng.RandomInt(k) < 15 && inputs.HasTrinket(82)) ||
                          (dailyCheck && inputs.DailySpecialDate == 19);
     const bool trinket112 = inputs.HasTrinket(112);
     const int32_t subtype = special ? (trinket112 ? 3 : 1) : (trinket112 ? 2 : 0);
     const RoomConfig::Room* layout = Request(config, 0, ROOM_TREASURE, ROOM_SHAPE_ANY, 0, -1, 0, subtype);
     const int32_t room = layout != nullptr ? generator.TakeDeadEnd(layout->Shape, layout->Doors) : -1;
-    return room != -1 && PlaceRoom(generator.Rooms()[room], layout, m_RNG.Next());
+    return room != -1 && PlaceRoom(generator.Rooms()[room], layout, m_rng.Next());
 }
 
 bool Level::PlaceShopAndTreasure(LevelGenerator& generator, RoomConfig& config, FloorGenerationInputs& inputs,
                                  PlacedSlots& slots)
 {
-    const bool shopStage = (m_Stage >= 1 && m_Stage <= 6) || ((m_Stage == 7 || m_Stage == 8) && inputs.HasTrinket(110));
+    const bool shopStage = (m_stage >= 1 && m_stage <= 6) || ((m_stage == 7 || m_stage == 8) && inputs.HasTrinket(110));
     if (shopStage && !inputs.IsExcluded(ROOM_SHOP) && inputs.VictoryLaps < 3)
     {
         const int32_t level = ShopLevel(inputs);
-        const uint32_t r = m_RNG.Next();
+        const uint32_t r = m_rng.Next();
         const int32_t subtype = (r & 0xFF) == 0 ? 11 : ((r & 0xFF) == 1 && level >= 2 ? 10 : level);
         const RoomConfig::Room* layout = Request(config, 0, ROOM_SHOP, ROOM_SHAPE_ANY, 0, -1, 0, subtype);
         const int32_t room = layout != nullptr ? generator.TakeDeadEnd(layout->Shape, layout->Doors) : -1;
         if (room == -1)
             return false;
-        slots.Shop = m_RoomCount;
-        if (!PlaceRoom(generator.Rooms()[room], layout, m_RNG.Next()))
+        slots.Shop = m_roomCount;
+        if (!PlaceRoom(generator.Rooms()[room], layout, m_rng.Next()))
             return false;
     }
     const bool treasureStage =
-        (m_Stage >= 1 && m_Stage <= 6) || ((m_Stage == 7 || m_Stage == 8) && inputs.HasTrinket(111));
+        (m_stage >= 1 && m_stage <= 6) || ((m_stage == 7 || m_stage == 8) && inputs.HasTrinket(111));
     if (!treasureStage || inputs.IsExcluded(ROOM_TREASURE))
         return true;
     if (!PlaceTreasureRoom(generator, config, inputs, true))
         return false;
     if ((GetCurses() & kCurseLabyrinth) == 0)
         return true;
-    const uint32_t remembered = m_RNG.GetSeed();
+    const uint32_t remembered = m_rng.GetSeed();
     const bool placed = PlaceTreasureRoom(generator, config, inputs, false);
-    m_RNG.SetSeed(remembered, kShiftIdx597);
+    m_rng.SetSeed(remembered, kShiftIdx597);
     return placed;
 }
 
@@ -445,7 +445,7 @@ void Level::PlaceOrGiveBack(LevelGenerator& generator, int32_t deadEnd, const Ro
 {
     if (deadEnd == -1)
         return;
-    if (!place || !PlaceRoom(generator.Rooms()[deadEnd], layout, m_RNG.Next()))
+    if (!place || !PlaceRoom(generator.Rooms()[deadEnd], layout, m_rng.Next()))
         generator.GiveBackDeadEnd(deadEnd);
 }
 
@@ -460,32 +460,32 @@ void Level::PlaceOptionalRooms(LevelGenerator& generator, RoomConfig& config, Fl
     const bool fullHealth = inputs.RedHearts + inputs.SoulHearts >= inputs.HeartContainers;
 
     {
-        const uint32_t r1 = m_RNG.Next();
+        const uint32_t r1 = m_rng.Next();
         const bool dice =
-            (r1 % 50 == 0 || (m_RNG.Next() % 5 == 0 && inputs.Keys >= 2)) && !inputs.IsExcluded(ROOM_DICE);
+            (r1 % 50 == 0 || (m_rng.Next() % 5 == 0 && inputs.Keys >= 2)) && !inputs.IsExcluded(ROOM_DICE);
         const RoomConfig::Room* layout =
             Request(config, 0, dice ? ROOM_DICE : ROOM_SACRIFICE, ROOM_SHAPE_ANY, 0, -1, 0, -1);
         const int32_t room = take(layout);
         const bool place = room != -1 && !inputs.IsExcluded(ROOM_SACRIFICE) &&
-                           (m_RNG.Next() % 7 == 0 || ((m_RNG.Next() & 3) == 0 && fullHealth));
+                           (m_rng.Next() % 7 == 0 || ((m_rng.Next() & 3) == 0 && fullHealth));
         PlaceOrGiveBack(generator, room, layout, place);
     }
     {
         const int32_t level = ShopLevel(inputs);
-        const uint32_t seed = m_RNG.Next();
-        const int32_t subtype = static_cast<int32_t>(m_RNG.RandomInt(static_cast<uint32_t>(level + 1)));
+        const uint32_t seed = m_rng.Next();
+        const int32_t subtype = static_cast<int32_t>(m_rng.RandomInt(static_cast<uint32_t>(level + 1)));
         const RoomConfig::Room* layout =
             config.GetRandomRoom(seed, false, 0, ROOM_LIBRARY, ROOM_SHAPE_ANY, 0, -1, 1, kMaxDifficulty, 0, subtype);
         const int32_t room = take(layout);
         const bool place = room != -1 && !inputs.IsExcluded(ROOM_LIBRARY) &&
-                           (m_RNG.Next() % 20 == 0 || ((m_RNG.Next() & 3) == 0 && inputs.GetStateFlag(8)));
+                           (m_rng.Next() % 20 == 0 || ((m_rng.Next() & 3) == 0 && inputs.GetStateFlag(8)));
         PlaceOrGiveBack(generator, room, layout, place);
     }
     {
         const RoomConfig::Room* layout = Request(config, 0, ROOM_CURSE, ROOM_SHAPE_ANY, 0, -1, 0, -1);
         const int32_t room = take(layout);
         const bool place = room != -1 && !inputs.IsExcluded(ROOM_CURSE) &&
-                           ((m_RNG.Next() & 1) == 0 || ((m_RNG.Next() & 3) == 0 && inputs.GetStateFlag(6)));
+                           ((m_rng.Next() & 1) == 0 || ((m_rng.Next() & 3) == 0 && inputs.GetStateFlag(6)));
         PlaceOrGiveBack(generator, room, layout, place);
     }
     PlaceMiniboss(generator, config, inputs, slots);
@@ -495,27 +495,27 @@ void Level::PlaceOptionalRooms(LevelGenerator& generator, RoomConfig& config, Fl
         bool place = false;
         if (room != -1 && !inputs.IsExcluded(ROOM_CHALLENGE))
         {
-            const uint32_t r = m_RNG.Next();
-            place = ((r & 1) == 0 || m_Stage > 2) && fullHealth && m_Stage >= 2;
+            const uint32_t r = m_rng.Next();
+            place = ((r & 1) == 0 || m_stage > 2) && fullHealth && m_stage >= 2;
         }
         PlaceOrGiveBack(generator, room, layout, place);
     }
     {
-        const uint32_t r = m_RNG.Next();
+        const uint32_t r = m_rng.Next();
         const bool chest =
-            (r % 10 == 0 || (m_RNG.Next() % 3 == 0 && inputs.Keys >= 2)) && !inputs.IsExcluded(ROOM_CHEST);
+            (r % 10 == 0 || (m_rng.Next() % 3 == 0 && inputs.Keys >= 2)) && !inputs.IsExcluded(ROOM_CHEST);
         const RoomConfig::Room* layout =
             Request(config, 0, chest ? ROOM_CHEST : ROOM_ARCADE, ROOM_SHAPE_ANY, 0, -1, 0, -1);
         const int32_t room = take(layout);
         const bool place =
-            room != -1 && !inputs.IsExcluded(ROOM_ARCADE) && inputs.Coins >= 5 && IsEvenChapterStage(m_Stage);
+            room != -1 && !inputs.IsExcluded(ROOM_ARCADE) && inputs.Coins >= 5 && IsEvenChapterStage(m_stage);
         PlaceOrGiveBack(generator, room, layout, place);
     }
-    if (m_Stage < 7)
+    if (m_stage < 7)
     {
         const bool allow18 = !inputs.IsExcluded(ROOM_VEMORS);
         const bool allow19 = !inputs.IsExcluded(ROOM_BARREN);
-        const uint32_t r = m_RNG.Next();
+        const uint32_t r = m_rng.Next();
         const int32_t type = ((r & 1) != 0 && allow19) ? ROOM_BARREN : (allow18 ? ROOM_VEMORS : ROOM_BARREN);
         const RoomConfig::Room* layout = Request(config, 0, type, ROOM_SHAPE_ANY, 0, -1, 0, -1);
         const int32_t room = take(layout);
@@ -523,7 +523,7 @@ void Level::PlaceOptionalRooms(LevelGenerator& generator, RoomConfig& config, Fl
         const int32_t capacity = inputs.HeartContainers + (skipBone ? 0 : 2 * inputs.BoneHearts);
         const bool lowHealth = (inputs.RedHearts < 2 && inputs.SoulHearts == 0) ||
                                (capacity == 0 && inputs.SoulHearts <= 2);
-        const bool place = room != -1 && (m_RNG.Next() % 50 == 0 || (m_RNG.Next() % 5 == 0 && lowHealth));
+        const bool place = room != -1 && (m_rng.Next() % 50 == 0 || (m_rng.Next() % 5 == 0 && lowHealth));
         PlaceOrGiveBack(generator, room, layout, place);
     }
 }
@@ -541,15 +541,15 @@ void Level::PlaceMiniboss(LevelGenerator& generator, RoomConfig& config, FloorGe
         k = 5;
     int32_t variant = 0;
     int32_t guard = -1;
-    if (m_Stage >= 3 && m_RNG.Next() % 10 == 0 && !inputs.GetStateFlag(32))
+    if (m_stage >= 3 && m_rng.Next() % 10 == 0 && !inputs.GetStateFlag(32))
     {
-        m_RNG.Next();
+        m_rng.Next();
         variant = 2260;
         guard = 32;
     }
     else
     {
-        const bool super = m_RNG.RandomInt(k) == 0;
+        const bool super = m_rng.RandomInt(k) == 0;
         static constexpr int32_t kPairs[6][2] = {{2000, 2100}, {2010, 2110}, {2020, 2120},
                                                  {2030, 2130}, {2050, 2150}, {2060, 2160}};
         int32_t entries[6][2];
@@ -563,17 +563,17 @@ void Level::PlaceMiniboss(LevelGenerator& generator, RoomConfig& config, FloorGe
             }
         if (count == 0)
             return;
-        const int32_t pick = static_cast<int32_t>(m_RNG.RandomInt(static_cast<uint32_t>(count)));
+        const int32_t pick = static_cast<int32_t>(m_rng.RandomInt(static_cast<uint32_t>(count)));
         variant = entries[pick][0];
         guard = entries[pick][1];
     }
     const RoomConfig::Room* layout = Request(config, 0, ROOM_MINIBOSS, ROOM_SHAPE_ANY, variant, variant + 9, 0, -1);
     const int32_t room = layout != nullptr ? generator.TakeDeadEnd(layout->Shape, layout->Doors) : -1;
     const bool place = room != -1 && !inputs.IsExcluded(ROOM_MINIBOSS) &&
-                       ((m_RNG.Next() & 3) == 0 || (m_Stage == 1 && m_RNG.RandomInt(3) == 0));
-    const int32_t slot = m_RoomCount;
+                       ((m_rng.Next() & 3) == 0 || (m_stage == 1 && m_rng.RandomInt(3) == 0));
+    const int32_t slot = m_roomCount;
     PlaceOrGiveBack(generator, room, layout, place);
-    if (place && m_RoomCount > slot)
+    if (place && m_roomCount > slot)
     {
         slots.SurpriseAllowed = false;
         inputs.SetStateFlag(guard, true);
@@ -583,18 +583,18 @@ void Level::PlaceMiniboss(LevelGenerator& generator, RoomConfig& config, FloorGe
 std::array<bool, Level::kCellCount> Level::SecretRoomExclusions() const
 {
     std::array<bool, kCellCount> excluded{};
-    if (m_Stage == 11)
+    if (m_stage == 11)
     {
         for (int32_t offset : {-1, 1, -13, 13})
         {
-            const int32_t cell = m_StartRoomIdx + offset;
+            const int32_t cell = m_startRoomIdx + offset;
             if (cell >= 0 && cell < kCellCount)
                 excluded[cell] = true;
         }
     }
-    for (int32_t slot = 0; slot < m_RoomCount; ++slot)
+    for (int32_t slot = 0; slot < m_roomCount; ++slot)
     {
-        const RoomDescriptor& record = m_Rooms[slot];
+        const RoomDescriptor& record = m_rooms[slot];
         if (record.Data == nullptr || record.GridIndex < 0)
             continue;
         const RoomConfig::Room& layout = *record.Data;
@@ -629,7 +629,7 @@ void Level::PlaceSecretRooms(LevelGenerator& generator, RoomConfig& config, cons
     const int32_t room = generator.PlaceSecretRoom(SecretRoomExclusions());
     if (room == -1)
         return;
-    slots.Secret = m_RoomCount;
+    slots.Secret = m_roomCount;
     if (!PlaceRoom(generator.Rooms()[room], layout, secretSeed))
         slots.Secret = -1;
     if (!inputs.HasTrinket(102))
@@ -649,23 +649,23 @@ void Level::PlaceSecretRooms(LevelGenerator& generator, RoomConfig& config, cons
 bool Level::PlaceOrdinaryRooms(LevelGenerator& generator, int32_t minDifficulty, int32_t maxDifficulty,
                                RoomConfig& config, const FloorGenerationInputs&)
 {
-    const StageID stageID = m_Stage == 12 ? 26 : GetStageID(m_Stage, m_StageType);
+    const StageID stageID = m_stage == 12 ? 26 : GetStageID(m_stage, m_stageType);
     for (int32_t index : generator.GetRooms())
     {
         const LevelGenerator::Room& room = generator.Rooms()[index];
         const RoomConfig::Room* layout = nullptr;
-        if (room.TopLeft().GridIndex() == m_StartRoomIdx && room.Depth == 0)
+        if (room.TopLeft().GridIndex() == m_startRoomIdx && room.Depth == 0)
         {
-            if (m_Stage == 11 && m_StageType == 1)
+            if (m_stage == 11 && m_stageType == 1)
                 layout = config.GetRoomByStageTypeAndVariant(17, ROOM_DEFAULT, 0);
-            else if (m_Stage == 11 && m_StageType == 0)
+            else if (m_stage == 11 && m_stageType == 0)
                 layout = config.GetRoomByStageTypeAndVariant(16, ROOM_DEFAULT, 0);
             else
                 layout = config.GetRoomByStageTypeAndVariant(0, ROOM_DEFAULT, 2);
         }
         else
         {
-            layout = config.GetRandomRoom(m_RNG.Next(), true, stageID, ROOM_DEFAULT, room.Shape, m_Stage == 11 ? 1 : 0,
+            layout = config.GetRandomRoom(m_rng.Next(), true, stageID, ROOM_DEFAULT, room.Shape, m_stage == 11 ? 1 : 0,
                                           -1, minDifficulty, maxDifficulty, room.DoorMask, -1);
             if (layout == nullptr)
             {
@@ -680,7 +680,7 @@ bool Level::PlaceOrdinaryRooms(LevelGenerator& generator, int32_t minDifficulty,
                 return false;
             }
         }
-        if (!PlaceRoom(room, layout, m_RNG.GetSeed()))
+        if (!PlaceRoom(room, layout, m_rng.GetSeed()))
             return false;
     }
     return true;
@@ -706,20 +706,20 @@ void Level::RollSurpriseMiniboss(FloorGenerationInputs& inputs, const PlacedSlot
     inputs.GreedDonationCounter = 0;
     h = (h - 0.05f * static_cast<float>(std::min(donations, 5))) * 0.33333334f;
 
-    if (h > m_RNG.RandomFloat() && allowed && slots.Secret != -1 && m_Stage > 4)
+    if (h > m_rng.RandomFloat() && allowed && slots.Secret != -1 && m_stage > 4)
     {
         RNG roll;
-        roll.SetSeed(m_RNG.GetSeed(), kShiftIdx279);
+        roll.SetSeed(m_rng.GetSeed(), kShiftIdx279);
         if (roll.RandomInt(1000) != 0)
             allowed = false;
-        m_Rooms[slots.Secret].SetSurpriseMiniboss(true);
+        m_rooms[slots.Secret].SetSurpriseMiniboss(true);
     }
-    if (h > m_RNG.RandomFloat() && allowed && slots.Shop != -1 && m_Stage > 3)
+    if (h > m_rng.RandomFloat() && allowed && slots.Shop != -1 && m_stage > 3)
     {
         RNG roll;
-        roll.SetSeed(m_RNG.GetSeed(), kShiftIdx279);
+        roll.SetSeed(m_rng.GetSeed(), kShiftIdx279);
         roll.RandomInt(1000);
-        m_Rooms[slots.Shop].SetSurpriseMiniboss(true);
+        m_rooms[slots.Shop].SetSurpriseMiniboss(true);
     }
 }
 
@@ -730,7 +730,7 @@ void Level::PlaceOrdinaryOffGridRooms(RoomConfig& config, const FloorGenerationI
     PlaceOffGridRoom(-4, config, 0, ROOM_DUNGEON, -1);
     if (inputs.HasCollectible(550))
     {
-        SeedRecord(GetRoomByIdx(-5), m_RNG);
+        SeedRecord(GetRoomByIdx(-5), m_rng);
         PlaceOffGridLayout(-5, config.GetRoomByStageTypeAndVariant(0, ROOM_BOSSRUSH, 0));
     }
     else

@@ -19,12 +19,12 @@ bool Entity_Effect::IsPlayerCreep(int32_t variant)
 
 void Entity_Effect::SetTimeout(int32_t frames)
 {
-    m_Timeout = frames;
-    m_LifeSpan = frames;
+    m_timeout = frames;
+    m_lifeSpan = frames;
 }
 
 void Entity_Effect::SetRadii(float minimum, float maximum)
 {
-    m_MinRadius = minimum;
-    m_MaxRadius = maximum;
+    m_minRadius = minimum;
+    m_maxRadius = maximum;
 }

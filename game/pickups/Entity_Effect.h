@@ -17,22 +17,22 @@ public:
     // Sets both countdowns.
     void SetTimeout(int32_t frames) override;
     void SetRotation(float rotation) override { Rotation = rotation; }
-    void SetRubble(int32_t rubble) override { m_Rubble = rubble; }
+    void SetRubble(int32_t rubble) override { m_rubble = rubble; }
     void SetRadii(float minimum, float maximum);
-    int32_t GetTimeout() const { return m_Timeout; }
-    float GetMinRadius() const { return m_MinRadius; }
-    float GetMaxRadius() const { return m_MaxRadius; }
+    int32_t GetTimeout() const { return m_timeout; }
+    float GetMinRadius() const { return m_minRadius; }
+    float GetMaxRadius() const { return m_maxRadius; }
 
-    float m_Height = 0.0f;
+    float m_height = 0.0f;
     float FallingSpeed = 0.0f;
     float Rotation = 0.0f;
     float Scale = 1.0f;
     // Set on a rock gib so that its update shows it as rubble.
-    int32_t m_Rubble = 0;
+    int32_t m_rubble = 0;
 
 private:
-    int32_t m_Timeout = 0;
-    int32_t m_LifeSpan = 0;
-    float m_MinRadius = 0.0f;
-    float m_MaxRadius = 0.0f;
+    int32_t m_timeout = 0;
+    int32_t m_lifeSpan = 0;
+    float m_minRadius = 0.0f;
+    float m_maxRadius = 0.0f;
 };

@@ -18,7 +18,7 @@ constexpr float kBabyBobSpeed = 0.2f;
 
 bool Entity_Player::ShowsRoomUpsideDown() const
 {
-    return m_Effects.HasCollectibleEffect(CollectibleUpsideDown);
+    return m_effects.HasCollectibleEffect(CollectibleUpsideDown);
 }
 
 int32_t Entity_Player::StatusDurationFactor() const
@@ -30,8 +30,8 @@ int32_t Entity_Player::StatusDurationFactor() const
 
 bool Entity_Player::BreaksRocks() const
 {
-    return m_Effects.HasCollectibleEffect(CollectibleRockBreakEffect) || ItemState == CollectibleRockBreakState ||
-           HasCollectible(CollectibleRockBreaker) || m_Effects.HasCollectibleEffect(CollectibleRockBreaker) ||
+    return m_effects.HasCollectibleEffect(CollectibleRockBreakEffect) || ItemState == CollectibleRockBreakState ||
+           HasCollectible(CollectibleRockBreaker) || m_effects.HasCollectibleEffect(CollectibleRockBreaker) ||
            ZodiacEffect == CollectibleRockBreaker || HasCollectible(CollectibleRockBreakerAlt);
 }
 
@@ -44,7 +44,7 @@ bool Entity_Player::TearsMeetEnemyProjectiles() const
 {
     return GetActiveItem(0) == CollectibleTearsHitShots || GetActiveItem(1) == CollectibleTearsHitShots ||
            (GetActiveItem(2) == CollectibleTearsHitShots && HasCollectible(CollectibleThirdActiveSlot)) ||
-           m_Effects.HasCollectibleEffect(CollectibleTearsHitShots);
+           m_effects.HasCollectibleEffect(CollectibleTearsHitShots);
 }
 
 bool Entity_Player::HandleCollision(Entity*, bool)

@@ -32,8 +32,8 @@ public:
     bool HasCollectible(int32_t collectible) const;
     bool HasTrinket(int32_t trinket) const;
     int32_t GetActiveItem(int32_t slot = 0) const;
-    TemporaryEffects& GetEffects() { return m_Effects; }
-    const TemporaryEffects& GetEffects() const { return m_Effects; }
+    TemporaryEffects& GetEffects() { return m_effects; }
+    const TemporaryEffects& GetEffects() const { return m_effects; }
     // Rules the player's items set for the whole room.
     bool ShowsRoomUpsideDown() const;
     // How many times longer the player makes status effects on others last: 1, 2 or 4.
@@ -59,5 +59,5 @@ protected:
     int32_t ScaleStatusDuration(int32_t duration) const override { return duration; }
 
 private:
-    TemporaryEffects m_Effects;
+    TemporaryEffects m_effects;
 };

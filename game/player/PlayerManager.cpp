@@ -2,8 +2,8 @@
 
 bool PlayerManager::AddPlayer(Entity_Player* player)
 {
-    if (player == nullptr || m_Players.size() >= kMaxPlayers)
+    if (player == nullptr || m_players.size() >= kMaxPlayers)
         return false;
-    m_Players.push_back(player);
+    m_players.push_back(player);
     return true;
 }

@@ -4,10 +4,10 @@
 
 void TemporaryEffects::AddCollectibleEffect(int32_t collectible)
 {
-    m_Collectibles.push_back(collectible);
+    m_collectibles.push_back(collectible);
 }
 
 bool TemporaryEffects::HasCollectibleEffect(int32_t collectible) const
 {
-    return std::find(m_Collectibles.begin(), m_Collectibles.end(), collectible) != m_Collectibles.end();
+    return std::find(m_collectibles.begin(), m_collectibles.end(), collectible) != m_collectibles.end();
 }

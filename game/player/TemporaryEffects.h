@@ -9,14 +9,14 @@
 class TemporaryEffects
 {
 public:
-    TemporaryEffects() { m_Collectibles.reserve(kReserved); }
+    TemporaryEffects() { m_collectibles.reserve(kReserved); }
 
     void AddCollectibleEffect(int32_t collectible);
     bool HasCollectibleEffect(int32_t collectible) const;
-    void ClearEffects() { m_Collectibles.clear(); }
+    void ClearEffects() { m_collectibles.clear(); }
 
 private:
     static constexpr size_t kReserved = 16;
 
-    std::vector<int32_t> m_Collectibles;
+    std::vector<int32_t> m_collectibles;
 };

@@ -20,13 +20,13 @@ Room::~Room()
 
 void Room::Update()
 {
-    m_EntityList.Update();
+    m_entityList.Update();
 }
 
 bool Room::CheckLine(const Vector2& pos1, const Vector2& pos2, int mode, int gridPathThreshold,
                      [[maybe_unused]] bool ignoreWalls, [[maybe_unused]] bool blockBreakable) const
 {
-    return m_Grid.CheckLine(pos1, pos2, mode, gridPathThreshold);
+    return m_grid.CheckLine(pos1, pos2, mode, gridPathThreshold);
 }
 
 GridEntity* Room::GetGridEntity(int index) const
@@ -50,7 +50,7 @@ bool Room::SpawnGridEntity(int index, GridEntityType type, uint32_t variant, uin
         return false;
     delete m_gridEntities[index];
     m_gridEntities[index] = entity;
-    entity->PlaceInGrid(&m_Grid);
+    entity->PlaceInGrid(&m_grid);
     entity->SetVariant(variant);
     entity->GetSaveState().VarData = varData;
     entity->Init(seed);

@@ -30,33 +30,33 @@ public:
     // One room update: the entities, then the room's own rules.
     void Update();
 
-    EntityList* GetEntities() { return &m_EntityList; }
+    EntityList* GetEntities() { return &m_entityList; }
     // The index the next spawned entity gets; counts up from 0 in every room.
-    int32_t TakeEntityIndex() { return m_EntityCounter++; }
+    int32_t TakeEntityIndex() { return m_entityCounter++; }
 
     int GetType() const { return Type; }
     int GetBossID() const { return BossID; }
     // How far the room's picture is scrolled on the screen (a room transition moves it).
     const ZIRK::Math::Vector2& GetRenderScrollOffset() const { return RenderScrollOffset; }
     // The cells as a value, kept in step with the grid entities.
-    const RoomGrid& GetGrid() const { return m_Grid; }
+    const RoomGrid& GetGrid() const { return m_grid; }
     // Column + row x width of the position's cell; -1 off the grid.
-    int GetGridIndex(const ZIRK::Math::Vector2& position) const { return m_Grid.GetGridIndex(position); }
-    GridCollisionClass GetGridCollision(int index) const { return m_Grid.GetGridCollision(index); }
+    int GetGridIndex(const ZIRK::Math::Vector2& position) const { return m_grid.GetGridIndex(position); }
+    GridCollisionClass GetGridCollision(int index) const { return m_grid.GetGridCollision(index); }
     GridCollisionClass GetGridCollisionAtPos(const ZIRK::Math::Vector2& position) const
     {
-        return m_Grid.GetGridCollisionAtPos(position);
+        return m_grid.GetGridCollisionAtPos(position);
     }
     // 0 for an index outside 0..447.
-    int GetGridPath(int index) const { return m_Grid.GetGridPath(index); }
+    int GetGridPath(int index) const { return m_grid.GetGridPath(index); }
     // False for an index outside 0..447.
-    bool SetGridPath(int index, int value) { return m_Grid.SetGridPath(index, value); }
+    bool SetGridPath(int index, int value) { return m_grid.SetGridPath(index, value); }
 
     // The cell's grid entity; null for an empty cell or an index outside 0..447.
     GridEntity* GetGridEntity(int index) const;
     GridEntity* GetGridEntityFromPos(const ZIRK::Math::Vector2& position) const;
     // The centre of the cell with that index.
-    ZIRK::Math::Vector2 GetGridPosition(int index) const { return m_Grid.GetGridPosition(index); }
+    ZIRK::Math::Vector2 GetGridPosition(int index) const { return m_grid.GetGridPosition(index); }
     // Places a new grid entity of the kind in the cell, replacing the one there. False for
     // an index outside 0..447 or an unknown kind.
     bool SpawnGridEntity(int index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData);
@@ -66,13 +66,13 @@ public:
     bool TryMakeBridge(GridEntity* pit);
 
     // The corners of the walkable area: the grid without its ring of wall cells.
-    ZIRK::Math::Vector2 GetTopLeftPos() const { return m_Grid.GetTopLeftPos(); }
-    ZIRK::Math::Vector2 GetBottomRightPos() const { return m_Grid.GetBottomRightPos(); }
+    ZIRK::Math::Vector2 GetTopLeftPos() const { return m_grid.GetTopLeftPos(); }
+    ZIRK::Math::Vector2 GetBottomRightPos() const { return m_grid.GetBottomRightPos(); }
     // The position moved into the walkable area shrunk by the margins.
     ZIRK::Math::Vector2 ClampPosition(const ZIRK::Math::Vector2& position, float left, float top, float right,
                                       float bottom) const
     {
-        return m_Grid.ClampPosition(position, left, top, right, bottom);
+        return m_grid.ClampPosition(position, left, top, right, bottom);
     }
     // ClampPosition with one margin on all four sides.
     ZIRK::Math::Vector2 GetClampedPosition(const ZIRK::Math::Vector2& position, float margin) const
@@ -84,7 +84,7 @@ public:
     // the nearest one found.
     ZIRK::Math::Vector2 FindFreeTilePosition(const ZIRK::Math::Vector2& position, float distance) const
     {
-        return m_Grid.FindFreeTilePosition(position, distance);
+        return m_grid.FindFreeTilePosition(position, distance);
     }
 
     // True when the line is clear. Samples every 10 units from pos1 towards pos2; mode 1 tests
@@ -95,10 +95,10 @@ public:
                    int gridPathThreshold, bool ignoreWalls, bool blockBreakable) const;
 
     // Cells per row and per column, the wall ring included.
-    int GetGridWidth() const { return m_Grid.GetWidth(); }
-    int GetGridHeight() const { return m_Grid.GetHeight(); }
+    int GetGridWidth() const { return m_grid.GetWidth(); }
+    int GetGridHeight() const { return m_grid.GetHeight(); }
     // The layout's size plus the wall ring; false, leaving the size, when it does not fit.
-    bool SetGridSize(int width, int height) { return m_Grid.SetSize(width, height); }
+    bool SetGridSize(int width, int height) { return m_grid.SetSize(width, height); }
 
     // The room type, which also picks the room's item pool.
     int Type = 0;
@@ -107,11 +107,11 @@ public:
     ZIRK::Math::Vector2 RenderScrollOffset;
 
     // The floor's record of this room; null while the room has none. Not owned.
-    RoomDescriptor* GetDescriptor() const { return m_Descriptor; }
-    void SetDescriptor(RoomDescriptor* descriptor) { m_Descriptor = descriptor; }
+    RoomDescriptor* GetDescriptor() const { return m_descriptor; }
+    void SetDescriptor(RoomDescriptor* descriptor) { m_descriptor = descriptor; }
     // The layout's shape; 1 without a layout.
     int GetRoomShape() const;
-    int GetGridSize() const { return m_Grid.GetSize(); }
+    int GetGridSize() const { return m_grid.GetSize(); }
     // Whether the layout's flag word has any bit of mask; false without a layout.
     bool HasLayoutFlags(uint32_t mask) const;
     // Through the descriptor: 0 or false without one.
@@ -120,36 +120,36 @@ public:
     void SetClear(bool clear);
     bool HasWaterPits() const;
 
-    int32_t GetAliveEnemiesCount() const { return m_EntityList.GetAliveEnemiesCount(); }
-    int32_t GetAliveBossesCount() const { return m_EntityList.GetAliveBossesCount(); }
+    int32_t GetAliveEnemiesCount() const { return m_entityList.GetAliveEnemiesCount(); }
+    int32_t GetAliveBossesCount() const { return m_entityList.GetAliveBossesCount(); }
     // The door in slot 0..7; null for an empty slot or any other slot.
     GridEntity_Door* GetDoor(int slot) const;
-    bool IsInitialized() const { return m_Initialized; }
-    bool IsFirstEnemyDead() const { return m_FirstEnemyDead; }
-    void SetFirstEnemyDead(bool dead) { m_FirstEnemyDead = dead; }
-    bool HasTriggerPressurePlates() const { return m_TriggerPressurePlates; }
+    bool IsInitialized() const { return m_initialized; }
+    bool IsFirstEnemyDead() const { return m_firstEnemyDead; }
+    void SetFirstEnemyDead(bool dead) { m_firstEnemyDead = dead; }
+    bool HasTriggerPressurePlates() const { return m_triggerPressurePlates; }
     void EmitBloodFromWalls(int32_t duration, int32_t count);
     // Slows the room for at least duration frames; a shorter request leaves the longer one.
     void SetSlowDown(int32_t duration);
-    bool HasSlowDown() const { return m_SlowDownDuration > 0; }
+    bool HasSlowDown() const { return m_slowDownDuration > 0; }
     // The screen position of the room's render surfaces' top-left corner.
-    const ZIRK::Math::Vector2& GetRenderSurfaceTopLeft() const { return m_RenderSurfaceTopLeft; }
+    const ZIRK::Math::Vector2& GetRenderSurfaceTopLeft() const { return m_renderSurfaceTopLeft; }
     // Replaces shockwave record 0 or 1.
     void SetShockwaveParam(int32_t id, const ShockwaveParams& params);
 
     // The backdrop's painted floor and walls, drawn with the surface's own pixels as units
     // (one game pixel each). Decal entities are drawn into them for good. Null until the
     // room is given them.
-    ZIRK::Graphics::ProceduralImageBase* GetFloorSurface() const { return m_FloorSurface.Get(); }
-    ZIRK::Graphics::ProceduralImageBase* GetWallSurface() const { return m_WallSurface.Get(); }
+    ZIRK::Graphics::ProceduralImageBase* GetFloorSurface() const { return m_floorSurface.Get(); }
+    ZIRK::Graphics::ProceduralImageBase* GetWallSurface() const { return m_wallSurface.Get(); }
     void SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
                              const ZIRK::Graphics::ProceduralImageHandle& wall);
 
 private:
-    RoomGrid m_Grid;
+    RoomGrid m_grid;
     GridEntity* m_gridEntities[kMaxGridSize];
-    EntityList m_EntityList;
-    int32_t m_EntityCounter = 0;
+    EntityList m_entityList;
+    int32_t m_entityCounter = 0;
 
     static constexpr int kDoorSlots = 8;
     static constexpr int kShockwaveCount = 2;
@@ -157,16 +157,16 @@ private:
     // From the game screen's current size.
     static ZIRK::Math::Vector2 ComputeRenderSurfaceTopLeft();
 
-    bool m_Initialized = false;
-    RoomDescriptor* m_Descriptor = nullptr;
-    GridEntity_Door* m_Doors[kDoorSlots] = {};
-    ZIRK::Math::Vector2 m_RenderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
-    ShockwaveParams m_Shockwaves[kShockwaveCount];
-    ZIRK::Graphics::ProceduralImageHandle m_FloorSurface;
-    ZIRK::Graphics::ProceduralImageHandle m_WallSurface;
-    int32_t m_BloodFromWallsDuration = 0;
-    int32_t m_BloodFromWallsCount = 0;
-    bool m_TriggerPressurePlates = false;
-    int32_t m_SlowDownDuration = 0;
-    bool m_FirstEnemyDead = false;
+    bool m_initialized = false;
+    RoomDescriptor* m_descriptor = nullptr;
+    GridEntity_Door* m_doors[kDoorSlots] = {};
+    ZIRK::Math::Vector2 m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
+    ShockwaveParams m_shockwaves[kShockwaveCount];
+    ZIRK::Graphics::ProceduralImageHandle m_floorSurface;
+    ZIRK::Graphics::ProceduralImageHandle m_wallSurface;
+    int32_t m_bloodFromWallsDuration = 0;
+    int32_t m_bloodFromWallsCount = 0;
+    bool m_triggerPressurePlates = false;
+    int32_t m_slowDownDuration = 0;
+    bool m_firstEnemyDead = false;
 };

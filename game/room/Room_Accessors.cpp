@@ -24,53 +24,53 @@ Vector2 Room::ComputeRenderSurfaceTopLeft()
 
 int Room::GetRoomShape() const
 {
-    if (m_Descriptor == nullptr || m_Descriptor->Data == nullptr)
+    if (m_descriptor == nullptr || m_descriptor->Data == nullptr)
         return 1;
-    return m_Descriptor->Data->Shape;
+    return m_descriptor->Data->Shape;
 }
 
 bool Room::HasLayoutFlags(uint32_t mask) const
 {
-    return m_Descriptor != nullptr && m_Descriptor->Data != nullptr && (m_Descriptor->Data->Flags & mask) != 0;
+    return m_descriptor != nullptr && m_descriptor->Data != nullptr && (m_descriptor->Data->Flags & mask) != 0;
 }
 
 uint32_t Room::GetSpawnSeed() const
 {
-    return m_Descriptor != nullptr ? m_Descriptor->SpawnSeed : 0;
+    return m_descriptor != nullptr ? m_descriptor->SpawnSeed : 0;
 }
 
 bool Room::IsClear() const
 {
-    return m_Descriptor != nullptr && m_Descriptor->IsClear();
+    return m_descriptor != nullptr && m_descriptor->IsClear();
 }
 
 void Room::SetClear(bool clear)
 {
-    if (m_Descriptor != nullptr)
-        m_Descriptor->SetClear(clear);
+    if (m_descriptor != nullptr)
+        m_descriptor->SetClear(clear);
 }
 
 bool Room::HasWaterPits() const
 {
-    return m_Descriptor != nullptr && m_Descriptor->GetHasWater();
+    return m_descriptor != nullptr && m_descriptor->GetHasWater();
 }
 
 GridEntity_Door* Room::GetDoor(int slot) const
 {
     if (slot < 0 || slot >= kDoorSlots)
         return nullptr;
-    return m_Doors[slot];
+    return m_doors[slot];
 }
 
 void Room::EmitBloodFromWalls(int32_t duration, int32_t count)
 {
-    m_BloodFromWallsDuration = duration;
-    m_BloodFromWallsCount = count;
+    m_bloodFromWallsDuration = duration;
+    m_bloodFromWallsCount = count;
 }
 
 void Room::SetSlowDown(int32_t duration)
 {
-    m_SlowDownDuration = std::max(m_SlowDownDuration, duration);
+    m_slowDownDuration = std::max(m_slowDownDuration, duration);
 }
 
 void Room::SetShockwaveParam(int32_t id, const ShockwaveParams& params)
@@ -81,13 +81,13 @@ void Room::SetShockwaveParam(int32_t id, const ShockwaveParams& params)
         Log(LOG_ASSERT, "Shockwave id is too large!");
         return;
     }
-    m_Shockwaves[id] = params;
+    m_shockwaves[id] = params;
 }
 
 void Room::SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
                                const ZIRK::Graphics::ProceduralImageHandle& wall)
 {
-    m_FloorSurface = floor;
-    m_WallSurface = wall;
-    m_EntityList.SetDecalSurfaces(floor, wall, m_RenderSurfaceTopLeft);
+    m_floorSurface = floor;
+    m_wallSurface = wall;
+    m_entityList.SetDecalSurfaces(floor, wall, m_renderSurfaceTopLeft);
 }

@@ -23,8 +23,8 @@ bool RoomGrid::SetSize(int width, int height)
 {
     if (width < kMinSide || height < kMinSide || width > kMaxGridSize / height)
         return false;
-    m_Width = width;
-    m_Height = height;
+    m_width = width;
+    m_height = height;
     return true;
 }
 
@@ -34,17 +34,17 @@ int RoomGrid::GetGridIndex(const Vector2& position) const
     // that far-off or NaN positions never reach an integer conversion.
     const float column = std::trunc((position.X - kGridOriginX) / kCellSize + 0.5f);
     const float row = std::trunc((position.Y - kGridOriginY) / kCellSize + 0.5f);
-    if (!(column >= 0.0f && column < static_cast<float>(m_Width) && row >= 0.0f &&
-          row < static_cast<float>(m_Height)))
+    if (!(column >= 0.0f && column < static_cast<float>(m_width) && row >= 0.0f &&
+          row < static_cast<float>(m_height)))
         return -1;
-    return static_cast<int>(column) + static_cast<int>(row) * m_Width;
+    return static_cast<int>(column) + static_cast<int>(row) * m_width;
 }
 
 GridCollisionClass RoomGrid::GetGridCollision(int index) const
 {
     if (!IsInside(index))
         return GridCollisionClass::Wall;
-    const Cell& cell = m_Cells[index];
+    const Cell& cell = m_cells[index];
     if (cell.EntityType != GridEntityType::Null)
         return cell.EntityCollision;
     if (cell.Path == kGridPathPit)
@@ -61,52 +61,52 @@ GridCollisionClass RoomGrid::GetGridCollisionAtPos(const Vector2& position) cons
 
 int RoomGrid::GetGridPath(int index) const
 {
-    return IsInside(index) ? m_Cells[index].Path : 0;
+    return IsInside(index) ? m_cells[index].Path : 0;
 }
 
 bool RoomGrid::SetGridPath(int index, int value)
 {
     if (!IsInside(index))
         return false;
-    m_Cells[index].Path = value;
+    m_cells[index].Path = value;
     return true;
 }
 
 GridEntityType RoomGrid::GetGridEntityType(int index) const
 {
-    return IsInside(index) ? m_Cells[index].EntityType : GridEntityType::Null;
+    return IsInside(index) ? m_cells[index].EntityType : GridEntityType::Null;
 }
 
 void RoomGrid::SetGridEntity(int index, GridEntityType type, GridCollisionClass collision)
 {
     if (!IsInside(index))
         return;
-    m_Cells[index].EntityType = type;
-    m_Cells[index].EntityCollision = collision;
+    m_cells[index].EntityType = type;
+    m_cells[index].EntityCollision = collision;
 }
 
 void RoomGrid::SetGridEntityCollision(int index, GridCollisionClass collision)
 {
     if (IsInside(index))
-        m_Cells[index].EntityCollision = collision;
+        m_cells[index].EntityCollision = collision;
 }
 
 Vector2 RoomGrid::GetGridPosition(int index) const
 {
-    return Vector2(kGridOriginX + kCellSize * static_cast<float>(index % m_Width),
-                   kGridOriginY + kCellSize * static_cast<float>(index / m_Width));
+    return Vector2(kGridOriginX + kCellSize * static_cast<float>(index % m_width),
+                   kGridOriginY + kCellSize * static_cast<float>(index / m_width));
 }
 
 Vector2 RoomGrid::GetTopLeftPos() const
 {
     const float half = kCellSize * 0.5f;
-    return GetGridPosition(1 + m_Width) - Vector2(half, half);
+    return GetGridPosition(1 + m_width) - Vector2(half, half);
 }
 
 Vector2 RoomGrid::GetBottomRightPos() const
 {
     const float half = kCellSize * 0.5f;
-    return GetGridPosition((m_Width - 2) + (m_Height - 2) * m_Width) + Vector2(half, half);
+    return GetGridPosition((m_width - 2) + (m_height - 2) * m_width) + Vector2(half, half);
 }
 
 Vector2 RoomGrid::ClampPosition(const Vector2& position, float left, float top, float right, float bottom) const

@@ -20,9 +20,9 @@ public:
     static constexpr int kGridPathBlocked = 1000;
 
     // Cells per row and per column, the wall ring included.
-    int GetWidth() const { return m_Width; }
-    int GetHeight() const { return m_Height; }
-    int GetSize() const { return m_Width * m_Height; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    int GetSize() const { return m_width * m_height; }
     // False, leaving the size, unless both are at least 3 (a wall ring round one cell) and
     // the cells fit in 448.
     bool SetSize(int width, int height);
@@ -76,7 +76,7 @@ private:
     bool CheckLineSample(const ZIRK::Math::Vector2& sample, int mode, int startIndex, int gridPathThreshold,
                          int& hits) const;
 
-    Cell m_Cells[kMaxGridSize];
-    int m_Width = 15;
-    int m_Height = 9;
+    Cell m_cells[kMaxGridSize];
+    int m_width = 15;
+    int m_height = 9;
 };

@@ -2,8 +2,8 @@
 
 void DailyChallenge::Reset()
 {
-    m_Date = 0;
-    m_Practice = false;
-    m_EndStage = 0;
-    m_SeedEffects.reset();
+    m_date = 0;
+    m_practice = false;
+    m_endStage = 0;
+    m_seedEffects.reset();
 }

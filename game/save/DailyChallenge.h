@@ -10,12 +10,12 @@ public:
     static constexpr int32_t kEffectCount = 128;
 
     void Reset();
-    bool IsActive() const { return m_Date != 0; }
+    bool IsActive() const { return m_date != 0; }
 
 private:
     // Non-zero while a daily run is requested or running.
-    uint32_t m_Date = 0;
-    bool m_Practice = false;
-    int32_t m_EndStage = 0;
-    std::bitset<kEffectCount> m_SeedEffects;
+    uint32_t m_date = 0;
+    bool m_practice = false;
+    int32_t m_endStage = 0;
+    std::bitset<kEffectCount> m_seedEffects;
 };

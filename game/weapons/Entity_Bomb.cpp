@@ -14,6 +14,6 @@ bool Entity_Bomb::HandleCollision(Entity*, bool)
 
 void Entity_Bomb::SetExplosionCountdown(int32_t frames)
 {
-    m_ExplosionCountdown = frames;
-    m_ExplosionCountdownStart = frames;
+    m_explosionCountdown = frames;
+    m_explosionCountdownStart = frames;
 }

@@ -14,12 +14,12 @@ public:
 
     // Sets both countdowns of the fuse.
     void SetExplosionCountdown(int32_t frames);
-    int32_t GetExplosionCountdown() const { return m_ExplosionCountdown; }
+    int32_t GetExplosionCountdown() const { return m_explosionCountdown; }
 
     uint64_t TearFlags = 0;
     bool IsFetus = false;
 
 private:
-    int32_t m_ExplosionCountdown = 0;
-    int32_t m_ExplosionCountdownStart = 0;
+    int32_t m_explosionCountdown = 0;
+    int32_t m_explosionCountdownStart = 0;
 };

@@ -12,14 +12,14 @@ public:
     // A beam keeps its own course: the grid does not stop it.
     void UpdateGridCollision() override {}
 
-    void SetHomingType(int32_t type) { m_HomingType = type; }
-    void SetMaxDistance(float distance) { m_MaxDistance = distance; }
-    int32_t GetHomingType() const { return m_HomingType; }
-    float GetMaxDistance() const { return m_MaxDistance; }
+    void SetHomingType(int32_t type) { m_homingType = type; }
+    void SetMaxDistance(float distance) { m_maxDistance = distance; }
+    int32_t GetHomingType() const { return m_homingType; }
+    float GetMaxDistance() const { return m_maxDistance; }
 
     uint64_t TearFlags = 0;
 
 private:
-    int32_t m_HomingType = 0;
-    float m_MaxDistance = 0.0f;
+    int32_t m_homingType = 0;
+    float m_maxDistance = 0.0f;
 };
