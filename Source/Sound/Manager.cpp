@@ -3,11 +3,15 @@
 #include <chrono>
 #include <thread>
 
-#include "Sound/SampleSourceBase.h"
+#include "Sound/ActiveStreams.h"
+#include "Sound/VoicePool.h"
 #include "System/Log.h"
 
 namespace ZIRK::Sound {
 
+// Voices and streams go first so they outlive the manager's shutdown at exit.
+VoicePool g_SoundVoices;
+ActiveStreams g_SoundStreams;
 Manager g_SoundManager;
 
 namespace {
@@ -48,8 +52,7 @@ bool Manager::Init()
 {
     if (!OpenDevice())
         return false;
-    alGenSources(kVoiceCount, m_voiceSource);
-    alGenBuffers(kVoiceCount, m_voiceBuffer);
+    g_SoundVoices.Create();
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
     const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
     alListenerfv(AL_ORIENTATION, orientation);
@@ -87,23 +90,11 @@ void Manager::Shutdown()
 {
     ManagerBase::Shutdown();
     m_thread.Stop();
-    for (int i = 0; i < kVoiceCount; ++i)
-    {
-        if (m_voiceOwner[i] != nullptr && m_voiceOwner[i]->GetALSource() == m_voiceSource[i])
-            m_voiceOwner[i]->UnbindALSource();
-        m_voiceOwner[i] = nullptr;
-    }
+    g_SoundVoices.Destroy(m_context != nullptr);
     if (m_context != nullptr)
     {
-        alDeleteSources(kVoiceCount, m_voiceSource);
-        alDeleteBuffers(kVoiceCount, m_voiceBuffer);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(m_context);
-    }
-    for (int i = 0; i < kVoiceCount; ++i)
-    {
-        m_voiceSource[i] = 0;
-        m_voiceBuffer[i] = 0;
     }
     if (m_device != nullptr)
         alcCloseDevice(m_device);
@@ -113,49 +104,8 @@ void Manager::Shutdown()
 
 void Manager::ReleaseSource(SoundSourceBase* source)
 {
-    ReleaseVoices(source);
+    g_SoundVoices.Release(source);
     ManagerBase::ReleaseSource(source);
-}
-
-void Manager::ReleaseVoices(const SoundSourceBase* source)
-{
-    for (SampleSourceBase*& owner : m_voiceOwner)
-    {
-        if (owner == source)
-            owner = nullptr;
-    }
-}
-
-bool Manager::AcquireALSource(SampleSourceBase* sample, ALuint& source, ALuint& buffer)
-{
-    if (m_context == nullptr)
-        return false;
-    int voice = 0;
-    for (; voice < kVoiceCount; ++voice)
-    {
-        ALint state = AL_INITIAL;
-        alGetSourcei(m_voiceSource[voice], AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING && state != AL_PAUSED)
-            break;
-    }
-    if (voice == kVoiceCount)
-        return false;
-    alGetError();
-    SampleSourceBase* previous = m_voiceOwner[voice];
-    if (previous != nullptr && previous->GetALSource() == m_voiceSource[voice])
-        previous->UnbindALSource();
-    m_voiceOwner[voice] = sample;
-    alSourceStop(m_voiceSource[voice]);
-    alSourcei(m_voiceSource[voice], AL_BUFFER, 0);
-    const ALenum error = alGetError();
-    if (error != AL_NO_ERROR)
-    {
-        Log(LOG_INFO, "OpenAL error: %d\n", error);
-        return false;
-    }
-    source = m_voiceSource[voice];
-    buffer = m_voiceBuffer[voice];
-    return true;
 }
 
 } // namespace ZIRK::Sound

@@ -1,9 +1,9 @@
 #include "Sound/ManagerBase.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "Filesys/FileManager.h"
+#include "Sound/ActiveStreams.h"
 #include "Sound/Manager.h"
 #include "Sound/SampleSourceOgg.h"
 #include "Sound/SampleSourceOrg.h"
@@ -34,13 +34,6 @@ SoundSourceBase* MakeOfKind(int kind)
 
 } // namespace
 
-ManagerBase::ManagerBase()
-{
-    // Sources made before Init (or after Shutdown) still take these locks.
-    m_listLock.Init();
-    m_registryLock.Init();
-}
-
 ManagerBase::~ManagerBase()
 {
     delete[] m_registry;
@@ -49,8 +42,7 @@ ManagerBase::~ManagerBase()
 bool ManagerBase::Init()
 {
     m_initialised = 1;
-    m_listLock.Init();
-    m_registryLock.Init();
+    g_SoundStreams.Start();
     if (m_registry == nullptr)
         m_registry = new std::vector<SoundHandle>[kBucketCount];
     SoundHandle::SetReleaseHook(&ManagerBase::OnHandleReleased);
@@ -60,6 +52,7 @@ bool ManagerBase::Init()
 void ManagerBase::Shutdown()
 {
     m_initialised = 0;
+    g_SoundStreams.Stop();
     if (m_registry == nullptr)
         return;
     ReportLeaks();
@@ -68,7 +61,7 @@ void ManagerBase::Shutdown()
     SoundHandle::SetReleaseHook(nullptr);
     std::vector<SoundHandle>* registry = m_registry;
     {
-        ZIRK::System::MutexLock lock(m_registryLock);
+        ZIRK::System::MutexLock lock(g_SoundStreams.PassLock());
         m_registry = nullptr;
     }
     delete[] registry;
@@ -93,21 +86,7 @@ void ManagerBase::ReportLeaks()
 
 void ManagerBase::Update()
 {
-    if (!m_initialised)
-        return;
-    ZIRK::System::MutexLock registryLock(m_registryLock);
-    m_finishedStreams.clear();
-    {
-        ZIRK::System::MutexLock listLock(m_listLock);
-        for (StreamSourceBase* stream : m_activeStreams)
-        {
-            if (stream->Update())
-                m_finishedStreams.push_back(stream);
-        }
-    }
-    // Stopping takes the list lock itself.
-    for (StreamSourceBase* stream : m_finishedStreams)
-        stream->Stop();
+    g_SoundStreams.Update();
 }
 
 SoundHandle ManagerBase::LoadSample(const char* path, bool forceNew)
@@ -183,7 +162,7 @@ void ManagerBase::ReleaseSource(SoundSourceBase* source)
 {
     if (!m_initialised)
         Log(LOG_ASSERT, "Sound manager has not been initialized\n");
-    ZIRK::System::MutexLock lock(m_registryLock);
+    ZIRK::System::MutexLock lock(g_SoundStreams.PassLock());
     if (m_registry == nullptr || source == nullptr)
         return;
     std::vector<SoundHandle>& bucket = m_registry[BucketOf(source->GetName().c_str())];
@@ -204,24 +183,9 @@ void ManagerBase::OnHandleReleased(const SoundHandle& handle)
         g_SoundManager.ReleaseSource(handle.Get());
 }
 
-void ManagerBase::AddActiveStream(StreamSourceBase* stream)
-{
-    ZIRK::System::MutexLock lock(m_listLock);
-    m_activeStreams.push_back(stream);
-}
-
 bool ManagerBase::IsStreamActive(StreamSourceBase* stream)
 {
-    ZIRK::System::MutexLock lock(m_listLock);
-    return std::find(m_activeStreams.begin(), m_activeStreams.end(), stream) != m_activeStreams.end();
-}
-
-void ManagerBase::RemoveActiveStream(StreamSourceBase* stream)
-{
-    ZIRK::System::MutexLock lock(m_listLock);
-    const auto it = std::find(m_activeStreams.begin(), m_activeStreams.end(), stream);
-    if (it != m_activeStreams.end())
-        m_activeStreams.erase(it);
+    return g_SoundStreams.Contains(stream);
 }
 
 } // namespace ZIRK::Sound

@@ -5,20 +5,19 @@
 #include <vector>
 
 #include "Sound/SoundHandle.h"
-#include "System/Mutex.h"
 
 namespace ZIRK::Sound {
 
 class StreamSourceBase;
 
 // The audio service without its device: the registry that shares loaded
-// sources by file name, the list of playing streams and their update.
+// sources by file name, and the update of the playing streams.
 class ManagerBase
 {
 public:
     static constexpr int kBucketCount = 32;
 
-    ManagerBase();
+    ManagerBase() = default;
     ManagerBase(const ManagerBase&) = delete;
     ManagerBase& operator=(const ManagerBase&) = delete;
     virtual ~ManagerBase();
@@ -36,9 +35,7 @@ public:
     // The registered source of that exact name and kind. Main thread only.
     virtual SoundHandle FindSource(const char* path, int kind);
 
-    void AddActiveStream(StreamSourceBase* stream);
     bool IsStreamActive(StreamSourceBase* stream);
-    void RemoveActiveStream(StreamSourceBase* stream);
 
     bool IsInitialised() const { return m_initialised != 0; }
 
@@ -50,11 +47,6 @@ protected:
 
     std::atomic<uint8_t> m_initialised{0};
     std::vector<SoundHandle>* m_registry = nullptr;
-    std::vector<StreamSourceBase*> m_activeStreams;
-    // Streams found finished by one update pass; kept to reuse its storage.
-    std::vector<StreamSourceBase*> m_finishedStreams;
-    ZIRK::System::Mutex m_listLock;
-    ZIRK::System::Mutex m_registryLock;
 };
 
 } // namespace ZIRK::Sound

@@ -1,7 +1,7 @@
 #include "Sound/SampleSourceBase.h"
 
 #include "Memory/MemoryManager.h"
-#include "Sound/Manager.h"
+#include "Sound/VoicePool.h"
 #include "System/Log.h"
 
 namespace ZIRK::Sound {
@@ -10,7 +10,7 @@ SampleSourceBase::~SampleSourceBase()
 {
     SampleSourceBase::Stop();
     SampleSourceBase::Unload();
-    g_SoundManager.ReleaseVoices(this);
+    g_SoundVoices.Release(this);
 }
 
 void SampleSourceBase::SubmitData(const void* data, uint32_t bytes)
@@ -58,7 +58,7 @@ void SampleSourceBase::Play()
     if (IsPlaying() || m_pcmData == nullptr || m_pcmSize == 0)
         return;
     ALuint buffer = 0;
-    if (!g_SoundManager.AcquireALSource(this, m_alSource, buffer))
+    if (!g_SoundVoices.Acquire(this, m_alSource, buffer))
         return;
     alSourcei(m_alSource, AL_LOOPING, m_looping ? AL_TRUE : AL_FALSE);
     alBufferData(buffer, m_alFormat, m_pcmData, static_cast<ALsizei>(m_pcmSize), GetSampleRate());

@@ -2,7 +2,7 @@
 
 #include "Filesys/StreamBase.h"
 #include "Memory/MemoryManager.h"
-#include "Sound/Manager.h"
+#include "Sound/ActiveStreams.h"
 #include "System/Log.h"
 
 namespace ZIRK::Sound {
@@ -105,7 +105,7 @@ void StreamSourceBase::FreeBlocks()
 void StreamSourceBase::Unload()
 {
     // Out of the update first, so the sound thread no longer decodes into what goes next.
-    g_SoundManager.RemoveActiveStream(this);
+    g_SoundStreams.Remove(this);
     delete m_file;
     m_file = nullptr;
     FreeBlocks();
@@ -129,19 +129,19 @@ void StreamSourceBase::Unload()
 
 void StreamSourceBase::Play()
 {
-    if (IsPlaying() || g_SoundManager.IsStreamActive(this))
+    if (IsPlaying() || g_SoundStreams.Contains(this))
         return;
-    g_SoundManager.AddActiveStream(this);
+    g_SoundStreams.Add(this);
     if (m_alSource == 0 || IsALPlaying())
         return;
-    g_SoundManager.Update();
+    g_SoundStreams.Update();
     if (!IsALPlaying())
         alSourcePlay(m_alSource);
 }
 
 void StreamSourceBase::Stop()
 {
-    g_SoundManager.RemoveActiveStream(this);
+    g_SoundStreams.Remove(this);
     if (IsPlaying())
         alSourceStop(m_alSource);
 }
