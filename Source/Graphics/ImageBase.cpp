@@ -5,8 +5,7 @@
 #include "Filesys/Path.h"
 #include "Graphics/Batch.h"
 #include "Graphics/ImageFiles.h"
-#include "Graphics/ImageManager.h"
-#include "Graphics/PC/Manager.h"
+#include "Graphics/ManagerBase.h"
 #include "Memory/MemoryManager.h"
 #include "System/Log.h"
 
@@ -22,10 +21,11 @@ ImageBase::~ImageBase()
     FreeBatches();
     ReleasePalette();
     ReleasePath();
-    if (g_GraphicsManager.GetBoundImage() == this)
-        g_GraphicsManager.SetTexture(nullptr);
-    if (g_GraphicsManager.GetRenderTargetImage() == this)
-        g_GraphicsManager.ResetRenderTarget();
+    ManagerBase& manager = GetGraphicsManager();
+    if (manager.GetBoundImage() == this)
+        manager.SetTexture(nullptr);
+    if (manager.GetRenderTargetImage() == this)
+        manager.ResetRenderTarget();
 }
 
 uint32_t ImageBase::TextureSideFor(uint32_t size)

@@ -3,8 +3,9 @@
 #include "Graphics/Batch.h"
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ImageBase.h"
-#include "Graphics/ImageManager.h"
-#include "Graphics/PC/Manager.h"
+#include "Graphics/FrameLists.h"
+#include "Graphics/ManagerBase.h"
+#include "Platform/Clock.h"
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
@@ -26,7 +27,7 @@ void WriteFloats(float* target, const float* values, int count)
 }
 
 // False when the quad lies wholly beyond one edge of the current drawing area.
-bool IsOnScreen(const Quad& quad, const Manager& manager)
+bool IsOnScreen(const Quad& quad, const ManagerBase& manager)
 {
     float width = 0.0f;
     float height = 0.0f;
@@ -42,7 +43,7 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
     const float alphaSum = c0.A + c1.A + c2.A + c3.A;
     if (alphaSum == 0.0f)
         return nullptr;
-    Manager& manager = g_GraphicsManager;
+    ManagerBase& manager = GetGraphicsManager();
     if (manager.GetOffscreenCulling() && !IsOnScreen(dest, manager))
         return nullptr;
     const bool explicitBatch = (m_flags & FLAG_EXPLICIT_BATCH) != 0;
@@ -86,7 +87,7 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
     QuadDepth -= kQuadDepthStep;
 
     if (!m_currentIsTranslucent && (m_flags & FLAG_IN_DRAW_LIST) == 0)
-        g_ImageManager.AddToDrawList(this);
+        g_FrameLists.AddToDrawList(this);
     if (!explicitBatch)
         EndSingleQuadBatch();
     return vertices;
@@ -96,7 +97,7 @@ void ImageBase::WriteVertices(float* vertices, const UVQuad& uv, const Quad& des
 {
     const Vector2* corners[4] = {&dest.TopLeft, &dest.TopRight, &dest.BottomLeft, &dest.BottomRight};
     const Vector2* coords[4] = {&uv.TopLeft, &uv.TopRight, &uv.BottomLeft, &uv.BottomRight};
-    const bool premultiply = g_GraphicsManager.GetPremultipliedAlpha();
+    const bool premultiply = GetGraphicsManager().GetPremultipliedAlpha();
     uint8_t* vertex = reinterpret_cast<uint8_t*>(vertices);
     for (int i = 0; i < 4; ++i, vertex += m_vertexSize)
     {
@@ -122,7 +123,7 @@ void ImageBase::WriteVertices(float* vertices, const UVQuad& uv, const Quad& des
 
 void ImageBase::BeginBatch(bool translucent)
 {
-    Manager& manager = g_GraphicsManager;
+    ManagerBase& manager = GetGraphicsManager();
     const bool opaqueMode = manager.GetBlendMode() == BlendMode(BlendMode::MODE_OPAQUE, false);
     if (m_shaderKind != SHADER_KIND_CURRENT)
         manager.SelectDefaultShader(m_shaderKind);
@@ -139,14 +140,14 @@ void ImageBase::BeginBatch(bool translucent)
     }
     m_currentBatch = FindOrCreateBatch(translucent);
     if (translucent && m_currentBatch != nullptr)
-        g_ImageManager.AppendTranslucentBatch(m_currentBatch, this);
+        g_FrameLists.AppendTranslucentBatch(m_currentBatch, this);
     m_currentIsTranslucent = translucent;
     m_pixelScale = ComputePixelScale();
 }
 
 float ImageBase::ComputePixelScale() const
 {
-    const Manager& manager = g_GraphicsManager;
+    const ManagerBase& manager = GetGraphicsManager();
     const ImageBase* target = manager.GetRenderTargetImage();
     if (target != nullptr && !manager.GetUseScreenProjection())
         return 1.0f;
@@ -178,7 +179,7 @@ void ImageBase::EndBatch()
 void ImageBase::EndSingleQuadBatch()
 {
     if (m_blendOverridden)
-        g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+        GetGraphicsManager().SetBlendMode(BlendMode::MODE_OPAQUE);
     m_currentBatch = nullptr;
     m_pixelScale = 0.0f;
     m_blendOverridden = false;
@@ -186,7 +187,7 @@ void ImageBase::EndSingleQuadBatch()
 
 Batch* ImageBase::FindOrCreateBatch(bool translucent)
 {
-    const Manager& manager = g_GraphicsManager;
+    const ManagerBase& manager = GetGraphicsManager();
     const BlendMode& blend = manager.GetBlendMode();
     Shader* shader = manager.GetShader();
     Batch* cache = translucent ? m_currentTranslucent : m_cachedOpaque;
@@ -231,7 +232,7 @@ Batch* ImageBase::SplitCurrentBatch()
         next = TakeSpareBatch();
         next->SetKey(full->Blend, full->Program, m_vertexSize);
         m_currentTranslucent = next;
-        g_ImageManager.AppendTranslucentBatch(next, this);
+        g_FrameLists.AppendTranslucentBatch(next, this);
     }
     else
     {
@@ -271,8 +272,8 @@ bool ImageBase::HasQueuedQuads() const
 
 void ImageBase::DrawBatch(Batch& batch)
 {
-    Manager& manager = g_GraphicsManager;
-    m_lastDrawTime = g_ImageManager.GetTime();
+    ManagerBase& manager = GetGraphicsManager();
+    m_lastDrawTime = ZIRK::Platform::GetMilliseconds();
     const BlendMode& blend = batch.Blend;
     manager.ApplyBlendFactors(blend.SrcRGB, blend.DstRGB, blend.SrcAlpha, blend.DstAlpha);
     manager.UseShader(batch.Program);
@@ -304,7 +305,7 @@ void ImageBase::ResetBatches()
 void ImageBase::FreeBatches()
 {
     if ((m_flags & (FLAG_IN_DRAW_LIST | FLAG_HOLDS_BUFFERS)) != 0 || m_orderedPairs > 0)
-        g_ImageManager.RemoveFromLists(this);
+        g_FrameLists.RemoveFromLists(this);
     m_flags &= ~FLAG_EXPLICIT_BATCH;
     DeleteBatches();
 }

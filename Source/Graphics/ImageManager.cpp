@@ -5,23 +5,21 @@
 
 #include "Filesys/FileManager.h"
 #include "Filesys/Path.h"
-#include "Graphics/Batch.h"
 #include "Graphics/FileImage.h"
+#include "Graphics/FrameLists.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/ImageFiles.h"
-#include "Graphics/PC/Manager.h"
 #include "Graphics/PC/ProceduralImagePlatform.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
 
+FrameLists g_FrameLists;
 ImageManager g_ImageManager;
 
 namespace {
 
-constexpr size_t kListCapacity = 512;
-constexpr size_t kOrderedCapacity = 2048;
 constexpr const char* kAvatarName = "User Avatar";
 
 template <typename Handle> void ReleaseWhenOnlyRegistryHolds(const Handle& handle)
@@ -42,9 +40,6 @@ ImageBase* ImageManager::Registered::Get() const
 ImageManager::ImageManager()
 {
     m_mutex.Init();
-    m_drawList.reserve(kListCapacity);
-    m_bufferList.reserve(kListCapacity);
-    m_ordered.reserve(kOrderedCapacity);
 }
 
 ImageManager::~ImageManager()
@@ -79,7 +74,7 @@ void ImageManager::Shutdown()
                 Log(LOG_INFO, "Image '%s' still has %d %s!\n", path != nullptr ? path : "", others,
                     others == 1 ? "reference" : "references");
                 reported = true;
-                RemoveFromListsLocked(entry->Get());
+                g_FrameLists.RemoveFromLists(entry->Get());
                 leftovers.push_back(std::move(entry));
             }
             bucket.clear();
@@ -215,7 +210,7 @@ void ImageManager::ReleaseImage(ImageBase* image)
                                   [image](const std::unique_ptr<Registered>& entry) { return entry->Get() == image; });
         if (found == bucket.end())
             return;
-        RemoveFromListsLocked(image);
+        g_FrameLists.RemoveFromLists(image);
         released = std::move(*found);
         bucket.erase(found);
     }
@@ -240,125 +235,62 @@ uint32_t ImageManager::GetTime() const
 
 void ImageManager::AddToDrawList(ImageBase* image)
 {
-    ZIRK::System::MutexLock lock(m_mutex);
-    if ((image->GetFlags() & ImageBase::FLAG_IN_DRAW_LIST) != 0)
-        return;
-    m_drawList.push_back(image);
-    image->SetFlags(ImageBase::FLAG_IN_DRAW_LIST);
+    g_FrameLists.AddToDrawList(image);
 }
 
 void ImageManager::AppendTranslucentBatch(Batch* batch, ImageBase* image)
 {
-    ZIRK::System::MutexLock lock(m_mutex);
-    if (m_lastPair.Queued == batch)
-        return;
-    // Once another image's quads come between, this batch can take no more:
-    // its owner must start a new one to keep the order.
-    if (m_lastPair.Image != nullptr && m_lastPair.Image != image)
-        m_lastPair.Image->ForgetCurrentTranslucentBatch();
-    m_lastPair = {batch, image};
-    m_ordered.push_back(m_lastPair);
-    image->AddOrderedPair();
-}
-
-void ImageManager::AddToBufferListLocked(ImageBase* image)
-{
-    if ((image->GetFlags() & ImageBase::FLAG_HOLDS_BUFFERS) != 0)
-        return;
-    m_bufferList.push_back(image);
-    image->SetFlags(ImageBase::FLAG_HOLDS_BUFFERS);
+    g_FrameLists.AppendTranslucentBatch(batch, image);
 }
 
 void ImageManager::RemoveFromLists(ImageBase* image)
 {
-    ZIRK::System::MutexLock lock(m_mutex);
-    RemoveFromListsLocked(image);
-}
-
-void ImageManager::RemoveFromListsLocked(ImageBase* image)
-{
-    if ((image->GetFlags() & ImageBase::FLAG_IN_DRAW_LIST) != 0)
-        m_drawList.erase(std::remove(m_drawList.begin(), m_drawList.end(), image), m_drawList.end());
-    if ((image->GetFlags() & ImageBase::FLAG_HOLDS_BUFFERS) != 0)
-        m_bufferList.erase(std::remove(m_bufferList.begin(), m_bufferList.end(), image), m_bufferList.end());
-    image->ClearFlags(ImageBase::FLAG_IN_DRAW_LIST | ImageBase::FLAG_HOLDS_BUFFERS);
-    auto kept = std::remove_if(m_ordered.begin(), m_ordered.end(), [image](const OrderedPair& pair) {
-        if (pair.Image != image)
-            return false;
-        image->RecycleTranslucentBatch(pair.Queued);
-        return true;
-    });
-    m_ordered.erase(kept, m_ordered.end());
-    image->ClearOrderedPairs();
-    if (m_lastPair.Image == image)
-        m_lastPair = {nullptr, nullptr};
+    g_FrameLists.RemoveFromLists(image);
 }
 
 void ImageManager::FlushBatches()
 {
-    ZIRK::System::MutexLock lock(m_mutex);
-    FlushDrawListLocked();
-    FlushOrderedListLocked();
-    if (g_GraphicsManager.GetRenderTargetImage() != nullptr)
-        return;
-    // After a window present the buffers start empty; their storage is kept.
-    for (ImageBase* image : m_bufferList)
-        image->ResetBatches();
-}
-
-void ImageManager::FlushDrawListLocked()
-{
-    for (ImageBase* image : m_drawList)
-    {
-        image->EndBatch();
-        image->Flush();
-        AddToBufferListLocked(image);
-    }
-}
-
-void ImageManager::FlushOrderedListLocked()
-{
-    for (const OrderedPair& pair : m_ordered)
-    {
-        ImageBase* image = pair.Image;
-        image->EndBatch();
-        image->Bind();
-        if (pair.Queued->HasUndrawn())
-        {
-            image->DrawBatch(*pair.Queued);
-            AddToBufferListLocked(image);
-        }
-        image->RecycleTranslucentBatch(pair.Queued);
-        image->ClearOrderedPairs();
-    }
-    m_ordered.clear();
-    if (m_lastPair.Image != nullptr)
-        m_lastPair.Image->ForgetCurrentTranslucentBatch();
-    m_lastPair = {nullptr, nullptr};
+    g_FrameLists.FlushBatches();
 }
 
 void ImageManager::ClearDrawList()
 {
-    ZIRK::System::MutexLock lock(m_mutex);
-    for (ImageBase* image : m_drawList)
-        image->ClearFlags(ImageBase::FLAG_IN_DRAW_LIST);
-    m_drawList.clear();
+    g_FrameLists.ClearDrawList();
 }
 
 void ImageManager::FreeIdleBatchBuffers()
 {
-    const uint32_t now = GetTime();
-    ZIRK::System::MutexLock lock(m_mutex);
-    for (size_t i = m_bufferList.size(); i-- > 0;)
-    {
-        ImageBase* image = m_bufferList[i];
-        // Quads still waiting this frame keep their buffers whatever the clock says.
-        if (now - image->GetLastDrawTime() <= ImageBase::kIdleBufferMs || image->HasQueuedQuads())
-            continue;
-        image->ClearFlags(ImageBase::FLAG_HOLDS_BUFFERS);
-        m_bufferList.erase(m_bufferList.begin() + static_cast<std::ptrdiff_t>(i));
-        image->FreeBatches();
-    }
+    g_FrameLists.FreeIdleBatchBuffers(GetTime());
+}
+
+size_t ImageManager::GetDrawListSize() const
+{
+    return g_FrameLists.GetDrawListSize();
+}
+
+ImageBase* ImageManager::GetDrawListImage(size_t index) const
+{
+    return g_FrameLists.GetDrawListImage(index);
+}
+
+size_t ImageManager::GetBufferListSize() const
+{
+    return g_FrameLists.GetBufferListSize();
+}
+
+size_t ImageManager::GetOrderedCount() const
+{
+    return g_FrameLists.GetOrderedCount();
+}
+
+ImageBase* ImageManager::GetOrderedImage(size_t index) const
+{
+    return g_FrameLists.GetOrderedImage(index);
+}
+
+const Batch* ImageManager::GetOrderedBatch(size_t index) const
+{
+    return g_FrameLists.GetOrderedBatch(index);
 }
 
 } // namespace ZIRK::Graphics

@@ -51,7 +51,7 @@ public:
     void ClearDrawList();
     void FreeIdleBatchBuffers();
 
-    // Frame lists, fed by the quad submission.
+    // The frame lists' operations, passed through to them.
     void AddToDrawList(ImageBase* image);
     void AppendTranslucentBatch(Batch* batch, ImageBase* image);
     void RemoveFromLists(ImageBase* image);
@@ -59,12 +59,12 @@ public:
     // Milliseconds of the system clock.
     uint32_t GetTime() const;
 
-    size_t GetDrawListSize() const { return m_drawList.size(); }
-    ImageBase* GetDrawListImage(size_t index) const { return m_drawList[index]; }
-    size_t GetBufferListSize() const { return m_bufferList.size(); }
-    size_t GetOrderedCount() const { return m_ordered.size(); }
-    ImageBase* GetOrderedImage(size_t index) const { return m_ordered[index].Image; }
-    const Batch* GetOrderedBatch(size_t index) const { return m_ordered[index].Queued; }
+    size_t GetDrawListSize() const;
+    ImageBase* GetDrawListImage(size_t index) const;
+    size_t GetBufferListSize() const;
+    size_t GetOrderedCount() const;
+    ImageBase* GetOrderedImage(size_t index) const;
+    const Batch* GetOrderedBatch(size_t index) const;
     size_t GetRegisteredCount();
 
 private:
@@ -77,26 +77,14 @@ private:
         ProceduralImageHandle Procedural;
         ImageBase* Get() const;
     };
-    struct OrderedPair
-    {
-        ZIRK::Graphics::Batch* Queued;
-        ImageBase* Image;
-    };
 
     static int BucketOf(const char* path);
     void Register(std::unique_ptr<Registered> entry, const char* path);
-    void AddToBufferListLocked(ImageBase* image);
-    void RemoveFromListsLocked(ImageBase* image);
-    void FlushDrawListLocked();
-    void FlushOrderedListLocked();
 
     std::vector<std::unique_ptr<Registered>> m_buckets[kBucketCount];
     bool m_initialized = false;
+    // Taken before the frame lists' own lock, never after it.
     ZIRK::System::Mutex m_mutex;
-    std::vector<ImageBase*> m_drawList;
-    std::vector<ImageBase*> m_bufferList;
-    std::vector<OrderedPair> m_ordered;
-    OrderedPair m_lastPair = {nullptr, nullptr};
 };
 
 extern ImageManager g_ImageManager;

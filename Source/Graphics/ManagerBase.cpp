@@ -1,8 +1,8 @@
 #include "Graphics/ManagerBase.h"
 
 #include "Graphics/DisplayValues.h"
+#include "Graphics/FrameLists.h"
 #include "Graphics/ImageBase.h"
-#include "Graphics/ImageManager.h"
 
 namespace ZIRK::Graphics {
 
@@ -33,8 +33,8 @@ void ManagerBase::GetRenderTarget(ImageBase*& image, bool& useScreenProjection) 
 void ManagerBase::Present()
 {
     m_shader = nullptr;
-    g_ImageManager.FlushBatches();
-    g_ImageManager.ClearDrawList();
+    g_FrameLists.FlushBatches();
+    g_FrameLists.ClearDrawList();
     QuadDepth = kFirstQuadDepth;
     m_shader = nullptr;
 }

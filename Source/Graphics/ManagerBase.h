@@ -52,6 +52,7 @@ public:
     virtual void ResetGLState() = 0;
     virtual void ResetViewport() = 0;
     virtual void SetTexture(ImageBase* image) = 0;
+    ImageBase* GetBoundImage() const { return m_boundImage; }
 
     // Current blend mode := numbered mode 0, 1 or 2; other numbers change nothing.
     void SetBlendMode(int mode);
@@ -68,10 +69,15 @@ protected:
     BlendMode m_blendMode;
     Shader* m_shader = nullptr;
     ImageBase* m_renderTarget = nullptr;
+    ImageBase* m_boundImage = nullptr;
     bool m_useScreenProjection = true;
     bool m_offscreenCulling = true;
     bool m_pixelSnap = true;
     bool m_gammaCorrectPremultiply = false;
 };
+
+// The program's graphics manager; images reach it through here so they need not
+// know the platform's class.
+ManagerBase& GetGraphicsManager();
 
 } // namespace ZIRK::Graphics

@@ -3,7 +3,8 @@
 #include <epoxy/gl.h>
 
 #include "Graphics/DecodedImage.h"
-#include "Graphics/PC/Manager.h"
+#include "Graphics/DisplayValues.h"
+#include "Graphics/ManagerBase.h"
 #include "Memory/MemoryManager.h"
 #include "System/Log.h"
 
@@ -52,7 +53,7 @@ bool ImagePlatformBase::SetTexelData(uint8_t* texels)
 {
     GLenum format = 0;
     if (m_pixelFormat == PIXEL_PALETTED)
-        format = g_GraphicsManager.HasContext() ? IndexTextureFormat() : GL_RED;
+        format = HasGLContext ? IndexTextureFormat() : GL_RED;
     else if (m_pixelFormat == PIXEL_RGB)
         format = GL_RGB;
     else if (m_pixelFormat == PIXEL_RGBA)
@@ -64,7 +65,7 @@ bool ImagePlatformBase::SetTexelData(uint8_t* texels)
         return false;
     }
     DeleteTextures();
-    if (!g_GraphicsManager.HasContext())
+    if (!HasGLContext)
     {
         m_memoryTexels = texels;
         SetFilter(0, 0);
@@ -92,8 +93,8 @@ bool ImagePlatformBase::SetTexelData(uint8_t* texels)
 
 PremultiplyMode ImagePlatformBase::LoadPremultiplyMode()
 {
-    return AlphaPremultiplier::ModeFor(g_GraphicsManager.GetPremultipliedAlpha(),
-                                       g_GraphicsManager.GetGammaCorrectPremultiply());
+    return AlphaPremultiplier::ModeFor(GetGraphicsManager().GetPremultipliedAlpha(),
+                                       GetGraphicsManager().GetGammaCorrectPremultiply());
 }
 
 bool ImagePlatformBase::UploadDecoded(DecodedImage& decoded)
@@ -123,7 +124,7 @@ void ImagePlatformBase::DeleteTextures()
     if (m_memoryTexels != nullptr)
         ZIRK::Memory::g_MemoryManager.Free(m_memoryTexels);
     m_memoryTexels = nullptr;
-    if (g_GraphicsManager.HasContext())
+    if (HasGLContext)
     {
         if (m_textureId > 0)
         {
@@ -145,12 +146,12 @@ void ImagePlatformBase::Unload()
 
 void ImagePlatformBase::Bind()
 {
-    g_GraphicsManager.SetTexture(this);
+    GetGraphicsManager().SetTexture(this);
 }
 
 void ImagePlatformBase::UploadPalette()
 {
-    if (m_palette == nullptr || m_paletteTextureId == 0 || !g_GraphicsManager.HasContext())
+    if (m_palette == nullptr || m_paletteTextureId == 0 || !HasGLContext)
         return;
     glBindTexture(GL_TEXTURE_2D, m_paletteTextureId);
     if (epoxy_has_gl_extension("GL_EXT_abgr"))
@@ -183,7 +184,7 @@ void ImagePlatformBase::SetWrap(int wrapS, int wrapT)
 
 void ImagePlatformBase::ApplyFilter()
 {
-    if (m_textureId <= 0 || !g_GraphicsManager.HasContext())
+    if (m_textureId <= 0 || !HasGLContext)
         return;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_minFilter == 0 ? GL_NEAREST : GL_LINEAR);
@@ -192,7 +193,7 @@ void ImagePlatformBase::ApplyFilter()
 
 void ImagePlatformBase::ApplyWrap()
 {
-    if (m_textureId <= 0 || !g_GraphicsManager.HasContext())
+    if (m_textureId <= 0 || !HasGLContext)
         return;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, m_wrapS != 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
@@ -220,7 +221,7 @@ bool ImagePlatformBase::SetTexel(uint32_t x, uint32_t y, float r, float g, float
             texel[i] = bytes[i];
         return true;
     }
-    if (m_textureId <= 0 || !g_GraphicsManager.HasContext())
+    if (m_textureId <= 0 || !HasGLContext)
         return false;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
     glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), 1, 1,
@@ -271,18 +272,18 @@ bool ImagePlatformBase::ReadMemoryRegion(uint32_t x, uint32_t y, uint32_t width,
 
 bool ImagePlatformBase::ReadTextureRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out)
 {
-    if (m_textureId <= 0 || !g_GraphicsManager.HasContext())
+    if (m_textureId <= 0 || !HasGLContext)
         return false;
     ImageBase* previous = nullptr;
     bool previousProjection = true;
-    g_GraphicsManager.GetRenderTarget(previous, previousProjection);
-    g_GraphicsManager.SetRenderTarget(this, false);
+    GetGraphicsManager().GetRenderTarget(previous, previousProjection);
+    GetGraphicsManager().SetRenderTarget(this, false);
     glReadPixels(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width),
                  static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, out);
     if (previous != nullptr)
-        g_GraphicsManager.SetRenderTarget(previous, previousProjection);
+        GetGraphicsManager().SetRenderTarget(previous, previousProjection);
     else
-        g_GraphicsManager.ResetRenderTarget();
+        GetGraphicsManager().ResetRenderTarget();
     return true;
 }
 

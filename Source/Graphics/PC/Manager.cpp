@@ -13,6 +13,11 @@ namespace ZIRK::Graphics {
 
 Manager g_GraphicsManager;
 
+ManagerBase& GetGraphicsManager()
+{
+    return g_GraphicsManager;
+}
+
 namespace {
 
 constexpr const char* kWindowTitle = "Ballads of Vemor: Harrowdeep+";

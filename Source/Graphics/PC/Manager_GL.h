@@ -35,7 +35,6 @@ public:
     void ResetGLState() override;
     void ResetViewport() override;
     void SetTexture(ImageBase* image) override { m_boundImage = image; }
-    ImageBase* GetBoundImage() const { return m_boundImage; }
 
     void UpdateTransform();
     // One depth renderbuffer serves the window-size framebuffer object and every target.
@@ -69,7 +68,6 @@ protected:
     Shader m_colourShader{"Colour"};
     Shader m_texturedShader{"Textured"};
     Shader m_paletteShader{"Palette"};
-    ImageBase* m_boundImage = nullptr;
     uint32_t m_framebuffer = 0;
     uint32_t m_depthRenderbuffer = 0;
     int m_requestedWidth = -1;

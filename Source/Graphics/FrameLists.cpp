@@ -1,0 +1,148 @@
+#include "Graphics/FrameLists.h"
+
+#include <algorithm>
+
+#include "Graphics/Batch.h"
+#include "Graphics/ImageBase.h"
+#include "Graphics/ManagerBase.h"
+
+namespace ZIRK::Graphics {
+
+namespace {
+
+constexpr size_t kListCapacity = 512;
+constexpr size_t kOrderedCapacity = 2048;
+
+} // namespace
+
+FrameLists::FrameLists()
+{
+    m_mutex.Init();
+    m_drawList.reserve(kListCapacity);
+    m_bufferList.reserve(kListCapacity);
+    m_ordered.reserve(kOrderedCapacity);
+}
+
+void FrameLists::AddToDrawList(ImageBase* image)
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    if ((image->GetFlags() & ImageBase::FLAG_IN_DRAW_LIST) != 0)
+        return;
+    m_drawList.push_back(image);
+    image->SetFlags(ImageBase::FLAG_IN_DRAW_LIST);
+}
+
+void FrameLists::AppendTranslucentBatch(Batch* batch, ImageBase* image)
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    if (m_lastPair.Queued == batch)
+        return;
+    // Once another image's quads come between, this batch can take no more:
+    // its owner must start a new one to keep the order.
+    if (m_lastPair.Image != nullptr && m_lastPair.Image != image)
+        m_lastPair.Image->ForgetCurrentTranslucentBatch();
+    m_lastPair = {batch, image};
+    m_ordered.push_back(m_lastPair);
+    image->AddOrderedPair();
+}
+
+void FrameLists::AddToBufferListLocked(ImageBase* image)
+{
+    if ((image->GetFlags() & ImageBase::FLAG_HOLDS_BUFFERS) != 0)
+        return;
+    m_bufferList.push_back(image);
+    image->SetFlags(ImageBase::FLAG_HOLDS_BUFFERS);
+}
+
+void FrameLists::RemoveFromLists(ImageBase* image)
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    RemoveFromListsLocked(image);
+}
+
+void FrameLists::RemoveFromListsLocked(ImageBase* image)
+{
+    if ((image->GetFlags() & ImageBase::FLAG_IN_DRAW_LIST) != 0)
+        m_drawList.erase(std::remove(m_drawList.begin(), m_drawList.end(), image), m_drawList.end());
+    if ((image->GetFlags() & ImageBase::FLAG_HOLDS_BUFFERS) != 0)
+        m_bufferList.erase(std::remove(m_bufferList.begin(), m_bufferList.end(), image), m_bufferList.end());
+    image->ClearFlags(ImageBase::FLAG_IN_DRAW_LIST | ImageBase::FLAG_HOLDS_BUFFERS);
+    auto kept = std::remove_if(m_ordered.begin(), m_ordered.end(), [image](const OrderedPair& pair) {
+        if (pair.Image != image)
+            return false;
+        image->RecycleTranslucentBatch(pair.Queued);
+        return true;
+    });
+    m_ordered.erase(kept, m_ordered.end());
+    image->ClearOrderedPairs();
+    if (m_lastPair.Image == image)
+        m_lastPair = {nullptr, nullptr};
+}
+
+void FrameLists::FlushBatches()
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    FlushDrawListLocked();
+    FlushOrderedListLocked();
+    if (GetGraphicsManager().GetRenderTargetImage() != nullptr)
+        return;
+    // After a window present the buffers start empty; their storage is kept.
+    for (ImageBase* image : m_bufferList)
+        image->ResetBatches();
+}
+
+void FrameLists::FlushDrawListLocked()
+{
+    for (ImageBase* image : m_drawList)
+    {
+        image->EndBatch();
+        image->Flush();
+        AddToBufferListLocked(image);
+    }
+}
+
+void FrameLists::FlushOrderedListLocked()
+{
+    for (const OrderedPair& pair : m_ordered)
+    {
+        ImageBase* image = pair.Image;
+        image->EndBatch();
+        image->Bind();
+        if (pair.Queued->HasUndrawn())
+        {
+            image->DrawBatch(*pair.Queued);
+            AddToBufferListLocked(image);
+        }
+        image->RecycleTranslucentBatch(pair.Queued);
+        image->ClearOrderedPairs();
+    }
+    m_ordered.clear();
+    if (m_lastPair.Image != nullptr)
+        m_lastPair.Image->ForgetCurrentTranslucentBatch();
+    m_lastPair = {nullptr, nullptr};
+}
+
+void FrameLists::ClearDrawList()
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    for (ImageBase* image : m_drawList)
+        image->ClearFlags(ImageBase::FLAG_IN_DRAW_LIST);
+    m_drawList.clear();
+}
+
+void FrameLists::FreeIdleBatchBuffers(uint32_t now)
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    for (size_t i = m_bufferList.size(); i-- > 0;)
+    {
+        ImageBase* image = m_bufferList[i];
+        // Quads still waiting this frame keep their buffers whatever the clock says.
+        if (now - image->GetLastDrawTime() <= ImageBase::kIdleBufferMs || image->HasQueuedQuads())
+            continue;
+        image->ClearFlags(ImageBase::FLAG_HOLDS_BUFFERS);
+        m_bufferList.erase(m_bufferList.begin() + static_cast<std::ptrdiff_t>(i));
+        image->FreeBatches();
+    }
+}
+
+} // namespace ZIRK::Graphics

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "System/Mutex.h"
+
+namespace ZIRK::Graphics {
+
+class Batch;
+class ImageBase;
+
+// The images and batches queued for the coming present: opaque images in the
+// draw list, translucent batches in submission order, and the images holding
+// batch buffers. Quad submission feeds them; the present draws them.
+class FrameLists
+{
+public:
+    FrameLists();
+    FrameLists(const FrameLists&) = delete;
+    FrameLists& operator=(const FrameLists&) = delete;
+
+    void AddToDrawList(ImageBase* image);
+    void AppendTranslucentBatch(Batch* batch, ImageBase* image);
+    void RemoveFromLists(ImageBase* image);
+
+    void FlushBatches();
+    void ClearDrawList();
+    // Frees the buffers of images not drawn for a while, by the clock reading given.
+    void FreeIdleBatchBuffers(uint32_t now);
+
+    size_t GetDrawListSize() const { return m_drawList.size(); }
+    ImageBase* GetDrawListImage(size_t index) const { return m_drawList[index]; }
+    size_t GetBufferListSize() const { return m_bufferList.size(); }
+    size_t GetOrderedCount() const { return m_ordered.size(); }
+    ImageBase* GetOrderedImage(size_t index) const { return m_ordered[index].Image; }
+    const Batch* GetOrderedBatch(size_t index) const { return m_ordered[index].Queued; }
+
+private:
+    struct OrderedPair
+    {
+        Batch* Queued;
+        ImageBase* Image;
+    };
+
+    void AddToBufferListLocked(ImageBase* image);
+    void RemoveFromListsLocked(ImageBase* image);
+    void FlushDrawListLocked();
+    void FlushOrderedListLocked();
+
+    ZIRK::System::Mutex m_mutex;
+    std::vector<ImageBase*> m_drawList;
+    std::vector<ImageBase*> m_bufferList;
+    std::vector<OrderedPair> m_ordered;
+    OrderedPair m_lastPair = {nullptr, nullptr};
+};
+
+// Defined beside the image manager, ahead of it, so it outlives the manager's shutdown.
+extern FrameLists g_FrameLists;
+
+} // namespace ZIRK::Graphics
