@@ -27,9 +27,9 @@ GAME_FLOORS = [
 # Includes allowed to climb, each with its reason: (including file, included file).
 EXCEPTIONS = {
 }
-# A group of units that include each other in a circle stays this small. The top floor's
-# Manager and the save services it owns call each other through their globals.
-MAX_GROUP = {"Source": 10, "game": 6}
+# A group of units that include each other in a circle stays this small. In the game, the
+# top floor's Manager and the save services it owns call each other through their globals.
+MAX_GROUP = {"Source": 4, "game": 6}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
