@@ -4,7 +4,6 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "grid/GridEntity_Door.h"
-#include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 
@@ -222,11 +221,6 @@ void ShowBossHealth(float fraction)
 void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch)
 {
     ::PlaySound(id, volume, frameDelay, loop, pitch);
-}
-
-std::string ResolveResourcePath(const char* path)
-{
-    return g_ModManager.ResolveResourcePath(path);
 }
 
 ZIRK::Graphics::Font* DebugFont()

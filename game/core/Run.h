@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "Math/Vector2.h"
 
@@ -81,8 +80,6 @@ void UnlockAchievement(int32_t id);
 // -1 hides the boss bar, else the bosses' share of health left.
 void ShowBossHealth(float fraction);
 void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch);
-// The resource path an enabled mod's copy replaces; the path itself without one.
-std::string ResolveResourcePath(const char* path);
 ZIRK::Graphics::Font* DebugFont();
 
 } // namespace Run

@@ -9,6 +9,7 @@
 #include "Graphics/RenderTargetStack.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
+#include "core/ResourcePaths.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "entity/CollisionGroup.h"
@@ -185,7 +186,7 @@ EntityList::EntityList()
     for (CellSpace*& space : m_cellSpaces)
         space = new CellSpace(this);
     m_queryCache.reserve(kQueryCacheCapacity);
-    m_shadowImage = ZIRK::Graphics::g_ImageManager.LoadImage(Run::ResolveResourcePath(kShadowImagePath).c_str());
+    m_shadowImage = ResourcePaths::LoadImage(kShadowImagePath);
     Reset();
 }
 
