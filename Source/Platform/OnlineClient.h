@@ -3,7 +3,7 @@
 namespace ZIRK::Platform {
 
 // The online-services client. Here it is a local service: its remote storage keeps whole
-// files in a folder under the save folder. Least form otherwise: no statistics, no overlay.
+// files in a folder under the save folder. Not built yet otherwise: no statistics, no overlay.
 
 // Starts the client for the save folder; false when it cannot run, and every feature
 // behind it stays off.

@@ -6,7 +6,7 @@
 namespace ZIRK::System {
 
 // The user-content service: the items the user subscribed to and where they are installed.
-// Least form: it can be enabled, but no item is ever subscribed.
+// Not built yet: it can be enabled, but no item is ever subscribed.
 class UgcManager
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// Least form of a saved run: nothing is ever saved.
+// Not built yet: a saved run; nothing is ever saved.
 class GameState
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// The end-of-run score and daily leaderboard screen. Least form: it loads nothing yet.
+// The end-of-run score and daily leaderboard screen. Not built yet: it loads nothing.
 class Leaderboard
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// The end-of-run score of a run, made afresh for every run. Least form: nothing is scored yet.
+// The end-of-run score of a run, made afresh for every run. Not built yet: nothing is scored.
 class ScoreSheet
 {
 };
