@@ -21,13 +21,53 @@ void AchievementName(int32_t id, char (&name)[kNameSize])
 
 } // namespace
 
+bool TrophyManager::RequestStats()
+{
+    m_appId = Platform::GetOnlineAppId();
+    Platform::UserStatistics* statistics = Platform::GetUserStatistics();
+    return statistics != nullptr && Platform::GetOnlineUserId() != 0 &&
+           statistics->RequestCurrentStats(&TrophyManager::OnStatsAnswer, this);
+}
+
+void TrophyManager::OnStatsAnswer(void* self, uint64_t appId, int result)
+{
+    static_cast<TrophyManager*>(self)->OnUserStatsReceived(appId, result);
+}
+
+void TrophyManager::OnUserStatsReceived(uint64_t appId, int result)
+{
+    if (appId != m_appId)
+        return;
+    if (result != 1)
+    {
+        Log(LOG_ERROR, "Failed to retrieve user stats - %d", result);
+        return;
+    }
+    Platform::UserStatistics* statistics = Platform::GetUserStatistics();
+    if (statistics == nullptr)
+        return;
+    m_achievementNames.clear();
+    const uint32_t count = statistics->GetNumAchievements();
+    for (uint32_t i = 0; i < count; ++i)
+        m_achievementNames.push_back(statistics->GetAchievementName(i));
+    m_statsReady = true;
+    if (m_statsReceived != nullptr)
+        m_statsReceived();
+}
+
+void TrophyManager::Reset()
+{
+    m_statsReady = false;
+    m_achievementNames.clear();
+}
+
 bool TrophyManager::UnlockAchievement(int32_t id)
 {
     char name[kNameSize];
     AchievementName(id, name);
     Log(LOG_INFO, "unlock achievement '%s'\n", name);
     Platform::UserStatistics* statistics = Platform::GetUserStatistics();
-    return statistics != nullptr && statistics->SetAchievement(name) && statistics->StoreStats();
+    return m_statsReady && statistics != nullptr && statistics->SetAchievement(name) && statistics->StoreStats();
 }
 
 bool TrophyManager::IsAchievementAchieved(int32_t id) const

@@ -119,6 +119,8 @@ void Game::LoadRoomData()
 
 void Game::StartDebugRun(int, int, const std::string& roomFile)
 {
+    m_run.DebugRun = true;
+    m_run.AchievementsDisabled = g_Manager != nullptr && g_Manager->IsAchievementBlockSet();
     if (!roomFile.empty())
         LoadCustomRoomFile(roomFile.c_str());
 }

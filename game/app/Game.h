@@ -127,6 +127,9 @@ public:
     int32_t GetRunTime() const { return m_run.RunTime; }
     bool IsGreedMode() const { return Difficulty == 2 || Difficulty == 3; }
     bool IsModifiedRun() const { return m_runFlag != 0; }
+    // A run started from the command line for debugging.
+    bool IsDebugRun() const { return m_run.DebugRun; }
+    bool AreAchievementsDisabled() const { return m_run.AchievementsDisabled; }
     void SetFrameHold(int32_t frames) { m_run.FrameHold = frames; }
 
     // A floating text made from a printf format. Not built yet: nothing is shown.
@@ -183,6 +186,8 @@ private:
         int32_t AngelDonationModifier = 0;
         int32_t RoomLayoutValue = 0;
         bool DebugRun = false;
+        // Copied from the Manager's achievement block at the run's start and kept with the run.
+        bool AchievementsDisabled = false;
         float FadeinLevel = 0.0f;
         float FadeoutLevel = 0.0f;
         FadeoutTarget FadeTarget = FadeoutTarget::MenuScreen1;

@@ -198,6 +198,7 @@ void Manager::LoadContent()
     m_nightmareScene.LoadXml(ResolveContentPath("nightmares.xml").c_str());
     LoadEntityContent();
     LoadItemContent();
+    LoadChallenges(ResolveContentPath("challenges.xml").c_str(), false);
     LoadFonts();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Graphics/Color.h"
 #include "Graphics/Font.h"
@@ -11,6 +12,7 @@
 #include "Input/KeyConfigs.h"
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
+#include "app/Challenge.h"
 #include "app/Options.h"
 #include "audio/Music.h"
 #include "audio/SFXManager.h"
@@ -147,10 +149,22 @@ public:
     bool LoadSaveSlot(int slot);
     // Shows the achievement's popup when the "PopUps" option is on.
     void QueueAchievementPopup(int32_t id);
-    // True in a daily run: achievement-gated content is open there without being recorded.
+    // True in a daily run or a command-line debug run: achievement-gated content is open
+    // there without being recorded.
     bool RunUnlocksEverything() const;
-    // Not built yet: the challenge store; no challenge's prerequisites count as met.
-    bool ChallengePrerequisitesMet(int32_t, const PersistentGameData&) const { return false; }
+    // While set, no achievement reaches the online services; a run keeps the value it started with.
+    void SetAchievementBlock(bool blocked) { m_achievementBlock = blocked ? 1 : 0; }
+    bool IsAchievementBlockSet() const { return m_achievementBlock != 0; }
+    bool AreOnlineAchievementsBlocked() const;
+    // Reads a challenges file: without append the table is rebuilt with the built-in
+    // numbers 0 to 35; with append (mods) each record is added after the others. False only
+    // when the file cannot be opened.
+    bool LoadChallenges(const char* path, bool append);
+    // The record of that number; the plain run's record for a number outside the table.
+    const Challenge& GetChallenge(int32_t number) const;
+    int32_t GetChallengeCount() const { return static_cast<int32_t>(m_challenges.size()); }
+    // Whether every achievement the challenge asks for is unlocked in data.
+    bool ChallengePrerequisitesMet(int32_t number, const PersistentGameData& data) const;
     PersistentGameData& GetPersistentGameData() { return m_persistentGameData; }
     int GetCurrentSaveSlot() const { return m_currentSaveSlot; }
     bool IsWindowFocused() const { return m_windowFocused != 0; }
@@ -208,6 +222,8 @@ private:
     Options m_options;
     // Also holds the player and co-op baby configurations.
     EntityConfig m_entityConfig;
+    std::vector<Challenge> m_challenges;
+    uint8_t m_achievementBlock = 0;
     ItemConfig m_itemConfig;
     int m_frameCounter = 0;
     int m_quickRestartCount = 0;

@@ -369,7 +369,13 @@ void Manager::QueueAchievementPopup(int32_t id)
 
 bool Manager::RunUnlocksEverything() const
 {
-    return m_state == STATE_GAME && g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();
+    return m_state == STATE_GAME && g_Game != nullptr &&
+           (g_Game->GetDailyChallenge().IsActive() || g_Game->IsDebugRun());
+}
+
+bool Manager::AreOnlineAchievementsBlocked() const
+{
+    return m_achievementBlock != 0 || (m_state == STATE_GAME && g_Game != nullptr && g_Game->AreAchievementsDisabled());
 }
 
 void Manager::UpdateCurrentState()

@@ -84,7 +84,7 @@ void RunFrames()
     for (;;)
     {
         pacer.BeginFrame();
-        if (ZIRK::Platform::IsOnlineOverlayAvailable())
+        if (ZIRK::Platform::IsOnlineUserAvailable())
             ZIRK::Platform::RunOnlineClientCallbacks();
         ZIRK::Sound::g_SoundManager.Update();
         UpdateVideo();

@@ -342,3 +342,11 @@ void EntityConfig::ReadBossColorList(const XmlNode& boss, Entity& record)
     std::stable_sort(record.BossColors.begin(), record.BossColors.end(),
                      [](const BossColor& a, const BossColor& b) { return a.Index < b.Index; });
 }
+
+uint32_t EntityConfig::CountBestiaryKinds() const
+{
+    uint32_t count = 0;
+    for (const auto& [key, record] : m_records)
+        count += record.Portrait >= 0 && record.BaseHP != 0.0f && record.Bestiary ? 1 : 0;
+    return count;
+}

@@ -107,6 +107,8 @@ public:
     void Clear();
 
     size_t GetEntityCount() const { return m_records.size(); }
+    // The monster kinds the bestiary lists: a portrait, base health and the bestiary flag.
+    uint32_t CountBestiaryKinds() const;
     const std::vector<RerollCandidate>& GetGroundRerolls() const { return m_groundRerolls; }
     const std::vector<RerollCandidate>& GetNonGroundRerolls() const { return m_nonGroundRerolls; }
 
@@ -115,7 +117,6 @@ public:
     std::vector<std::string> HairGraphics;
 
 private:
-    
     Entity* FindExact(int32_t type, int32_t variant, int32_t subtype);
     static Entity ReadEntity(const XmlNode& element, const std::string& anm2Root);
     static void ReadBestiaryTransform(const XmlNode& element, Entity& record);

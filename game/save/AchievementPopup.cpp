@@ -1,10 +1,13 @@
 #include "save/AchievementPopup.h"
 
+#include <optional>
+
 #include "Input/Manager.h"
 #include "animation/AnmLayerState.h"
 #include "System/Log.h"
 #include "app/Manager.h"
 #include "core/ContentXmlDocument.h"
+#include "core/LuaCallbacks.h"
 #include "mods/ModManager.h"
 
 namespace {
@@ -70,9 +73,12 @@ void AchievementPopup::Queue(int32_t id)
     ++m_queued;
 }
 
+// The mods' input hook answers first.
 bool AchievementPopup::ConfirmPressed() const
 {
-    return ZIRK::Input::g_InputManager.IsActionTriggered(kMenuConfirmAction, kAnyDevice);
+    const std::optional<bool> answer =
+        LuaCallbacks::PreActionHookB(nullptr, LuaCallbacks::kHookActionTriggered, kMenuConfirmAction);
+    return answer.has_value() ? *answer : ZIRK::Input::g_InputManager.IsActionTriggered(kMenuConfirmAction, kAnyDevice);
 }
 
 void AchievementPopup::Update()

@@ -128,10 +128,17 @@ private:
     bool WriteLocked(const std::string& path, const std::vector<uint8_t>& bytes) const;
     bool SaveToCurrentStorage();
     void RunCounterRules();
+    // Records the unlock with the online services unless the Manager or the run blocks it.
+    static void UnlockOnlineAchievement(int32_t id);
+    // Unlocks the bestiary's achievement once every listed monster kind was encountered.
+    void CheckBestiaryComplete();
     void AddBestiary(BestiaryKind kind, uint32_t key);
     uint32_t GetBestiary(BestiaryKind kind, uint32_t key) const;
     std::string GetSaveFolder() const;
     bool Unlocked(int32_t id) const;
+
+    // The bestiary's kind count, taken from the entity store on first use (0: not yet).
+    uint32_t m_bestiaryKinds = 0;
 
     Record m_record;
     static inline int32_t s_todayOverride = 0;

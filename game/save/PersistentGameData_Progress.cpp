@@ -5,6 +5,7 @@
 #include "System/Log.h"
 #include "System/TrophyManager.h"
 #include "app/Manager.h"
+#include "entity/EntityConfig.h"
 #include "save/PersistentGameData.h"
 #include "save/ProgressRules.h"
 
@@ -13,6 +14,7 @@ namespace {
 using namespace ProgressRules;
 
 constexpr int32_t kMiniBossWarnId = 0;
+constexpr int32_t kBestiaryAchievement = 324;
 
 template <typename T, size_t N>
 bool InRange(int32_t index, const T (&)[N])
@@ -43,7 +45,7 @@ bool PersistentGameData::UnlockAchievement(int32_t id)
     if (ReadOnly || id <= 0 || id >= kAchievementCount || Unlocked(id))
         return false;
     m_record.Achievements[id] = 1;
-    ZIRK::System::g_TrophyManager.UnlockAchievement(id);
+    UnlockOnlineAchievement(id);
     AnnounceUnlock(id);
     Dirty = true;
     CheckChallengeUnlocks();
@@ -66,11 +68,18 @@ void PersistentGameData::TakeOverPlatformAchievements()
             m_record.Counters[1] = static_cast<uint32_t>(n);
 }
 
+void PersistentGameData::UnlockOnlineAchievement(int32_t id)
+{
+    if (g_Manager != nullptr && g_Manager->AreOnlineAchievementsBlocked())
+        return;
+    ZIRK::System::g_TrophyManager.UnlockAchievement(id);
+}
+
 void PersistentGameData::MirrorAchievementsToOnlineServices() const
 {
     for (int32_t id = 1; id < kAchievementCount; ++id)
         if (Unlocked(id))
-            ZIRK::System::g_TrophyManager.UnlockAchievement(id);
+            UnlockOnlineAchievement(id);
 }
 
 uint32_t PersistentGameData::GetEventCounter(int32_t counter) const
@@ -292,7 +301,19 @@ uint32_t PersistentGameData::GetBestiary(BestiaryKind kind, uint32_t key) const
 
 void PersistentGameData::AddBestiaryEncounter(uint32_t key)
 {
+    if (ReadOnly)
+        return;
     AddBestiary(BESTIARY_ENCOUNTERS, key);
+    CheckBestiaryComplete();
+}
+
+void PersistentGameData::CheckBestiaryComplete()
+{
+    if (m_bestiaryKinds == 0 && GetEntityConfig() != nullptr)
+        m_bestiaryKinds = GetEntityConfig()->CountBestiaryKinds();
+    // With no listed kind (no store yet) there is nothing to complete.
+    if (m_bestiaryKinds != 0 && m_record.Bestiary[BESTIARY_ENCOUNTERS - 1].size() >= m_bestiaryKinds)
+        UnlockAchievement(kBestiaryAchievement);
 }
 void PersistentGameData::AddBestiaryKill(uint32_t key)
 {

@@ -5,44 +5,21 @@
 #include <vector>
 
 #include "CapturedLog.h"
-#include "Platform/OnlineClient.h"
+#include "RecordingStatistics.h"
+#include "core/ContentXmlDocument.h"
+#include "entity/EntityConfig.h"
 #include "save/PersistentGameData.h"
 
 namespace {
 
-// The online services' statistics as the local service keeps them, recording the order of unlocks.
-class RecordingStatistics : public ZIRK::Platform::UserStatistics
-{
-public:
-    bool GetStat(const char*, int&) override { return false; }
-    bool SetStat(const char*, int) override { return false; }
-    bool ResetAllStats(bool) override { return true; }
-    bool StoreStats() override { return true; }
-    bool SetAchievement(const char* name) override
-    {
-        Unlocked.emplace_back(name);
-        return true;
-    }
-    bool GetAchievement(const char* name, bool& achieved) override
-    {
-        achieved = std::find(Reported.begin(), Reported.end(), name) != Reported.end();
-        return true;
-    }
-
-    std::vector<std::string> Unlocked;
-    std::vector<std::string> Reported;
-};
-
 class ProgressRulesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ZIRK::Platform::SetUserStatistics(&m_statistics); }
-    void TearDown() override { ZIRK::Platform::SetUserStatistics(nullptr); }
-
     std::vector<std::string> Unlocked() const { return m_statistics.Unlocked; }
 
     CapturedLog m_log;
-    RecordingStatistics m_statistics;
+    RecordingStatisticsScope m_online;
+    RecordingStatistics& m_statistics = m_online.statistics;
     PersistentGameData m_data;
 };
 
@@ -196,6 +173,37 @@ TEST_F(ProgressRulesTest, BestiaryCountsWithoutMarkingTheRecord)
     EXPECT_EQ(m_data.GetBestiaryEncounters(key), 1u);
     EXPECT_EQ(m_data.GetBestiaryDeaths(key), 0u);
     EXPECT_FALSE(m_data.Dirty);
+}
+
+TEST_F(ProgressRulesTest, MeetingEveryListedMonsterKindUnlocksTheBestiary)
+{
+    ContentXmlDocument document;
+    const std::string entities = "<entities anm2root=\"gfx/\" version=\"5\">"
+                                 "<entity id=\"10\" name=\"A\" baseHP=\"10\" portrait=\"1\" bestiary=\"true\"/>"
+                                 "<entity id=\"11\" name=\"B\" baseHP=\"10\" portrait=\"2\" bestiary=\"true\"/>"
+                                 "<entity id=\"12\" name=\"Unlisted\" baseHP=\"10\" portrait=\"3\"/>"
+                                 "<entity id=\"13\" name=\"No portrait\" baseHP=\"10\" bestiary=\"true\"/>"
+                                 "<entity id=\"14\" name=\"No health\" portrait=\"4\" bestiary=\"true\"/>"
+                                 "</entities>";
+    document.Parse("entities2.xml", entities.data(), entities.size());
+    EntityConfig config;
+    config.Read(document, "entities2.xml", false);
+    ASSERT_EQ(config.CountBestiaryKinds(), 2u);
+    SetEntityConfig(&config);
+
+    m_data.AddBestiaryEncounter(EntityConfig::MakeKey(10, 0, 0));
+    m_data.AddBestiaryEncounter(EntityConfig::MakeKey(10, 0, 0));
+    EXPECT_FALSE(m_data.IsAchievementUnlocked(324));
+    EXPECT_FALSE(m_data.Dirty);
+    m_data.AddBestiaryEncounter(EntityConfig::MakeKey(11, 0, 0));
+    EXPECT_TRUE(m_data.IsAchievementUnlocked(324));
+    EXPECT_TRUE(m_data.Dirty);
+
+    // Without a store there are no listed kinds, so nothing completes.
+    SetEntityConfig(nullptr);
+    PersistentGameData fresh;
+    fresh.AddBestiaryEncounter(EntityConfig::MakeKey(10, 0, 0));
+    EXPECT_FALSE(fresh.IsAchievementUnlocked(324));
 }
 
 TEST_F(ProgressRulesTest, LoadingUnlocksWhatTheCountersEarnedAndMirrorsTheOnlineServices)
