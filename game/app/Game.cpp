@@ -259,6 +259,13 @@ void Game::Darken(float darkness, int32_t frames)
     m_run.DarknessCountdown = frames;
 }
 
+void Game::LiftCurseDarkness()
+{
+    m_run.DarknessLevel = 1.0f;
+    m_run.TargetDarkness = 1.0f;
+    m_run.DarknessCountdown = 4;
+}
+
 void Game::AddPixelation(int32_t frames)
 {
     const int32_t longest = std::max(m_run.PixelationCountdown, frames);

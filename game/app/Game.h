@@ -104,6 +104,9 @@ public:
     Seeds& GetSeeds() { return m_seeds; }
     const Seeds& GetSeeds() const { return m_seeds; }
     bool HasSeedEffect(int32_t id) const { return m_seeds.HasSeedEffect(id); }
+    // Curse bits the special seeds force on the floor, and those they block.
+    uint32_t GetCursesFromSeedEffects() const;
+    uint32_t GetCursesBlockedBySeedEffects() const;
     DailyChallenge& GetDailyChallenge() { return m_dailyChallenge; }
     ZIRK::Graphics::Font& GetFont() { return m_font; }
     GiantBook& GetItemOverlay() { return m_giantBook; }
@@ -129,6 +132,8 @@ public:
     bool IsModifiedRun() const { return m_runFlag != 0; }
     // A run started from the command line for debugging.
     bool IsDebugRun() const { return m_run.DebugRun; }
+    // The floor counter of the repeating-floors seed.
+    int32_t GetFloorNameValue() const { return m_run.FloorNameValue; }
     bool AreAchievementsDisabled() const { return m_run.AchievementsDisabled; }
     void SetFrameHold(int32_t frames) { m_run.FrameHold = frames; }
 
@@ -139,6 +144,8 @@ public:
     void ShakeScreen(int32_t frames) { m_run.ScreenShakeCountdown = frames; }
     int32_t& GetScreenShakeCountdown() { return m_run.ScreenShakeCountdown; }
     void Darken(float darkness, int32_t frames);
+    // Lifting the darkness curse: full light at once.
+    void LiftCurseDarkness();
     float GetDarknessModifier() const { return m_run.DarknessLevel; }
     float GetTargetDarkness() const { return m_run.TargetDarkness; }
     bool HasHallucination() const { return m_run.HallucinationCountdown > 0; }

@@ -29,4 +29,6 @@ public:
                                     int32_t countdown);
     static void PostEntityKill(Entity* entity);
     static void PostEntityRemove(Entity* entity);
+    // The curses a floor starts with, as the mods rewrite them.
+    static uint32_t PostCurseEval(uint32_t curses) { return curses; }
 };

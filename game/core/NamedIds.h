@@ -158,6 +158,8 @@ enum eTrinket : int32_t
 // Special seeds' effects.
 enum eSeedEffect : int32_t
 {
+    SeedGarbledNames = 9,
+    SeedRepeatFloors = 16,
     SeedCharmAll = 17,
     SeedConfuseAll = 18,
     SeedFearAll = 19,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,16 @@ struct FloorGenerationInputs
     // Bit t: room type t is excluded by the challenge or the daily run.
     uint32_t ExcludedRoomTypes = 0;
     int32_t VictoryLaps = 0;
+    // The challenge's curses and end stage; the daily run's goal stage.
+    uint32_t ChallengeForcedCurses = 0;
+    uint32_t ChallengeBlockedCurses = 0;
+    int32_t ChallengeEndStage = 13;
+    int32_t DailyGoalStage = 13;
+    // The run's stage seeds by stage number, and whether its start seed was set.
+    std::array<uint32_t, 14> StageSeeds{};
+    bool StartSeedSet = true;
+    // The persistent event counter 11 is above 0: curses come more often.
+    bool CurseOddsRaised = false;
     // Taken and reset to 0 by the surprise miniboss roll.
     int32_t GreedDonationCounter = 0;
     std::bitset<kMaxAchievements> Achievements;

@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
 
 #include "Math/RNG.h"
 #include "Math/Vector2.h"
@@ -64,9 +65,9 @@ public:
     int32_t GetFirstBossRoomListIndex() const { return m_firstBossRoomListIdx; }
     int32_t GetSpecialTreasureRoomIndex() const { return m_specialTreasureRoomIdx; }
     const std::array<uint32_t, 12>& GetGreedWaveSeeds() const { return m_greedWaveSeeds; }
-    // The effective curses. Not built yet: the curses forced or blocked by the run's
-    // special seeds; meanwhile the floor's own.
-    uint32_t GetCurses() const { return m_curses; }
+    // The effective curses: the floor's own and those the run's special seeds force, less
+    // those the seeds block.
+    uint32_t GetCurses() const;
     void SetCurses(uint32_t curses) { m_curses = curses; }
     const RNG& GetRNG() const { return m_rng; }
     const RNG& GetDevilAngelRoomRNG() const { return m_devilAngelRoomRNG; }
@@ -81,6 +82,39 @@ public:
     const RoomDescriptor* GetRoomInSlot(int32_t slot) const;
     // The list slot covering the cell, -1 for none.
     int32_t GetGridSlot(int32_t gridIdx) const;
+
+    // Stage progression. inputs: the run's challenge, difficulty, daily run, achievements
+    // and seeds.
+    void SetNextStage(const FloorGenerationInputs& inputs);
+    bool IsNextStageAvailable(const FloorGenerationInputs& inputs) const;
+    int32_t GetAbsoluteStage(int32_t difficulty) const;
+    // Whether the floor may have the labyrinth curse: an odd stage below 8 outside greed.
+    bool CanStageHaveCurseOfLabyrinth(int32_t difficulty) const;
+    // The floor's curse roll on a copy of the floor generator, then the forced and blocked
+    // curses of the daily run, the challenge and the stage. The copy is returned for the
+    // layout to go on with.
+    RNG RollCurses(const FloorGenerationInputs& inputs);
+
+    // Map effects: display bits added to whole classes of rooms, remembered in the floor's
+    // state flags.
+    void ApplyMapEffect();
+    void ApplyBlueMapEffect();
+    void ApplyCompassEffect(bool permanent);
+    void ShowMap();
+    void RemoveCompassEffect();
+
+    // Curses; each re-applies the active challenge's forced and blocked curses.
+    // showName shows the name of the lowest curse added.
+    void AddCurse(uint32_t curses, bool showName, const FloorGenerationInputs& inputs, const RoomConfig& config);
+    void RemoveCurse(uint32_t curses, const FloorGenerationInputs& inputs);
+    void RemoveCurses(const FloorGenerationInputs& inputs);
+
+    // Names shown for the floor; the room store gives the stage and curse names.
+    std::string GetCurseName(const RoomConfig& config) const;
+    std::string GetName(const RoomConfig& config) const;
+    void ShowName(const RoomConfig& config, bool animate) const;
+    static std::string GetStageDisplayName(const RoomConfig& config, int32_t stage, int32_t stageType, uint32_t curses,
+                                           int32_t floorCounter, bool garble);
 
     bool GetStateFlag(int32_t flag) const;
     void SetStateFlag(int32_t flag, bool on);
@@ -154,6 +188,14 @@ private:
     // Takes a layout for each fixed room, then places them in order.
     void PlaceFixedFloor(LevelGenerator& generator, const int32_t* rooms, const RoomConfig::Room* const* layouts,
                          int32_t count);
+    int32_t NextStageType(int32_t next, const FloorGenerationInputs& inputs) const;
+    uint32_t DrawCurse(RNG& roll, int32_t difficulty) const;
+    // The marks the repeating-floors seed adds after the floor's numeral.
+    static std::string FloorCounterJoke(int32_t counter);
+    void ApplyChallengeCurses(const FloorGenerationInputs& inputs);
+    // Adds bits to the display flags of every listed room whose layout type passes the filter.
+    template <typename Filter>
+    void MarkRooms(uint32_t bits, Filter filter);
     const RoomConfig::Room* Request(RoomConfig& config, StageID stageID, int32_t type, int32_t shape,
                                     int32_t minVariant, int32_t maxVariant, uint32_t doors, int32_t subtype);
 
@@ -197,3 +239,7 @@ private:
     std::array<Portal, 2> m_portals;
     std::bitset<kStateFlagCount> m_stateFlags;
 };
+
+// Standard Roman numerals; empty for 0 or less.
+std::string RomanNumeral(int32_t number);
+

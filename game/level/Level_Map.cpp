@@ -1,0 +1,206 @@
+#include <bit>
+
+#include "System/Log.h"
+#include "System/TextHelpers.h"
+#include "core/NamedIds.h"
+#include "core/Run.h"
+#include "core/RunFloor.h"
+#include "level/Level.h"
+#include "room/RoomConfig.h"
+
+namespace {
+
+// Display flags of a room record.
+constexpr uint32_t kShown = 1;
+constexpr uint32_t kIcon = 4;
+
+// Floor state flags of the map effects.
+constexpr int32_t kFlagCompassPermanent = 7;
+constexpr int32_t kFlagMap = 8;
+constexpr int32_t kFlagBlueMap = 9;
+constexpr int32_t kFlagWholeMap = 10;
+
+bool IsSecretType(int32_t type)
+{
+    return type == ROOM_SECRET || type == ROOM_SUPERSECRET;
+}
+
+} // namespace
+
+template <typename Filter>
+void Level::MarkRooms(uint32_t bits, Filter filter)
+{
+    for (int32_t slot = 0; slot < m_roomCount; ++slot)
+    {
+        RoomDescriptor& record = m_rooms[slot];
+        if (record.Data == nullptr)
+        {
+            Log(LOG_ASSERT, "[error] Room %d is not initialized\n", slot);
+            continue;
+        }
+        if (filter(record.Data->Type))
+            record.DisplayFlags |= bits;
+    }
+}
+
+void Level::ApplyMapEffect()
+{
+    MarkRooms(kShown, [](int32_t type) { return !IsSecretType(type); });
+    SetStateFlag(kFlagMap, true);
+    Run::RefreshMinimap();
+}
+
+void Level::ApplyBlueMapEffect()
+{
+    MarkRooms(kIcon, [](int32_t type) { return IsSecretType(type); });
+    SetStateFlag(kFlagBlueMap, true);
+    Run::RefreshMinimap();
+}
+
+void Level::ApplyCompassEffect(bool permanent)
+{
+    MarkRooms(kIcon, [](int32_t type) { return type != ROOM_DEFAULT && !IsSecretType(type); });
+    if (permanent)
+        SetStateFlag(kFlagCompassPermanent, true);
+    Run::RefreshMinimap();
+}
+
+void Level::ShowMap()
+{
+    MarkRooms(kShown | kIcon, [](int32_t type) { return type != ROOM_SUPERSECRET; });
+    SetStateFlag(kFlagWholeMap, true);
+    Run::RefreshMinimap();
+}
+
+void Level::RemoveCompassEffect()
+{
+    for (int32_t slot = 0; slot < m_roomCount; ++slot)
+        if (m_rooms[slot].DisplayFlags == kIcon)
+            m_rooms[slot].DisplayFlags = 0;
+    if (GetStateFlag(kFlagMap))
+        ApplyMapEffect();
+    if (GetStateFlag(kFlagBlueMap))
+        ApplyBlueMapEffect();
+    if (GetStateFlag(kFlagCompassPermanent))
+        ApplyCompassEffect(true);
+    if (GetStateFlag(kFlagWholeMap))
+        ShowMap();
+    Run::RefreshMinimap();
+}
+
+void Level::ApplyChallengeCurses(const FloorGenerationInputs& inputs)
+{
+    if (inputs.Challenge != 0)
+        m_curses = (m_curses | inputs.ChallengeForcedCurses) & ~inputs.ChallengeBlockedCurses;
+}
+
+void Level::AddCurse(uint32_t curses, bool showName, const FloorGenerationInputs& inputs, const RoomConfig& config)
+{
+    m_curses |= curses;
+    // The name of the lowest curse added: curse n is bit n - 1.
+    if (showName && curses != 0)
+        Run::ShowHudText(config.GetCurseName(std::countr_zero(curses) + 1));
+    ApplyChallengeCurses(inputs);
+}
+
+void Level::RemoveCurse(uint32_t curses, const FloorGenerationInputs& inputs)
+{
+    m_curses &= ~curses;
+    ApplyChallengeCurses(inputs);
+}
+
+void Level::RemoveCurses(const FloorGenerationInputs& inputs)
+{
+    if ((m_curses & kCurseDarkness) != 0)
+        Run::LiftCurseDarkness();
+    m_curses &= kCurseLabyrinth;
+    ApplyChallengeCurses(inputs);
+}
+
+std::string Level::GetCurseName(const RoomConfig& config) const
+{
+    const uint32_t curses = GetCurses();
+    std::string name;
+    // The store's names are numbered from 1; curse n is bit n - 1.
+    const int32_t known = static_cast<int32_t>(config.GetCurseCount()) - 1;
+    for (int32_t bit = 0; bit < known && bit < 32; ++bit)
+    {
+        if ((curses & (1u << bit)) != 0)
+        {
+            name = config.GetCurseName(bit + 1);
+            break;
+        }
+    }
+    return Run::HasSeedEffect(SeedGarbledNames) ? GarbleString(name) : name;
+}
+
+std::string Level::GetName(const RoomConfig& config) const
+{
+    return GetStageDisplayName(config, m_stage, m_stageType, GetCurses(), Run::SeedFloorCounter(),
+                               Run::HasSeedEffect(SeedGarbledNames));
+}
+
+void Level::ShowName(const RoomConfig& config, bool animate) const
+{
+    const std::string curse = GetCurseName(config);
+    Run::ShowFloorName(GetName(config), curse, animate, !curse.empty());
+}
+
+std::string Level::GetStageDisplayName(const RoomConfig& config, int32_t stage, int32_t stageType, uint32_t curses,
+                                       int32_t floorCounter, bool garble)
+{
+    if (stage == 0)
+        return std::string();
+    std::string name = config.GetStageName(GetStageID(stage, stageType));
+    if (floorCounter > 0)
+        name += " " + RomanNumeral(floorCounter) + FloorCounterJoke(floorCounter);
+    if (stageType != 3)
+    {
+        if ((curses & kCurseLabyrinth) != 0)
+            name += " XL";
+        else if (floorCounter == 0 && stage >= 1 && stage <= 8)
+            name += (stage & 1) != 0 ? " I" : " II";
+    }
+    return garble ? GarbleString(name) : name;
+}
+
+std::string Level::FloorCounterJoke(int32_t counter)
+{
+    std::string joke;
+    if (counter == 3)
+        joke = "?";
+    else if (counter == 4)
+        joke = "?!";
+    else if (counter == 5)
+        joke = "...";
+    else if (counter == 1001)
+        joke = " Spikes";
+    if (counter % 1000 == 0)
+        joke += "... Please stop.";
+    else if (counter % 500 == 0)
+        joke += "!V";
+    else if (counter % 100 == 0)
+        joke += "!!!";
+    else if (counter % 50 == 0)
+        joke += "!!";
+    else if (counter % 10 == 0)
+        joke += "!";
+    return joke;
+}
+
+std::string RomanNumeral(int32_t number)
+{
+    static constexpr struct
+    {
+        int32_t Value;
+        const char* Text;
+    } kNumerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+                     {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
+    std::string text;
+    for (const auto& numeral : kNumerals)
+    {
+        for (; number >= numeral.Value; number -= numeral.Value)
+            text += numeral.Text;
+    }
+    return text;
+}
