@@ -116,6 +116,20 @@ public:
     static std::string GetStageDisplayName(const RoomConfig& config, int32_t stage, int32_t stageType, uint32_t curses,
                                            int32_t floorCounter, bool garble);
 
+    // Works out where each door of each placed room leads and trims the doors that lead
+    // nowhere; once per floor, after it is built.
+    void ConnectRooms();
+    // The door slot of the room at roomIdx on that side (0 left, 1 up, 2 right, 3 down)
+    // that faces the cell roomIdx.
+    int32_t get_target_slot(int32_t roomIdx, int32_t side);
+    // Whether the room covering the cell lets a door in at slot.
+    bool can_enter_cell(int32_t gridIdx, int32_t slot) const;
+    // Where the player enters the item dungeon and the room left for it; zero otherwise.
+    ZIRK::Math::Vector2 GetEnterPosition() const;
+    // On stage 12: each room's distance from the first boss room, through ordinary or
+    // visited rooms.
+    void ComputeDeliriumDistance();
+
     bool GetStateFlag(int32_t flag) const;
     void SetStateFlag(int32_t flag, bool on);
     void SetRedHeartDamage();
@@ -189,6 +203,11 @@ private:
     void PlaceFixedFloor(LevelGenerator& generator, const int32_t* rooms, const RoomConfig::Room* const* layouts,
                          int32_t count);
     int32_t NextStageType(int32_t next, const FloorGenerationInputs& inputs) const;
+    void ConnectDoor(RoomDescriptor& record, int32_t door);
+    // Visits the cells of the rooms near roomIdx: each ordinary or visited room behind its
+    // open doors, and each such room behind theirs.
+    template <typename Visit>
+    void ForEachNearRoom(int32_t roomIdx, Visit visit);
     uint32_t DrawCurse(RNG& roll, int32_t difficulty) const;
     // The marks the repeating-floors seed adds after the floor's numeral.
     static std::string FloorCounterJoke(int32_t counter);
