@@ -119,7 +119,8 @@ int32_t PreBombCollision(Entity_Bomb* bomb, Entity* other, bool first);
 // Players and item use.
 // True when a mod asks the player to hold the item up.
 bool PostUseItem(int32_t item, RNG& rng);
-void PostPlayerEffectUpdate(Entity_Player* player);
+// Filtered by the player type, which the caller knows.
+void PostPlayerEffectUpdate(Entity_Player* player, int32_t playerType);
 void PostUseCard(int32_t card);
 void PostEvaluateItems(Entity_Player* player, int32_t cacheFlag);
 void PostPlayerInit(Entity_Player* player);

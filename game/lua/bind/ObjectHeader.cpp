@@ -66,12 +66,13 @@ void PushPointer(lua_State* L, void* object, const ClassInfo* info, bool isConst
     SetObjectMetatable(L, info, isConst);
 }
 
-void* NewOwned(lua_State* L, const ClassInfo* info, size_t size)
+void* NewOwned(lua_State* L, const ClassInfo* info, size_t size, bool isConst)
 {
     void* block = lua_newuserdata(L, kObjectOffset + size);
     auto* header = new (block) ObjectHeader{};
     header->Class = info;
-    SetObjectMetatable(L, info, false);
+    header->Const = isConst;
+    SetObjectMetatable(L, info, isConst);
     return static_cast<char*>(block) + kObjectOffset;
 }
 

@@ -31,7 +31,7 @@ const char* TypeNameAt(lua_State* L, int index);
 void PushPointer(lua_State* L, void* object, const ClassInfo* info, bool isConst);
 // Makes a userdata for an owned copy of info's type; the caller constructs the value at the
 // returned address and then calls AdoptOwned.
-void* NewOwned(lua_State* L, const ClassInfo* info, size_t size);
+void* NewOwned(lua_State* L, const ClassInfo* info, size_t size, bool isConst);
 void AdoptOwned(lua_State* L, void* object, void (*destroy)(void*));
 
 template <class T>
@@ -41,13 +41,19 @@ void DestroyAs(void* object)
 }
 
 template <class T, class... A>
-T* PushCopy(lua_State* L, A&&... args)
+T* PushCopyAs(lua_State* L, bool isConst, A&&... args)
 {
     static_assert(alignof(T) <= 8, "Lua aligns userdata to 8 bytes");
-    void* storage = NewOwned(L, &InfoOf<T>(), sizeof(T));
+    void* storage = NewOwned(L, &InfoOf<T>(), sizeof(T), isConst);
     T* object = new (storage) T(static_cast<A&&>(args)...);
     AdoptOwned(L, object, &DestroyAs<T>);
     return object;
+}
+
+template <class T, class... A>
+T* PushCopy(lua_State* L, A&&... args)
+{
+    return PushCopyAs<T>(L, false, static_cast<A&&>(args)...);
 }
 
 } // namespace LuaBind
