@@ -46,7 +46,9 @@ using ZIRK::Math::Vector2;
 
 void RegisterValueClasses(Namespace& global)
 {
-    global.BeginClass<LuaEntityRef>("EntityPtr").AddConstructor<Entity*>();
+    // Not built yet: the constructor of EntityPtr waits until the engine closes before the
+    // entity pools are freed; a tracked reference collected later would touch freed memory.
+    global.BeginClass<LuaEntityRef>("EntityPtr");
     global.BeginClass<Vector2>("Vector").AddConstructor<float, float>();
     global.BeginClass<ZIRK::Graphics::Color>("ZColor");
     global.BeginClass<ZIRK::Graphics::Font>("Font");

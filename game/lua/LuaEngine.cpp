@@ -46,6 +46,7 @@ LuaEngine::~LuaEngine()
 
 void LuaEngine::Open(bool debugMode)
 {
+    Close();
     m_pointerHashKey = MixClock(ZIRK::Platform::GetMilliseconds());
     m_state = luaL_newstate();
     lua_atpanic(m_state, &LogPanic);
@@ -90,6 +91,8 @@ void LuaEngine::Close()
 
 bool LuaEngine::RunScript(const char* path)
 {
+    if (m_state == nullptr)
+        return false;
     Log(LOG_INFO, "Running Lua Script: %s\n", path);
     g_ModRegistry.UnregisterScript(path);
     std::string savedPath;
@@ -132,6 +135,8 @@ bool LuaEngine::RunScript(const char* path)
 std::string LuaEngine::ExecuteString(const char* text)
 {
     std::string result;
+    if (m_state == nullptr)
+        return result;
     const int loaded = luaL_loadbufferx(m_state, text, std::char_traits<char>::length(text), "=lua",
                                         m_debugMode ? "bt" : "t");
     if (loaded != LUA_OK || lua_pcall(m_state, 0, 1, 0) != LUA_OK)

@@ -239,6 +239,7 @@ TEST_F(ApiSurfaceTest, GlobalFunctionsAndNamespaces)
     for (const char* name : kFunctionGlobals)
         EXPECT_EQ(Execute(std::string("return type(") + name + ")"), "function") << name;
     EXPECT_EQ(Execute("return Game()"), "") << "no game object exists";
+    EXPECT_EQ(Execute("return (pcall(EntityPtr))"), "false") << "the EntityPtr constructor is pending";
     for (const char* name : kVemor)
     {
         const bool built = kVemorBuilt.count(name) != 0;

@@ -10,6 +10,7 @@
 #include "core/LuaCallbacks.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
+#include "../entity/EntityWorld.h"
 #include "lua/LuaEngine.h"
 
 namespace {
@@ -117,6 +118,48 @@ TEST_F(ModCallbacksTest, AFailingFunctionIsReportedAtEveryEventAndTheWalkGoesOn)
     EXPECT_TRUE(m_log.Contains("[One] Error in \"PostRender\" call: attempt to call a number value\n"));
     EXPECT_TRUE(std::filesystem::exists(m_work / "mods/two/update.it"));
     EXPECT_FALSE(std::filesystem::exists(m_work / "mods/one/update.it"));
+}
+
+std::string g_consoleText;
+
+void CollectConsole(const char* text, uint32_t color, int32_t)
+{
+    g_consoleText += text;
+    EXPECT_EQ(color, 0xFFF08080u);
+}
+
+TEST_F(ModCallbacksTest, AFailingFunctionIsShownOnTheConsoleWhileAGameExists)
+{
+    g_consoleText.clear();
+    m_engine.SetOutputSink(&CollectConsole);
+    ASSERT_TRUE(RunMod("mods/c", "local m = {} Vemor.RegisterMod(m, 'C', 1)\n"
+                                 "Vemor.AddCallback(m, 2, function() error('broke', 0) end, -1)"));
+    LuaCallbacks::PostRender();
+    EXPECT_EQ(g_consoleText, "");
+    EntityWorld world;
+    LuaCallbacks::PostRender();
+    EXPECT_EQ(g_consoleText, "\"PostRender\" failed: broke\n");
+}
+
+TEST_F(ModCallbacksTest, ShaderParametersComeFromTheLastAnswer)
+{
+    ASSERT_TRUE(RunMod("mods/s", "local m = {} Vemor.RegisterMod(m, 'S', 1)\n"
+                                 "Vemor.AddCallback(m, 21, function(m, name) return {a = {1, 2}, b = 3, c = 9} end, -1)\n"
+                                 "Vemor.AddCallback(m, 21, function(m, name)\n"
+                                 "  if name == 'Quiet' then return nil end\n"
+                                 "  return {a = {4, 5}, b = 6, c = {7, 8}} end, -1)"));
+    LuaCallbacks::ShaderParam params[3];
+    params[0] = {"a", 2, {}};
+    params[1] = {"b", 1, {}};
+    params[2] = {"c", 1, {-1.0f}};
+    LuaCallbacks::GetShaderParams("Wave", params, 3);
+    EXPECT_FLOAT_EQ(params[0].Values[0], 4.0f);
+    EXPECT_FLOAT_EQ(params[0].Values[1], 5.0f);
+    EXPECT_FLOAT_EQ(params[1].Values[0], 6.0f);
+    EXPECT_FLOAT_EQ(params[2].Values[0], -1.0f) << "a table of the wrong length sets nothing";
+    params[1].Values[0] = 0.0f;
+    LuaCallbacks::GetShaderParams("Quiet", params, 3);
+    EXPECT_FLOAT_EQ(params[1].Values[0], 0.0f) << "a last answer of nil sets nothing";
 }
 
 TEST_F(ModCallbacksTest, FailingScriptsMarkOnlyModsOfOtherApiVersions)

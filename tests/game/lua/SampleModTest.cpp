@@ -8,6 +8,7 @@
 #include "../entity/EntityWorld.h"
 #include "BuildDir.h"
 #include "CapturedLog.h"
+#include "RequireContent.h"
 #include "Filesys/FileManager.h"
 #include "Filesys/Path.h"
 #include "Math/RNG.h"
@@ -25,6 +26,8 @@ class SampleModTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/scripts/main.lua"),
+                          "the bundled start-up scripts");
         const char* home = std::getenv("HOME");
         m_savedHome = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
         m_oldDirectory = std::filesystem::current_path();
@@ -43,6 +46,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_oldDirectory.empty())
+            return;
         g_LuaEngine = nullptr;
         m_engine.Close();
         std::filesystem::current_path(m_oldDirectory);
