@@ -236,6 +236,7 @@ void Game::Update()
     ++m_run.FrameCount;
     if (Room* room = GetRoom())
         room->Update();
+    LuaCallbacks::PostUpdate();
 }
 
 Entity_Player* Game::GetPlayer(uint32_t index) const

@@ -166,7 +166,7 @@ RNG Level::RollCurses(const FloorGenerationInputs& inputs)
     {
         if (roll.RandomInt(odds) == 0)
             m_curses = DrawCurse(roll, inputs.Difficulty);
-        m_curses = LuaCallbacks::PostCurseEval(m_curses);
+        m_curses = static_cast<uint32_t>(LuaCallbacks::PostCurseEval(static_cast<int32_t>(m_curses)));
     }
     if (inputs.DailySpecialDate == kDailyThreeCurses)
         m_curses |= kDailyCurses;

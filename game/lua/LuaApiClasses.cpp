@@ -1,0 +1,144 @@
+#include "lua/LuaApiClasses.h"
+
+#include "Graphics/Color.h"
+#include "Graphics/Font.h"
+#include "Math/RNG.h"
+#include "Math/Vector2.h"
+#include "animation/ANM2.h"
+#include "animation/ColorMod.h"
+#include "app/Game.h"
+#include "audio/Music.h"
+#include "audio/SFXManager.h"
+#include "entity/Entity.h"
+#include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
+#include "entity/LuaEntityRef.h"
+#include "familiars/Entity_Familiar.h"
+#include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Poop.h"
+#include "items/ItemConfig.h"
+#include "items/ItemPool.h"
+#include "level/Level.h"
+#include "level/RoomDescriptor.h"
+#include "lua/bind/ClassBuilder.h"
+#include "lua/bind/Namespace.h"
+#include "pickups/Entity_Effect.h"
+#include "pickups/Entity_Pickup.h"
+#include "player/Entity_Player.h"
+#include "player/TemporaryEffects.h"
+#include "room/Room.h"
+#include "room/RoomConfig.h"
+#include "room/ShockwaveParams.h"
+#include "save/Seeds.h"
+#include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Knife.h"
+#include "weapons/Entity_Laser.h"
+#include "weapons/Entity_Projectile.h"
+#include "weapons/Entity_Tear.h"
+
+namespace LuaApiClasses {
+
+namespace {
+
+using LuaBind::Namespace;
+using ZIRK::Math::Vector2;
+
+void RegisterValueClasses(Namespace& global)
+{
+    // Not built yet: the constructor of EntityPtr waits until the engine closes before the
+    // entity pools are freed; a tracked reference collected later would touch freed memory.
+    global.BeginClass<LuaEntityRef>("EntityPtr");
+    global.BeginClass<Vector2>("Vector").AddConstructor<float, float>();
+    global.BeginClass<ZIRK::Graphics::Color>("ZColor");
+    global.BeginClass<ZIRK::Graphics::Font>("Font");
+    global.BeginClass<ColorMod>("Color");
+    global.BeginClass<ANM2>("Sprite");
+    global.BeginClass<EntityRef>("EntityRef");
+    global.BeginClass<RNG>("RNG").AddConstructor<>();
+    global.BeginClass<Entity_NPC::ProjectileParams>("ProjectileParams");
+}
+
+void RegisterItemClasses(Namespace& global)
+{
+    Namespace items = global.Begin("ItemConfig");
+    items.BeginClass<ItemConfig::Card>("Card");
+    items.BeginClass<ItemConfig::PillEffect>("PillEffect");
+    items.BeginClass<ItemConfig::Item>("Item");
+    items.BeginClass<ItemConfig::Costume>("Costume");
+    Namespace containers = global.Begin("CppContainer");
+    containers.Begin("Vector");
+    global.Begin("ItemConfig").BeginClass<ItemConfig>("Config");
+}
+
+void RegisterPlayerRecords(Namespace& global)
+{
+    global.BeginClass<TemporaryEffects>("TemporaryEffects");
+    global.Begin("CppContainer").BeginClass<EntityList::EL>("EntityList");
+    global.Begin("PlayerTypes");
+}
+
+void RegisterEntityClasses(Namespace& global)
+{
+    global.BeginClass<Entity>("Entity");
+    global.DeriveClass<Entity_Tear, Entity>("EntityTear");
+    global.DeriveClass<Entity_Player, Entity>("EntityPlayer");
+    global.DeriveClass<Entity_Pickup, Entity>("EntityPickup");
+    global.DeriveClass<Entity_Effect, Entity>("EntityEffect");
+    global.DeriveClass<Entity_Familiar, Entity>("EntityFamiliar");
+    global.DeriveClass<Entity_Projectile, Entity>("EntityProjectile");
+    global.DeriveClass<Entity_NPC, Entity>("EntityNPC");
+    global.DeriveClass<Entity_Bomb, Entity>("EntityBomb");
+    global.DeriveClass<Entity_Laser, Entity>("EntityLaser");
+    global.DeriveClass<Entity_Knife, Entity>("EntityKnife");
+}
+
+void RegisterGridClasses(Namespace& global)
+{
+    global.BeginClass<GridEntity::Desc>("GridEntityDesc");
+    global.BeginClass<GridEntity>("GridEntity");
+    global.DeriveClass<GridEntity_Door, GridEntity>("GridEntityDoor");
+    global.DeriveClass<GridEntity_Poop, GridEntity>("GridEntityPoop");
+    global.BeginClass<ShockwaveParams>("ShockwaveParams");
+}
+
+void RegisterRoomClasses(Namespace& global)
+{
+    global.Begin("CppContainer").Begin("ArrayProxy");
+    Namespace layouts = global.Begin("RoomConfig");
+    layouts.BeginClass<RoomConfig::Entry>("Entry");
+    layouts.BeginClass<RoomConfig::Spawn>("Spawn");
+    layouts.BeginClass<RoomConfig::Room>("Room");
+    global.BeginClass<RoomDescriptor>("RoomDescriptor");
+    global.BeginClass<Room>("Room");
+}
+
+void RegisterGameClasses(Namespace& global)
+{
+    global.BeginClass<Level>("Level");
+    global.BeginClass<Seeds>("Seeds");
+    global.BeginClass<ItemPool>("ItemPool");
+    global.BeginClass<Game>("Game");
+    global.BeginClass<SFXManager>("SFXManager");
+    global.BeginClass<Music>("MusicManager");
+}
+
+} // namespace
+
+// Not built yet: the classes PathFinder, the four item-record lists, TearParams,
+// QueueItemData, VectorList, TemporaryEffect, EffectList, PosVel, ActiveItemDesc, the five
+// grid kinds beyond doors and poop, the layout and descriptor proxies and intValues are
+// registered by the issues that build their game types.
+void Register(lua_State* L)
+{
+    Namespace global = Namespace::Global(L);
+    RegisterValueClasses(global);
+    RegisterItemClasses(global);
+    RegisterPlayerRecords(global);
+    RegisterEntityClasses(global);
+    RegisterGridClasses(global);
+    RegisterRoomClasses(global);
+    RegisterGameClasses(global);
+}
+
+} // namespace LuaApiClasses

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include "lua/bind/Calls.h"
+#include "lua/bind/ClassTables.h"
+#include "lua/bind/Namespace.h"
+
+namespace LuaBind {
+
+// Adds the members of the bound class T. Methods bound to const operations are also
+// callable on read-only views; properties read on every object and write only on mutable ones.
+template <class T>
+class ClassBuilder
+{
+public:
+    ClassBuilder(lua_State* L, const Namespace& space, const char* name, const ClassInfo* base) : m_state(L)
+    {
+        space.PushContents();
+        ClassTables::Open(L, -1, name, &InfoOf<T>(), base);
+        lua_pop(L, 1);
+    }
+
+    // A member operation, or a free one whose first parameter is the object.
+    template <auto Fn>
+    ClassBuilder& AddFunction(const char* name)
+    {
+        using Traits = FnTraits<decltype(Fn)>;
+        if constexpr (Traits::IsMember)
+            return AddMethod(name, &Thunk<Fn, true>, Traits::IsConst);
+        else
+            return AddMethod(name, &Thunk<Fn, true>, TakesConstSelf<decltype(Fn)>());
+    }
+
+    // A hand-written method; constFunction (may be null) serves read-only views.
+    ClassBuilder& AddCFunction(const char* name, lua_CFunction function, lua_CFunction constFunction)
+    {
+        SetMethod(name, function, false);
+        if (constFunction != nullptr)
+            SetMethod(name, constFunction, true);
+        return *this;
+    }
+
+    template <auto Get>
+    ClassBuilder& AddProperty(const char* name)
+    {
+        return SetAccessor(ClassTables::GettersKey(), name, &Thunk<Get, true>);
+    }
+
+    template <auto Get, auto Set>
+    ClassBuilder& AddProperty(const char* name)
+    {
+        SetAccessor(ClassTables::GettersKey(), name, &Thunk<Get, true>);
+        return SetAccessor(ClassTables::SettersKey(), name, &Thunk<Set, true>);
+    }
+
+    template <auto Member>
+    ClassBuilder& AddData(const char* name, bool writable)
+    {
+        SetAccessor(ClassTables::GettersKey(), name, &DataTraits<Member>::Get);
+        if (writable)
+            SetAccessor(ClassTables::SettersKey(), name, &DataTraits<Member>::Set);
+        return *this;
+    }
+
+    template <auto Fn>
+    ClassBuilder& AddStaticFunction(const char* name)
+    {
+        ClassTables::PushStatics(m_state, &InfoOf<T>());
+        lua_pushcfunction(m_state, (&Thunk<Fn, false>));
+        lua_setfield(m_state, -2, name);
+        lua_pop(m_state, 1);
+        return *this;
+    }
+
+    template <class... A>
+    ClassBuilder& AddConstructor()
+    {
+        ClassTables::PushStaticMeta(m_state, &InfoOf<T>());
+        lua_pushcfunction(m_state, (&Construct<T, A...>));
+        lua_setfield(m_state, -2, "__call");
+        lua_pop(m_state, 1);
+        return *this;
+    }
+
+private:
+    ClassBuilder& AddMethod(const char* name, lua_CFunction function, bool isConst)
+    {
+        SetMethod(name, function, false);
+        if (isConst)
+            SetMethod(name, function, true);
+        return *this;
+    }
+
+    // Names starting with "__" are metamethods and sit in the table itself.
+    void SetMethod(const char* name, lua_CFunction function, bool isConst)
+    {
+        ClassTables::PushTable(m_state, &InfoOf<T>(), isConst);
+        const bool meta = name[0] == '_' && name[1] == '_';
+        if (!meta)
+            lua_rawgetp(m_state, -1, ClassTables::MethodsKey());
+        lua_pushcfunction(m_state, function);
+        lua_setfield(m_state, -2, name);
+        lua_pop(m_state, meta ? 1 : 2);
+    }
+
+    // Getters are shared by the class and const tables; setters live in the class table.
+    ClassBuilder& SetAccessor(const void* key, const char* name, lua_CFunction function)
+    {
+        ClassTables::PushTable(m_state, &InfoOf<T>(), false);
+        lua_rawgetp(m_state, -1, key);
+        lua_pushcfunction(m_state, function);
+        lua_setfield(m_state, -2, name);
+        lua_pop(m_state, 2);
+        return *this;
+    }
+
+    lua_State* m_state;
+};
+
+} // namespace LuaBind

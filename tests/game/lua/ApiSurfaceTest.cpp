@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "Graphics/Color.h"
+#include "Graphics/Font.h"
+#include "Math/RNG.h"
+#include "Math/Vector2.h"
+#include "TempDir.h"
+#include "animation/ANM2.h"
+#include "animation/ColorMod.h"
+#include "entity/Entity.h"
+#include "entity/Entity_NPC.h"
+#include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
+#include "lua/LuaEngine.h"
+#include "lua/bind/ObjectHeader.h"
+#include "player/Entity_Player.h"
+#include "weapons/Entity_Tear.h"
+
+// The scripting interface as scripts see it: every class, namespace and global function the
+// game registers, each name either present or in the explicit list of names still pending.
+// A pending name that appears, or a present one that disappears, fails the test; the issue
+// that builds a member moves it out of the pending lists.
+namespace {
+
+struct ClassRow
+{
+    const char* path;
+    bool pending;
+};
+
+// The 64 classes in registration order, by the path scripts reach their static tables through.
+const ClassRow kClasses[] = {
+    {"EntityPtr", false},
+    {"Vector", false},
+    {"ZColor", false},
+    {"Font", false},
+    {"Color", false},
+    {"Sprite", false},
+    {"EntityRef", false},
+    {"RNG", false},
+    {"ProjectileParams", false},
+    {"PathFinder", true},
+    {"ItemConfig.Card", false},
+    {"ItemConfig.PillEffect", false},
+    {"ItemConfig.Item", false},
+    {"ItemConfig.Costume", false},
+    {"CppContainer.Vector.CardConfigList", true},
+    {"CppContainer.Vector.PillConfigList", true},
+    {"CppContainer.Vector.ItemConfigList", true},
+    {"CppContainer.Vector.CostumeConfigList", true},
+    {"ItemConfig.Config", false},
+    {"TearParams", true},
+    {"QueueItemData", true},
+    {"CppContainer.Vector.VectorList", true},
+    {"TemporaryEffect", true},
+    {"CppContainer.Vector.EffectList", true},
+    {"TemporaryEffects", false},
+    {"CppContainer.EntityList", false},
+    {"PlayerTypes.PosVel", true},
+    {"PlayerTypes.ActiveItemDesc", true},
+    {"Entity", false},
+    {"EntityTear", false},
+    {"EntityPlayer", false},
+    {"EntityPickup", false},
+    {"EntityEffect", false},
+    {"EntityFamiliar", false},
+    {"EntityProjectile", false},
+    {"EntityNPC", false},
+    {"EntityBomb", false},
+    {"EntityLaser", false},
+    {"EntityKnife", false},
+    {"GridEntityDesc", false},
+    {"GridEntity", false},
+    {"GridEntityDoor", false},
+    {"GridEntityPoop", false},
+    {"GridEntityPit", true},
+    {"GridEntityRock", true},
+    {"GridEntityTNT", true},
+    {"GridEntityPressurePlate", true},
+    {"GridEntitySpikes", true},
+    {"ShockwaveParams", false},
+    {"CppContainer.ArrayProxy.RoomConfigEntries", true},
+    {"CppContainer.ArrayProxy.RoomConfigSpawns", true},
+    {"RoomConfig.Entry", false},
+    {"RoomConfig.Spawn", false},
+    {"RoomConfig.Room", false},
+    {"RoomDescriptor", false},
+    {"Room", false},
+    {"CppContainer.ArrayProxy.RoomDescriptor", true},
+    {"CppContainer.ArrayProxy.intValues", true},
+    {"Level", false},
+    {"Seeds", false},
+    {"ItemPool", false},
+    // The static tables of these three are replaced by the global functions of their names.
+    {"Game", false},
+    {"SFXManager", false},
+    {"MusicManager", false},
+};
+
+const char* const kFunctionGlobals[] = {"Random", "RandomVector", "Game", "SFXManager", "MusicManager",
+                                        "GetPtrHash", "require", "print"};
+
+const char* const kVemor[] = {
+    "DebugString",        "GetPlayer",           "GetFrameCount",         "Spawn",
+    "GridSpawn",          "RenderText",          "RenderScaledText",      "GetTextWidth",
+    "GetRandomPosition",  "GetFreeNearPosition", "Explode",               "AddPillEffectToPool",
+    "GetRoomEntities",    "GetChallenge",        "GetEntityTypeByName",   "GetEntityVariantByName",
+    "GetItemIdByName",    "GetPlayerTypeByName", "GetCardIdByName",       "GetPillEffectByName",
+    "GetTrinketIdByName", "GetChallengeIdByName", "GetCostumeIdByPath",   "GetCurseIdByName",
+    "GetSoundIdByName",   "GetMusicIdByName",    "GetTime",               "ExecuteCommand",
+    "ConsoleOutput",      "GetItemConfig",       "FindInRadius",          "FindByType",
+    "CountEntities",      "CountBosses",         "CountEnemies",          "RegisterMod",
+    "AddCallback",        "RemoveCallback",      "SaveModData",           "LoadModData",
+    "HasModData",         "RemoveModData",       "ScreenToWorld",         "WorldToScreen",
+    "WorldToScreenDistance", "WorldToRenderPosition", "ScreenToWorldDistance",
+};
+const std::set<std::string> kVemorBuilt = {"RegisterMod", "AddCallback", "RemoveCallback"};
+
+const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
+                              "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};
+
+// The members of the value classes, read on an object (methods, properties) or on the static
+// table (statics); metamethods are tried as operations.
+struct MemberRow
+{
+    const char* name;
+    char kind; // 'm' method or property, 's' static, 'o' operator
+    bool pending;
+};
+
+struct ValueClass
+{
+    const char* global;
+    bool constructorPending;
+    std::vector<MemberRow> members;
+};
+
+std::vector<MemberRow> Pending(std::initializer_list<const char*> names, char kind = 'm')
+{
+    std::vector<MemberRow> rows;
+    for (const char* name : names)
+        rows.push_back({name, kind, true});
+    return rows;
+}
+
+std::vector<ValueClass> ValueClasses()
+{
+    std::vector<ValueClass> classes;
+    ValueClass vector{"Vector", false,
+                      Pending({"X", "Y", "Normalize", "Normalized", "Dot", "Cross", "Lerp", "Distance",
+                               "DistanceSquared", "Rotated", "GetAngleDegrees", "Resize", "Resized", "Clamp",
+                               "Clamped", "Length", "LengthSquared"})};
+    vector.members.push_back({"FromAngle", 's', true});
+    for (const char* op : {"+", "-", "*", "/", "unm"})
+        vector.members.push_back({op, 'o', true});
+    classes.push_back(vector);
+    ValueClass color{"Color", true,
+                     Pending({"R", "G", "B", "A", "RO", "GO", "BO", "Reset", "SetTint", "SetColorize", "SetOffset"})};
+    color.members.push_back({"Lerp", 's', true});
+    color.members.push_back({"*", 'o', true});
+    classes.push_back(color);
+    classes.push_back({"ZColor", true, Pending({"Red", "Green", "Blue", "Alpha"})});
+    classes.push_back(
+        {"Sprite", true,
+         Pending({"Load", "Reload", "LoadGraphics", "IsLoaded", "GetFilename", "Reset", "Update", "Render",
+                  "RenderLayer", "ReplaceSpritesheet", "Play", "PlayRandom", "SetAnimation", "SetFrame",
+                  "SetLastFrame", "GetFrame", "SetLayerFrame", "Stop", "IsPlaying", "IsFinished", "PlayOverlay",
+                  "SetOverlayAnimation", "SetOverlayFrame", "GetOverlayFrame", "SetOverlayRenderPriority",
+                  "RemoveOverlay", "IsOverlayPlaying", "IsOverlayFinished", "IsEventTriggered",
+                  "WasEventTriggered", "GetLayerCount", "GetDefaultAnimation", "GetDefaultAnimationName",
+                  "GetTexel", "Offset", "Scale", "Rotation", "Color", "FlipX", "FlipY", "PlaybackSpeed"})});
+    classes.push_back({"Font", true,
+                       Pending({"Load", "Unload", "IsLoaded", "DrawString", "DrawStringUTF8", "DrawStringScaled",
+                                "DrawStringScaledUTF8", "GetStringWidth", "GetStringWidthUTF8",
+                                "GetCharacterWidth", "GetLineHeight", "GetBaselineHeight", "SetMissingCharacter"})});
+    classes.push_back({"RNG", false, Pending({"GetSeed", "SetSeed", "Next", "RandomInt", "RandomFloat"})});
+    return classes;
+}
+
+class ApiSurfaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(m_work.Path());
+        m_engine.Open(false);
+        L = m_engine.GetState();
+    }
+    void TearDown() override
+    {
+        m_engine.Close();
+        std::filesystem::current_path(m_oldDirectory);
+    }
+
+    std::string Execute(const std::string& text) { return m_engine.ExecuteString(text.c_str()); }
+
+    template <class T>
+    void SetInstance(const char* global)
+    {
+        LuaBind::PushCopy<T>(L);
+        lua_setglobal(L, global);
+    }
+
+    TempDir m_work;
+    std::filesystem::path m_oldDirectory;
+    LuaEngine m_engine;
+    lua_State* L = nullptr;
+};
+
+TEST_F(ApiSurfaceTest, EveryClassStandsAtItsPathOrIsPending)
+{
+    const std::set<std::string> functions(std::begin(kFunctionGlobals), std::end(kFunctionGlobals));
+    for (const ClassRow& row : kClasses)
+    {
+        const std::string path = row.path;
+        const std::string expected = row.pending ? "nil" : (functions.count(path) != 0 ? "function" : "table");
+        EXPECT_EQ(Execute("local t = _G for part in ('" + path + "'):gmatch('[^.]+') do "
+                          "if type(t) ~= 'table' then return 'nil' end t = t[part] end return type(t)"),
+                  expected)
+            << path;
+    }
+    EXPECT_EQ(LuaBind::InfoOf<Entity_Tear>().Base, &LuaBind::InfoOf<Entity>());
+    EXPECT_EQ(LuaBind::InfoOf<Entity_Player>().Base, &LuaBind::InfoOf<Entity>());
+    EXPECT_EQ(LuaBind::InfoOf<Entity_NPC>().Base, &LuaBind::InfoOf<Entity>());
+    EXPECT_EQ(LuaBind::InfoOf<GridEntity_Door>().Base, &LuaBind::InfoOf<GridEntity>());
+    EXPECT_EQ(LuaBind::InfoOf<Entity>().Base, nullptr);
+}
+
+TEST_F(ApiSurfaceTest, GlobalFunctionsAndNamespaces)
+{
+    for (const char* name : kFunctionGlobals)
+        EXPECT_EQ(Execute(std::string("return type(") + name + ")"), "function") << name;
+    EXPECT_EQ(Execute("return Game()"), "") << "no game object exists";
+    EXPECT_EQ(Execute("return (pcall(EntityPtr))"), "false") << "the EntityPtr constructor is pending";
+    for (const char* name : kVemor)
+    {
+        const bool built = kVemorBuilt.count(name) != 0;
+        EXPECT_EQ(Execute(std::string("return type(Vemor.") + name + ")"), built ? "function" : "nil") << name;
+    }
+    for (const char* name : kInput)
+        EXPECT_EQ(Execute(std::string("return type(Input.") + name + ")"), "nil") << name;
+    EXPECT_EQ(Execute("return type(ItemConfig) .. type(PlayerTypes) .. type(RoomConfig) .. type(CppContainer)"),
+              "tabletabletabletable");
+}
+
+TEST_F(ApiSurfaceTest, ValueClassMembersArePresentOrPending)
+{
+    SetInstance<ZIRK::Math::Vector2>("VectorObject");
+    SetInstance<ColorMod>("ColorObject");
+    SetInstance<ZIRK::Graphics::Color>("ZColorObject");
+    SetInstance<ANM2>("SpriteObject");
+    SetInstance<ZIRK::Graphics::Font>("FontObject");
+    SetInstance<RNG>("RNGObject");
+    for (const ValueClass& value : ValueClasses())
+    {
+        const std::string cls = value.global;
+        const std::string object = cls + "Object";
+        EXPECT_EQ(Execute("return (pcall(" + cls + ", 0, 0, 0, 0, 0, 0, 0))"), value.constructorPending ? "false" : "true")
+            << cls << " constructor";
+        for (const MemberRow& member : value.members)
+        {
+            std::string probe;
+            if (member.kind == 's')
+                probe = "return " + cls + "." + member.name + " ~= nil";
+            else if (member.kind == 'o' && std::string(member.name) == "unm")
+                probe = "return (pcall(function() return -" + object + " end))";
+            else if (member.kind == 'o')
+                probe = "return (pcall(function() return " + object + " " + member.name + " " + object + " end))";
+            else
+                probe = "return " + object + "." + member.name + " ~= nil";
+            EXPECT_EQ(Execute(probe), member.pending ? "false" : "true") << cls << "." << member.name;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "../entity/EntityWorld.h"
+#include "BuildDir.h"
+#include "CapturedLog.h"
+#include "RequireContent.h"
+#include "Filesys/FileManager.h"
+#include "Filesys/Path.h"
+#include "Math/RNG.h"
+#include "TempDir.h"
+#include "app/SaveDataPaths.h"
+#include "core/LuaCallbacks.h"
+#include "lua/LuaEngine.h"
+
+namespace {
+
+// The sample mod installed into the modding folder of a profile in a temporary HOME, run by an
+// engine that opened with the bundled start-up scripts, against a headless game.
+class SampleModTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/scripts/main.lua"),
+                          "the bundled start-up scripts");
+        const char* home = std::getenv("HOME");
+        m_savedHome = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+        m_oldDirectory = std::filesystem::current_path();
+        std::filesystem::create_directories(m_home / "work");
+        std::filesystem::current_path(m_home / "work");
+        setenv("HOME", (m_home / "profile").c_str(), 1);
+        std::filesystem::create_directories(m_home / "profile");
+        InitSaveDataPaths();
+        m_modFolder = std::string(ModDataPath) + "sample/";
+        std::filesystem::copy(std::string(ZIRK_TEST_DATA_DIR) + "/../../mods/sample", m_modFolder,
+                              std::filesystem::copy_options::recursive);
+        // The start-up scripts are loose files of the working folder, as the game runs.
+        std::filesystem::current_path(BuildDir());
+        m_engine.Open(false);
+        g_LuaEngine = &m_engine;
+    }
+    void TearDown() override
+    {
+        if (m_oldDirectory.empty())
+            return;
+        g_LuaEngine = nullptr;
+        m_engine.Close();
+        std::filesystem::current_path(m_oldDirectory);
+        if (m_savedHome)
+            setenv("HOME", m_savedHome->c_str(), 1);
+        else
+            unsetenv("HOME");
+        ZIRK::Filesys::ClearCasePreservingRoots();
+    }
+
+    std::string Report()
+    {
+        std::string answer;
+        EXPECT_TRUE(LuaCallbacks::ExecuteConCommand("samplecount", "", answer));
+        return answer;
+    }
+
+    CapturedLog m_log;
+    TempDir m_home;
+    std::optional<std::string> m_savedHome;
+    std::filesystem::path m_oldDirectory;
+    std::string m_modFolder;
+    LuaEngine m_engine;
+};
+
+TEST_F(SampleModTest, TheModHooksTheRunningGame)
+{
+    ASSERT_TRUE(m_engine.RunScript((m_modFolder + "main.lua").c_str())) << m_log.Text();
+    EntityWorld world;
+
+    world.Step(5);
+    Entity* spawned = world.Spawn(10);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->Type, 11) << "the mod turns the gnat into a crawler";
+    Entity* untouched = world.Spawn(11, 1);
+    ASSERT_NE(untouched, nullptr);
+    EXPECT_EQ(untouched->Variant, 1);
+
+    EXPECT_TRUE(LuaCallbacks::PreRoomRewardSpawn(RNG(), ZIRK::Math::Vector2(320.0f, 280.0f)));
+    EXPECT_EQ(LuaCallbacks::PreActionHookB(nullptr, LuaCallbacks::kHookActionPressed, 11), std::optional<bool>(true));
+    EXPECT_EQ(LuaCallbacks::PreActionHookB(nullptr, LuaCallbacks::kHookActionTriggered, 11), std::nullopt)
+        << "the mod asked only for pressed queries";
+    EXPECT_EQ(LuaCallbacks::PreActionHookB(nullptr, LuaCallbacks::kHookActionPressed, 12), std::nullopt);
+
+    world.Step(2);
+    EXPECT_EQ(Report(), "frames=7 replaced=1 rewards=1\n");
+    std::string ignored;
+    EXPECT_FALSE(LuaCallbacks::ExecuteConCommand("othercommand", "", ignored));
+}
+
+TEST_F(SampleModTest, ReloadingTheModStartsItsCountsOver)
+{
+    ASSERT_TRUE(m_engine.RunScript((m_modFolder + "main.lua").c_str()));
+    EntityWorld world;
+    world.Step(3);
+    m_engine.Close();
+    m_engine.Open(false);
+    ASSERT_TRUE(m_engine.RunScript((m_modFolder + "main.lua").c_str()));
+    world.Step(1);
+    EXPECT_EQ(Report(), "frames=1\n");
+    EXPECT_FALSE(m_log.Contains("Error in"));
+}
+
+} // namespace
