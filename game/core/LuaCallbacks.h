@@ -29,4 +29,11 @@ public:
                                     int32_t countdown);
     static void PostEntityKill(Entity* entity);
     static void PostEntityRemove(Entity* entity);
+    // Player callbacks. Not built yet: no mod answers and nothing is called.
+    static std::optional<float> PreActionHookF(Entity*, int) { return std::nullopt; }
+    static void PostPlayerInit(Entity*) {}
+    static void PostPlayerUpdate(Entity*) {}
+    static void PostPlayerRender(Entity*, const ZIRK::Math::Vector2&) {}
+    // 1 when a mod ignores the collision, -1 when a mod stops its handling, 0 otherwise.
+    static int PrePlayerCollision(Entity*, Entity*, bool) { return 0; }
 };
