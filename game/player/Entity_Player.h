@@ -380,11 +380,12 @@ protected:
     int32_t ScaleStatusDuration(int32_t duration) const override { return duration; }
 
     // The steps of Update that later item, weapon and death code fills in. Not built yet:
-    // each does nothing, FlushQueueItem adds nothing and WillPlayerRevive answers false.
+    // each does nothing, FlushQueueItem adds nothing, WillPlayerRevive answers false and
+    // UpdateShooting only shows the head, facing HeadAnimName.
     virtual void TryPlaceBomb() {}
     virtual void UpdateActiveItemInput() {}
     virtual void TryUsePocketItem() {}
-    virtual void UpdateShooting() {}
+    virtual void UpdateShooting();
     virtual void TryDropItems() {}
     virtual void EvaluateItems() { CacheFlags = 0; }
     virtual void UpdatePlayerEffects() {}

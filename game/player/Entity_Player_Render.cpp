@@ -84,6 +84,12 @@ bool Entity_Player::IsFullSpriteRendering() const
     return !IsHoldingItem() || IsHeldItemVisible();
 }
 
+void Entity_Player::UpdateShooting()
+{
+    if (Variant == 0 && IsExtraAnimationFinished() && m_sprite.OverlayAnimation.GetName().empty())
+        m_sprite.SetOverlayFrame(HeadAnimName, 0.0f);
+}
+
 void Entity_Player::AnimatePitfallIn()
 {
     PlayExtraAnimation("FallIn");
@@ -122,7 +128,7 @@ void Entity_Player::Render(const Vector2& offset)
 {
     if (!m_exists || !Visible)
         return;
-    Vector2 position = WorldToScreenPoint(Position + PositionOffset + GetFlyingOffset(), true) + offset;
+    const Vector2 position = WorldToScreenPoint(Position + PositionOffset + GetFlyingOffset(), true) + offset;
     const bool blinkHidden = m_damageCooldown > 0 && m_damageCooldown % kBlinkPeriod < kBlinkHidden &&
                              IsExtraAnimationFinished() && Run::Challenge() != kNoBlinkChallenge &&
                              !HasEntityFlags(EntityFlag::DrawDuringDamageBlink);

@@ -75,6 +75,8 @@ TEST_F(PlayerAnimationTest, ExtraAnimationsRunOnTheBodyOrOnItsCopyAndQueue)
     EXPECT_TRUE(m_player->QueuedExtraAnim.empty());
     RunUntil([&] { return m_player->IsExtraAnimationFinished(); });
     EXPECT_TRUE(m_player->IsExtraAnimationFinished());
+    Run(1);
+    EXPECT_EQ(m_player->GetSprite().OverlayAnimation.GetName(), "HeadDown") << "the head is back";
 
     m_player->StartExtraAnimation("Pickup");
     EXPECT_TRUE(m_player->ExtraAnimOnCopy);

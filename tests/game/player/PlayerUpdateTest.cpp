@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "RequireContent.h"
 #include "PlayerWorld.h"
 #include "player/PlayerManager.h"
 
@@ -50,6 +51,12 @@ protected:
         Note("teleport");
         Entity_Player::UpdateTeleport();
     }
+    bool WillPlayerRevive() override
+    {
+        Note("revive?");
+        return false;
+    }
+    void FinishDeath() override { Note("end of death"); }
 
 private:
     void Note(const char* step) { Steps.emplace_back(step); }
@@ -166,6 +173,65 @@ TEST_F(PlayerUpdateTest, ACoopBabyWithoutItsControllerLeavesWithAPoof)
     ASSERT_EQ(poofs.Count, 1u);
     EXPECT_EQ(poofs.Get(0)->Position, Vector2(200, 290));
     players.RemoveAllPlayers();
+}
+
+TEST_F(PlayerUpdateTest, ADeadPlayerPlaysItsDeathThenHandsOver)
+{
+    SKIP_UNLESS_BUILT(m_player.GetSprite().Loaded, "the player's sprite is not drawn");
+    m_player.Velocity = Vector2(3, 0);
+    m_player.Die();
+    m_player.Update();
+    EXPECT_TRUE(m_player.GetSprite().IsPlaying("Death"));
+    EXPECT_EQ(m_player.Velocity, Vector2());
+    const std::vector<std::string> start = {"pitfall", "revive?", "footprints"};
+    EXPECT_EQ(m_player.Steps, start) << "no input steps while dead";
+    int frames = 0;
+    while (m_player.Visible && frames++ < 100)
+        m_player.Update();
+    EXPECT_FALSE(m_player.Visible);
+    EXPECT_EQ(std::count(m_player.Steps.begin(), m_player.Steps.end(), "revive?"), 1);
+    EXPECT_EQ(m_player.Steps.back(), "footprints");
+    EXPECT_NE(std::find(m_player.Steps.begin(), m_player.Steps.end(), "end of death"), m_player.Steps.end());
+}
+
+TEST_F(PlayerUpdateTest, TouchingAnEnemyHurtsItOnlyWithTheRightItems)
+{
+    Entity* enemy = m_world.GetGame().Spawn(10, 0, Vector2(330, 280), Vector2(), nullptr, 0, 5);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_TRUE(enemy->IsVulnerableEnemy());
+    EXPECT_FALSE(m_player.HandleCollision(enemy, true));
+    EXPECT_EQ(enemy->GetPendingDamageCount(), 0u) << "a bare touch hurts nobody";
+
+    m_player.CollectibleNum[202] = 1;
+    m_player.Coins = 7;
+    EXPECT_FALSE(m_player.HandleCollision(enemy, true));
+    EXPECT_EQ(enemy->GetPendingDamageCount(), 1u);
+    EXPECT_TRUE(enemy->HasEntityFlags(EntityFlag::GoldFrozen));
+
+    Entity* other = m_world.GetGame().Spawn(10, 0, Vector2(300, 280), Vector2(), nullptr, 0, 6);
+    ASSERT_NE(other, nullptr);
+    m_player.ItemState = 130;
+    m_player.ActiveItemTimer = -1;
+    EXPECT_TRUE(m_player.HandleCollision(other, true)) << "a dash goes through";
+    EXPECT_EQ(other->GetPendingDamageCount(), 1u);
+    EXPECT_FALSE(other->HasEntityFlags(EntityFlag::GoldFrozen)) << "the dash takes the place of the touch";
+}
+
+TEST_F(PlayerUpdateTest, StandingStillWithTheHeavyItemMakesThePlayerHeavy)
+{
+    const float mass = m_player.Mass;
+    m_player.CollectibleNum[210] = 1;
+    int frames = 0;
+    while (m_player.Mass != 1000.0f && frames < 100)
+    {
+        m_player.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 62) << "the count passes 60 on the 62nd still frame";
+    m_world.Press(0);
+    m_player.Update();
+    EXPECT_FLOAT_EQ(m_player.Mass, mass) << "light again on the first move";
+    EXPECT_EQ(m_player.StillFrames, 0);
 }
 
 TEST_F(PlayerUpdateTest, ATeleportArrivalGivesControlBack)
