@@ -424,6 +424,9 @@ private:
     void UpdateLiving();
     void UpdateDeath();
     void UpdatePendingSound();
+    void ApplySeedColors();
+    // A colour for ever, at the top priority, on the entity and its sprite alike.
+    void ShowSeedColor(const ColorMod& color);
 
     // Whether a movement action is held: a mod's answer first, else the input device.
     bool IsMovementPressed();

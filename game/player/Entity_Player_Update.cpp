@@ -53,6 +53,14 @@ constexpr int32_t kDeathSound = 217;
 constexpr int32_t kDeathSoundFrame = 8;
 constexpr int32_t kLostTypes[] = {10, 17};
 
+// Special seeds that colour the player, each for ever at the top priority.
+constexpr int32_t kSeedDarkFootprints = 3;
+constexpr int32_t kSeedDarkFootprintsAlt = 6;
+constexpr int32_t kSeedInvisiblePlayer = 14;
+constexpr int32_t kSeedBlackPlayer = 37;
+constexpr int32_t kSeedWhitePlayer = 53;
+constexpr int32_t kSeedColorPriority = 255;
+
 // Contact damage of the player's items.
 constexpr int32_t kDashItem = 130;
 constexpr float kDashDamage = 40.0f;
@@ -157,8 +165,9 @@ void Entity_Player::Update()
     if (Run::HasDebugFlag(kDebugFullCharge) && GetActiveItem() != 0 && m_itemConfig != nullptr)
         if (const ItemConfig::Item* item = m_itemConfig->GetCollectible(GetActiveItem()))
             ActiveCharge = item->MaxCharges;
-    // Not built yet: the reactions to the run's special seeds and the floors-without-health
-    // achievement.
+    ApplySeedColors();
+    // Not built yet: the pits, hurts and beeps of the other special seeds, and the
+    // floors-without-health achievement.
     if (inBetween)
         ClearEntityFlags(EntityFlag::InGravity);
     else
@@ -173,6 +182,38 @@ void Entity_Player::Update()
             KeptTrail.AdvanceReplay();
     }
     LuaCallbacks::PostPlayerUpdate(this);
+}
+
+void Entity_Player::ApplySeedColors()
+{
+    if (Run::HasSeedEffect(kSeedDarkFootprints) || Run::HasSeedEffect(kSeedDarkFootprintsAlt))
+    {
+        ColorMod ground = ColorMod::Lerp(m_sprite.Color, ColorMod::Lerp(FootprintColorB, FootprintColorA, 0.5f), 0.1f);
+        ground.SetTint(0.02f, 0.02f, 0.02f, 1.0f);
+        m_sprite.Color = ground;
+    }
+    // In this order, so that with several the last one shows.
+    if (Run::HasSeedEffect(kSeedBlackPlayer))
+        ShowSeedColor(ColorMod::FromRGB(0.0f, 0.0f, 0.0f));
+    if (Run::HasSeedEffect(kSeedInvisiblePlayer))
+    {
+        ColorMod none;
+        none.SetTint(0.0f, 0.0f, 0.0f, 0.0f);
+        ShowSeedColor(none);
+        ShadowSize = 0.0f;
+    }
+    if (Run::HasSeedEffect(kSeedWhitePlayer))
+    {
+        ColorMod white;
+        white.SetColorize(1.0f, 1.0f, 1.0f, 1.0f);
+        ShowSeedColor(white);
+    }
+}
+
+void Entity_Player::ShowSeedColor(const ColorMod& color)
+{
+    SetColor(color, -1, kSeedColorPriority, false, true);
+    m_sprite.Color = color;
 }
 
 bool Entity_Player::CheckController()

@@ -234,6 +234,47 @@ TEST_F(PlayerUpdateTest, StandingStillWithTheHeavyItemMakesThePlayerHeavy)
     EXPECT_EQ(m_player.StillFrames, 0);
 }
 
+TEST_F(PlayerUpdateTest, SpecialSeedsColourThePlayer)
+{
+    struct Case
+    {
+        int32_t seedEffect;
+        float tint[4];
+        float colorize[4];
+        float shadow;
+    };
+    m_player.ShadowSize = 24.0f;
+    const Case cases[] = {
+        {37, {0, 0, 0, 1}, {0, 0, 0, 0}, 24.0f},
+        {53, {1, 1, 1, 1}, {1, 1, 1, 1}, 24.0f},
+        {14, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f},
+    };
+    Seeds& seeds = m_world.GetGame().GetSeeds();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.seedEffect);
+        seeds.ClearSeedEffects();
+        seeds.AddSeedEffect(c.seedEffect);
+        m_player.Update();
+        const ColorMod& color = m_player.GetColor();
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_FLOAT_EQ(color.Tint[i], c.tint[i]) << i;
+            EXPECT_FLOAT_EQ(color.Colorize[i], c.colorize[i]) << i;
+        }
+        EXPECT_FLOAT_EQ(m_player.ShadowSize, c.shadow);
+    }
+    seeds.AddSeedEffect(37);
+    seeds.AddSeedEffect(53);
+    m_player.Update();
+    EXPECT_FLOAT_EQ(m_player.GetColor().Colorize[0], 1.0f) << "the later seed shows";
+    seeds.ClearSeedEffects();
+    seeds.AddSeedEffect(3);
+    m_player.Update();
+    EXPECT_FLOAT_EQ(m_player.GetColor().Tint[0], 0.02f) << "dark as the ground";
+    seeds.ClearSeedEffects();
+}
+
 TEST_F(PlayerUpdateTest, ATeleportArrivalGivesControlBack)
 {
     m_player.ControlsEnabled = false;
