@@ -123,6 +123,10 @@ void Game::StartDebugRun(int, int, const std::string& roomFile)
     m_run.AchievementsDisabled = g_Manager != nullptr && g_Manager->IsAchievementBlockSet();
     if (!roomFile.empty())
         LoadCustomRoomFile(roomFile.c_str());
+    // The first player walks the start room from the run's seeds, or a fresh one.
+    if (!m_seeds.IsInitialized())
+        m_seeds.InitFromStartSeed(0);
+    m_playerManager.Init(0, m_seeds.GetPlayerInitSeed());
 }
 
 void Game::LoadTexts()

@@ -80,7 +80,8 @@ public:
     void ContinueRun(GameState&) {}
     void ContinueRerun(GameState&) {}
     void StartDailyRun(DailyChallenge&) {}
-    // Not built yet: the run does not start; only the command line's room file is read.
+    // Not built yet: the floor is not generated; the command line's room file is read and
+    // the first player is made.
     void StartDebugRun(int stage, int stageType, const std::string& roomFile);
     void Exit(bool) {}
     void HandleFrameInput() {}
@@ -101,6 +102,7 @@ public:
     EntityFactory* GetEntityFactory() const { return m_entityFactory; }
     PlayerManager& GetPlayerManager() { return m_playerManager; }
     HUD& GetHUD() { return m_hud; }
+    PauseScreen& GetPauseScreen() { return m_pauseScreen; }
     Seeds& GetSeeds() { return m_seeds; }
     const Seeds& GetSeeds() const { return m_seeds; }
     bool HasSeedEffect(int32_t id) const { return m_seeds.HasSeedEffect(id); }

@@ -101,6 +101,7 @@ enum eEffectVariant : int32_t
     // Blood, bone, gut and eye gibs by subtype 0 to 3.
     EffectGib = 5,
     EffectBloodSplat = 7,
+    EffectPoof = 15,
     EffectPoopGib = 58,
     EffectRockChip = 59,
     EffectWormGib = 63,

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "System/Log.h"
+#include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/RunPlayer.h"
 #include "entity/CollisionGroup.h"
+#include "entity/PlayerConfig.h"
+#include "items/ItemConfig.h"
 #include "roomgrid/RoomGrid.h"
+
+using ZIRK::Math::Vector2;
 
 namespace {
 
@@ -14,7 +21,373 @@ constexpr float kPlayerPushShare = 0.5f;
 constexpr float kBabyBobHeight = 2.0f;
 constexpr float kBabyBobSpeed = 0.2f;
 
+// Shift-table rows of the player's generators: the init seed, the four kinds' seed makers
+// in the order collectibles, trinkets, pills, cards, and the per-item generators.
+constexpr uint32_t kInitShift = 5;
+constexpr uint32_t kKindShifts[] = {6, 7, 8, 9};
+constexpr uint32_t kItemShift = 35;
+constexpr int32_t kTrinket97 = 97;
+constexpr int32_t kTrinket97BaseHits = 12;
+constexpr uint32_t kTrinket97HitSpread = 9;
+constexpr int32_t kTrinket20Hits = 3;
+constexpr int32_t kDefaultChargeTimerMax = 30;
+constexpr int32_t kWeaponTears = 1;
+constexpr int32_t kReservedCostumes = 32;
+constexpr int32_t kLinkedTwinType = 17;
+constexpr int32_t kBigPlayerDailyId = 46;
+constexpr float kBigPlayerScale = 1.4f;
+constexpr int32_t kBigSpriteAchievement = 361;
+constexpr float kBigSpriteScale = 3.0f;
+constexpr float kFlyingLift = -4.0f;
+constexpr float kPlayerRenderDepth = 5.0f;
+// The slots of the body sprite that draw the body; the others draw the head, glow and top.
+constexpr int32_t kBodySlots[] = {1, 2, 3, 11};
+
+constexpr const char* kOverlaySprites[] = {"gfx/CrownOfLight.anm2", "gfx/DarkPrincesCrown.anm2", "gfx/chargebar.anm2",
+                                           "gfx/chargebar_maw.anm2"};
+
+// The colour a player of the linked twin type shows over its own.
+ColorMod TwinColor()
+{
+    return ColorMod(1.5f, 1.7f, 2.0f, 1.0f, 0.05f, 0.12f, 0.2f);
+}
+
+template <typename Table>
+size_t TableSize(const ItemConfig* config, const Table& (ItemConfig::*table)() const)
+{
+    return config != nullptr ? (config->*table)().size() : 0;
+}
+
+RNG& GeneratorOf(std::vector<RNG>& generators, int32_t id, RNG& spare, const char* message)
+{
+    if (id < 0 || static_cast<size_t>(id) >= generators.size())
+    {
+        Log(LOG_ASSERT, "%s", message);
+        return spare;
+    }
+    return generators[static_cast<size_t>(id)];
+}
+
 } // namespace
+
+Entity_Player::Entity_Player()
+{
+    for (int32_t slot : kBodySlots)
+        CostumeLayerMap[slot].BodyLayer = true;
+}
+
+Entity_Player::~Entity_Player()
+{
+    ClearTrackedReferences();
+    if (SubPlayer != nullptr && !SubPlayer->IsInList())
+        delete SubPlayer;
+}
+
+void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
+{
+    if (seed == 0)
+        Log(LOG_ASSERT, "RNG Seed is zero!\n");
+    RNG seedRng;
+    seedRng.SetSeed(seed, kInitShift);
+    BuildItemGenerators(seedRng);
+    SettleTypeOrSkin(variant, subtype);
+    Name.clear();
+
+    Entity::Init(type, variant, subtype, seedRng.Next());
+    DepthOffset = kPlayerRenderDepth;
+    Log(LOG_INFO, "Initialized player with Variant %d and Subtype %d\n", variant, subtype);
+    m_effects.ClearEffects();
+
+    ResetRunState();
+    Trinket97Hits = kTrinket97BaseHits + static_cast<int32_t>(GetTrinketRNG(kTrinket97).Next() % kTrinket97HitSpread);
+    CanShootFlag = PlayerConfig::GetPlayer(PlayerType).CanShoot;
+    VelocityBeforeUpdate = Velocity;
+    StartingStateDone = variant == PlayerCoopBaby;
+    ResetStatistics();
+    LoadOverlaySprites();
+    ControllerIndex = variant == 0 ? Run::MenuControllerIndex() : -1;
+    LoadBodySprite();
+    ControlsEnabled = true;
+    ControlsCooldown = 0;
+    ShootingCooldown = 0;
+
+    m_spriteScale = Vector2(1.0f, 1.0f);
+    if (Run::DailySpecialDate() == kBigPlayerDailyId)
+        m_spriteScale = m_spriteScale * kBigPlayerScale;
+    SizeScaleA = Vector2(1.0f, 1.0f);
+    SizeScaleB = Vector2(1.0f, 1.0f);
+    CacheFlags = kAllCacheFlags;
+    ActiveUsedFlag = false;
+    FootprintColorA.SetTint(0.0f, 0.0f, 0.0f, 0.0f);
+    FootprintColorA.SetColorize(0.0f, 0.0f, 0.0f, 0.0f);
+    FootprintColorA.SetOffset(0.0f, 0.0f, 0.0f);
+    FootprintColorB = FootprintColorA;
+    TeleportTimer = 0;
+    BabyShieldReady = variant == PlayerCoopBaby;
+    TargetTrapDoor = nullptr;
+    OrbitIndex = -1;
+    ItemTimerD = 0;
+    if (variant == 0)
+        ApplyPlayerConfig();
+    LuaCallbacks::PostPlayerInit(this);
+}
+
+void Entity_Player::BuildItemGenerators(RNG& seedRng)
+{
+    std::vector<RNG>* generators[] = {&CollectibleRNGs, &TrinketRNGs, &PillRNGs, &CardRNGs};
+    const size_t counts[] = {TableSize(m_itemConfig, &ItemConfig::GetCollectibles),
+                             TableSize(m_itemConfig, &ItemConfig::GetTrinkets),
+                             TableSize(m_itemConfig, &ItemConfig::GetPillEffects),
+                             TableSize(m_itemConfig, &ItemConfig::GetCards)};
+    for (size_t kind = 0; kind < std::size(generators); ++kind)
+    {
+        RNG kindRng;
+        kindRng.SetSeed(seedRng.Next(), kKindShifts[kind]);
+        // A second Init starts the tables over rather than keeping the last run's generators.
+        generators[kind]->clear();
+        generators[kind]->reserve(counts[kind]);
+        for (size_t i = 0; i < counts[kind]; ++i)
+        {
+            RNG item;
+            item.SetSeed(kindRng.Next(), kItemShift);
+            generators[kind]->push_back(item);
+        }
+    }
+}
+
+void Entity_Player::SettleTypeOrSkin(int32_t variant, int32_t& subtype)
+{
+    if (variant == PlayerCoopBaby)
+    {
+        PlayerType = 0;
+        RandomBaby = subtype == kRandomBabySkin;
+        // Not built yet: the free baby skin of a random baby; the basic baby stands in.
+        if (RandomBaby)
+            subtype = kBasicBabySkin;
+        BabySkin = static_cast<uint32_t>(subtype) < static_cast<uint32_t>(kBasicBabySkin) ? subtype : kBasicBabySkin;
+        return;
+    }
+    BabySkin = -1;
+    const EntityConfig* store = GetEntityConfig();
+    const size_t configured = store != nullptr ? store->Players.size() : 0;
+    if (static_cast<uint32_t>(subtype) >= configured)
+        Log(LOG_ASSERT, "Got non existing player type %d in Player::Init!\n", subtype);
+    PlayerType = subtype;
+}
+
+void Entity_Player::ResetRunState()
+{
+    SubPlayer = nullptr;
+    GoldenKey = GoldenBomb = false;
+    GoldenHearts = BoneHearts = EternalHearts = SoulHearts = Hearts = MaxHearts = 0;
+    BlackHearts = BoneHeartMask = 0;
+    HitPoints = MaxHitPoints = 1.0f;
+    Keys = Coins = Bombs = JarHearts = JarFlies = 0;
+    NumBlueFlies = NumBlueSpiders = 0;
+    std::fill(std::begin(StatModifiers), std::end(StatModifiers), 0.0f);
+    std::fill(std::begin(WeaponTypes), std::end(WeaponTypes), false);
+    WeaponTypes[kWeaponTears] = true;
+    ClearTrackedReferences();
+    std::fill(std::begin(StatSteps), std::end(StatSteps), 0);
+    DonationLuck = 0;
+    std::fill(std::begin(StatMultipliers), std::end(StatMultipliers), 1.0f);
+    Trinket20Hits = kTrinket20Hits;
+    ChargeTimerMax = kDefaultChargeTimerMax;
+    RecentMovementVector = Vector2();
+    StillFrames = 0;
+    LastActionTriggers = 0;
+    Collectible157Hits = 0;
+    BonusFamiliars = 0;
+    BorrowedActiveItem = 0;
+    ExtraAnimOnBody = ExtraAnimOnCopy = false;
+    QueuedExtraAnim.clear();
+    RoomHitFlagA = DamagedInRoom = false;
+    m_damageCooldown = 0;
+    WeaponCharge = 0;
+    ItemTimerA = ItemTimerB = ItemTimerC = ItemTimerD = 0;
+    TechLaserTimer = TearIndexCounter = 0;
+    ActiveDamageBonus = SpeedRamp = 0.0f;
+    ActiveItemCounterA = ActiveItemCounterB = BatteryCharge = ItemState = 0;
+    SlipperyFrames = DashTimer = ItemHoldCooldown = 0;
+    LastPillColor = DropHoldFrames = RoomCounter = 0;
+    TemporaryHeartContainers = 0;
+    std::fill(std::begin(StatTimers), std::end(StatTimers), 0);
+    std::fill(std::begin(SizeTimers), std::end(SizeTimers), 0);
+    Trinket24Timer = Trinket19Timer = PickupBlockTimer = ChargeTimer = 0;
+    ChargeBarValue = ChargeBarMax = 0;
+    CostumeAnimTimer = 0;
+    BonusTearSteps = 0;
+    m_pitFallState = m_pitFallFrames = 0;
+    std::fill(std::begin(CollectibleNum), std::end(CollectibleNum), 0);
+    std::fill(std::begin(PlayerFormCounters), std::end(PlayerFormCounters), 0);
+    std::fill(std::begin(Trinkets), std::end(Trinkets), 0);
+    PermanentTrinkets.assign(TableSize(m_itemConfig, &ItemConfig::GetTrinkets), false);
+    PillEffectUses.assign(TableSize(m_itemConfig, &ItemConfig::GetPillEffects), 0);
+    PlayerColor = ColorMod();
+    PocketItems[0] = PocketItem();
+    PocketItems[1] = PocketItem();
+    QueuedItem = QueueItemData();
+    HeldItemWasVisible = false;
+}
+
+void Entity_Player::ResetStatistics()
+{
+    FireDelay = 0;
+    MaxFireDelay = 10;
+    ShotSpeed = 1.0f;
+    Damage = 3.5f;
+    TearHeight = -23.75f;
+    TearFallingSpeed = 0.2f;
+    TearFallingAcceleration = 0.0f;
+    TearFlags = 0;
+    Luck = 0.0f;
+    MoveSpeed = 1.0f;
+    CacheFlags = 0;
+    CanFly = false;
+    TearPoisonDamage = 3.5f;
+    std::fill(std::begin(ActiveItems), std::end(ActiveItems), 0);
+    ActiveItemTimer = ActiveCharge = ActiveSubCharge = 0;
+    SecondaryActiveItem = ActiveItemDesc();
+    EyeSide = 1;
+    BombCooldown = DropCooldown = 0;
+    HeadAnimName = "HeadDown";
+    HeadFrameDelay = 0;
+    MovementDirection = -1;
+    HeadDirection = 3;
+    FireDirection = -1;
+    AimDirection = LastDirection = MovementVector = TearsOffset = Vector2();
+    SmoothBodyRotation = 0.0f;
+    LastDamageFlags = TotalDamageTaken = ChargeReleaseFrames = 0;
+    PendingSound = PendingSoundDelay = 0;
+}
+
+void Entity_Player::LoadOverlaySprites()
+{
+    ANM2* sprites[] = {&CrownOfLightSprite, &DarkCrownSprite, &ChargeBarSprite, &MawChargeBarSprite};
+    for (size_t i = 0; i < std::size(sprites); ++i)
+    {
+        if (!sprites[i]->Loaded)
+            sprites[i]->Load(kOverlaySprites[i], true);
+        sprites[i]->Scale = Vector2(1.0f, 1.0f);
+    }
+}
+
+void Entity_Player::LoadBodySprite()
+{
+    const EntityConfig::Entity* config = GetConfig();
+    if (config == nullptr)
+    {
+        // Without a record there is no animation file to load the body from.
+        Log(LOG_ASSERT, "Player Config invalid!\n");
+        return;
+    }
+    m_sprite.Load(config->Anm2Path, true);
+    if (Variant != 0)
+        return;
+    if (m_sprite.GetAnimationData("WalkDown") != nullptr)
+        m_sprite.SetFrame("WalkDown", 0.0f);
+    if (m_sprite.GetAnimationData("HeadDown") != nullptr)
+        m_sprite.SetOverlayFrame("HeadDown", 0.0f);
+}
+
+void Entity_Player::ApplyPlayerConfig()
+{
+    // Not built yet: the starting hearts, consumables and modifiers by the type's rules;
+    // meanwhile the record's plain values.
+    const PlayerConfig& config = PlayerConfig::GetPlayer(PlayerType);
+    Name = config.Name;
+    MaxHearts = Hearts = config.Hp;
+    SoulHearts = config.Armor;
+    Bombs = config.Bombs;
+    Keys = config.Keys;
+    Coins = config.Coins;
+}
+
+void Entity_Player::ClearTrackedReferences()
+{
+    EntityHandle* single[] = {&WeaponEntity, &ActiveWeaponEntity, &AimEntity, &HeldTechLaser, &LadderEntity,
+                              &AimOrbiterA, &AimOrbiterB, &TractorBeam, &EffectEntityA, &FiringEntityA,
+                              &EffectEntityB, &EffectEntityC, &FiringEntityB, &BabyFamiliar, &LinkedBody};
+    for (EntityHandle* slot : single)
+        SetTracked(*slot, nullptr);
+    for (EntityHandle& slot : WeaponEntityExtras)
+        SetTracked(slot, nullptr);
+    for (EntityHandle& slot : TargetMarkers)
+        SetTracked(slot, nullptr);
+}
+
+void Entity_Player::ClearReferences()
+{
+    Entity::ClearReferences();
+    ClearTrackedReferences();
+    if (SubPlayer != nullptr && !SubPlayer->IsInList())
+    {
+        SubPlayer->ClearReferences();
+        delete SubPlayer;
+    }
+    SubPlayer = nullptr;
+}
+
+ColorMod Entity_Player::ComputeColor() const
+{
+    if (PlayerType == kLinkedTwinType)
+        return BaseColor * PlayerColor * TwinColor();
+    return BaseColor * PlayerColor;
+}
+
+void Entity_Player::ResetColor()
+{
+    const ColorMod color = ComputeColor();
+    if (color.Tint[0] != m_sprite.Color.Tint[0])
+        m_sprite.Color = color;
+}
+
+void Entity_Player::SetSpriteScale(const Vector2& scale)
+{
+    m_spriteScale = scale;
+    if (std::min(scale.X, scale.Y) >= kBigSpriteScale)
+        Run::UnlockAchievement(kBigSpriteAchievement);
+}
+
+void Entity_Player::MultiplySpriteScale(float factor)
+{
+    SetSpriteScale(m_spriteScale * factor);
+}
+
+void Entity_Player::SetMinDamageCooldown(int32_t frames)
+{
+    m_damageCooldown = std::max(m_damageCooldown, frames);
+}
+
+RNG& Entity_Player::GetCollectibleRNG(int32_t id)
+{
+    return GeneratorOf(CollectibleRNGs, id, m_spareRng, "Collectible ID out of bounds!\n");
+}
+
+RNG& Entity_Player::GetTrinketRNG(int32_t id)
+{
+    return GeneratorOf(TrinketRNGs, id, m_spareRng, "Trinket ID out of bounds!\n");
+}
+
+RNG& Entity_Player::GetPillRNG(int32_t id)
+{
+    return GeneratorOf(PillRNGs, id, m_spareRng, "Pill ID out of bounds!\n");
+}
+
+RNG& Entity_Player::GetCardRNG(int32_t id)
+{
+    return GeneratorOf(CardRNGs, id, m_spareRng, "Card ID out of bounds!\n");
+}
+
+bool Entity_Player::HasWeaponType(int32_t type) const
+{
+    return type >= 0 && type < kWeaponTypeCount && WeaponTypes[type];
+}
+
+Vector2 Entity_Player::GetFlyingOffset() const
+{
+    return CanFly ? Vector2(0.0f, kFlyingLift) : Vector2();
+}
 
 bool Entity_Player::ShowsRoomUpsideDown() const
 {
@@ -47,10 +420,6 @@ bool Entity_Player::TearsMeetEnemyProjectiles() const
            m_effects.HasCollectibleEffect(CollectibleTearsHitShots);
 }
 
-bool Entity_Player::HandleCollision(Entity*, bool)
-{
-    return false;
-}
 
 void Entity_Player::UpdateMovement()
 {
@@ -95,6 +464,30 @@ int32_t Entity_Player::GetActiveItem(int32_t slot) const
     return slot >= 0 && slot < kActiveSlots ? ActiveItems[slot] : 0;
 }
 
-void Entity_Player::AddBlueFlies(int32_t, const ZIRK::Math::Vector2&, Entity*)
+void Entity_Player::AddBlueFlies(int32_t, const Vector2&, Entity*)
 {
+}
+
+void Entity_Player::TriggerRoomExit()
+{
+    // Not built yet: the item effects of leaving a room; the longest room path is kept.
+    if (RoomTrail.GetLength() > KeptTrail.GetLength())
+        KeptTrail = RoomTrail;
+}
+
+void Entity_Player::TriggerRoomClear()
+{
+    // Not built yet: the charges and effects a cleared room gives.
+}
+
+void Entity_Player::TriggerRoomLoad()
+{
+    // Not built yet: the item effects of entering a room; the path recording starts over.
+    RoomTrail.Clear();
+    KeptTrail.RewindReplay();
+}
+
+void Entity_Player::TriggerNewRoom()
+{
+    // Not built yet: the item effects of a room entered for the first time.
 }

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "Math/RNG.h"
 #include "entity/Entity.h"
+#include "player/PowderTrail.h"
 #include "player/TemporaryEffects.h"
+
+class ItemConfig;
+class GridEntity;
 
 // A player character. Players come from the PlayerManager, never from an entity pool.
 class Entity_Player : public Entity
@@ -12,8 +19,70 @@ public:
     static constexpr int32_t kActiveSlots = 3;
     static constexpr int32_t kTrinketSlots = 2;
     static constexpr int32_t kCollectibleCount = 1024;
+    static constexpr int32_t kWeaponTypeCount = 11;
+    static constexpr int32_t kLayerSlots = 13;
+    static constexpr int32_t kStatCount = 6;
+    static constexpr int32_t kStatTimerCount = 5;
+    static constexpr int32_t kPlayerFormCount = 15;
+    static constexpr int32_t kTargetMarkerCount = 3;
+    static constexpr int32_t kExtraKnifeCount = 3;
+    // Co-op babies of this skin or above wear a basic baby chosen by the subtype.
+    static constexpr int32_t kBasicBabySkin = 59;
+    static constexpr int32_t kRandomBabySkin = 25;
+    static constexpr uint32_t kAllCacheFlags = 0xFFFFFFFFu;
 
+    // Which costume, and which of its layers, draws one slot of the body sprite.
+    struct CostumeLayer
+    {
+        int32_t CostumeIndex = -1;
+        int32_t LayerIndex = -1;
+        int32_t Priority = -1;
+        bool BodyLayer = false;
+    };
+    struct PocketItem
+    {
+        int32_t Id = 0;
+        bool IsCard = true;
+    };
+    // The item held above the head before it is added.
+    struct QueueItemData
+    {
+        int32_t Item = 0;
+        int32_t Charge = 0;
+        bool Touched = false;
+    };
+    struct ActiveItemDesc
+    {
+        int32_t Item = 0;
+        int32_t Charge = 0;
+        int32_t SubCharge = 0;
+        int32_t Timer = 0;
+    };
+    struct FriendBallRecord
+    {
+        int32_t Type = 0;
+        int32_t Variant = 0;
+        int32_t SubType = 0;
+        int32_t Extra = -1;
+        float HitPoints = 0.0f;
+        float MaxHitPoints = 0.0f;
+    };
+
+    Entity_Player();
+    ~Entity_Player() override;
+
+    // The item tables Init sizes the per-item generators and counts by; without one every
+    // table is empty.
+    void SetItemConfig(const ItemConfig* config) { m_itemConfig = config; }
+
+    void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
+    void Update() override;
+    void Render(const ZIRK::Math::Vector2& offset) override;
+    // Not built yet: hits on the player; it takes none and answers false.
+    bool TakeDamage(float, uint32_t, EntityRef, int32_t) override { return false; }
     bool HandleCollision(Entity* other, bool first) override;
+    void ClearReferences() override;
+    void ResetColor() override;
     // Players keep to the player rules of the grid; a co-op baby also stays inside the room
     // and bobs.
     void UpdateMovement() override;
@@ -26,6 +95,73 @@ public:
     bool StaysWithPlayers() const override { return true; }
     // A co-op baby is made for the run alone and deleted once it is gone.
     bool IsOwnedByPersistentList() const override { return Variant == PlayerCoopBaby; }
+
+    // Colour and size.
+    ColorMod ComputeColor() const;
+    void SetSpriteScale(const ZIRK::Math::Vector2& scale);
+    void MultiplySpriteScale(float factor);
+    const ZIRK::Math::Vector2& GetPlayerSpriteScale() const { return m_spriteScale; }
+
+    // Movement input. The walking step is the player's own, apart from the entity's half step.
+    ZIRK::Math::Vector2 GetMovementJoystick();
+    ZIRK::Math::Vector2 GetShootingJoystick();
+    void UpdatePlayerMovement();
+    // An action's value: a mod's answer first, else the player's input device.
+    float GetActionValue(int32_t action);
+    bool AreControlsEnabled() const { return ControlsEnabled && ControlsCooldown <= 0; }
+    // The frames of invulnerability after a hit are the entity's damage cooldown.
+    void ResetDamageCooldown() { m_damageCooldown = 0; }
+    void SetMinDamageCooldown(int32_t frames);
+
+    // Extra animations.
+    void PlayExtraAnimation(const std::string& name);
+    void StartExtraAnimation(const std::string& name);
+    void QueueExtraAnimation(const std::string& name) { QueuedExtraAnim = name; }
+    void StopExtraAnimation();
+    bool IsExtraAnimationFinished() const { return !ExtraAnimOnBody && !ExtraAnimOnCopy; }
+    // An item is held up: the copy plays one of the lifting animations.
+    bool IsHoldingItem() const;
+    bool IsHeldItemVisible() const;
+    // The figure draws as one sprite instead of slot by slot.
+    bool IsFullSpriteRendering() const;
+    int32_t GetPitFallState() const { return m_pitFallState; }
+    void AnimatePitfallIn();
+    void AnimatePitfallOut();
+    void AnimateTeleport(bool up);
+    void AnimateAppear() { PlayExtraAnimation("Appear"); }
+    void AnimateHappy();
+    void AnimateSad();
+
+    // The render passes: the glow, body, head and top slots of the body sprite.
+    void RenderGlow(const ZIRK::Math::Vector2& position);
+    void RenderBody(const ZIRK::Math::Vector2& position);
+    void RenderHead(const ZIRK::Math::Vector2& position);
+    void RenderTop(const ZIRK::Math::Vector2& position);
+    // The off-screen label's place, alpha and scale for a screen position, or false while the
+    // player is close enough to the view.
+    struct Label
+    {
+        ZIRK::Math::Vector2 Position;
+        float Alpha = 0.0f;
+        float Scale = 1.0f;
+    };
+    static bool PlaceOffscreenLabel(const ZIRK::Math::Vector2& screenPosition, const ZIRK::Math::Vector2& screenSize,
+                                    float hudScale, Label& label);
+
+    // Per-item generators; an id outside the table logs and answers a spare generator.
+    RNG& GetCollectibleRNG(int32_t id);
+    RNG& GetTrinketRNG(int32_t id);
+    RNG& GetPillRNG(int32_t id);
+    RNG& GetCardRNG(int32_t id);
+    bool HasWeaponType(int32_t type) const;
+    ZIRK::Math::Vector2 GetFlyingOffset() const;
+    void AddCacheFlags(uint32_t flags) { CacheFlags |= flags; }
+
+    // The hooks of rooms and floors.
+    void TriggerRoomExit();
+    void TriggerRoomClear();
+    void TriggerRoomLoad();
+    void TriggerNewRoom();
 
     // Not built yet: the items the entity model asks about; plain slots that the player's
     // own item handling fills in.
@@ -45,19 +181,266 @@ public:
     // Spawns count blue flies at the position, aimed at the target. Not built yet: it spawns none.
     void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
 
+    // Control and sprites.
     bool ControlsEnabled = true;
+    int32_t ControlsCooldown = 0;
+    int32_t ShootingCooldown = 0;
+    ANM2 ExtraAnimSprite;
+    ANM2 CrownOfLightSprite;
+    ANM2 DarkCrownSprite;
+    ANM2 ChargeBarSprite;
+    ANM2 MawChargeBarSprite;
+    ANM2 HeldItemSprite;
+    CostumeLayer CostumeLayerMap[kLayerSlots];
+    std::string HeadAnimName;
+    int32_t HeadFrameDelay = 0;
+
+    // Health and consumables, in half hearts.
+    int32_t MaxHearts = 0;
+    int32_t Hearts = 0;
+    int32_t EternalHearts = 0;
+    int32_t SoulHearts = 0;
+    uint32_t BlackHearts = 0;
+    int32_t JarHearts = 0;
+    int32_t JarFlies = 0;
+    int32_t Keys = 0;
+    bool GoldenKey = false;
+    bool GoldenBomb = false;
+    int32_t Bombs = 0;
+    int32_t Coins = 0;
+    int32_t NumBlueFlies = 0;
+    int32_t NumBlueSpiders = 0;
+
+    // Counters and extra animations.
+    int32_t StillFrames = 0;
+    uint32_t LastActionTriggers = 0;
+    int32_t Collectible157Hits = 0;
+    int32_t Trinket97Hits = 0;
+    int32_t BonusFamiliars = 0;
+    int32_t BorrowedActiveItem = 0;
+    int32_t Trinket20Hits = 0;
+    bool ExtraAnimOnBody = false;
+    bool ExtraAnimOnCopy = false;
+    std::string QueuedExtraAnim;
+    bool RoomHitFlagA = false;
+    bool DamagedInRoom = false;
+    int32_t PlayerType = 0;
+    std::string Name;
+    bool WeaponTypes[kWeaponTypeCount] = {};
+    int32_t WeaponCharge = 0;
+
+    // Tracked references, emptied by ClearReferences.
+    EntityHandle WeaponEntity;
+    EntityHandle WeaponEntityExtras[kExtraKnifeCount];
+    EntityHandle ActiveWeaponEntity;
+    EntityHandle AimEntity;
+    EntityHandle HeldTechLaser;
+    EntityHandle LadderEntity;
+    EntityHandle AimOrbiterA;
+    EntityHandle AimOrbiterB;
+    EntityHandle TractorBeam;
+    EntityHandle EffectEntityA;
+    EntityHandle FiringEntityA;
+    EntityHandle TargetMarkers[kTargetMarkerCount];
+    EntityHandle EffectEntityB;
+    EntityHandle EffectEntityC;
+    EntityHandle FiringEntityB;
+    EntityHandle BabyFamiliar;
+    EntityHandle LinkedBody;
+
+    // Statistics.
+    int32_t ItemTimerA = 0;
+    int32_t FireDelay = 0;
+    int32_t MaxFireDelay = 10;
+    float ShotSpeed = 1.0f;
+    int32_t TechLaserTimer = 0;
+    int32_t TearIndexCounter = 0;
+    float Damage = 3.5f;
+    float TearHeight = -23.75f;
+    float TearFallingSpeed = 0.2f;
+    float TearFallingAcceleration = 0.0f;
+    uint64_t TearFlags = 0;
+    ColorMod TearColor;
+    ColorMod LaserColor;
+    ZIRK::Math::Vector2 SizeScaleA{1.0f, 1.0f};
+    ZIRK::Math::Vector2 SizeScaleB{1.0f, 1.0f};
+    int32_t StatSteps[kStatCount] = {};
+    int32_t DonationLuck = 0;
+    float ActiveDamageBonus = 0.0f;
+    float StatModifiers[kStatCount] = {};
+    float SpeedRamp = 0.0f;
+    float MoveSpeed = 1.0f;
+    float Luck = 0.0f;
+    bool CanFly = false;
+    uint32_t CacheFlags = 0;
+    int8_t EyeSide = 1;
+    float TearPoisonDamage = 0.0f;
+
+    // Active items.
     int32_t ActiveItems[kActiveSlots] = {};
+    int32_t ActiveCharge = 0;
+    int32_t ActiveSubCharge = 0;
+    int32_t ItemState = 0;
+    int32_t ActiveItemTimer = 0;
+    int32_t ActiveItemCounterA = 0;
+    int32_t ActiveItemCounterB = 0;
+    int32_t BatteryCharge = 0;
+    int32_t BombCooldown = 0;
+    int32_t DropCooldown = 0;
+
+    // Input and directions: -1 none, 0 left, 1 up, 2 right, 3 down.
+    int32_t ControllerIndex = -1;
+    int32_t MovementDirection = -1;
+    int32_t HeadDirection = 3;
+    int32_t FireDirection = -1;
+    ZIRK::Math::Vector2 AimDirection;
+    bool OpposingShootDirections = false;
+    ZIRK::Math::Vector2 LastDirection;
+    ZIRK::Math::Vector2 MovementVector;
+    ZIRK::Math::Vector2 TearsOffset;
+    ZIRK::Math::Vector2 RecentMovementVector;
+    int32_t SlipperyFrames = 0;
+    ZIRK::Math::Vector2 VelocityBeforeUpdate;
+    ZIRK::Math::Vector2 ChargeDirection;
+    int32_t ChargeReleaseFrames = 0;
+
+    // Damage record, inventory and generators.
+    EntityRef LastDamageSource;
+    int32_t LastDamageFlags = 0;
+    int32_t TotalDamageTaken = 0;
     int32_t Trinkets[kTrinketSlots] = {};
+    std::vector<bool> PermanentTrinkets;
     // Per collectible id: positive while the player counts as carrying it.
     int32_t CollectibleNum[kCollectibleCount] = {};
-    int32_t ItemState = 0;
+    std::vector<int32_t> PillEffectUses;
+    ColorMod PlayerColor;
+    int32_t LastPillColor = 0;
+    int32_t OrbitIndex = -1;
+    std::vector<RNG> CollectibleRNGs;
+    std::vector<RNG> TrinketRNGs;
+    std::vector<RNG> PillRNGs;
+    std::vector<RNG> CardRNGs;
+    PocketItem PocketItems[2];
+    int32_t DropHoldFrames = 0;
+    QueueItemData QueuedItem;
+    bool HeldItemWasVisible = false;
+    int32_t PlayerFormCounters[kPlayerFormCount] = {};
+    int32_t RoomCounter = 0;
+    bool StartingStateDone = false;
+    bool CanShootFlag = true;
+    bool ActiveUsedFlag = false;
+    ColorMod FootprintColorA;
+    ColorMod FootprintColorB;
+    int32_t ItemHoldCooldown = 0;
+    int32_t DashTimer = 0;
+    int32_t ItemTimerB = 0;
+    int16_t BonusTearSteps = 0;
+    int32_t SkinColorHead = -1;
+    int32_t SkinColorBody = -1;
+    int32_t TeleportTimer = 0;
+
+    // Weapon and item-effect state words.
+    int32_t TemporaryHeartContainers = 0;
+    int32_t StatTimers[kStatTimerCount] = {};
+    int32_t SizeTimers[2] = {};
+    int32_t Trinket24Timer = 0;
+    int32_t Trinket19Timer = 0;
+    int32_t PickupBlockTimer = 0;
+    int32_t ChargeTimer = 0;
+    int32_t ChargeTimerMax = 30;
+    int32_t ChargeBarValue = 0;
+    int32_t ChargeBarMax = 0;
+    FriendBallRecord FriendBallEnemy;
+    float StatMultipliers[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t GoldenHearts = 0;
+    float SmoothBodyRotation = 0.0f;
+    int32_t CostumeAnimTimer = 0;
+    int32_t ItemTimerC = 0;
+    int32_t BabySkin = -1;
+    ZIRK::Math::Vector2 BabyShotDirections[4];
+    bool BabyShieldReady = false;
+    bool RandomBaby = false;
+    GridEntity* TargetTrapDoor = nullptr;
+    int32_t PendingSound = 0;
+    float PendingSoundVolume = 1.0f;
+    int32_t PendingSoundDelay = 0;
+    int32_t PendingSoundFrameDelay = 2;
+    PowderTrail RoomTrail;
+    PowderTrail KeptTrail;
+    ActiveItemDesc SecondaryActiveItem;
+    int32_t BoneHearts = 0;
+    uint32_t BoneHeartMask = 0;
+    int32_t ItemTimerD = 0;
     int32_t ZodiacEffect = 0;
-    float TearPoisonDamage = 0.0f;
+    // The linked second player of two player types, owned by this one.
+    Entity_Player* SubPlayer = nullptr;
 
 protected:
     // The players' items lengthen the effects on others, not on the players themselves.
     int32_t ScaleStatusDuration(int32_t duration) const override { return duration; }
 
+    // The steps of Update that later item, weapon and death code fills in. Not built yet:
+    // each does nothing, FlushQueueItem adds nothing, WillPlayerRevive answers false and
+    // UpdateShooting only shows the head, facing HeadAnimName.
+    virtual void TryPlaceBomb() {}
+    virtual void UpdateActiveItemInput() {}
+    virtual void TryUsePocketItem() {}
+    virtual void UpdateShooting();
+    virtual void TryDropItems() {}
+    virtual void EvaluateItems() { CacheFlags = 0; }
+    virtual void UpdatePlayerEffects() {}
+    virtual void UpdateLadder() {}
+    virtual bool FlushQueueItem() { return false; }
+    virtual bool WillPlayerRevive() { return false; }
+    virtual void FinishDeath() {}
+    virtual void UpdateFootprints() {}
+    virtual void UpdateBabySkinEffects() {}
+    // Pit fall and teleport arrival, steps of Update.
+    virtual void UpdatePitfall();
+    virtual void UpdateTeleport();
+
 private:
+    // Steps of Init.
+    void BuildItemGenerators(RNG& seedRng);
+    void SettleTypeOrSkin(int32_t variant, int32_t& subtype);
+    void ResetRunState();
+    void ResetStatistics();
+    void LoadOverlaySprites();
+    void LoadBodySprite();
+    void ApplyPlayerConfig();
+    void ClearTrackedReferences();
+
+    // Steps of Update.
+    bool CheckController();
+    void UpdateExtraAnimationFlags();
+    void UpdateColorEffects();
+    void UpdateActionTriggers();
+    void UpdateOverlaySprites();
+    void UpdateScales();
+    void UpdateCountdowns();
+    void UpdateHeldItem();
+    void UpdateWalkAnimation();
+    void UpdateWalkPlaybackSpeed();
+    void UpdateLiving();
+    void UpdateDeath();
+    void UpdatePendingSound();
+    void ApplySeedColors();
+    // A colour for ever, at the top priority, on the entity and its sprite alike.
+    void ShowSeedColor(const ColorMod& color);
+
+    // Whether a movement action is held: a mod's answer first, else the input device.
+    bool IsMovementPressed();
+
+    // Render helpers.
+    void RenderSlots(int32_t first, int32_t last, const ZIRK::Math::Vector2& position);
+    void RenderOffscreenLabel(const ZIRK::Math::Vector2& position);
+
+    const ItemConfig* m_itemConfig = nullptr;
+    // The pit fall: 0 none, 1 falling in, 2 inside, 3 jumping out; frames spent inside.
+    int32_t m_pitFallState = 0;
+    int32_t m_pitFallFrames = 0;
     TemporaryEffects m_effects;
+    ZIRK::Math::Vector2 m_spriteScale{1.0f, 1.0f};
+    // Answered for a generator id outside its table, so that nothing outside is touched.
+    RNG m_spareRng;
 };

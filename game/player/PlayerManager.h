@@ -2,25 +2,80 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-class Entity_Player;
+#include "Math/RNG.h"
 
-// The players of the run, in joining order. It never owns more than the run's players.
+class Entity_Player;
+class ItemConfig;
+
+// The players of the run, in joining order: the main player first, then the co-op players.
+// It owns the main player it creates; players handed in through AddPlayer stay their
+// owner's.
 class PlayerManager
 {
 public:
-    static constexpr uint32_t kMaxPlayers = 8;
+    static constexpr uint32_t kMaxPlayers = 64;
+    static constexpr int32_t kJoinSlots = 4;
+    static constexpr int32_t kBabyChoices = 5;
 
-    PlayerManager() { m_players.reserve(kMaxPlayers); }
+    struct JoinSlot
+    {
+        int32_t ControllerId = -1;
+        int32_t BabySubType = 59;
+        int32_t ChoiceIndex = -1;
+    };
+
+    PlayerManager();
+    ~PlayerManager();
+    PlayerManager(const PlayerManager&) = delete;
+    PlayerManager& operator=(const PlayerManager&) = delete;
+
+    // A new run: the main player of the type, initialised from the seed at the start position
+    // and added to the room. The item tables come from the running game unless set.
+    void Init(int32_t playerType, uint32_t seed);
+    void SetItemConfig(const ItemConfig* config) { m_itemConfig = config; }
 
     int32_t GetNumPlayers() const { return static_cast<int32_t>(m_players.size()); }
+    // The player at index; the first one for an index out of range; null, after the
+    // assertion message, while the list is empty.
+    Entity_Player* GetPlayer(int32_t index) const;
     // The player at index, which must be below GetNumPlayers.
     Entity_Player* GetPlayerAt(int32_t index) const { return m_players[static_cast<size_t>(index)]; }
-    // False when the list is full.
+    // The player's place in the list; -1 when it is not in it.
+    int32_t GetPlayerIndex(const Entity_Player* player) const;
+    int32_t GetFirstPlayerType() const { return m_firstPlayerType; }
+    const RNG& GetRNG() const { return m_rng; }
+    const JoinSlot& GetJoinSlot(int32_t slot) const { return m_joinSlots[slot]; }
+    int32_t GetPendingJoins() const { return m_pendingJoins; }
+
+    // False when the list is full or the player is null.
     bool AddPlayer(Entity_Player* player);
+    // Takes a player out of the list, the order of the rest kept; it is marked gone and dead.
+    void RemovePlayer(Entity_Player* player);
     void RemoveAllPlayers() { m_players.clear(); }
 
+    // Once per logic frame. Not built yet: co-op players do not join or leave.
+    void Update() {}
+
+    // The room hooks of every player, in list order.
+    int32_t TriggerRoomClear();
+    void TriggerRoomLoad();
+    void TriggerNewRoom();
+
 private:
+    // Logs the assertion message when the list is empty.
+    bool HasPlayers() const;
+
+    RNG m_rng;
     std::vector<Entity_Player*> m_players;
+    RNG m_babyRng;
+    int32_t m_firstPlayerType = 0;
+    JoinSlot m_joinSlots[kJoinSlots];
+    int32_t m_pendingJoins = 0;
+    int32_t m_babyChoices[kBabyChoices] = {};
+    int32_t m_babyChoiceCount = 0;
+    std::unique_ptr<Entity_Player> m_mainPlayer;
+    const ItemConfig* m_itemConfig = nullptr;
 };

@@ -5,4 +5,10 @@ class PauseScreen
 {
 public:
     void LoadSprites() {}
+    // Not built yet: the menu is marked open; nothing is drawn or paused.
+    void Open() { m_open = true; }
+    bool IsOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
 };

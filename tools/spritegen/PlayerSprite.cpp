@@ -1,4 +1,6 @@
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "Sprites.h"
 
@@ -108,12 +110,33 @@ Canvas HeadDrawing(Direction direction, bool shooting)
     return canvas;
 }
 
+// A soft ring of light under the figure, for the glow slot.
+Canvas GlowDrawing()
+{
+    Canvas canvas(kHeadSize, kBodySize / 2);
+    canvas.FillEllipse(16, 6, 15, 5.5f, Rgba{255, 236, 170, 70});
+    canvas.FillEllipse(16, 6, 10, 3.5f, Rgba{255, 244, 200, 110});
+    return canvas;
+}
+
+// The head facing down on a cell reaching down to the feet, so that its pivot, rather than
+// its position, lifts it: a root scale then shrinks it towards the feet in the bundle as in
+// the file.
+Canvas StandingHeadDrawing()
+{
+    Canvas canvas(kHeadSize, kHeadSize - static_cast<int>(kHeadHeight));
+    HeadDrawing(DOWN, false).CopyInto(canvas, 0, 0);
+    return canvas;
+}
+
 struct PlayerCells
 {
     Cell body[DIRECTION_COUNT][kWalkFrames];
     Cell head[DIRECTION_COUNT];
     Cell shootingHead[DIRECTION_COUNT];
     Cell shadow;
+    Cell glow;
+    Cell standingHead;
 };
 
 Frame Body(const PlayerCells& cells, Direction direction, int phase, int delay)
@@ -200,12 +223,208 @@ AnimationSpec Hurt(const PlayerCells& cells)
     return hurt;
 }
 
+
+// The playable figure: thirteen layer slots (0 glow, 1 to 3 body, 4 to 10 head, 11 top,
+// 12 spare), its shadow, the walks and head turns, and the full-figure animations a player
+// plays on its own (pickups, hits, deaths, falls, teleports, moods).
+enum FigureLayer
+{
+    FIGURE_GLOW = 0,
+    FIGURE_BODY = 1,
+    FIGURE_HEAD = 4,
+    FIGURE_SHADOW = 13,
+};
+enum FigureNull { FIGURE_HELD_ITEM, FIGURE_ITEM_WALK };
+constexpr const char* kFigureLayerNames[] = {"glow",  "body",  "body0", "body1", "head",  "head0", "head1",
+                                             "head2", "head3", "head4", "head5", "top0",  "extra", "shadow"};
+// An alpha that shows nothing.
+constexpr float kHidden = 0;
+// Where a held item floats: above the head, one head's height up.
+constexpr float kHeldItemY = -38;
+
+struct FigureKey
+{
+    int delay = 1;
+    float x = 0, y = 0;
+    float xScale = 100, yScale = 100;
+    float rotation = 0;
+    float alpha = 255;
+    float offset[3] = {0, 0, 0};
+    float tint[3] = {255, 255, 255};
+    bool interpolated = true;
+};
+
+Frame RootKey(const FigureKey& key)
+{
+    Frame frame = At(key.x, key.y, key.delay);
+    frame.xScale = key.xScale;
+    frame.yScale = key.yScale;
+    frame.rotation = key.rotation;
+    frame.tint[0] = key.tint[0];
+    frame.tint[1] = key.tint[1];
+    frame.tint[2] = key.tint[2];
+    frame.tint[3] = key.alpha;
+    for (int i = 0; i < 3; ++i)
+        frame.offset[i] = key.offset[i];
+    frame.interpolated = key.interpolated;
+    return frame;
+}
+
+int Length(const std::vector<FigureKey>& keys)
+{
+    int length = 0;
+    for (const FigureKey& key : keys)
+        length += key.delay;
+    return length;
+}
+
+LayerTrack FigureShadow(const PlayerCells& cells, int length)
+{
+    return LayerTrack{FIGURE_SHADOW,
+                      {Show(cells.shadow, cells.shadow.width * 0.5f, cells.shadow.height * 0.5f, length)}};
+}
+
+LayerTrack FigureGlow(const PlayerCells& cells, int length)
+{
+    return LayerTrack{FIGURE_GLOW, {Show(cells.glow, cells.glow.width * 0.5f, cells.glow.height * 0.5f, length)}};
+}
+
+// The standing head; drop lowers it by pixels.
+Frame StandingHead(const PlayerCells& cells, float drop, int delay)
+{
+    return Show(cells.standingHead, kHeadPivotX, kHeadPivotY - kHeadHeight - drop, delay);
+}
+
+// The whole figure standing still, facing down, moved by the root keys.
+AnimationSpec Posed(const PlayerCells& cells, const std::string& name, bool loops, const std::vector<FigureKey>& keys,
+                    float headDrop = 0)
+{
+    const int length = Length(keys);
+    std::vector<Frame> root;
+    for (const FigureKey& key : keys)
+        root.push_back(RootKey(key));
+    AnimationSpec pose{name, loops, root};
+    pose.layers = {FigureShadow(cells, length), FigureGlow(cells, length),
+                   LayerTrack{FIGURE_BODY, {Body(cells, DOWN, 0, length)}},
+                   LayerTrack{FIGURE_HEAD, {StandingHead(cells, headDrop, length)}}};
+    // No item is held: the null rests, hidden, at the feet.
+    pose.nulls = {NullTrack{FIGURE_HELD_ITEM, {At(0, 0, length)}}, NullTrack{FIGURE_ITEM_WALK, {At(0, 0, length)}}};
+    pose.nulls[0].frames[0].visible = false;
+    return pose;
+}
+
+// A pose with an item held over the head, the arms raised by a lifted body.
+AnimationSpec Holding(const PlayerCells& cells, const std::string& name, bool loops, int length, bool shown)
+{
+    AnimationSpec hold = Posed(cells, name, loops, {FigureKey{length / 2}, FigureKey{length - length / 2, 0, -1}});
+    hold.layers[2] = LayerTrack{FIGURE_BODY, {Body(cells, DOWN, 1, length)}};
+    hold.nulls[0].frames[0].y = kHeldItemY;
+    hold.nulls[0].frames[0].visible = shown;
+    return hold;
+}
+
+AnimationSpec FigureWalk(const PlayerCells& cells, Direction direction, bool holding)
+{
+    constexpr int length = kWalkFrames * kWalkDelay;
+    AnimationSpec walk{std::string(holding ? "PickupWalk" : "Walk") + kDirectionNames[direction], true,
+                       {At(0, 0, length)}};
+    LayerTrack body{FIGURE_BODY, {}};
+    for (int phase = 0; phase < kWalkFrames; ++phase)
+        body.frames.push_back(Body(cells, direction, phase, kWalkDelay));
+    walk.layers = {FigureShadow(cells, length), FigureGlow(cells, length), body};
+    walk.nulls = {NullTrack{FIGURE_HELD_ITEM, {At(0, kHeldItemY, length)}},
+                  NullTrack{FIGURE_ITEM_WALK, {At(0, 0, length)}}};
+    walk.nulls[0].frames[0].visible = holding;
+    if (holding)
+        walk.layers.push_back(LayerTrack{FIGURE_HEAD, {Head(cells.head[DOWN], kHeadHeight, length)}});
+    walk.triggers = {{EVENT_FOOTSTEP, 0}, {EVENT_FOOTSTEP, 2 * kWalkDelay}};
+    return walk;
+}
+
+AnimationSpec FigureHead(const PlayerCells& cells, Direction direction)
+{
+    AnimationSpec head{"Head" + std::string(kDirectionNames[direction]), false, {At(0, 0, 1)}};
+    head.layers = {LayerTrack{FIGURE_HEAD, {Head(cells.head[direction], kHeadHeight, 1)}}};
+    return head;
+}
+
+std::vector<AnimationSpec> FigureMoments(const PlayerCells& cells)
+{
+    FigureKey flash{4};
+    flash.offset[0] = 200;
+    flash.tint[1] = flash.tint[2] = 120;
+    FigureKey white{3};
+    white.offset[0] = white.offset[1] = white.offset[2] = 255;
+    white.alpha = kHidden;
+    FigureKey lying{24, 4, 2, 100, 100, 90};
+    FigureKey gone{8, 4, 2, 100, 100, 90, kHidden};
+    FigureKey tiny{1, 0, 10, 1, 1, 0, kHidden};
+    FigureKey sinking{16, 0, 10, 10, 10, 0, kHidden};
+    FigureKey tall{6, 0, -20, 40, 250, 0, 120};
+    tall.offset[0] = tall.offset[1] = tall.offset[2] = 180;
+    FigureKey away{4, 0, -80, 10, 400, 0, kHidden};
+    FigureKey glitchA{2, 2};
+    glitchA.offset[1] = 200;
+    FigureKey glitchB{2, -2};
+    glitchB.offset[2] = 200;
+    glitchB.tint[0] = 60;
+    FigureKey bright{10, 0, -60, 100, 100, 0, kHidden};
+    bright.offset[0] = bright.offset[1] = bright.offset[2] = 255;
+
+    std::vector<AnimationSpec> moments = {
+        Holding(cells, "Pickup", false, 30, true),
+        Holding(cells, "LiftItem", false, 12, true),
+        Holding(cells, "HideItem", false, 10, false),
+        Holding(cells, "UseItem", false, 18, true),
+        Posed(cells, "Hit", false, {flash, FigureKey{8}}),
+        Posed(cells, "Death", false, {FigureKey{4, 0, -6}, lying, gone}),
+        Posed(cells, "LostDeath", false, {FigureKey{6}, FigureKey{20, 0, -40, 100, 100, 0, kHidden}, FigureKey{1, 0, -40, 100, 100, 0, kHidden}}),
+        Posed(cells, "HoleDeath", false, {FigureKey{4}, sinking, tiny}),
+        Posed(cells, "FallIn", false, {FigureKey{4, 0, -4}, FigureKey{12, 0, 8, 20, 20}, tiny}),
+        Posed(cells, "JumpOut", false, {tiny, FigureKey{8, 0, -30, 110, 110}, FigureKey{8, 0, -4}, FigureKey{1}}),
+        Posed(cells, "TeleportUp", false, {FigureKey{4}, tall, away}),
+        Posed(cells, "TeleportDown", false, {away, tall, FigureKey{6}, FigureKey{1}}),
+        Posed(cells, "Appear", false, {white, FigureKey{10, 0, 0, 100, 100, 0, 128}, FigureKey{1}}),
+        Posed(cells, "Glitch", false, {glitchA, glitchB, glitchA, glitchB, FigureKey{1}}),
+        Posed(cells, "Happy", false, {FigureKey{5}, FigureKey{5, 0, -10}, FigureKey{5}, FigureKey{5, 0, -10}, FigureKey{6}}),
+        Posed(cells, "Sad", false, {FigureKey{10, 0, 0, 104, 94}, FigureKey{20, 0, 2, 106, 92}}, 3),
+        Posed(cells, "Jump", false, {FigureKey{6, 0, -24, 95, 108}, FigureKey{6}, FigureKey{1}}),
+        Posed(cells, "Trapdoor", false, {FigureKey{6, 0, -16}, FigureKey{14, 0, 12, 30, 30}, tiny}),
+        Posed(cells, "LightTravel", false, {FigureKey{6}, bright, FigureKey{1, 0, -60, 100, 100, 0, kHidden}}),
+    };
+    return moments;
+}
+
+void AddPlayerFigure(ContentSet& content, const PlayerCells& cells, Sheet& bodySheet, Sheet& headSheet,
+                     const Shadows& shadows)
+{
+    ActorSpec actor;
+    actor.path = "gfx/characters/wanderer.anm2";
+    actor.sheets = {&bodySheet, &headSheet, shadows.sheet};
+    for (int i = 0; i < static_cast<int>(std::size(kFigureLayerNames)); ++i)
+    {
+        const bool head = i >= FIGURE_HEAD && i <= 10;
+        actor.layers.push_back({kFigureLayerNames[i], i == FIGURE_SHADOW ? 2 : (head ? 1 : 0)});
+    }
+    actor.nulls = {"HeldItem", "ItemWalk"};
+    actor.events = {"Footstep", "Shoot"};
+    actor.defaultAnimation = "WalkDown";
+    for (int d = 0; d < DIRECTION_COUNT; ++d)
+        for (bool holding : {false, true})
+            actor.animations.push_back(FigureWalk(cells, static_cast<Direction>(d), holding));
+    for (int d = 0; d < DIRECTION_COUNT; ++d)
+        actor.animations.push_back(FigureHead(cells, static_cast<Direction>(d)));
+    for (AnimationSpec& moment : FigureMoments(cells))
+        actor.animations.push_back(std::move(moment));
+    content.AddActor(std::move(actor));
+}
+
 } // namespace
 
 void AddPlayer(ContentSet& content, const Shadows& shadows)
 {
     Sheet& bodySheet = content.AddSheet("gfx/characters/player_body.png", 128, 128);
-    Sheet& headSheet = content.AddSheet("gfx/characters/player_head.png", 128, 64);
+    Sheet& headSheet = content.AddSheet("gfx/characters/player_head.png", 128, 128);
     PlayerCells cells;
     for (int d = 0; d < DIRECTION_COUNT; ++d)
         for (int phase = 0; phase < kWalkFrames; ++phase)
@@ -215,6 +434,8 @@ void AddPlayer(ContentSet& content, const Shadows& shadows)
     for (int d = 0; d < DIRECTION_COUNT; ++d)
         cells.shootingHead[d] = headSheet.Add(HeadDrawing(static_cast<Direction>(d), true));
     cells.shadow = shadows.medium;
+    cells.glow = bodySheet.Add(GlowDrawing());
+    cells.standingHead = headSheet.Add(StandingHeadDrawing());
 
     ActorSpec actor;
     actor.path = "gfx/characters/player.anm2";
@@ -231,4 +452,5 @@ void AddPlayer(ContentSet& content, const Shadows& shadows)
     for (int d = 0; d < DIRECTION_COUNT; ++d)
         actor.animations.push_back(Shoot(cells, static_cast<Direction>(d)));
     content.AddActor(std::move(actor));
+    AddPlayerFigure(content, cells, bodySheet, headSheet, shadows);
 }

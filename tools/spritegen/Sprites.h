@@ -16,6 +16,8 @@ constexpr Rgba kInk{26, 18, 34, 255};
 
 Shadows AddShadowSheet(ContentSet& content);
 void AddPlayer(ContentSet& content, const Shadows& shadows);
+// The crowns and charge bars drawn over a player.
+void AddPlayerOverlays(ContentSet& content);
 void AddTear(ContentSet& content, const Shadows& shadows);
 void AddFly(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);

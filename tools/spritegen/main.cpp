@@ -16,6 +16,7 @@ void BuildContent(ContentSet& content)
 {
     const Shadows shadows = AddShadowSheet(content);
     AddPlayer(content, shadows);
+    AddPlayerOverlays(content);
     AddTear(content, shadows);
     AddFly(content, shadows);
     AddRocks(content);

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -156,7 +157,10 @@ protected:
             setenv("HOME", home.c_str(), 1);
             if (!display.empty())
                 setenv("DISPLAY", display.c_str(), 1);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            if (m_argument.empty())
+                execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(program.c_str(), program.c_str(), m_argument.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -180,9 +184,25 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Presses or lets go of a key in the window, as the X server would report it.
+    void SendKey(Window window, KeySym key, bool down)
+    {
+        XEvent event = {};
+        event.xkey.type = down ? KeyPress : KeyRelease;
+        event.xkey.display = m_display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(m_display);
+        event.xkey.keycode = XKeysymToKeycode(m_display, key);
+        event.xkey.same_screen = True;
+        XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+        XFlush(m_display);
+    }
+
     TempDir m_dir;
     Display* m_display = nullptr;
     pid_t m_process = 0;
+    // One command-line argument for the game, none when empty.
+    std::string m_argument;
 };
 
 TEST_F(ProgramRunTest, StartsRunsFramesAndShutsDownWhenTheWindowIsClosed)
@@ -289,6 +309,26 @@ TEST_F(ProgramRunTest, ALostDisplayEndsThroughTheOrderedShutdown)
     EXPECT_EQ(log.find("Trying to lock mutex"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::exists(options));
     EXPECT_EQ(m_dir.ReadFile("stderr.txt").find("XIO"), std::string::npos) << m_dir.ReadFile("stderr.txt");
+}
+
+TEST_F(ProgramRunTest, ACommandLineRunMakesItsFirstPlayerAndRunsUnderKeyPresses)
+{
+    m_argument = "--set-stage=1";
+    Launch();
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << Log();
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("Initialized player with Variant 0 and Subtype 0\n"); })) << Log();
+    for (KeySym key : {XK_d, XK_s, XK_a, XK_w})
+    {
+        SendKey(window, key, true);
+        std::this_thread::sleep_for(300ms);
+        SendKey(window, key, false);
+    }
+    ASSERT_TRUE(Running());
+    ASSERT_EQ(CloseAndWait(window), 0);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("[ASSERT]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("has disconnected"), std::string::npos) << "the keyboard is the first player's device";
 }
 
 TEST_F(ProgramRunTest, UnwritableSaveFolderIsReportedAndTheGameRunsWithoutIt)

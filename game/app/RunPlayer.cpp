@@ -1,0 +1,54 @@
+#include "core/RunPlayer.h"
+
+#include "app/Game.h"
+#include "app/Manager.h"
+
+namespace Run {
+
+const ItemConfig* ItemConfiguration()
+{
+    return g_Manager != nullptr ? &g_Manager->GetItemConfig() : nullptr;
+}
+
+PlayerManager* Players()
+{
+    return g_Game != nullptr ? &g_Game->GetPlayerManager() : nullptr;
+}
+
+int32_t MenuControllerIndex()
+{
+    return g_Manager != nullptr ? g_Manager->GetActiveControllerIndex() : 0;
+}
+
+int32_t ManagerFrameCount()
+{
+    return g_Manager != nullptr ? g_Manager->GetFrameCounter() : 0;
+}
+
+bool IsDailyRun()
+{
+    return g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();
+}
+
+int32_t DailySpecialDate()
+{
+    return 0;
+}
+
+bool IsStageTransitionRunning()
+{
+    return false;
+}
+
+void OpenPauseScreen()
+{
+    if (g_Game != nullptr)
+        g_Game->GetPauseScreen().Open();
+}
+
+bool HasHallucination()
+{
+    return g_Game != nullptr && g_Game->HasHallucination();
+}
+
+} // namespace Run

@@ -1,0 +1,257 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Graphics/Font.h"
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
+#include "core/RunPlayer.h"
+#include "core/WindowLayout.h"
+#include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kGlowSlot = 0;
+constexpr int32_t kFirstBodySlot = 1;
+constexpr int32_t kLastBodySlot = 3;
+constexpr int32_t kFirstHeadSlot = 4;
+constexpr int32_t kLastHeadSlot = 10;
+constexpr int32_t kTopSlot = 11;
+constexpr int32_t kChargedHeadSlot = 4;
+constexpr int32_t kBlinkPeriod = 6;
+constexpr int32_t kBlinkHidden = 3;
+constexpr int32_t kNoBlinkChallenge = 30;
+constexpr int32_t kHeadlessItem = 206;
+constexpr int32_t kHeadlessEffects[] = {325, 206};
+constexpr int32_t kDarkCrownItem = 442;
+constexpr int32_t kCrownOfLightItem = 415;
+constexpr int32_t kTeleportSound = 215;
+constexpr int32_t kHappySound = 268;
+constexpr int32_t kSadSound = 267;
+// Not built yet: the HUD scale option; the labels are placed for a scale of 1.
+constexpr float kHudScale = 1.0f;
+
+} // namespace
+
+void Entity_Player::PlayExtraAnimation(const std::string& name)
+{
+    ExtraAnimSprite.Reset();
+    m_sprite.RemoveOverlay();
+    m_sprite.PlaybackSpeed = 1.0f;
+    if (m_sprite.GetAnimationData(name) != nullptr)
+        m_sprite.Play(name, true);
+    ExtraAnimOnBody = true;
+    ExtraAnimOnCopy = false;
+}
+
+void Entity_Player::StartExtraAnimation(const std::string& name)
+{
+    ExtraAnimSprite = m_sprite;
+    ExtraAnimSprite.PlaybackSpeed = 1.0f;
+    if (ExtraAnimSprite.GetAnimationData(name) != nullptr)
+        ExtraAnimSprite.Play(name, true);
+    ExtraAnimOnBody = false;
+    ExtraAnimOnCopy = true;
+}
+
+void Entity_Player::StopExtraAnimation()
+{
+    ExtraAnimOnBody = false;
+    ExtraAnimOnCopy = false;
+}
+
+bool Entity_Player::IsHoldingItem() const
+{
+    const std::string_view name = ExtraAnimSprite.MainAnimation.GetName();
+    return name == "Pickup" || name == "LiftItem" || name == "HideItem" || name == "UseItem";
+}
+
+bool Entity_Player::IsHeldItemVisible() const
+{
+    if (!IsHoldingItem())
+        return false;
+    const AnmFrame* held = ExtraAnimSprite.GetCurrentNullFrame(0);
+    return held != nullptr && held->Visible;
+}
+
+bool Entity_Player::IsFullSpriteRendering() const
+{
+    if (IsExtraAnimationFinished())
+        return false;
+    return !IsHoldingItem() || IsHeldItemVisible();
+}
+
+void Entity_Player::UpdateShooting()
+{
+    if (Variant == 0 && IsExtraAnimationFinished() && m_sprite.OverlayAnimation.GetName().empty())
+        m_sprite.SetOverlayFrame(HeadAnimName, 0.0f);
+}
+
+void Entity_Player::AnimatePitfallIn()
+{
+    PlayExtraAnimation("FallIn");
+    ControlsEnabled = false;
+    SetEntityCollisionClass(EntityCollisionClass::None);
+    m_pitFallState = 1;
+    m_pitFallFrames = 0;
+}
+
+void Entity_Player::AnimatePitfallOut()
+{
+    m_pitFallState = 3;
+    PlayExtraAnimation("JumpOut");
+}
+
+void Entity_Player::AnimateTeleport(bool up)
+{
+    if (up)
+        Run::PlaySound(kTeleportSound, 1.0f, 2, false, 1.0f);
+    PlayExtraAnimation(up ? "TeleportUp" : "TeleportDown");
+}
+
+void Entity_Player::AnimateHappy()
+{
+    Run::PlaySound(kHappySound, 1.0f, 2, false, 1.0f);
+    PlayExtraAnimation("Happy");
+}
+
+void Entity_Player::AnimateSad()
+{
+    Run::PlaySound(kSadSound, 1.0f, 2, false, 1.0f);
+    PlayExtraAnimation("Sad");
+}
+
+void Entity_Player::Render(const Vector2& offset)
+{
+    if (!m_exists || !Visible)
+        return;
+    const Vector2 position = WorldToScreenPoint(Position + PositionOffset + GetFlyingOffset(), true) + offset;
+    const bool blinkHidden = m_damageCooldown > 0 && m_damageCooldown % kBlinkPeriod < kBlinkHidden &&
+                             IsExtraAnimationFinished() && Run::Challenge() != kNoBlinkChallenge &&
+                             !HasEntityFlags(EntityFlag::DrawDuringDamageBlink);
+    if (blinkHidden)
+        return;
+    Entity* aim = AimEntity.Get();
+    if (aim != nullptr && !aim->Visible && aim->DepthOffset < 0.0f)
+        aim->GetSprite().Render(position + aim->PositionOffset);
+    m_lastRenderPosition = position;
+    if (Variant == PlayerCoopBaby)
+        m_sprite.Render(position);
+    else if (IsFullSpriteRendering())
+    {
+        // The whole figure in one: the copy while the extra animation plays on it.
+        ANM2& whole = ExtraAnimOnCopy ? ExtraAnimSprite : m_sprite;
+        m_sprite.RemoveOverlay();
+        whole.RemoveOverlay();
+        whole.Render(position);
+        if (IsHoldingItem())
+            HeldItemSprite.Render(position);
+    }
+    else
+    {
+        const bool headless = HasCollectible(kHeadlessItem) || m_effects.HasCollectibleEffect(kHeadlessEffects[0]) ||
+                              m_effects.HasCollectibleEffect(kHeadlessEffects[1]);
+        if (!headless)
+            RenderGlow(position);
+        RenderBody(position);
+        if (!headless)
+            RenderHead(position);
+        RenderTop(position);
+    }
+    if (aim != nullptr && aim->DepthOffset >= 0.0f)
+        aim->GetSprite().Render(position + aim->PositionOffset);
+    LuaCallbacks::PostPlayerRender(this, position);
+    RenderOffscreenLabel(position);
+    // Not built yet: the weapon charge bars.
+    if (KeptTrail.GetCount() > 0 && Run::HasHallucination())
+        KeptTrail.Render(offset);
+}
+
+void Entity_Player::RenderSlots(int32_t first, int32_t last, const Vector2& position)
+{
+    if (!Visible || IsFullSpriteRendering())
+        return;
+    const int32_t layers = static_cast<int32_t>(m_sprite.LayerStates.size());
+    m_sprite.Offset = Vector2();
+    for (int32_t slot = first; slot <= last && slot < layers; ++slot)
+    {
+        // Not built yet: the costume that a slot's record names; every slot draws the body's own layer.
+        const bool pulsing = slot == kChargedHeadSlot && ChargeBarValue > 0 && ChargeBarMax > 0;
+        const ColorMod own = m_sprite.LayerStates[slot].Color;
+        if (pulsing)
+        {
+            float q = static_cast<float>(ChargeBarValue) / static_cast<float>(ChargeBarMax);
+            if (ChargeBarValue >= ChargeBarMax)
+                q *= 0.75f + 0.25f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
+            m_sprite.LayerStates[slot].Color = ColorMod::FromRGB(1.0f, 1.0f - q, 1.0f - q);
+        }
+        m_sprite.RenderLayer(slot, position);
+        m_sprite.LayerStates[slot].Color = own;
+    }
+}
+
+void Entity_Player::RenderGlow(const Vector2& position)
+{
+    RenderSlots(kGlowSlot, kGlowSlot, position);
+}
+
+void Entity_Player::RenderBody(const Vector2& position)
+{
+    RenderSlots(kFirstBodySlot, kLastBodySlot, position);
+}
+
+void Entity_Player::RenderHead(const Vector2& position)
+{
+    RenderSlots(kFirstHeadSlot, kLastHeadSlot, position);
+    if (!Visible || IsFullSpriteRendering())
+        return;
+    if (HasCollectible(kDarkCrownItem) && DarkCrownSprite.Loaded)
+        DarkCrownSprite.Render(position);
+    if (HasCollectible(kCrownOfLightItem) && CrownOfLightSprite.Loaded)
+        CrownOfLightSprite.Render(position);
+}
+
+void Entity_Player::RenderTop(const Vector2& position)
+{
+    RenderSlots(kTopSlot, kTopSlot, position);
+}
+
+bool Entity_Player::PlaceOffscreenLabel(const Vector2& screenPosition, const Vector2& screenSize, float hudScale,
+                                        Label& label)
+{
+    const float marginX = 22.0f * hudScale + 16.0f;
+    const float marginY = 16.0f * hudScale + 12.0f;
+    constexpr float kShiftDown = 10.0f;
+    const Vector2 clamped(std::clamp(screenPosition.X, marginX, std::max(marginX, screenSize.X - marginX)),
+                          std::clamp(screenPosition.Y, marginY + kShiftDown,
+                                     std::max(marginY + kShiftDown, screenSize.Y - marginY + kShiftDown)));
+    const float distance = (clamped - screenPosition).Length();
+    label.Alpha = std::clamp((distance - 10.0f) / 20.0f, 0.0f, 1.0f);
+    if (label.Alpha <= 0.0f)
+        return false;
+    const float far = std::clamp((distance - 30.0f) / 250.0f, 0.0f, 1.0f);
+    label.Scale = 2.0f - far;
+    label.Position = Vector2(clamped.X, clamped.Y - (26.0f - 6.0f * far));
+    return true;
+}
+
+void Entity_Player::RenderOffscreenLabel(const Vector2& position)
+{
+    const PlayerManager* players = Run::Players();
+    ZIRK::Graphics::Font* font = Run::DebugFont();
+    const int32_t index = players != nullptr ? players->GetPlayerIndex(this) : -1;
+    Label label;
+    if (index < 0 || font == nullptr ||
+        !PlaceOffscreenLabel(position + Run::RoomScrollOffset(),
+                             Vector2(static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight)), kHudScale,
+                             label))
+        return;
+    char text[16];
+    std::snprintf(text, sizeof(text), "P%d", index + 1);
+    const float width = static_cast<float>(font->GetStringWidth(text)) * label.Scale;
+    font->DrawStringScaled(text, label.Position.X - width * 0.5f, label.Position.Y, label.Scale, label.Scale,
+                           ZIRK::Graphics::Color(1.0f, 1.0f, 1.0f, label.Alpha), 0, false);
+}

@@ -1,0 +1,571 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Input/Manager.h"
+#include "Math/Random.h"
+#include "System/Log.h"
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
+#include "core/RunPlayer.h"
+#include "items/ItemConfig.h"
+#include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
+#include "roomgrid/RoomGrid.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kSeedSlipperyFloor = 52;
+constexpr int32_t kSlipperyFrames = 60;
+constexpr int32_t kGreenItem = 350;
+constexpr int32_t kRedTintEffect = 411;
+constexpr int32_t kRedTintSteps = 6;
+constexpr float kRedTintStep = 0.125f;
+constexpr int32_t kStillItem = 210;
+constexpr int32_t kStillFramesBeforeHeavy = 60;
+constexpr float kHeavyMass = 1000.0f;
+constexpr int32_t kPulsingBodyItem = 493;
+constexpr int32_t kDebugFullCharge = 8;
+constexpr int32_t kBossRoomWithCeiling = 55;
+constexpr float kCeilingY = 320.0f;
+constexpr float kPoofLift = 10.0f;
+constexpr int32_t kPoofHeavySubtype = 2;
+// The cell ahead that the rock-breaking effects destroy.
+constexpr int32_t kBreakEffects[] = {77, 93};
+constexpr int32_t kSpeedRampEffect = 299;
+constexpr float kBreakLookAhead = 40.0f;
+constexpr int32_t kMaxGridIndex = 448;
+
+// The stat timers, the cache bits each re-evaluates at its end.
+constexpr uint32_t kStatTimerFlags[Entity_Player::kStatTimerCount] = {1, 2, 16, 12, 1024};
+constexpr float kSizeTimerFactors[2] = {1.25f, 0.8f};
+
+constexpr int32_t kPitFalling = 1;
+constexpr int32_t kPitInside = 2;
+constexpr int32_t kPitJumping = 3;
+constexpr int32_t kPitFrames = 39;
+constexpr int32_t kPitFramesAlone = 119;
+constexpr int32_t kJumpOutInvulnerability = 120;
+constexpr uint32_t kPitDamageFlags = 0x80000;
+constexpr int32_t kTeleportSound = 214;
+constexpr int32_t kDeathSound = 217;
+constexpr int32_t kDeathSoundFrame = 8;
+constexpr int32_t kLostTypes[] = {10, 17};
+
+// Special seeds that colour the player, each for ever at the top priority.
+constexpr int32_t kSeedDarkFootprints = 3;
+constexpr int32_t kSeedDarkFootprintsAlt = 6;
+constexpr int32_t kSeedInvisiblePlayer = 14;
+constexpr int32_t kSeedBlackPlayer = 37;
+constexpr int32_t kSeedWhitePlayer = 53;
+constexpr int32_t kSeedColorPriority = 255;
+
+// Contact damage of the player's items.
+constexpr int32_t kDashItem = 130;
+constexpr float kDashDamage = 40.0f;
+constexpr uint32_t kContactDamageFlags = 0x40;
+constexpr int32_t kContactCountdown = 15;
+constexpr int32_t kGoldTouchItem = 202;
+constexpr int32_t kGoldFreezeFrames = 90;
+constexpr int32_t kSpikyBabySkin = 12;
+constexpr float kSpikyBabyDamage = 10.0f;
+constexpr int32_t kContactDamageItem = 503;
+constexpr float kContactItemDamage = 3.5f;
+
+// Walk playback: slow below 2.3 units a frame, faster above 6.
+constexpr float kSlowWalkEnd = 2.3f;
+constexpr float kFastWalkStart = 6.0f;
+
+bool IsZero(const Vector2& v)
+{
+    return v.X == 0.0f && v.Y == 0.0f;
+}
+
+// Decrements a countdown above 0; true on the frame it reaches 0.
+bool CountDown(int32_t& value)
+{
+    if (value <= 0)
+        return false;
+    return --value == 0;
+}
+
+const char* WalkName(const Vector2& v, bool holding)
+{
+    if (std::fabs(v.X) > std::fabs(v.Y))
+    {
+        if (v.X > 0.0f)
+            return holding ? "PickupWalkRight" : "WalkRight";
+        return holding ? "PickupWalkLeft" : "WalkLeft";
+    }
+    if (v.Y > 0.0f)
+        return holding ? "PickupWalkDown" : "WalkDown";
+    return holding ? "PickupWalkUp" : "WalkUp";
+}
+
+int32_t AnimationIndex(const ANM2& sprite, const Animation& track)
+{
+    if (track.Data == nullptr || sprite.Animations == nullptr)
+        return -1;
+    return static_cast<int32_t>(track.Data - sprite.Animations);
+}
+
+} // namespace
+
+void Entity_Player::Update()
+{
+    Entity::Update();
+    const bool inBetween = HasEntityFlags(EntityFlag::InterpolationUpdate);
+    if (!inBetween && ExtraAnimSprite.Loaded)
+        ExtraAnimSprite.Update();
+    if (!CheckController())
+        return;
+    UpdateExtraAnimationFlags();
+    UpdatePitfall();
+    UpdateColorEffects();
+    if (Run::HasSeedEffect(kSeedSlipperyFloor))
+        AddEntityFlags(EntityFlag::SlipperyGround);
+    if (HasEntityFlags(EntityFlag::SlipperyGround))
+        SlipperyFrames = kSlipperyFrames;
+    else
+        SlipperyFrames = std::max(SlipperyFrames - 1, 0);
+    LastActionTriggers = 0;
+
+    if (!IsDead())
+    {
+        UpdatePlayerMovement();
+        TryPlaceBomb();
+        UpdateActiveItemInput();
+        TryUsePocketItem();
+        UpdateShooting();
+        TryDropItems();
+        // Not built yet: the tractor beam of its collectible; no weapon holds one yet.
+        UpdateActionTriggers();
+        if (!inBetween)
+        {
+            m_effects.Update();
+            UpdatePlayerEffects();
+        }
+    }
+    if (!inBetween)
+        UpdateOverlaySprites();
+    UpdateScales();
+    if (!IsDead())
+        UpdateLiving();
+    else
+        UpdateDeath();
+    UpdateFootprints();
+    if (Variant == PlayerCoopBaby)
+    {
+        if (const RoomGrid* grid = Run::CurrentGrid())
+            Position = grid->ClampPosition(Position, Size, Size, Size, Size);
+        UpdateBabySkinEffects();
+    }
+    UpdatePendingSound();
+    if (Run::HasDebugFlag(kDebugFullCharge) && GetActiveItem() != 0 && m_itemConfig != nullptr)
+        if (const ItemConfig::Item* item = m_itemConfig->GetCollectible(GetActiveItem()))
+            ActiveCharge = item->MaxCharges;
+    ApplySeedColors();
+    // Not built yet: the pits, hurts and beeps of the other special seeds, and the
+    // floors-without-health achievement.
+    if (inBetween)
+        ClearEntityFlags(EntityFlag::InGravity);
+    else
+        ClearEntityFlags(EntityFlag::SlipperyGround);
+    HeldItemWasVisible = IsHeldItemVisible();
+    if (!inBetween && !IsDead())
+    {
+        RoomTrail.AddPoint({Position, Velocity, AnimationIndex(m_sprite, m_sprite.MainAnimation),
+                            m_sprite.GetFrame(), AnimationIndex(m_sprite, m_sprite.OverlayAnimation),
+                            m_sprite.GetOverlayFrame()});
+        if (KeptTrail.GetCount() > 0 && Run::HasHallucination())
+            KeptTrail.AdvanceReplay();
+    }
+    LuaCallbacks::PostPlayerUpdate(this);
+}
+
+void Entity_Player::ApplySeedColors()
+{
+    if (Run::HasSeedEffect(kSeedDarkFootprints) || Run::HasSeedEffect(kSeedDarkFootprintsAlt))
+    {
+        ColorMod ground = ColorMod::Lerp(m_sprite.Color, ColorMod::Lerp(FootprintColorB, FootprintColorA, 0.5f), 0.1f);
+        ground.SetTint(0.02f, 0.02f, 0.02f, 1.0f);
+        m_sprite.Color = ground;
+    }
+    // In this order, so that with several the last one shows.
+    if (Run::HasSeedEffect(kSeedBlackPlayer))
+        ShowSeedColor(ColorMod::FromRGB(0.0f, 0.0f, 0.0f));
+    if (Run::HasSeedEffect(kSeedInvisiblePlayer))
+    {
+        ColorMod none;
+        none.SetTint(0.0f, 0.0f, 0.0f, 0.0f);
+        ShowSeedColor(none);
+        ShadowSize = 0.0f;
+    }
+    if (Run::HasSeedEffect(kSeedWhitePlayer))
+    {
+        ColorMod white;
+        white.SetColorize(1.0f, 1.0f, 1.0f, 1.0f);
+        ShowSeedColor(white);
+    }
+}
+
+void Entity_Player::ShowSeedColor(const ColorMod& color)
+{
+    SetColor(color, -1, kSeedColorPriority, false, true);
+    m_sprite.Color = color;
+}
+
+bool Entity_Player::CheckController()
+{
+    if (ZIRK::Input::g_InputManager.FindDevice(ControllerIndex) != nullptr || Run::IsStageTransitionRunning())
+        return true;
+    Log(LOG_INFO, "Controller %d has disconnected.\n", ControllerIndex);
+    if (Variant == 0)
+    {
+        Run::OpenPauseScreen();
+        return false;
+    }
+    if (PlayerManager* players = Run::Players())
+        players->RemovePlayer(this);
+    Run::Spawn(EntEffect, EffectPoof, Position - Vector2(0.0f, kPoofLift), Vector2(), nullptr, 0, Random());
+    return false;
+}
+
+void Entity_Player::UpdateExtraAnimationFlags()
+{
+    if (m_sprite.IsFinished(""))
+        ExtraAnimOnBody = false;
+    if (ExtraAnimSprite.IsFinished("") && !ExtraAnimSprite.IsFinished("LiftItem"))
+    {
+        ExtraAnimOnCopy = false;
+        ExtraAnimSprite.Reset();
+        HeldItemSprite.Reset();
+    }
+}
+
+void Entity_Player::UpdateColorEffects()
+{
+    if (HasCollectible(kGreenItem))
+    {
+        ColorMod green;
+        green.SetColorize(0.0f, 1.0f, 0.0f, 0.5f);
+        SetColor(green, 1, 5, false, true);
+    }
+    const int32_t hits = std::min(std::max(Collectible157Hits, m_effects.GetCollectibleEffectNum(kRedTintEffect)),
+                                  kRedTintSteps);
+    if (hits <= 0 || HasEntityFlags(EntityFlag::InterpolationUpdate))
+        return;
+    const float fade = 1.0f - kRedTintStep * static_cast<float>(hits);
+    ColorMod red = ColorMod::FromRGB(1.0f, fade, fade);
+    red.Combine(ComputeColor());
+    SetColor(red, 1, 1, false, true);
+}
+
+void Entity_Player::UpdateActionTriggers()
+{
+    if (MovementDirection != -1)
+        LastActionTriggers |= 2;
+    if (FireDirection != -1)
+        LastActionTriggers |= 4;
+    if (!HasCollectible(kStillItem) || LastActionTriggers != 0)
+    {
+        StillFrames = 0;
+        if (Mass == kHeavyMass)
+            Mass = GetConfig() != nullptr ? GetConfig()->CollisionMass : Mass;
+        return;
+    }
+    // Not built yet: the heavy costume of a player standing still.
+    if (StillFrames++ <= kStillFramesBeforeHeavy)
+        return;
+    if (Mass != kHeavyMass)
+    {
+        Mass = kHeavyMass;
+        if (Entity* poof = Run::Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype, Random()))
+        {
+            poof->Position = Position - Vector2(0.0f, kPoofLift);
+            poof->DepthOffset = Position.Y + 1.0f;
+            poof->Update();
+        }
+    }
+    if (Variant == PlayerCoopBaby)
+    {
+        ColorMod white;
+        white.SetColorize(1.0f, 1.0f, 1.0f, 1.0f);
+        SetColor(white, 2, 0, false, true);
+    }
+}
+
+void Entity_Player::UpdateOverlaySprites()
+{
+    ANM2* overlays[] = {&HeldItemSprite, &CrownOfLightSprite, &DarkCrownSprite, &ChargeBarSprite, &MawChargeBarSprite};
+    for (ANM2* sprite : overlays)
+        if (sprite->Loaded)
+            sprite->Update();
+}
+
+void Entity_Player::UpdateScales()
+{
+    CrownOfLightSprite.Scale = m_sprite.Scale;
+    DarkCrownSprite.Scale = m_sprite.Scale;
+    if (Variant != 0)
+        return;
+    Vector2 scale = m_spriteScale;
+    if (ExtraAnimSprite.Loaded && ExtraAnimSprite.MainAnimation.Playing)
+        if (const AnmFrame* walk = ExtraAnimSprite.GetCurrentNullFrame("ItemWalk"))
+            scale = Vector2(scale.X * walk->XScale, scale.Y * walk->YScale);
+    m_sprite.Scale = scale;
+    Vector2 bodyLayerScale = SizeScaleA;
+    if (HasCollectible(kPulsingBodyItem))
+    {
+        const int32_t missing = (MaxHearts + 2 * BoneHearts - Hearts) / 2;
+        const float frame = static_cast<float>(Run::ManagerFrameCount());
+        bodyLayerScale = bodyLayerScale * (1.0f + 0.1f * static_cast<float>(missing)) *
+                         (1.0f + 0.05f * std::sin(0.2f * frame));
+    }
+    const int32_t layers = std::min(static_cast<int32_t>(m_sprite.LayerStates.size()), kLayerSlots);
+    for (int32_t slot = 0; slot < layers; ++slot)
+        m_sprite.LayerStates[slot].Scale = CostumeLayerMap[slot].BodyLayer ? bodyLayerScale : SizeScaleB;
+    // Not built yet: the costumes' colours and scales; no costume is worn yet.
+}
+
+void Entity_Player::UpdateCountdowns()
+{
+    // The damage cooldown is the entity's own, counted down by the base update.
+    int32_t* plain[] = {&ControlsCooldown, &ShootingCooldown, &ItemHoldCooldown, &DashTimer,
+                        &CostumeAnimTimer, &Trinket24Timer, &Trinket19Timer};
+    for (int32_t* value : plain)
+        CountDown(*value);
+    for (int32_t i = 0; i < kStatTimerCount; ++i)
+        if (CountDown(StatTimers[i]))
+        {
+            CacheFlags |= kStatTimerFlags[i];
+            EvaluateItems();
+        }
+    for (int32_t i = 0; i < 2; ++i)
+        if (CountDown(SizeTimers[i]))
+            MultiplySpriteScale(kSizeTimerFactors[i]);
+}
+
+void Entity_Player::UpdateHeldItem()
+{
+    if (!IsHoldingItem())
+        return;
+    const AnmFrame* held = ExtraAnimSprite.GetCurrentNullFrame(0);
+    if (held == nullptr)
+        return;
+    for (AnmLayerState& layer : HeldItemSprite.LayerStates)
+    {
+        layer.Scale = Vector2(m_sprite.Scale.X * held->XScale, m_sprite.Scale.Y * held->YScale);
+        layer.Visible = held->Visible;
+    }
+}
+
+void Entity_Player::UpdateWalkAnimation()
+{
+    const Vector2& v = RecentMovementVector;
+    const bool holding = IsHeldItemVisible();
+    if (Variant != 0)
+        return;
+    // Not built yet: the walk of the costumes that draw a body slot; no costume is worn yet.
+    if (IsZero(v))
+    {
+        const char* name = holding ? "PickupWalkDown" : "WalkDown";
+        if (CanFly)
+            m_sprite.Play(name, false);
+        else
+            m_sprite.SetFrame(name, 0.0f);
+        return;
+    }
+    m_sprite.Play(WalkName(v, holding), false);
+}
+
+void Entity_Player::UpdateWalkPlaybackSpeed()
+{
+    if (!m_sprite.MainAnimation.Playing)
+    {
+        m_sprite.PlaybackSpeed = 1.0f;
+        return;
+    }
+    const float speed = Velocity.Length();
+    float playback = 1.0f;
+    if (SlipperyFrames > 0)
+    {
+        const Vector2& v = RecentMovementVector;
+        const float along = std::clamp((Velocity.X * v.X + Velocity.Y * v.Y + 3.0f) * 0.25f, 0.0f, 1.0f);
+        playback = std::clamp(v.Length() * (3.0f - 2.0f * along), 0.5f, 4.0f);
+    }
+    else if (speed < kSlowWalkEnd)
+        playback = 0.5f + 0.5f * std::clamp((speed - 1.0f) / 1.3f, 0.0f, 1.0f);
+    else if (speed > kFastWalkStart)
+        playback = 1.0f + std::clamp((speed - kFastWalkStart) * 0.25f, 0.0f, 1.0f);
+    m_sprite.PlaybackSpeed = playback;
+}
+
+void Entity_Player::UpdateLiving()
+{
+    // Not built yet: the pull of the target-mark effect and the timed shadow effect.
+    UpdateLadder();
+    UpdateCountdowns();
+    UpdateHeldItem();
+    const bool inBetween = HasEntityFlags(EntityFlag::InterpolationUpdate);
+    if (!inBetween && (IsExtraAnimationFinished() || IsHoldingItem()))
+    {
+        if ((HeldItemWasVisible && !IsHeldItemVisible()) || IsExtraAnimationFinished())
+            if (FlushQueueItem() && MaxHearts <= 0 && SoulHearts <= 0 && BoneHearts <= 0)
+            {
+                LastDamageSource = EntityRef();
+                Kill();
+            }
+        UpdateWalkAnimation();
+        UpdateWalkPlaybackSpeed();
+    }
+    if (!QueuedExtraAnim.empty() && IsExtraAnimationFinished())
+    {
+        PlayExtraAnimation(QueuedExtraAnim);
+        QueuedExtraAnim.clear();
+    }
+    const bool breaksAhead = m_effects.HasCollectibleEffect(kBreakEffects[0]) ||
+                             m_effects.HasCollectibleEffect(kBreakEffects[1]) ||
+                             m_effects.GetCollectibleEffectCooldown(kSpeedRampEffect) != 0;
+    if (breaksAhead && !IsZero(Velocity))
+    {
+        const Vector2 ahead = Position + Velocity * (kBreakLookAhead / Velocity.Length());
+        const int32_t column = static_cast<int32_t>((ahead.X - 40.0f) / 40.0f + 0.5f);
+        const int32_t row = static_cast<int32_t>((ahead.Y - 120.0f) / 40.0f + 0.5f);
+        const RoomGrid* grid = Run::CurrentGrid();
+        const int32_t index = grid != nullptr ? column + row * grid->GetWidth() : -1;
+        if (index >= 0 && index < kMaxGridIndex)
+            Run::DestroyGrid(index, true);
+    }
+    if (HasEntityFlags(EntityFlag::Slowed))
+        Friction *= std::sqrt(GetSlowingFactor());
+    if (Run::RoomBossID() == kBossRoomWithCeiling && Position.Y < kCeilingY)
+        Position.Y = kCeilingY;
+    if (!IsZero(RecentMovementVector))
+    {
+        RecentMovementVector = RecentMovementVector * (std::clamp(Velocity.Length(), 1.0f, 2.0f) * 0.5f);
+        const float lengthSquared =
+            RecentMovementVector.X * RecentMovementVector.X + RecentMovementVector.Y * RecentMovementVector.Y;
+        if (lengthSquared < 0.01f)
+            RecentMovementVector = Vector2();
+    }
+    UpdateTeleport();
+}
+
+void Entity_Player::UpdateDeath()
+{
+    const char* name = m_pitFallState != 0 ? "HoleDeath" : "Death";
+    for (int32_t lost : kLostTypes)
+        if (PlayerType == lost && m_pitFallState == 0)
+            name = "LostDeath";
+    if (!m_sprite.IsPlaying(name) && !m_sprite.IsFinished(name))
+    {
+        Visible = true;
+        PlayExtraAnimation(name);
+        // Not built yet: the saved run is not discarded; no run is saved yet.
+        WillPlayerRevive();
+    }
+    Velocity = Vector2();
+    if (m_sprite.IsPlaying(name) && m_sprite.GetFrame() == kDeathSoundFrame)
+        Run::PlaySound(kDeathSound, 1.0f, 2, false, 1.0f);
+    if (m_sprite.IsFinished(name))
+    {
+        Visible = false;
+        FinishDeath();
+    }
+}
+
+void Entity_Player::UpdatePendingSound()
+{
+    if (PendingSound == 0 || !CountDown(PendingSoundDelay))
+        return;
+    Run::PlaySound(PendingSound, PendingSoundVolume, 2, false, 1.0f);
+    PendingSound = 0;
+}
+
+bool Entity_Player::HandleCollision(Entity* other, bool first)
+{
+    const int answer = LuaCallbacks::PrePlayerCollision(this, other, first);
+    if (answer != 0)
+        return answer > 0;
+    if (other == nullptr || !other->IsVulnerableEnemy())
+        return false;
+    const EntityRef self = EntityRef::FromEntity(this);
+    if (ItemState == kDashItem && ActiveItemTimer != 0)
+    {
+        other->TakeDamage(kDashDamage, kContactDamageFlags, self, kContactCountdown);
+        return true;
+    }
+    float damage = 0.0f;
+    if (HasCollectible(kGoldTouchItem))
+    {
+        other->AddMidasFreeze(self, kGoldFreezeFrames);
+        damage = static_cast<float>(Coins);
+    }
+    if (Variant == PlayerCoopBaby && BabySkin == kSpikyBabySkin)
+        damage += kSpikyBabyDamage;
+    if (HasCollectible(kContactDamageItem))
+        damage += kContactItemDamage;
+    if (damage > 0.0f)
+        other->TakeDamage(damage, kContactDamageFlags, self, kContactCountdown);
+    return false;
+}
+
+void Entity_Player::UpdatePitfall()
+{
+    if (m_pitFallState == 0 || IsDead())
+        return;
+    if (m_pitFallState == kPitFalling && m_sprite.IsFinished("FallIn"))
+    {
+        m_pitFallState = kPitInside;
+        TakeDamage(1.0f, kPitDamageFlags, EntityRef(), 30);
+    }
+    if (m_pitFallState == kPitInside)
+    {
+        ++m_pitFallFrames;
+        if ((m_pitFallFrames > kPitFrames && IsMovementPressed()) || m_pitFallFrames > kPitFramesAlone)
+        {
+            m_pitFallState = kPitJumping;
+            PlayExtraAnimation("JumpOut");
+            m_damageCooldown = kJumpOutInvulnerability;
+        }
+    }
+    if (m_pitFallState == kPitJumping && m_sprite.IsFinished(""))
+    {
+        ExtraAnimOnBody = false;
+        m_pitFallFrames = 0;
+        m_pitFallState = 0;
+        ControlsEnabled = true;
+        SetEntityCollisionClass(EntityCollisionClass::All);
+        return;
+    }
+    ExtraAnimOnBody = true;
+}
+
+bool Entity_Player::IsMovementPressed()
+{
+    for (int action = 0; action < 4; ++action)
+    {
+        if (const std::optional<bool> answer = LuaCallbacks::PreActionHookB(this, 0, action))
+        {
+            if (*answer)
+                return true;
+            continue;
+        }
+        if (ZIRK::Input::g_InputManager.IsActionPressed(action, ControllerIndex))
+            return true;
+    }
+    return false;
+}
+
+void Entity_Player::UpdateTeleport()
+{
+    if (!CountDown(TeleportTimer))
+        return;
+    Run::PlaySound(kTeleportSound, 1.0f, 2, false, 1.0f);
+    ControlsEnabled = true;
+    SetEntityCollisionClass(EntityCollisionClass::All);
+    PlayExtraAnimation("TeleportDown");
+    Visible = true;
+}

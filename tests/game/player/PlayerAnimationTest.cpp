@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PlayerWorld.h"
+#include "RequireContent.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+class PlayerAnimationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_player = m_world.MakePlayer(0, 0, 41);
+        SKIP_UNLESS_BUILT(m_player->GetSprite().Loaded, "the player's sprite is not drawn");
+        m_player->ControllerIndex = m_world.Keyboard();
+        m_player->Position = Vector2(320, 280);
+    }
+    void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            m_player->Update();
+    }
+    int RunUntil(const std::function<bool()>& done, int limit = 400)
+    {
+        int frames = 0;
+        while (!done() && frames < limit)
+        {
+            m_player->Update();
+            ++frames;
+        }
+        return frames;
+    }
+
+    PlayerWorld m_world;
+    std::unique_ptr<Entity_Player> m_player;
+};
+
+TEST_F(PlayerAnimationTest, ANewPlayerFacesDownAndWalksTheWayItMoves)
+{
+    const ANM2& sprite = m_player->GetSprite();
+    EXPECT_EQ(sprite.MainAnimation.GetName(), "WalkDown");
+    EXPECT_EQ(sprite.OverlayAnimation.GetName(), "HeadDown");
+    EXPECT_EQ(sprite.GetLayerCount(), 14u) << "thirteen slots and the shadow";
+
+    m_world.Press(1);
+    Run(3);
+    EXPECT_TRUE(sprite.IsPlaying("WalkRight"));
+    m_world.Press(1, 0.0f);
+    m_world.Press(2);
+    Run(2);
+    EXPECT_TRUE(sprite.IsPlaying("WalkUp"));
+    m_world.Press(2, 0.0f);
+    const int frames = RunUntil([&] { return m_player->RecentMovementVector == Vector2(); });
+    EXPECT_LT(frames, 60) << "the remembered movement fades once the player stops";
+    Run(1);
+    EXPECT_EQ(sprite.MainAnimation.GetName(), "WalkDown");
+    EXPECT_FALSE(sprite.MainAnimation.Playing) << "standing still holds the first frame";
+}
+
+TEST_F(PlayerAnimationTest, ExtraAnimationsRunOnTheBodyOrOnItsCopyAndQueue)
+{
+    m_player->AnimateHappy();
+    EXPECT_TRUE(m_player->ExtraAnimOnBody);
+    EXPECT_TRUE(m_player->GetSprite().IsPlaying("Happy"));
+    EXPECT_TRUE(m_player->IsFullSpriteRendering());
+    m_player->QueueExtraAnimation("Sad");
+    Run(1);
+    EXPECT_TRUE(m_player->GetSprite().IsPlaying("Happy")) << "the queue waits for the running one";
+    RunUntil([&] { return m_player->GetSprite().IsPlaying("Sad"); });
+    EXPECT_TRUE(m_player->GetSprite().IsPlaying("Sad"));
+    EXPECT_TRUE(m_player->QueuedExtraAnim.empty());
+    RunUntil([&] { return m_player->IsExtraAnimationFinished(); });
+    EXPECT_TRUE(m_player->IsExtraAnimationFinished());
+    Run(1);
+    EXPECT_EQ(m_player->GetSprite().OverlayAnimation.GetName(), "HeadDown") << "the head is back";
+
+    m_player->StartExtraAnimation("Pickup");
+    EXPECT_TRUE(m_player->ExtraAnimOnCopy);
+    EXPECT_FALSE(m_player->ExtraAnimOnBody);
+    EXPECT_TRUE(m_player->IsHoldingItem());
+    EXPECT_TRUE(m_player->IsHeldItemVisible());
+    EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying("Pickup"));
+    RunUntil([&] { return m_player->IsExtraAnimationFinished(); });
+    EXPECT_FALSE(m_player->ExtraAnimSprite.Loaded) << "the finished copy is dropped";
+}
+
+TEST_F(PlayerAnimationTest, APlayerInAPitClimbsOutOnInputOrAfterAWhile)
+{
+    struct Case
+    {
+        const char* what;
+        int pressAfter;
+        int framesInside;
+    };
+    for (const Case& c : {Case{"no input", -1, 120}, Case{"input", 10, 40}})
+    {
+        SCOPED_TRACE(c.what);
+        m_world.Press(3, 0.0f);
+        m_player->AnimatePitfallIn();
+        EXPECT_FALSE(m_player->ControlsEnabled);
+        EXPECT_EQ(m_player->GetEntityCollisionClass(), EntityCollisionClass::None);
+        EXPECT_EQ(m_player->GetPitFallState(), 1);
+        RunUntil([&] { return m_player->GetPitFallState() == 2; });
+        ASSERT_EQ(m_player->GetPitFallState(), 2) << "after the fall in";
+        // The frame of the fall counts as the first one inside.
+        int inside = 1;
+        while (m_player->GetPitFallState() == 2 && inside < 300)
+        {
+            if (inside == c.pressAfter)
+                m_world.Press(3);
+            m_player->Update();
+            ++inside;
+        }
+        EXPECT_EQ(inside, c.framesInside);
+        EXPECT_TRUE(m_player->GetSprite().IsPlaying("JumpOut"));
+        EXPECT_EQ(m_player->GetDamageCooldown(), 120);
+        RunUntil([&] { return m_player->GetPitFallState() == 0; });
+        EXPECT_EQ(m_player->GetPitFallState(), 0);
+        EXPECT_TRUE(m_player->ControlsEnabled);
+        EXPECT_EQ(m_player->GetEntityCollisionClass(), EntityCollisionClass::All);
+    }
+}
+
+TEST(PlayerLabelTest, APlayerOffTheViewIsLabelledAtTheNearestEdge)
+{
+    struct Case
+    {
+        Vector2 position;
+        bool shown;
+        Vector2 label;
+        float alpha;
+        float scale;
+    };
+    const Vector2 screen(480, 270);
+    // Margins for HUD scale 1: 38 across, 28 down (shifted 10 lower).
+    const Case cases[] = {
+        {{240, 135}, false, {}, 0, 0},
+        {{30, 135}, false, {}, 0, 0},
+        {{13, 135}, true, {38, 135 - 26}, 0.75f, 2.0f},
+        {{-100, 150}, true, {38, 150 - (26 - 6 * 108.0f / 250.0f)}, 1.0f, 2.0f - 108.0f / 250.0f},
+        {{900, 600}, true, {442, 252 - 20}, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.position.X << ", " << c.position.Y);
+        Entity_Player::Label label;
+        ASSERT_EQ(Entity_Player::PlaceOffscreenLabel(c.position, screen, 1.0f, label), c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_NEAR(label.Position.X, c.label.X, 1e-3f);
+        EXPECT_NEAR(label.Position.Y, c.label.Y, 1e-3f);
+        EXPECT_NEAR(label.Alpha, c.alpha, 1e-5f);
+        EXPECT_NEAR(label.Scale, c.scale, 1e-5f);
+    }
+}
+
+} // namespace

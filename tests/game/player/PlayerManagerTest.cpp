@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "CapturedLog.h"
+#include "PlayerWorld.h"
+#include "player/PlayerManager.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+class PlayerManagerTest : public ::testing::Test
+{
+protected:
+    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
+
+    PlayerWorld m_world;
+};
+
+TEST_F(PlayerManagerTest, InitMakesTheMainPlayerOnceAndPutsItInTheRoom)
+{
+    Players().Init(3, 0xc0ffee);
+    ASSERT_EQ(Players().GetNumPlayers(), 1);
+    Entity_Player* main = Players().GetPlayer(0);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->PlayerType, 3);
+    EXPECT_EQ(main->Variant, 0);
+    EXPECT_EQ(main->Position, Vector2(320, 400));
+    EXPECT_TRUE(main->IsInList());
+    EXPECT_EQ(Players().GetFirstPlayerType(), 3);
+    EXPECT_EQ(Players().GetRNG().GetSeed(), 0xc0ffeeu);
+    for (int32_t slot = 0; slot < PlayerManager::kJoinSlots; ++slot)
+    {
+        EXPECT_EQ(Players().GetJoinSlot(slot).ControllerId, -1);
+        EXPECT_EQ(Players().GetJoinSlot(slot).BabySubType, 59);
+        EXPECT_EQ(Players().GetJoinSlot(slot).ChoiceIndex, -1);
+    }
+    auto twin = m_world.MakePlayer(0, 3, 0xc0ffee);
+    EXPECT_EQ(main->GetCollectibleRNG(10).GetSeed(), twin->GetCollectibleRNG(10).GetSeed())
+        << "the main player is initialised from the run's seed";
+
+    main->CollectibleNum[12] = 1;
+    Players().Init(5, 7);
+    EXPECT_EQ(Players().GetNumPlayers(), 1);
+    EXPECT_EQ(Players().GetPlayer(0), main) << "a new run reuses the main player";
+    EXPECT_EQ(main->PlayerType, 5);
+    EXPECT_EQ(main->CollectibleNum[12], 0);
+    const auto listed = m_world.List().QueryType(EntPlayer, -1, -1, false, false);
+    EXPECT_LE(listed.Count, 1u) << "never twice in the room";
+}
+
+TEST_F(PlayerManagerTest, GetPlayerFallsBackToTheFirstAndReportsAnEmptyList)
+{
+    {
+        CapturedLog log;
+        EXPECT_EQ(Players().GetPlayer(0), nullptr);
+        EXPECT_TRUE(log.Contains("Player Manager must always have at least one player\n"));
+    }
+    Players().Init(0, 11);
+    auto second = m_world.MakePlayer(PlayerCoopBaby, 4, 12);
+    ASSERT_TRUE(Players().AddPlayer(second.get()));
+    EXPECT_EQ(Players().GetPlayer(1), second.get());
+    EXPECT_EQ(Players().GetPlayer(2), Players().GetPlayer(0));
+    EXPECT_EQ(Players().GetPlayer(-1), Players().GetPlayer(0));
+    EXPECT_EQ(Players().GetPlayerIndex(second.get()), 1);
+    Players().RemovePlayer(second.get());
+    EXPECT_EQ(Players().GetNumPlayers(), 1);
+    EXPECT_FALSE(second->Exists());
+    EXPECT_TRUE(second->IsDead());
+    EXPECT_EQ(Players().GetPlayerIndex(second.get()), -1);
+}
+
+TEST_F(PlayerManagerTest, RoomHooksReachEveryPlayer)
+{
+    Players().Init(0, 11);
+    auto second = m_world.MakePlayer(PlayerCoopBaby, 4, 12);
+    Players().AddPlayer(second.get());
+    for (int32_t i = 0; i < Players().GetNumPlayers(); ++i)
+    {
+        Entity_Player* player = Players().GetPlayerAt(i);
+        player->RoomTrail.AddPoint({Vector2(100, 100), Vector2(), 0, 0, -1, 0});
+        player->RoomTrail.AddPoint({Vector2(130, 140), Vector2(), 0, 1, -1, 0});
+        player->TriggerRoomExit();
+        EXPECT_FLOAT_EQ(player->KeptTrail.GetLength(), 50.0f) << "the longest room path is kept";
+        player->KeptTrail.AdvanceReplay();
+    }
+    EXPECT_EQ(Players().TriggerRoomClear(), 2);
+    Players().TriggerRoomLoad();
+    for (int32_t i = 0; i < Players().GetNumPlayers(); ++i)
+    {
+        Entity_Player* player = Players().GetPlayerAt(i);
+        EXPECT_EQ(player->RoomTrail.GetCount(), 0);
+        EXPECT_FLOAT_EQ(player->RoomTrail.GetLength(), 0.0f);
+        EXPECT_EQ(player->KeptTrail.GetCount(), 2);
+    }
+    Players().RemovePlayer(second.get());
+}
+
+TEST(PowderTrailTest, KeepsTheNewestPointsAndCountsEveryStep)
+{
+    PowderTrail trail;
+    for (int i = 0; i <= PowderTrail::kCapacity; ++i)
+        trail.AddPoint({Vector2(static_cast<float>(i), 0), Vector2(), 0, i, -1, 0});
+    EXPECT_EQ(trail.GetCount(), 900);
+    EXPECT_EQ(trail.GetPoint(0).Frame, 1) << "the 901st point drops the first";
+    EXPECT_EQ(trail.GetPoint(899).Frame, 900);
+    EXPECT_FLOAT_EQ(trail.GetLength(), 900.0f) << "the dropped point's step still counts";
+    PowderTrail kept;
+    kept = trail;
+    trail.Clear();
+    EXPECT_EQ(trail.GetCount(), 0);
+    EXPECT_EQ(kept.GetPoint(10).Frame, 11);
+    EXPECT_FLOAT_EQ(kept.GetLength(), 900.0f);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Graphics/Batch.h"
+#include "Graphics/ImageBase.h"
+#include "Graphics/ImageManager.h"
+#include "Graphics/PC/Manager.h"
+#include "PlayerWorld.h"
+#include "RequireContent.h"
+
+namespace {
+
+using namespace ZIRK::Graphics;
+using ZIRK::Math::Vector2;
+
+// The player's drawing over a headless graphics manager, where quads are queued, not drawn.
+class PlayerRenderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_GraphicsManager.InitHeadless());
+        ASSERT_TRUE(g_ImageManager.Init());
+        g_GraphicsManager.BeginFrame();
+        m_world = std::make_unique<PlayerWorld>();
+        m_player = m_world->MakePlayer(0, 0, 41);
+        SKIP_UNLESS_BUILT(m_player->GetSprite().Loaded, "the player's sprite is not drawn");
+        m_player->Position = Vector2(320, 280);
+    }
+    void TearDown() override
+    {
+        m_player.reset();
+        m_world.reset();
+        g_ImageManager.Shutdown();
+        g_GraphicsManager.Shutdown();
+    }
+
+    // The sheet of every quad queued since the last call, in order: "body" or "head".
+    std::vector<std::string> DrawnSheets()
+    {
+        std::vector<std::string> sheets;
+        for (size_t i = 0; i < g_ImageManager.GetOrderedCount(); ++i)
+        {
+            const ImageBase* image = g_ImageManager.GetOrderedImage(i);
+            const BatchBuffer& vertices = g_ImageManager.GetOrderedBatch(i)->Vertices;
+            const std::string name = image->GetPath() != nullptr ? image->GetPath() : "";
+            for (uint32_t v = vertices.GetFlushed(); v + 3 < vertices.GetCount(); v += 4)
+                sheets.push_back(name.find("head") != std::string::npos ? "head" : "body");
+        }
+        g_GraphicsManager.Present();
+        g_GraphicsManager.BeginFrame();
+        return sheets;
+    }
+
+    std::unique_ptr<PlayerWorld> m_world;
+    std::unique_ptr<Entity_Player> m_player;
+};
+
+TEST_F(PlayerRenderTest, ThePassesDrawGlowAndBodyThenTheHead)
+{
+    m_player->Render(Vector2());
+    const std::vector<std::string> all = {"body", "body", "head"};
+    EXPECT_EQ(DrawnSheets(), all) << "glow and body from the body sheet, then the head";
+
+    m_player->CollectibleNum[206] = 1;
+    m_player->Render(Vector2());
+    EXPECT_EQ(DrawnSheets(), std::vector<std::string>{"body"}) << "no glow and no head";
+}
+
+TEST_F(PlayerRenderTest, AHurtPlayerBlinks)
+{
+    std::string shown;
+    for (int cooldown = 12; cooldown > 0; --cooldown)
+    {
+        m_player->ResetDamageCooldown();
+        m_player->SetMinDamageCooldown(cooldown);
+        m_player->Render(Vector2());
+        shown += DrawnSheets().empty() ? '.' : '#';
+    }
+    // Cooldowns 12 down to 1: drawn while cooldown mod 6 is 3, 4 or 5.
+    EXPECT_EQ(shown, ".###...###..");
+    m_player->AddEntityFlags(EntityFlag::DrawDuringDamageBlink);
+    m_player->SetMinDamageCooldown(6);
+    m_player->Render(Vector2());
+    EXPECT_FALSE(DrawnSheets().empty());
+}
+
+TEST_F(PlayerRenderTest, AnExtraAnimationDrawsTheWholeFigureFromItsCopy)
+{
+    m_player->StartExtraAnimation("Happy");
+    m_player->Render(Vector2());
+    const std::vector<std::string> sheets = DrawnSheets();
+    EXPECT_EQ(sheets.size(), 4u) << "shadow, glow, body and head of the copy";
+    EXPECT_EQ(m_player->GetSprite().OverlayAnimation.GetName(), "") << "the body's own head is put away";
+}
+
+} // namespace

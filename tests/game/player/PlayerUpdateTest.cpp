@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CapturedLog.h"
+#include "RequireContent.h"
+#include "PlayerWorld.h"
+#include "player/PlayerManager.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// A player that notes each step of its update as it runs.
+class StepRecordingPlayer : public Entity_Player
+{
+public:
+    std::vector<std::string> Steps;
+    uint32_t FlagsAtEvaluation = 0;
+
+protected:
+    void TryPlaceBomb() override { Note("bomb"); }
+    void UpdateActiveItemInput() override { Note("active item"); }
+    void TryUsePocketItem() override { Note("pocket item"); }
+    void UpdateShooting() override { Note("shooting"); }
+    void TryDropItems() override { Note("drop"); }
+    void EvaluateItems() override
+    {
+        FlagsAtEvaluation = CacheFlags;
+        Note("evaluate");
+        Entity_Player::EvaluateItems();
+    }
+    void UpdatePlayerEffects() override { Note("item effects"); }
+    void UpdateLadder() override { Note("ladder"); }
+    bool FlushQueueItem() override
+    {
+        Note("flush queue");
+        return false;
+    }
+    void UpdateFootprints() override { Note("footprints"); }
+    void UpdateBabySkinEffects() override { Note("baby skin"); }
+    void UpdatePitfall() override
+    {
+        Note("pitfall");
+        Entity_Player::UpdatePitfall();
+    }
+    void UpdateTeleport() override
+    {
+        Note("teleport");
+        Entity_Player::UpdateTeleport();
+    }
+    bool WillPlayerRevive() override
+    {
+        Note("revive?");
+        return false;
+    }
+    void FinishDeath() override { Note("end of death"); }
+
+private:
+    void Note(const char* step) { Steps.emplace_back(step); }
+};
+
+class PlayerUpdateTest : public ::testing::Test
+{
+protected:
+    PlayerUpdateTest()
+    {
+        m_player.SetItemConfig(&m_world.Items());
+        m_player.Init(EntPlayer, 0, 0, 31);
+        m_player.ControllerIndex = m_world.Keyboard();
+        m_player.Position = Vector2(320, 280);
+    }
+
+    PlayerWorld m_world;
+    StepRecordingPlayer m_player;
+};
+
+TEST_F(PlayerUpdateTest, StepsRunInTheirFixedOrder)
+{
+    m_world.Press(1);
+    m_player.Update();
+    const std::vector<std::string> steps = {"pitfall",      "bomb",   "active item", "pocket item",
+                                            "shooting",     "drop",   "item effects", "ladder",
+                                            "flush queue",  "teleport", "footprints"};
+    EXPECT_EQ(m_player.Steps, steps);
+    EXPECT_EQ(m_player.MovementDirection, 2) << "movement runs first of the input steps";
+    EXPECT_EQ(m_player.LastActionTriggers, 2u);
+    EXPECT_EQ(m_player.RoomTrail.GetCount(), 1) << "one point of the path a frame";
+}
+
+TEST_F(PlayerUpdateTest, TheInBetweenUpdateSkipsEffectsAndTheQueue)
+{
+    m_player.AddEntityFlags(EntityFlag::InterpolationUpdate);
+    m_player.Update();
+    const std::vector<std::string> steps = {"pitfall",  "bomb",   "active item", "pocket item", "shooting",
+                                            "drop",     "ladder", "teleport",    "footprints"};
+    EXPECT_EQ(m_player.Steps, steps);
+    EXPECT_EQ(m_player.RoomTrail.GetCount(), 0);
+}
+
+TEST_F(PlayerUpdateTest, StatTimersReEvaluateTheirStatisticAtZero)
+{
+    struct Case
+    {
+        int timer;
+        uint32_t flags;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{2, 16}, Case{3, 12}, Case{4, 1024}})
+    {
+        SCOPED_TRACE(c.timer);
+        m_player.CacheFlags = 0;
+        m_player.StatTimers[c.timer] = 2;
+        m_player.Steps.clear();
+        m_player.Update();
+        EXPECT_EQ(m_player.StatTimers[c.timer], 1);
+        EXPECT_EQ(std::count(m_player.Steps.begin(), m_player.Steps.end(), "evaluate"), 0);
+        m_player.Update();
+        EXPECT_EQ(m_player.StatTimers[c.timer], 0);
+        EXPECT_EQ(m_player.FlagsAtEvaluation, c.flags);
+        m_player.Steps.clear();
+        m_player.Update();
+        EXPECT_EQ(std::count(m_player.Steps.begin(), m_player.Steps.end(), "evaluate"), 0) << "once, at zero";
+    }
+}
+
+TEST_F(PlayerUpdateTest, CountdownsStopAtZeroAndSizeTimersRescale)
+{
+    m_player.SetMinDamageCooldown(2);
+    m_player.ControlsCooldown = 1;
+    m_player.ItemHoldCooldown = 3;
+    m_player.SizeTimers[0] = 1;
+    m_player.Update();
+    EXPECT_EQ(m_player.GetDamageCooldown(), 1);
+    EXPECT_EQ(m_player.ControlsCooldown, 0);
+    EXPECT_EQ(m_player.ItemHoldCooldown, 2);
+    EXPECT_EQ(m_player.GetPlayerSpriteScale(), Vector2(1.25f, 1.25f));
+    m_player.SizeTimers[1] = 1;
+    m_player.Update();
+    m_player.Update();
+    EXPECT_EQ(m_player.GetDamageCooldown(), 0);
+    EXPECT_EQ(m_player.ControlsCooldown, 0);
+    EXPECT_EQ(m_player.ItemHoldCooldown, 0);
+    EXPECT_NEAR(m_player.GetPlayerSpriteScale().X, 1.0f, 1e-6f);
+}
+
+TEST_F(PlayerUpdateTest, ALostControllerPausesTheRunAndStopsTheUpdate)
+{
+    CapturedLog log;
+    m_player.ControllerIndex = 57;
+    m_player.Update();
+    EXPECT_TRUE(log.Contains("Controller 57 has disconnected.\n"));
+    EXPECT_TRUE(m_world.GetGame().GetPauseScreen().IsOpen());
+    EXPECT_TRUE(m_player.Steps.empty());
+}
+
+TEST_F(PlayerUpdateTest, ACoopBabyWithoutItsControllerLeavesWithAPoof)
+{
+    PlayerManager& players = m_world.GetGame().GetPlayerManager();
+    players.AddPlayer(&m_player);
+    StepRecordingPlayer baby;
+    baby.SetItemConfig(&m_world.Items());
+    baby.Init(EntPlayer, PlayerCoopBaby, 3, 9);
+    baby.ControllerIndex = 58;
+    baby.Position = Vector2(200, 300);
+    players.AddPlayer(&baby);
+    baby.Update();
+    EXPECT_EQ(players.GetNumPlayers(), 1);
+    EXPECT_FALSE(baby.Exists());
+    EXPECT_FALSE(m_world.GetGame().GetPauseScreen().IsOpen());
+    const auto poofs = m_world.List().QueryType(EntEffect, EffectPoof, -1, false, false);
+    ASSERT_EQ(poofs.Count, 1u);
+    EXPECT_EQ(poofs.Get(0)->Position, Vector2(200, 290));
+    players.RemoveAllPlayers();
+}
+
+TEST_F(PlayerUpdateTest, ADeadPlayerPlaysItsDeathThenHandsOver)
+{
+    SKIP_UNLESS_BUILT(m_player.GetSprite().Loaded, "the player's sprite is not drawn");
+    m_player.Velocity = Vector2(3, 0);
+    m_player.Die();
+    m_player.Update();
+    EXPECT_TRUE(m_player.GetSprite().IsPlaying("Death"));
+    EXPECT_EQ(m_player.Velocity, Vector2());
+    const std::vector<std::string> start = {"pitfall", "revive?", "footprints"};
+    EXPECT_EQ(m_player.Steps, start) << "no input steps while dead";
+    int frames = 0;
+    while (m_player.Visible && frames++ < 100)
+        m_player.Update();
+    EXPECT_FALSE(m_player.Visible);
+    EXPECT_EQ(std::count(m_player.Steps.begin(), m_player.Steps.end(), "revive?"), 1);
+    EXPECT_EQ(m_player.Steps.back(), "footprints");
+    EXPECT_NE(std::find(m_player.Steps.begin(), m_player.Steps.end(), "end of death"), m_player.Steps.end());
+}
+
+TEST_F(PlayerUpdateTest, TouchingAnEnemyHurtsItOnlyWithTheRightItems)
+{
+    Entity* enemy = m_world.GetGame().Spawn(10, 0, Vector2(330, 280), Vector2(), nullptr, 0, 5);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_TRUE(enemy->IsVulnerableEnemy());
+    EXPECT_FALSE(m_player.HandleCollision(enemy, true));
+    EXPECT_EQ(enemy->GetPendingDamageCount(), 0u) << "a bare touch hurts nobody";
+
+    m_player.CollectibleNum[202] = 1;
+    m_player.Coins = 7;
+    EXPECT_FALSE(m_player.HandleCollision(enemy, true));
+    EXPECT_EQ(enemy->GetPendingDamageCount(), 1u);
+    EXPECT_TRUE(enemy->HasEntityFlags(EntityFlag::GoldFrozen));
+
+    Entity* other = m_world.GetGame().Spawn(10, 0, Vector2(300, 280), Vector2(), nullptr, 0, 6);
+    ASSERT_NE(other, nullptr);
+    m_player.ItemState = 130;
+    m_player.ActiveItemTimer = -1;
+    EXPECT_TRUE(m_player.HandleCollision(other, true)) << "a dash goes through";
+    EXPECT_EQ(other->GetPendingDamageCount(), 1u);
+    EXPECT_FALSE(other->HasEntityFlags(EntityFlag::GoldFrozen)) << "the dash takes the place of the touch";
+}
+
+TEST_F(PlayerUpdateTest, StandingStillWithTheHeavyItemMakesThePlayerHeavy)
+{
+    const float mass = m_player.Mass;
+    m_player.CollectibleNum[210] = 1;
+    int frames = 0;
+    while (m_player.Mass != 1000.0f && frames < 100)
+    {
+        m_player.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 62) << "the count passes 60 on the 62nd still frame";
+    m_world.Press(0);
+    m_player.Update();
+    EXPECT_FLOAT_EQ(m_player.Mass, mass) << "light again on the first move";
+    EXPECT_EQ(m_player.StillFrames, 0);
+}
+
+TEST_F(PlayerUpdateTest, SpecialSeedsColourThePlayer)
+{
+    struct Case
+    {
+        int32_t seedEffect;
+        float tint[4];
+        float colorize[4];
+        float shadow;
+    };
+    m_player.ShadowSize = 24.0f;
+    const Case cases[] = {
+        {37, {0, 0, 0, 1}, {0, 0, 0, 0}, 24.0f},
+        {53, {1, 1, 1, 1}, {1, 1, 1, 1}, 24.0f},
+        {14, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f},
+    };
+    Seeds& seeds = m_world.GetGame().GetSeeds();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.seedEffect);
+        seeds.ClearSeedEffects();
+        seeds.AddSeedEffect(c.seedEffect);
+        m_player.Update();
+        const ColorMod& color = m_player.GetColor();
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_FLOAT_EQ(color.Tint[i], c.tint[i]) << i;
+            EXPECT_FLOAT_EQ(color.Colorize[i], c.colorize[i]) << i;
+        }
+        EXPECT_FLOAT_EQ(m_player.ShadowSize, c.shadow);
+    }
+    seeds.AddSeedEffect(37);
+    seeds.AddSeedEffect(53);
+    m_player.Update();
+    EXPECT_FLOAT_EQ(m_player.GetColor().Colorize[0], 1.0f) << "the later seed shows";
+    seeds.ClearSeedEffects();
+    seeds.AddSeedEffect(3);
+    m_player.Update();
+    EXPECT_FLOAT_EQ(m_player.GetColor().Tint[0], 0.02f) << "dark as the ground";
+    seeds.ClearSeedEffects();
+}
+
+TEST_F(PlayerUpdateTest, ATeleportArrivalGivesControlBack)
+{
+    m_player.ControlsEnabled = false;
+    m_player.Visible = false;
+    m_player.SetEntityCollisionClass(EntityCollisionClass::None);
+    m_player.TeleportTimer = 2;
+    m_player.Update();
+    EXPECT_FALSE(m_player.ControlsEnabled);
+    m_player.Update();
+    EXPECT_TRUE(m_player.ControlsEnabled);
+    EXPECT_TRUE(m_player.Visible);
+    EXPECT_EQ(m_player.GetEntityCollisionClass(), EntityCollisionClass::All);
+}
+
+} // namespace
