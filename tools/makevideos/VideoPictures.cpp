@@ -133,7 +133,11 @@ std::string EncodeDescentVideo()
     spec.height = 96;
     spec.framesPerSecond = 15;
     spec.channels = 1;
-    const int frames = 45;
+    return EncodeDescentVideo(spec, 45);
+}
+
+std::string EncodeDescentVideo(const VideoSpec& spec, int frames)
+{
     VideoEncoder encoder(spec);
     Picture picture(spec.width, spec.height);
     for (int k = 0; k < frames; ++k)
@@ -143,7 +147,7 @@ std::string EncodeDescentVideo()
     }
     // A low drone under a slow fifth.
     const float drone[] = {55.0f, 0.25f, 110.0f, 0.12f, 164.8f, 0.08f};
-    AddTones(encoder, spec, 3.0f, drone, 3);
+    AddTones(encoder, spec, static_cast<float>(frames) / static_cast<float>(spec.framesPerSecond), drone, 3);
     return encoder.Finish();
 }
 

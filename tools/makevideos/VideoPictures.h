@@ -16,4 +16,6 @@ std::string EncodePatternVideo(const VideoSpec& spec, int frames, float soundSec
 // The bundled videos: a lantern sinking down a brick shaft, and the sun rising over
 // the hills at the end of a long climb.
 std::string EncodeDescentVideo();
+// The shaft at any size and length, with its drone for as long as the pictures last.
+std::string EncodeDescentVideo(const VideoSpec& spec, int frames);
 std::string EncodeDawnVideo();
