@@ -111,6 +111,44 @@ TEST_F(CutscenePlayerTest, AnAnimationBehindTheClockJumpsToItAndOneCloseByStepsO
     EXPECT_FALSE(m_fixture.log.Contains("f15 -> f16"));
 }
 
+TEST_F(CutscenePlayerTest, AnimationMusicStartsAtOnceOrOnItsFrame)
+{
+    Write("music.xml", "<music root=\"music/\"><track id=\"5\" name=\"Late\" path=\"late.ogg\" loop=\"true\"/>"
+                       "<track id=\"7\" name=\"Loud\" path=\"loud.ogg\" loop=\"true\"/>"
+                       "<track id=\"60\" name=\"Soft\" path=\"soft.ogg\" loop=\"true\"/></music>");
+    Music& music = m_manager->GetMusic();
+    ASSERT_TRUE(music.LoadXml("music.xml", false));
+    m_manager->GetOptions().MusicVolume = 0.4f;
+    Write("gfx/cutscenes/scene.anm2", SceneAnm2(10, 1));
+    Write("cutscenes.xml", "<cutscenes root=\"gfx/cutscenes/\">"
+                           "<cutscene id=\"10\" name=\"Loud\"><anm2part anm2=\"scene.anm2\" anim=\"Scene\" music=\"7\"/></cutscene>"
+                           "<cutscene id=\"11\" name=\"Soft\"><anm2part anm2=\"scene.anm2\" anim=\"Scene\" music=\"60\"/></cutscene>"
+                           "<cutscene id=\"12\" name=\"Late\">"
+                           "<anm2part anm2=\"scene.anm2\" anim=\"Scene\" music=\"5\" musicDelay=\"3\"/></cutscene>"
+                           "</cutscenes>");
+    ASSERT_TRUE(Player().LoadXml("cutscenes.xml"));
+
+    // Any track but 60 plays at twice the option's volume.
+    Player().Start(10);
+    Step();
+    EXPECT_EQ(music.GetCurrentMusicID(), 7);
+    EXPECT_FLOAT_EQ(music.GetChannel(music.GetCurrentChannel()).targetVolume, 0.8f);
+    // Track 60 fades in from silence to the option's volume.
+    Player().Start(11);
+    Step();
+    EXPECT_EQ(music.GetCurrentMusicID(), 60);
+    EXPECT_FLOAT_EQ(music.GetChannel(music.GetCurrentChannel()).volume, 0.0f);
+    EXPECT_FLOAT_EQ(music.GetChannel(music.GetCurrentChannel()).targetVolume, 0.4f);
+    // A delayed track starts in the update that reaches its frame.
+    Player().Start(12);
+    Step();
+    Step();
+    Step();
+    EXPECT_EQ(music.GetCurrentMusicID(), 60);
+    Step();
+    EXPECT_EQ(music.GetCurrentMusicID(), 5);
+}
+
 // The variant pairs and the shift triple of a seeded run, restated here.
 std::vector<bool> ExpectedFirstOfEachPair(uint32_t seed)
 {
