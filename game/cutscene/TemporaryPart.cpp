@@ -76,7 +76,12 @@ void TemporaryPart::Render(const ZIRK::Math::Vector2& position)
                                     {position.X, position.Y + height}, {position.X + width, position.Y + height});
     ZIRK::Graphics::g_ShapeRenderer.RenderQuad(quad, card, card, card, card);
 
-    const std::vector<std::string> lines = WrapText(width - kTextMargin);
+    if (width != m_wrapWidth)
+    {
+        m_lines = WrapText(width - kTextMargin);
+        m_wrapWidth = width;
+    }
+    const std::vector<std::string>& lines = m_lines;
     const float titleY = height / 2.0f - 8.0f * static_cast<float>(lines.size()) - kTitleGap + position.Y;
     const float titleX = (width - static_cast<float>(m_titleFont.GetStringWidth(m_name.c_str()))) / 2.0f;
     m_titleFont.DrawString(m_name.c_str(), titleX, titleY, Color(1.0f, 1.0f, 1.0f, 1.0f), 0, false);

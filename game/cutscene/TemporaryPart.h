@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Graphics/Font.h"
 #include "cutscene/PartBase.h"
@@ -28,6 +29,9 @@ private:
     ZIRK::Graphics::Font m_textFont;
     std::string m_name;
     std::string m_text;
+    // The wrapped text, made again only when the screen's width changes.
+    std::vector<std::string> m_lines;
+    float m_wrapWidth = -1.0f;
 };
 
 } // namespace Cutscene
