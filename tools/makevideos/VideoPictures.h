@@ -10,7 +10,7 @@
 void PatternColour(int frame, uint8_t rgb[3]);
 
 // A video of frames solid frames in the pattern colours, with soundSeconds of a 440 Hz
-// tone when the spec has sound.
+// tone when the video has sound channels.
 std::string EncodePatternVideo(const VideoSpec& spec, int frames, float soundSeconds);
 
 // The bundled videos: a lantern sinking down a brick shaft, and the sun rising over
