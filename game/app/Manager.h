@@ -144,6 +144,7 @@ public:
     Music& GetMusic() { return m_music; }
     SFXManager& GetSFXManager() { return m_sfx; }
     CutscenePlayer& GetCutscenePlayer() { return m_cutscenePlayer; }
+    NightmareScene& GetNightmareScene() { return m_nightmareScene; }
     AchievementPopup& GetAchievementPopup() { return m_achievementPopup; }
     // Loads the progress of save slot 1, 2, 3 ... from the cloud or the save folder; 0 unloads.
     bool LoadSaveSlot(int slot);

@@ -1,16 +1,49 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
-// Not built yet: the between-floor scene; no scene is known, so none is ever active.
+#include "animation/ANM2.h"
+#include "cutscene/NightmareBar.h"
+
+// The scene between two floors: a full-screen animation from a shuffled list with the
+// character's big portrait in it, under a bar of the run's floors with a marker moving to
+// the floor being entered.
 class NightmareScene
 {
 public:
-    void Reset() {}
-    bool LoadXml(const char*) { return false; }
-    void ResetStageIcons() {}
-    void Start(uint8_t) {}
-    void Update() {}
-    void Render() {}
-    bool IsActive() const { return false; }
+    NightmareScene();
+
+    bool LoadXml(const char* path);
+    void Reset();
+    // Every stage back to no icon, as a new run starts.
+    void ResetStageIcons();
+    void Start(uint8_t param);
+    void Update();
+    void Render();
+    void SetStageIcon(int stage, int stageType);
+
+    bool IsActive() const { return m_playing; }
+    int GetFrame() const { return m_frame; }
+    int GetPosition() const { return m_position; }
+    const int* GetStageIcons() const { return m_stageIcons; }
+    const std::vector<std::string>& GetScenes() const { return m_scenes; }
+    ANM2& GetScene() { return m_scene; }
+    // The bar as it is drawn now.
+    NightmareBar ComputeBar() const;
+
+private:
+    void UsePortrait();
+    void HoldPortrait();
+
+    bool m_playing = false;
+    int m_frame = 0;
+    std::vector<std::string> m_scenes;
+    int m_next = 0;
+    ANM2 m_scene;
+    ANM2 m_progress;
+    int m_position = 0;
+    uint8_t m_param = 0;
+    int m_stageIcons[NightmareBar::kStages];
 };

@@ -113,6 +113,8 @@ public:
     int32_t CountSpecialSeeds() const;
     void SetWinStreakCharacters(uint32_t mask);
     void MarkCutscenesSeen();
+    // One more watch of a cutscene; every cutscene but the first also counts for cutscene 2.
+    void CountCutsceneWatched(int32_t cutscene);
     void CheckAfterLoad();
 
     const Record& GetRecord() const { return m_record; }

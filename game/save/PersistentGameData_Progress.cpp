@@ -367,6 +367,16 @@ void PersistentGameData::SetWinStreakCharacters(uint32_t mask)
         UnlockAchievement(kStreakAchievement);
 }
 
+void PersistentGameData::CountCutsceneWatched(int32_t cutscene)
+{
+    if (cutscene < 0 || cutscene >= kCutsceneCount)
+        return;
+    ++m_record.Cutscenes[cutscene];
+    if (cutscene != 1)
+        ++m_record.Cutscenes[2];
+    Dirty = true;
+}
+
 void PersistentGameData::MarkCutscenesSeen()
 {
     auto see = [this](int32_t cutscene) {

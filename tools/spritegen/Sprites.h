@@ -28,6 +28,9 @@ void AddButtonGlyphs(ContentSet& content);
 // One icon file per collectible and trinket of the bundled item catalogue.
 void AddItemIcons(ContentSet& content);
 void AddAchievementSprites(ContentSet& content);
+// The animations of the bundled cutscenes, and the between-floor scenes with their floor bar.
+void AddCutsceneScenes(ContentSet& content);
+void AddNightmareScenes(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

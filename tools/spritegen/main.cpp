@@ -26,6 +26,8 @@ void BuildContent(ContentSet& content)
     AddButtonGlyphs(content);
     AddItemIcons(content);
     AddAchievementSprites(content);
+    AddCutsceneScenes(content);
+    AddNightmareScenes(content);
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "Video/TheoraTimer.h"
+
+void TheoraTimer::update(float timeDelta)
+{
+    if (!m_paused)
+        m_time += timeDelta;
+}

@@ -1,0 +1,105 @@
+#include "core/RunCutscene.h"
+
+#include "Graphics/PC/Manager.h"
+#include "Platform/DisplayLoss.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "entity/PlayerConfig.h"
+
+namespace Run {
+
+namespace {
+
+constexpr int32_t kLongBarAchievement = 4;
+
+} // namespace
+
+Music* SceneMusic()
+{
+    return g_Manager != nullptr ? &g_Manager->GetMusic() : nullptr;
+}
+
+float SceneMusicVolume()
+{
+    if (g_Manager == nullptr || !g_Manager->GetMusic().IsEnabled())
+        return 0.0f;
+    return g_Manager->GetOptions().MusicVolume;
+}
+
+int32_t ManagerFrameCount()
+{
+    return g_Manager != nullptr ? g_Manager->GetFrameCounter() : 0;
+}
+
+void CountCutsceneWatched(int32_t id)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().CountCutsceneWatched(id);
+}
+
+// A lost display reports no sizes worth laying out; the main loop closes down instead.
+void LayOutCutscene(bool letterbox)
+{
+    if (g_Manager != nullptr && !ZIRK::Platform::IsDisplayLost())
+        g_Manager->ComputeCutsceneLayout(ZIRK::Graphics::g_GraphicsManager.GetWidth(),
+                                         ZIRK::Graphics::g_GraphicsManager.GetHeight(), letterbox);
+}
+
+void LayOutGame()
+{
+    if (g_Manager != nullptr && !ZIRK::Platform::IsDisplayLost())
+        g_Manager->ComputeRenderLayout(ZIRK::Graphics::g_GraphicsManager.GetWidth(),
+                                       ZIRK::Graphics::g_GraphicsManager.GetHeight());
+}
+
+uint32_t RunStartSeed()
+{
+    return g_Game != nullptr ? g_Game->GetSeeds().GetStartSeed() : 0;
+}
+
+// Not built yet: players carry no type of their own; the type the run was asked for stands in.
+int32_t FirstPlayerType()
+{
+    if (g_Manager == nullptr || g_Game == nullptr || g_Game->GetNumPlayers() == 0)
+        return -1;
+    return g_Manager->GetRunStartRequest().playerType;
+}
+
+std::string BigPortraitPath(int32_t playerType)
+{
+    return PlayerConfig::GetPlayer(playerType).BigPortrait;
+}
+
+bool IsGreedRun()
+{
+    return g_Game != nullptr && g_Game->IsGreedMode();
+}
+
+bool ShowsLongFloorBar()
+{
+    if (g_Manager == nullptr)
+        return false;
+    if (g_Manager->GetPersistentGameData().IsAchievementUnlocked(kLongBarAchievement))
+        return true;
+    const Manager::RunStartRequest& run = g_Manager->GetRunStartRequest();
+    return g_Manager->GetState() == Manager::STATE_GAME && (run.daily.IsActive() || run.debugRun);
+}
+
+// Not built yet: the challenge and daily definitions carry no last stage; none is known.
+int32_t RunEndStage()
+{
+    return 0;
+}
+
+int32_t RunTime()
+{
+    return g_Game != nullptr ? g_Game->GetRunTime() : 0;
+}
+
+// Not built yet: runs carry no par times; without one no clock is drawn.
+int32_t RunParTime()
+{
+    return 0;
+}
+
+} // namespace Run
