@@ -29,4 +29,14 @@ public:
                                     int32_t countdown);
     static void PostEntityKill(Entity* entity);
     static void PostEntityRemove(Entity* entity);
+
+    // The NPC callbacks. Not built yet: no mod answers or hears them.
+    static void PostNPCInit(Entity*) {}
+    // True skips the NPC's routine and its post-update callbacks for the frame.
+    static bool PreNPCUpdate(Entity*) { return false; }
+    static bool PostNPCUpdate(Entity*) { return false; }
+    static void PostNPCDeath(Entity*) {}
+    // A mod's answer to whether the NPC ignores the contact, if any mod gives one.
+    static std::optional<bool> PreNPCCollision(Entity*, Entity*, bool) { return std::nullopt; }
+    static void PostNPCRender(Entity*, const ZIRK::Math::Vector2&) {}
 };

@@ -26,6 +26,8 @@ void AddButtonGlyphs(ContentSet& content);
 // One icon file per collectible and trinket of the bundled item catalogue.
 void AddItemIcons(ContentSet& content);
 void AddAchievementSprites(ContentSet& content);
+// The NPC base's kinds: walkers, the scenery kinds, the status icons and the health bar.
+void AddNpcSprites(ContentSet& content, const Shadows& shadows);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

@@ -25,6 +25,7 @@ void BuildContent(ContentSet& content)
     AddButtonGlyphs(content);
     AddItemIcons(content);
     AddAchievementSprites(content);
+    AddNpcSprites(content, shadows);
 }
 
 } // namespace
