@@ -34,6 +34,11 @@ int32_t VictoryLap()
     return g_Game != nullptr ? g_Game->GetVictoryLap() : 0;
 }
 
+int32_t StageType()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetStageType() : 0;
+}
+
 bool IsAchievementUnlocked(int32_t id)
 {
     return g_Manager != nullptr && g_Manager->GetPersistentGameData().IsAchievementUnlocked(id);

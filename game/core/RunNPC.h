@@ -12,6 +12,8 @@ namespace Run {
 
 int32_t Difficulty();
 int32_t VictoryLap();
+// The floor's stage type (its alternative look); 0 without a game.
+int32_t StageType();
 bool IsAchievementUnlocked(int32_t id);
 // Whether the item configuration knows the collectible.
 bool CollectibleExists(int32_t id);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "animation/ANM2.h"
 #include "entity/Entity.h"
@@ -99,6 +100,11 @@ public:
 
     // Champions and kinds.
     void MakeChampion(uint32_t seed);
+    // Replaces the spritesheets of the kinds that have a look per floor; the others keep theirs.
+    void ApplyStageSkin();
+    // The skin file of a kind in a room and floor; empty when it keeps its own.
+    static std::string StageSkinPath(int32_t type, int32_t variant, int32_t subtype, int32_t roomType, int32_t stage,
+                                     int32_t stageType, bool greed);
     // Becomes another kind in place; false when nothing changes.
     bool Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);
     void ChampionDeathEffects();
@@ -186,6 +192,8 @@ private:
     void UpdateAlways();
     void UpdateChampionBehaviour();
     void UpdateFade();
+    void UpdateGuardedChampion();
+    void PullPlayersAndTears();
     void UpdateRegeneration();
     void ApplyItemEffects();
     void ApplySeedEffects();

@@ -332,8 +332,14 @@ void Entity_NPC::UpdateChampionBehaviour()
             }
         }
         break;
+    case 6:
+        UpdateGuardedChampion();
+        break;
     case 8:
         m_gridCollisionClass = EntityGridCollisionClass::Walls;
+        break;
+    case 11:
+        PullPlayersAndTears();
         break;
     case 10:
         if (--m_championTimer <= 0 && Velocity.LengthSquared() > 0.0f)
@@ -398,6 +404,46 @@ void Entity_NPC::UpdateChampionBehaviour()
         break;
     default:
         break;
+    }
+}
+
+void Entity_NPC::UpdateGuardedChampion()
+{
+    ClearEntityFlags(EntityFlag::StatusImmune);
+    m_invincible = false;
+    EntityList* list = Run::RoomEntities();
+    if (list == nullptr)
+        return;
+    const EntityList::EL& all = list->GetRoomList();
+    for (uint32_t i = 0; i < all.Count; ++i)
+    {
+        const auto* other = dynamic_cast<const Entity_NPC*>(all.Data[i]);
+        if (other == nullptr || !other->Exists() || other->Type < EntNpcFirst || other->Type > EntNpcLast ||
+            !other->CanShutDoors() || (other->m_isChampion && other->m_championColor == 6))
+            continue;
+        AddEntityFlags(EntityFlag::StatusImmune);
+        m_invincible = true;
+        return;
+    }
+}
+
+void Entity_NPC::PullPlayersAndTears()
+{
+    EntityList* list = Run::RoomEntities();
+    if (list == nullptr)
+        return;
+    const EntityList::EL& all = list->GetRoomList();
+    for (uint32_t i = 0; i < all.Count; ++i)
+    {
+        Entity* other = all.Data[i];
+        if (other->Type != EntPlayer && other->Type != EntTear)
+            continue;
+        const float pull = other->Type == EntPlayer ? 0.8f : 0.9f;
+        const Vector2 toward = Position - other->Position;
+        const float distance = toward.Length();
+        if (distance <= 0.0f)
+            continue;
+        other->AddVelocity(toward * (std::min(std::max((300.0f - distance) * pull / 300.0f, 0.0f), pull) / distance));
     }
 }
 

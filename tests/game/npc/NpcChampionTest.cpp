@@ -125,6 +125,59 @@ TEST_F(NpcChampionTest, ABossTakesTheColourItsSubtypeNames)
     EXPECT_EQ(SpawnNpc(20, 0, 3, 5)->GetBossColorIdx(), -1) << "beyond the list nothing changes";
 }
 
+TEST_F(NpcChampionTest, AWhiteChampionIsShieldedWhileOthersHoldTheDoors)
+{
+    Entity_NPC* white = SpawnNpc(11, 0, 3);
+    white->Morph(11, 0, 0, 6);
+    white->ClearEntityFlags(EntityFlag::Appearing);
+    m_world.Step(2);
+    EXPECT_FALSE(white->IsInvincible()) << "alone it can be hurt";
+    Entity_NPC* guard = SpawnNpc(10, 0, 4);
+    m_world.Step();
+    EXPECT_TRUE(white->IsInvincible());
+    guard->Remove();
+    m_world.Step(2);
+    EXPECT_FALSE(white->IsInvincible());
+}
+
+TEST_F(NpcChampionTest, APullingChampionDrawsTearsIn)
+{
+    Entity_NPC* puller = SpawnNpc(11, 0, 3);
+    puller->Morph(11, 0, 0, 11);
+    puller->ClearEntityFlags(EntityFlag::Appearing);
+    Entity* tear = m_world.GetGame().Spawn(2, 0, Vector2(350, 200), Vector2(), nullptr, 0, 5);
+    Entity* far = m_world.GetGame().Spawn(2, 0, Vector2(200, 520), Vector2(), nullptr, 0, 6);
+    m_world.Step();
+    EXPECT_LT(tear->Velocity.X, 0.0f) << "150 units away: pulled toward the champion";
+    EXPECT_EQ(far->Velocity, Vector2()) << "beyond 300 units nothing pulls";
+}
+
+TEST(NpcStageSkinTest, TheRoomAndFloorPickTheSkin)
+{
+    struct Case
+    {
+        int32_t Type, Variant, SubType, RoomType, Stage, StageType;
+        bool Greed;
+        const char* Path;
+    };
+    const Case cases[] = {
+        {56, 0, 0, 1, 1, 0, false, "gfx/monsters/classic/monster_198_lump_dirt.png"},
+        {56, 0, 0, 1, 3, 2, false, "gfx/monsters/classic/monster_198_lump_flooded.png"},
+        {62, 0, 0, 21, 1, 0, false, "gfx/bosses/classic/boss_019_pin_womb.png"},
+        {62, 0, 0, 1, 1, 0, false, ""},
+        {62, 2, 1, 1, 7, 2, false, "gfx/bosses/harrowdeep/boss_thefrail2_scarred.png"},
+        {62, 2, 3, 1, 7, 0, false, "gfx/bosses/harrowdeep/boss_thefrail_womb.png"},
+        {244, 1, 0, 5, 7, 0, false, "gfx/monsters/harrowdeepplus/tubeworm_womb.png"},
+        {244, 1, 0, 2, 7, 0, false, "gfx/monsters/harrowdeepplus/tubeworm_dirt.png"},
+        {56, 0, 0, 1, 4, 2, true, "gfx/monsters/classic/monster_198_lump_scarred.png"},
+        {10, 0, 0, 1, 1, 0, false, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Entity_NPC::StageSkinPath(c.Type, c.Variant, c.SubType, c.RoomType, c.Stage, c.StageType, c.Greed),
+                  c.Path)
+            << c.Type << "." << c.Variant << " room " << c.RoomType << " stage " << c.Stage;
+}
+
 TEST(NpcPlaceholderTest, PlaceholdersResolveByDifficulty)
 {
     EntityWorld world;
