@@ -132,6 +132,9 @@ void NPCAI_Pathfinder::Reset()
     m_evadePenalty = 0.0f;
     m_evadeFrustration = 0.0f;
     m_visited.fill(0);
+    m_lastAxisDirection = -1;
+    m_stuckCounter = 0;
+    m_lastCallFrame = -1;
     ResetMovementTarget();
 }
 
@@ -576,4 +579,165 @@ bool NPCAI_Pathfinder::ChooseEvadePoint(const RoomGrid& grid, const Vector2& thr
             m_evadeFrustration += 0.35f;
     }
     return false;
+}
+
+int32_t NPCAI_Pathfinder::RunLength(const RoomGrid& grid, int32_t direction, bool retry, bool afraid) const
+{
+    const Vector2 step(static_cast<float>(kDirX[direction]) * kCell, static_cast<float>(kDirY[direction]) * kCell);
+    const int32_t cells = afraid ? 1 + static_cast<int32_t>(Random() % 4) : static_cast<int32_t>(Random() % 12);
+    const Vector2 origin = m_owner->Position;
+    const Vector2 end = origin + step * static_cast<float>(cells);
+    const Vector2 topLeft = grid.GetTopLeftPos();
+    const Vector2 bottomRight = grid.GetBottomRightPos();
+    if (end.X < topLeft.X || end.Y < topLeft.Y || end.X > bottomRight.X || end.Y > bottomRight.Y)
+        return 0;
+    int32_t run = cells;
+    for (int32_t i = 1; i < cells; ++i)
+    {
+        const int value = grid.GetGridPath(grid.GetGridIndex(origin + step * static_cast<float>(i)));
+        if (value > 300 && (retry || value > 999) && (!afraid || value > 800))
+        {
+            run = i - 1;
+            break;
+        }
+    }
+    const Vector2 last = origin + step * static_cast<float>(run);
+    const int before = (direction + 3) % 4;
+    const int after = (direction + 1) % 4;
+    const auto side = [&](int d) {
+        return grid.GetGridPath(grid.GetGridIndex(last + Vector2(static_cast<float>(kDirX[d]) * kCell,
+                                                                 static_cast<float>(kDirY[d]) * kCell)));
+    };
+    if (side(before) < 200 || side(after) < 200 || Random() % 10 == 0)
+        return run;
+    return 0;
+}
+
+bool NPCAI_Pathfinder::IsFreeEnd(const RoomGrid& grid, int32_t cell) const
+{
+    if (cell < 0)
+        return false;
+    if (m_owner->GetGridCollisionClass() == EntityGridCollisionClass::Walls)
+        return grid.GetGridCollision(cell) != GridCollisionClass::Wall;
+    if (grid.HasGridEntity(cell))
+        return grid.GetGridCollision(cell) == GridCollisionClass::None;
+    const int value = grid.GetGridPath(cell);
+    return value != RoomGrid::kGridPathPit && value < RoomGrid::kGridPathBlocked;
+}
+
+bool NPCAI_Pathfinder::ChooseAxisRun(const RoomGrid& grid, bool retry, bool afraid)
+{
+    Entity_NPC& owner = *m_owner;
+    int32_t runs[4];
+    for (int32_t d = 0; d < 4; ++d)
+        runs[d] = RunLength(grid, d, retry, afraid);
+    Vector2 toTarget;
+    if (afraid)
+    {
+        if (Entity* target = owner.GetPlayerTarget())
+            toTarget = target->Position - owner.Position;
+    }
+    int32_t best = -1;
+    const auto consider = [&](int32_t d) {
+        if (best < 0 || runs[d] > runs[best])
+            best = d;
+    };
+    if (afraid && toTarget != Vector2())
+    {
+        for (int32_t d = 0; d < 4; ++d)
+        {
+            if (static_cast<float>(kDirX[d]) * toTarget.X + static_cast<float>(kDirY[d]) * toTarget.Y <= 0.0f)
+                consider(d);
+        }
+    }
+    if (best < 0 || runs[best] == 0)
+    {
+        best = -1;
+        const int32_t start = static_cast<int32_t>(Random() % 4);
+        for (int32_t i = 0; i < 4; ++i)
+            consider((start + i) % 4);
+    }
+    if (best < 0)
+        return false;
+    if (runs[best] < 2 && !afraid && Random() % 10 != 0)
+        return false;
+    if (!afraid && m_lastAxisDirection >= 0 && best == (m_lastAxisDirection + 2) % 4 && Random() % 5 != 0)
+        return false;
+    if (afraid && toTarget != Vector2())
+    {
+        const Vector2 heading = toTarget.Normalized();
+        if (static_cast<float>(kDirX[best]) * heading.X + static_cast<float>(kDirY[best]) * heading.Y > 0.95f)
+            return false;
+    }
+    const Vector2 step(static_cast<float>(kDirX[best]) * kCell, static_cast<float>(kDirY[best]) * kCell);
+    const int32_t end = grid.GetGridIndex(owner.Position + step * static_cast<float>(runs[best]));
+    if (!IsFreeEnd(grid, end))
+        return false;
+    m_lastAxisDirection = best;
+    m_movementTarget = grid.GetGridPosition(end);
+    owner.Velocity = kDirX[best] != 0 ? Vector2(owner.Velocity.X, 0.0f) : Vector2(0.0f, owner.Velocity.Y);
+    return true;
+}
+
+void NPCAI_Pathfinder::MoveRandomlyAxisAligned(float speed, bool ignoreStatus)
+{
+    Entity_NPC& owner = *m_owner;
+    if (!ignoreStatus && owner.HasEntityFlags(EntityFlag::Charmed))
+    {
+        const Vector2 goal = owner.CalcTargetPosition(0.0f);
+        const Entity* target = owner.GetPlayerTarget();
+        if (owner.HasEntityFlags(EntityFlag::Friendly) && target != nullptr && target->Type == EntPlayer &&
+            (goal - owner.Position).LengthSquared() < 1600.0f)
+        {
+            owner.Friction *= 0.8f;
+            return;
+        }
+        FindGridPath(goal, speed, 0, true);
+        const float length = owner.Velocity.Length();
+        owner.Velocity = std::fabs(owner.Velocity.X) >= std::fabs(owner.Velocity.Y)
+                             ? Vector2(owner.Velocity.X >= 0.0f ? length : -length, 0.0f)
+                             : Vector2(0.0f, owner.Velocity.Y >= 0.0f ? length : -length);
+        return;
+    }
+    const RoomGrid* grid = Run::CurrentGrid();
+    if (grid == nullptr)
+        return;
+    const int32_t frame = Run::FrameCount();
+    const int32_t sinceLastCall = frame - m_lastCallFrame;
+    m_lastCallFrame = frame;
+    const bool afraid = owner.HasEntityFlags(EntityFlag::Feared) || owner.HasEntityFlags(EntityFlag::Shrunk);
+    for (int tries = 0; tries < 10 && m_movementTarget == Vector2(); ++tries)
+    {
+        m_stuckCounter = 0;
+        ChooseAxisRun(*grid, tries > 0, afraid);
+    }
+    if (m_movementTarget == Vector2())
+        return;
+    if (sinceLastCall > 1)
+    {
+        m_movementTarget = Vector2();
+        return;
+    }
+    const Vector2 topLeft = grid->GetTopLeftPos();
+    const Vector2 bottomRight = grid->GetBottomRightPos();
+    m_movementTarget = m_movementTarget.Clamped(topLeft, bottomRight);
+    const Vector2 delta = owner.Position + owner.Velocity - m_movementTarget;
+    const float length = delta.Length();
+    if (length < 5.0f)
+    {
+        m_movementTarget = Vector2();
+        return;
+    }
+    if (owner.Velocity.Length() < 0.6f && ++m_stuckCounter > 10)
+    {
+        m_movementTarget = Vector2();
+        return;
+    }
+    if (owner.Friction != 0.0f)
+        owner.Velocity = owner.Velocity - delta * (speed / (length * owner.Friction));
+    if (owner.Velocity == Vector2())
+        return;
+    const int ahead = grid->GetGridIndex(owner.Position + owner.Velocity.Normalized() * kCell);
+    if (grid->GetGridPath(ahead) >= 701 && owner.Velocity.Length() > 3.0f && ++m_stuckCounter > 2)
+        m_movementTarget = Vector2();
 }

@@ -33,6 +33,8 @@ public:
     // True when another mode (charm, fear) handled the movement.
     bool MoveRandomly(bool ignoreStatus);
     void MoveRandomlyBoss(bool ignoreStatus);
+    // Roams in straight runs along the grid's axes, preferring long runs that end in open cells.
+    void MoveRandomlyAxisAligned(float speed, bool ignoreStatus);
     bool HasPathToPos(const ZIRK::Math::Vector2& position, bool allow1500) const;
 
 private:
@@ -52,11 +54,17 @@ private:
     void Steer(const ZIRK::Math::Vector2& point, const ZIRK::Math::Vector2& base, float speed, float slowdown);
     // Step 1 of the random movements: true when a status moved the owner instead.
     bool MoveByStatus(bool ignoreStatus);
+    int32_t RunLength(const RoomGrid& grid, int32_t direction, bool retry, bool afraid) const;
+    bool ChooseAxisRun(const RoomGrid& grid, bool retry, bool afraid);
+    bool IsFreeEnd(const RoomGrid& grid, int32_t cell) const;
     bool ChooseEvadePoint(const RoomGrid& grid, const ZIRK::Math::Vector2& threat, float distance, bool threatSees);
 
     Entity_NPC* m_owner;
     ZIRK::Math::Vector2 m_movementTarget;
     ZIRK::Math::Vector2 m_roamDirection;
+    int32_t m_lastAxisDirection = -1;
+    int32_t m_stuckCounter = 0;
+    int32_t m_lastCallFrame = -1;
     int32_t m_gridIndex = -1;
     int32_t m_cellTimer = 0;
     int32_t m_recomputeCooldown = 0;

@@ -4,6 +4,7 @@
 
 #include "../entity/EntityWorld.h"
 #include "AllocationCounter.h"
+#include "Math/Random.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NPCPath.h"
 
@@ -121,6 +122,36 @@ TEST_F(NpcPathfinderTest, ANearThreatStartsTheEvasion)
     m_world.GetGame().SetFrameCount(28 - m_npc->Index % 14);
     m_npc->Pathfinder.EvadeTarget(Centre(6, 4) + Vector2(400, 0));
     EXPECT_EQ(m_npc->Pathfinder.GetEvadeMovementCountdown(), 2) << "a far threat lets it count down";
+}
+
+TEST_F(NpcPathfinderTest, AxisRoamingMovesAlongOneAxisToAFreeCell)
+{
+    SeedRandom(5);
+    for (int row = 0; row < kHeight; ++row)
+        Mark(4, row, 1000);
+    Room& room = *m_world.GetGame().GetRoom();
+    bool moved = false;
+    Vector2 previous;
+    for (int frame = 1; frame <= 200; ++frame)
+    {
+        m_world.GetGame().SetFrameCount(frame);
+        m_npc->Friction = 1.0f;
+        const Vector2 from = room.GetGridPosition(room.GetGridIndex(m_npc->Position));
+        m_npc->Pathfinder.MoveRandomlyAxisAligned(0.5f, false);
+        const Vector2 goal = m_npc->Pathfinder.GetMovementTarget();
+        if (goal != Vector2() && goal != previous)
+        {
+            EXPECT_LT(room.GetGridPath(room.GetGridIndex(goal)), 1000) << "runs end in free cells";
+            EXPECT_TRUE(goal.X == from.X || goal.Y == from.Y) << "a run keeps to its row or column";
+        }
+        previous = goal;
+        m_npc->Velocity *= 0.9f;
+        m_npc->Position += m_npc->Velocity;
+        moved = moved || m_npc->Position.Distance(Centre(1, 2)) > 30.0f;
+        EXPECT_LT(m_world.GetGame().GetRoom()->GetGridPath(m_world.GetGame().GetRoom()->GetGridIndex(m_npc->Position)),
+                  1000);
+    }
+    EXPECT_TRUE(moved);
 }
 
 TEST_F(NpcPathfinderTest, SearchesAllocateNothing)
