@@ -60,7 +60,9 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     m_imitatedType = 0;
     m_imitatedVariant = 0;
     m_overlayWarned = false;
-    if (Run::CollectibleExists(kHealthBarItem) && m_healthBarSprite.Load(kHealthBarPath, true))
+    // Kept across the slot's lives: loading allocates, and the file never changes.
+    if (Run::CollectibleExists(kHealthBarItem) && !m_healthBarSprite.Loaded &&
+        m_healthBarSprite.Load(kHealthBarPath, true))
         m_healthBarSprite.Play("Idle", false);
 
     Entity::Init(type, variant, subtype, seed);

@@ -63,12 +63,15 @@ void AddDiagonals(Volley& volley, float a)
 
 void AddRing(Volley& volley, const Vector2& v, const Entity_NPC::ProjectileParams& params)
 {
-    int32_t count = static_cast<int32_t>(std::floor(v.Y + 0.5f));
-    if (count > kMaxVolleyShots)
-    {
-        Log(LOG_WARN, "A ring of %d shots is cut to %d\n", count, kMaxVolleyShots);
-        count = kMaxVolleyShots;
-    }
+    // Compared as a float first: a huge or non-finite count from a script has no integer.
+    const float wanted = std::floor(v.Y + 0.5f);
+    if (!(wanted >= 1.0f))
+        return;
+    int32_t count = kMaxVolleyShots;
+    if (wanted > static_cast<float>(kMaxVolleyShots))
+        Log(LOG_WARN, "A ring of %.0f shots is cut to %d\n", static_cast<double>(wanted), kMaxVolleyShots);
+    else
+        count = static_cast<int32_t>(wanted);
     const bool limited = params.FireDirectionLimit != Vector2();
     for (int32_t k = 1; k <= count; ++k)
     {

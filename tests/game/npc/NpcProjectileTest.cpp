@@ -102,6 +102,9 @@ TEST_F(NpcProjectileTest, RingsStartOneStepPastTheirAngleAndKeepToTheLimit)
 TEST_F(NpcProjectileTest, ScriptedRingsAreBounded)
 {
     EXPECT_EQ(Fire(Vector2(3, 5000), 9, Entity_NPC::ProjectileParams()).size(), 64u);
+    EXPECT_EQ(Fire(Vector2(3, 1e30f), 9, Entity_NPC::ProjectileParams()).size(), 64u);
+    EXPECT_EQ(Fire(Vector2(3, std::nanf("")), 9, Entity_NPC::ProjectileParams()).size(), 0u);
+    EXPECT_EQ(Fire(Vector2(3, -6), 9, Entity_NPC::ProjectileParams()).size(), 0u);
 }
 
 TEST_F(NpcProjectileTest, AimedShotsWaitForTheirFrameAndDelay)
