@@ -251,6 +251,7 @@ constexpr int32_t EffectEmber = 66;
 // Items and run rules.
 constexpr int32_t TrinketChampionLuck = 5;
 constexpr int32_t TrinketLure = 68;
+constexpr int32_t CollectibleFlyFriend = 9;
 constexpr int32_t CollectibleMoreChampions = 208;
 constexpr int32_t CollectibleRepelAura = 335;
 constexpr int32_t StageOfChampions = 12;

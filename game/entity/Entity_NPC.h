@@ -207,6 +207,8 @@ private:
 
     // Targeting.
     Entity* ChooseCharmTarget();
+    // Contact damage to a player this NPC touches.
+    void TouchPlayer(Entity* player);
     void FireVolleyShot(Entity* shot, int32_t mode) const;
 
     void SetFireplaceOut();

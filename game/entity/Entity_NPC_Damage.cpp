@@ -17,6 +17,7 @@ constexpr uint32_t kDamageFire = 2;
 constexpr float kFireplaceBurn = 16.0f;
 constexpr int32_t kMaxChampionFlies = 4;
 constexpr int32_t kKillFlyFrames = 60;
+constexpr int32_t kContactCountdown = 30;
 
 bool IsWormFamily(int32_t type)
 {
@@ -113,6 +114,14 @@ bool Entity_NPC::CanBeDamagedFromVelocity(const Vector2& velocity) const
              (velocity.Y > 0.0f && facing == 1) || (velocity.Y < 0.0f && facing == 3));
 }
 
+void Entity_NPC::TouchPlayer(Entity* player)
+{
+    const bool harmless = (Type == 80 || Type == 214 || Type == 249) &&
+                          Run::FirstPlayerHasCollectible(NpcIds::CollectibleFlyFriend);
+    if (!harmless && CollisionDamage > 0.0f)
+        player->TakeDamage(CollisionDamage, 0, EntityRef::FromEntity(this), kContactCountdown);
+}
+
 bool Entity_NPC::HandleCollision(Entity* other, bool first)
 {
     if (const std::optional<bool> answer = LuaCallbacks::PreNPCCollision(this, other, first))
@@ -169,7 +178,11 @@ bool Entity_NPC::HandleCollision(Entity* other, bool first)
     if (t == 274 && u == 274)
         return true;
     if (u == EntPlayer)
+    {
+        if (!low)
+            TouchPlayer(other);
         return false;
+    }
 
     const bool oneCharmed = HasEntityFlags(EntityFlag::Charmed) != other->HasEntityFlags(EntityFlag::Charmed);
     if (oneCharmed || other == GetTarget())
