@@ -22,11 +22,17 @@ uint32_t AnmCache::KeyOf(const std::string& path)
 
 uint32_t AnmCache::PathKeys(const std::string& path, uint32_t (&keys)[3])
 {
+    // Sprites load whenever an entity spawns: the joined path reuses one buffer instead of
+    // allocating a new string each time.
+    thread_local std::string joined;
     uint32_t count = 0;
     for (const char* root : {ZIRK::Filesys::g_FileManager.GetLanguageRoot(), ZIRK::Filesys::g_FileManager.GetResourceRoot()})
     {
-        if (root != nullptr)
-            keys[count++] = KeyOf(root + path);
+        if (root == nullptr)
+            continue;
+        joined.assign(root);
+        joined.append(path);
+        keys[count++] = KeyOf(joined);
     }
     keys[count++] = KeyOf(path);
     return count;

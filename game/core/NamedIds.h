@@ -213,3 +213,62 @@ constexpr int32_t kPillContainersUp = 7;
 constexpr int32_t kSoulOnlyPlayerType = 4;
 
 } // namespace ItemIds
+
+// Numbers the NPC base names: kinds, effects, items and run rules with shared NPC behaviour.
+namespace NpcIds {
+
+// NPC types.
+constexpr int32_t TypeShopkeeper = 17;
+constexpr int32_t TypeFlyGuard = 18;
+constexpr int32_t TypeSwallower = 28;
+constexpr int32_t TypeFireplace = 33;
+constexpr int32_t BossWithoutSecondColor = 45;
+constexpr int32_t TypeAngryKeeper = 50;
+constexpr int32_t TypeFirstPlayerOnly = 53;
+constexpr int32_t TypeHiddenOnAppear = 62;
+constexpr int32_t TypeSpider = 85;
+constexpr int32_t TypeSleeperWakes = 92;
+constexpr int32_t TypeBigSpider = 94;
+constexpr int32_t TypeGuardian = 96;
+constexpr int32_t TypeSleeper = 98;
+constexpr int32_t TypeKeepsFirstPlayer = 213;
+constexpr int32_t TypeFader = 252;
+constexpr int32_t TypeKeepsOverlayOnAppear = 266;
+constexpr int32_t TypeBarrel = 292;
+constexpr int32_t TypePlaceholderByStage = 306;
+constexpr int32_t TypeStaysAfterDeath = 407;
+constexpr int32_t TypeMimic = 412;
+
+// Effect variants (type 1000).
+constexpr int32_t EffectExplosion = 1;
+constexpr int32_t EffectBloodBurst = 2;
+constexpr int32_t EffectVerminBurst = 3;
+constexpr int32_t EffectPoof = 15;
+constexpr int32_t EffectCrater = 18;
+constexpr int32_t EffectGreenCreep = 23;
+constexpr int32_t EffectSpiderBurst = 38;
+constexpr int32_t EffectPoopBurst = 43;
+constexpr int32_t EffectPullRing = 57;
+constexpr int32_t EffectEmber = 66;
+
+// Items and run rules.
+constexpr int32_t TrinketChampionLuck = 5;
+constexpr int32_t TrinketLure = 68;
+constexpr int32_t CollectibleFlyFriend = 9;
+constexpr int32_t CollectibleMoreChampions = 208;
+constexpr int32_t CollectibleRepelAura = 335;
+constexpr int32_t StageOfChampions = 12;
+constexpr int32_t SeedAllChampions = 13;
+constexpr int32_t SeedShadowEnemies = 15;
+constexpr int32_t SeedDrainBosses = 25;
+constexpr int32_t DebugFlagDrain = 10;
+constexpr int32_t ChallengeAllChampions = 34;
+constexpr int32_t AchievementBossColors = 3;
+constexpr int32_t AchievementMoreBossColors = 33;
+constexpr int32_t AchievementNoPlaceholders = 348;
+
+// Sounds.
+constexpr int32_t SoundChampionShot = 178;
+constexpr int32_t SoundPoopBurst = 237;
+
+} // namespace NpcIds

@@ -13,6 +13,7 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityGridCollisionClass.h"
 #include "entity/EntityHandle.h"
+#include "entity/ProjectileShot.h"
 #include "roomgrid/GridCollisionClass.h"
 
 class Entity;
@@ -139,6 +140,11 @@ public:
     virtual void SetTimeout(int32_t) {}
     virtual void SetRotation(float) {}
     virtual void SetRubble(int32_t) {}
+    // Whether removal keeps the loaded sprite, so that the next life of the pool slot can take
+    // the same file again without loading it.
+    virtual bool KeepsSpriteForReuse() const { return false; }
+    // The settings an NPC's volley gives a shot; other kinds ignore them.
+    virtual void ApplyProjectileShot(const ProjectileShot&) {}
 
     // Rebuilds the grid collision points unless size and multipliers are unchanged.
     // multi (-1, -1) and points -1 take the configuration's values.

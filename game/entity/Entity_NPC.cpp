@@ -4,7 +4,9 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/RunNPC.h"
 #include "entity/CollisionGroup.h"
 
 namespace {
@@ -14,6 +16,8 @@ constexpr float kBouncyBoost = 1.2f;
 constexpr int kBounceSound = 28;
 constexpr float kBouncerVolume = 0.05f;
 constexpr float kMaxBounceVolume = 1.2f;
+constexpr int32_t kHealthBarItem = 403;
+constexpr const char* kHealthBarPath = "gfx/Spidermod_Healthbar.anm2";
 
 Entity_NPC* AsNPC(Entity* entity, const char* message)
 {
@@ -32,36 +36,73 @@ Entity_NPC::ProjectileParams::ProjectileParams()
 {
 }
 
-void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
+Entity_NPC::Entity_NPC()
+    : Pathfinder(this)
 {
-    m_championColor = -1;
-    m_scale = 1.0f;
-    Entity::Init(type, variant, subtype, seed);
-    AddEntityFlags(EntityFlag::Appearing);
-    SetEntityRef(nullptr);
 }
 
-void Entity_NPC::LoadConfig()
+void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {
-    Entity::LoadConfig();
-    m_canShutDoors = m_config != nullptr && m_config->ShutDoors;
-    m_isBoss = m_config != nullptr && m_config->Boss;
+    m_encounterRecorded = false;
+    m_isChampion = false;
+    m_championColor = -1;
+    m_fadeTimer = 0;
+    m_fadeState = 0;
+    m_fadeAlpha = 1.0f;
+    m_speedMultiplier = 1.0f;
+    m_bossColorIdx = -1;
+    m_noPathToPlayer = false;
+    m_scale = 1.0f;
+    DamageLimitSeconds = 0.0f;
+    m_damageHistoryFrames = kDamageHistoryCapacity;
+    m_damageHistoryStart = 0;
+    m_damageHistoryCount = 0;
+    m_imitatedType = 0;
+    m_imitatedVariant = 0;
+    m_overlayWarned = false;
+    // Kept across the slot's lives: loading allocates, and the file never changes.
+    if (Run::CollectibleExists(kHealthBarItem) && !m_healthBarSprite.Loaded &&
+        m_healthBarSprite.Load(kHealthBarPath, true))
+        m_healthBarSprite.Play("Idle", false);
+
+    Entity::Init(type, variant, subtype, seed);
+    AddEntityFlags(EntityFlag::Appearing);
+
+    State = kStateAppear;
+    m_nextState = kStateInit;
+    StateFrame = 0;
+    m_appearFrame = 0;
+    m_decoyFrames = 0;
+    GroupIdx = -1;
+    TargetPosition = ZIRK::Math::Vector2();
+    m_statusTargetPosition = ZIRK::Math::Vector2();
+    V1 = ZIRK::Math::Vector2();
+    V2 = ZIRK::Math::Vector2();
+    I1 = 0;
+    I2 = 0;
+    // Detached properly: a bare reset would leave the old entity's back reference to this slot.
+    SetEntityRef(nullptr);
+    ProjectileCooldown = 0;
+    ProjectileDelay = -1;
+    m_championTimer = 0;
+    m_regenFrame = 0;
+    m_camouflageColor = ColorMod(0, 0, 0, 0, 0, 0, 0);
+    Pathfinder.Reset();
+    LuaCallbacks::PostNPCInit(this);
 }
 
 void Entity_NPC::ClearReferences()
 {
     SetEntityRef(nullptr);
     Entity::ClearReferences();
+    m_damageHistoryStart = 0;
+    m_damageHistoryCount = 0;
+    m_statusEffectSprite.Reset();
 }
 
 bool Entity_NPC::CanShutDoors() const
 {
     return m_canShutDoors && !HasEntityFlags(EntityFlag::Friendly);
-}
-
-bool Entity_NPC::HandleCollision(Entity*, bool)
-{
-    return false;
 }
 
 uint32_t Entity_NPC::GetCollisionGroups() const
@@ -124,10 +165,8 @@ void Entity_NPC::SetCanShutDoors(bool value)
     m_canShutDoors = value && !HasEntityFlags(EntityFlag::Friendly);
 }
 
-void Entity_NPC::Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor)
+void Entity_NPC::SetScale(float scale)
 {
-    Type = type;
-    Variant = variant;
-    SubType = subtype;
-    m_championColor = championColor;
+    m_scale = scale;
+    m_sprite.Scale = ZIRK::Math::Vector2(1.0f, 1.0f) * scale;
 }

@@ -1,11 +1,29 @@
 #pragma once
 
-#include "entity/Entity.h"
+#include <array>
+#include <cstdint>
+#include <string>
 
-// The base of every monster and boss.
+#include "animation/ANM2.h"
+#include "entity/Entity.h"
+#include "entity/NPCAI_Pathfinder.h"
+
+// The base of every monster and boss (types 10 to 999). The per-type routines drive a small
+// state machine (State, StateFrame, V1, V2, I1, I2); the shared behaviour around them (appearing,
+// dying, champions, projectiles, targeting) lives here. States 0 (set-up), 1 (appearing), 17
+// and 18 (dying) are shared; every other state belongs to the routines.
 class Entity_NPC : public Entity
 {
 public:
+    static constexpr int32_t kStateInit = 0;
+    static constexpr int32_t kStateAppear = 1;
+    static constexpr int32_t kStateSpecialDeath = 17;
+    static constexpr int32_t kStateDeath = 18;
+    static constexpr int32_t kChampionColorCount = 24;
+    static constexpr int32_t kBossColorCount = 23;
+    // Frames of damage the damage limit averages over.
+    static constexpr int32_t kDamageHistoryCapacity = 120;
+
     // The parameters of one volley of enemy shots.
     struct ProjectileParams
     {
@@ -37,10 +55,26 @@ public:
         int32_t Variant = 0;
     };
 
+    // The timed aimed shot of FireProjectilesAtTarget.
+    struct ShotSettings
+    {
+        int32_t Cooldown = 0;
+        int32_t Delay = 0;
+        bool LeadTarget = false;
+        int32_t Mode = 0;
+        ProjectileParams Params;
+    };
+
+    Entity_NPC();
     ~Entity_NPC() override { SetEntityRef(nullptr); }
 
     void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
+    void Update() override;
+    void Render(const ZIRK::Math::Vector2& offset) override;
+    bool TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown) override;
+    void Kill() override;
     void LoadConfig() override;
+    void ResetColor() override;
     void ClearReferences() override;
     bool CanShutDoors() const override;
     bool IsBoss() const override { return m_isBoss; }
@@ -54,27 +88,164 @@ public:
     bool BurstsAsLargeBoss() const override;
     // The golden statue turns to gold.
     bool TakeMidasTouch() override;
+    void ResetPathFinderTarget() override { Pathfinder.ResetMovementTarget(); }
+    // Loading a sprite allocates; NPCs respawn often, mostly as the same kinds.
+    bool KeepsSpriteForReuse() const override { return true; }
+
+    // Update: the mods' pre-update callbacks, the routine of the type, the post callbacks.
+    // Returns the pre callbacks' answer when they skipped the routine, else the post ones'.
+    bool UpdateAI();
+    // Ends a death: drops, kill records, removal.
+    void FinishDeath();
+
+    // Champions and kinds.
+    void MakeChampion(uint32_t seed);
+    // Replaces the spritesheets of the kinds that have a look per floor; the others keep theirs.
+    void ApplyStageSkin();
+    // The skin file of a kind in a room and floor; empty when it keeps its own.
+    static std::string StageSkinPath(int32_t type, int32_t variant, int32_t subtype, int32_t roomType, int32_t stage,
+                                     int32_t stageType, bool greed);
+    // Becomes another kind in place; false when nothing changes.
+    bool Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);
+    void ChampionDeathEffects();
+
+    // Projectiles.
+    void FireProjectiles(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity, int32_t mode,
+                         const ProjectileParams& params);
+    // The last shot spawned; null when count < 1.
+    Entity* FireBossProjectiles(int32_t count, const ZIRK::Math::Vector2& target, float trajectory,
+                                const ProjectileParams& params);
+    // Called every frame by the routines that shoot; true on the frame a shot was decided.
+    bool FireProjectilesAtTarget(const ShotSettings& settings, float maxDistance);
+
+    // Damage and death.
+    void KillUnique();
+    bool CanBeDamagedFromVelocity(const ZIRK::Math::Vector2& velocity) const;
+
+    // Targeting and helpers.
+    // The entity this NPC attacks; null only while the room holds no player.
+    Entity* GetPlayerTarget();
+    ZIRK::Math::Vector2 CalcTargetPosition(float limit);
+    void AnimWalkFrame(const char* horizontal, const char* vertical, float threshold);
+    void PlaySound(int32_t id, float volume, int32_t delay, bool loop, float pitch) const;
+    bool CanReroll() const;
+    // The overlay animation of the status sprite; null when none shows.
+    const char* ChooseStatusOverlay() const;
+
+    // Built-in routines of the scenery kinds.
+    void UpdateShopkeeper();
+    void UpdateFireplace();
+    void UpdateBarrel();
+    static Entity_NPC* ThrowSpider(const ZIRK::Math::Vector2& position, Entity* spawner,
+                                   const ZIRK::Math::Vector2& target, bool big, float yOffset);
 
     // Parent or Child as an NPC; null, after an assertion message, when it is another class.
     Entity_NPC* GetParentNPC() const;
     Entity_NPC* GetChildNPC() const;
     void SetCanShutDoors(bool value);
     float GetScale() const { return m_scale; }
-    void SetScale(float scale) { m_scale = scale; }
+    void SetScale(float scale);
+    bool IsChampion() const { return m_isChampion; }
     int32_t GetChampionColorIdx() const { return m_championColor; }
+    int32_t GetBossColorIdx() const { return m_bossColorIdx; }
+    float GetSpeedMultiplier() const { return m_speedMultiplier; }
+    int32_t GetNextState() const { return m_nextState; }
+    int32_t GetAppearFrame() const { return m_appearFrame; }
+    int32_t GetChampionTimer() const { return m_championTimer; }
+    int32_t GetDecoyFrames() const { return m_decoyFrames; }
+    float GetFadeAlpha() const { return m_fadeAlpha; }
+    int32_t GetRegenFrame() const { return m_regenFrame; }
+    bool HasNoPathToPlayer() const { return m_noPathToPlayer; }
+    const ZIRK::Math::Vector2& GetStatusTargetPosition() const { return m_statusTargetPosition; }
+    const ColorMod& GetCamouflageColor() const { return m_camouflageColor; }
+    const ANM2& GetHealthBarSprite() const { return m_healthBarSprite; }
     Entity* GetEntityRef() const { return m_entityRef.Get(); }
     void SetEntityRef(Entity* entity) { SetTracked(m_entityRef, entity); }
+    // The damage-limit scale applied to one frame's damage, from the mean damage per frame.
+    static float DamageLimitFactor(float maxHitPoints, float limitSeconds, float meanDamage);
+    // A champion colour drawn from rng at the floor's stage; allowLate admits the row of
+    // colours 20 to 23 (from stage 5 on).
+    static int32_t DrawChampionColor(RNG& rng, int32_t stage, bool allowLate);
 
-    // Drops the path finder's movement target. Not built yet: nothing happens until the path finder exists.
-    void ResetPathFinderTarget() override {}
-
-    // Turns the NPC into another kind in place, keeping its slot.
-    void Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);
+    int32_t StateFrame = 0;
+    NPCAI_Pathfinder Pathfinder;
+    int32_t State = 0;
+    int32_t ProjectileCooldown = 0;
+    int32_t ProjectileDelay = -1;
+    ZIRK::Math::Vector2 V1;
+    ZIRK::Math::Vector2 V2;
+    int32_t I1 = 0;
+    int32_t I2 = 0;
+    int32_t GroupIdx = -1;
+    // Above 0, incoming damage is scaled so that a kill takes about this many seconds.
+    float DamageLimitSeconds = 0.0f;
 
 private:
+    // Steps of Update.
+    bool UpdateHold();
+    void UpdateAppear();
+    void UpdateDeath();
+    void ApplyDamageLimit();
+    void UpdateNormal();
+    void UpdateLivingEffects();
+    void UpdateDeathBurst();
+    void UpdateAlways();
+    void UpdateChampionBehaviour();
+    void UpdateFade();
+    void UpdateGuardedChampion();
+    void PullPlayersAndTears();
+    void UpdateRegeneration();
+    void ApplyItemEffects();
+    void ApplySeedEffects();
+
+    // Steps of LoadConfig.
+    float ChampionChance() const;
+    void ApplyBossColor();
+    void ApplyChampionSetup(RNG& rng);
+    void ApplyChampionScale();
+    void SpawnChampionDrop(int32_t variant, int32_t subtype);
+
+    // Targeting.
+    Entity* ChooseCharmTarget();
+    // Contact damage to a player this NPC touches.
+    void TouchPlayer(Entity* player);
+    void FireVolleyShot(Entity* shot, int32_t mode) const;
+
+    void SetFireplaceOut();
+    // The record's sprite, kept from the slot's last life when it is the same file.
+    void LoadSprite(const std::string& path);
+
+    int32_t m_nextState = 0;
+    int32_t m_appearFrame = 0;
+    int32_t m_decoyFrames = 0;
+    int32_t m_championTimer = 0;
+    float m_speedMultiplier = 1.0f;
+    // The type and variant type 412 imitates, which the collision rules read.
+    int32_t m_imitatedType = 0;
+    int32_t m_imitatedVariant = 0;
     EntityHandle m_entityRef;
+    ZIRK::Math::Vector2 m_statusTargetPosition;
     float m_scale = 1.0f;
     bool m_canShutDoors = false;
     bool m_isBoss = false;
+    bool m_noPathToPlayer = false;
+    int32_t m_damageHistoryFrames = kDamageHistoryCapacity;
+    std::array<float, kDamageHistoryCapacity> m_damageHistory{};
+    int32_t m_damageHistoryStart = 0;
+    int32_t m_damageHistoryCount = 0;
+    bool m_encounterRecorded = false;
+    bool m_isChampion = false;
     int32_t m_championColor = -1;
+    int32_t m_fadeTimer = 0;
+    int32_t m_fadeState = 0;
+    float m_fadeAlpha = 1.0f;
+    int32_t m_regenFrame = 0;
+    int32_t m_bossColorIdx = -1;
+    ColorMod m_camouflageColor;
+    ANM2 m_healthBarSprite;
+    ANM2 m_statusEffectSprite;
+    bool m_overlayWarned = false;
 };
+
+// Maps a placeholder spawn type to a concrete type and variant; true when it replaced them.
+bool ResolvePlaceholderEntityType(int32_t& type, int32_t& variant);

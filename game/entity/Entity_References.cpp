@@ -73,7 +73,8 @@ void Entity::ClearReferences()
     m_timedColors.clear();
     m_pendingDamage.clear();
     m_gridCollisionPoints.clear();
-    m_sprite.Reset();
+    if (!KeepsSpriteForReuse())
+        m_sprite.Reset();
 }
 
 Entity* Entity::GetLastParent()

@@ -23,3 +23,26 @@ bool Entity_Projectile::HandleCollision(Entity*, bool)
     return false;
 }
 
+
+void Entity_Projectile::ApplyProjectileShot(const ProjectileShot& shot)
+{
+    if (shot.SetsFall)
+    {
+        FallingSpeed = shot.FallingSpeed;
+        FallingAccel = shot.FallingAccel;
+    }
+    Height += shot.HeightModifier;
+    FallingSpeed += shot.FallingSpeedModifier;
+    FallingAccel += shot.FallingAccelModifier;
+    Scale = shot.Scale;
+    ProjectileFlags |= shot.Flags;
+    if (!shot.SetsSteering)
+        return;
+    HomingStrength = shot.HomingStrength;
+    CurvingStrength = shot.CurvingStrength;
+    Acceleration = shot.Acceleration;
+    WiggleFrameOffset = shot.WiggleFrameOffset;
+    ChangeFlags |= shot.ChangeFlags;
+    ChangeVelocity = shot.ChangeVelocity;
+    ChangeTimeout = shot.ChangeTimeout;
+}

@@ -18,6 +18,7 @@ public:
     void AddProjectileFlags(uint64_t flags) { ProjectileFlags |= flags; }
     bool HitsEnemies() const override;
     void AddChangeFlags(uint64_t flags) { ChangeFlags |= flags; }
+    void ApplyProjectileShot(const ProjectileShot& shot) override;
 
     float Height = 0.0f;
     float FallingSpeed = 0.0f;

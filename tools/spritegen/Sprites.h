@@ -31,6 +31,8 @@ void AddAchievementSprites(ContentSet& content);
 // The animations of the bundled cutscenes, and the between-floor scenes with their floor bar.
 void AddCutsceneScenes(ContentSet& content);
 void AddNightmareScenes(ContentSet& content);
+// The NPC base's kinds: walkers, the scenery kinds, the status icons and the health bar.
+void AddNpcSprites(ContentSet& content, const Shadows& shadows);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

@@ -28,6 +28,7 @@ void BuildContent(ContentSet& content)
     AddAchievementSprites(content);
     AddCutsceneScenes(content);
     AddNightmareScenes(content);
+    AddNpcSprites(content, shadows);
 }
 
 } // namespace

@@ -173,7 +173,9 @@ TEST_F(EntityListTest, RemovedEntitiesLeaveEveryListAndTheirReferencesAreCleared
 {
     EntityList& list = m_world.List();
     Entity* hunter = m_world.Spawn(10);
-    Entity* prey = m_world.Spawn(11);
+    // A boss: its death animation keeps it in the room after the kill, where an ordinary NPC
+    // bursts and is removed at once.
+    Entity* prey = m_world.Spawn(20);
     Entity* familiar = m_world.Spawn(3);
     hunter->SetTarget(prey);
     prey->SetTarget(familiar);

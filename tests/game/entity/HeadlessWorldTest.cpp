@@ -37,15 +37,20 @@ TEST(HeadlessWorldTest, ARoomFullOfEntitiesLivesAndDiesCleanly)
             spawned.push_back(entity);
         }
     }
-    // Hunters follow their prey; a script keeps hold of one of them.
+    // Hunters follow their prey; a script keeps hold of one of them. Enemies would attack
+    // their targets, so they hunt nothing.
     for (size_t i = 0; i + 1 < spawned.size(); ++i)
-        spawned[i]->SetTarget(spawned[i + 1]);
+    {
+        if (!spawned[i]->IsEnemy())
+            spawned[i]->SetTarget(spawned[i + 1]);
+    }
     Entity* prey = spawned[41];
     LuaEntityRef script(prey);
 
     world.Step(120);
     EXPECT_EQ(list.QueryType(11, 1, -1, true, false).Count, 10u);
-    EXPECT_EQ(list.QueryType(1000, -1, -1, false, false).Count, 10u);
+    // Ten puffs spawned, and one more for each of the thirty enemies that appeared.
+    EXPECT_EQ(list.QueryType(1000, -1, -1, false, false).Count, 40u);
     EXPECT_EQ(list.CountByType(9001, -1, -1), 10);
     const EntityList::EL nearby = list.QueryRadius(prey->Position, 30.0f, 0x7F);
     EXPECT_TRUE(nearby.Contains(prey));

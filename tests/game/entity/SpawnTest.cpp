@@ -129,6 +129,8 @@ TEST_F(SpawnTest, AFullPoolPassesOverProtectedEntitiesWhileItCan)
 TEST_F(SpawnTest, SpawnPlacesTheEntityAndNamesItsSpawnerWithoutTrackingIt)
 {
     Entity* spawner = m_world.Spawn(11, 1, Vector2(300, 300));
+    // Without its appearance, whose poof would take the next index.
+    spawner->ClearEntityFlags(EntityFlag::Appearing);
     m_world.Step(3);
     Entity* shot = m_world.GetGame().Spawn(9, 0, Vector2(10, 20), Vector2(3, -4), spawner, 0, 77);
     ASSERT_NE(shot, nullptr);
@@ -183,11 +185,17 @@ TEST_F(SpawnTest, EntitiesSpawnedByAFriendlyActiveEnemyAreCharmedForGood)
 
 TEST_F(SpawnTest, DescriptorsSetHealthOnNPCsOnly)
 {
-    Entity_NPC* npc = m_world.GetGame().SpawnEntityDesc(EntityDesc{11, 1, 0, 3, 7.5f, 30.0f}, Vector2(5, 5), nullptr);
+    // The morph reads the configuration again: the kind's own maximum, the descriptor's health
+    // below it, and the champion colour where the kind allows champions.
+    const float configured = m_world.Spawn(11, 0)->MaxHitPoints;
+    Entity_NPC* npc = m_world.GetGame().SpawnEntityDesc(EntityDesc{11, 0, 0, 3, 7.5f, 30.0f}, Vector2(5, 5), nullptr);
     ASSERT_NE(npc, nullptr);
     EXPECT_EQ(npc->HitPoints, 7.5f);
-    EXPECT_EQ(npc->MaxHitPoints, 30.0f);
+    EXPECT_EQ(npc->MaxHitPoints, configured);
     EXPECT_EQ(npc->GetChampionColorIdx(), 3);
+    Entity_NPC* plain = m_world.GetGame().SpawnEntityDesc(EntityDesc{11, 1, 0, 3, 7.5f, 30.0f}, Vector2(), nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetChampionColorIdx(), -1) << "the armoured kind is never a champion";
 
     const uint32_t before = m_world.List().GetRoomList().Count;
     EXPECT_EQ(m_world.GetGame().SpawnEntityDesc(EntityDesc{5, 20, 0, -1, 1, 1}, Vector2(), nullptr), nullptr);

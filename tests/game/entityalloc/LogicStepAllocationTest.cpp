@@ -46,6 +46,11 @@ TEST(LogicStepAllocationTest, NoHeapAllocationOnceWarm)
     if (!AllocationCounter::IsAvailable())
         GTEST_SKIP() << "the sanitizer's allocator is not counted";
     EntityWorld world;
+    // As in a long run, every NPC slot has held a crawler before: loading a sprite allocates,
+    // and a slot keeps its sprite for the next life of the same kind.
+    for (int i = 0; i < 512; ++i)
+        world.Spawn(11)->Remove();
+    world.Step();
     std::vector<Entity*> hunters;
     for (int i = 0; i < 20; ++i)
         hunters.push_back(world.Spawn(11, i % 2, Vector2(100.0f + 20.0f * static_cast<float>(i), 300)));

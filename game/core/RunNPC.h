@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Math/Vector2.h"
+
+class Entity;
+
+// What the NPCs ask of the running game beyond Run.h. The app implements these; without a
+// game each answers neutrally (0, false, nothing done).
+namespace Run {
+
+int32_t Difficulty();
+int32_t VictoryLap();
+// The floor's stage type (its alternative look); 0 without a game.
+int32_t StageType();
+bool IsAchievementUnlocked(int32_t id);
+// Whether the item configuration knows the collectible.
+bool CollectibleExists(int32_t id);
+
+// The current room.
+bool SetGridPath(int32_t index, int32_t value);
+bool IsRoomInitialized();
+// True on the first visit of a room of the floor; false for a room without a floor record.
+bool IsRoomFirstVisit();
+uint32_t RoomSpawnSeed();
+bool RoomHasLayoutFlags(uint32_t mask);
+bool IsRoomClear();
+void SetRoomFirstEnemyDead();
+bool IsRoomFirstEnemyDead();
+int32_t RoomAliveBossCount();
+
+// The first player's belongings.
+bool FirstPlayerHasCollectible(int32_t id);
+bool FirstPlayerHasTrinket(int32_t id);
+int32_t FirstPlayerActiveItem();
+
+void AddEncounteredBoss(int32_t type, int32_t variant);
+void ShakeScreen(int32_t frames);
+// The trinket or collectible taken out of the run's pools; false when none was left.
+bool RemoveTrinketFromPool(int32_t id);
+bool RemoveCollectibleFromPool(int32_t id);
+
+} // namespace Run

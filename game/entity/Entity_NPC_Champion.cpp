@@ -1,0 +1,598 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "System/Log.h"
+#include "core/Run.h"
+#include "core/RunNPC.h"
+#include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
+#include "entity/NpcColorTable.h"
+#include "roomgrid/RoomGrid.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr uint32_t kChampionShiftIdx = 1;
+constexpr uint32_t kBossColorShiftIdx = 5;
+constexpr uint32_t kMakeChampionShiftIdx = 33;
+constexpr uint32_t kLayoutNoChampions = 4;
+constexpr int32_t kLateStage = 5;
+constexpr float kTwoPi = 6.2831855f;
+
+constexpr int32_t kMidColors[3] = {3, 4, 12};
+constexpr int32_t kLateRareColors[3] = {8, 9, 11};
+constexpr int32_t kSizeColors[6] = {14, 15, 16, 17, 18, 19};
+constexpr int32_t kLateColors[4] = {20, 21, 22, 23};
+constexpr int32_t kCommonColors[7] = {0, 1, 2, 5, 7, 10, 13};
+
+bool IsHardDifficulty()
+{
+    const int32_t difficulty = Run::Difficulty();
+    return difficulty == 1 || difficulty == 3;
+}
+
+bool NeverRegenerates(int32_t type)
+{
+    return type == 240 || type == 241 || type == 242 || type == 304;
+}
+
+// The trinket and active-item doublings that both chances share.
+float DoubledByLuck(float chance)
+{
+    if (!Run::FirstPlayerHasTrinket(NpcIds::TrinketChampionLuck))
+        return chance;
+    chance *= 2.0f;
+    if (Run::FirstPlayerActiveItem() == CollectibleLongerStatus)
+        chance *= 2.0f;
+    return chance;
+}
+
+Vector2 RandomUnit()
+{
+    const float angle = RandomFloat() * kTwoPi;
+    return Vector2(std::cos(angle), std::sin(angle));
+}
+
+} // namespace
+
+int32_t Entity_NPC::DrawChampionColor(RNG& rng, int32_t stage, bool allowLate)
+{
+    const float r = rng.RandomFloat();
+    const bool late = stage >= kLateStage;
+    if (r < 0.01f && late)
+        return 6;
+    if (r < 0.05f && late)
+        return kLateRareColors[rng.RandomInt(3)];
+    if (r < 0.15f)
+        return kMidColors[rng.RandomInt(3)];
+    if (r < 0.3f)
+        return kSizeColors[rng.RandomInt(6)];
+    if (r < 0.35f && late && allowLate)
+        return kLateColors[rng.RandomInt(4)];
+    return kCommonColors[rng.RandomInt(7)];
+}
+
+void Entity_NPC::LoadConfig()
+{
+    RNG rng;
+    rng.SetSeed(InitSeed, kChampionShiftIdx);
+    m_isBoss = false;
+    Entity::LoadConfig();
+    if (m_config == nullptr)
+    {
+        Log(LOG_WARN, "No entity config for NPC %d.%d\n", Type, Variant);
+        return;
+    }
+    if (!m_config->Anm2Path.empty())
+        LoadSprite(m_config->Anm2Path);
+    m_canShutDoors = m_config->ShutDoors;
+    m_isBoss = m_config->Boss;
+    if (m_isBoss)
+    {
+        ApplyBossColor();
+        return;
+    }
+    if (!m_config->Champion || m_isChampion)
+        return;
+    if (Run::IsRoomInitialized() || Run::RoomHasLayoutFlags(kLayoutNoChampions))
+        return;
+    const bool firstVisit = Run::IsRoomFirstVisit() && ChampionChance() > rng.RandomFloat();
+    const bool lap = Run::VictoryLap() >= 1 && rng.RandomFloat() < 0.25f;
+    if (firstVisit || Run::Challenge() == NpcIds::ChallengeAllChampions || lap)
+        m_isChampion = true;
+    if (m_isChampion)
+        ApplyChampionSetup(rng);
+}
+
+void Entity_NPC::LoadSprite(const std::string& path)
+{
+    if (!m_sprite.Loaded || m_sprite.Filename != path)
+    {
+        if (!m_sprite.Load(path, true))
+            return;
+    }
+    else
+    {
+        m_sprite.RemoveOverlay();
+        m_sprite.FlipX = false;
+        m_sprite.FlipY = false;
+        m_sprite.Rotation = 0.0f;
+        m_sprite.Offset = Vector2();
+        m_sprite.PlaybackSpeed = 1.0f;
+    }
+    m_sprite.Scale = Vector2(1.0f, 1.0f);
+    if (!m_sprite.DefaultAnimation.empty() && m_sprite.SetAnimation(m_sprite.DefaultAnimation))
+    {
+        m_sprite.SetFrame(0.0f);
+        m_sprite.Stop();
+    }
+}
+
+float Entity_NPC::ChampionChance() const
+{
+    float chance = Run::FirstPlayerHasCollectible(NpcIds::CollectibleMoreChampions) ? 0.2f : 0.05f;
+    if (IsHardDifficulty())
+        chance += 0.15f;
+    if (Run::Stage() == NpcIds::StageOfChampions)
+        chance = 0.75f;
+    chance = DoubledByLuck(chance);
+    if (Run::HasSeedEffect(NpcIds::SeedAllChampions))
+        chance = 1.0f;
+    return chance;
+}
+
+void Entity_NPC::ApplyBossColor()
+{
+    const std::vector<BossColor>& colors = m_config->BossColors;
+    const int32_t count = static_cast<int32_t>(colors.size());
+    if (count == 0)
+        return;
+    if (SubType == 0 && Run::IsAchievementUnlocked(NpcIds::AchievementBossColors))
+    {
+        float chance = Run::IsAchievementUnlocked(NpcIds::AchievementMoreBossColors) ? 0.3f : 0.1f;
+        if (Run::Difficulty() == 3)
+            chance = 0.6f;
+        chance = DoubledByLuck(chance);
+        if (Run::Challenge() == NpcIds::ChallengeAllChampions || Run::VictoryLap() >= 1)
+            chance = 1.0f;
+        RNG rng;
+        rng.SetSeed(Run::RoomSpawnSeed(), kBossColorShiftIdx);
+        if (chance > rng.RandomFloat())
+            SubType = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(count))) + 1;
+        if (Type == NpcIds::BossWithoutSecondColor && SubType == 2 && Run::Challenge() == ChallengeFear)
+            SubType = 0;
+    }
+    if (SubType < 1 || SubType > count)
+        return;
+    const BossColor& color = colors[static_cast<size_t>(SubType - 1)];
+    m_bossColorIdx = color.Index - 1;
+    if (m_bossColorIdx < 0 || m_bossColorIdx >= NpcColorTable::kBossRows)
+    {
+        Log(LOG_ERROR, "Invalid boss color idx: %d\n", m_bossColorIdx);
+        m_bossColorIdx = -1;
+        ResetColor();
+        return;
+    }
+    m_sprite.Scale = m_sprite.Scale * color.Scale;
+    m_scale = color.Scale;
+    MaxHitPoints *= color.HitPointFactor;
+    ResetColor();
+}
+
+void Entity_NPC::ApplyChampionSetup(RNG& rng)
+{
+    MaxHitPoints *= 2.0f;
+    if (CollisionDamage > 0.0f)
+        CollisionDamage = 2.0f;
+    if (m_championColor < 0)
+        m_championColor = DrawChampionColor(rng, Run::Stage(), true);
+    if (m_championColor == 12 && NeverRegenerates(Type))
+        m_championColor = 0;
+    ResetColor();
+    ApplyChampionScale();
+    switch (m_championColor)
+    {
+    case 0: MaxHitPoints *= 1.333f; break;
+    case 1: m_speedMultiplier = 1.333f; break;
+    case 4: m_speedMultiplier = 0.8f; break;
+    case 7: MaxHitPoints *= 0.333f; m_speedMultiplier = 0.8f; break;
+    case 8: m_gridCollisionClass = EntityGridCollisionClass::Walls; break;
+    case 9: m_fadeTimer = static_cast<int32_t>(Random() % 30) + 60; break;
+    case 10: m_championTimer = static_cast<int32_t>(Random() % 20) + 40; break;
+    case 11:
+        if (Entity* ring = Run::Spawn(EntEffect, NpcIds::EffectPullRing, Position, Vector2(), this, 0, Random()))
+            ring->SetParent(this);
+        break;
+    case 18: MaxHitPoints *= 0.333f; m_speedMultiplier *= 1.333f; break;
+    case 19: MaxHitPoints *= 1.5f; m_speedMultiplier *= 0.9f; CollisionDamage = 4.0f; break;
+    case 22: MaxHitPoints *= 3.0f; break;
+    case 23: CollisionDamage = 4.0f; break;
+    default: break;
+    }
+}
+
+void Entity_NPC::ApplyChampionScale()
+{
+    float factor = 1.15f;
+    if (m_championColor == 18)
+    {
+        factor = 0.5f;
+        SetSize(Size * 0.5f, SizeMulti, m_config != nullptr ? m_config->NumGridCollisionPoints : -1);
+    }
+    else if (m_championColor == 19)
+    {
+        factor = 1.5f;
+    }
+    m_scale = factor;
+    m_sprite.Scale = Vector2(1.0f, 1.0f) * factor;
+}
+
+void Entity_NPC::MakeChampion(uint32_t seed)
+{
+    if (m_isChampion)
+        return;
+    m_isChampion = true;
+    CollisionDamage = 2.0f;
+    MaxHitPoints *= 2.0f;
+    RNG rng;
+    rng.SetSeed(seed, kMakeChampionShiftIdx);
+    if (m_championColor < 0)
+        m_championColor = DrawChampionColor(rng, Run::Stage(), false);
+    ApplyChampionScale();
+    switch (m_championColor)
+    {
+    case 0: MaxHitPoints *= 1.333f; break;
+    case 1: m_speedMultiplier = 1.333f; break;
+    case 4: m_speedMultiplier = 0.8f; break;
+    case 7: MaxHitPoints *= 0.333f; m_speedMultiplier = 0.8f; break;
+    case 8: m_gridCollisionClass = EntityGridCollisionClass::Walls; break;
+    case 9: m_fadeTimer = static_cast<int32_t>(Random() % 30) + 60; break;
+    case 10: m_championTimer = static_cast<int32_t>(Random() % 20) + 40; break;
+    case 11:
+        if (Entity* ring = Run::Spawn(EntEffect, NpcIds::EffectPullRing, Position, Vector2(), this, 0, Random()))
+            ring->SetParent(this);
+        break;
+    case 17:
+        if (Entity* guard = Run::Spawn(NpcIds::TypeGuardian, 0, Position, Vector2(), this, 0, Random()))
+            guard->SetParent(this);
+        break;
+    case 18: MaxHitPoints *= 0.333f; m_speedMultiplier *= 1.333f; break;
+    case 19: MaxHitPoints *= 1.5f; m_speedMultiplier *= 0.9f; CollisionDamage = 4.0f; break;
+    default: break;
+    }
+    HitPoints = MaxHitPoints;
+    ResetColor();
+}
+
+bool Entity_NPC::Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor)
+{
+    ResolvePlaceholderEntityType(type, variant);
+    if (type == Type && variant == Variant && subtype == SubType &&
+        (championColor < 0 || championColor == m_championColor))
+        return false;
+    Type = type;
+    Variant = variant;
+    SubType = subtype;
+    if (championColor >= 0)
+    {
+        m_championColor = std::min(championColor, kChampionColorCount - 1);
+        m_isChampion = true;
+    }
+    EntityConfig* store = GetEntityConfig();
+    const EntityConfig::Entity* record = store != nullptr ? store->GetEntity(type, variant, subtype) : nullptr;
+    if (record == nullptr || !record->Champion)
+    {
+        m_championColor = -1;
+        m_isChampion = false;
+    }
+    m_fadeTimer = 0;
+    m_fadeState = 0;
+    m_fadeAlpha = 1.0f;
+    m_speedMultiplier = 1.0f;
+    m_championTimer = 0;
+    m_regenFrame = 0;
+    ResetColor();
+    m_scale = 1.0f;
+    m_sprite.Scale = Vector2(1.0f, 1.0f);
+    LoadConfig();
+    HitPoints = std::min(HitPoints, MaxHitPoints);
+    Pathfinder.Reset();
+    if (m_config != nullptr && m_config->Bestiary)
+        m_encounterRecorded = true;
+    return true;
+}
+
+void Entity_NPC::ResetColor()
+{
+    if (m_isChampion)
+        m_sprite.Color = NpcColorTable::Champion(m_championColor);
+    else if (m_bossColorIdx >= 0)
+        m_sprite.Color = NpcColorTable::Boss(m_bossColorIdx);
+    else
+        m_sprite.Color = BaseColor;
+}
+
+void Entity_NPC::UpdateChampionBehaviour()
+{
+    if (m_championColor == 9 || Type == NpcIds::TypeFader)
+        UpdateFade();
+    if (!m_isChampion)
+        return;
+    switch (m_championColor)
+    {
+    case 2:
+        if (IsFrame(7, 0))
+        {
+            if (Entity* creep = Run::Spawn(EntEffect, NpcIds::EffectGreenCreep, Position, Vector2(), this, 0, Random()))
+            {
+                creep->SetTimeout(30);
+                creep->Update();
+            }
+        }
+        break;
+    case 6:
+        UpdateGuardedChampion();
+        break;
+    case 8:
+        m_gridCollisionClass = EntityGridCollisionClass::Walls;
+        break;
+    case 11:
+        PullPlayersAndTears();
+        break;
+    case 10:
+        if (--m_championTimer <= 0 && Velocity.LengthSquared() > 0.0f)
+        {
+            m_championTimer = static_cast<int32_t>(Random() % 20) + 40;
+            ProjectileParams params;
+            params.FallingSpeedModifier = -5.0f;
+            params.FallingAccelModifier = 0.3f;
+            FireProjectiles(Position, Velocity.Normalized() * 5.0f, 0, params);
+            PlaySound(NpcIds::SoundChampionShot, 1.0f, 2, false, 1.0f);
+        }
+        break;
+    case 12:
+        UpdateRegeneration();
+        break;
+    case 15:
+    case 16:
+    case 20: {
+        const ColorMod row = NpcColorTable::Champion(m_championColor);
+        const float t = std::clamp(std::sin(static_cast<float>(Run::FrameCount()) * 0.1f) + 0.5f, 0.0f, 1.0f);
+        for (int i = 0; i < 3; ++i)
+            m_sprite.Color.Tint[i] = row.Tint[i] + (1.0f - row.Tint[i]) * t;
+        m_sprite.Color.Tint[3] = 1.0f;
+        if (m_championColor == 20 && IsFrame(30, Index))
+        {
+            if (EntityList* list = Run::RoomEntities())
+            {
+                const EntityList::EL& all = list->GetRoomList();
+                for (uint32_t i = 0; i < all.Count; ++i)
+                {
+                    auto* other = dynamic_cast<Entity_NPC*>(all.Data[i]);
+                    if (other != nullptr && other != this && other->IsActiveEnemy(false) &&
+                        !(other->m_isChampion && other->m_championColor == 20))
+                        other->HitPoints = std::min(other->HitPoints + 20.0f, other->MaxHitPoints);
+                }
+            }
+        }
+        break;
+    }
+    case 21:
+        if (m_championTimer > 0)
+            --m_championTimer;
+        break;
+    case 22:
+        if (IsFrame(30, 0))
+        {
+            if (EntityList* list = Run::RoomEntities())
+            {
+                const EntityList::EL& all = list->GetRoomList();
+                for (uint32_t i = 0; i < all.Count; ++i)
+                {
+                    auto* other = dynamic_cast<Entity_NPC*>(all.Data[i]);
+                    if (other == nullptr || other == this || !other->IsActiveEnemy(false) || other->IsBoss() ||
+                        other->m_isChampion)
+                        continue;
+                    other->m_isChampion = true;
+                    other->m_championColor = 1;
+                    other->ResetColor();
+                }
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Entity_NPC::UpdateGuardedChampion()
+{
+    ClearEntityFlags(EntityFlag::StatusImmune);
+    m_invincible = false;
+    EntityList* list = Run::RoomEntities();
+    if (list == nullptr)
+        return;
+    const EntityList::EL& all = list->GetRoomList();
+    for (uint32_t i = 0; i < all.Count; ++i)
+    {
+        const auto* other = dynamic_cast<const Entity_NPC*>(all.Data[i]);
+        if (other == nullptr || !other->Exists() || other->Type < EntNpcFirst || other->Type > EntNpcLast ||
+            !other->CanShutDoors() || (other->m_isChampion && other->m_championColor == 6))
+            continue;
+        AddEntityFlags(EntityFlag::StatusImmune);
+        m_invincible = true;
+        return;
+    }
+}
+
+void Entity_NPC::PullPlayersAndTears()
+{
+    EntityList* list = Run::RoomEntities();
+    if (list == nullptr)
+        return;
+    const EntityList::EL& all = list->GetRoomList();
+    for (uint32_t i = 0; i < all.Count; ++i)
+    {
+        Entity* other = all.Data[i];
+        if (other->Type != EntPlayer && other->Type != EntTear)
+            continue;
+        const float pull = other->Type == EntPlayer ? 0.8f : 0.9f;
+        const Vector2 toward = Position - other->Position;
+        const float distance = toward.Length();
+        if (distance <= 0.0f)
+            continue;
+        other->AddVelocity(toward * (std::min(std::max((300.0f - distance) * pull / 300.0f, 0.0f), pull) / distance));
+    }
+}
+
+void Entity_NPC::UpdateFade()
+{
+    switch (m_fadeState)
+    {
+    case 0:
+        if (m_fadeTimer-- < 0)
+            m_fadeState = 1;
+        break;
+    case 1:
+        if (m_fadeAlpha > 0.0f)
+            m_fadeAlpha -= 0.05f;
+        else
+        {
+            m_fadeState = 3;
+            m_fadeTimer = static_cast<int32_t>(Random() % 30) + 60;
+        }
+        break;
+    case 3:
+        Visible = false;
+        if (m_fadeTimer-- < 0)
+        {
+            Visible = true;
+            m_fadeState = 2;
+        }
+        break;
+    default:
+        if (m_fadeAlpha < 1.0f)
+            m_fadeAlpha += 0.05f;
+        else
+        {
+            m_fadeState = 0;
+            m_fadeTimer = static_cast<int32_t>(Random() % 30) + 60;
+        }
+        break;
+    }
+    m_sprite.Color.Tint[3] = m_fadeAlpha;
+}
+
+void Entity_NPC::UpdateRegeneration()
+{
+    if (m_dead && m_regenFrame == 0)
+    {
+        m_regenFrame = 1;
+        m_dead = false;
+        HitPoints = 10.0f;
+    }
+    if (m_regenFrame <= 0)
+        return;
+    Friction *= 0.8f;
+    const int32_t n = ++m_regenFrame;
+    if (n < 6 || (n >= 81 && n <= 85))
+        m_scale *= 0.5f;
+    if ((n >= 6 && n <= 9) || n >= 86)
+        m_scale *= 2.0f;
+    m_sprite.Scale = Vector2(1.0f, 1.0f) * m_scale;
+    if (n < 90)
+        return;
+    if (m_config != nullptr && !m_config->Anm2Path.empty())
+        m_sprite.Load(m_config->Anm2Path, true);
+    m_regenFrame = 0;
+    State = kStateAppear;
+    Pathfinder.Reset();
+}
+
+void Entity_NPC::SpawnChampionDrop(int32_t variant, int32_t subtype)
+{
+    const RoomGrid* grid = Run::CurrentGrid();
+    const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 40.0f) : Position;
+    Run::Spawn(EntPickup, variant, position, Vector2(), this, subtype, m_dropRNG.Next());
+}
+
+void Entity_NPC::ChampionDeathEffects()
+{
+    const uint32_t draw = m_dropRNG.Next();
+    const int32_t difficulty = Run::Difficulty();
+    bool drops = !(difficulty == 1 && draw % 3 != 0) && Run::VictoryLap() < 1 &&
+                 Run::Challenge() != NpcIds::ChallengeAllChampions && SpawnerType != NpcIds::TypePlaceholderByStage &&
+                 difficulty != 2 && difficulty != 3;
+    if (drops && Run::Stage() == NpcIds::StageOfChampions)
+        drops = m_dropRNG.Next() % 20 == 0;
+    switch (m_championColor)
+    {
+    case 15:
+        for (int i = 0; i < 2; ++i)
+            Run::Spawn(Type, Variant, Position + RandomUnit() * 14.0f, Vector2(), this, 0, m_dropRNG.Next());
+        return;
+    case 17:
+        Run::Spawn(NpcIds::TypeFlyGuard, 0, Position, Vector2(), this, 0, Random());
+        return;
+    case 13:
+        FireProjectiles(Position, Vector2(7.0f, 0.0f), 8, ProjectileParams());
+        break;
+    default:
+        break;
+    }
+    if (!drops)
+        return;
+    switch (m_championColor)
+    {
+    case 0: case 20: SpawnChampionDrop(10, 1); break;
+    case 1: SpawnChampionDrop(90, 0); break;
+    case 2: SpawnChampionDrop(70, 0); break;
+    case 3:
+        for (uint32_t i = Random() % 3 + 1; i > 0; --i)
+            SpawnChampionDrop(20, 0);
+        break;
+    case 4:
+        for (int i = 0; i < 3; ++i)
+            Run::AddBlueFly(nullptr);
+        break;
+    case 5: SpawnChampionDrop(40, 0); break;
+    case 6: SpawnChampionDrop(10, 4); break;
+    case 7: SpawnChampionDrop(30, 0); break;
+    case 8: SpawnChampionDrop(60, 0); break;
+    case 9: SpawnChampionDrop(360, 0); break;
+    case 11: SpawnChampionDrop(350, 0); break;
+    case 12: SpawnChampionDrop(10, 5); break;
+    case 13: SpawnChampionDrop(10, 2); break;
+    case 14: SpawnChampionDrop(300, 0); break;
+    case 21:
+        for (uint32_t i = m_dropRNG.RandomInt(3) + 4; i > 0; --i)
+            Run::AddBlueFly(nullptr);
+        break;
+    case 22:
+        for (uint32_t i = m_dropRNG.RandomInt(2) + 2; i > 0; --i)
+            SpawnChampionDrop(0, 4);
+        break;
+    default:
+        break;
+    }
+}
+
+bool ResolvePlaceholderEntityType(int32_t& type, int32_t& variant)
+{
+    if (Run::IsAchievementUnlocked(NpcIds::AchievementNoPlaceholders))
+        return false;
+    const bool hard = IsHardDifficulty();
+    switch (type)
+    {
+    case 231: variant = 0; return true;
+    case 300: type = 27; variant = 0; return true;
+    case 301: type = 32; variant = 0; return true;
+    case 302: type = hard ? 257 : 208; variant = 0; return true;
+    case 303: type = hard ? 250 : 29; variant = hard ? 0 : 1; return true;
+    case 304: type = hard ? 242 : 240; variant = 0; return true;
+    case 305: type = 29; variant = 0; return true;
+    default: return false;
+    }
+}

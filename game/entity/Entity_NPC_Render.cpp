@@ -1,0 +1,113 @@
+#include <algorithm>
+#include <cmath>
+
+#include "System/Log.h"
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
+#include "core/RunNPC.h"
+#include "core/WindowLayout.h"
+#include "entity/Entity_NPC.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr const char* kStatusEffectsPath = "gfx/StatusEffects.anm2";
+constexpr int32_t kHealthBarItem = 403;
+constexpr float kPulseSpeed = 0.2f;
+constexpr float kPulseGrowth = 0.15f;
+
+// Segment kinds whose body parts show no overlay but burning.
+bool IsSegmentKind(int32_t type)
+{
+    switch (type)
+    {
+    case 19: case 28: case 35: case 62: case 89: case 216: case 239:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const char* Entity_NPC::ChooseStatusOverlay() const
+{
+    const char* name = nullptr;
+    if (m_isChampion && m_championColor == 22)
+        name = "Crown";
+    if (m_isChampion && m_championColor == 23)
+        name = "Skull";
+    struct Rule
+    {
+        EntityFlag Flag;
+        const char* Animation;
+    };
+    static constexpr Rule kRules[] = {
+        {EntityFlag::Charmed, "Charm"},  {EntityFlag::Confused, "Confuse"}, {EntityFlag::Burning, "Burning"},
+        {EntityFlag::Poisoned, "Poison"}, {EntityFlag::Feared, "Fear"},      {EntityFlag::Bleeding, "BleedingOut"},
+        {EntityFlag::Slowed, "Slow"},
+    };
+    for (const Rule& rule : kRules)
+    {
+        if (HasEntityFlags(rule.Flag))
+            return rule.Animation;
+    }
+    return name;
+}
+
+void Entity_NPC::Render(const Vector2& offset)
+{
+    const Vector2 scale = m_sprite.Scale;
+    if (m_isChampion && m_championColor == 21)
+    {
+        const float t = std::clamp(std::sin(static_cast<float>(Run::FrameCount()) * kPulseSpeed), 0.0f, 1.0f);
+        m_sprite.Scale = scale * (1.0f + kPulseGrowth * t);
+    }
+    Entity::Render(offset);
+    m_sprite.Scale = scale;
+    if (!m_exists || !Visible)
+        return;
+    LuaCallbacks::PostNPCRender(this, offset);
+
+    if (const char* overlay = ChooseStatusOverlay())
+    {
+        if (!m_statusEffectSprite.Loaded)
+            m_statusEffectSprite.Load(kStatusEffectsPath, true);
+        m_statusEffectSprite.Play(overlay, false);
+        const AnmFrame* null = m_sprite.Loaded ? m_sprite.GetCurrentNullFrame("OverlayEffect") : nullptr;
+        if (null != nullptr && null->Visible)
+        {
+            const bool hiddenSegment = overlay != std::string_view("Burning") && IsSegmentKind(Type) &&
+                                       GetParent() != nullptr;
+            if (!hiddenSegment)
+            {
+                m_statusEffectSprite.Scale = Vector2(null->XScale, null->YScale);
+                m_statusEffectSprite.Render(WorldToScreenPoint(Position + PositionOffset, true) + offset +
+                                            Vector2(null->XPosition, null->YPosition));
+            }
+            m_statusEffectSprite.Update();
+        }
+        else if (!m_overlayWarned)
+        {
+            // Once per life: a sprite without the null would otherwise log every frame.
+            m_overlayWarned = true;
+            if (m_config != nullptr)
+                Log(LOG_WARN, "No OverlayEffect Null found for Entity %s with sprite %s\n", m_config->Name.c_str(),
+                    m_config->Anm2Path.c_str());
+            else
+                Log(LOG_WARN, "No OverlayEffect Null found for Entity (%d)\n", Type);
+        }
+    }
+
+    if (!Run::FirstPlayerHasCollectible(kHealthBarItem) || !m_healthBarSprite.Loaded || m_dead ||
+        IsInactiveNpcType(Type) || m_sprite.Color.Tint[3] <= 0.0f ||
+        m_entityCollisionClass == EntityCollisionClass::None || HasEntityFlags(EntityFlag::NoHealthBar))
+        return;
+    const float ratio = MaxHitPoints > 0.0f ? std::clamp(HitPoints / MaxHitPoints, 0.0f, 1.0f) : 0.0f;
+    if (AnmLayerState* bar = m_healthBarSprite.GetLayer(1))
+        bar->Scale.X = 1.0f - ratio;
+    else
+        Log(LOG_ERROR, "%s: No layer with Id %d\n", m_healthBarSprite.Filename.c_str(), 1);
+    m_healthBarSprite.Render(m_lastRenderPosition + Vector2(0.0f, 10.0f));
+}

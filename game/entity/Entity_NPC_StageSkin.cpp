@@ -1,0 +1,126 @@
+#include <string>
+
+#include "Filesys/FileManager.h"
+#include "core/Run.h"
+#include "core/RunNPC.h"
+#include "entity/Entity_NPC.h"
+
+namespace {
+
+enum Skin : uint32_t
+{
+    kDirt = 1,
+    kWomb = 2,
+    kFlooded = 4,
+};
+
+// Subtype -1: any; -2: any but 1.
+struct SkinKind
+{
+    int32_t Type;
+    int32_t Variant;
+    int32_t SubType;
+    const char* Base;
+    int32_t Layers;
+    uint32_t Skins;
+};
+
+constexpr SkinKind kSkinKinds[] = {
+    {56, 0, -1, "gfx/monsters/classic/monster_198_lump", 1, kDirt | kFlooded},
+    {58, 0, -1, "gfx/monsters/classic/monster_199_parabite", 1, kDirt | kFlooded},
+    {58, 1, -1, "gfx/monsters/harrowdeep/058.001_scarredparabite", 1, kDirt | kFlooded},
+    {59, 0, -1, "gfx/monsters/classic/monster_197_fred", 1, kDirt | kFlooded},
+    {62, 0, -1, "gfx/bosses/classic/boss_019_pin", 1, kWomb | kFlooded},
+    {62, 1, -1, "gfx/bosses/classic/boss_062_scolex", 1, kDirt | kFlooded},
+    {62, 2, -2, "gfx/bosses/harrowdeep/boss_thefrail", 5, kWomb | kFlooded},
+    {62, 2, 1, "gfx/bosses/harrowdeep/boss_thefrail2", 5, kWomb | kFlooded},
+    {244, 0, -1, "gfx/monsters/tessary/monster_244_roundworm", 1, kWomb | kFlooded},
+    {244, 1, -1, "gfx/monsters/harrowdeepplus/tubeworm", 1, kDirt | kWomb},
+    {255, 0, -1, "gfx/monsters/tessary/monster_255_nightcrawler", 1, kWomb | kFlooded},
+    {269, 0, -1, "gfx/bosses/tessary/polycephalus", 2, kWomb | kFlooded},
+    {270, 0, -1, "gfx/bosses/tessary/megafred", 2, kDirt | kFlooded},
+    {276, 0, -1, "gfx/monsters/harrowdeep/276.000_roundy", 1, kWomb | kFlooded},
+    {289, 0, -1, "gfx/monsters/harrowdeep/289.000_ulcer", 1, kWomb | kFlooded},
+    {401, 0, -1, "gfx/bosses/harrowdeep/thestain", 4, kWomb | kFlooded},
+};
+
+enum class Environment
+{
+    Dirt,
+    Womb,
+    Scarred,
+    Flooded,
+    Unknown,
+};
+
+const SkinKind* FindKind(int32_t type, int32_t variant, int32_t subtype)
+{
+    for (const SkinKind& kind : kSkinKinds)
+    {
+        if (kind.Type != type || kind.Variant != variant)
+            continue;
+        if (kind.SubType == -1 || (kind.SubType == -2 && subtype != 1) || kind.SubType == subtype)
+            return &kind;
+    }
+    return nullptr;
+}
+
+int32_t ChapterOf(int32_t stage, bool greed)
+{
+    if (greed)
+        return stage;
+    return stage >= 1 && stage <= 8 ? (stage + 1) / 2 : stage - 4;
+}
+
+Environment EnvironmentOf(int32_t roomType, int32_t chapter, int32_t stageType)
+{
+    if (roomType == 21)
+        return Environment::Womb;
+    if (roomType == 2 || roomType == 3 || (roomType >= 7 && roomType <= 20) || roomType == 22)
+        return Environment::Dirt;
+    switch (chapter)
+    {
+    case 2: return stageType == 2 ? Environment::Flooded : Environment::Dirt;
+    case 4: return stageType == 2 ? Environment::Scarred : Environment::Womb;
+    // Not built yet: the room layout's stage does not reach the NPCs, so the last chapter
+    // keeps its sprites as they are.
+    case 8: return Environment::Unknown;
+    default: return Environment::Dirt;
+    }
+}
+
+} // namespace
+
+std::string Entity_NPC::StageSkinPath(int32_t type, int32_t variant, int32_t subtype, int32_t roomType, int32_t stage,
+                                      int32_t stageType, bool greed)
+{
+    const SkinKind* kind = FindKind(type, variant, subtype);
+    if (kind == nullptr)
+        return std::string();
+    const Environment environment = EnvironmentOf(roomType, ChapterOf(stage, greed), stageType);
+    const char* suffix = nullptr;
+    if (environment == Environment::Dirt && (kind->Skins & kDirt) != 0)
+        suffix = "_dirt.png";
+    else if (environment == Environment::Womb && (kind->Skins & kWomb) != 0)
+        suffix = "_womb.png";
+    else if (environment == Environment::Scarred)
+        suffix = "_scarred.png";
+    else if (environment == Environment::Flooded && (kind->Skins & kFlooded) != 0)
+        suffix = "_flooded.png";
+    return suffix != nullptr ? std::string(kind->Base) + suffix : std::string();
+}
+
+void Entity_NPC::ApplyStageSkin()
+{
+    const SkinKind* kind = FindKind(Type, Variant, SubType);
+    if (kind == nullptr)
+        return;
+    const int32_t difficulty = Run::Difficulty();
+    const std::string path = StageSkinPath(Type, Variant, SubType, Run::RoomType(), Run::Stage(), Run::StageType(),
+                                           difficulty == 2 || difficulty == 3);
+    if (path.empty() || !ZIRK::Filesys::g_FileManager.Exists(path.c_str()))
+        return;
+    for (int32_t layer = 0; layer < kind->Layers && layer < static_cast<int32_t>(m_sprite.GetLayerCount()); ++layer)
+        m_sprite.ReplaceSpritesheet(layer, path);
+    m_sprite.LoadGraphics();
+}

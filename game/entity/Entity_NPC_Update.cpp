@@ -1,0 +1,441 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
+#include "core/RunNPC.h"
+#include "entity/Entity_NPC.h"
+#include "entity/NpcRoutineTable.h"
+#include "roomgrid/RoomGrid.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kAppearPoofFrame = 1;
+constexpr int32_t kAppearShowFrame = 4;
+constexpr int32_t kAppearMinFrames = 20;
+constexpr int32_t kDecoyLimit = 180;
+constexpr int32_t kPathCheckFrames = 60;
+constexpr int32_t kPathCheckRoomAge = 900;
+constexpr float kSlowedFriction = 0.7f;
+constexpr float kStillFriction = 0.01f;
+
+bool HasAnimation(const ANM2& sprite, const char* name)
+{
+    return sprite.GetAnimationData(name) != nullptr;
+}
+
+// The size subtype of the poof and burst effects: 1 small, 2 medium, 3 large, 4 huge.
+int32_t BurstSize(float size, float shadow, bool allowHuge)
+{
+    if (allowHuge && (size >= 40.0f || shadow > 50.0f))
+        return 4;
+    if (size >= 18.0f || shadow > 30.0f)
+        return 3;
+    return size < 13.0f ? 1 : 2;
+}
+
+bool IsVermin(int32_t type)
+{
+    switch (type)
+    {
+    case 13: case 14: case 18: case 214: case 222: case 249: case 296:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsSpiderKind(int32_t type)
+{
+    return type == 85 || type == 94 || type == 215 || type == 250;
+}
+
+bool FlushesOnDeath(int32_t type)
+{
+    return type == 217 || type == 220 || type == 223 || type == 261 || type == 402;
+}
+
+} // namespace
+
+float Entity_NPC::DamageLimitFactor(float maxHitPoints, float limitSeconds, float meanDamage)
+{
+    // No damage yet: nothing to scale (and no 0/0).
+    if (!(meanDamage > 0.0f) || !(limitSeconds > 0.0f))
+        return 1.0f;
+    const float f = (maxHitPoints / limitSeconds) / (meanDamage * 30.0f);
+    return std::min(f + std::max(0.09f - 0.18f * f, 0.0f), 1.0f);
+}
+
+void Entity_NPC::Update()
+{
+    if (UpdateHold())
+        return;
+    if (!HasEntityFlags(EntityFlag::Appearing) && State == kStateAppear)
+        State = m_nextState;
+    else if (State == kStateAppear)
+        UpdateAppear();
+    if (State == kStateSpecialDeath || State == kStateDeath)
+        UpdateDeath();
+    ApplyDamageLimit();
+
+    const bool dying = State == kStateSpecialDeath || State == kStateDeath;
+    const bool frozen = HasEntityFlags(EntityFlag::Frozen);
+    if (dying || (!m_dead && (frozen || State == kStateAppear)))
+    {
+        if (frozen)
+            Friction *= kStillFriction;
+    }
+    else
+    {
+        UpdateNormal();
+        if (!m_dead)
+            UpdateLivingEffects();
+        if (m_dead && m_exists)
+            UpdateDeathBurst();
+    }
+    UpdateAlways();
+}
+
+bool Entity_NPC::UpdateHold()
+{
+    if (m_animationHold == 0)
+        return false;
+    if (m_animationHoldVector == Vector2())
+        m_animationHoldVector = Position;
+    Position = m_animationHoldVector;
+    Velocity *= 0.6f;
+    const bool wasDead = m_dead;
+    // The base update runs without advancing the sprite; the flag word is restored after.
+    const bool hadFlag = HasEntityFlags(EntityFlag::NoSpriteUpdate);
+    AddEntityFlags(EntityFlag::NoSpriteUpdate);
+    Entity::Update();
+    if (!hadFlag)
+        ClearEntityFlags(EntityFlag::NoSpriteUpdate);
+    return m_dead == wasDead;
+}
+
+void Entity_NPC::UpdateAppear()
+{
+    Friction *= kStillFriction;
+    if (m_appearFrame == 0)
+    {
+        State = kStateInit;
+        if (m_isChampion && m_championColor == 6)
+        {
+            AddEntityFlags(EntityFlag::StatusImmune);
+            m_invincible = true;
+        }
+        UpdateAI();
+        if (m_isChampion && m_championColor == 17)
+        {
+            if (Entity* guard = Run::Spawn(NpcIds::TypeGuardian, 0, Position, Vector2(), this, 0, Random()))
+                guard->SetParent(this);
+        }
+        if (HasEntityFlags(EntityFlag::Appearing))
+        {
+            Visible = false;
+            m_nextState = State;
+            State = kStateAppear;
+        }
+        if (IsBoss() && GetParent() == nullptr)
+            Run::AddEncounteredBoss(Type, Variant);
+    }
+    else if (m_appearFrame == kAppearPoofFrame)
+    {
+        const int32_t size = Size < 13.0f ? 1 : (Size >= 18.0f || ShadowSize > 30.0f ? 3 : 2);
+        if (Entity* poof = Run::Spawn(EntEffect, NpcIds::EffectPoof, Position, Vector2(), this, size, Random()))
+        {
+            poof->PositionOffset = PositionOffset;
+            poof->DepthOffset = PositionOffset.Y + 1.0f;
+        }
+    }
+    else if (m_appearFrame == kAppearShowFrame)
+    {
+        if (Type != NpcIds::TypeHiddenOnAppear)
+            Visible = true;
+        if (HasAnimation(m_sprite, "Appear"))
+        {
+            if (Type != NpcIds::TypeKeepsOverlayOnAppear)
+                m_sprite.RemoveOverlay();
+            m_sprite.Play("Appear", true);
+        }
+    }
+    else if (m_appearFrame >= kAppearMinFrames)
+    {
+        if (!HasAnimation(m_sprite, "Appear") || m_sprite.IsFinished("Appear") || !m_sprite.IsPlaying("Appear"))
+        {
+            State = m_nextState;
+            Friction = m_baseFriction;
+        }
+    }
+    ++m_appearFrame;
+}
+
+void Entity_NPC::UpdateDeath()
+{
+    Friction *= kStillFriction;
+    if (StateFrame == 0)
+    {
+        if (State == kStateSpecialDeath && FlushesOnDeath(Type))
+        {
+            if (HasAnimation(m_sprite, "Flush"))
+            {
+                m_sprite.Play("Flush", true);
+                RenderZOffset = 5000;
+            }
+            else
+            {
+                State = kStateDeath;
+            }
+        }
+        if (State == kStateDeath)
+        {
+            if (HasAnimation(m_sprite, "Death"))
+            {
+                m_sprite.Play("Death", true);
+            }
+            else if (Type < 74 || Type > 76)
+            {
+                BloodExplode();
+                FinishDeath();
+                return;
+            }
+        }
+    }
+    ++StateFrame;
+    if (m_sprite.IsEventTriggered("Explosion"))
+    {
+        ShadowSize = 0.0f;
+        BloodExplode();
+    }
+    if (m_exists && m_sprite.IsFinished(m_sprite.MainAnimation.GetName()))
+        FinishDeath();
+}
+
+void Entity_NPC::ApplyDamageLimit()
+{
+    if (!(DamageLimitSeconds > 0.0f))
+        return;
+    if (m_damageHistoryCount >= m_damageHistoryFrames)
+    {
+        m_damageHistoryStart = (m_damageHistoryStart + 1) % kDamageHistoryCapacity;
+        --m_damageHistoryCount;
+    }
+    m_damageHistory[static_cast<size_t>((m_damageHistoryStart + m_damageHistoryCount) % kDamageHistoryCapacity)] =
+        m_pendingDamageTotal;
+    ++m_damageHistoryCount;
+    float sum = 0.0f;
+    for (int32_t i = 0; i < m_damageHistoryCount; ++i)
+        sum += m_damageHistory[static_cast<size_t>((m_damageHistoryStart + i) % kDamageHistoryCapacity)];
+    const float factor =
+        DamageLimitFactor(MaxHitPoints, DamageLimitSeconds, sum / static_cast<float>(m_damageHistoryCount));
+    m_pendingDamageTotal = 0.0f;
+    for (DamageRecord& record : m_pendingDamage)
+    {
+        record.Amount *= factor;
+        m_pendingDamageTotal += record.Amount;
+    }
+}
+
+void Entity_NPC::UpdateNormal()
+{
+    if (!HasEntityFlags(EntityFlag::Charmed))
+    {
+        if (m_decoyFrames > kDecoyLimit)
+            m_decoyFrames = -1;
+        else if (m_decoyFrames < -kDecoyLimit)
+            m_decoyFrames = 0;
+        const Entity* target = GetPlayerTarget();
+        if (target != nullptr && target->Type == EntFamiliar && target->Variant == FamiliarDecoy)
+            ++m_decoyFrames;
+        else if (m_decoyFrames != 0)
+            --m_decoyFrames;
+    }
+    if (m_dead && State == kStateAppear)
+    {
+        Friction = m_baseFriction;
+        State = m_nextState;
+        Visible = true;
+    }
+    if (m_regenFrame == 0)
+        UpdateAI();
+    UpdateChampionBehaviour();
+}
+
+void Entity_NPC::UpdateLivingEffects()
+{
+    Entity* player = Run::Player(0);
+    if (player != nullptr && IsVulnerableEnemy())
+    {
+        const Vector2 away = Position - player->Position;
+        const float distance = away.Length();
+        if (Run::FirstPlayerHasCollectible(NpcIds::CollectibleRepelAura) && distance > 0.0f && distance < 80.0f &&
+            Random() % 3 == 0)
+            Velocity += away * ((80.0f - distance) * RandomFloat() * 0.1f * Velocity.Length() * 0.2f + 0.05f) /
+                        distance;
+        if (Run::FirstPlayerHasTrinket(NpcIds::TrinketLure) && distance > 0.0f)
+            Velocity += away * (-0.5f / distance);
+    }
+    const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
+    if (!walking || IsBoss() || player == nullptr || (Run::FrameCount() + Index) % kPathCheckFrames != 0)
+        return;
+    if (!Run::IsRoomInitialized() || Run::FrameCount() <= kPathCheckRoomAge || Run::RoomType() != 1 ||
+        Run::IsRoomClear() || player->IsFlying())
+        return;
+    if (Pathfinder.HasPathToPos(player->Position, false))
+        return;
+    if (!m_noPathToPlayer)
+        m_noPathToPlayer = true;
+    else
+        m_canShutDoors = false;
+}
+
+void Entity_NPC::UpdateDeathBurst()
+{
+    if (IsVermin(Type))
+    {
+        if (Entity* burst = Run::Spawn(EntEffect, NpcIds::EffectVerminBurst, Position, Vector2(), this, 0, Random()))
+            burst->SetColor(SplatColor, -1, 255, false, false);
+    }
+    else if (IsSpiderKind(Type))
+    {
+        if (Entity* burst = Run::Spawn(EntEffect, NpcIds::EffectSpiderBurst, Position, Vector2(), this, 0, Random()))
+            burst->SetColor(SplatColor, -1, 255, false, false);
+    }
+    else if (m_config != nullptr && (m_config->GibFlags & EntityConfig::kGibPoop) != 0)
+    {
+        Run::PlaySound(NpcIds::SoundPoopBurst, 0.9f, 2, false, 1.0f);
+        Run::Spawn(EntEffect, NpcIds::EffectPoopBurst, Position, Vector2(), this, 0, Random());
+    }
+    else if (!HasEntityFlags(EntityFlag::NoBloodSplat))
+    {
+        const int32_t size = BurstSize(Size, ShadowSize, true);
+        if (Entity* burst = Run::Spawn(EntEffect, NpcIds::EffectBloodBurst, Position, Vector2(), this, size, Random()))
+        {
+            burst->SetColor(SplatColor, -1, 255, false, false);
+            burst->DepthOffset = 10.0f;
+        }
+    }
+    if (HasEntityFlags(EntityFlag::GoldFrozen))
+    {
+        for (uint32_t i = Random() % 3 + 1; i > 0; --i)
+        {
+            const float angle = RandomFloat() * 6.2831855f;
+            const Vector2 velocity = Vector2(std::cos(angle), std::sin(angle)) * (RandomFloat() * 3.0f);
+            Run::Spawn(EntPickup, 20, Position, velocity, this, 1, Random());
+        }
+    }
+    if (IsBoss() || Type == NpcIds::TypeSwallower)
+    {
+        State = kStateDeath;
+        StateFrame = 0;
+        return;
+    }
+    FinishDeath();
+}
+
+void Entity_NPC::UpdateAlways()
+{
+    if (HasEntityFlags(EntityFlag::Slowed))
+        Friction *= kSlowedFriction;
+    if (m_isChampion)
+        Velocity *= 1.0f - (1.0f - m_speedMultiplier) * (1.0f - Friction);
+    Entity::Update();
+    ApplySeedEffects();
+    m_sprite.Scale = Vector2(1.0f, 1.0f) * m_scale;
+    m_animationHoldVector = Position;
+    if (m_config != nullptr && m_config->Bestiary)
+        m_encounterRecorded = true;
+}
+
+void Entity_NPC::ApplySeedEffects()
+{
+    if (Run::HasSeedEffect(NpcIds::SeedShadowEnemies))
+    {
+        SetColor(ColorMod(0, 0, 0, 0, 0, 0, 0), -1, 255, false, false);
+        ShadowSize = 0.0f;
+    }
+    const bool debugDrain = Run::HasDebugFlag(NpcIds::DebugFlagDrain);
+    if (!Run::HasSeedEffect(NpcIds::SeedDrainBosses) && !debugDrain)
+        return;
+    if (Run::HasSeedEffect(NpcIds::SeedDrainBosses))
+        m_invincible = true;
+    if (!IsBoss() && !debugDrain)
+    {
+        if (Run::RoomAliveBossCount() < 1)
+            m_canShutDoors = false;
+        return;
+    }
+    float drain = MaxHitPoints / 900.0f;
+    switch (Run::RoomType())
+    {
+    case 17: drain *= 2.0f; break;
+    case 6: drain *= 3.0f; break;
+    case 5: break;
+    default: drain *= 6.0f; break;
+    }
+    if (debugDrain)
+        drain *= 100.0f;
+    if (HitPoints > 0.0f)
+        HitPoints -= drain;
+    if (HitPoints > 0.0f)
+        return;
+    if (debugDrain || Run::RoomType() == 17)
+    {
+        m_invincible = false;
+        TakeDamage(1.0f, 0, EntityRef(), 30);
+        m_dead = true;
+    }
+    else
+    {
+        m_canShutDoors = false;
+    }
+}
+
+bool Entity_NPC::UpdateAI()
+{
+    if (LuaCallbacks::PreNPCUpdate(this))
+        return true;
+    if (Type == NpcIds::TypeSleeper)
+    {
+        if (State != kStateInit)
+        {
+            if (NpcRoutineTable::Routine routine = NpcRoutineTable::Find(NpcIds::TypeSleeperWakes))
+                routine(*this);
+        }
+        else
+        {
+            State = 4;
+        }
+    }
+    else if (NpcRoutineTable::Routine routine = NpcRoutineTable::Find(Type))
+    {
+        routine(*this);
+    }
+    if ((Type == 274 || Type == 275) && Variant == 0 && m_dead)
+        ClearEntityFlags(EntityFlag::NoKillNotify);
+    LuaCallbacks::PostNPCUpdate(this);
+    return false;
+}
+
+void Entity_NPC::FinishDeath()
+{
+    if (!IsBoss() && m_isChampion)
+        ChampionDeathEffects();
+    if (HasEntityFlags(EntityFlag::Marked) && m_dropRNG.Next() % 5 == 0)
+    {
+        const RoomGrid* grid = Run::CurrentGrid();
+        const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 0.0f) : Position;
+        Run::Spawn(EntPickup, 10, position, Vector2(), nullptr, 6, Random());
+    }
+    if (Type == NpcIds::TypeStaysAfterDeath)
+        AddEntityFlags(EntityFlag::FloorDecal);
+    else
+        Remove();
+    Run::SetRoomFirstEnemyDead();
+    SetEntityRef(nullptr);
+    LuaCallbacks::PostNPCDeath(this);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+class Entity_NPC;
+
+// The behaviour routine of each NPC type. Every monster and boss family registers its
+// routines from its own file (one line per type it owns), so a new family adds a file and
+// never a branch here. Types without a routine still get the mods' callbacks around nothing.
+class NpcRoutineTable
+{
+public:
+    using Routine = void (*)(Entity_NPC& npc);
+
+    static constexpr int32_t kFirstType = 10;
+    static constexpr int32_t kLastType = 999;
+
+    // False, with a message, for a type outside 10..999, a null routine, or a type that
+    // already has one (two families claiming one type is a build mistake).
+    static bool Register(int32_t type, Routine routine);
+    // Null for a type without a routine or outside 10..999.
+    static Routine Find(int32_t type);
+};

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../entity/EntityWorld.h"
+#include "AllocationCounter.h"
+#include "Math/Random.h"
+#include "entity/Entity_NPC.h"
+#include "entity/NPCPath.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+constexpr int kWidth = 7;
+constexpr int kHeight = 5;
+
+Vector2 Centre(int column, int row)
+{
+    return Vector2(40.0f + 40.0f * static_cast<float>(column), 120.0f + 40.0f * static_cast<float>(row));
+}
+
+// A 7 x 5 room whose cells are all free until a test marks them.
+class NpcPathfinderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Room& room = *m_world.GetGame().GetRoom();
+        ASSERT_TRUE(room.SetGridSize(kWidth, kHeight));
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            room.SetGridPath(i, 0);
+        m_npc = dynamic_cast<Entity_NPC*>(m_world.Spawn(11, 0, Centre(1, 2)));
+        ASSERT_NE(m_npc, nullptr);
+    }
+
+    void Mark(int column, int row, int value) { m_world.GetGame().GetRoom()->SetGridPath(column + row * kWidth, value); }
+
+    // One search from a fresh finder on frame 1; the first steering push it gives.
+    Vector2 FirstPush(const Vector2& target)
+    {
+        m_world.GetGame().SetFrameCount(1);
+        m_npc->Pathfinder.Reset();
+        m_npc->Velocity = Vector2();
+        m_npc->Friction = 1.0f;
+        m_npc->Pathfinder.FindGridPath(target, 1.0f, 0, false);
+        return m_npc->Velocity;
+    }
+
+    // Moves the NPC by the finder for a number of frames; false if it ever enters a blocked cell.
+    bool Walk(const Vector2& target, int frames)
+    {
+        for (int frame = 1; frame <= frames; ++frame)
+        {
+            m_world.GetGame().SetFrameCount(frame);
+            m_npc->Friction = 1.0f;
+            m_npc->Pathfinder.FindGridPath(target, 1.5f, 0, false);
+            m_npc->Velocity *= m_npc->Friction;
+            m_npc->Position += m_npc->Velocity;
+            const int cell = m_world.GetGame().GetRoom()->GetGridIndex(m_npc->Position);
+            if (m_world.GetGame().GetRoom()->GetGridPath(cell) >= 1000)
+                return false;
+        }
+        return true;
+    }
+
+    EntityWorld m_world;
+    Entity_NPC* m_npc = nullptr;
+};
+
+TEST_F(NpcPathfinderTest, WalksAroundAWallToItsTarget)
+{
+    for (int row = 0; row < 4; ++row)
+        Mark(3, row, 1000);
+    const Vector2 target = Centre(5, 1);
+    EXPECT_TRUE(m_npc->Pathfinder.HasPathToPos(target, false));
+    EXPECT_TRUE(Walk(target, 400));
+    EXPECT_LT(m_npc->Position.Distance(target), 20.0f);
+}
+
+TEST_F(NpcPathfinderTest, MarkedCellsCostSevenUnlessCharmed)
+{
+    EXPECT_GT(FirstPush(Centre(5, 2)).X, 0.0f) << "straight along the free row";
+    for (int column = 2; column <= 4; ++column)
+        Mark(column, 2, 900);
+    const Vector2 around = FirstPush(Centre(5, 2));
+    EXPECT_LT(around.Y, 0.0f) << "the detour above is cheaper than three marked cells";
+    EXPECT_NEAR(around.X, 0.0f, 1e-4f);
+    m_npc->AddEntityFlags(EntityFlag::Charmed);
+    EXPECT_GT(FirstPush(Centre(5, 2)).X, 0.0f) << "a charmed NPC walks through";
+}
+
+TEST_F(NpcPathfinderTest, ABlockedStartKeepsTheOldPathAndSeesNoNewOne)
+{
+    const Vector2 target = Centre(5, 2);
+    FirstPush(target);
+    ASSERT_TRUE(m_npc->Pathfinder.HasPathFound());
+    Mark(1, 2, 1000);
+    m_world.GetGame().SetFrameCount(2);
+    m_npc->Velocity = Vector2();
+    m_npc->Pathfinder.FindGridPath(target, 1.0f, 0, false);
+    EXPECT_TRUE(m_npc->Pathfinder.HasPathFound());
+    EXPECT_GT(m_npc->Velocity.X, 0.0f) << "it keeps steering by the last search";
+    EXPECT_FALSE(m_npc->Pathfinder.HasPathToPos(target, false));
+}
+
+TEST_F(NpcPathfinderTest, HasPathToPosRespectsWallsAndTheBridgeValue)
+{
+    for (int row = 0; row < kHeight; ++row)
+        Mark(3, row, 1500);
+    EXPECT_FALSE(m_npc->Pathfinder.HasPathToPos(Centre(5, 2), false));
+    EXPECT_TRUE(m_npc->Pathfinder.HasPathToPos(Centre(5, 2), true));
+    EXPECT_TRUE(m_npc->Pathfinder.HasPathToPos(Centre(2, 3), false));
+}
+
+TEST_F(NpcPathfinderTest, ANearThreatStartsTheEvasion)
+{
+    EXPECT_EQ(m_npc->Pathfinder.GetEvadeMovementCountdown(), 0);
+    m_world.GetGame().SetFrameCount(14 - m_npc->Index % 14);
+    m_npc->Pathfinder.EvadeTarget(Centre(2, 2));
+    EXPECT_EQ(m_npc->Pathfinder.GetEvadeMovementCountdown(), 3);
+    m_world.GetGame().SetFrameCount(28 - m_npc->Index % 14);
+    m_npc->Pathfinder.EvadeTarget(Centre(6, 4) + Vector2(400, 0));
+    EXPECT_EQ(m_npc->Pathfinder.GetEvadeMovementCountdown(), 2) << "a far threat lets it count down";
+}
+
+TEST_F(NpcPathfinderTest, AxisRoamingMovesAlongOneAxisToAFreeCell)
+{
+    SeedRandom(5);
+    for (int row = 0; row < kHeight; ++row)
+        Mark(4, row, 1000);
+    Room& room = *m_world.GetGame().GetRoom();
+    bool moved = false;
+    Vector2 previous;
+    for (int frame = 1; frame <= 200; ++frame)
+    {
+        m_world.GetGame().SetFrameCount(frame);
+        m_npc->Friction = 1.0f;
+        const Vector2 from = room.GetGridPosition(room.GetGridIndex(m_npc->Position));
+        m_npc->Pathfinder.MoveRandomlyAxisAligned(0.5f, false);
+        const Vector2 goal = m_npc->Pathfinder.GetMovementTarget();
+        if (goal != Vector2() && goal != previous)
+        {
+            EXPECT_LT(room.GetGridPath(room.GetGridIndex(goal)), 1000) << "runs end in free cells";
+            EXPECT_TRUE(goal.X == from.X || goal.Y == from.Y) << "a run keeps to its row or column";
+        }
+        previous = goal;
+        m_npc->Velocity *= 0.9f;
+        m_npc->Position += m_npc->Velocity;
+        moved = moved || m_npc->Position.Distance(Centre(1, 2)) > 30.0f;
+        EXPECT_LT(m_world.GetGame().GetRoom()->GetGridPath(m_world.GetGame().GetRoom()->GetGridIndex(m_npc->Position)),
+                  1000);
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(NpcPathfinderTest, SearchesAllocateNothing)
+{
+    if (!AllocationCounter::IsAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not counted";
+    Mark(3, 1, 1000);
+    Mark(3, 2, 900);
+    FirstPush(Centre(5, 3));
+    AllocationCounter::Start();
+    for (int i = 0; i < 50; ++i)
+    {
+        FirstPush(Centre(5, 1 + i % 3));
+        m_npc->Pathfinder.HasPathToPos(Centre(5, 3), false);
+    }
+    EXPECT_EQ(AllocationCounter::Stop(), 0u);
+}
+
+TEST(NPCPathTest, ShapesAndPositions)
+{
+    const NPCPath square = NPCPath::Build(4, 10.0f);
+    ASSERT_EQ(square.Points.size(), 5u);
+    EXPECT_NEAR(square.Points[1].Position.X, 0.0f, 1e-4f);
+    EXPECT_NEAR(square.Points[1].Position.Y, 10.0f, 1e-4f);
+    EXPECT_NEAR(square.Points[4].Position.X, 10.0f, 1e-4f);
+    EXPECT_NEAR(square.TotalLength, 40.0f * std::sqrt(2.0f), 1e-3f);
+    const Vector2 eighth = square.GetPosition(0.125f);
+    EXPECT_NEAR(eighth.X, 5.0f, 1e-3f);
+    EXPECT_NEAR(eighth.Y, 5.0f, 1e-3f);
+    const Vector2 wrapped = square.GetPosition(1.25f);
+    const Vector2 quarter = square.GetPosition(0.25f);
+    EXPECT_NEAR(wrapped.X, quarter.X, 1e-3f);
+    EXPECT_NEAR(wrapped.Y, quarter.Y, 1e-3f);
+
+    const NPCPath star = NPCPath::Build(1, 10.0f);
+    ASSERT_EQ(star.Points.size(), 11u);
+    EXPECT_NEAR(star.Points[0].Position.Length(), 10.0f, 1e-4f);
+    EXPECT_NEAR(star.Points[1].Position.Length(), 3.82f, 1e-4f);
+    EXPECT_EQ(NPCPath::Build(6, 5.0f).Points.size(), 32u);
+    EXPECT_EQ(NPCPath::Build(-3, 5.0f).Points.size(), 0u);
+    EXPECT_EQ(NPCPath::Build(0, 5.0f).GetPosition(0.5f), Vector2()) << "an empty path stays at its centre";
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../entity/EntityWorld.h"
+#include "entity/Entity_NPC.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+class NpcRulesTest : public ::testing::Test
+{
+protected:
+    Entity_NPC* SpawnNpc(int32_t type, int32_t variant = 0)
+    {
+        return dynamic_cast<Entity_NPC*>(m_world.Spawn(type, variant, Vector2(200, 200)));
+    }
+
+    EntityWorld m_world;
+};
+
+TEST_F(NpcRulesTest, CollisionRulesDecideWhoIgnoresWhom)
+{
+    struct Case
+    {
+        int32_t Type, OtherType;
+        uint64_t Flags, OtherFlags;
+        bool Low;
+        bool Ignores;
+        const char* Why;
+    };
+    constexpr uint64_t kCharmed = static_cast<uint64_t>(EntityFlag::Charmed);
+    constexpr uint64_t kFriendly = static_cast<uint64_t>(EntityFlag::Friendly);
+    const Case cases[] = {
+        {23, 2, 0, 0, false, true, "this kind ignores tears"},
+        {23, 2, 0, 0, true, false, "but not from the low side"},
+        {10, 2, 0, 0, false, false, "an ordinary NPC meets tears"},
+        {10, 9, 0, 0, false, true, "enemy shots pass NPCs"},
+        {21, 23, 0, 0, false, true, "worm kin pass each other"},
+        {21, 23, kCharmed, 0, false, false, "unless one is charmed"},
+        {40, 40, 0, 0, false, true, "same kind"},
+        {62, 62, kCharmed, 0, false, true, "always, even charmed"},
+        {291, 10, 0, 0, false, true, "meets only its own kind"},
+        {291, 291, 0, 0, false, false, "its own kind"},
+        {17, 10, 0, 0, false, true, "the shopkeeper is scenery"},
+        {10, 11, kFriendly, kFriendly, false, true, "friends pass friends"},
+        {10, 11, 0, 0, false, false, "enemies push each other"},
+    };
+    for (const Case& c : cases)
+    {
+        Entity_NPC* npc = SpawnNpc(c.Type);
+        Entity* other = m_world.Spawn(c.OtherType, 0, Vector2(205, 200));
+        ASSERT_NE(other, nullptr) << c.Why;
+        npc->State = 4;
+        npc->AddEntityFlags(c.Flags);
+        other->AddEntityFlags(c.OtherFlags);
+        EXPECT_EQ(npc->HandleCollision(other, c.Low), c.Ignores) << c.Why;
+    }
+}
+
+TEST_F(NpcRulesTest, ACharmedNpcHurtsTheEnemyItTouches)
+{
+    Entity_NPC* npc = SpawnNpc(11);
+    Entity_NPC* enemy = dynamic_cast<Entity_NPC*>(m_world.Spawn(10, 0, Vector2(400, 300)));
+    npc->State = 4;
+    npc->AddEntityFlags(EntityFlag::Charmed);
+    EXPECT_FALSE(npc->HandleCollision(enemy, false));
+    EXPECT_EQ(enemy->GetPendingDamageCount(), 1u);
+    const float before = enemy->HitPoints;
+    m_world.Step();
+    EXPECT_FLOAT_EQ(before - enemy->HitPoints, npc->MaxHitPoints * 0.25f);
+}
+
+TEST_F(NpcRulesTest, ShieldsTurnShotsFromTheirFacing)
+{
+    Entity_NPC* npc = SpawnNpc(97);
+    npc->Velocity = Vector2(2, 0);
+    EXPECT_FALSE(npc->CanBeDamagedFromVelocity(Vector2(-3, 0))) << "facing right blocks shots flying left";
+    EXPECT_TRUE(npc->CanBeDamagedFromVelocity(Vector2(3, 0)));
+    EXPECT_TRUE(SpawnNpc(10)->CanBeDamagedFromVelocity(Vector2(-3, 0)));
+}
+
+TEST_F(NpcRulesTest, TheStatusOverlayFollowsItsOrder)
+{
+    struct Case
+    {
+        uint64_t Flags;
+        int32_t Champion;
+        const char* Overlay;
+    };
+    const Case cases[] = {
+        {0, -1, nullptr},
+        {0, 22, "Crown"},
+        {0, 23, "Skull"},
+        {EntityFlag::Charmed | EntityFlag::Burning, -1, "Charm"},
+        {EntityFlag::Poisoned | EntityFlag::Slowed, -1, "Poison"},
+        {static_cast<uint64_t>(EntityFlag::Poisoned), 22, "Poison"},
+        {EntityFlag::Bleeding | EntityFlag::Slowed, -1, "BleedingOut"},
+        {static_cast<uint64_t>(EntityFlag::Slowed), -1, "Slow"},
+        {EntityFlag::Confused | EntityFlag::Feared, -1, "Confuse"},
+    };
+    for (const Case& c : cases)
+    {
+        Entity_NPC* npc = SpawnNpc(10);
+        if (c.Champion >= 0)
+            npc->Morph(10, 0, 0, c.Champion);
+        npc->AddEntityFlags(c.Flags);
+        const char* overlay = npc->ChooseStatusOverlay();
+        EXPECT_EQ(overlay == nullptr ? std::string("none") : std::string(overlay),
+                  c.Overlay == nullptr ? std::string("none") : std::string(c.Overlay));
+    }
+}
+
+TEST_F(NpcRulesTest, KillUniqueEndsInTheSpecialDeathState)
+{
+    Entity_NPC* npc = SpawnNpc(10);
+    npc->Kill();
+    npc->KillUnique();
+    EXPECT_TRUE(npc->IsDead());
+    EXPECT_EQ(npc->State, 17);
+    EXPECT_EQ(npc->StateFrame, 0);
+}
+
+TEST_F(NpcRulesTest, ACharmedNpcTargetsTheNearestEnemy)
+{
+    Entity_NPC* npc = SpawnNpc(11);
+    Entity_NPC* near = dynamic_cast<Entity_NPC*>(m_world.Spawn(10, 0, Vector2(240, 200)));
+    Entity_NPC* tie = dynamic_cast<Entity_NPC*>(m_world.Spawn(10, 0, Vector2(160, 200)));
+    Entity_NPC* far = dynamic_cast<Entity_NPC*>(m_world.Spawn(10, 0, Vector2(400, 200)));
+    ASSERT_NE(tie, nullptr);
+    ASSERT_NE(far, nullptr);
+    m_world.Step(3);
+    npc->AddEntityFlags(EntityFlag::Charmed);
+    EXPECT_EQ(npc->GetPlayerTarget(), near) << "the first of equal distances stays";
+    near->AddEntityFlags(EntityFlag::Charmed);
+    tie->AddEntityFlags(EntityFlag::Charmed);
+    npc->SetTarget(nullptr);
+    EXPECT_EQ(npc->GetPlayerTarget(), far) << "a charmed enemy scores 160000 more";
+}
+
+TEST_F(NpcRulesTest, ConfusedAndFleeingNpcsPickTheirOwnPoints)
+{
+    Entity_NPC* npc = SpawnNpc(11);
+    Entity* threat = m_world.Spawn(3, 0, Vector2(260, 200));
+    npc->SetTarget(threat);
+    npc->AddEntityFlags(EntityFlag::Feared);
+    const Vector2 flee = npc->CalcTargetPosition(0.0f);
+    EXPECT_EQ(flee, Vector2(140, 200)) << "straight away from the target";
+    EXPECT_EQ(npc->GetStatusTargetPosition(), Vector2());
+    EXPECT_EQ(npc->CalcTargetPosition(20.0f), Vector2(180, 200)) << "resized to the limit";
+
+    npc->ClearEntityFlags(EntityFlag::Feared);
+    npc->AddEntityFlags(EntityFlag::Confused);
+    const Vector2 wander = npc->CalcTargetPosition(0.0f);
+    EXPECT_LE(wander.Distance(npc->Position), 240.0f);
+    EXPECT_EQ(npc->GetStatusTargetPosition(), wander);
+    m_world.GetGame().SetFrameCount(15 - npc->Index % 15 + 1);
+    EXPECT_EQ(npc->CalcTargetPosition(0.0f), wander) << "kept between its fifteenth frames";
+}
+
+} // namespace
