@@ -34,6 +34,11 @@ Entity_Player* FirstPlayer()
 
 namespace Run {
 
+int32_t ManagerFrameCount()
+{
+    return g_Manager != nullptr ? g_Manager->GetFrameCounter() : 0;
+}
+
 bool HasGame()
 {
     return g_Game != nullptr;

@@ -26,11 +26,6 @@ float SceneMusicVolume()
     return g_Manager->GetOptions().MusicVolume;
 }
 
-int32_t ManagerFrameCount()
-{
-    return g_Manager != nullptr ? g_Manager->GetFrameCounter() : 0;
-}
-
 void CountCutsceneWatched(int32_t id)
 {
     if (g_Manager != nullptr)

@@ -20,11 +20,6 @@ int32_t MenuControllerIndex()
     return g_Manager != nullptr ? g_Manager->GetActiveControllerIndex() : 0;
 }
 
-int32_t ManagerFrameCount()
-{
-    return g_Manager != nullptr ? g_Manager->GetFrameCounter() : 0;
-}
-
 bool IsDailyRun()
 {
     return g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();

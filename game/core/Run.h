@@ -18,6 +18,9 @@ class Font;
 // paused, stage 1), as tests that build only part of a world expect.
 namespace Run {
 
+// The application's frame counter: passes of the manager's update so far.
+int32_t ManagerFrameCount();
+
 // The run.
 bool HasGame();
 int32_t FrameCount();

@@ -14,8 +14,6 @@ namespace Run {
 Music* SceneMusic();
 // The music volume option; 0 while the music is switched off.
 float SceneMusicVolume();
-// Passes of the manager's update so far.
-int32_t ManagerFrameCount();
 // One more watch of the cutscene in the persistent data.
 void CountCutsceneWatched(int32_t id);
 // The window laid out for a cutscene part, or back for the game.

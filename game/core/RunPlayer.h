@@ -15,8 +15,6 @@ const ItemConfig* ItemConfiguration();
 PlayerManager* Players();
 // The controller the menus chose for the first player; 0 without a manager.
 int32_t MenuControllerIndex();
-// The application's frame counter, which pulsing colours read.
-int32_t ManagerFrameCount();
 bool IsDailyRun();
 // Not built yet: the daily run's special date; 0, as outside daily runs.
 int32_t DailySpecialDate();

@@ -5,6 +5,7 @@
 #include "Platform/Clock.h"
 #include "System/Log.h"
 #include "audio/Music.h"
+#include "core/Run.h"
 #include "core/RunCutscene.h"
 
 namespace Cutscene {

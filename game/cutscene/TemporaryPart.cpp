@@ -4,6 +4,7 @@
 #include "Graphics/DisplayValues.h"
 #include "Graphics/Quad.h"
 #include "Graphics/ShapeRenderer.h"
+#include "core/Run.h"
 #include "core/RunCutscene.h"
 #include "mods/ModManager.h"
 
