@@ -174,7 +174,7 @@ TEST_F(CellSpaceTest, MasslessEntitiesPiledUpStayFiniteThroughWholeSteps)
 
 TEST_F(CellSpaceTest, BoxesFollowTheShapeAndSpillPastTheRightEdge)
 {
-    CellSpace space(&m_world.List());
+    CellSpace space(&m_world.List(), EntityList::kUpdateCapacity);
     struct Case
     {
         const char* name;
