@@ -12,6 +12,17 @@ namespace {
 // Positions beyond this are far outside any room; clamping keeps the cell arithmetic exact.
 constexpr float kFarOutside = 1.0e6f;
 
+// The circle test's own first rejection, taken before the call: most candidates of a
+// cell are apart, and the test would change nothing for them.
+[[gnu::always_inline]] inline bool CirclesApart(const Entity* a, const Entity* b)
+{
+    const ZIRK::Math::Vector2 unit(1.0f, 1.0f);
+    if (a->SizeMulti != unit || b->SizeMulti != unit)
+        return false;
+    const float reach = a->Size + b->Size;
+    return !(std::fabs(b->Position.X - a->Position.X) <= reach) || !(std::fabs(b->Position.Y - a->Position.Y) <= reach);
+}
+
 } // namespace
 
 CellSpace::CellSpace(EntityList* owner, uint32_t indexCapacity)
@@ -128,7 +139,7 @@ void CellSpace::insert(Entity* entity)
 [[gnu::always_inline]] inline void CellSpace::HandOver(Entity* a, const Placement* placementA, Entity* b,
                                                        const Placement* placementB, int32_t cell) const
 {
-    if (a == b || placementA == nullptr || placementB == nullptr)
+    if (a == b || placementA == nullptr || placementB == nullptr || CirclesApart(a, b))
         return;
     if (placementA->Irregular || placementB->Irregular)
     {
