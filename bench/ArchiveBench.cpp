@@ -1,5 +1,8 @@
-// Archive read throughput per encoding, against reading the same bytes from a loose file.
-// Counter "vs_loose": time to read the entry divided by time to read the loose file.
+// Archive read throughput per encoding, against reading the same bytes from a loose file
+// and against zlib inflating the same bytes from one whole stream into one buffer.
+// Counters "vs_loose" and "vs_zlib": time to read the entry divided by that time; "ratio"
+// is the one that encoding is held to (zlib for the compressing encodings, the loose
+// read for the others).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 #include "Filesys/ArchiveFormat.h"
 #include "Filesys/ArchiveWriter.h"
@@ -63,6 +67,11 @@ public:
         const std::vector<uint8_t> data = MakeData();
         std::ofstream(m_folder + "loose.bin", std::ios::binary)
             .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        m_dataSize = static_cast<uLong>(data.size());
+        uLongf packedSize = compressBound(m_dataSize);
+        m_zlibStream.resize(packedSize);
+        compress2(m_zlibStream.data(), &packedSize, data.data(), m_dataSize, Z_BEST_COMPRESSION);
+        m_zlibStream.resize(packedSize);
         for (uint8_t method : kMethods)
         {
             ZIRK::Filesys::ArchiveWriter writer;
@@ -81,8 +90,21 @@ public:
 
     std::string LoosePath() const { return m_folder + "loose.bin"; }
 
+    // Seconds zlib takes to inflate the same data in one call.
+    double TimeZlibInflate(std::vector<uint8_t>& out) const
+    {
+        out.resize(m_dataSize);
+        uLongf size = m_dataSize;
+        const auto start = std::chrono::steady_clock::now();
+        uncompress(out.data(), &size, m_zlibStream.data(), static_cast<uLong>(m_zlibStream.size()));
+        benchmark::DoNotOptimize(out.data());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
 private:
     std::string m_folder;
+    std::vector<uint8_t> m_zlibStream;
+    uLong m_dataSize = 0;
 };
 
 const BenchFiles& Files()
@@ -114,17 +136,23 @@ void BM_ArchiveRead(benchmark::State& state)
     const std::string loose = Files().LoosePath();
     const std::string entry = EntryName(method);
     std::vector<uint8_t> buffer(64 * 1024);
+    std::vector<uint8_t> inflated;
     double archiveSeconds = 0;
     double looseSeconds = 0;
+    double zlibSeconds = 0;
     for (auto _ : state)
     {
         const double archive = TimeWholeRead(entry, buffer);
         looseSeconds += TimeWholeRead(loose, buffer);
+        zlibSeconds += Files().TimeZlibInflate(inflated);
         archiveSeconds += archive;
         state.SetIterationTime(archive);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
     state.counters["vs_loose"] = looseSeconds > 0 ? archiveSeconds / looseSeconds : 0;
+    state.counters["vs_zlib"] = zlibSeconds > 0 ? archiveSeconds / zlibSeconds : 0;
+    const bool compresses = method == AF::METHOD_LZW || method == AF::METHOD_DEFLATE;
+    state.counters["ratio"] = compresses ? state.counters["vs_zlib"] : state.counters["vs_loose"];
     static const char* const kNames[] = {"", "lzw", "deflate", "scramble", "", "xor"};
     state.SetLabel(kNames[method]);
 }

@@ -52,9 +52,11 @@ public:
     PhysicsRoom(const PhysicsRoom&) = delete;
     PhysicsRoom& operator=(const PhysicsRoom&) = delete;
 
-    Entity* Spawn(const Vector2& position)
+    Entity* Spawn(const Vector2& position, int32_t type = 10, int32_t variant = 0)
     {
-        Entity* entity = m_game->Spawn(10, 0, position, Vector2(), nullptr, 0, 1 + m_movers.size());
+        Entity* entity = m_game->Spawn(type, variant, position, Vector2(), nullptr, 0, 1 + m_movers.size());
+        if (entity == nullptr)
+            return nullptr;
         entity->SetSize(kMoverSize, Vector2(1, 1), 8);
         entity->SetGridCollisionClass(EntityGridCollisionClass::Ground);
         entity->Mass = 1.0f;
@@ -80,6 +82,7 @@ public:
     }
 
     std::vector<Entity*>& Movers() { return m_movers; }
+    uint32_t UpdateCount() const { return m_game->GetRoom()->GetEntities()->GetUpdateList().Count; }
 
 private:
     std::unique_ptr<Game> m_game;
@@ -231,5 +234,24 @@ void BM_FortyStackedInOneCell(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FortyStackedInOneCell)->Unit(benchmark::kMicrosecond);
+
+// A room whose update list is full: every NPC, enemy shot and pickup its pools hold, the
+// rest effects, all colliding bodies in a 13 by 7 room, stepped without AI or scripts.
+void BM_FullRoomStep(benchmark::State& state)
+{
+    PhysicsRoom room;
+    const int32_t kinds[][3] = {{10, 0, 512}, {9, 0, 512}, {5, 20, 512}, {1000, 15, 512}};
+    for (const auto& kind : kinds)
+    {
+        for (int32_t i = 0; i < kind[2]; ++i)
+            room.Spawn(room.RandomPoint(kLeft, kTop, kRight, kBottom), kind[0], kind[1]);
+    }
+    for (int i = 0; i < 2; ++i)
+        room.Step();
+    for (auto _ : state)
+        room.Step();
+    state.counters["entities"] = room.UpdateCount();
+}
+BENCHMARK(BM_FullRoomStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

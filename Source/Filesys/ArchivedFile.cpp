@@ -21,6 +21,9 @@ namespace {
 constexpr int kMaxArchiveNesting = 4;
 thread_local int t_archiveNesting = 0;
 
+// Decoded bytes an LZW reader keeps to copy repeated strings from (a power of two).
+constexpr uint32_t kLzwHistorySize = 64 * 1024;
+
 uint32_t Smaller(uint64_t a, uint64_t b)
 {
     return static_cast<uint32_t>(a < b ? a : b);
@@ -56,12 +59,13 @@ bool ArchivedFile::CreateDecoder()
     if (m_method == AF::METHOD_LZW)
     {
         m_lzwDictionary.reset(new (std::nothrow) LzwEntry[AF::kLzwDictionarySize]);
-        if (!m_lzwDictionary)
+        m_lzwHistory.reset(new (std::nothrow) uint8_t[kLzwHistorySize]);
+        if (!m_lzwDictionary || !m_lzwHistory)
             return false;
         for (uint32_t code = 0; code < AF::kLzwDictionarySize; ++code)
         {
             const uint8_t character = static_cast<uint8_t>(code);
-            m_lzwDictionary[code] = LzwEntry{-1, character, character, 1};
+            m_lzwDictionary[code] = LzwEntry{-1, character, character, 1, 0};
         }
         return true;
     }
@@ -113,6 +117,8 @@ void ArchivedFile::ResetDecoder()
     {
     case AF::METHOD_LZW:
         ResetLzwDictionary();
+        m_lzwKept = 0;
+        m_lzwTrustedFrom = 0;
         break;
     case AF::METHOD_DEFLATE:
         if (m_inflater != nullptr)
@@ -198,6 +204,14 @@ uint32_t ArchivedFile::Consume(uint8_t* dst, uint32_t wanted)
     {
         if (m_readIndex >= m_fill)
         {
+            // Whole blocks go straight into the caller's buffer.
+            if (dst != nullptr && wanted - done >= AF::kBlockSize && m_method != AF::METHOD_LZW)
+            {
+                const uint32_t n = Smaller(RefillInto(dst + done, wanted - done), m_entry.length - m_position);
+                m_position += n;
+                done += n;
+                continue;
+            }
             Refill();
             continue;
         }
@@ -228,10 +242,29 @@ void ArchivedFile::Refill()
     }
     switch (m_method)
     {
-    case AF::METHOD_LZW: RefillLzw(); break;
-    case AF::METHOD_DEFLATE: RefillDeflate(); break;
-    case AF::METHOD_XOR: RefillXor(); break;
-    default: RefillScrambled(); break;
+    case AF::METHOD_LZW: m_fill = RefillLzw(); break;
+    case AF::METHOD_DEFLATE: m_fill = RefillDeflate(m_output); break;
+    case AF::METHOD_XOR: m_fill = RefillXor(m_output, AF::kBlockSize); break;
+    default: m_fill = RefillScrambled(m_output, AF::kBlockSize); break;
+    }
+}
+
+// The same decoding as a run of refills, one block or more at a time.
+uint32_t ArchivedFile::RefillInto(uint8_t* out, uint32_t room)
+{
+    m_readIndex = 0;
+    m_fill = 0;
+    if (m_position >= m_entry.length || m_archive == nullptr)
+    {
+        m_end = true;
+        return 0;
+    }
+    const uint32_t blocks = room / AF::kBlockSize * AF::kBlockSize;
+    switch (m_method)
+    {
+    case AF::METHOD_DEFLATE: return RefillDeflate(out);
+    case AF::METHOD_XOR: return RefillXor(out, blocks);
+    default: return RefillScrambled(out, blocks);
     }
 }
 
@@ -259,26 +292,26 @@ bool ArchivedFile::ReadChunk(uint32_t size)
     return true;
 }
 
-void ArchivedFile::RefillLzw()
+uint32_t ArchivedFile::RefillLzw()
 {
     uint32_t size = 0;
     if (!ReadArchiveWord(size))
-        return;
+        return 0;
     if (size > AF::kMaxChunkSize)
     {
         Log(LOG_ASSERT, "ArchivedFile::refill_buffer LZW compressed buffer overflow.\n");
         m_end = true;
-        return;
+        return 0;
     }
-    if (ReadChunk(size))
-        m_fill = DecodeLzwChunk(size);
+    return ReadChunk(size) ? DecodeLzwChunk(size) : 0;
 }
 
-void ArchivedFile::RefillDeflate()
+// One chunk into out (a block of room at least).
+uint32_t ArchivedFile::RefillDeflate(uint8_t* out)
 {
     uint32_t word = 0;
     if (!ReadArchiveWord(word))
-        return;
+        return 0;
     const uint32_t size = word & AF::kChunkSizeMask;
     const bool final = (word & AF::kChunkFinalBit) != 0;
     if (!m_stored && !final && size == AF::kBlockSize)
@@ -288,49 +321,64 @@ void ArchivedFile::RefillDeflate()
     {
         Log(LOG_ASSERT, "ArchivedFile::refill_buffer MiniZ compressed buffer overflow.\n");
         m_end = true;
-        return;
+        return 0;
     }
     if (!ReadChunk(size))
-        return;
+        return 0;
     if (m_stored)
     {
-        std::memcpy(m_output, m_input, size);
-        m_keystream->Mask(m_output, size);
-        m_fill = size;
-        return;
+        std::memcpy(out, m_input, size);
+        m_keystream->Mask(out, size);
+        return size;
     }
+    // The decompressor keeps its own window, so its output may go anywhere.
     m_inflater->next_in = m_input;
     m_inflater->avail_in = size;
-    m_inflater->next_out = m_output;
+    m_inflater->next_out = out;
     m_inflater->avail_out = AF::kBlockSize;
     inflate(m_inflater, final ? Z_FINISH : Z_NO_FLUSH);
-    m_fill = AF::kBlockSize - m_inflater->avail_out;
+    return AF::kBlockSize - m_inflater->avail_out;
 }
 
-void ArchivedFile::RefillXor()
+// Whole blocks (bytes is a multiple of the block size), so the key starts afresh at out.
+uint32_t ArchivedFile::RefillXor(uint8_t* out, uint32_t bytes)
 {
-    m_fill = m_archive->Read(m_output, 1, AF::kBlockSize);
-    if (m_fill == 0)
+    const uint32_t got = m_archive->Read(out, 1, bytes);
+    if (got == 0)
     {
         m_end = true;
-        return;
+        return 0;
     }
-    for (uint32_t k = 0; k < m_fill; ++k)
-        m_output[k] ^= AF::kXorKey[k % AF::kXorKeySize];
+    static_assert(AF::kBlockSize % AF::kXorKeySize == 0 && AF::kXorKeySize % 8 == 0, "the key repeats in words");
+    uint64_t key[AF::kXorKeySize / 8];
+    std::memcpy(key, AF::kXorKey, sizeof(key));
+    uint32_t k = 0;
+    for (; k + 8 <= got; k += 8)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, out + k, 8);
+        word ^= key[(k % AF::kXorKeySize) / 8];
+        std::memcpy(out + k, &word, 8);
+    }
+    for (; k < got; ++k)
+        out[k] ^= AF::kXorKey[k % AF::kXorKeySize];
+    return got;
 }
 
-void ArchivedFile::RefillScrambled()
+// At most bytes (a multiple of four) of whole words; a short last word is padded with zeros.
+uint32_t ArchivedFile::RefillScrambled(uint8_t* out, uint32_t bytes)
 {
     const uint64_t padded = (static_cast<uint64_t>(m_entry.length) - m_position + 3) & ~static_cast<uint64_t>(3);
-    m_fill = m_archive->Read(m_output, 1, Smaller(padded, AF::kBlockSize));
-    if (m_fill == 0)
+    const uint32_t got = m_archive->Read(out, 1, Smaller(padded, bytes));
+    if (got == 0)
     {
         m_end = true;
-        return;
+        return 0;
     }
-    const uint32_t words = (m_fill + 3) / 4;
-    std::memset(m_output + m_fill, 0, words * 4 - m_fill);
-    m_scrambler.Descramble(m_output, words * 4);
+    const uint32_t words = (got + 3) / 4;
+    std::memset(out + got, 0, words * 4 - got);
+    m_scrambler.Descramble(out, words * 4);
+    return got;
 }
 
 void ArchivedFile::ResetLzwDictionary()
@@ -339,39 +387,101 @@ void ArchivedFile::ResetLzwDictionary()
     m_lzwWidth = AF::kLzwResetWidth;
 }
 
-void ArchivedFile::AddLzwEntry(uint32_t prefix, uint8_t character)
+// position: where the new string lies in the output, the prefix's string being there
+// and followed by character.
+void ArchivedFile::AddLzwEntry(uint32_t prefix, uint8_t character, uint32_t position)
 {
     if (m_lzwNext >= AF::kLzwDictionarySize)
         return;
     const LzwEntry& parent = m_lzwDictionary[prefix];
     m_lzwDictionary[m_lzwNext] = LzwEntry{static_cast<int16_t>(prefix), character, parent.first,
-                                          static_cast<uint16_t>(parent.length + 1)};
+                                          static_cast<uint16_t>(parent.length + 1), position};
     ++m_lzwNext;
 }
 
-// Writes the string of code at the end of what the chunk produced so far.
-bool ArchivedFile::EmitLzwString(uint32_t code, uint32_t& produced)
+// Copies the entry's string from where it lies in the output to the end of this chunk's
+// output; false when those bytes are no longer held (or not to be trusted).
+[[gnu::always_inline]] inline bool ArchivedFile::CopyLzwString(const LzwEntry& entry, uint32_t produced)
 {
-    const uint32_t length = m_lzwDictionary[code].length;
+    const uint64_t start = entry.position;
+    const uint64_t end = start + entry.length;
+    if (start < m_lzwTrustedFrom)
+        return false;
+    uint8_t* out = m_output + produced;
+    if (start >= m_lzwKept)
+    {
+        // In this chunk. The newest entry may overlap what it writes by its last byte: its
+        // bytes go one by one from the front.
+        const uint8_t* from = m_output + (start - m_lzwKept);
+        if (from + entry.length <= out)
+            std::memcpy(out, from, entry.length);
+        else
+        {
+            for (uint32_t i = 0; i < entry.length; ++i)
+                out[i] = from[i];
+        }
+        return true;
+    }
+    if (end > m_lzwKept || m_lzwKept - start > kLzwHistorySize)
+        return false;
+    const uint32_t at = static_cast<uint32_t>(start % kLzwHistorySize);
+    const uint32_t first = Smaller(entry.length, kLzwHistorySize - at);
+    std::memcpy(out, m_lzwHistory.get() + at, first);
+    std::memcpy(out + first, m_lzwHistory.get(), entry.length - first);
+    return true;
+}
+
+// Writes the string of code at the end of what the chunk produced so far.
+[[gnu::always_inline]] inline bool ArchivedFile::EmitLzwString(uint32_t code, uint32_t& produced)
+{
+    const LzwEntry& entry = m_lzwDictionary[code];
+    const uint32_t length = entry.length;
     if (length > AF::kBlockSize - produced)
     {
         Log(LOG_ASSERT, "ArchivedFile::refill_buffer LZW decoded buffer overflow.\n");
         return false;
     }
-    int32_t link = static_cast<int32_t>(code);
-    for (uint32_t i = length; i > 0 && link >= 0; --i)
+    if (length == 1)
+        m_output[produced] = entry.character;
+    else if (!CopyLzwString(entry, produced))
     {
-        m_output[produced + i - 1] = m_lzwDictionary[link].character;
-        link = m_lzwDictionary[link].prefix;
+        int32_t link = static_cast<int32_t>(code);
+        for (uint32_t i = length; i > 0 && link >= 0; --i)
+        {
+            m_output[produced + i - 1] = m_lzwDictionary[link].character;
+            link = m_lzwDictionary[link].prefix;
+        }
     }
     produced += length;
     return true;
+}
+
+// Appends the chunk's output to the history.
+void ArchivedFile::KeepLzwOutput(uint32_t produced)
+{
+    const uint32_t at = m_lzwKept % kLzwHistorySize;
+    const uint32_t first = Smaller(produced, kLzwHistorySize - at);
+    std::memcpy(m_lzwHistory.get() + at, m_output, first);
+    std::memcpy(m_lzwHistory.get(), m_output + first, produced - first);
+    m_lzwKept += produced;
 }
 
 // One chunk of codes, most significant bit first. The dictionary carries over from
 // chunk to chunk; the bit reader starts afresh. Returns the bytes produced; a
 // wrong code, or output beyond one block, makes the whole chunk produce nothing.
 uint32_t ArchivedFile::DecodeLzwChunk(uint32_t size)
+{
+    uint32_t produced = 0;
+    const bool whole = DecodeLzwCodes(size, produced);
+    KeepLzwOutput(produced);
+    if (whole)
+        return produced;
+    // Entries made in a failed chunk may point past what it wrote.
+    m_lzwTrustedFrom = m_lzwKept;
+    return 0;
+}
+
+bool ArchivedFile::DecodeLzwCodes(uint32_t size, uint32_t& produced)
 {
     uint32_t inputIndex = 0;
     uint32_t bits = 0;
@@ -390,18 +500,19 @@ uint32_t ArchivedFile::DecodeLzwChunk(uint32_t size)
         return true;
     };
 
-    uint32_t produced = 0;
     uint32_t code = 0;
     if (!readCode(m_lzwWidth, code))
-        return 0;
+        return true;
     // Codes at or above the next free one have no string yet (nor a previous code to build it from).
     if (code >= m_lzwNext)
     {
         Log(LOG_INFO, "ERROR! wrong code %u\n", code);
-        return 0;
+        return false;
     }
+    // Where the previous code's string was written, counted from the entry's start.
+    uint32_t previousAt = m_lzwKept + produced;
     if (!EmitLzwString(code, produced))
-        return 0;
+        return false;
     uint32_t previous = code;
     while (inputIndex < size)
     {
@@ -410,8 +521,9 @@ uint32_t ArchivedFile::DecodeLzwChunk(uint32_t size)
             ResetLzwDictionary();
             if (!readCode(AF::kLzwResetWidth, code))
                 break;
+            previousAt = m_lzwKept + produced;
             if (!EmitLzwString(code, produced))
-                return 0;
+                return false;
             previous = code;
             if (inputIndex >= size)
                 break;
@@ -423,23 +535,27 @@ uint32_t ArchivedFile::DecodeLzwChunk(uint32_t size)
         if (code > m_lzwNext)
         {
             Log(LOG_INFO, "ERROR! wrong code %u\n", code);
-            return 0;
+            return false;
         }
+        const uint32_t at = m_lzwKept + produced;
+        // The new entry is the previous string and the next output's first character,
+        // which follow each other in the output.
         if (code == m_lzwNext)
         {
-            AddLzwEntry(previous, m_lzwDictionary[previous].first);
+            AddLzwEntry(previous, m_lzwDictionary[previous].first, previousAt);
             if (!EmitLzwString(code, produced))
-                return 0;
+                return false;
         }
         else
         {
             if (!EmitLzwString(code, produced))
-                return 0;
-            AddLzwEntry(previous, m_lzwDictionary[code].first);
+                return false;
+            AddLzwEntry(previous, m_lzwDictionary[code].first, previousAt);
         }
         previous = code;
+        previousAt = at;
     }
-    return produced;
+    return true;
 }
 
 } // namespace ZIRK::Filesys

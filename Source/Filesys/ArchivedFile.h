@@ -40,12 +40,16 @@ public:
     uint32_t Write(const void* src, uint32_t size, uint32_t count) override;
 
 private:
+    // A string of the dictionary is its prefix's string plus one character. It also lies,
+    // whole, in the decoded output at position (counted from the entry's start), so it can
+    // be copied from there while that output is still held.
     struct LzwEntry
     {
         int16_t prefix;
         uint8_t character;
         uint8_t first;
         uint16_t length;
+        uint32_t position;
     };
 
     bool CreateDecoder();
@@ -56,17 +60,24 @@ private:
     uint32_t Consume(uint8_t* dst, uint32_t wanted);
 
     void Refill();
+    // Decodes the next data into out, which holds room bytes (at least one block); returns
+    // the bytes decoded. The output buffer stays empty.
+    uint32_t RefillInto(uint8_t* out, uint32_t room);
     bool ReadArchiveWord(uint32_t& word);
     bool ReadChunk(uint32_t size);
-    void RefillLzw();
-    void RefillDeflate();
-    void RefillXor();
-    void RefillScrambled();
+    uint32_t RefillLzw();
+    uint32_t RefillDeflate(uint8_t* out);
+    uint32_t RefillXor(uint8_t* out, uint32_t bytes);
+    uint32_t RefillScrambled(uint8_t* out, uint32_t bytes);
 
     void ResetLzwDictionary();
     uint32_t DecodeLzwChunk(uint32_t size);
+    // False when the chunk turned out wrong; produced counts what it wrote until then.
+    bool DecodeLzwCodes(uint32_t size, uint32_t& produced);
     bool EmitLzwString(uint32_t code, uint32_t& produced);
-    void AddLzwEntry(uint32_t prefix, uint8_t character);
+    bool CopyLzwString(const LzwEntry& entry, uint32_t produced);
+    void AddLzwEntry(uint32_t prefix, uint8_t character, uint32_t position);
+    void KeepLzwOutput(uint32_t produced);
 
     ArchiveEntry m_entry;
     uint8_t m_method = 0;
@@ -75,6 +86,13 @@ private:
     std::unique_ptr<LzwEntry[]> m_lzwDictionary;
     uint32_t m_lzwNext = 0;
     uint32_t m_lzwWidth = 0;
+    // The latest decoded output of earlier chunks, a ring by position; m_lzwKept bytes were
+    // decoded before the current chunk. Strings before m_lzwTrustedFrom are rebuilt from
+    // their prefixes instead (a chunk that failed may have left entries pointing past its
+    // output).
+    std::unique_ptr<uint8_t[]> m_lzwHistory;
+    uint32_t m_lzwKept = 0;
+    uint32_t m_lzwTrustedFrom = 0;
 
     z_stream_s* m_inflater = nullptr;
     std::unique_ptr<ArchiveKeystream> m_keystream;

@@ -52,6 +52,8 @@ public:
     virtual void ResetGLState() = 0;
     virtual void ResetViewport() = 0;
     virtual void SetTexture(ImageBase* image) = 0;
+    // Called after a texture was bound or deleted outside the draw path.
+    virtual void ForgetBoundTextures() {}
     ImageBase* GetBoundImage() const { return m_boundImage; }
 
     // Current blend mode := numbered mode 0, 1 or 2; other numbers change nothing.

@@ -24,34 +24,6 @@ Vector2 Vector2::FromAngle(float degrees)
     return Vector2(std::cos(r), std::sin(r));
 }
 
-float Vector2::Length() const
-{
-    return std::sqrt(X * X + Y * Y);
-}
-
-float Vector2::LengthSquared() const
-{
-    return X * X + Y * Y;
-}
-
-void Vector2::Normalize()
-{
-    const float length = Length();
-    if (length > 0.0f)
-    {
-        const float inverse = 1.0f / length;
-        X *= inverse;
-        Y *= inverse;
-    }
-}
-
-Vector2 Vector2::Normalized() const
-{
-    Vector2 copy = *this;
-    copy.Normalize();
-    return copy;
-}
-
 void Vector2::Resize(float length)
 {
     const float current = Length();
@@ -68,26 +40,6 @@ Vector2 Vector2::Resized(float length) const
     Vector2 copy = *this;
     copy.Resize(length);
     return copy;
-}
-
-float Vector2::Dot(const Vector2& other) const
-{
-    return X * other.X + Y * other.Y;
-}
-
-float Vector2::Cross(const Vector2& other) const
-{
-    return X * other.Y - Y * other.X;
-}
-
-float Vector2::Distance(const Vector2& other) const
-{
-    return (*this - other).Length();
-}
-
-float Vector2::DistanceSquared(const Vector2& other) const
-{
-    return (*this - other).LengthSquared();
 }
 
 Vector2 Vector2::Rotated(float degrees) const
@@ -140,20 +92,6 @@ Vector2 Vector2::Negate() const
 Vector2 Vector2::MultiplyComponents(const Vector2& other) const
 {
     return Vector2(X * other.X, Y * other.Y);
-}
-
-Vector2& Vector2::operator+=(const Vector2& other)
-{
-    X += other.X;
-    Y += other.Y;
-    return *this;
-}
-
-Vector2& Vector2::operator*=(float factor)
-{
-    X *= factor;
-    Y *= factor;
-    return *this;
 }
 
 } // namespace ZIRK::Math

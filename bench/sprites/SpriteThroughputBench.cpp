@@ -1,6 +1,8 @@
 // Sprite throughput of the engine's renderer next to SDL2's 2-D renderer: the
-// same scene of N textured 32-pixel quads from 50 images, drawn and presented
-// each frame in a 960 x 540 window with vertical sync off. Run under a display
+// same scene of N textured 32-pixel quads, drawn and presented each frame in a
+// 960 x 540 window with vertical sync off. Three scenes: opaque quads over 50
+// images, half-transparent quads over 50 interleaved images (their order must be
+// kept), and half-transparent quads all from one image. Run under a display
 // (xvfb-run -a for Mesa's software renderer).
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "Graphics/DisplayValues.h"
@@ -27,8 +30,33 @@ constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 540;
 constexpr int kSide = 32; // window pixels
 
-std::map<long, double> g_sdlSeconds;
-std::map<long, double> g_oursSeconds;
+enum Scene : long
+{
+    OpaqueImages = 0,
+    BlendedImages = 1,
+    BlendedOneImage = 2,
+};
+
+const char* const kSceneNames[] = {"opaque, 50 images", "blended, 50 interleaved images", "blended, one image"};
+
+using SceneKey = std::pair<long, long>; // scene, quads
+std::map<SceneKey, double> g_sdlSeconds;
+std::map<SceneKey, double> g_oursSeconds;
+
+SceneKey KeyOf(const benchmark::State& state)
+{
+    return {state.range(0), state.range(1)};
+}
+
+bool IsBlended(long scene)
+{
+    return scene != OpaqueImages;
+}
+
+int ImageOf(long scene, int quad)
+{
+    return scene == BlendedOneImage ? 0 : quad % kImageCount;
+}
 
 // The colour of image i and where quad i goes, identical for both renderers.
 void ImageColour(int image, uint8_t* rgba)
@@ -95,10 +123,13 @@ void BM_SpritesSDL2(benchmark::State& state)
         for (int t = 0; t < kSide * kSide; ++t)
             ImageColour(i, &texels[t * 4]);
         SDL_UpdateTexture(texture, nullptr, texels.data(), kSide * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(texture, IsBlended(state.range(0)) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        if (IsBlended(state.range(0)))
+            SDL_SetTextureAlphaMod(texture, 128);
         textures.push_back(texture);
     }
-    const int quads = static_cast<int>(state.range(0));
+    const long scene = state.range(0);
+    const int quads = static_cast<int>(state.range(1));
     const double seconds = SecondsPerFrame(state, [&] {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -106,14 +137,14 @@ void BM_SpritesSDL2(benchmark::State& state)
         {
             SDL_Rect dest = {0, 0, kSide, kSide};
             QuadOrigin(i, dest.x, dest.y);
-            SDL_RenderCopy(renderer, textures[i % kImageCount], nullptr, &dest);
+            SDL_RenderCopy(renderer, textures[ImageOf(scene, i)], nullptr, &dest);
         }
         SDL_RenderPresent(renderer);
     });
-    g_sdlSeconds[state.range(0)] = seconds;
+    g_sdlSeconds[KeyOf(state)] = seconds;
     state.SetItemsProcessed(state.iterations() * quads);
-    if (g_oursSeconds.count(state.range(0)) != 0 && seconds > 0.0)
-        state.counters["ours_over_sdl2"] = g_oursSeconds[state.range(0)] / seconds;
+    if (g_oursSeconds.count(KeyOf(state)) != 0 && seconds > 0.0)
+        state.counters["ours_over_sdl2"] = g_oursSeconds[KeyOf(state)] / seconds;
     for (SDL_Texture* texture : textures)
         SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
@@ -143,8 +174,9 @@ void BM_SpritesEngine(benchmark::State& state)
     // The window shows the 480 x 270 game screen at twice its size.
     const float scale = static_cast<float>(kWindowWidth) / ScreenWidth;
     const float side = kSide / scale;
-    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    const int quads = static_cast<int>(state.range(0));
+    const long scene = state.range(0);
+    const Color tint(1.0f, 1.0f, 1.0f, IsBlended(scene) ? 128.0f / 255.0f : 1.0f);
+    const int quads = static_cast<int>(state.range(1));
     const double seconds = SecondsPerFrame(state, [&] {
         g_GraphicsManager.BeginFrame();
         for (int i = 0; i < quads; ++i)
@@ -154,11 +186,11 @@ void BM_SpritesEngine(benchmark::State& state)
             QuadOrigin(i, x, y);
             const float left = x / scale;
             const float top = y / scale;
-            images[i % kImageCount]->RenderDest(Quad(left, top, left + side, top + side), white);
+            images[ImageOf(scene, i)]->RenderDest(Quad(left, top, left + side, top + side), tint);
         }
         g_GraphicsManager.Present();
     });
-    g_oursSeconds[state.range(0)] = seconds;
+    g_oursSeconds[KeyOf(state)] = seconds;
     state.SetItemsProcessed(state.iterations() * quads);
     images.clear();
     g_ImageManager.Shutdown();
@@ -167,8 +199,20 @@ void BM_SpritesEngine(benchmark::State& state)
 
 // The engine runs first: its window library keeps the display connection open
 // for the whole process, so the display server never resets between the two.
-BENCHMARK(BM_SpritesEngine)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpritesSDL2)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+void SceneArguments(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"scene", "quads"});
+    for (long quads : {1000, 5000, 20000})
+        bench->Args({OpaqueImages, quads});
+    for (long scene : {BlendedImages, BlendedOneImage})
+    {
+        for (long quads : {1000, 5000})
+            bench->Args({scene, quads});
+    }
+}
+
+BENCHMARK(BM_SpritesEngine)->Apply(SceneArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesSDL2)->Apply(SceneArguments)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -180,12 +224,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nSprite throughput, time per frame (ours / SDL2):\n");
-    for (const auto& [quads, ours] : g_oursSeconds)
+    for (const auto& [key, ours] : g_oursSeconds)
     {
-        const auto sdl = g_sdlSeconds.find(quads);
+        const auto sdl = g_sdlSeconds.find(key);
         if (sdl != g_sdlSeconds.end() && sdl->second > 0.0)
-            std::printf("  %6ld quads: ours %.3f ms, SDL2 %.3f ms, ratio %.2f\n", quads, ours * 1e3,
-                        sdl->second * 1e3, ours / sdl->second);
+            std::printf("  %-31s %6ld quads: ours %.3f ms, SDL2 %.3f ms, ratio %.2f\n", kSceneNames[key.first],
+                        key.second, ours * 1e3, sdl->second * 1e3, ours / sdl->second);
     }
     return 0;
 }

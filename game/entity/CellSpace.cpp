@@ -1,6 +1,8 @@
 #include "entity/CellSpace.h"
 
+#include <bit>
 #include <cmath>
+#include <iterator>
 
 #include "System/Log.h"
 #include "entity/EntityList.h"
@@ -10,7 +12,58 @@ namespace {
 // Positions beyond this are far outside any room; clamping keeps the cell arithmetic exact.
 constexpr float kFarOutside = 1.0e6f;
 
+// The circle test's own first rejection, taken before the call: most candidates of a
+// cell are apart, and the test would change nothing for them.
+[[gnu::always_inline]] inline bool CirclesApart(const Entity* a, const Entity* b)
+{
+    const ZIRK::Math::Vector2 unit(1.0f, 1.0f);
+    if (a->SizeMulti != unit || b->SizeMulti != unit)
+        return false;
+    const float reach = a->Size + b->Size;
+    return !(std::fabs(b->Position.X - a->Position.X) <= reach) || !(std::fabs(b->Position.Y - a->Position.Y) <= reach);
+}
+
 } // namespace
+
+CellSpace::CellSpace(EntityList* owner, uint32_t indexCapacity)
+    : m_owner(owner)
+    , m_placements(new Placement[indexCapacity])
+    , m_placementCapacity(indexCapacity)
+{
+}
+
+void CellSpace::Placement::Begin()
+{
+    std::fill(std::begin(Cells), std::end(Cells), 0);
+    FirstCell = -1;
+    Irregular = false;
+}
+
+void CellSpace::Placement::Add(int32_t index)
+{
+    if (FirstCell < 0)
+        FirstCell = index;
+    Cells[index / 64] |= 1ull << (index % 64);
+}
+
+int32_t CellSpace::FirstSharedCell(const Placement& a, const Placement& b)
+{
+    for (int32_t word = 0; word < kMaskWords; ++word)
+    {
+        const uint64_t shared = a.Cells[word] & b.Cells[word];
+        if (shared != 0)
+            return word * 64 + std::countr_zero(shared);
+    }
+    return -1;
+}
+
+[[gnu::always_inline]] inline const CellSpace::Placement* CellSpace::PlacementOf(const Entity* entity) const
+{
+    const int32_t index = entity->GetCollisionIndex();
+    if (index < 0 || static_cast<uint32_t>(index) >= m_placementCapacity)
+        return nullptr;
+    return &m_placements[index];
+}
 
 void CellSpace::Clear()
 {
@@ -61,16 +114,40 @@ void CellSpace::insert(Entity* entity)
     if (CellRange(x1, x2, column1, column2) && column1 > column2)
         Log(LOG_ASSERT, "CellSpace::insert: x1 > x2\n");
 
+    Placement* placement = const_cast<Placement*>(PlacementOf(entity));
+    if (placement != nullptr)
+        placement->Begin();
+    int32_t lastVisited = -1;
     ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
+        // A cell visited out of order marks the placement even when that cell is full.
+        if (placement != nullptr && index <= lastVisited)
+            placement->Irregular = true;
+        lastVisited = index;
         Cell& cell = m_cells[index];
-        if (cell.Count < kCellCapacity)
-            cell.Entities[cell.Count++] = entity;
+        if (cell.Count >= kCellCapacity)
+            return;
+        cell.Entities[cell.Count++] = entity;
+        if (placement != nullptr)
+            placement->Add(index);
     });
 }
 
-void CellSpace::HandOver(Entity* a, Entity* b) const
+// Each pair meets in every cell that stores both, first in the lowest such cell; it goes
+// to the narrow phase there and nowhere else. Entities without a placement (no collision
+// index this frame) are never handed over.
+// Inlined into the cell loops: it runs for every candidate pair.
+[[gnu::always_inline]] inline void CellSpace::HandOver(Entity* a, const Placement* placementA, Entity* b,
+                                                       const Placement* placementB, int32_t cell) const
 {
-    if (a == b || !m_owner->GetCollisionPairs().Claim(a->GetCollisionIndex(), b->GetCollisionIndex()))
+    if (a == b || placementA == nullptr || placementB == nullptr || CirclesApart(a, b))
+        return;
+    if (placementA->Irregular || placementB->Irregular)
+    {
+        if (!m_owner->GetCollisionPairs().Claim(a->GetCollisionIndex(), b->GetCollisionIndex()))
+            return;
+    }
+    else if (placementA->FirstCell != cell && placementB->FirstCell != cell &&
+             FirstSharedCell(*placementA, *placementB) != cell)
         return;
     Entity::Collide(a, b);
 }
@@ -83,20 +160,25 @@ void CellSpace::collide(const CellSpace& other)
         const Cell& theirs = other.m_cells[index];
         for (uint32_t i = 0; i < mine.Count; ++i)
         {
+            Entity* a = mine.Entities[i];
+            const Placement* placementA = PlacementOf(a);
             for (uint32_t j = 0; j < theirs.Count; ++j)
-                HandOver(mine.Entities[i], theirs.Entities[j]);
+                HandOver(a, placementA, theirs.Entities[j], other.PlacementOf(theirs.Entities[j]), index);
         }
     }
 }
 
 void CellSpace::CollideSelf()
 {
-    for (const Cell& cell : m_cells)
+    for (int32_t index = 0; index < kCellCount; ++index)
     {
+        const Cell& cell = m_cells[index];
         for (uint32_t i = 0; i < cell.Count; ++i)
         {
+            Entity* a = cell.Entities[i];
+            const Placement* placementA = PlacementOf(a);
             for (uint32_t j = i + 1; j < cell.Count; ++j)
-                HandOver(cell.Entities[i], cell.Entities[j]);
+                HandOver(a, placementA, cell.Entities[j], PlacementOf(cell.Entities[j]), index);
         }
     }
 }
@@ -106,10 +188,24 @@ void CellSpace::CollideEntity(Entity* entity)
     const float halfX = entity->SizeMulti.X * entity->Size;
     const float halfY = entity->SizeMulti.Y * entity->Size;
     const ZIRK::Math::Vector2& position = entity->Position;
-    ForEachCell(position.X - halfX, position.Y - halfY, position.X + halfX, position.Y + halfY,
-                [&](int32_t index) {
-                    const Cell& cell = m_cells[index];
-                    for (uint32_t i = 0; i < cell.Count; ++i)
-                        HandOver(cell.Entities[i], entity);
-                });
+    const float x1 = position.X - halfX;
+    const float y1 = position.Y - halfY;
+    const float x2 = position.X + halfX;
+    const float y2 = position.Y + halfY;
+    // The entity is in no cell of this space: its placement is the cells its box visits.
+    Placement visited;
+    visited.Begin();
+    int32_t lastVisited = -1;
+    ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
+        if (index <= lastVisited)
+            visited.Irregular = true;
+        lastVisited = index;
+        visited.Add(index);
+    });
+    const Placement* placement = PlacementOf(entity) != nullptr ? &visited : nullptr;
+    ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
+        const Cell& cell = m_cells[index];
+        for (uint32_t i = 0; i < cell.Count; ++i)
+            HandOver(cell.Entities[i], PlacementOf(cell.Entities[i]), entity, placement, index);
+    });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "Math/Vector2.h"
 #include "entity/Entity.h"
@@ -21,13 +22,16 @@ public:
     static constexpr float kCellSize = 80.0f;
     static constexpr uint32_t kCellCapacity = 40;
 
-    explicit CellSpace(EntityList* owner) : m_owner(owner) {}
+    // indexCapacity bounds the collision indices of the entities this space takes.
+    CellSpace(EntityList* owner, uint32_t indexCapacity);
 
     void Clear();
     // Adds the entity to every cell its bounding box touches. A cell that is full drops it.
+    // The entity carries its collision index of the frame already.
     void insert(Entity* entity);
     // Hands every pair of an entity of this space with one of other's in the same cell to
-    // the narrow phase, each pair at most once a frame.
+    // the narrow phase, each pair at most once a frame: in the first cell, by index, that
+    // stores both.
     void collide(const CellSpace& other);
     // The same for the pairs within each cell.
     void CollideSelf();
@@ -56,7 +60,26 @@ private:
         uint32_t Count = 0;
     };
 
-    void HandOver(Entity* a, Entity* b) const;
+    static constexpr int32_t kMaskWords = (kCellCount + 63) / 64;
+
+    // The cells that store one entity this frame. Cells are visited in increasing index
+    // unless a box wider than the grid wraps; such an Irregular placement may meet its
+    // partners in a cell twice or out of order, so its pairs fall back to the pair set.
+    struct Placement
+    {
+        uint64_t Cells[kMaskWords];
+        int32_t FirstCell;
+        bool Irregular;
+
+        void Begin();
+        void Add(int32_t index);
+    };
+
+    // The first cell by index that stores both, or -1.
+    static int32_t FirstSharedCell(const Placement& a, const Placement& b);
+    const Placement* PlacementOf(const Entity* entity) const;
+    // Hands the pair met in cell to the narrow phase when that is the pair's first meeting.
+    void HandOver(Entity* a, const Placement* placementA, Entity* b, const Placement* placementB, int32_t cell) const;
 
     // The cells from low to high on one axis, by truncation toward zero; false when a
     // bound is not a finite number.
@@ -64,6 +87,10 @@ private:
 
     EntityList* m_owner;
     Cell m_cells[kCellCount];
+    // By collision index; written by insert, so only the entries of this frame's entities
+    // are ever read.
+    std::unique_ptr<Placement[]> m_placements;
+    uint32_t m_placementCapacity;
 };
 
 template <class Visit>

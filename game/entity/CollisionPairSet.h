@@ -4,7 +4,9 @@
 #include <vector>
 
 // The entity pairs already handed to the narrow phase this frame, one bit per pair of
-// collision indices, so that a pair meeting in several cells or partitions collides once.
+// collision indices, so that a pair meeting in several cells collides once. The cells
+// settle most pairs by themselves; the set serves the few they cannot order, so its
+// storage is cleared only in a frame that claims a pair.
 class CollisionPairSet
 {
 public:
@@ -16,6 +18,9 @@ public:
     int32_t GetCount() const { return m_count; }
 
 private:
+    void ClearStorage();
+
     std::vector<uint64_t> m_bits;
     int32_t m_count = 0;
+    bool m_clear = true;
 };

@@ -182,9 +182,10 @@ EntityList::EntityList()
     , m_query(kQueryCapacity)
     , m_results(kResultsCapacity)
     , m_queryMarks(kUpdateCapacity)
+    , m_renderDepths(kRenderCapacity)
 {
     for (CellSpace*& space : m_cellSpaces)
-        space = new CellSpace(this);
+        space = new CellSpace(this, kUpdateCapacity);
     m_queryCache.reserve(kQueryCacheCapacity);
     m_shadowImage = ResourcePaths::LoadImage(kShadowImagePath);
     Reset();
@@ -484,9 +485,10 @@ void EntityList::UpdateCollisions()
         if (entity->GetEntityCollisionClass() == EntityCollisionClass::None)
             continue;
         const uint32_t groups = entity->GetCollisionGroups();
-        InsertIntoPartitions(entity, groups);
+        // The cells file their entities by this index, so it comes first.
         if ((groups & (CollisionGroup::WithCells | CollisionGroup::Players)) != 0)
             entity->SetCollisionIndex(count++);
+        InsertIntoPartitions(entity, groups);
         if ((groups & CollisionGroup::Effects) != 0)
             m_effects.PushBack(entity);
     }
@@ -507,14 +509,19 @@ void EntityList::InsertIntoPartitions(Entity* entity, uint32_t groups)
 
 void EntityList::SortRenderList()
 {
+    // No depth changes while sorting, so each is asked of its entity once.
+    uint32_t* depths = m_renderDepths.data();
+    for (uint32_t i = 0; i < m_render.Count; ++i)
+        depths[i] = m_render.Data[i]->GetRenderZ();
     for (uint32_t pass = 0; pass < kSortPasses; ++pass)
     {
         uint32_t swaps = 0;
         for (uint32_t i = 0; i + 1 < m_render.Count; ++i)
         {
-            if (m_render.Data[i]->GetRenderZ() > m_render.Data[i + 1]->GetRenderZ())
+            if (depths[i] > depths[i + 1])
             {
                 std::swap(m_render.Data[i], m_render.Data[i + 1]);
+                std::swap(depths[i], depths[i + 1]);
                 ++swaps;
             }
         }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Math/Directions.h"
 #include "System/Log.h"
@@ -93,6 +94,35 @@ bool PlayerSampleCounts(EntityGridCollisionClass c, Cell k, const RoomGrid& grid
     return false;
 }
 
+// Whether every probe position + point lies in a free cell. The probes' cells lie between
+// the cells of the probes' bounding corners, since a cell's column and row grow with x and
+// y, so only those few cells are looked at. False when a corner is outside the grid.
+bool SamplesMeetOnlyFreeCells(const RoomGrid& grid, const Vector2& position, const std::vector<Vector2>& points)
+{
+    Vector2 low = position + points.front();
+    Vector2 high = low;
+    for (const Vector2& point : points)
+    {
+        const Vector2 probe = position + point;
+        low = Vector2(std::min(low.X, probe.X), std::min(low.Y, probe.Y));
+        high = Vector2(std::max(high.X, probe.X), std::max(high.Y, probe.Y));
+    }
+    const int first = grid.GetGridIndex(low);
+    const int last = grid.GetGridIndex(high);
+    if (first < 0 || last < 0)
+        return false;
+    const int width = grid.GetWidth();
+    for (int row = first / width; row <= last / width; ++row)
+    {
+        for (int column = first % width; column <= last % width; ++column)
+        {
+            if (grid.GetGridCollision(column + row * width) != Cell::None)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void Entity::CollideWithGrid(bool positionOnly)
@@ -139,6 +169,13 @@ void Entity::CollideWithGrid(bool positionOnly)
 
     if (m_gridCollisionPoints.empty())
         return;
+    // On open floor every probe finds a free cell and the sum stays zero: skip the probes.
+    if (SamplesMeetOnlyFreeCells(*grid, Position, m_gridCollisionPoints))
+    {
+        if (!positionOnly)
+            m_gridCollisionNormal = Vector2();
+        return;
+    }
     Vector2 sum;
     for (const Vector2& point : m_gridCollisionPoints)
     {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +67,28 @@ TEST_P(ArchiveMethodTest, EntriesReadBackByteExact)
     auto folded = Open("GFX\\items\\KEY.png");
     ASSERT_NE(folded, nullptr);
     EXPECT_EQ(ReadAll(*folded), entries.back().second);
+}
+
+// Reads that start inside a block, span many blocks or stop short of one, on an entry
+// much longer than what a reader keeps of its output.
+TEST_P(ArchiveMethodTest, ReadsOfMixedSizesAgreeWithTheData)
+{
+    const std::string data = CompressibleBytes(300000, 7) + NoiseBytes(9000, 3) + CompressibleBytes(4321, 8);
+    Load({{"big.txt", data}});
+    auto stream = Open("big.txt");
+    ASSERT_NE(stream, nullptr);
+    const uint32_t sizes[] = {1, 1023, 4096, 70001, 3, 1024, 200000};
+    std::string read;
+    std::vector<char> buffer(200000);
+    for (size_t i = 0; read.size() < data.size(); ++i)
+    {
+        const uint32_t got = stream->Read(buffer.data(), 1, sizes[i % std::size(sizes)]);
+        ASSERT_GT(got, 0u) << "at " << read.size();
+        read.append(buffer.data(), got);
+    }
+    EXPECT_EQ(read.size(), data.size());
+    EXPECT_TRUE(read == data) << "first difference at " << std::mismatch(read.begin(), read.end(), data.begin()).first - read.begin();
+    EXPECT_EQ(stream->Read(buffer.data(), 1, 10), 0u);
 }
 
 TEST_P(ArchiveMethodTest, SeeksBackwardAndForwardInsideAnEntry)

@@ -86,6 +86,7 @@ bool ImagePlatformBase::SetTexelData(uint8_t* texels)
                  static_cast<GLsizei>(GetTextureHeight()), 0, format, GL_UNSIGNED_BYTE, texels);
     ZIRK::Memory::g_MemoryManager.Free(texels);
     m_textureId = static_cast<int>(texture);
+    GetGraphicsManager().ForgetBoundTextures();
     SetFilter(0, 0);
     SetWrap(1, 1);
     return true;
@@ -133,6 +134,8 @@ void ImagePlatformBase::DeleteTextures()
         }
         if (m_paletteTextureId != 0)
             glDeleteTextures(1, &m_paletteTextureId);
+        // A deleted texture's name may come back for another texture.
+        GetGraphicsManager().ForgetBoundTextures();
     }
     m_textureId = -1;
     m_paletteTextureId = 0;
@@ -154,6 +157,7 @@ void ImagePlatformBase::UploadPalette()
     if (m_palette == nullptr || m_paletteTextureId == 0 || !HasGLContext)
         return;
     glBindTexture(GL_TEXTURE_2D, m_paletteTextureId);
+    GetGraphicsManager().ForgetBoundTextures();
     if (epoxy_has_gl_extension("GL_EXT_abgr"))
     {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPaletteEntries, 1, 0, GL_ABGR_EXT, GL_UNSIGNED_BYTE, m_palette);
@@ -187,6 +191,7 @@ void ImagePlatformBase::ApplyFilter()
     if (m_textureId <= 0 || !HasGLContext)
         return;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
+    GetGraphicsManager().ForgetBoundTextures();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_minFilter == 0 ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, m_magFilter == 0 ? GL_NEAREST : GL_LINEAR);
 }
@@ -196,6 +201,7 @@ void ImagePlatformBase::ApplyWrap()
     if (m_textureId <= 0 || !HasGLContext)
         return;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
+    GetGraphicsManager().ForgetBoundTextures();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, m_wrapS != 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, m_wrapT != 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
 }
@@ -224,6 +230,7 @@ bool ImagePlatformBase::SetTexel(uint32_t x, uint32_t y, float r, float g, float
     if (m_textureId <= 0 || !HasGLContext)
         return false;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
+    GetGraphicsManager().ForgetBoundTextures();
     glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), 1, 1,
                     m_pixelFormat == PIXEL_RGB ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, bytes);
     return true;

@@ -1,5 +1,7 @@
 #include "Graphics/PC/Manager_GL.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "Graphics/DisplayValues.h"
@@ -152,8 +154,25 @@ int Manager_GL::GetRenderTargetHeight() const
 
 void Manager_GL::ApplyBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t srcAlpha, uint32_t dstAlpha)
 {
-    if (HasGLContext)
-        glBlendFuncSeparate(BlendFactor(srcRGB), BlendFactor(dstRGB), BlendFactor(srcAlpha), BlendFactor(dstAlpha));
+    if (!HasGLContext)
+        return;
+    const uint32_t factors[4] = {srcRGB, dstRGB, srcAlpha, dstAlpha};
+    if (m_blendApplied && std::equal(factors, factors + 4, m_appliedBlend))
+        return;
+    glBlendFuncSeparate(BlendFactor(srcRGB), BlendFactor(dstRGB), BlendFactor(srcAlpha), BlendFactor(dstAlpha));
+    std::copy(factors, factors + 4, m_appliedBlend);
+    m_blendApplied = true;
+}
+
+void Manager_GL::BindTexture(int unit, int64_t texture)
+{
+    if (m_boundTextures[unit] == texture)
+        return;
+    glActiveTexture(unit == 0 ? GL_TEXTURE0 : GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    m_boundTextures[unit] = texture;
+    if (unit != 0)
+        glActiveTexture(GL_TEXTURE0);
 }
 
 void Manager_GL::UseShader(Shader* shader)
@@ -172,13 +191,9 @@ void Manager_GL::UseShader(Shader* shader)
         const ImagePlatformBase* image = AsPlatformImage(m_boundImage);
         const bool paletted = image->IsPaletted();
         if (paletted)
-        {
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, image->GetPaletteTextureId());
-        }
-        glActiveTexture(GL_TEXTURE0);
+            BindTexture(1, image->GetPaletteTextureId());
         const int texture = image->GetTextureId();
-        glBindTexture(GL_TEXTURE_2D, texture > 0 ? static_cast<GLuint>(texture) : 0);
+        BindTexture(0, texture > 0 ? texture : 0);
         if (shader != nullptr)
             shader->SetTextureUnits(paletted);
     }
@@ -193,9 +208,27 @@ void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_
     ++m_drawCalls;
     if (!HasGLContext)
         return;
+    if (m_shader->IsLinked())
+    {
+        m_shader->PointAttributes(vertices, stride, m_enabledArrays);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
+        return;
+    }
+    // Generic array 0 would stand in for the fixed path's positions.
+    DisableVertexArrays();
     m_shader->EnableAttributes(vertices, vertexCount, stride);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
     m_shader->DisableAttributes(vertices, vertexCount, stride);
+}
+
+void Manager_GL::DisableVertexArrays()
+{
+    for (uint32_t location = 0; location < 32; ++location)
+    {
+        if ((m_enabledArrays & (1u << location)) != 0)
+            glDisableVertexAttribArray(location);
+    }
+    m_enabledArrays = 0;
 }
 
 Shader& Manager_GL::GetDefaultShader(int type)
@@ -252,6 +285,11 @@ void Manager_GL::ResetGLState()
     glLoadIdentity();
     m_shaderInUse = nullptr;
     glUseProgram(0);
+    DisableVertexArrays();
+    glActiveTexture(GL_TEXTURE0);
+    ForgetBoundTextures();
+    m_blendApplied = false;
+    m_projectionLoaded = false;
 }
 
 void Manager_GL::ResetViewport()
@@ -283,9 +321,14 @@ void Manager_GL::UpdateTransform()
     if (!HasGLContext)
         return;
     // The fixed path draws with the same projection as the programs.
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(m_transform);
-    glMatrixMode(GL_MODELVIEW);
+    if (!m_projectionLoaded || !std::equal(m_transform, m_transform + 16, m_loadedProjection))
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(m_transform);
+        glMatrixMode(GL_MODELVIEW);
+        std::copy(m_transform, m_transform + 16, m_loadedProjection);
+        m_projectionLoaded = true;
+    }
     if (m_shader != nullptr && m_shader == m_shaderInUse)
         m_shader->SetTransform(m_transform);
 }

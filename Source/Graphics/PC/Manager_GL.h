@@ -35,8 +35,13 @@ public:
     void ResetGLState() override;
     void ResetViewport() override;
     void SetTexture(ImageBase* image) override { m_boundImage = image; }
+    void ForgetBoundTextures() override { m_boundTextures[0] = m_boundTextures[1] = kUnknownTexture; }
 
     void UpdateTransform();
+    // Binds the texture to unit 0 or 1 unless it is bound there already; unit 0 stays active.
+    void BindTexture(int unit, int64_t texture);
+    // Disables the generic vertex arrays left enabled between draws.
+    void DisableVertexArrays();
     // One depth renderbuffer serves the window-size framebuffer object and every target.
     void CreateRenderbuffer(bool force);
     // The window layout asks for the frame size it draws at; -1 means none.
@@ -78,6 +83,16 @@ protected:
     int m_renderbufferHeight = 0;
     float m_transform[16] = {};
     uint32_t m_drawCalls = 0;
+
+    // What the context holds already, so that unchanged state is not set again. Reset
+    // with the GL state; anything that binds a texture elsewhere forgets the bindings.
+    static constexpr int64_t kUnknownTexture = -1;
+    int64_t m_boundTextures[2] = {kUnknownTexture, kUnknownTexture};
+    uint32_t m_appliedBlend[4] = {};
+    bool m_blendApplied = false;
+    float m_loadedProjection[16] = {};
+    bool m_projectionLoaded = false;
+    uint32_t m_enabledArrays = 0;
 };
 
 } // namespace ZIRK::Graphics

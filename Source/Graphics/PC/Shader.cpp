@@ -1,5 +1,7 @@
 #include "Graphics/PC/Shader.h"
 
+#include <cstring>
+
 #include <epoxy/gl.h>
 
 #include "Graphics/DisplayValues.h"
@@ -110,6 +112,8 @@ void Shader::LookUpLocations()
     m_transformLocation = glGetUniformLocation(program, "Transform");
     m_texture0Location = glGetUniformLocation(program, "Texture0");
     m_texture1Location = glGetUniformLocation(program, "Texture1");
+    m_transformUploaded = false;
+    m_unitsSet = false;
 }
 
 void Shader::Delete()
@@ -146,6 +150,33 @@ void Shader::EnableAttributes(const void* vertices, uint32_t, uint32_t stride)
         glVertexAttribPointer(location, m_attributes[i].Components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
                               base + m_attributes[i].Offset);
     }
+}
+
+void Shader::PointAttributes(const void* vertices, uint32_t stride, uint32_t& enabledLocations) const
+{
+    const uint8_t* base = static_cast<const uint8_t*>(vertices);
+    uint32_t wanted = 0;
+    for (int i = 0; i < m_attributeCount; ++i)
+    {
+        if (m_locations[i] < 0)
+            continue;
+        const GLuint location = static_cast<GLuint>(m_locations[i]);
+        if (location < 32)
+            wanted |= 1u << location;
+        else
+            glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, m_attributes[i].Components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              base + m_attributes[i].Offset);
+    }
+    for (uint32_t location = 0; location < 32; ++location)
+    {
+        const uint32_t bit = 1u << location;
+        if ((enabledLocations & bit) != 0 && (wanted & bit) == 0)
+            glDisableVertexAttribArray(location);
+        else if ((enabledLocations & bit) == 0 && (wanted & bit) != 0)
+            glEnableVertexAttribArray(location);
+    }
+    enabledLocations = wanted;
 }
 
 void Shader::DisableAttributes(const void*, uint32_t, uint32_t)
@@ -200,20 +231,28 @@ void Shader::DisableFixedPathArrays()
     glDisable(GL_TEXTURE_2D);
 }
 
+// A uniform changed per draw costs the software driver a state revalidation, so an
+// unchanged matrix is not sent again.
 void Shader::SetTransform(const float* matrix)
 {
-    if (m_transformLocation >= 0 && HasGLContext)
-        glUniformMatrix4fv(m_transformLocation, 1, GL_FALSE, matrix);
+    if (m_transformLocation < 0 || !HasGLContext)
+        return;
+    if (m_transformUploaded && std::memcmp(m_uploadedTransform, matrix, sizeof(m_uploadedTransform)) == 0)
+        return;
+    glUniformMatrix4fv(m_transformLocation, 1, GL_FALSE, matrix);
+    std::memcpy(m_uploadedTransform, matrix, sizeof(m_uploadedTransform));
+    m_transformUploaded = true;
 }
 
-void Shader::SetTextureUnits(bool paletted)
+void Shader::SetTextureUnits(bool)
 {
-    if (!IsLinked() || !HasGLContext)
+    if (!IsLinked() || !HasGLContext || m_unitsSet)
         return;
-    if (paletted && m_texture1Location >= 0)
+    if (m_texture1Location >= 0)
         glUniform1i(m_texture1Location, 1);
     if (m_texture0Location >= 0)
         glUniform1i(m_texture0Location, 0);
+    m_unitsSet = true;
 }
 
 } // namespace ZIRK::Graphics

@@ -18,9 +18,14 @@ public:
     void EnableAttributes(const void* vertices, uint32_t vertexCount, uint32_t stride) override;
     void DisableAttributes(const void* vertices, uint32_t vertexCount, uint32_t stride) override;
 
+    // Points the program's attributes into the vertices. enabledLocations holds the
+    // generic arrays enabled now (bit per location); arrays stay enabled from one draw to
+    // the next and only the difference is switched.
+    void PointAttributes(const void* vertices, uint32_t stride, uint32_t& enabledLocations) const;
     // Column-major 4 x 4 projection for the "Transform" uniform.
     void SetTransform(const float* matrix);
-    // Sampler units of "Texture0" (0) and, for a paletted image, "Texture1" (1).
+    // Sampler units of "Texture0" (0) and "Texture1" (1); the paletted flag is kept for
+    // callers, both are set once per program.
     void SetTextureUnits(bool paletted);
 
     int GetProgram() const { return m_program; }
@@ -37,6 +42,10 @@ private:
     int m_transformLocation = -1;
     int m_texture0Location = -1;
     int m_texture1Location = -1;
+    // What the program's uniforms hold already: they keep their values between uses.
+    float m_uploadedTransform[16] = {};
+    bool m_transformUploaded = false;
+    bool m_unitsSet = false;
 };
 
 } // namespace ZIRK::Graphics

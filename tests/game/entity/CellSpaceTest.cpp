@@ -123,6 +123,33 @@ TEST_F(CellSpaceTest, APairSharingTwoCellsCollidesOncePerFrame)
     EXPECT_EQ(npc.Calls, 2) << "once again the next frame";
 }
 
+TEST_F(CellSpaceTest, ABoxWiderThanTheGridMeetsItsPartnerOnceThoughItFillsACellTwice)
+{
+    // Sixteen columns wide: its row's last column spills into the next row's first cell,
+    // the cell it also covers in its own right.
+    Body& wide = Place(10, Vector2(600, 360), 650.0f);
+    Body& small = Place(10, Vector2(40, 360));
+    wide.AddEntityFlags(EntityFlag::NoCollisionPush);
+    small.AddEntityFlags(EntityFlag::NoCollisionPush);
+    m_world.List().UpdateCollisions();
+    EXPECT_EQ(wide.Calls, 1);
+    EXPECT_EQ(small.Calls, 1);
+}
+
+TEST_F(CellSpaceTest, APairMeetsInTheFirstCellStoringBothNotTheFirstTheyOverlap)
+{
+    // Both reach over the boundary at x = 160; the first cell (x 80 to 160) fills up after
+    // the early one is stored there, so the late one is kept only in the second cell.
+    Body& early = Place(10, Vector2(161, 200));
+    early.AddEntityFlags(EntityFlag::NoCollisionPush);
+    for (int i = 0; i < 40; ++i)
+        Place(11, Vector2(100, 200), 5.0f).AddEntityFlags(EntityFlag::NoCollisionPush);
+    Body& late = Place(10, Vector2(159, 200));
+    late.AddEntityFlags(EntityFlag::NoCollisionPush);
+    m_world.List().UpdateCollisions();
+    EXPECT_EQ(late.Calls, 1) << "met the early one once, in the second cell";
+}
+
 TEST_F(CellSpaceTest, AFullCellDropsTheFortyFirstButItsOtherCellsStillCount)
 {
     for (int i = 0; i < 40; ++i)
@@ -174,7 +201,7 @@ TEST_F(CellSpaceTest, MasslessEntitiesPiledUpStayFiniteThroughWholeSteps)
 
 TEST_F(CellSpaceTest, BoxesFollowTheShapeAndSpillPastTheRightEdge)
 {
-    CellSpace space(&m_world.List());
+    CellSpace space(&m_world.List(), EntityList::kUpdateCapacity);
     struct Case
     {
         const char* name;
