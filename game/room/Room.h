@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "Graphics/ImageManager.h"
@@ -60,9 +61,16 @@ public:
     // Places a new grid entity of the kind in the cell, replacing the one there. False for
     // an index outside 0..447 or an unknown kind.
     bool SpawnGridEntity(int index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData);
+    // The hurt operation of the cell's grid entity; false for an empty cell or an index
+    // outside 0..447.
+    bool DamageGrid(int index, int32_t damage);
     // The destroy operation of the cell's grid entity; false for an empty cell.
     bool DestroyGrid(int index, bool immediate);
-    // Turns a pit into a bridge; true on success.
+    // Marks the cell's grid entity for deletion at the start of the next update and gives
+    // the cell the path value; a decoration stays, untouched, with keepDecoration.
+    void RemoveGridEntity(int index, int pathValue, bool keepDecoration);
+    // Turns a pit into a bridge; false, leaving it, for anything but a pit and for a pit
+    // with pits beside it on both axes.
     bool TryMakeBridge(GridEntity* pit);
 
     // The corners of the walkable area: the grid without its ring of wall cells.
@@ -87,12 +95,52 @@ public:
         return m_grid.FindFreeTilePosition(position, distance);
     }
 
-    // True when the line is clear. Samples every 10 units from pos1 towards pos2; mode 1 tests
-    // each sample point: any collision class but 0 blocks, and more than 8 samples whose cell
-    // (other than the start cell) has a grid path value above gridPathThreshold block too.
-    // The other modes test no point.
+    // True when the line is clear; the modes are the grid's.
     bool CheckLine(const ZIRK::Math::Vector2& pos1, const ZIRK::Math::Vector2& pos2, int mode,
-                   int gridPathThreshold, bool ignoreWalls, bool blockBreakable) const;
+                   int gridPathThreshold, bool ignoreWalls, bool blockBreakable) const
+    {
+        return m_grid.CheckLine(pos1, pos2, mode, gridPathThreshold, ignoreWalls, blockBreakable);
+    }
+    ZIRK::Math::Vector2 GetLaserTarget(const ZIRK::Math::Vector2& start, const ZIRK::Math::Vector2& direction) const
+    {
+        return m_grid.GetLaserTarget(start, direction);
+    }
+    int GetClampedGridIndex(const ZIRK::Math::Vector2& position) const { return m_grid.GetClampedGridIndex(position); }
+    int GetGridIndexAt(int column, int row) const { return m_grid.GetGridIndexAt(column, row); }
+    GridEntity* GetGridEntityAt(int column, int row) const { return GetGridEntity(GetGridIndexAt(column, row)); }
+    int GetGridPathFromPos(const ZIRK::Math::Vector2& position) const { return GetGridPath(GetGridIndex(position)); }
+    ZIRK::Math::Vector2 GetCenterPos() const { return m_grid.GetCenterPos(); }
+    ZIRK::Math::Vector2 WrapPosition(const ZIRK::Math::Vector2& position, float left, float top, float right,
+                                     float bottom) const
+    {
+        return m_grid.WrapPosition(position, left, top, right, bottom);
+    }
+    ZIRK::Math::Vector2 ScreenWrapPosition(const ZIRK::Math::Vector2& position, float margin) const
+    {
+        return WrapPosition(position, margin, margin, margin, margin);
+    }
+    bool IsPositionInRoom(const ZIRK::Math::Vector2& position, float margin) const
+    {
+        return m_grid.IsPositionInRoom(position, margin);
+    }
+    bool IsLShapedRoom() const { return m_grid.IsLShaped(); }
+    RoomGrid::LRoomTileDesc GetLRoomTileDesc() const { return m_grid.GetLRoomTileDesc(); }
+    RoomGrid::LRoomAreaDesc GetLRoomAreaDesc() const { return m_grid.GetLRoomAreaDesc(); }
+    int GetRandomTileIndex(uint32_t seed) const { return m_grid.GetRandomTileIndex(seed); }
+    ZIRK::Math::Vector2 GetRandomPosition(float margin) const { return m_grid.GetRandomPosition(margin); }
+    // A free cell centre near position, from a fixed sequence of angles at growing distances
+    // (the same answer for the same room and arguments); cells of trap doors, stairs and
+    // plates, marked cells and cells under pickups, bombs and slots (and, with
+    // avoidActiveEntities, players and monsters) are passed over. After 100 draws the cell
+    // under the position clamped 20 units inside the room.
+    ZIRK::Math::Vector2 FindFreePickupSpawnPosition(const ZIRK::Math::Vector2& position, float initialStep,
+                                                    bool avoidActiveEntities) const;
+    // A free cell around the room's middle at a random distance from the global generator.
+    ZIRK::Math::Vector2 GetRandomSpawnPosition() const;
+    // The centre of slot 0..7's door cell; (0, 0) for any other slot.
+    ZIRK::Math::Vector2 GetDoorSlotPosition(int slot) const;
+    // Whether the layout's doors include slot 0..7; false without a layout.
+    bool IsDoorSlotAllowed(int slot) const;
 
     // Cells per row and per column, the wall ring included.
     int GetGridWidth() const { return m_grid.GetWidth(); }
@@ -156,6 +204,10 @@ private:
 
     // From the game screen's current size.
     static ZIRK::Math::Vector2 ComputeRenderSurfaceTopLeft();
+    bool IsPickupCandidate(const ZIRK::Math::Vector2& candidate, int rememberedIndex) const;
+    bool IsNearPickupOrActive(const ZIRK::Math::Vector2& centre, bool avoidActiveEntities) const;
+    void DeleteGridEntity(int index);
+    void DeletePendingGridEntities();
 
     bool m_initialized = false;
     RoomDescriptor* m_descriptor = nullptr;
@@ -169,4 +221,6 @@ private:
     bool m_triggerPressurePlates = false;
     int32_t m_slowDownDuration = 0;
     bool m_firstEnemyDead = false;
+    // Cells whose grid entity goes at the start of the next update, in index order.
+    std::bitset<kMaxGridSize> m_pendingGridRemovals;
 };
