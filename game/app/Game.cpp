@@ -13,6 +13,7 @@
 #include "entity/Entity_NPC.h"
 #include "entity/PlayerConfig.h"
 #include "core/LuaCallbacks.h"
+#include "level/RoomDescriptor.h"
 #include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -119,8 +120,19 @@ void Game::LoadRoomData()
 
 void Game::StartDebugRun(int, int, const std::string& roomFile)
 {
-    if (!roomFile.empty())
-        LoadCustomRoomFile(roomFile.c_str());
+    Room* room = GetRoom();
+    if (roomFile.empty() || room == nullptr)
+        return;
+    // A file that cannot be read gives a blank one-cell layout: the run starts in an empty room.
+    const RoomLayout& layout = LoadCustomRoomFile(roomFile.c_str());
+    RoomDescriptor& descriptor = m_level.GetCurrentRoomDesc();
+    descriptor = RoomDescriptor();
+    descriptor.Data = &layout;
+    descriptor.AllowedDoors = static_cast<uint8_t>(layout.Doors);
+    descriptor.SpawnSeed = Random();
+    descriptor.DecorationSeed = Random();
+    descriptor.AwardSeed = Random();
+    room->Init(&layout, &descriptor);
 }
 
 void Game::LoadTexts()

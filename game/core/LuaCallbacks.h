@@ -29,4 +29,7 @@ public:
                                     int32_t countdown);
     static void PostEntityKill(Entity* entity);
     static void PostEntityRemove(Entity* entity);
+    // Before a layout entry spawns: may replace type, variant and subtype; true when a mod
+    // handled the entry. Not built yet: no mod answers.
+    static bool PreRoomEntitySpawn(int32_t&, int32_t&, int32_t&, int32_t, uint32_t) { return false; }
 };

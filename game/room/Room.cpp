@@ -19,12 +19,6 @@ Room::~Room()
     }
 }
 
-void Room::Update()
-{
-    DeletePendingGridEntities();
-    m_entityList.Update();
-}
-
 void Room::DeleteGridEntity(int index)
 {
     if (index < 0 || index >= kMaxGridSize || m_gridEntities[index] == nullptr)
@@ -51,19 +45,4 @@ GridEntity* Room::GetGridEntityFromPos(const Vector2& position) const
     return GetGridEntity(GetGridIndex(position));
 }
 
-bool Room::SpawnGridEntity(int index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData)
-{
-    if (index < 0 || index >= kMaxGridSize)
-        return false;
-    GridEntity* entity = CreateGridEntity(type, index);
-    if (entity == nullptr)
-        return false;
-    DeleteGridEntity(index);
-    m_gridEntities[index] = entity;
-    entity->PlaceInGrid(&m_grid);
-    entity->SetVariant(variant);
-    entity->SetVarData(varData);
-    entity->Init(seed);
-    return true;
-}
 

@@ -7,11 +7,15 @@
 #include "Graphics/ProceduralImageBase.h"
 #include "Math/Vector2.h"
 #include "entity/EntityList.h"
+#include "room/RoomConfig.h"
+#include "room/RoomLayoutEntry.h"
 #include "room/ShockwaveParams.h"
 #include "roomgrid/RoomGrid.h"
 
+class Entity;
 class GridEntity;
 class GridEntity_Door;
+class RNG;
 class RoomDescriptor;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
@@ -28,8 +32,50 @@ public:
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 
-    // One room update: the entities, then the room's own rules.
+    // Builds the room of the descriptor from the layout: walls, the saved or the layout's
+    // grid entities, the layout's spawns from the descriptor's spawn seed, doors in the
+    // allowed slots and the entities kept from earlier visits. False, leaving an empty
+    // one-cell room, for a missing layout or one whose shape or size the grid cannot hold.
+    bool Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor);
+    // Empties the room between two rooms.
+    void Reset();
+    // Writes what must outlast the visit into the descriptor: the cells, the entities that
+    // come back, and a clear that was still waiting for its delay.
+    void SaveState();
+    // Spawns the descriptor's saved entities again.
+    void RestoreSavedEntities();
+    // Whether an entity of the kind is kept in the descriptor when the room is left: bombs,
+    // pickups, slots and the lasting effects; some only when no monster left them behind or
+    // the room is clear.
+    static bool IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType, bool clear);
+    // Not built yet: the award draw; meanwhile it only counts the awards granted.
+    void SpawnClearAward() { ++m_clearAwardCount; }
+    int32_t GetClearAwardCount() const { return m_clearAwardCount; }
+
+    // One room update: pending removals, the grid entities, the entities, then the clear check.
     void Update();
+
+    // Makes a wall in the cell unless it holds something; false for a cell outside the grid.
+    bool make_wall(int column, int row);
+    // The wall ring of the room's shape.
+    void MakeWalls();
+    // A closed door in the slot's cell; false when the slot has one or lies outside 0..7.
+    bool SpawnDoor(int slot);
+    // Puts a wall back in place of the slot's door.
+    void RemoveDoor(int slot);
+    // What a layout entry becomes: stage and room-type variants, placeholder kinds.
+    void ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed);
+    // Creates a layout entry in the cell: an entity or a grid entity. False when nothing was
+    // created (an occupied cell, an entity a clear room does not spawn, an unknown kind).
+    bool SpawnLayoutEntry(int index, const RoomLayoutEntry& entry, uint32_t seed);
+    bool IsFirstVisit() const { return m_firstVisit; }
+    int GetSecondBossID() const { return m_secondBossID; }
+    int GetTintedRockIdx() const { return m_tintedRockIdx; }
+    int GetDungeonRockIdx() const { return m_dungeonRockIdx; }
+    // Frames since the room was entered; -1 before it is initialised.
+    int32_t GetFrameCount() const;
+    // Keeps the doors shut for ten frames.
+    void KeepDoorsClosed() { m_keepDoorsClosedTimer = kKeepDoorsClosedFrames; }
 
     EntityList* GetEntities() { return &m_entityList; }
     // The index the next spawned entity gets; counts up from 0 in every room.
@@ -200,6 +246,7 @@ private:
     int32_t m_entityCounter = 0;
 
     static constexpr int kDoorSlots = 8;
+    static constexpr int32_t kKeepDoorsClosedFrames = 10;
     static constexpr int kShockwaveCount = 2;
 
     // From the game screen's current size.
@@ -208,8 +255,31 @@ private:
     bool IsNearPickupOrActive(const ZIRK::Math::Vector2& centre, bool avoidActiveEntities) const;
     void DeleteGridEntity(int index);
     void DeletePendingGridEntities();
+    // Stores a new grid entity in the cell and places it in the grid, without initialising.
+    GridEntity* PutGridEntity(int index, GridEntityType type);
+    bool ApplyLayout(const RoomConfig::Room* layout);
+    void FindBossIDs(const RoomConfig::Room& layout);
+    void RollFirstVisitFlags();
+    void RestoreSavedGrid();
+    void SpawnLayout(const RoomConfig::Room& layout);
+    void SpawnDecorations(const RoomConfig::Room& layout);
+    bool SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng);
+    bool SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32_t seed, RNG& rng);
+    void UpdateGridEntities();
+    void UpdateClearCheck();
+    void HandleClear();
+    void CompleteClearOnLeave();
+    void SaveEntity(const Entity& entity);
 
     bool m_initialized = false;
+    bool m_firstVisit = false;
+    int m_secondBossID = 0;
+    int m_tintedRockIdx = -1;
+    int m_dungeonRockIdx = -1;
+    int32_t m_enterFrame = 0;
+    int32_t m_keepDoorsClosedTimer = 0;
+    int32_t m_doorGridIndices[kDoorSlots] = {};
+    int32_t m_clearAwardCount = 0;
     RoomDescriptor* m_descriptor = nullptr;
     GridEntity_Door* m_doors[kDoorSlots] = {};
     ZIRK::Math::Vector2 m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();

@@ -17,6 +17,8 @@ constexpr int kLastShape = 12;
 // Path values from which a cell blocks.
 constexpr int kBlockingPath = 999;
 constexpr uint32_t kHarmfulPoopVariant = 1;
+constexpr int kMarkPath = 900;
+constexpr int kMarkDecay = 100;
 
 // Column or row of a coordinate: truncation toward zero, kept as a float so that far-off
 // or NaN positions never reach an integer conversion.
@@ -41,6 +43,12 @@ bool RoomGrid::SetSize(int width, int height)
     m_width = width;
     m_height = height;
     return true;
+}
+
+void RoomGrid::Clear()
+{
+    for (Cell& cell : m_cells)
+        cell = Cell();
 }
 
 bool RoomGrid::SetShape(int shape, int width, int height)
@@ -107,6 +115,15 @@ bool RoomGrid::SetGridPath(int index, int value)
         return false;
     m_cells[index].Path = value;
     return true;
+}
+
+void RoomGrid::DecayGridPaths()
+{
+    for (Cell& cell : m_cells)
+    {
+        if (cell.Path > 0 && cell.Path <= kMarkPath)
+            cell.Path = std::max(cell.Path - kMarkDecay, 0);
+    }
 }
 
 GridEntityType RoomGrid::GetGridEntityType(int index) const

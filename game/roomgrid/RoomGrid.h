@@ -55,6 +55,8 @@ public:
     // 1..12 or a size SetSize refuses.
     bool SetShape(int shape, int width, int height);
     int GetShape() const { return m_shape; }
+    // Empties every cell: no grid entity, path value 0.
+    void Clear();
     bool IsLShaped() const { return m_shape >= kFirstLShape; }
 
     // The door cell of slot 0..7 in a grid of that size and shape; a slot outside 1..7 gets
@@ -74,6 +76,8 @@ public:
     int GetGridPath(int index) const;
     // False for an index outside 0..447.
     bool SetGridPath(int index, int value);
+    // Monsters' marks (path values 1..900) fade by 100, never below 0.
+    void DecayGridPaths();
 
     // The kind of the cell's grid entity; Null for an empty cell or an index outside 0..447.
     GridEntityType GetGridEntityType(int index) const;

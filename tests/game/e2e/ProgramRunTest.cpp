@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -140,7 +141,7 @@ protected:
 
     // Starts the game as a user would, from a folder holding "resources/", with the home
     // folder in a scratch place; on another X display when one is given.
-    void Launch(const std::string& display = "")
+    void Launch(const std::string& display = "", const std::string& argument = "")
     {
         const std::string program = BuildDir() + "/harrowdeep";
         const std::string home = m_dir / "home";
@@ -156,7 +157,10 @@ protected:
             setenv("HOME", home.c_str(), 1);
             if (!display.empty())
                 setenv("DISPLAY", display.c_str(), 1);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            if (argument.empty())
+                execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -304,6 +308,23 @@ TEST_F(ProgramRunTest, UnwritableSaveFolderIsReportedAndTheGameRunsWithoutIt)
     EXPECT_NE(m_dir.ReadFile("stderr.txt").find("Error: Save data path " + save + " is not a writable directory!\n"),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(save)) << "nothing is written into it";
+}
+
+TEST_F(ProgramRunTest, ARoomFileGivenOnTheCommandLineIsBuiltAndPlayed)
+{
+    std::ofstream(m_dir / "work/corridor.xml")
+        << R"(<room type="1" variant="7" subtype="0" name="corridor" difficulty="1" weight="1" width="13" height="7"
+              shape="2"><door x="-1" y="3" exists="true"/>
+              <spawn x="4" y="3"><entity type="1000" variant="0" subtype="0" weight="1"/></spawn></room>)";
+    Launch("", "--load-room=corridor.xml");
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no window appeared\n" << Log();
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("[INFO] - Room 1.7(corridor)\n"); })) << Log();
+    EXPECT_TRUE(LogHas("[INFO] - SpawnRNG seed: "));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Running());
+    ASSERT_EQ(CloseAndWait(window), 0);
+    EXPECT_EQ(Log().find("cannot be built"), std::string::npos) << Log();
 }
 
 } // namespace

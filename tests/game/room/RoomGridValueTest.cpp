@@ -21,6 +21,7 @@ TEST(RoomGridValueTest, TheRoomsGridFollowsItsGridEntities)
     room.SetGridPath(index, RoomGrid::kGridPathPit);
     EXPECT_EQ(grid.GetGridCollision(index), GridCollisionClass::None) << "the entity's class wins over the path";
 
+    room.SetGridPath(index, 0);
     ASSERT_TRUE(room.SpawnGridEntity(index, GridEntityType::Spikes, 0, 1, 0));
     EXPECT_EQ(grid.GetGridEntityType(index), GridEntityType::Spikes);
     EXPECT_EQ(grid.GetGridCollision(index), GridCollisionClass::None) << "the replaced entity's class is gone";
