@@ -68,6 +68,9 @@ public:
     // Creates a layout entry in the cell: an entity or a grid entity. False when nothing was
     // created (an occupied cell, an entity a clear room does not spawn, an unknown kind).
     bool SpawnLayoutEntry(int index, const RoomLayoutEntry& entry, uint32_t seed);
+    // Spawns the layout's monsters again, from the spawn seed, in place of whatever stands
+    // on their cells; a room that gets none is clear.
+    void RespawnEnemies();
     bool IsFirstVisit() const { return m_firstVisit; }
     int GetSecondBossID() const { return m_secondBossID; }
     int GetTintedRockIdx() const { return m_tintedRockIdx; }
@@ -210,9 +213,20 @@ public:
     bool HasLayoutFlags(uint32_t mask) const;
     // Through the descriptor: 0 or false without one.
     uint32_t GetSpawnSeed() const;
+    uint32_t GetDecorationSeed() const;
+    uint32_t GetAwardSeed() const;
+    int32_t GetDeliriumDistance() const;
     bool IsClear() const;
     void SetClear(bool clear);
+    bool IsSacrificeDone() const;
+    void SetSacrificeDone(bool done);
+    bool IsAmbushDone() const;
+    void SetAmbushDone(bool done);
     bool HasWaterPits() const;
+    // The layout's StageID; 0, with a warning, without a layout.
+    int32_t GetRoomConfigStage() const;
+    // 0 and 1 in turn.
+    int32_t GetNextShockwaveId() { return ++m_shockwaveCounter % kShockwaveCount; }
 
     int32_t GetAliveEnemiesCount() const { return m_entityList.GetAliveEnemiesCount(); }
     int32_t GetAliveBossesCount() const { return m_entityList.GetAliveBossesCount(); }
@@ -280,6 +294,7 @@ private:
     int32_t m_keepDoorsClosedTimer = 0;
     int32_t m_doorGridIndices[kDoorSlots] = {};
     int32_t m_clearAwardCount = 0;
+    int32_t m_shockwaveCounter = 0;
     RoomDescriptor* m_descriptor = nullptr;
     GridEntity_Door* m_doors[kDoorSlots] = {};
     ZIRK::Math::Vector2 m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();

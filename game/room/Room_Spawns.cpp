@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <bitset>
+
 #include "Math/RNG.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
@@ -6,6 +9,7 @@
 #include "core/RunRoom.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -15,6 +19,7 @@ namespace {
 
 constexpr uint32_t kResolveShiftIdx = 7;
 constexpr uint32_t kSpawnEntryShiftIdx = 35;
+constexpr uint32_t kSpawnStreamShiftIdx = 11;
 
 // Layout ids of the grid entities.
 constexpr int32_t kIdRock = 1000;
@@ -390,4 +395,63 @@ bool Room::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32
     grid->SetVariant(variant);
     grid->Init(seed);
     return true;
+}
+
+void Room::RespawnEnemies()
+{
+    if (m_descriptor == nullptr || m_descriptor->Data == nullptr)
+        return;
+    Log(LOG_INFO, "SpawnRNG seed: %u\n", m_descriptor->SpawnSeed);
+    RNG rng;
+    rng.SetSeed(m_descriptor->SpawnSeed, kSpawnStreamShiftIdx);
+    std::bitset<kMaxGridSize> cells;
+    Entity* respawned[kMaxGridSize] = {};
+    int count = 0;
+    for (const RoomLayoutSpawn& spawn : m_descriptor->Data->Spawns)
+    {
+        const uint32_t value = rng.Next();
+        const int index = GetGridIndexAt(spawn.X + 1, spawn.Y + 1);
+        if (spawn.Entries.empty() || index < 0 || m_descriptor->ConsumedSpawns.test(static_cast<size_t>(index)))
+            continue;
+        RoomLayoutEntry entry = spawn.PickEntry(static_cast<float>(value) * RNG::kUnitScale);
+        ResolveLayoutEntry(entry, index, value);
+        if (!IsEntityType(entry.Type) || count == kMaxGridSize)
+            continue;
+        if (GridEntity* grid = GetGridEntity(index))
+            grid->Destroy(true);
+        RNG step;
+        step.SetSeed(value, kSpawnEntryShiftIdx);
+        const Vector2 position = GetGridPosition(index);
+        Entity* entity = Run::Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, step.Next());
+        if (entity == nullptr)
+            continue;
+        entity->Update();
+        if (entity->CanShutDoors())
+        {
+            m_descriptor->SetClear(false);
+            m_descriptor->SetNoReward(false);
+        }
+        entity->SpawnGridIndex = index;
+        Log(LOG_INFO, "Spawn Entity with Type(%d), Variant(%d), Pos(%.2f,%.2f)\n", entry.Type, entry.Variant,
+            static_cast<double>(position.X), static_cast<double>(position.Y));
+        cells.set(static_cast<size_t>(index));
+        respawned[count++] = entity;
+    }
+    if (count == 0)
+    {
+        SetClear(true);
+        return;
+    }
+    for (Entity* entity : m_entityList.GetRoomList())
+    {
+        const bool mine = std::find(respawned, respawned + count, entity) != respawned + count;
+        if (!mine && entity->SpawnGridIndex >= 0 && entity->SpawnGridIndex < kMaxGridSize &&
+            cells.test(static_cast<size_t>(entity->SpawnGridIndex)))
+            entity->Remove();
+    }
+    for (GridEntity_Door* door : m_doors)
+    {
+        if (door != nullptr)
+            door->Close(false);
+    }
 }

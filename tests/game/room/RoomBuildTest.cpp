@@ -512,4 +512,33 @@ TEST_F(RoomClearTest, LeavingRightAfterTheDeathWaitsForNothing)
     EXPECT_EQ(GetRoom().GetClearAwardCount(), 0);
 }
 
+TEST_F(RoomClearTest, RespawnedMonstersShutTheRoomAgain)
+{
+    RoomDescriptor descriptor;
+    BuildWithOneMonster(descriptor);
+    m_world.Step(11);
+    ASSERT_TRUE(DoorsOpen());
+    descriptor.SetNoReward(true);
+    GetRoom().RespawnEnemies();
+    EXPECT_EQ(Count(30), 1);
+    const Entity* monster = FindEntity(m_world.List(), 30);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->Position, Vector2(320, 280));
+    EXPECT_EQ(monster->SpawnGridIndex, 7 + 4 * 15);
+    EXPECT_FALSE(GetRoom().IsClear());
+    EXPECT_FALSE(descriptor.GetNoReward());
+    EXPECT_FALSE(DoorsOpen());
+}
+
+TEST_F(RoomBuildTest, RespawningARoomWithoutMonstersClearsIt)
+{
+    RoomConfig::Room layout = Layout(1);
+    AddSpawn(layout, 3, 3, {Entry(1000)});
+    RoomDescriptor descriptor;
+    ASSERT_TRUE(Build(layout, descriptor));
+    descriptor.SetClear(false);
+    GetRoom().RespawnEnemies();
+    EXPECT_TRUE(GetRoom().IsClear());
+}
+
 } // namespace
