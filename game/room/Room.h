@@ -68,6 +68,9 @@ public:
     // Creates a layout entry in the cell: an entity or a grid entity. False when nothing was
     // created (an occupied cell, an entity a clear room does not spawn, an unknown kind).
     bool SpawnLayoutEntry(int index, const RoomLayoutEntry& entry, uint32_t seed);
+    // The plates that must be pressed: once all are, the descriptor remembers it and the
+    // fire places they keep lit go out.
+    void UpdatePressurePlates();
     // Spawns the layout's monsters again, from the spawn seed, in place of whatever stands
     // on their cells; a room that gets none is clear.
     void RespawnEnemies();
@@ -282,6 +285,7 @@ private:
     void UpdateGridEntities();
     void UpdateClearCheck();
     void HandleClear();
+    void EmitWallBlood();
     void CompleteClearOnLeave();
     void SaveEntity(const Entity& entity);
 

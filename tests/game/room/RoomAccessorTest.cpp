@@ -145,4 +145,32 @@ TEST(RoomAccessorTest, MonsterMarksFadeByAHundredOnEveryThirdFrame)
         EXPECT_EQ(room.GetGridPath(16 + i), cases[i].After) << cases[i].Before;
 }
 
+TEST(RoomPressurePlateTest, AllPlainPlatesPressedTriggerOnce)
+{
+    Room room;
+    RoomDescriptor descriptor;
+    room.SetDescriptor(&descriptor);
+    room.SpawnGridEntity(16, GridEntityType::PressurePlate, 0, 1, 0);
+    room.SpawnGridEntity(17, GridEntityType::PressurePlate, 0, 1, 0);
+    room.SpawnGridEntity(18, GridEntityType::PressurePlate, 2, 1, 0);
+    room.Update();
+    EXPECT_TRUE(room.HasTriggerPressurePlates());
+    EXPECT_FALSE(descriptor.GetPressurePlatesTriggered());
+    room.GetGridEntity(16)->SetState(1);
+    room.Update();
+    EXPECT_FALSE(descriptor.GetPressurePlatesTriggered()) << "one plain plate is still up";
+    room.GetGridEntity(17)->SetState(1);
+    room.Update();
+    EXPECT_TRUE(descriptor.GetPressurePlatesTriggered());
+    EXPECT_EQ(descriptor.Flags & 2u, 2u);
+
+    Room other;
+    RoomDescriptor otherDescriptor;
+    other.SetDescriptor(&otherDescriptor);
+    other.SpawnGridEntity(16, GridEntityType::PressurePlate, 2, 1, 0);
+    other.Update();
+    EXPECT_FALSE(other.HasTriggerPressurePlates()) << "plates of another variant need no pressing";
+    EXPECT_FALSE(otherDescriptor.GetPressurePlatesTriggered());
+}
+
 } // namespace

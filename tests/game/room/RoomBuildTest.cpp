@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -539,6 +540,30 @@ TEST_F(RoomBuildTest, RespawningARoomWithoutMonstersClearsIt)
     descriptor.SetClear(false);
     GetRoom().RespawnEnemies();
     EXPECT_TRUE(GetRoom().IsClear());
+}
+
+TEST_F(RoomBuildTest, WallBloodStartsOnTheBorderAtMost32AFrame)
+{
+    RoomConfig::Room layout = Layout(1);
+    RoomDescriptor descriptor;
+    ASSERT_TRUE(Build(layout, descriptor));
+    GetRoom().EmitBloodFromWalls(2, 100);
+    GetRoom().Update();
+    EXPECT_EQ(Count(EntEffect, 5), 32);
+    for (Entity* entity : m_world.List().GetRoomList())
+    {
+        if (entity->Type != EntEffect || entity->Variant != 5)
+            continue;
+        // One update has moved it by its velocity.
+        const Vector2 start = entity->Position - entity->Velocity;
+        auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+        const bool onBorder = near(start.X, 60) || near(start.X, 580) || near(start.Y, 140) || near(start.Y, 420);
+        EXPECT_TRUE(onBorder) << start.X << ", " << start.Y;
+        EXPECT_NEAR(entity->Velocity.Length(), 5.0f, 1e-3f);
+    }
+    GetRoom().Update();
+    GetRoom().Update();
+    EXPECT_EQ(Count(EntEffect, 5), 64) << "two frames of blood";
 }
 
 } // namespace
