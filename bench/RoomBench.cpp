@@ -42,6 +42,14 @@ RoomConfig::Room FullLayout(int id)
     return layout;
 }
 
+int GridEntityCount(const Room& room)
+{
+    int count = 0;
+    for (int index = 0; index < Room::kMaxGridSize; ++index)
+        count += room.GetGridEntity(index) != nullptr ? 1 : 0;
+    return count;
+}
+
 class BenchGame
 {
 public:
@@ -78,6 +86,7 @@ void BM_RoomChangeFullGrid(benchmark::State& state)
         room.SaveState();
         benchmark::DoNotOptimize(room.Init(&layout, &descriptor));
     }
+    state.counters["gridEntities"] = static_cast<double>(GridEntityCount(room));
 }
 BENCHMARK(BM_RoomChangeFullGrid)->Unit(benchmark::kMicrosecond);
 
@@ -100,6 +109,8 @@ void BM_RoomUpdateFullGrid(benchmark::State& state)
     }
     for (auto _ : state)
         game.Get().Update();
+    state.counters["entities"] = static_cast<double>(room.GetEntities()->GetRoomList().Count);
+    state.counters["gridEntities"] = static_cast<double>(GridEntityCount(room));
 }
 BENCHMARK(BM_RoomUpdateFullGrid)->Unit(benchmark::kMicrosecond);
 
