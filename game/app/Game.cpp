@@ -13,6 +13,7 @@
 #include "entity/Entity_NPC.h"
 #include "entity/PlayerConfig.h"
 #include "core/LuaCallbacks.h"
+#include "level/RoomDescriptor.h"
 #include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -122,11 +123,28 @@ void Game::StartDebugRun(int, int, const std::string& roomFile)
     m_run.DebugRun = true;
     m_run.AchievementsDisabled = g_Manager != nullptr && g_Manager->IsAchievementBlockSet();
     if (!roomFile.empty())
-        LoadCustomRoomFile(roomFile.c_str());
+        EnterDebugRoom(roomFile);
     // The first player walks the start room from the run's seeds, or a fresh one.
     if (!m_seeds.IsInitialized())
         m_seeds.InitFromStartSeed(0);
     m_playerManager.Init(0, m_seeds.GetPlayerInitSeed());
+}
+
+// A file that cannot be read gives a blank one-cell layout: the run starts in an empty room.
+void Game::EnterDebugRoom(const std::string& roomFile)
+{
+    Room* room = GetRoom();
+    if (room == nullptr)
+        return;
+    const RoomLayout& layout = LoadCustomRoomFile(roomFile.c_str());
+    RoomDescriptor& descriptor = m_level.GetCurrentRoomDesc();
+    descriptor = RoomDescriptor();
+    descriptor.Data = &layout;
+    descriptor.AllowedDoors = static_cast<uint8_t>(layout.Doors);
+    descriptor.SpawnSeed = Random();
+    descriptor.DecorationSeed = Random();
+    descriptor.AwardSeed = Random();
+    room->Init(&layout, &descriptor);
 }
 
 void Game::LoadTexts()

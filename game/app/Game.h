@@ -83,6 +83,8 @@ public:
     // Not built yet: the floor is not generated; the command line's room file is read and
     // the first player is made.
     void StartDebugRun(int stage, int stageType, const std::string& roomFile);
+    // Builds the current room from a room file (--load-room).
+    void EnterDebugRoom(const std::string& roomFile);
     void Exit(bool) {}
     void HandleFrameInput() {}
     void RestorePositions() {}

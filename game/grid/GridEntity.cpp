@@ -1,34 +1,81 @@
 #include "grid/GridEntity.h"
 
-#include "grid/GridEntity_Door.h"
-#include "grid/GridEntity_Poop.h"
+#include "Math/Random.h"
+#include "core/Run.h"
 #include "roomgrid/RoomGrid.h"
+
+using ZIRK::Math::Vector2;
 
 namespace {
 
 // The damage with which a plain destroy request hurts the entity.
 constexpr int32_t kDestroyDamage = 4;
+constexpr int32_t kBrokenRockState = 2;
+constexpr int32_t kBridgedPitState = 1;
+constexpr int32_t kBrokenLockState = 1;
+constexpr int32_t kBlownState = 4;
+constexpr int32_t kLastBurningFireState = 3;
+constexpr int32_t kFallenStatueState = 2;
 
-GridEntity* NewOfKind(GridEntityType type)
+int PathValueOf(GridCollisionClass collision)
 {
-    switch (type)
+    switch (collision)
     {
-    case GridEntityType::Door:
-        return new GridEntity_Door();
-    case GridEntityType::Poop:
-        return new GridEntity_Poop();
+    case GridCollisionClass::Pit:
+        return RoomGrid::kGridPathPit;
+    case GridCollisionClass::None:
+        return 0;
     default:
-        return new GridEntity();
+        return RoomGrid::kGridPathBlocked;
     }
 }
 
 } // namespace
 
+GridCollisionClass GetKindCollisionClass(GridEntityType type, int32_t state)
+{
+    switch (type)
+    {
+    case GridEntityType::Rock:
+    case GridEntityType::RockBlock:
+    case GridEntityType::RockTinted:
+    case GridEntityType::RockBomb:
+    case GridEntityType::RockAlt:
+    case GridEntityType::RockSuperSpecial:
+        return state == kBrokenRockState ? GridCollisionClass::None : GridCollisionClass::Solid;
+    case GridEntityType::Pit:
+        return state == kBridgedPitState ? GridCollisionClass::None : GridCollisionClass::Pit;
+    case GridEntityType::Lock:
+        return state == kBrokenLockState ? GridCollisionClass::None : GridCollisionClass::Wall;
+    case GridEntityType::TNT:
+        return state < kBlownState ? GridCollisionClass::Object : GridCollisionClass::None;
+    case GridEntityType::FirePlace:
+        return state <= kLastBurningFireState ? GridCollisionClass::Object : GridCollisionClass::None;
+    case GridEntityType::Poop:
+        return state < kBlownState ? GridCollisionClass::Solid : GridCollisionClass::None;
+    case GridEntityType::Statue:
+        return state == kFallenStatueState ? GridCollisionClass::None : GridCollisionClass::Solid;
+    case GridEntityType::Wall:
+    case GridEntityType::Door:
+        return GridCollisionClass::Wall;
+    default:
+        return GridCollisionClass::None;
+    }
+}
+
+GridEntity::GridEntity()
+{
+    m_desc.SpawnSeed = Random();
+    m_desc.VariableSeed = Random();
+}
+
 void GridEntity::PlaceInGrid(RoomGrid* grid)
 {
     m_grid = grid;
-    if (m_grid != nullptr)
-        m_grid->SetGridEntity(m_gridIndex, m_desc.Type, m_collisionClass);
+    if (m_grid == nullptr)
+        return;
+    m_grid->SetGridEntity(m_gridIndex, m_desc.Type, m_collisionClass);
+    m_grid->SetGridEntityVariant(m_gridIndex, m_desc.Variant);
 }
 
 void GridEntity::SetCollisionClass(GridCollisionClass collision)
@@ -38,12 +85,48 @@ void GridEntity::SetCollisionClass(GridCollisionClass collision)
         m_grid->SetGridEntityCollision(m_gridIndex, collision);
 }
 
+void GridEntity::SetVariant(uint32_t variant)
+{
+    m_desc.Variant = variant;
+    if (m_grid != nullptr)
+        m_grid->SetGridEntityVariant(m_gridIndex, variant);
+}
+
 void GridEntity::Init(uint32_t seed)
 {
     m_desc.SpawnSeed = seed;
+    FinishInit();
+}
+
+void GridEntity::Restore(const Desc& desc)
+{
+    m_desc = desc;
+    if (m_grid != nullptr)
+        m_grid->SetGridEntityVariant(m_gridIndex, m_desc.Variant);
+    FinishInit();
+}
+
+void GridEntity::FinishInit()
+{
     SetCollisionClass(GridCollisionClass::None);
+    // Initialized turns true only after the graphics, so a kind draws its lasting looks once.
+    LoadGraphics();
     ++m_desc.SpawnCount;
     m_desc.Initialized = true;
+    m_initFrame = Run::FrameCount();
+}
+
+void GridEntity::LoadGraphics()
+{
+    UpdateKindCollision();
+}
+
+void GridEntity::UpdateKindCollision()
+{
+    const GridCollisionClass collision = GetKindCollisionClass(m_desc.Type, m_desc.State);
+    SetCollisionClass(collision);
+    if (m_grid != nullptr)
+        m_grid->SetGridPath(m_gridIndex, PathValueOf(collision));
 }
 
 bool GridEntity::Hurt(int32_t)
@@ -56,14 +139,40 @@ bool GridEntity::Destroy(bool)
     return Hurt(kDestroyDamage);
 }
 
-GridEntity* CreateGridEntity(GridEntityType type, int32_t gridIndex)
+void GridEntity::Render(const Vector2&) {}
+
+void GridEntity::BeginRenderBatch()
 {
-    const int32_t kind = static_cast<int32_t>(type);
-    if (kind < static_cast<int32_t>(GridEntityType::Decoration) ||
-        kind > static_cast<int32_t>(GridEntityType::RockSuperSpecial))
-        return nullptr;
-    GridEntity* entity = NewOfKind(type);
-    entity->m_desc.Type = type;
-    entity->m_gridIndex = gridIndex;
-    return entity;
+    m_sprite.BeginImageBatch();
+}
+
+void GridEntity::EndRenderBatch()
+{
+    m_sprite.EndImageBatch();
+}
+
+const RoomGrid* GridEntity::Grid() const
+{
+    return m_grid != nullptr ? m_grid : Run::CurrentGrid();
+}
+
+Vector2 GridEntity::GetPosition() const
+{
+    const RoomGrid* grid = Grid();
+    // Without a room (a script on the title screen) there is no width to divide by.
+    if (grid == nullptr || grid->GetWidth() < 1)
+        return Vector2();
+    return grid->GetGridPosition(m_gridIndex);
+}
+
+bool GridEntity::IsHazardOrOpen() const
+{
+    const RoomGrid* grid = Grid();
+    return grid == nullptr || grid->IsHazardOrOpen(m_gridIndex);
+}
+
+bool GridEntity::IsBreakableHazardOrOpen() const
+{
+    const RoomGrid* grid = Grid();
+    return grid == nullptr || grid->IsBreakableHazardOrOpen(m_gridIndex);
 }

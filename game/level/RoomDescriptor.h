@@ -1,20 +1,28 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <vector>
 
+#include "grid/GridEntity.h"
 #include "room/RoomConfig.h"
+#include "room/SavedEntity.h"
 
-// The floor's record of one room. Not built yet: the room's saved grid and saved entities,
-// which the room keeps here once it saves itself; meanwhile the record holds no room state.
+// The floor's record of one room, with what the room kept of itself when it was left.
 class RoomDescriptor
 {
 public:
     static constexpr uint32_t kFlagClear = 1u << 0;
     static constexpr uint32_t kFlagPressurePlatesTriggered = 1u << 1;
+    static constexpr uint32_t kFlagSacrificeDone = 1u << 2;
+    static constexpr uint32_t kFlagChallengeDone = 1u << 3;
     static constexpr uint32_t kFlagSurpriseMiniboss = 1u << 4;
     static constexpr uint32_t kFlagHasWater = 1u << 5;
+    // Drawn when the room is first built; picks one of two alternatives (the boss music).
+    static constexpr uint32_t kFlagCoin = 1u << 6;
     static constexpr uint32_t kFlagNoReward = 1u << 7;
+    static constexpr int kGridCells = 448;
 
     bool IsClear() const { return (Flags & kFlagClear) != 0; }
     void SetClear(bool clear) { SetFlag(kFlagClear, clear); }
@@ -23,6 +31,13 @@ public:
     bool GetSurpriseMiniboss() const { return (Flags & kFlagSurpriseMiniboss) != 0; }
     void SetSurpriseMiniboss(bool on) { SetFlag(kFlagSurpriseMiniboss, on); }
     void SetNoReward(bool on) { SetFlag(kFlagNoReward, on); }
+    bool GetNoReward() const { return (Flags & kFlagNoReward) != 0; }
+    void SetHasWater(bool on) { SetFlag(kFlagHasWater, on); }
+    void SetPressurePlatesTriggered(bool on) { SetFlag(kFlagPressurePlatesTriggered, on); }
+    bool GetChallengeDone() const { return (Flags & kFlagChallengeDone) != 0; }
+    void SetChallengeDone(bool on) { SetFlag(kFlagChallengeDone, on); }
+    bool HasFlag(uint32_t flag) const { return (Flags & flag) != 0; }
+    void SetFlag(uint32_t flag, bool on) { Flags = on ? (Flags | flag) : (Flags & ~flag); }
 
     // Top-left cell of the room's bounding box; off-grid rooms hold their negative index.
     int32_t GridIndex = -1;
@@ -53,6 +68,12 @@ public:
     // On floor 12: rooms between this one and the first boss room.
     int32_t DeliriumDistance = 0;
 
-private:
-    void SetFlag(uint32_t flag, bool on) { Flags = on ? (Flags | flag) : (Flags & ~flag); }
+    // The room's cells as it was left; Type Null marks a cell to build from the layout.
+    std::array<GridEntity::Desc, kGridCells> SavedGrid{};
+    // Entities that come back at every entry until they are taken.
+    std::vector<SavedEntity> SavedEntities;
+    // Effects spawned again at every entry for the rest of the floor.
+    std::vector<SavedEntity> PersistentEffects;
+    // Cells whose layout spawn has been spawned for good and is not spawned again.
+    std::bitset<kGridCells> ConsumedSpawns;
 };

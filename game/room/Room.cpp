@@ -1,6 +1,7 @@
 #include "room/Room.h"
 
 #include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
 
 using ZIRK::Math::Vector2;
 
@@ -18,15 +19,18 @@ Room::~Room()
     }
 }
 
-void Room::Update()
+void Room::DeleteGridEntity(int index)
 {
-    m_entityList.Update();
-}
-
-bool Room::CheckLine(const Vector2& pos1, const Vector2& pos2, int mode, int gridPathThreshold,
-                     [[maybe_unused]] bool ignoreWalls, [[maybe_unused]] bool blockBreakable) const
-{
-    return m_grid.CheckLine(pos1, pos2, mode, gridPathThreshold);
+    if (index < 0 || index >= kMaxGridSize || m_gridEntities[index] == nullptr)
+        return;
+    for (GridEntity_Door*& door : m_doors)
+    {
+        if (static_cast<GridEntity*>(door) == m_gridEntities[index])
+            door = nullptr;
+    }
+    delete m_gridEntities[index];
+    m_gridEntities[index] = nullptr;
+    m_grid.SetGridEntity(index, GridEntityType::Null, GridCollisionClass::None);
 }
 
 GridEntity* Room::GetGridEntity(int index) const
@@ -41,29 +45,4 @@ GridEntity* Room::GetGridEntityFromPos(const Vector2& position) const
     return GetGridEntity(GetGridIndex(position));
 }
 
-bool Room::SpawnGridEntity(int index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData)
-{
-    if (index < 0 || index >= kMaxGridSize)
-        return false;
-    GridEntity* entity = CreateGridEntity(type, index);
-    if (entity == nullptr)
-        return false;
-    delete m_gridEntities[index];
-    m_gridEntities[index] = entity;
-    entity->PlaceInGrid(&m_grid);
-    entity->SetVariant(variant);
-    entity->GetSaveState().VarData = varData;
-    entity->Init(seed);
-    return true;
-}
 
-bool Room::DestroyGrid(int index, bool immediate)
-{
-    GridEntity* entity = GetGridEntity(index);
-    return entity != nullptr && entity->Destroy(immediate);
-}
-
-bool Room::TryMakeBridge(GridEntity*)
-{
-    return false;
-}

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "Graphics/ImageManager.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Math/Vector2.h"
 #include "entity/EntityList.h"
+#include "room/RoomConfig.h"
+#include "room/RoomLayoutEntry.h"
 #include "room/ShockwaveParams.h"
 #include "roomgrid/RoomGrid.h"
 
+class Entity;
 class GridEntity;
 class GridEntity_Door;
+class RNG;
 class RoomDescriptor;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
@@ -27,8 +32,56 @@ public:
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 
-    // One room update: the entities, then the room's own rules.
+    // Builds the room of the descriptor from the layout: walls, the saved or the layout's
+    // grid entities, the layout's spawns from the descriptor's spawn seed, doors in the
+    // allowed slots and the entities kept from earlier visits. False, leaving an empty
+    // one-cell room, for a missing layout or one whose shape or size the grid cannot hold.
+    bool Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor);
+    // Empties the room between two rooms.
+    void Reset();
+    // Writes what must outlast the visit into the descriptor: the cells, the entities that
+    // come back, and a clear that was still waiting for its delay.
+    void SaveState();
+    // Spawns the descriptor's saved entities again.
+    void RestoreSavedEntities();
+    // Whether an entity of the kind is kept in the descriptor when the room is left: bombs,
+    // pickups, slots and the lasting effects; some only when no monster left them behind or
+    // the room is clear.
+    static bool IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType, bool clear);
+    // Not built yet: the award draw; meanwhile it only counts the awards granted.
+    void SpawnClearAward() { ++m_clearAwardCount; }
+    int32_t GetClearAwardCount() const { return m_clearAwardCount; }
+
+    // One room update: pending removals, the grid entities, the entities, then the clear check.
     void Update();
+
+    // Makes a wall in the cell unless it holds something; false for a cell outside the grid.
+    bool make_wall(int column, int row);
+    // The wall ring of the room's shape.
+    void MakeWalls();
+    // A closed door in the slot's cell; false when the slot has one or lies outside 0..7.
+    bool SpawnDoor(int slot);
+    // Puts a wall back in place of the slot's door.
+    void RemoveDoor(int slot);
+    // What a layout entry becomes: stage and room-type variants, placeholder kinds.
+    void ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed);
+    // Creates a layout entry in the cell: an entity or a grid entity. False when nothing was
+    // created (an occupied cell, an entity a clear room does not spawn, an unknown kind).
+    bool SpawnLayoutEntry(int index, const RoomLayoutEntry& entry, uint32_t seed);
+    // The plates that must be pressed: once all are, the descriptor remembers it and the
+    // fire places they keep lit go out.
+    void UpdatePressurePlates();
+    // Spawns the layout's monsters again, from the spawn seed, in place of whatever stands
+    // on their cells; a room that gets none is clear.
+    void RespawnEnemies();
+    bool IsFirstVisit() const { return m_firstVisit; }
+    int GetSecondBossID() const { return m_secondBossID; }
+    int GetTintedRockIdx() const { return m_tintedRockIdx; }
+    int GetDungeonRockIdx() const { return m_dungeonRockIdx; }
+    // Frames since the room was entered; -1 before it is initialised.
+    int32_t GetFrameCount() const;
+    // Keeps the doors shut for ten frames.
+    void KeepDoorsClosed() { m_keepDoorsClosedTimer = kKeepDoorsClosedFrames; }
 
     EntityList* GetEntities() { return &m_entityList; }
     // The index the next spawned entity gets; counts up from 0 in every room.
@@ -60,9 +113,16 @@ public:
     // Places a new grid entity of the kind in the cell, replacing the one there. False for
     // an index outside 0..447 or an unknown kind.
     bool SpawnGridEntity(int index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData);
+    // The hurt operation of the cell's grid entity; false for an empty cell or an index
+    // outside 0..447.
+    bool DamageGrid(int index, int32_t damage);
     // The destroy operation of the cell's grid entity; false for an empty cell.
     bool DestroyGrid(int index, bool immediate);
-    // Turns a pit into a bridge; true on success.
+    // Marks the cell's grid entity for deletion at the start of the next update and gives
+    // the cell the path value; a decoration stays, untouched, with keepDecoration.
+    void RemoveGridEntity(int index, int pathValue, bool keepDecoration);
+    // Turns a pit into a bridge; false, leaving it, for anything but a pit and for a pit
+    // with pits beside it on both axes.
     bool TryMakeBridge(GridEntity* pit);
 
     // The corners of the walkable area: the grid without its ring of wall cells.
@@ -87,12 +147,52 @@ public:
         return m_grid.FindFreeTilePosition(position, distance);
     }
 
-    // True when the line is clear. Samples every 10 units from pos1 towards pos2; mode 1 tests
-    // each sample point: any collision class but 0 blocks, and more than 8 samples whose cell
-    // (other than the start cell) has a grid path value above gridPathThreshold block too.
-    // The other modes test no point.
+    // True when the line is clear; the modes are the grid's.
     bool CheckLine(const ZIRK::Math::Vector2& pos1, const ZIRK::Math::Vector2& pos2, int mode,
-                   int gridPathThreshold, bool ignoreWalls, bool blockBreakable) const;
+                   int gridPathThreshold, bool ignoreWalls, bool blockBreakable) const
+    {
+        return m_grid.CheckLine(pos1, pos2, mode, gridPathThreshold, ignoreWalls, blockBreakable);
+    }
+    ZIRK::Math::Vector2 GetLaserTarget(const ZIRK::Math::Vector2& start, const ZIRK::Math::Vector2& direction) const
+    {
+        return m_grid.GetLaserTarget(start, direction);
+    }
+    int GetClampedGridIndex(const ZIRK::Math::Vector2& position) const { return m_grid.GetClampedGridIndex(position); }
+    int GetGridIndexAt(int column, int row) const { return m_grid.GetGridIndexAt(column, row); }
+    GridEntity* GetGridEntityAt(int column, int row) const { return GetGridEntity(GetGridIndexAt(column, row)); }
+    int GetGridPathFromPos(const ZIRK::Math::Vector2& position) const { return GetGridPath(GetGridIndex(position)); }
+    ZIRK::Math::Vector2 GetCenterPos() const { return m_grid.GetCenterPos(); }
+    ZIRK::Math::Vector2 WrapPosition(const ZIRK::Math::Vector2& position, float left, float top, float right,
+                                     float bottom) const
+    {
+        return m_grid.WrapPosition(position, left, top, right, bottom);
+    }
+    ZIRK::Math::Vector2 ScreenWrapPosition(const ZIRK::Math::Vector2& position, float margin) const
+    {
+        return WrapPosition(position, margin, margin, margin, margin);
+    }
+    bool IsPositionInRoom(const ZIRK::Math::Vector2& position, float margin) const
+    {
+        return m_grid.IsPositionInRoom(position, margin);
+    }
+    bool IsLShapedRoom() const { return m_grid.IsLShaped(); }
+    RoomGrid::LRoomTileDesc GetLRoomTileDesc() const { return m_grid.GetLRoomTileDesc(); }
+    RoomGrid::LRoomAreaDesc GetLRoomAreaDesc() const { return m_grid.GetLRoomAreaDesc(); }
+    int GetRandomTileIndex(uint32_t seed) const { return m_grid.GetRandomTileIndex(seed); }
+    ZIRK::Math::Vector2 GetRandomPosition(float margin) const { return m_grid.GetRandomPosition(margin); }
+    // A free cell centre near position, from a fixed sequence of angles at growing distances
+    // (the same answer for the same room and arguments); cells of trap doors, stairs and
+    // plates, marked cells and cells under pickups, bombs and slots (and, with
+    // avoidActiveEntities, players and monsters) are passed over. After 100 draws the cell
+    // under the position clamped 20 units inside the room.
+    ZIRK::Math::Vector2 FindFreePickupSpawnPosition(const ZIRK::Math::Vector2& position, float initialStep,
+                                                    bool avoidActiveEntities) const;
+    // A free cell around the room's middle at a random distance from the global generator.
+    ZIRK::Math::Vector2 GetRandomSpawnPosition() const;
+    // The centre of slot 0..7's door cell; (0, 0) for any other slot.
+    ZIRK::Math::Vector2 GetDoorSlotPosition(int slot) const;
+    // Whether the layout's doors include slot 0..7; false without a layout.
+    bool IsDoorSlotAllowed(int slot) const;
 
     // Cells per row and per column, the wall ring included.
     int GetGridWidth() const { return m_grid.GetWidth(); }
@@ -116,9 +216,20 @@ public:
     bool HasLayoutFlags(uint32_t mask) const;
     // Through the descriptor: 0 or false without one.
     uint32_t GetSpawnSeed() const;
+    uint32_t GetDecorationSeed() const;
+    uint32_t GetAwardSeed() const;
+    int32_t GetDeliriumDistance() const;
     bool IsClear() const;
     void SetClear(bool clear);
+    bool IsSacrificeDone() const;
+    void SetSacrificeDone(bool done);
+    bool IsAmbushDone() const;
+    void SetAmbushDone(bool done);
     bool HasWaterPits() const;
+    // The layout's StageID; 0, with a warning, without a layout.
+    int32_t GetRoomConfigStage() const;
+    // 0 and 1 in turn.
+    int32_t GetNextShockwaveId() { return ++m_shockwaveCounter % kShockwaveCount; }
 
     int32_t GetAliveEnemiesCount() const { return m_entityList.GetAliveEnemiesCount(); }
     int32_t GetAliveBossesCount() const { return m_entityList.GetAliveBossesCount(); }
@@ -152,12 +263,42 @@ private:
     int32_t m_entityCounter = 0;
 
     static constexpr int kDoorSlots = 8;
+    static constexpr int32_t kKeepDoorsClosedFrames = 10;
     static constexpr int kShockwaveCount = 2;
 
     // From the game screen's current size.
     static ZIRK::Math::Vector2 ComputeRenderSurfaceTopLeft();
+    bool IsPickupCandidate(const ZIRK::Math::Vector2& candidate, int rememberedIndex) const;
+    bool IsNearPickupOrActive(const ZIRK::Math::Vector2& centre, bool avoidActiveEntities) const;
+    void DeleteGridEntity(int index);
+    void DeletePendingGridEntities();
+    // Stores a new grid entity in the cell and places it in the grid, without initialising.
+    GridEntity* PutGridEntity(int index, GridEntityType type);
+    bool ApplyLayout(const RoomConfig::Room* layout);
+    void FindBossIDs(const RoomConfig::Room& layout);
+    void RollFirstVisitFlags();
+    void RestoreSavedGrid();
+    void SpawnLayout(const RoomConfig::Room& layout);
+    void SpawnDecorations(const RoomConfig::Room& layout);
+    bool SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng);
+    bool SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32_t seed, RNG& rng);
+    void UpdateGridEntities();
+    void UpdateClearCheck();
+    void HandleClear();
+    void EmitWallBlood();
+    void CompleteClearOnLeave();
+    void SaveEntity(const Entity& entity);
 
     bool m_initialized = false;
+    bool m_firstVisit = false;
+    int m_secondBossID = 0;
+    int m_tintedRockIdx = -1;
+    int m_dungeonRockIdx = -1;
+    int32_t m_enterFrame = 0;
+    int32_t m_keepDoorsClosedTimer = 0;
+    int32_t m_doorGridIndices[kDoorSlots] = {};
+    int32_t m_clearAwardCount = 0;
+    int32_t m_shockwaveCounter = 0;
     RoomDescriptor* m_descriptor = nullptr;
     GridEntity_Door* m_doors[kDoorSlots] = {};
     ZIRK::Math::Vector2 m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
@@ -169,4 +310,6 @@ private:
     bool m_triggerPressurePlates = false;
     int32_t m_slowDownDuration = 0;
     bool m_firstEnemyDead = false;
+    // Cells whose grid entity goes at the start of the next update, in index order.
+    std::bitset<kMaxGridSize> m_pendingGridRemovals;
 };

@@ -39,6 +39,53 @@ uint32_t Room::GetSpawnSeed() const
     return m_descriptor != nullptr ? m_descriptor->SpawnSeed : 0;
 }
 
+uint32_t Room::GetDecorationSeed() const
+{
+    return m_descriptor != nullptr ? m_descriptor->DecorationSeed : 0;
+}
+
+uint32_t Room::GetAwardSeed() const
+{
+    return m_descriptor != nullptr ? m_descriptor->AwardSeed : 0;
+}
+
+int32_t Room::GetDeliriumDistance() const
+{
+    return m_descriptor != nullptr ? m_descriptor->DeliriumDistance : 0;
+}
+
+bool Room::IsSacrificeDone() const
+{
+    return m_descriptor != nullptr && m_descriptor->HasFlag(RoomDescriptor::kFlagSacrificeDone);
+}
+
+void Room::SetSacrificeDone(bool done)
+{
+    if (m_descriptor != nullptr)
+        m_descriptor->SetFlag(RoomDescriptor::kFlagSacrificeDone, done);
+}
+
+bool Room::IsAmbushDone() const
+{
+    return m_descriptor != nullptr && m_descriptor->GetChallengeDone();
+}
+
+void Room::SetAmbushDone(bool done)
+{
+    if (m_descriptor != nullptr)
+        m_descriptor->SetChallengeDone(done);
+}
+
+int32_t Room::GetRoomConfigStage() const
+{
+    if (m_descriptor == nullptr || m_descriptor->Data == nullptr)
+    {
+        Log(LOG_WARN, "Room stage config is missing, returning a default one\n");
+        return 0;
+    }
+    return m_descriptor->Data->StageID;
+}
+
 bool Room::IsClear() const
 {
     return m_descriptor != nullptr && m_descriptor->IsClear();

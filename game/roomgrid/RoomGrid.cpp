@@ -10,12 +10,29 @@ namespace {
 constexpr float kCellSize = 40.0f;
 constexpr float kGridOriginX = 40.0f;
 constexpr float kGridOriginY = 120.0f;
-constexpr float kLineStep = 10.0f;
-constexpr int kMaxLineHits = 8;
-constexpr int kModeSamplePoint = 1;
 constexpr int kMinSide = 3;
 // A free-tile search starts from a best squared distance no cell of a room can exceed.
 constexpr float kFarSquaredDistance = 1000000.0f;
+constexpr int kLastShape = 12;
+// Path values from which a cell blocks.
+constexpr int kBlockingPath = 999;
+constexpr uint32_t kHarmfulPoopVariant = 1;
+constexpr int kMarkPath = 900;
+constexpr int kMarkDecay = 100;
+
+// Column or row of a coordinate: truncation toward zero, kept as a float so that far-off
+// or NaN positions never reach an integer conversion.
+float CellOf(float coordinate, float origin)
+{
+    return std::trunc((coordinate - origin) / kCellSize + 0.5f);
+}
+
+int ClampCell(float cell, int count)
+{
+    if (!(cell > 0.0f))
+        return 0;
+    return cell >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(cell);
+}
 
 } // namespace
 
@@ -28,16 +45,44 @@ bool RoomGrid::SetSize(int width, int height)
     return true;
 }
 
+void RoomGrid::Clear()
+{
+    for (Cell& cell : m_cells)
+        cell = Cell();
+}
+
+bool RoomGrid::SetShape(int shape, int width, int height)
+{
+    if (shape < 1 || shape > kLastShape)
+        return false;
+    if (!SetSize(width, height))
+        return false;
+    m_shape = shape;
+    return true;
+}
+
 int RoomGrid::GetGridIndex(const Vector2& position) const
 {
-    // Truncation toward zero: column 0 spans x in (-20, 60). Compared as floats first, so
-    // that far-off or NaN positions never reach an integer conversion.
-    const float column = std::trunc((position.X - kGridOriginX) / kCellSize + 0.5f);
-    const float row = std::trunc((position.Y - kGridOriginY) / kCellSize + 0.5f);
+    // Column 0 spans x in (-20, 60).
+    const float column = CellOf(position.X, kGridOriginX);
+    const float row = CellOf(position.Y, kGridOriginY);
     if (!(column >= 0.0f && column < static_cast<float>(m_width) && row >= 0.0f &&
           row < static_cast<float>(m_height)))
         return -1;
     return static_cast<int>(column) + static_cast<int>(row) * m_width;
+}
+
+int RoomGrid::GetClampedGridIndex(const Vector2& position) const
+{
+    return ClampCell(CellOf(position.X, kGridOriginX), m_width) +
+           ClampCell(CellOf(position.Y, kGridOriginY), m_height) * m_width;
+}
+
+int RoomGrid::GetGridIndexAt(int column, int row) const
+{
+    if (column < 0 || column >= m_width || row < 0 || row >= m_height)
+        return -1;
+    return column + row * m_width;
 }
 
 GridCollisionClass RoomGrid::GetGridCollision(int index) const
@@ -72,6 +117,15 @@ bool RoomGrid::SetGridPath(int index, int value)
     return true;
 }
 
+void RoomGrid::DecayGridPaths()
+{
+    for (Cell& cell : m_cells)
+    {
+        if (cell.Path > 0 && cell.Path <= kMarkPath)
+            cell.Path = std::max(cell.Path - kMarkDecay, 0);
+    }
+}
+
 GridEntityType RoomGrid::GetGridEntityType(int index) const
 {
     return IsInside(index) ? m_cells[index].EntityType : GridEntityType::Null;
@@ -83,6 +137,49 @@ void RoomGrid::SetGridEntity(int index, GridEntityType type, GridCollisionClass 
         return;
     m_cells[index].EntityType = type;
     m_cells[index].EntityCollision = collision;
+    m_cells[index].EntityVariant = 0;
+}
+
+void RoomGrid::SetGridEntityVariant(int index, uint32_t variant)
+{
+    if (IsInside(index))
+        m_cells[index].EntityVariant = variant;
+}
+
+bool RoomGrid::IsHazardOrOpen(int index) const
+{
+    if (!IsInside(index) || m_cells[index].Path <= kBlockingPath)
+        return true;
+    switch (m_cells[index].EntityType)
+    {
+    case GridEntityType::RockBomb:
+    case GridEntityType::Spikes:
+    case GridEntityType::SpikesOnOff:
+    case GridEntityType::TNT:
+        return true;
+    case GridEntityType::Poop:
+        return m_cells[index].EntityVariant == kHarmfulPoopVariant;
+    default:
+        return false;
+    }
+}
+
+bool RoomGrid::IsBreakableHazardOrOpen(int index) const
+{
+    if (!IsInside(index) || m_cells[index].Path <= 0)
+        return true;
+    switch (m_cells[index].EntityType)
+    {
+    case GridEntityType::Rock:
+    case GridEntityType::RockTinted:
+    case GridEntityType::RockAlt:
+    case GridEntityType::RockSuperSpecial:
+        return true;
+    case GridEntityType::Poop:
+        return m_cells[index].EntityVariant != kHarmfulPoopVariant || IsHazardOrOpen(index);
+    default:
+        return IsHazardOrOpen(index);
+    }
 }
 
 void RoomGrid::SetGridEntityCollision(int index, GridCollisionClass collision)
@@ -95,27 +192,6 @@ Vector2 RoomGrid::GetGridPosition(int index) const
 {
     return Vector2(kGridOriginX + kCellSize * static_cast<float>(index % m_width),
                    kGridOriginY + kCellSize * static_cast<float>(index / m_width));
-}
-
-Vector2 RoomGrid::GetTopLeftPos() const
-{
-    const float half = kCellSize * 0.5f;
-    return GetGridPosition(1 + m_width) - Vector2(half, half);
-}
-
-Vector2 RoomGrid::GetBottomRightPos() const
-{
-    const float half = kCellSize * 0.5f;
-    return GetGridPosition((m_width - 2) + (m_height - 2) * m_width) + Vector2(half, half);
-}
-
-Vector2 RoomGrid::ClampPosition(const Vector2& position, float left, float top, float right, float bottom) const
-{
-    const Vector2 topLeft = GetTopLeftPos();
-    const Vector2 bottomRight = GetBottomRightPos();
-    // The minimum is applied last, so it wins when the margins leave no room between them.
-    return Vector2(std::max(topLeft.X + left, std::min(position.X, bottomRight.X - right)),
-                   std::max(topLeft.Y + top, std::min(position.Y, bottomRight.Y - bottom)));
 }
 
 bool RoomGrid::IsFreeCell(int index) const
@@ -146,35 +222,4 @@ Vector2 RoomGrid::FindFreeTilePosition(const Vector2& position, float distance) 
             break;
     }
     return best;
-}
-
-bool RoomGrid::CheckLine(const Vector2& pos1, const Vector2& pos2, int mode, int gridPathThreshold) const
-{
-    const Vector2 delta = pos2 - pos1;
-    const float length = delta.Length();
-    if (length == 0.0f)
-        return true;
-    const Vector2 step = delta * (kLineStep / length);
-    const int startIndex = GetGridIndex(pos1);
-    int hits = 0;
-    for (int k = 1; kLineStep * static_cast<float>(k - 1) < length; ++k)
-    {
-        const Vector2 sample = pos1 + step * static_cast<float>(k);
-        if (!CheckLineSample(sample, mode, startIndex, gridPathThreshold, hits))
-            return false;
-    }
-    return hits <= kMaxLineHits;
-}
-
-bool RoomGrid::CheckLineSample(const Vector2& sample, int mode, int startIndex, int gridPathThreshold,
-                               int& hits) const
-{
-    if (mode != kModeSamplePoint)
-        return true;
-    const int index = GetGridIndex(sample);
-    if (GetGridCollision(index) != GridCollisionClass::None)
-        return false;
-    if (index != startIndex && GetGridPath(index) > gridPathThreshold)
-        ++hits;
-    return true;
 }

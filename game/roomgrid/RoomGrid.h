@@ -8,12 +8,37 @@
 
 // The cells of a room as a plain value: at most 448 cells of 40 units, cell (0, 0) centred
 // at (40, 120), index = column + row x width. Each cell keeps its grid path value and, when a
-// grid entity stands in it, that entity's kind and collision class, so that the entity model
-// can read the room without the room's objects.
+// grid entity stands in it, that entity's kind, variant and collision class, so that the
+// entity model can read the room without the room's objects. The shape (1..12) decides
+// which cells are walkable: the narrow shapes keep a band, the L shapes miss a quarter.
 class RoomGrid
 {
 public:
     static constexpr int kMaxGridSize = 448;
+    static constexpr int kDoorSlotCount = 8;
+
+    struct Tile
+    {
+        int32_t Column = 0;
+        int32_t Row = 0;
+    };
+    // The walkable tiles, corners inclusive: in an L room the band of rows 1..7 (upper) and
+    // of rows 8..14 (lower); in every other shape both are the one walkable rectangle.
+    struct LRoomTileDesc
+    {
+        Tile UpperTopLeft;
+        Tile UpperBottomRight;
+        Tile LowerTopLeft;
+        Tile LowerBottomRight;
+    };
+    // The same rectangles in world units, out to the cells' outer edges.
+    struct LRoomAreaDesc
+    {
+        ZIRK::Math::Vector2 UpperTopLeft;
+        ZIRK::Math::Vector2 UpperBottomRight;
+        ZIRK::Math::Vector2 LowerTopLeft;
+        ZIRK::Math::Vector2 LowerBottomRight;
+    };
 
     // Grid path values: a pit, and the lowest value that blocks a cell.
     static constexpr int kGridPathPit = 3000;
@@ -26,9 +51,24 @@ public:
     // False, leaving the size, unless both are at least 3 (a wall ring round one cell) and
     // the cells fit in 448.
     bool SetSize(int width, int height);
+    // The shape and the grid size together; false, changing nothing, for a shape outside
+    // 1..12 or a size SetSize refuses.
+    bool SetShape(int shape, int width, int height);
+    int GetShape() const { return m_shape; }
+    // Empties every cell: no grid entity, path value 0.
+    void Clear();
+    bool IsLShaped() const { return m_shape >= kFirstLShape; }
+
+    // The door cell of slot 0..7 in a grid of that size and shape; a slot outside 1..7 gets
+    // slot 0's cell. Slots 4..7 of one-cell rooms lie outside the grid.
+    static int GetDoorGridIndex(int slot, int width, int height, int shape);
 
     // Column + row x width of the position's cell; -1 off the grid.
     int GetGridIndex(const ZIRK::Math::Vector2& position) const;
+    // The nearest cell's index: column and row each held inside the grid.
+    int GetClampedGridIndex(const ZIRK::Math::Vector2& position) const;
+    // -1 when the column or the row lies outside the grid.
+    int GetGridIndexAt(int column, int row) const;
     // A grid entity's class wins over the path value; Wall outside 0..447.
     GridCollisionClass GetGridCollision(int index) const;
     GridCollisionClass GetGridCollisionAtPos(const ZIRK::Math::Vector2& position) const;
@@ -36,6 +76,8 @@ public:
     int GetGridPath(int index) const;
     // False for an index outside 0..447.
     bool SetGridPath(int index, int value);
+    // Monsters' marks (path values 1..900) fade by 100, never below 0.
+    void DecayGridPaths();
 
     // The kind of the cell's grid entity; Null for an empty cell or an index outside 0..447.
     GridEntityType GetGridEntityType(int index) const;
@@ -43,25 +85,62 @@ public:
     // Records the grid entity standing in the cell, or (Null) that the cell is empty.
     void SetGridEntity(int index, GridEntityType type, GridCollisionClass collision);
     void SetGridEntityCollision(int index, GridCollisionClass collision);
+    void SetGridEntityVariant(int index, uint32_t variant);
+    // Free for placement: the cell's grid entity has class None, or without one its path
+    // value neither marks a pit nor blocks. False outside 0..447.
+    bool IsFreeCell(int index) const;
+    // What path searches ask of a cell with a grid entity: false only for a blocking cell
+    // (path value above 999) whose kind does no harm (not a bomb rock, spikes, TNT or the
+    // harmful poop).
+    bool IsHazardOrOpen(int index) const;
+    // IsHazardOrOpen, but true for any cell that can be broken open (plain, tinted, alt and
+    // special rocks, poop other than the harmful one) and for a cell without path value.
+    bool IsBreakableHazardOrOpen(int index) const;
 
     // The centre of the cell with that index.
     ZIRK::Math::Vector2 GetGridPosition(int index) const;
-    // The corners of the walkable area: the grid without its ring of wall cells.
+    // The corners of the walkable area: the grid without its ring of wall cells, or a narrow
+    // shape's band. In L rooms the corners of the whole two-by-two block.
     ZIRK::Math::Vector2 GetTopLeftPos() const;
     ZIRK::Math::Vector2 GetBottomRightPos() const;
-    // The position moved into the walkable area shrunk by the margins.
+    // The middle of the walkable area; in an L room a cell of the quarter opposite the
+    // missing one, so that it never falls into the missing quarter.
+    ZIRK::Math::Vector2 GetCenterPos() const;
+    LRoomTileDesc GetLRoomTileDesc() const;
+    LRoomAreaDesc GetLRoomAreaDesc() const;
+    // The position moved into the walkable area shrunk by the margins; in an L room a point
+    // in the missing quarter is pushed out along the axis of the shorter move.
     ZIRK::Math::Vector2 ClampPosition(const ZIRK::Math::Vector2& position, float left, float top, float right,
                                       float bottom) const;
+    // A position that left the area comes in again from the opposite side, carried by the
+    // whole span of the room along the axis that needed the larger correction.
+    ZIRK::Math::Vector2 WrapPosition(const ZIRK::Math::Vector2& position, float left, float top, float right,
+                                     float bottom) const;
+    // Whether the position lies in the walkable area shrunk by the margin, bounds inclusive.
+    bool IsPositionInRoom(const ZIRK::Math::Vector2& position, float margin) const;
+    // A walkable cell drawn from the seed; the last walkable column and row are never drawn.
+    // -1 when the drawn cell lies off the grid.
+    int GetRandomTileIndex(uint32_t seed) const;
+    // A point of the walkable area from the global generator, not reproducible.
+    ZIRK::Math::Vector2 GetRandomPosition(float margin) const;
     // The position itself when its cell is free; otherwise the centre of the first free cell
     // (in index order) that improves on the nearest so far and lies closer than distance, or
     // the nearest one found.
     ZIRK::Math::Vector2 FindFreeTilePosition(const ZIRK::Math::Vector2& position, float distance) const;
-    // True when the line is clear. Samples every 10 units from pos1 towards pos2; mode 1 tests
-    // each sample point: any collision class but 0 blocks, and more than 8 samples whose cell
-    // (other than the start cell) has a grid path value above gridPathThreshold block too.
-    // The other modes test no point.
+    // True when the line is clear. Samples every 10 units from pos1 towards pos2 (the last
+    // may lie up to 10 beyond pos2). Mode 0 tests four probes 5 units round each sample and
+    // mode 3 the same but lets pits pass; mode 1 tests the sample point; in all three any
+    // collision class but 0 blocks, and more than 8 probes or samples whose cell (other than
+    // the start cell) has a grid path value above gridPathThreshold block too (with
+    // blockBreakable only cells that can be broken open count). Mode 2 asks the sample's
+    // grid entity: block rocks, and classes above 3 except doors (and walls with
+    // ignoreWalls) block, and with blockBreakable so does anything that can be broken open.
+    // Other modes test nothing.
     bool CheckLine(const ZIRK::Math::Vector2& pos1, const ZIRK::Math::Vector2& pos2, int mode,
-                   int gridPathThreshold) const;
+                   int gridPathThreshold, bool ignoreWalls = false, bool blockBreakable = false) const;
+    // Where a beam from start along direction stops: the first cell that is neither free nor
+    // a pit, backed off in quarter cells out of it; at most 62 cells far.
+    ZIRK::Math::Vector2 GetLaserTarget(const ZIRK::Math::Vector2& start, const ZIRK::Math::Vector2& direction) const;
 
 private:
     struct Cell
@@ -69,14 +148,30 @@ private:
         int32_t Path = 0;
         GridEntityType EntityType = GridEntityType::Null;
         GridCollisionClass EntityCollision = GridCollisionClass::None;
+        uint32_t EntityVariant = 0;
+    };
+    struct LineCheck
+    {
+        int Mode;
+        int StartIndex;
+        int GridPathThreshold;
+        bool IgnoreWalls;
+        bool BlockBreakable;
+        int Hits;
     };
 
+    static constexpr int kFirstLShape = 9;
+
     static bool IsInside(int index) { return index >= 0 && index < kMaxGridSize; }
-    bool IsFreeCell(int index) const;
-    bool CheckLineSample(const ZIRK::Math::Vector2& sample, int mode, int startIndex, int gridPathThreshold,
-                         int& hits) const;
+    bool CheckLineSample(const ZIRK::Math::Vector2& sample, LineCheck& check) const;
+    bool CheckLineProbe(const ZIRK::Math::Vector2& probe, LineCheck& check) const;
+    bool CheckLineEntity(const ZIRK::Math::Vector2& sample, const LineCheck& check) const;
+    ZIRK::Math::Vector2 PushOutOfMissingQuarter(const ZIRK::Math::Vector2& position, float left, float top,
+                                               float right, float bottom) const;
+    Tile TileCorner(bool bottomRight) const;
 
     Cell m_cells[kMaxGridSize];
     int m_width = 15;
     int m_height = 9;
+    int m_shape = 1;
 };

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -141,7 +142,7 @@ protected:
 
     // Starts the game as a user would, from a folder holding "resources/", with the home
     // folder in a scratch place; on another X display when one is given.
-    void Launch(const std::string& display = "")
+    void Launch(const std::string& display = "", const std::string& argument = "")
     {
         const std::string program = BuildDir() + "/harrowdeep";
         const std::string home = m_dir / "home";
@@ -157,10 +158,10 @@ protected:
             setenv("HOME", home.c_str(), 1);
             if (!display.empty())
                 setenv("DISPLAY", display.c_str(), 1);
-            if (m_argument.empty())
+            if (argument.empty())
                 execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             else
-                execl(program.c_str(), program.c_str(), m_argument.c_str(), static_cast<char*>(nullptr));
+                execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -201,8 +202,6 @@ protected:
     TempDir m_dir;
     Display* m_display = nullptr;
     pid_t m_process = 0;
-    // One command-line argument for the game, none when empty.
-    std::string m_argument;
 };
 
 TEST_F(ProgramRunTest, StartsRunsFramesAndShutsDownWhenTheWindowIsClosed)
@@ -313,8 +312,7 @@ TEST_F(ProgramRunTest, ALostDisplayEndsThroughTheOrderedShutdown)
 
 TEST_F(ProgramRunTest, ACommandLineRunMakesItsFirstPlayerAndRunsUnderKeyPresses)
 {
-    m_argument = "--set-stage=1";
-    Launch();
+    Launch("", "--set-stage=1");
     const Window window = WaitForWindow();
     ASSERT_NE(window, 0u) << Log();
     ASSERT_TRUE(WaitUntil([&] { return LogHas("Initialized player with Variant 0 and Subtype 0\n"); })) << Log();
@@ -344,6 +342,23 @@ TEST_F(ProgramRunTest, UnwritableSaveFolderIsReportedAndTheGameRunsWithoutIt)
     EXPECT_NE(m_dir.ReadFile("stderr.txt").find("Error: Save data path " + save + " is not a writable directory!\n"),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(save)) << "nothing is written into it";
+}
+
+TEST_F(ProgramRunTest, ARoomFileGivenOnTheCommandLineIsBuiltAndPlayed)
+{
+    std::ofstream(m_dir / "work/corridor.xml")
+        << R"(<room type="1" variant="7" subtype="0" name="corridor" difficulty="1" weight="1" width="13" height="7"
+              shape="2"><door x="-1" y="3" exists="true"/>
+              <spawn x="4" y="3"><entity type="1000" variant="0" subtype="0" weight="1"/></spawn></room>)";
+    Launch("", "--load-room=corridor.xml");
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no window appeared\n" << Log();
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("[INFO] - Room 1.7(corridor)\n"); })) << Log();
+    EXPECT_TRUE(LogHas("[INFO] - SpawnRNG seed: "));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Running());
+    ASSERT_EQ(CloseAndWait(window), 0);
+    EXPECT_EQ(Log().find("cannot be built"), std::string::npos) << Log();
 }
 
 } // namespace

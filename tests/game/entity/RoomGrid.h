@@ -4,10 +4,12 @@
 #include "room/Room.h"
 
 // Places a grid entity in a cell with the collision class its kind would give itself once
-// it is built; the tests lay out small grids with it.
+// it is built; the tests lay out small grids with it. The cell's path value is cleared first,
+// since a blocked cell takes no new grid entity.
 inline GridEntity* PlaceGrid(Room& room, int column, int row, GridEntityType type, GridCollisionClass collision)
 {
     const int index = column + row * room.GetGridWidth();
+    room.SetGridPath(index, 0);
     if (!room.SpawnGridEntity(index, type, 0, 1, 0))
         return nullptr;
     GridEntity* entity = room.GetGridEntity(index);

@@ -96,4 +96,81 @@ TEST(RoomAccessorTest, SlowDownKeepsTheLongerRequest)
     EXPECT_TRUE(room.HasSlowDown()) << "a shorter or negative request leaves the longer one";
 }
 
+TEST(RoomAccessorTest, DescriptorSeedsAndFlagsComeThroughTheRoom)
+{
+    Room room;
+    {
+        CapturedLog log;
+        EXPECT_EQ(room.GetRoomConfigStage(), 0);
+        EXPECT_TRUE(log.Contains("Room stage config is missing, returning a default one"));
+    }
+    EXPECT_FALSE(room.IsSacrificeDone());
+    RoomConfig::Room layout;
+    layout.StageID = 14;
+    RoomDescriptor descriptor;
+    descriptor.Data = &layout;
+    descriptor.DecorationSeed = 3;
+    descriptor.AwardSeed = 4;
+    descriptor.DeliriumDistance = 6;
+    room.SetDescriptor(&descriptor);
+    EXPECT_EQ(room.GetRoomConfigStage(), 14);
+    EXPECT_EQ(room.GetDecorationSeed(), 3u);
+    EXPECT_EQ(room.GetAwardSeed(), 4u);
+    EXPECT_EQ(room.GetDeliriumDistance(), 6);
+    room.SetSacrificeDone(true);
+    room.SetAmbushDone(true);
+    EXPECT_EQ(descriptor.Flags, 4u | 8u) << "bits 2 and 3";
+    EXPECT_TRUE(room.IsSacrificeDone());
+    EXPECT_TRUE(room.IsAmbushDone());
+    EXPECT_EQ(room.GetNextShockwaveId(), 1);
+    EXPECT_EQ(room.GetNextShockwaveId(), 0);
+    EXPECT_EQ(room.GetNextShockwaveId(), 1);
+}
+
+TEST(RoomAccessorTest, MonsterMarksFadeByAHundredOnEveryThirdFrame)
+{
+    struct Case
+    {
+        int Before;
+        int After;
+    };
+    const Case cases[] = {{100, 0}, {250, 150}, {60, 0}, {900, 800}, {901, 901}, {950, 950}, {1000, 1000},
+                          {3000, 3000}, {0, 0}, {-5, -5}};
+    Room room;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        room.SetGridPath(16 + i, cases[i].Before);
+    // Without a running game the frame counter stands at 0, a multiple of 3.
+    room.Update();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        EXPECT_EQ(room.GetGridPath(16 + i), cases[i].After) << cases[i].Before;
+}
+
+TEST(RoomPressurePlateTest, AllPlainPlatesPressedTriggerOnce)
+{
+    Room room;
+    RoomDescriptor descriptor;
+    room.SetDescriptor(&descriptor);
+    room.SpawnGridEntity(16, GridEntityType::PressurePlate, 0, 1, 0);
+    room.SpawnGridEntity(17, GridEntityType::PressurePlate, 0, 1, 0);
+    room.SpawnGridEntity(18, GridEntityType::PressurePlate, 2, 1, 0);
+    room.Update();
+    EXPECT_TRUE(room.HasTriggerPressurePlates());
+    EXPECT_FALSE(descriptor.GetPressurePlatesTriggered());
+    room.GetGridEntity(16)->SetState(1);
+    room.Update();
+    EXPECT_FALSE(descriptor.GetPressurePlatesTriggered()) << "one plain plate is still up";
+    room.GetGridEntity(17)->SetState(1);
+    room.Update();
+    EXPECT_TRUE(descriptor.GetPressurePlatesTriggered());
+    EXPECT_EQ(descriptor.Flags & 2u, 2u);
+
+    Room other;
+    RoomDescriptor otherDescriptor;
+    other.SetDescriptor(&otherDescriptor);
+    other.SpawnGridEntity(16, GridEntityType::PressurePlate, 2, 1, 0);
+    other.Update();
+    EXPECT_FALSE(other.HasTriggerPressurePlates()) << "plates of another variant need no pressing";
+    EXPECT_FALSE(otherDescriptor.GetPressurePlatesTriggered());
+}
+
 } // namespace

@@ -15,6 +15,7 @@ protected:
     int Index(int column, int row) const { return column + row * m_room.GetGridWidth(); }
     GridEntity* Place(int column, int row, GridEntityType type, GridCollisionClass collision)
     {
+        m_room.SetGridPath(Index(column, row), 0);
         EXPECT_TRUE(m_room.SpawnGridEntity(Index(column, row), type, 3, 42, 7));
         GridEntity* entity = m_room.GetGridEntity(Index(column, row));
         entity->SetCollisionClass(collision);
@@ -28,7 +29,9 @@ TEST_F(RoomGridTest, AGridEntitysClassWinsOverTheGridPath)
 {
     m_room.SetGridPath(Index(3, 3), 3000);
     EXPECT_EQ(m_room.GetGridCollision(Index(3, 3)), GridCollisionClass::Pit);
+    EXPECT_FALSE(m_room.SpawnGridEntity(Index(3, 3), GridEntityType::Rock, 3, 42, 7)) << "a blocked cell";
     GridEntity* rock = Place(3, 3, GridEntityType::Rock, GridCollisionClass::Solid);
+    m_room.SetGridPath(Index(3, 3), 3000);
     EXPECT_EQ(m_room.GetGridCollisionAtPos(Vector2(160, 240)), GridCollisionClass::Solid);
     EXPECT_EQ(m_room.GetGridEntityFromPos(Vector2(160, 240)), rock);
     EXPECT_EQ(rock->GetGridIndex(), Index(3, 3));

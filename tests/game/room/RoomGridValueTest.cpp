@@ -13,15 +13,17 @@ TEST(RoomGridValueTest, TheRoomsGridFollowsItsGridEntities)
     const int index = 3 + 3 * 15;
     ASSERT_TRUE(room.SpawnGridEntity(index, GridEntityType::Rock, 0, 1, 0));
     EXPECT_EQ(grid.GetGridEntityType(index), GridEntityType::Rock);
-    EXPECT_EQ(grid.GetGridCollision(index), GridCollisionClass::None) << "a new grid entity starts without a class";
+    EXPECT_EQ(grid.GetGridCollision(index), GridCollisionClass::Solid) << "a rock stands solid";
+    EXPECT_EQ(grid.GetGridPath(index), 1000);
 
-    room.GetGridEntity(index)->SetCollisionClass(GridCollisionClass::Solid);
-    EXPECT_EQ(grid.GetGridCollision(index), GridCollisionClass::Solid);
+    room.GetGridEntity(index)->SetCollisionClass(GridCollisionClass::None);
+    EXPECT_EQ(grid.GetGridCollision(index), GridCollisionClass::None);
     room.SetGridPath(index, RoomGrid::kGridPathPit);
-    EXPECT_EQ(grid.GetGridCollision(index), GridCollisionClass::Solid) << "the entity's class wins over the path";
+    EXPECT_EQ(grid.GetGridCollision(index), GridCollisionClass::None) << "the entity's class wins over the path";
 
-    ASSERT_TRUE(room.SpawnGridEntity(index, GridEntityType::Poop, 0, 1, 0));
-    EXPECT_EQ(grid.GetGridEntityType(index), GridEntityType::Poop);
+    room.SetGridPath(index, 0);
+    ASSERT_TRUE(room.SpawnGridEntity(index, GridEntityType::Spikes, 0, 1, 0));
+    EXPECT_EQ(grid.GetGridEntityType(index), GridEntityType::Spikes);
     EXPECT_EQ(grid.GetGridCollision(index), GridCollisionClass::None) << "the replaced entity's class is gone";
     EXPECT_EQ(grid.GetGridEntityType(index + 1), GridEntityType::Null);
     EXPECT_EQ(grid.GetGridCollision(index + 1), GridCollisionClass::None);

@@ -1,0 +1,25 @@
+#include "core/RunRoom.h"
+
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "save/PersistentGameData.h"
+
+namespace RunRoom {
+
+int32_t StageType()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetStageType() : 0;
+}
+
+bool IsAchievementUnlocked(int32_t id)
+{
+    return g_Manager != nullptr && g_Manager->GetPersistentGameData().IsAchievementUnlocked(id);
+}
+
+// Not built yet: the floor's last-stage rule; every floor has a next one meanwhile.
+bool IsNextStageAvailable()
+{
+    return true;
+}
+
+} // namespace RunRoom

@@ -1,0 +1,106 @@
+#include <algorithm>
+
+#include "core/NamedIds.h"
+#include "core/Run.h"
+#include "entity/Entity.h"
+#include "entity/EntityList.h"
+#include "grid/GridEntity.h"
+#include "player/Entity_Player.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr uint64_t kFlagSpikeProof = 0x80000;
+// Kinds spared by fire or by the harmful poop.
+constexpr int32_t kFireProofType = 54;
+constexpr int32_t kHazardProofType = 28;
+constexpr int32_t kHazardProofVariant = 2;
+// Familiars that take player damage.
+constexpr int32_t kPlayerLikeFamiliarA = 62;
+constexpr int32_t kPlayerLikeFamiliarB = 67;
+constexpr int32_t kFireProofEffect = 83;
+constexpr int32_t kSpikeProofTrinket = 14;
+constexpr int32_t kSoundBurn = 43;
+constexpr int32_t kDamageCountdown = 30;
+constexpr float kKnockBack = 4.0f;
+
+const Entity_Player* FirstPlayer()
+{
+    return Run::NumPlayers() > 0 ? dynamic_cast<const Entity_Player*>(Run::Player(0)) : nullptr;
+}
+
+bool IsHazardProof(const Entity& entity)
+{
+    return entity.Type == kHazardProofType && entity.Variant == kHazardProofVariant;
+}
+
+// Steps 1 to 5 of the contact rules: who is spared before any damage is weighed.
+bool IsSpared(const Entity& entity, const GridEntity::ContactDamage& damage)
+{
+    const bool isPlayer = entity.Type == EntPlayer;
+    if (!damage.HitFlying && entity.IsFlying())
+        return true;
+    const bool spikes = (damage.DamageFlags & GridEntity::kDamageSpikes) != 0;
+    if (spikes && entity.HasEntityFlags(kFlagSpikeProof))
+        return true;
+    if ((damage.DamageFlags & GridEntity::kDamageFire) != 0)
+    {
+        const Entity_Player* first = FirstPlayer();
+        if (entity.Type == kFireProofType || IsHazardProof(entity) ||
+            (isPlayer && first != nullptr && first->GetEffects().HasCollectibleEffect(kFireProofEffect)))
+            return true;
+    }
+    if ((damage.DamageFlags & GridEntity::kDamagePoison) != 0 && IsHazardProof(entity))
+        return true;
+    if (spikes && isPlayer)
+    {
+        const Entity_Player* first = FirstPlayer();
+        if (first != nullptr && first->HasTrinket(kSpikeProofTrinket))
+            return true;
+    }
+    return false;
+}
+
+bool TakesPlayerDamage(const Entity& entity)
+{
+    return entity.Type == EntPlayer ||
+           (entity.Type == EntFamiliar && (entity.Variant == kPlayerLikeFamiliarA || entity.Variant == kPlayerLikeFamiliarB));
+}
+
+} // namespace
+
+void GridEntity::HurtEntitiesInRange(float radius, float playerRadius, const ContactDamage& damage)
+{
+    EntityList* entities = Run::RoomEntities();
+    if (entities == nullptr)
+        return;
+    const Vector2 centre = GetPosition();
+    for (Entity* entity : entities->GetRoomList())
+    {
+        const float reach = entity->Type == EntPlayer ? playerRadius : radius;
+        if (entity->Position.Distance(centre) < entity->Size + reach &&
+            entity->GetEntityCollisionClass() != EntityCollisionClass::None)
+            HurtEntity(*entity, damage);
+    }
+}
+
+// Not built yet: the red trail a spike hit gives a player and the sacrifice reward of the
+// sacrifice room's spikes.
+bool GridEntity::HurtEntity(Entity& entity, const ContactDamage& damage)
+{
+    if (IsSpared(entity, damage))
+        return false;
+    const float amount = TakesPlayerDamage(entity) ? static_cast<float>(damage.PlayerDamage) : damage.Damage;
+    if (entity.IsInvincible())
+        return false;
+    if (!entity.TakeDamage(amount, damage.DamageFlags, EntityRef{}, kDamageCountdown))
+        return false;
+    if ((damage.DamageFlags & kDamageFire) != 0)
+        Run::PlaySound(kSoundBurn, std::min(1.0f, entity.HitPoints * 0.05f + 0.5f), 2, false, 1.0f);
+    Vector2 away = entity.Position - GetPosition();
+    if (away.Length() > 0.0f)
+        away.Normalize();
+    entity.Velocity += away * kKnockBack;
+    return true;
+}

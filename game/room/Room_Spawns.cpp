@@ -1,0 +1,456 @@
+#include <algorithm>
+#include <bitset>
+
+#include "Math/RNG.h"
+#include "System/Log.h"
+#include "core/LuaCallbacks.h"
+#include "core/NamedIds.h"
+#include "core/Run.h"
+#include "core/RunRoom.h"
+#include "entity/Entity.h"
+#include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
+#include "level/RoomDescriptor.h"
+#include "room/Room.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr uint32_t kResolveShiftIdx = 7;
+constexpr uint32_t kSpawnEntryShiftIdx = 35;
+constexpr uint32_t kSpawnStreamShiftIdx = 11;
+
+// Layout ids of the grid entities.
+constexpr int32_t kIdRock = 1000;
+constexpr int32_t kIdTNT = 1300;
+constexpr int32_t kIdFirePlace = 1400;
+constexpr int32_t kIdRedFirePlace = 1410;
+constexpr int32_t kIdPit = 3000;
+constexpr int32_t kIdWeb = 1940;
+constexpr int32_t kIdTrapDoor = 9000;
+// Entity types the layout ids turn into.
+constexpr int32_t kTypeFirePlace = 33;
+constexpr int32_t kTypeMovableTNT = 292;
+constexpr int32_t kTypeLastEntity = 999;
+constexpr int32_t kTypeShopkeeper = 17;
+constexpr int32_t kVariantLightBeam = 39;
+
+constexpr int32_t kRoomTypeShop = 2;
+constexpr int32_t kRoomTypeSacrifice = 3;
+constexpr int32_t kRoomTypeCurse = 10;
+constexpr int32_t kRoomTypeChest = 8;
+constexpr int32_t kRoomTypeAngel = 15;
+constexpr int32_t kPickupHeart = 50;
+constexpr int32_t kPickupEternalChest = 360;
+constexpr uint32_t kLayoutFlagKeepVariants = 1;
+constexpr uint32_t kLayoutFlagPlainGrid = 2;
+constexpr uint32_t kLayoutFlagTintedRockCell = 8;
+constexpr int32_t kAchievementStageVariants = 348;
+constexpr int32_t kAchievementSpecialRock = 323;
+
+struct GridId
+{
+    int32_t Id;
+    GridEntityType Type;
+    // -1 keeps the entry's variant.
+    int32_t Variant;
+};
+
+constexpr GridId kGridIds[] = {
+    {1000, GridEntityType::Rock, -1},        {1001, GridEntityType::RockBomb, -1},
+    {1002, GridEntityType::RockAlt, -1},     {1300, GridEntityType::TNT, -1},
+    {1400, GridEntityType::FirePlace, 0},    {1410, GridEntityType::FirePlace, 1},
+    {1490, GridEntityType::Poop, 1},         {1494, GridEntityType::Poop, 4},
+    {1495, GridEntityType::Poop, 2},         {1496, GridEntityType::Poop, 3},
+    {1497, GridEntityType::Poop, 5},         {1498, GridEntityType::Poop, 6},
+    {1500, GridEntityType::Poop, 0},         {1900, GridEntityType::RockBlock, -1},
+    {1930, GridEntityType::Spikes, -1},      {1931, GridEntityType::SpikesOnOff, -1},
+    {1940, GridEntityType::Web, -1},         {3000, GridEntityType::Pit, -1},
+    {4000, GridEntityType::Lock, -1},        {4500, GridEntityType::PressurePlate, -1},
+    {5000, GridEntityType::Statue, 0},       {5001, GridEntityType::Statue, 1},
+    {9000, GridEntityType::TrapDoor, -1},    {9100, GridEntityType::Stairs, -1},
+    {10000, GridEntityType::Gravity, -1},
+};
+
+GridId GridIdOf(int32_t id)
+{
+    for (const GridId& entry : kGridIds)
+    {
+        if (entry.Id == id)
+            return entry;
+    }
+    return {id, GridEntityType::Decoration, -1};
+}
+
+bool IsEntityType(int32_t type)
+{
+    return type >= 1 && type <= kTypeLastEntity;
+}
+
+// Entities that mark their layout cell used for good: pickups, bombs, slots, shopkeepers,
+// fire places, movable TNT and the lasting effects.
+bool ConsumesSpawn(const Entity& entity)
+{
+    switch (entity.Type)
+    {
+    case EntBomb: case EntPickup: case EntSlot: case 17: case 33: case 291: case 292:
+        return true;
+    case EntEffect:
+        switch (entity.Variant)
+        {
+        case 21: case 33: case 39: case 63: case 64: case 65: case 68: case 69: case 74: case 76: case 116:
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+// What a cleared room still spawns from its layout.
+bool SpawnsInClearRoom(int32_t type, int32_t variant)
+{
+    switch (type)
+    {
+    case 42: case 202: case 203: case 218: case 235: case 236:
+        return true;
+    case 44:
+        return variant != 0;
+    default:
+        return Room::IsPersistentEntity(type, variant, 0, true);
+    }
+}
+
+struct StageGroups
+{
+    bool G1, G2, G3, G4, G5, Unlocked;
+};
+
+StageGroups StageGroupsNow()
+{
+    const int32_t stage = Run::Stage();
+    const bool alt = RunRoom::StageType() == 2;
+    return {stage == 3 || stage == 4,
+            alt && (stage == 1 || stage == 2),
+            alt && (stage == 3 || stage == 4),
+            alt && (stage == 5 || stage == 6),
+            alt && (stage == 7 || stage == 8),
+            RunRoom::IsAchievementUnlocked(kAchievementStageVariants)};
+}
+
+void Replace(RoomLayoutEntry& entry, int32_t type)
+{
+    entry.Type = type;
+    entry.Subtype = 0;
+}
+
+// The stage variants of the monsters; true when a rule fired.
+bool ApplyStageVariant(RoomLayoutEntry& entry, RNG& rng, const StageGroups& g, int32_t roomType)
+{
+    switch (entry.Type)
+    {
+    case 10:
+        if (g.G2 && rng.RandomInt(5) < 3) { entry.Variant = 2; return true; }
+        return false;
+    case 21: case 23: case 31:
+        if (g.G3 && rng.RandomInt(2) == 0) { entry.Type = 23; entry.Variant = 1; entry.Subtype = 0; return true; }
+        return false;
+    case 22:
+        if (g.G3 && rng.RandomInt(2) == 0) { entry.Variant = 1; return true; }
+        return false;
+    case 24:
+        if (g.G4 && rng.RandomInt(2) == 0) { entry.Variant = 2; return true; }
+        return false;
+    case 25:
+        if (g.G3 && rng.RandomInt(2) == 0) { entry.Variant = 2; return true; }
+        return false;
+    case 27:
+        if (rng.RandomInt(g.G1 ? 5 : 15) == 0 && g.Unlocked) { Replace(entry, 300); return true; }
+        return false;
+    case 29:
+        if (g.G2 && rng.RandomInt(5) < 3) { Replace(entry, 54); return true; }
+        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, 305); return true; }
+        return false;
+    case 32:
+        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, 301); return true; }
+        return false;
+    case 35:
+        if (rng.RandomInt(5) == 0) { entry.Variant = 2; return true; }
+        return false;
+    case 39:
+        if (entry.Variant != 2 && g.G5 && rng.RandomInt(2) == 0) { entry.Variant = 3; return true; }
+        return false;
+    case 40: case 58:
+        if (g.G5 && rng.RandomInt(2) == 0) { entry.Variant = 1; return true; }
+        return false;
+    case 86:
+        if (roomType == kRoomTypeShop)
+            return false;
+        [[fallthrough]];
+    case 250:
+        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, 303); return true; }
+        return false;
+    case 208:
+        if (g.Unlocked && entry.Variant == 1 && rng.RandomInt(10) == 0) { Replace(entry, 302); return true; }
+        if (g.G2 && rng.RandomInt(5) < 3) { entry.Variant = 2; return true; }
+        return false;
+    case 212: case 220:
+        if (g.G4 && rng.RandomInt(2) == 0) { entry.Variant = 1; return true; }
+        return false;
+    case 226:
+        if (g.G2 && rng.RandomInt(5) < 2) { entry.Variant = 2; return true; }
+        return false;
+    case 240: case 241: case 242:
+        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, 304); return true; }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// The rare looks of some monsters.
+void ApplyAlternateVariant(RoomLayoutEntry& entry, RNG& rng)
+{
+    static constexpr uint32_t kGroupA[] = {21, 25, 100};
+    static constexpr uint32_t kGroupB[] = {25, 100};
+    static constexpr uint32_t kGroupC[] = {21, 100};
+    const uint32_t* rolls = nullptr;
+    size_t count = 0;
+    if (entry.Variant == 0)
+    {
+        switch (entry.Type)
+        {
+        case 14: case 16: case 24: case 25: case 26: case 27:
+            rolls = kGroupA; count = 3; break;
+        case 41: case 53: case 55: case 60:
+            rolls = kGroupB; count = 2; break;
+        case 29: case 30: case 38: case 39: case 42: case 44: case 57: case 61: case 88:
+            rolls = kGroupC; count = 2; break;
+        default:
+            break;
+        }
+    }
+    switch (entry.Type)
+    {
+    case 15: case 16: case 26: case 30: case 39: case 55: case 88:
+        if (rng.RandomInt(100) == 0)
+            entry.Variant = 2;
+        break;
+    default:
+        break;
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (rng.RandomInt(rolls[i]) == 0)
+        {
+            entry.Variant = 1;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// Not built yet: the card draw for layout cards, the pickups' unlock checks and the
+// placeholder monster kinds; entries keep those as written meanwhile.
+void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
+{
+    RNG rng;
+    rng.SetSeed(seed, kResolveShiftIdx);
+    if (entry.Type == kIdFirePlace)
+    {
+        entry.Type = kTypeFirePlace;
+        entry.Variant = rng.Next() % 40 == 0 ? 1 : 0;
+    }
+    else if (entry.Type == kIdRedFirePlace)
+    {
+        entry.Type = kTypeFirePlace;
+        entry.Variant = 1;
+    }
+    uint32_t type = static_cast<uint32_t>(entry.Type);
+    const bool handled =
+        LuaCallbacks::PreRoomEntitySpawn(type, entry.Variant, entry.Subtype, static_cast<uint32_t>(index), seed);
+    entry.Type = static_cast<int32_t>(type);
+    if (handled)
+        return;
+    if (entry.Type == EntPickup)
+        rng.Next();
+    const int32_t stage = Run::Stage();
+    if (entry.Type == kIdTrapDoor &&
+        (Type == kRoomTypeAngel || (Type == kRoomTypeSacrifice && (stage == 8 || stage == 9) && rng.RandomInt(2) == 0) ||
+         (stage >= 10 && RunRoom::StageType() != 0)))
+    {
+        entry.Type = kTypeLastEntity;
+        entry.Variant = kVariantLightBeam;
+    }
+    if (entry.Type == EntPickup && entry.Variant == kPickupHeart && (Type == kRoomTypeChest || Type == kRoomTypeCurse))
+        entry.Variant = kPickupEternalChest;
+    if (m_descriptor != nullptr && m_descriptor->Data != nullptr && (m_descriptor->Data->Flags & kLayoutFlagKeepVariants) != 0)
+        return;
+    if (ApplyStageVariant(entry, rng, StageGroupsNow(), Type))
+        return;
+    ApplyAlternateVariant(entry, rng);
+}
+
+bool Room::SpawnLayoutEntry(int index, const RoomLayoutEntry& original, uint32_t seed)
+{
+    if (index < 0 || index >= GetGridSize())
+        return false;
+    RoomLayoutEntry entry = original;
+    ResolveLayoutEntry(entry, index, seed);
+    RNG rng;
+    rng.SetSeed(seed, kSpawnEntryShiftIdx);
+    const RoomConfig::Room* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    const uint32_t flags = layout != nullptr ? layout->Flags : 0;
+    const bool tintedCell = (flags & kLayoutFlagTintedRockCell) != 0 && entry.Type == kIdRock && index == m_tintedRockIdx;
+    if (!tintedCell)
+    {
+        if (entry.Type == kIdTNT && rng.Next() % 10 == 0)
+        {
+            entry.Type = kTypeMovableTNT;
+            entry.Variant = 0;
+            entry.Subtype = 0;
+        }
+        else if (entry.Type == kIdTrapDoor && !RunRoom::IsNextStageAvailable())
+            entry.Type = kIdWeb;
+        else if (entry.Type == kTypeShopkeeper && entry.Variant <= 1)
+        {
+            const uint32_t value = rng.Next();
+            const bool plain = entry.Variant == 0;
+            if (value % 4 == 0 && RunRoom::IsAchievementUnlocked(plain ? 247 : 243))
+                entry.Variant = plain ? 3 : 4;
+        }
+    }
+    if (!tintedCell && IsEntityType(entry.Type))
+        return SpawnLayoutEntity(index, entry, rng);
+    return SpawnLayoutGridEntity(index, entry, seed, rng);
+}
+
+bool Room::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng)
+{
+    const int32_t type = entry.Type == kTypeLastEntity ? EntEffect : entry.Type;
+    if (IsClear() && !SpawnsInClearRoom(type, entry.Variant))
+        return false;
+    if (GridEntity* grid = GetGridEntity(index))
+        grid->Destroy(true);
+    const Vector2 position = GetGridPosition(index);
+    Entity* entity = Run::Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
+    if (entity == nullptr)
+        return false;
+    entity->SpawnGridIndex = index;
+    if (m_descriptor != nullptr && ConsumesSpawn(*entity))
+        m_descriptor->ConsumedSpawns.set(static_cast<size_t>(index));
+    Log(LOG_INFO, "Spawn Entity with Type(%d), Variant(%d), Pos(%.2f,%.2f)\n", type, entry.Variant,
+        static_cast<double>(position.X), static_cast<double>(position.Y));
+    return true;
+}
+
+// Not built yet: the rock variations of the alternate stages and the poop of the trinket
+// that turns poop golden; layouts keep their rocks and poop as written there.
+bool Room::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32_t seed, RNG& rng)
+{
+    if (GetGridEntity(index) != nullptr)
+        return false;
+    const RoomConfig::Room* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    const bool varied = layout == nullptr || (layout->Flags & kLayoutFlagPlainGrid) == 0;
+    const GridId id = GridIdOf(entry.Type);
+    GridEntityType type = id.Type;
+    uint32_t variant = id.Variant < 0 ? entry.Variant : static_cast<uint32_t>(id.Variant);
+    if (entry.Type == kIdRock && varied)
+    {
+        const uint32_t roll = rng.RandomInt(1001);
+        if (index == m_tintedRockIdx)
+        {
+            const bool special = rng.RandomInt(20) == 0 && RunRoom::IsAchievementUnlocked(kAchievementSpecialRock);
+            type = special ? GridEntityType::RockSuperSpecial : GridEntityType::RockTinted;
+        }
+        else if (roll < 10)
+            type = GridEntityType::RockBomb;
+        else if (roll <= 15)
+            type = GridEntityType::RockAlt;
+    }
+    if (type == GridEntityType::Poop && varied)
+    {
+        if (variant == 0 && rng.RandomInt(40) == 0)
+            variant = 2;
+        if (variant == 2)
+        {
+            const uint32_t r = rng.RandomInt(40);
+            if (r == 1 || r == 2)
+                variant = 3;
+            else if (r >= 5 && r <= 7)
+                variant = 4;
+        }
+        if (m_descriptor != nullptr)
+            ++m_descriptor->PoopCount;
+    }
+    if (entry.Type == kIdPit && m_descriptor != nullptr)
+        ++m_descriptor->PitsCount;
+    GridEntity* grid = PutGridEntity(index, type);
+    if (grid == nullptr)
+        return false;
+    grid->SetVariant(variant);
+    grid->Init(seed);
+    return true;
+}
+
+void Room::RespawnEnemies()
+{
+    if (m_descriptor == nullptr || m_descriptor->Data == nullptr)
+        return;
+    Log(LOG_INFO, "SpawnRNG seed: %u\n", m_descriptor->SpawnSeed);
+    RNG rng;
+    rng.SetSeed(m_descriptor->SpawnSeed, kSpawnStreamShiftIdx);
+    std::bitset<kMaxGridSize> cells;
+    Entity* respawned[kMaxGridSize] = {};
+    int count = 0;
+    for (const RoomLayoutSpawn& spawn : m_descriptor->Data->Spawns)
+    {
+        const uint32_t value = rng.Next();
+        const int index = GetGridIndexAt(spawn.X + 1, spawn.Y + 1);
+        if (spawn.Entries.empty() || index < 0 || m_descriptor->ConsumedSpawns.test(static_cast<size_t>(index)))
+            continue;
+        RoomLayoutEntry entry = spawn.PickEntry(static_cast<float>(value) * RNG::kUnitScale);
+        ResolveLayoutEntry(entry, index, value);
+        if (!IsEntityType(entry.Type) || count == kMaxGridSize)
+            continue;
+        if (GridEntity* grid = GetGridEntity(index))
+            grid->Destroy(true);
+        RNG step;
+        step.SetSeed(value, kSpawnEntryShiftIdx);
+        const Vector2 position = GetGridPosition(index);
+        Entity* entity = Run::Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, step.Next());
+        if (entity == nullptr)
+            continue;
+        entity->Update();
+        if (entity->CanShutDoors())
+        {
+            m_descriptor->SetClear(false);
+            m_descriptor->SetNoReward(false);
+        }
+        entity->SpawnGridIndex = index;
+        Log(LOG_INFO, "Spawn Entity with Type(%d), Variant(%d), Pos(%.2f,%.2f)\n", entry.Type, entry.Variant,
+            static_cast<double>(position.X), static_cast<double>(position.Y));
+        cells.set(static_cast<size_t>(index));
+        respawned[count++] = entity;
+    }
+    if (count == 0)
+    {
+        SetClear(true);
+        return;
+    }
+    for (Entity* entity : m_entityList.GetRoomList())
+    {
+        const bool mine = std::find(respawned, respawned + count, entity) != respawned + count;
+        if (!mine && entity->SpawnGridIndex >= 0 && entity->SpawnGridIndex < kMaxGridSize &&
+            cells.test(static_cast<size_t>(entity->SpawnGridIndex)))
+            entity->Remove();
+    }
+    for (GridEntity_Door* door : m_doors)
+    {
+        if (door != nullptr)
+            door->Close(false);
+    }
+}
