@@ -1,0 +1,36 @@
+#include "app/Game.h"
+
+#include "app/Manager.h"
+#include "level/RoomDescriptor.h"
+#include "room/Room.h"
+
+namespace {
+
+constexpr int32_t kDebugFlagRoomText = 5;
+
+} // namespace
+
+void Game::Render()
+{
+    Room* room = GetRoom();
+    if (room == nullptr)
+        return;
+    const Options* options = g_Manager != nullptr ? &g_Manager->GetOptions() : nullptr;
+    Room::RenderSettings& settings = room->Rendering;
+    settings.Lighting = options == nullptr || options->EnableLighting != 0;
+    settings.Shockwave = options == nullptr || options->EnableShockwave != 0;
+    settings.Caustics = options == nullptr || options->EnableCaustics != 0;
+    settings.WaterSurface = options == nullptr || options->EnableWaterSurface != 0;
+    if (HasDebugFlag(kDebugFlagRoomText))
+    {
+        const RoomDescriptor* descriptor = room->GetDescriptor();
+        const int32_t stage = descriptor != nullptr && descriptor->Data != nullptr ? descriptor->Data->StageID : 0;
+        settings.StageName = m_roomConfig.GetStageName(stage);
+    }
+    // A room is painted when it is entered; the one made with the game, before any floor
+    // exists, is painted before its first frame.
+    if (!room->HasBackdrop())
+        room->InitBackdrop(m_level, IsGreedMode(), false);
+    room->RenderShadowAndLightSurfaces();
+    room->Render();
+}
