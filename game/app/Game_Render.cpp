@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "Graphics/PC/Manager.h"
 #include "app/Manager.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
@@ -32,5 +33,7 @@ void Game::Render()
     if (!room->HasBackdrop())
         room->InitBackdrop(m_level, IsGreedMode(), false);
     room->RenderShadowAndLightSurfaces();
+    // The shadow pass began a frame of its own, which left blending off.
+    ZIRK::Graphics::g_GraphicsManager.SetBlendMode(ZIRK::Graphics::BlendMode::MODE_ALPHA);
     room->Render();
 }

@@ -117,8 +117,10 @@ void Backdrop::RenderWalls(const Vector2& origin, const ColorMod& wallColor, int
     if (GetCurrentConfig().Walls == 0)
         return;
     SpriteDrawState state;
-    state.Use(kReplace);
+    g_GraphicsManager.SetBlendFactors(kReplace.SrcRGB, kReplace.DstRGB, kReplace.SrcAlpha, kReplace.DstAlpha);
     MaskOutside(origin, Vector2(w + 2 * kBand, h + 2 * kBand));
+    // The mask selects the plain colour program; the walls need the colour-offset one again.
+    state.Use(kReplace);
     RoomDrawLog::Write("walls");
     for (const WallStrip& strip : ComputeWallStrips(w, h).Strips)
     {
