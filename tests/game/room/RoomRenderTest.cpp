@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "BuildDir.h"
 #include "Filesys/FileManager.h"
 #include "Graphics/ImageManager.h"
@@ -216,6 +217,29 @@ TEST_F(RoomRenderTest, DebugTextsNameTheRoomAndItsCells)
     RoomDrawLog::Attach(nullptr);
     // Cell 16 is column 1, row 1 of a 15-wide grid, centred at (80, 160): 84, 57 on the screen.
     EXPECT_NE(log.Text.find("text \"16\" at 71.0,44.0\ntext \"1,1\" at 71.0,57.0\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomRenderTest, AFrameOfBothPassesAllocatesNothing)
+{
+    // The first frames give the image batches the room they keep.
+    RenderFrame(1);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        m_room->RenderShadowAndLightSurfaces();
+        m_room->Render();
+        g_GraphicsManager.Present();
+    }
+    AllocationCounter::Start();
+    m_room->RenderShadowAndLightSurfaces();
+    m_room->Render();
+    g_GraphicsManager.Present();
+    const uint64_t allocations = AllocationCounter::Stop();
+    if (AllocationCounter::IsAvailable())
+        EXPECT_EQ(allocations, 0u);
 }
 
 } // namespace
