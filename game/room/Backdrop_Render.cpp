@@ -124,9 +124,10 @@ void Backdrop::RenderWalls(const Vector2& origin, const ColorMod& wallColor, int
     RoomDrawLog::Write("walls");
     for (const WallStrip& strip : ComputeWallStrips(w, h).Strips)
     {
-        if (strip.Right > strip.Left)
-            CopySurfaceRegion(m_wallSurface.Get(), origin, strip.Left, strip.Top, strip.Right, strip.Bottom,
-                              wallColor);
+        if (strip.Right <= strip.Left)
+            continue;
+        RoomDrawLog::Write("strip %.0f,%.0f to %.0f,%.0f", strip.Left, strip.Top, strip.Right, strip.Bottom);
+        CopySurfaceRegion(m_wallSurface.Get(), origin, strip.Left, strip.Top, strip.Right, strip.Bottom, wallColor);
     }
 }
 

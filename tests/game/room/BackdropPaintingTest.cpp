@@ -11,6 +11,7 @@
 #include "Graphics/PC/Manager.h"
 #include "Graphics/RenderTargetStack.h"
 #include "core/ContentXmlDocument.h"
+#include "animation/ColorMod.h"
 #include "room/Backdrop.h"
 #include "room/RoomDrawLog.h"
 
@@ -182,6 +183,41 @@ TEST_F(BackdropPaintingTest, PicturesWithoutWallsOrPiecesPaintNoWalls)
     EXPECT_EQ(Paint(23, RoomOf(kOneScreen), 1), "target floor\nfull image at 0,0\npresent\ntarget walls\npresent\n");
     EXPECT_EQ(Paint(24, RoomOf(kOneScreen), 1).find("target walls"), std::string::npos);
     EXPECT_EQ(Paint(0, RoomOf(kOneScreen), 1), "target floor\npresent\n");
+}
+
+TEST_F(BackdropPaintingTest, WallsAreCopiedInStripsAlongTheRoomsOutline)
+{
+    const struct
+    {
+        Shape shape;
+        const char* strips;
+    } cases[] = {
+        {kNarrowAcross, "strip 0,52 to 52,234\nstrip 390,52 to 442,234\nstrip 52,52 to 390,104\n"
+                        "strip 52,182 to 390,234\n"},
+        {kLNoTopLeft, "strip 728,0 to 780,468\nstrip 52,416 to 728,468\nstrip 0,182 to 52,468\n"
+                      "strip 338,0 to 390,286\nstrip 52,182 to 390,234\nstrip 390,0 to 728,52\n"},
+        {kLNoBottomRight, "strip 0,0 to 52,468\nstrip 52,0 to 728,52\nstrip 728,0 to 780,286\n"
+                          "strip 390,182 to 442,468\nstrip 390,234 to 728,286\nstrip 52,416 to 390,468\n"},
+    };
+    for (const auto& c : cases)
+    {
+        m_backdrop->Select(10, RoomOf(c.shape));
+        RoomDrawLog log;
+        RoomDrawLog::Attach(&log);
+        m_backdrop->RenderWalls(ZIRK::Math::Vector2(), ColorMod(), 0);
+        RoomDrawLog::Attach(nullptr);
+        const size_t walls = log.Text.find("walls\n");
+        ASSERT_NE(walls, std::string::npos) << c.shape.Number;
+        EXPECT_EQ(log.Text.substr(walls + 6), c.strips) << c.shape.Number;
+    }
+
+    // An entry without walls draws neither the mask nor walls.
+    m_backdrop->Select(24, RoomOf(kOneScreen));
+    RoomDrawLog log;
+    RoomDrawLog::Attach(&log);
+    m_backdrop->RenderWalls(ZIRK::Math::Vector2(), ColorMod(), 0);
+    RoomDrawLog::Attach(nullptr);
+    EXPECT_EQ(log.Text, "");
 }
 
 TEST_F(BackdropPaintingTest, PaintingLeavesTheRenderTargetStackAsItFoundIt)

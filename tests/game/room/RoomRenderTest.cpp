@@ -93,6 +93,10 @@ TEST_F(RoomRenderTest, DrawsTheLayersOfAPlainRoomInOrder)
                               "entities below 5000\n"
                               "mask 19,-8 442x286\n"
                               "walls\n"
+                              "strip 0,0 to 52,286\n"
+                              "strip 390,0 to 442,286\n"
+                              "strip 52,0 to 390,52\n"
+                              "strip 52,234 to 390,286\n"
                               "grid 70080\n"
                               "entities below 10000\n"
                               "shading\n"
@@ -110,12 +114,12 @@ TEST_F(RoomRenderTest, WaterRedirectsTheFloorLayersIntoTheWaterSurface)
                          "water quad white\nmask"),
               std::string::npos)
         << water;
-    EXPECT_NE(water.find("walls\ngrid 10000\n"), std::string::npos) << "only doors are left for later";
+    EXPECT_NE(water.find("390,286\ngrid 10000\n"), std::string::npos) << "only doors are left for later";
 
     m_room->Rendering.WaterSurface = false;
     const std::string plain = RenderFrame(1);
     EXPECT_EQ(plain.find("water"), std::string::npos);
-    EXPECT_NE(plain.find("walls\ngrid 70080\n"), std::string::npos);
+    EXPECT_NE(plain.find("390,286\ngrid 70080\n"), std::string::npos);
 
     // The red-only water of the blood backdrop.
     m_room->Rendering.WaterSurface = true;
