@@ -1,7 +1,7 @@
 #include "app/Game.h"
 
 #include "Graphics/PC/Manager.h"
-#include "app/Manager.h"
+#include "app/ConfigSwitches.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -16,12 +16,11 @@ void Game::Render()
     Room* room = GetRoom();
     if (room == nullptr)
         return;
-    const Options* options = g_Manager != nullptr ? &g_Manager->GetOptions() : nullptr;
     Room::RenderSettings& settings = room->Rendering;
-    settings.Lighting = options == nullptr || options->EnableLighting != 0;
-    settings.Shockwave = options == nullptr || options->EnableShockwave != 0;
-    settings.Caustics = options == nullptr || options->EnableCaustics != 0;
-    settings.WaterSurface = options == nullptr || options->EnableWaterSurface != 0;
+    settings.Lighting = IsLightingEnabled();
+    settings.Shockwave = IsShockwaveEnabled();
+    settings.Caustics = IsCausticsEnabled();
+    settings.WaterSurface = IsWaterSurfaceEnabled();
     if (HasDebugFlag(kDebugFlagRoomText))
     {
         const RoomDescriptor* descriptor = room->GetDescriptor();
