@@ -21,6 +21,8 @@ void Game::Render()
     settings.Shockwave = IsShockwaveEnabled();
     settings.Caustics = IsCausticsEnabled();
     settings.WaterSurface = IsWaterSurfaceEnabled();
+    settings.Stage = m_level.GetStage();
+    settings.GreedMode = IsGreedMode();
     if (HasDebugFlag(kDebugFlagRoomText))
     {
         const RoomDescriptor* descriptor = room->GetDescriptor();

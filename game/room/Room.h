@@ -189,6 +189,12 @@ public:
         bool Shockwave = true;
         bool Caustics = true;
         bool WaterSurface = true;
+        // The floor's stage number, and whether the run is in a greed mode.
+        int32_t Stage = 1;
+        bool GreedMode = false;
+        // Darkness or its curse darkens the room: the caustics go into the light map then.
+        // Not built yet: the darkness of the lighting pass; meanwhile the game leaves it off.
+        bool Dark = false;
         // Named in the debug text of the room; set while that text is shown.
         std::string StageName;
     };
@@ -214,6 +220,8 @@ public:
     void Render();
     // Where a world point is drawn: snapped to whole pixels, scrolled and shaken.
     ZIRK::Math::Vector2 WorldToScreenPosition(const ZIRK::Math::Vector2& world) const;
+    // Light moving over the walls of rooms with water.
+    void RenderCaustics();
     void RenderGridPathOverlay(const ZIRK::Math::Vector2& offset) const;
     void RenderGridIndexOverlay(const ZIRK::Math::Vector2& offset) const;
     // "%s %s %d %s" of the stage, the room type's display name, the layout's variant and

@@ -265,6 +265,8 @@ void Room::Render()
         ComposeWaterSurface(beforeWater);
 
     backdrop.RenderWalls(origin, WallColor, Run::FrameCount());
+    if (Rendering.Caustics && !Rendering.Dark)
+        RenderCaustics();
     uint64_t belowEntities = Kind(GridEntityType::Door);
     if (!water)
         belowEntities |= Kind(GridEntityType::Pit) | Kind(GridEntityType::TrapDoor) | Kind(GridEntityType::Stairs);

@@ -114,17 +114,47 @@ TEST_F(RoomRenderTest, WaterRedirectsTheFloorLayersIntoTheWaterSurface)
                          "water quad white\nmask"),
               std::string::npos)
         << water;
-    EXPECT_NE(water.find("390,286\ngrid 10000\n"), std::string::npos) << "only doors are left for later";
+    EXPECT_NE(water.find("390,286\ncaustics 4 bands alpha 0.00\ngrid 10000\n"), std::string::npos) << "only doors are left for later";
 
     m_room->Rendering.WaterSurface = false;
     const std::string plain = RenderFrame(1);
     EXPECT_EQ(plain.find("water"), std::string::npos);
-    EXPECT_NE(plain.find("390,286\ngrid 70080\n"), std::string::npos);
+    EXPECT_NE(plain.find("390,286\ncaustics 4 bands alpha 0.00\ngrid 70080\n"), std::string::npos);
 
     // The red-only water of the blood backdrop.
     m_room->Rendering.WaterSurface = true;
     m_level.SetStage(8, 2);
     EXPECT_NE(RenderFrame(1).find("water quad red"), std::string::npos);
+}
+
+TEST_F(RoomRenderTest, CausticsLightTheWallsOfWetRoomsByTheirPits)
+{
+    m_descriptor.PitsCount = 15;
+    EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos) << "a dry room";
+
+    m_room->WaterAmount = 1.0f;
+    EXPECT_NE(RenderFrame(1).find("caustics 4 bands alpha 0.50\n"), std::string::npos);
+    m_descriptor.PitsCount = 45;
+    m_room->Rendering.Caustics = false;
+    EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
+    m_room->Rendering.Caustics = true;
+    EXPECT_NE(RenderFrame(1).find("caustics 4 bands alpha 1.00\n"), std::string::npos);
+
+    // Water pits of the third and fourth floors light the walls without a water surface.
+    m_room->WaterAmount = 0.0f;
+    m_descriptor.Flags |= RoomDescriptor::kFlagHasWater;
+    m_room->Rendering.Stage = 3;
+    EXPECT_NE(RenderFrame(1).find("caustics 4 bands"), std::string::npos);
+    m_room->Rendering.Stage = 5;
+    EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
+    // In the greed modes the second floor counts as the third.
+    m_room->Rendering.Stage = 2;
+    m_room->Rendering.GreedMode = true;
+    EXPECT_NE(RenderFrame(1).find("caustics 4 bands"), std::string::npos);
+
+    m_room->SetGridSize(28, 16);
+    m_layout.Shape = 9;
+    EXPECT_NE(RenderFrame(1).find("caustics 6 bands"), std::string::npos) << "an L's outline has six walls";
 }
 
 TEST_F(RoomRenderTest, ACrawlSpaceDrawsNoFloorButItsWalls)
@@ -243,7 +273,9 @@ TEST_F(RoomRenderTest, AFrameOfBothPassesAllocatesNothing)
     g_GraphicsManager.Present();
     const uint64_t allocations = AllocationCounter::Stop();
     if (AllocationCounter::IsAvailable())
+    {
         EXPECT_EQ(allocations, 0u);
+    }
 }
 
 } // namespace
