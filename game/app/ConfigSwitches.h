@@ -4,3 +4,7 @@
 // on while there is no Manager. Every reader outside the Manager goes through these.
 bool IsInterpolationEnabled();
 bool IsBloomEnabled();
+bool IsLightingEnabled();
+bool IsShockwaveEnabled();
+bool IsCausticsEnabled();
+bool IsWaterSurfaceEnabled();

@@ -89,7 +89,8 @@ public:
     void HandleFrameInput() {}
     void RestorePositions() {}
     void Interpolate() {}
-    void Render() {}
+    // The current room, through its shadow pass and its render pass.
+    void Render();
     // The window layout changed: the render makes the run's surfaces again.
     void SetLayoutChanged() { m_surfacesChanged = true; }
     bool HaveSurfacesChanged() const { return m_surfacesChanged; }

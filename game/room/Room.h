@@ -1,14 +1,22 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "Graphics/BlendMode.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Math/Vector2.h"
+#include "animation/ColorMod.h"
 #include "entity/EntityList.h"
 #include "room/RoomConfig.h"
 #include "room/RoomLayoutEntry.h"
+#include "room/Backdrop.h"
+#include "room/BackdropRoom.h"
+#include "room/RoomSurfaces.h"
 #include "room/ShockwaveParams.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -16,6 +24,7 @@ class Entity;
 class GridEntity;
 class GridEntity_Door;
 class RNG;
+class Level;
 class RoomDescriptor;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
@@ -312,4 +321,71 @@ private:
     bool m_firstEnemyDead = false;
     // Cells whose grid entity goes at the start of the next update, in index order.
     std::bitset<kMaxGridSize> m_pendingGridRemovals;
+
+    // Drawing the room: its backdrop, the render passes and the surfaces they draw through
+    // (Room_Render.cpp).
+public:
+    // The "config.ini" switches of the render passes, set by the game before each frame.
+    struct RenderSettings
+    {
+        bool Lighting = true;
+        bool Shockwave = true;
+        bool Caustics = true;
+        bool WaterSurface = true;
+        // The floor's stage number, and whether the run is in a greed mode.
+        int32_t Stage = 1;
+        bool GreedMode = false;
+        // Darkness or its curse darkens the room: the caustics go into the light map then.
+        // Not built yet: the darkness of the lighting pass; meanwhile the game leaves it off.
+        bool Dark = false;
+        // Named in the debug text of the room; set while that text is shown.
+        std::string StageName;
+    };
+    RenderSettings Rendering;
+    ColorMod FloorColor;
+    ColorMod WallColor;
+    // Above 0 the floor is seen through the moving water surface.
+    float WaterAmount = 0.0f;
+
+    // Chooses the backdrop type of the room being entered on the level and paints it with
+    // the room's decoration seed.
+    void InitBackdrop(const Level& level, bool greedMode, bool alternateControls);
+    // False until the room's backdrop was first painted.
+    bool HasBackdrop() const { return m_backdrop != nullptr; }
+    // 0 until a backdrop was painted.
+    int GetBackdropType() const;
+    // Creates the missing surfaces of the passes; releases and creates the screen-sized ones
+    // again after the screen changed size.
+    void CreateRoomSurfaces();
+    void RecreateRoomSurfaces();
+    // The shadow pass into its surface; runs before Render in every frame.
+    void RenderShadowAndLightSurfaces();
+    void Render();
+    // Where a world point is drawn: snapped to whole pixels, scrolled and shaken.
+    ZIRK::Math::Vector2 WorldToScreenPosition(const ZIRK::Math::Vector2& world) const;
+    // Light moving over the walls of rooms with water.
+    void RenderCaustics();
+    void RenderGridPathOverlay(const ZIRK::Math::Vector2& offset) const;
+    void RenderGridIndexOverlay(const ZIRK::Math::Vector2& offset) const;
+    // "%s %s %d %s" of the stage, the room type's display name, the layout's variant and
+    // name, cut to the buffer.
+    void FormatDebugText(char* buffer, size_t size) const;
+    static const char* GetRoomTypeDisplayName(int type);
+
+private:
+    Backdrop& GetBackdrop();
+    BackdropRoom DescribeForBackdrop(const Level& level, bool alternateControls) const;
+    ZIRK::Math::Vector2 GetRoomOrigin() const;
+    bool IsShockwaveRunning() const;
+    void FillInnerArea(const ZIRK::Math::Vector2& origin) const;
+    // Every grid entity of the kinds in the mask (bit n for kind n), in the two sweeps of an
+    // image batch.
+    void RenderGridEntities(uint64_t kinds) const;
+    void RenderEntityRows(const ZIRK::Math::Vector2& offset);
+    void ComposeWaterSurface(const ZIRK::Graphics::BlendMode& blend);
+    void RenderDebugText() const;
+
+    std::unique_ptr<Backdrop> m_backdrop;
+    std::unique_ptr<RoomSurfaces> m_surfaces;
+    ZIRK::Graphics::ImageHandle m_shadingImage;
 };

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "BackdropPictures.h"
 #include "Canvas.h"
 #include "RgbaPngFile.h"
 
@@ -58,14 +60,25 @@ constexpr Picture kPictures[] = {
     {"gfx/ui/giantbook/giantbook_clicker.png", BookClicker},
 };
 
+// Every picture: the single ones above, then the backdrops'.
+std::vector<GeneratedPicture> AllPictures()
+{
+    std::vector<GeneratedPicture> pictures;
+    for (const Picture& picture : kPictures)
+        pictures.push_back({picture.path, picture.draw});
+    for (GeneratedPicture& picture : BackdropPictures())
+        pictures.push_back(std::move(picture));
+    return pictures;
+}
+
 bool WriteAll(const std::string& root)
 {
-    for (const Picture& picture : kPictures)
+    for (const GeneratedPicture& picture : AllPictures())
     {
-        const std::filesystem::path path = std::filesystem::path(root) / picture.path;
+        const std::filesystem::path path = std::filesystem::path(root) / picture.Path;
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
-        const Canvas canvas = picture.draw();
+        const Canvas canvas = picture.Draw();
         if (error || !WriteRgbaPng(path.string(), canvas.Width(), canvas.Height(), canvas.Pixels()))
         {
             std::fprintf(stderr, "picturegen: cannot write %s\n", path.string().c_str());
@@ -86,8 +99,8 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "--list") == 0)
     {
-        for (const Picture& picture : kPictures)
-            std::printf("%s\n", picture.path);
+        for (const GeneratedPicture& picture : AllPictures())
+            std::printf("%s\n", picture.Path.c_str());
         return 0;
     }
     return WriteAll(argv[1]) ? 0 : 1;

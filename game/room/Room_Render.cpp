@@ -1,0 +1,309 @@
+#include <cmath>
+#include <cstdio>
+
+#include "Graphics/Font.h"
+#include "Graphics/ImageBase.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/RenderTargetStack.h"
+#include "Graphics/ShapeRenderer.h"
+#include "core/ResourcePaths.h"
+#include "core/Run.h"
+#include "core/WindowLayout.h"
+#include "level/Level.h"
+#include "level/RoomDescriptor.h"
+#include "room/BackdropTypeChoice.h"
+#include "room/Room.h"
+#include "room/RoomDrawLog.h"
+#include "room/RoomShape.h"
+#include "room/RoomType.h"
+
+using ZIRK::Graphics::BlendMode;
+using ZIRK::Graphics::Color;
+using ZIRK::Graphics::Quad;
+using ZIRK::Graphics::UVQuad;
+using ZIRK::Graphics::g_GraphicsManager;
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kWaterTintedBackdrop = 12;
+constexpr int32_t kBrownFloorBackdrop = 28;
+constexpr int32_t kMembraneBackdrop = 11;
+// The room's walkable area lies this far in from its surfaces' corner, and a cell is this
+// many screen points.
+constexpr float kSurfaceBorder = 52.0f;
+constexpr float kCellPoints = 26.0f;
+// Render depth keys: floor-level entities, then those below the doors.
+constexpr uint32_t kFloorLevelDepth = 5000;
+constexpr uint32_t kBelowDoorsDepth = 10000;
+constexpr float kShadowAlpha = 0.24f;
+constexpr int kDebugFlagGridPaths = 2;
+constexpr int kDebugFlagRoomText = 5;
+constexpr int kDebugFlagGridIndices = 11;
+
+uint64_t Kind(GridEntityType type)
+{
+    return uint64_t{1} << static_cast<int>(type);
+}
+
+constexpr uint64_t kAllKinds = ~uint64_t{0};
+
+const char* ShadingPath(int shape, int backdropType)
+{
+    const bool membrane = backdropType == kMembraneBackdrop;
+    switch (shape)
+    {
+    case ROOM_SHAPE_SMALL_NARROW_H: return "gfx/backdrop/shading_ih.png";
+    case ROOM_SHAPE_SMALL_NARROW_V: return "gfx/backdrop/shading_iv.png";
+    case ROOM_SHAPE_TALL: return membrane ? "gfx/backdrop/shading_1x2_utero.png" : "gfx/backdrop/shading_1x2.png";
+    case ROOM_SHAPE_TALL_NARROW: return "gfx/backdrop/shading_iiv.png";
+    case ROOM_SHAPE_WIDE: return membrane ? "gfx/backdrop/shading_2x1_utero.png" : "gfx/backdrop/shading_2x1.png";
+    case ROOM_SHAPE_WIDE_NARROW: return "gfx/backdrop/shading_iih.png";
+    case ROOM_SHAPE_BIG: return membrane ? "gfx/backdrop/shading_2x2_utero.png" : "gfx/backdrop/shading_2x2.png";
+    case ROOM_SHAPE_L_NO_TOP_LEFT: return "gfx/backdrop/shading_ltl.png";
+    case ROOM_SHAPE_L_NO_TOP_RIGHT: return "gfx/backdrop/shading_ltr.png";
+    case ROOM_SHAPE_L_NO_BOTTOM_LEFT: return "gfx/backdrop/shading_lbl.png";
+    case ROOM_SHAPE_L_NO_BOTTOM_RIGHT: return "gfx/backdrop/shading_lbr.png";
+    default: return membrane ? "gfx/backdrop/shading_utero.png" : "gfx/backdrop/shading.png";
+    }
+}
+
+void PushTarget(ZIRK::Graphics::ImageBase* target, bool screenProjection, const char* name)
+{
+    RoomDrawLog::Write("push %s", name);
+    ZIRK::Graphics::PushRenderTarget();
+    g_GraphicsManager.SetRenderTarget(target, screenProjection);
+    g_GraphicsManager.BeginFrame();
+}
+
+void PresentAndPop(const char* name)
+{
+    RoomDrawLog::Write("pop %s", name);
+    g_GraphicsManager.Present();
+    ZIRK::Graphics::PopRenderTarget();
+}
+
+} // namespace
+
+Backdrop& Room::GetBackdrop()
+{
+    if (m_backdrop == nullptr)
+    {
+        m_backdrop = std::make_unique<Backdrop>();
+        m_backdrop->LoadConfigs(ResourcePaths::Resolve("backdrops.xml").c_str());
+    }
+    return *m_backdrop;
+}
+
+int Room::GetBackdropType() const
+{
+    return m_backdrop != nullptr ? m_backdrop->GetCurrentType() : 0;
+}
+
+void Room::InitBackdrop(const Level& level, bool greedMode, bool alternateControls)
+{
+    const RoomLayout* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    BackdropTypeChoice::Facts facts;
+    facts.BossID = BossID;
+    facts.RoomIndex = level.GetCurrentRoomIndex();
+    facts.RoomType = Type;
+    facts.LayoutVariant = layout != nullptr ? layout->Variant : 0;
+    facts.LayoutStageID = layout != nullptr ? layout->StageID : 0;
+    facts.Stage = level.GetStage();
+    facts.StageType = level.GetStageType();
+    facts.GreedMode = greedMode;
+    facts.LastBossRoom = layout != nullptr && layout->Type == ROOM_BOSS &&
+                         m_descriptor->ListIndex == level.GetLastBossRoomListIndex();
+    facts.DecorationSeed = m_descriptor != nullptr ? m_descriptor->DecorationSeed : 0;
+    const int32_t type = BackdropTypeChoice::Choose(facts);
+
+    Backdrop& backdrop = GetBackdrop();
+    // A room without a record keeps the generator's own seed rather than a zero one.
+    if (m_descriptor != nullptr)
+        backdrop.Reseed(m_descriptor->DecorationSeed);
+    backdrop.Init(type, DescribeForBackdrop(level, alternateControls));
+    SetBackdropSurfaces(backdrop.GetFloorSurface(), backdrop.GetWallSurface());
+    m_shadingImage = ResourcePaths::LoadImage(ShadingPath(GetRoomShape(), type));
+}
+
+BackdropRoom Room::DescribeForBackdrop(const Level& level, bool alternateControls) const
+{
+    BackdropRoom room;
+    room.Shape = GetRoomShape();
+    room.GridWidth = GetGridWidth();
+    room.GridHeight = GetGridHeight();
+    room.RoomType = Type;
+    room.Stage = level.GetStage();
+    room.StageType = level.GetStageType();
+    room.ShowsControls = level.GetCurrentRoomIndex() == level.GetStartingRoomIndex();
+    room.AlternateControls = alternateControls;
+    room.TopLeftPos = GetTopLeftPos();
+    room.BottomRightPos = GetBottomRightPos();
+    return room;
+}
+
+void Room::CreateRoomSurfaces()
+{
+    if (m_surfaces == nullptr)
+        m_surfaces = std::make_unique<RoomSurfaces>();
+    m_surfaces->Create(Rendering.Lighting, Rendering.Shockwave, Rendering.Caustics);
+}
+
+void Room::RecreateRoomSurfaces()
+{
+    if (m_surfaces != nullptr)
+        m_surfaces->ReleaseScreenSized();
+    CreateRoomSurfaces();
+    m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
+}
+
+Vector2 Room::WorldToScreenPosition(const Vector2& world) const
+{
+    return WorldToScreenPoint(world, true) + RenderScrollOffset + Run::ScreenShakeOffset();
+}
+
+Vector2 Room::GetRoomOrigin() const
+{
+    return m_renderSurfaceTopLeft + Run::ScreenShakeOffset() + RenderScrollOffset;
+}
+
+bool Room::IsShockwaveRunning() const
+{
+    for (const ShockwaveParams& shockwave : m_shockwaves)
+    {
+        if (shockwave.Age < shockwave.LifeSpan)
+            return true;
+    }
+    return false;
+}
+
+void Room::RenderShadowAndLightSurfaces()
+{
+    CreateRoomSurfaces();
+    PushTarget(m_surfaces->Shadow.Get(), false, "shadows");
+    m_entityList.Render(RenderScrollOffset);
+    PresentAndPop("shadows");
+    // Not built yet: the light map pass; meanwhile the light overlay surface stays clear.
+}
+
+void Room::FillInnerArea(const Vector2& origin) const
+{
+    RoomDrawLog::Write("brown floor");
+    const Color brown(0.278431f, 0.180392f, 0.101961f, 1.0f);
+    const Vector2 topLeft = origin + Vector2(kSurfaceBorder, kSurfaceBorder);
+    const Vector2 size(static_cast<float>(GetGridWidth() - 2) * kCellPoints,
+                       static_cast<float>(GetGridHeight() - 2) * kCellPoints);
+    ZIRK::Graphics::g_ShapeRenderer.RenderQuad(Quad(topLeft, size), brown, brown, brown, brown);
+}
+
+// Not built yet: the grid entities' batch and render operations; meanwhile the step only
+// records which kinds it would draw.
+void Room::RenderGridEntities(uint64_t kinds) const
+{
+    RoomDrawLog::Write("grid %llx", static_cast<unsigned long long>(kinds));
+}
+
+void Room::RenderEntityRows(const Vector2& offset)
+{
+    RoomDrawLog::Write("entities by rows");
+    for (int row = 0; row < GetGridHeight(); ++row)
+    {
+        // The depth key of a point 20 units above the row's cell centres.
+        const float key = std::floor((40.0f * static_cast<float>(row) + 100.0f) * 100.0f + 10030.0f + 0.5f);
+        m_entityList.RenderUntil(static_cast<uint32_t>(key), offset);
+    }
+    m_entityList.RenderRemaining(offset);
+}
+
+void Room::ComposeWaterSurface(const BlendMode& blend)
+{
+    RenderGridEntities(Kind(GridEntityType::Pit) | Kind(GridEntityType::TrapDoor) | Kind(GridEntityType::Stairs));
+    PresentAndPop("water");
+    ZIRK::Graphics::ProceduralImageBase* water = m_surfaces->FloorWater.Get();
+    const BlendMode saved = g_GraphicsManager.GetBlendMode();
+    g_GraphicsManager.SetBlendFactors(blend.SrcRGB, blend.DstRGB, blend.SrcAlpha, blend.DstAlpha);
+    const Color colour = GetBackdropType() == kWaterTintedBackdrop ? Color(1.0f, 0.0f, 0.0f, 1.0f)
+                                                                   : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    RoomDrawLog::Write("water quad %s", GetBackdropType() == kWaterTintedBackdrop ? "red" : "white");
+    // Not built yet: the water shader and its per-vertex data; meanwhile the surface is drawn
+    // plain.
+    water->RenderQuad(UVQuad(0.0f, 0.0f, 1.0f, 1.0f, 1), Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight), colour);
+    g_GraphicsManager.SetBlendFactors(saved.SrcRGB, saved.DstRGB, saved.SrcAlpha, saved.DstAlpha);
+}
+
+void Room::Render()
+{
+    CreateRoomSurfaces();
+    Backdrop& backdrop = GetBackdrop();
+    const Vector2 offset = RenderScrollOffset;
+    const Vector2 origin = GetRoomOrigin();
+    const int32_t backdropType = backdrop.GetCurrentType();
+
+    const bool shockwave = Rendering.Shockwave && m_surfaces->Shockwave && IsShockwaveRunning();
+    if (shockwave)
+    {
+        PushTarget(m_surfaces->Shockwave.Get(), true, "shockwave");
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+    }
+    // Not built yet: the effect layers ("behind", the boss overlay, "background" and
+    // "foreground"), the radial shockwave sprites, glows, spot lights and the lighting
+    // composite; meanwhile those steps draw nothing.
+    if (backdropType == kBrownFloorBackdrop && !shockwave)
+        FillInnerArea(origin);
+
+    const bool water = Rendering.WaterSurface && WaterAmount > 0.0f;
+    const BlendMode beforeWater = g_GraphicsManager.GetBlendMode();
+    if (water)
+        PushTarget(m_surfaces->FloorWater.Get(), true, "water");
+    if (Type != ROOM_DUNGEON)
+        backdrop.RenderFloor(origin, FloorColor);
+    RenderGridEntities(Kind(GridEntityType::Decoration));
+    RoomDrawLog::Write("entities below %u", kFloorLevelDepth);
+    m_entityList.RenderUntil(kFloorLevelDepth, offset);
+    if (water)
+        ComposeWaterSurface(beforeWater);
+
+    backdrop.RenderWalls(origin, WallColor, Run::FrameCount());
+    if (Rendering.Caustics && !Rendering.Dark)
+        RenderCaustics();
+    uint64_t belowEntities = Kind(GridEntityType::Door);
+    if (!water)
+        belowEntities |= Kind(GridEntityType::Pit) | Kind(GridEntityType::TrapDoor) | Kind(GridEntityType::Stairs);
+    RenderGridEntities(belowEntities);
+    RoomDrawLog::Write("entities below %u", kBelowDoorsDepth);
+    m_entityList.RenderUntil(kBelowDoorsDepth, offset);
+
+    const BackdropConfig& config = backdrop.GetCurrentConfig();
+    if (!config.FullImage && config.Walls > 0 && m_shadingImage)
+    {
+        RoomDrawLog::Write("shading");
+        m_shadingImage->RenderAt(origin, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    RoomDrawLog::Write("shadows");
+    m_surfaces->Shadow->RenderAt(Vector2(), Color(1.0f, 1.0f, 1.0f, kShadowAlpha));
+
+    RenderGridEntities(kAllKinds & ~(Kind(GridEntityType::Decoration) | Kind(GridEntityType::Pit) |
+                                     Kind(GridEntityType::Door) | Kind(GridEntityType::TrapDoor) |
+                                     Kind(GridEntityType::Stairs)));
+    RenderEntityRows(offset);
+    if (Run::HasDebugFlag(kDebugFlagGridPaths))
+        RenderGridPathOverlay(offset);
+    if (Run::HasDebugFlag(kDebugFlagGridIndices))
+        RenderGridIndexOverlay(offset);
+
+    if (shockwave)
+    {
+        PresentAndPop("shockwave");
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+        if (backdropType == kBrownFloorBackdrop)
+            FillInnerArea(origin);
+        // Not built yet: the shockwave shader; meanwhile the surface is drawn undistorted.
+        RoomDrawLog::Write("shockwave quad");
+        m_surfaces->Shockwave->RenderQuad(UVQuad(0.0f, 0.0f, 1.0f, 1.0f, 1), Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight),
+                                          Color(1.0f, 1.0f, 1.0f, 1.0f));
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+    }
+    if (Run::HasDebugFlag(kDebugFlagRoomText))
+        RenderDebugText();
+}

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "BuildDir.h"
+#include "Filesys/FileManager.h"
+#include "Graphics/ImageManager.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/RenderTargetStack.h"
+#include "Graphics/ShapeRenderer.h"
+#include "RequireContent.h"
+#include "core/WindowLayout.h"
+#include "level/Level.h"
+#include "level/RoomDescriptor.h"
+#include "room/Room.h"
+#include "room/RoomDrawLog.h"
+
+namespace {
+
+using namespace ZIRK::Graphics;
+using ZIRK::Math::Vector2;
+
+// The room passes over a headless graphics manager with the bundled backdrops, recorded.
+class RoomRenderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedScreen = Vector2(ScreenWidth, ScreenHeight);
+        ScreenWidth = 480.0f;
+        ScreenHeight = 270.0f;
+        ASSERT_TRUE(g_GraphicsManager.InitHeadless());
+        ASSERT_TRUE(g_ImageManager.Init());
+        ASSERT_TRUE(g_ShapeRenderer.Init());
+        ZIRK::Filesys::g_FileManager.Clear();
+        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
+        SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/backdrop/01_cellar.png"), "built backdrop pictures");
+        m_room = new Room();
+        m_level.SetCurrentRoom(m_room);
+        m_level.SetStage(1, 0);
+        m_descriptor.Data = &m_layout;
+        m_descriptor.DecorationSeed = 1234;
+        m_room->SetDescriptor(&m_descriptor);
+        // A new room's two shockwave rings run for their first frames; these have run out.
+        ShockwaveParams finished;
+        finished.Age = finished.LifeSpan;
+        m_room->SetShockwaveParam(0, finished);
+        m_room->SetShockwaveParam(1, finished);
+    }
+    void TearDown() override
+    {
+        RoomDrawLog::Attach(nullptr);
+        m_level.SetCurrentRoom(nullptr);
+        ZIRK::Filesys::g_FileManager.Clear();
+        g_ShapeRenderer.Release();
+        g_ImageManager.Shutdown();
+        g_GraphicsManager.Shutdown();
+        ScreenWidth = m_savedScreen.X;
+        ScreenHeight = m_savedScreen.Y;
+    }
+
+    // The room of that type painted on the level, then one frame of both passes, recorded.
+    std::string RenderFrame(int roomType)
+    {
+        m_room->Type = roomType;
+        m_layout.Type = roomType;
+        m_room->InitBackdrop(m_level, false, false);
+        RoomDrawLog log;
+        RoomDrawLog::Attach(&log);
+        const size_t depth = GetRenderTargetStackDepth();
+        m_room->RenderShadowAndLightSurfaces();
+        m_room->Render();
+        EXPECT_EQ(GetRenderTargetStackDepth(), depth) << "every push is popped within the pass";
+        RoomDrawLog::Attach(nullptr);
+        return log.Text;
+    }
+
+    Vector2 m_savedScreen;
+    Level m_level;
+    Room* m_room = nullptr;
+    RoomConfig::Room m_layout;
+    RoomDescriptor m_descriptor;
+};
+
+TEST_F(RoomRenderTest, DrawsTheLayersOfAPlainRoomInOrder)
+{
+    EXPECT_EQ(RenderFrame(1), "push shadows\n"
+                              "pop shadows\n"
+                              "floor surface\n"
+                              "grid 2\n"
+                              "entities below 5000\n"
+                              "mask 19,-8 442x286\n"
+                              "walls\n"
+                              "strip 0,0 to 52,286\n"
+                              "strip 390,0 to 442,286\n"
+                              "strip 52,0 to 390,52\n"
+                              "strip 52,234 to 390,286\n"
+                              "grid 70080\n"
+                              "entities below 10000\n"
+                              "shading\n"
+                              "shadows\n"
+                              "grid fffffffffff8ff7d\n"
+                              "entities by rows\n");
+    EXPECT_EQ(m_room->GetBackdropType(), 1);
+}
+
+TEST_F(RoomRenderTest, WaterRedirectsTheFloorLayersIntoTheWaterSurface)
+{
+    m_room->WaterAmount = 0.5f;
+    const std::string water = RenderFrame(1);
+    EXPECT_NE(water.find("push water\nfloor surface\ngrid 2\nentities below 5000\ngrid 60080\npop water\n"
+                         "water quad white\nmask"),
+              std::string::npos)
+        << water;
+    EXPECT_NE(water.find("390,286\ncaustics 4 bands alpha 0.00\ngrid 10000\n"), std::string::npos) << "only doors are left for later";
+
+    m_room->Rendering.WaterSurface = false;
+    const std::string plain = RenderFrame(1);
+    EXPECT_EQ(plain.find("water"), std::string::npos);
+    EXPECT_NE(plain.find("390,286\ncaustics 4 bands alpha 0.00\ngrid 70080\n"), std::string::npos);
+
+    // The red-only water of the blood backdrop.
+    m_room->Rendering.WaterSurface = true;
+    m_level.SetStage(8, 2);
+    EXPECT_NE(RenderFrame(1).find("water quad red"), std::string::npos);
+}
+
+TEST_F(RoomRenderTest, CausticsLightTheWallsOfWetRoomsByTheirPits)
+{
+    m_descriptor.PitsCount = 15;
+    EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos) << "a dry room";
+
+    m_room->WaterAmount = 1.0f;
+    EXPECT_NE(RenderFrame(1).find("caustics 4 bands alpha 0.50\n"), std::string::npos);
+    m_descriptor.PitsCount = 45;
+    m_room->Rendering.Caustics = false;
+    EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
+    m_room->Rendering.Caustics = true;
+    EXPECT_NE(RenderFrame(1).find("caustics 4 bands alpha 1.00\n"), std::string::npos);
+
+    // Water pits of the third and fourth floors light the walls without a water surface.
+    m_room->WaterAmount = 0.0f;
+    m_descriptor.Flags |= RoomDescriptor::kFlagHasWater;
+    m_room->Rendering.Stage = 3;
+    EXPECT_NE(RenderFrame(1).find("caustics 4 bands"), std::string::npos);
+    m_room->Rendering.Stage = 5;
+    EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
+    // In the greed modes the second floor counts as the third.
+    m_room->Rendering.Stage = 2;
+    m_room->Rendering.GreedMode = true;
+    EXPECT_NE(RenderFrame(1).find("caustics 4 bands"), std::string::npos);
+
+    m_room->SetGridSize(28, 16);
+    m_layout.Shape = 9;
+    EXPECT_NE(RenderFrame(1).find("caustics 6 bands"), std::string::npos) << "an L's outline has six walls";
+}
+
+TEST_F(RoomRenderTest, ACrawlSpaceDrawsNoFloorButItsWalls)
+{
+    const std::string draws = RenderFrame(16);
+    EXPECT_EQ(m_room->GetBackdropType(), 29);
+    EXPECT_EQ(draws.find("floor surface"), std::string::npos);
+    EXPECT_NE(draws.find("walls\n"), std::string::npos);
+}
+
+TEST_F(RoomRenderTest, ARunningShockwaveRedirectsTheWholePassOnlyWhenSwitchedOn)
+{
+    ShockwaveParams running;
+    running.Age = 0;
+    running.LifeSpan = 5;
+    m_room->SetShockwaveParam(1, running);
+    const std::string redirected = RenderFrame(1);
+    EXPECT_NE(redirected.find("pop shadows\npush shockwave\nfloor surface"), std::string::npos) << redirected;
+    EXPECT_NE(redirected.find("entities by rows\npop shockwave\nshockwave quad\n"), std::string::npos) << redirected;
+
+    running.Age = 5;
+    m_room->SetShockwaveParam(1, running);
+    EXPECT_EQ(RenderFrame(1).find("shockwave"), std::string::npos) << "a finished ring redirects nothing";
+
+    running.Age = 0;
+    m_room->SetShockwaveParam(1, running);
+    m_room->Rendering.Shockwave = false;
+    EXPECT_EQ(RenderFrame(1).find("shockwave"), std::string::npos);
+}
+
+TEST_F(RoomRenderTest, TheBrownFloorGoesBeneathTheShockwaveWhenOneRuns)
+{
+    // The last boss room of a greed floor six.
+    m_level.SetStage(6, 3);
+    m_descriptor.ListIndex = m_level.GetLastBossRoomListIndex();
+    const std::string plain = RenderFrame(5);
+    ASSERT_EQ(m_room->GetBackdropType(), 28);
+    EXPECT_EQ(plain.rfind("push shadows\npop shadows\nbrown floor\nfloor surface", 0), 0u) << plain;
+
+    ShockwaveParams running;
+    running.LifeSpan = 5;
+    m_room->SetShockwaveParam(0, running);
+    const std::string redirected = RenderFrame(5);
+    EXPECT_NE(redirected.find("pop shockwave\nbrown floor\nshockwave quad\n"), std::string::npos) << redirected;
+    EXPECT_EQ(redirected.find("brown floor"), redirected.rfind("brown floor"));
+}
+
+TEST_F(RoomRenderTest, WorldPointsMapToSnappedScreenPoints)
+{
+    const struct
+    {
+        Vector2 world;
+        Vector2 scroll;
+        Vector2 screen;
+    } cases[] = {
+        {{60.0f, 140.0f}, {0.0f, 0.0f}, {71.0f, 44.0f}},
+        {{100.0f, 180.0f}, {0.0f, 0.0f}, {97.0f, 70.0f}},
+        {{61.0f, 141.0f}, {0.0f, 0.0f}, {71.5f, 44.5f}},
+        {{60.0f, 140.0f}, {-338.0f, 5.0f}, {-267.0f, 49.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        m_room->RenderScrollOffset = c.scroll;
+        const Vector2 screen = m_room->WorldToScreenPosition(c.world);
+        EXPECT_FLOAT_EQ(screen.X, c.screen.X) << c.world.X << "," << c.world.Y;
+        EXPECT_FLOAT_EQ(screen.Y, c.screen.Y) << c.world.X << "," << c.world.Y;
+    }
+}
+
+TEST_F(RoomRenderTest, DebugTextsNameTheRoomAndItsCells)
+{
+    m_layout.Variant = 42;
+    m_layout.Name = "Long Hall";
+    m_room->Type = 18;
+    m_room->Rendering.StageName = "Cellar";
+    char text[128];
+    m_room->FormatDebugText(text, sizeof(text));
+    EXPECT_STREQ(text, "Cellar Vemor 42 Long Hall");
+    m_layout.Name = std::string(300, 'x');
+    m_room->FormatDebugText(text, sizeof(text));
+    EXPECT_EQ(std::strlen(text), 127u);
+
+    const struct
+    {
+        int type;
+        const char* name;
+    } names[] = {{0, "Null"}, {8, "SSecret"}, {11, "Ambush"}, {16, "Dungeon"}, {22, "Market"}, {23, "Exit"}, {24, ""}};
+    for (const auto& n : names)
+        EXPECT_STREQ(Room::GetRoomTypeDisplayName(n.type), n.name) << n.type;
+
+    RoomDrawLog log;
+    RoomDrawLog::Attach(&log);
+    m_room->RenderGridIndexOverlay(Vector2());
+    RoomDrawLog::Attach(nullptr);
+    // Cell 16 is column 1, row 1 of a 15-wide grid, centred at (80, 160): 84, 57 on the screen.
+    EXPECT_NE(log.Text.find("text \"16\" at 71.0,44.0\ntext \"1,1\" at 71.0,57.0\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomRenderTest, AFrameOfBothPassesAllocatesNothing)
+{
+    // The first frames give the image batches the room they keep.
+    RenderFrame(1);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        m_room->RenderShadowAndLightSurfaces();
+        m_room->Render();
+        g_GraphicsManager.Present();
+    }
+    AllocationCounter::Start();
+    m_room->RenderShadowAndLightSurfaces();
+    m_room->Render();
+    g_GraphicsManager.Present();
+    const uint64_t allocations = AllocationCounter::Stop();
+    if (AllocationCounter::IsAvailable())
+    {
+        EXPECT_EQ(allocations, 0u);
+    }
+}
+
+} // namespace
