@@ -45,6 +45,17 @@ public:
     // Spawns count blue flies at the position, aimed at the target. Not built yet: it spawns none.
     void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
 
+    // Not built yet: the pocket the doors pay from, plain counts without the pickups' rules
+    // (caps, hearts, sounds).
+    int32_t GetNumKeys() const { return m_keys; }
+    void AddKeys(int32_t amount);
+    int32_t GetNumCoins() const { return m_coins; }
+    void AddCoins(int32_t amount);
+    bool HasGoldenKey() const { return m_goldenKey; }
+    void AddGoldenKey() { m_goldenKey = true; }
+    // True when a key is spent; the golden key opens without spending.
+    bool TryUseKey();
+
     bool ControlsEnabled = true;
     int32_t ActiveItems[kActiveSlots] = {};
     int32_t Trinkets[kTrinketSlots] = {};
@@ -60,4 +71,7 @@ protected:
 
 private:
     TemporaryEffects m_effects;
+    int32_t m_keys = 0;
+    int32_t m_coins = 0;
+    bool m_goldenKey = false;
 };

@@ -145,7 +145,17 @@ public:
     void SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
                              const ZIRK::Graphics::ProceduralImageHandle& wall);
 
+    // Doors, room changes, music and the camera.
+    // Places a new door in slot 0..7 at the cell, facing out of the wall the slot names;
+    // false for a slot or cell out of range or a slot that holds a door already.
+    bool SpawnDoor(int slot, int gridIndex);
+    // Starts the room change when the first player stands in an open door, and unlocks a
+    // locked door the player walks into in a cleared room.
+    void CheckDoorPassage();
+
 private:
+    void CheckCrawlSpaceExits(Entity& player);
+
     RoomGrid m_grid;
     GridEntity* m_gridEntities[kMaxGridSize];
     EntityList m_entityList;
