@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Graphics/ImageManager.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Math/Vector2.h"
 #include "entity/EntityList.h"
+#include "room/Camera.h"
 #include "room/ShockwaveParams.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -152,9 +154,14 @@ public:
     // Starts the room change when the first player stands in an open door, and unlocks a
     // locked door the player walks into in a cleared room.
     void CheckDoorPassage();
+    // The camera of the room's current visit; null before the first.
+    Camera* GetCamera() const { return m_camera.get(); }
+    // Replaces the camera by a new one for the room as it now stands.
+    void ResetCamera();
 
 private:
     void CheckCrawlSpaceExits(Entity& player);
+    std::unique_ptr<Camera> m_camera;
 
     RoomGrid m_grid;
     GridEntity* m_gridEntities[kMaxGridSize];

@@ -37,6 +37,12 @@ Vector2 InwardOffset(int direction)
 
 } // namespace
 
+void Room::ResetCamera()
+{
+    m_camera.reset();
+    m_camera = std::make_unique<Camera>(this);
+}
+
 bool Room::SpawnDoor(int slot, int gridIndex)
 {
     if (slot < 0 || slot >= kDoorSlots || gridIndex < 0 || gridIndex >= kMaxGridSize || m_doors[slot] != nullptr)
