@@ -234,6 +234,7 @@ void Game::Update()
     ++m_run.FrameCount;
     if (Room* room = GetRoom())
         room->Update();
+    m_roomTransition.Update();
 }
 
 Entity_Player* Game::GetPlayer(uint32_t index) const

@@ -1,6 +1,7 @@
 #include "room/Room.h"
 
 #include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
 
 using ZIRK::Math::Vector2;
 
@@ -21,6 +22,12 @@ Room::~Room()
 void Room::Update()
 {
     m_entityList.Update();
+    for (GridEntity_Door* door : m_doors)
+    {
+        if (door != nullptr)
+            door->Update();
+    }
+    CheckDoorPassage();
 }
 
 bool Room::CheckLine(const Vector2& pos1, const Vector2& pos2, int mode, int gridPathThreshold,

@@ -14,6 +14,7 @@
 class GridEntity;
 class GridEntity_Door;
 class RoomDescriptor;
+class SFXManager;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
 // on), the grid entities standing in it and its entities.
@@ -158,9 +159,23 @@ public:
     Camera* GetCamera() const { return m_camera.get(); }
     // Replaces the camera by a new one for the room as it now stands.
     void ResetCamera();
+    // Chooses the room's music and hands it to the music manager.
+    void PlayMusic();
+    // One frame of the fire and insect loops and of the hint cue.
+    void UpdateAmbientSounds();
+    int SecondBossID = 0;
+    bool FirstVisit = false;
+    // 1 slows the music, 2 hurries it.
+    int32_t BrokenWatchState = 0;
+    // The smoothed volumes of the fire and the insect loops.
+    float AmbientVolumeA = 0.0f;
+    float AmbientVolumeB = 0.0f;
+    // -1 while no hint cue runs.
+    int32_t HintSoundTimer = -1;
 
 private:
     void CheckCrawlSpaceExits(Entity& player);
+    void UpdateHintCue(SFXManager& sounds);
     std::unique_ptr<Camera> m_camera;
 
     RoomGrid m_grid;
