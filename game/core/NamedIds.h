@@ -237,7 +237,7 @@ constexpr int32_t kRoomGreedExit = 23;
 
 // Off-grid room indices with doors of their own.
 constexpr int32_t kRoomIndexSealedVault = -7;
-constexpr int32_t kRoomIndexBlueWomb = -8;
+constexpr int32_t kRoomIndexHollow = -8;
 
 // The stage whose boss door is the sealed one.
 constexpr int32_t kStageSealedBoss = 9;

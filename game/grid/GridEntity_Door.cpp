@@ -38,15 +38,15 @@ struct BackdropSheet
 
 // The normal door's sheet by the room's backdrop; other backdrops keep the file's sheets.
 constexpr BackdropSheet kNormalDoorSheets[] = {
-    {2, "gfx/grid/door_12_cellardoor.png"},     {3, "gfx/grid/door_01_burningbasement.png"},
-    {6, "gfx/grid/door_27_drownedcaves.png"},   {7, "gfx/grid/door_14_depthsdoor.png"},
-    {8, "gfx/grid/door_14_depthsdoor.png"},     {9, "gfx/grid/door_14_depthsdoor.png"},
-    {13, "gfx/grid/door_14_depthsdoor.png"},    {27, "gfx/grid/door_14_depthsdoor.png"},
-    {10, "gfx/grid/door_25_diceroomdoor.png"},  {11, "gfx/grid/door_25_diceroomdoor.png"},
-    {24, "gfx/grid/door_25_diceroomdoor.png"},  {12, "gfx/grid/door_28_scarredroomdoor.png"},
-    {14, "gfx/grid/door_19_sheoldoor.png"},     {15, "gfx/grid/door_22_cathedraldoor.png"},
-    {16, "gfx/grid/door_21_darkroomdoor.png"},  {17, "gfx/grid/door_23_chestdoor.png"},
-    {19, "gfx/grid/door_13_librarydoor.png"},   {20, "gfx/grid/door_13_librarydoor.png"},
+    {2, "gfx/grid/door_12_backdrop02.png"},     {3, "gfx/grid/door_01_backdrop03.png"},
+    {6, "gfx/grid/door_27_backdrop06.png"},   {7, "gfx/grid/door_14_backdrop07.png"},
+    {8, "gfx/grid/door_14_backdrop07.png"},     {9, "gfx/grid/door_14_backdrop07.png"},
+    {13, "gfx/grid/door_14_backdrop07.png"},    {27, "gfx/grid/door_14_backdrop07.png"},
+    {10, "gfx/grid/door_25_backdrop10.png"},  {11, "gfx/grid/door_25_backdrop10.png"},
+    {24, "gfx/grid/door_25_backdrop10.png"},  {12, "gfx/grid/door_28_backdrop12.png"},
+    {14, "gfx/grid/door_19_backdrop14.png"},     {15, "gfx/grid/door_22_backdrop15.png"},
+    {16, "gfx/grid/door_21_backdrop16.png"},  {17, "gfx/grid/door_23_backdrop17.png"},
+    {19, "gfx/grid/door_13_backdrop19.png"},   {20, "gfx/grid/door_13_backdrop19.png"},
 };
 
 // The hole in the wall's sheet by backdrop; null keeps the file's.
@@ -55,13 +55,13 @@ const char* HoleSheet(int32_t backdrop)
     switch (backdrop)
     {
     case 15: case 6:
-        return "gfx/grid/door_08_holeinwall_cathedral.png";
+        return "gfx/grid/door_08_holeinwall_backdrop15.png";
     case 7: case 14: case 9:
-        return "gfx/grid/door_08_holeinwall_depths.png";
+        return "gfx/grid/door_08_holeinwall_backdrop07.png";
     case 4:
-        return "gfx/grid/door_08_holeinwall_caves.png";
+        return "gfx/grid/door_08_holeinwall_backdrop04.png";
     case 10: case 11: case 12:
-        return "gfx/grid/door_08_holeinwall_womb.png";
+        return "gfx/grid/door_08_holeinwall_backdrop10.png";
     default:
         return nullptr;
     }
@@ -232,10 +232,10 @@ float GridEntity_Door::LoadMainSprite()
     const int32_t current = Run::CurrentRoomIndex();
     if (IsSecretRoomDoor())
     {
-        // The dark backdrop's hole comes as its own file, space and all.
+        // The dark backdrop's hole comes as its own file.
         if (backdrop == 16)
         {
-            m_sprite.Load("gfx/grid/door_08_holeinwall _darkroom.anm2", true);
+            m_sprite.Load("gfx/grid/door_08_holeinwall_backdrop16.anm2", true);
             return 0.0f;
         }
         m_sprite.Load("gfx/grid/Door_08_HoleInWall.anm2", false);
@@ -287,13 +287,13 @@ float GridEntity_Door::LoadMainSprite()
         OpenAnimation = "Opened";
         return kDoorInset;
     }
-    if (TargetRoomIndex == kRoomIndexBlueWomb || current == kRoomIndexBlueWomb)
+    if (TargetRoomIndex == kRoomIndexHollow || current == kRoomIndexHollow)
     {
-        const bool inside = current == kRoomIndexBlueWomb;
-        m_sprite.Load("gfx/grid/door_29_doortobluewomb.anm2", !inside);
+        const bool inside = current == kRoomIndexHollow;
+        m_sprite.Load("gfx/grid/door_29_doortohollow.anm2", !inside);
         if (inside)
         {
-            ReplaceEverySheet(m_sprite, "gfx/grid/door_29_doortobluewomb_blue.png");
+            ReplaceEverySheet(m_sprite, "gfx/grid/door_29_doortohollow_blue.png");
             m_sprite.LoadGraphics();
         }
         OpenAnimation = "Opened";
@@ -301,7 +301,7 @@ float GridEntity_Door::LoadMainSprite()
     }
     if (TargetRoomIndex == kRoomIndexSealedVault || current == kRoomIndexSealedVault)
     {
-        m_sprite.Load("gfx/grid/Door_24_MegaSatanDoor.anm2", true);
+        m_sprite.Load("gfx/grid/door_24_sealedvaultdoor.anm2", true);
         CloseAnimation = "Closed";
         return kDoorInset;
     }
@@ -309,7 +309,7 @@ float GridEntity_Door::LoadMainSprite()
     {
         if (Run::Stage() == kStageSealedBoss)
         {
-            m_sprite.Load("gfx/grid/door_30_HushDoor.anm2", true);
+            m_sprite.Load("gfx/grid/door_30_sealedbossdoor.anm2", true);
             CloseAnimation = "Closed";
             LockedAnimation = "Closed";
             OpenAnimation = "Opening";

@@ -13,7 +13,7 @@ using namespace RoomRuleIds;
 
 namespace {
 
-constexpr int32_t kStageWomb = 11;
+constexpr int32_t kStageLastButOne = 11;
 constexpr int32_t kStageFinal = 12;
 constexpr int32_t kDustType = 1000;
 constexpr float kRubbleSpeed = 8.0f;
@@ -149,7 +149,7 @@ bool GridEntity_Door::CanBlowOpen() const
 {
     const int32_t stage = Run::Stage();
     const bool clear = Run::IsRoomClear();
-    if ((stage == kStageWomb || stage == kStageFinal) && !clear && Run::StageType() != kStageTypeAlternative)
+    if ((stage == kStageLastButOne || stage == kStageFinal) && !clear && Run::StageType() != kStageTypeAlternative)
         return false;
     if (TargetRoomType == 0 || IsOpen())
         return false;

@@ -55,8 +55,6 @@ void GridEntity_Door::UpdateCollision()
         SetCollisionClass(GridCollisionClass::WallExceptPlayer);
         return;
     }
-    if (opening)
-        return;
     SetCollisionClass(GridCollisionClass::Wall);
     if (m_sprite.IsPlaying(CloseAnimation) && !m_sprite.MainAnimation.IsLooping() &&
         m_sprite.GetFrame() == kCloseSoundFrame)

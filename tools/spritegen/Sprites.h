@@ -26,6 +26,10 @@ void AddButtonGlyphs(ContentSet& content);
 // One icon file per collectible and trinket of the bundled item catalogue.
 void AddItemIcons(ContentSet& content);
 void AddAchievementSprites(ContentSet& content);
+// The doors of every room kind, with their chain, crack and bar overlays.
+void AddDoors(ContentSet& content);
+// The boss versus screen and the portraits it shows.
+void AddVersusScreen(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

@@ -25,6 +25,8 @@ void BuildContent(ContentSet& content)
     AddButtonGlyphs(content);
     AddItemIcons(content);
     AddAchievementSprites(content);
+    AddDoors(content);
+    AddVersusScreen(content);
 }
 
 } // namespace

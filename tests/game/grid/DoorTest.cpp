@@ -136,6 +136,9 @@ TEST_F(DoorTest, ADoubleLockNeedsTwoKeys)
     EXPECT_FALSE(door.TryUnlock(false));
     EXPECT_EQ(door.GetState(), Door::STATE_HALF_UNLOCKED);
     EXPECT_EQ(m_world.Player.GetNumKeys(), 2);
+    // The first chain comes off before the second lock takes a key.
+    for (int frame = 0; frame < 10; ++frame)
+        door.Update();
 
     EXPECT_TRUE(door.TryUnlock(false));
     EXPECT_EQ(door.GetState(), Door::STATE_OPEN);
