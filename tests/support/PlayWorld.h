@@ -22,9 +22,10 @@ public:
         ZIRK::Filesys::g_FileManager.Clear();
         ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
         m_config.Load("entities2.xml", false);
-        SetEntityConfig(&m_config);
         m_manager = std::make_unique<::Manager>();
         g_Manager = m_manager.get();
+        // The manager installs its own empty store; the bundled one replaces it.
+        SetEntityConfig(&m_config);
         m_game = std::make_unique<Game>();
         m_game->Load();
         g_Game = m_game.get();

@@ -7,6 +7,8 @@
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ShapeRenderer.h"
 #include "PlayWorld.h"
+#include "RequireContent.h"
+#include "entity/Entity_NPC.h"
 #include "core/ContentXmlDocument.h"
 #include "level/LevelGenerator.h"
 #include "room/RoomLayout.h"
@@ -23,19 +25,25 @@ constexpr int kFloatsPerVertex = 9; // position 3, colour 4, texture coordinate 
 class TwoRoomFloor
 {
 public:
-    explicit TwoRoomFloor(PlayWorld& world)
+    // The room on the right is of targetType, its layout of targetVariant.
+    explicit TwoRoomFloor(PlayWorld& world, int targetType = 1, int targetVariant = 0)
     {
-        m_layout.Type = 1;
-        m_layout.Shape = 1;
-        m_layout.Width = 13;
-        m_layout.Height = 7;
+        for (RoomLayout* layout : {&m_layout, &m_target})
+        {
+            layout->Type = 1;
+            layout->Shape = 1;
+            layout->Width = 13;
+            layout->Height = 7;
+        }
+        m_target.Type = targetType;
+        m_target.Variant = targetVariant;
         Level& level = world.GetLevel();
         for (int x : {6, 7})
         {
             LevelGenerator::Room room;
             room.X = x;
             room.Y = 3;
-            EXPECT_TRUE(level.PlaceRoom(room, &m_layout, 7u + static_cast<uint32_t>(x)));
+            EXPECT_TRUE(level.PlaceRoom(room, x == 6 ? &m_layout : &m_target, 7u + static_cast<uint32_t>(x)));
         }
         level.SetCurrentRoomIndex(45);
         world.GetRoom().SetDescriptor(&level.GetRoomByIdx(45));
@@ -44,6 +52,7 @@ public:
 
 private:
     RoomLayout m_layout;
+    RoomLayout m_target;
 };
 
 TEST(RoomTransitionTest, TheTypeAndTheTargetSetTheFramesOfAHalf)
@@ -114,6 +123,51 @@ TEST(RoomTransitionTest, AFadePlaysBothHalvesAndSwitchesRoomsBetweenThem)
     EXPECT_EQ(states, expectedStates);
     EXPECT_EQ(rooms.front(), 45);
     EXPECT_EQ(rooms.back(), 46);
+}
+
+TEST(RoomTransitionTest, ALiveBossBringsTheVersusScreenWithItsPortraits)
+{
+    struct Case
+    {
+        int variant;
+        const char* animation;
+    };
+    const Case cases[] = {{3699, "Scene"}, {3700, "DoubleTrouble"}, {3849, "DoubleTrouble"}, {3850, "Scene"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.variant);
+        PlayWorld world;
+        SKIP_UNLESS_BUILT(world.GetGame().GetRoomTransition().VersusSprite.Loaded, "the versus screen");
+        TwoRoomFloor floor(world, 5, c.variant);
+        auto* bossEntity = dynamic_cast<Entity_NPC*>(
+            world.GetGame().Spawn(20, 0, Vector2(320.0f, 200.0f), Vector2(), nullptr, 0, 1));
+        ASSERT_NE(bossEntity, nullptr);
+        ASSERT_GT(world.GetRoom().GetAliveBossesCount(), 0);
+        world.GetRoom().BossID = 1;
+        RoomTransition& transition = world.GetGame().GetRoomTransition();
+        transition.Start(46, 2, 0);
+        transition.Update();
+        EXPECT_TRUE(transition.ShowVersus);
+        EXPECT_EQ(transition.State, RoomTransition::STATE_FIRST_HALF);
+        EXPECT_EQ(transition.VersusSprite.MainAnimation.GetName(), c.animation);
+        AnmLayerState* boss = transition.VersusSprite.GetLayer(4);
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->SpritesheetPath, "gfx/ui/boss/portrait_burrowking.png");
+        EXPECT_EQ(transition.VersusSprite.GetLayer(9)->SpritesheetPath, boss->SpritesheetPath)
+            << "without a second boss the first stands in both places";
+        EXPECT_EQ(boss->Offset, Vector2(64.0f, 76.0f));
+        EXPECT_EQ(transition.VersusSprite.GetLayer(7)->SpritesheetPath, "gfx/ui/boss/bossname_burrowking.png");
+
+        int steps = 0;
+        while (transition.State == RoomTransition::STATE_FIRST_HALF && steps < 200)
+        {
+            transition.Update();
+            ++steps;
+        }
+        EXPECT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
+        EXPECT_EQ(transition.Frame, transition.Duration) << "the second half ends one step later";
+        EXPECT_FALSE(transition.ShowVersus);
+    }
 }
 
 TEST(RoomTransitionTest, TheFadeAlphaFollowsTheHalves)
