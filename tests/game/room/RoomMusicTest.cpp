@@ -222,6 +222,46 @@ TEST_F(RoomMusicPlayTest, TheWatchBendsFloorMusicButNotBossFights)
     }
 }
 
+TEST(RoomMusicTest, TheBundledMusicHasEveryTrackTheFirstFloorsChoose)
+{
+    PlayWorld world;
+    Music& music = world.GetManager().GetMusic();
+    ASSERT_TRUE(music.LoadXml("music.xml", false));
+    std::vector<Situation> situations;
+    for (int type : {1, 2, 4, 6, 7, 8, 9, 11, 12, 14, 15})
+    {
+        for (int stage : {1, 2})
+        {
+            for (int stageType : {0, 1, 2})
+                situations.push_back(RoomOf(type, stage, stageType));
+        }
+    }
+    for (bool clear : {false, true})
+    {
+        situations.push_back(Boss(1, clear));
+        situations.push_back(Boss(1, clear, true));
+    }
+    Situation treasure = RoomOf(4, 1, 0);
+    treasure.FirstVisit = true;
+    // Each treasure choice draws one of the four jingles anew.
+    for (int draw = 0; draw < 16; ++draw)
+        situations.push_back(treasure);
+    for (const Situation& s : situations)
+    {
+        const RoomMusic::Choice choice = RoomMusic::Choose(s);
+        for (int id : {choice.Track, choice.Jingle})
+        {
+            if (id == 0)
+                continue;
+            ASSERT_LT(id, music.GetTrackCount());
+            EXPECT_FALSE(music.GetTrack(id).path.empty()) << "room type " << s.RoomType << " picks track " << id;
+        }
+    }
+    music.Crossfade(RoomMusic::Choose(Boss(1)).Track);
+    EXPECT_EQ(music.GetCurrentMusicID(), 9);
+    EXPECT_TRUE(music.GetChannel(music.GetCurrentChannel()).active) << "the boss track streams";
+}
+
 TEST(RoomAmbienceTest, AFirePlaceFadesItsCrackleInAndOutByHalves)
 {
     PlayWorld world;
