@@ -13,6 +13,8 @@
 #include "level/LevelGenerator.h"
 #include "room/RoomLayout.h"
 #include "room/RoomTransition.h"
+#include "audio/Music.h"
+#include "grid/GridEntity_Door.h"
 
 using namespace ZIRK::Graphics;
 using ZIRK::Math::Vector2;
@@ -168,6 +170,39 @@ TEST(RoomTransitionTest, ALiveBossBringsTheVersusScreenWithItsPortraits)
         EXPECT_EQ(transition.Frame, transition.Duration) << "the second half ends one step later";
         EXPECT_FALSE(transition.ShowVersus);
     }
+}
+
+TEST(RoomTransitionTest, WalkingThroughAnOpenDoorSlidesToTheNextRoomWithItsMusic)
+{
+    PlayWorld world;
+    TwoRoomFloor floor(world);
+    Music& music = world.GetManager().GetMusic();
+    ASSERT_TRUE(music.LoadXml("music.xml", false));
+    world.GetLevel().SetStage(1, 0);
+    ASSERT_TRUE(world.GetRoom().SpawnDoor(2, 4 * 15 + 14));
+    GridEntity_Door& door = *world.GetRoom().GetDoor(2);
+    door.TargetRoomIndex = 46;
+    door.SetRoomTypes(1, 1);
+    door.Open();
+    world.Player.Position = Vector2(610.0f, 280.0f);
+
+    world.GetGame().Update();
+    const RoomTransition& transition = world.GetGame().GetRoomTransition();
+    EXPECT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
+    EXPECT_EQ(world.GetLevel().GetCurrentRoomIndex(), 46);
+    EXPECT_EQ(world.GetLevel().GetLeaveDoor(), 2);
+    EXPECT_EQ(music.GetCurrentMusicID(), 1) << "the first floor's track starts with the new room";
+    // Not the floor's job here: the player steps out of the doorway into the new room.
+    world.Player.Position = Vector2(320.0f, 280.0f);
+    int steps = 0;
+    while (transition.State != RoomTransition::STATE_IDLE && steps < 20)
+    {
+        world.GetGame().Update();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 8) << "seven frames of slide, then the arrival";
+    EXPECT_TRUE(world.Player.ControlsEnabled);
+    EXPECT_EQ(world.GetLevel().GetRoomByIdx(46).VisitedCount, 1);
 }
 
 TEST(RoomTransitionTest, TheFadeAlphaFollowsTheHalves)
