@@ -258,6 +258,7 @@ void Game::Update()
     ++m_run.FrameCount;
     if (Room* room = GetRoom())
         room->Update();
+    m_roomTransition.Update();
     LuaCallbacks::PostUpdate();
 }
 

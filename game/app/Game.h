@@ -95,6 +95,7 @@ public:
     void SetLayoutChanged() { m_surfacesChanged = true; }
     bool HaveSurfacesChanged() const { return m_surfacesChanged; }
     StageTransition& GetStageTransition() { return m_stageTransition; }
+    RoomTransition& GetRoomTransition() { return m_roomTransition; }
 
     // One logic step of the simulation.
     void Update();

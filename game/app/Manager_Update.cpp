@@ -13,6 +13,7 @@
 #include "app/SaveDataPaths.h"
 #include "core/LuaCallbacks.h"
 #include "ui/MenuManager.h"
+#include "room/Room.h"
 
 namespace {
 
@@ -400,6 +401,8 @@ void Manager::UpdateCurrentState()
         {
             g_Game->Interpolate();
         }
+        if (Room* room = g_Game->GetRoom(); room != nullptr && room->GetCamera() != nullptr)
+            room->GetCamera()->Update(oddPass);
         break;
     case STATE_CUTSCENE:
         m_cutscenePlayer.Update();

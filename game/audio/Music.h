@@ -37,6 +37,12 @@ public:
     void Pause();
     void Resume();
     void Queue(int id);
+    // Forgets what plays and what is queued without stopping the sound.
+    void ClearMusicIds()
+    {
+        m_currentId = 0;
+        m_queuedId = 0;
+    }
     void PitchSlide(float pitch);
     void ResetPitch();
     void VolumeSlide(float factor);

@@ -272,3 +272,62 @@ constexpr int32_t SoundChampionShot = 178;
 constexpr int32_t SoundPoopBurst = 237;
 
 } // namespace NpcIds
+// Ids that the doors, the room music and the room transitions name.
+namespace RoomRuleIds {
+
+// Room types as the doors compare them (the floors below the rooms cannot see RoomType).
+constexpr int32_t kRoomDefault = 1;
+constexpr int32_t kRoomShop = 2;
+constexpr int32_t kRoomTreasure = 4;
+constexpr int32_t kRoomBoss = 5;
+constexpr int32_t kRoomMiniboss = 6;
+constexpr int32_t kRoomSecret = 7;
+constexpr int32_t kRoomSuperSecret = 8;
+constexpr int32_t kRoomArcade = 9;
+constexpr int32_t kRoomCurse = 10;
+constexpr int32_t kRoomChallenge = 11;
+constexpr int32_t kRoomLibrary = 12;
+constexpr int32_t kRoomDevil = 14;
+constexpr int32_t kRoomAngel = 15;
+constexpr int32_t kRoomBossRush = 17;
+constexpr int32_t kRoomVemors = 18;
+constexpr int32_t kRoomBarren = 19;
+constexpr int32_t kRoomChest = 20;
+constexpr int32_t kRoomDice = 21;
+constexpr int32_t kRoomGreedExit = 23;
+
+// Off-grid room indices with doors of their own.
+constexpr int32_t kRoomIndexSealedVault = -7;
+constexpr int32_t kRoomIndexHollow = -8;
+
+// The stage whose boss door is the sealed one.
+constexpr int32_t kStageSealedBoss = 9;
+constexpr int32_t kStageTypeAlternative = 3;
+
+constexpr int32_t kCollectiblePayToPlay = 380;
+constexpr int32_t kCollectibleChallengeKey = 175;
+constexpr int32_t kCollectibleSlowMusicA = 232;
+constexpr int32_t kCollectibleSlowMusicB = 66;
+constexpr int32_t kTrinketShopKey = 83;
+constexpr int32_t kChallengeEverythingLocked = 24;
+constexpr int32_t kChallengeFastMusic = 22;
+constexpr int32_t kItemStateWalksThroughDoors = 130;
+constexpr uint32_t kCurseOfTheMaze = 0x10;
+
+constexpr int32_t kSoundDoorClose = 35;
+constexpr int32_t kSoundDoorShake = 52;
+constexpr int32_t kSoundSealedDoorUnlock = 14;
+constexpr int32_t kSoundUnlock = 156;
+constexpr int32_t kSoundFireCrackle = 269;
+constexpr int32_t kSoundInsectBuzz = 4;
+constexpr int32_t kSoundHintCue = 460;
+
+constexpr int32_t kMusicSecretJingle = 85;
+constexpr int32_t kMusicVersus = 81;
+
+constexpr int32_t kEffectDust = 59;
+constexpr int32_t kEffectDoorRubble = 27;
+constexpr int32_t kEffectRockRubble = 4;
+constexpr int32_t kEventCounterDoorsBlown = 199;
+
+} // namespace RoomRuleIds

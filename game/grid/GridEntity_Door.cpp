@@ -1,32 +1,474 @@
 #include "grid/GridEntity_Door.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "System/Log.h"
+#include "core/NamedIds.h"
+#include "core/Run.h"
+#include "core/RunDoors.h"
 #include "roomgrid/RoomGrid.h"
 
-bool GridEntity_Door::IsRoomType(int32_t) const
+using ZIRK::Math::Vector2;
+using namespace RoomRuleIds;
+
+namespace {
+
+// The door sprite sits this far inward from the wall; a hole in the wall sits in it.
+constexpr float kDoorInset = 15.0f;
+// Frames after its arrival in which an opening door shows open at once.
+constexpr int32_t kInstantOpenFrames = 10;
+constexpr int32_t kInstantOpenFramesLong = 30;
+// Frames after its arrival after which bars slide in instead of standing there.
+constexpr int32_t kBarsAppearAfter = 10;
+constexpr int32_t kGridPathDoor = 1000;
+// The greed exit opens after this many waves (one more at the harder difficulty).
+constexpr int32_t kGreedExitWaves = 10;
+constexpr int32_t kGreedierExitWaves = 11;
+constexpr int32_t kDifficultyGreed = 2;
+constexpr int32_t kDifficultyGreedier = 3;
+
+constexpr const char* kNormalDoor = "gfx/grid/Door_01_NormalDoor.anm2";
+
+struct BackdropSheet
 {
-    return false;
+    int32_t Backdrop;
+    const char* Sheet;
+};
+
+// The normal door's sheet by the room's backdrop; other backdrops keep the file's sheets.
+constexpr BackdropSheet kNormalDoorSheets[] = {
+    {2, "gfx/grid/door_12_backdrop02.png"},     {3, "gfx/grid/door_01_backdrop03.png"},
+    {6, "gfx/grid/door_27_backdrop06.png"},   {7, "gfx/grid/door_14_backdrop07.png"},
+    {8, "gfx/grid/door_14_backdrop07.png"},     {9, "gfx/grid/door_14_backdrop07.png"},
+    {13, "gfx/grid/door_14_backdrop07.png"},    {27, "gfx/grid/door_14_backdrop07.png"},
+    {10, "gfx/grid/door_25_backdrop10.png"},  {11, "gfx/grid/door_25_backdrop10.png"},
+    {24, "gfx/grid/door_25_backdrop10.png"},  {12, "gfx/grid/door_28_backdrop12.png"},
+    {14, "gfx/grid/door_19_backdrop14.png"},     {15, "gfx/grid/door_22_backdrop15.png"},
+    {16, "gfx/grid/door_21_backdrop16.png"},  {17, "gfx/grid/door_23_backdrop17.png"},
+    {19, "gfx/grid/door_13_backdrop19.png"},   {20, "gfx/grid/door_13_backdrop19.png"},
+};
+
+// The hole in the wall's sheet by backdrop; null keeps the file's.
+const char* HoleSheet(int32_t backdrop)
+{
+    switch (backdrop)
+    {
+    case 15: case 6:
+        return "gfx/grid/door_08_holeinwall_backdrop15.png";
+    case 7: case 14: case 9:
+        return "gfx/grid/door_08_holeinwall_backdrop07.png";
+    case 4:
+        return "gfx/grid/door_08_holeinwall_backdrop04.png";
+    case 10: case 11: case 12:
+        return "gfx/grid/door_08_holeinwall_backdrop10.png";
+    default:
+        return nullptr;
+    }
 }
+
+bool IsGreed()
+{
+    const int32_t difficulty = Run::Difficulty();
+    return difficulty == kDifficultyGreed || difficulty == kDifficultyGreedier;
+}
+
+void ReplaceEverySheet(ANM2& sprite, const char* sheet)
+{
+    for (uint32_t layer = 0; layer < sprite.GetLayerCount(); ++layer)
+        sprite.ReplaceSpritesheet(static_cast<int32_t>(layer), sheet);
+}
+
+} // namespace
 
 void GridEntity_Door::LoadGraphics()
 {
     if (m_desc.State == STATE_UNSET || m_desc.State == STATE_OPEN)
         m_desc.State = STATE_CLOSED;
-    SetCollisionClass(GridCollisionClass::Wall);
-    if (m_grid != nullptr)
-        m_grid->SetGridPath(m_gridIndex, RoomGrid::kGridPathBlocked);
+    PreviousState = m_desc.State;
+    PreviousVariant = static_cast<int32_t>(m_desc.Variant);
+    if (m_grid != nullptr && m_gridIndex >= 0 && m_gridIndex < RoomGrid::kMaxGridSize)
+        m_grid->SetGridPath(m_gridIndex, kGridPathDoor);
+    CurrentRoomType = 0;
+    TargetRoomType = 0;
+    TargetRoomIndex = -1;
+    ExtraVisible = false;
+    Busted = false;
+    m_initFrame = Run::FrameCount();
 }
 
-void GridEntity_Door::Open()
+void GridEntity_Door::SetDirection(int32_t direction)
 {
-    m_desc.State = STATE_OPEN;
-    // Only the player walks through an open door.
-    SetCollisionClass(GridCollisionClass::GroundBlocker);
+    Direction = direction;
+    float degrees = 0.0f;
+    switch (direction)
+    {
+    case 0: degrees = -90.0f; break;
+    case 2: degrees = 90.0f; break;
+    case 3: degrees = 180.0f; break;
+    default: break;
+    }
+    m_sprite.SetRotation(degrees);
+    ExtraSprite.SetRotation(degrees);
 }
 
-void GridEntity_Door::Close(bool force)
+bool GridEntity_Door::IsRoomType(int32_t roomType) const
 {
-    if (m_desc.State == STATE_CLOSED && !force)
+    return CurrentRoomType == roomType || TargetRoomType == roomType;
+}
+
+bool GridEntity_Door::IsSecretType(int32_t type)
+{
+    return type == kRoomSecret || type == kRoomSuperSecret;
+}
+
+bool GridEntity_Door::IsSecretRoomDoor() const
+{
+    return IsSecretType(CurrentRoomType) || IsSecretType(TargetRoomType);
+}
+
+bool GridEntity_Door::HasMinibossInRoom() const
+{
+    return CurrentRoomType == kRoomMiniboss || Run::RoomHasSurpriseMiniboss();
+}
+
+bool GridEntity_Door::IsSealedBossDoor() const
+{
+    return TargetRoomType == kRoomBoss && Run::Stage() == kStageSealedBoss;
+}
+
+bool GridEntity_Door::GreedExitStillBarred() const
+{
+    if (!IsGreed() || TargetRoomType != kRoomGreedExit)
+        return false;
+    const int32_t waves = Run::Difficulty() == kDifficultyGreedier ? kGreedierExitWaves : kGreedExitWaves;
+    return Run::GreedModeWave() < waves;
+}
+
+bool GridEntity_Door::IsGreedTreasureTarget() const
+{
+    return TargetRoomType == kRoomTreasure && TargetRoomIndex == Run::GreedTreasureRoomIndex();
+}
+
+bool GridEntity_Door::IsTargetRoomArcade() const
+{
+    const int32_t t = TargetRoomType;
+    if (t == kRoomArcade)
+        return true;
+    if ((t == kRoomShop || t == kRoomTreasure || t == kRoomLibrary) && Run::PlayerHasCollectible(kCollectiblePayToPlay))
+        return true;
+    return Run::Challenge() == kChallengeEverythingLocked && !IsSecretType(t);
+}
+
+Vector2 GridEntity_Door::GetCellCentre() const
+{
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    return grid != nullptr ? grid->GetGridPosition(m_gridIndex) : Vector2();
+}
+
+void GridEntity_Door::SetRoomTypes(int32_t currentType, int32_t targetType)
+{
+    CurrentRoomType = currentType;
+    TargetRoomType = targetType;
+    if (m_desc.Variant == VARIANT_UNSET)
+        SetDoorVariant(ChooseVariant());
+    LoadSprite();
+    PlayStateAnimation();
+}
+
+GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
+{
+    const int32_t c = CurrentRoomType;
+    const int32_t t = TargetRoomType;
+    const bool greed = IsGreed();
+    if (GreedExitStillBarred())
+        return VARIANT_GREED_BARS;
+    if (c != kRoomSecret && c != kRoomSuperSecret && c != kRoomCurse)
+    {
+        if (t == kRoomArcade || t == kRoomLibrary)
+            return VARIANT_LOCKED;
+        if (t == kRoomTreasure && Run::Stage() != 1 && !greed)
+            return VARIANT_LOCKED;
+        if (t == kRoomShop && !greed)
+            return VARIANT_LOCKED;
+        if (IsSealedBossDoor())
+            return VARIANT_LOCKED;
+        if (Run::Challenge() == kChallengeEverythingLocked && !IsSecretType(t))
+            return VARIANT_LOCKED;
+    }
+    if (greed && IsGreedTreasureTarget())
+        return VARIANT_LOCKED;
+    if (!IsSecretType(c))
+    {
+        if (t == kRoomVemors || t == kRoomBarren)
+            return VARIANT_CRACKED;
+        if (t == kRoomChest || t == kRoomDice)
+            return VARIANT_DOUBLE_LOCK;
+    }
+    if (HasMinibossInRoom() && !Run::IsRoomClear() && !IsSecretType(t))
+        return VARIANT_BARS;
+    if (TargetRoomIndex == kRoomIndexSealedVault)
+        return VARIANT_KEY_FAMILIAR_TARGET;
+    return IsSecretRoomDoor() ? VARIANT_HIDDEN : VARIANT_UNLOCKED;
+}
+
+void GridEntity_Door::LoadSprite()
+{
+    OpenAnimation = "Open";
+    CloseAnimation = "Close";
+    const float distance = LoadMainSprite();
+    SetDirection(Direction);
+    const float radians = (m_sprite.GetRotation() + 90.0f) * std::numbers::pi_v<float> / 180.0f;
+    const Vector2 offset(std::cos(radians) * distance, std::sin(radians) * distance);
+    m_sprite.SetOffset(offset);
+    LoadExtraSprite();
+    ExtraSprite.SetOffset(offset);
+    ExtraVisible = false;
+}
+
+float GridEntity_Door::LoadMainSprite()
+{
+    const int32_t backdrop = Run::RoomBackdropType();
+    const int32_t current = Run::CurrentRoomIndex();
+    if (IsSecretRoomDoor())
+    {
+        // The dark backdrop's hole comes as its own file.
+        if (backdrop == 16)
+        {
+            m_sprite.Load("gfx/grid/door_08_holeinwall_backdrop16.anm2", true);
+            return 0.0f;
+        }
+        m_sprite.Load("gfx/grid/Door_08_HoleInWall.anm2", false);
+        if (const char* sheet = HoleSheet(backdrop))
+            m_sprite.ReplaceSpritesheet(0, sheet);
+        m_sprite.LoadGraphics();
+        return 0.0f;
+    }
+    if (IsRoomType(kRoomCurse) || ((Run::Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == kRoomDefault &&
+                                   TargetRoomType == kRoomDefault))
+    {
+        m_sprite.Load("gfx/grid/Door_04_SelfSacrificeRoomDoor.anm2", true);
+        return kDoorInset;
+    }
+    if (IsTargetRoomArcade())
+    {
+        const bool sheetsReplaced = !IsRoomType(kRoomArcade);
+        m_sprite.Load("gfx/grid/Door_05_ArcadeRoomDoor.anm2", !sheetsReplaced);
+        if (sheetsReplaced)
+        {
+            ReplaceEverySheet(m_sprite, "gfx/grid/door_26_paytoplaydoor.png");
+            m_sprite.LoadGraphics();
+        }
+        LockedAnimation = "KeyClosed";
+        OpenAnimation = "Open";
+        OpenLockedAnimation = "KeyOpen";
+        return kDoorInset;
+    }
+    if (TargetRoomType == kRoomGreedExit)
+    {
+        m_sprite.Load("gfx/grid/Door_32_ExitDoor.anm2", true);
+        OpenAnimation = "Open";
+        return kDoorInset;
+    }
+    if (IsRoomType(kRoomTreasure))
+    {
+        const int32_t greedTreasure = Run::GreedTreasureRoomIndex();
+        const bool greedDoor = IsGreed() && greedTreasure != TargetRoomIndex && greedTreasure != current;
+        m_sprite.Load(greedDoor ? "gfx/grid/Door_31_TreasureRoomDoorGreed.anm2" : "gfx/grid/Door_02_TreasureRoomDoor.anm2",
+                      true);
+        OpenAnimation = "Open";
+        OpenLockedAnimation = "KeyOpen";
+        LockedAnimation = "KeyClosed";
+        return kDoorInset;
+    }
+    if (IsRoomType(kRoomBossRush))
+    {
+        m_sprite.Load("gfx/grid/Door_15_BossRushDoor.anm2", true);
+        OpenAnimation = "Opened";
+        return kDoorInset;
+    }
+    if (TargetRoomIndex == kRoomIndexHollow || current == kRoomIndexHollow)
+    {
+        const bool inside = current == kRoomIndexHollow;
+        m_sprite.Load("gfx/grid/door_29_doortohollow.anm2", !inside);
+        if (inside)
+        {
+            ReplaceEverySheet(m_sprite, "gfx/grid/door_29_doortohollow_blue.png");
+            m_sprite.LoadGraphics();
+        }
+        OpenAnimation = "Opened";
+        return kDoorInset;
+    }
+    if (TargetRoomIndex == kRoomIndexSealedVault || current == kRoomIndexSealedVault)
+    {
+        m_sprite.Load("gfx/grid/door_24_sealedvaultdoor.anm2", true);
+        CloseAnimation = "Closed";
+        return kDoorInset;
+    }
+    if (IsRoomType(kRoomBoss))
+    {
+        if (Run::Stage() == kStageSealedBoss)
+        {
+            m_sprite.Load("gfx/grid/door_30_sealedbossdoor.anm2", true);
+            CloseAnimation = "Closed";
+            LockedAnimation = "Closed";
+            OpenAnimation = "Opening";
+            OpenLockedAnimation = "Opening";
+            return kDoorInset;
+        }
+        m_sprite.Load("gfx/grid/Door_10_BossRoomDoor.anm2", true);
+        if (AnmLayerState* key = m_sprite.GetLayerByName("Key"))
+            key->Visible = TargetRoomType == kRoomBoss;
+        return kDoorInset;
+    }
+    if (IsRoomType(kRoomChallenge))
+    {
+        m_sprite.Load(Run::LevelHasBossChallenge() ? "gfx/grid/Door_09_BossAmbushRoomDoor.anm2"
+                                                   : "gfx/grid/Door_03_AmbushRoomDoor.anm2",
+                      true);
+        return kDoorInset;
+    }
+    if (IsRoomType(kRoomDevil))
+    {
+        m_sprite.Load("gfx/grid/Door_07_DevilRoomDoor.anm2", true);
+        return kDoorInset;
+    }
+    if (IsRoomType(kRoomAngel))
+    {
+        m_sprite.Load("gfx/grid/Door_07_HolyRoomDoor.anm2", true);
+        return kDoorInset;
+    }
+    LoadNormalDoor();
+    return kDoorInset;
+}
+
+void GridEntity_Door::LoadNormalDoor()
+{
+    const int32_t backdrop = Run::RoomBackdropType();
+    m_sprite.Load(kNormalDoor, false);
+    for (const BackdropSheet& entry : kNormalDoorSheets)
+    {
+        if (entry.Backdrop == backdrop)
+            ReplaceEverySheet(m_sprite, entry.Sheet);
+    }
+    m_sprite.LoadGraphics();
+    LockedAnimation = "KeyClosed";
+    OpenLockedAnimation = "KeyOpen";
+}
+
+void GridEntity_Door::LoadExtraSprite()
+{
+    switch (m_desc.Variant)
+    {
+    case VARIANT_DOUBLE_LOCK:
+        ExtraSprite.Load("gfx/grid/door_16_doublelock.anm2", true);
+        break;
+    case VARIANT_CRACKED:
+        ExtraSprite.Load("gfx/grid/door_18_crackeddoor.anm2", true);
+        break;
+    case VARIANT_BARS:
+    case VARIANT_GREED_BARS:
+        ExtraSprite.Load("gfx/grid/door_17_bardoor.anm2", true);
+        CloseAnimation = "Closed";
+        break;
+    default:
+        break;
+    }
+}
+
+void GridEntity_Door::PlayStateAnimation()
+{
+    if (!m_sprite.Loaded)
         return;
-    m_desc.State = STATE_CLOSED;
-    SetCollisionClass(GridCollisionClass::Wall);
+    ExtraVisible = false;
+    if (AnmLayerState* layer = m_sprite.GetLayer(0))
+        layer->Visible = true;
+    if (TargetRoomType == 0)
+        return;
+    const int32_t age = Run::FrameCount() - m_initFrame;
+    const bool golden = Run::PlayerHasGoldenKey();
+    if (m_desc.State == STATE_CLOSED || m_desc.State == STATE_HALF_UNLOCKED || m_desc.State == STATE_DAMAGED)
+        PlayClosedAnimation(age, golden);
+    else
+        PlayOpenAnimation(age, golden);
+    const bool barred = m_desc.Variant == VARIANT_BARS || m_desc.Variant == VARIANT_GREED_BARS;
+    if (!barred && (PreviousVariant == VARIANT_BARS || PreviousVariant == VARIANT_GREED_BARS))
+    {
+        ExtraVisible = true;
+        ExtraSprite.Play("Vanish", true);
+    }
+    PreviousState = m_desc.State;
+    PreviousVariant = static_cast<int32_t>(m_desc.Variant);
+}
+
+void GridEntity_Door::PlayClosedAnimation(int32_t age, bool golden)
+{
+    const uint32_t variant = m_desc.Variant;
+    if (IsSecretRoomDoor() && variant == VARIANT_HIDDEN)
+    {
+        m_sprite.Play("Hidden", true);
+        return;
+    }
+    if (variant == VARIANT_LOCKED)
+    {
+        m_sprite.Play(LockedAnimation, true);
+        return;
+    }
+    if (variant == VARIANT_DOUBLE_LOCK || variant == VARIANT_CRACKED || variant == VARIANT_BARS ||
+        variant == VARIANT_GREED_BARS)
+    {
+        m_sprite.Play(CloseAnimation, true);
+        if (!ExtraSprite.Loaded)
+            return;
+        ExtraVisible = true;
+        if (variant == VARIANT_DOUBLE_LOCK && m_desc.State == STATE_HALF_UNLOCKED)
+        {
+            if (PreviousState == STATE_HALF_UNLOCKED)
+                ExtraSprite.Play("OneChain", true);
+            else
+                ExtraSprite.Play(golden ? "GoldenKeyOpenChain1" : "KeyOpenChain1", true);
+        }
+        else if (variant == VARIANT_DOUBLE_LOCK)
+            ExtraSprite.Play("TwoChains", true);
+        else if (m_desc.State == STATE_DAMAGED)
+            ExtraSprite.Play("Damaged", true);
+        else if (variant != VARIANT_CRACKED && age > kBarsAppearAfter)
+            ExtraSprite.Play("Appear", true);
+        else
+            ExtraSprite.Play("Idle", true);
+        return;
+    }
+    if (CloseAnimation.empty())
+        return;
+    m_sprite.Play(CloseAnimation, true);
+    if (ExtraSprite.Loaded && variant != VARIANT_UNLOCKED)
+    {
+        ExtraVisible = true;
+        ExtraSprite.Play("Appear", true);
+    }
+}
+
+void GridEntity_Door::PlayOpenAnimation(int32_t age, bool golden)
+{
+    if (m_desc.Variant == VARIANT_LOCKED)
+    {
+        const bool goldenOpen = golden && !IsRoomType(kRoomArcade) && !IsRoomType(kRoomChallenge) &&
+                                !Run::PlayerHasCollectible(kCollectiblePayToPlay);
+        m_sprite.Play(goldenOpen ? "GoldenKeyOpen" : OpenLockedAnimation, true);
+    }
+    else
+    {
+        if (m_desc.Variant == VARIANT_DOUBLE_LOCK)
+        {
+            ExtraVisible = true;
+            ExtraSprite.Play(golden ? "GoldenKeyOpenChain2" : "KeyOpenChain2", true);
+        }
+        m_sprite.Play(OpenAnimation, true);
+    }
+    // A door that opens while the room is being entered shows open at once.
+    if (age < kInstantOpenFrames || (age < kInstantOpenFramesLong && !IsSealedBossDoor()))
+    {
+        m_sprite.SetLastFrame();
+        ExtraVisible = false;
+    }
 }

@@ -166,6 +166,19 @@ public:
     // it and the room was never entered.
     bool ForceHorsemanBoss(uint32_t seed, RoomConfig& config, FloorGenerationInputs& inputs);
 
+    int32_t GetGreedModeWave() const { return m_greedModeWave; }
+    void SetGreedModeWave(int32_t wave) { m_greedModeWave = wave; }
+    bool HasBossChallenge() const { return m_hasBossChallenge != 0; }
+    // Moves the floor's record of where the player stands; the room itself is not built.
+    void SetCurrentRoomIndex(int32_t roomIdx)
+    {
+        m_previousRoomIdx = m_currentRoomIdx;
+        m_currentRoomIdx = roomIdx;
+    }
+    int32_t GetDungeonReturnRoomIndex() const { return m_dungeonReturnRoomIdx; }
+    int32_t GetEnterDoor() const { return m_enterDoor; }
+    void SetEnterDoor(int32_t slot) { m_enterDoor = slot; }
+
     Room* GetCurrentRoom() const { return m_room; }
     // Takes ownership of room, deleting the one it replaces.
     void SetCurrentRoom(Room* room);

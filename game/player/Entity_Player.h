@@ -182,6 +182,17 @@ public:
     void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
 
     // Control and sprites.
+    // Not built yet: the pocket the doors pay from, plain counts without the pickups' rules
+    // (caps, hearts, sounds).
+    int32_t GetNumKeys() const { return m_keys; }
+    void AddKeys(int32_t amount);
+    int32_t GetNumCoins() const { return m_coins; }
+    void AddCoins(int32_t amount);
+    bool HasGoldenKey() const { return m_goldenKey; }
+    void AddGoldenKey() { m_goldenKey = true; }
+    // True when a key is spent; the golden key opens without spending.
+    bool TryUseKey();
+
     bool ControlsEnabled = true;
     int32_t ControlsCooldown = 0;
     int32_t ShootingCooldown = 0;
@@ -443,4 +454,7 @@ private:
     ZIRK::Math::Vector2 m_spriteScale{1.0f, 1.0f};
     // Answered for a generator id outside its table, so that nothing outside is touched.
     RNG m_spareRng;
+    int32_t m_keys = 0;
+    int32_t m_coins = 0;
+    bool m_goldenKey = false;
 };

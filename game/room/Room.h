@@ -17,6 +17,7 @@
 #include "room/Backdrop.h"
 #include "room/BackdropRoom.h"
 #include "room/RoomSurfaces.h"
+#include "room/Camera.h"
 #include "room/ShockwaveParams.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -26,6 +27,7 @@ class GridEntity_Door;
 class RNG;
 class Level;
 class RoomDescriptor;
+class SFXManager;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
 // on), the grid entities standing in it and its entities.
@@ -265,7 +267,36 @@ public:
     void SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
                              const ZIRK::Graphics::ProceduralImageHandle& wall);
 
+    // Doors, room changes, music and the camera.
+    // Places a new door in slot 0..7 at the cell, facing out of the wall the slot names;
+    // false for a slot or cell out of range or a slot that holds a door already.
+    bool SpawnDoor(int slot, int gridIndex);
+    // Starts the room change when the first player stands in an open door, and unlocks a
+    // locked door the player walks into in a cleared room.
+    void CheckDoorPassage();
+    // The camera of the room's current visit; null before the first.
+    Camera* GetCamera() const { return m_camera.get(); }
+    // Replaces the camera by a new one for the room as it now stands.
+    void ResetCamera();
+    // Chooses the room's music and hands it to the music manager.
+    void PlayMusic();
+    // One frame of the fire and insect loops and of the hint cue.
+    void UpdateAmbientSounds();
+    int SecondBossID = 0;
+    bool FirstVisit = false;
+    // 1 slows the music, 2 hurries it.
+    int32_t BrokenWatchState = 0;
+    // The smoothed volumes of the fire and the insect loops.
+    float AmbientVolumeA = 0.0f;
+    float AmbientVolumeB = 0.0f;
+    // -1 while no hint cue runs.
+    int32_t HintSoundTimer = -1;
+
 private:
+    void CheckCrawlSpaceExits(Entity& player);
+    void UpdateHintCue(SFXManager& sounds);
+    std::unique_ptr<Camera> m_camera;
+
     RoomGrid m_grid;
     GridEntity* m_gridEntities[kMaxGridSize];
     EntityList m_entityList;

@@ -1,8 +1,93 @@
 #pragma once
 
-// The room-change effect and its boss portraits. Not built yet: no portrait is read.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Graphics/ImageManager.h"
+#include "Math/Vector2.h"
+#include "animation/ANM2.h"
+
+class ContentXmlDocument;
+class Entity_Player;
+
+// Moves the player from the current room to another: the old room is drawn into one surface,
+// the floor switches rooms half-way, the new room into a second surface, and for a few frames
+// the two slide or fade over the screen. A room with a live boss shows the versus screen.
 class RoomTransition
 {
 public:
-    bool LoadBossPortraits(const char*) { return false; }
+    enum eState : int32_t
+    {
+        STATE_IDLE = 0,
+        STATE_STARTING = 1,
+        STATE_FIRST_HALF = 2,
+        STATE_SECOND_HALF = 3,
+        STATE_FINISHING = 4,
+    };
+    static constexpr int32_t kPortraitCount = 73;
+
+    struct BossPortrait
+    {
+        int32_t ID = 0;
+        std::string Name;
+        std::string NameImage;
+        std::string Portrait;
+        float OffsetX = 0.0f;
+        float OffsetY = 0.0f;
+    };
+
+    RoomTransition();
+    RoomTransition(const RoomTransition&) = delete;
+    RoomTransition& operator=(const RoomTransition&) = delete;
+
+    // Makes both surfaces anew at the render surfaces' size.
+    void CreateSurfaces();
+    // False when the file cannot be opened.
+    bool LoadBossPortraits(const char* path);
+    // The portraits of a parsed file; records with an id outside 1..72 are dropped.
+    void ReadBossPortraits(const ContentXmlDocument& document);
+    // Begins a transition; a new start restarts whatever ran.
+    void Start(int32_t roomIndex, int32_t direction, int32_t type);
+    void Update();
+    // Switches the floor to the target room half-way through.
+    void change_room();
+    void Render();
+    // The floor sent the player elsewhere than the door led: the slide becomes a plain one.
+    void MarkRedirected();
+    // While the versus screen shows, the skip action ends it on the next step.
+    void HandleSkipInput();
+    // The opacity the minimap's labels take while a fade runs.
+    float GetFadeAlpha() const;
+    bool IsTeleport() const { return Type == 3 || Type == 12 || Type == 13; }
+    bool IsFade() const;
+    // An empty record for an id outside 0..72.
+    const BossPortrait& GetBossPortrait(int32_t id) const;
+
+    int32_t State = STATE_IDLE;
+    int32_t Frame = 0;
+    int32_t Duration = 0;
+    float Progress = 0.0f;
+    int32_t Direction = -1;
+    int32_t TargetRoomIndex = 0;
+    int32_t Type = 0;
+    ZIRK::Graphics::ProceduralImageHandle OldRoomSurface;
+    ZIRK::Graphics::ProceduralImageHandle NewRoomSurface;
+    ANM2 VersusSprite;
+    ZIRK::Math::Vector2 ScrollGap;
+    bool ShowVersus = false;
+
+private:
+    void UpdateStarting(Entity_Player* player);
+    void UpdateFirstHalf();
+    void UpdateSecondHalf(Entity_Player* player);
+    void UpdateFinishing(Entity_Player* player);
+    // The slide from the current room's cell to the target's, in points.
+    ZIRK::Math::Vector2 SlideDistance() const;
+    void ShowVersusScreen(int32_t bossId, int32_t secondBossId);
+    void DrawRoomInto(const ZIRK::Graphics::ProceduralImageHandle& surface);
+    void RenderFade(float width, float height);
+    void RenderSlide(float width, float height);
+
+    std::array<BossPortrait, kPortraitCount> m_bossPortraits;
 };

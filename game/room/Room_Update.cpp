@@ -33,6 +33,7 @@ void Room::Update()
     if (Run::FrameCount() % kPathDecayFrames == 0)
         m_grid.DecayGridPaths();
     m_entityList.Update();
+    CheckDoorPassage();
     UpdateClearCheck();
     UpdatePressurePlates();
     if (m_slowDownDuration > 0)

@@ -11,4 +11,5 @@ enum class GridCollisionClass : int32_t
     Solid = 3,
     Wall = 4,        // a wall, or outside the room
     GroundBlocker = 5, // blocks ground movement only
+    WallExceptPlayer = 5, // an open door: a wall to all but the players
 };

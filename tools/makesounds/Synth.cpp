@@ -228,3 +228,31 @@ OrgSongData MakeTune()
     }
     return song;
 }
+
+OrgSongData MakeRoomSong(const RoomSongStyle& style)
+{
+    OrgSongData song;
+    song.wait = style.wait;
+    song.loopStart = 0;
+    const uint32_t length = style.jingle ? 12 : 32;
+    song.loopEnd = static_cast<int32_t>(length);
+    // A minor or a major arpeggio over the root, one note every other step.
+    const uint8_t third = style.minor ? 3 : 4;
+    const uint8_t chord[4] = {0, third, 7, 12};
+    OrgSongData::Track& melody = song.tracks[0];
+    melody.wave = style.wave;
+    for (uint32_t step = 0; step < length; step += 2)
+        melody.notes.push_back({step, static_cast<uint8_t>(style.root + chord[(step / 2) % 4]), 2, 100, 6});
+    OrgSongData::Track& bass = song.tracks[1];
+    bass.wave = 0;
+    for (uint32_t bar = 0; bar < length; bar += 8)
+        bass.notes.push_back({bar, static_cast<uint8_t>(style.root - 12), 6, 120, 6});
+    if (!style.jingle)
+    {
+        OrgSongData::Track& kick = song.tracks[8];
+        kick.wave = 0;
+        for (uint32_t step = 0; step < length; step += style.drive)
+            kick.notes.push_back({step, 30, 1, 150, 6});
+    }
+    return song;
+}

@@ -5,6 +5,30 @@
 
 #include "Synth.h"
 
+namespace {
+
+struct RoomTrack
+{
+    int id;
+    RoomSongStyle style;
+};
+
+// The room and boss tracks the room music rules choose on the bundled floors, by music id:
+// fights drive hard in minor keys, special rooms lean major, jingles play once.
+const RoomTrack kRoomTracks[] = {
+    {4, {45, true, 130, 20, 8, false}},  {14, {43, true, 140, 21, 8, false}},
+    {9, {40, true, 90, 22, 4, false}},   {26, {41, true, 85, 23, 2, false}},
+    {37, {48, false, 140, 20, 8, false}}, {30, {50, false, 150, 24, 8, false}},
+    {31, {46, true, 160, 25, 16, false}}, {33, {38, true, 140, 26, 8, false}},
+    {34, {55, false, 150, 27, 16, false}}, {35, {52, false, 110, 20, 4, false}},
+    {36, {57, false, 80, 28, 4, false}},  {81, {40, true, 70, 22, 8, true}},
+    {85, {58, false, 90, 24, 8, true}},   {87, {60, false, 90, 20, 8, true}},
+    {88, {62, false, 90, 20, 8, true}},   {89, {64, false, 90, 20, 8, true}},
+    {90, {65, false, 90, 20, 8, true}},   {91, {43, true, 90, 22, 8, true}},
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -25,6 +49,8 @@ int main(int argc, char** argv)
     ok = WriteOgg(resources + "/music/descent_intro.ogg", MakeDescentIntro(), 0.0f) && ok;
     ok = WriteOgg(resources + "/music/descent.ogg", MakeDescentLoop(), 0.0f) && ok;
     ok = WriteOrg(resources + "/music/tune.org", MakeTune()) && ok;
+    for (const RoomTrack& track : kRoomTracks)
+        ok = WriteOrg(resources + "/music/track_" + std::to_string(track.id) + ".org", MakeRoomSong(track.style)) && ok;
 
     ok = WriteOgg(fixtures + "/tone_intro.ogg", MakeTone(440.0, 0.5, 1), 0.2f) && ok;
     ok = WriteOgg(fixtures + "/tone_body.ogg", MakeTone(660.0, 0.5, 1), 0.2f) && ok;

@@ -33,6 +33,10 @@ void AddCutsceneScenes(ContentSet& content);
 void AddNightmareScenes(ContentSet& content);
 // The NPC base's kinds: walkers, the scenery kinds, the status icons and the health bar.
 void AddNpcSprites(ContentSet& content, const Shadows& shadows);
+// The doors of every room kind, with their chain, crack and bar overlays.
+void AddDoors(ContentSet& content);
+// The boss versus screen and the portraits it shows.
+void AddVersusScreen(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

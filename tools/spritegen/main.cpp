@@ -29,6 +29,8 @@ void BuildContent(ContentSet& content)
     AddCutsceneScenes(content);
     AddNightmareScenes(content);
     AddNpcSprites(content, shadows);
+    AddDoors(content);
+    AddVersusScreen(content);
 }
 
 } // namespace

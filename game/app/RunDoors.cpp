@@ -1,0 +1,230 @@
+#include "core/RunDoors.h"
+
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "level/RoomDescriptor.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+Room* CurrentRoom()
+{
+    return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+}
+
+const RoomDescriptor* CurrentDescriptor()
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr ? room->GetDescriptor() : nullptr;
+}
+
+// The first player without the assertion message of an empty player list.
+Entity_Player* FirstPlayer()
+{
+    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
+        return nullptr;
+    return g_Game->GetPlayer(0);
+}
+
+} // namespace
+
+namespace Run {
+
+int32_t StageType()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetStageType() : 0;
+}
+
+int32_t Difficulty()
+{
+    return g_Game != nullptr ? g_Game->Difficulty : 0;
+}
+
+uint32_t Curses()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetCurses() : 0;
+}
+
+int32_t CurrentRoomIndex()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetCurrentRoomIndex() : 0;
+}
+
+bool IsRoomClear()
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr && room->IsClear();
+}
+
+bool RoomHasSurpriseMiniboss()
+{
+    const RoomDescriptor* descriptor = CurrentDescriptor();
+    return descriptor != nullptr && descriptor->GetSurpriseMiniboss();
+}
+
+bool IsRoomChallengeDone()
+{
+    // Not built yet: the descriptor keeps no challenge flag; no challenge counts as done.
+    return false;
+}
+
+int32_t RoomBackdropType()
+{
+    // Not built yet: rooms have no backdrop type; every door keeps its file's sheets.
+    return 0;
+}
+
+bool IsAmbushActive()
+{
+    // Not built yet: no ambush ever runs.
+    return false;
+}
+
+int32_t RoomVisitedCount(int32_t roomIndex)
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetRoomByIdx(roomIndex).VisitedCount : 0;
+}
+
+bool IsRoomIndexClear(int32_t roomIndex)
+{
+    return g_Game != nullptr && g_Game->GetLevel().GetRoomByIdx(roomIndex).IsClear();
+}
+
+int32_t GreedTreasureRoomIndex()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetSpecialTreasureRoomIndex() : -1;
+}
+
+int32_t GreedModeWave()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetGreedModeWave() : 0;
+}
+
+bool LevelHasBossChallenge()
+{
+    return g_Game != nullptr && g_Game->GetLevel().HasBossChallenge();
+}
+
+bool CanOpenChallengeRoom(int32_t)
+{
+    // Not built yet: the floor sets no limit on challenge rooms; every one may open.
+    return true;
+}
+
+void UncoverHiddenDoor(int32_t, int32_t)
+{
+    // Not built yet: the floor map shows no doors; nothing to uncover.
+}
+
+void UpdateLevelVisibility()
+{
+    // Not built yet: the floor map has no visibility to recompute.
+}
+
+void SetLeaveDoor(int32_t slot)
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().SetLeaveDoor(slot);
+}
+
+int32_t EnterDoor()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetEnterDoor() : -1;
+}
+
+int32_t DungeonReturnRoomIndex()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetDungeonReturnRoomIndex() : 0;
+}
+
+void StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type)
+{
+    if (g_Game != nullptr)
+        g_Game->GetRoomTransition().Start(roomIndex, direction, type);
+}
+
+void ShakeScreen(int32_t frames)
+{
+    if (g_Game != nullptr)
+        g_Game->ShakeScreen(frames);
+}
+
+void IncreaseEventCounter(int32_t counter, int32_t amount)
+{
+    if (g_Manager != nullptr && g_Game != nullptr && !g_Game->IsModifiedRun())
+        g_Manager->GetPersistentGameData().IncreaseEventCounter(counter, amount);
+}
+
+void CrossfadeMusicKeepingQueue(int32_t music)
+{
+    if (g_Manager == nullptr)
+        return;
+    Music& player = g_Manager->GetMusic();
+    const int32_t follow = player.GetQueuedMusicID();
+    player.Crossfade(music);
+    player.Queue(follow);
+}
+
+void SpawnParticles(const Vector2&, int32_t, int32_t, float)
+{
+    // Not built yet: the game spawns no particles; a blast shows no rubble.
+}
+
+bool PlayerHasGoldenKey()
+{
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr && player->HasGoldenKey();
+}
+
+int32_t PlayerCoins()
+{
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr ? player->GetNumCoins() : 0;
+}
+
+void PlayerAddCoins(int32_t amount)
+{
+    if (Entity_Player* player = FirstPlayer())
+        player->AddCoins(amount);
+}
+
+bool PlayerTryUseKey()
+{
+    Entity_Player* player = FirstPlayer();
+    return player != nullptr && player->TryUseKey();
+}
+
+bool PlayerHasCollectible(int32_t collectible)
+{
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr && player->HasCollectible(collectible);
+}
+
+bool PlayerHasTrinket(int32_t trinket)
+{
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr && player->HasTrinket(trinket);
+}
+
+bool PlayerHasCollectibleEffect(int32_t collectible)
+{
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr && player->GetEffects().HasCollectibleEffect(collectible);
+}
+
+int32_t PlayerItemState()
+{
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr ? player->ItemState : 0;
+}
+
+int32_t PlayerMovementDirection()
+{
+    // Not built yet: the player keeps no walking direction; it walks into no door.
+    return -1;
+}
+
+} // namespace Run

@@ -1,0 +1,118 @@
+#include <cmath>
+
+#include "core/NamedIds.h"
+#include "core/Run.h"
+#include "core/RunDoors.h"
+#include "core/WindowLayout.h"
+#include "entity/Entity.h"
+#include "grid/GridEntity_Door.h"
+
+using ZIRK::Math::Vector2;
+using namespace RoomRuleIds;
+
+namespace {
+
+// The closing door thuds on this frame of its close animation.
+constexpr int32_t kCloseSoundFrame = 2;
+constexpr int32_t kCloseSoundDelay = 10;
+constexpr int32_t kShakeFrames = 4;
+constexpr float kShakeSoundPitch = 0.33f;
+// Squared distance from the cell centre within which a curse door hurts.
+constexpr float kCurseDamageDistanceSq = 225.0f;
+constexpr uint32_t kCurseDamageFlags = 0x10000;
+constexpr int32_t kCurseDamageCountdown = 30;
+
+// The room's screen mapping: one room screen of 338 by 182 points at 0.65 points a unit.
+constexpr float kRoomScreenWidth = 338.0f;
+constexpr float kRoomScreenHeight = 182.0f;
+constexpr float kScreenScale = 0.65f;
+
+} // namespace
+
+void GridEntity_Door::Update()
+{
+    UpdateCollision();
+    UpdateOpenedAnimation();
+    UpdateCurseDamage();
+    if (TargetRoomType == kRoomChallenge && !IsSecretType(CurrentRoomType) && m_desc.Variant != VARIANT_UNLOCKED &&
+        !Run::CanOpenChallengeRoom(TargetRoomIndex) && !Run::PlayerHasCollectibleEffect(kCollectibleChallengeKey))
+        Close(false);
+    if (m_sprite.Loaded)
+        m_sprite.Update();
+    if (ExtraSprite.Loaded)
+        ExtraSprite.Update();
+    UpdateScreenShake();
+}
+
+void GridEntity_Door::UpdateCollision()
+{
+    const bool opening = IsOpen() && Run::PlayerItemState() != kItemStateWalksThroughDoors;
+    // These doors let nobody through before their opening has played out.
+    const bool waits = TargetRoomIndex == kRoomIndexSealedVault || Run::CurrentRoomIndex() == kRoomIndexSealedVault ||
+                       IsSealedBossDoor();
+    if (opening && (!waits || m_sprite.IsFinished(m_sprite.MainAnimation.GetName())))
+    {
+        SetCollisionClass(GridCollisionClass::WallExceptPlayer);
+        return;
+    }
+    SetCollisionClass(GridCollisionClass::Wall);
+    if (m_sprite.IsPlaying(CloseAnimation) && !m_sprite.MainAnimation.IsLooping() &&
+        m_sprite.GetFrame() == kCloseSoundFrame)
+        Run::PlaySound(kSoundDoorClose, 1.0f, kCloseSoundDelay, false, 1.0f);
+}
+
+void GridEntity_Door::UpdateOpenedAnimation()
+{
+    if ((IsTargetRoomArcade() || TargetRoomType == kRoomGreedExit) && CurrentRoomType == kRoomDefault)
+    {
+        if (m_sprite.IsFinished(m_sprite.MainAnimation.GetName()))
+            m_sprite.Play("Opened", false);
+        return;
+    }
+    const bool holdsOpen = IsSecretRoomDoor() || (TargetRoomType == kRoomBoss && !Run::IsRoomIndexClear(TargetRoomIndex));
+    if (holdsOpen && m_sprite.IsFinished(OpenAnimation))
+        m_sprite.Play("Opened", false);
+}
+
+void GridEntity_Door::UpdateCurseDamage()
+{
+    const bool curseMaze = (Run::Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == kRoomDefault &&
+                           TargetRoomType == kRoomDefault;
+    if (!(IsRoomType(kRoomCurse) && !IsSecretRoomDoor()) && !curseMaze)
+        return;
+    Entity* player = Run::Player(0);
+    if (player == nullptr)
+        return;
+    const Vector2 toPlayer = player->Position - GetCellCentre();
+    if (toPlayer.X * toPlayer.X + toPlayer.Y * toPlayer.Y >= kCurseDamageDistanceSq)
+        return;
+    if (player->GetGridCollisionClass() == EntityGridCollisionClass::Ground || Run::RoomType() == kRoomCurse ||
+        curseMaze)
+        player->TakeDamage(1.0f, kCurseDamageFlags, EntityRef(), kCurseDamageCountdown);
+}
+
+void GridEntity_Door::UpdateScreenShake()
+{
+    if (m_sprite.WasEventTriggered("ScreenshakeStop"))
+    {
+        Run::ShakeScreen(0);
+        return;
+    }
+    if (!m_sprite.WasEventTriggered("ScreenshakeStart"))
+        return;
+    Run::ShakeScreen(kShakeFrames);
+    if (m_sprite.IsEventTriggered("ScreenshakeStart"))
+        Run::PlaySound(kSoundDoorShake, 1.0f, 2, false, kShakeSoundPitch);
+}
+
+void GridEntity_Door::Render(const Vector2& offset)
+{
+    const Vector2 cell = GetCellCentre();
+    const Vector2 position =
+        Vector2((ScreenWidth - kRoomScreenWidth) * 0.5f + (cell.X - 60.0f) * kScreenScale,
+                (ScreenHeight - kRoomScreenHeight) * 0.5f + (cell.Y - 140.0f) * kScreenScale) +
+        Run::RoomScrollOffset() + Run::ScreenShakeOffset() + offset;
+    m_sprite.Render(position);
+    if (ExtraVisible)
+        ExtraSprite.Render(position);
+}

@@ -1,0 +1,476 @@
+#include "room/RoomTransition.h"
+
+#include <algorithm>
+
+#include "Graphics/DisplayValues.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/ShapeRenderer.h"
+#include "System/Log.h"
+#include "audio/Music.h"
+#include "core/ContentXmlDocument.h"
+#include "core/NamedIds.h"
+#include "core/Run.h"
+#include "core/RunDoors.h"
+#include "core/RunRooms.h"
+#include "core/WindowLayout.h"
+#include "entity/PlayerConfig.h"
+#include "level/Level.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "room/RoomType.h"
+#include "room/StageID.h"
+
+using ZIRK::Graphics::BlendMode;
+using ZIRK::Graphics::Color;
+using ZIRK::Graphics::Quad;
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kTypeSlide = 0;
+constexpr int32_t kTypeFade = 1;
+constexpr int32_t kTypeSlowFade = 2;
+constexpr int32_t kTypeTeleport = 3;
+constexpr int32_t kTypeRedirected = 4;
+constexpr int32_t kTypeExitPoint = 11;
+constexpr int32_t kTypeRerun = 12;
+constexpr int32_t kTypeStageFader = 15;
+constexpr int32_t kSlowFadeFrames = 30;
+constexpr int32_t kFadeFrames = 3;
+constexpr int32_t kSlideFrames = 7;
+constexpr int32_t kTeleportSoundFrame = 8;
+constexpr int32_t kSoundTeleportUp = 215;
+constexpr int32_t kSoundTeleportDown = 214;
+constexpr int32_t kSoundRedirected = 22;
+constexpr int32_t kShootCooldownAfterVersus = 10;
+// One cell of 40 units is 26 points on screen; a room screen is 13 by 7 cells.
+constexpr float kCellPoints = 26.0f;
+constexpr int32_t kFloorColumns = 13;
+constexpr int32_t kScreenColumns = 13;
+constexpr int32_t kScreenRows = 7;
+// Versus screen layers.
+constexpr int32_t kLayerBossSpot = 2;
+constexpr int32_t kLayerPlayerSpot = 3;
+constexpr int32_t kLayerBossPortrait = 4;
+constexpr int32_t kLayerPlayerPortrait = 5;
+constexpr int32_t kLayerPlayerName = 6;
+constexpr int32_t kLayerBossName = 7;
+constexpr int32_t kLayerSecondBoss = 9;
+constexpr int32_t kBossWithoutSpot = 55;
+constexpr int32_t kDoubleTroubleFirst = 3700;
+constexpr int32_t kDoubleTroubleLast = 3849;
+constexpr float kPortraitPivotX = 96.0f;
+constexpr float kPortraitPivotY = 132.0f;
+
+void PlayTransitionSound(int32_t id, float volume = 1.0f)
+{
+    Run::PlaySound(id, volume, 2, false, 1.0f);
+}
+
+Entity_Player* FirstPlayer()
+{
+    return dynamic_cast<Entity_Player*>(Run::Player(0));
+}
+
+} // namespace
+
+RoomTransition::RoomTransition()
+{
+    CreateSurfaces();
+}
+
+void RoomTransition::CreateSurfaces()
+{
+    OldRoomSurface = ZIRK::Graphics::ProceduralImageHandle();
+    NewRoomSurface = ZIRK::Graphics::ProceduralImageHandle();
+    const Color clear(0.0f, 0.0f, 0.0f, 0.0f);
+    OldRoomSurface = ZIRK::Graphics::g_ImageManager.CreateProceduralImage(
+        ZIRK::Graphics::RenderTargetWidth, ZIRK::Graphics::RenderTargetHeight, "Old Room Surface", clear);
+    NewRoomSurface = ZIRK::Graphics::g_ImageManager.CreateProceduralImage(
+        ZIRK::Graphics::RenderTargetWidth, ZIRK::Graphics::RenderTargetHeight, "New Room Surface", clear);
+}
+
+bool RoomTransition::LoadBossPortraits(const char* path)
+{
+    ContentXmlDocument document;
+    if (!document.Open(path))
+        return false;
+    ReadBossPortraits(document);
+    return true;
+}
+
+void RoomTransition::ReadBossPortraits(const ContentXmlDocument& document)
+{
+    const XmlNode root = document.Root("bosses");
+    if (!root)
+        return;
+    const std::string prefix = root.String("root");
+    VersusSprite.Load(prefix + root.String("anm2"), false);
+    for (XmlNode node = root.FirstChild(); node; node = node.Next())
+    {
+        const int32_t id = node.Int("id", 0);
+        if (id < 1 || id >= kPortraitCount)
+        {
+                continue;
+        }
+        BossPortrait& record = m_bossPortraits[static_cast<size_t>(id)];
+        record.ID = id;
+        record.Name = node.String("name");
+        record.NameImage = prefix + node.String("nameimage");
+        record.Portrait = prefix + node.String("portrait");
+        record.OffsetX = node.Has("pivotX") ? kPortraitPivotX - node.Float("pivotX", 0.0f) : 0.0f;
+        record.OffsetY = node.Has("pivotY") ? kPortraitPivotY - node.Float("pivotY", 0.0f) : 0.0f;
+    }
+}
+
+const RoomTransition::BossPortrait& RoomTransition::GetBossPortrait(int32_t id) const
+{
+    static const BossPortrait s_none;
+    return id >= 0 && id < kPortraitCount ? m_bossPortraits[static_cast<size_t>(id)] : s_none;
+}
+
+bool RoomTransition::IsFade() const
+{
+    return Type == kTypeFade || Type == kTypeSlowFade || Type == kTypeExitPoint || Direction == -1;
+}
+
+float RoomTransition::GetFadeAlpha() const
+{
+    if (!IsFade())
+        return 1.0f;
+    if (State == STATE_FIRST_HALF)
+        return 1.0f - Progress;
+    if (State == STATE_SECOND_HALF)
+        return Progress;
+    return 1.0f;
+}
+
+void RoomTransition::Start(int32_t roomIndex, int32_t direction, int32_t type)
+{
+    if (Run::IsStageFaderActive() && type != kTypeStageFader)
+        return;
+    Frame = 0;
+    Type = type;
+    TargetRoomIndex = roomIndex;
+    ShowVersus = false;
+    Direction = roomIndex == Run::CurrentRoomIndex() ? -1 : direction;
+    Entity_Player* player = FirstPlayer();
+    if (IsTeleport())
+        PlayTransitionSound(kSoundTeleportUp);
+    if (player != nullptr)
+    {
+        player->Velocity = Vector2();
+        player->ControlsEnabled = false;
+    }
+    State = STATE_STARTING;
+    Duration = type == kTypeSlowFade ? kSlowFadeFrames : (Direction == -1 ? kFadeFrames : kSlideFrames);
+    Progress = 0.0f;
+    ScrollGap = Vector2();
+}
+
+void RoomTransition::MarkRedirected()
+{
+    if (Type != kTypeSlide)
+        return;
+    Type = kTypeRedirected;
+    PlayTransitionSound(kSoundRedirected, 0.5f);
+}
+
+void RoomTransition::HandleSkipInput()
+{
+    if (ShowVersus && Run::IsSkipTriggered())
+        VersusSprite.Stop();
+}
+
+void RoomTransition::Update()
+{
+    Entity_Player* player = FirstPlayer();
+    switch (State)
+    {
+    case STATE_STARTING:
+        UpdateStarting(player);
+        break;
+    case STATE_FIRST_HALF:
+        UpdateFirstHalf();
+        break;
+    case STATE_SECOND_HALF:
+        UpdateSecondHalf(player);
+        break;
+    case STATE_FINISHING:
+        UpdateFinishing(player);
+        break;
+    default:
+        return;
+    }
+    Progress = Duration > 0 ? static_cast<float>(Frame) / static_cast<float>(Duration) : 0.0f;
+    if (State == STATE_FIRST_HALF || State == STATE_SECOND_HALF)
+        Run::RequestHudRefresh();
+}
+
+void RoomTransition::UpdateStarting(Entity_Player* player)
+{
+    // Not built yet: players play no extra animations, so nothing delays the start.
+    if (Type == kTypeExitPoint && TargetRoomIndex == Run::CurrentRoomIndex())
+    {
+        if (player != nullptr)
+        {
+            player->Visible = false;
+            player->ControlsEnabled = true;
+        }
+        Frame = 0;
+        State = STATE_IDLE;
+        return;
+    }
+    Frame = 0;
+    if (player != nullptr && (Direction != -1 || IsTeleport() || Type == kTypeExitPoint))
+        player->Visible = false;
+    DrawRoomInto(OldRoomSurface);
+    if (IsFade() || Type == kTypeStageFader)
+    {
+        State = STATE_FIRST_HALF;
+        if (Type == kTypeStageFader)
+            change_room();
+        return;
+    }
+    State = STATE_SECOND_HALF;
+    change_room();
+}
+
+void RoomTransition::UpdateFirstHalf()
+{
+    if (ShowVersus)
+    {
+        VersusSprite.Update();
+        if (!VersusSprite.IsFinished(VersusSprite.MainAnimation.GetName()))
+            return;
+        ShowVersus = false;
+        if (Room* room = Run::CurrentRoom())
+            room->PlayMusic();
+        Run::SetHudVisible(true);
+        Frame = Duration;
+        State = STATE_SECOND_HALF;
+        // Not built yet: players have no shooting cooldown to raise after the versus screen.
+        return;
+    }
+    if (Frame < Duration)
+    {
+        ++Frame;
+        return;
+    }
+    Frame = 0;
+    State = STATE_SECOND_HALF;
+    change_room();
+}
+
+void RoomTransition::UpdateSecondHalf(Entity_Player* player)
+{
+    if (Frame < Duration)
+    {
+        ++Frame;
+        return;
+    }
+    Frame = 0;
+    if (IsTeleport())
+    {
+        if (player != nullptr)
+            player->Visible = true;
+        State = STATE_FINISHING;
+        return;
+    }
+    if ((Type >= 5 && Type <= 10) || Type == 14 || Type == kTypeFade || Type == kTypeSlowFade)
+    {
+        State = STATE_FINISHING;
+        return;
+    }
+    if (player != nullptr)
+    {
+        player->Update();
+        player->ControlsEnabled = true;
+    }
+    State = STATE_IDLE;
+}
+
+void RoomTransition::UpdateFinishing(Entity_Player* player)
+{
+    if (Type == kTypeTeleport && Frame == kTeleportSoundFrame)
+        PlayTransitionSound(kSoundTeleportDown);
+    // Not built yet: players play no arrival animations, so the wait ends at once.
+    State = STATE_IDLE;
+    Frame = 0;
+    if (player != nullptr)
+    {
+        player->ControlsEnabled = true;
+        player->Visible = true;
+    }
+}
+
+Vector2 RoomTransition::SlideDistance() const
+{
+    Level* level = Run::CurrentLevel();
+    if (level == nullptr)
+        return Vector2();
+    const int32_t current = level->GetCurrentRoomIndex();
+    if (current < 0 || TargetRoomIndex < 0)
+    {
+        // An off-grid room may have no layout yet: it slides by nothing.
+        const RoomConfig::Room* target = level->GetRoomByIdx(TargetRoomIndex).Data;
+        const RoomConfig::Room* here = level->GetRoomByIdx(current).Data;
+        switch (Direction)
+        {
+        case 0: return Vector2(target != nullptr ? -kCellPoints * target->Width : 0.0f, 0.0f);
+        case 1: return Vector2(0.0f, target != nullptr ? -kCellPoints * target->Height : 0.0f);
+        case 2: return Vector2(here != nullptr ? kCellPoints * here->Width : 0.0f, 0.0f);
+        case 3: return Vector2(0.0f, here != nullptr ? kCellPoints * here->Height : 0.0f);
+        default: return Vector2();
+        }
+    }
+    const int32_t columns = TargetRoomIndex % kFloorColumns - current % kFloorColumns;
+    const int32_t rows = TargetRoomIndex / kFloorColumns - current / kFloorColumns;
+    return Vector2(static_cast<float>(columns * kScreenColumns) * kCellPoints,
+                   static_cast<float>(rows * kScreenRows) * kCellPoints);
+}
+
+void RoomTransition::change_room()
+{
+    const Vector2 slide = SlideDistance();
+    Room* room = Run::CurrentRoom();
+    const Vector2 oldScroll = room != nullptr ? room->RenderScrollOffset : Vector2();
+    Entity_Player* player = FirstPlayer();
+    if (player != nullptr)
+        player->ControlsEnabled = true;
+    // Not built yet: the rerun state is not restored; the rerun teleport changes rooms too.
+    Run::ChangeRoom(TargetRoomIndex);
+    if (player != nullptr)
+    {
+        player->Velocity = Vector2();
+        player->ControlsEnabled = false;
+    }
+    room = Run::CurrentRoom();
+    if (Type == kTypeSlide && room != nullptr)
+    {
+        const Vector2 newScroll = room->RenderScrollOffset;
+        switch (Direction)
+        {
+        case 0: ScrollGap.X = (newScroll.X - oldScroll.X) - ScreenWidth - slide.X; break;
+        case 1: ScrollGap.Y = (newScroll.Y - oldScroll.Y) - ScreenHeight - slide.Y; break;
+        case 2: ScrollGap.X = (oldScroll.X - newScroll.X) - ScreenWidth + slide.X; break;
+        case 3: ScrollGap.Y = (oldScroll.Y - newScroll.Y) - ScreenHeight + slide.Y; break;
+        default: break;
+        }
+    }
+    if (room != nullptr && room->BossID > 0 && room->GetAliveBossesCount() > 0)
+        ShowVersusScreen(room->BossID, room->SecondBossID);
+    else if (room != nullptr)
+        room->PlayMusic();
+    if (player != nullptr && !IsTeleport())
+        player->Visible = true;
+    // Not built yet: the floor keeps no exit points; the player of an exit-point change
+    // stays where the room change left it.
+    DrawRoomInto(NewRoomSurface);
+}
+
+void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
+{
+    ShowVersus = true;
+    if (Music* music = Run::RunningMusic())
+        music->Play(RoomRuleIds::kMusicVersus);
+    Run::SetHudVisible(false);
+    const PlayerConfig& config = PlayerConfig::GetPlayer(Run::PlayerType());
+    if (config.Id >= 0)
+    {
+        VersusSprite.ReplaceSpritesheet(kLayerPlayerPortrait, config.Portrait);
+        VersusSprite.ReplaceSpritesheet(kLayerPlayerName, config.NameImage);
+    }
+    else
+        Log(LOG_INFO, "[warn] could not load player config for type %d.\n", Run::PlayerType());
+    const BossPortrait& boss = GetBossPortrait(bossId);
+    VersusSprite.ReplaceSpritesheet(kLayerBossPortrait, boss.Portrait);
+    if (AnmLayerState* layer = VersusSprite.GetLayer(kLayerBossPortrait))
+        layer->Offset = Vector2(boss.OffsetX, boss.OffsetY);
+    VersusSprite.ReplaceSpritesheet(kLayerSecondBoss,
+                                    GetBossPortrait(secondBossId != 0 ? secondBossId : bossId).Portrait);
+    VersusSprite.ReplaceSpritesheet(kLayerBossName, boss.NameImage);
+    if (const RoomConfig* rooms = Run::Rooms())
+    {
+        const StageID stage = GetStageID(Run::Stage(), Run::StageType());
+        VersusSprite.ReplaceSpritesheet(kLayerPlayerSpot, rooms->GetPlayerSpot(stage));
+        VersusSprite.ReplaceSpritesheet(kLayerBossSpot, rooms->GetBossSpot(stage));
+    }
+    if (AnmLayerState* spot = VersusSprite.GetLayer(kLayerBossSpot))
+        spot->Visible = bossId != kBossWithoutSpot;
+    VersusSprite.LoadGraphics();
+    Level* level = Run::CurrentLevel();
+    const RoomConfig::Room* layout = level != nullptr ? level->GetRoomByIdx(TargetRoomIndex).Data : nullptr;
+    if (layout == nullptr)
+        Log(LOG_ASSERT, "Room Data is NULL in RoomTransition::change_room.\n");
+    const bool doubleTrouble = layout != nullptr && layout->Type == ROOM_BOSS &&
+                               layout->Variant >= kDoubleTroubleFirst && layout->Variant <= kDoubleTroubleLast;
+    VersusSprite.Play(doubleTrouble ? "DoubleTrouble" : "Scene", true);
+    State = STATE_FIRST_HALF;
+}
+
+void RoomTransition::DrawRoomInto(const ZIRK::Graphics::ProceduralImageHandle&)
+{
+    // Not built yet: rooms do not render; the surface keeps what it held.
+}
+
+void RoomTransition::Render()
+{
+    if (State != STATE_FIRST_HALF && State != STATE_SECOND_HALF)
+        return;
+    const float width = ScreenWidth;
+    const float height = ScreenHeight;
+    if (ShowVersus && State == STATE_FIRST_HALF)
+    {
+        VersusSprite.Render(Vector2(width * 0.5f, height * 0.5f));
+        return;
+    }
+    if (IsFade())
+        RenderFade(width, height);
+    else
+        RenderSlide(width, height);
+}
+
+void RoomTransition::RenderFade(float width, float height)
+{
+    using ZIRK::Graphics::g_GraphicsManager;
+    const BlendMode previous = g_GraphicsManager.GetBlendMode();
+    g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
+                                      BlendMode::FACTOR_ZERO);
+    const auto& surface = State == STATE_FIRST_HALF ? OldRoomSurface : NewRoomSurface;
+    if (surface.Get() != nullptr)
+        surface->RenderDest(Quad(0.0f, 0.0f, width, height), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    const uint32_t source =
+        g_GraphicsManager.GetPremultipliedAlpha() ? BlendMode::FACTOR_ONE : BlendMode::FACTOR_SRC_ALPHA;
+    g_GraphicsManager.SetBlendFactors(source, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::FACTOR_ONE,
+                                      BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA);
+    const float shade = Type == kTypeTeleport ? 1.0f : 0.0f;
+    const float alpha = State == STATE_FIRST_HALF ? Progress : 1.0f - Progress;
+    const Color colour(shade, shade, shade, alpha);
+    ZIRK::Graphics::g_ShapeRenderer.RenderQuad(Quad(0.0f, 0.0f, width, height), colour, colour, colour, colour);
+    g_GraphicsManager.SetBlendFactors(previous.SrcRGB, previous.DstRGB, previous.SrcAlpha, previous.DstAlpha);
+}
+
+void RoomTransition::RenderSlide(float width, float height)
+{
+    const float p = Progress;
+    const float e = (3.0f - 2.0f * p) * p * p;
+    const float spanX = ScrollGap.X + width;
+    const float spanY = ScrollGap.Y + height;
+    Vector2 oldAt;
+    Vector2 newAt;
+    switch (Direction)
+    {
+    case 0: oldAt = Vector2(spanX * e, 0.0f); newAt = Vector2((e - 1.0f) * spanX, 0.0f); break;
+    case 1: oldAt = Vector2(0.0f, spanY * e); newAt = Vector2(0.0f, (e - 1.0f) * spanY); break;
+    case 2: oldAt = Vector2(-spanX * e, 0.0f); newAt = Vector2((1.0f - e) * spanX, 0.0f); break;
+    case 3: oldAt = Vector2(0.0f, -spanY * e); newAt = Vector2(0.0f, (1.0f - e) * spanY); break;
+    default: break;
+    }
+    ZIRK::Graphics::g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+    if (OldRoomSurface.Get() != nullptr)
+        OldRoomSurface->RenderDest(Quad(oldAt, Vector2(width, height)), Color(1.0f, 1.0f, 1.0f, 1.0f - e));
+    if (NewRoomSurface.Get() != nullptr)
+        NewRoomSurface->RenderDest(Quad(newAt, Vector2(width, height)), Color(1.0f, 1.0f, 1.0f, e));
+}

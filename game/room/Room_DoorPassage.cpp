@@ -1,0 +1,103 @@
+#include "core/Run.h"
+#include "core/RunDoors.h"
+#include "entity/Entity.h"
+#include "grid/GridEntity_Door.h"
+#include "room/Room.h"
+#include "room/RoomType.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+// A door lets the player through within this distance of the point just inside it.
+constexpr float kPassageDistance = 25.0f;
+// A locked door the player walks into within this distance tries its key.
+constexpr float kUnlockDistance = 60.0f;
+constexpr float kPassageInset = 18.0f;
+constexpr int kTransitionSlide = 0;
+constexpr int kTransitionFade = 2;
+// The crawl space's ladder up and its far exit.
+constexpr float kCrawlExitTop = 110.0f;
+constexpr float kCrawlExitLeft = 100.0f;
+constexpr float kCrawlExitRight = 140.0f;
+constexpr float kCrawlFarExit = 600.0f;
+constexpr int kCrawlFarRoomIndex = -6;
+constexpr float kCrawlClamp = -40.0f;
+
+Vector2 InwardOffset(int direction)
+{
+    switch (direction)
+    {
+    case 0: return Vector2(-kPassageInset, 0.0f);
+    case 1: return Vector2(0.0f, -kPassageInset);
+    case 2: return Vector2(kPassageInset, 0.0f);
+    default: return Vector2(0.0f, kPassageInset);
+    }
+}
+
+} // namespace
+
+void Room::ResetCamera()
+{
+    m_camera.reset();
+    m_camera = std::make_unique<Camera>(this);
+}
+
+bool Room::SpawnDoor(int slot, int gridIndex)
+{
+    if (slot < 0 || slot >= kDoorSlots || gridIndex < 0 || gridIndex >= kMaxGridSize || m_doors[slot] != nullptr)
+        return false;
+    if (!SpawnGridEntity(gridIndex, GridEntityType::Door, 0, 0, 0))
+        return false;
+    auto* door = static_cast<GridEntity_Door*>(m_gridEntities[gridIndex]);
+    door->LoadGraphics();
+    door->SetDirection(slot % 4);
+    m_doors[slot] = door;
+    return true;
+}
+
+void Room::CheckDoorPassage()
+{
+    Entity* player = Run::Player(0);
+    if (player == nullptr)
+        return;
+    for (int slot = 0; slot < kDoorSlots; ++slot)
+    {
+        GridEntity_Door* door = m_doors[slot];
+        if (door == nullptr)
+            continue;
+        const Vector2 point = door->GetCellCentre() + InwardOffset(slot % 4);
+        const float distance = (player->Position - point).Length();
+        if (door->IsOpen() && distance < kPassageDistance)
+        {
+            Run::SetLeaveDoor(slot);
+            // Not built yet: the devil and angel room is not built on the way in; the door
+            // leads to whatever room -1 holds.
+            Run::StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
+        }
+        else if (door->IsLocked() && IsClear() && distance < kUnlockDistance &&
+                 Run::PlayerMovementDirection() == slot % 4)
+        {
+            door->TryUnlock(false);
+        }
+    }
+    if (Type == ROOM_DUNGEON)
+        CheckCrawlSpaceExits(*player);
+}
+
+void Room::CheckCrawlSpaceExits(Entity& player)
+{
+    const Vector2 clamped = ClampPosition(player.Position, kCrawlClamp, kCrawlClamp, kCrawlClamp, kCrawlClamp);
+    if (clamped.X != player.Position.X || clamped.Y != player.Position.Y)
+        player.Position = FindFreeTilePosition(clamped, 0.0f);
+    const Vector2 position = player.Position;
+    if (position.Y < kCrawlExitTop && position.X > kCrawlExitLeft && position.X < kCrawlExitRight)
+    {
+        Run::StartRoomTransition(Run::DungeonReturnRoomIndex(), Run::EnterDoor(), kTransitionFade);
+    }
+    else if (position.X > kCrawlFarExit)
+    {
+        Run::SetLeaveDoor(2);
+        Run::StartRoomTransition(kCrawlFarRoomIndex, 2, kTransitionSlide);
+    }
+}

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ManagerTestSupport.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+
+namespace {
+
+TEST(ManagerCameraTest, TheGameStateMovesTheRoomsCameraEveryFrame)
+{
+    ManagerFixture fixture;
+    Manager& manager = fixture.Start();
+    manager.RequestRunStart(0, 0, 0, Seeds());
+    manager.Update();
+    ASSERT_EQ(manager.GetState(), Manager::STATE_GAME);
+    Room& room = *g_Game->GetRoom();
+    room.SetGridSize(28, 16);
+    room.ResetCamera();
+    Entity_Player player;
+    player.Init(1, 0, 0, 1);
+    player.Position = ZIRK::Math::Vector2(580.0f, 420.0f);
+    g_Game->GetPlayerManager().AddPlayer(&player);
+    manager.GetOptions().CameraStyle = 2;
+    std::vector<float> scrolls;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        manager.Update();
+        scrolls.push_back(room.RenderScrollOffset.X);
+    }
+    // The static camera glides toward the player on odd and even frames alike.
+    EXPECT_LT(scrolls[0], 0.0f);
+    EXPECT_LT(scrolls[1], scrolls[0]);
+    EXPECT_LT(scrolls[2], scrolls[1]);
+    g_Game->GetPlayerManager().RemoveAllPlayers();
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include "PlayWorld.h"
+#include "grid/GridEntity_Door.h"
+
+using Door = GridEntity_Door;
+using ZIRK::Math::Vector2;
+
+namespace {
+
+// The door cell of the right wall of a 15 by 9 room.
+constexpr int kRightSlot = 2;
+constexpr int kRightDoorCell = 4 * 15 + 14;
+// An off-grid room whose record the tests can mark as visited.
+constexpr int kVisitableRoom = -3;
+
+class DoorTest : public ::testing::Test
+{
+protected:
+    Door& MakeDoor(int current, int target, int targetIndex = 70)
+    {
+        EXPECT_TRUE(m_world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *m_world.GetRoom().GetDoor(kRightSlot);
+        door.TargetRoomIndex = targetIndex;
+        door.Slot = kRightSlot;
+        door.SetRoomTypes(current, target);
+        return door;
+    }
+
+    PlayWorld m_world;
+};
+
+TEST(DoorRulesTest, TheRoomTypesAndTheRunChooseTheVariant)
+{
+    struct Case
+    {
+        const char* name;
+        int current, target;
+        int stage, difficulty, challenge;
+        int targetIndex;
+        bool minibossUncleared;
+        Door::eVariant expected;
+    };
+    const Case cases[] = {
+        {"treasure", 1, 4, 2, 0, 0, 70, false, Door::VARIANT_LOCKED},
+        {"treasure on the first floor", 1, 4, 1, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
+        {"treasure in greed", 1, 4, 2, 2, 0, 70, false, Door::VARIANT_UNLOCKED},
+        {"shop", 1, 2, 3, 0, 0, 70, false, Door::VARIANT_LOCKED},
+        {"shop in greed", 1, 2, 3, 2, 0, 70, false, Door::VARIANT_UNLOCKED},
+        {"library", 1, 12, 3, 0, 0, 70, false, Door::VARIANT_LOCKED},
+        {"arcade", 1, 9, 3, 0, 0, 70, false, Door::VARIANT_LOCKED},
+        {"arcade from a curse room", 10, 9, 3, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
+        {"boss on the sealed floor", 1, 5, 9, 0, 0, 70, false, Door::VARIANT_LOCKED},
+        {"boss elsewhere", 1, 5, 8, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
+        {"everything locked challenge", 1, 1, 3, 0, 24, 70, false, Door::VARIANT_LOCKED},
+        {"secret room in that challenge", 1, 7, 3, 0, 24, 70, false, Door::VARIANT_HIDDEN},
+        {"barren room", 1, 19, 3, 0, 0, 70, false, Door::VARIANT_CRACKED},
+        {"room 18", 1, 18, 3, 0, 0, 70, false, Door::VARIANT_CRACKED},
+        {"chest room", 1, 20, 3, 0, 0, 70, false, Door::VARIANT_DOUBLE_LOCK},
+        {"dice room", 1, 21, 3, 0, 0, 70, false, Door::VARIANT_DOUBLE_LOCK},
+        {"chest room from a secret room", 7, 20, 3, 0, 0, 70, false, Door::VARIANT_HIDDEN},
+        {"uncleared miniboss room", 6, 1, 3, 0, 0, 70, true, Door::VARIANT_BARS},
+        {"cleared miniboss room", 6, 1, 3, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
+        {"secret room from a miniboss room", 6, 8, 3, 0, 0, 70, true, Door::VARIANT_HIDDEN},
+        {"sealed vault", 1, 1, 3, 0, 0, -7, false, Door::VARIANT_KEY_FAMILIAR_TARGET},
+        {"into a secret room", 1, 7, 3, 0, 0, 70, false, Door::VARIANT_HIDDEN},
+        {"out of a super secret room", 8, 1, 3, 0, 0, 70, false, Door::VARIANT_HIDDEN},
+        {"plain", 1, 1, 3, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
+        {"greed exit before ten waves", 1, 23, 3, 2, 0, 70, false, Door::VARIANT_GREED_BARS},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayWorld world;
+        world.GetLevel().SetStage(c.stage);
+        world.GetGame().Difficulty = c.difficulty;
+        world.GetGame().Challenge = c.challenge;
+        world.Descriptor.SetClear(!c.minibossUncleared);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        door.TargetRoomIndex = c.targetIndex;
+        door.SetRoomTypes(c.current, c.target);
+        EXPECT_EQ(door.GetDoorVariant(), c.expected);
+        EXPECT_EQ(door.GetState(), Door::STATE_CLOSED);
+    }
+}
+
+TEST(DoorRulesTest, TheGreedExitOpensAfterTenWavesOrElevenInTheHarderMode)
+{
+    struct Case
+    {
+        int difficulty, wave;
+        Door::eVariant expected;
+    };
+    const Case cases[] = {
+        {2, 9, Door::VARIANT_GREED_BARS},
+        {2, 10, Door::VARIANT_UNLOCKED},
+        {3, 10, Door::VARIANT_GREED_BARS},
+        {3, 11, Door::VARIANT_UNLOCKED},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " wave " << c.wave);
+        PlayWorld world;
+        world.GetGame().Difficulty = c.difficulty;
+        world.GetLevel().SetGreedModeWave(c.wave);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        door.SetRoomTypes(1, 23);
+        EXPECT_EQ(door.GetDoorVariant(), c.expected);
+    }
+}
+
+TEST_F(DoorTest, TheVariantIsChosenOnceAndLoadingGraphicsClosesTheDoor)
+{
+    m_world.GetLevel().SetStage(3);
+    Door& door = MakeDoor(1, 4);
+    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+    door.SetRoomTypes(1, 1);
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+
+    door.SetState(Door::STATE_OPEN);
+    door.LoadGraphics();
+    EXPECT_EQ(door.GetState(), Door::STATE_CLOSED);
+    EXPECT_EQ(door.TargetRoomIndex, -1);
+    EXPECT_EQ(door.TargetRoomType, 0);
+    EXPECT_EQ(m_world.GetRoom().GetGridPath(kRightDoorCell), 1000);
+}
+
+TEST_F(DoorTest, ADoubleLockNeedsTwoKeys)
+{
+    m_world.Player.AddKeys(3);
+    Door& door = MakeDoor(1, 20);
+    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_DOUBLE_LOCK);
+
+    EXPECT_FALSE(door.TryUnlock(false));
+    EXPECT_EQ(door.GetState(), Door::STATE_HALF_UNLOCKED);
+    EXPECT_EQ(m_world.Player.GetNumKeys(), 2);
+    // The first chain comes off before the second lock takes a key.
+    for (int frame = 0; frame < 10; ++frame)
+        door.Update();
+
+    EXPECT_TRUE(door.TryUnlock(false));
+    EXPECT_EQ(door.GetState(), Door::STATE_OPEN);
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+    EXPECT_EQ(m_world.Player.GetNumKeys(), 1);
+    EXPECT_FALSE(door.TryUnlock(false)) << "an open door takes no more keys";
+    EXPECT_EQ(m_world.Player.GetNumKeys(), 1);
+}
+
+TEST(DoorRulesTest, KeysCoinsAndFreePassagesPayForLocks)
+{
+    struct Case
+    {
+        const char* name;
+        int target, stage, keys, coins, trinket;
+        bool goldenKey;
+        bool opens;
+        int keysLeft, coinsLeft;
+    };
+    const Case cases[] = {
+        {"a key opens a treasure room", 4, 2, 1, 0, 0, false, true, 0, 0},
+        {"no key, no way in", 4, 2, 0, 5, 0, false, false, 0, 5},
+        {"the golden key spends nothing", 4, 2, 1, 0, 0, true, true, 1, 0},
+        {"an arcade takes a coin", 9, 2, 1, 1, 0, false, true, 1, 0},
+        {"an arcade refuses keys", 9, 2, 3, 0, 0, false, false, 3, 0},
+        {"the shop trinket opens the shop", 2, 2, 0, 0, 83, false, true, 0, 0},
+        {"the sealed boss door is free", 5, 9, 0, 0, 0, false, true, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayWorld world;
+        world.GetLevel().SetStage(c.stage);
+        world.Player.AddKeys(c.keys);
+        world.Player.AddCoins(c.coins);
+        world.Player.Trinkets[0] = c.trinket;
+        if (c.goldenKey)
+            world.Player.AddGoldenKey();
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        door.TargetRoomIndex = 70;
+        door.SetRoomTypes(1, c.target);
+        ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+
+        EXPECT_EQ(door.TryUnlock(false), c.opens);
+        EXPECT_EQ(door.IsOpen(), c.opens);
+        EXPECT_EQ(world.Player.GetNumKeys(), c.keysLeft);
+        EXPECT_EQ(world.Player.GetNumCoins(), c.coinsLeft);
+    }
+}
+
+TEST_F(DoorTest, ForcedUnlockOpensEvenADoubleLockAtOnce)
+{
+    Door& door = MakeDoor(1, 21);
+    EXPECT_TRUE(door.TryUnlock(true));
+    EXPECT_TRUE(door.IsOpen());
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+}
+
+TEST_F(DoorTest, ACrackedDoorNeedsTwoBlasts)
+{
+    Door& door = MakeDoor(1, 19);
+    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_CRACKED);
+    EXPECT_TRUE(door.CanBlowOpen());
+
+    EXPECT_FALSE(door.TryBlowOpen(true));
+    EXPECT_EQ(door.GetState(), Door::STATE_DAMAGED);
+    EXPECT_FALSE(door.IsOpen());
+
+    EXPECT_TRUE(door.Destroy(false));
+    EXPECT_TRUE(door.IsOpen());
+    EXPECT_TRUE(door.Busted);
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+    EXPECT_EQ(m_world.GetManager().GetPersistentGameData().GetEventCounter(199), 1);
+}
+
+TEST_F(DoorTest, AHiddenDoorOpensBustedWithItsOpenedLook)
+{
+    Door& door = MakeDoor(1, 7, kVisitableRoom);
+    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_HIDDEN);
+    door.Open();
+    EXPECT_FALSE(door.IsOpen()) << "a hidden door yields only to blasts";
+
+    EXPECT_TRUE(door.TryBlowOpen(true));
+    EXPECT_TRUE(door.IsOpen());
+    EXPECT_TRUE(door.Busted);
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+    EXPECT_EQ(door.OpenAnimation, "Opened");
+
+    door.Close(false);
+    EXPECT_EQ(door.OpenAnimation, "Open") << "closing a secret door forgets its opened look";
+}
+
+TEST_F(DoorTest, AHiddenDoorOfAnUnclearedMinibossRoomTurnsToBars)
+{
+    m_world.Descriptor.SetClear(false);
+    Door& door = MakeDoor(6, 7);
+    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_HIDDEN);
+    EXPECT_FALSE(door.CanBlowOpen());
+    EXPECT_FALSE(door.TryBlowOpen(true));
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_BARS);
+    EXPECT_FALSE(door.IsOpen());
+}
+
+TEST_F(DoorTest, ALockedDoorOpensOnRequestOnlyOnceItsRoomWasVisited)
+{
+    m_world.GetLevel().SetStage(3);
+    Door& door = MakeDoor(1, 4, kVisitableRoom);
+    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+    door.Open();
+    EXPECT_FALSE(door.IsOpen());
+
+    m_world.GetLevel().GetRoomByIdx(kVisitableRoom).VisitedCount = 1;
+    door.Open();
+    EXPECT_TRUE(door.IsOpen());
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+}
+
+TEST_F(DoorTest, BarsHoldAgainstUnlockingAndGoOnOpening)
+{
+    m_world.Descriptor.SetClear(false);
+    Door& door = MakeDoor(6, 1);
+    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_BARS);
+    door.SetLocked(false);
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_BARS);
+    EXPECT_FALSE(door.TryUnlock(false));
+
+    door.Open();
+    EXPECT_TRUE(door.IsOpen());
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+
+    door.Bar();
+    EXPECT_FALSE(door.IsOpen());
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_BARS);
+    door.SetLocked(true);
+    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+}
+
+TEST(DoorRulesTest, NoDoorOfTheLastFloorsBlowsOpenBeforeTheRoomIsClear)
+{
+    struct Case
+    {
+        int stage, stageType;
+        bool clear, expected;
+    };
+    const Case cases[] = {
+        {11, 0, false, false}, {12, 1, false, false}, {11, 3, false, true},
+        {11, 0, true, true},   {10, 0, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " type " << c.stageType << " clear " << c.clear);
+        PlayWorld world;
+        world.GetLevel().SetStage(c.stage, c.stageType);
+        world.Descriptor.SetClear(c.clear);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        door.SetRoomTypes(1, 1);
+        EXPECT_EQ(door.CanBlowOpen(), c.expected);
+    }
+}
+
+TEST_F(DoorTest, OnlyOpenDoorsLetThePlayerThrough)
+{
+    Door& door = MakeDoor(1, 1);
+    door.Update();
+    EXPECT_EQ(m_world.GetRoom().GetGridCollision(kRightDoorCell), GridCollisionClass::Wall);
+    door.Open();
+    door.Update();
+    EXPECT_EQ(m_world.GetRoom().GetGridCollision(kRightDoorCell), GridCollisionClass::WallExceptPlayer);
+    m_world.Player.ItemState = 130;
+    door.Update();
+    EXPECT_EQ(m_world.GetRoom().GetGridCollision(kRightDoorCell), GridCollisionClass::Wall);
+}
+
+TEST(DoorRulesTest, StandingInAnOpenDoorStartsTheRoomChange)
+{
+    // The passage point lies 18 units out of the cell centre (600, 280), toward the next room.
+    struct Case
+    {
+        float x;
+        bool open, starts;
+    };
+    const Case cases[] = {
+        {618.0f, true, true}, {593.5f, true, true}, {593.0f, true, false}, {618.0f, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << (c.open ? " open" : " closed"));
+        PlayWorld world;
+        world.GetLevel().SetCurrentRoomIndex(45);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        door.TargetRoomIndex = 46;
+        door.SetRoomTypes(1, 1);
+        if (c.open)
+            door.Open();
+        world.Player.Position = Vector2(c.x, 280.0f);
+        world.GetRoom().CheckDoorPassage();
+        const RoomTransition& transition = world.GetGame().GetRoomTransition();
+        EXPECT_EQ(transition.State, c.starts ? RoomTransition::STATE_STARTING : RoomTransition::STATE_IDLE);
+        if (!c.starts)
+            continue;
+        EXPECT_EQ(transition.TargetRoomIndex, 46);
+        EXPECT_EQ(transition.Direction, 2);
+        EXPECT_EQ(transition.Type, 0);
+        EXPECT_EQ(world.GetLevel().GetLeaveDoor(), kRightSlot);
+    }
+}
+
+} // namespace

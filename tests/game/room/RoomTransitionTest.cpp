@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "Graphics/Batch.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ShapeRenderer.h"
+#include "PlayWorld.h"
+#include "RequireContent.h"
+#include "entity/Entity_NPC.h"
+#include "core/ContentXmlDocument.h"
+#include "level/LevelGenerator.h"
+#include "room/RoomLayout.h"
+#include "room/RoomTransition.h"
+#include "audio/Music.h"
+#include "grid/GridEntity_Door.h"
+
+using namespace ZIRK::Graphics;
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int kFloatsPerVertex = 9; // position 3, colour 4, texture coordinate 2
+
+// Two one-screen rooms side by side on the floor: cells 45 and 46.
+class TwoRoomFloor
+{
+public:
+    // The room on the right is of targetType, its layout of targetVariant.
+    explicit TwoRoomFloor(PlayWorld& world, int targetType = 1, int targetVariant = 0)
+    {
+        for (RoomLayout* layout : {&m_layout, &m_target})
+        {
+            layout->Type = 1;
+            layout->Shape = 1;
+            layout->Width = 13;
+            layout->Height = 7;
+        }
+        m_target.Type = targetType;
+        m_target.Variant = targetVariant;
+        Level& level = world.GetLevel();
+        for (int x : {6, 7})
+        {
+            LevelGenerator::Room room;
+            room.X = x;
+            room.Y = 3;
+            EXPECT_TRUE(level.PlaceRoom(room, x == 6 ? &m_layout : &m_target, 7u + static_cast<uint32_t>(x)));
+        }
+        level.SetCurrentRoomIndex(45);
+        world.GetRoom().SetDescriptor(&level.GetRoomByIdx(45));
+        world.GetRoom().ResetCamera();
+    }
+
+private:
+    RoomLayout m_layout;
+    RoomLayout m_target;
+};
+
+TEST(RoomTransitionTest, TheTypeAndTheTargetSetTheFramesOfAHalf)
+{
+    struct Case
+    {
+        int target, direction, type;
+        int duration, direction_;
+        bool fade;
+    };
+    const Case cases[] = {
+        {46, 2, 0, 7, 2, false}, {45, 2, 0, 3, -1, true}, {46, 2, 2, 30, 2, true},
+        {45, 1, 2, 30, -1, true}, {46, 0, 1, 7, 0, true}, {46, 3, 4, 7, 3, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "to " << c.target << " type " << c.type);
+        PlayWorld world;
+        TwoRoomFloor floor(world);
+        RoomTransition& transition = world.GetGame().GetRoomTransition();
+        transition.Start(c.target, c.direction, c.type);
+        EXPECT_EQ(transition.State, RoomTransition::STATE_STARTING);
+        EXPECT_EQ(transition.Duration, c.duration);
+        EXPECT_EQ(transition.Direction, c.direction_);
+        EXPECT_EQ(transition.IsFade(), c.fade);
+        EXPECT_FALSE(world.Player.ControlsEnabled);
+    }
+}
+
+TEST(RoomTransitionTest, ASlideSwitchesRoomsAtOnceAndPlaysOnlyItsSecondHalf)
+{
+    PlayWorld world;
+    TwoRoomFloor floor(world);
+    RoomTransition& transition = world.GetGame().GetRoomTransition();
+    transition.Start(46, 2, 0);
+    transition.Update();
+    EXPECT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
+    EXPECT_EQ(world.GetLevel().GetCurrentRoomIndex(), 46);
+    // One room to the right: 13 cells of 26 points, less the screen's 480 points.
+    EXPECT_FLOAT_EQ(transition.ScrollGap.X, 338.0f - 480.0f);
+    for (int frame = 1; frame <= 7; ++frame)
+    {
+        transition.Update();
+        EXPECT_FLOAT_EQ(transition.Progress, static_cast<float>(frame) / 7.0f);
+        EXPECT_FALSE(world.Player.ControlsEnabled);
+    }
+    transition.Update();
+    EXPECT_EQ(transition.State, RoomTransition::STATE_IDLE);
+    EXPECT_TRUE(world.Player.ControlsEnabled);
+    EXPECT_TRUE(world.Player.Visible);
+}
+
+TEST(RoomTransitionTest, AFadePlaysBothHalvesAndSwitchesRoomsBetweenThem)
+{
+    PlayWorld world;
+    TwoRoomFloor floor(world);
+    RoomTransition& transition = world.GetGame().GetRoomTransition();
+    transition.Start(46, 0, 1);
+    std::vector<int> states;
+    std::vector<int> rooms;
+    for (int step = 0; step < 11; ++step)
+    {
+        transition.Update();
+        states.push_back(transition.State);
+        rooms.push_back(world.GetLevel().GetCurrentRoomIndex());
+    }
+    const std::vector<int> expectedStates = {2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3};
+    EXPECT_EQ(states, expectedStates);
+    EXPECT_EQ(rooms.front(), 45);
+    EXPECT_EQ(rooms.back(), 46);
+}
+
+TEST(RoomTransitionTest, ALiveBossBringsTheVersusScreenWithItsPortraits)
+{
+    struct Case
+    {
+        int variant;
+        const char* animation;
+    };
+    const Case cases[] = {{3699, "Scene"}, {3700, "DoubleTrouble"}, {3849, "DoubleTrouble"}, {3850, "Scene"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.variant);
+        PlayWorld world;
+        SKIP_UNLESS_BUILT(world.GetGame().GetRoomTransition().VersusSprite.Loaded, "the versus screen");
+        TwoRoomFloor floor(world, 5, c.variant);
+        auto* bossEntity = dynamic_cast<Entity_NPC*>(
+            world.GetGame().Spawn(20, 0, Vector2(320.0f, 200.0f), Vector2(), nullptr, 0, 1));
+        ASSERT_NE(bossEntity, nullptr);
+        ASSERT_GT(world.GetRoom().GetAliveBossesCount(), 0);
+        world.GetRoom().BossID = 1;
+        RoomTransition& transition = world.GetGame().GetRoomTransition();
+        transition.Start(46, 2, 0);
+        transition.Update();
+        EXPECT_TRUE(transition.ShowVersus);
+        EXPECT_EQ(transition.State, RoomTransition::STATE_FIRST_HALF);
+        EXPECT_EQ(transition.VersusSprite.MainAnimation.GetName(), c.animation);
+        AnmLayerState* boss = transition.VersusSprite.GetLayer(4);
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->SpritesheetPath, "gfx/ui/boss/portrait_burrowking.png");
+        EXPECT_EQ(transition.VersusSprite.GetLayer(9)->SpritesheetPath, boss->SpritesheetPath)
+            << "without a second boss the first stands in both places";
+        EXPECT_EQ(boss->Offset, Vector2(64.0f, 76.0f));
+        EXPECT_EQ(transition.VersusSprite.GetLayer(7)->SpritesheetPath, "gfx/ui/boss/bossname_burrowking.png");
+
+        int steps = 0;
+        while (transition.State == RoomTransition::STATE_FIRST_HALF && steps < 200)
+        {
+            transition.Update();
+            ++steps;
+        }
+        EXPECT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
+        EXPECT_EQ(transition.Frame, transition.Duration) << "the second half ends one step later";
+        EXPECT_FALSE(transition.ShowVersus);
+    }
+}
+
+TEST(RoomTransitionTest, WalkingThroughAnOpenDoorSlidesToTheNextRoomWithItsMusic)
+{
+    PlayWorld world;
+    TwoRoomFloor floor(world);
+    Music& music = world.GetManager().GetMusic();
+    ASSERT_TRUE(music.LoadXml("music.xml", false));
+    world.GetLevel().SetStage(1, 0);
+    ASSERT_TRUE(world.GetRoom().SpawnDoor(2, 4 * 15 + 14));
+    GridEntity_Door& door = *world.GetRoom().GetDoor(2);
+    door.TargetRoomIndex = 46;
+    door.SetRoomTypes(1, 1);
+    door.Open();
+    world.Player.Position = Vector2(610.0f, 280.0f);
+
+    world.GetGame().Update();
+    const RoomTransition& transition = world.GetGame().GetRoomTransition();
+    EXPECT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
+    EXPECT_EQ(world.GetLevel().GetCurrentRoomIndex(), 46);
+    EXPECT_EQ(world.GetLevel().GetLeaveDoor(), 2);
+    EXPECT_EQ(music.GetCurrentMusicID(), 1) << "the first floor's track starts with the new room";
+    // Not the floor's job here: the player steps out of the doorway into the new room.
+    world.Player.Position = Vector2(320.0f, 280.0f);
+    int steps = 0;
+    while (transition.State != RoomTransition::STATE_IDLE && steps < 20)
+    {
+        world.GetGame().Update();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 8) << "seven frames of slide, then the arrival";
+    EXPECT_TRUE(world.Player.ControlsEnabled);
+    EXPECT_EQ(world.GetLevel().GetRoomByIdx(46).VisitedCount, 1);
+}
+
+TEST(RoomTransitionTest, TheFadeAlphaFollowsTheHalves)
+{
+    RoomTransition transition;
+    transition.Type = 1;
+    transition.Progress = 0.25f;
+    struct Case
+    {
+        int state;
+        float alpha;
+    };
+    for (const Case& c : {Case{2, 0.75f}, Case{3, 0.25f}, Case{0, 1.0f}, Case{4, 1.0f}})
+    {
+        transition.State = c.state;
+        EXPECT_FLOAT_EQ(transition.GetFadeAlpha(), c.alpha) << "state " << c.state;
+    }
+    transition.Type = 0;
+    transition.Direction = 2;
+    transition.State = 2;
+    EXPECT_FLOAT_EQ(transition.GetFadeAlpha(), 1.0f) << "a slide keeps the labels opaque";
+}
+
+TEST(RoomTransitionTest, ARedirectedSlideBecomesAPlainOne)
+{
+    RoomTransition transition;
+    transition.Type = 0;
+    transition.MarkRedirected();
+    EXPECT_EQ(transition.Type, 4);
+    transition.Type = 1;
+    transition.MarkRedirected();
+    EXPECT_EQ(transition.Type, 1);
+}
+
+TEST(RoomTransitionTest, BossPortraitsTakeTheRootAndDropIdsOutOfRange)
+{
+    const char* text = R"(<bosses root="gfx/ui/boss/" anm2="versus.anm2">
+        <boss id="1" name="First" nameimage="name_1.png" portrait="portrait_1.png" pivotX="40" pivotY="100"/>
+        <other id="72" name="Last" nameimage="name_72.png" portrait="portrait_72.png"/>
+        <boss id="0" name="Zero" portrait="zero.png"/>
+        <boss id="73" name="Past" portrait="past.png"/>
+        <boss id="1" name="Again" nameimage="again.png" portrait="again.png" pivotX="96" pivotY="132"/>
+    </bosses>)";
+    ContentXmlDocument document;
+    document.Parse("bossportraits.xml", text, std::strlen(text));
+    RoomTransition transition;
+    transition.ReadBossPortraits(document);
+
+    const RoomTransition::BossPortrait& first = transition.GetBossPortrait(1);
+    EXPECT_EQ(first.Name, "Again") << "a later record of an id replaces the earlier";
+    EXPECT_EQ(first.Portrait, "gfx/ui/boss/again.png");
+    EXPECT_FLOAT_EQ(first.OffsetX, 0.0f);
+    const RoomTransition::BossPortrait& last = transition.GetBossPortrait(72);
+    EXPECT_EQ(last.ID, 72);
+    EXPECT_EQ(last.NameImage, "gfx/ui/boss/name_72.png");
+    EXPECT_FLOAT_EQ(last.OffsetY, 0.0f) << "a missing pivot gives no offset";
+    EXPECT_TRUE(transition.GetBossPortrait(0).Portrait.empty());
+    EXPECT_TRUE(transition.GetBossPortrait(73).Portrait.empty());
+    EXPECT_EQ(transition.VersusSprite.GetFilename(), "gfx/ui/boss/versus.anm2");
+
+    const char* pivoted = R"(<bosses root="r/" anm2="v.anm2"><boss id="5" portrait="p.png" pivotX="40" pivotY="100"/></bosses>)";
+    ContentXmlDocument second;
+    second.Parse("bossportraits.xml", pivoted, std::strlen(pivoted));
+    transition.ReadBossPortraits(second);
+    EXPECT_FLOAT_EQ(transition.GetBossPortrait(5).OffsetX, 56.0f);
+    EXPECT_FLOAT_EQ(transition.GetBossPortrait(5).OffsetY, 32.0f);
+}
+
+// Draws go to the headless graphics manager, whose queued batches record them.
+class TransitionDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_GraphicsManager.InitHeadless());
+        ASSERT_TRUE(g_ImageManager.Init());
+        ASSERT_TRUE(g_ShapeRenderer.Init());
+        g_GraphicsManager.SetPremultipliedAlpha(false);
+        g_GraphicsManager.SetPixelSnap(false);
+        m_transition = std::make_unique<RoomTransition>();
+        g_GraphicsManager.BeginFrame();
+    }
+    void TearDown() override
+    {
+        g_GraphicsManager.Present();
+        m_transition.reset();
+        g_ShapeRenderer.Release();
+        g_ImageManager.Shutdown();
+        g_GraphicsManager.Shutdown();
+    }
+
+    struct Draw
+    {
+        const ImageBase* image;
+        BlendMode blend;
+        float x, y, alpha, red;
+    };
+    // Every queued quad in order, by its top-left vertex.
+    static std::vector<Draw> Recorded()
+    {
+        std::vector<Draw> draws;
+        for (size_t i = 0; i < g_ImageManager.GetOrderedCount(); ++i)
+        {
+            const Batch* batch = g_ImageManager.GetOrderedBatch(i);
+            for (uint32_t v = 0; v < batch->Vertices.GetCount(); v += 4)
+            {
+                const float* vertex = reinterpret_cast<const float*>(batch->Vertices.At(v));
+                draws.push_back({g_ImageManager.GetOrderedImage(i), batch->Blend, vertex[0], vertex[1], vertex[6],
+                                 vertex[3]});
+            }
+        }
+        return draws;
+    }
+
+    // The opaque quads of one image, which wait in its own batches rather than in order.
+    static std::vector<Draw> OpaqueDraws(const ImageBase* image)
+    {
+        std::vector<Draw> draws;
+        for (size_t i = 0; i < image->GetOpaqueBatchCount(); ++i)
+        {
+            const Batch* batch = image->GetOpaqueBatch(i);
+            for (uint32_t v = 0; v < batch->Vertices.GetCount(); v += 4)
+            {
+                const float* vertex = reinterpret_cast<const float*>(batch->Vertices.At(v));
+                draws.push_back({image, batch->Blend, vertex[0], vertex[1], vertex[6], vertex[3]});
+            }
+        }
+        return draws;
+    }
+
+    std::unique_ptr<RoomTransition> m_transition;
+};
+
+TEST_F(TransitionDrawTest, ASlideEasesBothRoomsAcrossTheScreen)
+{
+    // Screen 480 wide, no gap: e = (3 - 2p) p^2.
+    struct Case
+    {
+        int direction;
+        float progress;
+        float oldX, newX, e;
+    };
+    const Case cases[] = {
+        {2, 0.5f, -240.0f, 240.0f, 0.5f},
+        {2, 0.25f, -75.0f, 405.0f, 0.15625f},
+        {0, 0.25f, 75.0f, -405.0f, 0.15625f},
+        {0, 0.75f, 405.0f, -75.0f, 0.84375f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction << " progress " << c.progress);
+        m_transition->State = RoomTransition::STATE_SECOND_HALF;
+        m_transition->Type = 0;
+        m_transition->Direction = c.direction;
+        m_transition->Progress = c.progress;
+        m_transition->Render();
+        const std::vector<Draw> draws = Recorded();
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_EQ(draws[0].image, m_transition->OldRoomSurface.Get());
+        EXPECT_NEAR(draws[0].x, c.oldX, 1e-3f);
+        EXPECT_NEAR(draws[0].alpha, 1.0f - c.e, 1e-5f);
+        EXPECT_EQ(draws[1].image, m_transition->NewRoomSurface.Get());
+        EXPECT_NEAR(draws[1].x, c.newX, 1e-3f);
+        EXPECT_NEAR(draws[1].alpha, c.e, 1e-5f);
+        g_GraphicsManager.Present();
+    }
+}
+
+TEST_F(TransitionDrawTest, TheScrollGapWidensTheSlide)
+{
+    m_transition->State = RoomTransition::STATE_SECOND_HALF;
+    m_transition->Type = 0;
+    m_transition->Direction = 3;
+    m_transition->Progress = 0.5f;
+    m_transition->ScrollGap = Vector2(0.0f, -88.0f);
+    m_transition->Render();
+    const std::vector<Draw> draws = Recorded();
+    ASSERT_EQ(draws.size(), 2u);
+    // Span 270 - 88 = 182 down: the old room moves up by half of it, the new one follows.
+    EXPECT_NEAR(draws[0].y, -91.0f, 1e-3f);
+    EXPECT_NEAR(draws[1].y, 91.0f, 1e-3f);
+}
+
+TEST_F(TransitionDrawTest, AFadeDrawsTheRoomOpaqueUnderAShadeOfProgress)
+{
+    struct Case
+    {
+        int type, state;
+        bool oldRoom;
+        float alpha, shade;
+    };
+    const Case cases[] = {
+        {1, 2, true, 0.25f, 0.0f},
+        {1, 3, false, 0.75f, 0.0f},
+        {3, 2, true, 0.25f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " state " << c.state);
+        m_transition->State = c.state;
+        m_transition->Type = c.type;
+        m_transition->Direction = -1;
+        m_transition->Progress = 0.25f;
+        m_transition->Render();
+        const ImageBase* room =
+            c.oldRoom ? m_transition->OldRoomSurface.Get() : m_transition->NewRoomSurface.Get();
+        const std::vector<Draw> opaque = OpaqueDraws(room);
+        ASSERT_EQ(opaque.size(), 1u);
+        EXPECT_EQ(opaque[0].blend, BlendMode(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
+                                             BlendMode::FACTOR_ZERO));
+        EXPECT_FLOAT_EQ(opaque[0].x, 0.0f);
+        EXPECT_FLOAT_EQ(opaque[0].alpha, 1.0f);
+        const std::vector<Draw> draws = Recorded();
+        ASSERT_EQ(draws.size(), 1u) << "the shade alone is blended";
+        EXPECT_EQ(draws[0].image, g_ShapeRenderer.GetImage());
+        EXPECT_EQ(draws[0].blend,
+                  BlendMode(BlendMode::FACTOR_SRC_ALPHA, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::FACTOR_ONE,
+                            BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA));
+        EXPECT_FLOAT_EQ(draws[0].alpha, c.alpha);
+        EXPECT_FLOAT_EQ(draws[0].red, c.shade);
+        g_GraphicsManager.Present();
+    }
+}
+
+TEST_F(TransitionDrawTest, NothingIsDrawnOutsideTheTwoHalves)
+{
+    for (int state : {0, 1, 4})
+    {
+        m_transition->State = state;
+        m_transition->Render();
+        EXPECT_TRUE(Recorded().empty()) << "state " << state;
+        EXPECT_TRUE(OpaqueDraws(m_transition->OldRoomSurface.Get()).empty());
+    }
+}
+
+} // namespace
