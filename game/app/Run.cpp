@@ -39,6 +39,28 @@ int32_t ManagerFrameCount()
     return g_Manager != nullptr ? g_Manager->GetFrameCounter() : 0;
 }
 
+int32_t StageType()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetStageType() : 0;
+}
+
+int32_t Difficulty()
+{
+    return g_Game != nullptr ? g_Game->Difficulty : 0;
+}
+
+bool IsRoomClear()
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr && room->IsClear();
+}
+
+void ShakeScreen(int32_t frames)
+{
+    if (g_Game != nullptr)
+        g_Game->ShakeScreen(frames);
+}
+
 bool HasGame()
 {
     return g_Game != nullptr;

@@ -33,16 +33,6 @@ Entity_Player* FirstPlayer()
 
 namespace Run {
 
-int32_t StageType()
-{
-    return g_Game != nullptr ? g_Game->GetLevel().GetStageType() : 0;
-}
-
-int32_t Difficulty()
-{
-    return g_Game != nullptr ? g_Game->Difficulty : 0;
-}
-
 uint32_t Curses()
 {
     return g_Game != nullptr ? g_Game->GetLevel().GetCurses() : 0;
@@ -51,12 +41,6 @@ uint32_t Curses()
 int32_t CurrentRoomIndex()
 {
     return g_Game != nullptr ? g_Game->GetLevel().GetCurrentRoomIndex() : 0;
-}
-
-bool IsRoomClear()
-{
-    const Room* room = CurrentRoom();
-    return room != nullptr && room->IsClear();
 }
 
 bool RoomHasSurpriseMiniboss()
@@ -144,12 +128,6 @@ void StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type)
 {
     if (g_Game != nullptr)
         g_Game->GetRoomTransition().Start(roomIndex, direction, type);
-}
-
-void ShakeScreen(int32_t frames)
-{
-    if (g_Game != nullptr)
-        g_Game->ShakeScreen(frames);
 }
 
 void IncreaseEventCounter(int32_t counter, int32_t amount)

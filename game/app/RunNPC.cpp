@@ -24,19 +24,9 @@ const Entity_Player* FirstPlayerIfAny()
 
 namespace Run {
 
-int32_t Difficulty()
-{
-    return g_Game != nullptr ? g_Game->Difficulty : 0;
-}
-
 int32_t VictoryLap()
 {
     return g_Game != nullptr ? g_Game->GetVictoryLap() : 0;
-}
-
-int32_t StageType()
-{
-    return g_Game != nullptr ? g_Game->GetLevel().GetStageType() : 0;
 }
 
 bool IsAchievementUnlocked(int32_t id)
@@ -82,12 +72,6 @@ bool RoomHasLayoutFlags(uint32_t mask)
     return room != nullptr && room->HasLayoutFlags(mask);
 }
 
-bool IsRoomClear()
-{
-    const Room* room = CurrentRoom();
-    return room != nullptr && room->IsClear();
-}
-
 void SetRoomFirstEnemyDead()
 {
     if (Room* room = CurrentRoom())
@@ -128,12 +112,6 @@ void AddEncounteredBoss(int32_t type, int32_t variant)
 {
     if (g_Game != nullptr)
         g_Game->AddEncounteredBoss(type, variant);
-}
-
-void ShakeScreen(int32_t frames)
-{
-    if (g_Game != nullptr)
-        g_Game->ShakeScreen(frames);
 }
 
 bool RemoveTrinketFromPool(int32_t id)

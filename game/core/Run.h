@@ -29,6 +29,12 @@ int32_t Stage();
 // True while the run is held, and without a game: nothing runs then.
 bool IsPaused();
 int32_t Challenge();
+// 0 normal, 1 hard, 2 greed, 3 greedier; 0 without a game.
+int32_t Difficulty();
+// The floor's stage type (its alternative look); 0 without a game.
+int32_t StageType();
+bool IsRoomClear();
+void ShakeScreen(int32_t frames);
 // Debug flag n (1 and up).
 bool HasDebugFlag(int32_t n);
 bool HasSeedEffect(int32_t id);

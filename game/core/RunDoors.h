@@ -9,12 +9,9 @@
 namespace Run {
 
 // The floor and the current room.
-int32_t StageType();
-int32_t Difficulty();
 // The floor's effective curse bits.
 uint32_t Curses();
 int32_t CurrentRoomIndex();
-bool IsRoomClear();
 bool RoomHasSurpriseMiniboss();
 // The descriptor's flag of a cleared challenge.
 bool IsRoomChallengeDone();
@@ -36,7 +33,6 @@ int32_t DungeonReturnRoomIndex();
 void StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type);
 
 // Feedback.
-void ShakeScreen(int32_t frames);
 void IncreaseEventCounter(int32_t counter, int32_t amount);
 // Crossfades to the music and queues what was queued (or, with nothing queued, playing) to
 // follow it.

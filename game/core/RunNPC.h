@@ -10,10 +10,7 @@ class Entity;
 // game each answers neutrally (0, false, nothing done).
 namespace Run {
 
-int32_t Difficulty();
 int32_t VictoryLap();
-// The floor's stage type (its alternative look); 0 without a game.
-int32_t StageType();
 bool IsAchievementUnlocked(int32_t id);
 // Whether the item configuration knows the collectible.
 bool CollectibleExists(int32_t id);
@@ -25,7 +22,6 @@ bool IsRoomInitialized();
 bool IsRoomFirstVisit();
 uint32_t RoomSpawnSeed();
 bool RoomHasLayoutFlags(uint32_t mask);
-bool IsRoomClear();
 void SetRoomFirstEnemyDead();
 bool IsRoomFirstEnemyDead();
 int32_t RoomAliveBossCount();
@@ -36,7 +32,6 @@ bool FirstPlayerHasTrinket(int32_t id);
 int32_t FirstPlayerActiveItem();
 
 void AddEncounteredBoss(int32_t type, int32_t variant);
-void ShakeScreen(int32_t frames);
 // The trinket or collectible taken out of the run's pools; false when none was left.
 bool RemoveTrinketFromPool(int32_t id);
 bool RemoveCollectibleFromPool(int32_t id);

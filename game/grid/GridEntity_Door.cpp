@@ -85,6 +85,8 @@ void GridEntity_Door::LoadGraphics()
 {
     if (m_desc.State == STATE_UNSET || m_desc.State == STATE_OPEN)
         m_desc.State = STATE_CLOSED;
+    // A wall until its first update decides who may pass.
+    SetCollisionClass(GridCollisionClass::Wall);
     PreviousState = m_desc.State;
     PreviousVariant = static_cast<int32_t>(m_desc.Variant);
     if (m_grid != nullptr && m_gridIndex >= 0 && m_gridIndex < RoomGrid::kMaxGridSize)

@@ -431,7 +431,7 @@ protected:
         m_layout = Layout(1);
         AddSpawn(m_layout, 6, 3, {Entry(30)});
         descriptor.AllowedDoors = 0x0F;
-        ASSERT_TRUE(Build(m_layout, descriptor));
+        ASSERT_TRUE(BuildJoined(descriptor));
         m_world.Step();
         ASSERT_FALSE(GetRoom().IsClear());
         Entity* monster = FindEntity(m_world.List(), 30);
@@ -439,6 +439,16 @@ protected:
         // Gone from the room, as a dead monster is once its death has played.
         monster->Kill();
         monster->Remove();
+    }
+
+    // Builds the room and tells each door which rooms it joins, as the floor does on entry.
+    bool BuildJoined(RoomDescriptor& descriptor)
+    {
+        if (!Build(m_layout, descriptor))
+            return false;
+        for (int slot = 0; slot < 4; ++slot)
+            GetRoom().GetDoor(slot)->SetRoomTypes(ROOM_DEFAULT, ROOM_DEFAULT);
+        return true;
     }
 
     bool DoorsOpen()
@@ -465,7 +475,9 @@ TEST_F(RoomClearTest, TheLastDeathOpensTheDoorsAndRewardsTenFramesLaterOnce)
     }
     m_world.Step();
     EXPECT_TRUE(DoorsOpen());
-    EXPECT_EQ(room.GetGridCollision(4 * 15), GridCollisionClass::GroundBlocker) << "the player walks through";
+    m_world.Step();
+    EXPECT_EQ(room.GetGridCollision(4 * 15), GridCollisionClass::WallExceptPlayer)
+        << "from the door's next update the player walks through";
     EXPECT_TRUE(room.IsClear());
     EXPECT_EQ(room.GetClearAwardCount(), 1);
     m_world.Step(20);
@@ -496,7 +508,7 @@ TEST_F(RoomClearTest, LeavingDuringTheDelayCompletesTheClear)
     EXPECT_EQ(descriptor.ClearCount, 1);
     EXPECT_EQ(GetRoom().GetClearAwardCount(), 1);
 
-    ASSERT_TRUE(Build(m_layout, descriptor));
+    ASSERT_TRUE(BuildJoined(descriptor));
     EXPECT_EQ(Count(30), 0) << "a cleared room spawns no monster";
     m_world.Step();
     EXPECT_TRUE(DoorsOpen());
