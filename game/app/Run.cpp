@@ -217,7 +217,7 @@ bool PlayerOpensDoor(int32_t index)
         return false;
     const Entity_Player* player = FirstPlayer();
     return player != nullptr && player->OpensSpecialDoors() &&
-           (door->IsRoomType(RoomTypeCurse) || door->IsRoomType(RoomTypeChallenge));
+           (door->IsRoomType(RoomTypeSecret) || door->IsRoomType(RoomTypeSuperSecret));
 }
 
 bool TearsMeetEnemyProjectiles()

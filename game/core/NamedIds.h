@@ -126,8 +126,8 @@ enum eRoomType : int32_t
     RoomTypeCramped = 11,
     // Players are not clamped into its walkable area.
     RoomTypeWithoutClamp = 16,
-    RoomTypeCurse = 7,
-    RoomTypeChallenge = 8,
+    RoomTypeSecret = 7,
+    RoomTypeSuperSecret = 8,
 };
 
 // Bosses of a room layout.

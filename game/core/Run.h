@@ -76,7 +76,7 @@ float StatusTickDamage();
 // One blue fly from the first player, aimed at target.
 void AddBlueFly(Entity* target);
 bool PlayersBreakRocks();
-// Whether the first player walks through the door in that cell (curse and challenge rooms).
+// Whether the first player digs through the door in that cell (secret and super secret rooms).
 bool PlayerOpensDoor(int32_t index);
 bool TearsMeetEnemyProjectiles();
 

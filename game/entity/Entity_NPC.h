@@ -203,6 +203,8 @@ private:
     void ApplyBossColor();
     void ApplyChampionSetup(RNG& rng);
     void ApplyChampionScale();
+    bool ApplyChampionStats();
+    float AddShooterFlags(ProjectileShot& shot) const;
     void SpawnChampionDrop(int32_t variant, int32_t subtype);
 
     // Targeting.

@@ -192,21 +192,10 @@ void Entity_NPC::ApplyChampionSetup(RNG& rng)
         m_championColor = 0;
     ResetColor();
     ApplyChampionScale();
+    if (ApplyChampionStats())
+        return;
     switch (m_championColor)
     {
-    case 0: MaxHitPoints *= 1.333f; break;
-    case 1: m_speedMultiplier = 1.333f; break;
-    case 4: m_speedMultiplier = 0.8f; break;
-    case 7: MaxHitPoints *= 0.333f; m_speedMultiplier = 0.8f; break;
-    case 8: m_gridCollisionClass = EntityGridCollisionClass::Walls; break;
-    case 9: m_fadeTimer = static_cast<int32_t>(Random() % 30) + 60; break;
-    case 10: m_championTimer = static_cast<int32_t>(Random() % 20) + 40; break;
-    case 11:
-        if (Entity* ring = Run::Spawn(EntEffect, NpcIds::EffectPullRing, Position, Vector2(), this, 0, Random()))
-            ring->SetParent(this);
-        break;
-    case 18: MaxHitPoints *= 0.333f; m_speedMultiplier *= 1.333f; break;
-    case 19: MaxHitPoints *= 1.5f; m_speedMultiplier *= 0.9f; CollisionDamage = 4.0f; break;
     case 22: MaxHitPoints *= 3.0f; break;
     case 23: CollisionDamage = 4.0f; break;
     default: break;
@@ -229,18 +218,10 @@ void Entity_NPC::ApplyChampionScale()
     m_sprite.Scale = Vector2(1.0f, 1.0f) * factor;
 }
 
-void Entity_NPC::MakeChampion(uint32_t seed)
+// The stats that the colours share whichever way the NPC became a champion; false for a
+// colour with none of them.
+bool Entity_NPC::ApplyChampionStats()
 {
-    if (m_isChampion)
-        return;
-    m_isChampion = true;
-    CollisionDamage = 2.0f;
-    MaxHitPoints *= 2.0f;
-    RNG rng;
-    rng.SetSeed(seed, kMakeChampionShiftIdx);
-    if (m_championColor < 0)
-        m_championColor = DrawChampionColor(rng, Run::Stage(), false);
-    ApplyChampionScale();
     switch (m_championColor)
     {
     case 0: MaxHitPoints *= 1.333f; break;
@@ -254,13 +235,29 @@ void Entity_NPC::MakeChampion(uint32_t seed)
         if (Entity* ring = Run::Spawn(EntEffect, NpcIds::EffectPullRing, Position, Vector2(), this, 0, Random()))
             ring->SetParent(this);
         break;
-    case 17:
-        if (Entity* guard = Run::Spawn(NpcIds::TypeGuardian, 0, Position, Vector2(), this, 0, Random()))
-            guard->SetParent(this);
-        break;
     case 18: MaxHitPoints *= 0.333f; m_speedMultiplier *= 1.333f; break;
     case 19: MaxHitPoints *= 1.5f; m_speedMultiplier *= 0.9f; CollisionDamage = 4.0f; break;
-    default: break;
+    default: return false;
+    }
+    return true;
+}
+
+void Entity_NPC::MakeChampion(uint32_t seed)
+{
+    if (m_isChampion)
+        return;
+    m_isChampion = true;
+    CollisionDamage = 2.0f;
+    MaxHitPoints *= 2.0f;
+    RNG rng;
+    rng.SetSeed(seed, kMakeChampionShiftIdx);
+    if (m_championColor < 0)
+        m_championColor = DrawChampionColor(rng, Run::Stage(), false);
+    ApplyChampionScale();
+    if (!ApplyChampionStats() && m_championColor == 17)
+    {
+        if (Entity* guard = Run::Spawn(NpcIds::TypeGuardian, 0, Position, Vector2(), this, 0, Random()))
+            guard->SetParent(this);
     }
     HitPoints = MaxHitPoints;
     ResetColor();

@@ -143,20 +143,7 @@ void Entity_NPC::FireProjectiles(const Vector2& position, const Vector2& velocit
     shot.ChangeFlags = params.ChangeFlags;
     shot.ChangeVelocity = params.ChangeVelocity;
     shot.ChangeTimeout = params.ChangeTimeout;
-    float slowdown = 1.0f;
-    if (HasEntityFlags(EntityFlag::Slowed))
-    {
-        slowdown = 0.5f;
-        shot.Flags |= kShotSlowed;
-    }
-    if (HasEntityFlags(EntityFlag::Charmed))
-        shot.Flags |= kShotCharmed;
-    if (HasEntityFlags(EntityFlag::Friendly))
-        shot.Flags |= kShotFriendly;
-    if (m_isChampion && m_championColor == 3)
-        shot.Flags |= kShotChampionOrange;
-    if (m_isChampion && m_championColor == 8)
-        shot.Flags |= kShotChampionWhite;
+    const float slowdown = AddShooterFlags(shot);
 
     for (int32_t i = 0; i < volley.Count; ++i)
     {
@@ -177,6 +164,27 @@ void Entity_NPC::FireProjectiles(const Vector2& position, const Vector2& velocit
         if ((shot.Flags & kShotCharmed) != 0)
             projectile->SetParent(this);
     }
+}
+
+// Marks the shot with the shooter's status and champion colour; returns the speed factor of
+// a slowed shooter.
+float Entity_NPC::AddShooterFlags(ProjectileShot& shot) const
+{
+    float slowdown = 1.0f;
+    if (HasEntityFlags(EntityFlag::Slowed))
+    {
+        slowdown = 0.5f;
+        shot.Flags |= kShotSlowed;
+    }
+    if (HasEntityFlags(EntityFlag::Charmed))
+        shot.Flags |= kShotCharmed;
+    if (HasEntityFlags(EntityFlag::Friendly))
+        shot.Flags |= kShotFriendly;
+    if (m_isChampion && m_championColor == 3)
+        shot.Flags |= kShotChampionOrange;
+    if (m_isChampion && m_championColor == 8)
+        shot.Flags |= kShotChampionWhite;
+    return slowdown;
 }
 
 Entity* Entity_NPC::FireBossProjectiles(int32_t count, const Vector2& target, float trajectory,
@@ -215,20 +223,7 @@ Entity* Entity_NPC::FireBossProjectiles(int32_t count, const Vector2& target, fl
         shot.FallingSpeedModifier = params.FallingSpeedModifier;
         shot.FallingAccelModifier = params.FallingAccelModifier;
         shot.SetsSteering = false;
-        float slowdown = 1.0f;
-        if (HasEntityFlags(EntityFlag::Slowed))
-        {
-            slowdown = 0.5f;
-            shot.Flags |= kShotSlowed;
-        }
-        if (HasEntityFlags(EntityFlag::Charmed))
-            shot.Flags |= kShotCharmed;
-        if (HasEntityFlags(EntityFlag::Friendly))
-            shot.Flags |= kShotFriendly;
-        if (m_isChampion && m_championColor == 3)
-            shot.Flags |= kShotChampionOrange;
-        if (m_isChampion && m_championColor == 8)
-            shot.Flags |= kShotChampionWhite;
+        const float slowdown = AddShooterFlags(shot);
         projectile->Velocity = projectile->Velocity * (params.VelocityMulti * slowdown);
         projectile->ApplyProjectileShot(shot);
         projectile->SetColor(params.Color, -1, 255, false, false);
