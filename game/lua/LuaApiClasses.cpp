@@ -22,6 +22,7 @@
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "lua/bind/ClassBuilder.h"
+#include "lua/LuaSeedsApi.h"
 #include "lua/bind/Namespace.h"
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
@@ -30,7 +31,6 @@
 #include "room/Room.h"
 #include "room/RoomConfig.h"
 #include "room/ShockwaveParams.h"
-#include "save/Seeds.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Laser.h"
@@ -116,7 +116,7 @@ void RegisterRoomClasses(Namespace& global)
 void RegisterGameClasses(Namespace& global)
 {
     global.BeginClass<Level>("Level");
-    global.BeginClass<Seeds>("Seeds");
+    LuaSeedsApi::Register(global);
     global.BeginClass<ItemPool>("ItemPool");
     global.BeginClass<Game>("Game");
     global.BeginClass<SFXManager>("SFXManager");

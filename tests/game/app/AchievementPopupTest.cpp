@@ -6,6 +6,7 @@
 #include "../../engine/GraphicsTestSupport.h"
 #include "ManagerTestSupport.h"
 #include "animation/AnmCache.h"
+#include "lua/LuaEngine.h"
 #include "save/AchievementPopup.h"
 #include "save/PersistentGameData.h"
 
@@ -89,6 +90,27 @@ TEST_F(AchievementPopupTest, ShowingLastsNinetyOneFrames)
         Popup().Update();
     }
     EXPECT_EQ(showing, 92);
+}
+
+TEST_F(AchievementPopupTest, AModsInputHookConfirmsThePaper)
+{
+    LuaEngine engine;
+    engine.Open(false);
+    g_LuaEngine = &engine;
+    // Input hook 13: the menu's confirm action (14) counts as triggered.
+    engine.ExecuteString("local m = {} Vemor.RegisterMod(m, 'Confirm', 1)\n"
+                         "Vemor.AddCallback(m, 13, function(_, entity, hook, action) "
+                         "if hook == 1 and action == 14 then return true end end, -1)");
+    m_manager->GetPersistentGameData().UnlockAchievement(8);
+    int showing = 0;
+    for (int frame = 0; frame < 1000 && Popup().IsShowing(); ++frame)
+    {
+        showing += Popup().GetState() == AchievementPopup::STATE_SHOWING ? 1 : 0;
+        Popup().Update();
+    }
+    g_LuaEngine = nullptr;
+    engine.Close();
+    EXPECT_EQ(showing, 1) << "the first showing frame reads the confirm";
 }
 
 TEST_F(AchievementPopupTest, PopupsOffQueueNothingButStillUnlock)

@@ -21,6 +21,7 @@
 #include "lua/LuaEngine.h"
 #include "lua/bind/ObjectHeader.h"
 #include "player/Entity_Player.h"
+#include "save/Seeds.h"
 #include "weapons/Entity_Tear.h"
 
 // The scripting interface as scripts see it: every class, namespace and global function the
@@ -181,6 +182,18 @@ std::vector<ValueClass> ValueClasses()
                                 "DrawStringScaledUTF8", "GetStringWidth", "GetStringWidthUTF8",
                                 "GetCharacterWidth", "GetLineHeight", "GetBaselineHeight", "SetMissingCharacter"})});
     classes.push_back({"RNG", false, Pending({"GetSeed", "SetSeed", "Next", "RandomInt", "RandomFloat"})});
+    // Handed out by the game, never made by a script: there is no constructor.
+    ValueClass seeds{"Seeds", true, {}};
+    for (const char* name : {"SetStartSeed", "ClearStartSeed", "IsCustomRun", "Restart", "Reset", "IsInitialized",
+                             "GetStartSeed", "GetStartSeedString", "GetNextSeed", "GetStageSeed", "GetPlayerInitSeed",
+                             "ForgetStageSeed", "HasSeedEffect", "AddSeedEffect", "RemoveSeedEffect",
+                             "RemoveBlockingSeedEffects", "ClearSeedEffects", "CanAddSeedEffect", "CountSeedEffects",
+                             "IsSeedComboBanned"})
+        seeds.members.push_back({name, 'm', false});
+    for (const char* name : {"String2Seed", "Seed2String", "IsStringValidSeed", "GetSeedEffect", "IsSpecialSeed",
+                             "InitSeedInfo", "CountUnlockedSeedEffects"})
+        seeds.members.push_back({name, 's', false});
+    classes.push_back(seeds);
     return classes;
 }
 
@@ -259,6 +272,7 @@ TEST_F(ApiSurfaceTest, ValueClassMembersArePresentOrPending)
     SetInstance<ANM2>("SpriteObject");
     SetInstance<ZIRK::Graphics::Font>("FontObject");
     SetInstance<RNG>("RNGObject");
+    SetInstance<Seeds>("SeedsObject");
     for (const ValueClass& value : ValueClasses())
     {
         const std::string cls = value.global;
@@ -279,6 +293,29 @@ TEST_F(ApiSurfaceTest, ValueClassMembersArePresentOrPending)
             EXPECT_EQ(Execute(probe), member.pending ? "false" : "true") << cls << "." << member.name;
         }
     }
+}
+
+TEST_F(ApiSurfaceTest, ScriptsReadAndChangeTheRunsSeeds)
+{
+    SetInstance<Seeds>("seeds");
+    EXPECT_EQ(Execute("local text = Seeds.Seed2String(123456789) "
+                      "return tostring(Seeds.String2Seed(text) == 123456789) .. ' ' .. #text"),
+              "true 9");
+    EXPECT_EQ(Execute("local text = Seeds.Seed2String(123456789) "
+                      "local other = (text:sub(1, 1) == 'A') and 'B' or 'A' "
+                      "return tostring(Seeds.IsStringValidSeed(other .. text:sub(2)))"),
+              "false")
+        << "a changed character fails the check";
+    EXPECT_EQ(Execute("seeds:SetStartSeed(Seeds.Seed2String(987654321)) "
+                      "return seeds:GetStartSeed() .. ' ' .. tostring(seeds:IsCustomRun()) .. ' ' .. "
+                      "tostring(seeds:GetStageSeed(3) ~= 0)"),
+              "987654321 false true")
+        << "setting the start seed leaves the custom-run flag as it was";
+    EXPECT_EQ(Execute("seeds:AddSeedEffect(17) return seeds:CountSeedEffects() .. tostring(seeds:HasSeedEffect(17))"),
+              "1true");
+    EXPECT_EQ(Execute("return tostring(seeds.IsSeedComboBanned ~= nil and Seeds.IsSeedComboBanned == nil)"), "true")
+        << "a method in scripts, though the game answers it without an object";
+    EXPECT_EQ(Execute("return (pcall(Seeds.String2Seed, {}))"), "false") << "a seed text must be a string";
 }
 
 } // namespace
