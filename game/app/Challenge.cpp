@@ -73,7 +73,7 @@ const ChallengeAttribute kChallengeAttributes[] = {
     CHALLENGE_BOOL(bigrange),
     CHALLENGE_INT(playertype),
     CHALLENGE_INT(difficulty),
-    CHALLENGE_BOOL(megasatan),
+    CHALLENGE_BOOL(altfinalboss),
 };
 
 #undef CHALLENGE_INT

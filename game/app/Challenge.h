@@ -30,7 +30,7 @@ struct Challenge
     bool canshoot = true;
     bool altpath = false;
     int32_t difficulty = 0;
-    bool megasatan = false;
+    bool altfinalboss = false;
     bool maxdamage = false;
     float minfirerate = 0.0f;
     bool minshotspeed = false;

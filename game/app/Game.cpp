@@ -89,7 +89,7 @@ void Game::Load()
     for (const char* group : kPreloadedGroups)
         m_preloadManager.LoadGroup(group);
     BossRushParTime = kBossRushParTime;
-    BlueWombParTime = kBlueWombParTime;
+    StageNineParTime = kStageNineParTime;
     m_yesNoPrompt.LoadSprites(false);
     m_yesNoPrompt.LoadVictoryRunImage();
     LoadClickerImage();

@@ -47,7 +47,7 @@ public:
     static constexpr int32_t kDebugFlagCount = 11;
     static constexpr int32_t kStateFlagCount = 44;
     static constexpr int32_t kBossRushParTime = 36000;
-    static constexpr int32_t kBlueWombParTime = 54000;
+    static constexpr int32_t kStageNineParTime = 54000;
 
     struct EncounteredBoss
     {
@@ -242,7 +242,7 @@ private:
 public:
     // Fields that scripts read and write directly.
     int32_t BossRushParTime = 0;
-    int32_t BlueWombParTime = 0;
+    int32_t StageNineParTime = 0;
     ZIRK::Math::Vector2 ScreenShakeOffset;
 
 private:

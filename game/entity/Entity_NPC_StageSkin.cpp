@@ -10,7 +10,7 @@ namespace {
 enum Skin : uint32_t
 {
     kDirt = 1,
-    kWomb = 2,
+    kFlesh = 2,
     kFlooded = 4,
 };
 
@@ -26,28 +26,28 @@ struct SkinKind
 };
 
 constexpr SkinKind kSkinKinds[] = {
-    {56, 0, -1, "gfx/monsters/classic/monster_198_lump", 1, kDirt | kFlooded},
-    {58, 0, -1, "gfx/monsters/classic/monster_199_parabite", 1, kDirt | kFlooded},
-    {58, 1, -1, "gfx/monsters/harrowdeep/058.001_scarredparabite", 1, kDirt | kFlooded},
-    {59, 0, -1, "gfx/monsters/classic/monster_197_fred", 1, kDirt | kFlooded},
-    {62, 0, -1, "gfx/bosses/classic/boss_019_pin", 1, kWomb | kFlooded},
-    {62, 1, -1, "gfx/bosses/classic/boss_062_scolex", 1, kDirt | kFlooded},
-    {62, 2, -2, "gfx/bosses/harrowdeep/boss_thefrail", 5, kWomb | kFlooded},
-    {62, 2, 1, "gfx/bosses/harrowdeep/boss_thefrail2", 5, kWomb | kFlooded},
-    {244, 0, -1, "gfx/monsters/tessary/monster_244_roundworm", 1, kWomb | kFlooded},
-    {244, 1, -1, "gfx/monsters/harrowdeepplus/tubeworm", 1, kDirt | kWomb},
-    {255, 0, -1, "gfx/monsters/tessary/monster_255_nightcrawler", 1, kWomb | kFlooded},
-    {269, 0, -1, "gfx/bosses/tessary/polycephalus", 2, kWomb | kFlooded},
-    {270, 0, -1, "gfx/bosses/tessary/megafred", 2, kDirt | kFlooded},
-    {276, 0, -1, "gfx/monsters/harrowdeep/276.000_roundy", 1, kWomb | kFlooded},
-    {289, 0, -1, "gfx/monsters/harrowdeep/289.000_ulcer", 1, kWomb | kFlooded},
-    {401, 0, -1, "gfx/bosses/harrowdeep/thestain", 4, kWomb | kFlooded},
+    {56, 0, -1, "gfx/monsters/base/monster_056_000", 1, kDirt | kFlooded},
+    {58, 0, -1, "gfx/monsters/base/monster_058_000", 1, kDirt | kFlooded},
+    {58, 1, -1, "gfx/monsters/deep/monster_058_001", 1, kDirt | kFlooded},
+    {59, 0, -1, "gfx/monsters/base/monster_059_000", 1, kDirt | kFlooded},
+    {62, 0, -1, "gfx/bosses/base/boss_062_000", 1, kFlesh | kFlooded},
+    {62, 1, -1, "gfx/bosses/base/boss_062_001", 1, kDirt | kFlooded},
+    {62, 2, -2, "gfx/bosses/deep/boss_062_002", 5, kFlesh | kFlooded},
+    {62, 2, 1, "gfx/bosses/deep/boss_062_002b", 5, kFlesh | kFlooded},
+    {244, 0, -1, "gfx/monsters/base/monster_244_000", 1, kFlesh | kFlooded},
+    {244, 1, -1, "gfx/monsters/deep/monster_244_001", 1, kDirt | kFlesh},
+    {255, 0, -1, "gfx/monsters/base/monster_255_000", 1, kFlesh | kFlooded},
+    {269, 0, -1, "gfx/bosses/base/boss_269_000", 2, kFlesh | kFlooded},
+    {270, 0, -1, "gfx/bosses/base/boss_270_000", 2, kDirt | kFlooded},
+    {276, 0, -1, "gfx/monsters/deep/monster_276_000", 1, kFlesh | kFlooded},
+    {289, 0, -1, "gfx/monsters/deep/monster_289_000", 1, kFlesh | kFlooded},
+    {401, 0, -1, "gfx/bosses/deep/boss_401_000", 4, kFlesh | kFlooded},
 };
 
 enum class Environment
 {
     Dirt,
-    Womb,
+    Flesh,
     Scarred,
     Flooded,
     Unknown,
@@ -75,13 +75,13 @@ int32_t ChapterOf(int32_t stage, bool greed)
 Environment EnvironmentOf(int32_t roomType, int32_t chapter, int32_t stageType)
 {
     if (roomType == 21)
-        return Environment::Womb;
+        return Environment::Flesh;
     if (roomType == 2 || roomType == 3 || (roomType >= 7 && roomType <= 20) || roomType == 22)
         return Environment::Dirt;
     switch (chapter)
     {
     case 2: return stageType == 2 ? Environment::Flooded : Environment::Dirt;
-    case 4: return stageType == 2 ? Environment::Scarred : Environment::Womb;
+    case 4: return stageType == 2 ? Environment::Scarred : Environment::Flesh;
     // Not built yet: the room layout's stage does not reach the NPCs, so the last chapter
     // keeps its sprites as they are.
     case 8: return Environment::Unknown;
@@ -101,8 +101,8 @@ std::string Entity_NPC::StageSkinPath(int32_t type, int32_t variant, int32_t sub
     const char* suffix = nullptr;
     if (environment == Environment::Dirt && (kind->Skins & kDirt) != 0)
         suffix = "_dirt.png";
-    else if (environment == Environment::Womb && (kind->Skins & kWomb) != 0)
-        suffix = "_womb.png";
+    else if (environment == Environment::Flesh && (kind->Skins & kFlesh) != 0)
+        suffix = "_flesh.png";
     else if (environment == Environment::Scarred)
         suffix = "_scarred.png";
     else if (environment == Environment::Flooded && (kind->Skins & kFlooded) != 0)

@@ -128,7 +128,7 @@ public:
     ZIRK::Math::Vector2 GetEnterPosition() const;
     // On stage 12: each room's distance from the first boss room, through ordinary or
     // visited rooms.
-    void ComputeDeliriumDistance();
+    void ComputeFinalBossDistance();
 
     bool GetStateFlag(int32_t flag) const;
     void SetStateFlag(int32_t flag, bool on);

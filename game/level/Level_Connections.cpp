@@ -170,16 +170,16 @@ void Level::ForEachNearRoom(int32_t roomIdx, Visit visit)
     }
 }
 
-void Level::ComputeDeliriumDistance()
+void Level::ComputeFinalBossDistance()
 {
     if (m_firstBossRoomListIdx < 0 || m_firstBossRoomListIdx >= m_roomCount)
         return;
     std::deque<int32_t> queue;
     const auto reach = [&](int32_t index, int32_t distance) {
         RoomDescriptor& near = GetRoomByIdx(index);
-        if (near.DeliriumDistance > 0)
+        if (near.FinalBossDistance > 0)
             return;
-        near.DeliriumDistance = distance;
+        near.FinalBossDistance = distance;
         queue.push_back(index);
     };
     ForEachNearRoom(m_rooms[m_firstBossRoomListIdx].GridIndex, [&](int32_t index) { reach(index, 1); });
@@ -187,7 +187,7 @@ void Level::ComputeDeliriumDistance()
     {
         const int32_t current = queue.front();
         queue.pop_front();
-        const int32_t distance = GetRoomByIdx(current).DeliriumDistance + 1;
+        const int32_t distance = GetRoomByIdx(current).FinalBossDistance + 1;
         ForEachNearRoom(current, [&](int32_t index) { reach(index, distance); });
     }
 }

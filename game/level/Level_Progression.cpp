@@ -7,12 +7,12 @@ namespace {
 
 constexpr int32_t kChallengeReverse = 31;
 constexpr int32_t kGreedLastStage = 7;
-constexpr int32_t kBlueWombStage = 9;
-constexpr int32_t kCathedralStage = 10;
-constexpr int32_t kChestStage = 11;
-constexpr int32_t kVoidStage = 12;
-constexpr int32_t kTrapdoorToBlueWomb = -8;
-constexpr int32_t kPortalToVoid = -9;
+constexpr int32_t kStageNine = 9;
+constexpr int32_t kStageTen = 10;
+constexpr int32_t kStageEleven = 11;
+constexpr int32_t kStageTwelve = 12;
+constexpr int32_t kRoomToStageNine = -8;
+constexpr int32_t kRoomToStageTwelve = -9;
 constexpr int32_t kGreedStageType = 3;
 // The run's state flag that takes the route to the stage 10 of type 1.
 constexpr int32_t kAltRouteFlag = 19;
@@ -33,12 +33,12 @@ int32_t NormalNextStage(int32_t stage)
         return 1;
     if (stage >= 1 && stage <= 7)
         return stage + 1;
-    if (stage == 8 || stage == kBlueWombStage)
-        return kCathedralStage;
-    if (stage == kCathedralStage || stage == kChestStage)
-        return kChestStage;
-    if (stage == kVoidStage)
-        return kVoidStage;
+    if (stage == 8 || stage == kStageNine)
+        return kStageTen;
+    if (stage == kStageTen || stage == kStageEleven)
+        return kStageEleven;
+    if (stage == kStageTwelve)
+        return kStageTwelve;
     return -1;
 }
 
@@ -46,15 +46,15 @@ int32_t NormalNextStage(int32_t stage)
 int32_t ReverseNextStage(int32_t stage)
 {
     if (stage == 0)
-        return kChestStage;
+        return kStageEleven;
     if (stage == 1 || stage == 2)
         return 1;
     if (stage >= 3 && stage <= 8)
         return stage - 1;
-    if (stage == kCathedralStage)
+    if (stage == kStageTen)
         return 8;
-    if (stage == kChestStage)
-        return kCathedralStage;
+    if (stage == kStageEleven)
+        return kStageTen;
     return -1;
 }
 
@@ -87,7 +87,7 @@ bool Level::CanStageHaveCurseOfLabyrinth(int32_t difficulty) const
 
 bool Level::IsNextStageAvailable(const FloorGenerationInputs& inputs) const
 {
-    if (m_stage == kChestStage)
+    if (m_stage == kStageEleven)
         return false;
     if (IsGreed(inputs.Difficulty) && m_stage == kGreedLastStage)
         return false;
@@ -119,13 +119,13 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
         next += current == 1 || current == 3 || current == 5 ? 1 : (current == 7 ? 2 : 0);
 
     int32_t type = IsGreed(inputs.Difficulty) ? kGreedStageType : NextStageType(next, inputs);
-    if (!IsGreed(inputs.Difficulty) && next == kCathedralStage)
+    if (!IsGreed(inputs.Difficulty) && next == kStageTen)
     {
-        if (m_currentRoomIdx == kTrapdoorToBlueWomb)
-            next = kBlueWombStage;
-        else if (m_currentRoomIdx == kPortalToVoid)
-            next = kVoidStage;
-        if (next != kCathedralStage)
+        if (m_currentRoomIdx == kRoomToStageNine)
+            next = kStageNine;
+        else if (m_currentRoomIdx == kRoomToStageTwelve)
+            next = kStageTwelve;
+        if (next != kStageTen)
             type = 0;
     }
     m_stage = next;
@@ -134,9 +134,9 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
 
 int32_t Level::NextStageType(int32_t next, const FloorGenerationInputs& inputs) const
 {
-    if (next == kChestStage)
+    if (next == kStageEleven)
         return m_stageType;
-    if (next == kCathedralStage)
+    if (next == kStageTen)
         return inputs.Challenge != kChallengeReverse && inputs.GetStateFlag(kAltRouteFlag) ? 1 : 0;
     if (!inputs.StartSeedSet)
         Log(LOG_ASSERT, "Error: Game Start Seed was not set.\n");
@@ -176,7 +176,7 @@ RNG Level::RollCurses(const FloorGenerationInputs& inputs)
         if (!CanStageHaveCurseOfLabyrinth(inputs.Difficulty))
             m_curses &= ~kCurseLabyrinth;
     }
-    if (m_stage == kBlueWombStage || inputs.VictoryLaps >= 3)
+    if (m_stage == kStageNine || inputs.VictoryLaps >= 3)
         m_curses &= ~kCurseDarkness;
     return roll;
 }

@@ -66,7 +66,7 @@ public:
     int32_t ShopItemIdx = -1;
     int32_t ShopItemDiscountIdx = -1;
     // On floor 12: rooms between this one and the first boss room.
-    int32_t DeliriumDistance = 0;
+    int32_t FinalBossDistance = 0;
 
     // The room's cells as it was left; Type Null marks a cell to build from the layout.
     std::array<GridEntity::Desc, kGridCells> SavedGrid{};

@@ -229,7 +229,7 @@ public:
     uint32_t GetSpawnSeed() const;
     uint32_t GetDecorationSeed() const;
     uint32_t GetAwardSeed() const;
-    int32_t GetDeliriumDistance() const;
+    int32_t GetFinalBossDistance() const;
     bool IsClear() const;
     void SetClear(bool clear);
     bool IsSacrificeDone() const;

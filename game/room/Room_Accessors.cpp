@@ -49,9 +49,9 @@ uint32_t Room::GetAwardSeed() const
     return m_descriptor != nullptr ? m_descriptor->AwardSeed : 0;
 }
 
-int32_t Room::GetDeliriumDistance() const
+int32_t Room::GetFinalBossDistance() const
 {
-    return m_descriptor != nullptr ? m_descriptor->DeliriumDistance : 0;
+    return m_descriptor != nullptr ? m_descriptor->FinalBossDistance : 0;
 }
 
 bool Room::IsSacrificeDone() const

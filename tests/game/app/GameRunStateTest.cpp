@@ -17,7 +17,7 @@ protected:
 TEST_F(GameRunStateTest, LoadSetsTheParTimesAndClearsTheRun)
 {
     EXPECT_EQ(m_game.BossRushParTime, 36000);
-    EXPECT_EQ(m_game.BlueWombParTime, 54000);
+    EXPECT_EQ(m_game.StageNineParTime, 54000);
     EXPECT_EQ(m_game.Challenge, 0);
     EXPECT_FALSE(m_game.IsModifiedRun());
     EXPECT_EQ(m_game.GetFadeoutTarget(), FadeoutTarget::MenuScreen1);

@@ -70,10 +70,10 @@ TEST_F(ManagerChallengesTest, BooleanTexts)
     {
         ManagerFixture fixture;
         fixture.WriteResource("resources/challenges.xml", std::string("<challenges version=\"1\"><challenge id=\"2\" canshoot=\"") +
-                                                              text + "\" megasatan=\"" + text + "\"/></challenges>");
+                                                              text + "\" altfinalboss=\"" + text + "\"/></challenges>");
         Manager& manager = fixture.Start();
         EXPECT_EQ(manager.GetChallenge(2).canshoot, expected) << text;
-        EXPECT_EQ(manager.GetChallenge(2).megasatan, expected) << text;
+        EXPECT_EQ(manager.GetChallenge(2).altfinalboss, expected) << text;
     }
 }
 

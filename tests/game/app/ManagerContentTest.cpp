@@ -28,8 +28,8 @@ TEST(ManagerContentTest, EntityConfigurationsAreLoadedIntoTheManagersStore)
     ManagerFixture fixture;
     fixture.WriteResource("resources/entities2.xml",
                           "<entities anm2root=\"gfx/\" version=\"5\">\n"
-                          "<entity id=\"10\" variant=\"0\" name=\"Gaper\" anm2path=\"gaper.anm2\" baseHP=\"10\"/>\n"
-                          "<entity id=\"10\" variant=\"1\" name=\"Gusher\" anm2path=\"gusher.anm2\" baseHP=\"12\"/>\n"
+                          "<entity id=\"10\" variant=\"0\" name=\"Shambler\" anm2path=\"shambler.anm2\" baseHP=\"10\"/>\n"
+                          "<entity id=\"10\" variant=\"1\" name=\"Spitter\" anm2path=\"spitter.anm2\" baseHP=\"12\"/>\n"
                           "</entities>\n");
     Manager& manager = fixture.Start();
     EXPECT_EQ(GetEntityConfig(), &manager.GetEntityConfig());

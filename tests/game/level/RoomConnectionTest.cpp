@@ -109,7 +109,7 @@ TEST_F(RoomConnectionTest, MissingDoorsAndCellsOutsideAreReported)
     EXPECT_EQ(Allowed(-1), 0x09);
 }
 
-class DeliriumDistanceTest : public ::testing::Test
+class FinalBossDistanceTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -123,7 +123,7 @@ protected:
     RoomConfig m_config;
 };
 
-TEST_F(DeliriumDistanceTest, DistancesGrowByOneAwayFromTheFirstBossRoom)
+TEST_F(FinalBossDistanceTest, DistancesGrowByOneAwayFromTheFirstBossRoom)
 {
     for (uint32_t seed : {11u, 2024u, 777u})
     {
@@ -133,7 +133,7 @@ TEST_F(DeliriumDistanceTest, DistancesGrowByOneAwayFromTheFirstBossRoom)
         Level level;
         ASSERT_TRUE(FloorText::Build(m_config, request, level)) << seed;
         level.ConnectRooms();
-        level.ComputeDeliriumDistance();
+        level.ComputeFinalBossDistance();
         const RoomDescriptor& boss = *level.GetRoomInSlot(level.GetFirstBossRoomListIndex());
         // The cells behind a room's open doors, and behind theirs: where its distance spreads.
         const auto twoDoorsAway = [&](const RoomDescriptor& from, int32_t cell) {
@@ -156,17 +156,17 @@ TEST_F(DeliriumDistanceTest, DistancesGrowByOneAwayFromTheFirstBossRoom)
         for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
         {
             const RoomDescriptor& room = *level.GetRoomInSlot(slot);
-            if (room.DeliriumDistance <= 0)
+            if (room.FinalBossDistance <= 0)
                 continue;
             ++reached;
-            const int32_t wanted = room.DeliriumDistance - 1;
+            const int32_t wanted = room.FinalBossDistance - 1;
             bool spreadFrom = wanted == 0 && twoDoorsAway(boss, room.SafeGridIndex);
             for (int32_t other = 0; other < level.GetRoomCount() && !spreadFrom; ++other)
             {
                 const RoomDescriptor& closer = *level.GetRoomInSlot(other);
-                spreadFrom = wanted > 0 && closer.DeliriumDistance == wanted && twoDoorsAway(closer, room.SafeGridIndex);
+                spreadFrom = wanted > 0 && closer.FinalBossDistance == wanted && twoDoorsAway(closer, room.SafeGridIndex);
             }
-            EXPECT_TRUE(spreadFrom) << "seed " << seed << " room " << slot << " at " << room.DeliriumDistance;
+            EXPECT_TRUE(spreadFrom) << "seed " << seed << " room " << slot << " at " << room.FinalBossDistance;
         }
         EXPECT_GT(reached, 0) << seed;
     }

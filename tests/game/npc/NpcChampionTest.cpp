@@ -161,15 +161,15 @@ TEST(NpcStageSkinTest, TheRoomAndFloorPickTheSkin)
         const char* Path;
     };
     const Case cases[] = {
-        {56, 0, 0, 1, 1, 0, false, "gfx/monsters/classic/monster_198_lump_dirt.png"},
-        {56, 0, 0, 1, 3, 2, false, "gfx/monsters/classic/monster_198_lump_flooded.png"},
-        {62, 0, 0, 21, 1, 0, false, "gfx/bosses/classic/boss_019_pin_womb.png"},
+        {56, 0, 0, 1, 1, 0, false, "gfx/monsters/base/monster_056_000_dirt.png"},
+        {56, 0, 0, 1, 3, 2, false, "gfx/monsters/base/monster_056_000_flooded.png"},
+        {62, 0, 0, 21, 1, 0, false, "gfx/bosses/base/boss_062_000_flesh.png"},
         {62, 0, 0, 1, 1, 0, false, ""},
-        {62, 2, 1, 1, 7, 2, false, "gfx/bosses/harrowdeep/boss_thefrail2_scarred.png"},
-        {62, 2, 3, 1, 7, 0, false, "gfx/bosses/harrowdeep/boss_thefrail_womb.png"},
-        {244, 1, 0, 5, 7, 0, false, "gfx/monsters/harrowdeepplus/tubeworm_womb.png"},
-        {244, 1, 0, 2, 7, 0, false, "gfx/monsters/harrowdeepplus/tubeworm_dirt.png"},
-        {56, 0, 0, 1, 4, 2, true, "gfx/monsters/classic/monster_198_lump_scarred.png"},
+        {62, 2, 1, 1, 7, 2, false, "gfx/bosses/deep/boss_062_002b_scarred.png"},
+        {62, 2, 3, 1, 7, 0, false, "gfx/bosses/deep/boss_062_002_flesh.png"},
+        {244, 1, 0, 5, 7, 0, false, "gfx/monsters/deep/monster_244_001_flesh.png"},
+        {244, 1, 0, 2, 7, 0, false, "gfx/monsters/deep/monster_244_001_dirt.png"},
+        {56, 0, 0, 1, 4, 2, true, "gfx/monsters/base/monster_056_000_scarred.png"},
         {10, 0, 0, 1, 1, 0, false, ""},
     };
     for (const Case& c : cases)

@@ -111,12 +111,12 @@ TEST(RoomAccessorTest, DescriptorSeedsAndFlagsComeThroughTheRoom)
     descriptor.Data = &layout;
     descriptor.DecorationSeed = 3;
     descriptor.AwardSeed = 4;
-    descriptor.DeliriumDistance = 6;
+    descriptor.FinalBossDistance = 6;
     room.SetDescriptor(&descriptor);
     EXPECT_EQ(room.GetRoomConfigStage(), 14);
     EXPECT_EQ(room.GetDecorationSeed(), 3u);
     EXPECT_EQ(room.GetAwardSeed(), 4u);
-    EXPECT_EQ(room.GetDeliriumDistance(), 6);
+    EXPECT_EQ(room.GetFinalBossDistance(), 6);
     room.SetSacrificeDone(true);
     room.SetAmbushDone(true);
     EXPECT_EQ(descriptor.Flags, 4u | 8u) << "bits 2 and 3";
