@@ -3,6 +3,7 @@
 #include "app/ConfigSwitches.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "core/RoomType.h"
 #include "grid/GridEntity_Door.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -217,7 +218,7 @@ bool PlayerOpensDoor(int32_t index)
         return false;
     const Entity_Player* player = FirstPlayer();
     return player != nullptr && player->OpensSpecialDoors() &&
-           (door->IsRoomType(RoomTypeSecret) || door->IsRoomType(RoomTypeSuperSecret));
+           (door->IsRoomType(ROOM_SECRET) || door->IsRoomType(ROOM_SUPERSECRET));
 }
 
 bool TearsMeetEnemyProjectiles()

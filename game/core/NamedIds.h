@@ -126,8 +126,6 @@ enum eRoomType : int32_t
     RoomTypeCramped = 11,
     // Players are not clamped into its walkable area.
     RoomTypeWithoutClamp = 16,
-    RoomTypeSecret = 7,
-    RoomTypeSuperSecret = 8,
 };
 
 // Bosses of a room layout.
@@ -274,27 +272,6 @@ constexpr int32_t SoundPoopBurst = 237;
 } // namespace NpcIds
 // Ids that the doors, the room music and the room transitions name.
 namespace RoomRuleIds {
-
-// Room types as the doors compare them (the floors below the rooms cannot see RoomType).
-constexpr int32_t kRoomDefault = 1;
-constexpr int32_t kRoomShop = 2;
-constexpr int32_t kRoomTreasure = 4;
-constexpr int32_t kRoomBoss = 5;
-constexpr int32_t kRoomMiniboss = 6;
-constexpr int32_t kRoomSecret = 7;
-constexpr int32_t kRoomSuperSecret = 8;
-constexpr int32_t kRoomArcade = 9;
-constexpr int32_t kRoomCurse = 10;
-constexpr int32_t kRoomChallenge = 11;
-constexpr int32_t kRoomLibrary = 12;
-constexpr int32_t kRoomDevil = 14;
-constexpr int32_t kRoomAngel = 15;
-constexpr int32_t kRoomBossRush = 17;
-constexpr int32_t kRoomVemors = 18;
-constexpr int32_t kRoomBarren = 19;
-constexpr int32_t kRoomChest = 20;
-constexpr int32_t kRoomDice = 21;
-constexpr int32_t kRoomGreedExit = 23;
 
 // Off-grid room indices with doors of their own.
 constexpr int32_t kRoomIndexSealedVault = -7;

@@ -5,6 +5,7 @@
 
 #include "System/Log.h"
 #include "core/NamedIds.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
 #include "roomgrid/RoomGrid.h"
@@ -121,7 +122,7 @@ bool GridEntity_Door::IsRoomType(int32_t roomType) const
 
 bool GridEntity_Door::IsSecretType(int32_t type)
 {
-    return type == kRoomSecret || type == kRoomSuperSecret;
+    return type == ROOM_SECRET || type == ROOM_SUPERSECRET;
 }
 
 bool GridEntity_Door::IsSecretRoomDoor() const
@@ -131,17 +132,17 @@ bool GridEntity_Door::IsSecretRoomDoor() const
 
 bool GridEntity_Door::HasMinibossInRoom() const
 {
-    return CurrentRoomType == kRoomMiniboss || Run::RoomHasSurpriseMiniboss();
+    return CurrentRoomType == ROOM_MINIBOSS || Run::RoomHasSurpriseMiniboss();
 }
 
 bool GridEntity_Door::IsSealedBossDoor() const
 {
-    return TargetRoomType == kRoomBoss && Run::Stage() == kStageSealedBoss;
+    return TargetRoomType == ROOM_BOSS && Run::Stage() == kStageSealedBoss;
 }
 
 bool GridEntity_Door::GreedExitStillBarred() const
 {
-    if (!IsGreed() || TargetRoomType != kRoomGreedExit)
+    if (!IsGreed() || TargetRoomType != ROOM_GREED_EXIT)
         return false;
     const int32_t waves = Run::Difficulty() == kDifficultyGreedier ? kGreedierExitWaves : kGreedExitWaves;
     return Run::GreedModeWave() < waves;
@@ -149,15 +150,15 @@ bool GridEntity_Door::GreedExitStillBarred() const
 
 bool GridEntity_Door::IsGreedTreasureTarget() const
 {
-    return TargetRoomType == kRoomTreasure && TargetRoomIndex == Run::GreedTreasureRoomIndex();
+    return TargetRoomType == ROOM_TREASURE && TargetRoomIndex == Run::GreedTreasureRoomIndex();
 }
 
 bool GridEntity_Door::IsTargetRoomArcade() const
 {
     const int32_t t = TargetRoomType;
-    if (t == kRoomArcade)
+    if (t == ROOM_ARCADE)
         return true;
-    if ((t == kRoomShop || t == kRoomTreasure || t == kRoomLibrary) && Run::PlayerHasCollectible(kCollectiblePayToPlay))
+    if ((t == ROOM_SHOP || t == ROOM_TREASURE || t == ROOM_LIBRARY) && Run::PlayerHasCollectible(kCollectiblePayToPlay))
         return true;
     return Run::Challenge() == kChallengeEverythingLocked && !IsSecretType(t);
 }
@@ -185,13 +186,13 @@ GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
     const bool greed = IsGreed();
     if (GreedExitStillBarred())
         return VARIANT_GREED_BARS;
-    if (c != kRoomSecret && c != kRoomSuperSecret && c != kRoomCurse)
+    if (c != ROOM_SECRET && c != ROOM_SUPERSECRET && c != ROOM_CURSE)
     {
-        if (t == kRoomArcade || t == kRoomLibrary)
+        if (t == ROOM_ARCADE || t == ROOM_LIBRARY)
             return VARIANT_LOCKED;
-        if (t == kRoomTreasure && Run::Stage() != 1 && !greed)
+        if (t == ROOM_TREASURE && Run::Stage() != 1 && !greed)
             return VARIANT_LOCKED;
-        if (t == kRoomShop && !greed)
+        if (t == ROOM_SHOP && !greed)
             return VARIANT_LOCKED;
         if (IsSealedBossDoor())
             return VARIANT_LOCKED;
@@ -202,9 +203,9 @@ GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
         return VARIANT_LOCKED;
     if (!IsSecretType(c))
     {
-        if (t == kRoomVemors || t == kRoomBarren)
+        if (t == ROOM_VEMORS || t == ROOM_BARREN)
             return VARIANT_CRACKED;
-        if (t == kRoomChest || t == kRoomDice)
+        if (t == ROOM_CHEST || t == ROOM_DICE)
             return VARIANT_DOUBLE_LOCK;
     }
     if (HasMinibossInRoom() && !Run::IsRoomClear() && !IsSecretType(t))
@@ -246,15 +247,15 @@ float GridEntity_Door::LoadMainSprite()
         m_sprite.LoadGraphics();
         return 0.0f;
     }
-    if (IsRoomType(kRoomCurse) || ((Run::Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == kRoomDefault &&
-                                   TargetRoomType == kRoomDefault))
+    if (IsRoomType(ROOM_CURSE) || ((Run::Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
+                                   TargetRoomType == ROOM_DEFAULT))
     {
         m_sprite.Load("gfx/grid/Door_04_SelfSacrificeRoomDoor.anm2", true);
         return kDoorInset;
     }
     if (IsTargetRoomArcade())
     {
-        const bool sheetsReplaced = !IsRoomType(kRoomArcade);
+        const bool sheetsReplaced = !IsRoomType(ROOM_ARCADE);
         m_sprite.Load("gfx/grid/Door_05_ArcadeRoomDoor.anm2", !sheetsReplaced);
         if (sheetsReplaced)
         {
@@ -266,13 +267,13 @@ float GridEntity_Door::LoadMainSprite()
         OpenLockedAnimation = "KeyOpen";
         return kDoorInset;
     }
-    if (TargetRoomType == kRoomGreedExit)
+    if (TargetRoomType == ROOM_GREED_EXIT)
     {
         m_sprite.Load("gfx/grid/Door_32_ExitDoor.anm2", true);
         OpenAnimation = "Open";
         return kDoorInset;
     }
-    if (IsRoomType(kRoomTreasure))
+    if (IsRoomType(ROOM_TREASURE))
     {
         const int32_t greedTreasure = Run::GreedTreasureRoomIndex();
         const bool greedDoor = IsGreed() && greedTreasure != TargetRoomIndex && greedTreasure != current;
@@ -283,7 +284,7 @@ float GridEntity_Door::LoadMainSprite()
         LockedAnimation = "KeyClosed";
         return kDoorInset;
     }
-    if (IsRoomType(kRoomBossRush))
+    if (IsRoomType(ROOM_BOSSRUSH))
     {
         m_sprite.Load("gfx/grid/Door_15_BossRushDoor.anm2", true);
         OpenAnimation = "Opened";
@@ -307,7 +308,7 @@ float GridEntity_Door::LoadMainSprite()
         CloseAnimation = "Closed";
         return kDoorInset;
     }
-    if (IsRoomType(kRoomBoss))
+    if (IsRoomType(ROOM_BOSS))
     {
         if (Run::Stage() == kStageSealedBoss)
         {
@@ -320,22 +321,22 @@ float GridEntity_Door::LoadMainSprite()
         }
         m_sprite.Load("gfx/grid/Door_10_BossRoomDoor.anm2", true);
         if (AnmLayerState* key = m_sprite.GetLayerByName("Key"))
-            key->Visible = TargetRoomType == kRoomBoss;
+            key->Visible = TargetRoomType == ROOM_BOSS;
         return kDoorInset;
     }
-    if (IsRoomType(kRoomChallenge))
+    if (IsRoomType(ROOM_CHALLENGE))
     {
         m_sprite.Load(Run::LevelHasBossChallenge() ? "gfx/grid/Door_09_BossAmbushRoomDoor.anm2"
                                                    : "gfx/grid/Door_03_AmbushRoomDoor.anm2",
                       true);
         return kDoorInset;
     }
-    if (IsRoomType(kRoomDevil))
+    if (IsRoomType(ROOM_DEVIL))
     {
         m_sprite.Load("gfx/grid/Door_07_DevilRoomDoor.anm2", true);
         return kDoorInset;
     }
-    if (IsRoomType(kRoomAngel))
+    if (IsRoomType(ROOM_ANGEL))
     {
         m_sprite.Load("gfx/grid/Door_07_HolyRoomDoor.anm2", true);
         return kDoorInset;
@@ -454,7 +455,7 @@ void GridEntity_Door::PlayOpenAnimation(int32_t age, bool golden)
 {
     if (m_desc.Variant == VARIANT_LOCKED)
     {
-        const bool goldenOpen = golden && !IsRoomType(kRoomArcade) && !IsRoomType(kRoomChallenge) &&
+        const bool goldenOpen = golden && !IsRoomType(ROOM_ARCADE) && !IsRoomType(ROOM_CHALLENGE) &&
                                 !Run::PlayerHasCollectible(kCollectiblePayToPlay);
         m_sprite.Play(goldenOpen ? "GoldenKeyOpen" : OpenLockedAnimation, true);
     }

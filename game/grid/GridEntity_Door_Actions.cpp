@@ -3,6 +3,7 @@
 
 #include "Math/Random.h"
 #include "core/NamedIds.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
 #include "entity/Entity.h"
@@ -45,13 +46,13 @@ void GridEntity_Door::Open()
 {
     if (m_desc.State == STATE_OPEN || m_desc.Variant == VARIANT_HIDDEN)
         return;
-    const bool challengeDoor = TargetRoomType == kRoomChallenge || CurrentRoomType == kRoomChallenge;
+    const bool challengeDoor = TargetRoomType == ROOM_CHALLENGE || CurrentRoomType == ROOM_CHALLENGE;
     if (challengeDoor)
     {
-        if (TargetRoomType == kRoomChallenge && !Run::CanOpenChallengeRoom(TargetRoomIndex) &&
+        if (TargetRoomType == ROOM_CHALLENGE && !Run::CanOpenChallengeRoom(TargetRoomIndex) &&
             !Run::PlayerHasCollectibleEffect(kCollectibleChallengeKey))
             return;
-        if (CurrentRoomType == kRoomChallenge && Run::IsAmbushActive())
+        if (CurrentRoomType == ROOM_CHALLENGE && Run::IsAmbushActive())
             return;
     }
     else
@@ -138,7 +139,7 @@ bool GridEntity_Door::PayForUnlock(bool arcade) const
 {
     if (arcade && Run::PlayerCoins() >= 1)
         return true;
-    if (!arcade && TargetRoomType == kRoomShop && Run::PlayerHasTrinket(kTrinketShopKey))
+    if (!arcade && TargetRoomType == ROOM_SHOP && Run::PlayerHasTrinket(kTrinketShopKey))
         return true;
     if (IsSealedBossDoor())
         return true;
@@ -154,13 +155,13 @@ bool GridEntity_Door::CanBlowOpen() const
     if (TargetRoomType == 0 || IsOpen())
         return false;
     const uint32_t variant = m_desc.Variant;
-    if (CurrentRoomType == kRoomDefault && TargetRoomType == kRoomDefault && variant != VARIANT_LOCKED &&
+    if (CurrentRoomType == ROOM_DEFAULT && TargetRoomType == ROOM_DEFAULT && variant != VARIANT_LOCKED &&
         variant != VARIANT_DOUBLE_LOCK && variant != VARIANT_BARS && variant != VARIANT_KEY_FAMILIAR_TARGET)
         return true;
     if (IsSecretRoomDoor())
     {
-        const bool held = IsRoomType(kRoomBoss) || (HasMinibossInRoom() && !clear) ||
-                          (CurrentRoomType == kRoomChallenge && !Run::IsRoomChallengeDone());
+        const bool held = IsRoomType(ROOM_BOSS) || (HasMinibossInRoom() && !clear) ||
+                          (CurrentRoomType == ROOM_CHALLENGE && !Run::IsRoomChallengeDone());
         if (!held)
             return true;
     }
@@ -190,7 +191,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
         }
         return false;
     }
-    if (CurrentRoomType == kRoomDefault && TargetRoomType == kRoomDefault && m_desc.Variant != VARIANT_CRACKED)
+    if (CurrentRoomType == ROOM_DEFAULT && TargetRoomType == ROOM_DEFAULT && m_desc.Variant != VARIANT_CRACKED)
     {
         OpenAnimation = "Break";
         if (fromExplosion)
@@ -220,7 +221,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
     }
     if (m_desc.Variant != VARIANT_LOCKED)
     {
-        if ((hidden && CurrentRoomType == kRoomMiniboss) || Run::RoomHasSurpriseMiniboss())
+        if ((hidden && CurrentRoomType == ROOM_MINIBOSS) || Run::RoomHasSurpriseMiniboss())
             SetDoorVariant(VARIANT_BARS);
         else
         {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "core/NamedIds.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
 #include "core/WindowLayout.h"
@@ -34,7 +35,7 @@ void GridEntity_Door::Update()
     UpdateCollision();
     UpdateOpenedAnimation();
     UpdateCurseDamage();
-    if (TargetRoomType == kRoomChallenge && !IsSecretType(CurrentRoomType) && m_desc.Variant != VARIANT_UNLOCKED &&
+    if (TargetRoomType == ROOM_CHALLENGE && !IsSecretType(CurrentRoomType) && m_desc.Variant != VARIANT_UNLOCKED &&
         !Run::CanOpenChallengeRoom(TargetRoomIndex) && !Run::PlayerHasCollectibleEffect(kCollectibleChallengeKey))
         Close(false);
     if (m_sprite.Loaded)
@@ -63,22 +64,22 @@ void GridEntity_Door::UpdateCollision()
 
 void GridEntity_Door::UpdateOpenedAnimation()
 {
-    if ((IsTargetRoomArcade() || TargetRoomType == kRoomGreedExit) && CurrentRoomType == kRoomDefault)
+    if ((IsTargetRoomArcade() || TargetRoomType == ROOM_GREED_EXIT) && CurrentRoomType == ROOM_DEFAULT)
     {
         if (m_sprite.IsFinished(m_sprite.MainAnimation.GetName()))
             m_sprite.Play("Opened", false);
         return;
     }
-    const bool holdsOpen = IsSecretRoomDoor() || (TargetRoomType == kRoomBoss && !Run::IsRoomIndexClear(TargetRoomIndex));
+    const bool holdsOpen = IsSecretRoomDoor() || (TargetRoomType == ROOM_BOSS && !Run::IsRoomIndexClear(TargetRoomIndex));
     if (holdsOpen && m_sprite.IsFinished(OpenAnimation))
         m_sprite.Play("Opened", false);
 }
 
 void GridEntity_Door::UpdateCurseDamage()
 {
-    const bool curseMaze = (Run::Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == kRoomDefault &&
-                           TargetRoomType == kRoomDefault;
-    if (!(IsRoomType(kRoomCurse) && !IsSecretRoomDoor()) && !curseMaze)
+    const bool curseMaze = (Run::Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
+                           TargetRoomType == ROOM_DEFAULT;
+    if (!(IsRoomType(ROOM_CURSE) && !IsSecretRoomDoor()) && !curseMaze)
         return;
     Entity* player = Run::Player(0);
     if (player == nullptr)
@@ -86,7 +87,7 @@ void GridEntity_Door::UpdateCurseDamage()
     const Vector2 toPlayer = player->Position - GetCellCentre();
     if (toPlayer.X * toPlayer.X + toPlayer.Y * toPlayer.Y >= kCurseDamageDistanceSq)
         return;
-    if (player->GetGridCollisionClass() == EntityGridCollisionClass::Ground || Run::RoomType() == kRoomCurse ||
+    if (player->GetGridCollisionClass() == EntityGridCollisionClass::Ground || Run::RoomType() == ROOM_CURSE ||
         curseMaze)
         player->TakeDamage(1.0f, kCurseDamageFlags, EntityRef(), kCurseDamageCountdown);
 }

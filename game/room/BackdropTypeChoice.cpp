@@ -1,7 +1,7 @@
 #include "room/BackdropTypeChoice.h"
 
 #include "Math/RNG.h"
-#include "room/RoomType.h"
+#include "core/RoomType.h"
 #include "room/StageID.h"
 
 namespace {

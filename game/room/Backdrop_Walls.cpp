@@ -6,7 +6,7 @@
 #include "entity/Entity.h"
 #include "room/RoomDrawLog.h"
 #include "room/RoomShape.h"
-#include "room/RoomType.h"
+#include "core/RoomType.h"
 
 using ZIRK::Math::Vector2;
 

@@ -6,7 +6,7 @@
 
 #include "room/RoomLayoutSpawn.h"
 #include "room/RoomShape.h"
-#include "room/RoomType.h"
+#include "core/RoomType.h"
 #include "room/StageID.h"
 
 // One hand-made room layout of the store. A default layout is blank: no type, no doors, no

@@ -2,7 +2,7 @@
 
 #include "Math/Random.h"
 #include "audio/Music.h"
-#include "room/RoomType.h"
+#include "core/RoomType.h"
 
 namespace {
 

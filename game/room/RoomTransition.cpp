@@ -18,7 +18,7 @@
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
-#include "room/RoomType.h"
+#include "core/RoomType.h"
 #include "room/StageID.h"
 
 using ZIRK::Graphics::BlendMode;

@@ -3,7 +3,7 @@
 #include "entity/Entity.h"
 #include "grid/GridEntity_Door.h"
 #include "room/Room.h"
-#include "room/RoomType.h"
+#include "core/RoomType.h"
 
 using ZIRK::Math::Vector2;
 

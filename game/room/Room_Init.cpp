@@ -1,6 +1,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/RunRoom.h"
 #include "entity/Entity.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr uint32_t kDecorationShiftIdx = 35;
 constexpr uint32_t kSpawnShiftIdx = 11;
-constexpr int32_t kRoomTypeBoss = 5;
-constexpr int32_t kRoomTypeCrawlSpace = 16;
 constexpr uint32_t kDecorationSeedMask = 0x7FFFFFFFu;
 constexpr int kOneScreenWidth = 13;
 constexpr int kOneScreenHeight = 7;
@@ -43,7 +42,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     Type = descriptor->Data != nullptr ? descriptor->Data->Type : layout->Type;
     BossID = 0;
     m_secondBossID = 0;
-    if (Type == kRoomTypeBoss)
+    if (Type == ROOM_BOSS)
         FindBossIDs(*layout);
     m_triggerPressurePlates = false;
     if (descriptor->VisitedCount == 0)
@@ -63,7 +62,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     }
     MakeWalls();
     m_dungeonRockIdx = -1;
-    if (layout->Type != kRoomTypeCrawlSpace)
+    if (layout->Type != ROOM_DUNGEON)
         SpawnDecorations(*layout);
     for (GridEntity* entity : m_gridEntities)
     {

@@ -16,7 +16,7 @@
 #include "room/Room.h"
 #include "room/RoomDrawLog.h"
 #include "room/RoomShape.h"
-#include "room/RoomType.h"
+#include "core/RoomType.h"
 
 using ZIRK::Graphics::BlendMode;
 using ZIRK::Graphics::Color;

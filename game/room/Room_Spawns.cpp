@@ -36,11 +36,6 @@ constexpr int32_t kTypeLastEntity = 999;
 constexpr int32_t kTypeShopkeeper = 17;
 constexpr int32_t kVariantLightBeam = 39;
 
-constexpr int32_t kRoomTypeShop = 2;
-constexpr int32_t kRoomTypeSacrifice = 3;
-constexpr int32_t kRoomTypeCurse = 10;
-constexpr int32_t kRoomTypeChest = 8;
-constexpr int32_t kRoomTypeAngel = 15;
 constexpr int32_t kPickupHeart = 50;
 constexpr int32_t kPickupEternalChest = 360;
 constexpr uint32_t kLayoutFlagKeepVariants = 1;
@@ -186,7 +181,7 @@ bool ApplyStageVariant(RoomLayoutEntry& entry, RNG& rng, const StageGroups& g, i
         if (g.G5 && rng.RandomInt(2) == 0) { entry.Variant = 1; return true; }
         return false;
     case 86:
-        if (roomType == kRoomTypeShop)
+        if (roomType == ROOM_SHOP)
             return false;
         [[fallthrough]];
     case 250:
@@ -279,13 +274,13 @@ void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
         rng.Next();
     const int32_t stage = Run::Stage();
     if (entry.Type == kIdTrapDoor &&
-        (Type == kRoomTypeAngel || (Type == kRoomTypeSacrifice && (stage == 8 || stage == 9) && rng.RandomInt(2) == 0) ||
+        (Type == ROOM_ANGEL || (Type == ROOM_ERROR && (stage == 8 || stage == 9) && rng.RandomInt(2) == 0) ||
          (stage >= 10 && RunRoom::StageType() != 0)))
     {
         entry.Type = kTypeLastEntity;
         entry.Variant = kVariantLightBeam;
     }
-    if (entry.Type == EntPickup && entry.Variant == kPickupHeart && (Type == kRoomTypeChest || Type == kRoomTypeCurse))
+    if (entry.Type == EntPickup && entry.Variant == kPickupHeart && (Type == ROOM_SUPERSECRET || Type == ROOM_CURSE))
         entry.Variant = kPickupEternalChest;
     if (m_descriptor != nullptr && m_descriptor->Data != nullptr && (m_descriptor->Data->Flags & kLayoutFlagKeepVariants) != 0)
         return;

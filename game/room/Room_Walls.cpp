@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t kRoomTypeCrawlSpace = 16;
 // Path values from which a cell takes no new grid entity.
 constexpr int kOccupiedPath = 900;
 
@@ -58,7 +57,7 @@ bool Room::make_wall(int column, int row)
     }
     if (m_gridEntities[index] != nullptr)
         return false;
-    if (Type == kRoomTypeCrawlSpace && column == 2 && row == 0)
+    if (Type == ROOM_DUNGEON && column == 2 && row == 0)
     {
         SpawnGridEntity(index, GridEntityType::Decoration, 10, Random(), 0);
         return false;

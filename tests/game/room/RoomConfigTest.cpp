@@ -11,7 +11,7 @@
 #include "Math/RNG.h"
 #include "RoomFixtures.h"
 #include "room/RoomConfig.h"
-#include "room/RoomType.h"
+#include "core/RoomType.h"
 
 namespace {
 

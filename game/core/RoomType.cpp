@@ -1,4 +1,4 @@
-#include "room/RoomType.h"
+#include "core/RoomType.h"
 
 #include <cstring>
 
