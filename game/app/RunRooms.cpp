@@ -4,7 +4,6 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
-#include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
 namespace {
@@ -39,18 +38,8 @@ Music* RunningMusic()
 
 void ChangeRoom(int32_t roomIndex)
 {
-    // Not built yet: the floor does not build the new room; the room takes the record of
-    // that index, its layout's type and a new camera, and keeps its cells.
-    if (g_Game == nullptr || g_Game->GetRoom() == nullptr)
-        return;
-    Level& level = g_Game->GetLevel();
-    Room& room = *g_Game->GetRoom();
-    level.SetCurrentRoomIndex(roomIndex);
-    RoomDescriptor& descriptor = level.GetRoomByIdx(roomIndex);
-    room.SetDescriptor(&descriptor);
-    room.Type = descriptor.Data != nullptr ? descriptor.Data->Type : 0;
-    ++descriptor.VisitedCount;
-    room.ResetCamera();
+    if (g_Game != nullptr)
+        g_Game->GetLevel().ChangeRoom(roomIndex);
 }
 
 bool IsStageFaderActive()

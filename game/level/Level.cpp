@@ -127,3 +127,22 @@ void Level::SeedFloor(uint32_t stageSeed)
     m_dungeonReturnRoomIdx = kStartRoomIdx;
     m_dungeonReturnPosition = ZIRK::Math::Vector2(320.0f, 280.0f);
 }
+
+void Level::Init()
+{
+    Log(LOG_WARN, "Level::Init: floors are not built yet\n");
+}
+
+void Level::ChangeRoom(int32_t roomIdx)
+{
+    // Not built yet: the room is not rebuilt; it takes the record of that index, its
+    // layout's type and a new camera, and keeps its cells.
+    if (m_room == nullptr)
+        return;
+    SetCurrentRoomIndex(roomIdx);
+    RoomDescriptor& descriptor = GetRoomByIdx(roomIdx);
+    m_room->SetDescriptor(&descriptor);
+    m_room->Type = descriptor.Data != nullptr ? descriptor.Data->Type : 0;
+    ++descriptor.VisitedCount;
+    m_room->ResetCamera();
+}

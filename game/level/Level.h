@@ -85,6 +85,11 @@ public:
 
     // Stage progression. inputs: the run's challenge, difficulty, daily run, achievements
     // and seeds.
+    // Builds the floor of the current stage and stage type and enters its start room.
+    // Not built yet: nothing is built; the floor keeps what it holds.
+    void Init();
+    // The whole room change to the room of that index.
+    void ChangeRoom(int32_t roomIdx);
     void SetNextStage(const FloorGenerationInputs& inputs);
     bool IsNextStageAvailable(const FloorGenerationInputs& inputs) const;
     int32_t GetAbsoluteStage(int32_t difficulty) const;
