@@ -321,3 +321,36 @@ TEST_F(ModCallbacksTest, FunctionsMayAddAndRemoveCallbacksDuringAWalk)
 }
 
 } // namespace
+
+TEST_F(ModCallbacksTest, APreUpdateAnswerOfTrueSkipsTheRoutineAndThePostUpdate)
+{
+    EntityWorld world;
+    ASSERT_TRUE(RunMod("mods/a", "local a = {} Vemor.RegisterMod(a, 'A', 1) Pre = 0 Post = 0 TakeOver = false\n"
+                                 "Vemor.AddCallback(a, 69, function(m, npc) Pre = Pre + 1 return TakeOver end, -1)\n"
+                                 "Vemor.AddCallback(a, 0, function(m, npc) Post = Post + 1 end, -1)"));
+    auto* walker = dynamic_cast<Entity_NPC*>(world.Spawn(11, 0, Vector2(200, 220)));
+    ASSERT_NE(walker, nullptr);
+    walker->ClearEntityFlags(EntityFlag::Appearing);
+    world.Step();
+    EXPECT_EQ(walker->State, 4) << "the walker's set-up ran";
+    EXPECT_EQ(Execute("return Pre .. ' ' .. Post"), "1 1");
+
+    Execute("TakeOver = true");
+    walker->State = 0;
+    world.Step();
+    EXPECT_EQ(walker->State, 0) << "the routine was skipped";
+    EXPECT_EQ(Execute("return Pre .. ' ' .. Post"), "2 1") << "and so was the post-update";
+}
+
+TEST_F(ModCallbacksTest, ATypeWithoutARoutineStillGetsBothUpdateCallbacks)
+{
+    EntityWorld world;
+    ASSERT_TRUE(RunMod("mods/a", "local a = {} Vemor.RegisterMod(a, 'A', 1) Seen = ''\n"
+                                 "Vemor.AddCallback(a, 69, function(m, npc) Seen = Seen .. 'pre ' end, 37)\n"
+                                 "Vemor.AddCallback(a, 0, function(m, npc) Seen = Seen .. 'post' end, 37)"));
+    Entity* npc = world.Spawn(37, 0, Vector2(200, 220));
+    ASSERT_NE(npc, nullptr);
+    npc->ClearEntityFlags(EntityFlag::Appearing);
+    world.Step();
+    EXPECT_EQ(Execute("return Seen"), "pre post");
+}
