@@ -49,3 +49,19 @@ TEST(TemporaryPartTest, LongTextIsWrappedAtSpacesWithinTheWidth)
 }
 
 } // namespace
+
+TEST(TemporaryPartTest, EveryFontTheScenesNameIsBundled)
+{
+    const std::string resources = BuildDir() + "/resources/";
+    SKIP_UNLESS_BUILT(std::filesystem::exists(resources + "font/terminus.fnt"), "the fonts are not built");
+    ZIRK::Filesys::g_FileManager.SetResourceRoot(resources.c_str());
+    // As the scenes name them; resource paths are found in lower case.
+    for (const char* path : {"font/MPlus_12b.fnt", "font/KR_Font14.fnt", "font/Upheaval.fnt",
+                             "font/KettlebyFont20Bold.fnt", "font/terminus.fnt"})
+    {
+        ZIRK::Graphics::Font font;
+        EXPECT_TRUE(font.Load(path)) << path;
+        EXPECT_GT(font.GetStringWidth("Vault"), 0) << path;
+    }
+    ZIRK::Filesys::g_FileManager.Clear();
+}
