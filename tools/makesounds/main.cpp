@@ -13,7 +13,7 @@ struct RoomTrack
     RoomSongStyle style;
 };
 
-// The room and boss tracks the room music rules choose on the bundled floors, by music id:
+// The room, boss and scene tracks the music rules choose on the bundled floors, by music id:
 // fights drive hard in minor keys, special rooms lean major, jingles play once.
 const RoomTrack kRoomTracks[] = {
     {4, {45, true, 130, 20, 8, false}},  {14, {43, true, 140, 21, 8, false}},
@@ -25,6 +25,10 @@ const RoomTrack kRoomTracks[] = {
     {85, {58, false, 90, 24, 8, true}},   {87, {60, false, 90, 20, 8, true}},
     {88, {62, false, 90, 20, 8, true}},   {89, {64, false, 90, 20, 8, true}},
     {90, {65, false, 90, 20, 8, true}},   {91, {43, true, 90, 22, 8, true}},
+    // The scenes: the theme a cutscene fades in, the title menu's tune after a cutscene, and
+    // the slow loop under the between-floor scene.
+    {60, {50, false, 120, 24, 4, false}}, {62, {53, false, 130, 21, 4, false}},
+    {96, {39, true, 170, 25, 2, false}},
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "BuildDir.h"
 #include "Math/Random.h"
 #include "PlayWorld.h"
 #include "System/XmlDocument.h"
@@ -219,6 +221,21 @@ TEST_F(RoomMusicPlayTest, TheWatchBendsFloorMusicButNotBossFights)
             GetMusic().Update();
         EXPECT_EQ(GetMusic().GetPitch() < 0.99f, c.lower);
         EXPECT_EQ(GetMusic().GetPitch() > 1.01f, c.higher);
+    }
+}
+
+TEST(RoomMusicTest, TheBundledMusicHasTheScenesTracks)
+{
+    PlayWorld world;
+    Music& music = world.GetManager().GetMusic();
+    ASSERT_TRUE(music.LoadXml("music.xml", false));
+    // A cutscene's faded-in theme, the title menu after a cutscene, the between-floor scene.
+    for (int id : {60, 62, 96})
+    {
+        ASSERT_LT(id, music.GetTrackCount());
+        const std::string path = music.GetTrack(id).path;
+        EXPECT_FALSE(path.empty()) << id;
+        EXPECT_TRUE(std::filesystem::exists(BuildDir() + "/resources/" + path)) << id << " " << path;
     }
 }
 
