@@ -194,6 +194,7 @@ private:
     void UpdateFade();
     void UpdateGuardedChampion();
     void PullPlayersAndTears();
+    void PushTearsAway(float pulse);
     void UpdateRegeneration();
     void ApplyItemEffects();
     void ApplySeedEffects();

@@ -360,6 +360,8 @@ void Entity_NPC::UpdateChampionBehaviour()
         for (int i = 0; i < 3; ++i)
             m_sprite.Color.Tint[i] = row.Tint[i] + (1.0f - row.Tint[i]) * t;
         m_sprite.Color.Tint[3] = 1.0f;
+        if (m_championColor == 16 && t < 0.4f)
+            PushTearsAway(t);
         if (m_championColor == 20 && IsFrame(30, Index))
         {
             if (EntityList* list = Run::RoomEntities())
@@ -441,6 +443,28 @@ void Entity_NPC::PullPlayersAndTears()
         if (distance <= 0.0f)
             continue;
         other->AddVelocity(toward * (std::min(std::max((300.0f - distance) * pull / 300.0f, 0.0f), pull) / distance));
+    }
+}
+
+// The push fades out as the pulse brightens from 0.2 to 0.4, and with the distance.
+void Entity_NPC::PushTearsAway(float pulse)
+{
+    EntityList* list = Run::RoomEntities();
+    if (list == nullptr)
+        return;
+    const float strength = 1.0f - std::clamp((pulse - 0.2f) / 0.2f, 0.0f, 1.0f);
+    const EntityList::EL near = list->QueryRadius(Position, 100.0f, static_cast<uint32_t>(EntityPartition::TearOrKnife));
+    for (uint32_t i = 0; i < near.Count; ++i)
+    {
+        Entity* tear = near.Data[i];
+        if (tear->Type != EntTear)
+            continue;
+        const Vector2 away = tear->Position - Position;
+        const float distanceSquared = away.LengthSquared();
+        if (distanceSquared <= 0.0f)
+            continue;
+        const float length = 2.0f * (1.0f - distanceSquared / 10000.0f) * strength;
+        tear->AddVelocity(away * (length / std::sqrt(distanceSquared)));
     }
 }
 

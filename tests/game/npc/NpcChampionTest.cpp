@@ -152,6 +152,38 @@ TEST_F(NpcChampionTest, APullingChampionDrawsTearsIn)
     EXPECT_EQ(far->Velocity, Vector2()) << "beyond 300 units nothing pulls";
 }
 
+TEST_F(NpcChampionTest, APulsingChampionPushesNearTearsAwayOnlyWhileDark)
+{
+    struct Case
+    {
+        int32_t Frame;
+        float NearPush;
+    };
+    // Frame 45: the pulse is dark (t = 0) and a tear 50 units away gets 2 x (1 - 2500 / 10000).
+    // Frame 10: the pulse is bright and nothing is pushed.
+    const Case cases[] = {{45, 1.5f}, {10, 0.0f}};
+    for (const Case& c : cases)
+    {
+        Entity_NPC* pusher = SpawnNpc(11, 0, 3);
+        pusher->Morph(11, 0, 0, 16);
+        pusher->ClearEntityFlags(EntityFlag::Appearing);
+        Entity* near = m_world.GetGame().Spawn(2, 0, Vector2(250, 200), Vector2(), nullptr, 0, 5);
+        Entity* far = m_world.GetGame().Spawn(2, 0, Vector2(200, 330), Vector2(), nullptr, 0, 6);
+        // One step files the new entities in the room's partitions.
+        m_world.GetGame().SetFrameCount(10);
+        m_world.Step();
+        near->Velocity = Vector2();
+        m_world.GetGame().SetFrameCount(c.Frame);
+        pusher->Update();
+        EXPECT_NEAR(near->Velocity.X, c.NearPush, 0.01f) << c.Frame;
+        EXPECT_NEAR(near->Velocity.Y, 0.0f, 0.01f) << c.Frame;
+        EXPECT_EQ(far->Velocity, Vector2()) << "130 units away: out of reach";
+        for (Entity* entity : {static_cast<Entity*>(pusher), near, far})
+            entity->Remove();
+        m_world.Step();
+    }
+}
+
 TEST(NpcStageSkinTest, TheRoomAndFloorPickTheSkin)
 {
     struct Case
