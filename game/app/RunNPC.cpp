@@ -108,6 +108,36 @@ int32_t FirstPlayerActiveItem()
     return player != nullptr ? player->GetActiveItem() : 0;
 }
 
+bool PlayerHasCollectible(const Entity* player, int32_t id)
+{
+    const auto* touched = dynamic_cast<const Entity_Player*>(player);
+    return touched != nullptr && touched->HasCollectible(id);
+}
+
+bool PlayerHasCollectibleEffect(const Entity* player, int32_t id)
+{
+    const auto* touched = dynamic_cast<const Entity_Player*>(player);
+    return touched != nullptr && touched->GetEffects().HasCollectibleEffect(id);
+}
+
+int32_t PlayerCollectibleEffectCooldown(const Entity* player, int32_t id)
+{
+    const auto* touched = dynamic_cast<const Entity_Player*>(player);
+    return touched != nullptr ? touched->GetEffects().GetCollectibleEffectCooldown(id) : 0;
+}
+
+int32_t PlayerCoins(const Entity* player)
+{
+    const auto* touched = dynamic_cast<const Entity_Player*>(player);
+    return touched != nullptr ? touched->GetNumCoins() : 0;
+}
+
+void AddPlayerCoins(Entity* player, int32_t amount)
+{
+    if (auto* touched = dynamic_cast<Entity_Player*>(player))
+        touched->AddCoins(amount);
+}
+
 void AddEncounteredBoss(int32_t type, int32_t variant)
 {
     if (g_Game != nullptr)

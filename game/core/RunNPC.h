@@ -31,6 +31,13 @@ bool FirstPlayerHasCollectible(int32_t id);
 bool FirstPlayerHasTrinket(int32_t id);
 int32_t FirstPlayerActiveItem();
 
+// The belongings and item effects of a player an NPC touched; neutral for any other entity.
+bool PlayerHasCollectible(const Entity* player, int32_t id);
+bool PlayerHasCollectibleEffect(const Entity* player, int32_t id);
+int32_t PlayerCollectibleEffectCooldown(const Entity* player, int32_t id);
+int32_t PlayerCoins(const Entity* player);
+void AddPlayerCoins(Entity* player, int32_t amount);
+
 void AddEncounteredBoss(int32_t type, int32_t variant);
 // The trinket or collectible taken out of the run's pools; false when none was left.
 bool RemoveTrinketFromPool(int32_t id);

@@ -58,6 +58,7 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     m_damageHistoryStart = 0;
     m_damageHistoryCount = 0;
     m_imitatedType = 0;
+    DiesOnPlayerTouch = false;
     m_imitatedVariant = 0;
     m_overlayWarned = false;
     // Kept across the slot's lives: loading allocates, and the file never changes.

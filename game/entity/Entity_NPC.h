@@ -179,6 +179,8 @@ public:
     int32_t GroupIdx = -1;
     // Above 0, incoming damage is scaled so that a kill takes about this many seconds.
     float DamageLimitSeconds = 0.0f;
+    // Killed when it touches a player.
+    bool DiesOnPlayerTouch = false;
 
 private:
     // Steps of Update.
@@ -210,8 +212,31 @@ private:
 
     // Targeting.
     Entity* ChooseCharmTarget();
-    // Contact damage to a player this NPC touches.
-    void TouchPlayer(Entity* player);
+    // The collision rules in their order; each decides the pair or hands it on.
+    enum class Contact
+    {
+        Ignore,
+        Collide,
+        Fight,
+        Next,
+    };
+    struct ContactPair
+    {
+        Entity* Other;
+        // The two kinds, with an imitator's imitated kind in place of its own.
+        int32_t T, TV, U, UV;
+        bool Low;
+        // Either of the two is charmed.
+        bool Charm;
+    };
+    Contact EarlyContactRule(const ContactPair& pair);
+    Contact KinContactRule(const ContactPair& pair) const;
+    Contact TouchPlayer(const ContactPair& pair);
+    void TouchPlayerWithItems(Entity* player);
+    void TouchFamiliarOrObstacle(const ContactPair& pair);
+    Contact HarmOnContact(const ContactPair& pair);
+    Contact TypeContactRule(const ContactPair& pair);
+    void FightOnContact(Entity* other);
     void FireVolleyShot(Entity* shot, int32_t mode) const;
 
     void SetFireplaceOut();

@@ -4,6 +4,7 @@
 
 #include "../entity/EntityWorld.h"
 #include "entity/Entity_NPC.h"
+#include "player/Entity_Player.h"
 
 namespace {
 
@@ -46,6 +47,18 @@ TEST_F(NpcRulesTest, CollisionRulesDecideWhoIgnoresWhom)
         {17, 10, 0, 0, false, true, "the shopkeeper is scenery"},
         {10, 11, kFriendly, kFriendly, false, true, "friends pass friends"},
         {10, 11, 0, 0, false, false, "enemies push each other"},
+        {30, 28, 0, 0, false, true, "the swallower's prey lets it pass"},
+        {206, 85, 0, 0, false, true, "spiders pass their kin"},
+        {206, 85, 0, kCharmed, false, false, "unless one is charmed"},
+        {256, 289, 0, 0, false, true, "paired kinds"},
+        {308, 413, 0, 0, false, true, "a spawn passes its maker's kind"},
+        {212, 10, 0, 0, false, true, "meets only its own kind"},
+        {212, 212, 0, 0, false, false, "its own kind"},
+        {222, 222, 0, 0, false, true, "never one body, but no push"},
+        {222, 222, kCharmed, 0, false, false, "charmed, they fight"},
+        {296, 407, 0, 0, false, true, "fellow floor kinds"},
+        {407, 296, 0, 0, false, true, "both ways"},
+        {261, 295, 0, 0, false, true, "passes the fragile kind"},
     };
     for (const Case& c : cases)
     {
@@ -70,6 +83,51 @@ TEST_F(NpcRulesTest, ACharmedNpcHurtsTheEnemyItTouches)
     const float before = enemy->HitPoints;
     m_world.Step();
     EXPECT_FLOAT_EQ(before - enemy->HitPoints, npc->MaxHitPoints * 0.25f);
+}
+
+TEST_F(NpcRulesTest, ContactsHurtKillOrRemoveByKind)
+{
+    // A fire place burns the enemy it touches.
+    Entity_NPC* fire = SpawnNpc(33);
+    Entity_NPC* walker = SpawnNpc(10);
+    fire->HandleCollision(walker, false);
+    EXPECT_EQ(walker->GetPendingDamageCount(), 1u);
+
+    // Two of kind 30 merge: the other one goes.
+    Entity_NPC* first = SpawnNpc(30);
+    Entity_NPC* second = SpawnNpc(30);
+    first->State = 4;
+    EXPECT_FALSE(first->HandleCollision(second, false));
+    EXPECT_FALSE(second->Exists());
+
+    // Kind 402 on the hunt absorbs a bouncing kind's hit points and kills it.
+    Entity_NPC* hunter = SpawnNpc(402);
+    Entity_NPC* prey = SpawnNpc(217);
+    hunter->State = 8;
+    const float before = hunter->HitPoints;
+    prey->HitPoints = 7.0f;
+    hunter->HandleCollision(prey, false);
+    EXPECT_FLOAT_EQ(hunter->HitPoints, before + 7.0f);
+    EXPECT_TRUE(prey->IsDead());
+}
+
+TEST_F(NpcRulesTest, SomeKindsDieOnTouchingAPlayer)
+{
+    Entity_Player touched;
+    touched.Type = 1;
+    Entity* player = &touched;
+    Entity_NPC* fragile = SpawnNpc(295);
+    fragile->State = 4;
+    EXPECT_FALSE(fragile->HandleCollision(player, false));
+    EXPECT_TRUE(fragile->IsDead());
+
+    Entity_NPC* fly = SpawnNpc(18);
+    fly->State = 4;
+    fly->HandleCollision(player, false);
+    EXPECT_FALSE(fly->IsDead()) << "an ordinary fly lives on";
+    fly->DiesOnPlayerTouch = true;
+    fly->HandleCollision(player, false);
+    EXPECT_TRUE(fly->IsDead()) << "a champion's guard fly dies on its first touch";
 }
 
 TEST_F(NpcRulesTest, ShieldsTurnShotsFromTheirFacing)

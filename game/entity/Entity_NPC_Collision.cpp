@@ -1,0 +1,395 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
+#include "core/RunNPC.h"
+#include "entity/Entity_NPC.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr float kCharmFightShare = 0.25f;
+constexpr uint32_t kDamageContact = 64;
+constexpr uint32_t kDamageFire = 2;
+constexpr float kFireplaceBurn = 16.0f;
+constexpr int32_t kContactCountdown = 30;
+constexpr int32_t kStateAttack = 8;
+constexpr int32_t kStateMove = 4;
+constexpr int32_t kStateSpecial = 16;
+
+// Collectibles and effects that change what touching a player does.
+constexpr int32_t kCollectibleFlyFriend = 9;
+constexpr int32_t kCollectiblePoisonTouchA = 13;
+constexpr int32_t kCollectiblePoisonTouchB = 393;
+constexpr int32_t kCollectibleTurnToPoop = 236;
+constexpr int32_t kCollectibleBetterPoop = 202;
+constexpr int32_t kCollectibleRamming = 300;
+constexpr int32_t kCollectibleSpiderFriend = 377;
+constexpr int32_t kHarmingEffects[] = {77, 93, 83};
+constexpr int32_t kHarmingEffectWithCooldown = 299;
+
+bool IsWormFamily(int32_t type)
+{
+    return type == 21 || type == 23 || type == 31 || type == 55 || type == 243;
+}
+
+bool IsBodySegmentType(int32_t type)
+{
+    return type == 19 || type == 28 || type == 89 || type == 239;
+}
+
+bool IgnoresTears(int32_t type)
+{
+    switch (type)
+    {
+    case 23: case 25: case 41: case 62: case 91: case 245: case 254: case 292:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsSpiderKind(int32_t type)
+{
+    switch (type)
+    {
+    case 85: case 94: case 206: case 207: case 215: case 250:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsLivingNpc(const Entity& entity)
+{
+    return entity.Type >= EntNpcFirst && entity.Type <= EntNpcLast && !IsInactiveNpcType(entity.Type) &&
+           !entity.IsDead();
+}
+
+bool IsPlaying(const Entity& entity, const char* animation)
+{
+    return entity.GetSprite().IsPlaying(animation);
+}
+
+int32_t StateOf(const Entity& entity)
+{
+    const auto* npc = dynamic_cast<const Entity_NPC*>(&entity);
+    return npc != nullptr ? npc->State : -1;
+}
+
+int32_t StateFrameOf(const Entity& entity)
+{
+    const auto* npc = dynamic_cast<const Entity_NPC*>(&entity);
+    return npc != nullptr ? npc->StateFrame : -1;
+}
+
+} // namespace
+
+bool Entity_NPC::HandleCollision(Entity* other, bool first)
+{
+    if (const int32_t answer = LuaCallbacks::PreNPCCollision(this, other, first); answer != 0)
+        return answer > 0;
+    ContactPair pair{other, Type, Variant, other->Type, other->Variant, first, false};
+    if (Type == NpcIds::TypeMimic)
+    {
+        pair.T = m_imitatedType;
+        pair.TV = m_imitatedVariant;
+    }
+    if (const auto* mimic = dynamic_cast<const Entity_NPC*>(other); mimic != nullptr && pair.U == NpcIds::TypeMimic)
+    {
+        pair.U = mimic->m_imitatedType;
+        pair.UV = mimic->m_imitatedVariant;
+    }
+    pair.Charm = HasEntityFlags(EntityFlag::Charmed) || other->HasEntityFlags(EntityFlag::Charmed);
+
+    Contact verdict = EarlyContactRule(pair);
+    if (verdict == Contact::Next)
+        verdict = KinContactRule(pair);
+    if (verdict == Contact::Next && pair.U == EntPlayer && !pair.Low)
+        verdict = TouchPlayer(pair);
+    else if (verdict == Contact::Next)
+        TouchFamiliarOrObstacle(pair);
+    if (verdict == Contact::Next)
+        verdict = HarmOnContact(pair);
+    if (verdict == Contact::Next)
+        verdict = TypeContactRule(pair);
+    if (verdict == Contact::Ignore)
+        return true;
+    if (verdict == Contact::Collide)
+        return false;
+    FightOnContact(other);
+    return false;
+}
+
+Entity_NPC::Contact Entity_NPC::EarlyContactRule(const ContactPair& pair)
+{
+    Entity& other = *pair.Other;
+    const int32_t t = pair.T;
+    const int32_t u = pair.U;
+    if (t == 39 && pair.TV == 22 && IsLivingNpc(other) && !HasEntityFlags(EntityFlag::Friendly))
+        return Contact::Ignore;
+    if ((t == 39 || t == 251) && u == 410 && IsPlaying(other, "RollLoop"))
+    {
+        Kill();
+        return Contact::Ignore;
+    }
+    if (t == 410 && IsPlaying(*this, "RollLoop") && u == EntTear && other.SpawnerType == EntPlayer)
+        Velocity += other.Velocity * 0.3f;
+    if (t == NpcIds::TypeBarrel && u == EntPlayer && I1 >= -3)
+    {
+        I1 = 0;
+        return Contact::Ignore;
+    }
+    if (t == 308 && (u == 413 || (u == 308 && GetParent() != nullptr && other.GetParent() == GetParent())))
+        return Contact::Ignore;
+    if (t == 404)
+    {
+        if ((u == 411 && pair.UV != 0) || (u == EntBomb && SpawnerType == 411))
+            return Contact::Ignore;
+        if (SpawnerType == 411 && u == 411 && StateFrameOf(other) >= 31)
+        {
+            if ((pair.UV == 1 && other.SubType == 0) || pair.UV == 2)
+                return Contact::Ignore;
+            Kill();
+            other.TakeDamage(10.0f, 0, EntityRef(), 0);
+            return Contact::Ignore;
+        }
+    }
+    if (HasEntityFlags(EntityFlag::Shrunk) && u == EntPlayer && !IsBoss())
+    {
+        Kill();
+        return Contact::Ignore;
+    }
+    if (HasEntityFlags(EntityFlag::Friendly) &&
+        (u == EntPlayer || (other.IsEnemy() && other.HasEntityFlags(EntityFlag::Friendly))))
+        return Contact::Ignore;
+    if (!pair.Low && ((u == EntTear && IgnoresTears(t)) || u == EntProjectile))
+        return Contact::Ignore;
+    const int32_t roomType = Run::RoomType();
+    if (State == kStateAppear && (roomType == 11 || roomType == 17 || (roomType == 1 && Run::Difficulty() >= 2)))
+        return Contact::Ignore;
+    return Contact::Next;
+}
+
+Entity_NPC::Contact Entity_NPC::KinContactRule(const ContactPair& pair) const
+{
+    const Entity& other = *pair.Other;
+    const int32_t t = pair.T;
+    const int32_t u = pair.U;
+    const bool c = pair.Charm;
+    if (u == 28 && t == 30)
+        return Contact::Ignore;
+    if ((t == 40 || t == 260 || t == 281) && t == u && !c)
+        return Contact::Ignore;
+    if ((t == 62 && u == 62) || (t == 218 && u == 218))
+        return Contact::Ignore;
+    if (IsWormFamily(t) && IsWormFamily(u) && !c)
+        return Contact::Ignore;
+    if ((IsWormFamily(t) || t == 237) && u == 401 && StateOf(other) == kStateSpecial && !c)
+        return Contact::Ignore;
+    if ((t == 206 || t == 207) && (u == 85 || u == 30) && !c)
+        return Contact::Ignore;
+    if (t == 216 && u == 216 && pair.UV == 1 && pair.TV == 1)
+        return Contact::Ignore;
+    if (t == 256 && u == 289)
+        return Contact::Ignore;
+    if ((t == 291) != (u == 291))
+        return Contact::Ignore;
+    if (u == EntPlayer && IsSpiderKind(t) && Run::FirstPlayerHasCollectible(kCollectibleSpiderFriend))
+        return Contact::Collide;
+    return Contact::Next;
+}
+
+Entity_NPC::Contact Entity_NPC::TouchPlayer(const ContactPair& pair)
+{
+    Entity* player = pair.Other;
+    const bool harmless =
+        (pair.T == 80 || pair.T == 214 || pair.T == 249) && Run::FirstPlayerHasCollectible(kCollectibleFlyFriend);
+    if (!harmless && CollisionDamage > 0.0f &&
+        player->TakeDamage(CollisionDamage, 0, EntityRef::FromEntity(this), kContactCountdown) && m_isChampion &&
+        m_championColor == 3 && Run::PlayerCoins(player) > 0)
+    {
+        Run::AddPlayerCoins(player, -1);
+        const int32_t dropped = std::min(static_cast<int32_t>(Random() % 3 + 1), Run::PlayerCoins(player));
+        for (int32_t i = 0; i < dropped; ++i)
+        {
+            const float angle = RandomFloat() * 6.2831855f;
+            const float speed = 2.0f + RandomFloat() * 5.0f;
+            Run::Spawn(EntPickup, 20, Position, Vector2(std::cos(angle), std::sin(angle)) * speed, this, 1, Random());
+        }
+        Run::AddPlayerCoins(player, -dropped);
+    }
+    if (Run::PlayerHasCollectible(player, kCollectibleTurnToPoop) && CanReroll() && IsVulnerableEnemy() &&
+        pair.T != NpcGoldenStatue && pair.T != 28 && pair.T != 213)
+    {
+        Remove();
+        const int32_t variant = Run::PlayerHasCollectible(player, kCollectibleBetterPoop) ? 1 : 0;
+        if (Entity* poop = Run::Spawn(NpcGoldenStatue, variant, Position, Vector2(), nullptr, 0, Random()))
+            poop->SplatColor = ColorMod(0, 0, 0, 1, 39.0f / 255.0f, 25.0f / 255.0f, 22.0f / 255.0f);
+    }
+    TouchPlayerWithItems(player);
+    if (DiesOnPlayerTouch)
+        Kill();
+    return Contact::Next;
+}
+
+void Entity_NPC::TouchPlayerWithItems(Entity* player)
+{
+    if ((Run::PlayerHasCollectible(player, kCollectiblePoisonTouchA) ||
+         Run::PlayerHasCollectible(player, kCollectiblePoisonTouchB)) &&
+        !HasEntityFlags(EntityFlag::StatusImmune))
+    {
+        AddEntityFlags(EntityFlag::Marked);
+        AddPoison(EntityRef::FromEntity(this), 60, 2.0f);
+    }
+    if (HasEntityFlags(EntityFlag::NotTargetable))
+        return;
+    bool harming = Run::PlayerHasCollectibleEffect(player, kHarmingEffectWithCooldown) &&
+                   Run::PlayerCollectibleEffectCooldown(player, kHarmingEffectWithCooldown) != 0;
+    for (int32_t effect : kHarmingEffects)
+        harming = harming || Run::PlayerHasCollectibleEffect(player, effect);
+    if (harming)
+        TakeDamage(40.0f, kDamageContact, EntityRef::FromEntity(player), kContactCountdown);
+    if (Run::PlayerHasCollectible(player, kCollectibleRamming) && player->Velocity.Length() > 4.0f)
+        TakeDamage(18.0f, kDamageContact, EntityRef::FromEntity(player), 0);
+}
+
+void Entity_NPC::TouchFamiliarOrObstacle(const ContactPair& pair)
+{
+    Entity& other = *pair.Other;
+    if (!pair.Low && pair.U == EntFamiliar && (pair.UV == 62 || pair.UV == 67))
+        other.TakeDamage(CollisionDamage, 0, EntityRef::FromEntity(this), 0);
+    if ((pair.T == 32 || pair.T == 41 || pair.T == 237) && State == kStateAttack && pair.U != EntPlayer &&
+        pair.U != EntTear && pair.U != EntFamiliar)
+    {
+        State = kStateMove;
+        Pathfinder.ResetMovementTarget();
+        TargetPosition = Vector2();
+    }
+}
+
+// Kinds that hurt or kill what they run into.
+Entity_NPC::Contact Entity_NPC::HarmOnContact(const ContactPair& pair)
+{
+    Entity& other = *pair.Other;
+    const int32_t t = pair.T;
+    const int32_t u = pair.U;
+    if (t == NpcIds::TypeFireplace && other.IsActiveEnemy(false))
+        other.TakeDamage(kFireplaceBurn, kDamageFire, EntityRef::FromEntity(this), 0);
+    if (t == 63 && State == kStateAttack && !pair.Low && other.IsActiveEnemy(false))
+        other.TakeDamage(10.0f, 0, EntityRef(), 0);
+    // Not built yet: a swallower in its attack state does not take a bomb in; the bomb's fuse
+    // is not reachable from the NPCs.
+    if (t == 28 && State == kStateAttack && (u == 23 || u == 85))
+    {
+        other.TakeDamage(20.0f, 0, EntityRef(), 0);
+        PlaySound(142, 1.0f, 2, false, 1.0f);
+    }
+    if (t == 44 && u == 83)
+        other.TakeDamage(10.0f, 0, EntityRef(), 0);
+    if (t == 66 && pair.TV == 20 && u != t)
+    {
+        if (other.IsVulnerableEnemy())
+            other.TakeDamage(20.0f, 0, EntityRef(), 0);
+        if (u != EntPlayer)
+            return Contact::Ignore;
+    }
+    if (t == 99 && State == kStateAttack && u == 14)
+        other.Kill();
+    if (t == 265 && State == kStateAttack && I1 == 1 && u == 39)
+        other.Kill();
+    if (IsBodySegmentType(t) && IsBodySegmentType(u) && (IsSegmentOfSameBody(&other) || !pair.Charm))
+        return Contact::Ignore;
+    if (!pair.Low && t == 30 && u == 30)
+    {
+        other.Remove();
+        return Contact::Fight;
+    }
+    if (!pair.Low && ((t == 36 && other.SpawnerType == 36) || t == NpcIds::TypeShopkeeper))
+        return Contact::Ignore;
+    return Contact::Next;
+}
+
+Entity_NPC::Contact Entity_NPC::TypeContactRule(const ContactPair& pair)
+{
+    Entity& other = *pair.Other;
+    const int32_t t = pair.T;
+    const int32_t u = pair.U;
+    const bool c = pair.Charm;
+    if (t == 29 && (u == 262 || u == 263) && !c)
+        return Contact::Ignore;
+    if (t == 212 && u != 212)
+        return Contact::Ignore;
+    // Not built yet: touching a player does not carry it off; the player's invincibility and
+    // its carried state are not reachable from the NPCs.
+    if (t == NpcIds::TypeKeepsFirstPlayer && State == 7 && u != EntPlayer)
+    {
+        I1 = u;
+        I2 = pair.UV;
+        if (HasEntityFlags(EntityFlag::Charmed) && other.IsVulnerableEnemy() && !other.IsBoss())
+        {
+            other.Remove();
+            State = kStateSpecial;
+            StateFrame = 0;
+            m_invincible = true;
+            return Contact::Ignore;
+        }
+    }
+    if (t == NpcNeverSameBody && u == NpcNeverSameBody)
+        return c ? Contact::Fight : Contact::Ignore;
+    if (t == NpcGoldenStatue && other.GetGridCollisionClass() != EntityGridCollisionClass::Ground)
+        return Contact::Ignore;
+    if (t == 274 && u == 274)
+        return Contact::Ignore;
+    if (t == NpcTickImmune && (State == kStateAttack || State == kStateMove) && u == NpcBouncyA)
+    {
+        HitPoints += other.HitPoints;
+        other.Kill();
+        return Contact::Fight;
+    }
+    if ((t == 261 || t == NpcTickImmune) && u == 295)
+        return Contact::Ignore;
+    if (t == 295 && u == EntPlayer)
+    {
+        Kill();
+        return Contact::Collide;
+    }
+    if (t == 295 && u == EntProjectile)
+        Kill();
+    if (t == 293 && pair.TV == 0)
+    {
+        const Vector2 away = Position - other.Position;
+        if (away.LengthSquared() > 0.0f)
+            AddVelocity(away.Normalized() * (9.0f * RandomFloat()));
+    }
+    if (t == NpcSplit)
+    {
+        const bool toward = Velocity.Dot(other.Position - Position) > 0.0f;
+        if (Velocity.Length() > 1.0f && toward && other.IsActiveEnemy(false) && u != 293)
+            other.TakeDamage(25.0f, kDamageContact, EntityRef(), 0);
+        if (State == 310 && ((u == EntFamiliar && pair.UV == 900) || (u == EntPlayer && other.Mass == 1000.0f)))
+            StateFrame = 100;
+        if (u == EntPickup && pair.UV == 100)
+            return Contact::Ignore;
+    }
+    if ((t == 296 && (u == 296 || u == NpcDimFlash)) || (t == NpcDimFlash && u == 296))
+        return Contact::Ignore;
+    if (t == NpcDimFlash && u == EntPlayer)
+        return Contact::Collide;
+    if (t == NpcDimFlash && !other.IsEnemy() && u != EntFamiliar)
+        return Contact::Ignore;
+    if (u == EntPlayer)
+        return Contact::Collide;
+    return Contact::Fight;
+}
+
+// A charmed NPC and an uncharmed one, or an NPC and its target, hurt each other on contact.
+void Entity_NPC::FightOnContact(Entity* other)
+{
+    const bool oneCharmed = HasEntityFlags(EntityFlag::Charmed) != other->HasEntityFlags(EntityFlag::Charmed);
+    if (oneCharmed || other == GetTarget())
+        other->TakeDamage(MaxHitPoints * kCharmFightShare, kDamageContact, EntityRef::FromEntity(this), 0);
+}
