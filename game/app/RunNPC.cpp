@@ -90,6 +90,42 @@ int32_t RoomAliveBossCount()
     return room != nullptr ? room->GetAliveBossesCount() : 0;
 }
 
+int32_t RoomFrameCount()
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr ? room->GetFrameCount() : 0;
+}
+
+int32_t RoomWatchState()
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr ? room->BrokenWatchState : 0;
+}
+
+bool RoomHasWater()
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr && room->WaterAmount > 0.0f;
+}
+
+bool FirstPlayerHasCollectibleEffect(int32_t id)
+{
+    const Entity_Player* player = FirstPlayerIfAny();
+    return player != nullptr && player->GetEffects().HasCollectibleEffect(id);
+}
+
+bool AnyPlayerHasCollectibleEffect(int32_t id)
+{
+    const int32_t count = g_Game != nullptr ? g_Game->GetNumPlayers() : 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const Entity_Player* player = g_Game->GetPlayer(static_cast<uint32_t>(i));
+        if (player != nullptr && player->GetEffects().HasCollectibleEffect(id))
+            return true;
+    }
+    return false;
+}
+
 bool FirstPlayerHasCollectible(int32_t id)
 {
     const Entity_Player* player = FirstPlayerIfAny();

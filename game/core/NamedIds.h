@@ -248,6 +248,8 @@ constexpr int32_t EffectSpiderBurst = 38;
 constexpr int32_t EffectPoopBurst = 43;
 constexpr int32_t EffectPullRing = 57;
 constexpr int32_t EffectEmber = 66;
+constexpr int32_t EffectSmallPoof = 16;
+constexpr int32_t EffectWaterRipple = 99;
 
 // Items and run rules.
 constexpr int32_t TrinketChampionLuck = 5;
@@ -255,6 +257,12 @@ constexpr int32_t TrinketLure = 68;
 constexpr int32_t CollectibleFlyFriend = 9;
 constexpr int32_t CollectibleMoreChampions = 208;
 constexpr int32_t CollectibleRepelAura = 335;
+constexpr int32_t CollectiblePoisonAura = 350;
+// Item effects a player is under (by collectible).
+constexpr int32_t EffectFearAura = 93;
+constexpr int32_t EffectConfusingAura = 497;
+constexpr int32_t EffectSlowRoomA = 232;
+constexpr int32_t EffectSlowRoomB = 66;
 constexpr int32_t StageOfChampions = 12;
 constexpr int32_t SeedAllChampions = 13;
 constexpr int32_t SeedShadowEnemies = 15;

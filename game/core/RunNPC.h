@@ -26,8 +26,15 @@ void SetRoomFirstEnemyDead();
 bool IsRoomFirstEnemyDead();
 int32_t RoomAliveBossCount();
 
+int32_t RoomFrameCount();
+// The broken-watch state of the room: 1 slows the room, 2 speeds it up.
+int32_t RoomWatchState();
+bool RoomHasWater();
+
 // The first player's belongings.
 bool FirstPlayerHasCollectible(int32_t id);
+bool FirstPlayerHasCollectibleEffect(int32_t id);
+bool AnyPlayerHasCollectibleEffect(int32_t id);
 bool FirstPlayerHasTrinket(int32_t id);
 int32_t FirstPlayerActiveItem();
 

@@ -199,6 +199,10 @@ private:
     void PushTearsAway(float pulse);
     void UpdateRegeneration();
     void ApplyItemEffects();
+    void ApplyRoomSlowdown();
+    void SpawnPoofAtEvent();
+    void ApplyRoomTimeShift();
+    void SpawnWaterRipple();
     void ApplySeedEffects();
 
     // Steps of LoadConfig.

@@ -21,6 +21,8 @@ constexpr int32_t kPathCheckFrames = 60;
 constexpr int32_t kPathCheckRoomAge = 900;
 constexpr float kSlowedFriction = 0.7f;
 constexpr float kStillFriction = 0.01f;
+// The challenge whose rooms run fast.
+constexpr int32_t kChallengeFastRoom = 22;
 
 bool HasAnimation(const ANM2& sprite, const char* name)
 {
@@ -339,16 +341,91 @@ void Entity_NPC::UpdateDeathBurst()
 
 void Entity_NPC::UpdateAlways()
 {
+    ApplyItemEffects();
     if (HasEntityFlags(EntityFlag::Slowed))
         Friction *= kSlowedFriction;
+    ApplyRoomSlowdown();
     if (m_isChampion)
         Velocity *= 1.0f - (1.0f - m_speedMultiplier) * (1.0f - Friction);
+    SpawnPoofAtEvent();
     Entity::Update();
+    ApplyRoomTimeShift();
     ApplySeedEffects();
     m_sprite.Scale = Vector2(1.0f, 1.0f) * m_scale;
+    SpawnWaterRipple();
     m_animationHoldVector = Position;
     if (m_config != nullptr && m_config->Bestiary)
         m_encounterRecorded = true;
+}
+
+// Not built yet: the freezing collectible needs the players' luck, which is not evaluated yet.
+void Entity_NPC::ApplyItemEffects()
+{
+    if (Run::FirstPlayerHasCollectible(NpcIds::CollectiblePoisonAura) && Run::IsRoomInitialized() &&
+        Run::RoomFrameCount() == 0 && IsVulnerableEnemy())
+        AddPoison(EntityRef::FromEntity(this), 40, 2.0f);
+    if (Run::FirstPlayerHasCollectibleEffect(NpcIds::EffectConfusingAura))
+        AddConfusion(EntityRef::FromEntity(this), -2, false);
+    if (Run::AnyPlayerHasCollectibleEffect(NpcIds::EffectFearAura) && !HasEntityFlags(EntityFlag::NotTargetable))
+    {
+        SetColor(ColorMod(0.3f, 0.5f, 1.2f, 1.0f, 0, 0, 0), 2, 1, false, false);
+        AddFear(EntityRef::FromEntity(this), -2);
+    }
+}
+
+void Entity_NPC::ApplyRoomSlowdown()
+{
+    const bool slowed = Run::FirstPlayerHasCollectibleEffect(NpcIds::EffectSlowRoomA) ||
+                        Run::FirstPlayerHasCollectibleEffect(NpcIds::EffectSlowRoomB) ||
+                        (Run::Challenge() != kChallengeFastRoom && Run::RoomWatchState() == 1);
+    const bool exempt = Type != 212 &&
+                        (HasEntityFlags(EntityFlag::StatusImmune) || HasEntityFlags(EntityFlag::Friendly));
+    if (!slowed || exempt)
+        return;
+    Friction *= kSlowedFriction;
+    constexpr float kOffset = 40.0f / 255.0f;
+    SetColor(ColorMod(1.0f, 1.0f, 1.3f, 1.0f, kOffset, kOffset, kOffset), 2, 250, false, false);
+}
+
+void Entity_NPC::SpawnPoofAtEvent()
+{
+    if (!m_sprite.IsEventTriggered("poof02"))
+        return;
+    Entity* poof = Run::Spawn(EntEffect, NpcIds::EffectSmallPoof, Position, Vector2(), this, 0, Random());
+    if (poof == nullptr)
+        return;
+    if (const AnmFrame* null = m_sprite.GetCurrentNullFrame("poof02"))
+    {
+        poof->PositionOffset = Vector2(null->XPosition, null->YPosition);
+        poof->GetSprite().Scale = Vector2(null->XScale, null->YScale) * 0.3f;
+    }
+    poof->DepthOffset = 10.0f;
+    poof->SetColor(ColorMod(1.0f, 1.0f, 1.0f, 0.5f, 0, 0, 0), -1, 255, false, false);
+}
+
+// The fast-room challenge and a sped-up room move NPCs further each frame.
+void Entity_NPC::ApplyRoomTimeShift()
+{
+    if (Run::Challenge() == kChallengeFastRoom)
+        Position += Velocity * 0.75f;
+    else if (Run::RoomWatchState() == 2)
+        Position += Velocity * 0.5f;
+}
+
+void Entity_NPC::SpawnWaterRipple()
+{
+    const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
+    if (!walking || !Visible || Type < EntNpcFirst || Type > EntNpcLast || IsInactiveNpcType(Type) || m_dead ||
+        Velocity.Length() <= 1.0f || !Run::RoomHasWater() || !IsFrame(7, Index) ||
+        GetEntityCollisionClass() == EntityCollisionClass::None)
+        return;
+    Entity* ripple =
+        Run::Spawn(EntEffect, NpcIds::EffectWaterRipple, Position + Velocity, Velocity * 0.5f, this, 0, Random());
+    if (ripple == nullptr)
+        return;
+    ripple->GetSprite().Scale = Vector2(1.0f, 1.0f) * (Size * 0.05f * m_scale);
+    ripple->DepthOffset = -10.0f;
+    ripple->Update();
 }
 
 void Entity_NPC::ApplySeedEffects()

@@ -3,6 +3,9 @@
 #include "../entity/EntityWorld.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
+#include "player/Entity_Player.h"
+#include "player/TemporaryEffects.h"
+#include "room/Room.h"
 
 namespace {
 
@@ -130,3 +133,58 @@ TEST_F(NpcLifecycleTest, TheDamageLimitScalesAFramesHits)
 }
 
 } // namespace
+
+TEST_F(NpcLifecycleTest, TheRoomAndThePlayersEffectsReachEveryNpc)
+{
+    struct Case
+    {
+        int32_t WatchState;
+        int32_t Challenge;
+        int32_t PlayerEffect;
+        bool Feared;
+        bool Confused;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {0, 0, 0, false, false, "a plain room"},
+        {1, 0, 0, false, false, "a slowed room drags"},
+        {2, 0, 0, false, false, "a sped-up room moves half a step more"},
+        {0, 22, 0, false, false, "the fast-room challenge moves three quarters more"},
+        {0, 0, 93, true, false, "a player's fear aura"},
+        {0, 0, 497, false, true, "a player's confusing aura"},
+    };
+    m_world.GetGame().GetPlayerManager().Init(0, 7);
+    Entity_Player* player = m_world.GetGame().GetPlayer(0);
+    ASSERT_NE(player, nullptr);
+    player->Position = Vector2(560, 400);
+    float plainStep = 0.0f;
+    for (const Case& c : cases)
+    {
+        Room& room = *m_world.GetGame().GetRoom();
+        room.BrokenWatchState = c.WatchState;
+        m_world.GetGame().Challenge = c.Challenge;
+        player->GetEffects() = TemporaryEffects();
+        if (c.PlayerEffect != 0)
+            player->GetEffects().AddCollectibleEffect(c.PlayerEffect);
+        Entity_NPC* npc = SpawnNpc(37, 0, Vector2(200, 220));
+        npc->ClearEntityFlags(EntityFlag::Appearing);
+        npc->Update();
+        npc->Velocity = Vector2(4, 0);
+        const float before = npc->Position.X;
+        npc->Update();
+        const float step = npc->Position.X - before;
+        if (c.WatchState == 0 && c.Challenge == 0 && c.PlayerEffect == 0)
+            plainStep = step;
+        else if (c.WatchState == 1)
+            EXPECT_LT(step, plainStep) << c.Why;
+        else if (c.WatchState == 2)
+            EXPECT_NEAR(step, plainStep + npc->Velocity.X * 0.5f, 0.2f) << c.Why;
+        else if (c.Challenge == 22)
+            EXPECT_NEAR(step, plainStep + npc->Velocity.X * 0.75f, 0.2f) << c.Why;
+        EXPECT_EQ(npc->HasEntityFlags(EntityFlag::Feared), c.Feared) << c.Why;
+        EXPECT_EQ(npc->HasEntityFlags(EntityFlag::Confused), c.Confused) << c.Why;
+        npc->Remove();
+        m_world.Step();
+    }
+    m_world.GetGame().Challenge = 0;
+}
