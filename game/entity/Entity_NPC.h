@@ -204,6 +204,7 @@ private:
     void ApplyRoomTimeShift();
     void SpawnWaterRipple();
     void ApplySeedEffects();
+    float SeedDrainPerFrame(bool debugDrain) const;
 
     // Steps of LoadConfig.
     float ChampionChance() const;

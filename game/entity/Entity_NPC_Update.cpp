@@ -446,21 +446,22 @@ void Entity_NPC::ApplySeedEffects()
             m_canShutDoors = false;
         return;
     }
-    float drain = MaxHitPoints / 900.0f;
-    switch (Run::RoomType())
-    {
-    case 17: drain *= 2.0f; break;
-    case 6: drain *= 3.0f; break;
-    case 5: break;
-    default: drain *= 6.0f; break;
-    }
-    if (debugDrain)
-        drain *= 100.0f;
+    const float drain = SeedDrainPerFrame(debugDrain);
     if (HitPoints > 0.0f)
         HitPoints -= drain;
     if (HitPoints > 0.0f)
         return;
-    if (debugDrain || Run::RoomType() == 17)
+    const int32_t bossId = Run::RoomBossID();
+    if (Type >= 74 && Type <= 76 && GetEntityCollisionClass() != EntityCollisionClass::None)
+    {
+        // These parts of a larger boss die with their body and keep a sliver to show it.
+        m_invincible = false;
+        m_dead = true;
+        HitPoints = 1.0f;
+    }
+    else if (debugDrain || Type == 36 || (Type >= 71 && Type <= 73) || Type == 78 || Type == 262 || Type == 263 ||
+             (Type == 260 && Variant == 10) || Run::RoomType() == 17 || bossId == 55 ||
+             (bossId == 24 && Type == 81))
     {
         m_invincible = false;
         TakeDamage(1.0f, 0, EntityRef(), 30);
@@ -470,6 +471,26 @@ void Entity_NPC::ApplySeedEffects()
     {
         m_canShutDoors = false;
     }
+}
+
+float Entity_NPC::SeedDrainPerFrame(bool debugDrain) const
+{
+    const int32_t bossId = Run::RoomBossID();
+    float drain = MaxHitPoints / 900.0f;
+    if ((Type == 260 && Variant == 10) || (Type >= 71 && Type <= 76) || (Type == 81 && bossId == 24))
+        drain *= 3.0f;
+    if (Type == 274 || Type == 275)
+        drain *= m_invincible ? 0.0f : 0.33333f;
+    if (bossId == 55)
+        drain *= 4.0f;
+    switch (Run::RoomType())
+    {
+    case 17: drain *= 2.0f; break;
+    case 6: drain *= 3.0f; break;
+    case 5: break;
+    default: drain *= 6.0f; break;
+    }
+    return debugDrain ? drain * 100.0f : drain;
 }
 
 bool Entity_NPC::UpdateAI()

@@ -188,3 +188,32 @@ TEST_F(NpcLifecycleTest, TheRoomAndThePlayersEffectsReachEveryNpc)
     }
     m_world.GetGame().Challenge = 0;
 }
+
+TEST_F(NpcLifecycleTest, TheDrainingDebugFlagBleedsEveryNpcByKind)
+{
+    struct Case
+    {
+        int32_t Type, Variant;
+        float PerFrame;
+    };
+    // 900 hit points lose 1 per frame, x 6 in an ordinary room, x 100 under the debug flag.
+    const Case cases[] = {{10, 0, 600.0f}, {72, 0, 1800.0f}, {260, 10, 1800.0f}, {274, 0, 199.998f}};
+    m_world.GetGame().SetDebugFlag(10, true);
+    for (const Case& c : cases)
+    {
+        Entity_NPC* npc = SpawnNpc(c.Type, c.Variant, Vector2(200, 220));
+        ASSERT_NE(npc, nullptr);
+        npc->ClearEntityFlags(EntityFlag::Appearing);
+        npc->Update();
+        npc->MaxHitPoints = 900.0f;
+        npc->HitPoints = 5000.0f;
+        npc->Update();
+        EXPECT_NEAR(5000.0f - npc->HitPoints, c.PerFrame, 0.1f) << c.Type << "." << c.Variant;
+        npc->HitPoints = 1.0f;
+        npc->Update();
+        EXPECT_TRUE(npc->IsDead()) << "drained dry under the debug flag";
+        npc->Remove();
+        m_world.Step();
+    }
+    m_world.GetGame().SetDebugFlag(10, false);
+}
