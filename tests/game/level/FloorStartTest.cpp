@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CapturedLog.h"
+#include "PlayWorld.h"
+#include "TempDir.h"
+#include "grid/GridEntity_Door.h"
+#include "lua/LuaEngine.h"
+
+namespace {
+
+// A headless run over the bundled rooms with one mod that writes down, in order, the floor
+// callbacks it is called for.
+class FloorStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(m_work.Path());
+        m_engine.Open(false);
+        g_LuaEngine = &m_engine;
+        m_work.WriteFile("mods/record/main.lua",
+                         "local m = {} Vemor.RegisterMod(m, 'Record', 1) Calls = ''\n"
+                         "Vemor.AddCallback(m, 12, function(m, c) Calls = Calls .. 'curse ' end, -1)\n"
+                         "Vemor.AddCallback(m, 19, function() Calls = Calls .. 'room ' end, -1)\n"
+                         "Vemor.AddCallback(m, 18, function() Calls = Calls .. 'level ' end, -1)");
+        ASSERT_TRUE(m_engine.RunScript("mods/record/main.lua"));
+    }
+    void TearDown() override
+    {
+        g_LuaEngine = nullptr;
+        m_engine.Close();
+        std::filesystem::current_path(m_oldDirectory);
+    }
+
+    // Takes the calls written down so far.
+    std::string Calls()
+    {
+        const std::string calls = m_engine.ExecuteString("return Calls");
+        m_engine.ExecuteString("Calls = ''");
+        return calls;
+    }
+    Level& GetLevel() { return m_world.GetLevel(); }
+    // A floor of the run's stage seed, started as a stage transition starts it.
+    void StartFloor(uint32_t startSeed, int32_t stage)
+    {
+        m_world.GetGame().GetSeeds().InitFromStartSeed(startSeed);
+        GetLevel().SetStage(stage, 0);
+        GetLevel().Init();
+    }
+
+    CapturedLog m_log;
+    TempDir m_work;
+    std::filesystem::path m_oldDirectory;
+    LuaEngine m_engine;
+    PlayWorld m_world;
+};
+
+TEST_F(FloorStartTest, AFloorStartsInItsStartRoomWithItsHooksInOrder)
+{
+    StartFloor(0x1234567u, 1);
+    Level& level = GetLevel();
+    const uint32_t stageSeed = m_world.GetGame().GetSeeds().GetStageSeed(1);
+    EXPECT_TRUE(m_log.Contains("Level::Init m_Stage 1, m_StageType 0 Seed " + std::to_string(stageSeed) + "\n"));
+    EXPECT_EQ(level.GetCurrentRoomIndex(), 84);
+    EXPECT_EQ(level.GetPreviousRoomIndex(), 84);
+    EXPECT_EQ(level.GetEnterDoor(), -1);
+    const RoomDescriptor& start = level.GetRoomByIdx(84);
+    ASSERT_NE(start.Data, nullptr);
+    EXPECT_EQ(m_world.GetRoom().GetDescriptor(), &start);
+    EXPECT_EQ(start.VisitedCount, 1);
+    EXPECT_EQ(start.DisplayFlags & 5u, 5u);
+    EXPECT_GE(level.GetRoomCount(), 7);
+    EXPECT_EQ(Calls(), "curse room level ");
+}
+
+TEST_F(FloorStartTest, TheSameSeedGivesTheSameCursesAndFloor)
+{
+    FloorGenerationInputs inputs;
+    // Curses come one floor in five.
+    inputs.CurseOddsRaised = true;
+    RoomConfig& config = m_world.GetGame().GetRoomConfig();
+    int32_t cursed = 0;
+    for (uint32_t seed = 1; seed <= 30; ++seed)
+    {
+        inputs.StageSeeds[3] = seed * 0x9E3779B9u;
+        // Each floor may change the run's flags: both start from the same run.
+        FloorGenerationInputs first = inputs;
+        GetLevel().SetStage(3, 0);
+        ASSERT_TRUE(GetLevel().Init(config, first));
+        const uint32_t curses = GetLevel().GetCurses();
+        const int32_t rooms = GetLevel().GetRoomCount();
+        const RoomConfig::Room* last = GetLevel().GetRoomInSlot(rooms - 1)->Data;
+        FloorGenerationInputs second = inputs;
+        GetLevel().SetStage(3, 0);
+        ASSERT_TRUE(GetLevel().Init(config, second));
+        EXPECT_EQ(GetLevel().GetCurses(), curses) << seed;
+        EXPECT_EQ(GetLevel().GetRoomCount(), rooms) << seed;
+        EXPECT_EQ(GetLevel().GetRoomInSlot(rooms - 1)->Data, last) << seed;
+        cursed += curses != 0 ? 1 : 0;
+    }
+    EXPECT_GT(cursed, 0);
+    EXPECT_LT(cursed, 30);
+}
+
+TEST_F(FloorStartTest, ForcedCursesStayAndTheRollIsSkippedWithItsItem)
+{
+    FloorGenerationInputs inputs;
+    inputs.Challenge = 5;
+    inputs.ChallengeForcedCurses = 0x02 | 0x40;
+    inputs.ChallengeBlockedCurses = 0x01;
+    inputs.Collectibles.push_back(260);
+    inputs.StageSeeds[2] = 0xC0FFEEu;
+    RoomConfig& config = m_world.GetGame().GetRoomConfig();
+    GetLevel().SetStage(2, 0);
+    ASSERT_TRUE(GetLevel().Init(config, inputs));
+    EXPECT_EQ(GetLevel().GetCurses(), 0x40u) << "the labyrinth leaves an even stage";
+    EXPECT_EQ(Calls(), "room level ") << "no roll, no curse callback";
+
+    inputs.Collectibles.clear();
+    inputs.StageSeeds[1] = 0xC0FFEEu;
+    GetLevel().SetStage(1, 0);
+    ASSERT_TRUE(GetLevel().Init(config, inputs));
+    EXPECT_EQ(GetLevel().GetCurses() & 0x43u, 0x42u) << "forced on an odd stage; darkness blocked";
+    EXPECT_EQ(Calls(), "curse room level ");
+}
+
+TEST_F(FloorStartTest, EveryDoorOfAFloorLeadsIntoTheRoomBehindIt)
+{
+    StartFloor(0xABCDEFu, 2);
+    Level& level = GetLevel();
+    int32_t doorsWalked = 0;
+    for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
+    {
+        const RoomDescriptor* from = level.GetRoomInSlot(slot);
+        level.SetLeaveDoor(-1);
+        level.ChangeRoom(from->SafeGridIndex);
+        ASSERT_EQ(level.GetCurrentRoomDesc().ListIndex, slot);
+        for (int32_t doorSlot = 0; doorSlot < 8; ++doorSlot)
+        {
+            if (level.GetCurrentRoomDesc().ListIndex != slot)
+            {
+                level.SetLeaveDoor(-1);
+                level.ChangeRoom(from->SafeGridIndex);
+            }
+            const GridEntity_Door* door = m_world.GetRoom().GetDoor(doorSlot);
+            if (door == nullptr || door->TargetRoomIndex < 0)
+                continue;
+            const int32_t target = door->TargetRoomIndex;
+            const RoomDescriptor& behind = level.GetRoomByIdx(target);
+            const int32_t visits = behind.VisitedCount;
+            level.SetLeaveDoor(doorSlot);
+            level.ChangeRoom(target);
+            SCOPED_TRACE("room " + std::to_string(slot) + " door " + std::to_string(doorSlot));
+            EXPECT_EQ(&level.GetCurrentRoomDesc(), &behind);
+            EXPECT_EQ(m_world.GetRoom().GetDescriptor(), &behind);
+            EXPECT_EQ(behind.VisitedCount, visits + 1);
+            EXPECT_EQ(behind.DisplayFlags & 1u, 1u);
+            EXPECT_EQ(level.GetEnterDoor() % 4, (doorSlot % 4 + 2) % 4) << "entered from the facing side";
+            const GridEntity_Door* entry = m_world.GetRoom().GetDoor(level.GetEnterDoor());
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(level.GetGridSlot(entry->TargetRoomIndex), slot) << "the entry door leads back";
+            EXPECT_EQ(level.GetGridSlot(level.GetPreviousRoomIndex()), slot);
+            ++doorsWalked;
+        }
+    }
+    EXPECT_GE(doorsWalked, 2 * (level.GetRoomCount() - 1)) << "every connection both ways";
+    EXPECT_FALSE(m_log.Contains("[ASSERT] - Level::")) << m_log.Text();
+    EXPECT_FALSE(m_log.Contains("cannot be built")) << m_log.Text();
+}
+
+TEST_F(FloorStartTest, LeavingARoomSavesItAndReenteringTheCurrentOneRebuildsIt)
+{
+    StartFloor(0x5151u, 1);
+    Level& level = GetLevel();
+    Room& room = m_world.GetRoom();
+    int32_t doorSlot = 0;
+    while (room.GetDoor(doorSlot) == nullptr)
+        ++doorSlot;
+    const int32_t target = room.GetDoor(doorSlot)->TargetRoomIndex;
+    const int32_t doorCell = room.GetDoor(doorSlot)->GetGridIndex();
+    const RoomDescriptor& start = level.GetRoomByIdx(84);
+    ASSERT_EQ(start.SavedGrid[static_cast<size_t>(doorCell)].Type, GridEntityType::Null);
+    level.SetLeaveDoor(doorSlot);
+    level.ChangeRoom(target);
+    EXPECT_EQ(start.SavedGrid[static_cast<size_t>(doorCell)].Type, GridEntityType::Door)
+        << "the room left keeps its cells in its record";
+
+    const int32_t current = level.GetCurrentRoomIndex();
+    const int32_t previous = level.GetPreviousRoomIndex();
+    const int32_t visits = level.GetCurrentRoomDesc().VisitedCount;
+    level.SetLeaveDoor(-1);
+    level.ChangeRoom(current);
+    EXPECT_TRUE(m_log.Contains("[warn] ChangeRoom() called with current room index\n"));
+    EXPECT_EQ(level.GetCurrentRoomIndex(), current);
+    EXPECT_EQ(level.GetPreviousRoomIndex(), previous);
+    EXPECT_EQ(level.GetCurrentRoomDesc().VisitedCount, visits + 1) << "built again";
+    EXPECT_TRUE(room.IsInitialized());
+}
+
+TEST_F(FloorStartTest, ACustomRoomIsFreshAtEveryEntry)
+{
+    StartFloor(0x777u, 1);
+    Level& level = GetLevel();
+    RoomConfig::Room layout;
+    layout.Type = ROOM_DEFAULT;
+    layout.Shape = ROOM_SHAPE_SMALL;
+    layout.Width = 13;
+    layout.Height = 7;
+    layout.Doors = 0x0A;
+    RoomDescriptor& custom = level.GetRoomByIdx(-3);
+    custom.VisitedCount = 4;
+    custom.SetClear(true);
+    custom.SavedGrid[20].Type = GridEntityType::Rock;
+    custom.SavedEntities.resize(2);
+    custom.ShopItemIdx = 3;
+
+    level.EnterCustomRoom(&layout);
+    EXPECT_EQ(custom.Data, &layout);
+    EXPECT_EQ(custom.VisitedCount, 0);
+    EXPECT_FALSE(custom.IsClear());
+    EXPECT_EQ(custom.SavedGrid[20].Type, GridEntityType::Null);
+    EXPECT_TRUE(custom.SavedEntities.empty());
+    EXPECT_EQ(custom.AllowedDoors, 0x0A);
+    EXPECT_EQ(custom.ShopItemIdx, -1);
+    EXPECT_EQ(custom.ShopItemDiscountIdx, -1);
+    EXPECT_NE(custom.SpawnSeed, custom.DecorationSeed);
+    const RoomTransition& transition = m_world.GetGame().GetRoomTransition();
+    EXPECT_EQ(transition.TargetRoomIndex, -3);
+    EXPECT_NE(transition.State, RoomTransition::STATE_IDLE);
+
+    level.SetLeaveDoor(-1);
+    level.ChangeRoom(-3);
+    EXPECT_EQ(level.GetCurrentRoomIndex(), -3);
+    EXPECT_EQ(level.GetPreviousRoomIndex(), 84);
+    const int32_t enter = level.GetEnterDoor();
+    EXPECT_TRUE(enter == 1 || enter == 3) << "one of the layout's doors";
+    EXPECT_EQ(custom.AllowedDoors, 1u << enter) << "only the way in";
+    const GridEntity_Door* door = m_world.GetRoom().GetDoor(enter);
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->TargetRoomIndex, 84) << "leads back where the player came from";
+}
+
+TEST_F(FloorStartTest, NeighboursAreMarkedByTheirKind)
+{
+    StartFloor(0x2468u, 3);
+    Level& level = GetLevel();
+    for (int32_t pass = 0; pass < 2; ++pass)
+    {
+        Room& room = m_world.GetRoom();
+        for (int32_t slot = 0; slot < 8; ++slot)
+        {
+            const GridEntity_Door* door = room.GetDoor(slot);
+            if (door == nullptr || door->TargetRoomIndex < 0)
+                continue;
+            const RoomDescriptor& neighbour = level.GetRoomByIdx(door->TargetRoomIndex);
+            const int32_t type = neighbour.Data->Type;
+            uint32_t expected = 5;
+            if (pass == 0 && (type == 2 || type == 6 || type == 12 || type == 13 || type == 18 || type == 19 ||
+                              type == 20 || type == 21))
+                expected = 3;
+            if (pass == 0 && (type == 7 || type == 8))
+                expected = 0;
+            EXPECT_EQ(neighbour.DisplayFlags, expected) << "type " << type << " pass " << pass;
+        }
+        // The full map: every neighbour with its icon.
+        m_world.Player.CollectibleNum[91] = 1;
+        for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
+            const_cast<RoomDescriptor*>(level.GetRoomInSlot(slot))->DisplayFlags = 0;
+        level.UpdateVisibility();
+    }
+}
+
+// Three rooms placed by hand: two alike and one of another size.
+class MazeExchangeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_level.SeedFloor(1);
+        for (RoomConfig::Room* layout : {&m_small, &m_wide})
+        {
+            layout->Type = ROOM_DEFAULT;
+            layout->Doors = 0x0F;
+            layout->Height = 7;
+        }
+        m_small.Shape = ROOM_SHAPE_SMALL;
+        m_small.Width = 13;
+        m_wide.Shape = ROOM_SHAPE_WIDE;
+        m_wide.Width = 26;
+        Place(2, 2, m_small);
+        Place(6, 2, m_small);
+        Place(2, 6, m_wide);
+        for (int32_t cell : {kA, kB, kC})
+            m_level.GetRoomByIdx(cell).VisitedCount = 1;
+    }
+    void Place(int32_t x, int32_t y, const RoomConfig::Room& layout)
+    {
+        LevelGenerator::Room room;
+        room.X = x;
+        room.Y = y;
+        room.W = layout.Width / 13;
+        room.H = 1;
+        room.Shape = layout.Shape;
+        room.DoorMask = 0x05;
+        ASSERT_TRUE(m_level.PlaceRoom(room, &layout, 7));
+    }
+
+    static constexpr int32_t kA = 2 + 13 * 2;
+    static constexpr int32_t kB = 6 + 13 * 2;
+    static constexpr int32_t kC = 2 + 13 * 6;
+    RoomConfig::Room m_small;
+    RoomConfig::Room m_wide;
+    Level m_level;
+};
+
+TEST_F(MazeExchangeTest, TwoVisitedRoomsAlikeExchangeWhatTheyHoldButNotTheirPlaceOrDoors)
+{
+    RoomDescriptor& a = m_level.GetRoomByIdx(kA);
+    RoomDescriptor& b = m_level.GetRoomByIdx(kB);
+    a.ClearCount = 11;
+    b.ClearCount = 22;
+    a.DoorTargetGridIndex[0] = 100;
+    // Cell 4 x 15 is the left door's wall cell of a one-screen room; cell 16 an inside one.
+    a.SavedGrid[60].Type = GridEntityType::Door;
+    a.SavedGrid[16].Type = GridEntityType::Rock;
+    b.SavedGrid[16].Type = GridEntityType::Poop;
+
+    EXPECT_EQ(m_level.find_swap_room(kA), kB) << "the only room alike";
+    EXPECT_EQ(m_level.find_swap_room(kC), -1) << "no other wide room";
+    ASSERT_TRUE(m_level.swap_rooms(kA, kB));
+    EXPECT_EQ(a.ClearCount, 22);
+    EXPECT_EQ(b.ClearCount, 11);
+    EXPECT_EQ(a.GridIndex, kA);
+    EXPECT_EQ(a.ListIndex, 0);
+    EXPECT_EQ(b.ListIndex, 1);
+    EXPECT_EQ(a.DoorTargetGridIndex[0], 100);
+    EXPECT_EQ(a.SavedGrid[16].Type, GridEntityType::Poop);
+    EXPECT_EQ(b.SavedGrid[16].Type, GridEntityType::Rock);
+    EXPECT_EQ(a.SavedGrid[60].Type, GridEntityType::Door) << "door cells stay with the place";
+    EXPECT_EQ(b.SavedGrid[60].Type, GridEntityType::Null);
+
+    EXPECT_FALSE(m_level.swap_rooms(kA, kC)) << "rooms of other sizes stay";
+    EXPECT_EQ(a.ClearCount, 22);
+    m_level.GetRoomByIdx(kB).VisitedCount = 0;
+    EXPECT_EQ(m_level.find_swap_room(kA), -1) << "only visited rooms exchange";
+}
+
+TEST_F(FloorStartTest, TheBetweenFloorSceneLearnsEachNewStage)
+{
+    const int* icons = m_world.GetManager().GetNightmareScene().GetStageIcons();
+    ASSERT_EQ(icons[3], 17) << "no icon yet";
+    GetLevel().SetStage(3, 1);
+    EXPECT_EQ(icons[3], 4) << "the second look of the second chapter";
+    FloorGenerationInputs inputs;
+    inputs.StageSeeds[4] = 1;
+    GetLevel().SetNextStage(inputs);
+    ASSERT_EQ(GetLevel().GetStage(), 4);
+    EXPECT_EQ(icons[4], 3) << "an odd stage seed keeps the first look";
+}
+
+TEST(EnterPositionTest, TheItemDungeonAndTheWayBack)
+{
+    struct Case
+    {
+        int32_t Previous;
+        int32_t Current;
+        float X;
+        float Y;
+    };
+    const Case cases[] = {
+        {30, -4, 120.0f, 160.0f}, {-6, -4, 560.0f, 280.0f}, {-1, -4, 480.0f, 280.0f},
+        {-4, 84, 320.0f, 280.0f}, {-4, 85, 0.0f, 0.0f},     {84, 85, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Level level;
+        level.SeedFloor(1);
+        level.SetCurrentRoomIndex(c.Previous);
+        level.SetCurrentRoomIndex(c.Current);
+        const ZIRK::Math::Vector2 position = level.GetEnterPosition();
+        EXPECT_EQ(position.X, c.X) << c.Previous << " -> " << c.Current;
+        EXPECT_EQ(position.Y, c.Y) << c.Previous << " -> " << c.Current;
+    }
+}
+
+} // namespace
