@@ -12,7 +12,7 @@ class DebugFloorStart
 {
 public:
     static void Start(Level& level, int32_t stage, int32_t stageType);
-    // Moves through count doors, each time the first door after the one taken last that
+    // Moves through count doors (at most 100), each time the first door after the one taken last that
     // leads to another room of the floor. The number of steps that reached the room their
     // door leads to.
     static int32_t WalkDoors(Level& level, int32_t count);

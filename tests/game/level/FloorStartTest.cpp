@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CapturedLog.h"
+#include "Math/Random.h"
+#include "app/DebugFloorStart.h"
 #include "PlayWorld.h"
 #include "TempDir.h"
 #include "grid/GridEntity_Door.h"
@@ -360,6 +363,110 @@ TEST_F(FloorStartTest, TheBetweenFloorSceneLearnsEachNewStage)
     GetLevel().SetNextStage(inputs);
     ASSERT_EQ(GetLevel().GetStage(), 4);
     EXPECT_EQ(icons[4], 3) << "an odd stage seed keeps the first look";
+}
+
+TEST_F(FloorStartTest, ASurpriseMinibossKeepsTheRangeOfItsFirstVisitAndYieldsToItsTrinket)
+{
+    StartFloor(0x600Du, 3);
+    Level& level = GetLevel();
+    Game& game = m_world.GetGame();
+    std::vector<RoomDescriptor*> small;
+    for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
+    {
+        auto* record = const_cast<RoomDescriptor*>(level.GetRoomInSlot(slot));
+        if (record->GridIndex != 84 && record->Data->Type == ROOM_DEFAULT && record->Data->Shape == ROOM_SHAPE_SMALL)
+            small.push_back(record);
+    }
+    ASSERT_GE(small.size(), 3u);
+    const auto enter = [&](RoomDescriptor& record) {
+        record.SetSurpriseMiniboss(true);
+        level.SetLeaveDoor(-1);
+        level.ChangeRoom(record.SafeGridIndex);
+    };
+    const auto variantOf = [](const RoomDescriptor& record) {
+        return record.OverrideData != nullptr ? static_cast<int32_t>(record.OverrideData->Variant) : -1;
+    };
+    enter(*small[0]);
+    EXPECT_EQ(small[0]->SurpriseMinibossVariant, 2040);
+    EXPECT_GE(variantOf(*small[0]), 2040);
+    EXPECT_LE(variantOf(*small[0]), 2049);
+    EXPECT_EQ(m_world.GetRoom().GetDescriptor(), small[0]);
+    EXPECT_TRUE(game.GetStateFlag(15));
+    enter(*small[1]);
+    EXPECT_EQ(small[1]->SurpriseMinibossVariant, 2140) << "the first range was used";
+    EXPECT_GE(variantOf(*small[1]), 2140);
+    EXPECT_TRUE(game.GetStateFlag(16));
+
+    small[0]->OverrideData = nullptr;
+    enter(*small[0]);
+    EXPECT_GE(variantOf(*small[0]), 2040) << "the range chosen at the first visit stays";
+    EXPECT_LE(variantOf(*small[0]), 2049);
+
+    m_world.Player.Trinkets[0] = 84;
+    enter(*small[2]);
+    EXPECT_FALSE(small[2]->GetSurpriseMiniboss());
+    EXPECT_EQ(small[2]->OverrideData, nullptr);
+}
+
+TEST_F(FloorStartTest, SecretDoorsShowThemselvesOnlyToTheirSight)
+{
+    StartFloor(0x5EC2E7u, 2);
+    Level& level = GetLevel();
+    const auto neighbourOfSecret = [&](int32_t& secretCell) {
+        for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
+        {
+            const RoomDescriptor* record = level.GetRoomInSlot(slot);
+            if (record->Data->Type != ROOM_SECRET)
+                continue;
+            for (int32_t door = 0; door < 8; ++door)
+                if ((record->AllowedDoors & (1u << door)) != 0 && record->DoorTargetGridIndex[door] >= 0)
+                {
+                    secretCell = record->SafeGridIndex;
+                    return record->DoorTargetGridIndex[door];
+                }
+        }
+        return -1;
+    };
+    int32_t secretCell = -1;
+    const int32_t beside = neighbourOfSecret(secretCell);
+    ASSERT_GE(beside, 0);
+    RoomDescriptor& secret = level.GetRoomByIdx(secretCell);
+    level.SetLeaveDoor(-1);
+    level.ChangeRoom(beside);
+    EXPECT_EQ(secret.DisplayFlags, 0u) << "hidden behind its wall";
+
+    m_world.Player.CollectibleNum[76] = 1;
+    level.SetLeaveDoor(-1);
+    level.ChangeRoom(beside);
+    EXPECT_EQ(secret.DisplayFlags, 3u) << "seen, not yet visited";
+    const GridEntity_Door* door = nullptr;
+    for (int32_t slot = 0; slot < 8 && door == nullptr; ++slot)
+    {
+        const GridEntity_Door* candidate = m_world.GetRoom().GetDoor(slot);
+        if (candidate != nullptr && level.GetGridSlot(candidate->TargetRoomIndex) == secret.ListIndex)
+            door = candidate;
+    }
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetDoorVariant(), GridEntity_Door::VARIANT_UNSET) << "the hidden door is revealed";
+    EXPECT_EQ(m_world.GetRoom().GetEntities()->QueryType(1000, 36, -1, false, false).Count, 1u)
+        << "with its effect";
+}
+
+TEST_F(FloorStartTest, TheMazeCurseLeadsAstrayWithoutTouchingTheFloorsGenerator)
+{
+    StartFloor(0x3A2Eu, 3);
+    Level& level = GetLevel();
+    level.SetCurses(0x20);
+    SeedRandom(77);
+    const uint32_t floorState = level.GetRNG().GetSeed();
+    const int32_t reached = DebugFloorStart::WalkDoors(level, 100);
+    EXPECT_LT(reached, 100) << "some doors led elsewhere";
+    EXPECT_GT(reached, 50);
+    EXPECT_TRUE(m_log.Contains("Found a candidate"));
+    EXPECT_EQ(level.GetRNG().GetSeed(), floorState);
+
+    level.SetCurses(0);
+    EXPECT_EQ(DebugFloorStart::WalkDoors(level, 50), 50) << "without the curse every door leads where it says";
 }
 
 TEST(EnterPositionTest, TheItemDungeonAndTheWayBack)
