@@ -469,6 +469,47 @@ TEST_F(FloorStartTest, TheMazeCurseLeadsAstrayWithoutTouchingTheFloorsGenerator)
     EXPECT_EQ(DebugFloorStart::WalkDoors(level, 50), 50) << "without the curse every door leads where it says";
 }
 
+TEST_F(FloorStartTest, FixedAndLastFloorsStartInTheirStartRoomToo)
+{
+    struct Case
+    {
+        int32_t Stage;
+        int32_t StageType;
+        int32_t Difficulty;
+    };
+    RoomConfig& config = m_world.GetGame().GetRoomConfig();
+    for (const Case& c : {Case{9, 0, 0}, Case{12, 0, 0}, Case{3, 3, 2}, Case{7, 3, 3}})
+    {
+        SCOPED_TRACE(testing::Message() << "stage " << c.Stage << " difficulty " << c.Difficulty);
+        FloorGenerationInputs inputs;
+        inputs.Difficulty = c.Difficulty;
+        inputs.StageSeeds[static_cast<size_t>(c.Stage)] = 0x1000u + static_cast<uint32_t>(c.Stage);
+        GetLevel().SetStage(c.Stage, c.StageType);
+        ASSERT_TRUE(GetLevel().Init(config, inputs));
+        EXPECT_EQ(GetLevel().GetCurrentRoomIndex(), 84);
+        EXPECT_EQ(m_world.GetRoom().GetDescriptor(), &GetLevel().GetRoomByIdx(84));
+        EXPECT_TRUE(m_world.GetRoom().IsInitialized());
+        EXPECT_EQ(GetLevel().GetRoomByIdx(84).VisitedCount, 1);
+        int32_t measured = 0;
+        for (int32_t slot = 0; slot < GetLevel().GetRoomCount(); ++slot)
+            measured += GetLevel().GetRoomInSlot(slot)->FinalBossDistance > 0 ? 1 : 0;
+        EXPECT_EQ(measured > 0, c.Stage == 12) << "distances to the first boss on the last floor only";
+    }
+}
+
+TEST_F(FloorStartTest, TheReverseChallengeStartsItsLastFloorInTheSpecialBossRoom)
+{
+    FloorGenerationInputs inputs;
+    inputs.Challenge = 31;
+    inputs.StageSeeds[11] = 0xB055u;
+    GetLevel().SetStage(11, 0);
+    ASSERT_TRUE(GetLevel().Init(m_world.GetGame().GetRoomConfig(), inputs));
+    EXPECT_EQ(GetLevel().GetCurrentRoomIndex(), -7);
+    EXPECT_EQ(GetLevel().GetPreviousRoomIndex(), -7);
+    EXPECT_EQ(m_world.GetRoom().GetDescriptor(), &GetLevel().GetRoomByIdx(-7));
+    EXPECT_TRUE(m_world.GetRoom().IsInitialized()) << "built from its layout";
+}
+
 TEST(EnterPositionTest, TheItemDungeonAndTheWayBack)
 {
     struct Case
