@@ -8,6 +8,7 @@
 #include "Platform/Clock.h"
 #include "System/Log.h"
 #include "app/ConfigSwitches.h"
+#include "app/DebugFloorStart.h"
 #include "app/EntityFactory.h"
 #include "app/Manager.h"
 #include "entity/Entity_NPC.h"
@@ -118,7 +119,7 @@ void Game::LoadRoomData()
     m_roomConfig.LoadMinibosses(Resolve("minibosses.xml").c_str());
 }
 
-void Game::StartDebugRun(int, int, const std::string& roomFile)
+void Game::StartDebugRun(int stage, int stageType, const std::string& roomFile)
 {
     m_run.DebugRun = true;
     m_run.AchievementsDisabled = g_Manager != nullptr && g_Manager->IsAchievementBlockSet();
@@ -128,6 +129,8 @@ void Game::StartDebugRun(int, int, const std::string& roomFile)
     if (!m_seeds.IsInitialized())
         m_seeds.InitFromStartSeed(0);
     m_playerManager.Init(0, m_seeds.GetPlayerInitSeed());
+    if (roomFile.empty())
+        DebugFloorStart::Start(m_level, stage, stageType);
 }
 
 // A file that cannot be read gives a blank one-cell layout: the run starts in an empty room.

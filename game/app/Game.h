@@ -80,8 +80,8 @@ public:
     void ContinueRun(GameState&) {}
     void ContinueRerun(GameState&) {}
     void StartDailyRun(DailyChallenge&) {}
-    // Not built yet: the floor is not generated; the command line's room file is read and
-    // the first player is made.
+    // Starts on a generated floor of the stage, or in the command line's room file; the
+    // first player is made.
     void StartDebugRun(int stage, int stageType, const std::string& roomFile);
     // Builds the current room from a room file (--load-room).
     void EnterDebugRoom(const std::string& roomFile);
@@ -125,6 +125,11 @@ public:
     void ShowVictoryLapPrompt();
     int32_t GetVictoryLap() const { return m_run.VictoryLap; }
     void SetVictoryLap(int32_t lap) { m_run.VictoryLap = lap; }
+    // The donation counters that the floors read and reset.
+    int32_t GetDonationModGreed() const { return m_run.GreedDonationModifier; }
+    void SetDonationModGreed(int32_t value) { m_run.GreedDonationModifier = value; }
+    int32_t GetDonationModAngel() const { return m_run.AngelDonationModifier; }
+    void ClearDonationModAngel() { m_run.AngelDonationModifier = 0; }
 
     // The player at index; the first player for any index out of range (null when there
     // is none, after the assertion message).

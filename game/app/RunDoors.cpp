@@ -105,7 +105,8 @@ void UncoverHiddenDoor(int32_t, int32_t)
 
 void UpdateLevelVisibility()
 {
-    // Not built yet: the floor map has no visibility to recompute.
+    if (g_Game != nullptr)
+        g_Game->GetLevel().UpdateVisibility();
 }
 
 void SetLeaveDoor(int32_t slot)

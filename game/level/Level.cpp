@@ -1,6 +1,7 @@
 #include "level/Level.h"
 
 #include "System/Log.h"
+#include "core/RunFloor.h"
 #include "room/Room.h"
 
 namespace {
@@ -20,6 +21,13 @@ Level::Level()
 Level::~Level()
 {
     delete m_room;
+}
+
+void Level::SetStage(int32_t stage, int32_t stageType)
+{
+    m_stage = stage;
+    m_stageType = stageType;
+    Run::ShowStageOnNightmareBar(stage, stageType);
 }
 
 void Level::SetCurrentRoom(Room* room)
@@ -109,6 +117,7 @@ void Level::SeedFloor(uint32_t stageSeed)
     m_rng.SetSeed(stageSeed, kShiftIdx597);
     m_devilAngelRoomRNG.SetSeed(stageSeed, kShiftIdx1519);
     ClearRooms();
+    Log(LOG_INFO, "Level::Init m_Stage %d, m_StageType %d Seed %u\n", m_stage, m_stageType, stageSeed);
     m_grid.fill(-1);
     m_roomCount = 0;
     m_rng.Next();
@@ -128,21 +137,3 @@ void Level::SeedFloor(uint32_t stageSeed)
     m_dungeonReturnPosition = ZIRK::Math::Vector2(320.0f, 280.0f);
 }
 
-void Level::Init()
-{
-    Log(LOG_WARN, "Level::Init: floors are not built yet\n");
-}
-
-void Level::ChangeRoom(int32_t roomIdx)
-{
-    // Not built yet: the room is not rebuilt; it takes the record of that index, its
-    // layout's type and a new camera, and keeps its cells.
-    if (m_room == nullptr)
-        return;
-    SetCurrentRoomIndex(roomIdx);
-    RoomDescriptor& descriptor = GetRoomByIdx(roomIdx);
-    m_room->SetDescriptor(&descriptor);
-    m_room->Type = descriptor.Data != nullptr ? descriptor.Data->Type : 0;
-    ++descriptor.VisitedCount;
-    m_room->ResetCamera();
-}

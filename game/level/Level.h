@@ -11,6 +11,7 @@
 #include "level/LevelGenerator.h"
 #include "level/RoomDescriptor.h"
 
+class GridEntity_Door;
 class Room;
 class RoomConfig;
 
@@ -45,11 +46,8 @@ public:
 
     int32_t GetStage() const { return m_stage; }
     void SetStage(int32_t stage) { m_stage = stage; }
-    void SetStage(int32_t stage, int32_t stageType)
-    {
-        m_stage = stage;
-        m_stageType = stageType;
-    }
+    // Sets both and tells the between-floor scene the new stage.
+    void SetStage(int32_t stage, int32_t stageType);
     int32_t GetStageType() const { return m_stageType; }
     bool IsAltStage() const { return m_altStage != 0; }
     bool GetHeartPicked() const { return m_heartPicked != 0; }
@@ -85,11 +83,29 @@ public:
 
     // Stage progression. inputs: the run's challenge, difficulty, daily run, achievements
     // and seeds.
-    // Builds the floor of the current stage and stage type and enters its start room.
-    // Not built yet: nothing is built; the floor keeps what it holds.
+    // Builds the floor of the current stage and stage type from the running game and
+    // enters its start room.
     void Init();
-    // The whole room change to the room of that index.
+    // The same from the given room store and inputs; the run's flags and counters come back
+    // changed in inputs. False, with the floor left empty, when no floor could be built.
+    bool Init(RoomConfig& config, FloorGenerationInputs& inputs);
+    // The whole room change to the room of that index: the room left is saved, the new one
+    // built and entered by the door that faces the way the player came.
     void ChangeRoom(int32_t roomIdx);
+    // Builds the room for the current room index, entered by the enter door.
+    void load_room();
+    // Sends the player into the layout through off-grid room -3, fresh at every entry.
+    void EnterCustomRoom(const RoomConfig::Room* layout);
+    // The curse of maze's exchange: a visited room of the same shape, type and doors as
+    // the visited room at roomIdx, or -1.
+    int32_t find_swap_room(int32_t roomIdx);
+    // Exchanges what two rooms of equal size hold; their places and their doors stay.
+    bool swap_rooms(int32_t roomIdxA, int32_t roomIdxB);
+    // Reveals the current room and its neighbours on the map.
+    void UpdateVisibility();
+    uint32_t GetDungeonPlacementSeed() const { return m_dungeonPlacementSeed; }
+    bool GetCanSeeEverything() const { return m_canSeeEverything != 0; }
+    void SetCanSeeEverything(bool on) { m_canSeeEverything = on ? 1 : 0; }
     void SetNextStage(const FloorGenerationInputs& inputs);
     bool IsNextStageAvailable(const FloorGenerationInputs& inputs) const;
     int32_t GetAbsoluteStage(int32_t difficulty) const;
@@ -222,6 +238,26 @@ private:
                          int32_t count);
     int32_t NextStageType(int32_t next, const FloorGenerationInputs& inputs) const;
     void ConnectDoor(RoomDescriptor& record, int32_t door);
+    // The start room (or the reverse challenge's boss room) loaded, its music started.
+    void EnterStartRoom(const FloorGenerationInputs& inputs);
+    // The layout the room is built from: the record's, a better treasure room, or its
+    // surprise miniboss.
+    const RoomConfig::Room* ChooseRoomLayout(RoomDescriptor& record);
+    const RoomConfig::Room* ChooseSurpriseMiniboss(RoomDescriptor& record, RoomConfig& config);
+    void ChooseOffGridEntryDoor(RoomDescriptor& record);
+    void WireDoors(const RoomDescriptor& record);
+    void SpawnSpecialDoors(const RoomDescriptor& record);
+    // The side by which the new room is entered; may move the previous and current index
+    // to the cells the door joins.
+    int32_t EntrySide(int32_t target);
+    // The door the player came through: found, blown open for secret rooms, marked unlocked
+    // on a return. previousType: the layout type of the room left.
+    void SettleEntryDoor(int32_t previousType);
+    // The curse of maze may lead elsewhere than target and exchange two visited rooms.
+    int32_t MazeRedirect(int32_t target);
+    void MazeSwapVisitedRooms();
+    // Marks the room behind one door of the current room on the map.
+    void RevealNeighbour(GridEntity_Door& door, int32_t currentType);
     // Visits the cells of the rooms near roomIdx: each ordinary or visited room behind its
     // open doors, and each such room behind theirs.
     template <typename Visit>

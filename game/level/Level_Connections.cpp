@@ -1,7 +1,10 @@
 #include <deque>
+#include <utility>
 
+#include "Math/Random.h"
 #include "Math/Vector2.h"
 #include "System/Log.h"
+#include "core/RunFloor.h"
 #include "level/Level.h"
 
 namespace {
@@ -45,6 +48,12 @@ std::array<int32_t, 8> DoorTargets(int32_t c, int32_t r, const RoomConfig::Room&
         break;
     }
     return targets;
+}
+
+bool IsMazeSkipped(const RoomDescriptor& record)
+{
+    const int32_t type = record.Data != nullptr ? record.Data->Type : 0;
+    return type == ROOM_SECRET || type == ROOM_SUPERSECRET || type == ROOM_CURSE || record.GridIndex < 0;
 }
 
 } // namespace
@@ -190,4 +199,53 @@ void Level::ComputeFinalBossDistance()
         const int32_t distance = GetRoomByIdx(current).FinalBossDistance + 1;
         ForEachNearRoom(current, [&](int32_t index) { reach(index, distance); });
     }
+}
+
+int32_t Level::MazeRedirect(int32_t target)
+{
+    if (Random() % 10 == 0)
+    {
+        std::array<int32_t, 2 * 8 * (8 + 1)> near{};
+        int32_t count = 0;
+        ForEachNearRoom(target, [&](int32_t index) {
+            if (count < static_cast<int32_t>(near.size()))
+                near[static_cast<size_t>(count++)] = index;
+        });
+        for (int32_t i = count; i >= 2; --i)
+            std::swap(near[static_cast<size_t>(i - 1)], near[Random() % static_cast<uint32_t>(i)]);
+        bool taken = false;
+        for (int32_t i = 0; i < count && !taken; ++i)
+        {
+            const int32_t candidate = near[static_cast<size_t>(i)];
+            const RoomDescriptor& record = GetRoomByIdx(candidate);
+            if (IsMazeSkipped(record))
+                continue;
+            if (m_leaveDoor < 0)
+            {
+                Log(LOG_INFO, "Found a candidate without leave door\n");
+                target = m_currentRoomIdx = candidate;
+                taken = true;
+                continue;
+            }
+            const int32_t side = (m_leaveDoor + 2) % 4;
+            const int32_t slot = get_target_slot(candidate, side);
+            const int32_t behind = record.DoorTargetGridIndex[static_cast<size_t>(slot % 8)];
+            // A door that leads off the map has no room behind it to come from.
+            if (slot % 4 != side || (record.AllowedDoors & (1u << slot)) == 0 || behind < 0)
+                continue;
+            const RoomDescriptor& from = GetRoomByIdx(behind);
+            const int32_t fromType = from.Data != nullptr ? from.Data->Type : 0;
+            if (fromType == ROOM_SECRET || fromType == ROOM_SUPERSECRET)
+                continue;
+            Log(LOG_INFO, "Found a candidate\n");
+            target = m_currentRoomIdx = candidate;
+            m_previousRoomIdx = behind;
+            taken = true;
+        }
+        if (taken)
+            Run::StartMazeShift();
+    }
+    if (Random() % 5 == 0)
+        MazeSwapVisitedRooms();
+    return target;
 }

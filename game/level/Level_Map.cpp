@@ -1,11 +1,16 @@
 #include <bit>
 
+#include "Math/Random.h"
 #include "System/Log.h"
 #include "System/TextHelpers.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
 #include "core/RunFloor.h"
+#include "entity/Entity.h"
+#include "grid/GridEntity_Door.h"
 #include "level/Level.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
 #include "room/RoomConfig.h"
 
 namespace {
@@ -203,4 +208,98 @@ std::string RomanNumeral(int32_t number)
             text += numeral.Text;
     }
     return text;
+}
+
+namespace {
+
+// Map bits of a neighbour: drawn with its icon, or drawn as known but not visited.
+constexpr uint32_t kShownWithIcon = 5;
+constexpr uint32_t kShownUnvisited = 3;
+// Shows secret doors; reveals the whole map's icons.
+constexpr int32_t kSecretSightItem = 76;
+constexpr int32_t kFullMapItem = 91;
+// The temporary effect of an active item borrowed for a while.
+constexpr int32_t kBorrowedItemEffect = 488;
+constexpr int32_t kSecretDoorRevealEffect = 36;
+constexpr int32_t kSoundSecretReveal = 33;
+constexpr int32_t kStageEleven = 11;
+
+Entity_Player* MapPlayer()
+{
+    return Run::NumPlayers() > 0 ? dynamic_cast<Entity_Player*>(Run::Player(0)) : nullptr;
+}
+
+// Held in any slot, borrowed, or among the passive items.
+bool HoldsFullMapItem(const Entity_Player* player)
+{
+    if (player == nullptr)
+        return false;
+    return player->GetActiveItem(0) == kFullMapItem || player->SecondaryActiveItem.Item == kFullMapItem ||
+           (player->GetEffects().HasCollectibleEffect(kBorrowedItemEffect) &&
+            player->BorrowedActiveItem == kFullMapItem) ||
+           player->CollectibleNum[kFullMapItem] > 0;
+}
+
+// The neighbour's bits for a door that does not touch a secret room.
+uint32_t PlainNeighbourBits(int32_t type, bool fullMap)
+{
+    if (fullMap)
+        return kShownWithIcon;
+    switch (type)
+    {
+    case ROOM_SHOP: case ROOM_MINIBOSS: case ROOM_LIBRARY: case ROOM_SACRIFICE: case ROOM_VEMORS: case ROOM_BARREN:
+    case ROOM_CHEST: case ROOM_DICE:
+        return kShownUnvisited;
+    default:
+        return kShownWithIcon;
+    }
+}
+
+} // namespace
+
+void Level::UpdateVisibility()
+{
+    RoomDescriptor& current = GetRoomByIdx(m_currentRoomIdx);
+    current.DisplayFlags |= kShownWithIcon;
+    if (m_room != nullptr)
+    {
+        const int32_t type = current.Data != nullptr ? current.Data->Type : 0;
+        for (int32_t slot = 0; slot < 8; ++slot)
+            if (GridEntity_Door* door = m_room->GetDoor(slot); door != nullptr && door->TargetRoomIndex >= 0)
+                RevealNeighbour(*door, type);
+    }
+    Run::RefreshMinimap();
+}
+
+void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
+{
+    RoomDescriptor& neighbour = GetRoomByIdx(door.TargetRoomIndex);
+    // Only a room the floor holds is marked: the blank record of an empty cell stays blank.
+    if (neighbour.Data == nullptr)
+        return;
+    const int32_t type = neighbour.Data->Type;
+    const Entity_Player* player = MapPlayer();
+    const bool fullMap = HoldsFullMapItem(player);
+    const bool secretSight = (player != nullptr && player->HasCollectible(kSecretSightItem)) || m_canSeeEverything != 0;
+    if (!IsSecretType(type) && !IsSecretType(currentType))
+    {
+        neighbour.DisplayFlags |= PlainNeighbourBits(type, fullMap);
+        return;
+    }
+    if (secretSight && (m_stage == kStageEleven || door.CanBlowOpen()) &&
+        door.GetDoorVariant() == GridEntity_Door::VARIANT_HIDDEN)
+    {
+        const int32_t width = m_room->GetGridWidth();
+        const int32_t cell = door.GetGridIndex();
+        const ZIRK::Math::Vector2 position(static_cast<float>((cell % width) * 40 + 40),
+                                           static_cast<float>((cell / width) * 40 + 120));
+        if (Entity* effect = Run::Spawn(EntEffect, kSecretDoorRevealEffect, position, ZIRK::Math::Vector2(), nullptr,
+                                        0, Random()))
+            effect->GetSprite().Rotation = static_cast<float>((door.Slot % 4 - 1) * 90);
+        door.SetDoorVariant(GridEntity_Door::VARIANT_UNSET);
+        Run::PlaySound(kSoundSecretReveal, 0.75f, 10, false, 1.0f);
+    }
+    const bool hasFullMapCollectible = player != nullptr && player->HasCollectible(kFullMapItem);
+    if (door.Busted || secretSight || hasFullMapCollectible)
+        neighbour.DisplayFlags |= fullMap ? kShownWithIcon : kShownUnvisited;
 }

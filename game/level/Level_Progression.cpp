@@ -130,6 +130,7 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
     }
     m_stage = next;
     m_stageType = type;
+    Run::ShowStageOnNightmareBar(m_stage, m_stageType);
 }
 
 int32_t Level::NextStageType(int32_t next, const FloorGenerationInputs& inputs) const

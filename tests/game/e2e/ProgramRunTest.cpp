@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "BuildDir.h"
 #include "TempDir.h"
@@ -358,6 +359,36 @@ TEST_F(ProgramRunTest, ARoomFileGivenOnTheCommandLineIsBuiltAndPlayed)
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(Running());
     ASSERT_EQ(CloseAndWait(window), 0);
+    EXPECT_EQ(Log().find("cannot be built"), std::string::npos) << Log();
+}
+
+TEST_F(ProgramRunTest, ACommandLineRunStartsOnAGeneratedFloorWhoseDoorsLeadIntoTheirRooms)
+{
+    // The debug walk goes through four doors of the floor as soon as it starts.
+    setenv("HARROWDEEP_WALK_DOORS", "4", 1);
+    Launch("", "--set-stage=1");
+    unsetenv("HARROWDEEP_WALK_DOORS");
+    const Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << Log();
+    const auto steps = [&] {
+        std::vector<std::string> lines;
+        const std::string log = Log();
+        for (size_t at = log.find("Door walk: door "); at != std::string::npos; at = log.find("Door walk: door ", at + 1))
+            lines.push_back(log.substr(at, log.find('\n', at) - at));
+        return lines;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return steps().size() == 4; })) << Log();
+    EXPECT_TRUE(LogHas("Level::Init m_Stage 1, m_StageType 0 Seed "));
+    for (const std::string& step : steps())
+    {
+        const size_t leads = step.find("leads to room slot ") + 19;
+        const size_t now = step.find("now in room slot ") + 17;
+        EXPECT_EQ(std::stoi(step.substr(leads)), std::stoi(step.substr(now))) << step;
+    }
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(Running());
+    ASSERT_EQ(CloseAndWait(window), 0);
+    EXPECT_EQ(Log().find("[ASSERT] - Level::"), std::string::npos) << Log();
     EXPECT_EQ(Log().find("cannot be built"), std::string::npos) << Log();
 }
 

@@ -39,6 +39,15 @@ public:
         }
         m_target.Type = targetType;
         m_target.Variant = targetVariant;
+        // A boss room holds its boss: the room change builds the room from its layout.
+        if (targetType == 5)
+        {
+            RoomLayoutSpawn boss;
+            boss.X = 6;
+            boss.Y = 3;
+            boss.AddEntry(RoomLayoutEntry{20, 0, 0, 1.0f});
+            m_target.Spawns.push_back(boss);
+        }
         Level& level = world.GetLevel();
         for (int x : {6, 7})
         {

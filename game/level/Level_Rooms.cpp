@@ -1,0 +1,351 @@
+#include <cstdlib>
+
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "System/Log.h"
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
+#include "core/RunDoors.h"
+#include "core/RunFloor.h"
+#include "core/RunPlayer.h"
+#include "core/RunRooms.h"
+#include "grid/GridEntity_Door.h"
+#include "level/Level.h"
+#include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
+#include "room/Room.h"
+
+namespace {
+
+constexpr uint32_t kShiftIdx2725 = 13;
+constexpr uint32_t kShiftIdx1516 = 1;
+constexpr int32_t kFirstOffGridSlot = 128;
+constexpr int32_t kMaxDifficulty = 10;
+constexpr int32_t kDoorSlots = 8;
+
+// Trinket 84 withholds surprise minibosses; trinket 75 may stand in for it.
+constexpr int32_t kMinibossVetoTrinket = 84;
+constexpr int32_t kImitatingTrinket = 75;
+// Either collectible lets the second trinket slot count.
+constexpr int32_t kSecondTrinketItemA = 139;
+constexpr int32_t kSecondTrinketItemB = 458;
+// Upgrades a first visit of a treasure room to the better subtype.
+constexpr int32_t kTreasureUpgradeItem = 414;
+// The run's state flags of the two surprise-miniboss variant ranges already used.
+constexpr int32_t kFirstMinibossRangeFlag = 15;
+constexpr int32_t kSecondMinibossRangeFlag = 16;
+constexpr int32_t kFirstMinibossVariant = 2040;
+constexpr int32_t kSecondMinibossVariant = 2140;
+constexpr int32_t kDevilMinibossVariant = 2300;
+constexpr int32_t kChallengeLockedDoors = 24;
+constexpr int32_t kSpecialBossRoom = -7;
+constexpr int32_t kCustomRoom = -3;
+
+bool IsSecretType(int32_t type)
+{
+    return type == ROOM_SECRET || type == ROOM_SUPERSECRET;
+}
+
+int32_t LayoutType(const RoomDescriptor& record)
+{
+    return record.Data != nullptr ? record.Data->Type : 0;
+}
+
+Entity_Player* FirstPlayer()
+{
+    return Run::NumPlayers() > 0 ? dynamic_cast<Entity_Player*>(Run::Player(0)) : nullptr;
+}
+
+// Whether trinket 84 counts as held, for the room being entered from the one left.
+bool HoldsMinibossVeto(const Entity_Player& player, const RoomDescriptor* left)
+{
+    if (player.HasTrinket(kImitatingTrinket) && left != nullptr && left->SpawnSeed != 0)
+    {
+        RNG rng;
+        rng.SetSeed(left->SpawnSeed, kShiftIdx2725);
+        if (static_cast<int32_t>(rng.RandomInt(128)) + 1 == kMinibossVetoTrinket)
+            return true;
+    }
+    const bool secondSlot =
+        player.HasCollectible(kSecondTrinketItemA) || player.HasCollectible(kSecondTrinketItemB);
+    if (player.Trinkets[0] == kMinibossVetoTrinket || (secondSlot && player.Trinkets[1] == kMinibossVetoTrinket))
+        return true;
+    return static_cast<size_t>(kMinibossVetoTrinket) < player.PermanentTrinkets.size() &&
+           player.PermanentTrinkets[kMinibossVetoTrinket];
+}
+
+} // namespace
+
+void Level::load_room()
+{
+    RoomDescriptor& record = GetRoomByIdx(m_currentRoomIdx);
+    if (m_room == nullptr)
+        return;
+    const Entity_Player* player = FirstPlayer();
+    if (player != nullptr && HoldsMinibossVeto(*player, m_room->GetDescriptor()) && LayoutType(record) != ROOM_DEVIL)
+        record.SetSurpriseMiniboss(false);
+    const RoomConfig::Room* layout = ChooseRoomLayout(record);
+    if (record.ListIndex >= kFirstOffGridSlot)
+        ChooseOffGridEntryDoor(record);
+    if (!m_room->Init(layout, &record))
+        Log(LOG_ERROR, "Level::load_room: room %d could not be built\n", m_currentRoomIdx);
+    m_room->ResetCamera();
+    WireDoors(record);
+    if (record.IsClear())
+        SpawnSpecialDoors(record);
+    if (PlayerManager* players = Run::Players())
+        players->TriggerRoomLoad();
+    LuaCallbacks::PostRoomLoad();
+}
+
+const RoomConfig::Room* Level::ChooseRoomLayout(RoomDescriptor& record)
+{
+    RoomConfig* config = Run::Rooms();
+    const Entity_Player* player = FirstPlayer();
+    const RoomConfig::Room* data = record.Data;
+    if (config != nullptr && player != nullptr && data != nullptr && player->HasCollectible(kTreasureUpgradeItem) &&
+        data->Type == ROOM_TREASURE && (data->Subtype == 0 || data->Subtype == 2) && record.VisitedCount == 0)
+    {
+        const RoomConfig::Room* better =
+            config->GetRandomRoom(m_rng.Next(), true, 0, ROOM_TREASURE, data->Shape, 0, -1, 1, kMaxDifficulty,
+                                  data->Doors, data->Subtype + 1);
+        if (better != nullptr)
+            record.Data = better;
+    }
+    if (!record.GetSurpriseMiniboss() || config == nullptr || record.Data == nullptr)
+        return record.Data;
+    const RoomConfig::Room* miniboss = ChooseSurpriseMiniboss(record, *config);
+    // Without a miniboss layout the room is built as it was placed.
+    return miniboss != nullptr ? miniboss : record.Data;
+}
+
+const RoomConfig::Room* Level::ChooseSurpriseMiniboss(RoomDescriptor& record, RoomConfig& config)
+{
+    const RoomConfig::Room* current = record.OverrideData;
+    if (current != nullptr && current->StageID == 0 && current->Type == ROOM_MINIBOSS)
+        return current;
+    if (record.SpawnSeed == 0)
+        Log(LOG_ASSERT, "RNG Seed is zero!\n");
+    RNG rng;
+    rng.SetSeed(record.SpawnSeed, kShiftIdx1516);
+    const uint32_t seed = rng.Next();
+    const RoomConfig::Room& data = *record.Data;
+    int32_t first = kDevilMinibossVariant;
+    if (data.Type != ROOM_DEVIL)
+    {
+        first = record.SurpriseMinibossVariant;
+        if (first == 0)
+        {
+            first = Run::RunStateFlag(kFirstMinibossRangeFlag) ? kSecondMinibossVariant : kFirstMinibossVariant;
+            record.SurpriseMinibossVariant = first;
+        }
+        Run::SetRunStateFlag(first == kFirstMinibossVariant ? kFirstMinibossRangeFlag : kSecondMinibossRangeFlag,
+                             true);
+    }
+    record.OverrideData = config.GetRandomRoom(seed, true, 0, ROOM_MINIBOSS, data.Shape, first, first + 9, 1,
+                                               kMaxDifficulty, data.Doors, -1);
+    return record.OverrideData;
+}
+
+void Level::ChooseOffGridEntryDoor(RoomDescriptor& record)
+{
+    record.AllowedDoors = 0;
+    const RoomConfig::Room* data = record.Data;
+    const int32_t type = LayoutType(record);
+    const bool fromOutside =
+        type == ROOM_ERROR || type == ROOM_DUNGEON || m_currentRoomIdx == kSpecialBossRoom ||
+        (type == ROOM_BLACK_MARKET && LayoutType(GetRoomByIdx(m_previousRoomIdx)) != ROOM_DUNGEON);
+    if (fromOutside || data == nullptr)
+        return;
+    if (!data->HasDoor(m_enterDoor))
+        m_enterDoor = -1;
+    if (m_enterDoor < 0)
+    {
+        const int32_t start = static_cast<int32_t>(Random() & 7u);
+        for (int32_t step = 0; step < kDoorSlots && m_enterDoor < 0; ++step)
+            if (data->HasDoor((start + step) % kDoorSlots))
+                m_enterDoor = (start + step) % kDoorSlots;
+    }
+    if (m_enterDoor < 0)
+    {
+        Log(LOG_ASSERT, "Level::load_room: could not choose a door from where to enter off grid room");
+        return;
+    }
+    record.AllowedDoors = static_cast<uint8_t>(1u << m_enterDoor);
+}
+
+void Level::WireDoors(const RoomDescriptor& record)
+{
+    const int32_t type = LayoutType(record);
+    const int32_t idx = m_currentRoomIdx;
+    if (idx == -1 || idx == -3 || idx == -5 || idx == -6 || idx == -8 || idx == -9)
+    {
+        GridEntity_Door* door = m_enterDoor >= 0 ? m_room->GetDoor(m_enterDoor) : nullptr;
+        if (door == nullptr)
+            return;
+        door->TargetRoomType = ROOM_DEFAULT;
+        door->CurrentRoomType = type;
+        if (door->GetDoorVariant() == GridEntity_Door::VARIANT_UNSET)
+        {
+            GridEntity_Door::eVariant variant = IsSecretType(type) ? GridEntity_Door::VARIANT_HIDDEN
+                                                                   : GridEntity_Door::VARIANT_UNLOCKED;
+            if (type != ROOM_SECRET && type != ROOM_SUPERSECRET && type != ROOM_CURSE &&
+                Run::Challenge() == kChallengeLockedDoors)
+                variant = GridEntity_Door::VARIANT_LOCKED;
+            else if ((type == ROOM_MINIBOSS || record.GetSurpriseMiniboss()) && !record.IsClear())
+                variant = GridEntity_Door::VARIANT_BARS;
+            else if (door->TargetRoomIndex == kSpecialBossRoom)
+                variant = GridEntity_Door::VARIANT_KEY_FAMILIAR_TARGET;
+            door->SetDoorVariant(variant);
+        }
+        door->LoadSprite();
+        door->PlayStateAnimation();
+        door->TargetRoomIndex = m_previousRoomIdx;
+        door->Slot = m_enterDoor;
+        return;
+    }
+    for (int32_t slot = 0; slot < kDoorSlots; ++slot)
+    {
+        const int32_t target = record.DoorTargetGridIndex[slot];
+        GridEntity_Door* door = m_room->GetDoor(slot);
+        if (target < 0 || GetGridSlot(target) < 0 || door == nullptr)
+            continue;
+        door->TargetRoomIndex = target;
+        door->SetRoomTypes(type, LayoutType(GetRoomByIdx(target)));
+        door->Slot = slot;
+    }
+}
+
+// Not built yet: the special doors of a cleared room (devil, boss rush, void, blue womb)
+// come with their rooms; a cleared room keeps the doors it has.
+void Level::SpawnSpecialDoors(const RoomDescriptor&)
+{
+}
+
+void Level::ChangeRoom(int32_t roomIdx)
+{
+    if (m_room != nullptr)
+        m_room->SaveState();
+    Run::SaveChangedProgress();
+    int32_t target = roomIdx;
+    if (target == m_currentRoomIdx)
+        Log(LOG_INFO, "[warn] ChangeRoom() called with current room index\n");
+    else
+    {
+        if (target >= 0 || m_currentRoomIdx >= 0 || m_currentRoomIdx == -4 || m_currentRoomIdx == kCustomRoom)
+            m_previousRoomIdx = m_currentRoomIdx;
+        m_currentRoomIdx = target;
+    }
+    if ((GetCurses() & kCurseMaze) != 0 && m_currentRoomIdx >= 0 && m_previousRoomIdx >= 0)
+        target = MazeRedirect(target);
+    const int32_t side = EntrySide(target);
+    m_enterDoor = get_target_slot(target, side);
+    const int32_t previousType = LayoutType(GetRoomByIdx(m_previousRoomIdx));
+    load_room();
+    if (PlayerManager* players = Run::Players())
+        players->TriggerNewRoom();
+    if (m_currentRoomIdx >= 0 && m_room != nullptr)
+        SettleEntryDoor(previousType);
+    UpdateVisibility();
+}
+
+int32_t Level::EntrySide(int32_t target)
+{
+    if (m_leaveDoor >= 0 && m_currentRoomIdx != m_previousRoomIdx)
+    {
+        const int32_t side = (m_leaveDoor % 4 + 2) % 4;
+        if (m_previousRoomIdx < 0 || m_leaveDoor >= kDoorSlots)
+            return side;
+        const RoomDescriptor& previous = GetRoomByIdx(m_previousRoomIdx);
+        const int32_t cell = previous.DoorTargetGridIndex[m_leaveDoor];
+        if (previous.Data == nullptr || !previous.Data->HasDoor(m_leaveDoor) || cell < 0)
+            return side;
+        const bool allowed = (previous.AllowedDoors & (1u << m_leaveDoor)) != 0;
+        static constexpr int32_t kStep[4] = {-1, -kGridSize, 1, kGridSize};
+        m_previousRoomIdx = cell + kStep[side];
+        if (m_currentRoomIdx >= 0 && allowed)
+            m_currentRoomIdx = cell;
+        return side;
+    }
+    if (target < 0)
+        return static_cast<int32_t>(Random() & 3u);
+    const int32_t rows = m_currentRoomIdx / kGridSize - m_previousRoomIdx / kGridSize;
+    const int32_t columns = m_currentRoomIdx % kGridSize - m_previousRoomIdx % kGridSize;
+    if (std::abs(columns) > std::abs(rows))
+        return columns > 0 ? 0 : 2;
+    return rows > 0 ? 1 : 3;
+}
+
+void Level::SettleEntryDoor(int32_t previousType)
+{
+    GridEntity_Door* entry = m_enterDoor >= 0 && m_enterDoor < kDoorSlots ? m_room->GetDoor(m_enterDoor) : nullptr;
+    if (entry == nullptr)
+    {
+        const int32_t start = static_cast<int32_t>(Random() & 7u);
+        GridEntity_Door* other = nullptr;
+        int32_t otherSlot = -1;
+        for (int32_t step = 0; step < kDoorSlots && entry == nullptr; ++step)
+        {
+            const int32_t slot = (start + step) % kDoorSlots;
+            m_enterDoor = slot;
+            GridEntity_Door* door = m_room->GetDoor(slot);
+            if (door != nullptr && door->TargetRoomType == ROOM_DEFAULT)
+                entry = door;
+            else if (door != nullptr)
+            {
+                other = door;
+                otherSlot = slot;
+            }
+        }
+        if (entry == nullptr && other == nullptr)
+            return;
+        if (entry == nullptr)
+        {
+            entry = other;
+            m_enterDoor = otherSlot;
+        }
+    }
+    const RoomDescriptor& record = GetRoomByIdx(m_currentRoomIdx);
+    const bool returning = entry->TargetRoomIndex == m_previousRoomIdx;
+    if (IsSecretType(m_room->GetType()) || (returning && IsSecretType(previousType)))
+    {
+        entry->TryBlowOpen(false);
+        if (!record.IsClear() && entry->GetState() != GridEntity_Door::STATE_CLOSED)
+        {
+            entry->SetState(GridEntity_Door::STATE_CLOSED);
+            entry->PlayStateAnimation();
+            if (IsSecretType(entry->CurrentRoomType) || IsSecretType(entry->TargetRoomType))
+                entry->OpenAnimation = "Open";
+        }
+    }
+    if (record.VisitedCount > 0 && returning && entry->GetDoorVariant() != GridEntity_Door::VARIANT_BARS)
+    {
+        entry->SetDoorVariant(GridEntity_Door::VARIANT_UNLOCKED);
+        entry->PlayStateAnimation();
+    }
+}
+
+void Level::EnterCustomRoom(const RoomConfig::Room* layout)
+{
+    if (layout == nullptr)
+    {
+        Log(LOG_ERROR, "Level::EnterCustomRoom: no layout\n");
+        return;
+    }
+    RoomDescriptor& record = GetRoomByIdx(kCustomRoom);
+    for (GridEntity::Desc& cell : record.SavedGrid)
+        cell.Type = GridEntityType::Null;
+    record.SetClear(false);
+    record.VisitedCount = 0;
+    record.SavedEntities.clear();
+    record.PersistentEffects.clear();
+    record.ConsumedSpawns.reset();
+    record.AllowedDoors = static_cast<uint8_t>(layout->Doors);
+    record.Data = layout;
+    record.SpawnSeed = Random();
+    record.DecorationSeed = Random();
+    record.AwardSeed = Random();
+    record.ShopItemDiscountIdx = -1;
+    record.ShopItemIdx = -1;
+    Run::StartRoomTransition(kCustomRoom, -1, 0);
+}

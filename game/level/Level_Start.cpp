@@ -1,0 +1,73 @@
+#include "System/Log.h"
+#include "animation/AnmCache.h"
+#include "core/LuaCallbacks.h"
+#include "core/RunFloor.h"
+#include "core/RunRooms.h"
+#include "level/Level.h"
+#include "room/Room.h"
+
+namespace {
+
+constexpr int32_t kChallengeReverse = 31;
+constexpr int32_t kStageEleven = 11;
+constexpr int32_t kStageTwelve = 12;
+// The reverse challenge starts its last floor in the special boss room.
+constexpr int32_t kReverseStartRoom = -7;
+
+} // namespace
+
+void Level::Init()
+{
+    FloorGenerationInputs inputs;
+    RoomConfig* config = Run::Rooms();
+    if (config == nullptr || !Run::FillFloorInputs(inputs))
+    {
+        Log(LOG_ERROR, "Level::Init: no run to build a floor for\n");
+        return;
+    }
+    Init(*config, inputs);
+}
+
+bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
+{
+    Run::ClearAngelDonations();
+    if (!inputs.StartSeedSet)
+        Log(LOG_ASSERT, "Error: Game Start Seed was not set.\n");
+    const bool stageHasSeed = m_stage >= 0 && m_stage < static_cast<int32_t>(inputs.StageSeeds.size());
+    SeedFloor(stageHasSeed ? inputs.StageSeeds[static_cast<size_t>(m_stage)] : 0);
+    RNG curseRoll = RollCurses(inputs);
+    const bool built = BuildFloor(curseRoll, config, inputs);
+    Run::StoreFloorInputs(inputs);
+    if (!built)
+    {
+        Log(LOG_ERROR, "Level::Init: stage %d has no floor\n", m_stage);
+        return false;
+    }
+    ConnectRooms();
+    m_dungeonPlacementSeed = m_rng.Next();
+    if (m_stage == kStageTwelve && inputs.Difficulty < 2 && m_firstBossRoomListIdx >= 0)
+        ComputeFinalBossDistance();
+    EnterStartRoom(inputs);
+    if (inputs.Challenge != kChallengeReverse || m_stage == kStageEleven)
+        UpdateVisibility();
+    Run::TriggerPlayersNewStage();
+    Run::CaptureRerunState();
+    if (m_room != nullptr && m_room->GetCamera() != nullptr)
+        m_room->GetCamera()->ForceUpdate(false);
+    g_AnmCache.PurgeUnusedImages();
+    LuaCallbacks::PostLevelLoad();
+    return true;
+}
+
+void Level::EnterStartRoom(const FloorGenerationInputs& inputs)
+{
+    const bool reverseLast = inputs.Challenge == kChallengeReverse && m_stage == kStageEleven;
+    m_currentRoomIdx = reverseLast ? kReverseStartRoom : m_startRoomIdx;
+    m_previousRoomIdx = m_currentRoomIdx;
+    load_room();
+    if (m_room == nullptr)
+        return;
+    if (reverseLast)
+        m_room->Update();
+    m_room->PlayMusic();
+}
