@@ -8,6 +8,7 @@
 #include "core/RunDoors.h"
 #include "core/RunGrid.h"
 #include "core/RunNPC.h"
+#include "entity/EntityConfig.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -30,6 +31,16 @@ constexpr int32_t kTrinketB = 41;
 constexpr int32_t kPickupTrinket = 350;
 constexpr int32_t kTrinketThrowTries = 10;
 
+// The debris' sounds are loaded before the first blast needs them.
+void PreloadDebrisSounds()
+{
+    EntityConfig* config = GetEntityConfig();
+    if (config == nullptr)
+        return;
+    if (const EntityConfig::Entity* record = config->GetEntity(EntEffect, kEffectDebris, 0))
+        config->PreloadSounds(record);
+}
+
 void SpawnDebris(const Vector2& position, int32_t count, float speed)
 {
     Run::SpawnParticles(position, kEffectDebris, count, speed);
@@ -41,6 +52,7 @@ void GridEntity_TNT::LoadGraphics()
 {
     SetCellPath(kPathIntact);
     m_sprite.Load("gfx/grid/grid_tnt.anm2", true);
+    PreloadDebrisSounds();
     m_sprite.Play("Idle", true);
     FrameCnt = m_desc.State < kBlown ? kFuse : -1;
     // An intact barrel blocks from its first frame, before its first update.
