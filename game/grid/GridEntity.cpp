@@ -2,6 +2,7 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/WindowLayout.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -175,4 +176,25 @@ bool GridEntity::IsBreakableHazardOrOpen() const
 {
     const RoomGrid* grid = Grid();
     return grid == nullptr || grid->IsBreakableHazardOrOpen(m_gridIndex);
+}
+
+Vector2 GridEntity::GetRenderPosition() const
+{
+    return WorldToScreenPoint(GetPosition(), true);
+}
+
+void GridEntity::RenderSprite(const Vector2& offset)
+{
+    m_sprite.Render(GetRenderPosition() + offset);
+}
+
+int32_t GridEntity::GetCellPath() const
+{
+    return m_grid != nullptr ? m_grid->GetGridPath(m_gridIndex) : 0;
+}
+
+void GridEntity::SetCellPath(int32_t value)
+{
+    if (m_grid != nullptr)
+        m_grid->SetGridPath(m_gridIndex, value);
 }

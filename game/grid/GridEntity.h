@@ -88,6 +88,10 @@ public:
 
     // The cell centre in the current room; (0, 0) without a room.
     ZIRK::Math::Vector2 GetPosition() const;
+    // The cell centre on the screen, snapped to whole render pixels.
+    ZIRK::Math::Vector2 GetRenderPosition() const;
+    // Draws the sprite at the render position plus offset; an unloaded sprite draws nothing.
+    void RenderSprite(const ZIRK::Math::Vector2& offset);
     // Not built yet: sets the class the kind stands with in its present state, which the
     // kinds' own collision updates replace.
     void UpdateKindCollision();
@@ -106,6 +110,9 @@ protected:
 
     // The kinds load their looks here and set their class and the cell's path value.
     virtual void LoadGraphics();
+    // The cell's grid path value in the grid the entity stands in; 0 while it stands in none.
+    int32_t GetCellPath() const;
+    void SetCellPath(int32_t value);
 
     Desc m_desc;
     int32_t m_gridIndex = -1;

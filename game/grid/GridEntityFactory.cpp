@@ -1,12 +1,21 @@
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Poop.h"
+#include "grid/GridEntity_Decoration.h"
+#include "grid/GridEntity_Gravity.h"
+#include "grid/GridEntity_Lock.h"
+#include "grid/GridEntity_PressurePlate.h"
+#include "grid/GridEntity_Spikes.h"
+#include "grid/GridEntity_Stairs.h"
+#include "grid/GridEntity_Statue.h"
+#include "grid/GridEntity_TNT.h"
+#include "grid/GridEntity_TrapDoor.h"
+#include "grid/GridEntity_Web.h"
 #include "grid/GridEntity_Wall.h"
 
 namespace {
 
-// Not built yet: rocks, pits, spikes, webs, locks, TNT, fire places, trap doors, stairs,
-// gravity cells, plates, statues and decorations; the base serves them meanwhile with the
+// Not built yet: rocks, pits and fire places; the base serves them meanwhile with the
 // collision class of their kind.
 GridEntity* NewOfKind(GridEntityType type)
 {
@@ -18,6 +27,29 @@ GridEntity* NewOfKind(GridEntityType type)
         return new GridEntity_Poop();
     case GridEntityType::Wall:
         return new GridEntity_Wall();
+    // Spikes, TNT, locks, trap doors, stairs, webs, decorations, gravity cells, plates and
+    // statues.
+    case GridEntityType::Spikes:
+    case GridEntityType::SpikesOnOff:
+        return new GridEntity_Spikes();
+    case GridEntityType::TNT:
+        return new GridEntity_TNT();
+    case GridEntityType::Lock:
+        return new GridEntity_Lock();
+    case GridEntityType::TrapDoor:
+        return new GridEntity_TrapDoor();
+    case GridEntityType::Stairs:
+        return new GridEntity_Stairs();
+    case GridEntityType::Web:
+        return new GridEntity_Web();
+    case GridEntityType::Decoration:
+        return new GridEntity_Decoration();
+    case GridEntityType::Gravity:
+        return new GridEntity_Gravity();
+    case GridEntityType::PressurePlate:
+        return new GridEntity_PressurePlate();
+    case GridEntityType::Statue:
+        return new GridEntity_Statue();
     default:
         return new GridEntity();
     }

@@ -2,9 +2,11 @@
 
 #include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/RunGrid.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity.h"
+#include "grid/SacrificeReward.h"
 #include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
@@ -24,6 +26,7 @@ constexpr int32_t kSpikeProofTrinket = 14;
 constexpr int32_t kSoundBurn = 43;
 constexpr int32_t kDamageCountdown = 30;
 constexpr float kKnockBack = 4.0f;
+constexpr int32_t kSacrificeRoom = 13;
 
 const Entity_Player* FirstPlayer()
 {
@@ -68,6 +71,15 @@ bool TakesPlayerDamage(const Entity& entity)
            (entity.Type == EntFamiliar && (entity.Variant == kPlayerLikeFamiliarA || entity.Variant == kPlayerLikeFamiliarB));
 }
 
+// Only the plain spikes of a sacrifice room not yet done pay for the hits of a player or of
+// the one familiar that stands in for one.
+bool PaysSacrifice(GridEntityType type, const Entity& entity, const GridEntity::ContactDamage& damage)
+{
+    const bool payer = entity.Type == EntPlayer || (entity.Type == EntFamiliar && entity.Variant == kPlayerLikeFamiliarA);
+    return type == GridEntityType::Spikes && payer && (damage.DamageFlags & GridEntity::kDamageSpikes) != 0 &&
+           Run::RoomType() == kSacrificeRoom && !Run::IsRoomSacrificeDone();
+}
+
 } // namespace
 
 void GridEntity::HurtEntitiesInRange(float radius, float playerRadius, const ContactDamage& damage)
@@ -85,8 +97,7 @@ void GridEntity::HurtEntitiesInRange(float radius, float playerRadius, const Con
     }
 }
 
-// Not built yet: the red trail a spike hit gives a player and the sacrifice reward of the
-// sacrifice room's spikes.
+// Not built yet: the red trail a spike hit gives a player (players keep no trail colour).
 bool GridEntity::HurtEntity(Entity& entity, const ContactDamage& damage)
 {
     if (IsSpared(entity, damage))
@@ -102,5 +113,7 @@ bool GridEntity::HurtEntity(Entity& entity, const ContactDamage& damage)
     if (away.Length() > 0.0f)
         away.Normalize();
     entity.Velocity += away * kKnockBack;
+    if (PaysSacrifice(m_desc.Type, entity, damage))
+        SacrificeReward::Grant(*this);
     return true;
 }

@@ -291,6 +291,8 @@ public:
     float AmbientVolumeB = 0.0f;
     // -1 while no hint cue runs.
     int32_t HintSoundTimer = -1;
+    // The puddle decorations standing in the room; zero at every build.
+    int32_t DecorationCount = 0;
 
 private:
     void CheckCrawlSpaceExits(Entity& player);

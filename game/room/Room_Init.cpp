@@ -52,6 +52,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     }
     m_keepDoorsClosedTimer = 0;
     descriptor->PitsCount = 0;
+    DecorationCount = 0;
     descriptor->PoopCount = 0;
     RestoreSavedGrid();
     SpawnLayout(*layout);

@@ -335,6 +335,10 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/ui/achievements/achievement_") || sheet == "gfx/ui/achievement/paper_plus.png")
             sheetsUsed.insert(sheet);
+    // The plain plate, the blue womb hole and the blue womb props swap their sheets in.
+    for (const char* sheet : {"gfx/grid/grid_pressureplate_silver.png", "gfx/grid/door_11_wombhole_blue.png",
+                              "gfx/grid/props_07_the womb_blue.png"})
+        sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
     std::vector<std::string> sheets = FilesBelow(Root(), ".png");

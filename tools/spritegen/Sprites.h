@@ -37,6 +37,12 @@ void AddNpcSprites(ContentSet& content, const Shadows& shadows);
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.
 void AddVersusScreen(ContentSet& content);
+// Grid kinds: spikes, TNT, locks and webs; trap doors, stairs and the item dungeon's tiles;
+// pressure plates with the greed timer; the floor props of every stage.
+void AddGridHazards(ContentSet& content);
+void AddPassages(ContentSet& content);
+void AddPressurePlates(ContentSet& content);
+void AddProps(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

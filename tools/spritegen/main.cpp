@@ -31,6 +31,11 @@ void BuildContent(ContentSet& content)
     AddNpcSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
+    // Grid kinds besides rocks, poop, fire places and pits.
+    AddGridHazards(content);
+    AddPassages(content);
+    AddPressurePlates(content);
+    AddProps(content);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "../entity/EntityWorld.h"
 #include "Math/Random.h"
@@ -25,7 +26,9 @@ enum class Class
     Base,
     Wall,
     Door,
-    Poop
+    Poop,
+    // Any other class of its own.
+    Own
 };
 
 Class ClassOf(GridEntity* entity)
@@ -36,7 +39,7 @@ Class ClassOf(GridEntity* entity)
         return Class::Door;
     if (dynamic_cast<GridEntity_Poop*>(entity) != nullptr)
         return Class::Poop;
-    return Class::Base;
+    return typeid(*entity) == typeid(GridEntity) ? Class::Base : Class::Own;
 }
 
 TEST(GridEntityFactoryTest, EveryKindGetsItsClassAndCollisionClass)
@@ -51,17 +54,17 @@ TEST(GridEntityFactoryTest, EveryKindGetsItsClassAndCollisionClass)
         Cell InState;
     };
     const Case cases[] = {
-        {1, Class::Base, Cell::None, 0, Cell::None},     {2, Class::Base, Cell::Solid, 2, Cell::None},
+        {1, Class::Own, Cell::None, 0, Cell::None},     {2, Class::Base, Cell::Solid, 2, Cell::None},
         {3, Class::Base, Cell::Solid, 2, Cell::None},    {4, Class::Base, Cell::Solid, 2, Cell::None},
         {5, Class::Base, Cell::Solid, 3, Cell::Solid},   {6, Class::Base, Cell::Solid, 2, Cell::None},
-        {7, Class::Base, Cell::Pit, 1, Cell::None},      {8, Class::Base, Cell::None, 0, Cell::None},
-        {9, Class::Base, Cell::None, 0, Cell::None},     {10, Class::Base, Cell::None, 0, Cell::None},
-        {11, Class::Base, Cell::Wall, 1, Cell::None},    {12, Class::Base, Cell::Object, 4, Cell::None},
+        {7, Class::Base, Cell::Pit, 1, Cell::None},      {8, Class::Own, Cell::None, 0, Cell::None},
+        {9, Class::Own, Cell::None, 0, Cell::None},     {10, Class::Own, Cell::None, 0, Cell::None},
+        {11, Class::Own, Cell::Wall, 1, Cell::None},    {12, Class::Own, Cell::Object, 4, Cell::None},
         {13, Class::Base, Cell::Object, 4, Cell::None},  {14, Class::Poop, Cell::Solid, 4, Cell::None},
         {15, Class::Wall, Cell::Wall, 0, Cell::Wall},    {16, Class::Door, Cell::Wall, 0, Cell::Wall},
-        {17, Class::Base, Cell::None, 0, Cell::None},    {18, Class::Base, Cell::None, 0, Cell::None},
-        {19, Class::Base, Cell::None, 0, Cell::None},    {20, Class::Base, Cell::None, 0, Cell::None},
-        {21, Class::Base, Cell::Solid, 2, Cell::None},   {22, Class::Base, Cell::Solid, 2, Cell::None},
+        {17, Class::Own, Cell::None, 0, Cell::None},    {18, Class::Own, Cell::None, 0, Cell::None},
+        {19, Class::Own, Cell::None, 0, Cell::None},    {20, Class::Own, Cell::None, 0, Cell::None},
+        {21, Class::Own, Cell::Solid, 2, Cell::None},   {22, Class::Base, Cell::Solid, 2, Cell::None},
     };
     Room room;
     for (const Case& c : cases)

@@ -1,0 +1,131 @@
+#include "grid/GridEntity_Decoration.h"
+
+#include <string_view>
+
+#include "core/Run.h"
+#include "core/RunGrid.h"
+
+namespace {
+
+constexpr int32_t kItemDungeon = 16;
+constexpr uint32_t kPropShift = 35;
+constexpr uint32_t kGreedProp = 10;
+constexpr int32_t kGreedBackdrop = 20;
+constexpr int32_t kCavesBackdrop = 4;
+constexpr int32_t kCatacombsBackdrop = 5;
+constexpr int32_t kBlueWombBackdrop = 13;
+constexpr int32_t kPropTries = 20;
+
+bool IsGreedRun()
+{
+    const int32_t difficulty = Run::Difficulty();
+    return difficulty == 2 || difficulty == 3;
+}
+
+const char* PropFile(int32_t backdrop)
+{
+    if (backdrop >= 4 && backdrop <= 6)
+        return "gfx/grid/props_03_caves.anm2";
+    if (backdrop >= 7 && backdrop <= 9)
+        return "gfx/grid/props_05_depths.anm2";
+    if (backdrop >= 10 && backdrop <= 13)
+        return "gfx/grid/props_07_the womb.anm2";
+    switch (backdrop)
+    {
+    case 14:
+        return "gfx/grid/props_09_sheol.anm2";
+    case 15:
+        return "gfx/grid/props_10_cathedral.anm2";
+    case 17:
+        return "gfx/grid/props_11_the chest.anm2";
+    default:
+        return "gfx/grid/props_01_basement.anm2";
+    }
+}
+
+bool Contains(std::string_view name, std::string_view part)
+{
+    return name.find(part) != std::string_view::npos;
+}
+
+} // namespace
+
+void GridEntity_Decoration::LoadGraphics()
+{
+    if (Run::RoomType() == kItemDungeon)
+        LoadLadder();
+    else
+        LoadProp();
+}
+
+void GridEntity_Decoration::LoadLadder()
+{
+    m_sprite.Load("gfx/grid/tiles_itemdungeon.anm2", true);
+    switch (m_desc.Variant)
+    {
+    case 10:
+        m_sprite.Play("Ladder1", true);
+        break;
+    case 20:
+        m_sprite.Play("Ladder2", true);
+        break;
+    case 30:
+        m_sprite.Play("Ladder3", true);
+        break;
+    default:
+        break;
+    }
+}
+
+void GridEntity_Decoration::LoadProp()
+{
+    RNG rng;
+    rng.SetSeed(Run::RoomDecorationSeed() + static_cast<uint32_t>(m_gridIndex), kPropShift);
+    const int32_t backdrop = Run::CurrentBackdropType();
+    if (IsGreedRun() && (m_desc.Variant == kGreedProp || backdrop == kGreedBackdrop))
+    {
+        m_sprite.Load("gfx/grid/props_12_greed.anm2", true);
+        m_sprite.PlayRandom(rng.Next());
+        return;
+    }
+    m_sprite.Load(PropFile(backdrop), true);
+    if (backdrop == kBlueWombBackdrop)
+    {
+        m_sprite.ReplaceSpritesheet(0, "gfx/grid/props_07_the womb_blue.png");
+        m_sprite.LoadGraphics();
+    }
+    ChooseProp(rng, backdrop);
+    if (IsPuddle())
+        Run::AddRoomDecoration();
+}
+
+void GridEntity_Decoration::ChooseProp(RNG& rng, int32_t backdrop)
+{
+    for (int32_t attempt = 0; attempt < kPropTries; ++attempt)
+    {
+        m_sprite.PlayRandom(rng.Next());
+        const std::string_view name = m_sprite.MainAnimation.GetName();
+        const bool misplaced = (Contains(name, "Caves") && backdrop != kCavesBackdrop) ||
+                               (Contains(name, "Catacombs") && backdrop != kCatacombsBackdrop) ||
+                               (Contains(name, "Puddle") && Run::RoomDecorationCount() != 0);
+        if (!misplaced)
+            return;
+    }
+}
+
+bool GridEntity_Decoration::IsPuddle() const
+{
+    return Contains(m_sprite.MainAnimation.GetName(), "Puddle");
+}
+
+// Not built yet: the puddle's colour on the first player's trail (players keep no trail
+// colour); a puddle only stays still.
+void GridEntity_Decoration::Update()
+{
+    if (IsPuddle())
+    {
+        m_sprite.Stop();
+        return;
+    }
+    m_sprite.Update();
+}

@@ -1,0 +1,164 @@
+#include "grid/GridEntity_TrapDoor.h"
+
+#include "core/NamedIds.h"
+#include "core/Run.h"
+#include "core/RunDoors.h"
+#include "core/RunGrid.h"
+#include "entity/EntityList.h"
+#include "grid/GridFirstPlayer.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kClosed = 0;
+constexpr int32_t kOpen = 1;
+constexpr int32_t kVoidVarData = 1;
+constexpr uint32_t kCurseLabyrinth = 0x2;
+constexpr int32_t kAltStageType = 3;
+constexpr int32_t kVoidStage = 9;
+constexpr int32_t kVoidRoom = -9;
+constexpr int32_t kBlueWombRoom = -8;
+constexpr int32_t kQuietVoidRoom = -7;
+constexpr int32_t kChallengeRoom = -5;
+constexpr float kBlockDistance = 50.0f;
+constexpr float kFallDistance = 21.0f;
+// A familiar that holds the door shut while it stands on it.
+constexpr int32_t kBlockingFamiliar = 900;
+constexpr float kFamiliarReach = 20.0f;
+constexpr uint32_t kFamiliarPartition = 1;
+constexpr int32_t kKeepShutCollectible = 550;
+constexpr int32_t kTreasureRoom = 3;
+constexpr int32_t kNoTrapDoorChallenge = 31;
+constexpr int32_t kSameFloorSeedEffect = 16;
+constexpr int32_t kFirstSeededStage = 11;
+constexpr int32_t kShockwaveEvery = 15;
+
+bool IsGreedRun()
+{
+    const int32_t difficulty = Run::Difficulty();
+    return difficulty == 2 || difficulty == 3;
+}
+
+// The stage, one further under the labyrinth curse (outside the alternative stages).
+int32_t EffectiveStage()
+{
+    const bool labyrinth = (Run::Curses() & kCurseLabyrinth) != 0 && Run::StageType() != kAltStageType;
+    return Run::Stage() + (labyrinth ? 1 : 0);
+}
+
+bool FamiliarStandsOn(const Vector2& position)
+{
+    EntityList* entities = Run::RoomEntities();
+    if (entities == nullptr)
+        return false;
+    for (Entity* entity : entities->QueryRadius(position, kFamiliarReach, kFamiliarPartition))
+    {
+        if (entity->Type == EntFamiliar && entity->Variant == kBlockingFamiliar)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool GridEntity_TrapDoor::IsVoid(int32_t stage) const
+{
+    return (stage == kVoidStage && Run::CurrentRoomIndex() == kVoidRoom) || m_desc.VarData == kVoidVarData;
+}
+
+void GridEntity_TrapDoor::LoadGraphics()
+{
+    const int32_t stage = EffectiveStage();
+    const bool alt = Run::StageType() == kAltStageType;
+    const int32_t room = Run::CurrentRoomIndex();
+    if (IsVoid(stage))
+    {
+        m_sprite.Load("gfx/grid/voidtrapdoor.anm2", true);
+    }
+    else if (((stage == 6 || stage == 7) && !alt) || (stage == 3 && alt) || room == kBlueWombRoom)
+    {
+        m_sprite.Load("gfx/grid/door_11_wombhole.anm2", room != kBlueWombRoom);
+        if (room == kBlueWombRoom)
+        {
+            m_sprite.ReplaceSpritesheet(0, "gfx/grid/door_11_wombhole_blue.png");
+            m_sprite.LoadGraphics();
+        }
+    }
+    else
+    {
+        m_sprite.Load("gfx/grid/door_11_trapdoor.anm2", true);
+    }
+    m_desc.State = kClosed;
+    m_sprite.Play("Closed", true);
+}
+
+bool GridEntity_TrapDoor::IsBlocked(float distance) const
+{
+    if (distance < kBlockDistance || FamiliarStandsOn(GetPosition()))
+        return true;
+    if (Run::StageType() == kAltStageType)
+        return false;
+    return Run::PlayerHasCollectible(kKeepShutCollectible) && Run::RoomType() != kTreasureRoom &&
+           EffectiveStage() == 6 && !Run::IsRoomIndexChallengeDone(kChallengeRoom);
+}
+
+void GridEntity_TrapDoor::Update()
+{
+    const Entity_Player* player = GridFirstPlayer();
+    const float distance = player != nullptr ? player->Position.Distance(GetPosition()) : kBlockDistance;
+    UpdateOpening(IsBlocked(distance));
+    TryFallIn(distance);
+    UpdateShockwave();
+    m_sprite.Update();
+}
+
+void GridEntity_TrapDoor::UpdateOpening(bool blocked)
+{
+    if (blocked && m_desc.State == kClosed)
+    {
+        m_sprite.Play("Closed", false);
+    }
+    else if (!blocked && m_desc.State != kOpen && Run::Challenge() != kNoTrapDoorChallenge)
+    {
+        m_sprite.Play("Open Animation", false);
+        if (m_sprite.IsFinished("Open Animation"))
+            m_desc.State = kOpen;
+    }
+    if (IsGreedRun() && !Run::IsRoomClear())
+    {
+        m_sprite.Play("Closed", false);
+        m_desc.State = kClosed;
+    }
+    if (m_desc.State == kOpen)
+        m_sprite.Play("Opened", false);
+}
+
+void GridEntity_TrapDoor::TryFallIn(float distance)
+{
+    Entity_Player* player = GridFirstPlayer();
+    if (distance >= kFallDistance || m_desc.State != kOpen || player == nullptr || !player->IsExtraAnimationFinished())
+        return;
+    if (Run::HasSeedEffect(kSameFloorSeedEffect))
+    {
+        Run::StartStageTransition(true, 0);
+    }
+    else
+    {
+        if (Run::Stage() >= kFirstSeededStage)
+            Run::ForgetStageSeed(Run::Stage());
+        Run::StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
+    }
+    player->PlayExtraAnimation("Trapdoor");
+    player->TargetTrapDoor = this;
+}
+
+void GridEntity_TrapDoor::UpdateShockwave()
+{
+    const int32_t frame = Run::RoomFrameCount();
+    if (frame < 0 || frame % kShockwaveEvery != 0 || !IsVoid(Run::Stage()))
+        return;
+    const bool quiet = Run::CurrentRoomIndex() == kQuietVoidRoom;
+    const float strength = (quiet ? 0.03f : 0.05f) * (m_desc.State == kClosed ? 0.2f : 1.0f);
+    Run::StartRoomShockwave(GetPosition(), strength, quiet ? 6 : 13, 0.013f);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/Run.h"
+#include "player/Entity_Player.h"
+
+// The first player, whom every grid rule asks; null while the run has none.
+inline Entity_Player* GridFirstPlayer()
+{
+    return Run::NumPlayers() > 0 ? dynamic_cast<Entity_Player*>(Run::Player(0)) : nullptr;
+}

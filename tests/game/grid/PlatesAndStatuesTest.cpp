@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "GoldenFile.h"
+#include "Math/Random.h"
+#include "PlayWorld.h"
+#include "core/NamedIds.h"
+#include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_PressurePlate.h"
+#include "grid/GridEntity_Statue.h"
+
+using Plate = GridEntity_PressurePlate;
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int kCell = 3 + 2 * 15;
+constexpr Vector2 kAway(500.0f, 380.0f);
+
+class PlatesTest : public ::testing::Test
+{
+protected:
+    PlatesTest() { m_world.Player.Position = kAway; }
+
+    Plate& SpawnPlate(uint32_t variant, uint32_t seed)
+    {
+        EXPECT_TRUE(m_world.GetRoom().SpawnGridEntity(kCell, GridEntityType::PressurePlate, variant, seed, 0));
+        return *dynamic_cast<Plate*>(m_world.GetRoom().GetGridEntity(kCell));
+    }
+
+    void Step(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            m_world.GetGame().Update();
+    }
+
+    PlayWorld m_world;
+};
+
+TEST_F(PlatesTest, APlainPlateKeepsTheRoomFromClearingUntilItsPressFinishes)
+{
+    Plate& plate = SpawnPlate(Plate::PLATE_PLAIN, 4);
+    Step(40);
+    EXPECT_FALSE(m_world.Descriptor.IsClear()) << "an unpressed plate keeps the doors shut";
+    m_world.Player.Position = plate.GetPosition() + Vector2(20, 0);
+    Step(1);
+    EXPECT_TRUE(plate.GetSprite().IsPlaying("Switched"));
+    m_world.Player.Position = kAway;
+    Step(30);
+    EXPECT_EQ(plate.GetState(), 3) << "stepping off at once does not undo the press";
+    EXPECT_TRUE(m_world.Descriptor.IsClear());
+    EXPECT_TRUE(m_world.Descriptor.GetPressurePlatesTriggered());
+
+    GridEntity::Desc saved = plate.GetSaveState();
+    Plate& again = SpawnPlate(Plate::PLATE_PLAIN, 4);
+    again.Restore(saved);
+    EXPECT_EQ(again.GetState(), 3) << "a pressed plate stays on";
+}
+
+TEST_F(PlatesTest, APlateStaysOffWhileThePlayerKeepsThirtyUnitsAway)
+{
+    Plate& plate = SpawnPlate(Plate::PLATE_PLAIN, 4);
+    m_world.Player.Position = plate.GetPosition() + Vector2(30, 0);
+    Step(30);
+    EXPECT_EQ(plate.GetState(), 0);
+    plate.Update();
+    EXPECT_EQ(m_world.GetRoom().GetGridPath(kCell), 300) << "an unpressed plate keeps its cell marked";
+}
+
+// What the reward plate of each spawn seed pays in a room with two doors on the first floor.
+TEST_F(PlatesTest, RewardPlatesPayTheSameRewardForTheSameSeed)
+{
+    std::string sequence;
+    for (uint32_t seed = 1; seed <= 24; ++seed)
+    {
+        PlayWorld world;
+        world.Player.Position = kAway;
+        world.Descriptor.SetClear(true);
+        world.GetRoom().SpawnDoor(0, 4 * 15);
+        world.GetRoom().SpawnDoor(2, 4 * 15 + 14);
+        SeedRandom(9);
+        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kCell, GridEntityType::PressurePlate, 1, seed, 0));
+        Plate& plate = *dynamic_cast<Plate*>(world.GetRoom().GetGridEntity(kCell));
+        plate.Reward();
+        std::string line = "seed " + std::to_string(seed) + ":";
+        for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
+        {
+            char spawn[64];
+            std::snprintf(spawn, sizeof(spawn), " %d.%d.%d/%u", entity->Type, entity->Variant, entity->SubType,
+                          entity->InitSeed);
+            line += spawn;
+        }
+        for (int index = 0; index < world.GetRoom().GetGridSize(); ++index)
+        {
+            const GridEntity* cell = world.GetRoom().GetGridEntity(index);
+            if (cell != nullptr && index != kCell && cell->GetType() != GridEntityType::Door)
+                line += " grid " + std::to_string(static_cast<int>(cell->GetType())) + "." +
+                        std::to_string(cell->GetVariant());
+        }
+        line += plate.GetState() == 4 ? " ambush" : "";
+        line += world.Descriptor.GetNoReward() ? " no-reward" : "";
+        sequence += line + "\n";
+    }
+    std::string message;
+    EXPECT_TRUE(GoldenFile("grid/reward_plates.txt").Matches(sequence, message)) << message;
+}
+
+// On the eleventh floor's other stage types one of the listed monsters is a bundled one.
+TEST(AmbushPlateTest, AnAmbushInAClearedRoomClosesTheDoorsAndWithholdsTheReward)
+{
+    int ambushes = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed)
+    {
+        PlayWorld world;
+        world.Player.Position = Vector2(320, 280);
+        world.GetLevel().SetStage(11, 1);
+        world.Descriptor.SetClear(true);
+        world.GetRoom().SpawnDoor(0, 4 * 15);
+        world.GetRoom().GetDoor(0)->Open();
+        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kCell, GridEntityType::PressurePlate, 1, seed, 0));
+        Plate& plate = *dynamic_cast<Plate*>(world.GetRoom().GetGridEntity(kCell));
+        plate.Reward();
+        if (world.GetRoom().GetAliveEnemiesCount() == 0)
+            continue;
+        ++ambushes;
+        EXPECT_EQ(plate.GetState(), 4) << "seed " << seed;
+        EXPECT_FALSE(world.Descriptor.IsClear());
+        EXPECT_TRUE(world.Descriptor.GetNoReward());
+        EXPECT_FALSE(world.GetRoom().GetDoor(0)->IsOpen());
+        for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
+        {
+            if (entity->Type == 20)
+            {
+                EXPECT_LT(entity->Position.Distance(world.GetRoom().GetDoorSlotPosition(0)), 80.0f)
+                    << "the monsters come in by the door far from the player";
+            }
+        }
+    }
+    EXPECT_GE(ambushes, 3);
+}
+
+TEST(GreedPlateTest, AnimationNamesFollowTheWaveAndTheCountdown)
+{
+    struct Case
+    {
+        int State;
+        bool Red, Skull, Pentagram;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {0, false, false, false, "Off"},          {0, true, true, true, "OffRed"},
+        {0, false, true, false, "OffSkull"},      {0, false, true, true, "OffPentagram"},
+        {1, true, false, false, "SwitchedRed"},   {2, false, true, false, "SwitchedSkull"},
+        {1, false, true, true, "SwitchedPentagram"}, {2, false, false, false, "Switched"},
+        {3, true, false, false, "On"},            {3, false, true, false, "OnSkull"},
+        {3, false, true, true, "OnPentagram"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(Plate::GreedAnimationName(c.State, c.Red, c.Skull, c.Pentagram), c.Name) << c.State;
+    EXPECT_EQ(Plate::GreedAnimationName(4, false, false, false), nullptr);
+}
+
+TEST(GreedPlateTest, TheCountdownShowsMinutesAndSecondsAndFlashesInItsLastSecond)
+{
+    struct Case
+    {
+        int Delay;
+        int Frame;
+        const char* Text;
+        bool Grey;
+    };
+    const Case cases[] = {
+        {0, 1, "00:00", true},     {-1, 2, "00:00", true},   {1, 0, "00:00", true},   {1, 2, "00:00", false},
+        {30, 1, "00:00", true},    {30, 3, "00:00", false},  {31, 0, "00:01", false}, {1800, 0, "00:59", false},
+        {1801, 4, "01:00", false}, {5431, 0, "03:01", false},
+    };
+    for (const Case& c : cases)
+    {
+        char text[16];
+        Plate::FormatCountdown(c.Delay, text, sizeof(text));
+        EXPECT_STREQ(text, c.Text) << c.Delay;
+        EXPECT_EQ(Plate::IsCountdownGrey(c.Delay, c.Frame), c.Grey) << c.Delay << " on frame " << c.Frame;
+    }
+}
+
+class StatueTest : public ::testing::Test
+{
+protected:
+    GridEntity_Statue& SpawnStatue(uint32_t variant, uint32_t seed)
+    {
+        m_world.GetRoom().SetGridPath(kCell, 0);
+        EXPECT_TRUE(m_world.GetRoom().SpawnGridEntity(kCell, GridEntityType::Statue, variant, seed, 0));
+        return *dynamic_cast<GridEntity_Statue*>(m_world.GetRoom().GetGridEntity(kCell));
+    }
+
+    int Count(int type)
+    {
+        int count = 0;
+        for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
+            count += entity->Type == type && !entity->IsDead() ? 1 : 0;
+        return count;
+    }
+
+    PlayWorld m_world;
+};
+
+TEST_F(StatueTest, AStandingStatueShowsItsFigureAndBlocks)
+{
+    struct Case
+    {
+        uint32_t Variant;
+        int Figure;
+    };
+    for (const Case& c : {Case{0, 6}, Case{1, 9}, Case{2, -1}})
+    {
+        GridEntity_Statue& statue = SpawnStatue(c.Variant, 3);
+        EXPECT_EQ(statue.GetState(), 1);
+        EXPECT_EQ(statue.GetCollisionClass(), GridCollisionClass::Solid);
+        EXPECT_EQ(m_world.GetRoom().GetGridPath(kCell), 1000);
+        const Entity* figure = statue.GetFigure();
+        EXPECT_EQ(figure != nullptr ? figure->Variant : -1, c.Figure);
+        EXPECT_FALSE(c.Variant != 1 && statue.Destroy(true)) << "only the angel statue breaks";
+    }
+}
+
+TEST_F(StatueTest, AnAngelStatueBreaksOnlyOnceItsGuardiansAreUnlocked)
+{
+    m_world.Descriptor.SetClear(true);
+    GridEntity_Statue& statue = SpawnStatue(1, 3);
+    EXPECT_TRUE(statue.Destroy(true)) << "reported as broken, though it stands";
+    EXPECT_EQ(statue.GetState(), 1);
+    EXPECT_EQ(Count(271) + Count(272), 0);
+
+    m_world.GetManager().GetPersistentGameData().UnlockAchievement(155);
+    EXPECT_TRUE(statue.Destroy(true));
+    EXPECT_EQ(statue.GetState(), 2);
+    EXPECT_EQ(Count(271) + Count(272), 1);
+    EXPECT_EQ(m_world.GetRoom().GetGridPath(kCell), 0);
+    EXPECT_FALSE(m_world.Descriptor.IsClear());
+    statue.Update();
+    EXPECT_EQ(statue.GetCollisionClass(), GridCollisionClass::None);
+    EXPECT_FALSE(statue.Destroy(true)) << "a broken statue stays broken";
+}
+
+TEST_F(StatueTest, TheGuardiansComeInTurn)
+{
+    m_world.GetManager().GetPersistentGameData().UnlockAchievement(155);
+    struct Case
+    {
+        bool MetA, MetB;
+        int Expected;
+    };
+    for (const Case& c : {Case{true, false, 272}, Case{false, true, 271}})
+    {
+        for (uint32_t seed : {1u, 2u, 3u, 4u})
+        {
+            PlayWorld world;
+            world.GetManager().GetPersistentGameData().UnlockAchievement(155);
+            world.GetGame().SetStateFlag(25, c.MetA);
+            world.GetGame().SetStateFlag(26, c.MetB);
+            ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kCell, GridEntityType::Statue, 1, seed, 0));
+            world.GetRoom().GetGridEntity(kCell)->Destroy(true);
+            int released = 0;
+            for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
+                released = entity->Type == 271 || entity->Type == 272 ? entity->Type : released;
+            EXPECT_EQ(released, c.Expected) << "seed " << seed;
+        }
+    }
+}
+
+} // namespace
