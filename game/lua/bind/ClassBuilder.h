@@ -41,6 +41,15 @@ public:
         return *this;
     }
 
+    // A hand-written property; set may be null for a read-only one.
+    ClassBuilder& AddCProperty(const char* name, lua_CFunction get, lua_CFunction set)
+    {
+        SetAccessor(ClassTables::GettersKey(), name, get);
+        if (set != nullptr)
+            SetAccessor(ClassTables::SettersKey(), name, set);
+        return *this;
+    }
+
     template <auto Get>
     ClassBuilder& AddProperty(const char* name)
     {
@@ -69,6 +78,16 @@ public:
         ClassTables::PushStatics(m_state, &InfoOf<T>());
         lua_pushcfunction(m_state, (&Thunk<Fn, false>));
         lua_setfield(m_state, -2, name);
+        lua_pop(m_state, 1);
+        return *this;
+    }
+
+    // A hand-written constructor: the class table is argument 1.
+    ClassBuilder& AddCConstructor(lua_CFunction function)
+    {
+        ClassTables::PushStaticMeta(m_state, &InfoOf<T>());
+        lua_pushcfunction(m_state, function);
+        lua_setfield(m_state, -2, "__call");
         lua_pop(m_state, 1);
         return *this;
     }
