@@ -100,6 +100,9 @@ TEST_F(SampleModTest, TheModHooksTheRunningGame)
 
 TEST_F(SampleModTest, TheModFollowsACrawlerAndDraws)
 {
+    SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/font/terminus8.fnt") &&
+                          std::filesystem::exists(BuildDir() + "/resources/gfx/effects/poof.anm2"),
+                      "the bundled font and sprites");
     ASSERT_TRUE(m_engine.RunScript((m_modFolder + "main.lua").c_str())) << m_log.Text();
     EntityWorld world;
     Entity* crawler = world.Spawn(11, 0, ZIRK::Math::Vector2(200.0f, 200.0f));
