@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include <lua.hpp>
 
 #include "lua/bind/Calls.h"
@@ -19,6 +21,10 @@ public:
         space.PushContents();
         ClassTables::Open(L, -1, name, &InfoOf<T>(), base);
         lua_pop(L, 1);
+        // Lua finalizes every object whose metatable has a collector, which costs on every
+        // temporary; objects that need no destructor call skip it.
+        if constexpr (std::is_trivially_destructible_v<T> || std::is_abstract_v<T>)
+            ClassTables::DropCollector(L, &InfoOf<T>());
     }
 
     // A member operation, or a free one whose first parameter is the object.
