@@ -42,6 +42,20 @@ bool IsEntityAlive(const void* owner, uint64_t life)
 
 const LuaBind::LifeCheck kEntityLife{&EntityLife, &IsEntityAlive};
 
+// A damage-source record names its entity without tracking it; once any entity object is
+// destroyed that name may point at freed memory, so the record is refused as a whole.
+uint64_t RecordLife(const void*)
+{
+    return Entity::GetDestroyedCount();
+}
+
+bool IsRecordAlive(const void*, uint64_t life)
+{
+    return life == Entity::GetDestroyedCount();
+}
+
+const LuaBind::LifeCheck kRecordLife{&RecordLife, &IsRecordAlive};
+
 // GetData: the entity's table, made on the first call of this life.
 int GetData(lua_State* L)
 {
@@ -248,6 +262,7 @@ void RegisterEntityPtr(LuaBind::Namespace& global)
 
 void RegisterEntityRef(LuaBind::Namespace& global)
 {
+    LuaBind::InfoOf<EntityRef>().Life = &kRecordLife;
     global.BeginClass<EntityRef>("EntityRef")
         .AddCConstructor(&NewEntityRef)
         .AddData<&EntityRef::Type>("Type", true)

@@ -130,6 +130,7 @@ void AdoptOwned(lua_State* L, void* object, void (*destroy)(void*))
     auto* header = static_cast<ObjectHeader*>(lua_touserdata(L, -1));
     header->Object = object;
     header->Destroy = destroy;
+    Track(header, object, header->Class);
 }
 
 } // namespace LuaBind

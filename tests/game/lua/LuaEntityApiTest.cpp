@@ -186,9 +186,11 @@ TEST_F(LuaEntityApiTest, ViewsOfADestroyedEntityAreRefused)
 {
     auto tear = std::make_unique<Entity_Tear>();
     m_script->Set<Entity*>("t", tear.get());
-    Run("Shown = t:GetColor() Scale = t.SpriteScale Own = t:GetSprite() Ptr = EntityPtr(t) Cast = t:ToTear()");
+    Run("Shown = t:GetColor() Scale = t.SpriteScale Own = t:GetSprite() Ptr = EntityPtr(t) Cast = t:ToTear() "
+        "Source = EntityRef(t)");
     tear.reset();
-    for (const char* use : {"t.Position", "Shown.R", "Scale.X", "Own:GetFrame()", "Cast.Position", "t:ToTear()"})
+    for (const char* use :
+         {"t.Position", "Shown.R", "Scale.X", "Own:GetFrame()", "Cast.Position", "t:ToTear()", "Source.Entity"})
         EXPECT_NE(Run(std::string("return ") + use).find("no longer exists"), std::string::npos) << use;
     EXPECT_EQ(Run("return tostring(Ptr.Ref)"), "nil");
     EXPECT_EQ(Run("Ptr = nil collectgarbage() return 'collected'"), "collected");
