@@ -155,6 +155,10 @@ void ShutdownGame()
         if (g_Manager->GetState() == Manager::STATE_GAME && g_Game != nullptr)
             g_Game->Exit(true);
     }
+    // The scripts go before the world they point into: collecting a tracked entity pointer or a
+    // sprite copy then still finds its entity and the animation cache alive.
+    if (g_LuaEngine != nullptr)
+        g_LuaEngine->Close();
     delete g_MenuManager;
     g_MenuManager = nullptr;
     delete g_Game;
@@ -163,12 +167,8 @@ void ShutdownGame()
     g_Manager = nullptr;
     g_AnmCache.Shutdown();
     ZIRK::Graphics::ReleaseShaders();
-    if (g_LuaEngine != nullptr)
-    {
-        g_LuaEngine->Close();
-        delete g_LuaEngine;
-        g_LuaEngine = nullptr;
-    }
+    delete g_LuaEngine;
+    g_LuaEngine = nullptr;
 }
 
 void CheckSteamStatsVersion()

@@ -29,6 +29,8 @@ constexpr size_t kReservedBackReferences = 8;
 constexpr int32_t kMaxGridCollisionPoints = 64;
 constexpr float kTwoPi = 6.2831853f;
 
+uint32_t g_destroyedEntities = 0;
+
 float MaxHitPointsFor(const EntityConfig::Entity& config)
 {
     float hitPoints = config.BaseHP;
@@ -57,10 +59,25 @@ Entity::~Entity()
     if (m_exists)
         Remove();
     DetachTrackedSlots();
+    Run::ReleaseScriptData(m_scriptData);
+    ++g_destroyedEntities;
+}
+
+uint32_t Entity::GetDestroyedCount()
+{
+    return g_destroyedEntities;
+}
+
+const Run::ScriptData& Entity::GetData()
+{
+    if (!Run::IsScriptDataLive(m_scriptData))
+        m_scriptData = Run::NewScriptData();
+    return m_scriptData;
 }
 
 void Entity::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {
+    Run::ReleaseScriptData(m_scriptData);
     Type = type;
     Variant = variant;
     SubType = subtype;

@@ -8,6 +8,7 @@
 #include "animation/ANM2.h"
 #include "animation/ColorMod.h"
 #include "core/NamedIds.h"
+#include "core/RunScriptData.h"
 #include "entity/EntityCollisionClass.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityFlag.h"
@@ -26,6 +27,8 @@ struct EntityRef
 
     // The entity of the snapshot, or null once its slot was handed out again.
     Entity* GetEntity() const { return m_entity.Get(); }
+    // Points the snapshot at another entity, or at none; the other fields stay.
+    void SetEntity(const Entity* entity) { m_entity = EntityHandle(const_cast<Entity*>(entity)); }
 
     int32_t Type = 0;
     int32_t Variant = 0;
@@ -167,6 +170,13 @@ public:
     // takes a live entity back, so handles to an earlier life read null.
     uint32_t GetGeneration() const { return m_generation; }
     void AdvanceGeneration() { ++m_generation; }
+
+    // The scripts' table of this life: made empty by the first call, released by Remove
+    // (after the post-remove callback) and by Init.
+    const Run::ScriptData& GetData();
+    // Counts destroyed entity objects: a view a script made before the count moved may point
+    // at freed memory and is refused.
+    static uint32_t GetDestroyedCount();
 
     // Segmented bodies.
     Entity* GetLastParent();
@@ -381,6 +391,7 @@ protected:
     int32_t m_subclassB = 0;
     // This frame's number in the collision pass, -1 when it entered no partition.
     int32_t m_collisionIndex = -1;
+    Run::ScriptData m_scriptData;
 
 private:
     // Per-frame steps of Update.

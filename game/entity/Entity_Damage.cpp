@@ -345,6 +345,7 @@ void Entity::Remove()
     m_exists = false;
     m_dead = true;
     LuaCallbacks::PostEntityRemove(this);
+    Run::ReleaseScriptData(m_scriptData);
 }
 
 void Entity::AddHealth(float amount)

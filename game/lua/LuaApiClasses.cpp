@@ -1,18 +1,11 @@
 #include "lua/LuaApiClasses.h"
 
-#include "Graphics/Color.h"
-#include "Graphics/Font.h"
-#include "Math/RNG.h"
-#include "Math/Vector2.h"
-#include "animation/ANM2.h"
-#include "animation/ColorMod.h"
 #include "app/Game.h"
 #include "audio/Music.h"
 #include "audio/SFXManager.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
-#include "entity/LuaEntityRef.h"
 #include "familiars/Entity_Familiar.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
@@ -22,7 +15,11 @@
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "lua/bind/ClassBuilder.h"
+#include "lua/LuaCastApi.h"
+#include "lua/LuaContainerApi.h"
+#include "lua/LuaEntityApi.h"
 #include "lua/LuaSeedsApi.h"
+#include "lua/LuaValueApi.h"
 #include "lua/bind/Namespace.h"
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
@@ -42,20 +39,17 @@ namespace LuaApiClasses {
 namespace {
 
 using LuaBind::Namespace;
-using ZIRK::Math::Vector2;
 
 void RegisterValueClasses(Namespace& global)
 {
-    // Not built yet: the constructor of EntityPtr waits until the engine closes before the
-    // entity pools are freed; a tracked reference collected later would touch freed memory.
-    global.BeginClass<LuaEntityRef>("EntityPtr");
-    global.BeginClass<Vector2>("Vector").AddConstructor<float, float>();
-    global.BeginClass<ZIRK::Graphics::Color>("ZColor");
-    global.BeginClass<ZIRK::Graphics::Font>("Font");
-    global.BeginClass<ColorMod>("Color");
-    global.BeginClass<ANM2>("Sprite");
-    global.BeginClass<EntityRef>("EntityRef");
-    global.BeginClass<RNG>("RNG").AddConstructor<>();
+    LuaEntityApi::RegisterEntityPtr(global);
+    LuaValueApi::RegisterVector(global);
+    LuaValueApi::RegisterZColor(global);
+    LuaValueApi::RegisterFont(global);
+    LuaValueApi::RegisterColor(global);
+    LuaValueApi::RegisterSprite(global);
+    LuaEntityApi::RegisterEntityRef(global);
+    LuaValueApi::RegisterRNG(global);
     global.BeginClass<Entity_NPC::ProjectileParams>("ProjectileParams");
 }
 
@@ -74,13 +68,13 @@ void RegisterItemClasses(Namespace& global)
 void RegisterPlayerRecords(Namespace& global)
 {
     global.BeginClass<TemporaryEffects>("TemporaryEffects");
-    global.Begin("CppContainer").BeginClass<EntityList::EL>("EntityList");
+    LuaContainerApi::RegisterEntityList(global);
     global.Begin("PlayerTypes");
 }
 
 void RegisterEntityClasses(Namespace& global)
 {
-    global.BeginClass<Entity>("Entity");
+    LuaEntityApi::RegisterEntity(global);
     global.DeriveClass<Entity_Tear, Entity>("EntityTear");
     global.DeriveClass<Entity_Player, Entity>("EntityPlayer");
     global.DeriveClass<Entity_Pickup, Entity>("EntityPickup");
@@ -96,21 +90,23 @@ void RegisterEntityClasses(Namespace& global)
 void RegisterGridClasses(Namespace& global)
 {
     global.BeginClass<GridEntity::Desc>("GridEntityDesc");
-    global.BeginClass<GridEntity>("GridEntity");
+    LuaBind::ClassBuilder<GridEntity> grid = global.BeginClass<GridEntity>("GridEntity");
+    LuaCastApi::AddGridCasts(grid);
     global.DeriveClass<GridEntity_Door, GridEntity>("GridEntityDoor");
     global.DeriveClass<GridEntity_Poop, GridEntity>("GridEntityPoop");
     global.BeginClass<ShockwaveParams>("ShockwaveParams");
+    LuaContainerApi::RegisterLayoutProxies(global);
 }
 
 void RegisterRoomClasses(Namespace& global)
 {
-    global.Begin("CppContainer").Begin("ArrayProxy");
     Namespace layouts = global.Begin("RoomConfig");
     layouts.BeginClass<RoomConfig::Entry>("Entry");
     layouts.BeginClass<RoomConfig::Spawn>("Spawn");
     layouts.BeginClass<RoomConfig::Room>("Room");
     global.BeginClass<RoomDescriptor>("RoomDescriptor");
     global.BeginClass<Room>("Room");
+    LuaContainerApi::RegisterRoomProxies(global);
 }
 
 void RegisterGameClasses(Namespace& global)
@@ -126,9 +122,8 @@ void RegisterGameClasses(Namespace& global)
 } // namespace
 
 // Not built yet: the classes PathFinder, the four item-record lists, TearParams,
-// QueueItemData, VectorList, TemporaryEffect, EffectList, PosVel, ActiveItemDesc, the five
-// grid kinds beyond doors and poop, the layout and descriptor proxies and intValues are
-// registered by the issues that build their game types.
+// QueueItemData, VectorList, TemporaryEffect, EffectList, PosVel, ActiveItemDesc and the five
+// grid kinds beyond doors and poop are registered by the issues that build their game types.
 void Register(lua_State* L)
 {
     Namespace global = Namespace::Global(L);

@@ -49,6 +49,7 @@ void LuaEngine::Open(bool debugMode)
     Close();
     m_pointerHashKey = MixClock(ZIRK::Platform::GetMilliseconds());
     m_state = luaL_newstate();
+    ++m_stateSerial;
     lua_atpanic(m_state, &LogPanic);
     m_debugMode = debugMode;
     OpenLibraries();

@@ -37,6 +37,8 @@ public:
     lua_State* GetState() const { return m_state; }
     bool IsDebugMode() const { return m_debugMode; }
     uint64_t GetPointerHashKey() const { return m_pointerHashKey; }
+    // Counts the openings of the state: references made in an earlier one are stale.
+    uint32_t GetStateSerial() const { return m_stateSerial; }
     int32_t GetGcStepSize() const { return m_gcPacer.GetStepSize(); }
     void SetOutputSink(OutputSink sink) { m_outputSink = sink; }
     // Shows a line on the console while a game exists; text is never a format.
@@ -54,6 +56,7 @@ private:
     lua_State* m_state = nullptr;
     bool m_debugMode = false;
     uint64_t m_pointerHashKey = 0;
+    uint32_t m_stateSerial = 0;
     LuaGcPacer m_gcPacer;
     OutputSink m_outputSink = nullptr;
 };

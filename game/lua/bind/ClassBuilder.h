@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include <lua.hpp>
 
 #include "lua/bind/Calls.h"
@@ -19,6 +21,10 @@ public:
         space.PushContents();
         ClassTables::Open(L, -1, name, &InfoOf<T>(), base);
         lua_pop(L, 1);
+        // Lua finalizes every object whose metatable has a collector, which costs on every
+        // temporary; objects that need no destructor call skip it.
+        if constexpr (std::is_trivially_destructible_v<T> || std::is_abstract_v<T>)
+            ClassTables::DropCollector(L, &InfoOf<T>());
     }
 
     // A member operation, or a free one whose first parameter is the object.
@@ -38,6 +44,15 @@ public:
         SetMethod(name, function, false);
         if (constFunction != nullptr)
             SetMethod(name, constFunction, true);
+        return *this;
+    }
+
+    // A hand-written property; set may be null for a read-only one.
+    ClassBuilder& AddCProperty(const char* name, lua_CFunction get, lua_CFunction set)
+    {
+        SetAccessor(ClassTables::GettersKey(), name, get);
+        if (set != nullptr)
+            SetAccessor(ClassTables::SettersKey(), name, set);
         return *this;
     }
 
@@ -69,6 +84,16 @@ public:
         ClassTables::PushStatics(m_state, &InfoOf<T>());
         lua_pushcfunction(m_state, (&Thunk<Fn, false>));
         lua_setfield(m_state, -2, name);
+        lua_pop(m_state, 1);
+        return *this;
+    }
+
+    // A hand-written constructor: the class table is argument 1.
+    ClassBuilder& AddCConstructor(lua_CFunction function)
+    {
+        ClassTables::PushStaticMeta(m_state, &InfoOf<T>());
+        lua_pushcfunction(m_state, function);
+        lua_setfield(m_state, -2, "__call");
         lua_pop(m_state, 1);
         return *this;
     }

@@ -1,5 +1,7 @@
 #include "lua/bind/ClassTables.h"
 
+#include <initializer_list>
+
 #include <lua.hpp>
 
 #include "lua/bind/ObjectHeader.h"
@@ -180,6 +182,17 @@ void PushStatics(lua_State* L, const ClassInfo* info)
     PushStaticMeta(L, info);
     lua_getfield(L, -1, "__index");
     lua_remove(L, -2);
+}
+
+void DropCollector(lua_State* L, const ClassInfo* info)
+{
+    for (const bool isConst : {false, true})
+    {
+        PushTable(L, info, isConst);
+        lua_pushnil(L);
+        lua_setfield(L, -2, "__gc");
+        lua_pop(L, 1);
+    }
 }
 
 void PushOpaqueMeta(lua_State* L)

@@ -26,6 +26,8 @@ void PushTable(lua_State* L, const ClassInfo* info, bool isConst);
 // Pushes the table of info's static functions and the static table's metatable.
 void PushStatics(lua_State* L, const ClassInfo* info);
 void PushStaticMeta(lua_State* L, const ClassInfo* info);
+// Removes the collector from info's class and const tables: its objects need no destructor call.
+void DropCollector(lua_State* L, const ClassInfo* info);
 // The shared metatable of values of types the API does not register.
 void PushOpaqueMeta(lua_State* L);
 // Makes a namespace proxy (on the stack) over a new contents table (referenced, returned).

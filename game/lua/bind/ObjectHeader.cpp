@@ -50,6 +50,24 @@ void SetObjectMetatable(lua_State* L, const ClassInfo* info, bool isConst)
     lua_setmetatable(L, -2);
 }
 
+// The first class up the chain that checks lives decides; the pointer follows the chain.
+void Track(ObjectHeader* header, void* object, const ClassInfo* info)
+{
+    for (; info != nullptr; info = info->Base)
+    {
+        if (info->Life != nullptr)
+        {
+            header->Owner = object;
+            header->Life = info->Life;
+            header->OwnerLife = info->Life->LifeOf(object);
+            return;
+        }
+        if (info->ToBase == nullptr)
+            return;
+        object = info->ToBase(object);
+    }
+}
+
 } // namespace
 
 void PushPointer(lua_State* L, void* object, const ClassInfo* info, bool isConst)
@@ -63,7 +81,38 @@ void PushPointer(lua_State* L, void* object, const ClassInfo* info, bool isConst
     header->Object = object;
     header->Class = info;
     header->Const = isConst;
+    Track(header, object, info);
     SetObjectMetatable(L, info, isConst);
+}
+
+void PushPart(lua_State* L, void* part, const ClassInfo* info, bool isConst, int ownerIndex)
+{
+    ownerIndex = lua_absindex(L, ownerIndex);
+    const ObjectHeader* owner = GetHeader(L, ownerIndex);
+    PushPointer(L, part, info, isConst);
+    if (part != nullptr && owner != nullptr)
+        TieToOwner(L, ownerIndex);
+}
+
+void TieToOwner(lua_State* L, int ownerIndex)
+{
+    ownerIndex = lua_absindex(L, ownerIndex);
+    const ObjectHeader* owner = GetHeader(L, ownerIndex);
+    auto* header = static_cast<ObjectHeader*>(lua_touserdata(L, -1));
+    if (owner == nullptr || header == nullptr)
+        return;
+    if (owner->Life != nullptr)
+    {
+        header->Owner = owner->Owner;
+        header->Life = owner->Life;
+        header->OwnerLife = owner->OwnerLife;
+    }
+    // A Lua-owned owner, or the one a part of it keeps, stays alive as long as the view.
+    if (owner->Destroy != nullptr)
+        lua_pushvalue(L, ownerIndex);
+    else
+        lua_getuservalue(L, ownerIndex);
+    lua_setuservalue(L, -2);
 }
 
 void* NewOwned(lua_State* L, const ClassInfo* info, size_t size, bool isConst)
@@ -81,6 +130,7 @@ void AdoptOwned(lua_State* L, void* object, void (*destroy)(void*))
     auto* header = static_cast<ObjectHeader*>(lua_touserdata(L, -1));
     header->Object = object;
     header->Destroy = destroy;
+    Track(header, object, header->Class);
 }
 
 } // namespace LuaBind

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include <lua.hpp>
@@ -132,6 +133,25 @@ struct Stack<const std::string&> : Stack<std::string>
 {
 };
 
+// Valid while the argument stays on the stack, which it does for the whole call.
+template <>
+struct Stack<std::string_view>
+{
+    using Stored = std::string_view;
+    static bool Get(lua_State* L, int index, Stored& out, CallError& error)
+    {
+        const int type = lua_type(L, index);
+        if (type != LUA_TSTRING && type != LUA_TNUMBER)
+            return TypeError(L, index, "string", error);
+        size_t length = 0;
+        const char* text = lua_tolstring(L, index, &length);
+        out = std::string_view(text, length);
+        return true;
+    }
+    static std::string_view Pass(Stored value) { return value; }
+    static void Push(lua_State* L, std::string_view value) { lua_pushlstring(L, value.data(), value.size()); }
+};
+
 // An object argument of class T: nil gives null where a pointer is taken.
 template <class T>
 bool GetObject(lua_State* L, int index, T*& out, bool allowNil, CallError& error)
@@ -151,6 +171,8 @@ bool GetObject(lua_State* L, int index, T*& out, bool allowNil, CallError& error
     const char* expected = InfoOf<Plain>().Name;
     if (object == nullptr)
         return TypeError(L, index, expected, error);
+    if (!IsReachable(*header))
+        return error.Set(index, "%s no longer exists", TypeNameAt(L, index));
     if (!std::is_const_v<T> && header->Const)
         return error.Fail(index, "cannot be const");
     out = static_cast<T*>(object);

@@ -20,6 +20,7 @@
 #include "grid/GridEntity_Door.h"
 #include "lua/LuaEngine.h"
 #include "lua/bind/ObjectHeader.h"
+#include "lua/bind/Stack.h"
 #include "player/Entity_Player.h"
 #include "save/Seeds.h"
 #include "weapons/Entity_Tear.h"
@@ -87,15 +88,15 @@ const ClassRow kClasses[] = {
     {"GridEntityPressurePlate", true},
     {"GridEntitySpikes", true},
     {"ShockwaveParams", false},
-    {"CppContainer.ArrayProxy.RoomConfigEntries", true},
-    {"CppContainer.ArrayProxy.RoomConfigSpawns", true},
+    {"CppContainer.ArrayProxy.RoomConfigEntries", false},
+    {"CppContainer.ArrayProxy.RoomConfigSpawns", false},
     {"RoomConfig.Entry", false},
     {"RoomConfig.Spawn", false},
     {"RoomConfig.Room", false},
     {"RoomDescriptor", false},
     {"Room", false},
-    {"CppContainer.ArrayProxy.RoomDescriptor", true},
-    {"CppContainer.ArrayProxy.intValues", true},
+    {"CppContainer.ArrayProxy.RoomDescriptor", false},
+    {"CppContainer.ArrayProxy.intValues", false},
     {"Level", false},
     {"Seeds", false},
     {"ItemPool", false},
@@ -143,11 +144,11 @@ struct ValueClass
     std::vector<MemberRow> members;
 };
 
-std::vector<MemberRow> Pending(std::initializer_list<const char*> names, char kind = 'm')
+std::vector<MemberRow> Built(std::initializer_list<const char*> names, char kind = 'm')
 {
     std::vector<MemberRow> rows;
     for (const char* name : names)
-        rows.push_back({name, kind, true});
+        rows.push_back({name, kind, false});
     return rows;
 }
 
@@ -155,33 +156,33 @@ std::vector<ValueClass> ValueClasses()
 {
     std::vector<ValueClass> classes;
     ValueClass vector{"Vector", false,
-                      Pending({"X", "Y", "Normalize", "Normalized", "Dot", "Cross", "Lerp", "Distance",
+                      Built({"X", "Y", "Normalize", "Normalized", "Dot", "Cross", "Lerp", "Distance",
                                "DistanceSquared", "Rotated", "GetAngleDegrees", "Resize", "Resized", "Clamp",
                                "Clamped", "Length", "LengthSquared"})};
-    vector.members.push_back({"FromAngle", 's', true});
+    vector.members.push_back({"FromAngle", 's', false});
     for (const char* op : {"+", "-", "*", "/", "unm"})
-        vector.members.push_back({op, 'o', true});
+        vector.members.push_back({op, 'o', false});
     classes.push_back(vector);
-    ValueClass color{"Color", true,
-                     Pending({"R", "G", "B", "A", "RO", "GO", "BO", "Reset", "SetTint", "SetColorize", "SetOffset"})};
-    color.members.push_back({"Lerp", 's', true});
-    color.members.push_back({"*", 'o', true});
+    ValueClass color{"Color", false,
+                     Built({"R", "G", "B", "A", "RO", "GO", "BO", "Reset", "SetTint", "SetColorize", "SetOffset"})};
+    color.members.push_back({"Lerp", 's', false});
+    color.members.push_back({"*", 'o', false});
     classes.push_back(color);
-    classes.push_back({"ZColor", true, Pending({"Red", "Green", "Blue", "Alpha"})});
+    classes.push_back({"ZColor", false, Built({"Red", "Green", "Blue", "Alpha"})});
     classes.push_back(
-        {"Sprite", true,
-         Pending({"Load", "Reload", "LoadGraphics", "IsLoaded", "GetFilename", "Reset", "Update", "Render",
+        {"Sprite", false,
+         Built({"Load", "Reload", "LoadGraphics", "IsLoaded", "GetFilename", "Reset", "Update", "Render",
                   "RenderLayer", "ReplaceSpritesheet", "Play", "PlayRandom", "SetAnimation", "SetFrame",
                   "SetLastFrame", "GetFrame", "SetLayerFrame", "Stop", "IsPlaying", "IsFinished", "PlayOverlay",
                   "SetOverlayAnimation", "SetOverlayFrame", "GetOverlayFrame", "SetOverlayRenderPriority",
                   "RemoveOverlay", "IsOverlayPlaying", "IsOverlayFinished", "IsEventTriggered",
                   "WasEventTriggered", "GetLayerCount", "GetDefaultAnimation", "GetDefaultAnimationName",
                   "GetTexel", "Offset", "Scale", "Rotation", "Color", "FlipX", "FlipY", "PlaybackSpeed"})});
-    classes.push_back({"Font", true,
-                       Pending({"Load", "Unload", "IsLoaded", "DrawString", "DrawStringUTF8", "DrawStringScaled",
+    classes.push_back({"Font", false,
+                       Built({"Load", "Unload", "IsLoaded", "DrawString", "DrawStringUTF8", "DrawStringScaled",
                                 "DrawStringScaledUTF8", "GetStringWidth", "GetStringWidthUTF8",
                                 "GetCharacterWidth", "GetLineHeight", "GetBaselineHeight", "SetMissingCharacter"})});
-    classes.push_back({"RNG", false, Pending({"GetSeed", "SetSeed", "Next", "RandomInt", "RandomFloat"})});
+    classes.push_back({"RNG", false, Built({"GetSeed", "SetSeed", "Next", "RandomInt", "RandomFloat"})});
     // Handed out by the game, never made by a script: there is no constructor.
     ValueClass seeds{"Seeds", true, {}};
     for (const char* name : {"SetStartSeed", "ClearStartSeed", "IsCustomRun", "Restart", "Reset", "IsInitialized",
@@ -195,6 +196,38 @@ std::vector<ValueClass> ValueClasses()
         seeds.members.push_back({name, 's', false});
     classes.push_back(seeds);
     return classes;
+}
+
+// The members of Entity, EntityRef and EntityPtr, each with the names still pending.
+struct ObjectClass
+{
+    const char* global;
+    std::vector<MemberRow> members;
+};
+
+std::vector<ObjectClass> EntityClasses()
+{
+    return {
+        {"Entity",
+         Built({"GetColor", "IsEnemy", "IsActiveEnemy", "IsVulnerableEnemy", "IsFlying", "GetEntityFlags",
+                "HasEntityFlags", "Exists", "IsDead", "IsVisible", "IsInvincible", "CanShutDoors", "IsBoss",
+                "GetBossID", "ToPlayer", "ToEffect", "ToNPC", "ToPickup", "ToFamiliar", "ToBomb", "ToKnife",
+                "ToLaser", "ToTear", "ToProjectile", "GetData", "Update", "Render", "RenderShadowLayer",
+                "PostRender", "TakeDamage", "HasMortalDamage", "Kill", "Die", "Remove", "BloodExplode",
+                "AddVelocity", "MultiplyFriction", "SetColor", "SetSpriteFrame", "SetSpriteOverlayFrame", "SetSize",
+                "CollidesWithGrid", "AddEntityFlags", "ClearEntityFlags", "HasFullHealth", "AddHealth", "AddPoison",
+                "AddFreeze", "AddSlowing", "AddCharmed", "AddConfusion", "AddMidasFreeze", "AddFear", "AddBurn",
+                "AddShrink", "RemoveStatusEffects", "GetLastParent", "GetLastChild", "HasCommonParentWithEntity",
+                "IsFrame", "GetDropRNG", "GetSprite", "Friction", "Position", "Velocity", "Color", "Variant",
+                "SubType", "SpawnerType", "SpawnerVariant", "SplatColor", "Visible", "PositionOffset",
+                "RenderZOffset", "FlipX", "SpriteOffset", "SpriteScale", "SpriteRotation", "Size", "SizeMulti",
+                "Mass", "MaxHitPoints", "HitPoints", "TargetPosition", "GridCollisionClass", "EntityCollisionClass",
+                "CollisionDamage", "Parent", "Child", "Target", "SpawnerEntity", "DepthOffset", "Type", "Index",
+                "SpawnGridIndex", "FrameCount", "InitSeed", "DropSeed"})},
+        {"EntityRef", Built({"Type", "Variant", "SpawnerType", "SpawnerVariant", "Position", "IsCharmed", "IsFriendly",
+                             "Entity"})},
+        {"EntityPtr", Built({"SetReference", "Ref"})},
+    };
 }
 
 class ApiSurfaceTest : public ::testing::Test
@@ -252,7 +285,7 @@ TEST_F(ApiSurfaceTest, GlobalFunctionsAndNamespaces)
     for (const char* name : kFunctionGlobals)
         EXPECT_EQ(Execute(std::string("return type(") + name + ")"), "function") << name;
     EXPECT_EQ(Execute("return Game()"), "") << "no game object exists";
-    EXPECT_EQ(Execute("return (pcall(EntityPtr))"), "false") << "the EntityPtr constructor is pending";
+    EXPECT_EQ(Execute("return tostring(EntityPtr().Ref)"), "nil") << "an EntityPtr of nothing";
     for (const char* name : kVemor)
     {
         const bool built = kVemorBuilt.count(name) != 0;
@@ -287,12 +320,42 @@ TEST_F(ApiSurfaceTest, ValueClassMembersArePresentOrPending)
             else if (member.kind == 'o' && std::string(member.name) == "unm")
                 probe = "return (pcall(function() return -" + object + " end))";
             else if (member.kind == 'o')
-                probe = "return (pcall(function() return " + object + " " + member.name + " " + object + " end))";
+            {
+                // A vector is scaled by a number; the other operators take two objects.
+                const bool scales = cls == "Vector" && (std::string(member.name) == "*" || std::string(member.name) == "/");
+                probe = "return (pcall(function() return " + object + " " + member.name + " " +
+                        (scales ? std::string("2") : object) + " end))";
+            }
             else
                 probe = "return " + object + "." + member.name + " ~= nil";
             EXPECT_EQ(Execute(probe), member.pending ? "false" : "true") << cls << "." << member.name;
         }
     }
+}
+
+// A name is present when it reads as a value or, for a property that reads nil, takes its own value.
+TEST_F(ApiSurfaceTest, EntityMembersArePresentOrPending)
+{
+    Entity_Tear tear;
+    LuaBind::Stack<Entity*>::Push(L, &tear);
+    lua_setglobal(L, "EntityObject");
+    Execute("EntityRefObject = EntityRef(nil) EntityPtrObject = EntityPtr(EntityObject)");
+    for (const ObjectClass& cls : EntityClasses())
+    {
+        const std::string object = std::string(cls.global) + "Object";
+        for (const MemberRow& member : cls.members)
+        {
+            const std::string name = object + "." + member.name;
+            EXPECT_EQ(Execute("return tostring(" + name + " ~= nil or (pcall(function() " + name + " = " + name +
+                              " end)))"),
+                      member.pending ? "false" : "true")
+                << cls.global << "." << member.name;
+        }
+    }
+    EXPECT_EQ(Execute("return tostring(EntityObject.Unknown ~= nil or (pcall(function() EntityObject.Unknown = 1 end)))"),
+              "false")
+        << "the probe tells a missing name";
+    Execute("EntityObject = nil collectgarbage()");
 }
 
 TEST_F(ApiSurfaceTest, ScriptsReadAndChangeTheRunsSeeds)

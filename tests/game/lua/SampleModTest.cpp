@@ -98,6 +98,30 @@ TEST_F(SampleModTest, TheModHooksTheRunningGame)
     EXPECT_FALSE(LuaCallbacks::ExecuteConCommand("othercommand", "", ignored));
 }
 
+TEST_F(SampleModTest, TheModFollowsACrawlerAndDraws)
+{
+    SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/font/terminus8.fnt") &&
+                          std::filesystem::exists(BuildDir() + "/resources/gfx/effects/poof.anm2"),
+                      "the bundled font and sprites");
+    ASSERT_TRUE(m_engine.RunScript((m_modFolder + "main.lua").c_str())) << m_log.Text();
+    EntityWorld world;
+    Entity* crawler = world.Spawn(11, 0, ZIRK::Math::Vector2(200.0f, 200.0f));
+    ASSERT_NE(crawler, nullptr);
+    EXPECT_EQ(crawler->GetSpriteScale(), ZIRK::Math::Vector2(1.25f, 1.25f)) << "the mod writes the entity's fields";
+    world.Step(3);
+    crawler->Remove();
+    world.Step(2);
+    LuaCallbacks::PostRender();
+    LuaCallbacks::PostRender();
+    std::string answer;
+    ASSERT_TRUE(LuaCallbacks::ExecuteConCommand("sampletrack", "", answer));
+    EXPECT_EQ(answer.substr(0, answer.find(" width=")),
+              "followed=3 lost=true mark=tracked drawn=2 font=true sprite=true");
+    EXPECT_NE(answer.find(" width="), std::string::npos);
+    EXPECT_EQ(answer.find(" width=0"), std::string::npos) << "the loaded font measures the name";
+    EXPECT_FALSE(m_log.Contains("Error in")) << m_log.Text();
+}
+
 TEST_F(SampleModTest, ReloadingTheModStartsItsCountsOver)
 {
     ASSERT_TRUE(m_engine.RunScript((m_modFolder + "main.lua").c_str()));

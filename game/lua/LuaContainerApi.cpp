@@ -1,0 +1,112 @@
+#include "lua/LuaContainerApi.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <lua.hpp>
+
+#include "System/Log.h"
+#include "entity/EntityList.h"
+#include "level/RoomDescriptor.h"
+#include "lua/bind/ClassBuilder.h"
+#include "lua/bind/Namespace.h"
+#include "room/RoomConfig.h"
+
+namespace LuaContainerApi {
+
+namespace {
+
+using Layout = RoomConfig::Room;
+using LayoutSpawn = RoomConfig::Spawn;
+using LayoutEntry = RoomConfig::Entry;
+
+uint32_t ListSize(const EntityList::EL& list) { return list.Count; }
+// Indices from Count on give nil: the slots past it hold entities of earlier lists.
+Entity* ListGet(const EntityList::EL& list, uint32_t index) { return list.Get(index); }
+
+template <class T>
+uint32_t ProxySize(const LuaArrayProxy<T>& proxy)
+{
+    return proxy.Count;
+}
+
+// An index past the proxy's count is reported and gives nil; the script goes on.
+template <class T>
+int ProxyGet(lua_State* L)
+{
+    LuaBind::CallError error;
+    const LuaArrayProxy<T>* proxy = nullptr;
+    uint32_t index = 0;
+    if (!LuaBind::ReadSelf(L, proxy, error) || !LuaBind::Stack<uint32_t>::Get(L, 2, index, error))
+        return LuaBind::RaiseCallError(L, error);
+    if (index >= proxy->Count)
+    {
+        Log(LOG_ASSERT, "Bad Index!\n");
+        lua_pushnil(L);
+        return 1;
+    }
+    LuaBind::PushPart(L, const_cast<T*>(proxy->First + index), &LuaBind::InfoOf<T>(), true, 1);
+    return 1;
+}
+
+template <class T>
+void RegisterProxy(LuaBind::Namespace& space, const char* name)
+{
+    space.BeginClass<LuaArrayProxy<T>>(name)
+        .template AddFunction<&ProxySize<T>>("__len")
+        .template AddProperty<&ProxySize<T>>("Size")
+        .AddCFunction("Get", &ProxyGet<T>, &ProxyGet<T>);
+}
+
+// A layout keeps its counts beside its arrays; the proxies never reach past either.
+int LayoutSpawns(lua_State* L)
+{
+    LuaBind::CallError error;
+    const Layout* layout = nullptr;
+    if (!LuaBind::ReadSelf(L, layout, error))
+        return LuaBind::RaiseCallError(L, error);
+    const auto count = static_cast<uint32_t>(std::min<size_t>(layout->SpawnCount, layout->Spawns.size()));
+    PushProxy<LayoutSpawn>(L, count, layout->Spawns.data(), 1);
+    return 1;
+}
+
+int SpawnEntries(lua_State* L)
+{
+    LuaBind::CallError error;
+    const LayoutSpawn* spawn = nullptr;
+    if (!LuaBind::ReadSelf(L, spawn, error))
+        return LuaBind::RaiseCallError(L, error);
+    const auto count = static_cast<uint32_t>(std::min<size_t>(spawn->EntryCount, spawn->Entries.size()));
+    PushProxy<LayoutEntry>(L, count, spawn->Entries.data(), 1);
+    return 1;
+}
+
+} // namespace
+
+void RegisterEntityList(LuaBind::Namespace& global)
+{
+    global.Begin("CppContainer")
+        .BeginClass<EntityList::EL>("EntityList")
+        .AddFunction<&ListSize>("__len")
+        .AddProperty<&ListSize>("Size")
+        .AddFunction<&ListGet>("Get");
+}
+
+void RegisterLayoutProxies(LuaBind::Namespace& global)
+{
+    LuaBind::Namespace proxies = global.Begin("CppContainer").Begin("ArrayProxy");
+    RegisterProxy<LayoutEntry>(proxies, "RoomConfigEntries");
+    RegisterProxy<LayoutSpawn>(proxies, "RoomConfigSpawns");
+}
+
+void RegisterRoomProxies(LuaBind::Namespace& global)
+{
+    LuaBind::Namespace proxies = global.Begin("CppContainer").Begin("ArrayProxy");
+    RegisterProxy<RoomDescriptor>(proxies, "RoomDescriptor");
+    RegisterProxy<int32_t>(proxies, "intValues");
+    LuaBind::Namespace layouts = global.Begin("RoomConfig");
+    layouts.BeginClass<LayoutSpawn>("Spawn").AddCProperty("Entries", &SpawnEntries, nullptr);
+    layouts.BeginClass<Layout>("Room").AddCProperty("Spawns", &LayoutSpawns, nullptr);
+}
+
+} // namespace LuaContainerApi

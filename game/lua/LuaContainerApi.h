@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include <lua.hpp>
+
+#include "lua/LuaArrayProxy.h"
+#include "lua/bind/ObjectHeader.h"
+
+namespace LuaBind {
+class Namespace;
+}
+
+// The containers through which scripts read the game's lists without copying them: the
+// entity lists and the array proxies of the namespace "CppContainer". Each has Size, the length
+// operator and Get with a zero-based index whose low 32 bits count, as an unsigned number.
+namespace LuaContainerApi {
+
+void RegisterEntityList(LuaBind::Namespace& global);
+void RegisterLayoutProxies(LuaBind::Namespace& global);
+void RegisterRoomProxies(LuaBind::Namespace& global);
+
+// Pushes a proxy over count elements from first, living as long as the object at ownerIndex.
+template <class T>
+void PushProxy(lua_State* L, uint32_t count, const T* first, int ownerIndex)
+{
+    ownerIndex = lua_absindex(L, ownerIndex);
+    LuaBind::PushCopy<LuaArrayProxy<T>>(L, LuaArrayProxy<T>{count, first});
+    LuaBind::TieToOwner(L, ownerIndex);
+}
+
+} // namespace LuaContainerApi
