@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "app/GameEffectMath.h"
 #include "app/Manager.h"
+#include "Math/Random.h"
 #include "room/Room.h"
 #include "room/RoomDrawLog.h"
 
@@ -154,6 +155,25 @@ TEST_F(GamePostEffectsTest, AResizeRebuildsTheSurfacesAndBloomAddsItsOwn)
     }
     RenderTargetWidth = oldWidth;
     RenderTargetHeight = oldHeight;
+}
+
+TEST_F(GamePostEffectsTest, AHallucinationRepaintsTheRoomUnlessItsBackdropIsKept)
+{
+    Game game;
+    game.ShowHallucination(30, 4);
+    EXPECT_EQ(game.GetHallucinationCountdown(), 30);
+    EXPECT_EQ(game.GetHallucinationDuration(), 30);
+    EXPECT_EQ(game.GetRoom()->GetBackdropType(), 4);
+    SeedRandom(3);
+    game.ShowHallucination(30, 30);
+    const int32_t drawn = game.GetRoom()->GetBackdropType();
+    EXPECT_TRUE(drawn >= 1 && drawn <= 17 && drawn != 13) << drawn;
+
+    game.GetRoom()->SetBackdropType(18, game.GetLevel());
+    ASSERT_EQ(game.GetRoom()->GetBackdropType(), 18);
+    game.ShowHallucination(20, 4);
+    EXPECT_EQ(game.GetRoom()->GetBackdropType(), 18);
+    EXPECT_EQ(game.GetHallucinationDuration(), 20) << "the countdown still starts";
 }
 
 TEST(GamePostEffectParameters, BloomSwellsAndFadesOnce)

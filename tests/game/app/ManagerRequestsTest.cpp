@@ -190,4 +190,32 @@ TEST_F(ManagerRequestsTest, TheDailyDayBeginsAtTenOnTheLocalClock)
     EXPECT_GE(m_manager->GetRunStartRequest().daily.GetDate(), 20260101u) << "today's date, not a fixed one";
 }
 
+TEST_F(ManagerRequestsTest, TheThirdDevilDealAndEveryLaterOneAskForTheAchievement)
+{
+    ASSERT_NE(g_Game, nullptr);
+    g_Game->AddDevilRoomDeal();
+    g_Game->AddDevilRoomDeal();
+    EXPECT_FALSE(Data().IsAchievementUnlocked(79));
+    g_Game->AddDevilRoomDeal();
+    EXPECT_EQ(g_Game->GetDevilRoomDeals(), 3);
+    EXPECT_TRUE(Data().IsAchievementUnlocked(79));
+}
+
+TEST_F(ManagerRequestsTest, ACustomSeedOrAMarkingSpecialSeedModifiesTheRun)
+{
+    ASSERT_NE(g_Game, nullptr);
+    EXPECT_FALSE(g_Game->IsModifiedRun());
+    g_Game->GetSeeds().CustomRun = true;
+    EXPECT_TRUE(g_Game->IsModifiedRun());
+    g_Game->GetSeeds().CustomRun = false;
+    int32_t flagged = 0;
+    for (int32_t id = 1; id < 128 && flagged == 0; ++id)
+        if (Seeds::IsFlaggedSeedEffect(id))
+            flagged = id;
+    ASSERT_NE(flagged, 0) << "some special seed marks the run";
+    g_Game->GetSeeds().AddSeedEffect(flagged);
+    EXPECT_TRUE(g_Game->IsModifiedRun()) << flagged;
+    g_Game->GetSeeds().ClearSeedEffects();
+}
+
 } // namespace
