@@ -276,10 +276,6 @@ Entity_Player* Game::GetPlayer(uint32_t index) const
     return m_playerManager.GetPlayerAt(index < static_cast<uint32_t>(count) ? static_cast<int32_t>(index) : 0);
 }
 
-void Game::SpawnText(const Vector2&, const ColorMod&, const char*, ...)
-{
-}
-
 void Game::Darken(float darkness, int32_t frames)
 {
     m_run.TargetDarkness = darkness;
@@ -324,6 +320,10 @@ void Game::SetStateFlag(int32_t index, bool on)
 
 void Game::AddEncounteredBoss(int32_t type, int32_t variant)
 {
+    // The parts of multi-part bosses and the imitating boss itself are never imitated.
+    const bool excluded = type == 38 || (type >= 46 && type <= 52) || (type == 260 && variant == 10);
+    if (excluded || HasEncounteredBoss(type, variant))
+        return;
     m_encounteredBosses.push_back(EncounteredBoss{type, variant});
 }
 

@@ -38,6 +38,7 @@ class EntityFactory;
 class Entity_NPC;
 class Entity_Player;
 class Room;
+struct EntityRef;
 
 // The root object of a run, reachable through g_Game. Everything a run needs lives in it,
 // except the current room (owned by the floor) and the entity factory with its pools.
@@ -140,7 +141,8 @@ public:
     void SetFrameCount(int32_t frame) { m_run.FrameCount = frame; }
     int32_t GetRunTime() const { return m_run.RunTime; }
     bool IsGreedMode() const { return Difficulty == 2 || Difficulty == 3; }
-    bool IsModifiedRun() const { return m_runFlag != 0; }
+    // Any of: a custom start seed, a special seed that marks the run, an enabled mod, the run flag.
+    bool IsModifiedRun() const;
     // A run started from the command line for debugging.
     bool IsDebugRun() const { return m_run.DebugRun; }
     // The floor counter of the repeating-floors seed.
@@ -148,11 +150,12 @@ public:
     bool AreAchievementsDisabled() const { return m_run.AchievementsDisabled; }
     void SetFrameHold(int32_t frames) { m_run.FrameHold = frames; }
 
-    // A floating text made from a printf format. Not built yet: nothing is shown.
+    // A floating text made from a printf format, cut at 255 characters.
     void SpawnText(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
 
-    void ShakeScreen(int32_t frames) { m_run.ScreenShakeCountdown = frames; }
+    // Also rumbles every player's controller while the option is on.
+    void ShakeScreen(int32_t frames);
     int32_t& GetScreenShakeCountdown() { return m_run.ScreenShakeCountdown; }
     void Darken(float darkness, int32_t frames);
     // Lifting the darkness curse: full light at once.
@@ -175,6 +178,70 @@ public:
     void AddEncounteredBoss(int32_t type, int32_t variant);
     bool HasEncounteredBoss(int32_t type, int32_t variant) const;
     int32_t GetNumEncounteredBosses() const { return static_cast<int32_t>(m_encounteredBosses.size()); }
+
+    // Services the entities and scripts call during a run (Game_Services.cpp).
+    // count effects of the variant flung out from position; a height of 100000 keeps each
+    // effect's own height.
+    void SpawnParticles(const ZIRK::Math::Vector2& position, int32_t variant, int32_t count, float speed,
+                        const ColorMod& color, float height);
+    // A floating text shown as it is: the way for text from mods and scripts, which is never
+    // read as a format. Longer text is cut at 255 characters.
+    void SpawnTextString(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* text);
+    // Backdrop type 30 picks one of the ordinary backdrops at random.
+    void ShowHallucination(int32_t frames, int32_t backdropType);
+    int32_t GetHallucinationCountdown() const { return m_run.HallucinationCountdown; }
+    int32_t GetHallucinationDuration() const { return m_run.HallucinationDuration; }
+    void Fart(const ZIRK::Math::Vector2& position, float radius, Entity* source, float scale, int32_t subtype);
+    void CharmFart(const ZIRK::Math::Vector2& position, float radius, Entity* source);
+    void ButterBeanFart(const ZIRK::Math::Vector2& position, float radius, Entity* source, bool showEffect);
+    // Pulls enemies and free pickups within 250 units towards position; once a frame.
+    void UpdateStrangeAttractor(const ZIRK::Math::Vector2& position);
+    // Replaces an enemy by another of about the same health; true when it was replaced.
+    bool RerollEnemy(Entity* entity);
+    void RerollLevelCollectibles();
+    void RerollLevelPickups(uint32_t seed);
+    // A random player within radius, else the last one of the shuffle.
+    Entity_Player* GetRandomPlayer(const ZIRK::Math::Vector2& position, float radius) const;
+    Entity_Player* GetNearestPlayer(const ZIRK::Math::Vector2& position) const;
+    // (0, 0) while no boss was met.
+    EncounteredBoss GetRandomEncounteredBoss() const;
+    int32_t GetGreedWavesNum() const { return Difficulty == 3 ? 12 : 11; }
+    int32_t GetGreedBossWaveNum() const { return Difficulty == 3 ? 10 : 9; }
+    void AddDevilRoomDeal();
+    int32_t GetDevilRoomDeals() const { return m_run.DevilRoomDeals; }
+    void DonateGreed(int32_t amount) { m_run.GreedDonationModifier += amount; }
+    void DonateAngel(int32_t amount) { m_run.AngelDonationModifier += amount; }
+    int32_t GetDonationModGreed() const { return m_run.GreedDonationModifier; }
+    void ClearDonationModGreed() { m_run.GreedDonationModifier = 0; }
+    int32_t GetDonationModAngel() const { return m_run.AngelDonationModifier; }
+    void ClearDonationModAngel() { m_run.AngelDonationModifier = 0; }
+    int32_t GetTreasureRoomVisitCount() const { return m_run.TreasureRoomsVisited; }
+    void AddTreasureRoomsVisited() { ++m_run.TreasureRoomsVisited; }
+    int32_t GetStagesWithoutHeartsPicked() const { return m_run.StagesWithoutHeartsPicked; }
+    void AddStageWithoutHeartsPicked() { ++m_run.StagesWithoutHeartsPicked; }
+    void ClearStagesWithoutHeartsPicked() { m_run.StagesWithoutHeartsPicked = 0; }
+    int32_t GetStagesWithoutDamage() const { return m_run.StagesWithoutDamage; }
+    void AddStageWithoutDamage() { ++m_run.StagesWithoutDamage; }
+    void ClearStagesWithoutDamage() { m_run.StagesWithoutDamage = 0; }
+    int32_t GetLastDevilRoomStage() const { return m_run.LastDevilRoomStage; }
+    void SetLastDevilRoomStage(int32_t stage) { m_run.LastDevilRoomStage = stage; }
+    int32_t GetLastLevelWithDamage() const { return m_run.LastLevelWithDamage; }
+    void SetLastLevelWithDamage(int32_t stage) { m_run.LastLevelWithDamage = stage; }
+    int32_t GetLastLevelWithoutHalfHp() const { return m_run.LastLevelWithoutHalfHp; }
+    void SetLastLevelWithoutHalfHp(int32_t stage) { m_run.LastLevelWithoutHalfHp = stage; }
+
+    // Explosions (Game_Bombs.cpp). Every explosion goes through these three.
+    void BombExplosionEffects(const ZIRK::Math::Vector2& position, float damage, uint64_t tearFlags,
+                              const ColorMod& color, Entity* source, float radiusMultiplier, bool lineCheck,
+                              bool damageSource);
+    void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck, Entity* source,
+                    uint64_t tearFlags, uint32_t damageFlags, bool damageSource);
+    void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t tearFlags, Entity* source);
+
+    // The post effects of the frame (Game_Render.cpp): the run fields they are drawn from.
+    void SetBloom(int32_t countdown, int32_t duration, float strength);
+    // The surfaces of every screen-sized pass made again at the screen's new size.
+    void RecreateRenderSurfaces();
 
 private:
     // The per-run counters and switches. Every default is the value a new run starts from,
@@ -224,6 +291,33 @@ private:
     void LoadRoomData();
     void LoadTexts();
     void LoadClickerImage();
+    // The parts of an explosion (Game_Bombs.cpp).
+    void DamageByBlast(Entity& entity, float damage, uint64_t tearFlags, uint32_t damageFlags, Entity* source,
+                       bool sparingPlayer);
+    void DestroyGridByBlast(const ZIRK::Math::Vector2& position, float radius);
+    void BurstPoop(const Entity* source, const EntityRef& reference);
+    void DropCoinAndCharm(const ZIRK::Math::Vector2& position, Entity* source);
+    // The post effects of one frame (Game_Render.cpp), each with its surface.
+    struct FramePostEffects
+    {
+        bool OldTV = false;
+        bool Hallucination = false;
+        bool Pixelation = false;
+        // Pushed for a transition, not only for the countdown.
+        bool PixelationByTransition = false;
+        bool Bloom = false;
+        bool Snapshot = false;
+    };
+    void PrepareRoomRendering(Room& room);
+    // The running transition's progress as a pixelation ratio; -1 while none pixelates.
+    float GetTransitionPixelation(bool pixelatingTypeOnly) const;
+    FramePostEffects ChoosePostEffects(const Room& room);
+    void PushPostEffectSurfaces(const FramePostEffects& effects);
+    void RenderHallucinationFlash(const FramePostEffects& effects);
+    void ResolvePostEffectSurfaces(const FramePostEffects& effects);
+    float GetPixelationRatio(const FramePostEffects& effects) const;
+    void ResolveHallucination();
+    void RenderFades();
 
     // Members in construction order; the floor comes first.
     Level m_level;

@@ -1,22 +1,142 @@
 #include "app/Game.h"
 
+#include <cmath>
+
+#include "Graphics/BlendMode.h"
+#include "Graphics/DisplayValues.h"
 #include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PostEffectShaders.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/Quad.h"
+#include "Graphics/RenderSurfaces.h"
+#include "Graphics/RenderTargetStack.h"
+#include "Graphics/ShapeRenderer.h"
+#include "Graphics/UVQuad.h"
+#include "Math/Random.h"
 #include "app/ConfigSwitches.h"
+#include "app/GameEffectMath.h"
+#include "app/Manager.h"
+#include "core/LuaCallbacks.h"
 #include "level/RoomDescriptor.h"
+#include "mods/ModManager.h"
 #include "room/Room.h"
+#include "room/RoomDrawLog.h"
+
+using ZIRK::Graphics::BlendMode;
+using ZIRK::Graphics::Color;
+using ZIRK::Graphics::g_GraphicsManager;
+using ZIRK::Graphics::ProceduralImageBase;
 
 namespace {
 
 constexpr int32_t kDebugFlagRoomText = 5;
+constexpr int32_t kSeedOldTV = 8;
+constexpr int32_t kPixelatingTransition = 2;
+constexpr int32_t kSnapshotFrame = 30;
+constexpr float kPi = 3.1415927f;
+
+// Writes a program's parameters into the last floats of each of a quad's four vertices.
+void WriteParameters(float* vertices, uint32_t vertexSize, const float* values, uint32_t count)
+{
+    if (vertices == nullptr)
+        return;
+    const uint32_t floatsPerVertex = vertexSize / sizeof(float);
+    if (floatsPerVertex < count)
+        return;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        float* parameters = vertices + corner * floatsPerVertex + floatsPerVertex - count;
+        for (uint32_t i = 0; i < count; ++i)
+            parameters[i] = values[i];
+    }
+}
+
+ZIRK::Graphics::Quad WholeScreen()
+{
+    return ZIRK::Graphics::Quad(0.0f, 0.0f, ZIRK::Graphics::ScreenWidth, ZIRK::Graphics::ScreenHeight);
+}
+
+void UsePremultipliedBlending()
+{
+    const uint32_t source =
+        g_GraphicsManager.GetPremultipliedAlpha() ? BlendMode::FACTOR_ONE : BlendMode::FACTOR_SRC_ALPHA;
+    g_GraphicsManager.SetBlendFactors(source, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::FACTOR_ONE,
+                                      BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA);
+}
+
+void PushSurface(ProceduralImageBase* surface)
+{
+    RoomDrawLog::Write("push %s", surface->GetPath());
+    ZIRK::Graphics::PushRenderTarget();
+    g_GraphicsManager.SetRenderTarget(surface, true);
+    g_GraphicsManager.BeginFrame();
+}
+
+// Flushes the surface, returns to the target below and draws the surface over it, replacing
+// what is there. The vertices of the drawn quad are returned for the program's parameters.
+float* ResolveSurface(ProceduralImageBase* surface, ZIRK::Graphics::Shader* program)
+{
+    RoomDrawLog::Write("resolve %s", surface->GetPath());
+    g_GraphicsManager.Present();
+    ZIRK::Graphics::PopRenderTarget();
+    g_GraphicsManager.BeginFrame();
+    g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
+                                      BlendMode::FACTOR_ZERO);
+    g_GraphicsManager.SetShader(program);
+    return surface->RenderDest(WholeScreen(), Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+// The surface's image and texture sizes, the last four parameters of several programs.
+void WriteSizedParameters(ProceduralImageBase* surface, float* vertices, float first)
+{
+    const float values[] = {first, static_cast<float>(surface->GetWidth()), static_cast<float>(surface->GetHeight()),
+                            static_cast<float>(surface->GetTextureWidth()),
+                            static_cast<float>(surface->GetTextureHeight())};
+    WriteParameters(vertices, surface->GetVertexSize(), values, 5);
+}
+
+void DrawBlackOver(float alpha)
+{
+    const Color black(0.0f, 0.0f, 0.0f, alpha);
+    ZIRK::Graphics::g_ShapeRenderer.RenderQuad(WholeScreen(), black, black, black, black);
+}
 
 } // namespace
 
 void Game::Render()
 {
+    if (m_surfacesChanged)
+    {
+        RecreateRenderSurfaces();
+        m_surfacesChanged = false;
+    }
     Room* room = GetRoom();
     if (room == nullptr)
         return;
-    Room::RenderSettings& settings = room->Rendering;
+    PrepareRoomRendering(*room);
+    room->RenderShadowAndLightSurfaces();
+
+    const FramePostEffects effects = ChoosePostEffects(*room);
+    PushPostEffectSurfaces(effects);
+    // Not built yet: the mods' shader passes around the scene.
+    g_GraphicsManager.BeginFrame();
+    UsePremultipliedBlending();
+    const int32_t transition = m_roomTransition.State;
+    if (transition == RoomTransition::STATE_FIRST_HALF || transition == RoomTransition::STATE_SECOND_HALF)
+        m_roomTransition.Render();
+    else
+        room->Render();
+    LuaCallbacks::PostRender();
+    RenderHallucinationFlash(effects);
+    // Not built yet: the HUD, the stage transition's fade, the book overlay, the prompt and the
+    // pause, death and leaderboard screens draw nothing yet.
+    ResolvePostEffectSurfaces(effects);
+    RenderFades();
+}
+
+void Game::PrepareRoomRendering(Room& room)
+{
+    Room::RenderSettings& settings = room.Rendering;
     settings.Lighting = IsLightingEnabled();
     settings.Shockwave = IsShockwaveEnabled();
     settings.Caustics = IsCausticsEnabled();
@@ -25,16 +145,169 @@ void Game::Render()
     settings.GreedMode = IsGreedMode();
     if (HasDebugFlag(kDebugFlagRoomText))
     {
-        const RoomDescriptor* descriptor = room->GetDescriptor();
+        const RoomDescriptor* descriptor = room.GetDescriptor();
         const int32_t stage = descriptor != nullptr && descriptor->Data != nullptr ? descriptor->Data->StageID : 0;
         settings.StageName = m_roomConfig.GetStageName(stage);
     }
     // A room is painted when it is entered; the one made with the game, before any floor
     // exists, is painted before its first frame.
-    if (!room->HasBackdrop())
-        room->InitBackdrop(m_level, IsGreedMode(), false);
-    room->RenderShadowAndLightSurfaces();
-    // The shadow pass began a frame of its own, which left blending off.
-    ZIRK::Graphics::g_GraphicsManager.SetBlendMode(ZIRK::Graphics::BlendMode::MODE_ALPHA);
-    room->Render();
+    if (!room.HasBackdrop())
+        room.InitBackdrop(m_level, IsGreedMode(), false);
+}
+
+float Game::GetTransitionPixelation(bool pixelatingTypeOnly) const
+{
+    // Not built yet: the stage transition's fade, which pixelates too; only the room
+    // transition counts meanwhile.
+    const RoomTransition& transition = m_roomTransition;
+    if (pixelatingTypeOnly && transition.Type != kPixelatingTransition)
+        return -1.0f;
+    if (transition.Duration <= 0)
+        return -1.0f;
+    const float ratio = static_cast<float>(transition.Frame) / static_cast<float>(transition.Duration);
+    if (transition.State == RoomTransition::STATE_FIRST_HALF)
+        return ratio;
+    if (transition.State == RoomTransition::STATE_SECOND_HALF)
+        return 1.0f - ratio;
+    return -1.0f;
+}
+
+Game::FramePostEffects Game::ChoosePostEffects(const Room& room)
+{
+    FramePostEffects effects;
+    effects.OldTV = HasSeedEffect(kSeedOldTV) && ZIRK::Graphics::g_OldTVSurface;
+    effects.Hallucination = m_run.HallucinationCountdown > 0 && ZIRK::Graphics::g_HallucinationSurface;
+    const bool pixelationAllowed =
+        (g_Manager == nullptr || g_Manager->GetOptions().EnablePixelation != 0) || m_run.PixelationCountdown > 0;
+    if (pixelationAllowed && ZIRK::Graphics::g_PixelationSurface)
+    {
+        effects.PixelationByTransition = GetTransitionPixelation(true) >= 0.0f;
+        effects.Pixelation = effects.PixelationByTransition || m_run.PixelationCountdown > 0;
+    }
+    effects.Bloom = m_run.BloomCountdown > 0 && IsBloomEnabled() && ZIRK::Graphics::g_BloomSurface;
+    if (room.GetFrameCount() == kSnapshotFrame && ZIRK::Graphics::g_HallucinationSnapshot &&
+        (!m_run.SnapshotLatch || Random() % 3 == 0))
+    {
+        m_run.SnapshotLatch = true;
+        effects.Snapshot = true;
+    }
+    return effects;
+}
+
+void Game::PushPostEffectSurfaces(const FramePostEffects& effects)
+{
+    using namespace ZIRK::Graphics;
+    if (effects.OldTV)
+        PushSurface(g_OldTVSurface.Get());
+    if (effects.Hallucination)
+        PushSurface(g_HallucinationSurface.Get());
+    if (effects.Pixelation)
+        PushSurface(g_PixelationSurface.Get());
+    if (effects.Bloom)
+        PushSurface(g_BloomSurface.Get());
+    if (effects.Snapshot)
+        PushSurface(g_HallucinationSnapshot.Get());
+}
+
+void Game::RenderHallucinationFlash(const FramePostEffects& effects)
+{
+    ProceduralImageBase* snapshot = ZIRK::Graphics::g_HallucinationSnapshot.Get();
+    const float alpha = GameEffectMath::HallucinationFlashAlpha(m_run.HallucinationCountdown,
+                                                                m_run.HallucinationDuration);
+    if (effects.Snapshot || snapshot == nullptr || alpha < 0.0f)
+        return;
+    RoomDrawLog::Write("snapshot flash %.3f", alpha);
+    snapshot->RenderDest(WholeScreen(), Color(1.0f, 1.0f, 1.0f, alpha));
+}
+
+void Game::ResolvePostEffectSurfaces(const FramePostEffects& effects)
+{
+    using namespace ZIRK::Graphics;
+    if (effects.Snapshot)
+        ResolveSurface(g_HallucinationSnapshot.Get(), nullptr);
+    if (effects.Bloom)
+    {
+        ProceduralImageBase* surface = g_BloomSurface.Get();
+        float* vertices = ResolveSurface(surface, &g_BloomShader);
+        const float values[] = {
+            GameEffectMath::BloomStrength(m_run.BloomCountdown, m_run.BloomDuration, m_run.BloomStrength),
+            2.0f / static_cast<float>(surface->GetWidth()), 2.0f / static_cast<float>(surface->GetHeight())};
+        WriteParameters(vertices, surface->GetVertexSize(), values, 3);
+    }
+    if (effects.Pixelation)
+    {
+        ProceduralImageBase* surface = g_PixelationSurface.Get();
+        float* vertices = ResolveSurface(surface, &g_PixelationShader);
+        WriteSizedParameters(surface, vertices, GameEffectMath::PixelationParameter(GetPixelationRatio(effects)));
+    }
+    if (effects.Hallucination)
+        ResolveHallucination();
+    if (effects.OldTV)
+    {
+        ProceduralImageBase* surface = g_OldTVSurface.Get();
+        float* vertices = ResolveSurface(surface, &g_OldTVShader);
+        WriteSizedParameters(surface, vertices, static_cast<float>(m_run.FrameCount) * 0.05f);
+    }
+    g_GraphicsManager.SetShader(nullptr);
+}
+
+float Game::GetPixelationRatio(const FramePostEffects& effects) const
+{
+    float ratio = GetTransitionPixelation(false);
+    const int32_t countdown = m_run.PixelationCountdown;
+    if ((ratio <= 0.0f || !effects.PixelationByTransition) && countdown > 0)
+        ratio = GameEffectMath::PixelationRamp(countdown, m_run.PixelationStart);
+    return ratio;
+}
+
+void Game::ResolveHallucination()
+{
+    ProceduralImageBase* surface = ZIRK::Graphics::g_HallucinationSurface.Get();
+    const float strength =
+        GameEffectMath::HallucinationStrength(m_run.HallucinationCountdown, m_run.HallucinationDuration);
+    WriteSizedParameters(surface, ResolveSurface(surface, &ZIRK::Graphics::g_HallucinationShader), strength);
+    if (strength >= 0.999f || !m_clickerImage)
+        return;
+    g_GraphicsManager.SetShader(nullptr);
+    UsePremultipliedBlending();
+    // The clicker pattern flickers by mirroring with the Manager's frames.
+    const int frame = g_Manager != nullptr ? g_Manager->GetFrameCounter() % 4 : 0;
+    const float left = frame == 1 || frame == 3 ? 1.0f : 0.0f;
+    const float top = frame >= 2 ? 1.0f : 0.0f;
+    RoomDrawLog::Write("clicker %.3f", 1.0f - strength);
+    m_clickerImage->RenderQuad(ZIRK::Graphics::UVQuad(left, top, 1.0f - left, 1.0f - top, 1), WholeScreen(),
+                               Color(1.0f, 1.0f, 1.0f, 1.0f - strength));
+}
+
+void Game::RenderFades()
+{
+    const float fadein = m_run.FadeinLevel;
+    const float fadeout = m_run.FadeoutLevel;
+    if (fadein > 0.0f || fadeout > 0.0f)
+    {
+        UsePremultipliedBlending();
+        DrawBlackOver(fadein > 0.0f ? fadein : fadeout);
+        if (fadein > 0.0f && g_Manager != nullptr)
+            g_Manager->RenderLoadingImage(fadein);
+    }
+    // Not built yet: the console draws nothing.
+}
+
+void Game::SetBloom(int32_t countdown, int32_t duration, float strength)
+{
+    m_run.BloomCountdown = countdown;
+    m_run.BloomDuration = duration;
+    m_run.BloomStrength = strength;
+}
+
+void Game::RecreateRenderSurfaces()
+{
+    m_roomTransition.CreateSurfaces();
+    if (Room* room = GetRoom())
+        room->RecreateRoomSurfaces();
+    ZIRK::Graphics::ReleaseRenderSurfaces();
+    ZIRK::Graphics::CreateRenderSurfaces(IsBloomEnabled());
+    // Not built yet: the console's output layout does not depend on the screen size yet.
+    g_ModManager.ReleaseShaderTargets();
+    g_ModManager.CreateShaderTargets();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "save/GameState.h"
 #include "save/PersistentGameData.h"
 #include "save/Seeds.h"
+#include "System/UtcDate.h"
 
 // The application: one state at a time (menus, a run, a cutscene or the between-floor scene),
 // the requests that move between them, the user's options, the content and the translations.
@@ -133,8 +135,8 @@ public:
 
     // Save files go to the cloud folder when it runs and the option allows it.
     bool UseSteamCloud() const;
-    // Not built yet: the daily run's date is not kept.
-    void UpdateDailyDate() {}
+    // The run request's daily record is made for the current daily date.
+    void UpdateDailyDate();
 
     State GetState() const { return m_state; }
     State GetPreviousState() const { return m_previousState; }
@@ -167,6 +169,32 @@ public:
     // Whether every achievement the challenge asks for is unlocked in data.
     bool ChallengePrerequisitesMet(int32_t number, const PersistentGameData& data) const;
     PersistentGameData& GetPersistentGameData() { return m_persistentGameData; }
+
+    // Run requests (Manager_Requests.cpp).
+    // A daily run starts at the next update; a real one (not practice) counts towards the
+    // daily streak counters.
+    void RequestDailyRun(uint8_t practice);
+    // A new run from the seeds (fresh ones unless they are a custom seed outside a challenge);
+    // the old run is not saved. Seven quick restarts in a row earn their achievement.
+    void RequestRestart(bool clearSpecialSeeds, bool quickRestart, Seeds seeds);
+    int GetQuickRestartCount() const { return m_quickRestartCount; }
+    // The daily date: the local date of the online services' time (the system clock), with the
+    // day starting at 10:00.
+    UtcDate GetCurrentDailyDate() const;
+    static UtcDate GetDailyDateAt(std::time_t now);
+
+    // Save-slot services (Manager_SaveSlots.cpp).
+    enum class SlotFile : int
+    {
+        PersistentData = 0,
+        GameState = 1,
+        RerunState = 2,
+    };
+    // The slot's file: its path in the save folder, or its name in the cloud folder.
+    static std::string GetSlotFileName(SlotFile file, int slot, bool cloud);
+    // The win streak, the loss counter and the characters that won in a row.
+    void RecordRunWon();
+    void RecordRunLost();
     int GetCurrentSaveSlot() const { return m_currentSaveSlot; }
     bool IsWindowFocused() const { return m_windowFocused != 0; }
     void SetWindowFocused(bool focused) { m_windowFocused = focused ? 1 : 0; }

@@ -340,20 +340,17 @@ bool Manager::LoadSaveSlot(int slot)
     m_persistentGameData.Reset(true);
     if (slot == 0)
         return false;
-    char name[64];
     bool loaded = false;
     if (UseSteamCloud())
     {
         Log(LOG_INFO, "Loading PersistentData %d from the cloud!\n", slot);
-        std::snprintf(name, sizeof(name), "hdp_persistentgamedata%d.dat", slot);
-        m_persistentGameData.CloudName = name;
+        m_persistentGameData.CloudName = GetSlotFileName(SlotFile::PersistentData, slot, true);
         loaded = m_persistentGameData.LoadFromCloud();
     }
     else
     {
         Log(LOG_INFO, "Loading PersistentData %d from local folder!\n", slot);
-        std::snprintf(name, sizeof(name), "persistentgamedata%d.dat", slot);
-        loaded = m_persistentGameData.LoadFromDisk(std::string(SaveDataPath) + name);
+        loaded = m_persistentGameData.LoadFromDisk(GetSlotFileName(SlotFile::PersistentData, slot, false));
     }
     if (!loaded)
         Log(LOG_INFO, "Cannot load GameState if PersistentData is missing!\n");

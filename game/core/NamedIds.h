@@ -316,3 +316,57 @@ constexpr int32_t kEffectRockRubble = 4;
 constexpr int32_t kEventCounterDoorsBlown = 199;
 
 } // namespace RoomRuleIds
+
+// Ids the game's services and explosions name.
+namespace GameEffectIds {
+
+constexpr int32_t kEffectBlast = 1;
+constexpr int32_t kEffectCrater = 18;
+constexpr int32_t kEffectFart = 34;
+constexpr int32_t kEffectFire = 51;
+constexpr int32_t kEffectCreep = 53;
+constexpr int32_t kEffectTrapdoorMarker = 74;
+// Effects a blast puts out.
+constexpr bool IsBlastFragileEffect(int32_t variant)
+{
+    return variant == 21 || variant == 33 || variant == 63 || variant == 64;
+}
+
+constexpr int32_t kPickupCoin = 0;
+constexpr int32_t kPickupCollectible = 100;
+constexpr int32_t kPickupShopItem = 150;
+// Pickups a reroll of the floor's pickups leaves alone.
+constexpr bool KeepsVariantOnPickupReroll(int32_t variant)
+{
+    return variant == kPickupCollectible || variant == 340 || variant == 370 || variant == 380;
+}
+// Chests the attractor leaves closed where they stand.
+constexpr bool IsAttractorProofChest(int32_t variant)
+{
+    return variant == 50 || variant == 60 || variant == 360;
+}
+
+// Monsters a poop burst heals instead of hurting.
+constexpr bool IsPoopHealedType(int32_t type)
+{
+    return type == 402 || type == 261;
+}
+// Two of these never hurt each other with their blasts.
+constexpr int32_t kNpcSelfBlasting = 274;
+constexpr int32_t kChallengeSelfBlastingHurts = 23;
+constexpr int32_t kChallengeNoPoopHealing = 13;
+
+constexpr int32_t kCollectibleBlastHalving = 353;
+constexpr int32_t kCollectibleBeam = 118;
+constexpr int32_t kCollectibleKnife = 114;
+constexpr int32_t kCollectibleLaserA = 68;
+constexpr int32_t kCollectibleLaserB = 395;
+constexpr int32_t kTrinketCoinReroll = 22;
+
+constexpr int32_t kSoundHallucination = 33;
+constexpr int32_t kAchievementDevilDeals = 79;
+// The backdrop a hallucination never replaces, and the type that asks for a random one.
+constexpr int32_t kBackdropKeptByHallucination = 18;
+constexpr int32_t kBackdropRandom = 30;
+
+} // namespace GameEffectIds

@@ -78,6 +78,7 @@ public:
     RoomDescriptor& GetLastRoomDesc() { return GetRoomByIdx(m_previousRoomIdx); }
     // List slot 0..136, null outside.
     const RoomDescriptor* GetRoomInSlot(int32_t slot) const;
+    RoomDescriptor* GetRoomInSlot(int32_t slot) { return slot >= 0 && slot < kRoomSlots ? &m_rooms[slot] : nullptr; }
     // The list slot covering the cell, -1 for none.
     int32_t GetGridSlot(int32_t gridIdx) const;
 

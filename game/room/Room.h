@@ -387,6 +387,8 @@ public:
     bool HasBackdrop() const { return m_backdrop != nullptr; }
     // 0 until a backdrop was painted.
     int GetBackdropType() const;
+    // Repaints the room with another backdrop type (a hallucination shows one).
+    void SetBackdropType(int32_t type, const Level& level);
     // Creates the missing surfaces of the passes; releases and creates the screen-sized ones
     // again after the screen changed size.
     void CreateRoomSurfaces();

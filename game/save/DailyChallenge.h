@@ -11,6 +11,12 @@ public:
 
     void Reset();
     bool IsActive() const { return m_date != 0; }
+    // The daily run of the date (YYYYMMDD). Not built yet: only the date is kept; the day's
+    // seed effects and end stage stay empty.
+    void Generate(uint32_t date) { m_date = date; }
+    uint32_t GetDate() const { return m_date; }
+    void SetPractice(bool practice) { m_practice = practice; }
+    bool IsPractice() const { return m_practice; }
 
 private:
     // Non-zero while a daily run is requested or running.

@@ -1,0 +1,150 @@
+#include "app/GameEffectMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "core/NamedIds.h"
+#include "entity/Entity.h"
+
+using ZIRK::Math::Vector2;
+
+namespace GameEffectMath {
+
+namespace {
+
+constexpr int32_t kOrdinaryBackdrops[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17};
+constexpr float kPi = 3.1415927f;
+
+// Heavy targets take a small share of a push; the buckets are shared by both area pushes.
+float MassScale(float mass, bool heaviest)
+{
+    if (heaviest && mass > 150.0f)
+        return 0.005f;
+    if (mass > 50.0f)
+        return 0.015f;
+    if (mass > 30.0f)
+        return 0.2f;
+    if (mass > 20.0f)
+        return 0.5f;
+    return 1.0f;
+}
+
+} // namespace
+
+int32_t HallucinationBackdrop(uint32_t draw)
+{
+    return kOrdinaryBackdrops[draw & 15u];
+}
+
+bool IsActiveEnemy(const Entity& entity)
+{
+    const EntityCollisionClass collision = entity.GetEntityCollisionClass();
+    return entity.Type >= EntNpcFirst && entity.Type <= EntNpcLast && collision != EntityCollisionClass::None &&
+           collision != EntityCollisionClass::PlayerOnly && !entity.IsInvincible() && !entity.IsDead() &&
+           !entity.HasEntityFlags(EntityFlag::NotTargetable);
+}
+
+Vector2 TurnedAwayVelocity(const Vector2& velocity, const Vector2& offset, float distance, float reach)
+{
+    if (distance <= 0.0f || reach <= 0.0f)
+        return velocity;
+    const float lost = std::clamp(distance / reach, 0.0f, 0.8f);
+    return offset * (velocity.Length() * (1.0f - lost) / distance);
+}
+
+float ButterBeanPush(float reach, float distance, float mass)
+{
+    return 2.0f * std::min(reach - distance, 7.0f) * MassScale(mass, false);
+}
+
+int32_t DrawPickupVariant()
+{
+    int32_t variant = static_cast<int32_t>(Random() % 6 + 1) * 10;
+    if (variant == 60 && Random() % 2 == 0)
+        variant = 10;
+    else if (variant == 50 && Random() % 3 == 0)
+        variant = 20;
+    if (Random() % 10 == 0)
+        variant = Random() % 2 == 0 ? 30 : 40;
+    if (Random() % 15 == 0)
+        variant = 300;
+    if (Random() % 15 == 0)
+        variant = 70;
+    if (Random() % 20 == 0)
+        variant = 350;
+    return variant;
+}
+
+float ExplosionRadius(float damage)
+{
+    if (damage >= 105.0f)
+        return 105.0f;
+    return damage > 85.0f ? 90.0f : 75.0f;
+}
+
+float BombPush(float reach, float distance, float mass, bool doubled)
+{
+    const float push = std::min(reach - distance, 15.0f) * MassScale(mass, true);
+    return doubled ? push * 2.0f : push;
+}
+
+int32_t BlastRayCount(float radius)
+{
+    return std::max(0, static_cast<int32_t>(std::ceil(radius * 8.0f / 40.0f)));
+}
+
+int32_t BridgeCell(const Vector2& blast, int32_t column, int32_t row, int32_t width, int32_t height)
+{
+    const float dx = 40.0f + static_cast<float>(column) * 40.0f - blast.X;
+    const float dy = 120.0f + static_cast<float>(row) * 40.0f - blast.Y;
+    if (std::fabs(dx) > std::fabs(dy))
+        column += dx > 0.0f ? 1 : -1;
+    else
+        row += dy > 0.0f ? 1 : -1;
+    if (column < 0 || row < 0 || column >= width || row >= height)
+        return -1;
+    return column + row * width;
+}
+
+float BloomStrength(int32_t countdown, int32_t duration, float strength)
+{
+    const float half = static_cast<float>(duration) * 0.5f;
+    if (half <= 0.0f)
+        return 0.0f;
+    const float away = std::fabs(static_cast<float>(countdown) - half) / half;
+    return std::sin(kPi * 0.5f * (1.0f - away)) * strength;
+}
+
+float HallucinationStrength(int32_t countdown, int32_t duration)
+{
+    if (countdown > duration - 10)
+        return 1.0f - static_cast<float>(countdown - (duration - 10)) / 10.0f;
+    if (countdown < 10)
+        return static_cast<float>(countdown) / 10.0f;
+    return 1.0f;
+}
+
+float PixelationRamp(int32_t countdown, int32_t start)
+{
+    if (countdown > start - 15)
+        return static_cast<float>(start - countdown) / 15.0f * 0.02f;
+    if (countdown < 15)
+        return static_cast<float>(countdown) / 15.0f * 0.02f;
+    return 0.02f;
+}
+
+float PixelationParameter(float ratio)
+{
+    return std::max(0.3f * ratio, 0.0001f);
+}
+
+float HallucinationFlashAlpha(int32_t countdown, int32_t duration)
+{
+    if (countdown <= std::max(duration - 20, 0))
+        return -1.0f;
+    // The sine of a float pi falls a hair below zero on the first frame.
+    return std::max(0.0f, 0.5f * std::sin(kPi * static_cast<float>(countdown - duration + 20) / 20.0f));
+}
+
+} // namespace GameEffectMath

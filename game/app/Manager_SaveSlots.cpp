@@ -1,0 +1,85 @@
+#include "app/Manager.h"
+
+#include <cstdio>
+
+#include "app/Game.h"
+#include "app/SaveDataPaths.h"
+#include "player/Entity_Player.h"
+#include "save/ProgressRules.h"
+
+namespace {
+
+// Event counters of the win and loss streaks.
+constexpr int32_t kCounterLossStreak = 113;
+constexpr int32_t kCounterWinStreak = 22;
+constexpr int32_t kCounterBestWinStreak = 23;
+constexpr int32_t kAchievementThreeWins = 322;
+constexpr uint32_t kWinsForAchievement = 3;
+// Characters beyond this one never count for the streak of characters.
+constexpr int32_t kLastStreakCharacter = 17;
+
+// Local name (after the save folder) and cloud name of each slot file, by SlotFile.
+constexpr const char* kLocalNames[] = {"persistentgamedata%d.dat", "gamestate%d.dat", "rerunstate%d.dat"};
+constexpr const char* kCloudNames[] = {"hdp_persistentgamedata%d.dat", "hdp_gamestate%d.dat", "rerunstate%d.dat"};
+
+void BringToZero(PersistentGameData& data, int32_t counter)
+{
+    data.IncreaseEventCounter(counter, -static_cast<int32_t>(data.GetEventCounter(counter)));
+}
+
+// The streaks change even when the slot is read-only; its own setting comes back after.
+class ReadOnlyLift
+{
+public:
+    explicit ReadOnlyLift(PersistentGameData& data) : m_data(data), m_readOnly(data.ReadOnly) { data.SetReadOnly(false); }
+    ~ReadOnlyLift() { m_data.SetReadOnly(m_readOnly); }
+    ReadOnlyLift(const ReadOnlyLift&) = delete;
+    ReadOnlyLift& operator=(const ReadOnlyLift&) = delete;
+
+private:
+    PersistentGameData& m_data;
+    bool m_readOnly;
+};
+
+} // namespace
+
+std::string Manager::GetSlotFileName(SlotFile file, int slot, bool cloud)
+{
+    const auto kind = static_cast<size_t>(file);
+    char name[64];
+    std::snprintf(name, sizeof(name), cloud ? kCloudNames[kind] : kLocalNames[kind], slot);
+    return cloud ? std::string(name) : std::string(SaveDataPath) + name;
+}
+
+void Manager::RecordRunWon()
+{
+    PersistentGameData& data = m_persistentGameData;
+    const ReadOnlyLift lift(data);
+    BringToZero(data, kCounterLossStreak);
+    data.IncreaseEventCounter(kCounterWinStreak, 1);
+    const uint32_t streak = data.GetEventCounter(kCounterWinStreak);
+    const uint32_t best = data.GetEventCounter(kCounterBestWinStreak);
+    if (best < streak)
+        data.IncreaseEventCounter(kCounterBestWinStreak, static_cast<int32_t>(streak - best));
+    if (streak >= kWinsForAchievement)
+        data.UnlockAchievement(kAchievementThreeWins);
+
+    const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+    if (player == nullptr || player->PlayerType < 0 || player->PlayerType > kLastStreakCharacter)
+        return;
+    const uint32_t bit = 1u << player->PlayerType;
+    const uint32_t mask = data.GetEventCounter(ProgressRules::kStreakCounter);
+    // A character winning twice starts the streak of characters over from itself.
+    data.SetWinStreakCharacters((mask & bit) != 0 ? bit : mask | bit);
+}
+
+void Manager::RecordRunLost()
+{
+    PersistentGameData& data = m_persistentGameData;
+    const ReadOnlyLift lift(data);
+    if (data.GetEventCounter(kCounterWinStreak) > 0)
+        BringToZero(data, kCounterWinStreak);
+    else
+        data.IncreaseEventCounter(kCounterLossStreak, 1);
+    data.SetWinStreakCharacters(0);
+}
