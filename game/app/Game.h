@@ -127,10 +127,7 @@ public:
     int32_t GetVictoryLap() const { return m_run.VictoryLap; }
     void SetVictoryLap(int32_t lap) { m_run.VictoryLap = lap; }
     // The donation counters that the floors read and reset.
-    int32_t GetDonationModGreed() const { return m_run.GreedDonationModifier; }
     void SetDonationModGreed(int32_t value) { m_run.GreedDonationModifier = value; }
-    int32_t GetDonationModAngel() const { return m_run.AngelDonationModifier; }
-    void ClearDonationModAngel() { m_run.AngelDonationModifier = 0; }
 
     // The player at index; the first player for any index out of range (null when there
     // is none, after the assertion message).

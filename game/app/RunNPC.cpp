@@ -90,12 +90,6 @@ int32_t RoomAliveBossCount()
     return room != nullptr ? room->GetAliveBossesCount() : 0;
 }
 
-int32_t RoomFrameCount()
-{
-    const Room* room = CurrentRoom();
-    return room != nullptr ? room->GetFrameCount() : 0;
-}
-
 int32_t RoomWatchState()
 {
     const Room* room = CurrentRoom();

@@ -26,7 +26,6 @@ void SetRoomFirstEnemyDead();
 bool IsRoomFirstEnemyDead();
 int32_t RoomAliveBossCount();
 
-int32_t RoomFrameCount();
 // The broken-watch state of the room: 1 slows the room, 2 speeds it up.
 int32_t RoomWatchState();
 bool RoomHasWater();

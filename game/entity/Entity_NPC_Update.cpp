@@ -4,6 +4,7 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/RunGrid.h"
 #include "core/RunNPC.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
