@@ -118,18 +118,6 @@ void Game::LoadRoomData()
     m_roomConfig.LoadMinibosses(Resolve("minibosses.xml").c_str());
 }
 
-void Game::StartDebugRun(int, int, const std::string& roomFile)
-{
-    m_run.DebugRun = true;
-    m_run.AchievementsDisabled = g_Manager != nullptr && g_Manager->IsAchievementBlockSet();
-    if (!roomFile.empty())
-        EnterDebugRoom(roomFile);
-    // The first player walks the start room from the run's seeds, or a fresh one.
-    if (!m_seeds.IsInitialized())
-        m_seeds.InitFromStartSeed(0);
-    m_playerManager.Init(0, m_seeds.GetPlayerInitSeed());
-}
-
 // A file that cannot be read gives a blank one-cell layout: the run starts in an empty room.
 void Game::EnterDebugRoom(const std::string& roomFile)
 {
@@ -250,16 +238,6 @@ Entity_NPC* Game::SpawnEntityDesc(const EntityDesc& desc, const Vector2& positio
 void Game::LogSpawnTime() const
 {
     Log(LOG_INFO, "Total entity spawn time: %u ms\n", s_spawnMilliseconds);
-}
-
-void Game::Update()
-{
-    ++m_run.RunTime;
-    ++m_run.FrameCount;
-    if (Room* room = GetRoom())
-        room->Update();
-    m_roomTransition.Update();
-    LuaCallbacks::PostUpdate();
 }
 
 Entity_Player* Game::GetPlayer(uint32_t index) const
