@@ -302,7 +302,7 @@ private:
     void ChangeSameFloor();
     void EnterFloorAfterStageTransition();
     void GoToLastBossRoom();
-    // Not built yet: the Manager's restart request; a quick restart is only counted.
+    // Not built yet: the Manager's restart request (quick or after a fade-out); nothing restarts.
     void RequestRestart(bool quick);
     // Run starts: the steps of one kind in order, and the pieces they share.
     void RunStartSteps(RunStart kind, const RunStep* steps, size_t count);

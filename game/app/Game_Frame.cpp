@@ -2,7 +2,6 @@
 
 #include "Input/Manager.h"
 #include "Platform/Clock.h"
-#include "System/Log.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
@@ -117,9 +116,8 @@ void Game::UpdateRestartHold()
     RequestRestart(true);
 }
 
-void Game::RequestRestart(bool quick)
+void Game::RequestRestart(bool)
 {
-    Log(LOG_INFO, "Restart requested (%s)\n", quick ? "quick" : "fade");
 }
 
 void Game::Update()
