@@ -8,7 +8,6 @@
 #include "Platform/Clock.h"
 #include "System/Log.h"
 #include "app/ConfigSwitches.h"
-#include "app/DebugFloorStart.h"
 #include "app/EntityFactory.h"
 #include "app/Manager.h"
 #include "entity/Entity_NPC.h"
@@ -117,20 +116,6 @@ void Game::LoadRoomData()
     m_roomConfig.LoadCurses(Resolve("curses.xml").c_str(), false);
     g_ModManager.LoadCurses();
     m_roomConfig.LoadMinibosses(Resolve("minibosses.xml").c_str());
-}
-
-void Game::StartDebugRun(int stage, int stageType, const std::string& roomFile)
-{
-    m_run.DebugRun = true;
-    m_run.AchievementsDisabled = g_Manager != nullptr && g_Manager->IsAchievementBlockSet();
-    if (!roomFile.empty())
-        EnterDebugRoom(roomFile);
-    // The first player walks the start room from the run's seeds, or a fresh one.
-    if (!m_seeds.IsInitialized())
-        m_seeds.InitFromStartSeed(0);
-    m_playerManager.Init(0, m_seeds.GetPlayerInitSeed());
-    if (roomFile.empty())
-        DebugFloorStart::Start(m_level, stage, stageType);
 }
 
 // A file that cannot be read gives a blank one-cell layout: the run starts in an empty room.
@@ -253,16 +238,6 @@ Entity_NPC* Game::SpawnEntityDesc(const EntityDesc& desc, const Vector2& positio
 void Game::LogSpawnTime() const
 {
     Log(LOG_INFO, "Total entity spawn time: %u ms\n", s_spawnMilliseconds);
-}
-
-void Game::Update()
-{
-    ++m_run.RunTime;
-    ++m_run.FrameCount;
-    if (Room* room = GetRoom())
-        room->Update();
-    m_roomTransition.Update();
-    LuaCallbacks::PostUpdate();
 }
 
 Entity_Player* Game::GetPlayer(uint32_t index) const

@@ -15,6 +15,7 @@
 #include "app/StageTransition.h"
 #include "console/Console.h"
 #include "items/ItemPool.h"
+#include "level/FloorGenerationInputs.h"
 #include "level/Level.h"
 #include "player/PlayerManager.h"
 #include "room/Ambush.h"
@@ -45,6 +46,43 @@ struct EntityRef;
 class Game
 {
 public:
+    // The kinds of run start, and the steps they run in order.
+    enum class RunStart : int32_t
+    {
+        New,
+        Daily,
+        Continue,
+        Rerun,
+        CommandLine,
+        VictoryLap,
+    };
+    enum class RunStep : int32_t
+    {
+        Difficulty,
+        Challenge,
+        VictoryLap,
+        AchievementBlock,
+        RunFields,
+        HudResources,
+        Seeds,
+        FortunesSeed,
+        ReadOnly,
+        StartSeedLog,
+        ItemPools,
+        Players,
+        Floor,
+        FirstPlayer,
+        SaveRun,
+        PlayersToldOfRoom,
+        RestoredExtras,
+        Fadein,
+        FirstPlayerControls,
+        PauseScreenReset,
+        EncounteredBossesEmptied,
+        RoomUpdate,
+        GameStartCallbacks,
+    };
+
     static constexpr int32_t kDebugFlagCount = 11;
     static constexpr int32_t kStateFlagCount = 44;
     static constexpr int32_t kBossRushParTime = 36000;
@@ -75,21 +113,49 @@ public:
     Entity_NPC* SpawnEntityDesc(const EntityDesc& desc, const ZIRK::Math::Vector2& position, Entity* spawner);
     void LogSpawnTime() const;
 
-    // Not built yet: the runs, the frame's input, interpolation and rendering: they do
-    // nothing yet.
-    void StartNewRun(int, int, int, Seeds) {}
-    void ContinueRun(GameState&) {}
-    void ContinueRerun(GameState&) {}
-    void StartDailyRun(DailyChallenge&) {}
-    // Starts on a generated floor of the stage, or in the command line's room file; the
-    // first player is made.
+    // Run starts: each seeds the run, decides whether the save slot records progress, and
+    // builds the first floor.
+    void StartNewRun(int playerType, int challenge, int difficulty, Seeds seeds);
+    void ContinueRun(GameState& state);
+    void ContinueRerun(GameState& state);
+    void StartDailyRun(DailyChallenge& daily);
+    // The command-line start, for debugging: the given stage, and the room file when one is given.
     void StartDebugRun(int stage, int stageType, const std::string& roomFile);
     // Builds the current room from a room file (--load-room).
     void EnterDebugRoom(const std::string& roomFile);
-    void Exit(bool) {}
-    void HandleFrameInput() {}
-    void RestorePositions() {}
-    void Interpolate() {}
+    void NextVictoryLap();
+    // The run is left: saved when saveRun is set, and every run member back to its rest.
+    void Exit(bool saveRun);
+    // The run as a record, and back; a record that does not fit the run is refused whole.
+    void SaveToGameState(GameState& state);
+    bool LoadFromGameState(const GameState& state);
+    // The rerun record follows the run: taken before every room and floor change.
+    void CaptureRerunState();
+    bool IsRerunStateValid() const { return m_run.RerunValid; }
+    const GameState& GetRerunState() const { return m_rerunState; }
+    // What floor generation reads of the run.
+    FloorGenerationInputs MakeFloorInputs() const;
+    // The floor streaks counted at every floor change: without hearts picked, without damage.
+    void UpdateFloorStreaks();
+    // Not built yet: the saved run belongs to the save-slot services; nothing is written.
+    void SaveRun() {}
+    // The steps of the last run start, in the order they ran.
+    const std::vector<RunStep>& GetRunStartSteps() const { return m_runStartSteps; }
+
+    // The frame: input on every pass; on even passes the positions put back and the logic
+    // step; on odd passes the half step of interpolation.
+    void HandleFrameInput();
+    void RestorePositions();
+    void Interpolate();
+    void StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type);
+    void StartStageTransition(bool sameStage, int32_t kind);
+    void ChangeRoom(int32_t roomIndex);
+    void MoveToRandomRoom(bool includeSpecial, uint32_t seed);
+    int32_t GetFrameHold() const { return m_run.FrameHold; }
+    DeathScreen& GetDeathScreen() { return m_deathScreen; }
+    int32_t GetRestartHold() const { return m_run.RestartHold; }
+    // Milliseconds the fade-in waits after the loading picture appeared.
+    static constexpr uint32_t kFadeinDelayMs = 3000;
     // The current room, through its shadow pass and its render pass.
     void Render();
     // The window layout changed: the render makes the run's surfaces again.
@@ -98,9 +164,10 @@ public:
     StageTransition& GetStageTransition() { return m_stageTransition; }
     RoomTransition& GetRoomTransition() { return m_roomTransition; }
 
-    // One logic step of the simulation.
+    // One logic step of the run: the overlays, fades and holds take it over in turn, else
+    // the simulation.
     void Update();
-    bool IsPaused() const { return m_run.FrameHold > 0; }
+    bool IsPaused() const;
 
     Level& GetLevel() { return m_level; }
     Room* GetRoom() const { return m_level.GetCurrentRoom(); }
@@ -280,11 +347,43 @@ private:
         int32_t LastLevelWithDamage = 0;
         int32_t PixelationCountdown = 0;
         int32_t PixelationStart = 0;
-        int32_t RerunValue = 0;
-        bool RerunPending = false;
+        // The rerun record's rewind count and whether it holds a run.
+        int32_t RerunCount = 0;
+        bool RerunValid = false;
     };
 
     void MakeFriendlySpawnCreep(int32_t type, int32_t& variant, const Entity* spawner) const;
+    // The logic step's stages; each true when it took the step over.
+    bool UpdateFadeout();
+    void CarryOutFadeoutTarget();
+    bool UpdateOverlays();
+    bool UpdateFadein();
+    bool UpdatePause();
+    void UpdateSimulation();
+    void UpdateCountdowns();
+    void UpdateDarkness();
+    void UpdateRestartHold();
+    bool IsFocusPaused() const;
+    void InterpolateRoom(Room& room);
+    // The floor change around the stage transition's timeline.
+    void UpdateStageTransition();
+    void ChangeFloorForStageTransition();
+    void ChangeSameFloor();
+    void EnterFloorAfterStageTransition();
+    void GoToLastBossRoom();
+    // Not built yet: the Manager's restart request (quick or after a fade-out); nothing restarts.
+    void RequestRestart(bool quick);
+    // Run starts: the steps of one kind in order, and the pieces they share.
+    void RunStartSteps(RunStart kind, const RunStep* steps, size_t count);
+    void RunStartStep(RunStart kind, RunStep step);
+    uint32_t NextRunSeed();
+    void LogStartSeed(bool victoryLap);
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnlyRun(RunStart kind) const;
+    void SeedRunSeeds(RunStart kind);
+    void EnterFirstFloor(RunStart kind);
+    bool ValidateGameState(const GameState& state) const;
+    void LoadSeeds(const GameState::SeedsRecord& record);
     void LoadRoomData();
     void LoadTexts();
     void LoadClickerImage();
@@ -367,6 +466,23 @@ public:
 private:
     std::vector<EncounteredBoss> m_encounteredBosses;
     GameState m_rerunState;
+
+    // The run start's arguments while its steps run.
+    struct RunStartArgs
+    {
+        int32_t PlayerType = 0;
+        int32_t Challenge = 0;
+        int32_t Difficulty = 0;
+        Seeds StartSeeds;
+        GameState* State = nullptr;
+        int32_t DebugStage = 1;
+        int32_t DebugStageType = 0;
+        std::string RoomFile;
+        uint32_t OldStartSeed = 0;
+    };
+    RunStartArgs m_start;
+    std::vector<RunStep> m_runStartSteps;
+    uint8_t m_capturingRerun = 0;
 };
 
 // Null while no game exists.

@@ -126,6 +126,10 @@ public:
     void SetLoadingDifficulty(int difficulty) { m_loadingDifficulty = difficulty; }
     // When the current loading pictures were loaded (system milliseconds).
     uint32_t GetLoadingImageTime() const { return m_loadingImageTime; }
+    // The run's fade-in is over: the pictures are let go.
+    void ReleaseLoadingImages();
+    // A between-floor scene asked for, to start at the next Update.
+    bool IsNightmareRequested() const { return m_nightmarePending != 0; }
     // Makes the first attached gamepad the one that drives the menus; false with none.
     bool AnyControllerConnected();
     // Draws the glyph of the button bound to action in binding slot 0 or 1 of a gamepad, in
@@ -286,7 +290,7 @@ private:
     float m_lastMouseY = 0.0f;
     int m_cursorTimer = 0;
     uint8_t m_layoutChanged = 0;
-    uint8_t m_windowFocused = 0;
+    uint8_t m_windowFocused = 1;
 
     ZIRK::Graphics::Font m_fonts[FONT_COUNT];
 };

@@ -49,6 +49,12 @@ void Manager::LoadLoadingImage(uint32_t n)
     m_loadingImageTime = ZIRK::Platform::GetMilliseconds();
 }
 
+void Manager::ReleaseLoadingImages()
+{
+    m_loadingImages[0] = ZIRK::Graphics::ImageHandle();
+    m_loadingImages[1] = ZIRK::Graphics::ImageHandle();
+}
+
 void Manager::RenderLoadingImage(float alpha)
 {
     const bool secondHalf = m_frameCounter % (2 * kLoadingImageHalfCycle) >= kLoadingImageHalfCycle;

@@ -32,7 +32,7 @@ int32_t DailySpecialDate()
 
 bool IsStageTransitionRunning()
 {
-    return false;
+    return g_Game != nullptr && g_Game->GetStageTransition().IsActive();
 }
 
 void OpenPauseScreen()

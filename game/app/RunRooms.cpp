@@ -39,13 +39,12 @@ Music* RunningMusic()
 void ChangeRoom(int32_t roomIndex)
 {
     if (g_Game != nullptr)
-        g_Game->GetLevel().ChangeRoom(roomIndex);
+        g_Game->ChangeRoom(roomIndex);
 }
 
 bool IsStageFaderActive()
 {
-    // Not built yet: the fade between floors never runs.
-    return false;
+    return g_Game != nullptr && g_Game->GetStageTransition().IsActive();
 }
 
 void SetHudVisible(bool)

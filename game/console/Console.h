@@ -6,4 +6,11 @@ class Console
 public:
     // The banner and the saved command history.
     void Init() {}
+    // Not built yet: the console never opens, so it never holds the game.
+    void Update() {}
+    bool UpdateTimers() { return false; }
+    bool IsOpen() const { return false; }
+    bool IsOpenOrOpening() const { return false; }
+    void Close() {}
+    void SaveHistory() {}
 };

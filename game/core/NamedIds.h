@@ -370,3 +370,25 @@ constexpr int32_t kBackdropKeptByHallucination = 18;
 constexpr int32_t kBackdropRandom = 30;
 
 } // namespace GameEffectIds
+// Numbers the run's start, frame and floor change name.
+namespace RunIds {
+
+// The challenge that starts each floor at its last boss room.
+constexpr int32_t kChallengeBossRoomStart = 31;
+// Two floors in a row without picking a heart, or without taking damage.
+constexpr int32_t kAchievementNoHeartsTwice = 42;
+constexpr int32_t kAchievementNoDamageTwice = 67;
+// The floor's state flag that a hit on the player sets.
+constexpr int32_t kLevelFlagDamaged = 5;
+// The pose a player takes arriving on a floor by an item.
+constexpr int32_t kCollectibleArrivalPose = 127;
+// Room transition types.
+constexpr int32_t kTransitionTeleport = 3;
+constexpr int32_t kTransitionRewind = 12;
+constexpr int32_t kTransitionBossRoomStart = 15;
+// The character whose restarts are counted in an event counter.
+constexpr int32_t kPlayerTypeCountedRestarts = 9;
+constexpr int32_t kEventRestartsLeft = 21;
+constexpr int32_t kEventQuickRestarts = 22;
+
+} // namespace RunIds

@@ -23,6 +23,12 @@ public:
     void Update();
     void Render();
     void SetStageIcon(int stage, int stageType);
+    // Sets an entry of the bar as it is saved with a run; a stage outside the bar is ignored.
+    void SetStageIconValue(int stage, int value)
+    {
+        if (stage >= 0 && stage < NightmareBar::kStages)
+            m_stageIcons[stage] = value;
+    }
 
     bool IsActive() const { return m_playing; }
     int GetFrame() const { return m_frame; }

@@ -217,6 +217,13 @@ public:
     const ZIRK::Math::Vector2& GetGridCollisionNormal() const { return m_gridCollisionNormal; }
     const ZIRK::Math::Vector2& GetGridHitVelocity() const { return m_gridHitVelocity; }
     const ZIRK::Math::Vector2& GetPrevPosition() const { return m_prevPosition; }
+    // The half step of an interpolated pass is taken back before the next logic step.
+    bool IsInterpolated() const { return m_interpolated; }
+    void RestoreRealPosition()
+    {
+        Position = m_prevPosition;
+        m_interpolated = false;
+    }
 
     // Collision of a pair of entities; true when they touched and were pushed apart.
     static bool Collide(Entity* a, Entity* b);

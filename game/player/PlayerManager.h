@@ -47,6 +47,8 @@ public:
     int32_t GetPlayerIndex(const Entity_Player* player) const;
     int32_t GetFirstPlayerType() const { return m_firstPlayerType; }
     const RNG& GetRNG() const { return m_rng; }
+    // A continued run puts the generator back where it was saved.
+    void SetRNG(uint32_t seed, uint32_t shiftIdx) { m_rng.SetSeed(seed, shiftIdx); }
     const JoinSlot& GetJoinSlot(int32_t slot) const { return m_joinSlots[slot]; }
     int32_t GetPendingJoins() const { return m_pendingJoins; }
 

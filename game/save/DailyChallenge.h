@@ -17,6 +17,13 @@ public:
     uint32_t GetDate() const { return m_date; }
     void SetPractice(bool practice) { m_practice = practice; }
     bool IsPractice() const { return m_practice; }
+    // Not built yet: the daily record's rules beyond its date and goal; a daily run starts as
+    // the first character on normal difficulty from a drawn seed.
+    void SetDate(uint32_t date) { m_date = date; }
+    int32_t GetEndStage() const { return m_endStage; }
+    int32_t GetPlayerType() const { return 0; }
+    int32_t GetDifficulty() const { return 0; }
+    const char* GetSeedText() const { return ""; }
 
 private:
     // Non-zero while a daily run is requested or running.

@@ -4,5 +4,9 @@
 class DeathScreen
 {
 public:
-    void ResetState() {}
+    void ResetState() { Active = false; }
+    // Not built yet: while active the screen takes the frame; it has nothing to do.
+    void HandleInput() {}
+    void Update() {}
+    bool Active = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Math/RNG.h"
+
 // The line groups of the fortune and rule texts. Not built yet: no group is read.
 class Fortunes
 {
@@ -11,4 +13,6 @@ public:
     };
 
     bool Load(Group, const char*) { return false; }
+    // Picks the lines; seeded by every run start.
+    RNG Generator;
 };

@@ -12,6 +12,23 @@ public:
     void ResetTextState() {}
     void LoadResources() {}
     void UnloadResources() {}
+    // Not built yet: the overlay's frame; nothing animates.
+    void Update() {}
+    // The pickup display comes into view (show state 1) unless it is being hidden (2).
+    void WakePickupDisplay()
+    {
+        if (PickupShowState != 2)
+        {
+            PickupShowState = 1;
+            PickupShowTimer = 2;
+        }
+    }
+    // Kept out of view while the screen fades.
+    void HidePickupDisplay()
+    {
+        PickupShowState = 2;
+        PickupShowTimer = 2;
+    }
     // The bosses' share of health left, -1 for none: starts the drop or rise animation of
     // the bar when the share changes.
     void ShowBossHealth(float fraction);
@@ -21,4 +38,7 @@ public:
     // Countdowns that animate a drop and a rise of the bar.
     int32_t BossBarDropTimer = 0;
     int32_t BossBarRiseTimer = 0;
+    // The pickup display: 0 idle, 1 showing, 2 hidden; the timer counts its animation.
+    int32_t PickupShowState = 0;
+    int32_t PickupShowTimer = 0;
 };

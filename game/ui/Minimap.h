@@ -6,4 +6,6 @@ class Minimap
 public:
     void Init() {}
     void LoadResources() {}
+    // Not built yet: nothing to animate.
+    void Update() {}
 };

@@ -8,6 +8,11 @@ public:
     // Not built yet: the menu is marked open; nothing is drawn or paused.
     void Open() { m_open = true; }
     bool IsOpen() const { return m_open; }
+    void Close() { m_open = false; }
+    void Reset() { m_open = false; }
+    // Not built yet: the menu takes no input and draws nothing.
+    void Update() {}
+    void UpdateFrame() {}
 
 private:
     bool m_open = false;

@@ -15,6 +15,10 @@ public:
     void LoadSprites(bool) {}
     void LoadVictoryRunImage() {}
 
+    // Not built yet: the prompt takes no input and keeps its answer.
+    void HandleInput() {}
+    void Update() {}
+    bool Showing = false;
     int32_t Answer = 0;
     int32_t Selection = 0;
     ANM2 Sprite;

@@ -60,11 +60,12 @@ TEST_F(GameRunStateTest, ResettingTheRunClearsCountersButKeepsParTimes)
     m_game.AddEncounteredBoss(20, 0);
     m_game.AddEncounteredBoss(21, 1);
     m_game.AddPixelation(30);
-    m_game.Fadeout(0.5f, FadeoutTarget::NextVictoryLap);
     m_game.SetVictoryLap(2);
     m_game.Darken(0.7f, 40);
     for (int i = 0; i < 5; ++i)
         m_game.Update();
+    // A running fade-out holds the simulation, so it starts after the steps.
+    m_game.Fadeout(0.5f, FadeoutTarget::NextVictoryLap);
     EXPECT_TRUE(m_game.HasEncounteredBoss(21, 1));
     EXPECT_FALSE(m_game.HasEncounteredBoss(21, 0));
     EXPECT_EQ(m_game.GetFrameCount(), 5);

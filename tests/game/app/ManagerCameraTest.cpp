@@ -18,10 +18,9 @@ TEST(ManagerCameraTest, TheGameStateMovesTheRoomsCameraEveryFrame)
     Room& room = *g_Game->GetRoom();
     room.SetGridSize(28, 16);
     room.ResetCamera();
-    Entity_Player player;
-    player.Init(1, 0, 0, 1);
+    // The run's own first player, made by the run start.
+    Entity_Player& player = *g_Game->GetPlayer(0);
     player.Position = ZIRK::Math::Vector2(580.0f, 420.0f);
-    g_Game->GetPlayerManager().AddPlayer(&player);
     manager.GetOptions().CameraStyle = 2;
     std::vector<float> scrolls;
     for (int frame = 0; frame < 3; ++frame)
@@ -33,7 +32,6 @@ TEST(ManagerCameraTest, TheGameStateMovesTheRoomsCameraEveryFrame)
     EXPECT_LT(scrolls[0], 0.0f);
     EXPECT_LT(scrolls[1], scrolls[0]);
     EXPECT_LT(scrolls[2], scrolls[1]);
-    g_Game->GetPlayerManager().RemoveAllPlayers();
 }
 
 } // namespace

@@ -328,6 +328,11 @@ TEST_F(ProgramRunTest, ACommandLineRunMakesItsFirstPlayerAndRunsUnderKeyPresses)
     const std::string log = Log();
     EXPECT_EQ(log.find("[ASSERT]"), std::string::npos) << log;
     EXPECT_EQ(log.find("has disconnected"), std::string::npos) << "the keyboard is the first player's device";
+    // The command line replaces the intro, and such a run is never recorded in the save slot.
+    EXPECT_EQ(log.find("playing cutscene"), std::string::npos) << log;
+    EXPECT_NE(log.find("Setting PersistentGameData ReadOnly to True\n"), std::string::npos) << log;
+    // Leaving the run on close puts the slot back.
+    EXPECT_NE(log.find("Setting PersistentGameData ReadOnly to False\n"), std::string::npos) << log;
 }
 
 TEST_F(ProgramRunTest, UnwritableSaveFolderIsReportedAndTheGameRunsWithoutIt)

@@ -195,14 +195,16 @@ TEST(RoomTransitionTest, WalkingThroughAnOpenDoorSlidesToTheNextRoomWithItsMusic
     door.Open();
     world.Player.Position = Vector2(610.0f, 280.0f);
 
+    // The step that crosses the door starts the transition; the next one runs it.
+    world.GetGame().Update();
+    // Not the floor's job here: the player steps out of the doorway into the new room.
+    world.Player.Position = Vector2(320.0f, 280.0f);
     world.GetGame().Update();
     const RoomTransition& transition = world.GetGame().GetRoomTransition();
     EXPECT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
     EXPECT_EQ(world.GetLevel().GetCurrentRoomIndex(), 46);
     EXPECT_EQ(world.GetLevel().GetLeaveDoor(), 2);
     EXPECT_EQ(music.GetCurrentMusicID(), 1) << "the first floor's track starts with the new room";
-    // Not the floor's job here: the player steps out of the doorway into the new room.
-    world.Player.Position = Vector2(320.0f, 280.0f);
     int steps = 0;
     while (transition.State != RoomTransition::STATE_IDLE && steps < 20)
     {

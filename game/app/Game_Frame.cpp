@@ -1,0 +1,476 @@
+#include <algorithm>
+
+#include "Input/Manager.h"
+#include "Platform/Clock.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "core/LuaCallbacks.h"
+#include "core/NamedIds.h"
+#include "entity/Entity.h"
+#include "entity/EntityFlag.h"
+#include "entity/EntityList.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+
+namespace {
+
+constexpr int kRestartAction = 16;
+constexpr int kAnyDevice = -1;
+// Passes the restart action is held before the run restarts.
+constexpr int32_t kRestartHoldPasses = 60;
+// The HUD's pickup display shows itself every second of play.
+constexpr int32_t kPickupDisplayInterval = 30;
+constexpr float kDarkenStep = 1.0f / 21.0f;
+constexpr float kLightenStep = 1.0f / 30.0f;
+// Menu screens the fade-out targets lead to.
+constexpr int kMenuScreen1 = 1;
+constexpr int kMenuScreen2 = 2;
+constexpr int kMenuScreen3 = 3;
+const ZIRK::Graphics::Color kOpaqueBlack(0xFF000000u);
+// Stages a floor change can jump to directly.
+constexpr int32_t kStage11 = 11;
+constexpr int32_t kStage12 = 12;
+constexpr int32_t kRepeatAltStageType = 3;
+
+bool IsRestartHeld()
+{
+    const std::optional<bool> hooked =
+        LuaCallbacks::PreActionHookB(nullptr, LuaCallbacks::kHookActionPressed, kRestartAction);
+    if (hooked.has_value())
+        return *hooked;
+    return ZIRK::Input::g_InputManager.IsActionPressed(kRestartAction, kAnyDevice);
+}
+
+uint32_t LoadingImageTime()
+{
+    return g_Manager != nullptr ? g_Manager->GetLoadingImageTime() : 0;
+}
+
+void RequestMenu(int screen)
+{
+    if (g_Manager != nullptr)
+        g_Manager->RequestMenu(screen, kOpaqueBlack);
+}
+
+uint32_t EventCounter(int32_t counter)
+{
+    return g_Manager != nullptr ? g_Manager->GetPersistentGameData().GetEventCounter(counter) : 0;
+}
+
+void AddToEventCounter(int32_t counter, int32_t amount)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().IncreaseEventCounter(counter, amount);
+}
+
+} // namespace
+
+void Game::HandleFrameInput()
+{
+    UpdateRestartHold();
+    m_console.Update();
+    if (m_console.IsOpen())
+        return;
+    if (m_deathScreen.Active)
+    {
+        m_deathScreen.HandleInput();
+        if (m_deathScreen.Active)
+            return;
+    }
+    m_leaderboard.HandleInput();
+    if (m_leaderboard.Active)
+        return;
+    m_roomTransition.HandleSkipInput();
+    if (m_roomTransition.State != RoomTransition::STATE_IDLE)
+        return;
+    if (m_yesNoPrompt.Showing)
+    {
+        m_yesNoPrompt.HandleInput();
+        return;
+    }
+    if (m_run.FadeinLevel <= 0.0f)
+    {
+        m_pauseScreen.Update();
+        if (m_pauseScreen.IsOpen())
+            return;
+    }
+    m_playerManager.Update();
+}
+
+void Game::UpdateRestartHold()
+{
+    const Entity_Player* first = m_playerManager.GetNumPlayers() > 0 ? GetPlayer(0) : nullptr;
+    const bool countedRestarts = first != nullptr && first->PlayerType == RunIds::kPlayerTypeCountedRestarts;
+    const bool noRestartsLeft = countedRestarts && EventCounter(RunIds::kEventRestartsLeft) == 0;
+    if (!IsRestartHeld() || m_dailyChallenge.IsActive() || noRestartsLeft)
+    {
+        m_run.RestartHold = 0;
+        return;
+    }
+    if (++m_run.RestartHold <= kRestartHoldPasses)
+        return;
+    m_run.RestartHold = 0;
+    AddToEventCounter(RunIds::kEventQuickRestarts, -static_cast<int32_t>(EventCounter(RunIds::kEventQuickRestarts)));
+    if (countedRestarts)
+        AddToEventCounter(RunIds::kEventRestartsLeft, -1);
+    RequestRestart(true);
+}
+
+void Game::RequestRestart(bool)
+{
+}
+
+void Game::Update()
+{
+    if (m_console.UpdateTimers())
+        return;
+    m_hud.Update();
+    UpdateCountdowns();
+    if (UpdateFadeout())
+        return;
+    if (m_run.FrameHold > 0)
+    {
+        --m_run.FrameHold;
+        return;
+    }
+    if (UpdateOverlays() || UpdateFadein() || UpdatePause())
+        return;
+    UpdateSimulation();
+}
+
+void Game::UpdateCountdowns()
+{
+    if (m_run.BloomCountdown > 0)
+        --m_run.BloomCountdown;
+    if (m_run.HallucinationCountdown > 0)
+        --m_run.HallucinationCountdown;
+    if (m_run.ScreenShakeCountdown > 0 && --m_run.ScreenShakeCountdown <= 0)
+        ScreenShakeOffset = ZIRK::Math::Vector2();
+}
+
+bool Game::UpdateFadeout()
+{
+    if (m_run.FadeoutLevel <= 0.0f)
+        return false;
+    m_run.FadeoutLevel += m_fadeSpeed;
+    m_hud.WakePickupDisplay();
+    if (m_run.FadeoutLevel >= 1.0f)
+    {
+        m_run.FadeoutLevel = 1.0f;
+        CarryOutFadeoutTarget();
+    }
+    return true;
+}
+
+void Game::CarryOutFadeoutTarget()
+{
+    switch (m_run.FadeTarget)
+    {
+    case FadeoutTarget::MenuScreen2:
+        RequestMenu(kMenuScreen2);
+        break;
+    case FadeoutTarget::MenuScreen3:
+        RequestMenu(kMenuScreen3);
+        break;
+    case FadeoutTarget::MenuScreen1:
+        RequestMenu(kMenuScreen1);
+        break;
+    case FadeoutTarget::Restart:
+    {
+        const Entity_Player* first = m_playerManager.GetNumPlayers() > 0 ? GetPlayer(0) : nullptr;
+        if (first == nullptr || first->PlayerType != RunIds::kPlayerTypeCountedRestarts)
+            RequestRestart(false);
+        else if (EventCounter(RunIds::kEventRestartsLeft) == 0)
+            RequestMenu(kMenuScreen3);
+        else
+        {
+            AddToEventCounter(RunIds::kEventRestartsLeft, -1);
+            RequestRestart(false);
+        }
+        break;
+    }
+    case FadeoutTarget::NextVictoryLap:
+        NextVictoryLap();
+        break;
+    }
+    if (g_Manager != nullptr)
+        g_Manager->GetAchievementPopup().suppressed = 0;
+}
+
+// The overlays in their order of priority: the first active one takes the step.
+bool Game::UpdateOverlays()
+{
+    if (m_deathScreen.Active)
+    {
+        m_deathScreen.Update();
+        return true;
+    }
+    if (m_leaderboard.Active)
+    {
+        m_leaderboard.UpdateAnimation();
+        return true;
+    }
+    if (m_stageTransition.IsActive())
+    {
+        UpdateStageTransition();
+        return true;
+    }
+    if (m_roomTransition.State != RoomTransition::STATE_IDLE)
+    {
+        m_roomTransition.Update();
+        m_minimap.Update();
+        return true;
+    }
+    if (m_giantBook.Active)
+    {
+        m_giantBook.Update();
+        return m_giantBook.State == GiantBook::kStateBlocking;
+    }
+    if (m_yesNoPrompt.Showing)
+    {
+        m_yesNoPrompt.Update();
+        if (m_yesNoPrompt.Answer == YesNoPrompt::kAnswerYes)
+            Fadeout(0.08f, FadeoutTarget::NextVictoryLap);
+        return true;
+    }
+    return false;
+}
+
+void Game::UpdateStageTransition()
+{
+    switch (m_stageTransition.Update())
+    {
+    case StageTransition::Event::FadeoutStarted:
+        if (g_Manager != nullptr)
+            g_Manager->GetSFXManager().StopLoopingSounds();
+        break;
+    case StageTransition::Event::ChangeFloor:
+        ChangeFloorForStageTransition();
+        if (g_Manager != nullptr)
+            g_Manager->RequestNightmare(m_stageTransition.IsSameStage() ? 1 : 0);
+        break;
+    case StageTransition::Event::EnterFloor:
+        EnterFloorAfterStageTransition();
+        break;
+    case StageTransition::Event::FadedIn:
+        m_level.ShowName(m_roomConfig, false);
+        break;
+    case StageTransition::Event::Arriving:
+        m_giantBook.Update();
+        break;
+    case StageTransition::Event::None:
+        break;
+    }
+    // The HUD stays out of view under the black.
+    const int32_t state = m_stageTransition.GetState();
+    if (state == StageTransition::STATE_FADING_OUT || state == StageTransition::STATE_FADING_IN)
+        m_hud.HidePickupDisplay();
+}
+
+void Game::ChangeFloorForStageTransition()
+{
+    if (m_stageTransition.IsSameStage())
+        ChangeSameFloor();
+    else if (m_stageTransition.GetKind() == StageTransition::KIND_TO_STAGE_11)
+        m_level.SetStage(kStage11, 0);
+    else if (m_stageTransition.GetKind() == StageTransition::KIND_TO_STAGE_12)
+        m_level.SetStage(kStage12, 0);
+    else
+        m_level.SetNextStage(MakeFloorInputs());
+}
+
+// The floor is built again from a fresh seed of its stage; under the repeating-floors seed it
+// alternates between the first two stages, and an alternative first floor stays one.
+void Game::ChangeSameFloor()
+{
+    if (HasSeedEffect(SeedRepeatFloors))
+    {
+        if (m_level.GetStageType() == kRepeatAltStageType)
+            m_level.SetStage(1, kRepeatAltStageType);
+        else
+            m_level.SetStage((m_run.FloorNameValue & 1) != 0 ? 1 : 2, 0);
+    }
+    m_seeds.ForgetStageSeed(m_level.GetStage());
+}
+
+void Game::EnterFloorAfterStageTransition()
+{
+    UpdateFloorStreaks();
+    m_level.Init();
+    if (Room* room = GetRoom())
+        room->Update();
+    SaveRun();
+    m_playerManager.TriggerNewRoom();
+    if (Challenge == RunIds::kChallengeBossRoomStart && m_level.GetStage() != kStage11)
+        GoToLastBossRoom();
+}
+
+void Game::GoToLastBossRoom()
+{
+    m_stageTransition.EndAtBossRoom();
+    const RoomDescriptor* bossRoom = m_level.GetRoomInSlot(m_level.GetLastBossRoomListIndex());
+    m_roomTransition.Start(bossRoom != nullptr ? bossRoom->GridIndex : m_level.GetStartingRoomIndex(), -1,
+                           RunIds::kTransitionBossRoomStart);
+    m_roomTransition.Update();
+    m_level.GetRoomByIdx(m_level.GetStartingRoomIndex()).SetFlag(1u, false);
+    // Not built yet: the map's visibility is not worked out again.
+}
+
+bool Game::UpdateFadein()
+{
+    if (m_run.FadeinLevel <= 0.0f)
+        return false;
+    if (ZIRK::Platform::GetMilliseconds() - LoadingImageTime() <= kFadeinDelayMs)
+        return true;
+    m_run.FadeinLevel -= m_fadeSpeed;
+    m_hud.HidePickupDisplay();
+    if (m_run.FadeinLevel > 0.0f)
+        return true;
+    m_level.ShowName(m_roomConfig, false);
+    m_run.FadeinLevel = 0.0f;
+    if (m_playerManager.GetNumPlayers() > 0)
+        GetPlayer(0)->ControlsEnabled = true;
+    if (g_Manager != nullptr)
+        g_Manager->ReleaseLoadingImages();
+    return false;
+}
+
+bool Game::IsFocusPaused() const
+{
+    return g_Manager != nullptr && !g_Manager->IsWindowFocused() && g_Manager->GetOptions().PauseOnFocusLost != 0;
+}
+
+bool Game::UpdatePause()
+{
+    if (IsFocusPaused() && !m_pauseScreen.IsOpen())
+        m_pauseScreen.Open();
+    if (!m_pauseScreen.IsOpen())
+        return false;
+    m_pauseScreen.UpdateFrame();
+    if (Room* room = GetRoom())
+        room->GetEntities()->ClearQueryCache();
+    return true;
+}
+
+void Game::UpdateSimulation()
+{
+    m_minimap.Update();
+    ++m_run.RunTime;
+    if (++m_run.FrameCount % kPickupDisplayInterval == 0 && m_hud.PickupShowState != 2)
+        m_hud.WakePickupDisplay();
+    if (Room* room = GetRoom())
+        room->Update();
+    UpdateDarkness();
+    if (m_run.PixelationCountdown > 0)
+        --m_run.PixelationCountdown;
+    LuaCallbacks::PostUpdate();
+}
+
+void Game::UpdateDarkness()
+{
+    if (m_run.DarknessCountdown > 0)
+    {
+        m_run.DarknessLevel = std::min(1.0f, m_run.DarknessLevel + kDarkenStep);
+        --m_run.DarknessCountdown;
+    }
+    else
+    {
+        m_run.DarknessLevel = std::max(0.0f, m_run.DarknessLevel - kLightenStep);
+    }
+}
+
+void Game::RestorePositions()
+{
+    Room* room = GetRoom();
+    if (room == nullptr)
+        return;
+    for (Entity* entity : room->GetEntities()->GetUpdateList())
+        if (entity != nullptr && entity->IsInterpolated())
+            entity->RestoreRealPosition();
+}
+
+void Game::Interpolate()
+{
+    if (m_console.UpdateTimers())
+        return;
+    RoomTransition& transition = m_roomTransition;
+    if (transition.State != RoomTransition::STATE_IDLE && transition.Frame != transition.Duration &&
+        transition.Duration > 0)
+        transition.Progress += 0.5f / static_cast<float>(transition.Duration);
+    if (IsPaused() || IsFocusPaused())
+        return;
+    if (Room* room = GetRoom())
+        InterpolateRoom(*room);
+}
+
+// The players get a whole extra update, marked as the in-between one; everything else moves
+// half a step and is put back before the next logic step.
+void Game::InterpolateRoom(Room& room)
+{
+    for (Entity* entity : room.GetEntities()->GetUpdateList())
+    {
+        if (entity == nullptr)
+            continue;
+        if (!entity->IsPlayer())
+        {
+            entity->UpdateMovement();
+            continue;
+        }
+        entity->AddEntityFlags(EntityFlag::InterpolationUpdate);
+        entity->Update();
+        entity->PlayerCollideWithGrid(false);
+        entity->ClearEntityFlags(EntityFlag::InterpolationUpdate);
+    }
+}
+
+// Not built yet: a Manager outside its game state does not pause the run, because headless
+// runs drive the Game without the Manager entering that state.
+bool Game::IsPaused() const
+{
+    return m_console.IsOpen() || m_run.FrameHold > 0 || m_deathScreen.Active || m_leaderboard.Active ||
+           m_stageTransition.IsActive() || m_roomTransition.State != RoomTransition::STATE_IDLE ||
+           (m_giantBook.Active && m_giantBook.State == GiantBook::kStateBlocking) || m_pauseScreen.IsOpen() ||
+           m_yesNoPrompt.Showing;
+}
+
+void Game::StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type)
+{
+    m_roomTransition.Start(roomIndex, direction, type);
+}
+
+void Game::StartStageTransition(bool sameStage, int32_t kind)
+{
+    const int32_t stage = m_level.GetStage();
+    const bool withinDailyGoal = !m_dailyChallenge.IsActive() || stage <= m_dailyChallenge.GetEndStage();
+    if (stage > m_scoreSheet.DeepestStage && withinDailyGoal)
+    {
+        m_scoreSheet.DeepestStage = stage;
+        m_scoreSheet.DeepestStageType = m_level.GetStageType();
+        m_scoreSheet.DeepestStageTime = m_run.RunTime;
+    }
+    m_stageTransition.Start(GetPlayer(0), sameStage, kind);
+    for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)
+        m_playerManager.GetPlayerAt(i)->TriggerRoomExit();
+    if (m_roomTransition.Type != RunIds::kTransitionRewind || m_roomTransition.State == RoomTransition::STATE_IDLE)
+        CaptureRerunState();
+    if (HasSeedEffect(SeedRepeatFloors))
+        ++m_run.FloorNameValue;
+}
+
+void Game::ChangeRoom(int32_t roomIndex)
+{
+    for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)
+        m_playerManager.GetPlayerAt(i)->TriggerRoomExit();
+    if (m_roomTransition.Type != RunIds::kTransitionRewind || m_roomTransition.State == RoomTransition::STATE_IDLE)
+        CaptureRerunState();
+    m_level.ChangeRoom(roomIndex);
+    if (Room* room = GetRoom())
+        room->Update();
+}
+
+void Game::MoveToRandomRoom(bool, uint32_t)
+{
+    m_level.SetLeaveDoor(-1);
+    // Not built yet: the floor's random room choice; the player is sent to the start room.
+    m_roomTransition.Start(m_level.GetStartingRoomIndex(), -1, RunIds::kTransitionTeleport);
+}

@@ -1,0 +1,137 @@
+#include <algorithm>
+#include <iterator>
+
+#include "System/Log.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+
+namespace {
+
+// The Fortunes' and the player list's generator rows: (5, 9, 7) and (5, 7, 22).
+constexpr uint32_t kFortunesShift = 35;
+constexpr uint32_t kPlayerManagerShift = 34;
+
+GameState::SeedsRecord RecordOf(const Seeds& seeds)
+{
+    GameState::SeedsRecord record;
+    record.CustomRun = seeds.CustomRun ? 1 : 0;
+    record.StartSeed = seeds.StartSeed;
+    record.Generator = seeds.Generator;
+    std::copy(std::begin(seeds.StageSeeds), std::end(seeds.StageSeeds), record.StageSeeds.begin());
+    record.PlayerInitSeed = seeds.PlayerInitSeed;
+    for (int32_t id = 0; id < GameState::kSeedEffectCount; ++id)
+        record.Effects.set(static_cast<size_t>(id), seeds.HasSeedEffect(id));
+    return record;
+}
+
+void Restore(Seeds& seeds, const GameState::SeedsRecord& record)
+{
+    seeds.CustomRun = record.CustomRun != 0;
+    seeds.StartSeed = record.StartSeed;
+    seeds.Generator = record.Generator;
+    std::copy(record.StageSeeds.begin(), record.StageSeeds.end(), std::begin(seeds.StageSeeds));
+    seeds.PlayerInitSeed = record.PlayerInitSeed;
+    seeds.ClearSeedEffects();
+    for (int32_t id = 0; id < GameState::kSeedEffectCount; ++id)
+        if (record.Effects.test(static_cast<size_t>(id)))
+            seeds.AddSeedEffect(id);
+}
+
+} // namespace
+
+void Game::SaveToGameState(GameState& state)
+{
+    const int playerType = state.playerType;
+    state.Clear();
+    state.playerType = playerType;
+    state.RunSeeds = RecordOf(m_seeds);
+    state.PlayerManagerSeed = m_playerManager.GetRNG().GetSeed();
+    state.FortunesSeed = m_fortunes.Generator.GetSeed();
+    state.Challenge = Challenge;
+    state.RunFlag = m_runFlag;
+    state.AchievementBlock = m_run.AchievementsDisabled ? 1 : 0;
+    state.Difficulty = Difficulty;
+    state.StateFlagCount = kStateFlagCount;
+    for (int32_t i = 0; i < kStateFlagCount; ++i)
+        state.StateFlags[static_cast<size_t>(i)] = m_stateFlags.test(static_cast<size_t>(i)) ? 1 : 0;
+    state.LastDevilRoomStage = m_run.LastDevilRoomStage;
+    state.TreasureRoomsVisited = m_run.TreasureRoomsVisited;
+    state.StagesWithoutHeartsPicked = m_run.StagesWithoutHeartsPicked;
+    state.StagesWithoutDamage = m_run.StagesWithoutDamage;
+    state.DevilRoomDeals = m_run.DevilRoomDeals;
+    state.RoomLayoutValue = m_run.RoomLayoutValue;
+    state.GreedDonationModifier = m_run.GreedDonationModifier;
+    state.AngelDonationModifier = m_run.AngelDonationModifier;
+    state.BossRushParTime = BossRushParTime;
+    state.StageNineParTime = StageNineParTime;
+    state.FrameCount = m_run.FrameCount;
+    state.RunTime = m_run.RunTime;
+    state.FloorNameValue = m_run.FloorNameValue;
+    state.VictoryLap = m_run.VictoryLap;
+    state.LastLevelWithoutHalfHp = m_run.LastLevelWithoutHalfHp;
+    state.LastLevelWithDamage = m_run.LastLevelWithDamage;
+    for (const EncounteredBoss& boss : m_encounteredBosses)
+        state.EncounteredBosses.push_back(GameState::EncounteredBoss{boss.Type, boss.Variant});
+    // Not built yet: the item pools', room's, floor's, players' and room layouts' states, the
+    // ambush's waves and the score sheet are not part of the record.
+    if (g_Manager != nullptr)
+    {
+        const int* icons = g_Manager->GetNightmareScene().GetStageIcons();
+        std::copy(icons, icons + GameState::kNightmareValueCount, state.NightmareValues.begin());
+    }
+}
+
+void Game::LoadSeeds(const GameState::SeedsRecord& record)
+{
+    Restore(m_seeds, record);
+}
+
+// A record that does not fit is refused before anything of the run changes.
+bool Game::ValidateGameState(const GameState& state) const
+{
+    if (state.StateFlagCount < 0 || state.StateFlagCount > kStateFlagCount)
+    {
+        Log(LOG_ERROR, "Run state refused: %d state flags, at most %d fit\n", state.StateFlagCount,
+            kStateFlagCount);
+        return false;
+    }
+    return true;
+}
+
+bool Game::LoadFromGameState(const GameState& state)
+{
+    if (!ValidateGameState(state))
+        return false;
+    m_runFlag = state.RunFlag;
+    LoadSeeds(state.RunSeeds);
+    m_playerManager.SetRNG(state.PlayerManagerSeed, kPlayerManagerShift);
+    m_fortunes.Generator.SetSeed(state.FortunesSeed, kFortunesShift);
+    Challenge = state.Challenge;
+    m_run.AchievementsDisabled = state.AchievementBlock != 0;
+    Difficulty = state.Difficulty;
+    m_stateFlags.reset();
+    for (int32_t i = 0; i < state.StateFlagCount; ++i)
+        m_stateFlags.set(static_cast<size_t>(i), state.StateFlags[static_cast<size_t>(i)] != 0);
+    m_run.LastDevilRoomStage = state.LastDevilRoomStage;
+    m_run.TreasureRoomsVisited = state.TreasureRoomsVisited;
+    m_run.StagesWithoutHeartsPicked = state.StagesWithoutHeartsPicked;
+    m_run.StagesWithoutDamage = state.StagesWithoutDamage;
+    m_run.DevilRoomDeals = state.DevilRoomDeals;
+    m_run.RoomLayoutValue = state.RoomLayoutValue;
+    m_run.GreedDonationModifier = state.GreedDonationModifier;
+    m_run.AngelDonationModifier = state.AngelDonationModifier;
+    BossRushParTime = state.BossRushParTime;
+    StageNineParTime = state.StageNineParTime;
+    m_run.FrameCount = state.FrameCount;
+    m_run.RunTime = state.RunTime;
+    m_run.FloorNameValue = state.FloorNameValue;
+    m_run.VictoryLap = state.VictoryLap;
+    m_run.LastLevelWithoutHalfHp = state.LastLevelWithoutHalfHp;
+    m_run.LastLevelWithDamage = state.LastLevelWithDamage;
+    m_encounteredBosses.clear();
+    for (const GameState::EncounteredBoss& boss : state.EncounteredBosses)
+        m_encounteredBosses.push_back(EncounteredBoss{boss.Type, boss.Variant});
+    for (int32_t i = 0; g_Manager != nullptr && i < GameState::kNightmareValueCount; ++i)
+        g_Manager->GetNightmareScene().SetStageIconValue(i, state.NightmareValues[static_cast<size_t>(i)]);
+    return true;
+}

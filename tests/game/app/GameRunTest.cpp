@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CapturedLog.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "player/Entity_Player.h"
+
+namespace {
+
+using Step = Game::RunStep;
+
+// A loaded Game and a Manager whose save slot takes the read-only switch.
+class GameRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Manager = &m_manager;
+        g_Game = &m_game;
+        m_game.Load();
+    }
+    void TearDown() override
+    {
+        m_game.GetPlayerManager().RemoveAllPlayers();
+        g_Game = nullptr;
+        g_Manager = nullptr;
+    }
+    static Seeds SeedsFrom(uint32_t start)
+    {
+        Seeds seeds;
+        seeds.InitFromStartSeed(start);
+        return seeds;
+    }
+    static GameState::SeedsRecord SeedsRecordFrom(uint32_t start)
+    {
+        GameState::SeedsRecord record;
+        record.StartSeed = start;
+        record.Generator.SetSeed(start, 35);
+        return record;
+    }
+    bool ReadOnly() { return m_manager.GetPersistentGameData().ReadOnly; }
+    // What was logged since the mark, a length of the log.
+    std::string LogSince(size_t mark) const { return m_log.Text().substr(mark); }
+
+    CapturedLog m_log;
+    Manager m_manager;
+    Game m_game;
+};
+
+TEST_F(GameRunTest, EachStartRunsItsRowsInOrder)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(Game&)> Start;
+        std::vector<Step> Steps;
+    };
+    GameState saved;
+    saved.StateFlagCount = 44;
+    saved.RunSeeds = SeedsRecordFrom(555);
+    DailyChallenge daily;
+    daily.SetDate(20261213);
+    const Case cases[] = {
+        {"new", [](Game& g) { g.StartNewRun(0, 0, 0, SeedsFrom(1)); },
+         {Step::Difficulty, Step::Challenge, Step::VictoryLap, Step::AchievementBlock, Step::HudResources, Step::Seeds,
+          Step::FortunesSeed, Step::ReadOnly, Step::StartSeedLog, Step::ItemPools, Step::Players, Step::Floor,
+          Step::FirstPlayer, Step::SaveRun, Step::PlayersToldOfRoom, Step::Fadein, Step::FirstPlayerControls,
+          Step::PauseScreenReset, Step::EncounteredBossesEmptied, Step::RoomUpdate, Step::GameStartCallbacks}},
+        {"daily", [&](Game& g) { g.StartDailyRun(daily); },
+         {Step::Difficulty, Step::Challenge, Step::AchievementBlock, Step::HudResources, Step::Seeds,
+          Step::FortunesSeed, Step::ReadOnly, Step::StartSeedLog, Step::ItemPools, Step::Players, Step::Floor,
+          Step::FirstPlayer, Step::PlayersToldOfRoom, Step::Fadein, Step::FirstPlayerControls,
+          Step::PauseScreenReset, Step::GameStartCallbacks}},
+        {"continue", [&](Game& g) { g.ContinueRun(saved); },
+         {Step::Difficulty, Step::Challenge, Step::VictoryLap, Step::AchievementBlock, Step::RunFields,
+          Step::HudResources, Step::Seeds, Step::FortunesSeed, Step::ReadOnly, Step::StartSeedLog, Step::ItemPools,
+          Step::Players, Step::Floor, Step::FirstPlayer, Step::PlayersToldOfRoom, Step::RestoredExtras, Step::Fadein,
+          Step::FirstPlayerControls, Step::RoomUpdate, Step::GameStartCallbacks}},
+        {"rerun", [&](Game& g) { g.ContinueRerun(saved); },
+         {Step::Difficulty, Step::Challenge, Step::AchievementBlock, Step::RunFields, Step::HudResources, Step::Seeds,
+          Step::FortunesSeed, Step::ReadOnly, Step::StartSeedLog, Step::ItemPools, Step::Players, Step::Floor,
+          Step::FirstPlayer, Step::SaveRun, Step::PlayersToldOfRoom, Step::Fadein, Step::FirstPlayerControls,
+          Step::PauseScreenReset, Step::EncounteredBossesEmptied, Step::RoomUpdate, Step::GameStartCallbacks}},
+        {"command line", [](Game& g) { g.StartDebugRun(1, 0, ""); },
+         {Step::Difficulty, Step::Challenge, Step::AchievementBlock, Step::RunFields, Step::HudResources, Step::Seeds,
+          Step::ReadOnly, Step::ItemPools, Step::Players, Step::Floor, Step::FirstPlayer, Step::PlayersToldOfRoom,
+          Step::GameStartCallbacks}},
+        {"victory lap", [](Game& g) { g.NextVictoryLap(); },
+         {Step::Difficulty, Step::VictoryLap, Step::FirstPlayer, Step::Seeds, Step::FortunesSeed, Step::ReadOnly,
+          Step::StartSeedLog, Step::ItemPools, Step::Floor, Step::SaveRun, Step::PlayersToldOfRoom, Step::Fadein,
+          Step::FirstPlayerControls}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        c.Start(m_game);
+        EXPECT_EQ(m_game.GetRunStartSteps(), c.Steps);
+        m_game.Exit(false);
+    }
+}
+
+TEST_F(GameRunTest, ANewRunLogsItsStartSeedAndBuildsFromItsArguments)
+{
+    Seeds seeds = SeedsFrom(0x12345678);
+    seeds.AddSeedEffect(16);
+    m_game.StartNewRun(0, 7, 1, seeds);
+    EXPECT_TRUE(m_log.Contains("[INFO] - RNG Start Seed: " + seeds.GetStartSeedString() + " (305419896)\n"))
+        << m_log.Text();
+    EXPECT_EQ(m_game.Difficulty, 1);
+    EXPECT_EQ(m_game.Challenge, 7);
+    EXPECT_EQ(m_game.GetVictoryLap(), 0);
+    // A challenge plays without special seeds.
+    EXPECT_FALSE(m_game.HasSeedEffect(16));
+    EXPECT_EQ(m_game.GetLevel().GetStage(), 1);
+    EXPECT_FLOAT_EQ(m_game.GetFadeinLevel(), 1.0f);
+    ASSERT_GT(m_game.GetNumPlayers(), 0);
+    EXPECT_FALSE(m_game.GetPlayer(0)->ControlsEnabled);
+}
+
+TEST_F(GameRunTest, TheReadOnlySwitchFollowsTheKindOfRun)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(Game&)> Start;
+        bool ReadOnly;
+    };
+    GameState challengeRun;
+    challengeRun.StateFlagCount = 44;
+    challengeRun.Challenge = 5;
+    challengeRun.RunSeeds = SeedsRecordFrom(99);
+    GameState afterLap = challengeRun;
+    afterLap.Challenge = 0;
+    afterLap.VictoryLap = 1;
+    DailyChallenge daily;
+    daily.SetDate(20261213);
+    const Case cases[] = {
+        {"new run with a challenge", [](Game& g) { g.StartNewRun(0, 5, 0, SeedsFrom(1)); }, true},
+        {"new run without one", [](Game& g) { g.StartNewRun(0, 0, 0, SeedsFrom(1)); }, false},
+        {"continued challenge run", [&](Game& g) { g.ContinueRun(challengeRun); }, false},
+        {"continued run after a lap", [&](Game& g) { g.ContinueRun(afterLap); }, true},
+        {"rerun", [&](Game& g) { g.ContinueRerun(afterLap); }, true},
+        {"daily run", [&](Game& g) { g.StartDailyRun(daily); }, true},
+        {"command line", [](Game& g) { g.StartDebugRun(1, 0, ""); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const size_t mark = m_log.Text().size();
+        c.Start(m_game);
+        EXPECT_EQ(ReadOnly(), c.ReadOnly);
+        EXPECT_NE(LogSince(mark).find(std::string("Setting PersistentGameData ReadOnly to ") +
+                                      (c.ReadOnly ? "True" : "False") + "\n"),
+                  std::string::npos);
+        m_game.Exit(false);
+        EXPECT_FALSE(ReadOnly());
+    }
+}
+
+TEST_F(GameRunTest, VictoryLapsFromOneStartSeedGiveTheSameSeeds)
+{
+    uint32_t laps[2][2] = {};
+    for (auto& run : laps)
+    {
+        m_game.StartNewRun(0, 0, 0, SeedsFrom(777));
+        m_game.Difficulty = 0;
+        m_game.NextVictoryLap();
+        run[0] = m_game.GetSeeds().StartSeed;
+        EXPECT_EQ(m_game.Difficulty, 1);
+        m_game.Difficulty = 0;
+        m_game.NextVictoryLap();
+        run[1] = m_game.GetSeeds().StartSeed;
+        EXPECT_EQ(m_game.Difficulty, 0) << "only the first lap sets it";
+        EXPECT_EQ(m_game.GetVictoryLap(), 2);
+        m_game.Exit(false);
+    }
+    EXPECT_EQ(laps[0][0], laps[1][0]);
+    EXPECT_EQ(laps[0][1], laps[1][1]);
+    EXPECT_NE(laps[0][0], 777u);
+    EXPECT_NE(laps[0][0], laps[0][1]);
+    EXPECT_TRUE(m_log.Contains("[INFO] - RNG Victory Lap Start Seed: "));
+}
+
+TEST_F(GameRunTest, ACommandLineRunIsADebugRunOnTheGivenStage)
+{
+    m_game.StartDebugRun(4, 3, "");
+    EXPECT_TRUE(m_game.IsDebugRun());
+    EXPECT_EQ(m_game.GetLevel().GetStage(), 4);
+    EXPECT_EQ(m_game.GetLevel().GetStageType(), 3);
+    EXPECT_EQ(m_game.Difficulty, 2);
+    EXPECT_TRUE(m_game.GetSeeds().IsCustomRun());
+    EXPECT_EQ(m_game.GetNumPlayers(), 1);
+    EXPECT_FLOAT_EQ(m_game.GetFadeinLevel(), 0.0f);
+    EXPECT_FALSE(m_log.Contains("RNG Start Seed"));
+}
+
+TEST_F(GameRunTest, ARunStateComesBackAsItWasSaved)
+{
+    m_game.StartNewRun(0, 3, 1, SeedsFrom(2024));
+    m_game.GetSeeds().AddSeedEffect(12);
+    m_game.SetStateFlag(0, true);
+    m_game.SetStateFlag(43, true);
+    m_game.AddEncounteredBoss(20, 1);
+    m_game.SetFrameCount(321);
+    m_game.SetVictoryLap(2);
+    m_game.BossRushParTime = 1234;
+    GameState first;
+    first.playerType = 4;
+    m_game.SaveToGameState(first);
+    EXPECT_EQ(first.playerType, 4);
+    EXPECT_EQ(first.StateFlagCount, 44);
+
+    Game other;
+    g_Game = &other;
+    ASSERT_TRUE(other.LoadFromGameState(first));
+    GameState second;
+    other.SaveToGameState(second);
+    g_Game = &m_game;
+
+    EXPECT_EQ(second.RunSeeds.StartSeed, 2024u);
+    EXPECT_EQ(second.RunSeeds.StageSeeds, first.RunSeeds.StageSeeds);
+    EXPECT_EQ(second.RunSeeds.Generator.GetSeed(), first.RunSeeds.Generator.GetSeed());
+    EXPECT_TRUE(other.HasSeedEffect(12));
+    EXPECT_EQ(second.PlayerManagerSeed, first.PlayerManagerSeed);
+    EXPECT_EQ(second.FortunesSeed, first.FortunesSeed);
+    EXPECT_EQ(second.Challenge, 3);
+    EXPECT_EQ(second.Difficulty, 1);
+    EXPECT_EQ(second.StateFlags, first.StateFlags);
+    EXPECT_TRUE(other.GetStateFlag(43));
+    EXPECT_EQ(second.EncounteredBosses, first.EncounteredBosses);
+    EXPECT_EQ(second.FrameCount, 321);
+    EXPECT_EQ(second.VictoryLap, 2);
+    EXPECT_EQ(second.BossRushParTime, 1234);
+    EXPECT_EQ(second.NightmareValues, first.NightmareValues);
+}
+
+TEST_F(GameRunTest, ARecordWithTooManyStateFlagsIsRefusedWhole)
+{
+    for (int32_t count : {45, 1000, -1})
+    {
+        SCOPED_TRACE(count);
+        GameState state;
+        state.StateFlagCount = count;
+        state.Challenge = 9;
+        state.FrameCount = 50;
+        const size_t mark = m_log.Text().size();
+        EXPECT_FALSE(m_game.LoadFromGameState(state));
+        EXPECT_NE(LogSince(mark).find("[ERROR] - Run state refused: "), std::string::npos) << m_log.Text();
+        EXPECT_EQ(m_game.Challenge, 0);
+        EXPECT_EQ(m_game.GetFrameCount(), 0);
+    }
+    GameState fewer;
+    fewer.StateFlagCount = 3;
+    fewer.StateFlags[2] = 1;
+    fewer.StateFlags[10] = 1;
+    EXPECT_TRUE(m_game.LoadFromGameState(fewer));
+    EXPECT_TRUE(m_game.GetStateFlag(2));
+    EXPECT_FALSE(m_game.GetStateFlag(10)) << "only the flags the record counts";
+}
+
+TEST_F(GameRunTest, LeavingARunPutsItsMembersBackToRest)
+{
+    m_game.StartNewRun(0, 0, 0, SeedsFrom(31));
+    m_game.AddEncounteredBoss(1, 2);
+    m_game.SetStateFlag(5, true);
+    m_game.StartStageTransition(false, 0);
+    m_game.Fadeout(0.1f, FadeoutTarget::Restart);
+    m_game.Exit(true);
+    EXPECT_EQ(m_game.GetNumEncounteredBosses(), 0);
+    EXPECT_FALSE(m_game.GetStateFlag(5));
+    EXPECT_FALSE(m_game.GetStageTransition().IsActive());
+    EXPECT_EQ(m_game.GetFadeoutTarget(), FadeoutTarget::MenuScreen1);
+    EXPECT_EQ(m_game.GetFloorNameValue(), 1);
+    EXPECT_EQ(m_game.GetNumPlayers(), 0);
+    EXPECT_EQ(m_game.BossRushParTime, 36000);
+}
+
+} // namespace
