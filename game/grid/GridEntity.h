@@ -88,6 +88,11 @@ public:
 
     // The cell centre in the current room; (0, 0) without a room.
     ZIRK::Math::Vector2 GetPosition() const;
+    // The cell centre on the screen, snapped to whole pixels.
+    ZIRK::Math::Vector2 GetRenderPosition() const;
+    // The Render of the kinds that only show their sprite: drawn at the render position plus
+    // offset; an unloaded sprite draws nothing.
+    void RenderSprite(const ZIRK::Math::Vector2& offset);
     // Not built yet: sets the class the kind stands with in its present state, which the
     // kinds' own collision updates replace.
     void UpdateKindCollision();

@@ -1,13 +1,15 @@
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Fire.h"
+#include "grid/GridEntity_Pit.h"
 #include "grid/GridEntity_Poop.h"
+#include "grid/GridEntity_Rock.h"
 #include "grid/GridEntity_Wall.h"
 
 namespace {
 
-// Not built yet: rocks, pits, spikes, webs, locks, TNT, fire places, trap doors, stairs,
-// gravity cells, plates, statues and decorations; the base serves them meanwhile with the
-// collision class of their kind.
+// Not built yet: spikes, webs, locks, TNT, trap doors, stairs, gravity cells, plates, statues
+// and decorations; the base serves them meanwhile with the collision class of their kind.
 GridEntity* NewOfKind(GridEntityType type)
 {
     switch (type)
@@ -18,6 +20,17 @@ GridEntity* NewOfKind(GridEntityType type)
         return new GridEntity_Poop();
     case GridEntityType::Wall:
         return new GridEntity_Wall();
+    case GridEntityType::Rock:
+    case GridEntityType::RockBlock:
+    case GridEntityType::RockTinted:
+    case GridEntityType::RockBomb:
+    case GridEntityType::RockAlt:
+    case GridEntityType::RockSuperSpecial:
+        return new GridEntity_Rock();
+    case GridEntityType::Pit:
+        return new GridEntity_Pit();
+    case GridEntityType::FirePlace:
+        return new GridEntity_Fire();
     default:
         return new GridEntity();
     }

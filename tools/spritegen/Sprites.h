@@ -37,6 +37,11 @@ void AddNpcSprites(ContentSet& content, const Shadows& shadows);
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.
 void AddVersusScreen(ContentSet& content);
+// The cell rocks of every stage, the pits with their bridges, the poop piles and the fire places.
+void AddGridRocks(ContentSet& content);
+void AddGridPits(ContentSet& content);
+void AddGridPoop(ContentSet& content);
+void AddGridFirePlaces(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

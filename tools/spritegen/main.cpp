@@ -31,6 +31,10 @@ void BuildContent(ContentSet& content)
     AddNpcSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
+    AddGridRocks(content);
+    AddGridPits(content);
+    AddGridPoop(content);
+    AddGridFirePlaces(content);
 }
 
 } // namespace
