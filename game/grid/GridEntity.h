@@ -111,6 +111,8 @@ protected:
 
     // The kinds load their looks here and set their class and the cell's path value.
     virtual void LoadGraphics();
+    // Preloads the sounds of the entity kinds (type, variant pairs) the kind spawns.
+    static void PreloadSoundsOf(const int32_t (*kinds)[2], int32_t count);
 
     Desc m_desc;
     int32_t m_gridIndex = -1;

@@ -1,6 +1,7 @@
 #include "grid/GridEntity_Fire.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "Math/Random.h"
@@ -28,6 +29,8 @@ constexpr int32_t kShotQuietFrames = 60;
 constexpr const char* kBurning[3] = {"Flickering", "Flickering2", "Flickering3"};
 constexpr const char* kOut[3] = {"NoFire", "NoFire2", "NoFire3"};
 constexpr const char* kFlameStages[4] = {"FireStage00", "FireStage01", "FireStage02", "FireStage03"};
+// What a fire going out spawns, whose sounds are loaded with the fire.
+constexpr int32_t kSpawnedKinds[][2] = {{EntEffect, kEffectPoof}, {EntPickup, kPickupHeart}, {EntPickup, kPickupCoin}};
 
 // One draw of the global generator scaled into [0, 1].
 float Unit()
@@ -54,6 +57,7 @@ void GridEntity_Fire::LoadGraphics()
     m_sprite.Play("Flickering", true);
     FlameSprite.Load("gfx/grid/effect_005_fire.anm2", true);
     FlameSprite.Play("FireStage00", true);
+    PreloadSoundsOf(kSpawnedKinds, static_cast<int32_t>(std::size(kSpawnedKinds)));
     if (m_desc.Variant == kVariantRed)
     {
         ColorMod red;

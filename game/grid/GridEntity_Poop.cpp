@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "Math/Random.h"
@@ -31,6 +32,9 @@ constexpr float kTrailDistance = 21.0f;
 constexpr float kAuraReach = 70.0f;
 constexpr int32_t kPoopCollectibles[] = {36, 236, 291};
 constexpr int32_t kPoopCollectiblesForHeart = 3;
+// What a breaking pile spawns, whose sounds are loaded with the pile.
+constexpr int32_t kSpawnedKinds[][2] = {{EntEffect, kEffectPoopBurst}, {EntEffect, kEffectPoopParticle},
+                                        {EntPickup, kPickupHeart}, {EntPickup, kPickupCoin}};
 
 Entity_Player* FirstPlayer()
 {
@@ -152,6 +156,7 @@ void GridEntity_Poop::LoadGraphics()
     ReviveTimer = 0;
     SetPath(m_desc.State < kStateBroken ? kPathWhole : 0);
     m_sprite.Load("gfx/grid/grid_poop.anm2", false);
+    PreloadSoundsOf(kSpawnedKinds, static_cast<int32_t>(std::size(kSpawnedKinds)));
     LoadSheet();
     if (Run::IsRoomInitialized())
         m_sprite.Play("Appear", true);
