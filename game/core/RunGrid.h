@@ -29,7 +29,7 @@ void SetLevelStateFlag(int32_t flag, bool on);
 // A free cell near position for a pickup; position itself without a room.
 ZIRK::Math::Vector2 FindFreePickupSpawnPosition(const ZIRK::Math::Vector2& position, float initialStep,
                                                 bool avoidActiveEntities);
-// Not built yet: explosions hurt nothing; the bombs' issue fills it in.
+// Not built yet: the explosion's damage to entities and cells; explosions hurt nothing.
 void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck,
                 uint64_t tearFlags, uint32_t damageFlags);
 // Not built yet: the fart's cloud and push; nothing happens meanwhile.
