@@ -4,10 +4,15 @@
 #include "grid/GridEntity_Door.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
+#include "room/SavedEntity.h"
+#include "roomgrid/GridEntityType.h"
 
 using ZIRK::Math::Vector2;
 
 namespace {
+
+// The floor's flag that a crawl space was revealed.
+constexpr int32_t kStateFlagCrawlSpace = 13;
 
 Room* CurrentRoom()
 {
@@ -219,9 +224,10 @@ void SetDungeonReturn(const Vector2&, int32_t)
     // Not built yet: the floor keeps no return place for the item dungeon.
 }
 
-void StartStageTransition(bool, int32_t)
+void StartStageTransition(bool sameStage, int32_t transitionType)
 {
-    // Not built yet: the game has no floor change to start.
+    if (g_Game != nullptr)
+        g_Game->StartStageTransition(sameStage, transitionType);
 }
 
 void ForgetStageSeed(int32_t stage)
@@ -234,5 +240,65 @@ int32_t TakeCollectibleFromPool(int32_t pool, uint32_t seed)
 {
     return g_Game != nullptr ? g_Game->GetItemPool().GetCollectible(pool, true, seed) : 0;
 }
+
+GridEntity* GridEntityAt(int32_t index)
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr ? room->GetGridEntity(index) : nullptr;
+}
+
+bool SpawnGridEntity(int32_t index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData)
+{
+    Room* room = CurrentRoom();
+    return room != nullptr && room->SpawnGridEntity(index, type, variant, seed, varData);
+}
+
+int32_t RoomDungeonRockIdx()
+{
+    const Room* room = CurrentRoom();
+    if (room == nullptr || LevelStateFlag(kStateFlagCrawlSpace))
+        return -1;
+    return room->GetDungeonRockIdx();
+}
+
+bool RoomHasWaterPits()
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr && room->HasWaterPits();
+}
+
+bool RoomPressurePlatesTriggered()
+{
+    const RoomDescriptor* descriptor = CurrentDescriptor();
+    return descriptor != nullptr && descriptor->GetPressurePlatesTriggered();
+}
+
+void AddRoomPersistentEffect(int32_t type, int32_t variant, const Vector2& position, uint32_t seed)
+{
+    RoomDescriptor* descriptor = CurrentDescriptor();
+    if (descriptor == nullptr)
+        return;
+    SavedEntity record;
+    record.Type = type;
+    record.Variant = variant;
+    record.Position = position;
+    record.InitSeed = seed;
+    descriptor->PersistentEffects.push_back(record);
+}
+
+bool LevelStateFlag(int32_t flag)
+{
+    return g_Game != nullptr && g_Game->GetLevel().GetStateFlag(flag);
+}
+
+void SetLevelStateFlag(int32_t flag, bool on)
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().SetStateFlag(flag, on);
+}
+
+void BombDamage(const Vector2&, float, float, bool, uint64_t, uint32_t) {}
+
+void Fart(const Vector2&, float, float) {}
 
 } // namespace Run

@@ -392,3 +392,90 @@ constexpr int32_t kEventRestartsLeft = 21;
 constexpr int32_t kEventQuickRestarts = 22;
 
 } // namespace RunIds
+// Rocks, poop, fire places and pits: what they drop, spawn, count and play.
+namespace GridDropIds {
+
+constexpr int32_t kPickupHeart = 10;
+constexpr int32_t kPickupCoin = 20;
+constexpr int32_t kPickupKey = 30;
+constexpr int32_t kPickupBomb = 40;
+constexpr int32_t kPickupChest = 50;
+constexpr int32_t kPickupLockedChest = 60;
+constexpr int32_t kPickupPill = 70;
+constexpr int32_t kPickupCollectible = 100;
+constexpr int32_t kPickupCard = 300;
+constexpr int32_t kPickupTrinket = 350;
+constexpr int32_t kHeartSubtypeDouble = 3;
+constexpr int32_t kHeartSubtypeBlended = 6;
+constexpr int32_t kCoinSubtypeDouble = 1;
+
+constexpr int32_t kEffectCrater = 18;
+constexpr int32_t kEffectExplosion = 1;
+constexpr int32_t kEffectRockParticle = 4;
+constexpr int32_t kEffectRockDust = 63;
+constexpr int32_t kEffectPoof = 15;
+constexpr int32_t kEffectSplash = 22;
+constexpr int32_t kEffectPoopBurst = 43;
+constexpr int32_t kEffectPoopParticle = 58;
+constexpr int32_t kEffectWhitePoopGlow = 112;
+constexpr int32_t kTypeRockSurprise = 27;
+constexpr int32_t kTypeCornFly = 96;
+
+constexpr int32_t kSoundRockBreak = 137;
+constexpr int32_t kSoundRockBreakSoft = 77;
+constexpr int32_t kSoundAltRockFirst = 138;
+constexpr int32_t kSoundAltRockSecond = 139;
+constexpr int32_t kSoundPoopBreak = 237;
+constexpr int32_t kSoundRainbowPoop = 270;
+constexpr int32_t kSoundFireOut = 261;
+
+constexpr int32_t kCounterRocksBroken = 2;
+constexpr int32_t kCounterTintedRocksBroken = 3;
+constexpr int32_t kCounterSpecialRocksBroken = 4;
+constexpr int32_t kCounterPoopBroken = 5;
+constexpr int32_t kCounterRainbowPoopBroken = 194;
+
+constexpr int32_t kAchievementAltRockCollectible = 10;
+constexpr int32_t kAchievementTintedCollectible = 12;
+constexpr int32_t kAchievementAltRockTrinket = 122;
+
+constexpr int32_t kTrinketDoubleCoins = 15;
+constexpr int32_t kTrinketFewerHearts = 22;
+constexpr int32_t kTrinketMoreHearts = 24;
+constexpr int32_t kTrinketPoopLuck = 2;
+constexpr int32_t kTrinketTintedHearts = 34;
+constexpr int32_t kTrinketTintedKeys = 36;
+constexpr int32_t kTrinketTintedBombs = 41;
+constexpr int32_t kTrinketTintedExtra = 42;
+constexpr int32_t kTrinketTintedPills = 44;
+constexpr int32_t kTrinketTintedCards = 45;
+constexpr int32_t kTrinketRockHighlight = 62;
+constexpr int32_t kTrinketCrawlSpace = 74;
+constexpr int32_t kTrinketPoopFlies = 86;
+constexpr int32_t kTrinketPoopBlast = 90;
+constexpr int32_t kTrinketBlackPoopHeart = 91;
+constexpr int32_t kTrinketGoldPoop = 52;
+constexpr int32_t kTrinketAltRockFirst = 1;
+constexpr int32_t kTrinketAltRockSecond = 32;
+constexpr int32_t kTrinketAltRockFourth = 33;
+
+constexpr int32_t kCollectibleTintedPrize = 90;
+constexpr int32_t kCollectibleUpsideDownRocks = 481;
+constexpr int32_t kCollectibleAltRockFirst = 74;
+constexpr int32_t kCollectibleAltRockSecondA = 71;
+constexpr int32_t kCollectibleAltRockSecondB = 12;
+constexpr int32_t kCollectibleAltRockThirdA = 265;
+constexpr int32_t kCollectibleAltRockThirdB = 163;
+constexpr int32_t kCollectibleAltRockFourthA = 218;
+constexpr int32_t kCollectibleAltRockFourthB = 254;
+constexpr int32_t kCollectiblePoopHearts = 236;
+constexpr int32_t kCollectibleTrinketBoost = 439;
+constexpr int32_t kCollectibleFireProof = 83;
+
+constexpr int32_t kLevelFlagCrawlSpace = 13;
+constexpr int32_t kRoomTypeSlowPickups = 11;
+constexpr int32_t kRoomTypeBoss = 5;
+constexpr int32_t kChallengeNoPoopHearts = 25;
+constexpr int32_t kSeedMorePoopParticles = 23;
+
+} // namespace GridDropIds

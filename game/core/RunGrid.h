@@ -4,6 +4,9 @@
 
 #include "Math/Vector2.h"
 
+class GridEntity;
+enum class GridEntityType : int32_t;
+
 // What the grid entities ask of the running game beyond Run.h: the current room's record and
 // marks, the floor's transitions and rewards, the run's flags. Implemented by the app; without
 // a game each answers neutrally (0, false, nothing done).
@@ -61,5 +64,24 @@ void StartStageTransition(bool sameStage, int32_t transitionType);
 void ForgetStageSeed(int32_t stage);
 // A collectible drawn from the pool by the seed and taken out of the pools.
 int32_t TakeCollectibleFromPool(int32_t pool, uint32_t seed);
+
+// Rocks, poop, fire places and pits.
+// The current room's grid entity in the cell; null for an empty cell or an index off the grid.
+GridEntity* GridEntityAt(int32_t index);
+// Places a new grid entity of the kind in the current room's cell; false when the room refuses it.
+bool SpawnGridEntity(int32_t index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData);
+// The cell of the rock hiding the floor's crawl space; -1 once the floor revealed one.
+int32_t RoomDungeonRockIdx();
+bool RoomHasWaterPits();
+bool RoomPressurePlatesTriggered();
+// Records a lasting effect in the room's descriptor, so that it comes back at every entry.
+void AddRoomPersistentEffect(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position, uint32_t seed);
+bool LevelStateFlag(int32_t flag);
+void SetLevelStateFlag(int32_t flag, bool on);
+// Not built yet: the explosion's damage to entities and cells; explosions hurt nothing.
+void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck,
+                uint64_t tearFlags, uint32_t damageFlags);
+// Not built yet: the fart's cloud and push; nothing happens meanwhile.
+void Fart(const ZIRK::Math::Vector2& position, float radius, float scale);
 
 } // namespace Run

@@ -178,16 +178,6 @@ bool GridEntity::IsBreakableHazardOrOpen() const
     return grid == nullptr || grid->IsBreakableHazardOrOpen(m_gridIndex);
 }
 
-Vector2 GridEntity::GetRenderPosition() const
-{
-    return WorldToScreenPoint(GetPosition(), true);
-}
-
-void GridEntity::RenderSprite(const Vector2& offset)
-{
-    m_sprite.Render(GetRenderPosition() + offset);
-}
-
 int32_t GridEntity::GetCellPath() const
 {
     return m_grid != nullptr ? m_grid->GetGridPath(m_gridIndex) : 0;

@@ -113,6 +113,8 @@ protected:
     // The cell's grid path value in the grid the entity stands in; 0 while it stands in none.
     int32_t GetCellPath() const;
     void SetCellPath(int32_t value);
+    // Preloads the sounds of the entity kinds (type, variant pairs) the kind spawns.
+    static void PreloadSoundsOf(const int32_t (*kinds)[2], int32_t count);
 
     Desc m_desc;
     int32_t m_gridIndex = -1;

@@ -1,5 +1,7 @@
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Fire.h"
+#include "grid/GridEntity_Pit.h"
 #include "grid/GridEntity_Poop.h"
 #include "grid/GridEntity_Decoration.h"
 #include "grid/GridEntity_Gravity.h"
@@ -11,12 +13,11 @@
 #include "grid/GridEntity_TNT.h"
 #include "grid/GridEntity_TrapDoor.h"
 #include "grid/GridEntity_Web.h"
+#include "grid/GridEntity_Rock.h"
 #include "grid/GridEntity_Wall.h"
 
 namespace {
 
-// Not built yet: rocks, pits and fire places; the base serves them meanwhile with the
-// collision class of their kind.
 GridEntity* NewOfKind(GridEntityType type)
 {
     switch (type)
@@ -50,6 +51,17 @@ GridEntity* NewOfKind(GridEntityType type)
         return new GridEntity_PressurePlate();
     case GridEntityType::Statue:
         return new GridEntity_Statue();
+    case GridEntityType::Rock:
+    case GridEntityType::RockBlock:
+    case GridEntityType::RockTinted:
+    case GridEntityType::RockBomb:
+    case GridEntityType::RockAlt:
+    case GridEntityType::RockSuperSpecial:
+        return new GridEntity_Rock();
+    case GridEntityType::Pit:
+        return new GridEntity_Pit();
+    case GridEntityType::FirePlace:
+        return new GridEntity_Fire();
     default:
         return new GridEntity();
     }

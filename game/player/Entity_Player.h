@@ -168,6 +168,19 @@ public:
     bool HasCollectible(int32_t collectible) const;
     bool HasTrinket(int32_t trinket) const;
     int32_t GetActiveItem(int32_t slot = 0) const;
+    // How many times stronger the held trinkets act: 2 with the boosting active item, else 1.
+    int32_t GetTrinketMultiplier() const;
+    // Not built yet: the coloured trail behind the player and what force changes; the colour
+    // is kept for it.
+    void SetTrailColor(const ColorMod& color, bool force);
+    const ColorMod& GetTrailColor() const { return m_trailColor; }
+    // Not built yet: red hearts without the health rules (soul and bone hearts, sounds);
+    // adds half hearts up to MaxHearts.
+    void AddHearts(int32_t halves);
+    void SetFullHearts() { Hearts = MaxHearts; }
+    // Not built yet: the aura's effect; the timer is kept for it.
+    void RefreshAuraTimer() { m_auraTimer = kAuraFrames; }
+    int32_t GetAuraTimer() const { return m_auraTimer; }
     TemporaryEffects& GetEffects() { return m_effects; }
     const TemporaryEffects& GetEffects() const { return m_effects; }
     // Rules the player's items set for the whole room.
@@ -451,6 +464,9 @@ private:
     int32_t m_pitFallState = 0;
     int32_t m_pitFallFrames = 0;
     TemporaryEffects m_effects;
+    static constexpr int32_t kAuraFrames = 10;
+    ColorMod m_trailColor;
+    int32_t m_auraTimer = 0;
     ZIRK::Math::Vector2 m_spriteScale{1.0f, 1.0f};
     // Answered for a generator id outside its table, so that nothing outside is touched.
     RNG m_spareRng;

@@ -6,6 +6,7 @@
 #include "core/NamedIds.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
+#include "grid/GridEntity_Pit.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -157,7 +158,10 @@ bool Room::TryMakeBridge(GridEntity* pit)
     const bool abovePit = isPit(index + width) || isPit(index - width);
     if (besidePit && abovePit)
         return false;
-    pit->SetState(1);
-    pit->UpdateKindCollision();
+    // A grid entity retyped to a pit (by a mod) is no pit class and cannot carry a bridge.
+    auto* open = dynamic_cast<GridEntity_Pit*>(pit);
+    if (open == nullptr)
+        return false;
+    open->MakeBridge();
     return true;
 }

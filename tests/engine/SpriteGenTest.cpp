@@ -339,6 +339,12 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const char* sheet : {"gfx/grid/grid_pressureplate_silver.png", "gfx/grid/door_11_wombhole_blue.png",
                               "gfx/grid/props_07_the womb_blue.png"})
         sheetsUsed.insert(sheet);
+    // Rocks, pits and poop piles swap a stage's or a colour's sheet in at run time, and
+    // bridges are drawn as plain images.
+    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+        if (sheet.starts_with("gfx/grid/rocks_") || sheet.starts_with("gfx/grid/grid_pit_") ||
+            sheet.starts_with("gfx/grid/grid_bridge") || sheet.starts_with("gfx/grid/grid_poop_"))
+            sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
     std::vector<std::string> sheets = FilesBelow(Root(), ".png");

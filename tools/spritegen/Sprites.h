@@ -43,6 +43,11 @@ void AddGridHazards(ContentSet& content);
 void AddPassages(ContentSet& content);
 void AddPressurePlates(ContentSet& content);
 void AddProps(ContentSet& content);
+// The cell rocks of every stage, the pits with their bridges, the poop piles and the fire places.
+void AddGridRocks(ContentSet& content);
+void AddGridPits(ContentSet& content);
+void AddGridPoop(ContentSet& content);
+void AddGridFirePlaces(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

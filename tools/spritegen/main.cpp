@@ -36,6 +36,10 @@ void BuildContent(ContentSet& content)
     AddPassages(content);
     AddPressurePlates(content);
     AddProps(content);
+    AddGridRocks(content);
+    AddGridPits(content);
+    AddGridPoop(content);
+    AddGridFirePlaces(content);
 }
 
 } // namespace

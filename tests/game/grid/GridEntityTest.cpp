@@ -10,7 +10,10 @@
 #include "core/NamedIds.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Fire.h"
+#include "grid/GridEntity_Pit.h"
 #include "grid/GridEntity_Poop.h"
+#include "grid/GridEntity_Rock.h"
 #include "grid/GridEntity_Wall.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -27,6 +30,9 @@ enum class Class
     Wall,
     Door,
     Poop,
+    Rock,
+    Pit,
+    Fire,
     // Any other class of its own.
     Own
 };
@@ -39,6 +45,12 @@ Class ClassOf(GridEntity* entity)
         return Class::Door;
     if (dynamic_cast<GridEntity_Poop*>(entity) != nullptr)
         return Class::Poop;
+    if (dynamic_cast<GridEntity_Rock*>(entity) != nullptr)
+        return Class::Rock;
+    if (dynamic_cast<GridEntity_Pit*>(entity) != nullptr)
+        return Class::Pit;
+    if (dynamic_cast<GridEntity_Fire*>(entity) != nullptr)
+        return Class::Fire;
     return typeid(*entity) == typeid(GridEntity) ? Class::Base : Class::Own;
 }
 
@@ -54,17 +66,17 @@ TEST(GridEntityFactoryTest, EveryKindGetsItsClassAndCollisionClass)
         Cell InState;
     };
     const Case cases[] = {
-        {1, Class::Own, Cell::None, 0, Cell::None},     {2, Class::Base, Cell::Solid, 2, Cell::None},
-        {3, Class::Base, Cell::Solid, 2, Cell::None},    {4, Class::Base, Cell::Solid, 2, Cell::None},
-        {5, Class::Base, Cell::Solid, 3, Cell::Solid},   {6, Class::Base, Cell::Solid, 2, Cell::None},
-        {7, Class::Base, Cell::Pit, 1, Cell::None},      {8, Class::Own, Cell::None, 0, Cell::None},
-        {9, Class::Own, Cell::None, 0, Cell::None},     {10, Class::Own, Cell::None, 0, Cell::None},
-        {11, Class::Own, Cell::Wall, 1, Cell::None},    {12, Class::Own, Cell::Object, 4, Cell::None},
-        {13, Class::Base, Cell::Object, 4, Cell::None},  {14, Class::Poop, Cell::Solid, 4, Cell::None},
+        {1, Class::Own, Cell::None, 0, Cell::None},      {2, Class::Rock, Cell::Solid, 2, Cell::None},
+        {3, Class::Rock, Cell::Solid, 2, Cell::None},    {4, Class::Rock, Cell::Solid, 2, Cell::None},
+        {5, Class::Rock, Cell::Solid, 3, Cell::Solid},   {6, Class::Rock, Cell::Solid, 2, Cell::None},
+        {7, Class::Pit, Cell::Pit, 1, Cell::None},       {8, Class::Own, Cell::None, 0, Cell::None},
+        {9, Class::Own, Cell::None, 0, Cell::None},      {10, Class::Own, Cell::None, 0, Cell::None},
+        {11, Class::Own, Cell::Wall, 1, Cell::None},     {12, Class::Own, Cell::Object, 4, Cell::None},
+        {13, Class::Fire, Cell::Object, 4, Cell::None},  {14, Class::Poop, Cell::Solid, 4, Cell::None},
         {15, Class::Wall, Cell::Wall, 0, Cell::Wall},    {16, Class::Door, Cell::Wall, 0, Cell::Wall},
-        {17, Class::Own, Cell::None, 0, Cell::None},    {18, Class::Own, Cell::None, 0, Cell::None},
-        {19, Class::Own, Cell::None, 0, Cell::None},    {20, Class::Own, Cell::None, 0, Cell::None},
-        {21, Class::Own, Cell::Solid, 2, Cell::None},   {22, Class::Base, Cell::Solid, 2, Cell::None},
+        {17, Class::Own, Cell::None, 0, Cell::None},     {18, Class::Own, Cell::None, 0, Cell::None},
+        {19, Class::Own, Cell::None, 0, Cell::None},     {20, Class::Own, Cell::None, 0, Cell::None},
+        {21, Class::Own, Cell::Solid, 2, Cell::None},    {22, Class::Rock, Cell::Solid, 2, Cell::None},
     };
     Room room;
     for (const Case& c : cases)
@@ -105,8 +117,10 @@ TEST(GridEntityFactoryTest, InitialisingAndRestoringCountSpawnsAndKeepSeeds)
     EXPECT_EQ(fresh->GetSaveState().SpawnCount, 1);
     EXPECT_EQ(fresh->GetSaveState().SpawnSeed, 1234u);
     EXPECT_TRUE(fresh->GetSaveState().Initialized);
-    EXPECT_FALSE(fresh->Destroy(true)) << "the base breaks nothing";
-    EXPECT_FALSE(fresh->Destroy(false));
+    std::unique_ptr<GridEntity> wall(CreateGridEntity(Kind::Wall, 16));
+    wall->Init(1);
+    EXPECT_FALSE(wall->Destroy(true)) << "the base breaks nothing";
+    EXPECT_FALSE(wall->Destroy(false));
 
     std::unique_ptr<GridEntity> restored(CreateGridEntity(Kind::Rock, 16));
     GridEntity::Desc saved = fresh->GetSaveState();

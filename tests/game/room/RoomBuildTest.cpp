@@ -223,16 +223,17 @@ TEST_F(RoomBuildTest, EveryLayoutGridIdMakesItsGridEntity)
         GridEntityType Type;
         uint32_t Variant;
     };
-    // Entries carry variant 7; some ids fix their own.
+    // Entries carry variant 7; some ids fix their own, and rocks and pits choose their look.
+    constexpr uint32_t kOwnLook = ~0u;
     const Case cases[] = {
-        {1000, GridEntityType::Rock, 7},          {1001, GridEntityType::RockBomb, 7},
-        {1002, GridEntityType::RockAlt, 7},       {1490, GridEntityType::Poop, 1},
+        {1000, GridEntityType::Rock, kOwnLook},   {1001, GridEntityType::RockBomb, kOwnLook},
+        {1002, GridEntityType::RockAlt, kOwnLook}, {1490, GridEntityType::Poop, 1},
         {1494, GridEntityType::Poop, 4},          {1495, GridEntityType::Poop, 2},
         {1496, GridEntityType::Poop, 3},          {1497, GridEntityType::Poop, 5},
         {1498, GridEntityType::Poop, 6},          {1500, GridEntityType::Poop, 0},
-        {1900, GridEntityType::RockBlock, 7},     {1930, GridEntityType::Spikes, 7},
+        {1900, GridEntityType::RockBlock, kOwnLook}, {1930, GridEntityType::Spikes, 7},
         {1931, GridEntityType::SpikesOnOff, 7},   {1940, GridEntityType::Web, 7},
-        {3000, GridEntityType::Pit, 7},           {4000, GridEntityType::Lock, 7},
+        {3000, GridEntityType::Pit, kOwnLook},    {4000, GridEntityType::Lock, 7},
         {4500, GridEntityType::PressurePlate, 7}, {5000, GridEntityType::Statue, 0},
         {5001, GridEntityType::Statue, 1},        {9000, GridEntityType::TrapDoor, 7},
         {9100, GridEntityType::Stairs, 7},        {10000, GridEntityType::Gravity, 7},
@@ -253,7 +254,10 @@ TEST_F(RoomBuildTest, EveryLayoutGridIdMakesItsGridEntity)
         const GridEntity* entity = room.GetGridEntity(index);
         ASSERT_NE(entity, nullptr) << cases[i].Id;
         EXPECT_EQ(entity->GetType(), cases[i].Type) << cases[i].Id;
-        EXPECT_EQ(entity->GetVariant(), cases[i].Variant) << cases[i].Id;
+        if (cases[i].Variant != kOwnLook)
+        {
+            EXPECT_EQ(entity->GetVariant(), cases[i].Variant) << cases[i].Id;
+        }
         EXPECT_EQ(entity->GetSaveState().SpawnCount, 1) << cases[i].Id;
     }
     EXPECT_EQ(descriptor.PitsCount, 1);

@@ -30,19 +30,19 @@ TEST_F(RoomGridTest, AGridEntitysClassWinsOverTheGridPath)
     m_room.SetGridPath(Index(3, 3), 3000);
     EXPECT_EQ(m_room.GetGridCollision(Index(3, 3)), GridCollisionClass::Pit);
     EXPECT_FALSE(m_room.SpawnGridEntity(Index(3, 3), GridEntityType::Rock, 3, 42, 7)) << "a blocked cell";
-    GridEntity* rock = Place(3, 3, GridEntityType::Rock, GridCollisionClass::Solid);
+    GridEntity* plain = Place(3, 3, GridEntityType::Wall, GridCollisionClass::Solid);
     m_room.SetGridPath(Index(3, 3), 3000);
     EXPECT_EQ(m_room.GetGridCollisionAtPos(Vector2(160, 240)), GridCollisionClass::Solid);
-    EXPECT_EQ(m_room.GetGridEntityFromPos(Vector2(160, 240)), rock);
-    EXPECT_EQ(rock->GetGridIndex(), Index(3, 3));
-    EXPECT_EQ(rock->GetVariant(), 3u);
-    EXPECT_EQ(rock->GetSaveState().SpawnSeed, 42u);
-    EXPECT_EQ(rock->GetSaveState().VarData, 7);
-    EXPECT_EQ(rock->GetSaveState().SpawnCount, 1);
+    EXPECT_EQ(m_room.GetGridEntityFromPos(Vector2(160, 240)), plain);
+    EXPECT_EQ(plain->GetGridIndex(), Index(3, 3));
+    EXPECT_EQ(plain->GetVariant(), 3u);
+    EXPECT_EQ(plain->GetSaveState().SpawnSeed, 42u);
+    EXPECT_EQ(plain->GetSaveState().VarData, 7);
+    EXPECT_EQ(plain->GetSaveState().SpawnCount, 1);
 
     EXPECT_FALSE(m_room.SpawnGridEntity(Index(3, 3), GridEntityType::Null, 0, 1, 0));
     EXPECT_FALSE(m_room.SpawnGridEntity(448, GridEntityType::Rock, 0, 1, 0));
-    EXPECT_EQ(m_room.GetGridEntity(Index(3, 3)), rock) << "a refused kind leaves the cell as it was";
+    EXPECT_EQ(m_room.GetGridEntity(Index(3, 3)), plain) << "a refused kind leaves the cell as it was";
     EXPECT_EQ(m_room.GetGridEntity(-1), nullptr);
     EXPECT_FALSE(m_room.DestroyGrid(Index(4, 4), false)) << "an empty cell";
     EXPECT_FALSE(m_room.DestroyGrid(Index(3, 3), false)) << "a plain grid entity does not break";

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "../entity/EntityWorld.h"
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "grid/GridEntity_Fire.h"
+#include "grid/GridEntity_Pit.h"
+#include "grid/GridEntity_Poop.h"
+#include "grid/GridEntity_Rock.h"
+#include "level/RoomDescriptor.h"
+#include "room/Room.h"
+
+namespace {
+
+using Kind = GridEntityType;
+
+// A seed whose plain rock merges with a full block of neighbours into one big rock.
+uint32_t BlockSeed()
+{
+    for (uint32_t seed = 1;; ++seed)
+    {
+        RNG drops;
+        drops.SetSeed(seed, 35);
+        if ((drops.Next() & 3u) != 0 && (drops.Next() & 3u) == 0)
+            return seed;
+    }
+}
+
+class GridRevisitTest : public ::testing::Test
+{
+protected:
+    GridRevisitTest()
+    {
+        m_layout.Type = 1;
+        m_layout.Shape = 1;
+        m_layout.Width = 13;
+        m_layout.Height = 7;
+        m_layout.Weight = 1.0f;
+        m_layout.InitialWeight = 1.0f;
+        m_layout.Name = "revisit";
+        m_descriptor.Data = &m_layout;
+        m_descriptor.DecorationSeed = 4321;
+    }
+
+    Room& TheRoom() { return *m_world.GetGame().GetRoom(); }
+    static int Cell(int column, int row) { return column + row * 15; }
+    GridEntity* At(int column, int row) { return TheRoom().GetGridEntity(Cell(column, row)); }
+
+    EntityWorld m_world;
+    RoomConfig::Room m_layout;
+    RoomDescriptor m_descriptor;
+};
+
+TEST_F(GridRevisitTest, EveryKindComesBackAsItWasLeft)
+{
+    SeedRandom(3);
+    ASSERT_TRUE(TheRoom().Init(&m_layout, &m_descriptor));
+    Room& room = TheRoom();
+    const uint32_t block = BlockSeed();
+    for (int cell : {Cell(2, 2), Cell(3, 2), Cell(2, 3), Cell(3, 3)})
+        room.SpawnGridEntity(cell, Kind::Rock, 0, block, 0);
+    At(2, 2)->PostInit();
+    room.SpawnGridEntity(Cell(6, 2), Kind::RockBomb, 0, 8, 0);
+    room.SpawnGridEntity(Cell(8, 2), Kind::Pit, 0, 8, 0);
+    room.SpawnGridEntity(Cell(10, 2), Kind::Poop, GridEntity_Poop::Red, 8, 0);
+    room.SpawnGridEntity(Cell(10, 4), Kind::Poop, GridEntity_Poop::Normal, 8, 0);
+    room.SpawnGridEntity(Cell(6, 5), Kind::FirePlace, 0, 8, 0);
+
+    ASSERT_TRUE(At(2, 2)->Destroy(true));
+    At(6, 2)->Destroy(false);
+    for (int update = 0; update < 4; ++update)
+        At(6, 2)->Update();
+    ASSERT_EQ(At(6, 2)->GetState(), GridEntity_Rock::kStateBroken);
+    ASSERT_TRUE(room.TryMakeBridge(At(8, 2)));
+    ASSERT_TRUE(At(10, 2)->Destroy(true));
+    while (At(10, 4)->GetState() < 2)
+        At(10, 4)->Hurt(1);
+    const int poopState = At(10, 4)->GetState();
+    ASSERT_TRUE(At(6, 5)->Destroy(true));
+
+    room.SaveState();
+    ASSERT_EQ(m_descriptor.PersistentEffects.size(), 1u) << "the bomb rock's crater";
+    ASSERT_TRUE(TheRoom().Init(&m_layout, &m_descriptor));
+    room.Update();
+
+    auto rock = [this](int column, int row) { return dynamic_cast<GridEntity_Rock*>(At(column, row)); };
+    EXPECT_EQ(rock(2, 2)->GetState(), GridEntity_Rock::kStateBroken);
+    EXPECT_EQ(rock(3, 2)->GetBigRockFrame(), -1) << "the upper right part was left a plain rock";
+    EXPECT_EQ(rock(2, 3)->GetBigRockFrame(), 0) << "the lower row stays a two-cell rock";
+    EXPECT_EQ(rock(3, 3)->GetBigRockFrame(), 1);
+    EXPECT_EQ(room.GetGridCollision(Cell(2, 2)), GridCollisionClass::None);
+    EXPECT_EQ(room.GetGridCollision(Cell(2, 3)), GridCollisionClass::Solid);
+    EXPECT_EQ(rock(6, 2)->GetState(), GridEntity_Rock::kStateBroken);
+    EXPECT_EQ(rock(6, 2)->FrameCnt, -1);
+    EXPECT_EQ(room.GetGridCollision(Cell(8, 2)), GridCollisionClass::None) << "the bridge stays";
+    EXPECT_EQ(At(10, 2)->GetState(), 0) << "the red pile has grown back";
+    EXPECT_EQ(room.GetGridCollision(Cell(10, 2)), GridCollisionClass::Solid);
+    EXPECT_EQ(At(10, 4)->GetState(), poopState);
+    EXPECT_FALSE(dynamic_cast<GridEntity_Fire*>(At(6, 5))->IsBurning());
+    EXPECT_EQ(room.GetGridCollision(Cell(6, 5)), GridCollisionClass::None);
+    int craters = 0;
+    for (const Entity* entity : room.GetEntities()->GetRoomList())
+        craters += entity->Type == EntEffect && entity->Variant == 18 ? 1 : 0;
+    EXPECT_EQ(craters, 1) << "the crater is spawned again on entry";
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../entity/EntityWorld.h"
+#include "GoldenFile.h"
+#include "Math/Random.h"
+#include "core/NamedIds.h"
+#include "grid/GridEntity_Poop.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+
+namespace {
+
+using Kind = GridEntityType;
+using Poop = GridEntity_Poop;
+
+class PoopTest : public ::testing::Test
+{
+protected:
+    PoopTest()
+    {
+        m_player.Init(EntPlayer, 0, 0, 1);
+        m_player.SetGridCollisionClass(EntityGridCollisionClass::Ground);
+        m_player.Position = ZIRK::Math::Vector2(400, 400);
+        m_world.GetGame().GetPlayerManager().AddPlayer(&m_player);
+    }
+    ~PoopTest() override { m_world.GetGame().GetPlayerManager().RemoveAllPlayers(); }
+
+    Room& TheRoom() { return *m_world.GetGame().GetRoom(); }
+    static constexpr int kCell = 4 + 3 * 15;
+
+    Poop* Spawn(uint32_t colour, uint32_t seed)
+    {
+        TheRoom().Reset();
+        EXPECT_TRUE(TheRoom().SpawnGridEntity(kCell, Kind::Poop, colour, seed, 0));
+        return dynamic_cast<Poop*>(TheRoom().GetGridEntity(kCell));
+    }
+
+    std::string Spawned()
+    {
+        std::string lines;
+        for (const Entity* entity : TheRoom().GetEntities()->GetRoomList())
+        {
+            char line[160];
+            std::snprintf(line, sizeof(line), "  %d.%d.%d seed %u moving (%.2f, %.2f)\n", entity->Type,
+                          entity->Variant, entity->SubType, entity->InitSeed, static_cast<double>(entity->Velocity.X),
+                          static_cast<double>(entity->Velocity.Y));
+            lines += line;
+        }
+        return lines;
+    }
+
+    EntityWorld m_world;
+    Entity_Player m_player;
+};
+
+// For each colour and a few seeds: the state after each hit of 1 until the pile breaks, then
+// what it left. The global generator is seeded with the pile's seed first.
+TEST_F(PoopTest, DamageStepsAndDropsRepeatPerSeed)
+{
+    const char* names[] = {"normal", "red", "corn", "gold", "rainbow", "black", "white"};
+    std::string record;
+    for (uint32_t colour = 0; colour < 7; ++colour)
+    {
+        for (uint32_t seed : {0x9E3779B9u, 0xDEADBEEFu, 0x7F4A7C15u, 0x2545F491u, 0xB5297A4Du, 0x68E31DA4u, 0x1B56C4E9u, 0xC2B2AE35u})
+        {
+            SeedRandom(seed);
+            Poop* poop = Spawn(colour, seed);
+            std::string states;
+            for (int hit = 0; hit < 40 && poop->GetState() < Poop::kStateBroken; ++hit)
+            {
+                const bool changed = poop->Hurt(1);
+                states += changed ? std::to_string(poop->GetState()) : std::string("-");
+            }
+            EXPECT_EQ(poop->GetState(), Poop::kStateBroken) << names[colour] << " " << seed;
+            EXPECT_EQ(TheRoom().GetGridCollision(kCell), GridCollisionClass::None);
+            EXPECT_FALSE(poop->Destroy(true)) << "a broken pile takes no more hits";
+            record += std::string("== ") + names[colour] + ", seed " + std::to_string(seed) + ": " + states + "\n" +
+                      Spawned();
+        }
+    }
+    std::string message;
+    EXPECT_TRUE(GoldenFile("grid/poop_drops.golden").Matches(record, message)) << message;
+}
+
+TEST_F(PoopTest, GoldTakesAtMostTwoStepsAHit)
+{
+    for (uint32_t seed = 1; seed < 40; ++seed)
+    {
+        SeedRandom(seed);
+        Poop* poop = Spawn(Poop::Gold, seed);
+        int previous = 0;
+        while (poop->GetState() < Poop::kStateBroken)
+        {
+            poop->Destroy(false);
+            EXPECT_LE(poop->GetState() - previous, 2) << "seed " << seed;
+            previous = poop->GetState();
+        }
+    }
+}
+
+TEST_F(PoopTest, RedPileGrowsBack)
+{
+    Poop* poop = Spawn(Poop::Red, 5);
+    EXPECT_TRUE(poop->Destroy(true)) << "four steps at once";
+    EXPECT_EQ(poop->GetState(), Poop::kStateBroken);
+    EXPECT_EQ(poop->ReviveTimer, 120);
+    for (int frame = 1; frame < 120; ++frame)
+        poop->Update();
+    EXPECT_EQ(poop->GetState(), Poop::kStateBroken);
+    EXPECT_EQ(TheRoom().GetGridCollision(kCell), GridCollisionClass::None);
+    poop->Update();
+    EXPECT_EQ(poop->GetState(), 0);
+    EXPECT_EQ(TheRoom().GetGridCollision(kCell), GridCollisionClass::Solid);
+    EXPECT_EQ(TheRoom().GetGridPath(kCell), 1500);
+
+    poop->RespawnRedPoop();
+    EXPECT_EQ(poop->GetState(), Poop::kStateBroken);
+    GridEntity::Desc saved = poop->GetSaveState();
+    poop->Restore(saved);
+    EXPECT_EQ(poop->GetState(), 0) << "a broken red pile is whole again on the next visit";
+
+    Poop* plain = Spawn(Poop::Normal, 5);
+    plain->RespawnRedPoop();
+    EXPECT_EQ(plain->GetState(), 0) << "only red piles grow back";
+}
+
+TEST_F(PoopTest, APileUnderThePlayerLetsItOut)
+{
+    const ZIRK::Math::Vector2 centre = TheRoom().GetGridPosition(kCell);
+    struct Step
+    {
+        float Distance;
+        GridCollisionClass Collision;
+        bool Under;
+    };
+    const Step walk[] = {
+        {5.0f, GridCollisionClass::None, true},   {19.5f, GridCollisionClass::None, true},
+        {25.0f, GridCollisionClass::Solid, true}, {10.0f, GridCollisionClass::None, true},
+        {20.5f, GridCollisionClass::Solid, false}, {5.0f, GridCollisionClass::Solid, false},
+    };
+    m_player.Position = centre + ZIRK::Math::Vector2(3, 0);
+    Poop* poop = Spawn(Poop::Normal, 9);
+    EXPECT_TRUE(poop->UnderPlayer);
+    EXPECT_EQ(TheRoom().GetGridCollision(kCell), GridCollisionClass::None);
+    for (const Step& step : walk)
+    {
+        m_player.Position = centre + ZIRK::Math::Vector2(step.Distance, 0);
+        poop->Update();
+        EXPECT_EQ(TheRoom().GetGridCollision(kCell), step.Collision) << step.Distance;
+        EXPECT_EQ(poop->UnderPlayer, step.Under) << step.Distance;
+    }
+
+    m_player.Position = centre;
+    m_player.SetGridCollisionClass(EntityGridCollisionClass::None);
+    Poop* flownOver = Spawn(Poop::Normal, 9);
+    EXPECT_FALSE(flownOver->UnderPlayer) << "a flying player is never under a pile";
+    EXPECT_EQ(TheRoom().GetGridCollision(kCell), GridCollisionClass::Solid);
+}
+
+} // namespace
