@@ -389,6 +389,8 @@ public:
     // again after the screen changed size.
     void CreateRoomSurfaces();
     void RecreateRoomSurfaces();
+    // Null until the first pass made them.
+    const RoomSurfaces* GetSurfaces() const { return m_surfaces.get(); }
     // The shadow pass into its surface; runs before Render in every frame.
     void RenderShadowAndLightSurfaces();
     void Render();

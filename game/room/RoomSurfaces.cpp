@@ -19,6 +19,11 @@ ZIRK::Graphics::ProceduralImageHandle MakeSurface(uint32_t width, uint32_t heigh
                                                 Color(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
+bool HasSize(const ZIRK::Graphics::ProceduralImageHandle& surface, uint32_t width, uint32_t height)
+{
+    return !surface || (surface->GetWidth() == std::max(width, 1u) && surface->GetHeight() == std::max(height, 1u));
+}
+
 } // namespace
 
 void RoomSurfaces::Create(bool lighting, bool shockwave, bool caustics)
@@ -52,4 +57,13 @@ void RoomSurfaces::ReleaseScreenSized()
     LightOverlay = ZIRK::Graphics::ProceduralImageHandle();
     Shockwave = ZIRK::Graphics::ProceduralImageHandle();
     FloorWater = ZIRK::Graphics::ProceduralImageHandle();
+}
+
+bool RoomSurfaces::FitScreen() const
+{
+    const auto screenWidth = static_cast<uint32_t>(ScreenWidth);
+    const auto screenHeight = static_cast<uint32_t>(ScreenHeight);
+    return HasSize(Shadow, screenWidth, screenHeight) && HasSize(LightOverlay, screenWidth, screenHeight) &&
+           HasSize(Shockwave, RenderTargetWidth, RenderTargetHeight) &&
+           HasSize(FloorWater, RenderTargetWidth, RenderTargetHeight);
 }

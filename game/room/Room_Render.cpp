@@ -147,6 +147,12 @@ void Room::CreateRoomSurfaces()
 {
     if (m_surfaces == nullptr)
         m_surfaces = std::make_unique<RoomSurfaces>();
+    else if (!m_surfaces->FitScreen())
+    {
+        // The window changed size: the screen-sized surfaces follow it.
+        m_surfaces->ReleaseScreenSized();
+        m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
+    }
     m_surfaces->Create(Rendering.Lighting, Rendering.Shockwave, Rendering.Caustics);
 }
 

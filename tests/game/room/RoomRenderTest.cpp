@@ -15,6 +15,7 @@
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
+#include "room/RoomSurfaces.h"
 #include "room/RoomDrawLog.h"
 
 namespace {
@@ -104,6 +105,35 @@ TEST_F(RoomRenderTest, DrawsTheLayersOfAPlainRoomInOrder)
                               "grid fffffffffff8ff7d\n"
                               "entities by rows\n");
     EXPECT_EQ(m_room->GetBackdropType(), 1);
+}
+
+TEST_F(RoomRenderTest, ANewScreenSizeRemakesTheScreenSizedSurfacesAndMovesTheRoom)
+{
+    const uint32_t savedWidth = RenderTargetWidth;
+    const uint32_t savedHeight = RenderTargetHeight;
+    RenderTargetWidth = 960;
+    RenderTargetHeight = 540;
+    RenderFrame(1);
+    const RoomSurfaces* surfaces = m_room->GetSurfaces();
+    ASSERT_NE(surfaces, nullptr);
+    EXPECT_EQ(surfaces->Shadow->GetWidth(), 480u);
+    EXPECT_EQ(surfaces->FloorWater->GetWidth(), 960u);
+    EXPECT_EQ(m_room->GetRenderSurfaceTopLeft(), Vector2(19.0f, -8.0f));
+
+    ScreenWidth = 640.0f;
+    ScreenHeight = 360.0f;
+    RenderTargetWidth = 1280;
+    RenderTargetHeight = 720;
+    const std::string frame = RenderFrame(1);
+    EXPECT_EQ(surfaces->Shadow->GetWidth(), 640u);
+    EXPECT_EQ(surfaces->Shadow->GetHeight(), 360u);
+    EXPECT_EQ(surfaces->FloorWater->GetWidth(), 1280u);
+    EXPECT_EQ(surfaces->FloorWater->GetHeight(), 720u);
+    // (640 - 338) / 2 - 52 and (360 - 182) / 2 - 52.
+    EXPECT_EQ(m_room->GetRenderSurfaceTopLeft(), Vector2(99.0f, 37.0f));
+    EXPECT_NE(frame.find("mask 99,37 442x286\n"), std::string::npos) << frame;
+    RenderTargetWidth = savedWidth;
+    RenderTargetHeight = savedHeight;
 }
 
 TEST_F(RoomRenderTest, WaterRedirectsTheFloorLayersIntoTheWaterSurface)
