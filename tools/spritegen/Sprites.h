@@ -37,6 +37,8 @@ void AddNpcSprites(ContentSet& content, const Shadows& shadows);
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.
 void AddVersusScreen(ContentSet& content);
+// The two backdrops drawn as animations: a boss arena's moss floor and a broken room's static.
+void AddAnimatedBackdrops(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

@@ -31,6 +31,7 @@ void BuildContent(ContentSet& content)
     AddNpcSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
+    AddAnimatedBackdrops(content);
 }
 
 } // namespace
