@@ -396,6 +396,10 @@ public:
     void Render();
     // Where a world point is drawn: snapped to whole pixels, scrolled and shaken.
     ZIRK::Math::Vector2 WorldToScreenPosition(const ZIRK::Math::Vector2& world) const;
+    // Where a world point is drawn, in texture coordinates of a screen-covering surface;
+    // (0, 0) for a surface without texture size.
+    ZIRK::Math::Vector2 WorldToSurfaceCoords(const ZIRK::Math::Vector2& world,
+                                             const ZIRK::Graphics::ImageBase& surface) const;
     // Light moving over the walls of rooms with water.
     void RenderCaustics();
     void RenderGridPathOverlay(const ZIRK::Math::Vector2& offset) const;
@@ -413,7 +417,10 @@ private:
     void FillInnerArea(const ZIRK::Math::Vector2& origin) const;
     // Every grid entity of the kinds in the mask (bit n for kind n), in the two sweeps of an
     // image batch.
-    void RenderGridEntities(uint64_t kinds) const;
+    void RenderGridEntities(uint64_t kinds, const ZIRK::Math::Vector2& offset) const;
+    // The water and shockwave programs' values on the four vertices of their surface's quad.
+    void WriteWaterValues(float* vertices, const ZIRK::Graphics::ImageBase& water) const;
+    void WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase& surface) const;
     void RenderEntityRows(const ZIRK::Math::Vector2& offset);
     void ComposeWaterSurface(const ZIRK::Graphics::BlendMode& blend);
     void RenderDebugText() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Graphics/ImageBase.h"
+#include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "animation/SpriteDrawState.h"
 #include "core/ResourcePaths.h"
@@ -34,12 +35,19 @@ void RoomSurfaces::Create(bool lighting, bool shockwave, bool caustics)
         Shadow = MakeSurface(screenWidth, screenHeight, "Shadow Surface");
     if (lighting && !LightOverlay)
         LightOverlay = MakeSurface(screenWidth, screenHeight, "Light Overlay Surface");
-    // Not built yet: the shockwave and water shaders' vertex formats; meanwhile both surfaces
-    // keep the plain textured one and are drawn without distortion.
+    // Both are drawn through their distorting programs, whose values ride on the vertices.
     if (shockwave && !Shockwave)
+    {
         Shockwave = MakeSurface(RenderTargetWidth, RenderTargetHeight, "Shockwave Surface");
+        if (Shockwave)
+            Shockwave->SetAttributeFormat(ZIRK::Graphics::ShockwaveAttributes);
+    }
     if (!FloorWater)
+    {
         FloorWater = MakeSurface(RenderTargetWidth, RenderTargetHeight, "Floor Water Surface");
+        if (FloorWater)
+            FloorWater->SetAttributeFormat(ZIRK::Graphics::WaterSurfaceAttributes);
+    }
     if (caustics && !Caustics)
     {
         Caustics = ResourcePaths::LoadImage("gfx/backdrop/caustics.png");
