@@ -286,6 +286,8 @@ public:
     bool FirstVisit = false;
     // 1 slows the music, 2 hurries it.
     int32_t BrokenWatchState = 0;
+    // 1 to 5: what a shop sells and how its walls vary.
+    int32_t GetShopLevel() const { return m_shopLevel; }
     // The smoothed volumes of the fire and the insect loops.
     float AmbientVolumeA = 0.0f;
     float AmbientVolumeB = 0.0f;
@@ -316,6 +318,8 @@ private:
     GridEntity* PutGridEntity(int index, GridEntityType type);
     bool ApplyLayout(const RoomConfig::Room* layout);
     void FindBossIDs(const RoomConfig::Room& layout);
+    // The shop's level from the unlocked shop upgrades, or in the greed modes from the stage.
+    void UpdateShopLevel();
     void RollFirstVisitFlags();
     void RestoreSavedGrid();
     void SpawnLayout(const RoomConfig::Room& layout);
@@ -343,6 +347,8 @@ private:
     GridEntity_Door* m_doors[kDoorSlots] = {};
     ZIRK::Math::Vector2 m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
     ShockwaveParams m_shockwaves[kShockwaveCount];
+    // Kept from the room before where the greed modes set no level.
+    int32_t m_shopLevel = 1;
     ZIRK::Graphics::ProceduralImageHandle m_floorSurface;
     ZIRK::Graphics::ProceduralImageHandle m_wallSurface;
     int32_t m_bloodFromWallsDuration = 0;

@@ -166,6 +166,7 @@ BackdropRoom Room::DescribeForBackdrop(const Level& level, bool alternateControl
     room.StageType = level.GetStageType();
     room.ShowsControls = level.GetCurrentRoomIndex() == level.GetStartingRoomIndex();
     room.AlternateControls = alternateControls;
+    room.ShopLevel = m_shopLevel;
     room.TopLeftPos = GetTopLeftPos();
     room.BottomRightPos = GetBottomRightPos();
     return room;
