@@ -165,9 +165,9 @@ struct WallDoorSheet
 const WallDoorSheet kWallDoorSheets[] = {
     // Cold cellar: weathered planks in grey-brown brick.
     {"gfx/grid/door_12_backdrop02.png", {120, 96, 70, 255}, {88, 80, 72, 255}},
-    // Scorched basement: charred wood with embers in sooty stone.
+    // Scorched stone: charred wood with embers in sooty walls.
     {"gfx/grid/door_01_backdrop03.png", {200, 90, 30, 255}, {70, 52, 44, 255}},
-    // Flooded caves: teal wood in wet blue-grey rock.
+    // Wet rock: teal wood in blue-grey stone.
     {"gfx/grid/door_27_backdrop06.png", {60, 140, 150, 255}, {74, 92, 104, 255}},
     // The deep stone halls.
     {"gfx/grid/door_14_backdrop07.png", {110, 110, 120, 255}, {60, 60, 66, 255}},
@@ -175,7 +175,7 @@ const WallDoorSheet kWallDoorSheets[] = {
     {"gfx/grid/door_25_backdrop10.png", {220, 120, 130, 255}, {150, 50, 60, 255}},
     // Scarred flesh: darker, bruised.
     {"gfx/grid/door_28_backdrop12.png", {170, 60, 70, 255}, {96, 30, 40, 255}},
-    // The pit below: black iron in dark red stone.
+    // Black iron in dark red stone.
     {"gfx/grid/door_19_backdrop14.png", {50, 40, 40, 255}, {90, 26, 24, 255}},
     // The pale temple: gold trim in white marble.
     {"gfx/grid/door_22_backdrop15.png", {230, 200, 90, 255}, {210, 208, 200, 255}},
