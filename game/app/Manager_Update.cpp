@@ -389,6 +389,7 @@ void Manager::UpdateCurrentState()
         if (g_Game == nullptr)
             break;
         g_Game->HandleFrameInput();
+        g_Game->GetRoomTransition().HandleSkipInput();
         if (!oddPass)
         {
             g_Game->RestorePositions();

@@ -286,6 +286,8 @@ public:
     bool FirstVisit = false;
     // 1 slows the music, 2 hurries it.
     int32_t BrokenWatchState = 0;
+    // 1 to 5: what a shop sells and how its walls vary.
+    int32_t GetShopLevel() const { return m_shopLevel; }
     // The smoothed volumes of the fire and the insect loops.
     float AmbientVolumeA = 0.0f;
     float AmbientVolumeB = 0.0f;
@@ -318,6 +320,8 @@ private:
     GridEntity* PutGridEntity(int index, GridEntityType type);
     bool ApplyLayout(const RoomConfig::Room* layout);
     void FindBossIDs(const RoomConfig::Room& layout);
+    // The shop's level from the unlocked shop upgrades, or in the greed modes from the stage.
+    void UpdateShopLevel();
     void RollFirstVisitFlags();
     void RestoreSavedGrid();
     void SpawnLayout(const RoomConfig::Room& layout);
@@ -345,6 +349,8 @@ private:
     GridEntity_Door* m_doors[kDoorSlots] = {};
     ZIRK::Math::Vector2 m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
     ShockwaveParams m_shockwaves[kShockwaveCount];
+    // Kept from the room before where the greed modes set no level.
+    int32_t m_shopLevel = 1;
     ZIRK::Graphics::ProceduralImageHandle m_floorSurface;
     ZIRK::Graphics::ProceduralImageHandle m_wallSurface;
     int32_t m_bloodFromWallsDuration = 0;
@@ -393,11 +399,17 @@ public:
     // again after the screen changed size.
     void CreateRoomSurfaces();
     void RecreateRoomSurfaces();
+    // Null until the first pass made them.
+    const RoomSurfaces* GetSurfaces() const { return m_surfaces.get(); }
     // The shadow pass into its surface; runs before Render in every frame.
     void RenderShadowAndLightSurfaces();
     void Render();
     // Where a world point is drawn: snapped to whole pixels, scrolled and shaken.
     ZIRK::Math::Vector2 WorldToScreenPosition(const ZIRK::Math::Vector2& world) const;
+    // Where a world point is drawn, in texture coordinates of a screen-covering surface;
+    // (0, 0) for a surface without texture size.
+    ZIRK::Math::Vector2 WorldToSurfaceCoords(const ZIRK::Math::Vector2& world,
+                                             const ZIRK::Graphics::ImageBase& surface) const;
     // Light moving over the walls of rooms with water.
     void RenderCaustics();
     void RenderGridPathOverlay(const ZIRK::Math::Vector2& offset) const;
@@ -415,7 +427,10 @@ private:
     void FillInnerArea(const ZIRK::Math::Vector2& origin) const;
     // Every grid entity of the kinds in the mask (bit n for kind n), in the two sweeps of an
     // image batch.
-    void RenderGridEntities(uint64_t kinds) const;
+    void RenderGridEntities(uint64_t kinds, const ZIRK::Math::Vector2& offset) const;
+    // The water and shockwave programs' values on the four vertices of their surface's quad.
+    void WriteWaterValues(float* vertices, const ZIRK::Graphics::ImageBase& water) const;
+    void WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase& surface) const;
     void RenderEntityRows(const ZIRK::Math::Vector2& offset);
     void ComposeWaterSurface(const ZIRK::Graphics::BlendMode& blend);
     void RenderDebugText() const;

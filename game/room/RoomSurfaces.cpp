@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Graphics/ImageBase.h"
+#include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "animation/SpriteDrawState.h"
 #include "core/ResourcePaths.h"
@@ -19,6 +20,11 @@ ZIRK::Graphics::ProceduralImageHandle MakeSurface(uint32_t width, uint32_t heigh
                                                 Color(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
+bool HasSize(const ZIRK::Graphics::ProceduralImageHandle& surface, uint32_t width, uint32_t height)
+{
+    return !surface || (surface->GetWidth() == std::max(width, 1u) && surface->GetHeight() == std::max(height, 1u));
+}
+
 } // namespace
 
 void RoomSurfaces::Create(bool lighting, bool shockwave, bool caustics)
@@ -29,12 +35,19 @@ void RoomSurfaces::Create(bool lighting, bool shockwave, bool caustics)
         Shadow = MakeSurface(screenWidth, screenHeight, "Shadow Surface");
     if (lighting && !LightOverlay)
         LightOverlay = MakeSurface(screenWidth, screenHeight, "Light Overlay Surface");
-    // Not built yet: the shockwave and water shaders' vertex formats; meanwhile both surfaces
-    // keep the plain textured one and are drawn without distortion.
+    // Both are drawn through their distorting programs, whose values ride on the vertices.
     if (shockwave && !Shockwave)
+    {
         Shockwave = MakeSurface(RenderTargetWidth, RenderTargetHeight, "Shockwave Surface");
+        if (Shockwave)
+            Shockwave->SetAttributeFormat(ZIRK::Graphics::ShockwaveAttributes);
+    }
     if (!FloorWater)
+    {
         FloorWater = MakeSurface(RenderTargetWidth, RenderTargetHeight, "Floor Water Surface");
+        if (FloorWater)
+            FloorWater->SetAttributeFormat(ZIRK::Graphics::WaterSurfaceAttributes);
+    }
     if (caustics && !Caustics)
     {
         Caustics = ResourcePaths::LoadImage("gfx/backdrop/caustics.png");
@@ -52,4 +65,13 @@ void RoomSurfaces::ReleaseScreenSized()
     LightOverlay = ZIRK::Graphics::ProceduralImageHandle();
     Shockwave = ZIRK::Graphics::ProceduralImageHandle();
     FloorWater = ZIRK::Graphics::ProceduralImageHandle();
+}
+
+bool RoomSurfaces::FitScreen() const
+{
+    const auto screenWidth = static_cast<uint32_t>(ScreenWidth);
+    const auto screenHeight = static_cast<uint32_t>(ScreenHeight);
+    return HasSize(Shadow, screenWidth, screenHeight) && HasSize(LightOverlay, screenWidth, screenHeight) &&
+           HasSize(Shockwave, RenderTargetWidth, RenderTargetHeight) &&
+           HasSize(FloorWater, RenderTargetWidth, RenderTargetHeight);
 }

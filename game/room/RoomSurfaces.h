@@ -12,6 +12,8 @@ public:
     void Create(bool lighting, bool shockwave, bool caustics);
     // Releases the four screen-sized surfaces (not the caustics picture).
     void ReleaseScreenSized();
+    // False once the screen or render size changed since the surfaces that exist were made.
+    bool FitScreen() const;
 
     // Screen size in game pixels.
     ZIRK::Graphics::ProceduralImageHandle Shadow;

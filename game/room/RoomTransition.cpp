@@ -5,6 +5,7 @@
 #include "Graphics/DisplayValues.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ProceduralImageBase.h"
+#include "Graphics/RenderTargetStack.h"
 #include "Graphics/ShapeRenderer.h"
 #include "System/Log.h"
 #include "audio/Music.h"
@@ -89,6 +90,15 @@ void RoomTransition::CreateSurfaces()
         ZIRK::Graphics::RenderTargetWidth, ZIRK::Graphics::RenderTargetHeight, "Old Room Surface", clear);
     NewRoomSurface = ZIRK::Graphics::g_ImageManager.CreateProceduralImage(
         ZIRK::Graphics::RenderTargetWidth, ZIRK::Graphics::RenderTargetHeight, "New Room Surface", clear);
+}
+
+bool RoomTransition::SurfacesFitRenderSize() const
+{
+    const auto fits = [](const ZIRK::Graphics::ProceduralImageHandle& surface) {
+        return surface.Get() != nullptr && surface->GetWidth() == ZIRK::Graphics::RenderTargetWidth &&
+               surface->GetHeight() == ZIRK::Graphics::RenderTargetHeight;
+    };
+    return fits(OldRoomSurface) && fits(NewRoomSurface);
 }
 
 bool RoomTransition::LoadBossPortraits(const char* path)
@@ -225,6 +235,8 @@ void RoomTransition::UpdateStarting(Entity_Player* player)
     Frame = 0;
     if (player != nullptr && (Direction != -1 || IsTeleport() || Type == kTypeExitPoint))
         player->Visible = false;
+    if (!SurfacesFitRenderSize())
+        CreateSurfaces();
     DrawRoomInto(OldRoomSurface);
     if (IsFade() || Type == kTypeStageFader)
     {
@@ -410,9 +422,24 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
     State = STATE_FIRST_HALF;
 }
 
-void RoomTransition::DrawRoomInto(const ZIRK::Graphics::ProceduralImageHandle&)
+void RoomTransition::DrawRoomInto(const ZIRK::Graphics::ProceduralImageHandle& surface)
 {
-    // Not built yet: rooms do not render; the surface keeps what it held.
+    using ZIRK::Graphics::g_GraphicsManager;
+    Room* room = Run::CurrentRoom();
+    if (room == nullptr || surface.Get() == nullptr)
+        return;
+    // The game paints a room before its first frame; a room that was never shown has
+    // nothing to slide in yet.
+    if (!room->HasBackdrop())
+        return;
+    room->RenderShadowAndLightSurfaces();
+    ZIRK::Graphics::PushRenderTarget();
+    g_GraphicsManager.SetRenderTarget(surface.Get(), true);
+    g_GraphicsManager.BeginFrame();
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+    room->Render();
+    g_GraphicsManager.Present();
+    ZIRK::Graphics::PopRenderTarget();
 }
 
 void RoomTransition::Render()

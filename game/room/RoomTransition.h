@@ -43,6 +43,8 @@ public:
 
     // Makes both surfaces anew at the render surfaces' size.
     void CreateSurfaces();
+    // False once the render size changed since the surfaces were made.
+    bool SurfacesFitRenderSize() const;
     // False when the file cannot be opened.
     bool LoadBossPortraits(const char* path);
     // The portraits of a parsed file; records with an id outside 1..72 are dropped.

@@ -21,6 +21,13 @@ constexpr uint32_t kSpawnShiftIdx = 11;
 constexpr uint32_t kDecorationSeedMask = 0x7FFFFFFFu;
 constexpr int kOneScreenWidth = 13;
 constexpr int kOneScreenHeight = 7;
+constexpr int32_t kDifficultyGreed = 2;
+constexpr int32_t kDifficultyGreedier = 3;
+constexpr int32_t kMaxShopLevel = 5;
+// The achievements that raise the shop to levels 2, 3, 4 and 5.
+constexpr int32_t kShopUpgradeAchievements[] = {151, 152, 153, 154};
+// The greed modes' last floor with a shop.
+constexpr int32_t kGreedShopStage = 6;
 
 } // namespace
 
@@ -44,6 +51,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     m_secondBossID = 0;
     if (Type == ROOM_BOSS)
         FindBossIDs(*layout);
+    UpdateShopLevel();
     m_triggerPressurePlates = false;
     if (descriptor->VisitedCount == 0)
     {
@@ -78,6 +86,29 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     if (GetAliveEnemiesCount() == 0 && m_keepDoorsClosedTimer == 0 && !IsClear())
         SetClear(true);
     return true;
+}
+
+void Room::UpdateShopLevel()
+{
+    const int32_t difficulty = Run::Difficulty();
+    if (difficulty != kDifficultyGreed && difficulty != kDifficultyGreedier)
+    {
+        m_shopLevel = 1;
+        for (int32_t level = kMaxShopLevel; level > 1; --level)
+        {
+            if (RunRoom::IsAchievementUnlocked(kShopUpgradeAchievements[level - 2]))
+            {
+                m_shopLevel = level;
+                break;
+            }
+        }
+        return;
+    }
+    const int32_t stage = Run::Stage();
+    if (stage >= 1 && stage < kGreedShopStage)
+        m_shopLevel = stage;
+    else if (stage == kGreedShopStage)
+        m_shopLevel = Type == ROOM_DEFAULT ? kMaxShopLevel : 1;
 }
 
 void Room::Reset()

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -6,10 +7,14 @@
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/RenderTargetStack.h"
+#include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ShapeRenderer.h"
+#include "System/Log.h"
 #include "core/ResourcePaths.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
+#include "entity/Entity.h"
+#include "grid/GridEntity.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/BackdropTypeChoice.h"
@@ -66,6 +71,29 @@ const char* ShadingPath(int shape, int backdropType)
     case ROOM_SHAPE_L_NO_BOTTOM_LEFT: return "gfx/backdrop/shading_lbl.png";
     case ROOM_SHAPE_L_NO_BOTTOM_RIGHT: return "gfx/backdrop/shading_lbr.png";
     default: return membrane ? "gfx/backdrop/shading_utero.png" : "gfx/backdrop/shading.png";
+    }
+}
+
+constexpr uint32_t kWaterValueCount = 10;
+constexpr uint32_t kShockwaveValueCount = 10;
+constexpr float kUnusedRingU = -150.0f;
+// The room's inner area of 338 x 182 points over a texture of 512.
+constexpr float kRingRatioX = 0.66015625f;
+constexpr float kRingRatioY = 0.35546875f;
+
+// A program's values fill the last floats of each of a quad's four vertices.
+void WriteVertexValues(float* vertices, uint32_t vertexSize, const float* values, uint32_t count)
+{
+    if (vertices == nullptr)
+        return;
+    const uint32_t floatsPerVertex = vertexSize / sizeof(float);
+    if (floatsPerVertex < count)
+        return;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        float* target = vertices + corner * floatsPerVertex + floatsPerVertex - count;
+        for (uint32_t i = 0; i < count; ++i)
+            target[i] = values[i];
     }
 }
 
@@ -138,6 +166,7 @@ BackdropRoom Room::DescribeForBackdrop(const Level& level, bool alternateControl
     room.StageType = level.GetStageType();
     room.ShowsControls = level.GetCurrentRoomIndex() == level.GetStartingRoomIndex();
     room.AlternateControls = alternateControls;
+    room.ShopLevel = m_shopLevel;
     room.TopLeftPos = GetTopLeftPos();
     room.BottomRightPos = GetBottomRightPos();
     return room;
@@ -147,6 +176,12 @@ void Room::CreateRoomSurfaces()
 {
     if (m_surfaces == nullptr)
         m_surfaces = std::make_unique<RoomSurfaces>();
+    else if (!m_surfaces->FitScreen())
+    {
+        // The window changed size: the screen-sized surfaces follow it.
+        m_surfaces->ReleaseScreenSized();
+        m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
+    }
     m_surfaces->Create(Rendering.Lighting, Rendering.Shockwave, Rendering.Caustics);
 }
 
@@ -161,6 +196,20 @@ void Room::RecreateRoomSurfaces()
 Vector2 Room::WorldToScreenPosition(const Vector2& world) const
 {
     return WorldToScreenPoint(world, true) + RenderScrollOffset + Run::ScreenShakeOffset();
+}
+
+Vector2 Room::WorldToSurfaceCoords(const Vector2& world, const ZIRK::Graphics::ImageBase& surface) const
+{
+    const float textureWidth = static_cast<float>(surface.GetTextureWidth());
+    const float textureHeight = static_cast<float>(surface.GetTextureHeight());
+    if (textureWidth == 0.0f || textureHeight == 0.0f)
+    {
+        Log(LOG_ASSERT, "ZIRK::Math::InverseLerp: Start and End parameters cannot be the same!");
+        return Vector2();
+    }
+    const Vector2 screen = WorldToScreenPosition(world);
+    return Vector2(static_cast<float>(surface.GetWidth()) / ScreenWidth * screen.X / textureWidth,
+                   static_cast<float>(surface.GetHeight()) / ScreenHeight * screen.Y / textureHeight);
 }
 
 Vector2 Room::GetRoomOrigin() const
@@ -197,11 +246,27 @@ void Room::FillInnerArea(const Vector2& origin) const
     ZIRK::Graphics::g_ShapeRenderer.RenderQuad(Quad(topLeft, size), brown, brown, brown, brown);
 }
 
-// Not built yet: the grid entities' batch and render operations; meanwhile the step only
-// records which kinds it would draw.
-void Room::RenderGridEntities(uint64_t kinds) const
+void Room::RenderGridEntities(uint64_t kinds, const Vector2& offset) const
 {
     RoomDrawLog::Write("grid %llx", static_cast<unsigned long long>(kinds));
+    const int cells = GetGridSize();
+    // Every entity opens its sprite's batch and draws; only then are the batches closed, so
+    // entities of one sheet share one draw.
+    for (int index = 0; index < cells; ++index)
+    {
+        GridEntity* entity = m_gridEntities[index];
+        if (entity == nullptr || (kinds & Kind(entity->GetType())) == 0)
+            continue;
+        RoomDrawLog::Write("cell %d", index);
+        entity->BeginRenderBatch();
+        entity->Render(offset);
+    }
+    for (int index = 0; index < cells; ++index)
+    {
+        GridEntity* entity = m_gridEntities[index];
+        if (entity != nullptr && (kinds & Kind(entity->GetType())) != 0)
+            entity->EndRenderBatch();
+    }
 }
 
 void Room::RenderEntityRows(const Vector2& offset)
@@ -218,7 +283,8 @@ void Room::RenderEntityRows(const Vector2& offset)
 
 void Room::ComposeWaterSurface(const BlendMode& blend)
 {
-    RenderGridEntities(Kind(GridEntityType::Pit) | Kind(GridEntityType::TrapDoor) | Kind(GridEntityType::Stairs));
+    RenderGridEntities(Kind(GridEntityType::Pit) | Kind(GridEntityType::TrapDoor) | Kind(GridEntityType::Stairs),
+                       RenderScrollOffset);
     PresentAndPop("water");
     ZIRK::Graphics::ProceduralImageBase* water = m_surfaces->FloorWater.Get();
     const BlendMode saved = g_GraphicsManager.GetBlendMode();
@@ -226,10 +292,66 @@ void Room::ComposeWaterSurface(const BlendMode& blend)
     const Color colour = GetBackdropType() == kWaterTintedBackdrop ? Color(1.0f, 0.0f, 0.0f, 1.0f)
                                                                    : Color(1.0f, 1.0f, 1.0f, 1.0f);
     RoomDrawLog::Write("water quad %s", GetBackdropType() == kWaterTintedBackdrop ? "red" : "white");
-    // Not built yet: the water shader and its per-vertex data; meanwhile the surface is drawn
-    // plain.
-    water->RenderQuad(UVQuad(0.0f, 0.0f, 1.0f, 1.0f, 1), Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight), colour);
+    ZIRK::Graphics::Shader* shader = g_GraphicsManager.GetShader();
+    g_GraphicsManager.SetShader(&ZIRK::Graphics::g_WaterSurfaceShader);
+    WriteWaterValues(water->RenderQuad(UVQuad(0.0f, 0.0f, 1.0f, 1.0f, 1),
+                                       Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight), colour),
+                     *water);
+    g_GraphicsManager.SetShader(shader);
     g_GraphicsManager.SetBlendFactors(saved.SrcRGB, saved.DstRGB, saved.SrcAlpha, saved.DstAlpha);
+}
+
+void Room::WriteWaterValues(float* vertices, const ZIRK::Graphics::ImageBase& water) const
+{
+    const float textureWidth = static_cast<float>(std::max(water.GetTextureWidth(), 1u));
+    const float textureHeight = static_cast<float>(std::max(water.GetTextureHeight(), 1u));
+    const Vector2 corner = WorldToScreenPosition(GetTopLeftPos());
+    const Entity* player = Run::Player(0);
+    const Vector2 playerAt = player != nullptr ? WorldToSurfaceCoords(player->Position, water) : Vector2();
+    const Vector2 playerVelocity = player != nullptr ? player->Velocity : Vector2();
+    const float values[kWaterValueCount] = {static_cast<float>(Run::ManagerFrameCount()),
+                                            WaterAmount,
+                                            textureWidth / textureHeight,
+                                            PixelsPerPoint,
+                                            corner.X / textureWidth,
+                                            corner.Y / textureHeight,
+                                            playerAt.X,
+                                            playerAt.Y,
+                                            playerVelocity.X,
+                                            playerVelocity.Y};
+    WriteVertexValues(vertices, water.GetVertexSize(), values, kWaterValueCount);
+}
+
+void Room::WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase& surface) const
+{
+    float values[kShockwaveValueCount] = {};
+    for (int ring = 0; ring < kShockwaveCount; ++ring)
+    {
+        const ShockwaveParams& wave = m_shockwaves[ring];
+        float* target = values + ring * 4;
+        if (wave.Age >= wave.LifeSpan)
+        {
+            // The program ignores a ring whose u is not above -100.
+            target[0] = kUnusedRingU;
+            continue;
+        }
+        const Vector2 at = WorldToSurfaceCoords(wave.Position, surface);
+        target[0] = at.X;
+        target[1] = at.Y;
+        target[2] = wave.Time;
+        target[3] = wave.Strength *
+                    (1.0f - std::pow(static_cast<float>(wave.Age) / static_cast<float>(wave.LifeSpan), 0.4f));
+    }
+    // The room's inner area over the texture, measured without scroll and shake.
+    const Vector2 topLeft = WorldToScreenPoint(GetTopLeftPos(), true);
+    const Vector2 bottomRight = WorldToScreenPoint(GetBottomRightPos(), true);
+    const float width = (bottomRight.X - topLeft.X) * PixelsPerPoint /
+                        static_cast<float>(std::max(surface.GetTextureWidth(), 1u));
+    const float height = (bottomRight.Y - topLeft.Y) * PixelsPerPoint /
+                         static_cast<float>(std::max(surface.GetTextureHeight(), 1u));
+    values[8] = width > 0.0f ? kRingRatioX / width : 0.0f;
+    values[9] = height > 0.0f ? kRingRatioY / height : 0.0f;
+    WriteVertexValues(vertices, surface.GetVertexSize(), values, kShockwaveValueCount);
 }
 
 void Room::Render()
@@ -258,7 +380,7 @@ void Room::Render()
         PushTarget(m_surfaces->FloorWater.Get(), true, "water");
     if (Type != ROOM_DUNGEON)
         backdrop.RenderFloor(origin, FloorColor);
-    RenderGridEntities(Kind(GridEntityType::Decoration));
+    RenderGridEntities(Kind(GridEntityType::Decoration), RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kFloorLevelDepth);
     m_entityList.RenderUntil(kFloorLevelDepth, offset);
     if (water)
@@ -270,7 +392,7 @@ void Room::Render()
     uint64_t belowEntities = Kind(GridEntityType::Door);
     if (!water)
         belowEntities |= Kind(GridEntityType::Pit) | Kind(GridEntityType::TrapDoor) | Kind(GridEntityType::Stairs);
-    RenderGridEntities(belowEntities);
+    RenderGridEntities(belowEntities, RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kBelowDoorsDepth);
     m_entityList.RenderUntil(kBelowDoorsDepth, offset);
 
@@ -285,7 +407,8 @@ void Room::Render()
 
     RenderGridEntities(kAllKinds & ~(Kind(GridEntityType::Decoration) | Kind(GridEntityType::Pit) |
                                      Kind(GridEntityType::Door) | Kind(GridEntityType::TrapDoor) |
-                                     Kind(GridEntityType::Stairs)));
+                                     Kind(GridEntityType::Stairs)),
+                       RenderScrollOffset);
     RenderEntityRows(offset);
     if (Run::HasDebugFlag(kDebugFlagGridPaths))
         RenderGridPathOverlay(offset);
@@ -298,10 +421,15 @@ void Room::Render()
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
         if (backdropType == kBrownFloorBackdrop)
             FillInnerArea(origin);
-        // Not built yet: the shockwave shader; meanwhile the surface is drawn undistorted.
         RoomDrawLog::Write("shockwave quad");
-        m_surfaces->Shockwave->RenderQuad(UVQuad(0.0f, 0.0f, 1.0f, 1.0f, 1), Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight),
-                                          Color(1.0f, 1.0f, 1.0f, 1.0f));
+        ZIRK::Graphics::Shader* shader = g_GraphicsManager.GetShader();
+        g_GraphicsManager.SetShader(&ZIRK::Graphics::g_ShockwaveShader);
+        ZIRK::Graphics::ProceduralImageBase& surface = *m_surfaces->Shockwave;
+        WriteShockwaveValues(surface.RenderQuad(UVQuad(0.0f, 0.0f, 1.0f, 1.0f, 1),
+                                                Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight),
+                                                Color(1.0f, 1.0f, 1.0f, 1.0f)),
+                             surface);
+        g_GraphicsManager.SetShader(shader);
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
     }
     if (Run::HasDebugFlag(kDebugFlagRoomText))

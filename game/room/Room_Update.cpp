@@ -39,6 +39,7 @@ void Room::Update()
     if (m_slowDownDuration > 0)
         --m_slowDownDuration;
     EmitWallBlood();
+    UpdateAmbientSounds();
 }
 
 // Blood spurts from random points of the walkable area's border.

@@ -345,6 +345,10 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
         if (sheet.starts_with("gfx/grid/rocks_") || sheet.starts_with("gfx/grid/grid_pit_") ||
             sheet.starts_with("gfx/grid/grid_bridge") || sheet.starts_with("gfx/grid/grid_poop_"))
             sheetsUsed.insert(sheet);
+    // A door swaps in the sheet of the wall it stands in, cut like its own.
+    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+        if (sheet.starts_with("gfx/grid/door_"))
+            sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
     std::vector<std::string> sheets = FilesBelow(Root(), ".png");

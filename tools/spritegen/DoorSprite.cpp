@@ -16,10 +16,10 @@ constexpr Rgba kIron{92, 96, 108, 255};
 
 enum Look { LOOK_CLOSED, LOOK_HALF, LOOK_OPEN, LOOK_LOCKED, LOOK_GOLDEN, LOOK_HIDDEN, LOOK_BROKEN, LOOK_COUNT };
 
-// The frame around the opening, in the kind's colour.
-void DrawFrame(Canvas& canvas, Rgba trim)
+// The frame around the opening, in the kind's colour, set in the wall's stone.
+void DrawFrame(Canvas& canvas, Rgba trim, Rgba stone)
 {
-    canvas.FillRect(6, 4, 36, 26, kStone);
+    canvas.FillRect(6, 4, 36, 26, stone);
     canvas.FillRect(9, 6, 30, 3, trim);
     canvas.FillRect(9, 6, 3, 24, trim);
     canvas.FillRect(36, 6, 3, 24, trim);
@@ -38,20 +38,20 @@ void DrawLeaves(Canvas& canvas, Rgba wood, float open)
     canvas.DrawLine({36.0f - leaf, 10}, {36.0f - leaf, 29}, Shade(wood, 0.6f));
 }
 
-Canvas DoorDrawing(Look look, Rgba trim)
+Canvas DoorDrawing(Look look, Rgba trim, Rgba stone)
 {
     Canvas canvas(kWidth, kHeight);
     const Rgba wood = Shade(trim, 0.7f);
     if (look == LOOK_HIDDEN)
     {
         // A plain stretch of wall with a hairline crack.
-        canvas.FillRect(6, 4, 36, 26, kStone);
-        canvas.DrawLine({20, 12}, {26, 20}, Shade(kStone, 0.5f));
-        canvas.DrawLine({26, 20}, {23, 27}, Shade(kStone, 0.5f));
+        canvas.FillRect(6, 4, 36, 26, stone);
+        canvas.DrawLine({20, 12}, {26, 20}, Shade(stone, 0.5f));
+        canvas.DrawLine({26, 20}, {23, 27}, Shade(stone, 0.5f));
         canvas.Outline(Palette::kInk);
         return canvas;
     }
-    DrawFrame(canvas, trim);
+    DrawFrame(canvas, trim, stone);
     switch (look)
     {
     case LOOK_HALF: DrawLeaves(canvas, wood, 0.5f); break;
@@ -135,13 +135,73 @@ const DoorKind kDoorKinds[] = {
     {"gfx/grid/door_32_exitdoor.anm2", "gfx/grid/door_32_exitdoor.png", {100, 170, 90, 255}},
 };
 
+// A sheet with the door's looks and the key emblem, always in the same cells, so a sheet of
+// another wall can stand in for the one its animation file names.
+struct DoorCells
+{
+    Sheet* sheet;
+    Cell looks[LOOK_COUNT];
+    Cell key;
+};
+
+DoorCells AddDoorSheet(ContentSet& content, const char* path, Rgba trim, Rgba stone)
+{
+    DoorCells cells{&content.AddSheet(path, 192, 96), {}, {}};
+    for (int look = 0; look < LOOK_COUNT; ++look)
+        cells.looks[look] = cells.sheet->Add(DoorDrawing(static_cast<Look>(look), trim, stone));
+    cells.key = cells.sheet->Add(KeyEmblem());
+    return cells;
+}
+
+// The sheets that replace a door's own by the backdrop of the room it stands in: the wall's
+// stone around a frame in that place's colours.
+struct WallDoorSheet
+{
+    const char* sheet;
+    Rgba trim;
+    Rgba stone;
+};
+
+const WallDoorSheet kWallDoorSheets[] = {
+    // Cold cellar: weathered planks in grey-brown brick.
+    {"gfx/grid/door_12_backdrop02.png", {120, 96, 70, 255}, {88, 80, 72, 255}},
+    // Scorched stone: charred wood with embers in sooty walls.
+    {"gfx/grid/door_01_backdrop03.png", {200, 90, 30, 255}, {70, 52, 44, 255}},
+    // Wet rock: teal wood in blue-grey stone.
+    {"gfx/grid/door_27_backdrop06.png", {60, 140, 150, 255}, {74, 92, 104, 255}},
+    // The deep stone halls.
+    {"gfx/grid/door_14_backdrop07.png", {110, 110, 120, 255}, {60, 60, 66, 255}},
+    // Living flesh: a pink membrane frame in red tissue.
+    {"gfx/grid/door_25_backdrop10.png", {220, 120, 130, 255}, {150, 50, 60, 255}},
+    // Scarred flesh: darker, bruised.
+    {"gfx/grid/door_28_backdrop12.png", {170, 60, 70, 255}, {96, 30, 40, 255}},
+    // Black iron in dark red stone.
+    {"gfx/grid/door_19_backdrop14.png", {50, 40, 40, 255}, {90, 26, 24, 255}},
+    // The pale temple: gold trim in white marble.
+    {"gfx/grid/door_22_backdrop15.png", {230, 200, 90, 255}, {210, 208, 200, 255}},
+    // The dark hall: dull red in near-black stone.
+    {"gfx/grid/door_21_backdrop16.png", {120, 30, 30, 255}, {36, 32, 36, 255}},
+    // The treasure vault: gold and polished wood.
+    {"gfx/grid/door_23_backdrop17.png", {240, 200, 60, 255}, {130, 90, 40, 255}},
+    // The library: varnished wood in panelled walls.
+    {"gfx/grid/door_13_backdrop19.png", {140, 80, 40, 255}, {110, 84, 60, 255}},
+    // The arcade door of an ordinary room asks for a coin: a brass frame.
+    {"gfx/grid/door_26_paytoplaydoor.png", {230, 190, 70, 255}, {70, 110, 200, 255}},
+    // The way to the hollow, seen from inside it: all blue.
+    {"gfx/grid/door_29_doortohollow_blue.png", {120, 180, 250, 255}, {50, 80, 150, 255}},
+    // Holes in the walls of other places, over the plain hole's cells.
+    {"gfx/grid/door_08_holeinwall_backdrop15.png", {180, 176, 168, 255}, {210, 208, 200, 255}},
+    {"gfx/grid/door_08_holeinwall_backdrop07.png", {80, 80, 88, 255}, {60, 60, 66, 255}},
+    {"gfx/grid/door_08_holeinwall_backdrop04.png", {120, 100, 70, 255}, {96, 78, 56, 255}},
+    {"gfx/grid/door_08_holeinwall_backdrop10.png", {190, 90, 100, 255}, {150, 50, 60, 255}},
+};
+
 void AddDoor(ContentSet& content, const DoorKind& kind)
 {
-    Sheet& sheet = content.AddSheet(kind.sheet, 192, 96);
-    Cell cells[LOOK_COUNT];
-    for (int look = 0; look < LOOK_COUNT; ++look)
-        cells[look] = sheet.Add(DoorDrawing(static_cast<Look>(look), kind.trim));
-    const Cell key = sheet.Add(KeyEmblem());
+    const DoorCells sheetCells = AddDoorSheet(content, kind.sheet, kind.trim, kStone);
+    Sheet& sheet = *sheetCells.sheet;
+    const Cell* cells = sheetCells.looks;
+    const Cell key = sheetCells.key;
     ActorSpec actor;
     actor.path = kind.path;
     actor.sheets = {&sheet};
@@ -247,6 +307,8 @@ void AddDoors(ContentSet& content)
 {
     for (const DoorKind& kind : kDoorKinds)
         AddDoor(content, kind);
+    for (const WallDoorSheet& wall : kWallDoorSheets)
+        AddDoorSheet(content, wall.sheet, wall.trim, wall.stone);
     AddOverlay(content, "gfx/grid/door_16_doublelock.anm2", "gfx/grid/door_16_doublelock.png", 0);
     AddOverlay(content, "gfx/grid/door_18_crackeddoor.anm2", "gfx/grid/door_18_crackeddoor.png", 1);
     AddOverlay(content, "gfx/grid/door_17_bardoor.anm2", "gfx/grid/door_17_bardoor.png", 2);

@@ -48,6 +48,8 @@ void AddGridRocks(ContentSet& content);
 void AddGridPits(ContentSet& content);
 void AddGridPoop(ContentSet& content);
 void AddGridFirePlaces(ContentSet& content);
+// The two backdrops drawn as animations: a boss arena's moss floor and a broken room's static.
+void AddAnimatedBackdrops(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

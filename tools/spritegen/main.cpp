@@ -40,6 +40,7 @@ void BuildContent(ContentSet& content)
     AddGridPits(content);
     AddGridPoop(content);
     AddGridFirePlaces(content);
+    AddAnimatedBackdrops(content);
 }
 
 } // namespace

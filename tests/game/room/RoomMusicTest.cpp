@@ -304,6 +304,17 @@ TEST(RoomAmbienceTest, AFirePlaceFadesItsCrackleInAndOutByHalves)
     EXPECT_FLOAT_EQ(world.GetRoom().AmbientVolumeB, 0.0f);
 }
 
+TEST(RoomAmbienceTest, EveryRoomUpdateTakesTheLoopsOneStepTowardTheirTargets)
+{
+    PlayWorld world;
+    ASSERT_NE(world.GetGame().Spawn(33, 0, world.Player.Position, Vector2(), nullptr, 0, 1), nullptr);
+    world.GetRoom().GetEntities()->UpdateCollisions();
+    world.GetRoom().Update();
+    EXPECT_NEAR(world.GetRoom().AmbientVolumeA, 0.3f, 1e-5f);
+    world.GetRoom().Update();
+    EXPECT_NEAR(world.GetRoom().AmbientVolumeA, 0.45f, 1e-5f);
+}
+
 TEST(RoomAmbienceTest, InsectsBuzzQuieterWhileThePauseSilencesEverything)
 {
     PlayWorld world;

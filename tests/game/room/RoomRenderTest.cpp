@@ -6,7 +6,9 @@
 #include "AllocationCounter.h"
 #include "BuildDir.h"
 #include "Filesys/FileManager.h"
+#include "Graphics/Batch.h"
 #include "Graphics/ImageManager.h"
+#include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/RenderTargetStack.h"
 #include "Graphics/ShapeRenderer.h"
@@ -15,6 +17,7 @@
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
+#include "room/RoomSurfaces.h"
 #include "room/RoomDrawLog.h"
 
 namespace {
@@ -106,6 +109,45 @@ TEST_F(RoomRenderTest, DrawsTheLayersOfAPlainRoomInOrder)
     EXPECT_EQ(m_room->GetBackdropType(), 1);
 }
 
+TEST_F(RoomRenderTest, GridEntitiesAreDrawnInTheStepOfTheirKind)
+{
+    ASSERT_TRUE(m_room->SpawnDoor(2, 4 * 15 + 14));
+    ASSERT_TRUE(m_room->SpawnGridEntity(20, GridEntityType::Poop, 0, 5, 0));
+    const std::string frame = RenderFrame(1);
+    EXPECT_NE(frame.find("grid 70080\ncell 74\nentities below 10000\n"), std::string::npos) << frame;
+    EXPECT_NE(frame.find("grid fffffffffff8ff7d\ncell 20\nentities by rows\n"), std::string::npos) << frame;
+    EXPECT_NE(frame.find("grid 2\nentities below 5000\n"), std::string::npos) << "no decoration to draw";
+}
+
+TEST_F(RoomRenderTest, ANewScreenSizeRemakesTheScreenSizedSurfacesAndMovesTheRoom)
+{
+    const uint32_t savedWidth = RenderTargetWidth;
+    const uint32_t savedHeight = RenderTargetHeight;
+    RenderTargetWidth = 960;
+    RenderTargetHeight = 540;
+    RenderFrame(1);
+    const RoomSurfaces* surfaces = m_room->GetSurfaces();
+    ASSERT_NE(surfaces, nullptr);
+    EXPECT_EQ(surfaces->Shadow->GetWidth(), 480u);
+    EXPECT_EQ(surfaces->FloorWater->GetWidth(), 960u);
+    EXPECT_EQ(m_room->GetRenderSurfaceTopLeft(), Vector2(19.0f, -8.0f));
+
+    ScreenWidth = 640.0f;
+    ScreenHeight = 360.0f;
+    RenderTargetWidth = 1280;
+    RenderTargetHeight = 720;
+    const std::string frame = RenderFrame(1);
+    EXPECT_EQ(surfaces->Shadow->GetWidth(), 640u);
+    EXPECT_EQ(surfaces->Shadow->GetHeight(), 360u);
+    EXPECT_EQ(surfaces->FloorWater->GetWidth(), 1280u);
+    EXPECT_EQ(surfaces->FloorWater->GetHeight(), 720u);
+    // (640 - 338) / 2 - 52 and (360 - 182) / 2 - 52.
+    EXPECT_EQ(m_room->GetRenderSurfaceTopLeft(), Vector2(99.0f, 37.0f));
+    EXPECT_NE(frame.find("mask 99,37 442x286\n"), std::string::npos) << frame;
+    RenderTargetWidth = savedWidth;
+    RenderTargetHeight = savedHeight;
+}
+
 TEST_F(RoomRenderTest, WaterRedirectsTheFloorLayersIntoTheWaterSurface)
 {
     m_room->WaterAmount = 0.5f;
@@ -125,6 +167,73 @@ TEST_F(RoomRenderTest, WaterRedirectsTheFloorLayersIntoTheWaterSurface)
     m_room->Rendering.WaterSurface = true;
     m_level.SetStage(8, 2);
     EXPECT_NE(RenderFrame(1).find("water quad red"), std::string::npos);
+}
+
+// The last floats of the first vertex of the queued quad of that image, drawn by that
+// program, blended (in order) or opaque (in the image's own batches).
+std::vector<float> ProgramValues(const ImageBase* image, const Shader* program, size_t count)
+{
+    std::vector<const Batch*> batches;
+    for (size_t i = 0; i < g_ImageManager.GetOrderedCount(); ++i)
+        if (g_ImageManager.GetOrderedImage(i) == image)
+            batches.push_back(g_ImageManager.GetOrderedBatch(i));
+    for (size_t i = 0; i < image->GetOpaqueBatchCount(); ++i)
+        batches.push_back(image->GetOpaqueBatch(i));
+    for (const Batch* batch : batches)
+    {
+        if (batch->Program != program || batch->Vertices.GetCount() < 4)
+            continue;
+        const float* vertex = reinterpret_cast<const float*>(batch->Vertices.At(0));
+        const size_t floats = image->GetVertexSize() / sizeof(float);
+        return std::vector<float>(vertex + floats - count, vertex + floats);
+    }
+    return {};
+}
+
+TEST_F(RoomRenderTest, TheWaterAndShockwaveProgramsTakeTheRoomsValuesOnTheirQuads)
+{
+    m_room->WaterAmount = 0.5f;
+    RenderFrame(1);
+    const RoomSurfaces* surfaces = m_room->GetSurfaces();
+    ASSERT_NE(surfaces, nullptr);
+    ASSERT_TRUE(surfaces->Shockwave) << "switched on by default";
+
+    const ImageBase& water = *surfaces->FloorWater;
+    const float waterWidth = static_cast<float>(water.GetTextureWidth());
+    const float waterHeight = static_cast<float>(water.GetTextureHeight());
+    const std::vector<float> values = ProgramValues(&water, &g_WaterSurfaceShader, 10);
+    ASSERT_EQ(values.size(), 10u);
+    EXPECT_FLOAT_EQ(values[1], 0.5f) << "the amount";
+    EXPECT_FLOAT_EQ(values[2], waterWidth / waterHeight);
+    EXPECT_FLOAT_EQ(values[3], 1.0f) << "one pixel a point";
+    // The room's top-left corner is drawn at (71, 44) on a 480 x 270 screen.
+    EXPECT_FLOAT_EQ(values[4], 71.0f / waterWidth);
+    EXPECT_FLOAT_EQ(values[5], 44.0f / waterHeight);
+
+    g_GraphicsManager.Present();
+
+    ShockwaveParams ring;
+    ring.Position = Vector2(320.0f, 280.0f);
+    ring.Time = 0.25f;
+    ring.Strength = 0.02f;
+    ring.Age = 1;
+    ring.LifeSpan = 5;
+    m_room->SetShockwaveParam(0, ring);
+    RenderFrame(1);
+    const ImageBase& shock = *surfaces->Shockwave;
+    const float shockWidth = static_cast<float>(shock.GetTextureWidth());
+    const float shockHeight = static_cast<float>(shock.GetTextureHeight());
+    const std::vector<float> rings = ProgramValues(&shock, &g_ShockwaveShader, 10);
+    ASSERT_EQ(rings.size(), 10u);
+    // The room's centre is drawn at (240, 135): twice that in surface pixels.
+    EXPECT_FLOAT_EQ(rings[0], 480.0f / shockWidth);
+    EXPECT_FLOAT_EQ(rings[1], 270.0f / shockHeight);
+    EXPECT_FLOAT_EQ(rings[2], 0.25f);
+    EXPECT_NEAR(rings[3], 0.02f * (1.0f - 0.525306f), 1e-6f) << "one fifth of the way through";
+    EXPECT_FLOAT_EQ(rings[4], -150.0f) << "the second ring has run out";
+    // The inner area of 338 x 182 points against the texture.
+    EXPECT_NEAR(rings[8], 0.66015625f * shockWidth / 338.0f, 1e-4f);
+    EXPECT_NEAR(rings[9], 0.35546875f * shockHeight / 182.0f, 1e-4f);
 }
 
 TEST_F(RoomRenderTest, CausticsLightTheWallsOfWetRoomsByTheirPits)

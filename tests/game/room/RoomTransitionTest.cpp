@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "Graphics/Batch.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ShapeRenderer.h"
+#include "../../engine/GraphicsTestSupport.h"
+#include "Graphics/PC/PostEffectShaders.h"
 #include "PlayWorld.h"
 #include "RequireContent.h"
 #include "entity/Entity_NPC.h"
@@ -446,6 +449,64 @@ TEST_F(TransitionDrawTest, NothingIsDrawnOutsideTheTwoHalves)
         m_transition->Render();
         EXPECT_TRUE(Recorded().empty()) << "state " << state;
         EXPECT_TRUE(OpaqueDraws(m_transition->OldRoomSurface.Get()).empty());
+    }
+}
+
+// The rooms drawn for real by Mesa into the transition's surfaces.
+class TransitionPixelsGLTest : public GraphicsTest::GLGraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::GLGraphicsTest::SetUp();
+        if (IsSkipped())
+            return;
+        InitializeShaders();
+        ASSERT_TRUE(g_ShapeRenderer.Init());
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            g_ShapeRenderer.Release();
+            ReleaseShaders();
+        }
+        GraphicsTest::GLGraphicsTest::TearDown();
+    }
+
+    // The texel at the middle of the surface.
+    static std::array<int, 4> Middle(const ProceduralImageHandle& surface)
+    {
+        uint8_t bytes[4] = {};
+        EXPECT_TRUE(surface->GetTexelRegion(surface->GetWidth() / 2, surface->GetHeight() / 2, 1, 1, bytes));
+        return {bytes[0], bytes[1], bytes[2], bytes[3]};
+    }
+};
+
+TEST_F(TransitionPixelsGLTest, TheSlideCarriesPicturesOfBothRoomsAtTheRenderSizeOfTheMoment)
+{
+    PlayWorld world;
+    SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/backdrop/01_cellar.png"), "built backdrop pictures");
+    TwoRoomFloor floor(world);
+    world.GetLevel().SetStage(1, 0);
+    world.GetRoom().InitBackdrop(world.GetLevel(), false, false);
+    RoomTransition& transition = world.GetGame().GetRoomTransition();
+    ASSERT_NE(transition.OldRoomSurface.Get(), nullptr);
+    EXPECT_EQ(Middle(transition.OldRoomSurface)[3], 0) << "made clear";
+
+    // The window was made smaller since the surfaces were made.
+    RenderTargetWidth = 640;
+    RenderTargetHeight = 360;
+    transition.Start(46, 2, 0);
+    transition.Update();
+    ASSERT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
+    for (const ProceduralImageHandle* surface : {&transition.OldRoomSurface, &transition.NewRoomSurface})
+    {
+        EXPECT_EQ((*surface)->GetWidth(), 640u);
+        EXPECT_EQ((*surface)->GetHeight(), 360u);
+        const std::array<int, 4> middle = Middle(*surface);
+        EXPECT_EQ(middle[3], 255) << "the floor covers the middle of the screen";
+        EXPECT_GT(middle[0] + middle[1] + middle[2], 30) << "a lit floor, not a black one";
     }
 }
 

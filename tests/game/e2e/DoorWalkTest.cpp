@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "BuildDir.h"
+#include "Graphics/ImageManager.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/RenderTargetStack.h"
+#include "RequireContent.h"
+#include "TempDir.h"
+#include "ZIRK.h"
+#include "app/Game.h"
+#include "app/GameStartup.h"
+#include "app/Manager.h"
+#include "app/SaveDataPaths.h"
+#include "audio/Music.h"
+#include "grid/GridEntity_Door.h"
+#include "level/LevelGenerator.h"
+#include "level/RoomDescriptor.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "room/RoomLayout.h"
+
+// Last: the X headers define names the game's headers use.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+
+namespace {
+
+using namespace ZIRK::Graphics;
+
+constexpr int kStartRoom = 45;
+constexpr int kNextRoom = 46;
+constexpr int kRightDoorSlot = 2;
+// Enough frames to cross a room at walking speed several times over.
+constexpr int kFrameBudget = 1200;
+constexpr uint32_t kBlock = 10;
+
+// A frame the game drew, kept as a picture in the build folder.
+struct Screenshot
+{
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+    std::vector<uint8_t> Rgba;
+
+    bool SaveAsPpm(const std::string& path) const
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "P6\n" << Width << " " << Height << "\n255\n";
+        for (size_t i = 0; i < Rgba.size(); i += 4)
+            out.write(reinterpret_cast<const char*>(&Rgba[i]), 3);
+        return static_cast<bool>(out);
+    }
+    // The share of blocks of kBlock pixels whose mean colour is not near black.
+    double LitShare() const
+    {
+        int lit = 0;
+        int blocks = 0;
+        for (uint32_t by = 0; by + kBlock <= Height; by += kBlock)
+            for (uint32_t bx = 0; bx + kBlock <= Width; bx += kBlock)
+            {
+                uint32_t sum = 0;
+                for (uint32_t y = by; y < by + kBlock; ++y)
+                    for (uint32_t x = bx; x < bx + kBlock; ++x)
+                        for (int channel = 0; channel < 3; ++channel)
+                            sum += Rgba[(y * Width + x) * 4 + channel];
+                lit += sum / (kBlock * kBlock) > 30 ? 1 : 0;
+                ++blocks;
+            }
+        return blocks > 0 ? static_cast<double>(lit) / blocks : 0.0;
+    }
+};
+
+// The game run in this process as the program runs it, with its own window, save folder
+// and resource folder; keys reach it through the X server like a user's.
+class DoorWalkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
+        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/backdrop/01_cellar.png"),
+                          "built resources");
+        std::filesystem::create_directories(m_dir / "home");
+        std::filesystem::create_directories(m_dir / "work");
+        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
+        m_oldDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir / "work");
+        setenv("HOME", (m_dir / "home").c_str(), 1);
+        InitSaveDataPaths();
+        ASSERT_TRUE(ZIRK::Initialize());
+        const char* arguments[] = {"harrowdeep", "--set-stage=1"};
+        ASSERT_TRUE(InitGame(2, arguments));
+        m_started = true;
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+        if (m_started)
+        {
+            ShutdownGame();
+            ZIRK::Shutdown();
+        }
+        if (!m_oldDirectory.empty())
+            std::filesystem::current_path(m_oldDirectory);
+    }
+
+    static void RunFrame()
+    {
+        g_Manager->Update();
+        g_Manager->Render();
+    }
+
+    // Presses or lets go of a key in the game's window, as the X server would report it.
+    void SendKey(KeySym key, bool down)
+    {
+        const Window window = glfwGetX11Window(g_GraphicsManager.GetWindow());
+        XEvent event = {};
+        event.xkey.type = down ? KeyPress : KeyRelease;
+        event.xkey.display = m_display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(m_display);
+        event.xkey.keycode = XKeysymToKeycode(m_display, key);
+        event.xkey.same_screen = True;
+        XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+        XFlush(m_display);
+    }
+
+    // Two one-screen rooms side by side, the player standing in the middle of the left one
+    // whose right door leads into the other.
+    void EnterTwoRoomFloor()
+    {
+        for (RoomLayout* layout : {&m_start, &m_next})
+        {
+            layout->Type = 1;
+            layout->Shape = 1;
+            layout->Width = 13;
+            layout->Height = 7;
+        }
+        Level& level = g_Game->GetLevel();
+        for (int x : {6, 7})
+        {
+            LevelGenerator::Room room;
+            room.X = x;
+            room.Y = 3;
+            ASSERT_TRUE(level.PlaceRoom(room, x == 6 ? &m_start : &m_next, 70u + static_cast<uint32_t>(x)));
+        }
+        level.SetCurrentRoomIndex(kStartRoom);
+        RoomDescriptor& descriptor = level.GetRoomByIdx(kStartRoom);
+        descriptor.AllowedDoors = 1u << kRightDoorSlot;
+        Room* room = g_Game->GetRoom();
+        ASSERT_TRUE(room->Init(&m_start, &descriptor));
+        room->InitBackdrop(level, false, false);
+        GridEntity_Door* door = room->GetDoor(kRightDoorSlot);
+        ASSERT_NE(door, nullptr);
+        door->TargetRoomIndex = kNextRoom;
+        door->SetRoomTypes(1, 1);
+        door->Open();
+        Player()->Position = ZIRK::Math::Vector2(320.0f, 280.0f);
+    }
+
+    static Entity_Player* Player() { return g_Game->GetPlayer(0); }
+
+    // The game's frame drawn into a surface of the render size and read back.
+    static Screenshot Capture()
+    {
+        Screenshot shot;
+        shot.Width = RenderTargetWidth;
+        shot.Height = RenderTargetHeight;
+        ProceduralImageHandle frame =
+            g_ImageManager.CreateProceduralImage(shot.Width, shot.Height, "Screenshot", Color(1, 1, 1, 1));
+        PushRenderTarget();
+        g_GraphicsManager.SetRenderTarget(frame.Get(), true);
+        g_GraphicsManager.BeginFrame();
+        g_Game->Render();
+        g_GraphicsManager.Present();
+        PopRenderTarget();
+        shot.Rgba.resize(static_cast<size_t>(shot.Width) * shot.Height * 4);
+        EXPECT_TRUE(frame->GetTexelRegion(0, 0, shot.Width, shot.Height, shot.Rgba.data()));
+        return shot;
+    }
+
+    TempDir m_dir;
+    std::filesystem::path m_oldDirectory;
+    Display* m_display = nullptr;
+    bool m_started = false;
+    RoomLayout m_start;
+    RoomLayout m_next;
+};
+
+TEST_F(DoorWalkTest, HoldingRightWalksThePlayerThroughTheDoorIntoTheNextRoomWithItsMusic)
+{
+    // The command-line run starts on the first update.
+    RunFrame();
+    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    ASSERT_NE(Player(), nullptr);
+    EnterTwoRoomFloor();
+    RunFrame();
+
+    const Screenshot start = Capture();
+    EXPECT_TRUE(start.SaveAsPpm(BuildDir() + "/door-walk-start-room.ppm"));
+    EXPECT_GT(start.LitShare(), 0.5) << "the room fills most of the screen";
+
+    const float startX = Player()->Position.X;
+    SendKey(XK_d, true);
+    const RoomTransition& transition = g_Game->GetRoomTransition();
+    float furthest = startX;
+    int frame = 0;
+    for (; frame < kFrameBudget && g_Game->GetLevel().GetCurrentRoomIndex() == kStartRoom; ++frame)
+    {
+        RunFrame();
+        furthest = std::max(furthest, Player()->Position.X);
+    }
+    SendKey(XK_d, false);
+    ASSERT_EQ(g_Game->GetLevel().GetCurrentRoomIndex(), kNextRoom)
+        << "the player got from x " << startX << " to " << furthest << " in " << frame << " frames";
+    EXPECT_GT(furthest, startX + 250.0f) << "walked across the room to the door";
+    // Not this test's part: the floor sets the player down inside the door it came through.
+    Player()->Position = ZIRK::Math::Vector2(320.0f, 280.0f);
+
+    for (int settle = 0; settle < 60 && transition.State != RoomTransition::STATE_IDLE; ++settle)
+        RunFrame();
+    EXPECT_EQ(transition.State, RoomTransition::STATE_IDLE);
+    EXPECT_TRUE(Player()->ControlsEnabled);
+    EXPECT_EQ(g_Game->GetLevel().GetRoomByIdx(kNextRoom).VisitedCount, 1);
+    EXPECT_EQ(g_Manager->GetMusic().GetCurrentMusicID(), 1) << "the first floor's track plays in the new room";
+
+    const Screenshot arrival = Capture();
+    EXPECT_TRUE(arrival.SaveAsPpm(BuildDir() + "/door-walk-next-room.ppm"));
+    EXPECT_GT(arrival.LitShare(), 0.5);
+}
+
+} // namespace
