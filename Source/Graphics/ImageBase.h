@@ -82,6 +82,9 @@ public:
     virtual bool Reload();
     virtual void Invalidate();
     virtual void Bind() = 0;
+    // What the quads are drawn from: images that share one texture give the same
+    // key, so their consecutive batches can be drawn as one.
+    virtual const void* GetTextureKey() const { return this; }
     virtual void UploadPalette() = 0;
     // Draws every opaque batch's undrawn quads.
     virtual void Flush();
@@ -112,6 +115,8 @@ public:
     const uint8_t* GetPalette() const { return m_palette; }
     float GetTexCoordScaleU() const { return m_texCoordScale[0]; }
     float GetTexCoordScaleV() const { return m_texCoordScale[1]; }
+    float GetTexCoordOriginU() const { return m_texCoordOrigin[0]; }
+    float GetTexCoordOriginV() const { return m_texCoordOrigin[1]; }
     int GetVertexFormatCount() const { return m_vertexFormatCount; }
     const uint8_t* GetVertexFormat() const { return m_vertexFormat; }
     uint32_t GetVertexSize() const { return m_vertexSize; }
@@ -128,6 +133,8 @@ public:
     // True while quads of this image wait in the frame's lists or an explicit batch.
     bool HasQueuedQuads() const;
     void DrawBatch(Batch& batch);
+    // Notes a draw of this image's quads made on its behalf.
+    void MarkDrawn();
 
 protected:
     // Everything Unload drops except the vertex format, so a reloaded image draws as before.
@@ -140,6 +147,8 @@ protected:
     bool IsNearestFiltered() const { return m_minFilter == 0 || m_magFilter == 0; }
 
     float m_texCoordScale[2] = {1.0f, 1.0f};
+    // Where the image lies in a shared texture, in texture coordinates.
+    float m_texCoordOrigin[2] = {0.0f, 0.0f};
     uint32_t m_flags = 0;
     int m_pixelFormat = PIXEL_UNKNOWN;
     uint8_t* m_palette = nullptr;
