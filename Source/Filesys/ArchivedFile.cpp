@@ -316,6 +316,8 @@ uint32_t ArchivedFile::RefillLzw()
 // stays on its fast path instead of slowing down at each block's end.
 uint32_t ArchivedFile::RefillDeflate(uint8_t* out, uint32_t blocks)
 {
+    if (m_stored)
+        return RefillStored(out, blocks);
     uint32_t gathered = 0;
     uint32_t chunks = 0;
     bool final = false;
@@ -344,7 +346,7 @@ uint32_t ArchivedFile::RefillDeflate(uint8_t* out, uint32_t blocks)
         {
             std::memcpy(out, m_deflateInput.get(), size);
             m_keystream->Mask(out, size);
-            return size;
+            return size + RefillStored(out + size, blocks - 1);
         }
         gathered += size;
         final = last;
@@ -359,6 +361,26 @@ uint32_t ArchivedFile::RefillDeflate(uint8_t* out, uint32_t blocks)
     m_inflater->avail_out = chunks * AF::kBlockSize;
     inflate(m_inflater, final ? Z_FINISH : Z_NO_FLUSH);
     return chunks * AF::kBlockSize - m_inflater->avail_out;
+}
+
+// Stored chunks, at most one block each, read and unmasked straight into out.
+uint32_t ArchivedFile::RefillStored(uint8_t* out, uint32_t blocks)
+{
+    uint32_t produced = 0;
+    for (uint32_t chunk = 0; chunk < blocks; ++chunk)
+    {
+        uint32_t word = 0;
+        if (!ReadChunkWord(word))
+            break;
+        const uint32_t size = word & AF::kChunkSizeMask;
+        if (!CheckDeflateChunkSize(size) || !ReadChunk(out + produced, size))
+            break;
+        m_keystream->Mask(out + produced, size);
+        produced += size;
+        if ((word & AF::kChunkFinalBit) != 0)
+            break;
+    }
+    return produced;
 }
 
 bool ArchivedFile::CheckDeflateChunkSize(uint32_t size)

@@ -67,6 +67,7 @@ private:
     bool ReadChunk(uint8_t* into, uint32_t size);
     uint32_t RefillLzw();
     uint32_t RefillDeflate(uint8_t* out, uint32_t blocks);
+    uint32_t RefillStored(uint8_t* out, uint32_t blocks);
     bool CheckDeflateChunkSize(uint32_t size);
     // The next chunk's size word, or the one held back from the last run.
     bool ReadChunkWord(uint32_t& word);
