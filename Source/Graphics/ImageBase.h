@@ -115,8 +115,6 @@ public:
     const uint8_t* GetPalette() const { return m_palette; }
     float GetTexCoordScaleU() const { return m_texCoordScale[0]; }
     float GetTexCoordScaleV() const { return m_texCoordScale[1]; }
-    float GetTexCoordOriginU() const { return m_texCoordOrigin[0]; }
-    float GetTexCoordOriginV() const { return m_texCoordOrigin[1]; }
     int GetVertexFormatCount() const { return m_vertexFormatCount; }
     const uint8_t* GetVertexFormat() const { return m_vertexFormat; }
     uint32_t GetVertexSize() const { return m_vertexSize; }

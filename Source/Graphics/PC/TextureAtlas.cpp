@@ -40,12 +40,4 @@ void TextureAtlas::DropTextures()
     }
 }
 
-int TextureAtlas::GetPageCount() const
-{
-    int count = 0;
-    for (const std::unique_ptr<AtlasPage>& page : m_pages)
-        count += page ? 1 : 0;
-    return count;
-}
-
 } // namespace ZIRK::Graphics

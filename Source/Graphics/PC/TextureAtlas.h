@@ -26,10 +26,8 @@ public:
     AtlasPage* Place(uint32_t width, uint32_t height, uint32_t& x, uint32_t& y);
     // Off, new images keep their own textures; images already packed stay.
     void SetEnabled(bool on) { m_enabled = on; }
-    bool IsEnabled() const { return m_enabled; }
     // The context is going: the pages forget their textures and make new ones on the next upload.
     void DropTextures();
-    int GetPageCount() const;
 
 private:
     std::unique_ptr<AtlasPage> m_pages[kMaxPages];
