@@ -21,6 +21,9 @@ namespace {
 constexpr int kMaxArchiveNesting = 4;
 thread_local int t_archiveNesting = 0;
 
+// Compressed chunks a deflate reader inflates in one call at most.
+constexpr uint32_t kDeflateRunChunks = 16;
+
 // Decoded bytes an LZW reader keeps to copy repeated strings from (a power of two).
 constexpr uint32_t kLzwHistorySize = 64 * 1024;
 
@@ -72,8 +75,9 @@ bool ArchivedFile::CreateDecoder()
     if (m_method == AF::METHOD_DEFLATE)
     {
         m_keystream.reset(new (std::nothrow) ArchiveKeystream());
+        m_deflateInput.reset(new (std::nothrow) uint8_t[kDeflateRunChunks * AF::kInputBufferSize]);
         m_inflater = new (std::nothrow) z_stream();
-        if (!m_keystream || m_inflater == nullptr)
+        if (!m_keystream || !m_deflateInput || m_inflater == nullptr)
             return false;
         if (inflateInit2(m_inflater, -AF::kDeflateWindowBits) != Z_OK)
         {
@@ -126,6 +130,7 @@ void ArchivedFile::ResetDecoder()
         if (m_keystream)
             m_keystream->Seed(m_entry.hash2);
         m_stored = false;
+        m_holdsWord = false;
         break;
     case AF::METHOD_XOR:
         break;
@@ -243,7 +248,7 @@ void ArchivedFile::Refill()
     switch (m_method)
     {
     case AF::METHOD_LZW: m_fill = RefillLzw(); break;
-    case AF::METHOD_DEFLATE: m_fill = RefillDeflate(m_output); break;
+    case AF::METHOD_DEFLATE: m_fill = RefillDeflate(m_output, 1); break;
     case AF::METHOD_XOR: m_fill = RefillXor(m_output, AF::kBlockSize); break;
     default: m_fill = RefillScrambled(m_output, AF::kBlockSize); break;
     }
@@ -262,7 +267,7 @@ uint32_t ArchivedFile::RefillInto(uint8_t* out, uint32_t room)
     const uint32_t blocks = room / AF::kBlockSize * AF::kBlockSize;
     switch (m_method)
     {
-    case AF::METHOD_DEFLATE: return RefillDeflate(out);
+    case AF::METHOD_DEFLATE: return RefillDeflate(out, Smaller(blocks / AF::kBlockSize, kDeflateRunChunks));
     case AF::METHOD_XOR: return RefillXor(out, blocks);
     default: return RefillScrambled(out, blocks);
     }
@@ -282,9 +287,9 @@ bool ArchivedFile::ReadArchiveWord(uint32_t& word)
     return true;
 }
 
-bool ArchivedFile::ReadChunk(uint32_t size)
+bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
 {
-    if (m_archive->Read(m_input, 1, size) != size)
+    if (m_archive->Read(into, 1, size) != size)
     {
         m_end = true;
         return false;
@@ -303,41 +308,100 @@ uint32_t ArchivedFile::RefillLzw()
         m_end = true;
         return 0;
     }
-    return ReadChunk(size) ? DecodeLzwChunk(size) : 0;
+    return ReadChunk(m_input, size) ? DecodeLzwChunk(size) : 0;
 }
 
-// One chunk into out (a block of room at least).
-uint32_t ArchivedFile::RefillDeflate(uint8_t* out)
+// Up to blocks chunks into out (room for that many blocks). Compressed chunks are
+// parts of one stream, so a run of them is inflated in one call: the decoder then
+// stays on its fast path instead of slowing down at each block's end.
+uint32_t ArchivedFile::RefillDeflate(uint8_t* out, uint32_t blocks)
 {
-    uint32_t word = 0;
-    if (!ReadArchiveWord(word))
+    if (m_stored)
+        return RefillStored(out, blocks);
+    uint32_t gathered = 0;
+    uint32_t chunks = 0;
+    bool final = false;
+    while (chunks < blocks && !final)
+    {
+        uint32_t word = 0;
+        if (!ReadChunkWord(word))
+            break;
+        const uint32_t size = word & AF::kChunkSizeMask;
+        const bool last = (word & AF::kChunkFinalBit) != 0;
+        if (!m_stored && !last && size == AF::kBlockSize)
+        {
+            if (chunks > 0)
+            {
+                // The stored chunks start here: inflate what came before them first.
+                m_heldWord = word;
+                m_holdsWord = true;
+                break;
+            }
+            m_stored = true;
+        }
+        // What came before a broken chunk is still handed out, as one chunk at a time would.
+        if (!CheckDeflateChunkSize(size) || !ReadChunk(m_deflateInput.get() + gathered, size))
+            break;
+        if (m_stored)
+        {
+            std::memcpy(out, m_deflateInput.get(), size);
+            m_keystream->Mask(out, size);
+            return size + RefillStored(out + size, blocks - 1);
+        }
+        gathered += size;
+        final = last;
+        ++chunks;
+    }
+    if (chunks == 0)
         return 0;
-    const uint32_t size = word & AF::kChunkSizeMask;
-    const bool final = (word & AF::kChunkFinalBit) != 0;
-    if (!m_stored && !final && size == AF::kBlockSize)
-        m_stored = true;
+    // The decompressor keeps its own window, so its output may go anywhere.
+    m_inflater->next_in = m_deflateInput.get();
+    m_inflater->avail_in = gathered;
+    m_inflater->next_out = out;
+    m_inflater->avail_out = chunks * AF::kBlockSize;
+    inflate(m_inflater, final ? Z_FINISH : Z_NO_FLUSH);
+    return chunks * AF::kBlockSize - m_inflater->avail_out;
+}
+
+// Stored chunks, at most one block each, read and unmasked straight into out.
+uint32_t ArchivedFile::RefillStored(uint8_t* out, uint32_t blocks)
+{
+    uint32_t produced = 0;
+    for (uint32_t chunk = 0; chunk < blocks; ++chunk)
+    {
+        uint32_t word = 0;
+        if (!ReadChunkWord(word))
+            break;
+        const uint32_t size = word & AF::kChunkSizeMask;
+        if (!CheckDeflateChunkSize(size) || !ReadChunk(out + produced, size))
+            break;
+        m_keystream->Mask(out + produced, size);
+        produced += size;
+        if ((word & AF::kChunkFinalBit) != 0)
+            break;
+    }
+    return produced;
+}
+
+bool ArchivedFile::CheckDeflateChunkSize(uint32_t size)
+{
     // A stored chunk goes straight into the output buffer, so it may not exceed a block.
     if (size > AF::kMaxChunkSize || (m_stored && size > AF::kBlockSize))
     {
         Log(LOG_ASSERT, "ArchivedFile::refill_buffer MiniZ compressed buffer overflow.\n");
         m_end = true;
-        return 0;
+        return false;
     }
-    if (!ReadChunk(size))
-        return 0;
-    if (m_stored)
-    {
-        std::memcpy(out, m_input, size);
-        m_keystream->Mask(out, size);
-        return size;
-    }
-    // The decompressor keeps its own window, so its output may go anywhere.
-    m_inflater->next_in = m_input;
-    m_inflater->avail_in = size;
-    m_inflater->next_out = out;
-    m_inflater->avail_out = AF::kBlockSize;
-    inflate(m_inflater, final ? Z_FINISH : Z_NO_FLUSH);
-    return AF::kBlockSize - m_inflater->avail_out;
+    return true;
+}
+
+bool ArchivedFile::ReadChunkWord(uint32_t& word)
+{
+    if (!m_holdsWord)
+        return ReadArchiveWord(word);
+    word = m_heldWord;
+    m_holdsWord = false;
+    return true;
 }
 
 // Whole blocks (bytes is a multiple of the block size), so the key starts afresh at out.

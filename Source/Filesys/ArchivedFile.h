@@ -64,9 +64,13 @@ private:
     // the bytes decoded. The output buffer stays empty.
     uint32_t RefillInto(uint8_t* out, uint32_t room);
     bool ReadArchiveWord(uint32_t& word);
-    bool ReadChunk(uint32_t size);
+    bool ReadChunk(uint8_t* into, uint32_t size);
     uint32_t RefillLzw();
-    uint32_t RefillDeflate(uint8_t* out);
+    uint32_t RefillDeflate(uint8_t* out, uint32_t blocks);
+    uint32_t RefillStored(uint8_t* out, uint32_t blocks);
+    bool CheckDeflateChunkSize(uint32_t size);
+    // The next chunk's size word, or the one held back from the last run.
+    bool ReadChunkWord(uint32_t& word);
     uint32_t RefillXor(uint8_t* out, uint32_t bytes);
     uint32_t RefillScrambled(uint8_t* out, uint32_t bytes);
 
@@ -96,7 +100,10 @@ private:
 
     z_stream_s* m_inflater = nullptr;
     std::unique_ptr<ArchiveKeystream> m_keystream;
+    std::unique_ptr<uint8_t[]> m_deflateInput;
     bool m_stored = false;
+    bool m_holdsWord = false;
+    uint32_t m_heldWord = 0;
 
     ArchiveScrambler m_scrambler;
 

@@ -27,6 +27,7 @@ bool FileImage::FormatOfPath(const char* path, Format& format)
 FileImage::FileImage(Format format, const VertexAttribute* attributes)
     : ImagePlatformBase(attributes), m_format(format)
 {
+    AllowAtlas();
 }
 
 FileImage::~FileImage()

@@ -103,19 +103,21 @@ void FrameLists::FlushDrawListLocked()
 
 void FrameLists::FlushOrderedListLocked()
 {
+    // A recycled batch keeps its quads until the next submission, so the merger
+    // may still draw them after this loop.
     for (const OrderedPair& pair : m_ordered)
     {
         ImageBase* image = pair.Image;
         image->EndBatch();
-        image->Bind();
         if (pair.Queued->HasUndrawn())
         {
-            image->DrawBatch(*pair.Queued);
+            m_merger.Add(*image, *pair.Queued);
             AddToBufferListLocked(image);
         }
         image->RecycleTranslucentBatch(pair.Queued);
         image->ClearOrderedPairs();
     }
+    m_merger.Draw();
     m_ordered.clear();
     if (m_lastPair.Image != nullptr)
         m_lastPair.Image->ForgetCurrentTranslucentBatch();
@@ -128,6 +130,12 @@ void FrameLists::ClearDrawList()
     for (ImageBase* image : m_drawList)
         image->ClearFlags(ImageBase::FLAG_IN_DRAW_LIST);
     m_drawList.clear();
+}
+
+void FrameLists::FreeMergeStorage()
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    m_merger.FreeStorage();
 }
 
 void FrameLists::FreeIdleBatchBuffers(uint32_t now)

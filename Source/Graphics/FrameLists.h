@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Graphics/BatchMerger.h"
 #include "System/Mutex.h"
 
 namespace ZIRK::Graphics {
@@ -29,6 +30,8 @@ public:
     void ClearDrawList();
     // Frees the buffers of images not drawn for a while, by the clock reading given.
     void FreeIdleBatchBuffers(uint32_t now);
+    // Frees the storage that joined batches are copied into.
+    void FreeMergeStorage();
 
     size_t GetDrawListSize() const { return m_drawList.size(); }
     ImageBase* GetDrawListImage(size_t index) const { return m_drawList[index]; }
@@ -54,6 +57,7 @@ private:
     std::vector<ImageBase*> m_bufferList;
     std::vector<OrderedPair> m_ordered;
     OrderedPair m_lastPair = {nullptr, nullptr};
+    BatchMerger m_merger;
 };
 
 // Defined beside the image manager, ahead of it, so it outlives the manager's shutdown.

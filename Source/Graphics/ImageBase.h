@@ -82,6 +82,9 @@ public:
     virtual bool Reload();
     virtual void Invalidate();
     virtual void Bind() = 0;
+    // What the quads are drawn from: images that share one texture give the same
+    // key, so their consecutive batches can be drawn as one.
+    virtual const void* GetTextureKey() const { return this; }
     virtual void UploadPalette() = 0;
     // Draws every opaque batch's undrawn quads.
     virtual void Flush();
@@ -128,6 +131,8 @@ public:
     // True while quads of this image wait in the frame's lists or an explicit batch.
     bool HasQueuedQuads() const;
     void DrawBatch(Batch& batch);
+    // Notes a draw of this image's quads made on its behalf.
+    void MarkDrawn();
 
 protected:
     // Everything Unload drops except the vertex format, so a reloaded image draws as before.
@@ -140,6 +145,8 @@ protected:
     bool IsNearestFiltered() const { return m_minFilter == 0 || m_magFilter == 0; }
 
     float m_texCoordScale[2] = {1.0f, 1.0f};
+    // Where the image lies in a shared texture, in texture coordinates.
+    float m_texCoordOrigin[2] = {0.0f, 0.0f};
     uint32_t m_flags = 0;
     int m_pixelFormat = PIXEL_UNKNOWN;
     uint8_t* m_palette = nullptr;

@@ -115,7 +115,8 @@ void ImageBase::WriteVertices(float* vertices, const UVQuad& uv, const Quad& des
         }
         if (m_texCoordOffset >= 0)
         {
-            const float coord[2] = {coords[i]->X * m_texCoordScale[0], coords[i]->Y * m_texCoordScale[1]};
+            const float coord[2] = {coords[i]->X * m_texCoordScale[0] + m_texCoordOrigin[0],
+                                    coords[i]->Y * m_texCoordScale[1] + m_texCoordOrigin[1]};
             WriteFloats(reinterpret_cast<float*>(vertex + m_texCoordOffset), coord, 2);
         }
     }
@@ -270,10 +271,15 @@ bool ImageBase::HasQueuedQuads() const
     return (m_flags & (FLAG_IN_DRAW_LIST | FLAG_EXPLICIT_BATCH)) != 0 || m_orderedPairs > 0;
 }
 
+void ImageBase::MarkDrawn()
+{
+    m_lastDrawTime = ZIRK::Platform::GetMilliseconds();
+}
+
 void ImageBase::DrawBatch(Batch& batch)
 {
     ManagerBase& manager = GetGraphicsManager();
-    m_lastDrawTime = ZIRK::Platform::GetMilliseconds();
+    MarkDrawn();
     const BlendMode& blend = batch.Blend;
     manager.ApplyBlendFactors(blend.SrcRGB, blend.DstRGB, blend.SrcAlpha, blend.DstAlpha);
     manager.UseShader(batch.Program);

@@ -86,6 +86,7 @@ void ImageManager::Shutdown()
     }
     // Handles are released outside the lock: a release may call back into the manager.
     leftovers.clear();
+    g_FrameLists.FreeMergeStorage();
 }
 
 int ImageManager::BucketOf(const char* path)

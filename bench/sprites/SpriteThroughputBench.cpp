@@ -17,8 +17,8 @@
 
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ImageManager.h"
+#include "Graphics/ImageBase.h"
 #include "Graphics/PC/Manager.h"
-#include "Graphics/ProceduralImageBase.h"
 
 namespace {
 
@@ -163,13 +163,16 @@ void BM_SpritesEngine(benchmark::State& state)
     }
     g_GraphicsManager.SetSwapInterval(false);
     g_GraphicsManager.SetPremultipliedAlpha(true);
-    std::vector<ProceduralImageHandle> images;
+    // Raw texels in memory load like sprite files, so they may share a texture.
+    std::vector<ImageHandle> images;
+    std::vector<uint8_t> bytes(4 + kSide * kSide * 4);
+    bytes[0] = kSide;
+    bytes[2] = kSide;
     for (int i = 0; i < kImageCount; ++i)
     {
-        uint8_t rgba[4];
-        ImageColour(i, rgba);
-        images.push_back(g_ImageManager.CreateProceduralImage(
-            kSide, kSide, nullptr, Color(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f)));
+        for (int t = 0; t < kSide * kSide; ++t)
+            ImageColour(i, &bytes[4 + t * 4]);
+        images.push_back(g_ImageManager.CreateImageRGBA(bytes.data(), static_cast<uint32_t>(bytes.size())));
     }
     // The window shows the 480 x 270 game screen at twice its size.
     const float scale = static_cast<float>(kWindowWidth) / ScreenWidth;

@@ -72,6 +72,15 @@ bool ImagePlatformBase::SetTexelData(uint8_t* texels)
         SetWrap(1, 1);
         return true;
     }
+    if (!PlaceInAtlas(texels))
+        UploadOwnTexture(texels, format);
+    SetFilter(0, 0);
+    SetWrap(1, 1);
+    return true;
+}
+
+void ImagePlatformBase::UploadOwnTexture(uint8_t* texels, uint32_t format)
+{
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -87,9 +96,6 @@ bool ImagePlatformBase::SetTexelData(uint8_t* texels)
     ZIRK::Memory::g_MemoryManager.Free(texels);
     m_textureId = static_cast<int>(texture);
     GetGraphicsManager().ForgetBoundTextures();
-    SetFilter(0, 0);
-    SetWrap(1, 1);
-    return true;
 }
 
 PremultiplyMode ImagePlatformBase::LoadPremultiplyMode()
@@ -125,6 +131,10 @@ void ImagePlatformBase::DeleteTextures()
     if (m_memoryTexels != nullptr)
         ZIRK::Memory::g_MemoryManager.Free(m_memoryTexels);
     m_memoryTexels = nullptr;
+    if (m_atlasTexels != nullptr)
+        ZIRK::Memory::g_MemoryManager.Free(m_atlasTexels);
+    m_atlasTexels = nullptr;
+    ReleaseAtlasPlace();
     if (HasGLContext)
     {
         if (m_textureId > 0)
@@ -176,12 +186,16 @@ void ImagePlatformBase::UploadPalette()
 
 void ImagePlatformBase::SetFilter(int minFilter, int magFilter)
 {
+    if (minFilter != 0 || magFilter != 0)
+        LeaveAtlas();
     ImageBase::SetFilter(minFilter, magFilter);
     ApplyFilter();
 }
 
 void ImagePlatformBase::SetWrap(int wrapS, int wrapT)
 {
+    if (wrapS == 0 || wrapT == 0)
+        LeaveAtlas();
     ImageBase::SetWrap(wrapS, wrapT);
     ApplyWrap();
 }
@@ -227,6 +241,8 @@ bool ImagePlatformBase::SetTexel(uint32_t x, uint32_t y, float r, float g, float
             texel[i] = bytes[i];
         return true;
     }
+    if (m_atlasPage != nullptr)
+        return SetAtlasTexel(x, y, bytes);
     if (m_textureId <= 0 || !HasGLContext)
         return false;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_textureId));
@@ -255,17 +271,20 @@ bool ImagePlatformBase::GetTexelRegion(uint32_t x, uint32_t y, uint32_t width, u
         return false;
     }
     if (m_memoryTexels != nullptr)
-        return ReadMemoryRegion(x, y, width, height, out);
+        return ReadMemoryRegion(m_memoryTexels, x, y, width, height, out);
+    if (m_atlasTexels != nullptr)
+        return ReadMemoryRegion(m_atlasTexels, x, y, width, height, out);
     return ReadTextureRegion(x, y, width, height, out);
 }
 
-bool ImagePlatformBase::ReadMemoryRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) const
+bool ImagePlatformBase::ReadMemoryRegion(const uint8_t* texels, uint32_t x, uint32_t y, uint32_t width,
+                                         uint32_t height, uint8_t* out) const
 {
     // The same bytes a read-back of the texture as a render target gives.
     const uint32_t size = GetBytesPerTexel();
     for (uint32_t row = 0; row < height; ++row)
     {
-        const uint8_t* texel = m_memoryTexels + (static_cast<size_t>(y + row) * GetTextureWidth() + x) * size;
+        const uint8_t* texel = texels + (static_cast<size_t>(y + row) * GetTextureWidth() + x) * size;
         for (uint32_t column = 0; column < width; ++column, texel += size, out += 4)
         {
             out[0] = texel[0];

@@ -6,6 +6,7 @@
 
 namespace ZIRK::Graphics {
 
+class AtlasPage;
 class DecodedImage;
 
 // An image backed by a GL texture (and a palette texture for paletted images).
@@ -26,17 +27,26 @@ public:
     // Frees the textures and loads the kept path again; the vertex format stays as it was.
     bool Reload() override;
     void Bind() override;
+    const void* GetTextureKey() const override;
     void UploadPalette() override;
+    bool UpdateTexCoordScale() override;
     // Takes a texture-sized block from the memory manager, uploads it and frees it.
     virtual bool SetTexelData(uint8_t* texels);
 
-    int GetTextureId() const { return m_textureId; }
+    // The shared page's texture while the image lies in one.
+    int GetTextureId() const;
+    bool IsInAtlas() const { return m_atlasPage != nullptr; }
+    // Moves the image out of its shared page into a texture of its own (a render
+    // target, or a filter or wrap the page cannot give); nothing when it has one.
+    void LeaveAtlas();
     uint32_t GetPaletteTextureId() const { return m_paletteTextureId; }
     // The texels kept in memory when there is no GL context, else null.
     const uint8_t* GetMemoryTexels() const { return m_memoryTexels; }
     uint32_t GetBytesPerTexel() const;
 
 protected:
+    // Loaded images may share a page; images made to be drawn into never do.
+    void AllowAtlas() { m_atlasAllowed = true; }
     // How loaders premultiply RGBA texels under the graphics manager's current settings.
     static PremultiplyMode LoadPremultiplyMode();
     // Takes the decoded texels (and palette) as this image's texture.
@@ -62,7 +72,8 @@ protected:
         return loaded;
     }
     bool ContainsTexel(uint32_t x, uint32_t y, uint32_t width, uint32_t height) const;
-    bool ReadMemoryRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) const;
+    bool ReadMemoryRegion(const uint8_t* texels, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                          uint8_t* out) const;
     bool ReadTextureRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out);
     void ApplyFilter();
     void ApplyWrap();
@@ -70,6 +81,22 @@ protected:
     int m_textureId = -1;
     uint32_t m_paletteTextureId = 0;
     uint8_t* m_memoryTexels = nullptr;
+
+private:
+    // Takes texels as this image's place in a shared page; false when none fits.
+    bool PlaceInAtlas(uint8_t* texels);
+    // Takes (and frees) the texels as a texture of this image's own.
+    void UploadOwnTexture(uint8_t* texels, uint32_t format);
+    void ApplyAtlasPlace();
+    void ReleaseAtlasPlace();
+    bool SetAtlasTexel(uint32_t x, uint32_t y, const uint8_t* bytes);
+
+    bool m_atlasAllowed = false;
+    AtlasPage* m_atlasPage = nullptr;
+    uint32_t m_atlasX = 0;
+    uint32_t m_atlasY = 0;
+    // A copy of the packed texels, read by texel queries and by leaving the page.
+    uint8_t* m_atlasTexels = nullptr;
 };
 
 } // namespace ZIRK::Graphics

@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include "Graphics/DisplayValues.h"
+#include "Graphics/PC/TextureAtlas.h"
 #include "Platform/DisplayLoss.h"
 #include "System/Log.h"
 
@@ -91,6 +92,7 @@ bool Manager::InitHeadless()
 
 void Manager::Shutdown()
 {
+    g_TextureAtlas.DropTextures();
     DeleteFramebuffer();
     if (m_window != nullptr)
         glfwDestroyWindow(m_window);

@@ -70,6 +70,9 @@ void Manager_GL::SetClearColor(float r, float g, float b)
 
 void Manager_GL::SetRenderTarget(ImageBase* image, bool useScreenProjection)
 {
+    // A target is drawn into at its own origin, which a shared page cannot give.
+    if (image != nullptr)
+        static_cast<ImagePlatformBase*>(image)->LeaveAtlas();
     ManagerBase::SetRenderTarget(image, useScreenProjection);
     CreateRenderbuffer(false);
     if (HasGLContext && image != nullptr)

@@ -1,0 +1,94 @@
+#define STB_RECT_PACK_IMPLEMENTATION
+#include "Graphics/PC/AtlasPage.h"
+
+#include <epoxy/gl.h>
+
+#include "Graphics/DisplayValues.h"
+#include "Graphics/ManagerBase.h"
+#include "System/Log.h"
+
+namespace ZIRK::Graphics {
+
+AtlasPage::AtlasPage()
+{
+    StartPacking();
+}
+
+AtlasPage::~AtlasPage()
+{
+    DropTexture();
+}
+
+void AtlasPage::StartPacking()
+{
+    stbrp_init_target(&m_packer, static_cast<int>(kSide), static_cast<int>(kSide), m_nodes,
+                      static_cast<int>(kSide));
+}
+
+bool AtlasPage::Place(uint32_t width, uint32_t height, uint32_t& x, uint32_t& y)
+{
+    if (width == 0 || height == 0 || width > kSide || height > kSide)
+        return false;
+    stbrp_rect rect = {};
+    rect.w = static_cast<stbrp_coord>(width);
+    rect.h = static_cast<stbrp_coord>(height);
+    if (stbrp_pack_rects(&m_packer, &rect, 1) == 0 || !rect.was_packed)
+        return false;
+    x = static_cast<uint32_t>(rect.x);
+    y = static_cast<uint32_t>(rect.y);
+    ++m_images;
+    return true;
+}
+
+void AtlasPage::Release()
+{
+    if (m_images == 0)
+    {
+        Log(LOG_ASSERT, "An atlas page released more images than it held\n");
+        return;
+    }
+    if (--m_images == 0)
+        StartPacking();
+}
+
+bool AtlasPage::Upload(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const uint8_t* texels)
+{
+    if (!HasGLContext || (m_texture == 0 && !CreateTexture()))
+        return false;
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width),
+                    static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    GetGraphicsManager().ForgetBoundTextures();
+    return true;
+}
+
+bool AtlasPage::CreateTexture()
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest < static_cast<GLint>(kSide))
+        return false;
+    glGenTextures(1, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    // Images share a page only while they are drawn nearest-filtered and clamped.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(kSide), static_cast<GLsizei>(kSide), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    GetGraphicsManager().ForgetBoundTextures();
+    return true;
+}
+
+void AtlasPage::DropTexture()
+{
+    if (m_texture != 0 && HasGLContext)
+    {
+        glDeleteTextures(1, &m_texture);
+        GetGraphicsManager().ForgetBoundTextures();
+    }
+    m_texture = 0;
+}
+
+} // namespace ZIRK::Graphics
