@@ -11,9 +11,9 @@ constexpr int32_t kItemDungeon = 16;
 constexpr uint32_t kPropShift = 35;
 constexpr uint32_t kGreedProp = 10;
 constexpr int32_t kGreedBackdrop = 20;
-constexpr int32_t kCavesBackdrop = 4;
-constexpr int32_t kCatacombsBackdrop = 5;
-constexpr int32_t kBlueWombBackdrop = 13;
+constexpr int32_t kGrottoBackdrop = 4;
+constexpr int32_t kBoneBackdrop = 5;
+constexpr int32_t kPaleFleshBackdrop = 13;
 constexpr int32_t kPropTries = 20;
 
 bool IsGreedRun()
@@ -25,21 +25,21 @@ bool IsGreedRun()
 const char* PropFile(int32_t backdrop)
 {
     if (backdrop >= 4 && backdrop <= 6)
-        return "gfx/grid/props_03_caves.anm2";
+        return "gfx/grid/props_03_grotto.anm2";
     if (backdrop >= 7 && backdrop <= 9)
-        return "gfx/grid/props_05_depths.anm2";
+        return "gfx/grid/props_05_shale.anm2";
     if (backdrop >= 10 && backdrop <= 13)
-        return "gfx/grid/props_07_the womb.anm2";
+        return "gfx/grid/props_07_flesh.anm2";
     switch (backdrop)
     {
     case 14:
-        return "gfx/grid/props_09_sheol.anm2";
+        return "gfx/grid/props_09_ash.anm2";
     case 15:
-        return "gfx/grid/props_10_cathedral.anm2";
+        return "gfx/grid/props_10_marble.anm2";
     case 17:
         return "gfx/grid/props_11_the chest.anm2";
     default:
-        return "gfx/grid/props_01_basement.anm2";
+        return "gfx/grid/props_01_flagstone.anm2";
     }
 }
 
@@ -89,9 +89,9 @@ void GridEntity_Decoration::LoadProp()
         return;
     }
     m_sprite.Load(PropFile(backdrop), true);
-    if (backdrop == kBlueWombBackdrop)
+    if (backdrop == kPaleFleshBackdrop)
     {
-        m_sprite.ReplaceSpritesheet(0, "gfx/grid/props_07_the womb_blue.png");
+        m_sprite.ReplaceSpritesheet(0, "gfx/grid/props_07_flesh_blue.png");
         m_sprite.LoadGraphics();
     }
     ChooseProp(rng, backdrop);
@@ -105,8 +105,8 @@ void GridEntity_Decoration::ChooseProp(RNG& rng, int32_t backdrop)
     {
         m_sprite.PlayRandom(rng.Next());
         const std::string_view name = m_sprite.MainAnimation.GetName();
-        const bool misplaced = (Contains(name, "Caves") && backdrop != kCavesBackdrop) ||
-                               (Contains(name, "Catacombs") && backdrop != kCatacombsBackdrop) ||
+        const bool misplaced = (Contains(name, "Grotto") && backdrop != kGrottoBackdrop) ||
+                               (Contains(name, "Bone") && backdrop != kBoneBackdrop) ||
                                (Contains(name, "Puddle") && Run::RoomDecorationCount() != 0);
         if (!misplaced)
             return;

@@ -25,26 +25,26 @@ struct PitLook
 };
 
 constexpr PitLook kDryLooks[] = {
-    {5, "gfx/grid/grid_pit_catacombs.png", "gfx/grid/grid_bridge_catacombs.png"},
-    {7, "gfx/grid/grid_pit_depths.png", "gfx/grid/grid_bridge_depths.png"},
-    {14, "gfx/grid/grid_pit_depths.png", "gfx/grid/grid_bridge_depths.png"},
-    {8, "gfx/grid/grid_pit_necropolis.png", "gfx/grid/grid_bridge_necropolis.png"},
-    {9, "gfx/grid/grid_pit_dankdepths.png", "gfx/grid/grid_bridge_dankdepths.png"},
-    {10, "gfx/grid/grid_pit_womb.png", "gfx/grid/grid_bridge_womb.png"},
-    {11, "gfx/grid/grid_pit_womb.png", "gfx/grid/grid_bridge_womb.png"},
-    {15, "gfx/grid/grid_pit_cathedral.png", "gfx/grid/grid_bridge_cathedral.png"},
+    {5, "gfx/grid/grid_pit_bone.png", "gfx/grid/grid_bridge_bone.png"},
+    {7, "gfx/grid/grid_pit_shale.png", "gfx/grid/grid_bridge_shale.png"},
+    {14, "gfx/grid/grid_pit_shale.png", "gfx/grid/grid_bridge_shale.png"},
+    {8, "gfx/grid/grid_pit_dust.png", "gfx/grid/grid_bridge_dust.png"},
+    {9, "gfx/grid/grid_pit_rot.png", "gfx/grid/grid_bridge_rot.png"},
+    {10, "gfx/grid/grid_pit_flesh.png", "gfx/grid/grid_bridge_flesh.png"},
+    {11, "gfx/grid/grid_pit_flesh.png", "gfx/grid/grid_bridge_flesh.png"},
+    {15, "gfx/grid/grid_pit_marble.png", "gfx/grid/grid_bridge_marble.png"},
     {16, "gfx/grid/grid_pit_darkroom.png", kPlainBridge},
-    {18, "gfx/grid/grid_pit_megasatan.png", kPlainBridge},
+    {18, "gfx/grid/grid_pit_abyss.png", kPlainBridge},
 };
 
 // Backdrops 10 and 11 choose between acid and blood (null sheet here).
 constexpr PitLook kWaterLooks[] = {
-    {5, "gfx/grid/grid_pit_water_catacombs.png", "gfx/grid/grid_bridge_catacombs.png"},
-    {6, "gfx/grid/grid_pit_water_drownedcaves.png", "gfx/grid/grid_bridge_drownedcaves.png"},
-    {9, "gfx/grid/grid_pit_water_dankdepths.png", "gfx/grid/grid_bridge_dankdepths.png"},
-    {10, nullptr, "gfx/grid/grid_bridge_womb.png"},
-    {11, nullptr, "gfx/grid/grid_bridge_womb.png"},
-    {12, "gfx/grid/grid_pit_blood_scarredwomb.png", "gfx/grid/grid_bridge_scarredwomb.png"},
+    {5, "gfx/grid/grid_pit_water_bone.png", "gfx/grid/grid_bridge_bone.png"},
+    {6, "gfx/grid/grid_pit_water_drowned.png", "gfx/grid/grid_bridge_drowned.png"},
+    {9, "gfx/grid/grid_pit_water_rot.png", "gfx/grid/grid_bridge_rot.png"},
+    {10, nullptr, "gfx/grid/grid_bridge_flesh.png"},
+    {11, nullptr, "gfx/grid/grid_bridge_flesh.png"},
+    {12, "gfx/grid/grid_pit_blood_scar.png", "gfx/grid/grid_bridge_scar.png"},
 };
 
 template <size_t N>
@@ -159,7 +159,7 @@ void GridEntity_Pit::LoadWaterSprite(int32_t backdrop)
     {
         RNG pool;
         pool.SetSeedChecked(Run::RoomDecorationSeed(), kAcidShiftIdx);
-        sheet = (pool.Next() & 1u) != 0 ? "gfx/grid/grid_pit_acid_womb.png" : "gfx/grid/grid_pit_blood_womb.png";
+        sheet = (pool.Next() & 1u) != 0 ? "gfx/grid/grid_pit_acid_flesh.png" : "gfx/grid/grid_pit_blood_flesh.png";
     }
     for (uint32_t layer = 0; layer < m_sprite.GetLayerCount(); ++layer)
         m_sprite.ReplaceSpritesheet(static_cast<int32_t>(layer), sheet);

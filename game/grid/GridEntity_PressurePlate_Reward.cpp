@@ -32,10 +32,10 @@ struct Monster
 
 // Monster lists of the ambush, drawn by index.
 constexpr Monster kEarly[] = {{18, 0}, {222, 0}, {256, 0}, {12, 0}, {23, 0}, {85, 0}};
-constexpr Monster kCaves[] = {{23, 0}, {25, 0}, {22, 0}, {205, 0}, {26, 0}, {234, 0}};
-constexpr Monster kDepths[] = {{38, 0}, {24, 0}, {227, 0}, {41, 0}, {209, 0}, {237, 0}};
-constexpr Monster kWomb[] = {{57, 0}, {223, 0}, {56, 0}, {213, 0}, {216, 0}};
-constexpr Monster kBlueWomb[] = {{23, 1}, {257, 1}};
+constexpr Monster kGrotto[] = {{23, 0}, {25, 0}, {22, 0}, {205, 0}, {26, 0}, {234, 0}};
+constexpr Monster kShale[] = {{38, 0}, {24, 0}, {227, 0}, {41, 0}, {209, 0}, {237, 0}};
+constexpr Monster kFlesh[] = {{57, 0}, {223, 0}, {56, 0}, {213, 0}, {216, 0}};
+constexpr Monster kPaleFlesh[] = {{23, 1}, {257, 1}};
 constexpr Monster kDarkRoom[] = {{404, 0}, {50, 0}, {405, 0}};
 constexpr Monster kHoly[] = {{20, 0}, {79, 0}, {67, 0}};
 constexpr Monster kDarkEnd[] = {{404, 0}, {252, 0}};
@@ -57,15 +57,15 @@ Monster DrawByStage(int32_t stage, int32_t stageType, RNG& rng)
         return Draw(kEarly, rng);
     case 3:
     case 4:
-        return Draw(kCaves, rng);
+        return Draw(kGrotto, rng);
     case 5:
     case 6:
-        return Draw(kDepths, rng);
+        return Draw(kShale, rng);
     case 7:
     case 8:
-        return Draw(kWomb, rng);
+        return Draw(kFlesh, rng);
     case 9:
-        return Draw(kBlueWomb, rng);
+        return Draw(kPaleFlesh, rng);
     case 10:
         return stageType == 0 ? Draw(kDarkRoom, rng) : Draw(kHoly, rng);
     case 11:

@@ -31,14 +31,14 @@ struct BackdropSheet
 };
 
 constexpr BackdropSheet kStageSheets[] = {
-    {2, "gfx/grid/rocks_cellar.png"},      {3, "gfx/grid/rocks_burningbasement.png"},
-    {4, "gfx/grid/rocks_caves.png"},       {5, "gfx/grid/rocks_catacombs.png"},
-    {6, "gfx/grid/rocks_drownedcaves.png"}, {7, "gfx/grid/rocks_depths.png"},
-    {8, "gfx/grid/rocks_depths.png"},      {9, "gfx/grid/rocks_depths.png"},
-    {10, "gfx/grid/rocks_womb.png"},       {11, "gfx/grid/rocks_womb.png"},
-    {12, "gfx/grid/rocks_scarredwomb.png"}, {13, "gfx/grid/rocks_bluewomb.png"},
-    {27, "gfx/grid/rocks_bluewomb.png"},   {14, "gfx/grid/rocks_sheol.png"},
-    {15, "gfx/grid/rocks_cathedral.png"},  {23, "gfx/grid/rocks_secretroom.png"},
+    {2, "gfx/grid/rocks_earth.png"},      {3, "gfx/grid/rocks_cinder.png"},
+    {4, "gfx/grid/rocks_grotto.png"},       {5, "gfx/grid/rocks_bone.png"},
+    {6, "gfx/grid/rocks_drowned.png"}, {7, "gfx/grid/rocks_shale.png"},
+    {8, "gfx/grid/rocks_shale.png"},      {9, "gfx/grid/rocks_shale.png"},
+    {10, "gfx/grid/rocks_flesh.png"},       {11, "gfx/grid/rocks_flesh.png"},
+    {12, "gfx/grid/rocks_scar.png"}, {13, "gfx/grid/rocks_paleflesh.png"},
+    {27, "gfx/grid/rocks_paleflesh.png"},   {14, "gfx/grid/rocks_ash.png"},
+    {15, "gfx/grid/rocks_marble.png"},  {23, "gfx/grid/rocks_secretroom.png"},
 };
 
 const char* StageSheet(int32_t backdrop)

@@ -19,8 +19,8 @@ constexpr int32_t kWarning = 5;
 constexpr float kRadius = 11.0f;
 constexpr int32_t kSacrificeRoom = 13;
 
-// The womb stages draw their own spikes.
-bool IsWombStage()
+// The flesh stages draw their own spikes.
+bool IsFleshStage()
 {
     const int32_t stage = Run::Stage();
     return stage == 7 || stage == 8;
@@ -28,12 +28,12 @@ bool IsWombStage()
 
 const char* Unsummon()
 {
-    return IsWombStage() ? "UnsummonWomb" : "Unsummon";
+    return IsFleshStage() ? "UnsummonFlesh" : "Unsummon";
 }
 
 const char* Summon()
 {
-    return IsWombStage() ? "SummonWomb" : "Summon";
+    return IsFleshStage() ? "SummonFlesh" : "Summon";
 }
 
 } // namespace
@@ -66,8 +66,8 @@ void GridEntity_Spikes::LoadGraphics()
 void GridEntity_Spikes::PlayRestAnimation()
 {
     char name[24];
-    const char* form = IsWombStage() ? "WombSpikes%02u" : "Spikes%02u";
-    const uint32_t look = IsOnOff() ? (IsWombStage() ? 3u : 1u) : m_desc.Variant;
+    const char* form = IsFleshStage() ? "FleshSpikes%02u" : "Spikes%02u";
+    const uint32_t look = IsOnOff() ? (IsFleshStage() ? 3u : 1u) : m_desc.Variant;
     std::snprintf(name, sizeof(name), form, look);
     m_sprite.Play(name, true);
 }

@@ -18,7 +18,7 @@ constexpr uint32_t kCurseLabyrinth = 0x2;
 constexpr int32_t kAltStageType = 3;
 constexpr int32_t kVoidStage = 9;
 constexpr int32_t kVoidRoom = -9;
-constexpr int32_t kBlueWombRoom = -8;
+constexpr int32_t kPaleFleshRoom = -8;
 constexpr int32_t kQuietVoidRoom = -7;
 constexpr int32_t kChallengeRoom = -5;
 constexpr float kBlockDistance = 50.0f;
@@ -76,12 +76,12 @@ void GridEntity_TrapDoor::LoadGraphics()
     {
         m_sprite.Load("gfx/grid/voidtrapdoor.anm2", true);
     }
-    else if (((stage == 6 || stage == 7) && !alt) || (stage == 3 && alt) || room == kBlueWombRoom)
+    else if (((stage == 6 || stage == 7) && !alt) || (stage == 3 && alt) || room == kPaleFleshRoom)
     {
-        m_sprite.Load("gfx/grid/door_11_wombhole.anm2", room != kBlueWombRoom);
-        if (room == kBlueWombRoom)
+        m_sprite.Load("gfx/grid/door_11_fleshhole.anm2", room != kPaleFleshRoom);
+        if (room == kPaleFleshRoom)
         {
-            m_sprite.ReplaceSpritesheet(0, "gfx/grid/door_11_wombhole_blue.png");
+            m_sprite.ReplaceSpritesheet(0, "gfx/grid/door_11_fleshhole_blue.png");
             m_sprite.LoadGraphics();
         }
     }

@@ -216,7 +216,7 @@ void Level::WireDoors(const RoomDescriptor& record)
     }
 }
 
-// Not built yet: the special doors of a cleared room (devil, boss rush, void, blue womb)
+// Not built yet: the special doors of a cleared room (devil, boss rush, void, pale flesh)
 // come with their rooms; a cleared room keeps the doors it has.
 void Level::SpawnSpecialDoors(const RoomDescriptor&)
 {

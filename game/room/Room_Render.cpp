@@ -61,16 +61,16 @@ const char* ShadingPath(int shape, int backdropType)
     {
     case ROOM_SHAPE_SMALL_NARROW_H: return "gfx/backdrop/shading_ih.png";
     case ROOM_SHAPE_SMALL_NARROW_V: return "gfx/backdrop/shading_iv.png";
-    case ROOM_SHAPE_TALL: return membrane ? "gfx/backdrop/shading_1x2_utero.png" : "gfx/backdrop/shading_1x2.png";
+    case ROOM_SHAPE_TALL: return membrane ? "gfx/backdrop/shading_1x2_membrane.png" : "gfx/backdrop/shading_1x2.png";
     case ROOM_SHAPE_TALL_NARROW: return "gfx/backdrop/shading_iiv.png";
-    case ROOM_SHAPE_WIDE: return membrane ? "gfx/backdrop/shading_2x1_utero.png" : "gfx/backdrop/shading_2x1.png";
+    case ROOM_SHAPE_WIDE: return membrane ? "gfx/backdrop/shading_2x1_membrane.png" : "gfx/backdrop/shading_2x1.png";
     case ROOM_SHAPE_WIDE_NARROW: return "gfx/backdrop/shading_iih.png";
-    case ROOM_SHAPE_BIG: return membrane ? "gfx/backdrop/shading_2x2_utero.png" : "gfx/backdrop/shading_2x2.png";
+    case ROOM_SHAPE_BIG: return membrane ? "gfx/backdrop/shading_2x2_membrane.png" : "gfx/backdrop/shading_2x2.png";
     case ROOM_SHAPE_L_NO_TOP_LEFT: return "gfx/backdrop/shading_ltl.png";
     case ROOM_SHAPE_L_NO_TOP_RIGHT: return "gfx/backdrop/shading_ltr.png";
     case ROOM_SHAPE_L_NO_BOTTOM_LEFT: return "gfx/backdrop/shading_lbl.png";
     case ROOM_SHAPE_L_NO_BOTTOM_RIGHT: return "gfx/backdrop/shading_lbr.png";
-    default: return membrane ? "gfx/backdrop/shading_utero.png" : "gfx/backdrop/shading.png";
+    default: return membrane ? "gfx/backdrop/shading_membrane.png" : "gfx/backdrop/shading.png";
     }
 }
 

@@ -335,9 +335,9 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/ui/achievements/achievement_") || sheet == "gfx/ui/achievement/paper_plus.png")
             sheetsUsed.insert(sheet);
-    // The plain plate, the blue womb hole and the blue womb props swap their sheets in.
-    for (const char* sheet : {"gfx/grid/grid_pressureplate_silver.png", "gfx/grid/door_11_wombhole_blue.png",
-                              "gfx/grid/props_07_the womb_blue.png"})
+    // The plain plate, the pale flesh hole and the pale flesh props swap their sheets in.
+    for (const char* sheet : {"gfx/grid/grid_pressureplate_silver.png", "gfx/grid/door_11_fleshhole_blue.png",
+                              "gfx/grid/props_07_flesh_blue.png"})
         sheetsUsed.insert(sheet);
     // Rocks, pits and poop piles swap a stage's or a colour's sheet in at run time, and
     // bridges are drawn as plain images.

@@ -379,10 +379,10 @@ constexpr ShadingShape kShadings[] = {
     {"gfx/backdrop/shading_ltr.png", 30, 18, {{2, 2, 15, 9}, {2, 9, 28, 16}}},
     {"gfx/backdrop/shading_lbl.png", 30, 18, {{2, 2, 28, 9}, {15, 9, 28, 16}}},
     {"gfx/backdrop/shading_lbr.png", 30, 18, {{2, 2, 28, 9}, {2, 9, 15, 16}}},
-    {"gfx/backdrop/shading_utero.png", 17, 11, {{2, 2, 15, 9}, {2, 2, 15, 9}}},
-    {"gfx/backdrop/shading_1x2_utero.png", 17, 18, {{2, 2, 15, 16}, {2, 2, 15, 16}}},
-    {"gfx/backdrop/shading_2x1_utero.png", 30, 11, {{2, 2, 28, 9}, {2, 2, 28, 9}}},
-    {"gfx/backdrop/shading_2x2_utero.png", 30, 18, {{2, 2, 28, 16}, {2, 2, 28, 16}}},
+    {"gfx/backdrop/shading_membrane.png", 17, 11, {{2, 2, 15, 9}, {2, 2, 15, 9}}},
+    {"gfx/backdrop/shading_1x2_membrane.png", 17, 18, {{2, 2, 15, 16}, {2, 2, 15, 16}}},
+    {"gfx/backdrop/shading_2x1_membrane.png", 30, 11, {{2, 2, 28, 9}, {2, 2, 28, 9}}},
+    {"gfx/backdrop/shading_2x2_membrane.png", 30, 18, {{2, 2, 28, 16}, {2, 2, 28, 16}}},
 };
 
 bool InRect(const int* rect, int x, int y)
@@ -495,7 +495,7 @@ std::vector<GeneratedPicture> BackdropPictures()
     pictures.push_back({"gfx/backdrop/water_blood.png", [] { return WaterPicture({110, 10, 16, 255}, {200, 60, 60, 255}); }});
     for (const ShadingShape& shape : kShadings)
     {
-        const bool reddish = std::string(shape.Path).find("utero") != std::string::npos;
+        const bool reddish = std::string(shape.Path).find("membrane") != std::string::npos;
         pictures.push_back({shape.Path, [&shape, reddish] { return ShadingPicture(shape, reddish); }});
     }
     pictures.push_back({"gfx/backdrop/caustics.png", CausticsPicture});

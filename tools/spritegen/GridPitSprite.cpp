@@ -47,24 +47,24 @@ struct PitLook
 
 const PitLook kDryLooks[] = {
     {"gfx/grid/grid_pit.png", {14, 10, 12, 255}, {112, 84, 60, 255}},
-    {"gfx/grid/grid_pit_catacombs.png", {10, 12, 18, 255}, {104, 108, 120, 255}},
-    {"gfx/grid/grid_pit_depths.png", {8, 8, 10, 255}, {84, 82, 88, 255}},
-    {"gfx/grid/grid_pit_necropolis.png", {12, 8, 10, 255}, {100, 88, 80, 255}},
-    {"gfx/grid/grid_pit_dankdepths.png", {6, 10, 6, 255}, {70, 84, 62, 255}},
-    {"gfx/grid/grid_pit_womb.png", {40, 6, 10, 255}, {176, 90, 96, 255}},
-    {"gfx/grid/grid_pit_cathedral.png", {20, 20, 30, 255}, {210, 206, 196, 255}},
+    {"gfx/grid/grid_pit_bone.png", {10, 12, 18, 255}, {104, 108, 120, 255}},
+    {"gfx/grid/grid_pit_shale.png", {8, 8, 10, 255}, {84, 82, 88, 255}},
+    {"gfx/grid/grid_pit_dust.png", {12, 8, 10, 255}, {100, 88, 80, 255}},
+    {"gfx/grid/grid_pit_rot.png", {6, 10, 6, 255}, {70, 84, 62, 255}},
+    {"gfx/grid/grid_pit_flesh.png", {40, 6, 10, 255}, {176, 90, 96, 255}},
+    {"gfx/grid/grid_pit_marble.png", {20, 20, 30, 255}, {210, 206, 196, 255}},
     {"gfx/grid/grid_pit_darkroom.png", {2, 2, 2, 255}, {50, 40, 40, 255}},
-    {"gfx/grid/grid_pit_megasatan.png", {30, 4, 4, 255}, {90, 30, 30, 255}},
+    {"gfx/grid/grid_pit_abyss.png", {30, 4, 4, 255}, {90, 30, 30, 255}},
 };
 
 const PitLook kWaterLooks[] = {
     {"gfx/grid/grid_pit_water.png", {40, 80, 120, 255}, {112, 84, 60, 255}},
-    {"gfx/grid/grid_pit_water_catacombs.png", {50, 80, 110, 255}, {104, 108, 120, 255}},
-    {"gfx/grid/grid_pit_water_drownedcaves.png", {30, 90, 120, 255}, {96, 128, 140, 255}},
-    {"gfx/grid/grid_pit_water_dankdepths.png", {40, 70, 40, 255}, {70, 84, 62, 255}},
-    {"gfx/grid/grid_pit_acid_womb.png", {110, 170, 40, 255}, {176, 90, 96, 255}},
-    {"gfx/grid/grid_pit_blood_womb.png", {150, 16, 20, 255}, {176, 90, 96, 255}},
-    {"gfx/grid/grid_pit_blood_scarredwomb.png", {110, 10, 14, 255}, {150, 60, 56, 255}},
+    {"gfx/grid/grid_pit_water_bone.png", {50, 80, 110, 255}, {104, 108, 120, 255}},
+    {"gfx/grid/grid_pit_water_drowned.png", {30, 90, 120, 255}, {96, 128, 140, 255}},
+    {"gfx/grid/grid_pit_water_rot.png", {40, 70, 40, 255}, {70, 84, 62, 255}},
+    {"gfx/grid/grid_pit_acid_flesh.png", {110, 170, 40, 255}, {176, 90, 96, 255}},
+    {"gfx/grid/grid_pit_blood_flesh.png", {150, 16, 20, 255}, {176, 90, 96, 255}},
+    {"gfx/grid/grid_pit_blood_scar.png", {110, 10, 14, 255}, {150, 60, 56, 255}},
 };
 
 struct BridgeLook
@@ -75,14 +75,14 @@ struct BridgeLook
 
 const BridgeLook kBridges[] = {
     {"gfx/grid/grid_bridge.png", {150, 100, 60, 255}},
-    {"gfx/grid/grid_bridge_catacombs.png", {120, 110, 100, 255}},
-    {"gfx/grid/grid_bridge_depths.png", {96, 90, 86, 255}},
-    {"gfx/grid/grid_bridge_necropolis.png", {110, 96, 84, 255}},
-    {"gfx/grid/grid_bridge_dankdepths.png", {90, 96, 70, 255}},
-    {"gfx/grid/grid_bridge_womb.png", {190, 110, 110, 255}},
-    {"gfx/grid/grid_bridge_cathedral.png", {220, 214, 200, 255}},
-    {"gfx/grid/grid_bridge_drownedcaves.png", {110, 120, 120, 255}},
-    {"gfx/grid/grid_bridge_scarredwomb.png", {150, 70, 60, 255}},
+    {"gfx/grid/grid_bridge_bone.png", {120, 110, 100, 255}},
+    {"gfx/grid/grid_bridge_shale.png", {96, 90, 86, 255}},
+    {"gfx/grid/grid_bridge_dust.png", {110, 96, 84, 255}},
+    {"gfx/grid/grid_bridge_rot.png", {90, 96, 70, 255}},
+    {"gfx/grid/grid_bridge_flesh.png", {190, 110, 110, 255}},
+    {"gfx/grid/grid_bridge_marble.png", {220, 214, 200, 255}},
+    {"gfx/grid/grid_bridge_drowned.png", {110, 120, 120, 255}},
+    {"gfx/grid/grid_bridge_scar.png", {150, 70, 60, 255}},
 };
 
 // The hole seen from above: the far (upper) side shows its inner wall, the other sides a

@@ -20,18 +20,18 @@ struct Stone
 
 // The rock file's own sheet first, then one per stage look, in the same layout.
 const Stone kStones[] = {
-    {"gfx/grid/rocks_basement.png", {136, 124, 112, 255}},
-    {"gfx/grid/rocks_cellar.png", {112, 92, 72, 255}},
-    {"gfx/grid/rocks_burningbasement.png", {150, 96, 72, 255}},
-    {"gfx/grid/rocks_caves.png", {168, 144, 104, 255}},
-    {"gfx/grid/rocks_catacombs.png", {120, 124, 136, 255}},
-    {"gfx/grid/rocks_drownedcaves.png", {96, 128, 140, 255}},
-    {"gfx/grid/rocks_depths.png", {92, 90, 96, 255}},
-    {"gfx/grid/rocks_womb.png", {196, 108, 112, 255}},
-    {"gfx/grid/rocks_scarredwomb.png", {150, 60, 56, 255}},
-    {"gfx/grid/rocks_bluewomb.png", {140, 176, 210, 255}},
-    {"gfx/grid/rocks_sheol.png", {70, 52, 56, 255}},
-    {"gfx/grid/rocks_cathedral.png", {222, 218, 206, 255}},
+    {"gfx/grid/rocks_flagstone.png", {136, 124, 112, 255}},
+    {"gfx/grid/rocks_earth.png", {112, 92, 72, 255}},
+    {"gfx/grid/rocks_cinder.png", {150, 96, 72, 255}},
+    {"gfx/grid/rocks_grotto.png", {168, 144, 104, 255}},
+    {"gfx/grid/rocks_bone.png", {120, 124, 136, 255}},
+    {"gfx/grid/rocks_drowned.png", {96, 128, 140, 255}},
+    {"gfx/grid/rocks_shale.png", {92, 90, 96, 255}},
+    {"gfx/grid/rocks_flesh.png", {196, 108, 112, 255}},
+    {"gfx/grid/rocks_scar.png", {150, 60, 56, 255}},
+    {"gfx/grid/rocks_paleflesh.png", {140, 176, 210, 255}},
+    {"gfx/grid/rocks_ash.png", {70, 52, 56, 255}},
+    {"gfx/grid/rocks_marble.png", {222, 218, 206, 255}},
     {"gfx/grid/rocks_secretroom.png", {176, 160, 110, 255}},
 };
 

@@ -49,23 +49,23 @@ void AddSpikes(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet("gfx/grid/grid_spikes.png", 256, 96);
     ActorSpec actor = OneLayer("gfx/grid/grid_spikes.anm2", sheet, "Spikes01");
-    const char* summon[] = {"Summon", "SummonWomb"};
-    const char* unsummon[] = {"Unsummon", "UnsummonWomb"};
-    const char* rest[] = {"Spikes%02d", "WombSpikes%02d"};
+    const char* summon[] = {"Summon", "SummonFlesh"};
+    const char* unsummon[] = {"Unsummon", "UnsummonFlesh"};
+    const char* rest[] = {"Spikes%02d", "FleshSpikes%02d"};
     const Rgba metals[] = {kSteel, kFlesh};
-    for (int womb = 0; womb < 2; ++womb)
+    for (int flesh = 0; flesh < 2; ++flesh)
     {
         for (int look = 1; look <= 4; ++look)
         {
             char name[24];
-            std::snprintf(name, sizeof(name), rest[womb], look);
-            actor.animations.push_back(Still(name, sheet.Add(SpikesDrawing(look, metals[womb], 1.0f))));
+            std::snprintf(name, sizeof(name), rest[flesh], look);
+            actor.animations.push_back(Still(name, sheet.Add(SpikesDrawing(look, metals[flesh], 1.0f))));
         }
         std::vector<Cell> rising;
         for (int step = 0; step <= 4; ++step)
-            rising.push_back(sheet.Add(SpikesDrawing(1, metals[womb], step / 4.0f)));
-        actor.animations.push_back(Frames(summon[womb], rising, false));
-        actor.animations.push_back(Frames(unsummon[womb], {rising.rbegin(), rising.rend()}, false));
+            rising.push_back(sheet.Add(SpikesDrawing(1, metals[flesh], step / 4.0f)));
+        actor.animations.push_back(Frames(summon[flesh], rising, false));
+        actor.animations.push_back(Frames(unsummon[flesh], {rising.rbegin(), rising.rend()}, false));
     }
     content.AddActor(std::move(actor));
 }

@@ -58,10 +58,10 @@ void AddHole(ContentSet& content, const std::string& path, const std::string& sh
     content.AddActor(std::move(actor));
 }
 
-// The womb hole's blue sheet must match its cells, so it is drawn the same way.
-const Sheet& AddWombHoleBlue(ContentSet& content)
+// The flesh hole's blue sheet must match its cells, so it is drawn the same way.
+const Sheet& AddFleshHolePale(ContentSet& content)
 {
-    Sheet& sheet = content.AddSheet("gfx/grid/door_11_wombhole_blue.png", 224, 64);
+    Sheet& sheet = content.AddSheet("gfx/grid/door_11_fleshhole_blue.png", 224, 64);
     for (int i = 0; i < kOpeningFrames; ++i)
         sheet.Add(HoleDrawing({90, 120, 200, 255}, {60, 80, 170, 255}, i / static_cast<float>(kOpeningFrames - 1),
                               false));
@@ -126,8 +126,8 @@ void AddPassages(ContentSet& content)
 {
     AddHole(content, "gfx/grid/door_11_trapdoor.anm2", "gfx/grid/door_11_trapdoor.png", {96, 88, 80, 255}, kHatch,
             false);
-    const Sheet& blue = AddWombHoleBlue(content);
-    AddHole(content, "gfx/grid/door_11_wombhole.anm2", "gfx/grid/door_11_wombhole.png", {190, 70, 80, 255},
+    const Sheet& blue = AddFleshHolePale(content);
+    AddHole(content, "gfx/grid/door_11_fleshhole.anm2", "gfx/grid/door_11_fleshhole.png", {190, 70, 80, 255},
             {150, 40, 60, 255}, false, &blue);
     AddHole(content, "gfx/grid/voidtrapdoor.anm2", "gfx/grid/voidtrapdoor.png", {70, 40, 110, 255},
             {40, 20, 70, 255}, false);

@@ -224,7 +224,7 @@ void AddDream(ContentSet& content, const char* name, Rgba colour, float eyeSprea
     content.AddActor(std::move(actor));
 }
 
-// Floor icons: a tile per chapter and its alternate looks, darker for later depths.
+// Floor icons: a tile per chapter and its alternate looks, darker for later shale.
 Canvas FloorIcon(int frame)
 {
     Canvas canvas(16, 16);

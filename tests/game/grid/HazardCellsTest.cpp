@@ -117,7 +117,7 @@ TEST_F(HazardCellsTest, APlainFieldTakesItsLookFromItsSpawnSeed)
         int Stage;
         const char* Animation;
     };
-    const Case cases[] = {{7, 0, 1, nullptr}, {7, 3, 1, "Spikes03"}, {7, 4, 7, "WombSpikes04"}, {7, 1, 8, "WombSpikes01"}};
+    const Case cases[] = {{7, 0, 1, nullptr}, {7, 3, 1, "Spikes03"}, {7, 4, 7, "FleshSpikes04"}, {7, 1, 8, "FleshSpikes01"}};
     for (const Case& c : cases)
     {
         m_world.GetLevel().SetStage(c.Stage);

@@ -93,8 +93,8 @@ TEST_F(BackdropContentTest, EveryRoomShapeHasItsShadingPicture)
         {"shading_1x2", 442, 468},  {"shading_iiv", 442, 468},  {"shading_2x1", 780, 286},
         {"shading_iih", 780, 286},  {"shading_2x2", 780, 468},  {"shading_ltl", 780, 468},
         {"shading_ltr", 780, 468},  {"shading_lbl", 780, 468},  {"shading_lbr", 780, 468},
-        {"shading_utero", 442, 286}, {"shading_1x2_utero", 442, 468}, {"shading_2x1_utero", 780, 286},
-        {"shading_2x2_utero", 780, 468},
+        {"shading_membrane", 442, 286}, {"shading_1x2_membrane", 442, 468}, {"shading_2x1_membrane", 780, 286},
+        {"shading_2x2_membrane", 780, 468},
     };
     for (const auto& shading : shadings)
     {
