@@ -216,6 +216,8 @@ TEST_F(DoorWalkTest, HoldingRightWalksThePlayerThroughTheDoorIntoTheNextRoomWith
     EXPECT_TRUE(start.SaveAsPpm(BuildDir() + "/door-walk-start-room.ppm"));
     EXPECT_GT(start.LitShare(), 0.5) << "the room fills most of the screen";
 
+    // Other tests' windows on the same X server may take the focus: the run must not pause for it.
+    g_Manager->GetOptions().PauseOnFocusLost = 0;
     // The run's fade-in hands the controls over only after its wait on the wall clock, which a
     // loaded machine may not have spent yet.
     for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
@@ -232,6 +234,9 @@ TEST_F(DoorWalkTest, HoldingRightWalksThePlayerThroughTheDoorIntoTheNextRoomWith
     int frame = 0;
     for (; frame < kFrameBudget && g_Game->GetLevel().GetCurrentRoomIndex() == kStartRoom; ++frame)
     {
+        // A window losing the focus lets go of its keys; the key is pressed again now and then.
+        if (frame % 10 == 9)
+            SendKey(XK_d, true);
         RunFrame();
         furthest = std::max(furthest, Player()->Position.X);
     }
