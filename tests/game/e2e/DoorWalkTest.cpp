@@ -205,6 +205,9 @@ protected:
 
 TEST_F(DoorWalkTest, HoldingRightWalksThePlayerThroughTheDoorIntoTheNextRoomWithItsMusic)
 {
+    // Other tests' windows on the same X server may take the focus: the run must not pause for it.
+    ASSERT_NE(g_Manager, nullptr);
+    g_Manager->GetOptions().PauseOnFocusLost = 0;
     // The command-line run starts on the first update.
     RunFrame();
     ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
@@ -216,8 +219,6 @@ TEST_F(DoorWalkTest, HoldingRightWalksThePlayerThroughTheDoorIntoTheNextRoomWith
     EXPECT_TRUE(start.SaveAsPpm(BuildDir() + "/door-walk-start-room.ppm"));
     EXPECT_GT(start.LitShare(), 0.5) << "the room fills most of the screen";
 
-    // Other tests' windows on the same X server may take the focus: the run must not pause for it.
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
     // The run's fade-in hands the controls over only after its wait on the wall clock, which a
     // loaded machine may not have spent yet.
     for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
