@@ -108,8 +108,10 @@ TEST_F(StructureCellsTest, ATrapDoorOpensOnceThePlayerStandsClearAndTakesThePlay
     EXPECT_EQ(m_world.Player.TargetTrapDoor, &trapDoor);
     EXPECT_FALSE(m_world.Player.IsExtraAnimationFinished()) << "the player drops through";
 
+    // The new trap door replaces the old one in its cell: its state is copied first.
+    const GridEntity::Desc saved = trapDoor.GetSaveState();
     GridEntity& rebuilt = Spawn(GridEntityType::TrapDoor, 0, 5);
-    rebuilt.Restore(trapDoor.GetSaveState());
+    rebuilt.Restore(saved);
     EXPECT_EQ(rebuilt.GetState(), 0) << "closed again whenever the room is built";
 }
 

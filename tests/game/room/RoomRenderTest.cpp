@@ -13,6 +13,7 @@
 #include "Graphics/RenderTargetStack.h"
 #include "Graphics/ShapeRenderer.h"
 #include "RequireContent.h"
+#include "animation/AnmCache.h"
 #include "core/WindowLayout.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -56,6 +57,8 @@ protected:
     {
         RoomDrawLog::Attach(nullptr);
         m_level.SetCurrentRoom(nullptr);
+        // The grid kinds' sheets go before the graphics they live in.
+        g_AnmCache.Shutdown();
         ZIRK::Filesys::g_FileManager.Clear();
         g_ShapeRenderer.Release();
         g_ImageManager.Shutdown();
