@@ -156,9 +156,10 @@ void TriggerPlayersNewStage()
 {
 }
 
-// Not built yet: the run keeps no rerun record; nothing is captured.
 void CaptureRerunState()
 {
+    if (g_Game != nullptr)
+        g_Game->CaptureRerunState();
 }
 
 void SaveChangedProgress()
