@@ -8,6 +8,7 @@
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/Quad.h"
+#include "Graphics/QuadVertexValues.h"
 #include "Graphics/RenderSurfaces.h"
 #include "Graphics/RenderTargetStack.h"
 #include "Graphics/ShapeRenderer.h"
@@ -34,22 +35,6 @@ constexpr int32_t kSeedOldTV = 8;
 constexpr int32_t kPixelatingTransition = 2;
 constexpr int32_t kSnapshotFrame = 30;
 constexpr float kPi = 3.1415927f;
-
-// Writes a program's parameters into the last floats of each of a quad's four vertices.
-void WriteParameters(float* vertices, uint32_t vertexSize, const float* values, uint32_t count)
-{
-    if (vertices == nullptr)
-        return;
-    const uint32_t floatsPerVertex = vertexSize / sizeof(float);
-    if (floatsPerVertex < count)
-        return;
-    for (int corner = 0; corner < 4; ++corner)
-    {
-        float* parameters = vertices + corner * floatsPerVertex + floatsPerVertex - count;
-        for (uint32_t i = 0; i < count; ++i)
-            parameters[i] = values[i];
-    }
-}
 
 ZIRK::Graphics::Quad WholeScreen()
 {
@@ -92,7 +77,7 @@ void WriteSizedParameters(ProceduralImageBase* surface, float* vertices, float f
     const float values[] = {first, static_cast<float>(surface->GetWidth()), static_cast<float>(surface->GetHeight()),
                             static_cast<float>(surface->GetTextureWidth()),
                             static_cast<float>(surface->GetTextureHeight())};
-    WriteParameters(vertices, surface->GetVertexSize(), values, 5);
+    ZIRK::Graphics::WriteQuadVertexValues(vertices, surface->GetVertexSize(), values, 5);
 }
 
 void DrawBlackOver(float alpha)
@@ -232,7 +217,7 @@ void Game::ResolvePostEffectSurfaces(const FramePostEffects& effects)
         const float values[] = {
             GameEffectMath::BloomStrength(m_run.BloomCountdown, m_run.BloomDuration, m_run.BloomStrength),
             2.0f / static_cast<float>(surface->GetWidth()), 2.0f / static_cast<float>(surface->GetHeight())};
-        WriteParameters(vertices, surface->GetVertexSize(), values, 3);
+        ZIRK::Graphics::WriteQuadVertexValues(vertices, surface->GetVertexSize(), values, 3);
     }
     if (effects.Pixelation)
     {

@@ -6,6 +6,7 @@
 #include "Graphics/ImageBase.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ProceduralImageBase.h"
+#include "Graphics/QuadVertexValues.h"
 #include "Graphics/RenderTargetStack.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ShapeRenderer.h"
@@ -80,22 +81,6 @@ constexpr float kUnusedRingU = -150.0f;
 // The room's inner area of 338 x 182 points over a texture of 512.
 constexpr float kRingRatioX = 0.66015625f;
 constexpr float kRingRatioY = 0.35546875f;
-
-// A program's values fill the last floats of each of a quad's four vertices.
-void WriteVertexValues(float* vertices, uint32_t vertexSize, const float* values, uint32_t count)
-{
-    if (vertices == nullptr)
-        return;
-    const uint32_t floatsPerVertex = vertexSize / sizeof(float);
-    if (floatsPerVertex < count)
-        return;
-    for (int corner = 0; corner < 4; ++corner)
-    {
-        float* target = vertices + corner * floatsPerVertex + floatsPerVertex - count;
-        for (uint32_t i = 0; i < count; ++i)
-            target[i] = values[i];
-    }
-}
 
 void PushTarget(ZIRK::Graphics::ImageBase* target, bool screenProjection, const char* name)
 {
@@ -319,7 +304,7 @@ void Room::WriteWaterValues(float* vertices, const ZIRK::Graphics::ImageBase& wa
                                             playerAt.Y,
                                             playerVelocity.X,
                                             playerVelocity.Y};
-    WriteVertexValues(vertices, water.GetVertexSize(), values, kWaterValueCount);
+    ZIRK::Graphics::WriteQuadVertexValues(vertices, water.GetVertexSize(), values, kWaterValueCount);
 }
 
 void Room::WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase& surface) const
@@ -351,7 +336,7 @@ void Room::WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase
                          static_cast<float>(std::max(surface.GetTextureHeight(), 1u));
     values[8] = width > 0.0f ? kRingRatioX / width : 0.0f;
     values[9] = height > 0.0f ? kRingRatioY / height : 0.0f;
-    WriteVertexValues(vertices, surface.GetVertexSize(), values, kShockwaveValueCount);
+    ZIRK::Graphics::WriteQuadVertexValues(vertices, surface.GetVertexSize(), values, kShockwaveValueCount);
 }
 
 void Room::Render()
