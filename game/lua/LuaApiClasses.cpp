@@ -9,7 +9,12 @@
 #include "familiars/Entity_Familiar.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Pit.h"
 #include "grid/GridEntity_Poop.h"
+#include "grid/GridEntity_PressurePlate.h"
+#include "grid/GridEntity_Rock.h"
+#include "grid/GridEntity_Spikes.h"
+#include "grid/GridEntity_TNT.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
 #include "level/Level.h"
@@ -60,13 +65,13 @@ void RegisterItemClasses(Namespace& global)
     items.BeginClass<ItemConfig::PillEffect>("PillEffect");
     items.BeginClass<ItemConfig::Item>("Item");
     items.BeginClass<ItemConfig::Costume>("Costume");
-    Namespace containers = global.Begin("CppContainer");
-    containers.Begin("Vector");
+    LuaContainerApi::RegisterItemLists(global);
     global.Begin("ItemConfig").BeginClass<ItemConfig>("Config");
 }
 
 void RegisterPlayerRecords(Namespace& global)
 {
+    LuaContainerApi::RegisterVectorList(global);
     global.BeginClass<TemporaryEffects>("TemporaryEffects");
     LuaContainerApi::RegisterEntityList(global);
     global.Begin("PlayerTypes");
@@ -94,6 +99,11 @@ void RegisterGridClasses(Namespace& global)
     LuaCastApi::AddGridCasts(grid);
     global.DeriveClass<GridEntity_Door, GridEntity>("GridEntityDoor");
     global.DeriveClass<GridEntity_Poop, GridEntity>("GridEntityPoop");
+    global.DeriveClass<GridEntity_Pit, GridEntity>("GridEntityPit");
+    global.DeriveClass<GridEntity_Rock, GridEntity>("GridEntityRock");
+    global.DeriveClass<GridEntity_TNT, GridEntity>("GridEntityTNT");
+    global.DeriveClass<GridEntity_PressurePlate, GridEntity>("GridEntityPressurePlate");
+    global.DeriveClass<GridEntity_Spikes, GridEntity>("GridEntitySpikes");
     global.BeginClass<ShockwaveParams>("ShockwaveParams");
     LuaContainerApi::RegisterLayoutProxies(global);
 }
@@ -121,9 +131,9 @@ void RegisterGameClasses(Namespace& global)
 
 } // namespace
 
-// Not built yet: the classes PathFinder, the four item-record lists, TearParams,
-// QueueItemData, VectorList, TemporaryEffect, EffectList, PosVel, ActiveItemDesc and the five
-// grid kinds beyond doors and poop are registered by the issues that build their game types.
+// Not built yet: the classes PathFinder, TearParams, QueueItemData, TemporaryEffect, EffectList
+// (a view of a list of TemporaryEffect records), PosVel and ActiveItemDesc are registered by
+// the issues that build their game types.
 void Register(lua_State* L)
 {
     Namespace global = Namespace::Global(L);

@@ -7,7 +7,12 @@
 #include "familiars/Entity_Familiar.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Pit.h"
 #include "grid/GridEntity_Poop.h"
+#include "grid/GridEntity_PressurePlate.h"
+#include "grid/GridEntity_Rock.h"
+#include "grid/GridEntity_Spikes.h"
+#include "grid/GridEntity_TNT.h"
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
@@ -66,12 +71,15 @@ void AddEntityCasts(LuaBind::ClassBuilder<Entity>& entity)
     AddCast<Entity_Projectile>(entity, "ToProjectile");
 }
 
-// Not built yet: the casts to pits, rocks, pressure plates, spikes and TNT come with the
-// Lua classes of those grid kinds.
 void AddGridCasts(LuaBind::ClassBuilder<GridEntity>& grid)
 {
     AddCast<GridEntity_Door>(grid, "ToDoor");
+    AddCast<GridEntity_Pit>(grid, "ToPit");
     AddCast<GridEntity_Poop>(grid, "ToPoop");
+    AddCast<GridEntity_Rock>(grid, "ToRock");
+    AddCast<GridEntity_PressurePlate>(grid, "ToPressurePlate");
+    AddCast<GridEntity_Spikes>(grid, "ToSpikes");
+    AddCast<GridEntity_TNT>(grid, "ToTNT");
 }
 
 } // namespace LuaCastApi

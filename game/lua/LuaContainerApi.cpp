@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 #include <lua.hpp>
 
 #include "System/Log.h"
+#include "Math/Vector2.h"
 #include "entity/EntityList.h"
+#include "items/ItemConfig.h"
 #include "level/RoomDescriptor.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
 #include "room/RoomConfig.h"
+#include "room/RoomLayoutLife.h"
 
 namespace LuaContainerApi {
 
@@ -19,6 +25,20 @@ namespace {
 using Layout = RoomConfig::Room;
 using LayoutSpawn = RoomConfig::Spawn;
 using LayoutEntry = RoomConfig::Entry;
+
+// A layout the game owns is one life as long as no layout's storage ended; its proxies and
+// the spawns and entries read through them share that life.
+uint64_t LayoutLife(const void*)
+{
+    return RoomLayoutLife::GetEndedCount();
+}
+
+bool IsLayoutAlive(const void*, uint64_t life)
+{
+    return life == RoomLayoutLife::GetEndedCount();
+}
+
+const LuaBind::LifeCheck kLayoutLife{&LayoutLife, &IsLayoutAlive, false};
 
 uint32_t ListSize(const EntityList::EL& list) { return list.Count; }
 // Indices from Count on give nil: the slots past it hold entities of earlier lists.
@@ -58,6 +78,62 @@ void RegisterProxy(LuaBind::Namespace& space, const char* name)
         .AddCFunction("Get", &ProxyGet<T>, &ProxyGet<T>);
 }
 
+// The element of a growable array; a list of records held by pointer may have empty slots.
+template <class T>
+const T* ElementAt(const std::vector<T>& list, uint32_t index)
+{
+    return &list[index];
+}
+
+template <class T>
+const T* ElementAt(const std::vector<std::unique_ptr<T>>& list, uint32_t index)
+{
+    return list[index].get();
+}
+
+template <class List>
+uint32_t ViewSize(const List& list)
+{
+    return static_cast<uint32_t>(list.size());
+}
+
+// The element as a read-only copy: the list may grow or shrink under a kept element, which
+// then still reads its own value instead of storage the list has freed. An index past the
+// end is reported as on the proxies and gives nil.
+template <class List>
+int ViewGet(lua_State* L)
+{
+    LuaBind::CallError error;
+    const List* list = nullptr;
+    uint32_t index = 0;
+    if (!LuaBind::ReadSelf(L, list, error) || !LuaBind::Stack<uint32_t>::Get(L, 2, index, error))
+        return LuaBind::RaiseCallError(L, error);
+    if (index >= list->size())
+    {
+        Log(LOG_ASSERT, "Bad Index!\n");
+        lua_pushnil(L);
+        return 1;
+    }
+    const auto* element = ElementAt(*list, index);
+    if (element == nullptr)
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    using Element = std::remove_cvref_t<decltype(*element)>;
+    LuaBind::PushCopyAs<Element>(L, true, *element);
+    return 1;
+}
+
+template <class List>
+void RegisterView(LuaBind::Namespace& space, const char* name)
+{
+    space.BeginClass<List>(name)
+        .template AddFunction<&ViewSize<List>>("__len")
+        .template AddProperty<&ViewSize<List>>("Size")
+        .AddCFunction("Get", &ViewGet<List>, &ViewGet<List>);
+}
+
 // A layout keeps its counts beside its arrays; the proxies never reach past either.
 int LayoutSpawns(lua_State* L)
 {
@@ -92,8 +168,24 @@ void RegisterEntityList(LuaBind::Namespace& global)
         .AddFunction<&ListGet>("Get");
 }
 
+void RegisterItemLists(LuaBind::Namespace& global)
+{
+    LuaBind::Namespace views = global.Begin("CppContainer").Begin("Vector");
+    RegisterView<ItemConfig::Table<ItemConfig::Card>>(views, "CardConfigList");
+    RegisterView<ItemConfig::Table<ItemConfig::PillEffect>>(views, "PillConfigList");
+    RegisterView<ItemConfig::Table<ItemConfig::Item>>(views, "ItemConfigList");
+    RegisterView<std::vector<ItemConfig::Costume>>(views, "CostumeConfigList");
+}
+
+void RegisterVectorList(LuaBind::Namespace& global)
+{
+    LuaBind::Namespace views = global.Begin("CppContainer").Begin("Vector");
+    RegisterView<std::vector<ZIRK::Math::Vector2>>(views, "VectorList");
+}
+
 void RegisterLayoutProxies(LuaBind::Namespace& global)
 {
+    LuaBind::InfoOf<Layout>().Life = &kLayoutLife;
     LuaBind::Namespace proxies = global.Begin("CppContainer").Begin("ArrayProxy");
     RegisterProxy<LayoutEntry>(proxies, "RoomConfigEntries");
     RegisterProxy<LayoutSpawn>(proxies, "RoomConfigSpawns");

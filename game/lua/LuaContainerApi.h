@@ -11,11 +11,16 @@ namespace LuaBind {
 class Namespace;
 }
 
-// The containers through which scripts read the game's lists without copying them: the
-// entity lists and the array proxies of the namespace "CppContainer". Each has Size, the length
-// operator and Get with a zero-based index whose low 32 bits count, as an unsigned number.
+// The containers through which scripts read the game's lists without copying them: the views
+// of growable arrays, the entity lists and the array proxies of the namespace "CppContainer".
+// Each has Size, the length operator and Get with a zero-based index whose low 32 bits count,
+// as an unsigned number. A list is handed out as a read-only view tied to its owner.
 namespace LuaContainerApi {
 
+// The item configuration's lists of cards, pill effects, items and costumes.
+void RegisterItemLists(LuaBind::Namespace& global);
+// A list of points, as a laser's samples.
+void RegisterVectorList(LuaBind::Namespace& global);
 void RegisterEntityList(LuaBind::Namespace& global);
 void RegisterLayoutProxies(LuaBind::Namespace& global);
 void RegisterRoomProxies(LuaBind::Namespace& global);

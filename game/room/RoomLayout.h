@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "room/RoomLayoutLife.h"
 #include "room/RoomLayoutSpawn.h"
 #include "room/RoomShape.h"
 #include "core/RoomType.h"
@@ -56,4 +57,8 @@ public:
     uint8_t Height = 7;
     int32_t Shape = ROOM_SHAPE_SMALL;
     uint32_t Flags = 0;
+
+private:
+    // Tells scripts' kept views when this layout's arrays end.
+    RoomLayoutLife m_life;
 };

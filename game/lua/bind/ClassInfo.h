@@ -10,6 +10,9 @@ struct LifeCheck
 {
     uint64_t (*LifeOf)(const void* owner) = nullptr;
     bool (*IsAlive)(const void* owner, uint64_t life) = nullptr;
+    // Whether copies that Lua owns are checked too: a record that names game objects is, a
+    // value that holds all it shows is not.
+    bool ChecksCopies = true;
 };
 
 // What the binding layer knows of one bound C++ type. The addresses of the key fields name

@@ -57,6 +57,8 @@ void Track(ObjectHeader* header, void* object, const ClassInfo* info)
     {
         if (info->Life != nullptr)
         {
+            if (header->Destroy != nullptr && !info->Life->ChecksCopies)
+                return;
             header->Owner = object;
             header->Life = info->Life;
             header->OwnerLife = info->Life->LifeOf(object);

@@ -80,28 +80,44 @@ TEST(LuaCastApiTest, ArgumentsAndReadOnlyViews)
     EXPECT_NE(script.Run("return E.ToNPC(View)").find("cannot be const"), std::string::npos);
 }
 
+// Each grid type the factory builds, as a plain GridEntity: only the cast to the class the
+// factory built it as succeeds. Types 1, 10, 11, 13, 15, 17, 18, 19 and 21 have no cast.
 TEST(LuaCastApiTest, GridCastsFollowTheGridClass)
 {
     ScriptEngine script;
+    const char* const casts[] = {"ToDoor", "ToPit", "ToPoop", "ToRock", "ToPressurePlate", "ToSpikes", "ToTNT"};
     const struct
     {
-        GridEntityType type;
-        const char* door;
-        const char* poop;
+        int type;
+        const char* cast; // the one cast that succeeds, or null
     } rows[] = {
-        {GridEntityType::Door, "true", "false"},
-        {GridEntityType::Poop, "false", "true"},
-        {GridEntityType::Wall, "false", "false"},
-        {GridEntityType::Rock, "false", "false"},
+        {1, nullptr},     {2, "ToRock"},    {3, "ToRock"},   {4, "ToRock"},   {5, "ToRock"},
+        {6, "ToRock"},    {7, "ToPit"},     {8, "ToSpikes"}, {9, "ToSpikes"}, {10, nullptr},
+        {11, nullptr},    {12, "ToTNT"},    {13, nullptr},   {14, "ToPoop"},  {15, nullptr},
+        {16, "ToDoor"},   {17, nullptr},    {18, nullptr},   {19, nullptr},   {20, "ToPressurePlate"},
+        {21, nullptr},    {22, "ToRock"},
     };
     for (const auto& row : rows)
     {
-        std::unique_ptr<GridEntity> grid(CreateGridEntity(row.type, 20));
-        ASSERT_NE(grid, nullptr);
+        std::unique_ptr<GridEntity> grid(CreateGridEntity(static_cast<GridEntityType>(row.type), 20));
+        ASSERT_NE(grid, nullptr) << row.type;
         script.Set<GridEntity*>("G", grid.get());
-        EXPECT_EQ(script.Run("return tostring(G:ToDoor() ~= nil)"), row.door) << static_cast<int>(row.type);
-        EXPECT_EQ(script.Run("return tostring(G:ToPoop() ~= nil)"), row.poop) << static_cast<int>(row.type);
+        for (const char* cast : casts)
+        {
+            const bool expected = row.cast != nullptr && std::string(cast) == row.cast;
+            EXPECT_EQ(script.Run(std::string("return tostring(G:") + cast + "() ~= nil)"), expected ? "true" : "false")
+                << "type " << row.type << " " << cast;
+        }
+        script.Run("G = nil collectgarbage()");
     }
+    std::unique_ptr<GridEntity> rock(CreateGridEntity(static_cast<GridEntityType>(2), 20));
+    script.Set<GridEntity*>("G", rock.get());
+    script.Set<const GridEntity*>("View", rock.get());
+    EXPECT_EQ(script.Run("local r = View:ToRock() return tostring(GetPtrHash(r) == GetPtrHash(View))"), "true");
+    EXPECT_NE(script.Run("return G.ToRock(3)").find("GridEntity expected, got number"), std::string::npos);
+    EXPECT_NE(script.Run("return G.ToRock(View:ToRock())").find("cannot be const"), std::string::npos)
+        << "a view's cast is a view, refused where a mutable grid object is taken";
+    EXPECT_EQ(script.Run("return tostring(G.ToRock(nil))"), "nil");
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../entity/EntityWorld.h"
 #include "BuildDir.h"
 #include "CapturedLog.h"
 #include "RequireContent.h"
 #include "ScriptEngine.h"
+#include "items/ItemConfig.h"
 #include "lua/LuaContainerApi.h"
 #include "room/RoomConfig.h"
 #include "weapons/Entity_Tear.h"
@@ -17,6 +19,7 @@
 namespace {
 
 using Layout = RoomConfig::Room;
+using ZIRK::Math::Vector2;
 
 class LuaContainerApiTest : public ::testing::Test
 {
@@ -94,6 +97,85 @@ TEST_F(LuaContainerApiTest, AProxyLivesNoLongerThanItsOwner)
                   "return Kept.Size .. ' ' .. #Kept:Get(0).Entries"),
               "3 2")
         << "a proxy keeps a Lua-owned owner alive";
+}
+
+// A layout the game frees takes its proxies and the spawns and entries read through them
+// along: each is refused, never read (under the address sanitizer a read of the freed
+// arrays would end the test).
+TEST_F(LuaContainerApiTest, ViewsOfAFreedLayoutAreRefused)
+{
+    auto layout = std::make_unique<Layout>(m_layout);
+    m_script.Set<const Layout*>("Gone", layout.get());
+    Run("Spawns = Gone.Spawns Spawn = Spawns:Get(0) Entries = Spawn.Entries");
+    EXPECT_EQ(Run("return #Spawns .. ' ' .. #Entries"), "3 2");
+    layout.reset();
+    for (const char* use : {"Gone.Spawns", "#Spawns", "Spawns:Get(0)", "Spawn.Entries", "#Entries", "Entries:Get(0)"})
+        EXPECT_NE(Run(std::string("return ") + use).find("no longer exists"), std::string::npos) << use;
+}
+
+// The views of the game's growable arrays, each with the size it is given.
+class VectorViewTest : public LuaContainerApiTest
+{
+protected:
+    void SetUp() override
+    {
+        LuaContainerApiTest::SetUp();
+        m_cards.push_back(nullptr);
+        m_cards.push_back(std::make_unique<ItemConfig::Card>());
+        for (int i = 0; i < 3; ++i)
+            m_items.push_back(std::make_unique<ItemConfig::Item>());
+        m_costumes.resize(1);
+        m_points = {Vector2(1.0f, 2.0f), Vector2(3.0f, 4.0f)};
+        m_script.Set<const ItemConfig::Table<ItemConfig::Card>*>("Cards", &m_cards);
+        m_script.Set<const ItemConfig::Table<ItemConfig::PillEffect>*>("Pills", &m_pills);
+        m_script.Set<const ItemConfig::Table<ItemConfig::Item>*>("Items", &m_items);
+        m_script.Set<const std::vector<ItemConfig::Costume>*>("Costumes", &m_costumes);
+        m_script.Set<const std::vector<Vector2>*>("Points", &m_points);
+    }
+
+    ItemConfig::Table<ItemConfig::Card> m_cards;
+    ItemConfig::Table<ItemConfig::PillEffect> m_pills;
+    ItemConfig::Table<ItemConfig::Item> m_items;
+    std::vector<ItemConfig::Costume> m_costumes;
+    std::vector<Vector2> m_points;
+};
+
+TEST_F(VectorViewTest, EveryViewCountsAndRefusesIndicesPastItsEnd)
+{
+    const struct
+    {
+        const char* list;
+        const char* size;
+    } rows[] = {{"Cards", "2"}, {"Pills", "0"}, {"Items", "3"}, {"Costumes", "1"}, {"Points", "2"}};
+    for (const auto& row : rows)
+    {
+        const std::string list = row.list;
+        EXPECT_EQ(Run("return " + list + ".Size .. ' ' .. #" + list), std::string(row.size) + " " + row.size) << list;
+        for (const std::string& index : {std::string(row.size), std::string("-1"), std::string("4294967295")})
+            EXPECT_EQ(Run("return tostring(" + list + ":Get(" + index + "))"), "nil") << list << " " << index;
+        EXPECT_NE(Run(list + ".Size = 1").find("no member named 'Size'"), std::string::npos) << list;
+        EXPECT_NE(Run("return " + list + ":Get(0.5)").find("number has no integer representation"),
+                  std::string::npos)
+            << list;
+    }
+    EXPECT_TRUE(m_log.Contains("[ASSERT] - Bad Index!"));
+    for (const char* list : {"Items", "Costumes", "Points"})
+        EXPECT_EQ(Run(std::string("return type(") + list + ":Get(0))"), "userdata") << list;
+    EXPECT_EQ(Run("return tostring(Cards:Get(0)) .. ' ' .. type(Cards:Get(1))"), "nil userdata")
+        << "an empty slot of a record list gives nil";
+}
+
+TEST_F(VectorViewTest, ElementsAreReadOnlyAndOutliveChangesOfTheirList)
+{
+    EXPECT_EQ(Run("local p = Points:Get(1) return p.X .. ' ' .. p.Y"), "3.0 4.0");
+    EXPECT_EQ(Run("return Points:Get(4294967296).X"), "1.0") << "only the low 32 bits of the index count";
+    EXPECT_NE(Run("Points:Get(0).X = 5").find("no member named 'X'"), std::string::npos);
+    EXPECT_NE(Run("Points:Get(0):Normalize()"), "") << "a mutating call on an element is refused";
+    Run("Kept = Points:Get(0)");
+    m_points.assign(100, Vector2(7.0f, 7.0f));
+    m_points.shrink_to_fit();
+    EXPECT_EQ(Run("return Kept.X"), "1.0") << "a kept element holds its own value";
+    EXPECT_EQ(Run("return #Points .. ' ' .. Points:Get(99).X"), "100 7.0") << "the view follows its list";
 }
 
 TEST_F(LuaContainerApiTest, EntityListsReadTheRoomsEntities)

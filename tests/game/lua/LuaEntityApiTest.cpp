@@ -154,6 +154,23 @@ TEST_F(LuaEntityApiTest, EntityRefCopiesItsEntity)
     EXPECT_EQ(Run("return EntityRef(EntityRef(e).Entity).Type"), "11") << "built from a read-only view";
 }
 
+// The damage source lives only for the hit: a script that keeps it holds a read-only copy of
+// its own (under the address sanitizer a read of the freed record would end the test).
+TEST_F(LuaEntityApiTest, AKeptDamageSourceIsAReadOnlyCopy)
+{
+    Run("local mod = {} Vemor.RegisterMod(mod, 'keeper', 1) "
+        "Vemor.AddCallback(mod, 11, function(_, entity, amount, flags, source) Kept = source end, -1)");
+    auto source = std::make_unique<EntityRef>(EntityRef::FromEntity(m_entity));
+    source->Type = 33;
+    source->Position = Vector2(5.0f, 6.0f);
+    EXPECT_TRUE(m_entity->TakeDamage(1.0f, 0, *source, 0));
+    source.reset();
+    EXPECT_EQ(Run("return Kept.Type .. ' ' .. Kept.Position.X .. ' ' .. tostring(GetPtrHash(Kept.Entity) == "
+                  "GetPtrHash(e))"),
+              "33 5.0 true");
+    EXPECT_NE(Run("Kept.Type = 1").find("no member named 'Type'"), std::string::npos);
+}
+
 TEST_F(LuaEntityApiTest, EntityPtrReadsNilOnceItsEntityIsRemoved)
 {
     EXPECT_EQ(Run("return tostring(EntityPtr(nil).Ref)"), "nil");
