@@ -236,6 +236,11 @@ TEST_F(GameRunTest, ARunStateComesBackAsItWasSaved)
     EXPECT_EQ(second.VictoryLap, 2);
     EXPECT_EQ(second.BossRushParTime, 1234);
     EXPECT_EQ(second.NightmareValues, first.NightmareValues);
+    EXPECT_NE(first.ItemPools.StartSeed, 0u) << "the pools were seeded from the run";
+    EXPECT_EQ(second.ItemPools.StartSeed, first.ItemPools.StartSeed);
+    EXPECT_EQ(second.ItemPools.PoolRngSeed, first.ItemPools.PoolRngSeed);
+    EXPECT_EQ(second.ItemPools.TrinketRngSeed, first.ItemPools.TrinketRngSeed);
+    EXPECT_EQ(second.ItemPools.PillEffects, first.ItemPools.PillEffects);
 }
 
 TEST_F(GameRunTest, ARecordWithTooManyStateFlagsIsRefusedWhole)
