@@ -78,12 +78,13 @@ public:
 
     Game& GetGame() { return *m_game; }
 
-    // Brings each kind back to its count.
+    // Brings each kind back to its count; the effects the monsters make count too.
     void Refill()
     {
         SpawnUpTo(kNpcType, 0, kNpcs, 0.0f);
         SpawnUpTo(kTearType, 0, kTears, 6.0f);
         SpawnUpTo(kEffectType, kEffectVariant, kEffects, 0.0f);
+        RemoveBeyond(kEffectType, kEffects);
     }
     int Count(int32_t type) const
     {
@@ -101,6 +102,14 @@ private:
             const Vector2 position(100.0f + static_cast<float>(Random() % 900), 160.0f + static_cast<float>(Random() % 440));
             m_game->Spawn(type, variant, position, RandomVector() * speed, nullptr, 0, ++m_seed);
         }
+    }
+
+    void RemoveBeyond(int32_t type, int wanted)
+    {
+        int seen = 0;
+        for (Entity* entity : m_game->GetRoom()->GetEntities()->GetUpdateList())
+            if (entity != nullptr && entity->Type == type && entity->Exists() && ++seen > wanted)
+                entity->Remove();
     }
 
     EntityConfig m_config;
