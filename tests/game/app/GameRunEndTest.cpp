@@ -200,6 +200,69 @@ TEST_F(GameRunEndTest, LeavingWithoutSavingDeletesTheSavedRunExceptInADailyRun)
     EXPECT_EQ(m_manager.GetGameState().RunSeeds.StartSeed, 48u);
 }
 
+TEST_F(GameRunEndTest, TheSavedRunIsKeptOnlyInTheGameStateOutsideDailyRunsAndDeath)
+{
+    m_game.StartDebugRun(1, 0, "");
+    m_game.SetFrameCount(12);
+    {
+        Manager manager;
+        g_Manager = &manager;
+        const size_t mark = m_log.Text().size();
+        manager.SaveGameState();
+        EXPECT_NE(m_log.Text().find("[WARN] - Cannot save game state while not in game.\n", mark), std::string::npos);
+        EXPECT_EQ(manager.GetGameState().FrameCount, 0);
+        g_Manager = &m_manager;
+    }
+    m_manager.SaveGameState();
+    EXPECT_EQ(m_manager.GetGameState().FrameCount, 12);
+
+    m_game.SetFrameCount(13);
+    m_game.GetPlayer(0)->Die();
+    m_manager.SaveGameState();
+    EXPECT_EQ(m_manager.GetGameState().FrameCount, 12) << "a dead player's run is not saved";
+    m_game.Exit(false);
+
+    m_game.StartNewRun(0, 0, 0, SeedsFrom(61));
+    ASSERT_EQ(m_manager.GetGameState().RunSeeds.StartSeed, 61u);
+    DailyChallenge daily;
+    daily.SetDate(20261213);
+    m_game.StartDailyRun(daily);
+    m_manager.SaveGameState();
+    m_manager.DeleteGameState();
+    EXPECT_EQ(m_manager.GetGameState().RunSeeds.StartSeed, 61u) << "a daily run neither saves nor deletes";
+}
+
+TEST_F(GameRunEndTest, ADeadPlayerKeepsARerunOnlyWithAnotherLife)
+{
+    struct Case
+    {
+        const char* Name;
+        int32_t PlayerType;
+        int32_t Collectible;
+        bool Kept;
+    };
+    const Case cases[] = {{"no other life", 0, 0, false},
+                          {"the character with one", 8, 0, true},
+                          {"an item that gives one", 0, 161, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Manager manager;
+        g_Manager = &manager;
+        manager.EnterGameState();
+        m_game.StartDebugRun(1, 0, "");
+        Entity_Player& player = *m_game.GetPlayer(0);
+        player.PlayerType = c.PlayerType;
+        player.CollectibleNum[161] = c.Collectible == 161 ? 1 : 0;
+        player.Die();
+        m_game.SetFrameCount(55);
+        manager.SaveRerunState();
+        EXPECT_EQ(manager.GetGameState().FrameCount, c.Kept ? 55 : 0);
+        m_game.Exit(false);
+        g_Manager = &m_manager;
+    }
+}
+
 TEST_F(GameRunEndTest, ARewindBringsBackTheRunAndTheCountersAndDropsTheFriends)
 {
     Entity_Player player;

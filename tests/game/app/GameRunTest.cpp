@@ -267,6 +267,42 @@ TEST_F(GameRunTest, ARecordWithTooManyStateFlagsIsRefusedWhole)
     EXPECT_FALSE(m_game.GetStateFlag(10)) << "only the flags the record counts";
 }
 
+TEST_F(GameRunTest, SpecialSeedsForceAndBlockCurses)
+{
+    struct Case
+    {
+        std::vector<int32_t> Effects;
+        int32_t Stage;
+        int32_t Difficulty;
+        uint32_t Forced;
+        uint32_t Blocked;
+    };
+    const Case cases[] = {
+        {{}, 1, 0, 0, 0},
+        {{56, 58, 59, 60, 61, 62}, 1, 0, 125, 0},
+        {{57}, 3, 0, 2, 0},
+        {{57}, 4, 0, 0, 0},
+        {{57}, 9, 0, 0, 0},
+        {{57}, 3, 2, 0, 0},
+        {{57}, 3, 3, 0, 0},
+        {{63, 64, 65, 66, 67, 68}, 1, 0, 0, 111},
+        {{70}, 1, 0, 0, 127},
+        {{70, 63, 56}, 1, 0, 1, 127},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stage " << c.Stage << ", difficulty " << c.Difficulty << ", "
+                                        << c.Effects.size() << " effects");
+        m_game.GetSeeds().ClearSeedEffects();
+        for (int32_t effect : c.Effects)
+            m_game.GetSeeds().AddSeedEffect(effect);
+        m_game.GetLevel().SetStage(c.Stage, 0);
+        m_game.Difficulty = c.Difficulty;
+        EXPECT_EQ(m_game.GetCursesFromSeedEffects(), c.Forced);
+        EXPECT_EQ(m_game.GetCursesBlockedBySeedEffects(), c.Blocked);
+    }
+}
+
 TEST_F(GameRunTest, LeavingARunPutsItsMembersBackToRest)
 {
     m_game.StartNewRun(0, 0, 0, SeedsFrom(31));
