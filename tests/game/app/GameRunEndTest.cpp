@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <filesystem>
 
 #include "CapturedLog.h"
 #include "PlayWorld.h"
