@@ -133,12 +133,21 @@ public:
     void CaptureRerunState();
     bool IsRerunStateValid() const { return m_run.RerunValid; }
     const GameState& GetRerunState() const { return m_rerunState; }
+    // The run ends (Game_RunEnd.cpp): ending 1 is a death, the others lead to their scenes.
+    void End(int32_t ending);
+    // The challenge is done: recorded, and back to the menus after a fade-out.
+    void FinishChallenge();
+    // The run goes back to the rerun record; a rewinding item of player keeps its charge.
+    void RestoreRerunState(Entity_Player* player);
+    bool IsRestoringRerun() const { return m_restoringRerun != 0; }
+    const ScoreSheet& GetScoreSheet() const { return m_scoreSheet; }
+    Leaderboard& GetLeaderboard() { return m_leaderboard; }
     // What floor generation reads of the run.
     FloorGenerationInputs MakeFloorInputs() const;
     // The floor streaks counted at every floor change: without hearts picked, without damage.
     void UpdateFloorStreaks();
-    // Not built yet: the saved run belongs to the save-slot services; nothing is written.
-    void SaveRun() {}
+    // The Manager keeps the run as its saved run.
+    void SaveRun();
     // The steps of the last run start, in the order they ran.
     const std::vector<RunStep>& GetRunStartSteps() const { return m_runStartSteps; }
 
@@ -483,6 +492,14 @@ private:
     RunStartArgs m_start;
     std::vector<RunStep> m_runStartSteps;
     uint8_t m_capturingRerun = 0;
+    uint8_t m_restoringRerun = 0;
+    // The parts of a run's end (Game_RunEnd.cpp).
+    void EndDailyRun(int32_t ending);
+    void RecordRunResult(int32_t ending);
+    void StartEndingScene(int32_t ending);
+    void DeleteSavedRun();
+    void RecordDeepestStage();
+    void RemoveFriendsBeforeRewind();
 };
 
 // Null while no game exists.

@@ -116,8 +116,11 @@ void Game::UpdateRestartHold()
     RequestRestart(true);
 }
 
-void Game::RequestRestart(bool)
+// The restart keeps the special seeds; the Manager draws fresh seeds unless they are custom.
+void Game::RequestRestart(bool quick)
 {
+    if (g_Manager != nullptr)
+        g_Manager->RequestRestart(false, quick, m_seeds);
 }
 
 void Game::Update()
@@ -313,7 +316,7 @@ void Game::GoToLastBossRoom()
                            RunIds::kTransitionBossRoomStart);
     m_roomTransition.Update();
     m_level.GetRoomByIdx(m_level.GetStartingRoomIndex()).SetFlag(1u, false);
-    // Not built yet: the map's visibility is not worked out again.
+    m_level.UpdateVisibility();
 }
 
 bool Game::UpdateFadein()
@@ -423,14 +426,14 @@ void Game::InterpolateRoom(Room& room)
     }
 }
 
-// Not built yet: a Manager outside its game state does not pause the run, because headless
-// runs drive the Game without the Manager entering that state.
+// Without a Manager (tools, a bare Game) there is no state outside the run to pause for.
 bool Game::IsPaused() const
 {
+    const bool managerElsewhere = g_Manager != nullptr && g_Manager->GetState() != Manager::STATE_GAME;
     return m_console.IsOpen() || m_run.FrameHold > 0 || m_deathScreen.Active || m_leaderboard.Active ||
            m_stageTransition.IsActive() || m_roomTransition.State != RoomTransition::STATE_IDLE ||
            (m_giantBook.Active && m_giantBook.State == GiantBook::kStateBlocking) || m_pauseScreen.IsOpen() ||
-           m_yesNoPrompt.Showing;
+           managerElsewhere || m_yesNoPrompt.Showing;
 }
 
 void Game::StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type)
@@ -440,14 +443,7 @@ void Game::StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t typ
 
 void Game::StartStageTransition(bool sameStage, int32_t kind)
 {
-    const int32_t stage = m_level.GetStage();
-    const bool withinDailyGoal = !m_dailyChallenge.IsActive() || stage <= m_dailyChallenge.GetEndStage();
-    if (stage > m_scoreSheet.DeepestStage && withinDailyGoal)
-    {
-        m_scoreSheet.DeepestStage = stage;
-        m_scoreSheet.DeepestStageType = m_level.GetStageType();
-        m_scoreSheet.DeepestStageTime = m_run.RunTime;
-    }
+    RecordDeepestStage();
     m_stageTransition.Start(GetPlayer(0), sameStage, kind);
     for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)
         m_playerManager.GetPlayerAt(i)->TriggerRoomExit();
@@ -455,6 +451,18 @@ void Game::StartStageTransition(bool sameStage, int32_t kind)
         CaptureRerunState();
     if (HasSeedEffect(SeedRepeatFloors))
         ++m_run.FloorNameValue;
+}
+
+// A daily run's score counts floors only up to its goal.
+void Game::RecordDeepestStage()
+{
+    const int32_t stage = m_level.GetStage();
+    const bool withinDailyGoal = !m_dailyChallenge.IsActive() || stage <= m_dailyChallenge.GetEndStage();
+    if (stage <= m_scoreSheet.DeepestStage || !withinDailyGoal)
+        return;
+    m_scoreSheet.DeepestStage = stage;
+    m_scoreSheet.DeepestStageType = m_level.GetStageType();
+    m_scoreSheet.DeepestStageTime = m_run.RunTime;
 }
 
 void Game::ChangeRoom(int32_t roomIndex)

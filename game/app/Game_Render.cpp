@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Graphics/BlendMode.h"
@@ -35,6 +36,28 @@ constexpr int32_t kSeedOldTV = 8;
 constexpr int32_t kPixelatingTransition = 2;
 constexpr int32_t kSnapshotFrame = 30;
 constexpr float kPi = 3.1415927f;
+
+float StageTransitionPixelation(const StageTransition& transition)
+{
+    const int32_t state = transition.GetState();
+    if (state != StageTransition::STATE_FADING_OUT && state != StageTransition::STATE_FADING_IN)
+        return -1.0f;
+    return transition.GetFadeAlpha();
+}
+
+float RoomTransitionPixelation(const RoomTransition& transition, bool pixelatingTypeOnly)
+{
+    if (pixelatingTypeOnly && transition.Type != kPixelatingTransition)
+        return -1.0f;
+    if (transition.Duration <= 0)
+        return -1.0f;
+    const float ratio = static_cast<float>(transition.Frame) / static_cast<float>(transition.Duration);
+    if (transition.State == RoomTransition::STATE_FIRST_HALF)
+        return ratio;
+    if (transition.State == RoomTransition::STATE_SECOND_HALF)
+        return 1.0f - ratio;
+    return -1.0f;
+}
 
 ZIRK::Graphics::Quad WholeScreen()
 {
@@ -113,8 +136,10 @@ void Game::Render()
         room->Render();
     LuaCallbacks::PostRender();
     RenderHallucinationFlash(effects);
-    // Not built yet: the HUD, the stage transition's fade, the book overlay, the prompt and the
-    // pause, death and leaderboard screens draw nothing yet.
+    // Not built yet: the HUD draws nothing yet.
+    m_stageTransition.Render();
+    // Not built yet: the book overlay, the prompt and the pause, death and leaderboard screens
+    // draw nothing yet.
     ResolvePostEffectSurfaces(effects);
     RenderFades();
 }
@@ -140,21 +165,12 @@ void Game::PrepareRoomRendering(Room& room)
         room.InitBackdrop(m_level, IsGreedMode(), false);
 }
 
+// The stage transition pixelates as deep as its black fade; the room transition only when
+// asked for any type or it is of the pixelating type.
 float Game::GetTransitionPixelation(bool pixelatingTypeOnly) const
 {
-    // Not built yet: the stage transition's fade, which pixelates too; only the room
-    // transition counts meanwhile.
-    const RoomTransition& transition = m_roomTransition;
-    if (pixelatingTypeOnly && transition.Type != kPixelatingTransition)
-        return -1.0f;
-    if (transition.Duration <= 0)
-        return -1.0f;
-    const float ratio = static_cast<float>(transition.Frame) / static_cast<float>(transition.Duration);
-    if (transition.State == RoomTransition::STATE_FIRST_HALF)
-        return ratio;
-    if (transition.State == RoomTransition::STATE_SECOND_HALF)
-        return 1.0f - ratio;
-    return -1.0f;
+    return std::max(StageTransitionPixelation(m_stageTransition),
+                    RoomTransitionPixelation(m_roomTransition, pixelatingTypeOnly));
 }
 
 Game::FramePostEffects Game::ChoosePostEffects(const Room& room)

@@ -209,11 +209,17 @@ void Game::RunStartStep(RunStart kind, RunStep step)
         LogStartSeed(kind == Kind::VictoryLap);
         break;
     case Step::ItemPools:
-        // A continued run's pools come back with the record.
         if (g_Manager != nullptr)
             m_itemPool.SetConfig(&g_Manager->GetItemConfig());
-        if (kind != Kind::Continue)
+        if (kind == Kind::Continue)
+        {
+            m_itemPool.Init(saved->ItemPools.StartSeed, g_ModManager.ResolveResourcePath("itempools.xml").c_str());
+            m_itemPool.RestoreState(saved->ItemPools);
+        }
+        else
+        {
             m_itemPool.Init(NextRunSeed(), g_ModManager.ResolveResourcePath("itempools.xml").c_str());
+        }
         break;
     case Step::Players:
         if (kind == Kind::Continue)
@@ -400,6 +406,12 @@ void Game::UpdateFloorStreaks()
         g_Manager->GetPersistentGameData().UnlockAchievement(RunIds::kAchievementNoDamageTwice);
 }
 
+void Game::SaveRun()
+{
+    if (g_Manager != nullptr)
+        g_Manager->SaveGameState();
+}
+
 void Game::CaptureRerunState()
 {
     if (m_capturingRerun)
@@ -424,9 +436,10 @@ void Game::Exit(bool saveRun)
         if (data.Dirty && g_Manager->GetCurrentSaveSlot() != 0)
             data.Save(true);
     }
-    // Not built yet: leaving without saving keeps the saved run; the save-slot services delete it.
     if (saveRun)
         SaveRun();
+    else if (!m_dailyChallenge.IsActive())
+        DeleteSavedRun();
     m_deathScreen.ResetState();
     m_leaderboard.Active = false;
     ResetRunState();

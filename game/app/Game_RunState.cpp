@@ -72,8 +72,9 @@ void Game::SaveToGameState(GameState& state)
     state.LastLevelWithDamage = m_run.LastLevelWithDamage;
     for (const EncounteredBoss& boss : m_encounteredBosses)
         state.EncounteredBosses.push_back(GameState::EncounteredBoss{boss.Type, boss.Variant});
-    // Not built yet: the item pools', room's, floor's, players' and room layouts' states, the
-    // ambush's waves and the score sheet are not part of the record.
+    m_itemPool.SaveState(state.ItemPools);
+    // Not built yet: the room's, floor's, players' and room layouts' states, the ambush's
+    // waves and the score sheet are not part of the record.
     if (g_Manager != nullptr)
     {
         const int* icons = g_Manager->GetNightmareScene().GetStageIcons();
@@ -131,6 +132,7 @@ bool Game::LoadFromGameState(const GameState& state)
     m_encounteredBosses.clear();
     for (const GameState::EncounteredBoss& boss : state.EncounteredBosses)
         m_encounteredBosses.push_back(EncounteredBoss{boss.Type, boss.Variant});
+    m_itemPool.RestoreState(state.ItemPools);
     for (int32_t i = 0; g_Manager != nullptr && i < GameState::kNightmareValueCount; ++i)
         g_Manager->GetNightmareScene().SetStageIconValue(i, state.NightmareValues[static_cast<size_t>(i)]);
     return true;

@@ -200,6 +200,19 @@ public:
     void RecordRunWon();
     void RecordRunLost();
     int GetCurrentSaveSlot() const { return m_currentSaveSlot; }
+    // The saved run (Manager_SaveSlots.cpp). Not built yet: the run-state file writer; the
+    // record stays in memory and only a file already there is deleted.
+    void SaveGameState();
+    void DeleteGameState();
+    void SaveRerunState();
+    const GameState& GetGameState() const { return m_gameState; }
+    // Whether leaving the game state saves the run.
+    bool IsSaveOnLeave() const { return m_saveOnLeave != 0; }
+    // The cutscene asked for and not started yet; -1 for none.
+    int GetRequestedCutscene() const { return m_cutscenePending ? m_cutsceneId : -1; }
+    // The game state around a Game its owner built and set up (headless runs), without a
+    // run request.
+    void EnterGameState() { m_state = STATE_GAME; }
     bool IsWindowFocused() const { return m_windowFocused != 0; }
     void SetWindowFocused(bool focused) { m_windowFocused = focused ? 1 : 0; }
     // Cleared while text is typed (the console), so the global keys do not fire.

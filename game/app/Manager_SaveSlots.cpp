@@ -1,9 +1,15 @@
 #include "app/Manager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/Game.h"
 #include "app/SaveDataPaths.h"
+#include "core/NamedIds.h"
+#include "mods/ModManager.h"
+#include "System/Log.h"
 #include "player/Entity_Player.h"
 #include "save/ProgressRules.h"
 
@@ -41,7 +47,80 @@ private:
     bool m_readOnly;
 };
 
+bool AnyModEnabled()
+{
+    const auto& mods = g_ModManager.GetMods();
+    return std::any_of(mods.begin(), mods.end(), [](const auto& mod) { return mod.enabled; });
+}
+
+bool IsDailyRun()
+{
+    return g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();
+}
+
+// Not built yet: the players' extra lives; a dead first player has none.
+bool FirstPlayerOutOfLives()
+{
+    const Entity_Player* player = g_Game != nullptr && g_Game->GetNumPlayers() > 0 ? g_Game->GetPlayer(0) : nullptr;
+    return player != nullptr && player->IsDead();
+}
+
+// A dead player keeps a rerun only with something that brings it back.
+bool HasExtraLifeSource(const Entity_Player& player)
+{
+    if (player.PlayerType == RunIds::kPlayerTypeExtraLife)
+        return true;
+    return std::any_of(std::begin(RunIds::kExtraLifeCollectibles), std::end(RunIds::kExtraLifeCollectibles),
+                       [&](int32_t id) { return player.HasCollectible(id); });
+}
+
 } // namespace
+
+void Manager::SaveGameState()
+{
+    if (m_state != STATE_GAME)
+    {
+        Log(LOG_WARN, "Cannot save game state while not in game.\n");
+        return;
+    }
+    if (g_Game == nullptr || IsDailyRun() || FirstPlayerOutOfLives())
+        return;
+    g_Game->SaveToGameState(m_gameState);
+    m_gameState.playerType = m_runStart.playerType;
+    m_gameState.ModsEnabled = AnyModEnabled() ? 1 : 0;
+    m_persistentGameData.Dirty = true;
+    if (m_currentSaveSlot != 0)
+        m_persistentGameData.Save(true);
+}
+
+void Manager::DeleteGameState()
+{
+    if (IsDailyRun())
+        return;
+    if (m_currentSaveSlot != 0)
+    {
+        std::error_code error;
+        std::filesystem::remove(GetSlotFileName(SlotFile::GameState, m_currentSaveSlot, false), error);
+    }
+    m_gameState.Clear();
+    m_persistentGameData.EditRecord().RunChecksum = 0;
+    m_persistentGameData.Dirty = true;
+    m_saveOnLeave = 0;
+}
+
+// The rerun is kept for daily and command-line runs. Not built yet: the save slot's own
+// switch for it is not read, so other runs keep none.
+void Manager::SaveRerunState()
+{
+    const Entity_Player* player = g_Game != nullptr && g_Game->GetNumPlayers() > 0 ? g_Game->GetPlayer(0) : nullptr;
+    if (player != nullptr && player->IsDead() && !HasExtraLifeSource(*player))
+        return;
+    const bool rerunRun = m_state == STATE_GAME && g_Game != nullptr && (IsDailyRun() || g_Game->IsDebugRun());
+    if (!rerunRun)
+        return;
+    g_Game->SaveToGameState(m_gameState);
+    m_gameState.ModsEnabled = AnyModEnabled() ? 1 : 0;
+}
 
 std::string Manager::GetSlotFileName(SlotFile file, int slot, bool cloud)
 {

@@ -390,6 +390,21 @@ constexpr int32_t kTransitionBossRoomStart = 15;
 constexpr int32_t kPlayerTypeCountedRestarts = 9;
 constexpr int32_t kEventRestartsLeft = 21;
 constexpr int32_t kEventQuickRestarts = 22;
+// How a run ends: a death, or one of the endings with a scene of its own.
+constexpr int32_t kEndingDeath = 1;
+// The floor-ending counter that picks the scene of the third ending.
+constexpr int32_t kEventFloorEndings = 1;
+// Daily runs: played today, the streak, the daily wins.
+constexpr int32_t kEventDailyPlayedToday = 191;
+constexpr int32_t kEventDailyStreak = 192;
+constexpr int32_t kEventDailyWins = 193;
+// Unlocks the rerun record kept when a run ends.
+constexpr int32_t kAchievementRerun = 337;
+// The active item whose charge outlasts a rewind.
+constexpr int32_t kCollectibleRewindCharge = 422;
+// Player type and collectibles that give a dead player another life.
+constexpr int32_t kPlayerTypeExtraLife = 8;
+constexpr int32_t kExtraLifeCollectibles[] = {11, 81, 161, 212, 311, 332};
 
 } // namespace RunIds
 // Rocks, poop, fire places and pits: what they drop, spawn, count and play.

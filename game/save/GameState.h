@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Math/RNG.h"
+#include "items/ItemPoolState.h"
 
 // A run as a record: what the Game puts in when the run is saved or captured for the rerun,
 // and takes back out when it is continued or rewound. Held in memory; the file that carries
@@ -69,9 +70,12 @@ public:
     int32_t LastLevelWithoutHalfHp = 0;
     int32_t LastLevelWithDamage = 0;
     std::vector<EncounteredBoss> EncounteredBosses;
+    ItemPoolState ItemPools;
     std::array<int32_t, kNightmareValueCount> NightmareValues{};
     int32_t AmbushWave = 0;
     int32_t AmbushWaveCounter = 0;
+    // Whether mods were enabled when the run was saved: a run is continued only in the same state.
+    uint8_t ModsEnabled = 0;
 
     // The rerun record's extras: the save slot's event counters and the door the floor was
     // left by when it was taken, and how often it was rewound.

@@ -10,4 +10,6 @@ public:
     int32_t DeepestStage = 0;
     int32_t DeepestStageType = 0;
     int32_t DeepestStageTime = 0;
+    // How the run ended.
+    int32_t Ending = 0;
 };

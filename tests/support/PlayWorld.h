@@ -24,6 +24,8 @@ public:
         m_config.Load("entities2.xml", false);
         m_manager = std::make_unique<::Manager>();
         g_Manager = m_manager.get();
+        // The run steps as the Manager's game state steps it.
+        m_manager->EnterGameState();
         // The manager installs its own empty store; the bundled one replaces it.
         SetEntityConfig(&m_config);
         m_game = std::make_unique<Game>();

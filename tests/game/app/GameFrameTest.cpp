@@ -282,6 +282,17 @@ TEST_F(GameFrameTest, EachOverlayPausesTheRun)
     }
 }
 
+TEST_F(GameFrameTest, AManagerOutsideItsGameStatePausesTheRun)
+{
+    Manager manager;
+    g_Manager = &manager;
+    EXPECT_TRUE(m_game.IsPaused());
+    manager.EnterGameState();
+    EXPECT_FALSE(m_game.IsPaused());
+    g_Manager = nullptr;
+    EXPECT_FALSE(m_game.IsPaused()) << "a Game without a Manager has no other state";
+}
+
 TEST_F(GameFrameTest, ARoomChangeDuringARewindKeepsTheRerunRecord)
 {
     m_game.StartRoomTransition(84, -1, 12);

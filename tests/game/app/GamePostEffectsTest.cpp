@@ -130,6 +130,28 @@ TEST_F(GamePostEffectsTest, PixelationNeedsTheSwitchOrACountdown)
     game.GetRoomTransition().State = RoomTransition::STATE_IDLE;
 }
 
+TEST_F(GamePostEffectsTest, AStageTransitionPixelatesWhileItFades)
+{
+    Game game;
+    g_Game = &game;
+    game.Load();
+    game.GetSeeds().InitFromStartSeed(77);
+    game.GetPlayerManager().Init(0, 99);
+    m_manager.GetOptions().EnablePixelation = 1;
+    // The item pose waits five frames, then the fade begins.
+    game.StartStageTransition(false, 1);
+    for (int step = 0; step < 6; ++step)
+        game.GetStageTransition().Update();
+    ASSERT_EQ(game.GetStageTransition().GetState(), 1);
+    EXPECT_TRUE(RecordFrame(game).empty()) << "not while it waits";
+    game.GetStageTransition().Update();
+    ASSERT_EQ(game.GetStageTransition().GetState(), 2);
+    EXPECT_EQ(RecordFrame(game), (std::vector<std::string>{"push Pixelation Surface", "resolve Pixelation Surface"}));
+    m_manager.GetOptions().EnablePixelation = 0;
+    EXPECT_TRUE(RecordFrame(game).empty()) << "the switch off";
+    game.GetPlayerManager().RemoveAllPlayers();
+}
+
 TEST_F(GamePostEffectsTest, AResizeRebuildsTheSurfacesAndBloomAddsItsOwn)
 {
     m_manager.GetOptions().EnableBloom = 0;

@@ -236,6 +236,11 @@ TEST_F(GameRunTest, ARunStateComesBackAsItWasSaved)
     EXPECT_EQ(second.VictoryLap, 2);
     EXPECT_EQ(second.BossRushParTime, 1234);
     EXPECT_EQ(second.NightmareValues, first.NightmareValues);
+    EXPECT_NE(first.ItemPools.StartSeed, 0u) << "the pools were seeded from the run";
+    EXPECT_EQ(second.ItemPools.StartSeed, first.ItemPools.StartSeed);
+    EXPECT_EQ(second.ItemPools.PoolRngSeed, first.ItemPools.PoolRngSeed);
+    EXPECT_EQ(second.ItemPools.TrinketRngSeed, first.ItemPools.TrinketRngSeed);
+    EXPECT_EQ(second.ItemPools.PillEffects, first.ItemPools.PillEffects);
 }
 
 TEST_F(GameRunTest, ARecordWithTooManyStateFlagsIsRefusedWhole)
@@ -260,6 +265,42 @@ TEST_F(GameRunTest, ARecordWithTooManyStateFlagsIsRefusedWhole)
     EXPECT_TRUE(m_game.LoadFromGameState(fewer));
     EXPECT_TRUE(m_game.GetStateFlag(2));
     EXPECT_FALSE(m_game.GetStateFlag(10)) << "only the flags the record counts";
+}
+
+TEST_F(GameRunTest, SpecialSeedsForceAndBlockCurses)
+{
+    struct Case
+    {
+        std::vector<int32_t> Effects;
+        int32_t Stage;
+        int32_t Difficulty;
+        uint32_t Forced;
+        uint32_t Blocked;
+    };
+    const Case cases[] = {
+        {{}, 1, 0, 0, 0},
+        {{56, 58, 59, 60, 61, 62}, 1, 0, 125, 0},
+        {{57}, 3, 0, 2, 0},
+        {{57}, 4, 0, 0, 0},
+        {{57}, 9, 0, 0, 0},
+        {{57}, 3, 2, 0, 0},
+        {{57}, 3, 3, 0, 0},
+        {{63, 64, 65, 66, 67, 68}, 1, 0, 0, 111},
+        {{70}, 1, 0, 0, 127},
+        {{70, 63, 56}, 1, 0, 1, 127},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stage " << c.Stage << ", difficulty " << c.Difficulty << ", "
+                                        << c.Effects.size() << " effects");
+        m_game.GetSeeds().ClearSeedEffects();
+        for (int32_t effect : c.Effects)
+            m_game.GetSeeds().AddSeedEffect(effect);
+        m_game.GetLevel().SetStage(c.Stage, 0);
+        m_game.Difficulty = c.Difficulty;
+        EXPECT_EQ(m_game.GetCursesFromSeedEffects(), c.Forced);
+        EXPECT_EQ(m_game.GetCursesBlockedBySeedEffects(), c.Blocked);
+    }
 }
 
 TEST_F(GameRunTest, LeavingARunPutsItsMembersBackToRest)

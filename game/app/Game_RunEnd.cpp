@@ -1,0 +1,228 @@
+#include <algorithm>
+
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "core/LuaCallbacks.h"
+#include "core/NamedIds.h"
+#include "entity/EntityFlag.h"
+#include "entity/EntityList.h"
+#include "items/ItemConfig.h"
+#include "mods/ModManager.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+
+namespace {
+
+// The scene of each ending from 2 on; 0 for none. The third ending's scene follows the
+// floor-ending counter.
+constexpr int kEndingCutscenes[] = {0, 0, 3, 2, 15, 16, 18, 17, 19, 21, 20, 22, 23};
+constexpr int kFloorEndingFirstCutscene = 4;
+constexpr uint32_t kFloorEndingCutsceneCount = 11;
+constexpr int32_t kFloorEnding = 3;
+constexpr float kChallengeFadeoutSpeed = 0.04f;
+constexpr int32_t kFamiliarType = 3;
+constexpr int32_t kFirstNpcType = 10;
+constexpr int32_t kLastNpcType = 999;
+
+bool AnyModEnabled()
+{
+    const auto& mods = g_ModManager.GetMods();
+    return std::any_of(mods.begin(), mods.end(), [](const auto& mod) { return mod.enabled; });
+}
+
+PersistentGameData* SlotData()
+{
+    return g_Manager != nullptr ? &g_Manager->GetPersistentGameData() : nullptr;
+}
+
+void BringToZero(PersistentGameData& data, int32_t counter)
+{
+    data.IncreaseEventCounter(counter, -static_cast<int32_t>(data.GetEventCounter(counter)));
+}
+
+int CutsceneOfEnding(int32_t ending)
+{
+    if (ending == kFloorEnding)
+    {
+        const PersistentGameData* data = SlotData();
+        const uint32_t floors = data != nullptr ? data->GetEventCounter(RunIds::kEventFloorEndings) : 0;
+        if (floors >= 1 && floors <= kFloorEndingCutsceneCount)
+            return kFloorEndingFirstCutscene + static_cast<int>(floors) - 1;
+    }
+    if (ending < 0 || ending >= static_cast<int32_t>(std::size(kEndingCutscenes)))
+        return 0;
+    return kEndingCutscenes[ending];
+}
+
+bool HoldsRewindItem(const Entity_Player& player)
+{
+    return player.GetActiveItem(0) == RunIds::kCollectibleRewindCharge ||
+           player.SecondaryActiveItem.Item == RunIds::kCollectibleRewindCharge;
+}
+
+int32_t RewindItemMaxCharge()
+{
+    if (g_Manager == nullptr)
+        return 0;
+    const ItemConfig::Item* item = g_Manager->GetItemConfig().GetCollectible(RunIds::kCollectibleRewindCharge);
+    return item != nullptr ? item->MaxCharges : 0;
+}
+
+// The rewinding item keeps what it held before the rewind: up to its maximum as charge, the
+// rest as battery charge.
+void KeepRewindCharge(Entity_Player& player, int32_t chargeBefore)
+{
+    if (!HoldsRewindItem(player))
+        return;
+    const int32_t maximum = RewindItemMaxCharge();
+    const int32_t charge = std::min(chargeBefore, maximum);
+    if (player.GetActiveItem(0) == RunIds::kCollectibleRewindCharge)
+    {
+        player.ActiveCharge = charge;
+        player.BatteryCharge = std::max(0, chargeBefore - maximum);
+    }
+    else
+    {
+        player.SecondaryActiveItem.Charge = charge;
+    }
+}
+
+} // namespace
+
+void Game::End(int32_t ending)
+{
+    const bool died = ending == RunIds::kEndingDeath;
+    if (m_dailyChallenge.IsActive())
+    {
+        EndDailyRun(ending);
+    }
+    else
+    {
+        if (died)
+            DeleteSavedRun();
+        RecordRunResult(ending);
+        StartEndingScene(ending);
+    }
+    LuaCallbacks::PostGameEnd(died);
+}
+
+void Game::EndDailyRun(int32_t ending)
+{
+    SetReadOnly(false);
+    PersistentGameData* data = SlotData();
+    if (data != nullptr && !m_dailyChallenge.IsPractice())
+    {
+        if (ending == RunIds::kEndingDeath)
+        {
+            BringToZero(*data, RunIds::kEventDailyStreak);
+        }
+        else
+        {
+            data->IncreaseEventCounter(RunIds::kEventDailyStreak, 1);
+            data->IncreaseEventCounter(RunIds::kEventDailyWins, 1);
+        }
+        data->EditRecord().Counters[RunIds::kEventDailyPlayedToday] = 0;
+        data->Dirty = true;
+    }
+    SetReadOnly(true);
+    m_scoreSheet.Ending = ending;
+    if (ending != RunIds::kEndingDeath)
+        RecordDeepestStage();
+    // Not built yet: the final score and the daily leaderboard; the end-of-run screen opens
+    // without them.
+    m_leaderboard.Active = true;
+}
+
+void Game::RecordRunResult(int32_t ending)
+{
+    if (g_Manager == nullptr)
+        return;
+    if (ending == RunIds::kEndingDeath)
+    {
+        g_Manager->RecordRunLost();
+        return;
+    }
+    g_Manager->RecordRunWon();
+    if (Challenge == 0 && g_Manager->GetPersistentGameData().IsAchievementUnlocked(RunIds::kAchievementRerun))
+        g_Manager->SaveRerunState();
+}
+
+void Game::StartEndingScene(int32_t ending)
+{
+    if (ending == RunIds::kEndingDeath)
+    {
+        // Not built yet: the death screen has no state of its own; it only takes the frame.
+        m_deathScreen.Active = true;
+        return;
+    }
+    const int cutscene = CutsceneOfEnding(ending);
+    if (cutscene != 0 && g_Manager != nullptr)
+        g_Manager->RequestCutscene(cutscene, true);
+}
+
+void Game::DeleteSavedRun()
+{
+    if (g_Manager != nullptr)
+        g_Manager->DeleteGameState();
+}
+
+void Game::FinishChallenge()
+{
+    if (m_run.FadeoutLevel > 0.0f)
+        return;
+    PersistentGameData* data = SlotData();
+    if (Challenge != 0 && !AnyModEnabled() && data != nullptr)
+    {
+        SetReadOnly(false);
+        data->CompleteChallenge(Challenge);
+        SetReadOnly(true);
+    }
+    if (g_Manager != nullptr)
+        g_Manager->GetAchievementPopup().suppressed = 1;
+    if (!m_dailyChallenge.IsActive())
+        DeleteSavedRun();
+    Fadeout(kChallengeFadeoutSpeed, FadeoutTarget::MenuScreen1);
+}
+
+void Game::RestoreRerunState(Entity_Player* player)
+{
+    if (!m_run.RerunValid)
+        return;
+    const int32_t chargeBefore = player != nullptr ? player->ActiveCharge + player->BatteryCharge : 0;
+    RemoveFriendsBeforeRewind();
+    m_restoringRerun = 1;
+    LoadFromGameState(m_rerunState);
+    m_restoringRerun = 0;
+    if (PersistentGameData* data = SlotData())
+    {
+        for (int32_t i = 0; i < GameState::kEventCounterCount; ++i)
+        {
+            const uint32_t saved = m_rerunState.EventCounters[static_cast<size_t>(i)];
+            const uint32_t now = data->GetEventCounter(i);
+            if (saved != now)
+                data->IncreaseEventCounter(i, static_cast<int32_t>(saved - now));
+        }
+    }
+    ++m_rerunState.RewindCount;
+    if (player != nullptr)
+        KeepRewindCharge(*player, chargeBefore);
+    if (Room* room = GetRoom())
+        room->Update();
+}
+
+// Familiars and friendly enemies are made again by the restored run, so the old ones go.
+void Game::RemoveFriendsBeforeRewind()
+{
+    Room* room = GetRoom();
+    if (room == nullptr)
+        return;
+    for (Entity* entity : room->GetEntities()->GetUpdateList())
+    {
+        if (entity == nullptr)
+            continue;
+        const bool friendlyNpc = entity->Type >= kFirstNpcType && entity->Type <= kLastNpcType &&
+                                 entity->HasEntityFlags(EntityFlag::Friendly);
+        if (entity->Type == kFamiliarType || friendlyNpc)
+            entity->Remove();
+    }
+}
