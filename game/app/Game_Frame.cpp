@@ -476,9 +476,11 @@ void Game::ChangeRoom(int32_t roomIndex)
         room->Update();
 }
 
-void Game::MoveToRandomRoom(bool, uint32_t)
+void Game::MoveToRandomRoom(bool allowErrorRoom, uint32_t seed)
 {
     m_level.SetLeaveDoor(-1);
-    // Not built yet: the floor's random room choice; the player is sent to the start room.
-    m_roomTransition.Start(m_level.GetStartingRoomIndex(), -1, RunIds::kTransitionTeleport);
+    const int32_t target = m_level.GetRandomRoomIndex(allowErrorRoom, seed);
+    if (target == -1)
+        return;
+    m_roomTransition.Start(target, -1, RunIds::kTransitionTeleport);
 }

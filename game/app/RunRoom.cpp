@@ -16,10 +16,9 @@ bool IsAchievementUnlocked(int32_t id)
     return g_Manager != nullptr && g_Manager->GetPersistentGameData().IsAchievementUnlocked(id);
 }
 
-// Not built yet: the floor's last-stage rule; every floor has a next one meanwhile.
 bool IsNextStageAvailable()
 {
-    return true;
+    return g_Game != nullptr && g_Game->GetLevel().IsNextStageAvailable();
 }
 
 } // namespace RunRoom

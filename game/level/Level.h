@@ -109,6 +109,12 @@ public:
     void SetCanSeeEverything(bool on) { m_canSeeEverything = on ? 1 : 0; }
     void SetNextStage(const FloorGenerationInputs& inputs);
     bool IsNextStageAvailable(const FloorGenerationInputs& inputs) const;
+    // The same rule on what the running game tells the floor; false without a run.
+    bool IsNextStageAvailable() const;
+    // A random room other than the current one, one candidate per grid cell it covers;
+    // with allowErrorRoom and a next stage the error room (-2) and, rarely, -6 join them.
+    // -1 when there is no candidate.
+    int32_t GetRandomRoomIndex(bool allowErrorRoom, uint32_t seed);
     int32_t GetAbsoluteStage(int32_t difficulty) const;
     // Whether the floor may have the labyrinth curse: an odd stage below 8 outside greed.
     bool CanStageHaveCurseOfLabyrinth(int32_t difficulty) const;

@@ -173,3 +173,34 @@ TEST_F(FinalBossDistanceTest, DistancesGrowByOneAwayFromTheFirstBossRoom)
 }
 
 } // namespace
+
+TEST_F(RoomConnectionTest, RandomRoomCountsEachCoveredCellAndNeverTheCurrentRoom)
+{
+    const RoomConfig::Room plain = Layout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F);
+    const RoomConfig::Room big = Layout(ROOM_DEFAULT, ROOM_SHAPE_BIG, 0xFF);
+    Place(0, 0, plain, 0x0F);
+    Place(3, 3, big, 0xFF);
+    const int32_t bigCells[4] = {42, 43, 55, 56};
+
+    std::array<int32_t, 4> hits{};
+    for (uint32_t seed = 1; seed <= 200; ++seed)
+    {
+        const int32_t answer = m_level.GetRandomRoomIndex(false, seed);
+        RNG expected;
+        expected.SetSeed(seed, 16);
+        ASSERT_EQ(answer, bigCells[expected.Next() % 4]) << seed;
+        for (size_t i = 0; i < 4; ++i)
+            hits[i] += answer == bigCells[i] ? 1 : 0;
+    }
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_GT(hits[i], 0) << "every cell of the big room is a candidate of its own";
+    // Without a running game there is no next stage, so the error room never joins.
+    EXPECT_NE(m_level.GetRandomRoomIndex(true, 7), -2);
+}
+
+TEST_F(RoomConnectionTest, RandomRoomOnAOneRoomFloorIsNone)
+{
+    Place(0, 0, Layout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F), 0x0F);
+    EXPECT_EQ(m_level.GetRandomRoomIndex(false, 1), -1);
+    EXPECT_EQ(m_level.GetRandomRoomIndex(true, 1), -1);
+}
