@@ -262,7 +262,9 @@ void RoomTransition::UpdateFirstHalf()
         Run::SetHudVisible(true);
         Frame = Duration;
         State = STATE_SECOND_HALF;
-        // Not built yet: players have no shooting cooldown to raise after the versus screen.
+        // No shot fired at the skip carries into the fight.
+        if (Entity_Player* player = FirstPlayer())
+            player->FireDelay = std::max(player->FireDelay, kShootCooldownAfterVersus);
         return;
     }
     if (Frame < Duration)
