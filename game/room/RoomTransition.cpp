@@ -220,7 +220,8 @@ void RoomTransition::Update()
 
 void RoomTransition::UpdateStarting(Entity_Player* player)
 {
-    // Not built yet: players play no extra animations, so nothing delays the start.
+    // Not built yet: the wait for player 0's extra animation (and the teleport's own); the
+    // start goes on at once.
     if (Type == kTypeExitPoint && TargetRoomIndex == Run::CurrentRoomIndex())
     {
         if (player != nullptr)
@@ -309,7 +310,7 @@ void RoomTransition::UpdateFinishing(Entity_Player* player)
 {
     if (Type == kTypeTeleport && Frame == kTeleportSoundFrame)
         PlayTransitionSound(kSoundTeleportDown);
-    // Not built yet: players play no arrival animations, so the wait ends at once.
+    // Not built yet: the wait for player 0's arrival animation; it ends at once.
     State = STATE_IDLE;
     Frame = 0;
     if (player != nullptr)
