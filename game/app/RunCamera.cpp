@@ -2,8 +2,21 @@
 
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
+
+namespace {
+
+// The first player without the assertion message of an empty player list.
+Entity_Player* FirstPlayer()
+{
+    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
+        return nullptr;
+    return g_Game->GetPlayer(0);
+}
+
+} // namespace
 
 namespace Run {
 
@@ -25,26 +38,25 @@ void SetScreenShakeOffset(const Vector2& offset)
 
 Vector2 EnterPosition()
 {
-    // Not built yet: the floor keeps no entering position; the door decides.
-    return Vector2();
+    return g_Game != nullptr ? g_Game->GetLevel().GetEnterPosition() : Vector2();
 }
 
 Vector2 PlayerAimDirection()
 {
-    // Not built yet: the player does not aim; the camera looks nowhere ahead.
-    return Vector2();
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr ? player->AimDirection : Vector2();
 }
 
 Vector2 PlayerLastDirection()
 {
-    // Not built yet: the player keeps no last direction.
-    return Vector2();
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr ? player->LastDirection : Vector2();
 }
 
-bool PlayerHasWeaponType(int32_t)
+bool PlayerHasWeaponType(int32_t weaponType)
 {
-    // Not built yet: the player has no weapons that lead the camera.
-    return false;
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr && player->HasWeaponType(weaponType);
 }
 
 Entity* PlayerWeaponEntity()
@@ -55,8 +67,8 @@ Entity* PlayerWeaponEntity()
 
 bool PlayerPlaysExtraAnimation()
 {
-    // Not built yet: the player plays no extra animations.
-    return false;
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr && !player->IsExtraAnimationFinished();
 }
 
 } // namespace Run

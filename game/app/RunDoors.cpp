@@ -51,14 +51,8 @@ bool RoomHasSurpriseMiniboss()
 
 bool IsRoomChallengeDone()
 {
-    // Not built yet: the descriptor keeps no challenge flag; no challenge counts as done.
-    return false;
-}
-
-int32_t RoomBackdropType()
-{
-    // Not built yet: rooms have no backdrop type; every door keeps its file's sheets.
-    return 0;
+    const Room* room = CurrentRoom();
+    return room != nullptr && room->IsAmbushDone();
 }
 
 bool IsAmbushActive()
@@ -147,9 +141,12 @@ void CrossfadeMusicKeepingQueue(int32_t music)
     player.Queue(follow);
 }
 
-void SpawnParticles(const Vector2&, int32_t, int32_t, float)
+void SpawnParticles(const Vector2& position, int32_t effectVariant, int32_t count, float speed)
 {
-    // Not built yet: the game spawns no particles; a blast shows no rubble.
+    // Untinted, each effect at its own height.
+    constexpr float kOwnHeight = 100000.0f;
+    if (g_Game != nullptr)
+        g_Game->SpawnParticles(position, effectVariant, count, speed, ColorMod(), kOwnHeight);
 }
 
 bool PlayerHasGoldenKey()
@@ -202,8 +199,8 @@ int32_t PlayerItemState()
 
 int32_t PlayerMovementDirection()
 {
-    // Not built yet: the player keeps no walking direction; it walks into no door.
-    return -1;
+    const Entity_Player* player = FirstPlayer();
+    return player != nullptr ? player->MovementDirection : -1;
 }
 
 } // namespace Run

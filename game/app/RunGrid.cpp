@@ -152,9 +152,10 @@ void StartBombRain(int32_t)
     // Not built yet: the room has no bomb shower; nothing falls.
 }
 
-void BombDamage(const Vector2&, float, float, uint32_t)
+void BombDamage(const Vector2& position, float damage, float radius, uint32_t damageFlags)
 {
-    // Not built yet: the game has no explosion damage; nothing is hurt.
+    if (g_Game != nullptr)
+        g_Game->BombDamage(position, damage, radius, false, nullptr, 0, damageFlags, false);
 }
 
 int32_t PreviousRoomIndex()
@@ -219,9 +220,10 @@ void TeleportToAngelRoom()
     g_Game->GetRoomTransition().Start(-1, -1, 3);
 }
 
-void SetDungeonReturn(const Vector2&, int32_t)
+void SetDungeonReturn(const Vector2& position, int32_t roomIndex)
 {
-    // Not built yet: the floor keeps no return place for the item dungeon.
+    if (g_Game != nullptr)
+        g_Game->GetLevel().SetDungeonReturn(position, roomIndex);
 }
 
 void StartStageTransition(bool sameStage, int32_t transitionType)
@@ -297,8 +299,17 @@ void SetLevelStateFlag(int32_t flag, bool on)
         g_Game->GetLevel().SetStateFlag(flag, on);
 }
 
-void BombDamage(const Vector2&, float, float, bool, uint64_t, uint32_t) {}
+void BombDamage(const Vector2& position, float damage, float radius, bool lineCheck, uint64_t tearFlags,
+                uint32_t damageFlags)
+{
+    if (g_Game != nullptr)
+        g_Game->BombDamage(position, damage, radius, lineCheck, nullptr, tearFlags, damageFlags, false);
+}
 
-void Fart(const Vector2&, float, float) {}
+void Fart(const Vector2& position, float radius, float scale)
+{
+    if (g_Game != nullptr)
+        g_Game->Fart(position, radius, nullptr, scale, 0);
+}
 
 } // namespace Run

@@ -15,7 +15,6 @@ int32_t CurrentRoomIndex();
 bool RoomHasSurpriseMiniboss();
 // The descriptor's flag of a cleared challenge.
 bool IsRoomChallengeDone();
-int32_t RoomBackdropType();
 bool IsAmbushActive();
 // How often the room of that floor index was entered.
 int32_t RoomVisitedCount(int32_t roomIndex);

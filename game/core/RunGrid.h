@@ -78,10 +78,10 @@ bool RoomPressurePlatesTriggered();
 void AddRoomPersistentEffect(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position, uint32_t seed);
 bool LevelStateFlag(int32_t flag);
 void SetLevelStateFlag(int32_t flag, bool on);
-// Not built yet: the explosion's damage to entities and cells; explosions hurt nothing.
+// An explosion without a source: it hurts the entities and breaks the cells around it.
 void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck,
                 uint64_t tearFlags, uint32_t damageFlags);
-// Not built yet: the fart's cloud and push; nothing happens meanwhile.
+// A cloud without a source that poisons the enemies within the radius.
 void Fart(const ZIRK::Math::Vector2& position, float radius, float scale);
 
 } // namespace Run

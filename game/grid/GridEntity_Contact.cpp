@@ -97,12 +97,15 @@ void GridEntity::HurtEntitiesInRange(float radius, float playerRadius, const Con
     }
 }
 
-// Not built yet: the red trail a spike hit gives a player (players keep no trail colour).
 bool GridEntity::HurtEntity(Entity& entity, const ContactDamage& damage)
 {
     if (IsSpared(entity, damage))
         return false;
     const float amount = TakesPlayerDamage(entity) ? static_cast<float>(damage.PlayerDamage) : damage.Damage;
+    // A spike leaves the player's trail red, even when the player shrugs the hit off.
+    if ((damage.DamageFlags & kDamageSpikes) != 0 && entity.Type == EntPlayer)
+        if (auto* player = dynamic_cast<Entity_Player*>(&entity))
+            player->SetTrailColor(ColorMod::FromRGB(120.0f / 255.0f, 0.0f, 0.0f), true);
     if (entity.IsInvincible())
         return false;
     if (!entity.TakeDamage(amount, damage.DamageFlags, EntityRef{}, kDamageCountdown))

@@ -4,6 +4,8 @@
 
 #include "core/Run.h"
 #include "core/RunGrid.h"
+#include "core/WindowLayout.h"
+#include "grid/GridFirstPlayer.h"
 
 namespace {
 
@@ -118,14 +120,25 @@ bool GridEntity_Decoration::IsPuddle() const
     return Contains(m_sprite.MainAnimation.GetName(), "Puddle");
 }
 
-// Not built yet: the puddle's colour on the first player's trail (players keep no trail
-// colour); a puddle only stays still.
 void GridEntity_Decoration::Update()
 {
-    if (IsPuddle())
+    if (!IsPuddle())
     {
-        m_sprite.Stop();
+        m_sprite.Update();
         return;
     }
-    m_sprite.Update();
+    m_sprite.Stop();
+    Entity_Player* player = GridFirstPlayer();
+    if (player == nullptr)
+        return;
+    // The player wades through the puddle where its picture is not see-through.
+    constexpr float kVisibleAlpha = 0.01f;
+    constexpr float kTrailAlpha = 0.3f;
+    const ZIRK::Graphics::Color texel =
+        m_sprite.GetTexel(WorldToScreenPoint(player->Position, true), GetRenderPosition(), kVisibleAlpha);
+    if (texel.A <= 0.0f)
+        return;
+    ColorMod trail = ColorMod::FromRGB(texel.R, texel.G, texel.B);
+    trail.SetA(kTrailAlpha);
+    player->SetTrailColor(trail, true);
 }

@@ -8,6 +8,7 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
+#include "core/RunGrid.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -220,21 +221,55 @@ void GridEntity_Door::LoadSprite()
     OpenAnimation = "Open";
     CloseAnimation = "Close";
     const float distance = LoadMainSprite();
+    LoadExtraSprite();
+    // Loading a file resets a sprite's rotation, so both turn only once loaded.
     SetDirection(Direction);
     const float radians = (m_sprite.GetRotation() + 90.0f) * std::numbers::pi_v<float> / 180.0f;
     const Vector2 offset(std::cos(radians) * distance, std::sin(radians) * distance);
     m_sprite.SetOffset(offset);
-    LoadExtraSprite();
     ExtraSprite.SetOffset(offset);
     ExtraVisible = false;
 }
 
+void GridEntity_Door::FollowRoomBackdrop()
+{
+    if (m_sheetBackdrop == kAnyBackdrop || !m_sprite.Loaded || Run::CurrentBackdropType() == m_sheetBackdrop)
+        return;
+    const SpritePose main = SpritePose::Of(m_sprite);
+    const SpritePose extra = SpritePose::Of(ExtraSprite);
+    const bool extraVisible = ExtraVisible;
+    LoadSprite();
+    main.ApplyTo(m_sprite);
+    extra.ApplyTo(ExtraSprite);
+    ExtraVisible = extraVisible;
+}
+
+GridEntity_Door::SpritePose GridEntity_Door::SpritePose::Of(const ANM2& sprite)
+{
+    SpritePose pose;
+    pose.Name = sprite.MainAnimation.GetName();
+    pose.Frame = sprite.GetFrame();
+    pose.Playing = sprite.MainAnimation.Playing;
+    return pose;
+}
+
+void GridEntity_Door::SpritePose::ApplyTo(ANM2& sprite) const
+{
+    if (!sprite.Loaded || Name.empty())
+        return;
+    sprite.Play(Name, true);
+    sprite.SetFrame(static_cast<float>(Frame));
+    sprite.MainAnimation.Playing = Playing;
+}
+
 float GridEntity_Door::LoadMainSprite()
 {
-    const int32_t backdrop = Run::RoomBackdropType();
+    const int32_t backdrop = Run::CurrentBackdropType();
     const int32_t current = Run::CurrentRoomIndex();
+    m_sheetBackdrop = kAnyBackdrop;
     if (IsSecretRoomDoor())
     {
+        m_sheetBackdrop = backdrop;
         // The dark backdrop's hole comes as its own file.
         if (backdrop == 16)
         {
@@ -347,7 +382,8 @@ float GridEntity_Door::LoadMainSprite()
 
 void GridEntity_Door::LoadNormalDoor()
 {
-    const int32_t backdrop = Run::RoomBackdropType();
+    const int32_t backdrop = Run::CurrentBackdropType();
+    m_sheetBackdrop = backdrop;
     m_sprite.Load(kNormalDoor, false);
     for (const BackdropSheet& entry : kNormalDoorSheets)
     {

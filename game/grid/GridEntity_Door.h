@@ -46,6 +46,9 @@ public:
     // Fixes the variant on the first call, then picks the sprites and plays the state.
     void SetRoomTypes(int32_t currentType, int32_t targetType);
     void LoadSprite();
+    // The room may choose its backdrop after its doors were dressed: a door whose sheet
+    // follows the backdrop takes the room's present one, keeping its animation.
+    void FollowRoomBackdrop();
     void PlayStateAnimation();
 
     void Open();
@@ -91,6 +94,19 @@ public:
     std::string OpenLockedAnimation;
 
 private:
+    // Where a sprite stands in its animation, kept across a reload.
+    struct SpritePose
+    {
+        std::string Name;
+        int32_t Frame = 0;
+        bool Playing = false;
+
+        static SpritePose Of(const ANM2& sprite);
+        void ApplyTo(ANM2& sprite) const;
+    };
+    // The sheet was chosen by no backdrop.
+    static constexpr int32_t kAnyBackdrop = -1;
+
     eVariant ChooseVariant() const;
     // Loads the main sprite and names its animations; the offset distance comes back.
     float LoadMainSprite();
@@ -115,4 +131,6 @@ private:
 
     ANM2 m_sprite;
     int32_t m_initFrame = 0;
+    // The backdrop the sheets were chosen by.
+    int32_t m_sheetBackdrop = kAnyBackdrop;
 };

@@ -4,7 +4,6 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
-#include "core/WindowLayout.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity_Door.h"
 
@@ -23,15 +22,11 @@ constexpr float kCurseDamageDistanceSq = 225.0f;
 constexpr uint32_t kCurseDamageFlags = 0x10000;
 constexpr int32_t kCurseDamageCountdown = 30;
 
-// The room's screen mapping: one room screen of 338 by 182 points at 0.65 points a unit.
-constexpr float kRoomScreenWidth = 338.0f;
-constexpr float kRoomScreenHeight = 182.0f;
-constexpr float kScreenScale = 0.65f;
-
 } // namespace
 
 void GridEntity_Door::Update()
 {
+    FollowRoomBackdrop();
     UpdateCollision();
     UpdateOpenedAnimation();
     UpdateCurseDamage();
@@ -108,11 +103,9 @@ void GridEntity_Door::UpdateScreenShake()
 
 void GridEntity_Door::Render(const Vector2& offset)
 {
-    const Vector2 cell = GetCellCentre();
-    const Vector2 position =
-        Vector2((ScreenWidth - kRoomScreenWidth) * 0.5f + (cell.X - 60.0f) * kScreenScale,
-                (ScreenHeight - kRoomScreenHeight) * 0.5f + (cell.Y - 140.0f) * kScreenScale) +
-        Run::RoomScrollOffset() + Run::ScreenShakeOffset() + offset;
+    FollowRoomBackdrop();
+    // The offset is the room's scroll; the sprite adds the screen shake itself.
+    const Vector2 position = GetRenderPosition() + offset;
     m_sprite.Render(position);
     if (ExtraVisible)
         ExtraSprite.Render(position);

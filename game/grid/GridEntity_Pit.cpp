@@ -128,7 +128,7 @@ void GridEntity_Pit::LoadGraphics()
         SetCollisionClass(GridCollisionClass::Pit);
         SetPath(kPathPit);
     }
-    const int32_t backdrop = Run::RoomBackdropType();
+    const int32_t backdrop = Run::CurrentBackdropType();
     const bool water = Run::RoomHasWaterPits();
     if (water)
         LoadWaterSprite(backdrop);

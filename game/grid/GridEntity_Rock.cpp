@@ -68,7 +68,7 @@ void GridEntity_Rock::LoadGraphics()
     Anim = "normal";
     m_rubbleAnim = "rubble";
     m_sprite.Load("gfx/grid/grid_rock.anm2", false);
-    if (const char* sheet = StageSheet(Run::RoomBackdropType()))
+    if (const char* sheet = StageSheet(Run::CurrentBackdropType()))
         m_sprite.ReplaceSpritesheet(0, sheet);
     m_sprite.LoadGraphics();
     if (m_desc.State == 0)
@@ -171,7 +171,7 @@ int32_t GridEntity_Rock::GetBigRockFrame() const
 
 int32_t GridEntity_Rock::GetAltRockType()
 {
-    switch (Run::RoomBackdropType())
+    switch (Run::CurrentBackdropType())
     {
     case 4: case 5: case 6: case 23:
         return 2;

@@ -141,7 +141,7 @@ void GridEntity_Rock::PlayBreakSound() const
     }
     else
     {
-        const int32_t backdrop = Run::RoomBackdropType();
+        const int32_t backdrop = Run::CurrentBackdropType();
         if (backdrop >= 10 && backdrop <= 13)
             sound = kSoundRockBreakSoft;
     }

@@ -204,6 +204,12 @@ public:
         m_currentRoomIdx = roomIdx;
     }
     int32_t GetDungeonReturnRoomIndex() const { return m_dungeonReturnRoomIdx; }
+    // Where the crawl space's exit leads back to: the room and the position there.
+    void SetDungeonReturn(const ZIRK::Math::Vector2& position, int32_t roomIdx)
+    {
+        m_dungeonReturnPosition = position;
+        m_dungeonReturnRoomIdx = roomIdx;
+    }
     int32_t GetEnterDoor() const { return m_enterDoor; }
     void SetEnterDoor(int32_t slot) { m_enterDoor = slot; }
 

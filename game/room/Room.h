@@ -258,6 +258,8 @@ public:
     const ZIRK::Math::Vector2& GetRenderSurfaceTopLeft() const { return m_renderSurfaceTopLeft; }
     // Replaces shockwave record 0 or 1.
     void SetShockwaveParam(int32_t id, const ShockwaveParams& params);
+    // Shockwave record 0 or 1 (the low bit of id picks it).
+    const ShockwaveParams& GetShockwaveParam(int32_t id) const { return m_shockwaves[id & 1]; }
 
     // The backdrop's painted floor and walls, drawn with the surface's own pixels as units
     // (one game pixel each). Decal entities are drawn into them for good. Null until the

@@ -220,7 +220,8 @@ void RoomTransition::Update()
 
 void RoomTransition::UpdateStarting(Entity_Player* player)
 {
-    // Not built yet: players play no extra animations, so nothing delays the start.
+    // Not built yet: the wait for player 0's extra animation (and the teleport's own); the
+    // start goes on at once.
     if (Type == kTypeExitPoint && TargetRoomIndex == Run::CurrentRoomIndex())
     {
         if (player != nullptr)
@@ -262,7 +263,9 @@ void RoomTransition::UpdateFirstHalf()
         Run::SetHudVisible(true);
         Frame = Duration;
         State = STATE_SECOND_HALF;
-        // Not built yet: players have no shooting cooldown to raise after the versus screen.
+        // No shot fired at the skip carries into the fight.
+        if (Entity_Player* player = FirstPlayer())
+            player->FireDelay = std::max(player->FireDelay, kShootCooldownAfterVersus);
         return;
     }
     if (Frame < Duration)
@@ -307,7 +310,7 @@ void RoomTransition::UpdateFinishing(Entity_Player* player)
 {
     if (Type == kTypeTeleport && Frame == kTeleportSoundFrame)
         PlayTransitionSound(kSoundTeleportDown);
-    // Not built yet: players play no arrival animations, so the wait ends at once.
+    // Not built yet: the wait for player 0's arrival animation; it ends at once.
     State = STATE_IDLE;
     Frame = 0;
     if (player != nullptr)

@@ -153,6 +153,7 @@ bool Room::SpawnDoor(int slot)
     if (door == nullptr)
         door = static_cast<GridEntity_Door*>(PutGridEntity(index, GridEntityType::Door));
     door->Init(Random());
+    door->SetDirection(slot % 4);
     m_doors[slot] = door;
     return true;
 }

@@ -5,8 +5,10 @@
 #include "PlayWorld.h"
 #include "RequireContent.h"
 #include "grid/GridEntity_Door.h"
+#include "room/RoomLayout.h"
 
 using Door = GridEntity_Door;
+using ZIRK::Math::Vector2;
 
 namespace {
 
@@ -184,6 +186,44 @@ TEST_F(DoorAnimationTest, TheSealedBossDoorShakesTheRoomWhileItOpens)
     door.Update();
     EXPECT_EQ(m_world->GetRoom().GetGridCollision(kRightDoorCell), GridCollisionClass::WallExceptPlayer)
         << "it lets the player through once the opening has played";
+}
+
+TEST_F(DoorAnimationTest, ARoomTurnsEveryDoorAndItsBarsOutOfTheirWall)
+{
+    RoomLayout layout;
+    layout.Type = 1;
+    layout.Shape = 1;
+    layout.Width = 13;
+    layout.Height = 7;
+    m_world->Descriptor.Data = &layout;
+    m_world->Descriptor.AllowedDoors = 0x0F;
+    m_world->Descriptor.DecorationSeed = 4321;
+    ASSERT_TRUE(m_world->GetRoom().Init(&layout, &m_world->Descriptor));
+    m_world->Descriptor.SetClear(false);
+    struct Case
+    {
+        int slot;
+        float degrees;
+        Vector2 inward;
+    };
+    const Case cases[] = {
+        {0, -90.0f, Vector2(15, 0)}, {1, 0.0f, Vector2(0, 15)}, {2, 90.0f, Vector2(-15, 0)}, {3, 180.0f, Vector2(0, -15)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot);
+        Door* door = m_world->GetRoom().GetDoor(c.slot);
+        ASSERT_NE(door, nullptr);
+        door->TargetRoomIndex = 70;
+        door->SetRoomTypes(6, 1);
+        ASSERT_TRUE(door->ExtraSprite.Loaded) << "the bars of an uncleared miniboss room";
+        for (const ANM2* sprite : {&door->GetSprite(), &door->ExtraSprite})
+        {
+            EXPECT_EQ(sprite->GetRotation(), c.degrees);
+            EXPECT_NEAR(sprite->GetOffset().X, c.inward.X, 1e-4f);
+            EXPECT_NEAR(sprite->GetOffset().Y, c.inward.Y, 1e-4f);
+        }
+    }
 }
 
 } // namespace

@@ -349,4 +349,42 @@ TEST(DoorRulesTest, StandingInAnOpenDoorStartsTheRoomChange)
     }
 }
 
+TEST(DoorRulesTest, WalkingIntoALockedDoorOfAClearRoomTriesTheKey)
+{
+    // The door's cell centre is (600, 280); the player stands 40 units inside, walking.
+    struct Case
+    {
+        int movement;
+        bool clear, opens;
+    };
+    const Case cases[] = {{2, true, true}, {0, true, false}, {-1, true, false}, {2, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "walking " << c.movement << (c.clear ? " clear" : ""));
+        PlayWorld world;
+        world.GetLevel().SetStage(3);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        door.TargetRoomIndex = 46;
+        door.SetRoomTypes(1, 4);
+        ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+        world.Descriptor.SetClear(c.clear);
+        world.Player.AddKeys(1);
+        world.Player.Position = Vector2(560.0f, 280.0f);
+        world.Player.MovementDirection = c.movement;
+        world.GetRoom().CheckDoorPassage();
+        EXPECT_EQ(door.IsOpen(), c.opens);
+        EXPECT_EQ(world.Player.GetNumKeys(), c.opens ? 0 : 1);
+    }
+}
+
+TEST_F(DoorTest, AHoleOutOfAChallengeRoomBlowsOpenOnlyOnceTheChallengeIsDone)
+{
+    Door& door = MakeDoor(11, 7);
+    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_HIDDEN);
+    EXPECT_FALSE(door.CanBlowOpen());
+    m_world.Descriptor.SetChallengeDone(true);
+    EXPECT_TRUE(door.CanBlowOpen());
+}
+
 } // namespace

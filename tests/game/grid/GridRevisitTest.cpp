@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../entity/EntityWorld.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
@@ -7,6 +9,7 @@
 #include "grid/GridEntity_Pit.h"
 #include "grid/GridEntity_Poop.h"
 #include "grid/GridEntity_Rock.h"
+#include "grid/GridEntity_TNT.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -102,6 +105,65 @@ TEST_F(GridRevisitTest, EveryKindComesBackAsItWasLeft)
     for (const Entity* entity : room.GetEntities()->GetRoomList())
         craters += entity->Type == EntEffect && entity->Variant == 18 ? 1 : 0;
     EXPECT_EQ(craters, 1) << "the crater is spawned again on entry";
+}
+
+TEST_F(GridRevisitTest, StructuresAndHazardsComeBackAsTheirKindKeepsThem)
+{
+    SeedRandom(3);
+    ASSERT_TRUE(TheRoom().Init(&m_layout, &m_descriptor));
+    Room& room = TheRoom();
+    struct Case
+    {
+        const char* What;
+        int Cell;
+        Kind Type;
+        uint32_t Variant;
+        int LeftIn;
+        int BackIn;
+    };
+    // Broken locks and webs, pressed plates, broken statues and blown barrels stay so; trap
+    // doors, stairs and spikes are set up afresh.
+    const Case cases[] = {
+        {"lock", Cell(2, 2), Kind::Lock, 0, 1, 1},
+        {"trap door", Cell(4, 2), Kind::TrapDoor, 0, 1, 0},
+        {"stairs", Cell(6, 2), Kind::Stairs, 0, 1, 0},
+        {"web", Cell(8, 2), Kind::Web, 0, 1, 1},
+        {"plate", Cell(10, 2), Kind::PressurePlate, 0, 3, 3},
+        {"standing statue", Cell(2, 5), Kind::Statue, 0, 1, 1},
+        {"broken statue", Cell(4, 5), Kind::Statue, 1, 2, 2},
+        {"spikes", Cell(6, 5), Kind::Spikes, 1, 1, 0},
+        {"TNT", Cell(8, 5), Kind::TNT, 0, 4, 4},
+    };
+    for (const Case& c : cases)
+    {
+        room.SetGridPath(c.Cell, 0);
+        ASSERT_TRUE(room.SpawnGridEntity(c.Cell, c.Type, c.Variant, 9, 0)) << c.What;
+        room.GetGridEntity(c.Cell)->SetState(c.LeftIn);
+    }
+    room.SetGridPath(Cell(10, 5), 0);
+    ASSERT_TRUE(room.SpawnGridEntity(Cell(10, 5), Kind::Decoration, 0, 9, 0));
+    const std::string look(At(10, 5)->GetSprite().MainAnimation.GetName());
+    m_descriptor.SetClear(false);
+
+    room.SaveState();
+    ASSERT_TRUE(TheRoom().Init(&m_layout, &m_descriptor));
+
+    for (const Case& c : cases)
+    {
+        ASSERT_NE(room.GetGridEntity(c.Cell), nullptr) << c.What;
+        EXPECT_EQ(room.GetGridEntity(c.Cell)->GetType(), c.Type) << c.What;
+        EXPECT_EQ(room.GetGridEntity(c.Cell)->GetState(), c.BackIn) << c.What;
+    }
+    EXPECT_EQ(room.GetGridCollision(Cell(2, 2)), GridCollisionClass::None) << "the broken lock lets through";
+    EXPECT_EQ(At(8, 2)->GetSprite().MainAnimation.GetName(), "Bombed");
+    EXPECT_EQ(At(4, 2)->GetSprite().MainAnimation.GetName(), "Closed");
+    EXPECT_TRUE(room.IsClear()) << "the pressed plate holds the doors no more";
+    EXPECT_EQ(dynamic_cast<GridEntity_TNT*>(At(8, 5))->FrameCnt, -1) << "a blown barrel never explodes";
+    EXPECT_EQ(std::string(At(10, 5)->GetSprite().MainAnimation.GetName()), look);
+    int figures = 0;
+    for (const Entity* entity : room.GetEntities()->GetRoomList())
+        figures += entity->Type == EntEffect && (entity->Variant == 6 || entity->Variant == 9) ? 1 : 0;
+    EXPECT_EQ(figures, 1) << "only the standing statue shows its figure, once";
 }
 
 } // namespace

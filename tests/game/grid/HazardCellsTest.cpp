@@ -2,14 +2,17 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GoldenFile.h"
+#include "Math/RNG.h"
 #include "Math/Random.h"
 #include "PlayWorld.h"
 #include "core/NamedIds.h"
 #include "grid/GridEntity_Spikes.h"
 #include "grid/GridEntity_TNT.h"
 #include "grid/SacrificeReward.h"
+#include "items/ItemConfig.h"
 
 using ZIRK::Math::Vector2;
 
@@ -260,6 +263,81 @@ TEST_F(HazardCellsTest, TntTakesDamageInStepsUpToBlown)
         previous = tnt->GetState();
     }
     EXPECT_FALSE(tnt->Hurt(1));
+}
+
+TEST_F(HazardCellsTest, ASpikeHitTurnsThePlayersTrailRed)
+{
+    GridEntity* spikes = Spawn(GridEntityType::Spikes, 1, 11);
+    const struct
+    {
+        uint32_t Flags;
+        bool Red;
+    } cases[] = {{GridEntity::kDamageSpikes, true}, {GridEntity::kDamageFire, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Flags);
+        m_world.Player.SetTrailColor(ColorMod(), true);
+        spikes->HurtEntity(m_world.Player, GridEntity::ContactDamage{8.0f, 2, c.Flags, true});
+        const ColorMod& trail = m_world.Player.GetTrailColor();
+        EXPECT_FLOAT_EQ(trail.Tint[0], c.Red ? 120.0f / 255.0f : ColorMod().Tint[0]);
+        EXPECT_FLOAT_EQ(trail.Tint[1], c.Red ? 0.0f : ColorMod().Tint[1]);
+    }
+}
+
+TEST_F(HazardCellsTest, OneBarrelInAHundredLeavesATrinketStillInThePool)
+{
+    m_world.Player.Position = Vector2(600, 400);
+    // Seeds whose barrel leaves a trinket, by the draw that names the first one tried; and one
+    // whose barrel leaves none.
+    uint32_t lucky[2] = {0, 0};
+    uint32_t unlucky = 0;
+    for (uint32_t seed = 1; lucky[0] == 0 || lucky[1] == 0 || unlucky == 0; ++seed)
+    {
+        RNG rng;
+        rng.SetSeed(seed, 1);
+        if (rng.RandomInt(100) != 0)
+        {
+            unlucky = unlucky == 0 ? seed : unlucky;
+            continue;
+        }
+        uint32_t& slot = lucky[rng.RandomInt(2)];
+        slot = slot == 0 ? seed : slot;
+    }
+    const struct
+    {
+        uint32_t Seed;
+        std::vector<int> Taken;
+        int Trinket;
+    } cases[] = {
+        {lucky[0], {}, 50}, {lucky[1], {}, 41}, {lucky[0], {50}, 41}, {lucky[0], {50, 41}, 0}, {unlucky, {}, 0},
+    };
+    // Outlives the game, whose pool keeps pointing at it.
+    static ItemConfig items;
+    static const bool loaded = items.LoadItems((BuildDir() + "/resources/items.xml").c_str(), nullptr);
+    ASSERT_TRUE(loaded);
+    ItemPool& pool = m_world.GetGame().GetItemPool();
+    pool.SetConfig(&items);
+    pool.Init(1, "/nonexistent/itempools.xml");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << c.Seed << ", " << c.Taken.size() << " taken");
+        pool.ResetTrinkets();
+        for (int id : c.Taken)
+            ASSERT_TRUE(pool.RemoveTrinket(id));
+        NewEntities();
+        GridEntity* tnt = Spawn(GridEntityType::TNT, 0, c.Seed);
+        tnt->Destroy(false);
+        for (int update = 0; update < 3; ++update)
+            tnt->Update();
+        const std::string spawned = NewEntities();
+        const bool dropped = spawned.find(" 5.350.") != std::string::npos;
+        EXPECT_EQ(dropped, c.Trinket != 0) << spawned;
+        if (c.Trinket != 0)
+        {
+            EXPECT_NE(spawned.find(" 5.350." + std::to_string(c.Trinket) + " "), std::string::npos) << spawned;
+            EXPECT_FALSE(pool.RemoveTrinket(c.Trinket)) << "taken out of the pool";
+        }
+    }
 }
 
 } // namespace

@@ -141,6 +141,49 @@ TEST(AmbushPlateTest, AnAmbushInAClearedRoomClosesTheDoorsAndWithholdsTheReward)
     EXPECT_GE(ambushes, 3);
 }
 
+// With no countdown running: pressed, the plate starts a wave and stays on until the room is
+// clear and the player has stepped off; a room with monsters releases an idle plate; after
+// the last wave it stays on.
+TEST_F(PlatesTest, TheGreedPlateCyclesWithEveryWaveUntilTheLast)
+{
+    m_world.GetGame().Difficulty = 2;
+    m_world.Descriptor.SetClear(true);
+    Plate& plate = SpawnPlate(Plate::PLATE_GREED, 4);
+    auto settle = [&plate] {
+        for (int update = 0; update < 60 && plate.GetState() != 3; ++update)
+            plate.Update();
+    };
+    auto showing = [&plate] { return std::string(plate.GetSprite().MainAnimation.GetName()); };
+    EXPECT_EQ(plate.GetState(), 0);
+
+    m_world.Player.Position = plate.GetPosition();
+    plate.Update();
+    EXPECT_EQ(plate.GetState(), 1);
+    EXPECT_EQ(showing(), "Switched");
+    settle();
+    EXPECT_EQ(plate.GetState(), 3);
+    EXPECT_EQ(showing(), "On");
+    plate.Update();
+    EXPECT_EQ(plate.GetState(), 3) << "not while the player stands on it";
+    m_world.Player.Position = kAway;
+    plate.Update();
+    EXPECT_EQ(plate.GetState(), 0);
+    EXPECT_EQ(showing(), "Off");
+
+    m_world.Descriptor.SetClear(false);
+    plate.Update();
+    EXPECT_EQ(plate.GetState(), 2) << "released by the wave's monsters";
+    settle();
+    EXPECT_EQ(plate.GetState(), 3);
+    plate.Update();
+    EXPECT_EQ(plate.GetState(), 3) << "on while the monsters live";
+
+    m_world.Descriptor.SetClear(true);
+    m_world.GetLevel().SetGreedModeWave(11);
+    plate.Update();
+    EXPECT_EQ(plate.GetState(), 3) << "no wave after the last";
+}
+
 TEST(GreedPlateTest, AnimationNamesFollowTheWaveAndTheCountdown)
 {
     struct Case

@@ -6,6 +6,7 @@
 #include "PlayWorld.h"
 #include "core/NamedIds.h"
 #include "grid/GridEntity.h"
+#include "room/RoomLayout.h"
 
 using ZIRK::Math::Vector2;
 
@@ -125,6 +126,7 @@ TEST_F(StructureCellsTest, ATrapDoorNeverOpensByItselfInTheChallengeWithoutThem)
 
 TEST_F(StructureCellsTest, StairsLeadIntoTheCrawlSpace)
 {
+    m_world.GetLevel().SetCurrentRoomIndex(5);
     GridEntity& stairs = Spawn(GridEntityType::Stairs, 0, 5);
     m_world.Player.Position = stairs.GetPosition() + Vector2(40, 0);
     Update(stairs, 20);
@@ -142,6 +144,11 @@ TEST_F(StructureCellsTest, StairsLeadIntoTheCrawlSpace)
     const RoomTransition& transition = m_world.GetGame().GetRoomTransition();
     EXPECT_EQ(transition.TargetRoomIndex, -4);
     EXPECT_EQ(transition.Type, 2);
+    Level& level = m_world.GetLevel();
+    EXPECT_EQ(level.GetDungeonReturnRoomIndex(), 5);
+    level.SetCurrentRoomIndex(-4);
+    level.SetCurrentRoomIndex(5);
+    EXPECT_EQ(level.GetEnterPosition(), stairs.GetPosition()) << "back up beside the stairs";
 }
 
 TEST(WebTest, AWebSlowsAWalkingPlayerOnEveryFourthFrame)
@@ -214,6 +221,69 @@ TEST_F(StructureCellsTest, DecorationsLookTheSameOnEveryVisitWithOnePuddleAtMost
             repeated += std::string(again.GetRoom().GetGridEntity(index)->GetSprite().MainAnimation.GetName()) + "\n";
     }
     EXPECT_EQ(repeated, looks) << "the look follows the room's seed and the cell, not the spawn seed";
+}
+
+TEST_F(StructureCellsTest, APuddleColoursTheTrailOfThePlayerWadingThroughIt)
+{
+    GridEntity& puddle = Spawn(GridEntityType::Decoration, 0, 1);
+    puddle.GetSprite().Play("Puddle1", true);
+    ASSERT_EQ(puddle.GetSprite().MainAnimation.GetName(), "Puddle1");
+    m_world.Player.SetTrailColor(ColorMod(), true);
+    puddle.Update();
+    EXPECT_FLOAT_EQ(m_world.Player.GetTrailColor().Tint[3], ColorMod().Tint[3]) << "a player away keeps its trail";
+    m_world.Player.Position = puddle.GetPosition();
+    puddle.Update();
+    EXPECT_FLOAT_EQ(m_world.Player.GetTrailColor().Tint[3], 0.3f);
+    EXPECT_FALSE(puddle.GetSprite().MainAnimation.Playing) << "a puddle stays still";
+}
+
+// A pale trap door sends a ring through the room on every fifteenth room frame, a fifth as
+// strong while it is shut.
+TEST(PaleTrapDoorTest, ItSendsAShockwaveEveryFifteenRoomFrames)
+{
+    PlayWorld world;
+    RoomLayout layout;
+    layout.Type = 1;
+    layout.Shape = 1;
+    layout.Width = 13;
+    layout.Height = 7;
+    world.Descriptor.Data = &layout;
+    world.Descriptor.DecorationSeed = 4321;
+    world.GetGame().SetFrameCount(100);
+    ASSERT_TRUE(world.GetRoom().Init(&layout, &world.Descriptor));
+    Room& room = world.GetRoom();
+    room.SetGridPath(kCell, 0);
+    ASSERT_TRUE(room.SpawnGridEntity(kCell, GridEntityType::TrapDoor, 0, 1, 1));
+    GridEntity& trapDoor = *room.GetGridEntity(kCell);
+    const struct
+    {
+        int RoomFrame;
+        bool Near;
+        float Strength;
+    } cases[] = {{15, true, 0.01f}, {16, false, 0.0f}, {30, false, 0.05f}, {44, false, 0.0f}, {45, true, 0.01f}};
+    ShockwaveParams finished;
+    finished.Age = finished.LifeSpan;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.RoomFrame);
+        room.SetShockwaveParam(0, finished);
+        room.SetShockwaveParam(1, finished);
+        world.Player.Position = c.Near ? trapDoor.GetPosition() + Vector2(30, 0) : kAway;
+        trapDoor.SetState(c.Near ? 0 : 1);
+        world.GetGame().SetFrameCount(100 + c.RoomFrame);
+        trapDoor.Update();
+        const ShockwaveParams* ring = nullptr;
+        for (int id : {0, 1})
+            if (room.GetShockwaveParam(id).Age < room.GetShockwaveParam(id).LifeSpan)
+                ring = &room.GetShockwaveParam(id);
+        ASSERT_EQ(ring != nullptr, c.Strength > 0.0f);
+        if (ring == nullptr)
+            continue;
+        EXPECT_FLOAT_EQ(ring->Strength, c.Strength);
+        EXPECT_EQ(ring->LifeSpan, 13);
+        EXPECT_FLOAT_EQ(ring->TimeDT, 0.013f);
+        EXPECT_EQ(ring->Position, trapDoor.GetPosition());
+    }
 }
 
 } // namespace

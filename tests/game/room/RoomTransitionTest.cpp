@@ -181,6 +181,7 @@ TEST(RoomTransitionTest, ALiveBossBringsTheVersusScreenWithItsPortraits)
         EXPECT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
         EXPECT_EQ(transition.Frame, transition.Duration) << "the second half ends one step later";
         EXPECT_FALSE(transition.ShowVersus);
+        EXPECT_GE(world.Player.FireDelay, 10) << "the player holds fire a moment";
     }
 }
 
