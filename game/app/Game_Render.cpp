@@ -153,6 +153,11 @@ void Game::PrepareRoomRendering(Room& room)
     settings.WaterSurface = IsWaterSurfaceEnabled();
     settings.Stage = m_level.GetStage();
     settings.GreedMode = IsGreedMode();
+    settings.StageType = m_level.GetStageType();
+    settings.Darkness = GetDarknessModifier();
+    settings.DarknessTarget = GetTargetDarkness();
+    settings.DarknessCurse =
+        ((m_level.GetCurses() | GetCursesFromSeedEffects()) & ~GetCursesBlockedBySeedEffects() & Level::kCurseDarkness) != 0;
     if (HasDebugFlag(kDebugFlagRoomText))
     {
         const RoomDescriptor* descriptor = room.GetDescriptor();

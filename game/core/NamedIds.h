@@ -494,3 +494,26 @@ constexpr int32_t kChallengeNoPoopHearts = 25;
 constexpr int32_t kSeedMorePoopParticles = 23;
 
 } // namespace GridDropIds
+
+// What the room's lights name: the items that light the players, the kinds that glow.
+namespace LightIds {
+
+// Collectibles of the first and every player.
+constexpr int32_t kCollectibleWarmGlowA = 256;
+constexpr int32_t kCollectibleWarmGlowB = 257;
+constexpr int32_t kCollectibleWideLight = 91;
+constexpr int32_t kCollectibleSpotLight = 425;
+constexpr int32_t kCollectibleDimmer = 460;
+// The special seed effect that makes every tear glow.
+constexpr int32_t kSeedGlowingTears = 38;
+// The last boss of the ninth floor, whose wounds darken its room.
+constexpr int32_t kDarkBossType = 407;
+constexpr int32_t kDarkStage = 9;
+// The room layout type of a boss room.
+constexpr int32_t kBossRoomType = 5;
+// The room index of the ninth floor's dark antechamber.
+constexpr int32_t kDarkAntechamberIndex = -9;
+// The boss whose room lights type 85.
+constexpr int32_t kEmberBossID = 51;
+
+} // namespace LightIds

@@ -17,6 +17,9 @@
 #include "room/Backdrop.h"
 #include "room/BackdropRoom.h"
 #include "room/RoomSurfaces.h"
+#include "room/FXLayers.h"
+#include "room/RoomLighting.h"
+#include "animation/ANM2.h"
 #include "room/Camera.h"
 #include "room/ShockwaveParams.h"
 #include "roomgrid/RoomGrid.h"
@@ -376,9 +379,13 @@ public:
         // The floor's stage number, and whether the run is in a greed mode.
         int32_t Stage = 1;
         bool GreedMode = false;
-        // Darkness or its curse darkens the room: the caustics go into the light map then.
-        // Not built yet: the darkness of the lighting pass; meanwhile the game leaves it off.
-        bool Dark = false;
+        // The floor's stage type, the game's darkness (0..1) with the level it moves towards,
+        // and whether the darkness curse is in force: they decide the light map and its
+        // strength.
+        int32_t StageType = 0;
+        float Darkness = 0.0f;
+        float DarknessTarget = 0.0f;
+        bool DarknessCurse = false;
         // Named in the debug text of the room; set while that text is shown.
         std::string StageName;
     };
@@ -440,4 +447,42 @@ private:
     std::unique_ptr<Backdrop> m_backdrop;
     std::unique_ptr<RoomSurfaces> m_surfaces;
     ZIRK::Graphics::ImageHandle m_shadingImage;
+
+    // The room's lights and effect layers (Room_RenderLights.cpp).
+public:
+    // Loads the light sprites once; a room keeps them from then on.
+    void LoadLightSprites();
+    // What the light map's rules read of the room and the run this frame.
+    RoomLighting::Facts GetLightingFacts() const;
+    bool IsLightingActive() const { return RoomLighting::IsActive(GetLightingFacts()); }
+    // How strongly the light map darkens the room, 0..1; answered with lighting off too.
+    float GetLightingAlpha() const { return RoomLighting::Alpha(GetLightingFacts()); }
+    // The backdrop's moving layers, mists and light rays.
+    FXLayers& GetFXLayers() { return m_fxLayers; }
+
+private:
+    // The shockwave rings' sprite of the backdrops that draw them without the program.
+    void LoadRadialSprite(int32_t backdropType);
+    void StartFXLayers(const Level& level, int32_t backdropType);
+    void RenderLightMap();
+    void AddPlayerLights(const ZIRK::Math::Vector2& offset);
+    void AddEntityLights(const ZIRK::Math::Vector2& offset);
+    void RenderLightingComposite() const;
+    void RenderPlayerGlows();
+    void RenderSpotLights();
+    void RenderRadialShockwaves();
+    // The light sprite in that colour and size, centred on a screen point.
+    void DrawLight(const ColorMod& color, float scale, const ZIRK::Math::Vector2& screen);
+    // The spot light turned with the player's body.
+    void DrawSpotLight(const Entity& player, const ColorMod& color, int blendMode,
+                       const ZIRK::Math::Vector2& screen);
+    // The dark floor's boss of the room: the first of its kind; null when none is in it.
+    const Entity* FindDarkBoss() const;
+
+    ANM2 m_lightGradientSprite;
+    ANM2 m_spotLightSprite;
+    ANM2 m_radialSprite;
+    // The cells whose flames lit the light map being built.
+    std::bitset<kMaxGridSize> m_litCells;
+    FXLayers m_fxLayers;
 };

@@ -44,6 +44,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     Reset();
     if (descriptor == nullptr || !ApplyLayout(layout))
         return false;
+    LoadLightSprites();
 
     m_descriptor = descriptor;
     Type = descriptor->Data != nullptr ? descriptor->Data->Type : layout->Type;

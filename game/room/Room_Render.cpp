@@ -137,6 +137,8 @@ void Room::InitBackdrop(const Level& level, bool greedMode, bool alternateContro
         backdrop.Reseed(m_descriptor->DecorationSeed);
     backdrop.Init(type, DescribeForBackdrop(level, alternateControls));
     SetBackdropSurfaces(backdrop.GetFloorSurface(), backdrop.GetWallSurface());
+    StartFXLayers(level, type);
+    LoadRadialSprite(type);
     m_shadingImage = ResourcePaths::LoadImage(ShadingPath(GetRoomShape(), type));
 }
 
@@ -218,7 +220,7 @@ void Room::RenderShadowAndLightSurfaces()
     PushTarget(m_surfaces->Shadow.Get(), false, "shadows");
     m_entityList.Render(RenderScrollOffset);
     PresentAndPop("shadows");
-    // Not built yet: the light map pass; meanwhile the light overlay surface stays clear.
+    RenderLightMap();
 }
 
 void Room::FillInnerArea(const Vector2& origin) const
@@ -353,11 +355,11 @@ void Room::Render()
         PushTarget(m_surfaces->Shockwave.Get(), true, "shockwave");
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
     }
-    // Not built yet: the effect layers ("behind", the boss overlay, "background" and
-    // "foreground"), the radial shockwave sprites, glows, spot lights and the lighting
-    // composite; meanwhile those steps draw nothing.
+    m_fxLayers.RenderBehind();
     if (backdropType == kBrownFloorBackdrop && !shockwave)
         FillInnerArea(origin);
+    if (!Rendering.Shockwave)
+        RenderRadialShockwaves();
 
     const bool water = Rendering.WaterSurface && WaterAmount > 0.0f;
     const BlendMode beforeWater = g_GraphicsManager.GetBlendMode();
@@ -365,6 +367,7 @@ void Room::Render()
         PushTarget(m_surfaces->FloorWater.Get(), true, "water");
     if (Type != ROOM_DUNGEON)
         backdrop.RenderFloor(origin, FloorColor);
+    m_fxLayers.RenderVeins();
     RenderGridEntities(Kind(GridEntityType::Decoration), RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kFloorLevelDepth);
     m_entityList.RenderUntil(kFloorLevelDepth, offset);
@@ -372,7 +375,7 @@ void Room::Render()
         ComposeWaterSurface(beforeWater);
 
     backdrop.RenderWalls(origin, WallColor, Run::FrameCount());
-    if (Rendering.Caustics && !Rendering.Dark)
+    if (Rendering.Caustics && Rendering.Darkness <= 0.0f && !Rendering.DarknessCurse)
         RenderCaustics();
     uint64_t belowEntities = Kind(GridEntityType::Door);
     if (!water)
@@ -389,16 +392,21 @@ void Room::Render()
     }
     RoomDrawLog::Write("shadows");
     m_surfaces->Shadow->RenderAt(Vector2(), Color(1.0f, 1.0f, 1.0f, kShadowAlpha));
+    m_fxLayers.RenderBackground();
+    RenderPlayerGlows();
 
     RenderGridEntities(kAllKinds & ~(Kind(GridEntityType::Decoration) | Kind(GridEntityType::Pit) |
                                      Kind(GridEntityType::Door) | Kind(GridEntityType::TrapDoor) |
                                      Kind(GridEntityType::Stairs)),
                        RenderScrollOffset);
     RenderEntityRows(offset);
+    RenderSpotLights();
     if (Run::HasDebugFlag(kDebugFlagGridPaths))
         RenderGridPathOverlay(offset);
     if (Run::HasDebugFlag(kDebugFlagGridIndices))
         RenderGridIndexOverlay(offset);
+    RenderLightingComposite();
+    m_fxLayers.RenderForeground();
 
     if (shockwave)
     {
@@ -406,6 +414,8 @@ void Room::Render()
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
         if (backdropType == kBrownFloorBackdrop)
             FillInnerArea(origin);
+        RenderLightingComposite();
+        RenderRadialShockwaves();
         RoomDrawLog::Write("shockwave quad");
         ZIRK::Graphics::Shader* shader = g_GraphicsManager.GetShader();
         g_GraphicsManager.SetShader(&ZIRK::Graphics::g_ShockwaveShader);

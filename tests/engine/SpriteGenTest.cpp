@@ -339,6 +339,8 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const char* sheet : {"gfx/grid/grid_pressureplate_silver.png", "gfx/grid/door_11_fleshhole_blue.png",
                               "gfx/grid/props_07_flesh_blue.png"})
         sheetsUsed.insert(sheet);
+    // The rings of one boss arena swap in a sheet of another colour.
+    sheetsUsed.insert("gfx/effect_radial_ring_alt.png");
     // Rocks, pits and poop piles swap a stage's or a colour's sheet in at run time, and
     // bridges are drawn as plain images.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))

@@ -50,6 +50,8 @@ void AddGridPoop(ContentSet& content);
 void AddGridFirePlaces(ContentSet& content);
 // The two backdrops drawn as animations: a boss arena's moss floor and a broken room's static.
 void AddAnimatedBackdrops(ContentSet& content);
+// The room's light sprites (a soft glow and a spot light cone) and the shockwave rings.
+void AddLights(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

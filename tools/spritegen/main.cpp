@@ -41,6 +41,7 @@ void BuildContent(ContentSet& content)
     AddGridPoop(content);
     AddGridFirePlaces(content);
     AddAnimatedBackdrops(content);
+    AddLights(content);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "RequireContent.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
+#include "pickups/Entity_Effect.h"
 #include "room/Room.h"
 
 namespace {
@@ -92,8 +93,11 @@ protected:
         GraphicsTest::GLGraphicsTest::TearDown();
     }
 
-    // One frame of the room of that shape on floor 1, read back in blocks.
-    Picture Draw(int shape, int width, int height, const Vector2& scroll)
+    // One frame of the room of that shape on floor 1, read back in blocks. The stored pictures
+    // show the backdrops themselves, so the light map is off unless asked for; light is an
+    // entity put in the room.
+    Picture Draw(int shape, int width, int height, const Vector2& scroll, bool lighting = false,
+                 Entity* light = nullptr)
     {
         Level level;
         level.SetStage(1, 0);
@@ -112,6 +116,12 @@ protected:
         room->SetShockwaveParam(0, finished);
         room->SetShockwaveParam(1, finished);
         room->RenderScrollOffset = scroll;
+        room->Rendering.Lighting = lighting;
+        room->LoadLightSprites();
+        if (light != nullptr)
+        {
+            EXPECT_TRUE(room->GetEntities()->Add(light));
+        }
         room->InitBackdrop(level, false, false);
         PushRenderTarget();
         g_GraphicsManager.SetRenderTarget(m_frame.Get(), true);
@@ -172,6 +182,13 @@ protected:
         return static_cast<double>(lit) / (kColumns * kRows);
     }
 
+    // The summed colour of the block holding that frame pixel.
+    static int Brightness(const Picture& picture, uint32_t x, uint32_t y)
+    {
+        const size_t at = ((y / kBlock) * kColumns + x / kBlock) * 3;
+        return picture.Rgb[at] + picture.Rgb[at + 1] + picture.Rgb[at + 2];
+    }
+
     ProceduralImageHandle m_frame;
 };
 
@@ -188,6 +205,29 @@ TEST_F(RoomPixelsGLTest, OneScreenTwoByTwoAndLRoomsDrawTheirBackdrops)
     EXPECT_NEAR(LitShare(oneScreen), 442.0 * 286.0 / (900.0 * 540.0), 0.03);
     EXPECT_NEAR(LitShare(twoByTwo), 780.0 * 468.0 / (900.0 * 540.0), 0.03);
     EXPECT_LT(LitShare(lRoom), LitShare(twoByTwo) - 0.1);
+}
+
+TEST_F(RoomPixelsGLTest, ALightBrightensADarkRoomAroundItself)
+{
+    Entity_Effect light;
+    light.Type = 1000;
+    light.Variant = 115;
+    // The room's centre, drawn at the middle of the 900 x 540 frame.
+    light.Position = Vector2(320.0f, 280.0f);
+    const Picture bright = Draw(1, 15, 9, Vector2());
+    const Picture dark = Draw(1, 15, 9, Vector2(), true);
+    const Picture lit = Draw(1, 15, 9, Vector2(), true, &light);
+    const uint32_t centreX = 450;
+    const uint32_t centreY = 270;
+    // The room's outer corner, beyond the light's reach.
+    const uint32_t cornerX = 235;
+    const uint32_t cornerY = 132;
+    ASSERT_GT(Brightness(bright, centreX, centreY), 60) << "a floor to darken";
+    EXPECT_LT(Brightness(dark, centreX, centreY), Brightness(bright, centreX, centreY) * 9 / 10);
+    EXPECT_LT(Brightness(dark, cornerX, cornerY), Brightness(bright, cornerX, cornerY));
+    EXPECT_GT(Brightness(lit, centreX, centreY), Brightness(dark, centreX, centreY) + 20);
+    EXPECT_NEAR(Brightness(lit, centreX, centreY), Brightness(bright, centreX, centreY), 12) << "full light";
+    EXPECT_NEAR(Brightness(lit, cornerX, cornerY), Brightness(dark, cornerX, cornerY), 12);
 }
 
 } // namespace

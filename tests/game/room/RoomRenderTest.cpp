@@ -17,6 +17,7 @@
 #include "core/WindowLayout.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
+#include "pickups/Entity_Effect.h"
 #include "room/Room.h"
 #include "room/RoomSurfaces.h"
 #include "room/RoomDrawLog.h"
@@ -83,6 +84,8 @@ protected:
         return log.Text;
     }
 
+    // Outlives the room whose list holds it.
+    Entity_Effect m_light;
     Vector2 m_savedScreen;
     Level m_level;
     Room* m_room = nullptr;
@@ -94,6 +97,8 @@ TEST_F(RoomRenderTest, DrawsTheLayersOfAPlainRoomInOrder)
 {
     EXPECT_EQ(RenderFrame(1), "push shadows\n"
                               "pop shadows\n"
+                              "push light map\n"
+                              "pop light map\n"
                               "floor surface\n"
                               "grid 2\n"
                               "entities below 5000\n"
@@ -108,7 +113,8 @@ TEST_F(RoomRenderTest, DrawsTheLayersOfAPlainRoomInOrder)
                               "shading\n"
                               "shadows\n"
                               "grid fffffffffff8ff7d\n"
-                              "entities by rows\n");
+                              "entities by rows\n"
+                              "lighting composite alpha 0.30\n");
     EXPECT_EQ(m_room->GetBackdropType(), 1);
 }
 
@@ -284,8 +290,12 @@ TEST_F(RoomRenderTest, ARunningShockwaveRedirectsTheWholePassOnlyWhenSwitchedOn)
     running.LifeSpan = 5;
     m_room->SetShockwaveParam(1, running);
     const std::string redirected = RenderFrame(1);
-    EXPECT_NE(redirected.find("pop shadows\npush shockwave\nfloor surface"), std::string::npos) << redirected;
-    EXPECT_NE(redirected.find("entities by rows\npop shockwave\nshockwave quad\n"), std::string::npos) << redirected;
+    EXPECT_NE(redirected.find("pop light map\npush shockwave\nfloor surface"), std::string::npos) << redirected;
+    // The light map darkens the room in the surface and once more beneath the distortion.
+    EXPECT_NE(redirected.find("entities by rows\nlighting composite alpha 0.30\npop shockwave\n"
+                              "lighting composite alpha 0.30\nshockwave quad\n"),
+              std::string::npos)
+        << redirected;
 
     running.Age = 5;
     m_room->SetShockwaveParam(1, running);
@@ -304,13 +314,17 @@ TEST_F(RoomRenderTest, TheBrownFloorGoesBeneathTheShockwaveWhenOneRuns)
     m_descriptor.ListIndex = m_level.GetLastBossRoomListIndex();
     const std::string plain = RenderFrame(5);
     ASSERT_EQ(m_room->GetBackdropType(), 28);
-    EXPECT_EQ(plain.rfind("push shadows\npop shadows\nbrown floor\nfloor surface", 0), 0u) << plain;
+    EXPECT_EQ(plain.rfind("push shadows\npop shadows\npush light map\npop light map\nbrown floor\nfloor surface", 0), 0u)
+        << plain;
 
     ShockwaveParams running;
     running.LifeSpan = 5;
     m_room->SetShockwaveParam(0, running);
     const std::string redirected = RenderFrame(5);
-    EXPECT_NE(redirected.find("pop shockwave\nbrown floor\nshockwave quad\n"), std::string::npos) << redirected;
+    EXPECT_NE(redirected.find("pop shockwave\nbrown floor\nlighting composite alpha 0.30\nradial ring 0 frame 0\n"
+                              "shockwave quad\n"),
+              std::string::npos)
+        << redirected;
     EXPECT_EQ(redirected.find("brown floor"), redirected.rfind("brown floor"));
 }
 
@@ -363,6 +377,74 @@ TEST_F(RoomRenderTest, DebugTextsNameTheRoomAndItsCells)
     RoomDrawLog::Attach(nullptr);
     // Cell 16 is column 1, row 1 of a 15-wide grid, centred at (80, 160): 84, 57 on the screen.
     EXPECT_NE(log.Text.find("text \"16\" at 71.0,44.0\ntext \"1,1\" at 71.0,57.0\n"), std::string::npos);
+}
+
+TEST_F(RoomRenderTest, DarkRoomsGetALightMapLaidOverThemAndLitRoomsNone)
+{
+    m_light.Type = 1000;
+    m_light.Variant = 115;
+    // The room's centre, drawn at (240, 135).
+    m_light.Position = Vector2(320.0f, 280.0f);
+    ASSERT_TRUE(m_room->GetEntities()->Add(&m_light));
+    const std::string dark = RenderFrame(1);
+    EXPECT_EQ(dark.rfind("push shadows\npop shadows\npush light map\n"
+                         "light 240.0,135.0 scale 4.00 tint 1.00,1.00,1.00,1.00\npop light map\n",
+                         0),
+              0u)
+        << dark;
+    EXPECT_NE(dark.find("entities by rows\nlighting composite alpha 0.30\n"), std::string::npos) << dark;
+
+    m_room->Rendering.Stage = 12;
+    const std::string lit = RenderFrame(1);
+    EXPECT_EQ(lit.find("light"), std::string::npos) << lit;
+
+    // The game's darkness brings it back, towards its target.
+    m_room->Rendering.Darkness = 0.5f;
+    m_room->Rendering.DarknessTarget = 0.8f;
+    EXPECT_NE(RenderFrame(1).find("lighting composite alpha 0.40\n"), std::string::npos);
+
+    m_room->Rendering.Stage = 1;
+    m_room->Rendering.Darkness = 0.0f;
+    m_room->Rendering.Lighting = false;
+    EXPECT_EQ(RenderFrame(1).find("light"), std::string::npos) << "switched off";
+}
+
+TEST_F(RoomRenderTest, InTheDarkCausticsLightTheLightMapInsteadOfTheWalls)
+{
+    m_descriptor.PitsCount = 15;
+    m_room->WaterAmount = 1.0f;
+    m_room->Rendering.DarknessCurse = true;
+    const std::string cursed = RenderFrame(1);
+    EXPECT_NE(cursed.find("push light map\ncaustics 4 bands alpha 0.50\npop light map\n"), std::string::npos)
+        << cursed;
+    EXPECT_EQ(cursed.find("caustics"), cursed.rfind("caustics")) << "not over the walls as well";
+    EXPECT_NE(cursed.find("lighting composite alpha 1.00\n"), std::string::npos);
+
+    // With the light map switched off they stay away from both.
+    m_room->Rendering.Lighting = false;
+    EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
+}
+
+TEST_F(RoomRenderTest, RingBackdropsDrawTheirRingsWhenTheProgramIsOff)
+{
+    m_level.SetStage(6, 3);
+    m_descriptor.ListIndex = m_level.GetLastBossRoomListIndex();
+    ShockwaveParams ring;
+    ring.Position = Vector2(320.0f, 280.0f);
+    ring.Age = 2;
+    ring.LifeSpan = 5;
+    m_room->SetShockwaveParam(0, ring);
+    m_room->Rendering.Shockwave = false;
+    // Eight frames, two fifths of the way through.
+    const std::string plain = RenderFrame(5);
+    ASSERT_EQ(m_room->GetBackdropType(), 28);
+    EXPECT_NE(plain.find("pop light map\nbrown floor\nradial ring 0 frame 3\nfloor surface\n"), std::string::npos)
+        << plain;
+
+    m_descriptor.SetClear(true);
+    EXPECT_EQ(RenderFrame(5).find("radial"), std::string::npos) << "a cleared room";
+    m_descriptor.SetClear(false);
+    EXPECT_EQ(RenderFrame(1).find("radial"), std::string::npos) << "a backdrop without rings";
 }
 
 } // namespace
