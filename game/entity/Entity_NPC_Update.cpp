@@ -602,7 +602,7 @@ void Entity_NPC::FinishDeath()
         ChampionDeathEffects();
     if (HasEntityFlags(EntityFlag::SpidersOnDeath))
     {
-        // Not built yet: the player's kill count these spiders raise.
+        // Not built yet: the player's kill count these spiders raise; nothing is counted.
         for (uint32_t i = Random() % 5 + 2; i > 0; --i)
             Run::ThrowBlueSpiderForFirstPlayer(Position);
     }
