@@ -1,9 +1,17 @@
 #include "core/RunNPC.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "core/WindowLayout.h"
+#include "entity/Entity_NPC.h"
+#include "familiars/Entity_Familiar.h"
+#include "items/ItemConfig.h"
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
+#include "weapons/Entity_Bomb.h"
 #include "room/Room.h"
 
 namespace {
@@ -13,12 +21,17 @@ Room* CurrentRoom()
     return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
 }
 
-const Entity_Player* FirstPlayerIfAny()
+Entity_Player* FirstPlayerIfAny()
 {
     if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
         return nullptr;
     return g_Game->GetPlayer(0);
 }
+
+// The item that opens the third active slot while its effect holds.
+constexpr int32_t kThirdSlotEffect = 488;
+constexpr int32_t kJarKillLimit = 20;
+constexpr int32_t kSwallowedFuseFrames = 35;
 
 } // namespace
 
@@ -182,6 +195,95 @@ bool RemoveTrinketFromPool(int32_t id)
 bool RemoveCollectibleFromPool(int32_t id)
 {
     return g_Game != nullptr && g_Game->GetItemPool().RemoveCollectible(id);
+}
+
+void AddRoomBoss()
+{
+    if (Room* room = CurrentRoom())
+        ++room->BossesRemaining;
+}
+
+void TriggerBossDeath(Entity* boss)
+{
+    Room* room = CurrentRoom();
+    auto* npc = dynamic_cast<Entity_NPC*>(boss);
+    if (room != nullptr && npc != nullptr)
+        room->TriggerBossDeath(*npc);
+}
+
+bool RoomFloorPixel(const ZIRK::Math::Vector2& world, ZIRK::Graphics::Color& out)
+{
+    const Room* room = CurrentRoom();
+    if (room == nullptr)
+        return false;
+    // The floor surface is drawn with its top-left corner there, one surface pixel per
+    // screen pixel.
+    const ZIRK::Math::Vector2 pixel = WorldToScreenPoint(world, true) - room->GetRenderSurfaceTopLeft();
+    return room->GetFloorPixels().GetPixel(static_cast<int32_t>(std::floor(pixel.X)),
+                                           static_cast<int32_t>(std::floor(pixel.Y)), out);
+}
+
+void BombDamageFrom(const ZIRK::Math::Vector2& position, float damage, float radius, Entity* source,
+                    uint32_t damageFlags)
+{
+    if (g_Game != nullptr)
+        g_Game->BombDamage(position, damage, radius, true, source, 0, damageFlags, false);
+}
+
+void FartFrom(const ZIRK::Math::Vector2& position, float radius, Entity* source)
+{
+    if (g_Game != nullptr)
+        g_Game->Fart(position, radius, source, 1.0f, 0);
+}
+
+bool PrimeSwallowedBomb(Entity* bomb)
+{
+    auto* swallowed = dynamic_cast<Entity_Bomb*>(bomb);
+    if (swallowed == nullptr)
+        return false;
+    swallowed->IsFetus = false;
+    swallowed->SetExplosionCountdown(kSwallowedFuseFrames);
+    return true;
+}
+
+float FirstPlayerLuck()
+{
+    const Entity_Player* player = FirstPlayerIfAny();
+    return player != nullptr ? player->Luck : 0.0f;
+}
+
+bool FirstPlayerCarriesItem(int32_t id)
+{
+    const Entity_Player* player = FirstPlayerIfAny();
+    if (player == nullptr)
+        return false;
+    return player->GetActiveItem(0) == id || player->GetActiveItem(1) == id ||
+           (player->GetActiveItem(2) == id && player->GetEffects().HasCollectibleEffect(kThirdSlotEffect)) ||
+           player->HasCollectible(id);
+}
+
+void ThrowBlueSpiderForFirstPlayer(const ZIRK::Math::Vector2& position)
+{
+    if (Entity_Player* player = FirstPlayerIfAny())
+        Entity_Familiar::ThrowBlueSpider(player, position, ZIRK::Math::Vector2());
+}
+
+void AddFirstPlayerJarKill()
+{
+    // Not built yet: the game's request to re-evaluate the player's items, which a change of
+    // the jar raises; the count alone changes.
+    if (Entity_Player* player = FirstPlayerIfAny())
+        player->JarFlies = std::min(player->JarFlies + 1, kJarKillLimit);
+}
+
+void FullChargeFirstPlayerActiveItem()
+{
+    // Not built yet: the battery's extra charge and the charge sound; the slot is filled.
+    Entity_Player* player = FirstPlayerIfAny();
+    if (player == nullptr || player->GetActiveItem() == 0 || g_Manager == nullptr)
+        return;
+    if (const ItemConfig::Item* item = g_Manager->GetItemConfig().GetCollectible(player->GetActiveItem()))
+        player->ActiveCharge = item->MaxCharges;
 }
 
 } // namespace Run

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Graphics/Color.h"
 #include "Math/Vector2.h"
 
 class Entity;
@@ -48,5 +49,32 @@ void AddEncounteredBoss(int32_t type, int32_t variant);
 // The trinket or collectible taken out of the run's pools; false when none was left.
 bool RemoveTrinketFromPool(int32_t id);
 bool RemoveCollectibleFromPool(int32_t id);
+
+// Deaths, blasts and the painted floor.
+// A boss NPC was initialised in the current room.
+void AddRoomBoss();
+// A boss of the current room died; nothing for an entity that is not an NPC.
+void TriggerBossDeath(Entity* boss);
+// The painted floor's colour under a world point, read from the room's copy of its pixels;
+// false without a room or a copy, or off the surface.
+bool RoomFloorPixel(const ZIRK::Math::Vector2& world, ZIRK::Graphics::Color& out);
+// An explosion's damage and push around the position, the source itself spared.
+void BombDamageFrom(const ZIRK::Math::Vector2& position, float damage, float radius, Entity* source,
+                    uint32_t damageFlags);
+// A poisoning cloud around the position, the source itself spared.
+void FartFrom(const ZIRK::Math::Vector2& position, float radius, Entity* source);
+// A bomb an NPC swallows: no longer a fetus shot, and its fuse set to the swallower's delay;
+// false for an entity that is not a bomb.
+bool PrimeSwallowedBomb(Entity* bomb);
+
+// The first player: 0 or false without one.
+float FirstPlayerLuck();
+// Carried: the active item, in the second active slot, in the third while the slot-granting
+// effect holds, or counted among its collectibles.
+bool FirstPlayerCarriesItem(int32_t id);
+void ThrowBlueSpiderForFirstPlayer(const ZIRK::Math::Vector2& position);
+// The jar that collects kills gains one, up to its limit.
+void AddFirstPlayerJarKill();
+void FullChargeFirstPlayerActiveItem();
 
 } // namespace Run

@@ -89,6 +89,8 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     m_regenFrame = 0;
     m_camouflageColor = ColorMod(0, 0, 0, 0, 0, 0, 0);
     Pathfinder.Reset();
+    if (m_isBoss)
+        Run::AddRoomBoss();
     LuaCallbacks::PostNPCInit(this);
 }
 

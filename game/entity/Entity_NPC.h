@@ -163,6 +163,8 @@ public:
     void SetEntityRef(Entity* entity) { SetTracked(m_entityRef, entity); }
     // The damage-limit scale applied to one frame's damage, from the mean damage per frame.
     static float DamageLimitFactor(float maxHitPoints, float limitSeconds, float meanDamage);
+    // One in this many frames the freezing collectible freezes an enemy.
+    static int32_t FreezerOdds(float luck, bool boss);
     // A champion colour drawn from rng at the floor's stage; allowLate admits the row of
     // colours 20 to 23 (from stage 5 on).
     static int32_t DrawChampionColor(RNG& rng, int32_t stage, bool allowLate);
@@ -199,11 +201,15 @@ private:
     void PushTearsAway(float pulse);
     void UpdateRegeneration();
     void ApplyItemEffects();
+    void ApplyFreezer();
+    void SpreadGasOnDeath();
     void ApplyRoomSlowdown();
     void SpawnPoofAtEvent();
     void ApplyRoomTimeShift();
     void SpawnWaterRipple();
     void ApplySeedEffects();
+    void ApplyFloorCamouflage();
+    void TakeFloorColor();
     float SeedDrainPerFrame(bool debugDrain) const;
 
     // Steps of LoadConfig.
@@ -242,6 +248,7 @@ private:
     Contact HarmOnContact(const ContactPair& pair);
     Contact TypeContactRule(const ContactPair& pair);
     void FightOnContact(Entity* other);
+    void SwallowBomb(Entity& bomb);
     void FireVolleyShot(Entity* shot, int32_t mode) const;
 
     void SetFireplaceOut();

@@ -4,6 +4,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/RunDoors.h"
 #include "core/RunNPC.h"
 #include "entity/Entity_NPC.h"
 #include "roomgrid/RoomGrid.h"
@@ -19,6 +20,11 @@ constexpr int32_t kStateIdle = 3;
 constexpr int32_t kStateSpiderFlight = 6;
 constexpr int32_t kStateBurning = 8;
 constexpr int32_t kStateBlown = 16;
+// The barrel's blast: an explosion that also counts as the barrel's own kind of hit.
+constexpr float kBarrelBlastDamage = 60.0f;
+constexpr float kBarrelBlastRadius = 75.0f;
+constexpr uint32_t kBarrelBlastFlags = 0x1004;
+constexpr int32_t kBarrelDebris = 27;
 constexpr int32_t kGridPathFire = 950;
 constexpr int32_t kGridPathEmbers = 900;
 constexpr int32_t kFireShotCooldown = 84;
@@ -315,9 +321,10 @@ void Entity_NPC::UpdateBarrel()
     }
     if ((m_dead || HitPoints <= 1.0f) && State != kStateBlown)
     {
-        // Not built yet: the blast hurts nothing around the barrel until bomb damage exists.
         Run::Spawn(EntEffect, NpcIds::EffectExplosion, Position, Vector2(), this, 0, Random());
         Run::Spawn(EntEffect, NpcIds::EffectCrater, Position, Vector2(), this, 0, Random());
+        Run::BombDamageFrom(Position, kBarrelBlastDamage, kBarrelBlastRadius, this, kBarrelBlastFlags);
+        Run::SpawnParticles(Position, kBarrelDebris, static_cast<int32_t>(Random() % 3 + 2), RandomFloat() * 4.0f + 2.0f);
         if (m_dropRNG.Next() % 100 == 0)
         {
             const bool even = m_dropRNG.Next() % 2 == 0;

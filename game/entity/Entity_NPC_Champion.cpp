@@ -352,6 +352,9 @@ void Entity_NPC::UpdateChampionBehaviour()
     case 12:
         UpdateRegeneration();
         break;
+    case 14:
+        TakeFloorColor();
+        break;
     case 15:
     case 16:
     case 20: {
@@ -537,6 +540,18 @@ void Entity_NPC::SpawnChampionDrop(int32_t variant, int32_t subtype)
     const RoomGrid* grid = Run::CurrentGrid();
     const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 40.0f) : Position;
     Run::Spawn(EntPickup, variant, position, Vector2(), this, subtype, m_dropRNG.Next());
+}
+
+// Each tint component moves 30 % of the way toward the floor's colour under the NPC, a little
+// darker, so the champion fades into the floor as it walks.
+void Entity_NPC::TakeFloorColor()
+{
+    ZIRK::Graphics::Color pixel;
+    if (!Run::RoomFloorPixel(Position, pixel))
+        return;
+    const float floor[4] = {pixel.R, pixel.G, pixel.B, pixel.A};
+    for (int i = 0; i < 4; ++i)
+        m_sprite.Color.Tint[i] += (floor[i] * 0.9f - m_sprite.Color.Tint[i]) * 0.3f;
 }
 
 void Entity_NPC::ChampionDeathEffects()

@@ -281,8 +281,6 @@ Entity_NPC::Contact Entity_NPC::HarmOnContact(const ContactPair& pair)
         other.TakeDamage(kFireplaceBurn, kDamageFire, EntityRef::FromEntity(this), 0);
     if (t == 63 && State == kStateAttack && !pair.Low && other.IsActiveEnemy(false))
         other.TakeDamage(10.0f, 0, EntityRef(), 0);
-    // Not built yet: a swallower in its attack state does not take a bomb in; the bomb's fuse
-    // is not reachable from the NPCs.
     if (t == 28 && State == kStateAttack && (u == 23 || u == 85))
     {
         other.TakeDamage(20.0f, 0, EntityRef(), 0);
@@ -303,6 +301,12 @@ Entity_NPC::Contact Entity_NPC::HarmOnContact(const ContactPair& pair)
         other.Kill();
     if (IsBodySegmentType(t) && IsBodySegmentType(u) && (IsSegmentOfSameBody(&other) || !pair.Charm))
         return Contact::Ignore;
+    if (!pair.Low && t == NpcIds::TypeSwallower && GetParent() == nullptr && State == kStateAttack &&
+        Run::PrimeSwallowedBomb(&other))
+    {
+        SwallowBomb(other);
+        return Contact::Ignore;
+    }
     if (!pair.Low && t == 30 && u == 30)
     {
         other.Remove();
@@ -311,6 +315,21 @@ Entity_NPC::Contact Entity_NPC::HarmOnContact(const ContactPair& pair)
     if (!pair.Low && ((t == 36 && other.SpawnerType == 36) || t == NpcIds::TypeShopkeeper))
         return Contact::Ignore;
     return Contact::Next;
+}
+
+// The bomb rides inside the swallower, unseen and untouchable, until its fuse runs out.
+void Entity_NPC::SwallowBomb(Entity& bomb)
+{
+    State = kStateSpecial;
+    StateFrame = 0;
+    bomb.SetParent(nullptr);
+    bomb.SpawnerType = 0;
+    bomb.SpawnerVariant = 0;
+    bomb.SetEntityCollisionClass(EntityCollisionClass::None);
+    bomb.Visible = false;
+    bomb.Position = Position;
+    bomb.Velocity = Vector2();
+    SetEntityRef(&bomb);
 }
 
 Entity_NPC::Contact Entity_NPC::TypeContactRule(const ContactPair& pair)

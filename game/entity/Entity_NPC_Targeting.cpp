@@ -105,7 +105,8 @@ Entity* Entity_NPC::GetPlayerTarget()
     {
         if (EntityList* list = Run::RoomEntities())
         {
-            const EntityList::EL& all = list->GetRoomList();
+            // Familiars follow the players from room to room, so they are not on the room's own list.
+            const EntityList::EL& all = list->GetUpdateList();
             for (uint32_t i = 0; i < all.Count; ++i)
             {
                 Entity* decoy = all.Data[i];

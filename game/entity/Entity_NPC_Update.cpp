@@ -6,6 +6,8 @@
 #include "core/Run.h"
 #include "core/RunGrid.h"
 #include "core/RunNPC.h"
+#include "entity/EntityList.h"
+#include "entity/EntityPartition.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
 #include "roomgrid/RoomGrid.h"
@@ -24,6 +26,21 @@ constexpr float kSlowedFriction = 0.7f;
 constexpr float kStillFriction = 0.01f;
 // The challenge whose rooms run fast.
 constexpr int32_t kChallengeFastRoom = 22;
+// Items and rules of a finished death.
+constexpr int32_t kItemKillJar = 434;
+constexpr int32_t kItemGasChain = 466;
+constexpr int32_t kItemFriendsCharge = 382;
+constexpr int32_t kChallengeFriendsCharge = 33;
+constexpr float kGasRadius = 85.0f;
+// The collectible that freezes enemies now and then; its odds improve with luck.
+constexpr int32_t kCollectibleFreezer = 514;
+constexpr int32_t kFreezeThawFrames = 50;
+constexpr float kThawJump = 7.0f;
+// Floor camouflage: an NPC shows the floor a little darker than it is.
+constexpr float kFloorShade = 0.9f;
+constexpr float kCamouflageAlpha = 0.7f;
+constexpr int32_t kCamouflageFirstFrames = 2;
+constexpr int32_t kCamouflageRefreshFrames = 30;
 
 bool HasAnimation(const ANM2& sprite, const char* name)
 {
@@ -359,7 +376,6 @@ void Entity_NPC::UpdateAlways()
         m_encounterRecorded = true;
 }
 
-// Not built yet: the freezing collectible needs the players' luck, which is not evaluated yet.
 void Entity_NPC::ApplyItemEffects()
 {
     if (Run::FirstPlayerHasCollectible(NpcIds::CollectiblePoisonAura) && Run::IsRoomInitialized() &&
@@ -367,11 +383,45 @@ void Entity_NPC::ApplyItemEffects()
         AddPoison(EntityRef::FromEntity(this), 40, 2.0f);
     if (Run::FirstPlayerHasCollectibleEffect(NpcIds::EffectConfusingAura))
         AddConfusion(EntityRef::FromEntity(this), -2, false);
+    if (Run::FirstPlayerHasCollectible(kCollectibleFreezer))
+        ApplyFreezer();
     if (Run::AnyPlayerHasCollectibleEffect(NpcIds::EffectFearAura) && !HasEntityFlags(EntityFlag::NotTargetable))
     {
         SetColor(ColorMod(0.3f, 0.5f, 1.2f, 1.0f, 0, 0, 0), 2, 1, false, false);
         AddFear(EntityRef::FromEntity(this), -2);
     }
+}
+
+int32_t Entity_NPC::FreezerOdds(float luck, bool boss)
+{
+    // Only the whole part counts; a luck beyond any item's reach is held off the integer range.
+    const float whole = std::isfinite(luck) ? std::clamp(luck, -1000.0f, 1000.0f) : 0.0f;
+    return std::max(55 - static_cast<int32_t>(whole), 38) * (boss ? 3 : 2);
+}
+
+void Entity_NPC::ApplyFreezer()
+{
+    const int32_t odds = FreezerOdds(Run::FirstPlayerLuck(), IsBoss());
+    Entity* head = IsSegmentedType() ? GetLastParent() : this;
+    if (IsVulnerableEnemy() && !m_dead && Random() % static_cast<uint32_t>(odds) == 0)
+    {
+        head->AddEntityFlags(EntityFlag::Frozen);
+        head->ShareStatusWithSegments();
+    }
+    if (Type < EntNpcFirst || Type > EntNpcLast || IsInactiveNpcType(Type) || m_dead ||
+        !HasEntityFlags(EntityFlag::Frozen) || m_freezeCountdown >= 1 || !IsFrame(kFreezeThawFrames, 0))
+        return;
+    head->ClearEntityFlags(EntityFlag::Frozen);
+    head->ShareStatusWithSegments();
+    if (Velocity == Vector2())
+        return;
+    // A thawing NPC shakes itself free; one that stood inside the room stays inside.
+    const Vector2 before = Position;
+    Position.X += (Random() & 1) != 0 ? kThawJump : -kThawJump;
+    Position.Y += (Random() & 1) != 0 ? kThawJump : -kThawJump;
+    const RoomGrid* grid = Run::CurrentGrid();
+    if (grid != nullptr && grid->ClampPosition(before, 0.0f, 0.0f, 0.0f, 0.0f) == before)
+        Position = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void Entity_NPC::ApplyRoomSlowdown()
@@ -436,6 +486,8 @@ void Entity_NPC::ApplySeedEffects()
         SetColor(ColorMod(0, 0, 0, 0, 0, 0, 0), -1, 255, false, false);
         ShadowSize = 0.0f;
     }
+    if (Run::HasSeedEffect(NpcIds::SeedFloorCamouflageA) || Run::HasSeedEffect(NpcIds::SeedFloorCamouflageB))
+        ApplyFloorCamouflage();
     const bool debugDrain = Run::HasDebugFlag(NpcIds::DebugFlagDrain);
     if (!Run::HasSeedEffect(NpcIds::SeedDrainBosses) && !debugDrain)
         return;
@@ -472,6 +524,28 @@ void Entity_NPC::ApplySeedEffects()
     {
         m_canShutDoors = false;
     }
+}
+
+// The floor's colour is taken as the NPC appears and refreshed now and then, so that a
+// moving NPC slowly takes on the floor it walks over.
+void Entity_NPC::ApplyFloorCamouflage()
+{
+    ZIRK::Graphics::Color pixel;
+    if (Run::FrameCount() - m_spawnFrame <= kCamouflageFirstFrames && Run::RoomFloorPixel(Position, pixel))
+    {
+        m_camouflageColor = ColorMod(0.0f, 0.0f, 0.0f, kCamouflageAlpha, pixel.R * kFloorShade, pixel.G * kFloorShade,
+                                     pixel.B * kFloorShade);
+        m_sprite.Color = m_camouflageColor;
+    }
+    if ((Run::FrameCount() + Index) % kCamouflageRefreshFrames < 2 && Run::RoomFloorPixel(Position, pixel))
+    {
+        m_camouflageColor.Tint[3] += (kCamouflageAlpha - m_camouflageColor.Tint[3]) * 0.3f;
+        const float shade[3] = {pixel.R * kFloorShade, pixel.G * kFloorShade, pixel.B * kFloorShade};
+        for (int i = 0; i < 3; ++i)
+            m_camouflageColor.Offset[i] += (shade[i] - m_camouflageColor.Offset[i]) * 0.5f;
+    }
+    m_sprite.Color = ColorMod::Lerp(m_sprite.Color, m_camouflageColor, 0.1f);
+    m_sprite.Color.SetTint(0.02f, 0.02f, 0.02f, 1.0f);
 }
 
 float Entity_NPC::SeedDrainPerFrame(bool debugDrain) const
@@ -522,19 +596,52 @@ bool Entity_NPC::UpdateAI()
 
 void Entity_NPC::FinishDeath()
 {
-    if (!IsBoss() && m_isChampion)
+    if (IsBoss())
+        Run::TriggerBossDeath(this);
+    else if (m_isChampion)
         ChampionDeathEffects();
+    if (HasEntityFlags(EntityFlag::SpidersOnDeath))
+    {
+        // Not built yet: the player's kill count these spiders raise; nothing is counted.
+        for (uint32_t i = Random() % 5 + 2; i > 0; --i)
+            Run::ThrowBlueSpiderForFirstPlayer(Position);
+    }
     if (HasEntityFlags(EntityFlag::Marked) && m_dropRNG.Next() % 5 == 0)
     {
         const RoomGrid* grid = Run::CurrentGrid();
         const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 0.0f) : Position;
         Run::Spawn(EntPickup, 10, position, Vector2(), nullptr, 6, Random());
     }
+    if (HasEntityFlags(EntityFlag::CountsForKillStreak) && Run::FirstPlayerCarriesItem(kItemKillJar))
+        Run::AddFirstPlayerJarKill();
     if (Type == NpcIds::TypeStaysAfterDeath)
         AddEntityFlags(EntityFlag::FloorDecal);
     else
         Remove();
+    if (Run::FirstPlayerCarriesItem(kItemGasChain) &&
+        (HasEntityFlags(EntityFlag::GasOnDeath) || !Run::IsRoomFirstEnemyDead()))
+        SpreadGasOnDeath();
+    if (HasEntityFlags(EntityFlag::Friendly) && Run::Challenge() == kChallengeFriendsCharge &&
+        (SpawnerType == EntPlayer || SpawnerType == EntFamiliar) && Run::FirstPlayerCarriesItem(kItemFriendsCharge))
+        Run::FullChargeFirstPlayerActiveItem();
     Run::SetRoomFirstEnemyDead();
+    // Not built yet: the room's record of killed enemies; the kill is not remembered.
     SetEntityRef(nullptr);
     LuaCallbacks::PostNPCDeath(this);
+}
+
+// The cloud spreads the mark, so the NPCs it reaches release their own cloud when they die.
+void Entity_NPC::SpreadGasOnDeath()
+{
+    Run::FartFrom(Position, kGasRadius, this);
+    EntityList* list = Run::RoomEntities();
+    if (list == nullptr)
+        return;
+    for (Entity* other : list->QueryRadius(Position, kGasRadius, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))
+    {
+        if (other != this && dynamic_cast<Entity_NPC*>(other) != nullptr &&
+            static_cast<int32_t>(other->GetEntityCollisionClass()) > 1 && !other->IsInvincible() &&
+            !other->IsDead() && !other->HasEntityFlags(EntityFlag::NotTargetable))
+            other->AddEntityFlags(EntityFlag::GasOnDeath);
+    }
 }

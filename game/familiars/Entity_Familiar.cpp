@@ -42,3 +42,7 @@ bool Entity_Familiar::HandleCollision(Entity*, bool)
     return false;
 }
 
+Entity_Familiar* Entity_Familiar::ThrowBlueSpider(Entity*, const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&)
+{
+    return nullptr;
+}

@@ -18,4 +18,9 @@ public:
     float BounceOffWall(float dot) override;
     bool StaysWithPlayers() const override { return true; }
     bool LeavesGibsOnDeath() const override { return false; }
+
+    // Not built yet: the blue spiders a player's kills release; none is thrown and null is
+    // returned.
+    static Entity_Familiar* ThrowBlueSpider(Entity* player, const ZIRK::Math::Vector2& position,
+                                            const ZIRK::Math::Vector2& target);
 };

@@ -22,9 +22,11 @@
 #include "animation/ANM2.h"
 #include "room/Camera.h"
 #include "room/ShockwaveParams.h"
+#include "room/SurfacePixels.h"
 #include "roomgrid/RoomGrid.h"
 
 class Entity;
+class Entity_NPC;
 class GridEntity;
 class GridEntity_Door;
 class RNG;
@@ -485,4 +487,17 @@ private:
     // The cells whose flames lit the light map being built.
     std::bitset<kMaxGridSize> m_litCells;
     FXLayers m_fxLayers;
+
+public:
+    // NPC deaths and the painted floor the NPCs take their colour from.
+    // Bosses still alive; each boss's Init adds one, its death takes one off.
+    int32_t BossesRemaining = 0;
+    // A boss of the room died: counts it off once. Not built yet: the victory music and the
+    // loot of the last boss; nothing happens when the count reaches 0.
+    void TriggerBossDeath(Entity_NPC& boss);
+    // The floor surface's pixels as painted, read back once when the room is given them.
+    const SurfacePixels& GetFloorPixels() const { return m_floorPixels; }
+
+private:
+    SurfacePixels m_floorPixels;
 };

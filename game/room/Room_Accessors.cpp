@@ -137,4 +137,5 @@ void Room::SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floo
     m_floorSurface = floor;
     m_wallSurface = wall;
     m_entityList.SetDecalSurfaces(floor, wall, m_renderSurfaceTopLeft);
+    m_floorPixels.ReadFrom(floor.Get());
 }

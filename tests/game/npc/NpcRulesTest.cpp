@@ -5,6 +5,7 @@
 #include "../entity/EntityWorld.h"
 #include "entity/Entity_NPC.h"
 #include "player/Entity_Player.h"
+#include "weapons/Entity_Bomb.h"
 
 namespace {
 
@@ -69,6 +70,46 @@ TEST_F(NpcRulesTest, CollisionRulesDecideWhoIgnoresWhom)
         npc->AddEntityFlags(c.Flags);
         other->AddEntityFlags(c.OtherFlags);
         EXPECT_EQ(npc->HandleCollision(other, c.Low), c.Ignores) << c.Why;
+    }
+}
+
+TEST_F(NpcRulesTest, AnAttackingSwallowerTakesABombInWithAShortFuse)
+{
+    struct Case
+    {
+        int32_t State;
+        bool HasParent;
+        bool Low;
+        bool Swallows;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {8, false, false, true, "attacking, on its own"},
+        {4, false, false, false, "not attacking"},
+        {8, true, false, false, "a part of a larger body"},
+        {8, false, true, false, "from the low side"},
+    };
+    for (const Case& c : cases)
+    {
+        Entity_NPC* swallower = SpawnNpc(28);
+        auto* bomb = dynamic_cast<Entity_Bomb*>(m_world.Spawn(4, 0, Vector2(210, 205)));
+        ASSERT_TRUE(swallower != nullptr && bomb != nullptr) << c.Why;
+        bomb->IsFetus = true;
+        bomb->SpawnerType = 1;
+        swallower->State = c.State;
+        if (c.HasParent)
+            swallower->SetParent(m_world.Spawn(10, 0, Vector2(300, 300)));
+        swallower->HandleCollision(bomb, c.Low);
+        EXPECT_EQ(swallower->GetEntityRef() == bomb, c.Swallows) << c.Why;
+        EXPECT_EQ(bomb->IsVisible(), !c.Swallows) << c.Why;
+        if (!c.Swallows)
+            continue;
+        EXPECT_EQ(swallower->State, 16) << c.Why;
+        EXPECT_EQ(bomb->GetExplosionCountdown(), 35);
+        EXPECT_FALSE(bomb->IsFetus);
+        EXPECT_EQ(bomb->SpawnerType, 0);
+        EXPECT_EQ(bomb->GetEntityCollisionClass(), EntityCollisionClass::None);
+        EXPECT_EQ(bomb->Position, swallower->Position);
     }
 }
 
@@ -195,6 +236,30 @@ TEST_F(NpcRulesTest, ACharmedNpcTargetsTheNearestEnemy)
     tie->AddEntityFlags(EntityFlag::Charmed);
     npc->SetTarget(nullptr);
     EXPECT_EQ(npc->GetPlayerTarget(), far) << "a charmed enemy scores 160000 more";
+}
+
+TEST_F(NpcRulesTest, ADecoyDrawsNpcsUntilTheyTireOfIt)
+{
+    Entity_NPC* npc = SpawnNpc(37);
+    Entity* decoy = m_world.Spawn(3, 67, Vector2(260, 200));
+    ASSERT_TRUE(npc != nullptr && decoy != nullptr);
+    m_world.Step();
+    m_world.GetGame().GetPlayerManager().Init(0, 7);
+    Entity* player = m_world.GetGame().GetPlayer(0);
+    ASSERT_NE(player, nullptr);
+    player->Position = Vector2(560, 400);
+    npc->ClearEntityFlags(EntityFlag::Appearing);
+
+    EXPECT_EQ(npc->GetPlayerTarget(), decoy) << "nearer than the player";
+    npc->AddEntityFlags(EntityFlag::Friendly);
+    EXPECT_EQ(npc->GetPlayerTarget(), player) << "a friend is not fooled";
+    npc->ClearEntityFlags(EntityFlag::Friendly);
+    for (int frame = 0; frame < 181; ++frame)
+        npc->Update();
+    EXPECT_EQ(npc->GetDecoyFrames(), 181) << "one a frame on the decoy";
+    npc->Update();
+    EXPECT_EQ(npc->GetDecoyFrames(), -2) << "past 180 it turns over to -1 and counts down at once";
+    EXPECT_EQ(npc->GetPlayerTarget(), player) << "the NPC turns back to the player";
 }
 
 TEST_F(NpcRulesTest, ConfusedAndFleeingNpcsPickTheirOwnPoints)

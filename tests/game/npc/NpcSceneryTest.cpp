@@ -96,6 +96,24 @@ TEST_F(NpcSceneryTest, AnExplosionBlowsABarrelUpAtOnce)
     EXPECT_TRUE(barrel->GetSprite().IsPlaying("Blown"));
 }
 
+TEST_F(NpcSceneryTest, ABarrelsBlastHurtsWhatStandsNearIt)
+{
+    Entity_NPC* barrel = SpawnNpc(292, 0, 8);
+    Entity* near = m_world.Spawn(11, 0, Vector2(250, 200));
+    Entity* far = m_world.Spawn(11, 0, Vector2(450, 200));
+    ASSERT_TRUE(near != nullptr && far != nullptr);
+    m_world.Step(25);
+    for (Entity* npc : {near, far})
+        npc->MaxHitPoints = npc->HitPoints = 500.0f;
+    barrel->HitPoints = 5.0f;
+    barrel->TakeDamage(1.0f, 4, Entity::EntityRef(), 0);
+    m_world.Step(2);
+    EXPECT_EQ(barrel->State, 16);
+    EXPECT_NEAR(500.0f - near->HitPoints, 60.0f, 0.01f) << "50 units away, inside the blast's 75";
+    EXPECT_FLOAT_EQ(far->HitPoints, 500.0f) << "250 units away";
+    EXPECT_TRUE(barrel->Exists()) << "the barrel is not hurt by its own blast";
+}
+
 TEST_F(NpcSceneryTest, TheBarrelsTouchCounterRunsDown)
 {
     Entity_NPC* barrel = SpawnNpc(292, 0, 8);

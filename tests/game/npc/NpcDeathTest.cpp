@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "../entity/EntityWorld.h"
+#include "entity/Entity_NPC.h"
+#include "player/Entity_Player.h"
+#include "player/TemporaryEffects.h"
+#include "room/Room.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+class NpcDeathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_world.GetGame().GetPlayerManager().Init(0, 7);
+        m_player = m_world.GetGame().GetPlayer(0);
+        ASSERT_NE(m_player, nullptr);
+        m_player->Position = Vector2(560, 400);
+    }
+
+    // An NPC past its appearing frames, so that its next update runs the shared steps.
+    Entity_NPC* SpawnReady(int32_t type, Vector2 position)
+    {
+        auto* npc = dynamic_cast<Entity_NPC*>(m_world.Spawn(type, 0, position));
+        if (npc == nullptr)
+            return nullptr;
+        npc->ClearEntityFlags(EntityFlag::Appearing);
+        npc->Update();
+        return npc;
+    }
+
+    Room& GetRoom() { return *m_world.GetGame().GetRoom(); }
+
+    EntityWorld m_world;
+    Entity_Player* m_player = nullptr;
+};
+
+TEST_F(NpcDeathTest, TheKillJarCountsFlaggedKillsWhileTheItemIsCarried)
+{
+    enum class Slot
+    {
+        First,
+        Second,
+        Third,
+        ThirdOpened,
+        Owned,
+    };
+    struct Case
+    {
+        Slot Where;
+        bool Flagged;
+        int32_t Before, After;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {Slot::First, true, 0, 1, "the active item"},
+        {Slot::Second, true, 19, 20, "the second slot"},
+        {Slot::Second, true, 20, 20, "the jar holds twenty"},
+        {Slot::Third, true, 0, 0, "the third slot is shut"},
+        {Slot::ThirdOpened, true, 0, 1, "the third slot opened by its item's effect"},
+        {Slot::Owned, true, 3, 4, "counted among the collectibles"},
+        {Slot::First, false, 0, 0, "a kill the jar does not count"},
+    };
+    for (const Case& c : cases)
+    {
+        std::fill(std::begin(m_player->ActiveItems), std::end(m_player->ActiveItems), 0);
+        m_player->CollectibleNum[434] = 0;
+        m_player->GetEffects() = TemporaryEffects();
+        switch (c.Where)
+        {
+        case Slot::First: m_player->ActiveItems[0] = 434; break;
+        case Slot::Second: m_player->ActiveItems[1] = 434; break;
+        case Slot::ThirdOpened: m_player->GetEffects().AddCollectibleEffect(488); [[fallthrough]];
+        case Slot::Third: m_player->ActiveItems[2] = 434; break;
+        case Slot::Owned: m_player->CollectibleNum[434] = 1; break;
+        }
+        m_player->JarFlies = c.Before;
+        Entity_NPC* npc = SpawnReady(37, Vector2(200, 220));
+        ASSERT_NE(npc, nullptr);
+        if (c.Flagged)
+            npc->AddEntityFlags(EntityFlag::CountsForKillStreak);
+        npc->FinishDeath();
+        EXPECT_EQ(m_player->JarFlies, c.After) << c.Why;
+        EXPECT_FALSE(npc->Exists()) << c.Why;
+        m_world.Step();
+    }
+}
+
+TEST_F(NpcDeathTest, TheGasItemSpreadsItsMarkToNearEnemiesOnly)
+{
+    m_player->CollectibleNum[466] = 1;
+    Entity_NPC* first = SpawnReady(37, Vector2(200, 220));
+    Entity_NPC* near = SpawnReady(37, Vector2(260, 220));
+    Entity_NPC* next = SpawnReady(37, Vector2(330, 220));
+    Entity_NPC* far = SpawnReady(37, Vector2(480, 220));
+    Entity_NPC* beside = SpawnReady(37, Vector2(540, 220));
+    ASSERT_TRUE(first != nullptr && near != nullptr && next != nullptr && far != nullptr && beside != nullptr);
+    ASSERT_FALSE(GetRoom().IsFirstEnemyDead());
+    // The radius queries see what the last logic step placed.
+    m_world.Step();
+
+    first->FinishDeath();
+    EXPECT_TRUE(near->HasEntityFlags(EntityFlag::GasOnDeath)) << "60 units away, inside the cloud's 85";
+    EXPECT_FALSE(next->HasEntityFlags(EntityFlag::GasOnDeath)) << "130 units away";
+    EXPECT_TRUE(GetRoom().IsFirstEnemyDead());
+
+    far->FinishDeath();
+    EXPECT_FALSE(beside->HasEntityFlags(EntityFlag::GasOnDeath)) << "a later unmarked death releases no cloud";
+    near->FinishDeath();
+    EXPECT_TRUE(next->HasEntityFlags(EntityFlag::GasOnDeath)) << "a marked death passes the mark on";
+}
+
+TEST_F(NpcDeathTest, ABossIsCountedInAndOutOfTheRoom)
+{
+    Room& room = GetRoom();
+    const int32_t before = room.BossesRemaining;
+    Entity_NPC* boss = SpawnReady(20, Vector2(200, 220));
+    Entity_NPC* other = SpawnReady(20, Vector2(400, 220));
+    ASSERT_TRUE(boss != nullptr && other != nullptr);
+    ASSERT_TRUE(boss->IsBoss());
+    EXPECT_EQ(room.BossesRemaining, before + 2) << "each boss's Init counts it in";
+
+    boss->Kill();
+    for (int i = 0; i < 5 && boss->Exists(); ++i)
+        boss->Update();
+    EXPECT_FALSE(boss->Exists());
+    EXPECT_EQ(room.BossesRemaining, before + 1) << "its death counts it out";
+}
+
+TEST_F(NpcDeathTest, TheBossDeathCountSkipsFriendsAndLesserForms)
+{
+    struct Case
+    {
+        int32_t Type, Variant;
+        bool Friendly;
+        int32_t Taken;
+        bool Marked;
+    };
+    const Case cases[] = {
+        {20, 0, false, 1, true},
+        {20, 0, true, 0, true},
+        {411, 0, false, 1, true},
+        {411, 1, false, 0, false},
+        {411, 2, false, 0, false},
+    };
+    Room& room = GetRoom();
+    for (const Case& c : cases)
+    {
+        Entity_NPC* boss = SpawnReady(20, Vector2(200, 220));
+        ASSERT_NE(boss, nullptr);
+        boss->Type = c.Type;
+        boss->Variant = c.Variant;
+        if (c.Friendly)
+            boss->AddEntityFlags(EntityFlag::Friendly);
+        room.BossesRemaining = 3;
+        room.TriggerBossDeath(*boss);
+        EXPECT_EQ(3 - room.BossesRemaining, c.Taken) << c.Type << "." << c.Variant << " friendly " << c.Friendly;
+        EXPECT_EQ(boss->HasEntityFlags(EntityFlag::BossDeathHandled), c.Marked) << c.Type << "." << c.Variant;
+        boss->Type = 20;
+        boss->Remove();
+        m_world.Step();
+    }
+}
+
+TEST(NpcFreezerTest, OddsImproveWithLuckDownToAFloor)
+{
+    struct Case
+    {
+        float Luck;
+        bool Boss;
+        int32_t Odds;
+    };
+    const Case cases[] = {
+        {0.0f, false, 110}, {0.0f, true, 165},   {10.9f, false, 90}, {17.0f, false, 76},
+        {40.0f, false, 76}, {-5.5f, false, 120}, {40.0f, true, 114}, {1e30f, false, 76},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Entity_NPC::FreezerOdds(c.Luck, c.Boss), c.Odds) << c.Luck << " boss " << c.Boss;
+}
+
+TEST_F(NpcDeathTest, AFrozenEnemyThawsWithAShakeOnTheFiftiethFrame)
+{
+    m_player->CollectibleNum[514] = 1;
+    m_player->Luck = 1000.0f;
+    Entity_NPC* npc = SpawnReady(37, Vector2(300, 300));
+    ASSERT_NE(npc, nullptr);
+    npc->AddEntityFlags(EntityFlag::Frozen);
+    for (int frame = 1; frame <= 50; ++frame)
+    {
+        m_world.GetGame().SetFrameCount(frame);
+        npc->Velocity = Vector2(1, 0);
+        const Vector2 before = npc->Position;
+        npc->Update();
+        if (npc->HasEntityFlags(EntityFlag::Frozen))
+            continue;
+        EXPECT_EQ(frame, 50) << "thaws on the fiftieth frame only";
+        EXPECT_NEAR(std::fabs(npc->Position.X - before.X), 7.0f, 0.5f);
+        EXPECT_NEAR(std::fabs(npc->Position.Y - before.Y), 7.0f, 0.5f);
+        return;
+    }
+    ADD_FAILURE() << "still frozen after fifty frames";
+}
+
+} // namespace
