@@ -467,27 +467,3 @@ int32_t Entity_Player::GetActiveItem(int32_t slot) const
 void Entity_Player::AddBlueFlies(int32_t, const Vector2&, Entity*)
 {
 }
-
-void Entity_Player::TriggerRoomExit()
-{
-    // Not built yet: the item effects of leaving a room; the longest room path is kept.
-    if (RoomTrail.GetLength() > KeptTrail.GetLength())
-        KeptTrail = RoomTrail;
-}
-
-void Entity_Player::TriggerRoomClear()
-{
-    // Not built yet: the charges and effects a cleared room gives.
-}
-
-void Entity_Player::TriggerRoomLoad()
-{
-    // Not built yet: the item effects of entering a room; the path recording starts over.
-    RoomTrail.Clear();
-    KeptTrail.RewindReplay();
-}
-
-void Entity_Player::TriggerNewRoom()
-{
-    // Not built yet: the item effects of a room entered for the first time.
-}
