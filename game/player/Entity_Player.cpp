@@ -5,6 +5,7 @@
 
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/NamedIds.h"
 #include "core/Run.h"
 #include "core/RunPlayer.h"
 #include "entity/CollisionGroup.h"
@@ -107,6 +108,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     LoadOverlaySprites();
     ControllerIndex = variant == 0 ? Run::MenuControllerIndex() : -1;
     LoadBodySprite();
+    LoadTrailSprites();
     ControlsEnabled = true;
     ControlsCooldown = 0;
     ShootingCooldown = 0;
@@ -288,6 +290,16 @@ void Entity_Player::LoadBodySprite()
         m_sprite.SetFrame("WalkDown", 0.0f);
     if (m_sprite.GetAnimationData("HeadDown") != nullptr)
         m_sprite.SetOverlayFrame("HeadDown", 0.0f);
+}
+
+void Entity_Player::LoadTrailSprites()
+{
+    const EntityConfig* store = GetEntityConfig();
+    const EntityConfig::Entity* record = store != nullptr ? store->GetEntity(EntPlayer, 0, 0) : nullptr;
+    if (record == nullptr || RoomTrail.GetSprite().Loaded)
+        return;
+    RoomTrail.LoadSprite(record->Anm2Path.c_str());
+    KeptTrail.LoadSprite(record->Anm2Path.c_str());
 }
 
 void Entity_Player::ApplyPlayerConfig()

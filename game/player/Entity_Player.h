@@ -438,6 +438,8 @@ private:
     void ResetStatistics();
     void LoadOverlaySprites();
     void LoadBodySprite();
+    // The ghosts of the room paths wear the first player type's look.
+    void LoadTrailSprites();
     void ApplyPlayerConfig();
     void ClearTrackedReferences();
 
