@@ -74,7 +74,7 @@ constexpr float kSpikyBabyDamage = 10.0f;
 constexpr int32_t kContactDamageItem = 503;
 constexpr float kContactItemDamage = 3.5f;
 
-// Special seeds that hurt: standing still after the run's first second, a hit every 1350
+// Special seeds that hurt: standing still after the run's first 60 frames, a hit every 1350
 // frames with beeps before it, a hit from frame 53999 on.
 constexpr int32_t kSeedStandingHurts = 26;
 constexpr int32_t kSeedPeriodicHurt = 27;
