@@ -316,6 +316,9 @@ public:
     // The surfaces of every screen-sized pass made again at the screen's new size.
     void RecreateRenderSurfaces();
 
+    // The image groups loaded while a situation needs them (the players' tears among them).
+    PreloadManager& GetPreloadManager() { return m_preloadManager; }
+
 private:
     // The per-run counters and switches. Every default is the value a new run starts from,
     // so ResetRunState resets them all by assigning a fresh record.

@@ -231,7 +231,10 @@ void Game::RunStartStep(RunStart kind, RunStep step)
         EnterFirstFloor(kind);
         break;
     case Step::FirstPlayer:
-        // Not built yet: the starting items, the restored familiars and the lap's item step.
+        // Not built yet: the restored familiars and the lap's item step.
+        if (kind != Kind::Continue && kind != Kind::VictoryLap)
+            if (Entity_Player* first = m_playerManager.GetPlayer(0))
+                first->GiveStartingItems();
         break;
     case Step::SaveRun:
         SaveRun();

@@ -6,6 +6,7 @@
 #include "core/NamedIds.h"
 #include "level/FloorGenerationInputs.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
 
 namespace {
 
@@ -151,9 +152,13 @@ void ClearAngelDonations()
         g_Game->ClearDonationModAngel();
 }
 
-// Not built yet: the players have no new-stage hook; a new floor changes nothing on them.
 void TriggerPlayersNewStage()
 {
+    if (g_Game == nullptr)
+        return;
+    PlayerManager& players = g_Game->GetPlayerManager();
+    for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
+        players.GetPlayerAt(i)->TriggerNewStage();
 }
 
 void CaptureRerunState()

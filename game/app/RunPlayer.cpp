@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "level/Level.h"
 
 namespace Run {
 
@@ -44,6 +45,37 @@ void OpenPauseScreen()
 bool HasHallucination()
 {
     return g_Game != nullptr && g_Game->HasHallucination();
+}
+
+ZIRK::Math::Vector2 FloorEnterPosition()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetEnterPosition() : ZIRK::Math::Vector2();
+}
+
+int32_t LastStageWithHealth()
+{
+    return g_Game != nullptr ? g_Game->GetLastLevelWithoutHalfHp() : 0;
+}
+
+void SetLastStageWithHealth(int32_t stage)
+{
+    if (g_Game != nullptr)
+        g_Game->SetLastLevelWithoutHalfHp(stage);
+}
+
+uint32_t FloorDungeonPlacementSeed()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetDungeonPlacementSeed() : 0;
+}
+
+void SetPlayerTearsPreloaded(bool loaded)
+{
+    if (g_Game == nullptr)
+        return;
+    if (loaded)
+        g_Game->GetPreloadManager().LoadGroup("player tears");
+    else
+        g_Game->GetPreloadManager().UnloadGroup("player tears");
 }
 
 } // namespace Run

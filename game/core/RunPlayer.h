@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Math/Vector2.h"
+
 class ItemConfig;
 class PlayerManager;
 
@@ -22,5 +24,14 @@ int32_t DailySpecialDate();
 bool IsStageTransitionRunning();
 void OpenPauseScreen();
 bool HasHallucination();
+// Where the floor puts a player entering the current room; zero when the entry door decides.
+ZIRK::Math::Vector2 FloorEnterPosition();
+// The last floor the players passed with more than half a heart; 0 without a game.
+int32_t LastStageWithHealth();
+void SetLastStageWithHealth(int32_t stage);
+// The seed the floor placed its crawl spaces from; the players' floor generators start from it.
+uint32_t FloorDungeonPlacementSeed();
+// The images of the players' tears are kept loaded while a player fires tears.
+void SetPlayerTearsPreloaded(bool loaded);
 
 } // namespace Run

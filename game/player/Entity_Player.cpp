@@ -5,6 +5,7 @@
 
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/NamedIds.h"
 #include "core/Run.h"
 #include "core/RunPlayer.h"
 #include "entity/CollisionGroup.h"
@@ -107,6 +108,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     LoadOverlaySprites();
     ControllerIndex = variant == 0 ? Run::MenuControllerIndex() : -1;
     LoadBodySprite();
+    LoadTrailSprites();
     ControlsEnabled = true;
     ControlsCooldown = 0;
     ShootingCooldown = 0;
@@ -290,6 +292,16 @@ void Entity_Player::LoadBodySprite()
         m_sprite.SetOverlayFrame("HeadDown", 0.0f);
 }
 
+void Entity_Player::LoadTrailSprites()
+{
+    const EntityConfig* store = GetEntityConfig();
+    const EntityConfig::Entity* record = store != nullptr ? store->GetEntity(EntPlayer, 0, 0) : nullptr;
+    if (record == nullptr || RoomTrail.GetSprite().Loaded)
+        return;
+    RoomTrail.LoadSprite(record->Anm2Path.c_str());
+    KeptTrail.LoadSprite(record->Anm2Path.c_str());
+}
+
 void Entity_Player::ApplyPlayerConfig()
 {
     // Not built yet: the starting hearts, consumables and modifiers by the type's rules;
@@ -466,28 +478,4 @@ int32_t Entity_Player::GetActiveItem(int32_t slot) const
 
 void Entity_Player::AddBlueFlies(int32_t, const Vector2&, Entity*)
 {
-}
-
-void Entity_Player::TriggerRoomExit()
-{
-    // Not built yet: the item effects of leaving a room; the longest room path is kept.
-    if (RoomTrail.GetLength() > KeptTrail.GetLength())
-        KeptTrail = RoomTrail;
-}
-
-void Entity_Player::TriggerRoomClear()
-{
-    // Not built yet: the charges and effects a cleared room gives.
-}
-
-void Entity_Player::TriggerRoomLoad()
-{
-    // Not built yet: the item effects of entering a room; the path recording starts over.
-    RoomTrail.Clear();
-    KeptTrail.RewindReplay();
-}
-
-void Entity_Player::TriggerNewRoom()
-{
-    // Not built yet: the item effects of a room entered for the first time.
 }

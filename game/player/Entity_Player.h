@@ -157,11 +157,16 @@ public:
     ZIRK::Math::Vector2 GetFlyingOffset() const;
     void AddCacheFlags(uint32_t flags) { CacheFlags |= flags; }
 
-    // The hooks of rooms and floors.
+    // The hooks of rooms and floors. The new-stage and room-load hooks act only once the
+    // starting state is in place.
+    void TriggerNewStage();
     void TriggerRoomExit();
     void TriggerRoomClear();
     void TriggerRoomLoad();
     void TriggerNewRoom();
+    // Not built yet: the type's pocket items, trinket and collectibles; it only marks the
+    // starting state as in place.
+    void GiveStartingItems() { StartingStateDone = true; }
 
     // Not built yet: the items the entity model asks about; plain slots that the player's
     // own item handling fills in.
@@ -170,9 +175,11 @@ public:
     int32_t GetActiveItem(int32_t slot = 0) const;
     // How many times stronger the held trinkets act: 2 with the boosting active item, else 1.
     int32_t GetTrinketMultiplier() const;
-    // Not built yet: the coloured trail behind the player and what force changes; the colour
-    // is kept for it.
+    // A stain of the ground under the player: its red, green and blue become the offset of
+    // the foot of this frame (the second foot on frames that are multiples of 12). Unforced
+    // stains count on frames that are multiples of 6 only; a flying player takes none.
     void SetTrailColor(const ColorMod& color, bool force);
+    // The last stain taken.
     const ColorMod& GetTrailColor() const { return m_trailColor; }
     // Not built yet: red hearts without the health rules (soul and bone hearts, sounds);
     // adds half hearts up to MaxHearts.
@@ -431,8 +438,14 @@ private:
     void ResetStatistics();
     void LoadOverlaySprites();
     void LoadBodySprite();
+    // The ghosts of the room paths wear the first player type's look.
+    void LoadTrailSprites();
     void ApplyPlayerConfig();
     void ClearTrackedReferences();
+
+    // Steps of TriggerRoomLoad.
+    int32_t ChooseEntryDoor() const;
+    ZIRK::Math::Vector2 EntryPosition(int32_t door) const;
 
     // Steps of Update.
     bool CheckController();
@@ -449,6 +462,10 @@ private:
     void UpdateDeath();
     void UpdatePendingSound();
     void ApplySeedColors();
+    // The special seeds that hurt the player: standing still, a periodic hit, a late hit.
+    void ApplySeedHazards();
+    // Floors passed on half a heart or less earn an achievement; otherwise the floor is noted.
+    void UpdateLowHealthFloors();
     // A colour for ever, at the top priority, on the entity and its sprite alike.
     void ShowSeedColor(const ColorMod& color);
 

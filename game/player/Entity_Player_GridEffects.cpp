@@ -8,8 +8,13 @@ int32_t Entity_Player::GetTrinketMultiplier() const
     return GetActiveItem() == GridDropIds::kCollectibleTrinketBoost ? 2 : 1;
 }
 
-void Entity_Player::SetTrailColor(const ColorMod& color, bool)
+void Entity_Player::SetTrailColor(const ColorMod& color, bool force)
 {
+    // The feet step every 6 frames, the second foot on multiples of 12.
+    if (CanFly || (!force && !IsFrame(6, 0)))
+        return;
+    ColorMod& foot = IsFrame(12, 0) ? FootprintColorB : FootprintColorA;
+    foot.SetOffset(color.Tint[0], color.Tint[1], color.Tint[2]);
     m_trailColor = color;
 }
 

@@ -6,6 +6,7 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/RunGrid.h"
 #include "core/RunPlayer.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
@@ -72,6 +73,44 @@ constexpr int32_t kSpikyBabySkin = 12;
 constexpr float kSpikyBabyDamage = 10.0f;
 constexpr int32_t kContactDamageItem = 503;
 constexpr float kContactItemDamage = 3.5f;
+
+// Special seeds that hurt: standing still after the run's first 60 frames, a hit every 1350
+// frames with beeps before it, a hit from frame 53999 on.
+constexpr int32_t kSeedStandingHurts = 26;
+constexpr int32_t kSeedPeriodicHurt = 27;
+constexpr int32_t kSeedLateHurt = 28;
+constexpr int32_t kStandingHurtsFrom = 60;
+constexpr int32_t kPeriodicHurtFrames = 1350;
+constexpr int32_t kLateHurtFrame = 53999;
+constexpr uint32_t kSeedDamageFlags = 0x20000;
+constexpr int32_t kSeedDamageCountdown = 30;
+constexpr int32_t kBeepSound = 35;
+constexpr float kHurtPitch = 8.0f;
+constexpr float kBeepPitch = 4.0f;
+constexpr int32_t kPeriodicBeeps = 150;
+constexpr int32_t kLateLoudBeeps = 900;
+constexpr int32_t kLateSoftBeeps = 300;
+constexpr int32_t kGreedDifficulty = 2;
+constexpr int32_t kLowHealthAchievement = 329;
+
+// A loud beep on the multiples of 30 up to loudUntil frames before the hit, a soft one on the
+// other multiples of 15 up to softUntil.
+void Beep(int32_t left, int32_t loudUntil, int32_t softUntil)
+{
+    if (left % 30 == 0 && left <= loudUntil)
+        Run::PlaySound(kBeepSound, 1.0f, 0, false, kBeepPitch);
+    else if (left % 15 == 0 && left <= softUntil)
+        Run::PlaySound(kBeepSound, 0.8f, 0, false, kBeepPitch);
+}
+
+// How deep a stage lies counted in floors: the two alternative tenth floors share a depth, and
+// the floors past them count as the tenth.
+int32_t FloorsDeep(int32_t stage)
+{
+    if (stage > 11)
+        return 10;
+    return stage == 10 || stage == 11 ? stage - 1 : stage;
+}
 
 // Walk playback: slow below 2.3 units a frame, faster above 6.
 constexpr float kSlowWalkEnd = 2.3f;
@@ -166,8 +205,8 @@ void Entity_Player::Update()
         if (const ItemConfig::Item* item = m_itemConfig->GetCollectible(GetActiveItem()))
             ActiveCharge = item->MaxCharges;
     ApplySeedColors();
-    // Not built yet: the pits, hurts and beeps of the other special seeds, and the
-    // floors-without-health achievement.
+    ApplySeedHazards();
+    UpdateLowHealthFloors();
     if (inBetween)
         ClearEntityFlags(EntityFlag::InGravity);
     else
@@ -208,6 +247,55 @@ void Entity_Player::ApplySeedColors()
         white.SetColorize(1.0f, 1.0f, 1.0f, 1.0f);
         ShowSeedColor(white);
     }
+}
+
+void Entity_Player::ApplySeedHazards()
+{
+    // Not built yet: the seed whose poop follows the player; the grid's state is not asked yet.
+    const int32_t frame = Run::FrameCount();
+    const EntityRef none;
+    if (Run::HasSeedEffect(kSeedStandingHurts) && frame > kStandingHurtsFrom && Run::RoomFrameCount() > 10 &&
+        IsExtraAnimationFinished() && VelocityBeforeUpdate.Length() < 0.2f &&
+        (RecentMovementVector.Length() < 0.1f || CollidesWithGrid()))
+        TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown);
+    if (HasEntityFlags(EntityFlag::InterpolationUpdate))
+        return;
+    if (Run::HasSeedEffect(kSeedPeriodicHurt))
+    {
+        const int32_t left = kPeriodicHurtFrames - 1 - frame % kPeriodicHurtFrames;
+        if (left == 0)
+        {
+            TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown);
+            Run::PlaySound(kBeepSound, 1.0f, 0, false, kHurtPitch);
+        }
+        else
+            Beep(left, kPeriodicBeeps, kPeriodicBeeps);
+    }
+    if (Run::HasSeedEffect(kSeedLateHurt))
+    {
+        const int32_t left = kLateHurtFrame - frame;
+        if (left < 1)
+        {
+            if (IsExtraAnimationFinished() && TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown))
+                Run::PlaySound(kBeepSound, 1.0f, 0, false, kHurtPitch);
+        }
+        else
+            Beep(left, kLateLoudBeeps, kLateSoftBeeps);
+    }
+}
+
+void Entity_Player::UpdateLowHealthFloors()
+{
+    if (Run::Difficulty() >= kGreedDifficulty)
+        return;
+    const int32_t stage = Run::Stage();
+    if (SoulHearts + Hearts >= 2)
+    {
+        Run::SetLastStageWithHealth(stage);
+        return;
+    }
+    if (FloorsDeep(stage) - FloorsDeep(Run::LastStageWithHealth()) > 2)
+        Run::UnlockAchievement(kLowHealthAchievement);
 }
 
 void Entity_Player::ShowSeedColor(const ColorMod& color)

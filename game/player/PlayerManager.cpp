@@ -5,7 +5,9 @@
 #include "System/Log.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/RunNPC.h"
 #include "core/RunPlayer.h"
+#include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "player/Entity_Player.h"
 
@@ -17,6 +19,10 @@ constexpr uint32_t kManagerShift = 34;
 constexpr uint32_t kBabyShift = 35;
 constexpr float kStartX = 320.0f;
 constexpr float kStartY = 400.0f;
+constexpr int32_t kWeaponTears = 1;
+// The babies 0..58 are the basic ones a joining player may choose from.
+constexpr int32_t kBasicBabies = 59;
+constexpr uint32_t kBabyChoiceShift = 27;
 
 } // namespace
 
@@ -48,8 +54,26 @@ void PlayerManager::Init(int32_t playerType, uint32_t seed)
             entities->Add(player);
     std::fill(std::begin(m_joinSlots), std::end(m_joinSlots), JoinSlot());
     m_pendingJoins = 0;
-    // Not built yet: the babies offered to joining players; none is offered.
-    m_babyChoiceCount = 0;
+    InitBabyChoices(seed);
+}
+
+void PlayerManager::InitBabyChoices(uint32_t seed)
+{
+    int32_t unlocked[kBasicBabies] = {};
+    int32_t count = 0;
+    const EntityConfig* store = GetEntityConfig();
+    const size_t babies = store != nullptr ? std::min(store->Babies.size(), static_cast<size_t>(kBasicBabies)) : 0;
+    for (size_t i = 0; i < babies; ++i)
+    {
+        const BabyConfig& baby = store->Babies[i];
+        if (baby.Achievement < 0 || Run::IsAchievementUnlocked(baby.Achievement))
+            unlocked[count++] = baby.Id;
+    }
+    RNG rng;
+    rng.SetSeed(seed, kBabyChoiceShift);
+    ShuffleInts(unlocked, unlocked + count, rng);
+    m_babyChoiceCount = std::min(count, kBabyChoices);
+    std::copy(unlocked, unlocked + m_babyChoiceCount, m_babyChoices);
 }
 
 bool PlayerManager::HasPlayers() const
@@ -102,9 +126,13 @@ int32_t PlayerManager::TriggerRoomClear()
 
 void PlayerManager::TriggerRoomLoad()
 {
+    bool tears = false;
     for (Entity_Player* player : m_players)
+    {
         player->TriggerRoomLoad();
-    // Not built yet: the preload group of the players' tears.
+        tears = tears || player->HasWeaponType(kWeaponTears);
+    }
+    Run::SetPlayerTearsPreloaded(tears);
 }
 
 void PlayerManager::TriggerNewRoom()

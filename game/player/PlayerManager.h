@@ -36,6 +36,11 @@ public:
     // and added to the room. The item tables come from the running game unless set.
     void Init(int32_t playerType, uint32_t seed);
     void SetItemConfig(const ItemConfig* config) { m_itemConfig = config; }
+    // The baby skins offered to joining players this run: five of the unlocked basic babies
+    // in an order drawn from the seed.
+    void InitBabyChoices(uint32_t seed);
+    int32_t GetBabyChoiceCount() const { return m_babyChoiceCount; }
+    int32_t GetBabyChoice(int32_t index) const { return m_babyChoices[index]; }
 
     int32_t GetNumPlayers() const { return static_cast<int32_t>(m_players.size()); }
     // The player at index; the first one for an index out of range; null, after the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/WindowLayout.h"
+
 using ZIRK::Math::Vector2;
 
 PowderTrail::PowderTrail()
@@ -71,15 +73,16 @@ void PowderTrail::Render(const Vector2& offset)
     if (m_cursor >= m_count || m_sprite.AnimationCount == 0)
         return;
     const Point& point = GetPoint(m_cursor);
+    const Vector2 position = WorldToScreenPoint(point.Position, true) + offset;
     const uint32_t count = m_sprite.AnimationCount;
     if (point.Animation >= 0 && static_cast<uint32_t>(point.Animation) < count)
     {
         m_sprite.SetFrame(m_sprite.Animations[point.Animation].Name, static_cast<float>(point.Frame));
-        m_sprite.Render(point.Position + offset);
+        m_sprite.Render(position);
     }
     if (point.OverlayAnimation >= 0 && static_cast<uint32_t>(point.OverlayAnimation) < count)
     {
         m_sprite.SetFrame(m_sprite.Animations[point.OverlayAnimation].Name, static_cast<float>(point.OverlayFrame));
-        m_sprite.Render(point.Position + offset);
+        m_sprite.Render(position);
     }
 }

@@ -43,6 +43,7 @@ using namespace ZIRK::Graphics;
 constexpr int kStartRoom = 45;
 constexpr int kNextRoom = 46;
 constexpr int kRightDoorSlot = 2;
+constexpr int kLeftDoorSlot = 0;
 // Enough frames to cross a room at walking speed several times over.
 constexpr int kFrameBudget = 1200;
 constexpr uint32_t kBlock = 10;
@@ -152,6 +153,9 @@ protected:
             layout->Width = 13;
             layout->Height = 7;
         }
+        // The doors the floor reads for the way in: the start room's right, the next room's left.
+        m_start.Doors = 1u << kRightDoorSlot;
+        m_next.Doors = 1u << kLeftDoorSlot;
         Level& level = g_Game->GetLevel();
         for (int x : {6, 7})
         {
@@ -245,8 +249,10 @@ TEST_F(DoorWalkTest, HoldingRightWalksThePlayerThroughTheDoorIntoTheNextRoomWith
     ASSERT_EQ(g_Game->GetLevel().GetCurrentRoomIndex(), kNextRoom)
         << "the player got from x " << startX << " to " << furthest << " in " << frame << " frames";
     EXPECT_GT(furthest, startX + 250.0f) << "walked across the room to the door";
-    // Not this test's part: the floor sets the player down inside the door it came through.
-    Player()->Position = ZIRK::Math::Vector2(320.0f, 280.0f);
+    // One cell inside the next room's left door, standing still.
+    EXPECT_NEAR(Player()->Position.X, 80.0f, 0.5f);
+    EXPECT_NEAR(Player()->Position.Y, 280.0f, 0.5f);
+    EXPECT_EQ(Player()->Velocity, ZIRK::Math::Vector2());
 
     for (int settle = 0; settle < 60 && transition.State != RoomTransition::STATE_IDLE; ++settle)
         RunFrame();

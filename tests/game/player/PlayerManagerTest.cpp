@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "CapturedLog.h"
 #include "PlayerWorld.h"
 #include "player/PlayerManager.h"
@@ -72,6 +75,7 @@ TEST_F(PlayerManagerTest, GetPlayerFallsBackToTheFirstAndReportsAnEmptyList)
 TEST_F(PlayerManagerTest, RoomHooksReachEveryPlayer)
 {
     Players().Init(0, 11);
+    Players().GetPlayer(0)->GiveStartingItems();
     auto second = m_world.MakePlayer(PlayerCoopBaby, 4, 12);
     Players().AddPlayer(second.get());
     for (int32_t i = 0; i < Players().GetNumPlayers(); ++i)
@@ -92,7 +96,46 @@ TEST_F(PlayerManagerTest, RoomHooksReachEveryPlayer)
         EXPECT_FLOAT_EQ(player->RoomTrail.GetLength(), 0.0f);
         EXPECT_EQ(player->KeptTrail.GetCount(), 2);
     }
+    const PreloadManager::Group* tears = m_world.GetGame().GetPreloadManager().FindGroup("player tears");
+    ASSERT_NE(tears, nullptr);
+    EXPECT_TRUE(tears->Loaded) << "the players fire tears";
+    Players().GetPlayerAt(0)->WeaponTypes[1] = false;
+    Players().TriggerRoomLoad();
+    EXPECT_TRUE(tears->Loaded) << "one player still fires tears";
+    second->WeaponTypes[1] = false;
+    Players().TriggerRoomLoad();
+    EXPECT_FALSE(tears->Loaded);
     Players().RemovePlayer(second.get());
+}
+
+TEST_F(PlayerManagerTest, TheBabiesOfferedAreFiveFreeBasicOnesInASeededOrder)
+{
+    // Without progress the babies that need an achievement stay locked; past the 59 basic
+    // babies none is offered.
+    EntityConfig& store = *GetEntityConfig();
+    store.Babies.clear();
+    for (int32_t id = 0; id < 70; ++id)
+        store.Babies.push_back(BabyConfig{id, "", "", id % 2 == 0 || id > 58 ? -1 : 100 + id});
+    std::vector<int32_t> free;
+    for (int32_t id = 0; id <= 58; id += 2)
+        free.push_back(id);
+    std::vector<std::vector<int32_t>> orders;
+    for (uint32_t seed : {5u, 5u, 6u})
+    {
+        Players().InitBabyChoices(seed);
+        ASSERT_EQ(Players().GetBabyChoiceCount(), 5);
+        std::vector<int32_t> order;
+        for (int32_t i = 0; i < 5; ++i)
+        {
+            const int32_t baby = Players().GetBabyChoice(i);
+            EXPECT_NE(std::find(free.begin(), free.end(), baby), free.end()) << baby;
+            EXPECT_EQ(std::find(order.begin(), order.end(), baby), order.end()) << "offered twice: " << baby;
+            order.push_back(baby);
+        }
+        orders.push_back(order);
+    }
+    EXPECT_EQ(orders[0], orders[1]) << "the seed decides";
+    EXPECT_NE(orders[0], orders[2]);
 }
 
 TEST(PowderTrailTest, KeepsTheNewestPointsAndCountsEveryStep)

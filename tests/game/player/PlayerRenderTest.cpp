@@ -97,4 +97,21 @@ TEST_F(PlayerRenderTest, AnExtraAnimationDrawsTheWholeFigureFromItsCopy)
     EXPECT_EQ(m_player->GetSprite().OverlayAnimation.GetName(), "") << "the body's own head is put away";
 }
 
+TEST_F(PlayerRenderTest, TheKeptPathReplaysAsAGhostPointByPoint)
+{
+    PowderTrail& ghost = m_player->KeptTrail;
+    ghost.AddPoint({Vector2(200, 200), Vector2(), 0, 0, -1, 0});
+    ghost.AddPoint({Vector2(210, 200), Vector2(), 0, 1, 0, 0});
+    ghost.RewindReplay();
+    ghost.Render(Vector2());
+    const size_t oneSprite = DrawnSheets().size();
+    EXPECT_GT(oneSprite, 0u) << "the first point shows its body animation";
+    ghost.AdvanceReplay();
+    ghost.Render(Vector2());
+    EXPECT_EQ(DrawnSheets().size(), 2 * oneSprite) << "the second point draws its overlay too";
+    ghost.AdvanceReplay();
+    ghost.Render(Vector2());
+    EXPECT_TRUE(DrawnSheets().empty()) << "past the newest point the replay shows nothing";
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "RequireContent.h"
 #include "PlayerWorld.h"
 #include "player/PlayerManager.h"
+#include "room/RoomLayout.h"
 
 namespace {
 
@@ -19,6 +20,16 @@ class StepRecordingPlayer : public Entity_Player
 public:
     std::vector<std::string> Steps;
     uint32_t FlagsAtEvaluation = 0;
+    // The hits taken, with the flags of the last one.
+    int Hits = 0;
+    uint32_t LastHitFlags = 0;
+
+    bool TakeDamage(float, uint32_t flags, EntityRef, int32_t) override
+    {
+        ++Hits;
+        LastHitFlags = flags;
+        return true;
+    }
 
 protected:
     void TryPlaceBomb() override { Note("bomb"); }
@@ -287,6 +298,120 @@ TEST_F(PlayerUpdateTest, ATeleportArrivalGivesControlBack)
     EXPECT_TRUE(m_player.ControlsEnabled);
     EXPECT_TRUE(m_player.Visible);
     EXPECT_EQ(m_player.GetEntityCollisionClass(), EntityCollisionClass::All);
+}
+
+TEST_F(PlayerUpdateTest, SpecialSeedsHurtOnTheirFrames)
+{
+    Seeds& seeds = m_world.GetGame().GetSeeds();
+    struct Case
+    {
+        int32_t seedEffect;
+        int32_t frame;
+        int hits;
+    };
+    const Case cases[] = {
+        {27, 1349, 1}, {27, 2699, 1}, {27, 1348, 0}, {27, 1350, 0},
+        {28, 53998, 0}, {28, 53999, 1}, {28, 60000, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seedEffect << " frame " << c.frame);
+        seeds.ClearSeedEffects();
+        seeds.AddSeedEffect(c.seedEffect);
+        m_world.GetGame().SetFrameCount(c.frame);
+        m_player.Hits = 0;
+        m_player.Update();
+        EXPECT_EQ(m_player.Hits, c.hits);
+        if (c.hits > 0)
+            EXPECT_EQ(m_player.LastHitFlags, 0x20000u);
+    }
+    seeds.ClearSeedEffects();
+    m_world.GetGame().SetFrameCount(1349);
+    m_player.Hits = 0;
+    m_player.Update();
+    EXPECT_EQ(m_player.Hits, 0) << "without the seed nothing hurts";
+}
+
+TEST_F(PlayerUpdateTest, StandingStillHurtsUnderItsSeedOnceTheRoomHasRun)
+{
+    Seeds& seeds = m_world.GetGame().GetSeeds();
+    seeds.AddSeedEffect(26);
+    RoomLayout layout;
+    layout.Type = 1;
+    layout.Shape = 1;
+    RoomDescriptor descriptor;
+    m_world.GetGame().SetFrameCount(189);
+    ASSERT_TRUE(m_world.GetGame().GetRoom()->Init(&layout, &descriptor));
+    m_world.GetGame().SetFrameCount(200);
+    m_player.Update();
+    EXPECT_EQ(m_player.Hits, 1) << "standing still";
+    m_player.Hits = 0;
+    m_world.Press(1);
+    for (int frame = 0; frame < 5; ++frame)
+        m_player.Update();
+    EXPECT_EQ(m_player.Hits, 0) << "walking";
+    m_world.Press(1, 0.0f);
+    m_world.GetGame().SetFrameCount(60);
+    m_player.Velocity = Vector2();
+    m_player.RecentMovementVector = Vector2();
+    m_player.Update();
+    EXPECT_EQ(m_player.Hits, 0) << "not in the run's first 60 frames";
+    seeds.ClearSeedEffects();
+}
+
+TEST_F(PlayerUpdateTest, GroundStainsColourTheFootOfTheFrame)
+{
+    const ColorMod stain = ColorMod::FromRGB(0.5f, 0.25f, 0.125f);
+    struct Case
+    {
+        int32_t frame;
+        bool force;
+        bool flying;
+        float footA, footB;
+    };
+    const Case cases[] = {
+        {6, false, false, 0.5f, 0.0f},  {12, false, false, 0.0f, 0.5f}, {7, false, false, 0.0f, 0.0f},
+        {7, true, false, 0.5f, 0.0f},   {24, true, false, 0.0f, 0.5f},  {6, true, true, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "frame " << c.frame << " force " << c.force << " flying " << c.flying);
+        m_player.FootprintColorA = ColorMod();
+        m_player.FootprintColorB = ColorMod();
+        m_player.CanFly = c.flying;
+        m_world.GetGame().SetFrameCount(c.frame);
+        m_player.SetTrailColor(stain, c.force);
+        EXPECT_FLOAT_EQ(m_player.FootprintColorA.Offset[0], c.footA);
+        EXPECT_FLOAT_EQ(m_player.FootprintColorB.Offset[0], c.footB);
+    }
+    m_player.CanFly = false;
+    m_world.GetGame().SetFrameCount(6);
+    m_player.SetTrailColor(stain, false);
+    EXPECT_FLOAT_EQ(m_player.FootprintColorA.Offset[2], 0.125f);
+    EXPECT_FLOAT_EQ(m_player.FootprintColorA.Tint[0], 1.0f) << "the tint is left alone";
+}
+
+TEST_F(PlayerUpdateTest, TheLastFloorWithMoreThanHalfAHeartIsNotedOutsideGreedModes)
+{
+    struct Case
+    {
+        int32_t difficulty, stage, noted;
+    };
+    const Case cases[] = {{0, 4, 4}, {1, 12, 12}, {2, 4, 1}, {3, 4, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " stage " << c.stage);
+        m_world.GetGame().Difficulty = c.difficulty;
+        m_world.GetGame().SetLastLevelWithoutHalfHp(1);
+        m_world.GetGame().GetLevel().SetStage(c.stage, 0);
+        m_player.Hearts = 1;
+        m_player.SoulHearts = 0;
+        m_player.Update();
+        EXPECT_EQ(m_world.GetGame().GetLastLevelWithoutHalfHp(), 1) << "half a heart keeps the mark";
+        m_player.SoulHearts = 1;
+        m_player.Update();
+        EXPECT_EQ(m_world.GetGame().GetLastLevelWithoutHalfHp(), c.noted);
+    }
 }
 
 } // namespace

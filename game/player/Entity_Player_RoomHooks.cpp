@@ -1,0 +1,144 @@
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "System/Log.h"
+#include "core/Run.h"
+#include "core/RunDoors.h"
+#include "core/RunGrid.h"
+#include "core/RunNPC.h"
+#include "core/RunPlayer.h"
+#include "player/Entity_Player.h"
+#include "roomgrid/RoomGrid.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kDoorSlots = 8;
+// Each later door of the room replaces the chosen one unless a draw is a multiple of this.
+constexpr uint32_t kKeepEarlierDoor = 7;
+constexpr float kCellSize = 40.0f;
+// One cell into the room from the door of each side: left, up, right, down.
+const Vector2 kIntoRoom[] = {{kCellSize, 0.0f}, {0.0f, kCellSize}, {-kCellSize, 0.0f}, {0.0f, -kCellSize}};
+
+const Vector2 kGreedStart{320.0f, 280.0f};
+const Vector2 kFirstStageStart{320.0f, 380.0f};
+constexpr int32_t kGreedDifficulty = 2;
+constexpr int32_t kLowerStartChallenge = 31;
+constexpr int32_t kLowerStartStage = 11;
+constexpr float kLowerStartDrop = 100.0f;
+constexpr uint32_t kDamageCacheFlag = 1;
+
+// Shift rows of the floor reseeding: the running seed's step and the generators' own.
+constexpr uint32_t kFloorSeedStepShift = 2;
+constexpr uint32_t kFloorGeneratorShift = 12;
+constexpr int32_t kFloorCollectibles[] = {44, 324, 316};
+constexpr int32_t kFloorTrinket = 43;
+constexpr int32_t kFloorPillEffect = 19;
+
+// The next seed of the floor's chain, and a generator on it.
+void Reseed(RNG& generator, uint32_t& seed)
+{
+    RNG step;
+    step.SetSeed(seed, kFloorSeedStepShift);
+    seed = step.Next();
+    if (seed == 0)
+        Log(LOG_ASSERT, "RNG Seed is zero!\n");
+    generator.SetSeed(seed, kFloorGeneratorShift);
+}
+
+} // namespace
+
+void Entity_Player::TriggerNewStage()
+{
+    TargetTrapDoor = nullptr;
+    PendingSound = 0;
+    PendingSoundDelay = 0;
+    if (Variant == 0)
+    {
+        if (Run::Difficulty() >= kGreedDifficulty)
+            Position = kGreedStart;
+        else if (Run::Stage() == 1)
+            Position = kFirstStageStart;
+        else if (const RoomGrid* grid = Run::CurrentGrid())
+        {
+            Position = grid->GetCenterPos();
+            if (Run::Challenge() == kLowerStartChallenge && Run::Stage() == kLowerStartStage)
+                Position.Y += kLowerStartDrop;
+        }
+    }
+    if (!StartingStateDone)
+        return;
+    // Not built yet: the re-rolled skin of random co-op babies, the eternal heart's container,
+    // the map items and the floor's item effects; they come with the items and hearts.
+    uint32_t seed = Run::FloorDungeonPlacementSeed();
+    for (int32_t collectible : kFloorCollectibles)
+        Reseed(GetCollectibleRNG(collectible), seed);
+    Reseed(GetTrinketRNG(kFloorTrinket), seed);
+    Reseed(GetPillRNG(kFloorPillEffect), seed);
+    CacheFlags |= kDamageCacheFlag;
+    GoldenKey = false;
+    GoldenBomb = false;
+    Collectible157Hits = 0;
+    EvaluateItems();
+    // Not built yet: the familiars' own new-stage step; no familiar exists yet.
+}
+
+void Entity_Player::TriggerRoomExit()
+{
+    // Not built yet: the item effects of leaving a room; the longest room path is kept.
+    if (RoomTrail.GetLength() > KeptTrail.GetLength())
+        KeptTrail = RoomTrail;
+}
+
+void Entity_Player::TriggerRoomClear()
+{
+    // Not built yet: the charges and effects a cleared room gives.
+}
+
+int32_t Entity_Player::ChooseEntryDoor() const
+{
+    int32_t door = Run::EnterDoor();
+    if (door != -1)
+        return door;
+    for (int32_t slot = 0; slot < kDoorSlots; ++slot)
+        if (Run::RoomHasDoor(slot) && (door < 0 || Random() % kKeepEarlierDoor != 0))
+            door = slot;
+    return door >= 0 ? door : static_cast<int32_t>(Random() & 7u);
+}
+
+Vector2 Entity_Player::EntryPosition(int32_t door) const
+{
+    const Vector2 entering = Run::FloorEnterPosition();
+    if (entering.X != 0.0f || entering.Y != 0.0f)
+        return entering;
+    const RoomGrid* grid = Run::CurrentGrid();
+    if (grid == nullptr)
+        return Position;
+    const int32_t cell =
+        RoomGrid::GetDoorGridIndex(door, grid->GetWidth(), grid->GetHeight(), grid->GetShape());
+    const Vector2 centre = grid->GetGridPosition(cell);
+    return centre + kIntoRoom[static_cast<uint32_t>(door) % 4];
+}
+
+void Entity_Player::TriggerRoomLoad()
+{
+    if (!StartingStateDone)
+        return;
+    Position = EntryPosition(ChooseEntryDoor());
+    Velocity = Vector2();
+    TemporaryHeartContainers = 0;
+    // Not built yet: the greed wave's reset, the trinkets' and collectibles' room effects, the
+    // familiars' placement, the low-health stain, the knives' reset, the poop under the
+    // player and the followers brought along; they come with the items, familiars and weapons.
+    if (Variant == PlayerCoopBaby)
+        BabyShieldReady = true;
+    if (Variant == 0 && Run::IsRoomFirstVisit())
+        ++RoomCounter;
+    RoomTrail.Clear();
+    KeptTrail.RewindReplay();
+}
+
+void Entity_Player::TriggerNewRoom()
+{
+    // Not built yet: the item effects of a room entered for the first time.
+}
