@@ -47,11 +47,6 @@ bool HasHallucination()
     return g_Game != nullptr && g_Game->HasHallucination();
 }
 
-ZIRK::Math::Vector2 FloorEnterPosition()
-{
-    return g_Game != nullptr ? g_Game->GetLevel().GetEnterPosition() : ZIRK::Math::Vector2();
-}
-
 int32_t LastStageWithHealth()
 {
     return g_Game != nullptr ? g_Game->GetLastLevelWithoutHalfHp() : 0;

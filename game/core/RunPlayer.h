@@ -24,8 +24,6 @@ int32_t DailySpecialDate();
 bool IsStageTransitionRunning();
 void OpenPauseScreen();
 bool HasHallucination();
-// Where the floor puts a player entering the current room; zero when the entry door decides.
-ZIRK::Math::Vector2 FloorEnterPosition();
 // The last floor the players passed with more than half a heart; 0 without a game.
 int32_t LastStageWithHealth();
 void SetLastStageWithHealth(int32_t stage);

@@ -2,6 +2,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/RunCamera.h"
 #include "core/RunDoors.h"
 #include "core/RunGrid.h"
 #include "core/RunNPC.h"
@@ -108,7 +109,7 @@ int32_t Entity_Player::ChooseEntryDoor() const
 
 Vector2 Entity_Player::EntryPosition(int32_t door) const
 {
-    const Vector2 entering = Run::FloorEnterPosition();
+    const Vector2 entering = Run::EnterPosition();
     if (entering.X != 0.0f || entering.Y != 0.0f)
         return entering;
     const RoomGrid* grid = Run::CurrentGrid();
