@@ -408,6 +408,14 @@ private:
     };
 
     void UpdateAmbush();
+    // The floor's stage and stage type, a greed floor standing for its normal one.
+    int32_t MappedStage() const;
+    int32_t MappedStageType() const;
+    void RunEntrySteps(const RoomConfig::Room& layout);
+    void RunFirstVisitSteps(const RoomConfig::Room& layout);
+    void SpawnAmbience(const RoomConfig::Room& layout, RNG& rng);
+    // count effects at random points of the walkable area, or all at (1, 1) with atCorner.
+    void SpawnAmbient(int32_t variant, int32_t subtype, int count, bool atCorner);
     void ApplyRoomTypeVariant(RoomLayoutEntry& entry) const;
     bool IsAwayFromDoors(int index) const;
     // What a layout rock becomes on the alternate stages now and then.

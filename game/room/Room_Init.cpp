@@ -95,6 +95,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     for (const SavedEntity& effect : descriptor->PersistentEffects)
         Run::Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType, effect.InitSeed);
     m_initialized = true;
+    RunEntrySteps(*layout);
     ++descriptor->VisitedCount;
     if (GetAliveEnemiesCount() == 0 && m_keepDoorsClosedTimer == 0 && !IsClear())
         SetClear(true);

@@ -74,6 +74,14 @@ protected:
         return count;
     }
 
+    int CountAll(int type, int variant)
+    {
+        int count = 0;
+        for (Entity* entity : m_world.List().GetRoomList())
+            count += entity->Type == type && entity->Variant == variant && !entity->IsDead() ? 1 : 0;
+        return count;
+    }
+
     template <typename T>
     T* Spawn(int type, int variant, Vector2 position, int subtype = 0)
     {
@@ -428,6 +436,28 @@ TEST_F(RoomUpdateTest, RocksOfTheAlternateStagesSometimesBecomeTheStagesHazards)
         if (c.Kind == static_cast<int>(GridEntityType::Pit))
             EXPECT_EQ(m_descriptor.PitsCount, changed) << label;
     }
+}
+
+TEST_F(RoomUpdateTest, OnlyTheFirstVisitBringsAmbienceAndCountsTheRoomExplored)
+{
+    // Stage 9 always has its motes, at least five of them.
+    m_world.GetGame().GetLevel().SetStage(9, 0);
+    m_descriptor.SpawnSeed = 31;
+    Build(ROOM_DICE);
+    const int motes = CountAll(EntEffect, 33);
+    EXPECT_GE(motes, 5);
+    EXPECT_EQ(CountAll(EntEffect, 76), 1) << "the dice room's floor";
+    EXPECT_EQ(m_world.GetGame().GetScoreSheet().RoomsExplored[ROOM_DICE], 1);
+    GetRoom().SaveState();
+    Build(ROOM_DICE);
+    EXPECT_EQ(CountAll(EntEffect, 33), motes) << "the motes come back from the save, no new ones";
+    EXPECT_EQ(CountAll(EntEffect, 76), 1) << "the dice floor is kept, not made again";
+    EXPECT_EQ(m_world.GetGame().GetScoreSheet().RoomsExplored[ROOM_DICE], 1);
+
+    // The leaves of the alternate first floors fall at every entry.
+    m_world.GetGame().GetLevel().SetStage(1, 2);
+    Build(ROOM_DICE);
+    EXPECT_EQ(CountAll(EntEffect, 87), 10);
 }
 
 TEST_F(RoomUpdateTest, TheInBetweenFrameIsMarkedUntilTheNextUpdate)
