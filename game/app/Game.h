@@ -195,6 +195,7 @@ public:
     GiantBook& GetItemOverlay() { return m_giantBook; }
     ItemPool& GetItemPool() { return m_itemPool; }
     Ambush& GetAmbush() { return m_ambush; }
+    ScoreSheet& GetScoreSheet() { return m_scoreSheet; }
     RoomConfig& GetRoomConfig() { return m_roomConfig; }
     YesNoPrompt& GetYesNoPrompt() { return m_yesNoPrompt; }
     const ZIRK::Graphics::ImageHandle& GetClickerImage() const { return m_clickerImage; }

@@ -95,6 +95,8 @@ public:
     // Not built yet: sets the class the kind stands with in its present state, which the
     // kinds' own collision updates replace.
     void UpdateKindCollision();
+    // Loads the kind's looks again after the room around it changed (rising water).
+    void ReloadGraphics() { LoadGraphics(); }
     // Asked of the cell by path searches and line checks.
     bool IsHazardOrOpen() const;
     bool IsBreakableHazardOrOpen() const;

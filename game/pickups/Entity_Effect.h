@@ -29,6 +29,8 @@ public:
     float Scale = 1.0f;
     // Set on a rock gib so that its update shows it as rubble.
     int32_t m_rubble = 0;
+    // Ties a chain of linked effects together; -1 for a link whose head is gone.
+    int32_t LinkValue = 0;
 
 private:
     int32_t m_timeout = 0;

@@ -23,6 +23,7 @@
 #include "room/Camera.h"
 #include "room/ShockwaveParams.h"
 #include "room/SurfacePixels.h"
+#include "room/RoomDeathRecord.h"
 #include "roomgrid/RoomGrid.h"
 
 class Entity;
@@ -33,6 +34,7 @@ class RNG;
 class Level;
 class RoomDescriptor;
 class SFXManager;
+struct SavedEntity;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
 // on), the grid entities standing in it and its entities.
@@ -340,7 +342,7 @@ private:
     void HandleClear();
     void EmitWallBlood();
     void CompleteClearOnLeave();
-    void SaveEntity(const Entity& entity);
+    void SaveEntity(Entity& entity);
 
     bool m_initialized = false;
     bool m_firstVisit = false;
@@ -367,6 +369,83 @@ private:
     bool m_firstEnemyDead = false;
     // Cells whose grid entity goes at the start of the next update, in index order.
     std::bitset<kMaxGridSize> m_pendingGridRemovals;
+
+    // The update's per-frame mechanics, the shop restock and the deaths the room remembers.
+public:
+    static constexpr int kMaxRecentDeaths = 32;
+
+    // The frame between two logic steps: the players get a whole extra update, everything
+    // else moves.
+    void InterpolationUpdate();
+    // Set once the frame between two logic steps has run; cleared by every update.
+    bool IsInterpolationDone() const { return m_interpolationDone; }
+    // Bosses alive at the last update.
+    // Drops a bomb every five frames of the countdown.
+    void StartBombRain(int32_t countdown) { m_bombRainTimer = countdown; }
+    // Frames until the next greed wave starts by itself; -1 for none. The room is not clear
+    // while it runs.
+    int32_t GetGreedWaveDelay() const { return m_greedWaveDelay; }
+    void SetGreedWaveDelay(int32_t delay) { m_greedWaveDelay = delay; }
+    // Greed-wave countdown and the last greed floor's boss trigger; only in the greed modes.
+    void UpdateGreedMode();
+    // Queues a bought ware to come back in its cell in 30 frames.
+    void QueueShopRestock(int32_t gridIndex, int32_t slot);
+    // The shop slot of the ware to restock next; -1 when none waits.
+    int32_t GetShopRestockSlot() const;
+    // How much water covers the floor: full on flooded backdrops, and in some rooms of the
+    // wet caves, from the decoration seed.
+    void RollWaterAmount(int32_t backdropType);
+    // Brings the queued wares back now; only shops restock.
+    void ShopRestockPartial();
+    int32_t GetShopRestockTimer() const { return m_shopRestockTimer; }
+    // A monster's death, remembered unless it is of a kind nothing calls back.
+    void RecordDeath(const Entity& npc);
+    // Appends the record, dropping the oldest beyond 32.
+    void AddRecentDeath(const RoomDeathRecord& record);
+    int GetRecentDeathCount() const { return m_recentDeathCount; }
+    // Oldest first; an index outside 0..count-1 gives an empty record.
+    RoomDeathRecord GetRecentDeath(int index) const;
+
+private:
+    struct ShopRestock
+    {
+        int32_t GridIndex;
+        int32_t Slot;
+    };
+
+    void UpdateAmbush();
+    // The floor's stage and stage type, a greed floor standing for its normal one.
+    int32_t MappedStage() const;
+    int32_t MappedStageType() const;
+    void RunEntrySteps(const RoomConfig::Room& layout);
+    void RunFirstVisitSteps(const RoomConfig::Room& layout);
+    void SpawnAmbience(const RoomConfig::Room& layout, RNG& rng);
+    // count effects at random points of the walkable area, or all at (1, 1) with atCorner.
+    void SpawnAmbient(int32_t variant, int32_t subtype, int count, bool atCorner);
+    void ApplyRoomTypeVariant(RoomLayoutEntry& entry) const;
+    bool IsAwayFromDoors(int index) const;
+    // What a layout rock becomes on the alternate stages now and then.
+    void VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) const;
+    int CountCollectibles();
+    void SpawnFallingEffect();
+    void AgeShockwaves();
+    void UpdateRisingWater();
+    void UpdateBombRain();
+    void TriggerGreedFinalFloor();
+    void UpdateShopRestock();
+    void CountClear();
+    void RewardClear();
+    void RestoreEffect(Entity& effect, const SavedEntity& record, const ZIRK::Math::Vector2& topLeft,
+                       const ZIRK::Math::Vector2& size);
+
+    bool m_interpolationDone = false;
+    int32_t m_bombRainTimer = 0;
+    int32_t m_greedWaveDelay = -1;
+    int32_t m_shopRestockTimer = -1;
+    ShopRestock m_shopRestocks[kMaxGridSize] = {};
+    int32_t m_shopRestockCount = 0;
+    RoomDeathRecord m_recentDeaths[kMaxRecentDeaths];
+    int m_recentDeathCount = 0;
 
     // Drawing the room: its backdrop, the render passes and the surfaces they draw through
     // (Room_Render.cpp).
@@ -490,7 +569,8 @@ private:
 
 public:
     // NPC deaths and the painted floor the NPCs take their colour from.
-    // Bosses still alive; each boss's Init adds one, its death takes one off.
+    // Bosses still alive; each boss's Init adds one, its death takes one off and every
+    // update recounts the living ones.
     int32_t BossesRemaining = 0;
     // A boss of the room died: counts it off once. Not built yet: the victory music and the
     // loot of the last boss; nothing happens when the count reaches 0.

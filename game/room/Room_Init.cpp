@@ -4,6 +4,10 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/RunRoom.h"
+#include "core/RunRoomUpdate.h"
+#include "core/RunRooms.h"
+#include "audio/Music.h"
+#include "room/Ambush.h"
 #include "entity/Entity.h"
 #include "entity/EntityConfig.h"
 #include "grid/GridEntity.h"
@@ -28,11 +32,18 @@ constexpr int32_t kMaxShopLevel = 5;
 constexpr int32_t kShopUpgradeAchievements[] = {151, 152, 153, 154};
 // The greed modes' last floor with a shop.
 constexpr int32_t kGreedShopStage = 6;
+constexpr int32_t kMusicLayerEnemies = 6;
+constexpr int32_t kMusicLayerStage = 10;
+constexpr uint32_t kWaterShiftIdx = 6;
+// Backdrops that always stand in water, and the caves that sometimes do.
+constexpr int32_t kBackdropFlooded = 6;
+constexpr int32_t kBackdropWetCaves = 12;
 
 } // namespace
 
 bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
 {
+    m_recentDeathCount = 0;
     m_firstEnemyDead = false;
     m_bloodFromWallsDuration = 0;
     m_bloodFromWallsCount = 0;
@@ -53,6 +64,8 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     if (Type == ROOM_BOSS)
         FindBossIDs(*layout);
     UpdateShopLevel();
+    m_shopRestockTimer = -1;
+    m_shopRestockCount = 0;
     m_triggerPressurePlates = false;
     if (descriptor->VisitedCount == 0)
     {
@@ -83,10 +96,35 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     for (const SavedEntity& effect : descriptor->PersistentEffects)
         Run::Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType, effect.InitSeed);
     m_initialized = true;
+    RunEntrySteps(*layout);
     ++descriptor->VisitedCount;
     if (GetAliveEnemiesCount() == 0 && m_keepDoorsClosedTimer == 0 && !IsClear())
         SetClear(true);
+    // Many monsters, or any on the deep floors, bring in the music's extra layer.
+    Music* music = Run::RunningMusic();
+    if (music != nullptr && (GetAliveEnemiesCount() >= kMusicLayerEnemies || (Run::Stage() >= kMusicLayerStage && !IsClear())))
+        music->EnableLayer();
+    RollWaterAmount(GetBackdropType());
+    for (ShockwaveParams& ring : m_shockwaves)
+        ring.Age = ring.LifeSpan;
     return true;
+}
+
+void Room::RollWaterAmount(int32_t backdropType)
+{
+    WaterAmount = 0.0f;
+    if (backdropType == kBackdropFlooded)
+    {
+        WaterAmount = 1.0f;
+        return;
+    }
+    if (backdropType != kBackdropWetCaves || m_descriptor == nullptr || m_descriptor->PitsCount > 0 ||
+        m_descriptor->Data == nullptr || m_descriptor->Data->Type != ROOM_DEFAULT)
+        return;
+    RNG rng;
+    rng.SetSeed(m_descriptor->DecorationSeed, kWaterShiftIdx);
+    if (rng.Next() % 5 == 0)
+        WaterAmount = 1.0f;
 }
 
 void Room::UpdateShopLevel()
@@ -125,6 +163,15 @@ void Room::Reset()
     m_grid.Clear();
     m_grid.SetShape(ROOM_SHAPE_SMALL, kOneScreenWidth + 2, kOneScreenHeight + 2);
     m_entityCounter = 0;
+    BossesRemaining = 0;
+    AmbientVolumeA = 0.0f;
+    AmbientVolumeB = 0.0f;
+    if (Ambush* ambush = Run::RunningAmbush())
+        ambush->MakeInactive();
+    m_greedWaveDelay = -1;
+    HintSoundTimer = -1;
+    WallColor = ColorMod();
+    FloorColor = ColorMod();
     m_initialized = false;
     m_firstVisit = false;
     m_descriptor = nullptr;

@@ -1,10 +1,16 @@
+#include <algorithm>
+
 #include "Math/Random.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
+#include "core/RunRooms.h"
+#include "level/Level.h"
 #include "level/RoomDescriptor.h"
+#include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
+#include "pickups/Entity_Slot.h"
 #include "room/Room.h"
 #include "weapons/Entity_Bomb.h"
 
@@ -19,6 +25,16 @@ constexpr int32_t kTypeMovableTNT = 292;
 constexpr int32_t kPickupCollectible = 100;
 // Bit 59 of a bomb's flags only lives while the bomb is in flight.
 constexpr uint64_t kBombFlagInFlight = 1ull << 59;
+
+constexpr int32_t kPickupLockedChest = 53;
+constexpr int32_t kSlotPaidOut = 3;
+constexpr int32_t kSlotBroken = 4;
+constexpr int32_t kSlotKeptBroken = 8;
+constexpr int32_t kSlotTwoCounters = 10;
+constexpr int32_t kEffectLink = 116;
+constexpr int32_t kEffectSettlingDust = 68;
+constexpr int32_t kRoomIndexDebug = -3;
+constexpr const char* kCollectibleAlternates = "Alternates";
 
 // Chests and pedestals that are empty (subtype 0) are not worth keeping.
 bool IsEmptyContainer(int32_t variant, int32_t subtype)
@@ -43,40 +59,103 @@ bool IsDriftingEffect(int32_t variant)
     }
 }
 
-// Not built yet: a pickup's charge, shop item, touched and options flags, a locked
-// chest's counter and a collectible's overlay frame, a slot's counters and a bomb's
-// damage and radius; records keep their defaults for them meanwhile.
-bool FillRecord(const Entity& entity, SavedEntity& record)
+int32_t WholeNonNegative(float value)
 {
-    switch (entity.Type)
+    return value > 0.0f ? static_cast<int32_t>(value + 0.5f) : 0;
+}
+
+bool FillBomb(const Entity_Bomb& bomb, SavedEntity& record)
+{
+    if (!bomb.Exists())
+        return false;
+    record.BombFlags = bomb.TearFlags & ~kBombFlagInFlight;
+    record.IsFetus = bomb.IsFetus;
+    record.ExplosionDamage = bomb.ExplosionDamage;
+    record.RadiusMultiplier = bomb.RadiusMultiplier;
+    return true;
+}
+
+bool FillPickup(const Entity_Pickup& pickup, SavedEntity& record)
+{
+    if (IsEmptyContainer(pickup.Variant, pickup.SubType))
+        return pickup.Variant == kPickupLockedChest && pickup.ChestCounter > 0;
+    if (pickup.Variant == kPickupCollectible && pickup.Timeout >= 0)
+        return false;
+    record.Charge = pickup.Charge;
+    record.Price = pickup.Price;
+    record.ShopItemId = pickup.ShopItemId;
+    record.Touched = pickup.Touched;
+    record.Timeout = pickup.Timeout;
+    record.TheresOptionsPickup = pickup.TheresOptionsPickup;
+    record.AutoUpdatePrice = pickup.AutoUpdatePrice;
+    if (pickup.Variant == kPickupCollectible)
+        record.ExtraValue = std::max(pickup.GetSprite().GetOverlayFrame(), 0);
+    return true;
+}
+
+bool FillSlot(const Entity_Slot& slot, SavedEntity& record)
+{
+    if ((slot.MachineState == kSlotPaidOut || slot.MachineState == kSlotBroken) && slot.Variant != kSlotKeptBroken)
+        return false;
+    record.ExtraValue = slot.Counter;
+    if (slot.Variant == kSlotTwoCounters)
+        record.Charge = slot.SecondCounter;
+    return true;
+}
+
+void FillLink(Entity_Effect& effect, SavedEntity& record)
+{
+    record.ExtraValue = effect.LinkValue;
+    // The rest of the chain lets go of its head, which leaves with the room.
+    if (auto* child = dynamic_cast<Entity_Effect*>(effect.GetChild()))
     {
-    case EntBomb:
-        if (const auto* bomb = dynamic_cast<const Entity_Bomb*>(&entity))
-        {
-            if (!bomb->Exists())
-                return false;
-            record.BombFlags = bomb->TearFlags & ~kBombFlagInFlight;
-            record.IsFetus = bomb->IsFetus;
-        }
-        return true;
-    case EntPickup:
-        if (IsEmptyContainer(entity.Variant, entity.SubType))
-            return false;
-        if (const auto* pickup = dynamic_cast<const Entity_Pickup*>(&entity))
-        {
-            if (entity.Variant == kPickupCollectible && pickup->Timeout >= 0)
-                return false;
-            record.Price = pickup->Price;
-            record.Timeout = pickup->Timeout;
-        }
-        return true;
-    case kTypeFirePlace:
-    case kTypeMovableTNT:
-        record.ExtraValue = entity.HitPoints > 0.0f ? static_cast<int32_t>(entity.HitPoints + 0.5f) : 0;
-        return true;
-    default:
-        return true;
+        child->LinkValue = -1;
+        child->Update();
     }
+}
+
+// False for an entity the room does not keep after all.
+bool FillRecord(Entity& entity, SavedEntity& record)
+{
+    if (auto* bomb = dynamic_cast<Entity_Bomb*>(&entity))
+        return FillBomb(*bomb, record);
+    if (auto* pickup = dynamic_cast<Entity_Pickup*>(&entity))
+        return FillPickup(*pickup, record);
+    if (auto* slot = dynamic_cast<Entity_Slot*>(&entity))
+        return FillSlot(*slot, record);
+    if (entity.Type == kTypeFirePlace || entity.Type == kTypeMovableTNT)
+        record.ExtraValue = WholeNonNegative(entity.HitPoints);
+    else if (auto* effect = dynamic_cast<Entity_Effect*>(&entity); effect != nullptr && entity.Variant == kEffectLink)
+        FillLink(*effect, record);
+    return true;
+}
+
+void RestorePickup(Entity_Pickup& pickup, const SavedEntity& record)
+{
+    pickup.Charge = record.Charge;
+    pickup.Price = record.Price;
+    pickup.AutoUpdatePrice = record.AutoUpdatePrice;
+    pickup.ShopItemId = record.ShopItemId;
+    pickup.Touched = record.Touched;
+    pickup.TheresOptionsPickup = record.TheresOptionsPickup;
+    pickup.SpawnerType = record.SpawnerType;
+    pickup.SpawnerVariant = record.SpawnerVariant;
+    pickup.Timeout = record.Timeout;
+    if (record.Variant != kPickupCollectible || record.Price != 0)
+        return;
+    ANM2& sprite = pickup.GetSprite();
+    if (sprite.SetOverlayAnimation(kCollectibleAlternates) && sprite.OverlayAnimation.GetFrameCount() > 0)
+        sprite.SetOverlayFrame(kCollectibleAlternates, static_cast<float>(record.ExtraValue));
+}
+
+void RestoreBomb(Entity_Bomb& bomb, const SavedEntity& record)
+{
+    bomb.TearFlags = record.BombFlags;
+    bomb.IsFetus = record.IsFetus;
+    bomb.ExplosionDamage = record.ExplosionDamage;
+    bomb.RadiusMultiplier = record.RadiusMultiplier;
+    bomb.GetSprite().Scale = Vector2(record.RadiusMultiplier, record.RadiusMultiplier);
+    bomb.SpawnerType = record.SpawnerType;
 }
 
 } // namespace
@@ -107,7 +186,13 @@ bool Room::IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType
 
 void Room::SaveState()
 {
-    if (m_descriptor == nullptr)
+    if (m_shopRestockTimer > 0)
+    {
+        m_shopRestockTimer = -1;
+        ShopRestockPartial();
+    }
+    const Level* level = Run::CurrentLevel();
+    if (m_descriptor == nullptr || (level != nullptr && level->GetCurrentRoomIndex() == kRoomIndexDebug))
         return;
     CompleteClearOnLeave();
     m_descriptor->SavedEntities.clear();
@@ -128,7 +213,7 @@ void Room::SaveState()
         SaveEntity(*entity);
 }
 
-void Room::SaveEntity(const Entity& entity)
+void Room::SaveEntity(Entity& entity)
 {
     if (entity.IsDead() || !IsPersistentEntity(entity.Type, entity.Variant, entity.SpawnerType, IsClear()))
         return;
@@ -145,16 +230,16 @@ void Room::SaveEntity(const Entity& entity)
         m_descriptor->SavedEntities.push_back(record);
 }
 
-// Leaving while the doors wait to open still clears the room, quietly.
+// Leaving while the doors wait to open still clears the room, quietly: no sound and no
+// special exit doors.
 void Room::CompleteClearOnLeave()
 {
     if (m_keepDoorsClosedTimer < 1 || m_keepDoorsClosedTimer > kKeepDoorsClosedFrames - 2 || IsClear())
         return;
     m_keepDoorsClosedTimer = 0;
-    SetClear(true);
-    ++m_descriptor->ClearCount;
+    CountClear();
     if (!m_descriptor->GetNoReward())
-        SpawnClearAward();
+        RewardClear();
 }
 
 void Room::RestoreSavedEntities()
@@ -170,26 +255,34 @@ void Room::RestoreSavedEntities()
         if (entity == nullptr)
             continue;
         entity->SetDropSeed(record.DropSeed);
-        entity->SpawnerType = record.SpawnerType;
         if (auto* pickup = dynamic_cast<Entity_Pickup*>(entity))
+            RestorePickup(*pickup, record);
+        else if (auto* slot = dynamic_cast<Entity_Slot*>(entity))
         {
-            pickup->Price = record.Price;
-            pickup->Timeout = record.Timeout;
-            entity->SpawnerVariant = record.SpawnerVariant;
+            slot->Counter = record.ExtraValue;
+            if (record.Variant == kSlotTwoCounters)
+                slot->SecondCounter = record.Charge;
         }
         else if (auto* bomb = dynamic_cast<Entity_Bomb*>(entity))
-        {
-            bomb->TearFlags = record.BombFlags;
-            bomb->IsFetus = record.IsFetus;
-        }
+            RestoreBomb(*bomb, record);
         else if (record.Type == kTypeFirePlace || record.Type == kTypeMovableTNT)
             entity->HitPoints = static_cast<float>(record.ExtraValue);
-        else if (record.Type == EntEffect && IsDriftingEffect(record.Variant))
-        {
-            const float u1 = RandomFloat();
-            const float u2 = RandomFloat();
-            entity->Position = Vector2(topLeft.X + u2 * size.X, topLeft.Y + u1 * size.Y);
-        }
+        else if (record.Type == EntEffect)
+            RestoreEffect(*entity, record, topLeft, size);
     }
     m_descriptor->SavedEntities.clear();
+}
+
+void Room::RestoreEffect(Entity& effect, const SavedEntity& record, const Vector2& topLeft, const Vector2& size)
+{
+    if (IsDriftingEffect(record.Variant))
+    {
+        const float u1 = RandomFloat();
+        const float u2 = RandomFloat();
+        effect.Position = Vector2(topLeft.X + u2 * size.X, topLeft.Y + u1 * size.Y);
+    }
+    else if (record.Variant == kEffectSettlingDust)
+        effect.Update();
+    else if (auto* link = dynamic_cast<Entity_Effect*>(&effect); link != nullptr && record.Variant == kEffectLink)
+        link->LinkValue = record.ExtraValue;
 }

@@ -1,15 +1,21 @@
 #include <algorithm>
 #include <bitset>
+#include <cstdlib>
 
 #include "Math/RNG.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/RunDoors.h"
+#include "core/RunPlayer.h"
 #include "core/RunRoom.h"
+#include "core/RunRoomUpdate.h"
 #include "entity/Entity.h"
+#include "entity/Entity_NPC.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "items/ItemConfig.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -23,7 +29,10 @@ constexpr uint32_t kSpawnStreamShiftIdx = 11;
 
 // Layout ids of the grid entities.
 constexpr int32_t kIdRock = 1000;
+constexpr int32_t kIdRockAlt = 1002;
 constexpr int32_t kIdTNT = 1300;
+constexpr int32_t kIdHarmfulPoop = 1490;
+constexpr int32_t kIdSpikes = 1930;
 constexpr int32_t kIdFirePlace = 1400;
 constexpr int32_t kIdRedFirePlace = 1410;
 constexpr int32_t kIdPit = 3000;
@@ -43,6 +52,19 @@ constexpr uint32_t kLayoutFlagPlainGrid = 2;
 constexpr uint32_t kLayoutFlagTintedRockCell = 8;
 constexpr int32_t kAchievementStageVariants = 348;
 constexpr int32_t kAchievementSpecialRock = 323;
+constexpr int32_t kDifficultyGreed = 2;
+constexpr int32_t kDifficultyGreedier = 3;
+constexpr uint32_t kCurseLabyrinth = 1u << 1;
+constexpr int32_t kPickupCard = 300;
+constexpr int32_t kPickupRandomCard = 301;
+constexpr int32_t kSlotDonationVariant = 3;
+constexpr int32_t kSpecialDateKin = 7;
+constexpr int32_t kChallengeKin = 32;
+constexpr int kDoorReach = 3;
+// A trinket that turns a third of the varied poop into variant 5.
+constexpr int32_t kTrinketGoldenPoop = 91;
+constexpr uint32_t kTrinketPoopShiftIdx = 13;
+constexpr uint32_t kGoldenPoopVariant = 5;
 
 struct GridId
 {
@@ -121,18 +143,67 @@ bool SpawnsInClearRoom(int32_t type, int32_t variant)
 struct StageGroups
 {
     bool G1, G2, G3, G4, G5, Unlocked;
+    // No door of the room stands within three cells of the entry.
+    bool AwayFromDoors;
+    // The run's special date or challenge that brings out the rare shopkeepers' kin.
+    bool SpecialDate;
 };
 
-StageGroups StageGroupsNow()
+bool IsGreedMode()
 {
-    const int32_t stage = Run::Stage();
+    return Run::Difficulty() == kDifficultyGreed || Run::Difficulty() == kDifficultyGreedier;
+}
+
+// The floor's stage, one further down on a floor that joins two (the labyrinth curse).
+int32_t EffectiveStage()
+{
+    return Run::Stage() + ((Run::Curses() & kCurseLabyrinth) != 0 ? 1 : 0);
+}
+
+StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
+{
     const bool alt = RunRoom::StageType() == 2;
-    return {stage == 3 || stage == 4,
+    return {IsGreedMode() ? stage == 2 : (stage == 3 || stage == 4),
             alt && (stage == 1 || stage == 2),
             alt && (stage == 3 || stage == 4),
             alt && (stage == 5 || stage == 6),
             alt && (stage == 7 || stage == 8),
-            RunRoom::IsAchievementUnlocked(kAchievementStageVariants)};
+            RunRoom::IsAchievementUnlocked(kAchievementStageVariants),
+            awayFromDoors,
+            Run::DailySpecialDate() == kSpecialDateKin || Run::Challenge() == kChallengeKin};
+}
+
+// Pickups whose better kinds must be unlocked first; a locked one falls back.
+struct UnlockRule
+{
+    int32_t Variant;
+    int32_t Subtype;
+    int32_t Achievement;
+    int32_t Fallback;
+};
+
+constexpr UnlockRule kUnlockRules[] = {
+    {40, 4, 226, 0}, {10, 7, 224, 0}, {20, 5, 242, 0}, {20, 6, 240, 0},
+    {30, 4, 333, 0}, {10, 8, 328, 2}, {10, 11, 391, 2},
+};
+
+void ApplyUnlockChecks(RoomLayoutEntry& entry, uint32_t value)
+{
+    for (const UnlockRule& rule : kUnlockRules)
+    {
+        if (entry.Variant == rule.Variant && entry.Subtype == rule.Subtype &&
+            !RunRoom::IsAchievementUnlocked(rule.Achievement))
+        {
+            entry.Subtype = static_cast<uint16_t>(rule.Fallback);
+            return;
+        }
+    }
+    if (entry.Variant != kPickupCard || entry.Subtype == 0)
+        return;
+    const ItemConfig* items = Run::ItemConfiguration();
+    const ItemConfig::Card* card = items != nullptr ? items->GetCard(entry.Subtype) : nullptr;
+    if (card != nullptr && card->AchievementID >= 0 && !RunRoom::IsAchievementUnlocked(card->AchievementID))
+        entry.Subtype = static_cast<uint16_t>(Run::DrawCard(value, true, true, false));
 }
 
 void Replace(RoomLayoutEntry& entry, int32_t type)
@@ -197,8 +268,14 @@ bool ApplyStageVariant(RoomLayoutEntry& entry, RNG& rng, const StageGroups& g, i
     case 226:
         if (g.G2 && rng.RandomInt(5) < 2) { entry.Variant = 2; return true; }
         return false;
+    case 231:
+        if (rng.RandomInt(5) == 0 && g.Unlocked && g.AwayFromDoors) { entry.Variant = 1; return true; }
+        return false;
     case 240: case 241: case 242:
         if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, 304); return true; }
+        return false;
+    case 302:
+        if (g.SpecialDate && rng.RandomInt(5) == 0) { entry.Variant = 10; return true; }
         return false;
     default:
         return false;
@@ -248,8 +325,8 @@ void ApplyAlternateVariant(RoomLayoutEntry& entry, RNG& rng)
 
 } // namespace
 
-// Not built yet: the card draw for layout cards, the pickups' unlock checks and the
-// placeholder monster kinds; entries keep those as written meanwhile.
+// Not built yet: a challenge's or daily run's alternative path, which the run does not keep;
+// special runs count as staying on the usual path.
 void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
 {
     RNG rng;
@@ -268,25 +345,67 @@ void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
     const bool handled =
         LuaCallbacks::PreRoomEntitySpawn(type, entry.Variant, entry.Subtype, static_cast<uint32_t>(index), seed);
     entry.Type = static_cast<int32_t>(type);
+    if (entry.Type == EntPickup && entry.Variant == kPickupRandomCard)
+    {
+        entry.Variant = kPickupCard;
+        entry.Subtype = static_cast<uint16_t>(Run::DrawCard(rng.Next(), false, true, true));
+    }
     if (handled)
         return;
     if (entry.Type == EntPickup)
-        rng.Next();
-    const int32_t stage = Run::Stage();
+        ApplyUnlockChecks(entry, rng.Next());
+    const int32_t stage = EffectiveStage();
+    const bool special = Run::Challenge() != 0 || Run::IsDailyRun();
+    const bool altPath = false;
+    const bool open = special ? altPath : true;
     if (entry.Type == kIdTrapDoor &&
-        (Type == ROOM_ANGEL || (Type == ROOM_ERROR && (stage == 8 || stage == 9) && rng.RandomInt(2) == 0) ||
+        (Type == ROOM_ANGEL ||
+         (Type == ROOM_ERROR && (stage == 8 || stage == 9) &&
+          ((rng.RandomInt(2) == 0 && open) || (special && altPath))) ||
          (stage >= 10 && RunRoom::StageType() != 0)))
     {
         entry.Type = kTypeLastEntity;
         entry.Variant = kVariantLightBeam;
     }
-    if (entry.Type == EntPickup && entry.Variant == kPickupHeart && (Type == ROOM_SUPERSECRET || Type == ROOM_CURSE))
-        entry.Variant = kPickupEternalChest;
-    if (m_descriptor != nullptr && m_descriptor->Data != nullptr && (m_descriptor->Data->Flags & kLayoutFlagKeepVariants) != 0)
+    ApplyRoomTypeVariant(entry);
+    if (IsEntityType(entry.Type))
+    {
+        int32_t variant = entry.Variant;
+        ResolvePlaceholderEntityType(entry.Type, variant);
+        entry.Variant = static_cast<uint16_t>(variant);
+    }
+    if (HasLayoutFlags(kLayoutFlagKeepVariants))
         return;
-    if (ApplyStageVariant(entry, rng, StageGroupsNow(), Type))
+    if (ApplyStageVariant(entry, rng, StageGroupsNow(stage, IsAwayFromDoors(index)), Type))
         return;
     ApplyAlternateVariant(entry, rng);
+}
+
+void Room::ApplyRoomTypeVariant(RoomLayoutEntry& entry) const
+{
+    if (entry.Type == EntPickup && entry.Variant == kPickupHeart &&
+        ((Type == ROOM_SUPERSECRET && !IsGreedMode()) || Type == ROOM_CURSE))
+        entry.Variant = kPickupEternalChest;
+    const RoomConfig::Room* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    if (entry.Type == EntSlot && Type == ROOM_SUPERSECRET && layout != nullptr && layout->Subtype == 3)
+        entry.Variant = kSlotDonationVariant;
+}
+
+bool Room::IsAwayFromDoors(int index) const
+{
+    if (m_descriptor == nullptr)
+        return true;
+    const int width = GetGridWidth();
+    for (int slot = 0; slot < kDoorSlots; ++slot)
+    {
+        if ((m_descriptor->AllowedDoors & (1u << slot)) == 0)
+            continue;
+        const int door = m_doorGridIndices[slot];
+        const int distance = std::abs(door % width - index % width) + std::abs(door / width - index / width);
+        if (distance <= kDoorReach)
+            return false;
+    }
+    return true;
 }
 
 bool Room::SpawnLayoutEntry(int index, const RoomLayoutEntry& original, uint32_t seed)
@@ -302,6 +421,7 @@ bool Room::SpawnLayoutEntry(int index, const RoomLayoutEntry& original, uint32_t
     const bool tintedCell = (flags & kLayoutFlagTintedRockCell) != 0 && entry.Type == kIdRock && index == m_tintedRockIdx;
     if (!tintedCell)
     {
+        VaryAlternateStageRock(entry, rng);
         if (entry.Type == kIdTNT && rng.Next() % 10 == 0)
         {
             entry.Type = kTypeMovableTNT;
@@ -323,6 +443,32 @@ bool Room::SpawnLayoutEntry(int index, const RoomLayoutEntry& original, uint32_t
     return SpawnLayoutGridEntity(index, entry, seed, rng);
 }
 
+void Room::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) const
+{
+    const RoomConfig::Room* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    if (entry.Type < kIdRock || entry.Type > kIdRockAlt || layout == nullptr || layout->Type != ROOM_DEFAULT ||
+        RunRoom::StageType() != 2 || rng.Next() % 10 != 0)
+        return;
+    switch (Run::Stage())
+    {
+    case 1: case 2:
+        entry.Type = kTypeFirePlace;
+        entry.Variant = rng.RandomInt(40) == 0 ? 1 : 0;
+        break;
+    case 3: case 4:
+        entry.Type = kIdPit;
+        break;
+    case 5: case 6:
+        entry.Type = kIdSpikes;
+        break;
+    case 7: case 8:
+        entry.Type = kIdHarmfulPoop;
+        break;
+    default:
+        break;
+    }
+}
+
 bool Room::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng)
 {
     const int32_t type = entry.Type == kTypeLastEntity ? EntEffect : entry.Type;
@@ -342,8 +488,6 @@ bool Room::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng)
     return true;
 }
 
-// Not built yet: the rock variations of the alternate stages and the poop of the trinket
-// that turns poop golden; layouts keep their rocks and poop as written there.
 bool Room::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32_t seed, RNG& rng)
 {
     if (GetGridEntity(index) != nullptr)
@@ -377,6 +521,13 @@ bool Room::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32
                 variant = 3;
             else if (r >= 5 && r <= 7)
                 variant = 4;
+        }
+        if (Run::PlayerHasTrinket(kTrinketGoldenPoop))
+        {
+            RNG trinket;
+            trinket.SetSeed(rng.GetSeed(), kTrinketPoopShiftIdx);
+            if (trinket.RandomInt(100) < 33)
+                variant = kGoldenPoopVariant;
         }
         if (m_descriptor != nullptr)
             ++m_descriptor->PoopCount;

@@ -2,14 +2,29 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "System/Log.h"
+#include "audio/Music.h"
 #include "core/NamedIds.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/RunDoors.h"
+#include "core/RunGrid.h"
+#include "core/RunPlayer.h"
+#include "core/RunRoom.h"
+#include "core/RunRoomUpdate.h"
+#include "core/RunRooms.h"
 #include "entity/Entity.h"
+#include "entity/EntityFlag.h"
 #include "entity/Entity_NPC.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "level/Level.h"
 #include "level/RoomDescriptor.h"
+#include "player/PlayerManager.h"
+#include "room/Ambush.h"
 #include "room/Room.h"
+
+using ZIRK::Math::Vector2;
 
 namespace {
 
@@ -21,25 +36,236 @@ constexpr int32_t kMaxBloodPerFrame = 32;
 constexpr float kBloodSpeed = 5.0f;
 constexpr float kTwoPi = 6.28318530718f;
 constexpr int32_t kTypeFirePlace = 33;
+constexpr int32_t kDifficultyGreed = 2;
+constexpr int32_t kDifficultyGreedier = 3;
+// A collectible that holds the ambush of the boss rush until its pedestals are gone.
+constexpr int32_t kCollectibleEarlyBossRush = 550;
+constexpr int32_t kPickupCollectible = 100;
+constexpr int32_t kEffectFallingDust = 41;
+constexpr int32_t kEffectFallingLeaf = 87;
+constexpr float kFallingEffectY = -10.0f;
+// A collectible whose effect floods the room while it lasts.
+constexpr int32_t kCollectibleFlood = 291;
+constexpr float kWaterRise = 0.1f;
+constexpr int32_t kBombShowerVariant = 3;
+constexpr int32_t kBombShowerEvery = 5;
+constexpr int32_t kGreedWaveHold = 19;
+constexpr int32_t kGreedFinalStage = 7;
+constexpr float kGreedFinalTriggerY = 320.0f;
+constexpr int32_t kLevelFlagGreedFinal = 12;
+constexpr int32_t kMusicGreedFinal = 9;
+constexpr int32_t kTypeGreedFinalBoss = 20;
+// Large rooms (two by two and the L shapes) count twice in the score.
+constexpr int kFirstLargeShape = 8;
+
+bool IsGreedMode(int32_t difficulty)
+{
+    return difficulty == kDifficultyGreed || difficulty == kDifficultyGreedier;
+}
+
+// The normal floor that a greed-mode floor stands for.
+int32_t NormalStageOfGreed(int32_t stage)
+{
+    if (stage <= 4)
+        return 2 * stage - 1;
+    return stage == 5 ? 10 : 0;
+}
+
+// The falling effect of this frame's stage rules, 0 when no roll succeeds.
+int32_t RollFallingEffect(int32_t s, int32_t t)
+{
+    const bool s34 = s == 3 || s == 4;
+    const bool s78 = s == 7 || s == 8;
+    if (((s34 && t == 0) || s78 || ((s == 5 || s == 6) && t == 2)) && Random() % 30 == 0)
+        return kEffectFallingDust;
+    if (s34 && t == 2 && Random() % 6 == 0)
+        return kEffectFallingDust;
+    if (s78 && t == 2 && (Random() & 7u) == 0)
+        return kEffectFallingDust;
+    if ((s == 1 || s == 2) && t == 2 && Random() % 20 == 0)
+        return kEffectFallingLeaf;
+    return 0;
+}
 
 } // namespace
 
-// Not built yet: ambushes, boss bookkeeping, the door passage check, falling ambient
-// effects, rising water, greed waves and bomb showers.
+// Not built yet: the card that fills the room with poop, the enemy mark, the effect layers,
+// the backdrop's animated sprite, the big explosion of the floor-clearing item and the sale
+// re-roll, whose subsystems do not exist yet.
 void Room::Update()
 {
+    m_interpolationDone = false;
     DeletePendingGridEntities();
     UpdateGridEntities();
     if (Run::FrameCount() % kPathDecayFrames == 0)
         m_grid.DecayGridPaths();
+    UpdateAmbush();
+    const int32_t bosses = GetAliveBossesCount();
+    if (bosses == 0 && BossesRemaining > 0)
+        Log(LOG_WARN, "[warn] last boss died without triggering the deathspawn.\n");
+    BossesRemaining = bosses;
     m_entityList.Update();
-    CheckDoorPassage();
     UpdateClearCheck();
     UpdatePressurePlates();
+    CheckDoorPassage();
+    SpawnFallingEffect();
+    AgeShockwaves();
+    EmitWallBlood();
+    UpdateRisingWater();
     if (m_slowDownDuration > 0)
         --m_slowDownDuration;
-    EmitWallBlood();
+    UpdateGreedMode();
     UpdateAmbientSounds();
+    UpdateShopRestock();
+    UpdateBombRain();
+}
+
+void Room::InterpolationUpdate()
+{
+    for (Entity* entity : m_entityList.GetUpdateList())
+    {
+        if (entity == nullptr)
+            continue;
+        if (!entity->IsPlayer())
+        {
+            entity->UpdateMovement();
+            continue;
+        }
+        entity->AddEntityFlags(EntityFlag::InterpolationUpdate);
+        entity->Update();
+        entity->PlayerCollideWithGrid(false);
+        entity->ClearEntityFlags(EntityFlag::InterpolationUpdate);
+    }
+    m_interpolationDone = true;
+}
+
+// The boss rush holds its ambush until its pedestals are taken; challenge rooms run theirs.
+void Room::UpdateAmbush()
+{
+    Ambush* ambush = Run::RunningAmbush();
+    if (ambush == nullptr)
+        return;
+    if (Run::PlayerHasCollectible(kCollectibleEarlyBossRush) && m_initialized && GetFrameCount() == 4 &&
+        Type == ROOM_BOSSRUSH && m_descriptor != nullptr && !m_descriptor->GetChallengeDone() &&
+        CountCollectibles() == 0)
+        ambush->Start();
+    if ((Type == ROOM_CHALLENGE || Type == ROOM_BOSSRUSH) && ambush->IsActive())
+        ambush->Update();
+}
+
+int Room::CountCollectibles()
+{
+    int count = 0;
+    for (Entity* entity : m_entityList.GetRoomList())
+        count += entity->Type == EntPickup && entity->Variant == kPickupCollectible ? 1 : 0;
+    return count;
+}
+
+// The dust or leaves that fall from the ceiling of some stages, one at most per frame.
+void Room::SpawnFallingEffect()
+{
+    int32_t stage = Run::Stage();
+    int32_t stageType = RunRoom::StageType();
+    if (IsGreedMode(Run::Difficulty()))
+    {
+        stage = NormalStageOfGreed(stage);
+        stageType = 0;
+    }
+    const int32_t variant = RollFallingEffect(stage, stageType);
+    if (variant == 0)
+        return;
+    const uint32_t seed = Random();
+    const Vector2 topLeft = GetTopLeftPos();
+    const float x = topLeft.X + RandomFloat() * (GetBottomRightPos().X - topLeft.X);
+    if (Entity* effect = Run::Spawn(EntEffect, variant, Vector2(x, kFallingEffectY), Vector2(), nullptr, 0, seed))
+        effect->Update();
+}
+
+void Room::AgeShockwaves()
+{
+    for (ShockwaveParams& ring : m_shockwaves)
+    {
+        if (ring.Age >= ring.LifeSpan)
+            continue;
+        ring.Time += ring.TimeDT;
+        ++ring.Age;
+    }
+}
+
+// While the flood lasts the water rises; pits of a room with water are drawn as water
+// once it is nearly full.
+void Room::UpdateRisingWater()
+{
+    if (!Run::PlayerHasCollectibleEffect(kCollectibleFlood))
+        return;
+    WaterAmount += kWaterRise;
+    if (WaterAmount > 0.89f && WaterAmount < 0.91f && HasWaterPits())
+    {
+        for (int row = 1; row < GetGridHeight() - 1; ++row)
+        {
+            for (int column = 1; column < GetGridWidth() - 1; ++column)
+            {
+                GridEntity* entity = GetGridEntityAt(column, row);
+                if (entity == nullptr || entity->GetType() != GridEntityType::Pit)
+                    continue;
+                entity->ReloadGraphics();
+                entity->PostInit();
+            }
+        }
+    }
+    WaterAmount = std::min(WaterAmount, 1.0f);
+}
+
+void Room::UpdateBombRain()
+{
+    if (m_bombRainTimer <= 0)
+        return;
+    if (m_bombRainTimer % kBombShowerEvery == 0)
+        Run::Spawn(EntBomb, kBombShowerVariant, GetRandomSpawnPosition(), Vector2(), nullptr, 0, Random());
+    --m_bombRainTimer;
+}
+
+// Not built yet: the floor keeps no count of cleared greed waves, so a held wave does not
+// record one; the wave itself is the run's.
+void Room::UpdateGreedMode()
+{
+    if (!IsGreedMode(Run::Difficulty()))
+        return;
+    if (m_greedWaveDelay > 0)
+    {
+        --m_greedWaveDelay;
+        if (GetAliveEnemiesCount() == 0 && m_greedWaveDelay >= kGreedWaveHold + 1)
+            m_greedWaveDelay = kGreedWaveHold;
+        if (m_greedWaveDelay == 0)
+            Run::SpawnGreedModeWave();
+    }
+    TriggerGreedFinalFloor();
+}
+
+// On the last greed floor, walking up into the boss room wakes its boss and shuts the room.
+void Room::TriggerGreedFinalFloor()
+{
+    Level* level = Run::CurrentLevel();
+    Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
+    if (level == nullptr || player == nullptr || m_descriptor == nullptr || m_descriptor->Data == nullptr ||
+        Run::Stage() != kGreedFinalStage || Type != ROOM_BOSS || m_descriptor->Data->Variant != 0 ||
+        player->Position.Y >= kGreedFinalTriggerY || level->GetStateFlag(kLevelFlagGreedFinal))
+        return;
+    if (Music* music = Run::RunningMusic())
+        music->Play(kMusicGreedFinal);
+    m_descriptor->SetFlag(RoomDescriptor::kFlagCoin, false);
+    level->SetStateFlag(kLevelFlagGreedFinal, true);
+    if (Entity* boss = Run::Spawn(kTypeGreedFinalBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
+    {
+        boss->ClearEntityFlags(EntityFlag::Appearing);
+        boss->Update();
+    }
+    SetClear(false);
+    for (GridEntity_Door* door : m_doors)
+    {
+        if (door != nullptr)
+            door->Close(false);
+    }
 }
 
 // Blood spurts from random points of the walkable area's border.
@@ -83,11 +309,12 @@ void Room::UpdateGridEntities()
     }
 }
 
-// The doors open after ten frames in a row without a living enemy; the first time, the
-// room is marked clear and rewarded.
+// The doors open after ten frames in a row without a living enemy, a running ambush or a
+// pending greed wave; the first time, the room is marked clear and rewarded.
 void Room::UpdateClearCheck()
 {
-    if (GetAliveEnemiesCount() > 0)
+    const Ambush* ambush = Run::RunningAmbush();
+    if ((ambush != nullptr && ambush->IsActive()) || GetAliveEnemiesCount() > 0 || m_greedWaveDelay > 0)
     {
         m_keepDoorsClosedTimer = kKeepDoorsClosedFrames;
         return;
@@ -97,6 +324,8 @@ void Room::UpdateClearCheck()
         --m_keepDoorsClosedTimer;
         return;
     }
+    if (Music* music = Run::RunningMusic())
+        music->DisableLayer();
     for (GridEntity_Door* door : m_doors)
     {
         if (door != nullptr)
@@ -106,13 +335,36 @@ void Room::UpdateClearCheck()
         HandleClear();
 }
 
+// Not built yet: the special exit doors a clear may open (the devil or angel door, the boss
+// rush and the deeper floors' doors, the fast-clear hint) and the connected doors of the
+// maze challenge's last boss room; their subsystems do not exist yet.
 void Room::HandleClear()
 {
-    SetClear(true);
-    ++m_descriptor->ClearCount;
+    CountClear();
     Run::PlaySound(kSoundRoomClear, 1.0f, 2, false, 1.0f);
     if (!m_descriptor->GetNoReward())
-        SpawnClearAward();
+        RewardClear();
+}
+
+void Room::CountClear()
+{
+    SetClear(true);
+    if (++m_descriptor->ClearCount != 1)
+        return;
+    const Level* level = Run::CurrentLevel();
+    const bool bossChallenge = Type == ROOM_CHALLENGE && level != nullptr && level->HasBossChallenge();
+    Run::ScoreRoomCleared(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1, bossChallenge);
+}
+
+// The players' clear hook (not for a greed-mode wave room) and the award.
+void Room::RewardClear()
+{
+    if (!(IsGreedMode(Run::Difficulty()) && Type == ROOM_DEFAULT))
+    {
+        if (PlayerManager* players = Run::Players())
+            players->TriggerRoomClear();
+    }
+    SpawnClearAward();
 }
 
 void Room::UpdatePressurePlates()

@@ -18,6 +18,8 @@ public:
 
     uint64_t TearFlags = 0;
     bool IsFetus = false;
+    float ExplosionDamage = 60.0f;
+    float RadiusMultiplier = 1.0f;
 
 private:
     int32_t m_explosionCountdown = 0;

@@ -1,0 +1,167 @@
+#include <algorithm>
+
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "core/NamedIds.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
+#include "core/RunDoors.h"
+#include "core/RunGrid.h"
+#include "core/RunRoom.h"
+#include "core/RunRoomUpdate.h"
+#include "core/RunRooms.h"
+#include "entity/Entity.h"
+#include "level/Level.h"
+#include "level/RoomDescriptor.h"
+#include "room/Backdrop.h"
+#include "room/Room.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr uint32_t kAmbienceShiftIdx = 35;
+constexpr int32_t kSoundBossRoomEnter = 190;
+constexpr int32_t kEventArcadeVisits = 9;
+constexpr int32_t kEffectGlowingMote = 74;
+constexpr int32_t kEffectDiceFloor = 76;
+constexpr int32_t kDiceFloorFaces = 6;
+constexpr int32_t kEffectFallingLeaf = 87;
+constexpr int32_t kFallingLeaves = 10;
+constexpr float kFallingLeafRise = 100.0f;
+// The boss whose room has its own ambience.
+constexpr int32_t kBossQuietRoom = 55;
+constexpr int32_t kGameFlagDevilRoomEntered = 6;
+// Items that make the dust and motes of a room thicker.
+constexpr int32_t kCollectibleDustA = 148;
+constexpr int32_t kCollectibleDustB = 234;
+constexpr uint32_t kCurseDarkness = 1u << 0;
+constexpr int kFirstLargeShape = 8;
+constexpr int32_t kDifficultyGreed = 2;
+constexpr int32_t kDifficultyGreedier = 3;
+
+bool IsGreedMode()
+{
+    return Run::Difficulty() == kDifficultyGreed || Run::Difficulty() == kDifficultyGreedier;
+}
+
+Entity* SpawnSettled(int32_t variant, const Vector2& position, int32_t subtype, uint32_t seed)
+{
+    Entity* effect = Run::Spawn(EntEffect, variant, position, Vector2(), nullptr, subtype, seed);
+    if (effect != nullptr)
+        effect->Update();
+    return effect;
+}
+
+} // namespace
+
+int32_t Room::MappedStage() const
+{
+    const int32_t stage = Run::Stage();
+    if (!IsGreedMode())
+        return stage;
+    if (stage >= 1 && stage <= 4)
+        return 2 * stage - 1;
+    return stage == 5 ? 10 : 0;
+}
+
+int32_t Room::MappedStageType() const
+{
+    return IsGreedMode() ? 0 : RunRoom::StageType();
+}
+
+// What entering a room does beyond building it, most of it only on the first visit. Not built
+// yet: the HUD's miniboss title, the shop and treasure-room visit counters and the start
+// room's extra slot, whose subsystems do not exist yet.
+void Room::RunEntrySteps(const RoomConfig::Room& layout)
+{
+    if (layout.Type == ROOM_DEVIL)
+        Run::SetGameStateFlag(kGameFlagDevilRoomEntered);
+    if (m_descriptor->VisitedCount == 0)
+        RunFirstVisitSteps(layout);
+    if ((MappedStage() == 1 || MappedStage() == 2) && MappedStageType() == 2)
+    {
+        for (int i = 0; i < kFallingLeaves; ++i)
+            SpawnSettled(kEffectFallingLeaf, GetRandomPosition(0.0f) - Vector2(0.0f, kFallingLeafRise), 0, Random());
+    }
+}
+
+void Room::RunFirstVisitSteps(const RoomConfig::Room& layout)
+{
+    RNG rng;
+    rng.SetSeed(m_descriptor->SpawnSeed, kAmbienceShiftIdx);
+    const Vector2 centre = GetCenterPos();
+    switch (layout.Type)
+    {
+    case ROOM_BOSS:
+        Run::PlaySound(kSoundBossRoomEnter, 1.0f, 2, false, 1.0f);
+        break;
+    case ROOM_ARCADE:
+        Run::IncreaseEventCounter(kEventArcadeVisits, 1);
+        break;
+    case ROOM_VEMORS:
+    case ROOM_BARREN:
+        SpawnSettled(kEffectGlowingMote, centre, 0, Random());
+        break;
+    case ROOM_DICE:
+    {
+        const int32_t face = static_cast<int32_t>(rng.Next() % kDiceFloorFaces);
+        SpawnSettled(kEffectDiceFloor, centre, face, Random());
+        break;
+    }
+    default:
+        break;
+    }
+    SpawnAmbience(layout, rng);
+    Run::ScoreRoomExplored(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1);
+}
+
+// The dust, motes and glimmers of a room seen for the first time; fewer in the start room.
+void Room::SpawnAmbience(const RoomConfig::Room& layout, RNG& rng)
+{
+    const int32_t stage = MappedStage();
+    if (!((rng.Next() & 1u) == 0 || stage == 9) || BossID == kBossQuietRoom || Type == ROOM_DUNGEON)
+        return;
+    const uint32_t k = Run::PlayerHasCollectible(kCollectibleDustA) || Run::PlayerHasCollectible(kCollectibleDustB);
+    const Level* level = Run::CurrentLevel();
+    const bool startRoom = level != nullptr && level->GetCurrentRoomIndex() == level->GetStartingRoomIndex();
+    const uint32_t divisor = startRoom ? 2 : 1;
+    auto count = [&](uint32_t most) { return static_cast<int>(rng.RandomInt(rng.RandomInt(most) + 1) / divisor); };
+    const int dust = count(15 * (k + 1));
+    int motes = count(10 * (k + 1));
+    int settling = count(10 * (k + 1));
+    const uint32_t a = rng.RandomInt(10 * (k + 2));
+    rng.RandomInt(rng.RandomInt(a + 1) + 1);
+    if (m_backdrop == nullptr || m_backdrop->GetCurrentConfig().Walls == 0)
+        settling = 0;
+    if (stage == 9)
+        motes = std::max(motes, 5);
+    SpawnAmbient(21, 0, dust, false);
+    SpawnAmbient(33, 0, motes, false);
+    SpawnAmbient(68, 0, settling, true);
+    if (stage == 3 || stage == 7 || stage == 8 || stage == 9)
+        SpawnAmbient(63, 1, stage == 9 ? std::max(count(15 * (k + 1)), 5) : count(15 * (k + 1)), false);
+    else if (stage == 10 && MappedStageType() == 0)
+        SpawnAmbient(63, 2, count(15 * (k + 1)), false);
+    else if (stage == 5 || stage == 6)
+        SpawnAmbient(64, 0, count(15 * (k + 1)), false);
+    if ((stage == 11 && MappedStageType() == 0) || layout.Type == ROOM_SECRET || (Run::Curses() & kCurseDarkness) != 0)
+        SpawnAmbient(65, 0, count(20 * k + 50), false);
+}
+
+void Room::SpawnAmbient(int32_t variant, int32_t subtype, int count, bool atCorner)
+{
+    const Vector2 topLeft = GetTopLeftPos();
+    const Vector2 size = GetBottomRightPos() - topLeft;
+    for (int i = 0; i < count; ++i)
+    {
+        Vector2 position(1.0f, 1.0f);
+        if (!atCorner)
+        {
+            const float u1 = RandomFloat();
+            const float u2 = RandomFloat();
+            position = topLeft + Vector2(u2 * size.X, u1 * size.Y);
+        }
+        SpawnSettled(variant, position, subtype, Random());
+    }
+}
