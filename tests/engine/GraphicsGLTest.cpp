@@ -212,16 +212,22 @@ TEST_F(GraphicsGLTest, OverlappingQuadsKeepTheirDrawOrder)
 
 TEST_F(GraphicsGLTest, AFrameLargerThanTheVertexStreamDrawsEveryQuad)
 {
-    // 30000 one-pixel quads, 120000 vertices of 36 bytes: more than the 4 MiB the stream
-    // starts with, so the second of the two draws finds it full.
+    // A first frame leaves the stream written part way, so the next draws start inside it.
+    // Then 30000 one-pixel quads, 120000 vertices of 36 bytes: more than the 4 MiB the
+    // stream starts with, so the second of their two draws finds it full.
     ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
     g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    white->RenderDest(Quad(0.0f, 0.0f, 64.0f, 64.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    g_GraphicsManager.Present();
+    g_GraphicsManager.BeginFrame();
     constexpr int kQuads = 30000;
+    constexpr int kFirstDrawQuads = 16384; // 65536 vertices
     constexpr int kPixels = kTargetSide * kTargetSide;
     std::vector<int> lastQuad(kPixels, -1);
     for (int quad = 0; quad < kQuads; ++quad)
     {
-        const int pixel = quad % kPixels;
+        // The second draw covers only the top half, so the first draw's last quads show.
+        const int pixel = quad % (quad < kFirstDrawQuads ? kPixels : kPixels / 2);
         const float x = static_cast<float>(pixel % kTargetSide);
         const float y = static_cast<float>(pixel / kTargetSide);
         const Color colour((quad & 255) / 255.0f, ((quad >> 8) & 255) / 255.0f, 1.0f, 1.0f);
