@@ -1,6 +1,7 @@
 #include "Graphics/FrameLists.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Graphics/Batch.h"
 #include "Graphics/ImageBase.h"
@@ -93,12 +94,18 @@ void FrameLists::FlushBatches()
 
 void FrameLists::FlushDrawListLocked()
 {
+    // Opaque quads find their place by depth, not by draw order, so images that share a
+    // texture are drawn side by side and their batches merge into one call.
+    std::sort(m_drawList.begin(), m_drawList.end(), [](const ImageBase* a, const ImageBase* b) {
+        return std::less<const void*>()(a->GetTextureKey(), b->GetTextureKey());
+    });
     for (ImageBase* image : m_drawList)
     {
         image->EndBatch();
-        image->Flush();
+        image->QueueOpaqueBatches(m_merger);
         AddToBufferListLocked(image);
     }
+    m_merger.Draw();
 }
 
 void FrameLists::FlushOrderedListLocked()

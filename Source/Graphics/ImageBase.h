@@ -12,6 +12,7 @@
 namespace ZIRK::Graphics {
 
 class Batch;
+class BatchMerger;
 
 // One texture together with the quads queued for it this frame.
 class ImageBase
@@ -86,8 +87,8 @@ public:
     // key, so their consecutive batches can be drawn as one.
     virtual const void* GetTextureKey() const { return this; }
     virtual void UploadPalette() = 0;
-    // Draws every opaque batch's undrawn quads.
-    virtual void Flush();
+    // Hands every opaque batch's undrawn quads to the merger, which draws them.
+    void QueueOpaqueBatches(BatchMerger& merger);
 
     // Writes one quad into the current batch (uv must be normalised).
     float* SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0, const Color& c1, const Color& c2,

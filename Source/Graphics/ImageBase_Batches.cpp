@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "Graphics/Batch.h"
+#include "Graphics/BatchMerger.h"
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/FrameLists.h"
@@ -290,13 +291,12 @@ void ImageBase::DrawBatch(Batch& batch)
     batch.MarkFlushed();
 }
 
-void ImageBase::Flush()
+void ImageBase::QueueOpaqueBatches(BatchMerger& merger)
 {
-    Bind();
     for (Batch* batch : m_opaqueBatches)
     {
         if (batch->HasUndrawn())
-            DrawBatch(*batch);
+            merger.Add(*this, *batch);
     }
 }
 

@@ -116,14 +116,14 @@ protected:
         return pixels;
     }
 
-    // Blended quads of the images in turn, overlapping, at one, two and one and a half
-    // times their size; returns the draw calls the present made.
-    uint32_t DrawInterleaved(const std::vector<ImageHandle>& images)
+    // Quads of the images in turn, overlapping, at one, two and one and a half times their
+    // size, blended or opaque; returns the draw calls the present made.
+    uint32_t DrawInterleaved(const std::vector<ImageHandle>& images, bool blended = true)
     {
         g_GraphicsManager.BeginFrame();
-        g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+        g_GraphicsManager.SetBlendMode(blended ? BlendMode::MODE_ALPHA : BlendMode::MODE_OPAQUE);
         const float scales[3] = {1.0f, 2.0f, 1.5f};
-        const Color tint(1.0f, 1.0f, 1.0f, 0.75f);
+        const Color tint(1.0f, 1.0f, 1.0f, blended ? 0.75f : 1.0f);
         for (int i = 0; i < 60; ++i)
         {
             const ImageHandle& image = images[static_cast<size_t>(i) % images.size()];
@@ -220,6 +220,32 @@ TEST_F(GraphicsAtlasTest, InterleavedBlendedImagesDrawInOneCallWithTheSamePixels
     const std::vector<uint8_t> alonePixels = ReadTarget();
 
     EXPECT_EQ(aloneCalls, 60u) << "every change of image starts a draw";
+    EXPECT_EQ(packedCalls, 1u);
+    size_t covered = 0;
+    for (size_t i = 0; i < packedPixels.size(); ++i)
+    {
+        ASSERT_EQ(packedPixels[i], alonePixels[i]) << "byte " << i % 4 << " of pixel " << i / 4;
+        covered += packedPixels[i] != 0 ? 1 : 0;
+    }
+    EXPECT_GT(covered, packedPixels.size() / 2) << "the scene covers the target";
+}
+
+TEST_F(GraphicsAtlasTest, OpaqueImagesOfOnePageDrawInOneCallWithTheSamePixels)
+{
+    std::vector<ImageHandle> packed;
+    for (int i = 0; i < 6; ++i)
+        packed.push_back(LoadRaw(static_cast<uint16_t>(6 + i * 3), static_cast<uint16_t>(14 - i), i));
+    const uint32_t packedCalls = DrawInterleaved(packed, false);
+    const std::vector<uint8_t> packedPixels = ReadTarget();
+
+    g_TextureAtlas.SetEnabled(false);
+    std::vector<ImageHandle> alone;
+    for (int i = 0; i < 6; ++i)
+        alone.push_back(LoadRaw(static_cast<uint16_t>(6 + i * 3), static_cast<uint16_t>(14 - i), i));
+    const uint32_t aloneCalls = DrawInterleaved(alone, false);
+    const std::vector<uint8_t> alonePixels = ReadTarget();
+
+    EXPECT_EQ(aloneCalls, 6u) << "one draw per image";
     EXPECT_EQ(packedCalls, 1u);
     size_t covered = 0;
     for (size_t i = 0; i < packedPixels.size(); ++i)

@@ -210,6 +210,45 @@ TEST_F(GraphicsGLTest, OverlappingQuadsKeepTheirDrawOrder)
     ExpectPixel(40, 8, Expected(r, 0.0f, b2, alpha));
 }
 
+TEST_F(GraphicsGLTest, AFrameLargerThanTheVertexStreamDrawsEveryQuad)
+{
+    // A first frame leaves the stream written part way, so the next draws start inside it.
+    // Then 30000 one-pixel quads, 120000 vertices of 36 bytes: more than the 4 MiB the
+    // stream starts with, so the second of their two draws finds it full.
+    ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    white->RenderDest(Quad(0.0f, 0.0f, 64.0f, 64.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    g_GraphicsManager.Present();
+    g_GraphicsManager.BeginFrame();
+    constexpr int kQuads = 30000;
+    constexpr int kFirstDrawQuads = 16384; // 65536 vertices
+    constexpr int kPixels = kTargetSide * kTargetSide;
+    std::vector<int> lastQuad(kPixels, -1);
+    for (int quad = 0; quad < kQuads; ++quad)
+    {
+        // The second draw covers only the top half, so the first draw's last quads show.
+        const int pixel = quad % (quad < kFirstDrawQuads ? kPixels : kPixels / 2);
+        const float x = static_cast<float>(pixel % kTargetSide);
+        const float y = static_cast<float>(pixel / kTargetSide);
+        const Color colour((quad & 255) / 255.0f, ((quad >> 8) & 255) / 255.0f, 1.0f, 1.0f);
+        white->RenderDest(Quad(x, y, x + 1.0f, y + 1.0f), colour);
+        lastQuad[pixel] = quad;
+    }
+    g_GraphicsManager.Present();
+    EXPECT_EQ(g_GraphicsManager.GetDrawCallCount(), 2u) << "16-bit indices split the quads in two";
+
+    std::vector<uint8_t> pixels(kPixels * 4);
+    ASSERT_TRUE(m_target->GetTexelRegion(0, 0, kTargetSide, kTargetSide, pixels.data()));
+    for (int pixel = 0; pixel < kPixels; ++pixel)
+    {
+        const int quad = lastQuad[pixel];
+        const uint8_t* p = &pixels[pixel * 4];
+        ASSERT_EQ(p[0], quad & 255) << "pixel " << pixel;
+        ASSERT_EQ(p[1], (quad >> 8) & 255) << "pixel " << pixel;
+        ASSERT_EQ(p[2], 255) << "pixel " << pixel;
+    }
+}
+
 TEST_F(GraphicsGLTest, TexelsWrittenIntoATextureReadBack)
 {
     ProceduralImageHandle image = Solid(0.0f, 0.0f, 0.0f);

@@ -93,6 +93,7 @@ bool Manager::InitHeadless()
 void Manager::Shutdown()
 {
     g_TextureAtlas.DropTextures();
+    DeleteStreamBuffers();
     DeleteFramebuffer();
     if (m_window != nullptr)
         glfwDestroyWindow(m_window);

@@ -31,13 +31,17 @@ const ImagePlatformBase* AsPlatformImage(const ImageBase* image)
 
 } // namespace
 
-Manager_GL::Manager_GL() = default;
+Manager_GL::Manager_GL() : m_streamVertices(GL_ARRAY_BUFFER), m_streamIndices(GL_ELEMENT_ARRAY_BUFFER)
+{
+}
 
 Manager_GL::~Manager_GL() = default;
 
 bool Manager_GL::Init()
 {
     CompileDefaultShaders();
+    m_streamSupported =
+        HasGLContext && (epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_map_buffer_range"));
     ResetGLState();
     if (HasGLContext)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -213,15 +217,59 @@ void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_
         return;
     if (m_shader->IsLinked())
     {
+        if (DrawFromStream(vertices, vertexCount, stride, indices, indexCount))
+            return;
+        UnbindStreamBuffers();
         m_shader->PointAttributes(vertices, stride, m_enabledArrays);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
         return;
     }
+    UnbindStreamBuffers();
     // Generic array 0 would stand in for the fixed path's positions.
     DisableVertexArrays();
     m_shader->EnableAttributes(vertices, vertexCount, stride);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
     m_shader->DisableAttributes(vertices, vertexCount, stride);
+}
+
+bool Manager_GL::DrawFromStream(const void* vertices, uint32_t vertexCount, uint32_t stride,
+                                const uint16_t* indices, uint32_t indexCount)
+{
+    if (!m_streamSupported)
+        return false;
+    // Attribute offsets stay multiples of a float's size.
+    const int64_t vertexOffset = m_streamVertices.Write(vertices, vertexCount * stride, sizeof(float));
+    if (vertexOffset < 0)
+        return false;
+    const int64_t indexOffset =
+        m_streamIndices.Write(indices, indexCount * static_cast<uint32_t>(sizeof(uint16_t)), sizeof(uint16_t));
+    if (indexOffset < 0)
+        return false;
+    // With a buffer bound, pointers are offsets into it.
+    m_shader->PointAttributes(reinterpret_cast<const void*>(static_cast<uintptr_t>(vertexOffset)), stride,
+                              m_enabledArrays);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(indexOffset)));
+    return true;
+}
+
+void Manager_GL::UnbindStreamBuffers()
+{
+    m_streamVertices.Unbind();
+    m_streamIndices.Unbind();
+}
+
+void Manager_GL::DeleteStreamBuffers()
+{
+    if (HasGLContext)
+    {
+        UnbindStreamBuffers();
+        m_streamVertices.Delete();
+        m_streamIndices.Delete();
+        return;
+    }
+    m_streamVertices.Forget();
+    m_streamIndices.Forget();
 }
 
 void Manager_GL::DisableVertexArrays()
@@ -288,6 +336,9 @@ void Manager_GL::ResetGLState()
     glLoadIdentity();
     m_shaderInUse = nullptr;
     glUseProgram(0);
+    m_streamVertices.ForgetBinding();
+    m_streamIndices.ForgetBinding();
+    UnbindStreamBuffers();
     DisableVertexArrays();
     glActiveTexture(GL_TEXTURE0);
     ForgetBoundTextures();

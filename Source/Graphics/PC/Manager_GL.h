@@ -5,6 +5,7 @@
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ManagerBase.h"
 #include "Graphics/PC/Shader.h"
+#include "Graphics/PC/StreamBuffer.h"
 
 namespace ZIRK::Graphics {
 
@@ -68,6 +69,12 @@ protected:
     void DeleteFramebuffer();
     void CompileDefaultShaders();
     void ReportFramebufferStatus();
+    // Draws from copies in the stream buffers; false when they cannot take the draw.
+    bool DrawFromStream(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
+                        uint32_t indexCount);
+    // Client-memory draws need no buffer bound.
+    void UnbindStreamBuffers();
+    void DeleteStreamBuffers();
 
     float m_clearColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     Shader m_colourShader{"Colour"};
@@ -93,6 +100,12 @@ protected:
     float m_loadedProjection[16] = {};
     bool m_projectionLoaded = false;
     uint32_t m_enabledArrays = 0;
+
+    // The driver copies client arrays on every draw after checking their ranges; one
+    // buffer written behind the last draw costs only the copy.
+    StreamBuffer m_streamVertices;
+    StreamBuffer m_streamIndices;
+    bool m_streamSupported = false;
 };
 
 } // namespace ZIRK::Graphics
