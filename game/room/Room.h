@@ -379,7 +379,6 @@ public:
     void InterpolationUpdate();
     // Set once the frame between two logic steps has run; cleared by every update.
     bool IsInterpolationDone() const { return m_interpolationDone; }
-    // Bosses alive at the last update.
     // Drops a bomb every five frames of the countdown.
     void StartBombRain(int32_t countdown) { m_bombRainTimer = countdown; }
     // Frames until the next greed wave starts by itself; -1 for none. The room is not clear
