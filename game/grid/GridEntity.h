@@ -5,6 +5,7 @@
 #include "Math/RNG.h"
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
+#include "grid/GridEntityLife.h"
 #include "roomgrid/GridCollisionClass.h"
 #include "roomgrid/GridEntityType.h"
 
@@ -130,6 +131,8 @@ protected:
 private:
     const RoomGrid* Grid() const;
     void FinishInit();
+
+    GridEntityLife m_life;
 };
 
 // A new grid entity of the class that serves the kind, placed at the index and not yet

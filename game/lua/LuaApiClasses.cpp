@@ -23,6 +23,7 @@
 #include "lua/LuaCastApi.h"
 #include "lua/LuaContainerApi.h"
 #include "lua/LuaEntityApi.h"
+#include "lua/LuaGridLife.h"
 #include "lua/LuaSeedsApi.h"
 #include "lua/LuaValueApi.h"
 #include "lua/bind/Namespace.h"
@@ -95,6 +96,7 @@ void RegisterEntityClasses(Namespace& global)
 void RegisterGridClasses(Namespace& global)
 {
     global.BeginClass<GridEntity::Desc>("GridEntityDesc");
+    LuaGridLife::Install();
     LuaBind::ClassBuilder<GridEntity> grid = global.BeginClass<GridEntity>("GridEntity");
     LuaCastApi::AddGridCasts(grid);
     global.DeriveClass<GridEntity_Door, GridEntity>("GridEntityDoor");

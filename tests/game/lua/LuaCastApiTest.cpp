@@ -7,6 +7,7 @@
 #include "app/EntityFactory.h"
 #include "grid/GridEntity.h"
 #include "player/Entity_Player.h"
+#include "room/Room.h"
 
 namespace {
 
@@ -118,6 +119,55 @@ TEST(LuaCastApiTest, GridCastsFollowTheGridClass)
     EXPECT_NE(script.Run("return G.ToRock(View:ToRock())").find("cannot be const"), std::string::npos)
         << "a view's cast is a view, refused where a mutable grid object is taken";
     EXPECT_EQ(script.Run("return tostring(G.ToRock(nil))"), "nil");
+}
+
+// A script keeps a grid object, a read-only view of it and a cast of it; once the room frees
+// the object every use is refused, never read (under the address sanitizer a read of the freed
+// object would end the test). A view made after the free reaches the new object.
+TEST(LuaCastApiTest, AKeptGridObjectIsRefusedOnceTheRoomFreesIt)
+{
+    const struct
+    {
+        const char* how;
+        void (*apply)(Room& room, int index);
+    } frees[] = {
+        {"cell rebuilt",
+         [](Room& room, int index) {
+             room.SetGridPath(index, 0);
+             EXPECT_TRUE(room.SpawnGridEntity(index, GridEntityType::Poop, 0, 7, 0));
+         }},
+        {"room change", [](Room& room, int) { room.Reset(); }},
+    };
+    for (const auto& way : frees)
+    {
+        ScriptEngine script;
+        Room room;
+        const int index = 3 + 3 * room.GetGridWidth();
+        ASSERT_TRUE(room.SpawnGridEntity(index, GridEntityType::Rock, 0, 42, 0));
+        script.Set<GridEntity*>("Kept", room.GetGridEntity(index));
+        script.Set<const GridEntity*>("View", room.GetGridEntity(index));
+        EXPECT_EQ(script.Run("Rock = Kept:ToRock() return tostring(Rock:ToRock() ~= nil and View:ToRock() ~= nil)"),
+                  "true");
+        way.apply(room, index);
+        const struct
+        {
+            const char* use;
+            const char* error;
+        } uses[] = {
+            {"Kept:ToRock()", "GridEntity no longer exists"},
+            {"View:ToPit()", "GridEntity no longer exists"},
+            {"Rock:ToRock()", "GridEntityRock no longer exists"},
+            {"Kept.ToPoop(Rock)", "GridEntityRock no longer exists"},
+        };
+        for (const auto& use : uses)
+            EXPECT_NE(script.Run(std::string("return ") + use.use).find(use.error), std::string::npos)
+                << way.how << ": " << use.use;
+        room.SetGridPath(index, 0);
+        ASSERT_TRUE(room.SpawnGridEntity(index, GridEntityType::Rock, 0, 42, 0));
+        script.Set<GridEntity*>("Fresh", room.GetGridEntity(index));
+        EXPECT_EQ(script.Run("return tostring(Fresh:ToRock() ~= nil)"), "true") << way.how;
+        EXPECT_NE(script.Run("return Kept:ToRock()").find("no longer exists"), std::string::npos) << way.how;
+    }
 }
 
 } // namespace
