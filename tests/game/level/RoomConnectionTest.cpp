@@ -178,6 +178,7 @@ TEST_F(RoomConnectionTest, RandomRoomCountsEachCoveredCellAndNeverTheCurrentRoom
 {
     const RoomConfig::Room plain = Layout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F);
     const RoomConfig::Room big = Layout(ROOM_DEFAULT, ROOM_SHAPE_BIG, 0xFF);
+    m_level.ClearRooms();
     Place(0, 0, plain, 0x0F);
     Place(3, 3, big, 0xFF);
     const int32_t bigCells[4] = {42, 43, 55, 56};
@@ -200,6 +201,7 @@ TEST_F(RoomConnectionTest, RandomRoomCountsEachCoveredCellAndNeverTheCurrentRoom
 
 TEST_F(RoomConnectionTest, RandomRoomOnAOneRoomFloorIsNone)
 {
+    m_level.ClearRooms();
     Place(0, 0, Layout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F), 0x0F);
     EXPECT_EQ(m_level.GetRandomRoomIndex(false, 1), -1);
     EXPECT_EQ(m_level.GetRandomRoomIndex(true, 1), -1);
