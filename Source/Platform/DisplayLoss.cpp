@@ -1,6 +1,7 @@
 #include "Platform/DisplayLoss.h"
 
 #include <atomic>
+#include <csignal>
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
@@ -34,6 +35,9 @@ void WatchForDisplayLoss()
         return;
     XSetIOErrorHandler(&OnIoError);
     XSetIOErrorExitHandler(display, &OnDisplayLost, nullptr);
+    // A write to a dead display's socket must fail rather than end the program, so the
+    // loss is seen above and the shutdown stays ordered.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool IsDisplayLost()

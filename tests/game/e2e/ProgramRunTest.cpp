@@ -129,7 +129,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir / "home"))
+        // A test skipped before the game ran has no home folder to walk.
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir / "home", missing))
             if (entry.is_directory())
                 chmod(entry.path().c_str(), 0755);
         if (m_process > 0)
