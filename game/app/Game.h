@@ -377,7 +377,6 @@ private:
     void UpdateDarkness();
     void UpdateRestartHold();
     bool IsFocusPaused() const;
-    void InterpolateRoom(Room& room);
     // The floor change around the stage transition's timeline.
     void UpdateStageTransition();
     void ChangeFloorForStageTransition();

@@ -403,27 +403,7 @@ void Game::Interpolate()
     if (IsPaused() || IsFocusPaused())
         return;
     if (Room* room = GetRoom())
-        InterpolateRoom(*room);
-}
-
-// The players get a whole extra update, marked as the in-between one; everything else moves
-// half a step and is put back before the next logic step.
-void Game::InterpolateRoom(Room& room)
-{
-    for (Entity* entity : room.GetEntities()->GetUpdateList())
-    {
-        if (entity == nullptr)
-            continue;
-        if (!entity->IsPlayer())
-        {
-            entity->UpdateMovement();
-            continue;
-        }
-        entity->AddEntityFlags(EntityFlag::InterpolationUpdate);
-        entity->Update();
-        entity->PlayerCollideWithGrid(false);
-        entity->ClearEntityFlags(EntityFlag::InterpolationUpdate);
-    }
+        room->InterpolationUpdate();
 }
 
 // Without a Manager (tools, a bare Game) there is no state outside the run to pause for.

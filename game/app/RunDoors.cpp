@@ -57,8 +57,7 @@ bool IsRoomChallengeDone()
 
 bool IsAmbushActive()
 {
-    // Not built yet: no ambush ever runs.
-    return false;
+    return g_Game != nullptr && g_Game->GetAmbush().IsActive();
 }
 
 int32_t RoomVisitedCount(int32_t roomIndex)

@@ -147,9 +147,10 @@ void StartRoomShockwave(const Vector2& position, float strength, int32_t lifeSpa
     room->SetShockwaveParam(room->GetNextShockwaveId(), ring);
 }
 
-void StartBombRain(int32_t)
+void StartBombRain(int32_t countdown)
 {
-    // Not built yet: the room has no bomb shower; nothing falls.
+    if (Room* room = CurrentRoom())
+        room->StartBombRain(countdown);
 }
 
 void BombDamage(const Vector2& position, float damage, float radius, uint32_t damageFlags)
@@ -192,13 +193,14 @@ void SetGameStateFlag(int32_t flag)
 
 int32_t GreedWaveDelay()
 {
-    // Not built yet: greed waves keep no countdown; no wave is ever pending.
-    return 0;
+    const Room* room = CurrentRoom();
+    return room != nullptr ? room->GetGreedWaveDelay() : -1;
 }
 
-void SetGreedWaveDelay(int32_t)
+void SetGreedWaveDelay(int32_t delay)
 {
-    // Not built yet: greed waves keep no countdown to change.
+    if (Room* room = CurrentRoom())
+        room->SetGreedWaveDelay(delay);
 }
 
 void SpawnGreedModeWave()

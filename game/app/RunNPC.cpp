@@ -91,6 +91,12 @@ void SetRoomFirstEnemyDead()
         room->SetFirstEnemyDead(true);
 }
 
+void RecordRoomDeath(const Entity& npc)
+{
+    if (Room* room = CurrentRoom())
+        room->RecordDeath(npc);
+}
+
 bool IsRoomFirstEnemyDead()
 {
     const Room* room = CurrentRoom();

@@ -24,6 +24,8 @@ bool IsRoomFirstVisit();
 uint32_t RoomSpawnSeed();
 bool RoomHasLayoutFlags(uint32_t mask);
 void SetRoomFirstEnemyDead();
+// The current room's record of recent deaths, which the kill joins.
+void RecordRoomDeath(const Entity& npc);
 bool IsRoomFirstEnemyDead();
 int32_t RoomAliveBossCount();
 

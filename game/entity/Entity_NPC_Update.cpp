@@ -625,7 +625,7 @@ void Entity_NPC::FinishDeath()
         (SpawnerType == EntPlayer || SpawnerType == EntFamiliar) && Run::FirstPlayerCarriesItem(kItemFriendsCharge))
         Run::FullChargeFirstPlayerActiveItem();
     Run::SetRoomFirstEnemyDead();
-    // Not built yet: the room's record of killed enemies; the kill is not remembered.
+    Run::RecordRoomDeath(*this);
     SetEntityRef(nullptr);
     LuaCallbacks::PostNPCDeath(this);
 }
