@@ -478,9 +478,11 @@ public:
     // Chooses the backdrop type of the room being entered on the level and paints it with
     // the room's decoration seed.
     void InitBackdrop(const Level& level, bool greedMode, bool alternateControls);
+    // What the backdrop choice reads of the room and the floor.
+    int32_t ChooseBackdropType(const Level& level, bool greedMode) const;
     // False until the room's backdrop was first painted.
     bool HasBackdrop() const { return m_backdrop != nullptr; }
-    // 0 until a backdrop was painted.
+    // The type chosen for the room being entered (or last painted); 0 before any.
     int GetBackdropType() const;
     // Repaints the room with another backdrop type (a hallucination shows one).
     void SetBackdropType(int32_t type, const Level& level);
@@ -524,7 +526,12 @@ private:
     void ComposeWaterSurface(const ZIRK::Graphics::BlendMode& blend);
     void RenderDebugText() const;
 
+    // Once a backdrop was painted, every room entered is painted as it is built; before
+    // that (no screen yet) only its type is chosen.
+    void ChooseOrPaintBackdrop();
+
     std::unique_ptr<Backdrop> m_backdrop;
+    int32_t m_backdropType = -1;
     std::unique_ptr<RoomSurfaces> m_surfaces;
     ZIRK::Graphics::ImageHandle m_shadingImage;
 

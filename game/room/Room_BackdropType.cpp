@@ -1,8 +1,25 @@
 #include "room/Room.h"
 
+#include "core/Run.h"
+#include "core/RunRooms.h"
+
 void Room::SetBackdropType(int32_t type, const Level& level)
 {
     Backdrop& backdrop = GetBackdrop();
+    m_backdropType = type;
     backdrop.Init(type, DescribeForBackdrop(level, false));
     SetBackdropSurfaces(backdrop.GetFloorSurface(), backdrop.GetWallSurface());
+}
+
+void Room::ChooseOrPaintBackdrop()
+{
+    const Level* level = Run::CurrentLevel();
+    if (level == nullptr)
+        return;
+    const int32_t difficulty = Run::Difficulty();
+    const bool greedMode = difficulty == 2 || difficulty == 3;
+    if (HasBackdrop())
+        InitBackdrop(*level, greedMode, false);
+    else
+        m_backdropType = ChooseBackdropType(*level, greedMode);
 }

@@ -66,6 +66,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     UpdateShopLevel();
     m_shopRestockTimer = -1;
     m_shopRestockCount = 0;
+    ChooseOrPaintBackdrop();
     m_triggerPressurePlates = false;
     if (descriptor->VisitedCount == 0)
     {

@@ -111,10 +111,10 @@ Backdrop& Room::GetBackdrop()
 
 int Room::GetBackdropType() const
 {
-    return m_backdrop != nullptr ? m_backdrop->GetCurrentType() : 0;
+    return m_backdropType >= 0 ? m_backdropType : 0;
 }
 
-void Room::InitBackdrop(const Level& level, bool greedMode, bool alternateControls)
+int32_t Room::ChooseBackdropType(const Level& level, bool greedMode) const
 {
     const RoomLayout* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
     BackdropTypeChoice::Facts facts;
@@ -129,8 +129,13 @@ void Room::InitBackdrop(const Level& level, bool greedMode, bool alternateContro
     facts.LastBossRoom = layout != nullptr && layout->Type == ROOM_BOSS &&
                          m_descriptor->ListIndex == level.GetLastBossRoomListIndex();
     facts.DecorationSeed = m_descriptor != nullptr ? m_descriptor->DecorationSeed : 0;
-    const int32_t type = BackdropTypeChoice::Choose(facts);
+    return BackdropTypeChoice::Choose(facts);
+}
 
+void Room::InitBackdrop(const Level& level, bool greedMode, bool alternateControls)
+{
+    const int32_t type = ChooseBackdropType(level, greedMode);
+    m_backdropType = type;
     Backdrop& backdrop = GetBackdrop();
     // A room without a record keeps the generator's own seed rather than a zero one.
     if (m_descriptor != nullptr)
