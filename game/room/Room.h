@@ -392,7 +392,7 @@ public:
     // The shop slot of the ware to restock next; -1 when none waits.
     int32_t GetShopRestockSlot() const;
     // How much water covers the floor: full on flooded backdrops, and in some rooms of the
-    // wet caves, from the decoration seed.
+    // wet grotto, from the decoration seed.
     void RollWaterAmount(int32_t backdropType);
     // Brings the queued wares back now; only shops restock.
     void ShopRestockPartial();

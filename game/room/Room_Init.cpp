@@ -35,9 +35,9 @@ constexpr int32_t kGreedShopStage = 6;
 constexpr int32_t kMusicLayerEnemies = 6;
 constexpr int32_t kMusicLayerStage = 10;
 constexpr uint32_t kWaterShiftIdx = 6;
-// Backdrops that always stand in water, and the caves that sometimes do.
+// Backdrops that always stand in water, and the grotto that sometimes does.
 constexpr int32_t kBackdropFlooded = 6;
-constexpr int32_t kBackdropWetCaves = 12;
+constexpr int32_t kBackdropWetGrotto = 12;
 
 } // namespace
 
@@ -119,7 +119,7 @@ void Room::RollWaterAmount(int32_t backdropType)
         WaterAmount = 1.0f;
         return;
     }
-    if (backdropType != kBackdropWetCaves || m_descriptor == nullptr || m_descriptor->PitsCount > 0 ||
+    if (backdropType != kBackdropWetGrotto || m_descriptor == nullptr || m_descriptor->PitsCount > 0 ||
         m_descriptor->Data == nullptr || m_descriptor->Data->Type != ROOM_DEFAULT)
         return;
     RNG rng;
