@@ -2,12 +2,7 @@
 
 #include <string>
 
-#include "BuildDir.h"
-#include "Filesys/FileManager.h"
-#include "Graphics/ImageManager.h"
-#include "Graphics/PC/Manager.h"
-#include "RequireContent.h"
-#include "animation/AnmCache.h"
+#include "HeadlessContentTest.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "level/Level.h"
@@ -19,16 +14,14 @@ namespace {
 using namespace ZIRK::Graphics;
 
 // The game hands its floor, darkness and curses to the room's light map every frame.
-class GameLightingTest : public ::testing::Test
+class GameLightingTest : public HeadlessContentTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(g_GraphicsManager.InitHeadless());
-        ASSERT_TRUE(g_ImageManager.Init());
-        ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
-        SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/backdrop/01_cellar.png"), "built backdrop pictures");
+        HeadlessContentTest::SetUp();
+        if (SetUpStopped())
+            return;
         g_Manager = &m_manager;
         g_Game = &m_game;
         m_game.Load();
@@ -39,10 +32,7 @@ protected:
         RoomDrawLog::Attach(nullptr);
         g_Game = nullptr;
         g_Manager = nullptr;
-        g_AnmCache.Shutdown();
-        ZIRK::Filesys::g_FileManager.Clear();
-        g_ImageManager.Shutdown();
-        g_GraphicsManager.Shutdown();
+        HeadlessContentTest::TearDown();
     }
     std::string RecordFrame()
     {

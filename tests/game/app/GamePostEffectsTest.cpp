@@ -3,16 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "BuildDir.h"
-#include "Filesys/FileManager.h"
 #include "Graphics/DisplayValues.h"
-#include "Graphics/ImageManager.h"
-#include "Graphics/PC/Manager.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/RenderSurfaces.h"
 #include "Graphics/RenderTargetStack.h"
-#include "RequireContent.h"
-#include "animation/AnmCache.h"
+#include "HeadlessContentTest.h"
 #include "app/Game.h"
 #include "app/GameEffectMath.h"
 #include "app/Manager.h"
@@ -42,16 +37,14 @@ std::vector<std::string> SurfaceLines(const std::string& text)
     return lines;
 }
 
-class GamePostEffectsTest : public ::testing::Test
+class GamePostEffectsTest : public HeadlessContentTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(g_GraphicsManager.InitHeadless());
-        ASSERT_TRUE(g_ImageManager.Init());
-        ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
-        SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/backdrop/01_cellar.png"), "built backdrop pictures");
+        HeadlessContentTest::SetUp();
+        if (SetUpStopped())
+            return;
         g_Manager = &m_manager;
     }
     void TearDown() override
@@ -59,10 +52,7 @@ protected:
         RoomDrawLog::Attach(nullptr);
         g_Game = nullptr;
         g_Manager = nullptr;
-        g_AnmCache.Shutdown();
-        ZIRK::Filesys::g_FileManager.Clear();
-        g_ImageManager.Shutdown();
-        g_GraphicsManager.Shutdown();
+        HeadlessContentTest::TearDown();
     }
     std::vector<std::string> RecordFrame(Game& game)
     {

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "BuildDir.h"
-#include "Filesys/FileManager.h"
-#include "Graphics/ImageManager.h"
-#include "Graphics/PC/Manager.h"
 #include "Graphics/RenderTargetStack.h"
-#include "RequireContent.h"
-#include "animation/AnmCache.h"
+#include "HeadlessContentTest.h"
 #include "app/Game.h"
 #include "room/Room.h"
 
@@ -14,24 +9,8 @@ namespace {
 
 using namespace ZIRK::Graphics;
 
-class GameRenderTest : public ::testing::Test
+class GameRenderTest : public HeadlessContentTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(g_GraphicsManager.InitHeadless());
-        ASSERT_TRUE(g_ImageManager.Init());
-        ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
-        SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/backdrop/01_cellar.png"), "built backdrop pictures");
-    }
-    void TearDown() override
-    {
-        g_AnmCache.Shutdown();
-        ZIRK::Filesys::g_FileManager.Clear();
-        g_ImageManager.Shutdown();
-        g_GraphicsManager.Shutdown();
-    }
 };
 
 // The room made with the game shows from the first frame, before any floor is entered.
