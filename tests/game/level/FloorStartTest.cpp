@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,9 +7,8 @@
 #include "Math/Random.h"
 #include "app/DebugFloorStart.h"
 #include "PlayWorld.h"
-#include "TempDir.h"
+#include "../lua/ScriptEngine.h"
 #include "grid/GridEntity_Door.h"
-#include "lua/LuaEngine.h"
 
 namespace {
 
@@ -21,29 +19,18 @@ class FloorStartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_work.Path());
-        m_engine.Open(false);
-        g_LuaEngine = &m_engine;
-        m_work.WriteFile("mods/record/main.lua",
-                         "local m = {} Vemor.RegisterMod(m, 'Record', 1) Calls = ''\n"
-                         "Vemor.AddCallback(m, 12, function(m, c) Calls = Calls .. 'curse ' end, -1)\n"
-                         "Vemor.AddCallback(m, 19, function() Calls = Calls .. 'room ' end, -1)\n"
-                         "Vemor.AddCallback(m, 18, function() Calls = Calls .. 'level ' end, -1)");
-        ASSERT_TRUE(m_engine.RunScript("mods/record/main.lua"));
-    }
-    void TearDown() override
-    {
-        g_LuaEngine = nullptr;
-        m_engine.Close();
-        std::filesystem::current_path(m_oldDirectory);
+        ASSERT_TRUE(m_script.RunFile("mods/record/main.lua",
+                                     "local m = {} Vemor.RegisterMod(m, 'Record', 1) Calls = ''\n"
+                                     "Vemor.AddCallback(m, 12, function(m, c) Calls = Calls .. 'curse ' end, -1)\n"
+                                     "Vemor.AddCallback(m, 19, function() Calls = Calls .. 'room ' end, -1)\n"
+                                     "Vemor.AddCallback(m, 18, function() Calls = Calls .. 'level ' end, -1)"));
     }
 
     // Takes the calls written down so far.
     std::string Calls()
     {
-        const std::string calls = m_engine.ExecuteString("return Calls");
-        m_engine.ExecuteString("Calls = ''");
+        const std::string calls = m_script.Run("return Calls");
+        m_script.Run("Calls = ''");
         return calls;
     }
     Level& GetLevel() { return m_world.GetLevel(); }
@@ -56,9 +43,7 @@ protected:
     }
 
     CapturedLog m_log;
-    TempDir m_work;
-    std::filesystem::path m_oldDirectory;
-    LuaEngine m_engine;
+    ScriptEngine m_script;
     PlayWorld m_world;
 };
 

@@ -31,6 +31,12 @@ public:
 
     // The result as text, or the error's message.
     std::string Run(const std::string& text) { return m_engine.ExecuteString(text.c_str()); }
+    // Writes a script file into the working folder and runs it, as a mod's main file is run.
+    bool RunFile(const std::string& name, const std::string& text)
+    {
+        m_work.WriteFile(name, text);
+        return m_engine.RunScript(name.c_str());
+    }
     // Sets the global name to value as the API pushes a T.
     template <class T>
     void Set(const char* name, T value)

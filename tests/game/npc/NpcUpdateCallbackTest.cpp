@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "CapturedLog.h"
-#include "TempDir.h"
 #include "../entity/EntityWorld.h"
+#include "../lua/ScriptEngine.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
-#include "lua/LuaEngine.h"
 
 namespace {
 
@@ -28,29 +26,16 @@ class NpcUpdateCallbackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_work.Path());
-        m_engine.Open(false);
-        g_LuaEngine = &m_engine;
-        m_work.WriteFile("mods/skip/main.lua",
-                         "local m = {} Vemor.RegisterMod(m, 'Skip', 1) Skip = true PostCalls = 0\n"
-                         "Vemor.AddCallback(m, 69, function() return Skip end, -1)\n"
-                         "Vemor.AddCallback(m, 0, function() PostCalls = PostCalls + 1 end, -1)\n");
-        ASSERT_TRUE(m_engine.RunScript("mods/skip/main.lua"));
-    }
-    void TearDown() override
-    {
-        g_LuaEngine = nullptr;
-        m_engine.Close();
-        std::filesystem::current_path(m_oldDirectory);
+        ASSERT_TRUE(m_script.RunFile("mods/skip/main.lua",
+                                     "local m = {} Vemor.RegisterMod(m, 'Skip', 1) Skip = true PostCalls = 0\n"
+                                     "Vemor.AddCallback(m, 69, function() return Skip end, -1)\n"
+                                     "Vemor.AddCallback(m, 0, function() PostCalls = PostCalls + 1 end, -1)\n"));
     }
 
-    int PostCalls() { return std::stoi(m_engine.ExecuteString("return PostCalls")); }
+    int PostCalls() { return std::stoi(m_script.Run("return PostCalls")); }
 
     CapturedLog m_log;
-    TempDir m_work;
-    std::filesystem::path m_oldDirectory;
-    LuaEngine m_engine;
+    ScriptEngine m_script;
     EntityWorld m_world;
 };
 
@@ -67,7 +52,7 @@ TEST_F(NpcUpdateCallbackTest, APreUpdateAnswerOfTrueSkipsTheRoutineAndThePostCal
     EXPECT_EQ(g_routineRuns, 0);
     EXPECT_EQ(PostCalls(), 0);
 
-    m_engine.ExecuteString("Skip = false");
+    m_script.Run("Skip = false");
     EXPECT_FALSE(npc->UpdateAI());
     EXPECT_EQ(g_routineRuns, 1);
     EXPECT_EQ(PostCalls(), 1);
