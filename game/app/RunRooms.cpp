@@ -42,6 +42,12 @@ void ChangeRoom(int32_t roomIndex)
         g_Game->ChangeRoom(roomIndex);
 }
 
+void RestoreRerunState(Entity_Player* player)
+{
+    if (g_Game != nullptr)
+        g_Game->RestoreRerunState(player);
+}
+
 bool IsStageFaderActive()
 {
     return g_Game != nullptr && g_Game->GetStageTransition().IsActive();

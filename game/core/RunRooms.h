@@ -4,6 +4,7 @@
 
 class Level;
 class Music;
+class Entity_Player;
 class Room;
 class RoomConfig;
 
@@ -17,6 +18,8 @@ RoomConfig* Rooms();
 Music* RunningMusic();
 // The game moves to the room of that floor index.
 void ChangeRoom(int32_t roomIndex);
+// The run goes back to the state it kept on entering the room (the rewind).
+void RestoreRerunState(Entity_Player* player);
 // True while the fade between floors runs.
 bool IsStageFaderActive();
 void SetHudVisible(bool visible);

@@ -354,8 +354,10 @@ void RoomTransition::change_room()
     Entity_Player* player = FirstPlayer();
     if (player != nullptr)
         player->ControlsEnabled = true;
-    // Not built yet: the rerun state is not restored; the rerun teleport changes rooms too.
-    Run::ChangeRoom(TargetRoomIndex);
+    if (Type == RunIds::kTransitionRewind)
+        Run::RestoreRerunState(player);
+    else
+        Run::ChangeRoom(TargetRoomIndex);
     if (player != nullptr)
     {
         player->Velocity = Vector2();

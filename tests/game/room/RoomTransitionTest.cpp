@@ -119,6 +119,22 @@ TEST(RoomTransitionTest, ASlideSwitchesRoomsAtOnceAndPlaysOnlyItsSecondHalf)
     EXPECT_TRUE(world.Player.Visible);
 }
 
+// The rewind goes back to the kept run instead of changing to its target room.
+TEST(RoomTransitionTest, TheRewindRestoresTheKeptRunInsteadOfChangingRooms)
+{
+    PlayWorld world;
+    TwoRoomFloor floor(world);
+    Game& game = world.GetGame();
+    game.CaptureRerunState();
+    RoomTransition& transition = game.GetRoomTransition();
+    transition.Start(46, -1, 12);
+    for (int frame = 0; frame < 60 && transition.State != RoomTransition::STATE_IDLE; ++frame)
+        transition.Update();
+    EXPECT_EQ(transition.State, RoomTransition::STATE_IDLE);
+    EXPECT_EQ(game.GetRerunState().RewindCount, 1);
+    EXPECT_EQ(world.GetLevel().GetCurrentRoomIndex(), 45) << "the target room is not entered";
+}
+
 TEST(RoomTransitionTest, AFadePlaysBothHalvesAndSwitchesRoomsBetweenThem)
 {
     PlayWorld world;
