@@ -231,10 +231,14 @@ void Game::RunStartStep(RunStart kind, RunStep step)
         EnterFirstFloor(kind);
         break;
     case Step::FirstPlayer:
-        // Not built yet: the restored familiars and the lap's item step.
-        if (kind != Kind::Continue && kind != Kind::VictoryLap)
-            if (Entity_Player* first = m_playerManager.GetPlayer(0))
+        // Not built yet: the lap's item step.
+        if (Entity_Player* first = m_playerManager.GetPlayer(0))
+        {
+            if (kind == Kind::Continue)
+                first->RestoreFamiliars();
+            else if (kind != Kind::VictoryLap)
                 first->GiveStartingItems();
+        }
         break;
     case Step::SaveRun:
         SaveRun();

@@ -167,6 +167,10 @@ public:
     // Not built yet: the type's pocket items, trinket and collectibles; it only marks the
     // starting state as in place.
     void GiveStartingItems() { StartingStateDone = true; }
+    // The last step of continuing a saved run, once the saved room is entered. Not built yet:
+    // the record holds no familiars, so none are spawned; it only marks the starting state as
+    // in place.
+    void RestoreFamiliars() { StartingStateDone = true; }
 
     // Not built yet: the items the entity model asks about; plain slots that the player's
     // own item handling fills in.

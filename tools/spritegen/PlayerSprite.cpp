@@ -129,6 +129,21 @@ Canvas StandingHeadDrawing()
     return canvas;
 }
 
+// A bead on the hood's point, for the top slot: drawn over the head, so a costume's hat can
+// replace it. Its cell is the standing head's, so it is placed and scaled as the head is.
+constexpr float kHoodTipY = 3;
+constexpr Rgba kBead{236, 196, 64, 255};
+
+Canvas BeadDrawing(Direction direction)
+{
+    Canvas canvas(kHeadSize, kHeadSize - static_cast<int>(kHeadHeight));
+    const bool sideways = direction == LEFT || direction == RIGHT;
+    const float tipX = sideways ? Facing(direction, 21, kHeadSize) : kHeadPivotX;
+    canvas.FillShadedEllipse(tipX, kHoodTipY, 2.5f, 2.5f, kBead);
+    canvas.Outline(Palette::kInk);
+    return canvas;
+}
+
 struct PlayerCells
 {
     Cell body[DIRECTION_COUNT][kWalkFrames];
@@ -137,6 +152,7 @@ struct PlayerCells
     Cell shadow;
     Cell glow;
     Cell standingHead;
+    Cell bead[DIRECTION_COUNT];
 };
 
 Frame Body(const PlayerCells& cells, Direction direction, int phase, int delay)
@@ -232,11 +248,12 @@ enum FigureLayer
     FIGURE_GLOW = 0,
     FIGURE_BODY = 1,
     FIGURE_HEAD = 4,
+    FIGURE_TOP = 11,
     FIGURE_SHADOW = 13,
 };
 enum FigureNull { FIGURE_HELD_ITEM, FIGURE_ITEM_WALK };
 constexpr const char* kFigureLayerNames[] = {"glow",  "body",  "body0", "body1", "head",  "head0", "head1",
-                                             "head2", "head3", "head4", "head5", "top0",  "extra", "shadow"};
+                                             "head2", "head3", "head4", "head5", "top",   "extra", "shadow"};
 // An alpha that shows nothing.
 constexpr float kHidden = 0;
 // Where a held item floats: above the head, one head's height up.
@@ -295,6 +312,12 @@ Frame StandingHead(const PlayerCells& cells, float drop, int delay)
     return Show(cells.standingHead, kHeadPivotX, kHeadPivotY - kHeadHeight - drop, delay);
 }
 
+// The bead on the hood's point of a head facing that way; drop lowers it with the head.
+LayerTrack FigureBead(const PlayerCells& cells, Direction direction, float drop, int delay)
+{
+    return LayerTrack{FIGURE_TOP, {Show(cells.bead[direction], kHeadPivotX, kHeadPivotY - kHeadHeight - drop, delay)}};
+}
+
 // The whole figure standing still, facing down, moved by the root keys.
 AnimationSpec Posed(const PlayerCells& cells, const std::string& name, bool loops, const std::vector<FigureKey>& keys,
                     float headDrop = 0)
@@ -306,7 +329,8 @@ AnimationSpec Posed(const PlayerCells& cells, const std::string& name, bool loop
     AnimationSpec pose{name, loops, root};
     pose.layers = {FigureShadow(cells, length), FigureGlow(cells, length),
                    LayerTrack{FIGURE_BODY, {Body(cells, DOWN, 0, length)}},
-                   LayerTrack{FIGURE_HEAD, {StandingHead(cells, headDrop, length)}}};
+                   LayerTrack{FIGURE_HEAD, {StandingHead(cells, headDrop, length)}},
+                   FigureBead(cells, DOWN, headDrop, length)};
     // No item is held: the null rests, hidden, at the feet.
     pose.nulls = {NullTrack{FIGURE_HELD_ITEM, {At(0, 0, length)}}, NullTrack{FIGURE_ITEM_WALK, {At(0, 0, length)}}};
     pose.nulls[0].frames[0].visible = false;
@@ -336,7 +360,10 @@ AnimationSpec FigureWalk(const PlayerCells& cells, Direction direction, bool hol
                   NullTrack{FIGURE_ITEM_WALK, {At(0, 0, length)}}};
     walk.nulls[0].frames[0].visible = holding;
     if (holding)
+    {
         walk.layers.push_back(LayerTrack{FIGURE_HEAD, {Head(cells.head[DOWN], kHeadHeight, length)}});
+        walk.layers.push_back(FigureBead(cells, DOWN, 0, length));
+    }
     walk.triggers = {{EVENT_FOOTSTEP, 0}, {EVENT_FOOTSTEP, 2 * kWalkDelay}};
     return walk;
 }
@@ -344,7 +371,8 @@ AnimationSpec FigureWalk(const PlayerCells& cells, Direction direction, bool hol
 AnimationSpec FigureHead(const PlayerCells& cells, Direction direction)
 {
     AnimationSpec head{"Head" + std::string(kDirectionNames[direction]), false, {At(0, 0, 1)}};
-    head.layers = {LayerTrack{FIGURE_HEAD, {Head(cells.head[direction], kHeadHeight, 1)}}};
+    head.layers = {LayerTrack{FIGURE_HEAD, {Head(cells.head[direction], kHeadHeight, 1)}},
+                   FigureBead(cells, direction, 0, 1)};
     return head;
 }
 
@@ -403,7 +431,7 @@ void AddPlayerFigure(ContentSet& content, const PlayerCells& cells, Sheet& bodyS
     actor.sheets = {&bodySheet, &headSheet, shadows.sheet};
     for (int i = 0; i < static_cast<int>(std::size(kFigureLayerNames)); ++i)
     {
-        const bool head = i >= FIGURE_HEAD && i <= 10;
+        const bool head = i >= FIGURE_HEAD && i <= FIGURE_TOP;
         actor.layers.push_back({kFigureLayerNames[i], i == FIGURE_SHADOW ? 2 : (head ? 1 : 0)});
     }
     actor.nulls = {"HeldItem", "ItemWalk"};
@@ -436,6 +464,9 @@ void AddPlayer(ContentSet& content, const Shadows& shadows)
     cells.shadow = shadows.medium;
     cells.glow = bodySheet.Add(GlowDrawing());
     cells.standingHead = headSheet.Add(StandingHeadDrawing());
+    for (Direction d : {DOWN, LEFT, RIGHT})
+        cells.bead[d] = headSheet.Add(BeadDrawing(d));
+    cells.bead[UP] = cells.bead[DOWN];
 
     ActorSpec actor;
     actor.path = "gfx/characters/player.anm2";

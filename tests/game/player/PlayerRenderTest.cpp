@@ -59,15 +59,19 @@ protected:
     std::unique_ptr<Entity_Player> m_player;
 };
 
-TEST_F(PlayerRenderTest, ThePassesDrawGlowAndBodyThenTheHead)
+TEST_F(PlayerRenderTest, ThePassesDrawGlowAndBodyThenTheHeadThenTheTop)
 {
     m_player->Render(Vector2());
-    const std::vector<std::string> all = {"body", "body", "head"};
-    EXPECT_EQ(DrawnSheets(), all) << "glow and body from the body sheet, then the head";
+    const std::vector<std::string> all = {"body", "body", "head", "head"};
+    EXPECT_EQ(DrawnSheets(), all) << "glow and body from the body sheet, then the head and the top";
+
+    m_player->RenderTop(Vector2());
+    EXPECT_EQ(DrawnSheets(), std::vector<std::string>{"head"}) << "the top pass alone draws the top layer";
 
     m_player->CollectibleNum[206] = 1;
     m_player->Render(Vector2());
-    EXPECT_EQ(DrawnSheets(), std::vector<std::string>{"body"}) << "no glow and no head";
+    const std::vector<std::string> headless = {"body", "head"};
+    EXPECT_EQ(DrawnSheets(), headless) << "no glow and no head, but the body and the top";
 }
 
 TEST_F(PlayerRenderTest, AHurtPlayerBlinks)
@@ -93,7 +97,7 @@ TEST_F(PlayerRenderTest, AnExtraAnimationDrawsTheWholeFigureFromItsCopy)
     m_player->StartExtraAnimation("Happy");
     m_player->Render(Vector2());
     const std::vector<std::string> sheets = DrawnSheets();
-    EXPECT_EQ(sheets.size(), 4u) << "shadow, glow, body and head of the copy";
+    EXPECT_EQ(sheets.size(), 5u) << "shadow, glow, body, head and top of the copy";
     EXPECT_EQ(m_player->GetSprite().OverlayAnimation.GetName(), "") << "the body's own head is put away";
 }
 

@@ -5,6 +5,7 @@
 #include "PlayWorld.h"
 #include "level/LevelGenerator.h"
 #include "room/RoomLayout.h"
+#include "save/GameState.h"
 
 namespace {
 
@@ -87,6 +88,20 @@ TEST_F(PlayerRoomEntryTest, BeforeItsStartingStateThePlayerKeepsItsPlace)
     WalkThrough(2, kRightRoom);
     EXPECT_EQ(player.Position, Vector2(200.0f, 200.0f));
     EXPECT_EQ(player.RoomCounter, 0);
+}
+
+TEST_F(PlayerRoomEntryTest, AContinuedRunPlacesThePlayerAtTheEntryDoor)
+{
+    Entity_Player& player = m_world.Player;
+    GameState saved;
+    saved.StateFlagCount = 44;
+    saved.RunSeeds.StartSeed = 555;
+    saved.RunSeeds.Generator.SetSeed(555, 35);
+    m_world.GetGame().ContinueRun(saved);
+    ASSERT_EQ(m_world.GetGame().GetPlayer(0), &player);
+    player.Position = Vector2(200.0f, 200.0f);
+    WalkThrough(2, kRightRoom);
+    EXPECT_EQ(player.Position, Vector2(80.0f, 280.0f)) << "just inside the left door";
 }
 
 TEST_F(PlayerRoomEntryTest, WithoutEntryDoorOrDoorsThePlayerComesInByTheCellOfADrawnSlot)

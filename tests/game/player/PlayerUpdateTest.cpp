@@ -7,6 +7,7 @@
 #include "CapturedLog.h"
 #include "RequireContent.h"
 #include "PlayerWorld.h"
+#include "app/Manager.h"
 #include "player/PlayerManager.h"
 #include "room/RoomLayout.h"
 
@@ -411,6 +412,31 @@ TEST_F(PlayerUpdateTest, TheLastFloorWithMoreThanHalfAHeartIsNotedOutsideGreedMo
         m_player.SoulHearts = 1;
         m_player.Update();
         EXPECT_EQ(m_world.GetGame().GetLastLevelWithoutHalfHp(), c.noted);
+    }
+}
+
+TEST_F(PlayerUpdateTest, MoreThanTwoFloorsOnHalfAHeartUnlocksItsAchievement)
+{
+    struct Case
+    {
+        int32_t lastNoted, stage;
+        bool unlocked;
+    };
+    // The two tenth floors share a depth, and floors past them count as the tenth.
+    const Case cases[] = {{1, 3, false}, {1, 4, true}, {8, 11, false}, {7, 11, true}, {8, 13, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "noted " << c.lastNoted << " stage " << c.stage);
+        Manager manager;
+        g_Manager = &manager;
+        manager.EnterGameState();
+        m_world.GetGame().SetLastLevelWithoutHalfHp(c.lastNoted);
+        m_world.GetGame().GetLevel().SetStage(c.stage, 0);
+        m_player.Hearts = 1;
+        m_player.SoulHearts = 0;
+        m_player.Update();
+        EXPECT_EQ(manager.GetPersistentGameData().IsAchievementUnlocked(329), c.unlocked);
+        g_Manager = nullptr;
     }
 }
 
