@@ -45,6 +45,8 @@ constexpr int32_t kSoundTeleportUp = 215;
 constexpr int32_t kSoundTeleportDown = 214;
 constexpr int32_t kSoundRedirected = 22;
 constexpr int32_t kShootCooldownAfterVersus = 10;
+// Three seconds of logic steps: longer than any extra animation of the player.
+constexpr int32_t kMaxAnimationWaitFrames = 90;
 // One cell of 40 units is 26 points on screen; a room screen is 13 by 7 cells.
 constexpr float kCellPoints = 26.0f;
 constexpr int32_t kFloorColumns = 13;
@@ -167,7 +169,12 @@ void RoomTransition::Start(int32_t roomIndex, int32_t direction, int32_t type)
     Direction = roomIndex == Run::CurrentRoomIndex() ? -1 : direction;
     Entity_Player* player = FirstPlayer();
     if (IsTeleport())
+    {
+        if (player != nullptr)
+            player->PlayExtraAnimation("TeleportUp");
         PlayTransitionSound(kSoundTeleportUp);
+    }
+    m_animationWaitFrames = 0;
     if (player != nullptr)
     {
         player->Velocity = Vector2();
@@ -220,8 +227,19 @@ void RoomTransition::Update()
 
 void RoomTransition::UpdateStarting(Entity_Player* player)
 {
-    // Not built yet: the wait for player 0's extra animation (and the teleport's own); the
-    // start goes on at once.
+    if (player != nullptr && !player->IsExtraAnimationFinished())
+    {
+        if (Type == kTypeSlide)
+            player->StopExtraAnimation();
+        player->Update();
+        if (player->ItemState != 0)
+        {
+            player->ItemState = 0;
+            player->StopExtraAnimation();
+        }
+    }
+    if (!PlayerAnimationEnded(player))
+        return;
     if (Type == kTypeExitPoint && TargetRoomIndex == Run::CurrentRoomIndex())
     {
         if (player != nullptr)
@@ -289,7 +307,10 @@ void RoomTransition::UpdateSecondHalf(Entity_Player* player)
     if (IsTeleport())
     {
         if (player != nullptr)
+        {
+            player->AnimateTeleport(false);
             player->Visible = true;
+        }
         State = STATE_FINISHING;
         return;
     }
@@ -310,7 +331,11 @@ void RoomTransition::UpdateFinishing(Entity_Player* player)
 {
     if (Type == kTypeTeleport && Frame == kTeleportSoundFrame)
         PlayTransitionSound(kSoundTeleportDown);
-    // Not built yet: the wait for player 0's arrival animation; it ends at once.
+    ++Frame;
+    if (player != nullptr && !player->IsExtraAnimationFinished())
+        player->Update();
+    if (!PlayerAnimationEnded(player))
+        return;
     State = STATE_IDLE;
     Frame = 0;
     if (player != nullptr)
@@ -318,6 +343,22 @@ void RoomTransition::UpdateFinishing(Entity_Player* player)
         player->ControlsEnabled = true;
         player->Visible = true;
     }
+}
+
+bool RoomTransition::PlayerAnimationEnded(Entity_Player* player)
+{
+    if (player == nullptr || player->IsExtraAnimationFinished())
+    {
+        m_animationWaitFrames = 0;
+        return true;
+    }
+    if (++m_animationWaitFrames < kMaxAnimationWaitFrames)
+        return false;
+    Log(LOG_WARN, "The player's animation ran past %d steps; the room transition goes on.\n",
+        kMaxAnimationWaitFrames);
+    player->StopExtraAnimation();
+    m_animationWaitFrames = 0;
+    return true;
 }
 
 Vector2 RoomTransition::SlideDistance() const

@@ -84,6 +84,9 @@ private:
     void UpdateFirstHalf();
     void UpdateSecondHalf(Entity_Player* player);
     void UpdateFinishing(Entity_Player* player);
+    // True once the player plays no extra animation. One that never ends (a looping one, or
+    // a lost controller, whose update stops before the animation bookkeeping) is cut after a while.
+    bool PlayerAnimationEnded(Entity_Player* player);
     // The slide from the current room's cell to the target's, in points.
     ZIRK::Math::Vector2 SlideDistance() const;
     void ShowVersusScreen(int32_t bossId, int32_t secondBossId);
@@ -92,4 +95,5 @@ private:
     void RenderSlide(float width, float height);
 
     std::array<BossPortrait, kPortraitCount> m_bossPortraits;
+    int32_t m_animationWaitFrames = 0;
 };

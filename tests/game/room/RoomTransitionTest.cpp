@@ -9,6 +9,8 @@
 #include "Graphics/ShapeRenderer.h"
 #include "../../engine/GraphicsTestSupport.h"
 #include "Graphics/PC/PostEffectShaders.h"
+#include "Input/Manager.h"
+#include "ScriptedInputPlatform.h"
 #include "PlayWorld.h"
 #include "RequireContent.h"
 #include "entity/Entity_NPC.h"
@@ -128,11 +130,145 @@ TEST(RoomTransitionTest, TheRewindRestoresTheKeptRunInsteadOfChangingRooms)
     game.CaptureRerunState();
     RoomTransition& transition = game.GetRoomTransition();
     transition.Start(46, -1, 12);
-    for (int frame = 0; frame < 60 && transition.State != RoomTransition::STATE_IDLE; ++frame)
+    for (int frame = 0; frame < 400 && transition.State != RoomTransition::STATE_IDLE; ++frame)
         transition.Update();
     EXPECT_EQ(transition.State, RoomTransition::STATE_IDLE);
     EXPECT_EQ(game.GetRerunState().RewindCount, 1);
     EXPECT_EQ(world.GetLevel().GetCurrentRoomIndex(), 45) << "the target room is not entered";
+}
+
+// The two-room floor with the keyboard as the player's controller, so its own update runs whole.
+class TeleportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZIRK::Input::g_InputManager.SetInputPlatform(&m_platform);
+        ZIRK::Input::g_InputManager.Init();
+        ZIRK::Input::g_InputManager.StopDetection();
+        m_world.Player.ControllerIndex = ZIRK::Input::g_InputManager.GetDeviceIndexAt(0);
+        SKIP_UNLESS_BUILT(m_world.Player.GetSprite().Loaded, "the player's sprite");
+    }
+    void TearDown() override { ZIRK::Input::g_InputManager.Shutdown(); }
+    // Steps the transition while it stays in state; the number of steps taken.
+    int StepWhile(int32_t state, int limit = 400)
+    {
+        int steps = 0;
+        while (Transition().State == state && steps < limit)
+        {
+            Transition().Update();
+            ++steps;
+        }
+        return steps;
+    }
+    RoomTransition& Transition() { return m_world.GetGame().GetRoomTransition(); }
+
+    ScriptedInputPlatform m_platform;
+    PlayWorld m_world;
+    TwoRoomFloor m_floor{m_world};
+};
+
+TEST_F(TeleportTest, TheRoomChangesOnlyAfterTheLiftAndTheControlsReturnAfterTheArrival)
+{
+    const ANM2& body = m_world.Player.GetSprite();
+    Transition().Start(46, 2, 3);
+    EXPECT_TRUE(body.IsPlaying("TeleportUp"));
+    bool liftingBefore = false;
+    int lift = 0;
+    while (Transition().State == RoomTransition::STATE_STARTING && lift < 400)
+    {
+        EXPECT_EQ(m_world.GetLevel().GetCurrentRoomIndex(), 45) << "the player is still lifting off";
+        liftingBefore = body.IsPlaying("TeleportUp");
+        Transition().Update();
+        ++lift;
+    }
+    EXPECT_GT(lift, 1);
+    EXPECT_TRUE(liftingBefore) << "the room changes on the step the lift ends";
+    EXPECT_TRUE(m_world.Player.IsExtraAnimationFinished());
+    EXPECT_EQ(m_world.GetLevel().GetCurrentRoomIndex(), 46);
+    EXPECT_EQ(Transition().State, RoomTransition::STATE_SECOND_HALF);
+
+    StepWhile(RoomTransition::STATE_SECOND_HALF);
+    ASSERT_EQ(Transition().State, RoomTransition::STATE_FINISHING);
+    EXPECT_TRUE(body.IsPlaying("TeleportDown"));
+    EXPECT_TRUE(m_world.Player.Visible);
+    bool landingBefore = false;
+    int arrival = 0;
+    while (Transition().State == RoomTransition::STATE_FINISHING && arrival < 400)
+    {
+        EXPECT_FALSE(m_world.Player.ControlsEnabled);
+        landingBefore = body.IsPlaying("TeleportDown");
+        Transition().Update();
+        ++arrival;
+    }
+    EXPECT_GT(arrival, 1) << "the transition waits for the arrival";
+    EXPECT_TRUE(landingBefore) << "it ends on the step the landing ends";
+    EXPECT_EQ(Transition().State, RoomTransition::STATE_IDLE);
+    EXPECT_TRUE(m_world.Player.IsExtraAnimationFinished());
+    EXPECT_TRUE(m_world.Player.ControlsEnabled);
+}
+
+TEST_F(TeleportTest, ARunningAnimationIsCutByASlideOrAHeldItemAndAwaitedOtherwise)
+{
+    struct Case
+    {
+        const char* what;
+        int type;
+        int32_t itemState;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"a slide", 0, 0, false},
+        {"a fade", 1, 0, true},
+        {"a fade while holding an item", 1, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Transition().State = RoomTransition::STATE_IDLE;
+        m_world.GetLevel().SetCurrentRoomIndex(45);
+        m_world.Player.AnimateHappy();
+        m_world.Player.ItemState = c.itemState;
+        Transition().Start(46, 2, c.type);
+        Transition().Update();
+        EXPECT_EQ(Transition().State == RoomTransition::STATE_STARTING, c.waits);
+        EXPECT_EQ(m_world.Player.IsExtraAnimationFinished(), !c.waits);
+        EXPECT_EQ(m_world.Player.ItemState, 0);
+        m_world.Player.StopExtraAnimation();
+    }
+}
+
+TEST_F(TeleportTest, APlayerWhoseAnimationNeverEndsDoesNotHoldTheTransitionForEver)
+{
+    struct Case
+    {
+        const char* what;
+        const char* animation; // played on top of the teleport's own
+        int controller;        // -1: the keyboard
+    };
+    const Case cases[] = {
+        {"a looping animation", "WalkDown", -1},
+        {"a lost controller", nullptr, 99},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.controller >= 0)
+            m_world.Player.ControllerIndex = c.controller;
+        m_world.GetLevel().SetCurrentRoomIndex(45);
+        Transition().Start(46, 2, 3);
+        if (c.animation != nullptr)
+            m_world.Player.PlayExtraAnimation(c.animation);
+        StepWhile(RoomTransition::STATE_STARTING);
+        EXPECT_EQ(m_world.GetLevel().GetCurrentRoomIndex(), 46);
+        if (c.animation != nullptr)
+            m_world.Player.PlayExtraAnimation(c.animation);
+        StepWhile(RoomTransition::STATE_SECOND_HALF);
+        StepWhile(RoomTransition::STATE_FINISHING);
+        EXPECT_EQ(Transition().State, RoomTransition::STATE_IDLE);
+        EXPECT_TRUE(m_world.Player.IsExtraAnimationFinished());
+        EXPECT_TRUE(m_world.Player.ControlsEnabled);
+    }
 }
 
 TEST(RoomTransitionTest, AFadePlaysBothHalvesAndSwitchesRoomsBetweenThem)
