@@ -187,6 +187,23 @@ void AddPlayerCoins(Entity* player, int32_t amount)
         touched->AddCoins(amount);
 }
 
+Entity* PlayerTargetStandIn(const Entity* player)
+{
+    const auto* target = dynamic_cast<const Entity_Player*>(player);
+    if (target == nullptr)
+        return nullptr;
+    for (auto slot = std::rbegin(target->TargetStandIns); slot != std::rend(target->TargetStandIns); ++slot)
+        if (Entity* standIn = slot->Get())
+            return standIn;
+    return nullptr;
+}
+
+bool IsPlayerInvincible(const Entity* player)
+{
+    const auto* target = dynamic_cast<const Entity_Player*>(player);
+    return target != nullptr && target->HasInvincibility();
+}
+
 void AddEncounteredBoss(int32_t type, int32_t variant)
 {
     if (g_Game != nullptr)

@@ -47,6 +47,11 @@ int32_t PlayerCollectibleEffectCooldown(const Entity* player, int32_t id);
 int32_t PlayerCoins(const Entity* player);
 void AddPlayerCoins(Entity* player, int32_t amount);
 
+// The entity that stands in for a player as a target: the last set of its stand-ins; null
+// without one or for an entity that is not a player.
+Entity* PlayerTargetStandIn(const Entity* player);
+bool IsPlayerInvincible(const Entity* player);
+
 void AddEncounteredBoss(int32_t type, int32_t variant);
 // The trinket or collectible taken out of the run's pools; false when none was left.
 bool RemoveTrinketFromPool(int32_t id);

@@ -223,6 +223,8 @@ private:
 
     // Targeting.
     Entity* ChooseCharmTarget();
+    // The nearest player, a stand-in of one, or a decoy; firstPlayer when none is nearer.
+    Entity* NearestPlayerOrDecoy(Entity* firstPlayer);
     // The collision rules in their order; each decides the pair or hands it on.
     enum class Contact
     {
