@@ -85,6 +85,12 @@ bool RoomHasLayoutFlags(uint32_t mask)
     return room != nullptr && room->HasLayoutFlags(mask);
 }
 
+int32_t RoomLayoutStage()
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr ? room->GetRoomConfigStage() : 0;
+}
+
 void SetRoomFirstEnemyDead()
 {
     if (Room* room = CurrentRoom())

@@ -23,6 +23,8 @@ bool IsRoomInitialized();
 bool IsRoomFirstVisit();
 uint32_t RoomSpawnSeed();
 bool RoomHasLayoutFlags(uint32_t mask);
+// The stage the current room's layout was made for; 0 without a room.
+int32_t RoomLayoutStage();
 void SetRoomFirstEnemyDead();
 // The current room's record of recent deaths, which the kill joins.
 void RecordRoomDeath(const Entity& npc);
