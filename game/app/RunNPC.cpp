@@ -85,6 +85,12 @@ bool RoomHasLayoutFlags(uint32_t mask)
     return room != nullptr && room->HasLayoutFlags(mask);
 }
 
+int32_t RoomLayoutStage()
+{
+    const Room* room = CurrentRoom();
+    return room != nullptr ? room->GetRoomConfigStage() : 0;
+}
+
 void SetRoomFirstEnemyDead()
 {
     if (Room* room = CurrentRoom())
@@ -185,6 +191,23 @@ void AddPlayerCoins(Entity* player, int32_t amount)
 {
     if (auto* touched = dynamic_cast<Entity_Player*>(player))
         touched->AddCoins(amount);
+}
+
+Entity* PlayerTargetStandIn(const Entity* player)
+{
+    const auto* target = dynamic_cast<const Entity_Player*>(player);
+    if (target == nullptr)
+        return nullptr;
+    for (auto slot = std::rbegin(target->TargetStandIns); slot != std::rend(target->TargetStandIns); ++slot)
+        if (Entity* standIn = slot->Get())
+            return standIn;
+    return nullptr;
+}
+
+bool IsPlayerInvincible(const Entity* player)
+{
+    const auto* target = dynamic_cast<const Entity_Player*>(player);
+    return target != nullptr && target->HasInvincibility();
 }
 
 void AddEncounteredBoss(int32_t type, int32_t variant)

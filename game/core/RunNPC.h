@@ -23,6 +23,8 @@ bool IsRoomInitialized();
 bool IsRoomFirstVisit();
 uint32_t RoomSpawnSeed();
 bool RoomHasLayoutFlags(uint32_t mask);
+// The stage the current room's layout was made for; 0 without a room.
+int32_t RoomLayoutStage();
 void SetRoomFirstEnemyDead();
 // The current room's record of recent deaths, which the kill joins.
 void RecordRoomDeath(const Entity& npc);
@@ -46,6 +48,11 @@ bool PlayerHasCollectibleEffect(const Entity* player, int32_t id);
 int32_t PlayerCollectibleEffectCooldown(const Entity* player, int32_t id);
 int32_t PlayerCoins(const Entity* player);
 void AddPlayerCoins(Entity* player, int32_t amount);
+
+// The entity that stands in for a player as a target: the last set of its stand-ins; null
+// without one or for an entity that is not a player.
+Entity* PlayerTargetStandIn(const Entity* player);
+bool IsPlayerInvincible(const Entity* player);
 
 void AddEncounteredBoss(int32_t type, int32_t variant);
 // The trinket or collectible taken out of the run's pools; false when none was left.

@@ -102,9 +102,10 @@ public:
     void MakeChampion(uint32_t seed);
     // Replaces the spritesheets of the kinds that have a look per floor; the others keep theirs.
     void ApplyStageSkin();
-    // The skin file of a kind in a room and floor; empty when it keeps its own.
+    // The skin file of a kind in a room and floor; empty when it keeps its own. The last chapter
+    // looks to the stage the room's layout was made for.
     static std::string StageSkinPath(int32_t type, int32_t variant, int32_t subtype, int32_t roomType, int32_t stage,
-                                     int32_t stageType, bool greed);
+                                     int32_t stageType, bool greed, int32_t layoutStage = 0);
     // Becomes another kind in place; false when nothing changes.
     bool Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);
     void ChampionDeathEffects();
@@ -223,6 +224,8 @@ private:
 
     // Targeting.
     Entity* ChooseCharmTarget();
+    // The nearest player, a stand-in of one, or a decoy; firstPlayer when none is nearer.
+    Entity* NearestPlayerOrDecoy(Entity* firstPlayer);
     // The collision rules in their order; each decides the pair or hands it on.
     enum class Contact
     {

@@ -72,7 +72,21 @@ int32_t ChapterOf(int32_t stage, bool greed)
     return stage >= 1 && stage <= 8 ? (stage + 1) / 2 : stage - 4;
 }
 
-Environment EnvironmentOf(int32_t roomType, int32_t chapter, int32_t stageType)
+Environment EnvironmentOfLayoutStage(int32_t layoutStage)
+{
+    switch (layoutStage)
+    {
+    case 6: return Environment::Flooded;
+    case 10:
+    case 11: return Environment::Flesh;
+    case 12: return Environment::Scarred;
+    default:
+        return (layoutStage >= 1 && layoutStage <= 9) || (layoutStage >= 13 && layoutStage <= 17) ? Environment::Dirt
+                                                                                                 : Environment::Unknown;
+    }
+}
+
+Environment EnvironmentOf(int32_t roomType, int32_t chapter, int32_t stageType, int32_t layoutStage)
 {
     if (roomType == 21)
         return Environment::Flesh;
@@ -82,9 +96,7 @@ Environment EnvironmentOf(int32_t roomType, int32_t chapter, int32_t stageType)
     {
     case 2: return stageType == 2 ? Environment::Flooded : Environment::Dirt;
     case 4: return stageType == 2 ? Environment::Scarred : Environment::Flesh;
-    // Not built yet: the room layout's stage does not reach the NPCs, so the last chapter
-    // keeps its sprites as they are.
-    case 8: return Environment::Unknown;
+    case 8: return EnvironmentOfLayoutStage(layoutStage);
     default: return Environment::Dirt;
     }
 }
@@ -92,12 +104,12 @@ Environment EnvironmentOf(int32_t roomType, int32_t chapter, int32_t stageType)
 } // namespace
 
 std::string Entity_NPC::StageSkinPath(int32_t type, int32_t variant, int32_t subtype, int32_t roomType, int32_t stage,
-                                      int32_t stageType, bool greed)
+                                      int32_t stageType, bool greed, int32_t layoutStage)
 {
     const SkinKind* kind = FindKind(type, variant, subtype);
     if (kind == nullptr)
         return std::string();
-    const Environment environment = EnvironmentOf(roomType, ChapterOf(stage, greed), stageType);
+    const Environment environment = EnvironmentOf(roomType, ChapterOf(stage, greed), stageType, layoutStage);
     const char* suffix = nullptr;
     if (environment == Environment::Dirt && (kind->Skins & kDirt) != 0)
         suffix = "_dirt.png";
@@ -117,7 +129,7 @@ void Entity_NPC::ApplyStageSkin()
         return;
     const int32_t difficulty = Run::Difficulty();
     const std::string path = StageSkinPath(Type, Variant, SubType, Run::RoomType(), Run::Stage(), Run::StageType(),
-                                           difficulty == 2 || difficulty == 3);
+                                           difficulty == 2 || difficulty == 3, Run::RoomLayoutStage());
     if (path.empty() || !ZIRK::Filesys::g_FileManager.Exists(path.c_str()))
         return;
     for (int32_t layer = 0; layer < kind->Layers && layer < static_cast<int32_t>(m_sprite.GetLayerCount()); ++layer)

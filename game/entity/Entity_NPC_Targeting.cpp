@@ -3,6 +3,7 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/RunNPC.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "roomgrid/RoomGrid.h"
@@ -82,17 +83,25 @@ Entity* Entity_NPC::GetPlayerTarget()
     if (Entity* target = GetTarget())
         return target;
 
-    const int32_t players = Run::NumPlayers();
-    Entity* chosen = players > 0 ? Run::Player(0) : nullptr;
+    Entity* chosen = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (chosen == nullptr)
         return nullptr;
-    if (Type == NpcIds::TypeKeepsFirstPlayer)
-        return chosen;
+    if (Type != NpcIds::TypeKeepsFirstPlayer)
+        chosen = NearestPlayerOrDecoy(chosen);
+    Entity* standIn = Run::PlayerTargetStandIn(chosen);
+    return standIn != nullptr ? standIn : chosen;
+}
+
+Entity* Entity_NPC::NearestPlayerOrDecoy(Entity* firstPlayer)
+{
+    Entity* chosen = firstPlayer;
     float best = Position.DistanceSquared(chosen->Position);
-    for (int32_t i = 1; i < players; ++i)
+    for (int32_t i = 1; i < Run::NumPlayers(); ++i)
     {
-        Entity* candidate = Run::Player(i);
-        if (candidate == nullptr || candidate->IsInvincible())
+        Entity* player = Run::Player(i);
+        Entity* standIn = Run::PlayerTargetStandIn(player);
+        Entity* candidate = standIn != nullptr ? standIn : player;
+        if (candidate == nullptr || Run::IsPlayerInvincible(candidate))
             continue;
         const float distance = Position.DistanceSquared(candidate->Position);
         if (distance < best)
@@ -101,24 +110,23 @@ Entity* Entity_NPC::GetPlayerTarget()
             chosen = candidate;
         }
     }
-    if (m_decoyFrames >= 0 && !HasEntityFlags(EntityFlag::Friendly))
+    if (m_decoyFrames < 0 || HasEntityFlags(EntityFlag::Friendly))
+        return chosen;
+    EntityList* list = Run::RoomEntities();
+    if (list == nullptr)
+        return chosen;
+    // Familiars follow the players from room to room, so they are not on the room's own list.
+    const EntityList::EL& all = list->GetUpdateList();
+    for (uint32_t i = 0; i < all.Count; ++i)
     {
-        if (EntityList* list = Run::RoomEntities())
+        Entity* decoy = all.Data[i];
+        if (!IsDecoy(decoy))
+            continue;
+        const float distance = Position.DistanceSquared(decoy->Position);
+        if (distance < best)
         {
-            // Familiars follow the players from room to room, so they are not on the room's own list.
-            const EntityList::EL& all = list->GetUpdateList();
-            for (uint32_t i = 0; i < all.Count; ++i)
-            {
-                Entity* decoy = all.Data[i];
-                if (!IsDecoy(decoy))
-                    continue;
-                const float distance = Position.DistanceSquared(decoy->Position);
-                if (distance < best)
-                {
-                    best = distance;
-                    chosen = decoy;
-                }
-            }
+            best = distance;
+            chosen = decoy;
         }
     }
     return chosen;

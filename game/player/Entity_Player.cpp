@@ -326,6 +326,8 @@ void Entity_Player::ClearTrackedReferences()
         SetTracked(slot, nullptr);
     for (EntityHandle& slot : TargetMarkers)
         SetTracked(slot, nullptr);
+    for (EntityHandle& slot : TargetStandIns)
+        SetTracked(slot, nullptr);
 }
 
 void Entity_Player::ClearReferences()
@@ -478,4 +480,23 @@ int32_t Entity_Player::GetActiveItem(int32_t slot) const
 
 void Entity_Player::AddBlueFlies(int32_t, const Vector2&, Entity*)
 {
+}
+
+bool Entity_Player::HasInvincibility() const
+{
+    constexpr int32_t kShieldEffects[] = {58, 93, 77, 298, 44};
+    constexpr int32_t kHeldActiveState = 130;
+    constexpr int32_t kHeavyItem = 210;
+    constexpr float kHeavyMass = 1000.0f;
+    constexpr int32_t kChargeShieldEffect = 326;
+    constexpr int32_t kCooldownShieldEffect = 299;
+    constexpr int32_t kUntouchableBabySkin = 24;
+    for (int32_t effect : kShieldEffects)
+        if (m_effects.HasCollectibleEffect(effect))
+            return true;
+    return (ItemState == kHeldActiveState && ActiveItemTimer != 0) || (HasCollectible(kHeavyItem) && Mass == kHeavyMass) ||
+           (m_effects.HasCollectibleEffect(kChargeShieldEffect) && ActiveCharge < 1) ||
+           (m_effects.HasCollectibleEffect(kCooldownShieldEffect) &&
+            m_effects.GetCollectibleEffectCooldown(kCooldownShieldEffect) != 0) ||
+           (Variant == PlayerCoopBaby && BabySkin == kUntouchableBabySkin);
 }

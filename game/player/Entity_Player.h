@@ -113,6 +113,9 @@ public:
     void ResetDamageCooldown() { m_damageCooldown = 0; }
     void SetMinDamageCooldown(int32_t frames);
 
+    // True while no damage can hurt the player, from its items' effects or its baby skin.
+    bool HasInvincibility() const;
+
     // Extra animations.
     void PlayExtraAnimation(const std::string& name);
     void StartExtraAnimation(const std::string& name);
@@ -282,6 +285,9 @@ public:
     EntityHandle FiringEntityB;
     EntityHandle BabyFamiliar;
     EntityHandle LinkedBody;
+
+    // Entities that stand in for the player as the NPCs' target; the last set one is asked first.
+    EntityHandle TargetStandIns[3];
 
     // Statistics.
     int32_t ItemTimerA = 0;

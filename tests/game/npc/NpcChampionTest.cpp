@@ -191,6 +191,7 @@ TEST(NpcStageSkinTest, TheRoomAndFloorPickTheSkin)
         int32_t Type, Variant, SubType, RoomType, Stage, StageType;
         bool Greed;
         const char* Path;
+        int32_t LayoutStage = 0;
     };
     const Case cases[] = {
         {56, 0, 0, 1, 1, 0, false, "gfx/monsters/base/monster_056_000_dirt.png"},
@@ -203,9 +204,15 @@ TEST(NpcStageSkinTest, TheRoomAndFloorPickTheSkin)
         {244, 1, 0, 2, 7, 0, false, "gfx/monsters/deep/monster_244_001_dirt.png"},
         {56, 0, 0, 1, 4, 2, true, "gfx/monsters/base/monster_056_000_scarred.png"},
         {10, 0, 0, 1, 1, 0, false, ""},
+        {56, 0, 0, 1, 12, 0, false, "gfx/monsters/base/monster_056_000_flooded.png", 6},
+        {244, 1, 0, 1, 12, 0, false, "gfx/monsters/deep/monster_244_001_flesh.png", 11},
+        {56, 0, 0, 1, 12, 0, false, "gfx/monsters/base/monster_056_000_scarred.png", 12},
+        {56, 0, 0, 1, 12, 2, false, "gfx/monsters/base/monster_056_000_dirt.png", 17},
+        {56, 0, 0, 1, 12, 0, false, "", 18},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Entity_NPC::StageSkinPath(c.Type, c.Variant, c.SubType, c.RoomType, c.Stage, c.StageType, c.Greed),
+        EXPECT_EQ(Entity_NPC::StageSkinPath(c.Type, c.Variant, c.SubType, c.RoomType, c.Stage, c.StageType, c.Greed,
+                                               c.LayoutStage),
                   c.Path)
             << c.Type << "." << c.Variant << " room " << c.RoomType << " stage " << c.Stage;
 }

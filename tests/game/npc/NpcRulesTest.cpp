@@ -262,6 +262,44 @@ TEST_F(NpcRulesTest, ADecoyDrawsNpcsUntilTheyTireOfIt)
     EXPECT_EQ(npc->GetPlayerTarget(), player) << "the NPC turns back to the player";
 }
 
+TEST_F(NpcRulesTest, PlayersAreTargetedThroughTheirStandInsUnlessInvincible)
+{
+    Entity_NPC* npc = SpawnNpc(10);
+    Entity* nearStandIn = m_world.Spawn(3, 0, Vector2(230, 200));
+    Entity* lateStandIn = m_world.Spawn(3, 0, Vector2(600, 600));
+    ASSERT_TRUE(npc != nullptr && nearStandIn != nullptr && lateStandIn != nullptr);
+    m_world.Step();
+    m_world.GetGame().GetPlayerManager().Init(0, 7);
+    auto* first = dynamic_cast<Entity_Player*>(m_world.GetGame().GetPlayer(0));
+    ASSERT_NE(first, nullptr);
+    first->Position = Vector2(500, 200);
+    Entity_Player second;
+    second.Init(1, 0, 0, 2);
+    second.Position = Vector2(260, 200);
+    m_world.GetGame().GetPlayerManager().AddPlayer(&second);
+
+    EXPECT_EQ(npc->GetPlayerTarget(), &second) << "the nearer player";
+    second.ItemState = 130;
+    second.ActiveItemTimer = 1;
+    EXPECT_EQ(npc->GetPlayerTarget(), first) << "an invincible player is passed over";
+    second.ActiveItemTimer = 0;
+    second.GetEffects().AddCollectibleEffect(58);
+    EXPECT_EQ(npc->GetPlayerTarget(), first) << "so is one shielded by an item's effect";
+    Entity::SetTracked(second.TargetStandIns[0], nearStandIn);
+    EXPECT_EQ(npc->GetPlayerTarget(), nearStandIn) << "a stand-in is no player and is never invincible";
+    Entity::SetTracked(second.TargetStandIns[2], lateStandIn);
+    EXPECT_EQ(npc->GetPlayerTarget(), first) << "the last stand-in speaks for the player, from where it stands";
+
+    Entity::SetTracked(first->TargetStandIns[1], lateStandIn);
+    EXPECT_EQ(npc->GetPlayerTarget(), lateStandIn) << "the first player is answered by its stand-in";
+    npc->Type = 213;
+    npc->Position = Vector2(270, 200);
+    EXPECT_EQ(npc->GetPlayerTarget(), lateStandIn) << "the kind that keeps the first player meets its stand-in too";
+    npc->Type = 53;
+    EXPECT_EQ(npc->GetPlayerTarget(), first) << "the kind that always takes the first player itself";
+    m_world.GetGame().GetPlayerManager().RemovePlayer(&second);
+}
+
 TEST_F(NpcRulesTest, ConfusedAndFleeingNpcsPickTheirOwnPoints)
 {
     Entity_NPC* npc = SpawnNpc(11);
