@@ -85,10 +85,12 @@ bool RoomHasLayoutFlags(uint32_t mask)
     return room != nullptr && room->HasLayoutFlags(mask);
 }
 
+// A room without a layout has no stage of its own; asked for every NPC, it stays quiet.
 int32_t RoomLayoutStage()
 {
     const Room* room = CurrentRoom();
-    return room != nullptr ? room->GetRoomConfigStage() : 0;
+    const RoomDescriptor* descriptor = room != nullptr ? room->GetDescriptor() : nullptr;
+    return descriptor != nullptr && descriptor->Data != nullptr ? room->GetRoomConfigStage() : 0;
 }
 
 void SetRoomFirstEnemyDead()

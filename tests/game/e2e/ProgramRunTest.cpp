@@ -362,7 +362,8 @@ TEST_F(ProgramRunTest, ARoomFileGivenOnTheCommandLineIsBuiltAndPlayed)
     const Window window = WaitForWindow();
     ASSERT_NE(window, 0u) << "no window appeared\n" << Log();
     ASSERT_TRUE(WaitUntil([&] { return LogHas("[INFO] - Room 1.7(corridor)\n"); })) << Log();
-    EXPECT_TRUE(LogHas("[INFO] - SpawnRNG seed: "));
+    // The room paints its backdrop between the two lines, slowly under the sanitizers.
+    EXPECT_TRUE(WaitUntil([&] { return LogHas("[INFO] - SpawnRNG seed: "); })) << Log();
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(Running());
     ASSERT_EQ(CloseAndWait(window), 0);

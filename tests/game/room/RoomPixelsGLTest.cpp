@@ -17,6 +17,7 @@
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
+#include "animation/AnmCache.h"
 #include "room/Room.h"
 
 namespace {
@@ -86,6 +87,8 @@ protected:
         if (!IsSkipped())
         {
             m_frame = ProceduralImageHandle();
+            // The light sprites' sheets go before the graphics they live in.
+            g_AnmCache.Shutdown();
             g_ShapeRenderer.Release();
             ReleaseShaders();
             ZIRK::Filesys::g_FileManager.Clear();
