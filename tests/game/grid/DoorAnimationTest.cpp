@@ -99,7 +99,9 @@ TEST_F(DoorAnimationTest, EachClosedVariantShowsItsOwnLook)
         EXPECT_EQ(Playing(door.GetSprite()), c.main);
         EXPECT_EQ(door.ExtraVisible, c.extraVisible);
         if (c.extraVisible)
+        {
             EXPECT_EQ(Playing(door.ExtraSprite), c.extra);
+        }
     }
 }
 

@@ -271,7 +271,9 @@ TEST(CameraRulesTest, StandingOnADoorCellGivesThatDoorsScroll)
         PlayWorld world;
         world.GetRoom().SetGridSize(28, 16);
         if (c.door)
+        {
             ASSERT_TRUE(world.GetRoom().SpawnDoor(1, 13));
+        }
         Camera& camera = MakeTwoByTwo(world);
         world.Player.Position = Vector2(560.0f, 120.0f + c.below);
         camera.Update(false);
