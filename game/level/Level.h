@@ -162,6 +162,10 @@ public:
     void SetStateFlag(int32_t flag, bool on);
     void SetRedHeartDamage();
     void SetPortal(int32_t slot, int32_t gridIdx);
+    // The floor's two exit points, as {room index, grid index}; the room index is -99999
+    // while a slot is unset, and both are that for a slot outside 0..1.
+    int32_t GetPortalRoomIdx(int32_t slot) const { return slot == 0 || slot == 1 ? m_portals[slot].RoomIdx : -99999; }
+    int32_t GetPortalGridIdx(int32_t slot) const { return slot == 0 || slot == 1 ? m_portals[slot].GridIdx : -99999; }
 
     // Steps the floor generator once, then replaces every record by a fresh one that knows
     // its slot.

@@ -134,6 +134,12 @@ public:
     void AnimateAppear() { PlayExtraAnimation("Appear"); }
     void AnimateHappy();
     void AnimateSad();
+    // Holds an item up over the head: the copy of the figure plays animation and the item's
+    // picture shows above it with sparkle. An id without a record lifts the empty hands.
+    void AnimateCollectible(int32_t id, const std::string& animation, const std::string& sparkle);
+    void AnimateTrinket(int32_t id, const std::string& animation, const std::string& sparkle);
+    // Where the held item floats from the feet, following the lifting figure.
+    ZIRK::Math::Vector2 HeldItemOffset() const;
 
     // The render passes: the glow, body, head and top slots of the body sprite.
     void RenderGlow(const ZIRK::Math::Vector2& position);
@@ -452,6 +458,8 @@ private:
     void LoadTrailSprites();
     void ApplyPlayerConfig();
     void ClearTrackedReferences();
+    // The lifting animation with the item's picture over the head; an empty path shows none.
+    void HoldUpItem(const std::string& picture, const std::string& animation, const std::string& sparkle);
 
     // Steps of TriggerRoomLoad.
     int32_t ChooseEntryDoor() const;

@@ -7,6 +7,7 @@
 #include "core/Run.h"
 #include "core/RunPlayer.h"
 #include "core/WindowLayout.h"
+#include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 
@@ -31,6 +32,9 @@ constexpr int32_t kCrownOfLightItem = 415;
 constexpr int32_t kTeleportSound = 215;
 constexpr int32_t kHappySound = 268;
 constexpr int32_t kSadSound = 267;
+// The item's picture with a sparkle; layer 0 takes the picture.
+constexpr const char* kHeldItemSprite = "gfx/characters/helditem.anm2";
+constexpr int32_t kHeldItemLayer = 0;
 // Not built yet: the HUD scale option; the labels are placed for a scale of 1.
 constexpr float kHudScale = 1.0f;
 
@@ -124,6 +128,39 @@ void Entity_Player::AnimateSad()
     PlayExtraAnimation("Sad");
 }
 
+void Entity_Player::AnimateCollectible(int32_t id, const std::string& animation, const std::string& sparkle)
+{
+    const ItemConfig::Item* item = m_itemConfig != nullptr ? m_itemConfig->GetCollectible(id) : nullptr;
+    HoldUpItem(item != nullptr ? item->GfxFileName : std::string(), animation, sparkle);
+}
+
+void Entity_Player::AnimateTrinket(int32_t id, const std::string& animation, const std::string& sparkle)
+{
+    const ItemConfig::Item* item = m_itemConfig != nullptr ? m_itemConfig->GetTrinket(id) : nullptr;
+    HoldUpItem(item != nullptr ? item->GfxFileName : std::string(), animation, sparkle);
+}
+
+void Entity_Player::HoldUpItem(const std::string& picture, const std::string& animation, const std::string& sparkle)
+{
+    StartExtraAnimation(animation);
+    HeldItemSprite.Reset();
+    if (picture.empty())
+        return;
+    if (!HeldItemSprite.Load(kHeldItemSprite, false))
+        return;
+    HeldItemSprite.ReplaceSpritesheet(kHeldItemLayer, picture);
+    HeldItemSprite.LoadGraphics();
+    HeldItemSprite.Play(sparkle, true);
+}
+
+Vector2 Entity_Player::HeldItemOffset() const
+{
+    const AnmFrame* held = ExtraAnimSprite.GetCurrentNullFrame(0);
+    if (held == nullptr)
+        return Vector2();
+    return Vector2(held->XPosition * m_sprite.Scale.X, held->YPosition * m_sprite.Scale.Y);
+}
+
 void Entity_Player::Render(const Vector2& offset)
 {
     if (!m_exists || !Visible)
@@ -148,7 +185,7 @@ void Entity_Player::Render(const Vector2& offset)
         whole.RemoveOverlay();
         whole.Render(position);
         if (IsHoldingItem())
-            HeldItemSprite.Render(position);
+            HeldItemSprite.Render(position + HeldItemOffset());
     }
     else
     {

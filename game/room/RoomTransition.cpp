@@ -45,6 +45,13 @@ constexpr int32_t kSoundTeleportUp = 215;
 constexpr int32_t kSoundTeleportDown = 214;
 constexpr int32_t kSoundRedirected = 22;
 constexpr int32_t kShootCooldownAfterVersus = 10;
+// The player jumps out of an exit point unhurt for a moment.
+constexpr int32_t kExitPointDamageCooldown = 35;
+constexpr float kExitPointJumpFrame = 2.0f;
+constexpr int32_t kExitPointSlots = 2;
+// One reward is announced by a sound before it is held up.
+constexpr int32_t kSoundBeforeChimedReward = 1;
+constexpr int32_t kTypeChimedReward = 7;
 // Three seconds of logic steps: longer than any extra animation of the player.
 constexpr int32_t kMaxAnimationWaitFrames = 90;
 // One cell of 40 units is 26 points on screen; a room screen is 13 by 7 cells.
@@ -65,6 +72,26 @@ constexpr int32_t kDoubleTroubleFirst = 3700;
 constexpr int32_t kDoubleTroubleLast = 3849;
 constexpr float kPortraitPivotX = 96.0f;
 constexpr float kPortraitPivotY = 132.0f;
+
+// The item a transition type hands the player at its end.
+struct HeldReward
+{
+    int32_t Type;
+    int32_t ItemId;
+    bool Trinket;
+};
+constexpr HeldReward kHeldRewards[] = {
+    {5, 161, false}, {6, 81, false},   {7, 11, false},   {8, 212, false}, {9, 311, false},
+    {10, 332, false}, {12, 422, false}, {13, 437, false}, {14, 23, true},
+};
+
+const HeldReward* RewardOfType(int32_t type)
+{
+    for (const HeldReward& reward : kHeldRewards)
+        if (reward.Type == type)
+            return &reward;
+    return nullptr;
+}
 
 void PlayTransitionSound(int32_t id, float volume = 1.0f)
 {
@@ -304,17 +331,13 @@ void RoomTransition::UpdateSecondHalf(Entity_Player* player)
         return;
     }
     Frame = 0;
-    if (IsTeleport())
+    if (IsTeleport() && player != nullptr)
     {
-        if (player != nullptr)
-        {
-            player->AnimateTeleport(false);
-            player->Visible = true;
-        }
-        State = STATE_FINISHING;
-        return;
+        player->AnimateTeleport(false);
+        player->Visible = true;
     }
-    if ((Type >= 5 && Type <= 10) || Type == 14 || Type == kTypeFade || Type == kTypeSlowFade)
+    const bool holdsUp = HoldUpReward(player);
+    if (IsTeleport() || holdsUp || Type == kTypeFade || Type == kTypeSlowFade)
     {
         State = STATE_FINISHING;
         return;
@@ -325,6 +348,22 @@ void RoomTransition::UpdateSecondHalf(Entity_Player* player)
         player->ControlsEnabled = true;
     }
     State = STATE_IDLE;
+}
+
+bool RoomTransition::HoldUpReward(Entity_Player* player) const
+{
+    const HeldReward* reward = RewardOfType(Type);
+    if (reward == nullptr)
+        return false;
+    if (Type == kTypeChimedReward)
+        PlayTransitionSound(kSoundBeforeChimedReward);
+    if (player == nullptr)
+        return true;
+    if (reward->Trinket)
+        player->AnimateTrinket(reward->ItemId, "Pickup", "PlayerPickupSparkle");
+    else
+        player->AnimateCollectible(reward->ItemId, "Pickup", "PlayerPickupSparkle");
+    return true;
 }
 
 void RoomTransition::UpdateFinishing(Entity_Player* player)
@@ -423,9 +462,36 @@ void RoomTransition::change_room()
         room->PlayMusic();
     if (player != nullptr && !IsTeleport())
         player->Visible = true;
-    // Not built yet: the floor keeps no exit points; the player of an exit-point change
-    // stays where the room change left it.
+    if (Type == kTypeExitPoint)
+        PlaceOnExitPoint(player);
     DrawRoomInto(NewRoomSurface);
+}
+
+void RoomTransition::PlaceOnExitPoint(Entity_Player* player)
+{
+    Level* level = Run::CurrentLevel();
+    Room* room = Run::CurrentRoom();
+    if (player == nullptr || level == nullptr || room == nullptr)
+        return;
+    const RoomGrid& grid = room->GetGrid();
+    for (int32_t slot = 0; slot < kExitPointSlots; ++slot)
+    {
+        if (level->GetPortalRoomIdx(slot) != level->GetCurrentRoomIndex())
+            continue;
+        const int32_t cell = level->GetPortalGridIdx(slot);
+        // Kept from an earlier room of another shape, the cell may lie outside this grid.
+        if (cell < 0 || cell >= grid.GetSize())
+        {
+            Log(LOG_WARN, "The exit point at cell %d lies outside the room; the player stays put.\n", cell);
+            continue;
+        }
+        player->Position = grid.GetGridPosition(cell);
+        player->PlayExtraAnimation("Jump");
+        ANM2& body = player->GetSprite();
+        if (body.Loaded)
+            body.SetFrame(kExitPointJumpFrame);
+        player->SetMinDamageCooldown(kExitPointDamageCooldown);
+    }
 }
 
 void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)

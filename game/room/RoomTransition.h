@@ -89,6 +89,10 @@ private:
     bool PlayerAnimationEnded(Entity_Player* player);
     // The slide from the current room's cell to the target's, in points.
     ZIRK::Math::Vector2 SlideDistance() const;
+    // The item the type hands over at the end is held up; false for a type without one.
+    bool HoldUpReward(Entity_Player* player) const;
+    // An exit-point change sets the player down on the floor's exit point in the new room.
+    void PlaceOnExitPoint(Entity_Player* player);
     void ShowVersusScreen(int32_t bossId, int32_t secondBossId);
     void DrawRoomInto(const ZIRK::Graphics::ProceduralImageHandle& surface);
     void RenderFade(float width, float height);

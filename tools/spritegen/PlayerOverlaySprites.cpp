@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 
 #include "Sprites.h"
@@ -133,6 +134,64 @@ void AddChargeBar(ContentSet& content, Sheet& sheet, const std::string& path, Rg
     content.AddActor(std::move(actor));
 }
 
+// The picture of a held item: an empty frame the game replaces by the item's icon, which
+// is drawn at the same size with its bottom centre on the hands.
+constexpr int kHeldItemSize = 32;
+constexpr int kSparkleSize = 9;
+constexpr int kSparkleFrames = 30;
+
+Canvas HeldItemFrameDrawing()
+{
+    Canvas canvas(kHeldItemSize, kHeldItemSize);
+    canvas.FillRect(4, 4, kHeldItemSize - 8, kHeldItemSize - 8, kBarFrame);
+    canvas.Outline(Palette::kInk);
+    return canvas;
+}
+
+// A four-pointed glint; small draws it at half its reach.
+Canvas SparkleDrawing(bool small)
+{
+    Canvas canvas(kSparkleSize, kSparkleSize);
+    const float c = kSparkleSize * 0.5f;
+    const float reach = small ? 2.0f : 4.0f;
+    canvas.FillPolygon({{c, c - reach}, {c + 1, c - 1}, {c + reach, c}, {c + 1, c + 1}, {c, c + reach},
+                        {c - 1, c + 1}, {c - reach, c}, {c - 1, c - 1}},
+                       kBarFill, false);
+    return canvas;
+}
+
+// The item over the head with glints flashing round it while it is lifted.
+void AddHeldItem(ContentSet& content)
+{
+    Sheet& sheet = content.AddSheet("gfx/characters/helditem.png", 64, 32);
+    const Cell item = sheet.Add(HeldItemFrameDrawing());
+    const Cell glint = sheet.Add(SparkleDrawing(false));
+    const Cell spark = sheet.Add(SparkleDrawing(true));
+    ActorSpec actor;
+    actor.path = "gfx/characters/helditem.anm2";
+    actor.sheets = {&sheet};
+    actor.layers = {{"item", 0}, {"sparkle", 0}};
+    actor.defaultAnimation = "PlayerPickupSparkle";
+    AnimationSpec lift{"PlayerPickupSparkle", false, {At(0, 0, kSparkleFrames)}};
+    Frame held = Show(item, kHeldItemSize * 0.5f, static_cast<float>(kHeldItemSize), kSparkleFrames);
+    LayerTrack glints{1, {}};
+    const float spots[][2] = {{-12, -28}, {11, -20}, {-8, -8}, {13, -31}, {-14, -16}, {6, -4}};
+    for (int i = 0; i < static_cast<int>(std::size(spots)); ++i)
+    {
+        Frame shown = Show(i % 2 == 0 ? glint : spark, kSparkleSize * 0.5f, kSparkleSize * 0.5f, 3);
+        shown.x = spots[i][0];
+        shown.y = spots[i][1];
+        Frame dim = shown;
+        dim.delay = 2;
+        dim.tint[3] = 90;
+        glints.frames.push_back(shown);
+        glints.frames.push_back(dim);
+    }
+    lift.layers = {LayerTrack{0, {held}}, glints};
+    actor.animations = {lift};
+    content.AddActor(std::move(actor));
+}
+
 } // namespace
 
 void AddPlayerOverlays(ContentSet& content)
@@ -142,4 +201,5 @@ void AddPlayerOverlays(ContentSet& content)
     AddCrown(content, sheet, "gfx/darkprincescrown.anm2", kDarkGold);
     AddChargeBar(content, sheet, "gfx/chargebar.anm2", kBarFill);
     AddChargeBar(content, sheet, "gfx/chargebar_maw.anm2", kMawFill);
+    AddHeldItem(content);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Graphics/PC/Manager.h"
 #include "PlayerWorld.h"
 #include "RequireContent.h"
+#include "items/ItemConfig.h"
 
 namespace {
 
@@ -99,6 +101,54 @@ TEST_F(PlayerRenderTest, AnExtraAnimationDrawsTheWholeFigureFromItsCopy)
     const std::vector<std::string> sheets = DrawnSheets();
     EXPECT_EQ(sheets.size(), 5u) << "shadow, glow, body, head and top of the copy";
     EXPECT_EQ(m_player->GetSprite().OverlayAnimation.GetName(), "") << "the body's own head is put away";
+}
+
+TEST_F(PlayerRenderTest, AHeldUpItemFloatsOverTheHeadWithItsSparkle)
+{
+    SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/characters/helditem.anm2"), "the held item sprite");
+    ItemConfig items;
+    ASSERT_TRUE(items.LoadItems("items.xml", nullptr));
+    m_player->SetItemConfig(&items);
+    struct Case
+    {
+        bool trinket;
+        int id;
+        const char* picture;
+    };
+    for (const Case& c : {Case{false, 161, "collectible_161.png"}, Case{true, 23, "trinket_023.png"}})
+    {
+        SCOPED_TRACE(c.picture);
+        if (c.trinket)
+            m_player->AnimateTrinket(c.id, "Pickup", "PlayerPickupSparkle");
+        else
+            m_player->AnimateCollectible(c.id, "Pickup", "PlayerPickupSparkle");
+        ASSERT_TRUE(m_player->IsHoldingItem());
+        m_player->Render(Vector2());
+        // The lowest edge of the item's quads and the highest of the head's.
+        float itemBottom = -1e9f;
+        float headTop = 1e9f;
+        int sparkles = 0;
+        for (size_t i = 0; i < g_ImageManager.GetOrderedCount(); ++i)
+        {
+            const ImageBase* image = g_ImageManager.GetOrderedImage(i);
+            const std::string name = image->GetPath() != nullptr ? image->GetPath() : "";
+            const BatchBuffer& vertices = g_ImageManager.GetOrderedBatch(i)->Vertices;
+            for (uint32_t v = vertices.GetFlushed(); v < vertices.GetCount(); ++v)
+            {
+                const float y = reinterpret_cast<const float*>(vertices.At(v))[1];
+                if (name.find(c.picture) != std::string::npos)
+                    itemBottom = std::max(itemBottom, y);
+                else if (name.find("player_head") != std::string::npos)
+                    headTop = std::min(headTop, y);
+                else if (name.find("helditem") != std::string::npos && v % 4 == 0)
+                    ++sparkles;
+            }
+        }
+        DrawnSheets();
+        EXPECT_GT(itemBottom, -1e9f) << "the item's picture is drawn";
+        EXPECT_LT(itemBottom, headTop + 8.0f) << "at the top of the head, not at the feet";
+        EXPECT_EQ(sparkles, 1) << "one glint flashes beside it";
+    }
 }
 
 TEST_F(PlayerRenderTest, TheKeptPathReplaysAsAGhostPointByPoint)

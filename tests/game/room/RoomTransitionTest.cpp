@@ -11,14 +11,17 @@
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Input/Manager.h"
 #include "ScriptedInputPlatform.h"
+#include "TempDir.h"
 #include "PlayWorld.h"
 #include "RequireContent.h"
 #include "entity/Entity_NPC.h"
 #include "core/ContentXmlDocument.h"
+#include "items/ItemConfig.h"
 #include "level/LevelGenerator.h"
 #include "room/RoomLayout.h"
 #include "room/RoomTransition.h"
 #include "audio/Music.h"
+#include "audio/SFXManager.h"
 #include "grid/GridEntity_Door.h"
 
 using namespace ZIRK::Graphics;
@@ -268,6 +271,119 @@ TEST_F(TeleportTest, APlayerWhoseAnimationNeverEndsDoesNotHoldTheTransitionForEv
         EXPECT_EQ(Transition().State, RoomTransition::STATE_IDLE);
         EXPECT_TRUE(m_world.Player.IsExtraAnimationFinished());
         EXPECT_TRUE(m_world.Player.ControlsEnabled);
+    }
+}
+
+TEST_F(TeleportTest, TheEndOfTheSecondHalfHoldsUpTheItemOfTheType)
+{
+    SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/characters/helditem.anm2"), "the held item sprite");
+    ItemConfig items;
+    ASSERT_TRUE(items.LoadItems("items.xml", nullptr));
+    m_world.Player.SetItemConfig(&items);
+    // Sound 1 with a sample, so that its start is seen without a device.
+    TempDir dir;
+    dir.WriteFile("s.wav", "not read");
+    dir.WriteFile("sounds.xml", "<sounds root=\"" + dir.Path() + "\"><sound id=\"1\"><sample path=\"s.wav\" /></sound></sounds>");
+    SFXManager& sounds = m_world.GetManager().GetSFXManager();
+    struct Case
+    {
+        int type;
+        const char* picture; // null: nothing is held and the transition ends with the slide
+        bool chime;
+    };
+    const Case cases[] = {
+        {5, "gfx/items/collectibles/collectible_161.png", false},
+        {6, "gfx/items/collectibles/collectible_081.png", false},
+        {7, "gfx/items/collectibles/collectible_011.png", true},
+        {8, "gfx/items/collectibles/collectible_212.png", false},
+        {9, "gfx/items/collectibles/collectible_311.png", false},
+        {10, "gfx/items/collectibles/collectible_332.png", false},
+        {12, "gfx/items/collectibles/collectible_422.png", false},
+        {13, "gfx/items/collectibles/collectible_437.png", false},
+        {14, "gfx/items/trinkets/trinket_023.png", false},
+        {4, nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        ASSERT_TRUE(sounds.LoadXml((dir.Path() + "/sounds.xml").c_str(), false));
+        Transition().State = RoomTransition::STATE_IDLE;
+        m_world.GetLevel().SetCurrentRoomIndex(45);
+        m_world.Player.StopExtraAnimation();
+        Transition().Start(46, 2, c.type);
+        StepWhile(RoomTransition::STATE_STARTING);
+        StepWhile(RoomTransition::STATE_SECOND_HALF);
+        EXPECT_EQ(sounds.GetEntry(1)->nextPlayFrame >= 0, c.chime) << "the sound before the item";
+        if (c.picture == nullptr)
+        {
+            EXPECT_EQ(Transition().State, RoomTransition::STATE_IDLE);
+            EXPECT_FALSE(m_world.Player.IsHoldingItem());
+            continue;
+        }
+        ASSERT_EQ(Transition().State, RoomTransition::STATE_FINISHING);
+        EXPECT_TRUE(m_world.Player.IsHoldingItem());
+        EXPECT_EQ(m_world.Player.ExtraAnimSprite.MainAnimation.GetName(), "Pickup");
+        const AnmLayerState* item = m_world.Player.HeldItemSprite.GetLayer(0);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->SpritesheetPath, c.picture);
+        EXPECT_TRUE(m_world.Player.HeldItemSprite.IsPlaying("PlayerPickupSparkle"));
+        EXPECT_FLOAT_EQ(m_world.Player.HeldItemOffset().Y, -38.0f) << "the item floats over the head";
+        EXPECT_TRUE(m_world.Player.Visible);
+        EXPECT_FALSE(m_world.Player.ControlsEnabled) << "the player waits while holding it up";
+        const int held = StepWhile(RoomTransition::STATE_FINISHING);
+        EXPECT_GT(held, 20) << "the transition waits for the lift to end";
+        EXPECT_EQ(Transition().State, RoomTransition::STATE_IDLE);
+        EXPECT_FALSE(m_world.Player.IsHoldingItem());
+        EXPECT_TRUE(m_world.Player.ControlsEnabled);
+    }
+}
+
+TEST(RoomTransitionTest, AnExitPointChangeSetsThePlayerDownOnTheExitPointOfTheNewRoom)
+{
+    struct Case
+    {
+        const char* what;
+        int firstRoom, firstCell, secondRoom, secondCell;
+        bool jumps;
+        float x, y;
+    };
+    // The new room is 15 cells wide: cell 35 is column 5, row 2; cell 200 lies outside it.
+    const Case cases[] = {
+        {"one exit point here, one in the old room", 46, 35, 45, 100, true, 240.0f, 200.0f},
+        {"the second slot here", 45, 100, 46, 35, true, 240.0f, 200.0f},
+        {"both in the old room", 45, 35, 45, 100, false, 0.0f, 0.0f},
+        {"a cell outside the room", 46, 200, 45, 100, false, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PlayWorld world;
+        SKIP_UNLESS_BUILT(world.Player.GetSprite().Loaded, "the player's sprite");
+        TwoRoomFloor floor(world);
+        Level& level = world.GetLevel();
+        level.SetCurrentRoomIndex(c.firstRoom);
+        level.SetPortal(0, c.firstCell);
+        level.SetCurrentRoomIndex(c.secondRoom);
+        level.SetPortal(1, c.secondCell);
+        level.SetCurrentRoomIndex(45);
+        world.Player.Position = Vector2(100.0f, 300.0f);
+        RoomTransition& transition = world.GetGame().GetRoomTransition();
+        transition.Start(46, 2, 11);
+        for (int step = 0; step < 40 && transition.State != RoomTransition::STATE_SECOND_HALF; ++step)
+            transition.Update();
+        ASSERT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
+        ASSERT_EQ(level.GetCurrentRoomIndex(), 46);
+        const ANM2& body = world.Player.GetSprite();
+        EXPECT_EQ(body.IsPlaying("Jump"), c.jumps);
+        if (!c.jumps)
+        {
+            EXPECT_EQ(world.Player.GetDamageCooldown(), 0);
+            continue;
+        }
+        EXPECT_EQ(world.Player.Position, Vector2(c.x, c.y));
+        EXPECT_EQ(body.GetFrame(), 2);
+        EXPECT_GE(world.Player.GetDamageCooldown(), 35);
+        EXPECT_FALSE(world.Player.IsExtraAnimationFinished());
     }
 }
 
