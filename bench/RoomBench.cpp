@@ -90,28 +90,51 @@ void BM_RoomChangeFullGrid(benchmark::State& state)
 }
 BENCHMARK(BM_RoomChangeFullGrid)->Unit(benchmark::kMicrosecond);
 
-// One room update with all 448 cells holding a grid entity (walls and spikes) and 500
+// The largest room with all 448 cells holding a grid entity (walls and spikes) and 500
 // monsters walking over the spikes.
-void BM_RoomUpdateFullGrid(benchmark::State& state)
+void FillRoom(BenchGame& game, const RoomConfig::Room& layout, RoomDescriptor& descriptor)
 {
-    BenchGame game;
-    const RoomConfig::Room layout = FullLayout(1930);
-    RoomDescriptor descriptor;
     descriptor.Data = &layout;
     descriptor.SpawnSeed = 11;
-    Room& room = game.GetRoom();
-    room.Init(&layout, &descriptor);
+    game.GetRoom().Init(&layout, &descriptor);
     for (int i = 0; i < kEntities; ++i)
     {
         const Vector2 position(60.0f + static_cast<float>(i % 26) * 40.0f + 20.0f,
                                140.0f + static_cast<float>(i / 26 % 14) * 40.0f + 20.0f);
         game.Get().Spawn(10, 0, position, Vector2(), nullptr, 0, 1 + static_cast<uint32_t>(i));
     }
-    for (auto _ : state)
-        game.Get().Update();
+}
+
+void CountRoom(benchmark::State& state, Room& room)
+{
     state.counters["entities"] = static_cast<double>(room.GetEntities()->GetRoomList().Count);
     state.counters["gridEntities"] = static_cast<double>(GridEntityCount(room));
 }
+
+// One game frame around that room (the room update and what the game does besides).
+void BM_RoomUpdateFullGrid(benchmark::State& state)
+{
+    BenchGame game;
+    const RoomConfig::Room layout = FullLayout(1930);
+    RoomDescriptor descriptor;
+    FillRoom(game, layout, descriptor);
+    for (auto _ : state)
+        game.Get().Update();
+    CountRoom(state, game.GetRoom());
+}
 BENCHMARK(BM_RoomUpdateFullGrid)->Unit(benchmark::kMicrosecond);
+
+// The room update alone over the same room.
+void BM_RoomUpdateOnlyFullGrid(benchmark::State& state)
+{
+    BenchGame game;
+    const RoomConfig::Room layout = FullLayout(1930);
+    RoomDescriptor descriptor;
+    FillRoom(game, layout, descriptor);
+    for (auto _ : state)
+        game.GetRoom().Update();
+    CountRoom(state, game.GetRoom());
+}
+BENCHMARK(BM_RoomUpdateOnlyFullGrid)->Unit(benchmark::kMicrosecond);
 
 } // namespace
