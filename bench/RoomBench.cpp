@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "Filesys/FileManager.h"
 #include "Math/Random.h"
+#include "animation/AnmCache.h"
 #include "app/Game.h"
+#include "entity/EntityConfig.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -50,16 +53,29 @@ int GridEntityCount(const Room& room)
     return count;
 }
 
+// A game over the bundled entity records, so that the monsters spawned are monsters. The
+// resource files go once the records are read: without a graphics manager no sheet is
+// cached, and every sprite would decode its picture again, which a running game never does.
 class BenchGame
 {
 public:
     BenchGame()
-        : m_game(std::make_unique<Game>())
     {
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+        m_config.Load("entities2.xml", false);
+        SetEntityConfig(&m_config);
+        ZIRK::Filesys::g_FileManager.Clear();
+        m_game = std::make_unique<Game>();
         g_Game = m_game.get();
         SeedRandom(1);
     }
-    ~BenchGame() { g_Game = nullptr; }
+    ~BenchGame()
+    {
+        g_Game = nullptr;
+        m_game.reset();
+        g_AnmCache.Shutdown();
+        SetEntityConfig(nullptr);
+    }
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
 
@@ -67,6 +83,7 @@ public:
     Room& GetRoom() { return *m_game->GetRoom(); }
 
 private:
+    EntityConfig m_config;
     std::unique_ptr<Game> m_game;
 };
 
@@ -108,6 +125,7 @@ void FillRoom(BenchGame& game, const RoomConfig::Room& layout, RoomDescriptor& d
 void CountRoom(benchmark::State& state, Room& room)
 {
     state.counters["entities"] = static_cast<double>(room.GetEntities()->GetRoomList().Count);
+    state.counters["enemies"] = static_cast<double>(room.GetAliveEnemiesCount());
     state.counters["gridEntities"] = static_cast<double>(GridEntityCount(room));
 }
 
