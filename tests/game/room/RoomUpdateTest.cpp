@@ -846,13 +846,22 @@ TEST_F(RoomUpdatePlayTest, TheFloodRaisesTheWaterATenthAFrameUpToFull)
 {
     Build(ROOM_DEFAULT, 0);
     Room& room = m_world.GetRoom();
+    const int pitCell = 3 + 2 * 15;
+    ASSERT_TRUE(room.SpawnGridEntity(pitCell, GridEntityType::Pit, 0, 1, 0));
+    ASSERT_EQ(room.GetGridEntity(pitCell)->GetSprite().GetFilename().find("water"), std::string::npos);
+    // The room has water from here on; its pits are drawn so once the flood is nearly full.
+    m_world.Descriptor.SetHasWater(true);
     room.WaterAmount = 0.0f;
     room.Update();
     EXPECT_EQ(room.WaterAmount, 0.0f) << "no flood, no rise";
     m_world.Player.GetEffects().AddCollectibleEffect(291);
-    for (int frame = 0; frame < 9; ++frame)
+    for (int frame = 0; frame < 8; ++frame)
         room.Update();
+    EXPECT_EQ(room.GetGridEntity(pitCell)->GetSprite().GetFilename().find("water"), std::string::npos);
+    room.Update();
     EXPECT_NEAR(room.WaterAmount, 0.9f, 1e-4f);
+    EXPECT_NE(room.GetGridEntity(pitCell)->GetSprite().GetFilename().find("water"), std::string::npos)
+        << "the ninth frame turns the pits to water";
     for (int frame = 0; frame < 3; ++frame)
         room.Update();
     EXPECT_EQ(room.WaterAmount, 1.0f);
