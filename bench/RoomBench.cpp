@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "Filesys/FileManager.h"
 #include "Math/Random.h"
+#include "animation/AnmCache.h"
 #include "app/Game.h"
+#include "entity/EntityConfig.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -50,16 +53,29 @@ int GridEntityCount(const Room& room)
     return count;
 }
 
+// A game over the bundled entity records, so that the monsters spawned are monsters. The
+// resource files go once the records are read: without a graphics manager no sheet is
+// cached, and every sprite would decode its picture again, which a running game never does.
 class BenchGame
 {
 public:
     BenchGame()
-        : m_game(std::make_unique<Game>())
     {
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+        m_config.Load("entities2.xml", false);
+        SetEntityConfig(&m_config);
+        ZIRK::Filesys::g_FileManager.Clear();
+        m_game = std::make_unique<Game>();
         g_Game = m_game.get();
         SeedRandom(1);
     }
-    ~BenchGame() { g_Game = nullptr; }
+    ~BenchGame()
+    {
+        g_Game = nullptr;
+        m_game.reset();
+        g_AnmCache.Shutdown();
+        SetEntityConfig(nullptr);
+    }
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
 
@@ -67,6 +83,7 @@ public:
     Room& GetRoom() { return *m_game->GetRoom(); }
 
 private:
+    EntityConfig m_config;
     std::unique_ptr<Game> m_game;
 };
 
@@ -90,28 +107,52 @@ void BM_RoomChangeFullGrid(benchmark::State& state)
 }
 BENCHMARK(BM_RoomChangeFullGrid)->Unit(benchmark::kMicrosecond);
 
-// One room update with all 448 cells holding a grid entity (walls and spikes) and 500
+// The largest room with all 448 cells holding a grid entity (walls and spikes) and 500
 // monsters walking over the spikes.
-void BM_RoomUpdateFullGrid(benchmark::State& state)
+void FillRoom(BenchGame& game, const RoomConfig::Room& layout, RoomDescriptor& descriptor)
 {
-    BenchGame game;
-    const RoomConfig::Room layout = FullLayout(1930);
-    RoomDescriptor descriptor;
     descriptor.Data = &layout;
     descriptor.SpawnSeed = 11;
-    Room& room = game.GetRoom();
-    room.Init(&layout, &descriptor);
+    game.GetRoom().Init(&layout, &descriptor);
     for (int i = 0; i < kEntities; ++i)
     {
         const Vector2 position(60.0f + static_cast<float>(i % 26) * 40.0f + 20.0f,
                                140.0f + static_cast<float>(i / 26 % 14) * 40.0f + 20.0f);
         game.Get().Spawn(10, 0, position, Vector2(), nullptr, 0, 1 + static_cast<uint32_t>(i));
     }
-    for (auto _ : state)
-        game.Get().Update();
+}
+
+void CountRoom(benchmark::State& state, Room& room)
+{
     state.counters["entities"] = static_cast<double>(room.GetEntities()->GetRoomList().Count);
+    state.counters["enemies"] = static_cast<double>(room.GetAliveEnemiesCount());
     state.counters["gridEntities"] = static_cast<double>(GridEntityCount(room));
 }
+
+// One game frame around that room (the room update and what the game does besides).
+void BM_RoomUpdateFullGrid(benchmark::State& state)
+{
+    BenchGame game;
+    const RoomConfig::Room layout = FullLayout(1930);
+    RoomDescriptor descriptor;
+    FillRoom(game, layout, descriptor);
+    for (auto _ : state)
+        game.Get().Update();
+    CountRoom(state, game.GetRoom());
+}
 BENCHMARK(BM_RoomUpdateFullGrid)->Unit(benchmark::kMicrosecond);
+
+// The room update alone over the same room.
+void BM_RoomUpdateOnlyFullGrid(benchmark::State& state)
+{
+    BenchGame game;
+    const RoomConfig::Room layout = FullLayout(1930);
+    RoomDescriptor descriptor;
+    FillRoom(game, layout, descriptor);
+    for (auto _ : state)
+        game.GetRoom().Update();
+    CountRoom(state, game.GetRoom());
+}
+BENCHMARK(BM_RoomUpdateOnlyFullGrid)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -221,6 +221,13 @@ public:
     // Takes ownership of room, deleting the one it replaces.
     void SetCurrentRoom(Room* room);
 
+    // The greed wave counter as the room last recorded it: at a wave room's clear and when a
+    // wave's countdown is cut short.
+    int32_t GetGreedWavesCleared() const { return m_greedModeWaveSaved; }
+    void SetGreedWavesCleared(int32_t wave) { m_greedModeWaveSaved = wave; }
+    // Names the list slot of the floor's last boss room (the floor's builder and tests).
+    void SetLastBossRoomListIndex(int32_t listIdx) { m_lastBossRoomListIdx = listIdx; }
+
 private:
     struct PlacedSlots;
 

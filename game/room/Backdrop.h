@@ -82,6 +82,11 @@ public:
     static ZIRK::Graphics::Quad TileQuad(int x, int y, int w, int h);
     static ZIRK::Graphics::UVQuad Mirrored(const ZIRK::Graphics::UVQuad& source, int mirror);
 
+    // One logic tick of the animated floors' sprite, when one is loaded; the tiled one keeps
+    // its "Idle" going.
+    void UpdateSprite();
+    ANM2& GetSprite() { return m_sprite; }
+
 private:
     struct PieceList;
     // A rectangle of the wall surface copied one to one.

@@ -15,6 +15,8 @@ public:
     void Clear() { m_loaded = false; }
     // Whether the room has layers; without them no update or pass does anything.
     bool IsLoaded() const { return m_loaded; }
+    // Not built yet: one frame of the layers' drift; no room has layers to move.
+    void Update() {}
 
     // The passes of the room's drawing: beneath the floor, over the floor under the entities,
     // and over everything.

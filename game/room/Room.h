@@ -586,4 +586,43 @@ public:
 
 private:
     SurfacePixels m_floorPixels;
+
+    // What the update calls beyond its own mechanics: the clear's exit doors, the
+    // connected doors and the item effects that need a frame hook (Room_ClearDoors.cpp,
+    // Room_ItemHooks.cpp).
+public:
+    // The card that fills the room with poop is in effect.
+    bool PoopCardActive = false;
+    // The door of every slot in the descriptor's door set, each joined to the room behind
+    // it, then the map's visibility.
+    void SpawnConnectedDoors();
+    // The special exit doors a clear may open; each answers whether it made one.
+    bool TrySpawnDevilRoomDoor(bool animate);
+    bool TrySpawnBossRushDoor(bool ignoreTime);
+    bool TrySpawnPaleFleshDoor(bool animate, bool ignoreTime);
+    bool TrySpawnVoidDoor();
+    void TryTriggerFastClearHint();
+    // How many special exits (the fast-clear hint among them) the clears have tried so far.
+    int32_t GetExitDoorTryCount() const { return m_exitDoorTries; }
+    // How often the floor-clearing blast has gone off so far.
+    int32_t GetFloorBlastCount() const { return m_floorBlastCount; }
+    // The backdrop once painted; null before.
+    Backdrop* GetPaintedBackdrop() const { return m_backdrop.get(); }
+
+private:
+    void UpdatePoopCard();
+    void UpdateEnemyMark();
+    // The floor-clearing item's blast on the first frame of a first visit.
+    void CheckFloorBlast();
+    void TriggerFloorBlast();
+    void UpdateSaleReroll();
+    void TrySpawnExitDoors();
+    // The level's record of the greed wave counter takes the counter's value.
+    void RecordGreedWavesCleared();
+    // Whether this is the floor's last boss room.
+    bool IsLastBossRoom() const;
+    int32_t LabyrinthAdjustedStage() const;
+
+    int32_t m_exitDoorTries = 0;
+    int32_t m_floorBlastCount = 0;
 };

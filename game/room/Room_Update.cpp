@@ -55,6 +55,9 @@ constexpr float kGreedFinalTriggerY = 320.0f;
 constexpr int32_t kLevelFlagGreedFinal = 12;
 constexpr int32_t kMusicGreedFinal = 9;
 constexpr int32_t kTypeGreedFinalBoss = 20;
+// The challenge whose last boss room of the sixth floor opens every door it has.
+constexpr int32_t kChallengeMaze = 31;
+constexpr int32_t kMazeConnectStage = 6;
 // Large rooms (two by two and the L shapes) count twice in the score.
 constexpr int kFirstLargeShape = 8;
 
@@ -89,9 +92,6 @@ int32_t RollFallingEffect(int32_t s, int32_t t)
 
 } // namespace
 
-// Not built yet: the card that fills the room with poop, the enemy mark, the effect layers,
-// the backdrop's animated sprite, the big explosion of the floor-clearing item and the sale
-// re-roll, whose subsystems do not exist yet.
 void Room::Update()
 {
     m_interpolationDone = false;
@@ -100,11 +100,17 @@ void Room::Update()
     if (Run::FrameCount() % kPathDecayFrames == 0)
         m_grid.DecayGridPaths();
     UpdateAmbush();
+    if (PoopCardActive)
+        UpdatePoopCard();
     const int32_t bosses = GetAliveBossesCount();
     if (bosses == 0 && BossesRemaining > 0)
         Log(LOG_WARN, "[warn] last boss died without triggering the deathspawn.\n");
     BossesRemaining = bosses;
     m_entityList.Update();
+    m_fxLayers.Update();
+    if (m_backdrop != nullptr)
+        m_backdrop->UpdateSprite();
+    UpdateEnemyMark();
     UpdateClearCheck();
     UpdatePressurePlates();
     CheckDoorPassage();
@@ -112,11 +118,14 @@ void Room::Update()
     AgeShockwaves();
     EmitWallBlood();
     UpdateRisingWater();
+    CheckFloorBlast();
     if (m_slowDownDuration > 0)
         --m_slowDownDuration;
     UpdateGreedMode();
     UpdateAmbientSounds();
     UpdateShopRestock();
+    if (Type == ROOM_SHOP)
+        UpdateSaleReroll();
     UpdateBombRain();
 }
 
@@ -221,12 +230,16 @@ void Room::UpdateBombRain()
     if (m_bombRainTimer <= 0)
         return;
     if (m_bombRainTimer % kBombShowerEvery == 0)
-        Run::Spawn(EntBomb, kBombShowerVariant, GetRandomSpawnPosition(), Vector2(), nullptr, 0, Random());
+    {
+        // The position draws first, then the seed.
+        const Vector2 position = GetRandomSpawnPosition();
+        Run::Spawn(EntBomb, kBombShowerVariant, position, Vector2(), nullptr, 0, Random());
+    }
     --m_bombRainTimer;
 }
 
-// Not built yet: the floor keeps no count of cleared greed waves, so a held wave does not
-// record one; the wave itself is the run's.
+// A countdown with no enemy left is cut to its last 19 frames, and the wave counter is
+// recorded as cleared.
 void Room::UpdateGreedMode()
 {
     if (!IsGreedMode(Run::Difficulty()))
@@ -235,11 +248,20 @@ void Room::UpdateGreedMode()
     {
         --m_greedWaveDelay;
         if (GetAliveEnemiesCount() == 0 && m_greedWaveDelay >= kGreedWaveHold + 1)
+        {
+            RecordGreedWavesCleared();
             m_greedWaveDelay = kGreedWaveHold;
+        }
         if (m_greedWaveDelay == 0)
             Run::SpawnGreedModeWave();
     }
     TriggerGreedFinalFloor();
+}
+
+void Room::RecordGreedWavesCleared()
+{
+    if (Level* level = Run::CurrentLevel())
+        level->SetGreedWavesCleared(level->GetGreedModeWave());
 }
 
 // On the last greed floor, walking up into the boss room wakes its boss and shuts the room.
@@ -335,15 +357,36 @@ void Room::UpdateClearCheck()
         HandleClear();
 }
 
-// Not built yet: the special exit doors a clear may open (the devil or angel door, the boss
-// rush and the deeper floors' doors, the fast-clear hint) and the connected doors of the
-// maze challenge's last boss room; their subsystems do not exist yet.
 void Room::HandleClear()
 {
     CountClear();
+    if (Run::Challenge() == kChallengeMaze && IsLastBossRoom() && LabyrinthAdjustedStage() == kMazeConnectStage)
+        SpawnConnectedDoors();
+    TrySpawnDevilRoomDoor(true);
     Run::PlaySound(kSoundRoomClear, 1.0f, 2, false, 1.0f);
+    const bool greed = IsGreedMode(Run::Difficulty());
+    if (!greed)
+        TrySpawnExitDoors();
     if (!m_descriptor->GetNoReward())
         RewardClear();
+    if (greed && Type == ROOM_DEFAULT)
+        RecordGreedWavesCleared();
+}
+
+bool Room::IsLastBossRoom() const
+{
+    const Level* level = Run::CurrentLevel();
+    return level != nullptr && m_descriptor != nullptr && m_descriptor->ListIndex >= 0 &&
+           m_descriptor->ListIndex == level->GetLastBossRoomListIndex();
+}
+
+// The stage, one deeper on a floor under the labyrinth curse (two floors in one).
+int32_t Room::LabyrinthAdjustedStage() const
+{
+    const Level* level = Run::CurrentLevel();
+    if (level == nullptr)
+        return 0;
+    return level->GetStage() + ((level->GetCurses() & Level::kCurseLabyrinth) != 0 ? 1 : 0);
 }
 
 void Room::CountClear()
@@ -394,6 +437,7 @@ void Room::UpdatePressurePlates()
         if (npc == nullptr || npc->Type != kTypeFirePlace || (npc->Variant != 1 && npc->Variant != 3))
             continue;
         npc->Morph(kTypeFirePlace, npc->Variant - 1, 0, -1);
+        npc->State = Entity_NPC::kStateInit;
         npc->Update();
     }
 }

@@ -1,18 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "../entity/EntityWorld.h"
 #include "Math/Random.h"
+#include "PlayWorld.h"
+#include "TempDir.h"
+#include "app/Manager.h"
+#include "audio/SFXManager.h"
 #include "core/ContentXmlDocument.h"
 #include "core/NamedIds.h"
 #include "core/RoomType.h"
+#include "entity/EntityFlag.h"
+#include "entity/Entity_NPC.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "level/Level.h"
+#include "level/LevelGenerator.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
+#include "room/Backdrop.h"
 #include "pickups/Entity_Pickup.h"
 #include "pickups/Entity_Slot.h"
 #include "room/Room.h"
@@ -72,6 +82,27 @@ protected:
         }
         m_lastIndex = last;
         return count;
+    }
+
+    // CountNew of several variants of the type at once.
+    std::vector<int> CountNewEach(int type, std::initializer_list<int> variants)
+    {
+        std::vector<int> counts(variants.size(), 0);
+        int32_t last = m_lastIndex;
+        for (Entity* entity : m_world.List().GetRoomList())
+        {
+            if (entity->Index <= m_lastIndex)
+                continue;
+            last = std::max(last, entity->Index);
+            int slot = 0;
+            for (int variant : variants)
+            {
+                counts[slot] += entity->Type == type && entity->Variant == variant ? 1 : 0;
+                ++slot;
+            }
+        }
+        m_lastIndex = last;
+        return counts;
     }
 
     int CountAll(int type, int variant)
@@ -230,10 +261,12 @@ TEST_F(RoomUpdateTest, ABombShowerOfThirtyFiveFramesDropsSevenBombsEveryFifthFra
 TEST_F(RoomUpdateTest, AGreedWaveCountdownHoldsTheDoorsAndShortensWhenNoEnemyLives)
 {
     m_world.GetGame().Difficulty = 2;
+    m_world.GetGame().GetLevel().SetGreedModeWave(3);
     Build();
     GetRoom().SetGreedWaveDelay(300);
     GetRoom().Update();
     EXPECT_EQ(GetRoom().GetGreedWaveDelay(), 19);
+    EXPECT_EQ(m_world.GetGame().GetLevel().GetGreedWavesCleared(), 3) << "the cut records the wave";
     for (int frame = 0; frame < 18; ++frame)
         GetRoom().Update();
     EXPECT_EQ(GetRoom().GetGreedWaveDelay(), 1);
@@ -252,16 +285,19 @@ struct FallingCase
     int Stage;
     int StageType;
     int Difficulty;
-    bool Dust;
+    // The effect that falls: 41 dust, 87 leaves, 0 nothing.
+    int Variant;
 };
 
-TEST_F(RoomUpdateTest, FallingDustFollowsTheStageOneAtMostPerFrame)
+TEST_F(RoomUpdateTest, FallingDustAndLeavesFollowTheStageOneAtMostPerFrame)
 {
     // Over 600 frames a roll of 1 in 6 to 1 in 30 surely succeeds; a stage without the rule
-    // drops nothing at all. Greed floors 2 and 4 stand for stages 3 and 7 of type 0.
+    // drops nothing at all. Greed floors 1 to 4 stand for stages 1, 3, 5 and 7 of type 0 and
+    // floor 5 for stage 10.
     const FallingCase cases[] = {
-        {1, 0, 0, false}, {1, 2, 0, false}, {3, 0, 0, true}, {3, 2, 0, true}, {7, 0, 0, true},
-        {7, 2, 0, true},  {5, 2, 0, true},  {5, 0, 0, false}, {2, 0, 2, true}, {4, 0, 2, true}, {1, 2, 2, false},
+        {1, 0, 0, 0},  {1, 2, 0, 87}, {2, 2, 0, 87}, {3, 0, 0, 41}, {3, 2, 0, 41}, {7, 0, 0, 41},
+        {7, 2, 0, 41}, {5, 2, 0, 41}, {5, 0, 0, 0},  {2, 0, 2, 41}, {4, 0, 2, 41}, {1, 2, 2, 0},
+        {2, 2, 2, 41}, {3, 2, 2, 0},  {5, 0, 2, 0},  {6, 0, 3, 0},
     };
     for (const FallingCase& c : cases)
     {
@@ -269,17 +305,22 @@ TEST_F(RoomUpdateTest, FallingDustFollowsTheStageOneAtMostPerFrame)
         m_world.GetGame().Difficulty = c.Difficulty;
         Build();
         int dust = 0;
+        int leaves = 0;
         bool onePerFrame = true;
         for (int frame = 0; frame < 600; ++frame)
         {
             GetRoom().Update();
-            const int newDust = CountNew(EntEffect, 41);
-            onePerFrame = onePerFrame && newDust <= 1;
+            const std::vector<int> fallen = CountNewEach(EntEffect, {41, 87});
+            const int newDust = fallen[0];
+            const int newLeaves = fallen[1];
+            onePerFrame = onePerFrame && newDust + newLeaves <= 1;
             dust += newDust;
+            leaves += newLeaves;
         }
         const std::string label = "stage " + std::to_string(c.Stage) + "." + std::to_string(c.StageType) +
                                   " difficulty " + std::to_string(c.Difficulty);
-        EXPECT_EQ(dust > 0, c.Dust) << label;
+        EXPECT_EQ(dust > 0, c.Variant == 41) << label;
+        EXPECT_EQ(leaves > 0, c.Variant == 87) << label;
         EXPECT_TRUE(onePerFrame) << label;
     }
 }
@@ -430,11 +471,17 @@ TEST_F(RoomUpdateTest, RocksOfTheAlternateStagesSometimesBecomeTheStagesHazards)
         const std::string label = "stage " + std::to_string(c.Stage) + "." + std::to_string(c.StageType);
         EXPECT_GT(rocks, 30) << label << ": most rocks stay";
         if (c.Kind == 0)
+        {
             EXPECT_EQ(rocks, static_cast<int>(m_layout.Spawns.size())) << label;
+        }
         else
+        {
             EXPECT_GT(changed, 0) << label;
+        }
         if (c.Kind == static_cast<int>(GridEntityType::Pit))
+        {
             EXPECT_EQ(m_descriptor.PitsCount, changed) << label;
+        }
     }
 }
 
@@ -468,6 +515,356 @@ TEST_F(RoomUpdateTest, TheInBetweenFrameIsMarkedUntilTheNextUpdate)
     EXPECT_TRUE(GetRoom().IsInterpolationDone());
     GetRoom().Update();
     EXPECT_FALSE(GetRoom().IsInterpolationDone());
+}
+
+TEST_F(RoomUpdateTest, TheAnimatedBackdropsTickOnceAFrameAndTheTiledOneKeepsItsIdleGoing)
+{
+    Build();
+    Level& level = m_world.GetGame().GetLevel();
+    GetRoom().SetBackdropType(26, level);
+    Backdrop* backdrop = GetRoom().GetPaintedBackdrop();
+    ASSERT_NE(backdrop, nullptr);
+    ANM2& tiled = backdrop->GetSprite();
+    ASSERT_TRUE(tiled.Loaded);
+    EXPECT_FALSE(tiled.IsPlaying("Idle")) << "a loaded sprite plays nothing yet";
+    GetRoom().Update();
+    EXPECT_TRUE(tiled.IsPlaying("Idle"));
+    EXPECT_EQ(tiled.GetFrame(), 0);
+    for (int frame = 0; frame < 3; ++frame)
+        GetRoom().Update();
+    EXPECT_EQ(tiled.GetFrame(), 3) << "one tick per update, not restarted";
+    tiled.Stop();
+    GetRoom().Update();
+    EXPECT_TRUE(tiled.IsPlaying("Idle")) << "a stopped loop starts again";
+    EXPECT_EQ(tiled.GetFrame(), 0);
+
+    GetRoom().SetBackdropType(18, level);
+    ANM2& boss = backdrop->GetSprite();
+    ASSERT_TRUE(boss.IsPlaying("Idle1"));
+    const int32_t start = boss.GetFrame();
+    GetRoom().Update();
+    GetRoom().Update();
+    EXPECT_TRUE(boss.IsPlaying("Idle1")) << "only the tiled floor is held on Idle";
+    EXPECT_EQ(boss.GetFrame(), start + 2);
+}
+
+TEST_F(RoomUpdateTest, PressedPlatesRelightTheFiresTheyKeptAsTheirPlainKinds)
+{
+    Build();
+    const int plate = 2 + 2 * 15;
+    ASSERT_TRUE(GetRoom().SpawnGridEntity(plate, GridEntityType::PressurePlate, 0, 1, 0));
+    Entity_NPC* fires[3] = {};
+    const int variants[3] = {1, 3, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        fires[i] = Spawn<Entity_NPC>(33, variants[i], Vector2(200.0f + 80.0f * static_cast<float>(i), 300.0f));
+        ASSERT_NE(fires[i], nullptr);
+    }
+    GetRoom().Update();
+    for (Entity_NPC* fire : fires)
+        fire->State = 3;
+    GetRoom().GetGridEntity(plate)->SetState(1);
+    GetRoom().Update();
+    ASSERT_TRUE(m_descriptor.GetPressurePlatesTriggered());
+    EXPECT_EQ(fires[0]->Variant, 0);
+    EXPECT_EQ(fires[1]->Variant, 2);
+    EXPECT_EQ(fires[2]->Variant, 0);
+    EXPECT_EQ(fires[0]->State, 8) << "started again from its first state, so burning";
+    EXPECT_EQ(fires[1]->State, 8);
+    EXPECT_EQ(fires[2]->State, 3) << "a plain fire is left as it is";
+}
+
+// The exits a clear tries, the award and the greed wave record, by difficulty and room type.
+struct ClearCase
+{
+    int Difficulty;
+    int RoomType;
+    bool NoReward;
+    int ExitTries;
+    int Awards;
+    int WavesCleared;
+};
+
+TEST_F(RoomUpdateTest, TheOnceOnlyClearTriesTheExitsRewardsAndRecordsTheGreedWave)
+{
+    const ClearCase cases[] = {
+        {0, ROOM_DEFAULT, false, 5, 1, 0}, {0, ROOM_DEFAULT, true, 5, 0, 0}, {2, ROOM_DEFAULT, false, 1, 1, 4},
+        {3, ROOM_DEFAULT, true, 1, 0, 4},  {2, ROOM_SHOP, false, 1, 1, 0},   {0, ROOM_BOSS, false, 5, 1, 0},
+    };
+    Level& level = m_world.GetGame().GetLevel();
+    for (const ClearCase& c : cases)
+    {
+        const std::string label = "difficulty " + std::to_string(c.Difficulty) + " type " +
+                                  std::to_string(c.RoomType) + (c.NoReward ? " without reward" : "");
+        m_world.GetGame().Difficulty = c.Difficulty;
+        level.SetGreedModeWave(4);
+        level.SetGreedWavesCleared(0);
+        m_descriptor = RoomDescriptor();
+        m_descriptor.AllowedDoors = 0x0F;
+        Build(c.RoomType);
+        m_descriptor.SetClear(false);
+        m_descriptor.SetNoReward(c.NoReward);
+        const int tries = GetRoom().GetExitDoorTryCount();
+        const int awards = GetRoom().GetClearAwardCount();
+        for (int frame = 0; frame < 3; ++frame)
+            GetRoom().Update();
+        EXPECT_TRUE(m_descriptor.IsClear()) << label;
+        EXPECT_EQ(GetRoom().GetExitDoorTryCount() - tries, c.ExitTries) << label;
+        EXPECT_EQ(GetRoom().GetClearAwardCount() - awards, c.Awards) << label;
+        EXPECT_EQ(level.GetGreedWavesCleared(), c.WavesCleared) << label;
+        EXPECT_EQ(m_descriptor.ClearCount, 1) << label << ": once only";
+    }
+}
+
+TEST_F(RoomUpdateTest, TheClearSoundPlaysAtTheFirstClearOnlyRewardOrNot)
+{
+    // Sound 36 with a sample the test never plays: its entry shows when it last started.
+    TempDir dir;
+    dir.WriteFile("s.wav", "not read");
+    dir.WriteFile("sounds.xml", "<sounds root=\"" + dir.Path() +
+                                    "\"><sound id=\"36\"><sample path=\"s.wav\" /></sound></sounds>\n");
+    Manager manager;
+    g_Manager = &manager;
+    SFXManager& sounds = manager.GetSFXManager();
+    ASSERT_TRUE(sounds.LoadXml((dir.Path() + "/sounds.xml").c_str(), false));
+    int soundFrame = 100;
+    sounds.SetFrameCounter(&soundFrame);
+
+    m_descriptor.SetNoReward(true);
+    Build();
+    m_descriptor.SetClear(false);
+    GetRoom().Update();
+    // The counter counts two per logic frame: frame 50, and two frames of delay.
+    EXPECT_EQ(sounds.GetEntry(36)->nextPlayFrame, 52) << "played at the clear";
+    EXPECT_EQ(sounds.GetEntry(36)->volume, 1.0f);
+    EXPECT_EQ(GetRoom().GetClearAwardCount(), 0);
+
+    GetRoom().SaveState();
+    Build();
+    // As the floor does on entry, each door learns which rooms it joins.
+    for (int slot = 0; slot < 4; ++slot)
+        GetRoom().GetDoor(slot)->SetRoomTypes(ROOM_DEFAULT, ROOM_DEFAULT);
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        soundFrame += 10;
+        GetRoom().Update();
+    }
+    EXPECT_TRUE(DoorsOpen()) << "a cleared room opens at once";
+    EXPECT_EQ(sounds.GetEntry(36)->nextPlayFrame, 52) << "no second sound";
+    EXPECT_EQ(m_descriptor.ClearCount, 1);
+    g_Manager = nullptr;
+}
+
+struct MazeCase
+{
+    int Challenge;
+    int Stage;
+    bool Labyrinth;
+    bool LastBossRoom;
+    bool Connects;
+};
+
+TEST_F(RoomUpdateTest, TheMazeChallengesLastBossRoomOpensEveryDoorItHasAtItsClear)
+{
+    // Two rooms side by side: the boss room on the left, an ordinary one to its right.
+    RoomConfig::Room neighbour = m_layout;
+    Level& level = m_world.GetGame().GetLevel();
+    for (int x : {6, 7})
+    {
+        LevelGenerator::Room room;
+        room.X = x;
+        room.Y = 3;
+        ASSERT_TRUE(level.PlaceRoom(room, x == 6 ? &m_layout : &neighbour, 3u + static_cast<uint32_t>(x)));
+    }
+    RoomDescriptor& boss = level.GetRoomByIdx(45);
+    const MazeCase cases[] = {
+        {31, 6, false, true, true},  {31, 5, true, true, true},    {31, 6, true, true, false},
+        {0, 6, false, true, false},  {31, 6, false, false, false}, {31, 5, false, true, false},
+    };
+    for (const MazeCase& c : cases)
+    {
+        const std::string label = "challenge " + std::to_string(c.Challenge) + " stage " + std::to_string(c.Stage) +
+                                  (c.Labyrinth ? " labyrinth" : "") + (c.LastBossRoom ? "" : " not the last boss");
+        m_world.GetGame().Challenge = c.Challenge;
+        level.SetStage(c.Stage, 0);
+        level.SetCurses(c.Labyrinth ? Level::kCurseLabyrinth : 0);
+        boss.Flags = 0;
+        boss.ListIndex = 0;
+        boss.AllowedDoors = 0x05;
+        boss.DoorTargetGridIndex = {44, -1, 46, -1, -1, -1, -1, -1};
+        level.SetLastBossRoomListIndex(c.LastBossRoom ? 0 : 1);
+        m_layout.Type = ROOM_BOSS;
+        ASSERT_TRUE(GetRoom().Init(&m_layout, &boss));
+        GetRoom().RemoveDoor(2);
+        boss.SetClear(false);
+        for (int frame = 0; frame < 3; ++frame)
+            GetRoom().Update();
+        ASSERT_TRUE(boss.IsClear()) << label;
+        const GridEntity_Door* door = GetRoom().GetDoor(2);
+        EXPECT_EQ(door != nullptr, c.Connects) << label;
+        if (door == nullptr)
+            continue;
+        EXPECT_EQ(door->TargetRoomIndex, 46) << label;
+        EXPECT_EQ(door->Slot, 2) << label;
+        EXPECT_EQ(door->CurrentRoomType, ROOM_BOSS) << label;
+        EXPECT_EQ(door->TargetRoomType, ROOM_DEFAULT) << label;
+        ASSERT_NE(GetRoom().GetDoor(0), nullptr);
+        EXPECT_EQ(GetRoom().GetDoor(0)->TargetRoomIndex, -1) << label << ": no room stands behind slot 0";
+        EXPECT_EQ(GetRoom().GetDoor(1), nullptr) << label << ": slot 1 is not in the door set";
+    }
+}
+
+struct BlastCase
+{
+    bool LevelFlag;
+    bool SecondVisit;
+    bool Paused;
+    int Blasts;
+};
+
+TEST_F(RoomUpdateTest, TheFloorBlastGoesOffOnTheFirstFrameOfAFirstVisitOnly)
+{
+    const BlastCase cases[] = {
+        {true, false, false, 1},
+        {false, false, false, 0},
+        {true, true, false, 0},
+        {true, false, true, 0},
+    };
+    Level& level = m_world.GetGame().GetLevel();
+    for (const BlastCase& c : cases)
+    {
+        level.SetStateFlag(14, c.LevelFlag);
+        m_descriptor = RoomDescriptor();
+        m_descriptor.VisitedCount = c.SecondVisit ? 1 : 0;
+        m_world.GetGame().SetFrameCount(100);
+        Build();
+        m_world.GetGame().SetFrameHold(c.Paused ? 5 : 0);
+        const int before = GetRoom().GetFloorBlastCount();
+        for (int frame = 101; frame <= 104; ++frame)
+        {
+            m_world.GetGame().SetFrameCount(frame);
+            GetRoom().Update();
+        }
+        EXPECT_EQ(GetRoom().GetFloorBlastCount() - before, c.Blasts)
+            << c.LevelFlag << c.SecondVisit << c.Paused;
+    }
+    m_world.GetGame().SetFrameHold(0);
+    level.SetStateFlag(14, false);
+}
+
+// A one-screen room of the type with its four doors, in a run with one player.
+class RoomUpdatePlayTest : public ::testing::Test
+{
+protected:
+    void Build(int type, int variant)
+    {
+        m_layout.Type = type;
+        m_layout.Variant = variant;
+        m_layout.Shape = 1;
+        m_layout.Width = 13;
+        m_layout.Height = 7;
+        m_layout.Weight = 1.0f;
+        m_layout.InitialWeight = 1.0f;
+        m_world.Descriptor.Data = &m_layout;
+        m_world.Descriptor.AllowedDoors = 0x0F;
+        ASSERT_TRUE(m_world.GetRoom().Init(&m_layout, &m_world.Descriptor));
+        // As the floor does on entry, each door learns which rooms it joins.
+        for (int slot = 0; slot < 4; ++slot)
+            m_world.GetRoom().GetDoor(slot)->SetRoomTypes(type, ROOM_DEFAULT);
+    }
+
+    int Count(int type)
+    {
+        int count = 0;
+        for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
+            count += entity->Type == type && !entity->IsDead() ? 1 : 0;
+        return count;
+    }
+
+    PlayWorld m_world;
+    RoomConfig::Room m_layout;
+};
+
+TEST_F(RoomUpdatePlayTest, WalkingUpIntoTheLastGreedBossRoomWakesItsBossOnceAndShutsTheRoom)
+{
+    m_world.GetGame().Difficulty = 2;
+    Level& level = m_world.GetLevel();
+    level.SetStage(7, 0);
+    Build(ROOM_BOSS, 0);
+    Room& room = m_world.GetRoom();
+    m_world.Player.Position = Vector2(320, 330);
+    room.Update();
+    EXPECT_FALSE(level.GetStateFlag(12)) << "not yet above the line";
+    ASSERT_TRUE(m_world.Descriptor.IsClear());
+    ASSERT_TRUE(room.GetDoor(0)->IsOpen());
+
+    m_world.Descriptor.SetFlag(RoomDescriptor::kFlagCoin, true);
+    m_world.Player.Position = Vector2(320, 300);
+    room.Update();
+    EXPECT_TRUE(level.GetStateFlag(12));
+    EXPECT_FALSE(m_world.Descriptor.HasFlag(RoomDescriptor::kFlagCoin)) << "the other boss music is off";
+    EXPECT_FALSE(m_world.Descriptor.IsClear());
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_FALSE(room.GetDoor(slot)->IsOpen()) << slot;
+    ASSERT_EQ(Count(20), 1);
+    for (Entity* entity : room.GetEntities()->GetRoomList())
+    {
+        if (entity->Type != 20)
+            continue;
+        EXPECT_FALSE(entity->HasEntityFlags(EntityFlag::Appearing)) << "it wakes at once";
+        EXPECT_EQ(entity->SubType, -1);
+    }
+    room.Update();
+    EXPECT_EQ(Count(20), 1) << "once per floor";
+}
+
+struct GreedFinalCase
+{
+    int Difficulty;
+    int Stage;
+    int RoomType;
+    int Variant;
+};
+
+TEST_F(RoomUpdatePlayTest, TheGreedBossWakesOnlyInTheLastGreedFloorsFirstBossLayout)
+{
+    const GreedFinalCase cases[] = {
+        {0, 7, ROOM_BOSS, 0}, {2, 6, ROOM_BOSS, 0}, {2, 7, ROOM_DEFAULT, 0}, {3, 7, ROOM_BOSS, 1}};
+    for (const GreedFinalCase& c : cases)
+    {
+        m_world.GetGame().Difficulty = c.Difficulty;
+        m_world.GetLevel().SetStage(c.Stage, 0);
+        Build(c.RoomType, c.Variant);
+        m_world.Player.Position = Vector2(320, 200);
+        m_world.GetRoom().Update();
+        EXPECT_FALSE(m_world.GetLevel().GetStateFlag(12)) << c.Difficulty << " " << c.Stage << " " << c.RoomType;
+        EXPECT_EQ(Count(20), 0);
+    }
+}
+
+TEST_F(RoomUpdatePlayTest, TheFloodRaisesTheWaterATenthAFrameUpToFull)
+{
+    Build(ROOM_DEFAULT, 0);
+    Room& room = m_world.GetRoom();
+    const int pitCell = 3 + 2 * 15;
+    ASSERT_TRUE(room.SpawnGridEntity(pitCell, GridEntityType::Pit, 0, 1, 0));
+    ASSERT_EQ(room.GetGridEntity(pitCell)->GetSprite().GetFilename().find("water"), std::string::npos);
+    // The room has water from here on; its pits are drawn so once the flood is nearly full.
+    m_world.Descriptor.SetHasWater(true);
+    room.WaterAmount = 0.0f;
+    room.Update();
+    EXPECT_EQ(room.WaterAmount, 0.0f) << "no flood, no rise";
+    m_world.Player.GetEffects().AddCollectibleEffect(291);
+    for (int frame = 0; frame < 8; ++frame)
+        room.Update();
+    EXPECT_EQ(room.GetGridEntity(pitCell)->GetSprite().GetFilename().find("water"), std::string::npos);
+    room.Update();
+    EXPECT_NEAR(room.WaterAmount, 0.9f, 1e-4f);
+    EXPECT_NE(room.GetGridEntity(pitCell)->GetSprite().GetFilename().find("water"), std::string::npos)
+        << "the ninth frame turns the pits to water";
+    for (int frame = 0; frame < 3; ++frame)
+        room.Update();
+    EXPECT_EQ(room.WaterAmount, 1.0f);
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+#include "core/Run.h"
+#include "core/RunRooms.h"
+#include "level/Level.h"
+#include "room/Room.h"
+
+namespace {
+
+// Set for the floor by the item whose blast clears every room entered for the first time.
+constexpr int32_t kLevelFlagFloorBlast = 14;
+
+} // namespace
+
+// Not built yet: the card's spreading poop; the card is never in effect.
+void Room::UpdatePoopCard()
+{
+}
+
+// Not built yet: the mark that points out an enemy; nothing places one.
+void Room::UpdateEnemyMark()
+{
+}
+
+// The blast goes off once a first visit has settled for one frame, never while paused.
+void Room::CheckFloorBlast()
+{
+    const Level* level = Run::CurrentLevel();
+    if (level != nullptr && level->GetStateFlag(kLevelFlagFloorBlast) && m_firstVisit && m_initialized &&
+        GetFrameCount() == 1 && !Run::IsPaused())
+        TriggerFloorBlast();
+}
+
+// Not built yet: the blast itself (its damage to every enemy and the grid); only counted.
+void Room::TriggerFloorBlast()
+{
+    ++m_floorBlastCount;
+}
+
+// Not built yet: the sale item's re-roll of a shop's wares; nothing is re-rolled.
+void Room::UpdateSaleReroll()
+{
+}
