@@ -9,6 +9,7 @@
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
 #include "Math/RNG.h"
+#include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
 namespace {
@@ -192,21 +193,31 @@ TEST_F(NpcDeathTest, TheHeartItemDropsHeartsByTheDropGeneratorsOdds)
     {
         float MaxHitPoints;
         uint32_t Odds;
-        bool RarerTrinket;
+        int32_t Trinket;
+        uint32_t RoomSeed;
+        bool Rarer;
     };
-    const Case cases[] = {{5.0f, 100, false}, {29.0f, 20, false}, {30.0f, 10, false}, {40.0f, 10, true}};
+    // Room seed 17 gives 21 as the first draw below 128 of its generator of shift index 13;
+    // seed 7 does not.
+    const Case cases[] = {
+        {5.0f, 100, 0, 7, false}, {29.0f, 20, 0, 7, false},   {30.0f, 10, 0, 7, false},
+        {40.0f, 10, 22, 7, true}, {40.0f, 10, 75, 17, true}, {40.0f, 10, 75, 7, false},
+    };
+    RoomDescriptor descriptor;
+    GetRoom().SetDescriptor(&descriptor);
     m_player->CollectibleNum[225] = 1;
     int32_t dropped = 0;
     for (const Case& c : cases)
     {
-        m_player->Trinkets[0] = c.RarerTrinket ? 22 : 0;
+        m_player->Trinkets[0] = c.Trinket;
+        descriptor.SpawnSeed = c.RoomSeed;
         for (int i = 0; i < 40; ++i)
         {
             Entity_NPC* npc = SpawnReady(37, Vector2(200, 220));
             ASSERT_NE(npc, nullptr);
             npc->MaxHitPoints = c.MaxHitPoints;
             RNG probe = npc->GetDropRNG();
-            const bool expected = probe.RandomInt(c.Odds) == 0 && (!c.RarerTrinket || probe.RandomInt(10) == 0);
+            const bool expected = probe.RandomInt(c.Odds) == 0 && (!c.Rarer || probe.RandomInt(10) == 0);
             const int32_t before = m_world.List().CountByType(5, 10, 2);
             npc->Kill();
             const int32_t hearts = m_world.List().CountByType(5, 10, 2) - before;
@@ -217,6 +228,7 @@ TEST_F(NpcDeathTest, TheHeartItemDropsHeartsByTheDropGeneratorsOdds)
         m_world.Step();
     }
     EXPECT_GT(dropped, 0);
+    GetRoom().SetDescriptor(nullptr);
 
     m_player->CollectibleNum[225] = 0;
     const int32_t before = m_world.List().CountByType(5, 10, 2);
