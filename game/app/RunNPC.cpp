@@ -7,7 +7,9 @@
 #include "app/Manager.h"
 #include "core/WindowLayout.h"
 #include "entity/Entity_NPC.h"
+#include "core/RoomType.h"
 #include "familiars/Entity_Familiar.h"
+#include "grid/GridEntity_Door.h"
 #include "items/ItemConfig.h"
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
@@ -32,6 +34,9 @@ Entity_Player* FirstPlayerIfAny()
 constexpr int32_t kThirdSlotEffect = 488;
 constexpr int32_t kJarKillLimit = 20;
 constexpr int32_t kSwallowedFuseFrames = 35;
+constexpr int32_t kMusicFight = 9;
+constexpr int32_t kMusicFightAlternate = 26;
+constexpr int kDoorSlots = 8;
 
 } // namespace
 
@@ -97,6 +102,29 @@ void SetRoomFirstEnemyDead()
 {
     if (Room* room = CurrentRoom())
         room->SetFirstEnemyDead(true);
+}
+
+void StartKeeperFight()
+{
+    Room* room = CurrentRoom();
+    if (room == nullptr)
+        return;
+    const RoomDescriptor* descriptor = room->GetDescriptor();
+    const bool alternate = descriptor != nullptr && descriptor->HasFlag(RoomDescriptor::kFlagCoin);
+    if (g_Manager != nullptr)
+        g_Manager->GetMusic().Crossfade(alternate ? kMusicFightAlternate : kMusicFight);
+    for (int slot = 0; slot < kDoorSlots; ++slot)
+    {
+        GridEntity_Door* door = room->GetDoor(slot);
+        if (door == nullptr || door->GetState() == GridEntity_Door::STATE_CLOSED)
+            continue;
+        // A secret passage, shut like a door, opens again like one.
+        if (door->IsRoomType(ROOM_SECRET) || door->IsRoomType(ROOM_SUPERSECRET))
+            door->OpenAnimation = "Open";
+        door->SetState(GridEntity_Door::STATE_CLOSED);
+        door->PlayStateAnimation();
+    }
+    room->SetClear(false);
 }
 
 void RecordRoomDeath(const Entity& npc)
@@ -212,6 +240,15 @@ bool IsPlayerInvincible(const Entity* player)
     return target != nullptr && target->HasInvincibility();
 }
 
+bool TryCarryOffPlayer(Entity* player)
+{
+    auto* target = dynamic_cast<Entity_Player*>(player);
+    if (target == nullptr || !target->ControlsEnabled || target->HasInvincibility())
+        return false;
+    target->CarryOff();
+    return true;
+}
+
 void AddEncounteredBoss(int32_t type, int32_t variant)
 {
     if (g_Game != nullptr)
@@ -295,8 +332,11 @@ bool FirstPlayerCarriesItem(int32_t id)
 
 void ThrowBlueSpiderForFirstPlayer(const ZIRK::Math::Vector2& position)
 {
-    if (Entity_Player* player = FirstPlayerIfAny())
-        Entity_Familiar::ThrowBlueSpider(player, position, ZIRK::Math::Vector2());
+    Entity_Player* player = FirstPlayerIfAny();
+    if (player == nullptr)
+        return;
+    ++player->SpiderKills;
+    Entity_Familiar::ThrowBlueSpider(player, position, ZIRK::Math::Vector2());
 }
 
 void AddFirstPlayerJarKill()

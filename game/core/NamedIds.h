@@ -82,6 +82,7 @@ enum eGoldenStatueVariant : int32_t
 // Player variants.
 enum ePlayerVariant : int32_t
 {
+    PlayerMain = 0,
     PlayerCoopBaby = 1,
 };
 

@@ -26,6 +26,9 @@ bool RoomHasLayoutFlags(uint32_t mask);
 // The stage the current room's layout was made for; 0 without a room.
 int32_t RoomLayoutStage();
 void SetRoomFirstEnemyDead();
+// A keeper summoned in the room turns it into a fight: the fight music (the descriptor's
+// alternative when its flag says so), every door shut, the room no longer clear.
+void StartKeeperFight();
 // The current room's record of recent deaths, which the kill joins.
 void RecordRoomDeath(const Entity& npc);
 bool IsRoomFirstEnemyDead();
@@ -53,6 +56,9 @@ void AddPlayerCoins(Entity* player, int32_t amount);
 // without one or for an entity that is not a player.
 Entity* PlayerTargetStandIn(const Entity* player);
 bool IsPlayerInvincible(const Entity* player);
+// A grabbing NPC carries the player off when its controls are enabled and nothing makes it
+// invincible; false, leaving it, otherwise or for an entity that is not a player.
+bool TryCarryOffPlayer(Entity* player);
 
 void AddEncounteredBoss(int32_t type, int32_t variant);
 // The trinket or collectible taken out of the run's pools; false when none was left.
@@ -81,6 +87,7 @@ float FirstPlayerLuck();
 // Carried: the active item, in the second active slot, in the third while the slot-granting
 // effect holds, or counted among its collectibles.
 bool FirstPlayerCarriesItem(int32_t id);
+// Each spider thrown counts one kill for the player.
 void ThrowBlueSpiderForFirstPlayer(const ZIRK::Math::Vector2& position);
 // The jar that collects kills gains one, up to its limit.
 void AddFirstPlayerJarKill();

@@ -251,7 +251,14 @@ private:
     Contact HarmOnContact(const ContactPair& pair);
     Contact TypeContactRule(const ContactPair& pair);
     void FightOnContact(Entity* other);
+    // Kill's drops for the first player's items.
+    void DropHeartOnKill();
+    bool HitByFamiliarThisFrame(int32_t variant) const;
+    void ShowDamageNumber(float amount);
     void SwallowBomb(Entity& bomb);
+    void RenderAfterImages(const ZIRK::Math::Vector2& offset);
+    bool IsSlowedWithTheRoom() const;
+    void GrabAndHold();
     void FireVolleyShot(Entity* shot, int32_t mode) const;
 
     void SetFireplaceOut();

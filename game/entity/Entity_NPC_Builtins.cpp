@@ -120,9 +120,9 @@ void Entity_NPC::UpdateShopkeeper()
     {
         if ((first & 0x7f) == 0 && Run::RoomType() != 5)
         {
-            // Not built yet: the summoned keeper neither shuts the doors nor changes the music.
             if (Entity* keeper = Run::Spawn(NpcIds::TypeAngryKeeper, 0, Position, Vector2(), this, 0, rng.Next()))
                 keeper->Update();
+            Run::StartKeeperFight();
             return;
         }
         if ((second & 0x1f) != 0)

@@ -342,18 +342,21 @@ Entity_NPC::Contact Entity_NPC::TypeContactRule(const ContactPair& pair)
         return Contact::Ignore;
     if (t == 212 && u != 212)
         return Contact::Ignore;
-    // Not built yet: touching a player does not carry it off; the player's invincibility and
-    // its carried state are not reachable from the NPCs.
-    if (t == NpcIds::TypeKeepsFirstPlayer && State == 7 && u != EntPlayer)
+    if (t == NpcIds::TypeKeepsFirstPlayer && State == 7)
     {
         I1 = u;
         I2 = pair.UV;
+        if (u == EntPlayer)
+        {
+            if (!Run::TryCarryOffPlayer(&other))
+                return Contact::Collide;
+            GrabAndHold();
+            return Contact::Ignore;
+        }
         if (HasEntityFlags(EntityFlag::Charmed) && other.IsVulnerableEnemy() && !other.IsBoss())
         {
             other.Remove();
-            State = kStateSpecial;
-            StateFrame = 0;
-            m_invincible = true;
+            GrabAndHold();
             return Contact::Ignore;
         }
     }
@@ -403,6 +406,14 @@ Entity_NPC::Contact Entity_NPC::TypeContactRule(const ContactPair& pair)
     if (u == EntPlayer)
         return Contact::Collide;
     return Contact::Fight;
+}
+
+// What it grabbed is gone with it; nothing hurts it while it carries.
+void Entity_NPC::GrabAndHold()
+{
+    State = kStateSpecial;
+    StateFrame = 0;
+    m_invincible = true;
 }
 
 // A charmed NPC and an uncharmed one, or an NPC and its target, hurt each other on contact.

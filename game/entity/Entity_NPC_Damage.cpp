@@ -13,6 +13,29 @@ namespace {
 
 constexpr int32_t kMaxChampionFlies = 4;
 constexpr int32_t kKillFlyFrames = 60;
+// Items of the first player that act on hits and kills.
+constexpr int32_t kCollectibleShowsHealth = 403;
+constexpr int32_t kCollectibleKillJar = 434;
+constexpr uint32_t kJarHitFlags = 0x8010;
+constexpr int32_t kCollectibleHeartOnKill = 225;
+constexpr int32_t kCollectibleSpiderOnKill = 234;
+// Trinkets that make the kill's heart rarer.
+constexpr int32_t kTrinketHeartRarer = 22;
+constexpr int32_t kTrinketHeartRarerSometimes = 75;
+constexpr uint32_t kTrinketHeartShiftIdx = 13;
+// The familiar whose kills throw no spider.
+constexpr int32_t kFamiliarSpiderMaker = 73;
+constexpr int32_t kTextNumber = 1;
+constexpr uint32_t kDamageMarkedForHeart = 1u << 23;
+
+// The jar counts the kills the player had a hand in: its own hits, those of what it spawned
+// (one familiar aside), hits of effects and hits that carry these flags.
+bool IsJarHit(const EntityRef& source, uint32_t flags)
+{
+    return source.Type == EntPlayer ||
+           (source.SpawnerType == EntPlayer && !(source.Type == EntFamiliar && source.Variant == 43)) ||
+           (flags & kJarHitFlags) != 0 || source.Type == EntEffect;
+}
 
 bool FromPlayer(const Entity* source)
 {
@@ -25,6 +48,15 @@ bool FromPlayer(const Entity* source)
 bool Entity_NPC::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)
 {
     const bool taken = Entity::TakeDamage(amount, flags, source, countdown);
+    if (taken && amount > 0.0f && IsActiveEnemy(false) && Run::FirstPlayerHasCollectible(kCollectibleShowsHealth))
+        ShowDamageNumber(amount);
+    if (Run::FirstPlayerHasCollectible(kCollectibleKillJar))
+    {
+        if (IsJarHit(source, flags))
+            AddEntityFlags(EntityFlag::CountsForKillStreak);
+        else
+            ClearEntityFlags(EntityFlag::CountsForKillStreak);
+    }
     const Entity* origin = source.GetEntity();
     if (m_isChampion && m_championColor == 21 && !m_dead && m_pendingDamageTotal <= HitPoints && m_championTimer <= 0 &&
         (flags & 0x10u) == 0 && origin != nullptr && FromPlayer(origin))
@@ -53,11 +85,58 @@ bool Entity_NPC::TakeDamage(float amount, uint32_t flags, EntityRef source, int3
     return taken;
 }
 
+// The number floats up from the NPC, its value a tenth-unit loss and the NPC's maximum beside it.
+void Entity_NPC::ShowDamageNumber(float amount)
+{
+    const Vector2 velocity(0.0f, -3.0f - RandomFloat() * 2.0f);
+    Entity* number =
+        Run::Spawn(EntText, kTextNumber, Position + Vector2(0.0f, -20.0f), velocity, nullptr, 0, Random());
+    if (number == nullptr)
+        return;
+    number->TargetPosition = Vector2(std::floor(-10.0f * amount), MaxHitPoints);
+    number->SetParent(this);
+    number->Update();
+}
+
 void Entity_NPC::Kill()
 {
-    if (!m_dead && IsActiveEnemy(true) && (m_pendingDamageFlags & static_cast<uint32_t>(1u << 23)) != 0)
-        Run::Spawn(EntPickup, 10, Position, Vector2(), nullptr, 6, Random());
+    if (!m_dead && IsActiveEnemy(true))
+    {
+        if (Run::FirstPlayerHasCollectible(kCollectibleHeartOnKill))
+            DropHeartOnKill();
+        if ((m_pendingDamageFlags & kDamageMarkedForHeart) != 0)
+            Run::Spawn(EntPickup, 10, Position, Vector2(), nullptr, 6, Random());
+        if (Run::FirstPlayerHasCollectible(kCollectibleSpiderOnKill) && !HitByFamiliarThisFrame(kFamiliarSpiderMaker))
+            Run::ThrowBlueSpiderForFirstPlayer(Position);
+    }
     Entity::Kill();
+}
+
+// Weaker monsters drop it less often; the trinkets that make it rarer ask a further 1-in-10 draw.
+void Entity_NPC::DropHeartOnKill()
+{
+    const uint32_t odds = MaxHitPoints < 10.0f ? 100 : MaxHitPoints < 30.0f ? 20 : 10;
+    if (m_dropRNG.RandomInt(odds) != 0)
+        return;
+    bool rarer = Run::FirstPlayerHasTrinket(kTrinketHeartRarer);
+    if (!rarer && Run::FirstPlayerHasTrinket(kTrinketHeartRarerSometimes))
+    {
+        RNG roomRng;
+        if (const uint32_t seed = Run::RoomSpawnSeed(); seed != 0)
+            roomRng.SetSeed(seed, kTrinketHeartShiftIdx);
+        rarer = roomRng.RandomInt(128) == 21;
+    }
+    if (rarer && m_dropRNG.RandomInt(10) != 0)
+        return;
+    Run::Spawn(EntPickup, 10, Position, Vector2(), nullptr, 2, Random());
+}
+
+bool Entity_NPC::HitByFamiliarThisFrame(int32_t variant) const
+{
+    for (const DamageRecord& record : m_pendingDamage)
+        if (record.Source.Type == EntFamiliar && record.Source.Variant == variant)
+            return true;
+    return false;
 }
 
 void Entity_NPC::KillUnique()

@@ -4,6 +4,7 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/RunGrid.h"
 #include "core/RunNPC.h"
 #include "core/WindowLayout.h"
 #include "entity/Entity_NPC.h"
@@ -16,6 +17,14 @@ constexpr const char* kStatusEffectsPath = "gfx/StatusEffects.anm2";
 constexpr int32_t kHealthBarItem = 403;
 constexpr float kPulseSpeed = 0.2f;
 constexpr float kPulseGrowth = 0.15f;
+// The kind that leaves after-images while it dashes.
+constexpr int32_t kDashingType = 273;
+constexpr int32_t kStateDashing = 9;
+constexpr int kAfterImages = 7;
+// Items whose effect slows every enemy of the room.
+constexpr int32_t kSlowingEffects[] = {232, 66};
+// The kind that is always slowed with the room.
+constexpr int32_t kAlwaysSlowedType = 212;
 
 // Segment kinds whose body parts show no overlay but burning.
 bool IsSegmentKind(int32_t type)
@@ -53,7 +62,35 @@ const char* Entity_NPC::ChooseStatusOverlay() const
         if (HasEntityFlags(rule.Flag))
             return rule.Animation;
     }
-    return name;
+    return IsSlowedWithTheRoom() ? "Slow" : name;
+}
+
+bool Entity_NPC::IsSlowedWithTheRoom() const
+{
+    bool slowing = Run::RoomWatchState() == 1;
+    for (int32_t effect : kSlowingEffects)
+        slowing = slowing || Run::FirstPlayerHasCollectibleEffect(effect);
+    if (!slowing)
+        return false;
+    return Type == kAlwaysSlowedType ||
+           !(HasEntityFlags(EntityFlag::StatusImmune) || HasEntityFlags(EntityFlag::Friendly));
+}
+
+// Fading copies behind the dashing kind, then a faint one over its own place.
+void Entity_NPC::RenderAfterImages(const Vector2& offset)
+{
+    const ColorMod saved = m_sprite.Color;
+    for (int k = 0; k < kAfterImages; ++k)
+    {
+        const float shade = static_cast<float>(kAfterImages - 1 - k) * 0.9f / 7.0f + 0.1f;
+        const Vector2 at = Position + PositionOffset - Velocity * (static_cast<float>(k) * 5.0f / 7.0f);
+        m_sprite.Color = ColorMod(saved.Tint[0] * shade, saved.Tint[1] * shade, saved.Tint[2] * shade,
+                                  saved.Tint[3] * 0.5f, 0.0f, 0.0f, 0.0f);
+        m_sprite.Render(WorldToScreenPoint(at, true) + offset);
+    }
+    m_sprite.Color = ColorMod(saved.Tint[0], saved.Tint[1], saved.Tint[2], saved.Tint[3] * 0.2f, 0.0f, 0.0f, 0.0f);
+    m_sprite.Render(WorldToScreenPoint(Position + PositionOffset, true) + offset);
+    m_sprite.Color = saved;
 }
 
 void Entity_NPC::Render(const Vector2& offset)
@@ -61,8 +98,17 @@ void Entity_NPC::Render(const Vector2& offset)
     const Vector2 scale = m_sprite.Scale;
     if (m_isChampion && m_championColor == 21)
     {
-        const float t = std::clamp(std::sin(static_cast<float>(Run::FrameCount()) * kPulseSpeed), 0.0f, 1.0f);
+        const float t = std::clamp(std::sin(static_cast<float>(Run::RoomFrameCount()) * kPulseSpeed), 0.0f, 1.0f);
         m_sprite.Scale = scale * (1.0f + kPulseGrowth * t);
+    }
+    if (Type == kDashingType && State == kStateDashing)
+    {
+        if (!m_exists || !Visible)
+        {
+            m_sprite.Scale = scale;
+            return;
+        }
+        RenderAfterImages(offset);
     }
     Entity::Render(offset);
     m_sprite.Scale = scale;

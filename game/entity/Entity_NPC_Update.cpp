@@ -601,11 +601,8 @@ void Entity_NPC::FinishDeath()
     else if (m_isChampion)
         ChampionDeathEffects();
     if (HasEntityFlags(EntityFlag::SpidersOnDeath))
-    {
-        // Not built yet: the player's kill count these spiders raise; nothing is counted.
         for (uint32_t i = Random() % 5 + 2; i > 0; --i)
             Run::ThrowBlueSpiderForFirstPlayer(Position);
-    }
     if (HasEntityFlags(EntityFlag::Marked) && m_dropRNG.Next() % 5 == 0)
     {
         const RoomGrid* grid = Run::CurrentGrid();

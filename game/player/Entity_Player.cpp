@@ -186,6 +186,7 @@ void Entity_Player::ResetRunState()
     HitPoints = MaxHitPoints = 1.0f;
     Keys = Coins = Bombs = JarHearts = JarFlies = 0;
     NumBlueFlies = NumBlueSpiders = 0;
+    SpiderKills = 0;
     std::fill(std::begin(StatModifiers), std::end(StatModifiers), 0.0f);
     std::fill(std::begin(WeaponTypes), std::end(WeaponTypes), false);
     WeaponTypes[kWeaponTears] = true;

@@ -115,6 +115,9 @@ public:
 
     // True while no damage can hurt the player, from its items' effects or its baby skin.
     bool HasInvincibility() const;
+    // A grabbing monster carries the player away: without controls, unseen and untouchable
+    // until it comes back 240 frames later. Only the main variant is carried.
+    void CarryOff();
 
     // Extra animations.
     void PlayExtraAnimation(const std::string& name);
@@ -254,6 +257,8 @@ public:
     int32_t Coins = 0;
     int32_t NumBlueFlies = 0;
     int32_t NumBlueSpiders = 0;
+    // Kills that threw a blue spider for the player.
+    int32_t SpiderKills = 0;
 
     // Counters and extra animations.
     int32_t StillFrames = 0;

@@ -10,9 +10,10 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-// Every class an entity pool serves, by type and a configured variant.
+// Every class an entity pool serves, by type and a configured variant. The text is of the
+// kind that outlives the test's frames.
 constexpr int32_t kPoolKinds[][2] = {
-    {2, 0}, {3, 0}, {4, 0}, {5, 20}, {6, 0}, {7, 0}, {8, 1}, {9, 0}, {10, 0}, {11, 1}, {20, 0}, {1000, 15}, {9001, 0},
+    {2, 0}, {3, 0}, {4, 0}, {5, 20}, {6, 0}, {7, 0}, {8, 1}, {9, 0}, {10, 0}, {11, 1}, {20, 0}, {1000, 15}, {9001, 2},
 };
 
 TEST(HeadlessWorldTest, ARoomFullOfEntitiesLivesAndDiesCleanly)

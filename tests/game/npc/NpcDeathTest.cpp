@@ -8,6 +8,8 @@
 #include "entity/Entity_NPC.h"
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
+#include "Math/RNG.h"
+#include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
 namespace {
@@ -180,6 +182,133 @@ TEST_F(NpcDeathTest, TheBossDeathCountSkipsFriendsAndLesserForms)
         boss->Type = 20;
         boss->Remove();
         m_world.Step();
+    }
+}
+
+// With the heart item the kill's heart is a 1-in-k draw of the NPC's drop generator, k by
+// the NPC's health; the rarer trinket asks a second, 1-in-10 draw.
+TEST_F(NpcDeathTest, TheHeartItemDropsHeartsByTheDropGeneratorsOdds)
+{
+    struct Case
+    {
+        float MaxHitPoints;
+        uint32_t Odds;
+        int32_t Trinket;
+        uint32_t RoomSeed;
+        bool Rarer;
+    };
+    // Room seed 17 gives 21 as the first draw below 128 of its generator of shift index 13;
+    // seed 7 does not.
+    const Case cases[] = {
+        {5.0f, 100, 0, 7, false}, {29.0f, 20, 0, 7, false},   {30.0f, 10, 0, 7, false},
+        {40.0f, 10, 22, 7, true}, {40.0f, 10, 75, 17, true}, {40.0f, 10, 75, 7, false},
+    };
+    RoomDescriptor descriptor;
+    GetRoom().SetDescriptor(&descriptor);
+    m_player->CollectibleNum[225] = 1;
+    int32_t dropped = 0;
+    for (const Case& c : cases)
+    {
+        m_player->Trinkets[0] = c.Trinket;
+        descriptor.SpawnSeed = c.RoomSeed;
+        for (int i = 0; i < 40; ++i)
+        {
+            Entity_NPC* npc = SpawnReady(37, Vector2(200, 220));
+            ASSERT_NE(npc, nullptr);
+            npc->MaxHitPoints = c.MaxHitPoints;
+            RNG probe = npc->GetDropRNG();
+            const bool expected = probe.RandomInt(c.Odds) == 0 && (!c.Rarer || probe.RandomInt(10) == 0);
+            const int32_t before = m_world.List().CountByType(5, 10, 2);
+            npc->Kill();
+            const int32_t hearts = m_world.List().CountByType(5, 10, 2) - before;
+            EXPECT_EQ(hearts, expected ? 1 : 0) << "health " << c.MaxHitPoints << " NPC " << i;
+            dropped += hearts;
+            npc->Remove();
+        }
+        m_world.Step();
+    }
+    EXPECT_GT(dropped, 0);
+    GetRoom().SetDescriptor(nullptr);
+
+    m_player->CollectibleNum[225] = 0;
+    const int32_t before = m_world.List().CountByType(5, 10, 2);
+    for (int i = 0; i < 50; ++i)
+    {
+        Entity_NPC* npc = SpawnReady(37, Vector2(200, 220));
+        ASSERT_NE(npc, nullptr);
+        npc->Kill();
+        npc->Remove();
+    }
+    EXPECT_EQ(m_world.List().CountByType(5, 10, 2), before) << "no hearts without the item";
+}
+
+TEST_F(NpcDeathTest, TheSpiderItemCountsKillsButNotTheSpiderFamiliars)
+{
+    m_player->CollectibleNum[234] = 1;
+    Entity_NPC* npc = SpawnReady(37, Vector2(200, 220));
+    ASSERT_NE(npc, nullptr);
+    npc->Kill();
+    EXPECT_EQ(m_player->SpiderKills, 1);
+    npc->Kill();
+    EXPECT_EQ(m_player->SpiderKills, 1) << "a dead NPC is not killed twice";
+
+    Entity* familiar = m_world.Spawn(3, 73, Vector2(220, 220));
+    ASSERT_NE(familiar, nullptr);
+    Entity_NPC* bitten = SpawnReady(37, Vector2(200, 260));
+    ASSERT_NE(bitten, nullptr);
+    bitten->MaxHitPoints = bitten->HitPoints = 10.0f;
+    bitten->TakeDamage(1.0f, 0, EntityRef::FromEntity(familiar), 0);
+    bitten->Kill();
+    EXPECT_EQ(m_player->SpiderKills, 1) << "a kill the spider familiar had a hand in this frame";
+
+    Entity_NPC* scenery = SpawnReady(33, Vector2(300, 260));
+    ASSERT_NE(scenery, nullptr);
+    scenery->Kill();
+    EXPECT_EQ(m_player->SpiderKills, 1) << "scenery is no kill";
+
+    m_player->CollectibleNum[234] = 0;
+    Entity_NPC* nested = SpawnReady(37, Vector2(200, 300));
+    ASSERT_NE(nested, nullptr);
+    nested->AddEntityFlags(EntityFlag::SpidersOnDeath);
+    nested->FinishDeath();
+    EXPECT_GE(m_player->SpiderKills, 1 + 2) << "a nest releases two to six spiders, each a kill";
+    EXPECT_LE(m_player->SpiderKills, 1 + 6);
+}
+
+TEST_F(NpcDeathTest, WithTheJarEachHitDecidesWhetherTheKillCounts)
+{
+    struct Case
+    {
+        int32_t Type, Variant, SpawnerType;
+        uint32_t Flags;
+        bool Counts;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, true, "the player"},
+        {2, 0, 1, 0, true, "the player's tear"},
+        {3, 43, 1, 0, false, "the one familiar that does not count"},
+        {1000, 0, 0, 0, true, "an effect"},
+        {10, 0, 0, 0x10, true, "a flagged hit"},
+        {10, 0, 0, 0x8000, true, "the other flag"},
+        {10, 0, 0, 0x4, false, "a monster's hit"},
+    };
+    for (const Case& c : cases)
+    {
+        EntityRef source;
+        source.Type = c.Type;
+        source.Variant = c.Variant;
+        source.SpawnerType = c.SpawnerType;
+        Entity_NPC* npc = SpawnReady(37, Vector2(200, 220));
+        ASSERT_NE(npc, nullptr);
+        m_player->CollectibleNum[434] = 0;
+        npc->TakeDamage(1.0f, c.Flags, source, 0);
+        EXPECT_FALSE(npc->HasEntityFlags(EntityFlag::CountsForKillStreak)) << "without the jar: " << c.Why;
+        m_player->CollectibleNum[434] = 1;
+        npc->AddEntityFlags(EntityFlag::CountsForKillStreak);
+        npc->TakeDamage(1.0f, c.Flags, source, 0);
+        EXPECT_EQ(npc->HasEntityFlags(EntityFlag::CountsForKillStreak), c.Counts) << c.Why;
+        npc->Remove();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "../entity/EntityWorld.h"
 #include "entity/Entity_NPC.h"
 #include "player/Entity_Player.h"
+#include "player/TemporaryEffects.h"
 #include "weapons/Entity_Bomb.h"
 
 namespace {
@@ -171,6 +172,45 @@ TEST_F(NpcRulesTest, SomeKindsDieOnTouchingAPlayer)
     EXPECT_TRUE(fly->IsDead()) << "a champion's guard fly dies on its first touch";
 }
 
+TEST_F(NpcRulesTest, AGrabberCarriesOffAPlayerItCanHold)
+{
+    m_world.GetGame().GetPlayerManager().Init(0, 7);
+    auto* player = dynamic_cast<Entity_Player*>(m_world.GetGame().GetPlayer(0));
+    ASSERT_NE(player, nullptr);
+    player->Position = Vector2(205, 200);
+    struct Case
+    {
+        bool Controls, Shielded;
+        int32_t State;
+        bool Carried;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {false, false, 7, false, "no grab while the player is not in control"},
+        {true, true, 7, false, "nor while something shields it"},
+        {true, false, 4, false, "only a grabber reaching out grabs"},
+        {true, false, 7, true, "grabbed"},
+    };
+    for (const Case& c : cases)
+    {
+        player->ControlsEnabled = c.Controls;
+        player->GetEffects() = TemporaryEffects();
+        if (c.Shielded)
+            player->GetEffects().AddCollectibleEffect(58);
+        Entity_NPC* grabber = SpawnNpc(213);
+        grabber->State = c.State;
+        grabber->I1 = -1;
+        EXPECT_EQ(grabber->HandleCollision(player, false), c.Carried) << c.Why;
+        EXPECT_EQ(grabber->State, c.Carried ? 16 : c.State) << c.Why;
+        EXPECT_EQ(grabber->IsInvincible(), c.Carried) << c.Why;
+        EXPECT_EQ(player->Visible, !c.Carried) << c.Why;
+        EXPECT_EQ(player->GetEntityCollisionClass() == EntityCollisionClass::None, c.Carried) << c.Why;
+        EXPECT_EQ(grabber->I1, c.State == 7 ? 1 : -1) << "a reaching grabber notes what it touched: " << c.Why;
+    }
+    EXPECT_FALSE(player->ControlsEnabled);
+    EXPECT_EQ(player->TeleportTimer, 240) << "its arrival brings it back 240 frames later";
+}
+
 TEST_F(NpcRulesTest, ShieldsTurnShotsFromTheirFacing)
 {
     Entity_NPC* npc = SpawnNpc(97);
@@ -208,6 +248,36 @@ TEST_F(NpcRulesTest, TheStatusOverlayFollowsItsOrder)
         const char* overlay = npc->ChooseStatusOverlay();
         EXPECT_EQ(overlay == nullptr ? std::string("none") : std::string(overlay),
                   c.Overlay == nullptr ? std::string("none") : std::string(c.Overlay));
+    }
+}
+
+TEST_F(NpcRulesTest, ASlowedRoomShowsTheSlowOverlayOnEnemiesOnly)
+{
+    struct Case
+    {
+        int32_t Type;
+        uint64_t Flags;
+        const char* Overlay;
+    };
+    const Case cases[] = {
+        {10, 0, "Slow"},
+        {10, static_cast<uint64_t>(EntityFlag::Friendly), "none"},
+        {10, static_cast<uint64_t>(EntityFlag::StatusImmune), "none"},
+        {212, static_cast<uint64_t>(EntityFlag::Friendly), "Slow"},
+        {10, static_cast<uint64_t>(EntityFlag::Charmed), "Charm"},
+    };
+    for (int32_t watch : {0, 1})
+    {
+        m_world.GetGame().GetRoom()->BrokenWatchState = watch;
+        for (const Case& c : cases)
+        {
+            Entity_NPC* npc = SpawnNpc(c.Type);
+            npc->AddEntityFlags(c.Flags);
+            const char* overlay = npc->ChooseStatusOverlay();
+            const std::string expected = watch == 1 || std::string(c.Overlay) == "Charm" ? c.Overlay : "none";
+            EXPECT_EQ(overlay == nullptr ? std::string("none") : std::string(overlay), expected)
+                << c.Type << " watch " << watch;
+        }
     }
 }
 

@@ -1,0 +1,20 @@
+#include "core/NamedIds.h"
+#include "entity/EntityCollisionClass.h"
+#include "player/Entity_Player.h"
+
+namespace {
+
+// The teleport countdown brings the player back with its landing animation.
+constexpr int32_t kCarriedFrames = 240;
+
+} // namespace
+
+void Entity_Player::CarryOff()
+{
+    if (Variant != PlayerMain)
+        return;
+    ControlsEnabled = false;
+    Visible = false;
+    SetEntityCollisionClass(EntityCollisionClass::None);
+    TeleportTimer = kCarriedFrames;
+}
