@@ -45,6 +45,11 @@ void ShowItemText(const std::string& title, const std::string& subtitle)
         g_Game->GetHUD().ShowItemText(title, subtitle);
 }
 
+int32_t PoolForRoom(int32_t roomType, uint32_t seed)
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetPoolForRoom(roomType, seed) : 0;
+}
+
 void CollectScriptGarbage()
 {
     lua_State* state = g_LuaEngine != nullptr ? g_LuaEngine->GetState() : nullptr;

@@ -19,6 +19,8 @@ void ResetRoomBlacklist();
 bool IsCollectibleTaken(int32_t id);
 // The HUD's item banner: a title and a second line.
 void ShowItemText(const std::string& title, const std::string& subtitle);
+// The item pool a room of that type draws from for the seed; -1 for none, 0 without a game.
+int32_t PoolForRoom(int32_t roomType, uint32_t seed);
 // Collects the script state fully and logs how much memory it keeps.
 void CollectScriptGarbage();
 

@@ -610,6 +610,9 @@ public:
     // familiar's door towards the special boss room, hidden for secret rooms, else open.
     static int32_t ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool unclearedMiniboss,
                                           int32_t targetRoomIndex);
+    // A collectible drawn for the seed from the pool of the room's type; a boss who guards a
+    // deal draws from the devil pool, and the greed modes' plain treasure rooms from pool 2.
+    int32_t GetSeededCollectible(uint32_t seed) const;
     // Not built yet: the door to the last floor's big room; no such door is made.
     void TrySpawnFinalRoomDoor();
     // Not built yet: the room-wide gold effect; nothing changes.

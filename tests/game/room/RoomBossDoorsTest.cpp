@@ -23,6 +23,7 @@ protected:
             <entity id="902" variant="0" baseHP="10" bossID="55" />
             <entity id="903" variant="0" baseHP="10" bossID="62" />
             <entity id="904" variant="0" baseHP="10" bossID="1" />
+            <entity id="905" variant="0" baseHP="10" bossID="23" />
             </entities>)";
         ContentXmlDocument document;
         document.Parse("bosses.xml", text.data(), text.size());
@@ -108,6 +109,41 @@ TEST_F(RoomBossDoorsTest, TheSealingSeedNeedsALastBossRoom)
     descriptor.AllowedDoors = 0x0F;
     ASSERT_TRUE(m_world.GetGame().GetRoom()->Init(&layout, &descriptor));
     EXPECT_EQ(DoorMask(), 0x0F);
+}
+
+// A seeded collectible comes from the pool of the room's type: the treasure pool (0), the
+// boss pool (2), the devil pool (3) behind the deal-guarding boss, the treasure pool for
+// rooms without one, and pool 2 in the greed modes' treasure rooms but their special one.
+TEST_F(RoomBossDoorsTest, SeededCollectiblesComeFromTheRoomsPool)
+{
+    struct Case
+    {
+        int type, bossType, difficulty, gridIndex, pool;
+    };
+    const Case cases[] = {
+        {4, 0, 0, 40, 0}, {5, 904, 0, 40, 2}, {5, 905, 0, 40, 3}, {1, 0, 0, 40, 0}, {4, 0, 2, 40, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " boss " << c.bossType << " difficulty "
+                                        << c.difficulty);
+        m_world.GetGame().Difficulty = c.difficulty;
+        RoomLayout layout = c.bossType != 0 ? BossLayout(c.bossType) : BossLayout(904);
+        layout.Type = c.type;
+        if (c.bossType == 0)
+            layout.Spawns.clear();
+        RoomDescriptor descriptor;
+        descriptor.Data = &layout;
+        descriptor.GridIndex = c.gridIndex;
+        Room& room = *m_world.GetGame().GetRoom();
+        ASSERT_TRUE(room.Init(&layout, &descriptor));
+        ItemPool& pools = m_world.GetGame().GetItemPool();
+        pools.Init(77, "itempools.xml");
+        const int32_t drawn = room.GetSeededCollectible(4321);
+        pools.Init(77, "itempools.xml");
+        EXPECT_EQ(drawn, pools.GetCollectible(c.pool, true, 4321));
+        EXPECT_GT(drawn, 0);
+    }
 }
 
 } // namespace
