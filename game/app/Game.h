@@ -291,6 +291,9 @@ public:
     void ClearDonationModAngel() { m_run.AngelDonationModifier = 0; }
     int32_t GetTreasureRoomVisitCount() const { return m_run.TreasureRoomsVisited; }
     void AddTreasureRoomsVisited() { ++m_run.TreasureRoomsVisited; }
+    // Shops entered for the first time in the run.
+    int32_t GetShopVisitCount() const { return m_run.ShopsVisited; }
+    void AddShopVisit() { ++m_run.ShopsVisited; }
     int32_t GetStagesWithoutHeartsPicked() const { return m_run.StagesWithoutHeartsPicked; }
     void AddStageWithoutHeartsPicked() { ++m_run.StagesWithoutHeartsPicked; }
     void ClearStagesWithoutHeartsPicked() { m_run.StagesWithoutHeartsPicked = 0; }
@@ -341,6 +344,7 @@ private:
         int32_t ConsoleValue = 0;
         int32_t LastDevilRoomStage = 0;
         int32_t TreasureRoomsVisited = 0;
+        int32_t ShopsVisited = 0;
         int32_t StagesWithoutHeartsPicked = 0;
         int32_t StagesWithoutDamage = 0;
         int32_t DevilRoomDeals = 0;

@@ -162,10 +162,12 @@ public:
     void SetStateFlag(int32_t flag, bool on);
     void SetRedHeartDamage();
     void SetPortal(int32_t slot, int32_t gridIdx);
-    // The floor's two exit points, as {room index, grid index}; the room index is -99999
-    // while a slot is unset, and both are that for a slot outside 0..1.
-    int32_t GetPortalRoomIdx(int32_t slot) const { return slot == 0 || slot == 1 ? m_portals[slot].RoomIdx : -99999; }
-    int32_t GetPortalGridIdx(int32_t slot) const { return slot == 0 || slot == 1 ? m_portals[slot].GridIdx : -99999; }
+    // Marker record 0 or 1: the room index it was set in (-99999 while unset) and its cell;
+    // any other slot reads as unset.
+    int32_t GetPortalRoomIndex(int32_t slot) const { return slot == 0 || slot == 1 ? m_portals[slot].RoomIdx : -99999; }
+    int32_t GetPortalGridIndex(int32_t slot) const { return slot == 0 || slot == 1 ? m_portals[slot].GridIdx : -1; }
+    // Replaces the seed that places the crawl space's rock (a floor draws it as it is built).
+    void SetDungeonPlacementSeed(uint32_t seed) { m_dungeonPlacementSeed = seed; }
 
     // Steps the floor generator once, then replaces every record by a fresh one that knows
     // its slot.

@@ -11,6 +11,7 @@
 #include "Graphics/ProceduralImageBase.h"
 #include "Math/Vector2.h"
 #include "animation/ColorMod.h"
+#include "entity/EntityHandle.h"
 #include "entity/EntityList.h"
 #include "room/RoomConfig.h"
 #include "room/RoomLayoutEntry.h"
@@ -93,6 +94,7 @@ public:
     // on their cells; a room that gets none is clear.
     void RespawnEnemies();
     bool IsFirstVisit() const { return m_firstVisit; }
+    void SetFirstVisit(bool firstVisit) { m_firstVisit = firstVisit; }
     int GetSecondBossID() const { return m_secondBossID; }
     int GetTintedRockIdx() const { return m_tintedRockIdx; }
     int GetDungeonRockIdx() const { return m_dungeonRockIdx; }
@@ -292,7 +294,6 @@ public:
     // One frame of the fire and insect loops and of the hint cue.
     void UpdateAmbientSounds();
     int SecondBossID = 0;
-    bool FirstVisit = false;
     // 1 slows the music, 2 hurries it.
     int32_t BrokenWatchState = 0;
     // 1 to 5: what a shop sells and how its walls vary.
@@ -334,7 +335,7 @@ private:
     void RollFirstVisitFlags();
     void RestoreSavedGrid();
     void SpawnLayout(const RoomConfig::Room& layout);
-    void SpawnDecorations(const RoomConfig::Room& layout);
+    void SpawnDecorations(const RoomConfig::Room& layout, RNG& rng);
     bool SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng);
     bool SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32_t seed, RNG& rng);
     void UpdateGridEntities();
@@ -625,4 +626,58 @@ private:
 
     int32_t m_exitDoorTries = 0;
     int32_t m_floorBlastCount = 0;
+
+    // Building a room: the entry steps beyond the layout, the marked enemy and the calls
+    // into subsystems built elsewhere (Room_InitSteps.cpp, Room_MarkedKill.cpp).
+public:
+    // The enemy an item marked this visit; null when none is marked or it is gone.
+    Entity* GetMarkedEnemy() const { return m_markedEnemy.Get(); }
+    void SetMarkedEnemy(Entity* enemy) { m_markedEnemy = EntityHandle(enemy); }
+    // Set once the mark can no longer pay out in this room.
+    bool IsMarkFailed() const { return m_markFailed; }
+    void SetMarkFailed(bool failed) { m_markFailed = failed; }
+    // Where the last death counted for the mark happened; (0, 0) for none.
+    const ZIRK::Math::Vector2& GetMarkedDeathPos() const { return m_markedDeathPos; }
+    // A death seen by a player who holds the marking item: any death but the marked
+    // enemy's or a friendly one fails the mark; while it holds, the position is kept.
+    void RecordMarkedKill(const Entity& dead);
+    // A player lost red hearts in this room.
+    bool GetRedHeartDamage() const { return m_redHeartDamage; }
+    void SetRedHeartDamage() { m_redHeartDamage = true; }
+    // The variant an entry door of a room with that type gets when it has none yet: locked
+    // in the locked-doors challenge, barred in front of an uncleared miniboss, the key
+    // familiar's door towards the special boss room, hidden for secret rooms, else open.
+    static int32_t ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool unclearedMiniboss,
+                                          int32_t targetRoomIndex);
+    // A collectible drawn for the seed from the pool of the room's type; a boss who guards a
+    // deal draws from the devil pool, and the greed modes' plain treasure rooms from pool 2.
+    int32_t GetSeededCollectible(uint32_t seed) const;
+    // Not built yet: the door to the last floor's big room; no such door is made.
+    void TrySpawnFinalRoomDoor();
+    // Not built yet: the room-wide gold effect; nothing changes.
+    void TurnGold();
+
+private:
+    void ResetEntryState();
+    void FlagSurpriseMinibossDate();
+    void CountShopVisit();
+    void SpawnChallengeReturnDoor(const RoomConfig::Room& layout);
+    void PlaceCrawlSpaceRock();
+    void FillCrawlSpace();
+    void SpawnGreedDecorations(const RoomConfig::Room& layout, RNG& rng);
+    void SpawnDecorationsOfType(const RoomConfig::Room& layout);
+    void SpawnMarkers();
+    void SpawnStartRoomSecretEffect();
+    void CountRoomTypeEntry(const RoomConfig::Room& layout);
+    void SealCrawlSpaceRocks();
+    bool RemovesAllDoors() const;
+    void SpawnChallengeStartReward();
+    void SpawnStartRoomSlot();
+    void ShowMinibossTitle(const RoomConfig::Room& layout);
+    bool IsStartRoom() const;
+
+    EntityHandle m_markedEnemy;
+    bool m_markFailed = false;
+    ZIRK::Math::Vector2 m_markedDeathPos;
+    bool m_redHeartDamage = false;
 };

@@ -476,9 +476,9 @@ void RoomTransition::PlaceOnExitPoint(Entity_Player* player)
     const RoomGrid& grid = room->GetGrid();
     for (int32_t slot = 0; slot < kExitPointSlots; ++slot)
     {
-        if (level->GetPortalRoomIdx(slot) != level->GetCurrentRoomIndex())
+        if (level->GetPortalRoomIndex(slot) != level->GetCurrentRoomIndex())
             continue;
-        const int32_t cell = level->GetPortalGridIdx(slot);
+        const int32_t cell = level->GetPortalGridIndex(slot);
         // Kept from an earlier room of another shape, the cell may lie outside this grid.
         if (cell < 0 || cell >= grid.GetSize())
         {

@@ -31,7 +31,6 @@ constexpr int32_t kFallingLeaves = 10;
 constexpr float kFallingLeafRise = 100.0f;
 // The boss whose room has its own ambience.
 constexpr int32_t kBossQuietRoom = 55;
-constexpr int32_t kGameFlagDevilRoomEntered = 6;
 // Items that make the dust and motes of a room thicker.
 constexpr int32_t kCollectibleDustA = 148;
 constexpr int32_t kCollectibleDustB = 234;
@@ -70,20 +69,21 @@ int32_t Room::MappedStageType() const
     return IsGreedMode() ? 0 : RunRoom::StageType();
 }
 
-// What entering a room does beyond building it, most of it only on the first visit. Not built
-// yet: the HUD's miniboss title, the shop and treasure-room visit counters and the start
-// room's extra slot, whose subsystems do not exist yet.
+// The entry steps that follow the room's completion, most of them only on the first visit.
 void Room::RunEntrySteps(const RoomConfig::Room& layout)
 {
-    if (layout.Type == ROOM_DEVIL)
-        Run::SetGameStateFlag(kGameFlagDevilRoomEntered);
     if (m_descriptor->VisitedCount == 0)
         RunFirstVisitSteps(layout);
+    SpawnChallengeStartReward();
+    ++m_descriptor->VisitedCount;
+    if (m_descriptor->VisitedCount == 1)
+        Run::ScoreRoomExplored(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1);
     if ((MappedStage() == 1 || MappedStage() == 2) && MappedStageType() == 2)
     {
         for (int i = 0; i < kFallingLeaves; ++i)
             SpawnSettled(kEffectFallingLeaf, GetRandomPosition(0.0f) - Vector2(0.0f, kFallingLeafRise), 0, Random());
     }
+    SpawnStartRoomSlot();
 }
 
 void Room::RunFirstVisitSteps(const RoomConfig::Room& layout)
@@ -113,7 +113,6 @@ void Room::RunFirstVisitSteps(const RoomConfig::Room& layout)
         break;
     }
     SpawnAmbience(layout, rng);
-    Run::ScoreRoomExplored(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1);
 }
 
 // The dust, motes and glimmers of a room seen for the first time; fewer in the start room.

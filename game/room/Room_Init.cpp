@@ -7,6 +7,8 @@
 #include "core/RunRoomUpdate.h"
 #include "core/RunRooms.h"
 #include "audio/Music.h"
+#include "animation/AnmCache.h"
+#include "core/RunRoomInit.h"
 #include "room/Ambush.h"
 #include "entity/Entity.h"
 #include "entity/EntityConfig.h"
@@ -38,20 +40,20 @@ constexpr uint32_t kWaterShiftIdx = 6;
 // Backdrops that always stand in water, and the grotto that sometimes does.
 constexpr int32_t kBackdropFlooded = 6;
 constexpr int32_t kBackdropWetGrotto = 12;
+// Backdrops whose floors take no decorations.
+constexpr int32_t kBackdropNoDecorationsA = 16;
+constexpr int32_t kBackdropNoDecorationsB = 18;
+// The boss whose cleared room turns gold in the greedier mode.
+constexpr int32_t kBossGold = 62;
 
 } // namespace
 
 bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
 {
-    m_recentDeathCount = 0;
-    m_firstEnemyDead = false;
-    m_bloodFromWallsDuration = 0;
-    m_bloodFromWallsCount = 0;
-    m_slowDownDuration = 0;
-    m_enterFrame = Run::FrameCount();
-    m_pendingGridRemovals.reset();
+    ResetEntryState();
     if (layout != nullptr)
         Log(LOG_INFO, "Room %d.%d(%s)\n", layout->Type, layout->Variant, layout->Name.c_str());
+    RunRoomInit::ResetRoomBlacklist();
     Reset();
     if (descriptor == nullptr || !ApplyLayout(layout))
         return false;
@@ -63,19 +65,20 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     m_secondBossID = 0;
     if (Type == ROOM_BOSS)
         FindBossIDs(*layout);
-    UpdateShopLevel();
-    m_shopRestockTimer = -1;
-    m_shopRestockCount = 0;
-    ChooseOrPaintBackdrop();
+    FlagSurpriseMinibossDate();
     m_triggerPressurePlates = false;
     if (descriptor->VisitedCount == 0)
     {
         m_firstVisit = true;
         RollFirstVisitFlags();
+        CountShopVisit();
     }
+    UpdateShopLevel();
+    m_shopRestockTimer = -1;
+    m_shopRestockCount = 0;
+    ChooseOrPaintBackdrop();
     m_keepDoorsClosedTimer = 0;
     descriptor->PitsCount = 0;
-    DecorationCount = 0;
     descriptor->PoopCount = 0;
     RestoreSavedGrid();
     SpawnLayout(*layout);
@@ -84,10 +87,11 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
         if ((descriptor->AllowedDoors & (1u << slot)) != 0)
             SpawnDoor(slot);
     }
+    TrySpawnFinalRoomDoor();
+    SpawnChallengeReturnDoor(*layout);
     MakeWalls();
-    m_dungeonRockIdx = -1;
-    if (layout->Type != ROOM_DUNGEON)
-        SpawnDecorations(*layout);
+    PlaceCrawlSpaceRock();
+    SpawnDecorationsOfType(*layout);
     for (GridEntity* entity : m_gridEntities)
     {
         if (entity != nullptr)
@@ -96,19 +100,52 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     RestoreSavedEntities();
     for (const SavedEntity& effect : descriptor->PersistentEffects)
         Run::Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType, effect.InitSeed);
+    SpawnMarkers();
+    SpawnStartRoomSecretEffect();
+    CountRoomTypeEntry(*layout);
+    if (layout->Type == ROOM_DUNGEON && descriptor->VisitedCount == 0)
+        SealCrawlSpaceRocks();
+    if (RemovesAllDoors())
+    {
+        for (int slot = 0; slot < kDoorSlots; ++slot)
+            RemoveDoor(slot);
+    }
+    BrokenWatchState = 0;
     m_initialized = true;
     RunEntrySteps(*layout);
-    ++descriptor->VisitedCount;
     if (GetAliveEnemiesCount() == 0 && m_keepDoorsClosedTimer == 0 && !IsClear())
         SetClear(true);
     // Many monsters, or any on the deep floors, bring in the music's extra layer.
     Music* music = Run::RunningMusic();
     if (music != nullptr && (GetAliveEnemiesCount() >= kMusicLayerEnemies || (Run::Stage() >= kMusicLayerStage && !IsClear())))
         music->EnableLayer();
+    ShowMinibossTitle(*layout);
+    if (IsClear())
+        m_markFailed = true;
+    m_redHeartDamage = false;
     RollWaterAmount(GetBackdropType());
     for (ShockwaveParams& ring : m_shockwaves)
         ring.Age = ring.LifeSpan;
+    g_AnmCache.PurgeUnusedImages();
+    RunRoomInit::CollectScriptGarbage();
+    if (BossID == kBossGold && Run::Difficulty() == kDifficultyGreedier && IsClear())
+        TurnGold();
     return true;
+}
+
+// Decorations, or in a crawl space its own fill; then the greed modes' decorations, which
+// continue the same stream.
+void Room::SpawnDecorationsOfType(const RoomConfig::Room& layout)
+{
+    RNG rng;
+    rng.SetSeed((m_descriptor->DecorationSeed & kDecorationSeedMask) + static_cast<uint32_t>(m_descriptor->ListIndex),
+                kDecorationShiftIdx);
+    const int32_t backdrop = GetBackdropType();
+    if (layout.Type == ROOM_DUNGEON)
+        FillCrawlSpace();
+    else if (backdrop != kBackdropNoDecorationsA && backdrop != kBackdropNoDecorationsB)
+        SpawnDecorations(layout, rng);
+    SpawnGreedDecorations(layout, rng);
 }
 
 void Room::RollWaterAmount(int32_t backdropType)
@@ -239,7 +276,8 @@ void Room::RollFirstVisitFlags()
     const bool even = (r1 & 1u) == 0;
     const bool water = ((stage == 7 || stage == 8) && (even || stageType == 2)) ||
                        ((stage == 3 || stage == 4) && even && stageType != 2);
-    if (water)
+    const bool waterWithoutSurface = (stage == 3 || stage == 4) && stageType == 2 && !RunRoomInit::WaterSurfaceEnabled();
+    if (water || waterWithoutSurface)
         m_descriptor->SetHasWater(true);
     const uint32_t r2 = rng.Next();
     m_descriptor->SetFlag(RoomDescriptor::kFlagCoin, (r2 & 1u) == 0);
@@ -291,11 +329,8 @@ void Room::SpawnLayout(const RoomConfig::Room& layout)
     }
 }
 
-void Room::SpawnDecorations(const RoomConfig::Room& layout)
+void Room::SpawnDecorations(const RoomConfig::Room& layout, RNG& rng)
 {
-    RNG rng;
-    rng.SetSeed((m_descriptor->DecorationSeed & kDecorationSeedMask) + static_cast<uint32_t>(m_descriptor->ListIndex),
-                kDecorationShiftIdx);
     const uint32_t low = rng.Next() & 3u;
     uint32_t count = low + rng.Next() % 5u;
     const bool wide = layout.Width > kOneScreenWidth;

@@ -71,7 +71,7 @@ void Room::PlayMusic()
     situation.BossID = BossID;
     situation.Clear = IsClear();
     situation.AlternateBossMusic = m_descriptor != nullptr && (m_descriptor->Flags & kFlagAlternateBossMusic) != 0;
-    situation.FirstVisit = FirstVisit;
+    situation.FirstVisit = m_firstVisit;
     situation.SurpriseMiniboss = m_descriptor != nullptr && m_descriptor->GetSurpriseMiniboss();
     situation.Stage = Run::Stage();
     situation.StageType = Run::StageType();

@@ -2,6 +2,7 @@
 #include "System/Log.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "level/RoomDescriptor.h"
 #include "room/Room.h"
 #include "room/RoomShape.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 // Path values from which a cell takes no new grid entity.
 constexpr int kOccupiedPath = 900;
+constexpr int kCrawlSpacePassageColumn = 14;
 
 bool NeedsEmptyCell(GridEntityType type)
 {
@@ -60,6 +62,15 @@ bool Room::make_wall(int column, int row)
     if (Type == ROOM_DUNGEON && column == 2 && row == 0)
     {
         SpawnGridEntity(index, GridEntityType::Decoration, 10, Random(), 0);
+        return false;
+    }
+    // The second crawl-space layout opens its right wall into a falling passage.
+    if (Type == ROOM_DUNGEON && column == kCrawlSpacePassageColumn && (row == 3 || row == 4) &&
+        m_descriptor != nullptr && m_descriptor->Data != nullptr && m_descriptor->Data->Variant == 1)
+    {
+        GridEntity* gravity = PutGridEntity(index, GridEntityType::Gravity);
+        gravity->Init(Random());
+        gravity->PostInit();
         return false;
     }
     GridEntity* wall = PutGridEntity(index, GridEntityType::Wall);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The in-run overlay. The entity list feeds its boss bar. Not built yet beyond the boss bar:
 // it loads and shows nothing yet.
@@ -32,6 +33,12 @@ public:
     // The bosses' share of health left, -1 for none: starts the drop or rise animation of
     // the bar when the share changes.
     void ShowBossHealth(float fraction);
+    // Not built yet: the item banner's animation; the two lines are only kept.
+    void ShowItemText(const std::string& title, const std::string& subtitle)
+    {
+        ItemTextTitle = title;
+        ItemTextSubtitle = subtitle;
+    }
 
     // -1 when no boss is shown, else the bosses' share of health left.
     float BossBarValue = -1.0f;
@@ -41,4 +48,7 @@ public:
     // The pickup display: 0 idle, 1 showing, 2 hidden; the timer counts its animation.
     int32_t PickupShowState = 0;
     int32_t PickupShowTimer = 0;
+    // The item banner's lines as last shown.
+    std::string ItemTextTitle;
+    std::string ItemTextSubtitle;
 };

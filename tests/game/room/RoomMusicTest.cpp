@@ -175,7 +175,7 @@ TEST_F(RoomMusicPlayTest, EnteringRoomsCrossfadesQueuesAndKeepsWhatAlreadyPlays)
 TEST_F(RoomMusicPlayTest, ATreasureJingleQueuesTheFloorTrack)
 {
     GetRoom().Type = 4;
-    GetRoom().FirstVisit = true;
+    GetRoom().SetFirstVisit(true);
     GetRoom().PlayMusic();
     EXPECT_GE(GetMusic().GetCurrentMusicID(), 87);
     EXPECT_LE(GetMusic().GetCurrentMusicID(), 90);

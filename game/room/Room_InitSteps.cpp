@@ -1,0 +1,352 @@
+#include <algorithm>
+#include <string>
+
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "System/Log.h"
+#include "animation/AnmCache.h"
+#include "core/NamedIds.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
+#include "core/RunGrid.h"
+#include "core/RunPlayer.h"
+#include "core/RunRoomInit.h"
+#include "core/RunRooms.h"
+#include "entity/Entity.h"
+#include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
+#include "level/Level.h"
+#include "level/RoomDescriptor.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "room/RoomConfig.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr uint32_t kCrawlSpaceShiftIdx = 35;
+constexpr int kCrawlSpaceRoomTries = 3;
+constexpr int kCrawlSpaceCellTries = 10;
+constexpr int32_t kDifficultyGreed = 2;
+constexpr int32_t kDifficultyGreedier = 3;
+// The daily date on which a surprise miniboss marks the run.
+constexpr int32_t kDateSurpriseMiniboss = 17;
+constexpr int32_t kGameFlagSurpriseMinibossDate = 29;
+constexpr int32_t kAchievementShopVisits = 379;
+constexpr int32_t kShopVisitsForAchievement = 6;
+// The challenge played backwards from the last floor, and the one with locked doors.
+constexpr int32_t kChallengeBackwards = 31;
+constexpr int32_t kChallengeLockedDoors = 24;
+constexpr int32_t kRoomIndexBackwardsEntry = -7;
+constexpr int32_t kRoomIndexError = -2;
+constexpr int kChallengeDoorSlot = 3;
+constexpr int32_t kPickupChallengeTrophy = 370;
+constexpr int32_t kEffectLightBeam = 39;
+constexpr int32_t kEffectMarker = 82;
+constexpr int32_t kEffectStartRoomSecret = 115;
+constexpr int32_t kLevelFlagStartRoomSecret = 16;
+constexpr int32_t kCollectibleStartRoomSecret = 550;
+constexpr int32_t kPortalUnset = -99999;
+constexpr int32_t kCollectibleVariant = 100;
+const Vector2 kCrawlSpaceCollectibleShift(10.0f, 30.0f);
+constexpr uint32_t kGreedDecorationVariant = 10;
+constexpr int kGreedDecorationRow = 4;
+constexpr int kGreedDecorationPath = 900;
+// Bosses whose rooms lose every door, and the seed effect that seals the last boss in.
+constexpr int32_t kBossNoDoors = 6;
+constexpr int32_t kBossNoDoorsOutsideBackwards = 55;
+constexpr int32_t kBossGold = 62;
+constexpr int32_t kSeedEffectSealedLastBoss = 71;
+constexpr int32_t kSlotStartRoomVariant = 12;
+constexpr int kSlotStartRoomCell = 26;
+constexpr int32_t kStartRoomSlotCollectibles = 8;
+constexpr int32_t kGameFlagDevilRoomEntered = 6;
+
+bool IsGreedRun()
+{
+    return Run::Difficulty() == kDifficultyGreed || Run::Difficulty() == kDifficultyGreedier;
+}
+
+bool IsCrawlSpaceRockRoom(const RoomDescriptor* record)
+{
+    if (record == nullptr || record->Data == nullptr)
+        return false;
+    const int32_t type = record->Data->Type;
+    return type != ROOM_BOSS && type != ROOM_MINIBOSS && type != ROOM_CHALLENGE;
+}
+
+const Entity_Player* FirstPlayer()
+{
+    Entity* player = Run::Player(0);
+    return player != nullptr && player->Type == EntPlayer ? static_cast<const Entity_Player*>(player) : nullptr;
+}
+
+int32_t CollectiblesHeld(const Entity_Player& player)
+{
+    int32_t count = 0;
+    for (int32_t copies : player.CollectibleNum)
+        count += copies;
+    return count;
+}
+
+} // namespace
+
+void Room::ResetEntryState()
+{
+    m_recentDeathCount = 0;
+    m_firstEnemyDead = false;
+    m_markedEnemy = EntityHandle();
+    m_markFailed = false;
+    m_markedDeathPos = Vector2();
+    m_bloodFromWallsDuration = 0;
+    m_bloodFromWallsCount = 0;
+    m_shockwaveCounter = 0;
+    m_slowDownDuration = 0;
+    m_bombRainTimer = 0;
+    DecorationCount = 0;
+    m_enterFrame = Run::FrameCount();
+    m_pendingGridRemovals.reset();
+}
+
+bool Room::IsStartRoom() const
+{
+    const Level* level = Run::CurrentLevel();
+    return level != nullptr && level->GetCurrentRoomIndex() == level->GetStartingRoomIndex();
+}
+
+void Room::FlagSurpriseMinibossDate()
+{
+    if (m_descriptor->GetSurpriseMiniboss() && Run::DailySpecialDate() == kDateSurpriseMiniboss)
+        Run::SetGameStateFlag(kGameFlagSurpriseMinibossDate);
+}
+
+void Room::CountShopVisit()
+{
+    if (Type != ROOM_SHOP)
+        return;
+    if (RunRoomInit::AddShopVisit() >= kShopVisitsForAchievement && !IsGreedRun())
+        Run::UnlockAchievement(kAchievementShopVisits);
+}
+
+int32_t Room::ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool unclearedMiniboss,
+                                     int32_t targetRoomIndex)
+{
+    const bool secret = roomType == ROOM_SECRET || roomType == ROOM_SUPERSECRET;
+    if (!secret && roomType != ROOM_CURSE && challenge == kChallengeLockedDoors)
+        return GridEntity_Door::VARIANT_LOCKED;
+    if (roomType == ROOM_MINIBOSS || unclearedMiniboss)
+        return GridEntity_Door::VARIANT_BARS;
+    if (targetRoomIndex == kRoomIndexBackwardsEntry)
+        return GridEntity_Door::VARIANT_KEY_FAMILIAR_TARGET;
+    return secret ? GridEntity_Door::VARIANT_HIDDEN : GridEntity_Door::VARIANT_UNLOCKED;
+}
+
+// The backwards challenge enters its special boss room from below: the door leads back to
+// the floor's start.
+void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
+{
+    const Level* level = Run::CurrentLevel();
+    if (Run::Challenge() != kChallengeBackwards || level == nullptr ||
+        level->GetCurrentRoomIndex() != kRoomIndexBackwardsEntry)
+        return;
+    SpawnDoor(kChallengeDoorSlot);
+    GridEntity_Door* door = GetDoor(kChallengeDoorSlot);
+    if (door == nullptr)
+        return;
+    door->TargetRoomIndex = level->GetStartingRoomIndex();
+    door->CurrentRoomType = layout.Type;
+    door->TargetRoomType = ROOM_DEFAULT;
+    if (door->GetDoorVariant() == GridEntity_Door::VARIANT_UNSET)
+    {
+        const bool unclearedMiniboss = m_descriptor->GetSurpriseMiniboss() && !IsClear();
+        door->SetDoorVariant(static_cast<GridEntity_Door::eVariant>(
+            ChooseEntryDoorVariant(layout.Type, Run::Challenge(), unclearedMiniboss, door->TargetRoomIndex)));
+    }
+    door->LoadSprite();
+    door->PlayStateAnimation();
+}
+
+// The rock that hides the floor's crawl space: one room of the floor, drawn from the floor's
+// own seed, holds it in one of its grid entities.
+void Room::PlaceCrawlSpaceRock()
+{
+    m_dungeonRockIdx = -1;
+    Level* level = Run::CurrentLevel();
+    if (level == nullptr)
+        return;
+    RNG rng;
+    rng.SetSeed(level->GetDungeonPlacementSeed(), kCrawlSpaceShiftIdx);
+    const uint32_t roomCount = static_cast<uint32_t>(std::max(level->GetRoomCount(), 0));
+    int32_t chosen = -1;
+    for (int tries = 0; tries < kCrawlSpaceRoomTries && chosen < 0; ++tries)
+    {
+        const uint32_t value = rng.Next();
+        const int32_t listIndex = roomCount == 0 ? 0 : static_cast<int32_t>(value % roomCount);
+        if (IsCrawlSpaceRockRoom(level->GetRoomInSlot(listIndex)))
+            chosen = listIndex;
+    }
+    if (chosen < 0 || chosen != m_descriptor->ListIndex)
+        return;
+    const uint32_t cells = static_cast<uint32_t>(GetGridSize());
+    for (int tries = 0; tries < kCrawlSpaceCellTries; ++tries)
+    {
+        const uint32_t value = rng.Next();
+        const int index = cells == 0 ? 0 : static_cast<int>(value % cells);
+        const GridEntity* entity = GetGridEntity(index);
+        if (entity != nullptr && entity->GetType() != GridEntityType::Wall)
+        {
+            m_dungeonRockIdx = index;
+            return;
+        }
+    }
+}
+
+// A crawl space holds its items a little lower and pulls everything down in its empty cells.
+void Room::FillCrawlSpace()
+{
+    for (Entity* entity : m_entityList.GetRoomList())
+    {
+        if (entity->Type == EntPickup && entity->Variant == kCollectibleVariant)
+            entity->Position += kCrawlSpaceCollectibleShift;
+    }
+    const int cells = GetGridSize();
+    for (int index = 0; index < cells; ++index)
+    {
+        if (m_gridEntities[index] == nullptr)
+            SpawnGridEntity(index, GridEntityType::Gravity, 0, Random(), 0);
+    }
+}
+
+// Decorations around the middle of the greed modes' ordinary rooms; a new bound every round.
+void Room::SpawnGreedDecorations(const RoomConfig::Room& layout, RNG& rng)
+{
+    if (!IsGreedRun() || layout.Type != ROOM_DEFAULT)
+        return;
+    const int width = GetGridWidth();
+    const int height = GetGridHeight();
+    if (width / 2 >= width || height <= kGreedDecorationRow)
+        return;
+    const Vector2 base = GetGridPosition(width / 2 + kGreedDecorationRow * width);
+    for (uint32_t i = 0; i < rng.Next() % 5u + 3u; ++i)
+    {
+        const int index = GetGridIndex(FindFreePickupSpawnPosition(base, 0.0f, false));
+        if (index < 0 || m_gridEntities[index] != nullptr)
+            continue;
+        SpawnGridEntity(index, GridEntityType::Decoration, kGreedDecorationVariant, rng.Next(), 0);
+        SetGridPath(index, kGreedDecorationPath);
+    }
+}
+
+// The floor's two marker records show where they were set when their room is entered.
+void Room::SpawnMarkers()
+{
+    Level* level = Run::CurrentLevel();
+    if (level == nullptr)
+        return;
+    for (int32_t slot = 0; slot < 2; ++slot)
+    {
+        const int32_t roomIndex = level->GetPortalRoomIndex(slot);
+        const int32_t cell = level->GetPortalGridIndex(slot);
+        if (roomIndex == kPortalUnset || &level->GetRoomByIdx(roomIndex) != m_descriptor)
+            continue;
+        // A record read back from a save may name a cell this room does not have.
+        if (cell < 0 || cell >= GetGridSize())
+        {
+            Log(LOG_WARN, "Room: marker %d at cell %d lies outside the room\n", slot, cell);
+            continue;
+        }
+        Run::Spawn(EntEffect, kEffectMarker, GetGridPosition(cell), Vector2(), nullptr, slot, Random());
+    }
+}
+
+void Room::SpawnStartRoomSecretEffect()
+{
+    const Level* level = Run::CurrentLevel();
+    if (Run::Stage() != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
+        RunRoomInit::IsCollectibleTaken(kCollectibleStartRoomSecret))
+        return;
+    Run::Spawn(EntEffect, kEffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
+}
+
+void Room::CountRoomTypeEntry(const RoomConfig::Room& layout)
+{
+    if (layout.Type == ROOM_DEVIL)
+        Run::SetGameStateFlag(kGameFlagDevilRoomEntered);
+    if (layout.Type == ROOM_TREASURE && m_descriptor->VisitedCount == 0)
+        RunRoomInit::AddTreasureRoomVisit();
+}
+
+// A crawl space seen for the first time turns its block rocks into walls.
+void Room::SealCrawlSpaceRocks()
+{
+    const int width = GetGridWidth();
+    const int height = GetGridHeight();
+    for (int row = 1; row < height; ++row)
+    {
+        for (int column = 1; column < width; ++column)
+        {
+            const int index = GetGridIndexAt(column, row);
+            const GridEntity* entity = GetGridEntity(index);
+            if (entity == nullptr || entity->GetType() != GridEntityType::RockBlock)
+                continue;
+            SetGridPath(index, 0);
+            GridEntity* wall = PutGridEntity(index, GridEntityType::Wall);
+            wall->Init(Random());
+            wall->PostInit();
+        }
+    }
+}
+
+bool Room::RemovesAllDoors() const
+{
+    const bool backwards = Run::Challenge() == kChallengeBackwards;
+    if (BossID == kBossNoDoors)
+        return !(backwards && IsClear());
+    if (BossID == kBossNoDoorsOutsideBackwards)
+        return !backwards;
+    if (BossID == kBossGold)
+        return true;
+    if (!Run::HasSeedEffect(kSeedEffectSealedLastBoss))
+        return false;
+    Level* level = Run::CurrentLevel();
+    // A floor without a last boss room (-1) must not match the records that have no slot.
+    return level != nullptr && level->GetLastBossRoomListIndex() >= 0 &&
+           level->GetCurrentRoomDesc().ListIndex == level->GetLastBossRoomListIndex();
+}
+
+// The backwards challenge's start: its trophy on the first floor, a beam of light elsewhere.
+// Only on the first visit: both are kept with the room, so a later visit would add another.
+void Room::SpawnChallengeStartReward()
+{
+    const Level* level = Run::CurrentLevel();
+    if (Run::Challenge() != kChallengeBackwards || level == nullptr || !m_firstVisit)
+        return;
+    if (!IsStartRoom() && level->GetCurrentRoomIndex() != kRoomIndexError)
+        return;
+    if (Run::Stage() == 1)
+        Run::Spawn(EntPickup, kPickupChallengeTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
+    else
+        Run::Spawn(EntEffect, kEffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
+}
+
+void Room::SpawnStartRoomSlot()
+{
+    if ((m_descriptor->DecorationSeed & 1u) != 0 || !IsStartRoom() || IsGreedRun() || !m_firstVisit)
+        return;
+    const Entity_Player* player = FirstPlayer();
+    if (player == nullptr || CollectiblesHeld(*player) <= kStartRoomSlotCollectibles)
+        return;
+    Run::Spawn(EntSlot, kSlotStartRoomVariant, GetGridPosition(kSlotStartRoomCell), Vector2(), nullptr, 0,
+               m_descriptor->DecorationSeed);
+}
+
+void Room::ShowMinibossTitle(const RoomConfig::Room& layout)
+{
+    if (layout.Type != ROOM_MINIBOSS || IsClear())
+        return;
+    const Entity_Player* player = FirstPlayer();
+    const RoomConfig* rooms = Run::Rooms();
+    const std::string name = rooms != nullptr ? rooms->GetMinibossName(layout.Variant) : std::string();
+    RunRoomInit::ShowItemText((player != nullptr ? player->Name : std::string()) + " VS " + name, std::string());
+}

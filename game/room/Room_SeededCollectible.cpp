@@ -1,0 +1,28 @@
+#include "core/RoomType.h"
+#include "core/Run.h"
+#include "core/RunDoors.h"
+#include "core/RunGrid.h"
+#include "core/RunRoomInit.h"
+#include "level/RoomDescriptor.h"
+#include "room/Room.h"
+
+namespace {
+
+// The boss whose room draws from the devil room's pool.
+constexpr int32_t kBossDevilPool = 23;
+constexpr int32_t kPoolGreedTreasure = 2;
+
+} // namespace
+
+int32_t Room::GetSeededCollectible(uint32_t seed) const
+{
+    const int32_t roomType = BossID == kBossDevilPool ? ROOM_DEVIL : Type;
+    int32_t pool = RunRoomInit::PoolForRoom(roomType, seed);
+    const bool greed = Run::Difficulty() == 2 || Run::Difficulty() == 3;
+    if (greed && Type == ROOM_TREASURE && m_descriptor != nullptr &&
+        m_descriptor->GridIndex != Run::GreedTreasureRoomIndex())
+        pool = kPoolGreedTreasure;
+    if (pool == -1)
+        pool = 0;
+    return Run::TakeCollectibleFromPool(pool, seed);
+}
