@@ -27,6 +27,9 @@ constexpr uint32_t kDeflateRunChunks = 16;
 // Decoded bytes an LZW reader keeps to copy repeated strings from (a power of two).
 constexpr uint32_t kLzwHistorySize = 64 * 1024;
 
+// Archive bytes a chunked reader takes in one read.
+constexpr uint32_t kReadAheadSize = 16 * 1024;
+
 uint32_t Smaller(uint64_t a, uint64_t b)
 {
     return static_cast<uint32_t>(a < b ? a : b);
@@ -111,7 +114,8 @@ bool ArchivedFile::CreateDecoder()
     {
         m_lzwDictionary.reset(new (std::nothrow) LzwEntry[AF::kLzwDictionarySize]);
         m_lzwHistory.reset(new (std::nothrow) uint8_t[kLzwHistorySize]);
-        if (!m_lzwDictionary || !m_lzwHistory)
+        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
+        if (!m_lzwDictionary || !m_lzwHistory || !m_readAhead)
             return false;
         for (uint32_t code = 0; code < AF::kLzwDictionarySize; ++code)
         {
@@ -124,8 +128,9 @@ bool ArchivedFile::CreateDecoder()
     {
         m_keystream.reset(new (std::nothrow) ArchiveKeystream());
         m_deflateInput.reset(new (std::nothrow) uint8_t[kDeflateRunChunks * AF::kInputBufferSize]);
+        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
         m_inflater = new (std::nothrow) z_stream();
-        if (!m_keystream || !m_deflateInput || m_inflater == nullptr)
+        if (!m_keystream || !m_deflateInput || !m_readAhead || m_inflater == nullptr)
             return false;
         if (inflateInit2(m_inflater, -AF::kDeflateWindowBits) != Z_OK)
         {
@@ -157,6 +162,8 @@ void ArchivedFile::Rewind()
     m_readIndex = 0;
     m_fill = 0;
     m_end = false;
+    m_readAheadIndex = 0;
+    m_readAheadFill = 0;
     ResetDecoder();
     if (m_archive == nullptr || m_entry.offset > static_cast<uint32_t>(INT32_MAX) ||
         m_archive->Seek(static_cast<int32_t>(m_entry.offset), 0) != 0)
@@ -326,21 +333,33 @@ uint32_t ArchivedFile::RefillInto(uint8_t* out, uint32_t room)
 bool ArchivedFile::ReadArchiveWord(uint32_t& word)
 {
     uint8_t bytes[4];
-    if (m_archive->Read(bytes, 1, 4) != 4)
-    {
-        m_end = true;
+    if (!ReadChunk(bytes, 4))
         return false;
-    }
     word = AF::ReadU32(bytes);
     return true;
 }
 
+// Chunked data come through a read-ahead buffer: one large read of the archive serves
+// many small chunks.
 bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
 {
-    if (m_archive->Read(into, 1, size) != size)
+    while (size > 0)
     {
-        m_end = true;
-        return false;
+        if (m_readAheadIndex >= m_readAheadFill)
+        {
+            m_readAheadIndex = 0;
+            m_readAheadFill = m_archive->Read(m_readAhead.get(), 1, kReadAheadSize);
+            if (m_readAheadFill == 0)
+            {
+                m_end = true;
+                return false;
+            }
+        }
+        const uint32_t n = Smaller(size, m_readAheadFill - m_readAheadIndex);
+        std::memcpy(into, m_readAhead.get() + m_readAheadIndex, n);
+        m_readAheadIndex += n;
+        into += n;
+        size -= n;
     }
     return true;
 }

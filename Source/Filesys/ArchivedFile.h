@@ -109,6 +109,11 @@ private:
 
     ArchiveScrambler m_scrambler;
 
+    // Archive bytes read ahead for the chunked encodings (LZW, deflate).
+    std::unique_ptr<uint8_t[]> m_readAhead;
+    uint32_t m_readAheadIndex = 0;
+    uint32_t m_readAheadFill = 0;
+
     uint32_t m_position = 0;
     uint32_t m_readIndex = 0;
     uint32_t m_fill = 0;
