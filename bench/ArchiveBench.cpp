@@ -1,11 +1,13 @@
 // Archive read throughput per encoding, against reading the same bytes from a loose file
 // and against zlib inflating the same bytes from one whole stream into one buffer.
-// Counters "vs_loose" and "vs_zlib": time to read the entry divided by that time; "ratio"
-// is the one that encoding is held to (zlib for the compressing encodings, the loose
-// read for the others).
+// Counters "vs_loose" and "vs_zlib": the fastest read of the entry divided by the fastest
+// of that reference, all timed in turn in the same iterations (on a shared machine the
+// fastest run is the least disturbed one); "ratio" is the one that encoding is held to
+// (zlib for the compressing encodings, the loose read for the others).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -137,20 +139,20 @@ void BM_ArchiveRead(benchmark::State& state)
     const std::string entry = EntryName(method);
     std::vector<uint8_t> buffer(64 * 1024);
     std::vector<uint8_t> inflated;
-    double archiveSeconds = 0;
-    double looseSeconds = 0;
-    double zlibSeconds = 0;
+    double archiveSeconds = 1e9;
+    double looseSeconds = 1e9;
+    double zlibSeconds = 1e9;
     for (auto _ : state)
     {
         const double archive = TimeWholeRead(entry, buffer);
-        looseSeconds += TimeWholeRead(loose, buffer);
-        zlibSeconds += Files().TimeZlibInflate(inflated);
-        archiveSeconds += archive;
+        looseSeconds = std::min(looseSeconds, TimeWholeRead(loose, buffer));
+        zlibSeconds = std::min(zlibSeconds, Files().TimeZlibInflate(inflated));
+        archiveSeconds = std::min(archiveSeconds, archive);
         state.SetIterationTime(archive);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
-    state.counters["vs_loose"] = looseSeconds > 0 ? archiveSeconds / looseSeconds : 0;
-    state.counters["vs_zlib"] = zlibSeconds > 0 ? archiveSeconds / zlibSeconds : 0;
+    state.counters["vs_loose"] = archiveSeconds / looseSeconds;
+    state.counters["vs_zlib"] = archiveSeconds / zlibSeconds;
     const bool compresses = method == AF::METHOD_LZW || method == AF::METHOD_DEFLATE;
     state.counters["ratio"] = compresses ? state.counters["vs_zlib"] : state.counters["vs_loose"];
     static const char* const kNames[] = {"", "lzw", "deflate", "scramble", "", "xor"};

@@ -23,6 +23,10 @@ public:
     // One entry's data as the archive stores them; hash2 keys the keystream and the scrambler.
     static void EncodeEntry(uint8_t method, uint32_t hash2, const uint8_t* data, uint32_t length,
                             std::vector<uint8_t>& out);
+    // LZW data in chunks of chunkLength decoded bytes (1..1024). The packer writes whole
+    // blocks; shorter chunks are as valid and start their strings anywhere in a reader's ring.
+    static void EncodeLzwInChunks(const uint8_t* data, uint32_t length, uint32_t chunkLength,
+                                  std::vector<uint8_t>& out);
 
 private:
     struct Entry

@@ -27,10 +27,61 @@ constexpr uint32_t kDeflateRunChunks = 16;
 // Decoded bytes an LZW reader keeps to copy repeated strings from (a power of two).
 constexpr uint32_t kLzwHistorySize = 64 * 1024;
 
+// Archive bytes a chunked reader takes in one read.
+constexpr uint32_t kReadAheadSize = 16 * 1024;
+
 uint32_t Smaller(uint64_t a, uint64_t b)
 {
     return static_cast<uint32_t>(a < b ? a : b);
 }
+
+// Copies length bytes front to back, eight at a time, so it writes up to seven bytes
+// more than asked. Safe while from lies at least eight bytes before to, or after it.
+[[gnu::always_inline]] inline void CopyWords(uint8_t* to, const uint8_t* from, uint32_t length)
+{
+    for (uint32_t i = 0; i < length; i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, from + i, 8);
+        std::memcpy(to + i, &word, 8);
+    }
+}
+
+// The codes of one LZW chunk, most significant bit first. It counts bits instead of
+// shifting bytes in one by one, and takes each code out of a big-endian word loaded at
+// its first byte, so the input needs three readable bytes past its end.
+class LzwCodeReader
+{
+public:
+    LzwCodeReader(const uint8_t* input, uint32_t size)
+        : m_input(input), m_bitCount(static_cast<uint64_t>(size) * 8)
+    {
+    }
+
+    [[gnu::always_inline]] bool Read(uint32_t width, uint32_t& code)
+    {
+        if (m_bitPosition + width > m_bitCount)
+        {
+            m_bitPosition = m_bitCount;
+            return false;
+        }
+        uint32_t word;
+        std::memcpy(&word, m_input + (m_bitPosition >> 3), 4);
+        word = __builtin_bswap32(word);
+        code = (word >> (32 - (m_bitPosition & 7) - width)) & ((1u << width) - 1);
+        m_bitPosition += width;
+        return true;
+    }
+
+    // Whether a byte-wise reader would still have bytes it has not taken in yet: it takes
+    // a byte only when the code being read needs its bits.
+    bool HasInput() const { return (m_bitPosition + 7) / 8 < m_bitCount / 8; }
+
+private:
+    const uint8_t* m_input;
+    uint64_t m_bitCount;
+    uint64_t m_bitPosition = 0;
+};
 
 } // namespace
 
@@ -63,7 +114,8 @@ bool ArchivedFile::CreateDecoder()
     {
         m_lzwDictionary.reset(new (std::nothrow) LzwEntry[AF::kLzwDictionarySize]);
         m_lzwHistory.reset(new (std::nothrow) uint8_t[kLzwHistorySize]);
-        if (!m_lzwDictionary || !m_lzwHistory)
+        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
+        if (!m_lzwDictionary || !m_lzwHistory || !m_readAhead)
             return false;
         for (uint32_t code = 0; code < AF::kLzwDictionarySize; ++code)
         {
@@ -76,8 +128,9 @@ bool ArchivedFile::CreateDecoder()
     {
         m_keystream.reset(new (std::nothrow) ArchiveKeystream());
         m_deflateInput.reset(new (std::nothrow) uint8_t[kDeflateRunChunks * AF::kInputBufferSize]);
+        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
         m_inflater = new (std::nothrow) z_stream();
-        if (!m_keystream || !m_deflateInput || m_inflater == nullptr)
+        if (!m_keystream || !m_deflateInput || !m_readAhead || m_inflater == nullptr)
             return false;
         if (inflateInit2(m_inflater, -AF::kDeflateWindowBits) != Z_OK)
         {
@@ -109,6 +162,8 @@ void ArchivedFile::Rewind()
     m_readIndex = 0;
     m_fill = 0;
     m_end = false;
+    m_readAheadIndex = 0;
+    m_readAheadFill = 0;
     ResetDecoder();
     if (m_archive == nullptr || m_entry.offset > static_cast<uint32_t>(INT32_MAX) ||
         m_archive->Seek(static_cast<int32_t>(m_entry.offset), 0) != 0)
@@ -278,21 +333,33 @@ uint32_t ArchivedFile::RefillInto(uint8_t* out, uint32_t room)
 bool ArchivedFile::ReadArchiveWord(uint32_t& word)
 {
     uint8_t bytes[4];
-    if (m_archive->Read(bytes, 1, 4) != 4)
-    {
-        m_end = true;
+    if (!ReadChunk(bytes, 4))
         return false;
-    }
     word = AF::ReadU32(bytes);
     return true;
 }
 
+// Chunked data come through a read-ahead buffer: one large read of the archive serves
+// many small chunks.
 bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
 {
-    if (m_archive->Read(into, 1, size) != size)
+    while (size > 0)
     {
-        m_end = true;
-        return false;
+        if (m_readAheadIndex >= m_readAheadFill)
+        {
+            m_readAheadIndex = 0;
+            m_readAheadFill = m_archive->Read(m_readAhead.get(), 1, kReadAheadSize);
+            if (m_readAheadFill == 0)
+            {
+                m_end = true;
+                return false;
+            }
+        }
+        const uint32_t n = Smaller(size, m_readAheadFill - m_readAheadIndex);
+        std::memcpy(into, m_readAhead.get() + m_readAheadIndex, n);
+        m_readAheadIndex += n;
+        into += n;
+        size -= n;
     }
     return true;
 }
@@ -414,15 +481,19 @@ uint32_t ArchivedFile::RefillXor(uint8_t* out, uint32_t bytes)
         return 0;
     }
     static_assert(AF::kBlockSize % AF::kXorKeySize == 0 && AF::kXorKeySize % 8 == 0, "the key repeats in words");
+    // A whole key's length of words at a time, the key held in registers.
     uint64_t key[AF::kXorKeySize / 8];
     std::memcpy(key, AF::kXorKey, sizeof(key));
     uint32_t k = 0;
-    for (; k + 8 <= got; k += 8)
+    for (; k + AF::kXorKeySize <= got; k += AF::kXorKeySize)
     {
-        uint64_t word = 0;
-        std::memcpy(&word, out + k, 8);
-        word ^= key[(k % AF::kXorKeySize) / 8];
-        std::memcpy(out + k, &word, 8);
+        for (uint32_t w = 0; w < AF::kXorKeySize / 8; ++w)
+        {
+            uint64_t word;
+            std::memcpy(&word, out + k + w * 8, 8);
+            word ^= key[w];
+            std::memcpy(out + k + w * 8, &word, 8);
+        }
     }
     for (; k < got; ++k)
         out[k] ^= AF::kXorKey[k % AF::kXorKeySize];
@@ -464,7 +535,8 @@ void ArchivedFile::AddLzwEntry(uint32_t prefix, uint8_t character, uint32_t posi
 }
 
 // Copies the entry's string from where it lies in the output to the end of this chunk's
-// output; false when those bytes are no longer held (or not to be trusted).
+// output; false when those bytes are no longer held (or not to be trusted). Whole words
+// may run up to seven bytes past the string, into the slack or output not written yet.
 [[gnu::always_inline]] inline bool ArchivedFile::CopyLzwString(const LzwEntry& entry, uint32_t produced)
 {
     const uint64_t start = entry.position;
@@ -474,11 +546,12 @@ void ArchivedFile::AddLzwEntry(uint32_t prefix, uint8_t character, uint32_t posi
     uint8_t* out = m_output + produced;
     if (start >= m_lzwKept)
     {
-        // In this chunk. The newest entry may overlap what it writes by its last byte: its
-        // bytes go one by one from the front.
+        // In this chunk. The newest entry overlaps what it writes by its last byte: words
+        // still work when it starts at least a word back, since each word is written
+        // before it is read.
         const uint8_t* from = m_output + (start - m_lzwKept);
-        if (from + entry.length <= out)
-            std::memcpy(out, from, entry.length);
+        if (out - from >= 8)
+            CopyWords(out, from, entry.length);
         else
         {
             for (uint32_t i = 0; i < entry.length; ++i)
@@ -489,6 +562,11 @@ void ArchivedFile::AddLzwEntry(uint32_t prefix, uint8_t character, uint32_t posi
     if (end > m_lzwKept || m_lzwKept - start > kLzwHistorySize)
         return false;
     const uint32_t at = static_cast<uint32_t>(start % kLzwHistorySize);
+    if (at + entry.length + 8 <= kLzwHistorySize)
+    {
+        CopyWords(out, m_lzwHistory.get() + at, entry.length);
+        return true;
+    }
     const uint32_t first = Smaller(entry.length, kLzwHistorySize - at);
     std::memcpy(out, m_lzwHistory.get() + at, first);
     std::memcpy(out + first, m_lzwHistory.get(), entry.length - first);
@@ -547,25 +625,9 @@ uint32_t ArchivedFile::DecodeLzwChunk(uint32_t size)
 
 bool ArchivedFile::DecodeLzwCodes(uint32_t size, uint32_t& produced)
 {
-    uint32_t inputIndex = 0;
-    uint32_t bits = 0;
-    uint32_t pending = 0;
-    auto readCode = [&](uint32_t width, uint32_t& code) {
-        while (pending < width)
-        {
-            if (inputIndex >= size)
-                return false;
-            bits = (bits << 8) | m_input[inputIndex++];
-            pending += 8;
-        }
-        pending -= width;
-        code = (bits >> pending) & ((1u << width) - 1);
-        bits &= (1u << pending) - 1;
-        return true;
-    };
-
+    LzwCodeReader reader(m_input, size);
     uint32_t code = 0;
-    if (!readCode(m_lzwWidth, code))
+    if (!reader.Read(m_lzwWidth, code))
         return true;
     // Codes at or above the next free one have no string yet (nor a previous code to build it from).
     if (code >= m_lzwNext)
@@ -578,23 +640,23 @@ bool ArchivedFile::DecodeLzwCodes(uint32_t size, uint32_t& produced)
     if (!EmitLzwString(code, produced))
         return false;
     uint32_t previous = code;
-    while (inputIndex < size)
+    while (reader.HasInput())
     {
         if (m_lzwNext + 1 > AF::kLzwDictionarySize - 1)
         {
             ResetLzwDictionary();
-            if (!readCode(AF::kLzwResetWidth, code))
+            if (!reader.Read(AF::kLzwResetWidth, code))
                 break;
             previousAt = m_lzwKept + produced;
             if (!EmitLzwString(code, produced))
                 return false;
             previous = code;
-            if (inputIndex >= size)
+            if (!reader.HasInput())
                 break;
         }
         while (m_lzwNext >= (1u << m_lzwWidth) && m_lzwWidth < AF::kLzwMaxWidth)
             ++m_lzwWidth;
-        if (!readCode(m_lzwWidth, code))
+        if (!reader.Read(m_lzwWidth, code))
             break;
         if (code > m_lzwNext)
         {

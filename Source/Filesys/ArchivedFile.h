@@ -40,6 +40,8 @@ public:
     uint32_t Write(const void* src, uint32_t size, uint32_t count) override;
 
 private:
+    static constexpr uint32_t kCopySlack = 8;
+
     // A string of the dictionary is its prefix's string plus one character. It also lies,
     // whole, in the decoded output at position (counted from the entry's start), so it can
     // be copied from there while that output is still held.
@@ -107,12 +109,19 @@ private:
 
     ArchiveScrambler m_scrambler;
 
+    // Archive bytes read ahead for the chunked encodings (LZW, deflate).
+    std::unique_ptr<uint8_t[]> m_readAhead;
+    uint32_t m_readAheadIndex = 0;
+    uint32_t m_readAheadFill = 0;
+
     uint32_t m_position = 0;
     uint32_t m_readIndex = 0;
     uint32_t m_fill = 0;
     bool m_end = false;
-    uint8_t m_input[ArchiveFormat::kInputBufferSize];
-    uint8_t m_output[ArchiveFormat::kBlockSize];
+    // Both end in slack: the LZW reader loads its codes a word at a time and copies
+    // strings in whole words, never past the slack.
+    uint8_t m_input[ArchiveFormat::kInputBufferSize + kCopySlack] = {};
+    uint8_t m_output[ArchiveFormat::kBlockSize + kCopySlack] = {};
 };
 
 } // namespace ZIRK::Filesys

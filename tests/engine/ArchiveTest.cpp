@@ -6,9 +6,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "ArchiveTestSupport.h"
 #include "CapturedLog.h"
+#include "Filesys/ArchiveChecksum.h"
 #include "Filesys/ArchiveFormat.h"
 #include "Filesys/ArchiveKeystream.h"
 #include "Filesys/FileManager.h"
@@ -350,6 +352,262 @@ TEST(ArchiveDamageTest, DamagedArchivesAreRefusedOrLoseOnlyTheDamagedEntry)
             ASSERT_NE(survivor, nullptr);
             EXPECT_EQ(ReadAll(*survivor), good);
         }
+    }
+    g_FileManager.Clear();
+}
+
+// Completes an archive whose one entry's stored data follow the 14-byte header: the
+// header itself and the entry's table record, for entry data no packer of ours writes.
+void FinishOneEntryArchive(uint8_t method, const std::string& path, const std::string& decoded,
+                           std::vector<uint8_t>& archive)
+{
+    const uint32_t tableOffset = static_cast<uint32_t>(archive.size());
+    const uint32_t fields[] = {ZIRK::Filesys::HashPathDjb2(path.c_str()), ZIRK::Filesys::HashPathFnv(path.c_str()), 14,
+                               static_cast<uint32_t>(decoded.size()),
+                               ZIRK::Filesys::ArchiveChecksum::Compute(reinterpret_cast<const uint8_t*>(decoded.data()),
+                                                                       static_cast<uint32_t>(decoded.size()))};
+    for (uint32_t field : fields)
+    {
+        uint8_t word[4];
+        AF::WriteU32(word, field);
+        archive.insert(archive.end(), word, word + 4);
+    }
+    std::copy_n("ZIRKPAK", 7, archive.begin());
+    archive[7] = method;
+    AF::WriteU32(archive.data() + 8, tableOffset);
+    AF::WriteU16(archive.data() + 12, 1);
+}
+
+// Data whose LZW strings repeat at every distance from one byte up, so strings are
+// copied from inside the chunk being decoded (the newest one overlapping its own output),
+// from earlier chunks, and across the end of what the reader keeps of them.
+TEST(ArchiveLzwTest, RepeatedStringsAtEveryDistanceReadBackByteExact)
+{
+    auto periodic = [](uint32_t period, uint32_t length) {
+        std::string text(length, '\0');
+        for (uint32_t i = 0; i < length; ++i)
+            text[i] = static_cast<char>('a' + i % period);
+        return text;
+    };
+    const struct
+    {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"one byte repeated", std::string(5000, 'q')},
+        {"period 2", periodic(2, 4000)},
+        {"period 7", periodic(7, 4000)},
+        {"period 8", periodic(8, 4000)},
+        {"period 9", periodic(9, 4000)},
+        {"period 23", periodic(23, 9000)},
+        // Long strings from earlier chunks, read back past the 64 KB the reader keeps.
+        {"period 9 beyond the kept output", periodic(9, 200000)},
+        {"text then a repeat of it", CompressibleBytes(40000, 3) + CompressibleBytes(40000, 3)},
+        {"noise between repeats", periodic(5, 3000) + NoiseBytes(70000, 4) + periodic(5, 3000)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_FileManager.Clear();
+        TempDir dir;
+        const std::string path = PackArchive(dir, "lzw.a", AF::METHOD_LZW, {{"data.bin", c.data}});
+        g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
+        auto stream = Open("data.bin");
+        ASSERT_NE(stream, nullptr);
+        const std::string read = ReadAll(*stream);
+        EXPECT_TRUE(read == c.data) << "first difference at "
+                                    << std::mismatch(read.begin(), read.end(), c.data.begin()).first - read.begin();
+    }
+    g_FileManager.Clear();
+}
+
+// Chunks shorter than a block, as another packer may write them, put strings across the
+// end of the reader's ring of earlier output; they are copied from both of its ends.
+TEST(ArchiveLzwTest, ShortChunksReadBackByteExact)
+{
+    std::string data;
+    for (uint32_t i = 0; data.size() < 200000; ++i)
+        data += "abcdefghi"[i % 9];
+    data += CompressibleBytes(100000, 6);
+    for (uint32_t chunkLength : {1000u, 333u})
+    {
+        SCOPED_TRACE(chunkLength);
+        g_FileManager.Clear();
+        std::vector<uint8_t> archive(14, 0);
+        ZIRK::Filesys::ArchiveWriter::EncodeLzwInChunks(reinterpret_cast<const uint8_t*>(data.data()),
+                                                         static_cast<uint32_t>(data.size()), chunkLength, archive);
+        FinishOneEntryArchive(AF::METHOD_LZW, "short.bin", data, archive);
+        TempDir dir;
+        WriteBytes(dir, "short.a", archive);
+        g_FileManager.LoadArchive((dir / "short.a").c_str(), nullptr, 0);
+        auto stream = Open("short.bin");
+        ASSERT_NE(stream, nullptr);
+        const std::string read = ReadAll(*stream);
+        EXPECT_TRUE(read == data) << "first difference at "
+                                  << std::mismatch(read.begin(), read.end(), data.begin()).first - read.begin();
+    }
+    g_FileManager.Clear();
+}
+
+// The word-wise decoders at every alignment of the reader's buffer and every length of
+// the entry's last word, in one read (straight into the buffer) and after a short one.
+TEST(ArchiveWordDecoderTest, EveryAlignmentAndTailLengthReadsBack)
+{
+    for (uint8_t method : {uint8_t{AF::METHOD_XOR}, uint8_t{AF::METHOD_SCRAMBLE}, uint8_t{200}})
+    {
+        g_FileManager.Clear();
+        TempDir dir;
+        Entries entries;
+        for (uint32_t tail = 0; tail < 8; ++tail)
+            entries.push_back({"tail" + std::to_string(tail), NoiseBytes(3 * 1024 + 8 + tail, 30 + tail)});
+        const std::string path = PackArchive(dir, "words.a", method, entries);
+        g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
+        for (const auto& [name, data] : entries)
+        {
+            for (uint32_t align = 0; align < 8; ++align)
+            {
+                for (uint32_t head : {0u, 5u})
+                {
+                    SCOPED_TRACE("method " + std::to_string(method) + " " + name + " at +" + std::to_string(align) +
+                                 " after " + std::to_string(head));
+                    auto stream = Open(name);
+                    ASSERT_NE(stream, nullptr);
+                    std::vector<char> buffer(data.size() + 16);
+                    uint32_t got = stream->Read(buffer.data() + align, 1, head);
+                    got += stream->Read(buffer.data() + align + got, 1, static_cast<uint32_t>(data.size()) + 8);
+                    EXPECT_EQ(got, data.size());
+                    EXPECT_EQ(std::string(buffer.data() + align, data.size()), data);
+                }
+            }
+        }
+    }
+    g_FileManager.Clear();
+}
+
+// The deflate chunks of one entry, as the archive stores them.
+struct DeflateChunk
+{
+    std::vector<uint8_t> bytes;
+    bool final;
+};
+
+std::vector<DeflateChunk> SplitDeflateChunks(const std::vector<uint8_t>& archive)
+{
+    std::vector<DeflateChunk> chunks;
+    size_t at = 14;
+    while (at + 4 <= archive.size())
+    {
+        const uint32_t word = AF::ReadU32(archive.data() + at);
+        const uint32_t size = word & 0x7FFFFFFFu;
+        const bool final = (word & 0x80000000u) != 0;
+        chunks.push_back({std::vector<uint8_t>(archive.begin() + at + 4, archive.begin() + at + 4 + size), final});
+        at += 4 + size;
+        if (final)
+            break;
+    }
+    return chunks;
+}
+
+// A reader that takes one chunk at a time with nothing held back between them must get
+// one whole block from every compressed chunk but the last, and the rest from that one.
+TEST(ArchiveDeflateTest, EveryPackedChunkInflatesAloneToOneBlock)
+{
+    const struct
+    {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"short", CompressibleBytes(700, 1)},
+        {"one block", CompressibleBytes(1024, 2)},
+        {"just over a block", CompressibleBytes(1025, 3)},
+        {"many blocks", CompressibleBytes(50000, 4)},
+        {"repeats", std::string(9000, 'r')},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<DeflateChunk> chunks = SplitDeflateChunks(BuildArchive(AF::METHOD_DEFLATE, {{"d", c.data}}));
+        ASSERT_EQ(chunks.size(), (c.data.size() + 1023) / 1024);
+        z_stream inflater{};
+        ASSERT_EQ(inflateInit2(&inflater, -10), Z_OK);
+        std::string decoded;
+        for (const DeflateChunk& chunk : chunks)
+        {
+            ASSERT_LE(chunk.bytes.size(), 2047u);
+            // Stored chunks are exactly a block long; compressed ones never are.
+            ASSERT_NE(chunk.bytes.size(), 1024u);
+            uint8_t block[1024];
+            inflater.next_in = const_cast<uint8_t*>(chunk.bytes.data());
+            inflater.avail_in = static_cast<uInt>(chunk.bytes.size());
+            inflater.next_out = block;
+            inflater.avail_out = sizeof(block);
+            const int status = inflate(&inflater, chunk.final ? Z_FINISH : Z_NO_FLUSH);
+            EXPECT_EQ(inflater.avail_in, 0u);
+            const size_t produced = sizeof(block) - inflater.avail_out;
+            if (chunk.final)
+            {
+                EXPECT_EQ(status, Z_STREAM_END);
+            }
+            else
+            {
+                EXPECT_EQ(produced, 1024u);
+            }
+            decoded.append(reinterpret_cast<const char*>(block), produced);
+        }
+        inflateEnd(&inflater);
+        EXPECT_EQ(decoded, c.data);
+    }
+}
+
+// Archives whose chunks carry their own code tables (as an earlier packer wrote them)
+// read back as before.
+TEST(ArchiveDeflateTest, ChunksWithTheirOwnCodeTablesStillRead)
+{
+    g_FileManager.Clear();
+    const std::string path = "old/tables.bin";
+    std::vector<uint8_t> archive(14, 0);
+    z_stream deflater{};
+    ASSERT_EQ(deflateInit2(&deflater, 9, Z_DEFLATED, -10, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    // Text only, so no chunk comes out as long as a block and switches to stored chunks.
+    const std::string text = CompressibleBytes(20000, 12);
+    for (size_t offset = 0; offset < text.size(); offset += 1024)
+    {
+        const size_t block = std::min<size_t>(1024, text.size() - offset);
+        const bool last = offset + block == text.size();
+        uint8_t compressed[4096];
+        deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + offset));
+        deflater.avail_in = static_cast<uInt>(block);
+        deflater.next_out = compressed;
+        deflater.avail_out = sizeof(compressed);
+        ASSERT_NE(deflate(&deflater, last ? Z_FINISH : Z_SYNC_FLUSH), Z_STREAM_ERROR);
+        const uint32_t size = static_cast<uint32_t>(sizeof(compressed) - deflater.avail_out);
+        ASSERT_LT(size, 1024u);
+        // The first chunk's header names dynamic codes (block type 2 in bits 1 and 2).
+        if (offset == 0)
+        {
+            ASSERT_EQ((compressed[0] >> 1) & 3, 2);
+        }
+        uint8_t word[4];
+        AF::WriteU32(word, size | (last ? 0x80000000u : 0u));
+        archive.insert(archive.end(), word, word + 4);
+        archive.insert(archive.end(), compressed, compressed + size);
+    }
+    deflateEnd(&deflater);
+    FinishOneEntryArchive(AF::METHOD_DEFLATE, path, text, archive);
+
+    TempDir dir;
+    WriteBytes(dir, "old.a", archive);
+    g_FileManager.LoadArchive((dir / "old.a").c_str(), nullptr, 0);
+    for (uint32_t piece : {1u, 1000u, 1024u, 70000u})
+    {
+        SCOPED_TRACE(piece);
+        auto stream = Open(path);
+        ASSERT_NE(stream, nullptr);
+        std::string read;
+        std::vector<char> buffer(piece);
+        while (uint32_t got = stream->Read(buffer.data(), 1, piece))
+            read.append(buffer.data(), got);
+        EXPECT_EQ(read, text);
     }
     g_FileManager.Clear();
 }
