@@ -13,14 +13,17 @@ namespace {
 constexpr float kFarOutside = 1.0e6f;
 
 // The circle test's own first rejection, taken before the call: most candidates of a
-// cell are apart, and the test would change nothing for them.
+// cell are apart, and the test would change nothing for them. Written without branches:
+// whether a candidate is near is a coin toss the predictor keeps losing.
 [[gnu::always_inline]] inline bool CirclesApart(const Entity* a, const Entity* b)
 {
-    const ZIRK::Math::Vector2 unit(1.0f, 1.0f);
-    if (a->SizeMulti != unit || b->SizeMulti != unit)
-        return false;
+    // 1.0f has one bit pattern, so comparing the bits is the float comparison with 1.
+    constexpr uint64_t kUnit = std::bit_cast<uint64_t>(ZIRK::Math::Vector2(1.0f, 1.0f));
+    const bool circles = (std::bit_cast<uint64_t>(a->SizeMulti) == kUnit) & (std::bit_cast<uint64_t>(b->SizeMulti) == kUnit);
     const float reach = a->Size + b->Size;
-    return !(std::fabs(b->Position.X - a->Position.X) <= reach) || !(std::fabs(b->Position.Y - a->Position.Y) <= reach);
+    const bool nearX = std::fabs(b->Position.X - a->Position.X) <= reach;
+    const bool nearY = std::fabs(b->Position.Y - a->Position.Y) <= reach;
+    return circles & !(nearX & nearY);
 }
 
 } // namespace
@@ -109,16 +112,20 @@ void CellSpace::insert(Entity* entity)
     int32_t row2 = 0;
     int32_t column1 = 0;
     int32_t column2 = 0;
-    if (CellRange(y1, y2, row1, row2) && row1 > row2)
+    const bool rows = CellRange(y1, y2, row1, row2);
+    if (rows && row1 > row2)
         Log(LOG_ASSERT, "CellSpace::insert: y1 > y2\n");
-    if (CellRange(x1, x2, column1, column2) && column1 > column2)
+    const bool columns = CellRange(x1, x2, column1, column2);
+    if (columns && column1 > column2)
         Log(LOG_ASSERT, "CellSpace::insert: x1 > x2\n");
 
     Placement* placement = const_cast<Placement*>(PlacementOf(entity));
     if (placement != nullptr)
         placement->Begin();
+    if (!rows || !columns)
+        return;
     int32_t lastVisited = -1;
-    ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
+    ForEachCellInRange(row1, row2, column1, column2, [&](int32_t index) {
         // A cell visited out of order marks the placement even when that cell is full.
         if (placement != nullptr && index <= lastVisited)
             placement->Irregular = true;
@@ -136,10 +143,14 @@ void CellSpace::insert(Entity* entity)
 // to the narrow phase there and nowhere else. Entities without a placement (no collision
 // index this frame) are never handed over.
 // Inlined into the cell loops: it runs for every candidate pair.
+template <class PlacementOfB>
 [[gnu::always_inline]] inline void CellSpace::HandOver(Entity* a, const Placement* placementA, Entity* b,
-                                                       const Placement* placementB, int32_t cell) const
+                                                       PlacementOfB placementOfB, int32_t cell) const
 {
-    if (a == b || placementA == nullptr || placementB == nullptr || CirclesApart(a, b))
+    if (CirclesApart(a, b) || a == b || placementA == nullptr)
+        return;
+    const Placement* placementB = placementOfB();
+    if (placementB == nullptr)
         return;
     if (placementA->Irregular || placementB->Irregular)
     {
@@ -163,7 +174,10 @@ void CellSpace::collide(const CellSpace& other)
             Entity* a = mine.Entities[i];
             const Placement* placementA = PlacementOf(a);
             for (uint32_t j = 0; j < theirs.Count; ++j)
-                HandOver(a, placementA, theirs.Entities[j], other.PlacementOf(theirs.Entities[j]), index);
+            {
+                Entity* b = theirs.Entities[j];
+                HandOver(a, placementA, b, [&] { return other.PlacementOf(b); }, index);
+            }
         }
     }
 }
@@ -178,7 +192,10 @@ void CellSpace::CollideSelf()
             Entity* a = cell.Entities[i];
             const Placement* placementA = PlacementOf(a);
             for (uint32_t j = i + 1; j < cell.Count; ++j)
-                HandOver(a, placementA, cell.Entities[j], PlacementOf(cell.Entities[j]), index);
+            {
+                Entity* b = cell.Entities[j];
+                HandOver(a, placementA, b, [&] { return PlacementOf(b); }, index);
+            }
         }
     }
 }
@@ -206,6 +223,6 @@ void CellSpace::CollideEntity(Entity* entity)
     ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
         const Cell& cell = m_cells[index];
         for (uint32_t i = 0; i < cell.Count; ++i)
-            HandOver(cell.Entities[i], PlacementOf(cell.Entities[i]), entity, placement, index);
+            HandOver(cell.Entities[i], PlacementOf(cell.Entities[i]), entity, [&] { return placement; }, index);
     });
 }

@@ -79,11 +79,16 @@ private:
     static int32_t FirstSharedCell(const Placement& a, const Placement& b);
     const Placement* PlacementOf(const Entity* entity) const;
     // Hands the pair met in cell to the narrow phase when that is the pair's first meeting.
-    void HandOver(Entity* a, const Placement* placementA, Entity* b, const Placement* placementB, int32_t cell) const;
+    // b's placement is looked up only for a pair not already apart.
+    template <class PlacementOfB>
+    void HandOver(Entity* a, const Placement* placementA, Entity* b, PlacementOfB placementOfB, int32_t cell) const;
 
     // The cells from low to high on one axis, by truncation toward zero; false when a
     // bound is not a finite number.
     static bool CellRange(float low, float high, int32_t& first, int32_t& last);
+    // ForEachCell over ranges CellRange gave.
+    template <class Visit>
+    static void ForEachCellInRange(int32_t row1, int32_t row2, int32_t column1, int32_t column2, Visit visit);
 
     EntityList* m_owner;
     Cell m_cells[kCellCount];
@@ -102,6 +107,12 @@ void CellSpace::ForEachCell(float x1, float y1, float x2, float y2, Visit visit)
     int32_t column2 = 0;
     if (!CellRange(y1, y2, row1, row2) || !CellRange(x1, x2, column1, column2))
         return;
+    ForEachCellInRange(row1, row2, column1, column2, visit);
+}
+
+template <class Visit>
+void CellSpace::ForEachCellInRange(int32_t row1, int32_t row2, int32_t column1, int32_t column2, Visit visit)
+{
     // Only indices 0 .. kCellCount - 1 are kept, which bounds the rows and columns worth
     // walking even for a huge box.
     const int64_t lastIndex = kCellCount - 1;

@@ -511,20 +511,30 @@ void EntityList::SortRenderList()
 {
     // No depth changes while sorting, so each is asked of its entity once.
     uint32_t* depths = m_renderDepths.data();
+    if (m_render.Count == 0)
+        return;
     for (uint32_t i = 0; i < m_render.Count; ++i)
         depths[i] = m_render.Data[i]->GetRenderZ();
     for (uint32_t pass = 0; pass < kSortPasses; ++pass)
     {
+        // Without branches, the larger of each pair carried on in registers: moving entities
+        // make each comparison a coin toss.
         uint32_t swaps = 0;
+        uint32_t carried = depths[0];
+        Entity* carriedEntity = m_render.Data[0];
         for (uint32_t i = 0; i + 1 < m_render.Count; ++i)
         {
-            if (depths[i] > depths[i + 1])
-            {
-                std::swap(m_render.Data[i], m_render.Data[i + 1]);
-                std::swap(depths[i], depths[i + 1]);
-                ++swaps;
-            }
+            const uint32_t next = depths[i + 1];
+            Entity* const nextEntity = m_render.Data[i + 1];
+            const bool swap = carried > next;
+            depths[i] = swap ? next : carried;
+            m_render.Data[i] = swap ? nextEntity : carriedEntity;
+            carried = swap ? carried : next;
+            carriedEntity = swap ? carriedEntity : nextEntity;
+            swaps += swap ? 1u : 0u;
         }
+        depths[m_render.Count - 1] = carried;
+        m_render.Data[m_render.Count - 1] = carriedEntity;
         if (swaps < m_render.Count / 10 + 1)
             break;
     }

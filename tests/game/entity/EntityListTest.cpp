@@ -232,6 +232,39 @@ TEST_F(EntityListTest, NewEntriesGoBeforeEqualDepthsAndTheSortMakesAtMostThreePa
     }
 }
 
+TEST_F(EntityListTest, TheSortKeepsEqualDepthsInOrderAndStopsAfterThreePasses)
+{
+    EntityList& list = m_world.List();
+    struct Case
+    {
+        std::vector<float> depths;
+        // Indices into depths, in render order after one sort.
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        // Settles in three passes; the two 5s keep their order.
+        {{5, 3, 5, 1, 4}, {3, 1, 4, 0, 2}},
+        // Reversed: three passes carry the three largest to the end and no more.
+        {{4, 3, 2, 1, 0}, {3, 4, 2, 1, 0}},
+        // One swap of 13 entries earns no second pass, so the smallest moves one step only.
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 11}},
+    };
+    for (const Case& c : cases)
+    {
+        list.Reset();
+        std::vector<Entity*> entities;
+        for (size_t i = 0; i < c.depths.size(); ++i)
+            entities.push_back(m_world.Spawn(10, 0, Vector2(0, static_cast<float>(i))));
+        for (size_t i = 0; i < c.depths.size(); ++i)
+            entities[i]->Position = Vector2(0, c.depths[i] * 10.0f);
+        list.SortRenderList();
+        std::vector<Entity*> expected;
+        for (int index : c.order)
+            expected.push_back(entities[static_cast<size_t>(index)]);
+        EXPECT_EQ(Entries(list.GetRenderList()), expected) << c.depths.size();
+    }
+}
+
 TEST_F(EntityListTest, DrawingInterleavesByDepthFromACursor)
 {
     EntityList& list = m_world.List();
