@@ -83,6 +83,7 @@ void FrameLists::RemoveFromListsLocked(ImageBase* image)
 void FrameLists::FlushBatches()
 {
     ZIRK::System::MutexLock lock(m_mutex);
+    GetGraphicsManager().PrepareDepthTest(HasOpaqueQuadsLocked());
     FlushDrawListLocked();
     FlushOrderedListLocked();
     if (GetGraphicsManager().GetRenderTargetImage() != nullptr)
@@ -90,6 +91,16 @@ void FrameLists::FlushBatches()
     // After a window present the buffers start empty; their storage is kept.
     for (ImageBase* image : m_bufferList)
         image->ResetBatches();
+}
+
+bool FrameLists::HasOpaqueQuadsLocked() const
+{
+    for (const ImageBase* image : m_drawList)
+    {
+        if (image->HasUndrawnOpaqueQuads())
+            return true;
+    }
+    return false;
 }
 
 void FrameLists::FlushDrawListLocked()

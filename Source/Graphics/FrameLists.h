@@ -51,6 +51,7 @@ private:
     void RemoveFromListsLocked(ImageBase* image);
     void FlushDrawListLocked();
     void FlushOrderedListLocked();
+    bool HasOpaqueQuadsLocked() const;
 
     ZIRK::System::Mutex m_mutex;
     std::vector<ImageBase*> m_drawList;

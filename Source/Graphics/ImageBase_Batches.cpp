@@ -300,6 +300,16 @@ void ImageBase::QueueOpaqueBatches(BatchMerger& merger)
     }
 }
 
+bool ImageBase::HasUndrawnOpaqueQuads() const
+{
+    for (const Batch* batch : m_opaqueBatches)
+    {
+        if (batch->HasUndrawn())
+            return true;
+    }
+    return false;
+}
+
 void ImageBase::ResetBatches()
 {
     for (Batch* batch : m_opaqueBatches)

@@ -36,6 +36,7 @@ void ManagerBase::Present()
     g_FrameLists.FlushBatches();
     g_FrameLists.ClearDrawList();
     QuadDepth = kFirstQuadDepth;
+    EndQuadSequence();
     m_shader = nullptr;
 }
 

@@ -54,6 +54,11 @@ public:
     virtual void SetTexture(ImageBase* image) = 0;
     // Called after a texture was bound or deleted outside the draw path.
     virtual void ForgetBoundTextures() {}
+    // Called before a flush draws its queued quads: opaque quads are drawn out of
+    // submission order, so only then must depth keep the order.
+    virtual void PrepareDepthTest(bool /*opaqueQuadsQueued*/) {}
+    // Quad depths start again from the front: depth written so far belongs to an older sequence.
+    virtual void EndQuadSequence() {}
     ImageBase* GetBoundImage() const { return m_boundImage; }
 
     // Current blend mode := numbered mode 0, 1 or 2; other numbers change nothing.

@@ -210,6 +210,45 @@ TEST_F(GraphicsGLTest, OverlappingQuadsKeepTheirDrawOrder)
     ExpectPixel(40, 8, Expected(r, 0.0f, b2, alpha));
 }
 
+// Depth is tested only in flushes with opaque quads; translucent quads drawn in order
+// must still end as if every flush had tested it.
+TEST_F(GraphicsGLTest, OrderHoldsAcrossFlushesAndFramesWhateverTheyHold)
+{
+    ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
+    const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    const Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    const Color halfRed(1.0f, 0.0f, 0.0f, 0.5f);
+    const Color halfBlue(0.0f, 0.0f, 1.0f, 0.5f);
+    // A first frame leaves depth from four quads behind.
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    for (int i = 0; i < 4; ++i)
+        white->RenderDest(Quad(0.0f, 0.0f, 64.0f, 16.0f), red);
+    g_GraphicsManager.Present();
+    g_GraphicsManager.BeginFrame();
+
+    // Flush 1, translucent only.
+    white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), halfBlue);
+    g_ImageManager.FlushBatches();
+    EXPECT_FALSE(g_GraphicsManager.IsDepthTestOn()) << "quads drawn in order need no depth test";
+    // Flush 2: an opaque quad, in front of all of the first frame's depth.
+    white->RenderDest(Quad(8.0f, 0.0f, 32.0f, 16.0f), green);
+    g_ImageManager.FlushBatches();
+    // Flush 3: a translucent quad under a later opaque one, drawn before it.
+    white->RenderDest(Quad(32.0f, 0.0f, 48.0f, 16.0f), halfRed);
+    white->RenderDest(Quad(32.0f, 0.0f, 48.0f, 16.0f), GraphicsTest::kWhite);
+    g_ImageManager.FlushBatches();
+    // Flush 4, translucent only, over flush 2's opaque quad.
+    white->RenderDest(Quad(24.0f, 0.0f, 32.0f, 16.0f), halfRed);
+    g_GraphicsManager.Present();
+
+    ExpectPixel(4, 8, Expected(0.0f, 0.0f, 0.5f, 0.5f));
+    ExpectPixel(12, 8, Expected(0.0f, 1.0f, 0.0f, 1.0f));
+    ExpectPixel(20, 8, Expected(0.0f, 1.0f, 0.0f, 1.0f));
+    ExpectPixel(28, 8, Expected(0.5f, 0.5f, 0.0f, 1.0f));
+    ExpectPixel(40, 8, Expected(1.0f, 1.0f, 1.0f, 1.0f));
+    ExpectPixel(56, 8, Expected(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
 TEST_F(GraphicsGLTest, AFrameLargerThanTheVertexStreamDrawsEveryQuad)
 {
     // A first frame leaves the stream written part way, so the next draws start inside it.

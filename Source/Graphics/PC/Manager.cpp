@@ -137,6 +137,8 @@ bool Manager::CreateOpenGLWindow()
     m_depthRenderbuffer = 0;
     m_renderbufferWidth = 0;
     m_renderbufferHeight = 0;
+    ForgetDepthContents(0);
+    ForgetDepthContents(1);
     if (!CreateFramebuffer())
         return false;
     InstallWindowCallbacks();
@@ -182,7 +184,7 @@ void Manager::Present()
     if (!HasGLContext)
         return;
     if (m_renderTarget != nullptr)
-        glClear(GL_DEPTH_BUFFER_BIT);
+        RequestDepthClear();
     else if (m_window != nullptr)
         glfwSwapBuffers(m_window);
 }

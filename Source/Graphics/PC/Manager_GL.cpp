@@ -136,14 +136,15 @@ void Manager_GL::BeginFrame()
         if (m_renderTarget != nullptr)
         {
             glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT);
             glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
         }
         else
         {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT);
         }
     }
+    RequestDepthClear();
     SetBlendMode(BlendMode::MODE_OPAQUE);
     m_shader = &m_texturedShader;
     g_ImageManager.FreeIdleBatchBuffers();
@@ -157,6 +158,55 @@ int Manager_GL::GetRenderTargetWidth() const
 int Manager_GL::GetRenderTargetHeight() const
 {
     return m_renderTarget != nullptr ? static_cast<int>(m_renderTarget->GetHeight()) : GetHeight();
+}
+
+void Manager_GL::RequestDepthClear()
+{
+    const int slot = DepthSlot();
+    m_depthContents[slot] = DepthContents::Cleared;
+    m_depthClearPending[slot] = true;
+}
+
+void Manager_GL::ForgetDepthContents(int slot)
+{
+    m_depthContents[slot] = DepthContents::Older;
+    m_depthClearPending[slot] = false;
+}
+
+void Manager_GL::PrepareDepthTest(bool opaqueQuadsQueued)
+{
+    const int slot = DepthSlot();
+    if (!opaqueQuadsQueued && m_depthContents[slot] != DepthContents::Older)
+    {
+        SetDepthTest(false);
+        return;
+    }
+    if (m_depthClearPending[slot] && HasGLContext)
+        glClear(GL_DEPTH_BUFFER_BIT);
+    m_depthClearPending[slot] = false;
+    if (m_depthContents[slot] == DepthContents::Cleared)
+        m_depthContents[slot] = DepthContents::ThisSequence;
+    SetDepthTest(true);
+}
+
+void Manager_GL::EndQuadSequence()
+{
+    for (DepthContents& contents : m_depthContents)
+    {
+        if (contents == DepthContents::ThisSequence)
+            contents = DepthContents::Older;
+    }
+}
+
+void Manager_GL::SetDepthTest(bool on)
+{
+    if (!HasGLContext || m_depthTestOn == on)
+        return;
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    m_depthTestOn = on;
 }
 
 void Manager_GL::ApplyBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t srcAlpha, uint32_t dstAlpha)
@@ -322,6 +372,7 @@ void Manager_GL::ResetGLState()
         return;
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    m_depthTestOn = true;
     glEnable(GL_ALPHA_TEST);
     glEnable(GL_CULL_FACE);
     // Fully transparent fragments write nothing, not even depth.
@@ -426,6 +477,7 @@ void Manager_GL::CreateRenderbuffer(bool force)
         m_renderbufferHeight);
     glBindRenderbuffer(GL_RENDERBUFFER, m_depthRenderbuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, m_renderbufferWidth, m_renderbufferHeight);
+    ForgetDepthContents(1);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthRenderbuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }

@@ -37,6 +37,8 @@ public:
     void ResetViewport() override;
     void SetTexture(ImageBase* image) override { m_boundImage = image; }
     void ForgetBoundTextures() override { m_boundTextures[0] = m_boundTextures[1] = kUnknownTexture; }
+    void PrepareDepthTest(bool opaqueQuadsQueued) override;
+    void EndQuadSequence() override;
 
     void UpdateTransform();
     // Binds the texture to unit 0 or 1 unless it is bound there already; unit 0 stays active.
@@ -60,6 +62,7 @@ public:
     int GetRenderbufferWidth() const { return m_renderbufferWidth; }
     int GetRenderbufferHeight() const { return m_renderbufferHeight; }
     const float* GetClearColor() const { return m_clearColor; }
+    bool IsDepthTestOn() const { return m_depthTestOn; }
     // Draw calls issued since the last BeginFrame (counted in the headless mode too).
     uint32_t GetDrawCallCount() const { return m_drawCalls; }
 
@@ -75,6 +78,13 @@ protected:
     // Client-memory draws need no buffer bound.
     void UnbindStreamBuffers();
     void DeleteStreamBuffers();
+    // The depth buffer of the window (0) or of every target (1), whichever is bound.
+    int DepthSlot() const { return m_renderTarget != nullptr ? 1 : 0; }
+    // The clear waits for the first flush that tests depth; until then nothing reads or writes it.
+    void RequestDepthClear();
+    // Contents no longer known: depth is tested as it always was.
+    void ForgetDepthContents(int slot);
+    void SetDepthTest(bool on);
 
     float m_clearColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     Shader m_colourShader{"Colour"};
@@ -100,6 +110,14 @@ protected:
     float m_loadedProjection[16] = {};
     bool m_projectionLoaded = false;
     uint32_t m_enabledArrays = 0;
+    bool m_depthTestOn = false;
+
+    // Later quads lie in front of earlier ones of the same sequence, so quads drawn in
+    // submission order need no depth test against a buffer holding only that sequence
+    // or the clear value. Depth from an older sequence still decides, as it always did.
+    enum class DepthContents : uint8_t { Cleared, ThisSequence, Older };
+    DepthContents m_depthContents[2] = {DepthContents::Older, DepthContents::Older};
+    bool m_depthClearPending[2] = {false, false};
 
     // The driver copies client arrays on every draw after checking their ranges; one
     // buffer written behind the last draw costs only the copy.
