@@ -252,9 +252,10 @@ public:
     // room is cleared and a next stage exists, else -1.
     int32_t GetNonCompleteRoomIndex(const FloorGenerationInputs& inputs);
     int32_t GetNonCompleteRoomIndex();
-    // The extra chance in [0, 1] that the devil room turns angel; 0 when not in use.
+    // The extra chance in [0, 1] that the devil room turns angel; 0 when not in use, and 0
+    // again on every new floor.
     float GetAngelRoomChance() const { return m_angelRoomChance; }
-    void SetAngelRoomChance(float chance) { m_angelRoomChance = chance; }
+    void AddAngelRoomChance(float chance) { m_angelRoomChance += chance; }
     // The list slot of the boss room the devil room stands behind; the generator sets it, and
     // so may whoever builds a floor by hand.
     void SetLastBossRoomListIndex(int32_t slot) { m_lastBossRoomListIdx = slot; }

@@ -90,7 +90,7 @@ protected:
         m_level->SetLastBossRoomListIndex(0);
         for (int32_t flag : setup.FloorFlags)
             m_level->SetStateFlag(flag, true);
-        m_level->SetAngelRoomChance(setup.AngelChance);
+        m_level->AddAngelRoomChance(setup.AngelChance);
     }
 
     // The first seed whose next draws pass the test, the floor prepared with it.
@@ -267,7 +267,7 @@ TEST_F(DevilRoomTest, TheExtraAngelChanceDrawsFromACopyOfTheGenerator)
             y = copy.RandomFloat();
             return y > 0.01f && y < 0.99f;
         });
-        m_level->SetAngelRoomChance(y + c.offset);
+        m_level->AddAngelRoomChance(y + c.offset);
         FloorGenerationInputs inputs;
         m_level->InitializeDevilAngelRoom(false, false, m_config, inputs);
         EXPECT_EQ(FilledType(), c.expected);
