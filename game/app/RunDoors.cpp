@@ -85,15 +85,27 @@ bool LevelHasBossChallenge()
     return g_Game != nullptr && g_Game->GetLevel().HasBossChallenge();
 }
 
-bool CanOpenChallengeRoom(int32_t)
+bool CanOpenChallengeRoom(int32_t roomIndex)
 {
-    // Not built yet: the floor sets no limit on challenge rooms; every one may open.
-    return true;
+    if (g_Game == nullptr)
+        return false;
+    Level::ChallengeHearts hearts;
+    for (int32_t i = 0; i < g_Game->GetNumPlayers(); ++i)
+        if (const Entity_Player* player = g_Game->GetPlayer(static_cast<uint32_t>(i)))
+            hearts.AllPlayersHearts += player->Hearts;
+    if (const Entity_Player* first = FirstPlayer())
+    {
+        hearts.Hearts = first->Hearts;
+        hearts.SoulHearts = first->SoulHearts;
+        hearts.MaxHearts = first->MaxHearts;
+    }
+    return g_Game->GetLevel().CanOpenChallengeRoom(roomIndex, hearts);
 }
 
-void UncoverHiddenDoor(int32_t, int32_t)
+void UncoverHiddenDoor(int32_t roomIndex, int32_t slot)
 {
-    // Not built yet: the floor map shows no doors; nothing to uncover.
+    if (g_Game != nullptr)
+        g_Game->GetLevel().UncoverHiddenDoor(roomIndex, slot);
 }
 
 void UpdateLevelVisibility()

@@ -130,6 +130,11 @@ bool FillFloorInputs(FloorGenerationInputs& inputs)
         for (int32_t stage = 0; stage < Seeds::kStageCount; ++stage)
             inputs.StageSeeds[static_cast<size_t>(stage)] = seeds.GetStageSeed(stage);
     inputs.GreedDonationCounter = g_Game->GetDonationModGreed();
+    inputs.DevilRoomDeals = g_Game->GetDevilRoomDeals();
+    inputs.AngelDonationCounter = g_Game->GetDonationModAngel();
+    // Not built yet: the challenge and daily-run records keep no route flag; it reads unset.
+    inputs.ChallengeRouteFlag = false;
+    inputs.DailyRouteFlag = false;
     for (int32_t flag = 0; flag < Game::kStateFlagCount && flag < FloorGenerationInputs::kMaxRunStateFlags; ++flag)
         inputs.SetStateFlag(flag, g_Game->GetStateFlag(flag));
     FillProgress(inputs);

@@ -208,16 +208,17 @@ void SpawnGreedModeWave()
     // Not built yet: greed rooms spawn no waves.
 }
 
-void AddAngelRoomChance(float)
+void AddAngelRoomChance(float chance)
 {
-    // Not built yet: the floor keeps no angel-room chance.
+    if (g_Game != nullptr)
+        g_Game->GetLevel().AddAngelRoomChance(chance);
 }
 
 void TeleportToAngelRoom()
 {
-    // Not built yet: the angel room is not prepared; the players are sent to its index.
     if (g_Game == nullptr)
         return;
+    g_Game->GetLevel().InitializeDevilAngelRoom(true, false);
     g_Game->GetLevel().SetLeaveDoor(-1);
     g_Game->GetRoomTransition().Start(-1, -1, 3);
 }

@@ -54,6 +54,13 @@ struct FloorGenerationInputs
     int32_t HeartContainers = 6;
     int32_t BoneHearts = 0;
 
+    // The devil and angel room's choice.
+    int32_t DevilRoomDeals = 0;
+    int32_t AngelDonationCounter = 0;
+    // The route flags of the challenge's and the daily run's records.
+    bool ChallengeRouteFlag = false;
+    bool DailyRouteFlag = false;
+
     bool IsAchievementUnlocked(int32_t id) const
     {
         return DailyRunActive || (id >= 0 && id < kMaxAchievements && Achievements.test(static_cast<size_t>(id)));

@@ -227,8 +227,48 @@ public:
     // wave's countdown is cut short.
     int32_t GetGreedWavesCleared() const { return m_greedModeWaveSaved; }
     void SetGreedWavesCleared(int32_t wave) { m_greedModeWaveSaved = wave; }
-    // Names the list slot of the floor's last boss room (the floor's builder and tests).
-    void SetLastBossRoomListIndex(int32_t listIdx) { m_lastBossRoomListIdx = listIdx; }
+    // Devil and angel room, challenge doors and the room queries.
+    // The hearts the challenge doors weigh: the red hearts of every player, and the first
+    // player's red, soul and container halves.
+    struct ChallengeHearts
+    {
+        int32_t AllPlayersHearts = 0;
+        int32_t Hearts = 0;
+        int32_t SoulHearts = 0;
+        int32_t MaxHearts = 0;
+    };
+    // Whether the floor may have a devil or angel room: not on the first floor (but on one
+    // special daily date), not past stage 8, and only behind a last boss room of two doors.
+    bool CanSpawnDevilRoom(const FloorGenerationInputs& inputs) const;
+    bool CanSpawnDevilRoom() const;
+    // Fills off-grid room -1 with a devil or angel layout the first time it is asked; from
+    // then on, until the rooms are cleared, nothing changes. forceDevil wins over everything.
+    // The run's state flags come back changed in inputs.
+    void InitializeDevilAngelRoom(bool forceAngel, bool forceDevil, RoomConfig& config,
+                                  FloorGenerationInputs& inputs);
+    // The same from the running game, its flags written back.
+    void InitializeDevilAngelRoom(bool forceAngel, bool forceDevil);
+    bool CanOpenChallengeRoom(int32_t roomIdx, const ChallengeHearts& hearts);
+    // After the hidden door at slot of the room at roomIdx is blown open, the room behind
+    // shows its side of it as an open door: only that room's saved grid changes.
+    void UncoverHiddenDoor(int32_t roomIdx, int32_t slot);
+    // A room of that type: -1 (filling it) for the devil and angel room, -2 for the error
+    // room, -6 for the black market; else a placed room of the type, preferring the visited
+    // state asked for, else an ordinary room, else -1. Draws the order from rng.
+    int32_t QueryRoomTypeIndex(int32_t type, bool visited, RNG& rng, RoomConfig& config,
+                               FloorGenerationInputs& inputs);
+    int32_t QueryRoomTypeIndex(int32_t type, bool visited, RNG& rng);
+    // The first room not cleared, ordinary rooms first; with all cleared -2 when the devil
+    // room is cleared and a next stage exists, else -1.
+    int32_t GetNonCompleteRoomIndex(const FloorGenerationInputs& inputs);
+    int32_t GetNonCompleteRoomIndex();
+    // The extra chance in [0, 1] that the devil room turns angel; 0 when not in use, and 0
+    // again on every new floor.
+    float GetAngelRoomChance() const { return m_angelRoomChance; }
+    void AddAngelRoomChance(float chance) { m_angelRoomChance += chance; }
+    // The list slot of the boss room the devil room stands behind; the generator sets it, and
+    // so may whoever builds a floor by hand.
+    void SetLastBossRoomListIndex(int32_t slot) { m_lastBossRoomListIdx = slot; }
 
 private:
     struct PlacedSlots;
@@ -289,6 +329,18 @@ private:
     template <typename Visit>
     void ForEachNearRoom(int32_t roomIdx, Visit visit);
     uint32_t DrawCurse(RNG& roll, int32_t difficulty) const;
+    // Devil and angel room helpers.
+    int32_t StageCountingLabyrinth() const;
+    // The eight fixed draws of the devil room's generator and what they decide.
+    bool DecideAngel(const FloorGenerationInputs& inputs);
+    // Whether the stage-8 devil room takes the one special variant.
+    bool UsesSpecialDevilVariant(bool angel, const FloorGenerationInputs& inputs) const;
+    const RoomConfig::Room* DrawDevilAngelLayout(RoomConfig& config, const FloorGenerationInputs& inputs,
+                                                 int32_t type, bool special);
+    // Door slots of the last boss room whose opposite side the layout has a door on.
+    int32_t CountFacingBossDoors(const RoomConfig::Room& layout) const;
+    void RollDevilSurpriseMiniboss(RoomDescriptor& record, bool special, FloorGenerationInputs& inputs);
+    int32_t QueryPlacedRoomTypeIndex(int32_t type, bool visited, RNG& rng) const;
     // The marks the repeating-floors seed adds after the floor's numeral.
     static std::string FloorCounterJoke(int32_t counter);
     void ApplyChallengeCurses(const FloorGenerationInputs& inputs);

@@ -13,6 +13,7 @@
 #include "entity/EntityList.h"
 #include "grid/GridEntity_Door.h"
 #include "room/Room.h"
+#include "weapons/Entity_Knife.h"
 
 using ZIRK::Math::Vector2;
 
@@ -227,6 +228,12 @@ Vector2 Camera::ComputeLookOffset(const LookInputs& in)
     return look;
 }
 
+bool Camera::IsFlyingKnife(const Entity* weapon)
+{
+    const auto* knife = dynamic_cast<const Entity_Knife*>(weapon);
+    return knife != nullptr && knife->IsFlying();
+}
+
 Camera::LookInputs Camera::GatherLookInputs(const Vector2& playerPosition) const
 {
     LookInputs in;
@@ -239,11 +246,11 @@ Camera::LookInputs Camera::GatherLookInputs(const Vector2& playerPosition) const
             in.WeaponTypes |= 1u << type;
     }
     in.HasSpreadWeaponItem = Run::PlayerHasCollectible(kSpreadWeaponItem);
-    // Not built yet: knives keep no flight state; a knife always counts as held.
     if (const Entity* weapon = Run::PlayerWeaponEntity())
     {
         in.HasWeaponEntity = true;
         in.WeaponOffset = weapon->Position - playerPosition;
+        in.KnifeFlying = IsFlyingKnife(weapon);
     }
     in.ItemState = Run::PlayerItemState();
     in.PlaysExtraAnimation = Run::PlayerPlaysExtraAnimation();

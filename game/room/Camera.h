@@ -5,6 +5,7 @@
 #include "Math/Vector2.h"
 #include "room/RingBuffer.h"
 
+class Entity;
 class Room;
 
 // Decides which part of the room is on screen by computing the room's scroll offset and the
@@ -51,6 +52,8 @@ public:
     // Keeps a scroll inside the room, slowing it down toward the edges.
     ZIRK::Math::Vector2 SmoothClampScroll(float x, float y) const;
     static ZIRK::Math::Vector2 ComputeLookOffset(const LookInputs& inputs);
+    // Whether the player's weapon entity is a knife out on a throw.
+    static bool IsFlyingKnife(const Entity* weapon);
 
     const ZIRK::Math::Vector2& GetScroll() const { return m_scroll; }
     float GetFollowSpeed() const { return m_followSpeed; }

@@ -308,6 +308,8 @@ public:
 
 private:
     void CheckCrawlSpaceExits(Entity& player);
+    // A door into the still empty devil or angel room has the floor fill that room first.
+    void PrepareDevilAngelRoom(const GridEntity_Door& door);
     void UpdateHintCue(SFXManager& sounds);
     std::unique_ptr<Camera> m_camera;
 

@@ -4,6 +4,9 @@
 #include "grid/GridEntity_Door.h"
 #include "room/Room.h"
 #include "core/RoomType.h"
+#include "core/RunFloor.h"
+#include "core/RunRooms.h"
+#include "level/Level.h"
 
 using ZIRK::Math::Vector2;
 
@@ -23,6 +26,9 @@ constexpr float kCrawlExitRight = 140.0f;
 constexpr float kCrawlFarExit = 600.0f;
 constexpr int kCrawlFarRoomIndex = -6;
 constexpr float kCrawlClamp = -40.0f;
+// The off-grid room the devil or angel door leads to, filled on the way in.
+constexpr int kDevilRoomIndex = -1;
+constexpr int32_t kRunFlagDevilDoorSeen = 5;
 
 Vector2 InwardOffset(int direction)
 {
@@ -71,8 +77,7 @@ void Room::CheckDoorPassage()
         if (door->IsOpen() && distance < kPassageDistance)
         {
             Run::SetLeaveDoor(slot);
-            // Not built yet: the devil and angel room is not built on the way in; the door
-            // leads to whatever room -1 holds.
+            PrepareDevilAngelRoom(*door);
             Run::StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
         }
         else if (door->IsLocked() && IsClear() && distance < kUnlockDistance &&
@@ -83,6 +88,18 @@ void Room::CheckDoorPassage()
     }
     if (Type == ROOM_DUNGEON)
         CheckCrawlSpaceExits(*player);
+}
+
+void Room::PrepareDevilAngelRoom(const GridEntity_Door& door)
+{
+    Level* level = Run::CurrentLevel();
+    if (door.TargetRoomIndex != kDevilRoomIndex || level == nullptr ||
+        level->GetRoomByIdx(kDevilRoomIndex).Data != nullptr)
+        return;
+    const bool angel = door.TargetRoomType == ROOM_ANGEL;
+    level->InitializeDevilAngelRoom(angel, !angel);
+    if (!angel)
+        Run::SetRunStateFlag(kRunFlagDevilDoorSeen, true);
 }
 
 void Room::CheckCrawlSpaceExits(Entity& player)

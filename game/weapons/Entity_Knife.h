@@ -13,4 +13,12 @@ public:
     bool IsPlayerSide() const override { return true; }
     // The knife a player holds (subtype 0) follows the player.
     bool StaysWithPlayers() const override { return SubType == 0; }
+    // Whether the knife is out on a throw. Hides Entity::IsFlying, which asks the grid
+    // collision: a knife's flight is its throw. Not built yet: knives are never thrown, so
+    // only SetFlying changes the answer.
+    bool IsFlying() const { return m_flying; }
+    void SetFlying(bool flying) { m_flying = flying; }
+
+private:
+    bool m_flying = false;
 };

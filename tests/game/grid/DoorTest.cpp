@@ -349,6 +349,46 @@ TEST(DoorRulesTest, StandingInAnOpenDoorStartsTheRoomChange)
     }
 }
 
+TEST(DoorRulesTest, ADoorIntoTheEmptyDevilRoomFillsItOnTheWayIn)
+{
+    // The bundled store holds devil and angel layouts; the door's target type chooses.
+    struct Case
+    {
+        const char* name;
+        int targetIndex, targetType;
+        bool alreadyFilled;
+        int expectedType;
+        bool devilFlag;
+    };
+    const Case cases[] = {
+        {"a devil door", -1, 14, false, 14, true},
+        {"an angel door", -1, 15, false, 15, false},
+        {"a filled room stays", -1, 14, true, 1, false},
+        {"a door elsewhere", 46, 14, false, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayWorld world;
+        RoomLayout filled;
+        filled.Type = 1;
+        RoomDescriptor& devilRoom = world.GetLevel().GetRoomByIdx(-1);
+        if (c.alreadyFilled)
+            devilRoom.Data = &filled;
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        door.TargetRoomIndex = c.targetIndex;
+        door.SetRoomTypes(1, c.targetType);
+        door.Open();
+        ASSERT_TRUE(door.IsOpen());
+        world.Player.Position = Vector2(618.0f, 280.0f);
+        world.GetRoom().CheckDoorPassage();
+        EXPECT_EQ(world.GetGame().GetRoomTransition().TargetRoomIndex, c.targetIndex);
+        EXPECT_EQ(devilRoom.Data != nullptr ? devilRoom.Data->Type : 0, c.expectedType);
+        EXPECT_EQ(world.GetGame().GetStateFlag(5), c.devilFlag);
+    }
+}
+
 TEST(DoorRulesTest, WalkingIntoALockedDoorOfAClearRoomTriesTheKey)
 {
     // The door's cell centre is (600, 280); the player stands 40 units inside, walking.

@@ -9,6 +9,7 @@
 #include "entity/Entity_NPC.h"
 #include "room/Camera.h"
 #include "room/RingBuffer.h"
+#include "weapons/Entity_Knife.h"
 
 using ZIRK::Math::Vector2;
 
@@ -195,6 +196,26 @@ TEST_F(CameraTest, TheLookOffsetFollowsAimAndWeapons)
         EXPECT_NEAR(look.X, c.expected.X, 1e-4f);
         EXPECT_NEAR(look.Y, c.expected.Y, 1e-4f);
     }
+}
+
+TEST_F(CameraTest, OnlyAKnifeOnAThrowLeadsAsFlying)
+{
+    // A player may count as flying by its grid collision; that is not a knife's throw.
+    const Entity_Player& player = m_world.Player;
+    Entity_Knife held;
+    Entity_Knife thrown;
+    thrown.SetFlying(true);
+    const struct
+    {
+        const char* name;
+        const Entity* weapon;
+        bool flying;
+    } cases[] = {{"no weapon", nullptr, false},
+                 {"not a knife", &player, false},
+                 {"a held knife", &held, false},
+                 {"a thrown knife", &thrown, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Camera::IsFlyingKnife(c.weapon), c.flying) << c.name;
 }
 
 TEST(CameraRulesTest, EnemiesWithinReachPullTheView)
