@@ -210,6 +210,7 @@ void Room::Reset()
     HintSoundTimer = -1;
     WallColor = ColorMod();
     FloorColor = ColorMod();
+    PoopCardActive = false;
     m_initialized = false;
     m_firstVisit = false;
     m_descriptor = nullptr;

@@ -4,22 +4,11 @@
 #include <set>
 #include <vector>
 
+#include "FloorLayouts.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 
 namespace {
-
-RoomConfig::Room Layout(int32_t type, int32_t shape = ROOM_SHAPE_SMALL, uint32_t doors = 0xFF)
-{
-    RoomConfig::Room layout;
-    layout.Type = type;
-    layout.Shape = shape;
-    layout.Doors = doors;
-    const bool wide = shape == ROOM_SHAPE_BIG || shape >= ROOM_SHAPE_L_NO_TOP_LEFT;
-    layout.Width = wide ? 26 : 13;
-    layout.Height = wide ? 14 : 7;
-    return layout;
-}
 
 // A hand-built floor of the given layouts at the given cells.
 class FloorQueriesTest : public ::testing::Test
@@ -45,7 +34,7 @@ protected:
 
 TEST_F(FloorQueriesTest, AChallengeDoorWeighsTheHearts)
 {
-    const RoomConfig::Room challenge = Layout(ROOM_CHALLENGE);
+    const RoomConfig::Room challenge = FloorLayout(ROOM_CHALLENGE);
     struct Case
     {
         const char* name;
@@ -77,9 +66,9 @@ TEST_F(FloorQueriesTest, AChallengeDoorWeighsTheHearts)
 
 TEST_F(FloorQueriesTest, UncoveringAHiddenDoorOpensTheFarSideInItsSavedGrid)
 {
-    const RoomConfig::Room small = Layout(ROOM_DEFAULT);
-    const RoomConfig::Room secret = Layout(ROOM_SECRET);
-    const RoomConfig::Room big = Layout(ROOM_DEFAULT, ROOM_SHAPE_BIG);
+    const RoomConfig::Room small = FloorLayout(ROOM_DEFAULT);
+    const RoomConfig::Room secret = FloorLayout(ROOM_SECRET);
+    const RoomConfig::Room big = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_BIG);
     struct Case
     {
         const char* name;
@@ -123,8 +112,8 @@ TEST_F(FloorQueriesTest, UncoveringAHiddenDoorOpensTheFarSideInItsSavedGrid)
 
 TEST_F(FloorQueriesTest, ADoorOffTheMapUncoversNothing)
 {
-    const RoomConfig::Room small = Layout(ROOM_DEFAULT);
-    const RoomConfig::Room devil = Layout(ROOM_DEVIL);
+    const RoomConfig::Room small = FloorLayout(ROOM_DEFAULT);
+    const RoomConfig::Room devil = FloorLayout(ROOM_DEVIL);
     Place(0, 0, small);
     m_level->GetRoomByIdx(-1).Data = &devil;
     m_level->ConnectRooms();
@@ -138,9 +127,9 @@ TEST_F(FloorQueriesTest, ADoorOffTheMapUncoversNothing)
 
 TEST_F(FloorQueriesTest, ARoomOfATypePrefersTheVisitedStateAskedFor)
 {
-    const RoomConfig::Room plain = Layout(ROOM_DEFAULT);
-    const RoomConfig::Room shop = Layout(ROOM_SHOP);
-    const RoomConfig::Room corner = Layout(ROOM_DEFAULT, ROOM_SHAPE_L_NO_TOP_LEFT);
+    const RoomConfig::Room plain = FloorLayout(ROOM_DEFAULT);
+    const RoomConfig::Room shop = FloorLayout(ROOM_SHOP);
+    const RoomConfig::Room corner = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_L_NO_TOP_LEFT);
     Place(6, 6, plain).VisitedCount = 1;
     Place(7, 6, shop);
     Place(8, 6, shop).VisitedCount = 2;
@@ -185,8 +174,8 @@ TEST_F(FloorQueriesTest, ARoomOfATypePrefersTheVisitedStateAskedFor)
 
 TEST_F(FloorQueriesTest, AnUnclearedRoomOrdinaryFirst)
 {
-    const RoomConfig::Room plain = Layout(ROOM_DEFAULT);
-    const RoomConfig::Room shop = Layout(ROOM_SHOP);
+    const RoomConfig::Room plain = FloorLayout(ROOM_DEFAULT);
+    const RoomConfig::Room shop = FloorLayout(ROOM_SHOP);
     struct Case
     {
         const char* name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildDir.h"
+#include "FloorLayouts.h"
 #include "CapturedLog.h"
 #include "FloorText.h"
 #include "Filesys/FileManager.h"
@@ -9,18 +10,6 @@
 #include "room/RoomConfig.h"
 
 namespace {
-
-RoomConfig::Room Layout(int32_t type, int32_t shape, uint32_t doors)
-{
-    RoomConfig::Room layout;
-    layout.Type = type;
-    layout.Shape = shape;
-    layout.Doors = doors;
-    const bool wide = shape == ROOM_SHAPE_BIG || shape >= ROOM_SHAPE_L_NO_TOP_LEFT;
-    layout.Width = wide ? 26 : 13;
-    layout.Height = wide ? 14 : 7;
-    return layout;
-}
 
 class RoomConnectionTest : public ::testing::Test
 {
@@ -45,8 +34,8 @@ protected:
 
 TEST_F(RoomConnectionTest, DoorsIntoEmptyCellsCloseAndSecretRoomsOpenBothWays)
 {
-    const RoomConfig::Room plain = Layout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F);
-    const RoomConfig::Room secret = Layout(ROOM_SECRET, ROOM_SHAPE_SMALL, 0x0F);
+    const RoomConfig::Room plain = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F);
+    const RoomConfig::Room secret = FloorLayout(ROOM_SECRET, ROOM_SHAPE_SMALL, 0x0F);
     Place(0, 0, plain, 0x0F);
     Place(1, 0, secret, 0x00);
     m_level.ConnectRooms();
@@ -63,8 +52,8 @@ TEST_F(RoomConnectionTest, DoorsIntoEmptyCellsCloseAndSecretRoomsOpenBothWays)
 
 TEST_F(RoomConnectionTest, LargeAndLShapedRoomsLeadFromEachSlot)
 {
-    const RoomConfig::Room big = Layout(ROOM_DEFAULT, ROOM_SHAPE_BIG, 0xFF);
-    const RoomConfig::Room corner = Layout(ROOM_DEFAULT, ROOM_SHAPE_L_NO_TOP_LEFT, 0xFF);
+    const RoomConfig::Room big = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_BIG, 0xFF);
+    const RoomConfig::Room corner = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_L_NO_TOP_LEFT, 0xFF);
     Place(3, 3, big, 0xFF);
     Place(7, 7, corner, 0xFF);
     m_level.ConnectRooms();
@@ -92,8 +81,8 @@ TEST_F(RoomConnectionTest, LargeAndLShapedRoomsLeadFromEachSlot)
 
 TEST_F(RoomConnectionTest, MissingDoorsAndCellsOutsideAreReported)
 {
-    const RoomConfig::Room doorless = Layout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x00);
-    const RoomConfig::Room upOnly = Layout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x02);
+    const RoomConfig::Room doorless = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x00);
+    const RoomConfig::Room upOnly = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x02);
     Place(5, 5, doorless, 0);
     Place(6, 6, upOnly, 0);
     EXPECT_EQ(m_level.get_target_slot(5 + 13 * 5, 2), 6);
@@ -103,7 +92,7 @@ TEST_F(RoomConnectionTest, MissingDoorsAndCellsOutsideAreReported)
     EXPECT_TRUE(m_log.Contains("Level::can_enter_cell: Idx out of bounds"));
     EXPECT_FALSE(m_level.can_enter_cell(0, 0)) << "an empty cell";
 
-    RoomConfig::Room offGrid = Layout(ROOM_DEVIL, ROOM_SHAPE_SMALL, 0x09);
+    RoomConfig::Room offGrid = FloorLayout(ROOM_DEVIL, ROOM_SHAPE_SMALL, 0x09);
     m_level.GetRoomByIdx(-1).Data = &offGrid;
     m_level.ConnectRooms();
     EXPECT_EQ(Allowed(-1), 0x09);
@@ -176,8 +165,8 @@ TEST_F(FinalBossDistanceTest, DistancesGrowByOneAwayFromTheFirstBossRoom)
 
 TEST_F(RoomConnectionTest, RandomRoomCountsEachCoveredCellAndNeverTheCurrentRoom)
 {
-    const RoomConfig::Room plain = Layout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F);
-    const RoomConfig::Room big = Layout(ROOM_DEFAULT, ROOM_SHAPE_BIG, 0xFF);
+    const RoomConfig::Room plain = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F);
+    const RoomConfig::Room big = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_BIG, 0xFF);
     m_level.ClearRooms();
     Place(0, 0, plain, 0x0F);
     Place(3, 3, big, 0xFF);
@@ -202,7 +191,7 @@ TEST_F(RoomConnectionTest, RandomRoomCountsEachCoveredCellAndNeverTheCurrentRoom
 TEST_F(RoomConnectionTest, RandomRoomOnAOneRoomFloorIsNone)
 {
     m_level.ClearRooms();
-    Place(0, 0, Layout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F), 0x0F);
+    Place(0, 0, FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F), 0x0F);
     EXPECT_EQ(m_level.GetRandomRoomIndex(false, 1), -1);
     EXPECT_EQ(m_level.GetRandomRoomIndex(true, 1), -1);
 }

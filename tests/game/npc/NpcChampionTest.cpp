@@ -3,6 +3,7 @@
 #include <set>
 
 #include "../entity/EntityWorld.h"
+#include "PlayWorld.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcColorTable.h"
 
@@ -239,6 +240,38 @@ TEST(NpcPlaceholderTest, PlaceholdersResolveByDifficulty)
         EXPECT_EQ(type, c.WantType);
         EXPECT_EQ(variant, c.WantVariant);
     }
+}
+
+} // namespace
+
+namespace {
+
+// With the colours unlocked, the room's spawn seed, not the boss's own, picks its colour.
+TEST(NpcBossColorSeedTest, TheRoomSeedPicksTheColourOnceUnlocked)
+{
+    PlayWorld world;
+    ASSERT_TRUE(GetEntityConfig()->LoadBossColors("bosscolors.xml"));
+    world.GetGame().Challenge = 34;
+    const auto spawnBoss = [&](uint32_t seed) {
+        return dynamic_cast<Entity_NPC*>(
+            world.GetGame().Spawn(20, 0, Vector2(200, 200), Vector2(), nullptr, 0, seed));
+    };
+    world.Descriptor.SpawnSeed = 7;
+    EXPECT_EQ(spawnBoss(3)->SubType, 0) << "locked colours leave the boss plain";
+
+    ASSERT_TRUE(world.GetManager().GetPersistentGameData().UnlockAchievement(3));
+    std::set<int32_t> drawn;
+    for (uint32_t roomSeed = 1; roomSeed <= 40; ++roomSeed)
+    {
+        world.Descriptor.SpawnSeed = roomSeed;
+        const Entity_NPC* first = spawnBoss(3);
+        const Entity_NPC* second = spawnBoss(1000 + roomSeed);
+        EXPECT_EQ(first->SubType, second->SubType) << roomSeed;
+        EXPECT_GE(first->SubType, 1) << "every boss takes a colour in this challenge";
+        EXPECT_LE(first->SubType, 2);
+        drawn.insert(first->SubType);
+    }
+    EXPECT_EQ(drawn.size(), 2u) << "both colours come up over forty rooms";
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "MusicTable.h"
 #include "PlayWorld.h"
-#include "System/XmlDocument.h"
 #include "audio/Music.h"
 #include "entity/Entity_NPC.h"
 #include "grid/GridEntity_Door.h"
@@ -20,14 +20,7 @@ protected:
 
     NpcKeeperFightTest()
     {
-        std::string text = "<music root=\"music/\">";
-        for (int id = 1; id <= 30; ++id)
-            text += "<track id=\"" + std::to_string(id) + "\" name=\"t\" path=\"missing_" + std::to_string(id) +
-                    ".ogg\" loop=\"true\"/>";
-        text += "</music>";
-        XmlDocument document;
-        document.Parse(text, "music.xml");
-        EXPECT_TRUE(GetMusic().ReadXml(document, false));
+        EXPECT_TRUE(LoadNumberedTracks(GetMusic(), 30));
         GetMusic().Crossfade(1);
         GetRoom().Type = 2;
         m_world.Descriptor.SetClear(true);

@@ -5,8 +5,8 @@
 
 #include "BuildDir.h"
 #include "Math/Random.h"
+#include "MusicTable.h"
 #include "PlayWorld.h"
-#include "System/XmlDocument.h"
 #include "audio/Music.h"
 #include "room/RoomMusic.h"
 
@@ -137,14 +137,7 @@ class RoomMusicPlayTest : public ::testing::Test
 protected:
     RoomMusicPlayTest()
     {
-        std::string text = "<music root=\"music/\">";
-        for (int id = 1; id <= 103; ++id)
-            text += "<track id=\"" + std::to_string(id) + "\" name=\"t\" path=\"missing_" + std::to_string(id) +
-                    ".ogg\" loop=\"true\"/>";
-        text += "</music>";
-        XmlDocument document;
-        document.Parse(text, "music.xml");
-        EXPECT_TRUE(GetMusic().ReadXml(document, false));
+        EXPECT_TRUE(LoadNumberedTracks(GetMusic(), 103));
         m_world.GetLevel().SetStage(1, 0);
     }
 
