@@ -94,10 +94,22 @@ bool PlayerSampleCounts(EntityGridCollisionClass c, Cell k, const RoomGrid& grid
     return false;
 }
 
-// Whether every probe position + point lies in a free cell. The probes' cells lie between
-// the cells of the probes' bounding corners, since a cell's column and row grow with x and
-// y, so only those few cells are looked at. False when a corner is outside the grid.
-bool SamplesMeetOnlyFreeCells(const RoomGrid& grid, const Vector2& position, const std::vector<Vector2>& points)
+// The cells that stop an entity of grid class c at its probes: with none of them under
+// the probes' bounding box, every probe misses and the sum stays zero.
+RoomGrid::Blocking ProbeBlocking(EntityGridCollisionClass c)
+{
+    if (c == EntityGridCollisionClass::Ground)
+        return RoomGrid::Blocking::AnyClass;
+    if (c == EntityGridCollisionClass::NoPits)
+        return RoomGrid::Blocking::AnyButPit;
+    return RoomGrid::Blocking::WallLike;
+}
+
+// Whether any probe position + point can meet a cell that counts for grid class c. The
+// probes' cells lie between the cells of the probes' bounding corners, since a cell's
+// column and row grow with x and y.
+bool SamplesMayMeetBlockingCells(const RoomGrid& grid, const Vector2& position, const std::vector<Vector2>& points,
+                                 EntityGridCollisionClass c)
 {
     Vector2 low = position + points.front();
     Vector2 high = low;
@@ -107,20 +119,7 @@ bool SamplesMeetOnlyFreeCells(const RoomGrid& grid, const Vector2& position, con
         low = Vector2(std::min(low.X, probe.X), std::min(low.Y, probe.Y));
         high = Vector2(std::max(high.X, probe.X), std::max(high.Y, probe.Y));
     }
-    const int first = grid.GetGridIndex(low);
-    const int last = grid.GetGridIndex(high);
-    if (first < 0 || last < 0)
-        return false;
-    const int width = grid.GetWidth();
-    for (int row = first / width; row <= last / width; ++row)
-    {
-        for (int column = first % width; column <= last % width; ++column)
-        {
-            if (grid.GetGridCollision(column + row * width) != Cell::None)
-                return false;
-        }
-    }
-    return true;
+    return grid.TouchesCollision(low, high, ProbeBlocking(c));
 }
 
 } // namespace
@@ -169,8 +168,8 @@ void Entity::CollideWithGrid(bool positionOnly)
 
     if (m_gridCollisionPoints.empty())
         return;
-    // On open floor every probe finds a free cell and the sum stays zero: skip the probes.
-    if (SamplesMeetOnlyFreeCells(*grid, Position, m_gridCollisionPoints))
+    // Away from every cell that stops this class the sum stays zero: skip the probes.
+    if (!SamplesMayMeetBlockingCells(*grid, Position, m_gridCollisionPoints, c))
     {
         if (!positionOnly)
             m_gridCollisionNormal = Vector2();

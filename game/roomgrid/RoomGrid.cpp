@@ -7,9 +7,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr float kCellSize = 40.0f;
-constexpr float kGridOriginX = 40.0f;
-constexpr float kGridOriginY = 120.0f;
 constexpr int kMinSide = 3;
 // A free-tile search starts from a best squared distance no cell of a room can exceed.
 constexpr float kFarSquaredDistance = 1000000.0f;
@@ -20,13 +17,6 @@ constexpr uint32_t kHarmfulPoopVariant = 1;
 constexpr int kMarkPath = 900;
 constexpr int kMarkDecay = 100;
 
-// Column or row of a coordinate: truncation toward zero, kept as a float so that far-off
-// or NaN positions never reach an integer conversion.
-float CellOf(float coordinate, float origin)
-{
-    return std::trunc((coordinate - origin) / kCellSize + 0.5f);
-}
-
 int ClampCell(float cell, int count)
 {
     if (!(cell > 0.0f))
@@ -36,12 +26,19 @@ int ClampCell(float cell, int count)
 
 } // namespace
 
+RoomGrid::RoomGrid()
+{
+    Clear();
+    RefreshArea();
+}
+
 bool RoomGrid::SetSize(int width, int height)
 {
     if (width < kMinSide || height < kMinSide || width > kMaxGridSize / height)
         return false;
     m_width = width;
     m_height = height;
+    RefreshArea();
     return true;
 }
 
@@ -49,6 +46,8 @@ void RoomGrid::Clear()
 {
     for (Cell& cell : m_cells)
         cell = Cell();
+    for (GridCollisionClass& collision : m_collision)
+        collision = GridCollisionClass::None;
 }
 
 bool RoomGrid::SetShape(int shape, int width, int height)
@@ -58,18 +57,8 @@ bool RoomGrid::SetShape(int shape, int width, int height)
     if (!SetSize(width, height))
         return false;
     m_shape = shape;
+    RefreshArea();
     return true;
-}
-
-int RoomGrid::GetGridIndex(const Vector2& position) const
-{
-    // Column 0 spans x in (-20, 60).
-    const float column = CellOf(position.X, kGridOriginX);
-    const float row = CellOf(position.Y, kGridOriginY);
-    if (!(column >= 0.0f && column < static_cast<float>(m_width) && row >= 0.0f &&
-          row < static_cast<float>(m_height)))
-        return -1;
-    return static_cast<int>(column) + static_cast<int>(row) * m_width;
 }
 
 int RoomGrid::GetClampedGridIndex(const Vector2& position) const
@@ -85,23 +74,18 @@ int RoomGrid::GetGridIndexAt(int column, int row) const
     return column + row * m_width;
 }
 
-GridCollisionClass RoomGrid::GetGridCollision(int index) const
+void RoomGrid::RefreshCollision(int index)
 {
-    if (!IsInside(index))
-        return GridCollisionClass::Wall;
     const Cell& cell = m_cells[index];
+    GridCollisionClass& collision = m_collision[index];
     if (cell.EntityType != GridEntityType::Null)
-        return cell.EntityCollision;
-    if (cell.Path == kGridPathPit)
-        return GridCollisionClass::Pit;
-    if (cell.Path >= kGridPathBlocked)
-        return GridCollisionClass::Solid;
-    return GridCollisionClass::None;
-}
-
-GridCollisionClass RoomGrid::GetGridCollisionAtPos(const Vector2& position) const
-{
-    return GetGridCollision(GetGridIndex(position));
+        collision = cell.EntityCollision;
+    else if (cell.Path == kGridPathPit)
+        collision = GridCollisionClass::Pit;
+    else if (cell.Path >= kGridPathBlocked)
+        collision = GridCollisionClass::Solid;
+    else
+        collision = GridCollisionClass::None;
 }
 
 int RoomGrid::GetGridPath(int index) const
@@ -114,15 +98,20 @@ bool RoomGrid::SetGridPath(int index, int value)
     if (!IsInside(index))
         return false;
     m_cells[index].Path = value;
+    RefreshCollision(index);
     return true;
 }
 
 void RoomGrid::DecayGridPaths()
 {
-    for (Cell& cell : m_cells)
+    for (int index = 0; index < kMaxGridSize; ++index)
     {
+        Cell& cell = m_cells[index];
         if (cell.Path > 0 && cell.Path <= kMarkPath)
+        {
             cell.Path = std::max(cell.Path - kMarkDecay, 0);
+            RefreshCollision(index);
+        }
     }
 }
 
@@ -138,6 +127,7 @@ void RoomGrid::SetGridEntity(int index, GridEntityType type, GridCollisionClass 
     m_cells[index].EntityType = type;
     m_cells[index].EntityCollision = collision;
     m_cells[index].EntityVariant = 0;
+    RefreshCollision(index);
 }
 
 void RoomGrid::SetGridEntityVariant(int index, uint32_t variant)
@@ -184,8 +174,10 @@ bool RoomGrid::IsBreakableHazardOrOpen(int index) const
 
 void RoomGrid::SetGridEntityCollision(int index, GridCollisionClass collision)
 {
-    if (IsInside(index))
-        m_cells[index].EntityCollision = collision;
+    if (!IsInside(index))
+        return;
+    m_cells[index].EntityCollision = collision;
+    RefreshCollision(index);
 }
 
 Vector2 RoomGrid::GetGridPosition(int index) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "Math/Vector2.h"
@@ -40,6 +42,16 @@ public:
         ZIRK::Math::Vector2 LowerBottomRight;
     };
 
+    // Which collision classes a TouchesCollision query looks for.
+    enum class Blocking
+    {
+        AnyClass,    // every class but None
+        AnyButPit,   // every class but None and Pit
+        WallLike,    // Wall and GroundBlocker
+    };
+
+    RoomGrid();
+
     // Grid path values: a pit, and the lowest value that blocks a cell.
     static constexpr int kGridPathPit = 3000;
     static constexpr int kGridPathBlocked = 1000;
@@ -64,14 +76,49 @@ public:
     static int GetDoorGridIndex(int slot, int width, int height, int shape);
 
     // Column + row x width of the position's cell; -1 off the grid.
-    int GetGridIndex(const ZIRK::Math::Vector2& position) const;
+    int GetGridIndex(const ZIRK::Math::Vector2& position) const
+    {
+        // Column 0 spans x in (-20, 60).
+        const float column = CellOf(position.X, kGridOriginX);
+        const float row = CellOf(position.Y, kGridOriginY);
+        if (!(column >= 0.0f && column < static_cast<float>(m_width) && row >= 0.0f &&
+              row < static_cast<float>(m_height)))
+            return -1;
+        return static_cast<int>(column) + static_cast<int>(row) * m_width;
+    }
     // The nearest cell's index: column and row each held inside the grid.
     int GetClampedGridIndex(const ZIRK::Math::Vector2& position) const;
     // -1 when the column or the row lies outside the grid.
     int GetGridIndexAt(int column, int row) const;
     // A grid entity's class wins over the path value; Wall outside 0..447.
-    GridCollisionClass GetGridCollision(int index) const;
-    GridCollisionClass GetGridCollisionAtPos(const ZIRK::Math::Vector2& position) const;
+    GridCollisionClass GetGridCollision(int index) const
+    {
+        return IsInside(index) ? m_collision[index] : GridCollisionClass::Wall;
+    }
+    GridCollisionClass GetGridCollisionAtPos(const ZIRK::Math::Vector2& position) const
+    {
+        return GetGridCollision(GetGridIndex(position));
+    }
+    // Whether a cell whose class the rule names lies under the box from low to high (the
+    // cells between the corners' cells, both included); true when a corner is off the grid,
+    // since off the grid reads as Wall.
+    bool TouchesCollision(const ZIRK::Math::Vector2& low, const ZIRK::Math::Vector2& high, Blocking rule) const
+    {
+        const int first = GetGridIndex(low);
+        const int last = GetGridIndex(high);
+        if (first < 0 || last < 0)
+            return true;
+        const int lastColumn = last % m_width;
+        for (int row = first / m_width; row <= last / m_width; ++row)
+        {
+            for (int column = first % m_width; column <= lastColumn; ++column)
+            {
+                if (Counts(m_collision[column + row * m_width], rule))
+                    return true;
+            }
+        }
+        return false;
+    }
     // 0 for an index outside 0..447.
     int GetGridPath(int index) const;
     // False for an index outside 0..447.
@@ -101,8 +148,8 @@ public:
     ZIRK::Math::Vector2 GetGridPosition(int index) const;
     // The corners of the walkable area: the grid without its ring of wall cells, or a narrow
     // shape's band. In L rooms the corners of the whole two-by-two block.
-    ZIRK::Math::Vector2 GetTopLeftPos() const;
-    ZIRK::Math::Vector2 GetBottomRightPos() const;
+    ZIRK::Math::Vector2 GetTopLeftPos() const { return m_topLeft; }
+    ZIRK::Math::Vector2 GetBottomRightPos() const { return m_bottomRight; }
     // The middle of the walkable area; in an L room a cell of the quarter opposite the
     // missing one, so that it never falls into the missing quarter.
     ZIRK::Math::Vector2 GetCenterPos() const;
@@ -111,7 +158,16 @@ public:
     // The position moved into the walkable area shrunk by the margins; in an L room a point
     // in the missing quarter is pushed out along the axis of the shorter move.
     ZIRK::Math::Vector2 ClampPosition(const ZIRK::Math::Vector2& position, float left, float top, float right,
-                                      float bottom) const;
+                                      float bottom) const
+    {
+        // The minimum is applied last, so it wins when the margins leave no room between them.
+        const ZIRK::Math::Vector2 clamped(
+            std::max(m_topLeft.X + left, std::min(position.X, m_bottomRight.X - right)),
+            std::max(m_topLeft.Y + top, std::min(position.Y, m_bottomRight.Y - bottom)));
+        if (!IsLShaped())
+            return clamped;
+        return PushOutOfMissingQuarter(clamped, left, top, right, bottom);
+    }
     // A position that left the area comes in again from the opposite side, carried by the
     // whole span of the room along the axis that needed the larger correction.
     ZIRK::Math::Vector2 WrapPosition(const ZIRK::Math::Vector2& position, float left, float top, float right,
@@ -161,8 +217,31 @@ private:
     };
 
     static constexpr int kFirstLShape = 9;
+    static constexpr float kCellSize = 40.0f;
+    static constexpr float kGridOriginX = 40.0f;
+    static constexpr float kGridOriginY = 120.0f;
 
     static bool IsInside(int index) { return index >= 0 && index < kMaxGridSize; }
+    // Column or row of a coordinate: truncation toward zero, kept as a float so that far-off
+    // or NaN positions never reach an integer conversion.
+    static float CellOf(float coordinate, float origin) { return std::trunc((coordinate - origin) / kCellSize + 0.5f); }
+    static bool Counts(GridCollisionClass k, Blocking rule)
+    {
+        switch (rule)
+        {
+        case Blocking::AnyClass:
+            return k != GridCollisionClass::None;
+        case Blocking::AnyButPit:
+            return k != GridCollisionClass::None && k != GridCollisionClass::Pit;
+        default:
+            return k == GridCollisionClass::Wall || k == GridCollisionClass::GroundBlocker;
+        }
+    }
+    // Works out the cell's class again after its path value or grid entity changed.
+    void RefreshCollision(int index);
+    // Works out the walkable area's corners again after the size or shape changed.
+    void RefreshArea();
+    ZIRK::Math::Vector2 ComputeCorner(bool bottomRight) const;
     bool CheckLineSample(const ZIRK::Math::Vector2& sample, LineCheck& check) const;
     bool CheckLineProbe(const ZIRK::Math::Vector2& probe, LineCheck& check) const;
     bool CheckLineEntity(const ZIRK::Math::Vector2& sample, const LineCheck& check) const;
@@ -171,7 +250,12 @@ private:
     Tile TileCorner(bool bottomRight) const;
 
     Cell m_cells[kMaxGridSize];
+    // Each cell's collision class, kept in step with m_cells by every setter so that the
+    // per-point probes of moving entities read one value.
+    GridCollisionClass m_collision[kMaxGridSize];
     int m_width = 15;
     int m_height = 9;
     int m_shape = 1;
+    ZIRK::Math::Vector2 m_topLeft;
+    ZIRK::Math::Vector2 m_bottomRight;
 };

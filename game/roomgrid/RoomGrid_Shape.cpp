@@ -122,16 +122,17 @@ RoomGrid::Tile RoomGrid::TileCorner(bool bottomRight) const
     return bottomRight ? tiles.LowerBottomRight : tiles.UpperTopLeft;
 }
 
-Vector2 RoomGrid::GetTopLeftPos() const
+Vector2 RoomGrid::ComputeCorner(bool bottomRight) const
 {
-    const Tile tile = TileCorner(false);
-    return GetGridPosition(GetGridIndexAt(tile.Column, tile.Row)) - Vector2(kHalfCell, kHalfCell);
+    const Tile tile = TileCorner(bottomRight);
+    const Vector2 half(bottomRight ? kHalfCell : -kHalfCell, bottomRight ? kHalfCell : -kHalfCell);
+    return GetGridPosition(GetGridIndexAt(tile.Column, tile.Row)) + half;
 }
 
-Vector2 RoomGrid::GetBottomRightPos() const
+void RoomGrid::RefreshArea()
 {
-    const Tile tile = TileCorner(true);
-    return GetGridPosition(GetGridIndexAt(tile.Column, tile.Row)) + Vector2(kHalfCell, kHalfCell);
+    m_topLeft = ComputeCorner(false);
+    m_bottomRight = ComputeCorner(true);
 }
 
 RoomGrid::LRoomAreaDesc RoomGrid::GetLRoomAreaDesc() const
@@ -154,18 +155,6 @@ Vector2 RoomGrid::GetCenterPos() const
     if (IsLShaped())
         return GetGridPosition(kLCenterCells[m_shape - kFirstLShape]);
     return (GetTopLeftPos() + GetBottomRightPos()) * 0.5f;
-}
-
-Vector2 RoomGrid::ClampPosition(const Vector2& position, float left, float top, float right, float bottom) const
-{
-    const Vector2 topLeft = GetTopLeftPos();
-    const Vector2 bottomRight = GetBottomRightPos();
-    // The minimum is applied last, so it wins when the margins leave no room between them.
-    const Vector2 clamped(std::max(topLeft.X + left, std::min(position.X, bottomRight.X - right)),
-                          std::max(topLeft.Y + top, std::min(position.Y, bottomRight.Y - bottom)));
-    if (!IsLShaped())
-        return clamped;
-    return PushOutOfMissingQuarter(clamped, left, top, right, bottom);
 }
 
 Vector2 RoomGrid::PushOutOfMissingQuarter(const Vector2& position, float left, float top, float right,

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "Math/Vector2.h"
+#include "roomgrid/RoomGrid.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+using Blocking = RoomGrid::Blocking;
+
+Vector2 Centre(const RoomGrid& grid, int index)
+{
+    return Vector2(40.0f + 40.0f * static_cast<float>(index % grid.GetWidth()),
+                   120.0f + 40.0f * static_cast<float>(index / grid.GetWidth()));
+}
+
+// Whether a 10-unit box round the cell's centre finds the cell under each rule.
+struct Touches
+{
+    bool AnyClass;
+    bool AnyButPit;
+    bool WallLike;
+};
+
+void ExpectTouches(const RoomGrid& grid, int index, const Touches& expected, const char* step)
+{
+    const Vector2 low = Centre(grid, index) - Vector2(5.0f, 5.0f);
+    const Vector2 high = Centre(grid, index) + Vector2(5.0f, 5.0f);
+    EXPECT_EQ(grid.TouchesCollision(low, high, Blocking::AnyClass), expected.AnyClass) << step;
+    EXPECT_EQ(grid.TouchesCollision(low, high, Blocking::AnyButPit), expected.AnyButPit) << step;
+    EXPECT_EQ(grid.TouchesCollision(low, high, Blocking::WallLike), expected.WallLike) << step;
+}
+
+constexpr int kCell = 33; // column 3, row 2 of a 15-wide grid
+
+struct Change
+{
+    const char* Step;
+    void (*Apply)(RoomGrid&);
+    GridCollisionClass Expected;
+    Touches ExpectedTouches;
+};
+
+// One grid taken through every kind of change in turn: each row sees the result of the
+// rows before it, as a room's cells do while rocks break and doors open.
+const Change kChanges[] = {
+    {"blocking path", [](RoomGrid& g) { g.SetGridPath(kCell, 1000); }, GridCollisionClass::Solid, {true, true, false}},
+    {"pit path", [](RoomGrid& g) { g.SetGridPath(kCell, 3000); }, GridCollisionClass::Pit, {true, false, false}},
+    {"low path", [](RoomGrid& g) { g.SetGridPath(kCell, 999); }, GridCollisionClass::None, {false, false, false}},
+    {"blocking path survives decay", [](RoomGrid& g) { g.SetGridPath(kCell, 1000); g.DecayGridPaths(); }, GridCollisionClass::Solid,
+     {true, true, false}},
+    {"rock placed", [](RoomGrid& g) { g.SetGridEntity(kCell, GridEntityType::Rock, GridCollisionClass::Solid); },
+     GridCollisionClass::Solid, {true, true, false}},
+    {"rock broken mid-pass", [](RoomGrid& g) { g.SetGridEntityCollision(kCell, GridCollisionClass::None); },
+     GridCollisionClass::None, {false, false, false}},
+    {"grid entity removed", [](RoomGrid& g) { g.SetGridEntity(kCell, GridEntityType::Null, GridCollisionClass::None); },
+     GridCollisionClass::Solid, {true, true, false}},
+    {"wall placed", [](RoomGrid& g) { g.SetGridEntity(kCell, GridEntityType::Wall, GridCollisionClass::Wall); },
+     GridCollisionClass::Wall, {true, true, true}},
+    {"door opened", [](RoomGrid& g) { g.SetGridEntityCollision(kCell, GridCollisionClass::WallExceptPlayer); },
+     GridCollisionClass::WallExceptPlayer, {true, true, true}},
+    {"pit entity", [](RoomGrid& g) { g.SetGridEntity(kCell, GridEntityType::Pit, GridCollisionClass::Pit); },
+     GridCollisionClass::Pit, {true, false, false}},
+    {"shape change keeps the cell", [](RoomGrid& g) { g.SetShape(8, 28, 16); }, GridCollisionClass::Pit,
+     {true, false, false}},
+    {"cleared", [](RoomGrid& g) { g.Clear(); }, GridCollisionClass::None, {false, false, false}},
+    {"path after clear", [](RoomGrid& g) { g.SetGridPath(kCell, 1500); }, GridCollisionClass::Solid, {true, true, false}},
+};
+
+TEST(RoomGridCollisionRecordTest, TheRecordFollowsEveryGridChange)
+{
+    RoomGrid grid;
+    ExpectTouches(grid, kCell, {false, false, false}, "new grid");
+    for (const Change& change : kChanges)
+    {
+        change.Apply(grid);
+        EXPECT_EQ(grid.GetGridCollision(kCell), change.Expected) << change.Step;
+        EXPECT_EQ(grid.GetGridCollisionAtPos(Centre(grid, kCell)), change.Expected) << change.Step;
+        ExpectTouches(grid, kCell, change.ExpectedTouches, change.Step);
+    }
+}
+
+// A solid cell at column 5, row 3: it covers x from 220 up to 260 and y from 220 up to 260.
+struct EdgeBox
+{
+    const char* Name;
+    Vector2 Low;
+    Vector2 High;
+    bool Touches;
+};
+
+const EdgeBox kEdgeBoxes[] = {
+    {"right edge just short of the cell", {200.0f, 230.0f}, {219.99f, 240.0f}, false},
+    {"right edge on the cell's left side", {200.0f, 230.0f}, {220.0f, 240.0f}, true},
+    {"left edge on the next cell's side", {260.0f, 230.0f}, {280.0f, 240.0f}, false},
+    {"left edge just inside the cell", {259.99f, 230.0f}, {280.0f, 240.0f}, true},
+    {"bottom edge just short of the cell", {230.0f, 200.0f}, {240.0f, 219.99f}, false},
+    {"bottom edge on the cell's top side", {230.0f, 200.0f}, {240.0f, 220.0f}, true},
+    {"top edge on the next row", {230.0f, 260.0f}, {240.0f, 280.0f}, false},
+    {"top edge just inside the cell", {230.0f, 259.99f}, {240.0f, 280.0f}, true},
+    {"diagonal corner touching", {200.0f, 200.0f}, {220.0f, 220.0f}, true},
+    {"diagonal corner short", {200.0f, 200.0f}, {219.99f, 220.0f}, false},
+    {"wide box over the cell in its middle", {140.0f, 230.0f}, {340.0f, 240.0f}, true},
+    {"tall box over the cell in its middle", {230.0f, 140.0f}, {240.0f, 340.0f}, true},
+    {"box beside the cell", {300.0f, 300.0f}, {330.0f, 330.0f}, false},
+    {"corner off the grid", {-40.0f, 230.0f}, {10.0f, 240.0f}, true},
+};
+
+TEST(RoomGridCollisionRecordTest, BoxesFindTheCellExactlyAtItsEdges)
+{
+    RoomGrid grid;
+    grid.SetGridEntity(5 + 3 * 15, GridEntityType::Rock, GridCollisionClass::Solid);
+    for (const EdgeBox& box : kEdgeBoxes)
+        EXPECT_EQ(grid.TouchesCollision(box.Low, box.High, Blocking::AnyClass), box.Touches) << box.Name;
+}
+
+// Eight probes on the outline of a box, as an entity's collision points lie: whenever one
+// of them lands in a cell the rule counts, the box query must say so.
+TEST(RoomGridCollisionRecordTest, NoProbeMeetsACountedCellTheBoxMissed)
+{
+    RoomGrid grid;
+    grid.SetGridEntity(4 + 2 * 15, GridEntityType::Rock, GridCollisionClass::Solid);
+    grid.SetGridPath(9 + 4 * 15, 3000);
+    grid.SetGridEntity(7 + 6 * 15, GridEntityType::Wall, GridCollisionClass::Wall);
+    grid.SetGridEntity(11 + 3 * 15, GridEntityType::Door, GridCollisionClass::GroundBlocker);
+    const Blocking rules[] = {Blocking::AnyClass, Blocking::AnyButPit, Blocking::WallLike};
+    const float half = 7.0f;
+    int probesInCountedCells = 0;
+    for (float y = 100.0f; y <= 480.0f; y += 2.5f)
+    {
+        for (float x = 20.0f; x <= 620.0f; x += 2.5f)
+        {
+            const Vector2 centre(x, y);
+            const Vector2 points[] = {{-half, -half}, {0.0f, -half}, {half, -half}, {half, 0.0f},
+                                      {half, half},   {0.0f, half},  {-half, half}, {-half, 0.0f}};
+            for (const Blocking rule : rules)
+            {
+                bool probeCounts = false;
+                for (const Vector2& point : points)
+                {
+                    const GridCollisionClass k = grid.GetGridCollisionAtPos(centre + point);
+                    const bool counts = rule == Blocking::AnyClass    ? k != GridCollisionClass::None
+                                        : rule == Blocking::AnyButPit ? k != GridCollisionClass::None &&
+                                                                            k != GridCollisionClass::Pit
+                                                                      : k == GridCollisionClass::Wall ||
+                                                                            k == GridCollisionClass::GroundBlocker;
+                    probeCounts = probeCounts || counts;
+                }
+                if (!probeCounts)
+                    continue;
+                ++probesInCountedCells;
+                EXPECT_TRUE(grid.TouchesCollision(centre - Vector2(half, half), centre + Vector2(half, half), rule))
+                    << "box at " << x << ", " << y << " rule " << static_cast<int>(rule);
+            }
+        }
+    }
+    // The sweep must have crossed the counted cells, or it proved nothing.
+    EXPECT_GT(probesInCountedCells, 1000);
+}
+
+} // namespace
