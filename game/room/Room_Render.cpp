@@ -126,7 +126,9 @@ int32_t Room::ChooseBackdropType(const Level& level, bool greedMode) const
     facts.Stage = level.GetStage();
     facts.StageType = level.GetStageType();
     facts.GreedMode = greedMode;
-    facts.LastBossRoom = layout != nullptr && layout->Type == ROOM_BOSS &&
+    // A floor without a last boss room (-1) must not match the records that have no slot.
+    facts.LastBossRoom = layout != nullptr && layout->Type == ROOM_BOSS && m_descriptor != nullptr &&
+                         level.GetLastBossRoomListIndex() >= 0 &&
                          m_descriptor->ListIndex == level.GetLastBossRoomListIndex();
     facts.DecorationSeed = m_descriptor != nullptr ? m_descriptor->DecorationSeed : 0;
     return BackdropTypeChoice::Choose(facts);

@@ -174,13 +174,21 @@ TEST_F(NpcLifecycleTest, TheRoomAndThePlayersEffectsReachEveryNpc)
         npc->Update();
         const float step = npc->Position.X - before;
         if (c.WatchState == 0 && c.Challenge == 0 && c.PlayerEffect == 0)
+        {
             plainStep = step;
+        }
         else if (c.WatchState == 1)
+        {
             EXPECT_LT(step, plainStep) << c.Why;
+        }
         else if (c.WatchState == 2)
+        {
             EXPECT_NEAR(step, plainStep + npc->Velocity.X * 0.5f, 0.2f) << c.Why;
+        }
         else if (c.Challenge == 22)
+        {
             EXPECT_NEAR(step, plainStep + npc->Velocity.X * 0.75f, 0.2f) << c.Why;
+        }
         EXPECT_EQ(npc->HasEntityFlags(EntityFlag::Feared), c.Feared) << c.Why;
         EXPECT_EQ(npc->HasEntityFlags(EntityFlag::Confused), c.Confused) << c.Why;
         npc->Remove();

@@ -309,9 +309,16 @@ TEST_F(RoomRenderTest, ARunningShockwaveRedirectsTheWholePassOnlyWhenSwitchedOn)
 
 TEST_F(RoomRenderTest, TheBrownFloorGoesBeneathTheShockwaveWhenOneRuns)
 {
-    // The last boss room of a greed floor six.
+    // A floor without a last boss room (-1) has no record of its own to match.
     m_level.SetStage(6, 3);
-    m_descriptor.ListIndex = m_level.GetLastBossRoomListIndex();
+    m_level.SetLastBossRoomListIndex(-1);
+    m_descriptor.ListIndex = -1;
+    RenderFrame(5);
+    EXPECT_NE(m_room->GetBackdropType(), 28);
+
+    // The last boss room of a greed floor six.
+    m_level.SetLastBossRoomListIndex(0);
+    m_descriptor.ListIndex = 0;
     const std::string plain = RenderFrame(5);
     ASSERT_EQ(m_room->GetBackdropType(), 28);
     EXPECT_EQ(plain.rfind("push shadows\npop shadows\npush light map\npop light map\nbrown floor\nfloor surface", 0), 0u)
@@ -428,7 +435,8 @@ TEST_F(RoomRenderTest, InTheDarkCausticsLightTheLightMapInsteadOfTheWalls)
 TEST_F(RoomRenderTest, RingBackdropsDrawTheirRingsWhenTheProgramIsOff)
 {
     m_level.SetStage(6, 3);
-    m_descriptor.ListIndex = m_level.GetLastBossRoomListIndex();
+    m_level.SetLastBossRoomListIndex(0);
+    m_descriptor.ListIndex = 0;
     ShockwaveParams ring;
     ring.Position = Vector2(320.0f, 280.0f);
     ring.Age = 2;
