@@ -6,7 +6,10 @@
 // The 512-bit intrinsics start from a self-initialised "undefined" value that some
 // compilers take for an uninitialised read.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 #endif
@@ -70,30 +73,35 @@ constexpr uint32_t XorshiftStep(uint32_t state)
     return state;
 }
 
-// The vector path cuts a run of words into segments that descramble side by side. The
-// states do not depend on the data and xorshift is linear over GF(2), so each segment's
-// first state is its predecessor's after one jump of a whole segment; four 8-lane
-// registers then step 32 segments at once, which hides the latency of the xorshift chain.
-constexpr uint32_t kSegmentWords = 64;
-constexpr uint32_t kLanes = 8;
-constexpr uint32_t kGroups = 4;
-constexpr uint32_t kSegments = kLanes * kGroups;
-constexpr uint32_t kSuperBlockBytes = 4 * kSegmentWords * kSegments;
+void DescrambleWords(uint8_t* data, uint32_t bytes, uint32_t& state)
+{
+    for (uint32_t offset = 0; offset + 4 <= bytes; offset += 4)
+    {
+        uint8_t* word = data + offset;
+        const uint32_t value = AF::ReadU32(word) ^ state;
+        const uint8_t* shift = kShiftTable[state & AF::kScramblerSelectorMask].Shift;
+        AF::WriteU32(word, (value >> shift[0] & 0xFFu) | (value >> shift[1] & 0xFFu) << 8 |
+                               (value >> shift[2] & 0xFFu) << 16 | (value >> shift[3] & 0xFFu) << 24);
+        state = XorshiftStep(state);
+    }
+}
 
-// The jump of kSegmentWords steps, one table per state byte: an entry is where that byte's
+// The vector paths cut a super-block of words into segments that descramble side by side.
+// The states do not depend on the data and xorshift is linear over GF(2), so a segment's
+// first state is its predecessor's after a jump of one segment, and each segment's first
+// state in the next super-block is its own after a jump of one super-block. Registers of
+// segment states step in several independent chains, which hides the xorshift latency.
+constexpr uint32_t kSegmentWords = 32;
+constexpr uint32_t kSegments = 64;
+constexpr uint32_t kSuperBlockWords = kSegmentWords * kSegments;
+constexpr uint32_t kSuperBlockBytes = 4 * kSuperBlockWords;
+
+// A jump of some number of steps, one table per state byte: an entry is where that byte's
 // bits alone land, and a state lands on the XOR of its four bytes' entries.
 using JumpTable = std::array<std::array<uint32_t, 256>, 4>;
 
-constexpr JumpTable MakeJumpTable()
+constexpr JumpTable MakeJumpTable(const std::array<uint32_t, 32>& landing)
 {
-    std::array<uint32_t, 32> landing{};
-    for (uint32_t bit = 0; bit < 32; ++bit)
-    {
-        uint32_t state = 1u << bit;
-        for (uint32_t i = 0; i < kSegmentWords; ++i)
-            state = XorshiftStep(state);
-        landing[bit] = state;
-    }
     JumpTable table{};
     for (uint32_t byte = 0; byte < 4; ++byte)
     {
@@ -107,23 +115,55 @@ constexpr JumpTable MakeJumpTable()
     return table;
 }
 
-constexpr JumpTable kJump = MakeJumpTable();
-
-uint32_t JumpSegment(uint32_t state)
+constexpr uint32_t Jump(const JumpTable& table, uint32_t state)
 {
-    return kJump[0][state & 0xFFu] ^ kJump[1][state >> 8 & 0xFFu] ^ kJump[2][state >> 16 & 0xFFu] ^
-           kJump[3][state >> 24];
+    return table[0][state & 0xFFu] ^ table[1][state >> 8 & 0xFFu] ^ table[2][state >> 16 & 0xFFu] ^
+           table[3][state >> 24];
 }
 
-// Fills the first state of every segment of a super-block; returns the state after it.
-uint32_t SegmentStarts(uint32_t state, uint32_t* starts)
+constexpr JumpTable MakeSegmentJump()
+{
+    std::array<uint32_t, 32> landing{};
+    for (uint32_t bit = 0; bit < 32; ++bit)
+    {
+        landing[bit] = 1u << bit;
+        for (uint32_t i = 0; i < kSegmentWords; ++i)
+            landing[bit] = XorshiftStep(landing[bit]);
+    }
+    return MakeJumpTable(landing);
+}
+
+constexpr JumpTable kSegmentJump = MakeSegmentJump();
+
+constexpr JumpTable MakeSuperBlockJump()
+{
+    std::array<uint32_t, 32> landing{};
+    for (uint32_t bit = 0; bit < 32; ++bit)
+    {
+        landing[bit] = 1u << bit;
+        for (uint32_t i = 0; i < kSegments; ++i)
+            landing[bit] = Jump(kSegmentJump, landing[bit]);
+    }
+    return MakeJumpTable(landing);
+}
+
+constexpr JumpTable kSuperBlockJump = MakeSuperBlockJump();
+
+// The first super-block's segment starts, one jump after another.
+void FirstStarts(uint32_t state, uint32_t* starts)
 {
     for (uint32_t segment = 0; segment < kSegments; ++segment)
     {
         starts[segment] = state;
-        state = JumpSegment(state);
+        state = Jump(kSegmentJump, state);
     }
-    return state;
+}
+
+// The next super-block's segment starts: independent jumps, no chain.
+void NextStarts(const uint32_t* starts, uint32_t* next)
+{
+    for (uint32_t segment = 0; segment < kSegments; ++segment)
+        next[segment] = Jump(kSuperBlockJump, starts[segment]);
 }
 
 // Byte i: 1 + the permutation selector value i picks, 0 where it picks none.
@@ -150,24 +190,24 @@ constexpr std::array<uint32_t, 4> MakeShuffleTable()
 constexpr std::array<uint8_t, 16> kChoice = MakeChoiceTable();
 constexpr std::array<uint32_t, 4> kShuffle = MakeShuffleTable();
 
-void DescrambleWords(uint8_t* data, uint32_t bytes, uint32_t& state)
-{
-    for (uint32_t offset = 0; offset + 4 <= bytes; offset += 4)
-    {
-        uint8_t* word = data + offset;
-        const uint32_t value = AF::ReadU32(word) ^ state;
-        const uint8_t* shift = kShiftTable[state & AF::kScramblerSelectorMask].Shift;
-        AF::WriteU32(word, (value >> shift[0] & 0xFFu) | (value >> shift[1] & 0xFFu) << 8 |
-                               (value >> shift[2] & 0xFFu) << 16 | (value >> shift[3] & 0xFFu) << 24);
-        state = XorshiftStep(state);
-    }
-}
-
 #if defined(__x86_64__)
+
+// Both vector paths work in rounds: a round descrambles the next few words of every
+// segment with states stepped in the round before, and meanwhile steps the states for
+// the round after, so that the chains run beside the work on the data.
 
 #define ZIRK_AVX2 __attribute__((target("avx2")))
 
-struct Avx2Tables
+namespace Avx2 {
+
+constexpr uint32_t kLanes = 8;
+constexpr uint32_t kChains = kSegments / kLanes;
+constexpr uint32_t kRounds = kSegmentWords / kLanes;
+
+// Rows[c][t] lane j: the state of word kLanes * round + t of segment kLanes * c + j.
+using Rows = __m256i[kChains][kLanes];
+
+struct Tables
 {
     __m256i LowNibble;
     __m256i Choice;
@@ -175,9 +215,9 @@ struct Avx2Tables
     __m256i WordOffsets;
 };
 
-ZIRK_AVX2 Avx2Tables MakeAvx2Tables()
+ZIRK_AVX2 Tables MakeTables()
 {
-    Avx2Tables tables;
+    Tables tables;
     tables.LowNibble = _mm256_set1_epi32(AF::kScramblerSelectorMask);
     tables.Choice = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kChoice.data())));
     tables.Shuffle = _mm256_setr_epi32(static_cast<int>(kShuffle[0]), static_cast<int>(kShuffle[1]),
@@ -187,7 +227,7 @@ ZIRK_AVX2 Avx2Tables MakeAvx2Tables()
     return tables;
 }
 
-ZIRK_AVX2 inline __m256i StepLanes(__m256i state)
+ZIRK_AVX2 inline __m256i Step(__m256i state)
 {
     state = _mm256_xor_si256(state, _mm256_slli_epi32(state, AF::kScramblerShiftA));
     state = _mm256_xor_si256(state, _mm256_srli_epi32(state, AF::kScramblerShiftB));
@@ -223,7 +263,7 @@ ZIRK_AVX2 inline void Transpose(__m256i* rows)
 
 // Eight words with their eight states: XOR, then each word's byte shuffle picked by its
 // state's selector bits.
-ZIRK_AVX2 inline void DescrambleVector(uint8_t* at, __m256i states, const Avx2Tables& tables)
+ZIRK_AVX2 inline void DescrambleVector(uint8_t* at, __m256i states, const Tables& tables)
 {
     __m256i* words = reinterpret_cast<__m256i*>(at);
     const __m256i value = _mm256_xor_si256(_mm256_loadu_si256(words), states);
@@ -233,55 +273,83 @@ ZIRK_AVX2 inline void DescrambleVector(uint8_t* at, __m256i states, const Avx2Ta
     _mm256_storeu_si256(words, _mm256_shuffle_epi8(value, shuffle));
 }
 
-// Segment g * kLanes + j starts at word kSegmentWords * (g * kLanes + j); lanes[g] lane j
-// holds its state for the words of this round.
-ZIRK_AVX2 inline void DescrambleRound(uint8_t* data, uint32_t round, __m256i* lanes, const Avx2Tables& tables)
+ZIRK_AVX2 inline void StepChains(Rows& rows, __m256i* chains)
 {
-    __m256i rows[kGroups][kLanes];
 #pragma GCC unroll 8
     for (uint32_t t = 0; t < kLanes; ++t)
     {
-#pragma GCC unroll 4
-        for (uint32_t g = 0; g < kGroups; ++g)
-        {
-            rows[g][t] = lanes[g];
-            lanes[g] = StepLanes(lanes[g]);
-        }
-    }
-#pragma GCC unroll 4
-    for (uint32_t g = 0; g < kGroups; ++g)
-    {
-        Transpose(rows[g]);
 #pragma GCC unroll 8
-        for (uint32_t j = 0; j < kLanes; ++j)
-            DescrambleVector(data + 4 * (kSegmentWords * (g * kLanes + j) + kLanes * round), rows[g][j], tables);
+        for (uint32_t c = 0; c < kChains; ++c)
+        {
+            rows[c][t] = chains[c];
+            chains[c] = Step(chains[c]);
+        }
     }
 }
 
-// Whole super-blocks of kSegments segments; returns the state after them.
-ZIRK_AVX2 uint32_t DescrambleSuperBlocksAvx2(uint8_t* data, uint32_t superBlocks, uint32_t state)
+// round points at the round's first word of segment 0; one chain step per vector.
+ZIRK_AVX2 inline void Round(uint8_t* round, Rows& rows, Rows& next, __m256i* chains, const Tables& tables)
 {
-    const Avx2Tables tables = MakeAvx2Tables();
-    alignas(32) uint32_t starts[kSegments];
-    state = SegmentStarts(state, starts);
+#pragma GCC unroll 8
+    for (uint32_t c = 0; c < kChains; ++c)
+    {
+        Transpose(rows[c]);
+#pragma GCC unroll 8
+        for (uint32_t j = 0; j < kLanes; ++j)
+        {
+            DescrambleVector(round + 4 * kSegmentWords * (kLanes * c + j), rows[c][j], tables);
+            const uint32_t k = kLanes * c + j;
+            next[k % kChains][k / kChains] = chains[k % kChains];
+            chains[k % kChains] = Step(chains[k % kChains]);
+        }
+    }
+}
+
+ZIRK_AVX2 void LoadChains(const uint32_t* starts, __m256i* chains)
+{
+#pragma GCC unroll 8
+    for (uint32_t c = 0; c < kChains; ++c)
+        chains[c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts + kLanes * c));
+}
+
+// Whole super-blocks; returns the state after them.
+ZIRK_AVX2 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t state)
+{
+    const Tables tables = MakeTables();
+    alignas(32) uint32_t starts[2][kSegments];
+    FirstStarts(state, starts[0]);
+    Rows rows[2];
+    __m256i chains[kChains];
+    LoadChains(starts[0], chains);
+    StepChains(rows[0], chains);
+    uint32_t parity = 0;
     for (uint32_t block = 0; block < superBlocks; ++block, data += kSuperBlockBytes)
     {
-        __m256i lanes[kGroups];
-#pragma GCC unroll 4
-        for (uint32_t g = 0; g < kGroups; ++g)
-            lanes[g] = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts + g * kLanes));
-        // The next block's jumps run beside this block's vector work.
-        if (block + 1 < superBlocks)
-            state = SegmentStarts(state, starts);
-        for (uint32_t round = 0; round < kSegmentWords / kLanes; ++round)
-            DescrambleRound(data, round, lanes, tables);
+        NextStarts(starts[block % 2], starts[(block + 1) % 2]);
+        for (uint32_t round = 0; round < kRounds; ++round, parity ^= 1)
+        {
+            // The last round steps the next super-block's first states.
+            if (round + 1 == kRounds)
+                LoadChains(starts[(block + 1) % 2], chains);
+            Round(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables);
+        }
     }
-    return state;
+    return starts[superBlocks % 2][0];
 }
+
+} // namespace Avx2
 
 #define ZIRK_AVX512 __attribute__((target("avx512f,avx512bw")))
 
-struct Avx512Tables
+namespace Avx512 {
+
+constexpr uint32_t kLanes = 16;
+constexpr uint32_t kChains = kSegments / kLanes;
+constexpr uint32_t kRounds = kSegmentWords / kLanes;
+
+using Rows = __m512i[kChains][kLanes];
+
+struct Tables
 {
     __m512i Shuffle;
     __m512i WordOffsets;
@@ -289,7 +357,7 @@ struct Avx512Tables
 
 // Shuffle: word i is the byte shuffle that selector value i picks; 16 entries, so the
 // state itself indexes it.
-ZIRK_AVX512 Avx512Tables MakeAvx512Tables()
+ZIRK_AVX512 Tables MakeTables()
 {
     alignas(64) uint32_t shuffle[16];
     alignas(64) uint32_t offsets[16];
@@ -298,10 +366,10 @@ ZIRK_AVX512 Avx512Tables MakeAvx512Tables()
         shuffle[i] = kShuffle[kChoice[i]];
         offsets[i] = 0x04040404u * (i % 4);
     }
-    return Avx512Tables{_mm512_load_si512(shuffle), _mm512_load_si512(offsets)};
+    return Tables{_mm512_load_si512(shuffle), _mm512_load_si512(offsets)};
 }
 
-ZIRK_AVX512 inline __m512i StepLanes(__m512i state)
+ZIRK_AVX512 inline __m512i Step(__m512i state)
 {
     state = _mm512_xor_si512(state, _mm512_slli_epi32(state, AF::kScramblerShiftA));
     state = _mm512_xor_si512(state, _mm512_srli_epi32(state, AF::kScramblerShiftB));
@@ -342,7 +410,7 @@ ZIRK_AVX512 inline void Transpose(__m512i* rows)
     }
 }
 
-ZIRK_AVX512 inline void DescrambleVector(uint8_t* at, __m512i states, const Avx512Tables& tables)
+ZIRK_AVX512 inline void DescrambleVector(uint8_t* at, __m512i states, const Tables& tables)
 {
     const __m512i value = _mm512_xor_si512(_mm512_loadu_si512(at), states);
     const __m512i shuffle =
@@ -350,63 +418,93 @@ ZIRK_AVX512 inline void DescrambleVector(uint8_t* at, __m512i states, const Avx5
     _mm512_storeu_si512(at, _mm512_shuffle_epi8(value, shuffle));
 }
 
-constexpr uint32_t kWideLanes = 16;
-constexpr uint32_t kWideGroups = kSegments / kWideLanes;
-
-ZIRK_AVX512 inline void DescrambleRound(uint8_t* data, uint32_t round, __m512i* lanes, const Avx512Tables& tables)
+ZIRK_AVX512 inline void StepChains(Rows& rows, __m512i* chains)
 {
-    __m512i rows[kWideGroups][kWideLanes];
 #pragma GCC unroll 16
-    for (uint32_t t = 0; t < kWideLanes; ++t)
+    for (uint32_t t = 0; t < kLanes; ++t)
     {
-#pragma GCC unroll 2
-        for (uint32_t g = 0; g < kWideGroups; ++g)
+#pragma GCC unroll 4
+        for (uint32_t c = 0; c < kChains; ++c)
         {
-            rows[g][t] = lanes[g];
-            lanes[g] = StepLanes(lanes[g]);
+            rows[c][t] = chains[c];
+            chains[c] = Step(chains[c]);
         }
     }
-#pragma GCC unroll 2
-    for (uint32_t g = 0; g < kWideGroups; ++g)
+}
+
+ZIRK_AVX512 inline void Round(uint8_t* round, Rows& rows, Rows& next, __m512i* chains, const Tables& tables)
+{
+#pragma GCC unroll 4
+    for (uint32_t c = 0; c < kChains; ++c)
     {
-        Transpose(rows[g]);
+        Transpose(rows[c]);
 #pragma GCC unroll 16
-        for (uint32_t j = 0; j < kWideLanes; ++j)
-            DescrambleVector(data + 4 * (kSegmentWords * (g * kWideLanes + j) + kWideLanes * round), rows[g][j],
-                             tables);
+        for (uint32_t j = 0; j < kLanes; ++j)
+        {
+            DescrambleVector(round + 4 * kSegmentWords * (kLanes * c + j), rows[c][j], tables);
+            const uint32_t k = kLanes * c + j;
+            next[k % kChains][k / kChains] = chains[k % kChains];
+            chains[k % kChains] = Step(chains[k % kChains]);
+        }
     }
 }
 
-ZIRK_AVX512 uint32_t DescrambleSuperBlocksAvx512(uint8_t* data, uint32_t superBlocks, uint32_t state)
+ZIRK_AVX512 void LoadChains(const uint32_t* starts, __m512i* chains)
 {
-    const Avx512Tables tables = MakeAvx512Tables();
-    alignas(64) uint32_t starts[kSegments];
-    state = SegmentStarts(state, starts);
+#pragma GCC unroll 4
+    for (uint32_t c = 0; c < kChains; ++c)
+        chains[c] = _mm512_load_si512(starts + kLanes * c);
+}
+
+ZIRK_AVX512 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t state)
+{
+    const Tables tables = MakeTables();
+    alignas(64) uint32_t starts[2][kSegments];
+    FirstStarts(state, starts[0]);
+    Rows rows[2];
+    __m512i chains[kChains];
+    LoadChains(starts[0], chains);
+    StepChains(rows[0], chains);
+    uint32_t parity = 0;
     for (uint32_t block = 0; block < superBlocks; ++block, data += kSuperBlockBytes)
     {
-        __m512i lanes[kWideGroups];
-#pragma GCC unroll 2
-        for (uint32_t g = 0; g < kWideGroups; ++g)
-            lanes[g] = _mm512_load_si512(starts + g * kWideLanes);
-        // The next block's jumps run beside this block's vector work.
-        if (block + 1 < superBlocks)
-            state = SegmentStarts(state, starts);
-        for (uint32_t round = 0; round < kSegmentWords / kWideLanes; ++round)
-            DescrambleRound(data, round, lanes, tables);
+        NextStarts(starts[block % 2], starts[(block + 1) % 2]);
+        for (uint32_t round = 0; round < kRounds; ++round, parity ^= 1)
+        {
+            if (round + 1 == kRounds)
+                LoadChains(starts[(block + 1) % 2], chains);
+            Round(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables);
+        }
     }
-    return state;
+    return starts[superBlocks % 2][0];
 }
 
+} // namespace Avx512
+
 #endif
+
+// The buffer was usually just filled by a read, and a system call may leave the address
+// translations cold: asking for every page up front lets their walks overlap instead of
+// stalling the segments one page at a time.
+void WarmPages(const uint8_t* data, uint32_t bytes)
+{
+    constexpr uint32_t kPageBytes = 4096;
+    for (uint32_t offset = 0; offset < bytes; offset += kPageBytes)
+        __builtin_prefetch(data + offset, 1);
+    for (const JumpTable* table : {&kSegmentJump, &kSuperBlockJump})
+        for (uint32_t offset = 0; offset < sizeof(JumpTable); offset += kPageBytes)
+            __builtin_prefetch(reinterpret_cast<const uint8_t*>(table) + offset);
+}
 
 // Whole super-blocks; returns the state after them.
 uint32_t DescrambleSuperBlocks(ArchiveScrambler::Path path, uint8_t* data, uint32_t superBlocks, uint32_t state)
 {
+    WarmPages(data, superBlocks * kSuperBlockBytes);
 #if defined(__x86_64__)
     if (path == ArchiveScrambler::Path::Avx512)
-        return DescrambleSuperBlocksAvx512(data, superBlocks, state);
+        return Avx512::DescrambleSuperBlocks(data, superBlocks, state);
     if (path == ArchiveScrambler::Path::Avx2)
-        return DescrambleSuperBlocksAvx2(data, superBlocks, state);
+        return Avx2::DescrambleSuperBlocks(data, superBlocks, state);
 #endif
     DescrambleWords(data, superBlocks * kSuperBlockBytes, state);
     return state;

@@ -38,7 +38,7 @@ void InCalls(uint8_t* data, const SplitCase& split, Descramble descramble)
     }
 }
 
-// A super-block of the vector path is 8 KiB (32 segments of 64 words); the cases sit on
+// A super-block of the vector path is 8 KiB (64 segments of 32 words); the cases sit on
 // both sides of it, and odd call sizes leave the vector path mid-stream.
 const std::vector<SplitCase> kSplits = {
     {"empty", 0, {4}},
