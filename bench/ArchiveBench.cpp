@@ -19,6 +19,7 @@
 #include <zlib.h>
 
 #include "Filesys/ArchiveFormat.h"
+#include "Filesys/ArchiveScrambler.h"
 #include "Filesys/ArchiveWriter.h"
 #include "Filesys/FileManager.h"
 #include "Filesys/StreamBase.h"
@@ -166,5 +167,29 @@ BENCHMARK(BM_ArchiveRead)
     ->Arg(AF::METHOD_SCRAMBLE)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The descrambler alone on a 64 KiB buffer already in cache, per path (0 word by word,
+// 1 AVX2, 2 AVX-512): the share of a scrambled read that is not the file read.
+void BM_Descramble(benchmark::State& state)
+{
+    using ZIRK::Filesys::ArchiveScrambler;
+    const auto path = static_cast<ArchiveScrambler::Path>(state.range(0));
+    if (!ArchiveScrambler::Supports(path))
+    {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
+    std::vector<uint8_t> buffer(64 * 1024, 0x5A);
+    ArchiveScrambler scrambler;
+    scrambler.Reset(1);
+    for (auto _ : state)
+    {
+        scrambler.Descramble(buffer.data(), static_cast<uint32_t>(buffer.size()), path);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer.size()));
+}
+
+BENCHMARK(BM_Descramble)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

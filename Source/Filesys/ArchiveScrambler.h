@@ -10,9 +10,22 @@ namespace ZIRK::Filesys {
 class ArchiveScrambler
 {
 public:
+    // Ways to descramble; every one gives the same bytes and leaves the same state.
+    enum class Path
+    {
+        Scalar,
+        Avx2,
+        Avx512,
+    };
+
+    static bool Supports(Path path);
+
     void Reset(uint32_t hash2);
-    // Both work on whole words: bytes is rounded down to a multiple of four.
+    // These work on whole words: bytes is rounded down to a multiple of four.
+    // Descramble takes the widest path this processor supports.
     void Descramble(uint8_t* data, uint32_t bytes);
+    // path must be supported.
+    void Descramble(uint8_t* data, uint32_t bytes, Path path);
     void Scramble(uint8_t* data, uint32_t bytes);
 
 private:

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ArchiveTestSupport.h"
+#include "Filesys/ArchiveScrambler.h"
+
+namespace {
+
+using ZIRK::Filesys::ArchiveScrambler;
+using Path = ArchiveScrambler::Path;
+
+constexpr uint32_t kHash = 0x5EED1234u;
+
+struct SplitCase
+{
+    const char* name;
+    uint32_t bytes;
+    // Bytes per Descramble call, repeated until the data run out.
+    std::vector<uint32_t> calls;
+};
+
+// Splits data into calls of the case's sizes; the state must carry from one call to the next.
+template <typename Descramble>
+void InCalls(uint8_t* data, const SplitCase& split, Descramble descramble)
+{
+    uint32_t done = 0;
+    for (size_t i = 0; done < split.bytes; ++i)
+    {
+        const uint32_t n = std::min(split.calls[i % split.calls.size()], split.bytes - done);
+        descramble(data + done, n);
+        done += n;
+    }
+}
+
+// A super-block of the vector path is 8 KiB (64 segments of 32 words); the cases sit on
+// both sides of it, and odd call sizes leave the vector path mid-stream.
+const std::vector<SplitCase> kSplits = {
+    {"empty", 0, {4}},
+    {"one word", 4, {4}},
+    {"three words", 12, {12}},
+    {"just under a super-block", 8188, {8188}},
+    {"one super-block", 8192, {8192}},
+    {"just over a super-block", 8196, {8196}},
+    {"super-blocks and a tail", 3 * 8192 + 148, {3 * 8192 + 148}},
+    {"odd calls across super-blocks", 5 * 8192 + 60, {8196, 12, 16388, 4, 8192}},
+    {"calls under a super-block", 3 * 8192, {4092, 8188, 20}},
+    {"stray bytes after the last word", 8195, {8195}},
+};
+
+// Each vector path against the word-by-word one, with the data one byte off alignment,
+// and the next super-block after each case decoded too so that a wrong carried state shows.
+TEST(ArchiveScramblerTest, VectorPathsMatchTheScalarPathAcrossCalls)
+{
+    constexpr uint32_t kAfter = 8192 + 8;
+    for (const Path path : {Path::Avx2, Path::Avx512})
+    {
+        if (!ArchiveScrambler::Supports(path))
+        {
+            std::printf("this processor lacks vector path %d; not compared\n", static_cast<int>(path));
+            continue;
+        }
+        for (const SplitCase& split : kSplits)
+        {
+            SCOPED_TRACE(testing::Message() << split.name << " on path " << static_cast<int>(path));
+            const std::string noise = ArchiveTestSupport::NoiseBytes(1 + split.bytes + kAfter, split.bytes + 3);
+            std::vector<uint8_t> vector(noise.begin(), noise.end());
+            std::vector<uint8_t> scalar = vector;
+            ArchiveScrambler fast;
+            ArchiveScrambler reference;
+            fast.Reset(kHash);
+            reference.Reset(kHash);
+            InCalls(vector.data() + 1, split, [&](uint8_t* at, uint32_t n) { fast.Descramble(at, n, path); });
+            reference.Descramble(scalar.data() + 1, split.bytes, Path::Scalar);
+            ASSERT_EQ(vector, scalar);
+            fast.Descramble(vector.data() + 1 + split.bytes, kAfter, path);
+            reference.Descramble(scalar.data() + 1 + split.bytes, kAfter, Path::Scalar);
+            EXPECT_EQ(vector, scalar);
+        }
+    }
+}
+
+TEST(ArchiveScramblerTest, DescrambleUndoesScramble)
+{
+    for (const SplitCase& split : kSplits)
+    {
+        SCOPED_TRACE(split.name);
+        const std::string text = ArchiveTestSupport::CompressibleBytes(split.bytes, split.bytes);
+        const std::vector<uint8_t> plain(text.begin(), text.end());
+        std::vector<uint8_t> data = plain;
+        ArchiveScrambler scrambler;
+        scrambler.Reset(kHash);
+        scrambler.Scramble(data.data(), split.bytes);
+        const uint32_t whole = split.bytes / 4 * 4;
+        if (whole > 0)
+        {
+            EXPECT_NE(0, std::memcmp(data.data(), plain.data(), whole)) << "scrambling changed nothing";
+        }
+        scrambler.Reset(kHash);
+        InCalls(data.data(), split, [&](uint8_t* at, uint32_t n) { scrambler.Descramble(at, n); });
+        EXPECT_EQ(data, plain);
+    }
+}
+
+} // namespace
