@@ -1,12 +1,15 @@
 #include "Filesys/ArchivedFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <new>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "Filesys/ArchiveChecksum.h"
 #include "Filesys/ArchiveKeystream.h"
+#include "Filesys/File.h"
 #include "Filesys/FileManager.h"
 #include "System/Log.h"
 
@@ -46,6 +49,61 @@ uint32_t Smaller(uint64_t a, uint64_t b)
         std::memcpy(to + i, &word, 8);
     }
 }
+
+static_assert(AF::kBlockSize % AF::kXorKeySize == 0 && AF::kXorKeySize % 32 == 0, "the key repeats in vectors");
+
+// XORs runs whole key lengths at out, the key held in registers as vectors.
+template <typename Vector>
+[[gnu::always_inline]] inline void XorKeyRunsAs(uint8_t* out, uint32_t runs)
+{
+    constexpr uint32_t kLanes = AF::kXorKeySize / sizeof(Vector);
+    Vector key[kLanes];
+    std::memcpy(key, AF::kXorKey, sizeof(key));
+    for (uint32_t run = 0; run < runs; ++run, out += AF::kXorKeySize)
+    {
+        for (uint32_t lane = 0; lane < kLanes; ++lane)
+        {
+            Vector data;
+            std::memcpy(&data, out + lane * sizeof(Vector), sizeof(Vector));
+            data ^= key[lane];
+            std::memcpy(out + lane * sizeof(Vector), &data, sizeof(Vector));
+        }
+    }
+}
+
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+#if defined(__x86_64__)
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+using Bytes64 = uint8_t __attribute__((vector_size(64)));
+
+[[gnu::target("avx2")]] void XorKeyRuns32(uint8_t* out, uint32_t runs)
+{
+    XorKeyRunsAs<Bytes32>(out, runs);
+}
+
+[[gnu::target("avx512f")]] void XorKeyRuns64(uint8_t* out, uint32_t runs)
+{
+    XorKeyRunsAs<Bytes64>(out, runs);
+}
+
+// The widest vectors the processor has: the pass is bound by its loads and stores.
+void XorKeyRuns(uint8_t* out, uint32_t runs)
+{
+    static const int width = __builtin_cpu_supports("avx512f") ? 64 : __builtin_cpu_supports("avx2") ? 32 : 16;
+    if (width == 64)
+        XorKeyRuns64(out, runs);
+    else if (width == 32)
+        XorKeyRuns32(out, runs);
+    else
+        XorKeyRunsAs<Bytes16>(out, runs);
+}
+#else
+void XorKeyRuns(uint8_t* out, uint32_t runs)
+{
+    XorKeyRunsAs<Bytes16>(out, runs);
+}
+#endif
 
 // The codes of one LZW chunk, most significant bit first. It counts bits instead of
 // shifting bytes in one by one, and takes each code out of a big-endian word loaded at
@@ -95,6 +153,10 @@ ArchivedFile::ArchivedFile(const ArchiveEntry* entry)
     if (!CreateDecoder())
         return;
     OpenArchive(record.path);
+    // The scrambler reads on from where the archive stream stands.
+    const File* file = dynamic_cast<const File*>(m_archive);
+    if (file != nullptr && (m_method == AF::METHOD_LZW || m_method == AF::METHOD_DEFLATE || m_method == AF::METHOD_XOR))
+        m_descriptor = file->GetDescriptor();
     Rewind();
 }
 
@@ -164,9 +226,10 @@ void ArchivedFile::Rewind()
     m_end = false;
     m_readAheadIndex = 0;
     m_readAheadFill = 0;
+    m_archiveAt = m_entry.offset;
     ResetDecoder();
     if (m_archive == nullptr || m_entry.offset > static_cast<uint32_t>(INT32_MAX) ||
-        m_archive->Seek(static_cast<int32_t>(m_entry.offset), 0) != 0)
+        (m_descriptor < 0 && m_archive->Seek(static_cast<int32_t>(m_entry.offset), 0) != 0))
         m_end = true;
 }
 
@@ -339,6 +402,25 @@ bool ArchivedFile::ReadArchiveWord(uint32_t& word)
     return true;
 }
 
+// A file read at an offset needs no seek when the stream opens, nor one kept up to date.
+uint32_t ArchivedFile::ReadArchive(uint8_t* into, uint32_t bytes)
+{
+    if (m_descriptor < 0)
+        return m_archive->Read(into, 1, bytes);
+    uint32_t got = 0;
+    while (got < bytes)
+    {
+        const ssize_t n = pread(m_descriptor, into + got, bytes - got, static_cast<off_t>(m_archiveAt + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<uint32_t>(n);
+    }
+    m_archiveAt += got;
+    return got;
+}
+
 // Chunked data come through a read-ahead buffer: one large read of the archive serves
 // many small chunks.
 bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
@@ -348,7 +430,7 @@ bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
         if (m_readAheadIndex >= m_readAheadFill)
         {
             m_readAheadIndex = 0;
-            m_readAheadFill = m_archive->Read(m_readAhead.get(), 1, kReadAheadSize);
+            m_readAheadFill = ReadArchive(m_readAhead.get(), kReadAheadSize);
             if (m_readAheadFill == 0)
             {
                 m_end = true;
@@ -474,27 +556,15 @@ bool ArchivedFile::ReadChunkWord(uint32_t& word)
 // Whole blocks (bytes is a multiple of the block size), so the key starts afresh at out.
 uint32_t ArchivedFile::RefillXor(uint8_t* out, uint32_t bytes)
 {
-    const uint32_t got = m_archive->Read(out, 1, bytes);
+    const uint32_t got = ReadArchive(out, bytes);
     if (got == 0)
     {
         m_end = true;
         return 0;
     }
-    static_assert(AF::kBlockSize % AF::kXorKeySize == 0 && AF::kXorKeySize % 8 == 0, "the key repeats in words");
-    // A whole key's length of words at a time, the key held in registers.
-    uint64_t key[AF::kXorKeySize / 8];
-    std::memcpy(key, AF::kXorKey, sizeof(key));
-    uint32_t k = 0;
-    for (; k + AF::kXorKeySize <= got; k += AF::kXorKeySize)
-    {
-        for (uint32_t w = 0; w < AF::kXorKeySize / 8; ++w)
-        {
-            uint64_t word;
-            std::memcpy(&word, out + k + w * 8, 8);
-            word ^= key[w];
-            std::memcpy(out + k + w * 8, &word, 8);
-        }
-    }
+    const uint32_t runs = got / AF::kXorKeySize;
+    XorKeyRuns(out, runs);
+    uint32_t k = runs * AF::kXorKeySize;
     for (; k < got; ++k)
         out[k] ^= AF::kXorKey[k % AF::kXorKeySize];
     return got;

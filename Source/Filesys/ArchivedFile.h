@@ -65,6 +65,8 @@ private:
     // Decodes the next data into out, which holds room bytes (at least one block); returns
     // the bytes decoded. The output buffer stays empty.
     uint32_t RefillInto(uint8_t* out, uint32_t room);
+    // Reads on from m_archiveAt; fewer bytes only at the archive's end.
+    uint32_t ReadArchive(uint8_t* into, uint32_t bytes);
     bool ReadArchiveWord(uint32_t& word);
     bool ReadChunk(uint8_t* into, uint32_t size);
     uint32_t RefillLzw();
@@ -88,6 +90,10 @@ private:
     ArchiveEntry m_entry;
     uint8_t m_method = 0;
     StreamBase* m_archive = nullptr;
+    // The archive's file when it lies on disk (-1 inside another archive), and where in
+    // it the next archive read starts.
+    int m_descriptor = -1;
+    uint64_t m_archiveAt = 0;
 
     std::unique_ptr<LzwEntry[]> m_lzwDictionary;
     uint32_t m_lzwNext = 0;
