@@ -1,5 +1,9 @@
 #include "Filesys/ArchiveKeystream.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "Filesys/ArchiveFormat.h"
 
 namespace ZIRK::Filesys {
@@ -80,26 +84,36 @@ void ArchiveKeystream::SeedWords(const uint32_t* seed)
     Refill();
 }
 
+// One step of the refill; a arrives already mixed with its shift for this index.
+[[gnu::always_inline]] inline void ArchiveKeystream::Step(uint32_t i, uint32_t& a, uint32_t& b)
+{
+    const uint32_t x = m_memory[i];
+    a += m_memory[(i + 128) & 0xFF];
+    const uint32_t y = m_memory[(x >> 2) & 0xFF] + a + b;
+    m_memory[i] = y;
+    b = m_memory[(y >> 10) & 0xFF] + x;
+    m_results[i] = b;
+}
+
 void ArchiveKeystream::Refill()
 {
     m_c += 1;
-    m_b += m_c;
-    for (uint32_t i = 0; i < kWords; ++i)
+    // Four steps a round, one per shift, with the accumulators in registers.
+    uint32_t a = m_a;
+    uint32_t b = m_b + m_c;
+    for (uint32_t i = 0; i < kWords; i += 4)
     {
-        const uint32_t x = m_memory[i];
-        switch (i & 3)
-        {
-        case 0: m_a ^= m_a << 13; break;
-        case 1: m_a ^= m_a >> 6; break;
-        case 2: m_a ^= m_a << 2; break;
-        default: m_a ^= m_a >> 16; break;
-        }
-        m_a += m_memory[(i + 128) & 0xFF];
-        const uint32_t y = m_memory[(x >> 2) & 0xFF] + m_a + m_b;
-        m_memory[i] = y;
-        m_b = m_memory[(y >> 10) & 0xFF] + x;
-        m_results[i] = m_b;
+        a ^= a << 13;
+        Step(i, a, b);
+        a ^= a >> 6;
+        Step(i + 1, a, b);
+        a ^= a << 2;
+        Step(i + 2, a, b);
+        a ^= a >> 16;
+        Step(i + 3, a, b);
     }
+    m_a = a;
+    m_b = b;
     m_cursor = 0;
 }
 
@@ -112,7 +126,33 @@ uint32_t ArchiveKeystream::NextWord()
 
 void ArchiveKeystream::Mask(uint8_t* data, uint32_t bytes)
 {
-    for (uint32_t offset = 0; offset < bytes; offset += 4)
+    uint32_t offset = 0;
+    // Whole words a run of results at a time; the results lie low byte first in memory
+    // on a little-endian machine, so they mask eight bytes at once.
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        while (bytes - offset >= 8)
+        {
+            if (m_cursor == kWords)
+                Refill();
+            const uint32_t pairs = std::min((bytes - offset) / 8, (kWords - m_cursor) / 2);
+            if (pairs == 0)
+                break;
+            const uint8_t* results = reinterpret_cast<const uint8_t*>(m_results + m_cursor);
+            for (uint32_t k = 0; k < pairs * 8; k += 8)
+            {
+                uint64_t value;
+                uint64_t key;
+                std::memcpy(&value, data + offset + k, 8);
+                std::memcpy(&key, results + k, 8);
+                value ^= key;
+                std::memcpy(data + offset + k, &value, 8);
+            }
+            m_cursor += pairs * 2;
+            offset += pairs * 8;
+        }
+    }
+    for (; offset < bytes; offset += 4)
     {
         const uint32_t word = NextWord();
         const uint32_t group = bytes - offset < 4 ? bytes - offset : 4;

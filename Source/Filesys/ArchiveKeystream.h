@@ -23,6 +23,7 @@ public:
 
 private:
     void Refill();
+    void Step(uint32_t i, uint32_t& a, uint32_t& b);
 
     uint32_t m_memory[kWords] = {};
     uint32_t m_results[kWords] = {};

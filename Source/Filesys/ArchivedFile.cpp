@@ -1,12 +1,15 @@
 #include "Filesys/ArchivedFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <new>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "Filesys/ArchiveChecksum.h"
 #include "Filesys/ArchiveKeystream.h"
+#include "Filesys/File.h"
 #include "Filesys/FileManager.h"
 #include "System/Log.h"
 
@@ -46,6 +49,61 @@ uint32_t Smaller(uint64_t a, uint64_t b)
         std::memcpy(to + i, &word, 8);
     }
 }
+
+static_assert(AF::kBlockSize % AF::kXorKeySize == 0 && AF::kXorKeySize % 32 == 0, "the key repeats in vectors");
+
+// XORs runs whole key lengths at out, the key held in registers as vectors.
+template <typename Vector>
+[[gnu::always_inline]] inline void XorKeyRunsAs(uint8_t* out, uint32_t runs)
+{
+    constexpr uint32_t kLanes = AF::kXorKeySize / sizeof(Vector);
+    Vector key[kLanes];
+    std::memcpy(key, AF::kXorKey, sizeof(key));
+    for (uint32_t run = 0; run < runs; ++run, out += AF::kXorKeySize)
+    {
+        for (uint32_t lane = 0; lane < kLanes; ++lane)
+        {
+            Vector data;
+            std::memcpy(&data, out + lane * sizeof(Vector), sizeof(Vector));
+            data ^= key[lane];
+            std::memcpy(out + lane * sizeof(Vector), &data, sizeof(Vector));
+        }
+    }
+}
+
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+#if defined(__x86_64__)
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+using Bytes64 = uint8_t __attribute__((vector_size(64)));
+
+[[gnu::target("avx2")]] void XorKeyRuns32(uint8_t* out, uint32_t runs)
+{
+    XorKeyRunsAs<Bytes32>(out, runs);
+}
+
+[[gnu::target("avx512f")]] void XorKeyRuns64(uint8_t* out, uint32_t runs)
+{
+    XorKeyRunsAs<Bytes64>(out, runs);
+}
+
+// The widest vectors the processor has: the pass is bound by its loads and stores.
+void XorKeyRuns(uint8_t* out, uint32_t runs)
+{
+    static const int width = __builtin_cpu_supports("avx512f") ? 64 : __builtin_cpu_supports("avx2") ? 32 : 16;
+    if (width == 64)
+        XorKeyRuns64(out, runs);
+    else if (width == 32)
+        XorKeyRuns32(out, runs);
+    else
+        XorKeyRunsAs<Bytes16>(out, runs);
+}
+#else
+void XorKeyRuns(uint8_t* out, uint32_t runs)
+{
+    XorKeyRunsAs<Bytes16>(out, runs);
+}
+#endif
 
 // The codes of one LZW chunk, most significant bit first. It counts bits instead of
 // shifting bytes in one by one, and takes each code out of a big-endian word loaded at
@@ -95,6 +153,10 @@ ArchivedFile::ArchivedFile(const ArchiveEntry* entry)
     if (!CreateDecoder())
         return;
     OpenArchive(record.path);
+    // The scrambler reads on from where the archive stream stands.
+    const File* file = dynamic_cast<const File*>(m_archive);
+    if (file != nullptr && (m_method == AF::METHOD_LZW || m_method == AF::METHOD_DEFLATE || m_method == AF::METHOD_XOR))
+        m_descriptor = file->GetDescriptor();
     Rewind();
 }
 
@@ -164,9 +226,10 @@ void ArchivedFile::Rewind()
     m_end = false;
     m_readAheadIndex = 0;
     m_readAheadFill = 0;
+    m_archiveAt = m_entry.offset;
     ResetDecoder();
     if (m_archive == nullptr || m_entry.offset > static_cast<uint32_t>(INT32_MAX) ||
-        m_archive->Seek(static_cast<int32_t>(m_entry.offset), 0) != 0)
+        (m_descriptor < 0 && m_archive->Seek(static_cast<int32_t>(m_entry.offset), 0) != 0))
         m_end = true;
 }
 
@@ -265,7 +328,7 @@ uint32_t ArchivedFile::Consume(uint8_t* dst, uint32_t wanted)
         if (m_readIndex >= m_fill)
         {
             // Whole blocks go straight into the caller's buffer.
-            if (dst != nullptr && wanted - done >= AF::kBlockSize && m_method != AF::METHOD_LZW)
+            if (dst != nullptr && wanted - done >= (m_method == AF::METHOD_LZW ? kLzwDirectRoom : AF::kBlockSize))
             {
                 const uint32_t n = Smaller(RefillInto(dst + done, wanted - done), m_entry.length - m_position);
                 m_position += n;
@@ -302,7 +365,7 @@ void ArchivedFile::Refill()
     }
     switch (m_method)
     {
-    case AF::METHOD_LZW: m_fill = RefillLzw(); break;
+    case AF::METHOD_LZW: m_fill = RefillLzw(m_output); break;
     case AF::METHOD_DEFLATE: m_fill = RefillDeflate(m_output, 1); break;
     case AF::METHOD_XOR: m_fill = RefillXor(m_output, AF::kBlockSize); break;
     default: m_fill = RefillScrambled(m_output, AF::kBlockSize); break;
@@ -322,6 +385,7 @@ uint32_t ArchivedFile::RefillInto(uint8_t* out, uint32_t room)
     const uint32_t blocks = room / AF::kBlockSize * AF::kBlockSize;
     switch (m_method)
     {
+    case AF::METHOD_LZW: return RefillLzwInto(out, room);
     case AF::METHOD_DEFLATE: return RefillDeflate(out, Smaller(blocks / AF::kBlockSize, kDeflateRunChunks));
     case AF::METHOD_XOR: return RefillXor(out, blocks);
     default: return RefillScrambled(out, blocks);
@@ -339,6 +403,25 @@ bool ArchivedFile::ReadArchiveWord(uint32_t& word)
     return true;
 }
 
+// A file read at an offset needs no seek when the stream opens, nor one kept up to date.
+uint32_t ArchivedFile::ReadArchive(uint8_t* into, uint32_t bytes)
+{
+    if (m_descriptor < 0)
+        return m_archive->Read(into, 1, bytes);
+    uint32_t got = 0;
+    while (got < bytes)
+    {
+        const ssize_t n = pread(m_descriptor, into + got, bytes - got, static_cast<off_t>(m_archiveAt + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<uint32_t>(n);
+    }
+    m_archiveAt += got;
+    return got;
+}
+
 // Chunked data come through a read-ahead buffer: one large read of the archive serves
 // many small chunks.
 bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
@@ -348,7 +431,7 @@ bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
         if (m_readAheadIndex >= m_readAheadFill)
         {
             m_readAheadIndex = 0;
-            m_readAheadFill = m_archive->Read(m_readAhead.get(), 1, kReadAheadSize);
+            m_readAheadFill = ReadArchive(m_readAhead.get(), kReadAheadSize);
             if (m_readAheadFill == 0)
             {
                 m_end = true;
@@ -364,7 +447,7 @@ bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
     return true;
 }
 
-uint32_t ArchivedFile::RefillLzw()
+uint32_t ArchivedFile::RefillLzw(uint8_t* out)
 {
     uint32_t size = 0;
     if (!ReadArchiveWord(size))
@@ -375,7 +458,16 @@ uint32_t ArchivedFile::RefillLzw()
         m_end = true;
         return 0;
     }
-    return ReadChunk(m_input, size) ? DecodeLzwChunk(size) : 0;
+    return ReadChunk(m_input, size) ? DecodeLzwChunk(size, out) : 0;
+}
+
+// Chunks while a whole one fits in room, and the entry goes on.
+uint32_t ArchivedFile::RefillLzwInto(uint8_t* out, uint32_t room)
+{
+    uint32_t produced = 0;
+    while (!m_end && room - produced >= kLzwDirectRoom && m_position + produced < m_entry.length)
+        produced += RefillLzw(out + produced);
+    return produced;
 }
 
 // Up to blocks chunks into out (room for that many blocks). Compressed chunks are
@@ -474,27 +566,15 @@ bool ArchivedFile::ReadChunkWord(uint32_t& word)
 // Whole blocks (bytes is a multiple of the block size), so the key starts afresh at out.
 uint32_t ArchivedFile::RefillXor(uint8_t* out, uint32_t bytes)
 {
-    const uint32_t got = m_archive->Read(out, 1, bytes);
+    const uint32_t got = ReadArchive(out, bytes);
     if (got == 0)
     {
         m_end = true;
         return 0;
     }
-    static_assert(AF::kBlockSize % AF::kXorKeySize == 0 && AF::kXorKeySize % 8 == 0, "the key repeats in words");
-    // A whole key's length of words at a time, the key held in registers.
-    uint64_t key[AF::kXorKeySize / 8];
-    std::memcpy(key, AF::kXorKey, sizeof(key));
-    uint32_t k = 0;
-    for (; k + AF::kXorKeySize <= got; k += AF::kXorKeySize)
-    {
-        for (uint32_t w = 0; w < AF::kXorKeySize / 8; ++w)
-        {
-            uint64_t word;
-            std::memcpy(&word, out + k + w * 8, 8);
-            word ^= key[w];
-            std::memcpy(out + k + w * 8, &word, 8);
-        }
-    }
+    const uint32_t runs = got / AF::kXorKeySize;
+    XorKeyRuns(out, runs);
+    uint32_t k = runs * AF::kXorKeySize;
     for (; k < got; ++k)
         out[k] ^= AF::kXorKey[k % AF::kXorKeySize];
     return got;
@@ -524,32 +604,33 @@ void ArchivedFile::ResetLzwDictionary()
 
 // position: where the new string lies in the output, the prefix's string being there
 // and followed by character.
-void ArchivedFile::AddLzwEntry(uint32_t prefix, uint8_t character, uint32_t position)
+[[gnu::always_inline]] inline void ArchivedFile::AddLzwEntry(LzwChunk& chunk, uint32_t prefix, uint8_t character,
+                                                             uint32_t position)
 {
-    if (m_lzwNext >= AF::kLzwDictionarySize)
+    if (chunk.next >= AF::kLzwDictionarySize)
         return;
-    const LzwEntry& parent = m_lzwDictionary[prefix];
-    m_lzwDictionary[m_lzwNext] = LzwEntry{static_cast<int16_t>(prefix), character, parent.first,
-                                          static_cast<uint16_t>(parent.length + 1), position};
-    ++m_lzwNext;
+    const LzwEntry& parent = chunk.dictionary[prefix];
+    chunk.dictionary[chunk.next] = LzwEntry{static_cast<int16_t>(prefix), character, parent.first,
+                                            static_cast<uint16_t>(parent.length + 1), position};
+    ++chunk.next;
 }
 
 // Copies the entry's string from where it lies in the output to the end of this chunk's
 // output; false when those bytes are no longer held (or not to be trusted). Whole words
 // may run up to seven bytes past the string, into the slack or output not written yet.
-[[gnu::always_inline]] inline bool ArchivedFile::CopyLzwString(const LzwEntry& entry, uint32_t produced)
+[[gnu::always_inline]] inline bool ArchivedFile::CopyLzwString(const LzwChunk& chunk, const LzwEntry& entry)
 {
     const uint64_t start = entry.position;
     const uint64_t end = start + entry.length;
-    if (start < m_lzwTrustedFrom)
+    if (start < chunk.trustedFrom)
         return false;
-    uint8_t* out = m_output + produced;
-    if (start >= m_lzwKept)
+    uint8_t* out = chunk.out + chunk.produced;
+    if (start >= chunk.kept)
     {
         // In this chunk. The newest entry overlaps what it writes by its last byte: words
         // still work when it starts at least a word back, since each word is written
         // before it is read.
-        const uint8_t* from = m_output + (start - m_lzwKept);
+        const uint8_t* from = chunk.out + (start - chunk.kept);
         if (out - from >= 8)
             CopyWords(out, from, entry.length);
         else
@@ -559,124 +640,141 @@ void ArchivedFile::AddLzwEntry(uint32_t prefix, uint8_t character, uint32_t posi
         }
         return true;
     }
-    if (end > m_lzwKept || m_lzwKept - start > kLzwHistorySize)
+    if (end > chunk.kept || chunk.kept - start > kLzwHistorySize)
         return false;
     const uint32_t at = static_cast<uint32_t>(start % kLzwHistorySize);
     if (at + entry.length + 8 <= kLzwHistorySize)
     {
-        CopyWords(out, m_lzwHistory.get() + at, entry.length);
+        CopyWords(out, chunk.history + at, entry.length);
         return true;
     }
     const uint32_t first = Smaller(entry.length, kLzwHistorySize - at);
-    std::memcpy(out, m_lzwHistory.get() + at, first);
-    std::memcpy(out + first, m_lzwHistory.get(), entry.length - first);
+    std::memcpy(out, chunk.history + at, first);
+    std::memcpy(out + first, chunk.history, entry.length - first);
     return true;
 }
 
 // Writes the string of code at the end of what the chunk produced so far.
-[[gnu::always_inline]] inline bool ArchivedFile::EmitLzwString(uint32_t code, uint32_t& produced)
+[[gnu::always_inline]] inline bool ArchivedFile::EmitLzwString(LzwChunk& chunk, uint32_t code)
 {
-    const LzwEntry& entry = m_lzwDictionary[code];
+    const LzwEntry& entry = chunk.dictionary[code];
     const uint32_t length = entry.length;
-    if (length > AF::kBlockSize - produced)
+    if (length > AF::kBlockSize - chunk.produced)
     {
         Log(LOG_ASSERT, "ArchivedFile::refill_buffer LZW decoded buffer overflow.\n");
         return false;
     }
     if (length == 1)
-        m_output[produced] = entry.character;
-    else if (!CopyLzwString(entry, produced))
+        chunk.out[chunk.produced] = entry.character;
+    else if (!CopyLzwString(chunk, entry))
     {
         int32_t link = static_cast<int32_t>(code);
         for (uint32_t i = length; i > 0 && link >= 0; --i)
         {
-            m_output[produced + i - 1] = m_lzwDictionary[link].character;
-            link = m_lzwDictionary[link].prefix;
+            chunk.out[chunk.produced + i - 1] = chunk.dictionary[link].character;
+            link = chunk.dictionary[link].prefix;
         }
     }
-    produced += length;
+    chunk.produced += length;
     return true;
 }
 
 // Appends the chunk's output to the history.
-void ArchivedFile::KeepLzwOutput(uint32_t produced)
+void ArchivedFile::KeepLzwOutput(const uint8_t* out, uint32_t produced)
 {
     const uint32_t at = m_lzwKept % kLzwHistorySize;
     const uint32_t first = Smaller(produced, kLzwHistorySize - at);
-    std::memcpy(m_lzwHistory.get() + at, m_output, first);
-    std::memcpy(m_lzwHistory.get(), m_output + first, produced - first);
+    std::memcpy(m_lzwHistory.get() + at, out, first);
+    std::memcpy(m_lzwHistory.get(), out + first, produced - first);
     m_lzwKept += produced;
 }
 
-// One chunk of codes, most significant bit first. The dictionary carries over from
-// chunk to chunk; the bit reader starts afresh. Returns the bytes produced; a
-// wrong code, or output beyond one block, makes the whole chunk produce nothing.
-uint32_t ArchivedFile::DecodeLzwChunk(uint32_t size)
+// One chunk of codes, most significant bit first, into out (a block and the copy slack).
+// The dictionary carries over from chunk to chunk; the bit reader starts afresh. Returns
+// the bytes produced; a wrong code, or output beyond one block, makes the whole chunk
+// produce nothing.
+uint32_t ArchivedFile::DecodeLzwChunk(uint32_t size, uint8_t* out)
 {
-    uint32_t produced = 0;
-    const bool whole = DecodeLzwCodes(size, produced);
-    KeepLzwOutput(produced);
+    // The decoder's state is copied out of the stream so that it stays in registers:
+    // the bytes it writes could alias any member.
+    LzwChunk chunk{m_lzwDictionary.get(), m_lzwHistory.get(), out, m_lzwKept, m_lzwTrustedFrom,
+                   m_lzwNext, m_lzwWidth, 0};
+    const bool whole = DecodeLzwCodes(m_input, size, chunk);
+    m_lzwNext = chunk.next;
+    m_lzwWidth = chunk.width;
+    KeepLzwOutput(out, chunk.produced);
     if (whole)
-        return produced;
+        return chunk.produced;
     // Entries made in a failed chunk may point past what it wrote.
     m_lzwTrustedFrom = m_lzwKept;
     return 0;
 }
 
-bool ArchivedFile::DecodeLzwCodes(uint32_t size, uint32_t& produced)
+bool ArchivedFile::DecodeLzwCodes(const uint8_t* input, uint32_t size, LzwChunk& result)
 {
-    LzwCodeReader reader(m_input, size);
+    // A copy of its own, so that the compiler keeps the fields in registers.
+    LzwChunk chunk = result;
+    const bool whole = DecodeLzwCodesInto(input, size, chunk);
+    result = chunk;
+    return whole;
+}
+
+[[gnu::always_inline]] inline bool ArchivedFile::DecodeLzwCodesInto(const uint8_t* input, uint32_t size,
+                                                                    LzwChunk& chunk)
+{
+    LzwCodeReader reader(input, size);
     uint32_t code = 0;
-    if (!reader.Read(m_lzwWidth, code))
+    if (!reader.Read(chunk.width, code))
         return true;
     // Codes at or above the next free one have no string yet (nor a previous code to build it from).
-    if (code >= m_lzwNext)
+    if (code >= chunk.next)
     {
         Log(LOG_INFO, "ERROR! wrong code %u\n", code);
         return false;
     }
     // Where the previous code's string was written, counted from the entry's start.
-    uint32_t previousAt = m_lzwKept + produced;
-    if (!EmitLzwString(code, produced))
+    uint32_t previousAt = chunk.kept + chunk.produced;
+    if (!EmitLzwString(chunk, code))
         return false;
     uint32_t previous = code;
     while (reader.HasInput())
     {
-        if (m_lzwNext + 1 > AF::kLzwDictionarySize - 1)
+        if (chunk.next + 1 > AF::kLzwDictionarySize - 1)
         {
-            ResetLzwDictionary();
+            chunk.next = AF::kLzwFirstCode;
+            chunk.width = AF::kLzwResetWidth;
             if (!reader.Read(AF::kLzwResetWidth, code))
                 break;
-            previousAt = m_lzwKept + produced;
-            if (!EmitLzwString(code, produced))
+            previousAt = chunk.kept + chunk.produced;
+            if (!EmitLzwString(chunk, code))
                 return false;
             previous = code;
             if (!reader.HasInput())
                 break;
         }
-        while (m_lzwNext >= (1u << m_lzwWidth) && m_lzwWidth < AF::kLzwMaxWidth)
-            ++m_lzwWidth;
-        if (!reader.Read(m_lzwWidth, code))
+        while (chunk.next >= (1u << chunk.width) && chunk.width < AF::kLzwMaxWidth)
+            ++chunk.width;
+        if (!reader.Read(chunk.width, code))
             break;
-        if (code > m_lzwNext)
+        if (code > chunk.next)
         {
             Log(LOG_INFO, "ERROR! wrong code %u\n", code);
             return false;
         }
-        const uint32_t at = m_lzwKept + produced;
+        const uint32_t at = chunk.kept + chunk.produced;
         // The new entry is the previous string and the next output's first character,
         // which follow each other in the output.
-        if (code == m_lzwNext)
+        if (code == chunk.next)
         {
-            AddLzwEntry(previous, m_lzwDictionary[previous].first, previousAt);
-            if (!EmitLzwString(code, produced))
+            AddLzwEntry(chunk, previous, chunk.dictionary[previous].first, previousAt);
+            if (!EmitLzwString(chunk, code))
                 return false;
         }
         else
         {
-            if (!EmitLzwString(code, produced))
+            if (!EmitLzwString(chunk, code))
                 return false;
-            AddLzwEntry(previous, m_lzwDictionary[code].first, previousAt);
+            AddLzwEntry(chunk, previous, chunk.dictionary[code].first, previousAt);
         }
         previous = code;
         previousAt = at;

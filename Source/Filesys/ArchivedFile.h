@@ -41,6 +41,8 @@ public:
 
 private:
     static constexpr uint32_t kCopySlack = 8;
+    // An LZW chunk's output runs past its block by up to the slack.
+    static constexpr uint32_t kLzwDirectRoom = ArchiveFormat::kBlockSize + kCopySlack;
 
     // A string of the dictionary is its prefix's string plus one character. It also lies,
     // whole, in the decoded output at position (counted from the entry's start), so it can
@@ -54,6 +56,20 @@ private:
         uint32_t position;
     };
 
+    // What decoding one LZW chunk works with: out holds a block and the copy slack, kept
+    // bytes were decoded before it.
+    struct LzwChunk
+    {
+        LzwEntry* dictionary;
+        const uint8_t* history;
+        uint8_t* out;
+        uint32_t kept;
+        uint32_t trustedFrom;
+        uint32_t next;
+        uint32_t width;
+        uint32_t produced;
+    };
+
     bool CreateDecoder();
     void OpenArchive(const char* path);
     void Rewind();
@@ -65,9 +81,12 @@ private:
     // Decodes the next data into out, which holds room bytes (at least one block); returns
     // the bytes decoded. The output buffer stays empty.
     uint32_t RefillInto(uint8_t* out, uint32_t room);
+    // Reads on from m_archiveAt; fewer bytes only at the archive's end.
+    uint32_t ReadArchive(uint8_t* into, uint32_t bytes);
     bool ReadArchiveWord(uint32_t& word);
     bool ReadChunk(uint8_t* into, uint32_t size);
-    uint32_t RefillLzw();
+    uint32_t RefillLzw(uint8_t* out);
+    uint32_t RefillLzwInto(uint8_t* out, uint32_t room);
     uint32_t RefillDeflate(uint8_t* out, uint32_t blocks);
     uint32_t RefillStored(uint8_t* out, uint32_t blocks);
     bool CheckDeflateChunkSize(uint32_t size);
@@ -77,17 +96,22 @@ private:
     uint32_t RefillScrambled(uint8_t* out, uint32_t bytes);
 
     void ResetLzwDictionary();
-    uint32_t DecodeLzwChunk(uint32_t size);
-    // False when the chunk turned out wrong; produced counts what it wrote until then.
-    bool DecodeLzwCodes(uint32_t size, uint32_t& produced);
-    bool EmitLzwString(uint32_t code, uint32_t& produced);
-    bool CopyLzwString(const LzwEntry& entry, uint32_t produced);
-    void AddLzwEntry(uint32_t prefix, uint8_t character, uint32_t position);
-    void KeepLzwOutput(uint32_t produced);
+    uint32_t DecodeLzwChunk(uint32_t size, uint8_t* out);
+    // False when the chunk turned out wrong; chunk.produced counts what it wrote until then.
+    static bool DecodeLzwCodes(const uint8_t* input, uint32_t size, LzwChunk& result);
+    static bool DecodeLzwCodesInto(const uint8_t* input, uint32_t size, LzwChunk& chunk);
+    static bool EmitLzwString(LzwChunk& chunk, uint32_t code);
+    static bool CopyLzwString(const LzwChunk& chunk, const LzwEntry& entry);
+    static void AddLzwEntry(LzwChunk& chunk, uint32_t prefix, uint8_t character, uint32_t position);
+    void KeepLzwOutput(const uint8_t* out, uint32_t produced);
 
     ArchiveEntry m_entry;
     uint8_t m_method = 0;
     StreamBase* m_archive = nullptr;
+    // The archive's file when it lies on disk (-1 inside another archive), and where in
+    // it the next archive read starts.
+    int m_descriptor = -1;
+    uint64_t m_archiveAt = 0;
 
     std::unique_ptr<LzwEntry[]> m_lzwDictionary;
     uint32_t m_lzwNext = 0;

@@ -93,6 +93,39 @@ TEST_P(ArchiveMethodTest, ReadsOfMixedSizesAgreeWithTheData)
     EXPECT_EQ(stream->Read(buffer.data(), 1, 10), 0u);
 }
 
+// Reads just under, at and over a block and a block with the copy slack, which go
+// through the reader's own buffer or straight into the caller's, mixed with seeks that
+// land inside a block.
+TEST_P(ArchiveMethodTest, ReadsAroundABlockMixedWithSeeksAgreeWithTheData)
+{
+    const std::string data = CompressibleBytes(20000, 12) + NoiseBytes(6000, 5) + CompressibleBytes(9000, 13);
+    Load({{"mix.txt", data}});
+    auto stream = Open("mix.txt");
+    ASSERT_NE(stream, nullptr);
+    const struct
+    {
+        int32_t seekTo;
+        uint32_t size;
+    } steps[] = {
+        {-1, 1},    {-1, 1023}, {-1, 1024}, {-1, 1025}, {-1, 1031}, {-1, 1032}, {-1, 1033},
+        {5, 1032},  {-1, 2065}, {24999, 3}, {-1, 8192}, {1024, 1}, {-1, 1031}, {0, 35000},
+        {34990, 100},
+    };
+    std::vector<char> buffer(40000);
+    for (const auto& step : steps)
+    {
+        if (step.seekTo >= 0)
+            stream->Seek(step.seekTo, 0);
+        const uint32_t at = stream->Tell();
+        SCOPED_TRACE(std::to_string(step.size) + " bytes at " + std::to_string(at));
+        const uint32_t got = stream->Read(buffer.data(), 1, step.size);
+        const std::string expected = data.substr(at, step.size);
+        ASSERT_EQ(got, expected.size());
+        EXPECT_TRUE(std::string(buffer.data(), got) == expected);
+        EXPECT_EQ(stream->Tell(), at + got);
+    }
+}
+
 TEST_P(ArchiveMethodTest, SeeksBackwardAndForwardInsideAnEntry)
 {
     const std::string data = CompressibleBytes(5000, 11);
