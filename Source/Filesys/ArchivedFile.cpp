@@ -153,9 +153,8 @@ ArchivedFile::ArchivedFile(const ArchiveEntry* entry)
     if (!CreateDecoder())
         return;
     OpenArchive(record.path);
-    // The scrambler reads on from where the archive stream stands.
     const File* file = dynamic_cast<const File*>(m_archive);
-    if (file != nullptr && (m_method == AF::METHOD_LZW || m_method == AF::METHOD_DEFLATE || m_method == AF::METHOD_XOR))
+    if (file != nullptr)
         m_descriptor = file->GetDescriptor();
     Rewind();
 }
@@ -584,7 +583,7 @@ uint32_t ArchivedFile::RefillXor(uint8_t* out, uint32_t bytes)
 uint32_t ArchivedFile::RefillScrambled(uint8_t* out, uint32_t bytes)
 {
     const uint64_t padded = (static_cast<uint64_t>(m_entry.length) - m_position + 3) & ~static_cast<uint64_t>(3);
-    const uint32_t got = m_archive->Read(out, 1, Smaller(padded, bytes));
+    const uint32_t got = ReadArchive(out, Smaller(padded, bytes));
     if (got == 0)
     {
         m_end = true;
