@@ -97,6 +97,11 @@ bool HasSeedEffect(int32_t id)
     return g_Game != nullptr && g_Game->HasSeedEffect(id);
 }
 
+bool HasAnySeedEffect()
+{
+    return g_Game != nullptr && g_Game->GetSeeds().HasAnySeedEffect();
+}
+
 Vector2 ScreenShakeOffset()
 {
     return g_Game != nullptr ? g_Game->ScreenShakeOffset : Vector2();

@@ -38,6 +38,8 @@ void ShakeScreen(int32_t frames);
 // Debug flag n (1 and up).
 bool HasDebugFlag(int32_t n);
 bool HasSeedEffect(int32_t id);
+// Whether any special seed is active: per-entity seed rules skip their queries without one.
+bool HasAnySeedEffect();
 ZIRK::Math::Vector2 ScreenShakeOffset();
 // The render switch of the options; on without a manager.
 bool IsInterpolationEnabled();

@@ -243,6 +243,13 @@ void Entity::SetSize(float size, const Vector2& multi, int32_t points)
                 Vector2(std::cos(angle) * Size * SizeMulti.X, std::sin(angle) * Size * SizeMulti.Y));
         }
     }
+    m_gridPointsLow = m_gridCollisionPoints.empty() ? Vector2() : m_gridCollisionPoints.front();
+    m_gridPointsHigh = m_gridPointsLow;
+    for (const Vector2& point : m_gridCollisionPoints)
+    {
+        m_gridPointsLow = Vector2(std::min(m_gridPointsLow.X, point.X), std::min(m_gridPointsLow.Y, point.Y));
+        m_gridPointsHigh = Vector2(std::max(m_gridPointsHigh.X, point.X), std::max(m_gridPointsHigh.Y, point.Y));
+    }
 }
 
 void Entity::ResetColor()

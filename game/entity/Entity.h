@@ -351,6 +351,10 @@ protected:
     bool m_interpolated = false;
     bool m_imageBatch = false;
     std::vector<ZIRK::Math::Vector2> m_gridCollisionPoints;
+    // The corners of the box round the grid collision points, set with them: a probe pass
+    // that meets no blocking cell under the box is skipped without reading the points.
+    ZIRK::Math::Vector2 m_gridPointsLow;
+    ZIRK::Math::Vector2 m_gridPointsHigh;
     EntityGridCollisionClass m_gridCollisionClass = EntityGridCollisionClass::None;
     EntityCollisionClass m_entityCollisionClass = EntityCollisionClass::None;
     bool m_entityContact = false;

@@ -79,6 +79,34 @@ private:
     uint32_t m_start;
 };
 
+// One bubble pass of the render sort; the number of swaps. The larger of each pair is carried
+// on and equal depths never swap. Moving entities make each comparison a coin toss, so the
+// swap is a mask taken from the sign of the difference rather than a compare, which the
+// compiler would turn back into a branch.
+uint32_t SortPass(uint32_t* depths, Entity** entities, uint32_t count)
+{
+    uint32_t swaps = 0;
+    uint32_t carried = depths[0];
+    uintptr_t carriedEntity = reinterpret_cast<uintptr_t>(entities[0]);
+    for (uint32_t i = 1; i < count; ++i)
+    {
+        const uint32_t next = depths[i];
+        const uintptr_t nextEntity = reinterpret_cast<uintptr_t>(entities[i]);
+        // All ones when next < carried: the difference of two 32-bit values in 64 bits.
+        const uint64_t swap = static_cast<uint64_t>(static_cast<int64_t>(uint64_t{next} - carried) >> 63);
+        const uint32_t depthExchange = (carried ^ next) & static_cast<uint32_t>(swap);
+        const uintptr_t entityExchange = (carriedEntity ^ nextEntity) & swap;
+        depths[i - 1] = carried ^ depthExchange;
+        carried = next ^ depthExchange;
+        entities[i - 1] = reinterpret_cast<Entity*>(carriedEntity ^ entityExchange);
+        carriedEntity = nextEntity ^ entityExchange;
+        swaps += static_cast<uint32_t>(swap & 1u);
+    }
+    depths[count - 1] = carried;
+    entities[count - 1] = reinterpret_cast<Entity*>(carriedEntity);
+    return swaps;
+}
+
 } // namespace
 
 EntityList::EL::EL(uint32_t capacity)
@@ -511,31 +539,15 @@ void EntityList::SortRenderList()
 {
     // No depth changes while sorting, so each is asked of its entity once.
     uint32_t* depths = m_renderDepths.data();
-    if (m_render.Count == 0)
+    Entity** entities = m_render.Data;
+    const uint32_t count = m_render.Count;
+    if (count == 0)
         return;
-    for (uint32_t i = 0; i < m_render.Count; ++i)
-        depths[i] = m_render.Data[i]->GetRenderZ();
+    for (uint32_t i = 0; i < count; ++i)
+        depths[i] = entities[i]->GetRenderZ();
     for (uint32_t pass = 0; pass < kSortPasses; ++pass)
     {
-        // Without branches, the larger of each pair carried on in registers: moving entities
-        // make each comparison a coin toss.
-        uint32_t swaps = 0;
-        uint32_t carried = depths[0];
-        Entity* carriedEntity = m_render.Data[0];
-        for (uint32_t i = 0; i + 1 < m_render.Count; ++i)
-        {
-            const uint32_t next = depths[i + 1];
-            Entity* const nextEntity = m_render.Data[i + 1];
-            const bool swap = carried > next;
-            depths[i] = swap ? next : carried;
-            m_render.Data[i] = swap ? nextEntity : carriedEntity;
-            carried = swap ? carried : next;
-            carriedEntity = swap ? carriedEntity : nextEntity;
-            swaps += swap ? 1u : 0u;
-        }
-        depths[m_render.Count - 1] = carried;
-        m_render.Data[m_render.Count - 1] = carriedEntity;
-        if (swaps < m_render.Count / 10 + 1)
+        if (SortPass(depths, entities, count) < count / 10 + 1)
             break;
     }
 }

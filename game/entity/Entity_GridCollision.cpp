@@ -105,21 +105,14 @@ RoomGrid::Blocking ProbeBlocking(EntityGridCollisionClass c)
     return RoomGrid::Blocking::WallLike;
 }
 
-// Whether any probe position + point can meet a cell that counts for grid class c. The
-// probes' cells lie between the cells of the probes' bounding corners, since a cell's
-// column and row grow with x and y.
-bool SamplesMayMeetBlockingCells(const RoomGrid& grid, const Vector2& position, const std::vector<Vector2>& points,
-                                 EntityGridCollisionClass c)
+// Whether any probe position + point can meet a cell that counts for grid class c, given the
+// points' box. The probes' cells lie between the cells of the box's corners, since a cell's
+// column and row grow with x and y; a sum rounds the same way for every point, so position
+// + the box's corner is the corner of the probes' box.
+bool SamplesMayMeetBlockingCells(const RoomGrid& grid, const Vector2& position, const Vector2& low,
+                                 const Vector2& high, EntityGridCollisionClass c)
 {
-    Vector2 low = position + points.front();
-    Vector2 high = low;
-    for (const Vector2& point : points)
-    {
-        const Vector2 probe = position + point;
-        low = Vector2(std::min(low.X, probe.X), std::min(low.Y, probe.Y));
-        high = Vector2(std::max(high.X, probe.X), std::max(high.Y, probe.Y));
-    }
-    return grid.TouchesCollision(low, high, ProbeBlocking(c));
+    return grid.TouchesCollision(position + low, position + high, ProbeBlocking(c));
 }
 
 } // namespace
@@ -169,7 +162,7 @@ void Entity::CollideWithGrid(bool positionOnly)
     if (m_gridCollisionPoints.empty())
         return;
     // Away from every cell that stops this class the sum stays zero: skip the probes.
-    if (!SamplesMayMeetBlockingCells(*grid, Position, m_gridCollisionPoints, c))
+    if (!SamplesMayMeetBlockingCells(*grid, Position, m_gridPointsLow, m_gridPointsHigh, c))
     {
         if (!positionOnly)
             m_gridCollisionNormal = Vector2();

@@ -254,7 +254,7 @@ void Entity_NPC::UpdateFireplace()
 
     if ((Variant == 1 || Variant == 3) && State == kStateBurning)
     {
-        Entity* player = Run::Player(0);
+        Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
         if (ProjectileCooldown == 0 && Random() % 5 == 0 && player != nullptr)
         {
             const Vector2 muzzle = Position + Vector2(0.0f, -15.0f);

@@ -98,7 +98,8 @@ bool Entity_NPC::HandleCollision(Entity* other, bool first)
         pair.T = m_imitatedType;
         pair.TV = m_imitatedVariant;
     }
-    if (const auto* mimic = dynamic_cast<const Entity_NPC*>(other); mimic != nullptr && pair.U == NpcIds::TypeMimic)
+    // The type first: the cast would be paid for every pair of every frame.
+    if (const auto* mimic = pair.U == NpcIds::TypeMimic ? dynamic_cast<const Entity_NPC*>(other) : nullptr)
     {
         pair.U = mimic->m_imitatedType;
         pair.UV = mimic->m_imitatedVariant;
@@ -168,8 +169,10 @@ Entity_NPC::Contact Entity_NPC::EarlyContactRule(const ContactPair& pair)
         return Contact::Ignore;
     if (!pair.Low && ((u == EntTear && IgnoresTears(t)) || u == EntProjectile))
         return Contact::Ignore;
+    if (State != kStateAppear)
+        return Contact::Next;
     const int32_t roomType = Run::RoomType();
-    if (State == kStateAppear && (roomType == 11 || roomType == 17 || (roomType == 1 && Run::Difficulty() >= 2)))
+    if (roomType == 11 || roomType == 17 || (roomType == 1 && Run::Difficulty() >= 2))
         return Contact::Ignore;
     return Contact::Next;
 }

@@ -77,7 +77,7 @@ Entity* Entity_NPC::ChooseCharmTarget()
 Entity* Entity_NPC::GetPlayerTarget()
 {
     if (Type == NpcIds::TypeFirstPlayerOnly)
-        return Run::Player(0);
+        return Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (HasEntityFlags(EntityFlag::Charmed) && (GetTarget() == nullptr || IsRetargetFrame(*this)))
         ChooseCharmTarget();
     if (Entity* target = GetTarget())

@@ -287,7 +287,8 @@ void Entity_NPC::UpdateNormal()
 
 void Entity_NPC::UpdateLivingEffects()
 {
-    Entity* player = Run::Player(0);
+    // A room without a player (a test or a benchmark room) is no broken rule to report.
+    Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (player != nullptr && IsVulnerableEnemy())
     {
         const Vector2 away = Position - player->Position;
@@ -465,9 +466,12 @@ void Entity_NPC::ApplyRoomTimeShift()
 
 void Entity_NPC::SpawnWaterRipple()
 {
+    // A dry room, the usual case, is told before anything of the entity is read.
+    if (!Run::RoomHasWater())
+        return;
     const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
     if (!walking || !Visible || Type < EntNpcFirst || Type > EntNpcLast || IsInactiveNpcType(Type) || m_dead ||
-        Velocity.Length() <= 1.0f || !Run::RoomHasWater() || !IsFrame(7, Index) ||
+        Velocity.Length() <= 1.0f || !IsFrame(7, Index) ||
         GetEntityCollisionClass() == EntityCollisionClass::None)
         return;
     Entity* ripple =
@@ -481,17 +485,20 @@ void Entity_NPC::SpawnWaterRipple()
 
 void Entity_NPC::ApplySeedEffects()
 {
-    if (Run::HasSeedEffect(NpcIds::SeedShadowEnemies))
+    const bool anySeed = Run::HasAnySeedEffect();
+    if (anySeed && Run::HasSeedEffect(NpcIds::SeedShadowEnemies))
     {
         SetColor(ColorMod(0, 0, 0, 0, 0, 0, 0), -1, 255, false, false);
         ShadowSize = 0.0f;
     }
-    if (Run::HasSeedEffect(NpcIds::SeedFloorCamouflageA) || Run::HasSeedEffect(NpcIds::SeedFloorCamouflageB))
+    if (anySeed &&
+        (Run::HasSeedEffect(NpcIds::SeedFloorCamouflageA) || Run::HasSeedEffect(NpcIds::SeedFloorCamouflageB)))
         ApplyFloorCamouflage();
     const bool debugDrain = Run::HasDebugFlag(NpcIds::DebugFlagDrain);
-    if (!Run::HasSeedEffect(NpcIds::SeedDrainBosses) && !debugDrain)
+    const bool drainSeed = anySeed && Run::HasSeedEffect(NpcIds::SeedDrainBosses);
+    if (!drainSeed && !debugDrain)
         return;
-    if (Run::HasSeedEffect(NpcIds::SeedDrainBosses))
+    if (drainSeed)
         m_invincible = true;
     if (!IsBoss() && !debugDrain)
     {

@@ -54,6 +54,14 @@ void CountDown(int32_t& countdown)
         --countdown;
 }
 
+// The status flag when its countdown runs out this frame, none otherwise.
+uint64_t RunOut(int32_t& countdown, EntityFlag flag)
+{
+    if (countdown <= 0 || --countdown != 0)
+        return 0;
+    return static_cast<uint64_t>(flag);
+}
+
 ColorMod StatusColor(float r, float g, float b, float offset)
 {
     return ColorMod(r, g, b, 1.0f, offset, offset, offset);
@@ -388,24 +396,16 @@ void Entity::UpdateStatusCountdowns()
     CountDown(m_damageCooldown);
     CountDown(m_damageCountdown);
 
-    struct Timer
-    {
-        int32_t& Countdown;
-        EntityFlag Flag;
-    };
-    const Timer timers[] = {
-        {m_freezeCountdown, EntityFlag::Frozen},     {m_poisonCountdown, EntityFlag::Poisoned},
-        {m_slowingCountdown, EntityFlag::Slowed},    {m_charmedCountdown, EntityFlag::Charmed},
-        {m_confusionCountdown, EntityFlag::Confused}, {m_fearCountdown, EntityFlag::Feared},
-    };
-    bool charmEnded = false;
-    for (const Timer& timer : timers)
-    {
-        if (timer.Countdown <= 0 || --timer.Countdown != 0)
-            continue;
-        ClearEntityFlags(timer.Flag);
-        charmEnded = charmEnded || timer.Flag == EntityFlag::Charmed;
-    }
+    // Written out rather than walked from a table of references, which the compiler built on
+    // the stack for every entity every frame.
+    const uint64_t ended = RunOut(m_freezeCountdown, EntityFlag::Frozen) |
+                           RunOut(m_poisonCountdown, EntityFlag::Poisoned) |
+                           RunOut(m_slowingCountdown, EntityFlag::Slowed) |
+                           RunOut(m_charmedCountdown, EntityFlag::Charmed) |
+                           RunOut(m_confusionCountdown, EntityFlag::Confused) |
+                           RunOut(m_fearCountdown, EntityFlag::Feared);
+    ClearEntityFlags(ended);
+    const bool charmEnded = (ended & static_cast<uint64_t>(EntityFlag::Charmed)) != 0;
     // The charmed entity was aiming at its former friends.
     if (charmEnded && GetTarget() != nullptr)
         SetTarget(nullptr);

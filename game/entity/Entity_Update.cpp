@@ -83,7 +83,7 @@ void Entity::Update()
 
 void Entity::ApplySpecialSeedEffects()
 {
-    if (!IsEnemy() || HasEntityFlags(EntityFlag::StatusImmune))
+    if (!Run::HasAnySeedEffect() || !IsEnemy() || HasEntityFlags(EntityFlag::StatusImmune))
         return;
     if (HasSeedEffect(SeedCharmAll) || HasSeedEffect(SeedCharmAndFearAll))
     {

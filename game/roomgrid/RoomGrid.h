@@ -79,10 +79,9 @@ public:
     int GetGridIndex(const ZIRK::Math::Vector2& position) const
     {
         // Column 0 spans x in (-20, 60).
-        const float column = CellOf(position.X, kGridOriginX);
-        const float row = CellOf(position.Y, kGridOriginY);
-        if (!(column >= 0.0f && column < static_cast<float>(m_width) && row >= 0.0f &&
-              row < static_cast<float>(m_height)))
+        const float column = CellCoordinate(position.X, kGridOriginX);
+        const float row = CellCoordinate(position.Y, kGridOriginY);
+        if (!IsCellInside(column, row))
             return -1;
         return static_cast<int>(column) + static_cast<int>(row) * m_width;
     }
@@ -104,14 +103,17 @@ public:
     // since off the grid reads as Wall.
     bool TouchesCollision(const ZIRK::Math::Vector2& low, const ZIRK::Math::Vector2& high, Blocking rule) const
     {
-        const int first = GetGridIndex(low);
-        const int last = GetGridIndex(high);
-        if (first < 0 || last < 0)
+        // Columns and rows straight from the coordinates: asked per moving entity per frame,
+        // where dividing the indices again would cost more than the cells' test.
+        const float firstColumn = CellCoordinate(low.X, kGridOriginX);
+        const float firstRow = CellCoordinate(low.Y, kGridOriginY);
+        const float lastColumn = CellCoordinate(high.X, kGridOriginX);
+        const float lastRow = CellCoordinate(high.Y, kGridOriginY);
+        if (!(IsCellInside(firstColumn, firstRow) && IsCellInside(lastColumn, lastRow)))
             return true;
-        const int lastColumn = last % m_width;
-        for (int row = first / m_width; row <= last / m_width; ++row)
+        for (int row = static_cast<int>(firstRow); row <= static_cast<int>(lastRow); ++row)
         {
-            for (int column = first % m_width; column <= lastColumn; ++column)
+            for (int column = static_cast<int>(firstColumn); column <= static_cast<int>(lastColumn); ++column)
             {
                 if (Counts(m_collision[column + row * m_width], rule))
                     return true;
@@ -225,6 +227,16 @@ private:
     // Column or row of a coordinate: truncation toward zero, kept as a float so that far-off
     // or NaN positions never reach an integer conversion.
     static float CellOf(float coordinate, float origin) { return std::trunc((coordinate - origin) / kCellSize + 0.5f); }
+    // CellOf before its truncation: the probes' hot path truncates by the integer conversion,
+    // one instruction, once the range is known.
+    static float CellCoordinate(float coordinate, float origin) { return (coordinate - origin) / kCellSize + 0.5f; }
+    // Whether cell coordinates truncate to a column and row of the grid; false for NaN. A
+    // coordinate in (-1, 0) truncates to 0.
+    bool IsCellInside(float column, float row) const
+    {
+        return column > -1.0f && column < static_cast<float>(m_width) && row > -1.0f &&
+               row < static_cast<float>(m_height);
+    }
     static bool Counts(GridCollisionClass k, Blocking rule)
     {
         switch (rule)

@@ -199,11 +199,6 @@ void Seeds::RemoveSeedEffect(int32_t id)
         m_effects.reset(static_cast<size_t>(id));
 }
 
-bool Seeds::HasSeedEffect(int32_t id) const
-{
-    return IsEffectId(id) && m_effects.test(static_cast<size_t>(id));
-}
-
 void Seeds::InitSeedInfo()
 {
     Tables();

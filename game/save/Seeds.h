@@ -40,7 +40,11 @@ public:
     // Ids outside 0..76 are never active and cannot be added.
     void AddSeedEffect(int32_t id);
     void RemoveSeedEffect(int32_t id);
-    bool HasSeedEffect(int32_t id) const;
+    bool HasSeedEffect(int32_t id) const
+    {
+        return id >= 0 && id < kEffectCount && m_effects.test(static_cast<size_t>(id));
+    }
+    bool HasAnySeedEffect() const { return m_effects.any(); }
     int32_t CountSeedEffects() const { return static_cast<int32_t>(m_effects.count()); }
     void ClearSeedEffects() { m_effects.reset(); }
 

@@ -5,6 +5,7 @@
 
 #include "CapturedLog.h"
 #include "EntityWorld.h"
+#include "Math/RNG.h"
 #include "entity/Entity_Dummy.h"
 #include "player/Entity_Player.h"
 
@@ -16,6 +17,27 @@ using EL = EntityList::EL;
 std::vector<Entity*> Entries(const EL& list)
 {
     return std::vector<Entity*>(list.begin(), list.end());
+}
+
+// The render order one sort must give: bubble passes that never swap equal depths, at most
+// three, and another only after more than a tenth of the entries swapped.
+std::vector<Entity*> BubbledOrder(std::vector<Entity*> order)
+{
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        size_t swaps = 0;
+        for (size_t i = 0; i + 1 < order.size(); ++i)
+        {
+            if (order[i]->GetRenderZ() > order[i + 1]->GetRenderZ())
+            {
+                std::swap(order[i], order[i + 1]);
+                ++swaps;
+            }
+        }
+        if (swaps < order.size() / 10 + 1)
+            break;
+    }
+    return order;
 }
 
 // A dummy that counts its updates and can bring another entity into the room meanwhile.
@@ -263,6 +285,56 @@ TEST_F(EntityListTest, TheSortKeepsEqualDepthsInOrderAndStopsAfterThreePasses)
             expected.push_back(entities[static_cast<size_t>(index)]);
         EXPECT_EQ(Entries(list.GetRenderList()), expected) << c.depths.size();
     }
+}
+
+TEST_F(EntityListTest, EverySortMatchesBubblePassesOverTheLastOrderTiesIncluded)
+{
+    EntityList& list = m_world.List();
+    RNG rng;
+    rng.SetSeed(12345, 35);
+    std::vector<Entity_Dummy*> dummies;
+    for (int i = 0; i < 120; ++i)
+    {
+        dummies.push_back(&Dummy(10));
+        list.Add(dummies.back());
+    }
+    // Few distinct depths make many ties; raised and index-ordered entries mix in.
+    for (int round = 0; round < 12; ++round)
+    {
+        for (Entity_Dummy* dummy : dummies)
+        {
+            dummy->Position = Vector2(0, static_cast<float>(rng.RandomInt(round % 3 == 0 ? 8 : 400)));
+            dummy->RenderZOffset = rng.RandomInt(10) == 0 ? 5000 : 0;
+        }
+        const std::vector<Entity*> expected = BubbledOrder(Entries(list.GetRenderList()));
+        list.SortRenderList();
+        ASSERT_EQ(Entries(list.GetRenderList()), expected) << "round " << round;
+    }
+}
+
+TEST_F(EntityListTest, TheStepReordersAfterADepthChangeAndASpawnGoesInByDepth)
+{
+    EntityList& list = m_world.List();
+    Entity_Dummy& a = Dummy(10);
+    Entity_Dummy& b = Dummy(10);
+    Entity_Dummy& c = Dummy(10);
+    for (Entity_Dummy* dummy : {&c, &b, &a})
+        list.Add(dummy);
+    a.Position = Vector2(0, 100);
+    b.Position = Vector2(0, 200);
+    c.Position = Vector2(0, 300);
+    m_world.Step();
+    ASSERT_EQ(Entries(list.GetRenderList()), (std::vector<Entity*>{&a, &b, &c}));
+    b.DepthOffset = 150.0f;
+    m_world.Step();
+    EXPECT_EQ(Entries(list.GetRenderList()), (std::vector<Entity*>{&a, &c, &b})) << "b now lies at 350";
+    Entity_Dummy& d = Dummy(10);
+    d.Position = Vector2(0, 150);
+    list.Add(&d);
+    EXPECT_EQ(Entries(list.GetRenderList()), (std::vector<Entity*>{&a, &d, &c, &b})) << "at once, by depth";
+    c.RenderZOffset = 100000;
+    m_world.Step();
+    EXPECT_EQ(Entries(list.GetRenderList()), (std::vector<Entity*>{&a, &d, &b, &c})) << "raised above all";
 }
 
 TEST_F(EntityListTest, DrawingInterleavesByDepthFromACursor)

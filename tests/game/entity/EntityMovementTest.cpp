@@ -141,6 +141,28 @@ TEST_F(EntityMovementTest, ABounceKeepsFourFifthsAndTheWallTakesSomeSpeed)
     }
 }
 
+TEST_F(EntityMovementTest, AResizedMoverProbesWithItsNewOutline)
+{
+    PlaceGrid(GetRoom(), 7, 4, GridEntityType::Wall, Cell::Wall);
+    // The wall's cell starts at x = 300: an outline of 10 round x = 285 misses it, one of 20
+    // reaches in.
+    Entity_Dummy& mover = Mover(Grid::Walls, Vector2(285, 280), Vector2(1, 0));
+    struct Case
+    {
+        float size;
+        bool hits;
+    };
+    for (const Case& c : {Case{10.0f, false}, Case{20.0f, true}, Case{10.0f, false}, Case{20.0f, true}})
+    {
+        mover.SetSize(c.size, Vector2(1, 1), 8);
+        mover.Position = Vector2(285, 280);
+        mover.Velocity = Vector2(1, 0);
+        mover.CollideWithGrid(false);
+        EXPECT_EQ(mover.CollidesWithGrid(), c.hits) << "size " << c.size;
+        EXPECT_EQ(mover.GetGridCollisionNormal() != Vector2(), c.hits) << "size " << c.size;
+    }
+}
+
 TEST_F(EntityMovementTest, ClassesKeepTheirAxesInsideTheRoom)
 {
     struct Case

@@ -356,4 +356,23 @@ TEST_F(EntityStatusTest, SpecialSeedsKeepEveryNPCUnderAnEffect)
     EXPECT_FALSE(m_player.HasEntityFlags(EntityFlag::Confused)) << "only NPCs";
 }
 
+TEST_F(EntityStatusTest, ASpecialSeedAddedOrRemovedMidRunCountsFromTheNextUpdate)
+{
+    Entity& npc = Spawn();
+    Seeds& seeds = m_world.GetGame().GetSeeds();
+    npc.Update();
+    EXPECT_FALSE(npc.HasEntityFlags(EntityFlag::Feared)) << "no seed yet";
+    seeds.AddSeedEffect(19);
+    npc.Update();
+    EXPECT_TRUE(npc.HasEntityFlags(EntityFlag::Feared));
+    seeds.RemoveSeedEffect(19);
+    seeds.AddSeedEffect(18);
+    npc.Update();
+    EXPECT_TRUE(npc.HasEntityFlags(EntityFlag::Confused)) << "another seed alone";
+    EXPECT_FALSE(npc.HasEntityFlags(EntityFlag::Feared)) << "no longer renewed, it ran out";
+    seeds.ClearSeedEffects();
+    npc.Update();
+    EXPECT_FALSE(npc.HasEntityFlags(EntityFlag::Confused)) << "without any seed";
+}
+
 } // namespace

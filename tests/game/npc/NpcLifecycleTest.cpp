@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../entity/EntityWorld.h"
+#include "CapturedLog.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
 #include "player/Entity_Player.h"
@@ -50,6 +53,25 @@ TEST_F(NpcLifecycleTest, AWalkerAppearsRunsItsRoutineDiesAndLeaves)
     npc->Kill();
     m_world.Step();
     EXPECT_FALSE(npc->Exists()) << "an ordinary NPC bursts and is removed on its next update";
+}
+
+TEST_F(NpcLifecycleTest, NPCsInARoomWithoutAPlayerReportNoBrokenRule)
+{
+    // A flier, a walker and a kind that only ever targets the first player; their own
+    // updates, without the room's.
+    std::vector<Entity_NPC*> npcs;
+    for (int32_t type : {10, 11, 53})
+    {
+        npcs.push_back(SpawnNpc(type));
+        ASSERT_NE(npcs.back(), nullptr) << type;
+    }
+    CapturedLog log;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        for (Entity_NPC* npc : npcs)
+            npc->Update();
+    }
+    EXPECT_FALSE(log.Contains("must always have at least one player")) << log.Text();
 }
 
 TEST_F(NpcLifecycleTest, ABossDiesThroughItsDeathState)
