@@ -64,7 +64,7 @@ bool Room::SpawnDoor(int slot, int gridIndex)
 
 void Room::CheckDoorPassage()
 {
-    Entity* player = Run::Player(0);
+    Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (player == nullptr)
         return;
     for (int slot = 0; slot < kDoorSlots; ++slot)

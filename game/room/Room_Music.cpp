@@ -85,7 +85,7 @@ void Room::PlayMusic()
 void Room::UpdateAmbientSounds()
 {
     SFXManager* sounds = GetSoundEffects();
-    const Entity* player = Run::Player(0);
+    const Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (sounds == nullptr || player == nullptr)
         return;
     float fire = 0.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../entity/EntityWorld.h"
+#include "CapturedLog.h"
 #include "Math/Random.h"
 #include "PlayWorld.h"
 #include "TempDir.h"
@@ -515,6 +516,15 @@ TEST_F(RoomUpdateTest, TheInBetweenFrameIsMarkedUntilTheNextUpdate)
     EXPECT_TRUE(GetRoom().IsInterpolationDone());
     GetRoom().Update();
     EXPECT_FALSE(GetRoom().IsInterpolationDone());
+}
+
+TEST_F(RoomUpdateTest, ARoomWithoutAPlayerReportsNoBrokenRule)
+{
+    Build();
+    CapturedLog log;
+    for (int frame = 0; frame < 5; ++frame)
+        GetRoom().Update();
+    EXPECT_FALSE(log.Contains("must always have at least one player")) << log.Text();
 }
 
 TEST_F(RoomUpdateTest, TheAnimatedBackdropsTickOnceAFrameAndTheTiledOneKeepsItsIdleGoing)
