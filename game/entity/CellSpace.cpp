@@ -168,14 +168,14 @@ CellSpace::CellSpace(EntityList* owner, uint32_t indexCapacity)
 {
 }
 
-void CellSpace::Placement::Begin()
+inline void CellSpace::Placement::Begin()
 {
     std::fill(std::begin(Cells), std::end(Cells), 0);
     FirstCell = -1;
     Irregular = false;
 }
 
-void CellSpace::Placement::Add(int32_t index)
+inline void CellSpace::Placement::Add(int32_t index)
 {
     if (FirstCell < 0)
         FirstCell = index;
@@ -207,7 +207,8 @@ void CellSpace::Clear()
         cell.Count = 0;
 }
 
-ZIRK::Math::Vector2 CellSpace::HalfExtents(const Entity* entity)
+// Inlined into insert, which runs for every entity of every frame.
+[[gnu::always_inline]] inline ZIRK::Math::Vector2 CellSpace::HalfExtents(const Entity* entity)
 {
     const ZIRK::Math::Vector2& multi = entity->SizeMulti;
     const float halfX = multi.X * entity->Size;
@@ -222,7 +223,7 @@ ZIRK::Math::Vector2 CellSpace::HalfExtents(const Entity* entity)
     return ZIRK::Math::Vector2(std::fabs(halfX * c) + std::fabs(halfY * s), std::fabs(halfY * c) + std::fabs(halfX * s));
 }
 
-void CellSpace::Store(Entity* entity, Placement* placement, int32_t index)
+[[gnu::always_inline]] inline void CellSpace::Store(Entity* entity, Placement* placement, int32_t index)
 {
     Cell& cell = m_cells[index];
     if (cell.Count >= kCellCapacity)
