@@ -310,9 +310,23 @@ bool CellSpace::Meet(const Cell& mine, const Shapes& myShapes, uint32_t i, const
     return true;
 }
 
+void CellSpace::HandOver(Entity* a, const Placement* placementA, Entity* b, const Placement* placementB,
+                         int32_t cell) const
+{
+    if (!CirclesApart(a, b) && a != b && IsFirstMeeting(a, placementA, b, placementB, cell))
+        Entity::Collide(a, b);
+}
+
+void CellSpace::HandOverRest(const Cell& mine, uint32_t i, const Cell& theirs, uint32_t first, int32_t cell) const
+{
+    for (uint32_t j = first; j < theirs.Count; ++j)
+        HandOver(mine.Entities[i], mine.Placements[i], theirs.Entities[j], theirs.Placements[j], cell);
+}
+
 // Pairs go to the narrow phase in the order of their slots, as if each were tested in
-// turn; after a narrow phase the shapes are read again, since its handlers may have moved
-// anything.
+// turn. Once a narrow phase ran, its handlers may have moved anything, so the shapes are
+// read again; in a row that meets twice (a crowd) the rest of the row reads the entities
+// themselves instead, and the shapes are read again for the next rows.
 void CellSpace::collide(const CellSpace& other)
 {
     Shapes mineShapes;
@@ -328,12 +342,21 @@ void CellSpace::collide(const CellSpace& other)
         for (uint32_t i = 0; i < mine.Count; ++i)
         {
             uint64_t candidates = mineShapes.Candidates(i, theirShapes, 0, theirs.Count);
+            bool met = false;
             while (candidates != 0)
             {
                 const uint32_t j = static_cast<uint32_t>(std::countr_zero(candidates));
                 candidates &= candidates - 1;
                 if (!Meet(mine, mineShapes, i, theirs, theirShapes, j, index))
                     continue;
+                if (met)
+                {
+                    HandOverRest(mine, i, theirs, j + 1, index);
+                    mineShapes.Gather(mine, i + 1);
+                    theirShapes.Gather(theirs, 0);
+                    break;
+                }
+                met = true;
                 mineShapes.Gather(mine, i);
                 theirShapes.Gather(theirs, 0);
                 candidates = mineShapes.Candidates(i, theirShapes, (j + 1) / kLanes, theirs.Count) & SlotsAfter(j);
@@ -354,12 +377,20 @@ void CellSpace::CollideSelf()
         for (uint32_t i = 0; i < cell.Count; ++i)
         {
             uint64_t candidates = shapes.Candidates(i, shapes, (i + 1) / kLanes, cell.Count) & SlotsAfter(i);
+            bool met = false;
             while (candidates != 0)
             {
                 const uint32_t j = static_cast<uint32_t>(std::countr_zero(candidates));
                 candidates &= candidates - 1;
                 if (!Meet(cell, shapes, i, cell, shapes, j, index))
                     continue;
+                if (met)
+                {
+                    HandOverRest(cell, i, cell, j + 1, index);
+                    shapes.Gather(cell, i + 1);
+                    break;
+                }
+                met = true;
                 shapes.Gather(cell, i);
                 candidates = shapes.Candidates(i, shapes, (j + 1) / kLanes, cell.Count) & SlotsAfter(j);
             }
@@ -390,11 +421,6 @@ void CellSpace::CollideEntity(Entity* entity)
     ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
         const Cell& cell = m_cells[index];
         for (uint32_t i = 0; i < cell.Count; ++i)
-        {
-            Entity* other = cell.Entities[i];
-            if (!CirclesApart(other, entity) && other != entity &&
-                IsFirstMeeting(other, cell.Placements[i], entity, placement, index))
-                Entity::Collide(other, entity);
-        }
+            HandOver(cell.Entities[i], cell.Placements[i], entity, placement, index);
     });
 }

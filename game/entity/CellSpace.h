@@ -98,6 +98,11 @@ private:
     // its handlers may have moved any entity since the shapes were read.
     bool Meet(const Cell& mine, const Shapes& myShapes, uint32_t i, const Cell& theirs, const Shapes& theirShapes,
               uint32_t j, int32_t cell) const;
+    // The same read from the entities themselves: for a pair not plainly apart by its box,
+    // the narrow phase at the pair's first meeting.
+    void HandOver(Entity* a, const Placement* placementA, Entity* b, const Placement* placementB, int32_t cell) const;
+    // HandOver for slot i of mine with every slot of theirs from first on.
+    void HandOverRest(const Cell& mine, uint32_t i, const Cell& theirs, uint32_t first, int32_t cell) const;
 
     // The cells from low to high on one axis, by truncation toward zero; false when a
     // bound is not a finite number.
