@@ -2,31 +2,164 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "System/Log.h"
 #include "entity/EntityList.h"
 
 namespace {
 
-// Positions beyond this are far outside any room; clamping keeps the cell arithmetic exact.
-constexpr float kFarOutside = 1.0e6f;
+// Four slots at a time in the cell loops, in the machine's vector registers.
+using Floats = float __attribute__((vector_size(16)));
+using Masks = int32_t __attribute__((vector_size(16)));
+constexpr uint32_t kLanes = 4;
 
-// The circle test's own first rejection, taken before the call: most candidates of a
-// cell are apart, and the test would change nothing for them. Written without branches:
-// whether a candidate is near is a coin toss the predictor keeps losing.
-[[gnu::always_inline]] inline bool CirclesApart(const Entity* a, const Entity* b)
+template <class Vector, class Element>
+[[gnu::always_inline]] inline Vector Load(const Element* elements)
 {
-    // 1.0f has one bit pattern, so comparing the bits is the float comparison with 1.
-    constexpr uint64_t kUnit = std::bit_cast<uint64_t>(ZIRK::Math::Vector2(1.0f, 1.0f));
-    const bool circles = (std::bit_cast<uint64_t>(a->SizeMulti) == kUnit) & (std::bit_cast<uint64_t>(b->SizeMulti) == kUnit);
+    Vector vector;
+    std::memcpy(&vector, elements, sizeof(vector));
+    return vector;
+}
+
+[[gnu::always_inline]] inline Floats Abs(Floats value)
+{
+    return reinterpret_cast<Floats>(reinterpret_cast<Masks>(value) & 0x7fffffff);
+}
+
+// Correctly rounded in every lane, as the scalar square root is.
+[[gnu::always_inline]] inline Floats Sqrt(Floats value)
+{
+#if defined(__SSE2__)
+    return reinterpret_cast<Floats>(_mm_sqrt_ps(reinterpret_cast<__m128>(value)));
+#else
+    for (uint32_t lane = 0; lane < kLanes; ++lane)
+        value[lane] = std::sqrt(value[lane]);
+    return value;
+#endif
+}
+
+// Bit k set for each lane k that is set.
+[[gnu::always_inline]] inline uint32_t LaneBits(Masks mask)
+{
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(mask)));
+#else
+    return static_cast<uint32_t>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8));
+#endif
+}
+
+// The slots after slot, as bits.
+[[gnu::always_inline]] inline uint64_t SlotsAfter(uint32_t slot)
+{
+    return slot + 1 < 64 ? ~0ull << (slot + 1) : 0;
+}
+
+// The box rejection of Shapes::Candidates for one pair, read from the entities.
+bool CirclesApart(const Entity* a, const Entity* b)
+{
+    const ZIRK::Math::Vector2 unit(1.0f, 1.0f);
+    const bool circles = a->SizeMulti == unit && b->SizeMulti == unit;
     const float reach = a->Size + b->Size;
     const bool nearX = std::fabs(b->Position.X - a->Position.X) <= reach;
     const bool nearY = std::fabs(b->Position.Y - a->Position.Y) <= reach;
-    return circles & !(nearX & nearY);
+    return circles && !(nearX && nearY);
 }
 
 } // namespace
+
+// The live position, size and shape of a cell's entities, side by side.
+struct CellSpace::Shapes
+{
+    static_assert(kCellCapacity <= 64 && kCellCapacity % kLanes == 0, "a cell's slots fill whole lanes of one word");
+
+    // Slots past the cell's count hold a circle at NaN, which is near no circle.
+    alignas(16) float X[kCellCapacity];
+    alignas(16) float Y[kCellCapacity];
+    alignas(16) float Size[kCellCapacity];
+    // All bits set for a shape that is not a circle (a multiplier other than 1).
+    alignas(16) int32_t Stretched[kCellCapacity];
+    // Whether a slot's placement is Irregular, as bits: its pairs are claimed in the pair
+    // set before the distance test, so a pair apart by distance still counts as met.
+    uint64_t Irregular = 0;
+
+    void Begin(const Cell& cell)
+    {
+        Gather(cell, 0);
+        Irregular = 0;
+        for (uint32_t slot = 0; slot < cell.Count; ++slot)
+        {
+            const Placement* placement = cell.Placements[slot];
+            if (placement != nullptr && placement->Irregular)
+                Irregular |= 1ull << slot;
+        }
+    }
+
+    // Reads the cell's slots from first on anew from their entities.
+    void Gather(const Cell& cell, uint32_t first)
+    {
+        constexpr uint64_t kUnit = std::bit_cast<uint64_t>(ZIRK::Math::Vector2(1.0f, 1.0f));
+        const uint32_t count = cell.Count;
+        for (uint32_t slot = first; slot < count; ++slot)
+        {
+            const Entity* entity = cell.Entities[slot];
+            X[slot] = entity->Position.X;
+            Y[slot] = entity->Position.Y;
+            Size[slot] = entity->Size;
+            // 1.0f has one bit pattern, so comparing the bits is the float comparison.
+            Stretched[slot] = std::bit_cast<uint64_t>(entity->SizeMulti) == kUnit ? 0 : -1;
+        }
+        for (uint32_t slot = std::max(first, count); slot % kLanes != 0; ++slot)
+        {
+            X[slot] = std::numeric_limits<float>::quiet_NaN();
+            Stretched[slot] = 0;
+        }
+    }
+
+    // The slots of other from group first on and below count that slot i may collide with,
+    // as bits: circles that touch (and, beside an Irregular placement, circles whose boxes
+    // meet), and every pair with a shape that is not a circle, which the narrow phase judges
+    // itself. Most are apart, and whether one is near is a coin toss the predictor keeps
+    // losing, so the test has no branches. The tests are the circle test's own, so a NaN
+    // position reads as apart.
+    [[gnu::always_inline]] uint64_t Candidates(uint32_t i, const Shapes& other, uint32_t first, uint32_t count) const
+    {
+        const float x = X[i];
+        const float y = Y[i];
+        const float size = Size[i];
+        const int32_t stretched = Stretched[i];
+        const int32_t boxOnly = ((Irregular >> i) & 1) != 0 || other.Irregular != 0 ? -1 : 0;
+        uint64_t candidates = 0;
+        for (uint32_t group = first; group * kLanes < count; ++group)
+        {
+            const uint32_t slot = group * kLanes;
+            const Floats dx = Load<Floats>(other.X + slot) - x;
+            const Floats dy = Load<Floats>(other.Y + slot) - y;
+            const Floats reach = size + Load<Floats>(other.Size + slot);
+            const Masks box = (Abs(dx) <= reach) & (Abs(dy) <= reach);
+            const Masks touching = Sqrt(dx * dx + dy * dy) < reach;
+            const Masks lanes = (box & (touching | boxOnly)) | Load<Masks>(other.Stretched + slot) | stretched;
+            candidates |= static_cast<uint64_t>(LaneBits(lanes)) << slot;
+        }
+        // A shape that is not a circle takes the slots past the count too.
+        return candidates & ~(~0ull << count);
+    }
+
+    // The circle test's own rejection by distance, for two circles.
+    bool CirclesMiss(uint32_t i, const Shapes& other, uint32_t j) const
+    {
+        if ((Stretched[i] | other.Stretched[j]) != 0)
+            return false;
+        const ZIRK::Math::Vector2 delta(other.X[j] - X[i], other.Y[j] - Y[i]);
+        return !(delta.Length() < Size[i] + other.Size[j]);
+    }
+};
 
 CellSpace::CellSpace(EntityList* owner, uint32_t indexCapacity)
     : m_owner(owner)
@@ -35,14 +168,14 @@ CellSpace::CellSpace(EntityList* owner, uint32_t indexCapacity)
 {
 }
 
-void CellSpace::Placement::Begin()
+inline void CellSpace::Placement::Begin()
 {
     std::fill(std::begin(Cells), std::end(Cells), 0);
     FirstCell = -1;
     Irregular = false;
 }
 
-void CellSpace::Placement::Add(int32_t index)
+inline void CellSpace::Placement::Add(int32_t index)
 {
     if (FirstCell < 0)
         FirstCell = index;
@@ -60,7 +193,7 @@ int32_t CellSpace::FirstSharedCell(const Placement& a, const Placement& b)
     return -1;
 }
 
-[[gnu::always_inline]] inline const CellSpace::Placement* CellSpace::PlacementOf(const Entity* entity) const
+CellSpace::Placement* CellSpace::PlacementOf(const Entity* entity) const
 {
     const int32_t index = entity->GetCollisionIndex();
     if (index < 0 || static_cast<uint32_t>(index) >= m_placementCapacity)
@@ -74,39 +207,45 @@ void CellSpace::Clear()
         cell.Count = 0;
 }
 
-bool CellSpace::CellRange(float low, float high, int32_t& first, int32_t& last)
+// Inlined into insert, which runs for every entity of every frame.
+[[gnu::always_inline]] inline ZIRK::Math::Vector2 CellSpace::HalfExtents(const Entity* entity)
 {
-    if (!std::isfinite(low) || !std::isfinite(high))
-        return false;
-    first = static_cast<int32_t>(std::trunc(std::clamp(low, -kFarOutside, kFarOutside) / kCellSize));
-    last = static_cast<int32_t>(std::trunc(std::clamp(high, -kFarOutside, kFarOutside) / kCellSize));
-    return true;
+    const ZIRK::Math::Vector2& multi = entity->SizeMulti;
+    const float halfX = multi.X * entity->Size;
+    const float halfY = multi.Y * entity->Size;
+    if (multi.X == 1.0f && multi.Y == 1.0f)
+        return ZIRK::Math::Vector2(halfX, halfY);
+    const float rotation = entity->GetSpriteRotation();
+    if (rotation == 0.0f)
+        return ZIRK::Math::Vector2(halfX, halfY);
+    const float c = std::cos(rotation * 0.017453292f);
+    const float s = std::sin(rotation * 0.017453292f);
+    return ZIRK::Math::Vector2(std::fabs(halfX * c) + std::fabs(halfY * s), std::fabs(halfY * c) + std::fabs(halfX * s));
+}
+
+[[gnu::always_inline]] inline void CellSpace::Store(Entity* entity, Placement* placement, int32_t index)
+{
+    Cell& cell = m_cells[index];
+    if (cell.Count >= kCellCapacity)
+        return;
+    cell.Placements[cell.Count] = placement;
+    cell.Entities[cell.Count++] = entity;
+    if (placement != nullptr)
+        placement->Add(index);
 }
 
 void CellSpace::insert(Entity* entity)
 {
-    const ZIRK::Math::Vector2& multi = entity->SizeMulti;
-    float halfX = multi.X * entity->Size;
-    float halfY = multi.Y * entity->Size;
-    const float rotation = entity->GetSpriteRotation();
-    if ((multi.X != 1.0f || multi.Y != 1.0f) && rotation != 0.0f)
-    {
-        const float c = std::cos(rotation * 0.017453292f);
-        const float s = std::sin(rotation * 0.017453292f);
-        const float rotatedX = std::fabs(halfX * c) + std::fabs(halfY * s);
-        const float rotatedY = std::fabs(halfY * c) + std::fabs(halfX * s);
-        halfX = rotatedX;
-        halfY = rotatedY;
-    }
+    const ZIRK::Math::Vector2 half = HalfExtents(entity);
     const ZIRK::Math::Vector2& position = entity->Position;
-    const float x1 = position.X - halfX;
-    const float x2 = position.X + halfX;
-    const float y1 = position.Y - halfY;
-    const float y2 = position.Y + halfY;
+    const float x1 = position.X - half.X;
+    const float x2 = position.X + half.X;
+    const float y1 = position.Y - half.Y;
+    const float y2 = position.Y + half.Y;
     if (!(x1 < x2) || !(y1 < y2))
         Log(LOG_ASSERT, "Entity Teleport Detected! Type: %d, Variant: %d, Subtype: %d; Pos: %f, %f; Size: %f, %f",
             entity->Type, entity->Variant, entity->SubType, static_cast<double>(position.X),
-            static_cast<double>(position.Y), static_cast<double>(halfX), static_cast<double>(halfY));
+            static_cast<double>(position.Y), static_cast<double>(half.X), static_cast<double>(half.Y));
 
     int32_t row1 = 0;
     int32_t row2 = 0;
@@ -119,64 +258,108 @@ void CellSpace::insert(Entity* entity)
     if (columns && column1 > column2)
         Log(LOG_ASSERT, "CellSpace::insert: x1 > x2\n");
 
-    Placement* placement = const_cast<Placement*>(PlacementOf(entity));
+    Placement* placement = PlacementOf(entity);
     if (placement != nullptr)
         placement->Begin();
     if (!rows || !columns)
         return;
+    if (row1 >= 0 && row2 < kRows && column1 >= 0 && column2 < kColumns)
+    {
+        // Inside the grid the cells come in increasing index, as ForEachCellInRange gives them.
+        for (int32_t row = row1; row <= row2; ++row)
+        {
+            for (int32_t column = column1; column <= column2; ++column)
+                Store(entity, placement, row * kColumns + column);
+        }
+        return;
+    }
     int32_t lastVisited = -1;
     ForEachCellInRange(row1, row2, column1, column2, [&](int32_t index) {
         // A cell visited out of order marks the placement even when that cell is full.
         if (placement != nullptr && index <= lastVisited)
             placement->Irregular = true;
         lastVisited = index;
-        Cell& cell = m_cells[index];
-        if (cell.Count >= kCellCapacity)
-            return;
-        cell.Entities[cell.Count++] = entity;
-        if (placement != nullptr)
-            placement->Add(index);
+        Store(entity, placement, index);
     });
 }
 
 // Each pair meets in every cell that stores both, first in the lowest such cell; it goes
 // to the narrow phase there and nowhere else. Entities without a placement (no collision
 // index this frame) are never handed over.
-// Inlined into the cell loops: it runs for every candidate pair.
-template <class PlacementOfB>
-[[gnu::always_inline]] inline void CellSpace::HandOver(Entity* a, const Placement* placementA, Entity* b,
-                                                       PlacementOfB placementOfB, int32_t cell) const
+bool CellSpace::IsFirstMeeting(const Entity* a, const Placement* placementA, const Entity* b,
+                               const Placement* placementB, int32_t cell) const
 {
-    if (CirclesApart(a, b) || a == b || placementA == nullptr)
-        return;
-    const Placement* placementB = placementOfB();
-    if (placementB == nullptr)
-        return;
+    if (placementA == nullptr || placementB == nullptr)
+        return false;
     if (placementA->Irregular || placementB->Irregular)
-    {
-        if (!m_owner->GetCollisionPairs().Claim(a->GetCollisionIndex(), b->GetCollisionIndex()))
-            return;
-    }
-    else if (placementA->FirstCell != cell && placementB->FirstCell != cell &&
-             FirstSharedCell(*placementA, *placementB) != cell)
-        return;
-    Entity::Collide(a, b);
+        return m_owner->GetCollisionPairs().Claim(a->GetCollisionIndex(), b->GetCollisionIndex());
+    return placementA->FirstCell == cell || placementB->FirstCell == cell ||
+           FirstSharedCell(*placementA, *placementB) == cell;
 }
 
+bool CellSpace::Meet(const Cell& mine, const Shapes& myShapes, uint32_t i, const Cell& theirs,
+                     const Shapes& theirShapes, uint32_t j, int32_t cell) const
+{
+    Entity* a = mine.Entities[i];
+    Entity* b = theirs.Entities[j];
+    if (a == b || !IsFirstMeeting(a, mine.Placements[i], b, theirs.Placements[j], cell))
+        return false;
+    if (myShapes.CirclesMiss(i, theirShapes, j))
+        return false;
+    Entity::Collide(a, b);
+    return true;
+}
+
+void CellSpace::HandOver(Entity* a, const Placement* placementA, Entity* b, const Placement* placementB,
+                         int32_t cell) const
+{
+    if (!CirclesApart(a, b) && a != b && IsFirstMeeting(a, placementA, b, placementB, cell))
+        Entity::Collide(a, b);
+}
+
+void CellSpace::HandOverRest(const Cell& mine, uint32_t i, const Cell& theirs, uint32_t first, int32_t cell) const
+{
+    for (uint32_t j = first; j < theirs.Count; ++j)
+        HandOver(mine.Entities[i], mine.Placements[i], theirs.Entities[j], theirs.Placements[j], cell);
+}
+
+// Pairs go to the narrow phase in the order of their slots, as if each were tested in
+// turn. Once a narrow phase ran, its handlers may have moved anything, so the shapes are
+// read again; in a row that meets twice (a crowd) the rest of the row reads the entities
+// themselves instead, and the shapes are read again for the next rows.
 void CellSpace::collide(const CellSpace& other)
 {
+    Shapes mineShapes;
+    Shapes theirShapes;
     for (int32_t index = 0; index < kCellCount; ++index)
     {
         const Cell& mine = m_cells[index];
         const Cell& theirs = other.m_cells[index];
+        if (mine.Count == 0 || theirs.Count == 0)
+            continue;
+        mineShapes.Begin(mine);
+        theirShapes.Begin(theirs);
         for (uint32_t i = 0; i < mine.Count; ++i)
         {
-            Entity* a = mine.Entities[i];
-            const Placement* placementA = PlacementOf(a);
-            for (uint32_t j = 0; j < theirs.Count; ++j)
+            uint64_t candidates = mineShapes.Candidates(i, theirShapes, 0, theirs.Count);
+            bool met = false;
+            while (candidates != 0)
             {
-                Entity* b = theirs.Entities[j];
-                HandOver(a, placementA, b, [&] { return other.PlacementOf(b); }, index);
+                const uint32_t j = static_cast<uint32_t>(std::countr_zero(candidates));
+                candidates &= candidates - 1;
+                if (!Meet(mine, mineShapes, i, theirs, theirShapes, j, index))
+                    continue;
+                if (met)
+                {
+                    HandOverRest(mine, i, theirs, j + 1, index);
+                    mineShapes.Gather(mine, i + 1);
+                    theirShapes.Gather(theirs, 0);
+                    break;
+                }
+                met = true;
+                mineShapes.Gather(mine, i);
+                theirShapes.Gather(theirs, 0);
+                candidates = mineShapes.Candidates(i, theirShapes, (j + 1) / kLanes, theirs.Count) & SlotsAfter(j);
             }
         }
     }
@@ -184,17 +367,32 @@ void CellSpace::collide(const CellSpace& other)
 
 void CellSpace::CollideSelf()
 {
+    Shapes shapes;
     for (int32_t index = 0; index < kCellCount; ++index)
     {
         const Cell& cell = m_cells[index];
+        if (cell.Count < 2)
+            continue;
+        shapes.Begin(cell);
         for (uint32_t i = 0; i < cell.Count; ++i)
         {
-            Entity* a = cell.Entities[i];
-            const Placement* placementA = PlacementOf(a);
-            for (uint32_t j = i + 1; j < cell.Count; ++j)
+            uint64_t candidates = shapes.Candidates(i, shapes, (i + 1) / kLanes, cell.Count) & SlotsAfter(i);
+            bool met = false;
+            while (candidates != 0)
             {
-                Entity* b = cell.Entities[j];
-                HandOver(a, placementA, b, [&] { return PlacementOf(b); }, index);
+                const uint32_t j = static_cast<uint32_t>(std::countr_zero(candidates));
+                candidates &= candidates - 1;
+                if (!Meet(cell, shapes, i, cell, shapes, j, index))
+                    continue;
+                if (met)
+                {
+                    HandOverRest(cell, i, cell, j + 1, index);
+                    shapes.Gather(cell, i + 1);
+                    break;
+                }
+                met = true;
+                shapes.Gather(cell, i);
+                candidates = shapes.Candidates(i, shapes, (j + 1) / kLanes, cell.Count) & SlotsAfter(j);
             }
         }
     }
@@ -223,6 +421,6 @@ void CellSpace::CollideEntity(Entity* entity)
     ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
         const Cell& cell = m_cells[index];
         for (uint32_t i = 0; i < cell.Count; ++i)
-            HandOver(cell.Entities[i], PlacementOf(cell.Entities[i]), entity, [&] { return placement; }, index);
+            HandOver(cell.Entities[i], cell.Placements[i], entity, placement, index);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -54,12 +55,6 @@ public:
     static void ForEachCell(float x1, float y1, float x2, float y2, Visit visit);
 
 private:
-    struct Cell
-    {
-        Entity* Entities[kCellCapacity];
-        uint32_t Count = 0;
-    };
-
     static constexpr int32_t kMaskWords = (kCellCount + 63) / 64;
 
     // The cells that store one entity this frame. Cells are visited in increasing index
@@ -75,13 +70,39 @@ private:
         void Add(int32_t index);
     };
 
+    // Each stored entity beside its placement (null without a collision index), so the cell
+    // loops never reach into the entity for it.
+    struct Cell
+    {
+        Entity* Entities[kCellCapacity];
+        const Placement* Placements[kCellCapacity];
+        uint32_t Count = 0;
+    };
+
+    // The live position, size and shape of a cell's entities, side by side for the cell loops.
+    struct Shapes;
+
+    // The half extents of the box of the entity's shape, turned with its sprite.
+    static ZIRK::Math::Vector2 HalfExtents(const Entity* entity);
+    // Appends the entity to the cell unless the cell is full.
+    void Store(Entity* entity, Placement* placement, int32_t index);
     // The first cell by index that stores both, or -1.
     static int32_t FirstSharedCell(const Placement& a, const Placement& b);
-    const Placement* PlacementOf(const Entity* entity) const;
-    // Hands the pair met in cell to the narrow phase when that is the pair's first meeting.
-    // b's placement is looked up only for a pair not already apart.
-    template <class PlacementOfB>
-    void HandOver(Entity* a, const Placement* placementA, Entity* b, PlacementOfB placementOfB, int32_t cell) const;
+    Placement* PlacementOf(const Entity* entity) const;
+    // Whether cell is where the pair goes to the narrow phase: both have placements and this
+    // is their first meeting. An Irregular pair is claimed in the pair set here.
+    bool IsFirstMeeting(const Entity* a, const Placement* placementA, const Entity* b, const Placement* placementB,
+                        int32_t cell) const;
+    // Hands slot i of mine and slot j of theirs, met in cell and not plainly apart, to the
+    // narrow phase when that is the pair's first meeting. True when the narrow phase ran:
+    // its handlers may have moved any entity since the shapes were read.
+    bool Meet(const Cell& mine, const Shapes& myShapes, uint32_t i, const Cell& theirs, const Shapes& theirShapes,
+              uint32_t j, int32_t cell) const;
+    // The same read from the entities themselves: for a pair not plainly apart by its box,
+    // the narrow phase at the pair's first meeting.
+    void HandOver(Entity* a, const Placement* placementA, Entity* b, const Placement* placementB, int32_t cell) const;
+    // HandOver for slot i of mine with every slot of theirs from first on.
+    void HandOverRest(const Cell& mine, uint32_t i, const Cell& theirs, uint32_t first, int32_t cell) const;
 
     // The cells from low to high on one axis, by truncation toward zero; false when a
     // bound is not a finite number.
@@ -97,6 +118,18 @@ private:
     std::unique_ptr<Placement[]> m_placements;
     uint32_t m_placementCapacity;
 };
+
+inline bool CellSpace::CellRange(float low, float high, int32_t& first, int32_t& last)
+{
+    // Positions beyond this are far outside any room; clamping keeps the cell arithmetic
+    // exact, and the conversion truncates toward zero by itself.
+    constexpr float kFarOutside = 1.0e6f;
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return false;
+    first = static_cast<int32_t>(std::clamp(low, -kFarOutside, kFarOutside) / kCellSize);
+    last = static_cast<int32_t>(std::clamp(high, -kFarOutside, kFarOutside) / kCellSize);
+    return true;
+}
 
 template <class Visit>
 void CellSpace::ForEachCell(float x1, float y1, float x2, float y2, Visit visit)

@@ -41,6 +41,22 @@ public:
 
 using Body = Recording<Entity_Dummy>;
 
+// A body whose first collision moves another entity somewhere else, as a handler may.
+class Mover : public Body
+{
+public:
+    bool HandleCollision(Entity* other, bool first) override
+    {
+        if (Target != nullptr)
+            Target->Position = Destination;
+        Target = nullptr;
+        return Body::HandleCollision(other, first);
+    }
+
+    Entity* Target = nullptr;
+    Vector2 Destination;
+};
+
 class CellSpaceTest : public ::testing::Test
 {
 protected:
@@ -60,6 +76,7 @@ protected:
 
     // Declared before the world, so that the room's list lets go of them first.
     std::deque<Body> m_bodies;
+    std::deque<Mover> m_movers;
     std::deque<Recording<Entity_Projectile>> m_shots;
     std::deque<Recording<Entity_Player>> m_players;
     std::deque<Recording<Entity_Familiar>> m_familiars;
@@ -148,6 +165,24 @@ TEST_F(CellSpaceTest, APairMeetsInTheFirstCellStoringBothNotTheFirstTheyOverlap)
     late.AddEntityFlags(EntityFlag::NoCollisionPush);
     m_world.List().UpdateCollisions();
     EXPECT_EQ(late.Calls, 1) << "met the early one once, in the second cell";
+}
+
+TEST_F(CellSpaceTest, PairsLaterInTheCellSeeWhereAnEarlierHandlerMovedAnEntity)
+{
+    // All in the cell from (320, 320) to (400, 400).
+    Mover& mover = Place(m_movers, 10, Vector2(330, 330));
+    Place(11, Vector2(340, 330));
+    Body& left = Place(12, Vector2(380, 390));
+    Body& moved = Place(13, Vector2(385, 390));
+    Body& alone = Place(14, Vector2(330, 390));
+    for (Body* body : {static_cast<Body*>(&mover), &left, &moved, &alone})
+        body->AddEntityFlags(EntityFlag::NoCollisionPush);
+    mover.Target = &moved;
+    mover.Destination = Vector2(335, 390);
+    m_world.List().UpdateCollisions();
+    const std::vector<std::string> expected{"10-11", "13-14"};
+    EXPECT_EQ(m_log, expected) << "the moved one leaves its first partner and meets the lone one";
+    EXPECT_EQ(left.Calls, 0);
 }
 
 TEST_F(CellSpaceTest, AFullCellDropsTheFortyFirstButItsOtherCellsStillCount)
