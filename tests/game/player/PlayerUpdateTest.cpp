@@ -324,7 +324,9 @@ TEST_F(PlayerUpdateTest, SpecialSeedsHurtOnTheirFrames)
         m_player.Update();
         EXPECT_EQ(m_player.Hits, c.hits);
         if (c.hits > 0)
+        {
             EXPECT_EQ(m_player.LastHitFlags, 0x20000u);
+        }
     }
     seeds.ClearSeedEffects();
     m_world.GetGame().SetFrameCount(1349);

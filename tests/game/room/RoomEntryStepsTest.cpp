@@ -401,7 +401,9 @@ TEST_F(RoomEntryStepsTest, TheStartRoomSecretShowsOnTheFirstFloorUntilItsItemIsT
         level.SetCurrentRoomIndex(c.startRoom ? level.GetStartingRoomIndex() : -3);
         world.GetGame().GetItemPool().Init(77, "itempools.xml");
         if (c.taken)
+        {
             ASSERT_TRUE(world.GetGame().GetItemPool().RemoveCollectible(550));
+        }
         RoomLayout layout = Layout(ROOM_DEFAULT);
         world.Descriptor.Data = &layout;
         ASSERT_TRUE(world.GetRoom().Init(&layout, &world.Descriptor));
