@@ -288,6 +288,35 @@ TEST_F(GraphicsGLTest, AFrameLargerThanTheVertexStreamDrawsEveryQuad)
     }
 }
 
+TEST_F(GraphicsGLTest, FramesThatLapTheVertexStreamDrawTheirOwnQuads)
+{
+    // 4096 one-pixel quads a frame write 576 KiB of vertices: twenty frames go round the
+    // 4 MiB stream about three times, each lap over ground earlier frames were drawn from.
+    ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
+    constexpr int kPixels = kTargetSide * kTargetSide;
+    std::vector<uint8_t> pixels(kPixels * 4);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        g_GraphicsManager.BeginFrame();
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+        for (int pixel = 0; pixel < kPixels; ++pixel)
+        {
+            const float x = static_cast<float>(pixel % kTargetSide);
+            const float y = static_cast<float>(pixel / kTargetSide);
+            const Color colour(((pixel + frame * 7) & 255) / 255.0f, ((frame * 13) & 255) / 255.0f, 1.0f, 1.0f);
+            white->RenderDest(Quad(x, y, x + 1.0f, y + 1.0f), colour);
+        }
+        g_GraphicsManager.Present();
+        ASSERT_TRUE(m_target->GetTexelRegion(0, 0, kTargetSide, kTargetSide, pixels.data()));
+        for (int pixel = 0; pixel < kPixels; ++pixel)
+        {
+            const uint8_t* p = &pixels[pixel * 4];
+            ASSERT_EQ(p[0], (pixel + frame * 7) & 255) << "frame " << frame << " pixel " << pixel;
+            ASSERT_EQ(p[1], (frame * 13) & 255) << "frame " << frame << " pixel " << pixel;
+        }
+    }
+}
+
 TEST_F(GraphicsGLTest, TexelsWrittenIntoATextureReadBack)
 {
     ProceduralImageHandle image = Solid(0.0f, 0.0f, 0.0f);

@@ -42,6 +42,9 @@ bool Manager_GL::Init()
     CompileDefaultShaders();
     m_streamSupported =
         HasGLContext && (epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_map_buffer_range"));
+    const bool fences = HasGLContext && (epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_sync"));
+    m_streamVertices.SetFencesSupported(fences);
+    m_streamIndices.SetFencesSupported(fences);
     ResetGLState();
     if (HasGLContext)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -10,7 +10,8 @@ namespace ZIRK::Graphics {
 
 namespace {
 
-// Room for several frames of a busy scene before fresh storage is needed.
+// Each half holds a few frames of a busy scene, so a half's fence has long passed when
+// writing comes back to it.
 constexpr uint32_t kFirstCapacity = 4u << 20;
 constexpr uint32_t kLargestCapacity = 1u << 30;
 
@@ -36,10 +37,11 @@ void StreamBuffer::Unbind()
 
 bool StreamBuffer::Reserve(uint32_t bytes)
 {
+    // Every write must fit in one half.
     uint32_t capacity = m_capacity == 0 ? kFirstCapacity : m_capacity;
-    while (capacity < bytes && capacity < kLargestCapacity)
+    while (capacity / 2 < bytes && capacity < kLargestCapacity)
         capacity *= 2;
-    if (capacity < bytes)
+    if (capacity / 2 < bytes)
         return false;
     if (m_id == 0)
     {
@@ -53,9 +55,59 @@ bool StreamBuffer::Reserve(uint32_t bytes)
     Bind();
     // New storage: draws still reading the old one keep it until they finish.
     glBufferData(m_target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    DeleteFences();
     m_capacity = capacity;
     m_used = 0;
+    m_half = 0;
     return true;
+}
+
+void StreamBuffer::LeaveHalf(int half)
+{
+    m_halfInUse[half] = true;
+    if (!m_fencesSupported)
+        return;
+    if (m_fences[half] != nullptr)
+        glDeleteSync(static_cast<GLsync>(m_fences[half]));
+    m_fences[half] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool StreamBuffer::IsHalfFree(int half)
+{
+    if (!m_halfInUse[half])
+        return true;
+    if (m_fences[half] == nullptr)
+        return false;
+    // A zero timeout only asks; the fence's creation already flushed its draws.
+    const GLenum state = glClientWaitSync(static_cast<GLsync>(m_fences[half]), 0, 0);
+    if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED)
+        return false;
+    glDeleteSync(static_cast<GLsync>(m_fences[half]));
+    m_fences[half] = nullptr;
+    m_halfInUse[half] = false;
+    return true;
+}
+
+bool StreamBuffer::MoveToNextHalf()
+{
+    LeaveHalf(m_half);
+    const int next = 1 - m_half;
+    if (!IsHalfFree(next))
+        return false;
+    m_half = next;
+    m_used = static_cast<uint32_t>(next) * (m_capacity / 2);
+    return true;
+}
+
+void StreamBuffer::DeleteFences()
+{
+    for (int half = 0; half < 2; ++half)
+    {
+        if (m_fences[half] != nullptr)
+            glDeleteSync(static_cast<GLsync>(m_fences[half]));
+        m_fences[half] = nullptr;
+        m_halfInUse[half] = false;
+    }
 }
 
 int64_t StreamBuffer::Write(const void* data, uint32_t bytes, uint32_t alignment)
@@ -63,14 +115,21 @@ int64_t StreamBuffer::Write(const void* data, uint32_t bytes, uint32_t alignment
     if (bytes == 0)
         return -1;
     uint64_t start = (static_cast<uint64_t>(m_used) + alignment - 1) / alignment * alignment;
-    if (m_id == 0 || start + bytes > m_capacity)
+    const uint64_t halfEnd = static_cast<uint64_t>(m_half + 1) * (m_capacity / 2);
+    if (m_id == 0 || bytes > m_capacity / 2)
     {
         if (!Reserve(bytes))
             return -1;
         start = 0;
     }
+    else if (start + bytes > halfEnd)
+    {
+        if (!MoveToNextHalf() && !Reserve(bytes))
+            return -1;
+        start = m_used;
+    }
     Bind();
-    // Unsynchronised: no draw has read this range since the storage was made.
+    // Unsynchronised: no unfinished draw reads this half.
     void* target = glMapBufferRange(m_target, static_cast<GLintptr>(start), bytes,
                                     GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     if (target == nullptr)
@@ -87,6 +146,7 @@ int64_t StreamBuffer::Write(const void* data, uint32_t bytes, uint32_t alignment
 
 void StreamBuffer::Delete()
 {
+    DeleteFences();
     if (m_id != 0)
     {
         const GLuint id = m_id;
@@ -97,6 +157,12 @@ void StreamBuffer::Delete()
 
 void StreamBuffer::Forget()
 {
+    // The fences died with the context.
+    m_fences[0] = nullptr;
+    m_fences[1] = nullptr;
+    m_halfInUse[0] = false;
+    m_halfInUse[1] = false;
+    m_half = 0;
     m_id = 0;
     m_capacity = 0;
     m_used = 0;

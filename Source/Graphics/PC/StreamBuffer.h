@@ -5,8 +5,10 @@
 namespace ZIRK::Graphics {
 
 // One GL buffer that each draw's vertices or indices are copied into, behind the
-// ones already drawn from it. A full buffer is given fresh storage instead of being
-// waited on, so no write ever stalls on a draw still reading it.
+// ones already drawn from it. Writing fills one half and then the other; a half is
+// written again once a fence shows the draws reading it have finished, and only a
+// half still in use makes the buffer take fresh storage, so no write ever stalls
+// on a draw and fresh storage (which the driver clears) is rarely needed.
 class StreamBuffer
 {
 public:
@@ -15,6 +17,8 @@ public:
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
 
+    // Without fences every half counts as in use until fresh storage replaces it.
+    void SetFencesSupported(bool on) { m_fencesSupported = on; }
     // Copies the bytes in at a multiple of alignment and binds the buffer; returns their
     // offset, or -1 (and nothing bound) when the buffer cannot take them.
     int64_t Write(const void* data, uint32_t bytes, uint32_t alignment);
@@ -30,11 +34,22 @@ public:
 private:
     bool Reserve(uint32_t bytes);
     void Bind();
+    // Marks the half as read by the draws issued so far.
+    void LeaveHalf(int half);
+    // True when no unfinished draw reads the half.
+    bool IsHalfFree(int half);
+    bool MoveToNextHalf();
+    void DeleteFences();
 
     uint32_t m_target;
     uint32_t m_id = 0;
     uint32_t m_capacity = 0;
     uint32_t m_used = 0;
+    int m_half = 0;
+    bool m_halfInUse[2] = {false, false};
+    // GLsync objects of the halves left behind.
+    void* m_fences[2] = {nullptr, nullptr};
+    bool m_fencesSupported = false;
     bool m_bound = false;
     bool m_unbound = false;
 };
