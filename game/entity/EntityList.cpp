@@ -1,6 +1,7 @@
 #include "entity/EntityList.h"
 
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 #include "Graphics/ImageBase.h"
@@ -528,11 +529,9 @@ void EntityList::UpdateCollisions()
 
 void EntityList::InsertIntoPartitions(Entity* entity, uint32_t groups)
 {
-    for (uint32_t partition = 0; partition < kPartitionCount; ++partition)
-    {
-        if ((groups & (1u << partition)) != 0)
-            m_cellSpaces[partition]->insert(entity);
-    }
+    // Only the set bits, lowest first, as the partitions are numbered.
+    for (uint32_t bits = groups & ((1u << kPartitionCount) - 1u); bits != 0; bits &= bits - 1u)
+        m_cellSpaces[static_cast<uint32_t>(std::countr_zero(bits))]->insert(entity);
 }
 
 void EntityList::SortRenderList()
