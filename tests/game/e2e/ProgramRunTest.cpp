@@ -387,11 +387,15 @@ TEST_F(ProgramRunTest, ACommandLineRunStartsOnAGeneratedFloorWhoseDoorsLeadIntoT
     };
     ASSERT_TRUE(WaitUntil([&] { return steps().size() == 4; })) << Log();
     EXPECT_TRUE(LogHas("Level::Init m_Stage 1, m_StageType 0 Seed "));
+    // The run's seed is random: about one floor in a few hundred rolls the curse whose doors
+    // lead astray on purpose.
+    const bool astray = LogHas("Curse of Maze\n");
     for (const std::string& step : steps())
     {
         const size_t leads = step.find("leads to room slot ") + 19;
         const size_t now = step.find("now in room slot ") + 17;
-        EXPECT_EQ(std::stoi(step.substr(leads)), std::stoi(step.substr(now))) << step;
+        if (!astray)
+            EXPECT_EQ(std::stoi(step.substr(leads)), std::stoi(step.substr(now))) << step;
     }
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(Running());
