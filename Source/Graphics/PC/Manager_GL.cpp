@@ -63,6 +63,7 @@ void Manager_GL::CompileDefaultShaders()
     m_colourShader.Compile(ColourAttributes, ColourProgramSources);
     m_texturedShader.Compile(TexturedAttributes, TexturedProgramSources);
     m_paletteShader.Compile(TexturedAttributes, PaletteProgramSources);
+    m_shaderVariants.Compile();
 }
 
 void Manager_GL::SetClearColor(float r, float g, float b)
@@ -238,14 +239,14 @@ void Manager_GL::BindTexture(int unit, int64_t texture)
 void Manager_GL::UseShader(Shader* shader)
 {
     m_shader = shader;
-    if (HasGLContext && shader != m_shaderInUse)
+    if (!SelectedProgramIsBound())
     {
-        if (shader != nullptr)
+        if (HasGLContext && shader != nullptr)
             shader->Use();
-        else
+        else if (HasGLContext)
             glUseProgram(0);
+        m_shaderInUse = shader;
     }
-    m_shaderInUse = shader;
     if (m_boundImage != nullptr && HasGLContext)
     {
         const ImagePlatformBase* image = AsPlatformImage(m_boundImage);
@@ -254,10 +255,39 @@ void Manager_GL::UseShader(Shader* shader)
             BindTexture(1, image->GetPaletteTextureId());
         const int texture = image->GetTextureId();
         BindTexture(0, texture > 0 ? texture : 0);
-        if (shader != nullptr)
+        if (shader != nullptr && shader == m_shaderInUse)
             shader->SetTextureUnits(paletted);
     }
     UpdateTransform();
+}
+
+bool Manager_GL::SelectedProgramIsBound() const
+{
+    if (m_shader == m_shaderInUse)
+        return true;
+    return m_shader == &m_texturedShader && m_shaderVariants.Holds(m_shaderInUse);
+}
+
+Shader* Manager_GL::ProgramForDraw(const void* vertices, uint32_t stride, const uint16_t* indices,
+                                   uint32_t indexCount)
+{
+    if (m_shader != &m_texturedShader)
+        return m_shader;
+    Shader* variant = m_shaderVariants.Pick(m_texturedShader, vertices, stride, indices, indexCount);
+    return variant != nullptr ? variant : m_shader;
+}
+
+// The textured program and its variants take turns within one selection: whichever
+// draws gets the units and the projection the selection set up.
+void Manager_GL::BindProgramForDraw(Shader* program)
+{
+    m_lastDrawProgram = program;
+    if (program == m_shaderInUse)
+        return;
+    program->Use();
+    m_shaderInUse = program;
+    program->SetTextureUnits(false);
+    program->SetTransform(m_transform);
 }
 
 void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
@@ -270,13 +300,15 @@ void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_
         return;
     if (m_shader->IsLinked())
     {
+        BindProgramForDraw(ProgramForDraw(vertices, stride, indices, indexCount));
         if (DrawFromStream(vertices, vertexCount, stride, indices, indexCount))
             return;
         UnbindStreamBuffers();
-        m_shader->PointAttributes(vertices, stride, m_enabledArrays);
+        m_shaderInUse->PointAttributes(vertices, stride, m_enabledArrays);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
         return;
     }
+    BindProgramForDraw(m_shader);
     UnbindStreamBuffers();
     // Generic array 0 would stand in for the fixed path's positions.
     DisableVertexArrays();
@@ -299,8 +331,8 @@ bool Manager_GL::DrawFromStream(const void* vertices, uint32_t vertexCount, uint
     if (indexOffset < 0)
         return false;
     // With a buffer bound, pointers are offsets into it.
-    m_shader->PointAttributes(reinterpret_cast<const void*>(static_cast<uintptr_t>(vertexOffset)), stride,
-                              m_enabledArrays);
+    m_shaderInUse->PointAttributes(reinterpret_cast<const void*>(static_cast<uintptr_t>(vertexOffset)), stride,
+                                   m_enabledArrays);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(indexOffset)));
     return true;
@@ -437,8 +469,8 @@ void Manager_GL::UpdateTransform()
         std::copy(m_transform, m_transform + 16, m_loadedProjection);
         m_projectionLoaded = true;
     }
-    if (m_shader != nullptr && m_shader == m_shaderInUse)
-        m_shader->SetTransform(m_transform);
+    if (m_shader != nullptr && SelectedProgramIsBound())
+        m_shaderInUse->SetTransform(m_transform);
 }
 
 int Manager_GL::RenderbufferSide(int size)

@@ -5,6 +5,7 @@
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ManagerBase.h"
 #include "Graphics/PC/Shader.h"
+#include "Graphics/PC/ShaderVariants.h"
 #include "Graphics/PC/StreamBuffer.h"
 
 namespace ZIRK::Graphics {
@@ -65,6 +66,10 @@ public:
     bool IsDepthTestOn() const { return m_depthTestOn; }
     // Draw calls issued since the last BeginFrame (counted in the headless mode too).
     uint32_t GetDrawCallCount() const { return m_drawCalls; }
+    // The cheaper forms of the textured program; off draws everything as before.
+    ShaderVariants& GetShaderVariants() { return m_shaderVariants; }
+    // The program the last draw went through (a variant stands in for the textured one).
+    const Shader* GetLastDrawProgram() const { return m_lastDrawProgram; }
 
 protected:
     void SetHasContext(bool on) { HasGLContext = on; }
@@ -85,11 +90,18 @@ protected:
     // Contents no longer known: depth is tested as it always was.
     void ForgetDepthContents(int slot);
     void SetDepthTest(bool on);
+    // The textured program, or a variant of it that draws the same pixels cheaper.
+    Shader* ProgramForDraw(const void* vertices, uint32_t stride, const uint16_t* indices, uint32_t indexCount);
+    void BindProgramForDraw(Shader* program);
+    // The program bound is the one selected, or one of its variants.
+    bool SelectedProgramIsBound() const;
 
     float m_clearColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     Shader m_colourShader{"Colour"};
     Shader m_texturedShader{"Textured"};
     Shader m_paletteShader{"Palette"};
+    ShaderVariants m_shaderVariants;
+    const Shader* m_lastDrawProgram = nullptr;
     uint32_t m_framebuffer = 0;
     uint32_t m_depthRenderbuffer = 0;
     int m_requestedWidth = -1;

@@ -18,11 +18,23 @@ constexpr const char* kPrelude = "#ifndef GL_ES          \n"
                                  "#  define highp        \n"
                                  "#endif                 \n";
 
+// Length of a leading "#version" line, which must stay ahead of the prelude; 0 without one.
+GLint VersionLineLength(const char* source)
+{
+    constexpr char kDirective[] = "#version";
+    if (std::strncmp(source, kDirective, sizeof(kDirective) - 1) != 0)
+        return 0;
+    const char* end = std::strchr(source, '\n');
+    return static_cast<GLint>(end != nullptr ? end + 1 - source : std::strlen(source));
+}
+
 GLuint CompileStage(GLenum stage, const char* source)
 {
     const GLuint shader = glCreateShader(stage);
-    const char* strings[2] = {kPrelude, source};
-    glShaderSource(shader, 2, strings, nullptr);
+    const GLint versionLength = VersionLineLength(source);
+    const char* strings[3] = {source, kPrelude, source + versionLength};
+    const GLint lengths[3] = {versionLength, -1, -1};
+    glShaderSource(shader, 3, strings, lengths);
     glCompileShader(shader);
     return shader;
 }
@@ -52,8 +64,7 @@ Shader::~Shader() = default;
 bool Shader::Compile(const VertexAttribute* attributes, const Sources& sources)
 {
     // The list is kept even when the program fails: the fixed path draws from it.
-    m_program = -1;
-    m_ready = false;
+    Forget();
     if (!CopyAttributes(attributes))
         return false;
     if (!HasGLContext)
@@ -114,6 +125,12 @@ void Shader::LookUpLocations()
     m_texture1Location = glGetUniformLocation(program, "Texture1");
     m_transformUploaded = false;
     m_unitsSet = false;
+}
+
+void Shader::Forget()
+{
+    m_program = -1;
+    m_ready = false;
 }
 
 void Shader::Delete()

@@ -14,6 +14,8 @@ public:
 
     bool Compile(const VertexAttribute* attributes, const Sources& sources) override;
     void Delete() override;
+    // The context that held the program is gone: there is nothing left to delete.
+    void Forget();
     void Use() override;
     void EnableAttributes(const void* vertices, uint32_t vertexCount, uint32_t stride) override;
     void DisableAttributes(const void* vertices, uint32_t vertexCount, uint32_t stride) override;

@@ -8,5 +8,9 @@ namespace ZIRK::Graphics {
 extern const ShaderBase::Sources ColourProgramSources;
 extern const ShaderBase::Sources TexturedProgramSources;
 extern const ShaderBase::Sources PaletteProgramSources;
+// Cheaper forms of the textured program for GLSL 1.30 and later: affine interpolation, and
+// besides that one colour per triangle.
+extern const ShaderBase::Sources AffineTexturedProgramSources;
+extern const ShaderBase::Sources FlatColourTexturedProgramSources;
 
 } // namespace ZIRK::Graphics

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Graphics/PC/ShaderVariants.h"
+#include "GraphicsTestSupport.h"
+
+namespace {
+
+using namespace ZIRK::Graphics;
+using ZIRK::Math::Vector2;
+
+// Position, colour and texture coordinate as the textured program reads them: 9 floats.
+struct Vertex
+{
+    float Position[3];
+    float Colour[4];
+    float TexCoord[2];
+};
+
+constexpr int kColourOffset = 12;
+constexpr int kColourSize = 16;
+
+Vertex WithColour(float r, float g, float b, float a)
+{
+    return {{0.0f, 0.0f, 0.0f}, {r, g, b, a}, {0.0f, 0.0f}};
+}
+
+TEST(ShaderVariantsColourTest, OneColourOnlyWhenEveryTriangleHasTheSameBytesAtItsCorners)
+{
+    const Vertex white = WithColour(1.0f, 1.0f, 1.0f, 1.0f);
+    const Vertex red = WithColour(1.0f, 0.0f, 0.0f, 1.0f);
+    const Vertex negativeZero = WithColour(1.0f, 1.0f, 1.0f, -0.0f);
+    const Vertex zero = WithColour(1.0f, 1.0f, 1.0f, 0.0f);
+    struct Case
+    {
+        const char* name;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        bool oneColour;
+    };
+    const Case cases[] = {
+        {"one quad, one colour", {white, white, white, white}, {0, 2, 1, 1, 2, 3}, true},
+        {"each quad its own colour", {white, white, white, white, red, red, red, red},
+         {0, 2, 1, 1, 2, 3, 4, 6, 5, 5, 6, 7}, true},
+        {"second corner differs", {white, red, white, white}, {0, 2, 1, 1, 2, 3}, false},
+        {"third corner differs", {white, white, red, white}, {0, 1, 2}, false},
+        {"a differing vertex no triangle uses", {white, white, white, red}, {0, 1, 2}, true},
+        {"differing only in the last triangle", {white, white, white, white, red}, {0, 1, 2, 1, 2, 4}, false},
+        // Equal as numbers, not as bytes: the test stays on the safe side.
+        {"minus zero beside zero", {zero, negativeZero, zero}, {0, 1, 2}, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ShaderVariants::TrianglesHaveOneColour(c.vertices.data(), sizeof(Vertex), c.indices.data(),
+                                                         static_cast<uint32_t>(c.indices.size()), kColourOffset,
+                                                         kColourSize),
+                  c.oneColour)
+            << c.name;
+    }
+}
+
+// Every pixel a scene leaves in the target, drawn once through the textured program and
+// once through the variants; the variant each scene is meant for must have drawn it.
+class ShaderVariantsPixelTest : public GraphicsTest::OffscreenGLTest
+{
+protected:
+    static constexpr uint32_t kSide = kTargetSide;
+
+    void SetUp() override
+    {
+        GraphicsTest::OffscreenGLTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(g_GraphicsManager.GetShaderVariants().IsAvailable()) << "Mesa gives GLSL 1.30 and later";
+        m_image = g_ImageManager.CreateProceduralImage(8, 8, "Pattern", GraphicsTest::kWhite);
+        for (uint32_t y = 0; y < 8; ++y)
+        {
+            for (uint32_t x = 0; x < 8; ++x)
+                m_image->SetTexel(x, y, x / 7.0f, y / 7.0f, ((x * 3 + y * 5) % 8) / 7.0f, 0.25f + (x + y) / 28.0f);
+        }
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            g_GraphicsManager.GetShaderVariants().SetEnabled(true);
+            m_image = ProceduralImageHandle();
+        }
+        GraphicsTest::OffscreenGLTest::TearDown();
+    }
+
+    template <typename Scene> std::vector<uint8_t> Draw(bool variants, Scene scene)
+    {
+        g_GraphicsManager.GetShaderVariants().SetEnabled(variants);
+        g_GraphicsManager.BeginFrame();
+        scene();
+        g_GraphicsManager.Present();
+        std::vector<uint8_t> pixels(kSide * kSide * 4);
+        EXPECT_TRUE(m_target->GetTexelRegion(0, 0, kSide, kSide, pixels.data()));
+        return pixels;
+    }
+
+    template <typename Scene> void ExpectSamePixels(const Shader& expectedVariant, Scene scene)
+    {
+        const std::vector<uint8_t> before = Draw(false, scene);
+        EXPECT_EQ(g_GraphicsManager.GetLastDrawProgram(), &g_GraphicsManager.GetDefaultShader(Manager_GL::SHADER_TEXTURED));
+        const std::vector<uint8_t> after = Draw(true, scene);
+        EXPECT_EQ(g_GraphicsManager.GetLastDrawProgram(), &expectedVariant) << expectedVariant.GetName();
+        size_t differing = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            differing += before[i] != after[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "channels that differ, of " << before.size();
+        size_t covered = 0;
+        for (size_t i = 3; i < before.size(); i += 4)
+            covered += before[i] != 0 ? 1 : 0;
+        EXPECT_GT(covered, kSide * kSide / 4) << "the scene covers a good part of the cleared target";
+    }
+
+    ProceduralImageHandle m_image;
+};
+
+// Stretched to 5.25 x 2.5 times its size at fractional corners, and a sheared quad:
+// with w = 1 at every corner affine and perspective-correct interpolation are the same.
+const Quad kStretched(1.5f, 2.25f, 43.5f, 22.25f);
+const Quad kSheared(Vector2(6.0f, 30.0f), Vector2(58.0f, 26.5f), Vector2(2.25f, 61.0f), Vector2(50.0f, 63.0f));
+
+TEST_F(ShaderVariantsPixelTest, OneColourPerQuadDrawsTheSamePixelsThroughTheFlatColourProgram)
+{
+    const Color tint(1.0f, 1.0f, 1.0f, 128.0f / 255.0f);
+    const Color blue(0.3f, 0.6f, 1.0f, 0.75f);
+    for (int filter : {0, 1})
+    {
+        m_image->SetFilter(filter, filter);
+        ExpectSamePixels(g_GraphicsManager.GetShaderVariants().GetFlatColour(), [&] {
+            m_image->RenderDest(kStretched, tint);
+            m_image->RenderDest(kSheared, blue);
+            m_image->RenderDest(Quad(20.0f, 10.0f, 36.0f, 50.0f), tint);
+        });
+    }
+}
+
+TEST_F(ShaderVariantsPixelTest, ColoursVaryingOverAQuadDrawTheSamePixelsThroughTheAffineProgram)
+{
+    const Color c0(1.0f, 0.2f, 0.0f, 1.0f);
+    const Color c1(0.0f, 1.0f, 0.4f, 0.5f);
+    const Color c2(0.1f, 0.3f, 1.0f, 0.8f);
+    const Color c3(0.9f, 0.9f, 0.2f, 0.3f);
+    for (int filter : {0, 1})
+    {
+        m_image->SetFilter(filter, filter);
+        ExpectSamePixels(g_GraphicsManager.GetShaderVariants().GetAffine(), [&] {
+            m_image->RenderDest(kStretched, c0, c1, c2, c3);
+            m_image->RenderDest(kSheared, c3, c2, c1, c0);
+        });
+    }
+}
+
+TEST_F(ShaderVariantsPixelTest, OpaqueQuadsWithDepthDrawTheSamePixels)
+{
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    const Color opaque(0.8f, 0.5f, 1.0f, 1.0f);
+    ExpectSamePixels(g_GraphicsManager.GetShaderVariants().GetFlatColour(), [&] {
+        m_image->RenderDest(kStretched, opaque);
+        m_image->RenderDest(kSheared, opaque);
+    });
+}
+
+} // namespace
