@@ -357,6 +357,18 @@ void CellSpace::collide(const CellSpace& other)
     }
 }
 
+void CellSpace::PrefetchNextCell(int32_t index, uint32_t least) const
+{
+    for (int32_t next = index + 1; next < kCellCount; ++next)
+    {
+        if (m_counts[next] < least)
+            continue;
+        for (uint32_t slot = 0; slot < m_counts[next]; ++slot)
+            __builtin_prefetch(&m_slots[next][slot].Body->Position);
+        return;
+    }
+}
+
 void CellSpace::CollideSelf()
 {
     Shapes shapes;
@@ -365,6 +377,7 @@ void CellSpace::CollideSelf()
         const Cell cell = CellAt(index);
         if (cell.Count < 2)
             continue;
+        PrefetchNextCell(index, 2);
         shapes.Begin(cell);
         for (uint32_t i = 0; i < cell.Count; ++i)
         {

@@ -108,6 +108,9 @@ private:
     // The same read from the entities themselves: for a pair not plainly apart by its box,
     // the narrow phase at the pair's first meeting.
     void HandOver(Entity* a, const Placement* placementA, Entity* b, const Placement* placementB, int32_t cell) const;
+    // Starts loading the positions of the entities of the next cell after index holding at
+    // least that many, so that they arrive while this cell's pairs are tested.
+    void PrefetchNextCell(int32_t index, uint32_t least) const;
     // HandOver for slot i of mine with every slot of theirs from first on.
     void HandOverRest(const Cell& mine, uint32_t i, const Cell& theirs, uint32_t first, int32_t cell) const;
 
