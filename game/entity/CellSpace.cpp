@@ -33,17 +33,9 @@ template <class Vector, class Element>
     return reinterpret_cast<Floats>(reinterpret_cast<Masks>(value) & 0x7fffffff);
 }
 
-// Correctly rounded in every lane, as the scalar square root is.
-[[gnu::always_inline]] inline Floats Sqrt(Floats value)
-{
-#if defined(__SSE2__)
-    return reinterpret_cast<Floats>(_mm_sqrt_ps(reinterpret_cast<__m128>(value)));
-#else
-    for (uint32_t lane = 0; lane < kLanes; ++lane)
-        value[lane] = std::sqrt(value[lane]);
-    return value;
-#endif
-}
+// Whenever the rounded square root of a squared distance is below a reach, the squared
+// distance is below the rounded square of the reach times this, whatever the roundings.
+constexpr float kReachSlack = 1.0f + 1.0f / (1 << 20);
 
 // Bit k set for each lane k that is set.
 [[gnu::always_inline]] inline uint32_t LaneBits(Masks mask)
@@ -95,7 +87,7 @@ struct CellSpace::Shapes
         Irregular = 0;
         for (uint32_t slot = 0; slot < cell.Count; ++slot)
         {
-            const Placement* placement = cell.Placements[slot];
+            const Placement* placement = cell.Slots[slot].Placed;
             if (placement != nullptr && placement->Irregular)
                 Irregular |= 1ull << slot;
         }
@@ -108,7 +100,7 @@ struct CellSpace::Shapes
         const uint32_t count = cell.Count;
         for (uint32_t slot = first; slot < count; ++slot)
         {
-            const Entity* entity = cell.Entities[slot];
+            const Entity* entity = cell.Slots[slot].Body;
             X[slot] = entity->Position.X;
             Y[slot] = entity->Position.Y;
             Size[slot] = entity->Size;
@@ -126,8 +118,10 @@ struct CellSpace::Shapes
     // as bits: circles that touch (and, beside an Irregular placement, circles whose boxes
     // meet), and every pair with a shape that is not a circle, which the narrow phase judges
     // itself. Most are apart, and whether one is near is a coin toss the predictor keeps
-    // losing, so the test has no branches. The tests are the circle test's own, so a NaN
-    // position reads as apart.
+    // losing, so the test has no branches. The box test is the circle test's own, so a NaN
+    // position reads as apart; the distance is compared squared against a reach a little
+    // longer, which lets through every pair the circle test's square root would pass (and
+    // CirclesMiss turns away the few beyond it) without a square root per lane.
     [[gnu::always_inline]] uint64_t Candidates(uint32_t i, const Shapes& other, uint32_t first, uint32_t count) const
     {
         const float x = X[i];
@@ -143,7 +137,7 @@ struct CellSpace::Shapes
             const Floats dy = Load<Floats>(other.Y + slot) - y;
             const Floats reach = size + Load<Floats>(other.Size + slot);
             const Masks box = (Abs(dx) <= reach) & (Abs(dy) <= reach);
-            const Masks touching = Sqrt(dx * dx + dy * dy) < reach;
+            const Masks touching = dx * dx + dy * dy < reach * reach * kReachSlack;
             const Masks lanes = (box & (touching | boxOnly)) | Load<Masks>(other.Stretched + slot) | stretched;
             candidates |= static_cast<uint64_t>(LaneBits(lanes)) << slot;
         }
@@ -203,8 +197,7 @@ CellSpace::Placement* CellSpace::PlacementOf(const Entity* entity) const
 
 void CellSpace::Clear()
 {
-    for (Cell& cell : m_cells)
-        cell.Count = 0;
+    std::fill(std::begin(m_counts), std::end(m_counts), 0);
 }
 
 // Inlined into insert, which runs for every entity of every frame.
@@ -225,11 +218,10 @@ void CellSpace::Clear()
 
 [[gnu::always_inline]] inline void CellSpace::Store(Entity* entity, Placement* placement, int32_t index)
 {
-    Cell& cell = m_cells[index];
-    if (cell.Count >= kCellCapacity)
+    uint32_t& count = m_counts[index];
+    if (count >= kCellCapacity)
         return;
-    cell.Placements[cell.Count] = placement;
-    cell.Entities[cell.Count++] = entity;
+    m_slots[index][count++] = Slot{entity, placement};
     if (placement != nullptr)
         placement->Add(index);
 }
@@ -300,9 +292,9 @@ bool CellSpace::IsFirstMeeting(const Entity* a, const Placement* placementA, con
 bool CellSpace::Meet(const Cell& mine, const Shapes& myShapes, uint32_t i, const Cell& theirs,
                      const Shapes& theirShapes, uint32_t j, int32_t cell) const
 {
-    Entity* a = mine.Entities[i];
-    Entity* b = theirs.Entities[j];
-    if (a == b || !IsFirstMeeting(a, mine.Placements[i], b, theirs.Placements[j], cell))
+    Entity* a = mine.Slots[i].Body;
+    Entity* b = theirs.Slots[j].Body;
+    if (a == b || !IsFirstMeeting(a, mine.Slots[i].Placed, b, theirs.Slots[j].Placed, cell))
         return false;
     if (myShapes.CirclesMiss(i, theirShapes, j))
         return false;
@@ -320,7 +312,7 @@ void CellSpace::HandOver(Entity* a, const Placement* placementA, Entity* b, cons
 void CellSpace::HandOverRest(const Cell& mine, uint32_t i, const Cell& theirs, uint32_t first, int32_t cell) const
 {
     for (uint32_t j = first; j < theirs.Count; ++j)
-        HandOver(mine.Entities[i], mine.Placements[i], theirs.Entities[j], theirs.Placements[j], cell);
+        HandOver(mine.Slots[i].Body, mine.Slots[i].Placed, theirs.Slots[j].Body, theirs.Slots[j].Placed, cell);
 }
 
 // Pairs go to the narrow phase in the order of their slots, as if each were tested in
@@ -333,8 +325,8 @@ void CellSpace::collide(const CellSpace& other)
     Shapes theirShapes;
     for (int32_t index = 0; index < kCellCount; ++index)
     {
-        const Cell& mine = m_cells[index];
-        const Cell& theirs = other.m_cells[index];
+        const Cell mine = CellAt(index);
+        const Cell theirs = other.CellAt(index);
         if (mine.Count == 0 || theirs.Count == 0)
             continue;
         mineShapes.Begin(mine);
@@ -365,14 +357,27 @@ void CellSpace::collide(const CellSpace& other)
     }
 }
 
+void CellSpace::PrefetchNextCell(int32_t index, uint32_t least) const
+{
+    for (int32_t next = index + 1; next < kCellCount; ++next)
+    {
+        if (m_counts[next] < least)
+            continue;
+        for (uint32_t slot = 0; slot < m_counts[next]; ++slot)
+            __builtin_prefetch(&m_slots[next][slot].Body->Position);
+        return;
+    }
+}
+
 void CellSpace::CollideSelf()
 {
     Shapes shapes;
     for (int32_t index = 0; index < kCellCount; ++index)
     {
-        const Cell& cell = m_cells[index];
+        const Cell cell = CellAt(index);
         if (cell.Count < 2)
             continue;
+        PrefetchNextCell(index, 2);
         shapes.Begin(cell);
         for (uint32_t i = 0; i < cell.Count; ++i)
         {
@@ -419,8 +424,8 @@ void CellSpace::CollideEntity(Entity* entity)
     });
     const Placement* placement = PlacementOf(entity) != nullptr ? &visited : nullptr;
     ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
-        const Cell& cell = m_cells[index];
+        const Cell cell = CellAt(index);
         for (uint32_t i = 0; i < cell.Count; ++i)
-            HandOver(cell.Entities[i], cell.Placements[i], entity, placement, index);
+            HandOver(cell.Slots[i].Body, cell.Slots[i].Placed, entity, placement, index);
     });
 }

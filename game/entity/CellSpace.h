@@ -45,8 +45,8 @@ public:
     void Query(List& out, const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& halfExtents,
                uint8_t* marks, int32_t count) const;
 
-    uint32_t GetCellCount(int32_t index) const { return m_cells[index].Count; }
-    Entity* GetCellEntity(int32_t index, uint32_t slot) const { return m_cells[index].Entities[slot]; }
+    uint32_t GetCellCount(int32_t index) const { return m_counts[index]; }
+    Entity* GetCellEntity(int32_t index, uint32_t slot) const { return m_slots[index][slot].Body; }
     EntityList* GetOwner() const { return m_owner; }
 
     // Calls visit(index) for every cell index the box [x1, x2] x [y1, y2] reaches. Rows and
@@ -70,18 +70,25 @@ private:
         void Add(int32_t index);
     };
 
-    // Each stored entity beside its placement (null without a collision index), so the cell
-    // loops never reach into the entity for it.
+    // A stored entity beside its placement (null without a collision index), so the cell
+    // loops never reach into the entity for it; one record, so storing writes one line.
+    struct Slot
+    {
+        Entity* Body;
+        const Placement* Placed;
+    };
+
+    // A cell's slots and how many are filled.
     struct Cell
     {
-        Entity* Entities[kCellCapacity];
-        const Placement* Placements[kCellCapacity];
-        uint32_t Count = 0;
+        const Slot* Slots;
+        uint32_t Count;
     };
 
     // The live position, size and shape of a cell's entities, side by side for the cell loops.
     struct Shapes;
 
+    Cell CellAt(int32_t index) const { return Cell{m_slots[index], m_counts[index]}; }
     // The half extents of the box of the entity's shape, turned with its sprite.
     static ZIRK::Math::Vector2 HalfExtents(const Entity* entity);
     // Appends the entity to the cell unless the cell is full.
@@ -101,6 +108,9 @@ private:
     // The same read from the entities themselves: for a pair not plainly apart by its box,
     // the narrow phase at the pair's first meeting.
     void HandOver(Entity* a, const Placement* placementA, Entity* b, const Placement* placementB, int32_t cell) const;
+    // Starts loading the positions of the entities of the next cell after index holding at
+    // least that many, so that they arrive while this cell's pairs are tested.
+    void PrefetchNextCell(int32_t index, uint32_t least) const;
     // HandOver for slot i of mine with every slot of theirs from first on.
     void HandOverRest(const Cell& mine, uint32_t i, const Cell& theirs, uint32_t first, int32_t cell) const;
 
@@ -112,7 +122,10 @@ private:
     static void ForEachCellInRange(int32_t row1, int32_t row2, int32_t column1, int32_t column2, Visit visit);
 
     EntityList* m_owner;
-    Cell m_cells[kCellCount];
+    Slot m_slots[kCellCount][kCellCapacity];
+    // Apart from the slots, so that clearing, filling and skipping empty cells read a few
+    // lines instead of one per cell.
+    uint32_t m_counts[kCellCount] = {};
     // By collision index; written by insert, so only the entries of this frame's entities
     // are ever read.
     std::unique_ptr<Placement[]> m_placements;
@@ -170,10 +183,10 @@ void CellSpace::Query(List& out, const ZIRK::Math::Vector2& position, const ZIRK
     std::memset(marks, 0, static_cast<size_t>(count));
     ForEachCell(position.X - halfExtents.X, position.Y - halfExtents.Y, position.X + halfExtents.X,
                 position.Y + halfExtents.Y, [&](int32_t index) {
-                    const Cell& cell = m_cells[index];
+                    const Cell cell = CellAt(index);
                     for (uint32_t i = 0; i < cell.Count; ++i)
                     {
-                        Entity* entity = cell.Entities[i];
+                        Entity* entity = cell.Slots[i].Body;
                         const int32_t mark = entity->GetCollisionIndex();
                         if (mark < 0 || mark >= count || marks[mark] != 0)
                             continue;

@@ -38,6 +38,7 @@ bool RoomGrid::SetSize(int width, int height)
         return false;
     m_width = width;
     m_height = height;
+    m_openAreasStale = true;
     RefreshArea();
     return true;
 }
@@ -48,6 +49,7 @@ void RoomGrid::Clear()
         cell = Cell();
     for (GridCollisionClass& collision : m_collision)
         collision = GridCollisionClass::None;
+    m_openAreasStale = true;
 }
 
 bool RoomGrid::SetShape(int shape, int width, int height)
@@ -77,15 +79,37 @@ int RoomGrid::GetGridIndexAt(int column, int row) const
 void RoomGrid::RefreshCollision(int index)
 {
     const Cell& cell = m_cells[index];
-    GridCollisionClass& collision = m_collision[index];
+    GridCollisionClass collision = GridCollisionClass::None;
     if (cell.EntityType != GridEntityType::Null)
         collision = cell.EntityCollision;
     else if (cell.Path == kGridPathPit)
         collision = GridCollisionClass::Pit;
     else if (cell.Path >= kGridPathBlocked)
         collision = GridCollisionClass::Solid;
-    else
-        collision = GridCollisionClass::None;
+    if (m_collision[index] != collision)
+        m_openAreasStale = true;
+    m_collision[index] = collision;
+}
+
+bool RoomGrid::CellsTouchCollision(const Vector2& low, const Vector2& high, Blocking rule) const
+{
+    // Columns and rows straight from the coordinates, truncated by the integer conversion
+    // once the range is known.
+    const float firstColumn = CellCoordinate(low.X, kGridOriginX);
+    const float firstRow = CellCoordinate(low.Y, kGridOriginY);
+    const float lastColumn = CellCoordinate(high.X, kGridOriginX);
+    const float lastRow = CellCoordinate(high.Y, kGridOriginY);
+    if (!(IsCellInside(firstColumn, firstRow) && IsCellInside(lastColumn, lastRow)))
+        return true;
+    for (int row = static_cast<int>(firstRow); row <= static_cast<int>(lastRow); ++row)
+    {
+        for (int column = static_cast<int>(firstColumn); column <= static_cast<int>(lastColumn); ++column)
+        {
+            if (Counts(m_collision[column + row * m_width], rule))
+                return true;
+        }
+    }
+    return false;
 }
 
 int RoomGrid::GetGridPath(int index) const

@@ -103,23 +103,10 @@ public:
     // since off the grid reads as Wall.
     bool TouchesCollision(const ZIRK::Math::Vector2& low, const ZIRK::Math::Vector2& high, Blocking rule) const
     {
-        // Columns and rows straight from the coordinates: asked per moving entity per frame,
-        // where dividing the indices again would cost more than the cells' test.
-        const float firstColumn = CellCoordinate(low.X, kGridOriginX);
-        const float firstRow = CellCoordinate(low.Y, kGridOriginY);
-        const float lastColumn = CellCoordinate(high.X, kGridOriginX);
-        const float lastRow = CellCoordinate(high.Y, kGridOriginY);
-        if (!(IsCellInside(firstColumn, firstRow) && IsCellInside(lastColumn, lastRow)))
-            return true;
-        for (int row = static_cast<int>(firstRow); row <= static_cast<int>(lastRow); ++row)
-        {
-            for (int column = static_cast<int>(firstColumn); column <= static_cast<int>(lastColumn); ++column)
-            {
-                if (Counts(m_collision[column + row * m_width], rule))
-                    return true;
-            }
-        }
-        return false;
+        // Most boxes lie on open floor: four comparisons settle them without a division.
+        if (InsideOpenArea(low, high, rule))
+            return false;
+        return CellsTouchCollision(low, high, rule);
     }
     // 0 for an index outside 0..447.
     int GetGridPath(int index) const;
@@ -237,6 +224,34 @@ private:
         return column > -1.0f && column < static_cast<float>(m_width) && row > -1.0f &&
                row < static_cast<float>(m_height);
     }
+    // The largest rectangle of cells none of whose classes a rule counts, as the world
+    // coordinates a box's corners may take to lie over those cells only. Empty (Left above
+    // Right) when every cell counts.
+    struct OpenArea
+    {
+        float Left;
+        float Top;
+        float Right;
+        float Bottom;
+    };
+    static constexpr int kBlockingRules = 3;
+
+    // Whether the box from low to high lies in the rule's open area; false for NaN.
+    bool InsideOpenArea(const ZIRK::Math::Vector2& low, const ZIRK::Math::Vector2& high, Blocking rule) const
+    {
+        if (m_openAreasStale)
+            RefreshOpenAreas();
+        const OpenArea& open = m_openAreas[static_cast<int>(rule)];
+        return low.X >= open.Left && low.Y >= open.Top && high.X <= open.Right && high.Y <= open.Bottom;
+    }
+    // TouchesCollision by walking the cells under the box.
+    bool CellsTouchCollision(const ZIRK::Math::Vector2& low, const ZIRK::Math::Vector2& high, Blocking rule) const;
+    void RefreshOpenAreas() const;
+    OpenArea FindOpenArea(Blocking rule) const;
+    // The least coordinate whose cell coordinate reaches the cell, and the greatest that
+    // stays below the next one.
+    static float FirstCoordinateOf(int cell, float origin);
+    static float LastCoordinateOf(int cell, float origin);
     static bool Counts(GridCollisionClass k, Blocking rule)
     {
         switch (rule)
@@ -265,6 +280,10 @@ private:
     // Each cell's collision class, kept in step with m_cells by every setter so that the
     // per-point probes of moving entities read one value.
     GridCollisionClass m_collision[kMaxGridSize];
+    // Worked out on the first query after a class, the size or the shape changed: rooms
+    // set their cells one by one while they load, and path marks change no class.
+    mutable OpenArea m_openAreas[kBlockingRules] = {};
+    mutable bool m_openAreasStale = true;
     int m_width = 15;
     int m_height = 9;
     int m_shape = 1;

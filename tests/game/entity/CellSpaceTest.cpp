@@ -185,6 +185,43 @@ TEST_F(CellSpaceTest, PairsLaterInTheCellSeeWhereAnEarlierHandlerMovedAnEntity)
     EXPECT_EQ(left.Calls, 0);
 }
 
+// Pairs float by float round the touching distance, for reaches whose squares round: a pair
+// goes to its handlers exactly when the circle test's rounded distance is below the reach.
+TEST_F(CellSpaceTest, PairsAtTheTouchingDistanceMeetExactlyWhenTheirDistanceIsBelowTheReach)
+{
+    Body& a = Place(10, Vector2(330, 330), 7.0f);
+    Body& b = Place(11, Vector2(340, 340), 7.0f);
+    a.AddEntityFlags(EntityFlag::NoCollisionPush);
+    b.AddEntityFlags(EntityFlag::NoCollisionPush);
+    const float sizes[][2] = {{7.0f, 7.0f}, {3.3f, 5.1f}, {10.0f, 0.7f}};
+    const float rises[] = {0.0f, 3.1f, 6.6f};
+    int met = 0;
+    int missed = 0;
+    for (const auto& size : sizes)
+    {
+        a.Size = size[0];
+        b.Size = size[1];
+        const float reach = size[0] + size[1];
+        for (const float rise : rises)
+        {
+            float x = 330.0f + std::sqrt(reach * reach - rise * rise);
+            for (int step = 0; step < 40; ++step)
+                x = std::nextafter(x, 0.0f);
+            for (int step = 0; step < 80; ++step, x = std::nextafter(x, 1000.0f))
+            {
+                b.Position = Vector2(x, 330.0f + rise);
+                b.Calls = 0;
+                m_world.List().UpdateCollisions();
+                const bool touching = (b.Position - a.Position).Length() < reach;
+                (touching ? met : missed) += 1;
+                EXPECT_EQ(b.Calls, touching ? 1 : 0) << x << " reach " << reach << " rise " << rise;
+            }
+        }
+    }
+    EXPECT_GT(met, 100);
+    EXPECT_GT(missed, 100);
+}
+
 TEST_F(CellSpaceTest, AFullCellDropsTheFortyFirstButItsOtherCellsStillCount)
 {
     for (int i = 0; i < 40; ++i)

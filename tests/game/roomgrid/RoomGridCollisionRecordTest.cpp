@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Math/Vector2.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -156,6 +159,90 @@ TEST(RoomGridCollisionRecordTest, NoProbeMeetsACountedCellTheBoxMissed)
     }
     // The sweep must have crossed the counted cells, or it proved nothing.
     EXPECT_GT(probesInCountedCells, 1000);
+}
+
+bool RuleCounts(GridCollisionClass k, Blocking rule)
+{
+    if (rule == Blocking::AnyClass)
+        return k != GridCollisionClass::None;
+    if (rule == Blocking::AnyButPit)
+        return k != GridCollisionClass::None && k != GridCollisionClass::Pit;
+    return k == GridCollisionClass::Wall || k == GridCollisionClass::GroundBlocker;
+}
+
+// The cells from the low corner's cell to the high corner's, asked one by one.
+bool AnyCellUnderCounts(const RoomGrid& grid, const Vector2& low, const Vector2& high, Blocking rule)
+{
+    const int first = grid.GetGridIndex(low);
+    const int last = grid.GetGridIndex(high);
+    if (first < 0 || last < 0)
+        return true;
+    for (int row = first / grid.GetWidth(); row <= last / grid.GetWidth(); ++row)
+    {
+        for (int column = first % grid.GetWidth(); column <= last % grid.GetWidth(); ++column)
+        {
+            if (RuleCounts(grid.GetGridCollision(grid.GetGridIndexAt(column, row)), rule))
+                return true;
+        }
+    }
+    return false;
+}
+
+float Nudged(float value, int steps)
+{
+    for (; steps > 0; --steps)
+        value = std::nextafter(value, 1.0e9f);
+    for (; steps < 0; ++steps)
+        value = std::nextafter(value, -1.0e9f);
+    return value;
+}
+
+// A walled room with a rock and a pit inside: boxes whose sides step float by float across
+// every cell edge get the answer of the cells under them, on open floor and beside it.
+TEST(RoomGridCollisionRecordTest, BoxesAtEveryCellEdgeAnswerAsTheCellsUnderThem)
+{
+    RoomGrid grid;
+    for (int index = 0; index < 15 * 9; ++index)
+    {
+        const int column = index % 15;
+        const int row = index / 15;
+        if (column == 0 || row == 0 || column == 14 || row == 8)
+            grid.SetGridEntity(index, GridEntityType::Wall, GridCollisionClass::Wall);
+    }
+    grid.SetGridEntity(6 + 4 * 15, GridEntityType::Rock, GridCollisionClass::Solid);
+    grid.SetGridPath(10 + 2 * 15, 3000);
+    const Blocking rules[] = {Blocking::AnyClass, Blocking::AnyButPit, Blocking::WallLike};
+    int openBoxes = 0;
+    for (const Blocking rule : rules)
+    {
+        for (int edge = 0; edge <= 15; ++edge)
+        {
+            for (int steps = -3; steps <= 3; ++steps)
+            {
+                const float x = Nudged(20.0f + 40.0f * static_cast<float>(edge), steps);
+                const float y = Nudged(100.0f + 40.0f * static_cast<float>(std::min(edge, 9)), steps);
+                for (float across = 150.0f; across < 440.0f; across += 40.0f)
+                {
+                    const Vector2 boxes[][2] = {
+                        {{x, across}, {x + 10.0f, across + 10.0f}},
+                        {{x - 10.0f, across}, {x, across + 10.0f}},
+                        {{across + 100.0f, y}, {across + 110.0f, y + 10.0f}},
+                        {{across + 100.0f, y - 10.0f}, {across + 110.0f, y}},
+                    };
+                    for (const auto& box : boxes)
+                    {
+                        const bool expected = AnyCellUnderCounts(grid, box[0], box[1], rule);
+                        openBoxes += expected ? 0 : 1;
+                        EXPECT_EQ(grid.TouchesCollision(box[0], box[1], rule), expected)
+                            << box[0].X << ", " << box[0].Y << " to " << box[1].X << ", " << box[1].Y << " rule "
+                            << static_cast<int>(rule);
+                    }
+                }
+            }
+        }
+    }
+    // Both answers must have come up often, or the sweep missed the open floor.
+    EXPECT_GT(openBoxes, 1000);
 }
 
 } // namespace
