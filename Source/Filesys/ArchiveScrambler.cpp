@@ -1,6 +1,7 @@
 #include "Filesys/ArchiveScrambler.h"
 
 #include <array>
+#include <cstring>
 
 #if defined(__x86_64__)
 // The 512-bit intrinsics start from a self-initialised "undefined" value that some
@@ -92,7 +93,7 @@ void DescrambleWords(uint8_t* data, uint32_t bytes, uint32_t& state)
 // state in the next super-block is its own after a jump of one super-block. Registers of
 // segment states step in several independent chains, which hides the xorshift latency.
 constexpr uint32_t kSegmentWords = 32;
-constexpr uint32_t kSegments = 64;
+constexpr uint32_t kSegments = ArchiveScrambler::kSegmentStarts;
 constexpr uint32_t kSuperBlockWords = kSegmentWords * kSegments;
 constexpr uint32_t kSuperBlockBytes = 4 * kSuperBlockWords;
 
@@ -149,9 +150,12 @@ constexpr JumpTable MakeSuperBlockJump()
 
 constexpr JumpTable kSuperBlockJump = MakeSuperBlockJump();
 
-// The first super-block's segment starts, one jump after another.
+// The first super-block's segment starts, one jump after another. A serial chain of jumps,
+// so the starts left by the call before are reused when they fit the state.
 void FirstStarts(uint32_t state, uint32_t* starts)
 {
+    if (starts[0] == state)
+        return;
     for (uint32_t segment = 0; segment < kSegments; ++segment)
     {
         starts[segment] = state;
@@ -312,12 +316,12 @@ ZIRK_AVX2 void LoadChains(const uint32_t* starts, __m256i* chains)
         chains[c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts + kLanes * c));
 }
 
-// Whole super-blocks; returns the state after them.
-ZIRK_AVX2 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t state)
+// Whole super-blocks from the segment starts in carried; leaves there those of the next one.
+ZIRK_AVX2 void DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t* carried)
 {
     const Tables tables = MakeTables();
     alignas(32) uint32_t starts[2][kSegments];
-    FirstStarts(state, starts[0]);
+    std::memcpy(starts[0], carried, sizeof(starts[0]));
     Rows rows[2];
     __m256i chains[kChains];
     LoadChains(starts[0], chains);
@@ -334,7 +338,7 @@ ZIRK_AVX2 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, ui
             Round(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables);
         }
     }
-    return starts[superBlocks % 2][0];
+    std::memcpy(carried, starts[superBlocks % 2], sizeof(starts[0]));
 }
 
 } // namespace Avx2
@@ -456,11 +460,11 @@ ZIRK_AVX512 void LoadChains(const uint32_t* starts, __m512i* chains)
         chains[c] = _mm512_load_si512(starts + kLanes * c);
 }
 
-ZIRK_AVX512 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t state)
+ZIRK_AVX512 void DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t* carried)
 {
     const Tables tables = MakeTables();
     alignas(64) uint32_t starts[2][kSegments];
-    FirstStarts(state, starts[0]);
+    std::memcpy(starts[0], carried, sizeof(starts[0]));
     Rows rows[2];
     __m512i chains[kChains];
     LoadChains(starts[0], chains);
@@ -476,7 +480,7 @@ ZIRK_AVX512 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, 
             Round(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables);
         }
     }
-    return starts[superBlocks % 2][0];
+    std::memcpy(carried, starts[superBlocks % 2], sizeof(starts[0]));
 }
 
 } // namespace Avx512
@@ -496,15 +500,24 @@ void WarmPages(const uint8_t* data, uint32_t bytes)
             __builtin_prefetch(reinterpret_cast<const uint8_t*>(table) + offset);
 }
 
-// Whole super-blocks; returns the state after them.
-uint32_t DescrambleSuperBlocks(ArchiveScrambler::Path path, uint8_t* data, uint32_t superBlocks, uint32_t state)
+// Whole super-blocks; returns the state after them. starts holds the segment starts of
+// the first super-block once they are worked out, and is left with those of the next.
+uint32_t DescrambleSuperBlocks(ArchiveScrambler::Path path, uint8_t* data, uint32_t superBlocks, uint32_t state,
+                               uint32_t* starts)
 {
     WarmPages(data, superBlocks * kSuperBlockBytes);
+    FirstStarts(state, starts);
 #if defined(__x86_64__)
     if (path == ArchiveScrambler::Path::Avx512)
-        return Avx512::DescrambleSuperBlocks(data, superBlocks, state);
+    {
+        Avx512::DescrambleSuperBlocks(data, superBlocks, starts);
+        return starts[0];
+    }
     if (path == ArchiveScrambler::Path::Avx2)
-        return Avx2::DescrambleSuperBlocks(data, superBlocks, state);
+    {
+        Avx2::DescrambleSuperBlocks(data, superBlocks, starts);
+        return starts[0];
+    }
 #endif
     DescrambleWords(data, superBlocks * kSuperBlockBytes, state);
     return state;
@@ -542,7 +555,7 @@ void ArchiveScrambler::Descramble(uint8_t* data, uint32_t bytes, Path path)
 {
     const uint32_t superBlocks = path == Path::Scalar ? 0 : bytes / kSuperBlockBytes;
     if (superBlocks > 0)
-        m_state = DescrambleSuperBlocks(path, data, superBlocks, m_state);
+        m_state = DescrambleSuperBlocks(path, data, superBlocks, m_state, m_starts);
     const uint32_t done = superBlocks * kSuperBlockBytes;
     DescrambleWords(data + done, bytes - done, m_state);
 }
