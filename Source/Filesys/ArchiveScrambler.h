@@ -34,6 +34,7 @@ public:
 private:
     // Index of the permutation the current state selects, or -1.
     int SelectedPermutation() const;
+    uint32_t DescrambleVectors(uint8_t* data, uint32_t bytes, Path path);
     void Step();
 
     uint32_t m_state = 1;
