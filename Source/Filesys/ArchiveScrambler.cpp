@@ -1,6 +1,7 @@
 #include "Filesys/ArchiveScrambler.h"
 
 #include <array>
+#include <cstring>
 
 #if defined(__x86_64__)
 // The 512-bit intrinsics start from a self-initialised "undefined" value that some
@@ -92,7 +93,7 @@ void DescrambleWords(uint8_t* data, uint32_t bytes, uint32_t& state)
 // state in the next super-block is its own after a jump of one super-block. Registers of
 // segment states step in several independent chains, which hides the xorshift latency.
 constexpr uint32_t kSegmentWords = 32;
-constexpr uint32_t kSegments = 64;
+constexpr uint32_t kSegments = ArchiveScrambler::kSegmentStarts;
 constexpr uint32_t kSuperBlockWords = kSegmentWords * kSegments;
 constexpr uint32_t kSuperBlockBytes = 4 * kSuperBlockWords;
 
@@ -149,9 +150,12 @@ constexpr JumpTable MakeSuperBlockJump()
 
 constexpr JumpTable kSuperBlockJump = MakeSuperBlockJump();
 
-// The first super-block's segment starts, one jump after another.
+// The first super-block's segment starts, one jump after another. A serial chain of jumps,
+// so the starts left by the call before are reused when they fit the state.
 void FirstStarts(uint32_t state, uint32_t* starts)
 {
+    if (starts[0] == state)
+        return;
     for (uint32_t segment = 0; segment < kSegments; ++segment)
     {
         starts[segment] = state;
@@ -312,12 +316,12 @@ ZIRK_AVX2 void LoadChains(const uint32_t* starts, __m256i* chains)
         chains[c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts + kLanes * c));
 }
 
-// Whole super-blocks; returns the state after them.
-ZIRK_AVX2 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t state)
+// Whole super-blocks from the segment starts in carried; leaves there those of the next one.
+ZIRK_AVX2 void DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t* carried)
 {
     const Tables tables = MakeTables();
     alignas(32) uint32_t starts[2][kSegments];
-    FirstStarts(state, starts[0]);
+    std::memcpy(starts[0], carried, sizeof(starts[0]));
     Rows rows[2];
     __m256i chains[kChains];
     LoadChains(starts[0], chains);
@@ -334,7 +338,7 @@ ZIRK_AVX2 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, ui
             Round(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables);
         }
     }
-    return starts[superBlocks % 2][0];
+    std::memcpy(carried, starts[superBlocks % 2], sizeof(starts[0]));
 }
 
 } // namespace Avx2
@@ -410,12 +414,29 @@ ZIRK_AVX512 inline void Transpose(__m512i* rows)
     }
 }
 
-ZIRK_AVX512 inline void DescrambleVector(uint8_t* at, __m512i states, const Tables& tables)
+// The lanes of the vector at at whose words end by end.
+ZIRK_AVX512 inline __mmask16 LanesBefore(const uint8_t* at, const uint8_t* end)
 {
-    const __m512i value = _mm512_xor_si512(_mm512_loadu_si512(at), states);
+    const uintptr_t from = reinterpret_cast<uintptr_t>(at);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(end);
+    const uintptr_t words = from < to ? (to - from) / 4 : 0;
+    return static_cast<__mmask16>((1u << (words < kLanes ? words : kLanes)) - 1);
+}
+
+// kPartial: only the words before end are loaded and stored.
+template <bool kPartial>
+ZIRK_AVX512 inline void DescrambleVector(uint8_t* at, __m512i states, const Tables& tables, const uint8_t* end)
+{
+    const __mmask16 lanes = kPartial ? LanesBefore(at, end) : static_cast<__mmask16>(0xFFFF);
+    const __m512i data = kPartial ? _mm512_maskz_loadu_epi32(lanes, at) : _mm512_loadu_si512(at);
+    const __m512i value = _mm512_xor_si512(data, states);
     const __m512i shuffle =
         _mm512_or_si512(_mm512_permutexvar_epi32(states, tables.Shuffle), tables.WordOffsets);
-    _mm512_storeu_si512(at, _mm512_shuffle_epi8(value, shuffle));
+    const __m512i words = _mm512_shuffle_epi8(value, shuffle);
+    if constexpr (kPartial)
+        _mm512_mask_storeu_epi32(at, lanes, words);
+    else
+        _mm512_storeu_si512(at, words);
 }
 
 ZIRK_AVX512 inline void StepChains(Rows& rows, __m512i* chains)
@@ -432,7 +453,9 @@ ZIRK_AVX512 inline void StepChains(Rows& rows, __m512i* chains)
     }
 }
 
-ZIRK_AVX512 inline void Round(uint8_t* round, Rows& rows, Rows& next, __m512i* chains, const Tables& tables)
+template <bool kPartial>
+ZIRK_AVX512 inline void Round(uint8_t* round, Rows& rows, Rows& next, __m512i* chains, const Tables& tables,
+                              const uint8_t* end)
 {
 #pragma GCC unroll 4
     for (uint32_t c = 0; c < kChains; ++c)
@@ -441,7 +464,7 @@ ZIRK_AVX512 inline void Round(uint8_t* round, Rows& rows, Rows& next, __m512i* c
 #pragma GCC unroll 16
         for (uint32_t j = 0; j < kLanes; ++j)
         {
-            DescrambleVector(round + 4 * kSegmentWords * (kLanes * c + j), rows[c][j], tables);
+            DescrambleVector<kPartial>(round + 4 * kSegmentWords * (kLanes * c + j), rows[c][j], tables, end);
             const uint32_t k = kLanes * c + j;
             next[k % kChains][k / kChains] = chains[k % kChains];
             chains[k % kChains] = Step(chains[k % kChains]);
@@ -456,27 +479,41 @@ ZIRK_AVX512 void LoadChains(const uint32_t* starts, __m512i* chains)
         chains[c] = _mm512_load_si512(starts + kLanes * c);
 }
 
-ZIRK_AVX512 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t state)
+// Whole super-blocks, then tailWords (under a super-block) of one more, from the segment
+// starts in carried; leaves there those of the super-block after the last one begun, and
+// returns the state after the last word.
+ZIRK_AVX512 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t tailWords, uint32_t* carried)
 {
     const Tables tables = MakeTables();
     alignas(64) uint32_t starts[2][kSegments];
-    FirstStarts(state, starts[0]);
+    std::memcpy(starts[0], carried, sizeof(starts[0]));
     Rows rows[2];
     __m512i chains[kChains];
     LoadChains(starts[0], chains);
     StepChains(rows[0], chains);
+    const uint8_t* end = data + kSuperBlockBytes * superBlocks + 4 * tailWords;
+    const uint32_t blocks = superBlocks + (tailWords > 0 ? 1 : 0);
     uint32_t parity = 0;
-    for (uint32_t block = 0; block < superBlocks; ++block, data += kSuperBlockBytes)
+    for (uint32_t block = 0; block < blocks; ++block, data += kSuperBlockBytes)
     {
         NextStarts(starts[block % 2], starts[(block + 1) % 2]);
         for (uint32_t round = 0; round < kRounds; ++round, parity ^= 1)
         {
             if (round + 1 == kRounds)
                 LoadChains(starts[(block + 1) % 2], chains);
-            Round(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables);
+            if (block < superBlocks)
+                Round<false>(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables, end);
+            else
+                Round<true>(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables, end);
         }
     }
-    return starts[superBlocks % 2][0];
+    std::memcpy(carried, starts[blocks % 2], sizeof(starts[0]));
+    if (tailWords == 0)
+        return carried[0];
+    uint32_t state = starts[superBlocks % 2][tailWords / kSegmentWords];
+    for (uint32_t i = 0; i < tailWords % kSegmentWords; ++i)
+        state = XorshiftStep(state);
+    return state;
 }
 
 } // namespace Avx512
@@ -496,19 +533,53 @@ void WarmPages(const uint8_t* data, uint32_t bytes)
             __builtin_prefetch(reinterpret_cast<const uint8_t*>(table) + offset);
 }
 
-// Whole super-blocks; returns the state after them.
-uint32_t DescrambleSuperBlocks(ArchiveScrambler::Path path, uint8_t* data, uint32_t superBlocks, uint32_t state)
+// Whole super-blocks; returns the state after them. starts holds the segment starts of
+// the first super-block once they are worked out, and is left with those of the next.
+uint32_t DescrambleSuperBlocks(ArchiveScrambler::Path path, uint8_t* data, uint32_t superBlocks, uint32_t state,
+                               uint32_t* starts)
 {
     WarmPages(data, superBlocks * kSuperBlockBytes);
+    FirstStarts(state, starts);
 #if defined(__x86_64__)
     if (path == ArchiveScrambler::Path::Avx512)
-        return Avx512::DescrambleSuperBlocks(data, superBlocks, state);
+        return Avx512::DescrambleSuperBlocks(data, superBlocks, 0, starts);
     if (path == ArchiveScrambler::Path::Avx2)
-        return Avx2::DescrambleSuperBlocks(data, superBlocks, state);
+    {
+        Avx2::DescrambleSuperBlocks(data, superBlocks, starts);
+        return starts[0];
+    }
 #endif
     DescrambleWords(data, superBlocks * kSuperBlockBytes, state);
     return state;
 }
+
+#if defined(__x86_64__)
+// A short tail costs less word by word than as a whole masked super-block.
+constexpr uint32_t kMaskedTailMinWords = kSuperBlockWords / 8;
+
+// The 512-bit path runs on whole cache lines when its data start on one: the words before
+// the first line boundary go one by one, and what is left after the whole super-blocks
+// goes as one more with the lanes past the end masked off. Returns the bytes done.
+uint32_t DescrambleFromLine(uint8_t* data, uint32_t bytes, uint32_t& state, uint32_t* starts)
+{
+    const uint32_t head = static_cast<uint32_t>((64 - reinterpret_cast<uintptr_t>(data) % 64) % 64);
+    if (head % 4 != 0 || bytes < head + kSuperBlockBytes)
+    {
+        const uint32_t superBlocks = bytes / kSuperBlockBytes;
+        if (superBlocks > 0)
+            state = DescrambleSuperBlocks(ArchiveScrambler::Path::Avx512, data, superBlocks, state, starts);
+        return superBlocks * kSuperBlockBytes;
+    }
+    DescrambleWords(data, head, state);
+    const uint32_t words = (bytes - head) / 4;
+    const uint32_t superBlocks = words / kSuperBlockWords;
+    const uint32_t tail = words % kSuperBlockWords >= kMaskedTailMinWords ? words % kSuperBlockWords : 0;
+    WarmPages(data + head, 4 * (superBlocks * kSuperBlockWords + tail));
+    FirstStarts(state, starts);
+    state = Avx512::DescrambleSuperBlocks(data + head, superBlocks, tail, starts);
+    return head + 4 * (superBlocks * kSuperBlockWords + tail);
+}
+#endif
 
 ArchiveScrambler::Path WidestPath()
 {
@@ -540,11 +611,21 @@ void ArchiveScrambler::Descramble(uint8_t* data, uint32_t bytes)
 
 void ArchiveScrambler::Descramble(uint8_t* data, uint32_t bytes, Path path)
 {
+    const uint32_t done = DescrambleVectors(data, bytes, path);
+    DescrambleWords(data + done, bytes - done, m_state);
+}
+
+// Returns the bytes done; the words after them are left to the word loop.
+uint32_t ArchiveScrambler::DescrambleVectors(uint8_t* data, uint32_t bytes, Path path)
+{
+#if defined(__x86_64__)
+    if (path == Path::Avx512)
+        return DescrambleFromLine(data, bytes, m_state, m_starts);
+#endif
     const uint32_t superBlocks = path == Path::Scalar ? 0 : bytes / kSuperBlockBytes;
     if (superBlocks > 0)
-        m_state = DescrambleSuperBlocks(path, data, superBlocks, m_state);
-    const uint32_t done = superBlocks * kSuperBlockBytes;
-    DescrambleWords(data + done, bytes - done, m_state);
+        m_state = DescrambleSuperBlocks(path, data, superBlocks, m_state, m_starts);
+    return superBlocks * kSuperBlockBytes;
 }
 
 void ArchiveScrambler::Scramble(uint8_t* data, uint32_t bytes)

@@ -18,6 +18,9 @@ public:
         Avx512,
     };
 
+    // Segments of the vector paths' super-blocks.
+    static constexpr uint32_t kSegmentStarts = 64;
+
     static bool Supports(Path path);
 
     void Reset(uint32_t hash2);
@@ -31,9 +34,13 @@ public:
 private:
     // Index of the permutation the current state selects, or -1.
     int SelectedPermutation() const;
+    uint32_t DescrambleVectors(uint8_t* data, uint32_t bytes, Path path);
     void Step();
 
     uint32_t m_state = 1;
+    // The vector paths' segment starts for a super-block beginning at the state in the first
+    // one; a state never reaches 0, so all zeros fit none.
+    uint32_t m_starts[kSegmentStarts] = {};
 };
 
 } // namespace ZIRK::Filesys

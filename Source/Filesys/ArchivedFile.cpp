@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -153,14 +155,13 @@ ArchivedFile::ArchivedFile(const ArchiveEntry* entry)
     if (!CreateDecoder())
         return;
     OpenArchive(record.path);
-    const File* file = dynamic_cast<const File*>(m_archive);
-    if (file != nullptr)
-        m_descriptor = file->GetDescriptor();
     Rewind();
 }
 
 ArchivedFile::~ArchivedFile()
 {
+    if (m_ownsDescriptor)
+        close(m_descriptor);
     delete m_archive;
     if (m_inflater != nullptr)
     {
@@ -205,7 +206,7 @@ bool ArchivedFile::CreateDecoder()
 
 void ArchivedFile::OpenArchive(const char* path)
 {
-    if (path == nullptr)
+    if (path == nullptr || OpenArchiveOnDisk(path))
         return;
     if (t_archiveNesting >= kMaxArchiveNesting)
     {
@@ -215,6 +216,30 @@ void ArchivedFile::OpenArchive(const char* path)
     ++t_archiveNesting;
     m_archive = g_FileManager.Open(path);
     --t_archiveNesting;
+    const File* file = dynamic_cast<const File*>(m_archive);
+    if (file != nullptr)
+        m_descriptor = file->GetDescriptor();
+}
+
+// The archive's path was resolved when it was loaded; an absolute one that no entry
+// shadows names a file on disk, so it is opened there without being resolved again
+// (each resolution costs several stat calls per stream). True when that decided it.
+bool ArchivedFile::OpenArchiveOnDisk(const char* path)
+{
+    if (path[0] != '/' || g_FileManager.FindEntry(path, nullptr))
+        return false;
+    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return true;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(descriptor);
+        return true;
+    }
+    m_descriptor = descriptor;
+    m_ownsDescriptor = true;
+    return true;
 }
 
 void ArchivedFile::Rewind()
@@ -227,7 +252,7 @@ void ArchivedFile::Rewind()
     m_readAheadFill = 0;
     m_archiveAt = m_entry.offset;
     ResetDecoder();
-    if (m_archive == nullptr || m_entry.offset > static_cast<uint32_t>(INT32_MAX) ||
+    if (!IsOpen() || m_entry.offset > static_cast<uint32_t>(INT32_MAX) ||
         (m_descriptor < 0 && m_archive->Seek(static_cast<int32_t>(m_entry.offset), 0) != 0))
         m_end = true;
 }
@@ -357,7 +382,7 @@ void ArchivedFile::Refill()
 {
     m_readIndex = 0;
     m_fill = 0;
-    if (m_position >= m_entry.length || m_archive == nullptr)
+    if (m_position >= m_entry.length || !IsOpen())
     {
         m_end = true;
         return;
@@ -376,7 +401,7 @@ uint32_t ArchivedFile::RefillInto(uint8_t* out, uint32_t room)
 {
     m_readIndex = 0;
     m_fill = 0;
-    if (m_position >= m_entry.length || m_archive == nullptr)
+    if (m_position >= m_entry.length || !IsOpen())
     {
         m_end = true;
         return 0;

@@ -26,7 +26,7 @@ public:
     ~ArchivedFile() override;
 
     // False when the entry's archive could not be opened; such a stream reads nothing.
-    bool IsOpen() const { return m_archive != nullptr; }
+    bool IsOpen() const { return m_archive != nullptr || m_descriptor >= 0; }
     // Decodes the whole entry from its start and compares it with the stored checksum.
     bool VerifyChecksum();
 
@@ -72,6 +72,7 @@ private:
 
     bool CreateDecoder();
     void OpenArchive(const char* path);
+    bool OpenArchiveOnDisk(const char* path);
     void Rewind();
     void ResetDecoder();
     // Copies (or, with a null dst, skips) up to wanted decoded bytes.
@@ -109,8 +110,9 @@ private:
     uint8_t m_method = 0;
     StreamBase* m_archive = nullptr;
     // The archive's file when it lies on disk (-1 inside another archive), and where in
-    // it the next archive read starts.
+    // it the next archive read starts. The stream closes it when it opened it itself.
     int m_descriptor = -1;
+    bool m_ownsDescriptor = false;
     uint64_t m_archiveAt = 0;
 
     std::unique_ptr<LzwEntry[]> m_lzwDictionary;

@@ -51,10 +51,27 @@ const std::vector<SplitCase> kSplits = {
     {"odd calls across super-blocks", 5 * 8192 + 60, {8196, 12, 16388, 4, 8192}},
     {"calls under a super-block", 3 * 8192, {4092, 8188, 20}},
     {"stray bytes after the last word", 8195, {8195}},
+    {"super-blocks and most of another", 2 * 8192 + 8000, {2 * 8192 + 8000}},
+    {"a tail on each side of a kilobyte", 4 * 8192, {8192 + 1020, 8192 + 1028, 8192 + 1024}},
+    {"reads of 64 KiB", 4 * 65536 + 100, {65536}},
 };
 
-// Each vector path against the word-by-word one, with the data one byte off alignment,
-// and the next super-block after each case decoded too so that a wrong carried state shows.
+// Where the data start relative to a cache line: one byte off (no whole words line up),
+// on a line, and whole words before the next line.
+constexpr uint32_t kOffsets[] = {1, 0, 4, 16, 60};
+
+// A copy of bytes placed offset bytes past a cache line boundary inside storage.
+uint8_t* PlaceAt(std::vector<uint8_t>& storage, const std::string& bytes, uint32_t offset)
+{
+    storage.assign(bytes.size() + 128, 0);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(storage.data());
+    uint8_t* at = storage.data() + (64 - address % 64) % 64 + offset;
+    std::memcpy(at, bytes.data(), bytes.size());
+    return at;
+}
+
+// Each vector path against the word-by-word one, at each offset from a cache line, and the
+// next super-block after each case decoded too so that a wrong carried state shows.
 TEST(ArchiveScramblerTest, VectorPathsMatchTheScalarPathAcrossCalls)
 {
     constexpr uint32_t kAfter = 8192 + 8;
@@ -65,22 +82,32 @@ TEST(ArchiveScramblerTest, VectorPathsMatchTheScalarPathAcrossCalls)
             std::printf("this processor lacks vector path %d; not compared\n", static_cast<int>(path));
             continue;
         }
-        for (const SplitCase& split : kSplits)
+        for (const uint32_t offset : kOffsets)
         {
-            SCOPED_TRACE(testing::Message() << split.name << " on path " << static_cast<int>(path));
-            const std::string noise = ArchiveTestSupport::NoiseBytes(1 + split.bytes + kAfter, split.bytes + 3);
-            std::vector<uint8_t> vector(noise.begin(), noise.end());
-            std::vector<uint8_t> scalar = vector;
-            ArchiveScrambler fast;
-            ArchiveScrambler reference;
-            fast.Reset(kHash);
-            reference.Reset(kHash);
-            InCalls(vector.data() + 1, split, [&](uint8_t* at, uint32_t n) { fast.Descramble(at, n, path); });
-            reference.Descramble(scalar.data() + 1, split.bytes, Path::Scalar);
-            ASSERT_EQ(vector, scalar);
-            fast.Descramble(vector.data() + 1 + split.bytes, kAfter, path);
-            reference.Descramble(scalar.data() + 1 + split.bytes, kAfter, Path::Scalar);
-            EXPECT_EQ(vector, scalar);
+            for (const SplitCase& split : kSplits)
+            {
+                SCOPED_TRACE(testing::Message() << split.name << " on path " << static_cast<int>(path)
+                                                << " at offset " << offset);
+                const std::string noise = ArchiveTestSupport::NoiseBytes(split.bytes + kAfter, split.bytes + 3);
+                std::vector<uint8_t> vectorStorage;
+                std::vector<uint8_t> scalarStorage;
+                uint8_t* vector = PlaceAt(vectorStorage, noise, offset);
+                uint8_t* scalar = PlaceAt(scalarStorage, noise, offset);
+                ArchiveScrambler fast;
+                ArchiveScrambler reference;
+                fast.Reset(kHash);
+                reference.Reset(kHash);
+                InCalls(vector, split, [&](uint8_t* at, uint32_t n) { fast.Descramble(at, n, path); });
+                reference.Descramble(scalar, split.bytes, Path::Scalar);
+                // The bytes after the case are compared too: nothing may be written past its end.
+                const auto placed = [&](const uint8_t* at) {
+                    return std::vector<uint8_t>(at, at + split.bytes + kAfter);
+                };
+                ASSERT_EQ(placed(vector), placed(scalar));
+                fast.Descramble(vector + split.bytes, kAfter, path);
+                reference.Descramble(scalar + split.bytes, kAfter, Path::Scalar);
+                EXPECT_EQ(placed(vector), placed(scalar));
+            }
         }
     }
 }

@@ -233,6 +233,19 @@ TEST_F(FileManagerTest, EntryWhoseArchiveIsGoneFallsBackToTheLooseFile)
     EXPECT_EQ(Contents(loose), "loose");
 }
 
+TEST_F(FileManagerTest, EntryWhoseArchiveBecameAFolderFallsBackToTheLooseFile)
+{
+    const std::string loose = m_dir / "data.txt";
+    m_dir.WriteFile("data.txt", "loose");
+    const std::string path = PackArchive(m_dir, "folder.a", AF::METHOD_SCRAMBLE, {{loose, "packed"}});
+    g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
+    ASSERT_EQ(Contents(loose), "packed");
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(Contents(loose), "loose");
+}
+
 TEST_F(FileManagerTest, TwoThreadsReadTwoEntriesAtOnce)
 {
     const Entries entries = {{"a.txt", CompressibleBytes(40000, 1)}, {"b.txt", CompressibleBytes(40000, 2)}};
