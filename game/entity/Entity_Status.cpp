@@ -54,6 +54,12 @@ void CountDown(int32_t& countdown)
         --countdown;
 }
 
+// One frame of the size scale's approach to its target.
+float EasedSizeScale(float scale, float target)
+{
+    return scale + (target - scale) * kShrinkRate;
+}
+
 // The status flag when its countdown runs out this frame, none otherwise.
 uint64_t RunOut(int32_t& countdown, EntityFlag flag)
 {
@@ -393,6 +399,17 @@ int32_t Entity::GetStatusCountdown(EntityFlag effect) const
 
 void Entity::UpdateStatusCountdowns()
 {
+    // Most entities run no timer, and every step below but the size easing acts only on a
+    // timer above zero. Read afresh each frame, so a timer set anywhere since is seen.
+    const int32_t longest = std::max({m_damageCooldown, m_damageCountdown, m_freezeCountdown, m_poisonCountdown,
+                                      m_slowingCountdown, m_charmedCountdown, m_confusionCountdown,
+                                      m_midasFreezeCountdown, m_fearCountdown, m_burnCountdown,
+                                      m_statusEffectCooldown, m_shrinkCountdown, m_animationHold});
+    if (longest <= 0)
+    {
+        m_sizeScale = EasedSizeScale(m_sizeScale, m_targetSizeScale);
+        return;
+    }
     CountDown(m_damageCooldown);
     CountDown(m_damageCountdown);
 
@@ -410,7 +427,7 @@ void Entity::UpdateStatusCountdowns()
     if (charmEnded && GetTarget() != nullptr)
         SetTarget(nullptr);
 
-    m_sizeScale += (m_targetSizeScale - m_sizeScale) * kShrinkRate;
+    m_sizeScale = EasedSizeScale(m_sizeScale, m_targetSizeScale);
     if (m_shrinkCountdown > 0 && --m_shrinkCountdown == 0)
         EndShrink();
 
