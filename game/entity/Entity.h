@@ -47,8 +47,9 @@ private:
 // EntityFactory, are reset by Init whenever a slot is handed out again and are destroyed
 // only with their pool. Every reference to another entity that outlives a frame is a tracked
 // slot: a handle whose address is registered with the entity it points at, so ClearReferences
-// empties it, and whose generation makes it read null once the slot is reused.
-class Entity
+// empties it, and whose generation makes it read null once the slot is reused. Objects start on
+// a cache line, so that the fields of every step fill the fewest lines.
+class alignas(64) Entity
 {
 public:
     using EntityRef = ::EntityRef;
@@ -299,9 +300,10 @@ public:
     const ZIRK::Math::Vector2& GetLastRenderPosition() const { return m_lastRenderPosition; }
     int32_t GetCharmedCountdown() const { return m_charmedCountdown; }
 
-    // What every logic step reads of every entity comes first, beside the virtual table
-    // pointer: the update, collision, grid and depth-sort passes walk all entities, and each
-    // field far into the object costs them a cache miss per entity.
+    // What every logic step reads of every entity comes first, in whole cache lines from the
+    // virtual table pointer on: the update, collision, grid and depth-sort passes walk all
+    // entities, and each further line an entity spreads them over costs a miss per entity.
+    // The first line holds all that the list's own loops and the depth key read.
 protected:
     uint64_t m_entityFlags = 0;
     int32_t m_renderDepthMode = kDepthByPosition;
@@ -324,14 +326,12 @@ public:
     int32_t Index = 0;
     int32_t RenderZOffset = 0;
     float DepthOffset = 0.0f;
+    int32_t Type = 0;
     float Size = 0.0f;
     ZIRK::Math::Vector2 SizeMulti;
     ZIRK::Math::Vector2 Velocity;
     float Friction = 1.0f;
     float Mass = 0.0f;
-    int32_t Type = 0;
-    int32_t Variant = 0;
-    int32_t SubType = 0;
     float HitPoints = 0.0f;
 
 protected:
@@ -341,6 +341,7 @@ protected:
     int32_t m_animationHold = 0;
     float m_sizeScale = 1.0f;
     float m_targetSizeScale = 1.0f;
+    int32_t m_spawnFrame = 0;
     // The timers of UpdateStatusCountdowns, side by side so that one look tells whether any runs.
     int32_t m_damageCooldown = 0;
     int32_t m_damageCountdown = 0;
@@ -354,22 +355,24 @@ protected:
     int32_t m_burnCountdown = 0;
     int32_t m_statusEffectCooldown = 0;
     int32_t m_shrinkCountdown = 0;
+    ZIRK::Math::Vector2 m_prevPosition;
+    ZIRK::Math::Vector2 m_animationHoldVector;
+    // What the grid collision reads and writes, in one line.
+    std::vector<ZIRK::Math::Vector2> m_gridCollisionPoints;
     // The corners of the box round the grid collision points, set with them: a probe pass
     // that meets no blocking cell under the box is skipped without reading the points.
     ZIRK::Math::Vector2 m_gridPointsLow;
     ZIRK::Math::Vector2 m_gridPointsHigh;
     ZIRK::Math::Vector2 m_gridCollisionNormal;
-    ZIRK::Math::Vector2 m_prevPosition;
     ZIRK::Math::Vector2 m_gridHitVelocity;
-    ZIRK::Math::Vector2 m_animationHoldVector;
+    const EntityConfig::Entity* m_config = nullptr;
     std::vector<DamageRecord> m_pendingDamage;
     std::vector<TimedColor> m_timedColors;
-    std::vector<ZIRK::Math::Vector2> m_gridCollisionPoints;
     EntityHandle m_target;
-    const EntityConfig::Entity* m_config = nullptr;
-    int32_t m_spawnFrame = 0;
 
 public:
+    int32_t Variant = 0;
+    int32_t SubType = 0;
     int32_t SpawnerType = 0;
     int32_t SpawnerVariant = 0;
     float ShadowSize = 0.0f;
