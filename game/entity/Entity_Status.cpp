@@ -54,6 +54,14 @@ void CountDown(int32_t& countdown)
         --countdown;
 }
 
+// Whether any timer is above zero. A fold of comparisons, not a list walked in a loop: the
+// list would be built on the stack for every entity every frame.
+template <class... Timers>
+bool AnyRunning(Timers... timers)
+{
+    return ((timers > 0) | ...);
+}
+
 // One frame of the size scale's approach to its target.
 float EasedSizeScale(float scale, float target)
 {
@@ -401,11 +409,9 @@ void Entity::UpdateStatusCountdowns()
 {
     // Most entities run no timer, and every step below but the size easing acts only on a
     // timer above zero. Read afresh each frame, so a timer set anywhere since is seen.
-    const int32_t longest = std::max({m_damageCooldown, m_damageCountdown, m_freezeCountdown, m_poisonCountdown,
-                                      m_slowingCountdown, m_charmedCountdown, m_confusionCountdown,
-                                      m_midasFreezeCountdown, m_fearCountdown, m_burnCountdown,
-                                      m_statusEffectCooldown, m_shrinkCountdown, m_animationHold});
-    if (longest <= 0)
+    if (!AnyRunning(m_damageCooldown, m_damageCountdown, m_freezeCountdown, m_poisonCountdown, m_slowingCountdown,
+                    m_charmedCountdown, m_confusionCountdown, m_midasFreezeCountdown, m_fearCountdown,
+                    m_burnCountdown, m_statusEffectCooldown, m_shrinkCountdown, m_animationHold))
     {
         m_sizeScale = EasedSizeScale(m_sizeScale, m_targetSizeScale);
         return;
