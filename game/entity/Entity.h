@@ -342,7 +342,7 @@ protected:
     float m_sizeScale = 1.0f;
     float m_targetSizeScale = 1.0f;
     int32_t m_spawnFrame = 0;
-    // The timers of UpdateStatusCountdowns, side by side so that one look tells whether any runs.
+    // The timers UpdateStatusCountdowns runs down every step, side by side.
     int32_t m_damageCooldown = 0;
     int32_t m_damageCountdown = 0;
     int32_t m_freezeCountdown = 0;

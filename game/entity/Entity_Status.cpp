@@ -54,20 +54,6 @@ void CountDown(int32_t& countdown)
         --countdown;
 }
 
-// Whether any timer is above zero. A fold of comparisons, not a list walked in a loop: the
-// list would be built on the stack for every entity every frame.
-template <class... Timers>
-bool AnyRunning(Timers... timers)
-{
-    return ((timers > 0) | ...);
-}
-
-// One frame of the size scale's approach to its target.
-float EasedSizeScale(float scale, float target)
-{
-    return scale + (target - scale) * kShrinkRate;
-}
-
 // The status flag when its countdown runs out this frame, none otherwise.
 uint64_t RunOut(int32_t& countdown, EntityFlag flag)
 {
@@ -407,15 +393,6 @@ int32_t Entity::GetStatusCountdown(EntityFlag effect) const
 
 void Entity::UpdateStatusCountdowns()
 {
-    // Most entities run no timer, and every step below but the size easing acts only on a
-    // timer above zero. Read afresh each frame, so a timer set anywhere since is seen.
-    if (!AnyRunning(m_damageCooldown, m_damageCountdown, m_freezeCountdown, m_poisonCountdown, m_slowingCountdown,
-                    m_charmedCountdown, m_confusionCountdown, m_midasFreezeCountdown, m_fearCountdown,
-                    m_burnCountdown, m_statusEffectCooldown, m_shrinkCountdown, m_animationHold))
-    {
-        m_sizeScale = EasedSizeScale(m_sizeScale, m_targetSizeScale);
-        return;
-    }
     CountDown(m_damageCooldown);
     CountDown(m_damageCountdown);
 
@@ -433,7 +410,7 @@ void Entity::UpdateStatusCountdowns()
     if (charmEnded && GetTarget() != nullptr)
         SetTarget(nullptr);
 
-    m_sizeScale = EasedSizeScale(m_sizeScale, m_targetSizeScale);
+    m_sizeScale += (m_targetSizeScale - m_sizeScale) * kShrinkRate;
     if (m_shrinkCountdown > 0 && --m_shrinkCountdown == 0)
         EndShrink();
 
