@@ -47,8 +47,9 @@ private:
 // EntityFactory, are reset by Init whenever a slot is handed out again and are destroyed
 // only with their pool. Every reference to another entity that outlives a frame is a tracked
 // slot: a handle whose address is registered with the entity it points at, so ClearReferences
-// empties it, and whose generation makes it read null once the slot is reused.
-class Entity
+// empties it, and whose generation makes it read null once the slot is reused. Objects start on
+// a cache line, so that the fields of every step fill the fewest lines.
+class alignas(64) Entity
 {
 public:
     using EntityRef = ::EntityRef;
@@ -299,9 +300,77 @@ public:
     const ZIRK::Math::Vector2& GetLastRenderPosition() const { return m_lastRenderPosition; }
     int32_t GetCharmedCountdown() const { return m_charmedCountdown; }
 
-    // Fields read and written directly by the rest of the game.
+    // What every logic step reads of every entity comes first, in whole cache lines from the
+    // virtual table pointer on: the update, collision, grid and depth-sort passes walk all
+    // entities, and each further line an entity spreads them over costs a miss per entity.
+    // The first line holds all that the list's own loops and the depth key read.
+protected:
+    uint64_t m_entityFlags = 0;
+    int32_t m_renderDepthMode = kDepthByPosition;
+    // This frame's number in the collision pass, -1 when it entered no partition.
+    int32_t m_collisionIndex = -1;
+    EntityCollisionClass m_entityCollisionClass = EntityCollisionClass::None;
+    EntityGridCollisionClass m_gridCollisionClass = EntityGridCollisionClass::None;
+    bool m_exists = false;
+    bool m_dead = false;
+    bool m_inList = false;
+    bool m_entityContact = false;
+    bool m_collidesWithGrid = false;
+    bool m_invincible = false;
+    bool m_interpolated = false;
+    bool m_aiFlag = false;
+
+public:
+    // Fields read and written directly by the rest of the game, those of every step first.
+    ZIRK::Math::Vector2 Position;
     int32_t Index = 0;
+    int32_t RenderZOffset = 0;
+    float DepthOffset = 0.0f;
     int32_t Type = 0;
+    float Size = 0.0f;
+    ZIRK::Math::Vector2 SizeMulti;
+    ZIRK::Math::Vector2 Velocity;
+    float Friction = 1.0f;
+    float Mass = 0.0f;
+    float HitPoints = 0.0f;
+
+protected:
+    float m_baseFriction = 1.0f;
+    float m_pendingDamageTotal = 0.0f;
+    uint32_t m_pendingDamageFlags = 0;
+    int32_t m_animationHold = 0;
+    float m_sizeScale = 1.0f;
+    float m_targetSizeScale = 1.0f;
+    int32_t m_spawnFrame = 0;
+    // The timers UpdateStatusCountdowns runs down every step, side by side.
+    int32_t m_damageCooldown = 0;
+    int32_t m_damageCountdown = 0;
+    int32_t m_freezeCountdown = 0;
+    int32_t m_poisonCountdown = 0;
+    int32_t m_slowingCountdown = 0;
+    int32_t m_charmedCountdown = 0;
+    int32_t m_confusionCountdown = 0;
+    int32_t m_midasFreezeCountdown = 0;
+    int32_t m_fearCountdown = 0;
+    int32_t m_burnCountdown = 0;
+    int32_t m_statusEffectCooldown = 0;
+    int32_t m_shrinkCountdown = 0;
+    ZIRK::Math::Vector2 m_prevPosition;
+    ZIRK::Math::Vector2 m_animationHoldVector;
+    // What the grid collision reads and writes, in one line.
+    std::vector<ZIRK::Math::Vector2> m_gridCollisionPoints;
+    // The corners of the box round the grid collision points, set with them: a probe pass
+    // that meets no blocking cell under the box is skipped without reading the points.
+    ZIRK::Math::Vector2 m_gridPointsLow;
+    ZIRK::Math::Vector2 m_gridPointsHigh;
+    ZIRK::Math::Vector2 m_gridCollisionNormal;
+    ZIRK::Math::Vector2 m_gridHitVelocity;
+    const EntityConfig::Entity* m_config = nullptr;
+    std::vector<DamageRecord> m_pendingDamage;
+    std::vector<TimedColor> m_timedColors;
+    EntityHandle m_target;
+
+public:
     int32_t Variant = 0;
     int32_t SubType = 0;
     int32_t SpawnerType = 0;
@@ -313,16 +382,7 @@ public:
     ColorMod SplatColor;
     int32_t SpawnGridIndex = -1;
     ZIRK::Math::Vector2 TargetPosition;
-    ZIRK::Math::Vector2 Position;
     ZIRK::Math::Vector2 PositionOffset;
-    int32_t RenderZOffset = 0;
-    float DepthOffset = 0.0f;
-    ZIRK::Math::Vector2 Velocity;
-    float Friction = 1.0f;
-    float Size = 0.0f;
-    ZIRK::Math::Vector2 SizeMulti;
-    float Mass = 0.0f;
-    float HitPoints = 0.0f;
     float MaxHitPoints = 0.0f;
     float CollisionDamage = 0.0f;
     uint32_t InitSeed = 0;
@@ -338,70 +398,24 @@ protected:
     static constexpr int32_t kDepthByIndexRaised = 1;
     static constexpr int32_t kDepthByPosition = 2;
 
-    std::vector<DamageRecord> m_pendingDamage;
-    float m_pendingDamageTotal = 0.0f;
-    uint32_t m_pendingDamageFlags = 0;
     int32_t m_subclassCounter = 0;
     ANM2 m_sprite;
-    uint64_t m_entityFlags = 0;
-    bool m_inList = false;
-    bool m_exists = false;
-    bool m_dead = false;
-    bool m_aiFlag = false;
-    bool m_interpolated = false;
     bool m_imageBatch = false;
-    std::vector<ZIRK::Math::Vector2> m_gridCollisionPoints;
-    // The corners of the box round the grid collision points, set with them: a probe pass
-    // that meets no blocking cell under the box is skipped without reading the points.
-    ZIRK::Math::Vector2 m_gridPointsLow;
-    ZIRK::Math::Vector2 m_gridPointsHigh;
-    EntityGridCollisionClass m_gridCollisionClass = EntityGridCollisionClass::None;
-    EntityCollisionClass m_entityCollisionClass = EntityCollisionClass::None;
-    bool m_entityContact = false;
-    bool m_collidesWithGrid = false;
-    ZIRK::Math::Vector2 m_gridHitVelocity;
-    ZIRK::Math::Vector2 m_gridCollisionNormal;
     ZIRK::Math::Vector2 m_lastRenderPosition;
-    std::vector<TimedColor> m_timedColors;
-    int32_t m_damageCooldown = 0;
-    int32_t m_damageCountdown = 0;
-    int32_t m_freezeCountdown = 0;
-    int32_t m_poisonCountdown = 0;
-    int32_t m_slowingCountdown = 0;
-    int32_t m_charmedCountdown = 0;
-    int32_t m_confusionCountdown = 0;
-    int32_t m_midasFreezeCountdown = 0;
-    int32_t m_fearCountdown = 0;
-    int32_t m_burnCountdown = 0;
-    int32_t m_statusEffectCooldown = 0;
-    int32_t m_shrinkCountdown = 0;
     ZIRK::Math::Vector2 m_subclassVector;
     int32_t m_subclassValue = 0;
     float m_poisonDamage = 0.0f;
     float m_burnDamage = 0.0f;
-    int32_t m_spawnFrame = 0;
-    const EntityConfig::Entity* m_config = nullptr;
-    ZIRK::Math::Vector2 m_prevPosition;
-    int32_t m_renderDepthMode = kDepthByPosition;
-    float m_baseFriction = 1.0f;
     float m_slowingFactor = 0.9f;
-    bool m_invincible = false;
-    float m_sizeScale = 1.0f;
-    float m_targetSizeScale = 1.0f;
     EntityHandle m_parent;
     EntityHandle m_child;
-    EntityHandle m_target;
     EntityHandle m_spawnerEntity;
     // Addresses of the slots that point at this entity, kept sorted.
     std::vector<EntityHandle*> m_backReferences;
     uint32_t m_generation = 0;
     RNG m_dropRNG;
-    int32_t m_animationHold = 0;
-    ZIRK::Math::Vector2 m_animationHoldVector;
     int32_t m_subclassA = 0;
     int32_t m_subclassB = 0;
-    // This frame's number in the collision pass, -1 when it entered no partition.
-    int32_t m_collisionIndex = -1;
     Run::ScriptData m_scriptData;
 
 private:

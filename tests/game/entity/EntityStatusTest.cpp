@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "EntityWorld.h"
+#include "Input/Manager.h"
+#include "ScriptedInputPlatform.h"
 #include "app/Manager.h"
 #include "core/ContentXmlDocument.h"
 #include "player/Entity_Player.h"
@@ -373,6 +376,95 @@ TEST_F(EntityStatusTest, ASpecialSeedAddedOrRemovedMidRunCountsFromTheNextUpdate
     seeds.ClearSeedEffects();
     npc.Update();
     EXPECT_FALSE(npc.HasEntityFlags(EntityFlag::Confused)) << "without any seed";
+}
+
+TEST_F(EntityStatusTest, EachTimerRunningAloneCountsDownOneAFrameAndEndsItsFlagAtZero)
+{
+    std::vector<Effect> timers(std::begin(kEffects), std::end(kEffects));
+    timers.push_back({"charm", EntityFlag::Charmed, [](Entity& e, int32_t d) { e.AddCharmed(d); }, 0});
+    for (const Effect& timer : timers)
+    {
+        SCOPED_TRACE(timer.name);
+        Entity& npc = Spawn();
+        timer.add(npc, 5);
+        for (int32_t frame = 1; frame <= 5; ++frame)
+        {
+            npc.Update();
+            EXPECT_EQ(npc.GetStatusCountdown(timer.flag), 5 - frame) << "frame " << frame;
+            EXPECT_EQ(npc.HasEntityFlags(timer.flag), frame < 5) << "frame " << frame;
+        }
+    }
+
+    Entity& gold = Spawn();
+    gold.AddMidasFreeze(Ref(), 4);
+    for (int32_t frame = 1; frame <= 4; ++frame)
+        gold.Update();
+    EXPECT_FALSE(gold.HasEntityFlags(EntityFlag::GoldFrozen | EntityFlag::Frozen));
+
+    Entity& hit = Spawn();
+    ASSERT_TRUE(hit.TakeDamage(1.0f, 1u << 1, Ref(), 0));
+    EXPECT_EQ(hit.GetDamageCooldown(), 10);
+    for (int32_t frame = 1; frame <= 10; ++frame)
+    {
+        hit.Update();
+        EXPECT_EQ(hit.GetDamageCooldown(), 10 - frame) << "frame " << frame;
+    }
+}
+
+TEST_F(EntityStatusTest, TheSizeKeepsEasingBackOnceEveryTimerHasRunOut)
+{
+    Entity& npc = Spawn();
+    npc.AddShrink(Ref(), 2);
+    npc.Update();
+    npc.Update();
+    ASSERT_FALSE(npc.HasEntityFlags(EntityFlag::Shrunk));
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        const float before = npc.GetSizeScale();
+        ASSERT_LT(before, 1.0f);
+        npc.Update();
+        EXPECT_FLOAT_EQ(npc.GetSizeScale(), before + (1.0f - before) * (5.0f / 30.0f));
+    }
+}
+
+// The keyboard as the player's controller, so that the player steps with the room.
+class KeyboardPlayer
+{
+public:
+    explicit KeyboardPlayer(Entity_Player& player)
+    {
+        ZIRK::Input::g_InputManager.SetInputPlatform(&m_platform);
+        ZIRK::Input::g_InputManager.Init();
+        ZIRK::Input::g_InputManager.StopDetection();
+        player.ControllerIndex = ZIRK::Input::g_InputManager.GetDeviceIndexAt(0);
+    }
+    ~KeyboardPlayer() { ZIRK::Input::g_InputManager.Shutdown(); }
+    KeyboardPlayer(const KeyboardPlayer&) = delete;
+    KeyboardPlayer& operator=(const KeyboardPlayer&) = delete;
+
+private:
+    ScriptedInputPlatform m_platform;
+};
+
+TEST_F(EntityStatusTest, ATimerSetByTheCollisionPassCountsDownFromTheNextStep)
+{
+    KeyboardPlayer keyboard(m_player);
+    ASSERT_TRUE(m_world.List().Add(&m_player));
+    Entity& npc = Spawn();
+    npc.Velocity = Vector2();
+    // A hurt player would hold the next frames.
+    npc.CollisionDamage = 0.0f;
+    m_player.Position = npc.Position;
+    m_player.CollectibleNum[13] = 1;
+    m_world.Step();
+    ASSERT_TRUE(npc.HasEntityFlags(EntityFlag::Poisoned)) << "touching the player poisons it";
+    EXPECT_EQ(npc.GetStatusCountdown(EntityFlag::Poisoned), 60) << "set after this step's countdown";
+    m_player.Position = npc.Position + Vector2(300.0f, 0.0f);
+    for (int32_t step = 1; step <= 3; ++step)
+    {
+        m_world.Step();
+        EXPECT_EQ(npc.GetStatusCountdown(EntityFlag::Poisoned), 60 - step) << "step " << step;
+    }
 }
 
 } // namespace
