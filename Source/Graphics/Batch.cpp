@@ -12,11 +12,9 @@ BatchBuffer::~BatchBuffer()
     Free();
 }
 
-bool BatchBuffer::Reserve(uint32_t count)
+bool BatchBuffer::Grow(uint32_t count)
 {
     const uint64_t needed = static_cast<uint64_t>(m_count) + count;
-    if (needed <= m_capacity)
-        return true;
     uint64_t capacity = m_capacity == 0 ? count : m_capacity;
     while (capacity < needed)
         capacity *= 2;
@@ -37,15 +35,6 @@ bool BatchBuffer::Reserve(uint32_t count)
     m_storage = storage;
     m_capacity = static_cast<uint32_t>(capacity);
     return true;
-}
-
-uint8_t* BatchBuffer::Append(uint32_t count)
-{
-    if (!Reserve(count))
-        return nullptr;
-    uint8_t* first = At(m_count);
-    m_count += count;
-    return first;
 }
 
 void BatchBuffer::Reset()

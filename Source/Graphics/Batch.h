@@ -21,8 +21,16 @@ public:
     void SetElementSize(uint32_t size) { m_elementSize = size; }
     uint32_t GetElementSize() const { return m_elementSize; }
     // Room for count more elements; the capacity starts at the first request and doubles.
-    bool Reserve(uint32_t count);
-    uint8_t* Append(uint32_t count);
+    // Inline: every quad asks, and only the first frames ever grow.
+    bool Reserve(uint32_t count) { return static_cast<uint64_t>(m_count) + count <= m_capacity || Grow(count); }
+    uint8_t* Append(uint32_t count)
+    {
+        if (!Reserve(count))
+            return nullptr;
+        uint8_t* first = At(m_count);
+        m_count += count;
+        return first;
+    }
     uint8_t* At(uint32_t index) const { return m_storage + static_cast<size_t>(index) * m_elementSize; }
     uint32_t GetCount() const { return m_count; }
     uint32_t GetCapacity() const { return m_capacity; }
@@ -34,6 +42,8 @@ public:
     void Free();
 
 private:
+    bool Grow(uint32_t count);
+
     uint8_t* m_storage = nullptr;
     uint32_t m_count = 0;
     uint32_t m_capacity = 0;

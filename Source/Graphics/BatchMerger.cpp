@@ -36,7 +36,7 @@ void BatchMerger::Add(ImageBase& image, Batch& batch)
         }
         if (Append(batch))
         {
-            image.MarkDrawn();
+            image.MarkDrawn(m_drawTime);
             ++m_batches;
             return;
         }
@@ -75,6 +75,7 @@ void BatchMerger::Draw()
     if (m_firstBatch != nullptr)
     {
         m_firstImage->Bind();
+        m_firstImage->MarkDrawn(m_drawTime);
         if (m_vertices.GetCount() == 0)
             m_firstImage->DrawBatch(*m_firstBatch);
         else
@@ -95,7 +96,6 @@ void BatchMerger::FreeStorage()
 
 void BatchMerger::DrawCopies()
 {
-    m_firstImage->MarkDrawn();
     ManagerBase& manager = GetGraphicsManager();
     const BlendMode& blend = m_firstBatch->Blend;
     manager.ApplyBlendFactors(blend.SrcRGB, blend.DstRGB, blend.SrcAlpha, blend.DstAlpha);

@@ -22,6 +22,9 @@ public:
     void Add(ImageBase& image, Batch& batch);
     // Draws the run and starts an empty one.
     void Draw();
+    // The clock reading that the drawn images note as their last draw: one reading
+    // serves a whole flush, as a clock read per batch costs more than the batch.
+    void SetDrawTime(uint32_t now) { m_drawTime = now; }
     void FreeStorage();
 
 private:
@@ -33,6 +36,7 @@ private:
     ImageBase* m_firstImage = nullptr;
     Batch* m_firstBatch = nullptr;
     uint32_t m_batches = 0;
+    uint32_t m_drawTime = 0;
     BatchBuffer m_vertices;
     BatchBuffer m_indices;
 };

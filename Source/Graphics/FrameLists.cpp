@@ -6,6 +6,7 @@
 #include "Graphics/Batch.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/ManagerBase.h"
+#include "Platform/Clock.h"
 
 namespace ZIRK::Graphics {
 
@@ -83,6 +84,7 @@ void FrameLists::RemoveFromListsLocked(ImageBase* image)
 void FrameLists::FlushBatches()
 {
     ZIRK::System::MutexLock lock(m_mutex);
+    m_merger.SetDrawTime(ZIRK::Platform::GetMilliseconds());
     GetGraphicsManager().PrepareDepthTest(HasOpaqueQuadsLocked());
     FlushDrawListLocked();
     FlushOrderedListLocked();

@@ -14,7 +14,10 @@ class ImageBase;
 
 // The images and batches queued for the coming present: opaque images in the
 // draw list, translucent batches in submission order, and the images holding
-// batch buffers. Quad submission feeds them; the present draws them.
+// batch buffers. Quad submission feeds them; the present draws them. Quads are
+// submitted on the drawing thread, and it takes the lock only when a list
+// changes (a new batch in the order, an image's first opaque quad of the frame),
+// never once per quad.
 class FrameLists
 {
 public:

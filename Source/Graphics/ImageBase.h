@@ -133,8 +133,8 @@ public:
     // True while quads of this image wait in the frame's lists or an explicit batch.
     bool HasQueuedQuads() const;
     void DrawBatch(Batch& batch);
-    // Notes a draw of this image's quads made on its behalf.
-    void MarkDrawn();
+    // Notes a draw of this image's quads at the given clock reading.
+    void MarkDrawn(uint32_t now) { m_lastDrawTime = now; }
 
 protected:
     // Everything Unload drops except the vertex format, so a reloaded image draws as before.

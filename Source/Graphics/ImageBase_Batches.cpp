@@ -6,7 +6,6 @@
 #include "Graphics/ImageBase.h"
 #include "Graphics/FrameLists.h"
 #include "Graphics/ManagerBase.h"
-#include "Platform/Clock.h"
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
@@ -64,6 +63,9 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
     Quad target = dest;
     if (IsNearestFiltered() && manager.GetPixelSnap() && dest.TopLeft.X == dest.BottomLeft.X)
     {
+        // Worked out on the first snapped quad of a batch: most batches never snap.
+        if (m_pixelScale == 0.0f)
+            m_pixelScale = ComputePixelScale();
         const float scale = m_pixelScale;
         target = Quad(Snap(dest.TopLeft.X, scale), Snap(dest.TopLeft.Y, scale), Snap(dest.BottomRight.X, scale),
                       Snap(dest.BottomRight.Y, scale));
@@ -140,11 +142,13 @@ void ImageBase::BeginBatch(bool translucent)
         // A quad drawn with blending must keep its place in the order.
         translucent = true;
     }
+    const Batch* held = m_currentTranslucent;
     m_currentBatch = FindOrCreateBatch(translucent);
-    if (translucent && m_currentBatch != nullptr)
+    // A translucent batch this image still holds is the last in the order already:
+    // another image's quads would have made it forget the batch.
+    if (translucent && m_currentBatch != nullptr && m_currentBatch != held)
         g_FrameLists.AppendTranslucentBatch(m_currentBatch, this);
     m_currentIsTranslucent = translucent;
-    m_pixelScale = ComputePixelScale();
 }
 
 float ImageBase::ComputePixelScale() const
@@ -167,6 +171,8 @@ void ImageBase::StartBatch(bool translucent)
         EndBatch();
     }
     BeginBatch(translucent);
+    // Fixed for the whole batch, whatever targets are pushed while it is open.
+    m_pixelScale = ComputePixelScale();
     m_flags |= FLAG_EXPLICIT_BATCH;
 }
 
@@ -272,15 +278,9 @@ bool ImageBase::HasQueuedQuads() const
     return (m_flags & (FLAG_IN_DRAW_LIST | FLAG_EXPLICIT_BATCH)) != 0 || m_orderedPairs > 0;
 }
 
-void ImageBase::MarkDrawn()
-{
-    m_lastDrawTime = ZIRK::Platform::GetMilliseconds();
-}
-
 void ImageBase::DrawBatch(Batch& batch)
 {
     ManagerBase& manager = GetGraphicsManager();
-    MarkDrawn();
     const BlendMode& blend = batch.Blend;
     manager.ApplyBlendFactors(blend.SrcRGB, blend.DstRGB, blend.SrcAlpha, blend.DstAlpha);
     manager.UseShader(batch.Program);

@@ -5,11 +5,6 @@
 
 namespace ZIRK::Graphics {
 
-Quad::Quad(float left, float top, float right, float bottom)
-    : TopLeft(left, top), TopRight(right, top), BottomLeft(left, bottom), BottomRight(right, bottom)
-{
-}
-
 Quad::Quad(const Vector2& topLeft, const Vector2& topRight, const Vector2& bottomLeft, const Vector2& bottomRight)
     : TopLeft(topLeft), TopRight(topRight), BottomLeft(bottomLeft), BottomRight(bottomRight)
 {

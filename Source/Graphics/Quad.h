@@ -11,7 +11,10 @@ public:
     using Vector2 = ZIRK::Math::Vector2;
 
     Quad() = default;
-    Quad(float left, float top, float right, float bottom);
+    Quad(float left, float top, float right, float bottom)
+        : TopLeft(left, top), TopRight(right, top), BottomLeft(left, bottom), BottomRight(right, bottom)
+    {
+    }
     Quad(const Vector2& topLeft, const Vector2& topRight, const Vector2& bottomLeft, const Vector2& bottomRight);
     Quad(const Vector2& position, const Vector2& size);
 

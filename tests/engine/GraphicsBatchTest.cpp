@@ -91,6 +91,29 @@ TEST_F(GraphicsBatchTest, TranslucentQuadsKeepSubmissionOrder)
     EXPECT_EQ(m_a->GetFreeBatchCount(), 2u);
 }
 
+TEST_F(GraphicsBatchTest, ABlendChangeWithinOneImageStartsANewBatchInTheOrder)
+{
+    const int modes[] = {BlendMode::MODE_ALPHA, BlendMode::MODE_ALPHA, BlendMode::MODE_ADDITIVE,
+                         BlendMode::MODE_ALPHA};
+    for (int mode : modes)
+    {
+        g_GraphicsManager.SetBlendMode(mode);
+        Draw(m_a, kHalf);
+    }
+    ASSERT_EQ(g_ImageManager.GetOrderedCount(), 3u);
+    const BlendMode expected[] = {BlendMode(BlendMode::MODE_ALPHA, false), BlendMode(BlendMode::MODE_ADDITIVE, false),
+                                  BlendMode(BlendMode::MODE_ALPHA, false)};
+    const uint32_t vertices[] = {8, 4, 4};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(g_ImageManager.GetOrderedImage(i), m_a.Get()) << i;
+        EXPECT_EQ(g_ImageManager.GetOrderedBatch(i)->Blend, expected[i]) << i;
+        EXPECT_EQ(g_ImageManager.GetOrderedBatch(i)->Vertices.GetPending(), vertices[i]) << i;
+    }
+    g_GraphicsManager.Present();
+    EXPECT_EQ(g_GraphicsManager.GetDrawCallCount(), 3u);
+}
+
 TEST_F(GraphicsBatchTest, OpaqueColourUnderBlendingKeepsItsPlace)
 {
     g_GraphicsManager.SetBlendMode(BlendMode::MODE_ADDITIVE);
