@@ -136,7 +136,7 @@ constexpr JumpTable MakeSegmentJump()
 
 constexpr JumpTable kSegmentJump = MakeSegmentJump();
 
-constexpr JumpTable MakeSuperBlockJump()
+constexpr std::array<uint32_t, 32> MakeSuperBlockLanding()
 {
     std::array<uint32_t, 32> landing{};
     for (uint32_t bit = 0; bit < 32; ++bit)
@@ -145,10 +145,32 @@ constexpr JumpTable MakeSuperBlockJump()
         for (uint32_t i = 0; i < kSegments; ++i)
             landing[bit] = Jump(kSegmentJump, landing[bit]);
     }
-    return MakeJumpTable(landing);
+    return landing;
 }
 
-constexpr JumpTable kSuperBlockJump = MakeSuperBlockJump();
+constexpr JumpTable kSuperBlockJump = MakeJumpTable(MakeSuperBlockLanding());
+
+// The super-block jump again, one table per state nibble: sixteen entries fill a 512-bit
+// register, so one lane permute looks up sixteen states.
+using NibbleJumpTable = std::array<std::array<uint32_t, 16>, 8>;
+
+constexpr NibbleJumpTable MakeSuperBlockNibbleJump()
+{
+    const std::array<uint32_t, 32> landing = MakeSuperBlockLanding();
+    NibbleJumpTable table{};
+    for (uint32_t nibble = 0; nibble < 8; ++nibble)
+    {
+        for (uint32_t value = 0; value < 16; ++value)
+        {
+            for (uint32_t bit = 0; bit < 4; ++bit)
+                if ((value >> bit & 1u) != 0)
+                    table[nibble][value] ^= landing[4 * nibble + bit];
+        }
+    }
+    return table;
+}
+
+alignas(64) constexpr NibbleJumpTable kSuperBlockNibbleJump = MakeSuperBlockNibbleJump();
 
 // The first super-block's segment starts, one jump after another. A serial chain of jumps,
 // so the starts left by the call before are reused when they fit the state.
@@ -163,7 +185,8 @@ void FirstStarts(uint32_t state, uint32_t* starts)
     }
 }
 
-// The next super-block's segment starts: independent jumps, no chain.
+// The next super-block's segment starts: independent jumps, no chain. The 256-bit path
+// keeps these scalar: its rounds fill the vector ports, and vector jumps gained it nothing.
 void NextStarts(const uint32_t* starts, uint32_t* next)
 {
     for (uint32_t segment = 0; segment < kSegments; ++segment)
@@ -477,6 +500,25 @@ ZIRK_AVX512 void LoadChains(const uint32_t* starts, __m512i* chains)
 #pragma GCC unroll 4
     for (uint32_t c = 0; c < kChains; ++c)
         chains[c] = _mm512_load_si512(starts + kLanes * c);
+}
+
+// The next super-block's segment starts, sixteen jumps at a time: the permute reads only
+// the low four bits of each lane's index, so shifting the states picks the nibble.
+ZIRK_AVX512 void NextStarts(const uint32_t* starts, uint32_t* next)
+{
+#pragma GCC unroll 4
+    for (uint32_t c = 0; c < kChains; ++c)
+    {
+        const __m512i states = _mm512_load_si512(starts + kLanes * c);
+        __m512i landed = _mm512_permutexvar_epi32(states, _mm512_load_si512(kSuperBlockNibbleJump[0].data()));
+#pragma GCC unroll 7
+        for (uint32_t nibble = 1; nibble < kSuperBlockNibbleJump.size(); ++nibble)
+        {
+            const __m512i table = _mm512_load_si512(kSuperBlockNibbleJump[nibble].data());
+            landed = _mm512_xor_si512(landed, _mm512_permutexvar_epi32(_mm512_srli_epi32(states, 4 * nibble), table));
+        }
+        _mm512_store_si512(next + kLanes * c, landed);
+    }
 }
 
 // Whole super-blocks, then tailWords (under a super-block) of one more, from the segment
