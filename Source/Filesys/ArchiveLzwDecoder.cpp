@@ -136,9 +136,10 @@ void ArchiveLzwDecoder::SlideWindow()
 }
 
 // Strings from keptFrom on move back by moved bytes; the ones before it leave the window.
+// Codes from the next free one on are written afresh before they are used.
 void ArchiveLzwDecoder::ForgetOffsets(uint32_t keptFrom, uint32_t moved)
 {
-    for (uint32_t code = AF::kLzwFirstCode; code < AF::kLzwDictionarySize; ++code)
+    for (uint32_t code = AF::kLzwFirstCode; code < m_next; ++code)
     {
         const uint32_t offset = m_strings[code].offset;
         m_strings[code].offset = offset != kGone && offset >= keptFrom ? offset - moved : kGone;
