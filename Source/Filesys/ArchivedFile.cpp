@@ -29,27 +29,12 @@ thread_local int t_archiveNesting = 0;
 // Compressed chunks a deflate reader inflates in one call at most.
 constexpr uint32_t kDeflateRunChunks = 16;
 
-// Decoded bytes an LZW reader keeps to copy repeated strings from (a power of two).
-constexpr uint32_t kLzwHistorySize = 64 * 1024;
-
 // Archive bytes a chunked reader takes in one read.
 constexpr uint32_t kReadAheadSize = 16 * 1024;
 
 uint32_t Smaller(uint64_t a, uint64_t b)
 {
     return static_cast<uint32_t>(a < b ? a : b);
-}
-
-// Copies length bytes front to back, eight at a time, so it writes up to seven bytes
-// more than asked. Safe while from lies at least eight bytes before to, or after it.
-[[gnu::always_inline]] inline void CopyWords(uint8_t* to, const uint8_t* from, uint32_t length)
-{
-    for (uint32_t i = 0; i < length; i += 8)
-    {
-        uint64_t word;
-        std::memcpy(&word, from + i, 8);
-        std::memcpy(to + i, &word, 8);
-    }
 }
 
 static_assert(AF::kBlockSize % AF::kXorKeySize == 0 && AF::kXorKeySize % 32 == 0, "the key repeats in vectors");
@@ -107,42 +92,6 @@ void XorKeyRuns(uint8_t* out, uint32_t runs)
 }
 #endif
 
-// The codes of one LZW chunk, most significant bit first. It counts bits instead of
-// shifting bytes in one by one, and takes each code out of a big-endian word loaded at
-// its first byte, so the input needs three readable bytes past its end.
-class LzwCodeReader
-{
-public:
-    LzwCodeReader(const uint8_t* input, uint32_t size)
-        : m_input(input), m_bitCount(static_cast<uint64_t>(size) * 8)
-    {
-    }
-
-    [[gnu::always_inline]] bool Read(uint32_t width, uint32_t& code)
-    {
-        if (m_bitPosition + width > m_bitCount)
-        {
-            m_bitPosition = m_bitCount;
-            return false;
-        }
-        uint32_t word;
-        std::memcpy(&word, m_input + (m_bitPosition >> 3), 4);
-        word = __builtin_bswap32(word);
-        code = (word >> (32 - (m_bitPosition & 7) - width)) & ((1u << width) - 1);
-        m_bitPosition += width;
-        return true;
-    }
-
-    // Whether a byte-wise reader would still have bytes it has not taken in yet: it takes
-    // a byte only when the code being read needs its bits.
-    bool HasInput() const { return (m_bitPosition + 7) / 8 < m_bitCount / 8; }
-
-private:
-    const uint8_t* m_input;
-    uint64_t m_bitCount;
-    uint64_t m_bitPosition = 0;
-};
-
 } // namespace
 
 ArchivedFile::ArchivedFile(const ArchiveEntry* entry)
@@ -174,17 +123,8 @@ bool ArchivedFile::CreateDecoder()
 {
     if (m_method == AF::METHOD_LZW)
     {
-        m_lzwDictionary.reset(new (std::nothrow) LzwEntry[AF::kLzwDictionarySize]);
-        m_lzwHistory.reset(new (std::nothrow) uint8_t[kLzwHistorySize]);
         m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
-        if (!m_lzwDictionary || !m_lzwHistory || !m_readAhead)
-            return false;
-        for (uint32_t code = 0; code < AF::kLzwDictionarySize; ++code)
-        {
-            const uint8_t character = static_cast<uint8_t>(code);
-            m_lzwDictionary[code] = LzwEntry{-1, character, character, 1, 0};
-        }
-        return true;
+        return m_readAhead && m_lzw.Create();
     }
     if (m_method == AF::METHOD_DEFLATE)
     {
@@ -262,9 +202,7 @@ void ArchivedFile::ResetDecoder()
     switch (m_method)
     {
     case AF::METHOD_LZW:
-        ResetLzwDictionary();
-        m_lzwKept = 0;
-        m_lzwTrustedFrom = 0;
+        m_lzw.Reset();
         break;
     case AF::METHOD_DEFLATE:
         if (m_inflater != nullptr)
@@ -352,7 +290,7 @@ uint32_t ArchivedFile::Consume(uint8_t* dst, uint32_t wanted)
         if (m_readIndex >= m_fill)
         {
             // Whole blocks go straight into the caller's buffer.
-            if (dst != nullptr && wanted - done >= (m_method == AF::METHOD_LZW ? kLzwDirectRoom : AF::kBlockSize))
+            if (dst != nullptr && wanted - done >= AF::kBlockSize)
             {
                 const uint32_t n = Smaller(RefillInto(dst + done, wanted - done), m_entry.length - m_position);
                 m_position += n;
@@ -482,14 +420,14 @@ uint32_t ArchivedFile::RefillLzw(uint8_t* out)
         m_end = true;
         return 0;
     }
-    return ReadChunk(m_input, size) ? DecodeLzwChunk(size, out) : 0;
+    return ReadChunk(m_input, size) ? m_lzw.DecodeChunk(m_input, size, out) : 0;
 }
 
 // Chunks while a whole one fits in room, and the entry goes on.
 uint32_t ArchivedFile::RefillLzwInto(uint8_t* out, uint32_t room)
 {
     uint32_t produced = 0;
-    while (!m_end && room - produced >= kLzwDirectRoom && m_position + produced < m_entry.length)
+    while (!m_end && room - produced >= AF::kBlockSize && m_position + produced < m_entry.length)
         produced += RefillLzw(out + produced);
     return produced;
 }
@@ -618,192 +556,6 @@ uint32_t ArchivedFile::RefillScrambled(uint8_t* out, uint32_t bytes)
     std::memset(out + got, 0, words * 4 - got);
     m_scrambler.Descramble(out, words * 4);
     return got;
-}
-
-void ArchivedFile::ResetLzwDictionary()
-{
-    m_lzwNext = AF::kLzwFirstCode;
-    m_lzwWidth = AF::kLzwResetWidth;
-}
-
-// position: where the new string lies in the output, the prefix's string being there
-// and followed by character.
-[[gnu::always_inline]] inline void ArchivedFile::AddLzwEntry(LzwChunk& chunk, uint32_t prefix, uint8_t character,
-                                                             uint32_t position)
-{
-    if (chunk.next >= AF::kLzwDictionarySize)
-        return;
-    const LzwEntry& parent = chunk.dictionary[prefix];
-    chunk.dictionary[chunk.next] = LzwEntry{static_cast<int16_t>(prefix), character, parent.first,
-                                            static_cast<uint16_t>(parent.length + 1), position};
-    ++chunk.next;
-}
-
-// Copies the entry's string from where it lies in the output to the end of this chunk's
-// output; false when those bytes are no longer held (or not to be trusted). Whole words
-// may run up to seven bytes past the string, into the slack or output not written yet.
-[[gnu::always_inline]] inline bool ArchivedFile::CopyLzwString(const LzwChunk& chunk, const LzwEntry& entry)
-{
-    const uint64_t start = entry.position;
-    const uint64_t end = start + entry.length;
-    if (start < chunk.trustedFrom)
-        return false;
-    uint8_t* out = chunk.out + chunk.produced;
-    if (start >= chunk.kept)
-    {
-        // In this chunk. The newest entry overlaps what it writes by its last byte: words
-        // still work when it starts at least a word back, since each word is written
-        // before it is read.
-        const uint8_t* from = chunk.out + (start - chunk.kept);
-        if (out - from >= 8)
-            CopyWords(out, from, entry.length);
-        else
-        {
-            for (uint32_t i = 0; i < entry.length; ++i)
-                out[i] = from[i];
-        }
-        return true;
-    }
-    if (end > chunk.kept || chunk.kept - start > kLzwHistorySize)
-        return false;
-    const uint32_t at = static_cast<uint32_t>(start % kLzwHistorySize);
-    if (at + entry.length + 8 <= kLzwHistorySize)
-    {
-        CopyWords(out, chunk.history + at, entry.length);
-        return true;
-    }
-    const uint32_t first = Smaller(entry.length, kLzwHistorySize - at);
-    std::memcpy(out, chunk.history + at, first);
-    std::memcpy(out + first, chunk.history, entry.length - first);
-    return true;
-}
-
-// Writes the string of code at the end of what the chunk produced so far.
-[[gnu::always_inline]] inline bool ArchivedFile::EmitLzwString(LzwChunk& chunk, uint32_t code)
-{
-    const LzwEntry& entry = chunk.dictionary[code];
-    const uint32_t length = entry.length;
-    if (length > AF::kBlockSize - chunk.produced)
-    {
-        Log(LOG_ASSERT, "ArchivedFile::refill_buffer LZW decoded buffer overflow.\n");
-        return false;
-    }
-    if (length == 1)
-        chunk.out[chunk.produced] = entry.character;
-    else if (!CopyLzwString(chunk, entry))
-    {
-        int32_t link = static_cast<int32_t>(code);
-        for (uint32_t i = length; i > 0 && link >= 0; --i)
-        {
-            chunk.out[chunk.produced + i - 1] = chunk.dictionary[link].character;
-            link = chunk.dictionary[link].prefix;
-        }
-    }
-    chunk.produced += length;
-    return true;
-}
-
-// Appends the chunk's output to the history.
-void ArchivedFile::KeepLzwOutput(const uint8_t* out, uint32_t produced)
-{
-    const uint32_t at = m_lzwKept % kLzwHistorySize;
-    const uint32_t first = Smaller(produced, kLzwHistorySize - at);
-    std::memcpy(m_lzwHistory.get() + at, out, first);
-    std::memcpy(m_lzwHistory.get(), out + first, produced - first);
-    m_lzwKept += produced;
-}
-
-// One chunk of codes, most significant bit first, into out (a block and the copy slack).
-// The dictionary carries over from chunk to chunk; the bit reader starts afresh. Returns
-// the bytes produced; a wrong code, or output beyond one block, makes the whole chunk
-// produce nothing.
-uint32_t ArchivedFile::DecodeLzwChunk(uint32_t size, uint8_t* out)
-{
-    // The decoder's state is copied out of the stream so that it stays in registers:
-    // the bytes it writes could alias any member.
-    LzwChunk chunk{m_lzwDictionary.get(), m_lzwHistory.get(), out, m_lzwKept, m_lzwTrustedFrom,
-                   m_lzwNext, m_lzwWidth, 0};
-    const bool whole = DecodeLzwCodes(m_input, size, chunk);
-    m_lzwNext = chunk.next;
-    m_lzwWidth = chunk.width;
-    KeepLzwOutput(out, chunk.produced);
-    if (whole)
-        return chunk.produced;
-    // Entries made in a failed chunk may point past what it wrote.
-    m_lzwTrustedFrom = m_lzwKept;
-    return 0;
-}
-
-bool ArchivedFile::DecodeLzwCodes(const uint8_t* input, uint32_t size, LzwChunk& result)
-{
-    // A copy of its own, so that the compiler keeps the fields in registers.
-    LzwChunk chunk = result;
-    const bool whole = DecodeLzwCodesInto(input, size, chunk);
-    result = chunk;
-    return whole;
-}
-
-[[gnu::always_inline]] inline bool ArchivedFile::DecodeLzwCodesInto(const uint8_t* input, uint32_t size,
-                                                                    LzwChunk& chunk)
-{
-    LzwCodeReader reader(input, size);
-    uint32_t code = 0;
-    if (!reader.Read(chunk.width, code))
-        return true;
-    // Codes at or above the next free one have no string yet (nor a previous code to build it from).
-    if (code >= chunk.next)
-    {
-        Log(LOG_INFO, "ERROR! wrong code %u\n", code);
-        return false;
-    }
-    // Where the previous code's string was written, counted from the entry's start.
-    uint32_t previousAt = chunk.kept + chunk.produced;
-    if (!EmitLzwString(chunk, code))
-        return false;
-    uint32_t previous = code;
-    while (reader.HasInput())
-    {
-        if (chunk.next + 1 > AF::kLzwDictionarySize - 1)
-        {
-            chunk.next = AF::kLzwFirstCode;
-            chunk.width = AF::kLzwResetWidth;
-            if (!reader.Read(AF::kLzwResetWidth, code))
-                break;
-            previousAt = chunk.kept + chunk.produced;
-            if (!EmitLzwString(chunk, code))
-                return false;
-            previous = code;
-            if (!reader.HasInput())
-                break;
-        }
-        while (chunk.next >= (1u << chunk.width) && chunk.width < AF::kLzwMaxWidth)
-            ++chunk.width;
-        if (!reader.Read(chunk.width, code))
-            break;
-        if (code > chunk.next)
-        {
-            Log(LOG_INFO, "ERROR! wrong code %u\n", code);
-            return false;
-        }
-        const uint32_t at = chunk.kept + chunk.produced;
-        // The new entry is the previous string and the next output's first character,
-        // which follow each other in the output.
-        if (code == chunk.next)
-        {
-            AddLzwEntry(chunk, previous, chunk.dictionary[previous].first, previousAt);
-            if (!EmitLzwString(chunk, code))
-                return false;
-        }
-        else
-        {
-            if (!EmitLzwString(chunk, code))
-                return false;
-            AddLzwEntry(chunk, previous, chunk.dictionary[code].first, previousAt);
-        }
-        previous = code;
-        previousAt = at;
-    }
-    return true;
 }
 
 } // namespace ZIRK::Filesys

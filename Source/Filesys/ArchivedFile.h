@@ -5,6 +5,7 @@
 
 #include "Filesys/ArchiveEntry.h"
 #include "Filesys/ArchiveFormat.h"
+#include "Filesys/ArchiveLzwDecoder.h"
 #include "Filesys/ArchiveScrambler.h"
 #include "Filesys/StreamBase.h"
 
@@ -40,36 +41,6 @@ public:
     uint32_t Write(const void* src, uint32_t size, uint32_t count) override;
 
 private:
-    static constexpr uint32_t kCopySlack = 8;
-    // An LZW chunk's output runs past its block by up to the slack.
-    static constexpr uint32_t kLzwDirectRoom = ArchiveFormat::kBlockSize + kCopySlack;
-
-    // A string of the dictionary is its prefix's string plus one character. It also lies,
-    // whole, in the decoded output at position (counted from the entry's start), so it can
-    // be copied from there while that output is still held.
-    struct LzwEntry
-    {
-        int16_t prefix;
-        uint8_t character;
-        uint8_t first;
-        uint16_t length;
-        uint32_t position;
-    };
-
-    // What decoding one LZW chunk works with: out holds a block and the copy slack, kept
-    // bytes were decoded before it.
-    struct LzwChunk
-    {
-        LzwEntry* dictionary;
-        const uint8_t* history;
-        uint8_t* out;
-        uint32_t kept;
-        uint32_t trustedFrom;
-        uint32_t next;
-        uint32_t width;
-        uint32_t produced;
-    };
-
     bool CreateDecoder();
     void OpenArchive(const char* path);
     bool OpenArchiveOnDisk(const char* path);
@@ -96,16 +67,6 @@ private:
     uint32_t RefillXor(uint8_t* out, uint32_t bytes);
     uint32_t RefillScrambled(uint8_t* out, uint32_t bytes);
 
-    void ResetLzwDictionary();
-    uint32_t DecodeLzwChunk(uint32_t size, uint8_t* out);
-    // False when the chunk turned out wrong; chunk.produced counts what it wrote until then.
-    static bool DecodeLzwCodes(const uint8_t* input, uint32_t size, LzwChunk& result);
-    static bool DecodeLzwCodesInto(const uint8_t* input, uint32_t size, LzwChunk& chunk);
-    static bool EmitLzwString(LzwChunk& chunk, uint32_t code);
-    static bool CopyLzwString(const LzwChunk& chunk, const LzwEntry& entry);
-    static void AddLzwEntry(LzwChunk& chunk, uint32_t prefix, uint8_t character, uint32_t position);
-    void KeepLzwOutput(const uint8_t* out, uint32_t produced);
-
     ArchiveEntry m_entry;
     uint8_t m_method = 0;
     StreamBase* m_archive = nullptr;
@@ -115,16 +76,7 @@ private:
     bool m_ownsDescriptor = false;
     uint64_t m_archiveAt = 0;
 
-    std::unique_ptr<LzwEntry[]> m_lzwDictionary;
-    uint32_t m_lzwNext = 0;
-    uint32_t m_lzwWidth = 0;
-    // The latest decoded output of earlier chunks, a ring by position; m_lzwKept bytes were
-    // decoded before the current chunk. Strings before m_lzwTrustedFrom are rebuilt from
-    // their prefixes instead (a chunk that failed may have left entries pointing past its
-    // output).
-    std::unique_ptr<uint8_t[]> m_lzwHistory;
-    uint32_t m_lzwKept = 0;
-    uint32_t m_lzwTrustedFrom = 0;
+    ArchiveLzwDecoder m_lzw;
 
     z_stream_s* m_inflater = nullptr;
     std::unique_ptr<ArchiveKeystream> m_keystream;
@@ -144,10 +96,8 @@ private:
     uint32_t m_readIndex = 0;
     uint32_t m_fill = 0;
     bool m_end = false;
-    // Both end in slack: the LZW reader loads its codes a word at a time and copies
-    // strings in whole words, never past the slack.
-    uint8_t m_input[ArchiveFormat::kInputBufferSize + kCopySlack] = {};
-    uint8_t m_output[ArchiveFormat::kBlockSize + kCopySlack] = {};
+    uint8_t m_input[ArchiveFormat::kInputBufferSize + ArchiveLzwDecoder::kInputSlack] = {};
+    uint8_t m_output[ArchiveFormat::kBlockSize] = {};
 };
 
 } // namespace ZIRK::Filesys

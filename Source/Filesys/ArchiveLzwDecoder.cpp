@@ -1,0 +1,270 @@
+#include "Filesys/ArchiveLzwDecoder.h"
+
+#include <cstring>
+#include <new>
+
+#include "System/Log.h"
+
+namespace ZIRK::Filesys {
+
+namespace AF = ArchiveFormat;
+
+namespace {
+
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// Copies length bytes front to back, sixteen at a time, so it reads and writes up to
+// fifteen bytes more than asked. Safe while from lies at least length bytes before to.
+[[gnu::always_inline]] inline void CopyWide(uint8_t* to, const uint8_t* from, uint32_t length)
+{
+    uint32_t i = 0;
+    do
+    {
+        Bytes16 bytes;
+        std::memcpy(&bytes, from + i, sizeof(bytes));
+        std::memcpy(to + i, &bytes, sizeof(bytes));
+        i += sizeof(bytes);
+    } while (i < length);
+}
+
+// The codes of one chunk, most significant bit first. It counts bits instead of shifting
+// bytes in one by one, and takes each code out of a big-endian word loaded at its first
+// byte, so the input needs three readable bytes past its end.
+class CodeReader
+{
+public:
+    CodeReader(const uint8_t* input, uint32_t size)
+        : m_input(input), m_bitCount(static_cast<uint64_t>(size) * 8)
+    {
+    }
+
+    [[gnu::always_inline]] bool Read(uint32_t width, uint32_t& code)
+    {
+        if (m_bitPosition + width > m_bitCount)
+        {
+            m_bitPosition = m_bitCount;
+            return false;
+        }
+        uint32_t word;
+        std::memcpy(&word, m_input + (m_bitPosition >> 3), 4);
+        word = __builtin_bswap32(word);
+        code = (word >> (32 - (m_bitPosition & 7) - width)) & ((1u << width) - 1);
+        m_bitPosition += width;
+        return true;
+    }
+
+    // Whether a byte-wise reader would still have bytes it has not taken in yet: it takes
+    // a byte only when the code being read needs its bits.
+    bool HasInput() const { return (m_bitPosition + 7) / 8 < m_bitCount / 8; }
+
+private:
+    const uint8_t* m_input;
+    uint64_t m_bitCount;
+    uint64_t m_bitPosition = 0;
+};
+
+[[gnu::always_inline]] inline bool FitsInBlock(uint32_t produced, uint32_t length)
+{
+    if (length <= AF::kBlockSize - produced)
+        return true;
+    Log(LOG_ASSERT, "ArchivedFile::refill_buffer LZW decoded buffer overflow.\n");
+    return false;
+}
+
+bool RefuseCode(uint32_t code)
+{
+    Log(LOG_INFO, "ERROR! wrong code %u\n", code);
+    return false;
+}
+
+} // namespace
+
+static_assert(ArchiveLzwDecoder::kInputSlack >= 3, "codes are loaded as words");
+
+bool ArchiveLzwDecoder::Create()
+{
+    m_strings.reset(new (std::nothrow) String[AF::kLzwDictionarySize]);
+    m_links.reset(new (std::nothrow) Link[AF::kLzwDictionarySize]);
+    m_window.reset(new (std::nothrow) uint8_t[kWindowSize]());
+    if (!m_strings || !m_links || !m_window)
+        return false;
+    for (uint32_t code = 0; code < AF::kLzwDictionarySize; ++code)
+    {
+        const uint8_t character = static_cast<uint8_t>(code);
+        const bool single = code < AF::kLzwFirstCode;
+        m_strings[code] = String{single ? code : kGone, 1, character, 0};
+        m_links[code] = Link{-1, character};
+        m_window[code] = character;
+    }
+    Reset();
+    return true;
+}
+
+void ArchiveLzwDecoder::Reset()
+{
+    m_next = AF::kLzwFirstCode;
+    m_width = AF::kLzwResetWidth;
+    m_end = kOutputStart;
+}
+
+uint32_t ArchiveLzwDecoder::DecodeChunk(const uint8_t* input, uint32_t size, uint8_t* out)
+{
+    SlideWindow();
+    Chunk chunk{m_strings.get(), m_links.get(), m_window.get(), m_end, m_next, m_width, 0};
+    const bool whole = DecodeCodes(input, size, chunk);
+    m_next = chunk.next;
+    m_width = chunk.width;
+    if (!whole)
+    {
+        // Strings added by a chunk that failed may point past what it wrote.
+        ForgetOffsets(kGone, 0);
+        return 0;
+    }
+    std::memcpy(out, m_window.get() + m_end, chunk.produced);
+    m_end += chunk.produced;
+    return chunk.produced;
+}
+
+void ArchiveLzwDecoder::SlideWindow()
+{
+    if (m_end + AF::kBlockSize <= kOutputEnd)
+        return;
+    const uint32_t keptFrom = m_end - kKeptOutput;
+    std::memmove(m_window.get() + kOutputStart, m_window.get() + keptFrom, kKeptOutput);
+    ForgetOffsets(keptFrom, keptFrom - kOutputStart);
+    m_end = kOutputStart + kKeptOutput;
+}
+
+// Strings from keptFrom on move back by moved bytes; the ones before it leave the window.
+// Codes from the next free one on are written afresh before they are used.
+void ArchiveLzwDecoder::ForgetOffsets(uint32_t keptFrom, uint32_t moved)
+{
+    for (uint32_t code = AF::kLzwFirstCode; code < m_next; ++code)
+    {
+        const uint32_t offset = m_strings[code].offset;
+        m_strings[code].offset = offset != kGone && offset >= keptFrom ? offset - moved : kGone;
+    }
+}
+
+bool ArchiveLzwDecoder::DecodeCodes(const uint8_t* input, uint32_t size, Chunk& result)
+{
+    // A copy of its own, so that the compiler keeps the fields in registers.
+    Chunk chunk = result;
+    const bool whole = DecodeCodesInto(input, size, chunk);
+    result = chunk;
+    return whole;
+}
+
+// Writes the string of code at the end of what the chunk produced so far, its length
+// already checked.
+[[gnu::always_inline]] inline void ArchiveLzwDecoder::PlaceString(Chunk& chunk, uint32_t code, String string)
+{
+    const uint32_t at = chunk.start + chunk.produced;
+    uint8_t* out = chunk.window + at;
+    if (string.offset != kGone)
+        CopyWide(out, chunk.window + string.offset, string.length);
+    else
+        RebuildString(chunk, code, string.length, out);
+    chunk.produced += string.length;
+}
+
+// A string whose occurrence has left the window is rebuilt from its prefixes; it then
+// lies at out, and is copied from there next time.
+void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t length, uint8_t* out)
+{
+    int32_t link = static_cast<int32_t>(code);
+    for (uint32_t i = length; i > 0 && link >= 0; --i)
+    {
+        out[i - 1] = chunk.links[link].character;
+        link = chunk.links[link].prefix;
+    }
+    chunk.strings[code].offset = static_cast<uint32_t>(out - chunk.window);
+}
+
+[[gnu::always_inline]] inline bool ArchiveLzwDecoder::EmitString(Chunk& chunk, uint32_t code, String string)
+{
+    if (!FitsInBlock(chunk.produced, string.length))
+        return false;
+    PlaceString(chunk, code, string);
+    return true;
+}
+
+// The new string is the previous one and the next output's first character, which follow
+// each other in the output.
+[[gnu::always_inline]] inline void ArchiveLzwDecoder::AddString(Chunk& chunk, String added, uint32_t prefix,
+                                                                 uint8_t character)
+{
+    chunk.strings[chunk.next] = added;
+    chunk.links[chunk.next] = Link{static_cast<int16_t>(prefix), character};
+    ++chunk.next;
+}
+
+[[gnu::always_inline]] inline bool ArchiveLzwDecoder::DecodeCodesInto(const uint8_t* input, uint32_t size,
+                                                                      Chunk& chunk)
+{
+    CodeReader reader(input, size);
+    uint32_t code = 0;
+    if (!reader.Read(chunk.width, code))
+        return true;
+    // Codes at or above the next free one have no string yet (nor a previous code to build it from).
+    if (code >= chunk.next)
+        return RefuseCode(code);
+    // The previous code, its string, and where that was written.
+    uint32_t previousCode = code;
+    String previous = chunk.strings[code];
+    uint32_t previousAt = chunk.start + chunk.produced;
+    if (!EmitString(chunk, code, previous))
+        return false;
+    // The dictionary fills up or the codes widen no sooner than at this next code.
+    uint32_t slowAt = 0;
+    while (reader.HasInput())
+    {
+        if (chunk.next >= slowAt)
+        {
+            if (chunk.next + 1 > AF::kLzwDictionarySize - 1)
+            {
+                chunk.next = AF::kLzwFirstCode;
+                chunk.width = AF::kLzwResetWidth;
+                if (!reader.Read(AF::kLzwResetWidth, code))
+                    break;
+                previousCode = code;
+                previous = chunk.strings[code];
+                previousAt = chunk.start + chunk.produced;
+                if (!EmitString(chunk, code, previous))
+                    return false;
+                if (!reader.HasInput())
+                    break;
+            }
+            while (chunk.next >= (1u << chunk.width) && chunk.width < AF::kLzwMaxWidth)
+                ++chunk.width;
+            slowAt = chunk.width < AF::kLzwMaxWidth ? 1u << chunk.width : AF::kLzwDictionarySize - 1;
+        }
+        if (!reader.Read(chunk.width, code))
+            break;
+        if (code > chunk.next)
+            return RefuseCode(code);
+        const String added{previousAt, static_cast<uint16_t>(previous.length + 1), previous.first, 0};
+        // A code may name the string being added: the previous one and its own first byte.
+        const bool repeats = code == chunk.next;
+        const String string = repeats ? added : chunk.strings[code];
+        if (!FitsInBlock(chunk.produced, string.length))
+        {
+            // That string was added before it was found too long.
+            if (repeats)
+                AddString(chunk, added, previousCode, string.first);
+            return false;
+        }
+        AddString(chunk, added, previousCode, string.first);
+        const uint32_t at = chunk.start + chunk.produced;
+        PlaceString(chunk, code, string);
+        // Its last byte is its first, which the wide copy read before writing it.
+        if (repeats)
+            chunk.window[at + string.length - 1] = string.first;
+        previousCode = code;
+        previous = string;
+        previousAt = at;
+    }
+    return true;
+}
+
+} // namespace ZIRK::Filesys

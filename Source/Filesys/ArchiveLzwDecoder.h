@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Filesys/ArchiveFormat.h"
+
+namespace ZIRK::Filesys {
+
+// The LZW decoder of archive entries: one dictionary runs through the whole entry,
+// chunk after chunk. Decoded output goes into a window that also holds every string's
+// latest whole occurrence, so a string is copied in wide words from one place (the
+// single-byte strings from a table at the window's front) instead of being rebuilt.
+class ArchiveLzwDecoder
+{
+public:
+    // Bytes an input chunk must have readable past its end: codes are loaded a word at a time.
+    static constexpr uint32_t kInputSlack = 4;
+
+    // False when the decoder's memory could not be had.
+    bool Create();
+    void Reset();
+    // One chunk of codes into out (room for a block). Returns the bytes decoded; a wrong
+    // code, or output beyond one block, makes the whole chunk produce nothing.
+    uint32_t DecodeChunk(const uint8_t* input, uint32_t size, uint8_t* out);
+
+private:
+    // Where the string lies in the window, or kGone once it has left it.
+    struct String
+    {
+        uint32_t offset;
+        uint16_t length;
+        uint8_t first;
+        uint8_t unused;
+    };
+    // How a string is rebuilt once it has left the window: its prefix's string, then character.
+    struct Link
+    {
+        int16_t prefix;
+        uint8_t character;
+    };
+
+    // The decoder's state while one chunk is decoded, held apart from the members so that
+    // it stays in registers: the bytes it writes could alias any member.
+    struct Chunk
+    {
+        String* strings;
+        Link* links;
+        uint8_t* window;
+        uint32_t start;
+        uint32_t next;
+        uint32_t width;
+        uint32_t produced;
+    };
+
+    static constexpr uint32_t kGone = UINT32_MAX;
+    // Strings are copied this many bytes at a time: the window has that much slack.
+    static constexpr uint32_t kCopyWidth = 16;
+    // The single-byte strings' table, then the decoded output.
+    static constexpr uint32_t kOutputStart = 512;
+    // Output kept when the window slides: strings reach this far back by copying.
+    static constexpr uint32_t kKeptOutput = 64 * 1024;
+    static constexpr uint32_t kOutputEnd = kOutputStart + 2 * kKeptOutput;
+    static constexpr uint32_t kWindowSize = kOutputEnd + kCopyWidth;
+
+    static bool DecodeCodes(const uint8_t* input, uint32_t size, Chunk& result);
+    static bool DecodeCodesInto(const uint8_t* input, uint32_t size, Chunk& chunk);
+    static bool EmitString(Chunk& chunk, uint32_t code, String string);
+    static void PlaceString(Chunk& chunk, uint32_t code, String string);
+    static void RebuildString(Chunk& chunk, uint32_t code, uint32_t length, uint8_t* out);
+    static void AddString(Chunk& chunk, String added, uint32_t prefix, uint8_t character);
+    // Moves the latest output to the window's front when a chunk might not fit after it.
+    void SlideWindow();
+    void ForgetOffsets(uint32_t keptFrom, uint32_t moved);
+
+    std::unique_ptr<String[]> m_strings;
+    std::unique_ptr<Link[]> m_links;
+    std::unique_ptr<uint8_t[]> m_window;
+    uint32_t m_next = ArchiveFormat::kLzwFirstCode;
+    uint32_t m_width = ArchiveFormat::kLzwResetWidth;
+    // Where the next chunk's output starts in the window.
+    uint32_t m_end = kOutputStart;
+};
+
+} // namespace ZIRK::Filesys
