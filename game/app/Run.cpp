@@ -33,7 +33,6 @@ StepRules AskStepRules()
     StepRules rules;
     if (g_Game == nullptr)
         return rules;
-    rules.FrameCount = g_Game->GetFrameCount();
     rules.Challenge = g_Game->Challenge;
     static_assert(Game::kDebugFlagCount <= 32, "the step rules keep the debug flags in one word");
     for (int32_t n = 1; n <= Game::kDebugFlagCount; ++n)

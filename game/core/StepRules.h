@@ -6,7 +6,6 @@
 // update (the players' belongings and the special seeds can, so they are asked directly).
 struct StepRules
 {
-    int32_t FrameCount = 0;
     int32_t Challenge = 0;
     // The room's broken-watch state: 1 slows the room, 2 speeds it up.
     int32_t RoomWatchState = 0;
