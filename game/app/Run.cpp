@@ -25,6 +25,26 @@ const Entity_Player* FirstPlayerIfAny()
     return g_Game->GetPlayer(0);
 }
 
+StepRules g_heldRules;
+bool g_rulesHeld = false;
+
+StepRules AskStepRules()
+{
+    StepRules rules;
+    if (g_Game == nullptr)
+        return rules;
+    rules.Challenge = g_Game->Challenge;
+    static_assert(Game::kDebugFlagCount <= 32, "the step rules keep the debug flags in one word");
+    for (int32_t n = 1; n <= Game::kDebugFlagCount; ++n)
+        rules.DebugFlags |= g_Game->HasDebugFlag(n) ? 1u << (n - 1) : 0u;
+    if (const Room* room = CurrentRoom())
+    {
+        rules.RoomWatchState = room->BrokenWatchState;
+        rules.RoomHasWater = room->WaterAmount > 0.0f;
+    }
+    return rules;
+}
+
 // The first player; an empty player list is reported.
 Entity_Player* FirstPlayer()
 {
@@ -34,6 +54,22 @@ Entity_Player* FirstPlayer()
 } // namespace
 
 namespace Run {
+
+StepRules CurrentStepRules()
+{
+    return g_rulesHeld ? g_heldRules : AskStepRules();
+}
+
+void HoldStepRules()
+{
+    g_heldRules = AskStepRules();
+    g_rulesHeld = true;
+}
+
+void ReleaseStepRules()
+{
+    g_rulesHeld = false;
+}
 
 int32_t ManagerFrameCount()
 {

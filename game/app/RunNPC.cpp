@@ -181,6 +181,31 @@ bool FirstPlayerHasCollectible(int32_t id)
     return player != nullptr && player->HasCollectible(id);
 }
 
+uint32_t AskPlayerItems(const PlayerItemQuery* queries, int32_t count)
+{
+    const int32_t players = g_Game != nullptr ? g_Game->GetNumPlayers() : 0;
+    if (players == 0)
+        return 0;
+    const Entity_Player* first = g_Game->GetPlayer(0);
+    uint32_t answers = 0;
+    for (int32_t i = 0; i < count && i < 32; ++i)
+    {
+        const int32_t id = queries[i].Id;
+        bool yes = false;
+        switch (queries[i].Of)
+        {
+        case PlayerItemQuery::FirstPlayerCollectible: yes = first != nullptr && first->HasCollectible(id); break;
+        case PlayerItemQuery::FirstPlayerCollectibleEffect:
+            yes = first != nullptr && first->GetEffects().HasCollectibleEffect(id);
+            break;
+        case PlayerItemQuery::FirstPlayerTrinket: yes = first != nullptr && first->HasTrinket(id); break;
+        case PlayerItemQuery::AnyPlayerCollectibleEffect: yes = AnyPlayerHasCollectibleEffect(id); break;
+        }
+        answers |= yes ? 1u << i : 0u;
+    }
+    return answers;
+}
+
 bool FirstPlayerHasTrinket(int32_t id)
 {
     const Entity_Player* player = FirstPlayerIfAny();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Math/Vector2.h"
+#include "core/StepRules.h"
 
 class ColorMod;
 class Entity;
@@ -43,6 +44,13 @@ bool HasAnySeedEffect();
 ZIRK::Math::Vector2 ScreenShakeOffset();
 // The render switch of the options; on without a manager.
 bool IsInterpolationEnabled();
+
+// The step rules held for the room's entity pass while it runs; asked afresh outside it, so
+// an entity updated on its own sees the run as it is.
+StepRules CurrentStepRules();
+// The room holds the rules just before its entities update and lets them go right after.
+void HoldStepRules();
+void ReleaseStepRules();
 
 // The current room.
 const RoomGrid* CurrentGrid();

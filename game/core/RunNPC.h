@@ -4,6 +4,7 @@
 
 #include "Graphics/Color.h"
 #include "Math/Vector2.h"
+#include "core/PlayerItemQuery.h"
 
 class Entity;
 
@@ -44,6 +45,9 @@ bool FirstPlayerHasCollectibleEffect(int32_t id);
 bool AnyPlayerHasCollectibleEffect(int32_t id);
 bool FirstPlayerHasTrinket(int32_t id);
 int32_t FirstPlayerActiveItem();
+// Bit i answers queries[i] (at most 32), asked afresh each time: a player can take an item
+// while the entities update. Without a player every answer is no.
+uint32_t AskPlayerItems(const PlayerItemQuery* queries, int32_t count);
 
 // The belongings and item effects of a player an NPC touched; neutral for any other entity.
 bool PlayerHasCollectible(const Entity* player, int32_t id);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "animation/ANM2.h"
+#include "core/StepRules.h"
 #include "entity/Entity.h"
 #include "entity/NPCAI_Pathfinder.h"
 
@@ -201,14 +202,14 @@ private:
     void PullPlayersAndTears();
     void PushTearsAway(float pulse);
     void UpdateRegeneration();
-    void ApplyItemEffects();
+    void ApplyItemEffects(uint32_t auras);
     void ApplyFreezer();
     void SpreadGasOnDeath();
-    void ApplyRoomSlowdown();
+    void ApplyRoomSlowdown(const StepRules& rules, uint32_t auras);
     void SpawnPoofAtEvent();
-    void ApplyRoomTimeShift();
-    void SpawnWaterRipple();
-    void ApplySeedEffects();
+    void ApplyRoomTimeShift(const StepRules& rules);
+    void SpawnWaterRipple(const StepRules& rules);
+    void ApplySeedEffects(const StepRules& rules);
     void ApplyFloorCamouflage();
     void TakeFloorColor();
     float SeedDrainPerFrame(bool debugDrain) const;

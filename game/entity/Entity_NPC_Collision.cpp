@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Math/Random.h"
@@ -30,6 +31,36 @@ constexpr int32_t kCollectibleRamming = 300;
 constexpr int32_t kCollectibleSpiderFriend = 377;
 constexpr int32_t kHarmingEffects[] = {77, 93, 83};
 constexpr int32_t kHarmingEffectWithCooldown = 299;
+
+// Every kind that a contact rule names on its own side. Two other kinds meeting away from
+// players, shots and familiars, neither friendly nor appearing, end in a plain fight, so the
+// chain is skipped for them; a new rule for a kind adds the kind here.
+constexpr int32_t kKindsWithContactRules[] = {
+    17,  19,  21,  23,  28,  29,  30,  31,  32,  33,  36,  39,  40,  41,  44,  55,  62,  63,  66,  80,
+    85,  89,  94,  99,  206, 207, 212, 213, 214, 215, 216, 218, 222, 237, 239, 243, 245, 249, 250, 251,
+    256, 260, 261, 265, 274, 281, 291, 292, 293, 295, 296, 308, 402, 404, 406, 407, 410,
+};
+
+constexpr std::array<bool, EntNpcLast + 1> MarkKindsWithContactRules()
+{
+    std::array<bool, EntNpcLast + 1> marked{};
+    for (int32_t kind : kKindsWithContactRules)
+        marked[static_cast<size_t>(kind)] = true;
+    return marked;
+}
+
+constexpr std::array<bool, EntNpcLast + 1> kHasContactRules = MarkKindsWithContactRules();
+
+// Kinds that the rules single out on the other side whatever this NPC is.
+bool IsOtherSideNamed(int32_t u)
+{
+    return u == EntPlayer || u == EntTear || u == EntProjectile || u == EntFamiliar || u == 291;
+}
+
+bool MeetsByCommonRuleOnly(int32_t t, int32_t u)
+{
+    return t >= EntNpcFirst && t <= EntNpcLast && !kHasContactRules[static_cast<size_t>(t)] && !IsOtherSideNamed(u);
+}
 
 bool IsWormFamily(int32_t type)
 {
@@ -103,6 +134,11 @@ bool Entity_NPC::HandleCollision(Entity* other, bool first)
     {
         pair.U = mimic->m_imitatedType;
         pair.UV = mimic->m_imitatedVariant;
+    }
+    if (MeetsByCommonRuleOnly(pair.T, pair.U) && !HasEntityFlags(EntityFlag::Friendly) && State != kStateAppear)
+    {
+        FightOnContact(other);
+        return false;
     }
     pair.Charm = HasEntityFlags(EntityFlag::Charmed) || other->HasEntityFlags(EntityFlag::Charmed);
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
@@ -41,6 +42,22 @@ constexpr float kFloorShade = 0.9f;
 constexpr float kCamouflageAlpha = 0.7f;
 constexpr int32_t kCamouflageFirstFrames = 2;
 constexpr int32_t kCamouflageRefreshFrames = 30;
+
+// The players' belongings that act on every NPC each step, asked in one call; bit i answers
+// query i.
+constexpr PlayerItemQuery kAuraQueries[] = {
+    {PlayerItemQuery::FirstPlayerCollectible, NpcIds::CollectiblePoisonAura},
+    {PlayerItemQuery::FirstPlayerCollectibleEffect, NpcIds::EffectConfusingAura},
+    {PlayerItemQuery::FirstPlayerCollectible, kCollectibleFreezer},
+    {PlayerItemQuery::AnyPlayerCollectibleEffect, NpcIds::EffectFearAura},
+    {PlayerItemQuery::FirstPlayerCollectibleEffect, NpcIds::EffectSlowRoomA},
+    {PlayerItemQuery::FirstPlayerCollectibleEffect, NpcIds::EffectSlowRoomB},
+};
+constexpr uint32_t kAuraPoison = 1u << 0;
+constexpr uint32_t kAuraConfusing = 1u << 1;
+constexpr uint32_t kAuraFreezer = 1u << 2;
+constexpr uint32_t kAuraFear = 1u << 3;
+constexpr uint32_t kAuraSlowRoom = 1u << 4 | 1u << 5;
 
 bool HasAnimation(const ANM2& sprite, const char* name)
 {
@@ -360,33 +377,36 @@ void Entity_NPC::UpdateDeathBurst()
 
 void Entity_NPC::UpdateAlways()
 {
-    ApplyItemEffects();
+    const StepRules rules = Run::CurrentStepRules();
+    const uint32_t auras = Run::AskPlayerItems(kAuraQueries, static_cast<int32_t>(std::size(kAuraQueries)));
+    ApplyItemEffects(auras);
     if (HasEntityFlags(EntityFlag::Slowed))
         Friction *= kSlowedFriction;
-    ApplyRoomSlowdown();
+    ApplyRoomSlowdown(rules, auras);
     if (m_isChampion)
         Velocity *= 1.0f - (1.0f - m_speedMultiplier) * (1.0f - Friction);
     SpawnPoofAtEvent();
     Entity::Update();
-    ApplyRoomTimeShift();
-    ApplySeedEffects();
+    ApplyRoomTimeShift(rules);
+    ApplySeedEffects(rules);
     m_sprite.Scale = Vector2(1.0f, 1.0f) * m_scale;
-    SpawnWaterRipple();
+    SpawnWaterRipple(rules);
     m_animationHoldVector = Position;
     if (m_config != nullptr && m_config->Bestiary)
         m_encounterRecorded = true;
 }
 
-void Entity_NPC::ApplyItemEffects()
+void Entity_NPC::ApplyItemEffects(uint32_t auras)
 {
-    if (Run::FirstPlayerHasCollectible(NpcIds::CollectiblePoisonAura) && Run::IsRoomInitialized() &&
-        Run::RoomFrameCount() == 0 && IsVulnerableEnemy())
+    if (auras == 0)
+        return;
+    if ((auras & kAuraPoison) != 0 && Run::IsRoomInitialized() && Run::RoomFrameCount() == 0 && IsVulnerableEnemy())
         AddPoison(EntityRef::FromEntity(this), 40, 2.0f);
-    if (Run::FirstPlayerHasCollectibleEffect(NpcIds::EffectConfusingAura))
+    if ((auras & kAuraConfusing) != 0)
         AddConfusion(EntityRef::FromEntity(this), -2, false);
-    if (Run::FirstPlayerHasCollectible(kCollectibleFreezer))
+    if ((auras & kAuraFreezer) != 0)
         ApplyFreezer();
-    if (Run::AnyPlayerHasCollectibleEffect(NpcIds::EffectFearAura) && !HasEntityFlags(EntityFlag::NotTargetable))
+    if ((auras & kAuraFear) != 0 && !HasEntityFlags(EntityFlag::NotTargetable))
     {
         SetColor(ColorMod(0.3f, 0.5f, 1.2f, 1.0f, 0, 0, 0), 2, 1, false, false);
         AddFear(EntityRef::FromEntity(this), -2);
@@ -425,11 +445,10 @@ void Entity_NPC::ApplyFreezer()
         Position = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void Entity_NPC::ApplyRoomSlowdown()
+void Entity_NPC::ApplyRoomSlowdown(const StepRules& rules, uint32_t auras)
 {
-    const bool slowed = Run::FirstPlayerHasCollectibleEffect(NpcIds::EffectSlowRoomA) ||
-                        Run::FirstPlayerHasCollectibleEffect(NpcIds::EffectSlowRoomB) ||
-                        (Run::Challenge() != kChallengeFastRoom && Run::RoomWatchState() == 1);
+    const bool slowed =
+        (auras & kAuraSlowRoom) != 0 || (rules.Challenge != kChallengeFastRoom && rules.RoomWatchState == 1);
     const bool exempt = Type != 212 &&
                         (HasEntityFlags(EntityFlag::StatusImmune) || HasEntityFlags(EntityFlag::Friendly));
     if (!slowed || exempt)
@@ -456,18 +475,18 @@ void Entity_NPC::SpawnPoofAtEvent()
 }
 
 // The fast-room challenge and a sped-up room move NPCs further each frame.
-void Entity_NPC::ApplyRoomTimeShift()
+void Entity_NPC::ApplyRoomTimeShift(const StepRules& rules)
 {
-    if (Run::Challenge() == kChallengeFastRoom)
+    if (rules.Challenge == kChallengeFastRoom)
         Position += Velocity * 0.75f;
-    else if (Run::RoomWatchState() == 2)
+    else if (rules.RoomWatchState == 2)
         Position += Velocity * 0.5f;
 }
 
-void Entity_NPC::SpawnWaterRipple()
+void Entity_NPC::SpawnWaterRipple(const StepRules& rules)
 {
     // A dry room, the usual case, is told before anything of the entity is read.
-    if (!Run::RoomHasWater())
+    if (!rules.RoomHasWater)
         return;
     const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
     if (!walking || !Visible || Type < EntNpcFirst || Type > EntNpcLast || IsInactiveNpcType(Type) || m_dead ||
@@ -483,7 +502,7 @@ void Entity_NPC::SpawnWaterRipple()
     ripple->Update();
 }
 
-void Entity_NPC::ApplySeedEffects()
+void Entity_NPC::ApplySeedEffects(const StepRules& rules)
 {
     const bool anySeed = Run::HasAnySeedEffect();
     if (anySeed && Run::HasSeedEffect(NpcIds::SeedShadowEnemies))
@@ -494,7 +513,7 @@ void Entity_NPC::ApplySeedEffects()
     if (anySeed &&
         (Run::HasSeedEffect(NpcIds::SeedFloorCamouflageA) || Run::HasSeedEffect(NpcIds::SeedFloorCamouflageB)))
         ApplyFloorCamouflage();
-    const bool debugDrain = Run::HasDebugFlag(NpcIds::DebugFlagDrain);
+    const bool debugDrain = rules.HasDebugFlag(NpcIds::DebugFlagDrain);
     const bool drainSeed = anySeed && Run::HasSeedEffect(NpcIds::SeedDrainBosses);
     if (!drainSeed && !debugDrain)
         return;

@@ -106,7 +106,9 @@ void Room::Update()
     if (bosses == 0 && BossesRemaining > 0)
         Log(LOG_WARN, "[warn] last boss died without triggering the deathspawn.\n");
     BossesRemaining = bosses;
+    Run::HoldStepRules();
     m_entityList.Update();
+    Run::ReleaseStepRules();
     m_fxLayers.Update();
     if (m_backdrop != nullptr)
         m_backdrop->UpdateSprite();

@@ -61,6 +61,10 @@ TEST_F(NpcRulesTest, CollisionRulesDecideWhoIgnoresWhom)
         {296, 407, 0, 0, false, true, "fellow floor kinds"},
         {407, 296, 0, 0, false, true, "both ways"},
         {261, 295, 0, 0, false, true, "passes the fragile kind"},
+        {10, 291, 0, 0, false, true, "a plain kind is passed by one that meets only its own"},
+        {10, 11, kFriendly, 0, false, false, "a friend still pushes an enemy"},
+        {11, 10, kCharmed, kCharmed, false, false, "two charmed plain kinds push each other"},
+        {17, 17, 0, 0, false, true, "scenery passes even its own kind"},
     };
     for (const Case& c : cases)
     {
@@ -71,6 +75,25 @@ TEST_F(NpcRulesTest, CollisionRulesDecideWhoIgnoresWhom)
         npc->AddEntityFlags(c.Flags);
         other->AddEntityFlags(c.OtherFlags);
         EXPECT_EQ(npc->HandleCollision(other, c.Low), c.Ignores) << c.Why;
+    }
+}
+
+TEST_F(NpcRulesTest, AnAppearingNpcPassesOthersOnlyInRoomsThatHoldItsEntrance)
+{
+    struct Case
+    {
+        int32_t RoomType;
+        int32_t State;
+        bool Ignores;
+    };
+    const Case cases[] = {{11, 1, true}, {17, 1, true}, {5, 1, false}, {11, 4, false}};
+    for (const Case& c : cases)
+    {
+        m_world.GetGame().GetRoom()->Type = c.RoomType;
+        Entity_NPC* npc = SpawnNpc(10);
+        Entity* other = m_world.Spawn(11, 0, Vector2(205, 200));
+        npc->State = c.State;
+        EXPECT_EQ(npc->HandleCollision(other, false), c.Ignores) << "room " << c.RoomType << " state " << c.State;
     }
 }
 
