@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <utility>
 #include <vector>
@@ -40,8 +41,16 @@ enum Scene : long
 const char* const kSceneNames[] = {"opaque, 50 images", "blended, 50 interleaved images", "blended, one image"};
 
 using SceneKey = std::pair<long, long>; // scene, quads
-std::map<SceneKey, double> g_sdlSeconds;
-std::map<SceneKey, double> g_oursSeconds;
+
+// Wall time and the process's CPU time (every thread, the rasteriser's too, not the
+// display server's) per frame: on a shared machine the CPU time varies less.
+struct FrameCost
+{
+    double Seconds = 0.0;
+    double CpuSeconds = 0.0;
+};
+std::map<SceneKey, FrameCost> g_sdlCost;
+std::map<SceneKey, FrameCost> g_oursCost;
 
 SceneKey KeyOf(const benchmark::State& state)
 {
@@ -81,15 +90,35 @@ bool HasDisplay(benchmark::State& state)
     return false;
 }
 
-template <typename Frame> double SecondsPerFrame(benchmark::State& state, Frame frame)
+double ProcessCpuSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <typename Frame> FrameCost CostPerFrame(benchmark::State& state, Frame frame)
 {
     frame();
     frame();
+    const double cpuStart = ProcessCpuSeconds();
     const Clock::time_point start = Clock::now();
     for (auto _ : state)
         frame();
     const std::chrono::duration<double> elapsed = Clock::now() - start;
-    return state.iterations() > 0 ? elapsed.count() / static_cast<double>(state.iterations()) : 0.0;
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    if (state.iterations() == 0)
+        return {};
+    const double frames = static_cast<double>(state.iterations());
+    return {elapsed.count() / frames, cpu / frames};
+}
+
+void ReportRatios(benchmark::State& state, const FrameCost& ours, const FrameCost& sdl)
+{
+    if (sdl.Seconds > 0.0)
+        state.counters["ours_over_sdl2"] = ours.Seconds / sdl.Seconds;
+    if (sdl.CpuSeconds > 0.0)
+        state.counters["cpu_ours_over_sdl2"] = ours.CpuSeconds / sdl.CpuSeconds;
 }
 
 void BM_SpritesSDL2(benchmark::State& state)
@@ -130,7 +159,7 @@ void BM_SpritesSDL2(benchmark::State& state)
     }
     const long scene = state.range(0);
     const int quads = static_cast<int>(state.range(1));
-    const double seconds = SecondsPerFrame(state, [&] {
+    const FrameCost cost = CostPerFrame(state, [&] {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (int i = 0; i < quads; ++i)
@@ -141,10 +170,11 @@ void BM_SpritesSDL2(benchmark::State& state)
         }
         SDL_RenderPresent(renderer);
     });
-    g_sdlSeconds[KeyOf(state)] = seconds;
+    g_sdlCost[KeyOf(state)] = cost;
+    state.counters["cpu_ms_per_frame"] = cost.CpuSeconds * 1e3;
     state.SetItemsProcessed(state.iterations() * quads);
-    if (g_oursSeconds.count(KeyOf(state)) != 0 && seconds > 0.0)
-        state.counters["ours_over_sdl2"] = g_oursSeconds[KeyOf(state)] / seconds;
+    if (g_oursCost.count(KeyOf(state)) != 0)
+        ReportRatios(state, g_oursCost[KeyOf(state)], cost);
     for (SDL_Texture* texture : textures)
         SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
@@ -180,7 +210,7 @@ void BM_SpritesEngine(benchmark::State& state)
     const long scene = state.range(0);
     const Color tint(1.0f, 1.0f, 1.0f, IsBlended(scene) ? 128.0f / 255.0f : 1.0f);
     const int quads = static_cast<int>(state.range(1));
-    const double seconds = SecondsPerFrame(state, [&] {
+    const FrameCost cost = CostPerFrame(state, [&] {
         g_GraphicsManager.BeginFrame();
         for (int i = 0; i < quads; ++i)
         {
@@ -193,7 +223,8 @@ void BM_SpritesEngine(benchmark::State& state)
         }
         g_GraphicsManager.Present();
     });
-    g_oursSeconds[KeyOf(state)] = seconds;
+    g_oursCost[KeyOf(state)] = cost;
+    state.counters["cpu_ms_per_frame"] = cost.CpuSeconds * 1e3;
     state.SetItemsProcessed(state.iterations() * quads);
     images.clear();
     g_ImageManager.Shutdown();
@@ -226,13 +257,16 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nSprite throughput, time per frame (ours / SDL2):\n");
-    for (const auto& [key, ours] : g_oursSeconds)
+    std::printf("\nSprite throughput, time per frame (ours / SDL2), then CPU time of all threads per frame:\n");
+    for (const auto& [key, ours] : g_oursCost)
     {
-        const auto sdl = g_sdlSeconds.find(key);
-        if (sdl != g_sdlSeconds.end() && sdl->second > 0.0)
-            std::printf("  %-31s %6ld quads: ours %.3f ms, SDL2 %.3f ms, ratio %.2f\n", kSceneNames[key.first],
-                        key.second, ours * 1e3, sdl->second * 1e3, ours / sdl->second);
+        const auto sdl = g_sdlCost.find(key);
+        if (sdl == g_sdlCost.end() || sdl->second.Seconds <= 0.0 || sdl->second.CpuSeconds <= 0.0)
+            continue;
+        std::printf("  %-31s %6ld quads: ours %.3f ms, SDL2 %.3f ms, ratio %.2f; cpu %.3f / %.3f ms, ratio %.2f\n",
+                    kSceneNames[key.first], key.second, ours.Seconds * 1e3, sdl->second.Seconds * 1e3,
+                    ours.Seconds / sdl->second.Seconds, ours.CpuSeconds * 1e3, sdl->second.CpuSeconds * 1e3,
+                    ours.CpuSeconds / sdl->second.CpuSeconds);
     }
     return 0;
 }
