@@ -151,12 +151,6 @@ int32_t RoomWatchState()
     return room != nullptr ? room->BrokenWatchState : 0;
 }
 
-bool RoomHasWater()
-{
-    const Room* room = CurrentRoom();
-    return room != nullptr && room->WaterAmount > 0.0f;
-}
-
 bool FirstPlayerHasCollectibleEffect(int32_t id)
 {
     const Entity_Player* player = FirstPlayerIfAny();

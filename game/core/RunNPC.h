@@ -37,7 +37,6 @@ int32_t RoomAliveBossCount();
 
 // The broken-watch state of the room: 1 slows the room, 2 speeds it up.
 int32_t RoomWatchState();
-bool RoomHasWater();
 
 // The first player's belongings.
 bool FirstPlayerHasCollectible(int32_t id);
