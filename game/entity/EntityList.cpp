@@ -80,31 +80,24 @@ private:
     uint32_t m_start;
 };
 
-// One bubble pass of the render sort; the number of swaps. The larger of each pair is carried
-// on and equal depths never swap. Moving entities make each comparison a coin toss, so the
-// swap is a mask taken from the sign of the difference rather than a compare, which the
-// compiler would turn back into a branch.
-uint32_t SortPass(uint32_t* depths, Entity** entities, uint32_t count)
+// One bubble pass of the render sort over keys of depth (high half) and the entry's place
+// before the sort (low half); the number of swaps. The pass carries the largest key so far
+// and leaves the smaller of it and the next behind. Equal depths never swap, so entries of
+// one depth keep the order of their places and comparing places decides ties as the pass
+// would. The carried key is the only chain from one entry to the next: a maximum.
+uint32_t SortPass(uint64_t* keys, uint32_t count)
 {
     uint32_t swaps = 0;
-    uint32_t carried = depths[0];
-    uintptr_t carriedEntity = reinterpret_cast<uintptr_t>(entities[0]);
+    uint64_t carried = keys[0];
     for (uint32_t i = 1; i < count; ++i)
     {
-        const uint32_t next = depths[i];
-        const uintptr_t nextEntity = reinterpret_cast<uintptr_t>(entities[i]);
-        // All ones when next < carried: the difference of two 32-bit values in 64 bits.
-        const uint64_t swap = static_cast<uint64_t>(static_cast<int64_t>(uint64_t{next} - carried) >> 63);
-        const uint32_t depthExchange = (carried ^ next) & static_cast<uint32_t>(swap);
-        const uintptr_t entityExchange = (carriedEntity ^ nextEntity) & swap;
-        depths[i - 1] = carried ^ depthExchange;
-        carried = next ^ depthExchange;
-        entities[i - 1] = reinterpret_cast<Entity*>(carriedEntity ^ entityExchange);
-        carriedEntity = nextEntity ^ entityExchange;
-        swaps += static_cast<uint32_t>(swap & 1u);
+        const uint64_t next = keys[i];
+        const bool swap = next < carried;
+        keys[i - 1] = swap ? next : carried;
+        carried = swap ? carried : next;
+        swaps += swap ? 1u : 0u;
     }
-    depths[count - 1] = carried;
-    entities[count - 1] = reinterpret_cast<Entity*>(carriedEntity);
+    keys[count - 1] = carried;
     return swaps;
 }
 
@@ -211,7 +204,8 @@ EntityList::EntityList()
     , m_query(kQueryCapacity)
     , m_results(kResultsCapacity)
     , m_queryMarks(kUpdateCapacity)
-    , m_renderDepths(kRenderCapacity)
+    , m_renderKeys(kRenderCapacity)
+    , m_renderBefore(kRenderCapacity)
 {
     for (CellSpace*& space : m_cellSpaces)
         space = new CellSpace(this, kUpdateCapacity);
@@ -537,18 +531,22 @@ void EntityList::InsertIntoPartitions(Entity* entity, uint32_t groups)
 void EntityList::SortRenderList()
 {
     // No depth changes while sorting, so each is asked of its entity once.
-    uint32_t* depths = m_renderDepths.data();
+    uint64_t* keys = m_renderKeys.data();
     Entity** entities = m_render.Data;
     const uint32_t count = m_render.Count;
     if (count == 0)
         return;
     for (uint32_t i = 0; i < count; ++i)
-        depths[i] = entities[i]->GetRenderZ();
+        keys[i] = uint64_t{entities[i]->GetRenderZ()} << 32 | i;
     for (uint32_t pass = 0; pass < kSortPasses; ++pass)
     {
-        if (SortPass(depths, entities, count) < count / 10 + 1)
+        if (SortPass(keys, count) < count / 10 + 1)
             break;
     }
+    Entity** before = m_renderBefore.data();
+    std::copy(entities, entities + count, before);
+    for (uint32_t i = 0; i < count; ++i)
+        entities[i] = before[static_cast<uint32_t>(keys[i])];
 }
 
 void EntityList::RenderUntil(uint32_t depth, const Vector2& offset)

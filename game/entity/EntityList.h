@@ -175,8 +175,9 @@ private:
     int32_t m_collisionIndexCount = 0;
     CollisionPairSet m_collisionPairs;
     std::vector<uint8_t> m_queryMarks;
-    // The render depths of m_render, taken once per sort.
-    std::vector<uint32_t> m_renderDepths;
+    // The sort keys of m_render, each depth taken once per sort, and the order before it.
+    std::vector<uint64_t> m_renderKeys;
+    std::vector<Entity*> m_renderBefore;
     std::vector<CachedQuery> m_queryCache;
     uint64_t m_queryMilliseconds = 0;
     ZIRK::Graphics::ImageHandle m_shadowImage;
