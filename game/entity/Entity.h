@@ -187,7 +187,7 @@ public:
     bool IsSegmentedType() const;
 
     // Queries.
-    bool IsEnemy() const;
+    bool IsEnemy() const { return Type >= EntNpcFirst && Type <= EntNpcLast; }
     bool IsActiveEnemy(bool includeDead) const;
     bool IsVulnerableEnemy() const;
     bool IsFlying() const;

@@ -122,8 +122,10 @@ void Entity::CollideWithGrid(bool positionOnly)
     if (!positionOnly)
         m_collidesWithGrid = false;
     const EntityGridCollisionClass c = m_gridCollisionClass;
+    if (c == EntityGridCollisionClass::None)
+        return;
     const RoomGrid* grid = Run::CurrentGrid();
-    if (c == EntityGridCollisionClass::None || grid == nullptr)
+    if (grid == nullptr)
         return;
 
     const Vector2 clamped = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);

@@ -2,11 +2,6 @@
 #include "entity/Entity.h"
 #include "entity/VectorDirection.h"
 
-bool Entity::IsEnemy() const
-{
-    return Type >= EntNpcFirst && Type <= EntNpcLast;
-}
-
 bool Entity::IsActiveEnemy(bool includeDead) const
 {
     return IsEnemy() && !IsInactiveNpcType(Type) && (!m_dead || includeDead);

@@ -63,14 +63,18 @@ void Entity::Update()
     Position += Velocity;
     Friction = m_baseFriction;
 
+    // Most entities have no colour, hit or ticking status this frame; the steps for those
+    // are asked for here, without a call each.
     if (!interpolation)
     {
-        UpdateTimedColors();
-        ApplySpecialSeedEffects();
+        if (!m_timedColors.empty())
+            UpdateTimedColors();
+        if (IsEnemy())
+            ApplySpecialSeedEffects();
         UpdateStatusCountdowns();
     }
     ApplyPendingDamage();
-    if (!interpolation)
+    if (!interpolation && HasEntityFlags(EntityFlag::Poisoned | EntityFlag::Burning | EntityFlag::Bleeding))
     {
         ApplyStatusTicks();
         UpdateBleeding();
