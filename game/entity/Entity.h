@@ -423,6 +423,15 @@ private:
     void UpdateTimedColors();
     void ApplySpecialSeedEffects();
     void UpdateStatusCountdowns();
+    // Whether UpdateStatusCountdowns would change anything: a timer it runs down is not 0 or
+    // the size is still moving toward its target.
+    bool HasStatusToCount() const
+    {
+        return (m_animationHold | m_damageCooldown | m_damageCountdown | m_freezeCountdown | m_poisonCountdown |
+                m_slowingCountdown | m_charmedCountdown | m_confusionCountdown | m_midasFreezeCountdown |
+                m_fearCountdown | m_burnCountdown | m_statusEffectCooldown | m_shrinkCountdown) != 0 ||
+               m_targetSizeScale - m_sizeScale != 0.0f;
+    }
     void ApplyPendingDamage();
     void ApplyStatusTicks();
     void UpdateBleeding();

@@ -281,13 +281,6 @@ bool Entity::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t 
 
 void Entity::ApplyPendingDamage()
 {
-    // Most entities take no hit in a frame: leave the rest of the record unread.
-    if (m_pendingDamage.empty())
-    {
-        m_pendingDamageTotal = 0.0f;
-        m_pendingDamageFlags = 0;
-        return;
-    }
     if (m_invincible)
         m_pendingDamage.clear();
     // By index: a kill callback may queue further hits on this entity meanwhile.
@@ -312,8 +305,6 @@ void Entity::ApplyPendingDamage()
             Run::AddBlueFly(this);
     }
     m_pendingDamage.clear();
-    m_pendingDamageTotal = 0.0f;
-    m_pendingDamageFlags = 0;
 }
 
 void Entity::UpdateBleeding()

@@ -63,17 +63,22 @@ void Entity::Update()
     Position += Velocity;
     Friction = m_baseFriction;
 
-    // Most entities have no colour, hit or ticking status this frame; the steps for those
-    // are asked for here, without a call each.
+    // Most entities have no colour, timer, hit or ticking status this frame; the steps for
+    // those are asked for here, without a call each.
     if (!interpolation)
     {
         if (!m_timedColors.empty())
             UpdateTimedColors();
         if (IsEnemy())
             ApplySpecialSeedEffects();
-        UpdateStatusCountdowns();
+        if (HasStatusToCount())
+            UpdateStatusCountdowns();
     }
-    ApplyPendingDamage();
+    // Most entities take no hit in a frame: leave the rest of the record unread.
+    if (!m_pendingDamage.empty())
+        ApplyPendingDamage();
+    m_pendingDamageTotal = 0.0f;
+    m_pendingDamageFlags = 0;
     if (!interpolation && HasEntityFlags(EntityFlag::Poisoned | EntityFlag::Burning | EntityFlag::Bleeding))
     {
         ApplyStatusTicks();
