@@ -118,17 +118,27 @@ struct CellSpace::Shapes
     // as bits: circles that touch (and, beside an Irregular placement, circles whose boxes
     // meet), and every pair with a shape that is not a circle, which the narrow phase judges
     // itself. Most are apart, and whether one is near is a coin toss the predictor keeps
-    // losing, so the test has no branches. The box test is the circle test's own, so a NaN
-    // position reads as apart; the distance is compared squared against a reach a little
-    // longer, which lets through every pair the circle test's square root would pass (and
-    // CirclesMiss turns away the few beyond it) without a square root per lane.
+    // losing, so the test has no branches. A NaN position reads as apart; the distance is
+    // compared squared against a reach a little longer, which lets through every pair the
+    // circle test's square root would pass (and CirclesMiss turns away the few beyond it)
+    // without a square root per lane. The box test is the circle test's own.
     [[gnu::always_inline]] uint64_t Candidates(uint32_t i, const Shapes& other, uint32_t first, uint32_t count) const
+    {
+        const bool boxOnly = ((Irregular >> i) & 1) != 0 || other.Irregular != 0;
+        const uint64_t candidates = boxOnly ? Near<true>(i, other, first, count) : Near<false>(i, other, first, count);
+        // A shape that is not a circle takes the slots past the count too.
+        return candidates & ~(~0ull << count);
+    }
+
+    // The lanes of Candidates. Where circles must touch, the box test adds nothing that
+    // CirclesMiss would not turn away: a circle pair outside the box is beyond its reach.
+    template <bool BoxOnly>
+    [[gnu::always_inline]] uint64_t Near(uint32_t i, const Shapes& other, uint32_t first, uint32_t count) const
     {
         const float x = X[i];
         const float y = Y[i];
         const float size = Size[i];
         const int32_t stretched = Stretched[i];
-        const int32_t boxOnly = ((Irregular >> i) & 1) != 0 || other.Irregular != 0 ? -1 : 0;
         uint64_t candidates = 0;
         for (uint32_t group = first; group * kLanes < count; ++group)
         {
@@ -136,13 +146,15 @@ struct CellSpace::Shapes
             const Floats dx = Load<Floats>(other.X + slot) - x;
             const Floats dy = Load<Floats>(other.Y + slot) - y;
             const Floats reach = size + Load<Floats>(other.Size + slot);
-            const Masks box = (Abs(dx) <= reach) & (Abs(dy) <= reach);
-            const Masks touching = dx * dx + dy * dy < reach * reach * kReachSlack;
-            const Masks lanes = (box & (touching | boxOnly)) | Load<Masks>(other.Stretched + slot) | stretched;
+            Masks near;
+            if constexpr (BoxOnly)
+                near = (Abs(dx) <= reach) & (Abs(dy) <= reach);
+            else
+                near = dx * dx + dy * dy < reach * reach * kReachSlack;
+            const Masks lanes = near | Load<Masks>(other.Stretched + slot) | stretched;
             candidates |= static_cast<uint64_t>(LaneBits(lanes)) << slot;
         }
-        // A shape that is not a circle takes the slots past the count too.
-        return candidates & ~(~0ull << count);
+        return candidates;
     }
 
     // The circle test's own rejection by distance, for two circles.
