@@ -18,6 +18,7 @@
 #include "roomgrid/GridCollisionClass.h"
 
 class Entity;
+class RoomGrid;
 
 // A snapshot of an entity: the source of a hit or a status effect. The entity is not
 // tracked: it reads null once its slot is reused, but a removed entity still reads.
@@ -419,6 +420,8 @@ protected:
     Run::ScriptData m_scriptData;
 
 private:
+    // The grid collision's probes and push-out, for a box that may meet a blocking cell.
+    [[gnu::noinline]] void ProbeGrid(const RoomGrid& grid, bool positionOnly);
     // Per-frame steps of Update.
     void UpdateTimedColors();
     void ApplySpecialSeedEffects();

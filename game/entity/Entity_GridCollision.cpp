@@ -170,6 +170,15 @@ void Entity::CollideWithGrid(bool positionOnly)
             m_gridCollisionNormal = Vector2();
         return;
     }
+    ProbeGrid(*grid, positionOnly);
+}
+
+// Out of CollideWithGrid, which most entities leave before it on open floor: its registers
+// would be saved and restored on every call.
+void Entity::ProbeGrid(const RoomGrid& gridRef, bool positionOnly)
+{
+    const RoomGrid* grid = &gridRef;
+    const EntityGridCollisionClass c = m_gridCollisionClass;
     Vector2 sum;
     for (const Vector2& point : m_gridCollisionPoints)
     {
