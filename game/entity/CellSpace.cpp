@@ -53,6 +53,14 @@ constexpr float kReachSlack = 1.0f + 1.0f / (1 << 20);
     return slot + 1 < 64 ? ~0ull << (slot + 1) : 0;
 }
 
+// Whether both multipliers are 1: 1.0f has one bit pattern, so comparing the bits is the
+// float comparison, without its handling of NaN.
+[[gnu::always_inline]] inline bool IsUnit(const ZIRK::Math::Vector2& multi)
+{
+    constexpr uint64_t kUnit = std::bit_cast<uint64_t>(ZIRK::Math::Vector2(1.0f, 1.0f));
+    return std::bit_cast<uint64_t>(multi) == kUnit;
+}
+
 // The box rejection of Shapes::Candidates for one pair, read from the entities.
 bool CirclesApart(const Entity* a, const Entity* b)
 {
@@ -96,7 +104,6 @@ struct CellSpace::Shapes
     // Reads the cell's slots from first on anew from their entities.
     void Gather(const Cell& cell, uint32_t first)
     {
-        constexpr uint64_t kUnit = std::bit_cast<uint64_t>(ZIRK::Math::Vector2(1.0f, 1.0f));
         const uint32_t count = cell.Count;
         for (uint32_t slot = first; slot < count; ++slot)
         {
@@ -104,8 +111,7 @@ struct CellSpace::Shapes
             X[slot] = entity->Position.X;
             Y[slot] = entity->Position.Y;
             Size[slot] = entity->Size;
-            // 1.0f has one bit pattern, so comparing the bits is the float comparison.
-            Stretched[slot] = std::bit_cast<uint64_t>(entity->SizeMulti) == kUnit ? 0 : -1;
+            Stretched[slot] = IsUnit(entity->SizeMulti) ? 0 : -1;
         }
         for (uint32_t slot = std::max(first, count); slot % kLanes != 0; ++slot)
         {
@@ -185,7 +191,9 @@ inline void CellSpace::Placement::Add(int32_t index)
 {
     if (FirstCell < 0)
         FirstCell = index;
-    Cells[index / 64] |= 1ull << (index % 64);
+    // Cells are numbered from 0, so the word and the bit are a shift and a mask.
+    const auto cell = static_cast<uint32_t>(index);
+    Cells[cell / 64] |= 1ull << (cell % 64);
 }
 
 int32_t CellSpace::FirstSharedCell(const Placement& a, const Placement& b)
@@ -218,7 +226,7 @@ void CellSpace::Clear()
     const ZIRK::Math::Vector2& multi = entity->SizeMulti;
     const float halfX = multi.X * entity->Size;
     const float halfY = multi.Y * entity->Size;
-    if (multi.X == 1.0f && multi.Y == 1.0f)
+    if (IsUnit(multi))
         return ZIRK::Math::Vector2(halfX, halfY);
     const float rotation = entity->GetSpriteRotation();
     if (rotation == 0.0f)
