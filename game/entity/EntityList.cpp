@@ -363,6 +363,7 @@ bool EntityList::UpdateEntities(BossTally& tally)
     for (uint32_t i = 0; i < m_update.Count; ++i)
     {
         Entity* entity = m_update.Data[i];
+        m_update.PrefetchAhead(i);
         if (entity->Exists() && (!entity->HasEntityFlags(EntityFlag::FloorDecal) ||
                                  entity->HasEntityFlags(EntityFlag::KeepAfterDecal)))
             entity->Update();
@@ -421,8 +422,10 @@ void EntityList::UpdateBossBar(const BossTally& tally)
 bool EntityList::StampDecals()
 {
     uint64_t stamped = 0;
-    for (const Entity* entity : m_render)
+    for (uint32_t i = 0; i < m_render.Count; ++i)
     {
+        const Entity* entity = m_render.Data[i];
+        m_render.PrefetchAhead(i);
         if (entity->Exists())
             stamped |= entity->GetEntityFlags() & (EntityFlag::FloorDecal | EntityFlag::WallDecal);
     }
@@ -501,8 +504,10 @@ void EntityList::UpdateCollisions()
     for (CellSpace* space : m_cellSpaces)
         space->Clear();
     int32_t count = 0;
-    for (Entity* entity : m_update)
+    for (uint32_t i = 0; i < m_update.Count; ++i)
     {
+        Entity* entity = m_update.Data[i];
+        m_update.PrefetchAhead(i);
         entity->SetCollisionIndex(-1);
         entity->SetEntityContact(false);
         if (entity->GetEntityCollisionClass() == EntityCollisionClass::None)
@@ -537,7 +542,10 @@ void EntityList::SortRenderList()
     if (count == 0)
         return;
     for (uint32_t i = 0; i < count; ++i)
+    {
+        m_render.PrefetchAhead(i);
         keys[i] = uint64_t{entities[i]->GetRenderZ()} << 32 | i;
+    }
     for (uint32_t pass = 0; pass < kSortPasses; ++pass)
     {
         if (SortPass(keys, count) < count / 10 + 1)

@@ -44,6 +44,18 @@ public:
         bool IsFull() const { return Count >= Capacity; }
         void Clear() { Count = 0; }
 
+        // Starts loading the first lines of the entry a few places after index, for a walk
+        // through the list: entities lie far apart, so no hardware prefetcher guesses the next.
+        void PrefetchAhead(uint32_t index) const
+        {
+            constexpr uint32_t kAhead = 4;
+            if (index + kAhead >= Count)
+                return;
+            const char* head = reinterpret_cast<const char*>(Data[index + kAhead]);
+            __builtin_prefetch(head);
+            __builtin_prefetch(head + 64);
+        }
+
         Entity** begin() const { return Data; }
         Entity** end() const { return Data + Count; }
 

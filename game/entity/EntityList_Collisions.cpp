@@ -41,6 +41,9 @@ void EntityList::CollidePartitions()
 
 void EntityList::CollideWithRoomGrid()
 {
-    for (Entity* entity : m_update)
-        entity->UpdateGridCollision();
+    for (uint32_t i = 0; i < m_update.Count; ++i)
+    {
+        m_update.PrefetchAhead(i);
+        m_update.Data[i]->UpdateGridCollision();
+    }
 }
