@@ -273,6 +273,13 @@ public:
     void AddEntityFlags(EntityFlag flag) { AddEntityFlags(static_cast<uint64_t>(flag)); }
     void ClearEntityFlags(uint64_t mask) { m_entityFlags &= ~mask; }
     void ClearEntityFlags(EntityFlag flag) { ClearEntityFlags(static_cast<uint64_t>(flag)); }
+    // Starts loading the lines every pass of the logic step reads of every entity: a list
+    // walk asks for them a few entities ahead.
+    void PrefetchStepLines() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    }
     bool HasEntityFlags(uint64_t mask) const { return (m_entityFlags & mask) != 0; }
     bool HasEntityFlags(EntityFlag flag) const { return HasEntityFlags(static_cast<uint64_t>(flag)); }
 

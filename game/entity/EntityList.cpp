@@ -363,7 +363,8 @@ bool EntityList::UpdateEntities(BossTally& tally)
     for (uint32_t i = 0; i < m_update.Count; ++i)
     {
         Entity* entity = m_update.Data[i];
-        m_update.PrefetchAhead(i);
+        if (const Entity* next = m_update.Ahead(i))
+            next->PrefetchStepLines();
         if (entity->Exists() && (!entity->HasEntityFlags(EntityFlag::FloorDecal) ||
                                  entity->HasEntityFlags(EntityFlag::KeepAfterDecal)))
             entity->Update();
@@ -425,7 +426,8 @@ bool EntityList::StampDecals()
     for (uint32_t i = 0; i < m_render.Count; ++i)
     {
         const Entity* entity = m_render.Data[i];
-        m_render.PrefetchAhead(i);
+        if (const Entity* next = m_render.Ahead(i))
+            next->PrefetchStepLines();
         if (entity->Exists())
             stamped |= entity->GetEntityFlags() & (EntityFlag::FloorDecal | EntityFlag::WallDecal);
     }
@@ -507,7 +509,8 @@ void EntityList::UpdateCollisions()
     for (uint32_t i = 0; i < m_update.Count; ++i)
     {
         Entity* entity = m_update.Data[i];
-        m_update.PrefetchAhead(i);
+        if (const Entity* next = m_update.Ahead(i))
+            next->PrefetchStepLines();
         entity->SetCollisionIndex(-1);
         entity->SetEntityContact(false);
         if (entity->GetEntityCollisionClass() == EntityCollisionClass::None)
@@ -543,7 +546,8 @@ void EntityList::SortRenderList()
         return;
     for (uint32_t i = 0; i < count; ++i)
     {
-        m_render.PrefetchAhead(i);
+        if (const Entity* next = m_render.Ahead(i))
+            next->PrefetchStepLines();
         keys[i] = uint64_t{entities[i]->GetRenderZ()} << 32 | i;
     }
     for (uint32_t pass = 0; pass < kSortPasses; ++pass)

@@ -44,16 +44,12 @@ public:
         bool IsFull() const { return Count >= Capacity; }
         void Clear() { Count = 0; }
 
-        // Starts loading the first lines of the entry a few places after index, for a walk
-        // through the list: entities lie far apart, so no hardware prefetcher guesses the next.
-        void PrefetchAhead(uint32_t index) const
+        // The entry a few places after index, or null: a walk through the list starts loading
+        // it early, as entities lie far apart and no hardware prefetcher guesses the next.
+        const Entity* Ahead(uint32_t index) const
         {
             constexpr uint32_t kAhead = 4;
-            if (index + kAhead >= Count)
-                return;
-            const char* head = reinterpret_cast<const char*>(Data[index + kAhead]);
-            __builtin_prefetch(head);
-            __builtin_prefetch(head + 64);
+            return index + kAhead < Count ? Data[index + kAhead] : nullptr;
         }
 
         Entity** begin() const { return Data; }

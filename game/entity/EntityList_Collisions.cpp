@@ -43,7 +43,8 @@ void EntityList::CollideWithRoomGrid()
 {
     for (uint32_t i = 0; i < m_update.Count; ++i)
     {
-        m_update.PrefetchAhead(i);
+        if (const Entity* next = m_update.Ahead(i))
+            next->PrefetchStepLines();
         m_update.Data[i]->UpdateGridCollision();
     }
 }
