@@ -273,6 +273,9 @@ public:
     void AddEntityFlags(EntityFlag flag) { AddEntityFlags(static_cast<uint64_t>(flag)); }
     void ClearEntityFlags(uint64_t mask) { m_entityFlags &= ~mask; }
     void ClearEntityFlags(EntityFlag flag) { ClearEntityFlags(static_cast<uint64_t>(flag)); }
+    bool HasEntityFlags(uint64_t mask) const { return (m_entityFlags & mask) != 0; }
+    bool HasEntityFlags(EntityFlag flag) const { return HasEntityFlags(static_cast<uint64_t>(flag)); }
+
     // Starts loading the lines every pass of the logic step reads of every entity: a list
     // walk asks for them a few entities ahead.
     void PrefetchStepLines() const
@@ -280,8 +283,6 @@ public:
         __builtin_prefetch(this);
         __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
     }
-    bool HasEntityFlags(uint64_t mask) const { return (m_entityFlags & mask) != 0; }
-    bool HasEntityFlags(EntityFlag flag) const { return HasEntityFlags(static_cast<uint64_t>(flag)); }
 
     // Plain accessors.
     const ZIRK::Math::Vector2& GetSpriteScale() const { return m_sprite.Scale; }
@@ -431,6 +432,7 @@ private:
     [[gnu::noinline]] void ProbeGrid(const RoomGrid& grid, bool positionOnly);
     // Per-frame steps of Update.
     void UpdateTimedColors();
+    // For an enemy only.
     void ApplySpecialSeedEffects();
     void UpdateStatusCountdowns();
     // Whether UpdateStatusCountdowns would change anything: a timer it runs down is not 0 or

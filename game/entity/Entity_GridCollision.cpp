@@ -175,15 +175,14 @@ void Entity::CollideWithGrid(bool positionOnly)
 
 // Out of CollideWithGrid, which most entities leave before it on open floor: its registers
 // would be saved and restored on every call.
-void Entity::ProbeGrid(const RoomGrid& gridRef, bool positionOnly)
+void Entity::ProbeGrid(const RoomGrid& grid, bool positionOnly)
 {
-    const RoomGrid* grid = &gridRef;
     const EntityGridCollisionClass c = m_gridCollisionClass;
     Vector2 sum;
     for (const Vector2& point : m_gridCollisionPoints)
     {
         const Vector2 probe = Position + point;
-        const Cell k = grid->GetGridCollisionAtPos(probe);
+        const Cell k = grid.GetGridCollisionAtPos(probe);
         if (c == EntityGridCollisionClass::Ground)
         {
             if (k != Cell::None)
@@ -196,15 +195,15 @@ void Entity::ProbeGrid(const RoomGrid& gridRef, bool positionOnly)
                 sum += point;
             continue;
         }
-        const int index = grid->GetGridIndex(probe);
-        if (k != Cell::None && k != Cell::Pit && grid->GetGridEntityType(index) != GridEntityType::Pit)
+        const int index = grid.GetGridIndex(probe);
+        if (k != Cell::None && k != Cell::Pit && grid.GetGridEntityType(index) != GridEntityType::Pit)
             sum += point;
         if (!BreaksRocksWhileMoving() || positionOnly)
             continue;
-        if ((k != Cell::Object && k != Cell::Solid) || !grid->HasGridEntity(index))
+        if ((k != Cell::Object && k != Cell::Solid) || !grid.HasGridEntity(index))
             continue;
         // Unless the rock breaks, the points summed so far are dropped.
-        if (Velocity.LengthSquared() <= kRockBreakSpeedSquared || !BreakAndBridge(*grid, index, Position))
+        if (Velocity.LengthSquared() <= kRockBreakSpeedSquared || !BreakAndBridge(grid, index, Position))
             sum = Vector2();
     }
 
@@ -219,7 +218,7 @@ void Entity::ProbeGrid(const RoomGrid& gridRef, bool positionOnly)
     {
         if (SlipsOutOfCellEdges())
         {
-            const Vector2 offset = Position - grid->GetGridPosition(grid->GetGridIndex(Position));
+            const Vector2 offset = Position - grid.GetGridPosition(grid.GetGridIndex(Position));
             const float reachX = Size * SizeMulti.X;
             const float reachY = Size * SizeMulti.Y;
             if (std::fabs(offset.X) + reachX < kCellHalf || std::fabs(offset.Y) + reachY < kCellHalf)
@@ -232,7 +231,7 @@ void Entity::ProbeGrid(const RoomGrid& gridRef, bool positionOnly)
         }
         else if (IsEnemy() && c == EntityGridCollisionClass::Ground)
         {
-            const Vector2 free = grid->FindFreeTilePosition(Position, kCellHalf * 2.0f);
+            const Vector2 free = grid.FindFreeTilePosition(Position, kCellHalf * 2.0f);
             const float insetX = kCellHalf - Size * SizeMulti.X;
             const float insetY = kCellHalf - Size * SizeMulti.Y;
             Position.X = free.X > Position.X ? free.X - insetX : free.X + insetX;
@@ -269,7 +268,7 @@ void Entity::ProbeGrid(const RoomGrid& gridRef, bool positionOnly)
         return;
     const int rounds = c == EntityGridCollisionClass::Ground ? kGroundPushRounds : kPushRounds;
     Position = PushOut(Position, normal, OutlineReach(Size, SizeMulti, normal), speed, rounds,
-                       [&](const Vector2& probe) { return BlocksPushOut(c, grid->GetGridCollisionAtPos(probe)); });
+                       [&](const Vector2& probe) { return BlocksPushOut(c, grid.GetGridCollisionAtPos(probe)); });
     if (!positionOnly)
         Velocity *= 1.0f + kWallFriction * dot / speed;
 }

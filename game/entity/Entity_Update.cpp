@@ -92,7 +92,7 @@ void Entity::Update()
 
 void Entity::ApplySpecialSeedEffects()
 {
-    if (!Run::HasAnySeedEffect() || !IsEnemy() || HasEntityFlags(EntityFlag::StatusImmune))
+    if (!Run::HasAnySeedEffect() || HasEntityFlags(EntityFlag::StatusImmune))
         return;
     if (HasSeedEffect(SeedCharmAll) || HasSeedEffect(SeedCharmAndFearAll))
     {
