@@ -140,8 +140,9 @@ void Entity::CollideWithGrid(bool positionOnly)
     }
     if (c != EntityGridCollisionClass::Bullet)
     {
+        // Both axes at once: whether a crowd pressed against a wall is held back is a coin toss.
         if (!positionOnly)
-            m_collidesWithGrid = clamped != Position;
+            m_collidesWithGrid = (clamped.X != Position.X) | (clamped.Y != Position.Y);
         Position = clamped;
     }
     else

@@ -242,7 +242,8 @@ private:
         if (m_openAreasStale)
             RefreshOpenAreas();
         const OpenArea& open = m_openAreas[static_cast<int>(rule)];
-        return low.X >= open.Left && low.Y >= open.Top && high.X <= open.Right && high.Y <= open.Bottom;
+        // All four at once: boxes near the edge of the area make each test a coin toss.
+        return (low.X >= open.Left) & (low.Y >= open.Top) & (high.X <= open.Right) & (high.Y <= open.Bottom);
     }
     // TouchesCollision by walking the cells under the box.
     bool CellsTouchCollision(const ZIRK::Math::Vector2& low, const ZIRK::Math::Vector2& high, Blocking rule) const;
