@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -193,7 +194,10 @@ double MicrosecondsPerStep(Stepper& stepper, int steps)
 }
 
 // One logic step of 500 NPCs moving and colliding in a 13 by 7 room, with the cost of the
-// plain uniform-grid loop over the same bodies alongside.
+// plain uniform-grid loop over the same bodies alongside. The two are timed in turn, in
+// short blocks each after one untimed step, so that both meet the same moments of a shared
+// machine; "ratio" is the fastest block of the room over the fastest of the loop (the
+// least disturbed of each), "reference_us" that fastest block of the loop per step.
 void BM_EntityLogicStep500(benchmark::State& state)
 {
     PhysicsRoom room;
@@ -204,9 +208,17 @@ void BM_EntityLogicStep500(benchmark::State& state)
         room.Step();
     for (auto _ : state)
         room.Step();
-    constexpr int kComparisonSteps = 200;
-    const double entityStep = MicrosecondsPerStep(room, kComparisonSteps);
-    const double referenceStep = MicrosecondsPerStep(reference, kComparisonSteps);
+    constexpr int kBlocks = 15;
+    constexpr int kBlockSteps = 20;
+    double entityStep = std::numeric_limits<double>::max();
+    double referenceStep = std::numeric_limits<double>::max();
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        room.Step();
+        entityStep = std::min(entityStep, MicrosecondsPerStep(room, kBlockSteps));
+        reference.Step();
+        referenceStep = std::min(referenceStep, MicrosecondsPerStep(reference, kBlockSteps));
+    }
     state.counters["reference_us"] = referenceStep;
     state.counters["ratio"] = entityStep / referenceStep;
 }
