@@ -183,8 +183,9 @@ private:
     RNG m_script;
 };
 
+// Kept out of line so that a profiler can count the timed steps alone.
 template <class Stepper>
-double MicrosecondsPerStep(Stepper& stepper, int steps)
+[[gnu::noinline]] double MicrosecondsPerStep(Stepper& stepper, int steps)
 {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i)
