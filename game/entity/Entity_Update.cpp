@@ -25,14 +25,18 @@ constexpr float kCrossReach = 2.0f;
 constexpr int32_t kSeedStatusFrames = 2;
 constexpr int32_t kFearAlternationFrames = 60;
 
-// A depth far outside any room would overflow the conversion; such keys wrap as the
-// unsigned comparison of the render list expects, and a non-finite one sorts first.
+// The key rounded down. A depth far outside any room would overflow the conversion; such
+// keys wrap as the unsigned comparison of the render list expects, and a non-finite one
+// sorts first. The conversion truncates toward zero, so a negative key with a fraction
+// steps down one more; every key with a fraction is small enough to convert exactly back.
 uint32_t DepthKey(float depth)
 {
-    const float key = std::floor(depth * kDepthScale + kDepthBase + 0.5f);
+    const float key = depth * kDepthScale + kDepthBase + 0.5f;
     if (!(std::fabs(key) < 9.0e18f))
         return 0;
-    return static_cast<uint32_t>(static_cast<int64_t>(key));
+    const auto truncated = static_cast<int64_t>(key);
+    const int64_t down = static_cast<float>(truncated) > key ? 1 : 0;
+    return static_cast<uint32_t>(truncated - down);
 }
 
 bool HasSeedEffect(int32_t effect)

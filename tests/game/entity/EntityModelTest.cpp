@@ -280,4 +280,21 @@ TEST_F(EntityModelTest, RenderDepthByIndexOrPosition)
     EXPECT_EQ(dummy.GetRenderZ(), 0u);
 }
 
+TEST_F(EntityModelTest, RenderDepthRoundsDownOnBothSidesOfZero)
+{
+    Entity_Dummy& dummy = Dummy(11);
+    // Depths whose key is negative with a fraction, negative whole, around zero, positive
+    // with a fraction and beyond what a 64-bit integer holds.
+    const float depths[] = {-100.456f, -100.305f, -100.3f, -100.295f, -100.3051f, -100.0f, -99.999f,
+                            12.3456f, 0.0f, -0.0f, 4.0e16f, -4.0e16f, 1.0e20f, -1.0e20f, INFINITY};
+    for (const float y : depths)
+    {
+        dummy.Position = Vector2(0, y);
+        const float key = std::floor(y * 100.0f + 10030.0f + 0.5f);
+        const uint32_t expected =
+            std::fabs(key) < 9.0e18f ? static_cast<uint32_t>(static_cast<int64_t>(key)) : 0u;
+        EXPECT_EQ(dummy.GetRenderZ(), expected) << "y = " << y;
+    }
+}
+
 } // namespace
