@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -92,7 +93,8 @@ public:
     virtual bool TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown);
     virtual void Kill();
     virtual void Remove();
-    virtual uint32_t GetRenderZ() const;
+    // Not overridden anywhere, so the render sort reads it inline.
+    virtual uint32_t GetRenderZ() const final;
     virtual void SetColor(const ColorMod& color, int32_t duration, int32_t priority, bool fadeout, bool share);
     virtual void SetCollisionDamage(float damage);
     virtual void ClearReferences();
@@ -406,6 +408,25 @@ protected:
     static constexpr int32_t kDepthByIndex = 0;
     static constexpr int32_t kDepthByIndexRaised = 1;
     static constexpr int32_t kDepthByPosition = 2;
+    static constexpr uint32_t kDepthByIndexBase = 100;
+    static constexpr uint32_t kDepthByIndexRaisedBase = 5100;
+    static constexpr uint32_t kDepthIndexMask = 1023;
+    static constexpr float kDepthScale = 100.0f;
+    static constexpr float kDepthBase = 10030.0f;
+    // The key of a depth by position, rounded down. A depth far outside any room would
+    // overflow the conversion; such keys wrap as the unsigned comparison of the render list
+    // expects, and a non-finite one sorts first. The conversion truncates toward zero, so a
+    // negative key with a fraction steps down one more; every key with a fraction is small
+    // enough to convert exactly back.
+    static uint32_t DepthKey(float depth)
+    {
+        const float key = depth * kDepthScale + kDepthBase + 0.5f;
+        if (!(std::fabs(key) < 9.0e18f))
+            return 0;
+        const auto truncated = static_cast<int64_t>(key);
+        const int64_t down = static_cast<float>(truncated) > key ? 1 : 0;
+        return static_cast<uint32_t>(truncated - down);
+    }
 
     int32_t m_subclassCounter = 0;
     ANM2 m_sprite;
@@ -468,3 +489,18 @@ private:
     // Empties this entity's own slots and every slot that points at it.
     void DetachTrackedSlots();
 };
+
+inline uint32_t Entity::GetRenderZ() const
+{
+    const uint32_t zOffset = static_cast<uint32_t>(RenderZOffset);
+    const uint32_t index = static_cast<uint32_t>(Index) & kDepthIndexMask;
+    switch (m_renderDepthMode)
+    {
+    case kDepthByIndex:
+        return zOffset + index + kDepthByIndexBase;
+    case kDepthByIndexRaised:
+        return zOffset + index + kDepthByIndexRaisedBase;
+    default:
+        return DepthKey(DepthOffset + Position.Y) + zOffset;
+    }
+}

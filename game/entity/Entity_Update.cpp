@@ -11,11 +11,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr uint32_t kDepthByIndexBase = 100;
-constexpr uint32_t kDepthByIndexRaisedBase = 5100;
-constexpr uint32_t kIndexMask = 1023;
-constexpr float kDepthScale = 100.0f;
-constexpr float kDepthBase = 10030.0f;
 constexpr float kInvalidPositionReach = 10000.0f;
 constexpr int32_t kDebugEntityPositions = 1;
 constexpr float kUpsideDownTurn = 90.0f;
@@ -24,20 +19,6 @@ constexpr float kCrossReach = 2.0f;
 // Special seeds that keep every NPC under a status effect.
 constexpr int32_t kSeedStatusFrames = 2;
 constexpr int32_t kFearAlternationFrames = 60;
-
-// The key rounded down. A depth far outside any room would overflow the conversion; such
-// keys wrap as the unsigned comparison of the render list expects, and a non-finite one
-// sorts first. The conversion truncates toward zero, so a negative key with a fraction
-// steps down one more; every key with a fraction is small enough to convert exactly back.
-uint32_t DepthKey(float depth)
-{
-    const float key = depth * kDepthScale + kDepthBase + 0.5f;
-    if (!(std::fabs(key) < 9.0e18f))
-        return 0;
-    const auto truncated = static_cast<int64_t>(key);
-    const int64_t down = static_cast<float>(truncated) > key ? 1 : 0;
-    return static_cast<uint32_t>(truncated - down);
-}
 
 bool HasSeedEffect(int32_t effect)
 {
@@ -177,17 +158,3 @@ void Entity::PostRender()
     shapes.RenderLine(center - Vector2(0.0f, kCrossReach), center + Vector2(0.0f, kCrossReach), white, white, 1.0f);
 }
 
-uint32_t Entity::GetRenderZ() const
-{
-    const uint32_t zOffset = static_cast<uint32_t>(RenderZOffset);
-    const uint32_t index = static_cast<uint32_t>(Index) & kIndexMask;
-    switch (m_renderDepthMode)
-    {
-    case kDepthByIndex:
-        return zOffset + index + kDepthByIndexBase;
-    case kDepthByIndexRaised:
-        return zOffset + index + kDepthByIndexRaisedBase;
-    default:
-        return DepthKey(DepthOffset + Position.Y) + zOffset;
-    }
-}
