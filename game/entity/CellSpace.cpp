@@ -89,10 +89,13 @@ struct CellSpace::Shapes
     // set before the distance test, so a pair apart by distance still counts as met.
     uint64_t Irregular = 0;
 
-    void Begin(const Cell& cell)
+    // anyIrregular is false when no placement of the cell's space is Irregular.
+    void Begin(const Cell& cell, bool anyIrregular)
     {
         Gather(cell, 0);
         Irregular = 0;
+        if (!anyIrregular)
+            return;
         for (uint32_t slot = 0; slot < cell.Count; ++slot)
         {
             const Placement* placement = cell.Slots[slot].Placed;
@@ -218,6 +221,7 @@ CellSpace::Placement* CellSpace::PlacementOf(const Entity* entity) const
 void CellSpace::Clear()
 {
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
+    m_anyIrregular = false;
 }
 
 // Inlined into insert, which runs for every entity of every frame.
@@ -246,6 +250,37 @@ void CellSpace::Clear()
         placement->Add(index);
 }
 
+// Bounds in order and within kFarOutside are finite, so neither log fires and CellRange
+// would give these very rows and columns, its clamp changing nothing. The cells are stored
+// in increasing index, as the loops of InsertAnywhere store them.
+[[gnu::always_inline]] inline bool CellSpace::InsertIntoFewCells(Entity* entity, float x1, float y1, float x2, float y2)
+{
+    if (!(x1 < x2 && y1 < y2 && x1 >= -kFarOutside && y1 >= -kFarOutside && x2 <= kFarOutside && y2 <= kFarOutside))
+        return false;
+    const auto column1 = static_cast<int32_t>(x1 / kCellSize);
+    const auto column2 = static_cast<int32_t>(x2 / kCellSize);
+    const auto row1 = static_cast<int32_t>(y1 / kCellSize);
+    const auto row2 = static_cast<int32_t>(y2 / kCellSize);
+    // Ordered bounds give ordered cells, so the spans are never negative.
+    const auto wide = static_cast<uint32_t>(column2 - column1);
+    const auto tall = static_cast<uint32_t>(row2 - row1);
+    if (column1 < 0 || row1 < 0 || column2 >= kColumns || row2 >= kRows || (wide | tall) > 1)
+        return false;
+    Placement* placement = PlacementOf(entity);
+    if (placement != nullptr)
+        placement->Begin();
+    const int32_t first = row1 * kColumns + column1;
+    Store(entity, placement, first);
+    if (wide != 0)
+        Store(entity, placement, first + 1);
+    if (tall == 0)
+        return true;
+    Store(entity, placement, first + kColumns);
+    if (wide != 0)
+        Store(entity, placement, first + kColumns + 1);
+    return true;
+}
+
 void CellSpace::insert(Entity* entity)
 {
     const ZIRK::Math::Vector2 half = HalfExtents(entity);
@@ -254,6 +289,15 @@ void CellSpace::insert(Entity* entity)
     const float x2 = position.X + half.X;
     const float y1 = position.Y - half.Y;
     const float y2 = position.Y + half.Y;
+    if (!InsertIntoFewCells(entity, x1, y1, x2, y2))
+        InsertAnywhere(entity, half, x1, y1, x2, y2);
+}
+
+// Out of line, so that insert stays small around the common case.
+[[gnu::noinline]] void CellSpace::InsertAnywhere(Entity* entity, const ZIRK::Math::Vector2& half, float x1, float y1,
+                                                 float x2, float y2)
+{
+    const ZIRK::Math::Vector2& position = entity->Position;
     if (!(x1 < x2) || !(y1 < y2))
         Log(LOG_ASSERT, "Entity Teleport Detected! Type: %d, Variant: %d, Subtype: %d; Pos: %f, %f; Size: %f, %f",
             entity->Type, entity->Variant, entity->SubType, static_cast<double>(position.X),
@@ -289,7 +333,10 @@ void CellSpace::insert(Entity* entity)
     ForEachCellInRange(row1, row2, column1, column2, [&](int32_t index) {
         // A cell visited out of order marks the placement even when that cell is full.
         if (placement != nullptr && index <= lastVisited)
+        {
             placement->Irregular = true;
+            m_anyIrregular = true;
+        }
         lastVisited = index;
         Store(entity, placement, index);
     });
@@ -349,8 +396,8 @@ void CellSpace::collide(const CellSpace& other)
         const Cell theirs = other.CellAt(index);
         if (mine.Count == 0 || theirs.Count == 0)
             continue;
-        mineShapes.Begin(mine);
-        theirShapes.Begin(theirs);
+        mineShapes.Begin(mine, m_anyIrregular);
+        theirShapes.Begin(theirs, other.m_anyIrregular);
         for (uint32_t i = 0; i < mine.Count; ++i)
         {
             uint64_t candidates = mineShapes.Candidates(i, theirShapes, 0, theirs.Count);
@@ -398,7 +445,7 @@ void CellSpace::CollideSelf()
         if (cell.Count < 2)
             continue;
         PrefetchNextCell(index, 2);
-        shapes.Begin(cell);
+        shapes.Begin(cell, m_anyIrregular);
         for (uint32_t i = 0; i < cell.Count; ++i)
         {
             uint64_t candidates = shapes.Candidates(i, shapes, (i + 1) / kLanes, cell.Count) & SlotsAfter(i);
