@@ -250,21 +250,26 @@ void CellSpace::Clear()
         placement->Add(index);
 }
 
-// Bounds in order and within kFarOutside are finite, so neither log fires and CellRange
-// would give these very rows and columns, its clamp changing nothing. The cells are stored
-// in increasing index, as the loops of InsertAnywhere store them.
+// The first column is at least 0 exactly when x1 / kCellSize is above -1, as conversion
+// truncates toward zero, and the last below kColumns exactly when x2 / kCellSize is below
+// kColumns; likewise the rows. Such bounds in order are finite and near the grid, so
+// neither log fires and CellRange would give these very rows and columns, its clamp
+// changing nothing. The cells are stored in increasing index, as the loops of
+// InsertAnywhere store them.
 [[gnu::always_inline]] inline bool CellSpace::InsertIntoFewCells(Entity* entity, float x1, float y1, float x2, float y2)
 {
-    if (!(x1 < x2 && y1 < y2 && x1 >= -kFarOutside && y1 >= -kFarOutside && x2 <= kFarOutside && y2 <= kFarOutside))
+    const float left = x1 / kCellSize;
+    const float right = x2 / kCellSize;
+    const float top = y1 / kCellSize;
+    const float bottom = y2 / kCellSize;
+    if (!(x1 < x2 && y1 < y2 && left > -1.0f && top > -1.0f && right < kColumns && bottom < kRows))
         return false;
-    const auto column1 = static_cast<int32_t>(x1 / kCellSize);
-    const auto column2 = static_cast<int32_t>(x2 / kCellSize);
-    const auto row1 = static_cast<int32_t>(y1 / kCellSize);
-    const auto row2 = static_cast<int32_t>(y2 / kCellSize);
+    const auto column1 = static_cast<int32_t>(left);
+    const auto row1 = static_cast<int32_t>(top);
     // Ordered bounds give ordered cells, so the spans are never negative.
-    const auto wide = static_cast<uint32_t>(column2 - column1);
-    const auto tall = static_cast<uint32_t>(row2 - row1);
-    if (column1 < 0 || row1 < 0 || column2 >= kColumns || row2 >= kRows || (wide | tall) > 1)
+    const auto wide = static_cast<uint32_t>(static_cast<int32_t>(right) - column1);
+    const auto tall = static_cast<uint32_t>(static_cast<int32_t>(bottom) - row1);
+    if ((wide | tall) > 1)
         return false;
     Placement* placement = PlacementOf(entity);
     if (placement != nullptr)

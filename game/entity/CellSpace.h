@@ -56,8 +56,6 @@ public:
 
 private:
     static constexpr int32_t kMaskWords = (kCellCount + 63) / 64;
-    // Positions beyond this are far outside any room.
-    static constexpr float kFarOutside = 1.0e6f;
 
     // The cells that store one entity this frame. Cells are visited in increasing index
     // unless a box wider than the grid wraps; such an Irregular placement may meet its
@@ -144,8 +142,9 @@ private:
 
 inline bool CellSpace::CellRange(float low, float high, int32_t& first, int32_t& last)
 {
-    // Clamping keeps the cell arithmetic exact, and the conversion truncates toward zero
-    // by itself.
+    // Positions beyond this are far outside any room; clamping keeps the cell arithmetic
+    // exact, and the conversion truncates toward zero by itself.
+    constexpr float kFarOutside = 1.0e6f;
     if (!std::isfinite(low) || !std::isfinite(high))
         return false;
     first = static_cast<int32_t>(std::clamp(low, -kFarOutside, kFarOutside) / kCellSize);
