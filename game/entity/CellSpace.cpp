@@ -89,10 +89,13 @@ struct CellSpace::Shapes
     // set before the distance test, so a pair apart by distance still counts as met.
     uint64_t Irregular = 0;
 
-    void Begin(const Cell& cell)
+    // anyIrregular is false when no placement of the cell's space is Irregular.
+    void Begin(const Cell& cell, bool anyIrregular)
     {
         Gather(cell, 0);
         Irregular = 0;
+        if (!anyIrregular)
+            return;
         for (uint32_t slot = 0; slot < cell.Count; ++slot)
         {
             const Placement* placement = cell.Slots[slot].Placed;
@@ -218,6 +221,7 @@ CellSpace::Placement* CellSpace::PlacementOf(const Entity* entity) const
 void CellSpace::Clear()
 {
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
+    m_anyIrregular = false;
 }
 
 // Inlined into insert, which runs for every entity of every frame.
@@ -246,6 +250,42 @@ void CellSpace::Clear()
         placement->Add(index);
 }
 
+// The first column is at least 0 exactly when x1 / kCellSize is above -1, as conversion
+// truncates toward zero, and the last below kColumns exactly when x2 / kCellSize is below
+// kColumns; likewise the rows. Such bounds in order are finite and near the grid, so
+// neither log fires and CellRange would give these very rows and columns, its clamp
+// changing nothing. The cells are stored in increasing index, as the loops of
+// InsertAnywhere store them.
+[[gnu::always_inline]] inline bool CellSpace::InsertIntoFewCells(Entity* entity, float x1, float y1, float x2, float y2)
+{
+    const float left = x1 / kCellSize;
+    const float right = x2 / kCellSize;
+    const float top = y1 / kCellSize;
+    const float bottom = y2 / kCellSize;
+    if (!(x1 < x2 && y1 < y2 && left > -1.0f && top > -1.0f && right < kColumns && bottom < kRows))
+        return false;
+    const auto column1 = static_cast<int32_t>(left);
+    const auto row1 = static_cast<int32_t>(top);
+    // Ordered bounds give ordered cells, so the spans are never negative.
+    const auto wide = static_cast<uint32_t>(static_cast<int32_t>(right) - column1);
+    const auto tall = static_cast<uint32_t>(static_cast<int32_t>(bottom) - row1);
+    if ((wide | tall) > 1)
+        return false;
+    Placement* placement = PlacementOf(entity);
+    if (placement != nullptr)
+        placement->Begin();
+    const int32_t first = row1 * kColumns + column1;
+    Store(entity, placement, first);
+    if (wide != 0)
+        Store(entity, placement, first + 1);
+    if (tall == 0)
+        return true;
+    Store(entity, placement, first + kColumns);
+    if (wide != 0)
+        Store(entity, placement, first + kColumns + 1);
+    return true;
+}
+
 void CellSpace::insert(Entity* entity)
 {
     const ZIRK::Math::Vector2 half = HalfExtents(entity);
@@ -254,6 +294,15 @@ void CellSpace::insert(Entity* entity)
     const float x2 = position.X + half.X;
     const float y1 = position.Y - half.Y;
     const float y2 = position.Y + half.Y;
+    if (!InsertIntoFewCells(entity, x1, y1, x2, y2))
+        InsertAnywhere(entity, half, x1, y1, x2, y2);
+}
+
+// Out of line, so that insert stays small around the common case.
+[[gnu::noinline]] void CellSpace::InsertAnywhere(Entity* entity, const ZIRK::Math::Vector2& half, float x1, float y1,
+                                                 float x2, float y2)
+{
+    const ZIRK::Math::Vector2& position = entity->Position;
     if (!(x1 < x2) || !(y1 < y2))
         Log(LOG_ASSERT, "Entity Teleport Detected! Type: %d, Variant: %d, Subtype: %d; Pos: %f, %f; Size: %f, %f",
             entity->Type, entity->Variant, entity->SubType, static_cast<double>(position.X),
@@ -289,7 +338,10 @@ void CellSpace::insert(Entity* entity)
     ForEachCellInRange(row1, row2, column1, column2, [&](int32_t index) {
         // A cell visited out of order marks the placement even when that cell is full.
         if (placement != nullptr && index <= lastVisited)
+        {
             placement->Irregular = true;
+            m_anyIrregular = true;
+        }
         lastVisited = index;
         Store(entity, placement, index);
     });
@@ -349,8 +401,8 @@ void CellSpace::collide(const CellSpace& other)
         const Cell theirs = other.CellAt(index);
         if (mine.Count == 0 || theirs.Count == 0)
             continue;
-        mineShapes.Begin(mine);
-        theirShapes.Begin(theirs);
+        mineShapes.Begin(mine, m_anyIrregular);
+        theirShapes.Begin(theirs, other.m_anyIrregular);
         for (uint32_t i = 0; i < mine.Count; ++i)
         {
             uint64_t candidates = mineShapes.Candidates(i, theirShapes, 0, theirs.Count);
@@ -398,7 +450,7 @@ void CellSpace::CollideSelf()
         if (cell.Count < 2)
             continue;
         PrefetchNextCell(index, 2);
-        shapes.Begin(cell);
+        shapes.Begin(cell, m_anyIrregular);
         for (uint32_t i = 0; i < cell.Count; ++i)
         {
             uint64_t candidates = shapes.Candidates(i, shapes, (i + 1) / kLanes, cell.Count) & SlotsAfter(i);

@@ -93,6 +93,11 @@ private:
     static ZIRK::Math::Vector2 HalfExtents(const Entity* entity);
     // Appends the entity to the cell unless the cell is full.
     void Store(Entity* entity, Placement* placement, int32_t index);
+    // insert for a box of finite, ordered bounds inside the grid that reaches at most two
+    // cells along each axis, the common case; false, having done nothing, for any other box.
+    bool InsertIntoFewCells(Entity* entity, float x1, float y1, float x2, float y2);
+    // insert for any box, with the logs for bounds that are out of order or not finite.
+    void InsertAnywhere(Entity* entity, const ZIRK::Math::Vector2& half, float x1, float y1, float x2, float y2);
     // The first cell by index that stores both, or -1.
     static int32_t FirstSharedCell(const Placement& a, const Placement& b);
     Placement* PlacementOf(const Entity* entity) const;
@@ -130,6 +135,9 @@ private:
     // are ever read.
     std::unique_ptr<Placement[]> m_placements;
     uint32_t m_placementCapacity;
+    // Whether a placement of this frame may be Irregular; while not, the cell loops skip
+    // reading the placements for it.
+    bool m_anyIrregular = false;
 };
 
 inline bool CellSpace::CellRange(float low, float high, int32_t& first, int32_t& last)

@@ -309,6 +309,120 @@ TEST_F(CellSpaceTest, BoxesFollowTheShapeAndSpillPastTheRightEdge)
     }
 }
 
+// Boxes on cell borders, at the grid's edges and beside a full cell fill the cells the
+// general visitor gives for their bounds, except a full one, whose slots stay as they were.
+TEST_F(CellSpaceTest, BoxesAtBordersAndBesideFullCellsFillTheCellsTheirBoundsReach)
+{
+    CellSpace space(&m_world.List(), EntityList::kUpdateCapacity);
+    struct Case
+    {
+        const char* name;
+        Vector2 position;
+        float size;
+        int32_t fullCell;
+    };
+    const Case cases[] = {
+        {"ending on a border", Vector2(75, 15), 5.0f, -1},
+        {"starting on a border", Vector2(85, 15), 5.0f, -1},
+        {"four cells", Vector2(160, 160), 10.0f, -1},
+        {"the last cell", Vector2(1195, 715), 4.5f, -1},
+        {"the last four cells", Vector2(1120, 640), 5.0f, -1},
+        {"ending on the right edge", Vector2(1195, 40), 5.0f, -1},
+        {"ending on the bottom edge", Vector2(40, 715), 5.0f, -1},
+        {"starting just left of the grid", Vector2(-2, 40), 5.0f, -1},
+        {"starting above the grid", Vector2(40, -85), 10.0f, -1},
+        {"four columns", Vector2(160, 40), 90.0f, -1},
+        {"one full cell", Vector2(40, 40), 5.0f, 0},
+        {"four cells, the first full", Vector2(160, 160), 10.0f, 16},
+        {"four cells, the second full", Vector2(160, 160), 10.0f, 17},
+        {"four cells, the last full", Vector2(160, 160), 10.0f, 32},
+        {"the last four cells, the last full", Vector2(1120, 640), 5.0f, 134},
+    };
+    std::deque<Body> fillers(CellSpace::kCellCapacity);
+    for (Body& filler : fillers)
+    {
+        filler.Init(5001, 0, 0, 1);
+        filler.SetSize(1.0f, Vector2(1, 1), 0);
+    }
+    for (const bool filed : {true, false})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (filed ? ", filed" : ", without a collision index"));
+            Body& body = m_bodies.emplace_back();
+            body.Init(5000, 0, 0, 1);
+            body.SetSize(c.size, Vector2(1, 1), 0);
+            body.Position = c.position;
+            body.SetCollisionIndex(filed ? 0 : -1);
+            space.Clear();
+            for (Body& filler : fillers)
+            {
+                if (c.fullCell < 0)
+                    break;
+                filler.Position = Vector2(static_cast<float>(c.fullCell % 15) * 80 + 40,
+                                          static_cast<float>(c.fullCell / 15) * 80 + 40);
+                space.insert(&filler);
+            }
+            space.insert(&body);
+
+            std::vector<int32_t> expected;
+            CellSpace::ForEachCell(c.position.X - c.size, c.position.Y - c.size, c.position.X + c.size,
+                                   c.position.Y + c.size, [&](int32_t index) {
+                                       if (index != c.fullCell)
+                                           expected.push_back(index);
+                                   });
+            std::vector<int32_t> cells;
+            for (int32_t index = 0; index < 15 * 9; ++index)
+            {
+                for (uint32_t slot = 0; slot < space.GetCellCount(index); ++slot)
+                {
+                    if (space.GetCellEntity(index, slot) == &body)
+                        cells.push_back(index);
+                }
+            }
+            EXPECT_EQ(cells, expected);
+            if (c.fullCell < 0)
+                continue;
+            ASSERT_EQ(space.GetCellCount(c.fullCell), CellSpace::kCellCapacity);
+            for (uint32_t slot = 0; slot < CellSpace::kCellCapacity; ++slot)
+                EXPECT_EQ(space.GetCellEntity(c.fullCell, slot), &fillers[slot]) << slot;
+        }
+    }
+}
+
+// A pair spanning the same four cells meets once, in the first that stores both, whichever
+// of them is full.
+TEST_F(CellSpaceTest, APairSpanningFourCellsMeetsOnceWhicheverCellIsFull)
+{
+    // Placed first, so that they fill their cell before the pair comes.
+    std::vector<Body*> fillers;
+    for (uint32_t i = 0; i < CellSpace::kCellCapacity; ++i)
+    {
+        fillers.push_back(&Place(12, Vector2(0, 0), 2.0f));
+        fillers.back()->AddEntityFlags(EntityFlag::NoCollisionPush);
+    }
+    Body& a = Place(10, Vector2(161, 161));
+    Body& b = Place(11, Vector2(159, 158));
+    a.AddEntityFlags(EntityFlag::NoCollisionPush);
+    b.AddEntityFlags(EntityFlag::NoCollisionPush);
+    // The cells 16, 17, 31 and 32 meet at (160, 160).
+    const Vector2 centres[] = {Vector2(120, 120), Vector2(200, 120), Vector2(120, 200), Vector2(200, 200)};
+    for (const Vector2& centre : centres)
+    {
+        SCOPED_TRACE(testing::Message() << "full around " << centre.X << ", " << centre.Y);
+        for (size_t i = 0; i < fillers.size(); ++i)
+        {
+            const Vector2 offset(static_cast<float>(i % 8) * 4 - 14, static_cast<float>(i / 8) * 4 - 8);
+            fillers[i]->Position = centre + offset;
+        }
+        a.Calls = 0;
+        b.Calls = 0;
+        m_world.List().UpdateCollisions();
+        EXPECT_EQ(a.Calls, 1);
+        EXPECT_EQ(b.Calls, 1);
+    }
+}
+
 TEST(CollisionPairSetTest, EachUnorderedPairIsClaimedOnceUntilTheReset)
 {
     CollisionPairSet pairs;
