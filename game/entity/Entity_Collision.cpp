@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "entity/Capsule.h"
@@ -46,7 +48,9 @@ void OrderPair(Entity*& a, Entity*& b)
         std::swap(a, b);
 }
 
-void Push(Entity* a, Entity* b, const Vector2& offset, const Vector2& exchange, float shareA, float shareB)
+// Inline: the vectors would otherwise go through memory on every pair that touches.
+[[gnu::always_inline]] inline void Push(Entity* a, Entity* b, const Vector2& offset, const Vector2& exchange,
+                                        float shareA, float shareB)
 {
     if (!a->HasEntityFlags(EntityFlag::NoCollisionPush))
     {
@@ -58,6 +62,13 @@ void Push(Entity* a, Entity* b, const Vector2& offset, const Vector2& exchange, 
         b->Position += offset * shareB;
         b->Velocity += exchange * shareB;
     }
+}
+
+// Whether both multipliers are 1: 1.0f has one bit pattern, so comparing the bits is the
+// float comparison, without its handling of NaN.
+bool IsUnit(const Vector2& multi)
+{
+    return std::bit_cast<uint64_t>(multi) == std::bit_cast<uint64_t>(Vector2(1.0f, 1.0f));
 }
 
 } // namespace
@@ -74,7 +85,7 @@ bool Entity::IsPlayerSide() const
 
 bool Entity::Collide(Entity* a, Entity* b)
 {
-    const bool circles = a->SizeMulti == Vector2(1.0f, 1.0f) && b->SizeMulti == Vector2(1.0f, 1.0f);
+    const bool circles = IsUnit(a->SizeMulti) && IsUnit(b->SizeMulti);
     return circles ? CollideCircles(a, b) : CollideEllipses(a, b);
 }
 

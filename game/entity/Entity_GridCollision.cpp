@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "Math/Directions.h"
@@ -115,20 +117,49 @@ bool SamplesMayMeetBlockingCells(const RoomGrid& grid, const Vector2& position, 
     return grid.TouchesCollision(position + low, position + high, ProbeBlocking(c));
 }
 
+// Whether a bullet-class entity at its position stands on a grid entity that stops it.
+[[gnu::noinline]] bool BulletHitsGridEntity(const Entity& entity, const RoomGrid& grid)
+{
+    const Cell k = grid.GetGridCollisionAtPos(entity.Position);
+    const bool hit = k == Cell::Solid || (IsWallLike(k) && Run::RoomBossID() != BossWithoutWalls) ||
+                     (k == Cell::Object && entity.StopsAtGridObjects());
+    const GridEntityType type = hit ? grid.GetGridEntityType(grid.GetGridIndex(entity.Position)) : GridEntityType::Null;
+    return type != GridEntityType::Null && type != GridEntityType::Pit;
+}
+
+// a != b on either axis (NaN unequal to everything), both axes in one vector comparison.
+bool Differs(const Vector2& a, const Vector2& b)
+{
+    using Pair = float __attribute__((vector_size(8)));
+    using PairMask = int32_t __attribute__((vector_size(8)));
+    const PairMask unequal = std::bit_cast<Pair>(a) != std::bit_cast<Pair>(b);
+    return std::bit_cast<uint64_t>(unequal) != 0;
+}
+
 } // namespace
 
 void Entity::CollideWithGrid(bool positionOnly)
 {
     if (!positionOnly)
         m_collidesWithGrid = false;
-    const EntityGridCollisionClass c = m_gridCollisionClass;
-    if (c == EntityGridCollisionClass::None)
+    if (m_gridCollisionClass == EntityGridCollisionClass::None)
         return;
     const RoomGrid* grid = Run::CurrentGrid();
     if (grid == nullptr)
         return;
+    if (m_gridCollisionClass == EntityGridCollisionClass::Bullet)
+    {
+        if (!positionOnly && BulletHitsGridEntity(*this, *grid))
+        {
+            m_collidesWithGrid = true;
+            m_gridHitVelocity = Velocity;
+        }
+        return;
+    }
 
     const Vector2 clamped = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
+    // Read past the calls above rather than kept in a register that each call would save.
+    const EntityGridCollisionClass c = m_gridCollisionClass;
     if (c == EntityGridCollisionClass::WallsX || c == EntityGridCollisionClass::WallsY)
     {
         float& axis = c == EntityGridCollisionClass::WallsX ? Position.X : Position.Y;
@@ -138,34 +169,16 @@ void Entity::CollideWithGrid(bool positionOnly)
         axis = target;
         return;
     }
-    if (c != EntityGridCollisionClass::Bullet)
-    {
-        // Both axes at once: whether a crowd pressed against a wall is held back is a coin toss.
-        if (!positionOnly)
-            m_collidesWithGrid = (clamped.X != Position.X) | (clamped.Y != Position.Y);
-        Position = clamped;
-    }
-    else
-    {
-        if (positionOnly)
-            return;
-        const Cell k = grid->GetGridCollisionAtPos(Position);
-        const bool hit = k == Cell::Solid || (IsWallLike(k) && Run::RoomBossID() != BossWithoutWalls) ||
-                         (k == Cell::Object && StopsAtGridObjects());
-        const GridEntityType entity =
-            hit ? grid->GetGridEntityType(grid->GetGridIndex(Position)) : GridEntityType::Null;
-        if (entity != GridEntityType::Null && entity != GridEntityType::Pit)
-        {
-            m_collidesWithGrid = true;
-            m_gridHitVelocity = Velocity;
-        }
-        return;
-    }
+    // Both axes at once: whether a crowd pressed against a wall is held back is a coin toss.
+    if (!positionOnly)
+        m_collidesWithGrid = Differs(clamped, Position);
+    Position = clamped;
 
     if (m_gridCollisionPoints.empty())
         return;
-    // Away from every cell that stops this class the sum stays zero: skip the probes.
-    if (!SamplesMayMeetBlockingCells(*grid, Position, m_gridPointsLow, m_gridPointsHigh, c))
+    // Away from every cell that stops this class the sum stays zero: skip the probes. The
+    // open area settles most boxes; ProbeGrid asks the cells under the others.
+    if (grid->InsideOpenArea(Position + m_gridPointsLow, Position + m_gridPointsHigh, ProbeBlocking(c)))
     {
         if (!positionOnly)
             m_gridCollisionNormal = Vector2();
@@ -179,6 +192,12 @@ void Entity::CollideWithGrid(bool positionOnly)
 void Entity::ProbeGrid(const RoomGrid& grid, bool positionOnly)
 {
     const EntityGridCollisionClass c = m_gridCollisionClass;
+    if (!SamplesMayMeetBlockingCells(grid, Position, m_gridPointsLow, m_gridPointsHigh, c))
+    {
+        if (!positionOnly)
+            m_gridCollisionNormal = Vector2();
+        return;
+    }
     Vector2 sum;
     for (const Vector2& point : m_gridCollisionPoints)
     {

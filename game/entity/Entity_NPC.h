@@ -244,6 +244,8 @@ private:
         // Either of the two is charmed.
         bool Charm;
     };
+    // HandleCollision past the mods' answer, for the pairs that some rule may name.
+    bool HandleCollisionByRules(Entity* other, bool first);
     Contact EarlyContactRule(const ContactPair& pair);
     Contact KinContactRule(const ContactPair& pair) const;
     Contact TouchPlayer(const ContactPair& pair);

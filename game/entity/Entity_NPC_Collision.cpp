@@ -33,8 +33,9 @@ constexpr int32_t kHarmingEffects[] = {77, 93, 83};
 constexpr int32_t kHarmingEffectWithCooldown = 299;
 
 // Every kind that a contact rule names on its own side. Two other kinds meeting away from
-// players, shots and familiars, neither friendly nor appearing, end in a plain fight, so the
-// chain is skipped for them; a new rule for a kind adds the kind here.
+// players, shots and familiars, the first not friendly, end in a plain fight unless the first
+// is appearing in a room that lets it pass, so the chain is skipped for them; a new rule for a
+// kind adds the kind here.
 constexpr int32_t kKindsWithContactRules[] = {
     17,  19,  21,  23,  28,  29,  30,  31,  32,  33,  36,  39,  40,  41,  44,  55,  62,  63,  66,  80,
     85,  89,  94,  99,  206, 207, 212, 213, 214, 215, 216, 218, 222, 237, 239, 243, 245, 249, 250, 251,
@@ -117,12 +118,48 @@ int32_t StateFrameOf(const Entity& entity)
     return npc != nullptr ? npc->StateFrame : -1;
 }
 
+// While it appears, an NPC passes through the others in these rooms.
+bool AppearingPassesThrough()
+{
+    const int32_t roomType = Run::RoomType();
+    return roomType == 11 || roomType == 17 || (roomType == 1 && Run::Difficulty() >= 2);
+}
+
+[[gnu::noinline]] void HurtInFight(Entity* other, const Entity& from)
+{
+    other->TakeDamage(from.MaxHitPoints * kCharmFightShare, kDamageContact, EntityRef::FromEntity(&from), 0);
+}
+
 } // namespace
 
+// A charmed NPC and an uncharmed one, or an NPC and its target, hurt each other on contact.
+// Inline: most contacts end here, and most of those without a fight.
+inline void Entity_NPC::FightOnContact(Entity* other)
+{
+    const bool oneCharmed = HasEntityFlags(EntityFlag::Charmed) != other->HasEntityFlags(EntityFlag::Charmed);
+    // The target reads null or the entity in its slot, so another entity there is not it.
+    if (oneCharmed || (m_target.GetSlot() == other && other == GetTarget()))
+        HurtInFight(other, *this);
+}
+
+// Kinds that no rule names and that imitate no other kind go through the chain untouched: it
+// ends in the appearing rule of EarlyContactRule, then in a plain fight, and the pair needs
+// no building.
 bool Entity_NPC::HandleCollision(Entity* other, bool first)
 {
     if (const int32_t answer = LuaCallbacks::PreNPCCollision(this, other, first); answer != 0)
         return answer > 0;
+    if (Type == NpcIds::TypeMimic || other->Type == NpcIds::TypeMimic || !MeetsByCommonRuleOnly(Type, other->Type) ||
+        HasEntityFlags(EntityFlag::Friendly))
+        return HandleCollisionByRules(other, first);
+    if (State == kStateAppear && AppearingPassesThrough())
+        return true;
+    FightOnContact(other);
+    return false;
+}
+
+bool Entity_NPC::HandleCollisionByRules(Entity* other, bool first)
+{
     ContactPair pair{other, Type, Variant, other->Type, other->Variant, first, false};
     if (Type == NpcIds::TypeMimic)
     {
@@ -205,10 +242,7 @@ Entity_NPC::Contact Entity_NPC::EarlyContactRule(const ContactPair& pair)
         return Contact::Ignore;
     if (!pair.Low && ((u == EntTear && IgnoresTears(t)) || u == EntProjectile))
         return Contact::Ignore;
-    if (State != kStateAppear)
-        return Contact::Next;
-    const int32_t roomType = Run::RoomType();
-    if (roomType == 11 || roomType == 17 || (roomType == 1 && Run::Difficulty() >= 2))
+    if (State == kStateAppear && AppearingPassesThrough())
         return Contact::Ignore;
     return Contact::Next;
 }
@@ -453,12 +487,4 @@ void Entity_NPC::GrabAndHold()
     State = kStateSpecial;
     StateFrame = 0;
     m_invincible = true;
-}
-
-// A charmed NPC and an uncharmed one, or an NPC and its target, hurt each other on contact.
-void Entity_NPC::FightOnContact(Entity* other)
-{
-    const bool oneCharmed = HasEntityFlags(EntityFlag::Charmed) != other->HasEntityFlags(EntityFlag::Charmed);
-    if (oneCharmed || other == GetTarget())
-        other->TakeDamage(MaxHitPoints * kCharmFightShare, kDamageContact, EntityRef::FromEntity(this), 0);
 }

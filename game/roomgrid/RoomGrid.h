@@ -1,8 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "Math/Vector2.h"
 #include "roomgrid/GridCollisionClass.h"
@@ -107,6 +112,23 @@ public:
         if (InsideOpenArea(low, high, rule))
             return false;
         return CellsTouchCollision(low, high, rule);
+    }
+    // Whether the box from low to high lies in the rule's open area (see OpenArea below), which
+    // settles TouchesCollision as false for most boxes at the cost of a few comparisons; false
+    // for NaN.
+    bool InsideOpenArea(const ZIRK::Math::Vector2& low, const ZIRK::Math::Vector2& high, Blocking rule) const
+    {
+        if (m_openAreasStale)
+            RefreshOpenAreas();
+        const OpenArea& open = m_openAreas[static_cast<int>(rule)];
+        // All four in one vector comparison: boxes near the edge of the area make each test
+        // of its own a coin toss. Lane by lane: Left <= low.X, Top <= low.Y, high.X <= Right,
+        // high.Y <= Bottom.
+        const Quad area = std::bit_cast<Quad>(open);
+        const Quad box = {low.X, low.Y, high.X, high.Y};
+        const Quad least = __builtin_shuffle(area, box, QuadMask{0, 1, 6, 7});
+        const Quad most = __builtin_shuffle(box, area, QuadMask{0, 1, 6, 7});
+        return AllLanes(least <= most);
     }
     // 0 for an index outside 0..447.
     int GetGridPath(int index) const;
@@ -235,16 +257,19 @@ private:
         float Bottom;
     };
     static constexpr int kBlockingRules = 3;
-
-    // Whether the box from low to high lies in the rule's open area; false for NaN.
-    bool InsideOpenArea(const ZIRK::Math::Vector2& low, const ZIRK::Math::Vector2& high, Blocking rule) const
+    // Four floats, or four lanes of a comparison, in one vector register.
+    using Quad = float __attribute__((vector_size(16)));
+    using QuadMask = int32_t __attribute__((vector_size(16)));
+    // Whether every lane of a comparison holds.
+    static bool AllLanes(QuadMask mask)
     {
-        if (m_openAreasStale)
-            RefreshOpenAreas();
-        const OpenArea& open = m_openAreas[static_cast<int>(rule)];
-        // All four at once: boxes near the edge of the area make each test a coin toss.
-        return (low.X >= open.Left) & (low.Y >= open.Top) & (high.X <= open.Right) & (high.Y <= open.Bottom);
+#if defined(__SSE__)
+        return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) == 0xf;
+#else
+        return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
+#endif
     }
+
     // TouchesCollision by walking the cells under the box.
     bool CellsTouchCollision(const ZIRK::Math::Vector2& low, const ZIRK::Math::Vector2& high, Blocking rule) const;
     void RefreshOpenAreas() const;

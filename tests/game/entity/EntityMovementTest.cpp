@@ -192,6 +192,40 @@ TEST_F(EntityMovementTest, ClassesKeepTheirAxesInsideTheRoom)
     EXPECT_FALSE(halfStep.CollidesWithGrid()) << "position only leaves the hit state alone";
 }
 
+// Held inside on both axes at once, a mover counts as hitting the grid when either axis
+// moved, and a NaN coordinate always moves.
+TEST_F(EntityMovementTest, EitherAxisHeldInsideTheRoomIsAHit)
+{
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* Name;
+        Vector2 From;
+        Vector2 To;
+    };
+    const Case cases[] = {
+        {"inside", Vector2(200, 200), Vector2(200, 200)},
+        {"on the corner", Vector2(60, 140), Vector2(60, 140)},
+        {"left of the room", Vector2(40, 200), Vector2(60, 200)},
+        {"above the room", Vector2(200, 100), Vector2(200, 140)},
+        {"right of the room", Vector2(600, 200), Vector2(580, 200)},
+        {"below the room", Vector2(200, 430), Vector2(200, 420)},
+        {"NaN across", Vector2(nan, 200), Vector2(60, 200)},
+        {"NaN down", Vector2(200, nan), Vector2(200, 140)},
+    };
+    for (Grid grid : {Grid::Walls, Grid::Ground})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.Name << ", class " << static_cast<int>(grid));
+            Entity_Dummy& mover = Mover(grid, c.From, Vector2(), kPlainType, 10.0f, 0);
+            mover.CollideWithGrid(false);
+            EXPECT_EQ(mover.Position, c.To);
+            EXPECT_EQ(mover.CollidesWithGrid(), std::memcmp(&c.From, &c.To, sizeof(Vector2)) != 0);
+        }
+    }
+}
+
 TEST_F(EntityMovementTest, SamplesInWallsOnOppositeSidesCancel)
 {
     PlaceGrid(GetRoom(), 6, 4, GridEntityType::Wall, Cell::Wall);

@@ -246,3 +246,42 @@ TEST(RoomGridCollisionRecordTest, BoxesAtEveryCellEdgeAnswerAsTheCellsUnderThem)
 }
 
 } // namespace
+
+// The open-area test settles each corner on its own axis and side: a box well inside an
+// empty grid is inside under every rule, and moving any one coordinate far out (or making it
+// NaN) takes it out, whichever it is.
+TEST(RoomGridCollisionRecordTest, TheOpenAreaTestWeighsEachCoordinateOnItsOwnSide)
+{
+    const float nan = std::nanf("");
+    const Vector2 low(100.0f, 200.0f);
+    const Vector2 high(150.0f, 250.0f);
+    struct Case
+    {
+        const char* Name;
+        Vector2 Low;
+        Vector2 High;
+        bool Inside;
+    };
+    const Case cases[] = {
+        {"well inside", low, high, true},
+        {"shrunk from the left", {120.0f, 200.0f}, high, true},
+        {"shrunk from the top", {100.0f, 220.0f}, high, true},
+        {"shrunk from the right", low, {130.0f, 250.0f}, true},
+        {"shrunk from the bottom", low, {150.0f, 230.0f}, true},
+        {"left side far out", {-1000.0f, 200.0f}, high, false},
+        {"top side far out", {100.0f, -1000.0f}, high, false},
+        {"right side far out", low, {1000.0f, 250.0f}, false},
+        {"bottom side far out", low, {150.0f, 1000.0f}, false},
+        {"left side NaN", {nan, 200.0f}, high, false},
+        {"top side NaN", {100.0f, nan}, high, false},
+        {"right side NaN", low, {nan, 250.0f}, false},
+        {"bottom side NaN", low, {150.0f, nan}, false},
+    };
+    RoomGrid grid;
+    for (const Case& c : cases)
+    {
+        for (Blocking rule : {Blocking::AnyClass, Blocking::AnyButPit, Blocking::WallLike})
+            EXPECT_EQ(grid.InsideOpenArea(c.Low, c.High, rule), c.Inside)
+                << c.Name << ", rule " << static_cast<int>(rule);
+    }
+}

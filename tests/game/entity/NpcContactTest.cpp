@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "EntityWorld.h"
+#include "entity/Entity_NPC.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+constexpr int32_t kStateAppear = 1;
+constexpr int32_t kStateMove = 4;
+
+class NpcContactTest : public ::testing::Test
+{
+protected:
+    Entity_NPC* SpawnNpc(int32_t type, Vector2 position)
+    {
+        return dynamic_cast<Entity_NPC*>(m_world.Spawn(type, 0, position));
+    }
+
+    EntityWorld m_world;
+};
+
+// Two kinds that no contact rule names: only a charm on one side or the target hurts.
+TEST_F(NpcContactTest, PlainKindsFightOnlyOverACharmOrTheTarget)
+{
+    struct Case
+    {
+        bool Charmed, OtherCharmed, OtherIsTarget;
+        bool Hurts;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {false, false, false, false, "two enemies push and nothing more"},
+        {true, false, false, true, "the charmed one hurts the enemy"},
+        {false, true, false, true, "the enemy hurts the charmed one"},
+        {true, true, false, false, "two charmed ones are on one side"},
+        {false, false, true, true, "its target is hurt"},
+        {true, true, true, true, "its target is hurt even on its side"},
+    };
+    for (const Case& c : cases)
+    {
+        Entity_NPC* npc = SpawnNpc(10, Vector2(200, 200));
+        Entity_NPC* other = SpawnNpc(11, Vector2(205, 200));
+        ASSERT_TRUE(npc != nullptr && other != nullptr) << c.Why;
+        npc->State = kStateMove;
+        if (c.Charmed)
+            npc->AddEntityFlags(EntityFlag::Charmed);
+        if (c.OtherCharmed)
+            other->AddEntityFlags(EntityFlag::Charmed);
+        if (c.OtherIsTarget)
+            npc->SetTarget(other);
+        EXPECT_FALSE(npc->HandleCollision(other, false)) << c.Why;
+        EXPECT_EQ(other->GetPendingDamageCount(), c.Hurts ? 1u : 0u) << c.Why;
+        EXPECT_EQ(npc->GetPendingDamageCount(), 0u) << c.Why << ": only the other side is hurt";
+    }
+}
+
+// A slot that still points at the entity of a past life reads null: that entity is not the
+// target any more.
+TEST_F(NpcContactTest, TheTargetsNextLifeInItsSlotIsNotTheTarget)
+{
+    Entity_NPC* npc = SpawnNpc(10, Vector2(200, 200));
+    Entity_NPC* other = SpawnNpc(11, Vector2(205, 200));
+    npc->State = kStateMove;
+    npc->SetTarget(other);
+    other->AdvanceGeneration();
+    ASSERT_EQ(npc->GetTarget(), nullptr);
+    EXPECT_FALSE(npc->HandleCollision(other, false));
+    EXPECT_EQ(other->GetPendingDamageCount(), 0u);
+}
+
+// While appearing, a plain NPC passes the others in the rooms that hold its entrance, and
+// in the first room type only from the second difficulty on.
+TEST_F(NpcContactTest, AnAppearingNpcPassesOthersByRoomAndDifficulty)
+{
+    struct Case
+    {
+        int32_t RoomType, Difficulty, State;
+        bool Friendly;
+        bool Passes;
+    };
+    const Case cases[] = {
+        {1, 0, kStateAppear, false, false}, {1, 1, kStateAppear, false, false}, {1, 2, kStateAppear, false, true},
+        {1, 3, kStateAppear, false, true},  {1, 2, kStateMove, false, false},   {11, 0, kStateAppear, false, true},
+        {17, 3, kStateAppear, false, true}, {5, 3, kStateAppear, false, false}, {11, 0, kStateAppear, true, true},
+        {5, 0, kStateAppear, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "room " << c.RoomType << ", difficulty " << c.Difficulty << ", state "
+                                        << c.State << (c.Friendly ? ", friendly" : ""));
+        m_world.GetGame().GetRoom()->Type = c.RoomType;
+        m_world.GetGame().Difficulty = c.Difficulty;
+        Entity_NPC* npc = SpawnNpc(10, Vector2(200, 200));
+        Entity_NPC* other = SpawnNpc(11, Vector2(205, 200));
+        npc->State = c.State;
+        if (c.Friendly)
+            npc->AddEntityFlags(EntityFlag::Friendly);
+        npc->SetTarget(other);
+        EXPECT_EQ(npc->HandleCollision(other, false), c.Passes);
+        EXPECT_EQ(other->GetPendingDamageCount(), c.Passes ? 0u : 1u) << "a target it does not pass is hurt";
+    }
+}
+
+} // namespace
