@@ -80,8 +80,10 @@ Entity* Entity_NPC::GetPlayerTarget()
         return Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (HasEntityFlags(EntityFlag::Charmed) && (GetTarget() == nullptr || IsRetargetFrame(*this)))
         ChooseCharmTarget();
-    if (Entity* target = GetTarget())
-        return target;
+    // An empty slot holds no target: the handle's generation is read only for a filled one.
+    if (m_target.GetSlot() != nullptr)
+        if (Entity* target = GetTarget())
+            return target;
 
     Entity* chosen = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (chosen == nullptr)
