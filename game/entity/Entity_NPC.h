@@ -191,9 +191,10 @@ private:
     bool UpdateHold();
     void UpdateAppear();
     void UpdateDeath();
+    // For an NPC with a damage limit.
     void ApplyDamageLimit();
     void UpdateNormal();
-    void UpdateLivingEffects();
+    void UpdateLivingEffects(Entity& player);
     void UpdateDeathBurst();
     void UpdateAlways();
     void UpdateChampionBehaviour();
@@ -210,6 +211,7 @@ private:
     // The room slows this NPC unless it is exempt.
     void ApplyRoomSlowdown();
     void SpawnPoofAtEvent();
+    // For the fast-room challenge or a sped-up room.
     void ApplyRoomTimeShift(const StepRules& rules);
     void SpawnWaterRipple(const StepRules& rules);
     // anySeed: whether any special seed is active; the caller asked.

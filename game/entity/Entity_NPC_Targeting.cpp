@@ -147,9 +147,10 @@ Vector2 Entity_NPC::CalcTargetPosition(float limit)
     }
     Entity* target = GetPlayerTarget();
     const Vector2 targetPosition = target != nullptr ? target->Position : Position;
-    const bool flees = HasEntityFlags(EntityFlag::Feared) || HasEntityFlags(EntityFlag::Shrunk);
-    const bool steadfast = (Type == 16 && Variant != 2) || Type == 22 || Type == 205;
-    if (!flees || steadfast)
+    if (!HasEntityFlags(EntityFlag::Feared) && !HasEntityFlags(EntityFlag::Shrunk))
+        return targetPosition;
+    // Kinds that hold their course even when they would flee.
+    if ((Type == 16 && Variant != 2) || Type == 22 || Type == 205)
         return targetPosition;
 
     Vector2 toward = targetPosition - Position;

@@ -122,7 +122,8 @@ void Entity_NPC::Update()
         UpdateAppear();
     if (State == kStateSpecialDeath || State == kStateDeath)
         UpdateDeath();
-    ApplyDamageLimit();
+    if (DamageLimitSeconds > 0.0f)
+        ApplyDamageLimit();
 
     const bool dying = State == kStateSpecialDeath || State == kStateDeath;
     const bool frozen = HasEntityFlags(EntityFlag::Frozen);
@@ -134,8 +135,11 @@ void Entity_NPC::Update()
     else
     {
         UpdateNormal();
-        if (!m_dead)
-            UpdateLivingEffects();
+        // A room without a player (a test or a benchmark room) is no broken rule to report,
+        // and nothing there acts without one.
+        Entity* player = !m_dead && Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
+        if (player != nullptr)
+            UpdateLivingEffects(*player);
         if (m_dead && m_exists)
             UpdateDeathBurst();
     }
@@ -260,8 +264,6 @@ void Entity_NPC::UpdateDeath()
 
 void Entity_NPC::ApplyDamageLimit()
 {
-    if (!(DamageLimitSeconds > 0.0f))
-        return;
     if (m_damageHistoryCount >= m_damageHistoryFrames)
     {
         m_damageHistoryStart = (m_damageHistoryStart + 1) % kDamageHistoryCapacity;
@@ -308,16 +310,11 @@ void Entity_NPC::UpdateNormal()
     UpdateChampionBehaviour();
 }
 
-void Entity_NPC::UpdateLivingEffects()
+void Entity_NPC::UpdateLivingEffects(Entity& player)
 {
-    // A room without a player (a test or a benchmark room) is no broken rule to report, and
-    // nothing here acts without one.
-    Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
-    if (player == nullptr)
-        return;
     if (IsVulnerableEnemy())
     {
-        const Vector2 away = Position - player->Position;
+        const Vector2 away = Position - player.Position;
         const float distance = away.Length();
         if (Run::FirstPlayerHasCollectible(NpcIds::CollectibleRepelAura) && distance > 0.0f && distance < 80.0f &&
             Random() % 3 == 0)
@@ -330,9 +327,9 @@ void Entity_NPC::UpdateLivingEffects()
     if (!walking || IsBoss() || (Run::FrameCount() + Index) % kPathCheckFrames != 0)
         return;
     if (!Run::IsRoomInitialized() || Run::FrameCount() <= kPathCheckRoomAge || Run::RoomType() != 1 ||
-        Run::IsRoomClear() || player->IsFlying())
+        Run::IsRoomClear() || player.IsFlying())
         return;
-    if (Pathfinder.HasPathToPos(player->Position, false))
+    if (Pathfinder.HasPathToPos(player.Position, false))
         return;
     if (!m_noPathToPlayer)
         m_noPathToPlayer = true;
@@ -399,7 +396,8 @@ void Entity_NPC::UpdateAlways()
     if (m_sprite.MainAnimation.EventsThisFrame != 0)
         SpawnPoofAtEvent();
     Entity::Update();
-    ApplyRoomTimeShift(rules);
+    if (rules.Challenge == kChallengeFastRoom || rules.RoomWatchState == 2)
+        ApplyRoomTimeShift(rules);
     // Without a special seed and the drain flag the seed rules change nothing.
     const bool anySeed = Run::HasAnySeedEffect();
     if (anySeed || rules.HasDebugFlag(NpcIds::DebugFlagDrain))
