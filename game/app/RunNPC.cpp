@@ -30,6 +30,29 @@ Entity_Player* FirstPlayerIfAny()
     return g_Game->GetPlayer(0);
 }
 
+// Bit i answers queries[i], for a game with at least one player.
+[[gnu::noinline]] uint32_t AnswerPlayerItems(const Game& game, const PlayerItemQuery* queries, int32_t count)
+{
+    const Entity_Player* first = game.GetPlayer(0);
+    uint32_t answers = 0;
+    for (int32_t i = 0; i < count && i < 32; ++i)
+    {
+        const int32_t id = queries[i].Id;
+        bool yes = false;
+        switch (queries[i].Of)
+        {
+        case PlayerItemQuery::FirstPlayerCollectible: yes = first != nullptr && first->HasCollectible(id); break;
+        case PlayerItemQuery::FirstPlayerCollectibleEffect:
+            yes = first != nullptr && first->GetEffects().HasCollectibleEffect(id);
+            break;
+        case PlayerItemQuery::FirstPlayerTrinket: yes = first != nullptr && first->HasTrinket(id); break;
+        case PlayerItemQuery::AnyPlayerCollectibleEffect: yes = Run::AnyPlayerHasCollectibleEffect(id); break;
+        }
+        answers |= yes ? 1u << i : 0u;
+    }
+    return answers;
+}
+
 // The item that opens the third active slot while its effect holds.
 constexpr int32_t kThirdSlotEffect = 488;
 constexpr int32_t kJarKillLimit = 20;
@@ -177,27 +200,11 @@ bool FirstPlayerHasCollectible(int32_t id)
 
 uint32_t AskPlayerItems(const PlayerItemQuery* queries, int32_t count)
 {
-    const int32_t players = g_Game != nullptr ? g_Game->GetNumPlayers() : 0;
-    if (players == 0)
+    // Asked for every NPC on every step: a room without a player answers before any register
+    // is saved for the questions.
+    if (g_Game == nullptr || g_Game->GetNumPlayers() == 0)
         return 0;
-    const Entity_Player* first = g_Game->GetPlayer(0);
-    uint32_t answers = 0;
-    for (int32_t i = 0; i < count && i < 32; ++i)
-    {
-        const int32_t id = queries[i].Id;
-        bool yes = false;
-        switch (queries[i].Of)
-        {
-        case PlayerItemQuery::FirstPlayerCollectible: yes = first != nullptr && first->HasCollectible(id); break;
-        case PlayerItemQuery::FirstPlayerCollectibleEffect:
-            yes = first != nullptr && first->GetEffects().HasCollectibleEffect(id);
-            break;
-        case PlayerItemQuery::FirstPlayerTrinket: yes = first != nullptr && first->HasTrinket(id); break;
-        case PlayerItemQuery::AnyPlayerCollectibleEffect: yes = AnyPlayerHasCollectibleEffect(id); break;
-        }
-        answers |= yes ? 1u << i : 0u;
-    }
-    return answers;
+    return AnswerPlayerItems(*g_Game, queries, count);
 }
 
 bool FirstPlayerHasTrinket(int32_t id)

@@ -191,12 +191,15 @@ private:
     bool UpdateHold();
     void UpdateAppear();
     void UpdateDeath();
+    // For an NPC with a damage limit.
     void ApplyDamageLimit();
     void UpdateNormal();
-    void UpdateLivingEffects();
+    void UpdateLivingEffects(Entity& player);
     void UpdateDeathBurst();
     void UpdateAlways();
     void UpdateChampionBehaviour();
+    // The behaviour of the champion's colour; a plain NPC never pays for the switch.
+    [[gnu::noinline]] void UpdateChampionColor();
     void UpdateFade();
     void UpdateGuardedChampion();
     void PullPlayersAndTears();
@@ -205,11 +208,14 @@ private:
     void ApplyItemEffects(uint32_t auras);
     void ApplyFreezer();
     void SpreadGasOnDeath();
-    void ApplyRoomSlowdown(const StepRules& rules, uint32_t auras);
+    // The room slows this NPC unless it is exempt.
+    void ApplyRoomSlowdown();
     void SpawnPoofAtEvent();
+    // For the fast-room challenge or a sped-up room.
     void ApplyRoomTimeShift(const StepRules& rules);
     void SpawnWaterRipple(const StepRules& rules);
-    void ApplySeedEffects(const StepRules& rules);
+    // anySeed: whether any special seed is active; the caller asked.
+    void ApplySeedEffects(const StepRules& rules, bool anySeed);
     void ApplyFloorCamouflage();
     void TakeFloorColor();
     float SeedDrainPerFrame(bool debugDrain) const;

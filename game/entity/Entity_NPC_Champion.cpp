@@ -315,8 +315,12 @@ void Entity_NPC::UpdateChampionBehaviour()
 {
     if (m_championColor == 9 || Type == NpcIds::TypeFader)
         UpdateFade();
-    if (!m_isChampion)
-        return;
+    if (m_isChampion)
+        UpdateChampionColor();
+}
+
+void Entity_NPC::UpdateChampionColor()
+{
     switch (m_championColor)
     {
     case 2:

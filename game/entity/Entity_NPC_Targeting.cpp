@@ -80,8 +80,10 @@ Entity* Entity_NPC::GetPlayerTarget()
         return Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (HasEntityFlags(EntityFlag::Charmed) && (GetTarget() == nullptr || IsRetargetFrame(*this)))
         ChooseCharmTarget();
-    if (Entity* target = GetTarget())
-        return target;
+    // An empty slot holds no target: the handle's generation is read only for a filled one.
+    if (m_target.GetSlot() != nullptr)
+        if (Entity* target = GetTarget())
+            return target;
 
     Entity* chosen = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (chosen == nullptr)
@@ -145,9 +147,10 @@ Vector2 Entity_NPC::CalcTargetPosition(float limit)
     }
     Entity* target = GetPlayerTarget();
     const Vector2 targetPosition = target != nullptr ? target->Position : Position;
-    const bool flees = HasEntityFlags(EntityFlag::Feared) || HasEntityFlags(EntityFlag::Shrunk);
-    const bool steadfast = (Type == 16 && Variant != 2) || Type == 22 || Type == 205;
-    if (!flees || steadfast)
+    if (!HasEntityFlags(EntityFlag::Feared) && !HasEntityFlags(EntityFlag::Shrunk))
+        return targetPosition;
+    // Kinds that hold their course even when they would flee.
+    if ((Type == 16 && Variant != 2) || Type == 22 || Type == 205)
         return targetPosition;
 
     Vector2 toward = targetPosition - Position;

@@ -95,6 +95,12 @@ bool FlushesOnDeath(int32_t type)
     return type == 217 || type == 220 || type == 223 || type == 261 || type == 402;
 }
 
+// A slowing aura of the players, or the broken watch's slow state outside the fast-room challenge.
+bool IsRoomSlowed(const StepRules& rules, uint32_t auras)
+{
+    return (auras & kAuraSlowRoom) != 0 || (rules.Challenge != kChallengeFastRoom && rules.RoomWatchState == 1);
+}
+
 } // namespace
 
 float Entity_NPC::DamageLimitFactor(float maxHitPoints, float limitSeconds, float meanDamage)
@@ -116,7 +122,8 @@ void Entity_NPC::Update()
         UpdateAppear();
     if (State == kStateSpecialDeath || State == kStateDeath)
         UpdateDeath();
-    ApplyDamageLimit();
+    if (DamageLimitSeconds > 0.0f)
+        ApplyDamageLimit();
 
     const bool dying = State == kStateSpecialDeath || State == kStateDeath;
     const bool frozen = HasEntityFlags(EntityFlag::Frozen);
@@ -128,8 +135,11 @@ void Entity_NPC::Update()
     else
     {
         UpdateNormal();
-        if (!m_dead)
-            UpdateLivingEffects();
+        // A room without a player (a test or a benchmark room) is no broken rule to report,
+        // and nothing there acts without one.
+        Entity* player = !m_dead && Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
+        if (player != nullptr)
+            UpdateLivingEffects(*player);
         if (m_dead && m_exists)
             UpdateDeathBurst();
     }
@@ -254,8 +264,6 @@ void Entity_NPC::UpdateDeath()
 
 void Entity_NPC::ApplyDamageLimit()
 {
-    if (!(DamageLimitSeconds > 0.0f))
-        return;
     if (m_damageHistoryCount >= m_damageHistoryFrames)
     {
         m_damageHistoryStart = (m_damageHistoryStart + 1) % kDamageHistoryCapacity;
@@ -302,13 +310,11 @@ void Entity_NPC::UpdateNormal()
     UpdateChampionBehaviour();
 }
 
-void Entity_NPC::UpdateLivingEffects()
+void Entity_NPC::UpdateLivingEffects(Entity& player)
 {
-    // A room without a player (a test or a benchmark room) is no broken rule to report.
-    Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
-    if (player != nullptr && IsVulnerableEnemy())
+    if (IsVulnerableEnemy())
     {
-        const Vector2 away = Position - player->Position;
+        const Vector2 away = Position - player.Position;
         const float distance = away.Length();
         if (Run::FirstPlayerHasCollectible(NpcIds::CollectibleRepelAura) && distance > 0.0f && distance < 80.0f &&
             Random() % 3 == 0)
@@ -318,12 +324,12 @@ void Entity_NPC::UpdateLivingEffects()
             Velocity += away * (-0.5f / distance);
     }
     const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
-    if (!walking || IsBoss() || player == nullptr || (Run::FrameCount() + Index) % kPathCheckFrames != 0)
+    if (!walking || IsBoss() || (Run::FrameCount() + Index) % kPathCheckFrames != 0)
         return;
     if (!Run::IsRoomInitialized() || Run::FrameCount() <= kPathCheckRoomAge || Run::RoomType() != 1 ||
-        Run::IsRoomClear() || player->IsFlying())
+        Run::IsRoomClear() || player.IsFlying())
         return;
-    if (Pathfinder.HasPathToPos(player->Position, false))
+    if (Pathfinder.HasPathToPos(player.Position, false))
         return;
     if (!m_noPathToPlayer)
         m_noPathToPlayer = true;
@@ -382,13 +388,20 @@ void Entity_NPC::UpdateAlways()
     ApplyItemEffects(auras);
     if (HasEntityFlags(EntityFlag::Slowed))
         Friction *= kSlowedFriction;
-    ApplyRoomSlowdown(rules, auras);
+    if (IsRoomSlowed(rules, auras))
+        ApplyRoomSlowdown();
     if (m_isChampion)
         Velocity *= 1.0f - (1.0f - m_speedMultiplier) * (1.0f - Friction);
-    SpawnPoofAtEvent();
+    // No event this frame, no poof: the event's name is looked up only when some event fired.
+    if (m_sprite.MainAnimation.EventsThisFrame != 0)
+        SpawnPoofAtEvent();
     Entity::Update();
-    ApplyRoomTimeShift(rules);
-    ApplySeedEffects(rules);
+    if (rules.Challenge == kChallengeFastRoom || rules.RoomWatchState == 2)
+        ApplyRoomTimeShift(rules);
+    // Without a special seed and the drain flag the seed rules change nothing.
+    const bool anySeed = Run::HasAnySeedEffect();
+    if (anySeed || rules.HasDebugFlag(NpcIds::DebugFlagDrain))
+        ApplySeedEffects(rules, anySeed);
     m_sprite.Scale = Vector2(1.0f, 1.0f) * m_scale;
     SpawnWaterRipple(rules);
     m_animationHoldVector = Position;
@@ -445,13 +458,11 @@ void Entity_NPC::ApplyFreezer()
         Position = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void Entity_NPC::ApplyRoomSlowdown(const StepRules& rules, uint32_t auras)
+void Entity_NPC::ApplyRoomSlowdown()
 {
-    const bool slowed =
-        (auras & kAuraSlowRoom) != 0 || (rules.Challenge != kChallengeFastRoom && rules.RoomWatchState == 1);
     const bool exempt = Type != 212 &&
                         (HasEntityFlags(EntityFlag::StatusImmune) || HasEntityFlags(EntityFlag::Friendly));
-    if (!slowed || exempt)
+    if (exempt)
         return;
     Friction *= kSlowedFriction;
     constexpr float kOffset = 40.0f / 255.0f;
@@ -502,9 +513,8 @@ void Entity_NPC::SpawnWaterRipple(const StepRules& rules)
     ripple->Update();
 }
 
-void Entity_NPC::ApplySeedEffects(const StepRules& rules)
+void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
 {
-    const bool anySeed = Run::HasAnySeedEffect();
     if (anySeed && Run::HasSeedEffect(NpcIds::SeedShadowEnemies))
     {
         SetColor(ColorMod(0, 0, 0, 0, 0, 0, 0), -1, 255, false, false);

@@ -18,6 +18,15 @@ public:
     // False, with a message, for a type outside 10..999, a null routine, or a type that
     // already has one (two families claiming one type is a build mistake).
     static bool Register(int32_t type, Routine routine);
-    // Null for a type without a routine or outside 10..999.
-    static Routine Find(int32_t type);
+    // Null for a type without a routine or outside 10..999. Asked for every NPC on every step,
+    // so it is read in place.
+    static Routine Find(int32_t type)
+    {
+        return type < kFirstType || type > kLastType ? nullptr : s_routines[type];
+    }
+
+private:
+    // Filled by the families' registrations while the program starts, read-only afterwards.
+    // Constant-initialised, so registrations from any file find it ready.
+    static inline Routine s_routines[kLastType + 1] = {};
 };

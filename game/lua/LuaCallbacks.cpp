@@ -153,9 +153,10 @@ void NotifyRender(int32_t id, const char* name, int32_t key, T* object, const Ve
     });
 }
 
-// Convention "first matching entry decides" of the pre-collision callbacks.
+// Convention "first matching entry decides" of the pre-collision callbacks. Kept out of line:
+// the dispatchers run for every touching pair, and their emptiness test then needs no frame.
 template <class T>
-int32_t DecideCollision(int32_t id, const char* name, int32_t key, T* object, Entity* other, bool first)
+[[gnu::noinline]] int32_t DecideCollision(int32_t id, const char* name, int32_t key, T* object, Entity* other, bool first)
 {
     int32_t answer = 0;
     if (IsEmpty(id))
@@ -244,6 +245,24 @@ std::optional<bool> ActionHookB(Entity* entity, int hookKind, int action)
             return Next::Continue;
         });
     return answer;
+}
+
+// The walk of PreNPCUpdate, out of line so that its emptiness test, run for every NPC on every
+// step, needs no frame: the first entry that answers decides whether a mod takes over.
+[[gnu::noinline]] bool AskPreNPCUpdate(Entity_NPC* npc)
+{
+    bool takenOver = false;
+    CallbackWalk::Walk(
+        kPreNPCUpdate, "PreNPCUpdate", npc->Type,
+        [npc](lua_State* L) {
+            PushObject(L, npc);
+            return 1;
+        },
+        [&takenOver](lua_State* L) {
+            takenOver = lua_toboolean(L, -1) != 0;
+            return Next::Stop;
+        });
+    return takenOver;
 }
 
 } // namespace
@@ -442,20 +461,7 @@ void PostNPCInit(Entity_NPC* npc)
 
 bool PreNPCUpdate(Entity_NPC* npc)
 {
-    bool takenOver = false;
-    if (IsEmpty(kPreNPCUpdate))
-        return takenOver;
-    CallbackWalk::Walk(
-        kPreNPCUpdate, "PreNPCUpdate", npc->Type,
-        [npc](lua_State* L) {
-            PushObject(L, npc);
-            return 1;
-        },
-        [&takenOver](lua_State* L) {
-            takenOver = lua_toboolean(L, -1) != 0;
-            return Next::Stop;
-        });
-    return takenOver;
+    return !IsEmpty(kPreNPCUpdate) && AskPreNPCUpdate(npc);
 }
 
 void PostNPCUpdate(Entity_NPC* npc)

@@ -9,6 +9,7 @@
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
 #include "room/Room.h"
+#include "save/Seeds.h"
 
 namespace {
 
@@ -217,6 +218,39 @@ TEST_F(NpcLifecycleTest, TheRoomAndThePlayersEffectsReachEveryNpc)
         m_world.Step();
     }
     m_world.GetGame().Challenge = 0;
+}
+
+TEST_F(NpcLifecycleTest, TheSpecialSeedsReachEveryNpcAndNoneLeavesItAsItWas)
+{
+    struct Case
+    {
+        int32_t Seed;
+        bool Shadowless;
+        bool Invincible;
+    };
+    // 0: no seed at all; the others by their own rule.
+    const Case cases[] = {{0, false, false},
+                          {NpcIds::SeedShadowEnemies, true, false},
+                          {NpcIds::SeedDrainBosses, false, true}};
+    Seeds& seeds = m_world.GetGame().GetSeeds();
+    for (const Case& c : cases)
+    {
+        seeds.ClearSeedEffects();
+        if (c.Seed != 0)
+            seeds.AddSeedEffect(c.Seed);
+        Entity_NPC* npc = SpawnNpc(10, 0, Vector2(200, 220));
+        ASSERT_NE(npc, nullptr);
+        npc->ClearEntityFlags(EntityFlag::Appearing);
+        const float shadow = npc->ShadowSize;
+        ASSERT_GT(shadow, 0.0f);
+        npc->Update();
+        npc->Update();
+        EXPECT_EQ(npc->ShadowSize == 0.0f, c.Shadowless) << c.Seed;
+        EXPECT_EQ(npc->IsInvincible(), c.Invincible) << c.Seed;
+        npc->Remove();
+        m_world.Step();
+    }
+    seeds.ClearSeedEffects();
 }
 
 TEST_F(NpcLifecycleTest, TheDrainingDebugFlagBleedsEveryNpcByKind)

@@ -64,4 +64,39 @@ TEST_F(NpcUpdateCallbackTest, APreUpdateAnswerOfTrueSkipsTheRoutineAndThePostCal
     EXPECT_EQ(PostCalls(), 2);
 }
 
+// The pre-collision callback answers for the pair: true handles it, false skips only the
+// NPC's own rules, nil leaves it to them; each call sees the NPC, the other and the order.
+TEST_F(NpcUpdateCallbackTest, APreCollisionAnswerDecidesThePairAndSeesBothEntities)
+{
+    ASSERT_TRUE(m_script.RunFile("mods/touch/main.lua",
+                                 "local m = {} Vemor.RegisterMod(m, 'Touch', 1) Answer = nil Seen = ''\n"
+                                 "Vemor.AddCallback(m, 30, function(_, npc, other, first)\n"
+                                 "  Seen = npc.Type .. '/' .. other.Type .. '/' .. tostring(first) return Answer end, -1)\n"));
+    auto* npc = dynamic_cast<Entity_NPC*>(m_world.Spawn(10, 0, Vector2(200, 220)));
+    auto* other = dynamic_cast<Entity_NPC*>(m_world.Spawn(11, 0, Vector2(204, 220)));
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(other, nullptr);
+    const bool ownRules = npc->HandleCollision(other, true);
+
+    struct Case
+    {
+        const char* Answer;
+        bool First;
+        bool Handled;
+        const char* Seen;
+    };
+    const Case cases[] = {
+        {"true", true, true, "10/11/true"},
+        {"true", false, true, "10/11/false"},
+        {"false", true, false, "10/11/true"},
+        {"nil", false, ownRules, "10/11/false"},
+    };
+    for (const Case& c : cases)
+    {
+        m_script.Run(std::string("Answer = ") + c.Answer + " Seen = ''");
+        EXPECT_EQ(npc->HandleCollision(other, c.First), c.Handled) << c.Answer;
+        EXPECT_EQ(m_script.Run("return Seen"), c.Seen) << c.Answer;
+    }
+}
+
 } // namespace
