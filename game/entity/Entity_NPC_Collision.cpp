@@ -125,22 +125,20 @@ bool AppearingPassesThrough()
     return roomType == 11 || roomType == 17 || (roomType == 1 && Run::Difficulty() >= 2);
 }
 
+// A charmed NPC and an uncharmed one, or an NPC and its target, fight on contact. The target
+// reads null or the entity in its slot, so another entity in the slot is not the target.
+bool Fights(const Entity& npc, const Entity* other, const EntityHandle& target)
+{
+    const bool oneCharmed = npc.HasEntityFlags(EntityFlag::Charmed) != other->HasEntityFlags(EntityFlag::Charmed);
+    return oneCharmed || (target.GetSlot() == other && target.Get() == other);
+}
+
 [[gnu::noinline]] void HurtInFight(Entity* other, const Entity& from)
 {
     other->TakeDamage(from.MaxHitPoints * kCharmFightShare, kDamageContact, EntityRef::FromEntity(&from), 0);
 }
 
 } // namespace
-
-// A charmed NPC and an uncharmed one, or an NPC and its target, hurt each other on contact.
-// Inline: most contacts end here, and most of those without a fight.
-inline void Entity_NPC::FightOnContact(Entity* other)
-{
-    const bool oneCharmed = HasEntityFlags(EntityFlag::Charmed) != other->HasEntityFlags(EntityFlag::Charmed);
-    // The target reads null or the entity in its slot, so another entity there is not it.
-    if (oneCharmed || (m_target.GetSlot() == other && other == GetTarget()))
-        HurtInFight(other, *this);
-}
 
 // Kinds that no rule names and that imitate no other kind go through the chain untouched: it
 // ends in the appearing rule of EarlyContactRule, then in a plain fight, and the pair needs
@@ -154,7 +152,9 @@ bool Entity_NPC::HandleCollision(Entity* other, bool first)
         return HandleCollisionByRules(other, first);
     if (State == kStateAppear && AppearingPassesThrough())
         return true;
-    FightOnContact(other);
+    // FightOnContact, in line: most contacts end here, most of them without a fight.
+    if (Fights(*this, other, m_target))
+        HurtInFight(other, *this);
     return false;
 }
 
@@ -487,4 +487,11 @@ void Entity_NPC::GrabAndHold()
     State = kStateSpecial;
     StateFrame = 0;
     m_invincible = true;
+}
+
+// Hurts the other one when the two fight.
+void Entity_NPC::FightOnContact(Entity* other)
+{
+    if (Fights(*this, other, m_target))
+        HurtInFight(other, *this);
 }
