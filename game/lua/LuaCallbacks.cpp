@@ -156,7 +156,8 @@ void NotifyRender(int32_t id, const char* name, int32_t key, T* object, const Ve
 // Convention "first matching entry decides" of the pre-collision callbacks. Kept out of line:
 // the dispatchers run for every touching pair, and their emptiness test then needs no frame.
 template <class T>
-[[gnu::noinline]] int32_t DecideCollision(int32_t id, const char* name, int32_t key, T* object, Entity* other, bool first)
+[[gnu::noinline]] int32_t DecideCollision(int32_t id, const char* name, int32_t key, T* object, Entity* other,
+                                          bool first)
 {
     int32_t answer = 0;
     if (IsEmpty(id))

@@ -71,7 +71,8 @@ TEST_F(NpcUpdateCallbackTest, APreCollisionAnswerDecidesThePairAndSeesBothEntiti
     ASSERT_TRUE(m_script.RunFile("mods/touch/main.lua",
                                  "local m = {} Vemor.RegisterMod(m, 'Touch', 1) Answer = nil Seen = ''\n"
                                  "Vemor.AddCallback(m, 30, function(_, npc, other, first)\n"
-                                 "  Seen = npc.Type .. '/' .. other.Type .. '/' .. tostring(first) return Answer end, -1)\n"));
+                                 "  Seen = npc.Type .. '/' .. other.Type .. '/' .. tostring(first)\n"
+                                 "  return Answer end, -1)\n"));
     auto* npc = dynamic_cast<Entity_NPC*>(m_world.Spawn(10, 0, Vector2(200, 220)));
     auto* other = dynamic_cast<Entity_NPC*>(m_world.Spawn(11, 0, Vector2(204, 220)));
     ASSERT_NE(npc, nullptr);
