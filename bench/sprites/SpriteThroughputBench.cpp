@@ -3,11 +3,14 @@
 // 960 x 540 window with vertical sync off. Three scenes: opaque quads over 50
 // images, half-transparent quads over 50 interleaved images (their order must be
 // kept), and half-transparent quads all from one image. Run under a display
-// (xvfb-run -a for Mesa's software renderer).
+// (xvfb-run -a for Mesa's software renderer). With --benchmark_repetitions the
+// summary keeps the fastest repetition of each (on a shared machine the least
+// disturbed one).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +116,19 @@ template <typename Frame> FrameCost CostPerFrame(benchmark::State& state, Frame 
     return {elapsed.count() / frames, cpu / frames};
 }
 
+// The fastest of the repetitions so far, wall and CPU time each.
+void KeepFastest(std::map<SceneKey, FrameCost>& costs, const SceneKey& key, const FrameCost& cost)
+{
+    const auto known = costs.find(key);
+    if (known == costs.end())
+    {
+        costs[key] = cost;
+        return;
+    }
+    known->second.Seconds = std::min(known->second.Seconds, cost.Seconds);
+    known->second.CpuSeconds = std::min(known->second.CpuSeconds, cost.CpuSeconds);
+}
+
 void ReportRatios(benchmark::State& state, const FrameCost& ours, const FrameCost& sdl)
 {
     if (sdl.Seconds > 0.0)
@@ -170,7 +186,7 @@ void BM_SpritesSDL2(benchmark::State& state)
         }
         SDL_RenderPresent(renderer);
     });
-    g_sdlCost[KeyOf(state)] = cost;
+    KeepFastest(g_sdlCost, KeyOf(state), cost);
     state.counters["cpu_ms_per_frame"] = cost.CpuSeconds * 1e3;
     state.SetItemsProcessed(state.iterations() * quads);
     if (g_oursCost.count(KeyOf(state)) != 0)
@@ -223,7 +239,7 @@ void BM_SpritesEngine(benchmark::State& state)
         }
         g_GraphicsManager.Present();
     });
-    g_oursCost[KeyOf(state)] = cost;
+    KeepFastest(g_oursCost, KeyOf(state), cost);
     state.counters["cpu_ms_per_frame"] = cost.CpuSeconds * 1e3;
     state.SetItemsProcessed(state.iterations() * quads);
     images.clear();
