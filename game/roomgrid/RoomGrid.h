@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -124,10 +123,8 @@ public:
         // All four in one vector comparison: boxes near the edge of the area make each test
         // of its own a coin toss. Lane by lane: Left <= low.X, Top <= low.Y, high.X <= Right,
         // high.Y <= Bottom.
-        const Quad area = std::bit_cast<Quad>(open);
-        const Quad box = {low.X, low.Y, high.X, high.Y};
-        const Quad least = __builtin_shuffle(area, box, QuadMask{0, 1, 6, 7});
-        const Quad most = __builtin_shuffle(box, area, QuadMask{0, 1, 6, 7});
+        const Quad least = {open.Left, open.Top, high.X, high.Y};
+        const Quad most = {low.X, low.Y, open.Right, open.Bottom};
         return AllLanes(least <= most);
     }
     // 0 for an index outside 0..447.
