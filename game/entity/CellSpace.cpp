@@ -53,14 +53,6 @@ constexpr float kReachSlack = 1.0f + 1.0f / (1 << 20);
     return slot + 1 < 64 ? ~0ull << (slot + 1) : 0;
 }
 
-// Whether both multipliers are 1: 1.0f has one bit pattern, so comparing the bits is the
-// float comparison, without its handling of NaN.
-[[gnu::always_inline]] inline bool IsUnit(const ZIRK::Math::Vector2& multi)
-{
-    constexpr uint64_t kUnit = std::bit_cast<uint64_t>(ZIRK::Math::Vector2(1.0f, 1.0f));
-    return std::bit_cast<uint64_t>(multi) == kUnit;
-}
-
 // The box rejection of Shapes::Candidates for one pair, read from the entities.
 bool CirclesApart(const Entity* a, const Entity* b)
 {
@@ -114,7 +106,7 @@ struct CellSpace::Shapes
             X[slot] = entity->Position.X;
             Y[slot] = entity->Position.Y;
             Size[slot] = entity->Size;
-            Stretched[slot] = IsUnit(entity->SizeMulti) ? 0 : -1;
+            Stretched[slot] = entity->HasUnitSizeMulti() ? 0 : -1;
         }
         for (uint32_t slot = std::max(first, count); slot % kLanes != 0; ++slot)
         {
@@ -230,7 +222,7 @@ void CellSpace::Clear()
     const ZIRK::Math::Vector2& multi = entity->SizeMulti;
     const float halfX = multi.X * entity->Size;
     const float halfY = multi.Y * entity->Size;
-    if (IsUnit(multi))
+    if (entity->HasUnitSizeMulti())
         return ZIRK::Math::Vector2(halfX, halfY);
     const float rotation = entity->GetSpriteRotation();
     if (rotation == 0.0f)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -287,6 +288,13 @@ public:
     }
 
     // Plain accessors.
+    // Whether both size multipliers are 1, which makes the shape a circle. 1.0f has one bit
+    // pattern, so comparing the bits is the float comparison, without its handling of NaN.
+    bool HasUnitSizeMulti() const
+    {
+        constexpr uint64_t kUnit = std::bit_cast<uint64_t>(ZIRK::Math::Vector2(1.0f, 1.0f));
+        return std::bit_cast<uint64_t>(SizeMulti) == kUnit;
+    }
     const ZIRK::Math::Vector2& GetSpriteScale() const { return m_sprite.Scale; }
     float GetSpriteRotation() const { return m_sprite.Rotation; }
     EntityCollisionClass GetEntityCollisionClass() const { return m_entityCollisionClass; }

@@ -1,4 +1,3 @@
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -64,13 +63,6 @@ void OrderPair(Entity*& a, Entity*& b)
     }
 }
 
-// Whether both multipliers are 1: 1.0f has one bit pattern, so comparing the bits is the
-// float comparison, without its handling of NaN.
-bool IsUnit(const Vector2& multi)
-{
-    return std::bit_cast<uint64_t>(multi) == std::bit_cast<uint64_t>(Vector2(1.0f, 1.0f));
-}
-
 } // namespace
 
 uint32_t Entity::GetCollisionGroups() const
@@ -85,7 +77,7 @@ bool Entity::IsPlayerSide() const
 
 bool Entity::Collide(Entity* a, Entity* b)
 {
-    const bool circles = IsUnit(a->SizeMulti) && IsUnit(b->SizeMulti);
+    const bool circles = a->HasUnitSizeMulti() && b->HasUnitSizeMulti();
     return circles ? CollideCircles(a, b) : CollideEllipses(a, b);
 }
 
