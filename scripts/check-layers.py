@@ -64,8 +64,8 @@ def place_of(rel):
     return (parts[0], parts[1]) if len(parts) > 1 else (None, None)
 
 
-def source_files(root):
-    for tree in ("Source", "game"):
+def source_files(root, trees=("Source", "game")):
+    for tree in trees:
         for folder, _, names in os.walk(os.path.join(root, tree)):
             for name in names:
                 if name.endswith((".h", ".cpp")):
@@ -206,6 +206,10 @@ def main():
             climbs = other > level or (apart and other == level and place != source)
             if climbs and (rel, path) not in EXCEPTIONS:
                 problems.append(f"{rel} includes {path}: floor {other} above {level}")
+    # Tests, tools and benchmarks stand on no floor, but include the project's headers alike.
+    for rel in sorted(source_files(root, ("tests", "tools", "bench"))):
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
+            problems.extend(problem for problem, _ in angle_includes(root, rel, handle.read()))
     for name in sorted(unplaced):
         problems.append(f"{name} has no floor: add it to scripts/check-layers.py")
     for line in problems:
