@@ -131,7 +131,7 @@ void Room::SpawnAmbience(const RoomConfig::Room& layout, RNG& rng)
     int settling = count(10 * (k + 1));
     const uint32_t a = rng.RandomInt(10 * (k + 2));
     rng.RandomInt(rng.RandomInt(a + 1) + 1);
-    if (m_backdrop == nullptr || m_backdrop->GetCurrentConfig().Walls == 0)
+    if (GetPaintedBackdrop() == nullptr || GetPaintedBackdrop()->GetCurrentConfig().Walls == 0)
         settling = 0;
     if (stage == 9)
         motes = std::max(motes, 5);

@@ -43,22 +43,16 @@ Vector2 InwardOffset(int direction)
 
 } // namespace
 
-void Room::ResetCamera()
-{
-    m_camera.reset();
-    m_camera = std::make_unique<Camera>(this);
-}
-
 bool Room::SpawnDoor(int slot, int gridIndex)
 {
-    if (slot < 0 || slot >= kDoorSlots || gridIndex < 0 || gridIndex >= kMaxGridSize || m_doors[slot] != nullptr)
+    if (slot < 0 || slot >= kDoorSlots || gridIndex < 0 || gridIndex >= kMaxGridSize || m_doorCells[slot] != kNoDoor)
         return false;
     if (!SpawnGridEntity(gridIndex, GridEntityType::Door, 0, 0, 0))
         return false;
-    auto* door = static_cast<GridEntity_Door*>(m_gridEntities[gridIndex]);
+    auto* door = static_cast<GridEntity_Door*>(m_gridEntities[gridIndex].get());
     door->LoadGraphics();
     door->SetDirection(slot % 4);
-    m_doors[slot] = door;
+    m_doorCells[slot] = gridIndex;
     return true;
 }
 
@@ -69,7 +63,7 @@ void Room::CheckDoorPassage()
         return;
     for (int slot = 0; slot < kDoorSlots; ++slot)
     {
-        GridEntity_Door* door = m_doors[slot];
+        GridEntity_Door* door = GetDoor(slot);
         if (door == nullptr)
             continue;
         const Vector2 point = door->GetCellCentre() + InwardOffset(slot % 4);

@@ -94,14 +94,14 @@ int32_t CollectiblesHeld(const Entity_Player& player)
 
 void Room::ResetEntryState()
 {
-    m_recentDeathCount = 0;
+    m_population.ForgetDeaths();
     m_firstEnemyDead = false;
     m_markedEnemy = EntityHandle();
     m_markFailed = false;
     m_markedDeathPos = Vector2();
     m_bloodFromWallsDuration = 0;
     m_bloodFromWallsCount = 0;
-    m_shockwaveCounter = 0;
+    m_view.ResetShockwaveIds();
     m_slowDownDuration = 0;
     m_bombRainTimer = 0;
     DecorationCount = 0;

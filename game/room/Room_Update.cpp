@@ -109,15 +109,15 @@ void Room::Update()
     Run::HoldStepRules();
     m_entityList.Update();
     Run::ReleaseStepRules();
-    m_fxLayers.Update();
-    if (m_backdrop != nullptr)
-        m_backdrop->UpdateSprite();
+    m_view.GetFXLayers().Update();
+    if (Backdrop* backdrop = m_view.GetPaintedBackdrop())
+        backdrop->UpdateSprite();
     UpdateEnemyMark();
     UpdateClearCheck();
     UpdatePressurePlates();
     CheckDoorPassage();
     SpawnFallingEffect();
-    AgeShockwaves();
+    m_view.AgeShockwaves();
     EmitWallBlood();
     UpdateRisingWater();
     CheckFloorBlast();
@@ -190,17 +190,6 @@ void Room::SpawnFallingEffect()
     const float x = topLeft.X + RandomFloat() * (GetBottomRightPos().X - topLeft.X);
     if (Entity* effect = Run::Spawn(EntEffect, variant, Vector2(x, kFallingEffectY), Vector2(), nullptr, 0, seed))
         effect->Update();
-}
-
-void Room::AgeShockwaves()
-{
-    for (ShockwaveParams& ring : m_shockwaves)
-    {
-        if (ring.Age >= ring.LifeSpan)
-            continue;
-        ring.Time += ring.TimeDT;
-        ++ring.Age;
-    }
 }
 
 // While the flood lasts the water rises; pits of a room with water are drawn as water
@@ -285,9 +274,9 @@ void Room::TriggerGreedFinalFloor()
         boss->Update();
     }
     SetClear(false);
-    for (GridEntity_Door* door : m_doors)
+    for (int slot = 0; slot < kDoorSlots; ++slot)
     {
-        if (door != nullptr)
+        if (GridEntity_Door* door = GetDoor(slot))
             door->Close(false);
     }
 }
@@ -350,9 +339,9 @@ void Room::UpdateClearCheck()
     }
     if (Music* music = Run::RunningMusic())
         music->DisableLayer();
-    for (GridEntity_Door* door : m_doors)
+    for (int slot = 0; slot < kDoorSlots; ++slot)
     {
-        if (door != nullptr)
+        if (GridEntity_Door* door = GetDoor(slot))
             door->Open();
     }
     if (m_descriptor != nullptr && !IsClear())
@@ -421,7 +410,7 @@ void Room::UpdatePressurePlates()
     const int cells = GetGridSize();
     for (int index = 0; index < cells; ++index)
     {
-        const GridEntity* entity = m_gridEntities[index];
+        const GridEntity* entity = m_gridEntities[index].get();
         if (entity == nullptr || entity->GetType() != GridEntityType::PressurePlate ||
             entity->GetVariant() != kPlainPlateVariant)
             continue;

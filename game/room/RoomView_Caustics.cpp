@@ -1,3 +1,5 @@
+#include "room/RoomView.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,11 +73,11 @@ int CausticsStage(int stage, bool greedMode)
 
 } // namespace
 
-void Room::RenderCaustics()
+void RoomView::RenderCaustics()
 {
     const int stage = CausticsStage(Rendering.Stage, Rendering.GreedMode);
-    const int32_t pits = m_descriptor != nullptr ? m_descriptor->PitsCount : 0;
-    const bool wetPits = (stage == 3 || stage == 4) && pits != 0 && HasWaterPits() &&
+    const int32_t pits = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->PitsCount : 0;
+    const bool wetPits = (stage == 3 || stage == 4) && pits != 0 && m_room.HasWaterPits() &&
                          m_backdrop != nullptr && m_backdrop->GetCurrentConfig().Walls > 0;
     ZIRK::Graphics::ImageBase* image = m_surfaces != nullptr ? m_surfaces->Caustics.Get() : nullptr;
     if ((WaterAmount <= 0.0f && !wetPits) || image == nullptr || image->GetWidth() == 0)
@@ -84,8 +86,8 @@ void Room::RenderCaustics()
     ColorMod colour;
     colour.SetTint(1.0f, 1.0f, 1.0f, alpha);
 
-    const Vector2 a = GetTopLeftPos();
-    const Vector2 b = GetBottomRightPos();
+    const Vector2 a = m_room.GetTopLeftPos();
+    const Vector2 b = m_room.GetBottomRightPos();
     const float perimeter = 2.0f * ((b.X - a.X) + (b.Y - a.Y));
     const float texture = static_cast<float>(image->GetWidth());
     // The texture wraps a whole number of times round the outline.
@@ -97,7 +99,7 @@ void Room::RenderCaustics()
     const float turn = 0.01f * frame * kDegrees;
 
     Corner corners[kMaxCorners];
-    const int count = Outline(GetRoomShape(), a, b, corners);
+    const int count = Outline(m_room.GetRoomShape(), a, b, corners);
     float along[kMaxCorners + 1];
     along[0] = u0;
     for (int i = 0; i < count; ++i)

@@ -1,3 +1,5 @@
+#include "room/RoomView.h"
+
 #include <cstdio>
 
 #include "Graphics/Font.h"
@@ -38,16 +40,16 @@ void DrawText(const char* text, float x, float y, const Color& colour)
 
 } // namespace
 
-const char* Room::GetRoomTypeDisplayName(int type)
+const char* RoomView::GetRoomTypeDisplayName(int type)
 {
     return type >= 0 && type < kRoomTypeNameCount ? kRoomTypeNames[type] : "";
 }
 
-void Room::RenderGridPathOverlay(const Vector2& offset) const
+void RoomView::RenderGridPathOverlay(const Vector2& offset) const
 {
-    for (int index = 0; index < GetGridSize(); ++index)
+    for (int index = 0; index < m_room.GetGridSize(); ++index)
     {
-        const Vector2 centre = WorldToScreenPoint(GetGridPosition(index), true) + offset;
+        const Vector2 centre = WorldToScreenPoint(m_room.GetGridPosition(index), true) + offset;
         const float left = centre.X - kHalfCellPoints;
         const float top = centre.Y - kHalfCellPoints;
         const float right = centre.X + kHalfCellPoints;
@@ -57,29 +59,29 @@ void Room::RenderGridPathOverlay(const Vector2& offset) const
         DrawLine(Vector2(right, bottom), Vector2(left, bottom));
         DrawLine(Vector2(left, bottom), Vector2(left, top));
         char text[64];
-        std::snprintf(text, sizeof(text), "%d", GetGridPath(index));
+        std::snprintf(text, sizeof(text), "%d", m_room.GetGridPath(index));
         DrawText(text, centre.X - 10.0f, centre.Y - 10.0f, kOverlayColour);
     }
 }
 
-void Room::RenderGridIndexOverlay(const Vector2& offset) const
+void RoomView::RenderGridIndexOverlay(const Vector2& offset) const
 {
-    const int width = GetGridWidth();
-    const int height = GetGridHeight();
+    const int width = m_room.GetGridWidth();
+    const int height = m_room.GetGridHeight();
     const Vector2 corner(kCellUnits * 0.5f, kCellUnits * 0.5f);
     for (int column = 0; column < width; ++column)
     {
-        const Vector2 top = WorldToScreenPoint(GetGridPosition(column) - corner, true) + offset;
+        const Vector2 top = WorldToScreenPoint(m_room.GetGridPosition(column) - corner, true) + offset;
         DrawLine(top, top + Vector2(0.0f, static_cast<float>(height) * kCellPoints));
     }
     for (int row = 0; row < height; ++row)
     {
-        const Vector2 left = WorldToScreenPoint(GetGridPosition(row * width) - corner, true) + offset;
+        const Vector2 left = WorldToScreenPoint(m_room.GetGridPosition(row * width) - corner, true) + offset;
         DrawLine(left, left + Vector2(static_cast<float>(width) * kCellPoints, 0.0f));
     }
-    for (int index = 0; index < GetGridSize(); ++index)
+    for (int index = 0; index < m_room.GetGridSize(); ++index)
     {
-        const Vector2 centre = WorldToScreenPoint(GetGridPosition(index), true) + offset;
+        const Vector2 centre = WorldToScreenPoint(m_room.GetGridPosition(index), true) + offset;
         char text[63];
         std::snprintf(text, sizeof(text), "%d", index);
         DrawText(text, centre.X - kHalfCellPoints, centre.Y - kHalfCellPoints, kOverlayColour);
@@ -88,14 +90,14 @@ void Room::RenderGridIndexOverlay(const Vector2& offset) const
     }
 }
 
-void Room::FormatDebugText(char* buffer, size_t size) const
+void RoomView::FormatDebugText(char* buffer, size_t size) const
 {
-    const RoomLayout* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
-    std::snprintf(buffer, size, "%s %s %d %s", Rendering.StageName.c_str(), GetRoomTypeDisplayName(Type),
+    const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
+    std::snprintf(buffer, size, "%s %s %d %s", Rendering.StageName.c_str(), GetRoomTypeDisplayName(m_room.Type),
                   layout != nullptr ? layout->Variant : 0, layout != nullptr ? layout->Name.c_str() : "");
 }
 
-void Room::RenderDebugText() const
+void RoomView::RenderDebugText() const
 {
     char text[128];
     FormatDebugText(text, sizeof(text));

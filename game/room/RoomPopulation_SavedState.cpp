@@ -1,3 +1,5 @@
+#include "room/RoomPopulation.h"
+
 #include <algorithm>
 
 #include "Math/Random.h"
@@ -33,7 +35,6 @@ constexpr int32_t kSlotKeptBroken = 8;
 constexpr int32_t kSlotTwoCounters = 10;
 constexpr int32_t kEffectLink = 116;
 constexpr int32_t kEffectSettlingDust = 68;
-constexpr int32_t kRoomIndexDebug = -3;
 constexpr const char* kCollectibleAlternates = "Alternates";
 
 // Chests and pedestals that are empty (subtype 0) are not worth keeping.
@@ -160,7 +161,7 @@ void RestoreBomb(Entity_Bomb& bomb, const SavedEntity& record)
 
 } // namespace
 
-bool Room::IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType, bool clear)
+bool RoomPopulation::IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType, bool clear)
 {
     // What a monster left behind does not come back, unless the room was cleared.
     switch (type)
@@ -184,23 +185,15 @@ bool Room::IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType
     }
 }
 
-void Room::SaveState()
+void RoomPopulation::SaveContents()
 {
-    if (m_shopRestockTimer > 0)
-    {
-        m_shopRestockTimer = -1;
-        ShopRestockPartial();
-    }
-    const Level* level = Run::CurrentLevel();
-    if (m_descriptor == nullptr || (level != nullptr && level->GetCurrentRoomIndex() == kRoomIndexDebug))
-        return;
-    CompleteClearOnLeave();
-    m_descriptor->SavedEntities.clear();
-    const int cells = GetGridSize();
+    RoomDescriptor& descriptor = *m_room.GetDescriptor();
+    descriptor.SavedEntities.clear();
+    const int cells = m_room.GetGridSize();
     for (int index = 0; index < cells; ++index)
     {
-        GridEntity::Desc& saved = m_descriptor->SavedGrid[index];
-        if (const GridEntity* entity = m_gridEntities[index])
+        GridEntity::Desc& saved = descriptor.SavedGrid[index];
+        if (const GridEntity* entity = m_room.GetGridEntity(index))
         {
             saved = entity->GetSaveState();
             continue;
@@ -209,13 +202,13 @@ void Room::SaveState()
         saved.SpawnSeed = Random();
         saved.VariableSeed = Random();
     }
-    for (Entity* entity : m_entityList.GetRoomList())
+    for (Entity* entity : m_room.GetEntities()->GetRoomList())
         SaveEntity(*entity);
 }
 
-void Room::SaveEntity(Entity& entity)
+void RoomPopulation::SaveEntity(Entity& entity)
 {
-    if (entity.IsDead() || !IsPersistentEntity(entity.Type, entity.Variant, entity.SpawnerType, IsClear()))
+    if (entity.IsDead() || !IsPersistentEntity(entity.Type, entity.Variant, entity.SpawnerType, m_room.IsClear()))
         return;
     SavedEntity record;
     record.Type = entity.Type;
@@ -227,28 +220,39 @@ void Room::SaveEntity(Entity& entity)
     record.SpawnerType = entity.SpawnerType;
     record.SpawnerVariant = entity.SpawnerVariant;
     if (FillRecord(entity, record))
-        m_descriptor->SavedEntities.push_back(record);
+        m_room.GetDescriptor()->SavedEntities.push_back(record);
 }
 
-// Leaving while the doors wait to open still clears the room, quietly: no sound and no
-// special exit doors.
-void Room::CompleteClearOnLeave()
+void RoomPopulation::RestoreSavedGrid()
 {
-    if (m_keepDoorsClosedTimer < 1 || m_keepDoorsClosedTimer > kKeepDoorsClosedFrames - 2 || IsClear())
-        return;
-    m_keepDoorsClosedTimer = 0;
-    CountClear();
-    if (!m_descriptor->GetNoReward())
-        RewardClear();
+    RoomDescriptor& descriptor = *m_room.GetDescriptor();
+    const int cells = m_room.GetGridSize();
+    for (int index = 0; index < cells; ++index)
+    {
+        const GridEntity::Desc& saved = descriptor.SavedGrid[index];
+        if (saved.Type == GridEntityType::Null)
+            continue;
+        m_room.DeleteGridEntity(index);
+        // A saved kind outside 1..22 (a damaged save) leaves the cell empty.
+        GridEntity* entity = m_room.PutGridEntity(index, saved.Type);
+        if (entity == nullptr)
+            continue;
+        entity->Restore(saved);
+        if (saved.Type == GridEntityType::Pit)
+            ++descriptor.PitsCount;
+        else if (saved.Type == GridEntityType::Poop)
+            ++descriptor.PoopCount;
+    }
 }
 
-void Room::RestoreSavedEntities()
+void RoomPopulation::RestoreSavedEntities()
 {
-    if (m_descriptor == nullptr)
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (descriptor == nullptr)
         return;
-    const Vector2 topLeft = GetTopLeftPos();
-    const Vector2 size = GetBottomRightPos() - topLeft;
-    for (const SavedEntity& record : m_descriptor->SavedEntities)
+    const Vector2 topLeft = m_room.GetTopLeftPos();
+    const Vector2 size = m_room.GetBottomRightPos() - topLeft;
+    for (const SavedEntity& record : descriptor->SavedEntities)
     {
         Entity* entity = Run::Spawn(record.Type, record.Variant, record.Position, Vector2(), nullptr, record.SubType,
                                     record.InitSeed);
@@ -270,10 +274,11 @@ void Room::RestoreSavedEntities()
         else if (record.Type == EntEffect)
             RestoreEffect(*entity, record, topLeft, size);
     }
-    m_descriptor->SavedEntities.clear();
+    descriptor->SavedEntities.clear();
 }
 
-void Room::RestoreEffect(Entity& effect, const SavedEntity& record, const Vector2& topLeft, const Vector2& size)
+void RoomPopulation::RestoreEffect(Entity& effect, const SavedEntity& record, const Vector2& topLeft,
+                                   const Vector2& size)
 {
     if (IsDriftingEffect(record.Variant))
     {

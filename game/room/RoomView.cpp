@@ -1,3 +1,5 @@
+#include "room/RoomView.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,8 +38,10 @@ namespace {
 constexpr int32_t kWaterTintedBackdrop = 12;
 constexpr int32_t kBrownFloorBackdrop = 28;
 constexpr int32_t kMembraneBackdrop = 11;
-// The room's walkable area lies this far in from its surfaces' corner, and a cell is this
-// many screen points.
+// The room's playing field as the screen frames it; its walkable area lies this far in from
+// its surfaces' corner, and a cell is this many screen points.
+constexpr float kFieldScreenWidth = 338.0f;
+constexpr float kFieldScreenHeight = 182.0f;
 constexpr float kSurfaceBorder = 52.0f;
 constexpr float kCellPoints = 26.0f;
 // Render depth keys: floor-level entities, then those below the doors.
@@ -99,7 +103,63 @@ void PresentAndPop(const char* name)
 
 } // namespace
 
-Backdrop& Room::GetBackdrop()
+RoomView::RoomView(Room& room)
+    : m_room(room)
+{
+}
+
+RoomView::~RoomView() = default;
+
+Vector2 RoomView::ComputeRenderSurfaceTopLeft()
+{
+    return Vector2((ScreenWidth - kFieldScreenWidth) * 0.5f - kSurfaceBorder,
+                   (ScreenHeight - kFieldScreenHeight) * 0.5f - kSurfaceBorder);
+}
+
+void RoomView::SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
+                                   const ZIRK::Graphics::ProceduralImageHandle& wall)
+{
+    m_floorSurface = floor;
+    m_wallSurface = wall;
+    m_room.GetEntities()->SetDecalSurfaces(floor, wall, m_renderSurfaceTopLeft);
+    m_floorPixels.ReadFrom(floor.Get());
+}
+
+void RoomView::SetShockwaveParam(int32_t id, const ShockwaveParams& params)
+{
+    // Compared unsigned, so a negative id is too large as well.
+    if (static_cast<uint32_t>(id) >= static_cast<uint32_t>(kShockwaveCount))
+    {
+        Log(LOG_ASSERT, "Shockwave id is too large!");
+        return;
+    }
+    m_shockwaves[id] = params;
+}
+
+void RoomView::AgeShockwaves()
+{
+    for (ShockwaveParams& ring : m_shockwaves)
+    {
+        if (ring.Age >= ring.LifeSpan)
+            continue;
+        ring.Time += ring.TimeDT;
+        ++ring.Age;
+    }
+}
+
+void RoomView::EndShockwaves()
+{
+    for (ShockwaveParams& ring : m_shockwaves)
+        ring.Age = ring.LifeSpan;
+}
+
+void RoomView::ResetCamera()
+{
+    m_camera.reset();
+    m_camera = std::make_unique<Camera>(&m_room);
+}
+
+Backdrop& RoomView::GetBackdrop()
 {
     if (m_backdrop == nullptr)
     {
@@ -109,64 +169,64 @@ Backdrop& Room::GetBackdrop()
     return *m_backdrop;
 }
 
-int Room::GetBackdropType() const
+int RoomView::GetBackdropType() const
 {
     return m_backdropType >= 0 ? m_backdropType : 0;
 }
 
-int32_t Room::ChooseBackdropType(const Level& level, bool greedMode) const
+int32_t RoomView::ChooseBackdropType(const Level& level, bool greedMode) const
 {
-    const RoomLayout* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
     BackdropTypeChoice::Facts facts;
-    facts.BossID = BossID;
+    facts.BossID = m_room.BossID;
     facts.RoomIndex = level.GetCurrentRoomIndex();
-    facts.RoomType = Type;
+    facts.RoomType = m_room.Type;
     facts.LayoutVariant = layout != nullptr ? layout->Variant : 0;
     facts.LayoutStageID = layout != nullptr ? layout->StageID : 0;
     facts.Stage = level.GetStage();
     facts.StageType = level.GetStageType();
     facts.GreedMode = greedMode;
     // A floor without a last boss room (-1) must not match the records that have no slot.
-    facts.LastBossRoom = layout != nullptr && layout->Type == ROOM_BOSS && m_descriptor != nullptr &&
+    facts.LastBossRoom = layout != nullptr && layout->Type == ROOM_BOSS && m_room.GetDescriptor() != nullptr &&
                          level.GetLastBossRoomListIndex() >= 0 &&
-                         m_descriptor->ListIndex == level.GetLastBossRoomListIndex();
-    facts.DecorationSeed = m_descriptor != nullptr ? m_descriptor->DecorationSeed : 0;
+                         m_room.GetDescriptor()->ListIndex == level.GetLastBossRoomListIndex();
+    facts.DecorationSeed = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->DecorationSeed : 0;
     return BackdropTypeChoice::Choose(facts);
 }
 
-void Room::InitBackdrop(const Level& level, bool greedMode, bool alternateControls)
+void RoomView::InitBackdrop(const Level& level, bool greedMode, bool alternateControls)
 {
     const int32_t type = ChooseBackdropType(level, greedMode);
     m_backdropType = type;
     Backdrop& backdrop = GetBackdrop();
     // A room without a record keeps the generator's own seed rather than a zero one.
-    if (m_descriptor != nullptr)
-        backdrop.Reseed(m_descriptor->DecorationSeed);
+    if (m_room.GetDescriptor() != nullptr)
+        backdrop.Reseed(m_room.GetDescriptor()->DecorationSeed);
     backdrop.Init(type, DescribeForBackdrop(level, alternateControls));
     SetBackdropSurfaces(backdrop.GetFloorSurface(), backdrop.GetWallSurface());
     StartFXLayers(level, type);
     LoadRadialSprite(type);
-    m_shadingImage = ResourcePaths::LoadImage(ShadingPath(GetRoomShape(), type));
+    m_shadingImage = ResourcePaths::LoadImage(ShadingPath(m_room.GetRoomShape(), type));
 }
 
-BackdropRoom Room::DescribeForBackdrop(const Level& level, bool alternateControls) const
+BackdropRoom RoomView::DescribeForBackdrop(const Level& level, bool alternateControls) const
 {
     BackdropRoom room;
-    room.Shape = GetRoomShape();
-    room.GridWidth = GetGridWidth();
-    room.GridHeight = GetGridHeight();
-    room.RoomType = Type;
+    room.Shape = m_room.GetRoomShape();
+    room.GridWidth = m_room.GetGridWidth();
+    room.GridHeight = m_room.GetGridHeight();
+    room.RoomType = m_room.Type;
     room.Stage = level.GetStage();
     room.StageType = level.GetStageType();
     room.ShowsControls = level.GetCurrentRoomIndex() == level.GetStartingRoomIndex();
     room.AlternateControls = alternateControls;
-    room.ShopLevel = m_shopLevel;
-    room.TopLeftPos = GetTopLeftPos();
-    room.BottomRightPos = GetBottomRightPos();
+    room.ShopLevel = m_room.GetShopLevel();
+    room.TopLeftPos = m_room.GetTopLeftPos();
+    room.BottomRightPos = m_room.GetBottomRightPos();
     return room;
 }
 
-void Room::CreateRoomSurfaces()
+void RoomView::CreateRoomSurfaces()
 {
     if (m_surfaces == nullptr)
         m_surfaces = std::make_unique<RoomSurfaces>();
@@ -179,7 +239,7 @@ void Room::CreateRoomSurfaces()
     m_surfaces->Create(Rendering.Lighting, Rendering.Shockwave, Rendering.Caustics);
 }
 
-void Room::RecreateRoomSurfaces()
+void RoomView::RecreateRoomSurfaces()
 {
     if (m_surfaces != nullptr)
         m_surfaces->ReleaseScreenSized();
@@ -187,12 +247,12 @@ void Room::RecreateRoomSurfaces()
     m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
 }
 
-Vector2 Room::WorldToScreenPosition(const Vector2& world) const
+Vector2 RoomView::WorldToScreenPosition(const Vector2& world) const
 {
-    return WorldToScreenPoint(world, true) + RenderScrollOffset + Run::ScreenShakeOffset();
+    return WorldToScreenPoint(world, true) + m_room.RenderScrollOffset + Run::ScreenShakeOffset();
 }
 
-Vector2 Room::WorldToSurfaceCoords(const Vector2& world, const ZIRK::Graphics::ImageBase& surface) const
+Vector2 RoomView::WorldToSurfaceCoords(const Vector2& world, const ZIRK::Graphics::ImageBase& surface) const
 {
     const float textureWidth = static_cast<float>(surface.GetTextureWidth());
     const float textureHeight = static_cast<float>(surface.GetTextureHeight());
@@ -206,12 +266,12 @@ Vector2 Room::WorldToSurfaceCoords(const Vector2& world, const ZIRK::Graphics::I
                    static_cast<float>(surface.GetHeight()) / ScreenHeight * screen.Y / textureHeight);
 }
 
-Vector2 Room::GetRoomOrigin() const
+Vector2 RoomView::GetRoomOrigin() const
 {
-    return m_renderSurfaceTopLeft + Run::ScreenShakeOffset() + RenderScrollOffset;
+    return m_renderSurfaceTopLeft + Run::ScreenShakeOffset() + m_room.RenderScrollOffset;
 }
 
-bool Room::IsShockwaveRunning() const
+bool RoomView::IsShockwaveRunning() const
 {
     for (const ShockwaveParams& shockwave : m_shockwaves)
     {
@@ -221,34 +281,34 @@ bool Room::IsShockwaveRunning() const
     return false;
 }
 
-void Room::RenderShadowAndLightSurfaces()
+void RoomView::RenderShadowAndLightSurfaces()
 {
     CreateRoomSurfaces();
     PushTarget(m_surfaces->Shadow.Get(), false, "shadows");
-    m_entityList.Render(RenderScrollOffset);
+    m_room.GetEntities()->Render(m_room.RenderScrollOffset);
     PresentAndPop("shadows");
     RenderLightMap();
 }
 
-void Room::FillInnerArea(const Vector2& origin) const
+void RoomView::FillInnerArea(const Vector2& origin) const
 {
     RoomDrawLog::Write("brown floor");
     const Color brown(0.278431f, 0.180392f, 0.101961f, 1.0f);
     const Vector2 topLeft = origin + Vector2(kSurfaceBorder, kSurfaceBorder);
-    const Vector2 size(static_cast<float>(GetGridWidth() - 2) * kCellPoints,
-                       static_cast<float>(GetGridHeight() - 2) * kCellPoints);
+    const Vector2 size(static_cast<float>(m_room.GetGridWidth() - 2) * kCellPoints,
+                       static_cast<float>(m_room.GetGridHeight() - 2) * kCellPoints);
     ZIRK::Graphics::g_ShapeRenderer.RenderQuad(Quad(topLeft, size), brown, brown, brown, brown);
 }
 
-void Room::RenderGridEntities(uint64_t kinds, const Vector2& offset) const
+void RoomView::RenderGridEntities(uint64_t kinds, const Vector2& offset) const
 {
     RoomDrawLog::Write("grid %llx", static_cast<unsigned long long>(kinds));
-    const int cells = GetGridSize();
+    const int cells = m_room.GetGridSize();
     // Every entity opens its sprite's batch and draws; only then are the batches closed, so
     // entities of one sheet share one draw.
     for (int index = 0; index < cells; ++index)
     {
-        GridEntity* entity = m_gridEntities[index];
+        GridEntity* entity = m_room.GetGridEntity(index);
         if (entity == nullptr || (kinds & Kind(entity->GetType())) == 0)
             continue;
         RoomDrawLog::Write("cell %d", index);
@@ -257,28 +317,28 @@ void Room::RenderGridEntities(uint64_t kinds, const Vector2& offset) const
     }
     for (int index = 0; index < cells; ++index)
     {
-        GridEntity* entity = m_gridEntities[index];
+        GridEntity* entity = m_room.GetGridEntity(index);
         if (entity != nullptr && (kinds & Kind(entity->GetType())) != 0)
             entity->EndRenderBatch();
     }
 }
 
-void Room::RenderEntityRows(const Vector2& offset)
+void RoomView::RenderEntityRows(const Vector2& offset)
 {
     RoomDrawLog::Write("entities by rows");
-    for (int row = 0; row < GetGridHeight(); ++row)
+    for (int row = 0; row < m_room.GetGridHeight(); ++row)
     {
         // The depth key of a point 20 units above the row's cell centres.
         const float key = std::floor((40.0f * static_cast<float>(row) + 100.0f) * 100.0f + 10030.0f + 0.5f);
-        m_entityList.RenderUntil(static_cast<uint32_t>(key), offset);
+        m_room.GetEntities()->RenderUntil(static_cast<uint32_t>(key), offset);
     }
-    m_entityList.RenderRemaining(offset);
+    m_room.GetEntities()->RenderRemaining(offset);
 }
 
-void Room::ComposeWaterSurface(const BlendMode& blend)
+void RoomView::ComposeWaterSurface(const BlendMode& blend)
 {
     RenderGridEntities(Kind(GridEntityType::Pit) | Kind(GridEntityType::TrapDoor) | Kind(GridEntityType::Stairs),
-                       RenderScrollOffset);
+                       m_room.RenderScrollOffset);
     PresentAndPop("water");
     ZIRK::Graphics::ProceduralImageBase* water = m_surfaces->FloorWater.Get();
     const BlendMode saved = g_GraphicsManager.GetBlendMode();
@@ -295,11 +355,11 @@ void Room::ComposeWaterSurface(const BlendMode& blend)
     g_GraphicsManager.SetBlendFactors(saved.SrcRGB, saved.DstRGB, saved.SrcAlpha, saved.DstAlpha);
 }
 
-void Room::WriteWaterValues(float* vertices, const ZIRK::Graphics::ImageBase& water) const
+void RoomView::WriteWaterValues(float* vertices, const ZIRK::Graphics::ImageBase& water) const
 {
     const float textureWidth = static_cast<float>(std::max(water.GetTextureWidth(), 1u));
     const float textureHeight = static_cast<float>(std::max(water.GetTextureHeight(), 1u));
-    const Vector2 corner = WorldToScreenPosition(GetTopLeftPos());
+    const Vector2 corner = WorldToScreenPosition(m_room.GetTopLeftPos());
     const Entity* player = Run::Player(0);
     const Vector2 playerAt = player != nullptr ? WorldToSurfaceCoords(player->Position, water) : Vector2();
     const Vector2 playerVelocity = player != nullptr ? player->Velocity : Vector2();
@@ -316,7 +376,7 @@ void Room::WriteWaterValues(float* vertices, const ZIRK::Graphics::ImageBase& wa
     ZIRK::Graphics::WriteQuadVertexValues(vertices, water.GetVertexSize(), values, kWaterValueCount);
 }
 
-void Room::WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase& surface) const
+void RoomView::WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase& surface) const
 {
     float values[kShockwaveValueCount] = {};
     for (int ring = 0; ring < kShockwaveCount; ++ring)
@@ -337,8 +397,8 @@ void Room::WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase
                     (1.0f - std::pow(static_cast<float>(wave.Age) / static_cast<float>(wave.LifeSpan), 0.4f));
     }
     // The room's inner area over the texture, measured without scroll and shake.
-    const Vector2 topLeft = WorldToScreenPoint(GetTopLeftPos(), true);
-    const Vector2 bottomRight = WorldToScreenPoint(GetBottomRightPos(), true);
+    const Vector2 topLeft = WorldToScreenPoint(m_room.GetTopLeftPos(), true);
+    const Vector2 bottomRight = WorldToScreenPoint(m_room.GetBottomRightPos(), true);
     const float width = (bottomRight.X - topLeft.X) * PixelsPerPoint /
                         static_cast<float>(std::max(surface.GetTextureWidth(), 1u));
     const float height = (bottomRight.Y - topLeft.Y) * PixelsPerPoint /
@@ -348,11 +408,11 @@ void Room::WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase
     ZIRK::Graphics::WriteQuadVertexValues(vertices, surface.GetVertexSize(), values, kShockwaveValueCount);
 }
 
-void Room::Render()
+void RoomView::Render()
 {
     CreateRoomSurfaces();
     Backdrop& backdrop = GetBackdrop();
-    const Vector2 offset = RenderScrollOffset;
+    const Vector2 offset = m_room.RenderScrollOffset;
     const Vector2 origin = GetRoomOrigin();
     const int32_t backdropType = backdrop.GetCurrentType();
 
@@ -372,12 +432,12 @@ void Room::Render()
     const BlendMode beforeWater = g_GraphicsManager.GetBlendMode();
     if (water)
         PushTarget(m_surfaces->FloorWater.Get(), true, "water");
-    if (Type != ROOM_DUNGEON)
+    if (m_room.Type != ROOM_DUNGEON)
         backdrop.RenderFloor(origin, FloorColor);
     m_fxLayers.RenderVeins();
-    RenderGridEntities(Kind(GridEntityType::Decoration), RenderScrollOffset);
+    RenderGridEntities(Kind(GridEntityType::Decoration), m_room.RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kFloorLevelDepth);
-    m_entityList.RenderUntil(kFloorLevelDepth, offset);
+    m_room.GetEntities()->RenderUntil(kFloorLevelDepth, offset);
     if (water)
         ComposeWaterSurface(beforeWater);
 
@@ -387,9 +447,9 @@ void Room::Render()
     uint64_t belowEntities = Kind(GridEntityType::Door);
     if (!water)
         belowEntities |= Kind(GridEntityType::Pit) | Kind(GridEntityType::TrapDoor) | Kind(GridEntityType::Stairs);
-    RenderGridEntities(belowEntities, RenderScrollOffset);
+    RenderGridEntities(belowEntities, m_room.RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kBelowDoorsDepth);
-    m_entityList.RenderUntil(kBelowDoorsDepth, offset);
+    m_room.GetEntities()->RenderUntil(kBelowDoorsDepth, offset);
 
     const BackdropConfig& config = backdrop.GetCurrentConfig();
     if (!config.FullImage && config.Walls > 0 && m_shadingImage)
@@ -405,7 +465,7 @@ void Room::Render()
     RenderGridEntities(kAllKinds & ~(Kind(GridEntityType::Decoration) | Kind(GridEntityType::Pit) |
                                      Kind(GridEntityType::Door) | Kind(GridEntityType::TrapDoor) |
                                      Kind(GridEntityType::Stairs)),
-                       RenderScrollOffset);
+                       m_room.RenderScrollOffset);
     RenderEntityRows(offset);
     RenderSpotLights();
     if (Run::HasDebugFlag(kDebugFlagGridPaths))

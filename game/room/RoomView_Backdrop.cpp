@@ -1,9 +1,11 @@
-#include "room/Room.h"
+#include "room/RoomView.h"
 
 #include "core/Run.h"
 #include "core/RunRooms.h"
+#include "room/Backdrop.h"
+#include "room/Room.h"
 
-void Room::SetBackdropType(int32_t type, const Level& level)
+void RoomView::SetBackdropType(int32_t type, const Level& level)
 {
     Backdrop& backdrop = GetBackdrop();
     m_backdropType = type;
@@ -11,7 +13,7 @@ void Room::SetBackdropType(int32_t type, const Level& level)
     SetBackdropSurfaces(backdrop.GetFloorSurface(), backdrop.GetWallSurface());
 }
 
-void Room::ChooseOrPaintBackdrop()
+void RoomView::ChooseOrPaintBackdrop()
 {
     const Level* level = Run::CurrentLevel();
     if (level == nullptr)

@@ -1,3 +1,5 @@
+#include "room/RoomPopulation.h"
+
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
 #include "room/Room.h"
@@ -21,14 +23,19 @@ bool IsRecordedKind(int32_t type)
 
 } // namespace
 
-void Room::RecordDeath(const Entity& npc)
+RoomPopulation::RoomPopulation(Room& room)
+    : m_room(room)
+{
+}
+
+void RoomPopulation::RecordDeath(const Entity& npc)
 {
     if (!IsRecordedKind(npc.Type))
         return;
     RoomDeathRecord record;
     record.Position = npc.Position;
-    if (GetGridCollisionAtPos(npc.Position) != GridCollisionClass::None)
-        record.Position = FindFreeTilePosition(npc.Position, 40.0f);
+    if (m_room.GetGridCollisionAtPos(npc.Position) != GridCollisionClass::None)
+        record.Position = m_room.FindFreeTilePosition(npc.Position, 40.0f);
     record.Type = npc.Type;
     record.Variant = static_cast<uint16_t>(npc.Variant);
     record.SubType = static_cast<uint16_t>(npc.SubType);
@@ -38,7 +45,7 @@ void Room::RecordDeath(const Entity& npc)
     AddRecentDeath(record);
 }
 
-void Room::AddRecentDeath(const RoomDeathRecord& record)
+void RoomPopulation::AddRecentDeath(const RoomDeathRecord& record)
 {
     while (m_recentDeathCount > kMaxRecentDeaths - 1)
     {
@@ -49,7 +56,7 @@ void Room::AddRecentDeath(const RoomDeathRecord& record)
     m_recentDeaths[m_recentDeathCount++] = record;
 }
 
-RoomDeathRecord Room::GetRecentDeath(int index) const
+RoomDeathRecord RoomPopulation::GetRecentDeath(int index) const
 {
     if (index < 0 || index >= m_recentDeathCount)
         return RoomDeathRecord();

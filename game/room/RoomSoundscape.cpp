@@ -1,3 +1,5 @@
+#include "room/RoomSoundscape.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,18 +63,31 @@ float SmoothLoop(SFXManager& sounds, int32_t id, float current, float target, fl
 
 } // namespace
 
-void Room::PlayMusic()
+RoomSoundscape::RoomSoundscape(Room& room)
+    : m_room(room)
+{
+}
+
+void RoomSoundscape::Silence()
+{
+    AmbientVolumeA = 0.0f;
+    AmbientVolumeB = 0.0f;
+    HintSoundTimer = -1;
+}
+
+void RoomSoundscape::PlayMusic()
 {
     Music* music = Run::RunningMusic();
     if (music == nullptr)
         return;
+    const RoomDescriptor* descriptor = m_room.GetDescriptor();
     RoomMusic::Situation situation;
-    situation.RoomType = Type;
-    situation.BossID = BossID;
-    situation.Clear = IsClear();
-    situation.AlternateBossMusic = m_descriptor != nullptr && (m_descriptor->Flags & kFlagAlternateBossMusic) != 0;
-    situation.FirstVisit = m_firstVisit;
-    situation.SurpriseMiniboss = m_descriptor != nullptr && m_descriptor->GetSurpriseMiniboss();
+    situation.RoomType = m_room.Type;
+    situation.BossID = m_room.BossID;
+    situation.Clear = m_room.IsClear();
+    situation.AlternateBossMusic = descriptor != nullptr && (descriptor->Flags & kFlagAlternateBossMusic) != 0;
+    situation.FirstVisit = m_room.IsFirstVisit();
+    situation.SurpriseMiniboss = descriptor != nullptr && descriptor->GetSurpriseMiniboss();
     situation.Stage = Run::Stage();
     situation.StageType = Run::StageType();
     const bool fastChallenge = Run::Challenge() == kChallengeFastMusic;
@@ -82,7 +97,7 @@ void Room::PlayMusic()
                      RoomMusic::PitchFactor(slowItem, fastChallenge, BrokenWatchState), fastChallenge);
 }
 
-void Room::UpdateAmbientSounds()
+void RoomSoundscape::UpdateAmbientSounds()
 {
     SFXManager* sounds = GetSoundEffects();
     const Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
@@ -97,7 +112,7 @@ void Room::UpdateAmbientSounds()
         float pitchSum = 0.0f;
         const Vector2 at = player->Position;
         for (Entity* entity :
-             m_entityList.QueryRadius(at, kAmbientReach, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))
+             m_room.GetEntities()->QueryRadius(at, kAmbientReach, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))
         {
             if (entity->IsDead())
                 continue;
@@ -125,7 +140,7 @@ void Room::UpdateAmbientSounds()
     UpdateHintCue(*sounds);
 }
 
-void Room::UpdateHintCue(SFXManager& sounds)
+void RoomSoundscape::UpdateHintCue(SFXManager& sounds)
 {
     if (HintSoundTimer < 0)
         return;

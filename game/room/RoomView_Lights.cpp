@@ -1,3 +1,5 @@
+#include "room/RoomView.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -78,7 +80,7 @@ void SetLayerBlend(ANM2& sprite, int mode)
 
 } // namespace
 
-void Room::LoadLightSprites()
+void RoomView::LoadLightSprites()
 {
     if (!m_lightGradientSprite.Loaded && m_lightGradientSprite.Load(kLightGradientPath))
         m_lightGradientSprite.Play(m_lightGradientSprite.GetDefaultAnimation(), true);
@@ -92,7 +94,7 @@ void Room::LoadLightSprites()
     m_spotLightSprite.Play(m_spotLightSprite.GetDefaultAnimation(), true);
 }
 
-void Room::LoadRadialSprite(int32_t backdropType)
+void RoomView::LoadRadialSprite(int32_t backdropType)
 {
     if (backdropType != kRingBackdrop && backdropType != kAltRingBackdrop)
         return;
@@ -103,16 +105,16 @@ void Room::LoadRadialSprite(int32_t backdropType)
     m_radialSprite.LoadGraphics();
 }
 
-void Room::StartFXLayers(const Level& level, int32_t backdropType)
+void RoomView::StartFXLayers(const Level& level, int32_t backdropType)
 {
-    if (Type == ROOM_DUNGEON || backdropType == kRingBackdrop)
+    if (m_room.Type == ROOM_DUNGEON || backdropType == kRingBackdrop)
     {
         m_fxLayers.Clear();
         return;
     }
     int32_t stage = level.GetStage();
     int32_t stageType = level.GetStageType();
-    const RoomLayout* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
     // The last floor borrows its rooms from the others, and dresses each like its home floor.
     if (stage == kLastStage && layout != nullptr && layout->StageID != 0)
     {
@@ -126,9 +128,9 @@ void Room::StartFXLayers(const Level& level, int32_t backdropType)
     m_fxLayers.Load(ResourcePaths::Resolve(kFXLayersFile), stage, stageType);
 }
 
-const Entity* Room::FindDarkBoss() const
+const Entity* RoomView::FindDarkBoss() const
 {
-    for (const Entity* entity : m_entityList.GetRoomList())
+    for (const Entity* entity : m_room.GetEntities()->GetRoomList())
     {
         if (entity != nullptr && entity->Type == LightIds::kDarkBossType && entity->Variant == 0)
             return entity;
@@ -136,7 +138,7 @@ const Entity* Room::FindDarkBoss() const
     return nullptr;
 }
 
-RoomLighting::Facts Room::GetLightingFacts() const
+RoomLighting::Facts RoomView::GetLightingFacts() const
 {
     RoomLighting::Facts facts;
     facts.Enabled = Rendering.Lighting;
@@ -149,9 +151,9 @@ RoomLighting::Facts Room::GetLightingFacts() const
     {
         facts.FirstPlayerHasSpotLight = player->HasCollectible(LightIds::kCollectibleSpotLight);
         facts.FirstPlayerHasDimmer = player->HasCollectible(LightIds::kCollectibleDimmer);
-        facts.DistanceToCenter = (player->Position - GetCenterPos()).Length();
+        facts.DistanceToCenter = (player->Position - m_room.GetCenterPos()).Length();
     }
-    const RoomLayout* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
     facts.LayoutType = layout != nullptr ? layout->Type : 0;
     facts.RoomIndex = Run::CurrentRoomIndex();
     if (const Entity* boss = FindDarkBoss())
@@ -163,7 +165,7 @@ RoomLighting::Facts Room::GetLightingFacts() const
     return facts;
 }
 
-void Room::DrawLight(const ColorMod& color, float scale, const Vector2& screen)
+void RoomView::DrawLight(const ColorMod& color, float scale, const Vector2& screen)
 {
     RoomDrawLog::Write("light %.1f,%.1f scale %.2f tint %.2f,%.2f,%.2f,%.2f", screen.X, screen.Y, scale,
                        color.Tint[0], color.Tint[1], color.Tint[2], color.Tint[3]);
@@ -172,7 +174,7 @@ void Room::DrawLight(const ColorMod& color, float scale, const Vector2& screen)
     m_lightGradientSprite.Render(screen);
 }
 
-void Room::DrawSpotLight(const Entity& player, const ColorMod& color, int blendMode, const Vector2& screen)
+void RoomView::DrawSpotLight(const Entity& player, const ColorMod& color, int blendMode, const Vector2& screen)
 {
     const Entity_Player& body = static_cast<const Entity_Player&>(player);
     RoomDrawLog::Write("spot light %.1f,%.1f alpha %.2f", screen.X, screen.Y, color.Tint[3]);
@@ -185,9 +187,9 @@ void Room::DrawSpotLight(const Entity& player, const ColorMod& color, int blendM
     m_spotLightSprite.Render(screen);
 }
 
-void Room::AddPlayerLights(const Vector2& offset)
+void RoomView::AddPlayerLights(const Vector2& offset)
 {
-    const RoomLayout* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
     const bool darkBossRoom = Rendering.Stage == LightIds::kDarkStage && layout != nullptr &&
                               layout->Type == LightIds::kBossRoomType;
     const int32_t players = Run::NumPlayers();
@@ -219,19 +221,19 @@ void Room::AddPlayerLights(const Vector2& offset)
     }
 }
 
-void Room::AddEntityLights(const Vector2& offset)
+void RoomView::AddEntityLights(const Vector2& offset)
 {
     m_litCells.reset();
     RoomLightTable::Context context;
     context.Stage = Rendering.Stage;
     context.StageType = Rendering.StageType;
     context.LightingAlpha = GetLightingAlpha();
-    context.BossID = BossID;
+    context.BossID = m_room.BossID;
     context.TearsGlow = Run::HasSeedEffect(LightIds::kSeedGlowingTears);
-    context.Grid = &m_grid;
+    context.Grid = &m_room.GetGrid();
     context.LitCells = &m_litCells;
     RoomLightTable::Light light;
-    for (const Entity* entity : m_entityList.GetRoomList())
+    for (const Entity* entity : m_room.GetEntities()->GetRoomList())
     {
         if (entity == nullptr || !RoomLightTable::Choose(*entity, context, light))
             continue;
@@ -239,7 +241,7 @@ void Room::AddEntityLights(const Vector2& offset)
     }
 }
 
-void Room::RenderLightMap()
+void RoomView::RenderLightMap()
 {
     if (!IsLightingActive() || !m_surfaces->LightOverlay)
         return;
@@ -253,7 +255,7 @@ void Room::RenderLightMap()
                                                ambient);
     g_GraphicsManager.SetBlendMode(BlendMode::MODE_ADDITIVE);
     SetLayerBlend(m_lightGradientSprite, BlendMode::MODE_ADDITIVE);
-    const Vector2 offset = RenderScrollOffset + Run::ScreenShakeOffset();
+    const Vector2 offset = m_room.RenderScrollOffset + Run::ScreenShakeOffset();
     AddPlayerLights(offset);
     AddEntityLights(offset);
     if (Rendering.Caustics && (Rendering.Darkness > 0.0f || Rendering.DarknessCurse))
@@ -263,7 +265,7 @@ void Room::RenderLightMap()
     ZIRK::Graphics::PopRenderTarget();
 }
 
-void Room::RenderLightingComposite() const
+void RoomView::RenderLightingComposite() const
 {
     if (!Rendering.Lighting || !m_surfaces->LightOverlay || !IsLightingActive())
         return;
@@ -277,7 +279,7 @@ void Room::RenderLightingComposite() const
     g_GraphicsManager.SetBlendFactors(saved.SrcRGB, saved.DstRGB, saved.SrcAlpha, saved.DstAlpha);
 }
 
-void Room::RenderPlayerGlows()
+void RoomView::RenderPlayerGlows()
 {
     const int32_t players = Run::NumPlayers();
     for (int32_t i = 0; i < players; ++i)
@@ -289,12 +291,12 @@ void Room::RenderPlayerGlows()
         SetLayerBlend(m_lightGradientSprite, BlendMode::MODE_ADDITIVE);
         RoomDrawLog::Write("glow");
         DrawLight(Tint(1.0f, 0.6f, 0.4f, 0.7f), 1.0f,
-                  WorldToScreenPoint(player->Position, true) + RenderScrollOffset + Flicker(2.0f));
+                  WorldToScreenPoint(player->Position, true) + m_room.RenderScrollOffset + Flicker(2.0f));
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
     }
 }
 
-void Room::RenderSpotLights()
+void RoomView::RenderSpotLights()
 {
     const int32_t players = Run::NumPlayers();
     for (int32_t i = 0; i < players; ++i)
@@ -303,14 +305,14 @@ void Room::RenderSpotLights()
         if (player == nullptr || !player->HasCollectible(LightIds::kCollectibleSpotLight))
             continue;
         DrawSpotLight(*player, Tint(1.0f, 1.0f, 1.0f, 0.2f), BlendMode::MODE_ADDITIVE,
-                      WorldToScreenPoint(player->Position, true) + RenderScrollOffset);
+                      WorldToScreenPoint(player->Position, true) + m_room.RenderScrollOffset);
     }
 }
 
-void Room::RenderRadialShockwaves()
+void RoomView::RenderRadialShockwaves()
 {
     const int32_t backdropType = GetBackdropType();
-    if ((backdropType != kRingBackdrop && backdropType != kAltRingBackdrop) || IsClear())
+    if ((backdropType != kRingBackdrop && backdropType != kAltRingBackdrop) || m_room.IsClear())
         return;
     for (int ring = 0; ring < kShockwaveCount; ++ring)
     {
@@ -323,6 +325,6 @@ void Room::RenderRadialShockwaves()
         RoomDrawLog::Write("radial ring %d frame %d", ring, frame);
         m_radialSprite.SetFrame(static_cast<float>(frame));
         m_radialSprite.Stop();
-        m_radialSprite.Render(WorldToScreenPoint(wave.Position, true) + RenderScrollOffset);
+        m_radialSprite.Render(WorldToScreenPoint(wave.Position, true) + m_room.RenderScrollOffset);
     }
 }

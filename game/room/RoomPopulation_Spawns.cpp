@@ -1,8 +1,11 @@
+#include "room/RoomPopulation.h"
+
 #include <algorithm>
 #include <bitset>
 #include <cstdlib>
 
 #include "Math/RNG.h"
+#include "Math/Random.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/NamedIds.h"
@@ -26,6 +29,9 @@ namespace {
 constexpr uint32_t kResolveShiftIdx = 7;
 constexpr uint32_t kSpawnEntryShiftIdx = 35;
 constexpr uint32_t kSpawnStreamShiftIdx = 11;
+constexpr uint32_t kSpawnShiftIdx = 11;
+constexpr int kOneScreenWidth = 13;
+constexpr int kOneScreenHeight = 7;
 
 // Layout ids of the grid entities.
 constexpr int32_t kIdRock = 1000;
@@ -136,7 +142,7 @@ bool SpawnsInClearRoom(int32_t type, int32_t variant)
     case 44:
         return variant != 0;
     default:
-        return Room::IsPersistentEntity(type, variant, 0, true);
+        return RoomPopulation::IsPersistentEntity(type, variant, 0, true);
     }
 }
 
@@ -327,7 +333,7 @@ void ApplyAlternateVariant(RoomLayoutEntry& entry, RNG& rng)
 
 // Not built yet: a challenge's or daily run's alternative path, which the run does not keep;
 // special runs count as staying on the usual path.
-void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
+void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
 {
     RNG rng;
     rng.SetSeed(seed, kResolveShiftIdx);
@@ -359,8 +365,8 @@ void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
     const bool altPath = false;
     const bool open = special ? altPath : true;
     if (entry.Type == kIdTrapDoor &&
-        (Type == ROOM_ANGEL ||
-         (Type == ROOM_ERROR && (stage == 8 || stage == 9) &&
+        (m_room.Type == ROOM_ANGEL ||
+         (m_room.Type == ROOM_ERROR && (stage == 8 || stage == 9) &&
           ((rng.RandomInt(2) == 0 && open) || (special && altPath))) ||
          (stage >= 10 && RunRoom::StageType() != 0)))
     {
@@ -374,33 +380,35 @@ void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
         ResolvePlaceholderEntityType(entry.Type, variant);
         entry.Variant = static_cast<uint16_t>(variant);
     }
-    if (HasLayoutFlags(kLayoutFlagKeepVariants))
+    if (m_room.HasLayoutFlags(kLayoutFlagKeepVariants))
         return;
-    if (ApplyStageVariant(entry, rng, StageGroupsNow(stage, IsAwayFromDoors(index)), Type))
+    if (ApplyStageVariant(entry, rng, StageGroupsNow(stage, IsAwayFromDoors(index)), m_room.Type))
         return;
     ApplyAlternateVariant(entry, rng);
 }
 
-void Room::ApplyRoomTypeVariant(RoomLayoutEntry& entry) const
+void RoomPopulation::ApplyRoomTypeVariant(RoomLayoutEntry& entry) const
 {
+    const RoomDescriptor* descriptor = m_room.GetDescriptor();
     if (entry.Type == EntPickup && entry.Variant == kPickupHeart &&
-        ((Type == ROOM_SUPERSECRET && !IsGreedMode()) || Type == ROOM_CURSE))
+        ((m_room.Type == ROOM_SUPERSECRET && !IsGreedMode()) || m_room.Type == ROOM_CURSE))
         entry.Variant = kPickupEternalChest;
-    const RoomConfig::Room* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
-    if (entry.Type == EntSlot && Type == ROOM_SUPERSECRET && layout != nullptr && layout->Subtype == 3)
+    const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
+    if (entry.Type == EntSlot && m_room.Type == ROOM_SUPERSECRET && layout != nullptr && layout->Subtype == 3)
         entry.Variant = kSlotDonationVariant;
 }
 
-bool Room::IsAwayFromDoors(int index) const
+bool RoomPopulation::IsAwayFromDoors(int index) const
 {
-    if (m_descriptor == nullptr)
+    const RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (descriptor == nullptr)
         return true;
-    const int width = GetGridWidth();
-    for (int slot = 0; slot < kDoorSlots; ++slot)
+    const int width = m_room.GetGridWidth();
+    for (int slot = 0; slot < Room::kDoorSlots; ++slot)
     {
-        if ((m_descriptor->AllowedDoors & (1u << slot)) == 0)
+        if ((descriptor->AllowedDoors & (1u << slot)) == 0)
             continue;
-        const int door = m_doorGridIndices[slot];
+        const int door = m_room.m_doorGridIndices[slot];
         const int distance = std::abs(door % width - index % width) + std::abs(door / width - index / width);
         if (distance <= kDoorReach)
             return false;
@@ -408,15 +416,16 @@ bool Room::IsAwayFromDoors(int index) const
     return true;
 }
 
-bool Room::SpawnLayoutEntry(int index, const RoomLayoutEntry& original, uint32_t seed)
+bool RoomPopulation::SpawnLayoutEntry(int index, const RoomLayoutEntry& original, uint32_t seed)
 {
-    if (index < 0 || index >= GetGridSize())
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (index < 0 || index >= m_room.GetGridSize())
         return false;
     RoomLayoutEntry entry = original;
     ResolveLayoutEntry(entry, index, seed);
     RNG rng;
     rng.SetSeed(seed, kSpawnEntryShiftIdx);
-    const RoomConfig::Room* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     const uint32_t flags = layout != nullptr ? layout->Flags : 0;
     const bool tintedCell = (flags & kLayoutFlagTintedRockCell) != 0 && entry.Type == kIdRock && index == m_tintedRockIdx;
     if (!tintedCell)
@@ -443,9 +452,10 @@ bool Room::SpawnLayoutEntry(int index, const RoomLayoutEntry& original, uint32_t
     return SpawnLayoutGridEntity(index, entry, seed, rng);
 }
 
-void Room::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) const
+void RoomPopulation::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) const
 {
-    const RoomConfig::Room* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    const RoomDescriptor* descriptor = m_room.GetDescriptor();
+    const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     if (entry.Type < kIdRock || entry.Type > kIdRockAlt || layout == nullptr || layout->Type != ROOM_DEFAULT ||
         RunRoom::StageType() != 2 || rng.Next() % 10 != 0)
         return;
@@ -469,30 +479,32 @@ void Room::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) const
     }
 }
 
-bool Room::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng)
+bool RoomPopulation::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng)
 {
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
     const int32_t type = entry.Type == kTypeLastEntity ? EntEffect : entry.Type;
-    if (IsClear() && !SpawnsInClearRoom(type, entry.Variant))
+    if (m_room.IsClear() && !SpawnsInClearRoom(type, entry.Variant))
         return false;
-    if (GridEntity* grid = GetGridEntity(index))
+    if (GridEntity* grid = m_room.GetGridEntity(index))
         grid->Destroy(true);
-    const Vector2 position = GetGridPosition(index);
+    const Vector2 position = m_room.GetGridPosition(index);
     Entity* entity = Run::Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
     if (entity == nullptr)
         return false;
     entity->SpawnGridIndex = index;
-    if (m_descriptor != nullptr && ConsumesSpawn(*entity))
-        m_descriptor->ConsumedSpawns.set(static_cast<size_t>(index));
+    if (descriptor != nullptr && ConsumesSpawn(*entity))
+        descriptor->ConsumedSpawns.set(static_cast<size_t>(index));
     Log(LOG_INFO, "Spawn Entity with Type(%d), Variant(%d), Pos(%.2f,%.2f)\n", type, entry.Variant,
         static_cast<double>(position.X), static_cast<double>(position.Y));
     return true;
 }
 
-bool Room::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32_t seed, RNG& rng)
+bool RoomPopulation::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32_t seed, RNG& rng)
 {
-    if (GetGridEntity(index) != nullptr)
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (m_room.GetGridEntity(index) != nullptr)
         return false;
-    const RoomConfig::Room* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
+    const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     const bool varied = layout == nullptr || (layout->Flags & kLayoutFlagPlainGrid) == 0;
     const GridId id = GridIdOf(entry.Type);
     GridEntityType type = id.Type;
@@ -529,12 +541,12 @@ bool Room::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32
             if (trinket.RandomInt(100) < 33)
                 variant = kGoldenPoopVariant;
         }
-        if (m_descriptor != nullptr)
-            ++m_descriptor->PoopCount;
+        if (descriptor != nullptr)
+            ++descriptor->PoopCount;
     }
-    if (entry.Type == kIdPit && m_descriptor != nullptr)
-        ++m_descriptor->PitsCount;
-    GridEntity* grid = PutGridEntity(index, type);
+    if (entry.Type == kIdPit && descriptor != nullptr)
+        ++descriptor->PitsCount;
+    GridEntity* grid = m_room.PutGridEntity(index, type);
     if (grid == nullptr)
         return false;
     grid->SetVariant(variant);
@@ -542,39 +554,40 @@ bool Room::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32
     return true;
 }
 
-void Room::RespawnEnemies()
+void RoomPopulation::RespawnEnemies()
 {
-    if (m_descriptor == nullptr || m_descriptor->Data == nullptr)
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (descriptor == nullptr || descriptor->Data == nullptr)
         return;
-    Log(LOG_INFO, "SpawnRNG seed: %u\n", m_descriptor->SpawnSeed);
+    Log(LOG_INFO, "SpawnRNG seed: %u\n", descriptor->SpawnSeed);
     RNG rng;
-    rng.SetSeed(m_descriptor->SpawnSeed, kSpawnStreamShiftIdx);
-    std::bitset<kMaxGridSize> cells;
-    Entity* respawned[kMaxGridSize] = {};
+    rng.SetSeed(descriptor->SpawnSeed, kSpawnStreamShiftIdx);
+    std::bitset<Room::kMaxGridSize> cells;
+    Entity* respawned[Room::kMaxGridSize] = {};
     int count = 0;
-    for (const RoomLayoutSpawn& spawn : m_descriptor->Data->Spawns)
+    for (const RoomLayoutSpawn& spawn : descriptor->Data->Spawns)
     {
         const uint32_t value = rng.Next();
-        const int index = GetGridIndexAt(spawn.X + 1, spawn.Y + 1);
-        if (spawn.Entries.empty() || index < 0 || m_descriptor->ConsumedSpawns.test(static_cast<size_t>(index)))
+        const int index = m_room.GetGridIndexAt(spawn.X + 1, spawn.Y + 1);
+        if (spawn.Entries.empty() || index < 0 || descriptor->ConsumedSpawns.test(static_cast<size_t>(index)))
             continue;
         RoomLayoutEntry entry = spawn.PickEntry(static_cast<float>(value) * RNG::kUnitScale);
         ResolveLayoutEntry(entry, index, value);
-        if (!IsEntityType(entry.Type) || count == kMaxGridSize)
+        if (!IsEntityType(entry.Type) || count == Room::kMaxGridSize)
             continue;
-        if (GridEntity* grid = GetGridEntity(index))
+        if (GridEntity* grid = m_room.GetGridEntity(index))
             grid->Destroy(true);
         RNG step;
         step.SetSeed(value, kSpawnEntryShiftIdx);
-        const Vector2 position = GetGridPosition(index);
+        const Vector2 position = m_room.GetGridPosition(index);
         Entity* entity = Run::Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, step.Next());
         if (entity == nullptr)
             continue;
         entity->Update();
         if (entity->CanShutDoors())
         {
-            m_descriptor->SetClear(false);
-            m_descriptor->SetNoReward(false);
+            descriptor->SetClear(false);
+            descriptor->SetNoReward(false);
         }
         entity->SpawnGridIndex = index;
         Log(LOG_INFO, "Spawn Entity with Type(%d), Variant(%d), Pos(%.2f,%.2f)\n", entry.Type, entry.Variant,
@@ -584,19 +597,72 @@ void Room::RespawnEnemies()
     }
     if (count == 0)
     {
-        SetClear(true);
+        m_room.SetClear(true);
         return;
     }
-    for (Entity* entity : m_entityList.GetRoomList())
+    for (Entity* entity : m_room.GetEntities()->GetRoomList())
     {
         const bool mine = std::find(respawned, respawned + count, entity) != respawned + count;
-        if (!mine && entity->SpawnGridIndex >= 0 && entity->SpawnGridIndex < kMaxGridSize &&
+        if (!mine && entity->SpawnGridIndex >= 0 && entity->SpawnGridIndex < Room::kMaxGridSize &&
             cells.test(static_cast<size_t>(entity->SpawnGridIndex)))
             entity->Remove();
     }
-    for (GridEntity_Door* door : m_doors)
+    for (int slot = 0; slot < Room::kDoorSlots; ++slot)
     {
-        if (door != nullptr)
+        if (GridEntity_Door* door = m_room.GetDoor(slot))
             door->Close(false);
+    }
+}
+
+void RoomPopulation::SpawnLayout(const RoomConfig::Room& layout)
+{
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
+    Log(LOG_INFO, "SpawnRNG seed: %u\n", descriptor->SpawnSeed);
+    RNG rng;
+    rng.SetSeed(descriptor->SpawnSeed, kSpawnShiftIdx);
+    m_tintedRockIdx = m_room.GetRandomTileIndex(rng.Next());
+    for (const RoomLayoutSpawn& spawn : layout.Spawns)
+    {
+        const uint32_t value = rng.Next();
+        if (spawn.Entries.empty())
+            continue;
+        const RoomLayoutEntry& entry = spawn.PickEntry(static_cast<float>(value) * RNG::kUnitScale);
+        const int column = spawn.X + 1;
+        const int row = spawn.Y + 1;
+        const int index = m_room.GetGridIndexAt(column, row);
+        if (index < 0)
+        {
+            Log(LOG_WARN, "Room: spawn at %d, %d lies outside the room\n", spawn.X, spawn.Y);
+            continue;
+        }
+        if (!descriptor->ConsumedSpawns.test(static_cast<size_t>(index)))
+            SpawnLayoutEntry(index, entry, value);
+    }
+}
+
+void RoomPopulation::SpawnDecorations(const RoomConfig::Room& layout, RNG& rng)
+{
+    const uint32_t low = rng.Next() & 3u;
+    uint32_t count = low + rng.Next() % 5u;
+    const bool wide = layout.Width > kOneScreenWidth;
+    const bool tall = layout.Height > kOneScreenHeight;
+    if (wide != tall)
+        count += rng.Next() % 9u;
+    else if (wide && tall)
+    {
+        count += rng.Next() % 9u;
+        count += rng.Next() % 18u;
+    }
+    // An empty cell costs two draws, an occupied one a single draw.
+    for (uint32_t draws = 0; draws < 2 * count;)
+    {
+        const int index = m_room.GetRandomTileIndex(rng.Next());
+        if (index >= 0 && m_room.GetGridEntity(index) == nullptr)
+        {
+            m_room.SpawnGridEntity(index, GridEntityType::Decoration, 0, Random(), 0);
+            draws += 2;
+        }
+        else
+            draws += 1;
     }
 }
