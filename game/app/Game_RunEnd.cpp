@@ -57,7 +57,7 @@ int CutsceneOfEnding(int32_t ending)
 bool HoldsRewindItem(const Entity_Player& player)
 {
     return player.GetActiveItem(0) == RunIds::kCollectibleRewindCharge ||
-           player.SecondaryActiveItem.Item == RunIds::kCollectibleRewindCharge;
+           player.Actives.SecondaryActiveItem.Item == RunIds::kCollectibleRewindCharge;
 }
 
 int32_t RewindItemMaxCharge()
@@ -78,12 +78,12 @@ void KeepRewindCharge(Entity_Player& player, int32_t chargeBefore)
     const int32_t charge = std::min(chargeBefore, maximum);
     if (player.GetActiveItem(0) == RunIds::kCollectibleRewindCharge)
     {
-        player.ActiveCharge = charge;
-        player.BatteryCharge = std::max(0, chargeBefore - maximum);
+        player.Actives.ActiveCharge = charge;
+        player.Actives.BatteryCharge = std::max(0, chargeBefore - maximum);
     }
     else
     {
-        player.SecondaryActiveItem.Charge = charge;
+        player.Actives.SecondaryActiveItem.Charge = charge;
     }
 }
 
@@ -188,7 +188,7 @@ void Game::RestoreRerunState(Entity_Player* player)
 {
     if (!m_run.RerunValid)
         return;
-    const int32_t chargeBefore = player != nullptr ? player->ActiveCharge + player->BatteryCharge : 0;
+    const int32_t chargeBefore = player != nullptr ? player->Actives.ActiveCharge + player->Actives.BatteryCharge : 0;
     RemoveFriendsBeforeRewind();
     m_restoringRerun = 1;
     LoadFromGameState(m_rerunState);

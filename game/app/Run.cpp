@@ -236,7 +236,7 @@ int32_t StatusDurationFactor()
 float StatusTickDamage()
 {
     const Entity_Player* player = FirstPlayer();
-    return player != nullptr ? player->TearPoisonDamage : 0.0f;
+    return player != nullptr ? player->Stats.TearPoisonDamage : 0.0f;
 }
 
 void AddBlueFly(Entity* target)

@@ -92,12 +92,12 @@ bool CanOpenChallengeRoom(int32_t roomIndex)
     Level::ChallengeHearts hearts;
     for (int32_t i = 0; i < g_Game->GetNumPlayers(); ++i)
         if (const Entity_Player* player = g_Game->GetPlayer(static_cast<uint32_t>(i)))
-            hearts.AllPlayersHearts += player->Hearts;
+            hearts.AllPlayersHearts += player->Health.Hearts;
     if (const Entity_Player* first = FirstPlayer())
     {
-        hearts.Hearts = first->Hearts;
-        hearts.SoulHearts = first->SoulHearts;
-        hearts.MaxHearts = first->MaxHearts;
+        hearts.Hearts = first->Health.Hearts;
+        hearts.SoulHearts = first->Health.SoulHearts;
+        hearts.MaxHearts = first->Health.MaxHearts;
     }
     return g_Game->GetLevel().CanOpenChallengeRoom(roomIndex, hearts);
 }
@@ -205,7 +205,7 @@ bool PlayerHasCollectibleEffect(int32_t collectible)
 int32_t PlayerItemState()
 {
     const Entity_Player* player = FirstPlayer();
-    return player != nullptr ? player->ItemState : 0;
+    return player != nullptr ? player->Actives.ItemState : 0;
 }
 
 int32_t PlayerMovementDirection()

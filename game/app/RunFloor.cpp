@@ -51,20 +51,20 @@ void FillFirstPlayer(FloorGenerationInputs& inputs)
     const Entity_Player* player = g_Game->GetPlayer(0);
     if (player == nullptr)
         return;
-    for (int32_t trinket : player->Trinkets)
+    for (int32_t trinket : player->Inventory.Trinkets)
         if (trinket > 0)
             inputs.Trinkets.push_back(trinket);
-    for (int32_t id = 1; id < Entity_Player::kCollectibleCount; ++id)
-        if (player->CollectibleNum[id] > 0)
+    for (int32_t id = 1; id < PlayerInventory::kCollectibleCount; ++id)
+        if (player->Inventory.CollectibleNum[id] > 0)
             inputs.Collectibles.push_back(id);
     inputs.ActiveItem = player->GetActiveItem(0);
     inputs.PlayerType = player->PlayerType;
     inputs.Keys = player->GetNumKeys();
     inputs.Coins = player->GetNumCoins();
-    inputs.RedHearts = player->Hearts;
-    inputs.SoulHearts = player->SoulHearts;
-    inputs.HeartContainers = player->MaxHearts;
-    inputs.BoneHearts = player->BoneHearts;
+    inputs.RedHearts = player->Health.Hearts;
+    inputs.SoulHearts = player->Health.SoulHearts;
+    inputs.HeartContainers = player->Health.MaxHearts;
+    inputs.BoneHearts = player->Health.BoneHearts;
 }
 
 } // namespace

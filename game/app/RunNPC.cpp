@@ -343,7 +343,7 @@ bool PrimeSwallowedBomb(Entity* bomb)
 float FirstPlayerLuck()
 {
     const Entity_Player* player = FirstPlayerIfAny();
-    return player != nullptr ? player->Luck : 0.0f;
+    return player != nullptr ? player->Stats.Luck : 0.0f;
 }
 
 bool FirstPlayerCarriesItem(int32_t id)
@@ -380,7 +380,7 @@ void FullChargeFirstPlayerActiveItem()
     if (player == nullptr || player->GetActiveItem() == 0 || g_Manager == nullptr)
         return;
     if (const ItemConfig::Item* item = g_Manager->GetItemConfig().GetCollectible(player->GetActiveItem()))
-        player->ActiveCharge = item->MaxCharges;
+        player->Actives.ActiveCharge = item->MaxCharges;
 }
 
 } // namespace Run

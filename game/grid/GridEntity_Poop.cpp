@@ -485,7 +485,7 @@ void GridEntity_Poop::GrantItemBonuses() const
         // stand in for it.
         int32_t held = 0;
         for (int32_t id : kPoopCollectibles)
-            held += player->CollectibleNum[id] > 0 ? 1 : 0;
+            held += player->Inventory.CollectibleNum[id] > 0 ? 1 : 0;
         if (held >= kPoopCollectiblesForHeart && Run::Challenge() != kChallengeNoPoopHearts)
             player->AddHearts(1);
     }

@@ -61,7 +61,7 @@ void ReleaseAngel(int32_t type, RNG& rng)
 void PayFirstSacrifices(RNG& rng)
 {
     const Entity_Player* player = GridFirstPlayer();
-    if (Run::GetLevelStateFlag(kFlagBombsRefill) && player != nullptr && player->Bombs <= 0)
+    if (Run::GetLevelStateFlag(kFlagBombsRefill) && player != nullptr && player->GetNumBombs() <= 0)
     {
         rng.Next();
         SpawnPickups(1, kBomb, 1, rng);

@@ -234,10 +234,10 @@ bool HoldsFullMapItem(const Entity_Player* player)
 {
     if (player == nullptr)
         return false;
-    return player->GetActiveItem(0) == kFullMapItem || player->SecondaryActiveItem.Item == kFullMapItem ||
+    return player->GetActiveItem(0) == kFullMapItem || player->Actives.SecondaryActiveItem.Item == kFullMapItem ||
            (player->GetEffects().HasCollectibleEffect(kBorrowedItemEffect) &&
-            player->BorrowedActiveItem == kFullMapItem) ||
-           player->CollectibleNum[kFullMapItem] > 0;
+            player->Actives.BorrowedActiveItem == kFullMapItem) ||
+           player->Inventory.CollectibleNum[kFullMapItem] > 0;
 }
 
 // The neighbour's bits for a door that does not touch a secret room.

@@ -68,10 +68,11 @@ bool HoldsMinibossVeto(const Entity_Player& player, const RoomDescriptor* left)
     }
     const bool secondSlot =
         player.HasCollectible(kSecondTrinketItemA) || player.HasCollectible(kSecondTrinketItemB);
-    if (player.Trinkets[0] == kMinibossVetoTrinket || (secondSlot && player.Trinkets[1] == kMinibossVetoTrinket))
+    if (player.Inventory.Trinkets[0] == kMinibossVetoTrinket ||
+        (secondSlot && player.Inventory.Trinkets[1] == kMinibossVetoTrinket))
         return true;
-    return static_cast<size_t>(kMinibossVetoTrinket) < player.PermanentTrinkets.size() &&
-           player.PermanentTrinkets[kMinibossVetoTrinket];
+    return static_cast<size_t>(kMinibossVetoTrinket) < player.Inventory.PermanentTrinkets.size() &&
+           player.Inventory.PermanentTrinkets[kMinibossVetoTrinket];
 }
 
 } // namespace

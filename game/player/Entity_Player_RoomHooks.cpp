@@ -76,9 +76,9 @@ void Entity_Player::TriggerNewStage()
         Reseed(GetCollectibleRNG(collectible), seed);
     Reseed(GetTrinketRNG(kFloorTrinket), seed);
     Reseed(GetPillRNG(kFloorPillEffect), seed);
-    CacheFlags |= kDamageCacheFlag;
-    GoldenKey = false;
-    GoldenBomb = false;
+    Stats.CacheFlags |= kDamageCacheFlag;
+    Pocket.RemoveGoldenKey();
+    Pocket.RemoveGoldenBomb();
     Collectible157Hits = 0;
     EvaluateItems();
     // Not built yet: the familiars' own new-stage step; no familiar exists yet.
@@ -127,7 +127,7 @@ void Entity_Player::TriggerRoomLoad()
         return;
     Position = EntryPosition(ChooseEntryDoor());
     Velocity = Vector2();
-    TemporaryHeartContainers = 0;
+    Health.TemporaryHeartContainers = 0;
     // Not built yet: the greed wave's reset, the trinkets' and collectibles' room effects, the
     // familiars' placement, the low-health stain, the knives' reset, the poop under the
     // player and the followers brought along; they come with the items, familiars and weapons.

@@ -39,7 +39,7 @@ constexpr float kBreakLookAhead = 40.0f;
 constexpr int32_t kMaxGridIndex = 448;
 
 // The stat timers, the cache bits each re-evaluates at its end.
-constexpr uint32_t kStatTimerFlags[Entity_Player::kStatTimerCount] = {1, 2, 16, 12, 1024};
+constexpr uint32_t kStatTimerFlags[PlayerStats::kStatTimerCount] = {1, 2, 16, 12, 1024};
 constexpr float kSizeTimerFactors[2] = {1.25f, 0.8f};
 
 constexpr int32_t kPitFalling = 1;
@@ -203,7 +203,7 @@ void Entity_Player::Update()
     UpdatePendingSound();
     if (Run::HasDebugFlag(kDebugFullCharge) && GetActiveItem() != 0 && m_itemConfig != nullptr)
         if (const ItemConfig::Item* item = m_itemConfig->GetCollectible(GetActiveItem()))
-            ActiveCharge = item->MaxCharges;
+            Actives.ActiveCharge = item->MaxCharges;
     ApplySeedColors();
     ApplySeedHazards();
     UpdateLowHealthFloors();
@@ -289,7 +289,7 @@ void Entity_Player::UpdateLowHealthFloors()
     if (Run::Difficulty() >= kGreedDifficulty)
         return;
     const int32_t stage = Run::Stage();
-    if (SoulHearts + Hearts >= 2)
+    if (Health.SoulHearts + Health.Hearts >= 2)
     {
         Run::SetLastStageWithHealth(stage);
         return;
@@ -406,7 +406,7 @@ void Entity_Player::UpdateScales()
     Vector2 bodyLayerScale = SizeScaleA;
     if (HasCollectible(kPulsingBodyItem))
     {
-        const int32_t missing = (MaxHearts + 2 * BoneHearts - Hearts) / 2;
+        const int32_t missing = (Health.MaxHearts + 2 * Health.BoneHearts - Health.Hearts) / 2;
         const float frame = static_cast<float>(Run::ManagerFrameCount());
         bodyLayerScale = bodyLayerScale * (1.0f + 0.1f * static_cast<float>(missing)) *
                          (1.0f + 0.05f * std::sin(0.2f * frame));
@@ -421,13 +421,13 @@ void Entity_Player::UpdateCountdowns()
 {
     // The damage cooldown is the entity's own, counted down by the base update.
     int32_t* plain[] = {&ControlsCooldown, &ShootingCooldown, &ItemHoldCooldown, &DashTimer,
-                        &CostumeAnimTimer, &Trinket24Timer, &Trinket19Timer};
+                        &CostumeAnimTimer, &Inventory.Trinket24Timer, &Inventory.Trinket19Timer};
     for (int32_t* value : plain)
         CountDown(*value);
-    for (int32_t i = 0; i < kStatTimerCount; ++i)
-        if (CountDown(StatTimers[i]))
+    for (int32_t i = 0; i < PlayerStats::kStatTimerCount; ++i)
+        if (CountDown(Stats.StatTimers[i]))
         {
-            CacheFlags |= kStatTimerFlags[i];
+            Stats.CacheFlags |= kStatTimerFlags[i];
             EvaluateItems();
         }
     for (int32_t i = 0; i < 2; ++i)
@@ -459,7 +459,7 @@ void Entity_Player::UpdateWalkAnimation()
     if (IsZero(v))
     {
         const char* name = holding ? "PickupWalkDown" : "WalkDown";
-        if (CanFly)
+        if (Stats.CanFly)
             m_sprite.Play(name, false);
         else
             m_sprite.SetFrame(name, 0.0f);
@@ -500,7 +500,7 @@ void Entity_Player::UpdateLiving()
     if (!inBetween && (IsExtraAnimationFinished() || IsHoldingItem()))
     {
         if ((HeldItemWasVisible && !IsHeldItemVisible()) || IsExtraAnimationFinished())
-            if (FlushQueueItem() && MaxHearts <= 0 && SoulHearts <= 0 && BoneHearts <= 0)
+            if (FlushQueueItem() && Health.MaxHearts <= 0 && Health.SoulHearts <= 0 && Health.BoneHearts <= 0)
             {
                 LastDamageSource = EntityRef();
                 Kill();
@@ -580,7 +580,7 @@ bool Entity_Player::HandleCollision(Entity* other, bool first)
     if (other == nullptr || !other->IsVulnerableEnemy())
         return false;
     const EntityRef self = EntityRef::FromEntity(this);
-    if (ItemState == kDashItem && ActiveItemTimer != 0)
+    if (Actives.ItemState == kDashItem && Actives.ActiveItemTimer != 0)
     {
         other->TakeDamage(kDashDamage, kContactDamageFlags, self, kContactCountdown);
         return true;
@@ -589,7 +589,7 @@ bool Entity_Player::HandleCollision(Entity* other, bool first)
     if (HasCollectible(kGoldTouchItem))
     {
         other->AddMidasFreeze(self, kGoldFreezeFrames);
-        damage = static_cast<float>(Coins);
+        damage = static_cast<float>(Pocket.GetNumCoins());
     }
     if (Variant == PlayerCoopBaby && BabySkin == kSpikyBabySkin)
         damage += kSpikyBabyDamage;

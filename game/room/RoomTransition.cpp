@@ -259,9 +259,9 @@ void RoomTransition::UpdateStarting(Entity_Player* player)
         if (Type == kTypeSlide)
             player->StopExtraAnimation();
         player->Update();
-        if (player->ItemState != 0)
+        if (player->Actives.ItemState != 0)
         {
-            player->ItemState = 0;
+            player->Actives.ItemState = 0;
             player->StopExtraAnimation();
         }
     }
@@ -310,7 +310,7 @@ void RoomTransition::UpdateFirstHalf()
         State = STATE_SECOND_HALF;
         // No shot fired at the skip carries into the fight.
         if (Entity_Player* player = FirstPlayer())
-            player->FireDelay = std::max(player->FireDelay, kShootCooldownAfterVersus);
+            player->Stats.FireDelay = std::max(player->Stats.FireDelay, kShootCooldownAfterVersus);
         return;
     }
     if (Frame < Duration)

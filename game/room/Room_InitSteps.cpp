@@ -85,7 +85,7 @@ const Entity_Player* FirstPlayer()
 int32_t CollectiblesHeld(const Entity_Player& player)
 {
     int32_t count = 0;
-    for (int32_t copies : player.CollectibleNum)
+    for (int32_t copies : player.Inventory.CollectibleNum)
         count += copies;
     return count;
 }
