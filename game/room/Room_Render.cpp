@@ -36,6 +36,8 @@ namespace {
 constexpr int32_t kWaterTintedBackdrop = 12;
 constexpr int32_t kBrownFloorBackdrop = 28;
 constexpr int32_t kMembraneBackdrop = 11;
+// The boss room of this stage grows veins over its floor.
+constexpr int32_t kVeinStage = 9;
 // The room's walkable area lies this far in from its surfaces' corner, and a cell is this
 // many screen points.
 constexpr float kSurfaceBorder = 52.0f;
@@ -374,6 +376,8 @@ void Room::Render()
         PushTarget(m_surfaces->FloorWater.Get(), true, "water");
     if (Type != ROOM_DUNGEON)
         backdrop.RenderFloor(origin, FloorColor);
+    if (Rendering.Stage == kVeinStage && Type == ROOM_BOSS)
+        RoomDrawLog::Write("boss room veins");
     m_fxLayers.RenderVeins();
     RenderGridEntities(Kind(GridEntityType::Decoration), RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kFloorLevelDepth);
