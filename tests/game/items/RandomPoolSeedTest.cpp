@@ -37,7 +37,7 @@ protected:
     ItemConfig m_config;
 };
 
-TEST_F(RandomPoolSeedTest, EachSeedTakesItsOwnPoolAndTheSeventeenthIsTheBombBeggars)
+TEST_F(RandomPoolSeedTest, EachSeedTakesItsOwnPoolAndTheSeventeenthIsPoolTwentyFive)
 {
     struct Case
     {
