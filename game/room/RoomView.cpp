@@ -38,6 +38,8 @@ namespace {
 constexpr int32_t kWaterTintedBackdrop = 12;
 constexpr int32_t kBrownFloorBackdrop = 28;
 constexpr int32_t kMembraneBackdrop = 11;
+// The boss room of this stage grows veins over its floor.
+constexpr int32_t kVeinStage = 9;
 // The room's playing field as the screen frames it; its walkable area lies this far in from
 // its surfaces' corner, and a cell is this many screen points.
 constexpr float kFieldScreenWidth = 338.0f;
@@ -434,6 +436,8 @@ void RoomView::Render()
         PushTarget(m_surfaces->FloorWater.Get(), true, "water");
     if (m_room.Type != ROOM_DUNGEON)
         backdrop.RenderFloor(origin, FloorColor);
+    if (Rendering.Stage == kVeinStage && m_room.Type == ROOM_BOSS)
+        RoomDrawLog::Write("boss room veins");
     m_fxLayers.RenderVeins();
     RenderGridEntities(Kind(GridEntityType::Decoration), m_room.RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kFloorLevelDepth);
