@@ -36,12 +36,12 @@ protected:
     int HeartsFromBreaking(uint32_t colour, std::initializer_list<int> carried, int challenge = 0)
     {
         for (int id : {36, 236, 291})
-            m_player.CollectibleNum[id] = 0;
+            m_player.Inventory.CollectibleNum[id] = 0;
         for (int id : carried)
-            m_player.CollectibleNum[id] = 1;
+            m_player.Inventory.CollectibleNum[id] = 1;
         m_world.GetGame().Challenge = challenge;
-        m_player.MaxHearts = 12;
-        m_player.Hearts = 2;
+        m_player.Health.MaxHearts = 12;
+        m_player.Health.Hearts = 2;
         Room& room = *m_world.GetGame().GetRoom();
         room.Reset();
         SeedRandom(3);
@@ -52,7 +52,7 @@ protected:
         for (int hit = 0; poop != nullptr && hit < 60 && poop->GetState() < Poop::kStateBroken; ++hit)
             poop->Destroy(true);
         EXPECT_TRUE(poop != nullptr && poop->GetState() == Poop::kStateBroken);
-        return m_player.Hearts - 2;
+        return m_player.Health.Hearts - 2;
     }
 
     static constexpr int kCell = 4 + 3 * 15;

@@ -22,7 +22,7 @@ protected:
         m_world.Press(Down, down);
     }
 
-    bool Dashing() const { return m_player->ActiveItemTimer == -1 && m_player->ItemState == 130; }
+    bool Dashing() const { return m_player->Actives.ActiveItemTimer == -1 && m_player->Actives.ItemState == 130; }
 
     PlayerWorld m_world;
     std::unique_ptr<Entity_Player> m_player;
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(PlayerDashTest, ADashRunsForOneHundredAndEightyFrames)
 {
-    m_player->ItemState = 130;
+    m_player->Actives.ItemState = 130;
     Hold(0, 1, 0, 0);
     m_player->UpdatePlayerMovement();
     ASSERT_TRUE(Dashing());
@@ -44,13 +44,13 @@ TEST_F(PlayerDashTest, ADashRunsForOneHundredAndEightyFrames)
     const Case cases[] = {{179, true}, {2, true}, {1, true}, {0, false}};
     for (const Case& c : cases)
     {
-        m_player->ItemState = 130;
-        m_player->ActiveItemTimer = -1;
+        m_player->Actives.ItemState = 130;
+        m_player->Actives.ActiveItemTimer = -1;
         m_player->DashTimer = c.Timer;
         m_player->UpdatePlayerMovement();
         EXPECT_EQ(Dashing(), c.GoesOn) << "timer " << c.Timer;
     }
-    EXPECT_EQ(m_player->ItemState, 0) << "the ended dash lets go of the item";
+    EXPECT_EQ(m_player->Actives.ItemState, 0) << "the ended dash lets go of the item";
 }
 
 TEST_F(PlayerDashTest, ADashKeepsToTheMainAxisOfItsStartAtOnePointTwo)
@@ -68,8 +68,8 @@ TEST_F(PlayerDashTest, ADashKeepsToTheMainAxisOfItsStartAtOnePointTwo)
     };
     for (const Case& c : cases)
     {
-        m_player->ItemState = 130;
-        m_player->ActiveItemTimer = -1;
+        m_player->Actives.ItemState = 130;
+        m_player->Actives.ActiveItemTimer = -1;
         m_player->DashTimer = 50;
         m_player->LastDirection = c.Start;
         Hold(1, 0, 1, 0);
