@@ -1,7 +1,7 @@
 #include "room/Room.h"
 
 #include "core/Run.h"
-#include "core/RunRooms.h"
+#include "room/RoomHost.h"
 
 void Room::SetBackdropType(int32_t type, const Level& level)
 {
@@ -13,7 +13,7 @@ void Room::SetBackdropType(int32_t type, const Level& level)
 
 void Room::ChooseOrPaintBackdrop()
 {
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (level == nullptr)
         return;
     const int32_t difficulty = Run::Difficulty();

@@ -9,7 +9,6 @@
 #include "core/NamedIds.h"
 #include "core/ResourcePaths.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
 #include "core/WindowLayout.h"
 #include "entity/Entity.h"
 #include "level/Level.h"
@@ -19,6 +18,7 @@
 #include "room/RoomDrawLog.h"
 #include "room/RoomLightTable.h"
 #include "room/StageID.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Graphics::BlendMode;
 using ZIRK::Graphics::Color;
@@ -153,7 +153,7 @@ RoomLighting::Facts Room::GetLightingFacts() const
     }
     const RoomLayout* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
     facts.LayoutType = layout != nullptr ? layout->Type : 0;
-    facts.RoomIndex = Run::CurrentRoomIndex();
+    facts.RoomIndex = World().CurrentRoomIndex();
     if (const Entity* boss = FindDarkBoss())
     {
         facts.HasDarkBoss = true;

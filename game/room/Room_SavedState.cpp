@@ -5,7 +5,6 @@
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
-#include "core/RunRooms.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
@@ -13,6 +12,8 @@
 #include "pickups/Entity_Slot.h"
 #include "room/Room.h"
 #include "weapons/Entity_Bomb.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -191,7 +192,7 @@ void Room::SaveState()
         m_shopRestockTimer = -1;
         ShopRestockPartial();
     }
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (m_descriptor == nullptr || (level != nullptr && level->GetCurrentRoomIndex() == kRoomIndexDebug))
         return;
     CompleteClearOnLeave();
@@ -250,7 +251,7 @@ void Room::RestoreSavedEntities()
     const Vector2 size = GetBottomRightPos() - topLeft;
     for (const SavedEntity& record : m_descriptor->SavedEntities)
     {
-        Entity* entity = Run::Spawn(record.Type, record.Variant, record.Position, Vector2(), nullptr, record.SubType,
+        Entity* entity = World().Spawn(record.Type, record.Variant, record.Position, Vector2(), nullptr, record.SubType,
                                     record.InitSeed);
         if (entity == nullptr)
             continue;

@@ -7,10 +7,6 @@
 #include "core/LuaCallbacks.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunPlayer.h"
-#include "core/RunRoom.h"
-#include "core/RunRoomUpdate.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
 #include "grid/GridEntity.h"
@@ -18,6 +14,9 @@
 #include "items/ItemConfig.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
+#include "entity/WorldServices.h"
+#include "entity/FirstPlayer.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -157,20 +156,20 @@ bool IsGreedMode()
 // The floor's stage, one further down on a floor that joins two (the labyrinth curse).
 int32_t EffectiveStage()
 {
-    return Run::Stage() + ((Run::Curses() & kCurseLabyrinth) != 0 ? 1 : 0);
+    return Run::Stage() + ((World().Curses() & kCurseLabyrinth) != 0 ? 1 : 0);
 }
 
 StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
 {
-    const bool alt = RunRoom::StageType() == 2;
+    const bool alt = Run::StageType() == 2;
     return {IsGreedMode() ? stage == 2 : (stage == 3 || stage == 4),
             alt && (stage == 1 || stage == 2),
             alt && (stage == 3 || stage == 4),
             alt && (stage == 5 || stage == 6),
             alt && (stage == 7 || stage == 8),
-            RunRoom::IsAchievementUnlocked(kAchievementStageVariants),
+            Run::IsAchievementUnlocked(kAchievementStageVariants),
             awayFromDoors,
-            Run::DailySpecialDate() == kSpecialDateKin || Run::Challenge() == kChallengeKin};
+            World().DailySpecialDate() == kSpecialDateKin || Run::Challenge() == kChallengeKin};
 }
 
 // Pickups whose better kinds must be unlocked first; a locked one falls back.
@@ -192,7 +191,7 @@ void ApplyUnlockChecks(RoomLayoutEntry& entry, uint32_t value)
     for (const UnlockRule& rule : kUnlockRules)
     {
         if (entry.Variant == rule.Variant && entry.Subtype == rule.Subtype &&
-            !RunRoom::IsAchievementUnlocked(rule.Achievement))
+            !Run::IsAchievementUnlocked(rule.Achievement))
         {
             entry.Subtype = static_cast<uint16_t>(rule.Fallback);
             return;
@@ -202,8 +201,8 @@ void ApplyUnlockChecks(RoomLayoutEntry& entry, uint32_t value)
         return;
     const ItemConfig* items = Run::ItemConfiguration();
     const ItemConfig::Card* card = items != nullptr ? items->GetCard(entry.Subtype) : nullptr;
-    if (card != nullptr && card->AchievementID >= 0 && !RunRoom::IsAchievementUnlocked(card->AchievementID))
-        entry.Subtype = static_cast<uint16_t>(Run::DrawCard(value, true, true, false));
+    if (card != nullptr && card->AchievementID >= 0 && !Run::IsAchievementUnlocked(card->AchievementID))
+        entry.Subtype = static_cast<uint16_t>(Program().DrawCard(value, true, true, false));
 }
 
 void Replace(RoomLayoutEntry& entry, int32_t type)
@@ -348,7 +347,7 @@ void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
     if (entry.Type == EntPickup && entry.Variant == kPickupRandomCard)
     {
         entry.Variant = kPickupCard;
-        entry.Subtype = static_cast<uint16_t>(Run::DrawCard(rng.Next(), false, true, true));
+        entry.Subtype = static_cast<uint16_t>(Program().DrawCard(rng.Next(), false, true, true));
     }
     if (handled)
         return;
@@ -362,7 +361,7 @@ void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
         (Type == ROOM_ANGEL ||
          (Type == ROOM_ERROR && (stage == 8 || stage == 9) &&
           ((rng.RandomInt(2) == 0 && open) || (special && altPath))) ||
-         (stage >= 10 && RunRoom::StageType() != 0)))
+         (stage >= 10 && Run::StageType() != 0)))
     {
         entry.Type = kTypeLastEntity;
         entry.Variant = kVariantLightBeam;
@@ -428,13 +427,13 @@ bool Room::SpawnLayoutEntry(int index, const RoomLayoutEntry& original, uint32_t
             entry.Variant = 0;
             entry.Subtype = 0;
         }
-        else if (entry.Type == kIdTrapDoor && !RunRoom::IsNextStageAvailable())
+        else if (entry.Type == kIdTrapDoor && !Program().IsNextStageAvailable())
             entry.Type = kIdWeb;
         else if (entry.Type == kTypeShopkeeper && entry.Variant <= 1)
         {
             const uint32_t value = rng.Next();
             const bool plain = entry.Variant == 0;
-            if (value % 4 == 0 && RunRoom::IsAchievementUnlocked(plain ? 247 : 243))
+            if (value % 4 == 0 && Run::IsAchievementUnlocked(plain ? 247 : 243))
                 entry.Variant = plain ? 3 : 4;
         }
     }
@@ -447,7 +446,7 @@ void Room::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) const
 {
     const RoomConfig::Room* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
     if (entry.Type < kIdRock || entry.Type > kIdRockAlt || layout == nullptr || layout->Type != ROOM_DEFAULT ||
-        RunRoom::StageType() != 2 || rng.Next() % 10 != 0)
+        Run::StageType() != 2 || rng.Next() % 10 != 0)
         return;
     switch (Run::Stage())
     {
@@ -477,7 +476,7 @@ bool Room::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng)
     if (GridEntity* grid = GetGridEntity(index))
         grid->Destroy(true);
     const Vector2 position = GetGridPosition(index);
-    Entity* entity = Run::Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
+    Entity* entity = World().Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
     if (entity == nullptr)
         return false;
     entity->SpawnGridIndex = index;
@@ -502,7 +501,7 @@ bool Room::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32
         const uint32_t roll = rng.RandomInt(1001);
         if (index == m_tintedRockIdx)
         {
-            const bool special = rng.RandomInt(20) == 0 && RunRoom::IsAchievementUnlocked(kAchievementSpecialRock);
+            const bool special = rng.RandomInt(20) == 0 && Run::IsAchievementUnlocked(kAchievementSpecialRock);
             type = special ? GridEntityType::RockSuperSpecial : GridEntityType::RockTinted;
         }
         else if (roll < 10)
@@ -522,7 +521,7 @@ bool Room::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32
             else if (r >= 5 && r <= 7)
                 variant = 4;
         }
-        if (Run::PlayerHasTrinket(kTrinketGoldenPoop))
+        if (FirstPlayer::HasTrinket(kTrinketGoldenPoop))
         {
             RNG trinket;
             trinket.SetSeed(rng.GetSeed(), kTrinketPoopShiftIdx);
@@ -567,7 +566,7 @@ void Room::RespawnEnemies()
         RNG step;
         step.SetSeed(value, kSpawnEntryShiftIdx);
         const Vector2 position = GetGridPosition(index);
-        Entity* entity = Run::Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, step.Next());
+        Entity* entity = World().Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, step.Next());
         if (entity == nullptr)
             continue;
         entity->Update();
