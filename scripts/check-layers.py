@@ -42,6 +42,12 @@ EXTERN_EXCEPTIONS = {
 # A group of units that include each other in a circle stays this small. In the game, the
 # top floor's Manager and the save services it owns call each other through their globals.
 MAX_GROUP = {"Source": 4, "game": 6}
+# The lower floors reach the running game through one header of free functions with neutral
+# answers, kept small: what concerns one entity or the room goes to them instead.
+RUN_HEADER = "game/core/Run.h"
+MAX_RUN_FUNCTIONS = 40
+# A free function's declaration inside the namespace: a return type, a name, a parameter list.
+RUN_FUNCTION = re.compile(r"^[A-Za-z_][\w:<>,*& ]*?[\s*&]([A-Z]\w*)\s*\([^;{]*\)\s*;", re.M | re.S)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 ANGLE_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.M)
@@ -172,6 +178,29 @@ def stray_externs(root, rel, text, files, headers):
             if (rel, name) not in EXTERN_EXCEPTIONS and not any(defines(t, name) for t in texts)]
 
 
+def run_access_problems(root):
+    """Run.h declares at most MAX_RUN_FUNCTIONS free functions, and no other Run*.h header
+    stands in game/core."""
+    problems = []
+    core = os.path.join(root, "game", "core")
+    for name in sorted(os.listdir(core)):
+        if name.startswith("Run") and name.endswith(".h") and name != "Run.h":
+            problems.append(f"game/core/{name}: the run access is Run.h alone")
+    path = os.path.join(root, RUN_HEADER)
+    if not os.path.isfile(path):
+        return problems + [f"{RUN_HEADER} is missing"]
+    with open(path, encoding="utf-8", errors="replace") as handle:
+        text = handle.read()
+    inside = re.search(r"^namespace Run \{\n(.*?)^\} // namespace Run", text, re.M | re.S)
+    body = re.sub(r"//[^\n]*", "", inside.group(1)) if inside else ""
+    body = re.sub(r"^struct \w+\s*\{.*?^\};", "", body, flags=re.M | re.S)
+    count = len(RUN_FUNCTION.findall(body))
+    print(f"{RUN_HEADER}: {count} functions (at most {MAX_RUN_FUNCTIONS})")
+    if count > MAX_RUN_FUNCTIONS:
+        problems.append(f"{RUN_HEADER} declares {count} functions, more than {MAX_RUN_FUNCTIONS}")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -212,6 +241,7 @@ def main():
             problems.extend(problem for problem, _ in angle_includes(root, rel, handle.read()))
     for name in sorted(unplaced):
         problems.append(f"{name} has no floor: add it to scripts/check-layers.py")
+    problems += run_access_problems(root)
     for line in problems:
         print(line)
     for tree in ("Source", "game"):

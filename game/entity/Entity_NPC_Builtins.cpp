@@ -4,10 +4,10 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunNPC.h"
 #include "entity/Entity_NPC.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -61,12 +61,12 @@ Entity_NPC* Entity_NPC::ThrowSpider(const Vector2& position, Entity* spawner, co
                                    float yOffset)
 {
     Vector2 landing = target;
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (landing == Vector2() && grid != nullptr)
         landing = grid->FindFreeTilePosition(position, 100.0f);
     if (grid != nullptr)
-        Run::SetGridPath(grid->GetGridIndex(landing), kGridPathEmbers);
-    Entity* entity = Run::Spawn(big ? NpcIds::TypeBigSpider : NpcIds::TypeSpider, 0, position, Vector2(), spawner, 0,
+        ActiveRoom().SetGridPathAt(grid->GetGridIndex(landing), kGridPathEmbers);
+    Entity* entity = World().Spawn(big ? NpcIds::TypeBigSpider : NpcIds::TypeSpider, 0, position, Vector2(), spawner, 0,
                                 Random());
     auto* spider = dynamic_cast<Entity_NPC*>(entity);
     if (spider == nullptr)
@@ -114,15 +114,15 @@ void Entity_NPC::UpdateShopkeeper()
     const uint32_t third = rng.Next();
     const uint32_t fourth = rng.Next();
     const auto drop = [&](int32_t variant, int32_t subtype, const Vector2& velocity) {
-        Run::Spawn(EntPickup, variant, Position, velocity, this, subtype, rng.Next());
+        World().Spawn(EntPickup, variant, Position, velocity, this, subtype, rng.Next());
     };
     if (Variant == 3 || Variant == 4)
     {
-        if ((first & 0x7f) == 0 && Run::RoomType() != 5)
+        if ((first & 0x7f) == 0 && ActiveRoom().RoomType() != 5)
         {
-            if (Entity* keeper = Run::Spawn(NpcIds::TypeAngryKeeper, 0, Position, Vector2(), this, 0, rng.Next()))
+            if (Entity* keeper = World().Spawn(NpcIds::TypeAngryKeeper, 0, Position, Vector2(), this, 0, rng.Next()))
                 keeper->Update();
-            Run::StartKeeperFight();
+            World().StartKeeperFight();
             return;
         }
         if ((second & 0x1f) != 0)
@@ -134,7 +134,7 @@ void Entity_NPC::UpdateShopkeeper()
         for (int tries = 0; tries < 3; ++tries)
         {
             const int32_t trinket = kShopTrinkets[rng.Next() % 6];
-            if (Run::RemoveTrinketFromPool(trinket))
+            if (World().RemoveTrinketFromPool(trinket))
             {
                 drop(350, trinket, Vector2());
                 return;
@@ -142,16 +142,16 @@ void Entity_NPC::UpdateShopkeeper()
         }
         return;
     }
-    if (first % 100 == 0 && Run::RemoveCollectibleFromPool(64))
+    if (first % 100 == 0 && World().RemoveCollectibleFromPool(64))
         drop(100, 64, Vector2());
-    else if (second % 100 == 0 && Run::RemoveCollectibleFromPool(429))
+    else if (second % 100 == 0 && World().RemoveCollectibleFromPool(429))
         drop(100, 429, Vector2());
-    else if (third % 100 == 0 && Run::IsAchievementUnlocked(364) && Run::RemoveCollectibleFromPool(521))
+    else if (third % 100 == 0 && Run::IsAchievementUnlocked(364) && World().RemoveCollectibleFromPool(521))
         drop(100, 521, Vector2());
     else if (fourth % 3 == 1)
     {
         ThrowSpider(Position, this, Vector2(), false, -30.0f);
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         const Vector2 near = grid != nullptr ? grid->FindFreeTilePosition(Position + RandomUnit() * 100.0f, 100.0f)
                                              : Position;
         ThrowSpider(Position, this, near, false, -30.0f);
@@ -166,8 +166,8 @@ void Entity_NPC::UpdateShopkeeper()
 
 void Entity_NPC::SetFireplaceOut()
 {
-    if (const RoomGrid* grid = Run::CurrentGrid())
-        Run::SetGridPath(grid->GetGridIndex(Position), kGridPathEmbers);
+    if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
+        ActiveRoom().SetGridPathAt(grid->GetGridIndex(Position), kGridPathEmbers);
     State = kStateIdle;
     m_entityCollisionClass = EntityCollisionClass::None;
     m_gridCollisionClass = EntityGridCollisionClass::None;
@@ -182,7 +182,7 @@ void Entity_NPC::UpdateFireplace()
         ClearEntityFlags(EntityFlag::Appearing);
         AddEntityFlags(EntityFlag::StatusImmune | EntityFlag::NotTargetable | EntityFlag::NoBloodSplat |
                        EntityFlag::NoKillNotify | EntityFlag::NoDamageFlash | EntityFlag::NoCollisionPush);
-        if (!Run::IsRoomInitialized())
+        if (!ActiveRoom().IsRoomInitialized())
         {
             RNG rng;
             rng.SetSeed(InitSeed, kSceneryShiftIdx);
@@ -194,8 +194,8 @@ void Entity_NPC::UpdateFireplace()
         ProjectileCooldown = static_cast<int32_t>(Random() % 30) + 60;
         if (HitPoints > 1.5f)
         {
-            if (const RoomGrid* grid = Run::CurrentGrid())
-                Run::SetGridPath(grid->GetGridIndex(Position), kGridPathFire);
+            if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
+                ActiveRoom().SetGridPathAt(grid->GetGridIndex(Position), kGridPathFire);
             State = kStateBurning;
             m_sprite.Play(kFireBurning[FireLook(SubType)], true);
             SetFireLayerScale(m_sprite, MaxHitPoints > 0.0f ? HitPoints / MaxHitPoints : 0.0f);
@@ -233,13 +233,13 @@ void Entity_NPC::UpdateFireplace()
             PlaySound(kSoundFireOut, 0.85f, 2, false, 1.0f);
             m_sprite.Play(kFireGoingOut[FireLook(SubType)], true);
             if (tearsDouse && m_dropRNG.RandomFloat() < 0.1f)
-                Run::Spawn(EntPickup, m_dropRNG.RandomFloat() < 0.25f ? 10 : 20, Position, Vector2(), this, 0,
+                World().Spawn(EntPickup, m_dropRNG.RandomFloat() < 0.25f ? 10 : 20, Position, Vector2(), this, 0,
                            m_dropRNG.Next());
             if (!tearsDouse)
             {
-                Run::Spawn(EntEffect, NpcIds::EffectPoof, Position, Vector2(), this, 0, Random());
+                World().Spawn(EntEffect, NpcIds::EffectPoof, Position, Vector2(), this, 0, Random());
                 if (m_dropRNG.RandomInt(4) == 0)
-                    Run::Spawn(EntPickup, 10, Position, Vector2(), this, 3, m_dropRNG.Next());
+                    World().Spawn(EntPickup, 10, Position, Vector2(), this, 3, m_dropRNG.Next());
             }
         }
         if (killed)
@@ -260,7 +260,7 @@ void Entity_NPC::UpdateFireplace()
             const Vector2 muzzle = Position + Vector2(0.0f, -15.0f);
             const Vector2 toward = player->Position - muzzle;
             const Vector2 from = muzzle + toward.Normalized() * 25.0f;
-            const RoomGrid* grid = Run::CurrentGrid();
+            const RoomGrid* grid = ActiveRoom().CurrentGrid();
             if (toward.Length() < 160.0f && (grid == nullptr || grid->CheckLine(from, player->Position, 3, 0)) &&
                 Random() % 15 == 0)
             {
@@ -281,7 +281,7 @@ void Entity_NPC::UpdateFireplace()
         const Vector2 at(Position.X + RandomFloat() * 16.0f - 8.0f,
                          Position.Y - 15.0f - HitPoints * 15.0f / 6.0f - RandomFloat() * 15.0f);
         const Vector2 rise(RandomFloat() * 0.4f - 0.2f, -0.8f - RandomFloat() * 1.6f);
-        if (Entity* ember = Run::Spawn(EntEffect, NpcIds::EffectEmber, at, rise, this, 0, Random()))
+        if (Entity* ember = World().Spawn(EntEffect, NpcIds::EffectEmber, at, rise, this, 0, Random()))
         {
             if (Variant == 1)
                 ember->SetColor(ColorMod(1.0f, 0.5f, 0.3f, 1.0f, 0, 0, 0), -1, 255, false, false);
@@ -293,7 +293,7 @@ void Entity_NPC::UpdateFireplace()
     }
     if (State == kStateIdle)
     {
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         if (grid != nullptr && grid->GetGridCollisionAtPos(Position) != GridCollisionClass::None)
             Remove();
     }
@@ -321,17 +321,17 @@ void Entity_NPC::UpdateBarrel()
     }
     if ((m_dead || HitPoints <= 1.0f) && State != kStateBlown)
     {
-        Run::Spawn(EntEffect, NpcIds::EffectExplosion, Position, Vector2(), this, 0, Random());
-        Run::Spawn(EntEffect, NpcIds::EffectCrater, Position, Vector2(), this, 0, Random());
-        Run::BombDamageFrom(Position, kBarrelBlastDamage, kBarrelBlastRadius, this, kBarrelBlastFlags);
-        Run::SpawnParticles(Position, kBarrelDebris, static_cast<int32_t>(Random() % 3 + 2), RandomFloat() * 4.0f + 2.0f);
+        World().Spawn(EntEffect, NpcIds::EffectExplosion, Position, Vector2(), this, 0, Random());
+        World().Spawn(EntEffect, NpcIds::EffectCrater, Position, Vector2(), this, 0, Random());
+        World().BombDamageFrom(Position, kBarrelBlastDamage, kBarrelBlastRadius, this, kBarrelBlastFlags);
+        World().SpawnParticles(Position, kBarrelDebris, static_cast<int32_t>(Random() % 3 + 2), RandomFloat() * 4.0f + 2.0f);
         if (m_dropRNG.Next() % 100 == 0)
         {
             const bool even = m_dropRNG.Next() % 2 == 0;
-            if (even && Run::RemoveTrinketFromPool(50))
-                Run::Spawn(EntPickup, 350, Position, RandomUnit() * 3.0f, this, 50, Random());
-            else if (Run::RemoveTrinketFromPool(41))
-                Run::Spawn(EntPickup, 350, Position, RandomUnit() * 3.0f, this, 41, Random());
+            if (even && World().RemoveTrinketFromPool(50))
+                World().Spawn(EntPickup, 350, Position, RandomUnit() * 3.0f, this, 50, Random());
+            else if (World().RemoveTrinketFromPool(41))
+                World().Spawn(EntPickup, 350, Position, RandomUnit() * 3.0f, this, 41, Random());
         }
         m_dead = false;
         State = kStateBlown;

@@ -5,6 +5,8 @@
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -95,7 +97,7 @@ bool IsFriendlyNPC(const Entity* entity)
 
 void CheckFriendsAchievement()
 {
-    const EntityList* list = Run::RoomEntities();
+    const EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr || !Run::CanUnlockAchievement(AchievementThreeFriends))
         return;
     const EntityList::EL& entities = list->GetUpdateList();
@@ -107,7 +109,7 @@ void CheckFriendsAchievement()
 
 int32_t Entity::ScaleStatusDuration(int32_t duration) const
 {
-    const int64_t factor = Run::StatusDurationFactor();
+    const int64_t factor = FirstPlayer::StatusDurationFactor();
     return factor == 1 ? duration : ClampToInt32(duration * factor);
 }
 
@@ -205,7 +207,7 @@ bool Entity::ApplyCharm(int32_t duration)
     }
     AddEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly);
     m_charmedCountdown = 0;
-    EntityList* list = Run::RoomEntities();
+    EntityList* list = ActiveRoom().RoomEntities();
     if (list != nullptr && !IsBoss() && IsEnemy() && !IsInactiveNpcType(Type) && !m_dead)
         list->AddPersistentEntity(this);
     CheckFriendsAchievement();
@@ -434,7 +436,7 @@ void Entity::ApplyStatusTicks()
     const bool burnTick = HasEntityFlags(EntityFlag::Burning) && m_burnCountdown % kTickInterval == 1;
     if (!poisonTick && !burnTick)
         return;
-    const float damage = Run::StatusTickDamage();
+    const float damage = FirstPlayer::StatusTickDamage();
     if (poisonTick)
     {
         SetColor(ColorMod(0.1f, 0.5f, 0.1f, 1.0f, 0.0f, 0.5f, 0.0f), 2, 255, false, true);

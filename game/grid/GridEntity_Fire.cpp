@@ -8,11 +8,12 @@
 #include "System/Log.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
 #include "entity/Entity.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Projectile.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
+#include "entity/FirstPlayer.h"
 
 using ZIRK::Math::Vector2;
 using namespace GridDropIds;
@@ -116,7 +117,7 @@ void GridEntity_Fire::Update()
 void GridEntity_Fire::TryShoot()
 {
     const bool ready = m_desc.Variant == kVariantRed && ShotCooldown <= 0 && IsBurning() && Random() % 5 == 0 &&
-                       Run::RoomFrameCount() > kShotQuietFrames;
+                       ActiveRoom().RoomFrameCount() > kShotQuietFrames;
     if (!ready)
     {
         if (ShotCooldown > 0)
@@ -124,7 +125,7 @@ void GridEntity_Fire::TryShoot()
         return;
     }
     const Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
     if (player == nullptr || grid == nullptr)
         return;
     const Vector2 position = GetPosition();
@@ -134,7 +135,7 @@ void GridEntity_Fire::TryShoot()
     if (towards.Length() >= kShotRange || !grid->CheckLine(start, player->Position, 3, 0, false, false) ||
         Random() % 15 != 0)
         return;
-    Entity* shot = Run::Spawn(EntProjectile, 0, start, aim * 5.0f, nullptr, 0, Random());
+    Entity* shot = World().Spawn(EntProjectile, 0, start, aim * 5.0f, nullptr, 0, Random());
     // A mod may have made it something else; then it keeps what it was spawned with.
     if (auto* projectile = dynamic_cast<Entity_Projectile*>(shot))
         projectile->AddProjectileFlags(kRedShotFlag);
@@ -211,10 +212,10 @@ void GridEntity_Fire::PutOut()
 {
     const Vector2 position = GetPosition();
     Run::PlaySound(kSoundFireOut, 0.85f, 2, false, 1.0f);
-    Run::Spawn(EntEffect, kEffectPoof, Vector2(position.X, position.Y - 10.0f), Vector2(), nullptr, 0, Random());
+    World().Spawn(EntEffect, kEffectPoof, Vector2(position.X, position.Y - 10.0f), Vector2(), nullptr, 0, Random());
     SetPath(kPathOut);
     if (RandomFloat() >= 0.1f)
         return;
-    const bool heart = RandomFloat() < 0.25f && (!Run::PlayerHasTrinket(kTrinketFewerHearts) || Random() % 5 == 0);
-    Run::Spawn(EntPickup, heart ? kPickupHeart : kPickupCoin, position, Vector2(), nullptr, 0, Random());
+    const bool heart = RandomFloat() < 0.25f && (!FirstPlayer::HasTrinket(kTrinketFewerHearts) || Random() % 5 == 0);
+    World().Spawn(EntPickup, heart ? kPickupHeart : kPickupCoin, position, Vector2(), nullptr, 0, Random());
 }

@@ -8,13 +8,12 @@
 #include "System/Log.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
-#include "core/RunNPC.h"
 #include "entity/Entity_NPC.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Projectile.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 using namespace GridDropIds;
@@ -44,7 +43,7 @@ bool TrinketRolls(Entity_Player* player, int32_t trinket, uint32_t n)
 Entity* SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position, const Vector2& velocity,
                     uint32_t seed)
 {
-    Entity* entity = Run::Spawn(EntPickup, variant, position, velocity, nullptr, subtype, seed);
+    Entity* entity = World().Spawn(EntPickup, variant, position, velocity, nullptr, subtype, seed);
     if (entity != nullptr)
         entity->Update();
     return entity;
@@ -52,7 +51,7 @@ Entity* SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position, c
 
 Entity* SpawnEffect(int32_t variant, const Vector2& position, uint32_t seed, bool update)
 {
-    Entity* entity = Run::Spawn(EntEffect, variant, position, Vector2(), nullptr, 0, seed);
+    Entity* entity = World().Spawn(EntEffect, variant, position, Vector2(), nullptr, 0, seed);
     if (entity != nullptr && update)
         entity->Update();
     return entity;
@@ -88,7 +87,7 @@ void GridEntity_Rock::CountAndDust(Breaking& breaking) const
 {
     if (m_desc.Type == GridEntityType::RockBlock || m_desc.State != kStateIntact)
         return;
-    Run::IncreaseEventCounter(kCounterRocksBroken, 1);
+    World().IncreaseEventCounter(kCounterRocksBroken, 1);
     if (breaking.Drops.Next() % 50 != 0 || m_desc.Type == GridEntityType::RockAlt)
         return;
     const uint32_t r2 = breaking.Drops.Next();
@@ -122,10 +121,10 @@ void GridEntity_Rock::Explode()
     m_desc.State = kStateBroken;
     SetCollisionClass(GridCollisionClass::None);
     SetPath(kPathBroken);
-    Run::BombDamage(position, 40.0f, 62.0f, true, 0, 4);
+    World().BombDamage(position, 40.0f, 62.0f, true, 0, 4);
     const uint32_t craterSeed = Random();
     const Entity* crater = SpawnEffect(kEffectCrater, position, craterSeed, false);
-    Run::AddRoomPersistentEffect(EntEffect, kEffectCrater, crater != nullptr ? crater->Position : position,
+    ActiveRoom().AddRoomPersistentEffect(EntEffect, kEffectCrater, crater != nullptr ? crater->Position : position,
                                  crater != nullptr ? crater->InitSeed : craterSeed);
     SpawnEffect(kEffectExplosion, position, Random(), false);
 }
@@ -141,7 +140,7 @@ void GridEntity_Rock::PlayBreakSound() const
     }
     else
     {
-        const int32_t backdrop = Run::CurrentBackdropType();
+        const int32_t backdrop = ActiveRoom().CurrentBackdropType();
         if (backdrop >= 10 && backdrop <= 13)
             sound = kSoundRockBreakSoft;
     }
@@ -154,7 +153,7 @@ void GridEntity_Rock::Break(Breaking& breaking)
     m_desc.State = kStateBroken;
     SetCollisionClass(GridCollisionClass::None);
     SetPath(kPathBroken);
-    Run::SpawnParticles(breaking.Position, kEffectRockParticle, 2 + static_cast<int32_t>(Random() & 1u), 5.0f);
+    World().SpawnParticles(breaking.Position, kEffectRockParticle, 2 + static_cast<int32_t>(Random() & 1u), 5.0f);
     SplitBigRock();
     if (HasTrinket(FirstPlayer(), kTrinketDoubleCoins))
     {
@@ -213,8 +212,8 @@ void GridEntity_Rock::SplitBigRock()
 
 Vector2 GridEntity_Rock::FreeDirection(Breaking& breaking) const
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
-    const float speed = Run::RoomType() == kRoomTypeSlowPickups ? 5.0f * 0.4f : 5.0f;
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const float speed = ActiveRoom().RoomType() == kRoomTypeSlowPickups ? 5.0f * 0.4f : 5.0f;
     Vector2 velocity;
     for (int attempt = 0; attempt < 10; ++attempt)
     {
@@ -230,7 +229,7 @@ void GridEntity_Rock::DropTinted(Breaking& breaking, bool superSpecial) const
 {
     RNG& drops = breaking.Drops;
     Entity_Player* player = FirstPlayer();
-    Run::IncreaseEventCounter(superSpecial ? kCounterSpecialRocksBroken : kCounterTintedRocksBroken, 1);
+    World().IncreaseEventCounter(superSpecial ? kCounterSpecialRocksBroken : kCounterTintedRocksBroken, 1);
     const bool prizeRoll = superSpecial ? drops.RandomInt(10) == 0 : drops.Next() % 10 == 0;
     if (prizeRoll && Run::IsAchievementUnlocked(kAchievementTintedCollectible) &&
         !(player != nullptr && player->HasCollectible(kCollectibleTintedPrize)))
@@ -314,7 +313,7 @@ bool GridEntity_Rock::DropAltCollectible(Breaking& breaking, int32_t altType) co
 {
     const Vector2 position = GetPosition();
     auto take = [&position](int32_t id) {
-        if (!Run::RemoveCollectibleFromPool(id))
+        if (!World().RemoveCollectibleFromPool(id))
             return false;
         SpawnPickup(kPickupCollectible, id, position, Vector2(), Random());
         return true;
@@ -345,7 +344,7 @@ bool GridEntity_Rock::DropAltTrinket(int32_t altType) const
 {
     const Vector2 position = GetPosition();
     auto take = [&position](int32_t id) {
-        if (!Run::RemoveTrinketFromPool(id))
+        if (!World().RemoveTrinketFromPool(id))
             return false;
         SpawnPickup(kPickupTrinket, id, position, Vector2(), Random());
         return true;
@@ -376,13 +375,13 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
     {
         const uint32_t spiders = 1 + breaking.Drops.RandomInt(2);
         for (uint32_t i = 0; i < spiders; ++i)
-            Entity_NPC::ThrowSpider(position, nullptr, Run::FindFreePickupSpawnPosition(position, 70.0f, false),
+            Entity_NPC::ThrowSpider(position, nullptr, ActiveRoom().FreePickupSpawnPosition(position, 70.0f, false),
                                     false, -30.0f);
         break;
     }
     case 2:
     {
-        Run::Fart(position, 85.0f, 1.0f);
+        World().Fart(position, 85.0f, 1.0f);
         for (int32_t i = 0; i < Run::NumPlayers(); ++i)
         {
             Entity* player = Run::Player(i);
@@ -392,7 +391,7 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
         break;
     }
     case 3:
-        if (Entity* surprise = Run::Spawn(kTypeRockSurprise, 0, position, Vector2(), nullptr, 0, Random()))
+        if (Entity* surprise = World().Spawn(kTypeRockSurprise, 0, position, Vector2(), nullptr, 0, Random()))
             surprise->Update();
         break;
     case 4:
@@ -400,7 +399,7 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
         for (int i = 0; i < 6; ++i)
         {
             const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 3.0f;
-            Entity* shot = Run::Spawn(EntProjectile, 0, position, Vector2(std::cos(angle), std::sin(angle)) * 10.0f,
+            Entity* shot = World().Spawn(EntProjectile, 0, position, Vector2(std::cos(angle), std::sin(angle)) * 10.0f,
                                       nullptr, 0, Random());
             if (shot == nullptr)
                 continue;
@@ -449,15 +448,15 @@ void GridEntity_Rock::DropAltPickups(Breaking& breaking, int32_t altType) const
 void GridEntity_Rock::RevealCrawlSpace() const
 {
     Entity_Player* player = FirstPlayer();
-    bool reveal = Run::CurrentRoomIndex() >= 0 && Run::RoomDungeonRockIdx() == m_gridIndex;
-    if (!reveal && !Run::LevelStateFlag(kLevelFlagCrawlSpace) && HasTrinket(player, kTrinketCrawlSpace))
+    bool reveal = World().CurrentRoomIndex() >= 0 && World().DungeonRockIdx() == m_gridIndex;
+    if (!reveal && !World().LevelStateFlag(kLevelFlagCrawlSpace) && HasTrinket(player, kTrinketCrawlSpace))
     {
         const uint32_t odds = 200u / static_cast<uint32_t>(player->GetTrinketMultiplier());
         reveal = player->GetTrinketRNG(kTrinketCrawlSpace).RandomInt(odds) == 0;
     }
     if (!reveal)
         return;
-    Run::SetLevelStateFlag(kLevelFlagCrawlSpace, true);
+    World().SetLevelStateFlag(kLevelFlagCrawlSpace, true);
     // This rock is deleted here: nothing of it may be touched afterwards.
-    Run::SpawnGridEntity(m_gridIndex, GridEntityType::Stairs, 0, Random(), 0);
+    ActiveRoom().SpawnGridEntityAt(m_gridIndex, GridEntityType::Stairs, 0, Random(), 0);
 }

@@ -1,7 +1,7 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
-#include "core/RunFloor.h"
 #include "level/Level.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
     }
     m_stage = next;
     m_stageType = type;
-    Run::ShowStageOnNightmareBar(m_stage, m_stageType);
+    Program().ShowStageOnNightmareBar(m_stage, m_stageType);
 }
 
 int32_t Level::NextStageType(int32_t next, const FloorGenerationInputs& inputs) const
@@ -215,5 +215,5 @@ uint32_t Level::DrawCurse(RNG& roll, int32_t difficulty) const
 
 uint32_t Level::GetCurses() const
 {
-    return (m_curses | Run::SeedForcedCurses()) & ~Run::SeedBlockedCurses();
+    return (m_curses | Program().SeedForcedCurses()) & ~Program().SeedBlockedCurses();
 }

@@ -1,10 +1,9 @@
 #include "System/Log.h"
 #include "animation/AnmCache.h"
 #include "core/LuaCallbacks.h"
-#include "core/RunFloor.h"
-#include "core/RunRooms.h"
 #include "level/Level.h"
 #include "room/Room.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -19,8 +18,8 @@ constexpr int32_t kReverseStartRoom = -7;
 void Level::Init()
 {
     FloorGenerationInputs inputs;
-    RoomConfig* config = Run::Rooms();
-    if (config == nullptr || !Run::FillFloorInputs(inputs))
+    RoomConfig* config = Program().Rooms();
+    if (config == nullptr || !Program().FillFloorInputs(inputs))
     {
         Log(LOG_ERROR, "Level::Init: no run to build a floor for\n");
         return;
@@ -30,14 +29,14 @@ void Level::Init()
 
 bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
 {
-    Run::ClearAngelDonations();
+    Program().ClearAngelDonations();
     if (!inputs.StartSeedSet)
         Log(LOG_ASSERT, "Error: Game Start Seed was not set.\n");
     const bool stageHasSeed = m_stage >= 0 && m_stage < static_cast<int32_t>(inputs.StageSeeds.size());
     SeedFloor(stageHasSeed ? inputs.StageSeeds[static_cast<size_t>(m_stage)] : 0);
     RNG curseRoll = RollCurses(inputs);
     const bool built = BuildFloor(curseRoll, config, inputs);
-    Run::StoreFloorInputs(inputs);
+    Program().StoreFloorInputs(inputs);
     if (!built)
     {
         Log(LOG_ERROR, "Level::Init: stage %d has no floor\n", m_stage);
@@ -50,8 +49,8 @@ bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
     EnterStartRoom(inputs);
     if (inputs.Challenge != kChallengeReverse || m_stage == kStageEleven)
         UpdateVisibility();
-    Run::TriggerPlayersNewStage();
-    Run::CaptureRerunState();
+    Program().TriggerPlayersNewStage();
+    Program().CaptureRerunState();
     if (m_room != nullptr && m_room->GetCamera() != nullptr)
         m_room->GetCamera()->ForceUpdate(false);
     g_AnmCache.PurgeUnusedImages();

@@ -7,10 +7,11 @@
 #include "core/LuaCallbacks.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
-#include "core/RunPlayer.h"
 #include "entity/CollisionGroup.h"
 #include "entity/PlayerConfig.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -94,7 +95,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     ShootingCooldown = 0;
 
     m_spriteScale = Vector2(1.0f, 1.0f);
-    if (Run::DailySpecialDate() == kBigPlayerDailyId)
+    if (World().DailySpecialDate() == kBigPlayerDailyId)
         m_spriteScale = m_spriteScale * kBigPlayerScale;
     SizeScaleA = Vector2(1.0f, 1.0f);
     SizeScaleB = Vector2(1.0f, 1.0f);
@@ -346,7 +347,7 @@ void Entity_Player::UpdateMovement()
     PlayerCollideWithGrid(true);
     if (Variant != PlayerCoopBaby)
         return;
-    if (const RoomGrid* grid = Run::CurrentGrid())
+    if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
         Position = grid->ClampPosition(Position, Size, Size, Size, Size);
     PositionOffset.Y =
         kBabyBobHeight * std::sin((static_cast<float>(Run::FrameCount()) + 0.5f) * kBabyBobSpeed);

@@ -29,6 +29,38 @@ public:
     static constexpr int32_t kBasicBabySkin = 59;
     static constexpr int32_t kRandomBabySkin = 25;
 
+    // What others ask of the player about its belongings (Entity_Player_Queries.cpp).
+    bool HoldsCollectible(int32_t id) const override;
+    bool HoldsCollectibleEffect(int32_t id) const override;
+    int32_t CollectibleEffectCooldown(int32_t id) const override;
+    bool HoldsTrinket(int32_t id) const override;
+    int32_t HeldActiveItem() const override;
+    bool CarriesItem(int32_t id) const override;
+    float LuckStat() const override;
+    int32_t CoinCount() const override;
+    void GainCoins(int32_t amount) override;
+    bool HoldsGoldenKey() const override;
+    bool TryPayKey() override;
+    int32_t HeldItemState() const override;
+    int32_t WalkDirection() const override;
+    ZIRK::Math::Vector2 AimingDirection() const override;
+    ZIRK::Math::Vector2 LastMoveDirection() const override;
+    bool UsesWeaponType(int32_t weaponType) const override;
+    bool IsPlayingExtraAnimation() const override;
+    Entity* TargetStandIn() const override;
+    bool IsInvincibleNow() const override;
+    bool TryCarryOff() override;
+    void ThrowBlueSpiderFrom(const ZIRK::Math::Vector2& position) override;
+    void AddJarKill() override;
+    void FullChargeActiveItem() override;
+    void SendBlueFlyAt(Entity* target) override;
+    bool TurnsRoomUpsideDown() const override;
+    int32_t StatusDurationFactorOnOthers() const override;
+    float StatusTickDamage() const override;
+    bool BreaksRocksWithItems() const override;
+    bool OpensSecretDoors() const override;
+    bool MeetsEnemyProjectilesWithTears() const override;
+
     // Which costume, and which of its layers, draws one slot of the body sprite.
     struct CostumeLayer
     {

@@ -6,12 +6,12 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunGrid.h"
-#include "core/RunPlayer.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -196,7 +196,7 @@ void Entity_Player::Update()
     UpdateFootprints();
     if (Variant == PlayerCoopBaby)
     {
-        if (const RoomGrid* grid = Run::CurrentGrid())
+        if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
             Position = grid->ClampPosition(Position, Size, Size, Size, Size);
         UpdateBabySkinEffects();
     }
@@ -254,7 +254,7 @@ void Entity_Player::ApplySeedHazards()
     // Not built yet: the seed whose poop follows the player; the grid's state is not asked yet.
     const int32_t frame = Run::FrameCount();
     const EntityRef none;
-    if (Run::HasSeedEffect(kSeedStandingHurts) && frame > kStandingHurtsFrom && Run::RoomFrameCount() > 10 &&
+    if (Run::HasSeedEffect(kSeedStandingHurts) && frame > kStandingHurtsFrom && ActiveRoom().RoomFrameCount() > 10 &&
         IsExtraAnimationFinished() && VelocityBeforeUpdate.Length() < 0.2f &&
         (RecentMovementVector.Length() < 0.1f || CollidesWithGrid()))
         TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown);
@@ -291,10 +291,10 @@ void Entity_Player::UpdateLowHealthFloors()
     const int32_t stage = Run::Stage();
     if (Health.SoulHearts + Health.Hearts >= 2)
     {
-        Run::SetLastStageWithHealth(stage);
+        World().SetLastStageWithHealth(stage);
         return;
     }
-    if (FloorsDeep(stage) - FloorsDeep(Run::LastStageWithHealth()) > 2)
+    if (FloorsDeep(stage) - FloorsDeep(World().LastStageWithHealth()) > 2)
         Run::UnlockAchievement(kLowHealthAchievement);
 }
 
@@ -311,12 +311,12 @@ bool Entity_Player::CheckController()
     Log(LOG_INFO, "Controller %d has disconnected.\n", ControllerIndex);
     if (Variant == 0)
     {
-        Run::OpenPauseScreen();
+        World().OpenPauseScreen();
         return false;
     }
     if (PlayerManager* players = Run::Players())
         players->RemovePlayer(this);
-    Run::Spawn(EntEffect, EffectPoof, Position - Vector2(0.0f, kPoofLift), Vector2(), nullptr, 0, Random());
+    World().Spawn(EntEffect, EffectPoof, Position - Vector2(0.0f, kPoofLift), Vector2(), nullptr, 0, Random());
     return false;
 }
 
@@ -369,7 +369,7 @@ void Entity_Player::UpdateActionTriggers()
     if (Mass != kHeavyMass)
     {
         Mass = kHeavyMass;
-        if (Entity* poof = Run::Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype, Random()))
+        if (Entity* poof = World().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype, Random()))
         {
             poof->Position = Position - Vector2(0.0f, kPoofLift);
             poof->DepthOffset = Position.Y + 1.0f;
@@ -521,14 +521,14 @@ void Entity_Player::UpdateLiving()
         const Vector2 ahead = Position + Velocity * (kBreakLookAhead / Velocity.Length());
         const int32_t column = static_cast<int32_t>((ahead.X - 40.0f) / 40.0f + 0.5f);
         const int32_t row = static_cast<int32_t>((ahead.Y - 120.0f) / 40.0f + 0.5f);
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         const int32_t index = grid != nullptr ? column + row * grid->GetWidth() : -1;
         if (index >= 0 && index < kMaxGridIndex)
-            Run::DestroyGrid(index, true);
+            ActiveRoom().DestroyGridAt(index, true);
     }
     if (HasEntityFlags(EntityFlag::Slowed))
         Friction *= std::sqrt(GetSlowingFactor());
-    if (Run::RoomBossID() == kBossRoomWithCeiling && Position.Y < kCeilingY)
+    if (ActiveRoom().RoomBossID() == kBossRoomWithCeiling && Position.Y < kCeilingY)
         Position.Y = kCeilingY;
     if (!IsZero(RecentMovementVector))
     {

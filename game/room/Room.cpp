@@ -1,7 +1,7 @@
 #include "room/Room.h"
 
 #include "core/Run.h"
-#include "core/RunRooms.h"
+#include "room/RoomHost.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
@@ -54,8 +54,6 @@ GridEntity* Room::GetGridEntityFromPos(const Vector2& position) const
     return GetGridEntity(GetGridIndex(position));
 }
 
-
-
 void Room::SaveState()
 {
     if (m_shopRestockTimer > 0)
@@ -63,7 +61,7 @@ void Room::SaveState()
         m_shopRestockTimer = -1;
         ShopRestockPartial();
     }
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (m_descriptor == nullptr || (level != nullptr && level->GetCurrentRoomIndex() == kRoomIndexDebug))
         return;
     CompleteClearOnLeave();

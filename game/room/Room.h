@@ -13,6 +13,7 @@
 #include "animation/ColorMod.h"
 #include "entity/EntityHandle.h"
 #include "entity/EntityList.h"
+#include "entity/RoomServices.h"
 #include "room/RoomConfig.h"
 #include "room/RoomLayoutEntry.h"
 #include "room/Backdrop.h"
@@ -42,7 +43,7 @@ struct SavedEntity;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
 // on), the grid entities standing in it and its entities.
-class Room
+class Room : public RoomServices
 {
     // The population places the layout's and the saved grid entities itself and measures
     // from the layout's door cells.
@@ -57,6 +58,61 @@ public:
     ~Room();
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
+
+    // What its entities ask of and tell the room (Room_Services.cpp).
+    const RoomGrid* CurrentGrid() const override;
+    EntityList* RoomEntities() override;
+    int32_t RoomType() const override;
+    int32_t RoomBossID() const override;
+    ZIRK::Math::Vector2 RoomScrollOffset() const override;
+    int32_t RoomFrameCount() const override;
+    bool IsRoomInitialized() const override;
+    bool IsRoomClear() const override;
+    bool IsRoomFirstVisit() const override;
+    uint32_t RoomSpawnSeed() const override;
+    bool RoomHasLayoutFlags(uint32_t mask) const override;
+    int32_t RoomLayoutStage() const override;
+    int32_t RoomWatchState() const override;
+    bool RoomHasWater() const override;
+    bool RoomFloorPixel(const ZIRK::Math::Vector2& world, ZIRK::Graphics::Color& out) const override;
+    bool DestroyGridAt(int32_t index, bool immediate) override;
+    bool MakeBridgeAt(int32_t index) override;
+    bool SetGridPathAt(int32_t index, int32_t value) override;
+    bool RoomHasDoor(int32_t slot) const override;
+    bool IsDoorToRoomType(int32_t index, int32_t roomType) const override;
+    void RecordRoomDeath(const Entity& npc) override;
+    void SetRoomFirstEnemyDead() override;
+    bool IsRoomFirstEnemyDead() const override;
+    int32_t RoomAliveBossCount() const override;
+    void AddRoomBoss() override;
+    void TriggerRoomBossDeath(Entity* boss) override;
+    bool RoomPressurePlatesTriggered() const override;
+    bool IsRoomSacrificeDone() const override;
+    bool IsRoomChallengeDone() const override;
+    bool RoomHasSurpriseMiniboss() const override;
+    bool RoomHasDescriptorFlags(uint32_t mask) const override;
+    uint32_t RoomDecorationSeed() const override;
+    int32_t CurrentBackdropType() const override;
+    int32_t RoomDecorationCount() const override;
+    void AddRoomDecoration() override;
+    void KeepRoomDoorsClosed() override;
+    void SetRoomClear(bool clear) override;
+    void SetRoomNoReward() override;
+    void CloseRoomDoors() override;
+    ZIRK::Math::Vector2 RoomDoorPosition(int32_t slot) const override;
+    ZIRK::Math::Vector2 FreePickupSpawnPosition(const ZIRK::Math::Vector2& position, float initialStep,
+                                                bool avoidActiveEntities) const override;
+    bool SpawnGridEntityAt(int32_t index, GridEntityType type, uint32_t variant, uint32_t seed,
+                           int32_t varData) override;
+    GridEntity* GridEntityInCell(int32_t index) const override;
+    bool RoomHasWaterPits() const override;
+    void AddRoomPersistentEffect(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
+                                 uint32_t seed) override;
+    void StartRoomShockwave(const ZIRK::Math::Vector2& position, float strength, int32_t lifeSpan,
+                            float timeStep) override;
+    void StartRoomBombRain(int32_t countdown) override;
+    int32_t RoomGreedWaveDelay() const override;
+    void SetRoomGreedWaveDelay(int32_t delay) override;
 
     // Builds the room of the descriptor from the layout: walls, the saved or the layout's
     // grid entities, the layout's spawns from the descriptor's spawn seed, doors in the

@@ -7,7 +7,6 @@
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
-#include "core/RunRooms.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
@@ -15,6 +14,8 @@
 #include "pickups/Entity_Slot.h"
 #include "room/Room.h"
 #include "weapons/Entity_Bomb.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -254,7 +255,7 @@ void RoomPopulation::RestoreSavedEntities()
     const Vector2 size = m_room.GetBottomRightPos() - topLeft;
     for (const SavedEntity& record : descriptor->SavedEntities)
     {
-        Entity* entity = Run::Spawn(record.Type, record.Variant, record.Position, Vector2(), nullptr, record.SubType,
+        Entity* entity = World().Spawn(record.Type, record.Variant, record.Position, Vector2(), nullptr, record.SubType,
                                     record.InitSeed);
         if (entity == nullptr)
             continue;

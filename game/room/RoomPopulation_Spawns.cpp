@@ -10,10 +10,6 @@
 #include "core/LuaCallbacks.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunPlayer.h"
-#include "core/RunRoom.h"
-#include "core/RunRoomUpdate.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
 #include "grid/GridEntity.h"
@@ -21,6 +17,9 @@
 #include "items/ItemConfig.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
+#include "entity/WorldServices.h"
+#include "entity/FirstPlayer.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -163,20 +162,20 @@ bool IsGreedMode()
 // The floor's stage, one further down on a floor that joins two (the labyrinth curse).
 int32_t EffectiveStage()
 {
-    return Run::Stage() + ((Run::Curses() & kCurseLabyrinth) != 0 ? 1 : 0);
+    return Run::Stage() + ((World().Curses() & kCurseLabyrinth) != 0 ? 1 : 0);
 }
 
 StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
 {
-    const bool alt = RunRoom::StageType() == 2;
+    const bool alt = Run::StageType() == 2;
     return {IsGreedMode() ? stage == 2 : (stage == 3 || stage == 4),
             alt && (stage == 1 || stage == 2),
             alt && (stage == 3 || stage == 4),
             alt && (stage == 5 || stage == 6),
             alt && (stage == 7 || stage == 8),
-            RunRoom::IsAchievementUnlocked(kAchievementStageVariants),
+            Run::IsAchievementUnlocked(kAchievementStageVariants),
             awayFromDoors,
-            Run::DailySpecialDate() == kSpecialDateKin || Run::Challenge() == kChallengeKin};
+            World().DailySpecialDate() == kSpecialDateKin || Run::Challenge() == kChallengeKin};
 }
 
 // Pickups whose better kinds must be unlocked first; a locked one falls back.
@@ -198,7 +197,7 @@ void ApplyUnlockChecks(RoomLayoutEntry& entry, uint32_t value)
     for (const UnlockRule& rule : kUnlockRules)
     {
         if (entry.Variant == rule.Variant && entry.Subtype == rule.Subtype &&
-            !RunRoom::IsAchievementUnlocked(rule.Achievement))
+            !Run::IsAchievementUnlocked(rule.Achievement))
         {
             entry.Subtype = static_cast<uint16_t>(rule.Fallback);
             return;
@@ -208,8 +207,8 @@ void ApplyUnlockChecks(RoomLayoutEntry& entry, uint32_t value)
         return;
     const ItemConfig* items = Run::ItemConfiguration();
     const ItemConfig::Card* card = items != nullptr ? items->GetCard(entry.Subtype) : nullptr;
-    if (card != nullptr && card->AchievementID >= 0 && !RunRoom::IsAchievementUnlocked(card->AchievementID))
-        entry.Subtype = static_cast<uint16_t>(Run::DrawCard(value, true, true, false));
+    if (card != nullptr && card->AchievementID >= 0 && !Run::IsAchievementUnlocked(card->AchievementID))
+        entry.Subtype = static_cast<uint16_t>(Program().DrawCard(value, true, true, false));
 }
 
 void Replace(RoomLayoutEntry& entry, int32_t type)
@@ -354,7 +353,7 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
     if (entry.Type == EntPickup && entry.Variant == kPickupRandomCard)
     {
         entry.Variant = kPickupCard;
-        entry.Subtype = static_cast<uint16_t>(Run::DrawCard(rng.Next(), false, true, true));
+        entry.Subtype = static_cast<uint16_t>(Program().DrawCard(rng.Next(), false, true, true));
     }
     if (handled)
         return;
@@ -368,7 +367,7 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
         (m_room.Type == ROOM_ANGEL ||
          (m_room.Type == ROOM_ERROR && (stage == 8 || stage == 9) &&
           ((rng.RandomInt(2) == 0 && open) || (special && altPath))) ||
-         (stage >= 10 && RunRoom::StageType() != 0)))
+         (stage >= 10 && Run::StageType() != 0)))
     {
         entry.Type = kTypeLastEntity;
         entry.Variant = kVariantLightBeam;
@@ -437,13 +436,13 @@ bool RoomPopulation::SpawnLayoutEntry(int index, const RoomLayoutEntry& original
             entry.Variant = 0;
             entry.Subtype = 0;
         }
-        else if (entry.Type == kIdTrapDoor && !RunRoom::IsNextStageAvailable())
+        else if (entry.Type == kIdTrapDoor && !Program().IsNextStageAvailable())
             entry.Type = kIdWeb;
         else if (entry.Type == kTypeShopkeeper && entry.Variant <= 1)
         {
             const uint32_t value = rng.Next();
             const bool plain = entry.Variant == 0;
-            if (value % 4 == 0 && RunRoom::IsAchievementUnlocked(plain ? 247 : 243))
+            if (value % 4 == 0 && Run::IsAchievementUnlocked(plain ? 247 : 243))
                 entry.Variant = plain ? 3 : 4;
         }
     }
@@ -457,7 +456,7 @@ void RoomPopulation::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) co
     const RoomDescriptor* descriptor = m_room.GetDescriptor();
     const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     if (entry.Type < kIdRock || entry.Type > kIdRockAlt || layout == nullptr || layout->Type != ROOM_DEFAULT ||
-        RunRoom::StageType() != 2 || rng.Next() % 10 != 0)
+        Run::StageType() != 2 || rng.Next() % 10 != 0)
         return;
     switch (Run::Stage())
     {
@@ -488,7 +487,7 @@ bool RoomPopulation::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, 
     if (GridEntity* grid = m_room.GetGridEntity(index))
         grid->Destroy(true);
     const Vector2 position = m_room.GetGridPosition(index);
-    Entity* entity = Run::Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
+    Entity* entity = World().Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
     if (entity == nullptr)
         return false;
     entity->SpawnGridIndex = index;
@@ -514,7 +513,7 @@ bool RoomPopulation::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& ent
         const uint32_t roll = rng.RandomInt(1001);
         if (index == m_tintedRockIdx)
         {
-            const bool special = rng.RandomInt(20) == 0 && RunRoom::IsAchievementUnlocked(kAchievementSpecialRock);
+            const bool special = rng.RandomInt(20) == 0 && Run::IsAchievementUnlocked(kAchievementSpecialRock);
             type = special ? GridEntityType::RockSuperSpecial : GridEntityType::RockTinted;
         }
         else if (roll < 10)
@@ -534,7 +533,7 @@ bool RoomPopulation::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& ent
             else if (r >= 5 && r <= 7)
                 variant = 4;
         }
-        if (Run::PlayerHasTrinket(kTrinketGoldenPoop))
+        if (FirstPlayer::HasTrinket(kTrinketGoldenPoop))
         {
             RNG trinket;
             trinket.SetSeed(rng.GetSeed(), kTrinketPoopShiftIdx);
@@ -580,7 +579,7 @@ void RoomPopulation::RespawnEnemies()
         RNG step;
         step.SetSeed(value, kSpawnEntryShiftIdx);
         const Vector2 position = m_room.GetGridPosition(index);
-        Entity* entity = Run::Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, step.Next());
+        Entity* entity = World().Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, step.Next());
         if (entity == nullptr)
             continue;
         entity->Update();

@@ -6,14 +6,14 @@
 #include "audio/SFXManager.h"
 #include "core/NamedIds.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunRooms.h"
 #include "entity/Entity.h"
 #include "entity/EntityPartition.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 #include "room/RoomMusic.h"
+#include "entity/FirstPlayer.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 using namespace RoomRuleIds;
@@ -91,8 +91,8 @@ void RoomSoundscape::PlayMusic()
     situation.Stage = Run::Stage();
     situation.StageType = Run::StageType();
     const bool fastChallenge = Run::Challenge() == kChallengeFastMusic;
-    const bool slowItem = Run::PlayerHasCollectibleEffect(kCollectibleSlowMusicA) ||
-                          Run::PlayerHasCollectibleEffect(kCollectibleSlowMusicB);
+    const bool slowItem = FirstPlayer::HasCollectibleEffect(kCollectibleSlowMusicA) ||
+                          FirstPlayer::HasCollectibleEffect(kCollectibleSlowMusicB);
     RoomMusic::Apply(*music, RoomMusic::Choose(situation),
                      RoomMusic::PitchFactor(slowItem, fastChallenge, BrokenWatchState), fastChallenge);
 }
@@ -150,7 +150,7 @@ void RoomSoundscape::UpdateHintCue(SFXManager& sounds)
         sounds.Play(kSoundHintCue, 1.0f, 2, false, 1.0f);
         return;
     }
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (HintSoundTimer < kHintStartFrame || level == nullptr || level->GetCurrentRoomIndex() < 0)
         return;
     if (!sounds.IsPlaying(kSoundHintCue))

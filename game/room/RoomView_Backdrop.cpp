@@ -1,9 +1,9 @@
 #include "room/RoomView.h"
 
 #include "core/Run.h"
-#include "core/RunRooms.h"
 #include "room/Backdrop.h"
 #include "room/Room.h"
+#include "room/RoomHost.h"
 
 void RoomView::SetBackdropType(int32_t type, const Level& level)
 {
@@ -15,7 +15,7 @@ void RoomView::SetBackdropType(int32_t type, const Level& level)
 
 void RoomView::ChooseOrPaintBackdrop()
 {
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (level == nullptr)
         return;
     const int32_t difficulty = Run::Difficulty();

@@ -11,7 +11,6 @@
 #include "core/NamedIds.h"
 #include "core/ResourcePaths.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
 #include "core/WindowLayout.h"
 #include "entity/Entity.h"
 #include "level/Level.h"
@@ -21,6 +20,7 @@
 #include "room/RoomDrawLog.h"
 #include "room/RoomLightTable.h"
 #include "room/StageID.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Graphics::BlendMode;
 using ZIRK::Graphics::Color;
@@ -155,7 +155,7 @@ RoomLighting::Facts RoomView::GetLightingFacts() const
     }
     const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
     facts.LayoutType = layout != nullptr ? layout->Type : 0;
-    facts.RoomIndex = Run::CurrentRoomIndex();
+    facts.RoomIndex = World().CurrentRoomIndex();
     if (const Entity* boss = FindDarkBoss())
     {
         facts.HasDarkBoss = true;

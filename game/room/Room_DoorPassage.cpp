@@ -1,12 +1,12 @@
 #include "core/Run.h"
-#include "core/RunDoors.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity_Door.h"
 #include "room/Room.h"
 #include "core/RoomType.h"
-#include "core/RunFloor.h"
-#include "core/RunRooms.h"
 #include "level/Level.h"
+#include "entity/FirstPlayer.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -70,12 +70,12 @@ void Room::CheckDoorPassage()
         const float distance = (player->Position - point).Length();
         if (door->IsOpen() && distance < kPassageDistance)
         {
-            Run::SetLeaveDoor(slot);
+            World().SetLeaveDoor(slot);
             PrepareDevilAngelRoom(*door);
-            Run::StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
+            World().StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
         }
         else if (door->IsLocked() && IsClear() && distance < kUnlockDistance &&
-                 Run::PlayerMovementDirection() == slot % 4)
+                 FirstPlayer::MovementDirection() == slot % 4)
         {
             door->TryUnlock(false);
         }
@@ -86,14 +86,14 @@ void Room::CheckDoorPassage()
 
 void Room::PrepareDevilAngelRoom(const GridEntity_Door& door)
 {
-    Level* level = Run::CurrentLevel();
+    Level* level = Program().CurrentLevel();
     if (door.TargetRoomIndex != kDevilRoomIndex || level == nullptr ||
         level->GetRoomByIdx(kDevilRoomIndex).Data != nullptr)
         return;
     const bool angel = door.TargetRoomType == ROOM_ANGEL;
     level->InitializeDevilAngelRoom(angel, !angel);
     if (!angel)
-        Run::SetRunStateFlag(kRunFlagDevilDoorSeen, true);
+        Program().SetRunStateFlag(kRunFlagDevilDoorSeen, true);
 }
 
 void Room::CheckCrawlSpaceExits(Entity& player)
@@ -104,11 +104,11 @@ void Room::CheckCrawlSpaceExits(Entity& player)
     const Vector2 position = player.Position;
     if (position.Y < kCrawlExitTop && position.X > kCrawlExitLeft && position.X < kCrawlExitRight)
     {
-        Run::StartRoomTransition(Run::DungeonReturnRoomIndex(), Run::EnterDoor(), kTransitionFade);
+        World().StartRoomTransition(World().DungeonReturnRoomIndex(), World().EnterDoor(), kTransitionFade);
     }
     else if (position.X > kCrawlFarExit)
     {
-        Run::SetLeaveDoor(2);
-        Run::StartRoomTransition(kCrawlFarRoomIndex, 2, kTransitionSlide);
+        World().SetLeaveDoor(2);
+        World().StartRoomTransition(kCrawlFarRoomIndex, 2, kTransitionSlide);
     }
 }

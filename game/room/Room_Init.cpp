@@ -3,12 +3,8 @@
 #include "System/Log.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
-#include "core/RunRoom.h"
-#include "core/RunRoomUpdate.h"
-#include "core/RunRooms.h"
 #include "audio/Music.h"
 #include "animation/AnmCache.h"
-#include "core/RunRoomInit.h"
 #include "room/Ambush.h"
 #include "entity/Entity.h"
 #include "entity/EntityConfig.h"
@@ -17,6 +13,8 @@
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 #include "room/RoomShape.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -52,7 +50,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     ResetEntryState();
     if (layout != nullptr)
         Log(LOG_INFO, "Room %d.%d(%s)\n", layout->Type, layout->Variant, layout->Name.c_str());
-    RunRoomInit::ResetRoomBlacklist();
+    Program().ResetRoomBlacklist();
     Reset();
     if (descriptor == nullptr || !ApplyLayout(layout))
         return false;
@@ -98,7 +96,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     }
     RestoreSavedEntities();
     for (const SavedEntity& effect : descriptor->PersistentEffects)
-        Run::Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType, effect.InitSeed);
+        World().Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType, effect.InitSeed);
     SpawnMarkers();
     SpawnStartRoomSecretEffect();
     CountRoomTypeEntry(*layout);
@@ -125,7 +123,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     RollWaterAmount(GetBackdropType());
     m_view.EndShockwaves();
     g_AnmCache.PurgeUnusedImages();
-    RunRoomInit::CollectScriptGarbage();
+    Program().CollectScriptGarbage();
     if (BossID == kBossGold && Run::Difficulty() == kDifficultyGreedier && IsClear())
         TurnGold();
     return true;
@@ -171,7 +169,7 @@ void Room::UpdateShopLevel()
         m_shopLevel = 1;
         for (int32_t level = kMaxShopLevel; level > 1; --level)
         {
-            if (RunRoom::IsAchievementUnlocked(kShopUpgradeAchievements[level - 2]))
+            if (Run::IsAchievementUnlocked(kShopUpgradeAchievements[level - 2]))
             {
                 m_shopLevel = level;
                 break;
@@ -198,7 +196,7 @@ void Room::Reset()
     m_entityCounter = 0;
     BossesRemaining = 0;
     m_soundscape.Silence();
-    if (Ambush* ambush = Run::RunningAmbush())
+    if (Ambush* ambush = Program().RunningAmbush())
         ambush->MakeInactive();
     m_greedWaveDelay = -1;
     WallColor = ColorMod();
@@ -266,11 +264,11 @@ void Room::RollFirstVisitFlags()
     rng.SetSeed(m_descriptor->DecorationSeed, kDecorationShiftIdx);
     const uint32_t r1 = rng.Next();
     const int32_t stage = Run::Stage();
-    const int32_t stageType = RunRoom::StageType();
+    const int32_t stageType = Run::StageType();
     const bool even = (r1 & 1u) == 0;
     const bool water = ((stage == 7 || stage == 8) && (even || stageType == 2)) ||
                        ((stage == 3 || stage == 4) && even && stageType != 2);
-    const bool waterWithoutSurface = (stage == 3 || stage == 4) && stageType == 2 && !RunRoomInit::WaterSurfaceEnabled();
+    const bool waterWithoutSurface = (stage == 3 || stage == 4) && stageType == 2 && !Program().WaterSurfaceEnabled();
     if (water || waterWithoutSurface)
         m_descriptor->SetHasWater(true);
     const uint32_t r2 = rng.Next();

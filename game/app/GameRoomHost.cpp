@@ -1,14 +1,28 @@
-#include "core/RunFloor.h"
+#include "app/GameRoomHost.h"
 
+#include <lua.hpp>
+
+#include "Input/Manager.h"
 #include "System/Log.h"
+#include "app/ConfigSwitches.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "core/LuaCallbacks.h"
 #include "core/NamedIds.h"
 #include "level/FloorGenerationInputs.h"
+#include "lua/LuaEngine.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
+#include "room/Room.h"
+#include "save/PersistentGameData.h"
+
+using ZIRK::Math::Vector2;
 
 namespace {
+
+// The action that skips the versus screen; any device counts.
+constexpr int kSkipAction = 14;
+constexpr int kAnyDevice = -1;
 
 // The persistent event counter whose first count makes curses come more often.
 constexpr int32_t kCurseOddsCounter = 11;
@@ -69,51 +83,173 @@ void FillFirstPlayer(FloorGenerationInputs& inputs)
 
 } // namespace
 
-namespace Run {
+bool GameRoomHost::IsNextStageAvailable()
+{
+    return g_Game != nullptr && g_Game->GetLevel().IsNextStageAvailable();
+}
 
-uint32_t SeedForcedCurses()
+bool GameRoomHost::WaterSurfaceEnabled()
+{
+    return IsWaterSurfaceEnabled();
+}
+
+int32_t GameRoomHost::AddShopVisit()
+{
+    if (g_Game == nullptr)
+        return 0;
+    g_Game->AddShopVisit();
+    return g_Game->GetShopVisitCount();
+}
+
+void GameRoomHost::AddTreasureRoomVisit()
+{
+    if (g_Game != nullptr)
+        g_Game->AddTreasureRoomsVisited();
+}
+
+void GameRoomHost::ResetRoomBlacklist()
+{
+    if (g_Game != nullptr)
+        g_Game->GetItemPool().ResetRoomBlacklist();
+}
+
+bool GameRoomHost::IsCollectibleTaken(int32_t id)
+{
+    return g_Game != nullptr && g_Game->GetItemPool().IsCollectibleRemoved(id);
+}
+
+void GameRoomHost::ShowItemText(const std::string& title, const std::string& subtitle)
+{
+    if (g_Game != nullptr)
+        g_Game->GetHUD().ShowItemText(title, subtitle);
+}
+
+int32_t GameRoomHost::PoolForRoom(int32_t roomType, uint32_t seed)
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetPoolForRoom(roomType, seed) : 0;
+}
+
+void GameRoomHost::CollectScriptGarbage()
+{
+    lua_State* state = g_LuaEngine != nullptr ? g_LuaEngine->GetState() : nullptr;
+    if (state == nullptr)
+        return;
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    Log(LOG_INFO, "Lua mem usage: %d KB and %d bytes\n", lua_gc(state, LUA_GCCOUNT, 0), lua_gc(state, LUA_GCCOUNTB, 0));
+}
+
+Ambush* GameRoomHost::RunningAmbush()
+{
+    return g_Game != nullptr ? &g_Game->GetAmbush() : nullptr;
+}
+
+void GameRoomHost::ScoreRoomExplored(int32_t roomType, int32_t amount)
+{
+    if (g_Game != nullptr)
+        g_Game->GetScoreSheet().AddRoomExplored(roomType, amount);
+}
+
+void GameRoomHost::ScoreRoomCleared(int32_t roomType, int32_t amount, bool bossChallenge)
+{
+    if (g_Game != nullptr)
+        g_Game->GetScoreSheet().AddRoomCleared(roomType, amount, bossChallenge);
+}
+
+int32_t GameRoomHost::DrawCard(uint32_t seed, bool playing, bool runes, bool onlyRunes)
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetCard(seed, playing, runes, onlyRunes) : 0;
+}
+
+Level* GameRoomHost::CurrentLevel()
+{
+    return g_Game != nullptr ? &g_Game->GetLevel() : nullptr;
+}
+
+Room* GameRoomHost::CurrentRoom()
+{
+    return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+}
+
+RoomConfig* GameRoomHost::Rooms()
+{
+    return g_Game != nullptr ? &g_Game->GetRoomConfig() : nullptr;
+}
+
+void GameRoomHost::ChangeRoom(int32_t roomIndex)
+{
+    if (g_Game != nullptr)
+        g_Game->ChangeRoom(roomIndex);
+}
+
+void GameRoomHost::RestoreRerunState(Entity_Player* player)
+{
+    if (g_Game != nullptr)
+        g_Game->RestoreRerunState(player);
+}
+
+bool GameRoomHost::IsStageFaderActive()
+{
+    return g_Game != nullptr && g_Game->GetStageTransition().IsActive();
+}
+
+void GameRoomHost::SetHudVisible(bool)
+{
+    // Not built yet: the HUD is always shown.
+}
+
+void GameRoomHost::RequestHudRefresh()
+{
+    // Not built yet: the HUD redraws every frame anyway.
+}
+
+int32_t GameRoomHost::PlayerType()
+{
+    // Not built yet: every player plays the first character.
+    return 0;
+}
+
+bool GameRoomHost::IsSkipTriggered()
+{
+    const std::optional<bool> hooked =
+        LuaCallbacks::PreActionHookB(nullptr, LuaCallbacks::kHookActionTriggered, kSkipAction);
+    if (hooked.has_value())
+        return *hooked;
+    return ZIRK::Input::g_InputManager.IsActionTriggered(kSkipAction, kAnyDevice);
+}
+
+uint32_t GameRoomHost::SeedForcedCurses()
 {
     return g_Game != nullptr ? g_Game->GetCursesFromSeedEffects() : 0;
 }
 
-uint32_t SeedBlockedCurses()
+uint32_t GameRoomHost::SeedBlockedCurses()
 {
     return g_Game != nullptr ? g_Game->GetCursesBlockedBySeedEffects() : 0;
 }
 
-int32_t SeedFloorCounter()
+int32_t GameRoomHost::SeedFloorCounter()
 {
     return g_Game != nullptr && g_Game->HasSeedEffect(SeedRepeatFloors) ? g_Game->GetFloorNameValue() : 0;
 }
 
-void LiftCurseDarkness()
+void GameRoomHost::LiftCurseDarkness()
 {
     if (g_Game != nullptr)
         g_Game->LiftCurseDarkness();
 }
 
 // Not built yet: the HUD's floor banner; the name reaches the log.
-void ShowFloorName(const std::string& title, const std::string& subtitle, bool, bool)
+void GameRoomHost::ShowFloorName(const std::string& title, const std::string& subtitle, bool, bool)
 {
     Log(LOG_INFO, "Floor: %s%s%s\n", title.c_str(), subtitle.empty() ? "" : " - ", subtitle.c_str());
 }
 
-// Not built yet: the HUD's text lines; the text reaches the log.
-void ShowHudText(const std::string& text)
-{
-    Log(LOG_INFO, "HUD text: %s\n", text.c_str());
-}
-
 // Not built yet: the minimap draws nothing, so there is nothing to redraw.
-void RefreshMinimap()
+void GameRoomHost::RefreshMinimap()
 {
 }
 
-} // namespace Run
-
-namespace Run {
-
-bool FillFloorInputs(FloorGenerationInputs& inputs)
+bool GameRoomHost::FillFloorInputs(FloorGenerationInputs& inputs)
 {
     if (g_Game == nullptr)
         return false;
@@ -142,7 +278,7 @@ bool FillFloorInputs(FloorGenerationInputs& inputs)
     return true;
 }
 
-void StoreFloorInputs(const FloorGenerationInputs& inputs)
+void GameRoomHost::StoreFloorInputs(const FloorGenerationInputs& inputs)
 {
     if (g_Game == nullptr)
         return;
@@ -151,13 +287,13 @@ void StoreFloorInputs(const FloorGenerationInputs& inputs)
         g_Game->SetStateFlag(flag, inputs.GetStateFlag(flag));
 }
 
-void ClearAngelDonations()
+void GameRoomHost::ClearAngelDonations()
 {
     if (g_Game != nullptr)
         g_Game->ClearDonationModAngel();
 }
 
-void TriggerPlayersNewStage()
+void GameRoomHost::TriggerPlayersNewStage()
 {
     if (g_Game == nullptr)
         return;
@@ -166,13 +302,13 @@ void TriggerPlayersNewStage()
         players.GetPlayerAt(i)->TriggerNewStage();
 }
 
-void CaptureRerunState()
+void GameRoomHost::CaptureRerunState()
 {
     if (g_Game != nullptr)
         g_Game->CaptureRerunState();
 }
 
-void SaveChangedProgress()
+void GameRoomHost::SaveChangedProgress()
 {
     // The record clears its changed mark only once a save succeeded, so a failed write is
     // tried again at the next room.
@@ -181,25 +317,45 @@ void SaveChangedProgress()
 }
 
 // Not built yet: the room transition has no maze shift; the room changes without it.
-void StartMazeShift()
+void GameRoomHost::StartMazeShift()
 {
 }
 
-bool RunStateFlag(int32_t flag)
+bool GameRoomHost::RunStateFlag(int32_t flag)
 {
     return g_Game != nullptr && g_Game->GetStateFlag(flag);
 }
 
-void SetRunStateFlag(int32_t flag, bool on)
+void GameRoomHost::SetRunStateFlag(int32_t flag, bool on)
 {
     if (g_Game != nullptr)
         g_Game->SetStateFlag(flag, on);
 }
 
-void ShowStageOnNightmareBar(int32_t stage, int32_t stageType)
+void GameRoomHost::ShowStageOnNightmareBar(int32_t stage, int32_t stageType)
 {
     if (g_Manager != nullptr)
         g_Manager->GetNightmareScene().SetStageIcon(stage, stageType);
 }
 
-} // namespace Run
+int32_t GameRoomHost::CameraStyle()
+{
+    return g_Manager != nullptr ? g_Manager->GetOptions().CameraStyle : 1;
+}
+
+int32_t GameRoomHost::ScreenShakeCountdown()
+{
+    return g_Game != nullptr ? g_Game->GetScreenShakeCountdown() : 0;
+}
+
+void GameRoomHost::SetScreenShakeOffset(const Vector2& offset)
+{
+    if (g_Game != nullptr)
+        g_Game->ScreenShakeOffset = offset;
+}
+
+Entity* GameRoomHost::PlayerWeaponEntity()
+{
+    // Not built yet: the player holds no weapon entity.
+    return nullptr;
+}
