@@ -280,8 +280,9 @@ TEST_F(WindowPictureTest, WalkingShowsInTheWindowBeforeAndAfterARoundTripThrough
     EXPECT_TRUE(WalkToAndFro("walk-back"));
     const Picture after = StillPicture();
     Save({before, fullScreen, after}, "round-trip");
-    // Only where the player stood and stands now may the two pictures differ.
-    EXPECT_LT(ChangedBlockShare(before, after), 0.1);
+    // Only around where the player stood and stands now, as far as its light reaches, may the
+    // two pictures differ; a shifted or cut-off room differs nearly everywhere.
+    EXPECT_LT(ChangedBlockShare(before, after), 0.5);
 }
 
 } // namespace
