@@ -19,6 +19,7 @@ names=(
   fuzz_bossportraits
   fuzz_challenges
   fuzz_costumes
+  fuzz_curses
   fuzz_entityconfig
   fuzz_font
   fuzz_inputconfigs
@@ -38,6 +39,7 @@ names=(
   fuzz_roombuild
   fuzz_roomsxml
   fuzz_stageroomfile
+  fuzz_stages
   fuzz_video
   fuzz_wav
   fuzz_xmldocument
