@@ -236,6 +236,8 @@ bool SaveDataManager::KeepBadFile(const char* path)
     if (std::rename(joined.get(), bad) != 0)
         return false;
     Log(LOG_WARN, "Kept the damaged file as %s\n", bad);
+    // The player loses settings or progress here; the log alone is easy to miss.
+    std::fprintf(stderr, "Kept the damaged file as %s\n", bad);
     return true;
 }
 
