@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "System/Log.h"
 #include "animation/AnmCache.h"
 #include "core/LuaCallbacks.h"
@@ -40,6 +42,7 @@ bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
     if (!built)
     {
         Log(LOG_ERROR, "Level::Init: stage %d has no floor\n", m_stage);
+        std::fprintf(stderr, "The floor of stage %d could not be built; see the log\n", m_stage);
         return false;
     }
     ConnectRooms();

@@ -112,8 +112,8 @@ inline void SendKey(Display* display, Window window, KeySym key, bool down)
 }
 
 // Starts the program as a user would, from the work folder, with the home folder given and
-// its error output going to a file; on another X display when one is given. The child's
-// process id, or -1 when it could not be started.
+// its error output going to a file; on another X display when one is given, with no display
+// at all for "-". The child's process id, or -1 when it could not be started.
 inline pid_t LaunchGame(const std::string& program, const std::string& work, const std::string& home,
                         const std::string& errors, const std::string& display, const std::string& argument)
 {
@@ -124,8 +124,15 @@ inline pid_t LaunchGame(const std::string& program, const std::string& work, con
     if (chdir(work.c_str()) != 0 || errorFile < 0 || dup2(errorFile, 2) < 0)
         _exit(126);
     setenv("HOME", home.c_str(), 1);
-    if (!display.empty())
+    if (display == "-")
+    {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    else if (!display.empty())
+    {
         setenv("DISPLAY", display.c_str(), 1);
+    }
     if (argument.empty())
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     else

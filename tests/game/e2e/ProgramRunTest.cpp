@@ -28,6 +28,8 @@ using namespace GameWindow;
 
 const std::string kSaveTail = "Documents/My Games/Ballads of Vemor Harrowdeep+/";
 const std::string kModTail = "Documents/My Games/Ballads of Vemor Harrowdeep+ Mods/";
+// Launch's display for a start with no display at all.
+const std::string kNoDisplay = "-";
 
 const std::string kDefaultOptions =
     "[Options]\r\nLanguage=\r\nMusicVolume=0.3000\r\nSFXVolume=0.3000\r\nMapOpacity=0.3000\r\nFullscreen=0\r\n"
@@ -168,6 +170,20 @@ TEST_F(ProgramRunTest, ALostDisplayEndsThroughTheOrderedShutdown)
     EXPECT_EQ(log.find("Trying to lock mutex"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::exists(options));
     EXPECT_EQ(m_dir.ReadFile("stderr.txt").find("XIO"), std::string::npos) << m_dir.ReadFile("stderr.txt");
+}
+
+TEST_F(ProgramRunTest, WithoutADisplayTheGameSaysWhyAndEndsWithAnError)
+{
+    Launch(kNoDisplay);
+    int status = 0;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_process, &status, WNOHANG) == m_process; })) << Log();
+    m_process = 0;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    const std::string errors = m_dir.ReadFile("stderr.txt");
+    EXPECT_NE(errors.find("No window could be opened: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("DISPLAY"), std::string::npos) << errors;
+    EXPECT_TRUE(LogHas("No window could be opened: ")) << Log();
 }
 
 TEST_F(ProgramRunTest, ACommandLineRunMakesItsFirstPlayerAndRunsUnderKeyPresses)
