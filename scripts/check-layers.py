@@ -191,8 +191,8 @@ def run_access_problems(root):
         return problems + [f"{RUN_HEADER} is missing"]
     with open(path, encoding="utf-8", errors="replace") as handle:
         text = handle.read()
-    inside = re.search(r"^namespace Run \{\n(.*?)^\} // namespace Run", text, re.M | re.S)
-    body = re.sub(r"//[^\n]*", "", inside.group(1)) if inside else ""
+    blocks = re.findall(r"^namespace Run \{\n(.*?)^\} // namespace Run", text, re.M | re.S)
+    body = re.sub(r"//[^\n]*", "", "\n".join(blocks))
     body = re.sub(r"^struct \w+\s*\{.*?^\};", "", body, flags=re.M | re.S)
     count = len(RUN_FUNCTION.findall(body))
     print(f"{RUN_HEADER}: {count} functions (at most {MAX_RUN_FUNCTIONS})")

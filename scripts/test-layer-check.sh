@@ -3,9 +3,9 @@
 # scripts into a temporary folder, makes one purpose-made breach at a time, and expects the named
 # check to fail with it and to pass again once it is reverted. Needs no build.
 #
-# Each case is one line of CASES: the file to change, the text appended to it, and the check
-# expected to fail (a function below), separated by '|'. A new check adds its function and its
-# lines.
+# Each case is one line of CASES: the file to change, the text appended to it (\n starts a new
+# line), and the check expected to fail (a function below), separated by '|'. A new check adds
+# its function and its lines.
 set -euo pipefail
 checkout="$(cd "$(dirname "$0")/.." && pwd)"
 ROOT="$(mktemp -d)"
@@ -21,6 +21,7 @@ game/entity/Entity.cpp|extern Game* g_Game;|layers
 game/player/Entity_Player.cpp|extern ModRegistry g_ModRegistry;|layers
 game/entity/Entity.cpp|#include "room/Room.h"|layers
 game/core/ResourcePaths.cpp|#include "entity/Entity.h"|layers
+game/core/Run.h|namespace Run {\nint32_t ExtraA();\nint32_t ExtraB();\nint32_t ExtraC();\nint32_t ExtraD();\nint32_t ExtraE();\n} // namespace Run|layers
 '
 
 failed=0
@@ -41,7 +42,7 @@ done
 while IFS='|' read -r file text check; do
     [ -n "$file" ] || continue
     cp "$ROOT/$file" "$ROOT/original"
-    printf '\n%s\n' "$text" >> "$ROOT/$file"
+    printf '\n%b\n' "$text" >> "$ROOT/$file"
     run "$check" fail "$file with '$text'"
     cp "$ROOT/original" "$ROOT/$file"
     run "$check" pass "$file reverted"
