@@ -7,8 +7,9 @@ heuristic below says what it counts, so two checkouts compare fairly.
 - Run functions: declarations (a statement with parentheses, ending in ';') inside
   `namespace Run { ... }` of the headers in game/core, per header and in all.
 - Folder calls: folder A calls into folder B (top folders of game/, ai/ taken whole) when a file
-  of A includes a file of B with quotes, or when a file of A outside app/ calls `Run::Name(`,
-  which counts as a call into app/, since app/ implements the run functions. Folders that reach
+  of A includes a file of B with quotes, or when a file of A calls `Run::Name(` and a .cpp of B
+  defines Name inside `namespace Run {` (a line at the namespace's level naming `Name(` and not
+  ending in ';'). Folders that reach
   each other are the members of the groups of the call graph that hold a cycle (strongly
   connected components of two or more folders).
 - Bare-number kind tests: a comparison (==, !=, <, >, <=, >=) whose one side is a name ending in
@@ -34,7 +35,9 @@ BLOCK_COMMENT = re.compile(r"/\*.*?\*/", re.S)
 STRING = re.compile(r'"(?:\\.|[^"\\\n])*"')
 PREPROCESSOR = re.compile(r"^\s*#[^\n]*", re.M)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-RUN_CALL = re.compile(r"\bRun::\w+\s*\(")
+RUN_CALL = re.compile(r"\bRun::(\w+)\s*\(")
+RUN_DEFINITION = re.compile(r"^namespace Run\s*\{", re.M)
+RUN_DEFINED_NAME = re.compile(r"^[A-Za-z_][^;{}\n]*?\b([A-Z]\w*)\s*\([^;{}]*\)\s*(?:const\s*)?$", re.M)
 KIND_NAME = r"[\w.\->]*?(?:[Tt]ype|TYPE|[Vv]ariant|VARIANT)(?:\(\))?"
 NUMBER = r"-?\d+"
 KIND_TEST = re.compile(
@@ -114,8 +117,22 @@ def resolve(root, rel, target):
     return None
 
 
+def run_owners(root, files):
+    """For each run function, the folder whose source file defines it."""
+    owners = {}
+    for rel in files:
+        if not rel.endswith(".cpp") or folder_of(rel) is None:
+            continue
+        code = strip(read(root, rel))
+        for block in RUN_DEFINITION.finditer(code):
+            for name in RUN_DEFINED_NAME.findall(code[block.end():]):
+                owners.setdefault(name, folder_of(rel))
+    return owners
+
+
 def folder_calls(root, files):
     edges = {}
+    owners = run_owners(root, files)
     for rel in files:
         source = folder_of(rel)
         if source is None:
@@ -126,8 +143,9 @@ def folder_calls(root, files):
             path = resolve(root, rel, target)
             if path is not None and path.startswith("game/") and folder_of(path) not in (None, source):
                 targets.add(folder_of(path))
-        if source != "app" and RUN_CALL.search(strip(text)):
-            targets.add("app")
+        for name in RUN_CALL.findall(strip(text)):
+            if owners.get(name, source) != source:
+                targets.add(owners[name])
         edges.setdefault(source, set()).update(targets)
     return edges
 
