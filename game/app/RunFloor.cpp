@@ -3,7 +3,7 @@
 #include "System/Log.h"
 #include "app/Game.h"
 #include "app/Manager.h"
-#include "core/NamedIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "level/FloorGenerationInputs.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"

@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/WindowLayout.h"
+#include "core/ids/SoundIds.h"
 #include "entity/Entity_NPC.h"
 #include "core/RoomType.h"
 #include "familiars/Entity_Familiar.h"
@@ -57,8 +58,6 @@ Entity_Player* FirstPlayerIfAny()
 constexpr int32_t kThirdSlotEffect = 488;
 constexpr int32_t kJarKillLimit = 20;
 constexpr int32_t kSwallowedFuseFrames = 35;
-constexpr int32_t kMusicFight = 9;
-constexpr int32_t kMusicFightAlternate = 26;
 constexpr int kDoorSlots = 8;
 
 } // namespace
@@ -135,7 +134,7 @@ void StartKeeperFight()
     const RoomDescriptor* descriptor = room->GetDescriptor();
     const bool alternate = descriptor != nullptr && descriptor->HasFlag(RoomDescriptor::kFlagCoin);
     if (g_Manager != nullptr)
-        g_Manager->GetMusic().Crossfade(alternate ? kMusicFightAlternate : kMusicFight);
+        g_Manager->GetMusic().Crossfade(alternate ? MusicBossAlternate : MusicBoss);
     for (int slot = 0; slot < kDoorSlots; ++slot)
     {
         GridEntity_Door* door = room->GetDoor(slot);

@@ -5,6 +5,14 @@
 #include "System/Log.h"
 #include "core/Run.h"
 #include "core/RunNPC.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SeedEffectIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcColorTable.h"
@@ -41,10 +49,10 @@ bool NeverRegenerates(int32_t type)
 // The trinket and active-item doublings that both chances share.
 float DoubledByLuck(float chance)
 {
-    if (!Run::FirstPlayerHasTrinket(NpcIds::TrinketChampionLuck))
+    if (!Run::FirstPlayerHasTrinket(TrinketChampionLuck))
         return chance;
     chance *= 2.0f;
-    if (Run::FirstPlayerActiveItem() == CollectibleLongerStatus)
+    if (Run::FirstPlayerActiveItem() == CollectibleTrinketBoost)
         chance *= 2.0f;
     return chance;
 }
@@ -100,7 +108,7 @@ void Entity_NPC::LoadConfig()
         return;
     const bool firstVisit = Run::IsRoomFirstVisit() && ChampionChance() > rng.RandomFloat();
     const bool lap = Run::VictoryLap() >= 1 && rng.RandomFloat() < 0.25f;
-    if (firstVisit || Run::Challenge() == NpcIds::ChallengeAllChampions || lap)
+    if (firstVisit || Run::Challenge() == ChallengeAllChampions || lap)
         m_isChampion = true;
     if (m_isChampion)
         ApplyChampionSetup(rng);
@@ -132,13 +140,13 @@ void Entity_NPC::LoadSprite(const std::string& path)
 
 float Entity_NPC::ChampionChance() const
 {
-    float chance = Run::FirstPlayerHasCollectible(NpcIds::CollectibleMoreChampions) ? 0.2f : 0.05f;
+    float chance = Run::FirstPlayerHasCollectible(CollectibleMoreChampions) ? 0.2f : 0.05f;
     if (IsHardDifficulty())
         chance += 0.15f;
-    if (Run::Stage() == NpcIds::StageOfChampions)
+    if (Run::Stage() == StageTwelve)
         chance = 0.75f;
     chance = DoubledByLuck(chance);
-    if (Run::HasSeedEffect(NpcIds::SeedAllChampions))
+    if (Run::HasSeedEffect(SeedAllChampions))
         chance = 1.0f;
     return chance;
 }
@@ -149,19 +157,19 @@ void Entity_NPC::ApplyBossColor()
     const int32_t count = static_cast<int32_t>(colors.size());
     if (count == 0)
         return;
-    if (SubType == 0 && Run::IsAchievementUnlocked(NpcIds::AchievementBossColors))
+    if (SubType == 0 && Run::IsAchievementUnlocked(AchievementBossColors))
     {
-        float chance = Run::IsAchievementUnlocked(NpcIds::AchievementMoreBossColors) ? 0.3f : 0.1f;
+        float chance = Run::IsAchievementUnlocked(AchievementMoreBossColors) ? 0.3f : 0.1f;
         if (Run::Difficulty() == 3)
             chance = 0.6f;
         chance = DoubledByLuck(chance);
-        if (Run::Challenge() == NpcIds::ChallengeAllChampions || Run::VictoryLap() >= 1)
+        if (Run::Challenge() == ChallengeAllChampions || Run::VictoryLap() >= 1)
             chance = 1.0f;
         RNG rng;
         rng.SetSeed(Run::RoomSpawnSeed(), kBossColorShiftIdx);
         if (chance > rng.RandomFloat())
             SubType = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(count))) + 1;
-        if (Type == NpcIds::BossWithoutSecondColor && SubType == 2 && Run::Challenge() == ChallengeFear)
+        if (Type == NpcWithoutSecondColor && SubType == 2 && Run::Challenge() == ChallengeFear)
             SubType = 0;
     }
     if (SubType < 1 || SubType > count)
@@ -232,7 +240,7 @@ bool Entity_NPC::ApplyChampionStats()
     case 9: m_fadeTimer = static_cast<int32_t>(Random() % 30) + 60; break;
     case 10: m_championTimer = static_cast<int32_t>(Random() % 20) + 40; break;
     case 11:
-        if (Entity* ring = Run::Spawn(EntEffect, NpcIds::EffectPullRing, Position, Vector2(), this, 0, Random()))
+        if (Entity* ring = Run::Spawn(EntEffect, EffectPullRing, Position, Vector2(), this, 0, Random()))
             ring->SetParent(this);
         break;
     case 18: MaxHitPoints *= 0.333f; m_speedMultiplier *= 1.333f; break;
@@ -256,7 +264,7 @@ void Entity_NPC::MakeChampion(uint32_t seed)
     ApplyChampionScale();
     if (!ApplyChampionStats() && m_championColor == 17)
     {
-        if (Entity* guard = Run::Spawn(NpcIds::TypeGuardian, 0, Position, Vector2(), this, 0, Random()))
+        if (Entity* guard = Run::Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
             guard->SetParent(this);
     }
     HitPoints = MaxHitPoints;
@@ -313,7 +321,7 @@ void Entity_NPC::ResetColor()
 
 void Entity_NPC::UpdateChampionBehaviour()
 {
-    if (m_championColor == 9 || Type == NpcIds::TypeFader)
+    if (m_championColor == 9 || Type == NpcFader)
         UpdateFade();
     if (m_isChampion)
         UpdateChampionColor();
@@ -326,7 +334,7 @@ void Entity_NPC::UpdateChampionColor()
     case 2:
         if (IsFrame(7, 0))
         {
-            if (Entity* creep = Run::Spawn(EntEffect, NpcIds::EffectGreenCreep, Position, Vector2(), this, 0, Random()))
+            if (Entity* creep = Run::Spawn(EntEffect, EffectGreenCreep, Position, Vector2(), this, 0, Random()))
             {
                 creep->SetTimeout(30);
                 creep->Update();
@@ -350,7 +358,7 @@ void Entity_NPC::UpdateChampionColor()
             params.FallingSpeedModifier = -5.0f;
             params.FallingAccelModifier = 0.3f;
             FireProjectiles(Position, Velocity.Normalized() * 5.0f, 0, params);
-            PlaySound(NpcIds::SoundChampionShot, 1.0f, 2, false, 1.0f);
+            PlaySound(SoundChampionShot, 1.0f, 2, false, 1.0f);
         }
         break;
     case 12:
@@ -563,9 +571,9 @@ void Entity_NPC::ChampionDeathEffects()
     const uint32_t draw = m_dropRNG.Next();
     const int32_t difficulty = Run::Difficulty();
     bool drops = !(difficulty == 1 && draw % 3 != 0) && Run::VictoryLap() < 1 &&
-                 Run::Challenge() != NpcIds::ChallengeAllChampions && SpawnerType != NpcIds::TypePlaceholderByStage &&
+                 Run::Challenge() != ChallengeAllChampions && SpawnerType != NpcPlaceholderByStage &&
                  difficulty != 2 && difficulty != 3;
-    if (drops && Run::Stage() == NpcIds::StageOfChampions)
+    if (drops && Run::Stage() == StageTwelve)
         drops = m_dropRNG.Next() % 20 == 0;
     switch (m_championColor)
     {
@@ -574,7 +582,7 @@ void Entity_NPC::ChampionDeathEffects()
             Run::Spawn(Type, Variant, Position + RandomUnit() * 14.0f, Vector2(), this, 0, m_dropRNG.Next());
         return;
     case 17:
-        Run::Spawn(NpcIds::TypeFlyGuard, 0, Position, Vector2(), this, 0, Random());
+        Run::Spawn(NpcFlyGuard, 0, Position, Vector2(), this, 0, Random());
         return;
     case 13:
         FireProjectiles(Position, Vector2(7.0f, 0.0f), 8, ProjectileParams());
@@ -621,7 +629,7 @@ void Entity_NPC::ChampionDeathEffects()
 
 bool ResolvePlaceholderEntityType(int32_t& type, int32_t& variant)
 {
-    if (Run::IsAchievementUnlocked(NpcIds::AchievementNoPlaceholders))
+    if (Run::IsAchievementUnlocked(AchievementNoPlaceholders))
         return false;
     const bool hard = IsHardDifficulty();
     switch (type)

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
 #include "core/RunGrid.h"
 #include "entity/Entity.h"

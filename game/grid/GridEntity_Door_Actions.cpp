@@ -2,7 +2,12 @@
 #include <numbers>
 
 #include "Math/Random.h"
-#include "core/NamedIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EventCounterIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
@@ -10,7 +15,6 @@
 #include "grid/GridEntity_Door.h"
 
 using ZIRK::Math::Vector2;
-using namespace RoomRuleIds;
 
 namespace {
 
@@ -50,7 +54,7 @@ void GridEntity_Door::Open()
     if (challengeDoor)
     {
         if (TargetRoomType == ROOM_CHALLENGE && !Run::CanOpenChallengeRoom(TargetRoomIndex) &&
-            !Run::PlayerHasCollectibleEffect(kCollectibleChallengeKey))
+            !Run::PlayerHasCollectibleEffect(CollectibleChallengeKey))
             return;
         if (CurrentRoomType == ROOM_CHALLENGE && Run::IsAmbushActive())
             return;
@@ -129,9 +133,9 @@ bool GridEntity_Door::TryUnlock(bool force)
     PlayStateAnimation();
     SetDoorVariant(VARIANT_UNLOCKED);
     if (IsSealedBossDoor())
-        Run::PlaySound(kSoundSealedDoorUnlock, 1.0f, 2, false, kSoundPitchSealedUnlock);
+        Run::PlaySound(SoundSealedDoorUnlock, 1.0f, 2, false, kSoundPitchSealedUnlock);
     else
-        Run::PlaySound(kSoundUnlock, 1.0f, 2, false, 1.0f);
+        Run::PlaySound(SoundUnlock, 1.0f, 2, false, 1.0f);
     return true;
 }
 
@@ -139,7 +143,7 @@ bool GridEntity_Door::PayForUnlock(bool arcade) const
 {
     if (arcade && Run::PlayerCoins() >= 1)
         return true;
-    if (!arcade && TargetRoomType == ROOM_SHOP && Run::PlayerHasTrinket(kTrinketShopKey))
+    if (!arcade && TargetRoomType == ROOM_SHOP && Run::PlayerHasTrinket(TrinketShopKey))
         return true;
     if (IsSealedBossDoor())
         return true;
@@ -150,7 +154,7 @@ bool GridEntity_Door::CanBlowOpen() const
 {
     const int32_t stage = Run::Stage();
     const bool clear = Run::IsRoomClear();
-    if ((stage == kStageLastButOne || stage == kStageFinal) && !clear && Run::StageType() != kStageTypeAlternative)
+    if ((stage == kStageLastButOne || stage == kStageFinal) && !clear && Run::StageType() != StageTypeAlternative)
         return false;
     if (TargetRoomType == 0 || IsOpen())
         return false;
@@ -177,7 +181,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
 {
     const bool hidden = m_desc.Variant == VARIANT_HIDDEN;
     if (hidden && IsSecretType(TargetRoomType) && Run::RoomVisitedCount(TargetRoomIndex) == 0)
-        Run::CrossfadeMusicKeepingQueue(kMusicSecretJingle);
+        Run::CrossfadeMusicKeepingQueue(MusicSecretJingle);
     if (hidden || m_desc.Variant == VARIANT_UNSET)
         Run::UncoverHiddenDoor(Run::CurrentRoomIndex(), Slot);
     if (!CanBlowOpen())
@@ -196,7 +200,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
         OpenAnimation = "Break";
         if (fromExplosion)
         {
-            SpawnRubble(kEffectDoorRubble);
+            SpawnRubble(EffectRubble);
             SpawnDust();
         }
     }
@@ -205,13 +209,13 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
         OpenAnimation = "Opened";
         if (fromExplosion)
         {
-            SpawnRubble(kEffectRockRubble);
+            SpawnRubble(EffectRockGib);
             SpawnDust();
         }
     }
     if (m_desc.Variant == VARIANT_CRACKED)
     {
-        SpawnRubble(kEffectDoorRubble);
+        SpawnRubble(EffectRubble);
         if (m_desc.State == STATE_CLOSED)
         {
             m_desc.State = STATE_DAMAGED;
@@ -233,7 +237,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
     PlayStateAnimation();
     Run::UpdateLevelVisibility();
     if (fromExplosion)
-        Run::IncreaseEventCounter(kEventCounterDoorsBlown, 1);
+        Run::IncreaseEventCounter(EventDoorsBlown, 1);
     return true;
 }
 
@@ -257,7 +261,7 @@ void GridEntity_Door::SpawnDust()
         const float angle = Unit() * 2.0f * std::numbers::pi_v<float>;
         const Vector2 position = centre + Vector2(std::cos(angle), std::sin(angle)) * r;
         const Vector2 velocity = d * -b + Vector2(-d.Y, d.X) * a;
-        Entity* cloud = Run::Spawn(kDustType, kEffectDust, position, velocity, nullptr, 0, seed);
+        Entity* cloud = Run::Spawn(kDustType, EffectRockChip, position, velocity, nullptr, 0, seed);
         float spin = Unit() * 10.0f + 2.0f;
         const uint32_t life = Random() % 15 + 15;
         if (cloud == nullptr)

@@ -1,6 +1,9 @@
 #include <cmath>
 
-#include "core/NamedIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/RunRuleIds.h"
+#include "core/ids/SoundIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
@@ -8,7 +11,6 @@
 #include "grid/GridEntity_Door.h"
 
 using ZIRK::Math::Vector2;
-using namespace RoomRuleIds;
 
 namespace {
 
@@ -31,7 +33,7 @@ void GridEntity_Door::Update()
     UpdateOpenedAnimation();
     UpdateCurseDamage();
     if (TargetRoomType == ROOM_CHALLENGE && !IsSecretType(CurrentRoomType) && m_desc.Variant != VARIANT_UNLOCKED &&
-        !Run::CanOpenChallengeRoom(TargetRoomIndex) && !Run::PlayerHasCollectibleEffect(kCollectibleChallengeKey))
+        !Run::CanOpenChallengeRoom(TargetRoomIndex) && !Run::PlayerHasCollectibleEffect(CollectibleChallengeKey))
         Close(false);
     if (m_sprite.Loaded)
         m_sprite.Update();
@@ -42,9 +44,9 @@ void GridEntity_Door::Update()
 
 void GridEntity_Door::UpdateCollision()
 {
-    const bool opening = IsOpen() && Run::PlayerItemState() != kItemStateWalksThroughDoors;
+    const bool opening = IsOpen() && Run::PlayerItemState() != CollectibleWalksThroughDoors;
     // These doors let nobody through before their opening has played out.
-    const bool waits = TargetRoomIndex == kRoomIndexSealedVault || Run::CurrentRoomIndex() == kRoomIndexSealedVault ||
+    const bool waits = TargetRoomIndex == RoomIndexSealedVault || Run::CurrentRoomIndex() == RoomIndexSealedVault ||
                        IsSealedBossDoor();
     if (opening && (!waits || m_sprite.IsFinished(m_sprite.MainAnimation.GetName())))
     {
@@ -54,7 +56,7 @@ void GridEntity_Door::UpdateCollision()
     SetCollisionClass(GridCollisionClass::Wall);
     if (m_sprite.IsPlaying(CloseAnimation) && !m_sprite.MainAnimation.IsLooping() &&
         m_sprite.GetFrame() == kCloseSoundFrame)
-        Run::PlaySound(kSoundDoorClose, 1.0f, kCloseSoundDelay, false, 1.0f);
+        Run::PlaySound(SoundDoorClose, 1.0f, kCloseSoundDelay, false, 1.0f);
 }
 
 void GridEntity_Door::UpdateOpenedAnimation()
@@ -98,7 +100,7 @@ void GridEntity_Door::UpdateScreenShake()
         return;
     Run::ShakeScreen(kShakeFrames);
     if (m_sprite.IsEventTriggered("ScreenshakeStart"))
-        Run::PlaySound(kSoundDoorShake, 1.0f, 2, false, kShakeSoundPitch);
+        Run::PlaySound(SoundDoorShake, 1.0f, 2, false, kShakeSoundPitch);
 }
 
 void GridEntity_Door::Render(const Vector2& offset)

@@ -1,9 +1,9 @@
 #include "grid/GridEntity_Stairs.h"
 
-#include "core/NamedIds.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
 #include "core/RunGrid.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
 #include "grid/GridFirstPlayer.h"
 

@@ -2,11 +2,11 @@
 
 #include "Math/Random.h"
 #include "audio/Music.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
 #include "core/RunGrid.h"
 #include "core/RunNPC.h"
 #include "core/RunRooms.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/Entity.h"
 
 using ZIRK::Math::Vector2;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Math/Random.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
 #include "core/RunGrid.h"
 #include "core/RunNPC.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
 #include "roomgrid/RoomGrid.h"
 

@@ -5,9 +5,11 @@
 
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
 #include "core/RunPlayer.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/PlayerConfig.h"
 #include "items/ItemConfig.h"
@@ -413,7 +415,7 @@ int32_t Entity_Player::StatusDurationFactor() const
 {
     if (!HasTrinket(TrinketLongerStatus))
         return 1;
-    return GetActiveItem() == CollectibleLongerStatus ? 4 : 2;
+    return GetActiveItem() == CollectibleTrinketBoost ? 4 : 2;
 }
 
 bool Entity_Player::BreaksRocks() const

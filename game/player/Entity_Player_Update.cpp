@@ -8,6 +8,7 @@
 #include "core/Run.h"
 #include "core/RunGrid.h"
 #include "core/RunPlayer.h"
+#include "core/ids/EffectIds.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"

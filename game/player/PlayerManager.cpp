@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "System/Log.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
 #include "core/RunNPC.h"
 #include "core/RunPlayer.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "player/Entity_Player.h"

@@ -5,7 +5,7 @@
 #include "Math/RNG.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
 #include "core/RunDoors.h"
 #include "core/RunPlayer.h"
