@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Checks who may include whom (the floors of CONVENTIONS.md) over the #include lines of
 Source/ and game/, and reports the largest group of files that reach each other through
-includes. Exits 1 on an include that climbs a floor (outside the exceptions below) or on a
-group larger than MAX_GROUP."""
+includes. Exits 1 on an include that climbs a floor (outside the exceptions below), on a
+group larger than MAX_GROUP, on a project header included with angle brackets (its floor is
+checked too), and on an `extern` declaration of a variable outside the files of the class
+that defines it (X.h, X.cpp, X_Topic.cpp), which would reach past the floors without an
+include."""
 import argparse
 import os
 import re
@@ -27,11 +30,29 @@ GAME_FLOORS = [
 # Includes allowed to climb, each with its reason: (including file, included file).
 EXCEPTIONS = {
 }
+# `extern` declarations allowed outside the files that define the variable, each with its reason:
+# (declaring file, variable).
+EXTERN_EXCEPTIONS = {
+    # The image manager owns the frame lists and the sound manager its voices and streams; the
+    # parts' own headers name the one instance so that the parts can be used without the manager.
+    ("Source/Graphics/FrameLists.h", "g_FrameLists"),
+    ("Source/Sound/VoicePool.h", "g_SoundVoices"),
+    ("Source/Sound/ActiveStreams.h", "g_SoundStreams"),
+}
 # A group of units that include each other in a circle stays this small. In the game, the
 # top floor's Manager and the save services it owns call each other through their globals.
 MAX_GROUP = {"Source": 4, "game": 6}
+# The lower floors reach the running game through one header of free functions with neutral
+# answers, kept small: what concerns one entity or the room goes to them instead.
+RUN_HEADER = "game/core/Run.h"
+MAX_RUN_FUNCTIONS = 40
+# A free function's declaration inside the namespace: a return type, a name, a parameter list.
+RUN_FUNCTION = re.compile(r"^[A-Za-z_][\w:<>,*& ]*?[\s*&]([A-Z]\w*)\s*\([^;{]*\)\s*;", re.M | re.S)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+ANGLE_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.M)
+# `extern Type name;` or `extern Type name[N];`: a variable, not a function or a linkage block.
+EXTERN = re.compile(r'^[ \t]*extern\s+(?!"|template\b)[^;(){}]*?\b([A-Za-z_]\w*)\s*(?:\[[^\]]*\])?\s*;', re.M)
 
 
 def floor_table():
@@ -49,8 +70,8 @@ def place_of(rel):
     return (parts[0], parts[1]) if len(parts) > 1 else (None, None)
 
 
-def source_files(root):
-    for tree in ("Source", "game"):
+def source_files(root, trees=("Source", "game")):
+    for tree in trees:
         for folder, _, names in os.walk(os.path.join(root, tree)):
             for name in names:
                 if name.endswith((".h", ".cpp")):
@@ -124,6 +145,62 @@ def largest_group(edges, units):
     return best
 
 
+def angle_includes(root, rel, text):
+    """Project headers that the file includes with angle brackets: (problem, resolved path)."""
+    found = []
+    for target in ANGLE_INCLUDE.findall(text):
+        path = resolve(root, rel, target)
+        if path is not None:
+            found.append((f"{rel} includes its own header {path} with angle brackets: use quotes", path))
+    return found
+
+
+def defines(text, name):
+    """Whether the text defines the variable at namespace scope (a line that starts with its type)."""
+    pattern = (r'^(?!(?:extern|return|using|typedef|static_assert)\b)[A-Za-z_][^;(){}=]*?\b'
+               + re.escape(name) + r'\s*(?:\[[^\]]*\])?\s*(?:=|\{|;|\()')
+    return re.search(pattern, text, re.M) is not None
+
+
+def stray_externs(root, rel, text, files, headers):
+    """`extern` declarations of variables that no file of the declaring file's class defines."""
+    externs = EXTERN.findall(text)
+    if not externs:
+        return []
+    unit = unit_of(rel, headers)
+    owners = [f for f in files if unit_of(f, headers) == unit]
+    texts = []
+    for owner in owners:
+        with open(os.path.join(root, owner), encoding="utf-8", errors="replace") as handle:
+            texts.append(handle.read())
+    return [f"{rel} declares extern {name}, which the files of {unit} do not define: include its owner's header"
+            for name in externs
+            if (rel, name) not in EXTERN_EXCEPTIONS and not any(defines(t, name) for t in texts)]
+
+
+def run_access_problems(root):
+    """Run.h declares at most MAX_RUN_FUNCTIONS free functions, and no other Run*.h header
+    stands in game/core."""
+    problems = []
+    core = os.path.join(root, "game", "core")
+    for name in sorted(os.listdir(core)):
+        if name.startswith("Run") and name.endswith(".h") and name != "Run.h":
+            problems.append(f"game/core/{name}: the run access is Run.h alone")
+    path = os.path.join(root, RUN_HEADER)
+    if not os.path.isfile(path):
+        return problems + [f"{RUN_HEADER} is missing"]
+    with open(path, encoding="utf-8", errors="replace") as handle:
+        text = handle.read()
+    inside = re.search(r"^namespace Run \{\n(.*?)^\} // namespace Run", text, re.M | re.S)
+    body = re.sub(r"//[^\n]*", "", inside.group(1)) if inside else ""
+    body = re.sub(r"^struct \w+\s*\{.*?^\};", "", body, flags=re.M | re.S)
+    count = len(RUN_FUNCTION.findall(body))
+    print(f"{RUN_HEADER}: {count} functions (at most {MAX_RUN_FUNCTIONS})")
+    if count > MAX_RUN_FUNCTIONS:
+        problems.append(f"{RUN_HEADER} declares {count} functions, more than {MAX_RUN_FUNCTIONS}")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -142,8 +219,11 @@ def main():
             unplaced.add("/".join(source))
             continue
         level, apart = floors[source]
-        for target in INCLUDE.findall(text):
-            path = resolve(root, rel, target)
+        angled = angle_includes(root, rel, text)
+        problems.extend(problem for problem, _ in angled)
+        problems.extend(stray_externs(root, rel, text, files, headers))
+        targets = [resolve(root, rel, target) for target in INCLUDE.findall(text)] + [path for _, path in angled]
+        for path in targets:
             if path is None:
                 continue
             edges.setdefault(unit_of(rel, headers), set()).add(unit_of(path, headers))
@@ -155,8 +235,13 @@ def main():
             climbs = other > level or (apart and other == level and place != source)
             if climbs and (rel, path) not in EXCEPTIONS:
                 problems.append(f"{rel} includes {path}: floor {other} above {level}")
+    # Tests, tools and benchmarks stand on no floor, but include the project's headers alike.
+    for rel in sorted(source_files(root, ("tests", "tools", "bench"))):
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
+            problems.extend(problem for problem, _ in angle_includes(root, rel, handle.read()))
     for name in sorted(unplaced):
         problems.append(f"{name} has no floor: add it to scripts/check-layers.py")
+    problems += run_access_problems(root)
     for line in problems:
         print(line)
     for tree in ("Source", "game"):

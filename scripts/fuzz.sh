@@ -8,12 +8,53 @@ budget="${1:-300}"
 # Line tables only: reports keep their files and lines, and the build takes far less disk.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_FUZZ=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# Every target, by name: a source file missing here, or a target that did not build, stops the
+# run instead of shrinking it unnoticed.
+names=(
+  fuzz_anm2
+  fuzz_anmbundle
+  fuzz_archive
+  fuzz_audiolist
+  fuzz_backdrops
+  fuzz_bossportraits
+  fuzz_challenges
+  fuzz_costumes
+  fuzz_curses
+  fuzz_entityconfig
+  fuzz_font
+  fuzz_inputconfigs
+  fuzz_itempools
+  fuzz_items
+  fuzz_keyvalue
+  fuzz_modmetadata
+  fuzz_ogg
+  fuzz_options
+  fuzz_org
+  fuzz_pcx
+  fuzz_persistentgamedata
+  fuzz_png
+  fuzz_pocketitems
+  fuzz_preload
+  fuzz_rgba
+  fuzz_roombuild
+  fuzz_roomsxml
+  fuzz_stageroomfile
+  fuzz_stages
+  fuzz_video
+  fuzz_wav
+  fuzz_xmldocument
+)
+for source in tests/fuzz/fuzz_*.cpp; do
+  name=$(basename "$source" .cpp)
+  [[ " ${names[*]} " == *" $name "* ]] || { echo "$source is not listed in $0"; exit 1; }
+done
 cmake --build build/fuzz
 targets=()
-for target in build/fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$target" ] && targets+=("$target")
+for name in "${names[@]}"; do
+  target="build/fuzz/tests/fuzz/$name"
+  [ -x "$target" ] || { echo "fuzz target $name was not built"; exit 1; }
+  targets+=("$target")
 done
-[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built"; exit 1; }
 seconds=$(( budget / ${#targets[@]} ))
 [ "$seconds" -ge 1 ] || seconds=1
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"

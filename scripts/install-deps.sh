@@ -6,7 +6,7 @@ packages=(
   liblua5.3-dev librapidxml-dev libopenal-dev libglfw3-dev libepoxy-dev libpng-dev zlib1g-dev
   libstb-dev libtheora-dev libvorbis-dev libogg-dev libyuv-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
-  xvfb xauth xdotool libgl1-mesa-dri
+  xvfb xauth xdotool libgl1-mesa-dri libx11-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -160,40 +160,68 @@ bool SaveDataManager::WriteFileAtomically(const char* path, const void* data, ui
     return true;
 }
 
-uint32_t SaveDataManager::RemoveStaleTemporaryFiles(const char* folder, int depth)
+bool SaveDataManager::MatchesNamePattern(const char* name, const char* pattern)
 {
-    if (folder == nullptr || depth < 0)
-        return 0;
-    DIR* directory = opendir(folder);
-    if (directory == nullptr)
-        return 0;
-    uint32_t removed = 0;
-    const size_t suffixLength = std::strlen(kTemporarySuffix);
-    while (const dirent* entry = readdir(directory))
+    for (;; ++name, ++pattern)
     {
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        char path[4096];
-        if (std::snprintf(path, sizeof(path), "%s%s%s", folder, folder[std::strlen(folder) - 1] == '/' ? "" : "/", name) >=
+        if (*pattern == '*')
+        {
+            for (const char* rest = name;; ++rest)
+            {
+                if (MatchesNamePattern(rest, pattern + 1))
+                    return true;
+                if (*rest == '\0' || *rest == '/')
+                    return false;
+            }
+        }
+        if (*pattern == '#' ? (*name < '0' || *name > '9') : *name != *pattern)
+            return false;
+        if (*name == '\0')
+            return true;
+    }
+}
+
+uint32_t SaveDataManager::RemoveStaleTemporaryFiles(const char* folder, const char* const* ownNames, size_t ownNameCount)
+{
+    if (folder == nullptr || folder[0] == '\0')
+        return 0;
+    const char* separator = folder[std::strlen(folder) - 1] == '/' ? "" : "/";
+    const size_t suffixLength = std::strlen(kTemporarySuffix);
+    uint32_t removed = 0;
+    char path[4096];
+    for (size_t i = 0; i < ownNameCount; ++i)
+    {
+        // A pattern names a family of files, so the folder of the pattern is listed.
+        const char* slash = std::strrchr(ownNames[i], '/');
+        const int folderLength = slash != nullptr ? static_cast<int>(slash - ownNames[i] + 1) : 0;
+        if (std::snprintf(path, sizeof(path), "%s%s%.*s", folder, separator, folderLength, ownNames[i]) >=
             static_cast<int>(sizeof(path)))
             continue;
-        struct stat info;
-        if (lstat(path, &info) != 0)
+        const size_t listedLength = std::strlen(path);
+        DIR* directory = opendir(path);
+        if (directory == nullptr)
             continue;
-        const size_t length = std::strlen(name);
-        if (S_ISDIR(info.st_mode))
+        while (const dirent* entry = readdir(directory))
         {
-            removed += RemoveStaleTemporaryFiles(path, depth - 1);
-        }
-        else if (S_ISREG(info.st_mode) && length > suffixLength &&
-                 std::strcmp(name + length - suffixLength, kTemporarySuffix) == 0 && std::remove(path) == 0)
-        {
+            const char* name = entry->d_name;
+            const size_t length = std::strlen(name);
+            if (length <= suffixLength || std::strcmp(name + length - suffixLength, kTemporarySuffix) != 0)
+                continue;
+            char written[4096];
+            std::snprintf(written, sizeof(written), "%.*s%.*s", folderLength, ownNames[i],
+                          static_cast<int>(length - suffixLength), name);
+            struct stat info;
+            if (!MatchesNamePattern(written, ownNames[i]) ||
+                std::snprintf(path + listedLength, sizeof(path) - listedLength, "%s", name) >=
+                    static_cast<int>(sizeof(path) - listedLength) ||
+                lstat(path, &info) != 0 || !S_ISREG(info.st_mode) || std::remove(path) != 0)
+                continue;
             Log(LOG_INFO, "Removed %s, left by a write that did not finish\n", path);
             ++removed;
         }
+        closedir(directory);
+        path[listedLength] = '\0';
     }
-    closedir(directory);
     return removed;
 }
 
@@ -208,6 +236,8 @@ bool SaveDataManager::KeepBadFile(const char* path)
     if (std::rename(joined.get(), bad) != 0)
         return false;
     Log(LOG_WARN, "Kept the damaged file as %s\n", bad);
+    // The player loses settings or progress here; the log alone is easy to miss.
+    std::fprintf(stderr, "Kept the damaged file as %s\n", bad);
     return true;
 }
 

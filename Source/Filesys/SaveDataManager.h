@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Filesys/SaveFolderLogSink.h"
@@ -60,9 +61,13 @@ public:
     // Writes data to a temporary file beside path, flushes it, renames it over path
     // and flushes the folder, so an interrupted write never loses the old file.
     bool WriteFileAtomically(const char* path, const void* data, uint32_t length);
-    // Removes the temporary files that interrupted atomic writes left in folder and in
-    // its subfolders down to depth levels; returns how many were removed.
-    uint32_t RemoveStaleTemporaryFiles(const char* folder, int depth);
+    // Removes the temporary files that interrupted atomic writes left in folder: name + the
+    // suffix for each name of ownNames, a path relative to folder where '#' stands for one
+    // digit and '*' for any run of characters but '/'. Any other file is the user's and stays.
+    // Returns how many were removed.
+    uint32_t RemoveStaleTemporaryFiles(const char* folder, const char* const* ownNames, size_t ownNameCount);
+    // Whether name has the shape of pattern, as ownNames above describes.
+    static bool MatchesNamePattern(const char* name, const char* pattern);
     // Renames path to path + ".bad" so a file that failed to load is kept.
     bool KeepBadFile(const char* path);
 };

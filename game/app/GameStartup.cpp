@@ -99,6 +99,23 @@ CommandLineRun ParseCommandLineRun(int argc, const char* const* argv)
     return run;
 }
 
+size_t ParseLuaMemoryLimit(int argc, const char* const* argv)
+{
+    constexpr int kMaxMebibytes = 4096;
+    size_t limit = LuaEngine::kDefaultMemoryLimit;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (!StartsWith(argv[i], "--lua-memory-limit="))
+            continue;
+        const int mebibytes = DecimalValue(OptionValue(argv[i]));
+        if (mebibytes >= 1 && mebibytes <= kMaxMebibytes)
+            limit = static_cast<size_t>(mebibytes) << 20;
+        else
+            Log(LOG_ERROR, "%s is not a memory limit between 1 and %d MiB; ignored\n", argv[i], kMaxMebibytes);
+    }
+    return limit;
+}
+
 bool HasLuaDebugOption(int argc, const char* const* argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -110,6 +127,7 @@ bool HasLuaDebugOption(int argc, const char* const* argv)
 bool InitGame(int argc, const char* const* argv)
 {
     g_LuaEngine = new LuaEngine();
+    g_LuaEngine->SetLimits(LuaEngine::kDefaultInstructionBudget, ParseLuaMemoryLimit(argc, argv));
     g_LuaEngine->Open(HasLuaDebugOption(argc, argv));
 
     ZIRK::Filesys::g_FileManager.SetResourceRoot("resources/");

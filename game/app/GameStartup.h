@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // A run the command line asks for instead of the intro.
@@ -16,6 +17,9 @@ struct CommandLineRun
 // followed by its value up to a further "="; later arguments override earlier ones and
 // anything else is ignored. argv[0] is the program.
 CommandLineRun ParseCommandLineRun(int argc, const char* const* argv);
+// "--lua-memory-limit=" followed by 1 to 4096 MiB: how much the scripts may hold; the later one
+// wins, and without one (or with another value) the engine's default stands.
+size_t ParseLuaMemoryLimit(int argc, const char* const* argv);
 // "--luadebug" as a whole argument.
 bool HasLuaDebugOption(int argc, const char* const* argv);
 

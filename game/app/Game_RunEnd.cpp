@@ -60,7 +60,7 @@ int CutsceneOfEnding(int32_t ending)
 bool HoldsRewindItem(const Entity_Player& player)
 {
     return player.GetActiveItem(0) == CollectibleRewindCharge ||
-           player.SecondaryActiveItem.Item == CollectibleRewindCharge;
+           player.Actives.SecondaryActiveItem.Item == CollectibleRewindCharge;
 }
 
 int32_t RewindItemMaxCharge()
@@ -81,12 +81,12 @@ void KeepRewindCharge(Entity_Player& player, int32_t chargeBefore)
     const int32_t charge = std::min(chargeBefore, maximum);
     if (player.GetActiveItem(0) == CollectibleRewindCharge)
     {
-        player.ActiveCharge = charge;
-        player.BatteryCharge = std::max(0, chargeBefore - maximum);
+        player.Actives.ActiveCharge = charge;
+        player.Actives.BatteryCharge = std::max(0, chargeBefore - maximum);
     }
     else
     {
-        player.SecondaryActiveItem.Charge = charge;
+        player.Actives.SecondaryActiveItem.Charge = charge;
     }
 }
 
@@ -191,7 +191,7 @@ void Game::RestoreRerunState(Entity_Player* player)
 {
     if (!m_run.RerunValid)
         return;
-    const int32_t chargeBefore = player != nullptr ? player->ActiveCharge + player->BatteryCharge : 0;
+    const int32_t chargeBefore = player != nullptr ? player->Actives.ActiveCharge + player->Actives.BatteryCharge : 0;
     RemoveFriendsBeforeRewind();
     m_restoringRerun = 1;
     LoadFromGameState(m_rerunState);

@@ -1,4 +1,4 @@
-#include "core/RunCutscene.h"
+#include "cutscene/SceneRunFacts.h"
 
 #include "Graphics/PC/Manager.h"
 #include "Platform/DisplayLoss.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "Filesys/Path.h"
 #include "Filesys/SaveDataManager.h"
@@ -19,8 +20,23 @@ constexpr const char* kSaveFolderName = "Ballads of Vemor Harrowdeep+/";
 constexpr const char* kModFolderName = "Ballads of Vemor Harrowdeep+ Mods/";
 constexpr const char* kErrorTitle = "Error";
 constexpr int kMaxReports = 3;
-// The save folder holds files and one level of folders (cloud files); one more is margin.
-constexpr int kSaveFolderDepth = 2;
+// Every file the game writes into the save folder through a temporary file: only their
+// leftovers are removed at start, so a user's own "*.tmp" file stays.
+constexpr const char* kOwnSaveFiles[] = {
+    "options.ini",
+    "inputconfigs.dat",
+    "persistentgamedata#.dat",
+    "persistentgamedata#.dat.bad",
+    "########.persistentgamedata#.dat",
+    "gamestate#.dat",
+    "rerunstate#.dat",
+    "cloud/userstats.txt",
+    "cloud/hdp_persistentgamedata#.dat",
+    "cloud/hdp_gamestate#.dat",
+    "cloud/rerunstate#.dat",
+    "cloud/leaderboard_*.dat",
+    "cloud/ugc_*.dat",
+};
 
 char g_reports[kMaxReports][kSaveDataPathSize + 64];
 int g_reportCount = 0;
@@ -127,5 +143,5 @@ void LogSaveDataPathReports()
 void RemoveUnfinishedSaveWrites()
 {
     if (SaveDataPath[0] != '\0' && ZIRK::Filesys::g_SaveDataManager.IsWritable())
-        ZIRK::Filesys::g_SaveDataManager.RemoveStaleTemporaryFiles(SaveDataPath, kSaveFolderDepth);
+        ZIRK::Filesys::g_SaveDataManager.RemoveStaleTemporaryFiles(SaveDataPath, kOwnSaveFiles, std::size(kOwnSaveFiles));
 }

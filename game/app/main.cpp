@@ -1,6 +1,8 @@
 #include <epoxy/gl.h>
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Filesys/SaveDataManager.h"
@@ -72,6 +74,7 @@ bool IsCloseRequested()
     if (ZIRK::Platform::IsDisplayLost())
     {
         Log(LOG_WARN, "The connection to the display was lost; closing.\n");
+        std::fprintf(stderr, "The connection to the display was lost; closing.\n");
         return true;
     }
     GLFWwindow* window = g_GraphicsManager.GetWindow();
@@ -98,6 +101,31 @@ void RunFrames()
     }
 }
 
+// Without a window the player sees nothing at all, and the log sits in a folder they may
+// not know: the reason goes to standard error too.
+void ReportNoWindow(const std::string& logPath)
+{
+    const char* reason = nullptr;
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        reason = "there is no display (DISPLAY is not set)";
+    else if (glfwGetError(&reason) == GLFW_NO_ERROR || reason == nullptr)
+        reason = "the display refused the window";
+    // The log reaches its file once the save folder's service runs; the game never got that far.
+    ZIRK::Filesys::g_SaveDataManager.Init();
+    Log(LOG_ERROR, "No window could be opened: %s\n", reason);
+    std::fprintf(stderr, "No window could be opened: %s\nThe log is in %s\n", reason, logPath.c_str());
+}
+
+void StopServices(uint32_t timerPeriod)
+{
+    ZIRK::System::g_UgcManager.SetEnabled(false);
+    ZIRK::System::g_TrophyManager.Reset();
+    ZIRK::Platform::StopOnlineClient();
+    ZIRK::Platform::SetSleepPrevention(false);
+    ZIRK::Platform::EndTimerPeriod(timerPeriod);
+    ZIRK::Shutdown();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,17 +144,18 @@ int main(int argc, char** argv)
     ZIRK::Platform::BeginTimerPeriod(timerPeriod);
     Log(LOG_INFO, "timeBeginPeriod( %d )\n", static_cast<int>(timerPeriod));
     ZIRK::Initialize();
+    if (g_GraphicsManager.GetWindow() == nullptr)
+    {
+        ReportNoWindow(logPath);
+        StopServices(timerPeriod);
+        return 1;
+    }
     UnclampReadColor();
     InitGame(argc, argv);
 
     RunFrames();
 
     ShutdownGame();
-    ZIRK::System::g_UgcManager.SetEnabled(false);
-    ZIRK::System::g_TrophyManager.Reset();
-    ZIRK::Platform::StopOnlineClient();
-    ZIRK::Platform::SetSleepPrevention(false);
-    ZIRK::Platform::EndTimerPeriod(timerPeriod);
-    ZIRK::Shutdown();
+    StopServices(timerPeriod);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,11 +22,10 @@ class RNG;
 struct EntityRef;
 
 // The dispatchers of the mods' callback lists, one per kind of event, fired from every floor
-// of the game; the scripting side implements them. With no function registered for a kind
-// a dispatcher returns its default at the cost of one emptiness test.
-//
-// The pre-collision dispatchers answer 1 (the pair is handled: skip the own handling and the
-// push-apart), -1 (skip the own handling only) or 0 (no answer).
+// of the game; the scripting side implements them. Every dispatcher is generated from one row
+// of core/LuaCallbackList.h and is called like a function: LuaCallbacks::PostNPCInit(npc).
+// With no function registered for a list a dispatcher returns its default at the cost of one
+// emptiness test.
 namespace LuaCallbacks {
 
 using Vector = ZIRK::Math::Vector2;
@@ -42,115 +42,107 @@ struct ShaderParam
     float Values[4] = {};
 };
 
-// The run and the world.
-void PostUpdate();
-void PostRender();
-// The floor's curse bits as the mods leave them.
-int32_t PostCurseEval(int32_t curses);
-// A mod's answer to whether the action counts, if any mod gives one.
-std::optional<bool> PreActionHookB(Entity* entity, int hookKind, int action);
-// A mod's answer to how far the action is pushed, if any mod gives one.
-std::optional<float> PreActionHookF(Entity* entity, int hookKind, int action);
-void PostGameStart(bool continued);
-void PostGameEnd(bool firstEnding);
-void PreGameExit(bool save);
-void PostLevelLoad();
-void PostRoomLoad();
-// Lets the mods rewrite a spawn request before it is served: each value a callback
-// replaces is written back, and later callbacks see it.
-void PreEntitySpawn(int32_t& type, int32_t& variant, int32_t& subtype, const Vector& position,
-                    const Vector& velocity, Entity* spawner, uint32_t& seed);
-void PostEntityRemove(Entity* entity);
-void PostEntityKill(Entity* entity);
-// True when a mod cancels the cleared room's reward.
-bool PreRoomRewardSpawn(const RNG& rng, const Vector& position);
-// True when a mod replaced any value of the layout's spawn entry.
-bool PreRoomEntitySpawn(uint32_t& type, uint16_t& variant, uint16_t& subtype, uint32_t gridIndex,
-                        uint32_t seed);
+// Kinds of the values a dispatcher passes after the mod's table; Param is the C++ parameter.
+struct Int { using Param = int32_t; };
+// A signed value that scripts see as its unsigned 32 bits.
+struct Bits { using Param = int32_t; };
+struct Unsigned { using Param = uint32_t; };
+struct Short { using Param = uint16_t; };
+struct Bool { using Param = bool; };
+struct Float { using Param = float; };
+struct Text { using Param = const char*; };
+// A copy that scripts own: changing it changes nothing of the caller's value.
+struct VectorCopy { using Param = const Vector&; };
+struct RngCopy { using Param = const RNG&; };
+// The hit's source lives only for the hit: scripts get a read-only copy that cannot dangle.
+struct SourceCopy { using Param = const EntityRef&; };
+// The caller's generator itself: drawing from it advances the caller's state.
+struct LiveRng { using Param = RNG&; };
+// The object itself (nil for null): changes made through it apply at once.
+template <class T> struct Live { using Param = T*; };
+template <class T> struct ReadOnly { using Param = T*; };
+// A value passed in and written back from the table answers, in the order of the Out values.
+template <class Kind> struct Out { using Param = typename Kind::Param&; using Value = typename Kind::Param; };
+// Given to the dispatcher but never to scripts.
+template <class T> struct Hidden { using Param = T; };
+using Key = Hidden<int32_t>;
 
-// NPCs.
-void PostNPCInit(Entity_NPC* npc);
-// True when a mod takes over the NPC's AI step.
-bool PreNPCUpdate(Entity_NPC* npc);
-void PostNPCUpdate(Entity_NPC* npc);
-void PostNPCRender(Entity_NPC* npc, const Vector& offset);
-void PostNPCDeath(Entity_NPC* npc);
-int32_t PreNPCCollision(Entity_NPC* npc, Entity* other, bool first);
+// What an entry's filter is compared with: nothing (every entry runs), a field of the entity
+// at argument I, or the value of argument I.
+struct NoFilter {};
+template <size_t I> struct TypeOf {};
+template <size_t I> struct VariantOf {};
+template <size_t I> struct SubTypeOf {};
+template <size_t I> struct ValueOf {};
 
-// Familiars.
-void PostFamiliarInit(Entity_Familiar* familiar);
-void PostFamiliarUpdate(Entity_Familiar* familiar);
-void PostFamiliarRender(Entity_Familiar* familiar, const Vector& offset);
-int32_t PreFamiliarCollision(Entity_Familiar* familiar, Entity* other, bool first);
+// What a dispatcher makes of the results. Results are read by Lua's truth rule unless said.
+// Every matching entry runs; results are dropped.
+struct Ignored { using Result = void; };
+// The first non-nil result ends the walk; Default when there was none.
+template <bool Default> struct FirstAnswer { using Result = bool; };
+// The first matching entry whose call completes decides, nil included: true takes over.
+struct DecideTruth { using Result = bool; };
+// As DecideTruth for a contact: 1 for a true value (the pair is handled: skip the own handling
+// and the push-apart), -1 for false (skip the own handling only), 0 for nil or no answer.
+struct DecideContact { using Result = int32_t; };
+// Every entry runs; the last non-nil result wins (false, when none answered).
+struct LastTruth { using Result = bool; };
+// As LastTruth, telling whether any entry answered.
+struct LastTruthIfAny { using Result = std::optional<bool>; };
+// The last non-nil result as a number, if any entry answered.
+struct LastNumberIfAny { using Result = std::optional<float>; };
+// The last non-nil result as an integer; Default when none answered.
+template <int32_t Default> struct LastInteger { using Result = int32_t; };
+// As LastInteger, defaulting to argument I.
+template <size_t I> struct LastIntegerOr { using Result = int32_t; };
+// Each non-nil integer replaces argument I, which later entries receive; returns it.
+template <size_t I> struct ReplaceInteger { using Result = int32_t; };
+// A table answer's elements 1, 2 ... replace the Out values in order, nil elements keeping
+// theirs; later entries receive the values as replaced. True when any value was replaced.
+struct TableReplaces { using Result = bool; };
+// The last completed answer, nil included, names the shader parameters to set.
+struct ShaderTable { using Result = void; };
+// The last text answer goes to the string argument; true when there was one.
+struct LastText { using Result = bool; };
 
-// Effects.
-void PostEffectInit(Entity_Effect* effect);
-void PostEffectUpdate(Entity_Effect* effect);
-void PostEffectRender(Entity_Effect* effect, const Vector& offset);
+template <class Row, class... Args>
+class Dispatcher
+{
+public:
+    typename Row::Answer::Result operator()(typename Args::Param... args) const;
+};
 
-// Pickups.
-void PostPickupSelection(Entity_Pickup* pickup, int32_t& variant, int32_t& subtype);
-void PostPickupInit(Entity_Pickup* pickup);
-void PostPickupUpdate(Entity_Pickup* pickup);
-void PostPickupRender(Entity_Pickup* pickup, const Vector& offset);
-int32_t PrePickupCollision(Entity_Pickup* pickup, Entity* other, bool first);
+#define LUA_CALLBACK(Id, Name, FilterKind, AnswerKind, ...)                                    \
+    struct Name##Row                                                                           \
+    {                                                                                          \
+        static constexpr int32_t kId = Id;                                                     \
+        static constexpr const char* kName = #Name;                                            \
+        using Filter = FilterKind;                                                             \
+        using Answer = AnswerKind;                                                             \
+    };                                                                                         \
+    inline constexpr Dispatcher<Name##Row __VA_OPT__(, ) __VA_ARGS__> Name{};
+#include "core/LuaCallbackList.h"
+#undef LUA_CALLBACK
 
-// Tears, projectiles, lasers, knives and bombs.
-void PostTearInit(Entity_Tear* tear);
-void PostTearUpdate(Entity_Tear* tear);
-void PostTearRender(Entity_Tear* tear, const Vector& offset);
-int32_t PreTearCollision(Entity_Tear* tear, Entity* other, bool first);
-void PostProjectileInit(Entity_Projectile* projectile);
-void PostProjectileUpdate(Entity_Projectile* projectile);
-void PostProjectileRender(Entity_Projectile* projectile, const Vector& offset);
-int32_t PreProjectileCollision(Entity_Projectile* projectile, Entity* other, bool first);
-void PostLaserInit(Entity_Laser* laser);
-void PostLaserUpdate(Entity_Laser* laser);
-void PostLaserRender(Entity_Laser* laser, const Vector& offset);
-void PostKnifeInit(Entity_Knife* knife);
-void PostKnifeUpdate(Entity_Knife* knife);
-void PostKnifeRender(Entity_Knife* knife, const Vector& offset);
-int32_t PreKnifeCollision(Entity_Knife* knife, Entity* other, bool first);
-void PostBombInit(Entity_Bomb* bomb);
-void PostBombUpdate(Entity_Bomb* bomb);
-void PostBombRender(Entity_Bomb* bomb, const Vector& offset);
-int32_t PreBombCollision(Entity_Bomb* bomb, Entity* other, bool first);
+// The callback ids by name; the two action hooks share list 13.
+enum CallbackId : int32_t
+{
+#define LUA_CALLBACK(Id, Name, ...) k##Name = Id,
+#include "core/LuaCallbackList.h"
+#undef LUA_CALLBACK
+};
 
-// Players and item use.
-// True when a mod asks the player to hold the item up.
-bool PostUseItem(int32_t item, RNG& rng);
-// Filtered by the player type, which the caller knows.
-void PostPlayerEffectUpdate(Entity_Player* player, int32_t playerType);
-void PostUseCard(int32_t card);
-void PostEvaluateItems(Entity_Player* player, int32_t cacheFlag);
-void PostPlayerInit(Entity_Player* player);
-void PostUsePillEffect(int32_t pillEffect);
-// False when a mod vetoes the hit.
-bool PreEntityTakeDamage(Entity* entity, float amount, uint32_t flags, const EntityRef& source,
-                         int32_t countdown);
-// True when a mod cancels the use.
-bool PreUseItem(int32_t item, RNG& rng);
-void PostPlayerUpdate(Entity_Player* player);
-void PostPlayerRender(Entity_Player* player, const Vector& offset);
-int32_t PrePlayerCollision(Entity_Player* player, Entity* other, bool first);
-void PostFireTear(Entity_Tear* tear);
+struct CallbackName
+{
+    int32_t Id;
+    const char* Name;
+};
 
-// Item-pool picks; each returns the value the pick goes on with.
-int32_t GetCard(RNG& rng, int32_t card, bool playingCards, bool runes, bool onlyRunes);
-// A collectible that replaces the pick, or 0.
-int32_t PreGetCollectible(int32_t poolType, bool decrease, uint32_t seed);
-// A collectible that replaces the chosen one, or 0.
-int32_t PostGetCollectible(int32_t chosen, int32_t poolType, bool decrease, uint32_t seed);
-// A pill colour that replaces the computed one, or 0.
-int32_t GetPill(uint32_t seed);
-// A pill effect that replaces the looked-up one, or -1.
-int32_t GetPillEffect(int32_t pillEffect, int32_t pillColor);
-// A trinket that replaces the taken one, or 0.
-int32_t GetTrinket(int32_t trinket, const RNG& rng);
-
-// Mod shaders: fills the parameters that the mods' answer names; the others keep their values.
-void GetShaderParams(const char* shaderName, ShaderParam* params, int32_t count);
-// Console: true when a mod answered a command that nothing built in claimed.
-bool ExecuteConCommand(const char* command, const char* parameters, std::string& answer);
+// Every dispatcher's list and name, in the order of the list header.
+inline constexpr CallbackName kCallbackNames[] = {
+#define LUA_CALLBACK(Id, Name, ...) {Id, #Name},
+#include "core/LuaCallbackList.h"
+#undef LUA_CALLBACK
+};
 
 } // namespace LuaCallbacks

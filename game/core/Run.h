@@ -3,21 +3,26 @@
 #include <cstdint>
 
 #include "Math/Vector2.h"
-#include "core/StepRules.h"
 
-class ColorMod;
 class Entity;
-class EntityList;
-class RoomGrid;
+class ItemConfig;
+class Music;
+class PlayerManager;
+class RunHost;
 
 namespace ZIRK::Graphics {
 class Font;
 }
 
-// The running game as the floors below the app reach it. The app implements these over its
-// game and manager; without a game each answers neutrally (null, 0, false, nothing done;
-// paused, stage 1), as tests that build only part of a world expect.
+// The run-wide facts of the running game as the floors below the app reach them. Each forwards
+// to the host the app installs at start; without one each answers neutrally (null, 0, false,
+// nothing done; paused, stage 1), as tests that build only part of a world expect. What
+// concerns one entity is a virtual of the entity, and what concerns the room goes to the room
+// (entity/RoomServices.h).
 namespace Run {
+
+// The host stays installed until another replaces it; null uninstalls.
+void Install(RunHost* host);
 
 // The application's frame counter: passes of the manager's update so far.
 int32_t ManagerFrameCount();
@@ -27,71 +32,44 @@ bool HasGame();
 int32_t FrameCount();
 // The floor's stage number; 1 without a game.
 int32_t Stage();
+// The floor's stage type (its alternative look); 0 without a game.
+int32_t StageType();
 // True while the run is held, and without a game: nothing runs then.
 bool IsPaused();
 int32_t Challenge();
 // 0 normal, 1 hard, 2 greed, 3 greedier; 0 without a game.
 int32_t Difficulty();
-// The floor's stage type (its alternative look); 0 without a game.
-int32_t StageType();
-bool IsRoomClear();
-void ShakeScreen(int32_t frames);
+int32_t VictoryLap();
+bool IsDailyRun();
+bool HasHallucination();
+bool IsStageTransitionRunning();
 // Debug flag n (1 and up).
 bool HasDebugFlag(int32_t n);
 bool HasSeedEffect(int32_t id);
 // Whether any special seed is active: per-entity seed rules skip their queries without one.
 bool HasAnySeedEffect();
+void ShakeScreen(int32_t frames);
 ZIRK::Math::Vector2 ScreenShakeOffset();
 // The render switch of the options; on without a manager.
 bool IsInterpolationEnabled();
 
-// The step rules held for the room's entity pass while it runs; asked afresh outside it, so
-// an entity updated on its own sees the run as it is.
-StepRules CurrentStepRules();
-// The room holds the rules just before its entities update and lets them go right after.
-void HoldStepRules();
-void ReleaseStepRules();
-
-// The current room.
-const RoomGrid* CurrentGrid();
-EntityList* RoomEntities();
-int32_t RoomType();
-int32_t RoomBossID();
-// How far the room's picture is scrolled on the screen.
-ZIRK::Math::Vector2 RoomScrollOffset();
-// The destroy operation of the cell's grid entity; false for an empty cell.
-bool DestroyGrid(int32_t index, bool immediate);
-// Turns the cell's pit into a bridge; true on success.
-bool TryMakeBridge(int32_t index);
-// True when the cell holds a door whose target or current room is of that type.
-bool IsDoorToRoomType(int32_t index, int32_t roomType);
-
-// Entities.
-// The only way an entity enters the room; null when the request cannot be served.
-Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
-              const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed);
-// A floating text. text is shown as it is, never read as a format.
-void SpawnText(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* text);
+// The players.
 int32_t NumPlayers();
 // The player at index; the first one for an index out of range (null, after the assertion
 // message, when there is none).
 Entity* Player(int32_t index);
+// The first player, or null without one (and without the message).
+Entity* FirstPlayerIfAny();
+// The run's players; null without a game.
+PlayerManager* Players();
+// The controller the menus chose for the first player; 0 without a manager.
+int32_t MenuControllerIndex();
 
-// Rules the first player's items set for everything in the room.
-bool IsRoomUpsideDown();
-// How many times longer status effects on others last: 1, 2 or 4.
-int32_t StatusDurationFactor();
-// The damage of one poison or burn tick.
-float StatusTickDamage();
-// One blue fly from the first player, aimed at target.
-void AddBlueFly(Entity* target);
-bool PlayersBreakRocks();
-// Whether the first player digs through the door in that cell (secret and super secret rooms).
-bool PlayerOpensDoor(int32_t index);
-bool TearsMeetEnemyProjectiles();
-
-// Progress: false while the achievement cannot be earned (no game, a modified run, or
-// unlocked already).
+// Content and progress.
+// The item tables of the loaded content; null without a manager.
+const ItemConfig* ItemConfiguration();
+bool IsAchievementUnlocked(int32_t id);
+// False while the achievement cannot be earned (no game, a modified run, or unlocked already).
 bool CanUnlockAchievement(int32_t id);
 void UnlockAchievement(int32_t id);
 
@@ -99,6 +77,70 @@ void UnlockAchievement(int32_t id);
 // -1 hides the boss bar, else the bosses' share of health left.
 void ShowBossHealth(float fraction);
 void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch);
+// The program's music player; null without a manager.
+Music* RunningMusic();
 ZIRK::Graphics::Font* DebugFont();
+// The small condensed font the floating texts are written in.
+ZIRK::Graphics::Font* FloatingTextFont();
+
+// The scripts' tables of the entities live in the scripting engine's state; an entity holds
+// only a reference to its table: the registry reference and the opening of the state it was
+// made in, so that a reference of a closed state is forgotten instead of freed in the next one.
+struct ScriptData
+{
+    int32_t Reference = -1;
+    uint32_t State = 0;
+};
+
+// A new empty table; Reference stays -1 while no state is open.
+ScriptData NewScriptData();
+// Whether the table is one of the state that is open now.
+bool IsScriptDataLive(const ScriptData& data);
+// Frees a live table's reference; a stale one is only forgotten. Leaves data empty.
+void ReleaseScriptData(ScriptData& data);
 
 } // namespace Run
+
+// The program behind the functions above. The app installs one at start; every answer here is
+// the neutral one given while none is installed (no game: null, 0, false, nothing done; paused,
+// stage 1).
+class RunHost
+{
+public:
+    virtual ~RunHost() = default;
+
+    virtual int32_t ManagerFrameCount() const { return 0; }
+    virtual bool HasGame() const { return false; }
+    virtual int32_t FrameCount() const { return 0; }
+    virtual int32_t Stage() const { return 1; }
+    virtual int32_t StageType() const { return 0; }
+    virtual bool IsPaused() const { return true; }
+    virtual int32_t Challenge() const { return 0; }
+    virtual int32_t Difficulty() const { return 0; }
+    virtual int32_t VictoryLap() const { return 0; }
+    virtual bool IsDailyRun() const { return false; }
+    virtual bool HasHallucination() const { return false; }
+    virtual bool IsStageTransitionRunning() const { return false; }
+    virtual bool HasDebugFlag(int32_t) const { return false; }
+    virtual bool HasSeedEffect(int32_t) const { return false; }
+    virtual bool HasAnySeedEffect() const { return false; }
+    virtual void ShakeScreen(int32_t) {}
+    virtual ZIRK::Math::Vector2 ScreenShakeOffset() const { return {}; }
+    virtual bool IsInterpolationEnabled() const { return true; }
+    virtual int32_t NumPlayers() const { return 0; }
+    virtual Entity* Player(int32_t) const { return nullptr; }
+    virtual PlayerManager* Players() const { return nullptr; }
+    virtual int32_t MenuControllerIndex() const { return 0; }
+    virtual const ItemConfig* ItemConfiguration() const { return nullptr; }
+    virtual bool IsAchievementUnlocked(int32_t) const { return false; }
+    virtual bool CanUnlockAchievement(int32_t) const { return false; }
+    virtual void UnlockAchievement(int32_t) {}
+    virtual void ShowBossHealth(float) {}
+    virtual void PlaySound(int, float, int, bool, float) {}
+    virtual Music* RunningMusic() const { return nullptr; }
+    virtual ZIRK::Graphics::Font* DebugFont() const { return nullptr; }
+    virtual ZIRK::Graphics::Font* FloatingTextFont() const { return nullptr; }
+    virtual Run::ScriptData NewScriptData();
+    virtual bool IsScriptDataLive(const Run::ScriptData&) const { return false; }
+    virtual void ReleaseScriptData(Run::ScriptData& data);
+};

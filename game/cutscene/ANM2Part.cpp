@@ -6,7 +6,7 @@
 #include "System/Log.h"
 #include "audio/Music.h"
 #include "core/Run.h"
-#include "core/RunCutscene.h"
+#include "cutscene/SceneRunFacts.h"
 
 namespace Cutscene {
 

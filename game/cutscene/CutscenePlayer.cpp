@@ -10,7 +10,7 @@
 #include "Video/TheoraVideoClip.h"
 #include "animation/AnmCache.h"
 #include "audio/Music.h"
-#include "core/RunCutscene.h"
+#include "cutscene/SceneRunFacts.h"
 #include "cutscene/ANM2Part.h"
 
 namespace {

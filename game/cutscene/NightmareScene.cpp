@@ -10,7 +10,7 @@
 #include "audio/Music.h"
 #include "core/ContentXmlDocument.h"
 #include "core/Run.h"
-#include "core/RunCutscene.h"
+#include "cutscene/SceneRunFacts.h"
 
 namespace {
 

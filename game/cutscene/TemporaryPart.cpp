@@ -5,7 +5,7 @@
 #include "Graphics/Quad.h"
 #include "Graphics/ShapeRenderer.h"
 #include "core/Run.h"
-#include "core/RunCutscene.h"
+#include "cutscene/SceneRunFacts.h"
 #include "mods/ModManager.h"
 
 namespace Cutscene {

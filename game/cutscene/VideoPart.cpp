@@ -2,7 +2,7 @@
 
 #include "Video/TheoraVideoClip.h"
 #include "audio/Music.h"
-#include "core/RunCutscene.h"
+#include "cutscene/SceneRunFacts.h"
 #include "cutscene/CutsceneVideo.h"
 
 namespace Cutscene {

@@ -9,8 +9,8 @@
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
 #include "animation/ColorMod.h"
+#include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
-#include "core/RunScriptData.h"
 #include "entity/EntityCollisionClass.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityFlag.h"
@@ -218,6 +218,56 @@ public:
     // True for the players, whom PlayerCollideWithGrid is meant for and the base TakeDamage
     // is not; each reports a call on the wrong side.
     virtual bool IsPlayer() const { return false; }
+
+    // What others ask of an entity that carries items and coins: the player answers for its
+    // own; any other entity holds nothing and refuses every command.
+    virtual bool HoldsCollectible(int32_t) const { return false; }
+    virtual bool HoldsCollectibleEffect(int32_t) const { return false; }
+    virtual int32_t CollectibleEffectCooldown(int32_t) const { return 0; }
+    virtual bool HoldsTrinket(int32_t) const { return false; }
+    virtual int32_t HeldActiveItem() const { return 0; }
+    // Carried: the active item, in the second active slot, in the third while the slot-granting
+    // effect holds, or counted among its collectibles.
+    virtual bool CarriesItem(int32_t) const { return false; }
+    virtual float LuckStat() const { return 0.0f; }
+    virtual int32_t CoinCount() const { return 0; }
+    virtual void GainCoins(int32_t) {}
+    virtual bool HoldsGoldenKey() const { return false; }
+    // True when it pays a key (or holds the golden key).
+    virtual bool TryPayKey() { return false; }
+    virtual int32_t HeldItemState() const { return 0; }
+    // -1 none, 0 left, 1 up, 2 right, 3 down.
+    virtual int32_t WalkDirection() const { return -1; }
+    virtual ZIRK::Math::Vector2 AimingDirection() const { return {}; }
+    virtual ZIRK::Math::Vector2 LastMoveDirection() const { return {}; }
+    virtual bool UsesWeaponType(int32_t) const { return false; }
+    virtual bool IsPlayingExtraAnimation() const { return false; }
+    // The entity that stands in for it as a target: the last set of its stand-ins.
+    virtual Entity* TargetStandIn() const { return nullptr; }
+    virtual bool IsInvincibleNow() const { return false; }
+    // A grabbing NPC carries it off when its controls are enabled and nothing makes it
+    // invincible; false, leaving it, otherwise.
+    virtual bool TryCarryOff() { return false; }
+    // Each spider thrown counts one kill for the thrower.
+    virtual void ThrowBlueSpiderFrom(const ZIRK::Math::Vector2&) {}
+    // The jar that collects kills gains one, up to its limit.
+    virtual void AddJarKill() {}
+    virtual void FullChargeActiveItem() {}
+    // One blue fly from it, aimed at target.
+    virtual void SendBlueFlyAt(Entity*) {}
+    // Rules its items set for everything in the room.
+    virtual bool TurnsRoomUpsideDown() const { return false; }
+    // How many times longer status effects on others last: 1, 2 or 4.
+    virtual int32_t StatusDurationFactorOnOthers() const { return 1; }
+    // The damage of one poison or burn tick it deals.
+    virtual float StatusTickDamage() const { return 0.0f; }
+    virtual bool BreaksRocksWithItems() const { return false; }
+    // Whether it digs through the doors of secret and super secret rooms.
+    virtual bool OpensSecretDoors() const { return false; }
+    virtual bool MeetsEnemyProjectilesWithTears() const { return false; }
+    // A bomb an NPC swallows: no longer a fetus shot, and its fuse set to the swallower's
+    // delay; false for an entity that is not a bomb.
+    virtual bool PrimeSwallowed() { return false; }
     bool WouldCollideWithGridAt(const ZIRK::Math::Vector2& offset) const;
     GridCollisionClass GetPlayerGridCollisionAt(const ZIRK::Math::Vector2& point) const;
     bool CollidesWithGrid() const { return m_collidesWithGrid; }

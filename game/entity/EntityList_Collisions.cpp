@@ -2,6 +2,7 @@
 #include "entity/CollisionGroup.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
+#include "entity/FirstPlayer.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void EntityList::CollidePartitions()
     pickups.CollideSelf();
     pickups.collide(*m_cellSpaces[CellsOf(CollisionGroup::SplitNPCs)]);
     m_cellSpaces[CellsOf(CollisionGroup::EnemyHittingProjectiles)]->collide(npcs);
-    if (Run::TearsMeetEnemyProjectiles())
+    if (FirstPlayer::TearsMeetEnemyProjectiles())
         shots.collide(tears);
 }
 

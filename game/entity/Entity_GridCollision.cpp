@@ -10,6 +10,8 @@
 #include "core/ids/RoomIds.h"
 #include "entity/Entity.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -78,12 +80,12 @@ float OutlineReach(float size, const Vector2& multi, const Vector2& normal)
 // the mover. False when the entity is not solid or did not break.
 bool BreakAndBridge(const RoomGrid& grid, int index, const Vector2& from)
 {
-    if (grid.GetGridCollision(index) != Cell::Solid || !Run::DestroyGrid(index, false))
+    if (grid.GetGridCollision(index) != Cell::Solid || !ActiveRoom().DestroyGridAt(index, false))
         return false;
     const Vector2 center = grid.GetGridPosition(index);
     const int beyond = grid.GetGridIndex(center + SnapToMajorAxis(center - from) * kBridgeReach);
     if (beyond >= 0)
-        Run::TryMakeBridge(beyond);
+        ActiveRoom().MakeBridgeAt(beyond);
     return true;
 }
 
@@ -122,7 +124,7 @@ bool SamplesMayMeetBlockingCells(const RoomGrid& grid, const Vector2& position, 
 [[gnu::noinline]] bool BulletHitsGridEntity(const Entity& entity, const RoomGrid& grid)
 {
     const Cell k = grid.GetGridCollisionAtPos(entity.Position);
-    const bool hit = k == Cell::Solid || (IsWallLike(k) && Run::RoomBossID() != BossWithoutWalls) ||
+    const bool hit = k == Cell::Solid || (IsWallLike(k) && ActiveRoom().RoomBossID() != BossWithoutWalls) ||
                      (k == Cell::Object && entity.StopsAtGridObjects());
     const GridEntityType type = hit ? grid.GetGridEntityType(grid.GetGridIndex(entity.Position)) : GridEntityType::Null;
     return type != GridEntityType::Null && type != GridEntityType::Pit;
@@ -145,7 +147,7 @@ void Entity::CollideWithGrid(bool positionOnly)
         m_collidesWithGrid = false;
     if (m_gridCollisionClass == EntityGridCollisionClass::None)
         return;
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return;
     if (m_gridCollisionClass == EntityGridCollisionClass::Bullet)
@@ -306,7 +308,7 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
     if (!positionOnly)
         m_collidesWithGrid = false;
     const EntityGridCollisionClass c = m_gridCollisionClass;
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (c == EntityGridCollisionClass::None || m_gridCollisionPoints.empty() || grid == nullptr)
         return;
 
@@ -316,11 +318,11 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
     {
         if (!positionOnly)
             m_collidesWithGrid = Position != clamped;
-        if (Run::RoomType() != RoomTypeWithoutClamp)
+        if (ActiveRoom().RoomType() != RoomTypeWithoutClamp)
             Position = clamped;
     }
 
-    const bool breaksRocks = !positionOnly && Run::PlayersBreakRocks();
+    const bool breaksRocks = !positionOnly && FirstPlayer::BreaksRocks();
     Vector2 sum;
     for (const Vector2& point : m_gridCollisionPoints)
     {
@@ -334,9 +336,9 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
             BreakAndBridge(*grid, index, Position);
             continue;
         }
-        if (!positionOnly && k == Cell::Wall && Run::PlayerOpensDoor(index))
+        if (!positionOnly && k == Cell::Wall && FirstPlayer::OpensDoor(index))
         {
-            Run::DestroyGrid(index, false);
+            ActiveRoom().DestroyGridAt(index, false);
             continue;
         }
         if (PlayerSampleCounts(c, k, *grid, index))
@@ -375,7 +377,7 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
 
 GridCollisionClass Entity::GetPlayerGridCollisionAt(const Vector2& point) const
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return Cell::None;
     const int index = grid->GetGridIndex(point);
@@ -390,7 +392,7 @@ GridCollisionClass Entity::GetPlayerGridCollisionAt(const Vector2& point) const
 
 bool Entity::WouldCollideWithGridAt(const Vector2& offset) const
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (m_gridCollisionClass == EntityGridCollisionClass::None || m_gridCollisionPoints.empty() || grid == nullptr)
         return false;
     Vector2 sum;

@@ -6,11 +6,19 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunNPC.h"
 #include "entity/CollisionGroup.h"
 #include "entity/NpcTraits.h"
+#include "entity/RoomServices.h"
+#include "items/ItemConfig.h"
 
 namespace {
+
+// Whether the loaded content knows the collectible.
+bool CollectibleExists(int32_t id)
+{
+    const ItemConfig* items = Run::ItemConfiguration();
+    return items != nullptr && items->GetCollectible(id) != nullptr;
+}
 
 constexpr float kBouncerBoost = 1.4f;
 constexpr float kBouncyBoost = 1.2f;
@@ -63,7 +71,7 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     m_imitatedVariant = 0;
     m_overlayWarned = false;
     // Kept across the slot's lives: loading allocates, and the file never changes.
-    if (Run::CollectibleExists(kHealthBarItem) && !m_healthBarSprite.Loaded &&
+    if (CollectibleExists(kHealthBarItem) && !m_healthBarSprite.Loaded &&
         m_healthBarSprite.Load(kHealthBarPath, true))
         m_healthBarSprite.Play("Idle", false);
 
@@ -91,7 +99,7 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     m_camouflageColor = ColorMod(0, 0, 0, 0, 0, 0, 0);
     Pathfinder.Reset();
     if (m_isBoss)
-        Run::AddRoomBoss();
+        ActiveRoom().AddRoomBoss();
     LuaCallbacks::PostNPCInit(this);
 }
 

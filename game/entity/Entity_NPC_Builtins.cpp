@@ -1,7 +1,8 @@
 #include "Math/Random.h"
 #include "core/Run.h"
-#include "core/RunNPC.h"
 #include "entity/Entity_NPC.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -18,12 +19,12 @@ Entity_NPC* Entity_NPC::ThrowSpider(const Vector2& position, Entity* spawner, co
                                    float yOffset)
 {
     Vector2 landing = target;
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (landing == Vector2() && grid != nullptr)
         landing = grid->FindFreeTilePosition(position, 100.0f);
     if (grid != nullptr)
-        Run::SetGridPath(grid->GetGridIndex(landing), kGridPathEmbers);
-    Entity* entity = Run::Spawn(big ? NpcBigSpider : NpcSpider, 0, position, Vector2(), spawner, 0, Random());
+        ActiveRoom().SetGridPathAt(grid->GetGridIndex(landing), kGridPathEmbers);
+    Entity* entity = World().Spawn(big ? NpcBigSpider : NpcSpider, 0, position, Vector2(), spawner, 0, Random());
     auto* spider = dynamic_cast<Entity_NPC*>(entity);
     if (spider == nullptr)
         return nullptr;

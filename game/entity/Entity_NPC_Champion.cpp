@@ -4,7 +4,6 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
-#include "core/RunNPC.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
@@ -17,6 +16,9 @@
 #include "entity/Entity_NPC.h"
 #include "entity/NpcColorTable.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -49,10 +51,10 @@ bool NeverRegenerates(int32_t type)
 // The trinket and active-item doublings that both chances share.
 float DoubledByLuck(float chance)
 {
-    if (!Run::FirstPlayerHasTrinket(TrinketChampionLuck))
+    if (!FirstPlayer::HasTrinket(TrinketChampionLuck))
         return chance;
     chance *= 2.0f;
-    if (Run::FirstPlayerActiveItem() == CollectibleTrinketBoost)
+    if (FirstPlayer::ActiveItem() == CollectibleTrinketBoost)
         chance *= 2.0f;
     return chance;
 }
@@ -104,9 +106,9 @@ void Entity_NPC::LoadConfig()
     }
     if (!m_config->Champion || m_isChampion)
         return;
-    if (Run::IsRoomInitialized() || Run::RoomHasLayoutFlags(kLayoutNoChampions))
+    if (ActiveRoom().IsRoomInitialized() || ActiveRoom().RoomHasLayoutFlags(kLayoutNoChampions))
         return;
-    const bool firstVisit = Run::IsRoomFirstVisit() && ChampionChance() > rng.RandomFloat();
+    const bool firstVisit = ActiveRoom().IsRoomFirstVisit() && ChampionChance() > rng.RandomFloat();
     const bool lap = Run::VictoryLap() >= 1 && rng.RandomFloat() < 0.25f;
     if (firstVisit || Run::Challenge() == ChallengeAllChampions || lap)
         m_isChampion = true;
@@ -140,7 +142,7 @@ void Entity_NPC::LoadSprite(const std::string& path)
 
 float Entity_NPC::ChampionChance() const
 {
-    float chance = Run::FirstPlayerHasCollectible(CollectibleMoreChampions) ? 0.2f : 0.05f;
+    float chance = FirstPlayer::HasCollectible(CollectibleMoreChampions) ? 0.2f : 0.05f;
     if (IsHardDifficulty())
         chance += 0.15f;
     if (Run::Stage() == StageTwelve)
@@ -166,7 +168,7 @@ void Entity_NPC::ApplyBossColor()
         if (Run::Challenge() == ChallengeAllChampions || Run::VictoryLap() >= 1)
             chance = 1.0f;
         RNG rng;
-        rng.SetSeed(Run::RoomSpawnSeed(), kBossColorShiftIdx);
+        rng.SetSeed(ActiveRoom().RoomSpawnSeed(), kBossColorShiftIdx);
         if (chance > rng.RandomFloat())
             SubType = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(count))) + 1;
         if (Type == NpcWithoutSecondColor && SubType == 2 && Run::Challenge() == ChallengeFear)
@@ -240,7 +242,7 @@ bool Entity_NPC::ApplyChampionStats()
     case 9: m_fadeTimer = static_cast<int32_t>(Random() % 30) + 60; break;
     case 10: m_championTimer = static_cast<int32_t>(Random() % 20) + 40; break;
     case 11:
-        if (Entity* ring = Run::Spawn(EntEffect, EffectPullRing, Position, Vector2(), this, 0, Random()))
+        if (Entity* ring = World().Spawn(EntEffect, EffectPullRing, Position, Vector2(), this, 0, Random()))
             ring->SetParent(this);
         break;
     case 18: MaxHitPoints *= 0.333f; m_speedMultiplier *= 1.333f; break;
@@ -264,7 +266,7 @@ void Entity_NPC::MakeChampion(uint32_t seed)
     ApplyChampionScale();
     if (!ApplyChampionStats() && m_championColor == 17)
     {
-        if (Entity* guard = Run::Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
+        if (Entity* guard = World().Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
             guard->SetParent(this);
     }
     HitPoints = MaxHitPoints;
@@ -334,7 +336,7 @@ void Entity_NPC::UpdateChampionColor()
     case 2:
         if (IsFrame(7, 0))
         {
-            if (Entity* creep = Run::Spawn(EntEffect, EffectGreenCreep, Position, Vector2(), this, 0, Random()))
+            if (Entity* creep = World().Spawn(EntEffect, EffectGreenCreep, Position, Vector2(), this, 0, Random()))
             {
                 creep->SetTimeout(30);
                 creep->Update();
@@ -379,7 +381,7 @@ void Entity_NPC::UpdateChampionColor()
             PushTearsAway(t);
         if (m_championColor == 20 && IsFrame(30, Index))
         {
-            if (EntityList* list = Run::RoomEntities())
+            if (EntityList* list = ActiveRoom().RoomEntities())
             {
                 const EntityList::EL& all = list->GetRoomList();
                 for (uint32_t i = 0; i < all.Count; ++i)
@@ -400,7 +402,7 @@ void Entity_NPC::UpdateChampionColor()
     case 22:
         if (IsFrame(30, 0))
         {
-            if (EntityList* list = Run::RoomEntities())
+            if (EntityList* list = ActiveRoom().RoomEntities())
             {
                 const EntityList::EL& all = list->GetRoomList();
                 for (uint32_t i = 0; i < all.Count; ++i)
@@ -425,7 +427,7 @@ void Entity_NPC::UpdateGuardedChampion()
 {
     ClearEntityFlags(EntityFlag::StatusImmune);
     m_invincible = false;
-    EntityList* list = Run::RoomEntities();
+    EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return;
     const EntityList::EL& all = list->GetRoomList();
@@ -443,7 +445,7 @@ void Entity_NPC::UpdateGuardedChampion()
 
 void Entity_NPC::PullPlayersAndTears()
 {
-    EntityList* list = Run::RoomEntities();
+    EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return;
     const EntityList::EL& all = list->GetRoomList();
@@ -464,7 +466,7 @@ void Entity_NPC::PullPlayersAndTears()
 // The push fades out as the pulse brightens from 0.2 to 0.4, and with the distance.
 void Entity_NPC::PushTearsAway(float pulse)
 {
-    EntityList* list = Run::RoomEntities();
+    EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return;
     const float strength = 1.0f - std::clamp((pulse - 0.2f) / 0.2f, 0.0f, 1.0f);
@@ -549,9 +551,9 @@ void Entity_NPC::UpdateRegeneration()
 
 void Entity_NPC::SpawnChampionDrop(int32_t variant, int32_t subtype)
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 40.0f) : Position;
-    Run::Spawn(EntPickup, variant, position, Vector2(), this, subtype, m_dropRNG.Next());
+    World().Spawn(EntPickup, variant, position, Vector2(), this, subtype, m_dropRNG.Next());
 }
 
 // Each tint component moves 30 % of the way toward the floor's colour under the NPC, a little
@@ -559,7 +561,7 @@ void Entity_NPC::SpawnChampionDrop(int32_t variant, int32_t subtype)
 void Entity_NPC::TakeFloorColor()
 {
     ZIRK::Graphics::Color pixel;
-    if (!Run::RoomFloorPixel(Position, pixel))
+    if (!ActiveRoom().RoomFloorPixel(Position, pixel))
         return;
     const float floor[4] = {pixel.R, pixel.G, pixel.B, pixel.A};
     for (int i = 0; i < 4; ++i)
@@ -579,10 +581,10 @@ void Entity_NPC::ChampionDeathEffects()
     {
     case 15:
         for (int i = 0; i < 2; ++i)
-            Run::Spawn(Type, Variant, Position + RandomUnit() * 14.0f, Vector2(), this, 0, m_dropRNG.Next());
+            World().Spawn(Type, Variant, Position + RandomUnit() * 14.0f, Vector2(), this, 0, m_dropRNG.Next());
         return;
     case 17:
-        Run::Spawn(NpcFlyGuard, 0, Position, Vector2(), this, 0, Random());
+        World().Spawn(NpcFlyGuard, 0, Position, Vector2(), this, 0, Random());
         return;
     case 13:
         FireProjectiles(Position, Vector2(7.0f, 0.0f), 8, ProjectileParams());
@@ -603,7 +605,7 @@ void Entity_NPC::ChampionDeathEffects()
         break;
     case 4:
         for (int i = 0; i < 3; ++i)
-            Run::AddBlueFly(nullptr);
+            FirstPlayer::AddBlueFly(nullptr);
         break;
     case 5: SpawnChampionDrop(40, 0); break;
     case 6: SpawnChampionDrop(10, 4); break;
@@ -616,7 +618,7 @@ void Entity_NPC::ChampionDeathEffects()
     case 14: SpawnChampionDrop(300, 0); break;
     case 21:
         for (uint32_t i = m_dropRNG.RandomInt(3) + 4; i > 0; --i)
-            Run::AddBlueFly(nullptr);
+            FirstPlayer::AddBlueFly(nullptr);
         break;
     case 22:
         for (uint32_t i = m_dropRNG.RandomInt(2) + 2; i > 0; --i)

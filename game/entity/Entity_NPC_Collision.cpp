@@ -5,10 +5,12 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunNPC.h"
 #include "core/ids/CollectibleIds.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FirstPlayer.h"
 #include "entity/NpcTraits.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -84,7 +86,7 @@ int32_t StateFrameOf(const Entity& entity)
 // While it appears, an NPC passes through the others in these rooms.
 bool AppearingPassesThrough()
 {
-    const int32_t roomType = Run::RoomType();
+    const int32_t roomType = ActiveRoom().RoomType();
     return roomType == 11 || roomType == 17 || (roomType == 1 && Run::Difficulty() >= 2);
 }
 
@@ -235,7 +237,7 @@ Entity_NPC::Contact Entity_NPC::KinContactRule(const ContactPair& pair) const
     if ((t == 291) != (u == 291))
         return Contact::Ignore;
     if (u == EntPlayer && NpcTraits::Has(t, pair.TV, NpcTrait::SpiderFriendly) &&
-        Run::FirstPlayerHasCollectible(CollectibleSpiderFriend))
+        FirstPlayer::HasCollectible(CollectibleSpiderFriend))
         return Contact::Collide;
     return Contact::Next;
 }
@@ -244,27 +246,27 @@ Entity_NPC::Contact Entity_NPC::TouchPlayer(const ContactPair& pair)
 {
     Entity* player = pair.Other;
     const bool harmless =
-        (pair.T == 80 || pair.T == 214 || pair.T == 249) && Run::FirstPlayerHasCollectible(CollectibleFlyFriend);
+        (pair.T == 80 || pair.T == 214 || pair.T == 249) && FirstPlayer::HasCollectible(CollectibleFlyFriend);
     if (!harmless && CollisionDamage > 0.0f &&
         player->TakeDamage(CollisionDamage, 0, EntityRef::FromEntity(this), kContactCountdown) && m_isChampion &&
-        m_championColor == 3 && Run::PlayerCoins(player) > 0)
+        m_championColor == 3 && player->CoinCount() > 0)
     {
-        Run::AddPlayerCoins(player, -1);
-        const int32_t dropped = std::min(static_cast<int32_t>(Random() % 3 + 1), Run::PlayerCoins(player));
+        player->GainCoins(-1);
+        const int32_t dropped = std::min(static_cast<int32_t>(Random() % 3 + 1), player->CoinCount());
         for (int32_t i = 0; i < dropped; ++i)
         {
             const float angle = RandomFloat() * 6.2831855f;
             const float speed = 2.0f + RandomFloat() * 5.0f;
-            Run::Spawn(EntPickup, 20, Position, Vector2(std::cos(angle), std::sin(angle)) * speed, this, 1, Random());
+            World().Spawn(EntPickup, 20, Position, Vector2(std::cos(angle), std::sin(angle)) * speed, this, 1, Random());
         }
-        Run::AddPlayerCoins(player, -dropped);
+        player->GainCoins(-dropped);
     }
-    if (Run::PlayerHasCollectible(player, CollectiblePoopHearts) && CanReroll() && IsVulnerableEnemy() &&
+    if (player->HoldsCollectible(CollectiblePoopHearts) && CanReroll() && IsVulnerableEnemy() &&
         pair.T != NpcGoldenStatue && pair.T != 28 && pair.T != 213)
     {
         Remove();
-        const int32_t variant = Run::PlayerHasCollectible(player, CollectibleBetterPoop) ? 1 : 0;
-        if (Entity* poop = Run::Spawn(NpcGoldenStatue, variant, Position, Vector2(), nullptr, 0, Random()))
+        const int32_t variant = player->HoldsCollectible(CollectibleBetterPoop) ? 1 : 0;
+        if (Entity* poop = World().Spawn(NpcGoldenStatue, variant, Position, Vector2(), nullptr, 0, Random()))
             poop->SplatColor = ColorMod(0, 0, 0, 1, 39.0f / 255.0f, 25.0f / 255.0f, 22.0f / 255.0f);
     }
     TouchPlayerWithItems(player);
@@ -275,8 +277,8 @@ Entity_NPC::Contact Entity_NPC::TouchPlayer(const ContactPair& pair)
 
 void Entity_NPC::TouchPlayerWithItems(Entity* player)
 {
-    if ((Run::PlayerHasCollectible(player, CollectiblePoisonTouchA) ||
-         Run::PlayerHasCollectible(player, CollectiblePoisonTouchB)) &&
+    if ((player->HoldsCollectible(CollectiblePoisonTouchA) ||
+         player->HoldsCollectible(CollectiblePoisonTouchB)) &&
         !HasEntityFlags(EntityFlag::StatusImmune))
     {
         AddEntityFlags(EntityFlag::Marked);
@@ -284,13 +286,13 @@ void Entity_NPC::TouchPlayerWithItems(Entity* player)
     }
     if (HasEntityFlags(EntityFlag::NotTargetable))
         return;
-    bool harming = Run::PlayerHasCollectibleEffect(player, kHarmingEffectWithCooldown) &&
-                   Run::PlayerCollectibleEffectCooldown(player, kHarmingEffectWithCooldown) != 0;
+    bool harming = player->HoldsCollectibleEffect(kHarmingEffectWithCooldown) &&
+                   player->CollectibleEffectCooldown(kHarmingEffectWithCooldown) != 0;
     for (int32_t effect : kHarmingEffects)
-        harming = harming || Run::PlayerHasCollectibleEffect(player, effect);
+        harming = harming || player->HoldsCollectibleEffect(effect);
     if (harming)
         TakeDamage(40.0f, kDamageContact, EntityRef::FromEntity(player), kContactCountdown);
-    if (Run::PlayerHasCollectible(player, CollectibleRamming) && player->Velocity.Length() > 4.0f)
+    if (player->HoldsCollectible(CollectibleRamming) && player->Velocity.Length() > 4.0f)
         TakeDamage(18.0f, kDamageContact, EntityRef::FromEntity(player), 0);
 }
 
@@ -340,7 +342,7 @@ Entity_NPC::Contact Entity_NPC::HarmOnContact(const ContactPair& pair)
         (IsSegmentOfSameBody(&other) || !pair.Charm))
         return Contact::Ignore;
     if (!pair.Low && t == NpcSwallower && GetParent() == nullptr && State == kStateAttack &&
-        Run::PrimeSwallowedBomb(&other))
+        other.PrimeSwallowed())
     {
         SwallowBomb(other);
         return Contact::Ignore;
@@ -386,7 +388,7 @@ Entity_NPC::Contact Entity_NPC::TypeContactRule(const ContactPair& pair)
         I2 = pair.UV;
         if (u == EntPlayer)
         {
-            if (!Run::TryCarryOffPlayer(&other))
+            if (!other.TryCarryOff())
                 return Contact::Collide;
             GrabAndHold();
             return Contact::Ignore;

@@ -3,12 +3,14 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunNPC.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FirstPlayer.h"
 #include "entity/NpcTraits.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -45,9 +47,9 @@ bool FromPlayer(const Entity* source)
 bool Entity_NPC::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)
 {
     const bool taken = Entity::TakeDamage(amount, flags, source, countdown);
-    if (taken && amount > 0.0f && IsActiveEnemy(false) && Run::FirstPlayerHasCollectible(CollectibleShowsHealth))
+    if (taken && amount > 0.0f && IsActiveEnemy(false) && FirstPlayer::HasCollectible(CollectibleShowsHealth))
         ShowDamageNumber(amount);
-    if (Run::FirstPlayerHasCollectible(CollectibleKillJar))
+    if (FirstPlayer::HasCollectible(CollectibleKillJar))
     {
         if (IsJarHit(source, flags))
             AddEntityFlags(EntityFlag::CountsForKillStreak);
@@ -59,7 +61,7 @@ bool Entity_NPC::TakeDamage(float amount, uint32_t flags, EntityRef source, int3
         (flags & 0x10u) == 0 && origin != nullptr && FromPlayer(origin))
     {
         int32_t children = 0;
-        if (EntityList* list = Run::RoomEntities())
+        if (EntityList* list = ActiveRoom().RoomEntities())
         {
             const EntityList::EL& all = list->GetRoomList();
             for (uint32_t i = 0; i < all.Count; ++i)
@@ -69,7 +71,7 @@ bool Entity_NPC::TakeDamage(float amount, uint32_t flags, EntityRef source, int3
         {
             const float angle = RandomFloat() * 6.2831855f;
             const Vector2 at = Position + Vector2(std::cos(angle), std::sin(angle)) * Size;
-            if (Entity* fly = Run::Spawn(NpcFlyGuard, 0, at, Vector2(), this, 0, Random()))
+            if (Entity* fly = World().Spawn(NpcFlyGuard, 0, at, Vector2(), this, 0, Random()))
             {
                 fly->SetSpawnerEntity(this);
                 if (auto* guard = dynamic_cast<Entity_NPC*>(fly))
@@ -87,7 +89,7 @@ void Entity_NPC::ShowDamageNumber(float amount)
 {
     const Vector2 velocity(0.0f, -3.0f - RandomFloat() * 2.0f);
     Entity* number =
-        Run::Spawn(EntText, kTextNumber, Position + Vector2(0.0f, -20.0f), velocity, nullptr, 0, Random());
+        World().Spawn(EntText, kTextNumber, Position + Vector2(0.0f, -20.0f), velocity, nullptr, 0, Random());
     if (number == nullptr)
         return;
     number->TargetPosition = Vector2(std::floor(-10.0f * amount), MaxHitPoints);
@@ -99,12 +101,12 @@ void Entity_NPC::Kill()
 {
     if (!m_dead && IsActiveEnemy(true))
     {
-        if (Run::FirstPlayerHasCollectible(CollectibleHeartOnKill))
+        if (FirstPlayer::HasCollectible(CollectibleHeartOnKill))
             DropHeartOnKill();
         if ((m_pendingDamageFlags & kDamageMarkedForHeart) != 0)
-            Run::Spawn(EntPickup, 10, Position, Vector2(), nullptr, 6, Random());
-        if (Run::FirstPlayerHasCollectible(CollectibleSpiderOnKill) && !HitByFamiliarThisFrame(kFamiliarSpiderMaker))
-            Run::ThrowBlueSpiderForFirstPlayer(Position);
+            World().Spawn(EntPickup, 10, Position, Vector2(), nullptr, 6, Random());
+        if (FirstPlayer::HasCollectible(CollectibleSpiderOnKill) && !HitByFamiliarThisFrame(kFamiliarSpiderMaker))
+            FirstPlayer::ThrowBlueSpider(Position);
     }
     Entity::Kill();
 }
@@ -115,17 +117,17 @@ void Entity_NPC::DropHeartOnKill()
     const uint32_t odds = MaxHitPoints < 10.0f ? 100 : MaxHitPoints < 30.0f ? 20 : 10;
     if (m_dropRNG.RandomInt(odds) != 0)
         return;
-    bool rarer = Run::FirstPlayerHasTrinket(TrinketFewerHearts);
-    if (!rarer && Run::FirstPlayerHasTrinket(TrinketHeartRarerSometimes))
+    bool rarer = FirstPlayer::HasTrinket(TrinketFewerHearts);
+    if (!rarer && FirstPlayer::HasTrinket(TrinketHeartRarerSometimes))
     {
         RNG roomRng;
-        if (const uint32_t seed = Run::RoomSpawnSeed(); seed != 0)
+        if (const uint32_t seed = ActiveRoom().RoomSpawnSeed(); seed != 0)
             roomRng.SetSeed(seed, kTrinketHeartShiftIdx);
         rarer = roomRng.RandomInt(128) == 21;
     }
     if (rarer && m_dropRNG.RandomInt(10) != 0)
         return;
-    Run::Spawn(EntPickup, 10, Position, Vector2(), nullptr, 2, Random());
+    World().Spawn(EntPickup, 10, Position, Vector2(), nullptr, 2, Random());
 }
 
 bool Entity_NPC::HitByFamiliarThisFrame(int32_t variant) const

@@ -5,6 +5,8 @@
 #include "core/Run.h"
 #include "entity/Entity_NPC.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -148,7 +150,7 @@ void Entity_NPC::FireProjectiles(const Vector2& position, const Vector2& velocit
     for (int32_t i = 0; i < volley.Count; ++i)
     {
         Entity* projectile =
-            Run::Spawn(EntProjectile, params.Variant, position + params.PositionOffset, volley.Shots[i], this, 0, Random());
+            World().Spawn(EntProjectile, params.Variant, position + params.PositionOffset, volley.Shots[i], this, 0, Random());
         if (projectile == nullptr)
         {
             Log(LOG_ASSERT, "Failed to spawn Projectile");
@@ -206,7 +208,7 @@ Entity* Entity_NPC::FireBossProjectiles(int32_t count, const Vector2& target, fl
             velocity = Vector2(std::cos(angle), std::sin(angle)) * kAimSpeed;
         }
         Entity* projectile =
-            Run::Spawn(EntProjectile, params.Variant, Position + params.PositionOffset, velocity, this, 0, Random());
+            World().Spawn(EntProjectile, params.Variant, Position + params.PositionOffset, velocity, this, 0, Random());
         if (projectile == nullptr)
         {
             Log(LOG_ASSERT, "Failed to spawn Projectile");
@@ -253,7 +255,7 @@ bool Entity_NPC::FireProjectilesAtTarget(const ShotSettings& settings, float max
         }
         else if (delta.Length() < maxDistance)
         {
-            const RoomGrid* grid = Run::CurrentGrid();
+            const RoomGrid* grid = ActiveRoom().CurrentGrid();
             const bool clear = grid == nullptr || grid->CheckLine(Position, target->Position, 3, 0);
             if (clear || (m_isChampion && m_championColor == 8))
             {

@@ -4,12 +4,12 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunGrid.h"
-#include "core/RunNPC.h"
 #include "core/WindowLayout.h"
 #include "core/ids/CollectibleIds.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FirstPlayer.h"
 #include "entity/NpcTraits.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -55,9 +55,9 @@ const char* Entity_NPC::ChooseStatusOverlay() const
 
 bool Entity_NPC::IsSlowedWithTheRoom() const
 {
-    bool slowing = Run::RoomWatchState() == 1;
+    bool slowing = ActiveRoom().RoomWatchState() == 1;
     for (int32_t effect : kSlowingEffects)
-        slowing = slowing || Run::FirstPlayerHasCollectibleEffect(effect);
+        slowing = slowing || FirstPlayer::HasCollectibleEffect(effect);
     if (!slowing)
         return false;
     return NpcTraits::Has(Type, Variant, NpcTrait::AlwaysSlowed) ||
@@ -86,7 +86,7 @@ void Entity_NPC::Render(const Vector2& offset)
     const Vector2 scale = m_sprite.Scale;
     if (m_isChampion && m_championColor == 21)
     {
-        const float t = std::clamp(std::sin(static_cast<float>(Run::RoomFrameCount()) * kPulseSpeed), 0.0f, 1.0f);
+        const float t = std::clamp(std::sin(static_cast<float>(ActiveRoom().RoomFrameCount()) * kPulseSpeed), 0.0f, 1.0f);
         m_sprite.Scale = scale * (1.0f + kPulseGrowth * t);
     }
     if (Type == kDashingType && State == kStateDashing)
@@ -134,7 +134,7 @@ void Entity_NPC::Render(const Vector2& offset)
         }
     }
 
-    if (!Run::FirstPlayerHasCollectible(kHealthBarItem) || !m_healthBarSprite.Loaded || m_dead ||
+    if (!FirstPlayer::HasCollectible(kHealthBarItem) || !m_healthBarSprite.Loaded || m_dead ||
         NpcTraits::Has(Type, Variant, NpcTrait::Inactive) || m_sprite.Color.Tint[3] <= 0.0f ||
         m_entityCollisionClass == EntityCollisionClass::None || HasEntityFlags(EntityFlag::NoHealthBar))
         return;

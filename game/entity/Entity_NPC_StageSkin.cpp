@@ -2,8 +2,8 @@
 
 #include "Filesys/FileManager.h"
 #include "core/Run.h"
-#include "core/RunNPC.h"
 #include "entity/Entity_NPC.h"
+#include "entity/RoomServices.h"
 
 namespace {
 
@@ -128,8 +128,8 @@ void Entity_NPC::ApplyStageSkin()
     if (kind == nullptr)
         return;
     const int32_t difficulty = Run::Difficulty();
-    const std::string path = StageSkinPath(Type, Variant, SubType, Run::RoomType(), Run::Stage(), Run::StageType(),
-                                           difficulty == 2 || difficulty == 3, Run::RoomLayoutStage());
+    const std::string path = StageSkinPath(Type, Variant, SubType, ActiveRoom().RoomType(), Run::Stage(), Run::StageType(),
+                                           difficulty == 2 || difficulty == 3, ActiveRoom().RoomLayoutStage());
     if (path.empty() || !ZIRK::Filesys::g_FileManager.Exists(path.c_str()))
         return;
     for (int32_t layer = 0; layer < kind->Layers && layer < static_cast<int32_t>(m_sprite.GetLayerCount()); ++layer)

@@ -3,11 +3,11 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
-#include "core/RunNPC.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcTraits.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -39,7 +39,7 @@ bool IsDecoy(const Entity* entity)
 
 Vector2 ClampIntoRoom(const Vector2& point, float margin)
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     return grid != nullptr ? grid->ClampPosition(point, margin, margin, margin, margin) : point;
 }
 
@@ -48,7 +48,7 @@ Vector2 ClampIntoRoom(const Vector2& point, float margin)
 Entity* Entity_NPC::ChooseCharmTarget()
 {
     SetTarget(nullptr);
-    EntityList* list = Run::RoomEntities();
+    EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return nullptr;
     const EntityList::EL& all = list->GetRoomList();
@@ -91,7 +91,7 @@ Entity* Entity_NPC::GetPlayerTarget()
         return nullptr;
     if (Type != NpcKeepsFirstPlayer)
         chosen = NearestPlayerOrDecoy(chosen);
-    Entity* standIn = Run::PlayerTargetStandIn(chosen);
+    Entity* standIn = chosen->TargetStandIn();
     return standIn != nullptr ? standIn : chosen;
 }
 
@@ -102,9 +102,9 @@ Entity* Entity_NPC::NearestPlayerOrDecoy(Entity* firstPlayer)
     for (int32_t i = 1; i < Run::NumPlayers(); ++i)
     {
         Entity* player = Run::Player(i);
-        Entity* standIn = Run::PlayerTargetStandIn(player);
+        Entity* standIn = player != nullptr ? player->TargetStandIn() : nullptr;
         Entity* candidate = standIn != nullptr ? standIn : player;
-        if (candidate == nullptr || Run::IsPlayerInvincible(candidate))
+        if (candidate == nullptr || candidate->IsInvincibleNow())
             continue;
         const float distance = Position.DistanceSquared(candidate->Position);
         if (distance < best)
@@ -115,7 +115,7 @@ Entity* Entity_NPC::NearestPlayerOrDecoy(Entity* firstPlayer)
     }
     if (m_decoyFrames < 0 || HasEntityFlags(EntityFlag::Friendly))
         return chosen;
-    EntityList* list = Run::RoomEntities();
+    EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return chosen;
     // Familiars follow the players from room to room, so they are not on the room's own list.

@@ -5,8 +5,6 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunGrid.h"
-#include "core/RunNPC.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
@@ -20,6 +18,9 @@
 #include "entity/NpcRoutineTable.h"
 #include "entity/NpcTraits.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -157,7 +158,7 @@ void Entity_NPC::UpdateAppear()
         UpdateAI();
         if (m_isChampion && m_championColor == 17)
         {
-            if (Entity* guard = Run::Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
+            if (Entity* guard = World().Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
                 guard->SetParent(this);
         }
         if (HasEntityFlags(EntityFlag::Appearing))
@@ -167,12 +168,12 @@ void Entity_NPC::UpdateAppear()
             State = kStateAppear;
         }
         if (IsBoss() && GetParent() == nullptr)
-            Run::AddEncounteredBoss(Type, Variant);
+            World().AddEncounteredBoss(Type, Variant);
     }
     else if (m_appearFrame == kAppearPoofFrame)
     {
         const int32_t size = Size < 13.0f ? 1 : (Size >= 18.0f || ShadowSize > 30.0f ? 3 : 2);
-        if (Entity* poof = Run::Spawn(EntEffect, EffectPoof, Position, Vector2(), this, size, Random()))
+        if (Entity* poof = World().Spawn(EntEffect, EffectPoof, Position, Vector2(), this, size, Random()))
         {
             poof->PositionOffset = PositionOffset;
             poof->DepthOffset = PositionOffset.Y + 1.0f;
@@ -295,18 +296,18 @@ void Entity_NPC::UpdateLivingEffects(Entity& player)
     {
         const Vector2 away = Position - player.Position;
         const float distance = away.Length();
-        if (Run::FirstPlayerHasCollectible(CollectibleRepelAura) && distance > 0.0f && distance < 80.0f &&
+        if (FirstPlayer::HasCollectible(CollectibleRepelAura) && distance > 0.0f && distance < 80.0f &&
             Random() % 3 == 0)
             Velocity += away * ((80.0f - distance) * RandomFloat() * 0.1f * Velocity.Length() * 0.2f + 0.05f) /
                         distance;
-        if (Run::FirstPlayerHasTrinket(TrinketLure) && distance > 0.0f)
+        if (FirstPlayer::HasTrinket(TrinketLure) && distance > 0.0f)
             Velocity += away * (-0.5f / distance);
     }
     const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
     if (!walking || IsBoss() || (Run::FrameCount() + Index) % kPathCheckFrames != 0)
         return;
-    if (!Run::IsRoomInitialized() || Run::FrameCount() <= kPathCheckRoomAge || Run::RoomType() != 1 ||
-        Run::IsRoomClear() || player.IsFlying())
+    if (!ActiveRoom().IsRoomInitialized() || Run::FrameCount() <= kPathCheckRoomAge || ActiveRoom().RoomType() != 1 ||
+        ActiveRoom().IsRoomClear() || player.IsFlying())
         return;
     if (Pathfinder.HasPathToPos(player.Position, false))
         return;
@@ -320,23 +321,23 @@ void Entity_NPC::UpdateDeathBurst()
 {
     if (NpcTraits::Has(Type, Variant, NpcTrait::VerminBurst))
     {
-        if (Entity* burst = Run::Spawn(EntEffect, EffectVerminBurst, Position, Vector2(), this, 0, Random()))
+        if (Entity* burst = World().Spawn(EntEffect, EffectVerminBurst, Position, Vector2(), this, 0, Random()))
             burst->SetColor(SplatColor, -1, 255, false, false);
     }
     else if (NpcTraits::Has(Type, Variant, NpcTrait::SpiderBurst))
     {
-        if (Entity* burst = Run::Spawn(EntEffect, EffectSpiderBurst, Position, Vector2(), this, 0, Random()))
+        if (Entity* burst = World().Spawn(EntEffect, EffectSpiderBurst, Position, Vector2(), this, 0, Random()))
             burst->SetColor(SplatColor, -1, 255, false, false);
     }
     else if (m_config != nullptr && (m_config->GibFlags & EntityConfig::kGibPoop) != 0)
     {
         Run::PlaySound(SoundPoopBurst, 0.9f, 2, false, 1.0f);
-        Run::Spawn(EntEffect, EffectPoopBurst, Position, Vector2(), this, 0, Random());
+        World().Spawn(EntEffect, EffectPoopBurst, Position, Vector2(), this, 0, Random());
     }
     else if (!HasEntityFlags(EntityFlag::NoBloodSplat))
     {
         const int32_t size = BurstSize(Size, ShadowSize, true);
-        if (Entity* burst = Run::Spawn(EntEffect, EffectBloodBurst, Position, Vector2(), this, size, Random()))
+        if (Entity* burst = World().Spawn(EntEffect, EffectBloodBurst, Position, Vector2(), this, size, Random()))
         {
             burst->SetColor(SplatColor, -1, 255, false, false);
             burst->DepthOffset = 10.0f;
@@ -348,7 +349,7 @@ void Entity_NPC::UpdateDeathBurst()
         {
             const float angle = RandomFloat() * 6.2831855f;
             const Vector2 velocity = Vector2(std::cos(angle), std::sin(angle)) * (RandomFloat() * 3.0f);
-            Run::Spawn(EntPickup, 20, Position, velocity, this, 1, Random());
+            World().Spawn(EntPickup, 20, Position, velocity, this, 1, Random());
         }
     }
     if (IsBoss() || Type == NpcSwallower)
@@ -362,8 +363,8 @@ void Entity_NPC::UpdateDeathBurst()
 
 void Entity_NPC::UpdateAlways()
 {
-    const StepRules rules = Run::CurrentStepRules();
-    const uint32_t auras = Run::AskPlayerItems(kAuraQueries, static_cast<int32_t>(std::size(kAuraQueries)));
+    const StepRules rules = CurrentStepRules();
+    const uint32_t auras = AskPlayerItems(kAuraQueries, static_cast<int32_t>(std::size(kAuraQueries)));
     ApplyItemEffects(auras);
     if (HasEntityFlags(EntityFlag::Slowed))
         Friction *= kSlowedFriction;
@@ -392,7 +393,7 @@ void Entity_NPC::ApplyItemEffects(uint32_t auras)
 {
     if (auras == 0)
         return;
-    if ((auras & kAuraPoison) != 0 && Run::IsRoomInitialized() && Run::RoomFrameCount() == 0 && IsVulnerableEnemy())
+    if ((auras & kAuraPoison) != 0 && ActiveRoom().IsRoomInitialized() && ActiveRoom().RoomFrameCount() == 0 && IsVulnerableEnemy())
         AddPoison(EntityRef::FromEntity(this), 40, 2.0f);
     if ((auras & kAuraConfusing) != 0)
         AddConfusion(EntityRef::FromEntity(this), -2, false);
@@ -414,7 +415,7 @@ int32_t Entity_NPC::FreezerOdds(float luck, bool boss)
 
 void Entity_NPC::ApplyFreezer()
 {
-    const int32_t odds = FreezerOdds(Run::FirstPlayerLuck(), IsBoss());
+    const int32_t odds = FreezerOdds(FirstPlayer::Luck(), IsBoss());
     Entity* head = IsSegmentedType() ? GetLastParent() : this;
     if (IsVulnerableEnemy() && !m_dead && Random() % static_cast<uint32_t>(odds) == 0)
     {
@@ -432,7 +433,7 @@ void Entity_NPC::ApplyFreezer()
     const Vector2 before = Position;
     Position.X += (Random() & 1) != 0 ? kThawJump : -kThawJump;
     Position.Y += (Random() & 1) != 0 ? kThawJump : -kThawJump;
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid != nullptr && grid->ClampPosition(before, 0.0f, 0.0f, 0.0f, 0.0f) == before)
         Position = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
 }
@@ -452,7 +453,7 @@ void Entity_NPC::SpawnPoofAtEvent()
 {
     if (!m_sprite.IsEventTriggered("poof02"))
         return;
-    Entity* poof = Run::Spawn(EntEffect, EffectSmallPoof, Position, Vector2(), this, 0, Random());
+    Entity* poof = World().Spawn(EntEffect, EffectSmallPoof, Position, Vector2(), this, 0, Random());
     if (poof == nullptr)
         return;
     if (const AnmFrame* null = m_sprite.GetCurrentNullFrame("poof02"))
@@ -484,7 +485,7 @@ void Entity_NPC::SpawnWaterRipple(const StepRules& rules)
         !IsFrame(7, Index) || GetEntityCollisionClass() == EntityCollisionClass::None)
         return;
     Entity* ripple =
-        Run::Spawn(EntEffect, EffectWaterRipple, Position + Velocity, Velocity * 0.5f, this, 0, Random());
+        World().Spawn(EntEffect, EffectWaterRipple, Position + Velocity, Velocity * 0.5f, this, 0, Random());
     if (ripple == nullptr)
         return;
     ripple->GetSprite().Scale = Vector2(1.0f, 1.0f) * (Size * 0.05f * m_scale);
@@ -510,7 +511,7 @@ void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
         m_invincible = true;
     if (!IsBoss() && !debugDrain)
     {
-        if (Run::RoomAliveBossCount() < 1)
+        if (ActiveRoom().RoomAliveBossCount() < 1)
             m_canShutDoors = false;
         return;
     }
@@ -519,7 +520,7 @@ void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
         HitPoints -= drain;
     if (HitPoints > 0.0f)
         return;
-    const int32_t bossId = Run::RoomBossID();
+    const int32_t bossId = ActiveRoom().RoomBossID();
     const NpcTrait traits = NpcTraits::Of(Type, Variant);
     if (Contains(traits, NpcTrait::DiesWithBody) && GetEntityCollisionClass() != EntityCollisionClass::None)
     {
@@ -528,7 +529,7 @@ void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
         m_dead = true;
         HitPoints = 1.0f;
     }
-    else if (debugDrain || Contains(traits, NpcTrait::DrainKills) || Run::RoomType() == 17 || bossId == 55 ||
+    else if (debugDrain || Contains(traits, NpcTrait::DrainKills) || ActiveRoom().RoomType() == 17 || bossId == 55 ||
              (bossId == 24 && Type == 81))
     {
         m_invincible = false;
@@ -546,13 +547,13 @@ void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
 void Entity_NPC::ApplyFloorCamouflage()
 {
     ZIRK::Graphics::Color pixel;
-    if (Run::FrameCount() - m_spawnFrame <= kCamouflageFirstFrames && Run::RoomFloorPixel(Position, pixel))
+    if (Run::FrameCount() - m_spawnFrame <= kCamouflageFirstFrames && ActiveRoom().RoomFloorPixel(Position, pixel))
     {
         m_camouflageColor = ColorMod(0.0f, 0.0f, 0.0f, kCamouflageAlpha, pixel.R * kFloorShade, pixel.G * kFloorShade,
                                      pixel.B * kFloorShade);
         m_sprite.Color = m_camouflageColor;
     }
-    if ((Run::FrameCount() + Index) % kCamouflageRefreshFrames < 2 && Run::RoomFloorPixel(Position, pixel))
+    if ((Run::FrameCount() + Index) % kCamouflageRefreshFrames < 2 && ActiveRoom().RoomFloorPixel(Position, pixel))
     {
         m_camouflageColor.Tint[3] += (kCamouflageAlpha - m_camouflageColor.Tint[3]) * 0.3f;
         const float shade[3] = {pixel.R * kFloorShade, pixel.G * kFloorShade, pixel.B * kFloorShade};
@@ -565,7 +566,7 @@ void Entity_NPC::ApplyFloorCamouflage()
 
 float Entity_NPC::SeedDrainPerFrame(bool debugDrain) const
 {
-    const int32_t bossId = Run::RoomBossID();
+    const int32_t bossId = ActiveRoom().RoomBossID();
     float drain = MaxHitPoints / 900.0f;
     if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsTriple) || (Type == 81 && bossId == 24))
         drain *= 3.0f;
@@ -573,7 +574,7 @@ float Entity_NPC::SeedDrainPerFrame(bool debugDrain) const
         drain *= m_invincible ? 0.0f : 0.33333f;
     if (bossId == 55)
         drain *= 4.0f;
-    switch (Run::RoomType())
+    switch (ActiveRoom().RoomType())
     {
     case 17: drain *= 2.0f; break;
     case 6: drain *= 3.0f; break;
@@ -612,32 +613,32 @@ bool Entity_NPC::UpdateAI()
 void Entity_NPC::FinishDeath()
 {
     if (IsBoss())
-        Run::TriggerBossDeath(this);
+        ActiveRoom().TriggerRoomBossDeath(this);
     else if (m_isChampion)
         ChampionDeathEffects();
     if (HasEntityFlags(EntityFlag::SpidersOnDeath))
         for (uint32_t i = Random() % 5 + 2; i > 0; --i)
-            Run::ThrowBlueSpiderForFirstPlayer(Position);
+            FirstPlayer::ThrowBlueSpider(Position);
     if (HasEntityFlags(EntityFlag::Marked) && m_dropRNG.Next() % 5 == 0)
     {
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 0.0f) : Position;
-        Run::Spawn(EntPickup, 10, position, Vector2(), nullptr, 6, Random());
+        World().Spawn(EntPickup, 10, position, Vector2(), nullptr, 6, Random());
     }
-    if (HasEntityFlags(EntityFlag::CountsForKillStreak) && Run::FirstPlayerCarriesItem(CollectibleKillJar))
-        Run::AddFirstPlayerJarKill();
+    if (HasEntityFlags(EntityFlag::CountsForKillStreak) && FirstPlayer::CarriesItem(CollectibleKillJar))
+        FirstPlayer::AddJarKill();
     if (Type == NpcDarkBoss)
         AddEntityFlags(EntityFlag::FloorDecal);
     else
         Remove();
-    if (Run::FirstPlayerCarriesItem(CollectibleGasChain) &&
-        (HasEntityFlags(EntityFlag::GasOnDeath) || !Run::IsRoomFirstEnemyDead()))
+    if (FirstPlayer::CarriesItem(CollectibleGasChain) &&
+        (HasEntityFlags(EntityFlag::GasOnDeath) || !ActiveRoom().IsRoomFirstEnemyDead()))
         SpreadGasOnDeath();
     if (HasEntityFlags(EntityFlag::Friendly) && Run::Challenge() == ChallengeFriendsCharge &&
-        (SpawnerType == EntPlayer || SpawnerType == EntFamiliar) && Run::FirstPlayerCarriesItem(CollectibleFriendsCharge))
-        Run::FullChargeFirstPlayerActiveItem();
-    Run::SetRoomFirstEnemyDead();
-    Run::RecordRoomDeath(*this);
+        (SpawnerType == EntPlayer || SpawnerType == EntFamiliar) && FirstPlayer::CarriesItem(CollectibleFriendsCharge))
+        FirstPlayer::FullChargeActiveItem();
+    ActiveRoom().SetRoomFirstEnemyDead();
+    ActiveRoom().RecordRoomDeath(*this);
     SetEntityRef(nullptr);
     LuaCallbacks::PostNPCDeath(this);
 }
@@ -645,8 +646,8 @@ void Entity_NPC::FinishDeath()
 // The cloud spreads the mark, so the NPCs it reaches release their own cloud when they die.
 void Entity_NPC::SpreadGasOnDeath()
 {
-    Run::FartFrom(Position, kGasRadius, this);
-    EntityList* list = Run::RoomEntities();
+    World().FartFrom(Position, kGasRadius, this);
+    EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return;
     for (Entity* other : list->QueryRadius(Position, kGasRadius, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))

@@ -7,7 +7,9 @@
 #include "core/ids/ChallengeIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
+#include "entity/FirstPlayer.h"
 #include "entity/NpcTraits.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -98,7 +100,7 @@ bool IsFriendlyNPC(const Entity* entity)
 
 void CheckFriendsAchievement()
 {
-    const EntityList* list = Run::RoomEntities();
+    const EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr || !Run::CanUnlockAchievement(AchievementThreeFriends))
         return;
     const EntityList::EL& entities = list->GetUpdateList();
@@ -110,7 +112,7 @@ void CheckFriendsAchievement()
 
 int32_t Entity::ScaleStatusDuration(int32_t duration) const
 {
-    const int64_t factor = Run::StatusDurationFactor();
+    const int64_t factor = FirstPlayer::StatusDurationFactor();
     return factor == 1 ? duration : ClampToInt32(duration * factor);
 }
 
@@ -208,7 +210,7 @@ bool Entity::ApplyCharm(int32_t duration)
     }
     AddEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly);
     m_charmedCountdown = 0;
-    EntityList* list = Run::RoomEntities();
+    EntityList* list = ActiveRoom().RoomEntities();
     if (list != nullptr && !IsBoss() && IsEnemy() && !NpcTraits::Has(Type, Variant, NpcTrait::Inactive) && !m_dead)
         list->AddPersistentEntity(this);
     CheckFriendsAchievement();
@@ -437,7 +439,7 @@ void Entity::ApplyStatusTicks()
     const bool burnTick = HasEntityFlags(EntityFlag::Burning) && m_burnCountdown % kTickInterval == 1;
     if (!poisonTick && !burnTick)
         return;
-    const float damage = Run::StatusTickDamage();
+    const float damage = FirstPlayer::StatusTickDamage();
     if (poisonTick)
     {
         SetColor(ColorMod(0.1f, 0.5f, 0.1f, 1.0f, 0.0f, 0.5f, 0.0f), 2, 255, false, true);

@@ -7,6 +7,8 @@
 #include "core/WindowLayout.h"
 #include "core/ids/SeedEffectIds.h"
 #include "entity/Entity.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -130,7 +132,7 @@ void Entity::Render(const Vector2& offset)
     if (m_imageBatch)
         m_sprite.BeginImageBatch();
     m_lastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
-    if (!Run::IsRoomUpsideDown())
+    if (!FirstPlayer::ShowsRoomUpsideDown())
     {
         m_sprite.Render(m_lastRenderPosition);
         return;
@@ -149,10 +151,10 @@ void Entity::PostRender()
 {
     if (m_imageBatch)
         m_sprite.EndImageBatch();
-    if (!Run::HasDebugFlag(kDebugEntityPositions) || Run::CurrentGrid() == nullptr)
+    if (!Run::HasDebugFlag(kDebugEntityPositions) || ActiveRoom().CurrentGrid() == nullptr)
         return;
     // A small white cross on the entity's position.
-    const Vector2 center = WorldToScreenPoint(Position, true) + Run::RoomScrollOffset();
+    const Vector2 center = WorldToScreenPoint(Position, true) + ActiveRoom().RoomScrollOffset();
     const ZIRK::Graphics::Color white(1.0f, 1.0f, 1.0f, 1.0f);
     ZIRK::Graphics::ShapeRenderer& shapes = ZIRK::Graphics::g_ShapeRenderer;
     shapes.RenderLine(center - Vector2(kCrossReach, 0.0f), center + Vector2(kCrossReach, 0.0f), white, white, 1.0f);

@@ -5,9 +5,9 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
-#include "core/RunNPC.h"
 #include "entity/Entity_NPC.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -146,7 +146,7 @@ void NPCAI_Pathfinder::ResetMovementTarget()
 
 void NPCAI_Pathfinder::UpdateGridIndex()
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     m_gridIndex = grid != nullptr ? grid->GetGridIndex(m_owner->Position) : -1;
 }
 
@@ -184,7 +184,7 @@ float NPCAI_Pathfinder::MarkedCellSlowdown(const RoomGrid& grid, const Vector2& 
 
 void NPCAI_Pathfinder::FindGridPath(const Vector2& target, float speed, int32_t marker, bool direct)
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return;
     Entity_NPC& owner = *m_owner;
@@ -213,7 +213,7 @@ void NPCAI_Pathfinder::FindGridPath(const Vector2& target, float speed, int32_t 
     }
     const float slowdown = MarkedCellSlowdown(*grid, base);
     if (m_gridIndex >= 0 && grid->GetGridPath(m_gridIndex) < kImpassable)
-        Run::SetGridPath(m_gridIndex, marker);
+        ActiveRoom().SetGridPathAt(m_gridIndex, marker);
 
     if (owner.IsFrame(kSearchFrames, owner.Index))
     {
@@ -326,7 +326,7 @@ Vector2 NPCAI_Pathfinder::ChooseSteerPoint(const RoomGrid& grid) const
         const int n = Neighbour(grid, m_gridIndex, direction);
         if (n < 0 || m_costs[n] >= 0)
             continue;
-        if (direction == 1 && Run::RoomType() == kRoomConveyor &&
+        if (direction == 1 && ActiveRoom().RoomType() == kRoomConveyor &&
             grid.GetGridEntityType(n) == GridEntityType::Gravity)
             continue;
         if (!found || m_costs[n] > bestCost)
@@ -361,7 +361,7 @@ void NPCAI_Pathfinder::Steer(const Vector2& point, const Vector2& base, float sp
 
 bool NPCAI_Pathfinder::HasPathToPos(const Vector2& position, bool allow1500) const
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return false;
     const int own = grid->GetGridIndex(m_owner->Position);
@@ -423,7 +423,7 @@ bool NPCAI_Pathfinder::MoveRandomly(bool ignoreStatus)
 {
     if (MoveByStatus(ignoreStatus))
         return true;
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     Entity_NPC& owner = *m_owner;
     if (m_movementTarget == Vector2() && grid != nullptr)
     {
@@ -453,7 +453,7 @@ void NPCAI_Pathfinder::MoveRandomlyBoss(bool ignoreStatus)
 {
     if (MoveByStatus(ignoreStatus))
         return;
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return;
     Entity_NPC& owner = *m_owner;
@@ -489,7 +489,7 @@ void NPCAI_Pathfinder::EvadeTarget(const Vector2& threat)
             FindGridPath(target->Position, kEvadeSpeed, 0, true);
         return;
     }
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return;
     const float distance = (threat - owner.Position).Length();
@@ -699,7 +699,7 @@ void NPCAI_Pathfinder::MoveRandomlyAxisAligned(float speed, bool ignoreStatus)
                              : Vector2(0.0f, owner.Velocity.Y >= 0.0f ? length : -length);
         return;
     }
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return;
     const int32_t frame = Run::FrameCount();

@@ -4,6 +4,7 @@
 #include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -154,7 +155,7 @@ void GridEntity::EndRenderBatch()
 
 const RoomGrid* GridEntity::Grid() const
 {
-    return m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    return m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
 }
 
 Vector2 GridEntity::GetPosition() const

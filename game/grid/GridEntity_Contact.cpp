@@ -2,12 +2,12 @@
 
 #include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
-#include "core/RunGrid.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity.h"
 #include "grid/SacrificeReward.h"
 #include "player/Entity_Player.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -77,14 +77,14 @@ bool PaysSacrifice(GridEntityType type, const Entity& entity, const GridEntity::
 {
     const bool payer = entity.Type == EntPlayer || (entity.Type == EntFamiliar && entity.Variant == kPlayerLikeFamiliarA);
     return type == GridEntityType::Spikes && payer && (damage.DamageFlags & GridEntity::kDamageSpikes) != 0 &&
-           Run::RoomType() == kSacrificeRoom && !Run::IsRoomSacrificeDone();
+           ActiveRoom().RoomType() == kSacrificeRoom && !ActiveRoom().IsRoomSacrificeDone();
 }
 
 } // namespace
 
 void GridEntity::HurtEntitiesInRange(float radius, float playerRadius, const ContactDamage& damage)
 {
-    EntityList* entities = Run::RoomEntities();
+    EntityList* entities = ActiveRoom().RoomEntities();
     if (entities == nullptr)
         return;
     const Vector2 centre = GetPosition();

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "core/Run.h"
-#include "core/RunGrid.h"
 #include "core/WindowLayout.h"
 #include "grid/GridFirstPlayer.h"
+#include "entity/RoomServices.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool Contains(std::string_view name, std::string_view part)
 
 void GridEntity_Decoration::LoadGraphics()
 {
-    if (Run::RoomType() == kItemDungeon)
+    if (ActiveRoom().RoomType() == kItemDungeon)
         LoadLadder();
     else
         LoadProp();
@@ -82,8 +82,8 @@ void GridEntity_Decoration::LoadLadder()
 void GridEntity_Decoration::LoadProp()
 {
     RNG rng;
-    rng.SetSeed(Run::RoomDecorationSeed() + static_cast<uint32_t>(m_gridIndex), kPropShift);
-    const int32_t backdrop = Run::CurrentBackdropType();
+    rng.SetSeed(ActiveRoom().RoomDecorationSeed() + static_cast<uint32_t>(m_gridIndex), kPropShift);
+    const int32_t backdrop = ActiveRoom().CurrentBackdropType();
     if (IsGreedRun() && (m_desc.Variant == kGreedProp || backdrop == kGreedBackdrop))
     {
         m_sprite.Load("gfx/grid/props_12_greed.anm2", true);
@@ -98,7 +98,7 @@ void GridEntity_Decoration::LoadProp()
     }
     ChooseProp(rng, backdrop);
     if (IsPuddle())
-        Run::AddRoomDecoration();
+        ActiveRoom().AddRoomDecoration();
 }
 
 void GridEntity_Decoration::ChooseProp(RNG& rng, int32_t backdrop)
@@ -109,7 +109,7 @@ void GridEntity_Decoration::ChooseProp(RNG& rng, int32_t backdrop)
         const std::string_view name = m_sprite.MainAnimation.GetName();
         const bool misplaced = (Contains(name, "Grotto") && backdrop != kGrottoBackdrop) ||
                                (Contains(name, "Bone") && backdrop != kBoneBackdrop) ||
-                               (Contains(name, "Puddle") && Run::RoomDecorationCount() != 0);
+                               (Contains(name, "Puddle") && ActiveRoom().RoomDecorationCount() != 0);
         if (!misplaced)
             return;
     }

@@ -6,13 +6,14 @@
 #include "System/Log.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/RunRuleIds.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/FirstPlayer.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -135,7 +136,7 @@ bool GridEntity_Door::IsSecretRoomDoor() const
 
 bool GridEntity_Door::HasMinibossInRoom() const
 {
-    return CurrentRoomType == ROOM_MINIBOSS || Run::RoomHasSurpriseMiniboss();
+    return CurrentRoomType == ROOM_MINIBOSS || ActiveRoom().RoomHasSurpriseMiniboss();
 }
 
 bool GridEntity_Door::IsSealedBossDoor() const
@@ -148,12 +149,12 @@ bool GridEntity_Door::GreedExitStillBarred() const
     if (!IsGreed() || TargetRoomType != ROOM_GREED_EXIT)
         return false;
     const int32_t waves = Run::Difficulty() == kDifficultyGreedier ? kGreedierExitWaves : kGreedExitWaves;
-    return Run::GreedModeWave() < waves;
+    return World().GreedModeWave() < waves;
 }
 
 bool GridEntity_Door::IsGreedTreasureTarget() const
 {
-    return TargetRoomType == ROOM_TREASURE && TargetRoomIndex == Run::GreedTreasureRoomIndex();
+    return TargetRoomType == ROOM_TREASURE && TargetRoomIndex == World().GreedTreasureRoomIndex();
 }
 
 bool GridEntity_Door::IsTargetRoomArcade() const
@@ -161,14 +162,14 @@ bool GridEntity_Door::IsTargetRoomArcade() const
     const int32_t t = TargetRoomType;
     if (t == ROOM_ARCADE)
         return true;
-    if ((t == ROOM_SHOP || t == ROOM_TREASURE || t == ROOM_LIBRARY) && Run::PlayerHasCollectible(CollectiblePayToPlay))
+    if ((t == ROOM_SHOP || t == ROOM_TREASURE || t == ROOM_LIBRARY) && FirstPlayer::HasCollectible(CollectiblePayToPlay))
         return true;
     return Run::Challenge() == ChallengeEverythingLocked && !IsSecretType(t);
 }
 
 Vector2 GridEntity_Door::GetCellCentre() const
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
     return grid != nullptr ? grid->GetGridPosition(m_gridIndex) : Vector2();
 }
 
@@ -211,7 +212,7 @@ GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
         if (t == ROOM_CHEST || t == ROOM_DICE)
             return VARIANT_DOUBLE_LOCK;
     }
-    if (HasMinibossInRoom() && !Run::IsRoomClear() && !IsSecretType(t))
+    if (HasMinibossInRoom() && !ActiveRoom().IsRoomClear() && !IsSecretType(t))
         return VARIANT_BARS;
     if (TargetRoomIndex == RoomIndexSealedVault)
         return VARIANT_KEY_FAMILIAR_TARGET;
@@ -235,7 +236,7 @@ void GridEntity_Door::LoadSprite()
 
 void GridEntity_Door::FollowRoomBackdrop()
 {
-    if (m_sheetBackdrop == kAnyBackdrop || !m_sprite.Loaded || Run::CurrentBackdropType() == m_sheetBackdrop)
+    if (m_sheetBackdrop == kAnyBackdrop || !m_sprite.Loaded || ActiveRoom().CurrentBackdropType() == m_sheetBackdrop)
         return;
     const SpritePose main = SpritePose::Of(m_sprite);
     const SpritePose extra = SpritePose::Of(ExtraSprite);
@@ -266,8 +267,8 @@ void GridEntity_Door::SpritePose::ApplyTo(ANM2& sprite) const
 
 float GridEntity_Door::LoadMainSprite()
 {
-    const int32_t backdrop = Run::CurrentBackdropType();
-    const int32_t current = Run::CurrentRoomIndex();
+    const int32_t backdrop = ActiveRoom().CurrentBackdropType();
+    const int32_t current = World().CurrentRoomIndex();
     m_sheetBackdrop = kAnyBackdrop;
     if (IsSecretRoomDoor())
     {
@@ -284,7 +285,7 @@ float GridEntity_Door::LoadMainSprite()
         m_sprite.LoadGraphics();
         return 0.0f;
     }
-    if (IsRoomType(ROOM_CURSE) || ((Run::Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
+    if (IsRoomType(ROOM_CURSE) || ((World().Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
                                    TargetRoomType == ROOM_DEFAULT))
     {
         m_sprite.Load("gfx/grid/Door_04_SelfSacrificeRoomDoor.anm2", true);
@@ -312,7 +313,7 @@ float GridEntity_Door::LoadMainSprite()
     }
     if (IsRoomType(ROOM_TREASURE))
     {
-        const int32_t greedTreasure = Run::GreedTreasureRoomIndex();
+        const int32_t greedTreasure = World().GreedTreasureRoomIndex();
         const bool greedDoor = IsGreed() && greedTreasure != TargetRoomIndex && greedTreasure != current;
         m_sprite.Load(greedDoor ? "gfx/grid/Door_31_TreasureRoomDoorGreed.anm2" : "gfx/grid/Door_02_TreasureRoomDoor.anm2",
                       true);
@@ -363,7 +364,7 @@ float GridEntity_Door::LoadMainSprite()
     }
     if (IsRoomType(ROOM_CHALLENGE))
     {
-        m_sprite.Load(Run::LevelHasBossChallenge() ? "gfx/grid/Door_09_BossAmbushRoomDoor.anm2"
+        m_sprite.Load(World().LevelHasBossChallenge() ? "gfx/grid/Door_09_BossAmbushRoomDoor.anm2"
                                                    : "gfx/grid/Door_03_AmbushRoomDoor.anm2",
                       true);
         return kDoorInset;
@@ -384,7 +385,7 @@ float GridEntity_Door::LoadMainSprite()
 
 void GridEntity_Door::LoadNormalDoor()
 {
-    const int32_t backdrop = Run::CurrentBackdropType();
+    const int32_t backdrop = ActiveRoom().CurrentBackdropType();
     m_sheetBackdrop = backdrop;
     m_sprite.Load(kNormalDoor, false);
     for (const BackdropSheet& entry : kNormalDoorSheets)
@@ -427,7 +428,7 @@ void GridEntity_Door::PlayStateAnimation()
     if (TargetRoomType == 0)
         return;
     const int32_t age = Run::FrameCount() - m_initFrame;
-    const bool golden = Run::PlayerHasGoldenKey();
+    const bool golden = FirstPlayer::HasGoldenKey();
     if (m_desc.State == STATE_CLOSED || m_desc.State == STATE_HALF_UNLOCKED || m_desc.State == STATE_DAMAGED)
         PlayClosedAnimation(age, golden);
     else
@@ -494,7 +495,7 @@ void GridEntity_Door::PlayOpenAnimation(int32_t age, bool golden)
     if (m_desc.Variant == VARIANT_LOCKED)
     {
         const bool goldenOpen = golden && !IsRoomType(ROOM_ARCADE) && !IsRoomType(ROOM_CHALLENGE) &&
-                                !Run::PlayerHasCollectible(CollectiblePayToPlay);
+                                !FirstPlayer::HasCollectible(CollectiblePayToPlay);
         m_sprite.Play(goldenOpen ? "GoldenKeyOpen" : OpenLockedAnimation, true);
     }
     else

@@ -10,9 +10,11 @@
 #include "core/ids/TrinketIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity_Door.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
+#include "entity/FirstPlayer.h"
 
 using ZIRK::Math::Vector2;
 
@@ -53,10 +55,10 @@ void GridEntity_Door::Open()
     const bool challengeDoor = TargetRoomType == ROOM_CHALLENGE || CurrentRoomType == ROOM_CHALLENGE;
     if (challengeDoor)
     {
-        if (TargetRoomType == ROOM_CHALLENGE && !Run::CanOpenChallengeRoom(TargetRoomIndex) &&
-            !Run::PlayerHasCollectibleEffect(CollectibleChallengeKey))
+        if (TargetRoomType == ROOM_CHALLENGE && !World().CanOpenChallengeRoom(TargetRoomIndex) &&
+            !FirstPlayer::HasCollectibleEffect(CollectibleChallengeKey))
             return;
-        if (CurrentRoomType == ROOM_CHALLENGE && Run::IsAmbushActive())
+        if (CurrentRoomType == ROOM_CHALLENGE && World().IsAmbushActive())
             return;
     }
     else
@@ -66,7 +68,7 @@ void GridEntity_Door::Open()
         const uint32_t variant = m_desc.Variant;
         const bool opens = variant == VARIANT_BARS || variant == VARIANT_UNLOCKED ||
                            (variant == VARIANT_GREED_BARS && !GreedExitStillBarred()) ||
-                           (variant == VARIANT_LOCKED && Run::RoomVisitedCount(TargetRoomIndex) > 0);
+                           (variant == VARIANT_LOCKED && World().RoomVisitedCount(TargetRoomIndex) > 0);
         if (!opens)
             return;
     }
@@ -121,7 +123,7 @@ bool GridEntity_Door::TryUnlock(bool force)
         if (!PayForUnlock(arcade))
             return false;
         if (arcade)
-            Run::PlayerAddCoins(-1);
+            FirstPlayer::AddCoins(-1);
         if (m_desc.Variant == VARIANT_DOUBLE_LOCK && m_desc.State != STATE_HALF_UNLOCKED)
         {
             m_desc.State = STATE_HALF_UNLOCKED;
@@ -141,19 +143,19 @@ bool GridEntity_Door::TryUnlock(bool force)
 
 bool GridEntity_Door::PayForUnlock(bool arcade) const
 {
-    if (arcade && Run::PlayerCoins() >= 1)
+    if (arcade && FirstPlayer::Coins() >= 1)
         return true;
-    if (!arcade && TargetRoomType == ROOM_SHOP && Run::PlayerHasTrinket(TrinketShopKey))
+    if (!arcade && TargetRoomType == ROOM_SHOP && FirstPlayer::HasTrinket(TrinketShopKey))
         return true;
     if (IsSealedBossDoor())
         return true;
-    return !arcade && Run::PlayerTryUseKey();
+    return !arcade && FirstPlayer::TryUseKey();
 }
 
 bool GridEntity_Door::CanBlowOpen() const
 {
     const int32_t stage = Run::Stage();
-    const bool clear = Run::IsRoomClear();
+    const bool clear = ActiveRoom().IsRoomClear();
     if ((stage == kStageLastButOne || stage == kStageFinal) && !clear && Run::StageType() != StageTypeAlternative)
         return false;
     if (TargetRoomType == 0 || IsOpen())
@@ -165,7 +167,7 @@ bool GridEntity_Door::CanBlowOpen() const
     if (IsSecretRoomDoor())
     {
         const bool held = IsRoomType(ROOM_BOSS) || (HasMinibossInRoom() && !clear) ||
-                          (CurrentRoomType == ROOM_CHALLENGE && !Run::IsRoomChallengeDone());
+                          (CurrentRoomType == ROOM_CHALLENGE && !ActiveRoom().IsRoomChallengeDone());
         if (!held)
             return true;
     }
@@ -180,10 +182,10 @@ bool GridEntity_Door::Destroy(bool)
 bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
 {
     const bool hidden = m_desc.Variant == VARIANT_HIDDEN;
-    if (hidden && IsSecretType(TargetRoomType) && Run::RoomVisitedCount(TargetRoomIndex) == 0)
-        Run::CrossfadeMusicKeepingQueue(MusicSecretJingle);
+    if (hidden && IsSecretType(TargetRoomType) && World().RoomVisitedCount(TargetRoomIndex) == 0)
+        World().CrossfadeMusicKeepingQueue(MusicSecretJingle);
     if (hidden || m_desc.Variant == VARIANT_UNSET)
-        Run::UncoverHiddenDoor(Run::CurrentRoomIndex(), Slot);
+        World().UncoverHiddenDoor(World().CurrentRoomIndex(), Slot);
     if (!CanBlowOpen())
     {
         if (hidden || m_desc.Variant == VARIANT_UNSET)
@@ -225,7 +227,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
     }
     if (m_desc.Variant != VARIANT_LOCKED)
     {
-        if ((hidden && CurrentRoomType == ROOM_MINIBOSS) || Run::RoomHasSurpriseMiniboss())
+        if ((hidden && CurrentRoomType == ROOM_MINIBOSS) || ActiveRoom().RoomHasSurpriseMiniboss())
             SetDoorVariant(VARIANT_BARS);
         else
         {
@@ -235,16 +237,16 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
         }
     }
     PlayStateAnimation();
-    Run::UpdateLevelVisibility();
+    World().UpdateLevelVisibility();
     if (fromExplosion)
-        Run::IncreaseEventCounter(EventDoorsBlown, 1);
+        World().IncreaseEventCounter(EventDoorsBlown, 1);
     return true;
 }
 
 void GridEntity_Door::SpawnRubble(int32_t effectVariant)
 {
     const int32_t count = static_cast<int32_t>(kRubbleBase + Random() % kRubbleExtra);
-    Run::SpawnParticles(GetCellCentre(), effectVariant, count, kRubbleSpeed);
+    World().SpawnParticles(GetCellCentre(), effectVariant, count, kRubbleSpeed);
 }
 
 void GridEntity_Door::SpawnDust()
@@ -261,7 +263,7 @@ void GridEntity_Door::SpawnDust()
         const float angle = Unit() * 2.0f * std::numbers::pi_v<float>;
         const Vector2 position = centre + Vector2(std::cos(angle), std::sin(angle)) * r;
         const Vector2 velocity = d * -b + Vector2(-d.Y, d.X) * a;
-        Entity* cloud = Run::Spawn(kDustType, EffectRockChip, position, velocity, nullptr, 0, seed);
+        Entity* cloud = World().Spawn(kDustType, EffectRockChip, position, velocity, nullptr, 0, seed);
         float spin = Unit() * 10.0f + 2.0f;
         const uint32_t life = Random() % 15 + 15;
         if (cloud == nullptr)

@@ -6,9 +6,11 @@
 #include "core/ids/SoundIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity_Door.h"
+#include "entity/RoomServices.h"
+#include "entity/FirstPlayer.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -33,7 +35,7 @@ void GridEntity_Door::Update()
     UpdateOpenedAnimation();
     UpdateCurseDamage();
     if (TargetRoomType == ROOM_CHALLENGE && !IsSecretType(CurrentRoomType) && m_desc.Variant != VARIANT_UNLOCKED &&
-        !Run::CanOpenChallengeRoom(TargetRoomIndex) && !Run::PlayerHasCollectibleEffect(CollectibleChallengeKey))
+        !World().CanOpenChallengeRoom(TargetRoomIndex) && !FirstPlayer::HasCollectibleEffect(CollectibleChallengeKey))
         Close(false);
     if (m_sprite.Loaded)
         m_sprite.Update();
@@ -44,9 +46,9 @@ void GridEntity_Door::Update()
 
 void GridEntity_Door::UpdateCollision()
 {
-    const bool opening = IsOpen() && Run::PlayerItemState() != CollectibleWalksThroughDoors;
+    const bool opening = IsOpen() && FirstPlayer::ItemState() != CollectibleWalksThroughDoors;
     // These doors let nobody through before their opening has played out.
-    const bool waits = TargetRoomIndex == RoomIndexSealedVault || Run::CurrentRoomIndex() == RoomIndexSealedVault ||
+    const bool waits = TargetRoomIndex == RoomIndexSealedVault || World().CurrentRoomIndex() == RoomIndexSealedVault ||
                        IsSealedBossDoor();
     if (opening && (!waits || m_sprite.IsFinished(m_sprite.MainAnimation.GetName())))
     {
@@ -67,14 +69,14 @@ void GridEntity_Door::UpdateOpenedAnimation()
             m_sprite.Play("Opened", false);
         return;
     }
-    const bool holdsOpen = IsSecretRoomDoor() || (TargetRoomType == ROOM_BOSS && !Run::IsRoomIndexClear(TargetRoomIndex));
+    const bool holdsOpen = IsSecretRoomDoor() || (TargetRoomType == ROOM_BOSS && !World().IsRoomIndexClear(TargetRoomIndex));
     if (holdsOpen && m_sprite.IsFinished(OpenAnimation))
         m_sprite.Play("Opened", false);
 }
 
 void GridEntity_Door::UpdateCurseDamage()
 {
-    const bool curseMaze = (Run::Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
+    const bool curseMaze = (World().Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
                            TargetRoomType == ROOM_DEFAULT;
     if (!(IsRoomType(ROOM_CURSE) && !IsSecretRoomDoor()) && !curseMaze)
         return;
@@ -84,7 +86,7 @@ void GridEntity_Door::UpdateCurseDamage()
     const Vector2 toPlayer = player->Position - GetCellCentre();
     if (toPlayer.X * toPlayer.X + toPlayer.Y * toPlayer.Y >= kCurseDamageDistanceSq)
         return;
-    if (player->GetGridCollisionClass() == EntityGridCollisionClass::Ground || Run::RoomType() == ROOM_CURSE ||
+    if (player->GetGridCollisionClass() == EntityGridCollisionClass::Ground || ActiveRoom().RoomType() == ROOM_CURSE ||
         curseMaze)
         player->TakeDamage(1.0f, kCurseDamageFlags, EntityRef(), kCurseDamageCountdown);
 }

@@ -7,8 +7,6 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
@@ -17,6 +15,9 @@
 #include "entity/Entity.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Projectile.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
+#include "entity/FirstPlayer.h"
 
 using ZIRK::Math::Vector2;
 
@@ -119,7 +120,7 @@ void GridEntity_Fire::Update()
 void GridEntity_Fire::TryShoot()
 {
     const bool ready = m_desc.Variant == kVariantRed && ShotCooldown <= 0 && IsBurning() && Random() % 5 == 0 &&
-                       Run::RoomFrameCount() > kShotQuietFrames;
+                       ActiveRoom().RoomFrameCount() > kShotQuietFrames;
     if (!ready)
     {
         if (ShotCooldown > 0)
@@ -127,7 +128,7 @@ void GridEntity_Fire::TryShoot()
         return;
     }
     const Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
     if (player == nullptr || grid == nullptr)
         return;
     const Vector2 position = GetPosition();
@@ -137,7 +138,7 @@ void GridEntity_Fire::TryShoot()
     if (towards.Length() >= kShotRange || !grid->CheckLine(start, player->Position, 3, 0, false, false) ||
         Random() % 15 != 0)
         return;
-    Entity* shot = Run::Spawn(EntProjectile, 0, start, aim * 5.0f, nullptr, 0, Random());
+    Entity* shot = World().Spawn(EntProjectile, 0, start, aim * 5.0f, nullptr, 0, Random());
     // A mod may have made it something else; then it keeps what it was spawned with.
     if (auto* projectile = dynamic_cast<Entity_Projectile*>(shot))
         projectile->AddProjectileFlags(kRedShotFlag);
@@ -214,10 +215,10 @@ void GridEntity_Fire::PutOut()
 {
     const Vector2 position = GetPosition();
     Run::PlaySound(SoundFireOut, 0.85f, 2, false, 1.0f);
-    Run::Spawn(EntEffect, EffectPoof, Vector2(position.X, position.Y - 10.0f), Vector2(), nullptr, 0, Random());
+    World().Spawn(EntEffect, EffectPoof, Vector2(position.X, position.Y - 10.0f), Vector2(), nullptr, 0, Random());
     SetPath(kPathOut);
     if (RandomFloat() >= 0.1f)
         return;
-    const bool heart = RandomFloat() < 0.25f && (!Run::PlayerHasTrinket(TrinketFewerHearts) || Random() % 5 == 0);
-    Run::Spawn(EntPickup, heart ? PickupHeart : PickupCoin, position, Vector2(), nullptr, 0, Random());
+    const bool heart = RandomFloat() < 0.25f && (!FirstPlayer::HasTrinket(TrinketFewerHearts) || Random() % 5 == 0);
+    World().Spawn(EntPickup, heart ? PickupHeart : PickupCoin, position, Vector2(), nullptr, 0, Random());
 }

@@ -6,6 +6,7 @@
 #include "core/Run.h"
 #include "grid/GridFirstPlayer.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -23,7 +24,7 @@ void GridEntity_Gravity::LoadGraphics()
 
 void GridEntity_Gravity::PostInit()
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return;
     const GridEntityType below = grid->GetGridEntityType(grid->GetGridIndex(GetPosition() + Vector2(0.0f, 40.0f)));
@@ -37,7 +38,7 @@ void GridEntity_Gravity::PostInit()
 
 void GridEntity_Gravity::Update()
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
     Entity_Player* player = GridFirstPlayer();
     if (grid != nullptr && player != nullptr && grid->GetGridIndex(player->Position) == m_gridIndex)
         player->AddEntityFlags(kFlagGravity);

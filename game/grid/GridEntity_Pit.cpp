@@ -5,9 +5,8 @@
 #include "System/Log.h"
 #include "core/ResourcePaths.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -128,8 +127,8 @@ void GridEntity_Pit::LoadGraphics()
         SetCollisionClass(GridCollisionClass::Pit);
         SetPath(kPathPit);
     }
-    const int32_t backdrop = Run::CurrentBackdropType();
-    const bool water = Run::RoomHasWaterPits();
+    const int32_t backdrop = ActiveRoom().CurrentBackdropType();
+    const bool water = ActiveRoom().RoomHasWaterPits();
     if (water)
         LoadWaterSprite(backdrop);
     else
@@ -158,7 +157,7 @@ void GridEntity_Pit::LoadWaterSprite(int32_t backdrop)
     if (sheet == nullptr)
     {
         RNG pool;
-        pool.SetSeedChecked(Run::RoomDecorationSeed(), kAcidShiftIdx);
+        pool.SetSeedChecked(ActiveRoom().RoomDecorationSeed(), kAcidShiftIdx);
         sheet = (pool.Next() & 1u) != 0 ? "gfx/grid/grid_pit_acid_flesh.png" : "gfx/grid/grid_pit_blood_flesh.png";
     }
     for (uint32_t layer = 0; layer < m_sprite.GetLayerCount(); ++layer)
@@ -174,7 +173,7 @@ void GridEntity_Pit::LoadDrySprite(int32_t backdrop)
 
 uint32_t GridEntity_Pit::FindNeighbours() const
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
     if (grid == nullptr || grid->GetWidth() < 1)
         return 0;
     const int column = m_gridIndex % grid->GetWidth();

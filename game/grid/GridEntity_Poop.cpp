@@ -18,13 +18,12 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
-#include "core/RunNPC.h"
 #include "entity/Entity_NPC.h"
 #include "entity/EntityList.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -75,7 +74,7 @@ ColorMod Colorized(float r, float g, float b, float a)
 Entity* SpawnAt(int32_t type, int32_t variant, int32_t subtype, const Vector2& position, const Vector2& velocity,
                 uint32_t seed)
 {
-    return Run::Spawn(type, variant, position, velocity, nullptr, subtype, seed);
+    return World().Spawn(type, variant, position, velocity, nullptr, subtype, seed);
 }
 
 } // namespace
@@ -166,7 +165,7 @@ void GridEntity_Poop::LoadGraphics()
     m_sprite.Load("gfx/grid/grid_poop.anm2", false);
     PreloadSoundsOf(kSpawnedKinds, static_cast<int32_t>(std::size(kSpawnedKinds)));
     LoadSheet();
-    if (Run::IsRoomInitialized())
+    if (ActiveRoom().IsRoomInitialized())
         m_sprite.Play("Appear", true);
     else
         ShowStateEnd();
@@ -224,7 +223,7 @@ void GridEntity_Poop::LoadWhiteGlow()
     Entity* glow = SpawnAt(EntEffect, EffectWhitePoopGlow, 0, GetPosition(), Vector2(), Random());
     if (glow == nullptr)
         return;
-    if (!Run::IsRoomInitialized())
+    if (!ActiveRoom().IsRoomInitialized())
         glow->GetSprite().Play("Idle", true);
     glow->PositionOffset = Vector2(0.0f, -4.0f);
     glow->RenderZOffset = 10000;
@@ -243,7 +242,7 @@ void GridEntity_Poop::TurnNormal()
 
 void GridEntity_Poop::Update()
 {
-    if (m_desc.Variant == Red && Run::RoomPressurePlatesTriggered())
+    if (m_desc.Variant == Red && ActiveRoom().RoomPressurePlatesTriggered())
         TurnNormal();
     if (ReviveTimer > 0 && --ReviveTimer == 0)
     {
@@ -335,7 +334,7 @@ void GridEntity_Poop::SpawnParticles(int32_t count) const
     const Vector2 position = GetPosition();
     if (m_desc.Variant != Rainbow)
     {
-        Run::SpawnParticles(position, EffectPoopGib, count, RandomFloat() + 2.0f);
+        World().SpawnParticles(position, EffectPoopGib, count, RandomFloat() + 2.0f);
         return;
     }
     constexpr float kColours[5][3] = {{1, 0, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}, {1, 0, 1}, {1, 1, 0}};
@@ -359,7 +358,7 @@ void GridEntity_Poop::Break()
 {
     const Vector2 position = GetPosition();
     Run::PlaySound(SoundPoopBurst, 0.9f, 2, false, 1.0f);
-    Run::IncreaseEventCounter(EventPoopBroken, 1);
+    World().IncreaseEventCounter(EventPoopBroken, 1);
     Entity* burst = SpawnAt(EntEffect, EffectPoopBurst, 0, position, Vector2(), Random());
     if (burst != nullptr && (m_desc.Variant == Red || m_desc.Variant == Gold || m_desc.Variant == Black ||
                              m_desc.Variant == White))
@@ -401,12 +400,12 @@ void GridEntity_Poop::DropByColour()
 void GridEntity_Poop::DropGold(RNG& drops) const
 {
     const Vector2 position = GetPosition();
-    if (drops.RandomInt(3) == 0 && Run::RemoveTrinketFromPool(TrinketGoldPoop))
+    if (drops.RandomInt(3) == 0 && World().RemoveTrinketFromPool(TrinketGoldPoop))
     {
         SpawnAt(EntPickup, PickupTrinket, TrinketGoldPoop, position, Vector2(), drops.Next());
         return;
     }
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
     const uint32_t coins = 5 + drops.RandomInt(3);
     for (uint32_t i = 0; i < coins; ++i)
     {
@@ -426,7 +425,7 @@ void GridEntity_Poop::DropGold(RNG& drops) const
 void GridEntity_Poop::DropRainbow() const
 {
     Run::PlaySound(SoundRainbowPoop, 1.0f, 2, false, 1.0f);
-    Run::IncreaseEventCounter(EventRainbowPoopBroken, 1);
+    World().IncreaseEventCounter(EventRainbowPoopBroken, 1);
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
         if (auto* player = dynamic_cast<Entity_Player*>(Run::Player(i)))
@@ -437,7 +436,7 @@ void GridEntity_Poop::DropRainbow() const
 // Not built yet: the room's dark poo clouds; the damage, the confusion and the drop come now.
 void GridEntity_Poop::DropBlack(RNG& drops) const
 {
-    if (EntityList* entities = Run::RoomEntities())
+    if (EntityList* entities = ActiveRoom().RoomEntities())
     {
         for (Entity* entity : entities->GetRoomList())
         {
@@ -465,7 +464,7 @@ void GridEntity_Poop::DropPlain(RNG& drops) const
     const float roll = drops.RandomFloat();
     if (roll < chance && (drops.RandomFloat() < 0.01f || !ReducedSpawnRate))
     {
-        if (drops.RandomInt(20) == 0 && Run::RemoveTrinketFromPool(TrinketPoopLuck))
+        if (drops.RandomInt(20) == 0 && World().RemoveTrinketFromPool(TrinketPoopLuck))
             SpawnAt(EntPickup, PickupTrinket, TrinketPoopLuck, position, Vector2(), Random());
         else if (drops.RandomFloat() < 0.25f && AllowedBy(player, TrinketFewerHearts, 5) &&
                  AllowedBy(player, TrinketMoreHearts, 3))
@@ -476,7 +475,7 @@ void GridEntity_Poop::DropPlain(RNG& drops) const
     }
     if (player != nullptr && player->HasCollectible(CollectiblePoopHearts) &&
         player->GetCollectibleRNG(CollectiblePoopHearts).RandomFloat() < chance &&
-        (drops.RandomFloat() < 0.01f || Run::RoomType() != RoomTypeBoss) && drops.RandomFloat() < 0.25f &&
+        (drops.RandomFloat() < 0.01f || ActiveRoom().RoomType() != RoomTypeBoss) && drops.RandomFloat() < 0.25f &&
         AllowedBy(player, TrinketFewerHearts, 5))
         SpawnAt(EntPickup, PickupHeart, 0, position, Vector2(), drops.Next());
 }
@@ -493,7 +492,7 @@ void GridEntity_Poop::GrantItemBonuses() const
         // stand in for it.
         int32_t held = 0;
         for (int32_t id : kPoopCollectibles)
-            held += player->CollectibleNum[id] > 0 ? 1 : 0;
+            held += player->Inventory.CollectibleNum[id] > 0 ? 1 : 0;
         if (held >= kPoopCollectiblesForHeart && Run::Challenge() != ChallengeNoPoopHearts)
             player->AddHearts(1);
     }
@@ -507,7 +506,7 @@ void GridEntity_Poop::GrantItemBonuses() const
     {
         SpawnAt(EntEffect, EffectExplosion, 0, position, Vector2(), Random());
         SpawnAt(EntEffect, EffectCrater, 0, position, Vector2(), Random());
-        Run::BombDamage(position, 60.0f * static_cast<float>(multiplier), 50.0f, false, 0, 0x204);
+        World().BombDamage(position, 60.0f * static_cast<float>(multiplier), 50.0f, false, 0, 0x204);
     }
 }
 

@@ -4,10 +4,9 @@
 
 #include "Graphics/Font.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
-#include "core/RunNPC.h"
 #include "grid/GridFirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -48,7 +47,7 @@ void GridEntity_PressurePlate::LoadGraphics()
     {
         m_sprite.ReplaceSpritesheet(0, "gfx/grid/grid_pressureplate_silver.png");
         if (m_desc.State == kOff)
-            Run::KeepRoomDoorsClosed();
+            ActiveRoom().KeepRoomDoorsClosed();
     }
     if (m_desc.Variant == PLATE_GREED)
     {
@@ -98,13 +97,13 @@ void GridEntity_PressurePlate::UpdatePlain()
             Reward();
     }
     if (m_desc.Variant == PLATE_PLAIN && m_desc.State == kOff)
-        Run::KeepRoomDoorsClosed();
-    if (m_desc.Variant == PLATE_REWARD && m_desc.State == kAmbushRunning && Run::IsRoomInitialized())
+        ActiveRoom().KeepRoomDoorsClosed();
+    if (m_desc.Variant == PLATE_REWARD && m_desc.State == kAmbushRunning && ActiveRoom().IsRoomInitialized())
     {
-        const int32_t frame = Run::RoomFrameCount();
+        const int32_t frame = ActiveRoom().RoomFrameCount();
         if (frame == kAmbushReturnFrame)
             Reward();
-        else if (frame > kAmbushReturnFrame && Run::IsRoomClear())
+        else if (frame > kAmbushReturnFrame && ActiveRoom().IsRoomClear())
             m_desc.State = kOn;
     }
 }
@@ -112,7 +111,7 @@ void GridEntity_PressurePlate::UpdatePlain()
 // Not built yet: the players' own step when a greed wave starts.
 void GridEntity_PressurePlate::UpdateGreed()
 {
-    const int32_t delay = Run::GreedWaveDelay();
+    const int32_t delay = ActiveRoom().RoomGreedWaveDelay();
     const bool red = delay > 0;
     Entity_Player* player = GridFirstPlayer();
     const float distance = player != nullptr ? player->Position.DistanceSquared(GetPosition()) : kGreedFarSquared + 1.0f;
@@ -120,7 +119,7 @@ void GridEntity_PressurePlate::UpdateGreed()
     if (red && near && m_desc.State == kOff)
     {
         if (player->PlayerType == kTakesNoGreedDamage)
-            Run::SetLevelStateFlag(kFlagGreedDamageAvoided);
+            World().SetLevelStateFlag(kFlagGreedDamageAvoided, true);
         else
             player->TakeDamage(1.0f, kDamageSpikes, EntityRef{}, 30);
     }
@@ -136,9 +135,9 @@ void GridEntity_PressurePlate::UpdateGreed()
         if (m_desc.State == kPressed)
         {
             if (red)
-                Run::SetGreedWaveDelay(-1);
+                ActiveRoom().SetRoomGreedWaveDelay(-1);
             else
-                Run::SpawnGreedModeWave();
+                World().SpawnGreedModeWave();
             m_desc.State = kOn;
         }
         else if (m_desc.State == kReleased)
@@ -147,15 +146,15 @@ void GridEntity_PressurePlate::UpdateGreed()
         }
         ChooseGreedAnimation(red);
     }
-    const int32_t delayNow = Run::GreedWaveDelay();
+    const int32_t delayNow = ActiveRoom().RoomGreedWaveDelay();
     const int32_t lastWave = Run::Difficulty() == 3 ? 12 : 11;
-    if (m_desc.State == kOn && distance > kGreedFarSquared && Run::GreedModeWave() < lastWave &&
-        (delayNow > 0 || Run::IsRoomClear()))
+    if (m_desc.State == kOn && distance > kGreedFarSquared && World().GreedModeWave() < lastWave &&
+        (delayNow > 0 || ActiveRoom().IsRoomClear()))
     {
         m_desc.State = kOff;
         ChooseGreedAnimation(delayNow > 0);
     }
-    else if (m_desc.State == kOff && delayNow <= 0 && !Run::IsRoomClear())
+    else if (m_desc.State == kOff && delayNow <= 0 && !ActiveRoom().IsRoomClear())
     {
         m_desc.State = kReleased;
         ChooseGreedAnimation(false);
@@ -190,7 +189,7 @@ const char* GridEntity_PressurePlate::GreedAnimationName(int32_t state, bool red
 
 void GridEntity_PressurePlate::ChooseGreedAnimation(bool red)
 {
-    const int32_t next = Run::GreedModeWave() + 1;
+    const int32_t next = World().GreedModeWave() + 1;
     const bool hard = Run::Difficulty() == 3;
     const bool skull = IsGreedRun() && next >= (hard ? 10 : 9);
     const bool pentagram = IsGreedRun() && next >= (hard ? 12 : 11);
@@ -229,7 +228,7 @@ void GridEntity_PressurePlate::RenderCountdown(const Vector2& position) const
     ZIRK::Graphics::Font* font = Run::DebugFont();
     if (font == nullptr)
         return;
-    const int32_t delay = Run::GreedWaveDelay();
+    const int32_t delay = ActiveRoom().RoomGreedWaveDelay();
     char text[16];
     FormatCountdown(delay, text, sizeof(text));
     const float grey = IsCountdownGrey(delay, Run::FrameCount()) ? 0.3f : 1.0f;

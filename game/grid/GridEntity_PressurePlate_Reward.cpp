@@ -4,10 +4,11 @@
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
-#include "core/RunGrid.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity_PressurePlate.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -128,18 +129,18 @@ Monster DrawAmbushMonster(RNG& rng)
     if (stageType == kAltStageType)
         return DrawAltStage(stage, rng);
     if (stage == 12)
-        return DrawByBackdrop(Run::CurrentBackdropType(), rng);
+        return DrawByBackdrop(ActiveRoom().CurrentBackdropType(), rng);
     return DrawByStage(stage, stageType, rng);
 }
 
 Vector2 FreePickupPosition(const Vector2& from)
 {
-    return Run::FindFreePickupSpawnPosition(from, 0.0f, true);
+    return ActiveRoom().FreePickupSpawnPosition(from, 0.0f, true);
 }
 
 void SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position, uint32_t seed)
 {
-    Run::Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype, seed);
+    World().Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype, seed);
 }
 
 void SpawnPickupsAround(const Vector2& centre, int32_t count, int32_t variant, RNG& rng)
@@ -154,7 +155,7 @@ void SpawnPickupsAround(const Vector2& centre, int32_t count, int32_t variant, R
 // A slot needs room beside it on both axes, else it goes near the room's centre.
 Vector2 SlotPosition(const Vector2& position)
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return position;
     const auto free = [grid](const Vector2& at) { return grid->GetGridCollisionAtPos(at) == GridCollisionClass::None; };
@@ -165,7 +166,7 @@ Vector2 SlotPosition(const Vector2& position)
 
 int32_t CellOf(const Vector2& position)
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     return grid != nullptr ? grid->GetGridIndex(position) : -1;
 }
 
@@ -184,7 +185,7 @@ float NearestPlayerDistanceSquared(const Vector2& position)
 
 int32_t AliveEnemies()
 {
-    const EntityList* entities = Run::RoomEntities();
+    const EntityList* entities = ActiveRoom().RoomEntities();
     return entities != nullptr ? std::max(0, entities->GetAliveEnemiesCount()) : 0;
 }
 
@@ -208,19 +209,19 @@ void GridEntity_PressurePlate::PayItems(RNG& rng)
     const uint32_t pick = rng.Next() % 100;
     if (pick < 5)
     {
-        Run::SpawnGridEntity(CellOf(spot), static_cast<int32_t>(GridEntityType::TrapDoor), 0, rng.Next(), 0);
+        ActiveRoom().SpawnGridEntityAt(CellOf(spot), GridEntityType::TrapDoor, 0, rng.Next(), 0);
     }
     else if (pick < 10)
     {
         const uint32_t seed = rng.Next();
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         const int32_t cell = CellOf(spot);
         if (grid != nullptr && grid->GetGridPath(cell) <= kPoopPathLimit)
-            Run::SpawnGridEntity(cell, static_cast<int32_t>(GridEntityType::Poop), 3, seed, 0);
+            ActiveRoom().SpawnGridEntityAt(cell, GridEntityType::Poop, 3, seed, 0);
     }
     else if (pick == 10)
     {
-        Run::SpawnGridEntity(CellOf(spot), static_cast<int32_t>(GridEntityType::Poop), 0, rng.Next(), 0);
+        ActiveRoom().SpawnGridEntityAt(CellOf(spot), GridEntityType::Poop, 0, rng.Next(), 0);
     }
     else if (pick == 11)
     {
@@ -248,15 +249,15 @@ void GridEntity_PressurePlate::PayItems(RNG& rng)
     {
         const uint32_t seed = rng.Next();
         const int32_t variant = rng.RandomInt(2) != 0 ? 3 : 1;
-        Run::Spawn(EntSlot, variant, SlotPosition(spot), Vector2(), nullptr, 0, seed);
+        World().Spawn(EntSlot, variant, SlotPosition(spot), Vector2(), nullptr, 0, seed);
     }
     else if (pick < 90)
     {
-        Run::Spawn(EntSlot, 8, SlotPosition(spot), Vector2(), nullptr, 0, rng.Next());
+        World().Spawn(EntSlot, 8, SlotPosition(spot), Vector2(), nullptr, 0, rng.Next());
     }
     else
     {
-        Run::Spawn(EntBomb, 3, spot, Vector2(), nullptr, 0, rng.Next());
+        World().Spawn(EntBomb, 3, spot, Vector2(), nullptr, 0, rng.Next());
     }
 }
 
@@ -272,34 +273,34 @@ void GridEntity_PressurePlate::StartAmbush(RNG& rng)
     int32_t pointCount = 0;
     for (int32_t slot = 0; slot < RoomGrid::kDoorSlotCount; ++slot)
     {
-        const Vector2 door = Run::RoomDoorPosition(slot);
-        if (Run::RoomHasDoor(slot) && NearestPlayerDistanceSquared(door) > kDoorClearanceSquared)
+        const Vector2 door = ActiveRoom().RoomDoorPosition(slot);
+        if (ActiveRoom().RoomHasDoor(slot) && NearestPlayerDistanceSquared(door) > kDoorClearanceSquared)
             points[pointCount++] = door;
     }
     if (pointCount == 0)
     {
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         points[pointCount++] = grid != nullptr ? grid->GetCenterPos() : GetPosition();
     }
     const int32_t start = static_cast<int32_t>(rng.Next() & 3);
     for (int32_t k = start; k < start + count; ++k)
     {
-        const Vector2 base = Run::FindFreePickupSpawnPosition(points[k % pointCount], 0.0f, false);
+        const Vector2 base = ActiveRoom().FreePickupSpawnPosition(points[k % pointCount], 0.0f, false);
         const float reach = static_cast<float>(Random()) * kUnit;
         const uint32_t seed = rng.Next();
         const float angle = static_cast<float>(Random()) * kUnit * kTwoPi;
         const Vector2 position = base + Vector2(std::cos(angle), std::sin(angle)) * reach * kSpread;
         // A floor outside the tables names no monster.
         if (monster.Type != 0)
-            Run::Spawn(monster.Type, monster.Variant, position, Vector2(), nullptr, 0, seed);
+            World().Spawn(monster.Type, monster.Variant, position, Vector2(), nullptr, 0, seed);
     }
     if (before == 0 && AliveEnemies() > 0)
     {
-        Run::CloseRoomDoors();
-        if (Run::IsRoomClear())
-            Run::SetRoomNoReward();
-        Run::SetRoomClear(false);
+        ActiveRoom().CloseRoomDoors();
+        if (ActiveRoom().IsRoomClear())
+            ActiveRoom().SetRoomNoReward();
+        ActiveRoom().SetRoomClear(false);
     }
-    if (!Run::IsRoomClear())
+    if (!ActiveRoom().IsRoomClear())
         m_desc.State = kAmbushRunning;
 }

@@ -5,12 +5,12 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/TrinketIds.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -68,7 +68,7 @@ void GridEntity_Rock::LoadGraphics()
     Anim = "normal";
     m_rubbleAnim = "rubble";
     m_sprite.Load("gfx/grid/grid_rock.anm2", false);
-    if (const char* sheet = StageSheet(Run::CurrentBackdropType()))
+    if (const char* sheet = StageSheet(ActiveRoom().CurrentBackdropType()))
         m_sprite.ReplaceSpritesheet(0, sheet);
     m_sprite.LoadGraphics();
     if (m_desc.State == 0)
@@ -88,7 +88,7 @@ void GridEntity_Rock::LoadGraphics()
 void GridEntity_Rock::ChoosePlainFrame()
 {
     RNG look;
-    look.SetSeed((Run::RoomDecorationSeed() + static_cast<uint32_t>(m_gridIndex)) | 1u, kDropShiftIdx);
+    look.SetSeed((ActiveRoom().RoomDecorationSeed() + static_cast<uint32_t>(m_gridIndex)) | 1u, kDropShiftIdx);
     const AnimationData* normal = m_sprite.GetAnimationData("normal");
     if (normal == nullptr)
     {
@@ -171,7 +171,7 @@ int32_t GridEntity_Rock::GetBigRockFrame() const
 
 int32_t GridEntity_Rock::GetAltRockType()
 {
-    switch (Run::CurrentBackdropType())
+    switch (ActiveRoom().CurrentBackdropType())
     {
     case 4: case 5: case 6: case 23:
         return 2;
@@ -192,13 +192,13 @@ void GridEntity_Rock::SetPath(int32_t value)
 
 GridEntity_Rock* GridEntity_Rock::NeighbourRock(int32_t columnStep, int32_t rowStep) const
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
     if (grid == nullptr || grid->GetWidth() < 1)
         return nullptr;
     const int column = m_gridIndex % grid->GetWidth() + columnStep;
     const int row = m_gridIndex / grid->GetWidth() + rowStep;
     const int index = grid->GetGridIndexAt(column, row);
-    return index >= 0 ? dynamic_cast<GridEntity_Rock*>(Run::GridEntityAt(index)) : nullptr;
+    return index >= 0 ? dynamic_cast<GridEntity_Rock*>(ActiveRoom().GridEntityInCell(index)) : nullptr;
 }
 
 bool GridEntity_Rock::IsPlainNeighbour(int32_t columnStep, int32_t rowStep) const
@@ -251,7 +251,7 @@ bool GridEntity_Rock::IsHighlightEligible() const
 {
     if (m_desc.Type == GridEntityType::RockTinted || m_desc.Type == GridEntityType::RockSuperSpecial)
         return true;
-    return m_desc.Type != GridEntityType::RockBlock && Run::RoomDungeonRockIdx() == m_gridIndex;
+    return m_desc.Type != GridEntityType::RockBlock && World().DungeonRockIdx() == m_gridIndex;
 }
 
 void GridEntity_Rock::UpdateHighlight()
@@ -264,7 +264,7 @@ void GridEntity_Rock::UpdateHighlight()
             m_sprite.SetColor(ColorMod());
         return;
     }
-    const int32_t m = Run::RoomFrameCount() % kHighlightPeriod;
+    const int32_t m = ActiveRoom().RoomFrameCount() % kHighlightPeriod;
     if (m > 10)
         return;
     const float x = (1.0f - std::fabs(static_cast<float>(m) - 5.0f) / 5.0f) * kHighlightPeak;

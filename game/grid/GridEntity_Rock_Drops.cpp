@@ -7,9 +7,6 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
-#include "core/RunNPC.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
@@ -24,6 +21,8 @@
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Projectile.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -52,7 +51,7 @@ bool TrinketRolls(Entity_Player* player, int32_t trinket, uint32_t n)
 Entity* SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position, const Vector2& velocity,
                     uint32_t seed)
 {
-    Entity* entity = Run::Spawn(EntPickup, variant, position, velocity, nullptr, subtype, seed);
+    Entity* entity = World().Spawn(EntPickup, variant, position, velocity, nullptr, subtype, seed);
     if (entity != nullptr)
         entity->Update();
     return entity;
@@ -60,7 +59,7 @@ Entity* SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position, c
 
 Entity* SpawnEffect(int32_t variant, const Vector2& position, uint32_t seed, bool update)
 {
-    Entity* entity = Run::Spawn(EntEffect, variant, position, Vector2(), nullptr, 0, seed);
+    Entity* entity = World().Spawn(EntEffect, variant, position, Vector2(), nullptr, 0, seed);
     if (entity != nullptr && update)
         entity->Update();
     return entity;
@@ -96,7 +95,7 @@ void GridEntity_Rock::CountAndDust(Breaking& breaking) const
 {
     if (m_desc.Type == GridEntityType::RockBlock || m_desc.State != kStateIntact)
         return;
-    Run::IncreaseEventCounter(EventRocksBroken, 1);
+    World().IncreaseEventCounter(EventRocksBroken, 1);
     if (breaking.Drops.Next() % 50 != 0 || m_desc.Type == GridEntityType::RockAlt)
         return;
     const uint32_t r2 = breaking.Drops.Next();
@@ -130,10 +129,10 @@ void GridEntity_Rock::Explode()
     m_desc.State = kStateBroken;
     SetCollisionClass(GridCollisionClass::None);
     SetPath(kPathBroken);
-    Run::BombDamage(position, 40.0f, 62.0f, true, 0, 4);
+    World().BombDamage(position, 40.0f, 62.0f, true, 0, 4);
     const uint32_t craterSeed = Random();
     const Entity* crater = SpawnEffect(EffectCrater, position, craterSeed, false);
-    Run::AddRoomPersistentEffect(EntEffect, EffectCrater, crater != nullptr ? crater->Position : position,
+    ActiveRoom().AddRoomPersistentEffect(EntEffect, EffectCrater, crater != nullptr ? crater->Position : position,
                                  crater != nullptr ? crater->InitSeed : craterSeed);
     SpawnEffect(EffectExplosion, position, Random(), false);
 }
@@ -149,7 +148,7 @@ void GridEntity_Rock::PlayBreakSound() const
     }
     else
     {
-        const int32_t backdrop = Run::CurrentBackdropType();
+        const int32_t backdrop = ActiveRoom().CurrentBackdropType();
         if (backdrop >= 10 && backdrop <= 13)
             sound = SoundRockBreakSoft;
     }
@@ -162,7 +161,7 @@ void GridEntity_Rock::Break(Breaking& breaking)
     m_desc.State = kStateBroken;
     SetCollisionClass(GridCollisionClass::None);
     SetPath(kPathBroken);
-    Run::SpawnParticles(breaking.Position, EffectRockGib, 2 + static_cast<int32_t>(Random() & 1u), 5.0f);
+    World().SpawnParticles(breaking.Position, EffectRockGib, 2 + static_cast<int32_t>(Random() & 1u), 5.0f);
     SplitBigRock();
     if (HasTrinket(FirstPlayer(), TrinketDoubleCoins))
     {
@@ -221,8 +220,8 @@ void GridEntity_Rock::SplitBigRock()
 
 Vector2 GridEntity_Rock::FreeDirection(Breaking& breaking) const
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
-    const float speed = Run::RoomType() == RoomTypeCramped ? 5.0f * 0.4f : 5.0f;
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const float speed = ActiveRoom().RoomType() == RoomTypeCramped ? 5.0f * 0.4f : 5.0f;
     Vector2 velocity;
     for (int attempt = 0; attempt < 10; ++attempt)
     {
@@ -238,7 +237,7 @@ void GridEntity_Rock::DropTinted(Breaking& breaking, bool superSpecial) const
 {
     RNG& drops = breaking.Drops;
     Entity_Player* player = FirstPlayer();
-    Run::IncreaseEventCounter(superSpecial ? EventSpecialRocksBroken : EventTintedRocksBroken, 1);
+    World().IncreaseEventCounter(superSpecial ? EventSpecialRocksBroken : EventTintedRocksBroken, 1);
     const bool prizeRoll = superSpecial ? drops.RandomInt(10) == 0 : drops.Next() % 10 == 0;
     if (prizeRoll && Run::IsAchievementUnlocked(AchievementTintedCollectible) &&
         !(player != nullptr && player->HasCollectible(CollectibleTintedPrize)))
@@ -322,7 +321,7 @@ bool GridEntity_Rock::DropAltCollectible(Breaking& breaking, int32_t altType) co
 {
     const Vector2 position = GetPosition();
     auto take = [&position](int32_t id) {
-        if (!Run::RemoveCollectibleFromPool(id))
+        if (!World().RemoveCollectibleFromPool(id))
             return false;
         SpawnPickup(PickupCollectible, id, position, Vector2(), Random());
         return true;
@@ -353,7 +352,7 @@ bool GridEntity_Rock::DropAltTrinket(int32_t altType) const
 {
     const Vector2 position = GetPosition();
     auto take = [&position](int32_t id) {
-        if (!Run::RemoveTrinketFromPool(id))
+        if (!World().RemoveTrinketFromPool(id))
             return false;
         SpawnPickup(PickupTrinket, id, position, Vector2(), Random());
         return true;
@@ -384,13 +383,13 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
     {
         const uint32_t spiders = 1 + breaking.Drops.RandomInt(2);
         for (uint32_t i = 0; i < spiders; ++i)
-            Entity_NPC::ThrowSpider(position, nullptr, Run::FindFreePickupSpawnPosition(position, 70.0f, false),
+            Entity_NPC::ThrowSpider(position, nullptr, ActiveRoom().FreePickupSpawnPosition(position, 70.0f, false),
                                     false, -30.0f);
         break;
     }
     case 2:
     {
-        Run::Fart(position, 85.0f, 1.0f);
+        World().Fart(position, 85.0f, 1.0f);
         for (int32_t i = 0; i < Run::NumPlayers(); ++i)
         {
             Entity* player = Run::Player(i);
@@ -400,7 +399,7 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
         break;
     }
     case 3:
-        if (Entity* surprise = Run::Spawn(NpcRockSurprise, 0, position, Vector2(), nullptr, 0, Random()))
+        if (Entity* surprise = World().Spawn(NpcRockSurprise, 0, position, Vector2(), nullptr, 0, Random()))
             surprise->Update();
         break;
     case 4:
@@ -408,7 +407,7 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
         for (int i = 0; i < 6; ++i)
         {
             const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 3.0f;
-            Entity* shot = Run::Spawn(EntProjectile, 0, position, Vector2(std::cos(angle), std::sin(angle)) * 10.0f,
+            Entity* shot = World().Spawn(EntProjectile, 0, position, Vector2(std::cos(angle), std::sin(angle)) * 10.0f,
                                       nullptr, 0, Random());
             if (shot == nullptr)
                 continue;
@@ -457,15 +456,15 @@ void GridEntity_Rock::DropAltPickups(Breaking& breaking, int32_t altType) const
 void GridEntity_Rock::RevealCrawlSpace() const
 {
     Entity_Player* player = FirstPlayer();
-    bool reveal = Run::CurrentRoomIndex() >= 0 && Run::RoomDungeonRockIdx() == m_gridIndex;
-    if (!reveal && !Run::LevelStateFlag(LevelFlagCrawlSpace) && HasTrinket(player, TrinketCrawlSpace))
+    bool reveal = World().CurrentRoomIndex() >= 0 && World().DungeonRockIdx() == m_gridIndex;
+    if (!reveal && !World().LevelStateFlag(LevelFlagCrawlSpace) && HasTrinket(player, TrinketCrawlSpace))
     {
         const uint32_t odds = 200u / static_cast<uint32_t>(player->GetTrinketMultiplier());
         reveal = player->GetTrinketRNG(TrinketCrawlSpace).RandomInt(odds) == 0;
     }
     if (!reveal)
         return;
-    Run::SetLevelStateFlag(LevelFlagCrawlSpace, true);
+    World().SetLevelStateFlag(LevelFlagCrawlSpace, true);
     // This rock is deleted here: nothing of it may be touched afterwards.
-    Run::SpawnGridEntity(m_gridIndex, GridEntityType::Stairs, 0, Random(), 0);
+    ActiveRoom().SpawnGridEntityAt(m_gridIndex, GridEntityType::Stairs, 0, Random(), 0);
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/Run.h"
-#include "core/RunGrid.h"
+#include "entity/RoomServices.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void GridEntity_Spikes::LoadGraphics()
     Timeout = kFirstSwitch;
     m_desc.State = kUp;
     PlayRestAnimation();
-    if (Run::ArePressurePlatesTriggered())
+    if (ActiveRoom().RoomPressurePlatesTriggered())
     {
         m_desc.State = kDown;
         const AnimationData* sink = m_sprite.GetAnimationData(Unsummon());
@@ -80,7 +80,7 @@ void GridEntity_Spikes::Update()
         damage.Damage = 8.0f;
         damage.PlayerDamage = 2;
         damage.DamageFlags = kDamageSpikes;
-        damage.HitFlying = Run::RoomType() == kSacrificeRoom;
+        damage.HitFlying = ActiveRoom().RoomType() == kSacrificeRoom;
         HurtEntitiesInRange(kRadius, kRadius, damage);
         SetCellPath(kPathUp);
     }
@@ -88,7 +88,7 @@ void GridEntity_Spikes::Update()
     {
         SetCellPath(kPathDown);
     }
-    if (Run::ArePressurePlatesTriggered())
+    if (ActiveRoom().RoomPressurePlatesTriggered())
         Retract();
     else if (IsOnOff())
         UpdateCycle();

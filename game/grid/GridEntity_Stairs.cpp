@@ -1,11 +1,11 @@
 #include "grid/GridEntity_Stairs.h"
 
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
 #include "grid/GridFirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -27,12 +27,12 @@ constexpr int32_t kTransitionStairs = 2;
 bool IsGreedBlocked()
 {
     const int32_t difficulty = Run::Difficulty();
-    return (difficulty == 2 || difficulty == 3) && Run::RoomType() == kDefaultRoom && !Run::IsRoomClear();
+    return (difficulty == 2 || difficulty == 3) && ActiveRoom().RoomType() == kDefaultRoom && !ActiveRoom().IsRoomClear();
 }
 
 bool FamiliarStandsOn(const Vector2& position)
 {
-    EntityList* entities = Run::RoomEntities();
+    EntityList* entities = ActiveRoom().RoomEntities();
     if (entities == nullptr)
         return false;
     for (Entity* entity : entities->QueryRadius(position, kFamiliarReach, kFamiliarPartition))
@@ -80,10 +80,10 @@ void GridEntity_Stairs::TryGoDown(float distance)
     const Entity_Player* player = GridFirstPlayer();
     if (distance >= kStepDistance || m_desc.State != kOpen || player == nullptr || !player->IsExtraAnimationFinished())
         return;
-    Run::StartRoomTransition(kCrawlSpaceRoom, -1, kTransitionStairs);
-    const int32_t room = Run::CurrentRoomIndex();
+    World().StartRoomTransition(kCrawlSpaceRoom, -1, kTransitionStairs);
+    const int32_t room = World().CurrentRoomIndex();
     if (room >= 0)
-        Run::SetDungeonReturn(GetPosition(), room);
+        World().SetDungeonReturn(GetPosition(), room);
     else
-        Run::SetDungeonReturn(Vector2(), Run::PreviousRoomIndex());
+        World().SetDungeonReturn(Vector2(), World().PreviousRoomIndex());
 }

@@ -3,11 +3,10 @@
 #include "Math/Random.h"
 #include "audio/Music.h"
 #include "core/Run.h"
-#include "core/RunGrid.h"
-#include "core/RunNPC.h"
-#include "core/RunRooms.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/Entity.h"
+#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -37,7 +36,7 @@ void GridEntity_Statue::LoadGraphics()
     if (standing && m_desc.Variant <= STATUE_ANGEL)
     {
         const int32_t figure = m_desc.Variant == STATUE_DEVIL ? kDevilFigure : kAngelFigure;
-        m_figure = EntityHandle(Run::Spawn(EntEffect, figure, GetPosition(), Vector2(), nullptr, 0, Random()));
+        m_figure = EntityHandle(World().Spawn(EntEffect, figure, GetPosition(), Vector2(), nullptr, 0, Random()));
     }
     SetCellPath(standing ? 1000 : 0);
     // A standing statue blocks from its first frame, before its first update.
@@ -60,30 +59,30 @@ bool GridEntity_Statue::Destroy(bool)
         return true;
     ReleaseGuardian();
     if (Music* music = Run::RunningMusic())
-        music->Crossfade(Run::RoomHasDescriptorFlags(kDescriptorFlagAlternateMusic) ? kMusicAlternate : kMusicGuardian);
+        music->Crossfade(ActiveRoom().RoomHasDescriptorFlags(kDescriptorFlagAlternateMusic) ? kMusicAlternate : kMusicGuardian);
     if (Entity* figure = m_figure.Get())
         figure->Remove();
     m_figure = EntityHandle();
     SetCellPath(0);
     m_desc.State = kBroken;
-    Run::CloseRoomDoors();
-    Run::SetRoomClear(false);
+    ActiveRoom().CloseRoomDoors();
+    ActiveRoom().SetRoomClear(false);
     return true;
 }
 
 // The guardians come in turn: the one not met yet, or either by the seed before the first.
 void GridEntity_Statue::ReleaseGuardian()
 {
-    const bool metA = Run::GetGameStateFlag(kFlagMetGuardianA);
-    const bool metB = Run::GetGameStateFlag(kFlagMetGuardianB);
+    const bool metA = World().GameStateFlag(kFlagMetGuardianA);
+    const bool metB = World().GameStateFlag(kFlagMetGuardianB);
     RNG rng;
     rng.SetSeed(m_desc.SpawnSeed, kGuardianShift);
     const uint32_t roll = rng.Next();
     const bool first = (roll % 2 == 0 && !(metA && !metB)) || (metB && !metA);
     const int32_t type = first ? kGuardianA : kGuardianB;
     // The room's list counts the guardian among the enemies that shut the doors.
-    Entity* guardian = Run::Spawn(type, 0, GetPosition(), Vector2(), nullptr, 0, rng.Next());
-    Run::SetGameStateFlag(first ? kFlagMetGuardianA : kFlagMetGuardianB);
+    Entity* guardian = World().Spawn(type, 0, GetPosition(), Vector2(), nullptr, 0, rng.Next());
+    World().SetGameStateFlag(first ? kFlagMetGuardianA : kFlagMetGuardianB);
     if (guardian != nullptr)
         guardian->Update();
 }

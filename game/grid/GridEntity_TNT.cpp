@@ -4,12 +4,11 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
-#include "core/RunNPC.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -43,7 +42,7 @@ void PreloadDebrisSounds()
 
 void SpawnDebris(const Vector2& position, int32_t count, float speed)
 {
-    Run::SpawnParticles(position, kEffectDebris, count, speed);
+    World().SpawnParticles(position, kEffectDebris, count, speed);
 }
 
 } // namespace
@@ -129,9 +128,10 @@ void GridEntity_TNT::UpdateFuse()
 void GridEntity_TNT::Explode()
 {
     const Vector2 position = GetPosition();
-    Run::Spawn(EntEffect, kEffectExplosion, position, Vector2(), nullptr, 0, Random());
-    Run::Spawn(EntEffect, kEffectCrater, position, Vector2(), nullptr, 0, Random());
-    Run::BombDamage(position, kExplosionDamage, kExplosionRadius, kExplosionFlags);
+    World().Spawn(EntEffect, kEffectExplosion, position, Vector2(), nullptr, 0, Random());
+    World().Spawn(EntEffect, kEffectCrater, position, Vector2(), nullptr, 0, Random());
+    World().BombDamage(position, kExplosionDamage, kExplosionRadius, false, 0, kExplosionFlags);
+
     const int32_t count = 2 + static_cast<int32_t>(Random() % 3);
     SpawnDebris(position, count, RandomFloat() * 4.0f + 2.0f);
     DropTrinket(position);
@@ -146,13 +146,13 @@ void GridEntity_TNT::DropTrinket(const Vector2& position)
     if (rng.RandomInt(100) != 0)
         return;
     int32_t trinket = 0;
-    if (rng.RandomInt(2) == 0 && Run::RemoveTrinketFromPool(kTrinketA))
+    if (rng.RandomInt(2) == 0 && World().RemoveTrinketFromPool(kTrinketA))
         trinket = kTrinketA;
-    else if (Run::RemoveTrinketFromPool(kTrinketB))
+    else if (World().RemoveTrinketFromPool(kTrinketB))
         trinket = kTrinketB;
     if (trinket == 0)
         return;
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
     Vector2 velocity;
     for (int32_t attempt = 0; attempt < kTrinketThrowTries; ++attempt)
     {
@@ -161,5 +161,5 @@ void GridEntity_TNT::DropTrinket(const Vector2& position)
         if (grid == nullptr || grid->CheckLine(position, position + velocity * 7.0f, 1, 0))
             break;
     }
-    Run::Spawn(EntPickup, kPickupTrinket, position, velocity, nullptr, trinket, Random());
+    World().Spawn(EntPickup, kPickupTrinket, position, velocity, nullptr, trinket, Random());
 }

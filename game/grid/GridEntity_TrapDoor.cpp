@@ -1,11 +1,12 @@
 #include "grid/GridEntity_TrapDoor.h"
 
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
 #include "grid/GridFirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "entity/FirstPlayer.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -43,13 +44,13 @@ bool IsGreedRun()
 // The stage, one further under the labyrinth curse (outside the alternative stages).
 int32_t EffectiveStage()
 {
-    const bool labyrinth = (Run::Curses() & kCurseLabyrinth) != 0 && Run::StageType() != kAltStageType;
+    const bool labyrinth = (World().Curses() & kCurseLabyrinth) != 0 && Run::StageType() != kAltStageType;
     return Run::Stage() + (labyrinth ? 1 : 0);
 }
 
 bool FamiliarStandsOn(const Vector2& position)
 {
-    EntityList* entities = Run::RoomEntities();
+    EntityList* entities = ActiveRoom().RoomEntities();
     if (entities == nullptr)
         return false;
     for (Entity* entity : entities->QueryRadius(position, kFamiliarReach, kFamiliarPartition))
@@ -64,14 +65,14 @@ bool FamiliarStandsOn(const Vector2& position)
 
 bool GridEntity_TrapDoor::IsVoid(int32_t stage) const
 {
-    return (stage == kVoidStage && Run::CurrentRoomIndex() == kVoidRoom) || m_desc.VarData == kVoidVarData;
+    return (stage == kVoidStage && World().CurrentRoomIndex() == kVoidRoom) || m_desc.VarData == kVoidVarData;
 }
 
 void GridEntity_TrapDoor::LoadGraphics()
 {
     const int32_t stage = EffectiveStage();
     const bool alt = Run::StageType() == kAltStageType;
-    const int32_t room = Run::CurrentRoomIndex();
+    const int32_t room = World().CurrentRoomIndex();
     if (IsVoid(stage))
     {
         m_sprite.Load("gfx/grid/voidtrapdoor.anm2", true);
@@ -99,8 +100,8 @@ bool GridEntity_TrapDoor::IsBlocked(float distance) const
         return true;
     if (Run::StageType() == kAltStageType)
         return false;
-    return Run::PlayerHasCollectible(kKeepShutCollectible) && Run::RoomType() != kTreasureRoom &&
-           EffectiveStage() == 6 && !Run::IsRoomIndexChallengeDone(kChallengeRoom);
+    return FirstPlayer::HasCollectible(kKeepShutCollectible) && ActiveRoom().RoomType() != kTreasureRoom &&
+           EffectiveStage() == 6 && !World().IsRoomIndexChallengeDone(kChallengeRoom);
 }
 
 void GridEntity_TrapDoor::Update()
@@ -125,7 +126,7 @@ void GridEntity_TrapDoor::UpdateOpening(bool blocked)
         if (m_sprite.IsFinished("Open Animation"))
             m_desc.State = kOpen;
     }
-    if (IsGreedRun() && !Run::IsRoomClear())
+    if (IsGreedRun() && !ActiveRoom().IsRoomClear())
     {
         m_sprite.Play("Closed", false);
         m_desc.State = kClosed;
@@ -141,13 +142,13 @@ void GridEntity_TrapDoor::TryFallIn(float distance)
         return;
     if (Run::HasSeedEffect(kSameFloorSeedEffect))
     {
-        Run::StartStageTransition(true, 0);
+        World().StartStageTransition(true, 0);
     }
     else
     {
         if (Run::Stage() >= kFirstSeededStage)
-            Run::ForgetStageSeed(Run::Stage());
-        Run::StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
+            World().ForgetStageSeed(Run::Stage());
+        World().StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
     }
     player->PlayExtraAnimation("Trapdoor");
     player->TargetTrapDoor = this;
@@ -155,10 +156,10 @@ void GridEntity_TrapDoor::TryFallIn(float distance)
 
 void GridEntity_TrapDoor::UpdateShockwave()
 {
-    const int32_t frame = Run::RoomFrameCount();
+    const int32_t frame = ActiveRoom().RoomFrameCount();
     if (frame < 0 || frame % kShockwaveEvery != 0 || !IsVoid(Run::Stage()))
         return;
-    const bool quiet = Run::CurrentRoomIndex() == kQuietVoidRoom;
+    const bool quiet = World().CurrentRoomIndex() == kQuietVoidRoom;
     const float strength = (quiet ? 0.03f : 0.05f) * (m_desc.State == kClosed ? 0.2f : 1.0f);
-    Run::StartRoomShockwave(GetPosition(), strength, quiet ? 6 : 13, 0.013f);
+    ActiveRoom().StartRoomShockwave(GetPosition(), strength, quiet ? 6 : 13, 0.013f);
 }

@@ -5,6 +5,7 @@
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
 
 namespace {
 
@@ -17,14 +18,14 @@ void GridEntity_Wall::LoadGraphics()
     SetCollisionClass(GridCollisionClass::Wall);
     if (m_grid != nullptr)
         m_grid->SetGridPath(m_gridIndex, RoomGrid::kGridPathBlocked);
-    if (Run::RoomType() == kItemDungeon)
+    if (ActiveRoom().RoomType() == kItemDungeon)
         m_sprite.Load("gfx/grid/tiles_itemdungeon.anm2", true);
 }
 
 void GridEntity_Wall::PostInit()
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : Run::CurrentGrid();
-    if (Run::RoomType() != kItemDungeon || grid == nullptr)
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    if (ActiveRoom().RoomType() != kItemDungeon || grid == nullptr)
         return;
     // The cell rule truncates toward zero, so the top row's upper neighbour is the cell itself.
     const int32_t width = grid->GetWidth();

@@ -2,12 +2,12 @@
 
 #include "Math/RNG.h"
 #include "core/Run.h"
-#include "core/RunFloor.h"
-#include "core/RunGrid.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
 #include "grid/GridFirstPlayer.h"
+#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -36,8 +36,8 @@ const Vector2 kRewardSpot(320.0f, 340.0f);
 
 Entity* SpawnAtRewardSpot(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {
-    const Vector2 position = Run::FindFreePickupSpawnPosition(kRewardSpot, 0.0f, false);
-    return Run::Spawn(type, variant, position, Vector2(), nullptr, subtype, seed);
+    const Vector2 position = ActiveRoom().FreePickupSpawnPosition(kRewardSpot, 0.0f, false);
+    return World().Spawn(type, variant, position, Vector2(), nullptr, subtype, seed);
 }
 
 void SpawnPickups(int32_t count, int32_t variant, int32_t subtype, RNG& rng)
@@ -48,8 +48,8 @@ void SpawnPickups(int32_t count, int32_t variant, int32_t subtype, RNG& rng)
 
 void Bless(float chance)
 {
-    Run::AddAngelRoomChance(chance);
-    Run::ShowHudText(kBlessed);
+    World().AddAngelRoomChance(chance);
+    World().ShowHudText(kBlessed);
 }
 
 void ReleaseAngel(int32_t type, RNG& rng)
@@ -61,7 +61,7 @@ void ReleaseAngel(int32_t type, RNG& rng)
 void PayFirstSacrifices(RNG& rng)
 {
     const Entity_Player* player = GridFirstPlayer();
-    if (Run::GetLevelStateFlag(kFlagBombsRefill) && player != nullptr && player->Bombs <= 0)
+    if (World().LevelStateFlag(kFlagBombsRefill) && player != nullptr && player->GetNumBombs() <= 0)
     {
         rng.Next();
         SpawnPickups(1, kBomb, 1, rng);
@@ -75,13 +75,13 @@ void PayFirstSacrifices(RNG& rng)
 void PayCollectible(RNG& rng)
 {
     const uint32_t seed = rng.Next();
-    const int32_t collectible = Run::TakeCollectibleFromPool(kAngelPool, rng.Next());
+    const int32_t collectible = World().TakeCollectibleFromPool(kAngelPool, rng.Next());
     SpawnAtRewardSpot(EntPickup, kCollectible, collectible, seed);
 }
 
 void LeaveTheFloor()
 {
-    Run::StartStageTransition(false, kTransitionTeleport);
+    World().StartStageTransition(false, kTransitionTeleport);
     if (Entity_Player* player = GridFirstPlayer())
         player->PlayExtraAnimation("TeleportUp");
     Run::PlaySound(kSoundTeleport, 1.0f, 2, false, 1.0f);
@@ -111,7 +111,7 @@ void Pay(int32_t sacrifice, RNG& rng)
         return;
     case 5:
         if (rng.RandomInt(3) == 0)
-            Run::TeleportToAngelRoom();
+            World().TeleportToAngelRoom();
         else
             SpawnPickups(1, kChest, 0, rng);
         return;
@@ -122,7 +122,7 @@ void Pay(int32_t sacrifice, RNG& rng)
             SpawnPickups(1, kHeart, 3, rng);
         return;
     case 7:
-        Run::StartBombRain(kBombRainFrames);
+        ActiveRoom().StartRoomBombRain(kBombRainFrames);
         return;
     case 8:
         ReleaseAngel(kAngelA, rng);

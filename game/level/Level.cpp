@@ -1,8 +1,8 @@
 #include "level/Level.h"
 
 #include "System/Log.h"
-#include "core/RunFloor.h"
 #include "room/Room.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void Level::SetStage(int32_t stage, int32_t stageType)
 {
     m_stage = stage;
     m_stageType = stageType;
-    Run::ShowStageOnNightmareBar(stage, stageType);
+    Program().ShowStageOnNightmareBar(stage, stageType);
 }
 
 void Level::SetCurrentRoom(Room* room)

@@ -4,8 +4,8 @@
 #include "Math/Random.h"
 #include "Math/Vector2.h"
 #include "System/Log.h"
-#include "core/RunFloor.h"
 #include "level/Level.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -243,7 +243,7 @@ int32_t Level::MazeRedirect(int32_t target)
             taken = true;
         }
         if (taken)
-            Run::StartMazeShift();
+            Program().StartMazeShift();
     }
     if (Random() % 5 == 0)
         MazeSwapVisitedRooms();

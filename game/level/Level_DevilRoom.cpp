@@ -2,8 +2,6 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "core/RunFloor.h"
-#include "core/RunRooms.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/DailyDateIds.h"
@@ -11,6 +9,7 @@
 #include "core/ids/TrinketIds.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ int32_t Level::StageCountingLabyrinth() const
 bool Level::CanSpawnDevilRoom() const
 {
     FloorGenerationInputs inputs;
-    Run::FillFloorInputs(inputs);
+    Program().FillFloorInputs(inputs);
     return CanSpawnDevilRoom(inputs);
 }
 
@@ -167,11 +166,11 @@ void Level::RollDevilSurpriseMiniboss(RoomDescriptor& record, bool special, Floo
 void Level::InitializeDevilAngelRoom(bool forceAngel, bool forceDevil)
 {
     FloorGenerationInputs inputs;
-    RoomConfig* config = Run::Rooms();
-    if (config == nullptr || !Run::FillFloorInputs(inputs))
+    RoomConfig* config = Program().Rooms();
+    if (config == nullptr || !Program().FillFloorInputs(inputs))
         return;
     InitializeDevilAngelRoom(forceAngel, forceDevil, *config, inputs);
-    Run::StoreFloorInputs(inputs);
+    Program().StoreFloorInputs(inputs);
 }
 
 void Level::InitializeDevilAngelRoom(bool forceAngel, bool forceDevil, RoomConfig& config,

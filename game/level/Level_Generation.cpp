@@ -205,6 +205,15 @@ bool Level::Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& 
     uint32_t allowedShapes = collectShapes(minDifficulty, maxDifficulty, found);
     if (found < 20)
         allowedShapes = collectShapes(1, 15, found);
+    // Without a single layout every attempt fails the same way; the room file is the cause.
+    if (found == 0)
+    {
+        Log(LOG_ERROR, "Level: stage %d has no rooms to build a floor from; its room file is missing or damaged\n",
+            m_stage);
+        std::fill(m_grid.begin(), m_grid.end(), -1);
+        m_roomCount = 0;
+        return false;
+    }
 
     const bool twoBossRooms = labyrinth || inputs.Challenge == 21;
     for (int32_t attempt = 1;; ++attempt)
@@ -217,7 +226,7 @@ bool Level::Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& 
             m_roomCount = 0;
             return false;
         }
-        if (attempt > 100)
+        if (attempt == 101)
             Log(LOG_ASSERT, "failed to generate level too often, giving up\n");
         Log(LOG_INFO, "generate...\n");
         generator.Generate(count, m_stage == 11, twoBossRooms, m_stage == 12, allowedShapes);

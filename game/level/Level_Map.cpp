@@ -8,13 +8,14 @@
 #include "core/ids/SeedEffectIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/Run.h"
-#include "core/RunFloor.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomConfig.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -55,14 +56,14 @@ void Level::ApplyMapEffect()
 {
     MarkRooms(kShown, [](int32_t type) { return !IsSecretType(type); });
     SetStateFlag(kFlagMap, true);
-    Run::RefreshMinimap();
+    Program().RefreshMinimap();
 }
 
 void Level::ApplyBlueMapEffect()
 {
     MarkRooms(kIcon, [](int32_t type) { return IsSecretType(type); });
     SetStateFlag(kFlagBlueMap, true);
-    Run::RefreshMinimap();
+    Program().RefreshMinimap();
 }
 
 void Level::ApplyCompassEffect(bool permanent)
@@ -70,14 +71,14 @@ void Level::ApplyCompassEffect(bool permanent)
     MarkRooms(kIcon, [](int32_t type) { return type != ROOM_DEFAULT && !IsSecretType(type); });
     if (permanent)
         SetStateFlag(kFlagCompassPermanent, true);
-    Run::RefreshMinimap();
+    Program().RefreshMinimap();
 }
 
 void Level::ShowMap()
 {
     MarkRooms(kShown | kIcon, [](int32_t type) { return type != ROOM_SUPERSECRET; });
     SetStateFlag(kFlagWholeMap, true);
-    Run::RefreshMinimap();
+    Program().RefreshMinimap();
 }
 
 void Level::RemoveCompassEffect()
@@ -93,7 +94,7 @@ void Level::RemoveCompassEffect()
         ApplyCompassEffect(true);
     if (GetStateFlag(kFlagWholeMap))
         ShowMap();
-    Run::RefreshMinimap();
+    Program().RefreshMinimap();
 }
 
 void Level::ApplyChallengeCurses(const FloorGenerationInputs& inputs)
@@ -107,7 +108,7 @@ void Level::AddCurse(uint32_t curses, bool showName, const FloorGenerationInputs
     m_curses |= curses;
     // The name of the lowest curse added: curse n is bit n - 1.
     if (showName && curses != 0)
-        Run::ShowHudText(config.GetCurseName(std::countr_zero(curses) + 1));
+        World().ShowHudText(config.GetCurseName(std::countr_zero(curses) + 1));
     ApplyChallengeCurses(inputs);
 }
 
@@ -120,7 +121,7 @@ void Level::RemoveCurse(uint32_t curses, const FloorGenerationInputs& inputs)
 void Level::RemoveCurses(const FloorGenerationInputs& inputs)
 {
     if ((m_curses & kCurseDarkness) != 0)
-        Run::LiftCurseDarkness();
+        Program().LiftCurseDarkness();
     m_curses &= kCurseLabyrinth;
     ApplyChallengeCurses(inputs);
 }
@@ -144,14 +145,14 @@ std::string Level::GetCurseName(const RoomConfig& config) const
 
 std::string Level::GetName(const RoomConfig& config) const
 {
-    return GetStageDisplayName(config, m_stage, m_stageType, GetCurses(), Run::SeedFloorCounter(),
+    return GetStageDisplayName(config, m_stage, m_stageType, GetCurses(), Program().SeedFloorCounter(),
                                Run::HasSeedEffect(SeedGarbledNames));
 }
 
 void Level::ShowName(const RoomConfig& config, bool animate) const
 {
     const std::string curse = GetCurseName(config);
-    Run::ShowFloorName(GetName(config), curse, animate, !curse.empty());
+    Program().ShowFloorName(GetName(config), curse, animate, !curse.empty());
 }
 
 std::string Level::GetStageDisplayName(const RoomConfig& config, int32_t stage, int32_t stageType, uint32_t curses,
@@ -235,10 +236,10 @@ bool HoldsFullMapItem(const Entity_Player* player)
 {
     if (player == nullptr)
         return false;
-    return player->GetActiveItem(0) == kFullMapItem || player->SecondaryActiveItem.Item == kFullMapItem ||
+    return player->GetActiveItem(0) == kFullMapItem || player->Actives.SecondaryActiveItem.Item == kFullMapItem ||
            (player->GetEffects().HasCollectibleEffect(kBorrowedItemEffect) &&
-            player->BorrowedActiveItem == kFullMapItem) ||
-           player->CollectibleNum[kFullMapItem] > 0;
+            player->Actives.BorrowedActiveItem == kFullMapItem) ||
+           player->Inventory.CollectibleNum[kFullMapItem] > 0;
 }
 
 // The neighbour's bits for a door that does not touch a secret room.
@@ -269,7 +270,7 @@ void Level::UpdateVisibility()
             if (GridEntity_Door* door = m_room->GetDoor(slot); door != nullptr && door->TargetRoomIndex >= 0)
                 RevealNeighbour(*door, type);
     }
-    Run::RefreshMinimap();
+    Program().RefreshMinimap();
 }
 
 void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
@@ -294,7 +295,7 @@ void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
         const int32_t cell = door.GetGridIndex();
         const ZIRK::Math::Vector2 position(static_cast<float>((cell % width) * 40 + 40),
                                            static_cast<float>((cell / width) * 40 + 120));
-        if (Entity* effect = Run::Spawn(EntEffect, kSecretDoorRevealEffect, position, ZIRK::Math::Vector2(), nullptr,
+        if (Entity* effect = World().Spawn(EntEffect, kSecretDoorRevealEffect, position, ZIRK::Math::Vector2(), nullptr,
                                         0, Random()))
             effect->GetSprite().Rotation = static_cast<float>((door.Slot % 4 - 1) * 90);
         door.SetDoorVariant(GridEntity_Door::VARIANT_UNSET);

@@ -1,9 +1,9 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
-#include "core/RunFloor.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/RoomIds.h"
 #include "level/Level.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
     }
     m_stage = next;
     m_stageType = type;
-    Run::ShowStageOnNightmareBar(m_stage, m_stageType);
+    Program().ShowStageOnNightmareBar(m_stage, m_stageType);
 }
 
 int32_t Level::NextStageType(int32_t next, const FloorGenerationInputs& inputs) const
@@ -210,5 +210,5 @@ uint32_t Level::DrawCurse(RNG& roll, int32_t difficulty) const
 
 uint32_t Level::GetCurses() const
 {
-    return (m_curses | Run::SeedForcedCurses()) & ~Run::SeedBlockedCurses();
+    return (m_curses | Program().SeedForcedCurses()) & ~Program().SeedBlockedCurses();
 }

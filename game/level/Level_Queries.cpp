@@ -1,7 +1,7 @@
 #include "level/Level.h"
 
-#include "core/RunFloor.h"
 #include "roomgrid/RoomGrid.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int32_t FirstUnclearedRoom(const Level& level)
 bool Level::IsNextStageAvailable() const
 {
     FloorGenerationInputs inputs;
-    return Run::FillFloorInputs(inputs) && IsNextStageAvailable(inputs);
+    return Program().FillFloorInputs(inputs) && IsNextStageAvailable(inputs);
 }
 
 int32_t Level::GetRandomRoomIndex(bool allowErrorRoom, uint32_t seed)

@@ -5,16 +5,14 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunFloor.h"
-#include "core/RunPlayer.h"
-#include "core/RunRooms.h"
 #include "core/ids/ChallengeIds.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "room/Room.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -68,10 +66,11 @@ bool HoldsMinibossVeto(const Entity_Player& player, const RoomDescriptor* left)
     }
     const bool secondSlot =
         player.HasCollectible(kSecondTrinketItemA) || player.HasCollectible(kSecondTrinketItemB);
-    if (player.Trinkets[0] == kMinibossVetoTrinket || (secondSlot && player.Trinkets[1] == kMinibossVetoTrinket))
+    if (player.Inventory.Trinkets[0] == kMinibossVetoTrinket ||
+        (secondSlot && player.Inventory.Trinkets[1] == kMinibossVetoTrinket))
         return true;
-    return static_cast<size_t>(kMinibossVetoTrinket) < player.PermanentTrinkets.size() &&
-           player.PermanentTrinkets[kMinibossVetoTrinket];
+    return static_cast<size_t>(kMinibossVetoTrinket) < player.Inventory.PermanentTrinkets.size() &&
+           player.Inventory.PermanentTrinkets[kMinibossVetoTrinket];
 }
 
 } // namespace
@@ -100,7 +99,7 @@ void Level::load_room()
 
 const RoomConfig::Room* Level::ChooseRoomLayout(RoomDescriptor& record)
 {
-    RoomConfig* config = Run::Rooms();
+    RoomConfig* config = Program().Rooms();
     const Entity_Player* player = FirstPlayer();
     const RoomConfig::Room* data = record.Data;
     if (config != nullptr && player != nullptr && data != nullptr && player->HasCollectible(kTreasureUpgradeItem) &&
@@ -136,10 +135,10 @@ const RoomConfig::Room* Level::ChooseSurpriseMiniboss(RoomDescriptor& record, Ro
         first = record.SurpriseMinibossVariant;
         if (first == 0)
         {
-            first = Run::RunStateFlag(kFirstMinibossRangeFlag) ? kSecondMinibossVariant : kFirstMinibossVariant;
+            first = Program().RunStateFlag(kFirstMinibossRangeFlag) ? kSecondMinibossVariant : kFirstMinibossVariant;
             record.SurpriseMinibossVariant = first;
         }
-        Run::SetRunStateFlag(first == kFirstMinibossVariant ? kFirstMinibossRangeFlag : kSecondMinibossRangeFlag,
+        Program().SetRunStateFlag(first == kFirstMinibossVariant ? kFirstMinibossRangeFlag : kSecondMinibossRangeFlag,
                              true);
     }
     record.OverrideData = config.GetRandomRoom(seed, true, 0, ROOM_MINIBOSS, data.Shape, first, first + 9, 1,
@@ -226,7 +225,7 @@ void Level::ChangeRoom(int32_t roomIdx)
 {
     if (m_room != nullptr)
         m_room->SaveState();
-    Run::SaveChangedProgress();
+    Program().SaveChangedProgress();
     int32_t target = roomIdx;
     if (target == m_currentRoomIdx)
         Log(LOG_INFO, "[warn] ChangeRoom() called with current room index\n");
@@ -347,5 +346,5 @@ void Level::EnterCustomRoom(const RoomConfig::Room* layout)
     record.AwardSeed = Random();
     record.ShopItemDiscountIdx = -1;
     record.ShopItemIdx = -1;
-    Run::StartRoomTransition(kCustomRoom, -1, 0);
+    World().StartRoomTransition(kCustomRoom, -1, 0);
 }

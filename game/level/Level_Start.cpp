@@ -1,12 +1,13 @@
+#include <cstdio>
+
 #include "System/Log.h"
 #include "animation/AnmCache.h"
 #include "core/LuaCallbacks.h"
-#include "core/RunFloor.h"
-#include "core/RunRooms.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/RoomIds.h"
 #include "level/Level.h"
 #include "room/Room.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ constexpr int32_t kReverseStartRoom = -7;
 void Level::Init()
 {
     FloorGenerationInputs inputs;
-    RoomConfig* config = Run::Rooms();
-    if (config == nullptr || !Run::FillFloorInputs(inputs))
+    RoomConfig* config = Program().Rooms();
+    if (config == nullptr || !Program().FillFloorInputs(inputs))
     {
         Log(LOG_ERROR, "Level::Init: no run to build a floor for\n");
         return;
@@ -29,17 +30,18 @@ void Level::Init()
 
 bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
 {
-    Run::ClearAngelDonations();
+    Program().ClearAngelDonations();
     if (!inputs.StartSeedSet)
         Log(LOG_ASSERT, "Error: Game Start Seed was not set.\n");
     const bool stageHasSeed = m_stage >= 0 && m_stage < static_cast<int32_t>(inputs.StageSeeds.size());
     SeedFloor(stageHasSeed ? inputs.StageSeeds[static_cast<size_t>(m_stage)] : 0);
     RNG curseRoll = RollCurses(inputs);
     const bool built = BuildFloor(curseRoll, config, inputs);
-    Run::StoreFloorInputs(inputs);
+    Program().StoreFloorInputs(inputs);
     if (!built)
     {
         Log(LOG_ERROR, "Level::Init: stage %d has no floor\n", m_stage);
+        std::fprintf(stderr, "The floor of stage %d could not be built; see the log\n", m_stage);
         return false;
     }
     ConnectRooms();
@@ -49,8 +51,8 @@ bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
     EnterStartRoom(inputs);
     if (inputs.Challenge != ChallengeBossRoomStart || m_stage == StageEleven)
         UpdateVisibility();
-    Run::TriggerPlayersNewStage();
-    Run::CaptureRerunState();
+    Program().TriggerPlayersNewStage();
+    Program().CaptureRerunState();
     if (m_room != nullptr && m_room->GetCamera() != nullptr)
         m_room->GetCamera()->ForceUpdate(false);
     g_AnmCache.PurgeUnusedImages();

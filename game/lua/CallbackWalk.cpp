@@ -1,8 +1,5 @@
 #include "lua/CallbackWalk.h"
 
-#include <string>
-
-#include "System/Log.h"
 #include "lua/bind/ObjectHeader.h"
 
 namespace CallbackWalk {
@@ -17,13 +14,7 @@ void ReportFailure(lua_State* L, const RegisteredMod& owner, const char* name)
     const char* message = lua_tostring(L, -1);
     if (message == nullptr)
         message = "(error object is not a string)";
-    Log(LOG_INFO, "[%s] Error in \"%s\" call: %s\n", owner.Name.c_str(), name, message);
-    if (g_LuaEngine != nullptr)
-    {
-        const std::string line = std::string("\"") + name + "\" failed: " + message + "\n";
-        g_LuaEngine->Output(line.c_str(), LuaEngine::kErrorColor);
-    }
-    ModRegistry::ReportScriptError(owner.ApiVersion, owner.ScriptPath);
+    g_LuaEngine->ReportCallbackFailure(owner, name, message);
 }
 
 Next Refuse(lua_State* L, int index, const char* expected)

@@ -50,7 +50,7 @@ void Walk(int32_t id, const char* name, int32_t key, Push&& push, Take&& take)
         owner.ModTable->Push(L);
         const int count = push(L);
         Next next = Next::Continue;
-        if (lua_pcall(L, count + 1, 1, 0) != LUA_OK)
+        if (g_LuaEngine->CallProtected(count + 1, 1) != LUA_OK)
             ReportFailure(L, owner, name);
         else if ((next = take(L)) == Next::Refused)
             ReportFailure(L, owner, name);

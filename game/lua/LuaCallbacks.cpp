@@ -1,5 +1,8 @@
 #include "core/LuaCallbacks.h"
 
+#include <tuple>
+#include <utility>
+
 #include <lua.hpp>
 
 #include "Math/RNG.h"
@@ -24,920 +27,523 @@ namespace {
 using CallbackWalk::kNoFilter;
 using CallbackWalk::Next;
 
-// The callback ids.
-enum : int32_t
-{
-    kPostNPCUpdate = 0,
-    kPostUpdate = 1,
-    kPostRender = 2,
-    kPostUseItem = 3,
-    kPostPlayerEffectUpdate = 4,
-    kPostUseCard = 5,
-    kPostFamiliarUpdate = 6,
-    kPostFamiliarInit = 7,
-    kPostEvaluateItems = 8,
-    kPostPlayerInit = 9,
-    kPostUsePillEffect = 10,
-    kPreEntityTakeDamage = 11,
-    kPostCurseEval = 12,
-    kPreActionHook = 13,
-    kPostGameStart = 15,
-    kPostGameEnd = 16,
-    kPreGameExit = 17,
-    kPostLevelLoad = 18,
-    kPostRoomLoad = 19,
-    kGetCard = 20,
-    kGetShaderParams = 21,
-    kExecuteConCommand = 22,
-    kPreUseItem = 23,
-    kPreEntitySpawn = 24,
-    kPostFamiliarRender = 25,
-    kPreFamiliarCollision = 26,
-    kPostNPCInit = 27,
-    kPostNPCRender = 28,
-    kPostNPCDeath = 29,
-    kPreNPCCollision = 30,
-    kPostPlayerUpdate = 31,
-    kPostPlayerRender = 32,
-    kPrePlayerCollision = 33,
-    kPostPickupInit = 34,
-    kPostPickupUpdate = 35,
-    kPostPickupRender = 36,
-    kPostPickupSelection = 37,
-    kPrePickupCollision = 38,
-    kPostTearInit = 39,
-    kPostTearUpdate = 40,
-    kPostTearRender = 41,
-    kPreTearCollision = 42,
-    kPostProjectileInit = 43,
-    kPostProjectileUpdate = 44,
-    kPostProjectileRender = 45,
-    kPreProjectileCollision = 46,
-    kPostLaserInit = 47,
-    kPostLaserUpdate = 48,
-    kPostLaserRender = 49,
-    kPostKnifeInit = 50,
-    kPostKnifeUpdate = 51,
-    kPostKnifeRender = 52,
-    kPreKnifeCollision = 53,
-    kPostEffectInit = 54,
-    kPostEffectUpdate = 55,
-    kPostEffectRender = 56,
-    kPostBombInit = 57,
-    kPostBombUpdate = 58,
-    kPostBombRender = 59,
-    kPreBombCollision = 60,
-    kPostFireTear = 61,
-    kPreGetCollectible = 62,
-    kPostGetCollectible = 63,
-    kGetPill = 64,
-    kGetPillEffect = 65,
-    kGetTrinket = 66,
-    kPostEntityRemove = 67,
-    kPostEntityKill = 68,
-    kPreNPCUpdate = 69,
-    kPreRoomRewardSpawn = 70,
-    kPreRoomEntitySpawn = 71,
-};
+#define LUA_CALLBACK(Id, Name, ...) \
+    static_assert(Id >= 0 && Id < ModRegistry::kCallbackCount, #Name " walks no list of the registry");
+#include "core/LuaCallbackList.h"
+#undef LUA_CALLBACK
 
-bool IsEmpty(int32_t id)
+// Pushing one value of each kind; each returns how many values it pushed.
+int Push(Int, lua_State* L, int32_t value)
 {
-    return g_ModRegistry.IsEmpty(id);
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+int Push(Bits, lua_State* L, int32_t value)
+{
+    lua_pushinteger(L, static_cast<uint32_t>(value));
+    return 1;
+}
+
+int Push(Unsigned, lua_State* L, uint32_t value)
+{
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+int Push(Short, lua_State* L, uint16_t value)
+{
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+int Push(Bool, lua_State* L, bool value)
+{
+    lua_pushboolean(L, value ? 1 : 0);
+    return 1;
+}
+
+int Push(Float, lua_State* L, float value)
+{
+    lua_pushnumber(L, value);
+    return 1;
+}
+
+int Push(Text, lua_State* L, const char* value)
+{
+    lua_pushstring(L, value);
+    return 1;
+}
+
+int Push(VectorCopy, lua_State* L, const Vector& value)
+{
+    LuaBind::PushCopy<Vector>(L, value);
+    return 1;
+}
+
+int Push(RngCopy, lua_State* L, const RNG& value)
+{
+    LuaBind::PushCopy<RNG>(L, value);
+    return 1;
+}
+
+int Push(SourceCopy, lua_State* L, const EntityRef& value)
+{
+    LuaBind::PushCopyAs<EntityRef>(L, true, value);
+    return 1;
+}
+
+int Push(LiveRng, lua_State* L, RNG& value)
+{
+    LuaBind::Stack<RNG*>::Push(L, &value);
+    return 1;
 }
 
 template <class T>
-void PushObject(lua_State* L, T* object)
+int Push(Live<T>, lua_State* L, T* object)
 {
     LuaBind::Stack<T*>::Push(L, object);
+    return 1;
 }
 
-void PushVector(lua_State* L, const Vector& value)
+template <class T>
+int Push(ReadOnly<T>, lua_State* L, T* object)
 {
-    LuaBind::PushCopy<Vector>(L, value);
+    LuaBind::Stack<const T*>::Push(L, object);
+    return 1;
 }
 
-int PushNothing(lua_State*)
+template <class Kind>
+int Push(Out<Kind>, lua_State* L, typename Kind::Param value)
+{
+    return Push(Kind{}, L, value);
+}
+
+template <class T, class V>
+int Push(Hidden<T>, lua_State*, const V&)
 {
     return 0;
 }
 
-Next Ignore(lua_State*)
+// The filter key of an event, read once before the walk.
+template <class Values>
+int32_t KeyOf(NoFilter, const Values&)
 {
-    return Next::Continue;
+    return kNoFilter;
 }
 
-// Convention "ignored": every entry runs, results are dropped.
-template <class Push>
-void Notify(int32_t id, const char* name, int32_t key, Push&& push)
+template <size_t I, class Values>
+int32_t KeyOf(TypeOf<I>, const Values& values)
 {
-    if (!IsEmpty(id))
-        CallbackWalk::Walk(id, name, key, push, &Ignore);
+    return std::get<I>(values)->Type;
 }
 
-template <class T>
-void NotifyObject(int32_t id, const char* name, int32_t key, T* object)
+template <size_t I, class Values>
+int32_t KeyOf(VariantOf<I>, const Values& values)
 {
-    Notify(id, name, key, [object](lua_State* L) {
-        PushObject(L, object);
-        return 1;
-    });
+    return std::get<I>(values)->Variant;
 }
 
-template <class T>
-void NotifyRender(int32_t id, const char* name, int32_t key, T* object, const Vector& offset)
+template <size_t I, class Values>
+int32_t KeyOf(SubTypeOf<I>, const Values& values)
 {
-    Notify(id, name, key, [object, &offset](lua_State* L) {
-        PushObject(L, object);
-        PushVector(L, offset);
-        return 2;
-    });
+    return std::get<I>(values)->SubType;
 }
 
-// Convention "first matching entry decides" of the pre-collision callbacks. Kept out of line:
-// the dispatchers run for every touching pair, and their emptiness test then needs no frame.
-template <class T>
-[[gnu::noinline]] int32_t DecideCollision(int32_t id, const char* name, int32_t key, T* object, Entity* other,
-                                          bool first)
+template <size_t I, class Values>
+int32_t KeyOf(ValueOf<I>, const Values& values)
 {
-    int32_t answer = 0;
-    if (IsEmpty(id))
-        return answer;
-    CallbackWalk::Walk(
-        id, name, key,
-        [object, other, first](lua_State* L) {
-            PushObject(L, object);
-            PushObject(L, other);
-            lua_pushboolean(L, first ? 1 : 0);
-            return 3;
-        },
-        [&answer](lua_State* L) {
-            if (!lua_isnil(L, -1))
-                answer = lua_toboolean(L, -1) ? 1 : -1;
-            return Next::Stop;
-        });
-    return answer;
+    return std::get<I>(values);
 }
 
-// Convention "first answer stops": the first non-nil result, by its truth value.
-template <class Push>
-std::optional<bool> FirstAnswer(int32_t id, const char* name, int32_t key, Push&& push)
-{
-    std::optional<bool> answer;
-    if (IsEmpty(id))
-        return answer;
-    CallbackWalk::Walk(id, name, key, push, [&answer](lua_State* L) {
-        if (lua_isnil(L, -1))
-            return Next::Continue;
-        answer = lua_toboolean(L, -1) != 0;
-        return Next::Stop;
-    });
-    return answer;
-}
+template <class Kind>
+constexpr bool kIsOut = false;
+template <class Kind>
+constexpr bool kIsOut<Out<Kind>> = true;
 
-// Convention "last answer wins" for integers: each non-nil result replaces the answer.
-template <class Push>
-int32_t LastInteger(int32_t id, const char* name, int32_t fallback, Push&& push)
+// One event: its values (references to the dispatcher's parameters) and the walk over them.
+template <class Row, class... Args>
+class Event
 {
-    int32_t answer = fallback;
-    if (IsEmpty(id))
-        return answer;
-    CallbackWalk::Walk(id, name, kNoFilter, push, [&answer](lua_State* L) {
-        if (lua_isnil(L, -1))
-            return Next::Continue;
-        lua_Integer value = 0;
-        if (!CallbackWalk::ReadInteger(L, -1, value))
-            return CallbackWalk::Refuse(L, -1, "integer");
-        answer = static_cast<int32_t>(value);
-        return Next::Continue;
-    });
-    return answer;
+public:
+    using Values = std::tuple<typename Args::Param&...>;
+    static constexpr size_t kOutCount = (size_t{0} + ... + (kIsOut<Args> ? 1 : 0));
+
+    explicit Event(Values values) : m_values(values) {}
+
+    template <size_t I>
+    auto& Get()
+    {
+        return std::get<I>(m_values);
+    }
+
+    // Walks the list; take(L) reads the result on top.
+    template <class Take>
+    void Walk(Take&& take)
+    {
+        CallbackWalk::Walk(
+            Row::kId, Row::kName, KeyOf(typename Row::Filter{}, m_values),
+            [this](lua_State* L) { return PushAll(L, std::index_sequence_for<Args...>{}); }, take);
+    }
+
+    // Writes the integers read from a table answer into the Out values, in order.
+    void StoreOuts(const lua_Integer* read, const bool* present)
+    {
+        StoreOuts(read, present, std::index_sequence_for<Args...>{});
+    }
+
+private:
+    template <size_t... I>
+    int PushAll([[maybe_unused]] lua_State* L, std::index_sequence<I...>)
+    {
+        return (0 + ... + Push(Args{}, L, std::get<I>(m_values)));
+    }
+
+    template <size_t... I>
+    void StoreOuts(const lua_Integer* read, const bool* present, std::index_sequence<I...>)
+    {
+        size_t next = 0;
+        (StoreOut<Args>(std::get<I>(m_values), read, present, next), ...);
+    }
+
+    template <class Kind, class T>
+    static void StoreOut(T& value, const lua_Integer* read, const bool* present, size_t& next)
+    {
+        if constexpr (kIsOut<Kind>)
+        {
+            if (present[next])
+                value = static_cast<typename Kind::Value>(read[next]);
+            ++next;
+        }
+    }
+
+    Values m_values;
+};
+
+Next Refuse(lua_State* L, const char* expected)
+{
+    return CallbackWalk::Refuse(L, -1, expected);
 }
 
 // Reads elements 1..count of a table result as integers; nil elements stay unset. Refuses the
 // whole answer when one element does not convert.
-Next ReadTableIntegers(lua_State* L, lua_Integer* values, bool* present, int count)
+Next ReadTableIntegers(lua_State* L, lua_Integer* values, bool* present, size_t count)
 {
     if (!lua_istable(L, -1))
         return Next::Continue;
-    for (int i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i)
     {
-        present[i] = lua_rawgeti(L, -1, i + 1) != LUA_TNIL;
+        present[i] = lua_rawgeti(L, -1, static_cast<lua_Integer>(i + 1)) != LUA_TNIL;
         if (present[i] && !CallbackWalk::ReadInteger(L, -1, values[i]))
-            return CallbackWalk::Refuse(L, -1, "integer");
+            return Refuse(L, "integer");
         lua_pop(L, 1);
     }
     return Next::Continue;
 }
 
-std::optional<bool> ActionHookB(Entity* entity, int hookKind, int action)
+// The answer conventions: Default is the result of an empty list, Run walks it.
+template <class Event>
+void Default(Ignored, Event&)
 {
-    std::optional<bool> answer;
-    CallbackWalk::Walk(
-        kPreActionHook, "PreActionHookB", hookKind,
-        [entity, hookKind, action](lua_State* L) {
-            PushObject(L, entity);
-            lua_pushinteger(L, hookKind);
-            lua_pushinteger(L, static_cast<lua_Integer>(static_cast<uint32_t>(action)));
-            return 3;
-        },
-        [&answer](lua_State* L) {
-            if (!lua_isnil(L, -1))
-                answer = lua_toboolean(L, -1) != 0;
-            return Next::Continue;
-        });
-    return answer;
 }
 
-// The walk of PreNPCUpdate, out of line so that its emptiness test, run for every NPC on every
-// step, needs no frame: the first entry that answers decides whether a mod takes over.
-[[gnu::noinline]] bool AskPreNPCUpdate(Entity_NPC* npc)
+template <class Event>
+void Run(Ignored, Event& event)
+{
+    event.Walk([](lua_State*) { return Next::Continue; });
+}
+
+template <bool Fallback, class Event>
+bool Default(FirstAnswer<Fallback>, Event&)
+{
+    return Fallback;
+}
+
+template <bool Fallback, class Event>
+bool Run(FirstAnswer<Fallback>, Event& event)
+{
+    std::optional<bool> answer;
+    event.Walk([&answer](lua_State* L) {
+        if (lua_isnil(L, -1))
+            return Next::Continue;
+        answer = lua_toboolean(L, -1) != 0;
+        return Next::Stop;
+    });
+    return answer.value_or(Fallback);
+}
+
+template <class Event>
+bool Default(DecideTruth, Event&)
+{
+    return false;
+}
+
+template <class Event>
+bool Run(DecideTruth, Event& event)
 {
     bool takenOver = false;
-    CallbackWalk::Walk(
-        kPreNPCUpdate, "PreNPCUpdate", npc->Type,
-        [npc](lua_State* L) {
-            PushObject(L, npc);
-            return 1;
-        },
-        [&takenOver](lua_State* L) {
-            takenOver = lua_toboolean(L, -1) != 0;
-            return Next::Stop;
-        });
+    event.Walk([&takenOver](lua_State* L) {
+        takenOver = lua_toboolean(L, -1) != 0;
+        return Next::Stop;
+    });
     return takenOver;
 }
 
-} // namespace
-
-void PostUpdate()
+template <class Event>
+int32_t Default(DecideContact, Event&)
 {
-    Notify(kPostUpdate, "PostUpdate", kNoFilter, &PushNothing);
+    return 0;
 }
 
-void PostRender()
+template <class Event>
+int32_t Run(DecideContact, Event& event)
 {
-    Notify(kPostRender, "PostRender", kNoFilter, &PushNothing);
-}
-
-int32_t PostCurseEval(int32_t curses)
-{
-    if (IsEmpty(kPostCurseEval))
-        return curses;
-    CallbackWalk::Walk(
-        kPostCurseEval, "PostCurseEval", kNoFilter,
-        [&curses](lua_State* L) {
-            lua_pushinteger(L, curses);
-            return 1;
-        },
-        [&curses](lua_State* L) {
-            if (lua_isnil(L, -1))
-                return Next::Continue;
-            lua_Integer value = 0;
-            if (!CallbackWalk::ReadInteger(L, -1, value))
-                return CallbackWalk::Refuse(L, -1, "integer");
-            curses = static_cast<int32_t>(value);
-            return Next::Continue;
-        });
-    return curses;
-}
-
-std::optional<bool> PreActionHookB(Entity* entity, int hookKind, int action)
-{
-    if (IsEmpty(kPreActionHook))
-        return std::nullopt;
-    return ActionHookB(entity, hookKind, action);
-}
-
-std::optional<float> PreActionHookF(Entity* entity, int hookKind, int action)
-{
-    std::optional<float> answer;
-    if (IsEmpty(kPreActionHook))
-        return answer;
-    CallbackWalk::Walk(
-        kPreActionHook, "PreActionHookF", hookKind,
-        [entity, hookKind, action](lua_State* L) {
-            PushObject(L, entity);
-            lua_pushinteger(L, hookKind);
-            lua_pushinteger(L, static_cast<lua_Integer>(static_cast<uint32_t>(action)));
-            return 3;
-        },
-        [&answer](lua_State* L) {
-            if (lua_isnil(L, -1))
-                return Next::Continue;
-            int isNumber = 0;
-            const lua_Number value = lua_tonumberx(L, -1, &isNumber);
-            if (isNumber == 0)
-                return CallbackWalk::Refuse(L, -1, "number");
-            answer = static_cast<float>(value);
-            return Next::Continue;
-        });
+    int32_t answer = 0;
+    event.Walk([&answer](lua_State* L) {
+        if (!lua_isnil(L, -1))
+            answer = lua_toboolean(L, -1) ? 1 : -1;
+        return Next::Stop;
+    });
     return answer;
 }
 
-void PostGameStart(bool continued)
+template <class Event>
+bool Default(LastTruth, Event&)
 {
-    Notify(kPostGameStart, "PostGameStart", kNoFilter, [continued](lua_State* L) {
-        lua_pushboolean(L, continued ? 1 : 0);
-        return 1;
+    return false;
+}
+
+template <class Event>
+bool Run(LastTruth, Event& event)
+{
+    bool answer = false;
+    event.Walk([&answer](lua_State* L) {
+        if (!lua_isnil(L, -1))
+            answer = lua_toboolean(L, -1) != 0;
+        return Next::Continue;
     });
+    return answer;
 }
 
-void PostGameEnd(bool firstEnding)
+template <class Event>
+std::optional<bool> Default(LastTruthIfAny, Event&)
 {
-    Notify(kPostGameEnd, "PostGameEnd", kNoFilter, [firstEnding](lua_State* L) {
-        lua_pushboolean(L, firstEnding ? 1 : 0);
-        return 1;
+    return std::nullopt;
+}
+
+template <class Event>
+std::optional<bool> Run(LastTruthIfAny, Event& event)
+{
+    std::optional<bool> answer;
+    event.Walk([&answer](lua_State* L) {
+        if (!lua_isnil(L, -1))
+            answer = lua_toboolean(L, -1) != 0;
+        return Next::Continue;
     });
+    return answer;
 }
 
-void PreGameExit(bool save)
+template <class Event>
+std::optional<float> Default(LastNumberIfAny, Event&)
 {
-    Notify(kPreGameExit, "PreGameExit", kNoFilter, [save](lua_State* L) {
-        lua_pushboolean(L, save ? 1 : 0);
-        return 1;
-    });
+    return std::nullopt;
 }
 
-void PostLevelLoad()
+template <class Event>
+std::optional<float> Run(LastNumberIfAny, Event& event)
 {
-    Notify(kPostLevelLoad, "PostLevelLoad", kNoFilter, &PushNothing);
-}
-
-void PostRoomLoad()
-{
-    Notify(kPostRoomLoad, "PostRoomLoad", kNoFilter, &PushNothing);
-}
-
-void PreEntitySpawn(int32_t& type, int32_t& variant, int32_t& subtype, const Vector& position,
-                    const Vector& velocity, Entity* spawner, uint32_t& seed)
-{
-    if (IsEmpty(kPreEntitySpawn))
-        return;
-    CallbackWalk::Walk(
-        kPreEntitySpawn, "PreEntitySpawn", kNoFilter,
-        [&](lua_State* L) {
-            lua_pushinteger(L, type);
-            lua_pushinteger(L, static_cast<uint32_t>(variant));
-            lua_pushinteger(L, static_cast<uint32_t>(subtype));
-            PushVector(L, position);
-            PushVector(L, velocity);
-            PushObject(L, static_cast<const Entity*>(spawner));
-            lua_pushinteger(L, seed);
-            return 7;
-        },
-        [&](lua_State* L) {
-            lua_Integer values[4] = {};
-            bool present[4] = {};
-            if (ReadTableIntegers(L, values, present, 4) == Next::Refused)
-                return Next::Refused;
-            if (present[0])
-                type = static_cast<int32_t>(values[0]);
-            if (present[1])
-                variant = static_cast<int32_t>(values[1]);
-            if (present[2])
-                subtype = static_cast<int32_t>(values[2]);
-            if (present[3])
-                seed = static_cast<uint32_t>(values[3]);
+    std::optional<float> answer;
+    event.Walk([&answer](lua_State* L) {
+        if (lua_isnil(L, -1))
             return Next::Continue;
-        });
+        int isNumber = 0;
+        const lua_Number value = lua_tonumberx(L, -1, &isNumber);
+        if (isNumber == 0)
+            return Refuse(L, "number");
+        answer = static_cast<float>(value);
+        return Next::Continue;
+    });
+    return answer;
 }
 
-void PostEntityRemove(Entity* entity)
+// Each non-nil integer result replaces answer.
+template <class Event>
+void WalkIntegers(Event& event, int32_t& answer)
 {
-    if (!IsEmpty(kPostEntityRemove))
-        NotifyObject(kPostEntityRemove, "PostEntityRemove", entity->Type, entity);
+    event.Walk([&answer](lua_State* L) {
+        if (lua_isnil(L, -1))
+            return Next::Continue;
+        lua_Integer value = 0;
+        if (!CallbackWalk::ReadInteger(L, -1, value))
+            return Refuse(L, "integer");
+        answer = static_cast<int32_t>(value);
+        return Next::Continue;
+    });
 }
 
-void PostEntityKill(Entity* entity)
+template <int32_t Fallback, class Event>
+int32_t Default(LastInteger<Fallback>, Event&)
 {
-    if (!IsEmpty(kPostEntityKill))
-        NotifyObject(kPostEntityKill, "PostEntityKill", entity->Type, entity);
+    return Fallback;
 }
 
-bool PreRoomRewardSpawn(const RNG& rng, const Vector& position)
+template <int32_t Fallback, class Event>
+int32_t Run(LastInteger<Fallback>, Event& event)
 {
-    return FirstAnswer(kPreRoomRewardSpawn, "PreRoomRewardSpawn", kNoFilter, [&rng, &position](lua_State* L) {
-               LuaBind::PushCopy<RNG>(L, rng);
-               PushVector(L, position);
-               return 2;
-           }).value_or(false);
+    int32_t answer = Fallback;
+    WalkIntegers(event, answer);
+    return answer;
 }
 
-bool PreRoomEntitySpawn(uint32_t& type, uint16_t& variant, uint16_t& subtype, uint32_t gridIndex, uint32_t seed)
+template <size_t I, class Event>
+int32_t Default(LastIntegerOr<I>, Event& event)
+{
+    return event.template Get<I>();
+}
+
+template <size_t I, class Event>
+int32_t Run(LastIntegerOr<I>, Event& event)
+{
+    int32_t answer = event.template Get<I>();
+    WalkIntegers(event, answer);
+    return answer;
+}
+
+template <size_t I, class Event>
+int32_t Default(ReplaceInteger<I>, Event& event)
+{
+    return event.template Get<I>();
+}
+
+template <size_t I, class Event>
+int32_t Run(ReplaceInteger<I>, Event& event)
+{
+    WalkIntegers(event, event.template Get<I>());
+    return event.template Get<I>();
+}
+
+template <class Event>
+bool Default(TableReplaces, Event&)
+{
+    return false;
+}
+
+template <class Event>
+bool Run(TableReplaces, Event& event)
 {
     bool replaced = false;
-    if (IsEmpty(kPreRoomEntitySpawn))
-        return replaced;
-    CallbackWalk::Walk(
-        kPreRoomEntitySpawn, "PreRoomEntitySpawn", kNoFilter,
-        [&](lua_State* L) {
-            lua_pushinteger(L, type);
-            lua_pushinteger(L, variant);
-            lua_pushinteger(L, subtype);
-            lua_pushinteger(L, gridIndex);
-            lua_pushinteger(L, seed);
-            return 5;
-        },
-        [&](lua_State* L) {
-            lua_Integer values[3] = {};
-            bool present[3] = {};
-            if (ReadTableIntegers(L, values, present, 3) == Next::Refused)
-                return Next::Refused;
-            if (present[0])
-                type = static_cast<uint32_t>(values[0]);
-            if (present[1])
-                variant = static_cast<uint16_t>(values[1]);
-            if (present[2])
-                subtype = static_cast<uint16_t>(values[2]);
-            replaced = replaced || present[0] || present[1] || present[2];
-            return Next::Continue;
-        });
+    event.Walk([&event, &replaced](lua_State* L) {
+        lua_Integer values[Event::kOutCount] = {};
+        bool present[Event::kOutCount] = {};
+        if (ReadTableIntegers(L, values, present, Event::kOutCount) == Next::Refused)
+            return Next::Refused;
+        event.StoreOuts(values, present);
+        for (bool one : present)
+            replaced = replaced || one;
+        return Next::Continue;
+    });
     return replaced;
 }
 
-void PostNPCInit(Entity_NPC* npc)
+template <class Event>
+void Default(ShaderTable, Event&)
 {
-    if (!IsEmpty(kPostNPCInit))
-        NotifyObject(kPostNPCInit, "PostNPCInit", npc->Type, npc);
 }
 
-bool PreNPCUpdate(Entity_NPC* npc)
+// Sets each parameter that the table at answer names: a number for one component, a table of
+// exactly as many numbers for more.
+void ReadShaderParams(lua_State* L, int answer, ShaderParam* params, int32_t count)
 {
-    return !IsEmpty(kPreNPCUpdate) && AskPreNPCUpdate(npc);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ShaderParam& param = params[i];
+        lua_pushstring(L, param.Name);
+        const int type = lua_rawget(L, answer);
+        if (param.Components == 1 && type == LUA_TNUMBER)
+            param.Values[0] = static_cast<float>(lua_tonumber(L, -1));
+        else if (type == LUA_TTABLE && param.Components <= 4 &&
+                 lua_rawlen(L, -1) == static_cast<size_t>(param.Components))
+        {
+            for (int32_t k = 0; k < param.Components; ++k)
+            {
+                lua_rawgeti(L, -1, k + 1);
+                param.Values[k] = static_cast<float>(lua_tonumber(L, -1));
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
 }
 
-void PostNPCUpdate(Entity_NPC* npc)
-{
-    if (!IsEmpty(kPostNPCUpdate))
-        NotifyObject(kPostNPCUpdate, "PostNPCUpdate", npc->Type, npc);
-}
-
-void PostNPCRender(Entity_NPC* npc, const Vector& offset)
-{
-    if (!IsEmpty(kPostNPCRender))
-        NotifyRender(kPostNPCRender, "PostNPCRender", npc->Type, npc, offset);
-}
-
-void PostNPCDeath(Entity_NPC* npc)
-{
-    if (!IsEmpty(kPostNPCDeath))
-        NotifyObject(kPostNPCDeath, "PostNPCDeath", npc->Type, npc);
-}
-
-int32_t PreNPCCollision(Entity_NPC* npc, Entity* other, bool first)
-{
-    if (IsEmpty(kPreNPCCollision))
-        return 0;
-    return DecideCollision(kPreNPCCollision, "PreNPCCollision", npc->Type, npc, other, first);
-}
-
-void PostFamiliarInit(Entity_Familiar* familiar)
-{
-    if (!IsEmpty(kPostFamiliarInit))
-        NotifyObject(kPostFamiliarInit, "PostFamiliarInit", familiar->Variant, familiar);
-}
-
-void PostFamiliarUpdate(Entity_Familiar* familiar)
-{
-    if (!IsEmpty(kPostFamiliarUpdate))
-        NotifyObject(kPostFamiliarUpdate, "PostFamiliarUpdate", familiar->Variant, familiar);
-}
-
-void PostFamiliarRender(Entity_Familiar* familiar, const Vector& offset)
-{
-    if (!IsEmpty(kPostFamiliarRender))
-        NotifyRender(kPostFamiliarRender, "PostFamiliarRender", familiar->Variant, familiar, offset);
-}
-
-int32_t PreFamiliarCollision(Entity_Familiar* familiar, Entity* other, bool first)
-{
-    if (IsEmpty(kPreFamiliarCollision))
-        return 0;
-    return DecideCollision(kPreFamiliarCollision, "PreFamiliarCollision", familiar->Variant, familiar, other,
-                           first);
-}
-
-void PostEffectInit(Entity_Effect* effect)
-{
-    if (!IsEmpty(kPostEffectInit))
-        NotifyObject(kPostEffectInit, "PostEffectInit", effect->Variant, effect);
-}
-
-void PostEffectUpdate(Entity_Effect* effect)
-{
-    if (!IsEmpty(kPostEffectUpdate))
-        NotifyObject(kPostEffectUpdate, "PostEffectUpdate", effect->Variant, effect);
-}
-
-void PostEffectRender(Entity_Effect* effect, const Vector& offset)
-{
-    if (!IsEmpty(kPostEffectRender))
-        NotifyRender(kPostEffectRender, "PostEffectRender", effect->Variant, effect, offset);
-}
-
-void PostPickupSelection(Entity_Pickup* pickup, int32_t& variant, int32_t& subtype)
-{
-    if (IsEmpty(kPostPickupSelection))
-        return;
-    CallbackWalk::Walk(
-        kPostPickupSelection, "PostPickupSelection", kNoFilter,
-        [&](lua_State* L) {
-            PushObject(L, pickup);
-            lua_pushinteger(L, static_cast<uint32_t>(variant));
-            lua_pushinteger(L, static_cast<uint32_t>(subtype));
-            return 3;
-        },
-        [&](lua_State* L) {
-            lua_Integer values[2] = {};
-            bool present[2] = {};
-            if (ReadTableIntegers(L, values, present, 2) == Next::Refused)
-                return Next::Refused;
-            if (present[0])
-                variant = static_cast<int32_t>(values[0]);
-            if (present[1])
-                subtype = static_cast<int32_t>(values[1]);
-            return Next::Continue;
-        });
-}
-
-void PostPickupInit(Entity_Pickup* pickup)
-{
-    if (!IsEmpty(kPostPickupInit))
-        NotifyObject(kPostPickupInit, "PostPickupInit", pickup->Variant, pickup);
-}
-
-void PostPickupUpdate(Entity_Pickup* pickup)
-{
-    if (!IsEmpty(kPostPickupUpdate))
-        NotifyObject(kPostPickupUpdate, "PostPickupUpdate", pickup->Variant, pickup);
-}
-
-void PostPickupRender(Entity_Pickup* pickup, const Vector& offset)
-{
-    if (!IsEmpty(kPostPickupRender))
-        NotifyRender(kPostPickupRender, "PostPickupRender", pickup->Variant, pickup, offset);
-}
-
-int32_t PrePickupCollision(Entity_Pickup* pickup, Entity* other, bool first)
-{
-    if (IsEmpty(kPrePickupCollision))
-        return 0;
-    return DecideCollision(kPrePickupCollision, "PrePickupCollision", pickup->Variant, pickup, other, first);
-}
-
-void PostTearInit(Entity_Tear* tear)
-{
-    if (!IsEmpty(kPostTearInit))
-        NotifyObject(kPostTearInit, "PostTearInit", tear->Variant, tear);
-}
-
-void PostTearUpdate(Entity_Tear* tear)
-{
-    if (!IsEmpty(kPostTearUpdate))
-        NotifyObject(kPostTearUpdate, "PostTearUpdate", tear->Variant, tear);
-}
-
-void PostTearRender(Entity_Tear* tear, const Vector& offset)
-{
-    if (!IsEmpty(kPostTearRender))
-        NotifyRender(kPostTearRender, "PostTearRender", tear->Variant, tear, offset);
-}
-
-int32_t PreTearCollision(Entity_Tear* tear, Entity* other, bool first)
-{
-    if (IsEmpty(kPreTearCollision))
-        return 0;
-    return DecideCollision(kPreTearCollision, "PreTearCollision", tear->Variant, tear, other, first);
-}
-
-void PostProjectileInit(Entity_Projectile* projectile)
-{
-    if (!IsEmpty(kPostProjectileInit))
-        NotifyObject(kPostProjectileInit, "PostProjectileInit", projectile->Variant, projectile);
-}
-
-void PostProjectileUpdate(Entity_Projectile* projectile)
-{
-    if (!IsEmpty(kPostProjectileUpdate))
-        NotifyObject(kPostProjectileUpdate, "PostProjectileUpdate", projectile->Variant, projectile);
-}
-
-void PostProjectileRender(Entity_Projectile* projectile, const Vector& offset)
-{
-    if (!IsEmpty(kPostProjectileRender))
-        NotifyRender(kPostProjectileRender, "PostProjectileRender", projectile->Variant, projectile, offset);
-}
-
-int32_t PreProjectileCollision(Entity_Projectile* projectile, Entity* other, bool first)
-{
-    if (IsEmpty(kPreProjectileCollision))
-        return 0;
-    return DecideCollision(kPreProjectileCollision, "PreProjectileCollision", projectile->Variant, projectile,
-                           other, first);
-}
-
-void PostLaserInit(Entity_Laser* laser)
-{
-    if (!IsEmpty(kPostLaserInit))
-        NotifyObject(kPostLaserInit, "PostLaserInit", laser->Variant, laser);
-}
-
-void PostLaserUpdate(Entity_Laser* laser)
-{
-    if (!IsEmpty(kPostLaserUpdate))
-        NotifyObject(kPostLaserUpdate, "PostLaserUpdate", laser->Variant, laser);
-}
-
-void PostLaserRender(Entity_Laser* laser, const Vector& offset)
-{
-    if (!IsEmpty(kPostLaserRender))
-        NotifyRender(kPostLaserRender, "PostLaserRender", laser->Variant, laser, offset);
-}
-
-void PostKnifeInit(Entity_Knife* knife)
-{
-    if (!IsEmpty(kPostKnifeInit))
-        NotifyObject(kPostKnifeInit, "PostKnifeInit", knife->SubType, knife);
-}
-
-void PostKnifeUpdate(Entity_Knife* knife)
-{
-    if (!IsEmpty(kPostKnifeUpdate))
-        NotifyObject(kPostKnifeUpdate, "PostKnifeUpdate", knife->SubType, knife);
-}
-
-void PostKnifeRender(Entity_Knife* knife, const Vector& offset)
-{
-    if (!IsEmpty(kPostKnifeRender))
-        NotifyRender(kPostKnifeRender, "PostKnifeRender", knife->SubType, knife, offset);
-}
-
-int32_t PreKnifeCollision(Entity_Knife* knife, Entity* other, bool first)
-{
-    if (IsEmpty(kPreKnifeCollision))
-        return 0;
-    return DecideCollision(kPreKnifeCollision, "PreKnifeCollision", knife->SubType, knife, other, first);
-}
-
-void PostBombInit(Entity_Bomb* bomb)
-{
-    if (!IsEmpty(kPostBombInit))
-        NotifyObject(kPostBombInit, "PostBombInit", bomb->Variant, bomb);
-}
-
-void PostBombUpdate(Entity_Bomb* bomb)
-{
-    if (!IsEmpty(kPostBombUpdate))
-        NotifyObject(kPostBombUpdate, "PostBombUpdate", bomb->Variant, bomb);
-}
-
-void PostBombRender(Entity_Bomb* bomb, const Vector& offset)
-{
-    if (!IsEmpty(kPostBombRender))
-        NotifyRender(kPostBombRender, "PostBombRender", bomb->Variant, bomb, offset);
-}
-
-int32_t PreBombCollision(Entity_Bomb* bomb, Entity* other, bool first)
-{
-    if (IsEmpty(kPreBombCollision))
-        return 0;
-    return DecideCollision(kPreBombCollision, "PreBombCollision", bomb->Variant, bomb, other, first);
-}
-
-bool PostUseItem(int32_t item, RNG& rng)
-{
-    bool answer = false;
-    if (IsEmpty(kPostUseItem))
-        return answer;
-    CallbackWalk::Walk(
-        kPostUseItem, "PostUseItem", item,
-        [item, &rng](lua_State* L) {
-            lua_pushinteger(L, item);
-            PushObject(L, &rng);
-            return 2;
-        },
-        [&answer](lua_State* L) {
-            if (!lua_isnil(L, -1))
-                answer = lua_toboolean(L, -1) != 0;
-            return Next::Continue;
-        });
-    return answer;
-}
-
-void PostPlayerEffectUpdate(Entity_Player* player, int32_t playerType)
-{
-    if (!IsEmpty(kPostPlayerEffectUpdate))
-        NotifyObject(kPostPlayerEffectUpdate, "PostPlayerEffectUpdate", playerType, player);
-}
-
-void PostUseCard(int32_t card)
-{
-    Notify(kPostUseCard, "PostUseCard", card, [card](lua_State* L) {
-        lua_pushinteger(L, card);
-        return 1;
-    });
-}
-
-void PostEvaluateItems(Entity_Player* player, int32_t cacheFlag)
-{
-    Notify(kPostEvaluateItems, "PostEvaluateItems", cacheFlag, [player, cacheFlag](lua_State* L) {
-        PushObject(L, player);
-        lua_pushinteger(L, cacheFlag);
-        return 2;
-    });
-}
-
-void PostPlayerInit(Entity_Player* player)
-{
-    if (!IsEmpty(kPostPlayerInit))
-        NotifyObject(kPostPlayerInit, "PostPlayerInit", player->Variant, player);
-}
-
-void PostUsePillEffect(int32_t pillEffect)
-{
-    Notify(kPostUsePillEffect, "PostUsePillEffect", pillEffect, [pillEffect](lua_State* L) {
-        lua_pushinteger(L, pillEffect);
-        return 1;
-    });
-}
-
-bool PreEntityTakeDamage(Entity* entity, float amount, uint32_t flags, const EntityRef& source, int32_t countdown)
-{
-    if (IsEmpty(kPreEntityTakeDamage))
-        return true;
-    // The source lives only for the hit: scripts get a read-only copy that cannot dangle.
-    const std::optional<bool> answer =
-        FirstAnswer(kPreEntityTakeDamage, "PreEntityTakeDamage", entity->Type, [&](lua_State* L) {
-            PushObject(L, entity);
-            lua_pushnumber(L, amount);
-            lua_pushinteger(L, flags);
-            LuaBind::PushCopyAs<EntityRef>(L, true, source);
-            lua_pushinteger(L, countdown);
-            return 5;
-        });
-    return answer.value_or(true);
-}
-
-bool PreUseItem(int32_t item, RNG& rng)
-{
-    if (IsEmpty(kPreUseItem))
-        return false;
-    return FirstAnswer(kPreUseItem, "PreUseItem", item, [item, &rng](lua_State* L) {
-               lua_pushinteger(L, item);
-               PushObject(L, &rng);
-               return 2;
-           }).value_or(false);
-}
-
-void PostPlayerUpdate(Entity_Player* player)
-{
-    if (!IsEmpty(kPostPlayerUpdate))
-        NotifyObject(kPostPlayerUpdate, "PostPlayerUpdate", player->Variant, player);
-}
-
-void PostPlayerRender(Entity_Player* player, const Vector& offset)
-{
-    if (!IsEmpty(kPostPlayerRender))
-        NotifyRender(kPostPlayerRender, "PostPlayerRender", player->Variant, player, offset);
-}
-
-int32_t PrePlayerCollision(Entity_Player* player, Entity* other, bool first)
-{
-    if (IsEmpty(kPrePlayerCollision))
-        return 0;
-    return DecideCollision(kPrePlayerCollision, "PrePlayerCollision", player->Variant, player, other, first);
-}
-
-void PostFireTear(Entity_Tear* tear)
-{
-    NotifyObject(kPostFireTear, "PostFireTear", kNoFilter, tear);
-}
-
-int32_t GetCard(RNG& rng, int32_t card, bool playingCards, bool runes, bool onlyRunes)
-{
-    return LastInteger(kGetCard, "GetCard", card, [&](lua_State* L) {
-        PushObject(L, &rng);
-        lua_pushinteger(L, card);
-        lua_pushboolean(L, playingCards ? 1 : 0);
-        lua_pushboolean(L, runes ? 1 : 0);
-        lua_pushboolean(L, onlyRunes ? 1 : 0);
-        return 5;
-    });
-}
-
-int32_t PreGetCollectible(int32_t poolType, bool decrease, uint32_t seed)
-{
-    return LastInteger(kPreGetCollectible, "PreGetCollectible", 0, [&](lua_State* L) {
-        lua_pushinteger(L, poolType);
-        lua_pushboolean(L, decrease ? 1 : 0);
-        lua_pushinteger(L, seed);
-        return 3;
-    });
-}
-
-int32_t PostGetCollectible(int32_t chosen, int32_t poolType, bool decrease, uint32_t seed)
-{
-    return LastInteger(kPostGetCollectible, "PostGetCollectible", 0, [&](lua_State* L) {
-        lua_pushinteger(L, chosen);
-        lua_pushinteger(L, poolType);
-        lua_pushboolean(L, decrease ? 1 : 0);
-        lua_pushinteger(L, seed);
-        return 4;
-    });
-}
-
-int32_t GetPill(uint32_t seed)
-{
-    return LastInteger(kGetPill, "GetPill", 0, [seed](lua_State* L) {
-        lua_pushinteger(L, seed);
-        return 1;
-    });
-}
-
-int32_t GetPillEffect(int32_t pillEffect, int32_t pillColor)
-{
-    return LastInteger(kGetPillEffect, "GetPillEffect", -1, [pillEffect, pillColor](lua_State* L) {
-        lua_pushinteger(L, pillEffect);
-        lua_pushinteger(L, pillColor);
-        return 2;
-    });
-}
-
-int32_t GetTrinket(int32_t trinket, const RNG& rng)
-{
-    return LastInteger(kGetTrinket, "GetTrinket", 0, [trinket, &rng](lua_State* L) {
-        lua_pushinteger(L, trinket);
-        LuaBind::PushCopy<RNG>(L, rng);
-        return 2;
-    });
-}
-
-void GetShaderParams(const char* shaderName, ShaderParam* params, int32_t count)
+template <class Event>
+void Run(ShaderTable, Event& event)
 {
     lua_State* L = CallbackWalk::ActiveState();
-    if (IsEmpty(kGetShaderParams) || L == nullptr)
+    if (L == nullptr)
         return;
     // The answer so far sits below the walk; every completed call replaces it, nil included.
     lua_pushnil(L);
     const int answer = lua_gettop(L);
-    CallbackWalk::Walk(
-        kGetShaderParams, "GetShaderParams", kNoFilter,
-        [shaderName](lua_State* state) {
-            lua_pushstring(state, shaderName);
-            return 1;
-        },
-        [answer](lua_State* state) {
-            lua_pushvalue(state, -1);
-            lua_replace(state, answer);
-            return Next::Continue;
-        });
+    event.Walk([answer](lua_State* state) {
+        lua_pushvalue(state, -1);
+        lua_replace(state, answer);
+        return Next::Continue;
+    });
     if (lua_istable(L, answer))
-    {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            ShaderParam& param = params[i];
-            lua_pushstring(L, param.Name);
-            const int type = lua_rawget(L, answer);
-            if (param.Components == 1 && type == LUA_TNUMBER)
-                param.Values[0] = static_cast<float>(lua_tonumber(L, -1));
-            else if (type == LUA_TTABLE && param.Components <= 4 &&
-                     lua_rawlen(L, -1) == static_cast<size_t>(param.Components))
-            {
-                for (int32_t k = 0; k < param.Components; ++k)
-                {
-                    lua_rawgeti(L, -1, k + 1);
-                    param.Values[k] = static_cast<float>(lua_tonumber(L, -1));
-                    lua_pop(L, 1);
-                }
-            }
-            lua_pop(L, 1);
-        }
-    }
+        ReadShaderParams(L, answer, event.template Get<1>(), event.template Get<2>());
     lua_settop(L, answer - 1);
 }
 
-bool ExecuteConCommand(const char* command, const char* parameters, std::string& answer)
+template <class Event>
+bool Default(LastText, Event&)
 {
+    return false;
+}
+
+template <class Event>
+bool Run(LastText, Event& event)
+{
+    std::string& text = event.template Get<std::tuple_size_v<typename Event::Values> - 1>();
     bool answered = false;
-    if (IsEmpty(kExecuteConCommand))
-        return answered;
-    CallbackWalk::Walk(
-        kExecuteConCommand, "ExecuteConCommand", kNoFilter,
-        [command, parameters](lua_State* L) {
-            lua_pushstring(L, command);
-            lua_pushstring(L, parameters);
-            return 2;
-        },
-        [&](lua_State* L) {
-            if (lua_type(L, -1) == LUA_TSTRING)
-            {
-                size_t length = 0;
-                const char* text = lua_tolstring(L, -1, &length);
-                answer.assign(text, length);
-                answered = true;
-            }
-            return Next::Continue;
-        });
+    event.Walk([&text, &answered](lua_State* L) {
+        if (lua_type(L, -1) == LUA_TSTRING)
+        {
+            size_t length = 0;
+            const char* value = lua_tolstring(L, -1, &length);
+            text.assign(value, length);
+            answered = true;
+        }
+        return Next::Continue;
+    });
     return answered;
 }
+
+// The walk, out of line: dispatchers run for every entity on every step, and their emptiness
+// test then needs no frame.
+template <class Row, class... Args>
+[[gnu::noinline]] typename Row::Answer::Result WalkList(typename Event<Row, Args...>::Values values)
+{
+    Event<Row, Args...> event(values);
+    return Run(typename Row::Answer{}, event);
+}
+
+} // namespace
+
+template <class Row, class... Args>
+typename Row::Answer::Result Dispatcher<Row, Args...>::operator()(typename Args::Param... args) const
+{
+    typename Event<Row, Args...>::Values values(args...);
+    if (g_ModRegistry.IsEmpty(Row::kId))
+    {
+        Event<Row, Args...> event(values);
+        return Default(typename Row::Answer{}, event);
+    }
+    return WalkList<Row, Args...>(values);
+}
+
+#define LUA_CALLBACK(Id, Name, FilterKind, AnswerKind, ...) \
+    template class Dispatcher<Name##Row __VA_OPT__(, ) __VA_ARGS__>;
+#include "core/LuaCallbackList.h"
+#undef LUA_CALLBACK
 
 } // namespace LuaCallbacks

@@ -48,9 +48,11 @@ void LuaEngine::Open(bool debugMode)
 {
     Close();
     m_pointerHashKey = MixClock(ZIRK::Platform::GetMilliseconds());
-    m_state = luaL_newstate();
+    m_bytesInUse = 0;
+    m_state = lua_newstate(&LuaEngine::Allocate, this);
     ++m_stateSerial;
     lua_atpanic(m_state, &LogPanic);
+    InstallLimits();
     m_debugMode = debugMode;
     OpenLibraries();
     RegisterApi();
@@ -79,12 +81,22 @@ void LuaEngine::OpenLibraries()
     }
     if (luaL_dostring(m_state, "arg=nil\ndofile=nil\nloadfile=nil") != LUA_OK)
         PrintError();
+    // Lua calls an xpcall handler with hooks off when the error came from a hook, so a looping
+    // handler could never be stopped; this one runs the handler as an ordinary call.
+    if (luaL_dostring(m_state, "local pcall, select, pack, unpack = pcall, select, table.pack, table.unpack\n"
+                               "xpcall = function(f, handler, ...)\n"
+                               "  local results = pack(pcall(f, ...))\n"
+                               "  if results[1] then return unpack(results, 1, results.n) end\n"
+                               "  return false, select(2, pcall(handler, results[2]))\n"
+                               "end") != LUA_OK)
+        PrintError();
 }
 
 void LuaEngine::Close()
 {
     if (m_state == nullptr)
         return;
+    m_callbackErrors.Flush();
     g_ModRegistry.UnregisterAll();
     lua_close(m_state);
     m_state = nullptr;
@@ -110,8 +122,12 @@ bool LuaEngine::RunScript(const char* path)
     g_ModRegistry.SetCurrentScript(path);
     const int base = lua_gettop(m_state);
     bool ran = luaL_loadfilex(m_state, path, m_debugMode ? "bt" : "t") == LUA_OK;
+    bool stopped = false;
     if (ran)
-        ran = lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK;
+    {
+        ran = CallProtected(0, LUA_MULTRET) == LUA_OK;
+        stopped = !ran && m_stop != Stop::None;
+    }
     if (m_debugMode)
     {
         lua_getglobal(m_state, "package");
@@ -121,6 +137,8 @@ bool LuaEngine::RunScript(const char* path)
     }
     if (!ran)
     {
+        if (stopped)
+            TakeOutScript(path);
         PrintError();
         Log(LOG_INFO, "There was an error running the lua file: %s\n", path);
         ModRegistry::ReportScriptError(g_ModRegistry.GetCurrentApiVersion(), g_ModRegistry.GetCurrentScriptPath());
@@ -140,16 +158,18 @@ std::string LuaEngine::ExecuteString(const char* text)
         return result;
     const int loaded = luaL_loadbufferx(m_state, text, std::char_traits<char>::length(text), "=lua",
                                         m_debugMode ? "bt" : "t");
-    if (loaded != LUA_OK || lua_pcall(m_state, 0, 1, 0) != LUA_OK)
+    if (loaded != LUA_OK || CallProtected(0, 1) != LUA_OK)
     {
         const char* message = lua_tostring(m_state, -1);
         result = message != nullptr ? message : std::string("(error object is a ") + luaL_typename(m_state, -1) + " value)";
+        if (loaded == LUA_OK && m_stop != Stop::None)
+            Log(LOG_ERROR, "A console line was stopped: %s\n", result.c_str());
     }
     else if (!lua_isnil(m_state, -1))
     {
         lua_pushcfunction(m_state, &ConvertToText);
         lua_insert(m_state, -2);
-        lua_pcall(m_state, 1, 1, 0);
+        CallProtected(1, 1);
         size_t length = 0;
         const char* shown = lua_tolstring(m_state, -1, &length);
         if (shown != nullptr)

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Graphics/Font.h"
-#include "core/RunText.h"
+#include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "entity/EntityCollisionClass.h"
 #include "entity/EntityGridCollisionClass.h"

@@ -6,14 +6,14 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunPlayer.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/PlayerConfig.h"
-#include "items/ItemConfig.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -24,11 +24,8 @@ constexpr float kPlayerPushShare = 0.5f;
 constexpr float kBabyBobHeight = 2.0f;
 constexpr float kBabyBobSpeed = 0.2f;
 
-// Shift-table rows of the player's generators: the init seed, the four kinds' seed makers
-// in the order collectibles, trinkets, pills, cards, and the per-item generators.
+// Shift-table row of the seed the player's generators and entity seed are drawn from.
 constexpr uint32_t kInitShift = 5;
-constexpr uint32_t kKindShifts[] = {6, 7, 8, 9};
-constexpr uint32_t kItemShift = 35;
 constexpr int32_t kTrinket97 = 97;
 constexpr int32_t kTrinket97BaseHits = 12;
 constexpr uint32_t kTrinket97HitSpread = 9;
@@ -55,22 +52,6 @@ ColorMod TwinColor()
     return ColorMod(1.5f, 1.7f, 2.0f, 1.0f, 0.05f, 0.12f, 0.2f);
 }
 
-template <typename Table>
-size_t TableSize(const ItemConfig* config, const Table& (ItemConfig::*table)() const)
-{
-    return config != nullptr ? (config->*table)().size() : 0;
-}
-
-RNG& GeneratorOf(std::vector<RNG>& generators, int32_t id, RNG& spare, const char* message)
-{
-    if (id < 0 || static_cast<size_t>(id) >= generators.size())
-    {
-        Log(LOG_ASSERT, "%s", message);
-        return spare;
-    }
-    return generators[static_cast<size_t>(id)];
-}
-
 } // namespace
 
 Entity_Player::Entity_Player()
@@ -92,7 +73,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
         Log(LOG_ASSERT, "RNG Seed is zero!\n");
     RNG seedRng;
     seedRng.SetSeed(seed, kInitShift);
-    BuildItemGenerators(seedRng);
+    Inventory.BuildGenerators(m_itemConfig, seedRng);
     SettleTypeOrSkin(variant, subtype);
     Name.clear();
 
@@ -116,12 +97,11 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     ShootingCooldown = 0;
 
     m_spriteScale = Vector2(1.0f, 1.0f);
-    if (Run::DailySpecialDate() == kBigPlayerDailyId)
+    if (World().DailySpecialDate() == kBigPlayerDailyId)
         m_spriteScale = m_spriteScale * kBigPlayerScale;
     SizeScaleA = Vector2(1.0f, 1.0f);
     SizeScaleB = Vector2(1.0f, 1.0f);
-    CacheFlags = kAllCacheFlags;
-    ActiveUsedFlag = false;
+    Stats.CacheFlags = PlayerStats::kAllCacheFlags;
     FootprintColorA.SetTint(0.0f, 0.0f, 0.0f, 0.0f);
     FootprintColorA.SetColorize(0.0f, 0.0f, 0.0f, 0.0f);
     FootprintColorA.SetOffset(0.0f, 0.0f, 0.0f);
@@ -130,33 +110,10 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     BabyShieldReady = variant == PlayerCoopBaby;
     TargetTrapDoor = nullptr;
     OrbitIndex = -1;
-    ItemTimerD = 0;
+    m_poopAuraTimer = 0;
     if (variant == 0)
         ApplyPlayerConfig();
     LuaCallbacks::PostPlayerInit(this);
-}
-
-void Entity_Player::BuildItemGenerators(RNG& seedRng)
-{
-    std::vector<RNG>* generators[] = {&CollectibleRNGs, &TrinketRNGs, &PillRNGs, &CardRNGs};
-    const size_t counts[] = {TableSize(m_itemConfig, &ItemConfig::GetCollectibles),
-                             TableSize(m_itemConfig, &ItemConfig::GetTrinkets),
-                             TableSize(m_itemConfig, &ItemConfig::GetPillEffects),
-                             TableSize(m_itemConfig, &ItemConfig::GetCards)};
-    for (size_t kind = 0; kind < std::size(generators); ++kind)
-    {
-        RNG kindRng;
-        kindRng.SetSeed(seedRng.Next(), kKindShifts[kind]);
-        // A second Init starts the tables over rather than keeping the last run's generators.
-        generators[kind]->clear();
-        generators[kind]->reserve(counts[kind]);
-        for (size_t i = 0; i < counts[kind]; ++i)
-        {
-            RNG item;
-            item.SetSeed(kindRng.Next(), kItemShift);
-            generators[kind]->push_back(item);
-        }
-    }
 }
 
 void Entity_Player::SettleTypeOrSkin(int32_t variant, int32_t& subtype)
@@ -182,20 +139,15 @@ void Entity_Player::SettleTypeOrSkin(int32_t variant, int32_t& subtype)
 void Entity_Player::ResetRunState()
 {
     SubPlayer = nullptr;
-    GoldenKey = GoldenBomb = false;
-    GoldenHearts = BoneHearts = EternalHearts = SoulHearts = Hearts = MaxHearts = 0;
-    BlackHearts = BoneHeartMask = 0;
+    Pocket.Clear();
+    Health.Clear();
     HitPoints = MaxHitPoints = 1.0f;
-    Keys = Coins = Bombs = JarHearts = JarFlies = 0;
+    JarFlies = 0;
     NumBlueFlies = NumBlueSpiders = 0;
     SpiderKills = 0;
-    std::fill(std::begin(StatModifiers), std::end(StatModifiers), 0.0f);
     std::fill(std::begin(WeaponTypes), std::end(WeaponTypes), false);
     WeaponTypes[kWeaponTears] = true;
     ClearTrackedReferences();
-    std::fill(std::begin(StatSteps), std::end(StatSteps), 0);
-    DonationLuck = 0;
-    std::fill(std::begin(StatMultipliers), std::end(StatMultipliers), 1.0f);
     Trinket20Hits = kTrinket20Hits;
     ChargeTimerMax = kDefaultChargeTimerMax;
     RecentMovementVector = Vector2();
@@ -203,56 +155,30 @@ void Entity_Player::ResetRunState()
     LastActionTriggers = 0;
     Collectible157Hits = 0;
     BonusFamiliars = 0;
-    BorrowedActiveItem = 0;
     ExtraAnimOnBody = ExtraAnimOnCopy = false;
     QueuedExtraAnim.clear();
-    RoomHitFlagA = DamagedInRoom = false;
+    ShieldStoppedHit = DamagedInRoom = false;
     m_damageCooldown = 0;
     WeaponCharge = 0;
-    ItemTimerA = ItemTimerB = ItemTimerC = ItemTimerD = 0;
+    AngledTearsTimer = DelayedDeathTimer = ProjectileCatchTimer = 0;
     TechLaserTimer = TearIndexCounter = 0;
-    ActiveDamageBonus = SpeedRamp = 0.0f;
-    ActiveItemCounterA = ActiveItemCounterB = BatteryCharge = ItemState = 0;
     SlipperyFrames = DashTimer = ItemHoldCooldown = 0;
-    LastPillColor = DropHoldFrames = RoomCounter = 0;
-    TemporaryHeartContainers = 0;
-    std::fill(std::begin(StatTimers), std::end(StatTimers), 0);
+    DropHoldFrames = RoomCounter = 0;
     std::fill(std::begin(SizeTimers), std::end(SizeTimers), 0);
-    Trinket24Timer = Trinket19Timer = PickupBlockTimer = ChargeTimer = 0;
+    PickupBlockTimer = ChargeTimer = 0;
     ChargeBarValue = ChargeBarMax = 0;
     CostumeAnimTimer = 0;
-    BonusTearSteps = 0;
     m_pitFallState = m_pitFallFrames = 0;
-    std::fill(std::begin(CollectibleNum), std::end(CollectibleNum), 0);
-    std::fill(std::begin(PlayerFormCounters), std::end(PlayerFormCounters), 0);
-    std::fill(std::begin(Trinkets), std::end(Trinkets), 0);
-    PermanentTrinkets.assign(TableSize(m_itemConfig, &ItemConfig::GetTrinkets), false);
-    PillEffectUses.assign(TableSize(m_itemConfig, &ItemConfig::GetPillEffects), 0);
+    Inventory.Clear(m_itemConfig);
     PlayerColor = ColorMod();
-    PocketItems[0] = PocketItem();
-    PocketItems[1] = PocketItem();
     QueuedItem = QueueItemData();
     HeldItemWasVisible = false;
 }
 
 void Entity_Player::ResetStatistics()
 {
-    FireDelay = 0;
-    MaxFireDelay = 10;
-    ShotSpeed = 1.0f;
-    Damage = 3.5f;
-    TearHeight = -23.75f;
-    TearFallingSpeed = 0.2f;
-    TearFallingAcceleration = 0.0f;
-    TearFlags = 0;
-    Luck = 0.0f;
-    MoveSpeed = 1.0f;
-    CacheFlags = 0;
-    CanFly = false;
-    TearPoisonDamage = 3.5f;
-    std::fill(std::begin(ActiveItems), std::end(ActiveItems), 0);
-    ActiveItemTimer = ActiveCharge = ActiveSubCharge = 0;
-    SecondaryActiveItem = ActiveItemDesc();
+    Stats.Reset();
+    Actives.Clear();
     EyeSide = 1;
     BombCooldown = DropCooldown = 0;
     HeadAnimName = "HeadDown";
@@ -311,18 +237,16 @@ void Entity_Player::ApplyPlayerConfig()
     // meanwhile the record's plain values.
     const PlayerConfig& config = PlayerConfig::GetPlayer(PlayerType);
     Name = config.Name;
-    MaxHearts = Hearts = config.Hp;
-    SoulHearts = config.Armor;
-    Bombs = config.Bombs;
-    Keys = config.Keys;
-    Coins = config.Coins;
+    Health.MaxHearts = Health.Hearts = config.Hp;
+    Health.SoulHearts = config.Armor;
+    Pocket.SetStartingCounts(config.Keys, config.Coins, config.Bombs);
 }
 
 void Entity_Player::ClearTrackedReferences()
 {
     EntityHandle* single[] = {&WeaponEntity, &ActiveWeaponEntity, &AimEntity, &HeldTechLaser, &LadderEntity,
-                              &AimOrbiterA, &AimOrbiterB, &TractorBeam, &EffectEntityA, &FiringEntityA,
-                              &EffectEntityB, &EffectEntityC, &FiringEntityB, &BabyFamiliar, &LinkedBody};
+                              &AimOrbiterA, &AimOrbiterB, &TractorBeam, &FormKnife, &FiringEntityA,
+                              &ItemLaser, &MouthBeam, &FiringEntityB, &BabyFamiliar, &LinkedBody};
     for (EntityHandle* slot : single)
         SetTracked(*slot, nullptr);
     for (EntityHandle& slot : WeaponEntityExtras)
@@ -376,26 +300,6 @@ void Entity_Player::SetMinDamageCooldown(int32_t frames)
     m_damageCooldown = std::max(m_damageCooldown, frames);
 }
 
-RNG& Entity_Player::GetCollectibleRNG(int32_t id)
-{
-    return GeneratorOf(CollectibleRNGs, id, m_spareRng, "Collectible ID out of bounds!\n");
-}
-
-RNG& Entity_Player::GetTrinketRNG(int32_t id)
-{
-    return GeneratorOf(TrinketRNGs, id, m_spareRng, "Trinket ID out of bounds!\n");
-}
-
-RNG& Entity_Player::GetPillRNG(int32_t id)
-{
-    return GeneratorOf(PillRNGs, id, m_spareRng, "Pill ID out of bounds!\n");
-}
-
-RNG& Entity_Player::GetCardRNG(int32_t id)
-{
-    return GeneratorOf(CardRNGs, id, m_spareRng, "Card ID out of bounds!\n");
-}
-
 bool Entity_Player::HasWeaponType(int32_t type) const
 {
     return type >= 0 && type < kWeaponTypeCount && WeaponTypes[type];
@@ -403,7 +307,7 @@ bool Entity_Player::HasWeaponType(int32_t type) const
 
 Vector2 Entity_Player::GetFlyingOffset() const
 {
-    return CanFly ? Vector2(0.0f, kFlyingLift) : Vector2();
+    return Stats.CanFly ? Vector2(0.0f, kFlyingLift) : Vector2();
 }
 
 bool Entity_Player::ShowsRoomUpsideDown() const
@@ -420,14 +324,15 @@ int32_t Entity_Player::StatusDurationFactor() const
 
 bool Entity_Player::BreaksRocks() const
 {
-    return m_effects.HasCollectibleEffect(CollectibleRockBreakEffect) || ItemState == CollectibleRockBreakState ||
-           HasCollectible(CollectibleRockBreaker) || m_effects.HasCollectibleEffect(CollectibleRockBreaker) ||
-           ZodiacEffect == CollectibleRockBreaker || HasCollectible(CollectibleRockBreakerAlt);
+    return m_effects.HasCollectibleEffect(CollectibleRockBreakEffect) ||
+           Actives.ItemState == CollectibleRockBreakState || HasCollectible(CollectibleRockBreaker) ||
+           m_effects.HasCollectibleEffect(CollectibleRockBreaker) || ZodiacEffect == CollectibleRockBreaker ||
+           HasCollectible(CollectibleRockBreakerAlt);
 }
 
 bool Entity_Player::OpensSpecialDoors() const
 {
-    return ItemState == CollectibleRockBreakState;
+    return Actives.ItemState == CollectibleRockBreakState;
 }
 
 bool Entity_Player::TearsMeetEnemyProjectiles() const
@@ -437,7 +342,6 @@ bool Entity_Player::TearsMeetEnemyProjectiles() const
            m_effects.HasCollectibleEffect(CollectibleTearsHitShots);
 }
 
-
 void Entity_Player::UpdateMovement()
 {
     if (!MoveHalfStep())
@@ -445,7 +349,7 @@ void Entity_Player::UpdateMovement()
     PlayerCollideWithGrid(true);
     if (Variant != PlayerCoopBaby)
         return;
-    if (const RoomGrid* grid = Run::CurrentGrid())
+    if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
         Position = grid->ClampPosition(Position, Size, Size, Size, Size);
     PositionOffset.Y =
         kBabyBobHeight * std::sin((static_cast<float>(Run::FrameCount()) + 0.5f) * kBabyBobSpeed);
@@ -466,21 +370,6 @@ void Entity_Player::UpdateGridCollision()
     PlayerCollideWithGrid(false);
 }
 
-bool Entity_Player::HasCollectible(int32_t collectible) const
-{
-    return collectible >= 0 && collectible < kCollectibleCount && CollectibleNum[collectible] > 0;
-}
-
-bool Entity_Player::HasTrinket(int32_t trinket) const
-{
-    return trinket > 0 && std::find(std::begin(Trinkets), std::end(Trinkets), trinket) != std::end(Trinkets);
-}
-
-int32_t Entity_Player::GetActiveItem(int32_t slot) const
-{
-    return slot >= 0 && slot < kActiveSlots ? ActiveItems[slot] : 0;
-}
-
 void Entity_Player::AddBlueFlies(int32_t, const Vector2&, Entity*)
 {
 }
@@ -497,8 +386,9 @@ bool Entity_Player::HasInvincibility() const
     for (int32_t effect : kShieldEffects)
         if (m_effects.HasCollectibleEffect(effect))
             return true;
-    return (ItemState == kHeldActiveState && ActiveItemTimer != 0) || (HasCollectible(kHeavyItem) && Mass == kHeavyMass) ||
-           (m_effects.HasCollectibleEffect(kChargeShieldEffect) && ActiveCharge < 1) ||
+    return (Actives.ItemState == kHeldActiveState && Actives.ActiveItemTimer != 0) ||
+           (HasCollectible(kHeavyItem) && Mass == kHeavyMass) ||
+           (m_effects.HasCollectibleEffect(kChargeShieldEffect) && Actives.ActiveCharge < 1) ||
            (m_effects.HasCollectibleEffect(kCooldownShieldEffect) &&
             m_effects.GetCollectibleEffectCooldown(kCooldownShieldEffect) != 0) ||
            (Variant == PlayerCoopBaby && BabySkin == kUntouchableBabySkin);

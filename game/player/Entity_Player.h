@@ -6,6 +6,11 @@
 
 #include "Math/RNG.h"
 #include "entity/Entity.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerHealth.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerPocket.h"
+#include "player/PlayerStats.h"
 #include "player/PowderTrail.h"
 #include "player/TemporaryEffects.h"
 
@@ -16,20 +21,45 @@ class GridEntity;
 class Entity_Player : public Entity
 {
 public:
-    static constexpr int32_t kActiveSlots = 3;
-    static constexpr int32_t kTrinketSlots = 2;
-    static constexpr int32_t kCollectibleCount = 1024;
     static constexpr int32_t kWeaponTypeCount = 11;
     static constexpr int32_t kLayerSlots = 13;
-    static constexpr int32_t kStatCount = 6;
-    static constexpr int32_t kStatTimerCount = 5;
-    static constexpr int32_t kPlayerFormCount = 15;
     static constexpr int32_t kTargetMarkerCount = 3;
     static constexpr int32_t kExtraKnifeCount = 3;
     // Co-op babies of this skin or above wear a basic baby chosen by the subtype.
     static constexpr int32_t kBasicBabySkin = 59;
     static constexpr int32_t kRandomBabySkin = 25;
-    static constexpr uint32_t kAllCacheFlags = 0xFFFFFFFFu;
+
+    // What others ask of the player about its belongings (Entity_Player_Queries.cpp).
+    bool HoldsCollectible(int32_t id) const override;
+    bool HoldsCollectibleEffect(int32_t id) const override;
+    int32_t CollectibleEffectCooldown(int32_t id) const override;
+    bool HoldsTrinket(int32_t id) const override;
+    int32_t HeldActiveItem() const override;
+    bool CarriesItem(int32_t id) const override;
+    float LuckStat() const override;
+    int32_t CoinCount() const override;
+    void GainCoins(int32_t amount) override;
+    bool HoldsGoldenKey() const override;
+    bool TryPayKey() override;
+    int32_t HeldItemState() const override;
+    int32_t WalkDirection() const override;
+    ZIRK::Math::Vector2 AimingDirection() const override;
+    ZIRK::Math::Vector2 LastMoveDirection() const override;
+    bool UsesWeaponType(int32_t weaponType) const override;
+    bool IsPlayingExtraAnimation() const override;
+    Entity* TargetStandIn() const override;
+    bool IsInvincibleNow() const override;
+    bool TryCarryOff() override;
+    void ThrowBlueSpiderFrom(const ZIRK::Math::Vector2& position) override;
+    void AddJarKill() override;
+    void FullChargeActiveItem() override;
+    void SendBlueFlyAt(Entity* target) override;
+    bool TurnsRoomUpsideDown() const override;
+    int32_t StatusDurationFactorOnOthers() const override;
+    float StatusTickDamage() const override;
+    bool BreaksRocksWithItems() const override;
+    bool OpensSecretDoors() const override;
+    bool MeetsEnemyProjectilesWithTears() const override;
 
     // Which costume, and which of its layers, draws one slot of the body sprite.
     struct CostumeLayer
@@ -39,11 +69,7 @@ public:
         int32_t Priority = -1;
         bool BodyLayer = false;
     };
-    struct PocketItem
-    {
-        int32_t Id = 0;
-        bool IsCard = true;
-    };
+    using PocketItem = PlayerInventory::PocketItem;
     // The item held above the head before it is added.
     struct QueueItemData
     {
@@ -51,13 +77,7 @@ public:
         int32_t Charge = 0;
         bool Touched = false;
     };
-    struct ActiveItemDesc
-    {
-        int32_t Item = 0;
-        int32_t Charge = 0;
-        int32_t SubCharge = 0;
-        int32_t Timer = 0;
-    };
+    using ActiveItemDesc = PlayerActiveItems::ActiveItemDesc;
     struct FriendBallRecord
     {
         int32_t Type = 0;
@@ -161,13 +181,13 @@ public:
                                     float hudScale, Label& label);
 
     // Per-item generators; an id outside the table logs and answers a spare generator.
-    RNG& GetCollectibleRNG(int32_t id);
-    RNG& GetTrinketRNG(int32_t id);
-    RNG& GetPillRNG(int32_t id);
-    RNG& GetCardRNG(int32_t id);
+    RNG& GetCollectibleRNG(int32_t id) { return Inventory.GetCollectibleRNG(id); }
+    RNG& GetTrinketRNG(int32_t id) { return Inventory.GetTrinketRNG(id); }
+    RNG& GetPillRNG(int32_t id) { return Inventory.GetPillRNG(id); }
+    RNG& GetCardRNG(int32_t id) { return Inventory.GetCardRNG(id); }
     bool HasWeaponType(int32_t type) const;
     ZIRK::Math::Vector2 GetFlyingOffset() const;
-    void AddCacheFlags(uint32_t flags) { CacheFlags |= flags; }
+    void AddCacheFlags(uint32_t flags) { Stats.AddCacheFlags(flags); }
 
     // The hooks of rooms and floors. The new-stage and room-load hooks act only once the
     // starting state is in place.
@@ -184,11 +204,9 @@ public:
     // in place.
     void RestoreFamiliars() { StartingStateDone = true; }
 
-    // Not built yet: the items the entity model asks about; plain slots that the player's
-    // own item handling fills in.
-    bool HasCollectible(int32_t collectible) const;
-    bool HasTrinket(int32_t trinket) const;
-    int32_t GetActiveItem(int32_t slot = 0) const;
+    bool HasCollectible(int32_t collectible) const { return Inventory.HasCollectible(collectible); }
+    bool HasTrinket(int32_t trinket) const { return Inventory.HasTrinket(trinket); }
+    int32_t GetActiveItem(int32_t slot = 0) const { return Actives.GetActiveItem(slot); }
     // How many times stronger the held trinkets act: 2 with the boosting active item, else 1.
     int32_t GetTrinketMultiplier() const;
     // A stain of the ground under the player: its red, green and blue become the offset of
@@ -197,13 +215,11 @@ public:
     void SetTrailColor(const ColorMod& color, bool force);
     // The last stain taken.
     const ColorMod& GetTrailColor() const { return m_trailColor; }
-    // Not built yet: red hearts without the health rules (soul and bone hearts, sounds);
-    // adds half hearts up to MaxHearts.
-    void AddHearts(int32_t halves);
-    void SetFullHearts() { Hearts = MaxHearts; }
-    // Not built yet: the aura's effect; the timer is kept for it.
-    void RefreshAuraTimer() { m_auraTimer = kAuraFrames; }
-    int32_t GetAuraTimer() const { return m_auraTimer; }
+    void AddHearts(int32_t halves) { Health.AddHearts(halves); }
+    void SetFullHearts() { Health.SetFullHearts(); }
+    // Not built yet: the poop aura's effect; its countdown is kept for it.
+    void RefreshAuraTimer() { m_poopAuraTimer = kAuraFrames; }
+    int32_t GetAuraTimer() const { return m_poopAuraTimer; }
     TemporaryEffects& GetEffects() { return m_effects; }
     const TemporaryEffects& GetEffects() const { return m_effects; }
     // Rules the player's items set for the whole room.
@@ -217,17 +233,25 @@ public:
     // Spawns count blue flies at the position, aimed at the target. Not built yet: it spawns none.
     void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
 
+    // The pocket the doors pay from. Not built yet: the pickups' rules beyond the caps
+    // (hearts, item reactions, sounds).
+    int32_t GetNumKeys() const { return Pocket.GetNumKeys(); }
+    void AddKeys(int32_t amount) { Pocket.AddKeys(amount); }
+    int32_t GetNumCoins() const { return Pocket.GetNumCoins(); }
+    void AddCoins(int32_t amount) { Pocket.AddCoins(amount); }
+    int32_t GetNumBombs() const { return Pocket.GetNumBombs(); }
+    bool HasGoldenKey() const { return Pocket.HasGoldenKey(); }
+    void AddGoldenKey() { Pocket.AddGoldenKey(); }
+    bool TryUseKey() { return Pocket.TryUseKey(); }
+
+    // The player's components.
+    PlayerPocket Pocket;
+    PlayerHealth Health;
+    PlayerStats Stats;
+    PlayerActiveItems Actives;
+    PlayerInventory Inventory;
+
     // Control and sprites.
-    // Not built yet: the pocket the doors pay from, plain counts without the pickups' rules
-    // (caps, hearts, sounds).
-    int32_t GetNumKeys() const { return m_keys; }
-    void AddKeys(int32_t amount);
-    int32_t GetNumCoins() const { return m_coins; }
-    void AddCoins(int32_t amount);
-    bool HasGoldenKey() const { return m_goldenKey; }
-    void AddGoldenKey() { m_goldenKey = true; }
-    // True when a key is spent; the golden key opens without spending.
-    bool TryUseKey();
 
     bool ControlsEnabled = true;
     int32_t ControlsCooldown = 0;
@@ -242,19 +266,8 @@ public:
     std::string HeadAnimName;
     int32_t HeadFrameDelay = 0;
 
-    // Health and consumables, in half hearts.
-    int32_t MaxHearts = 0;
-    int32_t Hearts = 0;
-    int32_t EternalHearts = 0;
-    int32_t SoulHearts = 0;
-    uint32_t BlackHearts = 0;
-    int32_t JarHearts = 0;
+    // Familiars and jars the pickups fill.
     int32_t JarFlies = 0;
-    int32_t Keys = 0;
-    bool GoldenKey = false;
-    bool GoldenBomb = false;
-    int32_t Bombs = 0;
-    int32_t Coins = 0;
     int32_t NumBlueFlies = 0;
     int32_t NumBlueSpiders = 0;
     // Kills that threw a blue spider for the player.
@@ -266,12 +279,12 @@ public:
     int32_t Collectible157Hits = 0;
     int32_t Trinket97Hits = 0;
     int32_t BonusFamiliars = 0;
-    int32_t BorrowedActiveItem = 0;
     int32_t Trinket20Hits = 0;
     bool ExtraAnimOnBody = false;
     bool ExtraAnimOnCopy = false;
     std::string QueuedExtraAnim;
-    bool RoomHitFlagA = false;
+    // The shield effect stopped a hit in this room.
+    bool ShieldStoppedHit = false;
     bool DamagedInRoom = false;
     int32_t PlayerType = 0;
     std::string Name;
@@ -288,11 +301,13 @@ public:
     EntityHandle AimOrbiterA;
     EntityHandle AimOrbiterB;
     EntityHandle TractorBeam;
-    EntityHandle EffectEntityA;
+    // The knife a player form carries.
+    EntityHandle FormKnife;
     EntityHandle FiringEntityA;
     EntityHandle TargetMarkers[kTargetMarkerCount];
-    EntityHandle EffectEntityB;
-    EntityHandle EffectEntityC;
+    // The laser an item keeps beside the player; the beam an active item breathes out.
+    EntityHandle ItemLaser;
+    EntityHandle MouthBeam;
     EntityHandle FiringEntityB;
     EntityHandle BabyFamiliar;
     EntityHandle LinkedBody;
@@ -300,43 +315,13 @@ public:
     // Entities that stand in for the player as the NPCs' target; the last set one is asked first.
     EntityHandle TargetStandIns[3];
 
-    // Statistics.
-    int32_t ItemTimerA = 0;
-    int32_t FireDelay = 0;
-    int32_t MaxFireDelay = 10;
-    float ShotSpeed = 1.0f;
+    // Firing state. While the angled-tears countdown runs, tears turn by 45 degrees.
+    int32_t AngledTearsTimer = 0;
     int32_t TechLaserTimer = 0;
     int32_t TearIndexCounter = 0;
-    float Damage = 3.5f;
-    float TearHeight = -23.75f;
-    float TearFallingSpeed = 0.2f;
-    float TearFallingAcceleration = 0.0f;
-    uint64_t TearFlags = 0;
-    ColorMod TearColor;
-    ColorMod LaserColor;
     ZIRK::Math::Vector2 SizeScaleA{1.0f, 1.0f};
     ZIRK::Math::Vector2 SizeScaleB{1.0f, 1.0f};
-    int32_t StatSteps[kStatCount] = {};
-    int32_t DonationLuck = 0;
-    float ActiveDamageBonus = 0.0f;
-    float StatModifiers[kStatCount] = {};
-    float SpeedRamp = 0.0f;
-    float MoveSpeed = 1.0f;
-    float Luck = 0.0f;
-    bool CanFly = false;
-    uint32_t CacheFlags = 0;
     int8_t EyeSide = 1;
-    float TearPoisonDamage = 0.0f;
-
-    // Active items.
-    int32_t ActiveItems[kActiveSlots] = {};
-    int32_t ActiveCharge = 0;
-    int32_t ActiveSubCharge = 0;
-    int32_t ItemState = 0;
-    int32_t ActiveItemTimer = 0;
-    int32_t ActiveItemCounterA = 0;
-    int32_t ActiveItemCounterB = 0;
-    int32_t BatteryCharge = 0;
     int32_t BombCooldown = 0;
     int32_t DropCooldown = 0;
 
@@ -356,58 +341,40 @@ public:
     ZIRK::Math::Vector2 ChargeDirection;
     int32_t ChargeReleaseFrames = 0;
 
-    // Damage record, inventory and generators.
+    // Damage record and item handling.
     EntityRef LastDamageSource;
     int32_t LastDamageFlags = 0;
     int32_t TotalDamageTaken = 0;
-    int32_t Trinkets[kTrinketSlots] = {};
-    std::vector<bool> PermanentTrinkets;
-    // Per collectible id: positive while the player counts as carrying it.
-    int32_t CollectibleNum[kCollectibleCount] = {};
-    std::vector<int32_t> PillEffectUses;
     ColorMod PlayerColor;
-    int32_t LastPillColor = 0;
     int32_t OrbitIndex = -1;
-    std::vector<RNG> CollectibleRNGs;
-    std::vector<RNG> TrinketRNGs;
-    std::vector<RNG> PillRNGs;
-    std::vector<RNG> CardRNGs;
-    PocketItem PocketItems[2];
     int32_t DropHoldFrames = 0;
     QueueItemData QueuedItem;
     bool HeldItemWasVisible = false;
-    int32_t PlayerFormCounters[kPlayerFormCount] = {};
     int32_t RoomCounter = 0;
     bool StartingStateDone = false;
     bool CanShootFlag = true;
-    bool ActiveUsedFlag = false;
     ColorMod FootprintColorA;
     ColorMod FootprintColorB;
     int32_t ItemHoldCooldown = 0;
     int32_t DashTimer = 0;
-    int32_t ItemTimerB = 0;
-    int16_t BonusTearSteps = 0;
+    // Frames until an item's delayed death kills the player; 0 while none is under way.
+    int32_t DelayedDeathTimer = 0;
     int32_t SkinColorHead = -1;
     int32_t SkinColorBody = -1;
     int32_t TeleportTimer = 0;
 
     // Weapon and item-effect state words.
-    int32_t TemporaryHeartContainers = 0;
-    int32_t StatTimers[kStatTimerCount] = {};
     int32_t SizeTimers[2] = {};
-    int32_t Trinket24Timer = 0;
-    int32_t Trinket19Timer = 0;
     int32_t PickupBlockTimer = 0;
     int32_t ChargeTimer = 0;
     int32_t ChargeTimerMax = 30;
     int32_t ChargeBarValue = 0;
     int32_t ChargeBarMax = 0;
     FriendBallRecord FriendBallEnemy;
-    float StatMultipliers[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    int32_t GoldenHearts = 0;
     float SmoothBodyRotation = 0.0f;
     int32_t CostumeAnimTimer = 0;
-    int32_t ItemTimerC = 0;
+    // Frames left of the item effect that turns nearby enemy shots into the player's tears.
+    int32_t ProjectileCatchTimer = 0;
     int32_t BabySkin = -1;
     ZIRK::Math::Vector2 BabyShotDirections[4];
     bool BabyShieldReady = false;
@@ -419,10 +386,6 @@ public:
     int32_t PendingSoundFrameDelay = 2;
     PowderTrail RoomTrail;
     PowderTrail KeptTrail;
-    ActiveItemDesc SecondaryActiveItem;
-    int32_t BoneHearts = 0;
-    uint32_t BoneHeartMask = 0;
-    int32_t ItemTimerD = 0;
     int32_t ZodiacEffect = 0;
     // The linked second player of two player types, owned by this one.
     Entity_Player* SubPlayer = nullptr;
@@ -439,7 +402,7 @@ protected:
     virtual void TryUsePocketItem() {}
     virtual void UpdateShooting();
     virtual void TryDropItems() {}
-    virtual void EvaluateItems() { CacheFlags = 0; }
+    virtual void EvaluateItems() { Stats.CacheFlags = 0; }
     virtual void UpdatePlayerEffects() {}
     virtual void UpdateLadder() {}
     virtual bool FlushQueueItem() { return false; }
@@ -453,7 +416,6 @@ protected:
 
 private:
     // Steps of Init.
-    void BuildItemGenerators(RNG& seedRng);
     void SettleTypeOrSkin(int32_t variant, int32_t& subtype);
     void ResetRunState();
     void ResetStatistics();
@@ -506,11 +468,7 @@ private:
     TemporaryEffects m_effects;
     static constexpr int32_t kAuraFrames = 10;
     ColorMod m_trailColor;
-    int32_t m_auraTimer = 0;
+    // The poop aura's countdown.
+    int32_t m_poopAuraTimer = 0;
     ZIRK::Math::Vector2 m_spriteScale{1.0f, 1.0f};
-    // Answered for a generator id outside its table, so that nothing outside is touched.
-    RNG m_spareRng;
-    int32_t m_keys = 0;
-    int32_t m_coins = 0;
-    bool m_goldenKey = false;
 };

@@ -1,6 +1,5 @@
-#include <algorithm>
-
 #include "core/ids/CollectibleIds.h"
+#include <algorithm>
 #include "player/Entity_Player.h"
 
 int32_t Entity_Player::GetTrinketMultiplier() const
@@ -11,14 +10,9 @@ int32_t Entity_Player::GetTrinketMultiplier() const
 void Entity_Player::SetTrailColor(const ColorMod& color, bool force)
 {
     // The feet step every 6 frames, the second foot on multiples of 12.
-    if (CanFly || (!force && !IsFrame(6, 0)))
+    if (Stats.CanFly || (!force && !IsFrame(6, 0)))
         return;
     ColorMod& foot = IsFrame(12, 0) ? FootprintColorB : FootprintColorA;
     foot.SetOffset(color.Tint[0], color.Tint[1], color.Tint[2]);
     m_trailColor = color;
-}
-
-void Entity_Player::AddHearts(int32_t halves)
-{
-    Hearts = std::clamp(Hearts + halves, 0, MaxHearts);
 }

@@ -114,7 +114,7 @@ Vector2 Entity_Player::GetShootingJoystick()
 void Entity_Player::UpdatePlayerMovement()
 {
     VelocityBeforeUpdate = Velocity;
-    const bool falling = HasEntityFlags(EntityFlag::InGravity) && !CanFly;
+    const bool falling = HasEntityFlags(EntityFlag::InGravity) && !Stats.CanFly;
     Vector2 input;
     if (AreControlsEnabled())
     {
@@ -126,13 +126,13 @@ void Entity_Player::UpdatePlayerMovement()
             input = input * (1.0f / length);
     }
 
-    if (ActiveItemTimer == kDashing)
+    if (Actives.ActiveItemTimer == kDashing)
         input = SnapToMajorAxis(LastDirection) * kDashSpeed;
-    else if (ItemState == kDashItem && !IsZero(input))
+    else if (Actives.ItemState == kDashItem && !IsZero(input))
     {
         // Not built yet: the discharge of the active item; the dash itself starts.
         LastDirection = input;
-        ActiveItemTimer = kDashing;
+        Actives.ActiveItemTimer = kDashing;
         if (GetActiveItem() == kDashBoostItem)
             m_effects.AddCollectibleEffect(kDashBoostEffect);
         DashTimer = kDashFrames;
@@ -141,7 +141,7 @@ void Entity_Player::UpdatePlayerMovement()
     MovementVector = input;
     if (!IsZero(input))
         RecentMovementVector = input;
-    const Vector2 steer = input * (MoveSpeed * kSpeedFactorSlope + kSpeedFactorBase);
+    const Vector2 steer = input * (Stats.MoveSpeed * kSpeedFactorSlope + kSpeedFactorBase);
     if (std::fabs(steer.X) > std::fabs(steer.Y))
         MovementDirection = steer.X < 0.0f ? 0 : 2;
     else
@@ -150,10 +150,10 @@ void Entity_Player::UpdatePlayerMovement()
         SmoothBodyRotation = LerpAngle(SmoothBodyRotation, std::atan2(steer.Y, steer.X) * kRadiansToDegrees,
                                        kRotationLerp);
 
-    if (ActiveItemTimer == kDashing && ItemState == kDashItem && (CollidesWithGrid() || DashTimer <= 0))
+    if (Actives.ActiveItemTimer == kDashing && Actives.ItemState == kDashItem && (CollidesWithGrid() || DashTimer <= 0))
     {
-        ActiveItemTimer = 0;
-        ItemState = 0;
+        Actives.ActiveItemTimer = 0;
+        Actives.ItemState = 0;
     }
 
     const float t =
@@ -166,7 +166,7 @@ void Entity_Player::UpdatePlayerMovement()
     }
     const float gate = std::max(Dot(velocity, steer) * (kAccelerationGateSlippery * t - kAccelerationGate), 0.0f);
     // A move speed of 0 or less (scripts may write one) adds no gate term instead of dividing by it.
-    const float gateTerm = MoveSpeed > 0.0f ? gate / MoveSpeed : 0.0f;
+    const float gateTerm = Stats.MoveSpeed > 0.0f ? gate / Stats.MoveSpeed : 0.0f;
     const float acceleration = (gateTerm + kAccelerationBase) * kAccelerationScale;
     const float gain = (acceleration * kSlipperyReduction - acceleration) * t + acceleration;
     const Vector2 before = velocity;
@@ -174,7 +174,7 @@ void Entity_Player::UpdatePlayerMovement()
     if (t > 0.0f)
     {
         const float speed = velocity.Length();
-        if (speed > kSlipperyCap * MoveSpeed && speed > 0.0f)
+        if (speed > kSlipperyCap * Stats.MoveSpeed && speed > 0.0f)
             velocity = velocity * (before.Length() / speed);
     }
     const float friction = std::sqrt(kFrictionBase + kFrictionSlippery * t);

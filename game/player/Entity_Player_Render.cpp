@@ -5,11 +5,11 @@
 #include "Graphics/Font.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunPlayer.h"
 #include "core/WindowLayout.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -282,7 +282,7 @@ void Entity_Player::RenderOffscreenLabel(const Vector2& position)
     const int32_t index = players != nullptr ? players->GetPlayerIndex(this) : -1;
     Label label;
     if (index < 0 || font == nullptr ||
-        !PlaceOffscreenLabel(position + Run::RoomScrollOffset(),
+        !PlaceOffscreenLabel(position + ActiveRoom().RoomScrollOffset(),
                              Vector2(static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight)), kHudScale,
                              label))
         return;

@@ -2,13 +2,10 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
-#include "core/RunCamera.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
-#include "core/RunNPC.h"
-#include "core/RunPlayer.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -60,7 +57,7 @@ void Entity_Player::TriggerNewStage()
             Position = kGreedStart;
         else if (Run::Stage() == 1)
             Position = kFirstStageStart;
-        else if (const RoomGrid* grid = Run::CurrentGrid())
+        else if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
         {
             Position = grid->GetCenterPos();
             if (Run::Challenge() == kLowerStartChallenge && Run::Stage() == kLowerStartStage)
@@ -71,14 +68,14 @@ void Entity_Player::TriggerNewStage()
         return;
     // Not built yet: the re-rolled skin of random co-op babies, the eternal heart's container,
     // the map items and the floor's item effects; they come with the items and hearts.
-    uint32_t seed = Run::FloorDungeonPlacementSeed();
+    uint32_t seed = World().FloorDungeonPlacementSeed();
     for (int32_t collectible : kFloorCollectibles)
         Reseed(GetCollectibleRNG(collectible), seed);
     Reseed(GetTrinketRNG(kFloorTrinket), seed);
     Reseed(GetPillRNG(kFloorPillEffect), seed);
-    CacheFlags |= kDamageCacheFlag;
-    GoldenKey = false;
-    GoldenBomb = false;
+    Stats.CacheFlags |= kDamageCacheFlag;
+    Pocket.RemoveGoldenKey();
+    Pocket.RemoveGoldenBomb();
     Collectible157Hits = 0;
     EvaluateItems();
     // Not built yet: the familiars' own new-stage step; no familiar exists yet.
@@ -98,21 +95,21 @@ void Entity_Player::TriggerRoomClear()
 
 int32_t Entity_Player::ChooseEntryDoor() const
 {
-    int32_t door = Run::EnterDoor();
+    int32_t door = World().EnterDoor();
     if (door != -1)
         return door;
     for (int32_t slot = 0; slot < kDoorSlots; ++slot)
-        if (Run::RoomHasDoor(slot) && (door < 0 || Random() % kKeepEarlierDoor != 0))
+        if (ActiveRoom().RoomHasDoor(slot) && (door < 0 || Random() % kKeepEarlierDoor != 0))
             door = slot;
     return door >= 0 ? door : static_cast<int32_t>(Random() & 7u);
 }
 
 Vector2 Entity_Player::EntryPosition(int32_t door) const
 {
-    const Vector2 entering = Run::EnterPosition();
+    const Vector2 entering = World().EnterPosition();
     if (entering.X != 0.0f || entering.Y != 0.0f)
         return entering;
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     if (grid == nullptr)
         return Position;
     const int32_t cell =
@@ -127,13 +124,13 @@ void Entity_Player::TriggerRoomLoad()
         return;
     Position = EntryPosition(ChooseEntryDoor());
     Velocity = Vector2();
-    TemporaryHeartContainers = 0;
+    Health.TemporaryHeartContainers = 0;
     // Not built yet: the greed wave's reset, the trinkets' and collectibles' room effects, the
     // familiars' placement, the low-health stain, the knives' reset, the poop under the
     // player and the followers brought along; they come with the items, familiars and weapons.
     if (Variant == PlayerCoopBaby)
         BabyShieldReady = true;
-    if (Variant == 0 && Run::IsRoomFirstVisit())
+    if (Variant == 0 && ActiveRoom().IsRoomFirstVisit())
         ++RoomCounter;
     RoomTrail.Clear();
     KeptTrail.RewindReplay();

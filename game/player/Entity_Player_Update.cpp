@@ -6,13 +6,13 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "core/RunGrid.h"
-#include "core/RunPlayer.h"
 #include "core/ids/EffectIds.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -40,7 +40,7 @@ constexpr float kBreakLookAhead = 40.0f;
 constexpr int32_t kMaxGridIndex = 448;
 
 // The stat timers, the cache bits each re-evaluates at its end.
-constexpr uint32_t kStatTimerFlags[Entity_Player::kStatTimerCount] = {1, 2, 16, 12, 1024};
+constexpr uint32_t kStatTimerFlags[PlayerStats::kStatTimerCount] = {1, 2, 16, 12, 1024};
 constexpr float kSizeTimerFactors[2] = {1.25f, 0.8f};
 
 constexpr int32_t kPitFalling = 1;
@@ -197,14 +197,14 @@ void Entity_Player::Update()
     UpdateFootprints();
     if (Variant == PlayerCoopBaby)
     {
-        if (const RoomGrid* grid = Run::CurrentGrid())
+        if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
             Position = grid->ClampPosition(Position, Size, Size, Size, Size);
         UpdateBabySkinEffects();
     }
     UpdatePendingSound();
     if (Run::HasDebugFlag(kDebugFullCharge) && GetActiveItem() != 0 && m_itemConfig != nullptr)
         if (const ItemConfig::Item* item = m_itemConfig->GetCollectible(GetActiveItem()))
-            ActiveCharge = item->MaxCharges;
+            Actives.ActiveCharge = item->MaxCharges;
     ApplySeedColors();
     ApplySeedHazards();
     UpdateLowHealthFloors();
@@ -255,7 +255,7 @@ void Entity_Player::ApplySeedHazards()
     // Not built yet: the seed whose poop follows the player; the grid's state is not asked yet.
     const int32_t frame = Run::FrameCount();
     const EntityRef none;
-    if (Run::HasSeedEffect(kSeedStandingHurts) && frame > kStandingHurtsFrom && Run::RoomFrameCount() > 10 &&
+    if (Run::HasSeedEffect(kSeedStandingHurts) && frame > kStandingHurtsFrom && ActiveRoom().RoomFrameCount() > 10 &&
         IsExtraAnimationFinished() && VelocityBeforeUpdate.Length() < 0.2f &&
         (RecentMovementVector.Length() < 0.1f || CollidesWithGrid()))
         TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown);
@@ -290,12 +290,12 @@ void Entity_Player::UpdateLowHealthFloors()
     if (Run::Difficulty() >= kGreedDifficulty)
         return;
     const int32_t stage = Run::Stage();
-    if (SoulHearts + Hearts >= 2)
+    if (Health.SoulHearts + Health.Hearts >= 2)
     {
-        Run::SetLastStageWithHealth(stage);
+        World().SetLastStageWithHealth(stage);
         return;
     }
-    if (FloorsDeep(stage) - FloorsDeep(Run::LastStageWithHealth()) > 2)
+    if (FloorsDeep(stage) - FloorsDeep(World().LastStageWithHealth()) > 2)
         Run::UnlockAchievement(kLowHealthAchievement);
 }
 
@@ -312,12 +312,12 @@ bool Entity_Player::CheckController()
     Log(LOG_INFO, "Controller %d has disconnected.\n", ControllerIndex);
     if (Variant == 0)
     {
-        Run::OpenPauseScreen();
+        World().OpenPauseScreen();
         return false;
     }
     if (PlayerManager* players = Run::Players())
         players->RemovePlayer(this);
-    Run::Spawn(EntEffect, EffectPoof, Position - Vector2(0.0f, kPoofLift), Vector2(), nullptr, 0, Random());
+    World().Spawn(EntEffect, EffectPoof, Position - Vector2(0.0f, kPoofLift), Vector2(), nullptr, 0, Random());
     return false;
 }
 
@@ -370,7 +370,7 @@ void Entity_Player::UpdateActionTriggers()
     if (Mass != kHeavyMass)
     {
         Mass = kHeavyMass;
-        if (Entity* poof = Run::Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype, Random()))
+        if (Entity* poof = World().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype, Random()))
         {
             poof->Position = Position - Vector2(0.0f, kPoofLift);
             poof->DepthOffset = Position.Y + 1.0f;
@@ -407,7 +407,7 @@ void Entity_Player::UpdateScales()
     Vector2 bodyLayerScale = SizeScaleA;
     if (HasCollectible(kPulsingBodyItem))
     {
-        const int32_t missing = (MaxHearts + 2 * BoneHearts - Hearts) / 2;
+        const int32_t missing = (Health.MaxHearts + 2 * Health.BoneHearts - Health.Hearts) / 2;
         const float frame = static_cast<float>(Run::ManagerFrameCount());
         bodyLayerScale = bodyLayerScale * (1.0f + 0.1f * static_cast<float>(missing)) *
                          (1.0f + 0.05f * std::sin(0.2f * frame));
@@ -422,13 +422,13 @@ void Entity_Player::UpdateCountdowns()
 {
     // The damage cooldown is the entity's own, counted down by the base update.
     int32_t* plain[] = {&ControlsCooldown, &ShootingCooldown, &ItemHoldCooldown, &DashTimer,
-                        &CostumeAnimTimer, &Trinket24Timer, &Trinket19Timer};
+                        &CostumeAnimTimer, &Inventory.Trinket24Timer, &Inventory.Trinket19Timer};
     for (int32_t* value : plain)
         CountDown(*value);
-    for (int32_t i = 0; i < kStatTimerCount; ++i)
-        if (CountDown(StatTimers[i]))
+    for (int32_t i = 0; i < PlayerStats::kStatTimerCount; ++i)
+        if (CountDown(Stats.StatTimers[i]))
         {
-            CacheFlags |= kStatTimerFlags[i];
+            Stats.CacheFlags |= kStatTimerFlags[i];
             EvaluateItems();
         }
     for (int32_t i = 0; i < 2; ++i)
@@ -460,7 +460,7 @@ void Entity_Player::UpdateWalkAnimation()
     if (IsZero(v))
     {
         const char* name = holding ? "PickupWalkDown" : "WalkDown";
-        if (CanFly)
+        if (Stats.CanFly)
             m_sprite.Play(name, false);
         else
             m_sprite.SetFrame(name, 0.0f);
@@ -501,7 +501,7 @@ void Entity_Player::UpdateLiving()
     if (!inBetween && (IsExtraAnimationFinished() || IsHoldingItem()))
     {
         if ((HeldItemWasVisible && !IsHeldItemVisible()) || IsExtraAnimationFinished())
-            if (FlushQueueItem() && MaxHearts <= 0 && SoulHearts <= 0 && BoneHearts <= 0)
+            if (FlushQueueItem() && Health.MaxHearts <= 0 && Health.SoulHearts <= 0 && Health.BoneHearts <= 0)
             {
                 LastDamageSource = EntityRef();
                 Kill();
@@ -522,14 +522,14 @@ void Entity_Player::UpdateLiving()
         const Vector2 ahead = Position + Velocity * (kBreakLookAhead / Velocity.Length());
         const int32_t column = static_cast<int32_t>((ahead.X - 40.0f) / 40.0f + 0.5f);
         const int32_t row = static_cast<int32_t>((ahead.Y - 120.0f) / 40.0f + 0.5f);
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         const int32_t index = grid != nullptr ? column + row * grid->GetWidth() : -1;
         if (index >= 0 && index < kMaxGridIndex)
-            Run::DestroyGrid(index, true);
+            ActiveRoom().DestroyGridAt(index, true);
     }
     if (HasEntityFlags(EntityFlag::Slowed))
         Friction *= std::sqrt(GetSlowingFactor());
-    if (Run::RoomBossID() == kBossRoomWithCeiling && Position.Y < kCeilingY)
+    if (ActiveRoom().RoomBossID() == kBossRoomWithCeiling && Position.Y < kCeilingY)
         Position.Y = kCeilingY;
     if (!IsZero(RecentMovementVector))
     {
@@ -581,7 +581,7 @@ bool Entity_Player::HandleCollision(Entity* other, bool first)
     if (other == nullptr || !other->IsVulnerableEnemy())
         return false;
     const EntityRef self = EntityRef::FromEntity(this);
-    if (ItemState == kDashItem && ActiveItemTimer != 0)
+    if (Actives.ItemState == kDashItem && Actives.ActiveItemTimer != 0)
     {
         other->TakeDamage(kDashDamage, kContactDamageFlags, self, kContactCountdown);
         return true;
@@ -590,7 +590,7 @@ bool Entity_Player::HandleCollision(Entity* other, bool first)
     if (HasCollectible(kGoldTouchItem))
     {
         other->AddMidasFreeze(self, kGoldFreezeFrames);
-        damage = static_cast<float>(Coins);
+        damage = static_cast<float>(Pocket.GetNumCoins());
     }
     if (Variant == PlayerCoopBaby && BabySkin == kSpikyBabySkin)
         damage += kSpikyBabyDamage;

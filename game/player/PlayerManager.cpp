@@ -4,12 +4,12 @@
 
 #include "System/Log.h"
 #include "core/Run.h"
-#include "core/RunNPC.h"
-#include "core/RunPlayer.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "player/Entity_Player.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -50,7 +50,7 @@ void PlayerManager::Init(int32_t playerType, uint32_t seed)
     player->Init(EntPlayer, 0, playerType, seed);
     player->Position = Vector2(kStartX, kStartY);
     if (!player->IsInList())
-        if (EntityList* entities = Run::RoomEntities())
+        if (EntityList* entities = ActiveRoom().RoomEntities())
             entities->Add(player);
     std::fill(std::begin(m_joinSlots), std::end(m_joinSlots), JoinSlot());
     m_pendingJoins = 0;
@@ -132,7 +132,7 @@ void PlayerManager::TriggerRoomLoad()
         player->TriggerRoomLoad();
         tears = tears || player->HasWeaponType(kWeaponTears);
     }
-    Run::SetPlayerTearsPreloaded(tears);
+    World().SetPlayerTearsPreloaded(tears);
 }
 
 void PlayerManager::TriggerNewRoom()

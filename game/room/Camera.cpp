@@ -6,14 +6,15 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
-#include "core/RunCamera.h"
-#include "core/RunDoors.h"
 #include "core/WindowLayout.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity_Door.h"
 #include "room/Room.h"
 #include "weapons/Entity_Knife.h"
+#include "entity/FirstPlayer.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -85,14 +86,14 @@ Camera::Camera(Room* room)
             buffer->Push(fill);
     }
     m_scroll = ScrollForPosition(Vector2());
-    const int32_t enterDoor = Run::EnterDoor();
+    const int32_t enterDoor = World().EnterDoor();
     if (enterDoor != -1)
     {
         const GridEntity_Door* door = m_room->GetDoor(enterDoor);
         const Vector2 cell = door != nullptr ? m_room->GetGridPosition(door->GetGridIndex()) : Vector2();
         m_scroll = ScrollForPosition(m_room->GetClampedPosition(cell, kEnterClamp));
     }
-    const Vector2 enterPosition = Run::EnterPosition();
+    const Vector2 enterPosition = World().EnterPosition();
     if (enterPosition != Vector2())
     {
         const Vector2 scroll = ScrollForPosition(enterPosition);
@@ -238,22 +239,22 @@ Camera::LookInputs Camera::GatherLookInputs(const Vector2& playerPosition) const
 {
     LookInputs in;
     in.NumPlayers = Run::NumPlayers();
-    in.AimDirection = Run::PlayerAimDirection();
-    in.LastDirection = Run::PlayerLastDirection();
+    in.AimDirection = FirstPlayer::AimDirection();
+    in.LastDirection = FirstPlayer::LastDirection();
     for (int32_t type = 0; type <= kWeaponLudovico; ++type)
     {
-        if (Run::PlayerHasWeaponType(type))
+        if (FirstPlayer::HasWeaponType(type))
             in.WeaponTypes |= 1u << type;
     }
-    in.HasSpreadWeaponItem = Run::PlayerHasCollectible(kSpreadWeaponItem);
-    if (const Entity* weapon = Run::PlayerWeaponEntity())
+    in.HasSpreadWeaponItem = FirstPlayer::HasCollectible(kSpreadWeaponItem);
+    if (const Entity* weapon = Program().PlayerWeaponEntity())
     {
         in.HasWeaponEntity = true;
         in.WeaponOffset = weapon->Position - playerPosition;
         in.KnifeFlying = IsFlyingKnife(weapon);
     }
-    in.ItemState = Run::PlayerItemState();
-    in.PlaysExtraAnimation = Run::PlayerPlaysExtraAnimation();
+    in.ItemState = FirstPlayer::ItemState();
+    in.PlaysExtraAnimation = FirstPlayer::PlaysExtraAnimation();
     for (Entity* entity : m_room->GetEntities()->GetRoomList())
     {
         if (entity->Type == kLaserType && (entity->Variant == 1 || entity->Variant == 3) &&
@@ -265,7 +266,7 @@ Camera::LookInputs Camera::GatherLookInputs(const Vector2& playerPosition) const
 
 void Camera::UpdateShake()
 {
-    const int32_t countdown = Run::ScreenShakeCountdown();
+    const int32_t countdown = Program().ScreenShakeCountdown();
     if (countdown < 1)
         m_shakeHistory.Push(Vector2());
     else
@@ -282,7 +283,7 @@ void Camera::UpdateShake()
         Vector2& pushed = m_shakeHistory.At(m_shakeHistory.GetCount() - 1);
         pushed = pushed * fade;
     }
-    Run::SetScreenShakeOffset(m_shakeHistory.WeightedAverage(0.9f));
+    Program().SetScreenShakeOffset(m_shakeHistory.WeightedAverage(0.9f));
 }
 
 void Camera::EaseTowardDoors(const Vector2& playerPosition)
@@ -355,7 +356,7 @@ void Camera::Update(bool oddFrame)
 
 void Camera::ForceUpdate(bool oddFrame)
 {
-    if (Run::CameraStyle() == kStaticStyle)
+    if (Program().CameraStyle() == kStaticStyle)
     {
         UpdateStatic();
         if (oddFrame)

@@ -5,6 +5,7 @@
 #include "core/Run.h"
 #include "core/ids/RoomIds.h"
 #include "roomgrid/RoomGrid.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -24,7 +25,7 @@ Vector2 DrawOffset(bool downward, RNG* rng, const RoomGrid* grid)
     Vector2 offset = direction * kOffsetLength;
     if (downward)
         offset.Y = offset.Y * kDownwardFlatten + kDownwardPush;
-    else if (grid != nullptr && Run::RoomType() == RoomTypeCramped)
+    else if (grid != nullptr && ActiveRoom().RoomType() == RoomTypeCramped)
         offset *= kCrampedRoomScale;
     return offset;
 }
@@ -40,7 +41,7 @@ bool IsLineClear(const RoomGrid* grid, const Vector2& from, const Vector2& to)
 
 Vector2 RandomFreeDirection(const Vector2& position, bool downward, RNG* rng)
 {
-    const RoomGrid* grid = Run::CurrentGrid();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
     Vector2 offset;
     for (int i = 0; i < kTries; ++i)
     {

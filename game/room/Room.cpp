@@ -1,35 +1,44 @@
 #include "room/Room.h"
 
+#include "core/Run.h"
+#include "room/RoomHost.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "level/Level.h"
+#include "level/RoomDescriptor.h"
 
 using ZIRK::Math::Vector2;
 
+namespace {
+
+constexpr int32_t kRoomIndexDebug = -3;
+
+} // namespace
+
 Room::Room()
-    : m_gridEntities{}
+    : m_population(*this),
+      m_view(*this),
+      m_soundscape(*this)
 {
 }
 
 Room::~Room()
 {
-    for (GridEntity*& entity : m_gridEntities)
-    {
-        delete entity;
-        entity = nullptr;
-    }
+    // The grid entities go before the rest of the room they stand in.
+    for (std::unique_ptr<GridEntity>& entity : m_gridEntities)
+        entity.reset();
 }
 
 void Room::DeleteGridEntity(int index)
 {
     if (index < 0 || index >= kMaxGridSize || m_gridEntities[index] == nullptr)
         return;
-    for (GridEntity_Door*& door : m_doors)
+    for (int32_t& door : m_doorCells)
     {
-        if (static_cast<GridEntity*>(door) == m_gridEntities[index])
-            door = nullptr;
+        if (door == index)
+            door = kNoDoor;
     }
-    delete m_gridEntities[index];
-    m_gridEntities[index] = nullptr;
+    m_gridEntities[index].reset();
     m_grid.SetGridEntity(index, GridEntityType::Null, GridCollisionClass::None);
 }
 
@@ -37,7 +46,7 @@ GridEntity* Room::GetGridEntity(int index) const
 {
     if (index < 0 || index >= kMaxGridSize)
         return nullptr;
-    return m_gridEntities[index];
+    return m_gridEntities[index].get();
 }
 
 GridEntity* Room::GetGridEntityFromPos(const Vector2& position) const
@@ -45,4 +54,28 @@ GridEntity* Room::GetGridEntityFromPos(const Vector2& position) const
     return GetGridEntity(GetGridIndex(position));
 }
 
+void Room::SaveState()
+{
+    if (m_shopRestockTimer > 0)
+    {
+        m_shopRestockTimer = -1;
+        ShopRestockPartial();
+    }
+    const Level* level = Program().CurrentLevel();
+    if (m_descriptor == nullptr || (level != nullptr && level->GetCurrentRoomIndex() == kRoomIndexDebug))
+        return;
+    CompleteClearOnLeave();
+    m_population.SaveContents();
+}
 
+// Leaving while the doors wait to open still clears the room, quietly: no sound and no
+// special exit doors.
+void Room::CompleteClearOnLeave()
+{
+    if (m_keepDoorsClosedTimer < 1 || m_keepDoorsClosedTimer > kKeepDoorsClosedFrames - 2 || IsClear())
+        return;
+    m_keepDoorsClosedTimer = 0;
+    CountClear();
+    if (!m_descriptor->GetNoReward())
+        RewardClear();
+}

@@ -13,6 +13,7 @@
 #include "animation/ColorMod.h"
 #include "entity/EntityHandle.h"
 #include "entity/EntityList.h"
+#include "entity/RoomServices.h"
 #include "room/RoomConfig.h"
 #include "room/RoomLayoutEntry.h"
 #include "room/Backdrop.h"
@@ -25,6 +26,9 @@
 #include "room/ShockwaveParams.h"
 #include "room/SurfacePixels.h"
 #include "room/RoomDeathRecord.h"
+#include "room/RoomPopulation.h"
+#include "room/RoomSoundscape.h"
+#include "room/RoomView.h"
 #include "roomgrid/RoomGrid.h"
 
 class Entity;
@@ -39,8 +43,12 @@ struct SavedEntity;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
 // on), the grid entities standing in it and its entities.
-class Room
+class Room : public RoomServices
 {
+    // The population places the layout's and the saved grid entities itself and measures
+    // from the layout's door cells.
+    friend class RoomPopulation;
+
 public:
     static constexpr int kMaxGridSize = RoomGrid::kMaxGridSize;
     static constexpr int kGridPathPit = RoomGrid::kGridPathPit;
@@ -50,6 +58,61 @@ public:
     ~Room();
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
+
+    // What its entities ask of and tell the room (Room_Services.cpp).
+    const RoomGrid* CurrentGrid() const override;
+    EntityList* RoomEntities() override;
+    int32_t RoomType() const override;
+    int32_t RoomBossID() const override;
+    ZIRK::Math::Vector2 RoomScrollOffset() const override;
+    int32_t RoomFrameCount() const override;
+    bool IsRoomInitialized() const override;
+    bool IsRoomClear() const override;
+    bool IsRoomFirstVisit() const override;
+    uint32_t RoomSpawnSeed() const override;
+    bool RoomHasLayoutFlags(uint32_t mask) const override;
+    int32_t RoomLayoutStage() const override;
+    int32_t RoomWatchState() const override;
+    bool RoomHasWater() const override;
+    bool RoomFloorPixel(const ZIRK::Math::Vector2& world, ZIRK::Graphics::Color& out) const override;
+    bool DestroyGridAt(int32_t index, bool immediate) override;
+    bool MakeBridgeAt(int32_t index) override;
+    bool SetGridPathAt(int32_t index, int32_t value) override;
+    bool RoomHasDoor(int32_t slot) const override;
+    bool IsDoorToRoomType(int32_t index, int32_t roomType) const override;
+    void RecordRoomDeath(const Entity& npc) override;
+    void SetRoomFirstEnemyDead() override;
+    bool IsRoomFirstEnemyDead() const override;
+    int32_t RoomAliveBossCount() const override;
+    void AddRoomBoss() override;
+    void TriggerRoomBossDeath(Entity* boss) override;
+    bool RoomPressurePlatesTriggered() const override;
+    bool IsRoomSacrificeDone() const override;
+    bool IsRoomChallengeDone() const override;
+    bool RoomHasSurpriseMiniboss() const override;
+    bool RoomHasDescriptorFlags(uint32_t mask) const override;
+    uint32_t RoomDecorationSeed() const override;
+    int32_t CurrentBackdropType() const override;
+    int32_t RoomDecorationCount() const override;
+    void AddRoomDecoration() override;
+    void KeepRoomDoorsClosed() override;
+    void SetRoomClear(bool clear) override;
+    void SetRoomNoReward() override;
+    void CloseRoomDoors() override;
+    ZIRK::Math::Vector2 RoomDoorPosition(int32_t slot) const override;
+    ZIRK::Math::Vector2 FreePickupSpawnPosition(const ZIRK::Math::Vector2& position, float initialStep,
+                                                bool avoidActiveEntities) const override;
+    bool SpawnGridEntityAt(int32_t index, GridEntityType type, uint32_t variant, uint32_t seed,
+                           int32_t varData) override;
+    GridEntity* GridEntityInCell(int32_t index) const override;
+    bool RoomHasWaterPits() const override;
+    void AddRoomPersistentEffect(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
+                                 uint32_t seed) override;
+    void StartRoomShockwave(const ZIRK::Math::Vector2& position, float strength, int32_t lifeSpan,
+                            float timeStep) override;
+    void StartRoomBombRain(int32_t countdown) override;
+    int32_t RoomGreedWaveDelay() const override;
+    void SetRoomGreedWaveDelay(int32_t delay) override;
 
     // Builds the room of the descriptor from the layout: walls, the saved or the layout's
     // grid entities, the layout's spawns from the descriptor's spawn seed, doors in the
@@ -62,11 +125,14 @@ public:
     // come back, and a clear that was still waiting for its delay.
     void SaveState();
     // Spawns the descriptor's saved entities again.
-    void RestoreSavedEntities();
+    void RestoreSavedEntities() { m_population.RestoreSavedEntities(); }
     // Whether an entity of the kind is kept in the descriptor when the room is left: bombs,
     // pickups, slots and the lasting effects; some only when no monster left them behind or
     // the room is clear.
-    static bool IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType, bool clear);
+    static bool IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType, bool clear)
+    {
+        return RoomPopulation::IsPersistentEntity(type, variant, spawnerType, clear);
+    }
     // Not built yet: the award draw; meanwhile it only counts the awards granted.
     void SpawnClearAward() { ++m_clearAwardCount; }
     int32_t GetClearAwardCount() const { return m_clearAwardCount; }
@@ -83,20 +149,26 @@ public:
     // Puts a wall back in place of the slot's door.
     void RemoveDoor(int slot);
     // What a layout entry becomes: stage and room-type variants, placeholder kinds.
-    void ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed);
+    void ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
+    {
+        m_population.ResolveLayoutEntry(entry, index, seed);
+    }
     // Creates a layout entry in the cell: an entity or a grid entity. False when nothing was
     // created (an occupied cell, an entity a clear room does not spawn, an unknown kind).
-    bool SpawnLayoutEntry(int index, const RoomLayoutEntry& entry, uint32_t seed);
+    bool SpawnLayoutEntry(int index, const RoomLayoutEntry& entry, uint32_t seed)
+    {
+        return m_population.SpawnLayoutEntry(index, entry, seed);
+    }
     // The plates that must be pressed: once all are, the descriptor remembers it and the
     // fire places they keep lit go out.
     void UpdatePressurePlates();
     // Spawns the layout's monsters again, from the spawn seed, in place of whatever stands
     // on their cells; a room that gets none is clear.
-    void RespawnEnemies();
+    void RespawnEnemies() { m_population.RespawnEnemies(); }
     bool IsFirstVisit() const { return m_firstVisit; }
     void SetFirstVisit(bool firstVisit) { m_firstVisit = firstVisit; }
     int GetSecondBossID() const { return m_secondBossID; }
-    int GetTintedRockIdx() const { return m_tintedRockIdx; }
+    int GetTintedRockIdx() const { return m_population.GetTintedRockIdx(); }
     int GetDungeonRockIdx() const { return m_dungeonRockIdx; }
     // Frames since the room was entered; -1 before it is initialised.
     int32_t GetFrameCount() const;
@@ -249,7 +321,7 @@ public:
     // The layout's StageID; 0, with a warning, without a layout.
     int32_t GetRoomConfigStage() const;
     // 0 and 1 in turn.
-    int32_t GetNextShockwaveId() { return ++m_shockwaveCounter % kShockwaveCount; }
+    int32_t GetNextShockwaveId() { return m_view.GetNextShockwaveId(); }
 
     int32_t GetAliveEnemiesCount() const { return m_entityList.GetAliveEnemiesCount(); }
     int32_t GetAliveBossesCount() const { return m_entityList.GetAliveBossesCount(); }
@@ -264,19 +336,22 @@ public:
     void SetSlowDown(int32_t duration);
     bool HasSlowDown() const { return m_slowDownDuration > 0; }
     // The screen position of the room's render surfaces' top-left corner.
-    const ZIRK::Math::Vector2& GetRenderSurfaceTopLeft() const { return m_renderSurfaceTopLeft; }
+    const ZIRK::Math::Vector2& GetRenderSurfaceTopLeft() const { return m_view.GetRenderSurfaceTopLeft(); }
     // Replaces shockwave record 0 or 1.
-    void SetShockwaveParam(int32_t id, const ShockwaveParams& params);
+    void SetShockwaveParam(int32_t id, const ShockwaveParams& params) { m_view.SetShockwaveParam(id, params); }
     // Shockwave record 0 or 1 (the low bit of id picks it).
-    const ShockwaveParams& GetShockwaveParam(int32_t id) const { return m_shockwaves[id & 1]; }
+    const ShockwaveParams& GetShockwaveParam(int32_t id) const { return m_view.GetShockwaveParam(id); }
 
     // The backdrop's painted floor and walls, drawn with the surface's own pixels as units
     // (one game pixel each). Decal entities are drawn into them for good. Null until the
     // room is given them.
-    ZIRK::Graphics::ProceduralImageBase* GetFloorSurface() const { return m_floorSurface.Get(); }
-    ZIRK::Graphics::ProceduralImageBase* GetWallSurface() const { return m_wallSurface.Get(); }
+    ZIRK::Graphics::ProceduralImageBase* GetFloorSurface() const { return m_view.GetFloorSurface(); }
+    ZIRK::Graphics::ProceduralImageBase* GetWallSurface() const { return m_view.GetWallSurface(); }
     void SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
-                             const ZIRK::Graphics::ProceduralImageHandle& wall);
+                             const ZIRK::Graphics::ProceduralImageHandle& wall)
+    {
+        m_view.SetBackdropSurfaces(floor, wall);
+    }
 
     // Doors, room changes, music and the camera.
     // Places a new door in slot 0..7 at the cell, facing out of the wall the slot names;
@@ -286,23 +361,16 @@ public:
     // locked door the player walks into in a cleared room.
     void CheckDoorPassage();
     // The camera of the room's current visit; null before the first.
-    Camera* GetCamera() const { return m_camera.get(); }
+    Camera* GetCamera() const { return m_view.GetCamera(); }
     // Replaces the camera by a new one for the room as it now stands.
-    void ResetCamera();
+    void ResetCamera() { m_view.ResetCamera(); }
     // Chooses the room's music and hands it to the music manager.
-    void PlayMusic();
+    void PlayMusic() { m_soundscape.PlayMusic(); }
     // One frame of the fire and insect loops and of the hint cue.
-    void UpdateAmbientSounds();
+    void UpdateAmbientSounds() { m_soundscape.UpdateAmbientSounds(); }
     int SecondBossID = 0;
-    // 1 slows the music, 2 hurries it.
-    int32_t BrokenWatchState = 0;
     // 1 to 5: what a shop sells and how its walls vary.
     int32_t GetShopLevel() const { return m_shopLevel; }
-    // The smoothed volumes of the fire and the insect loops.
-    float AmbientVolumeA = 0.0f;
-    float AmbientVolumeB = 0.0f;
-    // -1 while no hint cue runs.
-    int32_t HintSoundTimer = -1;
     // The puddle decorations standing in the room; zero at every build.
     int32_t DecorationCount = 0;
 
@@ -310,20 +378,16 @@ private:
     void CheckCrawlSpaceExits(Entity& player);
     // A door into the still empty devil or angel room has the floor fill that room first.
     void PrepareDevilAngelRoom(const GridEntity_Door& door);
-    void UpdateHintCue(SFXManager& sounds);
-    std::unique_ptr<Camera> m_camera;
 
     RoomGrid m_grid;
-    GridEntity* m_gridEntities[kMaxGridSize];
+    std::unique_ptr<GridEntity> m_gridEntities[kMaxGridSize];
     EntityList m_entityList;
     int32_t m_entityCounter = 0;
 
     static constexpr int kDoorSlots = 8;
+    static constexpr int32_t kNoDoor = -1;
     static constexpr int32_t kKeepDoorsClosedFrames = 10;
-    static constexpr int kShockwaveCount = 2;
 
-    // From the game screen's current size.
-    static ZIRK::Math::Vector2 ComputeRenderSurfaceTopLeft();
     bool IsPickupCandidate(const ZIRK::Math::Vector2& candidate, int rememberedIndex) const;
     bool IsNearPickupOrActive(const ZIRK::Math::Vector2& centre, bool avoidActiveEntities) const;
     void DeleteGridEntity(int index);
@@ -335,36 +399,25 @@ private:
     // The shop's level from the unlocked shop upgrades, or in the greed modes from the stage.
     void UpdateShopLevel();
     void RollFirstVisitFlags();
-    void RestoreSavedGrid();
-    void SpawnLayout(const RoomConfig::Room& layout);
-    void SpawnDecorations(const RoomConfig::Room& layout, RNG& rng);
-    bool SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng);
-    bool SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32_t seed, RNG& rng);
     void UpdateGridEntities();
     void UpdateClearCheck();
     void HandleClear();
     void EmitWallBlood();
     void CompleteClearOnLeave();
-    void SaveEntity(Entity& entity);
 
     bool m_initialized = false;
     bool m_firstVisit = false;
     int m_secondBossID = 0;
-    int m_tintedRockIdx = -1;
     int m_dungeonRockIdx = -1;
     int32_t m_enterFrame = 0;
     int32_t m_keepDoorsClosedTimer = 0;
     int32_t m_doorGridIndices[kDoorSlots] = {};
     int32_t m_clearAwardCount = 0;
-    int32_t m_shockwaveCounter = 0;
     RoomDescriptor* m_descriptor = nullptr;
-    GridEntity_Door* m_doors[kDoorSlots] = {};
-    ZIRK::Math::Vector2 m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
-    ShockwaveParams m_shockwaves[kShockwaveCount];
+    // The cell of the door standing in each slot.
+    int32_t m_doorCells[kDoorSlots] = {kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor};
     // Kept from the room before where the greed modes set no level.
     int32_t m_shopLevel = 1;
-    ZIRK::Graphics::ProceduralImageHandle m_floorSurface;
-    ZIRK::Graphics::ProceduralImageHandle m_wallSurface;
     int32_t m_bloodFromWallsDuration = 0;
     int32_t m_bloodFromWallsCount = 0;
     bool m_triggerPressurePlates = false;
@@ -375,7 +428,7 @@ private:
 
     // The update's per-frame mechanics, the shop restock and the deaths the room remembers.
 public:
-    static constexpr int kMaxRecentDeaths = 32;
+    static constexpr int kMaxRecentDeaths = RoomPopulation::kMaxRecentDeaths;
 
     // The frame between two logic steps: the players get a whole extra update, everything
     // else moves.
@@ -401,12 +454,12 @@ public:
     void ShopRestockPartial();
     int32_t GetShopRestockTimer() const { return m_shopRestockTimer; }
     // A monster's death, remembered unless it is of a kind nothing calls back.
-    void RecordDeath(const Entity& npc);
+    void RecordDeath(const Entity& npc) { m_population.RecordDeath(npc); }
     // Appends the record, dropping the oldest beyond 32.
-    void AddRecentDeath(const RoomDeathRecord& record);
-    int GetRecentDeathCount() const { return m_recentDeathCount; }
+    void AddRecentDeath(const RoomDeathRecord& record) { m_population.AddRecentDeath(record); }
+    int GetRecentDeathCount() const { return m_population.GetRecentDeathCount(); }
     // Oldest first; an index outside 0..count-1 gives an empty record.
-    RoomDeathRecord GetRecentDeath(int index) const;
+    RoomDeathRecord GetRecentDeath(int index) const { return m_population.GetRecentDeath(index); }
 
 private:
     struct ShopRestock
@@ -424,21 +477,14 @@ private:
     void SpawnAmbience(const RoomConfig::Room& layout, RNG& rng);
     // count effects at random points of the walkable area, or all at (1, 1) with atCorner.
     void SpawnAmbient(int32_t variant, int32_t subtype, int count, bool atCorner);
-    void ApplyRoomTypeVariant(RoomLayoutEntry& entry) const;
-    bool IsAwayFromDoors(int index) const;
-    // What a layout rock becomes on the alternate stages now and then.
-    void VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) const;
     int CountCollectibles();
     void SpawnFallingEffect();
-    void AgeShockwaves();
     void UpdateRisingWater();
     void UpdateBombRain();
     void TriggerGreedFinalFloor();
     void UpdateShopRestock();
     void CountClear();
     void RewardClear();
-    void RestoreEffect(Entity& effect, const SavedEntity& record, const ZIRK::Math::Vector2& topLeft,
-                       const ZIRK::Math::Vector2& size);
 
     bool m_interpolationDone = false;
     int32_t m_bombRainTimer = 0;
@@ -446,135 +492,68 @@ private:
     int32_t m_shopRestockTimer = -1;
     ShopRestock m_shopRestocks[kMaxGridSize] = {};
     int32_t m_shopRestockCount = 0;
-    RoomDeathRecord m_recentDeaths[kMaxRecentDeaths];
-    int m_recentDeathCount = 0;
 
-    // Drawing the room: its backdrop, the render passes and the surfaces they draw through
-    // (Room_Render.cpp).
+    // Drawing the room: its backdrop, the render passes, the surfaces they draw through and
+    // the lights, all of them the view's (RoomView.h).
 public:
-    // The "config.ini" switches of the render passes, set by the game before each frame.
-    struct RenderSettings
-    {
-        bool Lighting = true;
-        bool Shockwave = true;
-        bool Caustics = true;
-        bool WaterSurface = true;
-        // The floor's stage number, and whether the run is in a greed mode.
-        int32_t Stage = 1;
-        bool GreedMode = false;
-        // The floor's stage type, the game's darkness (0..1) with the level it moves towards,
-        // and whether the darkness curse is in force: they decide the light map and its
-        // strength.
-        int32_t StageType = 0;
-        float Darkness = 0.0f;
-        float DarknessTarget = 0.0f;
-        bool DarknessCurse = false;
-        // Named in the debug text of the room; set while that text is shown.
-        std::string StageName;
-    };
-    RenderSettings Rendering;
-    ColorMod FloorColor;
-    ColorMod WallColor;
-    // Above 0 the floor is seen through the moving water surface.
-    float WaterAmount = 0.0f;
+    using RenderSettings = RoomView::RenderSettings;
 
     // Chooses the backdrop type of the room being entered on the level and paints it with
     // the room's decoration seed.
-    void InitBackdrop(const Level& level, bool greedMode, bool alternateControls);
+    void InitBackdrop(const Level& level, bool greedMode, bool alternateControls)
+    {
+        m_view.InitBackdrop(level, greedMode, alternateControls);
+    }
     // What the backdrop choice reads of the room and the floor.
-    int32_t ChooseBackdropType(const Level& level, bool greedMode) const;
+    int32_t ChooseBackdropType(const Level& level, bool greedMode) const
+    {
+        return m_view.ChooseBackdropType(level, greedMode);
+    }
     // False until the room's backdrop was first painted.
-    bool HasBackdrop() const { return m_backdrop != nullptr; }
+    bool HasBackdrop() const { return m_view.HasBackdrop(); }
     // The type chosen for the room being entered (or last painted); 0 before any.
-    int GetBackdropType() const;
+    int GetBackdropType() const { return m_view.GetBackdropType(); }
     // Repaints the room with another backdrop type (a hallucination shows one).
-    void SetBackdropType(int32_t type, const Level& level);
+    void SetBackdropType(int32_t type, const Level& level) { m_view.SetBackdropType(type, level); }
     // Creates the missing surfaces of the passes; releases and creates the screen-sized ones
     // again after the screen changed size.
-    void CreateRoomSurfaces();
-    void RecreateRoomSurfaces();
+    void CreateRoomSurfaces() { m_view.CreateRoomSurfaces(); }
+    void RecreateRoomSurfaces() { m_view.RecreateRoomSurfaces(); }
     // Null until the first pass made them.
-    const RoomSurfaces* GetSurfaces() const { return m_surfaces.get(); }
+    const RoomSurfaces* GetSurfaces() const { return m_view.GetSurfaces(); }
     // The shadow pass into its surface; runs before Render in every frame.
-    void RenderShadowAndLightSurfaces();
-    void Render();
+    void RenderShadowAndLightSurfaces() { m_view.RenderShadowAndLightSurfaces(); }
+    void Render() { m_view.Render(); }
     // Where a world point is drawn: snapped to whole pixels, scrolled and shaken.
-    ZIRK::Math::Vector2 WorldToScreenPosition(const ZIRK::Math::Vector2& world) const;
+    ZIRK::Math::Vector2 WorldToScreenPosition(const ZIRK::Math::Vector2& world) const
+    {
+        return m_view.WorldToScreenPosition(world);
+    }
     // Where a world point is drawn, in texture coordinates of a screen-covering surface;
     // (0, 0) for a surface without texture size.
     ZIRK::Math::Vector2 WorldToSurfaceCoords(const ZIRK::Math::Vector2& world,
-                                             const ZIRK::Graphics::ImageBase& surface) const;
+                                             const ZIRK::Graphics::ImageBase& surface) const
+    {
+        return m_view.WorldToSurfaceCoords(world, surface);
+    }
     // Light moving over the walls of rooms with water.
-    void RenderCaustics();
-    void RenderGridPathOverlay(const ZIRK::Math::Vector2& offset) const;
-    void RenderGridIndexOverlay(const ZIRK::Math::Vector2& offset) const;
+    void RenderCaustics() { m_view.RenderCaustics(); }
+    void RenderGridPathOverlay(const ZIRK::Math::Vector2& offset) const { m_view.RenderGridPathOverlay(offset); }
+    void RenderGridIndexOverlay(const ZIRK::Math::Vector2& offset) const { m_view.RenderGridIndexOverlay(offset); }
     // "%s %s %d %s" of the stage, the room type's display name, the layout's variant and
     // name, cut to the buffer.
-    void FormatDebugText(char* buffer, size_t size) const;
-    static const char* GetRoomTypeDisplayName(int type);
+    void FormatDebugText(char* buffer, size_t size) const { m_view.FormatDebugText(buffer, size); }
+    static const char* GetRoomTypeDisplayName(int type) { return RoomView::GetRoomTypeDisplayName(type); }
 
-private:
-    Backdrop& GetBackdrop();
-    BackdropRoom DescribeForBackdrop(const Level& level, bool alternateControls) const;
-    ZIRK::Math::Vector2 GetRoomOrigin() const;
-    bool IsShockwaveRunning() const;
-    void FillInnerArea(const ZIRK::Math::Vector2& origin) const;
-    // Every grid entity of the kinds in the mask (bit n for kind n), in the two sweeps of an
-    // image batch.
-    void RenderGridEntities(uint64_t kinds, const ZIRK::Math::Vector2& offset) const;
-    // The water and shockwave programs' values on the four vertices of their surface's quad.
-    void WriteWaterValues(float* vertices, const ZIRK::Graphics::ImageBase& water) const;
-    void WriteShockwaveValues(float* vertices, const ZIRK::Graphics::ImageBase& surface) const;
-    void RenderEntityRows(const ZIRK::Math::Vector2& offset);
-    void ComposeWaterSurface(const ZIRK::Graphics::BlendMode& blend);
-    void RenderDebugText() const;
-
-    // Once a backdrop was painted, every room entered is painted as it is built; before
-    // that (no screen yet) only its type is chosen.
-    void ChooseOrPaintBackdrop();
-
-    std::unique_ptr<Backdrop> m_backdrop;
-    int32_t m_backdropType = -1;
-    std::unique_ptr<RoomSurfaces> m_surfaces;
-    ZIRK::Graphics::ImageHandle m_shadingImage;
-
-    // The room's lights and effect layers (Room_RenderLights.cpp).
-public:
     // Loads the light sprites once; a room keeps them from then on.
-    void LoadLightSprites();
+    void LoadLightSprites() { m_view.LoadLightSprites(); }
     // What the light map's rules read of the room and the run this frame.
-    RoomLighting::Facts GetLightingFacts() const;
-    bool IsLightingActive() const { return RoomLighting::IsActive(GetLightingFacts()); }
+    RoomLighting::Facts GetLightingFacts() const { return m_view.GetLightingFacts(); }
+    bool IsLightingActive() const { return m_view.IsLightingActive(); }
     // How strongly the light map darkens the room, 0..1; answered with lighting off too.
-    float GetLightingAlpha() const { return RoomLighting::Alpha(GetLightingFacts()); }
+    float GetLightingAlpha() const { return m_view.GetLightingAlpha(); }
     // The backdrop's moving layers, mists and light rays.
-    FXLayers& GetFXLayers() { return m_fxLayers; }
-
-private:
-    // The shockwave rings' sprite of the backdrops that draw them without the program.
-    void LoadRadialSprite(int32_t backdropType);
-    void StartFXLayers(const Level& level, int32_t backdropType);
-    void RenderLightMap();
-    void AddPlayerLights(const ZIRK::Math::Vector2& offset);
-    void AddEntityLights(const ZIRK::Math::Vector2& offset);
-    void RenderLightingComposite() const;
-    void RenderPlayerGlows();
-    void RenderSpotLights();
-    void RenderRadialShockwaves();
-    // The light sprite in that colour and size, centred on a screen point.
-    void DrawLight(const ColorMod& color, float scale, const ZIRK::Math::Vector2& screen);
-    // The spot light turned with the player's body.
-    void DrawSpotLight(const Entity& player, const ColorMod& color, int blendMode,
-                       const ZIRK::Math::Vector2& screen);
-    // The dark floor's boss of the room: the first of its kind; null when none is in it.
-    const Entity* FindDarkBoss() const;
-
-    ANM2 m_lightGradientSprite;
-    ANM2 m_spotLightSprite;
-    ANM2 m_radialSprite;
-    // The cells whose flames lit the light map being built.
-    std::bitset<kMaxGridSize> m_litCells;
-    FXLayers m_fxLayers;
+    FXLayers& GetFXLayers() { return m_view.GetFXLayers(); }
 
 public:
     // NPC deaths and the painted floor the NPCs take their colour from.
@@ -585,10 +564,7 @@ public:
     // loot of the last boss; nothing happens when the count reaches 0.
     void TriggerBossDeath(Entity_NPC& boss);
     // The floor surface's pixels as painted, read back once when the room is given them.
-    const SurfacePixels& GetFloorPixels() const { return m_floorPixels; }
-
-private:
-    SurfacePixels m_floorPixels;
+    const SurfacePixels& GetFloorPixels() const { return m_view.GetFloorPixels(); }
 
     // What the update calls beyond its own mechanics: the clear's exit doors, the
     // connected doors and the item effects that need a frame hook (Room_ClearDoors.cpp,
@@ -610,7 +586,7 @@ public:
     // How often the floor-clearing blast has gone off so far.
     int32_t GetFloorBlastCount() const { return m_floorBlastCount; }
     // The backdrop once painted; null before.
-    Backdrop* GetPaintedBackdrop() const { return m_backdrop.get(); }
+    Backdrop* GetPaintedBackdrop() const { return m_view.GetPaintedBackdrop(); }
 
 private:
     void UpdatePoopCard();
@@ -682,4 +658,24 @@ private:
     bool m_markFailed = false;
     ZIRK::Math::Vector2 m_markedDeathPos;
     bool m_redHeartDamage = false;
+
+    // The room's parts; each reads the room through the reference it is given.
+    RoomPopulation m_population;
+    RoomView m_view;
+    RoomSoundscape m_soundscape;
+
+public:
+    // The parts' fields under the room's own names, for the room's callers.
+    RenderSettings& Rendering = m_view.Rendering;
+    ColorMod& FloorColor = m_view.FloorColor;
+    ColorMod& WallColor = m_view.WallColor;
+    // Above 0 the floor is seen through the moving water surface.
+    float& WaterAmount = m_view.WaterAmount;
+    // 1 slows the music, 2 hurries it.
+    int32_t& BrokenWatchState = m_soundscape.BrokenWatchState;
+    // The smoothed volumes of the fire and the insect loops.
+    float& AmbientVolumeA = m_soundscape.AmbientVolumeA;
+    float& AmbientVolumeB = m_soundscape.AmbientVolumeB;
+    // -1 while no hint cue runs.
+    int32_t& HintSoundTimer = m_soundscape.HintSoundTimer;
 };

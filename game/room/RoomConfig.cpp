@@ -25,7 +25,12 @@ bool RoomConfig::LoadStage(StageID stageID)
     std::unique_ptr<ZIRK::Filesys::StreamBase> stream(
         path.empty() ? nullptr : ZIRK::Filesys::g_FileManager.Open(path.c_str()));
     if (!stream)
+    {
+        if (!path.empty())
+            Log(LOG_ERROR, "[RoomConfig] the room file of stage %d (%s) could not be opened\n", slot.ID,
+                path.c_str());
         return false;
+    }
     UnloadStage(stageID);
     StageRoomFile file;
     if (!file.Open(*stream, path.c_str()) || !ReadStageFile(stageID, file))

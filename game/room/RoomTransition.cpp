@@ -13,8 +13,6 @@
 #include "core/ids/RunRuleIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunRooms.h"
 #include "core/WindowLayout.h"
 #include "entity/PlayerConfig.h"
 #include "level/Level.h"
@@ -22,6 +20,8 @@
 #include "room/Room.h"
 #include "core/RoomType.h"
 #include "room/StageID.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Graphics::BlendMode;
 using ZIRK::Graphics::Color;
@@ -188,13 +188,13 @@ float RoomTransition::GetFadeAlpha() const
 
 void RoomTransition::Start(int32_t roomIndex, int32_t direction, int32_t type)
 {
-    if (Run::IsStageFaderActive() && type != kTypeStageFader)
+    if (Program().IsStageFaderActive() && type != kTypeStageFader)
         return;
     Frame = 0;
     Type = type;
     TargetRoomIndex = roomIndex;
     ShowVersus = false;
-    Direction = roomIndex == Run::CurrentRoomIndex() ? -1 : direction;
+    Direction = roomIndex == World().CurrentRoomIndex() ? -1 : direction;
     Entity_Player* player = FirstPlayer();
     if (IsTeleport())
     {
@@ -224,7 +224,7 @@ void RoomTransition::MarkRedirected()
 
 void RoomTransition::HandleSkipInput()
 {
-    if (ShowVersus && Run::IsSkipTriggered())
+    if (ShowVersus && Program().IsSkipTriggered())
         VersusSprite.Stop();
 }
 
@@ -250,7 +250,7 @@ void RoomTransition::Update()
     }
     Progress = Duration > 0 ? static_cast<float>(Frame) / static_cast<float>(Duration) : 0.0f;
     if (State == STATE_FIRST_HALF || State == STATE_SECOND_HALF)
-        Run::RequestHudRefresh();
+        Program().RequestHudRefresh();
 }
 
 void RoomTransition::UpdateStarting(Entity_Player* player)
@@ -260,15 +260,15 @@ void RoomTransition::UpdateStarting(Entity_Player* player)
         if (Type == kTypeSlide)
             player->StopExtraAnimation();
         player->Update();
-        if (player->ItemState != 0)
+        if (player->Actives.ItemState != 0)
         {
-            player->ItemState = 0;
+            player->Actives.ItemState = 0;
             player->StopExtraAnimation();
         }
     }
     if (!PlayerAnimationEnded(player))
         return;
-    if (Type == kTypeExitPoint && TargetRoomIndex == Run::CurrentRoomIndex())
+    if (Type == kTypeExitPoint && TargetRoomIndex == World().CurrentRoomIndex())
     {
         if (player != nullptr)
         {
@@ -304,14 +304,14 @@ void RoomTransition::UpdateFirstHalf()
         if (!VersusSprite.IsFinished(VersusSprite.MainAnimation.GetName()))
             return;
         ShowVersus = false;
-        if (Room* room = Run::CurrentRoom())
+        if (Room* room = Program().CurrentRoom())
             room->PlayMusic();
-        Run::SetHudVisible(true);
+        Program().SetHudVisible(true);
         Frame = Duration;
         State = STATE_SECOND_HALF;
         // No shot fired at the skip carries into the fight.
         if (Entity_Player* player = FirstPlayer())
-            player->FireDelay = std::max(player->FireDelay, kShootCooldownAfterVersus);
+            player->Stats.FireDelay = std::max(player->Stats.FireDelay, kShootCooldownAfterVersus);
         return;
     }
     if (Frame < Duration)
@@ -403,7 +403,7 @@ bool RoomTransition::PlayerAnimationEnded(Entity_Player* player)
 
 Vector2 RoomTransition::SlideDistance() const
 {
-    Level* level = Run::CurrentLevel();
+    Level* level = Program().CurrentLevel();
     if (level == nullptr)
         return Vector2();
     const int32_t current = level->GetCurrentRoomIndex();
@@ -430,21 +430,21 @@ Vector2 RoomTransition::SlideDistance() const
 void RoomTransition::change_room()
 {
     const Vector2 slide = SlideDistance();
-    Room* room = Run::CurrentRoom();
+    Room* room = Program().CurrentRoom();
     const Vector2 oldScroll = room != nullptr ? room->RenderScrollOffset : Vector2();
     Entity_Player* player = FirstPlayer();
     if (player != nullptr)
         player->ControlsEnabled = true;
     if (Type == TransitionRewind)
-        Run::RestoreRerunState(player);
+        Program().RestoreRerunState(player);
     else
-        Run::ChangeRoom(TargetRoomIndex);
+        Program().ChangeRoom(TargetRoomIndex);
     if (player != nullptr)
     {
         player->Velocity = Vector2();
         player->ControlsEnabled = false;
     }
-    room = Run::CurrentRoom();
+    room = Program().CurrentRoom();
     if (Type == kTypeSlide && room != nullptr)
     {
         const Vector2 newScroll = room->RenderScrollOffset;
@@ -470,8 +470,8 @@ void RoomTransition::change_room()
 
 void RoomTransition::PlaceOnExitPoint(Entity_Player* player)
 {
-    Level* level = Run::CurrentLevel();
-    Room* room = Run::CurrentRoom();
+    Level* level = Program().CurrentLevel();
+    Room* room = Program().CurrentRoom();
     if (player == nullptr || level == nullptr || room == nullptr)
         return;
     const RoomGrid& grid = room->GetGrid();
@@ -500,15 +500,15 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
     ShowVersus = true;
     if (Music* music = Run::RunningMusic())
         music->Play(MusicVersus);
-    Run::SetHudVisible(false);
-    const PlayerConfig& config = PlayerConfig::GetPlayer(Run::PlayerType());
+    Program().SetHudVisible(false);
+    const PlayerConfig& config = PlayerConfig::GetPlayer(Program().PlayerType());
     if (config.Id >= 0)
     {
         VersusSprite.ReplaceSpritesheet(kLayerPlayerPortrait, config.Portrait);
         VersusSprite.ReplaceSpritesheet(kLayerPlayerName, config.NameImage);
     }
     else
-        Log(LOG_INFO, "[warn] could not load player config for type %d.\n", Run::PlayerType());
+        Log(LOG_INFO, "[warn] could not load player config for type %d.\n", Program().PlayerType());
     const BossPortrait& boss = GetBossPortrait(bossId);
     VersusSprite.ReplaceSpritesheet(kLayerBossPortrait, boss.Portrait);
     if (AnmLayerState* layer = VersusSprite.GetLayer(kLayerBossPortrait))
@@ -516,7 +516,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
     VersusSprite.ReplaceSpritesheet(kLayerSecondBoss,
                                     GetBossPortrait(secondBossId != 0 ? secondBossId : bossId).Portrait);
     VersusSprite.ReplaceSpritesheet(kLayerBossName, boss.NameImage);
-    if (const RoomConfig* rooms = Run::Rooms())
+    if (const RoomConfig* rooms = Program().Rooms())
     {
         const StageID stage = GetStageID(Run::Stage(), Run::StageType());
         VersusSprite.ReplaceSpritesheet(kLayerPlayerSpot, rooms->GetPlayerSpot(stage));
@@ -525,7 +525,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
     if (AnmLayerState* spot = VersusSprite.GetLayer(kLayerBossSpot))
         spot->Visible = bossId != kBossWithoutSpot;
     VersusSprite.LoadGraphics();
-    Level* level = Run::CurrentLevel();
+    Level* level = Program().CurrentLevel();
     const RoomConfig::Room* layout = level != nullptr ? level->GetRoomByIdx(TargetRoomIndex).Data : nullptr;
     if (layout == nullptr)
         Log(LOG_ASSERT, "Room Data is NULL in RoomTransition::change_room.\n");
@@ -538,7 +538,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
 void RoomTransition::DrawRoomInto(const ZIRK::Graphics::ProceduralImageHandle& surface)
 {
     using ZIRK::Graphics::g_GraphicsManager;
-    Room* room = Run::CurrentRoom();
+    Room* room = Program().CurrentRoom();
     if (room == nullptr || surface.Get() == nullptr)
         return;
     // The game paints a room before its first frame; a room that was never shown has

@@ -1,26 +1,11 @@
 #include <algorithm>
 
 #include "System/Log.h"
-#include "core/WindowLayout.h"
+#include "grid/GridEntity_Door.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
 using ZIRK::Math::Vector2;
-
-namespace {
-
-// The room's playing field as the screen frames it, and the border its surfaces add around it.
-constexpr float kFieldScreenWidth = 338.0f;
-constexpr float kFieldScreenHeight = 182.0f;
-constexpr float kSurfaceBorder = 52.0f;
-
-} // namespace
-
-Vector2 Room::ComputeRenderSurfaceTopLeft()
-{
-    return Vector2((ScreenWidth - kFieldScreenWidth) * 0.5f - kSurfaceBorder,
-                   (ScreenHeight - kFieldScreenHeight) * 0.5f - kSurfaceBorder);
-}
 
 int Room::GetRoomShape() const
 {
@@ -106,7 +91,7 @@ GridEntity_Door* Room::GetDoor(int slot) const
 {
     if (slot < 0 || slot >= kDoorSlots)
         return nullptr;
-    return m_doors[slot];
+    return static_cast<GridEntity_Door*>(GetGridEntity(m_doorCells[slot]));
 }
 
 void Room::EmitBloodFromWalls(int32_t duration, int32_t count)
@@ -120,22 +105,3 @@ void Room::SetSlowDown(int32_t duration)
     m_slowDownDuration = std::max(m_slowDownDuration, duration);
 }
 
-void Room::SetShockwaveParam(int32_t id, const ShockwaveParams& params)
-{
-    // Compared unsigned, so a negative id is too large as well.
-    if (static_cast<uint32_t>(id) >= static_cast<uint32_t>(kShockwaveCount))
-    {
-        Log(LOG_ASSERT, "Shockwave id is too large!");
-        return;
-    }
-    m_shockwaves[id] = params;
-}
-
-void Room::SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
-                               const ZIRK::Graphics::ProceduralImageHandle& wall)
-{
-    m_floorSurface = floor;
-    m_wallSurface = wall;
-    m_entityList.SetDecalSurfaces(floor, wall, m_renderSurfaceTopLeft);
-    m_floorPixels.ReadFrom(floor.Get());
-}

@@ -5,16 +5,14 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
-#include "core/RunRoom.h"
-#include "core/RunRoomUpdate.h"
-#include "core/RunRooms.h"
 #include "entity/Entity.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/Backdrop.h"
 #include "room/Room.h"
+#include "entity/WorldServices.h"
+#include "entity/FirstPlayer.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -46,7 +44,7 @@ bool IsGreedMode()
 
 Entity* SpawnSettled(int32_t variant, const Vector2& position, int32_t subtype, uint32_t seed)
 {
-    Entity* effect = Run::Spawn(EntEffect, variant, position, Vector2(), nullptr, subtype, seed);
+    Entity* effect = World().Spawn(EntEffect, variant, position, Vector2(), nullptr, subtype, seed);
     if (effect != nullptr)
         effect->Update();
     return effect;
@@ -66,7 +64,7 @@ int32_t Room::MappedStage() const
 
 int32_t Room::MappedStageType() const
 {
-    return IsGreedMode() ? 0 : RunRoom::StageType();
+    return IsGreedMode() ? 0 : Run::StageType();
 }
 
 // The entry steps that follow the room's completion, most of them only on the first visit.
@@ -77,7 +75,7 @@ void Room::RunEntrySteps(const RoomConfig::Room& layout)
     SpawnChallengeStartReward();
     ++m_descriptor->VisitedCount;
     if (m_descriptor->VisitedCount == 1)
-        Run::ScoreRoomExplored(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1);
+        Program().ScoreRoomExplored(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1);
     if ((MappedStage() == 1 || MappedStage() == 2) && MappedStageType() == 2)
     {
         for (int i = 0; i < kFallingLeaves; ++i)
@@ -97,7 +95,7 @@ void Room::RunFirstVisitSteps(const RoomConfig::Room& layout)
         Run::PlaySound(kSoundBossRoomEnter, 1.0f, 2, false, 1.0f);
         break;
     case ROOM_ARCADE:
-        Run::IncreaseEventCounter(kEventArcadeVisits, 1);
+        World().IncreaseEventCounter(kEventArcadeVisits, 1);
         break;
     case ROOM_VEMORS:
     case ROOM_BARREN:
@@ -121,8 +119,8 @@ void Room::SpawnAmbience(const RoomConfig::Room& layout, RNG& rng)
     const int32_t stage = MappedStage();
     if (!((rng.Next() & 1u) == 0 || stage == 9) || BossID == kBossQuietRoom || Type == ROOM_DUNGEON)
         return;
-    const uint32_t k = Run::PlayerHasCollectible(kCollectibleDustA) || Run::PlayerHasCollectible(kCollectibleDustB);
-    const Level* level = Run::CurrentLevel();
+    const uint32_t k = FirstPlayer::HasCollectible(kCollectibleDustA) || FirstPlayer::HasCollectible(kCollectibleDustB);
+    const Level* level = Program().CurrentLevel();
     const bool startRoom = level != nullptr && level->GetCurrentRoomIndex() == level->GetStartingRoomIndex();
     const uint32_t divisor = startRoom ? 2 : 1;
     auto count = [&](uint32_t most) { return static_cast<int>(rng.RandomInt(rng.RandomInt(most) + 1) / divisor); };
@@ -131,7 +129,7 @@ void Room::SpawnAmbience(const RoomConfig::Room& layout, RNG& rng)
     int settling = count(10 * (k + 1));
     const uint32_t a = rng.RandomInt(10 * (k + 2));
     rng.RandomInt(rng.RandomInt(a + 1) + 1);
-    if (m_backdrop == nullptr || m_backdrop->GetCurrentConfig().Walls == 0)
+    if (GetPaintedBackdrop() == nullptr || GetPaintedBackdrop()->GetCurrentConfig().Walls == 0)
         settling = 0;
     if (stage == 9)
         motes = std::max(motes, 5);
@@ -144,7 +142,7 @@ void Room::SpawnAmbience(const RoomConfig::Room& layout, RNG& rng)
         SpawnAmbient(63, 2, count(15 * (k + 1)), false);
     else if (stage == 5 || stage == 6)
         SpawnAmbient(64, 0, count(15 * (k + 1)), false);
-    if ((stage == 11 && MappedStageType() == 0) || layout.Type == ROOM_SECRET || (Run::Curses() & kCurseDarkness) != 0)
+    if ((stage == 11 && MappedStageType() == 0) || layout.Type == ROOM_SECRET || (World().Curses() & kCurseDarkness) != 0)
         SpawnAmbient(65, 0, count(20 * k + 50), false);
 }
 

@@ -1,8 +1,8 @@
-#include "core/RunRooms.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void Room::SpawnConnectedDoors()
 {
     if (m_descriptor == nullptr)
         return;
-    Level* level = Run::CurrentLevel();
+    Level* level = Program().CurrentLevel();
     for (int slot = 0; slot < kDoorSlotCount; ++slot)
     {
         if ((m_descriptor->AllowedDoors & (1u << slot)) == 0)

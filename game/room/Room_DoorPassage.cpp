@@ -1,12 +1,12 @@
 #include "core/Run.h"
-#include "core/RunDoors.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity_Door.h"
 #include "room/Room.h"
 #include "core/RoomType.h"
-#include "core/RunFloor.h"
-#include "core/RunRooms.h"
 #include "level/Level.h"
+#include "entity/FirstPlayer.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -43,22 +43,16 @@ Vector2 InwardOffset(int direction)
 
 } // namespace
 
-void Room::ResetCamera()
-{
-    m_camera.reset();
-    m_camera = std::make_unique<Camera>(this);
-}
-
 bool Room::SpawnDoor(int slot, int gridIndex)
 {
-    if (slot < 0 || slot >= kDoorSlots || gridIndex < 0 || gridIndex >= kMaxGridSize || m_doors[slot] != nullptr)
+    if (slot < 0 || slot >= kDoorSlots || gridIndex < 0 || gridIndex >= kMaxGridSize || m_doorCells[slot] != kNoDoor)
         return false;
     if (!SpawnGridEntity(gridIndex, GridEntityType::Door, 0, 0, 0))
         return false;
-    auto* door = static_cast<GridEntity_Door*>(m_gridEntities[gridIndex]);
+    auto* door = static_cast<GridEntity_Door*>(m_gridEntities[gridIndex].get());
     door->LoadGraphics();
     door->SetDirection(slot % 4);
-    m_doors[slot] = door;
+    m_doorCells[slot] = gridIndex;
     return true;
 }
 
@@ -69,19 +63,19 @@ void Room::CheckDoorPassage()
         return;
     for (int slot = 0; slot < kDoorSlots; ++slot)
     {
-        GridEntity_Door* door = m_doors[slot];
+        GridEntity_Door* door = GetDoor(slot);
         if (door == nullptr)
             continue;
         const Vector2 point = door->GetCellCentre() + InwardOffset(slot % 4);
         const float distance = (player->Position - point).Length();
         if (door->IsOpen() && distance < kPassageDistance)
         {
-            Run::SetLeaveDoor(slot);
+            World().SetLeaveDoor(slot);
             PrepareDevilAngelRoom(*door);
-            Run::StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
+            World().StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
         }
         else if (door->IsLocked() && IsClear() && distance < kUnlockDistance &&
-                 Run::PlayerMovementDirection() == slot % 4)
+                 FirstPlayer::MovementDirection() == slot % 4)
         {
             door->TryUnlock(false);
         }
@@ -92,14 +86,14 @@ void Room::CheckDoorPassage()
 
 void Room::PrepareDevilAngelRoom(const GridEntity_Door& door)
 {
-    Level* level = Run::CurrentLevel();
+    Level* level = Program().CurrentLevel();
     if (door.TargetRoomIndex != kDevilRoomIndex || level == nullptr ||
         level->GetRoomByIdx(kDevilRoomIndex).Data != nullptr)
         return;
     const bool angel = door.TargetRoomType == ROOM_ANGEL;
     level->InitializeDevilAngelRoom(angel, !angel);
     if (!angel)
-        Run::SetRunStateFlag(kRunFlagDevilDoorSeen, true);
+        Program().SetRunStateFlag(kRunFlagDevilDoorSeen, true);
 }
 
 void Room::CheckCrawlSpaceExits(Entity& player)
@@ -110,11 +104,11 @@ void Room::CheckCrawlSpaceExits(Entity& player)
     const Vector2 position = player.Position;
     if (position.Y < kCrawlExitTop && position.X > kCrawlExitLeft && position.X < kCrawlExitRight)
     {
-        Run::StartRoomTransition(Run::DungeonReturnRoomIndex(), Run::EnterDoor(), kTransitionFade);
+        World().StartRoomTransition(World().DungeonReturnRoomIndex(), World().EnterDoor(), kTransitionFade);
     }
     else if (position.X > kCrawlFarExit)
     {
-        Run::SetLeaveDoor(2);
-        Run::StartRoomTransition(kCrawlFarRoomIndex, 2, kTransitionSlide);
+        World().SetLeaveDoor(2);
+        World().StartRoomTransition(kCrawlFarRoomIndex, 2, kTransitionSlide);
     }
 }

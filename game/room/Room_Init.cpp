@@ -3,12 +3,8 @@
 #include "System/Log.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
-#include "core/RunRoom.h"
-#include "core/RunRoomUpdate.h"
-#include "core/RunRooms.h"
 #include "audio/Music.h"
 #include "animation/AnmCache.h"
-#include "core/RunRoomInit.h"
 #include "room/Ambush.h"
 #include "entity/Entity.h"
 #include "entity/EntityConfig.h"
@@ -17,13 +13,14 @@
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 #include "room/RoomShape.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
 namespace {
 
 constexpr uint32_t kDecorationShiftIdx = 35;
-constexpr uint32_t kSpawnShiftIdx = 11;
 constexpr uint32_t kDecorationSeedMask = 0x7FFFFFFFu;
 constexpr int kOneScreenWidth = 13;
 constexpr int kOneScreenHeight = 7;
@@ -53,7 +50,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     ResetEntryState();
     if (layout != nullptr)
         Log(LOG_INFO, "Room %d.%d(%s)\n", layout->Type, layout->Variant, layout->Name.c_str());
-    RunRoomInit::ResetRoomBlacklist();
+    Program().ResetRoomBlacklist();
     Reset();
     if (descriptor == nullptr || !ApplyLayout(layout))
         return false;
@@ -76,12 +73,12 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     UpdateShopLevel();
     m_shopRestockTimer = -1;
     m_shopRestockCount = 0;
-    ChooseOrPaintBackdrop();
+    m_view.ChooseOrPaintBackdrop();
     m_keepDoorsClosedTimer = 0;
     descriptor->PitsCount = 0;
     descriptor->PoopCount = 0;
-    RestoreSavedGrid();
-    SpawnLayout(*layout);
+    m_population.RestoreSavedGrid();
+    m_population.SpawnLayout(*layout);
     for (int slot = 0; slot < kDoorSlots; ++slot)
     {
         if ((descriptor->AllowedDoors & (1u << slot)) != 0)
@@ -92,14 +89,14 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     MakeWalls();
     PlaceCrawlSpaceRock();
     SpawnDecorationsOfType(*layout);
-    for (GridEntity* entity : m_gridEntities)
+    for (const std::unique_ptr<GridEntity>& entity : m_gridEntities)
     {
         if (entity != nullptr)
             entity->PostInit();
     }
     RestoreSavedEntities();
     for (const SavedEntity& effect : descriptor->PersistentEffects)
-        Run::Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType, effect.InitSeed);
+        World().Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType, effect.InitSeed);
     SpawnMarkers();
     SpawnStartRoomSecretEffect();
     CountRoomTypeEntry(*layout);
@@ -124,10 +121,9 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
         m_markFailed = true;
     m_redHeartDamage = false;
     RollWaterAmount(GetBackdropType());
-    for (ShockwaveParams& ring : m_shockwaves)
-        ring.Age = ring.LifeSpan;
+    m_view.EndShockwaves();
     g_AnmCache.PurgeUnusedImages();
-    RunRoomInit::CollectScriptGarbage();
+    Program().CollectScriptGarbage();
     if (BossID == kBossGold && Run::Difficulty() == kDifficultyGreedier && IsClear())
         TurnGold();
     return true;
@@ -144,7 +140,7 @@ void Room::SpawnDecorationsOfType(const RoomConfig::Room& layout)
     if (layout.Type == ROOM_DUNGEON)
         FillCrawlSpace();
     else if (backdrop != kBackdropNoDecorationsA && backdrop != kBackdropNoDecorationsB)
-        SpawnDecorations(layout, rng);
+        m_population.SpawnDecorations(layout, rng);
     SpawnGreedDecorations(layout, rng);
 }
 
@@ -173,7 +169,7 @@ void Room::UpdateShopLevel()
         m_shopLevel = 1;
         for (int32_t level = kMaxShopLevel; level > 1; --level)
         {
-            if (RunRoom::IsAchievementUnlocked(kShopUpgradeAchievements[level - 2]))
+            if (Run::IsAchievementUnlocked(kShopUpgradeAchievements[level - 2]))
             {
                 m_shopLevel = level;
                 break;
@@ -191,23 +187,18 @@ void Room::UpdateShopLevel()
 void Room::Reset()
 {
     m_entityList.Reset();
-    for (int index = 0; index < kMaxGridSize; ++index)
-    {
-        delete m_gridEntities[index];
-        m_gridEntities[index] = nullptr;
-    }
-    for (GridEntity_Door*& door : m_doors)
-        door = nullptr;
+    for (std::unique_ptr<GridEntity>& entity : m_gridEntities)
+        entity.reset();
+    for (int32_t& door : m_doorCells)
+        door = kNoDoor;
     m_grid.Clear();
     m_grid.SetShape(ROOM_SHAPE_SMALL, kOneScreenWidth + 2, kOneScreenHeight + 2);
     m_entityCounter = 0;
     BossesRemaining = 0;
-    AmbientVolumeA = 0.0f;
-    AmbientVolumeB = 0.0f;
-    if (Ambush* ambush = Run::RunningAmbush())
+    m_soundscape.Silence();
+    if (Ambush* ambush = Program().RunningAmbush())
         ambush->MakeInactive();
     m_greedWaveDelay = -1;
-    HintSoundTimer = -1;
     WallColor = ColorMod();
     FloorColor = ColorMod();
     PoopCardActive = false;
@@ -218,7 +209,7 @@ void Room::Reset()
     Type = 0;
     BossID = 0;
     m_secondBossID = 0;
-    m_tintedRockIdx = -1;
+    m_population.ForgetTintedRock();
     m_dungeonRockIdx = -1;
 }
 
@@ -273,88 +264,15 @@ void Room::RollFirstVisitFlags()
     rng.SetSeed(m_descriptor->DecorationSeed, kDecorationShiftIdx);
     const uint32_t r1 = rng.Next();
     const int32_t stage = Run::Stage();
-    const int32_t stageType = RunRoom::StageType();
+    const int32_t stageType = Run::StageType();
     const bool even = (r1 & 1u) == 0;
     const bool water = ((stage == 7 || stage == 8) && (even || stageType == 2)) ||
                        ((stage == 3 || stage == 4) && even && stageType != 2);
-    const bool waterWithoutSurface = (stage == 3 || stage == 4) && stageType == 2 && !RunRoomInit::WaterSurfaceEnabled();
+    const bool waterWithoutSurface = (stage == 3 || stage == 4) && stageType == 2 && !Program().WaterSurfaceEnabled();
     if (water || waterWithoutSurface)
         m_descriptor->SetHasWater(true);
     const uint32_t r2 = rng.Next();
     m_descriptor->SetFlag(RoomDescriptor::kFlagCoin, (r2 & 1u) == 0);
-}
-
-void Room::RestoreSavedGrid()
-{
-    const int cells = GetGridSize();
-    for (int index = 0; index < cells; ++index)
-    {
-        const GridEntity::Desc& saved = m_descriptor->SavedGrid[index];
-        if (saved.Type == GridEntityType::Null)
-            continue;
-        DeleteGridEntity(index);
-        // A saved kind outside 1..22 (a damaged save) leaves the cell empty.
-        GridEntity* entity = PutGridEntity(index, saved.Type);
-        if (entity == nullptr)
-            continue;
-        entity->Restore(saved);
-        if (saved.Type == GridEntityType::Pit)
-            ++m_descriptor->PitsCount;
-        else if (saved.Type == GridEntityType::Poop)
-            ++m_descriptor->PoopCount;
-    }
-}
-
-void Room::SpawnLayout(const RoomConfig::Room& layout)
-{
-    Log(LOG_INFO, "SpawnRNG seed: %u\n", m_descriptor->SpawnSeed);
-    RNG rng;
-    rng.SetSeed(m_descriptor->SpawnSeed, kSpawnShiftIdx);
-    m_tintedRockIdx = GetRandomTileIndex(rng.Next());
-    for (const RoomLayoutSpawn& spawn : layout.Spawns)
-    {
-        const uint32_t value = rng.Next();
-        if (spawn.Entries.empty())
-            continue;
-        const RoomLayoutEntry& entry = spawn.PickEntry(static_cast<float>(value) * RNG::kUnitScale);
-        const int column = spawn.X + 1;
-        const int row = spawn.Y + 1;
-        const int index = GetGridIndexAt(column, row);
-        if (index < 0)
-        {
-            Log(LOG_WARN, "Room: spawn at %d, %d lies outside the room\n", spawn.X, spawn.Y);
-            continue;
-        }
-        if (!m_descriptor->ConsumedSpawns.test(static_cast<size_t>(index)))
-            SpawnLayoutEntry(index, entry, value);
-    }
-}
-
-void Room::SpawnDecorations(const RoomConfig::Room& layout, RNG& rng)
-{
-    const uint32_t low = rng.Next() & 3u;
-    uint32_t count = low + rng.Next() % 5u;
-    const bool wide = layout.Width > kOneScreenWidth;
-    const bool tall = layout.Height > kOneScreenHeight;
-    if (wide != tall)
-        count += rng.Next() % 9u;
-    else if (wide && tall)
-    {
-        count += rng.Next() % 9u;
-        count += rng.Next() % 18u;
-    }
-    // An empty cell costs two draws, an occupied one a single draw.
-    for (uint32_t draws = 0; draws < 2 * count;)
-    {
-        const int index = GetRandomTileIndex(rng.Next());
-        if (index >= 0 && GetGridEntity(index) == nullptr)
-        {
-            SpawnGridEntity(index, GridEntityType::Decoration, 0, Random(), 0);
-            draws += 2;
-        }
-        else
-            draws += 1;
-    }
 }
 
 int32_t Room::GetFrameCount() const

@@ -8,10 +8,6 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
-#include "core/RunGrid.h"
-#include "core/RunPlayer.h"
-#include "core/RunRoomInit.h"
-#include "core/RunRooms.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
@@ -20,6 +16,8 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomConfig.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -85,7 +83,7 @@ const Entity_Player* FirstPlayer()
 int32_t CollectiblesHeld(const Entity_Player& player)
 {
     int32_t count = 0;
-    for (int32_t copies : player.CollectibleNum)
+    for (int32_t copies : player.Inventory.CollectibleNum)
         count += copies;
     return count;
 }
@@ -94,14 +92,14 @@ int32_t CollectiblesHeld(const Entity_Player& player)
 
 void Room::ResetEntryState()
 {
-    m_recentDeathCount = 0;
+    m_population.ForgetDeaths();
     m_firstEnemyDead = false;
     m_markedEnemy = EntityHandle();
     m_markFailed = false;
     m_markedDeathPos = Vector2();
     m_bloodFromWallsDuration = 0;
     m_bloodFromWallsCount = 0;
-    m_shockwaveCounter = 0;
+    m_view.ResetShockwaveIds();
     m_slowDownDuration = 0;
     m_bombRainTimer = 0;
     DecorationCount = 0;
@@ -111,21 +109,21 @@ void Room::ResetEntryState()
 
 bool Room::IsStartRoom() const
 {
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     return level != nullptr && level->GetCurrentRoomIndex() == level->GetStartingRoomIndex();
 }
 
 void Room::FlagSurpriseMinibossDate()
 {
-    if (m_descriptor->GetSurpriseMiniboss() && Run::DailySpecialDate() == kDateSurpriseMiniboss)
-        Run::SetGameStateFlag(kGameFlagSurpriseMinibossDate);
+    if (m_descriptor->GetSurpriseMiniboss() && World().DailySpecialDate() == kDateSurpriseMiniboss)
+        World().SetGameStateFlag(kGameFlagSurpriseMinibossDate);
 }
 
 void Room::CountShopVisit()
 {
     if (Type != ROOM_SHOP)
         return;
-    if (RunRoomInit::AddShopVisit() >= kShopVisitsForAchievement && !IsGreedRun())
+    if (Program().AddShopVisit() >= kShopVisitsForAchievement && !IsGreedRun())
         Run::UnlockAchievement(kAchievementShopVisits);
 }
 
@@ -146,7 +144,7 @@ int32_t Room::ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool u
 // the floor's start.
 void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
 {
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (Run::Challenge() != kChallengeBackwards || level == nullptr ||
         level->GetCurrentRoomIndex() != kRoomIndexBackwardsEntry)
         return;
@@ -172,7 +170,7 @@ void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
 void Room::PlaceCrawlSpaceRock()
 {
     m_dungeonRockIdx = -1;
-    Level* level = Run::CurrentLevel();
+    Level* level = Program().CurrentLevel();
     if (level == nullptr)
         return;
     RNG rng;
@@ -241,7 +239,7 @@ void Room::SpawnGreedDecorations(const RoomConfig::Room& layout, RNG& rng)
 // The floor's two marker records show where they were set when their room is entered.
 void Room::SpawnMarkers()
 {
-    Level* level = Run::CurrentLevel();
+    Level* level = Program().CurrentLevel();
     if (level == nullptr)
         return;
     for (int32_t slot = 0; slot < 2; ++slot)
@@ -256,25 +254,25 @@ void Room::SpawnMarkers()
             Log(LOG_WARN, "Room: marker %d at cell %d lies outside the room\n", slot, cell);
             continue;
         }
-        Run::Spawn(EntEffect, kEffectMarker, GetGridPosition(cell), Vector2(), nullptr, slot, Random());
+        World().Spawn(EntEffect, kEffectMarker, GetGridPosition(cell), Vector2(), nullptr, slot, Random());
     }
 }
 
 void Room::SpawnStartRoomSecretEffect()
 {
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (Run::Stage() != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
-        RunRoomInit::IsCollectibleTaken(kCollectibleStartRoomSecret))
+        Program().IsCollectibleTaken(kCollectibleStartRoomSecret))
         return;
-    Run::Spawn(EntEffect, kEffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
+    World().Spawn(EntEffect, kEffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
 
 void Room::CountRoomTypeEntry(const RoomConfig::Room& layout)
 {
     if (layout.Type == ROOM_DEVIL)
-        Run::SetGameStateFlag(kGameFlagDevilRoomEntered);
+        World().SetGameStateFlag(kGameFlagDevilRoomEntered);
     if (layout.Type == ROOM_TREASURE && m_descriptor->VisitedCount == 0)
-        RunRoomInit::AddTreasureRoomVisit();
+        Program().AddTreasureRoomVisit();
 }
 
 // A crawl space seen for the first time turns its block rocks into walls.
@@ -309,7 +307,7 @@ bool Room::RemovesAllDoors() const
         return true;
     if (!Run::HasSeedEffect(kSeedEffectSealedLastBoss))
         return false;
-    Level* level = Run::CurrentLevel();
+    Level* level = Program().CurrentLevel();
     // A floor without a last boss room (-1) must not match the records that have no slot.
     return level != nullptr && level->GetLastBossRoomListIndex() >= 0 &&
            level->GetCurrentRoomDesc().ListIndex == level->GetLastBossRoomListIndex();
@@ -319,15 +317,15 @@ bool Room::RemovesAllDoors() const
 // Only on the first visit: both are kept with the room, so a later visit would add another.
 void Room::SpawnChallengeStartReward()
 {
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (Run::Challenge() != kChallengeBackwards || level == nullptr || !m_firstVisit)
         return;
     if (!IsStartRoom() && level->GetCurrentRoomIndex() != kRoomIndexError)
         return;
     if (Run::Stage() == 1)
-        Run::Spawn(EntPickup, kPickupChallengeTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
+        World().Spawn(EntPickup, kPickupChallengeTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
     else
-        Run::Spawn(EntEffect, kEffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
+        World().Spawn(EntEffect, kEffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
 
 void Room::SpawnStartRoomSlot()
@@ -337,7 +335,7 @@ void Room::SpawnStartRoomSlot()
     const Entity_Player* player = FirstPlayer();
     if (player == nullptr || CollectiblesHeld(*player) <= kStartRoomSlotCollectibles)
         return;
-    Run::Spawn(EntSlot, kSlotStartRoomVariant, GetGridPosition(kSlotStartRoomCell), Vector2(), nullptr, 0,
+    World().Spawn(EntSlot, kSlotStartRoomVariant, GetGridPosition(kSlotStartRoomCell), Vector2(), nullptr, 0,
                m_descriptor->DecorationSeed);
 }
 
@@ -346,7 +344,7 @@ void Room::ShowMinibossTitle(const RoomConfig::Room& layout)
     if (layout.Type != ROOM_MINIBOSS || IsClear())
         return;
     const Entity_Player* player = FirstPlayer();
-    const RoomConfig* rooms = Run::Rooms();
+    const RoomConfig* rooms = Program().Rooms();
     const std::string name = rooms != nullptr ? rooms->GetMinibossName(layout.Variant) : std::string();
-    RunRoomInit::ShowItemText((player != nullptr ? player->Name : std::string()) + " VS " + name, std::string());
+    Program().ShowItemText((player != nullptr ? player->Name : std::string()) + " VS " + name, std::string());
 }

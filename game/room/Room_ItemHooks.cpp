@@ -1,7 +1,7 @@
 #include "core/Run.h"
-#include "core/RunRooms.h"
 #include "level/Level.h"
 #include "room/Room.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void Room::UpdateEnemyMark()
 // The blast goes off once a first visit has settled for one frame, never while paused.
 void Room::CheckFloorBlast()
 {
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (level != nullptr && level->GetStateFlag(kLevelFlagFloorBlast) && m_firstVisit && m_initialized &&
         GetFrameCount() == 1 && !Run::IsPaused())
         TriggerFloorBlast();

@@ -1,10 +1,9 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
-#include "core/RunRoomInit.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
+#include "entity/WorldServices.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -17,12 +16,12 @@ constexpr int32_t kPoolGreedTreasure = 2;
 int32_t Room::GetSeededCollectible(uint32_t seed) const
 {
     const int32_t roomType = BossID == kBossDevilPool ? ROOM_DEVIL : Type;
-    int32_t pool = RunRoomInit::PoolForRoom(roomType, seed);
+    int32_t pool = Program().PoolForRoom(roomType, seed);
     const bool greed = Run::Difficulty() == 2 || Run::Difficulty() == 3;
     if (greed && Type == ROOM_TREASURE && m_descriptor != nullptr &&
-        m_descriptor->GridIndex != Run::GreedTreasureRoomIndex())
+        m_descriptor->GridIndex != World().GreedTreasureRoomIndex())
         pool = kPoolGreedTreasure;
     if (pool == -1)
         pool = 0;
-    return Run::TakeCollectibleFromPool(pool, seed);
+    return World().TakeCollectibleFromPool(pool, seed);
 }

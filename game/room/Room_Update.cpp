@@ -7,12 +7,6 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunGrid.h"
-#include "core/RunPlayer.h"
-#include "core/RunRoom.h"
-#include "core/RunRoomUpdate.h"
-#include "core/RunRooms.h"
 #include "entity/Entity.h"
 #include "entity/EntityFlag.h"
 #include "entity/Entity_NPC.h"
@@ -23,6 +17,10 @@
 #include "player/PlayerManager.h"
 #include "room/Ambush.h"
 #include "room/Room.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
+#include "entity/FirstPlayer.h"
+#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -106,18 +104,18 @@ void Room::Update()
     if (bosses == 0 && BossesRemaining > 0)
         Log(LOG_WARN, "[warn] last boss died without triggering the deathspawn.\n");
     BossesRemaining = bosses;
-    Run::HoldStepRules();
+    HoldStepRules();
     m_entityList.Update();
-    Run::ReleaseStepRules();
-    m_fxLayers.Update();
-    if (m_backdrop != nullptr)
-        m_backdrop->UpdateSprite();
+    ReleaseStepRules();
+    m_view.GetFXLayers().Update();
+    if (Backdrop* backdrop = m_view.GetPaintedBackdrop())
+        backdrop->UpdateSprite();
     UpdateEnemyMark();
     UpdateClearCheck();
     UpdatePressurePlates();
     CheckDoorPassage();
     SpawnFallingEffect();
-    AgeShockwaves();
+    m_view.AgeShockwaves();
     EmitWallBlood();
     UpdateRisingWater();
     CheckFloorBlast();
@@ -153,10 +151,10 @@ void Room::InterpolationUpdate()
 // The boss rush holds its ambush until its pedestals are taken; challenge rooms run theirs.
 void Room::UpdateAmbush()
 {
-    Ambush* ambush = Run::RunningAmbush();
+    Ambush* ambush = Program().RunningAmbush();
     if (ambush == nullptr)
         return;
-    if (Run::PlayerHasCollectible(kCollectibleEarlyBossRush) && m_initialized && GetFrameCount() == 4 &&
+    if (FirstPlayer::HasCollectible(kCollectibleEarlyBossRush) && m_initialized && GetFrameCount() == 4 &&
         Type == ROOM_BOSSRUSH && m_descriptor != nullptr && !m_descriptor->GetChallengeDone() &&
         CountCollectibles() == 0)
         ambush->Start();
@@ -176,7 +174,7 @@ int Room::CountCollectibles()
 void Room::SpawnFallingEffect()
 {
     int32_t stage = Run::Stage();
-    int32_t stageType = RunRoom::StageType();
+    int32_t stageType = Run::StageType();
     if (IsGreedMode(Run::Difficulty()))
     {
         stage = NormalStageOfGreed(stage);
@@ -188,26 +186,15 @@ void Room::SpawnFallingEffect()
     const uint32_t seed = Random();
     const Vector2 topLeft = GetTopLeftPos();
     const float x = topLeft.X + RandomFloat() * (GetBottomRightPos().X - topLeft.X);
-    if (Entity* effect = Run::Spawn(EntEffect, variant, Vector2(x, kFallingEffectY), Vector2(), nullptr, 0, seed))
+    if (Entity* effect = World().Spawn(EntEffect, variant, Vector2(x, kFallingEffectY), Vector2(), nullptr, 0, seed))
         effect->Update();
-}
-
-void Room::AgeShockwaves()
-{
-    for (ShockwaveParams& ring : m_shockwaves)
-    {
-        if (ring.Age >= ring.LifeSpan)
-            continue;
-        ring.Time += ring.TimeDT;
-        ++ring.Age;
-    }
 }
 
 // While the flood lasts the water rises; pits of a room with water are drawn as water
 // once it is nearly full.
 void Room::UpdateRisingWater()
 {
-    if (!Run::PlayerHasCollectibleEffect(kCollectibleFlood))
+    if (!FirstPlayer::HasCollectibleEffect(kCollectibleFlood))
         return;
     WaterAmount += kWaterRise;
     if (WaterAmount > 0.89f && WaterAmount < 0.91f && HasWaterPits())
@@ -235,7 +222,7 @@ void Room::UpdateBombRain()
     {
         // The position draws first, then the seed.
         const Vector2 position = GetRandomSpawnPosition();
-        Run::Spawn(EntBomb, kBombShowerVariant, position, Vector2(), nullptr, 0, Random());
+        World().Spawn(EntBomb, kBombShowerVariant, position, Vector2(), nullptr, 0, Random());
     }
     --m_bombRainTimer;
 }
@@ -255,21 +242,21 @@ void Room::UpdateGreedMode()
             m_greedWaveDelay = kGreedWaveHold;
         }
         if (m_greedWaveDelay == 0)
-            Run::SpawnGreedModeWave();
+            World().SpawnGreedModeWave();
     }
     TriggerGreedFinalFloor();
 }
 
 void Room::RecordGreedWavesCleared()
 {
-    if (Level* level = Run::CurrentLevel())
+    if (Level* level = Program().CurrentLevel())
         level->SetGreedWavesCleared(level->GetGreedModeWave());
 }
 
 // On the last greed floor, walking up into the boss room wakes its boss and shuts the room.
 void Room::TriggerGreedFinalFloor()
 {
-    Level* level = Run::CurrentLevel();
+    Level* level = Program().CurrentLevel();
     Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (level == nullptr || player == nullptr || m_descriptor == nullptr || m_descriptor->Data == nullptr ||
         Run::Stage() != kGreedFinalStage || Type != ROOM_BOSS || m_descriptor->Data->Variant != 0 ||
@@ -279,15 +266,15 @@ void Room::TriggerGreedFinalFloor()
         music->Play(kMusicGreedFinal);
     m_descriptor->SetFlag(RoomDescriptor::kFlagCoin, false);
     level->SetStateFlag(kLevelFlagGreedFinal, true);
-    if (Entity* boss = Run::Spawn(kTypeGreedFinalBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
+    if (Entity* boss = World().Spawn(kTypeGreedFinalBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
     {
         boss->ClearEntityFlags(EntityFlag::Appearing);
         boss->Update();
     }
     SetClear(false);
-    for (GridEntity_Door* door : m_doors)
+    for (int slot = 0; slot < kDoorSlots; ++slot)
     {
-        if (door != nullptr)
+        if (GridEntity_Door* door = GetDoor(slot))
             door->Close(false);
     }
 }
@@ -318,7 +305,7 @@ void Room::EmitWallBlood()
         else
             position = ZIRK::Math::Vector2(topLeft.X, topLeft.Y + r - 2.0f * w - h);
         const ZIRK::Math::Vector2 velocity(std::cos(angle) * kBloodSpeed, std::sin(angle) * kBloodSpeed);
-        if (Entity* blood = Run::Spawn(EntEffect, kEffectBlood, position, velocity, nullptr, 0, seed))
+        if (Entity* blood = World().Spawn(EntEffect, kEffectBlood, position, velocity, nullptr, 0, seed))
             blood->Update();
     }
 }
@@ -337,7 +324,7 @@ void Room::UpdateGridEntities()
 // pending greed wave; the first time, the room is marked clear and rewarded.
 void Room::UpdateClearCheck()
 {
-    const Ambush* ambush = Run::RunningAmbush();
+    const Ambush* ambush = Program().RunningAmbush();
     if ((ambush != nullptr && ambush->IsActive()) || GetAliveEnemiesCount() > 0 || m_greedWaveDelay > 0)
     {
         m_keepDoorsClosedTimer = kKeepDoorsClosedFrames;
@@ -350,9 +337,9 @@ void Room::UpdateClearCheck()
     }
     if (Music* music = Run::RunningMusic())
         music->DisableLayer();
-    for (GridEntity_Door* door : m_doors)
+    for (int slot = 0; slot < kDoorSlots; ++slot)
     {
-        if (door != nullptr)
+        if (GridEntity_Door* door = GetDoor(slot))
             door->Open();
     }
     if (m_descriptor != nullptr && !IsClear())
@@ -377,7 +364,7 @@ void Room::HandleClear()
 
 bool Room::IsLastBossRoom() const
 {
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     return level != nullptr && m_descriptor != nullptr && m_descriptor->ListIndex >= 0 &&
            m_descriptor->ListIndex == level->GetLastBossRoomListIndex();
 }
@@ -385,7 +372,7 @@ bool Room::IsLastBossRoom() const
 // The stage, one deeper on a floor under the labyrinth curse (two floors in one).
 int32_t Room::LabyrinthAdjustedStage() const
 {
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     if (level == nullptr)
         return 0;
     return level->GetStage() + ((level->GetCurses() & Level::kCurseLabyrinth) != 0 ? 1 : 0);
@@ -396,9 +383,9 @@ void Room::CountClear()
     SetClear(true);
     if (++m_descriptor->ClearCount != 1)
         return;
-    const Level* level = Run::CurrentLevel();
+    const Level* level = Program().CurrentLevel();
     const bool bossChallenge = Type == ROOM_CHALLENGE && level != nullptr && level->HasBossChallenge();
-    Run::ScoreRoomCleared(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1, bossChallenge);
+    Program().ScoreRoomCleared(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1, bossChallenge);
 }
 
 // The players' clear hook (not for a greed-mode wave room) and the award.
@@ -421,7 +408,7 @@ void Room::UpdatePressurePlates()
     const int cells = GetGridSize();
     for (int index = 0; index < cells; ++index)
     {
-        const GridEntity* entity = m_gridEntities[index];
+        const GridEntity* entity = m_gridEntities[index].get();
         if (entity == nullptr || entity->GetType() != GridEntityType::PressurePlate ||
             entity->GetVariant() != kPlainPlateVariant)
             continue;

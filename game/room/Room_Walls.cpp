@@ -21,11 +21,12 @@ bool NeedsEmptyCell(GridEntityType type)
 
 GridEntity* Room::PutGridEntity(int index, GridEntityType type)
 {
-    GridEntity* entity = CreateGridEntity(type, index);
-    if (entity == nullptr)
+    std::unique_ptr<GridEntity> made(CreateGridEntity(type, index));
+    if (made == nullptr)
         return nullptr;
     DeleteGridEntity(index);
-    m_gridEntities[index] = entity;
+    m_gridEntities[index] = std::move(made);
+    GridEntity* entity = m_gridEntities[index].get();
     entity->PlaceInGrid(&m_grid);
     return entity;
 }
@@ -146,7 +147,7 @@ void Room::MakeWalls()
 
 bool Room::SpawnDoor(int slot)
 {
-    if (slot < 0 || slot >= kDoorSlots || m_doors[slot] != nullptr)
+    if (slot < 0 || slot >= kDoorSlots || m_doorCells[slot] != kNoDoor)
         return false;
     const int index = m_doorGridIndices[slot];
     if (index < 0 || index >= kMaxGridSize)
@@ -160,18 +161,18 @@ bool Room::SpawnDoor(int slot)
         Log(LOG_ERROR, "Room: a room of shape %d has no door slot %d\n", m_grid.GetShape(), slot);
         return false;
     }
-    auto* door = dynamic_cast<GridEntity_Door*>(m_gridEntities[index]);
+    auto* door = dynamic_cast<GridEntity_Door*>(m_gridEntities[index].get());
     if (door == nullptr)
         door = static_cast<GridEntity_Door*>(PutGridEntity(index, GridEntityType::Door));
     door->Init(Random());
     door->SetDirection(slot % 4);
-    m_doors[slot] = door;
+    m_doorCells[slot] = index;
     return true;
 }
 
 void Room::RemoveDoor(int slot)
 {
-    if (slot < 0 || slot >= kDoorSlots || m_doors[slot] == nullptr)
+    if (slot < 0 || slot >= kDoorSlots || m_doorCells[slot] == kNoDoor)
         return;
     const int index = m_doorGridIndices[slot];
     if (index < 0 || index >= kMaxGridSize)
@@ -180,6 +181,6 @@ void Room::RemoveDoor(int slot)
         return;
     }
     DeleteGridEntity(index);
-    m_doors[slot] = nullptr;
+    m_doorCells[slot] = kNoDoor;
     PutGridEntity(index, GridEntityType::Wall)->Init(Random());
 }

@@ -219,9 +219,19 @@ bool ReadSections(Reader& in, Record& record)
         if (!in.U32(id) || !in.U32(size))
             return false;
         previousId = id;
-        // The bestiary is written with its blocks even when it holds no entry.
-        if ((size == 0 && id != kBestiarySection) || id < 1 || id > kBestiarySection)
+        // An empty pair carries nothing and is stepped over (a section whose count fell short
+        // of its items leaves such zeros). The size field is not a section's length (it leaves
+        // out the count, counts bytes as words in some sections and not the bestiary's blocks),
+        // so any other section the writer never makes cannot be stepped over: the rest of the
+        // file would be misread. The bestiary is written with its blocks even when it holds no
+        // entry.
+        if (id == 0 && size == 0)
             continue;
+        if (id < 1 || id > kBestiarySection || (size == 0 && id != kBestiarySection))
+        {
+            Log(LOG_ERROR, "PersistentGameData has a section %u of %u bytes that this version never writes\n", id, size);
+            return false;
+        }
         const char* name = id == kBestiarySection ? "Bestiary Counters" : kSections[id - 1].Name;
         Log(LOG_INFO, "Reading %s\n", name);
         const bool read = id == kBestiarySection ? ReadBestiary(in, record) : ReadSection(in, kSections[id - 1], size, record);
@@ -313,6 +323,11 @@ bool PersistentGameData::ReadFormat(const uint8_t* data, size_t size)
     Reader in(data + kHeaderSize, size - kHeaderSize - 4);
     if (!in.U32(record.RunChecksum) || !ReadSections(in, record) || !in.U32(record.SaveCount))
         return false;
+    if (!in.AtEnd())
+    {
+        Log(LOG_ERROR, "PersistentGameData holds data after its last section\n");
+        return false;
+    }
     m_record = std::move(record);
     return true;
 }

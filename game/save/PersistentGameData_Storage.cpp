@@ -160,9 +160,11 @@ bool PersistentGameData::LoadFromDisk(const std::string& path)
     {
         // The damaged file stays where it is until the player restores a copy or starts over.
         Log(LOG_ERROR, "Could not read %s; it is kept and not saved over\n", path.c_str());
-        if (!bytes.empty())
+        std::fprintf(stderr, "Could not read the save slot %s; it is kept and not saved over\n", path.c_str());
+        if (!bytes.empty() &&
             ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically((path + ".bad").c_str(), bytes.data(),
-                                                                 static_cast<uint32_t>(bytes.size()));
+                                                                 static_cast<uint32_t>(bytes.size())))
+            std::fprintf(stderr, "A copy of it is kept as %s.bad\n", path.c_str());
     }
     return IsValid;
 }

@@ -17,3 +17,12 @@ void Entity_Bomb::SetExplosionCountdown(int32_t frames)
     m_explosionCountdown = frames;
     m_explosionCountdownStart = frames;
 }
+
+bool Entity_Bomb::PrimeSwallowed()
+{
+    // The swallower lets it go off after its own delay.
+    constexpr int32_t kSwallowedFuseFrames = 35;
+    IsFetus = false;
+    SetExplosionCountdown(kSwallowedFuseFrames);
+    return true;
+}

@@ -11,6 +11,7 @@ public:
     bool HandleCollision(Entity* other, bool first) override;
     uint32_t GetCollisionGroups() const override;
     bool LeavesBloodSplat() const override { return false; }
+    bool PrimeSwallowed() override;
 
     // Sets both countdowns of the fuse.
     void SetExplosionCountdown(int32_t frames);

@@ -2,8 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Filesys/BufferedStream.h"
+#include "Filesys/FileManager.h"
 #include "Graphics/DecodedImage.h"
 
 // The fuzz input as a readable stream standing at its start.
@@ -25,4 +30,21 @@ inline void CheckDecodedImage(const ZIRK::Graphics::DecodedImage& image)
     volatile uint8_t sum = 0;
     for (uint32_t i = 0; i < image.GetTexelBytes(); ++i)
         sum = sum + image.GetTexels()[i];
+}
+
+// For readers that take only a resource name: the fuzz input becomes that file in a folder of
+// this process's own (lower case, as resource names are folded), which is the resource root.
+inline void WriteFuzzResource(const char* name, const uint8_t* data, size_t size)
+{
+    static const std::string root = [] {
+        const std::string folder = "/tmp/zirkfuzz-" + std::to_string(getpid()) + "/";
+        mkdir(folder.c_str(), 0700);
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(folder.c_str());
+        return folder;
+    }();
+    FILE* file = std::fopen((root + name).c_str(), "wb");
+    if (file == nullptr)
+        __builtin_trap();
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
 }

@@ -183,9 +183,10 @@ void Manager::Present()
     ManagerBase::Present();
     if (!HasGLContext)
         return;
-    if (m_renderTarget != nullptr)
-        RequestDepthClear();
-    else if (m_window != nullptr)
+    // Quad depths start again after every present, so the depth the last quads left would
+    // hide the next ones; the window's buffer keeps its depth across the swap like a target.
+    RequestDepthClear();
+    if (m_renderTarget == nullptr && m_window != nullptr)
         glfwSwapBuffers(m_window);
 }
 

@@ -1,5 +1,6 @@
 #include "Graphics/PC/Shader.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -26,6 +27,13 @@ GLint VersionLineLength(const char* source)
         return 0;
     const char* end = std::strchr(source, '\n');
     return static_cast<GLint>(end != nullptr ? end + 1 - source : std::strlen(source));
+}
+
+// With a vertex buffer bound, vertices is null and GL takes the offset itself as the pointer;
+// adding to a null pointer is undefined, so the address is formed as an integer.
+const void* AttributePointer(const void* vertices, int offset)
+{
+    return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(vertices) + static_cast<uintptr_t>(offset));
 }
 
 GLuint CompileStage(GLenum stage, const char* source)
@@ -152,10 +160,9 @@ void Shader::EnableAttributes(const void* vertices, uint32_t, uint32_t stride)
 {
     if (!HasGLContext)
         return;
-    const uint8_t* base = static_cast<const uint8_t*>(vertices);
     if (!IsLinked())
     {
-        EnableFixedPathArrays(base, stride);
+        EnableFixedPathArrays(vertices, stride);
         return;
     }
     for (int i = 0; i < m_attributeCount; ++i)
@@ -165,13 +172,12 @@ void Shader::EnableAttributes(const void* vertices, uint32_t, uint32_t stride)
         const GLuint location = static_cast<GLuint>(m_locations[i]);
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, m_attributes[i].Components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                              base + m_attributes[i].Offset);
+                              AttributePointer(vertices, m_attributes[i].Offset));
     }
 }
 
 void Shader::PointAttributes(const void* vertices, uint32_t stride, uint32_t& enabledLocations) const
 {
-    const uint8_t* base = static_cast<const uint8_t*>(vertices);
     uint32_t wanted = 0;
     for (int i = 0; i < m_attributeCount; ++i)
     {
@@ -183,7 +189,7 @@ void Shader::PointAttributes(const void* vertices, uint32_t stride, uint32_t& en
         else
             glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, m_attributes[i].Components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                              base + m_attributes[i].Offset);
+                              AttributePointer(vertices, m_attributes[i].Offset));
     }
     for (uint32_t location = 0; location < 32; ++location)
     {
@@ -212,7 +218,7 @@ void Shader::DisableAttributes(const void*, uint32_t, uint32_t)
     }
 }
 
-void Shader::EnableFixedPathArrays(const uint8_t* vertices, uint32_t stride)
+void Shader::EnableFixedPathArrays(const void* vertices, uint32_t stride)
 {
     const int position = FindAttributeOffset(ATTRIBUTE_POSITION);
     const int colour = FindAttributeOffset(ATTRIBUTE_COLOR);
@@ -221,12 +227,12 @@ void Shader::EnableFixedPathArrays(const uint8_t* vertices, uint32_t stride)
     if (position >= 0)
     {
         glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, step, vertices + position);
+        glVertexPointer(3, GL_FLOAT, step, AttributePointer(vertices, position));
     }
     if (colour >= 0)
     {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, step, vertices + colour);
+        glColorPointer(4, GL_FLOAT, step, AttributePointer(vertices, colour));
     }
     else
     {
@@ -235,7 +241,7 @@ void Shader::EnableFixedPathArrays(const uint8_t* vertices, uint32_t stride)
     if (texCoord >= 0)
     {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, step, vertices + texCoord);
+        glTexCoordPointer(2, GL_FLOAT, step, AttributePointer(vertices, texCoord));
         glEnable(GL_TEXTURE_2D);
     }
 }

@@ -36,7 +36,7 @@ public:
 private:
     bool BuildProgram(const Sources& sources);
     void LookUpLocations();
-    void EnableFixedPathArrays(const uint8_t* vertices, uint32_t stride);
+    void EnableFixedPathArrays(const void* vertices, uint32_t stride);
     void DisableFixedPathArrays();
 
     int m_program = -1;

@@ -8,8 +8,6 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
-#include "core/RunDoors.h"
-#include "core/RunNPC.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
@@ -19,6 +17,8 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -100,15 +100,15 @@ void Shopkeeper(Entity_NPC& npc)
     const uint32_t third = rng.Next();
     const uint32_t fourth = rng.Next();
     const auto drop = [&](int32_t variant, int32_t subtype, const Vector2& velocity) {
-        Run::Spawn(EntPickup, variant, npc.Position, velocity, &npc, subtype, rng.Next());
+        World().Spawn(EntPickup, variant, npc.Position, velocity, &npc, subtype, rng.Next());
     };
     if (npc.Variant == ShopkeeperSpecial || npc.Variant == ShopkeeperSpecialGuy)
     {
-        if ((first & 0x7f) == 0 && Run::RoomType() != RoomTypeBoss)
+        if ((first & 0x7f) == 0 && ActiveRoom().RoomType() != RoomTypeBoss)
         {
-            if (Entity* keeper = Run::Spawn(NpcAngryKeeper, 0, npc.Position, Vector2(), &npc, 0, rng.Next()))
+            if (Entity* keeper = World().Spawn(NpcAngryKeeper, 0, npc.Position, Vector2(), &npc, 0, rng.Next()))
                 keeper->Update();
-            Run::StartKeeperFight();
+            World().StartKeeperFight();
             return;
         }
         if ((second & 0x1f) != 0)
@@ -120,7 +120,7 @@ void Shopkeeper(Entity_NPC& npc)
         for (int tries = 0; tries < 3; ++tries)
         {
             const int32_t trinket = kShopTrinkets[rng.Next() % 6];
-            if (Run::RemoveTrinketFromPool(trinket))
+            if (World().RemoveTrinketFromPool(trinket))
             {
                 drop(PickupTrinket, trinket, Vector2());
                 return;
@@ -128,17 +128,17 @@ void Shopkeeper(Entity_NPC& npc)
         }
         return;
     }
-    if (first % 100 == 0 && Run::RemoveCollectibleFromPool(CollectibleKeeperDropA))
+    if (first % 100 == 0 && World().RemoveCollectibleFromPool(CollectibleKeeperDropA))
         drop(PickupCollectible, CollectibleKeeperDropA, Vector2());
-    else if (second % 100 == 0 && Run::RemoveCollectibleFromPool(CollectibleKeeperDropB))
+    else if (second % 100 == 0 && World().RemoveCollectibleFromPool(CollectibleKeeperDropB))
         drop(PickupCollectible, CollectibleKeeperDropB, Vector2());
     else if (third % 100 == 0 && Run::IsAchievementUnlocked(AchievementKeeperDrop) &&
-             Run::RemoveCollectibleFromPool(CollectibleKeeperDropC))
+             World().RemoveCollectibleFromPool(CollectibleKeeperDropC))
         drop(PickupCollectible, CollectibleKeeperDropC, Vector2());
     else if (fourth % 3 == 1)
     {
         Entity_NPC::ThrowSpider(npc.Position, &npc, Vector2(), false, -30.0f);
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         const Vector2 near = grid != nullptr
                                  ? grid->FindFreeTilePosition(npc.Position + RandomUnit() * 100.0f, 100.0f)
                                  : npc.Position;
@@ -154,8 +154,8 @@ void Shopkeeper(Entity_NPC& npc)
 
 void SetFireplaceOut(Entity_NPC& npc)
 {
-    if (const RoomGrid* grid = Run::CurrentGrid())
-        Run::SetGridPath(grid->GetGridIndex(npc.Position), kGridPathEmbers);
+    if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
+        ActiveRoom().SetGridPathAt(grid->GetGridIndex(npc.Position), kGridPathEmbers);
     npc.State = kStateIdle;
     npc.SetEntityCollisionClass(EntityCollisionClass::None);
     npc.SetGridCollisionClass(EntityGridCollisionClass::None);
@@ -168,7 +168,7 @@ void StartFireplace(Entity_NPC& npc)
     npc.ClearEntityFlags(EntityFlag::Appearing);
     npc.AddEntityFlags(EntityFlag::StatusImmune | EntityFlag::NotTargetable | EntityFlag::NoBloodSplat |
                        EntityFlag::NoKillNotify | EntityFlag::NoDamageFlash | EntityFlag::NoCollisionPush);
-    if (!Run::IsRoomInitialized())
+    if (!ActiveRoom().IsRoomInitialized())
     {
         RNG rng;
         rng.SetSeed(npc.InitSeed, kSceneryShiftIdx);
@@ -180,8 +180,8 @@ void StartFireplace(Entity_NPC& npc)
     npc.ProjectileCooldown = static_cast<int32_t>(Random() % 30) + 60;
     if (npc.HitPoints > 1.5f)
     {
-        if (const RoomGrid* grid = Run::CurrentGrid())
-            Run::SetGridPath(grid->GetGridIndex(npc.Position), kGridPathFire);
+        if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
+            ActiveRoom().SetGridPathAt(grid->GetGridIndex(npc.Position), kGridPathFire);
         npc.State = kStateBurning;
         npc.GetSprite().Play(kFireBurning[FireLook(npc.SubType)], true);
         SetFireLayerScale(npc.GetSprite(), npc.MaxHitPoints > 0.0f ? npc.HitPoints / npc.MaxHitPoints : 0.0f);
@@ -222,13 +222,13 @@ void TakeFireplaceHits(Entity_NPC& npc)
         npc.GetSprite().Play(kFireGoingOut[FireLook(npc.SubType)], true);
         RNG& drops = npc.GetDropRNG();
         if (tearsDouse && drops.RandomFloat() < 0.1f)
-            Run::Spawn(EntPickup, drops.RandomFloat() < 0.25f ? PickupHeart : PickupCoin, npc.Position, Vector2(),
+            World().Spawn(EntPickup, drops.RandomFloat() < 0.25f ? PickupHeart : PickupCoin, npc.Position, Vector2(),
                        &npc, 0, drops.Next());
         if (!tearsDouse)
         {
-            Run::Spawn(EntEffect, EffectPoof, npc.Position, Vector2(), &npc, 0, Random());
+            World().Spawn(EntEffect, EffectPoof, npc.Position, Vector2(), &npc, 0, Random());
             if (drops.RandomInt(4) == 0)
-                Run::Spawn(EntPickup, PickupHeart, npc.Position, Vector2(), &npc, 3, drops.Next());
+                World().Spawn(EntPickup, PickupHeart, npc.Position, Vector2(), &npc, 3, drops.Next());
         }
     }
     if (killed)
@@ -247,7 +247,7 @@ void ShootFromFire(Entity_NPC& npc)
         const Vector2 muzzle = npc.Position + Vector2(0.0f, -15.0f);
         const Vector2 toward = player->Position - muzzle;
         const Vector2 from = muzzle + toward.Normalized() * 25.0f;
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         if (toward.Length() < 160.0f && (grid == nullptr || grid->CheckLine(from, player->Position, 3, 0)) &&
             Random() % 15 == 0)
         {
@@ -269,7 +269,7 @@ void RaiseEmber(Entity_NPC& npc)
     const Vector2 at(npc.Position.X + RandomFloat() * 16.0f - 8.0f,
                      npc.Position.Y - 15.0f - npc.HitPoints * 15.0f / 6.0f - RandomFloat() * 15.0f);
     const Vector2 rise(RandomFloat() * 0.4f - 0.2f, -0.8f - RandomFloat() * 1.6f);
-    Entity* ember = Run::Spawn(EntEffect, EffectEmber, at, rise, &npc, 0, Random());
+    Entity* ember = World().Spawn(EntEffect, EffectEmber, at, rise, &npc, 0, Random());
     if (ember == nullptr)
         return;
     if (npc.Variant == FireplaceRed)
@@ -292,7 +292,7 @@ void Fireplace(Entity_NPC& npc)
         RaiseEmber(npc);
     if (npc.State == kStateIdle)
     {
-        const RoomGrid* grid = Run::CurrentGrid();
+        const RoomGrid* grid = ActiveRoom().CurrentGrid();
         if (grid != nullptr && grid->GetGridCollisionAtPos(npc.Position) != GridCollisionClass::None)
             npc.Remove();
     }
@@ -300,20 +300,20 @@ void Fireplace(Entity_NPC& npc)
 
 void BlowBarrel(Entity_NPC& npc)
 {
-    Run::Spawn(EntEffect, EffectExplosion, npc.Position, Vector2(), &npc, 0, Random());
-    Run::Spawn(EntEffect, EffectCrater, npc.Position, Vector2(), &npc, 0, Random());
-    Run::BombDamageFrom(npc.Position, kBarrelBlastDamage, kBarrelBlastRadius, &npc, kBarrelBlastFlags);
-    Run::SpawnParticles(npc.Position, EffectRubble, static_cast<int32_t>(Random() % 3 + 2),
+    World().Spawn(EntEffect, EffectExplosion, npc.Position, Vector2(), &npc, 0, Random());
+    World().Spawn(EntEffect, EffectCrater, npc.Position, Vector2(), &npc, 0, Random());
+    World().BombDamageFrom(npc.Position, kBarrelBlastDamage, kBarrelBlastRadius, &npc, kBarrelBlastFlags);
+    World().SpawnParticles(npc.Position, EffectRubble, static_cast<int32_t>(Random() % 3 + 2),
                         RandomFloat() * 4.0f + 2.0f);
     RNG& drops = npc.GetDropRNG();
     if (drops.Next() % 100 == 0)
     {
         const bool even = drops.Next() % 2 == 0;
-        if (even && Run::RemoveTrinketFromPool(TrinketBarrelDrop))
-            Run::Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketBarrelDrop,
+        if (even && World().RemoveTrinketFromPool(TrinketBarrelDrop))
+            World().Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketBarrelDrop,
                        Random());
-        else if (Run::RemoveTrinketFromPool(TrinketTintedBombs))
-            Run::Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketTintedBombs,
+        else if (World().RemoveTrinketFromPool(TrinketTintedBombs))
+            World().Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketTintedBombs,
                        Random());
     }
     npc.CancelDeath();

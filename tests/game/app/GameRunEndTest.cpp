@@ -253,7 +253,7 @@ TEST_F(GameRunEndTest, ADeadPlayerKeepsARerunOnlyWithAnotherLife)
         m_game.StartDebugRun(1, 0, "");
         Entity_Player& player = *m_game.GetPlayer(0);
         player.PlayerType = c.PlayerType;
-        player.CollectibleNum[161] = c.Collectible == 161 ? 1 : 0;
+        player.Inventory.CollectibleNum[161] = c.Collectible == 161 ? 1 : 0;
         player.Die();
         m_game.SetFrameCount(55);
         manager.SaveRerunState();
@@ -320,29 +320,29 @@ TEST(GameRewindChargeTest, TheRewindingItemKeepsItsChargeUpToItsMaximum)
     {
         SCOPED_TRACE(testing::Message() << "slot " << c.Slot << ", charge " << c.Charge << "+" << c.Battery);
         Entity_Player& player = world.Player;
-        player.ActiveItems[0] = c.Slot == 0 ? 422 : 0;
-        player.SecondaryActiveItem.Item = c.Slot == 1 ? 422 : 0;
-        player.SecondaryActiveItem.Charge = 0;
-        player.ActiveCharge = c.Charge;
-        player.BatteryCharge = c.Battery;
+        player.Actives.ActiveItems[0] = c.Slot == 0 ? 422 : 0;
+        player.Actives.SecondaryActiveItem.Item = c.Slot == 1 ? 422 : 0;
+        player.Actives.SecondaryActiveItem.Charge = 0;
+        player.Actives.ActiveCharge = c.Charge;
+        player.Actives.BatteryCharge = c.Battery;
         game.RestoreRerunState(&player);
         if (c.Slot == 0)
         {
-            EXPECT_EQ(player.ActiveCharge, c.NewCharge);
-            EXPECT_EQ(player.BatteryCharge, c.NewBattery);
+            EXPECT_EQ(player.Actives.ActiveCharge, c.NewCharge);
+            EXPECT_EQ(player.Actives.BatteryCharge, c.NewBattery);
         }
         else
         {
-            EXPECT_EQ(player.SecondaryActiveItem.Charge, c.NewCharge);
-            EXPECT_EQ(player.BatteryCharge, c.NewBattery) << "the first slot's battery is not the item's";
+            EXPECT_EQ(player.Actives.SecondaryActiveItem.Charge, c.NewCharge);
+            EXPECT_EQ(player.Actives.BatteryCharge, c.NewBattery) << "the first slot's battery is not the item's";
         }
     }
-    world.Player.ActiveItems[0] = 7;
-    world.Player.ActiveCharge = 1;
-    world.Player.BatteryCharge = 4;
+    world.Player.Actives.ActiveItems[0] = 7;
+    world.Player.Actives.ActiveCharge = 1;
+    world.Player.Actives.BatteryCharge = 4;
     game.RestoreRerunState(&world.Player);
-    EXPECT_EQ(world.Player.ActiveCharge, 1) << "another item is left as it is";
-    EXPECT_EQ(world.Player.BatteryCharge, 4);
+    EXPECT_EQ(world.Player.Actives.ActiveCharge, 1) << "another item is left as it is";
+    EXPECT_EQ(world.Player.Actives.BatteryCharge, 4);
 }
 
 } // namespace

@@ -47,6 +47,32 @@ TEST(CommandLineTest, LuaDebugMustBeAWholeArgument)
     EXPECT_FALSE(HasLuaDebugOption(1, exact));
 }
 
+TEST(CommandLineTest, LuaMemoryLimitTakesMebibytesWithinItsRange)
+{
+    struct Case
+    {
+        std::vector<const char*> Arguments;
+        size_t Limit;
+    };
+    const Case cases[] = {
+        {{}, 268435456},
+        {{"--lua-memory-limit=64"}, 67108864},
+        {{"--lua-memory-limit=1"}, 1048576},
+        {{"--lua-memory-limit=4096"}, 4294967296},
+        {{"--lua-memory-limit=0"}, 268435456},
+        {{"--lua-memory-limit=4097"}, 268435456},
+        {{"--lua-memory-limit=lots"}, 268435456},
+        {{"--lua-memory-limit=8", "--lua-memory-limit=16"}, 16777216},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<const char*> arguments = c.Arguments;
+        arguments.insert(arguments.begin(), "harrowdeep");
+        EXPECT_EQ(ParseLuaMemoryLimit(static_cast<int>(arguments.size()), arguments.data()), c.Limit)
+            << (c.Arguments.empty() ? "none" : c.Arguments.back());
+    }
+}
+
 // Statistics held in memory in place of the online client's.
 class MemoryStatistics : public ZIRK::Platform::UserStatistics
 {

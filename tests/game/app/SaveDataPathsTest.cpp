@@ -173,18 +173,26 @@ TEST_F(SaveDataPathsTest, StartRemovesTheTemporaryFilesOfUnfinishedWrites)
 {
     const std::string home = Home("home");
     const std::string save = "home/" + kSaveTail;
-    for (const char* name : {"options.ini.tmp", "cloud/stats.bin.tmp", "options.ini", "notes.tmpl", "cloud/stats.bin"})
+    const char* const removed[] = {"options.ini.tmp", "cloud/userstats.txt.tmp", "persistentgamedata2.dat.tmp",
+                                   "20261211.persistentgamedata3.dat.tmp", "cloud/leaderboard_daily.dat.tmp"};
+    const char* const kept[] = {"options.ini", "notes.tmpl", "cloud/userstats.txt", "folder.tmp", "my-notes.tmp",
+                                "persistentgamedata12.dat.tmp", "2026121.persistentgamedata3.dat.tmp",
+                                "cloud/stats.bin.tmp", "cloud/deeper/leaderboard_x.dat.tmp"};
+    for (const char* name : removed)
         m_dir.WriteFile(save + name, "x");
+    for (const char* name : kept)
+        if (std::string(name) != "folder.tmp")
+            m_dir.WriteFile(save + name, "x");
     std::filesystem::create_directories(m_dir / (save + "folder.tmp"));
     setenv("HOME", home.c_str(), 1);
     InitSaveDataPaths();
 
     CapturedLog log;
     RemoveUnfinishedSaveWrites();
-    EXPECT_FALSE(std::filesystem::exists(m_dir / (save + "options.ini.tmp")));
-    EXPECT_FALSE(std::filesystem::exists(m_dir / (save + "cloud/stats.bin.tmp")));
-    for (const char* kept : {"options.ini", "notes.tmpl", "cloud/stats.bin", "folder.tmp"})
-        EXPECT_TRUE(std::filesystem::exists(m_dir / (save + kept))) << kept;
+    for (const char* name : removed)
+        EXPECT_FALSE(std::filesystem::exists(m_dir / (save + name))) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(m_dir / (save + name))) << name;
     EXPECT_TRUE(log.Contains("Removed " + home + "/" + kSaveTail + "options.ini.tmp, left by a write that did not finish"))
         << log.Text();
 }

@@ -18,16 +18,18 @@
 #include <vector>
 
 #include "BuildDir.h"
+#include "GameWindow.h"
 #include "TempDir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace GameWindow;
 
-const std::string kTitle = "Ballads of Vemor: Harrowdeep+";
 const std::string kSaveTail = "Documents/My Games/Ballads of Vemor Harrowdeep+/";
 const std::string kModTail = "Documents/My Games/Ballads of Vemor Harrowdeep+ Mods/";
-constexpr auto kPatience = 30s;
+// Launch's display for a start with no display at all.
+const std::string kNoDisplay = "-";
 
 const std::string kDefaultOptions =
     "[Options]\r\nLanguage=\r\nMusicVolume=0.3000\r\nSFXVolume=0.3000\r\nMapOpacity=0.3000\r\nFullscreen=0\r\n"
@@ -36,82 +38,6 @@ const std::string kDefaultOptions =
     "ChargeBars=0\r\nMaxScale=99\r\nMaxRenderScale=2\r\nVSync=1\r\nPauseOnFocusLost=1\r\nSteamCloud=1\r\n"
     "MouseControl=0\r\nBossHpOnBottom=1\r\nAnnouncerVoiceMode=0\r\nConsoleFont=0\r\nFadedConsoleDisplay=0\r\n"
     "SaveCommandHistory=1\r\nWindowWidth=960\r\nWindowHeight=540\r\nWindowPosX=8\r\nWindowPosY=32\r\n\r\n";
-
-// Other tests open and close windows on the same display while this one walks the window
-// tree: a window gone in between is not an error here.
-int IgnoreXErrors(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-long WindowProcess(Display* display, Window window)
-{
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    long pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining,
-                           &data) == Success &&
-        data != nullptr && count == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr)
-        XFree(data);
-    return pid;
-}
-
-// The game's window among everything on the display: its title and its process.
-Window FindWindow(Display* display, Window parent, pid_t process)
-{
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) != 0 && name != nullptr)
-    {
-        const bool titled = kTitle == name;
-        XFree(name);
-        if (titled && WindowProcess(display, parent) == process)
-            return parent;
-    }
-    Window root = 0;
-    Window up = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i)
-        found = FindWindow(display, children[i], process);
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
-// What a window manager sends when the user clicks the close button.
-void SendCloseRequest(Display* display, Window window)
-{
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
 
 class ProgramRunTest : public ::testing::Test
 {
@@ -151,22 +77,8 @@ protected:
         const std::string home = m_dir / "home";
         const std::string work = m_dir / "work";
         const std::string errors = m_dir / "stderr.txt";
-        m_process = fork();
+        m_process = LaunchGame(program, work, home, errors, display, argument);
         ASSERT_GE(m_process, 0);
-        if (m_process == 0)
-        {
-            const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (chdir(work.c_str()) != 0 || errorFile < 0 || dup2(errorFile, 2) < 0)
-                _exit(126);
-            setenv("HOME", home.c_str(), 1);
-            if (!display.empty())
-                setenv("DISPLAY", display.c_str(), 1);
-            if (argument.empty())
-                execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            else
-                execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
     }
     std::string Log() const { return m_dir.ReadFile("home/" + kSaveTail + "log.txt"); }
     bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
@@ -188,19 +100,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // Presses or lets go of a key in the window, as the X server would report it.
-    void SendKey(Window window, KeySym key, bool down)
-    {
-        XEvent event = {};
-        event.xkey.type = down ? KeyPress : KeyRelease;
-        event.xkey.display = m_display;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(m_display);
-        event.xkey.keycode = XKeysymToKeycode(m_display, key);
-        event.xkey.same_screen = True;
-        XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
-        XFlush(m_display);
-    }
+    void SendKey(Window window, KeySym key, bool down) { GameWindow::SendKey(m_display, window, key, down); }
 
     TempDir m_dir;
     Display* m_display = nullptr;
@@ -243,47 +143,6 @@ TEST_F(ProgramRunTest, StartsRunsFramesAndShutsDownWhenTheWindowIsClosed)
     EXPECT_EQ(m_dir.ReadFile("home/" + kSaveTail + "options.ini"), kDefaultOptions);
 }
 
-// A virtual X server of the test's own, so it can be ended under the game; its display
-// name, empty when it did not start.
-std::string StartOwnServer(pid_t& server)
-{
-    int numberPipe[2];
-    if (pipe(numberPipe) != 0)
-        return "";
-    server = fork();
-    if (server == 0)
-    {
-        close(numberPipe[0]);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 2);
-        const std::string fd = std::to_string(numberPipe[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(numberPipe[1]);
-    std::string number;
-    char c = 0;
-    while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
-        number.push_back(c);
-    close(numberPipe[0]);
-    return number.empty() ? "" : ":" + number;
-}
-
-// Ends the server at the end of the scope, whatever happened in the test.
-struct ServerGuard
-{
-    pid_t& server;
-    ~ServerGuard()
-    {
-        if (server <= 0)
-            return;
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-        server = 0;
-    }
-};
-
 TEST_F(ProgramRunTest, ALostDisplayEndsThroughTheOrderedShutdown)
 {
     pid_t server = 0;
@@ -311,6 +170,20 @@ TEST_F(ProgramRunTest, ALostDisplayEndsThroughTheOrderedShutdown)
     EXPECT_EQ(log.find("Trying to lock mutex"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::exists(options));
     EXPECT_EQ(m_dir.ReadFile("stderr.txt").find("XIO"), std::string::npos) << m_dir.ReadFile("stderr.txt");
+}
+
+TEST_F(ProgramRunTest, WithoutADisplayTheGameSaysWhyAndEndsWithAnError)
+{
+    Launch(kNoDisplay);
+    int status = 0;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_process, &status, WNOHANG) == m_process; })) << Log();
+    m_process = 0;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    const std::string errors = m_dir.ReadFile("stderr.txt");
+    EXPECT_NE(errors.find("No window could be opened: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("DISPLAY"), std::string::npos) << errors;
+    EXPECT_TRUE(LogHas("No window could be opened: ")) << Log();
 }
 
 TEST_F(ProgramRunTest, ACommandLineRunMakesItsFirstPlayerAndRunsUnderKeyPresses)

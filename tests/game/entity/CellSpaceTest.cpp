@@ -117,7 +117,7 @@ TEST_F(CellSpaceTest, PartitionsMeetInTheirFixedOrder)
     EXPECT_EQ(m_log, expected);
 
     // The item that lets tears meet shots adds that pairing last.
-    player.ActiveItems[0] = 213;
+    player.Actives.ActiveItems[0] = 213;
     m_log.clear();
     m_world.List().UpdateCollisions();
     std::vector<std::string> withItem = expected;

@@ -116,14 +116,14 @@ TEST_F(EntityStatusTest, TheTrinketDoublesDurationsForOthersAndTheItemDoublesAga
     plain.AddFreeze(Ref(), 10);
     EXPECT_EQ(plain.GetStatusCountdown(EntityFlag::Frozen), 10);
 
-    m_player.Trinkets[0] = 78;
+    m_player.Inventory.Trinkets[0] = 78;
     Entity& doubled = Spawn();
     doubled.AddFreeze(Ref(), 10);
     EXPECT_EQ(doubled.GetStatusCountdown(EntityFlag::Frozen), 20);
     doubled.AddFear(Ref(), -10);
     EXPECT_EQ(doubled.GetStatusCountdown(EntityFlag::Feared), 20) << "negative durations too";
 
-    m_player.ActiveItems[0] = 439;
+    m_player.Actives.ActiveItems[0] = 439;
     Entity& quadrupled = Spawn();
     quadrupled.AddFreeze(Ref(), 10);
     EXPECT_EQ(quadrupled.GetStatusCountdown(EntityFlag::Frozen), 40);
@@ -174,7 +174,7 @@ TEST_F(EntityStatusTest, ImmuneEntitiesOnlyTakeTheSlowingFactor)
 
 TEST_F(EntityStatusTest, ATouchOfSlowingLastsTwoFramesWithoutAColour)
 {
-    m_player.Trinkets[0] = 78;
+    m_player.Inventory.Trinkets[0] = 78;
     Entity& npc = Spawn();
     npc.AddSlowing(Ref(), -1, 0.8f, kSlowColor);
     EXPECT_EQ(npc.GetStatusCountdown(EntityFlag::Slowed), 2);
@@ -252,7 +252,7 @@ TEST_F(EntityStatusTest, AGoldenStatueTurnsGoldInsteadOfFreezing)
 
 TEST_F(EntityStatusTest, PoisonAndBurnTickEveryTwentyFrames)
 {
-    m_player.TearPoisonDamage = 1.5f;
+    m_player.Stats.TearPoisonDamage = 1.5f;
     Entity& npc = Spawn();
     npc.AddPoison(Ref(), 60, 2.0f);
     int ticks = 0;
@@ -455,7 +455,7 @@ TEST_F(EntityStatusTest, ATimerSetByTheCollisionPassCountsDownFromTheNextStep)
     // A hurt player would hold the next frames.
     npc.CollisionDamage = 0.0f;
     m_player.Position = npc.Position;
-    m_player.CollectibleNum[13] = 1;
+    m_player.Inventory.CollectibleNum[13] = 1;
     m_world.Step();
     ASSERT_TRUE(npc.HasEntityFlags(EntityFlag::Poisoned)) << "touching the player poisons it";
     EXPECT_EQ(npc.GetStatusCountdown(EntityFlag::Poisoned), 60) << "set after this step's countdown";

@@ -4,6 +4,9 @@
 #include "app/Game.h"
 #include "core/Run.h"
 #include "entity/Entity_Dummy.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 namespace {
 
@@ -21,28 +24,28 @@ TEST(RunWithoutGameTest, EveryAnswerIsNeutral)
     EXPECT_FALSE(Run::HasDebugFlag(1));
     EXPECT_FALSE(Run::HasSeedEffect(17));
     EXPECT_EQ(Run::ScreenShakeOffset(), Vector2());
-    EXPECT_EQ(Run::CurrentGrid(), nullptr);
-    EXPECT_EQ(Run::RoomEntities(), nullptr);
-    EXPECT_EQ(Run::RoomType(), 0);
-    EXPECT_EQ(Run::RoomBossID(), 0);
-    EXPECT_EQ(Run::RoomScrollOffset(), Vector2());
-    EXPECT_FALSE(Run::DestroyGrid(20, true));
-    EXPECT_FALSE(Run::TryMakeBridge(20));
-    EXPECT_FALSE(Run::IsDoorToRoomType(20, 7));
-    EXPECT_EQ(Run::Spawn(1000, 5, Vector2(), Vector2(), nullptr, 0, 1), nullptr);
+    EXPECT_EQ(ActiveRoom().CurrentGrid(), nullptr);
+    EXPECT_EQ(ActiveRoom().RoomEntities(), nullptr);
+    EXPECT_EQ(ActiveRoom().RoomType(), 0);
+    EXPECT_EQ(ActiveRoom().RoomBossID(), 0);
+    EXPECT_EQ(ActiveRoom().RoomScrollOffset(), Vector2());
+    EXPECT_FALSE(ActiveRoom().DestroyGridAt(20, true));
+    EXPECT_FALSE(ActiveRoom().MakeBridgeAt(20));
+    EXPECT_FALSE(ActiveRoom().IsDoorToRoomType(20, 7));
+    EXPECT_EQ(World().Spawn(1000, 5, Vector2(), Vector2(), nullptr, 0, 1), nullptr);
     EXPECT_EQ(Run::NumPlayers(), 0);
     EXPECT_EQ(Run::Player(0), nullptr);
-    EXPECT_FALSE(Run::IsRoomUpsideDown());
-    EXPECT_EQ(Run::StatusDurationFactor(), 1);
-    EXPECT_EQ(Run::StatusTickDamage(), 0.0f);
-    EXPECT_FALSE(Run::PlayersBreakRocks());
-    EXPECT_FALSE(Run::PlayerOpensDoor(20));
-    EXPECT_FALSE(Run::TearsMeetEnemyProjectiles());
+    EXPECT_FALSE(FirstPlayer::ShowsRoomUpsideDown());
+    EXPECT_EQ(FirstPlayer::StatusDurationFactor(), 1);
+    EXPECT_EQ(FirstPlayer::StatusTickDamage(), 0.0f);
+    EXPECT_FALSE(FirstPlayer::BreaksRocks());
+    EXPECT_FALSE(FirstPlayer::OpensDoor(20));
+    EXPECT_FALSE(FirstPlayer::TearsMeetEnemyProjectiles());
     EXPECT_FALSE(Run::CanUnlockAchievement(387));
     EXPECT_EQ(Run::DebugFont(), nullptr);
     Entity_Dummy target;
-    Run::AddBlueFly(&target);
-    Run::SpawnText(Vector2(), ColorMod(), "%s%n");
+    FirstPlayer::AddBlueFly(&target);
+    World().SpawnText(Vector2(), ColorMod(), "%s%n");
     Run::ShowBossHealth(0.5f);
     Run::UnlockAchievement(387);
 }

@@ -174,7 +174,7 @@ TEST(DoorRulesTest, KeysCoinsAndFreePassagesPayForLocks)
         world.GetLevel().SetStage(c.stage);
         world.Player.AddKeys(c.keys);
         world.Player.AddCoins(c.coins);
-        world.Player.Trinkets[0] = c.trinket;
+        world.Player.Inventory.Trinkets[0] = c.trinket;
         if (c.goldenKey)
             world.Player.AddGoldenKey();
         ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
@@ -309,7 +309,7 @@ TEST_F(DoorTest, OnlyOpenDoorsLetThePlayerThrough)
     door.Open();
     door.Update();
     EXPECT_EQ(m_world.GetRoom().GetGridCollision(kRightDoorCell), GridCollisionClass::WallExceptPlayer);
-    m_world.Player.ItemState = 130;
+    m_world.Player.Actives.ItemState = 130;
     door.Update();
     EXPECT_EQ(m_world.GetRoom().GetGridCollision(kRightDoorCell), GridCollisionClass::Wall);
 }

@@ -264,7 +264,7 @@ TEST_F(GridContactTest, ThePlayersItemsSpareThePlayer)
 {
     const GridEntity::ContactDamage fire{16.0f, 1, GridEntity::kDamageFire, true};
     const GridEntity::ContactDamage spikes{8.0f, 2, GridEntity::kDamageSpikes, true};
-    m_player.Trinkets[0] = 14;
+    m_player.Inventory.Trinkets[0] = 14;
     EXPECT_FALSE(m_grid->HurtEntity(m_player, spikes));
     m_player.GetEffects().AddCollectibleEffect(83);
     EXPECT_FALSE(m_grid->HurtEntity(m_player, fire));

@@ -275,7 +275,7 @@ TEST_F(RockTest, TheCrawlSpaceOpensOncePerFloor)
 {
     Entity_Player player;
     player.Init(EntPlayer, 0, 0, 1);
-    player.Trinkets[0] = TrinketCrawlSpace;
+    player.Inventory.Trinkets[0] = TrinketCrawlSpace;
     m_world.GetGame().GetPlayerManager().AddPlayer(&player);
     int stairs = 0;
     for (uint32_t rock = 1; rock <= 2000; ++rock)
@@ -323,7 +323,7 @@ TEST_F(RockTest, DropsOfEachKindRepeatPerSpawnSeed)
         for (uint32_t seed : {0x9E3779B9u, 0xDEADBEEFu, 0x7F4A7C15u, 0x2545F491u, 0xB5297A4Du, 0x68E31DA4u})
         {
             TheRoom().Reset();
-            player.Trinkets[0] = c.Trinket;
+            player.Inventory.Trinkets[0] = c.Trinket;
             SeedRandom(seed);
             TheRoom().SpawnGridEntity(Cell(5, 3), c.Type, 0, seed, 0);
             GridEntity_Rock* rock = RockAt(5, 3);

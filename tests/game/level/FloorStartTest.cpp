@@ -255,7 +255,7 @@ TEST_F(FloorStartTest, NeighboursAreMarkedByTheirKind)
             EXPECT_EQ(neighbour.DisplayFlags, expected) << "type " << type << " pass " << pass;
         }
         // The full map: every neighbour with its icon.
-        m_world.Player.CollectibleNum[91] = 1;
+        m_world.Player.Inventory.CollectibleNum[91] = 1;
         for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
             const_cast<RoomDescriptor*>(level.GetRoomInSlot(slot))->DisplayFlags = 0;
         level.UpdateVisibility();
@@ -387,7 +387,7 @@ TEST_F(FloorStartTest, ASurpriseMinibossKeepsTheRangeOfItsFirstVisitAndYieldsToI
     EXPECT_GE(variantOf(*small[0]), 2040) << "the range chosen at the first visit stays";
     EXPECT_LE(variantOf(*small[0]), 2049);
 
-    m_world.Player.Trinkets[0] = 84;
+    m_world.Player.Inventory.Trinkets[0] = 84;
     enter(*small[2]);
     EXPECT_FALSE(small[2]->GetSurpriseMiniboss());
     EXPECT_EQ(small[2]->OverrideData, nullptr);
@@ -420,7 +420,7 @@ TEST_F(FloorStartTest, SecretDoorsShowThemselvesOnlyToTheirSight)
     level.ChangeRoom(beside);
     EXPECT_EQ(secret.DisplayFlags, 0u) << "hidden behind its wall";
 
-    m_world.Player.CollectibleNum[76] = 1;
+    m_world.Player.Inventory.CollectibleNum[76] = 1;
     level.SetLeaveDoor(-1);
     level.ChangeRoom(beside);
     EXPECT_EQ(secret.DisplayFlags, 3u) << "seen, not yet visited";

@@ -99,7 +99,7 @@ TEST_F(ModCallbacksTest, RegistryCallsAcceptOnlyTheirArguments)
     EXPECT_TRUE(m_log.Contains("Callback id 99 is not between 0 and 71; ignored\n"));
 }
 
-TEST_F(ModCallbacksTest, AFailingFunctionIsReportedAtEveryEventAndTheWalkGoesOn)
+TEST_F(ModCallbacksTest, AFailingFunctionIsLoggedOnceAndTheWalkGoesOn)
 {
     ASSERT_TRUE(RunMod("mods/two", "local m = {} Vemor.RegisterMod(m, 'Two', 2)\n"
                                    "Vemor.AddCallback(m, 1, function() error('boom') end, -1)\n"
@@ -114,7 +114,7 @@ TEST_F(ModCallbacksTest, AFailingFunctionIsReportedAtEveryEventAndTheWalkGoesOn)
     const std::string report = "[Two] Error in \"PostUpdate\" call: mods/two/main.lua:2: boom\n";
     const size_t first = log.find(report);
     ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(log.find(report, first + 1), std::string::npos) << "reported again at the next event";
+    EXPECT_EQ(log.find(report, first + 1), std::string::npos) << "a repeat is only counted";
     EXPECT_TRUE(m_log.Contains("[One] Error in \"PostRender\" call: attempt to call a number value\n"));
     EXPECT_TRUE(std::filesystem::exists(m_work / "mods/two/update.it"));
     EXPECT_FALSE(std::filesystem::exists(m_work / "mods/one/update.it"));

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(NpcDamageNumberTest, AHitShowsItsNumberAboveTheNpcWhileTheItemIsHeld)
 {
-    m_player->CollectibleNum[403] = 1;
+    m_player->Inventory.CollectibleNum[403] = 1;
     Entity_NPC* npc = SpawnNpc(10, Vector2(200, 240));
     ASSERT_NE(npc, nullptr);
     npc->MaxHitPoints = npc->HitPoints = 50.0f;
@@ -76,7 +76,7 @@ TEST_F(NpcDamageNumberTest, NoNumberWithoutTheItemForSceneryOrForNoDamage)
     };
     for (const Case& c : cases)
     {
-        m_player->CollectibleNum[403] = c.Held ? 1 : 0;
+        m_player->Inventory.CollectibleNum[403] = c.Held ? 1 : 0;
         Entity_NPC* npc = SpawnNpc(c.Type, Vector2(200, 240));
         ASSERT_NE(npc, nullptr);
         npc->Update();

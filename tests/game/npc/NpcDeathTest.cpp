@@ -72,16 +72,16 @@ TEST_F(NpcDeathTest, TheKillJarCountsFlaggedKillsWhileTheItemIsCarried)
     };
     for (const Case& c : cases)
     {
-        std::fill(std::begin(m_player->ActiveItems), std::end(m_player->ActiveItems), 0);
-        m_player->CollectibleNum[434] = 0;
+        std::fill(std::begin(m_player->Actives.ActiveItems), std::end(m_player->Actives.ActiveItems), 0);
+        m_player->Inventory.CollectibleNum[434] = 0;
         m_player->GetEffects() = TemporaryEffects();
         switch (c.Where)
         {
-        case Slot::First: m_player->ActiveItems[0] = 434; break;
-        case Slot::Second: m_player->ActiveItems[1] = 434; break;
+        case Slot::First: m_player->Actives.ActiveItems[0] = 434; break;
+        case Slot::Second: m_player->Actives.ActiveItems[1] = 434; break;
         case Slot::ThirdOpened: m_player->GetEffects().AddCollectibleEffect(488); [[fallthrough]];
-        case Slot::Third: m_player->ActiveItems[2] = 434; break;
-        case Slot::Owned: m_player->CollectibleNum[434] = 1; break;
+        case Slot::Third: m_player->Actives.ActiveItems[2] = 434; break;
+        case Slot::Owned: m_player->Inventory.CollectibleNum[434] = 1; break;
         }
         m_player->JarFlies = c.Before;
         Entity_NPC* npc = SpawnReady(37, Vector2(200, 220));
@@ -97,7 +97,7 @@ TEST_F(NpcDeathTest, TheKillJarCountsFlaggedKillsWhileTheItemIsCarried)
 
 TEST_F(NpcDeathTest, TheGasItemSpreadsItsMarkToNearEnemiesOnly)
 {
-    m_player->CollectibleNum[466] = 1;
+    m_player->Inventory.CollectibleNum[466] = 1;
     Entity_NPC* first = SpawnReady(37, Vector2(200, 220));
     Entity_NPC* near = SpawnReady(37, Vector2(260, 220));
     Entity_NPC* next = SpawnReady(37, Vector2(330, 220));
@@ -205,11 +205,11 @@ TEST_F(NpcDeathTest, TheHeartItemDropsHeartsByTheDropGeneratorsOdds)
     };
     RoomDescriptor descriptor;
     GetRoom().SetDescriptor(&descriptor);
-    m_player->CollectibleNum[225] = 1;
+    m_player->Inventory.CollectibleNum[225] = 1;
     int32_t dropped = 0;
     for (const Case& c : cases)
     {
-        m_player->Trinkets[0] = c.Trinket;
+        m_player->Inventory.Trinkets[0] = c.Trinket;
         descriptor.SpawnSeed = c.RoomSeed;
         for (int i = 0; i < 40; ++i)
         {
@@ -230,7 +230,7 @@ TEST_F(NpcDeathTest, TheHeartItemDropsHeartsByTheDropGeneratorsOdds)
     EXPECT_GT(dropped, 0);
     GetRoom().SetDescriptor(nullptr);
 
-    m_player->CollectibleNum[225] = 0;
+    m_player->Inventory.CollectibleNum[225] = 0;
     const int32_t before = m_world.List().CountByType(5, 10, 2);
     for (int i = 0; i < 50; ++i)
     {
@@ -244,7 +244,7 @@ TEST_F(NpcDeathTest, TheHeartItemDropsHeartsByTheDropGeneratorsOdds)
 
 TEST_F(NpcDeathTest, TheSpiderItemCountsKillsButNotTheSpiderFamiliars)
 {
-    m_player->CollectibleNum[234] = 1;
+    m_player->Inventory.CollectibleNum[234] = 1;
     Entity_NPC* npc = SpawnReady(37, Vector2(200, 220));
     ASSERT_NE(npc, nullptr);
     npc->Kill();
@@ -266,7 +266,7 @@ TEST_F(NpcDeathTest, TheSpiderItemCountsKillsButNotTheSpiderFamiliars)
     scenery->Kill();
     EXPECT_EQ(m_player->SpiderKills, 1) << "scenery is no kill";
 
-    m_player->CollectibleNum[234] = 0;
+    m_player->Inventory.CollectibleNum[234] = 0;
     Entity_NPC* nested = SpawnReady(37, Vector2(200, 300));
     ASSERT_NE(nested, nullptr);
     nested->AddEntityFlags(EntityFlag::SpidersOnDeath);
@@ -301,10 +301,10 @@ TEST_F(NpcDeathTest, WithTheJarEachHitDecidesWhetherTheKillCounts)
         source.SpawnerType = c.SpawnerType;
         Entity_NPC* npc = SpawnReady(37, Vector2(200, 220));
         ASSERT_NE(npc, nullptr);
-        m_player->CollectibleNum[434] = 0;
+        m_player->Inventory.CollectibleNum[434] = 0;
         npc->TakeDamage(1.0f, c.Flags, source, 0);
         EXPECT_FALSE(npc->HasEntityFlags(EntityFlag::CountsForKillStreak)) << "without the jar: " << c.Why;
-        m_player->CollectibleNum[434] = 1;
+        m_player->Inventory.CollectibleNum[434] = 1;
         npc->AddEntityFlags(EntityFlag::CountsForKillStreak);
         npc->TakeDamage(1.0f, c.Flags, source, 0);
         EXPECT_EQ(npc->HasEntityFlags(EntityFlag::CountsForKillStreak), c.Counts) << c.Why;
@@ -330,8 +330,8 @@ TEST(NpcFreezerTest, OddsImproveWithLuckDownToAFloor)
 
 TEST_F(NpcDeathTest, AFrozenEnemyThawsWithAShakeOnTheFiftiethFrame)
 {
-    m_player->CollectibleNum[514] = 1;
-    m_player->Luck = 1000.0f;
+    m_player->Inventory.CollectibleNum[514] = 1;
+    m_player->Stats.Luck = 1000.0f;
     Entity_NPC* npc = SpawnReady(37, Vector2(300, 300));
     ASSERT_NE(npc, nullptr);
     npc->AddEntityFlags(EntityFlag::Frozen);

@@ -372,10 +372,10 @@ TEST_F(NpcRulesTest, PlayersAreTargetedThroughTheirStandInsUnlessInvincible)
     m_world.GetGame().GetPlayerManager().AddPlayer(&second);
 
     EXPECT_EQ(npc->GetPlayerTarget(), &second) << "the nearer player";
-    second.ItemState = 130;
-    second.ActiveItemTimer = 1;
+    second.Actives.ItemState = 130;
+    second.Actives.ActiveItemTimer = 1;
     EXPECT_EQ(npc->GetPlayerTarget(), first) << "an invincible player is passed over";
-    second.ActiveItemTimer = 0;
+    second.Actives.ActiveItemTimer = 0;
     second.GetEffects().AddCollectibleEffect(58);
     EXPECT_EQ(npc->GetPlayerTarget(), first) << "so is one shielded by an item's effect";
     Entity::SetTracked(second.TargetStandIns[0], nearStandIn);

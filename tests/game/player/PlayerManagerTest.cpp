@@ -41,12 +41,12 @@ TEST_F(PlayerManagerTest, InitMakesTheMainPlayerOnceAndPutsItInTheRoom)
     EXPECT_EQ(main->GetCollectibleRNG(10).GetSeed(), twin->GetCollectibleRNG(10).GetSeed())
         << "the main player is initialised from the run's seed";
 
-    main->CollectibleNum[12] = 1;
+    main->Inventory.CollectibleNum[12] = 1;
     Players().Init(5, 7);
     EXPECT_EQ(Players().GetNumPlayers(), 1);
     EXPECT_EQ(Players().GetPlayer(0), main) << "a new run reuses the main player";
     EXPECT_EQ(main->PlayerType, 5);
-    EXPECT_EQ(main->CollectibleNum[12], 0);
+    EXPECT_EQ(main->Inventory.CollectibleNum[12], 0);
     const auto listed = m_world.List().QueryType(EntPlayer, -1, -1, false, false);
     EXPECT_LE(listed.Count, 1u) << "never twice in the room";
 }

@@ -19,8 +19,8 @@ TEST_F(PlayerModelTest, InitStartsEveryFieldOverFromItsBaseValue)
 {
     auto player = m_world.MakePlayer(0, 0, 1234);
     // A used player: Init must put every value back.
-    player->Damage = 9.0f;
-    player->MaxFireDelay = 2;
+    player->Stats.Damage = 9.0f;
+    player->Stats.MaxFireDelay = 2;
     player->HeadDirection = 0;
     player->MovementDirection = 2;
     player->WeaponTypes[1] = false;
@@ -28,41 +28,42 @@ TEST_F(PlayerModelTest, InitStartsEveryFieldOverFromItsBaseValue)
     player->ControlsEnabled = false;
     player->ControlsCooldown = 40;
     player->SetSpriteScale(Vector2(2, 2));
-    player->CollectibleNum[5] = 3;
+    player->Inventory.CollectibleNum[5] = 3;
     player->Init(EntPlayer, 0, 0, 1234);
 
     EXPECT_EQ(player->HeadDirection, 3);
     EXPECT_EQ(player->MovementDirection, -1);
     EXPECT_EQ(player->FireDirection, -1);
-    EXPECT_EQ(player->MaxFireDelay, 10);
-    EXPECT_FLOAT_EQ(player->Damage, 3.5f);
-    EXPECT_FLOAT_EQ(player->TearHeight, -23.75f);
-    EXPECT_FLOAT_EQ(player->TearFallingSpeed, 0.2f);
-    EXPECT_FLOAT_EQ(player->ShotSpeed, 1.0f);
-    EXPECT_FLOAT_EQ(player->MoveSpeed, 1.0f);
-    EXPECT_FLOAT_EQ(player->TearPoisonDamage, 3.5f);
+    EXPECT_EQ(player->Stats.MaxFireDelay, 10);
+    EXPECT_FLOAT_EQ(player->Stats.Damage, 3.5f);
+    EXPECT_FLOAT_EQ(player->Stats.TearHeight, -23.75f);
+    EXPECT_FLOAT_EQ(player->Stats.TearFallingSpeed, 0.2f);
+    EXPECT_FLOAT_EQ(player->Stats.ShotSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(player->Stats.MoveSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(player->Stats.TearPoisonDamage, 3.5f);
     for (int32_t type = 0; type < 11; ++type)
         EXPECT_EQ(player->HasWeaponType(type), type == 1) << "weapon type " << type;
     EXPECT_FALSE(player->HasWeaponType(11));
     EXPECT_TRUE(player->AreControlsEnabled());
     EXPECT_EQ(player->GetPlayerSpriteScale(), Vector2(1, 1));
-    EXPECT_EQ(player->CollectibleNum[5], 0);
-    EXPECT_EQ(player->CacheFlags, 0xFFFFFFFFu) << "the first evaluation recomputes every statistic";
+    EXPECT_EQ(player->Inventory.CollectibleNum[5], 0);
+    EXPECT_EQ(player->Stats.CacheFlags, 0xFFFFFFFFu) << "the first evaluation recomputes every statistic";
     EXPECT_EQ(player->Trinket20Hits, 3);
     EXPECT_EQ(player->ChargeTimerMax, 30);
     EXPECT_EQ(player->HeadAnimName, "HeadDown");
     EXPECT_EQ(player->BabySkin, -1);
     EXPECT_FALSE(player->StartingStateDone);
     EXPECT_FLOAT_EQ(player->DepthOffset, 5.0f);
-    EXPECT_EQ(player->PocketItems[0].Id, 0);
-    EXPECT_TRUE(player->PocketItems[1].IsCard);
+    EXPECT_EQ(player->Inventory.PocketItems[0].Id, 0);
+    EXPECT_TRUE(player->Inventory.PocketItems[1].IsCard);
     EXPECT_EQ(player->Name, "Drifter") << "the type's record names the player";
-    EXPECT_EQ(player->CollectibleRNGs.size(), 553u) << "one generator per configured item, however often Init runs";
-    EXPECT_EQ(player->TrinketRNGs.size(), 129u);
-    EXPECT_EQ(player->PillRNGs.size(), 47u);
-    EXPECT_EQ(player->CardRNGs.size(), 55u);
-    EXPECT_EQ(player->PillEffectUses.size(), 47u);
-    EXPECT_EQ(player->PermanentTrinkets.size(), 129u);
+    EXPECT_EQ(player->Inventory.CollectibleRNGs.size(), 553u)
+        << "one generator per configured item, however often Init runs";
+    EXPECT_EQ(player->Inventory.TrinketRNGs.size(), 129u);
+    EXPECT_EQ(player->Inventory.PillRNGs.size(), 47u);
+    EXPECT_EQ(player->Inventory.CardRNGs.size(), 55u);
+    EXPECT_EQ(player->Inventory.PillEffectUses.size(), 47u);
+    EXPECT_EQ(player->Inventory.PermanentTrinkets.size(), 129u);
 }
 
 TEST_F(PlayerModelTest, GeneratorsFollowFromTheSeed)
@@ -90,9 +91,9 @@ TEST_F(PlayerModelTest, GeneratorsFollowFromTheSeed)
     EXPECT_EQ(player->Trinket97Hits, 12 + static_cast<int32_t>(trinket97.Next() % 9));
 
     auto twin = m_world.MakePlayer(0, 0, seed);
-    ASSERT_EQ(twin->CardRNGs.size(), player->CardRNGs.size());
-    for (size_t i = 0; i < twin->CardRNGs.size(); ++i)
-        EXPECT_EQ(twin->CardRNGs[i].GetSeed(), player->CardRNGs[i].GetSeed()) << "card " << i;
+    ASSERT_EQ(twin->Inventory.CardRNGs.size(), player->Inventory.CardRNGs.size());
+    for (size_t i = 0; i < twin->Inventory.CardRNGs.size(); ++i)
+        EXPECT_EQ(twin->Inventory.CardRNGs[i].GetSeed(), player->Inventory.CardRNGs[i].GetSeed()) << "card " << i;
     auto other = m_world.MakePlayer(0, 0, seed + 1);
     EXPECT_NE(other->GetPillRNG(3).GetSeed(), player->GetPillRNG(3).GetSeed());
 }
@@ -131,10 +132,10 @@ TEST_F(PlayerModelTest, GeneratorIdsOutsideTheirTablesAreReportedAndTouchNothing
         const char* message;
     };
     const Case cases[] = {
-        {player->CollectibleRNGs, &Entity_Player::GetCollectibleRNG, -1, "Collectible ID out of bounds!"},
-        {player->TrinketRNGs, &Entity_Player::GetTrinketRNG, 129, "Trinket ID out of bounds!"},
-        {player->PillRNGs, &Entity_Player::GetPillRNG, 47, "Pill ID out of bounds!"},
-        {player->CardRNGs, &Entity_Player::GetCardRNG, -5, "Card ID out of bounds!"},
+        {player->Inventory.CollectibleRNGs, &Entity_Player::GetCollectibleRNG, -1, "Collectible ID out of bounds!"},
+        {player->Inventory.TrinketRNGs, &Entity_Player::GetTrinketRNG, 129, "Trinket ID out of bounds!"},
+        {player->Inventory.PillRNGs, &Entity_Player::GetPillRNG, 47, "Pill ID out of bounds!"},
+        {player->Inventory.CardRNGs, &Entity_Player::GetCardRNG, -5, "Card ID out of bounds!"},
     };
     for (const Case& c : cases)
     {
@@ -193,7 +194,7 @@ TEST_F(PlayerModelTest, FlyingLiftsThePlayerAndTheTwinTypeGlows)
 {
     auto player = m_world.MakePlayer(0, 0, 8);
     EXPECT_EQ(player->GetFlyingOffset(), Vector2(0, 0));
-    player->CanFly = true;
+    player->Stats.CanFly = true;
     EXPECT_EQ(player->GetFlyingOffset(), Vector2(0, -4));
 
     player->PlayerColor = ColorMod::FromRGB(0.5f, 1.0f, 1.0f);

@@ -56,7 +56,7 @@ TEST_F(PlayerMovementTest, OneFrameOfInputFromRest)
     {
         SCOPED_TRACE(c.what);
         m_player->Velocity = Vector2();
-        m_player->MoveSpeed = c.moveSpeed;
+        m_player->Stats.MoveSpeed = c.moveSpeed;
         Hold(c.left, c.right, c.up, c.down);
         m_player->UpdatePlayerMovement();
         EXPECT_NEAR(m_player->Velocity.X, c.velocity.X, 1e-5f);

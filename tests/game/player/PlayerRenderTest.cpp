@@ -70,7 +70,7 @@ TEST_F(PlayerRenderTest, ThePassesDrawGlowAndBodyThenTheHeadThenTheTop)
     m_player->RenderTop(Vector2());
     EXPECT_EQ(DrawnSheets(), std::vector<std::string>{"head"}) << "the top pass alone draws the top layer";
 
-    m_player->CollectibleNum[206] = 1;
+    m_player->Inventory.CollectibleNum[206] = 1;
     m_player->Render(Vector2());
     const std::vector<std::string> headless = {"body", "head"};
     EXPECT_EQ(DrawnSheets(), headless) << "no glow and no head, but the body and the top";

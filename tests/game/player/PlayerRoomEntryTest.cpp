@@ -130,13 +130,13 @@ TEST_F(PlayerRoomEntryTest, ANewFloorPutsTheMainPlayerAtTheStageStart)
 {
     Entity_Player& player = m_world.Player;
     player.Velocity = Vector2(2.0f, 0.0f);
-    player.GoldenKey = true;
+    player.AddGoldenKey();
     player.TriggerNewStage();
     EXPECT_EQ(player.Position, Vector2(320.0f, 380.0f)) << "the first stage starts low in the room";
-    EXPECT_TRUE(player.GoldenKey) << "no floor effects before the starting state";
+    EXPECT_TRUE(player.HasGoldenKey()) << "no floor effects before the starting state";
     player.GiveStartingItems();
     player.TriggerNewStage();
-    EXPECT_FALSE(player.GoldenKey) << "the golden key lasts one floor";
+    EXPECT_FALSE(player.HasGoldenKey()) << "the golden key lasts one floor";
 }
 
 } // namespace

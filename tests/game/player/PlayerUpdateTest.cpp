@@ -41,7 +41,7 @@ protected:
     void TryDropItems() override { Note("drop"); }
     void EvaluateItems() override
     {
-        FlagsAtEvaluation = CacheFlags;
+        FlagsAtEvaluation = Stats.CacheFlags;
         Note("evaluate");
         Entity_Player::EvaluateItems();
     }
@@ -123,14 +123,14 @@ TEST_F(PlayerUpdateTest, StatTimersReEvaluateTheirStatisticAtZero)
     for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{2, 16}, Case{3, 12}, Case{4, 1024}})
     {
         SCOPED_TRACE(c.timer);
-        m_player.CacheFlags = 0;
-        m_player.StatTimers[c.timer] = 2;
+        m_player.Stats.CacheFlags = 0;
+        m_player.Stats.StatTimers[c.timer] = 2;
         m_player.Steps.clear();
         m_player.Update();
-        EXPECT_EQ(m_player.StatTimers[c.timer], 1);
+        EXPECT_EQ(m_player.Stats.StatTimers[c.timer], 1);
         EXPECT_EQ(std::count(m_player.Steps.begin(), m_player.Steps.end(), "evaluate"), 0);
         m_player.Update();
-        EXPECT_EQ(m_player.StatTimers[c.timer], 0);
+        EXPECT_EQ(m_player.Stats.StatTimers[c.timer], 0);
         EXPECT_EQ(m_player.FlagsAtEvaluation, c.flags);
         m_player.Steps.clear();
         m_player.Update();
@@ -215,16 +215,16 @@ TEST_F(PlayerUpdateTest, TouchingAnEnemyHurtsItOnlyWithTheRightItems)
     EXPECT_FALSE(m_player.HandleCollision(enemy, true));
     EXPECT_EQ(enemy->GetPendingDamageCount(), 0u) << "a bare touch hurts nobody";
 
-    m_player.CollectibleNum[202] = 1;
-    m_player.Coins = 7;
+    m_player.Inventory.CollectibleNum[202] = 1;
+    m_player.AddCoins(7);
     EXPECT_FALSE(m_player.HandleCollision(enemy, true));
     EXPECT_EQ(enemy->GetPendingDamageCount(), 1u);
     EXPECT_TRUE(enemy->HasEntityFlags(EntityFlag::GoldFrozen));
 
     Entity* other = m_world.GetGame().Spawn(10, 0, Vector2(300, 280), Vector2(), nullptr, 0, 6);
     ASSERT_NE(other, nullptr);
-    m_player.ItemState = 130;
-    m_player.ActiveItemTimer = -1;
+    m_player.Actives.ItemState = 130;
+    m_player.Actives.ActiveItemTimer = -1;
     EXPECT_TRUE(m_player.HandleCollision(other, true)) << "a dash goes through";
     EXPECT_EQ(other->GetPendingDamageCount(), 1u);
     EXPECT_FALSE(other->HasEntityFlags(EntityFlag::GoldFrozen)) << "the dash takes the place of the touch";
@@ -233,7 +233,7 @@ TEST_F(PlayerUpdateTest, TouchingAnEnemyHurtsItOnlyWithTheRightItems)
 TEST_F(PlayerUpdateTest, StandingStillWithTheHeavyItemMakesThePlayerHeavy)
 {
     const float mass = m_player.Mass;
-    m_player.CollectibleNum[210] = 1;
+    m_player.Inventory.CollectibleNum[210] = 1;
     int frames = 0;
     while (m_player.Mass != 1000.0f && frames < 100)
     {
@@ -382,13 +382,13 @@ TEST_F(PlayerUpdateTest, GroundStainsColourTheFootOfTheFrame)
         SCOPED_TRACE(testing::Message() << "frame " << c.frame << " force " << c.force << " flying " << c.flying);
         m_player.FootprintColorA = ColorMod();
         m_player.FootprintColorB = ColorMod();
-        m_player.CanFly = c.flying;
+        m_player.Stats.CanFly = c.flying;
         m_world.GetGame().SetFrameCount(c.frame);
         m_player.SetTrailColor(stain, c.force);
         EXPECT_FLOAT_EQ(m_player.FootprintColorA.Offset[0], c.footA);
         EXPECT_FLOAT_EQ(m_player.FootprintColorB.Offset[0], c.footB);
     }
-    m_player.CanFly = false;
+    m_player.Stats.CanFly = false;
     m_world.GetGame().SetFrameCount(6);
     m_player.SetTrailColor(stain, false);
     EXPECT_FLOAT_EQ(m_player.FootprintColorA.Offset[2], 0.125f);
@@ -408,11 +408,11 @@ TEST_F(PlayerUpdateTest, TheLastFloorWithMoreThanHalfAHeartIsNotedOutsideGreedMo
         m_world.GetGame().Difficulty = c.difficulty;
         m_world.GetGame().SetLastLevelWithoutHalfHp(1);
         m_world.GetGame().GetLevel().SetStage(c.stage, 0);
-        m_player.Hearts = 1;
-        m_player.SoulHearts = 0;
+        m_player.Health.Hearts = 1;
+        m_player.Health.SoulHearts = 0;
         m_player.Update();
         EXPECT_EQ(m_world.GetGame().GetLastLevelWithoutHalfHp(), 1) << "half a heart keeps the mark";
-        m_player.SoulHearts = 1;
+        m_player.Health.SoulHearts = 1;
         m_player.Update();
         EXPECT_EQ(m_world.GetGame().GetLastLevelWithoutHalfHp(), c.noted);
     }
@@ -435,8 +435,8 @@ TEST_F(PlayerUpdateTest, MoreThanTwoFloorsOnHalfAHeartUnlocksItsAchievement)
         manager.EnterGameState();
         m_world.GetGame().SetLastLevelWithoutHalfHp(c.lastNoted);
         m_world.GetGame().GetLevel().SetStage(c.stage, 0);
-        m_player.Hearts = 1;
-        m_player.SoulHearts = 0;
+        m_player.Health.Hearts = 1;
+        m_player.Health.SoulHearts = 0;
         m_player.Update();
         EXPECT_EQ(manager.GetPersistentGameData().IsAchievementUnlocked(329), c.unlocked);
         g_Manager = nullptr;

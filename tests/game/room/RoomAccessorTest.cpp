@@ -2,6 +2,8 @@
 
 #include "CapturedLog.h"
 #include "core/WindowLayout.h"
+#include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
@@ -66,6 +68,25 @@ TEST(RoomAccessorTest, DoorsAndShockwavesOutsideTheirSlotsAreRefused)
         room.SetShockwaveParam(id, ShockwaveParams());
         EXPECT_TRUE(log.Contains("Shockwave id is too large!")) << id;
     }
+}
+
+// A slot names the cell of its door: once another grid entity takes that cell, the slot is
+// empty rather than naming the newcomer.
+TEST(RoomAccessorTest, ADoorSlotLetsGoOfItsCellWhenAnotherGridEntityTakesIt)
+{
+    Room room;
+    const int cell = room.GetGridIndexAt(7, 0);
+    ASSERT_TRUE(room.SpawnDoor(1, cell));
+    GridEntity_Door* door = room.GetDoor(1);
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(room.GetGridEntity(cell), door);
+    EXPECT_FALSE(room.SpawnDoor(1, room.GetGridIndexAt(7, 8))) << "the slot holds a door";
+
+    room.SetGridPath(cell, 0);
+    ASSERT_TRUE(room.SpawnGridEntity(cell, GridEntityType::Rock, 0, 1, 0));
+    EXPECT_EQ(room.GetDoor(1), nullptr);
+    ASSERT_TRUE(room.SpawnDoor(1, room.GetGridIndexAt(7, 8)));
+    EXPECT_EQ(room.GetDoor(1), room.GetGridEntity(room.GetGridIndexAt(7, 8)));
 }
 
 TEST(RoomAccessorTest, TheSurfaceCornerFollowsTheScreenSizeTheRoomIsMadeWith)

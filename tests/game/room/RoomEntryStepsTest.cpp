@@ -436,7 +436,7 @@ TEST_F(RoomEntryStepsTest, TheStartRoomSlotComesToAPlayerWithManyItemsOnTheFirst
         level.SetCurrentRoomIndex(c.startRoom ? level.GetStartingRoomIndex() : -3);
         world.GetGame().Difficulty = c.difficulty;
         for (int id = 1; id <= c.collectibles; ++id)
-            world.Player.CollectibleNum[id] = 1;
+            world.Player.Inventory.CollectibleNum[id] = 1;
         RoomLayout layout = Layout(ROOM_DEFAULT);
         world.Descriptor.Data = &layout;
         world.Descriptor.DecorationSeed = c.decorationSeed;

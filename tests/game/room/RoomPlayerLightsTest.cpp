@@ -73,17 +73,17 @@ TEST_F(RoomPlayerLightsTest, EachPlayerLightsTheMapAroundItself)
     EXPECT_NE(RenderFrame().find("push light map\nlight 240.0,135.0 scale 1.00 tint 1.00,1.00,1.00,1.00\n"
                                  "pop light map\n"),
               std::string::npos);
-    Player().CollectibleNum[91] = 1;
+    Player().Inventory.CollectibleNum[91] = 1;
     EXPECT_NE(RenderFrame().find("light 240.0,135.0 scale 1.75 tint 1.00,1.00,1.00,1.00\n"), std::string::npos);
     // The warm glow wins over the wide light.
-    Player().CollectibleNum[257] = 1;
+    Player().Inventory.CollectibleNum[257] = 1;
     EXPECT_NE(RenderFrame().find("light 240.0,135.0 scale 1.50 tint 1.00,0.90,0.80,1.00\n"), std::string::npos);
 }
 
 TEST_F(RoomPlayerLightsTest, AWarmGlowShinesOverTheFloorAfterTheShadows)
 {
     EXPECT_EQ(RenderFrame().find("glow"), std::string::npos);
-    Player().CollectibleNum[256] = 1;
+    Player().Inventory.CollectibleNum[256] = 1;
     const std::string frame = RenderFrame();
     // The glow flickers by up to two points around the player.
     const size_t glow = frame.find("shadows\nglow\nlight ");
@@ -93,7 +93,7 @@ TEST_F(RoomPlayerLightsTest, AWarmGlowShinesOverTheFloorAfterTheShadows)
 
 TEST_F(RoomPlayerLightsTest, ASpotLightIsDrawnInTheMapAndFaintlyOverTheRoom)
 {
-    Player().CollectibleNum[425] = 1;
+    Player().Inventory.CollectibleNum[425] = 1;
     const std::string frame = RenderFrame();
     EXPECT_NE(frame.find("tint 1.00,1.00,1.00,1.00\nspot light 240.0,135.0 alpha 1.00\npop light map\n"),
               std::string::npos)

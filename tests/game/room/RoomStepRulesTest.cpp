@@ -6,6 +6,7 @@
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
 #include "room/Room.h"
+#include "entity/RoomServices.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(RoomStepRulesTest, AnNpcUpdatedOnItsOwnAfterARoomUpdateSeesTheRoomAsItIsN
     before = npc->Position.X;
     npc->Update();
     EXPECT_NEAR(npc->Position.X - before, plain + npc->Velocity.X * 0.5f, 0.2f);
-    EXPECT_EQ(Run::CurrentStepRules().RoomWatchState, 2);
+    EXPECT_EQ(CurrentStepRules().RoomWatchState, 2);
 }
 
 } // namespace

@@ -231,12 +231,12 @@ TEST_F(TeleportTest, ARunningAnimationIsCutByASlideOrAHeldItemAndAwaitedOtherwis
         Transition().State = RoomTransition::STATE_IDLE;
         m_world.GetLevel().SetCurrentRoomIndex(45);
         m_world.Player.AnimateHappy();
-        m_world.Player.ItemState = c.itemState;
+        m_world.Player.Actives.ItemState = c.itemState;
         Transition().Start(46, 2, c.type);
         Transition().Update();
         EXPECT_EQ(Transition().State == RoomTransition::STATE_STARTING, c.waits);
         EXPECT_EQ(m_world.Player.IsExtraAnimationFinished(), !c.waits);
-        EXPECT_EQ(m_world.Player.ItemState, 0);
+        EXPECT_EQ(m_world.Player.Actives.ItemState, 0);
         m_world.Player.StopExtraAnimation();
     }
 }
@@ -449,7 +449,7 @@ TEST(RoomTransitionTest, ALiveBossBringsTheVersusScreenWithItsPortraits)
         EXPECT_EQ(transition.State, RoomTransition::STATE_SECOND_HALF);
         EXPECT_EQ(transition.Frame, transition.Duration) << "the second half ends one step later";
         EXPECT_FALSE(transition.ShowVersus);
-        EXPECT_GE(world.Player.FireDelay, 10) << "the player holds fire a moment";
+        EXPECT_GE(world.Player.Stats.FireDelay, 10) << "the player holds fire a moment";
     }
 }
 

@@ -372,3 +372,63 @@ TEST_F(PersistentGameDataStorageTest, KillDuringSaveLeavesTheOldOrTheNewFile)
 }
 
 } // namespace
+
+namespace {
+
+// Puts a section this version never writes (id, size, count, two items) at offset, under a
+// valid checksum.
+Bytes WithForeignSection(Bytes file, size_t offset, uint32_t id)
+{
+    Bytes section(20, 0);
+    PutU32(section, 0, id);
+    PutU32(section, 4, 8);
+    PutU32(section, 8, 2);
+    PutU32(section, 12, 0x01020304u);
+    PutU32(section, 16, 0x05060708u);
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(offset), section.begin(), section.end());
+    Reseal(file);
+    return file;
+}
+
+} // namespace
+
+TEST_F(PersistentGameDataStorageTest, ASlotWithASectionOfNoKnownKindIsRefusedAndNothingIsSavedOverIt)
+{
+    PersistentGameData good;
+    good.LocalPath = Slot();
+    FillSample(good);
+    ASSERT_TRUE(good.SaveLocal());
+    const Bytes saved = ReadBytes(Slot());
+    struct Case
+    {
+        const char* Name;
+        Bytes File;
+    };
+    Bytes trailing = saved;
+    trailing.insert(trailing.end() - 4, {1, 2, 3, 4});
+    Reseal(trailing);
+    const Case cases[] = {
+        {"unknown id among the sections", WithForeignSection(saved, kCountersSection, 12)},
+        {"id zero among the sections", WithForeignSection(saved, kCountersSection, 0)},
+        {"unknown id after the bestiary", WithForeignSection(saved, saved.size() - 8, 40)},
+        {"data after the save count", trailing},
+    };
+    for (const Case& crafted : cases)
+    {
+        SCOPED_TRACE(crafted.Name);
+        WriteBytes(Slot(), crafted.File);
+        std::filesystem::remove(Slot() + ".bad");
+        PersistentGameData data;
+        EXPECT_FALSE(data.LoadFromDisk(Slot()));
+        EXPECT_FALSE(data.IsValid);
+        data.IncreaseEventCounter(2, 1);
+        data.Save(true);
+        EXPECT_EQ(ReadBytes(Slot()), crafted.File);
+        EXPECT_EQ(ReadBytes(Slot() + ".bad"), crafted.File);
+        EXPECT_FALSE(std::filesystem::exists(Dated(20261211)));
+    }
+    WriteBytes(Slot(), saved);
+    PersistentGameData reloaded;
+    ASSERT_TRUE(reloaded.LoadFromDisk(Slot())) << "the untouched file still reads";
+    EXPECT_EQ(reloaded.GetEventCounter(3), 3u * 7919u);
+}

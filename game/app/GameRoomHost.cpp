@@ -1,0 +1,361 @@
+#include "app/GameRoomHost.h"
+
+#include <lua.hpp>
+
+#include "Input/Manager.h"
+#include "System/Log.h"
+#include "app/ConfigSwitches.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "core/LuaCallbacks.h"
+#include "core/ids/SeedEffectIds.h"
+#include "level/FloorGenerationInputs.h"
+#include "lua/LuaEngine.h"
+#include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
+#include "room/Room.h"
+#include "save/PersistentGameData.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+// The action that skips the versus screen; any device counts.
+constexpr int kSkipAction = 14;
+constexpr int kAnyDevice = -1;
+
+// The persistent event counter whose first count makes curses come more often.
+constexpr int32_t kCurseOddsCounter = 11;
+
+void FillChallenge(FloorGenerationInputs& inputs)
+{
+    inputs.Challenge = g_Game->Challenge;
+    if (inputs.Challenge == 0 || g_Manager == nullptr)
+        return;
+    const Challenge& challenge = g_Manager->GetChallenge(inputs.Challenge);
+    inputs.AltFinalBoss = challenge.altfinalboss;
+    inputs.ChallengeForcedCurses = static_cast<uint32_t>(challenge.getcurse);
+    inputs.ChallengeBlockedCurses = static_cast<uint32_t>(challenge.cursefilter);
+    inputs.ChallengeEndStage = challenge.endstage;
+    for (int32_t type : challenge.roomfilter)
+        if (type >= 0 && type < 32)
+            inputs.ExcludedRoomTypes |= 1u << type;
+}
+
+void FillProgress(FloorGenerationInputs& inputs)
+{
+    // A debug run counts every achievement as unlocked.
+    if (g_Game->IsDebugRun())
+    {
+        inputs.Achievements.set();
+        return;
+    }
+    if (g_Manager == nullptr)
+        return;
+    const PersistentGameData& data = g_Manager->GetPersistentGameData();
+    for (int32_t id = 0; id < FloorGenerationInputs::kMaxAchievements; ++id)
+        inputs.Achievements.set(static_cast<size_t>(id), data.IsAchievementUnlocked(id));
+    inputs.CurseOddsRaised = data.GetEventCounter(kCurseOddsCounter) > 0;
+}
+
+void FillFirstPlayer(FloorGenerationInputs& inputs)
+{
+    if (g_Game->GetNumPlayers() == 0)
+        return;
+    const Entity_Player* player = g_Game->GetPlayer(0);
+    if (player == nullptr)
+        return;
+    for (int32_t trinket : player->Inventory.Trinkets)
+        if (trinket > 0)
+            inputs.Trinkets.push_back(trinket);
+    for (int32_t id = 1; id < PlayerInventory::kCollectibleCount; ++id)
+        if (player->Inventory.CollectibleNum[id] > 0)
+            inputs.Collectibles.push_back(id);
+    inputs.ActiveItem = player->GetActiveItem(0);
+    inputs.PlayerType = player->PlayerType;
+    inputs.Keys = player->GetNumKeys();
+    inputs.Coins = player->GetNumCoins();
+    inputs.RedHearts = player->Health.Hearts;
+    inputs.SoulHearts = player->Health.SoulHearts;
+    inputs.HeartContainers = player->Health.MaxHearts;
+    inputs.BoneHearts = player->Health.BoneHearts;
+}
+
+} // namespace
+
+bool GameRoomHost::IsNextStageAvailable()
+{
+    return g_Game != nullptr && g_Game->GetLevel().IsNextStageAvailable();
+}
+
+bool GameRoomHost::WaterSurfaceEnabled()
+{
+    return IsWaterSurfaceEnabled();
+}
+
+int32_t GameRoomHost::AddShopVisit()
+{
+    if (g_Game == nullptr)
+        return 0;
+    g_Game->AddShopVisit();
+    return g_Game->GetShopVisitCount();
+}
+
+void GameRoomHost::AddTreasureRoomVisit()
+{
+    if (g_Game != nullptr)
+        g_Game->AddTreasureRoomsVisited();
+}
+
+void GameRoomHost::ResetRoomBlacklist()
+{
+    if (g_Game != nullptr)
+        g_Game->GetItemPool().ResetRoomBlacklist();
+}
+
+bool GameRoomHost::IsCollectibleTaken(int32_t id)
+{
+    return g_Game != nullptr && g_Game->GetItemPool().IsCollectibleRemoved(id);
+}
+
+void GameRoomHost::ShowItemText(const std::string& title, const std::string& subtitle)
+{
+    if (g_Game != nullptr)
+        g_Game->GetHUD().ShowItemText(title, subtitle);
+}
+
+int32_t GameRoomHost::PoolForRoom(int32_t roomType, uint32_t seed)
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetPoolForRoom(roomType, seed) : 0;
+}
+
+void GameRoomHost::CollectScriptGarbage()
+{
+    lua_State* state = g_LuaEngine != nullptr ? g_LuaEngine->GetState() : nullptr;
+    if (state == nullptr)
+        return;
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    Log(LOG_INFO, "Lua mem usage: %d KB and %d bytes\n", lua_gc(state, LUA_GCCOUNT, 0), lua_gc(state, LUA_GCCOUNTB, 0));
+}
+
+Ambush* GameRoomHost::RunningAmbush()
+{
+    return g_Game != nullptr ? &g_Game->GetAmbush() : nullptr;
+}
+
+void GameRoomHost::ScoreRoomExplored(int32_t roomType, int32_t amount)
+{
+    if (g_Game != nullptr)
+        g_Game->GetScoreSheet().AddRoomExplored(roomType, amount);
+}
+
+void GameRoomHost::ScoreRoomCleared(int32_t roomType, int32_t amount, bool bossChallenge)
+{
+    if (g_Game != nullptr)
+        g_Game->GetScoreSheet().AddRoomCleared(roomType, amount, bossChallenge);
+}
+
+int32_t GameRoomHost::DrawCard(uint32_t seed, bool playing, bool runes, bool onlyRunes)
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetCard(seed, playing, runes, onlyRunes) : 0;
+}
+
+Level* GameRoomHost::CurrentLevel()
+{
+    return g_Game != nullptr ? &g_Game->GetLevel() : nullptr;
+}
+
+Room* GameRoomHost::CurrentRoom()
+{
+    return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+}
+
+RoomConfig* GameRoomHost::Rooms()
+{
+    return g_Game != nullptr ? &g_Game->GetRoomConfig() : nullptr;
+}
+
+void GameRoomHost::ChangeRoom(int32_t roomIndex)
+{
+    if (g_Game != nullptr)
+        g_Game->ChangeRoom(roomIndex);
+}
+
+void GameRoomHost::RestoreRerunState(Entity_Player* player)
+{
+    if (g_Game != nullptr)
+        g_Game->RestoreRerunState(player);
+}
+
+bool GameRoomHost::IsStageFaderActive()
+{
+    return g_Game != nullptr && g_Game->GetStageTransition().IsActive();
+}
+
+void GameRoomHost::SetHudVisible(bool)
+{
+    // Not built yet: the HUD is always shown.
+}
+
+void GameRoomHost::RequestHudRefresh()
+{
+    // Not built yet: the HUD redraws every frame anyway.
+}
+
+int32_t GameRoomHost::PlayerType()
+{
+    // Not built yet: every player plays the first character.
+    return 0;
+}
+
+bool GameRoomHost::IsSkipTriggered()
+{
+    const std::optional<bool> hooked =
+        LuaCallbacks::PreActionHookB(nullptr, LuaCallbacks::kHookActionTriggered, kSkipAction);
+    if (hooked.has_value())
+        return *hooked;
+    return ZIRK::Input::g_InputManager.IsActionTriggered(kSkipAction, kAnyDevice);
+}
+
+uint32_t GameRoomHost::SeedForcedCurses()
+{
+    return g_Game != nullptr ? g_Game->GetCursesFromSeedEffects() : 0;
+}
+
+uint32_t GameRoomHost::SeedBlockedCurses()
+{
+    return g_Game != nullptr ? g_Game->GetCursesBlockedBySeedEffects() : 0;
+}
+
+int32_t GameRoomHost::SeedFloorCounter()
+{
+    return g_Game != nullptr && g_Game->HasSeedEffect(SeedRepeatFloors) ? g_Game->GetFloorNameValue() : 0;
+}
+
+void GameRoomHost::LiftCurseDarkness()
+{
+    if (g_Game != nullptr)
+        g_Game->LiftCurseDarkness();
+}
+
+// Not built yet: the HUD's floor banner; the name reaches the log.
+void GameRoomHost::ShowFloorName(const std::string& title, const std::string& subtitle, bool, bool)
+{
+    Log(LOG_INFO, "Floor: %s%s%s\n", title.c_str(), subtitle.empty() ? "" : " - ", subtitle.c_str());
+}
+
+// Not built yet: the minimap draws nothing, so there is nothing to redraw.
+void GameRoomHost::RefreshMinimap()
+{
+}
+
+bool GameRoomHost::FillFloorInputs(FloorGenerationInputs& inputs)
+{
+    if (g_Game == nullptr)
+        return false;
+    inputs.Difficulty = g_Game->Difficulty;
+    inputs.DailyRunActive = g_Game->GetDailyChallenge().IsActive();
+    // Not built yet: the daily run keeps no special date, goal stage or room filter.
+    inputs.DailySpecialDate = 0;
+    inputs.VictoryLaps = g_Game->GetVictoryLap();
+    FillChallenge(inputs);
+    const Seeds& seeds = g_Game->GetSeeds();
+    inputs.StartSeedSet = seeds.IsInitialized();
+    // The seeds' own query reports an unset start seed on every call: ask only when it is set.
+    if (inputs.StartSeedSet)
+        for (int32_t stage = 0; stage < Seeds::kStageCount; ++stage)
+            inputs.StageSeeds[static_cast<size_t>(stage)] = seeds.GetStageSeed(stage);
+    inputs.GreedDonationCounter = g_Game->GetDonationModGreed();
+    inputs.DevilRoomDeals = g_Game->GetDevilRoomDeals();
+    inputs.AngelDonationCounter = g_Game->GetDonationModAngel();
+    // Not built yet: the challenge and daily-run records keep no route flag; it reads unset.
+    inputs.ChallengeRouteFlag = false;
+    inputs.DailyRouteFlag = false;
+    for (int32_t flag = 0; flag < Game::kStateFlagCount && flag < FloorGenerationInputs::kMaxRunStateFlags; ++flag)
+        inputs.SetStateFlag(flag, g_Game->GetStateFlag(flag));
+    FillProgress(inputs);
+    FillFirstPlayer(inputs);
+    return true;
+}
+
+void GameRoomHost::StoreFloorInputs(const FloorGenerationInputs& inputs)
+{
+    if (g_Game == nullptr)
+        return;
+    g_Game->SetDonationModGreed(inputs.GreedDonationCounter);
+    for (int32_t flag = 0; flag < Game::kStateFlagCount && flag < FloorGenerationInputs::kMaxRunStateFlags; ++flag)
+        g_Game->SetStateFlag(flag, inputs.GetStateFlag(flag));
+}
+
+void GameRoomHost::ClearAngelDonations()
+{
+    if (g_Game != nullptr)
+        g_Game->ClearDonationModAngel();
+}
+
+void GameRoomHost::TriggerPlayersNewStage()
+{
+    if (g_Game == nullptr)
+        return;
+    PlayerManager& players = g_Game->GetPlayerManager();
+    for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
+        players.GetPlayerAt(i)->TriggerNewStage();
+}
+
+void GameRoomHost::CaptureRerunState()
+{
+    if (g_Game != nullptr)
+        g_Game->CaptureRerunState();
+}
+
+void GameRoomHost::SaveChangedProgress()
+{
+    // The record clears its changed mark only once a save succeeded, so a failed write is
+    // tried again at the next room.
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().Save(true);
+}
+
+// Not built yet: the room transition has no maze shift; the room changes without it.
+void GameRoomHost::StartMazeShift()
+{
+}
+
+bool GameRoomHost::RunStateFlag(int32_t flag)
+{
+    return g_Game != nullptr && g_Game->GetStateFlag(flag);
+}
+
+void GameRoomHost::SetRunStateFlag(int32_t flag, bool on)
+{
+    if (g_Game != nullptr)
+        g_Game->SetStateFlag(flag, on);
+}
+
+void GameRoomHost::ShowStageOnNightmareBar(int32_t stage, int32_t stageType)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetNightmareScene().SetStageIcon(stage, stageType);
+}
+
+int32_t GameRoomHost::CameraStyle()
+{
+    return g_Manager != nullptr ? g_Manager->GetOptions().CameraStyle : 1;
+}
+
+int32_t GameRoomHost::ScreenShakeCountdown()
+{
+    return g_Game != nullptr ? g_Game->GetScreenShakeCountdown() : 0;
+}
+
+void GameRoomHost::SetScreenShakeOffset(const Vector2& offset)
+{
+    if (g_Game != nullptr)
+        g_Game->ScreenShakeOffset = offset;
+}
+
+Entity* GameRoomHost::PlayerWeaponEntity()
+{
+    // Not built yet: the player holds no weapon entity.
+    return nullptr;
+}

@@ -1,0 +1,345 @@
+#include "app/GameWorld.h"
+
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "core/RoomType.h"
+#include "core/ids/SoundIds.h"
+#include "grid/GridEntity_Door.h"
+#include "level/Level.h"
+#include "level/RoomDescriptor.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "save/PersistentGameData.h"
+#include "System/Log.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int kDoorSlots = 8;
+// The floor's flag that a crawl space was revealed.
+constexpr int32_t kStateFlagCrawlSpace = 13;
+
+} // namespace
+
+RoomServices* GameWorld::CurrentRoom()
+{
+    return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+}
+
+Entity* GameWorld::Spawn(int32_t type, int32_t variant, const Vector2& position, const Vector2& velocity,
+                         Entity* spawner, int32_t subtype, uint32_t seed)
+{
+    if (g_Game == nullptr)
+        return nullptr;
+    return g_Game->Spawn(type, variant, position, velocity, spawner, subtype, seed);
+}
+
+void GameWorld::SpawnText(const Vector2& position, const ColorMod& color, const char* text)
+{
+    if (g_Game != nullptr)
+        g_Game->SpawnText(position, color, "%s", text);
+}
+
+void GameWorld::SpawnParticles(const Vector2& position, int32_t effectVariant, int32_t count, float speed)
+{
+    // Untinted, each effect at its own height.
+    constexpr float kOwnHeight = 100000.0f;
+    if (g_Game != nullptr)
+        g_Game->SpawnParticles(position, effectVariant, count, speed, ColorMod(), kOwnHeight);
+}
+
+void GameWorld::BombDamageFrom(const Vector2& position, float damage, float radius, Entity* source,
+                               uint32_t damageFlags)
+{
+    if (g_Game != nullptr)
+        g_Game->BombDamage(position, damage, radius, true, source, 0, damageFlags, false);
+}
+
+void GameWorld::FartFrom(const Vector2& position, float radius, Entity* source)
+{
+    if (g_Game != nullptr)
+        g_Game->Fart(position, radius, source, 1.0f, 0);
+}
+
+void GameWorld::StartKeeperFight()
+{
+    Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    if (room == nullptr)
+        return;
+    const RoomDescriptor* descriptor = room->GetDescriptor();
+    const bool alternate = descriptor != nullptr && descriptor->HasFlag(RoomDescriptor::kFlagCoin);
+    if (g_Manager != nullptr)
+        g_Manager->GetMusic().Crossfade(alternate ? MusicBossAlternate : MusicBoss);
+    for (int slot = 0; slot < kDoorSlots; ++slot)
+    {
+        GridEntity_Door* door = room->GetDoor(slot);
+        if (door == nullptr || door->GetState() == GridEntity_Door::STATE_CLOSED)
+            continue;
+        // A secret passage, shut like a door, opens again like one.
+        if (door->IsRoomType(ROOM_SECRET) || door->IsRoomType(ROOM_SUPERSECRET))
+            door->OpenAnimation = "Open";
+        door->SetState(GridEntity_Door::STATE_CLOSED);
+        door->PlayStateAnimation();
+    }
+    room->SetClear(false);
+}
+
+void GameWorld::AddEncounteredBoss(int32_t type, int32_t variant)
+{
+    if (g_Game != nullptr)
+        g_Game->AddEncounteredBoss(type, variant);
+}
+
+bool GameWorld::RemoveTrinketFromPool(int32_t id)
+{
+    return g_Game != nullptr && g_Game->GetItemPool().RemoveTrinket(id);
+}
+
+bool GameWorld::RemoveCollectibleFromPool(int32_t id)
+{
+    return g_Game != nullptr && g_Game->GetItemPool().RemoveCollectible(id);
+}
+
+Vector2 GameWorld::EnterPosition() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetEnterPosition() : Vector2();
+}
+
+int32_t GameWorld::EnterDoor() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetEnterDoor() : -1;
+}
+
+int32_t GameWorld::LastStageWithHealth() const
+{
+    return g_Game != nullptr ? g_Game->GetLastLevelWithoutHalfHp() : 0;
+}
+
+void GameWorld::SetLastStageWithHealth(int32_t stage)
+{
+    if (g_Game != nullptr)
+        g_Game->SetLastLevelWithoutHalfHp(stage);
+}
+
+uint32_t GameWorld::FloorDungeonPlacementSeed() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetDungeonPlacementSeed() : 0;
+}
+
+void GameWorld::OpenPauseScreen()
+{
+    if (g_Game != nullptr)
+        g_Game->GetPauseScreen().Open();
+}
+
+void GameWorld::SetPlayerTearsPreloaded(bool loaded)
+{
+    if (g_Game == nullptr)
+        return;
+    if (loaded)
+        g_Game->GetPreloadManager().LoadGroup("player tears");
+    else
+        g_Game->GetPreloadManager().UnloadGroup("player tears");
+}
+
+void GameWorld::BombDamage(const Vector2& position, float damage, float radius, bool lineCheck, uint64_t tearFlags,
+                           uint32_t damageFlags)
+{
+    if (g_Game != nullptr)
+        g_Game->BombDamage(position, damage, radius, lineCheck, nullptr, tearFlags, damageFlags, false);
+}
+
+void GameWorld::Fart(const Vector2& position, float radius, float scale)
+{
+    if (g_Game != nullptr)
+        g_Game->Fart(position, radius, nullptr, scale, 0);
+}
+
+void GameWorld::IncreaseEventCounter(int32_t counter, int32_t amount)
+{
+    if (g_Manager != nullptr && g_Game != nullptr && !g_Game->IsModifiedRun())
+        g_Manager->GetPersistentGameData().IncreaseEventCounter(counter, amount);
+}
+
+void GameWorld::CrossfadeMusicKeepingQueue(int32_t music)
+{
+    if (g_Manager == nullptr)
+        return;
+    Music& player = g_Manager->GetMusic();
+    const int32_t follow = player.GetQueuedMusicID();
+    player.Crossfade(music);
+    player.Queue(follow);
+}
+
+void GameWorld::ShowHudText(const std::string& text)
+{
+    Log(LOG_INFO, "HUD text: %s\n", text.c_str());
+}
+
+uint32_t GameWorld::Curses() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetCurses() : 0;
+}
+
+int32_t GameWorld::CurrentRoomIndex() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetCurrentRoomIndex() : 0;
+}
+
+int32_t GameWorld::PreviousRoomIndex() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetPreviousRoomIndex() : 0;
+}
+
+int32_t GameWorld::RoomVisitedCount(int32_t roomIndex) const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetRoomByIdx(roomIndex).VisitedCount : 0;
+}
+
+bool GameWorld::IsRoomIndexClear(int32_t roomIndex) const
+{
+    return g_Game != nullptr && g_Game->GetLevel().GetRoomByIdx(roomIndex).IsClear();
+}
+
+bool GameWorld::IsRoomIndexChallengeDone(int32_t roomIndex) const
+{
+    return g_Game != nullptr && g_Game->GetLevel().GetRoomByIdx(roomIndex).GetChallengeDone();
+}
+
+int32_t GameWorld::GreedTreasureRoomIndex() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetSpecialTreasureRoomIndex() : -1;
+}
+
+int32_t GameWorld::GreedModeWave() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetGreedModeWave() : 0;
+}
+
+bool GameWorld::LevelHasBossChallenge() const
+{
+    return g_Game != nullptr && g_Game->GetLevel().HasBossChallenge();
+}
+
+bool GameWorld::CanOpenChallengeRoom(int32_t roomIndex) const
+{
+    if (g_Game == nullptr)
+        return false;
+    Level::ChallengeHearts hearts;
+    for (int32_t i = 0; i < g_Game->GetNumPlayers(); ++i)
+        if (const Entity_Player* player = g_Game->GetPlayer(static_cast<uint32_t>(i)))
+            hearts.AllPlayersHearts += player->Health.Hearts;
+    if (g_Game->GetNumPlayers() > 0)
+    {
+        if (const Entity_Player* first = g_Game->GetPlayer(0))
+        {
+            hearts.Hearts = first->Health.Hearts;
+            hearts.SoulHearts = first->Health.SoulHearts;
+            hearts.MaxHearts = first->Health.MaxHearts;
+        }
+    }
+    return g_Game->GetLevel().CanOpenChallengeRoom(roomIndex, hearts);
+}
+
+void GameWorld::UncoverHiddenDoor(int32_t roomIndex, int32_t slot)
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().UncoverHiddenDoor(roomIndex, slot);
+}
+
+void GameWorld::UpdateLevelVisibility()
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().UpdateVisibility();
+}
+
+void GameWorld::SetLeaveDoor(int32_t slot)
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().SetLeaveDoor(slot);
+}
+
+int32_t GameWorld::DungeonReturnRoomIndex() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetDungeonReturnRoomIndex() : 0;
+}
+
+void GameWorld::SetDungeonReturn(const Vector2& position, int32_t roomIndex)
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().SetDungeonReturn(position, roomIndex);
+}
+
+void GameWorld::StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type)
+{
+    if (g_Game != nullptr)
+        g_Game->GetRoomTransition().Start(roomIndex, direction, type);
+}
+
+bool GameWorld::IsAmbushActive() const
+{
+    return g_Game != nullptr && g_Game->GetAmbush().IsActive();
+}
+
+bool GameWorld::LevelStateFlag(int32_t flag) const
+{
+    return g_Game != nullptr && g_Game->GetLevel().GetStateFlag(flag);
+}
+
+void GameWorld::SetLevelStateFlag(int32_t flag, bool on)
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().SetStateFlag(flag, on);
+}
+
+int32_t GameWorld::DungeonRockIdx() const
+{
+    const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    if (room == nullptr || LevelStateFlag(kStateFlagCrawlSpace))
+        return -1;
+    return room->GetDungeonRockIdx();
+}
+
+bool GameWorld::GameStateFlag(int32_t flag) const
+{
+    return g_Game != nullptr && g_Game->GetStateFlag(flag);
+}
+
+void GameWorld::SetGameStateFlag(int32_t flag)
+{
+    if (g_Game != nullptr)
+        g_Game->SetStateFlag(flag, true);
+}
+
+void GameWorld::AddAngelRoomChance(float chance)
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().AddAngelRoomChance(chance);
+}
+
+void GameWorld::TeleportToAngelRoom()
+{
+    if (g_Game == nullptr)
+        return;
+    g_Game->GetLevel().InitializeDevilAngelRoom(true, false);
+    g_Game->GetLevel().SetLeaveDoor(-1);
+    g_Game->GetRoomTransition().Start(-1, -1, 3);
+}
+
+void GameWorld::StartStageTransition(bool sameStage, int32_t transitionType)
+{
+    if (g_Game != nullptr)
+        g_Game->StartStageTransition(sameStage, transitionType);
+}
+
+void GameWorld::ForgetStageSeed(int32_t stage)
+{
+    if (g_Game != nullptr)
+        g_Game->GetSeeds().ForgetStageSeed(stage);
+}
+
+int32_t GameWorld::TakeCollectibleFromPool(int32_t pool, uint32_t seed)
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetCollectible(pool, true, seed) : 0;
+}

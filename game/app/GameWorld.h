@@ -1,0 +1,65 @@
+#pragma once
+
+#include "entity/WorldServices.h"
+
+// The world around the entities over the game and the manager of the moment; each answers
+// neutrally while its global is unset.
+class GameWorld final : public WorldServices
+{
+public:
+    RoomServices* CurrentRoom() override;
+    Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
+                  const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed) override;
+    void SpawnText(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* text) override;
+    void SpawnParticles(const ZIRK::Math::Vector2& position, int32_t effectVariant, int32_t count,
+                        float speed) override;
+    void BombDamageFrom(const ZIRK::Math::Vector2& position, float damage, float radius, Entity* source,
+                        uint32_t damageFlags) override;
+    void FartFrom(const ZIRK::Math::Vector2& position, float radius, Entity* source) override;
+    void StartKeeperFight() override;
+
+    void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck,
+                    uint64_t tearFlags, uint32_t damageFlags) override;
+    void Fart(const ZIRK::Math::Vector2& position, float radius, float scale) override;
+    void IncreaseEventCounter(int32_t counter, int32_t amount) override;
+    void CrossfadeMusicKeepingQueue(int32_t music) override;
+    void ShowHudText(const std::string& text) override;
+    uint32_t Curses() const override;
+    int32_t CurrentRoomIndex() const override;
+    int32_t PreviousRoomIndex() const override;
+    int32_t RoomVisitedCount(int32_t roomIndex) const override;
+    bool IsRoomIndexClear(int32_t roomIndex) const override;
+    bool IsRoomIndexChallengeDone(int32_t roomIndex) const override;
+    int32_t GreedTreasureRoomIndex() const override;
+    int32_t GreedModeWave() const override;
+    bool LevelHasBossChallenge() const override;
+    bool CanOpenChallengeRoom(int32_t roomIndex) const override;
+    void UncoverHiddenDoor(int32_t roomIndex, int32_t slot) override;
+    void UpdateLevelVisibility() override;
+    void SetLeaveDoor(int32_t slot) override;
+    int32_t DungeonReturnRoomIndex() const override;
+    void SetDungeonReturn(const ZIRK::Math::Vector2& position, int32_t roomIndex) override;
+    void StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type) override;
+    bool IsAmbushActive() const override;
+    bool LevelStateFlag(int32_t flag) const override;
+    void SetLevelStateFlag(int32_t flag, bool on) override;
+    int32_t DungeonRockIdx() const override;
+    bool GameStateFlag(int32_t flag) const override;
+    void SetGameStateFlag(int32_t flag) override;
+    void AddAngelRoomChance(float chance) override;
+    void TeleportToAngelRoom() override;
+    void StartStageTransition(bool sameStage, int32_t transitionType) override;
+    void ForgetStageSeed(int32_t stage) override;
+    int32_t TakeCollectibleFromPool(int32_t pool, uint32_t seed) override;
+
+    void AddEncounteredBoss(int32_t type, int32_t variant) override;
+    bool RemoveTrinketFromPool(int32_t id) override;
+    bool RemoveCollectibleFromPool(int32_t id) override;
+    ZIRK::Math::Vector2 EnterPosition() const override;
+    int32_t EnterDoor() const override;
+    int32_t LastStageWithHealth() const override;
+    void SetLastStageWithHealth(int32_t stage) override;
+    uint32_t FloorDungeonPlacementSeed() const override;
+    void OpenPauseScreen() override;
+    void SetPlayerTearsPreloaded(bool loaded) override;
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Graphics/Color.h"
+#include "Math/Vector2.h"
+#include "core/StepRules.h"
+#include "roomgrid/GridEntityType.h"
+
+class Entity;
+class EntityList;
+class GridEntity;
+class RoomGrid;
+
+// What the entities ask of and tell the room they live in: its grid, its list, its record
+// of deaths and bosses. The room implements it; every answer here is the neutral one given
+// while no room runs (null, 0, false, nothing done), so an entity built on its own still
+// steps. Entities reach the room through ActiveRoom(): the room the running game holds as
+// its current one, which the world names (entity/WorldServices.h).
+class RoomServices
+{
+public:
+    virtual ~RoomServices() = default;
+
+    // The grid and the list.
+    virtual const RoomGrid* CurrentGrid() const { return nullptr; }
+    virtual EntityList* RoomEntities() { return nullptr; }
+    virtual int32_t RoomType() const { return 0; }
+    virtual int32_t RoomBossID() const { return 0; }
+    // How far the room's picture is scrolled on the screen.
+    virtual ZIRK::Math::Vector2 RoomScrollOffset() const { return {}; }
+    // Frames since the room was entered; -1 before it is initialised.
+    virtual int32_t RoomFrameCount() const { return -1; }
+    virtual bool IsRoomInitialized() const { return false; }
+    virtual bool IsRoomClear() const { return false; }
+    // True on the first visit of a room of the floor; false for a room without a floor record.
+    virtual bool IsRoomFirstVisit() const { return false; }
+    virtual uint32_t RoomSpawnSeed() const { return 0; }
+    virtual bool RoomHasLayoutFlags(uint32_t) const { return false; }
+    // The stage the room's layout was made for; 0 without a layout.
+    virtual int32_t RoomLayoutStage() const { return 0; }
+    // The broken-watch state of the room: 1 slows the room, 2 speeds it up.
+    virtual int32_t RoomWatchState() const { return 0; }
+    virtual bool RoomHasWater() const { return false; }
+    // The painted floor's colour under a world point, read from the room's copy of its pixels;
+    // false without a copy, or off the surface.
+    virtual bool RoomFloorPixel(const ZIRK::Math::Vector2&, ZIRK::Graphics::Color&) const { return false; }
+
+    // The cells.
+    // The destroy operation of the cell's grid entity; false for an empty cell.
+    virtual bool DestroyGridAt(int32_t, bool) { return false; }
+    // Turns the cell's pit into a bridge; true on success.
+    virtual bool MakeBridgeAt(int32_t) { return false; }
+    virtual bool SetGridPathAt(int32_t, int32_t) { return false; }
+    // Whether slot 0..7 holds a door.
+    virtual bool RoomHasDoor(int32_t) const { return false; }
+    // True when the cell holds a door whose target or current room is of that type.
+    virtual bool IsDoorToRoomType(int32_t, int32_t) const { return false; }
+
+    // The record and marks the room keeps.
+    virtual bool RoomPressurePlatesTriggered() const { return false; }
+    virtual bool IsRoomSacrificeDone() const { return false; }
+    // The descriptor's flag of a cleared challenge.
+    virtual bool IsRoomChallengeDone() const { return false; }
+    virtual bool RoomHasSurpriseMiniboss() const { return false; }
+    // The descriptor's flag word has any bit of mask.
+    virtual bool RoomHasDescriptorFlags(uint32_t) const { return false; }
+    virtual uint32_t RoomDecorationSeed() const { return 0; }
+    virtual int32_t CurrentBackdropType() const { return 0; }
+    // The puddle decorations the room holds, counted from zero at every build.
+    virtual int32_t RoomDecorationCount() const { return 0; }
+    virtual void AddRoomDecoration() {}
+    // Keeps the room from counting as clear for the next ten frames.
+    virtual void KeepRoomDoorsClosed() {}
+    virtual void SetRoomClear(bool) {}
+    virtual void SetRoomNoReward() {}
+    // Every door of the room closes, without force.
+    virtual void CloseRoomDoors() {}
+    virtual ZIRK::Math::Vector2 RoomDoorPosition(int32_t) const { return {}; }
+    virtual ZIRK::Math::Vector2 FreePickupSpawnPosition(const ZIRK::Math::Vector2& position, float, bool) const
+    {
+        return position;
+    }
+    // A new grid entity in the cell, replacing what stands there; false when the room refuses.
+    virtual bool SpawnGridEntityAt(int32_t, GridEntityType, uint32_t, uint32_t, int32_t) { return false; }
+    // The grid entity in the cell; null for an empty cell or an index off the grid.
+    virtual GridEntity* GridEntityInCell(int32_t) const { return nullptr; }
+    virtual bool RoomHasWaterPits() const { return false; }
+    // Records a lasting effect in the room's descriptor, so that it comes back at every entry.
+    virtual void AddRoomPersistentEffect(int32_t, int32_t, const ZIRK::Math::Vector2&, uint32_t) {}
+    // The next of the room's two shockwave slots takes a ring growing from the position.
+    virtual void StartRoomShockwave(const ZIRK::Math::Vector2&, float, int32_t, float) {}
+    // Starts the room's shower of seven bombs, one every five frames of the countdown.
+    virtual void StartRoomBombRain(int32_t) {}
+    virtual int32_t RoomGreedWaveDelay() const { return -1; }
+    virtual void SetRoomGreedWaveDelay(int32_t) {}
+
+    // Deaths and bosses.
+    // The room's record of recent deaths, which the kill joins.
+    virtual void RecordRoomDeath(const Entity&) {}
+    virtual void SetRoomFirstEnemyDead() {}
+    virtual bool IsRoomFirstEnemyDead() const { return false; }
+    virtual int32_t RoomAliveBossCount() const { return 0; }
+    // A boss NPC was initialised in the room.
+    virtual void AddRoomBoss() {}
+    // A boss of the room died; nothing for an entity that is not an NPC.
+    virtual void TriggerRoomBossDeath(Entity*) {}
+};
+
+// The room that runs; a neutral one while none does.
+RoomServices& ActiveRoom();
+
+// The step rules the room holds for its entity pass while it runs; asked afresh outside it,
+// so an entity updated on its own sees the run as it is.
+StepRules CurrentStepRules();
+// The room holds the rules just before its entities update and lets them go right after.
+void HoldStepRules();
+void ReleaseStepRules();

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Math/Vector2.h"
+
+class ColorMod;
+class Entity;
+class RoomServices;
+
+// What the entities ask of the game around their room: the factory that makes new entities,
+// the blasts that reach the grid and the players, the floor's records and the run's pools.
+// The app installs one at start; every answer here is the neutral one given while none is
+// (null, 0, false, nothing done).
+class WorldServices
+{
+public:
+    virtual ~WorldServices() = default;
+
+    // Stays installed until another replaces it; null uninstalls.
+    static void Install(WorldServices* world);
+
+    // The room the running game holds as its current one; null without one.
+    virtual RoomServices* CurrentRoom() { return nullptr; }
+
+    // The only way an entity enters the room; null when the request cannot be served.
+    virtual Entity* Spawn(int32_t, int32_t, const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&, Entity*, int32_t,
+                          uint32_t)
+    {
+        return nullptr;
+    }
+    // A floating text. text is shown as it is, never read as a format.
+    virtual void SpawnText(const ZIRK::Math::Vector2&, const ColorMod&, const char*) {}
+    virtual void SpawnParticles(const ZIRK::Math::Vector2&, int32_t, int32_t, float) {}
+    // An explosion's damage and push around the position, the source itself spared.
+    virtual void BombDamageFrom(const ZIRK::Math::Vector2&, float, float, Entity*, uint32_t) {}
+    // A poisoning cloud around the position, the source itself spared.
+    virtual void FartFrom(const ZIRK::Math::Vector2&, float, Entity*) {}
+    // A keeper summoned in the room turns it into a fight: the fight music (the descriptor's
+    // alternative when its flag says so), every door shut, the room no longer clear.
+    virtual void StartKeeperFight() {}
+
+    // An explosion without a source: it hurts the entities and breaks the cells around it.
+    virtual void BombDamage(const ZIRK::Math::Vector2&, float, float, bool, uint64_t, uint32_t) {}
+    // A cloud without a source that poisons the enemies within the radius.
+    virtual void Fart(const ZIRK::Math::Vector2&, float, float) {}
+    virtual void IncreaseEventCounter(int32_t, int32_t) {}
+    // Crossfades to the music and queues what was queued (or, with nothing queued, playing) to
+    // follow it.
+    virtual void CrossfadeMusicKeepingQueue(int32_t) {}
+    // A line of text on the HUD with two empty lines under it.
+    virtual void ShowHudText(const std::string&) {}
+
+    // The floor's rooms and doors.
+    // The floor's effective curse bits.
+    virtual uint32_t Curses() const { return 0; }
+    virtual int32_t CurrentRoomIndex() const { return 0; }
+    virtual int32_t PreviousRoomIndex() const { return 0; }
+    // How often the room of that floor index was entered.
+    virtual int32_t RoomVisitedCount(int32_t) const { return 0; }
+    virtual bool IsRoomIndexClear(int32_t) const { return false; }
+    virtual bool IsRoomIndexChallengeDone(int32_t) const { return false; }
+    virtual int32_t GreedTreasureRoomIndex() const { return -1; }
+    virtual int32_t GreedModeWave() const { return 0; }
+    virtual bool LevelHasBossChallenge() const { return false; }
+    virtual bool CanOpenChallengeRoom(int32_t) const { return false; }
+    virtual void UncoverHiddenDoor(int32_t, int32_t) {}
+    virtual void UpdateLevelVisibility() {}
+    virtual void SetLeaveDoor(int32_t) {}
+    virtual int32_t DungeonReturnRoomIndex() const { return 0; }
+    // Remembers where the item dungeon's exit leads back to.
+    virtual void SetDungeonReturn(const ZIRK::Math::Vector2&, int32_t) {}
+    // Starts the room change of the game's one transition.
+    virtual void StartRoomTransition(int32_t, int32_t, int32_t) {}
+    virtual bool IsAmbushActive() const { return false; }
+    virtual bool LevelStateFlag(int32_t) const { return false; }
+    virtual void SetLevelStateFlag(int32_t, bool) {}
+    // The cell of the current room's rock hiding the floor's crawl space; -1 once the floor
+    // revealed one.
+    virtual int32_t DungeonRockIdx() const { return -1; }
+
+    // The floor and the run.
+    virtual bool GameStateFlag(int32_t) const { return false; }
+    virtual void SetGameStateFlag(int32_t) {}
+    virtual void AddAngelRoomChance(float) {}
+    // The angel room is made ready and the players go there.
+    virtual void TeleportToAngelRoom() {}
+    // The floor change: to the next floor, or the same one again with sameStage.
+    virtual void StartStageTransition(bool, int32_t) {}
+    virtual void ForgetStageSeed(int32_t) {}
+    // A collectible drawn from the pool by the seed and taken out of the pools.
+    virtual int32_t TakeCollectibleFromPool(int32_t, uint32_t) { return 0; }
+    // Not built yet: greed rooms spawn no waves.
+    virtual void SpawnGreedModeWave() {}
+    virtual void AddEncounteredBoss(int32_t, int32_t) {}
+    // The trinket or collectible taken out of the run's pools; false when none was left.
+    virtual bool RemoveTrinketFromPool(int32_t) { return false; }
+    virtual bool RemoveCollectibleFromPool(int32_t) { return false; }
+    // Where the floor puts the player entering a room; zero for the door's own place.
+    virtual ZIRK::Math::Vector2 EnterPosition() const { return {}; }
+    virtual int32_t EnterDoor() const { return -1; }
+    // The last floor the players passed with more than half a heart; 0 without a game.
+    virtual int32_t LastStageWithHealth() const { return 0; }
+    virtual void SetLastStageWithHealth(int32_t) {}
+    // The seed the floor placed its crawl spaces from; the players' floor generators start from it.
+    virtual uint32_t FloorDungeonPlacementSeed() const { return 0; }
+    // Not built yet: the daily run's special date; 0, as outside daily runs.
+    virtual int32_t DailySpecialDate() const { return 0; }
+    virtual void OpenPauseScreen() {}
+    // The images of the players' tears are kept loaded while a player fires tears.
+    virtual void SetPlayerTearsPreloaded(bool) {}
+};
+
+// The installed world; a neutral one while none is.
+WorldServices& World();

@@ -1,0 +1,181 @@
+#include "player/Entity_Player.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/Run.h"
+#include "familiars/Entity_Familiar.h"
+#include "items/ItemConfig.h"
+
+namespace {
+
+// The item that opens the third active slot while its effect holds.
+constexpr int32_t kThirdSlotEffect = 488;
+constexpr int32_t kJarKillLimit = 20;
+
+} // namespace
+
+bool Entity_Player::HoldsCollectible(int32_t id) const
+{
+    return HasCollectible(id);
+}
+
+bool Entity_Player::HoldsCollectibleEffect(int32_t id) const
+{
+    return GetEffects().HasCollectibleEffect(id);
+}
+
+int32_t Entity_Player::CollectibleEffectCooldown(int32_t id) const
+{
+    return GetEffects().GetCollectibleEffectCooldown(id);
+}
+
+bool Entity_Player::HoldsTrinket(int32_t id) const
+{
+    return HasTrinket(id);
+}
+
+int32_t Entity_Player::HeldActiveItem() const
+{
+    return GetActiveItem();
+}
+
+bool Entity_Player::CarriesItem(int32_t id) const
+{
+    return GetActiveItem(0) == id || GetActiveItem(1) == id ||
+           (GetActiveItem(2) == id && GetEffects().HasCollectibleEffect(kThirdSlotEffect)) || HasCollectible(id);
+}
+
+float Entity_Player::LuckStat() const
+{
+    return Stats.Luck;
+}
+
+int32_t Entity_Player::CoinCount() const
+{
+    return GetNumCoins();
+}
+
+void Entity_Player::GainCoins(int32_t amount)
+{
+    AddCoins(amount);
+}
+
+bool Entity_Player::HoldsGoldenKey() const
+{
+    return HasGoldenKey();
+}
+
+bool Entity_Player::TryPayKey()
+{
+    return TryUseKey();
+}
+
+int32_t Entity_Player::HeldItemState() const
+{
+    return Actives.ItemState;
+}
+
+int32_t Entity_Player::WalkDirection() const
+{
+    return MovementDirection;
+}
+
+ZIRK::Math::Vector2 Entity_Player::AimingDirection() const
+{
+    return AimDirection;
+}
+
+ZIRK::Math::Vector2 Entity_Player::LastMoveDirection() const
+{
+    return LastDirection;
+}
+
+bool Entity_Player::UsesWeaponType(int32_t weaponType) const
+{
+    return HasWeaponType(weaponType);
+}
+
+bool Entity_Player::IsPlayingExtraAnimation() const
+{
+    return !IsExtraAnimationFinished();
+}
+
+Entity* Entity_Player::TargetStandIn() const
+{
+    for (auto slot = std::rbegin(TargetStandIns); slot != std::rend(TargetStandIns); ++slot)
+        if (Entity* standIn = slot->Get())
+            return standIn;
+    return nullptr;
+}
+
+bool Entity_Player::IsInvincibleNow() const
+{
+    return HasInvincibility();
+}
+
+bool Entity_Player::TryCarryOff()
+{
+    if (!ControlsEnabled || HasInvincibility())
+        return false;
+    CarryOff();
+    return true;
+}
+
+void Entity_Player::ThrowBlueSpiderFrom(const ZIRK::Math::Vector2& position)
+{
+    ++SpiderKills;
+    Entity_Familiar::ThrowBlueSpider(this, position, ZIRK::Math::Vector2());
+}
+
+void Entity_Player::AddJarKill()
+{
+    // Not built yet: the game's request to re-evaluate the player's items, which a change of
+    // the jar raises; the count alone changes.
+    JarFlies = std::min(JarFlies + 1, kJarKillLimit);
+}
+
+void Entity_Player::FullChargeActiveItem()
+{
+    // Not built yet: the battery's extra charge and the charge sound; the slot is filled.
+    const ItemConfig* items = Run::ItemConfiguration();
+    if (GetActiveItem() == 0 || items == nullptr)
+        return;
+    if (const ItemConfig::Item* item = items->GetCollectible(GetActiveItem()))
+        Actives.ActiveCharge = item->MaxCharges;
+}
+
+void Entity_Player::SendBlueFlyAt(Entity* target)
+{
+    AddBlueFlies(1, Position, target);
+}
+
+bool Entity_Player::TurnsRoomUpsideDown() const
+{
+    return ShowsRoomUpsideDown();
+}
+
+int32_t Entity_Player::StatusDurationFactorOnOthers() const
+{
+    return StatusDurationFactor();
+}
+
+float Entity_Player::StatusTickDamage() const
+{
+    return Stats.TearPoisonDamage;
+}
+
+bool Entity_Player::BreaksRocksWithItems() const
+{
+    return BreaksRocks();
+}
+
+bool Entity_Player::OpensSecretDoors() const
+{
+    return OpensSpecialDoors();
+}
+
+bool Entity_Player::MeetsEnemyProjectilesWithTears() const
+{
+    return TearsMeetEnemyProjectiles();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+// The active items a player holds, their charges and the state of a use in progress.
+class PlayerActiveItems
+{
+public:
+    static constexpr int32_t kActiveSlots = 3;
+
+    struct ActiveItemDesc
+    {
+        int32_t Item = 0;
+        int32_t Charge = 0;
+        int32_t SubCharge = 0;
+        int32_t Timer = 0;
+    };
+
+    // No active item, no charge and no use in progress.
+    void Clear();
+    // The collectible in a slot; 0 for an empty slot or one outside the slots.
+    int32_t GetActiveItem(int32_t slot) const;
+
+    int32_t ActiveItems[kActiveSlots] = {};
+    int32_t ActiveCharge = 0;
+    // Frames of the slow recharge of one-charge items.
+    int32_t ActiveSubCharge = 0;
+    // The collectible whose use waits, held up; 0 for none.
+    int32_t ItemState = 0;
+    // The waiting use's timer; -1 while a dash runs.
+    int32_t ActiveItemTimer = 0;
+    // Kills counted towards the next half heart of the healing item.
+    int32_t HealingKills = 0;
+    // Kills counted towards the next charge of the charging item.
+    int32_t ChargingKills = 0;
+    // Charge stored beyond a full charge.
+    int32_t BatteryCharge = 0;
+    ActiveItemDesc SecondaryActiveItem;
+    // Set by every completed use, cleared when the item changes.
+    bool ActiveUsedFlag = false;
+    // A collectible that counts as held while the borrowing item is held; cleared on leaving
+    // the room.
+    int32_t BorrowedActiveItem = 0;
+};

@@ -1,0 +1,6 @@
+#include "player/PlayerStats.h"
+
+void PlayerStats::Reset()
+{
+    *this = PlayerStats();
+}

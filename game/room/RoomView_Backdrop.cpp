@@ -1,0 +1,27 @@
+#include "room/RoomView.h"
+
+#include "core/Run.h"
+#include "room/Backdrop.h"
+#include "room/Room.h"
+#include "room/RoomHost.h"
+
+void RoomView::SetBackdropType(int32_t type, const Level& level)
+{
+    Backdrop& backdrop = GetBackdrop();
+    m_backdropType = type;
+    backdrop.Init(type, DescribeForBackdrop(level, false));
+    SetBackdropSurfaces(backdrop.GetFloorSurface(), backdrop.GetWallSurface());
+}
+
+void RoomView::ChooseOrPaintBackdrop()
+{
+    const Level* level = Program().CurrentLevel();
+    if (level == nullptr)
+        return;
+    const int32_t difficulty = Run::Difficulty();
+    const bool greedMode = difficulty == 2 || difficulty == 3;
+    if (HasBackdrop())
+        InitBackdrop(*level, greedMode, false);
+    else
+        m_backdropType = ChooseBackdropType(*level, greedMode);
+}

@@ -1,0 +1,288 @@
+#include "room/Room.h"
+
+#include <cmath>
+
+#include "core/WindowLayout.h"
+#include "entity/Entity_NPC.h"
+#include "grid/GridEntity_Door.h"
+#include "level/RoomDescriptor.h"
+#include "room/SavedEntity.h"
+
+using ZIRK::Math::Vector2;
+
+const RoomGrid* Room::CurrentGrid() const
+{
+    return &GetGrid();
+}
+
+EntityList* Room::RoomEntities()
+{
+    return GetEntities();
+}
+
+int32_t Room::RoomType() const
+{
+    return GetType();
+}
+
+int32_t Room::RoomBossID() const
+{
+    return GetBossID();
+}
+
+Vector2 Room::RoomScrollOffset() const
+{
+    return GetRenderScrollOffset();
+}
+
+int32_t Room::RoomFrameCount() const
+{
+    return GetFrameCount();
+}
+
+bool Room::IsRoomInitialized() const
+{
+    return IsInitialized();
+}
+
+bool Room::IsRoomClear() const
+{
+    return IsClear();
+}
+
+bool Room::IsRoomFirstVisit() const
+{
+    const RoomDescriptor* descriptor = GetDescriptor();
+    return descriptor != nullptr && descriptor->VisitedCount <= 1;
+}
+
+uint32_t Room::RoomSpawnSeed() const
+{
+    return GetSpawnSeed();
+}
+
+bool Room::RoomHasLayoutFlags(uint32_t mask) const
+{
+    return HasLayoutFlags(mask);
+}
+
+// A room without a layout has no stage of its own; asked for every NPC, it stays quiet.
+int32_t Room::RoomLayoutStage() const
+{
+    const RoomDescriptor* descriptor = GetDescriptor();
+    return descriptor != nullptr && descriptor->Data != nullptr ? GetRoomConfigStage() : 0;
+}
+
+int32_t Room::RoomWatchState() const
+{
+    return BrokenWatchState;
+}
+
+bool Room::RoomHasWater() const
+{
+    return WaterAmount > 0.0f;
+}
+
+bool Room::RoomFloorPixel(const Vector2& world, ZIRK::Graphics::Color& out) const
+{
+    // The floor surface is drawn with its top-left corner there, one surface pixel per
+    // screen pixel.
+    const Vector2 pixel = WorldToScreenPoint(world, true) - GetRenderSurfaceTopLeft();
+    return GetFloorPixels().GetPixel(static_cast<int32_t>(std::floor(pixel.X)), static_cast<int32_t>(std::floor(pixel.Y)),
+                                     out);
+}
+
+bool Room::DestroyGridAt(int32_t index, bool immediate)
+{
+    return DestroyGrid(index, immediate);
+}
+
+bool Room::MakeBridgeAt(int32_t index)
+{
+    return TryMakeBridge(GetGridEntity(index));
+}
+
+bool Room::SetGridPathAt(int32_t index, int32_t value)
+{
+    return SetGridPath(index, value);
+}
+
+bool Room::RoomHasDoor(int32_t slot) const
+{
+    return GetDoor(slot) != nullptr;
+}
+
+bool Room::IsDoorToRoomType(int32_t index, int32_t roomType) const
+{
+    const auto* door = dynamic_cast<const GridEntity_Door*>(GetGridEntity(index));
+    return door != nullptr && door->IsRoomType(roomType);
+}
+
+void Room::RecordRoomDeath(const Entity& npc)
+{
+    RecordDeath(npc);
+}
+
+void Room::SetRoomFirstEnemyDead()
+{
+    SetFirstEnemyDead(true);
+}
+
+bool Room::IsRoomFirstEnemyDead() const
+{
+    return IsFirstEnemyDead();
+}
+
+int32_t Room::RoomAliveBossCount() const
+{
+    return GetAliveBossesCount();
+}
+
+void Room::AddRoomBoss()
+{
+    ++BossesRemaining;
+}
+
+void Room::TriggerRoomBossDeath(Entity* boss)
+{
+    if (auto* npc = dynamic_cast<Entity_NPC*>(boss))
+        TriggerBossDeath(*npc);
+}
+
+bool Room::RoomPressurePlatesTriggered() const
+{
+    const RoomDescriptor* descriptor = GetDescriptor();
+    return descriptor != nullptr && descriptor->GetPressurePlatesTriggered();
+}
+
+bool Room::IsRoomSacrificeDone() const
+{
+    return IsSacrificeDone();
+}
+
+bool Room::IsRoomChallengeDone() const
+{
+    return IsAmbushDone();
+}
+
+bool Room::RoomHasSurpriseMiniboss() const
+{
+    const RoomDescriptor* descriptor = GetDescriptor();
+    return descriptor != nullptr && descriptor->GetSurpriseMiniboss();
+}
+
+bool Room::RoomHasDescriptorFlags(uint32_t mask) const
+{
+    const RoomDescriptor* descriptor = GetDescriptor();
+    return descriptor != nullptr && descriptor->HasFlag(mask);
+}
+
+uint32_t Room::RoomDecorationSeed() const
+{
+    return GetDecorationSeed();
+}
+
+int32_t Room::CurrentBackdropType() const
+{
+    return GetBackdropType();
+}
+
+int32_t Room::RoomDecorationCount() const
+{
+    return DecorationCount;
+}
+
+void Room::AddRoomDecoration()
+{
+    ++DecorationCount;
+}
+
+void Room::KeepRoomDoorsClosed()
+{
+    KeepDoorsClosed();
+}
+
+void Room::SetRoomClear(bool clear)
+{
+    SetClear(clear);
+}
+
+void Room::SetRoomNoReward()
+{
+    if (RoomDescriptor* descriptor = GetDescriptor())
+        descriptor->SetNoReward(true);
+}
+
+void Room::CloseRoomDoors()
+{
+    for (int32_t slot = 0; slot < RoomGrid::kDoorSlotCount; ++slot)
+    {
+        if (GridEntity_Door* door = GetDoor(slot))
+            door->Close(false);
+    }
+}
+
+Vector2 Room::RoomDoorPosition(int32_t slot) const
+{
+    return GetDoorSlotPosition(slot);
+}
+
+Vector2 Room::FreePickupSpawnPosition(const Vector2& position, float initialStep, bool avoidActiveEntities) const
+{
+    return FindFreePickupSpawnPosition(position, initialStep, avoidActiveEntities);
+}
+
+bool Room::SpawnGridEntityAt(int32_t index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData)
+{
+    return SpawnGridEntity(index, type, variant, seed, varData);
+}
+
+GridEntity* Room::GridEntityInCell(int32_t index) const
+{
+    return GetGridEntity(index);
+}
+
+bool Room::RoomHasWaterPits() const
+{
+    return HasWaterPits();
+}
+
+void Room::AddRoomPersistentEffect(int32_t type, int32_t variant, const Vector2& position, uint32_t seed)
+{
+    RoomDescriptor* descriptor = GetDescriptor();
+    if (descriptor == nullptr)
+        return;
+    SavedEntity record;
+    record.Type = type;
+    record.Variant = variant;
+    record.Position = position;
+    record.InitSeed = seed;
+    descriptor->PersistentEffects.push_back(record);
+}
+
+void Room::StartRoomShockwave(const Vector2& position, float strength, int32_t lifeSpan, float timeStep)
+{
+    ShockwaveParams ring;
+    ring.Position = position;
+    ring.Time = 0.0f;
+    ring.Strength = strength;
+    ring.TimeDT = timeStep;
+    ring.Age = 0;
+    ring.LifeSpan = lifeSpan;
+    SetShockwaveParam(GetNextShockwaveId(), ring);
+}
+
+void Room::StartRoomBombRain(int32_t countdown)
+{
+    StartBombRain(countdown);
+}
+
+int32_t Room::RoomGreedWaveDelay() const
+{
+    return GetGreedWaveDelay();
+}
+
+void Room::SetRoomGreedWaveDelay(int32_t delay)
+{
+    SetGreedWaveDelay(delay);
+}

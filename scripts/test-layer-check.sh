@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Proves that the structure checks catch what they are meant to: copies Source/, game/ and the
+# scripts into a temporary folder, makes one purpose-made breach at a time, and expects the named
+# check to fail with it and to pass again once it is reverted. Needs no build.
+#
+# Each case is one line of CASES: the file to change, the text appended to it, and the check
+# expected to fail (a function below), separated by '|'. A new check adds its function and its
+# lines.
+set -euo pipefail
+checkout="$(cd "$(dirname "$0")/.." && pwd)"
+ROOT="$(mktemp -d)"
+trap 'rm -rf "$ROOT"' EXIT
+cp -r "$checkout/Source" "$checkout/game" "$checkout/scripts" "$ROOT/"
+
+layers() { python3 "$ROOT/scripts/check-layers.py" --root "$ROOT"; }
+
+CASES='
+game/entity/Entity.cpp|#include <app/Game.h>|layers
+game/entity/Entity.cpp|#include <core/Run.h>|layers
+game/entity/Entity.cpp|extern Game* g_Game;|layers
+game/player/Entity_Player.cpp|extern ModRegistry g_ModRegistry;|layers
+game/entity/Entity.cpp|#include "room/Room.h"|layers
+game/core/ResourcePaths.cpp|#include "entity/Entity.h"|layers
+'
+
+failed=0
+run() {
+    local name="$1" expected="$2"
+    if "$name" > "$ROOT/output.txt" 2>&1; then actual=pass; else actual=fail; fi
+    if [ "$actual" != "$expected" ]; then
+        echo "expected $name to $expected: $3"
+        cat "$ROOT/output.txt"
+        failed=1
+    fi
+}
+
+checks=$(printf '%s\n' "$CASES" | cut -s -d'|' -f3 | sort -u)
+for check in $checks; do
+    run "$check" pass "the untouched tree"
+done
+while IFS='|' read -r file text check; do
+    [ -n "$file" ] || continue
+    cp "$ROOT/$file" "$ROOT/original"
+    printf '\n%s\n' "$text" >> "$ROOT/$file"
+    run "$check" fail "$file with '$text'"
+    cp "$ROOT/original" "$ROOT/$file"
+    run "$check" pass "$file reverted"
+done <<< "$CASES"
+
+if [ "$failed" -ne 0 ]; then
+    exit 1
+fi
+echo "layer check cases: every breach caught"

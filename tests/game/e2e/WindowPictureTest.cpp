@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BuildDir.h"
+#include "GameWindow.h"
+#include "RequireContent.h"
+#include "RgbaPngFile.h"
+#include "TempDir.h"
+
+// What the game's window shows, read from the X server the way a screenshot tool reads it,
+// so whatever the game drew but never presented stays invisible here.
+namespace {
+
+using namespace std::chrono_literals;
+using namespace GameWindow;
+
+const std::string kSaveTail = "Documents/My Games/Ballads of Vemor Harrowdeep+/";
+constexpr uint32_t kBlock = 20;
+
+struct Picture
+{
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Rgba;
+
+    bool operator==(const Picture& other) const = default;
+};
+
+uint8_t Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    while ((mask & 1u) == 0)
+    {
+        mask >>= 1;
+        pixel >>= 1;
+    }
+    return static_cast<uint8_t>((pixel & mask) * 255u / mask);
+}
+
+Picture CaptureWindow(Display* display, Window window)
+{
+    Picture picture;
+    XWindowAttributes attributes = {};
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return picture;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return picture;
+    picture.Width = attributes.width;
+    picture.Height = attributes.height;
+    picture.Rgba.resize(static_cast<size_t>(picture.Width) * picture.Height * 4);
+    uint8_t* out = picture.Rgba.data();
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            *out++ = Channel(pixel, image->red_mask);
+            *out++ = Channel(pixel, image->green_mask);
+            *out++ = Channel(pixel, image->blue_mask);
+            *out++ = 255;
+        }
+    XDestroyImage(image);
+    return picture;
+}
+
+// The share of kBlock-pixel blocks of two same-sized pictures in which any pixel differs.
+double ChangedBlockShare(const Picture& a, const Picture& b)
+{
+    if (a.Width != b.Width || a.Height != b.Height || a.Width < static_cast<int>(kBlock))
+        return 1.0;
+    int changed = 0;
+    int blocks = 0;
+    for (uint32_t by = 0; by + kBlock <= static_cast<uint32_t>(a.Height); by += kBlock)
+        for (uint32_t bx = 0; bx + kBlock <= static_cast<uint32_t>(a.Width); bx += kBlock)
+        {
+            bool differs = false;
+            for (uint32_t y = by; y < by + kBlock && !differs; ++y)
+            {
+                const size_t row = (static_cast<size_t>(y) * a.Width + bx) * 4;
+                differs = !std::equal(a.Rgba.begin() + row, a.Rgba.begin() + row + kBlock * 4, b.Rgba.begin() + row);
+            }
+            changed += differs ? 1 : 0;
+            ++blocks;
+        }
+    return static_cast<double>(changed) / blocks;
+}
+
+// The columns of the picture holding anything brighter than near black: where the room's
+// frame lies across the window.
+void LitColumns(const Picture& picture, int& first, int& last)
+{
+    first = picture.Width;
+    last = -1;
+    for (int x = 0; x < picture.Width; ++x)
+        for (int y = 0; y < picture.Height; ++y)
+        {
+            const uint8_t* p = &picture.Rgba[(static_cast<size_t>(y) * picture.Width + x) * 4];
+            if (p[0] + p[1] + p[2] > 3 * 24)
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                break;
+            }
+        }
+}
+
+bool IsDark(const Picture& picture)
+{
+    int first = 0;
+    int last = 0;
+    LitColumns(picture, first, last);
+    return last < 0;
+}
+
+class WindowPictureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/backdrop/01_cellar.png"),
+                          "built resources");
+        std::filesystem::create_directories(m_dir / "home");
+        std::filesystem::create_directories(m_dir / "work");
+        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
+        std::filesystem::create_directories(kArtefacts);
+        // A server of the test's own: no other test's window covers this one's pixels.
+        m_displayName = StartOwnServer(m_server);
+        ASSERT_FALSE(m_displayName.empty()) << "Xvfb did not start";
+        m_display = XOpenDisplay(m_displayName.c_str());
+        ASSERT_NE(m_display, nullptr);
+        XSetErrorHandler(&IgnoreXErrors);
+    }
+    void TearDown() override
+    {
+        if (m_process > 0)
+        {
+            kill(m_process, SIGKILL);
+            waitpid(m_process, nullptr, 0);
+        }
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+    }
+
+    void Launch(const std::string& argument)
+    {
+        m_process = LaunchGame(BuildDir() + "/harrowdeep", m_dir / "work", m_dir / "home", m_dir / "stderr.txt",
+                               m_displayName, argument);
+        ASSERT_GT(m_process, 0);
+        ASSERT_TRUE(WaitUntil([&] {
+            return (m_window = FindWindow(m_display, DefaultRootWindow(m_display), m_process)) != 0;
+        })) << Log();
+    }
+    std::string Log() const { return m_dir.ReadFile("home/" + kSaveTail + "log.txt"); }
+    bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
+
+    Picture Capture() const { return CaptureWindow(m_display, m_window); }
+    void Save(const std::vector<Picture>& pictures, const std::string& name) const
+    {
+        for (size_t i = 0; i < pictures.size(); ++i)
+            EXPECT_TRUE(WriteRgbaPng(kArtefacts + name + "-" + std::to_string(i) + ".png", pictures[i].Width,
+                                     pictures[i].Height, pictures[i].Rgba.data()));
+    }
+    // Pictures a quarter of a second apart until two in a row are the same.
+    Picture StillPicture() const
+    {
+        Picture previous = Capture();
+        Picture current;
+        WaitUntil([&] {
+            std::this_thread::sleep_for(250ms);
+            current = Capture();
+            const bool still = current == previous;
+            previous = current;
+            return still;
+        });
+        return current;
+    }
+    // Presses the full-screen key and waits for the window to take its new size.
+    void ToggleFullScreen(int width, int height) const
+    {
+        SendKey(m_display, m_window, XK_f, true);
+        std::this_thread::sleep_for(100ms);
+        SendKey(m_display, m_window, XK_f, false);
+        ASSERT_TRUE(WaitUntil([&] {
+            XWindowAttributes attributes = {};
+            return XGetWindowAttributes(m_display, m_window, &attributes) != 0 && attributes.width == width &&
+                   attributes.height == height;
+        }));
+    }
+    // Walks the player to and fro, a picture every quarter of a second, until the window has
+    // shown three different pictures in a row: a window that shows only some of the game's
+    // frames never does. The pictures taken are kept as artefacts under the given name.
+    bool WalkToAndFro(const std::string& name) const
+    {
+        const KeySym keys[2] = {XK_a, XK_d};
+        std::vector<Picture> pictures;
+        bool moving = false;
+        for (int step = 0; step < 16 && !moving; ++step)
+        {
+            const KeySym key = keys[(step / 2) % 2];
+            SendKey(m_display, m_window, keys[((step / 2) + 1) % 2], false);
+            // Pressed again at every step: a window that lost the focus lets go of its keys.
+            SendKey(m_display, m_window, key, true);
+            std::this_thread::sleep_for(250ms);
+            pictures.push_back(Capture());
+            const size_t n = pictures.size();
+            moving = n >= 3 && !(pictures[n - 1] == pictures[n - 2]) && !(pictures[n - 2] == pictures[n - 3]);
+        }
+        for (KeySym key : keys)
+            SendKey(m_display, m_window, key, false);
+        Save(pictures, name);
+        return moving;
+    }
+    // Enters the command-line run and waits until the player stands in the first room under
+    // the player's control, the fade-in over.
+    void StartRun()
+    {
+        Launch("--set-stage=1");
+        ASSERT_TRUE(WaitUntil([&] { return LogHas("Initialized player with Variant 0 and Subtype 0\n"); })) << Log();
+        std::this_thread::sleep_for(1500ms);
+    }
+
+    // The pictures stay in the build folder for a person to look at.
+    const std::string kArtefacts = BuildDir() + "/window-pictures/";
+    TempDir m_dir;
+    pid_t m_server = 0;
+    ServerGuard m_serverGuard{m_server};
+    std::string m_displayName;
+    Display* m_display = nullptr;
+    pid_t m_process = 0;
+    Window m_window = 0;
+};
+
+TEST_F(WindowPictureTest, TheIntroPlaysInTheWindow)
+{
+    Launch("");
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("playing cutscene"); })) << Log();
+    std::vector<Picture> intro;
+    for (int frame = 0; frame < 16; ++frame)
+    {
+        intro.push_back(Capture());
+        std::this_thread::sleep_for(200ms);
+    }
+    Save(intro, "intro");
+    // The intro fades in from black: its first lit picture must give way to others.
+    const auto firstLit = std::find_if(intro.begin(), intro.end(), [](const Picture& p) { return !IsDark(p); });
+    ASSERT_NE(firstLit, intro.end()) << "the intro never showed\n" << Log();
+    EXPECT_NE(std::find_if(firstLit, intro.end(), [&](const Picture& p) { return !(p == *firstLit); }), intro.end())
+        << "the window kept the intro's first picture";
+}
+
+TEST_F(WindowPictureTest, WalkingShowsInTheWindowBeforeAndAfterARoundTripThroughFullScreen)
+{
+    StartRun();
+    EXPECT_TRUE(WalkToAndFro("walk")) << "the window kept its picture while the player walked";
+    const Picture before = StillPicture();
+    ASSERT_EQ(before.Width, 960);
+
+    ToggleFullScreen(1280, 720);
+    EXPECT_TRUE(WalkToAndFro("full-screen-walk"));
+    const Picture fullScreen = StillPicture();
+    int first = 0;
+    int last = 0;
+    LitColumns(fullScreen, first, last);
+    EXPECT_NEAR(first, fullScreen.Width - 1 - last, 4) << "the room lies in the middle of the screen";
+
+    ToggleFullScreen(960, 540);
+    EXPECT_TRUE(WalkToAndFro("walk-back"));
+    const Picture after = StillPicture();
+    Save({before, fullScreen, after}, "round-trip");
+    // Only around where the player stood and stands now, as far as its light reaches, may the
+    // two pictures differ; a shifted or cut-off room differs nearly everywhere.
+    EXPECT_LT(ChangedBlockShare(before, after), 0.5);
+}
+
+} // namespace

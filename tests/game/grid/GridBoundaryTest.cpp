@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "../entity/EntityWorld.h"
+#include "Math/Random.h"
+#include "PlayWorld.h"
+#include "RequireContent.h"
+#include "core/ids/EntityTypeIds.h"
+#include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Poop.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+
+namespace {
+
+using Door = GridEntity_Door;
+using Poop = GridEntity_Poop;
+
+// A pile next to the first player, who carries some of the three piles' collectibles.
+class PoopHeartTest : public ::testing::Test
+{
+protected:
+    PoopHeartTest()
+    {
+        m_player.Init(EntPlayer, 0, 0, 1);
+        m_player.Position = ZIRK::Math::Vector2(400, 400);
+        m_world.GetGame().GetPlayerManager().AddPlayer(&m_player);
+    }
+    ~PoopHeartTest() override { m_world.GetGame().GetPlayerManager().RemoveAllPlayers(); }
+
+    // The half hearts the player gains when a pile of the colour breaks.
+    int HeartsFromBreaking(uint32_t colour, std::initializer_list<int> carried, int challenge = 0)
+    {
+        for (int id : {36, 236, 291})
+            m_player.Inventory.CollectibleNum[id] = 0;
+        for (int id : carried)
+            m_player.Inventory.CollectibleNum[id] = 1;
+        m_world.GetGame().Challenge = challenge;
+        m_player.Health.MaxHearts = 12;
+        m_player.Health.Hearts = 2;
+        Room& room = *m_world.GetGame().GetRoom();
+        room.Reset();
+        SeedRandom(3);
+        EXPECT_TRUE(room.SpawnGridEntity(kCell, GridEntityType::Poop, colour, 77, 0));
+        auto* poop = dynamic_cast<Poop*>(room.GetGridEntity(kCell));
+        EXPECT_NE(poop, nullptr);
+        // A gold pile takes about one hit in three.
+        for (int hit = 0; poop != nullptr && hit < 60 && poop->GetState() < Poop::kStateBroken; ++hit)
+            poop->Destroy(true);
+        EXPECT_TRUE(poop != nullptr && poop->GetState() == Poop::kStateBroken);
+        return m_player.Health.Hearts - 2;
+    }
+
+    static constexpr int kCell = 4 + 3 * 15;
+    EntityWorld m_world;
+    Entity_Player m_player;
+};
+
+TEST_F(PoopHeartTest, ThreeOfThePilesCollectiblesMakeEveryBrokenPileAHalfHeart)
+{
+    struct Case
+    {
+        uint32_t Colour;
+        std::initializer_list<int> Carried;
+        int Challenge;
+        int Gained;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {Poop::Normal, {36, 236, 291}, 0, 1, "all three"},
+        {Poop::Normal, {36, 236}, 0, 0, "two are not enough"},
+        {Poop::Normal, {236, 291}, 0, 0, "nor any other two"},
+        {Poop::Corn, {36, 236, 291}, 0, 1, "corn piles too"},
+        {Poop::Gold, {36, 236, 291}, 0, 1, "gold piles too"},
+        {Poop::White, {36, 236, 291}, 0, 1, "white piles too"},
+        {Poop::Red, {36, 236, 291}, 0, 0, "not red piles"},
+        {Poop::Normal, {36, 236, 291}, 25, 0, "not in the challenge without poop hearts"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeartsFromBreaking(c.Colour, c.Carried, c.Challenge), c.Gained) << c.Why;
+}
+
+constexpr int kRightSlot = 2;
+constexpr int kRightDoorCell = 4 * 15 + 14;
+constexpr int kArrival = 100;
+
+// A door made on the arrival frame, barred or opened some frames later.
+class DoorTimingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/grid/door_01_normaldoor.anm2"),
+                          "the door sprites");
+    }
+
+    static Door& MakeDoor(PlayWorld& world, int current, int target)
+    {
+        world.GetGame().SetFrameCount(kArrival);
+        EXPECT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        door.TargetRoomIndex = 70;
+        door.SetRoomTypes(current, target);
+        return door;
+    }
+};
+
+TEST_F(DoorTimingTest, BarsSlideInOnlyWhenBarredMoreThanTenFramesAfterArrival)
+{
+    struct Case
+    {
+        int Age;
+        const char* Extra;
+    };
+    const Case cases[] = {{0, "Idle"}, {9, "Idle"}, {10, "Idle"}, {11, "Appear"}, {40, "Appear"}};
+    for (const Case& c : cases)
+    {
+        PlayWorld world;
+        world.Descriptor.SetClear(false);
+        Door& door = MakeDoor(world, 6, 1);
+        world.GetGame().SetFrameCount(kArrival + c.Age);
+        door.Bar();
+        EXPECT_TRUE(door.ExtraVisible) << "age " << c.Age;
+        EXPECT_EQ(door.ExtraSprite.MainAnimation.GetName(), std::string(c.Extra)) << "age " << c.Age;
+    }
+}
+
+TEST_F(DoorTimingTest, ADoorOpeningInItsFirstFramesShowsOpenAtOnce)
+{
+    struct Case
+    {
+        int Age;
+        int Stage;
+        int Target;
+        bool AtLastFrame;
+    };
+    const Case cases[] = {
+        {9, 3, 1, true},  {10, 3, 1, true},  {29, 3, 1, true},  {30, 3, 1, false},
+        {9, 9, 5, true},  {10, 9, 5, false}, {29, 9, 5, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "age " << c.Age << " stage " << c.Stage << " target " << c.Target);
+        PlayWorld world;
+        world.GetLevel().SetStage(c.Stage);
+        Door& door = MakeDoor(world, 1, c.Target);
+        world.GetGame().SetFrameCount(kArrival + c.Age);
+        ASSERT_TRUE(door.TryUnlock(true));
+        const ANM2& sprite = door.GetSprite();
+        EXPECT_EQ(sprite.GetFrame() == sprite.MainAnimation.GetFrameCount() - 1, c.AtLastFrame);
+    }
+}
+
+} // namespace
