@@ -19,7 +19,7 @@ heuristic below says what it counts, so two checkouts compare fairly.
 - File-local id constants: `const` or `constexpr` integer constants initialised with an integer
   literal whose name holds Id, ID, Type, Variant, SubType, Subtype, Item, Collectible, Trinket,
   Card, Pill, Challenge or Achievement (as a word: "Idx" is not "Id"), and none of Count, Max,
-  Min, Size, Shift or Tries, outside game/core/NamedIds.h and game/core/ids/.
+  Min, Size, Shift or Tries, outside game/core/ids/.
 - dynamic_cast: occurrences of `dynamic_cast<` in game/ outside game/entity/.
 - Room and Entity_Player: the member functions and the data members that the class body in
   game/room/Room.h and game/player/Entity_Player.h declares at its own level (nested types and
@@ -207,7 +207,7 @@ def kind_tests(root, files):
 def id_constants(root, files):
     found = []
     for rel in files:
-        if rel == "game/core/NamedIds.h" or rel.startswith("game/core/ids/"):
+        if rel.startswith("game/core/ids/"):
             continue
         code = strip(read(root, rel))
         for match in ID_CONSTANT.finditer(code):

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Math/Random.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/Entity.h"
 
 using ZIRK::Math::Vector2;

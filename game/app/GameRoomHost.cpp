@@ -8,7 +8,7 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
-#include "core/NamedIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "level/FloorGenerationInputs.h"
 #include "lua/LuaEngine.h"
 #include "player/Entity_Player.h"

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/RoomType.h"
+#include "core/ids/SoundIds.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -15,8 +16,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kMusicFight = 9;
-constexpr int32_t kMusicFightAlternate = 26;
 constexpr int kDoorSlots = 8;
 // The floor's flag that a crawl space was revealed.
 constexpr int32_t kStateFlagCrawlSpace = 13;
@@ -71,7 +70,7 @@ void GameWorld::StartKeeperFight()
     const RoomDescriptor* descriptor = room->GetDescriptor();
     const bool alternate = descriptor != nullptr && descriptor->HasFlag(RoomDescriptor::kFlagCoin);
     if (g_Manager != nullptr)
-        g_Manager->GetMusic().Crossfade(alternate ? kMusicFightAlternate : kMusicFight);
+        g_Manager->GetMusic().Crossfade(alternate ? MusicBossAlternate : MusicBoss);
     for (int slot = 0; slot < kDoorSlots; ++slot)
     {
         GridEntity_Door* door = room->GetDoor(slot);

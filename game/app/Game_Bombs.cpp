@@ -6,7 +6,11 @@
 
 #include "Math/Random.h"
 #include "app/GameEffectMath.h"
-#include "core/NamedIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "entity/NpcTraits.h"
 #include "grid/GridEntity.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
@@ -15,7 +19,6 @@
 #include "weapons/Entity_Bomb.h"
 
 using ZIRK::Math::Vector2;
-using namespace GameEffectIds;
 
 namespace {
 
@@ -64,8 +67,8 @@ bool IsSparedByBlast(const Entity& entity, const Entity* source, bool damageSour
         return true;
     if (entity.Type == EntTear || entity.Type == EntProjectile)
         return true;
-    return entity.Type == kNpcSelfBlasting && source != nullptr && source->Type == kNpcSelfBlasting &&
-           challenge != kChallengeSelfBlastingHurts;
+    return entity.Type == NpcSelfBlasting && source != nullptr && source->Type == NpcSelfBlasting &&
+           challenge != ChallengeSelfBlastingHurts;
 }
 
 void ApplyBlastStatus(Entity& entity, uint64_t flags, const EntityRef& reference)
@@ -99,7 +102,7 @@ void Game::BombExplosionEffects(const Vector2& position, float damage, uint64_t 
     const float radius = GameEffectMath::ExplosionRadius(damage) * radiusMultiplier;
     BombDamage(position, damage, radius, lineCheck, source, tearFlags, kBombDamageFlags, damageSource);
     const Vector2 scale(radiusMultiplier, radiusMultiplier);
-    if (Entity* crater = Spawn(EntEffect, kEffectCrater, position, Vector2(), nullptr, 0, Random()))
+    if (Entity* crater = Spawn(EntEffect, EffectCrater, position, Vector2(), nullptr, 0, Random()))
     {
         crater->GetSprite().Scale = scale;
         // The crater comes back when the room is entered again.
@@ -108,13 +111,13 @@ void Game::BombExplosionEffects(const Vector2& position, float damage, uint64_t 
         {
             SavedEntity record;
             record.Type = EntEffect;
-            record.Variant = kEffectCrater;
+            record.Variant = EffectCrater;
             record.Position = position;
             record.InitSeed = crater->InitSeed;
             descriptor->SavedEntities.push_back(record);
         }
     }
-    if (Entity* blast = Spawn(EntEffect, kEffectBlast, position, Vector2(), nullptr, 0, Random()))
+    if (Entity* blast = Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr, 0, Random()))
     {
         ColorMod blastColor = color;
         if (HasFlag(tearFlags, kFlagPoison) && IsWhite(color))
@@ -187,7 +190,7 @@ void Game::DamageByBlast(Entity& entity, float damage, uint64_t tearFlags, uint3
         {
             entity.Die();
         }
-        else if (entity.Variant == kEffectTrapdoorMarker && entity.SubType == 0)
+        else if (entity.Variant == EffectTrapdoorMarker && entity.SubType == 0)
         {
             Room* room = GetRoom();
             const GridEntityType kind =
@@ -268,7 +271,7 @@ void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t t
     if (HasFlag(tearFlags, kFlagCreep))
     {
         const Vector2 spot = room->GetClampedPosition(position, 15.0f);
-        if (Entity* creep = Spawn(EntEffect, kEffectCreep, spot, Vector2(), nullptr, 0, Random()))
+        if (Entity* creep = Spawn(EntEffect, EffectCreep, spot, Vector2(), nullptr, 0, Random()))
         {
             creep->GetSprite().Scale = Vector2(1.0f, 1.0f) * (radius * 0.05f);
             creep->Update();
@@ -279,7 +282,7 @@ void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t t
         const bool playerSide = source != nullptr && (source->Type == EntPlayer || source->Type == EntFamiliar ||
                                                       source->SpawnerType == EntPlayer ||
                                                       source->SpawnerType == EntFamiliar);
-        if (Entity* fire = Spawn(EntEffect, kEffectFire, position, Vector2(), source, playerSide ? 0 : 1, Random()))
+        if (Entity* fire = Spawn(EntEffect, EffectFire, position, Vector2(), source, playerSide ? 0 : 1, Random()))
             fire->SetTimeout(300);
     }
     if (HasFlag(tearFlags, kFlagCoinAndCharm))
@@ -290,10 +293,10 @@ void Game::BurstPoop(const Entity* source, const EntityRef& reference)
 {
     const auto* bomb = dynamic_cast<const Entity_Bomb*>(source);
     const bool heals = source != nullptr && source->Type != EntEffect && source->Variant != 31 && bomb != nullptr &&
-                       !bomb->IsFetus && Challenge != kChallengeNoPoopHealing;
+                       !bomb->IsFetus && Challenge != ChallengeNoPoopHealing;
     for (Entity* entity : GetRoom()->GetEntities()->GetUpdateList())
     {
-        if (heals && IsPoopHealedType(entity->Type))
+        if (heals && NpcTraits::Has(entity->Type, entity->Variant, NpcTrait::PoopHealed))
         {
             entity->HitPoints = std::min(entity->HitPoints + entity->MaxHitPoints * 0.25f, entity->MaxHitPoints);
             continue;
@@ -312,7 +315,7 @@ void Game::DropCoinAndCharm(const Vector2& position, Entity* source)
     {
         const float angle = static_cast<float>(Random()) * 2.3283064e-10f * kTwoPi;
         const uint32_t seed = source != nullptr ? source->GetDropRNG().Next() : Random();
-        Spawn(EntPickup, kPickupCoin, position, Vector2(std::cos(angle), std::sin(angle)) * 3.0f, source,
+        Spawn(EntPickup, PickupRandom, position, Vector2(std::cos(angle), std::sin(angle)) * 3.0f, source,
               IsGreedMode() ? 3 : 1, seed);
     }
     if (Random() % 100 >= 15)

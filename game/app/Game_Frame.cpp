@@ -5,7 +5,12 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
-#include "core/NamedIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/EventCounterIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/RunRuleIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
@@ -27,9 +32,6 @@ constexpr int kMenuScreen1 = 1;
 constexpr int kMenuScreen2 = 2;
 constexpr int kMenuScreen3 = 3;
 const ZIRK::Graphics::Color kOpaqueBlack(0xFF000000u);
-// Stages a floor change can jump to directly.
-constexpr int32_t kStage11 = 11;
-constexpr int32_t kStage12 = 12;
 constexpr int32_t kRepeatAltStageType = 3;
 
 bool IsRestartHeld()
@@ -100,8 +102,8 @@ void Game::HandleFrameInput()
 void Game::UpdateRestartHold()
 {
     const Entity_Player* first = m_playerManager.GetNumPlayers() > 0 ? GetPlayer(0) : nullptr;
-    const bool countedRestarts = first != nullptr && first->PlayerType == RunIds::kPlayerTypeCountedRestarts;
-    const bool noRestartsLeft = countedRestarts && EventCounter(RunIds::kEventRestartsLeft) == 0;
+    const bool countedRestarts = first != nullptr && first->PlayerType == PlayerTypeCountedRestarts;
+    const bool noRestartsLeft = countedRestarts && EventCounter(EventRestartsLeft) == 0;
     if (!IsRestartHeld() || m_dailyChallenge.IsActive() || noRestartsLeft)
     {
         m_run.RestartHold = 0;
@@ -110,9 +112,9 @@ void Game::UpdateRestartHold()
     if (++m_run.RestartHold <= kRestartHoldPasses)
         return;
     m_run.RestartHold = 0;
-    AddToEventCounter(RunIds::kEventQuickRestarts, -static_cast<int32_t>(EventCounter(RunIds::kEventQuickRestarts)));
+    AddToEventCounter(EventQuickRestarts, -static_cast<int32_t>(EventCounter(EventQuickRestarts)));
     if (countedRestarts)
-        AddToEventCounter(RunIds::kEventRestartsLeft, -1);
+        AddToEventCounter(EventRestartsLeft, -1);
     RequestRestart(true);
 }
 
@@ -181,13 +183,13 @@ void Game::CarryOutFadeoutTarget()
     case FadeoutTarget::Restart:
     {
         const Entity_Player* first = m_playerManager.GetNumPlayers() > 0 ? GetPlayer(0) : nullptr;
-        if (first == nullptr || first->PlayerType != RunIds::kPlayerTypeCountedRestarts)
+        if (first == nullptr || first->PlayerType != PlayerTypeCountedRestarts)
             RequestRestart(false);
-        else if (EventCounter(RunIds::kEventRestartsLeft) == 0)
+        else if (EventCounter(EventRestartsLeft) == 0)
             RequestMenu(kMenuScreen3);
         else
         {
-            AddToEventCounter(RunIds::kEventRestartsLeft, -1);
+            AddToEventCounter(EventRestartsLeft, -1);
             RequestRestart(false);
         }
         break;
@@ -275,9 +277,9 @@ void Game::ChangeFloorForStageTransition()
     if (m_stageTransition.IsSameStage())
         ChangeSameFloor();
     else if (m_stageTransition.GetKind() == StageTransition::KIND_TO_STAGE_11)
-        m_level.SetStage(kStage11, 0);
+        m_level.SetStage(StageEleven, 0);
     else if (m_stageTransition.GetKind() == StageTransition::KIND_TO_STAGE_12)
-        m_level.SetStage(kStage12, 0);
+        m_level.SetStage(StageTwelve, 0);
     else
         m_level.SetNextStage(MakeFloorInputs());
 }
@@ -304,7 +306,7 @@ void Game::EnterFloorAfterStageTransition()
         room->Update();
     SaveRun();
     m_playerManager.TriggerNewRoom();
-    if (Challenge == RunIds::kChallengeBossRoomStart && m_level.GetStage() != kStage11)
+    if (Challenge == ChallengeBossRoomStart && m_level.GetStage() != StageEleven)
         GoToLastBossRoom();
 }
 
@@ -313,7 +315,7 @@ void Game::GoToLastBossRoom()
     m_stageTransition.EndAtBossRoom();
     const RoomDescriptor* bossRoom = m_level.GetRoomInSlot(m_level.GetLastBossRoomListIndex());
     m_roomTransition.Start(bossRoom != nullptr ? bossRoom->GridIndex : m_level.GetStartingRoomIndex(), -1,
-                           RunIds::kTransitionBossRoomStart);
+                           TransitionBossRoomStart);
     m_roomTransition.Update();
     m_level.GetRoomByIdx(m_level.GetStartingRoomIndex()).SetFlag(1u, false);
     m_level.UpdateVisibility();
@@ -427,7 +429,7 @@ void Game::StartStageTransition(bool sameStage, int32_t kind)
     m_stageTransition.Start(GetPlayer(0), sameStage, kind);
     for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)
         m_playerManager.GetPlayerAt(i)->TriggerRoomExit();
-    if (m_roomTransition.Type != RunIds::kTransitionRewind || m_roomTransition.State == RoomTransition::STATE_IDLE)
+    if (m_roomTransition.Type != TransitionRewind || m_roomTransition.State == RoomTransition::STATE_IDLE)
         CaptureRerunState();
     if (HasSeedEffect(SeedRepeatFloors))
         ++m_run.FloorNameValue;
@@ -449,7 +451,7 @@ void Game::ChangeRoom(int32_t roomIndex)
 {
     for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)
         m_playerManager.GetPlayerAt(i)->TriggerRoomExit();
-    if (m_roomTransition.Type != RunIds::kTransitionRewind || m_roomTransition.State == RoomTransition::STATE_IDLE)
+    if (m_roomTransition.Type != TransitionRewind || m_roomTransition.State == RoomTransition::STATE_IDLE)
         CaptureRerunState();
     m_level.ChangeRoom(roomIndex);
     if (Room* room = GetRoom())
@@ -462,5 +464,5 @@ void Game::MoveToRandomRoom(bool allowErrorRoom, uint32_t seed)
     const int32_t target = m_level.GetRandomRoomIndex(allowErrorRoom, seed);
     if (target == -1)
         return;
-    m_roomTransition.Start(target, -1, RunIds::kTransitionTeleport);
+    m_roomTransition.Start(target, -1, TransitionTeleport);
 }

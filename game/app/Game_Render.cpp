@@ -19,6 +19,7 @@
 #include "app/GameEffectMath.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/SeedEffectIds.h"
 #include "level/RoomDescriptor.h"
 #include "mods/ModManager.h"
 #include "room/Room.h"
@@ -32,7 +33,6 @@ using ZIRK::Graphics::ProceduralImageBase;
 namespace {
 
 constexpr int32_t kDebugFlagRoomText = 5;
-constexpr int32_t kSeedOldTV = 8;
 constexpr int32_t kPixelatingTransition = 2;
 constexpr int32_t kSnapshotFrame = 30;
 constexpr float kPi = 3.1415927f;
@@ -181,7 +181,7 @@ float Game::GetTransitionPixelation(bool pixelatingTypeOnly) const
 Game::FramePostEffects Game::ChoosePostEffects(const Room& room)
 {
     FramePostEffects effects;
-    effects.OldTV = HasSeedEffect(kSeedOldTV) && ZIRK::Graphics::g_OldTVSurface;
+    effects.OldTV = HasSeedEffect(SeedOldTV) && ZIRK::Graphics::g_OldTVSurface;
     effects.Hallucination = m_run.HallucinationCountdown > 0 && ZIRK::Graphics::g_HallucinationSurface;
     const bool pixelationAllowed =
         (g_Manager == nullptr || g_Manager->GetOptions().EnablePixelation != 0) || m_run.PixelationCountdown > 0;

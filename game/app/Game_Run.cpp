@@ -7,7 +7,10 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
-#include "core/NamedIds.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/RunRuleIds.h"
 #include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -69,7 +72,6 @@ constexpr float kRunFadeinSpeed = 0.04f;
 constexpr int32_t kFirstLapDifficulty = 1;
 constexpr int32_t kDebugGreedStageType = 3;
 constexpr int32_t kDebugGreedDifficulty = 2;
-constexpr int32_t kBossRoomStartStage = 11;
 constexpr int kBossRoomStartIcon = 15;
 
 // An enabled mod makes every run a modified one.
@@ -337,11 +339,11 @@ void Game::EnterFirstFloor(RunStart kind)
     }
     // Every run counts its floors up from before the first.
     m_level.SetStage(0, 0);
-    if (kind == Kind::New && Challenge == RunIds::kChallengeBossRoomStart)
+    if (kind == Kind::New && Challenge == ChallengeBossRoomStart)
     {
-        m_level.SetStage(kBossRoomStartStage, 0);
+        m_level.SetStage(StageEleven, 0);
         if (g_Manager != nullptr)
-            g_Manager->GetNightmareScene().SetStageIconValue(kBossRoomStartStage, kBossRoomStartIcon);
+            g_Manager->GetNightmareScene().SetStageIconValue(StageEleven, kBossRoomStartIcon);
     }
     else
     {
@@ -406,11 +408,11 @@ void Game::UpdateFloorStreaks()
     if (m_level.GetHeartPicked())
         m_run.StagesWithoutHeartsPicked = 0;
     else if (++m_run.StagesWithoutHeartsPicked >= 2 && g_Manager != nullptr)
-        g_Manager->GetPersistentGameData().UnlockAchievement(RunIds::kAchievementNoHeartsTwice);
-    if (m_level.GetStateFlag(RunIds::kLevelFlagDamaged))
+        g_Manager->GetPersistentGameData().UnlockAchievement(AchievementNoHeartsTwice);
+    if (m_level.GetStateFlag(LevelFlagDamaged))
         m_run.StagesWithoutDamage = 0;
     else if (++m_run.StagesWithoutDamage >= 2 && g_Manager != nullptr)
-        g_Manager->GetPersistentGameData().UnlockAchievement(RunIds::kAchievementNoDamageTwice);
+        g_Manager->GetPersistentGameData().UnlockAchievement(AchievementNoDamageTwice);
 }
 
 void Game::SaveRun()

@@ -3,7 +3,11 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
-#include "core/NamedIds.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/EventCounterIds.h"
+#include "core/ids/RunRuleIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "items/ItemConfig.h"
@@ -20,7 +24,6 @@ constexpr int kFloorEndingFirstCutscene = 4;
 constexpr uint32_t kFloorEndingCutsceneCount = 11;
 constexpr int32_t kFloorEnding = 3;
 constexpr float kChallengeFadeoutSpeed = 0.04f;
-constexpr int32_t kFamiliarType = 3;
 constexpr int32_t kFirstNpcType = 10;
 constexpr int32_t kLastNpcType = 999;
 
@@ -45,7 +48,7 @@ int CutsceneOfEnding(int32_t ending)
     if (ending == kFloorEnding)
     {
         const PersistentGameData* data = SlotData();
-        const uint32_t floors = data != nullptr ? data->GetEventCounter(RunIds::kEventFloorEndings) : 0;
+        const uint32_t floors = data != nullptr ? data->GetEventCounter(EventFloorEndings) : 0;
         if (floors >= 1 && floors <= kFloorEndingCutsceneCount)
             return kFloorEndingFirstCutscene + static_cast<int>(floors) - 1;
     }
@@ -56,15 +59,15 @@ int CutsceneOfEnding(int32_t ending)
 
 bool HoldsRewindItem(const Entity_Player& player)
 {
-    return player.GetActiveItem(0) == RunIds::kCollectibleRewindCharge ||
-           player.Actives.SecondaryActiveItem.Item == RunIds::kCollectibleRewindCharge;
+    return player.GetActiveItem(0) == CollectibleRewindCharge ||
+           player.Actives.SecondaryActiveItem.Item == CollectibleRewindCharge;
 }
 
 int32_t RewindItemMaxCharge()
 {
     if (g_Manager == nullptr)
         return 0;
-    const ItemConfig::Item* item = g_Manager->GetItemConfig().GetCollectible(RunIds::kCollectibleRewindCharge);
+    const ItemConfig::Item* item = g_Manager->GetItemConfig().GetCollectible(CollectibleRewindCharge);
     return item != nullptr ? item->MaxCharges : 0;
 }
 
@@ -76,7 +79,7 @@ void KeepRewindCharge(Entity_Player& player, int32_t chargeBefore)
         return;
     const int32_t maximum = RewindItemMaxCharge();
     const int32_t charge = std::min(chargeBefore, maximum);
-    if (player.GetActiveItem(0) == RunIds::kCollectibleRewindCharge)
+    if (player.GetActiveItem(0) == CollectibleRewindCharge)
     {
         player.Actives.ActiveCharge = charge;
         player.Actives.BatteryCharge = std::max(0, chargeBefore - maximum);
@@ -91,7 +94,7 @@ void KeepRewindCharge(Entity_Player& player, int32_t chargeBefore)
 
 void Game::End(int32_t ending)
 {
-    const bool died = ending == RunIds::kEndingDeath;
+    const bool died = ending == EndingDeath;
     if (m_dailyChallenge.IsActive())
     {
         EndDailyRun(ending);
@@ -112,21 +115,21 @@ void Game::EndDailyRun(int32_t ending)
     PersistentGameData* data = SlotData();
     if (data != nullptr && !m_dailyChallenge.IsPractice())
     {
-        if (ending == RunIds::kEndingDeath)
+        if (ending == EndingDeath)
         {
-            BringToZero(*data, RunIds::kEventDailyStreak);
+            BringToZero(*data, EventDailyStreak);
         }
         else
         {
-            data->IncreaseEventCounter(RunIds::kEventDailyStreak, 1);
-            data->IncreaseEventCounter(RunIds::kEventDailyWins, 1);
+            data->IncreaseEventCounter(EventDailyStreak, 1);
+            data->IncreaseEventCounter(EventDailyWins, 1);
         }
-        data->EditRecord().Counters[RunIds::kEventDailyPlayedToday] = 0;
+        data->EditRecord().Counters[EventDailyPlayedToday] = 0;
         data->Dirty = true;
     }
     SetReadOnly(true);
     m_scoreSheet.Ending = ending;
-    if (ending != RunIds::kEndingDeath)
+    if (ending != EndingDeath)
         RecordDeepestStage();
     // Not built yet: the final score and the daily leaderboard; the end-of-run screen opens
     // without them.
@@ -137,19 +140,19 @@ void Game::RecordRunResult(int32_t ending)
 {
     if (g_Manager == nullptr)
         return;
-    if (ending == RunIds::kEndingDeath)
+    if (ending == EndingDeath)
     {
         g_Manager->RecordRunLost();
         return;
     }
     g_Manager->RecordRunWon();
-    if (Challenge == 0 && g_Manager->GetPersistentGameData().IsAchievementUnlocked(RunIds::kAchievementRerun))
+    if (Challenge == 0 && g_Manager->GetPersistentGameData().IsAchievementUnlocked(AchievementRerun))
         g_Manager->SaveRerunState();
 }
 
 void Game::StartEndingScene(int32_t ending)
 {
-    if (ending == RunIds::kEndingDeath)
+    if (ending == EndingDeath)
     {
         // Not built yet: the death screen has no state of its own; it only takes the frame.
         m_deathScreen.Active = true;
@@ -222,7 +225,7 @@ void Game::RemoveFriendsBeforeRewind()
             continue;
         const bool friendlyNpc = entity->Type >= kFirstNpcType && entity->Type <= kLastNpcType &&
                                  entity->HasEntityFlags(EntityFlag::Friendly);
-        if (entity->Type == kFamiliarType || friendlyNpc)
+        if (entity->Type == EntFamiliar || friendlyNpc)
             entity->Remove();
     }
 }

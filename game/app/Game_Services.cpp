@@ -11,7 +11,13 @@
 #include "System/Log.h"
 #include "app/GameEffectMath.h"
 #include "app/Manager.h"
-#include "core/NamedIds.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 #include "level/RoomDescriptor.h"
@@ -23,7 +29,6 @@
 #include "room/Room.h"
 
 using ZIRK::Math::Vector2;
-using namespace GameEffectIds;
 
 namespace {
 
@@ -112,12 +117,12 @@ void Game::ShowHallucination(int32_t frames, int32_t backdropType)
 {
     m_run.HallucinationCountdown = frames;
     m_run.HallucinationDuration = frames;
-    PlaySound(kSoundHallucination, 3.0f, 2, false, 0.5f);
+    PlaySound(SoundSecretReveal, 3.0f, 2, false, 0.5f);
     Room* room = GetRoom();
-    if (room == nullptr || room->GetBackdropType() == kBackdropKeptByHallucination)
+    if (room == nullptr || room->GetBackdropType() == BackdropKeptByHallucination)
         return;
     const int32_t type =
-        backdropType == kBackdropRandom ? GameEffectMath::HallucinationBackdrop(Random()) : backdropType;
+        backdropType == BackdropRandom ? GameEffectMath::HallucinationBackdrop(Random()) : backdropType;
     room->SetBackdropType(type, m_level);
 }
 
@@ -134,7 +139,7 @@ void Game::Fart(const Vector2& position, float radius, Entity* source, float sca
             entity->TakeDamage(5.0f, 0, reference, 30);
         }
     }
-    if (Entity* cloud = Spawn(EntEffect, kEffectFart, position, Vector2(), nullptr, subtype, Random()))
+    if (Entity* cloud = Spawn(EntEffect, EffectFart, position, Vector2(), nullptr, subtype, Random()))
         cloud->GetSprite().Scale = Vector2(scale, scale);
 }
 
@@ -151,7 +156,7 @@ void Game::CharmFart(const Vector2& position, float radius, Entity* source)
             entity->TakeDamage(5.0f, 0, reference, 30);
         }
     }
-    if (Entity* cloud = Spawn(EntEffect, kEffectFart, position, Vector2(), nullptr, 0, Random()))
+    if (Entity* cloud = Spawn(EntEffect, EffectFart, position, Vector2(), nullptr, 0, Random()))
     {
         ColorMod pink;
         pink.SetColorize(1.0f, 0.0f, 1.0f, 1.0f);
@@ -162,7 +167,7 @@ void Game::CharmFart(const Vector2& position, float radius, Entity* source)
 void Game::ButterBeanFart(const Vector2& position, float radius, Entity* source, bool showEffect)
 {
     if (showEffect)
-        if (Entity* cloud = Spawn(EntEffect, kEffectFart, position, Vector2(), nullptr, 0, Random()))
+        if (Entity* cloud = Spawn(EntEffect, EffectFart, position, Vector2(), nullptr, 0, Random()))
             cloud->SetColor(TintOnly(1.8f, 0.7f, 1.5f, 1.0f), -1, 255, false, true);
     Room* room = GetRoom();
     if (room == nullptr)
@@ -265,14 +270,14 @@ void Game::RerollLevelCollectibles()
 {
     for (int32_t slot = 0; slot < Level::kRoomSlots; ++slot)
         for (SavedEntity& record : m_level.GetRoomInSlot(slot)->SavedEntities)
-            if (record.Type == EntPickup && record.Variant == kPickupCollectible && record.SubType != 0)
+            if (record.Type == EntPickup && record.Variant == PickupCollectible && record.SubType != 0)
                 record.SubType = 0;
 }
 
 void Game::RerollLevelPickups(uint32_t seed)
 {
     const Entity_Player* first = m_playerManager.GetNumPlayers() > 0 ? GetPlayer(0) : nullptr;
-    const bool coinTrinket = first != nullptr && first->HasTrinket(kTrinketCoinReroll);
+    const bool coinTrinket = first != nullptr && first->HasTrinket(TrinketFewerHearts);
     for (int32_t slot = 0; slot < Level::kRoomSlots; ++slot)
     {
         for (SavedEntity& record : m_level.GetRoomInSlot(slot)->SavedEntities)
@@ -281,7 +286,7 @@ void Game::RerollLevelPickups(uint32_t seed)
                 continue;
             if (record.Price != 0)
             {
-                record.Variant = kPickupShopItem;
+                record.Variant = PickupShopItem;
             }
             else
             {
@@ -349,7 +354,7 @@ void Game::AddDevilRoomDeal()
 {
     ++m_run.DevilRoomDeals;
     if (m_run.DevilRoomDeals >= 3 && g_Manager != nullptr)
-        g_Manager->GetPersistentGameData().UnlockAchievement(kAchievementDevilDeals);
+        g_Manager->GetPersistentGameData().UnlockAchievement(AchievementDevilDeals);
 }
 
 bool Game::IsModifiedRun() const

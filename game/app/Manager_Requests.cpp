@@ -2,14 +2,13 @@
 
 #include "System/Log.h"
 #include "app/Game.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/EventCounterIds.h"
 
 namespace {
 
 // Event counters of the daily runs: played, played yesterday, days in a row.
 constexpr int32_t kCounterDailiesPlayed = 190;
-constexpr int32_t kCounterDailyPlayedToday = 191;
-constexpr int32_t kCounterDailyStreak = 192;
-constexpr int32_t kAchievementQuickRestarts = 328;
 constexpr int kQuickRestartsForAchievement = 7;
 // The daily run's day begins at this hour of the local clock.
 constexpr int kDailyDayStartHour = 10;
@@ -31,9 +30,9 @@ void Manager::RequestDailyRun(uint8_t practice)
     m_quickRestartCount = 0;
     if (practice != 0)
         return;
-    if (m_persistentGameData.GetEventCounter(kCounterDailyPlayedToday) != 0)
-        BringToZero(m_persistentGameData, kCounterDailyStreak);
-    m_persistentGameData.EditRecord().Counters[kCounterDailyPlayedToday] = 1;
+    if (m_persistentGameData.GetEventCounter(EventDailyPlayedToday) != 0)
+        BringToZero(m_persistentGameData, EventDailyStreak);
+    m_persistentGameData.EditRecord().Counters[EventDailyPlayedToday] = 1;
     m_persistentGameData.Dirty = true;
     m_persistentGameData.IncreaseEventCounter(kCounterDailiesPlayed, 1);
 }
@@ -54,7 +53,7 @@ void Manager::RequestRestart(bool clearSpecialSeeds, bool quickRestart, Seeds se
     if (quickRestart)
     {
         if (++m_quickRestartCount >= kQuickRestartsForAchievement)
-            m_persistentGameData.UnlockAchievement(kAchievementQuickRestarts);
+            m_persistentGameData.UnlockAchievement(AchievementQuickRestarts);
     }
     else
     {

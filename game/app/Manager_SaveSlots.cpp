@@ -7,7 +7,9 @@
 
 #include "app/Game.h"
 #include "app/SaveDataPaths.h"
-#include "core/NamedIds.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "mods/ModManager.h"
 #include "System/Log.h"
 #include "player/Entity_Player.h"
@@ -19,7 +21,6 @@ namespace {
 constexpr int32_t kCounterLossStreak = 113;
 constexpr int32_t kCounterWinStreak = 22;
 constexpr int32_t kCounterBestWinStreak = 23;
-constexpr int32_t kAchievementThreeWins = 322;
 constexpr uint32_t kWinsForAchievement = 3;
 // Characters beyond this one never count for the streak of characters.
 constexpr int32_t kLastStreakCharacter = 17;
@@ -68,9 +69,9 @@ bool FirstPlayerOutOfLives()
 // A dead player keeps a rerun only with something that brings it back.
 bool HasExtraLifeSource(const Entity_Player& player)
 {
-    if (player.PlayerType == RunIds::kPlayerTypeExtraLife)
+    if (player.PlayerType == PlayerTypeExtraLife)
         return true;
-    return std::any_of(std::begin(RunIds::kExtraLifeCollectibles), std::end(RunIds::kExtraLifeCollectibles),
+    return std::any_of(std::begin(kExtraLifeCollectibles), std::end(kExtraLifeCollectibles),
                        [&](int32_t id) { return player.HasCollectible(id); });
 }
 
@@ -141,7 +142,7 @@ void Manager::RecordRunWon()
     if (best < streak)
         data.IncreaseEventCounter(kCounterBestWinStreak, static_cast<int32_t>(streak - best));
     if (streak >= kWinsForAchievement)
-        data.UnlockAchievement(kAchievementThreeWins);
+        data.UnlockAchievement(AchievementThreeWins);
 
     const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
     if (player == nullptr || player->PlayerType < 0 || player->PlayerType > kLastStreakCharacter)

@@ -9,8 +9,8 @@
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
 #include "animation/ColorMod.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityCollisionClass.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityFlag.h"
@@ -201,6 +201,8 @@ public:
     int32_t GetVelocityDirection() const;
     void AddVelocity(const ZIRK::Math::Vector2& velocity);
     void Die() { m_dead = true; }
+    // Takes back a death of this step, for kinds that stay standing when killed.
+    void CancelDeath() { m_dead = false; }
     void SetDropSeed(uint32_t seed);
     RNG& GetDropRNG() { return m_dropRNG; }
     uint32_t GetDropSeed() const { return m_dropRNG.GetSeed(); }
@@ -294,6 +296,15 @@ public:
     void AddHealth(float amount);
     bool HasFullHealth() const { return HitPoints >= MaxHitPoints; }
     size_t GetPendingDamageCount() const { return m_pendingDamage.size(); }
+    const std::vector<DamageRecord>& GetPendingDamage() const { return m_pendingDamage; }
+    uint32_t GetPendingDamageFlags() const { return m_pendingDamageFlags; }
+    // Drops this step's queued hits, for kinds that read them their own way.
+    void ClearPendingDamage()
+    {
+        m_pendingDamage.clear();
+        m_pendingDamageTotal = 0.0f;
+        m_pendingDamageFlags = 0;
+    }
     const std::vector<TimedColor>& GetTimedColors() const { return m_timedColors; }
     int32_t GetDamageCooldown() const { return m_damageCooldown; }
 

@@ -6,6 +6,9 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/SeedEffectIds.h"
+#include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
 #include "entity/FirstPlayer.h"
 #include "entity/WorldServices.h"
@@ -38,12 +41,6 @@ constexpr int32_t kMoreGibsFactor = 8;
 // Far more gibs than any pool could show; bounds the work an odd configuration can cause.
 constexpr int32_t kMaxGibAmount = 1024;
 constexpr int32_t kMaxEyeGibsRange = 3;
-
-constexpr int kSoundFrozenOrRock = 137;
-constexpr int kSoundHeavy = 207;
-constexpr int kSoundBossLarge = 141;
-constexpr int kSoundLarge = 28;
-constexpr int kSoundGibs = 30;
 
 // A timed colour share of a segment chain longer than this is a cycle; it stops there.
 constexpr int32_t kMaxColorShareDepth = 512;
@@ -138,17 +135,17 @@ int BurstSound(const Entity& entity, bool frozen, uint32_t kinds, int32_t amount
 {
     volume = 1.0f;
     if (frozen || (kinds & EntityConfig::kGibRock) != 0)
-        return kSoundFrozenOrRock;
+        return SoundRockBreak;
     if (entity.BurstsHeavily())
     {
         volume = 1.8f;
-        return kSoundHeavy;
+        return SoundHeavyDeath;
     }
     if ((kinds & EntityConfig::kGibLarge) != 0)
-        return entity.IsDead() && boss && entity.BurstsAsLargeBoss() ? kSoundBossLarge : kSoundLarge;
+        return entity.IsDead() && boss && entity.BurstsAsLargeBoss() ? SoundBossLargeDeath : SoundLargeDeath;
     if (amount <= 0)
         volume = 0.8f;
-    return kSoundGibs;
+    return SoundGibs;
 }
 
 void SpawnRockChips(Entity& entity, int32_t chips)

@@ -7,6 +7,7 @@
 #include "Math/Directions.h"
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/ids/RoomIds.h"
 #include "entity/Entity.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/FirstPlayer.h"

@@ -7,6 +7,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "entity/CollisionGroup.h"
+#include "entity/NpcTraits.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
 
@@ -138,19 +139,19 @@ bool Entity_NPC::IgnoresStatusTickFrom(const EntityRef& source) const
 
 ColorMod Entity_NPC::GetDamageFlashColor() const
 {
-    if (Type == NpcDimFlash)
+    if (Type == NpcDarkBoss)
         return ColorMod(0.5f, 0.5f, 0.33f, 1.0f, 100.0f / 255.0f, 0.0f, 0.0f);
     return Entity::GetDamageFlashColor();
 }
 
 bool Entity_NPC::BurstsHeavily() const
 {
-    return IsHeavyNpcType(Type);
+    return NpcTraits::Has(Type, Variant, NpcTrait::HeavyDeath);
 }
 
 bool Entity_NPC::BurstsAsLargeBoss() const
 {
-    return !IsPlainLargeBossType(Type);
+    return !NpcTraits::Has(Type, Variant, NpcTrait::PlainLargeDeath);
 }
 
 bool Entity_NPC::TakeMidasTouch()

@@ -134,10 +134,7 @@ public:
     // The overlay animation of the status sprite; null when none shows.
     const char* ChooseStatusOverlay() const;
 
-    // Built-in routines of the scenery kinds.
-    void UpdateShopkeeper();
-    void UpdateFireplace();
-    void UpdateBarrel();
+    // Throws a spider that lands at the target, or at a free tile near the position when none.
     static Entity_NPC* ThrowSpider(const ZIRK::Math::Vector2& position, Entity* spawner,
                                    const ZIRK::Math::Vector2& target, bool big, float yOffset);
 
@@ -270,7 +267,6 @@ private:
     void GrabAndHold();
     void FireVolleyShot(Entity* shot, int32_t mode) const;
 
-    void SetFireplaceOut();
     // The record's sprite, kept from the slot's last life when it is the same file.
     void LoadSprite(const std::string& path);
 

@@ -4,6 +4,14 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SeedEffectIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcColorTable.h"
@@ -43,10 +51,10 @@ bool NeverRegenerates(int32_t type)
 // The trinket and active-item doublings that both chances share.
 float DoubledByLuck(float chance)
 {
-    if (!FirstPlayer::HasTrinket(NpcIds::TrinketChampionLuck))
+    if (!FirstPlayer::HasTrinket(TrinketChampionLuck))
         return chance;
     chance *= 2.0f;
-    if (FirstPlayer::ActiveItem() == CollectibleLongerStatus)
+    if (FirstPlayer::ActiveItem() == CollectibleTrinketBoost)
         chance *= 2.0f;
     return chance;
 }
@@ -102,7 +110,7 @@ void Entity_NPC::LoadConfig()
         return;
     const bool firstVisit = ActiveRoom().IsRoomFirstVisit() && ChampionChance() > rng.RandomFloat();
     const bool lap = Run::VictoryLap() >= 1 && rng.RandomFloat() < 0.25f;
-    if (firstVisit || Run::Challenge() == NpcIds::ChallengeAllChampions || lap)
+    if (firstVisit || Run::Challenge() == ChallengeAllChampions || lap)
         m_isChampion = true;
     if (m_isChampion)
         ApplyChampionSetup(rng);
@@ -134,13 +142,13 @@ void Entity_NPC::LoadSprite(const std::string& path)
 
 float Entity_NPC::ChampionChance() const
 {
-    float chance = FirstPlayer::HasCollectible(NpcIds::CollectibleMoreChampions) ? 0.2f : 0.05f;
+    float chance = FirstPlayer::HasCollectible(CollectibleMoreChampions) ? 0.2f : 0.05f;
     if (IsHardDifficulty())
         chance += 0.15f;
-    if (Run::Stage() == NpcIds::StageOfChampions)
+    if (Run::Stage() == StageTwelve)
         chance = 0.75f;
     chance = DoubledByLuck(chance);
-    if (Run::HasSeedEffect(NpcIds::SeedAllChampions))
+    if (Run::HasSeedEffect(SeedAllChampions))
         chance = 1.0f;
     return chance;
 }
@@ -151,19 +159,19 @@ void Entity_NPC::ApplyBossColor()
     const int32_t count = static_cast<int32_t>(colors.size());
     if (count == 0)
         return;
-    if (SubType == 0 && Run::IsAchievementUnlocked(NpcIds::AchievementBossColors))
+    if (SubType == 0 && Run::IsAchievementUnlocked(AchievementBossColors))
     {
-        float chance = Run::IsAchievementUnlocked(NpcIds::AchievementMoreBossColors) ? 0.3f : 0.1f;
+        float chance = Run::IsAchievementUnlocked(AchievementMoreBossColors) ? 0.3f : 0.1f;
         if (Run::Difficulty() == 3)
             chance = 0.6f;
         chance = DoubledByLuck(chance);
-        if (Run::Challenge() == NpcIds::ChallengeAllChampions || Run::VictoryLap() >= 1)
+        if (Run::Challenge() == ChallengeAllChampions || Run::VictoryLap() >= 1)
             chance = 1.0f;
         RNG rng;
         rng.SetSeed(ActiveRoom().RoomSpawnSeed(), kBossColorShiftIdx);
         if (chance > rng.RandomFloat())
             SubType = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(count))) + 1;
-        if (Type == NpcIds::BossWithoutSecondColor && SubType == 2 && Run::Challenge() == ChallengeFear)
+        if (Type == NpcWithoutSecondColor && SubType == 2 && Run::Challenge() == ChallengeFear)
             SubType = 0;
     }
     if (SubType < 1 || SubType > count)
@@ -234,7 +242,7 @@ bool Entity_NPC::ApplyChampionStats()
     case 9: m_fadeTimer = static_cast<int32_t>(Random() % 30) + 60; break;
     case 10: m_championTimer = static_cast<int32_t>(Random() % 20) + 40; break;
     case 11:
-        if (Entity* ring = World().Spawn(EntEffect, NpcIds::EffectPullRing, Position, Vector2(), this, 0, Random()))
+        if (Entity* ring = World().Spawn(EntEffect, EffectPullRing, Position, Vector2(), this, 0, Random()))
             ring->SetParent(this);
         break;
     case 18: MaxHitPoints *= 0.333f; m_speedMultiplier *= 1.333f; break;
@@ -258,7 +266,7 @@ void Entity_NPC::MakeChampion(uint32_t seed)
     ApplyChampionScale();
     if (!ApplyChampionStats() && m_championColor == 17)
     {
-        if (Entity* guard = World().Spawn(NpcIds::TypeGuardian, 0, Position, Vector2(), this, 0, Random()))
+        if (Entity* guard = World().Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
             guard->SetParent(this);
     }
     HitPoints = MaxHitPoints;
@@ -315,7 +323,7 @@ void Entity_NPC::ResetColor()
 
 void Entity_NPC::UpdateChampionBehaviour()
 {
-    if (m_championColor == 9 || Type == NpcIds::TypeFader)
+    if (m_championColor == 9 || Type == NpcFader)
         UpdateFade();
     if (m_isChampion)
         UpdateChampionColor();
@@ -328,7 +336,7 @@ void Entity_NPC::UpdateChampionColor()
     case 2:
         if (IsFrame(7, 0))
         {
-            if (Entity* creep = World().Spawn(EntEffect, NpcIds::EffectGreenCreep, Position, Vector2(), this, 0, Random()))
+            if (Entity* creep = World().Spawn(EntEffect, EffectGreenCreep, Position, Vector2(), this, 0, Random()))
             {
                 creep->SetTimeout(30);
                 creep->Update();
@@ -352,7 +360,7 @@ void Entity_NPC::UpdateChampionColor()
             params.FallingSpeedModifier = -5.0f;
             params.FallingAccelModifier = 0.3f;
             FireProjectiles(Position, Velocity.Normalized() * 5.0f, 0, params);
-            PlaySound(NpcIds::SoundChampionShot, 1.0f, 2, false, 1.0f);
+            PlaySound(SoundChampionShot, 1.0f, 2, false, 1.0f);
         }
         break;
     case 12:
@@ -565,9 +573,9 @@ void Entity_NPC::ChampionDeathEffects()
     const uint32_t draw = m_dropRNG.Next();
     const int32_t difficulty = Run::Difficulty();
     bool drops = !(difficulty == 1 && draw % 3 != 0) && Run::VictoryLap() < 1 &&
-                 Run::Challenge() != NpcIds::ChallengeAllChampions && SpawnerType != NpcIds::TypePlaceholderByStage &&
+                 Run::Challenge() != ChallengeAllChampions && SpawnerType != NpcPlaceholderByStage &&
                  difficulty != 2 && difficulty != 3;
-    if (drops && Run::Stage() == NpcIds::StageOfChampions)
+    if (drops && Run::Stage() == StageTwelve)
         drops = m_dropRNG.Next() % 20 == 0;
     switch (m_championColor)
     {
@@ -576,7 +584,7 @@ void Entity_NPC::ChampionDeathEffects()
             World().Spawn(Type, Variant, Position + RandomUnit() * 14.0f, Vector2(), this, 0, m_dropRNG.Next());
         return;
     case 17:
-        World().Spawn(NpcIds::TypeFlyGuard, 0, Position, Vector2(), this, 0, Random());
+        World().Spawn(NpcFlyGuard, 0, Position, Vector2(), this, 0, Random());
         return;
     case 13:
         FireProjectiles(Position, Vector2(7.0f, 0.0f), 8, ProjectileParams());
@@ -623,7 +631,7 @@ void Entity_NPC::ChampionDeathEffects()
 
 bool ResolvePlaceholderEntityType(int32_t& type, int32_t& variant)
 {
-    if (Run::IsAchievementUnlocked(NpcIds::AchievementNoPlaceholders))
+    if (Run::IsAchievementUnlocked(AchievementNoPlaceholders))
         return false;
     const bool hard = IsHardDifficulty();
     switch (type)

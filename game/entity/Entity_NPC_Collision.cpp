@@ -5,8 +5,10 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
+#include "entity/NpcTraits.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 
@@ -23,14 +25,7 @@ constexpr int32_t kStateAttack = 8;
 constexpr int32_t kStateMove = 4;
 constexpr int32_t kStateSpecial = 16;
 
-// Collectibles and effects that change what touching a player does.
-constexpr int32_t kCollectibleFlyFriend = 9;
-constexpr int32_t kCollectiblePoisonTouchA = 13;
-constexpr int32_t kCollectiblePoisonTouchB = 393;
-constexpr int32_t kCollectibleTurnToPoop = 236;
-constexpr int32_t kCollectibleBetterPoop = 202;
-constexpr int32_t kCollectibleRamming = 300;
-constexpr int32_t kCollectibleSpiderFriend = 377;
+// Item effects of the first player that harm an NPC touching it.
 constexpr int32_t kHarmingEffects[] = {77, 93, 83};
 constexpr int32_t kHarmingEffectWithCooldown = 299;
 
@@ -65,42 +60,10 @@ bool MeetsByCommonRuleOnly(int32_t t, int32_t u)
     return t >= EntNpcFirst && t <= EntNpcLast && !kHasContactRules[static_cast<size_t>(t)] && !IsOtherSideNamed(u);
 }
 
-bool IsWormFamily(int32_t type)
-{
-    return type == 21 || type == 23 || type == 31 || type == 55 || type == 243;
-}
-
-bool IsBodySegmentType(int32_t type)
-{
-    return type == 19 || type == 28 || type == 89 || type == 239;
-}
-
-bool IgnoresTears(int32_t type)
-{
-    switch (type)
-    {
-    case 23: case 25: case 41: case 62: case 91: case 245: case 254: case 292:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsSpiderKind(int32_t type)
-{
-    switch (type)
-    {
-    case 85: case 94: case 206: case 207: case 215: case 250:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsLivingNpc(const Entity& entity)
 {
-    return entity.Type >= EntNpcFirst && entity.Type <= EntNpcLast && !IsInactiveNpcType(entity.Type) &&
-           !entity.IsDead();
+    return entity.Type >= EntNpcFirst && entity.Type <= EntNpcLast &&
+           !NpcTraits::Has(entity.Type, entity.Variant, NpcTrait::Inactive) && !entity.IsDead();
 }
 
 bool IsPlaying(const Entity& entity, const char* animation)
@@ -149,7 +112,7 @@ bool Entity_NPC::HandleCollision(Entity* other, bool first)
 {
     if (const int32_t answer = LuaCallbacks::PreNPCCollision(this, other, first); answer != 0)
         return answer > 0;
-    if (Type == NpcIds::TypeMimic || other->Type == NpcIds::TypeMimic || !MeetsByCommonRuleOnly(Type, other->Type) ||
+    if (Type == NpcMimic || other->Type == NpcMimic || !MeetsByCommonRuleOnly(Type, other->Type) ||
         HasEntityFlags(EntityFlag::Friendly))
         return HandleCollisionByRules(other, first);
     if (State == kStateAppear && AppearingPassesThrough())
@@ -163,13 +126,13 @@ bool Entity_NPC::HandleCollision(Entity* other, bool first)
 bool Entity_NPC::HandleCollisionByRules(Entity* other, bool first)
 {
     ContactPair pair{other, Type, Variant, other->Type, other->Variant, first, false};
-    if (Type == NpcIds::TypeMimic)
+    if (Type == NpcMimic)
     {
         pair.T = m_imitatedType;
         pair.TV = m_imitatedVariant;
     }
     // The type first: the cast would be paid for every pair of every frame.
-    if (const auto* mimic = pair.U == NpcIds::TypeMimic ? dynamic_cast<const Entity_NPC*>(other) : nullptr)
+    if (const auto* mimic = pair.U == NpcMimic ? dynamic_cast<const Entity_NPC*>(other) : nullptr)
     {
         pair.U = mimic->m_imitatedType;
         pair.UV = mimic->m_imitatedVariant;
@@ -214,7 +177,7 @@ Entity_NPC::Contact Entity_NPC::EarlyContactRule(const ContactPair& pair)
     }
     if (t == 410 && IsPlaying(*this, "RollLoop") && u == EntTear && other.SpawnerType == EntPlayer)
         Velocity += other.Velocity * 0.3f;
-    if (t == NpcIds::TypeBarrel && u == EntPlayer && I1 >= -3)
+    if (t == NpcBarrel && u == EntPlayer && I1 >= -3)
     {
         I1 = 0;
         return Contact::Ignore;
@@ -242,7 +205,7 @@ Entity_NPC::Contact Entity_NPC::EarlyContactRule(const ContactPair& pair)
     if (HasEntityFlags(EntityFlag::Friendly) &&
         (u == EntPlayer || (other.IsEnemy() && other.HasEntityFlags(EntityFlag::Friendly))))
         return Contact::Ignore;
-    if (!pair.Low && ((u == EntTear && IgnoresTears(t)) || u == EntProjectile))
+    if (!pair.Low && ((u == EntTear && NpcTraits::Has(t, pair.TV, NpcTrait::IgnoresTears)) || u == EntProjectile))
         return Contact::Ignore;
     if (State == kStateAppear && AppearingPassesThrough())
         return Contact::Ignore;
@@ -261,9 +224,9 @@ Entity_NPC::Contact Entity_NPC::KinContactRule(const ContactPair& pair) const
         return Contact::Ignore;
     if ((t == 62 && u == 62) || (t == 218 && u == 218))
         return Contact::Ignore;
-    if (IsWormFamily(t) && IsWormFamily(u) && !c)
+    if (NpcTraits::Has(t, pair.TV, NpcTrait::WormFamily) && NpcTraits::Has(u, pair.UV, NpcTrait::WormFamily) && !c)
         return Contact::Ignore;
-    if ((IsWormFamily(t) || t == 237) && u == 401 && StateOf(other) == kStateSpecial && !c)
+    if ((NpcTraits::Has(t, pair.TV, NpcTrait::WormFamily) || t == 237) && u == 401 && StateOf(other) == kStateSpecial && !c)
         return Contact::Ignore;
     if ((t == 206 || t == 207) && (u == 85 || u == 30) && !c)
         return Contact::Ignore;
@@ -273,7 +236,8 @@ Entity_NPC::Contact Entity_NPC::KinContactRule(const ContactPair& pair) const
         return Contact::Ignore;
     if ((t == 291) != (u == 291))
         return Contact::Ignore;
-    if (u == EntPlayer && IsSpiderKind(t) && FirstPlayer::HasCollectible(kCollectibleSpiderFriend))
+    if (u == EntPlayer && NpcTraits::Has(t, pair.TV, NpcTrait::SpiderFriendly) &&
+        FirstPlayer::HasCollectible(CollectibleSpiderFriend))
         return Contact::Collide;
     return Contact::Next;
 }
@@ -282,7 +246,7 @@ Entity_NPC::Contact Entity_NPC::TouchPlayer(const ContactPair& pair)
 {
     Entity* player = pair.Other;
     const bool harmless =
-        (pair.T == 80 || pair.T == 214 || pair.T == 249) && FirstPlayer::HasCollectible(kCollectibleFlyFriend);
+        (pair.T == 80 || pair.T == 214 || pair.T == 249) && FirstPlayer::HasCollectible(CollectibleFlyFriend);
     if (!harmless && CollisionDamage > 0.0f &&
         player->TakeDamage(CollisionDamage, 0, EntityRef::FromEntity(this), kContactCountdown) && m_isChampion &&
         m_championColor == 3 && player->CoinCount() > 0)
@@ -297,11 +261,11 @@ Entity_NPC::Contact Entity_NPC::TouchPlayer(const ContactPair& pair)
         }
         player->GainCoins(-dropped);
     }
-    if (player->HoldsCollectible(kCollectibleTurnToPoop) && CanReroll() && IsVulnerableEnemy() &&
+    if (player->HoldsCollectible(CollectiblePoopHearts) && CanReroll() && IsVulnerableEnemy() &&
         pair.T != NpcGoldenStatue && pair.T != 28 && pair.T != 213)
     {
         Remove();
-        const int32_t variant = player->HoldsCollectible(kCollectibleBetterPoop) ? 1 : 0;
+        const int32_t variant = player->HoldsCollectible(CollectibleBetterPoop) ? 1 : 0;
         if (Entity* poop = World().Spawn(NpcGoldenStatue, variant, Position, Vector2(), nullptr, 0, Random()))
             poop->SplatColor = ColorMod(0, 0, 0, 1, 39.0f / 255.0f, 25.0f / 255.0f, 22.0f / 255.0f);
     }
@@ -313,8 +277,8 @@ Entity_NPC::Contact Entity_NPC::TouchPlayer(const ContactPair& pair)
 
 void Entity_NPC::TouchPlayerWithItems(Entity* player)
 {
-    if ((player->HoldsCollectible(kCollectiblePoisonTouchA) ||
-         player->HoldsCollectible(kCollectiblePoisonTouchB)) &&
+    if ((player->HoldsCollectible(CollectiblePoisonTouchA) ||
+         player->HoldsCollectible(CollectiblePoisonTouchB)) &&
         !HasEntityFlags(EntityFlag::StatusImmune))
     {
         AddEntityFlags(EntityFlag::Marked);
@@ -328,7 +292,7 @@ void Entity_NPC::TouchPlayerWithItems(Entity* player)
         harming = harming || player->HoldsCollectibleEffect(effect);
     if (harming)
         TakeDamage(40.0f, kDamageContact, EntityRef::FromEntity(player), kContactCountdown);
-    if (player->HoldsCollectible(kCollectibleRamming) && player->Velocity.Length() > 4.0f)
+    if (player->HoldsCollectible(CollectibleRamming) && player->Velocity.Length() > 4.0f)
         TakeDamage(18.0f, kDamageContact, EntityRef::FromEntity(player), 0);
 }
 
@@ -352,7 +316,7 @@ Entity_NPC::Contact Entity_NPC::HarmOnContact(const ContactPair& pair)
     Entity& other = *pair.Other;
     const int32_t t = pair.T;
     const int32_t u = pair.U;
-    if (t == NpcIds::TypeFireplace && other.IsActiveEnemy(false))
+    if (t == NpcFireplace && other.IsActiveEnemy(false))
         other.TakeDamage(kFireplaceBurn, kDamageFire, EntityRef::FromEntity(this), 0);
     if (t == 63 && State == kStateAttack && !pair.Low && other.IsActiveEnemy(false))
         other.TakeDamage(10.0f, 0, EntityRef(), 0);
@@ -374,9 +338,10 @@ Entity_NPC::Contact Entity_NPC::HarmOnContact(const ContactPair& pair)
         other.Kill();
     if (t == 265 && State == kStateAttack && I1 == 1 && u == 39)
         other.Kill();
-    if (IsBodySegmentType(t) && IsBodySegmentType(u) && (IsSegmentOfSameBody(&other) || !pair.Charm))
+    if (NpcTraits::Has(t, pair.TV, NpcTrait::PushlessSegment) && NpcTraits::Has(u, pair.UV, NpcTrait::PushlessSegment) &&
+        (IsSegmentOfSameBody(&other) || !pair.Charm))
         return Contact::Ignore;
-    if (!pair.Low && t == NpcIds::TypeSwallower && GetParent() == nullptr && State == kStateAttack &&
+    if (!pair.Low && t == NpcSwallower && GetParent() == nullptr && State == kStateAttack &&
         other.PrimeSwallowed())
     {
         SwallowBomb(other);
@@ -387,7 +352,7 @@ Entity_NPC::Contact Entity_NPC::HarmOnContact(const ContactPair& pair)
         other.Remove();
         return Contact::Fight;
     }
-    if (!pair.Low && ((t == 36 && other.SpawnerType == 36) || t == NpcIds::TypeShopkeeper))
+    if (!pair.Low && ((t == 36 && other.SpawnerType == 36) || t == NpcShopkeeper))
         return Contact::Ignore;
     return Contact::Next;
 }
@@ -417,7 +382,7 @@ Entity_NPC::Contact Entity_NPC::TypeContactRule(const ContactPair& pair)
         return Contact::Ignore;
     if (t == 212 && u != 212)
         return Contact::Ignore;
-    if (t == NpcIds::TypeKeepsFirstPlayer && State == 7)
+    if (t == NpcKeepsFirstPlayer && State == 7)
     {
         I1 = u;
         I2 = pair.UV;
@@ -472,11 +437,11 @@ Entity_NPC::Contact Entity_NPC::TypeContactRule(const ContactPair& pair)
         if (u == EntPickup && pair.UV == 100)
             return Contact::Ignore;
     }
-    if ((t == 296 && (u == 296 || u == NpcDimFlash)) || (t == NpcDimFlash && u == 296))
+    if ((t == 296 && (u == 296 || u == NpcDarkBoss)) || (t == NpcDarkBoss && u == 296))
         return Contact::Ignore;
-    if (t == NpcDimFlash && u == EntPlayer)
+    if (t == NpcDarkBoss && u == EntPlayer)
         return Contact::Collide;
-    if (t == NpcDimFlash && !other.IsEnemy() && u != EntFamiliar)
+    if (t == NpcDarkBoss && !other.IsEnemy() && u != EntFamiliar)
         return Contact::Ignore;
     if (u == EntPlayer)
         return Contact::Collide;

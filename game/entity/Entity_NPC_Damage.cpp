@@ -3,9 +3,12 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
+#include "entity/NpcTraits.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 
@@ -15,15 +18,9 @@ namespace {
 
 constexpr int32_t kMaxChampionFlies = 4;
 constexpr int32_t kKillFlyFrames = 60;
-// Items of the first player that act on hits and kills.
-constexpr int32_t kCollectibleShowsHealth = 403;
-constexpr int32_t kCollectibleKillJar = 434;
+// The hit flags that fill the first player's kill jar.
 constexpr uint32_t kJarHitFlags = 0x8010;
-constexpr int32_t kCollectibleHeartOnKill = 225;
-constexpr int32_t kCollectibleSpiderOnKill = 234;
-// Trinkets that make the kill's heart rarer.
-constexpr int32_t kTrinketHeartRarer = 22;
-constexpr int32_t kTrinketHeartRarerSometimes = 75;
+// Shift triple of the draw that makes the kill's heart rarer.
 constexpr uint32_t kTrinketHeartShiftIdx = 13;
 // The familiar whose kills throw no spider.
 constexpr int32_t kFamiliarSpiderMaker = 73;
@@ -50,9 +47,9 @@ bool FromPlayer(const Entity* source)
 bool Entity_NPC::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)
 {
     const bool taken = Entity::TakeDamage(amount, flags, source, countdown);
-    if (taken && amount > 0.0f && IsActiveEnemy(false) && FirstPlayer::HasCollectible(kCollectibleShowsHealth))
+    if (taken && amount > 0.0f && IsActiveEnemy(false) && FirstPlayer::HasCollectible(CollectibleShowsHealth))
         ShowDamageNumber(amount);
-    if (FirstPlayer::HasCollectible(kCollectibleKillJar))
+    if (FirstPlayer::HasCollectible(CollectibleKillJar))
     {
         if (IsJarHit(source, flags))
             AddEntityFlags(EntityFlag::CountsForKillStreak);
@@ -74,7 +71,7 @@ bool Entity_NPC::TakeDamage(float amount, uint32_t flags, EntityRef source, int3
         {
             const float angle = RandomFloat() * 6.2831855f;
             const Vector2 at = Position + Vector2(std::cos(angle), std::sin(angle)) * Size;
-            if (Entity* fly = World().Spawn(NpcIds::TypeFlyGuard, 0, at, Vector2(), this, 0, Random()))
+            if (Entity* fly = World().Spawn(NpcFlyGuard, 0, at, Vector2(), this, 0, Random()))
             {
                 fly->SetSpawnerEntity(this);
                 if (auto* guard = dynamic_cast<Entity_NPC*>(fly))
@@ -104,11 +101,11 @@ void Entity_NPC::Kill()
 {
     if (!m_dead && IsActiveEnemy(true))
     {
-        if (FirstPlayer::HasCollectible(kCollectibleHeartOnKill))
+        if (FirstPlayer::HasCollectible(CollectibleHeartOnKill))
             DropHeartOnKill();
         if ((m_pendingDamageFlags & kDamageMarkedForHeart) != 0)
             World().Spawn(EntPickup, 10, Position, Vector2(), nullptr, 6, Random());
-        if (FirstPlayer::HasCollectible(kCollectibleSpiderOnKill) && !HitByFamiliarThisFrame(kFamiliarSpiderMaker))
+        if (FirstPlayer::HasCollectible(CollectibleSpiderOnKill) && !HitByFamiliarThisFrame(kFamiliarSpiderMaker))
             FirstPlayer::ThrowBlueSpider(Position);
     }
     Entity::Kill();
@@ -120,8 +117,8 @@ void Entity_NPC::DropHeartOnKill()
     const uint32_t odds = MaxHitPoints < 10.0f ? 100 : MaxHitPoints < 30.0f ? 20 : 10;
     if (m_dropRNG.RandomInt(odds) != 0)
         return;
-    bool rarer = FirstPlayer::HasTrinket(kTrinketHeartRarer);
-    if (!rarer && FirstPlayer::HasTrinket(kTrinketHeartRarerSometimes))
+    bool rarer = FirstPlayer::HasTrinket(TrinketFewerHearts);
+    if (!rarer && FirstPlayer::HasTrinket(TrinketHeartRarerSometimes))
     {
         RNG roomRng;
         if (const uint32_t seed = ActiveRoom().RoomSpawnSeed(); seed != 0)
@@ -151,7 +148,7 @@ void Entity_NPC::KillUnique()
 bool Entity_NPC::CanBeDamagedFromVelocity(const Vector2& velocity) const
 {
     int32_t facing = -1;
-    if (Type == 41 || Type == 254 || Type == 283)
+    if (NpcTraits::Has(Type, Variant, NpcTrait::ShieldFacesAnimation))
     {
         const std::string_view name = m_sprite.MainAnimation.GetName();
         if (name == "Up")
@@ -161,7 +158,7 @@ bool Entity_NPC::CanBeDamagedFromVelocity(const Vector2& velocity) const
         else
             facing = 3;
     }
-    else if (Type == 97)
+    else if (NpcTraits::Has(Type, Variant, NpcTrait::ShieldFacesMotion))
     {
         facing = GetVelocityDirection();
     }

@@ -5,8 +5,10 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
+#include "core/ids/CollectibleIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
+#include "entity/NpcTraits.h"
 #include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
@@ -22,21 +24,7 @@ constexpr int32_t kDashingType = 273;
 constexpr int32_t kStateDashing = 9;
 constexpr int kAfterImages = 7;
 // Items whose effect slows every enemy of the room.
-constexpr int32_t kSlowingEffects[] = {232, 66};
-// The kind that is always slowed with the room.
-constexpr int32_t kAlwaysSlowedType = 212;
-
-// Segment kinds whose body parts show no overlay but burning.
-bool IsSegmentKind(int32_t type)
-{
-    switch (type)
-    {
-    case 19: case 28: case 35: case 62: case 89: case 216: case 239:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr int32_t kSlowingEffects[] = {CollectibleSlowTimeA, CollectibleSlowTimeB};
 
 } // namespace
 
@@ -72,7 +60,7 @@ bool Entity_NPC::IsSlowedWithTheRoom() const
         slowing = slowing || FirstPlayer::HasCollectibleEffect(effect);
     if (!slowing)
         return false;
-    return Type == kAlwaysSlowedType ||
+    return NpcTraits::Has(Type, Variant, NpcTrait::AlwaysSlowed) ||
            !(HasEntityFlags(EntityFlag::StatusImmune) || HasEntityFlags(EntityFlag::Friendly));
 }
 
@@ -124,7 +112,7 @@ void Entity_NPC::Render(const Vector2& offset)
         const AnmFrame* null = m_sprite.Loaded ? m_sprite.GetCurrentNullFrame("OverlayEffect") : nullptr;
         if (null != nullptr && null->Visible)
         {
-            const bool hiddenSegment = overlay != std::string_view("Burning") && IsSegmentKind(Type) &&
+            const bool hiddenSegment = overlay != std::string_view("Burning") && NpcTraits::Has(Type, Variant, NpcTrait::SegmentedBody) &&
                                        GetParent() != nullptr;
             if (!hiddenSegment)
             {
@@ -147,7 +135,7 @@ void Entity_NPC::Render(const Vector2& offset)
     }
 
     if (!FirstPlayer::HasCollectible(kHealthBarItem) || !m_healthBarSprite.Loaded || m_dead ||
-        IsInactiveNpcType(Type) || m_sprite.Color.Tint[3] <= 0.0f ||
+        NpcTraits::Has(Type, Variant, NpcTrait::Inactive) || m_sprite.Color.Tint[3] <= 0.0f ||
         m_entityCollisionClass == EntityCollisionClass::None || HasEntityFlags(EntityFlag::NoHealthBar))
         return;
     const float ratio = MaxHitPoints > 0.0f ? std::clamp(HitPoints / MaxHitPoints, 0.0f, 1.0f) : 0.0f;

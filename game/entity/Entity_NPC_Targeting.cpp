@@ -5,6 +5,7 @@
 #include "core/Run.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
+#include "entity/NpcTraits.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
 
@@ -57,8 +58,8 @@ Entity* Entity_NPC::ChooseCharmTarget()
         Entity* other = all.Data[i];
         if (other == this || Run::FrameCount() - other->GetSpawnFrame() <= 1 || !other->IsVulnerableEnemy())
             continue;
-        if (other->Type < EntNpcFirst || other->Type > EntNpcLast || IsInactiveNpcType(other->Type) ||
-            other->IsDead() || IsSegmentOfSameBody(other) || other->HasEntityFlags(EntityFlag::Friendly))
+        if (other->Type < EntNpcFirst || other->Type > EntNpcLast ||
+            NpcTraits::Has(other->Type, other->Variant, NpcTrait::Inactive) || other->IsDead() || IsSegmentOfSameBody(other) || other->HasEntityFlags(EntityFlag::Friendly))
             continue;
         if (Type == NpcNeverSameBody && other->Type == NpcNeverSameBody)
             continue;
@@ -76,7 +77,7 @@ Entity* Entity_NPC::ChooseCharmTarget()
 
 Entity* Entity_NPC::GetPlayerTarget()
 {
-    if (Type == NpcIds::TypeFirstPlayerOnly)
+    if (Type == NpcFirstPlayerOnly)
         return Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (HasEntityFlags(EntityFlag::Charmed) && (GetTarget() == nullptr || IsRetargetFrame(*this)))
         ChooseCharmTarget();
@@ -88,7 +89,7 @@ Entity* Entity_NPC::GetPlayerTarget()
     Entity* chosen = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (chosen == nullptr)
         return nullptr;
-    if (Type != NpcIds::TypeKeepsFirstPlayer)
+    if (Type != NpcKeepsFirstPlayer)
         chosen = NearestPlayerOrDecoy(chosen);
     Entity* standIn = chosen->TargetStandIn();
     return standIn != nullptr ? standIn : chosen;
@@ -150,7 +151,7 @@ Vector2 Entity_NPC::CalcTargetPosition(float limit)
     if (!HasEntityFlags(EntityFlag::Feared) && !HasEntityFlags(EntityFlag::Shrunk))
         return targetPosition;
     // Kinds that hold their course even when they would flee.
-    if ((Type == 16 && Variant != 2) || Type == 22 || Type == 205)
+    if (NpcTraits::Has(Type, Variant, NpcTrait::NeverFlees))
         return targetPosition;
 
     Vector2 toward = targetPosition - Position;
@@ -200,10 +201,9 @@ void Entity_NPC::PlaySound(int32_t id, float volume, int32_t delay, bool loop, f
 
 bool Entity_NPC::CanReroll() const
 {
-    if ((Type == 79 && Variant == 20) || (Type == 228 && Variant == 10) || (Type == 216 && Variant == 10) ||
-        (Type == 260 && Variant == 10 && GetParent() != nullptr) || (Type == 68 && Variant >= 10))
-        return false;
-    if (Type == NpcIds::TypeShopkeeper || Type == NpcIds::TypeFireplace || Type == 291 || Type == 294)
+    const NpcTrait traits = NpcTraits::Of(Type, Variant);
+    if (Contains(traits, NpcTrait::NeverRerolled) ||
+        (Contains(traits, NpcTrait::NeverRerolledAsChild) && GetParent() != nullptr))
         return false;
     return !IsBoss();
 }

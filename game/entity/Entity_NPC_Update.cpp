@@ -5,10 +5,18 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/RunRuleIds.h"
+#include "core/ids/SeedEffectIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
+#include "entity/NpcTraits.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
@@ -26,16 +34,8 @@ constexpr int32_t kPathCheckFrames = 60;
 constexpr int32_t kPathCheckRoomAge = 900;
 constexpr float kSlowedFriction = 0.7f;
 constexpr float kStillFriction = 0.01f;
-// The challenge whose rooms run fast.
-constexpr int32_t kChallengeFastRoom = 22;
-// Items and rules of a finished death.
-constexpr int32_t kItemKillJar = 434;
-constexpr int32_t kItemGasChain = 466;
-constexpr int32_t kItemFriendsCharge = 382;
-constexpr int32_t kChallengeFriendsCharge = 33;
+// The gas cloud a finished death leaves under the gas chain item.
 constexpr float kGasRadius = 85.0f;
-// The collectible that freezes enemies now and then; its odds improve with luck.
-constexpr int32_t kCollectibleFreezer = 514;
 constexpr int32_t kFreezeThawFrames = 50;
 constexpr float kThawJump = 7.0f;
 // Floor camouflage: an NPC shows the floor a little darker than it is.
@@ -47,12 +47,12 @@ constexpr int32_t kCamouflageRefreshFrames = 30;
 // The players' belongings that act on every NPC each step, asked in one call; bit i answers
 // query i.
 constexpr PlayerItemQuery kAuraQueries[] = {
-    {PlayerItemQuery::FirstPlayerCollectible, NpcIds::CollectiblePoisonAura},
-    {PlayerItemQuery::FirstPlayerCollectibleEffect, NpcIds::EffectConfusingAura},
-    {PlayerItemQuery::FirstPlayerCollectible, kCollectibleFreezer},
-    {PlayerItemQuery::AnyPlayerCollectibleEffect, NpcIds::EffectFearAura},
-    {PlayerItemQuery::FirstPlayerCollectibleEffect, NpcIds::EffectSlowRoomA},
-    {PlayerItemQuery::FirstPlayerCollectibleEffect, NpcIds::EffectSlowRoomB},
+    {PlayerItemQuery::FirstPlayerCollectible, CollectiblePoisonAura},
+    {PlayerItemQuery::FirstPlayerCollectibleEffect, CollectibleConfusingAura},
+    {PlayerItemQuery::FirstPlayerCollectible, CollectibleFreezer},
+    {PlayerItemQuery::AnyPlayerCollectibleEffect, CollectibleFearAura},
+    {PlayerItemQuery::FirstPlayerCollectibleEffect, CollectibleSlowTimeA},
+    {PlayerItemQuery::FirstPlayerCollectibleEffect, CollectibleSlowTimeB},
 };
 constexpr uint32_t kAuraPoison = 1u << 0;
 constexpr uint32_t kAuraConfusing = 1u << 1;
@@ -75,31 +75,10 @@ int32_t BurstSize(float size, float shadow, bool allowHuge)
     return size < 13.0f ? 1 : 2;
 }
 
-bool IsVermin(int32_t type)
-{
-    switch (type)
-    {
-    case 13: case 14: case 18: case 214: case 222: case 249: case 296:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsSpiderKind(int32_t type)
-{
-    return type == 85 || type == 94 || type == 215 || type == 250;
-}
-
-bool FlushesOnDeath(int32_t type)
-{
-    return type == 217 || type == 220 || type == 223 || type == 261 || type == 402;
-}
-
 // A slowing aura of the players, or the broken watch's slow state outside the fast-room challenge.
 bool IsRoomSlowed(const StepRules& rules, uint32_t auras)
 {
-    return (auras & kAuraSlowRoom) != 0 || (rules.Challenge != kChallengeFastRoom && rules.RoomWatchState == 1);
+    return (auras & kAuraSlowRoom) != 0 || (rules.Challenge != ChallengeFastMusic && rules.RoomWatchState == 1);
 }
 
 } // namespace
@@ -179,7 +158,7 @@ void Entity_NPC::UpdateAppear()
         UpdateAI();
         if (m_isChampion && m_championColor == 17)
         {
-            if (Entity* guard = World().Spawn(NpcIds::TypeGuardian, 0, Position, Vector2(), this, 0, Random()))
+            if (Entity* guard = World().Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
                 guard->SetParent(this);
         }
         if (HasEntityFlags(EntityFlag::Appearing))
@@ -194,7 +173,7 @@ void Entity_NPC::UpdateAppear()
     else if (m_appearFrame == kAppearPoofFrame)
     {
         const int32_t size = Size < 13.0f ? 1 : (Size >= 18.0f || ShadowSize > 30.0f ? 3 : 2);
-        if (Entity* poof = World().Spawn(EntEffect, NpcIds::EffectPoof, Position, Vector2(), this, size, Random()))
+        if (Entity* poof = World().Spawn(EntEffect, EffectPoof, Position, Vector2(), this, size, Random()))
         {
             poof->PositionOffset = PositionOffset;
             poof->DepthOffset = PositionOffset.Y + 1.0f;
@@ -202,11 +181,11 @@ void Entity_NPC::UpdateAppear()
     }
     else if (m_appearFrame == kAppearShowFrame)
     {
-        if (Type != NpcIds::TypeHiddenOnAppear)
+        if (Type != NpcHiddenOnAppear)
             Visible = true;
         if (HasAnimation(m_sprite, "Appear"))
         {
-            if (Type != NpcIds::TypeKeepsOverlayOnAppear)
+            if (Type != NpcKeepsOverlayOnAppear)
                 m_sprite.RemoveOverlay();
             m_sprite.Play("Appear", true);
         }
@@ -227,7 +206,7 @@ void Entity_NPC::UpdateDeath()
     Friction *= kStillFriction;
     if (StateFrame == 0)
     {
-        if (State == kStateSpecialDeath && FlushesOnDeath(Type))
+        if (State == kStateSpecialDeath && NpcTraits::Has(Type, Variant, NpcTrait::FlushesOnDeath))
         {
             if (HasAnimation(m_sprite, "Flush"))
             {
@@ -245,7 +224,7 @@ void Entity_NPC::UpdateDeath()
             {
                 m_sprite.Play("Death", true);
             }
-            else if (Type < 74 || Type > 76)
+            else if (!NpcTraits::Has(Type, Variant, NpcTrait::DiesWithBody))
             {
                 BloodExplode();
                 FinishDeath();
@@ -317,11 +296,11 @@ void Entity_NPC::UpdateLivingEffects(Entity& player)
     {
         const Vector2 away = Position - player.Position;
         const float distance = away.Length();
-        if (FirstPlayer::HasCollectible(NpcIds::CollectibleRepelAura) && distance > 0.0f && distance < 80.0f &&
+        if (FirstPlayer::HasCollectible(CollectibleRepelAura) && distance > 0.0f && distance < 80.0f &&
             Random() % 3 == 0)
             Velocity += away * ((80.0f - distance) * RandomFloat() * 0.1f * Velocity.Length() * 0.2f + 0.05f) /
                         distance;
-        if (FirstPlayer::HasTrinket(NpcIds::TrinketLure) && distance > 0.0f)
+        if (FirstPlayer::HasTrinket(TrinketLure) && distance > 0.0f)
             Velocity += away * (-0.5f / distance);
     }
     const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
@@ -340,25 +319,25 @@ void Entity_NPC::UpdateLivingEffects(Entity& player)
 
 void Entity_NPC::UpdateDeathBurst()
 {
-    if (IsVermin(Type))
+    if (NpcTraits::Has(Type, Variant, NpcTrait::VerminBurst))
     {
-        if (Entity* burst = World().Spawn(EntEffect, NpcIds::EffectVerminBurst, Position, Vector2(), this, 0, Random()))
+        if (Entity* burst = World().Spawn(EntEffect, EffectVerminBurst, Position, Vector2(), this, 0, Random()))
             burst->SetColor(SplatColor, -1, 255, false, false);
     }
-    else if (IsSpiderKind(Type))
+    else if (NpcTraits::Has(Type, Variant, NpcTrait::SpiderBurst))
     {
-        if (Entity* burst = World().Spawn(EntEffect, NpcIds::EffectSpiderBurst, Position, Vector2(), this, 0, Random()))
+        if (Entity* burst = World().Spawn(EntEffect, EffectSpiderBurst, Position, Vector2(), this, 0, Random()))
             burst->SetColor(SplatColor, -1, 255, false, false);
     }
     else if (m_config != nullptr && (m_config->GibFlags & EntityConfig::kGibPoop) != 0)
     {
-        Run::PlaySound(NpcIds::SoundPoopBurst, 0.9f, 2, false, 1.0f);
-        World().Spawn(EntEffect, NpcIds::EffectPoopBurst, Position, Vector2(), this, 0, Random());
+        Run::PlaySound(SoundPoopBurst, 0.9f, 2, false, 1.0f);
+        World().Spawn(EntEffect, EffectPoopBurst, Position, Vector2(), this, 0, Random());
     }
     else if (!HasEntityFlags(EntityFlag::NoBloodSplat))
     {
         const int32_t size = BurstSize(Size, ShadowSize, true);
-        if (Entity* burst = World().Spawn(EntEffect, NpcIds::EffectBloodBurst, Position, Vector2(), this, size, Random()))
+        if (Entity* burst = World().Spawn(EntEffect, EffectBloodBurst, Position, Vector2(), this, size, Random()))
         {
             burst->SetColor(SplatColor, -1, 255, false, false);
             burst->DepthOffset = 10.0f;
@@ -373,7 +352,7 @@ void Entity_NPC::UpdateDeathBurst()
             World().Spawn(EntPickup, 20, Position, velocity, this, 1, Random());
         }
     }
-    if (IsBoss() || Type == NpcIds::TypeSwallower)
+    if (IsBoss() || Type == NpcSwallower)
     {
         State = kStateDeath;
         StateFrame = 0;
@@ -397,11 +376,11 @@ void Entity_NPC::UpdateAlways()
     if (m_sprite.MainAnimation.EventsThisFrame != 0)
         SpawnPoofAtEvent();
     Entity::Update();
-    if (rules.Challenge == kChallengeFastRoom || rules.RoomWatchState == 2)
+    if (rules.Challenge == ChallengeFastMusic || rules.RoomWatchState == 2)
         ApplyRoomTimeShift(rules);
     // Without a special seed and the drain flag the seed rules change nothing.
     const bool anySeed = Run::HasAnySeedEffect();
-    if (anySeed || rules.HasDebugFlag(NpcIds::DebugFlagDrain))
+    if (anySeed || rules.HasDebugFlag(DebugFlagDrain))
         ApplySeedEffects(rules, anySeed);
     m_sprite.Scale = Vector2(1.0f, 1.0f) * m_scale;
     SpawnWaterRipple(rules);
@@ -443,7 +422,7 @@ void Entity_NPC::ApplyFreezer()
         head->AddEntityFlags(EntityFlag::Frozen);
         head->ShareStatusWithSegments();
     }
-    if (Type < EntNpcFirst || Type > EntNpcLast || IsInactiveNpcType(Type) || m_dead ||
+    if (Type < EntNpcFirst || Type > EntNpcLast || NpcTraits::Has(Type, Variant, NpcTrait::Inactive) || m_dead ||
         !HasEntityFlags(EntityFlag::Frozen) || m_freezeCountdown >= 1 || !IsFrame(kFreezeThawFrames, 0))
         return;
     head->ClearEntityFlags(EntityFlag::Frozen);
@@ -461,7 +440,7 @@ void Entity_NPC::ApplyFreezer()
 
 void Entity_NPC::ApplyRoomSlowdown()
 {
-    const bool exempt = Type != 212 &&
+    const bool exempt = !NpcTraits::Has(Type, Variant, NpcTrait::AlwaysSlowed) &&
                         (HasEntityFlags(EntityFlag::StatusImmune) || HasEntityFlags(EntityFlag::Friendly));
     if (exempt)
         return;
@@ -474,7 +453,7 @@ void Entity_NPC::SpawnPoofAtEvent()
 {
     if (!m_sprite.IsEventTriggered("poof02"))
         return;
-    Entity* poof = World().Spawn(EntEffect, NpcIds::EffectSmallPoof, Position, Vector2(), this, 0, Random());
+    Entity* poof = World().Spawn(EntEffect, EffectSmallPoof, Position, Vector2(), this, 0, Random());
     if (poof == nullptr)
         return;
     if (const AnmFrame* null = m_sprite.GetCurrentNullFrame("poof02"))
@@ -489,7 +468,7 @@ void Entity_NPC::SpawnPoofAtEvent()
 // The fast-room challenge and a sped-up room move NPCs further each frame.
 void Entity_NPC::ApplyRoomTimeShift(const StepRules& rules)
 {
-    if (rules.Challenge == kChallengeFastRoom)
+    if (rules.Challenge == ChallengeFastMusic)
         Position += Velocity * 0.75f;
     else if (rules.RoomWatchState == 2)
         Position += Velocity * 0.5f;
@@ -501,12 +480,12 @@ void Entity_NPC::SpawnWaterRipple(const StepRules& rules)
     if (!rules.RoomHasWater)
         return;
     const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
-    if (!walking || !Visible || Type < EntNpcFirst || Type > EntNpcLast || IsInactiveNpcType(Type) || m_dead ||
-        Velocity.Length() <= 1.0f || !IsFrame(7, Index) ||
-        GetEntityCollisionClass() == EntityCollisionClass::None)
+    if (!walking || !Visible || Type < EntNpcFirst || Type > EntNpcLast ||
+        NpcTraits::Has(Type, Variant, NpcTrait::Inactive) || m_dead || Velocity.Length() <= 1.0f ||
+        !IsFrame(7, Index) || GetEntityCollisionClass() == EntityCollisionClass::None)
         return;
     Entity* ripple =
-        World().Spawn(EntEffect, NpcIds::EffectWaterRipple, Position + Velocity, Velocity * 0.5f, this, 0, Random());
+        World().Spawn(EntEffect, EffectWaterRipple, Position + Velocity, Velocity * 0.5f, this, 0, Random());
     if (ripple == nullptr)
         return;
     ripple->GetSprite().Scale = Vector2(1.0f, 1.0f) * (Size * 0.05f * m_scale);
@@ -516,16 +495,16 @@ void Entity_NPC::SpawnWaterRipple(const StepRules& rules)
 
 void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
 {
-    if (anySeed && Run::HasSeedEffect(NpcIds::SeedShadowEnemies))
+    if (anySeed && Run::HasSeedEffect(SeedShadowEnemies))
     {
         SetColor(ColorMod(0, 0, 0, 0, 0, 0, 0), -1, 255, false, false);
         ShadowSize = 0.0f;
     }
     if (anySeed &&
-        (Run::HasSeedEffect(NpcIds::SeedFloorCamouflageA) || Run::HasSeedEffect(NpcIds::SeedFloorCamouflageB)))
+        (Run::HasSeedEffect(SeedFloorCamouflageA) || Run::HasSeedEffect(SeedFloorCamouflageB)))
         ApplyFloorCamouflage();
-    const bool debugDrain = rules.HasDebugFlag(NpcIds::DebugFlagDrain);
-    const bool drainSeed = anySeed && Run::HasSeedEffect(NpcIds::SeedDrainBosses);
+    const bool debugDrain = rules.HasDebugFlag(DebugFlagDrain);
+    const bool drainSeed = anySeed && Run::HasSeedEffect(SeedDrainBosses);
     if (!drainSeed && !debugDrain)
         return;
     if (drainSeed)
@@ -542,15 +521,15 @@ void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
     if (HitPoints > 0.0f)
         return;
     const int32_t bossId = ActiveRoom().RoomBossID();
-    if (Type >= 74 && Type <= 76 && GetEntityCollisionClass() != EntityCollisionClass::None)
+    const NpcTrait traits = NpcTraits::Of(Type, Variant);
+    if (Contains(traits, NpcTrait::DiesWithBody) && GetEntityCollisionClass() != EntityCollisionClass::None)
     {
         // These parts of a larger boss die with their body and keep a sliver to show it.
         m_invincible = false;
         m_dead = true;
         HitPoints = 1.0f;
     }
-    else if (debugDrain || Type == 36 || (Type >= 71 && Type <= 73) || Type == 78 || Type == 262 || Type == 263 ||
-             (Type == 260 && Variant == 10) || ActiveRoom().RoomType() == 17 || bossId == 55 ||
+    else if (debugDrain || Contains(traits, NpcTrait::DrainKills) || ActiveRoom().RoomType() == 17 || bossId == 55 ||
              (bossId == 24 && Type == 81))
     {
         m_invincible = false;
@@ -589,9 +568,9 @@ float Entity_NPC::SeedDrainPerFrame(bool debugDrain) const
 {
     const int32_t bossId = ActiveRoom().RoomBossID();
     float drain = MaxHitPoints / 900.0f;
-    if ((Type == 260 && Variant == 10) || (Type >= 71 && Type <= 76) || (Type == 81 && bossId == 24))
+    if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsTriple) || (Type == 81 && bossId == 24))
         drain *= 3.0f;
-    if (Type == 274 || Type == 275)
+    if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsThird))
         drain *= m_invincible ? 0.0f : 0.33333f;
     if (bossId == 55)
         drain *= 4.0f;
@@ -609,11 +588,11 @@ bool Entity_NPC::UpdateAI()
 {
     if (LuaCallbacks::PreNPCUpdate(this))
         return true;
-    if (Type == NpcIds::TypeSleeper)
+    if (Type == NpcSleeper)
     {
         if (State != kStateInit)
         {
-            if (NpcRoutineTable::Routine routine = NpcRoutineTable::Find(NpcIds::TypeSleeperWakes))
+            if (NpcRoutineTable::Routine routine = NpcRoutineTable::Find(NpcSleeperWakes))
                 routine(*this);
         }
         else
@@ -625,7 +604,7 @@ bool Entity_NPC::UpdateAI()
     {
         routine(*this);
     }
-    if ((Type == 274 || Type == 275) && Variant == 0 && m_dead)
+    if (m_dead && NpcTraits::Has(Type, Variant, NpcTrait::NotifiesKillWhenDead))
         ClearEntityFlags(EntityFlag::NoKillNotify);
     LuaCallbacks::PostNPCUpdate(this);
     return false;
@@ -646,17 +625,17 @@ void Entity_NPC::FinishDeath()
         const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 0.0f) : Position;
         World().Spawn(EntPickup, 10, position, Vector2(), nullptr, 6, Random());
     }
-    if (HasEntityFlags(EntityFlag::CountsForKillStreak) && FirstPlayer::CarriesItem(kItemKillJar))
+    if (HasEntityFlags(EntityFlag::CountsForKillStreak) && FirstPlayer::CarriesItem(CollectibleKillJar))
         FirstPlayer::AddJarKill();
-    if (Type == NpcIds::TypeStaysAfterDeath)
+    if (Type == NpcDarkBoss)
         AddEntityFlags(EntityFlag::FloorDecal);
     else
         Remove();
-    if (FirstPlayer::CarriesItem(kItemGasChain) &&
+    if (FirstPlayer::CarriesItem(CollectibleGasChain) &&
         (HasEntityFlags(EntityFlag::GasOnDeath) || !ActiveRoom().IsRoomFirstEnemyDead()))
         SpreadGasOnDeath();
-    if (HasEntityFlags(EntityFlag::Friendly) && Run::Challenge() == kChallengeFriendsCharge &&
-        (SpawnerType == EntPlayer || SpawnerType == EntFamiliar) && FirstPlayer::CarriesItem(kItemFriendsCharge))
+    if (HasEntityFlags(EntityFlag::Friendly) && Run::Challenge() == ChallengeFriendsCharge &&
+        (SpawnerType == EntPlayer || SpawnerType == EntFamiliar) && FirstPlayer::CarriesItem(CollectibleFriendsCharge))
         FirstPlayer::FullChargeActiveItem();
     ActiveRoom().SetRoomFirstEnemyDead();
     ActiveRoom().RecordRoomDeath(*this);

@@ -1,10 +1,11 @@
 #include "core/Run.h"
 #include "entity/Entity.h"
+#include "entity/NpcTraits.h"
 #include "entity/VectorDirection.h"
 
 bool Entity::IsActiveEnemy(bool includeDead) const
 {
-    return IsEnemy() && !IsInactiveNpcType(Type) && (!m_dead || includeDead);
+    return IsEnemy() && !NpcTraits::Has(Type, Variant, NpcTrait::Inactive) && (!m_dead || includeDead);
 }
 
 bool Entity::IsVulnerableEnemy() const

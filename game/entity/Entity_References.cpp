@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "entity/Entity.h"
+#include "entity/NpcTraits.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ bool Entity::HasCommonParentWithEntity(Entity* other)
 
 bool Entity::IsSegmentOfSameBody(Entity* other)
 {
-    if (!IsSegmentedBodyType(Type))
+    if (!NpcTraits::Has(Type, Variant, NpcTrait::SegmentedBody))
         return false;
     return other == nullptr || HasCommonParentWithEntity(other);
 }

@@ -3,9 +3,12 @@
 #include <limits>
 
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "entity/FirstPlayer.h"
+#include "entity/NpcTraits.h"
 #include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
@@ -208,7 +211,7 @@ bool Entity::ApplyCharm(int32_t duration)
     AddEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly);
     m_charmedCountdown = 0;
     EntityList* list = ActiveRoom().RoomEntities();
-    if (list != nullptr && !IsBoss() && IsEnemy() && !IsInactiveNpcType(Type) && !m_dead)
+    if (list != nullptr && !IsBoss() && IsEnemy() && !NpcTraits::Has(Type, Variant, NpcTrait::Inactive) && !m_dead)
         list->AddPersistentEntity(this);
     CheckFriendsAchievement();
     return true;

@@ -5,6 +5,7 @@
 #include "System/Log.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
+#include "core/ids/SeedEffectIds.h"
 #include "entity/Entity.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"

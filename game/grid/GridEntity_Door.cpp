@@ -4,16 +4,18 @@
 #include <numbers>
 
 #include "System/Log.h"
-#include "core/NamedIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/RunRuleIds.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
 #include "entity/FirstPlayer.h"
 #include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
-using namespace RoomRuleIds;
 
 namespace {
 
@@ -139,7 +141,7 @@ bool GridEntity_Door::HasMinibossInRoom() const
 
 bool GridEntity_Door::IsSealedBossDoor() const
 {
-    return TargetRoomType == ROOM_BOSS && Run::Stage() == kStageSealedBoss;
+    return TargetRoomType == ROOM_BOSS && Run::Stage() == StageNine;
 }
 
 bool GridEntity_Door::GreedExitStillBarred() const
@@ -160,9 +162,9 @@ bool GridEntity_Door::IsTargetRoomArcade() const
     const int32_t t = TargetRoomType;
     if (t == ROOM_ARCADE)
         return true;
-    if ((t == ROOM_SHOP || t == ROOM_TREASURE || t == ROOM_LIBRARY) && FirstPlayer::HasCollectible(kCollectiblePayToPlay))
+    if ((t == ROOM_SHOP || t == ROOM_TREASURE || t == ROOM_LIBRARY) && FirstPlayer::HasCollectible(CollectiblePayToPlay))
         return true;
-    return Run::Challenge() == kChallengeEverythingLocked && !IsSecretType(t);
+    return Run::Challenge() == ChallengeEverythingLocked && !IsSecretType(t);
 }
 
 Vector2 GridEntity_Door::GetCellCentre() const
@@ -198,7 +200,7 @@ GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
             return VARIANT_LOCKED;
         if (IsSealedBossDoor())
             return VARIANT_LOCKED;
-        if (Run::Challenge() == kChallengeEverythingLocked && !IsSecretType(t))
+        if (Run::Challenge() == ChallengeEverythingLocked && !IsSecretType(t))
             return VARIANT_LOCKED;
     }
     if (greed && IsGreedTreasureTarget())
@@ -212,7 +214,7 @@ GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
     }
     if (HasMinibossInRoom() && !ActiveRoom().IsRoomClear() && !IsSecretType(t))
         return VARIANT_BARS;
-    if (TargetRoomIndex == kRoomIndexSealedVault)
+    if (TargetRoomIndex == RoomIndexSealedVault)
         return VARIANT_KEY_FAMILIAR_TARGET;
     return IsSecretRoomDoor() ? VARIANT_HIDDEN : VARIANT_UNLOCKED;
 }
@@ -326,9 +328,9 @@ float GridEntity_Door::LoadMainSprite()
         OpenAnimation = "Opened";
         return kDoorInset;
     }
-    if (TargetRoomIndex == kRoomIndexHollow || current == kRoomIndexHollow)
+    if (TargetRoomIndex == RoomIndexHollow || current == RoomIndexHollow)
     {
-        const bool inside = current == kRoomIndexHollow;
+        const bool inside = current == RoomIndexHollow;
         m_sprite.Load("gfx/grid/door_29_doortohollow.anm2", !inside);
         if (inside)
         {
@@ -338,7 +340,7 @@ float GridEntity_Door::LoadMainSprite()
         OpenAnimation = "Opened";
         return kDoorInset;
     }
-    if (TargetRoomIndex == kRoomIndexSealedVault || current == kRoomIndexSealedVault)
+    if (TargetRoomIndex == RoomIndexSealedVault || current == RoomIndexSealedVault)
     {
         m_sprite.Load("gfx/grid/door_24_sealedvaultdoor.anm2", true);
         CloseAnimation = "Closed";
@@ -346,7 +348,7 @@ float GridEntity_Door::LoadMainSprite()
     }
     if (IsRoomType(ROOM_BOSS))
     {
-        if (Run::Stage() == kStageSealedBoss)
+        if (Run::Stage() == StageNine)
         {
             m_sprite.Load("gfx/grid/door_30_sealedbossdoor.anm2", true);
             CloseAnimation = "Closed";
@@ -493,7 +495,7 @@ void GridEntity_Door::PlayOpenAnimation(int32_t age, bool golden)
     if (m_desc.Variant == VARIANT_LOCKED)
     {
         const bool goldenOpen = golden && !IsRoomType(ROOM_ARCADE) && !IsRoomType(ROOM_CHALLENGE) &&
-                                !FirstPlayer::HasCollectible(kCollectiblePayToPlay);
+                                !FirstPlayer::HasCollectible(CollectiblePayToPlay);
         m_sprite.Play(goldenOpen ? "GoldenKeyOpen" : OpenLockedAnimation, true);
     }
     else

@@ -2,7 +2,12 @@
 #include <numbers>
 
 #include "Math/Random.h"
-#include "core/NamedIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EventCounterIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
@@ -12,7 +17,6 @@
 #include "entity/FirstPlayer.h"
 
 using ZIRK::Math::Vector2;
-using namespace RoomRuleIds;
 
 namespace {
 
@@ -52,7 +56,7 @@ void GridEntity_Door::Open()
     if (challengeDoor)
     {
         if (TargetRoomType == ROOM_CHALLENGE && !World().CanOpenChallengeRoom(TargetRoomIndex) &&
-            !FirstPlayer::HasCollectibleEffect(kCollectibleChallengeKey))
+            !FirstPlayer::HasCollectibleEffect(CollectibleChallengeKey))
             return;
         if (CurrentRoomType == ROOM_CHALLENGE && World().IsAmbushActive())
             return;
@@ -131,9 +135,9 @@ bool GridEntity_Door::TryUnlock(bool force)
     PlayStateAnimation();
     SetDoorVariant(VARIANT_UNLOCKED);
     if (IsSealedBossDoor())
-        Run::PlaySound(kSoundSealedDoorUnlock, 1.0f, 2, false, kSoundPitchSealedUnlock);
+        Run::PlaySound(SoundSealedDoorUnlock, 1.0f, 2, false, kSoundPitchSealedUnlock);
     else
-        Run::PlaySound(kSoundUnlock, 1.0f, 2, false, 1.0f);
+        Run::PlaySound(SoundUnlock, 1.0f, 2, false, 1.0f);
     return true;
 }
 
@@ -141,7 +145,7 @@ bool GridEntity_Door::PayForUnlock(bool arcade) const
 {
     if (arcade && FirstPlayer::Coins() >= 1)
         return true;
-    if (!arcade && TargetRoomType == ROOM_SHOP && FirstPlayer::HasTrinket(kTrinketShopKey))
+    if (!arcade && TargetRoomType == ROOM_SHOP && FirstPlayer::HasTrinket(TrinketShopKey))
         return true;
     if (IsSealedBossDoor())
         return true;
@@ -152,7 +156,7 @@ bool GridEntity_Door::CanBlowOpen() const
 {
     const int32_t stage = Run::Stage();
     const bool clear = ActiveRoom().IsRoomClear();
-    if ((stage == kStageLastButOne || stage == kStageFinal) && !clear && Run::StageType() != kStageTypeAlternative)
+    if ((stage == kStageLastButOne || stage == kStageFinal) && !clear && Run::StageType() != StageTypeAlternative)
         return false;
     if (TargetRoomType == 0 || IsOpen())
         return false;
@@ -179,7 +183,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
 {
     const bool hidden = m_desc.Variant == VARIANT_HIDDEN;
     if (hidden && IsSecretType(TargetRoomType) && World().RoomVisitedCount(TargetRoomIndex) == 0)
-        World().CrossfadeMusicKeepingQueue(kMusicSecretJingle);
+        World().CrossfadeMusicKeepingQueue(MusicSecretJingle);
     if (hidden || m_desc.Variant == VARIANT_UNSET)
         World().UncoverHiddenDoor(World().CurrentRoomIndex(), Slot);
     if (!CanBlowOpen())
@@ -198,7 +202,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
         OpenAnimation = "Break";
         if (fromExplosion)
         {
-            SpawnRubble(kEffectDoorRubble);
+            SpawnRubble(EffectRubble);
             SpawnDust();
         }
     }
@@ -207,13 +211,13 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
         OpenAnimation = "Opened";
         if (fromExplosion)
         {
-            SpawnRubble(kEffectRockRubble);
+            SpawnRubble(EffectRockGib);
             SpawnDust();
         }
     }
     if (m_desc.Variant == VARIANT_CRACKED)
     {
-        SpawnRubble(kEffectDoorRubble);
+        SpawnRubble(EffectRubble);
         if (m_desc.State == STATE_CLOSED)
         {
             m_desc.State = STATE_DAMAGED;
@@ -235,7 +239,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
     PlayStateAnimation();
     World().UpdateLevelVisibility();
     if (fromExplosion)
-        World().IncreaseEventCounter(kEventCounterDoorsBlown, 1);
+        World().IncreaseEventCounter(EventDoorsBlown, 1);
     return true;
 }
 
@@ -259,7 +263,7 @@ void GridEntity_Door::SpawnDust()
         const float angle = Unit() * 2.0f * std::numbers::pi_v<float>;
         const Vector2 position = centre + Vector2(std::cos(angle), std::sin(angle)) * r;
         const Vector2 velocity = d * -b + Vector2(-d.Y, d.X) * a;
-        Entity* cloud = World().Spawn(kDustType, kEffectDust, position, velocity, nullptr, 0, seed);
+        Entity* cloud = World().Spawn(kDustType, EffectRockChip, position, velocity, nullptr, 0, seed);
         float spin = Unit() * 10.0f + 2.0f;
         const uint32_t life = Random() % 15 + 15;
         if (cloud == nullptr)

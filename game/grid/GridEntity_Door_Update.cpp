@@ -1,6 +1,9 @@
 #include <cmath>
 
-#include "core/NamedIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/RunRuleIds.h"
+#include "core/ids/SoundIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
@@ -10,7 +13,6 @@
 #include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
-using namespace RoomRuleIds;
 
 namespace {
 
@@ -33,7 +35,7 @@ void GridEntity_Door::Update()
     UpdateOpenedAnimation();
     UpdateCurseDamage();
     if (TargetRoomType == ROOM_CHALLENGE && !IsSecretType(CurrentRoomType) && m_desc.Variant != VARIANT_UNLOCKED &&
-        !World().CanOpenChallengeRoom(TargetRoomIndex) && !FirstPlayer::HasCollectibleEffect(kCollectibleChallengeKey))
+        !World().CanOpenChallengeRoom(TargetRoomIndex) && !FirstPlayer::HasCollectibleEffect(CollectibleChallengeKey))
         Close(false);
     if (m_sprite.Loaded)
         m_sprite.Update();
@@ -44,9 +46,9 @@ void GridEntity_Door::Update()
 
 void GridEntity_Door::UpdateCollision()
 {
-    const bool opening = IsOpen() && FirstPlayer::ItemState() != kItemStateWalksThroughDoors;
+    const bool opening = IsOpen() && FirstPlayer::ItemState() != CollectibleWalksThroughDoors;
     // These doors let nobody through before their opening has played out.
-    const bool waits = TargetRoomIndex == kRoomIndexSealedVault || World().CurrentRoomIndex() == kRoomIndexSealedVault ||
+    const bool waits = TargetRoomIndex == RoomIndexSealedVault || World().CurrentRoomIndex() == RoomIndexSealedVault ||
                        IsSealedBossDoor();
     if (opening && (!waits || m_sprite.IsFinished(m_sprite.MainAnimation.GetName())))
     {
@@ -56,7 +58,7 @@ void GridEntity_Door::UpdateCollision()
     SetCollisionClass(GridCollisionClass::Wall);
     if (m_sprite.IsPlaying(CloseAnimation) && !m_sprite.MainAnimation.IsLooping() &&
         m_sprite.GetFrame() == kCloseSoundFrame)
-        Run::PlaySound(kSoundDoorClose, 1.0f, kCloseSoundDelay, false, 1.0f);
+        Run::PlaySound(SoundDoorClose, 1.0f, kCloseSoundDelay, false, 1.0f);
 }
 
 void GridEntity_Door::UpdateOpenedAnimation()
@@ -100,7 +102,7 @@ void GridEntity_Door::UpdateScreenShake()
         return;
     Run::ShakeScreen(kShakeFrames);
     if (m_sprite.IsEventTriggered("ScreenshakeStart"))
-        Run::PlaySound(kSoundDoorShake, 1.0f, 2, false, kShakeSoundPitch);
+        Run::PlaySound(SoundDoorShake, 1.0f, 2, false, kShakeSoundPitch);
 }
 
 void GridEntity_Door::Render(const Vector2& offset)

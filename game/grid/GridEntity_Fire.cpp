@@ -6,8 +6,12 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Projectile.h"
@@ -16,7 +20,6 @@
 #include "entity/FirstPlayer.h"
 
 using ZIRK::Math::Vector2;
-using namespace GridDropIds;
 
 namespace {
 
@@ -31,7 +34,7 @@ constexpr const char* kBurning[3] = {"Flickering", "Flickering2", "Flickering3"}
 constexpr const char* kOut[3] = {"NoFire", "NoFire2", "NoFire3"};
 constexpr const char* kFlameStages[4] = {"FireStage00", "FireStage01", "FireStage02", "FireStage03"};
 // What a fire going out spawns, whose sounds are loaded with the fire.
-constexpr int32_t kSpawnedKinds[][2] = {{EntEffect, kEffectPoof}, {EntPickup, kPickupHeart}, {EntPickup, kPickupCoin}};
+constexpr int32_t kSpawnedKinds[][2] = {{EntEffect, EffectPoof}, {EntPickup, PickupHeart}, {EntPickup, PickupCoin}};
 
 // One draw of the global generator scaled into [0, 1].
 float Unit()
@@ -211,11 +214,11 @@ bool GridEntity_Fire::Hurt(int32_t damage)
 void GridEntity_Fire::PutOut()
 {
     const Vector2 position = GetPosition();
-    Run::PlaySound(kSoundFireOut, 0.85f, 2, false, 1.0f);
-    World().Spawn(EntEffect, kEffectPoof, Vector2(position.X, position.Y - 10.0f), Vector2(), nullptr, 0, Random());
+    Run::PlaySound(SoundFireOut, 0.85f, 2, false, 1.0f);
+    World().Spawn(EntEffect, EffectPoof, Vector2(position.X, position.Y - 10.0f), Vector2(), nullptr, 0, Random());
     SetPath(kPathOut);
     if (RandomFloat() >= 0.1f)
         return;
-    const bool heart = RandomFloat() < 0.25f && (!FirstPlayer::HasTrinket(kTrinketFewerHearts) || Random() % 5 == 0);
-    World().Spawn(EntPickup, heart ? kPickupHeart : kPickupCoin, position, Vector2(), nullptr, 0, Random());
+    const bool heart = RandomFloat() < 0.25f && (!FirstPlayer::HasTrinket(TrinketFewerHearts) || Random() % 5 == 0);
+    World().Spawn(EntPickup, heart ? PickupHeart : PickupCoin, position, Vector2(), nullptr, 0, Random());
 }

@@ -1,7 +1,7 @@
 #include "grid/GridEntity_Lock.h"
 
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridFirstPlayer.h"
 #include "entity/WorldServices.h"
 

@@ -7,7 +7,16 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "core/NamedIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/EventCounterIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SeedEffectIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "core/Run.h"
 #include "entity/Entity_NPC.h"
 #include "entity/EntityList.h"
@@ -17,7 +26,6 @@
 #include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
-using namespace GridDropIds;
 
 namespace {
 
@@ -32,8 +40,8 @@ constexpr float kAuraReach = 70.0f;
 constexpr int32_t kPoopCollectibles[] = {36, 236, 291};
 constexpr int32_t kPoopCollectiblesForHeart = 3;
 // What a breaking pile spawns, whose sounds are loaded with the pile.
-constexpr int32_t kSpawnedKinds[][2] = {{EntEffect, kEffectPoopBurst}, {EntEffect, kEffectPoopParticle},
-                                        {EntPickup, kPickupHeart}, {EntPickup, kPickupCoin}};
+constexpr int32_t kSpawnedKinds[][2] = {{EntEffect, EffectPoopBurst}, {EntEffect, EffectPoopGib},
+                                        {EntPickup, PickupHeart}, {EntPickup, PickupCoin}};
 
 Entity_Player* FirstPlayer()
 {
@@ -147,7 +155,7 @@ void GridEntity_Poop::LoadGraphics()
     SetCollisionClass(solid ? GridCollisionClass::Solid : GridCollisionClass::None);
     if (m_desc.Variant == Corn && m_desc.State < kStateBroken)
     {
-        if (auto* fly = dynamic_cast<Entity_NPC*>(SpawnAt(kTypeCornFly, 0, 0, position, Vector2(), Random())))
+        if (auto* fly = dynamic_cast<Entity_NPC*>(SpawnAt(NpcCornFly, 0, 0, position, Vector2(), Random())))
             fly->State = 0;
     }
     if (m_desc.Variant == Red && m_desc.State >= kStateBroken)
@@ -212,7 +220,7 @@ void GridEntity_Poop::LoadWhiteGlow()
     }
     if (m_desc.State >= kStateBroken)
         return;
-    Entity* glow = SpawnAt(EntEffect, kEffectWhitePoopGlow, 0, GetPosition(), Vector2(), Random());
+    Entity* glow = SpawnAt(EntEffect, EffectWhitePoopGlow, 0, GetPosition(), Vector2(), Random());
     if (glow == nullptr)
         return;
     if (!ActiveRoom().IsRoomInitialized())
@@ -229,7 +237,7 @@ void GridEntity_Poop::TurnNormal()
     LoadGraphics();
     ShowStateEnd();
     m_sprite.SetFlipX(flip);
-    SpawnAt(EntEffect, kEffectPoof, 0, GetPosition(), Vector2(), Random());
+    SpawnAt(EntEffect, EffectPoof, 0, GetPosition(), Vector2(), Random());
 }
 
 void GridEntity_Poop::Update()
@@ -309,7 +317,7 @@ bool GridEntity_Poop::Hurt(int32_t damage)
     if (m_desc.State == kStateBroken || Random() % 2 == 0)
     {
         int32_t count = static_cast<int32_t>(Random() % static_cast<uint32_t>(m_desc.State)) + 1;
-        if (Run::HasSeedEffect(kSeedMorePoopParticles))
+        if (Run::HasSeedEffect(SeedMoreGibs))
             count *= 3;
         SpawnParticles(count);
     }
@@ -326,7 +334,7 @@ void GridEntity_Poop::SpawnParticles(int32_t count) const
     const Vector2 position = GetPosition();
     if (m_desc.Variant != Rainbow)
     {
-        World().SpawnParticles(position, kEffectPoopParticle, count, RandomFloat() + 2.0f);
+        World().SpawnParticles(position, EffectPoopGib, count, RandomFloat() + 2.0f);
         return;
     }
     constexpr float kColours[5][3] = {{1, 0, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}, {1, 0, 1}, {1, 1, 0}};
@@ -337,7 +345,7 @@ void GridEntity_Poop::SpawnParticles(int32_t count) const
         const float speed = 2.0f + RandomFloat();
         const uint32_t seed = Random();
         const Vector2 direction = RandomVector();
-        Entity* piece = SpawnAt(EntEffect, kEffectPoopParticle, 0, position,
+        Entity* piece = SpawnAt(EntEffect, EffectPoopGib, 0, position,
                                 Vector2(speed * direction.X, 0.5f * speed * direction.Y), seed);
         if (piece == nullptr)
             continue;
@@ -349,9 +357,9 @@ void GridEntity_Poop::SpawnParticles(int32_t count) const
 void GridEntity_Poop::Break()
 {
     const Vector2 position = GetPosition();
-    Run::PlaySound(kSoundPoopBreak, 0.9f, 2, false, 1.0f);
-    World().IncreaseEventCounter(kCounterPoopBroken, 1);
-    Entity* burst = SpawnAt(EntEffect, kEffectPoopBurst, 0, position, Vector2(), Random());
+    Run::PlaySound(SoundPoopBurst, 0.9f, 2, false, 1.0f);
+    World().IncreaseEventCounter(EventPoopBroken, 1);
+    Entity* burst = SpawnAt(EntEffect, EffectPoopBurst, 0, position, Vector2(), Random());
     if (burst != nullptr && (m_desc.Variant == Red || m_desc.Variant == Gold || m_desc.Variant == Black ||
                              m_desc.Variant == White))
         burst->SetColor(ParticleColor(), -1, 255, false, true);
@@ -392,9 +400,9 @@ void GridEntity_Poop::DropByColour()
 void GridEntity_Poop::DropGold(RNG& drops) const
 {
     const Vector2 position = GetPosition();
-    if (drops.RandomInt(3) == 0 && World().RemoveTrinketFromPool(kTrinketGoldPoop))
+    if (drops.RandomInt(3) == 0 && World().RemoveTrinketFromPool(TrinketGoldPoop))
     {
-        SpawnAt(EntPickup, kPickupTrinket, kTrinketGoldPoop, position, Vector2(), drops.Next());
+        SpawnAt(EntPickup, PickupTrinket, TrinketGoldPoop, position, Vector2(), drops.Next());
         return;
     }
     const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
@@ -408,7 +416,7 @@ void GridEntity_Poop::DropGold(RNG& drops) const
             if (grid == nullptr || grid->CheckLine(position, position + velocity * 7.0f, 1, 0, false, false))
                 break;
         }
-        SpawnAt(EntPickup, kPickupCoin, 0, position, velocity, drops.Next());
+        SpawnAt(EntPickup, PickupCoin, 0, position, velocity, drops.Next());
     }
 }
 
@@ -416,8 +424,8 @@ void GridEntity_Poop::DropGold(RNG& drops) const
 // the healing come now.
 void GridEntity_Poop::DropRainbow() const
 {
-    Run::PlaySound(kSoundRainbowPoop, 1.0f, 2, false, 1.0f);
-    World().IncreaseEventCounter(kCounterRainbowPoopBroken, 1);
+    Run::PlaySound(SoundRainbowPoop, 1.0f, 2, false, 1.0f);
+    World().IncreaseEventCounter(EventRainbowPoopBroken, 1);
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
         if (auto* player = dynamic_cast<Entity_Player*>(Run::Player(i)))
@@ -438,16 +446,16 @@ void GridEntity_Poop::DropBlack(RNG& drops) const
             entity->AddConfusion(EntityRef{}, 60, false);
         }
     }
-    if (Holds(FirstPlayer(), kTrinketBlackPoopHeart) && drops.RandomInt(20) == 0)
-        SpawnAt(EntPickup, kPickupHeart, kHeartSubtypeBlended, GetPosition(), Vector2(), drops.Next());
+    if (Holds(FirstPlayer(), TrinketBlackPoopHeart) && drops.RandomInt(20) == 0)
+        SpawnAt(EntPickup, PickupHeart, HeartBlended, GetPosition(), Vector2(), drops.Next());
 }
 
 void GridEntity_Poop::DropPlain(RNG& drops) const
 {
     Entity_Player* player = FirstPlayer();
     const Vector2 position = GetPosition();
-    const bool luck = Holds(player, kTrinketPoopLuck);
-    const bool moreHearts = Holds(player, kTrinketMoreHearts);
+    const bool luck = Holds(player, TrinketPoopLuck);
+    const bool moreHearts = Holds(player, TrinketMoreHearts);
     float chance = moreHearts ? 0.3f : 0.1f;
     if (luck)
         chance = 0.5f;
@@ -456,20 +464,20 @@ void GridEntity_Poop::DropPlain(RNG& drops) const
     const float roll = drops.RandomFloat();
     if (roll < chance && (drops.RandomFloat() < 0.01f || !ReducedSpawnRate))
     {
-        if (drops.RandomInt(20) == 0 && World().RemoveTrinketFromPool(kTrinketPoopLuck))
-            SpawnAt(EntPickup, kPickupTrinket, kTrinketPoopLuck, position, Vector2(), Random());
-        else if (drops.RandomFloat() < 0.25f && AllowedBy(player, kTrinketFewerHearts, 5) &&
-                 AllowedBy(player, kTrinketMoreHearts, 3))
-            SpawnAt(EntPickup, kPickupHeart, 0, position, Vector2(), drops.Next());
+        if (drops.RandomInt(20) == 0 && World().RemoveTrinketFromPool(TrinketPoopLuck))
+            SpawnAt(EntPickup, PickupTrinket, TrinketPoopLuck, position, Vector2(), Random());
+        else if (drops.RandomFloat() < 0.25f && AllowedBy(player, TrinketFewerHearts, 5) &&
+                 AllowedBy(player, TrinketMoreHearts, 3))
+            SpawnAt(EntPickup, PickupHeart, 0, position, Vector2(), drops.Next());
         else
-            SpawnAt(EntPickup, kPickupCoin, 0, position, Vector2(), drops.Next());
+            SpawnAt(EntPickup, PickupCoin, 0, position, Vector2(), drops.Next());
         return;
     }
-    if (player != nullptr && player->HasCollectible(kCollectiblePoopHearts) &&
-        player->GetCollectibleRNG(kCollectiblePoopHearts).RandomFloat() < chance &&
-        (drops.RandomFloat() < 0.01f || ActiveRoom().RoomType() != kRoomTypeBoss) && drops.RandomFloat() < 0.25f &&
-        AllowedBy(player, kTrinketFewerHearts, 5))
-        SpawnAt(EntPickup, kPickupHeart, 0, position, Vector2(), drops.Next());
+    if (player != nullptr && player->HasCollectible(CollectiblePoopHearts) &&
+        player->GetCollectibleRNG(CollectiblePoopHearts).RandomFloat() < chance &&
+        (drops.RandomFloat() < 0.01f || ActiveRoom().RoomType() != RoomTypeBoss) && drops.RandomFloat() < 0.25f &&
+        AllowedBy(player, TrinketFewerHearts, 5))
+        SpawnAt(EntPickup, PickupHeart, 0, position, Vector2(), drops.Next());
 }
 
 void GridEntity_Poop::GrantItemBonuses() const
@@ -485,19 +493,19 @@ void GridEntity_Poop::GrantItemBonuses() const
         int32_t held = 0;
         for (int32_t id : kPoopCollectibles)
             held += player->Inventory.CollectibleNum[id] > 0 ? 1 : 0;
-        if (held >= kPoopCollectiblesForHeart && Run::Challenge() != kChallengeNoPoopHearts)
+        if (held >= kPoopCollectiblesForHeart && Run::Challenge() != ChallengeNoPoopHearts)
             player->AddHearts(1);
     }
     if (colour == Red)
         return;
     const int32_t multiplier = player->GetTrinketMultiplier();
     const Vector2 position = GetPosition();
-    if (player->HasTrinket(kTrinketPoopFlies))
+    if (player->HasTrinket(TrinketPoopFlies))
         player->AddBlueFlies(multiplier, position, nullptr);
-    if (player->HasTrinket(kTrinketPoopBlast))
+    if (player->HasTrinket(TrinketPoopBlast))
     {
-        SpawnAt(EntEffect, kEffectExplosion, 0, position, Vector2(), Random());
-        SpawnAt(EntEffect, kEffectCrater, 0, position, Vector2(), Random());
+        SpawnAt(EntEffect, EffectExplosion, 0, position, Vector2(), Random());
+        SpawnAt(EntEffect, EffectCrater, 0, position, Vector2(), Random());
         World().BombDamage(position, 60.0f * static_cast<float>(multiplier), 50.0f, false, 0, 0x204);
     }
 }

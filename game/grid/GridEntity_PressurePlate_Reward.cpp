@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "Math/Random.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity_PressurePlate.h"

@@ -4,15 +4,15 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/TrinketIds.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
-using namespace GridDropIds;
 
 namespace {
 
@@ -258,7 +258,7 @@ void GridEntity_Rock::UpdateHighlight()
 {
     if (!IsHighlightEligible())
         return;
-    if (!HasTrinket(FirstPlayer(), kTrinketRockHighlight))
+    if (!HasTrinket(FirstPlayer(), TrinketRockHighlight))
     {
         if (m_sprite.GetColor().Offset[0] != 0.0f)
             m_sprite.SetColor(ColorMod());
@@ -305,7 +305,7 @@ void GridEntity_Rock::RenderSprite(const Vector2& position)
 {
     const Entity_Player* player = FirstPlayer();
     const bool upsideDown =
-        player != nullptr && player->GetEffects().HasCollectibleEffect(kCollectibleUpsideDownRocks);
+        player != nullptr && player->GetEffects().HasCollectibleEffect(CollectibleUpsideDown);
     if (upsideDown)
     {
         for (AnmLayerState& layer : m_sprite.LayerStates)

@@ -6,8 +6,17 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/EventCounterIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/RunRuleIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
@@ -16,7 +25,6 @@
 #include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
-using namespace GridDropIds;
 
 namespace {
 
@@ -87,7 +95,7 @@ void GridEntity_Rock::CountAndDust(Breaking& breaking) const
 {
     if (m_desc.Type == GridEntityType::RockBlock || m_desc.State != kStateIntact)
         return;
-    World().IncreaseEventCounter(kCounterRocksBroken, 1);
+    World().IncreaseEventCounter(EventRocksBroken, 1);
     if (breaking.Drops.Next() % 50 != 0 || m_desc.Type == GridEntityType::RockAlt)
         return;
     const uint32_t r2 = breaking.Drops.Next();
@@ -97,7 +105,7 @@ void GridEntity_Rock::CountAndDust(Breaking& breaking) const
         const uint32_t seed = Random();
         const float angle = 2.0f * std::numbers::pi_v<float> * RandomFloat();
         const Vector2 at = breaking.Position + Vector2(std::cos(angle), std::sin(angle)) * 20.0f;
-        SpawnEffect(kEffectRockDust, at, seed, true);
+        SpawnEffect(EffectWormGib, at, seed, true);
     }
 }
 
@@ -123,26 +131,26 @@ void GridEntity_Rock::Explode()
     SetPath(kPathBroken);
     World().BombDamage(position, 40.0f, 62.0f, true, 0, 4);
     const uint32_t craterSeed = Random();
-    const Entity* crater = SpawnEffect(kEffectCrater, position, craterSeed, false);
-    ActiveRoom().AddRoomPersistentEffect(EntEffect, kEffectCrater, crater != nullptr ? crater->Position : position,
+    const Entity* crater = SpawnEffect(EffectCrater, position, craterSeed, false);
+    ActiveRoom().AddRoomPersistentEffect(EntEffect, EffectCrater, crater != nullptr ? crater->Position : position,
                                  crater != nullptr ? crater->InitSeed : craterSeed);
-    SpawnEffect(kEffectExplosion, position, Random(), false);
+    SpawnEffect(EffectExplosion, position, Random(), false);
 }
 
 void GridEntity_Rock::PlayBreakSound() const
 {
-    int32_t sound = kSoundRockBreak;
+    int32_t sound = SoundRockBreak;
     if (m_desc.Type == GridEntityType::RockAlt)
     {
-        constexpr int32_t kByAltType[4] = {kSoundAltRockFirst, kSoundAltRockSecond, kSoundRockBreak,
-                                           kSoundRockBreakSoft};
+        constexpr int32_t kByAltType[4] = {SoundAltRockFirst, SoundAltRockSecond, SoundRockBreak,
+                                           SoundRockBreakSoft};
         sound = kByAltType[GetAltRockType() - 1];
     }
     else
     {
         const int32_t backdrop = ActiveRoom().CurrentBackdropType();
         if (backdrop >= 10 && backdrop <= 13)
-            sound = kSoundRockBreakSoft;
+            sound = SoundRockBreakSoft;
     }
     Run::PlaySound(sound, 1.0f, 2, false, 1.0f);
 }
@@ -153,12 +161,12 @@ void GridEntity_Rock::Break(Breaking& breaking)
     m_desc.State = kStateBroken;
     SetCollisionClass(GridCollisionClass::None);
     SetPath(kPathBroken);
-    World().SpawnParticles(breaking.Position, kEffectRockParticle, 2 + static_cast<int32_t>(Random() & 1u), 5.0f);
+    World().SpawnParticles(breaking.Position, EffectRockGib, 2 + static_cast<int32_t>(Random() & 1u), 5.0f);
     SplitBigRock();
-    if (HasTrinket(FirstPlayer(), kTrinketDoubleCoins))
+    if (HasTrinket(FirstPlayer(), TrinketDoubleCoins))
     {
         const Vector2 velocity = FreeDirection(breaking);
-        SpawnPickup(kPickupCoin, kCoinSubtypeDouble, breaking.Position, velocity, breaking.Drops.Next());
+        SpawnPickup(PickupCoin, CoinDouble, breaking.Position, velocity, breaking.Drops.Next());
     }
     switch (m_desc.Type)
     {
@@ -213,7 +221,7 @@ void GridEntity_Rock::SplitBigRock()
 Vector2 GridEntity_Rock::FreeDirection(Breaking& breaking) const
 {
     const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
-    const float speed = ActiveRoom().RoomType() == kRoomTypeSlowPickups ? 5.0f * 0.4f : 5.0f;
+    const float speed = ActiveRoom().RoomType() == RoomTypeCramped ? 5.0f * 0.4f : 5.0f;
     Vector2 velocity;
     for (int attempt = 0; attempt < 10; ++attempt)
     {
@@ -229,12 +237,12 @@ void GridEntity_Rock::DropTinted(Breaking& breaking, bool superSpecial) const
 {
     RNG& drops = breaking.Drops;
     Entity_Player* player = FirstPlayer();
-    World().IncreaseEventCounter(superSpecial ? kCounterSpecialRocksBroken : kCounterTintedRocksBroken, 1);
+    World().IncreaseEventCounter(superSpecial ? EventSpecialRocksBroken : EventTintedRocksBroken, 1);
     const bool prizeRoll = superSpecial ? drops.RandomInt(10) == 0 : drops.Next() % 10 == 0;
-    if (prizeRoll && Run::IsAchievementUnlocked(kAchievementTintedCollectible) &&
-        !(player != nullptr && player->HasCollectible(kCollectibleTintedPrize)))
+    if (prizeRoll && Run::IsAchievementUnlocked(AchievementTintedCollectible) &&
+        !(player != nullptr && player->HasCollectible(CollectibleTintedPrize)))
     {
-        SpawnPickup(kPickupCollectible, kCollectibleTintedPrize, breaking.Position, Vector2(), drops.Next());
+        SpawnPickup(PickupCollectible, CollectibleTintedPrize, breaking.Position, Vector2(), drops.Next());
         return;
     }
     const int32_t base = superSpecial ? 4 : 2;
@@ -243,34 +251,34 @@ void GridEntity_Rock::DropTinted(Breaking& breaking, bool superSpecial) const
     if (bonus)
     {
         DropTintedBonus(breaking);
-        count = HasTrinket(player, kTrinketTintedExtra) ? base + 1 : base;
+        count = HasTrinket(player, TrinketTintedExtra) ? base + 1 : base;
     }
     for (int32_t i = 0; i < count; ++i)
     {
         const float f = drops.RandomFloat();
         const Vector2 velocity = FreeDirection(breaking);
         const bool fewerHearts =
-            HasTrinket(player, kTrinketFewerHearts) && player->GetTrinketRNG(kTrinketFewerHearts).Next() % 5 != 0;
+            HasTrinket(player, TrinketFewerHearts) && player->GetTrinketRNG(TrinketFewerHearts).Next() % 5 != 0;
         if (f < 0.6f && !fewerHearts)
         {
-            SpawnPickup(kPickupHeart, kHeartSubtypeDouble, breaking.Position, velocity, drops.Next());
+            SpawnPickup(PickupHeart, HeartDouble, breaking.Position, velocity, drops.Next());
             if (drops.Next() % 2 == 0)
                 --count;
         }
         else if (f < 0.7f)
-            SpawnPickup(kPickupKey, 0, breaking.Position, velocity, drops.Next());
+            SpawnPickup(PickupKey, 0, breaking.Position, velocity, drops.Next());
         else if (f < 0.71f && i == 0)
         {
-            SpawnPickup(kPickupChest, 0, breaking.Position, velocity, drops.Next());
+            SpawnPickup(PickupChest, 0, breaking.Position, velocity, drops.Next());
             return;
         }
         else if (f < 0.9f && i == 0)
         {
-            SpawnPickup(kPickupLockedChest, 0, breaking.Position, velocity, drops.Next());
+            SpawnPickup(PickupLockedChest, 0, breaking.Position, velocity, drops.Next());
             return;
         }
         else
-            SpawnPickup(kPickupBomb, 0, breaking.Position, velocity, drops.Next());
+            SpawnPickup(PickupBomb, 0, breaking.Position, velocity, drops.Next());
     }
 }
 
@@ -280,17 +288,17 @@ void GridEntity_Rock::DropTintedBonus(Breaking& breaking) const
     const Vector2 velocity = FreeDirection(breaking);
     int32_t variant = 0;
     int32_t winner = 0;
-    if (TrinketRolls(player, kTrinketTintedCards, 2))
-        variant = kPickupCard, winner = kTrinketTintedCards;
-    else if (TrinketRolls(player, kTrinketTintedPills, 2))
-        variant = kPickupPill, winner = kTrinketTintedPills;
-    else if (TrinketRolls(player, kTrinketTintedBombs, 2))
-        variant = kPickupBomb, winner = kTrinketTintedBombs;
-    else if (TrinketRolls(player, kTrinketTintedHearts, 2) &&
-             (!HasTrinket(player, kTrinketFewerHearts) || TrinketRolls(player, kTrinketFewerHearts, 5)))
-        variant = kPickupHeart, winner = kTrinketTintedHearts;
-    else if (TrinketRolls(player, kTrinketTintedKeys, 2))
-        variant = kPickupKey, winner = kTrinketTintedKeys;
+    if (TrinketRolls(player, TrinketTintedCards, 2))
+        variant = PickupCard, winner = TrinketTintedCards;
+    else if (TrinketRolls(player, TrinketTintedPills, 2))
+        variant = PickupPill, winner = TrinketTintedPills;
+    else if (TrinketRolls(player, TrinketTintedBombs, 2))
+        variant = PickupBomb, winner = TrinketTintedBombs;
+    else if (TrinketRolls(player, TrinketTintedHearts, 2) &&
+             (!HasTrinket(player, TrinketFewerHearts) || TrinketRolls(player, TrinketFewerHearts, 5)))
+        variant = PickupHeart, winner = TrinketTintedHearts;
+    else if (TrinketRolls(player, TrinketTintedKeys, 2))
+        variant = PickupKey, winner = TrinketTintedKeys;
     if (winner != 0)
         SpawnPickup(variant, 0, breaking.Position, velocity, player->GetTrinketRNG(winner).Next());
 }
@@ -315,7 +323,7 @@ bool GridEntity_Rock::DropAltCollectible(Breaking& breaking, int32_t altType) co
     auto take = [&position](int32_t id) {
         if (!World().RemoveCollectibleFromPool(id))
             return false;
-        SpawnPickup(kPickupCollectible, id, position, Vector2(), Random());
+        SpawnPickup(PickupCollectible, id, position, Vector2(), Random());
         return true;
     };
     // Each kind of stage has a first choice, on one draw in two, and a fallback.
@@ -327,13 +335,13 @@ bool GridEntity_Rock::DropAltCollectible(Breaking& breaking, int32_t altType) co
     switch (altType)
     {
     case 1:
-        return Run::IsAchievementUnlocked(kAchievementAltRockCollectible) && take(kCollectibleAltRockFirst);
+        return Run::IsAchievementUnlocked(AchievementAltRockCollectible) && take(CollectibleAltRockFirst);
     case 2:
-        return either(kCollectibleAltRockSecondA, kCollectibleAltRockSecondB);
+        return either(CollectibleAltRockSecondA, CollectibleAltRockSecondB);
     case 3:
-        return either(kCollectibleAltRockThirdA, kCollectibleAltRockThirdB);
+        return either(CollectibleAltRockThirdA, CollectibleAltRockThirdB);
     case 4:
-        return either(kCollectibleAltRockFourthA, kCollectibleAltRockFourthB);
+        return either(CollectibleAltRockFourthA, CollectibleAltRockFourthB);
     default:
         Log(LOG_INFO, "Unknown alt rock type %d\n", altType);
         return false;
@@ -346,20 +354,20 @@ bool GridEntity_Rock::DropAltTrinket(int32_t altType) const
     auto take = [&position](int32_t id) {
         if (!World().RemoveTrinketFromPool(id))
             return false;
-        SpawnPickup(kPickupTrinket, id, position, Vector2(), Random());
+        SpawnPickup(PickupTrinket, id, position, Vector2(), Random());
         return true;
     };
     switch (altType)
     {
     case 1:
-        return Run::IsAchievementUnlocked(kAchievementAltRockTrinket) && take(kTrinketAltRockFirst);
+        return Run::IsAchievementUnlocked(AchievementAltRockTrinket) && take(TrinketAltRockFirst);
     case 2:
-        return take(kTrinketAltRockSecond);
+        return take(TrinketAltRockSecond);
     case 3:
-        SpawnPickup(kPickupHeart, kHeartSubtypeBlended, position, Vector2(), Random());
+        SpawnPickup(PickupHeart, HeartBlended, position, Vector2(), Random());
         return true;
     case 4:
-        return take(kTrinketAltRockFourth);
+        return take(TrinketAltRockFourth);
     default:
         Log(LOG_INFO, "Unknown alt rock type %d\n", altType);
         return false;
@@ -391,11 +399,11 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
         break;
     }
     case 3:
-        if (Entity* surprise = World().Spawn(kTypeRockSurprise, 0, position, Vector2(), nullptr, 0, Random()))
+        if (Entity* surprise = World().Spawn(NpcRockSurprise, 0, position, Vector2(), nullptr, 0, Random()))
             surprise->Update();
         break;
     case 4:
-        SpawnEffect(kEffectSplash, position, Random(), true);
+        SpawnEffect(EffectSplash, position, Random(), true);
         for (int i = 0; i < 6; ++i)
         {
             const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 3.0f;
@@ -424,13 +432,13 @@ void GridEntity_Rock::DropAltPickups(Breaking& breaking, int32_t altType) const
     switch (altType)
     {
     case 2:
-        SpawnPickup(kPickupPill, 0, position, Vector2(), breaking.Drops.Next());
+        SpawnPickup(PickupPill, 0, position, Vector2(), breaking.Drops.Next());
         return;
     case 3:
-        SpawnPickup(kPickupCard, 0, position, Vector2(), breaking.Drops.Next());
+        SpawnPickup(PickupCard, 0, position, Vector2(), breaking.Drops.Next());
         return;
     case 4:
-        SpawnPickup(kPickupHeart, 0, position, Vector2(), breaking.Drops.Next());
+        SpawnPickup(PickupHeart, 0, position, Vector2(), breaking.Drops.Next());
         return;
     default:
         break;
@@ -441,7 +449,7 @@ void GridEntity_Rock::DropAltPickups(Breaking& breaking, int32_t altType) const
         const Vector2 velocity = RandomVector() * 2.0f;
         const float distance = RandomFloat() * 10.0f + 5.0f;
         const Vector2 at = position + RandomVector() * distance;
-        SpawnPickup(kPickupCoin, 0, at, velocity, breaking.Drops.Next());
+        SpawnPickup(PickupCoin, 0, at, velocity, breaking.Drops.Next());
     }
 }
 
@@ -449,14 +457,14 @@ void GridEntity_Rock::RevealCrawlSpace() const
 {
     Entity_Player* player = FirstPlayer();
     bool reveal = World().CurrentRoomIndex() >= 0 && World().DungeonRockIdx() == m_gridIndex;
-    if (!reveal && !World().LevelStateFlag(kLevelFlagCrawlSpace) && HasTrinket(player, kTrinketCrawlSpace))
+    if (!reveal && !World().LevelStateFlag(LevelFlagCrawlSpace) && HasTrinket(player, TrinketCrawlSpace))
     {
         const uint32_t odds = 200u / static_cast<uint32_t>(player->GetTrinketMultiplier());
-        reveal = player->GetTrinketRNG(kTrinketCrawlSpace).RandomInt(odds) == 0;
+        reveal = player->GetTrinketRNG(TrinketCrawlSpace).RandomInt(odds) == 0;
     }
     if (!reveal)
         return;
-    World().SetLevelStateFlag(kLevelFlagCrawlSpace, true);
+    World().SetLevelStateFlag(LevelFlagCrawlSpace, true);
     // This rock is deleted here: nothing of it may be touched afterwards.
     ActiveRoom().SpawnGridEntityAt(m_gridIndex, GridEntityType::Stairs, 0, Random(), 0);
 }

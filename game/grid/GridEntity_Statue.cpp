@@ -2,8 +2,8 @@
 
 #include "Math/Random.h"
 #include "audio/Music.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/Entity.h"
 #include "entity/WorldServices.h"
 #include "entity/RoomServices.h"

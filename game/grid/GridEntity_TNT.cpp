@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Math/Random.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"

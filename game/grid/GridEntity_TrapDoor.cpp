@@ -1,7 +1,7 @@
 #include "grid/GridEntity_TrapDoor.h"
 
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
 #include "grid/GridFirstPlayer.h"
 #include "entity/RoomServices.h"

@@ -1,8 +1,8 @@
 #include "grid/SacrificeReward.h"
 
 #include "Math/RNG.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
 #include "grid/GridFirstPlayer.h"

@@ -7,7 +7,11 @@
 
 #include "core/ContentXmlDocument.h"
 #include "items/ItemConfig.h"
-#include "core/NamedIds.h"
+#include "core/ids/CardPillIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/DailyDateIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "System/Log.h"
 
 namespace {
@@ -188,7 +192,7 @@ void ItemPool::Init(uint32_t startSeed, const char* path, std::span<const std::s
     m_trinketRng.SetSeedChecked(m_poolRng.Next(), kShiftTrinket);
     for (const std::string& modPath : modPoolPaths)
         LoadPools(modPath.c_str(), true);
-    if (m_input.Challenge == ItemIds::kChallengeWithoutGuns)
+    if (m_input.Challenge == ChallengeWithoutGuns)
         for (int32_t id : kChallengeRemovedIds)
             RemoveCollectible(id);
     ResetTrinkets();
@@ -347,17 +351,17 @@ int32_t ItemPool::DrawCollectible(int32_t poolType, bool decrease, uint32_t seed
     m_lastPool = effective;
 
     const int32_t date = m_input.DailySpecialDate;
-    if (date == ItemIds::kDateOneBossItem && poolType == 2)
-        return ItemIds::kDateBossItem;
-    if ((date == ItemIds::kDateTreasureSet || date == ItemIds::kDateTreasureQuartet) && poolType == 0)
+    if (date == DateOneBossItem && poolType == 2)
+        return DateBossItem;
+    if ((date == DateTreasureSet || date == DateTreasureQuartet) && poolType == 0)
     {
         RNG listRng = SeededRng(seed, kShiftDateList);
-        if (date == ItemIds::kDateTreasureSet)
+        if (date == DateTreasureSet)
             return kDateTreasureSetIds[listRng.RandomInt(std::size(kDateTreasureSetIds))];
         return kDateTreasureQuartetIds[listRng.RandomInt(std::size(kDateTreasureQuartetIds))];
     }
-    if (date == ItemIds::kDateBossDrop && effective == 2)
-        return ItemIds::kDateBossDropItem;
+    if (date == DateBossDrop && effective == 2)
+        return DateBossDropItem;
 
     RNG draw = SeededRng(seed, kShiftDraw);
     if (const int32_t dated = DrawFromDateList(effective, draw); dated != 0)
@@ -374,22 +378,22 @@ int32_t ItemPool::DrawCollectible(int32_t poolType, bool decrease, uint32_t seed
         pick = PickCollectible(effective, draw.RandomFloat() * m_pools[static_cast<size_t>(effective)].TotalWeight);
     }
     if (pick.entry < 0 || !EntryOf(pick).Unlocked)
-        return poolType != 0 ? GetCollectible(0, decrease, seed) : ItemIds::kFallbackCollectible;
+        return poolType != 0 ? GetCollectible(0, decrease, seed) : CollectibleFallback;
 
     const int32_t id = EntryOf(pick).ID;
     // Weights change only for an accepted entry: a locked pick is not handed out.
     TakeEntry(pick, decrease);
     AddRoomBlacklist(id);
     const Pool& pool = m_pools[static_cast<size_t>(pick.pool)];
-    if (!IsOffered(ItemIds::kUpgradeBook))
+    if (!IsOffered(CollectibleUpgradeBook))
         return id;
     // Weights come from files: keep the conversion inside the integer range.
     const float total = std::clamp(pool.TotalWeight, 0.0f, 4.0e9f);
     const uint32_t width = static_cast<uint32_t>(total);
     if (static_cast<int64_t>(draw.RandomInt(width)) >= pool.BibleUpgrade)
         return id;
-    AddRoomBlacklist(ItemIds::kUpgradeBook);
-    return ItemIds::kUpgradeBook;
+    AddRoomBlacklist(CollectibleUpgradeBook);
+    return CollectibleUpgradeBook;
 }
 
 int32_t ItemPool::DrawFromDateList(int32_t effectivePool, RNG& draw)
@@ -397,9 +401,9 @@ int32_t ItemPool::DrawFromDateList(int32_t effectivePool, RNG& draw)
     if (effectivePool != 0)
         return 0;
     std::span<const int32_t> list;
-    if (m_input.DailySpecialDate == ItemIds::kDateTreasureListA)
+    if (m_input.DailySpecialDate == DateTreasureListA)
         list = kDateListAIds;
-    else if (m_input.DailySpecialDate == ItemIds::kDateTreasureListB)
+    else if (m_input.DailySpecialDate == DateTreasureListB)
         list = kDateListBIds;
     else
         return 0;
@@ -648,8 +652,8 @@ int32_t ItemPool::GetDealtPillEffect(int32_t colour) const
 
 int32_t ItemPool::GetPillEffect(int32_t colour) const
 {
-    if (m_input.DailySpecialDate == ItemIds::kDateOnePillEffect)
-        return ItemIds::kDatePillEffect;
+    if (m_input.DailySpecialDate == DateOnePillEffect)
+        return DatePillEffect;
     int32_t effect = GetDealtPillEffect(colour);
     if (m_input.PillPairs)
     {
@@ -658,12 +662,12 @@ int32_t ItemPool::GetPillEffect(int32_t colour) const
         if (pair != std::end(kPillPairs))
             effect = pair->to;
     }
-    if (effect == ItemIds::kPillHealthDown && m_input.RedAndSoulHearts <= 2)
-        return ItemIds::kPillHealthDownMild;
-    const bool soulOnly = m_input.PlayerType == ItemIds::kSoulOnlyPlayerType;
-    if (effect == ItemIds::kPillContainersDown &&
+    if (effect == PillHealthDown && m_input.RedAndSoulHearts <= 2)
+        return PillHealthDownMild;
+    const bool soulOnly = m_input.PlayerType == PlayerTypeSoulOnly;
+    if (effect == PillContainersDown &&
         ((!soulOnly && m_input.HeartContainers <= 2) || (soulOnly && m_input.SoulHearts <= 2)))
-        return ItemIds::kPillContainersUp;
+        return PillContainersUp;
     return effect;
 }
 

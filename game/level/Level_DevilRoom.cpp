@@ -2,6 +2,11 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/DailyDateIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/TrinketIds.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 #include "room/RoomHost.h"
@@ -15,8 +20,6 @@ constexpr int32_t kLayoutTries = 10;
 constexpr int32_t kMaxDifficulty = 10;
 constexpr StageID kGreedStageSet = 18;
 constexpr int32_t kLastDevilStage = 8;
-// Floors of this stage type may have the room on any stage.
-constexpr int32_t kStageTypeAlternative = 3;
 constexpr int32_t kSpecialVariant = 100;
 constexpr int32_t kLastPlainVariant = 99;
 
@@ -29,15 +32,7 @@ constexpr int32_t kFlagSlot5PaidOut = 4;
 constexpr int32_t kRunFlagDevilDoorSeen = 5;
 constexpr int32_t kRunFlagDevilMiniboss = 29;
 
-constexpr int32_t kCollectibleAngelA = 238;
-constexpr int32_t kCollectibleAngelB = 239;
-constexpr int32_t kCollectibleAlwaysAngel = 499;
-constexpr int32_t kTrinketAngel = 7;
 constexpr int32_t kDonationsForAngel = 9;
-// The daily date that opens the first floor's devil room and favours its miniboss.
-constexpr int32_t kDailyDevilDate = 17;
-constexpr int32_t kAchievementSpecialDevilRoom = 34;
-constexpr int32_t kAchievementDevilMiniboss = 142;
 constexpr uint32_t kMinibossOdds = 20;
 
 } // namespace
@@ -57,9 +52,9 @@ bool Level::CanSpawnDevilRoom() const
 bool Level::CanSpawnDevilRoom(const FloorGenerationInputs& inputs) const
 {
     const int32_t stage = StageCountingLabyrinth();
-    if (m_stageType != kStageTypeAlternative)
+    if (m_stageType != StageTypeAlternative)
     {
-        if (stage == 1 && inputs.DailySpecialDate != kDailyDevilDate)
+        if (stage == 1 && inputs.DailySpecialDate != DateDevilRoom)
             return false;
         if (stage > kLastDevilStage)
             return false;
@@ -80,10 +75,10 @@ bool Level::DecideAngel(const FloorGenerationInputs& inputs)
     const bool slot4PaidOut = m_stateFlags.test(kFlagSlot4PaidOut);
     const bool slot5PaidOut = m_stateFlags.test(kFlagSlot5PaidOut);
     bool angel = false;
-    angel |= x[0] % 4 == 0 && inputs.HasCollectible(kCollectibleAngelA);
-    angel |= x[1] % 4 == 0 && inputs.HasCollectible(kCollectibleAngelB);
+    angel |= x[0] % 4 == 0 && inputs.HasCollectible(CollectibleAngelA);
+    angel |= x[1] % 4 == 0 && inputs.HasCollectible(CollectibleAngelB);
     angel |= x[2] % 2 == 0;
-    angel |= x[3] % 2 == 0 && inputs.HasTrinket(kTrinketAngel);
+    angel |= x[3] % 2 == 0 && inputs.HasTrinket(TrinketAngel);
     angel |= x[4] % 2 == 0 && inputs.AngelDonationCounter > kDonationsForAngel;
     angel |= x[5] % 4 == 0 && slot5Destroyed;
     const bool beforePayouts = angel;
@@ -103,7 +98,7 @@ bool Level::DecideAngel(const FloorGenerationInputs& inputs)
         angel = true;
     else
         angel = angel && inputs.GetStateFlag(kRunFlagDevilDoorSeen) && inputs.DevilRoomDeals == 0;
-    return angel || inputs.HasCollectible(kCollectibleAlwaysAngel);
+    return angel || inputs.HasCollectible(CollectibleAlwaysAngel);
 }
 
 bool Level::UsesSpecialDevilVariant(bool angel, const FloorGenerationInputs& inputs) const
@@ -119,7 +114,7 @@ bool Level::UsesSpecialDevilVariant(bool angel, const FloorGenerationInputs& inp
             (challenge && stage >= inputs.ChallengeEndStage) || (daily && stage >= inputs.DailyGoalStage);
         plainRun = route == angel && !ended;
     }
-    return stage == kLastDevilStage && plainRun && !inputs.IsAchievementUnlocked(kAchievementSpecialDevilRoom);
+    return stage == kLastDevilStage && plainRun && !inputs.IsAchievementUnlocked(AchievementSpecialDevilRoom);
 }
 
 int32_t Level::CountFacingBossDoors(const RoomConfig::Room& layout) const
@@ -157,9 +152,9 @@ const RoomConfig::Room* Level::DrawDevilAngelLayout(RoomConfig& config, const Fl
 
 void Level::RollDevilSurpriseMiniboss(RoomDescriptor& record, bool special, FloorGenerationInputs& inputs)
 {
-    if (!inputs.IsAchievementUnlocked(kAchievementDevilMiniboss) || inputs.GetStateFlag(kRunFlagDevilMiniboss))
+    if (!inputs.IsAchievementUnlocked(AchievementDevilMiniboss) || inputs.GetStateFlag(kRunFlagDevilMiniboss))
         return;
-    const bool dailyDate = inputs.DailySpecialDate == kDailyDevilDate;
+    const bool dailyDate = inputs.DailySpecialDate == DateDevilRoom;
     const uint32_t odds = (inputs.DevilRoomDeals > 0 ? 4u : 1u) + (dailyDate ? 10u : 0u);
     if (m_devilAngelRoomRNG.Next() % kMinibossOdds >= odds || special)
         return;

@@ -3,7 +3,10 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "System/TextHelpers.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SeedEffectIds.h"
+#include "core/ids/SoundIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity_Door.h"
@@ -222,8 +225,6 @@ constexpr int32_t kFullMapItem = 91;
 // The temporary effect of an active item borrowed for a while.
 constexpr int32_t kBorrowedItemEffect = 488;
 constexpr int32_t kSecretDoorRevealEffect = 36;
-constexpr int32_t kSoundSecretReveal = 33;
-constexpr int32_t kStageEleven = 11;
 
 Entity_Player* MapPlayer()
 {
@@ -287,7 +288,7 @@ void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
         neighbour.DisplayFlags |= PlainNeighbourBits(type, fullMap);
         return;
     }
-    if (secretSight && (m_stage == kStageEleven || door.CanBlowOpen()) &&
+    if (secretSight && (m_stage == StageEleven || door.CanBlowOpen()) &&
         door.GetDoorVariant() == GridEntity_Door::VARIANT_HIDDEN)
     {
         const int32_t width = m_room->GetGridWidth();
@@ -298,7 +299,7 @@ void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
                                         0, Random()))
             effect->GetSprite().Rotation = static_cast<float>((door.Slot % 4 - 1) * 90);
         door.SetDoorVariant(GridEntity_Door::VARIANT_UNSET);
-        Run::PlaySound(kSoundSecretReveal, 0.75f, 10, false, 1.0f);
+        Run::PlaySound(SoundSecretReveal, 0.75f, 10, false, 1.0f);
     }
     const bool hasFullMapCollectible = player != nullptr && player->HasCollectible(kFullMapItem);
     if (door.Busted || secretSight || hasFullMapCollectible)

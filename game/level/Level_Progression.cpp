@@ -1,18 +1,13 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/RoomIds.h"
 #include "level/Level.h"
 #include "room/RoomHost.h"
 
 namespace {
 
-constexpr int32_t kChallengeReverse = 31;
 constexpr int32_t kGreedLastStage = 7;
-constexpr int32_t kStageNine = 9;
-constexpr int32_t kStageTen = 10;
-constexpr int32_t kStageEleven = 11;
-constexpr int32_t kStageTwelve = 12;
-constexpr int32_t kRoomToStageNine = -8;
-constexpr int32_t kRoomToStageTwelve = -9;
 constexpr int32_t kGreedStageType = 3;
 // The run's state flag that takes the route to the stage 10 of type 1.
 constexpr int32_t kAltRouteFlag = 19;
@@ -33,12 +28,12 @@ int32_t NormalNextStage(int32_t stage)
         return 1;
     if (stage >= 1 && stage <= 7)
         return stage + 1;
-    if (stage == 8 || stage == kStageNine)
-        return kStageTen;
-    if (stage == kStageTen || stage == kStageEleven)
-        return kStageEleven;
-    if (stage == kStageTwelve)
-        return kStageTwelve;
+    if (stage == 8 || stage == StageNine)
+        return StageTen;
+    if (stage == StageTen || stage == StageEleven)
+        return StageEleven;
+    if (stage == StageTwelve)
+        return StageTwelve;
     return -1;
 }
 
@@ -46,15 +41,15 @@ int32_t NormalNextStage(int32_t stage)
 int32_t ReverseNextStage(int32_t stage)
 {
     if (stage == 0)
-        return kStageEleven;
+        return StageEleven;
     if (stage == 1 || stage == 2)
         return 1;
     if (stage >= 3 && stage <= 8)
         return stage - 1;
-    if (stage == kStageTen)
+    if (stage == StageTen)
         return 8;
-    if (stage == kStageEleven)
-        return kStageTen;
+    if (stage == StageEleven)
+        return StageTen;
     return -1;
 }
 
@@ -87,7 +82,7 @@ bool Level::CanStageHaveCurseOfLabyrinth(int32_t difficulty) const
 
 bool Level::IsNextStageAvailable(const FloorGenerationInputs& inputs) const
 {
-    if (m_stage == kStageEleven)
+    if (m_stage == StageEleven)
         return false;
     if (IsGreed(inputs.Difficulty) && m_stage == kGreedLastStage)
         return false;
@@ -109,9 +104,9 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
     else
     {
         next = NormalNextStage(current);
-        if (inputs.Challenge == kChallengeReverse && ReverseNextStage(current) >= 0)
+        if (inputs.Challenge == ChallengeBossRoomStart && ReverseNextStage(current) >= 0)
             next = ReverseNextStage(current);
-        if (next < 0 || (inputs.Challenge == kChallengeReverse && ReverseNextStage(current) < 0))
+        if (next < 0 || (inputs.Challenge == ChallengeBossRoomStart && ReverseNextStage(current) < 0))
             Log(LOG_ASSERT, "Wrong Stage");
         next = next < 0 ? 0 : next;
     }
@@ -119,13 +114,13 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
         next += current == 1 || current == 3 || current == 5 ? 1 : (current == 7 ? 2 : 0);
 
     int32_t type = IsGreed(inputs.Difficulty) ? kGreedStageType : NextStageType(next, inputs);
-    if (!IsGreed(inputs.Difficulty) && next == kStageTen)
+    if (!IsGreed(inputs.Difficulty) && next == StageTen)
     {
-        if (m_currentRoomIdx == kRoomToStageNine)
-            next = kStageNine;
-        else if (m_currentRoomIdx == kRoomToStageTwelve)
-            next = kStageTwelve;
-        if (next != kStageTen)
+        if (m_currentRoomIdx == RoomIndexHollow)
+            next = StageNine;
+        else if (m_currentRoomIdx == RoomIndexDarkAntechamber)
+            next = StageTwelve;
+        if (next != StageTen)
             type = 0;
     }
     m_stage = next;
@@ -135,10 +130,10 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
 
 int32_t Level::NextStageType(int32_t next, const FloorGenerationInputs& inputs) const
 {
-    if (next == kStageEleven)
+    if (next == StageEleven)
         return m_stageType;
-    if (next == kStageTen)
-        return inputs.Challenge != kChallengeReverse && inputs.GetStateFlag(kAltRouteFlag) ? 1 : 0;
+    if (next == StageTen)
+        return inputs.Challenge != ChallengeBossRoomStart && inputs.GetStateFlag(kAltRouteFlag) ? 1 : 0;
     if (!inputs.StartSeedSet)
         Log(LOG_ASSERT, "Error: Game Start Seed was not set.\n");
     const uint32_t seed = next >= 0 && next < static_cast<int32_t>(inputs.StageSeeds.size()) ? inputs.StageSeeds[next] : 0;
@@ -177,7 +172,7 @@ RNG Level::RollCurses(const FloorGenerationInputs& inputs)
         if (!CanStageHaveCurseOfLabyrinth(inputs.Difficulty))
             m_curses &= ~kCurseLabyrinth;
     }
-    if (m_stage == kStageNine || inputs.VictoryLaps >= 3)
+    if (m_stage == StageNine || inputs.VictoryLaps >= 3)
         m_curses &= ~kCurseDarkness;
     return roll;
 }

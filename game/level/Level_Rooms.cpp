@@ -5,6 +5,7 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
@@ -35,7 +36,6 @@ constexpr int32_t kSecondMinibossRangeFlag = 16;
 constexpr int32_t kFirstMinibossVariant = 2040;
 constexpr int32_t kSecondMinibossVariant = 2140;
 constexpr int32_t kDevilMinibossVariant = 2300;
-constexpr int32_t kChallengeLockedDoors = 24;
 constexpr int32_t kSpecialBossRoom = -7;
 constexpr int32_t kCustomRoom = -3;
 
@@ -189,7 +189,7 @@ void Level::WireDoors(const RoomDescriptor& record)
             GridEntity_Door::eVariant variant = IsSecretType(type) ? GridEntity_Door::VARIANT_HIDDEN
                                                                    : GridEntity_Door::VARIANT_UNLOCKED;
             if (type != ROOM_SECRET && type != ROOM_SUPERSECRET && type != ROOM_CURSE &&
-                Run::Challenge() == kChallengeLockedDoors)
+                Run::Challenge() == ChallengeEverythingLocked)
                 variant = GridEntity_Door::VARIANT_LOCKED;
             else if ((type == ROOM_MINIBOSS || record.GetSurpriseMiniboss()) && !record.IsClear())
                 variant = GridEntity_Door::VARIANT_BARS;

@@ -3,15 +3,14 @@
 #include "System/Log.h"
 #include "animation/AnmCache.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/RoomIds.h"
 #include "level/Level.h"
 #include "room/Room.h"
 #include "room/RoomHost.h"
 
 namespace {
 
-constexpr int32_t kChallengeReverse = 31;
-constexpr int32_t kStageEleven = 11;
-constexpr int32_t kStageTwelve = 12;
 // The reverse challenge starts its last floor in the special boss room.
 constexpr int32_t kReverseStartRoom = -7;
 
@@ -47,10 +46,10 @@ bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
     }
     ConnectRooms();
     m_dungeonPlacementSeed = m_rng.Next();
-    if (m_stage == kStageTwelve && inputs.Difficulty < 2 && m_firstBossRoomListIdx >= 0)
+    if (m_stage == StageTwelve && inputs.Difficulty < 2 && m_firstBossRoomListIdx >= 0)
         ComputeFinalBossDistance();
     EnterStartRoom(inputs);
-    if (inputs.Challenge != kChallengeReverse || m_stage == kStageEleven)
+    if (inputs.Challenge != ChallengeBossRoomStart || m_stage == StageEleven)
         UpdateVisibility();
     Program().TriggerPlayersNewStage();
     Program().CaptureRerunState();
@@ -63,7 +62,7 @@ bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
 
 void Level::EnterStartRoom(const FloorGenerationInputs& inputs)
 {
-    const bool reverseLast = inputs.Challenge == kChallengeReverse && m_stage == kStageEleven;
+    const bool reverseLast = inputs.Challenge == ChallengeBossRoomStart && m_stage == StageEleven;
     m_currentRoomIdx = reverseLast ? kReverseStartRoom : m_startRoomIdx;
     m_previousRoomIdx = m_currentRoomIdx;
     load_room();

@@ -1,3 +1,4 @@
+#include "core/ids/EffectIds.h"
 #include "pickups/Entity_Effect.h"
 
 #include "entity/CollisionGroup.h"

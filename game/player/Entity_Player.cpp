@@ -5,8 +5,10 @@
 
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/PlayerConfig.h"
 #include "roomgrid/RoomGrid.h"
@@ -317,7 +319,7 @@ int32_t Entity_Player::StatusDurationFactor() const
 {
     if (!HasTrinket(TrinketLongerStatus))
         return 1;
-    return GetActiveItem() == CollectibleLongerStatus ? 4 : 2;
+    return GetActiveItem() == CollectibleTrinketBoost ? 4 : 2;
 }
 
 bool Entity_Player::BreaksRocks() const

@@ -1,4 +1,4 @@
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityCollisionClass.h"
 #include "player/Entity_Player.h"
 

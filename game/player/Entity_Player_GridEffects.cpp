@@ -1,9 +1,10 @@
-#include "core/NamedIds.h"
+#include "core/ids/CollectibleIds.h"
+#include <algorithm>
 #include "player/Entity_Player.h"
 
 int32_t Entity_Player::GetTrinketMultiplier() const
 {
-    return GetActiveItem() == GridDropIds::kCollectibleTrinketBoost ? 2 : 1;
+    return GetActiveItem() == CollectibleTrinketBoost ? 2 : 1;
 }
 
 void Entity_Player::SetTrailColor(const ColorMod& color, bool force)

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "System/Log.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "player/Entity_Player.h"

@@ -2,8 +2,8 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
-#include "core/NamedIds.h"
 #include "core/Run.h"
+#include "core/ids/RoomIds.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
 

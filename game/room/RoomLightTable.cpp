@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "animation/AnmLayerFrame.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/RoomIds.h"
 #include "entity/Entity.h"
 
 using ZIRK::Math::Vector2;
@@ -189,7 +190,7 @@ bool RoomLightTable::ChooseNpc(const Entity& entity, const Context& context, Lig
     case 273:
         return entity.Variant == 10 && Give(light, Tint(1.0f, 0.1f, 1.0f, 1.0f), 1.5f, Raised(entity), 1.0f);
     case 85:
-        return context.BossID == LightIds::kEmberBossID &&
+        return context.BossID == BossEmber &&
                Give(light, Tint(0.6f, 0.2f, 0.2f, 1.0f), 0.3f, entity.Position, 0.0f);
     default:
         return false;

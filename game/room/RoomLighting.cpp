@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/NamedIds.h"
+#include "core/ids/RoomIds.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool RoomLighting::IsDarkStage(int32_t stage, int32_t stageType)
         return stageType == 2;
     if (stage == 10)
         return stageType == 0;
-    return stage == LightIds::kDarkStage;
+    return stage == StageNine;
 }
 
 bool RoomLighting::IsActive(const Facts& facts)
@@ -51,11 +51,11 @@ float RoomLighting::Alpha(const Facts& facts)
     if (facts.FirstPlayerHasDimmer)
         base = std::min(base + 0.1f, 1.0f);
     float alpha = base + (facts.DarknessTarget - base) * facts.Darkness;
-    if (facts.Stage != LightIds::kDarkStage)
+    if (facts.Stage != StageNine)
         return alpha;
-    if (facts.LayoutType == LightIds::kBossRoomType && facts.HasDarkBoss)
+    if (facts.LayoutType == RoomTypeBoss && facts.HasDarkBoss)
         alpha = std::max(1.0f - facts.DarkBossHealth, alpha);
-    else if (facts.RoomIndex == LightIds::kDarkAntechamberIndex)
+    else if (facts.RoomIndex == RoomIndexDarkAntechamber)
         alpha = 1.0f - std::min(facts.DistanceToCenter, kAntechamberReach) / kAntechamberReach;
     return alpha;
 }

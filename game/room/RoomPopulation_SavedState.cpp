@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Math/Random.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"

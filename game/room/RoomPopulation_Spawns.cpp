@@ -8,7 +8,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "audio/SFXManager.h"
-#include "core/NamedIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/SoundIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/EntityPartition.h"
@@ -16,7 +18,6 @@
 #include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
-using namespace RoomRuleIds;
 
 namespace {
 
@@ -90,9 +91,9 @@ void RoomSoundscape::PlayMusic()
     situation.SurpriseMiniboss = descriptor != nullptr && descriptor->GetSurpriseMiniboss();
     situation.Stage = Run::Stage();
     situation.StageType = Run::StageType();
-    const bool fastChallenge = Run::Challenge() == kChallengeFastMusic;
-    const bool slowItem = FirstPlayer::HasCollectibleEffect(kCollectibleSlowMusicA) ||
-                          FirstPlayer::HasCollectibleEffect(kCollectibleSlowMusicB);
+    const bool fastChallenge = Run::Challenge() == ChallengeFastMusic;
+    const bool slowItem = FirstPlayer::HasCollectibleEffect(CollectibleSlowTimeA) ||
+                          FirstPlayer::HasCollectibleEffect(CollectibleSlowTimeB);
     RoomMusic::Apply(*music, RoomMusic::Choose(situation),
                      RoomMusic::PitchFactor(slowItem, fastChallenge, BrokenWatchState), fastChallenge);
 }
@@ -135,8 +136,8 @@ void RoomSoundscape::UpdateAmbientSounds()
         pitch = (count > 0 ? pitchSum / static_cast<float>(count) : 1.0f) +
                 0.02f * (std::sin(g / 53.0f) + std::sin(g / 61.0f) + std::sin(g / 23.0f));
     }
-    AmbientVolumeA = SmoothLoop(*sounds, kSoundFireCrackle, AmbientVolumeA, fire, 1.0f);
-    AmbientVolumeB = SmoothLoop(*sounds, kSoundInsectBuzz, AmbientVolumeB, insects, pitch);
+    AmbientVolumeA = SmoothLoop(*sounds, SoundFireCrackle, AmbientVolumeA, fire, 1.0f);
+    AmbientVolumeB = SmoothLoop(*sounds, SoundInsectBuzz, AmbientVolumeB, insects, pitch);
     UpdateHintCue(*sounds);
 }
 
@@ -147,13 +148,13 @@ void RoomSoundscape::UpdateHintCue(SFXManager& sounds)
     ++HintSoundTimer;
     if (HintSoundTimer == kHintStartFrame)
     {
-        sounds.Play(kSoundHintCue, 1.0f, 2, false, 1.0f);
+        sounds.Play(SoundHintCue, 1.0f, 2, false, 1.0f);
         return;
     }
     const Level* level = Program().CurrentLevel();
     if (HintSoundTimer < kHintStartFrame || level == nullptr || level->GetCurrentRoomIndex() < 0)
         return;
-    if (!sounds.IsPlaying(kSoundHintCue))
+    if (!sounds.IsPlaying(SoundHintCue))
     {
         HintSoundTimer = -1;
         return;
@@ -166,5 +167,5 @@ void RoomSoundscape::UpdateHintCue(SFXManager& sounds)
     const float x = length > 0.0f ? toStart.X / length : 0.0f;
     const float slide = std::min(std::max(static_cast<float>(HintSoundTimer - kHintStartFrame) / kHintPanFrames, 0.0f),
                                  1.0f);
-    sounds.SetPan(kSoundHintCue, slide * x);
+    sounds.SetPan(SoundHintCue, slide * x);
 }

@@ -10,7 +10,8 @@
 #include "System/Log.h"
 #include "audio/Music.h"
 #include "core/ContentXmlDocument.h"
-#include "core/NamedIds.h"
+#include "core/ids/RunRuleIds.h"
+#include "core/ids/SoundIds.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "entity/PlayerConfig.h"
@@ -434,7 +435,7 @@ void RoomTransition::change_room()
     Entity_Player* player = FirstPlayer();
     if (player != nullptr)
         player->ControlsEnabled = true;
-    if (Type == RunIds::kTransitionRewind)
+    if (Type == TransitionRewind)
         Program().RestoreRerunState(player);
     else
         Program().ChangeRoom(TargetRoomIndex);
@@ -498,7 +499,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
 {
     ShowVersus = true;
     if (Music* music = Run::RunningMusic())
-        music->Play(RoomRuleIds::kMusicVersus);
+        music->Play(MusicVersus);
     Program().SetHudVisible(false);
     const PlayerConfig& config = PlayerConfig::GetPlayer(Program().PlayerType());
     if (config.Id >= 0)

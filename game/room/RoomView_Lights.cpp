@@ -8,7 +8,10 @@
 #include "Graphics/ShapeRenderer.h"
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "core/NamedIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "core/ResourcePaths.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
@@ -68,8 +71,8 @@ const Entity_Player* PlayerAt(int32_t index)
 
 bool HasWarmGlow(const Entity_Player& player)
 {
-    return player.HasCollectible(LightIds::kCollectibleWarmGlowA) ||
-           player.HasCollectible(LightIds::kCollectibleWarmGlowB);
+    return player.HasCollectible(CollectibleWarmGlowA) ||
+           player.HasCollectible(CollectibleWarmGlowB);
 }
 
 void SetLayerBlend(ANM2& sprite, int mode)
@@ -132,7 +135,7 @@ const Entity* RoomView::FindDarkBoss() const
 {
     for (const Entity* entity : m_room.GetEntities()->GetRoomList())
     {
-        if (entity != nullptr && entity->Type == LightIds::kDarkBossType && entity->Variant == 0)
+        if (entity != nullptr && entity->Type == NpcDarkBoss && entity->Variant == 0)
             return entity;
     }
     return nullptr;
@@ -149,8 +152,8 @@ RoomLighting::Facts RoomView::GetLightingFacts() const
     facts.DarknessTarget = Rendering.DarknessTarget;
     if (const Entity_Player* player = PlayerAt(0))
     {
-        facts.FirstPlayerHasSpotLight = player->HasCollectible(LightIds::kCollectibleSpotLight);
-        facts.FirstPlayerHasDimmer = player->HasCollectible(LightIds::kCollectibleDimmer);
+        facts.FirstPlayerHasSpotLight = player->HasCollectible(CollectibleSpotLight);
+        facts.FirstPlayerHasDimmer = player->HasCollectible(CollectibleDimmer);
         facts.DistanceToCenter = (player->Position - m_room.GetCenterPos()).Length();
     }
     const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
@@ -190,8 +193,8 @@ void RoomView::DrawSpotLight(const Entity& player, const ColorMod& color, int bl
 void RoomView::AddPlayerLights(const Vector2& offset)
 {
     const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
-    const bool darkBossRoom = Rendering.Stage == LightIds::kDarkStage && layout != nullptr &&
-                              layout->Type == LightIds::kBossRoomType;
+    const bool darkBossRoom = Rendering.Stage == StageNine && layout != nullptr &&
+                              layout->Type == RoomTypeBoss;
     const int32_t players = Run::NumPlayers();
     for (int32_t i = 0; i < players; ++i)
     {
@@ -199,7 +202,7 @@ void RoomView::AddPlayerLights(const Vector2& offset)
         if (player == nullptr)
             continue;
         ColorMod color = Tint(1.0f, 1.0f, 1.0f, 1.0f);
-        float scale = player->HasCollectible(LightIds::kCollectibleWideLight) ? 1.75f : 1.0f;
+        float scale = player->HasCollectible(CollectibleWideLight) ? 1.75f : 1.0f;
         if (HasWarmGlow(*player))
         {
             color = Tint(1.0f, 0.9f, 0.8f, 1.0f);
@@ -208,7 +211,7 @@ void RoomView::AddPlayerLights(const Vector2& offset)
         const Vector2 at = WorldToScreenPoint(player->Position, true) + offset;
         if (m_lightGradientSprite.Loaded)
             DrawLight(color, scale, at);
-        if (player->HasCollectible(LightIds::kCollectibleSpotLight))
+        if (player->HasCollectible(CollectibleSpotLight))
             DrawSpotLight(*player, ColorMod(), BlendMode::MODE_ALPHA, at);
         if (!darkBossRoom)
             continue;
@@ -229,7 +232,7 @@ void RoomView::AddEntityLights(const Vector2& offset)
     context.StageType = Rendering.StageType;
     context.LightingAlpha = GetLightingAlpha();
     context.BossID = m_room.BossID;
-    context.TearsGlow = Run::HasSeedEffect(LightIds::kSeedGlowingTears);
+    context.TearsGlow = Run::HasSeedEffect(SeedGlowingTears);
     context.Grid = &m_room.GetGrid();
     context.LitCells = &m_litCells;
     RoomLightTable::Light light;
@@ -302,7 +305,7 @@ void RoomView::RenderSpotLights()
     for (int32_t i = 0; i < players; ++i)
     {
         const Entity_Player* player = PlayerAt(i);
-        if (player == nullptr || !player->HasCollectible(LightIds::kCollectibleSpotLight))
+        if (player == nullptr || !player->HasCollectible(CollectibleSpotLight))
             continue;
         DrawSpotLight(*player, Tint(1.0f, 1.0f, 1.0f, 0.2f), BlendMode::MODE_ADDITIVE,
                       WorldToScreenPoint(player->Position, true) + m_room.RenderScrollOffset);

@@ -2,7 +2,7 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"

@@ -3,7 +3,7 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Pit.h"

@@ -1,7 +1,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"

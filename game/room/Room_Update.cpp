@@ -4,7 +4,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "audio/Music.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"

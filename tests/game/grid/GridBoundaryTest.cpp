@@ -9,7 +9,7 @@
 #include "Math/Random.h"
 #include "PlayWorld.h"
 #include "RequireContent.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Poop.h"
 #include "player/Entity_Player.h"

@@ -7,7 +7,7 @@
 #include "../entity/EntityWorld.h"
 #include "Math/Random.h"
 #include "core/ContentXmlDocument.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Fire.h"

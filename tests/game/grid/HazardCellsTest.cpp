@@ -8,7 +8,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "PlayWorld.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Spikes.h"
 #include "grid/GridEntity_TNT.h"
 #include "grid/SacrificeReward.h"

@@ -6,7 +6,6 @@
 #include "GoldenFile.h"
 #include "Math/Random.h"
 #include "PlayWorld.h"
-#include "core/NamedIds.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_PressurePlate.h"
 #include "grid/GridEntity_Statue.h"

@@ -6,7 +6,7 @@
 #include "../entity/EntityWorld.h"
 #include "GoldenFile.h"
 #include "Math/Random.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Poop.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"

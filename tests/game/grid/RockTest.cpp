@@ -8,7 +8,8 @@
 #include "GoldenFile.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/TrinketIds.h"
 #include "grid/GridEntity_Rock.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -274,7 +275,7 @@ TEST_F(RockTest, TheCrawlSpaceOpensOncePerFloor)
 {
     Entity_Player player;
     player.Init(EntPlayer, 0, 0, 1);
-    player.Inventory.Trinkets[0] = GridDropIds::kTrinketCrawlSpace;
+    player.Inventory.Trinkets[0] = TrinketCrawlSpace;
     m_world.GetGame().GetPlayerManager().AddPlayer(&player);
     int stairs = 0;
     for (uint32_t rock = 1; rock <= 2000; ++rock)
@@ -307,12 +308,12 @@ TEST_F(RockTest, DropsOfEachKindRepeatPerSpawnSeed)
     };
     const Case cases[] = {
         {"plain", Kind::Rock, true, 0},
-        {"plain, double coins", Kind::Rock, true, GridDropIds::kTrinketDoubleCoins},
+        {"plain, double coins", Kind::Rock, true, TrinketDoubleCoins},
         {"bomb rock, immediate", Kind::RockBomb, true, 0},
         {"tinted", Kind::RockTinted, true, 0},
-        {"tinted, fewer hearts", Kind::RockTinted, true, GridDropIds::kTrinketFewerHearts},
-        {"tinted, extra drop", Kind::RockTinted, true, GridDropIds::kTrinketTintedExtra},
-        {"tinted, key bonus", Kind::RockTinted, true, GridDropIds::kTrinketTintedKeys},
+        {"tinted, fewer hearts", Kind::RockTinted, true, TrinketFewerHearts},
+        {"tinted, extra drop", Kind::RockTinted, true, TrinketTintedExtra},
+        {"tinted, key bonus", Kind::RockTinted, true, TrinketTintedKeys},
         {"special", Kind::RockSuperSpecial, true, 0},
         {"alt", Kind::RockAlt, true, 0},
     };

@@ -4,7 +4,7 @@
 
 #include "GoldenFile.h"
 #include "PlayWorld.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity.h"
 #include "room/RoomLayout.h"
 

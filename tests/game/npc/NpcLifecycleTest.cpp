@@ -4,6 +4,7 @@
 
 #include "../entity/EntityWorld.h"
 #include "CapturedLog.h"
+#include "core/ids/SeedEffectIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
 #include "player/Entity_Player.h"
@@ -230,8 +231,8 @@ TEST_F(NpcLifecycleTest, TheSpecialSeedsReachEveryNpcAndNoneLeavesItAsItWas)
     };
     // 0: no seed at all; the others by their own rule.
     const Case cases[] = {{0, false, false},
-                          {NpcIds::SeedShadowEnemies, true, false},
-                          {NpcIds::SeedDrainBosses, false, true}};
+                          {SeedShadowEnemies, true, false},
+                          {SeedDrainBosses, false, true}};
     Seeds& seeds = m_world.GetGame().GetSeeds();
     for (const Case& c : cases)
     {

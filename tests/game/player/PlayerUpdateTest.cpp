@@ -8,6 +8,7 @@
 #include "RequireContent.h"
 #include "PlayerWorld.h"
 #include "app/Manager.h"
+#include "core/ids/EffectIds.h"
 #include "player/PlayerManager.h"
 #include "room/RoomLayout.h"
 

@@ -9,7 +9,7 @@
 #include "GoldenFile.h"
 #include "Math/Random.h"
 #include "core/ContentXmlDocument.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/RoomDescriptor.h"

@@ -5,7 +5,7 @@
 
 #include "Math/RNG.h"
 #include "PlayWorld.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/LevelGenerator.h"

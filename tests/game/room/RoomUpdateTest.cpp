@@ -13,7 +13,7 @@
 #include "app/Manager.h"
 #include "audio/SFXManager.h"
 #include "core/ContentXmlDocument.h"
-#include "core/NamedIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/RoomType.h"
 #include "entity/EntityFlag.h"
 #include "entity/Entity_NPC.h"

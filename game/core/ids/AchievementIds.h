@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+// Achievements the code names.
+enum eAchievement : int32_t
+{
+    AchievementBossColors = 3,
+    AchievementAltRockCollectible = 10,
+    AchievementTintedCollectible = 12,
+    AchievementMoreBossColors = 33,
+    AchievementSpecialDevilRoom = 34,
+    // Two floors in a row without picking a heart, or without taking damage.
+    AchievementNoHeartsTwice = 42,
+    AchievementNoDamageTwice = 67,
+    AchievementDevilDeals = 79,
+    AchievementAltRockTrinket = 122,
+    AchievementDevilMiniboss = 142,
+    AchievementThreeWins = 322,
+    AchievementQuickRestarts = 328,
+    // Unlocks the rerun record kept when a run ends.
+    AchievementRerun = 337,
+    AchievementNoPlaceholders = 348,
+    AchievementKeeperDrop = 364,
+    AchievementThreeFriends = 387,
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// Challenges the code names.
+enum eChallenge : int32_t
+{
+    ChallengeNoPoopHealing = 13,
+    ChallengeFastMusic = 22,
+    ChallengeSelfBlastingHurts = 23,
+    ChallengeEverythingLocked = 24,
+    ChallengeNoPoopHearts = 25,
+    // Starts with some collectibles out of every pool.
+    ChallengeWithoutGuns = 29,
+    // The players' fear lasts a shorter cooldown on bosses.
+    ChallengeFear = 30,
+    // Starts each floor at its last boss room.
+    ChallengeBossRoomStart = 31,
+    ChallengeFriendsCharge = 33,
+    ChallengeAllChampions = 34,
+};

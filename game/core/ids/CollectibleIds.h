@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+// Collectibles the code names.
+enum eCollectible : int32_t
+{
+    CollectibleFlyFriend = 9,
+    CollectibleAltRockSecondB = 12,
+    // Touching a player poisons the NPC.
+    CollectiblePoisonTouchA = 13,
+    // What an exhausted treasure pool hands out.
+    CollectibleFallback = 25,
+    // The book that a pool's upgrade chance turns a draw into.
+    CollectibleUpgradeBook = 33,
+    // A dead shopkeeper may drop these.
+    CollectibleKeeperDropA = 64,
+    CollectibleSlowTimeB = 66,
+    CollectibleLaserA = 68,
+    CollectibleAltRockSecondA = 71,
+    CollectibleAltRockFirst = 74,
+    CollectibleRockBreakEffect = 83,
+    CollectibleTintedPrize = 90,
+    CollectibleWideLight = 91,
+    CollectibleFearAura = 93,
+    CollectibleKnife = 114,
+    CollectibleBeam = 118,
+    // The pose a player takes arriving on a floor by this item.
+    CollectibleArrivalPose = 127,
+    CollectibleWalksThroughDoors = 130,
+    CollectibleRockBreakState = 147,
+    CollectibleAltRockThirdB = 163,
+    CollectibleChallengeKey = 175,
+    CollectibleBetterPoop = 202,
+    CollectibleMoreChampions = 208,
+    CollectibleTearsHitShots = 213,
+    CollectibleAltRockFourthA = 218,
+    CollectibleHeartOnKill = 225,
+    CollectibleSlowTimeA = 232,
+    CollectibleSpiderOnKill = 234,
+    CollectiblePoopHearts = 236,
+    CollectibleAngelA = 238,
+    CollectibleAngelB = 239,
+    CollectibleAltRockFourthB = 254,
+    CollectibleWarmGlowA = 256,
+    CollectibleWarmGlowB = 257,
+    CollectibleAltRockThirdA = 265,
+    CollectibleRamming = 300,
+    CollectibleRockBreaker = 302,
+    CollectibleRockBreakerAlt = 314,
+    CollectibleRepelAura = 335,
+    CollectiblePoisonAura = 350,
+    CollectibleBlastHalving = 353,
+    CollectibleSpiderFriend = 377,
+    CollectiblePayToPlay = 380,
+    CollectibleFriendsCharge = 382,
+    CollectiblePoisonTouchB = 393,
+    CollectibleLaserB = 395,
+    CollectibleRandomPool = 402,
+    CollectibleShowsHealth = 403,
+    // The active item whose charge outlasts a rewind.
+    CollectibleRewindCharge = 422,
+    CollectibleSpotLight = 425,
+    CollectibleKeeperDropB = 429,
+    CollectibleKillJar = 434,
+    // Doubles the trinkets' effects and makes status effects last longer.
+    CollectibleTrinketBoost = 439,
+    CollectibleDimmer = 460,
+    CollectibleGasChain = 466,
+    CollectibleUpsideDown = 481,
+    CollectibleThirdActiveSlot = 488,
+    CollectibleConfusingAura = 497,
+    CollectibleAlwaysAngel = 499,
+    // Freezes enemies now and then; its odds improve with luck.
+    CollectibleFreezer = 514,
+    CollectibleKeeperDropC = 521,
+};
+
+// Collectibles that give a dead player another life.
+constexpr int32_t kExtraLifeCollectibles[] = {11, 81, 161, 212, 311, 332};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// Daily special dates that change the item draws.
+enum eDailyDate : int32_t
+{
+    DateTreasureListA = 1,
+    DatePillEffect = 4,
+    DateBossDrop = 16,
+    // Opens the first floor's devil room and favours its miniboss.
+    DateDevilRoom = 17,
+    DateTreasureListB = 18,
+    DateBossDropItem = 26,
+    DateOnePillEffect = 42,
+    DateOneBossItem = 45,
+    DateTreasureSet = 47,
+    DateTreasureQuartet = 51,
+    DateBossItem = 443,
+};

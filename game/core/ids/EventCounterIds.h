@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// Event counters of the save.
+enum eEventCounter : int32_t
+{
+    // Picks the scene of the third ending.
+    EventFloorEndings = 1,
+    EventRocksBroken = 2,
+    EventTintedRocksBroken = 3,
+    EventSpecialRocksBroken = 4,
+    EventPoopBroken = 5,
+    EventRestartsLeft = 21,
+    EventQuickRestarts = 22,
+    EventDailyPlayedToday = 191,
+    EventDailyStreak = 192,
+    EventDailyWins = 193,
+    EventRainbowPoopBroken = 194,
+    EventDoorsBlown = 199,
+};

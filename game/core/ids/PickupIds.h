@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+// Pickup variants (entity type 5).
+enum ePickupVariant : int32_t
+{
+    // Any pickup, drawn when it spawns.
+    PickupRandom = 0,
+    PickupHeart = 10,
+    PickupCoin = 20,
+    PickupKey = 30,
+    PickupBomb = 40,
+    PickupChest = 50,
+    PickupLockedChest = 60,
+    PickupPill = 70,
+    PickupCollectible = 100,
+    PickupShopItem = 150,
+    PickupCard = 300,
+    PickupTrinket = 350,
+};
+
+// Heart and coin subtypes.
+enum ePickupSubType : int32_t
+{
+    CoinDouble = 1,
+    HeartDouble = 3,
+    HeartBlended = 6,
+};
+
+// Pickups a reroll of the floor's pickups leaves alone.
+constexpr bool KeepsVariantOnPickupReroll(int32_t variant)
+{
+    return variant == PickupCollectible || variant == 340 || variant == 370 || variant == 380;
+}
+
+// Chests the attractor leaves closed where they stand.
+constexpr bool IsAttractorProofChest(int32_t variant)
+{
+    return variant == PickupChest || variant == PickupLockedChest || variant == 360;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+// Room types.
+enum eRoomType : int32_t
+{
+    RoomTypeBoss = 5,
+    // Keeps its offsets short and its pickups slow.
+    RoomTypeCramped = 11,
+    // Players are not clamped into its walkable area.
+    RoomTypeWithoutClamp = 16,
+};
+
+// Off-grid room indices with rules of their own.
+enum eRoomIndex : int32_t
+{
+    RoomIndexSealedVault = -7,
+    RoomIndexHollow = -8,
+    // The ninth floor's dark antechamber.
+    RoomIndexDarkAntechamber = -9,
+};
+
+// Bosses of a room layout.
+enum eBossId : int32_t
+{
+    // Its room lights type 85.
+    BossEmber = 51,
+    // Its room's walls do not stop bullets.
+    BossWithoutWalls = 55,
+};
+
+// Stages (floors) with rules of their own.
+enum eStage : int32_t
+{
+    // Its boss door is the sealed one, and its last boss darkens the room.
+    StageNine = 9,
+    StageTen = 10,
+    StageEleven = 11,
+    StageTwelve = 12,
+};
+
+// Stage types.
+enum eStageType : int32_t
+{
+    StageTypeAlternative = 3,
+};
+
+// Backdrops.
+enum eBackdrop : int32_t
+{
+    // The backdrop a hallucination never replaces.
+    BackdropKeptByHallucination = 18,
+    // Asks for a random backdrop.
+    BackdropRandom = 30,
+};

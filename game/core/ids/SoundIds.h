@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// Sound effects the code names.
+enum eSound : int32_t
+{
+    SoundInsectBuzz = 4,
+    SoundSealedDoorUnlock = 14,
+    SoundLargeDeath = 28,
+    SoundGibs = 30,
+    SoundSecretReveal = 33,
+    SoundDoorClose = 35,
+    SoundDoorShake = 52,
+    SoundRockBreakSoft = 77,
+    SoundRockBreak = 137,
+    SoundAltRockFirst = 138,
+    SoundAltRockSecond = 139,
+    SoundBossLargeDeath = 141,
+    SoundUnlock = 156,
+    SoundChampionShot = 178,
+    SoundHeavyDeath = 207,
+    SoundPoopBurst = 237,
+    SoundFireOut = 261,
+    SoundFireCrackle = 269,
+    SoundRainbowPoop = 270,
+    SoundHintCue = 460,
+};
+
+// Music tracks the code names.
+enum eMusic : int32_t
+{
+    MusicBoss = 9,
+    MusicBossAlternate = 26,
+    MusicVersus = 81,
+    MusicSecretJingle = 85,
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+// Trinkets the code names.
+enum eTrinket : int32_t
+{
+    TrinketAltRockFirst = 1,
+    TrinketPoopLuck = 2,
+    TrinketChampionLuck = 5,
+    TrinketAngel = 7,
+    TrinketDoubleCoins = 15,
+    // Fewer hearts from drops, and coins rerolled by the floor's reroll.
+    TrinketFewerHearts = 22,
+    TrinketMoreHearts = 24,
+    TrinketAltRockSecond = 32,
+    TrinketAltRockFourth = 33,
+    TrinketTintedHearts = 34,
+    TrinketTintedKeys = 36,
+    TrinketTintedBombs = 41,
+    TrinketTintedExtra = 42,
+    TrinketTintedPills = 44,
+    TrinketTintedCards = 45,
+    TrinketBarrelDrop = 50,
+    TrinketGoldPoop = 52,
+    TrinketRockHighlight = 62,
+    TrinketLure = 68,
+    TrinketCrawlSpace = 74,
+    TrinketHeartRarerSometimes = 75,
+    TrinketLongerStatus = 78,
+    TrinketShopKey = 83,
+    TrinketPoopFlies = 86,
+    TrinketPoopBlast = 90,
+    TrinketBlackPoopHeart = 91,
+};

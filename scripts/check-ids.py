@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Checks that the game names its ids through the ids headers (game/core/ids/) instead of local
+numbers. Exits 1 on either of:
+
+- a local id constant: a const or constexpr integer set to a decimal number whose name says it
+  is an id (kCollectible..., kTrinket..., kEffect..., kSound... and the other prefixes below),
+  unless the name ends in a quantity word (kEffectCount, kSoundDelayFrames);
+- a bare-number kind test: a name ending in Type, Variant or SubType (a field, a local, a getter
+  call) compared with a number other than 0 and -1, or a `case N:` in a switch on such a name.
+
+Lines listed in scripts/ids-allow.txt ("path: text the line contains  # reason") pass. The
+numbers not yet named are counted per folder in scripts/ids-backlog.txt: a folder may hold no
+more than its figure there, so the backlog only shrinks.
+--figures prints the counts without the allow-list: kind tests, local id constants, and values
+named twice (the same value under two names of one prefix, across the local constants and the
+ids headers)."""
+import argparse
+import os
+import re
+import sys
+
+IDS_DIR = "game/core/ids/"
+PREFIXES = ("Collectible|Trinket|Item|Effect|Challenge|Achievement|EntityType|Type|Variant|Card|Pill|"
+            "Rune|Sound|Music|Seed|Npc|Pickup|Familiar|Boss|Backdrop|RoomType|Stage|Costume|Curse")
+QUANTITY = ("Count|Counts|Capacity|Slots|Rows|Cap|Frames|Tries|Shift|ShiftIdx|Mask|Interval|Time|"
+            "Cooldown|Hits|Spread|Redraws|Partition|Priority|Flags|Countdown|Timer|Seed|Delay|Size|"
+            "Limit|Max|Min|Chance|Weight|Offset|Radius|Speed|Duration|Bits|Row|Stages|Types|Colours")
+CONSTANT = re.compile(
+    r"^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr|const)\s+(?:std::)?(?:u?int(?:8|16|32|64)?_t|int|unsigned|long)\s+"
+    r"(k(?:" + PREFIXES + r")\w*)\s*(?:=|\{)\s*(-?\d+)\s*[;}]")
+ID_CONSTANT = re.compile(r"^\s*(?:constexpr\s+(?:std::)?u?int\d*_t\s+)?(k?[A-Z]\w*)\s*=\s*(-?\d+)\s*[,;]")
+KIND = r"(?:\b(?:\w+(?:\(\))?(?:\.|->))*\w*(?:Type|Variant|SubType|type|variant|subType|subtype)\b(?:\(\))?)"
+NUMBER = r"(-?\d+)(?![\w.])"
+KIND_LEFT = re.compile(KIND + r"\s*(?:==|!=|<=|>=|<|>)\s*" + NUMBER)
+KIND_RIGHT = re.compile(r"(?<![\w.])" + NUMBER + r"\s*(?:==|!=|<=|>=|<|>)\s*" + KIND)
+SWITCH = re.compile(r"\bswitch\s*\(\s*[\w.>\-]*?" + KIND + r"\s*\)")
+CASE = re.compile(r"\bcase\s+(-?\d+)\s*:")
+LINE_COMMENT = re.compile(r"//.*$")
+STRING = re.compile(r'"(?:\\.|[^"\\])*"')
+
+
+def game_files(root):
+    for folder, _, names in os.walk(os.path.join(root, "game")):
+        for name in sorted(names):
+            if name.endswith((".h", ".cpp")):
+                yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def code_lines(text):
+    """(number, line) with strings and line comments blanked; block comments are rare here and
+    hold prose, so a line starting with '*' or '/*' is skipped."""
+    for number, line in enumerate(text.splitlines(), 1):
+        stripped = line.strip()
+        if stripped.startswith(("*", "/*")):
+            continue
+        yield number, LINE_COMMENT.sub("", STRING.sub('""', line))
+
+
+def is_quantity(name):
+    return re.search(r"(?:" + QUANTITY + r")$", name) is not None
+
+
+def local_constants(rel, lines):
+    found = []
+    for number, line in lines:
+        match = CONSTANT.match(line)
+        if match and not is_quantity(match.group(1)):
+            found.append((rel, number, match.group(1), int(match.group(2))))
+    return found
+
+
+def kind_tests(rel, lines):
+    found = []
+    switch_depth = None
+    depth = 0
+    for number, line in lines:
+        for pattern in (KIND_LEFT, KIND_RIGHT):
+            for match in pattern.finditer(line):
+                if int(match.group(1)) not in (0, -1):
+                    found.append((rel, number, match.group(0).strip()))
+        if SWITCH.search(line):
+            switch_depth = depth
+        if switch_depth is not None:
+            for match in CASE.finditer(line):
+                if int(match.group(1)) not in (0, -1):
+                    found.append((rel, number, match.group(0).strip()))
+        depth += line.count("{") - line.count("}")
+        if switch_depth is not None and depth <= switch_depth and "}" in line:
+            switch_depth = None
+    return found
+
+
+def header_ids(rel, lines):
+    """Named values of an ids header, as (file, line, name, value)."""
+    return [(rel, number, m.group(1), int(m.group(2))) for number, line in lines
+            for m in [ID_CONSTANT.match(line)] if m]
+
+
+def topic_of(name):
+    match = re.match(r"k?([A-Z][a-z]+)", name)
+    return match.group(1) if match else name
+
+
+def duplicates(named):
+    """Groups of (topic, value) named by more than one name."""
+    names = {}
+    for rel, number, name, value in named:
+        bare = name[1:] if name.startswith("k") and name[1:2].isupper() else name
+        names.setdefault((topic_of(bare), value), {}).setdefault(bare, []).append(f"{rel}:{number}")
+    return {key: found for key, found in names.items() if len(found) > 1}
+
+
+def read_allow(path):
+    allowed = []
+    if not os.path.isfile(path):
+        return allowed
+    with open(path, encoding="utf-8") as handle:
+        for number, line in enumerate(handle, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            entry, _, reason = line.partition("  # ")
+            rel, _, text = entry.partition(": ")
+            if not text or not reason.strip():
+                print(f"{path}:{number}: needs 'path: text  # reason'")
+                sys.exit(2)
+            allowed.append((rel.strip(), text.strip()))
+    return allowed
+
+
+def read_backlog(path):
+    backlog = {}
+    if os.path.isfile(path):
+        with open(path, encoding="utf-8") as handle:
+            for line in handle:
+                line = line.split("#", 1)[0].strip()
+                if line:
+                    folder, count = line.rsplit(None, 1)
+                    backlog[folder] = int(count)
+    return backlog
+
+
+def folder_of(rel):
+    return "/".join(rel.split("/")[:2])
+
+
+def scan(root):
+    constants, tests, named = [], [], []
+    for rel in game_files(root):
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
+            lines = list(code_lines(handle.read()))
+        if rel.startswith(IDS_DIR):
+            named += header_ids(rel, lines)
+            continue
+        constants += local_constants(rel, lines)
+        tests += kind_tests(rel, lines)
+    return constants, tests, named
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    parser.add_argument("--allow", help="allow-list file (default: scripts/ids-allow.txt under the root)")
+    parser.add_argument("--backlog", help="backlog file (default: scripts/ids-backlog.txt under the root)")
+    parser.add_argument("--figures", action="store_true", help="print the counts, ignoring the allow-list")
+    args = parser.parse_args()
+    root = os.path.abspath(args.root)
+    constants, tests, named = scan(root)
+    if args.figures:
+        twice = duplicates(named + [(rel, number, name, value) for rel, number, name, value in constants])
+        print(f"bare-number kind tests: {len(tests)}")
+        print(f"local id constants: {len(constants)}")
+        print(f"values named twice: {len(twice)}")
+        return 0
+    allowed = read_allow(args.allow or os.path.join(root, "scripts", "ids-allow.txt"))
+    used = set()
+
+    def allowed_line(rel, number):
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
+            line = handle.read().splitlines()[number - 1]
+        for index, (path, text) in enumerate(allowed):
+            if path == rel and text in line:
+                used.add(index)
+                return True
+        return False
+
+    findings = []
+    for rel, number, name, value in constants:
+        if not allowed_line(rel, number):
+            findings.append((rel, f"{rel}:{number}: local id constant {name} = {value}: name it in {IDS_DIR}"))
+    for rel, number, text in tests:
+        if not allowed_line(rel, number):
+            findings.append((rel, f"{rel}:{number}: bare-number kind test '{text}': compare with a named id"))
+    backlog = read_backlog(args.backlog or os.path.join(root, "scripts", "ids-backlog.txt"))
+    per_folder = {}
+    for rel, text in findings:
+        per_folder.setdefault(folder_of(rel), []).append(text)
+    problems = []
+    for folder in sorted(set(per_folder) | set(backlog)):
+        found, allowed_count = per_folder.get(folder, []), backlog.get(folder, 0)
+        if len(found) > allowed_count:
+            problems += found
+            problems.append(f"{folder}: {len(found)} unnamed ids, backlog allows {allowed_count}")
+        elif len(found) < allowed_count:
+            print(f"{folder}: {len(found)} unnamed ids left: lower its figure in ids-backlog.txt")
+    for index, (path, text) in enumerate(allowed):
+        if index not in used:
+            problems.append(f"ids-allow.txt: '{path}: {text}' matches nothing: remove it")
+    for line in problems:
+        print(line)
+    print("ids: " + ("ok" if not problems else f"{len(problems)} problem(s)"))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

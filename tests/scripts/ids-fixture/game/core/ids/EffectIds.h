@@ -1,0 +1,5 @@
+enum eEffectVariant : int32_t
+{
+    EffectPoof = 15,
+    EffectCloud = 15,
+};
