@@ -13,6 +13,7 @@ trap 'rm -rf "$ROOT"' EXIT
 cp -r "$checkout/Source" "$checkout/game" "$checkout/scripts" "$ROOT/"
 
 layers() { python3 "$ROOT/scripts/check-layers.py" --root "$ROOT"; }
+ids() { python3 "$ROOT/scripts/check-ids.py" --root "$ROOT"; }
 
 CASES='
 game/entity/Entity.cpp|#include <app/Game.h>|layers
@@ -22,6 +23,9 @@ game/player/Entity_Player.cpp|extern ModRegistry g_ModRegistry;|layers
 game/entity/Entity.cpp|#include "room/Room.h"|layers
 game/core/ResourcePaths.cpp|#include "entity/Entity.h"|layers
 game/core/Run.h|namespace Run {\nint32_t ExtraA();\nint32_t ExtraB();\nint32_t ExtraC();\nint32_t ExtraD();\nint32_t ExtraE();\n} // namespace Run|layers
+game/entity/Entity.cpp|constexpr int32_t kCollectibleExtra = 42;|ids
+game/entity/Entity.cpp|bool IsExtraKind(const Entity& entity) { return entity.GetType() == 42; }|ids
+game/grid/GridEntity_Rock.cpp|int32_t ExtraKind(int32_t entityType) { switch (entityType) { case 42: return 1; default: return 0; } }|ids
 '
 
 failed=0
