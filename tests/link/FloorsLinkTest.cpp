@@ -10,7 +10,6 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "entity/EntityConfig.h"
-#include "entity/EntityList.h"
 #include "entity/PlayerConfig.h"
 #include "entity/WorldServices.h"
 #include "grid/GridEntity.h"
@@ -24,8 +23,6 @@
 // from any of them up into the program fails its build. It stands in for the program with
 // hosts of its own, as a tool built on the floors would.
 namespace {
-
-using ZIRK::Math::Vector2;
 
 constexpr int kActionRight = 1;
 
