@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "Math/Vector2.h"
 
@@ -22,10 +23,11 @@ class RNG;
 struct EntityRef;
 
 // The dispatchers of the mods' callback lists, one per kind of event, fired from every floor
-// of the game; the scripting side implements them. Every dispatcher is generated from one row
-// of core/LuaCallbackList.h and is called like a function: LuaCallbacks::PostNPCInit(npc).
-// With no function registered for a list a dispatcher returns its default at the cost of one
-// emptiness test.
+// of the game. Every dispatcher is generated from one row of core/LuaCallbackList.h and is
+// called like a function: LuaCallbacks::PostNPCInit(npc). It forwards to the walk the scripting
+// side installs (lua/LuaCallbacks.h) and gives its default while none is, as programs built of
+// the floors below the scripts expect. With no function registered for a list a dispatcher
+// returns its default at the cost of one emptiness test.
 namespace LuaCallbacks {
 
 using Vector = ZIRK::Math::Vector2;
@@ -75,41 +77,114 @@ template <size_t I> struct VariantOf {};
 template <size_t I> struct SubTypeOf {};
 template <size_t I> struct ValueOf {};
 
-// What a dispatcher makes of the results. Results are read by Lua's truth rule unless said.
+// What a dispatcher makes of the results, and its default: the result of an empty list, given
+// the event's values. Results are read by Lua's truth rule unless said.
 // Every matching entry runs; results are dropped.
-struct Ignored { using Result = void; };
-// The first non-nil result ends the walk; Default when there was none.
-template <bool Default> struct FirstAnswer { using Result = bool; };
+struct Ignored
+{
+    using Result = void;
+    template <class Values> static void Default(const Values&) {}
+};
+// The first non-nil result ends the walk; Fallback when there was none.
+template <bool Fallback>
+struct FirstAnswer
+{
+    using Result = bool;
+    template <class Values> static bool Default(const Values&) { return Fallback; }
+};
 // The first matching entry whose call completes decides, nil included: true takes over.
-struct DecideTruth { using Result = bool; };
+struct DecideTruth
+{
+    using Result = bool;
+    template <class Values> static bool Default(const Values&) { return false; }
+};
 // As DecideTruth for a contact: 1 for a true value (the pair is handled: skip the own handling
 // and the push-apart), -1 for false (skip the own handling only), 0 for nil or no answer.
-struct DecideContact { using Result = int32_t; };
+struct DecideContact
+{
+    using Result = int32_t;
+    template <class Values> static int32_t Default(const Values&) { return 0; }
+};
 // Every entry runs; the last non-nil result wins (false, when none answered).
-struct LastTruth { using Result = bool; };
+struct LastTruth
+{
+    using Result = bool;
+    template <class Values> static bool Default(const Values&) { return false; }
+};
 // As LastTruth, telling whether any entry answered.
-struct LastTruthIfAny { using Result = std::optional<bool>; };
+struct LastTruthIfAny
+{
+    using Result = std::optional<bool>;
+    template <class Values> static Result Default(const Values&) { return std::nullopt; }
+};
 // The last non-nil result as a number, if any entry answered.
-struct LastNumberIfAny { using Result = std::optional<float>; };
-// The last non-nil result as an integer; Default when none answered.
-template <int32_t Default> struct LastInteger { using Result = int32_t; };
+struct LastNumberIfAny
+{
+    using Result = std::optional<float>;
+    template <class Values> static Result Default(const Values&) { return std::nullopt; }
+};
+// The last non-nil result as an integer; Fallback when none answered.
+template <int32_t Fallback>
+struct LastInteger
+{
+    using Result = int32_t;
+    template <class Values> static int32_t Default(const Values&) { return Fallback; }
+};
 // As LastInteger, defaulting to argument I.
-template <size_t I> struct LastIntegerOr { using Result = int32_t; };
+template <size_t I>
+struct LastIntegerOr
+{
+    using Result = int32_t;
+    template <class Values> static int32_t Default(const Values& values) { return std::get<I>(values); }
+};
 // Each non-nil integer replaces argument I, which later entries receive; returns it.
-template <size_t I> struct ReplaceInteger { using Result = int32_t; };
+template <size_t I>
+struct ReplaceInteger
+{
+    using Result = int32_t;
+    template <class Values> static int32_t Default(const Values& values) { return std::get<I>(values); }
+};
 // A table answer's elements 1, 2 ... replace the Out values in order, nil elements keeping
 // theirs; later entries receive the values as replaced. True when any value was replaced.
-struct TableReplaces { using Result = bool; };
+struct TableReplaces
+{
+    using Result = bool;
+    template <class Values> static bool Default(const Values&) { return false; }
+};
 // The last completed answer, nil included, names the shader parameters to set.
-struct ShaderTable { using Result = void; };
+struct ShaderTable
+{
+    using Result = void;
+    template <class Values> static void Default(const Values&) {}
+};
 // The last text answer goes to the string argument; true when there was one.
-struct LastText { using Result = bool; };
+struct LastText
+{
+    using Result = bool;
+    template <class Values> static bool Default(const Values&) { return false; }
+};
 
 template <class Row, class... Args>
 class Dispatcher
 {
 public:
-    typename Row::Answer::Result operator()(typename Args::Param... args) const;
+    using Result = typename Row::Answer::Result;
+    // The walk of the list: it answers every call once installed.
+    using Walk = Result (*)(typename Args::Param...);
+
+    Result operator()(typename Args::Param... args) const { return s_walk(args...); }
+
+    // The walk stays installed until another replaces it; null uninstalls.
+    static void Install(Walk walk) { s_walk = walk != nullptr ? walk : &Default; }
+
+    // The answer of an empty list, and of every call while no walk is installed.
+    static Result Default(typename Args::Param... args)
+    {
+        return Row::Answer::Default(std::tuple<typename Args::Param&...>(args...));
+    }
+
+private:
+    constinit inline static Walk s_walk = &Default;
 };
 
 #define LUA_CALLBACK(Id, Name, FilterKind, AnswerKind, ...)                                    \

@@ -1,4 +1,4 @@
-#include "core/LuaCallbacks.h"
+#include "lua/LuaCallbacks.h"
 
 #include <tuple>
 #include <utility>
@@ -241,22 +241,11 @@ Next ReadTableIntegers(lua_State* L, lua_Integer* values, bool* present, size_t 
     return Next::Continue;
 }
 
-// The answer conventions: Default is the result of an empty list, Run walks it.
-template <class Event>
-void Default(Ignored, Event&)
-{
-}
-
+// The answer conventions: Run walks the list and makes the answer of its results.
 template <class Event>
 void Run(Ignored, Event& event)
 {
     event.Walk([](lua_State*) { return Next::Continue; });
-}
-
-template <bool Fallback, class Event>
-bool Default(FirstAnswer<Fallback>, Event&)
-{
-    return Fallback;
 }
 
 template <bool Fallback, class Event>
@@ -273,12 +262,6 @@ bool Run(FirstAnswer<Fallback>, Event& event)
 }
 
 template <class Event>
-bool Default(DecideTruth, Event&)
-{
-    return false;
-}
-
-template <class Event>
 bool Run(DecideTruth, Event& event)
 {
     bool takenOver = false;
@@ -287,12 +270,6 @@ bool Run(DecideTruth, Event& event)
         return Next::Stop;
     });
     return takenOver;
-}
-
-template <class Event>
-int32_t Default(DecideContact, Event&)
-{
-    return 0;
 }
 
 template <class Event>
@@ -308,12 +285,6 @@ int32_t Run(DecideContact, Event& event)
 }
 
 template <class Event>
-bool Default(LastTruth, Event&)
-{
-    return false;
-}
-
-template <class Event>
 bool Run(LastTruth, Event& event)
 {
     bool answer = false;
@@ -326,12 +297,6 @@ bool Run(LastTruth, Event& event)
 }
 
 template <class Event>
-std::optional<bool> Default(LastTruthIfAny, Event&)
-{
-    return std::nullopt;
-}
-
-template <class Event>
 std::optional<bool> Run(LastTruthIfAny, Event& event)
 {
     std::optional<bool> answer;
@@ -341,12 +306,6 @@ std::optional<bool> Run(LastTruthIfAny, Event& event)
         return Next::Continue;
     });
     return answer;
-}
-
-template <class Event>
-std::optional<float> Default(LastNumberIfAny, Event&)
-{
-    return std::nullopt;
 }
 
 template <class Event>
@@ -382,23 +341,11 @@ void WalkIntegers(Event& event, int32_t& answer)
 }
 
 template <int32_t Fallback, class Event>
-int32_t Default(LastInteger<Fallback>, Event&)
-{
-    return Fallback;
-}
-
-template <int32_t Fallback, class Event>
 int32_t Run(LastInteger<Fallback>, Event& event)
 {
     int32_t answer = Fallback;
     WalkIntegers(event, answer);
     return answer;
-}
-
-template <size_t I, class Event>
-int32_t Default(LastIntegerOr<I>, Event& event)
-{
-    return event.template Get<I>();
 }
 
 template <size_t I, class Event>
@@ -410,22 +357,10 @@ int32_t Run(LastIntegerOr<I>, Event& event)
 }
 
 template <size_t I, class Event>
-int32_t Default(ReplaceInteger<I>, Event& event)
-{
-    return event.template Get<I>();
-}
-
-template <size_t I, class Event>
 int32_t Run(ReplaceInteger<I>, Event& event)
 {
     WalkIntegers(event, event.template Get<I>());
     return event.template Get<I>();
-}
-
-template <class Event>
-bool Default(TableReplaces, Event&)
-{
-    return false;
 }
 
 template <class Event>
@@ -443,11 +378,6 @@ bool Run(TableReplaces, Event& event)
         return Next::Continue;
     });
     return replaced;
-}
-
-template <class Event>
-void Default(ShaderTable, Event&)
-{
 }
 
 // Sets each parameter that the table at answer names: a number for one component, a table of
@@ -495,12 +425,6 @@ void Run(ShaderTable, Event& event)
 }
 
 template <class Event>
-bool Default(LastText, Event&)
-{
-    return false;
-}
-
-template <class Event>
 bool Run(LastText, Event& event)
 {
     std::string& text = event.template Get<std::tuple_size_v<typename Event::Values> - 1>();
@@ -527,23 +451,23 @@ template <class Row, class... Args>
     return Run(typename Row::Answer{}, event);
 }
 
-} // namespace
-
+// What a dispatcher calls: the walk of the list when the registry holds entries for it.
 template <class Row, class... Args>
-typename Row::Answer::Result Dispatcher<Row, Args...>::operator()(typename Args::Param... args) const
+typename Row::Answer::Result Dispatch(typename Args::Param... args)
 {
-    typename Event<Row, Args...>::Values values(args...);
     if (g_ModRegistry.IsEmpty(Row::kId))
-    {
-        Event<Row, Args...> event(values);
-        return Default(typename Row::Answer{}, event);
-    }
-    return WalkList<Row, Args...>(values);
+        return Dispatcher<Row, Args...>::Default(args...);
+    return WalkList<Row, Args...>(typename Event<Row, Args...>::Values(args...));
 }
 
+} // namespace
+
+void InstallWalks()
+{
 #define LUA_CALLBACK(Id, Name, FilterKind, AnswerKind, ...) \
-    template class Dispatcher<Name##Row __VA_OPT__(, ) __VA_ARGS__>;
+    Dispatcher<Name##Row __VA_OPT__(, ) __VA_ARGS__>::Install(&Dispatch<Name##Row __VA_OPT__(, ) __VA_ARGS__>);
 #include "core/LuaCallbackList.h"
 #undef LUA_CALLBACK
+}
 
 } // namespace LuaCallbacks

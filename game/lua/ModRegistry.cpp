@@ -6,11 +6,20 @@
 
 #include "Filesys/SaveDataManager.h"
 #include "System/Log.h"
+#include "lua/LuaCallbacks.h"
 #include "lua/LuaEngine.h"
 
 ModRegistry g_ModRegistry;
 
 namespace {
+
+bool InstallDispatch()
+{
+    LuaCallbacks::InstallWalks();
+    return true;
+}
+
+[[maybe_unused]] const bool s_dispatchInstalled = InstallDispatch();
 
 struct FunctionMatch
 {
