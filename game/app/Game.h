@@ -204,7 +204,7 @@ public:
     int32_t GetVictoryLap() const { return m_run.VictoryLap; }
     void SetVictoryLap(int32_t lap) { m_run.VictoryLap = lap; }
     // The donation counters that the floors read and reset.
-    void SetDonationModGreed(int32_t value) { m_run.GreedDonationModifier = value; }
+    void SetDonationModWave(int32_t value) { m_run.WaveDonationModifier = value; }
 
     // The player at index; the first player for any index out of range (null when there
     // is none, after the assertion message).
@@ -214,7 +214,7 @@ public:
     int32_t GetFrameCount() const { return m_run.FrameCount; }
     void SetFrameCount(int32_t frame) { m_run.FrameCount = frame; }
     int32_t GetRunTime() const { return m_run.RunTime; }
-    bool IsGreedMode() const { return Difficulty == 2 || Difficulty == 3; }
+    bool IsWaveMode() const { return Difficulty == 2 || Difficulty == 3; }
     // Any of: a custom start seed, a special seed that marks the run, an enabled mod, the run flag.
     bool IsModifiedRun() const;
     // A run started from the command line for debugging.
@@ -279,14 +279,14 @@ public:
     Entity_Player* GetNearestPlayer(const ZIRK::Math::Vector2& position) const;
     // (0, 0) while no boss was met.
     EncounteredBoss GetRandomEncounteredBoss() const;
-    int32_t GetGreedWavesNum() const { return Difficulty == 3 ? 12 : 11; }
-    int32_t GetGreedBossWaveNum() const { return Difficulty == 3 ? 10 : 9; }
+    int32_t GetWaveWavesNum() const { return Difficulty == 3 ? 12 : 11; }
+    int32_t GetWaveBossWaveNum() const { return Difficulty == 3 ? 10 : 9; }
     void AddDevilRoomDeal();
     int32_t GetDevilRoomDeals() const { return m_run.DevilRoomDeals; }
-    void DonateGreed(int32_t amount) { m_run.GreedDonationModifier += amount; }
+    void DonateWave(int32_t amount) { m_run.WaveDonationModifier += amount; }
     void DonateAngel(int32_t amount) { m_run.AngelDonationModifier += amount; }
-    int32_t GetDonationModGreed() const { return m_run.GreedDonationModifier; }
-    void ClearDonationModGreed() { m_run.GreedDonationModifier = 0; }
+    int32_t GetDonationModWave() const { return m_run.WaveDonationModifier; }
+    void ClearDonationModWave() { m_run.WaveDonationModifier = 0; }
     int32_t GetDonationModAngel() const { return m_run.AngelDonationModifier; }
     void ClearDonationModAngel() { m_run.AngelDonationModifier = 0; }
     int32_t GetTreasureRoomVisitCount() const { return m_run.TreasureRoomsVisited; }
@@ -348,7 +348,7 @@ private:
         int32_t StagesWithoutHeartsPicked = 0;
         int32_t StagesWithoutDamage = 0;
         int32_t DevilRoomDeals = 0;
-        int32_t GreedDonationModifier = 0;
+        int32_t WaveDonationModifier = 0;
         int32_t AngelDonationModifier = 0;
         int32_t RoomLayoutValue = 0;
         bool DebugRun = false;

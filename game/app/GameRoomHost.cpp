@@ -265,7 +265,7 @@ bool GameRoomHost::FillFloorInputs(FloorGenerationInputs& inputs)
     if (inputs.StartSeedSet)
         for (int32_t stage = 0; stage < Seeds::kStageCount; ++stage)
             inputs.StageSeeds[static_cast<size_t>(stage)] = seeds.GetStageSeed(stage);
-    inputs.GreedDonationCounter = g_Game->GetDonationModGreed();
+    inputs.WaveDonationCounter = g_Game->GetDonationModWave();
     inputs.DevilRoomDeals = g_Game->GetDevilRoomDeals();
     inputs.AngelDonationCounter = g_Game->GetDonationModAngel();
     // Not built yet: the challenge and daily-run records keep no route flag; it reads unset.
@@ -282,7 +282,7 @@ void GameRoomHost::StoreFloorInputs(const FloorGenerationInputs& inputs)
 {
     if (g_Game == nullptr)
         return;
-    g_Game->SetDonationModGreed(inputs.GreedDonationCounter);
+    g_Game->SetDonationModWave(inputs.WaveDonationCounter);
     for (int32_t flag = 0; flag < Game::kStateFlagCount && flag < FloorGenerationInputs::kMaxRunStateFlags; ++flag)
         g_Game->SetStateFlag(flag, inputs.GetStateFlag(flag));
 }

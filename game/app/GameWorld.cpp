@@ -207,14 +207,14 @@ bool GameWorld::IsRoomIndexChallengeDone(int32_t roomIndex) const
     return g_Game != nullptr && g_Game->GetLevel().GetRoomByIdx(roomIndex).GetChallengeDone();
 }
 
-int32_t GameWorld::GreedTreasureRoomIndex() const
+int32_t GameWorld::WaveTreasureRoomIndex() const
 {
     return g_Game != nullptr ? g_Game->GetLevel().GetSpecialTreasureRoomIndex() : -1;
 }
 
-int32_t GameWorld::GreedModeWave() const
+int32_t GameWorld::WaveModeWave() const
 {
-    return g_Game != nullptr ? g_Game->GetLevel().GetGreedModeWave() : 0;
+    return g_Game != nullptr ? g_Game->GetLevel().GetWaveModeWave() : 0;
 }
 
 bool GameWorld::LevelHasBossChallenge() const

@@ -30,8 +30,8 @@ public:
     int32_t RoomVisitedCount(int32_t roomIndex) const override;
     bool IsRoomIndexClear(int32_t roomIndex) const override;
     bool IsRoomIndexChallengeDone(int32_t roomIndex) const override;
-    int32_t GreedTreasureRoomIndex() const override;
-    int32_t GreedModeWave() const override;
+    int32_t WaveTreasureRoomIndex() const override;
+    int32_t WaveModeWave() const override;
     bool LevelHasBossChallenge() const override;
     bool CanOpenChallengeRoom(int32_t roomIndex) const override;
     void UncoverHiddenDoor(int32_t roomIndex, int32_t slot) override;

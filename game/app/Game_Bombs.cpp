@@ -316,7 +316,7 @@ void Game::DropCoinAndCharm(const Vector2& position, Entity* source)
         const float angle = static_cast<float>(Random()) * 2.3283064e-10f * kTwoPi;
         const uint32_t seed = source != nullptr ? source->GetDropRNG().Next() : Random();
         Spawn(EntPickup, PickupRandom, position, Vector2(std::cos(angle), std::sin(angle)) * 3.0f, source,
-              IsGreedMode() ? 3 : 1, seed);
+              IsWaveMode() ? 3 : 1, seed);
     }
     if (Random() % 100 >= 15)
         return;

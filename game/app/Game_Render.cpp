@@ -152,7 +152,7 @@ void Game::PrepareRoomRendering(Room& room)
     settings.Caustics = IsCausticsEnabled();
     settings.WaterSurface = IsWaterSurfaceEnabled();
     settings.Stage = m_level.GetStage();
-    settings.GreedMode = IsGreedMode();
+    settings.WaveMode = IsWaveMode();
     settings.StageType = m_level.GetStageType();
     settings.Darkness = GetDarknessModifier();
     settings.DarknessTarget = GetTargetDarkness();
@@ -167,7 +167,7 @@ void Game::PrepareRoomRendering(Room& room)
     // A room is painted when it is entered; the one made with the game, before any floor
     // exists, is painted before its first frame.
     if (!room.HasBackdrop())
-        room.InitBackdrop(m_level, IsGreedMode(), false);
+        room.InitBackdrop(m_level, IsWaveMode(), false);
 }
 
 // The stage transition pixelates as deep as its black fade; the room transition only when

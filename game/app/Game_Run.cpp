@@ -70,8 +70,8 @@ constexpr uint32_t kPlayerManagerShift = 34;
 constexpr uint32_t kVictoryLapShift = 3;
 constexpr float kRunFadeinSpeed = 0.04f;
 constexpr int32_t kFirstLapDifficulty = 1;
-constexpr int32_t kDebugGreedStageType = 3;
-constexpr int32_t kDebugGreedDifficulty = 2;
+constexpr int32_t kDebugWaveStageType = 3;
+constexpr int32_t kDebugWaveDifficulty = 2;
 constexpr int kBossRoomStartIcon = 15;
 
 // An enabled mod makes every run a modified one.
@@ -169,7 +169,7 @@ void Game::RunStartStep(RunStart kind, RunStep step)
     {
     case Step::Difficulty:
         if (kind == Kind::CommandLine)
-            Difficulty = m_start.DebugStageType == kDebugGreedStageType ? kDebugGreedDifficulty : 0;
+            Difficulty = m_start.DebugStageType == kDebugWaveStageType ? kDebugWaveDifficulty : 0;
         else if (kind == Kind::VictoryLap)
             Difficulty = m_run.VictoryLap == 0 ? kFirstLapDifficulty : Difficulty;
         else

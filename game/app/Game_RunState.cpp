@@ -60,7 +60,7 @@ void Game::SaveToGameState(GameState& state)
     state.StagesWithoutDamage = m_run.StagesWithoutDamage;
     state.DevilRoomDeals = m_run.DevilRoomDeals;
     state.RoomLayoutValue = m_run.RoomLayoutValue;
-    state.GreedDonationModifier = m_run.GreedDonationModifier;
+    state.WaveDonationModifier = m_run.WaveDonationModifier;
     state.AngelDonationModifier = m_run.AngelDonationModifier;
     state.BossRushParTime = BossRushParTime;
     state.StageNineParTime = StageNineParTime;
@@ -119,7 +119,7 @@ bool Game::LoadFromGameState(const GameState& state)
     m_run.StagesWithoutDamage = state.StagesWithoutDamage;
     m_run.DevilRoomDeals = state.DevilRoomDeals;
     m_run.RoomLayoutValue = state.RoomLayoutValue;
-    m_run.GreedDonationModifier = state.GreedDonationModifier;
+    m_run.WaveDonationModifier = state.WaveDonationModifier;
     m_run.AngelDonationModifier = state.AngelDonationModifier;
     BossRushParTime = state.BossRushParTime;
     StageNineParTime = state.StageNineParTime;

@@ -21,7 +21,7 @@ constexpr SeedCurse kSeedCurses[] = {
 uint32_t Game::GetCursesFromSeedEffects() const
 {
     const int32_t stage = m_level.GetStage();
-    const bool labyrinthAllowed = (stage & 1) != 0 && stage < 8 && !IsGreedMode();
+    const bool labyrinthAllowed = (stage & 1) != 0 && stage < 8 && !IsWaveMode();
     uint32_t curses = 0;
     for (const SeedCurse& entry : kSeedCurses)
         if (HasSeedEffect(entry.Forcing) && (entry.Curse != kLabyrinth || labyrinthAllowed))

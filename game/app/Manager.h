@@ -118,7 +118,7 @@ public:
                                                  const ZIRK::Graphics::VertexAttribute* format =
                                                      ZIRK::Graphics::TexturedAttributes,
                                                  bool forceNew = false);
-    // The pair of loading-screen pictures numbered from n, from the greed set while a greed
+    // The pair of loading-screen pictures numbered from n, from the wave set while a wave
     // run is being started.
     void LoadLoadingImage(uint32_t n);
     // The pair alternates every 8 passes, centred on the logical screen.

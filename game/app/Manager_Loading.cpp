@@ -12,9 +12,9 @@
 namespace {
 
 constexpr uint32_t kNormalLoadingImages = 56;
-constexpr uint32_t kGreedLoadingImages = 20;
-constexpr int kGreedDifficulty = 2;
-constexpr int kGreedierDifficulty = 3;
+constexpr uint32_t kWaveLoadingImages = 20;
+constexpr int kWaveDifficulty = 2;
+constexpr int kWaveHardDifficulty = 3;
 // Passes each picture of the pair stays up.
 constexpr int kLoadingImageHalfCycle = 8;
 
@@ -30,11 +30,11 @@ void Manager::LoadLoadingImage(uint32_t n)
 {
     char first[96];
     char second[96];
-    if (m_loadingDifficulty == kGreedDifficulty || m_loadingDifficulty == kGreedierDifficulty)
+    if (m_loadingDifficulty == kWaveDifficulty || m_loadingDifficulty == kWaveHardDifficulty)
     {
-        const uint32_t number = n % kGreedLoadingImages + 1;
-        std::snprintf(first, sizeof(first), "gfx/ui/loadimages/greedmode/loadimages-g%03u.png", number);
-        std::snprintf(second, sizeof(second), "gfx/ui/loadimages/greedmode/loadimages-g%03u_2.png", number);
+        const uint32_t number = n % kWaveLoadingImages + 1;
+        std::snprintf(first, sizeof(first), "gfx/ui/loadimages/wavemode/loadimages-g%03u.png", number);
+        std::snprintf(second, sizeof(second), "gfx/ui/loadimages/wavemode/loadimages-g%03u_2.png", number);
     }
     else
     {

@@ -65,9 +65,9 @@ std::string BigPortraitPath(int32_t playerType)
     return PlayerConfig::GetPlayer(playerType).BigPortrait;
 }
 
-bool IsGreedRun()
+bool IsWaveRun()
 {
-    return g_Game != nullptr && g_Game->IsGreedMode();
+    return g_Game != nullptr && g_Game->IsWaveMode();
 }
 
 bool ShowsLongFloorBar()

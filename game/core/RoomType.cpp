@@ -32,7 +32,7 @@ constexpr NamedRoomType kConsoleNames[] = {
     {"chest", ROOM_CHEST},
     {"dice", ROOM_DICE},
     {"blackmarket", ROOM_BLACK_MARKET},
-    {"greedexit", ROOM_GREED_EXIT},
+    {"waveexit", ROOM_WAVE_EXIT},
 };
 
 } // namespace

@@ -28,9 +28,9 @@ enum RoomType : int32_t
     ROOM_CHEST = 20,
     ROOM_DICE = 21,
     ROOM_BLACK_MARKET = 22,
-    ROOM_GREED_EXIT = 23,
+    ROOM_WAVE_EXIT = 23,
 };
 
-// The console's name of a type ("shop" .. "greedexit"), exact and case-sensitive; 0 for
+// The console's name of a type ("shop" .. "waveexit"), exact and case-sensitive; 0 for
 // any other text.
 RoomType RoomTypeFromName(const char* name);

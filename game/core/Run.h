@@ -37,7 +37,7 @@ int32_t StageType();
 // True while the run is held, and without a game: nothing runs then.
 bool IsPaused();
 int32_t Challenge();
-// 0 normal, 1 hard, 2 greed, 3 greedier; 0 without a game.
+// 0 normal, 1 hard, 2 wave, 3 wave-hard; 0 without a game.
 int32_t Difficulty();
 int32_t VictoryLap();
 bool IsDailyRun();

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr float kSlotWidth = 27.0f;
-constexpr int kGreedSlots = 7;
+constexpr int kWaveSlots = 7;
 constexpr int kSkippableSlot = 8;
 constexpr int kSkippableStage = 9;
 constexpr int kRightToLeftChallenge = 31;
@@ -36,8 +36,8 @@ int NightmareBar::IconFrame(int s, int t)
 
 int NightmareBar::CountSlots(const Input& in)
 {
-    if (in.greed)
-        return kGreedSlots;
+    if (in.wave)
+        return kWaveSlots;
     int c = in.longBar || in.position > 7 || (in.position == 6 && in.param == 0) ? 8 : 6;
     if (in.endStage == 6)
         c = 6;
@@ -83,10 +83,10 @@ NightmareBar NightmareBar::Compute(const Input& in)
 
     if (in.position < c)
     {
-        const float offset = c == 6 ? 135.0f : (c == 9 ? 216.0f : (in.greed ? 162.0f : 189.0f));
-        bar.Add(in.greed ? "GreedIndicator" : "BossIndicator", 0, base + offset);
+        const float offset = c == 6 ? 135.0f : (c == 9 ? 216.0f : (in.wave ? 162.0f : 189.0f));
+        bar.Add(in.wave ? "WaveIndicator" : "BossIndicator", 0, base + offset);
     }
-    const bool clockShown = !in.greed && in.challenge != kRightToLeftChallenge && in.position < 6 && in.parTime > 0 &&
+    const bool clockShown = !in.wave && in.challenge != kRightToLeftChallenge && in.position < 6 && in.parTime > 0 &&
                             in.parTime >= in.runTime;
     if (clockShown)
         bar.Add("Clock", 0, base + 135.0f * static_cast<float>(in.runTime) / static_cast<float>(in.parTime));

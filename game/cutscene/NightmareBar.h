@@ -17,7 +17,7 @@ public:
         int position = 0;
         uint8_t param = 0;
         const int* stageIcons = nullptr;
-        bool greed = false;
+        bool wave = false;
         // Eight floors: achievement 4, or a daily or debug run in the game state.
         bool longBar = false;
         // The last stage of an active challenge or daily run; 0 for none.

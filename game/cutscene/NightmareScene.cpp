@@ -165,7 +165,7 @@ NightmareBar NightmareScene::ComputeBar() const
     input.position = m_position;
     input.param = m_param;
     input.stageIcons = m_stageIcons;
-    input.greed = Run::IsGreedRun();
+    input.wave = Run::IsWaveRun();
     input.longBar = Run::ShowsLongFloorBar();
     input.endStage = Run::RunEndStage();
     input.currentStage = Run::Stage();

@@ -26,8 +26,8 @@ uint32_t RunStartSeed();
 int32_t FirstPlayerType();
 // The big portrait of a player type, empty without a configuration.
 std::string BigPortraitPath(int32_t playerType);
-// Greed runs (difficulty 2 or 3).
-bool IsGreedRun();
+// Wave runs (difficulty 2 or 3).
+bool IsWaveRun();
 // The floor bar shows eight floors: achievement 4, a daily or debug run in the game state.
 bool ShowsLongFloorBar();
 // The last stage of the challenge or daily run that is active; 0 for none.

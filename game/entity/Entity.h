@@ -140,7 +140,7 @@ public:
     virtual bool BurstsHeavily() const { return false; }
     virtual bool BurstsAsLargeBoss() const { return true; }
     // True when the kind answers a gold freeze in its own way instead of freezing.
-    virtual bool TakeMidasTouch() { return false; }
+    virtual bool TakeGoldTouch() { return false; }
     // Whether a death leaves gibs, and whether the gib burst leaves a blood splat.
     virtual bool LeavesGibsOnDeath() const { return true; }
     virtual bool LeavesBloodSplat() const { return true; }
@@ -314,7 +314,7 @@ public:
     void AddSlowing(const EntityRef& source, int32_t duration, float slowValue, const ColorMod& color);
     void AddCharmed(int32_t duration);
     void AddConfusion(const EntityRef& source, int32_t duration, bool ignoreBossCooldown);
-    void AddMidasFreeze(const EntityRef& source, int32_t duration);
+    void AddGoldFreeze(const EntityRef& source, int32_t duration);
     void AddFear(const EntityRef& source, int32_t duration);
     void AddBurn(const EntityRef& source, int32_t duration, float damage);
     void AddShrink(const EntityRef& source, int32_t duration);
@@ -430,7 +430,7 @@ protected:
     int32_t m_slowingCountdown = 0;
     int32_t m_charmedCountdown = 0;
     int32_t m_confusionCountdown = 0;
-    int32_t m_midasFreezeCountdown = 0;
+    int32_t m_goldFreezeCountdown = 0;
     int32_t m_fearCountdown = 0;
     int32_t m_burnCountdown = 0;
     int32_t m_statusEffectCooldown = 0;
@@ -530,7 +530,7 @@ private:
     bool HasStatusToCount() const
     {
         return (m_animationHold | m_damageCooldown | m_damageCountdown | m_freezeCountdown | m_poisonCountdown |
-                m_slowingCountdown | m_charmedCountdown | m_confusionCountdown | m_midasFreezeCountdown |
+                m_slowingCountdown | m_charmedCountdown | m_confusionCountdown | m_goldFreezeCountdown |
                 m_fearCountdown | m_burnCountdown | m_statusEffectCooldown | m_shrinkCountdown) != 0 ||
                m_targetSizeScale - m_sizeScale != 0.0f;
     }

@@ -26,7 +26,7 @@ constexpr int kBounceSound = 28;
 constexpr float kBouncerVolume = 0.05f;
 constexpr float kMaxBounceVolume = 1.2f;
 constexpr int32_t kHealthBarItem = 403;
-constexpr const char* kHealthBarPath = "gfx/Spidermod_Healthbar.anm2";
+constexpr const char* kHealthBarPath = "gfx/Collectible403_Healthbar.anm2";
 
 Entity_NPC* AsNPC(Entity* entity, const char* message)
 {
@@ -154,7 +154,7 @@ bool Entity_NPC::BurstsAsLargeBoss() const
     return !NpcTraits::Has(Type, Variant, NpcTrait::PlainLargeDeath);
 }
 
-bool Entity_NPC::TakeMidasTouch()
+bool Entity_NPC::TakeGoldTouch()
 {
     if (Type != NpcGoldenStatue)
         return false;

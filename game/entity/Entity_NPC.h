@@ -88,7 +88,7 @@ public:
     bool BurstsHeavily() const override;
     bool BurstsAsLargeBoss() const override;
     // The golden statue turns to gold.
-    bool TakeMidasTouch() override;
+    bool TakeGoldTouch() override;
     void ResetPathFinderTarget() override { Pathfinder.ResetMovementTarget(); }
     // Loading a sprite allocates; NPCs respawn often, mostly as the same kinds.
     bool KeepsSpriteForReuse() const override { return true; }
@@ -106,7 +106,7 @@ public:
     // The skin file of a kind in a room and floor; empty when it keeps its own. The last chapter
     // looks to the stage the room's layout was made for.
     static std::string StageSkinPath(int32_t type, int32_t variant, int32_t subtype, int32_t roomType, int32_t stage,
-                                     int32_t stageType, bool greed, int32_t layoutStage = 0);
+                                     int32_t stageType, bool wave, int32_t layoutStage = 0);
     // Becomes another kind in place; false when nothing changes.
     bool Morph(int32_t type, int32_t variant, int32_t subtype, int32_t championColor);
     void ChampionDeathEffects();

@@ -65,9 +65,9 @@ const SkinKind* FindKind(int32_t type, int32_t variant, int32_t subtype)
     return nullptr;
 }
 
-int32_t ChapterOf(int32_t stage, bool greed)
+int32_t ChapterOf(int32_t stage, bool wave)
 {
-    if (greed)
+    if (wave)
         return stage;
     return stage >= 1 && stage <= 8 ? (stage + 1) / 2 : stage - 4;
 }
@@ -104,12 +104,12 @@ Environment EnvironmentOf(int32_t roomType, int32_t chapter, int32_t stageType, 
 } // namespace
 
 std::string Entity_NPC::StageSkinPath(int32_t type, int32_t variant, int32_t subtype, int32_t roomType, int32_t stage,
-                                      int32_t stageType, bool greed, int32_t layoutStage)
+                                      int32_t stageType, bool wave, int32_t layoutStage)
 {
     const SkinKind* kind = FindKind(type, variant, subtype);
     if (kind == nullptr)
         return std::string();
-    const Environment environment = EnvironmentOf(roomType, ChapterOf(stage, greed), stageType, layoutStage);
+    const Environment environment = EnvironmentOf(roomType, ChapterOf(stage, wave), stageType, layoutStage);
     const char* suffix = nullptr;
     if (environment == Environment::Dirt && (kind->Skins & kDirt) != 0)
         suffix = "_dirt.png";

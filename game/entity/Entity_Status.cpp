@@ -232,20 +232,20 @@ void Entity::AddConfusion(const EntityRef& source, int32_t duration, bool ignore
         head->ResetPathFinderTarget();
 }
 
-void Entity::AddMidasFreeze(const EntityRef& source, int32_t duration)
+void Entity::AddGoldFreeze(const EntityRef& source, int32_t duration)
 {
     Entity* head = BeginStatusEffect(&source, duration, false);
     if (head == nullptr)
         return;
     bool tookHold = false;
-    if (duration > 0 && head->m_midasFreezeCountdown == 0 && head->m_statusEffectCooldown == 0)
+    if (duration > 0 && head->m_goldFreezeCountdown == 0 && head->m_statusEffectCooldown == 0)
     {
-        if (!head->TakeMidasTouch())
+        if (!head->TakeGoldTouch())
         {
             head->AddFreeze(source, duration);
-            head->m_midasFreezeCountdown = AddedCountdown(head->m_midasFreezeCountdown, duration);
+            head->m_goldFreezeCountdown = AddedCountdown(head->m_goldFreezeCountdown, duration);
             head->AddEntityFlags(EntityFlag::GoldFrozen);
-            head->SetColor(StatusColor(1.5f, 1.5f, 0.3f, kStatusOffset), head->m_midasFreezeCountdown, 255, false,
+            head->SetColor(StatusColor(1.5f, 1.5f, 0.3f, kStatusOffset), head->m_goldFreezeCountdown, 255, false,
                            true);
             tookHold = true;
         }
@@ -327,7 +327,7 @@ void Entity::ClearStatusCountdowns()
     m_slowingCountdown = 0;
     m_charmedCountdown = 0;
     m_confusionCountdown = 0;
-    m_midasFreezeCountdown = 0;
+    m_goldFreezeCountdown = 0;
     m_fearCountdown = 0;
     m_burnCountdown = 0;
     m_shrinkCountdown = 0;
@@ -357,7 +357,7 @@ void Entity::ShareStatusWithSegments()
         segment->m_slowingCountdown = m_slowingCountdown;
         segment->m_charmedCountdown = m_charmedCountdown;
         segment->m_confusionCountdown = m_confusionCountdown;
-        segment->m_midasFreezeCountdown = m_midasFreezeCountdown;
+        segment->m_goldFreezeCountdown = m_goldFreezeCountdown;
         segment->m_fearCountdown = m_fearCountdown;
         segment->m_burnCountdown = m_burnCountdown;
         segment->m_shrinkCountdown = m_shrinkCountdown;
@@ -384,7 +384,7 @@ int32_t Entity::GetStatusCountdown(EntityFlag effect) const
     case EntityFlag::Confused:
         return m_confusionCountdown;
     case EntityFlag::GoldFrozen:
-        return m_midasFreezeCountdown;
+        return m_goldFreezeCountdown;
     case EntityFlag::Feared:
         return m_fearCountdown;
     case EntityFlag::Burning:
@@ -427,7 +427,7 @@ void Entity::UpdateStatusCountdowns()
         SetColor(BurnFlicker(((frame % 6) + 6) % 6), 1, 255, false, true);
     }
 
-    if (m_midasFreezeCountdown > 0 && --m_midasFreezeCountdown == 0)
+    if (m_goldFreezeCountdown > 0 && --m_goldFreezeCountdown == 0)
         ClearEntityFlags(EntityFlag::GoldFrozen);
     CountDown(m_statusEffectCooldown);
     CountDown(m_animationHold);

@@ -173,7 +173,7 @@ const std::string& PlayerConfig::GetHairGraphics(int32_t n)
     const std::vector<std::string>& hair = ReadStore().HairGraphics;
     if (hair.empty())
     {
-        Log(LOG_ASSERT, "Eden has no hair!\n");
+        Log(LOG_ASSERT, "Player9 has no hair!\n");
         return none;
     }
     const int64_t count = static_cast<int64_t>(hair.size());

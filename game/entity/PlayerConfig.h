@@ -27,7 +27,7 @@ struct PlayerConfig
     static void ReadBabies(EntityConfig& store, const ContentXmlDocument& document, const char* path);
     // A default record, after "PlayerID out of bounds\n", for an id outside the table.
     static const PlayerConfig& GetPlayer(int32_t id);
-    // The hair sprite n modulo the list's size; empty, after "Eden has no hair!\n", when
+    // The hair sprite n modulo the list's size; empty, after "Player9 has no hair!\n", when
     // the list is empty.
     static const std::string& GetHairGraphics(int32_t n);
 

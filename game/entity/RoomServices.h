@@ -92,8 +92,8 @@ public:
     virtual void StartRoomShockwave(const ZIRK::Math::Vector2&, float, int32_t, float) {}
     // Starts the room's shower of seven bombs, one every five frames of the countdown.
     virtual void StartRoomBombRain(int32_t) {}
-    virtual int32_t RoomGreedWaveDelay() const { return -1; }
-    virtual void SetRoomGreedWaveDelay(int32_t) {}
+    virtual int32_t RoomWaveWaveDelay() const { return -1; }
+    virtual void SetRoomWaveWaveDelay(int32_t) {}
 
     // Deaths and bosses.
     // The room's record of recent deaths, which the kill joins.

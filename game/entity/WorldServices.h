@@ -61,8 +61,8 @@ public:
     virtual int32_t RoomVisitedCount(int32_t) const { return 0; }
     virtual bool IsRoomIndexClear(int32_t) const { return false; }
     virtual bool IsRoomIndexChallengeDone(int32_t) const { return false; }
-    virtual int32_t GreedTreasureRoomIndex() const { return -1; }
-    virtual int32_t GreedModeWave() const { return 0; }
+    virtual int32_t WaveTreasureRoomIndex() const { return -1; }
+    virtual int32_t WaveModeWave() const { return 0; }
     virtual bool LevelHasBossChallenge() const { return false; }
     virtual bool CanOpenChallengeRoom(int32_t) const { return false; }
     virtual void UncoverHiddenDoor(int32_t, int32_t) {}
@@ -91,8 +91,8 @@ public:
     virtual void ForgetStageSeed(int32_t) {}
     // A collectible drawn from the pool by the seed and taken out of the pools.
     virtual int32_t TakeCollectibleFromPool(int32_t, uint32_t) { return 0; }
-    // Not built yet: greed rooms spawn no waves.
-    virtual void SpawnGreedModeWave() {}
+    // Not built yet: wave rooms spawn no waves.
+    virtual void SpawnWaveModeWave() {}
     virtual void AddEncounteredBoss(int32_t, int32_t) {}
     // The trinket or collectible taken out of the run's pools; false when none was left.
     virtual bool RemoveTrinketFromPool(int32_t) { return false; }

@@ -11,14 +11,14 @@ namespace {
 
 constexpr int32_t kItemDungeon = 16;
 constexpr uint32_t kPropShift = 35;
-constexpr uint32_t kGreedProp = 10;
-constexpr int32_t kGreedBackdrop = 20;
+constexpr uint32_t kWaveProp = 10;
+constexpr int32_t kWaveBackdrop = 20;
 constexpr int32_t kGrottoBackdrop = 4;
 constexpr int32_t kBoneBackdrop = 5;
 constexpr int32_t kPaleFleshBackdrop = 13;
 constexpr int32_t kPropTries = 20;
 
-bool IsGreedRun()
+bool IsWaveRun()
 {
     const int32_t difficulty = Run::Difficulty();
     return difficulty == 2 || difficulty == 3;
@@ -84,9 +84,9 @@ void GridEntity_Decoration::LoadProp()
     RNG rng;
     rng.SetSeed(ActiveRoom().RoomDecorationSeed() + static_cast<uint32_t>(m_gridIndex), kPropShift);
     const int32_t backdrop = ActiveRoom().CurrentBackdropType();
-    if (IsGreedRun() && (m_desc.Variant == kGreedProp || backdrop == kGreedBackdrop))
+    if (IsWaveRun() && (m_desc.Variant == kWaveProp || backdrop == kWaveBackdrop))
     {
-        m_sprite.Load("gfx/grid/props_12_greed.anm2", true);
+        m_sprite.Load("gfx/grid/props_12_wave.anm2", true);
         m_sprite.PlayRandom(rng.Next());
         return;
     }

@@ -27,11 +27,11 @@ constexpr int32_t kInstantOpenFramesLong = 30;
 // Frames after its arrival after which bars slide in instead of standing there.
 constexpr int32_t kBarsAppearAfter = 10;
 constexpr int32_t kGridPathDoor = 1000;
-// The greed exit opens after this many waves (one more at the harder difficulty).
-constexpr int32_t kGreedExitWaves = 10;
-constexpr int32_t kGreedierExitWaves = 11;
-constexpr int32_t kDifficultyGreed = 2;
-constexpr int32_t kDifficultyGreedier = 3;
+// The wave exit opens after this many waves (one more at the harder difficulty).
+constexpr int32_t kWaveExitWaves = 10;
+constexpr int32_t kWaveHardExitWaves = 11;
+constexpr int32_t kDifficultyWave = 2;
+constexpr int32_t kDifficultyWaveHard = 3;
 
 constexpr const char* kNormalDoor = "gfx/grid/Door_01_NormalDoor.anm2";
 
@@ -72,10 +72,10 @@ const char* HoleSheet(int32_t backdrop)
     }
 }
 
-bool IsGreed()
+bool IsWave()
 {
     const int32_t difficulty = Run::Difficulty();
-    return difficulty == kDifficultyGreed || difficulty == kDifficultyGreedier;
+    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
 }
 
 void ReplaceEverySheet(ANM2& sprite, const char* sheet)
@@ -144,17 +144,17 @@ bool GridEntity_Door::IsSealedBossDoor() const
     return TargetRoomType == ROOM_BOSS && Run::Stage() == StageNine;
 }
 
-bool GridEntity_Door::GreedExitStillBarred() const
+bool GridEntity_Door::WaveExitStillBarred() const
 {
-    if (!IsGreed() || TargetRoomType != ROOM_GREED_EXIT)
+    if (!IsWave() || TargetRoomType != ROOM_WAVE_EXIT)
         return false;
-    const int32_t waves = Run::Difficulty() == kDifficultyGreedier ? kGreedierExitWaves : kGreedExitWaves;
-    return World().GreedModeWave() < waves;
+    const int32_t waves = Run::Difficulty() == kDifficultyWaveHard ? kWaveHardExitWaves : kWaveExitWaves;
+    return World().WaveModeWave() < waves;
 }
 
-bool GridEntity_Door::IsGreedTreasureTarget() const
+bool GridEntity_Door::IsWaveTreasureTarget() const
 {
-    return TargetRoomType == ROOM_TREASURE && TargetRoomIndex == World().GreedTreasureRoomIndex();
+    return TargetRoomType == ROOM_TREASURE && TargetRoomIndex == World().WaveTreasureRoomIndex();
 }
 
 bool GridEntity_Door::IsTargetRoomArcade() const
@@ -187,23 +187,23 @@ GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
 {
     const int32_t c = CurrentRoomType;
     const int32_t t = TargetRoomType;
-    const bool greed = IsGreed();
-    if (GreedExitStillBarred())
-        return VARIANT_GREED_BARS;
+    const bool wave = IsWave();
+    if (WaveExitStillBarred())
+        return VARIANT_WAVE_BARS;
     if (c != ROOM_SECRET && c != ROOM_SUPERSECRET && c != ROOM_CURSE)
     {
         if (t == ROOM_ARCADE || t == ROOM_LIBRARY)
             return VARIANT_LOCKED;
-        if (t == ROOM_TREASURE && Run::Stage() != 1 && !greed)
+        if (t == ROOM_TREASURE && Run::Stage() != 1 && !wave)
             return VARIANT_LOCKED;
-        if (t == ROOM_SHOP && !greed)
+        if (t == ROOM_SHOP && !wave)
             return VARIANT_LOCKED;
         if (IsSealedBossDoor())
             return VARIANT_LOCKED;
         if (Run::Challenge() == ChallengeEverythingLocked && !IsSecretType(t))
             return VARIANT_LOCKED;
     }
-    if (greed && IsGreedTreasureTarget())
+    if (wave && IsWaveTreasureTarget())
         return VARIANT_LOCKED;
     if (!IsSecretType(c))
     {
@@ -305,7 +305,7 @@ float GridEntity_Door::LoadMainSprite()
         OpenLockedAnimation = "KeyOpen";
         return kDoorInset;
     }
-    if (TargetRoomType == ROOM_GREED_EXIT)
+    if (TargetRoomType == ROOM_WAVE_EXIT)
     {
         m_sprite.Load("gfx/grid/Door_32_ExitDoor.anm2", true);
         OpenAnimation = "Open";
@@ -313,9 +313,9 @@ float GridEntity_Door::LoadMainSprite()
     }
     if (IsRoomType(ROOM_TREASURE))
     {
-        const int32_t greedTreasure = World().GreedTreasureRoomIndex();
-        const bool greedDoor = IsGreed() && greedTreasure != TargetRoomIndex && greedTreasure != current;
-        m_sprite.Load(greedDoor ? "gfx/grid/Door_31_TreasureRoomDoorGreed.anm2" : "gfx/grid/Door_02_TreasureRoomDoor.anm2",
+        const int32_t waveTreasure = World().WaveTreasureRoomIndex();
+        const bool waveDoor = IsWave() && waveTreasure != TargetRoomIndex && waveTreasure != current;
+        m_sprite.Load(waveDoor ? "gfx/grid/Door_31_TreasureRoomDoorWave.anm2" : "gfx/grid/Door_02_TreasureRoomDoor.anm2",
                       true);
         OpenAnimation = "Open";
         OpenLockedAnimation = "KeyOpen";
@@ -409,7 +409,7 @@ void GridEntity_Door::LoadExtraSprite()
         ExtraSprite.Load("gfx/grid/door_18_crackeddoor.anm2", true);
         break;
     case VARIANT_BARS:
-    case VARIANT_GREED_BARS:
+    case VARIANT_WAVE_BARS:
         ExtraSprite.Load("gfx/grid/door_17_bardoor.anm2", true);
         CloseAnimation = "Closed";
         break;
@@ -433,8 +433,8 @@ void GridEntity_Door::PlayStateAnimation()
         PlayClosedAnimation(age, golden);
     else
         PlayOpenAnimation(age, golden);
-    const bool barred = m_desc.Variant == VARIANT_BARS || m_desc.Variant == VARIANT_GREED_BARS;
-    if (!barred && (PreviousVariant == VARIANT_BARS || PreviousVariant == VARIANT_GREED_BARS))
+    const bool barred = m_desc.Variant == VARIANT_BARS || m_desc.Variant == VARIANT_WAVE_BARS;
+    if (!barred && (PreviousVariant == VARIANT_BARS || PreviousVariant == VARIANT_WAVE_BARS))
     {
         ExtraVisible = true;
         ExtraSprite.Play("Vanish", true);
@@ -457,7 +457,7 @@ void GridEntity_Door::PlayClosedAnimation(int32_t age, bool golden)
         return;
     }
     if (variant == VARIANT_DOUBLE_LOCK || variant == VARIANT_CRACKED || variant == VARIANT_BARS ||
-        variant == VARIANT_GREED_BARS)
+        variant == VARIANT_WAVE_BARS)
     {
         m_sprite.Play(CloseAnimation, true);
         if (!ExtraSprite.Loaded)

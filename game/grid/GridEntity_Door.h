@@ -29,7 +29,7 @@ public:
         VARIANT_CRACKED = 3,
         VARIANT_BARS = 4,
         VARIANT_KEY_FAMILIAR_TARGET = 5,
-        VARIANT_GREED_BARS = 6,
+        VARIANT_WAVE_BARS = 6,
         VARIANT_HIDDEN = 7,
         VARIANT_UNLOCKED = 8,
     };
@@ -122,9 +122,9 @@ private:
     bool IsSecretRoomDoor() const;
     bool HasMinibossInRoom() const;
     bool IsSealedBossDoor() const;
-    // The greed exit's bars hold until enough waves are beaten.
-    bool GreedExitStillBarred() const;
-    bool IsGreedTreasureTarget() const;
+    // The wave exit's bars hold until enough waves are beaten.
+    bool WaveExitStillBarred() const;
+    bool IsWaveTreasureTarget() const;
     void SpawnRubble(int32_t effectVariant);
     // True when the first player pays for the lock (or need not).
     bool PayForUnlock(bool arcade) const;

@@ -67,12 +67,12 @@ void GridEntity_Door::Open()
             return;
         const uint32_t variant = m_desc.Variant;
         const bool opens = variant == VARIANT_BARS || variant == VARIANT_UNLOCKED ||
-                           (variant == VARIANT_GREED_BARS && !GreedExitStillBarred()) ||
+                           (variant == VARIANT_WAVE_BARS && !WaveExitStillBarred()) ||
                            (variant == VARIANT_LOCKED && World().RoomVisitedCount(TargetRoomIndex) > 0);
         if (!opens)
             return;
     }
-    if (m_desc.Variant == VARIANT_GREED_BARS && IsGreedTreasureTarget())
+    if (m_desc.Variant == VARIANT_WAVE_BARS && IsWaveTreasureTarget())
         SetDoorVariant(VARIANT_LOCKED);
     else
     {

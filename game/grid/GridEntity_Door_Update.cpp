@@ -63,7 +63,7 @@ void GridEntity_Door::UpdateCollision()
 
 void GridEntity_Door::UpdateOpenedAnimation()
 {
-    if ((IsTargetRoomArcade() || TargetRoomType == ROOM_GREED_EXIT) && CurrentRoomType == ROOM_DEFAULT)
+    if ((IsTargetRoomArcade() || TargetRoomType == ROOM_WAVE_EXIT) && CurrentRoomType == ROOM_DEFAULT)
     {
         if (m_sprite.IsFinished(m_sprite.MainAnimation.GetName()))
             m_sprite.Play("Opened", false);

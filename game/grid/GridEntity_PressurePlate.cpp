@@ -18,20 +18,20 @@ constexpr int32_t kReleased = 2;
 constexpr int32_t kOn = 3;
 constexpr int32_t kAmbushRunning = 4;
 constexpr float kPressDistanceSquared = 900.0f;
-constexpr float kGreedNearSquared = 625.0f;
-constexpr float kGreedFarSquared = 900.0f;
+constexpr float kWaveNearSquared = 625.0f;
+constexpr float kWaveFarSquared = 900.0f;
 constexpr int32_t kSoundPress = 469;
 constexpr int32_t kPathWhileOff = 300;
-constexpr uint32_t kGreedShift = 31;
+constexpr uint32_t kWaveShift = 31;
 // The ambush comes back on this frame of a new visit.
 constexpr int32_t kAmbushReturnFrame = 4;
-constexpr int32_t kTakesNoGreedDamage = 10;
-constexpr int32_t kFlagGreedDamageAvoided = 11;
+constexpr int32_t kTakesNoWaveDamage = 10;
+constexpr int32_t kFlagWaveDamageAvoided = 11;
 constexpr uint32_t kDamageSpikes = 0x80;
 constexpr float kTimerOffset = 21.0f;
 constexpr float kCountdownOffset = 13.0f;
 
-bool IsGreedRun()
+bool IsWaveRun()
 {
     const int32_t difficulty = Run::Difficulty();
     return difficulty == 2 || difficulty == 3;
@@ -42,36 +42,36 @@ bool IsGreedRun()
 void GridEntity_PressurePlate::LoadGraphics()
 {
     m_sprite.Load("gfx/grid/grid_pressureplate.anm2", false);
-    NextGreedAnimation.clear();
+    NextWaveAnimation.clear();
     if (m_desc.Variant == PLATE_PLAIN)
     {
         m_sprite.ReplaceSpritesheet(0, "gfx/grid/grid_pressureplate_silver.png");
         if (m_desc.State == kOff)
             ActiveRoom().KeepRoomDoorsClosed();
     }
-    if (m_desc.Variant == PLATE_GREED)
+    if (m_desc.Variant == PLATE_WAVE)
     {
         TimerPlate.Load("gfx/grid/timerplate.anm2", true);
         TimerPlate.Play("Idle", true);
     }
     m_sprite.LoadGraphics();
-    if (m_desc.Variant == PLATE_GREED)
+    if (m_desc.Variant == PLATE_WAVE)
     {
-        ChooseGreedAnimation(false);
-        m_sprite.Play(NextGreedAnimation, true);
+        ChooseWaveAnimation(false);
+        m_sprite.Play(NextWaveAnimation, true);
     }
     else
     {
         m_sprite.Play(m_desc.State == kOff ? "Off" : "On", true);
     }
-    GreedModeRNG.SetSeed(m_desc.SpawnSeed, kGreedShift);
+    WaveModeRNG.SetSeed(m_desc.SpawnSeed, kWaveShift);
 }
 
 void GridEntity_PressurePlate::Update()
 {
     m_sprite.Update();
-    if (m_desc.Variant == PLATE_GREED)
-        UpdateGreed();
+    if (m_desc.Variant == PLATE_WAVE)
+        UpdateWave();
     else
         UpdatePlain();
     if (m_desc.State == kOff && GetCellPath() < kPathWhileOff)
@@ -108,18 +108,18 @@ void GridEntity_PressurePlate::UpdatePlain()
     }
 }
 
-// Not built yet: the players' own step when a greed wave starts.
-void GridEntity_PressurePlate::UpdateGreed()
+// Not built yet: the players' own step when a wave wave starts.
+void GridEntity_PressurePlate::UpdateWave()
 {
-    const int32_t delay = ActiveRoom().RoomGreedWaveDelay();
+    const int32_t delay = ActiveRoom().RoomWaveWaveDelay();
     const bool red = delay > 0;
     Entity_Player* player = GridFirstPlayer();
-    const float distance = player != nullptr ? player->Position.DistanceSquared(GetPosition()) : kGreedFarSquared + 1.0f;
-    const bool near = distance < kGreedNearSquared;
+    const float distance = player != nullptr ? player->Position.DistanceSquared(GetPosition()) : kWaveFarSquared + 1.0f;
+    const bool near = distance < kWaveNearSquared;
     if (red && near && m_desc.State == kOff)
     {
-        if (player->PlayerType == kTakesNoGreedDamage)
-            World().SetLevelStateFlag(kFlagGreedDamageAvoided, true);
+        if (player->PlayerType == kTakesNoWaveDamage)
+            World().SetLevelStateFlag(kFlagWaveDamageAvoided, true);
         else
             player->TakeDamage(1.0f, kDamageSpikes, EntityRef{}, 30);
     }
@@ -128,39 +128,39 @@ void GridEntity_PressurePlate::UpdateGreed()
         m_desc.State = kPressed;
         if (!m_sprite.IsPlaying("Switched"))
             Run::PlaySound(kSoundPress, 1.0f, 2, false, 1.0f);
-        ChooseGreedAnimation(red);
+        ChooseWaveAnimation(red);
     }
     if (HasPressFinished(m_desc.State == kPressed))
     {
         if (m_desc.State == kPressed)
         {
             if (red)
-                ActiveRoom().SetRoomGreedWaveDelay(-1);
+                ActiveRoom().SetRoomWaveWaveDelay(-1);
             else
-                World().SpawnGreedModeWave();
+                World().SpawnWaveModeWave();
             m_desc.State = kOn;
         }
         else if (m_desc.State == kReleased)
         {
             m_desc.State = kOn;
         }
-        ChooseGreedAnimation(red);
+        ChooseWaveAnimation(red);
     }
-    const int32_t delayNow = ActiveRoom().RoomGreedWaveDelay();
+    const int32_t delayNow = ActiveRoom().RoomWaveWaveDelay();
     const int32_t lastWave = Run::Difficulty() == 3 ? 12 : 11;
-    if (m_desc.State == kOn && distance > kGreedFarSquared && World().GreedModeWave() < lastWave &&
+    if (m_desc.State == kOn && distance > kWaveFarSquared && World().WaveModeWave() < lastWave &&
         (delayNow > 0 || ActiveRoom().IsRoomClear()))
     {
         m_desc.State = kOff;
-        ChooseGreedAnimation(delayNow > 0);
+        ChooseWaveAnimation(delayNow > 0);
     }
     else if (m_desc.State == kOff && delayNow <= 0 && !ActiveRoom().IsRoomClear())
     {
         m_desc.State = kReleased;
-        ChooseGreedAnimation(false);
+        ChooseWaveAnimation(false);
     }
-    if (NextGreedAnimation != m_sprite.MainAnimation.GetName() && !m_sprite.IsPlaying("OffRedStart"))
-        m_sprite.Play(NextGreedAnimation, false);
+    if (NextWaveAnimation != m_sprite.MainAnimation.GetName() && !m_sprite.IsPlaying("OffRedStart"))
+        m_sprite.Play(NextWaveAnimation, false);
 }
 
 bool GridEntity_PressurePlate::HasPressFinished(bool pressing) const
@@ -171,7 +171,7 @@ bool GridEntity_PressurePlate::HasPressFinished(bool pressing) const
     return m_sprite.IsFinished("");
 }
 
-const char* GridEntity_PressurePlate::GreedAnimationName(int32_t state, bool red, bool skull, bool pentagram)
+const char* GridEntity_PressurePlate::WaveAnimationName(int32_t state, bool red, bool skull, bool pentagram)
 {
     switch (state)
     {
@@ -187,18 +187,18 @@ const char* GridEntity_PressurePlate::GreedAnimationName(int32_t state, bool red
     }
 }
 
-void GridEntity_PressurePlate::ChooseGreedAnimation(bool red)
+void GridEntity_PressurePlate::ChooseWaveAnimation(bool red)
 {
-    const int32_t next = World().GreedModeWave() + 1;
+    const int32_t next = World().WaveModeWave() + 1;
     const bool hard = Run::Difficulty() == 3;
-    const bool skull = IsGreedRun() && next >= (hard ? 10 : 9);
-    const bool pentagram = IsGreedRun() && next >= (hard ? 12 : 11);
-    const char* name = GreedAnimationName(m_desc.State, red, skull, pentagram);
+    const bool skull = IsWaveRun() && next >= (hard ? 10 : 9);
+    const bool pentagram = IsWaveRun() && next >= (hard ? 12 : 11);
+    const char* name = WaveAnimationName(m_desc.State, red, skull, pentagram);
     if (name == nullptr)
         return;
     if (red && m_desc.State == kOff)
         m_sprite.Play("OffRedStart", true);
-    NextGreedAnimation = name;
+    NextWaveAnimation = name;
 }
 
 void GridEntity_PressurePlate::FormatCountdown(int32_t delay, char* text, size_t size)
@@ -219,7 +219,7 @@ void GridEntity_PressurePlate::Render(const Vector2& offset)
     const Vector2 position = GetRenderPosition() + offset;
     if (TimerPlate.Loaded)
         TimerPlate.Render(position + Vector2(0.0f, kTimerOffset));
-    if (m_desc.Variant == PLATE_GREED)
+    if (m_desc.Variant == PLATE_WAVE)
         RenderCountdown(position);
 }
 
@@ -228,7 +228,7 @@ void GridEntity_PressurePlate::RenderCountdown(const Vector2& position) const
     ZIRK::Graphics::Font* font = Run::DebugFont();
     if (font == nullptr)
         return;
-    const int32_t delay = ActiveRoom().RoomGreedWaveDelay();
+    const int32_t delay = ActiveRoom().RoomWaveWaveDelay();
     char text[16];
     FormatCountdown(delay, text, sizeof(text));
     const float grey = IsCountdownGrey(delay, Run::FrameCount()) ? 0.3f : 1.0f;

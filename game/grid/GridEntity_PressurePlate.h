@@ -7,7 +7,7 @@
 
 // A plate the first player presses by walking onto it. The plain plate keeps its room from
 // counting as clear until pressed; the reward plate pays a reward drawn from its spawn seed
-// (items, or an ambush of monsters); the greed plate starts the next wave of a greed room and
+// (items, or an ambush of monsters); the wave plate starts the next wave of a wave room and
 // shows the wave countdown.
 class GridEntity_PressurePlate : public GridEntity
 {
@@ -16,7 +16,7 @@ public:
     {
         PLATE_PLAIN = 0,
         PLATE_REWARD = 1,
-        PLATE_GREED = 2,
+        PLATE_WAVE = 2,
     };
 
     void Update() override;
@@ -24,17 +24,17 @@ public:
     // The same reward for the same spawn seed: items on an even first draw, else an ambush.
     void Reward();
 
-    // The greed plate's animation for a state; null for a state that chooses none. A red
+    // The wave plate's animation for a state; null for a state that chooses none. A red
     // plate in state 0 first plays the red start, then shows this.
-    static const char* GreedAnimationName(int32_t state, bool red, bool skull, bool pentagram);
-    // The countdown "mm:ss" of the frames left before a greed wave.
+    static const char* WaveAnimationName(int32_t state, bool red, bool skull, bool pentagram);
+    // The countdown "mm:ss" of the frames left before a wave wave.
     static void FormatCountdown(int32_t delay, char* text, size_t size);
     // The countdown shows grey without a wave pending and flashes in its last second.
     static bool IsCountdownGrey(int32_t delay, int32_t frame);
 
     ANM2 TimerPlate;
-    std::string NextGreedAnimation;
-    RNG GreedModeRNG;
+    std::string NextWaveAnimation;
+    RNG WaveModeRNG;
 
 protected:
     void LoadGraphics() override;
@@ -43,8 +43,8 @@ private:
     // Whether the main animation has run out; pressing says whether a press is under way.
     bool HasPressFinished(bool pressing) const;
     void UpdatePlain();
-    void UpdateGreed();
-    void ChooseGreedAnimation(bool red);
+    void UpdateWave();
+    void ChooseWaveAnimation(bool red);
     void PayItems(RNG& rng);
     void StartAmbush(RNG& rng);
     void RenderCountdown(const ZIRK::Math::Vector2& position) const;

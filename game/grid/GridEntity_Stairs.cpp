@@ -24,7 +24,7 @@ constexpr int32_t kDefaultRoom = 1;
 constexpr int32_t kCrawlSpaceRoom = -4;
 constexpr int32_t kTransitionStairs = 2;
 
-bool IsGreedBlocked()
+bool IsWaveBlocked()
 {
     const int32_t difficulty = Run::Difficulty();
     return (difficulty == 2 || difficulty == 3) && ActiveRoom().RoomType() == kDefaultRoom && !ActiveRoom().IsRoomClear();
@@ -64,7 +64,7 @@ void GridEntity_Stairs::Update()
 void GridEntity_Stairs::UpdateOpening(float distance)
 {
     const bool near = distance < kNearDistance || FamiliarStandsOn(GetPosition());
-    if ((near && m_sprite.GetFrame() < kLastClosingFrame) || IsGreedBlocked())
+    if ((near && m_sprite.GetFrame() < kLastClosingFrame) || IsWaveBlocked())
     {
         m_sprite.Play("Closed", false);
         m_desc.State = kClosed;

@@ -35,7 +35,7 @@ constexpr int32_t kSameFloorSeedEffect = 16;
 constexpr int32_t kFirstSeededStage = 11;
 constexpr int32_t kShockwaveEvery = 15;
 
-bool IsGreedRun()
+bool IsWaveRun()
 {
     const int32_t difficulty = Run::Difficulty();
     return difficulty == 2 || difficulty == 3;
@@ -126,7 +126,7 @@ void GridEntity_TrapDoor::UpdateOpening(bool blocked)
         if (m_sprite.IsFinished("Open Animation"))
             m_desc.State = kOpen;
     }
-    if (IsGreedRun() && !ActiveRoom().IsRoomClear())
+    if (IsWaveRun() && !ActiveRoom().IsRoomClear())
     {
         m_sprite.Play("Closed", false);
         m_desc.State = kClosed;

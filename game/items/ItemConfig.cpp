@@ -153,7 +153,7 @@ std::unique_ptr<ItemConfig::Card> ReadCard(XmlNode node)
     card->Name = node.String("name");
     card->Description = node.String("description");
     card->HudAnim = node.String("hud");
-    card->GreedModeAllowed = node.Bool("greedmode", true);
+    card->WaveModeAllowed = node.Bool("wavemode", true);
     return card;
 }
 
@@ -164,7 +164,7 @@ std::unique_ptr<ItemConfig::PillEffect> ReadPillEffect(XmlNode node)
     effect->ID = node.Int("id", 0);
     effect->AchievementID = node.Int("achievement", -1);
     effect->Name = node.String("name");
-    effect->GreedModeAllowed = node.Bool("greedmode", true);
+    effect->WaveModeAllowed = node.Bool("wavemode", true);
     return effect;
 }
 

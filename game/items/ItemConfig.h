@@ -71,7 +71,7 @@ public:
         std::string Name;
         std::string Description;
         std::string HudAnim;
-        bool GreedModeAllowed = true;
+        bool WaveModeAllowed = true;
         int16_t CardType = 1;
     };
 
@@ -80,7 +80,7 @@ public:
         int32_t ID = 0;
         int32_t AchievementID = -1;
         std::string Name;
-        bool GreedModeAllowed = true;
+        bool WaveModeAllowed = true;
     };
 
     // A mod's translation of the ids written in its files to the ids assigned on load.

@@ -6,7 +6,7 @@
 // before the draws. Defaults describe a normal run with nothing held and everything unlocked.
 struct ItemDrawInput
 {
-    bool GreedRun = false;
+    bool WaveRun = false;
     int32_t Challenge = 0;
     // The daily run's special-date id, 0 when none.
     int32_t DailySpecialDate = 0;

@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kPoolNames[ItemPool::kPoolCount] = {
     "treasure", "shop",        "boss",       "devil",         "angel",         "secret",     "library",
     "challenge", "goldenChest", "redChest",  "beggar",        "demonBeggar",   "curse",      "keyMaster",
-    "bossrush",  "dungeon",     "greedTreasure", "greedBoss", "greedShop",     "greedDevil", "greedAngel",
-    "greedCurse", "greedSecret", "greedLibrary", "greedGoldenChest", "bombBum",
+    "bossrush",  "dungeon",     "waveTreasure", "waveBoss", "waveShop",     "waveDevil", "waveAngel",
+    "waveCurse", "waveSecret", "waveLibrary", "waveGoldenChest", "bombBum",
 };
 
 // Generator shift indices: each use of a seed steps with its own triple so the draws stay apart.
@@ -74,7 +74,7 @@ constexpr std::array<int32_t, ItemPool::kRoomTypeCount> kNormalPoolForRoomType =
     -1, -1, 1, -1, 0, 2, -1, 5, -1, -1, 12, 0, 6, -1, 3, 4, 0, 0, 0, 0, 8, 0, 1, -1,
 };
 
-int32_t GreedPoolOf(int32_t pool)
+int32_t WavePoolOf(int32_t pool)
 {
     switch (pool)
     {
@@ -135,7 +135,7 @@ ItemPool::ItemPool()
 {
     m_poolForRoomType = kNormalPoolForRoomType;
     for (int i = 0; i < kRoomTypeCount; ++i)
-        m_greedPoolForRoomType[static_cast<size_t>(i)] = GreedPoolOf(m_poolForRoomType[static_cast<size_t>(i)]);
+        m_wavePoolForRoomType[static_cast<size_t>(i)] = WavePoolOf(m_poolForRoomType[static_cast<size_t>(i)]);
     m_pillEffects.fill(-1);
 }
 
@@ -304,7 +304,7 @@ void ItemPool::AddBibleUpgrade(int32_t amount, int32_t poolType)
 int32_t ItemPool::RandomPool(RNG& rng) const
 {
     const uint32_t draw = rng.Next();
-    if (m_input.GreedRun)
+    if (m_input.WaveRun)
         return 16 + static_cast<int32_t>(draw % 9);
     const int32_t pool = static_cast<int32_t>(draw % 17);
     return pool == 16 ? 25 : pool;
@@ -317,7 +317,7 @@ int32_t ItemPool::GetPoolForRoom(int32_t roomType, uint32_t seed) const
         Log(LOG_ASSERT, "RoomType out of bounds\n");
         return -1;
     }
-    const auto& table = m_input.GreedRun ? m_greedPoolForRoomType : m_poolForRoomType;
+    const auto& table = m_input.WaveRun ? m_wavePoolForRoomType : m_poolForRoomType;
     constexpr int32_t kErrorRoom = 3;
     if (roomType != kErrorRoom && !m_input.RandomPools)
         return table[static_cast<size_t>(roomType)];
@@ -608,7 +608,7 @@ void ItemPool::AddCardCandidates(int32_t first, int32_t last, std::vector<int32_
     for (int32_t id = first; id <= last; ++id)
     {
         const ItemConfig::Card* card = Config().GetCard(id);
-        if (card != nullptr && IsUnlocked(card->AchievementID) && IsAllowedInRun(card->GreedModeAllowed))
+        if (card != nullptr && IsUnlocked(card->AchievementID) && IsAllowedInRun(card->WaveModeAllowed))
             candidates.push_back(id);
     }
 }
@@ -703,7 +703,7 @@ void ItemPool::DealPillColours()
     ShuffleInts(colours.data(), colours.data() + colours.size(), m_poolRng);
     std::vector<int32_t> candidates;
     for (const auto& effect : Config().GetPillEffects())
-        if (effect != nullptr && IsUnlocked(effect->AchievementID) && IsAllowedInRun(effect->GreedModeAllowed))
+        if (effect != nullptr && IsUnlocked(effect->AchievementID) && IsAllowedInRun(effect->WaveModeAllowed))
             candidates.push_back(effect->ID);
     ShuffleInts(candidates.data(), candidates.data() + candidates.size(), m_poolRng);
     // Fewer effects than colours leaves the last colours without one.

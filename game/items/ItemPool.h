@@ -111,7 +111,7 @@ private:
     bool IsUnlocked(int32_t achievement) const;
     bool IsCollectibleActive(int32_t id) const;
     bool IsOffered(int32_t id) const { return !IsCollectibleRemoved(id) && !IsRoomBlacklisted(id); }
-    bool IsAllowedInRun(bool greedModeAllowed) const { return greedModeAllowed || !m_input.GreedRun; }
+    bool IsAllowedInRun(bool waveModeAllowed) const { return waveModeAllowed || !m_input.WaveRun; }
 
     void ClearPools();
     void ApplyPools(const ContentXmlDocument& document);
@@ -139,7 +139,7 @@ private:
     std::vector<bool> m_removed;
     std::vector<bool> m_roomBlacklist;
     std::array<int32_t, kRoomTypeCount> m_poolForRoomType{};
-    std::array<int32_t, kRoomTypeCount> m_greedPoolForRoomType{};
+    std::array<int32_t, kRoomTypeCount> m_wavePoolForRoomType{};
 
     std::vector<TrinketEntry> m_trinketList;
     int32_t m_trinketsRemaining = 0;

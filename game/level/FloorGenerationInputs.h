@@ -8,13 +8,13 @@
 
 // What floor generation reads of the run, the first player and the persistent progress,
 // filled by the caller above the floor (the app) before a floor is built. The run's state
-// flags and the greed donation counter come back changed: the caller writes them back.
+// flags and the wave donation counter come back changed: the caller writes them back.
 struct FloorGenerationInputs
 {
     static constexpr int32_t kMaxAchievements = 640;
     static constexpr int32_t kMaxRunStateFlags = 64;
 
-    // 0 normal, 1 hard, 2 greed, 3 greedier.
+    // 0 normal, 1 hard, 2 wave, 3 wave-hard.
     int32_t Difficulty = 0;
     // 0 none.
     int32_t Challenge = 0;
@@ -37,7 +37,7 @@ struct FloorGenerationInputs
     // The persistent event counter 11 is above 0: curses come more often.
     bool CurseOddsRaised = false;
     // Taken and reset to 0 by the surprise miniboss roll.
-    int32_t GreedDonationCounter = 0;
+    int32_t WaveDonationCounter = 0;
     std::bitset<kMaxAchievements> Achievements;
     std::bitset<kMaxRunStateFlags> RunStateFlags;
 

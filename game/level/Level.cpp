@@ -125,10 +125,10 @@ void Level::SeedFloor(uint32_t stageSeed)
     m_leaveDoor = -1;
     m_enterDoor = -1;
     m_startRoomIdx = kStartRoomIdx;
-    m_greedModeWave = 0;
-    m_greedModeWaveSaved = 0;
-    m_greedWaveRewardLevel = 0;
-    m_greedWaveSeeds = {};
+    m_waveModeWave = 0;
+    m_waveModeWaveSaved = 0;
+    m_waveWaveRewardLevel = 0;
+    m_waveWaveSeeds = {};
     m_specialTreasureRoomIdx = -1;
     m_angelRoomChance = 0.0f;
     m_firstBossRoomListIdx = -1;

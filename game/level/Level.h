@@ -62,7 +62,7 @@ public:
     int32_t GetLastBossRoomListIndex() const { return m_lastBossRoomListIdx; }
     int32_t GetFirstBossRoomListIndex() const { return m_firstBossRoomListIdx; }
     int32_t GetSpecialTreasureRoomIndex() const { return m_specialTreasureRoomIdx; }
-    const std::array<uint32_t, 12>& GetGreedWaveSeeds() const { return m_greedWaveSeeds; }
+    const std::array<uint32_t, 12>& GetWaveWaveSeeds() const { return m_waveWaveSeeds; }
     // The effective curses: the floor's own and those the run's special seeds force, less
     // those the seeds block.
     uint32_t GetCurses() const;
@@ -116,7 +116,7 @@ public:
     // -1 when there is no candidate.
     int32_t GetRandomRoomIndex(bool allowErrorRoom, uint32_t seed);
     int32_t GetAbsoluteStage(int32_t difficulty) const;
-    // Whether the floor may have the labyrinth curse: an odd stage below 8 outside greed.
+    // Whether the floor may have the labyrinth curse: an odd stage below 8 outside wave.
     bool CanStageHaveCurseOfLabyrinth(int32_t difficulty) const;
     // The floor's curse roll on a copy of the floor generator, then the forced and blocked
     // curses of the daily run, the challenge and the stage. The copy is returned for the
@@ -175,7 +175,7 @@ public:
     // The start of a floor up to its curse roll: seeds both generators from the stage
     // seed, clears the rooms and the per-floor fields.
     void SeedFloor(uint32_t stageSeed);
-    // Prepares the stage's room sets and builds the floor: the greed or the stage-9 floor,
+    // Prepares the stage's room sets and builds the floor: the wave or the stage-9 floor,
     // else an ordinary one. curseRoll: the generator the curse roll drew from. False when
     // an ordinary floor found no layout within its attempts.
     bool BuildFloor(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& inputs);
@@ -189,7 +189,7 @@ public:
     bool Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& inputs);
     bool PlaceRooms(LevelGenerator& generator, int32_t minDifficulty, int32_t maxDifficulty, RoomConfig& config,
                     FloorGenerationInputs& inputs);
-    void GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs);
+    void GenerateWaveMode(RoomConfig& config, FloorGenerationInputs& inputs);
     void GenerateStage9(RoomConfig& config, FloorGenerationInputs& inputs);
 
     // The boss id of the stage's boss room.
@@ -200,8 +200,8 @@ public:
     // it and the room was never entered.
     bool ForceHorsemanBoss(uint32_t seed, RoomConfig& config, FloorGenerationInputs& inputs);
 
-    int32_t GetGreedModeWave() const { return m_greedModeWave; }
-    void SetGreedModeWave(int32_t wave) { m_greedModeWave = wave; }
+    int32_t GetWaveModeWave() const { return m_waveModeWave; }
+    void SetWaveModeWave(int32_t wave) { m_waveModeWave = wave; }
     bool HasBossChallenge() const { return m_hasBossChallenge != 0; }
     // Moves the floor's record of where the player stands; the room itself is not built.
     void SetCurrentRoomIndex(int32_t roomIdx)
@@ -223,10 +223,10 @@ public:
     // Takes ownership of room, deleting the one it replaces.
     void SetCurrentRoom(Room* room);
 
-    // The greed wave counter as the room last recorded it: at a wave room's clear and when a
+    // The wave wave counter as the room last recorded it: at a wave room's clear and when a
     // wave's countdown is cut short.
-    int32_t GetGreedWavesCleared() const { return m_greedModeWaveSaved; }
-    void SetGreedWavesCleared(int32_t wave) { m_greedModeWaveSaved = wave; }
+    int32_t GetWaveWavesCleared() const { return m_waveModeWaveSaved; }
+    void SetWaveWavesCleared(int32_t wave) { m_waveModeWaveSaved = wave; }
     // Devil and angel room, challenge doors and the room queries.
     // The hearts the challenge doors weigh: the red hearts of every player, and the first
     // player's red, soul and container halves.
@@ -376,10 +376,10 @@ private:
     int32_t m_dungeonReturnRoomIdx = kStartRoomIdx;
     uint32_t m_dungeonPlacementSeed = 0;
     int32_t m_firstBossRoomListIdx = -1;
-    int32_t m_greedModeWave = 0;
-    std::array<uint32_t, 12> m_greedWaveSeeds{};
-    int32_t m_greedModeWaveSaved = 0;
-    int32_t m_greedWaveRewardLevel = 0;
+    int32_t m_waveModeWave = 0;
+    std::array<uint32_t, 12> m_waveWaveSeeds{};
+    int32_t m_waveModeWaveSaved = 0;
+    int32_t m_waveWaveRewardLevel = 0;
     int32_t m_specialTreasureRoomIdx = -1;
     int32_t m_roomsSinceRedHeartDamage = 0;
     struct Portal

@@ -18,7 +18,7 @@ constexpr int32_t kDevilRoomIdx = -1;
 constexpr uint32_t kShiftIdx11116 = 5;
 constexpr int32_t kLayoutTries = 10;
 constexpr int32_t kMaxDifficulty = 10;
-constexpr StageID kGreedStageSet = 18;
+constexpr StageID kWaveStageSet = 18;
 constexpr int32_t kLastDevilStage = 8;
 constexpr int32_t kSpecialVariant = 100;
 constexpr int32_t kLastPlainVariant = 99;
@@ -135,7 +135,7 @@ int32_t Level::CountFacingBossDoors(const RoomConfig::Room& layout) const
 const RoomConfig::Room* Level::DrawDevilAngelLayout(RoomConfig& config, const FloorGenerationInputs& inputs,
                                                     int32_t type, bool special)
 {
-    const StageID stageSet = inputs.Difficulty >= 2 ? kGreedStageSet : 0;
+    const StageID stageSet = inputs.Difficulty >= 2 ? kWaveStageSet : 0;
     const int32_t minVariant = special ? kSpecialVariant : 0;
     const int32_t maxVariant = special ? kSpecialVariant : kLastPlainVariant;
     const RoomConfig::Room* layout = nullptr;

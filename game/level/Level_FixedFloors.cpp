@@ -23,17 +23,17 @@ void Level::PlaceFixedFloor(LevelGenerator& generator, const int32_t* rooms, con
     }
 }
 
-void Level::GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs)
+void Level::GenerateWaveMode(RoomConfig& config, FloorGenerationInputs& inputs)
 {
     LevelGenerator generator(m_rng.Next());
-    constexpr StageID kGreedSet = 18;
+    constexpr StageID kWaveSet = 18;
     int32_t rooms[8];
     const RoomConfig::Room* layouts[8] = {};
     int32_t count = 0;
     auto request = [&](int32_t room, int32_t type, int32_t minVariant, int32_t maxVariant, int32_t subtype) {
         const LevelGenerator::Room& record = generator.Rooms()[room];
         rooms[count] = room;
-        layouts[count++] = Request(config, kGreedSet, type, record.Shape, minVariant, maxVariant, record.DoorMask,
+        layouts[count++] = Request(config, kWaveSet, type, record.Shape, minVariant, maxVariant, record.DoorMask,
                                    subtype);
     };
     if (m_stage <= 6)
@@ -61,27 +61,27 @@ void Level::GenerateGreedMode(RoomConfig& config, FloorGenerationInputs& inputs)
             request(room, ROOM_TREASURE, 0, -1, subtype);
         }
         request(curse, ROOM_CURSE, 0, -1, -1);
-        request(exit, ROOM_GREED_EXIT, 0, -1, -1);
+        request(exit, ROOM_WAVE_EXIT, 0, -1, -1);
         if (side != -1)
             request(side, ROOM_SUPERSECRET, 0, -1, -1);
         PlaceFixedFloor(generator, rooms, layouts, count);
         m_lastBossRoomListIdx = 0;
         m_specialTreasureRoomIdx = 85;
-        for (uint32_t& seed : m_greedWaveSeeds)
+        for (uint32_t& seed : m_waveWaveSeeds)
             seed = m_rng.Next();
     }
     else
     {
-        constexpr StageID kLastGreedSet = 25;
+        constexpr StageID kLastWaveSet = 25;
         const int32_t first = generator.PlaceRoomAt(6, 6, 1, {}, -1);
         const int32_t boss = generator.PlaceRoomAt(6, 5, 1, {6, 5}, 1);
         const int32_t last = generator.PlaceRoomAt(6, 3, 4, {6, 4}, 1);
         rooms[count] = first;
-        layouts[count++] = config.GetRoomByStageTypeAndVariant(kLastGreedSet, ROOM_DEFAULT, 0);
+        layouts[count++] = config.GetRoomByStageTypeAndVariant(kLastWaveSet, ROOM_DEFAULT, 0);
         rooms[count] = boss;
-        layouts[count++] = Request(config, kLastGreedSet, ROOM_BOSS, 1, 0, 999, generator.Rooms()[boss].DoorMask, -1);
+        layouts[count++] = Request(config, kLastWaveSet, ROOM_BOSS, 1, 0, 999, generator.Rooms()[boss].DoorMask, -1);
         rooms[count] = last;
-        layouts[count++] = config.GetRoomByStageTypeAndVariant(kLastGreedSet, ROOM_BOSS, 1000);
+        layouts[count++] = config.GetRoomByStageTypeAndVariant(kLastWaveSet, ROOM_BOSS, 1000);
         PlaceFixedFloor(generator, rooms, layouts, count);
         m_lastBossRoomListIdx = 2;
     }

@@ -131,7 +131,7 @@ bool Level::BuildFloor(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs
     if (inputs.Difficulty >= 2)
     {
         config.PrepareStage(18);
-        GenerateGreedMode(config, inputs);
+        GenerateWaveMode(config, inputs);
         return true;
     }
     if (m_stage == 9)
@@ -711,8 +711,8 @@ void Level::RollSurpriseMiniboss(FloorGenerationInputs& inputs, const PlacedSlot
         inputs.SetStateFlag(31, false);
         h += 0.02f;
     }
-    const int32_t donations = inputs.GreedDonationCounter;
-    inputs.GreedDonationCounter = 0;
+    const int32_t donations = inputs.WaveDonationCounter;
+    inputs.WaveDonationCounter = 0;
     h = (h - 0.05f * static_cast<float>(std::min(donations, 5))) * 0.33333334f;
 
     if (h > m_rng.RandomFloat() && allowed && slots.Secret != -1 && m_stage > 4)

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int32_t kGreedLastStage = 7;
-constexpr int32_t kGreedStageType = 3;
+constexpr int32_t kWaveLastStage = 7;
+constexpr int32_t kWaveStageType = 3;
 // The run's state flag that takes the route to the stage 10 of type 1.
 constexpr int32_t kAltRouteFlag = 19;
 constexpr int32_t kCurseRollImmunity = 260;
@@ -16,7 +16,7 @@ constexpr int32_t kDailyNoCurses = 18;
 constexpr int32_t kDailyThreeCurses = 38;
 constexpr uint32_t kDailyCurses = 0x4C;
 
-bool IsGreed(int32_t difficulty)
+bool IsWave(int32_t difficulty)
 {
     return difficulty >= 2;
 }
@@ -68,7 +68,7 @@ constexpr int32_t kSecondAltAchievements[4] = {342, 343, 344, 345};
 
 int32_t Level::GetAbsoluteStage(int32_t difficulty) const
 {
-    if (!IsGreed(difficulty))
+    if (!IsWave(difficulty))
         return m_stage;
     if (m_stage <= 4)
         return 2 * m_stage - 1;
@@ -77,14 +77,14 @@ int32_t Level::GetAbsoluteStage(int32_t difficulty) const
 
 bool Level::CanStageHaveCurseOfLabyrinth(int32_t difficulty) const
 {
-    return (m_stage & 1) != 0 && m_stage < 8 && !IsGreed(difficulty);
+    return (m_stage & 1) != 0 && m_stage < 8 && !IsWave(difficulty);
 }
 
 bool Level::IsNextStageAvailable(const FloorGenerationInputs& inputs) const
 {
     if (m_stage == StageEleven)
         return false;
-    if (IsGreed(inputs.Difficulty) && m_stage == kGreedLastStage)
+    if (IsWave(inputs.Difficulty) && m_stage == kWaveLastStage)
         return false;
     if (inputs.Challenge != 0 && m_stage >= inputs.ChallengeEndStage)
         return false;
@@ -95,11 +95,11 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
 {
     const int32_t current = m_stage;
     int32_t next = 0;
-    if (IsGreed(inputs.Difficulty))
+    if (IsWave(inputs.Difficulty))
     {
-        next = current >= 0 && current < kGreedLastStage ? current + 1 : (current == kGreedLastStage ? kGreedLastStage : 0);
+        next = current >= 0 && current < kWaveLastStage ? current + 1 : (current == kWaveLastStage ? kWaveLastStage : 0);
         if (next == 0)
-            Log(LOG_ASSERT, "Wrong Stage (Greed Mode)");
+            Log(LOG_ASSERT, "Wrong Stage (Wave Mode)");
     }
     else
     {
@@ -113,8 +113,8 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
     if ((GetCurses() & kCurseLabyrinth) != 0)
         next += current == 1 || current == 3 || current == 5 ? 1 : (current == 7 ? 2 : 0);
 
-    int32_t type = IsGreed(inputs.Difficulty) ? kGreedStageType : NextStageType(next, inputs);
-    if (!IsGreed(inputs.Difficulty) && next == StageTen)
+    int32_t type = IsWave(inputs.Difficulty) ? kWaveStageType : NextStageType(next, inputs);
+    if (!IsWave(inputs.Difficulty) && next == StageTen)
     {
         if (m_currentRoomIdx == RoomIndexHollow)
             next = StageNine;
@@ -187,7 +187,7 @@ uint32_t Level::DrawCurse(RNG& roll, int32_t difficulty) const
         Log(LOG_INFO, "Curse of the Labyrinth!\n");
         return kCurseLabyrinth;
     case 1:
-        if (IsGreed(difficulty))
+        if (IsWave(difficulty))
             return 0;
         Log(LOG_INFO, "Curse of the Lost!\n");
         return kCurseLost;
@@ -198,7 +198,7 @@ uint32_t Level::DrawCurse(RNG& roll, int32_t difficulty) const
         Log(LOG_INFO, "Curse of the Unknown\n");
         return kCurseUnknown;
     case 4:
-        if (IsGreed(difficulty))
+        if (IsWave(difficulty))
             return 0;
         Log(LOG_INFO, "Curse of Maze\n");
         return kCurseMaze;

@@ -43,7 +43,7 @@ constexpr float kPlayerRenderDepth = 5.0f;
 // The slots of the body sprite that draw the body; the others draw the head, glow and top.
 constexpr int32_t kBodySlots[] = {1, 2, 3, 11};
 
-constexpr const char* kOverlaySprites[] = {"gfx/CrownOfLight.anm2", "gfx/DarkPrincesCrown.anm2", "gfx/chargebar.anm2",
+constexpr const char* kOverlaySprites[] = {"gfx/GlowCrown.anm2", "gfx/DarkCrown.anm2", "gfx/chargebar.anm2",
                                            "gfx/chargebar_maw.anm2"};
 
 // The colour a player of the linked twin type shows over its own.
@@ -194,7 +194,7 @@ void Entity_Player::ResetStatistics()
 
 void Entity_Player::LoadOverlaySprites()
 {
-    ANM2* sprites[] = {&CrownOfLightSprite, &DarkCrownSprite, &ChargeBarSprite, &MawChargeBarSprite};
+    ANM2* sprites[] = {&GlowCrownSprite, &DarkCrownSprite, &ChargeBarSprite, &MawChargeBarSprite};
     for (size_t i = 0; i < std::size(sprites); ++i)
     {
         if (!sprites[i]->Loaded)

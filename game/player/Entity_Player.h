@@ -257,7 +257,7 @@ public:
     int32_t ControlsCooldown = 0;
     int32_t ShootingCooldown = 0;
     ANM2 ExtraAnimSprite;
-    ANM2 CrownOfLightSprite;
+    ANM2 GlowCrownSprite;
     ANM2 DarkCrownSprite;
     ANM2 ChargeBarSprite;
     ANM2 MawChargeBarSprite;

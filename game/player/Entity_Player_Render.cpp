@@ -28,7 +28,7 @@ constexpr int32_t kNoBlinkChallenge = 30;
 constexpr int32_t kHeadlessItem = 206;
 constexpr int32_t kHeadlessEffects[] = {325, 206};
 constexpr int32_t kDarkCrownItem = 442;
-constexpr int32_t kCrownOfLightItem = 415;
+constexpr int32_t kGlowCrownItem = 415;
 constexpr int32_t kTeleportSound = 215;
 constexpr int32_t kHappySound = 268;
 constexpr int32_t kSadSound = 267;
@@ -247,8 +247,8 @@ void Entity_Player::RenderHead(const Vector2& position)
         return;
     if (HasCollectible(kDarkCrownItem) && DarkCrownSprite.Loaded)
         DarkCrownSprite.Render(position);
-    if (HasCollectible(kCrownOfLightItem) && CrownOfLightSprite.Loaded)
-        CrownOfLightSprite.Render(position);
+    if (HasCollectible(kGlowCrownItem) && GlowCrownSprite.Loaded)
+        GlowCrownSprite.Render(position);
 }
 
 void Entity_Player::RenderTop(const Vector2& position)

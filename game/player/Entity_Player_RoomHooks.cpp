@@ -18,9 +18,9 @@ constexpr float kCellSize = 40.0f;
 // One cell into the room from the door of each side: left, up, right, down.
 const Vector2 kIntoRoom[] = {{kCellSize, 0.0f}, {0.0f, kCellSize}, {-kCellSize, 0.0f}, {0.0f, -kCellSize}};
 
-const Vector2 kGreedStart{320.0f, 280.0f};
+const Vector2 kWaveStart{320.0f, 280.0f};
 const Vector2 kFirstStageStart{320.0f, 380.0f};
-constexpr int32_t kGreedDifficulty = 2;
+constexpr int32_t kWaveDifficulty = 2;
 constexpr int32_t kLowerStartChallenge = 31;
 constexpr int32_t kLowerStartStage = 11;
 constexpr float kLowerStartDrop = 100.0f;
@@ -53,8 +53,8 @@ void Entity_Player::TriggerNewStage()
     PendingSoundDelay = 0;
     if (Variant == 0)
     {
-        if (Run::Difficulty() >= kGreedDifficulty)
-            Position = kGreedStart;
+        if (Run::Difficulty() >= kWaveDifficulty)
+            Position = kWaveStart;
         else if (Run::Stage() == 1)
             Position = kFirstStageStart;
         else if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
@@ -125,7 +125,7 @@ void Entity_Player::TriggerRoomLoad()
     Position = EntryPosition(ChooseEntryDoor());
     Velocity = Vector2();
     Health.TemporaryHeartContainers = 0;
-    // Not built yet: the greed wave's reset, the trinkets' and collectibles' room effects, the
+    // Not built yet: the wave wave's reset, the trinkets' and collectibles' room effects, the
     // familiars' placement, the low-health stain, the knives' reset, the poop under the
     // player and the followers brought along; they come with the items, familiars and weapons.
     if (Variant == PlayerCoopBaby)

@@ -91,7 +91,7 @@ constexpr float kBeepPitch = 4.0f;
 constexpr int32_t kPeriodicBeeps = 150;
 constexpr int32_t kLateLoudBeeps = 900;
 constexpr int32_t kLateSoftBeeps = 300;
-constexpr int32_t kGreedDifficulty = 2;
+constexpr int32_t kWaveDifficulty = 2;
 constexpr int32_t kLowHealthAchievement = 329;
 
 // A loud beep on the multiples of 30 up to loudUntil frames before the hit, a soft one on the
@@ -287,7 +287,7 @@ void Entity_Player::ApplySeedHazards()
 
 void Entity_Player::UpdateLowHealthFloors()
 {
-    if (Run::Difficulty() >= kGreedDifficulty)
+    if (Run::Difficulty() >= kWaveDifficulty)
         return;
     const int32_t stage = Run::Stage();
     if (Health.SoulHearts + Health.Hearts >= 2)
@@ -387,7 +387,7 @@ void Entity_Player::UpdateActionTriggers()
 
 void Entity_Player::UpdateOverlaySprites()
 {
-    ANM2* overlays[] = {&HeldItemSprite, &CrownOfLightSprite, &DarkCrownSprite, &ChargeBarSprite, &MawChargeBarSprite};
+    ANM2* overlays[] = {&HeldItemSprite, &GlowCrownSprite, &DarkCrownSprite, &ChargeBarSprite, &MawChargeBarSprite};
     for (ANM2* sprite : overlays)
         if (sprite->Loaded)
             sprite->Update();
@@ -395,7 +395,7 @@ void Entity_Player::UpdateOverlaySprites()
 
 void Entity_Player::UpdateScales()
 {
-    CrownOfLightSprite.Scale = m_sprite.Scale;
+    GlowCrownSprite.Scale = m_sprite.Scale;
     DarkCrownSprite.Scale = m_sprite.Scale;
     if (Variant != 0)
         return;
@@ -589,7 +589,7 @@ bool Entity_Player::HandleCollision(Entity* other, bool first)
     float damage = 0.0f;
     if (HasCollectible(kGoldTouchItem))
     {
-        other->AddMidasFreeze(self, kGoldFreezeFrames);
+        other->AddGoldFreeze(self, kGoldFreezeFrames);
         damage = static_cast<float>(Pocket.GetNumCoins());
     }
     if (Variant == PlayerCoopBaby && BabySkin == kSpikyBabySkin)

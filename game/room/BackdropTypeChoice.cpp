@@ -17,7 +17,7 @@ constexpr int32_t kFinalStage = 12;
 constexpr int32_t kStageBackdrops = 17;
 constexpr uint32_t kRandomStageShift = 7;
 
-// Backdrop by super-secret layout variant 0..25: {greed modes, other modes}.
+// Backdrop by super-secret layout variant 0..25: {wave modes, other modes}.
 constexpr int32_t kSuperSecretBackdrops[][2] = {
     {10, 10}, {25, 15}, {5, 14},  {3, 8},   {15, 2},  {19, 1},  {17, 19}, {17, 16}, {14, 3},
     {1, 6},   {19, 26}, {2, 10},  {16, 15}, {14, 14}, {2, 20},  {2, 10},  {21, 15}, {26, 14},
@@ -34,7 +34,7 @@ int32_t BackdropTypeChoice::Choose(const Facts& facts)
     if (facts.RoomIndex == kOwnBackdropRoomIndex)
         return kOwnBackdropRoomType;
     if (facts.RoomType == ROOM_SUPERSECRET)
-        return BySuperSecretVariant(facts.LayoutVariant, facts.GreedMode);
+        return BySuperSecretVariant(facts.LayoutVariant, facts.WaveMode);
     const int32_t byType = ByRoomType(facts.RoomType);
     return byType != kNoChoice ? byType : ByStage(facts);
 }
@@ -64,11 +64,11 @@ int32_t BackdropTypeChoice::ByRoomType(int32_t roomType)
     }
 }
 
-int32_t BackdropTypeChoice::BySuperSecretVariant(int32_t variant, bool greedMode)
+int32_t BackdropTypeChoice::BySuperSecretVariant(int32_t variant, bool waveMode)
 {
     if (variant < 0 || variant >= kSuperSecretVariants)
         return 0;
-    return kSuperSecretBackdrops[variant][greedMode ? 0 : 1];
+    return kSuperSecretBackdrops[variant][waveMode ? 0 : 1];
 }
 
 int32_t BackdropTypeChoice::ByStage(const Facts& facts)

@@ -19,7 +19,7 @@ public:
         // The floor's stage number and stage type.
         int32_t Stage = 1;
         int32_t StageType = 0;
-        bool GreedMode = false;
+        bool WaveMode = false;
         // The room is the floor's last boss room (its layout is a boss room and its list
         // index is the floor's last boss room index).
         bool LastBossRoom = false;
@@ -31,6 +31,6 @@ public:
 
 private:
     static int32_t ByRoomType(int32_t roomType);
-    static int32_t BySuperSecretVariant(int32_t variant, bool greedMode);
+    static int32_t BySuperSecretVariant(int32_t variant, bool waveMode);
     static int32_t ByStage(const Facts& facts);
 };

@@ -19,7 +19,7 @@ constexpr int kBlockWidth = 9;
 constexpr int kBlockHeight = 6;
 constexpr int kInnerCornerColumn = 18;
 constexpr int32_t kShopType = 20;
-constexpr int32_t kGreedStageType = 3;
+constexpr int32_t kWaveStageType = 3;
 constexpr int32_t kBossWallType = 1;
 constexpr int32_t kJointStage = 10;
 constexpr int32_t kJointStageType = 1;
@@ -67,7 +67,7 @@ Backdrop::WallBlocks Backdrop::ChooseWallSet()
     const BackdropConfig& config = GetCurrentConfig();
     WallBlocks blocks;
     blocks.Variants = config.WallVariants;
-    if (m_currentType == kShopType && (m_room.RoomType == ROOM_SHOP || m_room.StageType == kGreedStageType))
+    if (m_currentType == kShopType && (m_room.RoomType == ROOM_SHOP || m_room.StageType == kWaveStageType))
     {
         blocks.Chance = ShopVariantChance(m_room.ShopLevel);
         if (blocks.Chance == 0)

@@ -39,7 +39,7 @@ constexpr int32_t kLaserType = 7;
 constexpr int32_t kPlayerType = 1;
 
 // Weapon types of the look rules.
-constexpr int32_t kWeaponBrimstone = 2;
+constexpr int32_t kWeaponBeam = 2;
 constexpr int32_t kWeaponLaser = 3;
 constexpr int32_t kWeaponKnife = 4;
 constexpr int32_t kWeaponBomb = 5;
@@ -210,7 +210,7 @@ Vector2 Camera::ComputeLookOffset(const LookInputs& in)
         Has(in.WeaponTypes, kWeaponLudovico) || Has(in.WeaponTypes, kWeaponRocket) ||
         Has(in.WeaponTypes, kWeaponKnife) ||
         (in.HasSpreadWeaponItem && (Has(in.WeaponTypes, kWeaponBomb) || Has(in.WeaponTypes, kWeaponLaser) ||
-                                    Has(in.WeaponTypes, kWeaponBrimstone)));
+                                    Has(in.WeaponTypes, kWeaponBeam)));
     if (leadsWithWeapon && in.HasWeaponEntity)
     {
         const Vector2 weapon = in.WeaponOffset * kWeaponLead;
@@ -223,7 +223,7 @@ Vector2 Camera::ComputeLookOffset(const LookInputs& in)
             look = weapon + in.LastDirection * k;
     }
     const bool beamRule = in.ItemState == kItemStateBeam ||
-                          (Has(in.WeaponTypes, kWeaponBrimstone) && !in.HasSpreadWeaponItem && !in.PlaysExtraAnimation);
+                          (Has(in.WeaponTypes, kWeaponBeam) && !in.HasSpreadWeaponItem && !in.PlaysExtraAnimation);
     if (beamRule && in.PlayerBeamActive)
         look = in.LastDirection * k;
     return look;

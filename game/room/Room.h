@@ -111,8 +111,8 @@ public:
     void StartRoomShockwave(const ZIRK::Math::Vector2& position, float strength, int32_t lifeSpan,
                             float timeStep) override;
     void StartRoomBombRain(int32_t countdown) override;
-    int32_t RoomGreedWaveDelay() const override;
-    void SetRoomGreedWaveDelay(int32_t delay) override;
+    int32_t RoomWaveWaveDelay() const override;
+    void SetRoomWaveWaveDelay(int32_t delay) override;
 
     // Builds the room of the descriptor from the layout: walls, the saved or the layout's
     // grid entities, the layout's spawns from the descriptor's spawn seed, doors in the
@@ -396,7 +396,7 @@ private:
     GridEntity* PutGridEntity(int index, GridEntityType type);
     bool ApplyLayout(const RoomConfig::Room* layout);
     void FindBossIDs(const RoomConfig::Room& layout);
-    // The shop's level from the unlocked shop upgrades, or in the greed modes from the stage.
+    // The shop's level from the unlocked shop upgrades, or in the wave modes from the stage.
     void UpdateShopLevel();
     void RollFirstVisitFlags();
     void UpdateGridEntities();
@@ -416,7 +416,7 @@ private:
     RoomDescriptor* m_descriptor = nullptr;
     // The cell of the door standing in each slot.
     int32_t m_doorCells[kDoorSlots] = {kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor};
-    // Kept from the room before where the greed modes set no level.
+    // Kept from the room before where the wave modes set no level.
     int32_t m_shopLevel = 1;
     int32_t m_bloodFromWallsDuration = 0;
     int32_t m_bloodFromWallsCount = 0;
@@ -437,12 +437,12 @@ public:
     bool IsInterpolationDone() const { return m_interpolationDone; }
     // Drops a bomb every five frames of the countdown.
     void StartBombRain(int32_t countdown) { m_bombRainTimer = countdown; }
-    // Frames until the next greed wave starts by itself; -1 for none. The room is not clear
+    // Frames until the next wave wave starts by itself; -1 for none. The room is not clear
     // while it runs.
-    int32_t GetGreedWaveDelay() const { return m_greedWaveDelay; }
-    void SetGreedWaveDelay(int32_t delay) { m_greedWaveDelay = delay; }
-    // Greed-wave countdown and the last greed floor's boss trigger; only in the greed modes.
-    void UpdateGreedMode();
+    int32_t GetWaveWaveDelay() const { return m_waveWaveDelay; }
+    void SetWaveWaveDelay(int32_t delay) { m_waveWaveDelay = delay; }
+    // Wave-wave countdown and the last wave floor's boss trigger; only in the wave modes.
+    void UpdateWaveMode();
     // Queues a bought ware to come back in its cell in 30 frames.
     void QueueShopRestock(int32_t gridIndex, int32_t slot);
     // The shop slot of the ware to restock next; -1 when none waits.
@@ -469,7 +469,7 @@ private:
     };
 
     void UpdateAmbush();
-    // The floor's stage and stage type, a greed floor standing for its normal one.
+    // The floor's stage and stage type, a wave floor standing for its normal one.
     int32_t MappedStage() const;
     int32_t MappedStageType() const;
     void RunEntrySteps(const RoomConfig::Room& layout);
@@ -481,14 +481,14 @@ private:
     void SpawnFallingEffect();
     void UpdateRisingWater();
     void UpdateBombRain();
-    void TriggerGreedFinalFloor();
+    void TriggerWaveFinalFloor();
     void UpdateShopRestock();
     void CountClear();
     void RewardClear();
 
     bool m_interpolationDone = false;
     int32_t m_bombRainTimer = 0;
-    int32_t m_greedWaveDelay = -1;
+    int32_t m_waveWaveDelay = -1;
     int32_t m_shopRestockTimer = -1;
     ShopRestock m_shopRestocks[kMaxGridSize] = {};
     int32_t m_shopRestockCount = 0;
@@ -500,14 +500,14 @@ public:
 
     // Chooses the backdrop type of the room being entered on the level and paints it with
     // the room's decoration seed.
-    void InitBackdrop(const Level& level, bool greedMode, bool alternateControls)
+    void InitBackdrop(const Level& level, bool waveMode, bool alternateControls)
     {
-        m_view.InitBackdrop(level, greedMode, alternateControls);
+        m_view.InitBackdrop(level, waveMode, alternateControls);
     }
     // What the backdrop choice reads of the room and the floor.
-    int32_t ChooseBackdropType(const Level& level, bool greedMode) const
+    int32_t ChooseBackdropType(const Level& level, bool waveMode) const
     {
-        return m_view.ChooseBackdropType(level, greedMode);
+        return m_view.ChooseBackdropType(level, waveMode);
     }
     // False until the room's backdrop was first painted.
     bool HasBackdrop() const { return m_view.HasBackdrop(); }
@@ -596,8 +596,8 @@ private:
     void TriggerFloorBlast();
     void UpdateSaleReroll();
     void TrySpawnExitDoors();
-    // The level's record of the greed wave counter takes the counter's value.
-    void RecordGreedWavesCleared();
+    // The level's record of the wave wave counter takes the counter's value.
+    void RecordWaveWavesCleared();
     // Whether this is the floor's last boss room.
     bool IsLastBossRoom() const;
     int32_t LabyrinthAdjustedStage() const;
@@ -628,7 +628,7 @@ public:
     static int32_t ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool unclearedMiniboss,
                                           int32_t targetRoomIndex);
     // A collectible drawn for the seed from the pool of the room's type; a boss who guards a
-    // deal draws from the devil pool, and the greed modes' plain treasure rooms from pool 2.
+    // deal draws from the devil pool, and the wave modes' plain treasure rooms from pool 2.
     int32_t GetSeededCollectible(uint32_t seed) const;
     // Not built yet: the door to the last floor's big room; no such door is made.
     void TrySpawnFinalRoomDoor();
@@ -642,7 +642,7 @@ private:
     void SpawnChallengeReturnDoor(const RoomConfig::Room& layout);
     void PlaceCrawlSpaceRock();
     void FillCrawlSpace();
-    void SpawnGreedDecorations(const RoomConfig::Room& layout, RNG& rng);
+    void SpawnWaveDecorations(const RoomConfig::Room& layout, RNG& rng);
     void SpawnDecorationsOfType(const RoomConfig::Room& layout);
     void SpawnMarkers();
     void SpawnStartRoomSecretEffect();

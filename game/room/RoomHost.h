@@ -83,7 +83,7 @@ public:
     // What floor generation reads of the run, the first player and the persistent progress;
     // false, leaving the inputs as they are, without a game.
     virtual bool FillFloorInputs(FloorGenerationInputs&) { return false; }
-    // Writes back what floor generation changed: the run's state flags and the greed donation
+    // Writes back what floor generation changed: the run's state flags and the wave donation
     // counter.
     virtual void StoreFloorInputs(const FloorGenerationInputs&) {}
     // Every floor starts with the angel donation counter at 0.

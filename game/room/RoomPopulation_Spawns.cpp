@@ -57,8 +57,8 @@ constexpr uint32_t kLayoutFlagPlainGrid = 2;
 constexpr uint32_t kLayoutFlagTintedRockCell = 8;
 constexpr int32_t kAchievementStageVariants = 348;
 constexpr int32_t kAchievementSpecialRock = 323;
-constexpr int32_t kDifficultyGreed = 2;
-constexpr int32_t kDifficultyGreedier = 3;
+constexpr int32_t kDifficultyWave = 2;
+constexpr int32_t kDifficultyWaveHard = 3;
 constexpr uint32_t kCurseLabyrinth = 1u << 1;
 constexpr int32_t kPickupCard = 300;
 constexpr int32_t kPickupRandomCard = 301;
@@ -154,9 +154,9 @@ struct StageGroups
     bool SpecialDate;
 };
 
-bool IsGreedMode()
+bool IsWaveMode()
 {
-    return Run::Difficulty() == kDifficultyGreed || Run::Difficulty() == kDifficultyGreedier;
+    return Run::Difficulty() == kDifficultyWave || Run::Difficulty() == kDifficultyWaveHard;
 }
 
 // The floor's stage, one further down on a floor that joins two (the labyrinth curse).
@@ -168,7 +168,7 @@ int32_t EffectiveStage()
 StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
 {
     const bool alt = Run::StageType() == 2;
-    return {IsGreedMode() ? stage == 2 : (stage == 3 || stage == 4),
+    return {IsWaveMode() ? stage == 2 : (stage == 3 || stage == 4),
             alt && (stage == 1 || stage == 2),
             alt && (stage == 3 || stage == 4),
             alt && (stage == 5 || stage == 6),
@@ -390,7 +390,7 @@ void RoomPopulation::ApplyRoomTypeVariant(RoomLayoutEntry& entry) const
 {
     const RoomDescriptor* descriptor = m_room.GetDescriptor();
     if (entry.Type == EntPickup && entry.Variant == kPickupHeart &&
-        ((m_room.Type == ROOM_SUPERSECRET && !IsGreedMode()) || m_room.Type == ROOM_CURSE))
+        ((m_room.Type == ROOM_SUPERSECRET && !IsWaveMode()) || m_room.Type == ROOM_CURSE))
         entry.Variant = kPickupEternalChest;
     const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     if (entry.Type == EntSlot && m_room.Type == ROOM_SUPERSECRET && layout != nullptr && layout->Subtype == 3)

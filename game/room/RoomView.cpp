@@ -176,7 +176,7 @@ int RoomView::GetBackdropType() const
     return m_backdropType >= 0 ? m_backdropType : 0;
 }
 
-int32_t RoomView::ChooseBackdropType(const Level& level, bool greedMode) const
+int32_t RoomView::ChooseBackdropType(const Level& level, bool waveMode) const
 {
     const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
     BackdropTypeChoice::Facts facts;
@@ -187,7 +187,7 @@ int32_t RoomView::ChooseBackdropType(const Level& level, bool greedMode) const
     facts.LayoutStageID = layout != nullptr ? layout->StageID : 0;
     facts.Stage = level.GetStage();
     facts.StageType = level.GetStageType();
-    facts.GreedMode = greedMode;
+    facts.WaveMode = waveMode;
     // A floor without a last boss room (-1) must not match the records that have no slot.
     facts.LastBossRoom = layout != nullptr && layout->Type == ROOM_BOSS && m_room.GetDescriptor() != nullptr &&
                          level.GetLastBossRoomListIndex() >= 0 &&
@@ -196,9 +196,9 @@ int32_t RoomView::ChooseBackdropType(const Level& level, bool greedMode) const
     return BackdropTypeChoice::Choose(facts);
 }
 
-void RoomView::InitBackdrop(const Level& level, bool greedMode, bool alternateControls)
+void RoomView::InitBackdrop(const Level& level, bool waveMode, bool alternateControls)
 {
-    const int32_t type = ChooseBackdropType(level, greedMode);
+    const int32_t type = ChooseBackdropType(level, waveMode);
     m_backdropType = type;
     Backdrop& backdrop = GetBackdrop();
     // A room without a record keeps the generator's own seed rather than a zero one.

@@ -39,9 +39,9 @@ public:
         bool Shockwave = true;
         bool Caustics = true;
         bool WaterSurface = true;
-        // The floor's stage number, and whether the run is in a greed mode.
+        // The floor's stage number, and whether the run is in a wave mode.
         int32_t Stage = 1;
-        bool GreedMode = false;
+        bool WaveMode = false;
         // The floor's stage type, the game's darkness (0..1) with the level it moves towards,
         // and whether the darkness curse is in force: they decide the light map and its
         // strength.
@@ -67,8 +67,8 @@ public:
     float WaterAmount = 0.0f;
 
     // Backdrop.
-    void InitBackdrop(const Level& level, bool greedMode, bool alternateControls);
-    int32_t ChooseBackdropType(const Level& level, bool greedMode) const;
+    void InitBackdrop(const Level& level, bool waveMode, bool alternateControls);
+    int32_t ChooseBackdropType(const Level& level, bool waveMode) const;
     bool HasBackdrop() const { return m_backdrop != nullptr; }
     int GetBackdropType() const;
     void SetBackdropType(int32_t type, const Level& level);

@@ -19,9 +19,9 @@ void RoomView::ChooseOrPaintBackdrop()
     if (level == nullptr)
         return;
     const int32_t difficulty = Run::Difficulty();
-    const bool greedMode = difficulty == 2 || difficulty == 3;
+    const bool waveMode = difficulty == 2 || difficulty == 3;
     if (HasBackdrop())
-        InitBackdrop(*level, greedMode, false);
+        InitBackdrop(*level, waveMode, false);
     else
-        m_backdropType = ChooseBackdropType(*level, greedMode);
+        m_backdropType = ChooseBackdropType(*level, waveMode);
 }

@@ -62,9 +62,9 @@ int Outline(int shape, const Vector2& a, const Vector2& b, Corner* corners)
     }
 }
 
-int CausticsStage(int stage, bool greedMode)
+int CausticsStage(int stage, bool waveMode)
 {
-    if (!greedMode)
+    if (!waveMode)
         return stage;
     if (stage <= 4)
         return 2 * stage - 1;
@@ -75,7 +75,7 @@ int CausticsStage(int stage, bool greedMode)
 
 void RoomView::RenderCaustics()
 {
-    const int stage = CausticsStage(Rendering.Stage, Rendering.GreedMode);
+    const int stage = CausticsStage(Rendering.Stage, Rendering.WaveMode);
     const int32_t pits = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->PitsCount : 0;
     const bool wetPits = (stage == 3 || stage == 4) && pits != 0 && m_room.HasWaterPits() &&
                          m_backdrop != nullptr && m_backdrop->GetCurrentConfig().Walls > 0;

@@ -34,12 +34,12 @@ constexpr int32_t kCollectibleDustA = 148;
 constexpr int32_t kCollectibleDustB = 234;
 constexpr uint32_t kCurseDarkness = 1u << 0;
 constexpr int kFirstLargeShape = 8;
-constexpr int32_t kDifficultyGreed = 2;
-constexpr int32_t kDifficultyGreedier = 3;
+constexpr int32_t kDifficultyWave = 2;
+constexpr int32_t kDifficultyWaveHard = 3;
 
-bool IsGreedMode()
+bool IsWaveMode()
 {
-    return Run::Difficulty() == kDifficultyGreed || Run::Difficulty() == kDifficultyGreedier;
+    return Run::Difficulty() == kDifficultyWave || Run::Difficulty() == kDifficultyWaveHard;
 }
 
 Entity* SpawnSettled(int32_t variant, const Vector2& position, int32_t subtype, uint32_t seed)
@@ -55,7 +55,7 @@ Entity* SpawnSettled(int32_t variant, const Vector2& position, int32_t subtype, 
 int32_t Room::MappedStage() const
 {
     const int32_t stage = Run::Stage();
-    if (!IsGreedMode())
+    if (!IsWaveMode())
         return stage;
     if (stage >= 1 && stage <= 4)
         return 2 * stage - 1;
@@ -64,7 +64,7 @@ int32_t Room::MappedStage() const
 
 int32_t Room::MappedStageType() const
 {
-    return IsGreedMode() ? 0 : Run::StageType();
+    return IsWaveMode() ? 0 : Run::StageType();
 }
 
 // The entry steps that follow the room's completion, most of them only on the first visit.

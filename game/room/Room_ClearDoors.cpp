@@ -75,7 +75,7 @@ void Room::TryTriggerFastClearHint()
     ++m_exitDoorTries;
 }
 
-// The exits of a cleared room that the greed modes have none of.
+// The exits of a cleared room that the wave modes have none of.
 void Room::TrySpawnExitDoors()
 {
     TrySpawnBossRushDoor(false);

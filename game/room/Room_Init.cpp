@@ -24,13 +24,13 @@ constexpr uint32_t kDecorationShiftIdx = 35;
 constexpr uint32_t kDecorationSeedMask = 0x7FFFFFFFu;
 constexpr int kOneScreenWidth = 13;
 constexpr int kOneScreenHeight = 7;
-constexpr int32_t kDifficultyGreed = 2;
-constexpr int32_t kDifficultyGreedier = 3;
+constexpr int32_t kDifficultyWave = 2;
+constexpr int32_t kDifficultyWaveHard = 3;
 constexpr int32_t kMaxShopLevel = 5;
 // The achievements that raise the shop to levels 2, 3, 4 and 5.
 constexpr int32_t kShopUpgradeAchievements[] = {151, 152, 153, 154};
-// The greed modes' last floor with a shop.
-constexpr int32_t kGreedShopStage = 6;
+// The wave modes' last floor with a shop.
+constexpr int32_t kWaveShopStage = 6;
 constexpr int32_t kMusicLayerEnemies = 6;
 constexpr int32_t kMusicLayerStage = 10;
 constexpr uint32_t kWaterShiftIdx = 6;
@@ -40,7 +40,7 @@ constexpr int32_t kBackdropWetGrotto = 12;
 // Backdrops whose floors take no decorations.
 constexpr int32_t kBackdropNoDecorationsA = 16;
 constexpr int32_t kBackdropNoDecorationsB = 18;
-// The boss whose cleared room turns gold in the greedier mode.
+// The boss whose cleared room turns gold in the wave-hard mode.
 constexpr int32_t kBossGold = 62;
 
 } // namespace
@@ -124,12 +124,12 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     m_view.EndShockwaves();
     g_AnmCache.PurgeUnusedImages();
     Program().CollectScriptGarbage();
-    if (BossID == kBossGold && Run::Difficulty() == kDifficultyGreedier && IsClear())
+    if (BossID == kBossGold && Run::Difficulty() == kDifficultyWaveHard && IsClear())
         TurnGold();
     return true;
 }
 
-// Decorations, or in a crawl space its own fill; then the greed modes' decorations, which
+// Decorations, or in a crawl space its own fill; then the wave modes' decorations, which
 // continue the same stream.
 void Room::SpawnDecorationsOfType(const RoomConfig::Room& layout)
 {
@@ -141,7 +141,7 @@ void Room::SpawnDecorationsOfType(const RoomConfig::Room& layout)
         FillCrawlSpace();
     else if (backdrop != kBackdropNoDecorationsA && backdrop != kBackdropNoDecorationsB)
         m_population.SpawnDecorations(layout, rng);
-    SpawnGreedDecorations(layout, rng);
+    SpawnWaveDecorations(layout, rng);
 }
 
 void Room::RollWaterAmount(int32_t backdropType)
@@ -164,7 +164,7 @@ void Room::RollWaterAmount(int32_t backdropType)
 void Room::UpdateShopLevel()
 {
     const int32_t difficulty = Run::Difficulty();
-    if (difficulty != kDifficultyGreed && difficulty != kDifficultyGreedier)
+    if (difficulty != kDifficultyWave && difficulty != kDifficultyWaveHard)
     {
         m_shopLevel = 1;
         for (int32_t level = kMaxShopLevel; level > 1; --level)
@@ -178,9 +178,9 @@ void Room::UpdateShopLevel()
         return;
     }
     const int32_t stage = Run::Stage();
-    if (stage >= 1 && stage < kGreedShopStage)
+    if (stage >= 1 && stage < kWaveShopStage)
         m_shopLevel = stage;
-    else if (stage == kGreedShopStage)
+    else if (stage == kWaveShopStage)
         m_shopLevel = Type == ROOM_DEFAULT ? kMaxShopLevel : 1;
 }
 
@@ -198,7 +198,7 @@ void Room::Reset()
     m_soundscape.Silence();
     if (Ambush* ambush = Program().RunningAmbush())
         ambush->MakeInactive();
-    m_greedWaveDelay = -1;
+    m_waveWaveDelay = -1;
     WallColor = ColorMod();
     FloorColor = ColorMod();
     PoopCardActive = false;

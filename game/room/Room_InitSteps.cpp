@@ -26,8 +26,8 @@ namespace {
 constexpr uint32_t kCrawlSpaceShiftIdx = 35;
 constexpr int kCrawlSpaceRoomTries = 3;
 constexpr int kCrawlSpaceCellTries = 10;
-constexpr int32_t kDifficultyGreed = 2;
-constexpr int32_t kDifficultyGreedier = 3;
+constexpr int32_t kDifficultyWave = 2;
+constexpr int32_t kDifficultyWaveHard = 3;
 // The daily date on which a surprise miniboss marks the run.
 constexpr int32_t kDateSurpriseMiniboss = 17;
 constexpr int32_t kGameFlagSurpriseMinibossDate = 29;
@@ -48,9 +48,9 @@ constexpr int32_t kCollectibleStartRoomSecret = 550;
 constexpr int32_t kPortalUnset = -99999;
 constexpr int32_t kCollectibleVariant = 100;
 const Vector2 kCrawlSpaceCollectibleShift(10.0f, 30.0f);
-constexpr uint32_t kGreedDecorationVariant = 10;
-constexpr int kGreedDecorationRow = 4;
-constexpr int kGreedDecorationPath = 900;
+constexpr uint32_t kWaveDecorationVariant = 10;
+constexpr int kWaveDecorationRow = 4;
+constexpr int kWaveDecorationPath = 900;
 // Bosses whose rooms lose every door, and the seed effect that seals the last boss in.
 constexpr int32_t kBossNoDoors = 6;
 constexpr int32_t kBossNoDoorsOutsideBackwards = 55;
@@ -61,9 +61,9 @@ constexpr int kSlotStartRoomCell = 26;
 constexpr int32_t kStartRoomSlotCollectibles = 8;
 constexpr int32_t kGameFlagDevilRoomEntered = 6;
 
-bool IsGreedRun()
+bool IsWaveRun()
 {
-    return Run::Difficulty() == kDifficultyGreed || Run::Difficulty() == kDifficultyGreedier;
+    return Run::Difficulty() == kDifficultyWave || Run::Difficulty() == kDifficultyWaveHard;
 }
 
 bool IsCrawlSpaceRockRoom(const RoomDescriptor* record)
@@ -123,7 +123,7 @@ void Room::CountShopVisit()
 {
     if (Type != ROOM_SHOP)
         return;
-    if (Program().AddShopVisit() >= kShopVisitsForAchievement && !IsGreedRun())
+    if (Program().AddShopVisit() >= kShopVisitsForAchievement && !IsWaveRun())
         Run::UnlockAchievement(kAchievementShopVisits);
 }
 
@@ -216,23 +216,23 @@ void Room::FillCrawlSpace()
     }
 }
 
-// Decorations around the middle of the greed modes' ordinary rooms; a new bound every round.
-void Room::SpawnGreedDecorations(const RoomConfig::Room& layout, RNG& rng)
+// Decorations around the middle of the wave modes' ordinary rooms; a new bound every round.
+void Room::SpawnWaveDecorations(const RoomConfig::Room& layout, RNG& rng)
 {
-    if (!IsGreedRun() || layout.Type != ROOM_DEFAULT)
+    if (!IsWaveRun() || layout.Type != ROOM_DEFAULT)
         return;
     const int width = GetGridWidth();
     const int height = GetGridHeight();
-    if (width / 2 >= width || height <= kGreedDecorationRow)
+    if (width / 2 >= width || height <= kWaveDecorationRow)
         return;
-    const Vector2 base = GetGridPosition(width / 2 + kGreedDecorationRow * width);
+    const Vector2 base = GetGridPosition(width / 2 + kWaveDecorationRow * width);
     for (uint32_t i = 0; i < rng.Next() % 5u + 3u; ++i)
     {
         const int index = GetGridIndex(FindFreePickupSpawnPosition(base, 0.0f, false));
         if (index < 0 || m_gridEntities[index] != nullptr)
             continue;
-        SpawnGridEntity(index, GridEntityType::Decoration, kGreedDecorationVariant, rng.Next(), 0);
-        SetGridPath(index, kGreedDecorationPath);
+        SpawnGridEntity(index, GridEntityType::Decoration, kWaveDecorationVariant, rng.Next(), 0);
+        SetGridPath(index, kWaveDecorationPath);
     }
 }
 
@@ -330,7 +330,7 @@ void Room::SpawnChallengeStartReward()
 
 void Room::SpawnStartRoomSlot()
 {
-    if ((m_descriptor->DecorationSeed & 1u) != 0 || !IsStartRoom() || IsGreedRun() || !m_firstVisit)
+    if ((m_descriptor->DecorationSeed & 1u) != 0 || !IsStartRoom() || IsWaveRun() || !m_firstVisit)
         return;
     const Entity_Player* player = FirstPlayer();
     if (player == nullptr || CollectiblesHeld(*player) <= kStartRoomSlotCollectibles)

@@ -9,7 +9,7 @@ namespace {
 
 // The boss whose room draws from the devil room's pool.
 constexpr int32_t kBossDevilPool = 23;
-constexpr int32_t kPoolGreedTreasure = 2;
+constexpr int32_t kPoolWaveTreasure = 2;
 
 } // namespace
 
@@ -17,10 +17,10 @@ int32_t Room::GetSeededCollectible(uint32_t seed) const
 {
     const int32_t roomType = BossID == kBossDevilPool ? ROOM_DEVIL : Type;
     int32_t pool = Program().PoolForRoom(roomType, seed);
-    const bool greed = Run::Difficulty() == 2 || Run::Difficulty() == 3;
-    if (greed && Type == ROOM_TREASURE && m_descriptor != nullptr &&
-        m_descriptor->GridIndex != World().GreedTreasureRoomIndex())
-        pool = kPoolGreedTreasure;
+    const bool wave = Run::Difficulty() == 2 || Run::Difficulty() == 3;
+    if (wave && Type == ROOM_TREASURE && m_descriptor != nullptr &&
+        m_descriptor->GridIndex != World().WaveTreasureRoomIndex())
+        pool = kPoolWaveTreasure;
     if (pool == -1)
         pool = 0;
     return World().TakeCollectibleFromPool(pool, seed);

@@ -277,12 +277,12 @@ void Room::StartRoomBombRain(int32_t countdown)
     StartBombRain(countdown);
 }
 
-int32_t Room::RoomGreedWaveDelay() const
+int32_t Room::RoomWaveWaveDelay() const
 {
-    return GetGreedWaveDelay();
+    return GetWaveWaveDelay();
 }
 
-void Room::SetRoomGreedWaveDelay(int32_t delay)
+void Room::SetRoomWaveWaveDelay(int32_t delay)
 {
-    SetGreedWaveDelay(delay);
+    SetWaveWaveDelay(delay);
 }

@@ -34,8 +34,8 @@ constexpr int32_t kMaxBloodPerFrame = 32;
 constexpr float kBloodSpeed = 5.0f;
 constexpr float kTwoPi = 6.28318530718f;
 constexpr int32_t kTypeFirePlace = 33;
-constexpr int32_t kDifficultyGreed = 2;
-constexpr int32_t kDifficultyGreedier = 3;
+constexpr int32_t kDifficultyWave = 2;
+constexpr int32_t kDifficultyWaveHard = 3;
 // A collectible that holds the ambush of the boss rush until its pedestals are gone.
 constexpr int32_t kCollectibleEarlyBossRush = 550;
 constexpr int32_t kPickupCollectible = 100;
@@ -47,25 +47,25 @@ constexpr int32_t kCollectibleFlood = 291;
 constexpr float kWaterRise = 0.1f;
 constexpr int32_t kBombShowerVariant = 3;
 constexpr int32_t kBombShowerEvery = 5;
-constexpr int32_t kGreedWaveHold = 19;
-constexpr int32_t kGreedFinalStage = 7;
-constexpr float kGreedFinalTriggerY = 320.0f;
-constexpr int32_t kLevelFlagGreedFinal = 12;
-constexpr int32_t kMusicGreedFinal = 9;
-constexpr int32_t kTypeGreedFinalBoss = 20;
+constexpr int32_t kWaveWaveHold = 19;
+constexpr int32_t kWaveFinalStage = 7;
+constexpr float kWaveFinalTriggerY = 320.0f;
+constexpr int32_t kLevelFlagWaveFinal = 12;
+constexpr int32_t kMusicWaveFinal = 9;
+constexpr int32_t kTypeWaveFinalBoss = 20;
 // The challenge whose last boss room of the sixth floor opens every door it has.
 constexpr int32_t kChallengeMaze = 31;
 constexpr int32_t kMazeConnectStage = 6;
 // Large rooms (two by two and the L shapes) count twice in the score.
 constexpr int kFirstLargeShape = 8;
 
-bool IsGreedMode(int32_t difficulty)
+bool IsWaveMode(int32_t difficulty)
 {
-    return difficulty == kDifficultyGreed || difficulty == kDifficultyGreedier;
+    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
 }
 
-// The normal floor that a greed-mode floor stands for.
-int32_t NormalStageOfGreed(int32_t stage)
+// The normal floor that a wave-mode floor stands for.
+int32_t NormalStageOfWave(int32_t stage)
 {
     if (stage <= 4)
         return 2 * stage - 1;
@@ -121,7 +121,7 @@ void Room::Update()
     CheckFloorBlast();
     if (m_slowDownDuration > 0)
         --m_slowDownDuration;
-    UpdateGreedMode();
+    UpdateWaveMode();
     UpdateAmbientSounds();
     UpdateShopRestock();
     if (Type == ROOM_SHOP)
@@ -175,9 +175,9 @@ void Room::SpawnFallingEffect()
 {
     int32_t stage = Run::Stage();
     int32_t stageType = Run::StageType();
-    if (IsGreedMode(Run::Difficulty()))
+    if (IsWaveMode(Run::Difficulty()))
     {
-        stage = NormalStageOfGreed(stage);
+        stage = NormalStageOfWave(stage);
         stageType = 0;
     }
     const int32_t variant = RollFallingEffect(stage, stageType);
@@ -229,44 +229,44 @@ void Room::UpdateBombRain()
 
 // A countdown with no enemy left is cut to its last 19 frames, and the wave counter is
 // recorded as cleared.
-void Room::UpdateGreedMode()
+void Room::UpdateWaveMode()
 {
-    if (!IsGreedMode(Run::Difficulty()))
+    if (!IsWaveMode(Run::Difficulty()))
         return;
-    if (m_greedWaveDelay > 0)
+    if (m_waveWaveDelay > 0)
     {
-        --m_greedWaveDelay;
-        if (GetAliveEnemiesCount() == 0 && m_greedWaveDelay >= kGreedWaveHold + 1)
+        --m_waveWaveDelay;
+        if (GetAliveEnemiesCount() == 0 && m_waveWaveDelay >= kWaveWaveHold + 1)
         {
-            RecordGreedWavesCleared();
-            m_greedWaveDelay = kGreedWaveHold;
+            RecordWaveWavesCleared();
+            m_waveWaveDelay = kWaveWaveHold;
         }
-        if (m_greedWaveDelay == 0)
-            World().SpawnGreedModeWave();
+        if (m_waveWaveDelay == 0)
+            World().SpawnWaveModeWave();
     }
-    TriggerGreedFinalFloor();
+    TriggerWaveFinalFloor();
 }
 
-void Room::RecordGreedWavesCleared()
+void Room::RecordWaveWavesCleared()
 {
     if (Level* level = Program().CurrentLevel())
-        level->SetGreedWavesCleared(level->GetGreedModeWave());
+        level->SetWaveWavesCleared(level->GetWaveModeWave());
 }
 
-// On the last greed floor, walking up into the boss room wakes its boss and shuts the room.
-void Room::TriggerGreedFinalFloor()
+// On the last wave floor, walking up into the boss room wakes its boss and shuts the room.
+void Room::TriggerWaveFinalFloor()
 {
     Level* level = Program().CurrentLevel();
     Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (level == nullptr || player == nullptr || m_descriptor == nullptr || m_descriptor->Data == nullptr ||
-        Run::Stage() != kGreedFinalStage || Type != ROOM_BOSS || m_descriptor->Data->Variant != 0 ||
-        player->Position.Y >= kGreedFinalTriggerY || level->GetStateFlag(kLevelFlagGreedFinal))
+        Run::Stage() != kWaveFinalStage || Type != ROOM_BOSS || m_descriptor->Data->Variant != 0 ||
+        player->Position.Y >= kWaveFinalTriggerY || level->GetStateFlag(kLevelFlagWaveFinal))
         return;
     if (Music* music = Run::RunningMusic())
-        music->Play(kMusicGreedFinal);
+        music->Play(kMusicWaveFinal);
     m_descriptor->SetFlag(RoomDescriptor::kFlagCoin, false);
-    level->SetStateFlag(kLevelFlagGreedFinal, true);
-    if (Entity* boss = World().Spawn(kTypeGreedFinalBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
+    level->SetStateFlag(kLevelFlagWaveFinal, true);
+    if (Entity* boss = World().Spawn(kTypeWaveFinalBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
     {
         boss->ClearEntityFlags(EntityFlag::Appearing);
         boss->Update();
@@ -321,11 +321,11 @@ void Room::UpdateGridEntities()
 }
 
 // The doors open after ten frames in a row without a living enemy, a running ambush or a
-// pending greed wave; the first time, the room is marked clear and rewarded.
+// pending wave wave; the first time, the room is marked clear and rewarded.
 void Room::UpdateClearCheck()
 {
     const Ambush* ambush = Program().RunningAmbush();
-    if ((ambush != nullptr && ambush->IsActive()) || GetAliveEnemiesCount() > 0 || m_greedWaveDelay > 0)
+    if ((ambush != nullptr && ambush->IsActive()) || GetAliveEnemiesCount() > 0 || m_waveWaveDelay > 0)
     {
         m_keepDoorsClosedTimer = kKeepDoorsClosedFrames;
         return;
@@ -353,13 +353,13 @@ void Room::HandleClear()
         SpawnConnectedDoors();
     TrySpawnDevilRoomDoor(true);
     Run::PlaySound(kSoundRoomClear, 1.0f, 2, false, 1.0f);
-    const bool greed = IsGreedMode(Run::Difficulty());
-    if (!greed)
+    const bool wave = IsWaveMode(Run::Difficulty());
+    if (!wave)
         TrySpawnExitDoors();
     if (!m_descriptor->GetNoReward())
         RewardClear();
-    if (greed && Type == ROOM_DEFAULT)
-        RecordGreedWavesCleared();
+    if (wave && Type == ROOM_DEFAULT)
+        RecordWaveWavesCleared();
 }
 
 bool Room::IsLastBossRoom() const
@@ -388,10 +388,10 @@ void Room::CountClear()
     Program().ScoreRoomCleared(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1, bossChallenge);
 }
 
-// The players' clear hook (not for a greed-mode wave room) and the award.
+// The players' clear hook (not for a wave-mode wave room) and the award.
 void Room::RewardClear()
 {
-    if (!(IsGreedMode(Run::Difficulty()) && Type == ROOM_DEFAULT))
+    if (!(IsWaveMode(Run::Difficulty()) && Type == ROOM_DEFAULT))
     {
         if (PlayerManager* players = Run::Players())
             players->TriggerRoomClear();

@@ -23,7 +23,7 @@ StageAndType GetStageFromStageID(StageID stageID)
         return {(stageID - 14) / 2 + 10, (stageID - 14) % 2};
     if (stageID == 26)
         return {12, 0};
-    // The greed floors answer stage type 0, not 3.
+    // The wave floors answer stage type 0, not 3.
     if (stageID >= 19 && stageID <= 25)
         return {stageID - 18, 0};
     return {0, 0};

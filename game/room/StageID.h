@@ -4,7 +4,7 @@
 
 // Index 0..26 of a stage slot of the room layout store: 0 the special rooms every floor
 // shares, 1..12 floors 1-8 by chapter and stage type, 13 floor 9, 14..17 floors 10 and 11,
-// 18 the greed set, 19..25 the greed floors, 26 floor 12.
+// 18 the wave set, 19..25 the wave floors, 26 floor 12.
 using StageID = int32_t;
 
 constexpr StageID kStageIDCount = 27;

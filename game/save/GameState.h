@@ -59,7 +59,7 @@ public:
     int32_t StagesWithoutDamage = 0;
     int32_t DevilRoomDeals = 0;
     int32_t RoomLayoutValue = 0;
-    int32_t GreedDonationModifier = 0;
+    int32_t WaveDonationModifier = 0;
     int32_t AngelDonationModifier = 0;
     int32_t BossRushParTime = 0;
     int32_t StageNineParTime = 0;

@@ -1,6 +1,6 @@
 // floorview: prints the floor that a stage seed builds from the bundled rooms.
 //   floorview <resource folder> <stage seed, hex> <stage> [stage type] [options]
-// options: --hard, --greed, --curses <hex>, --coins <n>, --keys <n>
+// options: --hard, --wave, --curses <hex>, --coins <n>, --keys <n>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +16,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: floorview <resources> <seed hex> <stage> [type] [--hard] [--greed] "
+    std::fprintf(stderr, "usage: floorview <resources> <seed hex> <stage> [type] [--hard] [--wave] "
                          "[--curses hex] [--coins n] [--keys n]\n");
     return 2;
 }
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         const bool hasValue = arg + 1 < argc;
         if (option == "--hard")
             request.Inputs.Difficulty = 1;
-        else if (option == "--greed")
+        else if (option == "--wave")
         {
             request.Inputs.Difficulty = 2;
             request.StageType = 3;

@@ -60,22 +60,22 @@ SPECIAL_CARDS = ["Mirror Card", "Credit Slip", "Ward Card", "Bargain Card", "Sto
 PILLS = ["Bad Luck Draught", "Tonic", "Gas Tablet", "Bitter Pill", "Health Down", "Healthy Glow", "Heart Drop",
          "Heart Lift", "Full Belly", "Sight Tablet", "Loud Pill", "Range Down", "Range Up", "Speed Down",
          "Speed Up", "Shots Slower", "Shots Faster", "Luck Down", "Luck Up", "Wander Pill", "Odd Pill", "Dizzy Pill",
-         "Nausea", "Bloated", "Bold Pill", "Shrink Pill", "Grow Pill", "Hush Pill", "Nightvision", "Forgetful Pill",
+         "Nausea", "Bloated", "Bold Pill", "Shrink Pill", "Grow Pill", "Slant Pill", "Nightvision", "Forgetful Pill",
          "Calm Pill", "Fury Pill", "Power Pill", "Drowsy Pill", "Sticky Pill", "Reversal", "Spores", "Gulp",
          "Sunburst", "Tears Down", "Tears Up", "Stone Skin", "Hollow Pill", "Feather Pill", "Iron Pill",
          "Sleepy Pill", "Wobble Pill"]
 POOLS = ["treasure", "shop", "boss", "devil", "angel", "secret", "library", "challenge", "goldenChest",
-         "redChest", "beggar", "demonBeggar", "curse", "keyMaster", "bossrush", "dungeon", "greedTreasure",
-         "greedBoss", "greedShop", "greedDevil", "greedAngel", "greedCurse", "greedSecret", "greedLibrary",
-         "greedGoldenChest", "bombBum"]
+         "redChest", "beggar", "demonBeggar", "curse", "keyMaster", "bossrush", "dungeon", "waveTreasure",
+         "waveBoss", "waveShop", "waveDevil", "waveAngel", "waveCurse", "waveSecret", "waveLibrary",
+         "waveGoldenChest", "bombBum"]
 # Which collectibles each pool offers: a stride through the ids from an offset, so every pool
 # holds its own mix and every collectible appears somewhere.
 POOL_STRIDES = {"treasure": (1, 1), "shop": (3, 2), "boss": (5, 3), "devil": (7, 5), "angel": (11, 2),
                 "secret": (9, 4), "library": (13, 1), "challenge": (4, 6), "goldenChest": (6, 2),
                 "redChest": (8, 5), "beggar": (7, 3), "demonBeggar": (5, 6), "curse": (11, 4), "keyMaster": (13, 3),
-                "bossrush": (6, 1), "dungeon": (9, 2), "greedTreasure": (2, 1), "greedBoss": (5, 4),
-                "greedShop": (3, 1), "greedDevil": (7, 2), "greedAngel": (11, 5), "greedCurse": (11, 7),
-                "greedSecret": (9, 1), "greedLibrary": (13, 5), "greedGoldenChest": (6, 4), "bombBum": (17, 2)}
+                "bossrush": (6, 1), "dungeon": (9, 2), "waveTreasure": (2, 1), "waveBoss": (5, 4),
+                "waveShop": (3, 1), "waveDevil": (7, 2), "waveAngel": (11, 5), "waveCurse": (11, 7),
+                "waveSecret": (9, 1), "waveLibrary": (13, 5), "waveGoldenChest": (6, 4), "bombBum": (17, 2)}
 
 
 def collectible_name(i):
@@ -144,9 +144,9 @@ def pocketitems_xml():
     lines = ['<pocketitems>']
     for i in range(1, CARDS + 1):
         name, tag = card_name(i)
-        greed = ' greedmode="false"' if i in (42, 51) else ''
+        wave = ' wavemode="false"' if i in (42, 51) else ''
         lines.append(f'\t<{tag} id="{i}" name={quoteattr(name)} description="Hold it, then use it" '
-                     f'hud="Card{i}"{greed} />')
+                     f'hud="Card{i}"{wave} />')
     for i in range(0, PILL_EFFECTS + 1):
         lines.append(f'\t<pilleffect id="{i}" name={quoteattr(PILLS[i])} />')
     lines.append('</pocketitems>')

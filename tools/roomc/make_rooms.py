@@ -402,8 +402,8 @@ def special_set(rng):
     return rooms
 
 
-def greed_set(rng):
-    rooms = {"default": [], "shop": [], "treasure": [], "curse": [], "greedexit": [],
+def wave_set(rng):
+    rooms = {"default": [], "shop": [], "treasure": [], "curse": [], "waveexit": [],
              "supersecret": [], "devil": [], "angel": []}
     for stage in range(1, 7):
         for k in range(3):
@@ -420,7 +420,7 @@ def greed_set(rng):
         room = Room(4, 1 + subtype, 1, "hoard cache", 1, 1.0, subtype)
         room.put(6, 3, ITEM, open_lanes=False)
         rooms["treasure"].append(room)
-    for rtype, key, name in ((10, "curse", "hoard shrine"), (23, "greedexit", "way down"),
+    for rtype, key, name in ((10, "curse", "hoard shrine"), (23, "waveexit", "way down"),
                              (8, "supersecret", "hoard vault")):
         for k in range(2):
             room = Room(rtype, 1 + k, 1, name, 1)
@@ -435,7 +435,7 @@ def greed_set(rng):
     return rooms
 
 
-def greed_floor(rng, stage):
+def wave_floor(rng, stage):
     waves, bosses = [], []
     variant = 1
     for difficulty in (1, 5, 10):
@@ -450,7 +450,7 @@ def greed_floor(rng, stage):
     return {"default": waves, "boss": bosses}
 
 
-def greed_final(rng):
+def wave_final(rng):
     first = Room(1, 0, 1, "last hoard", 1)
     corner_rocks(first, rng)
     bosses = []
@@ -494,7 +494,7 @@ STAGES = [
     ("10.heartmire", 10, "Heart Mire"), ("11.veinwork", 11, "Veinwork"),
     ("12.marrowpit", 12, "Marrow Pit"),
     ("13.palehollow", 13, "Pale Hollow"),
-    ("14.brimstone", 14, "Brimstone Vaults"), ("15.brightnave", 15, "Bright Nave"),
+    ("14.cindervaults", 14, "Cinder Vaults"), ("15.brightnave", 15, "Bright Nave"),
     ("16.ashthrone", 16, "Ash Throne"), ("17.gildedspire", 17, "Gilded Spire"),
     ("18.hoard", 18, "Hoard Rooms"),
 ] + [("%02d.hoard%d" % (18 + n, n), 18 + n, "Hoard Floor %d" % n) for n in range(1, 8)] + [
@@ -515,11 +515,11 @@ def main():
         elif stage == 13:
             groups = pale_hollow(rng)
         elif stage == 18:
-            groups = greed_set(rng)
+            groups = wave_set(rng)
         elif 19 <= stage <= 24:
-            groups = greed_floor(rng, stage - 18)
+            groups = wave_floor(rng, stage - 18)
         elif stage == 25:
-            groups = greed_final(rng)
+            groups = wave_final(rng)
         elif stage == 26:
             groups = {"default": ordinary_set(rng, 1, 0)}
         else:

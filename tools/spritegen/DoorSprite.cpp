@@ -130,7 +130,7 @@ const DoorKind kDoorKinds[] = {
     {"gfx/grid/door_24_sealedvaultdoor.anm2", "gfx/grid/door_24_sealedvaultdoor.png", {40, 40, 40, 255}},
     {"gfx/grid/door_29_doortohollow.anm2", "gfx/grid/door_29_doortohollow.png", {80, 140, 200, 255}},
     {"gfx/grid/door_30_sealedbossdoor.anm2", "gfx/grid/door_30_sealedbossdoor.png", {60, 90, 160, 255}},
-    {"gfx/grid/door_31_treasureroomdoorgreed.anm2", "gfx/grid/door_31_treasureroomdoorgreed.png",
+    {"gfx/grid/door_31_treasureroomdoorwave.anm2", "gfx/grid/door_31_treasureroomdoorwave.png",
      {250, 220, 120, 255}},
     {"gfx/grid/door_32_exitdoor.anm2", "gfx/grid/door_32_exitdoor.png", {100, 170, 90, 255}},
 };

@@ -328,7 +328,7 @@ void AddStatusEffects(ContentSet& content)
 // Two stacked bars: the red health, and a dark cover scaled over the part that is lost.
 void AddHealthBar(ContentSet& content)
 {
-    Sheet& sheet = content.AddSheet("gfx/spidermod_healthbar.png", 32, 8);
+    Sheet& sheet = content.AddSheet("gfx/collectible403_healthbar.png", 32, 8);
     Canvas red(26, 4);
     red.FillRect(0, 0, 26, 4, Rgba{30, 20, 24, 255});
     red.FillRect(1, 1, 24, 2, Rgba{220, 40, 40, 255});
@@ -343,7 +343,7 @@ void AddHealthBar(ContentSet& content)
     coverFrame.x = 12;
     idle.layers = {LayerTrack{0, {Show(redCell, 13, 2, 1)}}, LayerTrack{1, {coverFrame}}};
     ActorSpec actor;
-    actor.path = "gfx/spidermod_healthbar.anm2";
+    actor.path = "gfx/collectible403_healthbar.anm2";
     actor.sheets = {&sheet};
     actor.layers = {{"health", 0}, {"lost", 0}};
     actor.defaultAnimation = "Idle";

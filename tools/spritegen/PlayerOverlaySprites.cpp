@@ -197,8 +197,8 @@ void AddHeldItem(ContentSet& content)
 void AddPlayerOverlays(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet("gfx/characters/player_overlays.png", 128, 64);
-    AddCrown(content, sheet, "gfx/crownoflight.anm2", kGold);
-    AddCrown(content, sheet, "gfx/darkprincescrown.anm2", kDarkGold);
+    AddCrown(content, sheet, "gfx/glowcrown.anm2", kGold);
+    AddCrown(content, sheet, "gfx/darkcrown.anm2", kDarkGold);
     AddChargeBar(content, sheet, "gfx/chargebar.anm2", kBarFill);
     AddChargeBar(content, sheet, "gfx/chargebar_maw.anm2", kMawFill);
     AddHeldItem(content);

@@ -127,7 +127,7 @@ void AddProps(ContentSet& content)
          {{"Candle1", Prop::Candle}, {"Puddle1", Prop::Puddle}, {"Candle2", Prop::Candle}}},
         {"gfx/grid/props_11_the chest.anm2", "gfx/grid/props_11_the chest.png", Rgba{200, 170, 80, 255},
          {{"Coins1", Prop::Coins}, {"Coins2", Prop::Coins}}},
-        {"gfx/grid/props_12_greed.anm2", "gfx/grid/props_12_greed.png", Rgba{200, 170, 80, 255},
+        {"gfx/grid/props_12_wave.anm2", "gfx/grid/props_12_wave.png", Rgba{200, 170, 80, 255},
          {{"Coins1", Prop::Coins}, {"Candle1", Prop::Candle}, {"Coins2", Prop::Coins}}},
     };
     for (const PropFile& file : files)

@@ -316,7 +316,7 @@ void AddFloorProgress(ContentSet& content)
     const Cell clear = sheet.Add(Check(true));
     const Cell notClear = sheet.Add(Check(false));
     const Cell boss = sheet.Add(Skull());
-    const Cell greed = sheet.Add(GoldCoin());
+    const Cell wave = sheet.Add(GoldCoin());
     const Cell clock = sheet.Add(ClockFace());
     std::vector<Frame> marker;
     for (int i = 0; i < 4; ++i)
@@ -333,7 +333,7 @@ void AddFloorProgress(ContentSet& content)
     actor.defaultAnimation = "Levels";
     actor.animations = {Single("Connector", connector, 0), levels,         Single("ClearFloor", clear, 0),
                         Single("NotClearFloor", notClear, 0), Single("BossIndicator", boss, 14),
-                        Single("GreedIndicator", greed, 14), Single("Clock", clock, -14), indicator};
+                        Single("WaveIndicator", wave, 14), Single("Clock", clock, -14), indicator};
     content.AddActor(std::move(actor));
 }
 

@@ -38,7 +38,7 @@ void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.
 void AddVersusScreen(ContentSet& content);
 // Grid kinds: spikes, TNT, locks and webs; trap doors, stairs and the item dungeon's tiles;
-// pressure plates with the greed timer; the floor props of every stage.
+// pressure plates with the wave timer; the floor props of every stage.
 void AddGridHazards(ContentSet& content);
 void AddPassages(ContentSet& content);
 void AddPressurePlates(ContentSet& content);

@@ -115,12 +115,12 @@ TEST_F(GameRunStateTest, FlagSetsIgnoreNumbersOutsideThem)
     EXPECT_FALSE(m_game.GetStateFlag(-1));
 }
 
-TEST_F(GameRunStateTest, GreedModeIsDifficultyTwoOrThree)
+TEST_F(GameRunStateTest, WaveModeIsDifficultyTwoOrThree)
 {
     for (int difficulty = 0; difficulty < 5; ++difficulty)
     {
         m_game.Difficulty = difficulty;
-        EXPECT_EQ(m_game.IsGreedMode(), difficulty == 2 || difficulty == 3) << difficulty;
+        EXPECT_EQ(m_game.IsWaveMode(), difficulty == 2 || difficulty == 3) << difficulty;
     }
 }
 

@@ -106,29 +106,29 @@ TEST_F(GameServicesTest, EncounteredBossesSkipPartsAndTheImitator)
     EXPECT_EQ(drawn, (std::set<int32_t>{45, 53, 260}));
 }
 
-TEST_F(GameServicesTest, GreedWavesAndCountersFollowTheirFields)
+TEST_F(GameServicesTest, WaveWavesAndCountersFollowTheirFields)
 {
     const struct
     {
         int32_t Difficulty;
-        bool Greed;
+        bool Wave;
         int32_t Waves;
         int32_t BossWave;
     } cases[] = {{0, false, 11, 9}, {1, false, 11, 9}, {2, true, 11, 9}, {3, true, 12, 10}};
     for (const auto& entry : cases)
     {
         GetGame().Difficulty = entry.Difficulty;
-        EXPECT_EQ(GetGame().IsGreedMode(), entry.Greed) << entry.Difficulty;
-        EXPECT_EQ(GetGame().GetGreedWavesNum(), entry.Waves) << entry.Difficulty;
-        EXPECT_EQ(GetGame().GetGreedBossWaveNum(), entry.BossWave) << entry.Difficulty;
+        EXPECT_EQ(GetGame().IsWaveMode(), entry.Wave) << entry.Difficulty;
+        EXPECT_EQ(GetGame().GetWaveWavesNum(), entry.Waves) << entry.Difficulty;
+        EXPECT_EQ(GetGame().GetWaveBossWaveNum(), entry.BossWave) << entry.Difficulty;
     }
-    GetGame().DonateGreed(3);
-    GetGame().DonateGreed(4);
+    GetGame().DonateWave(3);
+    GetGame().DonateWave(4);
     GetGame().DonateAngel(2);
-    EXPECT_EQ(GetGame().GetDonationModGreed(), 7);
+    EXPECT_EQ(GetGame().GetDonationModWave(), 7);
     EXPECT_EQ(GetGame().GetDonationModAngel(), 2);
-    GetGame().ClearDonationModGreed();
-    EXPECT_EQ(GetGame().GetDonationModGreed(), 0);
+    GetGame().ClearDonationModWave();
+    EXPECT_EQ(GetGame().GetDonationModWave(), 0);
     EXPECT_EQ(GetGame().GetDonationModAngel(), 2) << "each donation keeps its own modifier";
 }
 

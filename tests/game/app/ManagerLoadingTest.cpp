@@ -88,11 +88,11 @@ TEST_F(ManagerLoadingTest, PairAlternatesEveryEightPasses)
 
 TEST_F(ManagerLoadingTest, MissingSecondPictureShowsTheFirstThroughout)
 {
-    WriteImage("greedmode/loadimages-g001.png", 16);
+    WriteImage("wavemode/loadimages-g001.png", 16);
     m_manager->SetLoadingDifficulty(2);
     m_manager->LoadLoadingImage(20);
     ZIRK::Graphics::ImageBase* first = Drawn();
-    ASSERT_NE(first, nullptr) << "greed picture 20 wraps around to 1";
+    ASSERT_NE(first, nullptr) << "wave picture 20 wraps around to 1";
     AdvanceTo(9);
     EXPECT_EQ(Drawn(), first);
 

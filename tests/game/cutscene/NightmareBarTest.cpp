@@ -61,7 +61,7 @@ TEST(NightmareBarTest, TheNumberOfFloorSlotsFollowsTheRunKind)
         const char* name;
         int position;
         uint8_t param;
-        bool greed, longBar;
+        bool wave, longBar;
         int endStage, currentStage, slots;
     } cases[] = {
         {"plain run", 2, 1, false, false, 0, 3, 6},
@@ -72,13 +72,13 @@ TEST(NightmareBarTest, TheNumberOfFloorSlotsFollowsTheRunKind)
         {"challenge ending on stage 6", 2, 1, false, true, 6, 3, 6},
         {"challenge ending deeper", 2, 1, false, false, 10, 3, 8},
         {"stage 9", 3, 1, false, false, 0, 9, 9},
-        {"greed", 3, 1, true, true, 10, 9, 7},
+        {"wave", 3, 1, true, true, 10, 9, 7},
     };
     for (const auto& c : cases)
     {
         NightmareBar::Input input = Entering(c.position, icons);
         input.param = c.param;
-        input.greed = c.greed;
+        input.wave = c.wave;
         input.longBar = c.longBar;
         input.endStage = c.endStage;
         input.currentStage = c.currentStage;
@@ -143,13 +143,13 @@ TEST(NightmareBarTest, IndicatorsClockAndSlideIn)
     EXPECT_EQ(XsOf(bar, "Clock"), std::vector<float>{bar.base + 67.5f});
     EXPECT_EQ(bar.items[bar.itemCount - 1].frame, 3) << "a new marker frame every second update";
 
-    input.greed = true;
+    input.wave = true;
     bar = NightmareBar::Compute(input);
-    EXPECT_EQ(XsOf(bar, "GreedIndicator"), std::vector<float>{bar.base + 162.0f});
+    EXPECT_EQ(XsOf(bar, "WaveIndicator"), std::vector<float>{bar.base + 162.0f});
     EXPECT_TRUE(XsOf(bar, "Clock").empty());
 
     // Entered from the start, the marker slides in from the left over scene frames 10 to 40.
-    input.greed = false;
+    input.wave = false;
     input.param = 0;
     const struct
     {

@@ -328,7 +328,7 @@ TEST_F(EntityConfigTest, HairWrapsAroundAndMayBeMissing)
     {
         CapturedLog log;
         EXPECT_EQ(PlayerConfig::GetHairGraphics(3), "");
-        EXPECT_TRUE(log.Contains("Eden has no hair!\n"));
+        EXPECT_TRUE(log.Contains("Player9 has no hair!\n"));
     }
     for (int i = 0; i < 64; ++i)
         m_config.HairGraphics.push_back("hair" + std::to_string(i));

@@ -237,16 +237,16 @@ TEST_F(EntityStatusTest, AShortCharmEndsAndDropsItsTarget)
 TEST_F(EntityStatusTest, AGoldenStatueTurnsGoldInsteadOfFreezing)
 {
     Entity& statue = Spawn(245);
-    statue.AddMidasFreeze(Ref(), 30);
+    statue.AddGoldFreeze(Ref(), 30);
     EXPECT_EQ(statue.Variant, 1);
     EXPECT_FALSE(statue.HasEntityFlags(EntityFlag::Frozen | EntityFlag::GoldFrozen));
 
     Entity& npc = Spawn();
-    npc.AddMidasFreeze(Ref(), 30);
+    npc.AddGoldFreeze(Ref(), 30);
     EXPECT_TRUE(npc.HasEntityFlags(EntityFlag::GoldFrozen));
     EXPECT_EQ(npc.GetStatusCountdown(EntityFlag::GoldFrozen), 30);
     EXPECT_EQ(npc.GetStatusCountdown(EntityFlag::Frozen), 30);
-    npc.AddMidasFreeze(Ref(), 30);
+    npc.AddGoldFreeze(Ref(), 30);
     EXPECT_EQ(npc.GetStatusCountdown(EntityFlag::GoldFrozen), 30) << "not again while it lasts";
 }
 
@@ -396,7 +396,7 @@ TEST_F(EntityStatusTest, EachTimerRunningAloneCountsDownOneAFrameAndEndsItsFlagA
     }
 
     Entity& gold = Spawn();
-    gold.AddMidasFreeze(Ref(), 4);
+    gold.AddGoldFreeze(Ref(), 4);
     for (int32_t frame = 1; frame <= 4; ++frame)
         gold.Update();
     EXPECT_FALSE(gold.HasEntityFlags(EntityFlag::GoldFrozen | EntityFlag::Frozen));

@@ -44,9 +44,9 @@ TEST(DoorRulesTest, TheRoomTypesAndTheRunChooseTheVariant)
     const Case cases[] = {
         {"treasure", 1, 4, 2, 0, 0, 70, false, Door::VARIANT_LOCKED},
         {"treasure on the first floor", 1, 4, 1, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
-        {"treasure in greed", 1, 4, 2, 2, 0, 70, false, Door::VARIANT_UNLOCKED},
+        {"treasure in wave", 1, 4, 2, 2, 0, 70, false, Door::VARIANT_UNLOCKED},
         {"shop", 1, 2, 3, 0, 0, 70, false, Door::VARIANT_LOCKED},
-        {"shop in greed", 1, 2, 3, 2, 0, 70, false, Door::VARIANT_UNLOCKED},
+        {"shop in wave", 1, 2, 3, 2, 0, 70, false, Door::VARIANT_UNLOCKED},
         {"library", 1, 12, 3, 0, 0, 70, false, Door::VARIANT_LOCKED},
         {"arcade", 1, 9, 3, 0, 0, 70, false, Door::VARIANT_LOCKED},
         {"arcade from a curse room", 10, 9, 3, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
@@ -66,7 +66,7 @@ TEST(DoorRulesTest, TheRoomTypesAndTheRunChooseTheVariant)
         {"into a secret room", 1, 7, 3, 0, 0, 70, false, Door::VARIANT_HIDDEN},
         {"out of a super secret room", 8, 1, 3, 0, 0, 70, false, Door::VARIANT_HIDDEN},
         {"plain", 1, 1, 3, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
-        {"greed exit before ten waves", 1, 23, 3, 2, 0, 70, false, Door::VARIANT_GREED_BARS},
+        {"wave exit before ten waves", 1, 23, 3, 2, 0, 70, false, Door::VARIANT_WAVE_BARS},
     };
     for (const Case& c : cases)
     {
@@ -85,7 +85,7 @@ TEST(DoorRulesTest, TheRoomTypesAndTheRunChooseTheVariant)
     }
 }
 
-TEST(DoorRulesTest, TheGreedExitOpensAfterTenWavesOrElevenInTheHarderMode)
+TEST(DoorRulesTest, TheWaveExitOpensAfterTenWavesOrElevenInTheHarderMode)
 {
     struct Case
     {
@@ -93,9 +93,9 @@ TEST(DoorRulesTest, TheGreedExitOpensAfterTenWavesOrElevenInTheHarderMode)
         Door::eVariant expected;
     };
     const Case cases[] = {
-        {2, 9, Door::VARIANT_GREED_BARS},
+        {2, 9, Door::VARIANT_WAVE_BARS},
         {2, 10, Door::VARIANT_UNLOCKED},
-        {3, 10, Door::VARIANT_GREED_BARS},
+        {3, 10, Door::VARIANT_WAVE_BARS},
         {3, 11, Door::VARIANT_UNLOCKED},
     };
     for (const Case& c : cases)
@@ -103,7 +103,7 @@ TEST(DoorRulesTest, TheGreedExitOpensAfterTenWavesOrElevenInTheHarderMode)
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " wave " << c.wave);
         PlayWorld world;
         world.GetGame().Difficulty = c.difficulty;
-        world.GetLevel().SetGreedModeWave(c.wave);
+        world.GetLevel().SetWaveModeWave(c.wave);
         ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
         Door& door = *world.GetRoom().GetDoor(kRightSlot);
         door.SetRoomTypes(1, 23);

@@ -143,11 +143,11 @@ TEST(AmbushPlateTest, AnAmbushInAClearedRoomClosesTheDoorsAndWithholdsTheReward)
 // With no countdown running: pressed, the plate starts a wave and stays on until the room is
 // clear and the player has stepped off; a room with monsters releases an idle plate; after
 // the last wave it stays on.
-TEST_F(PlatesTest, TheGreedPlateCyclesWithEveryWaveUntilTheLast)
+TEST_F(PlatesTest, TheWavePlateCyclesWithEveryWaveUntilTheLast)
 {
     m_world.GetGame().Difficulty = 2;
     m_world.Descriptor.SetClear(true);
-    Plate& plate = SpawnPlate(Plate::PLATE_GREED, 4);
+    Plate& plate = SpawnPlate(Plate::PLATE_WAVE, 4);
     auto settle = [&plate] {
         for (int update = 0; update < 60 && plate.GetState() != 3; ++update)
             plate.Update();
@@ -178,12 +178,12 @@ TEST_F(PlatesTest, TheGreedPlateCyclesWithEveryWaveUntilTheLast)
     EXPECT_EQ(plate.GetState(), 3) << "on while the monsters live";
 
     m_world.Descriptor.SetClear(true);
-    m_world.GetLevel().SetGreedModeWave(11);
+    m_world.GetLevel().SetWaveModeWave(11);
     plate.Update();
     EXPECT_EQ(plate.GetState(), 3) << "no wave after the last";
 }
 
-TEST(GreedPlateTest, AnimationNamesFollowTheWaveAndTheCountdown)
+TEST(WavePlateTest, AnimationNamesFollowTheWaveAndTheCountdown)
 {
     struct Case
     {
@@ -200,11 +200,11 @@ TEST(GreedPlateTest, AnimationNamesFollowTheWaveAndTheCountdown)
         {3, false, true, true, "OnPentagram"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(Plate::GreedAnimationName(c.State, c.Red, c.Skull, c.Pentagram), c.Name) << c.State;
-    EXPECT_EQ(Plate::GreedAnimationName(4, false, false, false), nullptr);
+        EXPECT_STREQ(Plate::WaveAnimationName(c.State, c.Red, c.Skull, c.Pentagram), c.Name) << c.State;
+    EXPECT_EQ(Plate::WaveAnimationName(4, false, false, false), nullptr);
 }
 
-TEST(GreedPlateTest, TheCountdownShowsMinutesAndSecondsAndFlashesInItsLastSecond)
+TEST(WavePlateTest, TheCountdownShowsMinutesAndSecondsAndFlashesInItsLastSecond)
 {
     struct Case
     {

@@ -260,19 +260,19 @@ TEST(ItemConfigTest, PocketItems)
 {
     CapturedLog log;
     ItemConfig config;
-    ReadPocket(config, "<card id=\"44\" name=\"Odd\" hud=\"Hud44\" description=\"d\" greedmode=\"false\" "
+    ReadPocket(config, "<card id=\"44\" name=\"Odd\" hud=\"Hud44\" description=\"d\" wavemode=\"false\" "
                        "achievement=\"7\" /><rune id=\"33\" /><card id=\"-2\" /><pilleffect id=\"3\" name=\"P\" "
-                       "description=\"x\" hud=\"y\" greedmode=\"0\" /><pilleffect id=\"-1\" /><coin id=\"1\" />");
+                       "description=\"x\" hud=\"y\" wavemode=\"0\" /><pilleffect id=\"-1\" /><coin id=\"1\" />");
     const ItemConfig::Card* card = config.GetCard(44);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->CardType, 2);
     EXPECT_EQ(card->HudAnim, "Hud44");
-    EXPECT_FALSE(card->GreedModeAllowed);
+    EXPECT_FALSE(card->WaveModeAllowed);
     EXPECT_EQ(card->AchievementID, 7);
     EXPECT_EQ(config.GetCard(33)->CardType, 3);
-    EXPECT_TRUE(config.GetCard(33)->GreedModeAllowed);
+    EXPECT_TRUE(config.GetCard(33)->WaveModeAllowed);
     ASSERT_NE(config.GetPillEffect(3), nullptr);
-    EXPECT_FALSE(config.GetPillEffect(3)->GreedModeAllowed);
+    EXPECT_FALSE(config.GetPillEffect(3)->WaveModeAllowed);
     EXPECT_EQ(config.GetPillEffect(3)->AchievementID, -1);
     EXPECT_TRUE(log.Contains("[warn] pocketitems.xml: Card ID -2 out of range!\n"));
     EXPECT_TRUE(log.Contains("[warn] pocketitems.xml: Pill Effect ID -1 out of range!\n"));

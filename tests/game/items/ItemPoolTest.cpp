@@ -30,9 +30,9 @@ std::string PocketItems()
     std::string text = "<pocketitems>";
     for (int id = 1; id <= 54; ++id)
         text += (id >= 32 && id <= 41 ? "<rune id=\"" : "<card id=\"") + std::to_string(id) + "\"" +
-                (id == 3 ? " greedmode=\"false\"" : "") + (id == 4 ? " achievement=\"5\"" : "") + " />";
+                (id == 3 ? " wavemode=\"false\"" : "") + (id == 4 ? " achievement=\"5\"" : "") + " />";
     for (int id = 0; id <= 20; ++id)
-        text += "<pilleffect id=\"" + std::to_string(id) + "\"" + (id == 9 ? " greedmode=\"false\"" : "") + " />";
+        text += "<pilleffect id=\"" + std::to_string(id) + "\"" + (id == 9 ? " wavemode=\"false\"" : "") + " />";
     return text + "</pocketitems>";
 }
 
@@ -240,22 +240,22 @@ TEST_F(ItemPoolTest, RandomPoolsDrawTheEffectivePoolFromTheSeed)
         EXPECT_TRUE((type >= 0 && type <= 15) || type == 25) << type;
 }
 
-TEST_F(ItemPoolTest, PoolForRoomInNormalAndGreedRuns)
+TEST_F(ItemPoolTest, PoolForRoomInNormalAndWaveRuns)
 {
     CapturedLog log;
     ItemPool normal;
     Start(normal, 3);
-    ItemDrawInput greedInput;
-    greedInput.GreedRun = true;
-    ItemPool greed;
-    Start(greed, 3, greedInput);
+    ItemDrawInput waveInput;
+    waveInput.WaveRun = true;
+    ItemPool wave;
+    Start(wave, 3, waveInput);
     const std::array<std::array<int32_t, 3>, 8> cases = {{
         {2, 1, 18}, {4, 0, 16}, {5, 2, 17}, {10, 12, 21}, {12, 6, 23}, {15, 4, 20}, {20, 8, 8}, {1, -1, -1},
     }};
-    for (const auto& [room, expectNormal, expectGreed] : cases)
+    for (const auto& [room, expectNormal, expectWave] : cases)
     {
         EXPECT_EQ(normal.GetPoolForRoom(room, 1), expectNormal) << room;
-        EXPECT_EQ(greed.GetPoolForRoom(room, 1), expectGreed) << room;
+        EXPECT_EQ(wave.GetPoolForRoom(room, 1), expectWave) << room;
     }
     EXPECT_EQ(normal.GetPoolForRoom(24, 1), -1);
     EXPECT_TRUE(log.Contains("RoomType out of bounds\n"));
@@ -350,12 +350,12 @@ TEST_F(ItemPoolTest, CardDrawsKeepToTheirRanges)
     }
     EXPECT_TRUE(drawn.count(3));
 
-    ItemDrawInput greedInput;
-    greedInput.GreedRun = true;
-    ItemPool greed;
-    Start(greed, 21, greedInput);
+    ItemDrawInput waveInput;
+    waveInput.WaveRun = true;
+    ItemPool wave;
+    Start(wave, 21, waveInput);
     for (uint32_t seed = 1; seed <= 300; ++seed)
-        EXPECT_NE(greed.GetCard(seed, false, false, false), 3);
+        EXPECT_NE(wave.GetCard(seed, false, false, false), 3);
 }
 
 TEST(ItemPoolEmptyTest, DrawsWithoutACatalogueFindNothing)
@@ -381,10 +381,10 @@ TEST(ItemPoolPillTest, PillColourFollowsTheSeed)
 
 TEST_F(ItemPoolTest, PillColoursAreDealtDistinctEffects)
 {
-    for (bool greedRun : {false, true})
+    for (bool waveRun : {false, true})
     {
         ItemDrawInput input;
-        input.GreedRun = greedRun;
+        input.WaveRun = waveRun;
         ItemPool pool;
         Start(pool, 555, input);
         std::set<int32_t> effects;
@@ -392,7 +392,7 @@ TEST_F(ItemPoolTest, PillColoursAreDealtDistinctEffects)
         {
             const int32_t effect = pool.GetDealtPillEffect(colour);
             EXPECT_TRUE(effect >= 0 && effect <= 20);
-            EXPECT_FALSE(greedRun && effect == 9);
+            EXPECT_FALSE(waveRun && effect == 9);
             effects.insert(effect);
             EXPECT_FALSE(pool.IsPillIdentified(colour));
         }

@@ -19,11 +19,11 @@ protected:
     void SetUp() override { m_config.ReadItems("items.xml", kItems, std::strlen(kItems), nullptr); }
 
     // The pool a treasure draw of the seed was taken from while every draw takes a random pool.
-    int32_t PoolOfSeed(uint32_t seed, bool greed)
+    int32_t PoolOfSeed(uint32_t seed, bool wave)
     {
         ItemDrawInput input;
         input.RandomPools = true;
-        input.GreedRun = greed;
+        input.WaveRun = wave;
         ItemPool pool;
         pool.SetConfig(&m_config);
         pool.SetInput(input);
@@ -49,7 +49,7 @@ TEST_F(RandomPoolSeedTest, EachSeedTakesItsOwnPoolAndTheSeventeenthIsPoolTwentyF
         EXPECT_EQ(PoolOfSeed(c.Seed, false), c.Pool) << "seed " << c.Seed;
 }
 
-TEST_F(RandomPoolSeedTest, AGreedRunTakesOneOfItsNinePools)
+TEST_F(RandomPoolSeedTest, AWaveRunTakesOneOfItsNinePools)
 {
     struct Case
     {

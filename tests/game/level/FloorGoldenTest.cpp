@@ -104,7 +104,7 @@ TEST_F(FloorGoldenTest, LabyrinthFloorsHaveTwoBossRooms)
     ExpectGolden("labyrinth.txt", text);
 }
 
-TEST_F(FloorGoldenTest, GreedFloorsAndStageNine)
+TEST_F(FloorGoldenTest, WaveFloorsAndStageNine)
 {
     std::string text;
     for (int32_t stage = 1; stage <= 7; ++stage)
@@ -116,7 +116,7 @@ TEST_F(FloorGoldenTest, GreedFloorsAndStageNine)
         request.Inputs.Difficulty = 2;
         text += Floor(request) + "\n";
     }
-    ExpectGolden("greed.txt", text);
+    ExpectGolden("wave.txt", text);
 
     FloorText::Request nine;
     nine.StageSeed = 0x99990009u;

@@ -108,12 +108,12 @@ TEST(FloorProgressionTest, NextStageTypes)
     chest.SetNextStage(PlainInputs());
     EXPECT_EQ(chest.GetStageType(), 1) << "stage 11 keeps its type";
 
-    FloorGenerationInputs greed = PlainInputs();
-    greed.Difficulty = 2;
-    Level greedLevel;
-    greedLevel.SetStage(2, 3);
-    greedLevel.SetNextStage(greed);
-    EXPECT_EQ(greedLevel.GetStageType(), 3);
+    FloorGenerationInputs wave = PlainInputs();
+    wave.Difficulty = 2;
+    Level waveLevel;
+    waveLevel.SetStage(2, 3);
+    waveLevel.SetNextStage(wave);
+    EXPECT_EQ(waveLevel.GetStageType(), 3);
 
     CapturedLog log;
     FloorGenerationInputs unseeded = PlainInputs();
@@ -152,8 +152,8 @@ TEST(FloorProgressionTest, NextStageAvailabilityAndAbsoluteStage)
         EXPECT_EQ(level.IsNextStageAvailable(inputs), c.Available) << c.Stage;
     }
 
-    const std::pair<int32_t, int32_t> greedStages[] = {{1, 1}, {2, 3}, {4, 7}, {5, 10}, {6, 0}};
-    for (const auto& [stage, absolute] : greedStages)
+    const std::pair<int32_t, int32_t> waveStages[] = {{1, 1}, {2, 3}, {4, 7}, {5, 10}, {6, 0}};
+    for (const auto& [stage, absolute] : waveStages)
     {
         Level level;
         level.SetStage(stage, 3);
@@ -177,22 +177,22 @@ TEST(FloorProgressionTest, CurseRollFollowsTheStageAndTheRules)
     FloorGenerationInputs daily = PlainInputs();
     daily.DailyRunActive = true;
     std::set<uint32_t> evenStage;
-    std::set<uint32_t> greedStage;
+    std::set<uint32_t> waveStage;
     int32_t cursed = 0;
-    FloorGenerationInputs greed = daily;
-    greed.Difficulty = 2;
+    FloorGenerationInputs wave = daily;
+    wave.Difficulty = 2;
     for (uint32_t seed = 1000; seed < 3000; ++seed)
     {
         const uint32_t curse = RollOn(2, seed, daily);
         EXPECT_EQ(curse, RollOn(2, seed, daily)) << "the same seed gives the same curse";
         evenStage.insert(curse);
-        greedStage.insert(RollOn(1, seed, greed));
+        waveStage.insert(RollOn(1, seed, wave));
         cursed += curse != 0 ? 1 : 0;
     }
     EXPECT_EQ(evenStage.count(Level::kCurseLabyrinth), 0u) << "labyrinth only on odd stages";
     EXPECT_EQ(evenStage, (std::set<uint32_t>{0, Level::kCurseDarkness, Level::kCurseLost, Level::kCurseUnknown,
                                               Level::kCurseMaze, Level::kCurseBlind}));
-    EXPECT_EQ(greedStage.count(Level::kCurseLost) + greedStage.count(Level::kCurseMaze), 0u);
+    EXPECT_EQ(waveStage.count(Level::kCurseLost) + waveStage.count(Level::kCurseMaze), 0u);
     // One floor in five rolls a curse in a daily run, less the curses a stage refuses.
     EXPECT_GT(cursed, 250);
     EXPECT_LT(cursed, 550);

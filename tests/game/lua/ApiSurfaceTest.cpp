@@ -216,7 +216,7 @@ std::vector<ObjectClass> EntityClasses()
                 "PostRender", "TakeDamage", "HasMortalDamage", "Kill", "Die", "Remove", "BloodExplode",
                 "AddVelocity", "MultiplyFriction", "SetColor", "SetSpriteFrame", "SetSpriteOverlayFrame", "SetSize",
                 "CollidesWithGrid", "AddEntityFlags", "ClearEntityFlags", "HasFullHealth", "AddHealth", "AddPoison",
-                "AddFreeze", "AddSlowing", "AddCharmed", "AddConfusion", "AddMidasFreeze", "AddFear", "AddBurn",
+                "AddFreeze", "AddSlowing", "AddCharmed", "AddConfusion", "AddGoldFreeze", "AddFear", "AddBurn",
                 "AddShrink", "RemoveStatusEffects", "GetLastParent", "GetLastChild", "HasCommonParentWithEntity",
                 "IsFrame", "GetDropRNG", "GetSprite", "Friction", "Position", "Velocity", "Color", "Variant",
                 "SubType", "SpawnerType", "SpawnerVariant", "SplatColor", "Visible", "PositionOffset",

@@ -190,7 +190,7 @@ TEST(NpcStageSkinTest, TheRoomAndFloorPickTheSkin)
     struct Case
     {
         int32_t Type, Variant, SubType, RoomType, Stage, StageType;
-        bool Greed;
+        bool Wave;
         const char* Path;
         int32_t LayoutStage = 0;
     };
@@ -212,7 +212,7 @@ TEST(NpcStageSkinTest, TheRoomAndFloorPickTheSkin)
         {56, 0, 0, 1, 12, 0, false, "", 18},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Entity_NPC::StageSkinPath(c.Type, c.Variant, c.SubType, c.RoomType, c.Stage, c.StageType, c.Greed,
+        EXPECT_EQ(Entity_NPC::StageSkinPath(c.Type, c.Variant, c.SubType, c.RoomType, c.Stage, c.StageType, c.Wave,
                                                c.LayoutStage),
                   c.Path)
             << c.Type << "." << c.Variant << " room " << c.RoomType << " stage " << c.Stage;

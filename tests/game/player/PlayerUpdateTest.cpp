@@ -395,7 +395,7 @@ TEST_F(PlayerUpdateTest, GroundStainsColourTheFootOfTheFrame)
     EXPECT_FLOAT_EQ(m_player.FootprintColorA.Tint[0], 1.0f) << "the tint is left alone";
 }
 
-TEST_F(PlayerUpdateTest, TheLastFloorWithMoreThanHalfAHeartIsNotedOutsideGreedModes)
+TEST_F(PlayerUpdateTest, TheLastFloorWithMoreThanHalfAHeartIsNotedOutsideWaveModes)
 {
     struct Case
     {

@@ -39,12 +39,12 @@ TEST(BackdropTypeChoiceTest, TheBossAndTheOffGridRoomComeBeforeTheRoomType)
     EXPECT_EQ(BackdropTypeChoice::Choose(offGrid), 27);
 }
 
-TEST(BackdropTypeChoiceTest, SuperSecretRoomsPickByLayoutVariantAndGreed)
+TEST(BackdropTypeChoiceTest, SuperSecretRoomsPickByLayoutVariantAndWave)
 {
     const struct
     {
         int variant;
-        bool greed;
+        bool wave;
         int backdrop;
     } cases[] = {{0, false, 10}, {0, true, 10}, {1, false, 15}, {1, true, 25}, {4, false, 2},
                  {10, false, 26}, {17, true, 26}, {19, false, 1}, {20, false, 0}, {20, true, 20},
@@ -53,8 +53,8 @@ TEST(BackdropTypeChoiceTest, SuperSecretRoomsPickByLayoutVariantAndGreed)
     {
         Facts facts = RoomOfType(8);
         facts.LayoutVariant = c.variant;
-        facts.GreedMode = c.greed;
-        EXPECT_EQ(BackdropTypeChoice::Choose(facts), c.backdrop) << c.variant << (c.greed ? " greed" : "");
+        facts.WaveMode = c.wave;
+        EXPECT_EQ(BackdropTypeChoice::Choose(facts), c.backdrop) << c.variant << (c.wave ? " wave" : "");
     }
 }
 
@@ -71,7 +71,7 @@ TEST(BackdropTypeChoiceTest, OrdinaryRoomsTakeTheStagesBackdrop)
     } cases[] = {
         {1, 1, 0, 0, false, 1},   {1, 2, 1, 0, false, 2},   {4, 3, 2, 0, false, 6},  {5, 8, 2, 0, false, 12},
         {6, 9, 0, 0, false, 13},  {1, 10, 1, 0, false, 15}, {1, 11, 1, 0, false, 17}, {0, 1, 0, 0, false, 1},
-        // The greed floors map onto the stage backdrops.
+        // The wave floors map onto the stage backdrops.
         {1, 2, 3, 0, false, 4},   {1, 3, 3, 0, false, 7},   {1, 4, 3, 0, false, 10}, {1, 5, 3, 0, false, 14},
         {1, 6, 3, 0, false, 20},  {5, 7, 3, 0, true, 28},   {5, 6, 3, 0, true, 28},  {5, 7, 3, 0, false, 20},
         // Floor 12 takes the layout's own stage when it has one.

@@ -80,7 +80,7 @@ std::vector<Need> FloorNeeds()
     needs.push_back({13, 4, 1, 0, -1, 1, 10, 0x0F, -1});
     needs.push_back({13, 5, 8, 0, -1, 1, 10, 0xFF, -1});
     needs.push_back({13, 1, 13, 0, -1, 1, 10, 0, 1});
-    // The greed floors: a main room per floor 1..6 and its neighbours in the shared greed
+    // The wave floors: a main room per floor 1..6 and its neighbours in the shared wave
     // set, waves of three difficulties per floor, and the last floor's fixed rooms.
     for (int floor = 1; floor <= 6; ++floor)
     {

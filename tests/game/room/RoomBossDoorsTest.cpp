@@ -113,7 +113,7 @@ TEST_F(RoomBossDoorsTest, TheSealingSeedNeedsALastBossRoom)
 
 // A seeded collectible comes from the pool of the room's type: the treasure pool (0), the
 // boss pool (2), the devil pool (3) behind the deal-guarding boss, the treasure pool for
-// rooms without one, and pool 2 in the greed modes' treasure rooms but their special one.
+// rooms without one, and pool 2 in the wave modes' treasure rooms but their special one.
 TEST_F(RoomBossDoorsTest, SeededCollectiblesComeFromTheRoomsPool)
 {
     struct Case

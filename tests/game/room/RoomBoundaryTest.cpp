@@ -143,7 +143,7 @@ TEST_F(RoomBoundaryTest, KeptShutTheDoorsWaitTenFramesBeforeTheClear)
     EXPECT_EQ(frames, 11) << "ten frames of waiting, then the clear";
 }
 
-TEST_F(RoomBoundaryTest, AGreedCountdownOfTwentyOrMoreWithoutEnemiesIsCutToNineteen)
+TEST_F(RoomBoundaryTest, AWaveCountdownOfTwentyOrMoreWithoutEnemiesIsCutToNineteen)
 {
     struct Case
     {
@@ -157,12 +157,12 @@ TEST_F(RoomBoundaryTest, AGreedCountdownOfTwentyOrMoreWithoutEnemiesIsCutToNinet
     Build();
     for (const Case& c : cases)
     {
-        level.SetGreedModeWave(5);
-        level.SetGreedWavesCleared(0);
-        GetRoom().SetGreedWaveDelay(c.Countdown);
+        level.SetWaveModeWave(5);
+        level.SetWaveWavesCleared(0);
+        GetRoom().SetWaveWaveDelay(c.Countdown);
         GetRoom().Update();
-        EXPECT_EQ(GetRoom().GetGreedWaveDelay(), c.After) << "from " << c.Countdown;
-        EXPECT_EQ(level.GetGreedWavesCleared(), c.Recorded ? 5 : 0) << "from " << c.Countdown;
+        EXPECT_EQ(GetRoom().GetWaveWaveDelay(), c.After) << "from " << c.Countdown;
+        EXPECT_EQ(level.GetWaveWavesCleared(), c.Recorded ? 5 : 0) << "from " << c.Countdown;
     }
 }
 

@@ -53,7 +53,7 @@ TEST(RoomTypeTest, ConsoleNamesAreExact)
 {
     EXPECT_EQ(RoomTypeFromName("shop"), 2);
     EXPECT_EQ(RoomTypeFromName("vemors"), 18);
-    EXPECT_EQ(RoomTypeFromName("greedexit"), 23);
+    EXPECT_EQ(RoomTypeFromName("waveexit"), 23);
     EXPECT_EQ(RoomTypeFromName("itemdungeon"), 16);
     EXPECT_EQ(RoomTypeFromName("Shop"), 0);
     EXPECT_EQ(RoomTypeFromName("default"), 0);

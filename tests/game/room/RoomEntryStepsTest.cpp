@@ -87,7 +87,7 @@ protected:
     PlayWorld m_world;
 };
 
-TEST_F(RoomEntryStepsTest, ShopsCountTheFirstVisitAndTheSixthUnlocksItsAchievementOutsideTheGreedModes)
+TEST_F(RoomEntryStepsTest, ShopsCountTheFirstVisitAndTheSixthUnlocksItsAchievementOutsideTheWaveModes)
 {
     for (int difficulty : {0, 2})
     {
@@ -324,7 +324,7 @@ TEST_F(RoomEntryStepsTest, ACrawlSpaceFillsItsEmptyCellsWithGravityAndWallsItsBl
     EXPECT_EQ(room.GetGridEntityAt(14, 3)->GetType(), GridEntityType::Wall);
 }
 
-TEST_F(RoomEntryStepsTest, GreedRoomsTakeMarkedDecorationsAroundTheirMiddle)
+TEST_F(RoomEntryStepsTest, WaveRoomsTakeMarkedDecorationsAroundTheirMiddle)
 {
     for (int difficulty : {0, 2, 3})
     {
@@ -336,14 +336,14 @@ TEST_F(RoomEntryStepsTest, GreedRoomsTakeMarkedDecorationsAroundTheirMiddle)
         descriptor.ListIndex = 3;
         ASSERT_TRUE(Build(layout, descriptor));
         Room& room = m_world.GetRoom();
-        const int greed = CountGrid(GridEntityType::Decoration, 10);
+        const int wave = CountGrid(GridEntityType::Decoration, 10);
         if (difficulty == 0)
         {
-            EXPECT_EQ(greed, 0);
+            EXPECT_EQ(wave, 0);
             continue;
         }
-        EXPECT_GE(greed, 1);
-        EXPECT_LE(greed, 7);
+        EXPECT_GE(wave, 1);
+        EXPECT_LE(wave, 7);
         const Vector2 middle = room.GetGridPosition(7 + 4 * 15);
         for (int index = 0; index < room.GetGridSize(); ++index)
         {

@@ -265,9 +265,9 @@ TEST_F(RoomRenderTest, CausticsLightTheWallsOfWetRoomsByTheirPits)
     EXPECT_NE(RenderFrame(1).find("caustics 4 bands"), std::string::npos);
     m_room->Rendering.Stage = 5;
     EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
-    // In the greed modes the second floor counts as the third.
+    // In the wave modes the second floor counts as the third.
     m_room->Rendering.Stage = 2;
-    m_room->Rendering.GreedMode = true;
+    m_room->Rendering.WaveMode = true;
     EXPECT_NE(RenderFrame(1).find("caustics 4 bands"), std::string::npos);
 
     m_room->SetGridSize(28, 16);
@@ -316,7 +316,7 @@ TEST_F(RoomRenderTest, TheBrownFloorGoesBeneathTheShockwaveWhenOneRuns)
     RenderFrame(5);
     EXPECT_NE(m_room->GetBackdropType(), 28);
 
-    // The last boss room of a greed floor six.
+    // The last boss room of a wave floor six.
     m_level.SetLastBossRoomListIndex(0);
     m_descriptor.ListIndex = 0;
     const std::string plain = RenderFrame(5);

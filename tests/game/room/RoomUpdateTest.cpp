@@ -259,26 +259,26 @@ TEST_F(RoomUpdateTest, ABombShowerOfThirtyFiveFramesDropsSevenBombsEveryFifthFra
     EXPECT_EQ(drops, "B....B....B....B....B....B....B.........");
 }
 
-TEST_F(RoomUpdateTest, AGreedWaveCountdownHoldsTheDoorsAndShortensWhenNoEnemyLives)
+TEST_F(RoomUpdateTest, AWaveWaveCountdownHoldsTheDoorsAndShortensWhenNoEnemyLives)
 {
     m_world.GetGame().Difficulty = 2;
-    m_world.GetGame().GetLevel().SetGreedModeWave(3);
+    m_world.GetGame().GetLevel().SetWaveModeWave(3);
     Build();
-    GetRoom().SetGreedWaveDelay(300);
+    GetRoom().SetWaveWaveDelay(300);
     GetRoom().Update();
-    EXPECT_EQ(GetRoom().GetGreedWaveDelay(), 19);
-    EXPECT_EQ(m_world.GetGame().GetLevel().GetGreedWavesCleared(), 3) << "the cut records the wave";
+    EXPECT_EQ(GetRoom().GetWaveWaveDelay(), 19);
+    EXPECT_EQ(m_world.GetGame().GetLevel().GetWaveWavesCleared(), 3) << "the cut records the wave";
     for (int frame = 0; frame < 18; ++frame)
         GetRoom().Update();
-    EXPECT_EQ(GetRoom().GetGreedWaveDelay(), 1);
+    EXPECT_EQ(GetRoom().GetWaveWaveDelay(), 1);
     EXPECT_FALSE(DoorsOpen()) << "a pending wave keeps the room shut";
     GetRoom().Update();
-    EXPECT_EQ(GetRoom().GetGreedWaveDelay(), 0);
+    EXPECT_EQ(GetRoom().GetWaveWaveDelay(), 0);
 
     m_world.GetGame().Difficulty = 0;
-    GetRoom().SetGreedWaveDelay(300);
+    GetRoom().SetWaveWaveDelay(300);
     GetRoom().Update();
-    EXPECT_EQ(GetRoom().GetGreedWaveDelay(), 300) << "outside the greed modes nothing counts down";
+    EXPECT_EQ(GetRoom().GetWaveWaveDelay(), 300) << "outside the wave modes nothing counts down";
 }
 
 struct FallingCase
@@ -293,7 +293,7 @@ struct FallingCase
 TEST_F(RoomUpdateTest, FallingDustAndLeavesFollowTheStageOneAtMostPerFrame)
 {
     // Over 600 frames a roll of 1 in 6 to 1 in 30 surely succeeds; a stage without the rule
-    // drops nothing at all. Greed floors 1 to 4 stand for stages 1, 3, 5 and 7 of type 0 and
+    // drops nothing at all. Wave floors 1 to 4 stand for stages 1, 3, 5 and 7 of type 0 and
     // floor 5 for stage 10.
     const FallingCase cases[] = {
         {1, 0, 0, 0},  {1, 2, 0, 87}, {2, 2, 0, 87}, {3, 0, 0, 41}, {3, 2, 0, 41}, {7, 0, 0, 41},
@@ -584,7 +584,7 @@ TEST_F(RoomUpdateTest, PressedPlatesRelightTheFiresTheyKeptAsTheirPlainKinds)
     EXPECT_EQ(fires[2]->State, 3) << "a plain fire is left as it is";
 }
 
-// The exits a clear tries, the award and the greed wave record, by difficulty and room type.
+// The exits a clear tries, the award and the wave wave record, by difficulty and room type.
 struct ClearCase
 {
     int Difficulty;
@@ -595,7 +595,7 @@ struct ClearCase
     int WavesCleared;
 };
 
-TEST_F(RoomUpdateTest, TheOnceOnlyClearTriesTheExitsRewardsAndRecordsTheGreedWave)
+TEST_F(RoomUpdateTest, TheOnceOnlyClearTriesTheExitsRewardsAndRecordsTheWaveWave)
 {
     const ClearCase cases[] = {
         {0, ROOM_DEFAULT, false, 5, 1, 0}, {0, ROOM_DEFAULT, true, 5, 0, 0}, {2, ROOM_DEFAULT, false, 1, 1, 4},
@@ -607,8 +607,8 @@ TEST_F(RoomUpdateTest, TheOnceOnlyClearTriesTheExitsRewardsAndRecordsTheGreedWav
         const std::string label = "difficulty " + std::to_string(c.Difficulty) + " type " +
                                   std::to_string(c.RoomType) + (c.NoReward ? " without reward" : "");
         m_world.GetGame().Difficulty = c.Difficulty;
-        level.SetGreedModeWave(4);
-        level.SetGreedWavesCleared(0);
+        level.SetWaveModeWave(4);
+        level.SetWaveWavesCleared(0);
         m_descriptor = RoomDescriptor();
         m_descriptor.AllowedDoors = 0x0F;
         Build(c.RoomType);
@@ -621,7 +621,7 @@ TEST_F(RoomUpdateTest, TheOnceOnlyClearTriesTheExitsRewardsAndRecordsTheGreedWav
         EXPECT_TRUE(m_descriptor.IsClear()) << label;
         EXPECT_EQ(GetRoom().GetExitDoorTryCount() - tries, c.ExitTries) << label;
         EXPECT_EQ(GetRoom().GetClearAwardCount() - awards, c.Awards) << label;
-        EXPECT_EQ(level.GetGreedWavesCleared(), c.WavesCleared) << label;
+        EXPECT_EQ(level.GetWaveWavesCleared(), c.WavesCleared) << label;
         EXPECT_EQ(m_descriptor.ClearCount, 1) << label << ": once only";
     }
 }
@@ -795,7 +795,7 @@ protected:
     RoomConfig::Room m_layout;
 };
 
-TEST_F(RoomUpdatePlayTest, WalkingUpIntoTheLastGreedBossRoomWakesItsBossOnceAndShutsTheRoom)
+TEST_F(RoomUpdatePlayTest, WalkingUpIntoTheLastWaveBossRoomWakesItsBossOnceAndShutsTheRoom)
 {
     m_world.GetGame().Difficulty = 2;
     Level& level = m_world.GetLevel();
@@ -828,7 +828,7 @@ TEST_F(RoomUpdatePlayTest, WalkingUpIntoTheLastGreedBossRoomWakesItsBossOnceAndS
     EXPECT_EQ(Count(20), 1) << "once per floor";
 }
 
-struct GreedFinalCase
+struct WaveFinalCase
 {
     int Difficulty;
     int Stage;
@@ -836,11 +836,11 @@ struct GreedFinalCase
     int Variant;
 };
 
-TEST_F(RoomUpdatePlayTest, TheGreedBossWakesOnlyInTheLastGreedFloorsFirstBossLayout)
+TEST_F(RoomUpdatePlayTest, TheWaveBossWakesOnlyInTheLastWaveFloorsFirstBossLayout)
 {
-    const GreedFinalCase cases[] = {
+    const WaveFinalCase cases[] = {
         {0, 7, ROOM_BOSS, 0}, {2, 6, ROOM_BOSS, 0}, {2, 7, ROOM_DEFAULT, 0}, {3, 7, ROOM_BOSS, 1}};
-    for (const GreedFinalCase& c : cases)
+    for (const WaveFinalCase& c : cases)
     {
         m_world.GetGame().Difficulty = c.Difficulty;
         m_world.GetLevel().SetStage(c.Stage, 0);

@@ -21,7 +21,7 @@ int BuildAndReadShopLevel(PlayWorld& world, RoomLayout& layout, int difficulty, 
     return world.GetRoom().GetShopLevel();
 }
 
-TEST(ShopLevelTest, UpgradesRaiseTheShopOutsideTheGreedModesWhereTheStageDecides)
+TEST(ShopLevelTest, UpgradesRaiseTheShopOutsideTheWaveModesWhereTheStageDecides)
 {
     struct Case
     {
@@ -51,7 +51,7 @@ TEST(ShopLevelTest, UpgradesRaiseTheShopOutsideTheGreedModesWhereTheStageDecides
     }
 }
 
-TEST(ShopLevelTest, AGreedFloorWithoutAShopKeepsTheLevelOfTheRoomBefore)
+TEST(ShopLevelTest, AWaveFloorWithoutAShopKeepsTheLevelOfTheRoomBefore)
 {
     PlayWorld world;
     RoomLayout layout;
