@@ -44,7 +44,7 @@ constexpr int32_t kWeaponLaser = 3;
 constexpr int32_t kWeaponKnife = 4;
 constexpr int32_t kWeaponBomb = 5;
 constexpr int32_t kWeaponRocket = 6;
-constexpr int32_t kWeaponLudovico = 8;
+constexpr int32_t kWeaponGuidedTear = 8;
 constexpr int32_t kSpreadWeaponItem = 329;
 constexpr int32_t kItemStateBeam = 49;
 
@@ -207,7 +207,7 @@ Vector2 Camera::ComputeLookOffset(const LookInputs& in)
     Vector2 look = in.AimDirection * k;
     const bool knifeOnly = Has(in.WeaponTypes, kWeaponKnife) && !in.HasSpreadWeaponItem;
     const bool leadsWithWeapon =
-        Has(in.WeaponTypes, kWeaponLudovico) || Has(in.WeaponTypes, kWeaponRocket) ||
+        Has(in.WeaponTypes, kWeaponGuidedTear) || Has(in.WeaponTypes, kWeaponRocket) ||
         Has(in.WeaponTypes, kWeaponKnife) ||
         (in.HasSpreadWeaponItem && (Has(in.WeaponTypes, kWeaponBomb) || Has(in.WeaponTypes, kWeaponLaser) ||
                                     Has(in.WeaponTypes, kWeaponBeam)));
@@ -241,7 +241,7 @@ Camera::LookInputs Camera::GatherLookInputs(const Vector2& playerPosition) const
     in.NumPlayers = Run::NumPlayers();
     in.AimDirection = FirstPlayer::AimDirection();
     in.LastDirection = FirstPlayer::LastDirection();
-    for (int32_t type = 0; type <= kWeaponLudovico; ++type)
+    for (int32_t type = 0; type <= kWeaponGuidedTear; ++type)
     {
         if (FirstPlayer::HasWeaponType(type))
             in.WeaponTypes |= 1u << type;

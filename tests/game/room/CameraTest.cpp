@@ -154,7 +154,7 @@ TEST_F(CameraTest, TheLookOffsetFollowsAimAndWeapons)
 {
     const uint32_t knife = 1u << 4;
     const uint32_t beam = 1u << 2;
-    const uint32_t ludovico = 1u << 8;
+    const uint32_t guidedTear = 1u << 8;
     struct Case
     {
         const char* name;
@@ -179,8 +179,8 @@ TEST_F(CameraTest, TheLookOffsetFollowsAimAndWeapons)
     const Case cases[] = {
         {"aiming right", inputs(1, {1, 0}, 0, false, false, {}, false, 0, false), {35, 0}},
         {"two players look nowhere", inputs(2, {1, 0}, 0, false, false, {}, false, 0, false), {0, 0}},
-        {"a steered ball leads", inputs(1, {1, 0}, ludovico, false, true, {100, 50}, false, 0, false), {20, 10}},
-        {"without its entity it does not", inputs(1, {1, 0}, ludovico, false, false, {100, 50}, false, 0, false),
+        {"a steered ball leads", inputs(1, {1, 0}, guidedTear, false, true, {100, 50}, false, 0, false), {20, 10}},
+        {"without its entity it does not", inputs(1, {1, 0}, guidedTear, false, false, {100, 50}, false, 0, false),
          {35, 0}},
         {"a held knife keeps the aim", inputs(1, {1, 0}, knife, false, true, {30, 0}, false, 0, false), {35, 0}},
         {"a flying knife leads past its throw", inputs(1, {1, 0}, knife, false, true, {300, 0}, true, 0, false),
