@@ -102,6 +102,21 @@ public:
     EL QueryRadius(const ZIRK::Math::Vector2& position, float radius, uint32_t partitions);
     // variant and subtype below 0 match anything.
     EL QueryType(int32_t type, int32_t variant, int32_t subtype, bool useCache, bool skipFriendly);
+    // Every entity of the room's list that match accepts, pushed onto the shared results: a full
+    // result list keeps what fits. A view like the other queries' results.
+    template <class Match>
+    EL QueryRoomWhere(const Match& match)
+    {
+        const uint32_t start = m_results.Count;
+        for (Entity* entity : m_room)
+        {
+            if (match(entity) && !m_results.PushBack(entity))
+                break;
+        }
+        EL view;
+        view.MakeSubView(m_results, start, m_results.Count - start);
+        return view;
+    }
     int32_t CountByType(int32_t type, int32_t variant, int32_t subtype) const;
     // Entities the spawner made; type 0 matches any type. A null spawner counts by type.
     int32_t CountEntities(const Entity* spawner, int32_t type, int32_t variant, int32_t subtype) const;

@@ -7,6 +7,7 @@
 #include "animation/ANM2.h"
 #include "core/StepRules.h"
 #include "entity/Entity.h"
+#include "entity/EntityList.h"
 #include "entity/NPCAI_Pathfinder.h"
 
 // The base of every monster and boss (types 10 to 999). The per-type routines drive a small
@@ -54,6 +55,17 @@ public:
         int32_t ChangeTimeout = 30;
         float DepthOffset = 0.0f;
         int32_t Variant = 0;
+    };
+
+    // What an effect keeps of the NPC it stands for.
+    struct Snapshot
+    {
+        int32_t Type = 0;
+        int32_t Variant = 0;
+        int32_t SubType = 0;
+        int32_t ChampionColor = -1;
+        float HitPoints = 0.0f;
+        float MaxHitPoints = 0.0f;
     };
 
     // The timed aimed shot of FireProjectilesAtTarget.
@@ -131,6 +143,16 @@ public:
     void AnimWalkFrame(const char* horizontal, const char* vertical, float threshold);
     void PlaySound(int32_t id, float volume, int32_t delay, bool loop, float pitch) const;
     bool CanReroll() const;
+
+    // Room queries (Entity_NPC_Queries.cpp). The results are views into the room list's shared
+    // results, valid until its next update; empty without a room.
+    EntityList::EL QueryNPCsType(int32_t type, int32_t variant) const;
+    // Type 0 matches any type; onlyLivingEnemies keeps the living NPCs that can be enemies.
+    EntityList::EL QueryNPCsSpawnerType(int32_t spawnerType, int32_t type, bool onlyLivingEnemies) const;
+    EntityList::EL QueryNPCsGroup(int32_t group) const;
+    // The enemies still alive in the room; a friendly NPC counts the other side's.
+    int32_t GetAliveEnemyCount() const;
+    void GetSnapshot(Snapshot& out) const;
     // The overlay animation of the status sprite; null when none shows.
     const char* ChooseStatusOverlay() const;
 
