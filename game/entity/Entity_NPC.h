@@ -224,6 +224,8 @@ private:
     void PullPlayersAndTears();
     void PushTearsAway(float pulse);
     void UpdateRegeneration();
+    void ShowRegrowthKnot();
+    void FinishRegrowth();
     void ApplyItemEffects(uint32_t auras);
     void ApplyFreezer();
     void SpreadGasOnDeath();

@@ -15,6 +15,7 @@
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcColorTable.h"
+#include "entity/NpcTraits.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
@@ -30,6 +31,18 @@ constexpr uint32_t kMakeChampionShiftIdx = 33;
 constexpr uint32_t kLayoutNoChampions = 4;
 constexpr int32_t kLateStage = 5;
 constexpr float kTwoPi = 6.2831855f;
+// The regenerating champion's revival, counted from its death: it shrinks to a knot of flesh,
+// swaps its sprite for the knot's, and grows back into itself for the last frames.
+constexpr int32_t kRegrowthShrinkEnd = 6;
+constexpr int32_t kRegrowthKnotFrame = 5;
+constexpr int32_t kRegrowthGrowEnd = 10;
+constexpr int32_t kRegrowthReshrinkFirst = 81;
+constexpr int32_t kRegrowthRegrowFirst = 86;
+constexpr int32_t kRegrowthEndFrame = 90;
+constexpr float kRegrowthHitPoints = 10.0f;
+constexpr float kRegrowthFriction = 0.8f;
+constexpr const char* kRegrowthSprite = "gfx/monsters/regrowth.anm2";
+constexpr const char* kRegrowthAnimation = "ReGenChamp";
 
 constexpr int32_t kMidColors[3] = {3, 4, 12};
 constexpr int32_t kLateRareColors[3] = {8, 9, 11};
@@ -529,23 +542,39 @@ void Entity_NPC::UpdateRegeneration()
     {
         m_regenFrame = 1;
         m_dead = false;
-        HitPoints = 10.0f;
+        HitPoints = kRegrowthHitPoints;
     }
     if (m_regenFrame <= 0)
         return;
-    Friction *= 0.8f;
+    Friction *= kRegrowthFriction;
     const int32_t n = ++m_regenFrame;
-    if (n < 6 || (n >= 81 && n <= 85))
+    if (n < kRegrowthShrinkEnd || (n >= kRegrowthReshrinkFirst && n < kRegrowthRegrowFirst))
         m_scale *= 0.5f;
-    if ((n >= 6 && n <= 9) || n >= 86)
+    if ((n >= kRegrowthShrinkEnd && n < kRegrowthGrowEnd) || n >= kRegrowthRegrowFirst)
         m_scale *= 2.0f;
     m_sprite.Scale = Vector2(1.0f, 1.0f) * m_scale;
-    if (n < 90)
-        return;
+    if (n == kRegrowthKnotFrame)
+        ShowRegrowthKnot();
+    if (n >= kRegrowthEndFrame)
+        FinishRegrowth();
+}
+
+void Entity_NPC::ShowRegrowthKnot()
+{
+    m_sprite.Load(kRegrowthSprite, true);
+    if (m_sprite.GetAnimationData(kRegrowthAnimation) != nullptr)
+        m_sprite.Play(kRegrowthAnimation, true);
+}
+
+void Entity_NPC::FinishRegrowth()
+{
     if (m_config != nullptr && !m_config->Anm2Path.empty())
         m_sprite.Load(m_config->Anm2Path, true);
+    Friction = m_baseFriction;
     m_regenFrame = 0;
     State = kStateAppear;
+    if (NpcTraits::Has(Type, Variant, NpcTrait::ForgetsTargetOnRevival))
+        TargetPosition = Vector2();
     Pathfinder.Reset();
 }
 

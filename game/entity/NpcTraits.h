@@ -53,6 +53,8 @@ enum class NpcTrait : uint32_t
     ShieldFacesMotion = 1u << 21,
     // Tells the mods of its kill once dead.
     NotifiesKillWhenDead = 1u << 22,
+    // Drops the point it was heading for when it comes back to life.
+    ForgetsTargetOnRevival = 1u << 23,
 };
 
 constexpr NpcTrait operator|(NpcTrait a, NpcTrait b)

@@ -250,6 +250,42 @@ void AddBarrel(ContentSet& content, const Shadows& shadows)
     content.AddActor(std::move(actor));
 }
 
+// A knot of raw flesh with a dark vein, lit from the top left: what a regenerating champion
+// shrinks into before it grows back.
+Canvas RegrowthKnotDrawing(float swell)
+{
+    Canvas canvas(kCellSize, kCellSize);
+    const Rgba flesh{200, 60, 70, 255};
+    canvas.FillShadedEllipse(16, 18, 8 * swell, 7 * swell, flesh);
+    canvas.FillShadedEllipse(12, 15, 4 * swell, 3.5f * swell, Shade(flesh, 1.15f));
+    canvas.FillShadedEllipse(20, 20, 4 * swell, 3.5f * swell, Shade(flesh, 0.85f));
+    canvas.DrawLine({11, 19}, {16, 16}, Rgba{110, 20, 40, 255});
+    canvas.DrawLine({16, 16}, {21, 17}, Rgba{110, 20, 40, 255});
+    canvas.Outline(Palette::kInk);
+    return canvas;
+}
+
+void AddRegrowthKnot(ContentSet& content, const Shadows& shadows)
+{
+    Sheet& sheet = content.AddSheet("gfx/monsters/regrowth.png", 64, 32);
+    const Cell small = sheet.Add(RegrowthKnotDrawing(0.85f));
+    const Cell large = sheet.Add(RegrowthKnotDrawing(1.0f));
+    const Cell& shadow = shadows.medium;
+    const Frame shadowFrame = Show(shadow, shadow.width * 0.5f, shadow.height * 0.5f, 12);
+    // Beats like a heart while it regrows.
+    AnimationSpec beat{"ReGenChamp", true, {At(0, 0, 12)}};
+    beat.layers = {LayerTrack{0, {shadowFrame}}, LayerTrack{1, {Cropped(small, 4), Cropped(large, 8)}}};
+    beat.nulls = {OverlayAt(-14, 12)};
+    ActorSpec actor;
+    actor.path = "gfx/monsters/regrowth.anm2";
+    actor.sheets = {&sheet, shadows.sheet};
+    actor.layers = {{"shadow", 1}, {"body", 0}};
+    actor.nulls = {"OverlayEffect"};
+    actor.defaultAnimation = "ReGenChamp";
+    actor.animations = {beat};
+    content.AddActor(std::move(actor));
+}
+
 // The small icons shown over an NPC under a status.
 Canvas StatusIcon(int kind)
 {
@@ -359,6 +395,7 @@ void AddNpcSprites(ContentSet& content, const Shadows& shadows)
     AddShopkeeper(content, shadows);
     AddFireplace(content);
     AddBarrel(content, shadows);
+    AddRegrowthKnot(content, shadows);
     AddStatusEffects(content);
     AddHealthBar(content);
 }
