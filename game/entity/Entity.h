@@ -21,6 +21,7 @@
 
 class Entity;
 class RoomGrid;
+struct PickupNeeds;
 
 // A snapshot of an entity: the source of a hit or a status effect. The entity is not
 // tracked: it reads null once its slot is reused, but a removed entity still reads.
@@ -265,6 +266,9 @@ public:
     // Whether it digs through the doors of secret and super secret rooms.
     virtual bool OpensSecretDoors() const { return false; }
     virtual bool MeetsEnemyProjectilesWithTears() const { return false; }
+    // Fills what decides the pickup it needs most; false, leaving needs as they were, for an
+    // entity that holds nothing.
+    virtual bool DescribePickupNeeds(PickupNeeds&) const { return false; }
     // A bomb an NPC swallows: no longer a fetus shot, and its fuse set to the swallower's
     // delay; false for an entity that is not a bomb.
     virtual bool PrimeSwallowed() { return false; }

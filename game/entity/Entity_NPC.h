@@ -249,6 +249,8 @@ private:
     bool ApplyChampionStats();
     float AddShooterFlags(ProjectileShot& shot) const;
     void SpawnChampionDrop(int32_t variant, int32_t subtype);
+    // The drop the first player needs most, while it carries the item that asks for it.
+    void ReplaceByNeededPickup(int32_t& variant, int32_t& subtype) const;
 
     // Targeting.
     Entity* ChooseCharmTarget();

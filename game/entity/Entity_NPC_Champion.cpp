@@ -8,6 +8,7 @@
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "core/ids/SoundIds.h"
@@ -16,6 +17,7 @@
 #include "entity/Entity_NPC.h"
 #include "entity/NpcColorTable.h"
 #include "entity/NpcTraits.h"
+#include "entity/PickupNeeds.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
@@ -580,9 +582,21 @@ void Entity_NPC::FinishRegrowth()
 
 void Entity_NPC::SpawnChampionDrop(int32_t variant, int32_t subtype)
 {
+    if (FirstPlayer::CarriesItem(CollectibleNeededDrops))
+        ReplaceByNeededPickup(variant, subtype);
     const RoomGrid* grid = ActiveRoom().CurrentGrid();
     const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 40.0f) : Position;
     World().Spawn(EntPickup, variant, position, Vector2(), this, subtype, m_dropRNG.Next());
+}
+
+void Entity_NPC::ReplaceByNeededPickup(int32_t& variant, int32_t& subtype) const
+{
+    PickupNeeds needs;
+    if (!FirstPlayer::DescribePickupNeeds(needs))
+        return;
+    EntityList* list = ActiveRoom().RoomEntities();
+    needs.TrinketInRoom = list != nullptr && list->CountByType(EntPickup, PickupTrinket, -1) > 0;
+    ChooseNeededPickup(needs, variant, subtype);
 }
 
 // Each tint component moves 30 % of the way toward the floor's colour under the NPC, a little

@@ -159,6 +159,12 @@ void AddBlueFly(Entity* target)
         player->SendBlueFlyAt(target);
 }
 
+bool DescribePickupNeeds(PickupNeeds& needs)
+{
+    const Entity* player = Run::FirstPlayerIfAny();
+    return player != nullptr && player->DescribePickupNeeds(needs);
+}
+
 bool ShowsRoomUpsideDown()
 {
     const Entity* player = Run::FirstPlayerIfAny();

@@ -6,6 +6,7 @@
 #include "core/PlayerItemQuery.h"
 
 class Entity;
+struct PickupNeeds;
 
 // What the rules of the room ask of and tell the first player, through the player's own
 // answers; without a player each answers no (0, false, nothing done).
@@ -38,6 +39,8 @@ void AddJarKill();
 void FullChargeActiveItem();
 // One blue fly, aimed at target.
 void AddBlueFly(Entity* target);
+// False, leaving needs as they were, without a player.
+bool DescribePickupNeeds(PickupNeeds& needs);
 
 // Rules the first player's items set for everything in the room.
 bool ShowsRoomUpsideDown();

@@ -60,6 +60,7 @@ public:
     bool BreaksRocksWithItems() const override;
     bool OpensSecretDoors() const override;
     bool MeetsEnemyProjectilesWithTears() const override;
+    bool DescribePickupNeeds(PickupNeeds& needs) const override;
 
     // Which costume, and which of its layers, draws one slot of the body sprite.
     struct CostumeLayer

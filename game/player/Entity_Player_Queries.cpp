@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
+#include "entity/PickupNeeds.h"
 #include "familiars/Entity_Familiar.h"
 #include "items/ItemConfig.h"
 
@@ -178,4 +180,21 @@ bool Entity_Player::OpensSecretDoors() const
 bool Entity_Player::MeetsEnemyProjectilesWithTears() const
 {
     return TearsMeetEnemyProjectiles();
+}
+
+bool Entity_Player::DescribePickupNeeds(PickupNeeds& needs) const
+{
+    // These characters keep no bone hearts among their containers.
+    const bool boneless =
+        PlayerType == PlayerTypeSoulOnly || PlayerType == PlayerTypeBoneless || PlayerType == PlayerTypeWithSubPlayer;
+    needs.Hearts = Health.Hearts;
+    needs.HeartContainers = Health.MaxHearts;
+    needs.EffectiveMaxHearts = Health.MaxHearts + (boneless ? 0 : 2 * Health.BoneHearts);
+    needs.SoulHearts = Health.SoulHearts;
+    needs.Keys = GetNumKeys();
+    needs.Bombs = GetNumBombs();
+    needs.Coins = GetNumCoins();
+    // Not built yet: no item of the player refuses trinkets; answers false.
+    needs.RefusesTrinket = false;
+    return true;
 }

@@ -66,6 +66,8 @@ enum eCollectible : int32_t
     // Doubles the trinkets' effects and makes status effects last longer.
     CollectibleTrinketBoost = 439,
     CollectibleDimmer = 460,
+    // Turns champions' drops into what the first player needs most.
+    CollectibleNeededDrops = 464,
     CollectibleGasChain = 466,
     CollectibleUpsideDown = 481,
     CollectibleThirdActiveSlot = 488,

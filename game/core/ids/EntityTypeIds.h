@@ -99,6 +99,9 @@ enum ePlayerVariant : int32_t
 enum ePlayerType : int32_t
 {
     PlayerTypeSoulOnly = 4,
+    // With the soul-only type, these keep no bone hearts among their containers.
+    PlayerTypeBoneless = 10,
+    PlayerTypeWithSubPlayer = 17,
     // Gets another life when killed.
     PlayerTypeExtraLife = 8,
     // Its restarts are counted in an event counter.

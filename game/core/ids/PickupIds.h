@@ -24,7 +24,9 @@ enum ePickupVariant : int32_t
 enum ePickupSubType : int32_t
 {
     CoinDouble = 1,
+    HeartFull = 1,
     HeartDouble = 3,
+    HeartSoul = 3,
     HeartBlended = 6,
 };
 
