@@ -210,6 +210,9 @@ private:
     bool UpdateHold();
     void UpdateAppear();
     void UpdateDeath();
+    void UpdateBloodGuide();
+    void SpurtBlood(const AnmFrame& guide);
+    void BurstAtGuide(const AnmFrame& guide);
     // For an NPC with a damage limit.
     void ApplyDamageLimit();
     void UpdateNormal();

@@ -43,6 +43,12 @@ constexpr float kFloorShade = 0.9f;
 constexpr float kCamouflageAlpha = 0.7f;
 constexpr int32_t kCamouflageFirstFrames = 2;
 constexpr int32_t kCamouflageRefreshFrames = 30;
+// The dying NPC's blood spurts: how far from the guide null, drawn above the NPC, and how
+// long the chunks that some kinds shed stay.
+constexpr float kBloodSpread = 4.0f;
+constexpr float kBloodDepthOffset = 50.0f;
+constexpr int32_t kChunkTimeoutFrames = 20;
+constexpr float kTwoPi = 6.2831855f;
 
 // The players' belongings that act on every NPC each step, asked in one call; bit i answers
 // query i.
@@ -233,13 +239,80 @@ void Entity_NPC::UpdateDeath()
         }
     }
     ++StateFrame;
-    if (m_sprite.IsEventTriggered("Explosion"))
+    UpdateBloodGuide();
+    if (m_exists && m_sprite.IsFinished(m_sprite.MainAnimation.GetName()))
+        FinishDeath();
+}
+
+// A dying NPC whose animation carries the guide null bleeds from it between the start and stop
+// events, and bursts there when the animation says it explodes.
+void Entity_NPC::UpdateBloodGuide()
+{
+    const bool exploding = m_sprite.IsEventTriggered("Explosion");
+    if (const AnmFrame* guide = m_sprite.GetCurrentNullFrame("BloodGuide"))
+    {
+        if (m_sprite.WasEventTriggered("BloodStart") && !m_sprite.WasEventTriggered("BloodStop") &&
+            !m_sprite.WasEventTriggered("Explosion") && Random() % 2 == 0)
+            SpurtBlood(*guide);
+        if (exploding && !HasEntityFlags(EntityFlag::NoBloodSplat))
+            BurstAtGuide(*guide);
+    }
+    if (exploding)
     {
         ShadowSize = 0.0f;
         BloodExplode();
     }
-    if (m_exists && m_sprite.IsFinished(m_sprite.MainAnimation.GetName()))
-        FinishDeath();
+}
+
+void Entity_NPC::SpurtBlood(const AnmFrame& guide)
+{
+    const Vector2 guidePosition(guide.XPosition, guide.YPosition);
+    const float angle = RandomFloat() * kTwoPi;
+    const float reach = RandomFloat() * kBloodSpread;
+    const Vector2 spread(guide.XScale * std::cos(angle) * reach, guide.YScale * std::sin(angle) * reach);
+    if (Entity* blood = World().Spawn(EntEffect, EffectBloodGush, Position, Vector2(), this, 0, Random()))
+    {
+        blood->GetSprite().Offset = guidePosition + spread;
+        blood->DepthOffset = kBloodDepthOffset;
+        blood->GetSprite().Rotation = static_cast<float>(Random() & 3) * 90.0f;
+        const float signX = (Random() & 1) != 0 ? 1.0f : -1.0f;
+        const float signY = (Random() & 1) != 0 ? 1.0f : -1.0f;
+        blood->GetSprite().Scale = Vector2(signX, signY) * (1.0f - RandomFloat() * 0.4f);
+        blood->SetColor(SplatColor, -1, 255, false, false);
+    }
+    Run::PlaySound(SoundBloodSpurt, RandomFloat() * 0.2f + 0.5f, 2, false, 1.0f);
+    if (!NpcTraits::Has(Type, Variant, NpcTrait::ShedsChunks) || Random() % 5 != 0)
+        return;
+    if (Entity* chunk = World().Spawn(EntEffect, EffectBloodChunk, Position, Vector2(), this, 0, Random()))
+    {
+        chunk->GetSprite().Offset = guidePosition + spread;
+        chunk->SetParent(this);
+        chunk->SetTimeout(kChunkTimeoutFrames);
+        chunk->GetSprite().FlipX = (Random() & 1) != 0;
+        chunk->GetSprite().Scale = Vector2(1.0f, 1.0f) * (1.0f - RandomFloat() * 0.4f);
+    }
+}
+
+void Entity_NPC::BurstAtGuide(const AnmFrame& guide)
+{
+    const Vector2 guidePosition(guide.XPosition, guide.YPosition);
+    const int32_t size = BurstSize(Size, ShadowSize, true);
+    if (Entity* burst = World().Spawn(EntEffect, EffectBloodBurst, Position, Vector2(), this, size, Random()))
+    {
+        burst->PositionOffset = guidePosition;
+        burst->SetColor(SplatColor, -1, 255, false, false);
+    }
+    if (IsBoss() && m_config != nullptr && (m_config->GibFlags & EntityConfig::kGibLarge) != 0)
+        World().Spawn(EntEffect, EffectLargeBloodBurst, Position, Vector2(), this, 0, Random());
+    if (NpcTraits::Has(Type, Variant, NpcTrait::ShowersOnBurst))
+    {
+        ProjectileParams params;
+        params.HeightModifier = 5.0f;
+        params.FallingSpeedModifier = -2.0f;
+        params.FallingAccelModifier = -0.06f;
+        params.Scale = 1.5f;
+        FireProjectiles(Position, Vector2(5.0f, 14.0f), 9, params);
+    }
 }
 
 void Entity_NPC::ApplyDamageLimit()

@@ -55,6 +55,10 @@ enum class NpcTrait : uint32_t
     NotifiesKillWhenDead = 1u << 22,
     // Drops the point it was heading for when it comes back to life.
     ForgetsTargetOnRevival = 1u << 23,
+    // Sheds lumps of flesh while it bleeds to death.
+    ShedsChunks = 1u << 24,
+    // Showers shots when its death ends in an explosion.
+    ShowersOnBurst = 1u << 25,
 };
 
 constexpr NpcTrait operator|(NpcTrait a, NpcTrait b)

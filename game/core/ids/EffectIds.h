@@ -14,12 +14,16 @@ enum eEffectVariant : int32_t
     EffectBloodSplat = 7,
     EffectPoof = 15,
     EffectSmallPoof = 16,
+    // A spurt of blood from a dying NPC.
+    EffectBloodGush = 17,
     EffectCrater = 18,
     EffectSplash = 22,
     EffectGreenCreep = 23,
     EffectRubble = 27,
     EffectFart = 34,
     EffectSpiderBurst = 38,
+    // A lump of flesh some dying bosses shed while they bleed.
+    EffectBloodChunk = 42,
     EffectPoopBurst = 43,
     EffectFire = 51,
     EffectCreep = 53,
@@ -29,6 +33,8 @@ enum eEffectVariant : int32_t
     EffectWormGib = 63,
     EffectEmber = 66,
     EffectTrapdoorMarker = 74,
+    // The extra burst of a large boss exploding at the end of its death.
+    EffectLargeBloodBurst = 77,
     EffectWaterRipple = 99,
     EffectWhitePoopGlow = 112,
 };

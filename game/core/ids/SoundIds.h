@@ -12,6 +12,7 @@ enum eSound : int32_t
     SoundSecretReveal = 33,
     SoundDoorClose = 35,
     SoundDoorShake = 52,
+    SoundBloodSpurt = 72,
     SoundRockBreakSoft = 77,
     SoundRockBreak = 137,
     SoundAltRockFirst = 138,
