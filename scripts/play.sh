@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the game with its bundled content and starts it from the build folder, where the
-# build assembles "resources/".
+# Builds the game with its tools and bundled content (not the tests or benchmarks) and starts
+# it from the build folder, where the build assembles "resources/".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release
+cmake --build build/release --target playable
 cd build/release
 exec ./harrowdeep "$@"

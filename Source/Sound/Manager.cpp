@@ -1,6 +1,10 @@
 #include "Sound/Manager.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <thread>
 
 #include "Sound/ActiveStreams.h"
@@ -17,6 +21,44 @@ Manager g_SoundManager;
 namespace {
 
 constexpr uint32_t kThreadStackSize = 4096;
+// The device name of the sound library's silent output.
+constexpr const char* kSilentDeviceName = "No Output";
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library opens the system's sound library itself, and without a sound card that
+// one prints its own errors too; the handler set here is the one the library's copy uses.
+void SilenceAlsaErrors()
+{
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr)
+        return;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    const auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr)
+        setHandler(&IgnoreAlsaError);
+}
+
+// Without a sound device the libraries print errors a player takes for a fault; the game says
+// it in its own words instead. A user who set the library's log level keeps its messages.
+void QuietenSoundLibraries()
+{
+    if (std::getenv("ALSOFT_LOGLEVEL") != nullptr)
+        return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    SilenceAlsaErrors();
+}
+
+// Logged at every opening; the terminal hears it once per process.
+void ReportSoundOff(const char* reason)
+{
+    static bool told = false;
+    Log(LOG_WARN, "Sound is off: %s.\n", reason);
+    if (!told)
+        std::fprintf(stderr, "Sound is off: %s.\n", reason);
+    told = true;
+}
 
 } // namespace
 
@@ -27,12 +69,18 @@ Manager::~Manager()
 
 bool Manager::OpenDevice()
 {
+    QuietenSoundLibraries();
     m_device = alcOpenDevice(nullptr);
     if (m_device == nullptr)
     {
         Log(LOG_INFO, "alcOpenDevice failed.\n");
+        ReportSoundOff("no sound device could be opened, so the game runs silent");
         return false;
     }
+    // The plain specifier of a default device names the library; the full one names the output.
+    const ALCchar* deviceName = alcGetString(m_device, ALC_ALL_DEVICES_SPECIFIER);
+    if (deviceName != nullptr && std::strcmp(deviceName, kSilentDeviceName) == 0)
+        ReportSoundOff("the sound library's silent output is in use");
     m_context = alcCreateContext(m_device, nullptr);
     if (m_context == nullptr)
     {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "Filesys/FileManager.h"
 #include "Filesys/SaveDataManager.h"
@@ -63,11 +64,24 @@ void LogPhaseTime(const char* phase, uint32_t start)
     Log(LOG_INFO, "%s: %ld milliseconds\n", phase, static_cast<long>(ZIRK::Platform::GetMilliseconds() - start));
 }
 
+// The build packs only part of the content, so an absent archive is no fault: its files are
+// read loose. One line says so instead of a failure line per archive.
 void LoadArchives()
 {
     const uint32_t start = ZIRK::Platform::GetMilliseconds();
+    int absent = 0;
     for (const char* archive : kArchives)
+    {
+        if (!ZIRK::Filesys::g_FileManager.Exists(archive))
+        {
+            ++absent;
+            continue;
+        }
         ZIRK::Filesys::g_FileManager.LoadArchive(archive, nullptr, 0);
+    }
+    if (absent > 0)
+        Log(LOG_INFO, "%d of the %d packed archives are not in this build; their files are read loose\n", absent,
+            static_cast<int>(std::size(kArchives)));
     LogPhaseTime("load archives", start);
 }
 

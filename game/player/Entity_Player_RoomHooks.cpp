@@ -44,6 +44,38 @@ void Reseed(RNG& generator, uint32_t& seed)
     generator.SetSeed(seed, kFloorGeneratorShift);
 }
 
+bool IsClearStartCell(const RoomGrid& grid, int32_t index)
+{
+    return grid.IsFreeCell(index) && ActiveRoom().GridEntityInCell(index) == nullptr;
+}
+
+// The start spot of a floor is fixed, but the start room's layout or its decorations may fill
+// that cell; the player then stands in the nearest cell that holds nothing.
+Vector2 ClearStartPosition(const Vector2& position)
+{
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    if (grid == nullptr)
+        return position;
+    const int32_t start = grid->GetGridIndex(position);
+    if (start < 0 || IsClearStartCell(*grid, start))
+        return position;
+    Vector2 best = position;
+    float bestSquared = -1.0f;
+    for (int32_t index = 0; index < grid->GetSize(); ++index)
+    {
+        if (!IsClearStartCell(*grid, index))
+            continue;
+        const Vector2 centre = grid->GetGridPosition(index);
+        const float squared = centre.DistanceSquared(position);
+        if (bestSquared < 0.0f || squared < bestSquared)
+        {
+            best = centre;
+            bestSquared = squared;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void Entity_Player::TriggerNewStage()
@@ -63,6 +95,7 @@ void Entity_Player::TriggerNewStage()
             if (Run::Challenge() == kLowerStartChallenge && Run::Stage() == kLowerStartStage)
                 Position.Y += kLowerStartDrop;
         }
+        Position = ClearStartPosition(Position);
     }
     if (!StartingStateDone)
         return;

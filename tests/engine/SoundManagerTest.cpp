@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,50 @@ TEST_F(SoundManagerTest, ShutdownReportsSourcesStillHeld)
     EXPECT_TRUE(log.Contains("Sound '" + m_tone + "' still has 2 references!"));
     EXPECT_TRUE(log.Contains("Sound '" + (m_dir / "other.wav") + "' still has 1 reference!"));
     EXPECT_TRUE(log.Contains("One or more sounds still have references!"));
+}
+
+// Opens the sound device twice with the library's output chosen by name, as a fresh process
+// must: the library reads its settings once, at its first call.
+void OpenSoundDeviceTwice(const char* drivers, const char* logLevel)
+{
+    setenv("ALSOFT_DRIVERS", drivers, 1);
+    unsetenv("ALSOFT_CONF");
+    if (logLevel != nullptr)
+        setenv("ALSOFT_LOGLEVEL", logLevel, 1);
+    else
+        unsetenv("ALSOFT_LOGLEVEL");
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        g_SoundManager.Init();
+        g_SoundManager.Shutdown();
+    }
+    const char* level = std::getenv("ALSOFT_LOGLEVEL");
+    std::exit(level != nullptr && std::string(level) == (logLevel != nullptr ? logLevel : "0") ? 0 : 1);
+}
+
+TEST(SoundOffTest, WithoutASoundDeviceTheTerminalHearsOneLineInTheGamesWords)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case
+    {
+        const char* Drivers;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {"null", "^Sound is off: the sound library's silent output is in use\\.\n$"},
+        {"none", "^Sound is off: no sound device could be opened, so the game runs silent\\.\n$"},
+        // Without a sound card both libraries print errors of their own unless quietened.
+        {"alsa", "^Sound is off: no sound device could be opened, so the game runs silent\\.\n$"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Drivers);
+        if (std::string(c.Drivers) == "alsa" && std::filesystem::exists("/dev/snd"))
+            continue;
+        EXPECT_EXIT(OpenSoundDeviceTwice(c.Drivers, nullptr), ::testing::ExitedWithCode(0), c.Said);
+    }
+    // A log level the user chose stays.
+    EXPECT_EXIT(OpenSoundDeviceTwice("null", "2"), ::testing::ExitedWithCode(0), "Sound is off");
 }
 
 } // namespace

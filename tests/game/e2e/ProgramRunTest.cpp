@@ -137,6 +137,10 @@ TEST_F(ProgramRunTest, StartsRunsFramesAndShutsDownWhenTheWindowIsClosed)
     EXPECT_NE(log.find("[INFO] - timeBeginPeriod( 1 )\n"), std::string::npos);
     EXPECT_NE(log.find("[INFO] - Ballads of Vemor: Harrowdeep+ v1.06.J168\n"), std::string::npos);
     EXPECT_NE(log.find("[INFO] - load archives: "), std::string::npos);
+    // The build makes 2 of the 15 archives; the others are absent, which is no failure.
+    EXPECT_NE(log.find("[INFO] - 13 of the 15 packed archives are not in this build; their files are read loose\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("Failed to open"), std::string::npos) << log;
     EXPECT_NE(log.find("Framebuffer Width: 1280 \n Render Width: 852 \n Window Width: 1280 \n"), std::string::npos);
     EXPECT_EQ(log.find("[ASSERT]"), std::string::npos) << log;
     // Shutdown wrote the options, with the window's size as it was last.

@@ -520,4 +520,29 @@ TEST(EnterPositionTest, TheItemDungeonAndTheWayBack)
     }
 }
 
+TEST_F(FloorStartTest, TheLastFloorStartsThePlayerOffItsStartRoomsDecorations)
+{
+    struct Case
+    {
+        uint32_t StartSeed;
+        ZIRK::Math::Vector2 Start;
+    };
+    // Run seeds whose start room has a decoration on its centre cell (67), where a new floor
+    // puts the player; and one whose centre is clear.
+    const Case cases[] = {
+        {20u * 0x9E3779B9u, {320.0f, 240.0f}},
+        {26u * 0x9E3779B9u, {320.0f, 240.0f}},
+        {29u * 0x9E3779B9u, {320.0f, 240.0f}},
+        {1u * 0x9E3779B9u, {320.0f, 280.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.StartSeed);
+        StartFloor(c.StartSeed, 12);
+        Room& room = m_world.GetRoom();
+        EXPECT_EQ(m_world.Player.Position, c.Start);
+        EXPECT_EQ(room.GetGridEntity(room.GetGridIndex(m_world.Player.Position)), nullptr);
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "PlayWorld.h"
 #include "level/LevelGenerator.h"
@@ -137,6 +138,39 @@ TEST_F(PlayerRoomEntryTest, ANewFloorPutsTheMainPlayerAtTheStageStart)
     player.GiveStartingItems();
     player.TriggerNewStage();
     EXPECT_FALSE(player.HasGoldenKey()) << "the golden key lasts one floor";
+}
+
+TEST_F(PlayerRoomEntryTest, ANewFloorNeverStartsThePlayerOnAFilledCell)
+{
+    struct Case
+    {
+        const char* Name;
+        GridEntityType Type;
+        std::vector<int> Cells;
+        Vector2 Start;
+    };
+    // 15 by 9 cells of 40 from (40, 120): the centre (320, 280) is cell 67; the cells above,
+    // left, right and below it (52, 66, 68, 82) are equally near, taken in that order.
+    const Case cases[] = {
+        {"clear centre", GridEntityType::Null, {}, {320.0f, 280.0f}},
+        {"rock", GridEntityType::Rock, {67}, {320.0f, 240.0f}},
+        {"decoration", GridEntityType::Decoration, {67}, {320.0f, 240.0f}},
+        {"rocks above too", GridEntityType::Rock, {67, 52}, {280.0f, 280.0f}},
+    };
+    Entity_Player& player = m_world.Player;
+    m_world.GetLevel().SetStage(4, 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Room& room = m_world.GetRoom();
+        for (int cell : {52, 66, 67, 68, 82})
+            room.RemoveGridEntity(cell, 0, false);
+        room.Update();
+        for (int cell : c.Cells)
+            ASSERT_TRUE(room.SpawnGridEntity(cell, c.Type, 0, 1u, 0));
+        player.TriggerNewStage();
+        EXPECT_EQ(player.Position, c.Start);
+    }
 }
 
 } // namespace
