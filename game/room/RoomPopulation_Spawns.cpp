@@ -246,7 +246,7 @@ bool ApplyStageVariant(RoomLayoutEntry& entry, RNG& rng, const StageGroups& g, i
         return false;
     case NpcHopper:
         if (g.G2 && rng.RandomInt(5) < 3) { Replace(entry, NpcGlowingHopper); return true; }
-        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, NpcShootingHopperB); return true; }
+        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, NpcBurstHopper); return true; }
         return false;
     case NpcLineCharger:
         if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, NpcDiagonalCharger); return true; }

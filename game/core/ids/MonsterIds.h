@@ -86,7 +86,8 @@ enum eMonsterType : int32_t
     NpcAxisHopper = 303,
     // Crawls along a wall and burns a line out of it.
     NpcWallCrawlerFlame = 304,
-    NpcShootingHopperB = 305,
+    // Hops and fires a burst of five shots.
+    NpcBurstHopper = 305,
     // A boss with two lesser forms.
     NpcHornedBoss = 411,
 };
