@@ -119,7 +119,7 @@ void Game::ShowHallucination(int32_t frames, int32_t backdropType)
     m_run.HallucinationDuration = frames;
     PlaySound(SoundSecretReveal, 3.0f, 2, false, 0.5f);
     Room* room = GetRoom();
-    if (room == nullptr || room->GetBackdropType() == BackdropKeptByHallucination)
+    if (room == nullptr || room->GetBackdropType() == BackdropMoss)
         return;
     const int32_t type =
         backdropType == BackdropRandom ? GameEffectMath::HallucinationBackdrop(Random()) : backdropType;

@@ -10,6 +10,7 @@
 #include "System/Log.h"
 #include "Math/Random.h"
 #include "core/ResourcePaths.h"
+#include "core/ids/RoomIds.h"
 #include "room/RoomDrawLog.h"
 #include "room/RoomShape.h"
 
@@ -23,10 +24,6 @@ namespace {
 
 // Every painting choice of a room comes from this generator, seeded per room.
 constexpr uint32_t kPaintShift = 35;
-// The animated backdrops: a boss's own, which paints its first frames into the floor, and a
-// tiled one drawn live.
-constexpr int32_t kAnimatedBossType = 18;
-constexpr int32_t kAnimatedTiledType = 26;
 constexpr float kAnimatedFloorDrop = 130.0f;
 
 } // namespace
@@ -73,10 +70,10 @@ void Backdrop::Init(int32_t type, const BackdropRoom& room)
     Select(type, room);
     const BackdropConfig& config = GetCurrentConfig();
     ZIRK::Graphics::PushRenderTarget();
-    if (type == kAnimatedBossType || type == kAnimatedTiledType)
+    if (type == BackdropMoss || type == BackdropStatic)
     {
         m_sprite.Load(config.Gfx, true);
-        if (type == kAnimatedBossType)
+        if (type == BackdropMoss)
             PaintAnimatedFloor();
     }
     else

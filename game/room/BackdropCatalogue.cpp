@@ -6,6 +6,7 @@
 #include "System/Log.h"
 #include "System/TextHelpers.h"
 #include "core/ContentXmlDocument.h"
+#include "core/ids/RoomIds.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ std::string PathAttribute(const XmlNode& element, const char* name, const char* 
     const char* text = element.Attribute(name);
     return text != nullptr ? std::string(gfxRoot) + text : std::string();
 }
-
-// The type that takes the boss-room wall set from the block after its variants.
-constexpr int32_t kBossWallType = 1;
 
 } // namespace
 
@@ -74,9 +72,9 @@ BackdropConfig BackdropCatalogue::ReadEntry(const XmlNode& element, const char* 
 
 void BackdropCatalogue::CheckWallBlocks(BackdropConfig& config, const char* path)
 {
-    // The boss-room set of type 1 sits in the block right after the set's variants.
+    // The cellar's boss-room set sits in the block right after the set's variants.
     int64_t lastBlock = int64_t{config.Walls} * config.WallVariants - 1;
-    if (config.Id == kBossWallType && config.WallVariants > lastBlock)
+    if (config.Id == BackdropCellar && config.WallVariants > lastBlock)
         lastBlock = config.WallVariants;
     if (config.Walls < 0 || config.WallVariants < 0 || lastBlock >= kWallBlocks)
     {

@@ -2,19 +2,14 @@
 
 #include "Math/RNG.h"
 #include "core/RoomType.h"
+#include "core/ids/RoomIds.h"
 #include "room/StageID.h"
 
 namespace {
 
 constexpr int32_t kNoChoice = -1;
-// The boss whose room has an animated backdrop of its own.
-constexpr int32_t kAnimatedBackdropBoss = 55;
-constexpr int32_t kAnimatedBossBackdrop = 18;
-// The off-grid room with a backdrop of its own.
-constexpr int32_t kOwnBackdropRoomIndex = -8;
-constexpr int32_t kOwnBackdropRoomType = 27;
-constexpr int32_t kFinalStage = 12;
-constexpr int32_t kStageBackdrops = 17;
+// The stage ids up to this one have a backdrop of the same number.
+constexpr int32_t kStageBackdropCount = 17;
 constexpr uint32_t kRandomStageShift = 7;
 
 // Backdrop by super-secret layout variant 0..25: {wave modes, other modes}.
@@ -29,10 +24,10 @@ constexpr int32_t kSuperSecretVariants = sizeof(kSuperSecretBackdrops) / sizeof(
 
 int32_t BackdropTypeChoice::Choose(const Facts& facts)
 {
-    if (facts.BossID == kAnimatedBackdropBoss)
-        return kAnimatedBossBackdrop;
-    if (facts.RoomIndex == kOwnBackdropRoomIndex)
-        return kOwnBackdropRoomType;
+    if (facts.BossID == BossWithoutWalls)
+        return BackdropMoss;
+    if (facts.RoomIndex == RoomIndexHollow)
+        return BackdropFrost;
     if (facts.RoomType == ROOM_SUPERSECRET)
         return BySuperSecretVariant(facts.LayoutVariant, facts.WaveMode);
     const int32_t byType = ByRoomType(facts.RoomType);
@@ -74,9 +69,9 @@ int32_t BackdropTypeChoice::BySuperSecretVariant(int32_t variant, bool waveMode)
 int32_t BackdropTypeChoice::ByStage(const Facts& facts)
 {
     int32_t stageID = GetStageID(facts.Stage, facts.StageType);
-    if (facts.Stage == kFinalStage && facts.LayoutStageID != 0)
+    if (facts.Stage == StageTwelve && facts.LayoutStageID != 0)
         stageID = facts.LayoutStageID;
-    if (stageID >= 1 && stageID <= kStageBackdrops)
+    if (stageID >= 1 && stageID <= kStageBackdropCount)
         return stageID;
     switch (stageID)
     {
@@ -84,7 +79,7 @@ int32_t BackdropTypeChoice::ByStage(const Facts& facts)
     {
         RNG rng;
         rng.SetSeed(facts.DecorationSeed, kRandomStageShift);
-        return 1 + static_cast<int32_t>(rng.RandomInt(kStageBackdrops));
+        return 1 + static_cast<int32_t>(rng.RandomInt(kStageBackdropCount));
     }
     case 20: return 4;
     case 21: return 7;

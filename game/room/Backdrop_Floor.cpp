@@ -6,6 +6,7 @@
 #include "Graphics/ProceduralImageBase.h"
 #include "System/Log.h"
 #include "core/ResourcePaths.h"
+#include "core/ids/RoomIds.h"
 #include "room/RoomDrawLog.h"
 #include "room/RoomShape.h"
 
@@ -19,12 +20,10 @@ namespace {
 constexpr Backdrop::Tiles kFloorPieces[] = {{2, 2, 7, 4}, {11, 2, 7, 4}, {2, 8, 7, 4},
                                             {11, 8, 7, 4}, {2, 14, 7, 4}, {11, 14, 7, 4}};
 constexpr int kFloorPieceCount = 6;
-// The fixed pieces of the crawl-space backdrop; the last two are its bottom row.
-constexpr int32_t kFixedPiecesType = 16;
+// The fixed pieces of the bricks backdrop; the last two are its bottom row.
 constexpr Backdrop::Tiles kFixedPieces[] = {{2, 2, 7, 4},  {11, 2, 7, 4}, {2, 8, 7, 4},
                                             {11, 8, 7, 4}, {2, 12, 7, 6}, {11, 12, 7, 6}};
-// The backdrop that fills large rooms with small squares instead of pieces.
-constexpr int32_t kTiledType = 15;
+// The gold backdrop fills large rooms with small squares instead of pieces.
 constexpr Backdrop::Tiles kTiledSquares[] = {{11, 14, 2, 2}, {13, 14, 2, 2}, {13, 16, 2, 2}, {11, 16, 2, 2}};
 constexpr Backdrop::Tiles kTiledCorner = {15, 14, 1, 1};
 // Pieces are doubled up to this many before the shuffle; a room takes at most 16.
@@ -33,7 +32,6 @@ constexpr int kMaxPieceEntries = 64;
 // One screen's floor, on which the controls picture is centred.
 constexpr int kScreenFloorWidth = 338;
 constexpr int kScreenFloorHeight = 182;
-constexpr int32_t kDarkControlsStageType = 2;
 
 } // namespace
 
@@ -50,7 +48,7 @@ void Backdrop::GenerateFloor()
     {
         const BackdropConfig& config = GetCurrentConfig();
         const bool oneScreen = m_room.Shape == ROOM_SHAPE_SMALL;
-        if (m_currentType == kTiledType && !oneScreen && !IsNarrow() && !IsLShape())
+        if (m_currentType == BackdropGold && !oneScreen && !IsNarrow() && !IsLShape())
             PaintTiledFloor();
         else if (config.FullImage)
         {
@@ -154,7 +152,7 @@ void Backdrop::PaintNarrowFloor()
 
 bool Backdrop::BuildPieceList(PieceList& pieces)
 {
-    if (m_currentType == kFixedPiecesType)
+    if (m_currentType == BackdropBricks)
     {
         for (const Tiles& piece : kFixedPieces)
             pieces.Entries[pieces.Count++] = piece;
@@ -225,7 +223,7 @@ void Backdrop::PaintFloorPieces()
     PieceList pieces;
     if (!BuildPieceList(pieces))
         return;
-    const bool fixed = m_currentType == kFixedPiecesType;
+    const bool fixed = m_currentType == BackdropBricks;
     const int columns = m_room.GridWidth - 9;
     const int rows = m_room.GridHeight - (fixed ? 5 : 6);
     const int shape = m_room.Shape;
@@ -283,7 +281,8 @@ void Backdrop::PaintControls()
     g_GraphicsManager.SetBlendMode(ZIRK::Graphics::BlendMode::MODE_ALPHA);
     const int width = static_cast<int>(picture->GetWidth());
     const int height = static_cast<int>(picture->GetHeight());
-    const float shade = m_room.StageType == kDarkControlsStageType ? 0.5f : 1.0f;
+    // The third look of a floor shows the controls picture darker.
+    const float shade = m_room.StageType == StageTypeThirdLook ? 0.5f : 1.0f;
     picture->RenderAt(m_topLeft + Vector2(static_cast<float>((kScreenFloorWidth - width) / 2),
                                           static_cast<float>((kScreenFloorHeight - height) / 2)),
                       Color(shade, shade, shade, 1.0f));

@@ -9,6 +9,7 @@
 #include "animation/ColorMod.h"
 #include "animation/SpriteDrawState.h"
 #include "core/WindowLayout.h"
+#include "core/ids/RoomIds.h"
 #include "room/RoomDrawLog.h"
 #include "room/RoomShape.h"
 
@@ -21,9 +22,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kAnimatedBossType = 18;
-constexpr int32_t kAnimatedTiledType = 26;
-constexpr int32_t kBlendedFloorType = 28;
 constexpr float kAnimatedTileStep = 100.0f;
 constexpr float kAnimatedFloorDrop = 130.0f;
 // The wall band around the floor, and half of it for the animated floor's frame.
@@ -34,7 +32,8 @@ const BlendMode kReplace(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMod
 
 bool HasWaterStrips(int32_t type)
 {
-    return type == 3 || type == 4 || type == 6 || type == 9 || type == 12;
+    return type == BackdropFlooded || type == BackdropCave || type == BackdropDrowned || type == BackdropRot ||
+           type == BackdropBlood;
 }
 
 // The colour modifier's colorize and offset over an untinted quad.
@@ -60,7 +59,7 @@ void CopySurfaceRegion(ZIRK::Graphics::ImageBase* surface, const Vector2& origin
 void Backdrop::RenderFloor(const Vector2& origin, const ColorMod& floorColor)
 {
     SpriteDrawState state;
-    if (m_currentType == kBlendedFloorType)
+    if (m_currentType == BackdropTar)
         state.Use(BlendMode(g_GraphicsManager.GetPremultipliedAlpha() ? BlendMode::FACTOR_ONE : BlendMode::FACTOR_SRC_ALPHA,
                             BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::FACTOR_ONE,
                             BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA));
@@ -68,7 +67,7 @@ void Backdrop::RenderFloor(const Vector2& origin, const ColorMod& floorColor)
         state.Use(kReplace);
     const float w = m_bottomRight.X - m_topLeft.X;
     const float h = m_bottomRight.Y - m_topLeft.Y;
-    if (m_currentType == kAnimatedTiledType)
+    if (m_currentType == BackdropStatic)
     {
         RoomDrawLog::Write("floor sprite tiles");
         for (float y = m_topLeft.Y; y < m_bottomRight.Y - 0.001f; y += kAnimatedTileStep)
@@ -82,12 +81,12 @@ void Backdrop::RenderFloor(const Vector2& origin, const ColorMod& floorColor)
             }
         }
     }
-    else if (m_currentType == kAnimatedBossType && !m_sprite.IsFinished("Idle2"))
+    else if (m_currentType == BackdropMoss && !m_sprite.IsFinished("Idle2"))
     {
         RoomDrawLog::Write("floor sprite");
         m_sprite.Render(origin + m_topLeft + Vector2(0.0f, kAnimatedFloorDrop));
     }
-    else if (m_currentType == kAnimatedBossType)
+    else if (m_currentType == BackdropMoss)
     {
         RoomDrawLog::Write("floor surface dropped");
         const float left = kBand - kHalfTile;
@@ -108,7 +107,7 @@ void Backdrop::RenderWalls(const Vector2& origin, const ColorMod& wallColor, int
         RenderWater(origin, frameCount);
     const float w = m_bottomRight.X - m_topLeft.X;
     const float h = m_bottomRight.Y - m_topLeft.Y;
-    if (m_currentType == kAnimatedBossType)
+    if (m_currentType == BackdropMoss)
     {
         MaskOutside(origin + Vector2(kBand - kHalfTile, kBand - kHalfTile + kAnimatedFloorDrop),
                     Vector2(w + 2 * kHalfTile, h + 2 * kHalfTile));

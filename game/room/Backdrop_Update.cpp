@@ -1,10 +1,6 @@
 #include "room/Backdrop.h"
 
-namespace {
-
-constexpr int32_t kAnimatedTiledType = 26;
-
-} // namespace
+#include "core/ids/RoomIds.h"
 
 void Backdrop::UpdateSprite()
 {
@@ -12,6 +8,6 @@ void Backdrop::UpdateSprite()
         return;
     m_sprite.Update();
     // Without force the loop runs on; another, no or a stopped animation starts it again.
-    if (m_currentType == kAnimatedTiledType)
+    if (m_currentType == BackdropStatic)
         m_sprite.Play("Idle", false);
 }

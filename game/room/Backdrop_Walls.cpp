@@ -3,6 +3,9 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/RoomIds.h"
 #include "entity/Entity.h"
 #include "room/RoomDrawLog.h"
 #include "room/RoomShape.h"
@@ -18,14 +21,6 @@ namespace {
 constexpr int kBlockWidth = 9;
 constexpr int kBlockHeight = 6;
 constexpr int kInnerCornerColumn = 18;
-constexpr int32_t kShopType = 20;
-constexpr int32_t kWaveStageType = 3;
-constexpr int32_t kBossWallType = 1;
-constexpr int32_t kJointStage = 10;
-constexpr int32_t kJointStageType = 1;
-// The blood splat effect a boss room of the first backdrop gets on its floor.
-constexpr int32_t kEffectType = 1000;
-constexpr int32_t kBloodSplatVariant = 7;
 constexpr float kCellSize = 40.0f;
 
 // One-in-chance odds of a variant by shop level 2..5.
@@ -56,7 +51,7 @@ void Backdrop::GenerateWalls()
         PaintTopAndBottomWalls(blocks);
         PaintSideWalls(blocks);
         PaintInnerCorner(blocks);
-        if (m_room.Stage == kJointStage && m_room.StageType == kJointStageType)
+        if (m_room.Stage == StageTen && m_room.StageType == StageTypeSecondLook)
             PaintJoints();
     }
     EndSurface();
@@ -67,7 +62,7 @@ Backdrop::WallBlocks Backdrop::ChooseWallSet()
     const BackdropConfig& config = GetCurrentConfig();
     WallBlocks blocks;
     blocks.Variants = config.WallVariants;
-    if (m_currentType == kShopType && (m_room.RoomType == ROOM_SHOP || m_room.StageType == kWaveStageType))
+    if (m_currentType == BackdropShop && (m_room.RoomType == ROOM_SHOP || m_room.StageType == StageTypeAlternative))
     {
         blocks.Chance = ShopVariantChance(m_room.ShopLevel);
         if (blocks.Chance == 0)
@@ -77,7 +72,7 @@ Backdrop::WallBlocks Backdrop::ChooseWallSet()
         }
     }
     blocks.Set = static_cast<int>(m_rng.RandomInt(static_cast<uint32_t>(config.Walls)));
-    if (m_currentType == kBossWallType && m_room.RoomType == ROOM_BOSS)
+    if (m_currentType == BackdropCellar && m_room.RoomType == ROOM_BOSS)
     {
         blocks.Set = config.WallVariants;
         blocks.Variants = 1;
@@ -101,7 +96,7 @@ void Backdrop::SpreadBossBlood()
             continue;
         const float scale = m_rng.RandomFloat() * 2.5f + 0.5f;
         RoomDrawLog::Write("blood splat at %d scale %.3f", k, scale);
-        Entity* effect = World().Spawn(kEffectType, kBloodSplatVariant, centre, Vector2(), nullptr, 0, Random());
+        Entity* effect = World().Spawn(EntEffect, EffectBloodSplat, centre, Vector2(), nullptr, 0, Random());
         if (effect == nullptr)
             continue;
         effect->GetSprite().Scale = Vector2(scale, scale);

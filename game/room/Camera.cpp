@@ -7,6 +7,9 @@
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity_Door.h"
@@ -33,10 +36,6 @@ constexpr float kEnemyReach = 550.0f;
 constexpr float kEnemyPull = 0.4f;
 constexpr float kBossWeight = 0.6f;
 constexpr float kCoopPull = 0.25f;
-constexpr int32_t kFirstEnemyType = 10;
-constexpr int32_t kLastEnemyType = 999;
-constexpr int32_t kLaserType = 7;
-constexpr int32_t kPlayerType = 1;
 
 // Weapon types of the look rules.
 constexpr int32_t kWeaponBeam = 2;
@@ -46,7 +45,6 @@ constexpr int32_t kWeaponBomb = 5;
 constexpr int32_t kWeaponRocket = 6;
 constexpr int32_t kWeaponGuidedTear = 8;
 constexpr int32_t kSpreadWeaponItem = 329;
-constexpr int32_t kItemStateBeam = 49;
 
 constexpr float kShakeKick = 10.0f;
 constexpr float kShakeWobble = 2.0f;
@@ -174,7 +172,7 @@ Vector2 Camera::GetEnemyAttraction(const Vector2& playerPosition) const
     float weights = 0.0f;
     for (Entity* entity : m_room->GetEntities()->GetRoomList())
     {
-        if (entity->Type < kFirstEnemyType || entity->Type > kLastEnemyType || !entity->CanShutDoors() ||
+        if (entity->Type < EntNpcFirst || entity->Type > EntNpcLast || !entity->CanShutDoors() ||
             !entity->IsVisible())
             continue;
         const float distance = entity->Position.Distance(playerPosition);
@@ -222,7 +220,7 @@ Vector2 Camera::ComputeLookOffset(const LookInputs& in)
         else if (in.KnifeFlying)
             look = weapon + in.LastDirection * k;
     }
-    const bool beamRule = in.ItemState == kItemStateBeam ||
+    const bool beamRule = in.ItemState == CollectibleAimedBeam ||
                           (Has(in.WeaponTypes, kWeaponBeam) && !in.HasSpreadWeaponItem && !in.PlaysExtraAnimation);
     if (beamRule && in.PlayerBeamActive)
         look = in.LastDirection * k;
@@ -257,8 +255,8 @@ Camera::LookInputs Camera::GatherLookInputs(const Vector2& playerPosition) const
     in.PlaysExtraAnimation = FirstPlayer::PlaysExtraAnimation();
     for (Entity* entity : m_room->GetEntities()->GetRoomList())
     {
-        if (entity->Type == kLaserType && (entity->Variant == 1 || entity->Variant == 3) &&
-            entity->SpawnerType == kPlayerType && entity->SpawnerVariant == 0)
+        if (entity->Type == EntLaser && (entity->Variant == LaserBeam || entity->Variant == LaserBurstBeam) &&
+            entity->SpawnerType == EntPlayer && entity->SpawnerVariant == PlayerMain)
             in.PlayerBeamActive = true;
     }
     return in;

@@ -6,6 +6,49 @@
 #include "Filesys/StreamBase.h"
 #include "System/Log.h"
 
+namespace {
+
+// The layouts of a stage numbered below Limit, but for Exception, mark a cell for the tinted rock.
+struct TintedRockLayouts
+{
+    StageID Stage;
+    uint32_t Limit;
+    uint32_t Exception;
+};
+
+constexpr uint32_t kNoException = UINT32_MAX;
+constexpr TintedRockLayouts kTintedRockLayouts[] = {
+    {3, 1035, kNoException}, {6, 923, kNoException}, {9, 899, 41}, {12, 829, kNoException},
+};
+
+// Layouts of the first three stages that hold no champions.
+constexpr uint32_t kChampionFreeLayouts[] = {603, 716};
+constexpr StageID kLastChampionFreeStage = 3;
+
+bool MarksTintedRockCell(StageID stageID, uint32_t number)
+{
+    for (const TintedRockLayouts& rule : kTintedRockLayouts)
+    {
+        if (rule.Stage == stageID)
+            return number < rule.Limit && number != rule.Exception;
+    }
+    return false;
+}
+
+bool IsChampionFree(StageID stageID, uint32_t number)
+{
+    if (stageID < 1 || stageID > kLastChampionFreeStage)
+        return false;
+    for (uint32_t layout : kChampionFreeLayouts)
+    {
+        if (layout == number)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 RoomConfig::~RoomConfig()
 {
     for (StageID id = 0; id < kStageIDCount; ++id)
@@ -80,11 +123,10 @@ StageRoomFile::Result RoomConfig::ReadRoom(StageID stageID, StageRoomFile& file,
 
 void RoomConfig::ApplyLayoutFlags(StageID stageID, Room& layout)
 {
-    const uint32_t variant = static_cast<uint32_t>(layout.Variant);
-    if ((stageID == 3 && variant < 1035) || (stageID == 6 && variant < 923) ||
-        (stageID == 9 && variant < 899 && variant != 41) || (stageID == 12 && variant < 829))
+    const uint32_t number = static_cast<uint32_t>(layout.Variant);
+    if (MarksTintedRockCell(stageID, number))
         layout.Flags |= Room::kFlagTintedRockCell;
-    if (stageID >= 1 && stageID <= 3 && (variant == 603 || variant == 716))
+    if (IsChampionFree(stageID, number))
         layout.Flags |= Room::kFlagNoChampions;
 }
 

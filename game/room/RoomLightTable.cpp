@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "animation/AnmLayerFrame.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/MonsterIds.h"
 #include "core/ids/RoomIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
 
 using ZIRK::Math::Vector2;
@@ -57,9 +60,10 @@ bool IsGlowingNpc(const Entity& entity)
     const int32_t type = entity.Type;
     if (type >= EntNpcFirst && type <= EntNpcLast && entity.HasEntityFlags(EntityFlag::Burning))
         return true;
-    if (type == 54)
+    if (type == NpcGlowingHopper)
         return true;
-    return (type == 10 || type == 208 || type == 226) && entity.Variant == 2;
+    return (type == NpcHeadWalker || type == NpcAttackingHeadWalker || type == NpcPuffWalker) &&
+           entity.Variant == HeadWalkerFiery;
 }
 
 } // namespace
@@ -83,7 +87,7 @@ bool RoomLightTable::ChooseEffect(const Entity& entity, const Context& context, 
     const int32_t age = entity.GetFrameCount();
     switch (entity.Variant)
     {
-    case 1:
+    case EffectExplosion:
     {
         if (age >= 7)
             return false;
@@ -92,41 +96,41 @@ bool RoomLightTable::ChooseEffect(const Entity& entity, const Context& context, 
         return Give(light, ColorMod(1.0f, 1.0f, 1.0f, 1.0f - fade * fade, lift, lift, lift), 1.5f, entity.Position,
                     0.0f);
     }
-    case 65:
-        if (context.Stage == 11 && context.StageType == 0)
+    case EffectDriftingMote:
+        if (context.Stage == StageEleven && context.StageType == 0)
             return Give(light, Tint(1.0f, 0.5f, 0.5f, sx), 0.5f * sx, WithOffset(entity), 0.0f);
         return Give(light, Tint(0.4f, 0.6f, 1.0f, sx), 0.5f * sx, WithOffset(entity), 0.0f);
-    case 104:
+    case EffectFireworks:
         return entity.SubType != 0 && Give(light, SpriteColor(entity), 0.5f * sx, WithOffset(entity), 0.0f);
-    case 112:
+    case EffectWhitePoopGlow:
     {
         // Without a frame to read the flicker from, the flash gives no light.
         const AnmLayerFrame* frame = FirstLayerFrame(entity);
         return frame != nullptr &&
                Give(light, Tint(0.4f, 0.7f, 1.0f, 6.4f * frame->Color.Tint[3]), 1.0f, WithOffset(entity), 2.0f);
     }
-    case 70:
+    case EffectFlyingDroplet:
         return Give(light, Tint(1.0f, 0.5f, 0.5f, entity.IsDead() ? 0.25f : 1.0f) * SpriteColor(entity), 0.3f,
                     entity.Position, 0.0f);
-    case 51:
-    case 52:
+    case EffectFire:
+    case EffectDousableFire:
         return Give(light, Tint(1.0f, 0.5f, 0.2f, 1.0f), 1.0f, Raised(entity), 2.0f);
-    case 10:
+    case EffectBlueFire:
         return Give(light, Tint(0.2f, 0.5f, 1.0f, SpriteColor(entity).Tint[3]), 1.0f, Raised(entity), 2.0f);
-    case 22:
-    case 23:
+    case EffectSplash:
+    case EffectGreenCreep:
         return ChooseCampfire(entity, context, light);
-    case 113:
+    case EffectTearOrb:
         return Give(light, Tint(1.0f, 0.5f, 0.5f, 1.0f) * SpriteColor(entity), sx, WithOffset(entity), 0.0f);
-    case 71:
-    case 110:
+    case EffectBeamSwirl:
+    case EffectLaserCross:
     {
         const AnmLayerFrame* frame = FirstLayerFrame(entity);
         const float frameScale = frame != nullptr ? frame->XScale : 1.0f;
         return Give(light, Tint(1.0f, 0.5f, 0.5f, 1.0f) * SpriteColor(entity), sx * frameScale, WithOffset(entity),
                     0.0f);
     }
-    case 115:
+    case EffectStartRoomSecret:
         return Give(light, Tint(1.0f, 1.0f, 1.0f, 1.0f), 4.0f, WithOffset(entity), 0.0f);
     default:
         return false;
@@ -155,9 +159,9 @@ bool RoomLightTable::ChooseCampfire(const Entity& entity, const Context& context
 
 bool RoomLightTable::ChooseTear(const Entity& entity, const Context& context, Light& light)
 {
-    if (entity.Variant == 5)
+    if (entity.Variant == TearYellowGlow)
         return Give(light, Tint(1.0f, 1.0f, 0.4f, 1.0f), 0.4f, WithOffset(entity), 0.0f);
-    if (entity.Variant == 7)
+    if (entity.Variant == TearGreenGlow)
         return Give(light, Tint(0.2f, 1.0f, 0.2f, 1.0f), 0.4f, WithOffset(entity), 0.0f);
     return context.TearsGlow && Give(light, SpriteColor(entity), 0.4f, WithOffset(entity), 0.0f);
 }
@@ -168,28 +172,28 @@ bool RoomLightTable::ChooseNpc(const Entity& entity, const Context& context, Lig
         return Give(light, Tint(1.0f, 1.0f, 0.7f, 1.0f), 1.0f, Raised(entity), 3.0f);
     switch (entity.Type)
     {
-    case 33:
+    case NpcFireplace:
     {
         if (entity.HitPoints <= 1.0f)
             return false;
         // A fire without a maximum counts as unhurt.
         const float lost = entity.MaxHitPoints > 0.0f ? 1.0f - entity.HitPoints / entity.MaxHitPoints : 0.0f;
-        const ColorMod color = entity.Variant == 1 ? Tint(1.0f, 0.2f, 0.2f, 1.0f - lost / 2.0f)
+        const ColorMod color = entity.Variant == FireplaceRed ? Tint(1.0f, 0.2f, 0.2f, 1.0f - lost / 2.0f)
                                                    : Tint(1.0f, 1.0f, 0.7f, 1.0f - lost / 2.0f);
         return Give(light, color, 1.2f - 0.2f * lost, entity.Position, 3.0f);
     }
     case EntProjectile:
-        if (entity.Variant == 2)
+        if (entity.Variant == ProjectileGlowing)
             return Give(light, Tint(1.0f, 0.1f, 1.0f, 1.0f), 1.0f, entity.Position, 3.0f);
         return context.LightingAlpha > 0.5f &&
                Give(light, Tint(1.0f, 1.0f, 1.0f, 0.4f), 0.1f, WithOffset(entity), 0.0f);
-    case 263:
+    case NpcPinnedLaserBoss:
         return Give(light, Tint(1.0f, 0.3f, 0.1f, 1.0f), 2.0f, Raised(entity), 1.0f);
     case EntBomb:
-        return entity.Variant == 8 && Give(light, Tint(1.0f, 0.3f, 0.1f, 1.0f), 0.75f, Raised(entity), 2.0f);
-    case 273:
-        return entity.Variant == 10 && Give(light, Tint(1.0f, 0.1f, 1.0f, 1.0f), 1.5f, Raised(entity), 1.0f);
-    case 85:
+        return entity.Variant == BombGlowing && Give(light, Tint(1.0f, 0.3f, 0.1f, 1.0f), 0.75f, Raised(entity), 2.0f);
+    case NpcSplittingSwarmBoss:
+        return entity.Variant == SwarmBossBody && Give(light, Tint(1.0f, 0.1f, 1.0f, 1.0f), 1.5f, Raised(entity), 1.0f);
+    case NpcSpider:
         return context.BossID == BossEmber &&
                Give(light, Tint(0.6f, 0.2f, 0.2f, 1.0f), 0.3f, entity.Position, 0.0f);
     default:

@@ -16,7 +16,7 @@ bool RoomLighting::IsDarkStage(int32_t stage, int32_t stageType)
     if (stage >= 1 && stage <= 6)
         return true;
     if (stage == 7 || stage == 8)
-        return stageType == 2;
+        return stageType == StageTypeThirdLook;
     if (stage == 10)
         return stageType == 0;
     return stage == StageNine;
@@ -37,7 +37,7 @@ float RoomLighting::StageBase(const Facts& facts)
     case 1: return 0.3f;
     case 2: return 0.4f;
     case 3: case 4: case 5: case 6: case 9: return 0.5f;
-    case 7: case 8: return facts.StageType == 2 ? 0.5f : 0.0f;
+    case 7: case 8: return facts.StageType == StageTypeThirdLook ? 0.5f : 0.0f;
     case 10: return facts.StageType == 0 ? 0.3f : 0.0f;
     default: return 0.0f;
     }

@@ -3,19 +3,11 @@
 #include "Math/Random.h"
 #include "audio/Music.h"
 #include "core/RoomType.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SoundIds.h"
 
 namespace {
 
-constexpr int32_t kMusicBoss = 9;
-constexpr int32_t kMusicAlternateBoss = 26;
-constexpr int32_t kMusicSealedFloor = 18;
-constexpr int32_t kMusicCleared = 37;
-constexpr int32_t kMusicChallengeJingle = 91;
-constexpr int32_t kMusicTreasureJingle = 87;
-// While this track plays, a new choice is only queued behind it.
-constexpr int32_t kMusicQueueOnly = 95;
-constexpr int32_t kStageSealed = 9;
-constexpr int32_t kStageTypeAlternative = 3;
 constexpr float kSlowPitch = 0.7f;
 constexpr float kFastPitch = 1.43f;
 
@@ -34,13 +26,13 @@ constexpr int32_t kFixedPitchTracks[] = {0, 9, 20, 21, 22, 23, 24, 25, 26, 103};
 
 int32_t FightTrack(const RoomMusic::Situation& s)
 {
-    return s.AlternateBossMusic ? kMusicAlternateBoss : kMusicBoss;
+    return s.AlternateBossMusic ? MusicBossAlternate : MusicBoss;
 }
 
 int32_t BossRoomTrack(const RoomMusic::Situation& s)
 {
     if (s.Clear)
-        return kMusicCleared;
+        return MusicCleared;
     for (const BossTrack& entry : kBossTracks)
     {
         if (entry.Boss == s.BossID)
@@ -84,9 +76,9 @@ int32_t RoomMusic::FloorTrack(int32_t stage, int32_t stageType)
         {1, 4, 14}, {2, 5, 15}, {3, 6, 16}, {7, 7, 17}, {18, 18, 18}, {11, 10, 10}, {12, 13, 13}, {102, 102, 102},
     };
     static constexpr int32_t kAlternativeTracks[8] = {14, 15, 16, 17, 11, 35, 35, 0};
-    if (stageType == kStageTypeAlternative)
+    if (stageType == StageTypeAlternative)
         return stage >= 1 && stage <= 8 ? kAlternativeTracks[stage - 1] : 0;
-    if (stageType < 0 || stageType > 2)
+    if (stageType < 0 || stageType > StageTypeThirdLook)
         return 0;
     if (stage >= 1 && stage <= 8)
         return kTracks[(stage - 1) / 2][stageType];
@@ -103,14 +95,14 @@ RoomMusic::Choice RoomMusic::Choose(const Situation& s)
         choice.Track = BossRoomTrack(s);
         return choice;
     }
-    if (s.StageType != kStageTypeAlternative && s.Stage == kStageSealed)
+    if (s.StageType != StageTypeAlternative && s.Stage == StageNine)
     {
-        choice.Track = kMusicSealedFloor;
+        choice.Track = MusicFloorNine;
         return choice;
     }
     if (s.RoomType == ROOM_MINIBOSS || s.SurpriseMiniboss)
     {
-        choice.Track = s.Clear ? kMusicCleared : FightTrack(s);
+        choice.Track = s.Clear ? MusicCleared : FightTrack(s);
         return choice;
     }
     if (const int32_t special = SpecialRoomTrack(s.RoomType))
@@ -121,20 +113,20 @@ RoomMusic::Choice RoomMusic::Choose(const Situation& s)
     if (s.RoomType == ROOM_CHALLENGE)
     {
         if (s.Clear)
-            choice.Track = kMusicCleared;
+            choice.Track = MusicCleared;
         else
-            choice.Jingle = kMusicChallengeJingle;
+            choice.Jingle = MusicChallengeJingle;
         return choice;
     }
     if (s.RoomType == ROOM_TREASURE && s.FirstVisit)
-        choice.Jingle = kMusicTreasureJingle + static_cast<int32_t>(Random() & 3);
+        choice.Jingle = MusicTreasureJingle + static_cast<int32_t>(Random() & 3);
     choice.Track = FloorTrack(s.Stage, s.StageType);
     return choice;
 }
 
 void RoomMusic::Apply(Music& music, const Choice& choice, float pitch, bool fastMusicChallenge)
 {
-    if (music.GetCurrentMusicID() == kMusicQueueOnly)
+    if (music.GetCurrentMusicID() == MusicQueueOnly)
         music.Queue(choice.Track);
     else if (choice.Jingle != 0)
     {

@@ -2,6 +2,7 @@
 
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
+#include "entity/NpcTraits.h"
 #include "room/Room.h"
 
 namespace {
@@ -9,16 +10,10 @@ namespace {
 // Running number of the records over the whole program.
 int32_t s_deathSequence = 0;
 
-// Kinds that are parts of others or leave nothing worth calling back.
-bool IsRecordedKind(int32_t type)
+// The segments of a larger body leave nothing worth calling back.
+bool IsRecordedKind(const Entity& npc)
 {
-    switch (type)
-    {
-    case 19: case 28: case 35: case 62: case 89: case 216: case 239:
-        return false;
-    default:
-        return true;
-    }
+    return !NpcTraits::Has(npc.Type, npc.Variant, NpcTrait::SegmentedBody);
 }
 
 } // namespace
@@ -30,7 +25,7 @@ RoomPopulation::RoomPopulation(Room& room)
 
 void RoomPopulation::RecordDeath(const Entity& npc)
 {
-    if (!IsRecordedKind(npc.Type))
+    if (!IsRecordedKind(npc))
         return;
     RoomDeathRecord record;
     record.Position = npc.Position;

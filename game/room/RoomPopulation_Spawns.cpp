@@ -8,12 +8,20 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/MonsterIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/TrinketIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Poop.h"
 #include "items/ItemConfig.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
@@ -43,33 +51,20 @@ constexpr int32_t kIdRedFirePlace = 1410;
 constexpr int32_t kIdPit = 3000;
 constexpr int32_t kIdWeb = 1940;
 constexpr int32_t kIdTrapDoor = 9000;
-// Entity types the layout ids turn into.
-constexpr int32_t kTypeFirePlace = 33;
-constexpr int32_t kTypeMovableTNT = 292;
-constexpr int32_t kTypeLastEntity = 999;
-constexpr int32_t kTypeShopkeeper = 17;
-constexpr int32_t kVariantLightBeam = 39;
-
-constexpr int32_t kPickupHeart = 50;
-constexpr int32_t kPickupEternalChest = 360;
+// Layouts spawn an effect through the last entity type.
+constexpr int32_t kIdEffect = 999;
 constexpr uint32_t kLayoutFlagKeepVariants = 1;
 constexpr uint32_t kLayoutFlagPlainGrid = 2;
 constexpr uint32_t kLayoutFlagTintedRockCell = 8;
-constexpr int32_t kAchievementStageVariants = 348;
-constexpr int32_t kAchievementSpecialRock = 323;
 constexpr int32_t kDifficultyWave = 2;
 constexpr int32_t kDifficultyWaveHard = 3;
 constexpr uint32_t kCurseLabyrinth = 1u << 1;
-constexpr int32_t kPickupCard = 300;
-constexpr int32_t kPickupRandomCard = 301;
 constexpr int32_t kSlotDonationVariant = 3;
+// A super-secret layout of this subtype holds the donation slot.
+constexpr int32_t kDonationLayoutSubtype = 3;
 constexpr int32_t kSpecialDateKin = 7;
-constexpr int32_t kChallengeKin = 32;
 constexpr int kDoorReach = 3;
-// A trinket that turns a third of the varied poop into variant 5.
-constexpr int32_t kTrinketGoldenPoop = 91;
 constexpr uint32_t kTrinketPoopShiftIdx = 13;
-constexpr uint32_t kGoldenPoopVariant = 5;
 
 struct GridId
 {
@@ -107,7 +102,7 @@ GridId GridIdOf(int32_t id)
 
 bool IsEntityType(int32_t type)
 {
-    return type >= 1 && type <= kTypeLastEntity;
+    return type >= EntPlayer && type <= kIdEffect;
 }
 
 // Entities that mark their layout cell used for good: pickups, bombs, slots, shopkeepers,
@@ -116,12 +111,15 @@ bool ConsumesSpawn(const Entity& entity)
 {
     switch (entity.Type)
     {
-    case EntBomb: case EntPickup: case EntSlot: case 17: case 33: case 291: case 292:
+    case EntBomb: case EntPickup: case EntSlot: case NpcShopkeeper: case NpcFireplace: case NpcSpiderEgg:
+    case NpcBarrel:
         return true;
     case EntEffect:
         switch (entity.Variant)
         {
-        case 21: case 33: case 39: case 63: case 64: case 65: case 68: case 69: case 74: case 76: case 116:
+        case EffectCrawlingInsect: case EffectAmbientFly: case EffectLightBeam: case EffectWormGib:
+        case EffectWalkingFly: case EffectDriftingMote: case EffectWallCrawler: case EffectGnat:
+        case EffectTrapdoorMarker: case EffectFloorButton: case EffectDigSpot:
             return true;
         default:
             return false;
@@ -136,9 +134,10 @@ bool SpawnsInClearRoom(int32_t type, int32_t variant)
 {
     switch (type)
     {
-    case 42: case 202: case 203: case 218: case 235: case 236:
+    case NpcShootingHead: case NpcEyedBlock: case NpcLaserHead: case NpcSpikedRoller: case NpcSuctionHead:
+    case NpcPulsingSuctionHead:
         return true;
-    case 44:
+    case NpcSlidingSpikeBlock:
         return variant != 0;
     default:
         return RoomPopulation::IsPersistentEntity(type, variant, 0, true);
@@ -150,7 +149,7 @@ struct StageGroups
     bool G1, G2, G3, G4, G5, Unlocked;
     // No door of the room stands within three cells of the entry.
     bool AwayFromDoors;
-    // The run's special date or challenge that brings out the rare shopkeepers' kin.
+    // The run's special date or challenge that brings out the walkers that fire rings.
     bool SpecialDate;
 };
 
@@ -167,15 +166,15 @@ int32_t EffectiveStage()
 
 StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
 {
-    const bool alt = Run::StageType() == 2;
+    const bool alt = Run::StageType() == StageTypeThirdLook;
     return {IsWaveMode() ? stage == 2 : (stage == 3 || stage == 4),
             alt && (stage == 1 || stage == 2),
             alt && (stage == 3 || stage == 4),
             alt && (stage == 5 || stage == 6),
             alt && (stage == 7 || stage == 8),
-            Run::IsAchievementUnlocked(kAchievementStageVariants),
+            Run::IsAchievementUnlocked(AchievementNoPlaceholders),
             awayFromDoors,
-            World().DailySpecialDate() == kSpecialDateKin || Run::Challenge() == kChallengeKin};
+            World().DailySpecialDate() == kSpecialDateKin || Run::Challenge() == ChallengeDisguisedItems};
 }
 
 // Pickups whose better kinds must be unlocked first; a locked one falls back.
@@ -203,7 +202,7 @@ void ApplyUnlockChecks(RoomLayoutEntry& entry, uint32_t value)
             return;
         }
     }
-    if (entry.Variant != kPickupCard || entry.Subtype == 0)
+    if (entry.Variant != PickupCard || entry.Subtype == 0)
         return;
     const ItemConfig* items = Run::ItemConfiguration();
     const ItemConfig::Card* card = items != nullptr ? items->GetCard(entry.Subtype) : nullptr;
@@ -222,65 +221,78 @@ bool ApplyStageVariant(RoomLayoutEntry& entry, RNG& rng, const StageGroups& g, i
 {
     switch (entry.Type)
     {
-    case 10:
-        if (g.G2 && rng.RandomInt(5) < 3) { entry.Variant = 2; return true; }
+    case NpcHeadWalker:
+        if (g.G2 && rng.RandomInt(5) < 3) { entry.Variant = HeadWalkerFiery; return true; }
         return false;
-    case 21: case 23: case 31:
-        if (g.G3 && rng.RandomInt(2) == 0) { entry.Type = 23; entry.Variant = 1; entry.Subtype = 0; return true; }
+    case NpcWorm: case NpcChargingWorm: case NpcShootingWorm:
+        if (g.G3 && rng.RandomInt(2) == 0)
+        {
+            Replace(entry, NpcChargingWorm);
+            entry.Variant = 1;
+            return true;
+        }
         return false;
-    case 22:
+    case NpcFleeingSpawner:
         if (g.G3 && rng.RandomInt(2) == 0) { entry.Variant = 1; return true; }
         return false;
-    case 24:
+    case NpcRegrowingWalker:
         if (g.G4 && rng.RandomInt(2) == 0) { entry.Variant = 2; return true; }
         return false;
-    case 25:
+    case NpcBouncingBurster:
         if (g.G3 && rng.RandomInt(2) == 0) { entry.Variant = 2; return true; }
         return false;
-    case 27:
-        if (rng.RandomInt(g.G1 ? 5 : 15) == 0 && g.Unlocked) { Replace(entry, 300); return true; }
+    case NpcRockSurprise:
+        if (rng.RandomInt(g.G1 ? 5 : 15) == 0 && g.Unlocked) { Replace(entry, NpcGuardedShooter); return true; }
         return false;
-    case 29:
-        if (g.G2 && rng.RandomInt(5) < 3) { Replace(entry, 54); return true; }
-        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, 305); return true; }
+    case NpcHopper:
+        if (g.G2 && rng.RandomInt(5) < 3) { Replace(entry, NpcGlowingHopper); return true; }
+        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, NpcBurstHopper); return true; }
         return false;
-    case 32:
-        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, 301); return true; }
+    case NpcLineCharger:
+        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, NpcDiagonalCharger); return true; }
         return false;
-    case 35:
+    case NpcLungingHead:
         if (rng.RandomInt(5) == 0) { entry.Variant = 2; return true; }
         return false;
-    case 39:
-        if (entry.Variant != 2 && g.G5 && rng.RandomInt(2) == 0) { entry.Variant = 3; return true; }
+    case NpcAxisLaserShooter:
+        if (entry.Variant != AxisLaserShooterThrower && g.G5 && rng.RandomInt(2) == 0)
+        {
+            entry.Variant = 3;
+            return true;
+        }
         return false;
-    case 40: case 58:
+    case NpcWallRoller: case NpcBurrowingWalker:
         if (g.G5 && rng.RandomInt(2) == 0) { entry.Variant = 1; return true; }
         return false;
-    case 86:
+    case NpcShootingHopper:
         if (roomType == ROOM_SHOP)
             return false;
         [[fallthrough]];
-    case 250:
-        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, 303); return true; }
+    case NpcExplodingJumper:
+        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, NpcAxisHopper); return true; }
         return false;
-    case 208:
-        if (g.Unlocked && entry.Variant == 1 && rng.RandomInt(10) == 0) { Replace(entry, 302); return true; }
-        if (g.G2 && rng.RandomInt(5) < 3) { entry.Variant = 2; return true; }
+    case NpcAttackingHeadWalker:
+        if (g.Unlocked && entry.Variant == HeadWalkerReviving && rng.RandomInt(10) == 0)
+        {
+            Replace(entry, NpcInvulnerableWalker);
+            return true;
+        }
+        if (g.G2 && rng.RandomInt(5) < 3) { entry.Variant = HeadWalkerFiery; return true; }
         return false;
-    case 212: case 220:
+    case NpcBouncingDrifter: case NpcBouncyB:
         if (g.G4 && rng.RandomInt(2) == 0) { entry.Variant = 1; return true; }
         return false;
-    case 226:
-        if (g.G2 && rng.RandomInt(5) < 2) { entry.Variant = 2; return true; }
+    case NpcPuffWalker:
+        if (g.G2 && rng.RandomInt(5) < 2) { entry.Variant = HeadWalkerFiery; return true; }
         return false;
-    case 231:
+    case NpcSwingingAnchor:
         if (rng.RandomInt(5) == 0 && g.Unlocked && g.AwayFromDoors) { entry.Variant = 1; return true; }
         return false;
-    case 240: case 241: case 242:
-        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, 304); return true; }
+    case NpcWallCrawlerShots: case NpcWallCrawlerLaser: case NpcWallPatroller:
+        if (rng.RandomInt(5) == 0 && g.Unlocked) { Replace(entry, NpcWallCrawlerFlame); return true; }
         return false;
-    case 302:
-        if (g.SpecialDate && rng.RandomInt(5) == 0) { entry.Variant = 10; return true; }
+    case NpcInvulnerableWalker:
+        if (g.SpecialDate && rng.RandomInt(5) == 0) { entry.Variant = InvulnerableWalkerRings; return true; }
         return false;
     default:
         return false;
@@ -299,11 +311,14 @@ void ApplyAlternateVariant(RoomLayoutEntry& entry, RNG& rng)
     {
         switch (entry.Type)
         {
-        case 14: case 16: case 24: case 25: case 26: case 27:
+        case NpcAttackingFly: case NpcFleeingBurster: case NpcRegrowingWalker: case NpcBouncingBurster:
+        case NpcDriftingShooter: case NpcRockSurprise:
             rolls = kGroupA; count = 3; break;
-        case 41: case 53: case 55: case 60:
+        case NpcShieldedCharger: case NpcFirstPlayerOnly: case NpcFastChargingWorm: case NpcTurningEye:
             rolls = kGroupB; count = 2; break;
-        case 29: case 30: case 38: case 39: case 42: case 44: case 57: case 61: case 88:
+        case NpcHopper: case NpcRegrowingAnchor: case NpcTeleportingChaser: case NpcAxisLaserShooter:
+        case NpcShootingHead: case NpcSlidingSpikeBlock: case NpcSplittingWanderer: case NpcSpittingFly:
+        case NpcLobbingWanderer:
             rolls = kGroupC; count = 2; break;
         default:
             break;
@@ -311,7 +326,8 @@ void ApplyAlternateVariant(RoomLayoutEntry& entry, RNG& rng)
     }
     switch (entry.Type)
     {
-    case 15: case 16: case 26: case 30: case 39: case 55: case 88:
+    case NpcRingHopper: case NpcFleeingBurster: case NpcDriftingShooter: case NpcRegrowingAnchor:
+    case NpcAxisLaserShooter: case NpcFastChargingWorm: case NpcLobbingWanderer:
         if (rng.RandomInt(100) == 0)
             entry.Variant = 2;
         break;
@@ -338,21 +354,21 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
     rng.SetSeed(seed, kResolveShiftIdx);
     if (entry.Type == kIdFirePlace)
     {
-        entry.Type = kTypeFirePlace;
+        entry.Type = NpcFireplace;
         entry.Variant = rng.Next() % 40 == 0 ? 1 : 0;
     }
     else if (entry.Type == kIdRedFirePlace)
     {
-        entry.Type = kTypeFirePlace;
+        entry.Type = NpcFireplace;
         entry.Variant = 1;
     }
     uint32_t type = static_cast<uint32_t>(entry.Type);
     const bool handled =
         LuaCallbacks::PreRoomEntitySpawn(type, entry.Variant, entry.Subtype, static_cast<uint32_t>(index), seed);
     entry.Type = static_cast<int32_t>(type);
-    if (entry.Type == EntPickup && entry.Variant == kPickupRandomCard)
+    if (entry.Type == EntPickup && entry.Variant == PickupRandomCard)
     {
-        entry.Variant = kPickupCard;
+        entry.Variant = PickupCard;
         entry.Subtype = static_cast<uint16_t>(Program().DrawCard(rng.Next(), false, true, true));
     }
     if (handled)
@@ -369,8 +385,8 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
           ((rng.RandomInt(2) == 0 && open) || (special && altPath))) ||
          (stage >= 10 && Run::StageType() != 0)))
     {
-        entry.Type = kTypeLastEntity;
-        entry.Variant = kVariantLightBeam;
+        entry.Type = kIdEffect;
+        entry.Variant = EffectLightBeam;
     }
     ApplyRoomTypeVariant(entry);
     if (IsEntityType(entry.Type))
@@ -389,11 +405,12 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
 void RoomPopulation::ApplyRoomTypeVariant(RoomLayoutEntry& entry) const
 {
     const RoomDescriptor* descriptor = m_room.GetDescriptor();
-    if (entry.Type == EntPickup && entry.Variant == kPickupHeart &&
+    if (entry.Type == EntPickup && entry.Variant == PickupChest &&
         ((m_room.Type == ROOM_SUPERSECRET && !IsWaveMode()) || m_room.Type == ROOM_CURSE))
-        entry.Variant = kPickupEternalChest;
+        entry.Variant = PickupEternalChest;
     const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
-    if (entry.Type == EntSlot && m_room.Type == ROOM_SUPERSECRET && layout != nullptr && layout->Subtype == 3)
+    if (entry.Type == EntSlot && m_room.Type == ROOM_SUPERSECRET && layout != nullptr &&
+        layout->Subtype == kDonationLayoutSubtype)
         entry.Variant = kSlotDonationVariant;
 }
 
@@ -432,18 +449,18 @@ bool RoomPopulation::SpawnLayoutEntry(int index, const RoomLayoutEntry& original
         VaryAlternateStageRock(entry, rng);
         if (entry.Type == kIdTNT && rng.Next() % 10 == 0)
         {
-            entry.Type = kTypeMovableTNT;
+            entry.Type = NpcBarrel;
             entry.Variant = 0;
             entry.Subtype = 0;
         }
         else if (entry.Type == kIdTrapDoor && !Program().IsNextStageAvailable())
             entry.Type = kIdWeb;
-        else if (entry.Type == kTypeShopkeeper && entry.Variant <= 1)
+        else if (entry.Type == NpcShopkeeper && entry.Variant <= ShopkeeperGuy)
         {
             const uint32_t value = rng.Next();
             const bool plain = entry.Variant == 0;
             if (value % 4 == 0 && Run::IsAchievementUnlocked(plain ? 247 : 243))
-                entry.Variant = plain ? 3 : 4;
+                entry.Variant = plain ? ShopkeeperSpecial : ShopkeeperSpecialGuy;
         }
     }
     if (!tintedCell && IsEntityType(entry.Type))
@@ -456,12 +473,12 @@ void RoomPopulation::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) co
     const RoomDescriptor* descriptor = m_room.GetDescriptor();
     const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     if (entry.Type < kIdRock || entry.Type > kIdRockAlt || layout == nullptr || layout->Type != ROOM_DEFAULT ||
-        Run::StageType() != 2 || rng.Next() % 10 != 0)
+        Run::StageType() != StageTypeThirdLook || rng.Next() % 10 != 0)
         return;
     switch (Run::Stage())
     {
     case 1: case 2:
-        entry.Type = kTypeFirePlace;
+        entry.Type = NpcFireplace;
         entry.Variant = rng.RandomInt(40) == 0 ? 1 : 0;
         break;
     case 3: case 4:
@@ -481,7 +498,7 @@ void RoomPopulation::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) co
 bool RoomPopulation::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng)
 {
     RoomDescriptor* descriptor = m_room.GetDescriptor();
-    const int32_t type = entry.Type == kTypeLastEntity ? EntEffect : entry.Type;
+    const int32_t type = entry.Type == kIdEffect ? EntEffect : entry.Type;
     if (m_room.IsClear() && !SpawnsInClearRoom(type, entry.Variant))
         return false;
     if (GridEntity* grid = m_room.GetGridEntity(index))
@@ -513,7 +530,7 @@ bool RoomPopulation::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& ent
         const uint32_t roll = rng.RandomInt(1001);
         if (index == m_tintedRockIdx)
         {
-            const bool special = rng.RandomInt(20) == 0 && Run::IsAchievementUnlocked(kAchievementSpecialRock);
+            const bool special = rng.RandomInt(20) == 0 && Run::IsAchievementUnlocked(AchievementSpecialRock);
             type = special ? GridEntityType::RockSuperSpecial : GridEntityType::RockTinted;
         }
         else if (roll < 10)
@@ -523,22 +540,22 @@ bool RoomPopulation::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& ent
     }
     if (type == GridEntityType::Poop && varied)
     {
-        if (variant == 0 && rng.RandomInt(40) == 0)
-            variant = 2;
-        if (variant == 2)
+        if (variant == GridEntity_Poop::Normal && rng.RandomInt(40) == 0)
+            variant = GridEntity_Poop::Corn;
+        if (variant == GridEntity_Poop::Corn)
         {
             const uint32_t r = rng.RandomInt(40);
             if (r == 1 || r == 2)
-                variant = 3;
+                variant = GridEntity_Poop::Gold;
             else if (r >= 5 && r <= 7)
-                variant = 4;
+                variant = GridEntity_Poop::Rainbow;
         }
-        if (FirstPlayer::HasTrinket(kTrinketGoldenPoop))
+        if (FirstPlayer::HasTrinket(TrinketBlackPoopHeart))
         {
             RNG trinket;
             trinket.SetSeed(rng.GetSeed(), kTrinketPoopShiftIdx);
             if (trinket.RandomInt(100) < 33)
-                variant = kGoldenPoopVariant;
+                variant = GridEntity_Poop::Black;
         }
         if (descriptor != nullptr)
             ++descriptor->PoopCount;

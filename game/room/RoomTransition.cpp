@@ -10,6 +10,7 @@
 #include "System/Log.h"
 #include "audio/Music.h"
 #include "core/ContentXmlDocument.h"
+#include "core/ids/RoomIds.h"
 #include "core/ids/RunRuleIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/Run.h"
@@ -30,29 +31,15 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kTypeSlide = 0;
-constexpr int32_t kTypeFade = 1;
-constexpr int32_t kTypeSlowFade = 2;
-constexpr int32_t kTypeTeleport = 3;
-constexpr int32_t kTypeRedirected = 4;
-constexpr int32_t kTypeExitPoint = 11;
-constexpr int32_t kTypeRerun = 12;
-constexpr int32_t kTypeStageFader = 15;
 constexpr int32_t kSlowFadeFrames = 30;
 constexpr int32_t kFadeFrames = 3;
 constexpr int32_t kSlideFrames = 7;
 constexpr int32_t kTeleportSoundFrame = 8;
-constexpr int32_t kSoundTeleportUp = 215;
-constexpr int32_t kSoundTeleportDown = 214;
-constexpr int32_t kSoundRedirected = 22;
 constexpr int32_t kShootCooldownAfterVersus = 10;
 // The player jumps out of an exit point unhurt for a moment.
 constexpr int32_t kExitPointDamageCooldown = 35;
 constexpr float kExitPointJumpFrame = 2.0f;
 constexpr int32_t kExitPointSlots = 2;
-// One reward is announced by a sound before it is held up.
-constexpr int32_t kSoundBeforeChimedReward = 1;
-constexpr int32_t kTypeChimedReward = 7;
 // Three seconds of logic steps: longer than any extra animation of the player.
 constexpr int32_t kMaxAnimationWaitFrames = 90;
 // One cell of 40 units is 26 points on screen; a room screen is 13 by 7 cells.
@@ -68,7 +55,6 @@ constexpr int32_t kLayerPlayerPortrait = 5;
 constexpr int32_t kLayerPlayerName = 6;
 constexpr int32_t kLayerBossName = 7;
 constexpr int32_t kLayerSecondBoss = 9;
-constexpr int32_t kBossWithoutSpot = 55;
 constexpr int32_t kDoubleTroubleFirst = 3700;
 constexpr int32_t kDoubleTroubleLast = 3849;
 constexpr float kPortraitPivotX = 96.0f;
@@ -170,9 +156,14 @@ const RoomTransition::BossPortrait& RoomTransition::GetBossPortrait(int32_t id) 
     return id >= 0 && id < kPortraitCount ? m_bossPortraits[static_cast<size_t>(id)] : s_none;
 }
 
+bool RoomTransition::IsTeleport() const
+{
+    return Type == TransitionTeleport || Type == TransitionRewind || Type == TransitionTeleportWithItem;
+}
+
 bool RoomTransition::IsFade() const
 {
-    return Type == kTypeFade || Type == kTypeSlowFade || Type == kTypeExitPoint || Direction == -1;
+    return Type == TransitionFade || Type == TransitionSlowFade || Type == TransitionExitPoint || Direction == -1;
 }
 
 float RoomTransition::GetFadeAlpha() const
@@ -188,7 +179,7 @@ float RoomTransition::GetFadeAlpha() const
 
 void RoomTransition::Start(int32_t roomIndex, int32_t direction, int32_t type)
 {
-    if (Program().IsStageFaderActive() && type != kTypeStageFader)
+    if (Program().IsStageFaderActive() && type != TransitionBossRoomStart)
         return;
     Frame = 0;
     Type = type;
@@ -200,7 +191,7 @@ void RoomTransition::Start(int32_t roomIndex, int32_t direction, int32_t type)
     {
         if (player != nullptr)
             player->PlayExtraAnimation("TeleportUp");
-        PlayTransitionSound(kSoundTeleportUp);
+        PlayTransitionSound(SoundTeleportUp);
     }
     m_animationWaitFrames = 0;
     if (player != nullptr)
@@ -209,17 +200,17 @@ void RoomTransition::Start(int32_t roomIndex, int32_t direction, int32_t type)
         player->ControlsEnabled = false;
     }
     State = STATE_STARTING;
-    Duration = type == kTypeSlowFade ? kSlowFadeFrames : (Direction == -1 ? kFadeFrames : kSlideFrames);
+    Duration = type == TransitionSlowFade ? kSlowFadeFrames : (Direction == -1 ? kFadeFrames : kSlideFrames);
     Progress = 0.0f;
     ScrollGap = Vector2();
 }
 
 void RoomTransition::MarkRedirected()
 {
-    if (Type != kTypeSlide)
+    if (Type != TransitionSlide)
         return;
-    Type = kTypeRedirected;
-    PlayTransitionSound(kSoundRedirected, 0.5f);
+    Type = TransitionRedirected;
+    PlayTransitionSound(SoundRedirected, 0.5f);
 }
 
 void RoomTransition::HandleSkipInput()
@@ -257,7 +248,7 @@ void RoomTransition::UpdateStarting(Entity_Player* player)
 {
     if (player != nullptr && !player->IsExtraAnimationFinished())
     {
-        if (Type == kTypeSlide)
+        if (Type == TransitionSlide)
             player->StopExtraAnimation();
         player->Update();
         if (player->Actives.ItemState != 0)
@@ -268,7 +259,7 @@ void RoomTransition::UpdateStarting(Entity_Player* player)
     }
     if (!PlayerAnimationEnded(player))
         return;
-    if (Type == kTypeExitPoint && TargetRoomIndex == World().CurrentRoomIndex())
+    if (Type == TransitionExitPoint && TargetRoomIndex == World().CurrentRoomIndex())
     {
         if (player != nullptr)
         {
@@ -280,15 +271,15 @@ void RoomTransition::UpdateStarting(Entity_Player* player)
         return;
     }
     Frame = 0;
-    if (player != nullptr && (Direction != -1 || IsTeleport() || Type == kTypeExitPoint))
+    if (player != nullptr && (Direction != -1 || IsTeleport() || Type == TransitionExitPoint))
         player->Visible = false;
     if (!SurfacesFitRenderSize())
         CreateSurfaces();
     DrawRoomInto(OldRoomSurface);
-    if (IsFade() || Type == kTypeStageFader)
+    if (IsFade() || Type == TransitionBossRoomStart)
     {
         State = STATE_FIRST_HALF;
-        if (Type == kTypeStageFader)
+        if (Type == TransitionBossRoomStart)
             change_room();
         return;
     }
@@ -338,7 +329,7 @@ void RoomTransition::UpdateSecondHalf(Entity_Player* player)
         player->Visible = true;
     }
     const bool holdsUp = HoldUpReward(player);
-    if (IsTeleport() || holdsUp || Type == kTypeFade || Type == kTypeSlowFade)
+    if (IsTeleport() || holdsUp || Type == TransitionFade || Type == TransitionSlowFade)
     {
         State = STATE_FINISHING;
         return;
@@ -356,8 +347,8 @@ bool RoomTransition::HoldUpReward(Entity_Player* player) const
     const HeldReward* reward = RewardOfType(Type);
     if (reward == nullptr)
         return false;
-    if (Type == kTypeChimedReward)
-        PlayTransitionSound(kSoundBeforeChimedReward);
+    if (Type == TransitionChimedReward)
+        PlayTransitionSound(SoundRewardChime);
     if (player == nullptr)
         return true;
     if (reward->Trinket)
@@ -369,8 +360,8 @@ bool RoomTransition::HoldUpReward(Entity_Player* player) const
 
 void RoomTransition::UpdateFinishing(Entity_Player* player)
 {
-    if (Type == kTypeTeleport && Frame == kTeleportSoundFrame)
-        PlayTransitionSound(kSoundTeleportDown);
+    if (Type == TransitionTeleport && Frame == kTeleportSoundFrame)
+        PlayTransitionSound(SoundTeleportDown);
     ++Frame;
     if (player != nullptr && !player->IsExtraAnimationFinished())
         player->Update();
@@ -445,7 +436,7 @@ void RoomTransition::change_room()
         player->ControlsEnabled = false;
     }
     room = Program().CurrentRoom();
-    if (Type == kTypeSlide && room != nullptr)
+    if (Type == TransitionSlide && room != nullptr)
     {
         const Vector2 newScroll = room->RenderScrollOffset;
         switch (Direction)
@@ -463,7 +454,7 @@ void RoomTransition::change_room()
         room->PlayMusic();
     if (player != nullptr && !IsTeleport())
         player->Visible = true;
-    if (Type == kTypeExitPoint)
+    if (Type == TransitionExitPoint)
         PlaceOnExitPoint(player);
     DrawRoomInto(NewRoomSurface);
 }
@@ -523,7 +514,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
         VersusSprite.ReplaceSpritesheet(kLayerBossSpot, rooms->GetBossSpot(stage));
     }
     if (AnmLayerState* spot = VersusSprite.GetLayer(kLayerBossSpot))
-        spot->Visible = bossId != kBossWithoutSpot;
+        spot->Visible = bossId != BossWithoutWalls;
     VersusSprite.LoadGraphics();
     Level* level = Program().CurrentLevel();
     const RoomConfig::Room* layout = level != nullptr ? level->GetRoomByIdx(TargetRoomIndex).Data : nullptr;
@@ -585,7 +576,7 @@ void RoomTransition::RenderFade(float width, float height)
         g_GraphicsManager.GetPremultipliedAlpha() ? BlendMode::FACTOR_ONE : BlendMode::FACTOR_SRC_ALPHA;
     g_GraphicsManager.SetBlendFactors(source, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::FACTOR_ONE,
                                       BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA);
-    const float shade = Type == kTypeTeleport ? 1.0f : 0.0f;
+    const float shade = Type == TransitionTeleport ? 1.0f : 0.0f;
     const float alpha = State == STATE_FIRST_HALF ? Progress : 1.0f - Progress;
     const Color colour(shade, shade, shade, alpha);
     ZIRK::Graphics::g_ShapeRenderer.RenderQuad(Quad(0.0f, 0.0f, width, height), colour, colour, colour, colour);

@@ -61,7 +61,7 @@ public:
     void HandleSkipInput();
     // The opacity the minimap's labels take while a fade runs.
     float GetFadeAlpha() const;
-    bool IsTeleport() const { return Type == 3 || Type == 12 || Type == 13; }
+    bool IsTeleport() const;
     bool IsFade() const;
     // An empty record for an id outside 0..72.
     const BossPortrait& GetBossPortrait(int32_t id) const;

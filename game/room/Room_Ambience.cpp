@@ -2,7 +2,11 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SoundIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
@@ -19,19 +23,10 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr uint32_t kAmbienceShiftIdx = 35;
-constexpr int32_t kSoundBossRoomEnter = 190;
 constexpr int32_t kEventArcadeVisits = 9;
-constexpr int32_t kEffectGlowingMote = 74;
-constexpr int32_t kEffectDiceFloor = 76;
 constexpr int32_t kDiceFloorFaces = 6;
-constexpr int32_t kEffectFallingLeaf = 87;
 constexpr int32_t kFallingLeaves = 10;
 constexpr float kFallingLeafRise = 100.0f;
-// The boss whose room has its own ambience.
-constexpr int32_t kBossQuietRoom = 55;
-// Items that make the dust and motes of a room thicker.
-constexpr int32_t kCollectibleDustA = 148;
-constexpr int32_t kCollectibleDustB = 234;
 constexpr uint32_t kCurseDarkness = 1u << 0;
 constexpr int kFirstLargeShape = 8;
 constexpr int32_t kDifficultyWave = 2;
@@ -76,10 +71,10 @@ void Room::RunEntrySteps(const RoomConfig::Room& layout)
     ++m_descriptor->VisitedCount;
     if (m_descriptor->VisitedCount == 1)
         Program().ScoreRoomExplored(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1);
-    if ((MappedStage() == 1 || MappedStage() == 2) && MappedStageType() == 2)
+    if ((MappedStage() == 1 || MappedStage() == 2) && MappedStageType() == StageTypeThirdLook)
     {
         for (int i = 0; i < kFallingLeaves; ++i)
-            SpawnSettled(kEffectFallingLeaf, GetRandomPosition(0.0f) - Vector2(0.0f, kFallingLeafRise), 0, Random());
+            SpawnSettled(EffectFallingAsh, GetRandomPosition(0.0f) - Vector2(0.0f, kFallingLeafRise), 0, Random());
     }
     SpawnStartRoomSlot();
 }
@@ -92,19 +87,19 @@ void Room::RunFirstVisitSteps(const RoomConfig::Room& layout)
     switch (layout.Type)
     {
     case ROOM_BOSS:
-        Run::PlaySound(kSoundBossRoomEnter, 1.0f, 2, false, 1.0f);
+        Run::PlaySound(SoundBossRoomEnter, 1.0f, 2, false, 1.0f);
         break;
     case ROOM_ARCADE:
         World().IncreaseEventCounter(kEventArcadeVisits, 1);
         break;
     case ROOM_VEMORS:
     case ROOM_BARREN:
-        SpawnSettled(kEffectGlowingMote, centre, 0, Random());
+        SpawnSettled(EffectTrapdoorMarker, centre, 0, Random());
         break;
     case ROOM_DICE:
     {
         const int32_t face = static_cast<int32_t>(rng.Next() % kDiceFloorFaces);
-        SpawnSettled(kEffectDiceFloor, centre, face, Random());
+        SpawnSettled(EffectFloorButton, centre, face, Random());
         break;
     }
     default:
@@ -113,37 +108,37 @@ void Room::RunFirstVisitSteps(const RoomConfig::Room& layout)
     SpawnAmbience(layout, rng);
 }
 
-// The dust, motes and glimmers of a room seen for the first time; fewer in the start room.
+// The critters and motes of a room seen for the first time; fewer in the start room.
 void Room::SpawnAmbience(const RoomConfig::Room& layout, RNG& rng)
 {
     const int32_t stage = MappedStage();
-    if (!((rng.Next() & 1u) == 0 || stage == 9) || BossID == kBossQuietRoom || Type == ROOM_DUNGEON)
+    if (!((rng.Next() & 1u) == 0 || stage == 9) || BossID == BossWithoutWalls || Type == ROOM_DUNGEON)
         return;
-    const uint32_t k = FirstPlayer::HasCollectible(kCollectibleDustA) || FirstPlayer::HasCollectible(kCollectibleDustB);
+    const uint32_t k = FirstPlayer::HasCollectible(CollectibleThickerAmbience) || FirstPlayer::HasCollectible(CollectibleSpiderOnKill);
     const Level* level = Program().CurrentLevel();
     const bool startRoom = level != nullptr && level->GetCurrentRoomIndex() == level->GetStartingRoomIndex();
     const uint32_t divisor = startRoom ? 2 : 1;
     auto count = [&](uint32_t most) { return static_cast<int>(rng.RandomInt(rng.RandomInt(most) + 1) / divisor); };
-    const int dust = count(15 * (k + 1));
-    int motes = count(10 * (k + 1));
-    int settling = count(10 * (k + 1));
+    const int insects = count(15 * (k + 1));
+    int flies = count(10 * (k + 1));
+    int crawlers = count(10 * (k + 1));
     const uint32_t a = rng.RandomInt(10 * (k + 2));
     rng.RandomInt(rng.RandomInt(a + 1) + 1);
     if (GetPaintedBackdrop() == nullptr || GetPaintedBackdrop()->GetCurrentConfig().Walls == 0)
-        settling = 0;
+        crawlers = 0;
     if (stage == 9)
-        motes = std::max(motes, 5);
-    SpawnAmbient(21, 0, dust, false);
-    SpawnAmbient(33, 0, motes, false);
-    SpawnAmbient(68, 0, settling, true);
+        flies = std::max(flies, 5);
+    SpawnAmbient(EffectCrawlingInsect, 0, insects, false);
+    SpawnAmbient(EffectAmbientFly, 0, flies, false);
+    SpawnAmbient(EffectWallCrawler, 0, crawlers, true);
     if (stage == 3 || stage == 7 || stage == 8 || stage == 9)
-        SpawnAmbient(63, 1, stage == 9 ? std::max(count(15 * (k + 1)), 5) : count(15 * (k + 1)), false);
+        SpawnAmbient(EffectWormGib, 1, stage == 9 ? std::max(count(15 * (k + 1)), 5) : count(15 * (k + 1)), false);
     else if (stage == 10 && MappedStageType() == 0)
-        SpawnAmbient(63, 2, count(15 * (k + 1)), false);
+        SpawnAmbient(EffectWormGib, 2, count(15 * (k + 1)), false);
     else if (stage == 5 || stage == 6)
-        SpawnAmbient(64, 0, count(15 * (k + 1)), false);
+        SpawnAmbient(EffectWalkingFly, 0, count(15 * (k + 1)), false);
     if ((stage == 11 && MappedStageType() == 0) || layout.Type == ROOM_SECRET || (World().Curses() & kCurseDarkness) != 0)
-        SpawnAmbient(65, 0, count(20 * k + 50), false);
+        SpawnAmbient(EffectDriftingMote, 0, count(20 * k + 50), false);
 }
 
 void Room::SpawnAmbient(int32_t variant, int32_t subtype, int count, bool atCorner)

@@ -1,17 +1,11 @@
 #include "System/Log.h"
+#include "core/ids/MonsterIds.h"
 #include "entity/Entity_NPC.h"
 #include "room/Room.h"
 
-namespace {
-
-// The horned boss's two lesser forms die without counting as the boss.
-constexpr int32_t kHornedBossType = 411;
-
-} // namespace
-
 void Room::TriggerBossDeath(Entity_NPC& boss)
 {
-    if (boss.Type == kHornedBossType && (boss.Variant == 1 || boss.Variant == 2))
+    if (boss.Type == NpcHornedBoss && (boss.Variant == HornedBossLesserA || boss.Variant == HornedBossLesserB))
         return;
     // The mark by which a boss's own routine knows its death was counted.
     boss.AddEntityFlags(EntityFlag::BossDeathHandled);

@@ -3,6 +3,7 @@
 #include "System/Log.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/RoomIds.h"
 #include "audio/Music.h"
 #include "animation/AnmCache.h"
 #include "room/Ambush.h"
@@ -31,17 +32,9 @@ constexpr int32_t kMaxShopLevel = 5;
 constexpr int32_t kShopUpgradeAchievements[] = {151, 152, 153, 154};
 // The wave modes' last floor with a shop.
 constexpr int32_t kWaveShopStage = 6;
-constexpr int32_t kMusicLayerEnemies = 6;
-constexpr int32_t kMusicLayerStage = 10;
+constexpr int32_t kEnemiesForMusicLayer = 6;
+constexpr int32_t kFirstStageWithMusicLayer = 10;
 constexpr uint32_t kWaterShiftIdx = 6;
-// Backdrops that always stand in water, and the grotto that sometimes does.
-constexpr int32_t kBackdropFlooded = 6;
-constexpr int32_t kBackdropWetGrotto = 12;
-// Backdrops whose floors take no decorations.
-constexpr int32_t kBackdropNoDecorationsA = 16;
-constexpr int32_t kBackdropNoDecorationsB = 18;
-// The boss whose cleared room turns gold in the wave-hard mode.
-constexpr int32_t kBossGold = 62;
 
 } // namespace
 
@@ -114,7 +107,8 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
         SetClear(true);
     // Many monsters, or any on the deep floors, bring in the music's extra layer.
     Music* music = Run::RunningMusic();
-    if (music != nullptr && (GetAliveEnemiesCount() >= kMusicLayerEnemies || (Run::Stage() >= kMusicLayerStage && !IsClear())))
+    if (music != nullptr && (GetAliveEnemiesCount() >= kEnemiesForMusicLayer ||
+                             (Run::Stage() >= kFirstStageWithMusicLayer && !IsClear())))
         music->EnableLayer();
     ShowMinibossTitle(*layout);
     if (IsClear())
@@ -124,7 +118,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     m_view.EndShockwaves();
     g_AnmCache.PurgeUnusedImages();
     Program().CollectScriptGarbage();
-    if (BossID == kBossGold && Run::Difficulty() == kDifficultyWaveHard && IsClear())
+    if (BossID == BossGoldRoom && Run::Difficulty() == kDifficultyWaveHard && IsClear())
         TurnGold();
     return true;
 }
@@ -137,9 +131,10 @@ void Room::SpawnDecorationsOfType(const RoomConfig::Room& layout)
     rng.SetSeed((m_descriptor->DecorationSeed & kDecorationSeedMask) + static_cast<uint32_t>(m_descriptor->ListIndex),
                 kDecorationShiftIdx);
     const int32_t backdrop = GetBackdropType();
+    // The bricks and moss floors take no decorations.
     if (layout.Type == ROOM_DUNGEON)
         FillCrawlSpace();
-    else if (backdrop != kBackdropNoDecorationsA && backdrop != kBackdropNoDecorationsB)
+    else if (backdrop != BackdropBricks && backdrop != BackdropMoss)
         m_population.SpawnDecorations(layout, rng);
     SpawnWaveDecorations(layout, rng);
 }
@@ -147,12 +142,13 @@ void Room::SpawnDecorationsOfType(const RoomConfig::Room& layout)
 void Room::RollWaterAmount(int32_t backdropType)
 {
     WaterAmount = 0.0f;
-    if (backdropType == kBackdropFlooded)
+    // The drowned backdrop always stands in water, the bloody one sometimes does.
+    if (backdropType == BackdropDrowned)
     {
         WaterAmount = 1.0f;
         return;
     }
-    if (backdropType != kBackdropWetGrotto || m_descriptor == nullptr || m_descriptor->PitsCount > 0 ||
+    if (backdropType != BackdropBlood || m_descriptor == nullptr || m_descriptor->PitsCount > 0 ||
         m_descriptor->Data == nullptr || m_descriptor->Data->Type != ROOM_DEFAULT)
         return;
     RNG rng;
@@ -266,9 +262,9 @@ void Room::RollFirstVisitFlags()
     const int32_t stage = Run::Stage();
     const int32_t stageType = Run::StageType();
     const bool even = (r1 & 1u) == 0;
-    const bool water = ((stage == 7 || stage == 8) && (even || stageType == 2)) ||
-                       ((stage == 3 || stage == 4) && even && stageType != 2);
-    const bool waterWithoutSurface = (stage == 3 || stage == 4) && stageType == 2 && !Program().WaterSurfaceEnabled();
+    const bool third = stageType == StageTypeThirdLook;
+    const bool water = ((stage == 7 || stage == 8) && (even || third)) || ((stage == 3 || stage == 4) && even && !third);
+    const bool waterWithoutSurface = (stage == 3 || stage == 4) && third && !Program().WaterSurfaceEnabled();
     if (water || waterWithoutSurface)
         m_descriptor->SetHasWater(true);
     const uint32_t r2 = rng.Next();

@@ -5,7 +5,14 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "animation/AnmCache.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
@@ -31,31 +38,16 @@ constexpr int32_t kDifficultyWaveHard = 3;
 // The daily date on which a surprise miniboss marks the run.
 constexpr int32_t kDateSurpriseMiniboss = 17;
 constexpr int32_t kGameFlagSurpriseMinibossDate = 29;
-constexpr int32_t kAchievementShopVisits = 379;
 constexpr int32_t kShopVisitsForAchievement = 6;
-// The challenge played backwards from the last floor, and the one with locked doors.
-constexpr int32_t kChallengeBackwards = 31;
-constexpr int32_t kChallengeLockedDoors = 24;
 constexpr int32_t kRoomIndexBackwardsEntry = -7;
 constexpr int32_t kRoomIndexError = -2;
-constexpr int kChallengeDoorSlot = 3;
-constexpr int32_t kPickupChallengeTrophy = 370;
-constexpr int32_t kEffectLightBeam = 39;
-constexpr int32_t kEffectMarker = 82;
-constexpr int32_t kEffectStartRoomSecret = 115;
+constexpr int kBackwardsDoorSlot = 3;
 constexpr int32_t kLevelFlagStartRoomSecret = 16;
-constexpr int32_t kCollectibleStartRoomSecret = 550;
 constexpr int32_t kPortalUnset = -99999;
-constexpr int32_t kCollectibleVariant = 100;
 const Vector2 kCrawlSpaceCollectibleShift(10.0f, 30.0f);
 constexpr uint32_t kWaveDecorationVariant = 10;
 constexpr int kWaveDecorationRow = 4;
 constexpr int kWaveDecorationPath = 900;
-// Bosses whose rooms lose every door, and the seed effect that seals the last boss in.
-constexpr int32_t kBossNoDoors = 6;
-constexpr int32_t kBossNoDoorsOutsideBackwards = 55;
-constexpr int32_t kBossGold = 62;
-constexpr int32_t kSeedEffectSealedLastBoss = 71;
 constexpr int32_t kSlotStartRoomVariant = 12;
 constexpr int kSlotStartRoomCell = 26;
 constexpr int32_t kStartRoomSlotCollectibles = 8;
@@ -124,14 +116,14 @@ void Room::CountShopVisit()
     if (Type != ROOM_SHOP)
         return;
     if (Program().AddShopVisit() >= kShopVisitsForAchievement && !IsWaveRun())
-        Run::UnlockAchievement(kAchievementShopVisits);
+        Run::UnlockAchievement(AchievementShopVisits);
 }
 
 int32_t Room::ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool unclearedMiniboss,
                                      int32_t targetRoomIndex)
 {
     const bool secret = roomType == ROOM_SECRET || roomType == ROOM_SUPERSECRET;
-    if (!secret && roomType != ROOM_CURSE && challenge == kChallengeLockedDoors)
+    if (!secret && roomType != ROOM_CURSE && challenge == ChallengeEverythingLocked)
         return GridEntity_Door::VARIANT_LOCKED;
     if (roomType == ROOM_MINIBOSS || unclearedMiniboss)
         return GridEntity_Door::VARIANT_BARS;
@@ -145,11 +137,11 @@ int32_t Room::ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool u
 void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
 {
     const Level* level = Program().CurrentLevel();
-    if (Run::Challenge() != kChallengeBackwards || level == nullptr ||
+    if (Run::Challenge() != ChallengeBossRoomStart || level == nullptr ||
         level->GetCurrentRoomIndex() != kRoomIndexBackwardsEntry)
         return;
-    SpawnDoor(kChallengeDoorSlot);
-    GridEntity_Door* door = GetDoor(kChallengeDoorSlot);
+    SpawnDoor(kBackwardsDoorSlot);
+    GridEntity_Door* door = GetDoor(kBackwardsDoorSlot);
     if (door == nullptr)
         return;
     door->TargetRoomIndex = level->GetStartingRoomIndex();
@@ -205,7 +197,7 @@ void Room::FillCrawlSpace()
 {
     for (Entity* entity : m_entityList.GetRoomList())
     {
-        if (entity->Type == EntPickup && entity->Variant == kCollectibleVariant)
+        if (entity->Type == EntPickup && entity->Variant == PickupCollectible)
             entity->Position += kCrawlSpaceCollectibleShift;
     }
     const int cells = GetGridSize();
@@ -254,7 +246,7 @@ void Room::SpawnMarkers()
             Log(LOG_WARN, "Room: marker %d at cell %d lies outside the room\n", slot, cell);
             continue;
         }
-        World().Spawn(EntEffect, kEffectMarker, GetGridPosition(cell), Vector2(), nullptr, slot, Random());
+        World().Spawn(EntEffect, EffectLinkedHole, GetGridPosition(cell), Vector2(), nullptr, slot, Random());
     }
 }
 
@@ -262,9 +254,9 @@ void Room::SpawnStartRoomSecretEffect()
 {
     const Level* level = Program().CurrentLevel();
     if (Run::Stage() != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
-        Program().IsCollectibleTaken(kCollectibleStartRoomSecret))
+        Program().IsCollectibleTaken(CollectibleStartRoomPrize))
         return;
-    World().Spawn(EntEffect, kEffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
+    World().Spawn(EntEffect, EffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
 
 void Room::CountRoomTypeEntry(const RoomConfig::Room& layout)
@@ -298,14 +290,14 @@ void Room::SealCrawlSpaceRocks()
 
 bool Room::RemovesAllDoors() const
 {
-    const bool backwards = Run::Challenge() == kChallengeBackwards;
-    if (BossID == kBossNoDoors)
+    const bool backwards = Run::Challenge() == ChallengeBossRoomStart;
+    if (BossID == BossDoorless)
         return !(backwards && IsClear());
-    if (BossID == kBossNoDoorsOutsideBackwards)
+    if (BossID == BossWithoutWalls)
         return !backwards;
-    if (BossID == kBossGold)
+    if (BossID == BossGoldRoom)
         return true;
-    if (!Run::HasSeedEffect(kSeedEffectSealedLastBoss))
+    if (!Run::HasSeedEffect(SeedSealedLastBoss))
         return false;
     Level* level = Program().CurrentLevel();
     // A floor without a last boss room (-1) must not match the records that have no slot.
@@ -318,14 +310,14 @@ bool Room::RemovesAllDoors() const
 void Room::SpawnChallengeStartReward()
 {
     const Level* level = Program().CurrentLevel();
-    if (Run::Challenge() != kChallengeBackwards || level == nullptr || !m_firstVisit)
+    if (Run::Challenge() != ChallengeBossRoomStart || level == nullptr || !m_firstVisit)
         return;
     if (!IsStartRoom() && level->GetCurrentRoomIndex() != kRoomIndexError)
         return;
     if (Run::Stage() == 1)
-        World().Spawn(EntPickup, kPickupChallengeTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
+        World().Spawn(EntPickup, PickupTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
     else
-        World().Spawn(EntEffect, kEffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
+        World().Spawn(EntEffect, EffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
 
 void Room::SpawnStartRoomSlot()

@@ -1,5 +1,6 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/RoomIds.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 #include "entity/WorldServices.h"
@@ -7,15 +8,13 @@
 
 namespace {
 
-// The boss whose room draws from the devil room's pool.
-constexpr int32_t kBossDevilPool = 23;
 constexpr int32_t kPoolWaveTreasure = 2;
 
 } // namespace
 
 int32_t Room::GetSeededCollectible(uint32_t seed) const
 {
-    const int32_t roomType = BossID == kBossDevilPool ? ROOM_DEVIL : Type;
+    const int32_t roomType = BossID == BossDevilPool ? ROOM_DEVIL : Type;
     int32_t pool = Program().PoolForRoom(roomType, seed);
     const bool wave = Run::Difficulty() == 2 || Run::Difficulty() == 3;
     if (wave && Type == ROOM_TREASURE && m_descriptor != nullptr &&

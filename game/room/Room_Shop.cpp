@@ -1,7 +1,9 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
@@ -16,8 +18,6 @@ namespace {
 
 constexpr int32_t kRestockDelayFrames = 30;
 constexpr uint32_t kSpawnStreamShiftIdx = 11;
-constexpr int32_t kPickupShopItem = 150;
-constexpr int32_t kEffectPoof = 15;
 
 } // namespace
 
@@ -57,9 +57,9 @@ void Room::ShopRestockPartial()
         const Vector2 position = GetGridPosition(index);
         if (GridEntity* grid = GetGridEntity(index))
             grid->Destroy(true);
-        if (Entity* ware = World().Spawn(EntPickup, kPickupShopItem, position, Vector2(), nullptr, 0, rng.Next()))
+        if (Entity* ware = World().Spawn(EntPickup, PickupShopItem, position, Vector2(), nullptr, 0, rng.Next()))
             ware->SpawnGridIndex = index;
-        World().Spawn(EntEffect, kEffectPoof, position, Vector2(), nullptr, 0, Random());
+        World().Spawn(EntEffect, EffectPoof, position, Vector2(), nullptr, 0, Random());
         Log(LOG_INFO, "Spawn shop pickup (restock), Pos(%.2f,%.2f)\n", static_cast<double>(position.X),
             static_cast<double>(position.Y));
         --m_shopRestockCount;

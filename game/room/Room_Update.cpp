@@ -4,7 +4,13 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "audio/Music.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/MonsterIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/SoundIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
@@ -26,24 +32,14 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kSoundRoomClear = 36;
 constexpr int32_t kPathDecayFrames = 3;
 constexpr uint32_t kPlainPlateVariant = 0;
-constexpr int32_t kEffectBlood = 5;
 constexpr int32_t kMaxBloodPerFrame = 32;
 constexpr float kBloodSpeed = 5.0f;
 constexpr float kTwoPi = 6.28318530718f;
-constexpr int32_t kTypeFirePlace = 33;
 constexpr int32_t kDifficultyWave = 2;
 constexpr int32_t kDifficultyWaveHard = 3;
-// A collectible that holds the ambush of the boss rush until its pedestals are gone.
-constexpr int32_t kCollectibleEarlyBossRush = 550;
-constexpr int32_t kPickupCollectible = 100;
-constexpr int32_t kEffectFallingDust = 41;
-constexpr int32_t kEffectFallingLeaf = 87;
 constexpr float kFallingEffectY = -10.0f;
-// A collectible whose effect floods the room while it lasts.
-constexpr int32_t kCollectibleFlood = 291;
 constexpr float kWaterRise = 0.1f;
 constexpr int32_t kBombShowerVariant = 3;
 constexpr int32_t kBombShowerEvery = 5;
@@ -51,10 +47,7 @@ constexpr int32_t kWaveWaveHold = 19;
 constexpr int32_t kWaveFinalStage = 7;
 constexpr float kWaveFinalTriggerY = 320.0f;
 constexpr int32_t kLevelFlagWaveFinal = 12;
-constexpr int32_t kMusicWaveFinal = 9;
-constexpr int32_t kTypeWaveFinalBoss = 20;
-// The challenge whose last boss room of the sixth floor opens every door it has.
-constexpr int32_t kChallengeMaze = 31;
+// Under the boss room start challenge, the sixth floor's last boss room opens every door it has.
 constexpr int32_t kMazeConnectStage = 6;
 // Large rooms (two by two and the L shapes) count twice in the score.
 constexpr int kFirstLargeShape = 8;
@@ -78,13 +71,13 @@ int32_t RollFallingEffect(int32_t s, int32_t t)
     const bool s34 = s == 3 || s == 4;
     const bool s78 = s == 7 || s == 8;
     if (((s34 && t == 0) || s78 || ((s == 5 || s == 6) && t == 2)) && Random() % 30 == 0)
-        return kEffectFallingDust;
+        return EffectFallingDroplet;
     if (s34 && t == 2 && Random() % 6 == 0)
-        return kEffectFallingDust;
+        return EffectFallingDroplet;
     if (s78 && t == 2 && (Random() & 7u) == 0)
-        return kEffectFallingDust;
+        return EffectFallingDroplet;
     if ((s == 1 || s == 2) && t == 2 && Random() % 20 == 0)
-        return kEffectFallingLeaf;
+        return EffectFallingAsh;
     return 0;
 }
 
@@ -154,7 +147,7 @@ void Room::UpdateAmbush()
     Ambush* ambush = Program().RunningAmbush();
     if (ambush == nullptr)
         return;
-    if (FirstPlayer::HasCollectible(kCollectibleEarlyBossRush) && m_initialized && GetFrameCount() == 4 &&
+    if (FirstPlayer::HasCollectible(CollectibleStartRoomPrize) && m_initialized && GetFrameCount() == 4 &&
         Type == ROOM_BOSSRUSH && m_descriptor != nullptr && !m_descriptor->GetChallengeDone() &&
         CountCollectibles() == 0)
         ambush->Start();
@@ -166,7 +159,7 @@ int Room::CountCollectibles()
 {
     int count = 0;
     for (Entity* entity : m_entityList.GetRoomList())
-        count += entity->Type == EntPickup && entity->Variant == kPickupCollectible ? 1 : 0;
+        count += entity->Type == EntPickup && entity->Variant == PickupCollectible ? 1 : 0;
     return count;
 }
 
@@ -194,7 +187,7 @@ void Room::SpawnFallingEffect()
 // once it is nearly full.
 void Room::UpdateRisingWater()
 {
-    if (!FirstPlayer::HasCollectibleEffect(kCollectibleFlood))
+    if (!FirstPlayer::HasCollectibleEffect(CollectibleFlood))
         return;
     WaterAmount += kWaterRise;
     if (WaterAmount > 0.89f && WaterAmount < 0.91f && HasWaterPits())
@@ -263,10 +256,10 @@ void Room::TriggerWaveFinalFloor()
         player->Position.Y >= kWaveFinalTriggerY || level->GetStateFlag(kLevelFlagWaveFinal))
         return;
     if (Music* music = Run::RunningMusic())
-        music->Play(kMusicWaveFinal);
+        music->Play(MusicBoss);
     m_descriptor->SetFlag(RoomDescriptor::kFlagCoin, false);
     level->SetStateFlag(kLevelFlagWaveFinal, true);
-    if (Entity* boss = World().Spawn(kTypeWaveFinalBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
+    if (Entity* boss = World().Spawn(NpcHoppingBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
     {
         boss->ClearEntityFlags(EntityFlag::Appearing);
         boss->Update();
@@ -305,7 +298,7 @@ void Room::EmitWallBlood()
         else
             position = ZIRK::Math::Vector2(topLeft.X, topLeft.Y + r - 2.0f * w - h);
         const ZIRK::Math::Vector2 velocity(std::cos(angle) * kBloodSpeed, std::sin(angle) * kBloodSpeed);
-        if (Entity* blood = World().Spawn(EntEffect, kEffectBlood, position, velocity, nullptr, 0, seed))
+        if (Entity* blood = World().Spawn(EntEffect, EffectGib, position, velocity, nullptr, 0, seed))
             blood->Update();
     }
 }
@@ -349,10 +342,10 @@ void Room::UpdateClearCheck()
 void Room::HandleClear()
 {
     CountClear();
-    if (Run::Challenge() == kChallengeMaze && IsLastBossRoom() && LabyrinthAdjustedStage() == kMazeConnectStage)
+    if (Run::Challenge() == ChallengeBossRoomStart && IsLastBossRoom() && LabyrinthAdjustedStage() == kMazeConnectStage)
         SpawnConnectedDoors();
     TrySpawnDevilRoomDoor(true);
-    Run::PlaySound(kSoundRoomClear, 1.0f, 2, false, 1.0f);
+    Run::PlaySound(SoundRoomClear, 1.0f, 2, false, 1.0f);
     const bool wave = IsWaveMode(Run::Difficulty());
     if (!wave)
         TrySpawnExitDoors();
@@ -423,9 +416,9 @@ void Room::UpdatePressurePlates()
     for (Entity* entity : m_entityList.GetRoomList())
     {
         auto* npc = dynamic_cast<Entity_NPC*>(entity);
-        if (npc == nullptr || npc->Type != kTypeFirePlace || (npc->Variant != 1 && npc->Variant != 3))
+        if (npc == nullptr || npc->Type != NpcFireplace || (npc->Variant != FireplaceRed && npc->Variant != FireplacePurple))
             continue;
-        npc->Morph(kTypeFirePlace, npc->Variant - 1, 0, -1);
+        npc->Morph(NpcFireplace, npc->Variant - 1, 0, -1);
         npc->State = Entity_NPC::kStateInit;
         npc->Update();
     }

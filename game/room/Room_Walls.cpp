@@ -11,6 +11,8 @@ namespace {
 // Path values from which a cell takes no new grid entity.
 constexpr int kOccupiedPath = 900;
 constexpr int kCrawlSpacePassageColumn = 14;
+// The crawl-space layout whose right wall opens into a falling passage.
+constexpr int32_t kCrawlSpacePassageLayout = 1;
 
 bool NeedsEmptyCell(GridEntityType type)
 {
@@ -67,7 +69,7 @@ bool Room::make_wall(int column, int row)
     }
     // The second crawl-space layout opens its right wall into a falling passage.
     if (Type == ROOM_DUNGEON && column == kCrawlSpacePassageColumn && (row == 3 || row == 4) &&
-        m_descriptor != nullptr && m_descriptor->Data != nullptr && m_descriptor->Data->Variant == 1)
+        m_descriptor != nullptr && m_descriptor->Data != nullptr && m_descriptor->Data->Variant == kCrawlSpacePassageLayout)
     {
         GridEntity* gravity = PutGridEntity(index, GridEntityType::Gravity);
         gravity->Init(Random());

@@ -1,8 +1,10 @@
 #include "room/StageID.h"
 
+#include "core/ids/RoomIds.h"
+
 StageID GetStageID(int32_t stage, int32_t stageType)
 {
-    if (stageType == 3)
+    if (stageType == StageTypeAlternative)
         return stage + 18;
     if (stage < 9)
         return stageType + 3 * ((stage - 1) / 2) + 1;

@@ -24,3 +24,10 @@ enum eAchievement : int32_t
     AchievementKeeperDrop = 364,
     AchievementThreeFriends = 387,
 };
+
+// Achievements the rooms name.
+enum eRoomAchievement : int32_t
+{
+    AchievementSpecialRock = 323,
+    AchievementShopVisits = 379,
+};

@@ -19,3 +19,10 @@ enum eChallenge : int32_t
     ChallengeFriendsCharge = 33,
     ChallengeAllChampions = 34,
 };
+
+// Challenges the rooms name.
+enum eRoomChallenge : int32_t
+{
+    // The collectibles wear the looks of others.
+    ChallengeDisguisedItems = 32,
+};

@@ -78,5 +78,18 @@ enum eCollectible : int32_t
     CollectibleKeeperDropC = 521,
 };
 
+// Collectibles the rooms name.
+enum eRoomCollectible : int32_t
+{
+    // The active item held up before it fires a beam.
+    CollectibleAimedBeam = 49,
+    // Brings out more critters in a room seen for the first time, as the spider item does.
+    CollectibleThickerAmbience = 148,
+    // Its effect floods the room while it lasts.
+    CollectibleFlood = 291,
+    // The start room's secret prize; held, it lets the boss rush start early.
+    CollectibleStartRoomPrize = 550,
+};
+
 // Collectibles that give a dead player another life.
 constexpr int32_t kExtraLifeCollectibles[] = {11, 81, 161, 212, 311, 332};

@@ -39,6 +39,37 @@ enum eEffectVariant : int32_t
     EffectWhitePoopGlow = 112,
 };
 
+// Effect variants the rooms name: their lights, ambience, exits and markers.
+enum eRoomEffectVariant : int32_t
+{
+    // A fire that burns on where a shot or a monster left it.
+    EffectBlueFire = 10,
+    EffectCrawlingInsect = 21,
+    EffectAmbientFly = 33,
+    // The beam of light to the next floor.
+    EffectLightBeam = 39,
+    EffectFallingDroplet = 41,
+    // A fire that tears put out.
+    EffectDousableFire = 52,
+    EffectWalkingFly = 64,
+    EffectDriftingMote = 65,
+    EffectWallCrawler = 68,
+    EffectGnat = 69,
+    EffectFlyingDroplet = 70,
+    EffectBeamSwirl = 71,
+    EffectFloorButton = 76,
+    // One end of a pair of holes that lead to each other's room.
+    EffectLinkedHole = 82,
+    EffectFallingAsh = 87,
+    EffectFireworks = 104,
+    EffectLaserCross = 110,
+    // An orb that carries tear effects.
+    EffectTearOrb = 113,
+    // Marks where the start room's secret lies.
+    EffectStartRoomSecret = 115,
+    EffectDigSpot = 116,
+};
+
 // The creep effect variants that belong to the players.
 constexpr bool IsPlayerCreepEffect(int32_t variant)
 {

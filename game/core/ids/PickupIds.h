@@ -20,6 +20,15 @@ enum ePickupVariant : int32_t
     PickupTrinket = 350,
 };
 
+// Pickup variants the rooms name.
+enum eRoomPickupVariant : int32_t
+{
+    // A card drawn when the room spawns it.
+    PickupRandomCard = 301,
+    PickupEternalChest = 360,
+    PickupTrophy = 370,
+};
+
 // Heart and coin subtypes.
 enum ePickupSubType : int32_t
 {

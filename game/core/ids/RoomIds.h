@@ -24,10 +24,17 @@ enum eRoomIndex : int32_t
 // Bosses of a room layout.
 enum eBossId : int32_t
 {
+    // Its room loses every door.
+    BossDoorless = 6,
+    // Its room draws from the devil room's pool.
+    BossDevilPool = 23,
     // Its room lights type 85.
     BossEmber = 51,
-    // Its room's walls do not stop bullets.
+    // The boss of an open arena: its room's walls do not stop bullets, it loses its doors outside
+    // the boss room start challenge, and it has no ambience nor a spot on the versus screen.
     BossWithoutWalls = 55,
+    // Its room loses every door, and turns gold once cleared in the hard wave mode.
+    BossGoldRoom = 62,
 };
 
 // Stages (floors) with rules of their own.
@@ -43,14 +50,35 @@ enum eStage : int32_t
 // Stage types.
 enum eStageType : int32_t
 {
+    // The other two looks of a floor; the third brings its own monster looks, hazards and darkness.
+    StageTypeSecondLook = 1,
+    StageTypeThirdLook = 2,
     StageTypeAlternative = 3,
 };
 
-// Backdrops.
+// Backdrops, by their pictures.
 enum eBackdrop : int32_t
 {
-    // The backdrop a hallucination never replaces.
-    BackdropKeptByHallucination = 18,
+    // Its boss rooms take the wall set after its variants.
+    BackdropCellar = 1,
+    BackdropFlooded = 3,
+    BackdropCave = 4,
+    BackdropDrowned = 6,
+    BackdropRot = 9,
+    BackdropBlood = 12,
+    // Its floor is tiled in squares.
+    BackdropGold = 15,
+    // Its floor pieces lie where they always do.
+    BackdropBricks = 16,
+    // A boss room's animated backdrop that paints its first frames into the floor; a hallucination
+    // never replaces it.
+    BackdropMoss = 18,
+    BackdropShop = 20,
+    // Animated and tiled, drawn live.
+    BackdropStatic = 26,
+    BackdropFrost = 27,
+    // Its floor is blended over the picture.
+    BackdropTar = 28,
     // Asks for a random backdrop.
     BackdropRandom = 30,
 };

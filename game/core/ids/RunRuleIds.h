@@ -5,8 +5,20 @@
 // Room transition types.
 enum eTransition : int32_t
 {
+    TransitionSlide = 0,
+    TransitionFade = 1,
+    TransitionSlowFade = 2,
     TransitionTeleport = 3,
+    // The floor sent the player elsewhere than the door led.
+    TransitionRedirected = 4,
+    // Hands over a reward announced by a chime.
+    TransitionChimedReward = 7,
+    // Places the player on a floor exit point.
+    TransitionExitPoint = 11,
     TransitionRewind = 12,
+    // A teleport that hands over an item at its end.
+    TransitionTeleportWithItem = 13,
+    // Allowed while the stage fader runs.
     TransitionBossRoomStart = 15,
 };
 

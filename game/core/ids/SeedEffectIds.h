@@ -22,3 +22,10 @@ enum eSeedEffect : int32_t
     // Every tear glows.
     SeedGlowingTears = 38,
 };
+
+// Special seeds' effects the rooms name.
+enum eRoomSeedEffect : int32_t
+{
+    // The floor's last boss room loses its doors.
+    SeedSealedLastBoss = 71,
+};

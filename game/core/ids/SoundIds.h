@@ -28,6 +28,18 @@ enum eSound : int32_t
     SoundHintCue = 460,
 };
 
+// Sounds the rooms name.
+enum eRoomSound : int32_t
+{
+    // Announces the reward a transition hands over.
+    SoundRewardChime = 1,
+    SoundRedirected = 22,
+    SoundRoomClear = 36,
+    SoundBossRoomEnter = 190,
+    SoundTeleportDown = 214,
+    SoundTeleportUp = 215,
+};
+
 // Music tracks the code names.
 enum eMusic : int32_t
 {
@@ -35,4 +47,13 @@ enum eMusic : int32_t
     MusicBossAlternate = 26,
     MusicVersus = 81,
     MusicSecretJingle = 85,
+    // The ninth floor's own track.
+    MusicFloorNine = 18,
+    // A cleared boss, miniboss or challenge room.
+    MusicCleared = 37,
+    // The first of the four jingles of a treasure room's first visit.
+    MusicTreasureJingle = 87,
+    MusicChallengeJingle = 91,
+    // While this track plays, a new choice is only queued behind it.
+    MusicQueueOnly = 95,
 };
