@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PassTimer.h"
 #include "Graphics/RenderTargetStack.h"
 #include "Graphics/ShapeRenderer.h"
 #include "Math/Random.h"
@@ -248,6 +249,7 @@ void RoomView::RenderLightMap()
 {
     if (!IsLightingActive() || !m_surfaces->LightOverlay)
         return;
+    ZIRK::Graphics::g_PassTimer.Mark("light map");
     RoomDrawLog::Write("push light map");
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetRenderTarget(m_surfaces->LightOverlay.Get(), true);
