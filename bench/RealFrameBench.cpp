@@ -5,8 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
+#include <cstdio>
 
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/PassTimer.h"
@@ -19,6 +18,13 @@
 #include "entity/EntityList.h"
 #include "room/Room.h"
 
+// Xlib's macros would clash with the game's names, so its headers come last.
+#define GLFW_INCLUDE_NONE
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <X11/Xutil.h>
+
 // The game as it runs: started from its build folder with the bundled content and "config.ini"
 // (every pass it turns on), on the first floor, in the room the run starts in, and drawn in its
 // window through the Manager's whole render by the GL of the X server (llvmpipe under Xvfb).
@@ -26,7 +32,9 @@
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1920x1080x24" bench/engine_bench --benchmark_filter=RealFrame
 // The CPU column is the whole process's (the raster threads included) per frame; the pass
 // counters come from a second series of frames with the pass timer on, whose waits for the GL
-// at each pass cost a little of their own.
+// at each pass cost a little of their own. With REALFRAME_PICTURE set to a folder, the window's
+// frame before the measure is written there as a PPM picture, so two builds can be compared pixel by
+// pixel.
 namespace {
 
 using ZIRK::Graphics::g_GraphicsManager;
@@ -74,6 +82,9 @@ public:
         InitGame(2, arguments);
         SeedRandom(1);
         Resize(width, height);
+        // A window of the size an earlier run left finds no change to report: the layout is
+        // computed here either way.
+        g_Manager->ComputeRenderLayout(width, height);
         for (int frame = 0; frame < kSettleFrames; ++frame)
             Frame();
         return g_Manager->GetState() == Manager::STATE_GAME && g_Game != nullptr && g_Game->GetRoom() != nullptr;
@@ -143,6 +154,45 @@ private:
     uint32_t m_seed = 1;
 };
 
+uint8_t Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    while ((mask & 1u) == 0)
+    {
+        mask >>= 1;
+        pixel >>= 1;
+    }
+    return static_cast<uint8_t>((pixel & mask) * 255u / mask);
+}
+
+// The frame the window shows, read from the X server, as a binary PPM.
+void WriteWindowPicture(const std::string& path)
+{
+    Display* display = glfwGetX11Display();
+    const Window window = glfwGetX11Window(g_GraphicsManager.GetWindow());
+    const int width = g_GraphicsManager.GetWidth();
+    const int height = g_GraphicsManager.GetHeight();
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    FILE* file = image != nullptr ? std::fopen(path.c_str(), "wb") : nullptr;
+    if (file != nullptr)
+    {
+        std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const uint8_t rgb[3] = {Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+                                        Channel(pixel, image->blue_mask)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+        std::fclose(file);
+    }
+    if (image != nullptr)
+        XDestroyImage(image);
+}
+
 void ReportPasses(benchmark::State& state, RealGame& game, const Crowd& crowd)
 {
     g_PassTimer.Reset();
@@ -161,7 +211,7 @@ void ReportPasses(benchmark::State& state, RealGame& game, const Crowd& crowd)
     }
 }
 
-void MeasureFrames(benchmark::State& state, const Crowd& crowd)
+void MeasureFrames(benchmark::State& state, const Crowd& crowd, const char* label)
 {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -173,6 +223,13 @@ void MeasureFrames(benchmark::State& state, const Crowd& crowd)
         return;
     }
     game.Refill(crowd);
+    if (const char* folder = std::getenv("REALFRAME_PICTURE"))
+    {
+        // The crowd just spawned shows from its first logic step on.
+        for (int frame = 0; frame < 4; ++frame)
+            game.Frame();
+        WriteWindowPicture(std::string(folder) + "/" + label + "-" + std::to_string(width) + ".ppm");
+    }
     for (auto _ : state)
     {
         game.Frame();
@@ -190,24 +247,24 @@ void MeasureFrames(benchmark::State& state, const Crowd& crowd)
 
 void BM_RealFrameStageOneRoom(benchmark::State& state)
 {
-    MeasureFrames(state, kRoomCrowd);
+    MeasureFrames(state, kRoomCrowd, "room");
 }
 BENCHMARK(BM_RealFrameStageOneRoom)
     ->Args({960, 540})
     ->Args({1920, 1080})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->Iterations(150);
 
 void BM_RealFrameBusyRoom(benchmark::State& state)
 {
-    MeasureFrames(state, kBusyCrowd);
+    MeasureFrames(state, kBusyCrowd, "busy");
 }
 BENCHMARK(BM_RealFrameBusyRoom)
     ->Args({960, 540})
     ->Args({1920, 1080})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->Iterations(150);
 
 } // namespace
