@@ -70,17 +70,13 @@ void Manager::Render()
     g_GraphicsManager.ResetRenderTarget();
     ZIRK::Graphics::g_PassTimer.Mark("scene");
 
+    const bool scaled = m_state != STATE_CUTSCENE && m_renderSurface &&
+                        static_cast<uint32_t>(g_GraphicsManager.GetWidth()) != RenderTargetWidth;
     const bool filtered = m_filterSurface && m_options.EnableFilter && m_options.Filter &&
                           !m_cutscenePlayer.IsPlayingVideo();
     const bool corrected = m_colorCorrectionSurface && m_options.EnableColorCorrection &&
                            (m_options.Exposure != 1.0f || m_options.Brightness != 0.0f || m_options.Gamma != 1.0f ||
                             m_options.Contrast != 1.0f);
-    // The colour correction draws straight into the window when it is the last pass: both
-    // surfaces are sampled at their nearest texel, so every window pixel gets the corrected
-    // texel the scale would have copied, and one frame-sized pass is saved.
-    const bool scaled = m_state != STATE_CUTSCENE && m_renderSurface &&
-                        static_cast<uint32_t>(g_GraphicsManager.GetWidth()) != RenderTargetWidth &&
-                        (filtered || !corrected);
     if (scaled)
         PushSurface(m_renderSurface.Get());
     if (filtered)
