@@ -6,6 +6,7 @@
 #include "Graphics/BlendMode.h"
 #include "Graphics/DisplayValues.h"
 #include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PassTimer.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/Quad.h"
@@ -87,6 +88,7 @@ float* ResolveSurface(ProceduralImageBase* surface, ZIRK::Graphics::Shader* prog
     RoomDrawLog::Write("resolve %s", surface->GetPath());
     g_GraphicsManager.Present();
     ZIRK::Graphics::PopRenderTarget();
+    ZIRK::Graphics::g_PassTimer.Mark("post effects");
     g_GraphicsManager.BeginFrame();
     g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
                                       BlendMode::FACTOR_ZERO);
@@ -123,6 +125,7 @@ void Game::Render()
         return;
     PrepareRoomRendering(*room);
     room->RenderShadowAndLightSurfaces();
+    ZIRK::Graphics::g_PassTimer.Mark("scene");
 
     const FramePostEffects effects = ChoosePostEffects(*room);
     PushPostEffectSurfaces(effects);

@@ -3,6 +3,7 @@
 #include "Graphics/BlendMode.h"
 #include "Graphics/DisplayValues.h"
 #include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PassTimer.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/Quad.h"
@@ -39,11 +40,13 @@ float* DrawOverScreen(ProceduralImageBase* surface)
     return surface->RenderDest(screen, Color(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
-// Flushes what was drawn into the current surface and returns to the target below it.
-void FinishSurface()
+// Flushes what was drawn into the current surface and returns to the target below it; the
+// pass named begins there.
+void FinishSurface(const char* pass)
 {
     g_GraphicsManager.Present();
     ZIRK::Graphics::PopRenderTarget();
+    ZIRK::Graphics::g_PassTimer.Mark(pass);
 }
 
 } // namespace
@@ -65,6 +68,7 @@ void Manager::Render()
         m_layoutChanged = 0;
     }
     g_GraphicsManager.ResetRenderTarget();
+    ZIRK::Graphics::g_PassTimer.Mark("scene");
 
     const bool scaled = m_state != STATE_CUTSCENE && m_renderSurface &&
                         static_cast<uint32_t>(g_GraphicsManager.GetWidth()) != RenderTargetWidth;
@@ -91,6 +95,7 @@ void Manager::Render()
     if (scaled)
         ResolveScale();
     g_GraphicsManager.Present();
+    ZIRK::Graphics::g_PassTimer.Mark(nullptr);
 }
 
 void Manager::RenderCurrentState()
@@ -143,7 +148,7 @@ void Manager::PushSurface(ProceduralImageBase* surface)
 
 void Manager::ResolveColorCorrection()
 {
-    FinishSurface();
+    FinishSurface("colour correction");
     g_GraphicsManager.SetShader(&ZIRK::Graphics::g_ColorCorrectionShader);
     const float parameters[] = {m_options.Exposure, 1.0f / m_options.Gamma};
     ProceduralImageBase* surface = m_colorCorrectionSurface.Get();
@@ -152,7 +157,7 @@ void Manager::ResolveColorCorrection()
 
 void Manager::ResolveFilter()
 {
-    FinishSurface();
+    FinishSurface("filter");
     const uint32_t source = g_GraphicsManager.GetPremultipliedAlpha() ? BlendMode::FACTOR_ONE : BlendMode::FACTOR_SRC_ALPHA;
     g_GraphicsManager.SetBlendFactors(source, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::FACTOR_ONE,
                                       BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA);
@@ -165,7 +170,7 @@ void Manager::ResolveFilter()
 
 void Manager::ResolveScale()
 {
-    FinishSurface();
+    FinishSurface("scale");
     g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
                                       BlendMode::FACTOR_ZERO);
     DrawOverScreen(m_renderSurface.Get());

@@ -7,6 +7,7 @@
 #include "Graphics/Font.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PassTimer.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/QuadVertexValues.h"
 #include "Graphics/RenderTargetStack.h"
@@ -286,6 +287,7 @@ bool RoomView::IsShockwaveRunning() const
 void RoomView::RenderShadowAndLightSurfaces()
 {
     CreateRoomSurfaces();
+    ZIRK::Graphics::g_PassTimer.Mark("shadow map");
     PushTarget(m_surfaces->Shadow.Get(), false, "shadows");
     m_room.GetEntities()->Render(m_room.RenderScrollOffset);
     PresentAndPop("shadows");
@@ -443,7 +445,11 @@ void RoomView::Render()
     RoomDrawLog::Write("entities below %u", kFloorLevelDepth);
     m_room.GetEntities()->RenderUntil(kFloorLevelDepth, offset);
     if (water)
+    {
+        ZIRK::Graphics::g_PassTimer.Mark("water surface");
         ComposeWaterSurface(beforeWater);
+        ZIRK::Graphics::g_PassTimer.Mark("scene");
+    }
 
     backdrop.RenderWalls(origin, WallColor, Run::FrameCount());
     if (Rendering.Caustics && Rendering.Darkness <= 0.0f && !Rendering.DarknessCurse)
@@ -482,6 +488,7 @@ void RoomView::Render()
     if (shockwave)
     {
         PresentAndPop("shockwave");
+        ZIRK::Graphics::g_PassTimer.Mark("shockwave");
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
         if (backdropType == kBrownFloorBackdrop)
             FillInnerArea(origin);

@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PassTimer.h"
 #include "Graphics/RenderTargetStack.h"
-#include "Graphics/ShapeRenderer.h"
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/ids/CollectibleIds.h"
@@ -248,14 +248,13 @@ void RoomView::RenderLightMap()
 {
     if (!IsLightingActive() || !m_surfaces->LightOverlay)
         return;
+    ZIRK::Graphics::g_PassTimer.Mark("light map");
     RoomDrawLog::Write("push light map");
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetRenderTarget(m_surfaces->LightOverlay.Get(), true);
     g_GraphicsManager.BeginFrame();
-    const Color ambient(RoomLighting::kAmbient[0], RoomLighting::kAmbient[1], RoomLighting::kAmbient[2],
-                        RoomLighting::kAmbient[3]);
-    ZIRK::Graphics::g_ShapeRenderer.RenderQuad(Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight), ambient, ambient, ambient,
-                                               ambient);
+    g_GraphicsManager.FillRenderTarget(RoomLighting::kAmbient[0], RoomLighting::kAmbient[1], RoomLighting::kAmbient[2],
+                                       RoomLighting::kAmbient[3]);
     g_GraphicsManager.SetBlendMode(BlendMode::MODE_ADDITIVE);
     SetLayerBlend(m_lightGradientSprite, BlendMode::MODE_ADDITIVE);
     const Vector2 offset = m_room.RenderScrollOffset + Run::ScreenShakeOffset();

@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include "Graphics/DisplayValues.h"
+#include "Graphics/PC/PassTimer.h"
 #include "Graphics/PC/TextureAtlas.h"
 #include "Platform/DisplayLoss.h"
 #include "System/Log.h"
@@ -187,7 +188,10 @@ void Manager::Present()
     // hide the next ones; the window's buffer keeps its depth across the swap like a target.
     RequestDepthClear();
     if (m_renderTarget == nullptr && m_window != nullptr)
+    {
+        g_PassTimer.Mark("swap");
         glfwSwapBuffers(m_window);
+    }
 }
 
 void Manager::ResetGLState()

@@ -154,6 +154,15 @@ void Manager_GL::BeginFrame()
     g_ImageManager.FreeIdleBatchBuffers();
 }
 
+void Manager_GL::FillRenderTarget(float r, float g, float b, float a)
+{
+    if (!HasGLContext)
+        return;
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
+}
+
 int Manager_GL::GetRenderTargetWidth() const
 {
     return m_renderTarget != nullptr ? static_cast<int>(m_renderTarget->GetWidth()) : GetWidth();

@@ -26,6 +26,8 @@ public:
     void SetRenderTarget(ImageBase* image, bool useScreenProjection) override;
     void ResetRenderTarget() override;
     void BeginFrame() override;
+    // Sets every pixel of the render target to the colour: cheaper than a quad over it.
+    void FillRenderTarget(float r, float g, float b, float a);
     int GetRenderTargetWidth() const override;
     int GetRenderTargetHeight() const override;
     void ApplyBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t srcAlpha, uint32_t dstAlpha) override;

@@ -1,0 +1,270 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "Graphics/PC/Manager.h"
+#include "Graphics/PC/PassTimer.h"
+#include "Math/Random.h"
+#include "ZIRK.h"
+#include "app/Game.h"
+#include "app/GameStartup.h"
+#include "app/Manager.h"
+#include "app/SaveDataPaths.h"
+#include "entity/EntityList.h"
+#include "room/Room.h"
+
+// Xlib's macros would clash with the game's names, so its headers come last.
+#define GLFW_INCLUDE_NONE
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <X11/Xutil.h>
+
+// The game as it runs: started from its build folder with the bundled content and "config.ini"
+// (every pass it turns on), on the first floor, in the room the run starts in, and drawn in its
+// window through the Manager's whole render by the GL of the X server (llvmpipe under Xvfb).
+// Run with LP_NUM_THREADS=2 and a screen of at least 1920 x 1080:
+//   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1920x1080x24" bench/engine_bench --benchmark_filter=RealFrame
+// The CPU column is the whole process's (the raster threads included) per frame; the pass
+// counters come from a second series of frames with the pass timer on, whose waits for the GL
+// at each pass cost a little of their own. With REALFRAME_PICTURE set to a folder, the window's
+// frame before the measure is written there as a PPM picture, so two builds can be compared pixel by
+// pixel.
+namespace {
+
+using ZIRK::Graphics::g_GraphicsManager;
+using ZIRK::Graphics::g_PassTimer;
+using ZIRK::Math::Vector2;
+
+constexpr int32_t kMonsterType = 10;
+// Not built yet as its own kind: the tear entity; the projectile entity that exists stands in.
+constexpr int32_t kTearType = 2;
+constexpr int32_t kEffectType = 1000;
+constexpr int32_t kEffectVariant = 7;
+constexpr int kSettleFrames = 240;
+constexpr int kTimedPassFrames = 60;
+
+struct Crowd
+{
+    int Monsters = 0;
+    int Tears = 0;
+    int Effects = 0;
+};
+
+// The stage-1 room of the measure, and the busy room: the same crowd twelve times over,
+// which fills the update list.
+constexpr Crowd kRoomCrowd = {20, 50, 100};
+constexpr Crowd kBusyCrowd = {240, 600, 1200};
+
+class RealGame
+{
+public:
+    bool Start(int width, int height)
+    {
+        char folder[] = "/tmp/realframe-XXXXXX";
+        if (mkdtemp(folder) == nullptr || getcwd(m_workFolder, sizeof(m_workFolder)) == nullptr)
+            return false;
+        m_home = folder;
+        setenv("HOME", m_home.c_str(), 1);
+        // The game finds its content under "resources/" of the folder it runs in.
+        const std::string build = std::string(ZIRK_BENCH_RESOURCES) + "..";
+        if (chdir(build.c_str()) != 0)
+            return false;
+        InitSaveDataPaths();
+        if (!ZIRK::Initialize() || g_GraphicsManager.GetWindow() == nullptr)
+            return false;
+        const char* arguments[] = {"harrowdeep", "--set-stage=1"};
+        InitGame(2, arguments);
+        SeedRandom(1);
+        Resize(width, height);
+        // A window of the size an earlier run left finds no change to report: the layout is
+        // computed here either way.
+        g_Manager->ComputeRenderLayout(width, height);
+        for (int frame = 0; frame < kSettleFrames; ++frame)
+            Frame();
+        return g_Manager->GetState() == Manager::STATE_GAME && g_Game != nullptr && g_Game->GetRoom() != nullptr;
+    }
+
+    void Stop()
+    {
+        ShutdownGame();
+        ZIRK::Shutdown();
+        if (chdir(m_workFolder) != 0)
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_home, ignored);
+    }
+
+    // One pass of the main loop without its wait: the logic and the frame.
+    void Frame()
+    {
+        g_PassTimer.Mark("logic");
+        g_Manager->Update();
+        g_Manager->Render();
+    }
+
+    // Brings each kind back to its count; what the crowd left behind beyond it goes.
+    void Refill(const Crowd& crowd)
+    {
+        SpawnUpTo(kMonsterType, 0, crowd.Monsters, 0.0f);
+        SpawnUpTo(kTearType, 0, crowd.Tears, 5.0f);
+        SpawnUpTo(kEffectType, kEffectVariant, crowd.Effects, 0.0f);
+    }
+
+    int Count(int32_t type) const
+    {
+        int count = 0;
+        for (Entity* entity : g_Game->GetRoom()->GetEntities()->GetUpdateList())
+            count += entity != nullptr && entity->Type == type && entity->Exists() ? 1 : 0;
+        return count;
+    }
+
+    int UpdateListSize() const { return static_cast<int>(g_Game->GetRoom()->GetEntities()->GetUpdateList().Count); }
+
+private:
+    static void Resize(int width, int height)
+    {
+        glfwSetWindowSize(g_GraphicsManager.GetWindow(), width, height);
+        for (int wait = 0; wait < 100 && g_GraphicsManager.GetWidth() != width; ++wait)
+        {
+            glfwPollEvents();
+            usleep(10000);
+        }
+    }
+
+    void SpawnUpTo(int32_t type, int32_t variant, int wanted, float speed)
+    {
+        Room* room = g_Game->GetRoom();
+        const Vector2 topLeft = room->GetTopLeftPos();
+        const Vector2 size = room->GetBottomRightPos() - topLeft;
+        for (int i = Count(type); i < wanted; ++i)
+        {
+            const Vector2 position(topLeft.X + RandomFloat() * size.X, topLeft.Y + RandomFloat() * size.Y);
+            g_Game->Spawn(type, variant, position, RandomVector() * speed, nullptr, 0, ++m_seed);
+        }
+    }
+
+    std::string m_home;
+    char m_workFolder[4096] = {};
+    uint32_t m_seed = 1;
+};
+
+uint8_t Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    while ((mask & 1u) == 0)
+    {
+        mask >>= 1;
+        pixel >>= 1;
+    }
+    return static_cast<uint8_t>((pixel & mask) * 255u / mask);
+}
+
+// The frame the window shows, read from the X server, as a binary PPM.
+void WriteWindowPicture(const std::string& path)
+{
+    Display* display = glfwGetX11Display();
+    const Window window = glfwGetX11Window(g_GraphicsManager.GetWindow());
+    const int width = g_GraphicsManager.GetWidth();
+    const int height = g_GraphicsManager.GetHeight();
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    FILE* file = image != nullptr ? std::fopen(path.c_str(), "wb") : nullptr;
+    if (file != nullptr)
+    {
+        std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const uint8_t rgb[3] = {Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+                                        Channel(pixel, image->blue_mask)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+        std::fclose(file);
+    }
+    if (image != nullptr)
+        XDestroyImage(image);
+}
+
+void ReportPasses(benchmark::State& state, RealGame& game, const Crowd& crowd)
+{
+    g_PassTimer.Reset();
+    g_PassTimer.SetEnabled(true);
+    for (int frame = 0; frame < kTimedPassFrames; ++frame)
+    {
+        game.Refill(crowd);
+        game.Frame();
+    }
+    g_PassTimer.Mark(nullptr);
+    g_PassTimer.SetEnabled(false);
+    for (int i = 0; i < g_PassTimer.GetPassCount(); ++i)
+    {
+        const ZIRK::Graphics::PassTimer::Pass& pass = g_PassTimer.GetPass(i);
+        state.counters[std::string("ms ") + pass.Name] = pass.CpuSeconds * 1000.0 / kTimedPassFrames;
+    }
+}
+
+void MeasureFrames(benchmark::State& state, const Crowd& crowd, const char* label)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    RealGame game;
+    if (std::getenv("DISPLAY") == nullptr || !game.Start(width, height))
+    {
+        state.SkipWithError("needs an X display of 1920 x 1080 (run under xvfb-run) and the built content");
+        game.Stop();
+        return;
+    }
+    game.Refill(crowd);
+    if (const char* folder = std::getenv("REALFRAME_PICTURE"))
+    {
+        // The crowd just spawned shows from its first logic step on.
+        for (int frame = 0; frame < 4; ++frame)
+            game.Frame();
+        WriteWindowPicture(std::string(folder) + "/" + label + "-" + std::to_string(width) + ".ppm");
+    }
+    for (auto _ : state)
+    {
+        game.Frame();
+        state.PauseTiming();
+        game.Refill(crowd);
+        state.ResumeTiming();
+    }
+    state.counters["monsters"] = game.Count(kMonsterType);
+    state.counters["tears"] = game.Count(kTearType);
+    state.counters["effects"] = game.Count(kEffectType);
+    state.counters["update list"] = game.UpdateListSize();
+    ReportPasses(state, game, crowd);
+    game.Stop();
+}
+
+void BM_RealFrameStageOneRoom(benchmark::State& state)
+{
+    MeasureFrames(state, kRoomCrowd, "room");
+}
+BENCHMARK(BM_RealFrameStageOneRoom)
+    ->Args({960, 540})
+    ->Args({1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(150);
+
+void BM_RealFrameBusyRoom(benchmark::State& state)
+{
+    MeasureFrames(state, kBusyCrowd, "busy");
+}
+BENCHMARK(BM_RealFrameBusyRoom)
+    ->Args({960, 540})
+    ->Args({1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(150);
+
+} // namespace
