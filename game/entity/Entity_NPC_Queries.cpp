@@ -15,7 +15,7 @@ bool IsNpcType(int32_t type)
 bool IsLivingEnemyKind(const Entity* entity)
 {
     return IsNpcType(entity->Type) && !NpcTraits::Has(entity->Type, entity->Variant, NpcTrait::Inactive) &&
-           !entity->IsDead();
+           entity->Exists() && !entity->IsDead();
 }
 
 int32_t CountLivingEnemyKinds(const EntityList::EL& list)

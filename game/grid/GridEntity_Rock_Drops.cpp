@@ -261,7 +261,7 @@ void GridEntity_Rock::DropTinted(Breaking& breaking, bool superSpecial) const
             HasTrinket(player, TrinketFewerHearts) && player->GetTrinketRNG(TrinketFewerHearts).Next() % 5 != 0;
         if (f < 0.6f && !fewerHearts)
         {
-            SpawnPickup(PickupHeart, HeartDouble, breaking.Position, velocity, drops.Next());
+            SpawnPickup(PickupHeart, HeartSoul, breaking.Position, velocity, drops.Next());
             if (drops.Next() % 2 == 0)
                 --count;
         }

@@ -34,7 +34,6 @@ enum ePickupSubType : int32_t
 {
     CoinDouble = 1,
     HeartFull = 1,
-    HeartDouble = 3,
     HeartSoul = 3,
     HeartBlended = 6,
 };

@@ -117,6 +117,8 @@ TEST_F(NpcQueriesTest, AFriendlyCountsEveryLivingEnemyKindOthersTheRoomsTally)
 
     m_world.List().AddPersistentEntity(crawler);
     EXPECT_EQ(friendly->GetAliveEnemyCount(), 2) << "the persistent list counts too";
+    crawler->Remove();
+    EXPECT_EQ(friendly->GetAliveEnemyCount(), 1) << "a removed NPC no longer counts, though still listed";
 }
 
 TEST_F(NpcQueriesTest, TheSnapshotKeepsKindChampionAndHealth)
