@@ -53,6 +53,18 @@ enum class NpcTrait : uint32_t
     ShieldFacesMotion = 1u << 21,
     // Tells the mods of its kill once dead.
     NotifiesKillWhenDead = 1u << 22,
+    // Kept in its room while the players are away.
+    SavedWithRoom = 1u << 23,
+    // Kept in its room only when nothing spawned it.
+    SavedUnlessSpawned = 1u << 24,
+    // Comes back with the hit points it had when the room was left.
+    SavesHitPoints = 1u << 25,
+    // Glows warm white over the light map.
+    Glows = 1u << 26,
+    // Glows orange, like embers.
+    GlowsEmber = 1u << 27,
+    // Glows violet.
+    GlowsViolet = 1u << 28,
 };
 
 constexpr NpcTrait operator|(NpcTrait a, NpcTrait b)

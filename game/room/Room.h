@@ -126,13 +126,6 @@ public:
     void SaveState();
     // Spawns the descriptor's saved entities again.
     void RestoreSavedEntities() { m_population.RestoreSavedEntities(); }
-    // Whether an entity of the kind is kept in the descriptor when the room is left: bombs,
-    // pickups, slots and the lasting effects; some only when no monster left them behind or
-    // the room is clear.
-    static bool IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType, bool clear)
-    {
-        return RoomPopulation::IsPersistentEntity(type, variant, spawnerType, clear);
-    }
     // Not built yet: the award draw; meanwhile it only counts the awards granted.
     void SpawnClearAward() { ++m_clearAwardCount; }
     int32_t GetClearAwardCount() const { return m_clearAwardCount; }

@@ -8,10 +8,12 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
+#include "entity/NpcTraits.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "items/ItemConfig.h"
@@ -110,24 +112,19 @@ bool IsEntityType(int32_t type)
     return type >= 1 && type <= kTypeLastEntity;
 }
 
-// Entities that mark their layout cell used for good: pickups, bombs, slots, shopkeepers,
-// fire places, movable TNT and the lasting effects.
-bool ConsumesSpawn(const Entity& entity)
+// Whether the room keeps an entity of the kind when it is left and cleared: such an entity
+// marks its layout cell used for good. Asked of a layout entry before any entity exists, so
+// from the rules the kinds keep.
+bool IsKeptKind(int32_t type, int32_t variant)
 {
-    switch (entity.Type)
+    switch (type)
     {
-    case EntBomb: case EntPickup: case EntSlot: case 17: case 33: case 291: case 292:
+    case EntBomb: case EntPickup: case EntSlot:
         return true;
     case EntEffect:
-        switch (entity.Variant)
-        {
-        case 21: case 33: case 39: case 63: case 64: case 65: case 68: case 69: case 74: case 76: case 116:
-            return true;
-        default:
-            return false;
-        }
+        return IsAlwaysKeptEffect(variant) || IsKeptDebrisEffect(variant);
     default:
-        return false;
+        return NpcTraits::Has(type, variant, NpcTrait::SavedWithRoom | NpcTrait::SavedUnlessSpawned);
     }
 }
 
@@ -141,7 +138,7 @@ bool SpawnsInClearRoom(int32_t type, int32_t variant)
     case 44:
         return variant != 0;
     default:
-        return RoomPopulation::IsPersistentEntity(type, variant, 0, true);
+        return IsKeptKind(type, variant);
     }
 }
 
@@ -491,7 +488,7 @@ bool RoomPopulation::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, 
     if (entity == nullptr)
         return false;
     entity->SpawnGridIndex = index;
-    if (descriptor != nullptr && ConsumesSpawn(*entity))
+    if (descriptor != nullptr && IsKeptKind(entity->Type, entity->Variant))
         descriptor->ConsumedSpawns.set(static_cast<size_t>(index));
     Log(LOG_INFO, "Spawn Entity with Type(%d), Variant(%d), Pos(%.2f,%.2f)\n", type, entry.Variant,
         static_cast<double>(position.X), static_cast<double>(position.Y));
