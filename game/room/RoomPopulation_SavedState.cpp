@@ -2,7 +2,7 @@
 
 #include "Math/Random.h"
 #include "entity/Entity.h"
-#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
@@ -78,8 +78,9 @@ void RoomPopulation::RestoreSavedEntities()
     const Vector2 size = m_room.GetBottomRightPos() - topLeft;
     for (const SavedEntity& record : descriptor->SavedEntities)
     {
-        Entity* entity = World().Spawn(record.Type, record.Variant, record.Position, Vector2(), nullptr, record.SubType,
-                                    record.InitSeed);
+        Entity* entity = ActiveRoom().Spawn(record.Type, record.Variant, record.Position, Vector2(), nullptr,
+                                            record.SubType,
+                                            record.InitSeed);
         if (entity == nullptr)
             continue;
         entity->SetDropSeed(record.DropSeed);

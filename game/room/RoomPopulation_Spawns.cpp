@@ -484,7 +484,7 @@ bool RoomPopulation::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, 
     if (GridEntity* grid = m_room.GetGridEntity(index))
         grid->Destroy(true);
     const Vector2 position = m_room.GetGridPosition(index);
-    Entity* entity = World().Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
+    Entity* entity = ActiveRoom().Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
     if (entity == nullptr)
         return false;
     entity->SpawnGridIndex = index;
@@ -576,7 +576,8 @@ void RoomPopulation::RespawnEnemies()
         RNG step;
         step.SetSeed(value, kSpawnEntryShiftIdx);
         const Vector2 position = m_room.GetGridPosition(index);
-        Entity* entity = World().Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, step.Next());
+        Entity* entity = ActiveRoom().Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype,
+                                            step.Next());
         if (entity == nullptr)
             continue;
         entity->Update();

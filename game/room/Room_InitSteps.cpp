@@ -254,7 +254,7 @@ void Room::SpawnMarkers()
             Log(LOG_WARN, "Room: marker %d at cell %d lies outside the room\n", slot, cell);
             continue;
         }
-        World().Spawn(EntEffect, kEffectMarker, GetGridPosition(cell), Vector2(), nullptr, slot, Random());
+        ActiveRoom().Spawn(EntEffect, kEffectMarker, GetGridPosition(cell), Vector2(), nullptr, slot, Random());
     }
 }
 
@@ -264,7 +264,7 @@ void Room::SpawnStartRoomSecretEffect()
     if (Run::Stage() != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
         Program().IsCollectibleTaken(kCollectibleStartRoomSecret))
         return;
-    World().Spawn(EntEffect, kEffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
+    ActiveRoom().Spawn(EntEffect, kEffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
 
 void Room::CountRoomTypeEntry(const RoomConfig::Room& layout)
@@ -323,9 +323,9 @@ void Room::SpawnChallengeStartReward()
     if (!IsStartRoom() && level->GetCurrentRoomIndex() != kRoomIndexError)
         return;
     if (Run::Stage() == 1)
-        World().Spawn(EntPickup, kPickupChallengeTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
+        ActiveRoom().Spawn(EntPickup, kPickupChallengeTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
     else
-        World().Spawn(EntEffect, kEffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
+        ActiveRoom().Spawn(EntEffect, kEffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
 
 void Room::SpawnStartRoomSlot()
@@ -335,8 +335,8 @@ void Room::SpawnStartRoomSlot()
     const Entity_Player* player = FirstPlayer();
     if (player == nullptr || CollectiblesHeld(*player) <= kStartRoomSlotCollectibles)
         return;
-    World().Spawn(EntSlot, kSlotStartRoomVariant, GetGridPosition(kSlotStartRoomCell), Vector2(), nullptr, 0,
-               m_descriptor->DecorationSeed);
+    ActiveRoom().Spawn(EntSlot, kSlotStartRoomVariant, GetGridPosition(kSlotStartRoomCell), Vector2(), nullptr, 0,
+                       m_descriptor->DecorationSeed);
 }
 
 void Room::ShowMinibossTitle(const RoomConfig::Room& layout)
