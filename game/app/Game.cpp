@@ -5,14 +5,12 @@
 #include "Graphics/ImageBase.h"
 #include "Graphics/RenderSurfaces.h"
 #include "Math/Random.h"
-#include "Platform/Clock.h"
 #include "System/Log.h"
 #include "app/ConfigSwitches.h"
 #include "app/EntityFactory.h"
 #include "app/Manager.h"
 #include "entity/Entity_NPC.h"
 #include "entity/PlayerConfig.h"
-#include "core/LuaCallbacks.h"
 #include "level/RoomDescriptor.h"
 #include "mods/ModManager.h"
 #include "player/Entity_Player.h"
@@ -24,14 +22,6 @@ using ZIRK::Math::Vector2;
 Game* g_Game = nullptr;
 
 namespace {
-
-// Milliseconds spent inside Game::Spawn since start-up, over every game and run.
-uint32_t s_spawnMilliseconds = 0;
-
-constexpr int32_t kCreepFirst = 22;
-constexpr int32_t kCreepLast = 26;
-// The player-side creep that each enemy creep variant 22 to 26 turns into.
-constexpr int32_t kFriendlyCreep[] = {46, 53, 46, 44, 45};
 
 constexpr const char* kClickerImagePath = "gfx/ui/giantbook/GiantBook_Clicker.png";
 // The image groups every run needs, loaded with the game data.
@@ -181,46 +171,11 @@ void Game::Fadeout(float speed, FadeoutTarget target)
     m_run.FadeoutLevel += speed;
 }
 
-void Game::MakeFriendlySpawnCreep(int32_t type, int32_t& variant, const Entity* spawner) const
-{
-    if (spawner == nullptr || type != EntEffect || !spawner->HasEntityFlags(EntityFlag::Friendly))
-        return;
-    if (variant >= kCreepFirst && variant <= kCreepLast)
-        variant = kFriendlyCreep[variant - kCreepFirst];
-}
-
 Entity* Game::Spawn(int32_t type, int32_t variant, const Vector2& position, const Vector2& velocity,
                     Entity* spawner, int32_t subtype, uint32_t seed)
 {
-    LuaCallbacks::PreEntitySpawn(type, variant, subtype, position, velocity, spawner, seed);
-    MakeFriendlySpawnCreep(type, variant, spawner);
     Room* room = GetRoom();
-    if (room == nullptr)
-        return nullptr;
-    Entity* entity = m_entityFactory->Create(type);
-    if (entity == nullptr)
-        return nullptr;
-
-    const uint32_t start = ZIRK::Platform::GetMilliseconds();
-    entity->Init(type, variant, subtype, seed);
-    entity->Position = position;
-    entity->Velocity = velocity;
-    if (spawner != nullptr)
-    {
-        entity->SpawnerType = spawner->Type;
-        entity->SpawnerVariant = spawner->Variant;
-    }
-    entity->Index = room->TakeEntityIndex();
-    if (!room->GetEntities()->Add(entity))
-    {
-        // The room cannot hold it: the slot goes back to its pool unused.
-        entity->Remove();
-        return nullptr;
-    }
-    if (spawner != nullptr && spawner->IsActiveEnemy(true) && spawner->HasEntityFlags(EntityFlag::Friendly))
-        entity->AddCharmed(-1);
-    s_spawnMilliseconds += ZIRK::Platform::GetMilliseconds() - start;
-    return entity;
+    return room != nullptr ? room->Spawn(type, variant, position, velocity, spawner, subtype, seed) : nullptr;
 }
 
 Entity_NPC* Game::SpawnEntityDesc(const EntityDesc& desc, const Vector2& position, Entity* spawner)
@@ -237,7 +192,7 @@ Entity_NPC* Game::SpawnEntityDesc(const EntityDesc& desc, const Vector2& positio
 
 void Game::LogSpawnTime() const
 {
-    Log(LOG_INFO, "Total entity spawn time: %u ms\n", s_spawnMilliseconds);
+    Log(LOG_INFO, "Total entity spawn time: %u ms\n", Room::SpawnMilliseconds());
 }
 
 Entity_Player* Game::GetPlayer(uint32_t index) const

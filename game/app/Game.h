@@ -369,7 +369,6 @@ private:
         bool RerunValid = false;
     };
 
-    void MakeFriendlySpawnCreep(int32_t type, int32_t& variant, const Entity* spawner) const;
     // The logic step's stages; each true when it took the step over.
     bool UpdateFadeout();
     void CarryOutFadeoutTarget();
@@ -404,9 +403,6 @@ private:
     void LoadTexts();
     void LoadClickerImage();
     // The parts of an explosion (Game_Bombs.cpp).
-    void DamageByBlast(Entity& entity, float damage, uint64_t tearFlags, uint32_t damageFlags, Entity* source,
-                       bool sparingPlayer);
-    void DestroyGridByBlast(const ZIRK::Math::Vector2& position, float radius);
     void BurstPoop(const Entity* source, const EntityRef& reference);
     void DropCoinAndCharm(const ZIRK::Math::Vector2& position, Entity* source);
     // The post effects of one frame (Game_Render.cpp), each with its surface.

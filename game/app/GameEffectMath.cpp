@@ -6,6 +6,7 @@
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/Entity.h"
+#include "room/BlastMath.h"
 
 using ZIRK::Math::Vector2;
 
@@ -15,20 +16,6 @@ namespace {
 
 constexpr int32_t kOrdinaryBackdrops[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17};
 constexpr float kPi = 3.1415927f;
-
-// Heavy targets take a small share of a push; the buckets are shared by both area pushes.
-float MassScale(float mass, bool heaviest)
-{
-    if (heaviest && mass > 150.0f)
-        return 0.005f;
-    if (mass > 50.0f)
-        return 0.015f;
-    if (mass > 30.0f)
-        return 0.2f;
-    if (mass > 20.0f)
-        return 0.5f;
-    return 1.0f;
-}
 
 } // namespace
 
@@ -55,7 +42,7 @@ Vector2 TurnedAwayVelocity(const Vector2& velocity, const Vector2& offset, float
 
 float ButterBeanPush(float reach, float distance, float mass)
 {
-    return 2.0f * std::min(reach - distance, 7.0f) * MassScale(mass, false);
+    return 2.0f * std::min(reach - distance, 7.0f) * BlastMath::MassScale(mass, false);
 }
 
 int32_t DrawPickupVariant()
@@ -81,30 +68,6 @@ float ExplosionRadius(float damage)
     if (damage >= 105.0f)
         return 105.0f;
     return damage > 85.0f ? 90.0f : 75.0f;
-}
-
-float BombPush(float reach, float distance, float mass, bool doubled)
-{
-    const float push = std::min(reach - distance, 15.0f) * MassScale(mass, true);
-    return doubled ? push * 2.0f : push;
-}
-
-int32_t BlastRayCount(float radius)
-{
-    return std::max(0, static_cast<int32_t>(std::ceil(radius * 8.0f / 40.0f)));
-}
-
-int32_t BridgeCell(const Vector2& blast, int32_t column, int32_t row, int32_t width, int32_t height)
-{
-    const float dx = 40.0f + static_cast<float>(column) * 40.0f - blast.X;
-    const float dy = 120.0f + static_cast<float>(row) * 40.0f - blast.Y;
-    if (std::fabs(dx) > std::fabs(dy))
-        column += dx > 0.0f ? 1 : -1;
-    else
-        row += dy > 0.0f ? 1 : -1;
-    if (column < 0 || row < 0 || column >= width || row >= height)
-        return -1;
-    return column + row * width;
 }
 
 float BloomStrength(int32_t countdown, int32_t duration, float strength)

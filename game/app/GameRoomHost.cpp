@@ -5,6 +5,7 @@
 #include "Input/Manager.h"
 #include "System/Log.h"
 #include "app/ConfigSwitches.h"
+#include "app/EntityFactory.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
@@ -358,4 +359,15 @@ Entity* GameRoomHost::PlayerWeaponEntity()
 {
     // Not built yet: the player holds no weapon entity.
     return nullptr;
+}
+
+Entity* GameRoomHost::CreateEntity(int32_t type)
+{
+    return g_Game != nullptr ? g_Game->GetEntityFactory()->Create(type) : nullptr;
+}
+
+void GameRoomHost::ShakeScreen(int32_t frames)
+{
+    if (g_Game != nullptr)
+        g_Game->ShakeScreen(frames);
 }

@@ -27,41 +27,6 @@ RoomServices* GameWorld::CurrentRoom()
     return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
 }
 
-Entity* GameWorld::Spawn(int32_t type, int32_t variant, const Vector2& position, const Vector2& velocity,
-                         Entity* spawner, int32_t subtype, uint32_t seed)
-{
-    if (g_Game == nullptr)
-        return nullptr;
-    return g_Game->Spawn(type, variant, position, velocity, spawner, subtype, seed);
-}
-
-void GameWorld::SpawnText(const Vector2& position, const ColorMod& color, const char* text)
-{
-    if (g_Game != nullptr)
-        g_Game->SpawnText(position, color, "%s", text);
-}
-
-void GameWorld::SpawnParticles(const Vector2& position, int32_t effectVariant, int32_t count, float speed)
-{
-    // Untinted, each effect at its own height.
-    constexpr float kOwnHeight = 100000.0f;
-    if (g_Game != nullptr)
-        g_Game->SpawnParticles(position, effectVariant, count, speed, ColorMod(), kOwnHeight);
-}
-
-void GameWorld::BombDamageFrom(const Vector2& position, float damage, float radius, Entity* source,
-                               uint32_t damageFlags)
-{
-    if (g_Game != nullptr)
-        g_Game->BombDamage(position, damage, radius, true, source, 0, damageFlags, false);
-}
-
-void GameWorld::FartFrom(const Vector2& position, float radius, Entity* source)
-{
-    if (g_Game != nullptr)
-        g_Game->Fart(position, radius, source, 1.0f, 0);
-}
-
 void GameWorld::StartKeeperFight()
 {
     Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
@@ -141,19 +106,6 @@ void GameWorld::SetPlayerTearsPreloaded(bool loaded)
         g_Game->GetPreloadManager().LoadGroup("player tears");
     else
         g_Game->GetPreloadManager().UnloadGroup("player tears");
-}
-
-void GameWorld::BombDamage(const Vector2& position, float damage, float radius, bool lineCheck, uint64_t tearFlags,
-                           uint32_t damageFlags)
-{
-    if (g_Game != nullptr)
-        g_Game->BombDamage(position, damage, radius, lineCheck, nullptr, tearFlags, damageFlags, false);
-}
-
-void GameWorld::Fart(const Vector2& position, float radius, float scale)
-{
-    if (g_Game != nullptr)
-        g_Game->Fart(position, radius, nullptr, scale, 0);
 }
 
 void GameWorld::IncreaseEventCounter(int32_t counter, int32_t amount)

@@ -8,19 +8,8 @@ class GameWorld final : public WorldServices
 {
 public:
     RoomServices* CurrentRoom() override;
-    Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
-                  const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed) override;
-    void SpawnText(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* text) override;
-    void SpawnParticles(const ZIRK::Math::Vector2& position, int32_t effectVariant, int32_t count,
-                        float speed) override;
-    void BombDamageFrom(const ZIRK::Math::Vector2& position, float damage, float radius, Entity* source,
-                        uint32_t damageFlags) override;
-    void FartFrom(const ZIRK::Math::Vector2& position, float radius, Entity* source) override;
     void StartKeeperFight() override;
 
-    void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck,
-                    uint64_t tearFlags, uint32_t damageFlags) override;
-    void Fart(const ZIRK::Math::Vector2& position, float radius, float scale) override;
     void IncreaseEventCounter(int32_t counter, int32_t amount) override;
     void CrossfadeMusicKeepingQueue(int32_t music) override;
     void ShowHudText(const std::string& text) override;

@@ -22,7 +22,6 @@
 #include "entity/Entity_NPC.h"
 #include "level/RoomDescriptor.h"
 #include "mods/ModManager.h"
-#include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
 #include "pickups/Entity_Text.h"
 #include "player/Entity_Player.h"
@@ -33,10 +32,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr uint32_t kAllPartitions = 0xFFFFFFFFu;
-constexpr float kKeepOwnHeight = 100000.0f;
-constexpr float kTwoPi = 3.1415927f * 2.0f;
-// 2^-32: a 32-bit draw scaled into [0, 1].
-constexpr float kDrawToUnit = 2.3283064e-10f;
 constexpr float kAttractorRadiusSquared = 62500.0f;
 // A player's copy of the recorded player list is never longer than the list's capacity.
 constexpr uint32_t kMaxPlayers = PlayerManager::kMaxPlayers;
@@ -63,20 +58,8 @@ bool IsFartTarget(const Entity* entity, const Entity* source)
 void Game::SpawnParticles(const Vector2& position, int32_t variant, int32_t count, float speed,
                           const ColorMod& color, float height)
 {
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const uint32_t seed = Random();
-        const float angle = static_cast<float>(Random()) * kDrawToUnit * kTwoPi;
-        const Vector2 velocity(std::cos(angle) * speed, std::sin(angle) * speed * 0.5f);
-        Entity* effect = Spawn(EntEffect, variant, position, velocity, nullptr, 0, seed);
-        if (effect == nullptr)
-            continue;
-        effect->SetColor(color, -1, 255, false, true);
-        if (height != kKeepOwnHeight)
-            if (auto* flying = dynamic_cast<Entity_Effect*>(effect))
-                flying->m_height = height;
-        effect->Update();
-    }
+    if (Room* room = GetRoom())
+        room->SpawnColoredParticles(position, variant, count, speed, color, height);
 }
 
 void Game::SpawnText(const Vector2& position, const ColorMod& color, const char* format, ...)
@@ -91,16 +74,8 @@ void Game::SpawnText(const Vector2& position, const ColorMod& color, const char*
 
 void Game::SpawnTextString(const Vector2& position, const ColorMod& color, const char* text)
 {
-    if (text == nullptr)
-        text = "";
-    // The text is echoed for whoever follows the output, without an error description.
-    std::fprintf(stderr, "%.255s\n", text);
-    auto* entity = dynamic_cast<Entity_Text*>(Spawn(EntText, 0, position, Vector2(), nullptr, 0, Random()));
-    if (entity == nullptr)
-        return;
-    entity->SetColor(color, -1, 255, false, true);
-    std::snprintf(entity->Text, sizeof(entity->Text), "%s", text);
-    entity->Update();
+    if (Room* room = GetRoom())
+        room->SpawnText(position, color, text);
 }
 
 void Game::ShakeScreen(int32_t frames)
@@ -129,18 +104,7 @@ void Game::ShowHallucination(int32_t frames, int32_t backdropType)
 void Game::Fart(const Vector2& position, float radius, Entity* source, float scale, int32_t subtype)
 {
     if (Room* room = GetRoom())
-    {
-        const EntityRef reference = EntityRef::FromEntity(source);
-        for (Entity* entity : room->GetEntities()->QueryRadius(position, radius, kAllPartitions))
-        {
-            if (!IsFartTarget(entity, source) || !entity->IsVulnerableEnemy())
-                continue;
-            entity->AddPoison(reference, 200, 3.5f);
-            entity->TakeDamage(5.0f, 0, reference, 30);
-        }
-    }
-    if (Entity* cloud = Spawn(EntEffect, EffectFart, position, Vector2(), nullptr, subtype, Random()))
-        cloud->GetSprite().Scale = Vector2(scale, scale);
+        room->PoisonCloud(position, radius, source, scale, subtype);
 }
 
 void Game::CharmFart(const Vector2& position, float radius, Entity* source)

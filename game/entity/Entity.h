@@ -16,12 +16,14 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityGridCollisionClass.h"
 #include "entity/EntityHandle.h"
+#include "entity/EntityLight.h"
 #include "entity/ProjectileShot.h"
 #include "roomgrid/GridCollisionClass.h"
 
 class Entity;
 class RoomGrid;
 struct PickupNeeds;
+struct SavedEntity;
 
 // A snapshot of an entity: the source of a hit or a status effect. The entity is not
 // tracked: it reads null once its slot is reused, but a removed entity still reads.
@@ -154,6 +156,18 @@ public:
     virtual bool KeepsSpriteForReuse() const { return false; }
     // The settings an NPC's volley gives a shot; other kinds ignore them.
     virtual void ApplyProjectileShot(const ProjectileShot&) {}
+
+    // The light it gives to the room's light map; false for none.
+    virtual bool GiveLight(const EntityLight::Facts&, EntityLight&) const { return false; }
+
+    // Saving with the room. Whether the room keeps it while the players are away; roomClear
+    // tells whether the room was cleared.
+    virtual bool IsSavedWithRoom(bool) const { return false; }
+    // Writes its own fields into the room's record; false when it is not worth keeping after all.
+    virtual bool WriteSavedFields(SavedEntity&) { return true; }
+    // Takes its own fields back once the room spawned it again; the room's top-left corner and
+    // size place what is scattered anew.
+    virtual void RestoreSavedFields(const SavedEntity&, const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&) {}
 
     // Rebuilds the grid collision points unless size and multipliers are unchanged.
     // multi (-1, -1) and points -1 take the configuration's values.

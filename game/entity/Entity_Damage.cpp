@@ -11,7 +11,7 @@
 #include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
 #include "entity/FirstPlayer.h"
-#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -70,7 +70,7 @@ Entity* SpawnEffect(int32_t variant, int32_t subtype, const Vector2& position, c
     if (!Run::HasGame())
         return nullptr;
     const uint32_t seed = Random();
-    return World().Spawn(EntEffect, variant, position, velocity, spawner, subtype, seed);
+    return ActiveRoom().Spawn(EntEffect, variant, position, velocity, spawner, subtype, seed);
 }
 
 // How many gibs of each kind one burst leaves.
@@ -90,7 +90,7 @@ void ShowDamageText(const Vector2& position, float amount)
 {
     char text[32];
     std::snprintf(text, sizeof(text), "dmg %.2f", static_cast<double>(amount));
-    World().SpawnText(position, ColorMod(144.0f / 255.0f, 238.0f / 255.0f, 144.0f / 255.0f, 1.0f, 0, 0, 0), text);
+    ActiveRoom().SpawnText(position, ColorMod(144.0f / 255.0f, 238.0f / 255.0f, 144.0f / 255.0f, 1.0f, 0, 0, 0), text);
 }
 
 int32_t Draw(int32_t modulus)

@@ -104,6 +104,13 @@ public:
     void ResetPathFinderTarget() override { Pathfinder.ResetMovementTarget(); }
     // Loading a sprite allocates; NPCs respawn often, mostly as the same kinds.
     bool KeepsSpriteForReuse() const override { return true; }
+    // Burning monsters and a few kinds glow; fires dim as they are put out.
+    bool GiveLight(const EntityLight::Facts& facts, EntityLight& light) const override;
+    // The sturdy kinds keep their hit points.
+    bool IsSavedWithRoom(bool roomClear) const override;
+    bool WriteSavedFields(SavedEntity& record) override;
+    void RestoreSavedFields(const SavedEntity& record, const ZIRK::Math::Vector2& roomTopLeft,
+                            const ZIRK::Math::Vector2& roomSize) override;
 
     // Update: the mods' pre-update callbacks, the routine of the type, the post callbacks.
     // Returns the pre callbacks' answer when they skipped the routine, else the post ones'.
@@ -206,6 +213,8 @@ public:
     bool DiesOnPlayerTouch = false;
 
 private:
+    // A fire place dims and shrinks its light as it is put out.
+    bool GiveFireLight(EntityLight& light) const;
     // Steps of Update.
     bool UpdateHold();
     void UpdateAppear();

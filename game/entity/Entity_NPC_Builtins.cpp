@@ -2,7 +2,6 @@
 #include "core/Run.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -24,7 +23,7 @@ Entity_NPC* Entity_NPC::ThrowSpider(const Vector2& position, Entity* spawner, co
         landing = grid->FindFreeTilePosition(position, 100.0f);
     if (grid != nullptr)
         ActiveRoom().SetGridPathAt(grid->GetGridIndex(landing), kGridPathEmbers);
-    Entity* entity = World().Spawn(big ? NpcBigSpider : NpcSpider, 0, position, Vector2(), spawner, 0, Random());
+    Entity* entity = ActiveRoom().Spawn(big ? NpcBigSpider : NpcSpider, 0, position, Vector2(), spawner, 0, Random());
     auto* spider = dynamic_cast<Entity_NPC*>(entity);
     if (spider == nullptr)
         return nullptr;

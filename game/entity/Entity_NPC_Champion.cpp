@@ -21,7 +21,6 @@
 #include "roomgrid/RoomGrid.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -257,7 +256,7 @@ bool Entity_NPC::ApplyChampionStats()
     case 9: m_fadeTimer = static_cast<int32_t>(Random() % 30) + 60; break;
     case 10: m_championTimer = static_cast<int32_t>(Random() % 20) + 40; break;
     case 11:
-        if (Entity* ring = World().Spawn(EntEffect, EffectPullRing, Position, Vector2(), this, 0, Random()))
+        if (Entity* ring = ActiveRoom().Spawn(EntEffect, EffectPullRing, Position, Vector2(), this, 0, Random()))
             ring->SetParent(this);
         break;
     case 18: MaxHitPoints *= 0.333f; m_speedMultiplier *= 1.333f; break;
@@ -281,7 +280,7 @@ void Entity_NPC::MakeChampion(uint32_t seed)
     ApplyChampionScale();
     if (!ApplyChampionStats() && m_championColor == 17)
     {
-        if (Entity* guard = World().Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
+        if (Entity* guard = ActiveRoom().Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
             guard->SetParent(this);
     }
     HitPoints = MaxHitPoints;
@@ -351,7 +350,7 @@ void Entity_NPC::UpdateChampionColor()
     case 2:
         if (IsFrame(7, 0))
         {
-            if (Entity* creep = World().Spawn(EntEffect, EffectGreenCreep, Position, Vector2(), this, 0, Random()))
+            if (Entity* creep = ActiveRoom().Spawn(EntEffect, EffectGreenCreep, Position, Vector2(), this, 0, Random()))
             {
                 creep->SetTimeout(30);
                 creep->Update();
@@ -586,7 +585,7 @@ void Entity_NPC::SpawnChampionDrop(int32_t variant, int32_t subtype)
         ReplaceByNeededPickup(variant, subtype);
     const RoomGrid* grid = ActiveRoom().CurrentGrid();
     const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 40.0f) : Position;
-    World().Spawn(EntPickup, variant, position, Vector2(), this, subtype, m_dropRNG.Next());
+    ActiveRoom().Spawn(EntPickup, variant, position, Vector2(), this, subtype, m_dropRNG.Next());
 }
 
 void Entity_NPC::ReplaceByNeededPickup(int32_t& variant, int32_t& subtype) const
@@ -624,10 +623,10 @@ void Entity_NPC::ChampionDeathEffects()
     {
     case 15:
         for (int i = 0; i < 2; ++i)
-            World().Spawn(Type, Variant, Position + RandomUnit() * 14.0f, Vector2(), this, 0, m_dropRNG.Next());
+            ActiveRoom().Spawn(Type, Variant, Position + RandomUnit() * 14.0f, Vector2(), this, 0, m_dropRNG.Next());
         return;
     case 17:
-        World().Spawn(NpcFlyGuard, 0, Position, Vector2(), this, 0, Random());
+        ActiveRoom().Spawn(NpcFlyGuard, 0, Position, Vector2(), this, 0, Random());
         return;
     case 13:
         FireProjectiles(Position, Vector2(7.0f, 0.0f), 8, ProjectileParams());

@@ -10,7 +10,6 @@
 #include "entity/FirstPlayer.h"
 #include "entity/NpcTraits.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -257,7 +256,8 @@ Entity_NPC::Contact Entity_NPC::TouchPlayer(const ContactPair& pair)
         {
             const float angle = RandomFloat() * 6.2831855f;
             const float speed = 2.0f + RandomFloat() * 5.0f;
-            World().Spawn(EntPickup, 20, Position, Vector2(std::cos(angle), std::sin(angle)) * speed, this, 1, Random());
+            ActiveRoom().Spawn(EntPickup, 20, Position, Vector2(std::cos(angle), std::sin(angle)) * speed, this, 1,
+                               Random());
         }
         player->GainCoins(-dropped);
     }
@@ -266,7 +266,7 @@ Entity_NPC::Contact Entity_NPC::TouchPlayer(const ContactPair& pair)
     {
         Remove();
         const int32_t variant = player->HoldsCollectible(CollectibleBetterPoop) ? 1 : 0;
-        if (Entity* poop = World().Spawn(NpcGoldenStatue, variant, Position, Vector2(), nullptr, 0, Random()))
+        if (Entity* poop = ActiveRoom().Spawn(NpcGoldenStatue, variant, Position, Vector2(), nullptr, 0, Random()))
             poop->SplatColor = ColorMod(0, 0, 0, 1, 39.0f / 255.0f, 25.0f / 255.0f, 22.0f / 255.0f);
     }
     TouchPlayerWithItems(player);

@@ -10,7 +10,6 @@
 #include "entity/FirstPlayer.h"
 #include "entity/NpcTraits.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -71,7 +70,7 @@ bool Entity_NPC::TakeDamage(float amount, uint32_t flags, EntityRef source, int3
         {
             const float angle = RandomFloat() * 6.2831855f;
             const Vector2 at = Position + Vector2(std::cos(angle), std::sin(angle)) * Size;
-            if (Entity* fly = World().Spawn(NpcFlyGuard, 0, at, Vector2(), this, 0, Random()))
+            if (Entity* fly = ActiveRoom().Spawn(NpcFlyGuard, 0, at, Vector2(), this, 0, Random()))
             {
                 fly->SetSpawnerEntity(this);
                 if (auto* guard = dynamic_cast<Entity_NPC*>(fly))
@@ -89,7 +88,7 @@ void Entity_NPC::ShowDamageNumber(float amount)
 {
     const Vector2 velocity(0.0f, -3.0f - RandomFloat() * 2.0f);
     Entity* number =
-        World().Spawn(EntText, kTextNumber, Position + Vector2(0.0f, -20.0f), velocity, nullptr, 0, Random());
+        ActiveRoom().Spawn(EntText, kTextNumber, Position + Vector2(0.0f, -20.0f), velocity, nullptr, 0, Random());
     if (number == nullptr)
         return;
     number->TargetPosition = Vector2(std::floor(-10.0f * amount), MaxHitPoints);
@@ -104,7 +103,7 @@ void Entity_NPC::Kill()
         if (FirstPlayer::HasCollectible(CollectibleHeartOnKill))
             DropHeartOnKill();
         if ((m_pendingDamageFlags & kDamageMarkedForHeart) != 0)
-            World().Spawn(EntPickup, 10, Position, Vector2(), nullptr, 6, Random());
+            ActiveRoom().Spawn(EntPickup, 10, Position, Vector2(), nullptr, 6, Random());
         if (FirstPlayer::HasCollectible(CollectibleSpiderOnKill) && !HitByFamiliarThisFrame(kFamiliarSpiderMaker))
             FirstPlayer::ThrowBlueSpider(Position);
     }
@@ -127,7 +126,7 @@ void Entity_NPC::DropHeartOnKill()
     }
     if (rarer && m_dropRNG.RandomInt(10) != 0)
         return;
-    World().Spawn(EntPickup, 10, Position, Vector2(), nullptr, 2, Random());
+    ActiveRoom().Spawn(EntPickup, 10, Position, Vector2(), nullptr, 2, Random());
 }
 
 bool Entity_NPC::HitByFamiliarThisFrame(int32_t variant) const

@@ -6,7 +6,6 @@
 #include "entity/Entity_NPC.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -150,7 +149,8 @@ void Entity_NPC::FireProjectiles(const Vector2& position, const Vector2& velocit
     for (int32_t i = 0; i < volley.Count; ++i)
     {
         Entity* projectile =
-            World().Spawn(EntProjectile, params.Variant, position + params.PositionOffset, volley.Shots[i], this, 0, Random());
+            ActiveRoom().Spawn(EntProjectile, params.Variant, position + params.PositionOffset, volley.Shots[i], this,
+                               0, Random());
         if (projectile == nullptr)
         {
             Log(LOG_ASSERT, "Failed to spawn Projectile");
@@ -208,7 +208,8 @@ Entity* Entity_NPC::FireBossProjectiles(int32_t count, const Vector2& target, fl
             velocity = Vector2(std::cos(angle), std::sin(angle)) * kAimSpeed;
         }
         Entity* projectile =
-            World().Spawn(EntProjectile, params.Variant, Position + params.PositionOffset, velocity, this, 0, Random());
+            ActiveRoom().Spawn(EntProjectile, params.Variant, Position + params.PositionOffset, velocity, this, 0,
+                               Random());
         if (projectile == nullptr)
         {
             Log(LOG_ASSERT, "Failed to spawn Projectile");

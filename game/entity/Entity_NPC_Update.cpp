@@ -164,7 +164,7 @@ void Entity_NPC::UpdateAppear()
         UpdateAI();
         if (m_isChampion && m_championColor == 17)
         {
-            if (Entity* guard = World().Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
+            if (Entity* guard = ActiveRoom().Spawn(NpcCornFly, 0, Position, Vector2(), this, 0, Random()))
                 guard->SetParent(this);
         }
         if (HasEntityFlags(EntityFlag::Appearing))
@@ -179,7 +179,7 @@ void Entity_NPC::UpdateAppear()
     else if (m_appearFrame == kAppearPoofFrame)
     {
         const int32_t size = Size < 13.0f ? 1 : (Size >= 18.0f || ShadowSize > 30.0f ? 3 : 2);
-        if (Entity* poof = World().Spawn(EntEffect, EffectPoof, Position, Vector2(), this, size, Random()))
+        if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoof, Position, Vector2(), this, size, Random()))
         {
             poof->PositionOffset = PositionOffset;
             poof->DepthOffset = PositionOffset.Y + 1.0f;
@@ -394,23 +394,23 @@ void Entity_NPC::UpdateDeathBurst()
 {
     if (NpcTraits::Has(Type, Variant, NpcTrait::VerminBurst))
     {
-        if (Entity* burst = World().Spawn(EntEffect, EffectVerminBurst, Position, Vector2(), this, 0, Random()))
+        if (Entity* burst = ActiveRoom().Spawn(EntEffect, EffectVerminBurst, Position, Vector2(), this, 0, Random()))
             burst->SetColor(SplatColor, -1, 255, false, false);
     }
     else if (NpcTraits::Has(Type, Variant, NpcTrait::SpiderBurst))
     {
-        if (Entity* burst = World().Spawn(EntEffect, EffectSpiderBurst, Position, Vector2(), this, 0, Random()))
+        if (Entity* burst = ActiveRoom().Spawn(EntEffect, EffectSpiderBurst, Position, Vector2(), this, 0, Random()))
             burst->SetColor(SplatColor, -1, 255, false, false);
     }
     else if (m_config != nullptr && (m_config->GibFlags & EntityConfig::kGibPoop) != 0)
     {
         Run::PlaySound(SoundPoopBurst, 0.9f, 2, false, 1.0f);
-        World().Spawn(EntEffect, EffectPoopBurst, Position, Vector2(), this, 0, Random());
+        ActiveRoom().Spawn(EntEffect, EffectPoopBurst, Position, Vector2(), this, 0, Random());
     }
     else if (!HasEntityFlags(EntityFlag::NoBloodSplat))
     {
         const int32_t size = BurstSize(Size, ShadowSize, true);
-        if (Entity* burst = World().Spawn(EntEffect, EffectBloodBurst, Position, Vector2(), this, size, Random()))
+        if (Entity* burst = ActiveRoom().Spawn(EntEffect, EffectBloodBurst, Position, Vector2(), this, size, Random()))
         {
             burst->SetColor(SplatColor, -1, 255, false, false);
             burst->DepthOffset = 10.0f;
@@ -422,7 +422,7 @@ void Entity_NPC::UpdateDeathBurst()
         {
             const float angle = RandomFloat() * 6.2831855f;
             const Vector2 velocity = Vector2(std::cos(angle), std::sin(angle)) * (RandomFloat() * 3.0f);
-            World().Spawn(EntPickup, 20, Position, velocity, this, 1, Random());
+            ActiveRoom().Spawn(EntPickup, 20, Position, velocity, this, 1, Random());
         }
     }
     if (IsBoss() || Type == NpcSwallower)
@@ -526,7 +526,7 @@ void Entity_NPC::SpawnPoofAtEvent()
 {
     if (!m_sprite.IsEventTriggered("poof02"))
         return;
-    Entity* poof = World().Spawn(EntEffect, EffectSmallPoof, Position, Vector2(), this, 0, Random());
+    Entity* poof = ActiveRoom().Spawn(EntEffect, EffectSmallPoof, Position, Vector2(), this, 0, Random());
     if (poof == nullptr)
         return;
     if (const AnmFrame* null = m_sprite.GetCurrentNullFrame("poof02"))
@@ -558,7 +558,7 @@ void Entity_NPC::SpawnWaterRipple(const StepRules& rules)
         !IsFrame(7, Index) || GetEntityCollisionClass() == EntityCollisionClass::None)
         return;
     Entity* ripple =
-        World().Spawn(EntEffect, EffectWaterRipple, Position + Velocity, Velocity * 0.5f, this, 0, Random());
+        ActiveRoom().Spawn(EntEffect, EffectWaterRipple, Position + Velocity, Velocity * 0.5f, this, 0, Random());
     if (ripple == nullptr)
         return;
     ripple->GetSprite().Scale = Vector2(1.0f, 1.0f) * (Size * 0.05f * m_scale);
@@ -696,7 +696,7 @@ void Entity_NPC::FinishDeath()
     {
         const RoomGrid* grid = ActiveRoom().CurrentGrid();
         const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 0.0f) : Position;
-        World().Spawn(EntPickup, 10, position, Vector2(), nullptr, 6, Random());
+        ActiveRoom().Spawn(EntPickup, 10, position, Vector2(), nullptr, 6, Random());
     }
     if (HasEntityFlags(EntityFlag::CountsForKillStreak) && FirstPlayer::CarriesItem(CollectibleKillJar))
         FirstPlayer::AddJarKill();
@@ -719,7 +719,7 @@ void Entity_NPC::FinishDeath()
 // The cloud spreads the mark, so the NPCs it reaches release their own cloud when they die.
 void Entity_NPC::SpreadGasOnDeath()
 {
-    World().FartFrom(Position, kGasRadius, this);
+    ActiveRoom().FartFrom(Position, kGasRadius, this);
     EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return;

@@ -59,6 +59,18 @@ enum class NpcTrait : uint32_t
     ShedsChunks = 1u << 24,
     // Showers shots when its death ends in an explosion.
     ShowersOnBurst = 1u << 25,
+    // Kept in its room while the players are away.
+    SavedWithRoom = 1u << 26,
+    // Kept in its room only when nothing spawned it.
+    SavedUnlessSpawned = 1u << 27,
+    // Comes back with the hit points it had when the room was left.
+    SavesHitPoints = 1u << 28,
+    // Glows warm white over the light map.
+    Glows = 1u << 29,
+    // Glows orange, like embers.
+    GlowsEmber = 1u << 30,
+    // Glows violet.
+    GlowsViolet = 1u << 31,
 };
 
 constexpr NpcTrait operator|(NpcTrait a, NpcTrait b)

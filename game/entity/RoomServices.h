@@ -7,16 +7,18 @@
 #include "core/StepRules.h"
 #include "roomgrid/GridEntityType.h"
 
+class ColorMod;
 class Entity;
 class EntityList;
 class GridEntity;
 class RoomGrid;
 
 // What the entities ask of and tell the room they live in: its grid, its list, its record
-// of deaths and bosses. The room implements it; every answer here is the neutral one given
-// while no room runs (null, 0, false, nothing done), so an entity built on its own still
-// steps. Entities reach the room through ActiveRoom(): the room the running game holds as
-// its current one, which the world names (entity/WorldServices.h).
+// of deaths and bosses, and the commands that add to it (spawns, blasts, clouds). The room
+// implements it; every answer here is the neutral one given while no room runs (null, 0,
+// false, nothing done), so an entity built on its own still steps. Entities reach the room
+// through ActiveRoom(): the room the running game holds as its current one, which the world
+// names (entity/WorldServices.h).
 class RoomServices
 {
 public:
@@ -94,6 +96,25 @@ public:
     virtual void StartRoomBombRain(int32_t) {}
     virtual int32_t RoomWaveWaveDelay() const { return -1; }
     virtual void SetRoomWaveWaveDelay(int32_t) {}
+
+    // Spawns, blasts and clouds.
+    // The only way an entity enters the room; null when the request cannot be served.
+    virtual Entity* Spawn(int32_t, int32_t, const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&, Entity*, int32_t,
+                          uint32_t)
+    {
+        return nullptr;
+    }
+    // A floating text. text is shown as it is, never read as a format.
+    virtual void SpawnText(const ZIRK::Math::Vector2&, const ColorMod&, const char*) {}
+    virtual void SpawnParticles(const ZIRK::Math::Vector2&, int32_t, int32_t, float) {}
+    // An explosion's damage and push around the position, the source itself spared.
+    virtual void BombDamageFrom(const ZIRK::Math::Vector2&, float, float, Entity*, uint32_t) {}
+    // An explosion without a source: it hurts the entities and breaks the cells around it.
+    virtual void BombDamage(const ZIRK::Math::Vector2&, float, float, bool, uint64_t, uint32_t) {}
+    // A poisoning cloud around the position, the source itself spared.
+    virtual void FartFrom(const ZIRK::Math::Vector2&, float, Entity*) {}
+    // A cloud without a source that poisons the enemies within the radius.
+    virtual void Fart(const ZIRK::Math::Vector2&, float, float) {}
 
     // Deaths and bosses.
     // The room's record of recent deaths, which the kill joins.

@@ -5,12 +5,10 @@
 
 #include "Math/Vector2.h"
 
-class ColorMod;
-class Entity;
 class RoomServices;
 
-// What the entities ask of the game around their room: the factory that makes new entities,
-// the blasts that reach the grid and the players, the floor's records and the run's pools.
+// What the entities ask of the game around their room: the floor's records and the run's
+// pools; what they tell the room itself goes to ActiveRoom() (entity/RoomServices.h).
 // The app installs one at start; every answer here is the neutral one given while none is
 // (null, 0, false, nothing done).
 class WorldServices
@@ -24,27 +22,10 @@ public:
     // The room the running game holds as its current one; null without one.
     virtual RoomServices* CurrentRoom() { return nullptr; }
 
-    // The only way an entity enters the room; null when the request cannot be served.
-    virtual Entity* Spawn(int32_t, int32_t, const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&, Entity*, int32_t,
-                          uint32_t)
-    {
-        return nullptr;
-    }
-    // A floating text. text is shown as it is, never read as a format.
-    virtual void SpawnText(const ZIRK::Math::Vector2&, const ColorMod&, const char*) {}
-    virtual void SpawnParticles(const ZIRK::Math::Vector2&, int32_t, int32_t, float) {}
-    // An explosion's damage and push around the position, the source itself spared.
-    virtual void BombDamageFrom(const ZIRK::Math::Vector2&, float, float, Entity*, uint32_t) {}
-    // A poisoning cloud around the position, the source itself spared.
-    virtual void FartFrom(const ZIRK::Math::Vector2&, float, Entity*) {}
     // A keeper summoned in the room turns it into a fight: the fight music (the descriptor's
     // alternative when its flag says so), every door shut, the room no longer clear.
     virtual void StartKeeperFight() {}
 
-    // An explosion without a source: it hurts the entities and breaks the cells around it.
-    virtual void BombDamage(const ZIRK::Math::Vector2&, float, float, bool, uint64_t, uint32_t) {}
-    // A cloud without a source that poisons the enemies within the radius.
-    virtual void Fart(const ZIRK::Math::Vector2&, float, float) {}
     virtual void IncreaseEventCounter(int32_t, int32_t) {}
     // Crossfades to the music and queues what was queued (or, with nothing queued, playing) to
     // follow it.

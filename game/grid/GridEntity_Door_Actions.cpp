@@ -246,7 +246,7 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
 void GridEntity_Door::SpawnRubble(int32_t effectVariant)
 {
     const int32_t count = static_cast<int32_t>(kRubbleBase + Random() % kRubbleExtra);
-    World().SpawnParticles(GetCellCentre(), effectVariant, count, kRubbleSpeed);
+    ActiveRoom().SpawnParticles(GetCellCentre(), effectVariant, count, kRubbleSpeed);
 }
 
 void GridEntity_Door::SpawnDust()
@@ -263,7 +263,7 @@ void GridEntity_Door::SpawnDust()
         const float angle = Unit() * 2.0f * std::numbers::pi_v<float>;
         const Vector2 position = centre + Vector2(std::cos(angle), std::sin(angle)) * r;
         const Vector2 velocity = d * -b + Vector2(-d.Y, d.X) * a;
-        Entity* cloud = World().Spawn(kDustType, EffectRockChip, position, velocity, nullptr, 0, seed);
+        Entity* cloud = ActiveRoom().Spawn(kDustType, EffectRockChip, position, velocity, nullptr, 0, seed);
         float spin = Unit() * 10.0f + 2.0f;
         const uint32_t life = Random() % 15 + 15;
         if (cloud == nullptr)

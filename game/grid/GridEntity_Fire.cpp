@@ -16,7 +16,6 @@
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Projectile.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "entity/FirstPlayer.h"
 
 using ZIRK::Math::Vector2;
@@ -138,7 +137,7 @@ void GridEntity_Fire::TryShoot()
     if (towards.Length() >= kShotRange || !grid->CheckLine(start, player->Position, 3, 0, false, false) ||
         Random() % 15 != 0)
         return;
-    Entity* shot = World().Spawn(EntProjectile, 0, start, aim * 5.0f, nullptr, 0, Random());
+    Entity* shot = ActiveRoom().Spawn(EntProjectile, 0, start, aim * 5.0f, nullptr, 0, Random());
     // A mod may have made it something else; then it keeps what it was spawned with.
     if (auto* projectile = dynamic_cast<Entity_Projectile*>(shot))
         projectile->AddProjectileFlags(kRedShotFlag);
@@ -215,10 +214,10 @@ void GridEntity_Fire::PutOut()
 {
     const Vector2 position = GetPosition();
     Run::PlaySound(SoundFireOut, 0.85f, 2, false, 1.0f);
-    World().Spawn(EntEffect, EffectPoof, Vector2(position.X, position.Y - 10.0f), Vector2(), nullptr, 0, Random());
+    ActiveRoom().Spawn(EntEffect, EffectPoof, Vector2(position.X, position.Y - 10.0f), Vector2(), nullptr, 0, Random());
     SetPath(kPathOut);
     if (RandomFloat() >= 0.1f)
         return;
     const bool heart = RandomFloat() < 0.25f && (!FirstPlayer::HasTrinket(TrinketFewerHearts) || Random() % 5 == 0);
-    World().Spawn(EntPickup, heart ? PickupHeart : PickupCoin, position, Vector2(), nullptr, 0, Random());
+    ActiveRoom().Spawn(EntPickup, heart ? PickupHeart : PickupCoin, position, Vector2(), nullptr, 0, Random());
 }

@@ -3,7 +3,7 @@
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "grid/GridFirstPlayer.h"
-#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -77,5 +77,5 @@ void GridEntity_Lock::DropPickup()
                            player->GetTrinketRNG(kCoinTrinket).RandomInt(5) != 0;
         variant = coins ? kPickupCoin : kPickupHeart;
     }
-    World().Spawn(EntPickup, variant, GetPosition(), Vector2(), nullptr, 0, rng.Next());
+    ActiveRoom().Spawn(EntPickup, variant, GetPosition(), Vector2(), nullptr, 0, rng.Next());
 }

@@ -74,7 +74,7 @@ ColorMod Colorized(float r, float g, float b, float a)
 Entity* SpawnAt(int32_t type, int32_t variant, int32_t subtype, const Vector2& position, const Vector2& velocity,
                 uint32_t seed)
 {
-    return World().Spawn(type, variant, position, velocity, nullptr, subtype, seed);
+    return ActiveRoom().Spawn(type, variant, position, velocity, nullptr, subtype, seed);
 }
 
 } // namespace
@@ -334,7 +334,7 @@ void GridEntity_Poop::SpawnParticles(int32_t count) const
     const Vector2 position = GetPosition();
     if (m_desc.Variant != Rainbow)
     {
-        World().SpawnParticles(position, EffectPoopGib, count, RandomFloat() + 2.0f);
+        ActiveRoom().SpawnParticles(position, EffectPoopGib, count, RandomFloat() + 2.0f);
         return;
     }
     constexpr float kColours[5][3] = {{1, 0, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}, {1, 0, 1}, {1, 1, 0}};
@@ -506,7 +506,7 @@ void GridEntity_Poop::GrantItemBonuses() const
     {
         SpawnAt(EntEffect, EffectExplosion, 0, position, Vector2(), Random());
         SpawnAt(EntEffect, EffectCrater, 0, position, Vector2(), Random());
-        World().BombDamage(position, 60.0f * static_cast<float>(multiplier), 50.0f, false, 0, 0x204);
+        ActiveRoom().BombDamage(position, 60.0f * static_cast<float>(multiplier), 50.0f, false, 0, 0x204);
     }
 }
 

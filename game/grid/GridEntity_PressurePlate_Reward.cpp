@@ -8,7 +8,6 @@
 #include "grid/GridEntity_PressurePlate.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -140,7 +139,7 @@ Vector2 FreePickupPosition(const Vector2& from)
 
 void SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position, uint32_t seed)
 {
-    World().Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype, seed);
+    ActiveRoom().Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype, seed);
 }
 
 void SpawnPickupsAround(const Vector2& centre, int32_t count, int32_t variant, RNG& rng)
@@ -249,15 +248,15 @@ void GridEntity_PressurePlate::PayItems(RNG& rng)
     {
         const uint32_t seed = rng.Next();
         const int32_t variant = rng.RandomInt(2) != 0 ? 3 : 1;
-        World().Spawn(EntSlot, variant, SlotPosition(spot), Vector2(), nullptr, 0, seed);
+        ActiveRoom().Spawn(EntSlot, variant, SlotPosition(spot), Vector2(), nullptr, 0, seed);
     }
     else if (pick < 90)
     {
-        World().Spawn(EntSlot, 8, SlotPosition(spot), Vector2(), nullptr, 0, rng.Next());
+        ActiveRoom().Spawn(EntSlot, 8, SlotPosition(spot), Vector2(), nullptr, 0, rng.Next());
     }
     else
     {
-        World().Spawn(EntBomb, 3, spot, Vector2(), nullptr, 0, rng.Next());
+        ActiveRoom().Spawn(EntBomb, 3, spot, Vector2(), nullptr, 0, rng.Next());
     }
 }
 
@@ -292,7 +291,7 @@ void GridEntity_PressurePlate::StartAmbush(RNG& rng)
         const Vector2 position = base + Vector2(std::cos(angle), std::sin(angle)) * reach * kSpread;
         // A floor outside the tables names no monster.
         if (monster.Type != 0)
-            World().Spawn(monster.Type, monster.Variant, position, Vector2(), nullptr, 0, seed);
+            ActiveRoom().Spawn(monster.Type, monster.Variant, position, Vector2(), nullptr, 0, seed);
     }
     if (before == 0 && AliveEnemies() > 0)
     {

@@ -51,7 +51,7 @@ bool TrinketRolls(Entity_Player* player, int32_t trinket, uint32_t n)
 Entity* SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position, const Vector2& velocity,
                     uint32_t seed)
 {
-    Entity* entity = World().Spawn(EntPickup, variant, position, velocity, nullptr, subtype, seed);
+    Entity* entity = ActiveRoom().Spawn(EntPickup, variant, position, velocity, nullptr, subtype, seed);
     if (entity != nullptr)
         entity->Update();
     return entity;
@@ -59,7 +59,7 @@ Entity* SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position, c
 
 Entity* SpawnEffect(int32_t variant, const Vector2& position, uint32_t seed, bool update)
 {
-    Entity* entity = World().Spawn(EntEffect, variant, position, Vector2(), nullptr, 0, seed);
+    Entity* entity = ActiveRoom().Spawn(EntEffect, variant, position, Vector2(), nullptr, 0, seed);
     if (entity != nullptr && update)
         entity->Update();
     return entity;
@@ -129,7 +129,7 @@ void GridEntity_Rock::Explode()
     m_desc.State = kStateBroken;
     SetCollisionClass(GridCollisionClass::None);
     SetPath(kPathBroken);
-    World().BombDamage(position, 40.0f, 62.0f, true, 0, 4);
+    ActiveRoom().BombDamage(position, 40.0f, 62.0f, true, 0, 4);
     const uint32_t craterSeed = Random();
     const Entity* crater = SpawnEffect(EffectCrater, position, craterSeed, false);
     ActiveRoom().AddRoomPersistentEffect(EntEffect, EffectCrater, crater != nullptr ? crater->Position : position,
@@ -161,7 +161,7 @@ void GridEntity_Rock::Break(Breaking& breaking)
     m_desc.State = kStateBroken;
     SetCollisionClass(GridCollisionClass::None);
     SetPath(kPathBroken);
-    World().SpawnParticles(breaking.Position, EffectRockGib, 2 + static_cast<int32_t>(Random() & 1u), 5.0f);
+    ActiveRoom().SpawnParticles(breaking.Position, EffectRockGib, 2 + static_cast<int32_t>(Random() & 1u), 5.0f);
     SplitBigRock();
     if (HasTrinket(FirstPlayer(), TrinketDoubleCoins))
     {
@@ -389,7 +389,7 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
     }
     case 2:
     {
-        World().Fart(position, 85.0f, 1.0f);
+        ActiveRoom().Fart(position, 85.0f, 1.0f);
         for (int32_t i = 0; i < Run::NumPlayers(); ++i)
         {
             Entity* player = Run::Player(i);
@@ -399,7 +399,7 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
         break;
     }
     case 3:
-        if (Entity* surprise = World().Spawn(NpcRockSurprise, 0, position, Vector2(), nullptr, 0, Random()))
+        if (Entity* surprise = ActiveRoom().Spawn(NpcRockSurprise, 0, position, Vector2(), nullptr, 0, Random()))
             surprise->Update();
         break;
     case 4:
@@ -407,8 +407,9 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
         for (int i = 0; i < 6; ++i)
         {
             const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 3.0f;
-            Entity* shot = World().Spawn(EntProjectile, 0, position, Vector2(std::cos(angle), std::sin(angle)) * 10.0f,
-                                      nullptr, 0, Random());
+            Entity* shot = ActiveRoom().Spawn(EntProjectile, 0, position, Vector2(std::cos(angle),
+                                              std::sin(angle)) * 10.0f,
+                                              nullptr, 0, Random());
             if (shot == nullptr)
                 continue;
             // A mod may have made it something else; then it keeps what it was spawned with.

@@ -36,7 +36,7 @@ void GridEntity_Statue::LoadGraphics()
     if (standing && m_desc.Variant <= STATUE_ANGEL)
     {
         const int32_t figure = m_desc.Variant == STATUE_DEVIL ? kDevilFigure : kAngelFigure;
-        m_figure = EntityHandle(World().Spawn(EntEffect, figure, GetPosition(), Vector2(), nullptr, 0, Random()));
+        m_figure = EntityHandle(ActiveRoom().Spawn(EntEffect, figure, GetPosition(), Vector2(), nullptr, 0, Random()));
     }
     SetCellPath(standing ? 1000 : 0);
     // A standing statue blocks from its first frame, before its first update.
@@ -81,7 +81,7 @@ void GridEntity_Statue::ReleaseGuardian()
     const bool first = (roll % 2 == 0 && !(metA && !metB)) || (metB && !metA);
     const int32_t type = first ? kGuardianA : kGuardianB;
     // The room's list counts the guardian among the enemies that shut the doors.
-    Entity* guardian = World().Spawn(type, 0, GetPosition(), Vector2(), nullptr, 0, rng.Next());
+    Entity* guardian = ActiveRoom().Spawn(type, 0, GetPosition(), Vector2(), nullptr, 0, rng.Next());
     World().SetGameStateFlag(first ? kFlagMetGuardianA : kFlagMetGuardianB);
     if (guardian != nullptr)
         guardian->Update();

@@ -42,7 +42,7 @@ void PreloadDebrisSounds()
 
 void SpawnDebris(const Vector2& position, int32_t count, float speed)
 {
-    World().SpawnParticles(position, kEffectDebris, count, speed);
+    ActiveRoom().SpawnParticles(position, kEffectDebris, count, speed);
 }
 
 } // namespace
@@ -128,9 +128,9 @@ void GridEntity_TNT::UpdateFuse()
 void GridEntity_TNT::Explode()
 {
     const Vector2 position = GetPosition();
-    World().Spawn(EntEffect, kEffectExplosion, position, Vector2(), nullptr, 0, Random());
-    World().Spawn(EntEffect, kEffectCrater, position, Vector2(), nullptr, 0, Random());
-    World().BombDamage(position, kExplosionDamage, kExplosionRadius, false, 0, kExplosionFlags);
+    ActiveRoom().Spawn(EntEffect, kEffectExplosion, position, Vector2(), nullptr, 0, Random());
+    ActiveRoom().Spawn(EntEffect, kEffectCrater, position, Vector2(), nullptr, 0, Random());
+    ActiveRoom().BombDamage(position, kExplosionDamage, kExplosionRadius, false, 0, kExplosionFlags);
 
     const int32_t count = 2 + static_cast<int32_t>(Random() % 3);
     SpawnDebris(position, count, RandomFloat() * 4.0f + 2.0f);
@@ -161,5 +161,5 @@ void GridEntity_TNT::DropTrinket(const Vector2& position)
         if (grid == nullptr || grid->CheckLine(position, position + velocity * 7.0f, 1, 0))
             break;
     }
-    World().Spawn(EntPickup, kPickupTrinket, position, velocity, nullptr, trinket, Random());
+    ActiveRoom().Spawn(EntPickup, kPickupTrinket, position, velocity, nullptr, trinket, Random());
 }

@@ -37,7 +37,7 @@ const Vector2 kRewardSpot(320.0f, 340.0f);
 Entity* SpawnAtRewardSpot(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {
     const Vector2 position = ActiveRoom().FreePickupSpawnPosition(kRewardSpot, 0.0f, false);
-    return World().Spawn(type, variant, position, Vector2(), nullptr, subtype, seed);
+    return ActiveRoom().Spawn(type, variant, position, Vector2(), nullptr, subtype, seed);
 }
 
 void SpawnPickups(int32_t count, int32_t variant, int32_t subtype, RNG& rng)

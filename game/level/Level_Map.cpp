@@ -295,8 +295,8 @@ void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
         const int32_t cell = door.GetGridIndex();
         const ZIRK::Math::Vector2 position(static_cast<float>((cell % width) * 40 + 40),
                                            static_cast<float>((cell / width) * 40 + 120));
-        if (Entity* effect = World().Spawn(EntEffect, kSecretDoorRevealEffect, position, ZIRK::Math::Vector2(), nullptr,
-                                        0, Random()))
+        if (Entity* effect = ActiveRoom().Spawn(EntEffect, kSecretDoorRevealEffect, position, ZIRK::Math::Vector2(),
+                                                nullptr, 0, Random()))
             effect->GetSprite().Rotation = static_cast<float>((door.Slot % 4 - 1) * 90);
         door.SetDoorVariant(GridEntity_Door::VARIANT_UNSET);
         Run::PlaySound(SoundSecretReveal, 0.75f, 10, false, 1.0f);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "entity/SavedEntity.h"
 #include "grid/GridEntity.h"
 #include "room/RoomConfig.h"
-#include "room/SavedEntity.h"
 
 // The floor's record of one room, with what the room kept of itself when it was left.
 class RoomDescriptor

@@ -1,7 +1,11 @@
-#include "core/ids/EffectIds.h"
 #include "pickups/Entity_Effect.h"
 
+#include "Math/Random.h"
+#include "core/ids/EffectIds.h"
 #include "entity/CollisionGroup.h"
+#include "entity/SavedEntity.h"
+
+using ZIRK::Math::Vector2;
 
 uint32_t Entity_Effect::GetCollisionGroups() const
 {
@@ -28,4 +32,38 @@ void Entity_Effect::SetRadii(float minimum, float maximum)
 {
     m_minRadius = minimum;
     m_maxRadius = maximum;
+}
+
+bool Entity_Effect::IsSavedWithRoom(bool roomClear) const
+{
+    // Debris a monster left behind does not come back, unless the room was cleared.
+    return IsAlwaysKeptEffect(Variant) || (IsKeptDebrisEffect(Variant) && (roomClear || SpawnerType == 0));
+}
+
+bool Entity_Effect::WriteSavedFields(SavedEntity& record)
+{
+    if (Variant != EffectLink)
+        return true;
+    record.ExtraValue = LinkValue;
+    // The rest of the chain lets go of its head, which leaves with the room.
+    if (auto* child = dynamic_cast<Entity_Effect*>(GetChild()))
+    {
+        child->LinkValue = -1;
+        child->Update();
+    }
+    return true;
+}
+
+void Entity_Effect::RestoreSavedFields(const SavedEntity& record, const Vector2& roomTopLeft, const Vector2& roomSize)
+{
+    if (IsScatteredDebrisEffect(record.Variant))
+    {
+        const float u1 = RandomFloat();
+        const float u2 = RandomFloat();
+        Position = Vector2(roomTopLeft.X + u2 * roomSize.X, roomTopLeft.Y + u1 * roomSize.Y);
+    }
+    else if (record.Variant == EffectSettlingDust)
+        Update();
+    else if (record.Variant == EffectLink)
+        LinkValue = record.ExtraValue;
 }

@@ -10,6 +10,13 @@ class Entity_Effect : public Entity
 public:
     bool HandleCollision(Entity* other, bool first) override;
     uint32_t GetCollisionGroups() const override;
+    // Flames, flashes and glows light the room, some only in deep darkness.
+    bool GiveLight(const EntityLight::Facts& facts, EntityLight& light) const override;
+    // Some marks and debris stay; debris is scattered anew, a link keeps its chain's value.
+    bool IsSavedWithRoom(bool roomClear) const override;
+    bool WriteSavedFields(SavedEntity& record) override;
+    void RestoreSavedFields(const SavedEntity& record, const ZIRK::Math::Vector2& roomTopLeft,
+                            const ZIRK::Math::Vector2& roomSize) override;
 
     // Creep variants that belong to the players.
     static bool IsPlayerCreep(int32_t variant);
@@ -33,6 +40,11 @@ public:
     int32_t LinkValue = 0;
 
 private:
+    // An explosion's flash, fading over its first frames.
+    bool GiveBlastLight(EntityLight& light) const;
+    // Small flames light only deep darkness, once a cell.
+    bool GiveSmallFlameLight(const EntityLight::Facts& facts, EntityLight& light) const;
+
     int32_t m_timeout = 0;
     int32_t m_lifeSpan = 0;
     float m_minRadius = 0.0f;

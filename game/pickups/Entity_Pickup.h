@@ -11,6 +11,11 @@ public:
     bool HandleCollision(Entity* other, bool first) override;
     uint32_t GetCollisionGroups() const override;
     bool LeavesBloodSplat() const override { return false; }
+    // Empty containers and collectibles on their way out are not kept.
+    bool IsSavedWithRoom(bool roomClear) const override;
+    bool WriteSavedFields(SavedEntity& record) override;
+    void RestoreSavedFields(const SavedEntity& record, const ZIRK::Math::Vector2& roomTopLeft,
+                            const ZIRK::Math::Vector2& roomSize) override;
 
     // Non-zero for a shop item.
     int32_t Price = 0;

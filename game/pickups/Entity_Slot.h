@@ -10,6 +10,11 @@ class Entity_Slot : public Entity
 public:
     bool HandleCollision(Entity* other, bool first) override;
     uint32_t GetCollisionGroups() const override;
+    // A broken or paid-out machine is not kept, unless its kind stays.
+    bool IsSavedWithRoom(bool roomClear) const override;
+    bool WriteSavedFields(SavedEntity& record) override;
+    void RestoreSavedFields(const SavedEntity& record, const ZIRK::Math::Vector2& roomTopLeft,
+                            const ZIRK::Math::Vector2& roomSize) override;
 
     // 3 and 4 are a machine that is broken or has paid out for good.
     int32_t MachineState = 0;

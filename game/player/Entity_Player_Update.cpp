@@ -317,7 +317,7 @@ bool Entity_Player::CheckController()
     }
     if (PlayerManager* players = Run::Players())
         players->RemovePlayer(this);
-    World().Spawn(EntEffect, EffectPoof, Position - Vector2(0.0f, kPoofLift), Vector2(), nullptr, 0, Random());
+    ActiveRoom().Spawn(EntEffect, EffectPoof, Position - Vector2(0.0f, kPoofLift), Vector2(), nullptr, 0, Random());
     return false;
 }
 
@@ -370,7 +370,8 @@ void Entity_Player::UpdateActionTriggers()
     if (Mass != kHeavyMass)
     {
         Mass = kHeavyMass;
-        if (Entity* poof = World().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype, Random()))
+        if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype,
+                                              Random()))
         {
             poof->Position = Position - Vector2(0.0f, kPoofLift);
             poof->DepthOffset = Position.Y + 1.0f;

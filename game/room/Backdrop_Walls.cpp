@@ -10,7 +10,7 @@
 #include "room/RoomDrawLog.h"
 #include "room/RoomShape.h"
 #include "core/RoomType.h"
-#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -96,7 +96,7 @@ void Backdrop::SpreadBossBlood()
             continue;
         const float scale = m_rng.RandomFloat() * 2.5f + 0.5f;
         RoomDrawLog::Write("blood splat at %d scale %.3f", k, scale);
-        Entity* effect = World().Spawn(EntEffect, EffectBloodSplat, centre, Vector2(), nullptr, 0, Random());
+        Entity* effect = ActiveRoom().Spawn(EntEffect, EffectBloodSplat, centre, Vector2(), nullptr, 0, Random());
         if (effect == nullptr)
             continue;
         effect->GetSprite().Scale = Vector2(scale, scale);

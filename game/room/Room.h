@@ -113,6 +113,30 @@ public:
     void StartRoomBombRain(int32_t countdown) override;
     int32_t RoomWaveWaveDelay() const override;
     void SetRoomWaveWaveDelay(int32_t delay) override;
+    // Spawns (Room_Spawn.cpp), blasts and clouds (Room_Blasts.cpp).
+    Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
+                  const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed) override;
+    void SpawnText(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* text) override;
+    void SpawnParticles(const ZIRK::Math::Vector2& position, int32_t variant, int32_t count, float speed) override;
+    void BombDamageFrom(const ZIRK::Math::Vector2& position, float damage, float radius, Entity* source,
+                        uint32_t damageFlags) override;
+    void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck,
+                    uint64_t tearFlags, uint32_t damageFlags) override;
+    void FartFrom(const ZIRK::Math::Vector2& position, float radius, Entity* source) override;
+    void Fart(const ZIRK::Math::Vector2& position, float radius, float scale) override;
+
+    // Particles tinted with the colour; a height of 100000 keeps each effect's own height.
+    void SpawnColoredParticles(const ZIRK::Math::Vector2& position, int32_t variant, int32_t count, float speed,
+                               const ColorMod& color, float height);
+    // An explosion's damage, push and broken cells around the position; damageSource hurts the
+    // source too.
+    void Blast(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck, Entity* source,
+               uint64_t tearFlags, uint32_t damageFlags, bool damageSource);
+    // A poisoning cloud of the scale and subtype around the position, the source spared.
+    void PoisonCloud(const ZIRK::Math::Vector2& position, float radius, Entity* source, float scale,
+                     int32_t subtype);
+    // Milliseconds spent spawning since start-up, over every room.
+    static uint32_t SpawnMilliseconds();
 
     // Builds the room of the descriptor from the layout: walls, the saved or the layout's
     // grid entities, the layout's spawns from the descriptor's spawn seed, doors in the
@@ -126,13 +150,6 @@ public:
     void SaveState();
     // Spawns the descriptor's saved entities again.
     void RestoreSavedEntities() { m_population.RestoreSavedEntities(); }
-    // Whether an entity of the kind is kept in the descriptor when the room is left: bombs,
-    // pickups, slots and the lasting effects; some only when no monster left them behind or
-    // the room is clear.
-    static bool IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType, bool clear)
-    {
-        return RoomPopulation::IsPersistentEntity(type, variant, spawnerType, clear);
-    }
     // Not built yet: the award draw; meanwhile it only counts the awards granted.
     void SpawnClearAward() { ++m_clearAwardCount; }
     int32_t GetClearAwardCount() const { return m_clearAwardCount; }
@@ -375,6 +392,9 @@ public:
     int32_t DecorationCount = 0;
 
 private:
+    void DamageByBlast(Entity& entity, float damage, uint64_t tearFlags, uint32_t damageFlags, Entity* source,
+                       bool sparingPlayer);
+    void DestroyGridByBlast(const ZIRK::Math::Vector2& position, float radius);
     void CheckCrawlSpaceExits(Entity& player);
     // A door into the still empty devil or angel room has the floor fill that room first.
     void PrepareDevilAngelRoom(const GridEntity_Door& door);

@@ -10,7 +10,6 @@
 class Entity;
 class RNG;
 class Room;
-struct SavedEntity;
 
 // Who lives in the room: what the layout spawns, the entities that are kept in the
 // descriptor between visits and come back, and the deaths the room remembers.
@@ -22,11 +21,6 @@ public:
     explicit RoomPopulation(Room& room);
     RoomPopulation(const RoomPopulation&) = delete;
     RoomPopulation& operator=(const RoomPopulation&) = delete;
-
-    // Whether an entity of the kind is kept in the descriptor when the room is left: bombs,
-    // pickups, slots and the lasting effects; some only when no monster left them behind or
-    // the room is clear.
-    static bool IsPersistentEntity(int32_t type, int32_t variant, int32_t spawnerType, bool clear);
 
     // The layout's spawns from the descriptor's spawn seed, in place of the cells' grid
     // entities where they make one.
@@ -62,8 +56,6 @@ private:
     bool SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng);
     bool SpawnLayoutGridEntity(int index, const RoomLayoutEntry& entry, uint32_t seed, RNG& rng);
     void SaveEntity(Entity& entity);
-    void RestoreEffect(Entity& effect, const SavedEntity& record, const ZIRK::Math::Vector2& topLeft,
-                       const ZIRK::Math::Vector2& size);
 
     Room& m_room;
     int m_tintedRockIdx = -1;

@@ -19,6 +19,7 @@
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
+#include "entity/NpcTraits.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Poop.h"
@@ -105,27 +106,19 @@ bool IsEntityType(int32_t type)
     return type >= EntPlayer && type <= kIdEffect;
 }
 
-// Entities that mark their layout cell used for good: pickups, bombs, slots, shopkeepers,
-// fire places, movable TNT and the lasting effects.
-bool ConsumesSpawn(const Entity& entity)
+// Whether the room keeps an entity of the kind when it is left and cleared: such an entity
+// marks its layout cell used for good. Asked of a layout entry before any entity exists, so
+// from the rules the kinds keep.
+bool IsKeptKind(int32_t type, int32_t variant)
 {
-    switch (entity.Type)
+    switch (type)
     {
-    case EntBomb: case EntPickup: case EntSlot: case NpcShopkeeper: case NpcFireplace: case NpcSpiderEgg:
-    case NpcBarrel:
+    case EntBomb: case EntPickup: case EntSlot:
         return true;
     case EntEffect:
-        switch (entity.Variant)
-        {
-        case EffectCrawlingInsect: case EffectAmbientFly: case EffectLightBeam: case EffectWormGib:
-        case EffectWalkingFly: case EffectDriftingMote: case EffectWallCrawler: case EffectGnat:
-        case EffectTrapdoorMarker: case EffectFloorButton: case EffectDigSpot:
-            return true;
-        default:
-            return false;
-        }
+        return IsAlwaysKeptEffect(variant) || IsKeptDebrisEffect(variant);
     default:
-        return false;
+        return NpcTraits::Has(type, variant, NpcTrait::SavedWithRoom | NpcTrait::SavedUnlessSpawned);
     }
 }
 
@@ -140,7 +133,7 @@ bool SpawnsInClearRoom(int32_t type, int32_t variant)
     case NpcSlidingSpikeBlock:
         return variant != 0;
     default:
-        return RoomPopulation::IsPersistentEntity(type, variant, 0, true);
+        return IsKeptKind(type, variant);
     }
 }
 
@@ -504,11 +497,11 @@ bool RoomPopulation::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, 
     if (GridEntity* grid = m_room.GetGridEntity(index))
         grid->Destroy(true);
     const Vector2 position = m_room.GetGridPosition(index);
-    Entity* entity = World().Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
+    Entity* entity = ActiveRoom().Spawn(type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, rng.Next());
     if (entity == nullptr)
         return false;
     entity->SpawnGridIndex = index;
-    if (descriptor != nullptr && ConsumesSpawn(*entity))
+    if (descriptor != nullptr && IsKeptKind(entity->Type, entity->Variant))
         descriptor->ConsumedSpawns.set(static_cast<size_t>(index));
     Log(LOG_INFO, "Spawn Entity with Type(%d), Variant(%d), Pos(%.2f,%.2f)\n", type, entry.Variant,
         static_cast<double>(position.X), static_cast<double>(position.Y));
@@ -596,7 +589,8 @@ void RoomPopulation::RespawnEnemies()
         RNG step;
         step.SetSeed(value, kSpawnEntryShiftIdx);
         const Vector2 position = m_room.GetGridPosition(index);
-        Entity* entity = World().Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype, step.Next());
+        Entity* entity = ActiveRoom().Spawn(entry.Type, entry.Variant, position, Vector2(), nullptr, entry.Subtype,
+                                            step.Next());
         if (entity == nullptr)
             continue;
         entity->Update();

@@ -21,7 +21,6 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomDrawLog.h"
-#include "room/RoomLightTable.h"
 #include "room/StageID.h"
 #include "entity/WorldServices.h"
 
@@ -227,7 +226,7 @@ void RoomView::AddPlayerLights(const Vector2& offset)
 void RoomView::AddEntityLights(const Vector2& offset)
 {
     m_litCells.reset();
-    RoomLightTable::Context context;
+    EntityLight::Facts context;
     context.Stage = Rendering.Stage;
     context.StageType = Rendering.StageType;
     context.LightingAlpha = GetLightingAlpha();
@@ -235,10 +234,10 @@ void RoomView::AddEntityLights(const Vector2& offset)
     context.TearsGlow = Run::HasSeedEffect(SeedGlowingTears);
     context.Grid = &m_room.GetGrid();
     context.LitCells = &m_litCells;
-    RoomLightTable::Light light;
+    EntityLight light;
     for (const Entity* entity : m_room.GetEntities()->GetRoomList())
     {
-        if (entity == nullptr || !RoomLightTable::Choose(*entity, context, light))
+        if (entity == nullptr || !entity->GiveLight(context, light))
             continue;
         DrawLight(light.Color, light.Scale, WorldToScreenPoint(light.Position, true) + offset + Flicker(light.Jitter));
     }

@@ -39,7 +39,7 @@ bool IsWaveMode()
 
 Entity* SpawnSettled(int32_t variant, const Vector2& position, int32_t subtype, uint32_t seed)
 {
-    Entity* effect = World().Spawn(EntEffect, variant, position, Vector2(), nullptr, subtype, seed);
+    Entity* effect = ActiveRoom().Spawn(EntEffect, variant, position, Vector2(), nullptr, subtype, seed);
     if (effect != nullptr)
         effect->Update();
     return effect;

@@ -14,7 +14,7 @@
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 #include "room/RoomShape.h"
-#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 #include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
@@ -89,7 +89,8 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     }
     RestoreSavedEntities();
     for (const SavedEntity& effect : descriptor->PersistentEffects)
-        World().Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType, effect.InitSeed);
+        ActiveRoom().Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType,
+                           effect.InitSeed);
     SpawnMarkers();
     SpawnStartRoomSecretEffect();
     CountRoomTypeEntry(*layout);

@@ -246,7 +246,7 @@ void Room::SpawnMarkers()
             Log(LOG_WARN, "Room: marker %d at cell %d lies outside the room\n", slot, cell);
             continue;
         }
-        World().Spawn(EntEffect, EffectLinkedHole, GetGridPosition(cell), Vector2(), nullptr, slot, Random());
+        ActiveRoom().Spawn(EntEffect, EffectLinkedHole, GetGridPosition(cell), Vector2(), nullptr, slot, Random());
     }
 }
 
@@ -256,7 +256,7 @@ void Room::SpawnStartRoomSecretEffect()
     if (Run::Stage() != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
         Program().IsCollectibleTaken(CollectibleStartRoomPrize))
         return;
-    World().Spawn(EntEffect, EffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
+    ActiveRoom().Spawn(EntEffect, EffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
 
 void Room::CountRoomTypeEntry(const RoomConfig::Room& layout)
@@ -315,9 +315,9 @@ void Room::SpawnChallengeStartReward()
     if (!IsStartRoom() && level->GetCurrentRoomIndex() != kRoomIndexError)
         return;
     if (Run::Stage() == 1)
-        World().Spawn(EntPickup, PickupTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
+        ActiveRoom().Spawn(EntPickup, PickupTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
     else
-        World().Spawn(EntEffect, EffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
+        ActiveRoom().Spawn(EntEffect, EffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
 
 void Room::SpawnStartRoomSlot()
@@ -327,8 +327,8 @@ void Room::SpawnStartRoomSlot()
     const Entity_Player* player = FirstPlayer();
     if (player == nullptr || CollectiblesHeld(*player) <= kStartRoomSlotCollectibles)
         return;
-    World().Spawn(EntSlot, kSlotStartRoomVariant, GetGridPosition(kSlotStartRoomCell), Vector2(), nullptr, 0,
-               m_descriptor->DecorationSeed);
+    ActiveRoom().Spawn(EntSlot, kSlotStartRoomVariant, GetGridPosition(kSlotStartRoomCell), Vector2(), nullptr, 0,
+                       m_descriptor->DecorationSeed);
 }
 
 void Room::ShowMinibossTitle(const RoomConfig::Room& layout)

@@ -4,9 +4,9 @@
 
 #include "core/WindowLayout.h"
 #include "entity/Entity_NPC.h"
+#include "entity/SavedEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/RoomDescriptor.h"
-#include "room/SavedEntity.h"
 
 using ZIRK::Math::Vector2;
 

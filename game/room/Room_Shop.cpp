@@ -10,7 +10,7 @@
 #include "grid/GridEntity.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
-#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -57,9 +57,9 @@ void Room::ShopRestockPartial()
         const Vector2 position = GetGridPosition(index);
         if (GridEntity* grid = GetGridEntity(index))
             grid->Destroy(true);
-        if (Entity* ware = World().Spawn(EntPickup, PickupShopItem, position, Vector2(), nullptr, 0, rng.Next()))
+        if (Entity* ware = ActiveRoom().Spawn(EntPickup, PickupShopItem, position, Vector2(), nullptr, 0, rng.Next()))
             ware->SpawnGridIndex = index;
-        World().Spawn(EntEffect, EffectPoof, position, Vector2(), nullptr, 0, Random());
+        ActiveRoom().Spawn(EntEffect, EffectPoof, position, Vector2(), nullptr, 0, Random());
         Log(LOG_INFO, "Spawn shop pickup (restock), Pos(%.2f,%.2f)\n", static_cast<double>(position.X),
             static_cast<double>(position.Y));
         --m_shopRestockCount;

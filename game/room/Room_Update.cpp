@@ -179,7 +179,8 @@ void Room::SpawnFallingEffect()
     const uint32_t seed = Random();
     const Vector2 topLeft = GetTopLeftPos();
     const float x = topLeft.X + RandomFloat() * (GetBottomRightPos().X - topLeft.X);
-    if (Entity* effect = World().Spawn(EntEffect, variant, Vector2(x, kFallingEffectY), Vector2(), nullptr, 0, seed))
+    if (Entity* effect = ActiveRoom().Spawn(EntEffect, variant, Vector2(x, kFallingEffectY), Vector2(), nullptr, 0,
+                                            seed))
         effect->Update();
 }
 
@@ -215,7 +216,7 @@ void Room::UpdateBombRain()
     {
         // The position draws first, then the seed.
         const Vector2 position = GetRandomSpawnPosition();
-        World().Spawn(EntBomb, kBombShowerVariant, position, Vector2(), nullptr, 0, Random());
+        ActiveRoom().Spawn(EntBomb, kBombShowerVariant, position, Vector2(), nullptr, 0, Random());
     }
     --m_bombRainTimer;
 }
@@ -259,7 +260,7 @@ void Room::TriggerWaveFinalFloor()
         music->Play(MusicBoss);
     m_descriptor->SetFlag(RoomDescriptor::kFlagCoin, false);
     level->SetStateFlag(kLevelFlagWaveFinal, true);
-    if (Entity* boss = World().Spawn(NpcHoppingBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
+    if (Entity* boss = ActiveRoom().Spawn(NpcHoppingBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
     {
         boss->ClearEntityFlags(EntityFlag::Appearing);
         boss->Update();
@@ -298,7 +299,7 @@ void Room::EmitWallBlood()
         else
             position = ZIRK::Math::Vector2(topLeft.X, topLeft.Y + r - 2.0f * w - h);
         const ZIRK::Math::Vector2 velocity(std::cos(angle) * kBloodSpeed, std::sin(angle) * kBloodSpeed);
-        if (Entity* blood = World().Spawn(EntEffect, EffectGib, position, velocity, nullptr, 0, seed))
+        if (Entity* blood = ActiveRoom().Spawn(EntEffect, EffectGib, position, velocity, nullptr, 0, seed))
             blood->Update();
     }
 }

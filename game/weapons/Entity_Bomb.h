@@ -12,6 +12,13 @@ public:
     uint32_t GetCollisionGroups() const override;
     bool LeavesBloodSplat() const override { return false; }
     bool PrimeSwallowed() override;
+    // The fiery kind glows.
+    bool GiveLight(const EntityLight::Facts& facts, EntityLight& light) const override;
+    // Its flags, damage and size come back with the room.
+    bool IsSavedWithRoom(bool roomClear) const override;
+    bool WriteSavedFields(SavedEntity& record) override;
+    void RestoreSavedFields(const SavedEntity& record, const ZIRK::Math::Vector2& roomTopLeft,
+                            const ZIRK::Math::Vector2& roomSize) override;
 
     // Sets both countdowns of the fuse.
     void SetExplosionCountdown(int32_t frames);

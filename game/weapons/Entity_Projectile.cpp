@@ -1,5 +1,6 @@
 #include "weapons/Entity_Projectile.h"
 
+#include "core/ids/EntityTypeIds.h"
 #include "entity/CollisionGroup.h"
 
 namespace {
@@ -45,4 +46,12 @@ void Entity_Projectile::ApplyProjectileShot(const ProjectileShot& shot)
     ChangeFlags |= shot.ChangeFlags;
     ChangeVelocity = shot.ChangeVelocity;
     ChangeTimeout = shot.ChangeTimeout;
+}
+
+bool Entity_Projectile::GiveLight(const EntityLight::Facts& facts, EntityLight& light) const
+{
+    if (Variant == ProjectileGlowing)
+        return light.Give(EntityLight::Tint(1.0f, 0.1f, 1.0f, 1.0f), 1.0f, Position, 3.0f);
+    return facts.LightingAlpha > 0.5f &&
+           light.Give(EntityLight::Tint(1.0f, 1.0f, 1.0f, 0.4f), 0.1f, Position + PositionOffset, 0.0f);
 }

@@ -9,6 +9,8 @@ class Entity_Projectile : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    // The glowing kind lights; the others only in deep darkness.
+    bool GiveLight(const EntityLight::Facts& facts, EntityLight& light) const override;
     uint32_t GetCollisionGroups() const override;
     bool IsPlayerSide() const override { return HitsEnemies(); }
 

@@ -9,6 +9,8 @@ class Entity_Tear : public Entity
 {
 public:
     bool HandleCollision(Entity* other, bool first) override;
+    // The glowing kinds light; the others only under the seed that makes tears glow.
+    bool GiveLight(const EntityLight::Facts& facts, EntityLight& light) const override;
     uint32_t GetCollisionGroups() const override;
     bool IsPlayerSide() const override { return true; }
     bool CountsAsContact() const override { return false; }

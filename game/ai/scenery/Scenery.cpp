@@ -100,13 +100,13 @@ void Shopkeeper(Entity_NPC& npc)
     const uint32_t third = rng.Next();
     const uint32_t fourth = rng.Next();
     const auto drop = [&](int32_t variant, int32_t subtype, const Vector2& velocity) {
-        World().Spawn(EntPickup, variant, npc.Position, velocity, &npc, subtype, rng.Next());
+        ActiveRoom().Spawn(EntPickup, variant, npc.Position, velocity, &npc, subtype, rng.Next());
     };
     if (npc.Variant == ShopkeeperSpecial || npc.Variant == ShopkeeperSpecialGuy)
     {
         if ((first & 0x7f) == 0 && ActiveRoom().RoomType() != RoomTypeBoss)
         {
-            if (Entity* keeper = World().Spawn(NpcAngryKeeper, 0, npc.Position, Vector2(), &npc, 0, rng.Next()))
+            if (Entity* keeper = ActiveRoom().Spawn(NpcAngryKeeper, 0, npc.Position, Vector2(), &npc, 0, rng.Next()))
                 keeper->Update();
             World().StartKeeperFight();
             return;
@@ -222,13 +222,14 @@ void TakeFireplaceHits(Entity_NPC& npc)
         npc.GetSprite().Play(kFireGoingOut[FireLook(npc.SubType)], true);
         RNG& drops = npc.GetDropRNG();
         if (tearsDouse && drops.RandomFloat() < 0.1f)
-            World().Spawn(EntPickup, drops.RandomFloat() < 0.25f ? PickupHeart : PickupCoin, npc.Position, Vector2(),
-                       &npc, 0, drops.Next());
+            ActiveRoom().Spawn(EntPickup, drops.RandomFloat() < 0.25f ? PickupHeart : PickupCoin, npc.Position,
+                               Vector2(),
+                               &npc, 0, drops.Next());
         if (!tearsDouse)
         {
-            World().Spawn(EntEffect, EffectPoof, npc.Position, Vector2(), &npc, 0, Random());
+            ActiveRoom().Spawn(EntEffect, EffectPoof, npc.Position, Vector2(), &npc, 0, Random());
             if (drops.RandomInt(4) == 0)
-                World().Spawn(EntPickup, PickupHeart, npc.Position, Vector2(), &npc, 3, drops.Next());
+                ActiveRoom().Spawn(EntPickup, PickupHeart, npc.Position, Vector2(), &npc, 3, drops.Next());
         }
     }
     if (killed)
@@ -269,7 +270,7 @@ void RaiseEmber(Entity_NPC& npc)
     const Vector2 at(npc.Position.X + RandomFloat() * 16.0f - 8.0f,
                      npc.Position.Y - 15.0f - npc.HitPoints * 15.0f / 6.0f - RandomFloat() * 15.0f);
     const Vector2 rise(RandomFloat() * 0.4f - 0.2f, -0.8f - RandomFloat() * 1.6f);
-    Entity* ember = World().Spawn(EntEffect, EffectEmber, at, rise, &npc, 0, Random());
+    Entity* ember = ActiveRoom().Spawn(EntEffect, EffectEmber, at, rise, &npc, 0, Random());
     if (ember == nullptr)
         return;
     if (npc.Variant == FireplaceRed)
@@ -300,21 +301,21 @@ void Fireplace(Entity_NPC& npc)
 
 void BlowBarrel(Entity_NPC& npc)
 {
-    World().Spawn(EntEffect, EffectExplosion, npc.Position, Vector2(), &npc, 0, Random());
-    World().Spawn(EntEffect, EffectCrater, npc.Position, Vector2(), &npc, 0, Random());
-    World().BombDamageFrom(npc.Position, kBarrelBlastDamage, kBarrelBlastRadius, &npc, kBarrelBlastFlags);
-    World().SpawnParticles(npc.Position, EffectRubble, static_cast<int32_t>(Random() % 3 + 2),
-                        RandomFloat() * 4.0f + 2.0f);
+    ActiveRoom().Spawn(EntEffect, EffectExplosion, npc.Position, Vector2(), &npc, 0, Random());
+    ActiveRoom().Spawn(EntEffect, EffectCrater, npc.Position, Vector2(), &npc, 0, Random());
+    ActiveRoom().BombDamageFrom(npc.Position, kBarrelBlastDamage, kBarrelBlastRadius, &npc, kBarrelBlastFlags);
+    ActiveRoom().SpawnParticles(npc.Position, EffectRubble, static_cast<int32_t>(Random() % 3 + 2),
+                                RandomFloat() * 4.0f + 2.0f);
     RNG& drops = npc.GetDropRNG();
     if (drops.Next() % 100 == 0)
     {
         const bool even = drops.Next() % 2 == 0;
         if (even && World().RemoveTrinketFromPool(TrinketBarrelDrop))
-            World().Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketBarrelDrop,
-                       Random());
+            ActiveRoom().Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketBarrelDrop,
+                               Random());
         else if (World().RemoveTrinketFromPool(TrinketTintedBombs))
-            World().Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketTintedBombs,
-                       Random());
+            ActiveRoom().Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketTintedBombs,
+                               Random());
     }
     npc.CancelDeath();
     npc.State = kStateBlown;

@@ -31,12 +31,16 @@ enum eEffectVariant : int32_t
     EffectPoopGib = 58,
     EffectRockChip = 59,
     EffectWormGib = 63,
+    // Dust that settles once the room is entered again.
+    EffectSettlingDust = 68,
     EffectEmber = 66,
     EffectTrapdoorMarker = 74,
     // The extra burst of a large boss exploding at the end of its death.
     EffectLargeBloodBurst = 77,
     EffectWaterRipple = 99,
     EffectWhitePoopGlow = 112,
+    // A link of a chain of effects that share a link value.
+    EffectLink = 116,
 };
 
 // Effect variants the rooms name: their lights, ambience, exits and markers.
@@ -87,3 +91,42 @@ constexpr bool IsBlastFragileEffect(int32_t variant)
 {
     return variant == 21 || variant == 33 || variant == EffectWormGib || variant == 64;
 }
+
+// Effects a room keeps while it is left, whoever spawned them.
+constexpr bool IsAlwaysKeptEffect(int32_t variant)
+{
+    return variant == 39 || variant == EffectTrapdoorMarker || variant == 76 || variant == EffectLink;
+}
+
+// Debris a room keeps only when it was cleared or when nothing spawned the debris.
+constexpr bool IsKeptDebrisEffect(int32_t variant)
+{
+    switch (variant)
+    {
+    case 21: case 33: case EffectWormGib: case 64: case 65: case EffectSettlingDust: case 69:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Kept debris that is scattered anew over the room when it comes back.
+constexpr bool IsScatteredDebrisEffect(int32_t variant)
+{
+    return IsKeptDebrisEffect(variant) && variant != EffectSettlingDust;
+}
+
+// Effect variants named for the light they give.
+enum eEffectLightVariant : int32_t
+{
+    EffectBlueFlame = 10,
+    EffectOrangeFlame = 52,
+    EffectGlowingMote = 65,
+    EffectRedGlow = 70,
+    EffectRedPulse = 71,
+    // Gives a light in its sprite's colour only with a subtype.
+    EffectSpark = 104,
+    EffectLargeRedPulse = 110,
+    EffectRedHalo = 113,
+    EffectBrightFlash = 115,
+};

@@ -116,3 +116,17 @@ enum eFamiliarVariant : int32_t
     FamiliarRockBreaker = 75,
     FamiliarBouncer = 87,
 };
+
+// Tear variants that glow.
+enum eTearVariant : int32_t
+{
+    TearYellowGlow = 5,
+    TearGreenGlow = 7,
+};
+
+// Projectile and bomb variants that glow.
+enum eGlowingShotVariant : int32_t
+{
+    ProjectileGlowing = 2,
+    BombFiery = 8,
+};

@@ -12,6 +12,8 @@ enum ePickupVariant : int32_t
     PickupKey = 30,
     PickupBomb = 40,
     PickupChest = 50,
+    // The chest that counts the openings still to come.
+    PickupCountingChest = 53,
     PickupLockedChest = 60,
     PickupPill = 70,
     PickupCollectible = 100,
@@ -49,3 +51,25 @@ constexpr bool IsAttractorProofChest(int32_t variant)
 {
     return variant == PickupChest || variant == PickupLockedChest || variant == 360;
 }
+
+// Chests and pedestals: empty (subtype 0) once opened or taken.
+constexpr bool IsContainerPickup(int32_t variant)
+{
+    switch (variant)
+    {
+    case PickupChest: case 51: case 52: case PickupCountingChest: case 54: case PickupLockedChest:
+    case PickupCollectible: case 360:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Slot variants (entity type 6).
+enum eSlotVariant : int32_t
+{
+    // Kept in its room even once broken or paid out.
+    SlotKeptWhenBroken = 8,
+    // Counts on two counters.
+    SlotWithTwoCounters = 10,
+};

@@ -8,6 +8,7 @@
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
 #include "player/Entity_Player.h"
+#include "room/BlastMath.h"
 #include "weapons/Entity_Bomb.h"
 
 namespace {
@@ -78,15 +79,15 @@ TEST(GameBlastRules, RadiusPushAndRaysFollowTheBlast)
     } masses[] = {{10, 1.0f}, {20, 1.0f}, {25, 0.5f}, {40, 0.2f}, {60, 0.015f}, {150, 0.015f}, {151, 0.005f}};
     for (const auto& entry : masses)
     {
-        EXPECT_FLOAT_EQ(GameEffectMath::BombPush(100.0f, 80.0f, entry.Mass, false), 15.0f * entry.Scale) << entry.Mass;
-        EXPECT_FLOAT_EQ(GameEffectMath::BombPush(100.0f, 80.0f, entry.Mass, true), 30.0f * entry.Scale) << entry.Mass;
+        EXPECT_FLOAT_EQ(BlastMath::BombPush(100.0f, 80.0f, entry.Mass, false), 15.0f * entry.Scale) << entry.Mass;
+        EXPECT_FLOAT_EQ(BlastMath::BombPush(100.0f, 80.0f, entry.Mass, true), 30.0f * entry.Scale) << entry.Mass;
     }
-    EXPECT_FLOAT_EQ(GameEffectMath::BombPush(100.0f, 95.0f, 10.0f, false), 5.0f) << "the edge pushes less";
+    EXPECT_FLOAT_EQ(BlastMath::BombPush(100.0f, 95.0f, 10.0f, false), 5.0f) << "the edge pushes less";
 
-    EXPECT_EQ(GameEffectMath::BlastRayCount(75.0f), 15);
-    EXPECT_EQ(GameEffectMath::BlastRayCount(90.0f), 18);
-    EXPECT_EQ(GameEffectMath::BlastRayCount(76.0f), 16);
-    EXPECT_EQ(GameEffectMath::BlastRayCount(0.0f), 0);
+    EXPECT_EQ(BlastMath::BlastRayCount(75.0f), 15);
+    EXPECT_EQ(BlastMath::BlastRayCount(90.0f), 18);
+    EXPECT_EQ(BlastMath::BlastRayCount(76.0f), 16);
+    EXPECT_EQ(BlastMath::BlastRayCount(0.0f), 0);
 }
 
 TEST(GameBlastRules, TheBridgeFormsBeyondTheRockAwayFromTheBlast)
@@ -101,8 +102,8 @@ TEST(GameBlastRules, TheBridgeFormsBeyondTheRockAwayFromTheBlast)
         {Vector2(240, 330), 5 + 2 * 15}, {Vector2(225, 180), 5 + 4 * 15}, {Vector2(190, 220), 6 + 3 * 15},
     };
     for (const auto& entry : cases)
-        EXPECT_EQ(GameEffectMath::BridgeCell(entry.Blast, 5, 3, 15, 9), entry.Bridge) << entry.Blast.X << "," << entry.Blast.Y;
-    EXPECT_EQ(GameEffectMath::BridgeCell(Vector2(100, 240), 14, 3, 15, 9), -1) << "off the grid";
+        EXPECT_EQ(BlastMath::BridgeCell(entry.Blast, 5, 3, 15, 9), entry.Bridge) << entry.Blast.X << "," << entry.Blast.Y;
+    EXPECT_EQ(BlastMath::BridgeCell(Vector2(100, 240), 14, 3, 15, 9), -1) << "off the grid";
 }
 
 TEST_F(GameBombsTest, BlastsPushByMassHurtAtTheCentreAndCapThePlayer)

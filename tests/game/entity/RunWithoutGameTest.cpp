@@ -6,7 +6,6 @@
 #include "entity/Entity_Dummy.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ TEST(RunWithoutGameTest, EveryAnswerIsNeutral)
     EXPECT_FALSE(ActiveRoom().DestroyGridAt(20, true));
     EXPECT_FALSE(ActiveRoom().MakeBridgeAt(20));
     EXPECT_FALSE(ActiveRoom().IsDoorToRoomType(20, 7));
-    EXPECT_EQ(World().Spawn(1000, 5, Vector2(), Vector2(), nullptr, 0, 1), nullptr);
+    EXPECT_EQ(ActiveRoom().Spawn(1000, 5, Vector2(), Vector2(), nullptr, 0, 1), nullptr);
     EXPECT_EQ(Run::NumPlayers(), 0);
     EXPECT_EQ(Run::Player(0), nullptr);
     EXPECT_FALSE(FirstPlayer::ShowsRoomUpsideDown());
@@ -45,7 +44,7 @@ TEST(RunWithoutGameTest, EveryAnswerIsNeutral)
     EXPECT_EQ(Run::DebugFont(), nullptr);
     Entity_Dummy target;
     FirstPlayer::AddBlueFly(&target);
-    World().SpawnText(Vector2(), ColorMod(), "%s%n");
+    ActiveRoom().SpawnText(Vector2(), ColorMod(), "%s%n");
     Run::ShowBossHealth(0.5f);
     Run::UnlockAchievement(387);
 }

@@ -2,11 +2,14 @@
 
 #include <bitset>
 
-#include "entity/Entity_Dummy.h"
+#include "entity/EntityLight.h"
+#include "entity/Entity_NPC.h"
 #include "pickups/Entity_Effect.h"
-#include "room/RoomLightTable.h"
 #include "room/RoomLighting.h"
 #include "roomgrid/RoomGrid.h"
+#include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Projectile.h"
+#include "weapons/Entity_Tear.h"
 
 namespace {
 
@@ -100,7 +103,7 @@ TEST(RoomLightingTest, TheNinthFloorDarkensByItsBossAndItsAntechamber)
     EXPECT_FLOAT_EQ(RoomLighting::Alpha(bossRoom), 0.5f) << "only on the ninth floor";
 }
 
-// Entities of every kind in one place: the rules read only the base's fields.
+// One entity of each kind that lights, each answering for its own kind.
 class RoomLightTableTest : public ::testing::Test
 {
 protected:
@@ -113,7 +116,7 @@ protected:
 
     Entity& Make(int32_t type, int32_t variant)
     {
-        Entity& entity = type == 1000 ? static_cast<Entity&>(m_effect) : static_cast<Entity&>(m_dummy);
+        Entity& entity = KindOf(type);
         entity.Type = type;
         entity.Variant = variant;
         entity.SubType = 0;
@@ -122,11 +125,26 @@ protected:
         return entity;
     }
 
+    Entity& KindOf(int32_t type)
+    {
+        switch (type)
+        {
+        case 1000: return m_effect;
+        case 2: return m_tear;
+        case 4: return m_bomb;
+        case 9: return m_projectile;
+        default: return m_npc;
+        }
+    }
+
     RoomGrid m_grid;
     std::bitset<RoomGrid::kMaxGridSize> m_litCells;
-    RoomLightTable::Context m_context;
+    EntityLight::Facts m_context;
     Entity_Effect m_effect;
-    Entity_Dummy m_dummy;
+    Entity_Tear m_tear;
+    Entity_Bomb m_bomb;
+    Entity_Projectile m_projectile;
+    Entity_NPC m_npc;
 };
 
 TEST_F(RoomLightTableTest, EachKindLightsInItsColourSizeAndPlace)
@@ -160,8 +178,8 @@ TEST_F(RoomLightTableTest, EachKindLightsInItsColourSizeAndPlace)
     for (const auto& row : rows)
     {
         const Entity& entity = Make(row.type, row.variant);
-        RoomLightTable::Light light;
-        ASSERT_TRUE(RoomLightTable::Choose(entity, m_context, light)) << row.type << "." << row.variant;
+        EntityLight light;
+        ASSERT_TRUE(entity.GiveLight(m_context, light)) << row.type << "." << row.variant;
         EXPECT_FLOAT_EQ(light.Color.Tint[0], row.r) << row.type << "." << row.variant;
         EXPECT_FLOAT_EQ(light.Color.Tint[1], row.g) << row.type << "." << row.variant;
         EXPECT_FLOAT_EQ(light.Color.Tint[2], row.b) << row.type << "." << row.variant;
@@ -174,71 +192,71 @@ TEST_F(RoomLightTableTest, EachKindLightsInItsColourSizeAndPlace)
 
 TEST_F(RoomLightTableTest, ConditionsDecideWhetherAKindLights)
 {
-    RoomLightTable::Light light;
+    EntityLight light;
     // The ninth floor's red flames on the eleventh floor.
     m_context.Stage = 11;
-    ASSERT_TRUE(RoomLightTable::Choose(Make(1000, 65), m_context, light));
+    ASSERT_TRUE(Make(1000, 65).GiveLight(m_context, light));
     EXPECT_FLOAT_EQ(light.Color.Tint[2], 0.5f);
 
     // Other tears glow only under the special seed, in their own colour.
     Entity& tear = Make(2, 0);
-    EXPECT_FALSE(RoomLightTable::Choose(tear, m_context, light));
+    EXPECT_FALSE(tear.GiveLight(m_context, light));
     m_context.TearsGlow = true;
     tear.GetSprite().Color.SetTint(0.3f, 0.6f, 0.9f, 1.0f);
-    ASSERT_TRUE(RoomLightTable::Choose(tear, m_context, light));
+    ASSERT_TRUE(tear.GiveLight(m_context, light));
     EXPECT_FLOAT_EQ(light.Color.Tint[0], 0.3f);
 
     // A fire's light fades and shrinks as it is put out, and goes with its last hit point.
     Entity& fire = Make(33, 1);
     fire.MaxHitPoints = 10.0f;
     fire.HitPoints = 5.0f;
-    ASSERT_TRUE(RoomLightTable::Choose(fire, m_context, light));
+    ASSERT_TRUE(fire.GiveLight(m_context, light));
     EXPECT_FLOAT_EQ(light.Color.Tint[1], 0.2f) << "a red fire";
     EXPECT_FLOAT_EQ(light.Color.Tint[3], 0.75f);
     EXPECT_FLOAT_EQ(light.Scale, 1.1f);
     fire.HitPoints = 1.0f;
-    EXPECT_FALSE(RoomLightTable::Choose(fire, m_context, light));
+    EXPECT_FALSE(fire.GiveLight(m_context, light));
 
     // Burning monsters glow whatever their kind.
     Entity& monster = Make(30, 0);
-    EXPECT_FALSE(RoomLightTable::Choose(monster, m_context, light));
+    EXPECT_FALSE(monster.GiveLight(m_context, light));
     monster.AddEntityFlags(EntityFlag::Burning);
-    EXPECT_TRUE(RoomLightTable::Choose(monster, m_context, light));
+    EXPECT_TRUE(monster.GiveLight(m_context, light));
     monster.ClearEntityFlags(EntityFlag::Burning);
 
     // Faint shots light only deep darkness; type 85 only in its boss's room.
-    EXPECT_FALSE(RoomLightTable::Choose(Make(9, 0), m_context, light));
+    EXPECT_FALSE(Make(9, 0).GiveLight(m_context, light));
     m_context.LightingAlpha = 0.6f;
-    EXPECT_TRUE(RoomLightTable::Choose(Make(9, 0), m_context, light));
-    EXPECT_FALSE(RoomLightTable::Choose(Make(85, 0), m_context, light));
+    EXPECT_TRUE(Make(9, 0).GiveLight(m_context, light));
+    EXPECT_FALSE(Make(85, 0).GiveLight(m_context, light));
     m_context.BossID = 51;
-    EXPECT_TRUE(RoomLightTable::Choose(Make(85, 0), m_context, light));
+    EXPECT_TRUE(Make(85, 0).GiveLight(m_context, light));
 
     // A flash lights only its first frames; a subtype-less spark never.
     Entity& flash = Make(1000, 1);
-    ASSERT_TRUE(RoomLightTable::Choose(flash, m_context, light));
+    ASSERT_TRUE(flash.GiveLight(m_context, light));
     EXPECT_FLOAT_EQ(light.Color.Offset[0], 50.0f / 255.0f);
     EXPECT_FLOAT_EQ(light.Scale, 1.5f);
-    EXPECT_FALSE(RoomLightTable::Choose(Make(1000, 104), m_context, light));
-    EXPECT_FALSE(RoomLightTable::Choose(Make(1000, 3), m_context, light)) << "an effect that gives no light";
+    EXPECT_FALSE(Make(1000, 104).GiveLight(m_context, light));
+    EXPECT_FALSE(Make(1000, 3).GiveLight(m_context, light)) << "an effect that gives no light";
 }
 
 TEST_F(RoomLightTableTest, SmallFlamesLightOncePerCellInDeepDarkness)
 {
-    RoomLightTable::Light light;
+    EntityLight light;
     Entity& flame = Make(1000, 22);
     flame.Position = m_grid.GetGridPosition(16);
-    EXPECT_FALSE(RoomLightTable::Choose(flame, m_context, light)) << "too light a room";
+    EXPECT_FALSE(flame.GiveLight(m_context, light)) << "too light a room";
     m_context.LightingAlpha = 0.6f;
-    EXPECT_TRUE(RoomLightTable::Choose(flame, m_context, light));
+    EXPECT_TRUE(flame.GiveLight(m_context, light));
     flame.Variant = 23;
     flame.Position += Vector2(10.0f, 5.0f);
-    EXPECT_FALSE(RoomLightTable::Choose(flame, m_context, light)) << "the cell is lit already";
+    EXPECT_FALSE(flame.GiveLight(m_context, light)) << "the cell is lit already";
     flame.Position = m_grid.GetGridPosition(17);
-    EXPECT_TRUE(RoomLightTable::Choose(flame, m_context, light)) << "the next cell";
+    EXPECT_TRUE(flame.GiveLight(m_context, light)) << "the next cell";
     flame.Size = 100.0f;
     m_litCells.reset();
-    ASSERT_TRUE(RoomLightTable::Choose(flame, m_context, light));
+    ASSERT_TRUE(flame.GiveLight(m_context, light));
     EXPECT_FLOAT_EQ(light.Scale, 2.0f);
 }
 

@@ -1,0 +1,244 @@
+#include "room/Room.h"
+
+#include <bitset>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "grid/GridEntity.h"
+#include "room/BlastMath.h"
+#include "room/RoomHost.h"
+#include "weapons/Entity_Bomb.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr uint32_t kAllPartitions = 0xFFFFFFFFu;
+constexpr int kLineModeExplosion = 2;
+constexpr float kTwoPi = 3.1415927f * 2.0f;
+constexpr float kRayStep = 20.0f;
+// A player this heavy stands firm against blasts.
+constexpr float kImmovablePlayerMass = 1000.0f;
+
+// Tear-flag bits a blast reads.
+constexpr int kFlagSlow = 3;
+constexpr int kFlagPoison = 4;
+constexpr int kFlagFreeze = 5;
+constexpr int kFlagCharm = 13;
+constexpr int kFlagConfuse = 14;
+constexpr int kFlagFear = 20;
+constexpr int kFlagDoubleKnockback = 24;
+constexpr int kFlagMark = 39;
+constexpr int kFlagShrink = 41;
+
+bool HasFlag(uint64_t flags, int bit)
+{
+    return (flags & (1ull << bit)) != 0;
+}
+
+// Whether a blast passes over the entity entirely.
+bool IsSparedByBlast(const Entity& entity, const Entity* source, bool damageSource, int32_t challenge)
+{
+    if (&entity == source && !damageSource)
+        return true;
+    if (entity.IsDead() || entity.GetEntityCollisionClass() == EntityCollisionClass::None ||
+        entity.GetGridCollisionClass() == EntityGridCollisionClass::Bullet || entity.Mass == 0.0f)
+        return true;
+    if (entity.Type == EntTear || entity.Type == EntProjectile)
+        return true;
+    return entity.Type == NpcSelfBlasting && source != nullptr && source->Type == NpcSelfBlasting &&
+           challenge != ChallengeSelfBlastingHurts;
+}
+
+void ApplyBlastStatus(Entity& entity, uint64_t flags, const EntityRef& reference)
+{
+    if (HasFlag(flags, kFlagPoison))
+        entity.AddPoison(reference, 50, 2.0f);
+    if (HasFlag(flags, kFlagSlow))
+    {
+        ColorMod slowed(1.0f, 1.0f, 1.0f, 1.3f, 40.0f / 255.0f, 40.0f / 255.0f, 40.0f / 255.0f);
+        entity.AddSlowing(reference, 60, 0.9f, slowed);
+    }
+    if (HasFlag(flags, kFlagFreeze))
+        entity.AddFreeze(reference, -50);
+    if (HasFlag(flags, kFlagCharm))
+        entity.AddCharmed(150);
+    if (HasFlag(flags, kFlagConfuse))
+        entity.AddConfusion(reference, 150 + static_cast<int32_t>(Random() % 30), false);
+    if (HasFlag(flags, kFlagFear))
+        entity.AddFear(reference, -150);
+    if (HasFlag(flags, kFlagMark))
+        entity.AddEntityFlags(EntityFlag::Marked);
+    if (HasFlag(flags, kFlagShrink))
+        entity.AddShrink(reference, -150);
+}
+
+// Whether a cloud's query result may be touched at all.
+bool IsCloudTarget(const Entity* entity, const Entity* source)
+{
+    return entity != source && entity->GetGridCollisionClass() != EntityGridCollisionClass::Bullet &&
+           entity->Mass != 0.0f;
+}
+
+} // namespace
+
+void Room::BombDamageFrom(const Vector2& position, float damage, float radius, Entity* source, uint32_t damageFlags)
+{
+    Blast(position, damage, radius, true, source, 0, damageFlags, false);
+}
+
+void Room::BombDamage(const Vector2& position, float damage, float radius, bool lineCheck, uint64_t tearFlags,
+                      uint32_t damageFlags)
+{
+    Blast(position, damage, radius, lineCheck, nullptr, tearFlags, damageFlags, false);
+}
+
+void Room::Blast(const Vector2& position, float damage, float radius, bool lineCheck, Entity* source,
+                 uint64_t tearFlags, uint32_t damageFlags, bool damageSource)
+{
+    if (damage >= 100.0f)
+        Program().ShakeScreen(7 + static_cast<int32_t>(Random() % 7));
+    const bool sparingPlayer = source != nullptr && source->Type == EntPlayer && !damageSource;
+    const auto* bomb = dynamic_cast<const Entity_Bomb*>(source);
+    const int32_t challenge = Run::Challenge();
+    for (Entity* entity : GetEntities()->QueryRadius(position, radius, kAllPartitions))
+    {
+        if (IsSparedByBlast(*entity, source, damageSource, challenge))
+            continue;
+        const Vector2 offset = entity->Position - position;
+        const float distance = offset.Length();
+        const float reach = entity->Size + radius;
+        if (lineCheck && !CheckLine(position, entity->Position, kLineModeExplosion, 0, false, false))
+            continue;
+        if (bomb != nullptr)
+            tearFlags |= bomb->TearFlags;
+        const bool player = entity->Type == EntPlayer;
+        const bool immovable = entity->HasEntityFlags(EntityFlag::NoKnockback) ||
+                               (player && entity->Mass == kImmovablePlayerMass);
+        if (distance > 0.0f && entity->Type != EntEffect && !immovable)
+        {
+            const bool doubled = HasFlag(tearFlags, kFlagDoubleKnockback) && !player;
+            const Vector2 knock = offset / distance * BlastMath::BombPush(reach, distance, entity->Mass, doubled);
+            entity->Velocity = entity->Velocity * 0.5f + knock;
+            const float speed = entity->Velocity.Length();
+            if (player && speed > BlastMath::kMaxBlastPlayerSpeed)
+                entity->Velocity = entity->Velocity * (BlastMath::kMaxBlastPlayerSpeed / speed);
+        }
+        DamageByBlast(*entity, damage, tearFlags, damageFlags, source, sparingPlayer);
+    }
+    DestroyGridByBlast(position, radius);
+}
+
+void Room::DamageByBlast(Entity& entity, float damage, uint64_t tearFlags, uint32_t damageFlags, Entity* source,
+                         bool sparingPlayer)
+{
+    EntityRef reference = EntityRef::FromEntity(source);
+    if (entity.Type == EntPlayer || entity.Type == EntFamiliar)
+    {
+        if (damage <= 0.0f)
+            return;
+        if (sparingPlayer)
+            reference.IsFriendly = true;
+        entity.TakeDamage(damage >= 50.0f ? 2.0f : 1.0f, damageFlags, reference, 30);
+        return;
+    }
+    if (entity.Type == EntEffect)
+    {
+        if (IsBlastFragileEffect(entity.Variant))
+        {
+            entity.Die();
+        }
+        else if (entity.Variant == EffectTrapdoorMarker && entity.SubType == 0)
+        {
+            // In that room the marker leaves stairs instead of a trap door.
+            const GridEntityType kind = GetType() == ROOM_VEMORS ? GridEntityType::Stairs : GridEntityType::TrapDoor;
+            SpawnGridEntity(GetGridIndex(GetCenterPos()), kind, 0, Random(), 0);
+            entity.SubType = 1;
+        }
+        return;
+    }
+    // Not built yet: the record of recent damage sources that halves repeated blasts for the
+    // holder of the halving collectible; every blast hurts in full meanwhile.
+    entity.TakeDamage(damage, damageFlags, reference, 30);
+    if (tearFlags != 0 && entity.Type >= EntNpcFirst)
+        ApplyBlastStatus(entity, tearFlags, reference);
+}
+
+void Room::DestroyGridByBlast(const Vector2& position, float radius)
+{
+    const int32_t width = GetGridWidth();
+    const int32_t height = GetGridHeight();
+    std::bitset<kMaxGridSize> cells;
+    const auto centreColumn = static_cast<int32_t>((position.X - 40.0f) / 40.0f + 0.5f);
+    const auto centreRow = static_cast<int32_t>((position.Y - 120.0f) / 40.0f + 0.5f);
+    if (centreColumn >= 0 && centreRow >= 0 && centreColumn < width && centreRow < height)
+        cells.set(static_cast<size_t>(centreColumn + centreRow * width));
+
+    const int32_t rays = BlastMath::BlastRayCount(radius);
+    for (int32_t ray = 0; ray < rays; ++ray)
+    {
+        const float angle = static_cast<float>(ray) * kTwoPi / static_cast<float>(rays);
+        const Vector2 direction(std::cos(angle), std::sin(angle));
+        for (float step = kRayStep;; step += kRayStep)
+        {
+            const float reach = std::min(step, radius);
+            const int32_t index = GetGridIndex(position + direction * reach);
+            const GridEntity* grid = GetGridEntity(index);
+            if (grid != nullptr)
+            {
+                cells.set(static_cast<size_t>(index));
+                // Blocks stop the blast behind them.
+                if (grid->GetType() == GridEntityType::RockBlock)
+                    break;
+            }
+            if (reach >= radius)
+                break;
+        }
+    }
+
+    for (int32_t index = 0; index < kMaxGridSize; ++index)
+    {
+        if (!cells.test(static_cast<size_t>(index)) || GetGridEntity(index) == nullptr)
+            continue;
+        const int32_t column = index % width;
+        const int32_t row = index / width;
+        const Vector2 centre(40.0f + static_cast<float>(column) * 40.0f, 120.0f + static_cast<float>(row) * 40.0f);
+        if (!CheckLine(position, centre, kLineModeExplosion, 0, false, false))
+            continue;
+        const GridCollisionClass before = GetGridCollision(index);
+        if (!DestroyGrid(index, false) || before != GridCollisionClass::Solid)
+            continue;
+        const int32_t beyond = BlastMath::BridgeCell(position, column, row, width, height);
+        if (GridEntity* pit = GetGridEntity(beyond))
+            TryMakeBridge(pit);
+    }
+}
+
+void Room::FartFrom(const Vector2& position, float radius, Entity* source)
+{
+    PoisonCloud(position, radius, source, 1.0f, 0);
+}
+
+void Room::Fart(const Vector2& position, float radius, float scale)
+{
+    PoisonCloud(position, radius, nullptr, scale, 0);
+}
+
+void Room::PoisonCloud(const Vector2& position, float radius, Entity* source, float scale, int32_t subtype)
+{
+    const EntityRef reference = EntityRef::FromEntity(source);
+    for (Entity* entity : GetEntities()->QueryRadius(position, radius, kAllPartitions))
+    {
+        if (!IsCloudTarget(entity, source) || !entity->IsVulnerableEnemy())
+            continue;
+        entity->AddPoison(reference, 200, 3.5f);
+        entity->TakeDamage(5.0f, 0, reference, 30);
+    }
+    if (Entity* cloud = Spawn(EntEffect, EffectFart, position, Vector2(), nullptr, subtype, Random()))
+        cloud->GetSprite().Scale = Vector2(scale, scale);
+}
