@@ -154,8 +154,9 @@ int main(int argc, char** argv)
     InitGame(argc, argv);
 
     RunFrames();
+    const bool runRefused = g_Manager != nullptr && g_Manager->IsRunRefused();
 
     ShutdownGame();
     StopServices(timerPeriod);
-    return 0;
+    return runRefused ? 1 : 0;
 }
