@@ -242,6 +242,17 @@ TEST_F(ProgramRunTest, ACommandLineRunOnASpoiltStageRoomFileIsRefusedAndTheGameC
     EXPECT_FALSE(LogHas("Map Generated")) << "no floor, so no room without doors to play";
 }
 
+TEST_F(ProgramRunTest, ARunAskedToQuitAfterSomeFramesClosesByItselfThroughTheOrderedShutdown)
+{
+    Launch("", "--quit-after-frames=60");
+    int status = 0;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_process, &status, WNOHANG) == m_process; })) << Log();
+    m_process = 0;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(LogHas("preload anm2: ")) << Log();
+}
+
 TEST_F(ProgramRunTest, UnwritableSaveFolderIsReportedAndTheGameRunsWithoutIt)
 {
     const std::string save = m_dir / ("home/" + kSaveTail);
