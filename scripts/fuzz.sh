@@ -11,6 +11,7 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 # Every target, by name: a source file missing here, or a target that did not build, stops the
 # run instead of shrinking it unnoticed.
 names=(
+  fuzz_achievements
   fuzz_anm2
   fuzz_anmbundle
   fuzz_archive
@@ -18,8 +19,10 @@ names=(
   fuzz_backdrops
   fuzz_bossportraits
   fuzz_challenges
+  fuzz_config
   fuzz_costumes
   fuzz_curses
+  fuzz_cutscenes
   fuzz_entityconfig
   fuzz_font
   fuzz_inputconfigs
@@ -27,6 +30,7 @@ names=(
   fuzz_items
   fuzz_keyvalue
   fuzz_modmetadata
+  fuzz_nightmares
   fuzz_ogg
   fuzz_options
   fuzz_org
@@ -40,6 +44,10 @@ names=(
   fuzz_roomsxml
   fuzz_stageroomfile
   fuzz_stages
+  fuzz_subtitles
+  fuzz_translations
+  fuzz_usercontent
+  fuzz_userstats
   fuzz_video
   fuzz_wav
   fuzz_xmldocument

@@ -27,14 +27,16 @@ int32_t NextDoor(const Room& room, int32_t slot)
 
 } // namespace
 
-void DebugFloorStart::Start(Level& level, int32_t stage, int32_t stageType)
+bool DebugFloorStart::Start(Level& level, int32_t stage, int32_t stageType)
 {
     // Stage 0 asks for no stage in particular: the run starts where every run starts.
     level.SetStage(stage > 0 ? stage : 1, stageType);
-    level.Init();
+    if (!level.Init())
+        return false;
     const char* walk = std::getenv("HARROWDEEP_WALK_DOORS");
     if (walk != nullptr)
         WalkDoors(level, static_cast<int32_t>(std::strtol(walk, nullptr, 10)));
+    return true;
 }
 
 int32_t DebugFloorStart::WalkDoors(Level& level, int32_t count)

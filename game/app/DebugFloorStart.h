@@ -11,7 +11,8 @@ class Level;
 class DebugFloorStart
 {
 public:
-    static void Start(Level& level, int32_t stage, int32_t stageType);
+    // False when the floor could not be built; nothing is walked then.
+    static bool Start(Level& level, int32_t stage, int32_t stageType);
     // Moves through count doors (at most 100), each time the first door after the one taken last that
     // leads to another room of the floor. The number of steps that reached the room their
     // door leads to.

@@ -114,13 +114,13 @@ public:
     void LogSpawnTime() const;
 
     // Run starts: each seeds the run, decides whether the save slot records progress, and
-    // builds the first floor.
-    void StartNewRun(int playerType, int challenge, int difficulty, Seeds seeds);
-    void ContinueRun(GameState& state);
-    void ContinueRerun(GameState& state);
-    void StartDailyRun(DailyChallenge& daily);
+    // builds the first floor. False when that floor could not be built: the run did not start.
+    bool StartNewRun(int playerType, int challenge, int difficulty, Seeds seeds);
+    bool ContinueRun(GameState& state);
+    bool ContinueRerun(GameState& state);
+    bool StartDailyRun(DailyChallenge& daily);
     // The command-line start, for debugging: the given stage, and the room file when one is given.
-    void StartDebugRun(int stage, int stageType, const std::string& roomFile);
+    bool StartDebugRun(int stage, int stageType, const std::string& roomFile);
     // Builds the current room from a room file (--load-room).
     void EnterDebugRoom(const std::string& roomFile);
     void NextVictoryLap();
@@ -389,14 +389,15 @@ private:
     // Not built yet: the Manager's restart request (quick or after a fade-out); nothing restarts.
     void RequestRestart(bool quick);
     // Run starts: the steps of one kind in order, and the pieces they share.
-    void RunStartSteps(RunStart kind, const RunStep* steps, size_t count);
-    void RunStartStep(RunStart kind, RunStep step);
+    // Every step runs; false when one of them failed.
+    bool RunStartSteps(RunStart kind, const RunStep* steps, size_t count);
+    bool RunStartStep(RunStart kind, RunStep step);
     uint32_t NextRunSeed();
     void LogStartSeed(bool victoryLap);
     void SetReadOnly(bool readOnly);
     bool IsReadOnlyRun(RunStart kind) const;
     void SeedRunSeeds(RunStart kind);
-    void EnterFirstFloor(RunStart kind);
+    bool EnterFirstFloor(RunStart kind);
     bool ValidateGameState(const GameState& state) const;
     void LoadSeeds(const GameState::SeedsRecord& record);
     void LoadRoomData();

@@ -130,6 +130,22 @@ size_t ParseLuaMemoryLimit(int argc, const char* const* argv)
     return limit;
 }
 
+int ParseQuitAfterFrames(int argc, const char* const* argv)
+{
+    int frames = 0;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (!StartsWith(argv[i], "--quit-after-frames="))
+            continue;
+        const int count = DecimalValue(OptionValue(argv[i]));
+        if (count >= 1)
+            frames = count;
+        else
+            Log(LOG_ERROR, "%s is not a positive frame count; ignored\n", argv[i]);
+    }
+    return frames;
+}
+
 bool HasLuaDebugOption(int argc, const char* const* argv)
 {
     for (int i = 1; i < argc; ++i)

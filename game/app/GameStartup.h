@@ -22,6 +22,9 @@ CommandLineRun ParseCommandLineRun(int argc, const char* const* argv);
 size_t ParseLuaMemoryLimit(int argc, const char* const* argv);
 // "--luadebug" as a whole argument.
 bool HasLuaDebugOption(int argc, const char* const* argv);
+// "--quit-after-frames=" followed by a positive count: the program closes after that many
+// frames, as if its window were closed (for checked runs); the later one wins; 0 for none.
+int ParseQuitAfterFrames(int argc, const char* const* argv);
 
 // Brings up everything the game needs once the engine runs: the scripting engine, the
 // resource tree, the archives, the Manager with its content, and the first request (the

@@ -88,58 +88,60 @@ bool ManagerAchievementBlock()
 
 } // namespace
 
-void Game::RunStartSteps(RunStart kind, const RunStep* steps, size_t count)
+bool Game::RunStartSteps(RunStart kind, const RunStep* steps, size_t count)
 {
     m_runStartSteps.clear();
+    bool done = true;
     for (size_t i = 0; i < count; ++i)
     {
         m_runStartSteps.push_back(steps[i]);
-        RunStartStep(kind, steps[i]);
+        done = RunStartStep(kind, steps[i]) && done;
     }
+    return done;
 }
 
-void Game::StartNewRun(int playerType, int challenge, int difficulty, Seeds seeds)
+bool Game::StartNewRun(int playerType, int challenge, int difficulty, Seeds seeds)
 {
     m_start = RunStartArgs();
     m_start.PlayerType = playerType;
     m_start.Challenge = challenge;
     m_start.Difficulty = difficulty;
     m_start.StartSeeds = seeds;
-    RunStartSteps(RunStart::New, kNewRunSteps, std::size(kNewRunSteps));
+    return RunStartSteps(RunStart::New, kNewRunSteps, std::size(kNewRunSteps));
 }
 
-void Game::StartDailyRun(DailyChallenge& daily)
+bool Game::StartDailyRun(DailyChallenge& daily)
 {
     m_dailyChallenge = daily;
     m_start = RunStartArgs();
     m_start.PlayerType = daily.GetPlayerType();
     m_start.Difficulty = daily.GetDifficulty();
-    RunStartSteps(RunStart::Daily, kDailyRunSteps, std::size(kDailyRunSteps));
+    return RunStartSteps(RunStart::Daily, kDailyRunSteps, std::size(kDailyRunSteps));
 }
 
-void Game::ContinueRun(GameState& state)
+bool Game::ContinueRun(GameState& state)
 {
     m_start = RunStartArgs();
     m_start.State = &state;
     m_start.PlayerType = state.playerType;
-    RunStartSteps(RunStart::Continue, kContinueSteps, std::size(kContinueSteps));
+    return RunStartSteps(RunStart::Continue, kContinueSteps, std::size(kContinueSteps));
 }
 
-void Game::ContinueRerun(GameState& state)
+bool Game::ContinueRerun(GameState& state)
 {
     m_start = RunStartArgs();
     m_start.State = &state;
     m_start.PlayerType = state.playerType;
-    RunStartSteps(RunStart::Rerun, kRerunSteps, std::size(kRerunSteps));
+    return RunStartSteps(RunStart::Rerun, kRerunSteps, std::size(kRerunSteps));
 }
 
-void Game::StartDebugRun(int stage, int stageType, const std::string& roomFile)
+bool Game::StartDebugRun(int stage, int stageType, const std::string& roomFile)
 {
     m_start = RunStartArgs();
     m_start.DebugStage = stage;
     m_start.DebugStageType = stageType;
     m_start.RoomFile = roomFile;
-    RunStartSteps(RunStart::CommandLine, kCommandLineSteps, std::size(kCommandLineSteps));
+    return RunStartSteps(RunStart::CommandLine, kCommandLineSteps, std::size(kCommandLineSteps));
 }
 
 void Game::NextVictoryLap()
@@ -162,7 +164,7 @@ void Game::NextVictoryLap()
     m_yesNoPrompt.Showing = false;
 }
 
-void Game::RunStartStep(RunStart kind, RunStep step)
+bool Game::RunStartStep(RunStart kind, RunStep step)
 {
     const GameState* saved = m_start.State;
     switch (step)
@@ -230,8 +232,7 @@ void Game::RunStartStep(RunStart kind, RunStep step)
             m_playerManager.Init(kind == Kind::CommandLine ? 0 : m_start.PlayerType, m_seeds.GetPlayerInitSeed());
         break;
     case Step::Floor:
-        EnterFirstFloor(kind);
-        break;
+        return EnterFirstFloor(kind);
     case Step::FirstPlayer:
         // Not built yet: the lap's item step.
         if (Entity_Player* first = m_playerManager.GetPlayer(0))
@@ -275,6 +276,7 @@ void Game::RunStartStep(RunStart kind, RunStep step)
         LuaCallbacks::PostGameStart(kind == Kind::Continue || kind == Kind::Rerun);
         break;
     }
+    return true;
 }
 
 void Game::SeedRunSeeds(RunStart kind)
@@ -314,22 +316,19 @@ void Game::SeedRunSeeds(RunStart kind)
     }
 }
 
-void Game::EnterFirstFloor(RunStart kind)
+bool Game::EnterFirstFloor(RunStart kind)
 {
     switch (kind)
     {
     case Kind::Continue:
         // Not built yet: the floor's own state is not part of the record; the floor is kept.
-        return;
+        return true;
     case Kind::CommandLine:
         if (m_start.RoomFile.empty())
-        {
-            DebugFloorStart::Start(m_level, m_start.DebugStage, m_start.DebugStageType);
-            return;
-        }
+            return DebugFloorStart::Start(m_level, m_start.DebugStage, m_start.DebugStageType);
         m_level.SetStage(m_start.DebugStage, m_start.DebugStageType);
         EnterDebugRoom(m_start.RoomFile);
-        return;
+        return true;
     case Kind::VictoryLap:
         if (g_Manager != nullptr)
             g_Manager->GetNightmareScene().SetStageIconValue(0, 0);
@@ -349,7 +348,7 @@ void Game::EnterFirstFloor(RunStart kind)
     {
         m_level.SetNextStage(MakeFloorInputs());
     }
-    m_level.Init();
+    return m_level.Init();
 }
 
 uint32_t Game::NextRunSeed()

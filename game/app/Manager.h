@@ -208,6 +208,8 @@ public:
     const GameState& GetGameState() const { return m_gameState; }
     // Whether leaving the game state saves the run.
     bool IsSaveOnLeave() const { return m_saveOnLeave != 0; }
+    // Whether a run was refused because its first floor could not be built.
+    bool IsRunRefused() const { return m_runRefused != 0; }
     // The cutscene asked for and not started yet; -1 for none.
     int GetRequestedCutscene() const { return m_cutscenePending ? m_cutsceneId : -1; }
     // The game state around a Game its owner built and set up (headless runs), without a
@@ -228,7 +230,9 @@ public:
 private:
     void QueueRunStart();
     void StartGame();
-    void StartRequestedRun();
+    // False when the run did not start.
+    bool StartRequestedRun();
+    void RefuseRun();
     void OpenMenu();
     void StartRequestedCutscene();
     void StartRequestedNightmare();
@@ -283,6 +287,7 @@ private:
 
     RunStartRequest m_runStart;
     uint8_t m_saveOnLeave = 0;
+    uint8_t m_runRefused = 0;
     uint8_t m_menuPending = 0;
     int m_menuScreen = 0;
     ZIRK::Graphics::Color m_menuFadeColor;

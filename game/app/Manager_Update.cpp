@@ -190,7 +190,8 @@ void Manager::StartGame()
     }
     m_state = STATE_GAME;
     m_nightmareScene.ResetStageIcons();
-    StartRequestedRun();
+    if (!StartRequestedRun())
+        RefuseRun();
     // The run's first logic step falls on this very pass.
     if ((m_frameCounter & 1) != 0)
         ++m_frameCounter;
@@ -198,15 +199,28 @@ void Manager::StartGame()
     m_saveOnLeave = 1;
 }
 
-void Manager::StartRequestedRun()
+// A run whose first floor cannot be built is not played as a room without doors: the player
+// is told, on the terminal too, and the window closes through the ordered shutdown.
+void Manager::RefuseRun()
+{
+    m_runRefused = 1;
+    Log(LOG_ERROR, "The run was refused: its first floor could not be built\n");
+    std::fprintf(stderr, "The run could not start: its first floor could not be built (a stage room file is "
+                         "missing or damaged; see the log).\n");
+    if (GLFWwindow* window = ZIRK::Graphics::g_GraphicsManager.GetWindow())
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
+
+bool Manager::StartRequestedRun()
 {
     RunStartRequest& request = m_runStart;
+    bool started = true;
     if (request.continueRun || request.continueRerun)
     {
         if (request.continueRun)
-            g_Game->ContinueRun(m_gameState);
+            started = g_Game->ContinueRun(m_gameState);
         else
-            g_Game->ContinueRerun(m_gameState);
+            started = g_Game->ContinueRerun(m_gameState);
         request.continueRun = 0;
         request.continueRerun = 0;
         request.playerType = m_gameState.playerType;
@@ -216,16 +230,17 @@ void Manager::StartRequestedRun()
     }
     else if (request.daily.IsActive())
     {
-        g_Game->StartDailyRun(request.daily);
+        started = g_Game->StartDailyRun(request.daily);
     }
     else if (request.debugRun)
     {
-        g_Game->StartDebugRun(request.debugStage, request.debugStageType, request.debugRoomFile);
+        started = g_Game->StartDebugRun(request.debugStage, request.debugStageType, request.debugRoomFile);
     }
     else
     {
-        g_Game->StartNewRun(request.playerType, request.challenge, request.difficulty, request.seeds);
+        started = g_Game->StartNewRun(request.playerType, request.challenge, request.difficulty, request.seeds);
     }
+    return started;
 }
 
 void Manager::OpenMenu()

@@ -81,10 +81,11 @@ bool IsCloseRequested()
     return window == nullptr || glfwWindowShouldClose(window);
 }
 
-void RunFrames()
+// quitAfterFrames: the loop ends after that many frames, as on a close request; 0 for never.
+void RunFrames(int quitAfterFrames)
 {
     FramePacer pacer(&ReadWindowClock, &SleepFor);
-    for (;;)
+    for (int frame = 1;; ++frame)
     {
         pacer.BeginFrame();
         if (ZIRK::Platform::IsOnlineUserAvailable())
@@ -95,7 +96,7 @@ void RunFrames()
         g_Manager->Render();
         if (g_Game != nullptr && g_LuaEngine != nullptr)
             g_LuaEngine->GcStep();
-        if (IsCloseRequested())
+        if (IsCloseRequested() || frame == quitAfterFrames)
             break;
         pacer.EndFrame(g_GraphicsManager.GetVerticalSync(), g_Manager->GetCutscenePlayer().IsPlayingVideo());
     }
@@ -153,9 +154,10 @@ int main(int argc, char** argv)
     UnclampReadColor();
     InitGame(argc, argv);
 
-    RunFrames();
+    RunFrames(ParseQuitAfterFrames(argc, argv));
+    const bool runRefused = g_Manager != nullptr && g_Manager->IsRunRefused();
 
     ShutdownGame();
     StopServices(timerPeriod);
-    return 0;
+    return runRefused ? 1 : 0;
 }

@@ -85,8 +85,8 @@ public:
     // Stage progression. inputs: the run's challenge, difficulty, daily run, achievements
     // and seeds.
     // Builds the floor of the current stage and stage type from the running game and
-    // enters its start room.
-    void Init();
+    // enters its start room. False when there is no run or no floor could be built.
+    bool Init();
     // The same from the given room store and inputs; the run's flags and counters come back
     // changed in inputs. False, with the floor left empty, when no floor could be built.
     bool Init(RoomConfig& config, FloorGenerationInputs& inputs);

@@ -16,16 +16,16 @@ constexpr int32_t kReverseStartRoom = -7;
 
 } // namespace
 
-void Level::Init()
+bool Level::Init()
 {
     FloorGenerationInputs inputs;
     RoomConfig* config = Program().Rooms();
     if (config == nullptr || !Program().FillFloorInputs(inputs))
     {
         Log(LOG_ERROR, "Level::Init: no run to build a floor for\n");
-        return;
+        return false;
     }
-    Init(*config, inputs);
+    return Init(*config, inputs);
 }
 
 bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)

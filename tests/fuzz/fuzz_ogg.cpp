@@ -1,5 +1,5 @@
 // Reads the input as an Ogg Vorbis file the way a stream does (header check, then the
-// decoder on the file) and decodes its first seconds; the in-memory check of a sample
+// decoder on the file) and decodes its first chunks twice; the in-memory check of a sample
 // load must agree with the check on the file.
 
 #include <cstdint>
@@ -12,9 +12,12 @@
 
 namespace {
 
-// About three seconds of stereo sound at 48 kHz keeps each run quick.
-constexpr int kMaxValues = 300000;
+// A few chunks reach every decoding path a long stream has (setup, packets across pages,
+// the rewind); decoding seconds of sound per input left the fuzzer a few thousand runs.
+constexpr int kMaxValues = 16384;
 constexpr int kChunkValues = 4096;
+// Larger inputs only add pages of the same kind.
+constexpr size_t kMaxInputSize = 64 * 1024;
 
 // The decoder reads files, so each input goes through one in /tmp, removed at exit.
 struct InputFile
@@ -42,7 +45,7 @@ bool WriteInput(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > UINT32_MAX || !WriteInput(data, size))
+    if (size > kMaxInputSize || !WriteInput(data, size))
         return 0;
     const bool acceptedInMemory = ZIRK::Sound::OggHeaderCheck::CheckMemory(data, static_cast<uint32_t>(size), "fuzz.ogg");
     ZIRK::Sound::OggDecoder decoder;
@@ -52,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!opened)
         return 0;
     static int16_t values[kChunkValues];
-    int decoded = 0;
     for (int pass = 0; pass < 2; ++pass)
     {
+        int decoded = 0;
         int got = 0;
         while (decoded < kMaxValues && (got = decoder.Decode(values, kChunkValues)) > 0)
             decoded += got * decoder.GetChannels();

@@ -106,6 +106,21 @@ float EdgeDistance(int x, int y, int period)
     return std::min(dx, dy);
 }
 
+// Noise that repeats every tile along the wall (tileUnits noise cells a tile, a power of two)
+// and is the same for every block.
+float SharedFleshNoise(float along, float depth, float scale, int tileUnits)
+{
+    return stb_perlin_noise3(along / scale, depth / scale, 0.5f, tileUnits, 0, 0);
+}
+
+// 0 at a tile's edge along the wall, rising smoothly to 1 a third of a tile in.
+float AlongTileMiddle(float along)
+{
+    const float within = std::fmod(std::fmod(along, static_cast<float>(kTile)) + kTile, static_cast<float>(kTile));
+    const float t = std::clamp(std::min(within, kTile - within) / (kTile / 3.0f), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
 // One floor texel at picture position (x, y); variant shifts the look of a piece group.
 Rgba FloorTexel(const Material& material, int x, int y, int variant)
 {
@@ -257,11 +272,19 @@ Rgba WallTexel(const Material& material, float along, float depth, int variant)
     }
     case Wall::Flesh:
     {
-        const float folds = Noise(along, depth, 10.0f, variant + 30);
-        const float vein = std::fabs(Noise(along, depth, 20.0f, variant + 31));
-        colour = Scaled(base, 1.0f + folds * 0.3f);
+        // The room's walls are laid one tile column at a time, each from a random block and
+        // column, some mirrored: towards a tile's edges the folds fade into ones that repeat
+        // every tile and are the same in every block, so any two columns meet without a join.
+        const float shared = SharedFleshNoise(along, depth, 13.0f, 2);
+        const float sharedVein = SharedFleshNoise(along, depth, 26.0f, 1);
+        const float own = AlongTileMiddle(along);
+        const float folds = shared + (Noise(along, depth, 10.0f, variant + 30) - shared) * own;
+        const float vein = std::fabs(sharedVein + (Noise(along, depth, 20.0f, variant + 31) - sharedVein) * own);
+        // The blocks' tints differ too, so they also fade out towards the edges.
+        const Rgba tinted = Scaled(material.WallColour, 1.0f + (variant % 3) * 0.05f * own);
+        colour = Scaled(tinted, 1.0f + folds * 0.3f);
         if (vein < 0.04f)
-            colour = Rgba{ToByte(base.r * 1.3f), ToByte(base.g * 0.6f), ToByte(base.b * 0.7f), 255};
+            colour = Rgba{ToByte(tinted.r * 1.3f), ToByte(tinted.g * 0.6f), ToByte(tinted.b * 0.7f), 255};
         break;
     }
     case Wall::Ice:

@@ -29,6 +29,7 @@ void BuildContent(ContentSet& content)
     AddCutsceneScenes(content);
     AddNightmareScenes(content);
     AddNpcSprites(content, shadows);
+    AddBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

@@ -73,6 +73,32 @@ TEST(CommandLineTest, LuaMemoryLimitTakesMebibytesWithinItsRange)
     }
 }
 
+TEST(CommandLineTest, TheFrameCountToQuitAfterIsAPositiveNumberAndTheLastOneWins)
+{
+    struct Case
+    {
+        std::vector<const char*> Arguments;
+        int Frames;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{"--quit-after-frames=600"}, 600},
+        {{"--quit-after-frames=1"}, 1},
+        {{"--quit-after-frames=0"}, 0},
+        {{"--quit-after-frames=-5"}, 0},
+        {{"--quit-after-frames=soon"}, 0},
+        {{"--quit-after-frames=30", "--quit-after-frames=90"}, 90},
+        {{"--quit-after-frames=30", "--quit-after-frames=0"}, 30},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<const char*> arguments = c.Arguments;
+        arguments.insert(arguments.begin(), "harrowdeep");
+        EXPECT_EQ(ParseQuitAfterFrames(static_cast<int>(arguments.size()), arguments.data()), c.Frames)
+            << (c.Arguments.empty() ? "none" : c.Arguments.back());
+    }
+}
+
 // Statistics held in memory in place of the online client's.
 class MemoryStatistics : public ZIRK::Platform::UserStatistics
 {

@@ -214,6 +214,45 @@ TEST_F(ProgramRunTest, ACommandLineRunMakesItsFirstPlayerAndRunsUnderKeyPresses)
     EXPECT_NE(log.find("Setting PersistentGameData ReadOnly to False\n"), std::string::npos) << log;
 }
 
+TEST_F(ProgramRunTest, ACommandLineRunOnASpoiltStageRoomFileIsRefusedAndTheGameCloses)
+{
+    // The built resources again, each entry linked, but with the first stage's room file spoilt.
+    const std::filesystem::path built = BuildDir() + "/resources";
+    const std::filesystem::path resources = m_dir / "work/resources";
+    std::filesystem::remove(resources);
+    std::filesystem::create_directories(resources / "rooms");
+    for (const auto& entry : std::filesystem::directory_iterator(built))
+        if (entry.path().filename() != "rooms")
+            std::filesystem::create_symlink(entry.path(), resources / entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(built / "rooms"))
+        if (entry.path().filename() != "01.rootcellar.stb")
+            std::filesystem::create_symlink(entry.path(), resources / "rooms" / entry.path().filename());
+    m_dir.WriteFile("work/resources/rooms/01.rootcellar.stb", std::string(64, '\x7f'));
+
+    Launch("", "--set-stage=1");
+    int status = 0;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_process, &status, WNOHANG) == m_process; })) << Log();
+    m_process = 0;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string errors = m_dir.ReadFile("stderr.txt");
+    EXPECT_NE(errors.find("The run could not start: its first floor could not be built"), std::string::npos)
+        << errors;
+    EXPECT_TRUE(LogHas("The run was refused: its first floor could not be built\n")) << Log();
+    EXPECT_FALSE(LogHas("Map Generated")) << "no floor, so no room without doors to play";
+}
+
+TEST_F(ProgramRunTest, ARunAskedToQuitAfterSomeFramesClosesByItselfThroughTheOrderedShutdown)
+{
+    Launch("", "--quit-after-frames=60");
+    int status = 0;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_process, &status, WNOHANG) == m_process; })) << Log();
+    m_process = 0;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(LogHas("preload anm2: ")) << Log();
+}
+
 TEST_F(ProgramRunTest, UnwritableSaveFolderIsReportedAndTheGameRunsWithoutIt)
 {
     const std::string save = m_dir / ("home/" + kSaveTail);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "BuildDir.h"
+#include "Filesys/BufferedStream.h"
+#include "Graphics/DecodedImage.h"
+#include "Graphics/PngDecoder.h"
 #include "RequireContent.h"
 #include "core/ContentXmlDocument.h"
 #include "room/BackdropCatalogue.h"
@@ -30,6 +36,34 @@ PngSize ReadPngSize(const std::string& path)
                uint32_t{header[at + 3]};
     };
     return {word(16), word(20)};
+}
+
+// The picture's texels as RGB or RGBA; false when it cannot be read.
+bool ReadPng(const std::string& path, ZIRK::Graphics::DecodedImage& image)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZIRK::Filesys::BufferedStream stream;
+    stream.Open(static_cast<uint32_t>(bytes.size()));
+    stream.Write(bytes.data(), 1, static_cast<uint32_t>(bytes.size()));
+    stream.Seek(0, 0);
+    return ZIRK::Graphics::PngDecoder::Decode(stream, path.c_str(), ZIRK::Graphics::PremultiplyMode::Off, image) &&
+           image.GetPixelFormat() != ZIRK::Graphics::DecodedImage::FORMAT_PALETTED;
+}
+
+// Mean difference of the colour channels (0..255) between two texel columns of a wall's
+// depth (52 texels down from row top).
+double ColumnDifference(const ZIRK::Graphics::DecodedImage& image, int xA, int xB, int top)
+{
+    int sum = 0;
+    for (int y = top; y < top + 52; ++y)
+    {
+        const uint8_t* a = image.GetTexel(static_cast<uint32_t>(xA), static_cast<uint32_t>(y));
+        const uint8_t* b = image.GetTexel(static_cast<uint32_t>(xB), static_cast<uint32_t>(y));
+        for (int channel = 0; channel < 3; ++channel)
+            sum += std::abs(a[channel] - b[channel]);
+    }
+    return sum / (52.0 * 3.0);
 }
 
 class BackdropContentTest : public ::testing::Test
@@ -104,6 +138,43 @@ TEST_F(BackdropContentTest, EveryRoomShapeHasItsShadingPicture)
     }
     EXPECT_GT(ReadPngSize(m_root + "gfx/backdrop/controls.png").Width, 0u);
     EXPECT_GT(ReadPngSize(m_root + "gfx/backdrop/controls_forgotten.png").Width, 0u);
+}
+
+// A room's top wall is laid one tile column at a time, each from any block's columns 2..8 of
+// tile rows 0..1, some mirrored: whichever two meet, no step shows where they join (inside a
+// tile, neighbouring texel columns differ by about 2 to 5).
+TEST_F(BackdropContentTest, TheFleshWallColumnsMeetWithoutAStep)
+{
+    for (const char* name : {"08_flesh", "09_rot", "10_sinew", "11_veins", "12_blood"})
+    {
+        SCOPED_TRACE(name);
+        ZIRK::Graphics::DecodedImage image;
+        ASSERT_TRUE(ReadPng(m_root + "gfx/backdrop/" + name + ".png", image));
+        ASSERT_GE(image.GetWidth(), 468u);
+        ASSERT_GE(image.GetHeight(), 468u);
+        // Each column's first and last texel column, with the top row of its block.
+        struct Edge
+        {
+            int Left, Right, Top;
+        };
+        std::vector<Edge> columns;
+        for (int block = 0; block < 6; ++block)
+            for (int column = 2; column <= 8; ++column)
+                columns.push_back({234 * (block % 2) + 26 * column, 234 * (block % 2) + 26 * column + 25, 156 * (block / 2)});
+        double worst = 0.0;
+        for (const Edge& a : columns)
+        {
+            for (const Edge& b : columns)
+            {
+                if (a.Top != b.Top)
+                    continue;
+                worst = std::max({worst, ColumnDifference(image, a.Right, b.Left, a.Top),
+                                  ColumnDifference(image, a.Right, b.Right, a.Top),
+                                  ColumnDifference(image, a.Left, b.Left, a.Top)});
+            }
+        }
+        EXPECT_LT(worst, 8.0);
+    }
 }
 
 } // namespace
