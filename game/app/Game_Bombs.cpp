@@ -6,6 +6,7 @@
 
 #include "Math/Random.h"
 #include "app/GameEffectMath.h"
+#include "core/RoomType.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -29,8 +30,6 @@ constexpr float kRayStep = 20.0f;
 // A player this heavy stands firm against blasts.
 constexpr float kImmovablePlayerMass = 1000.0f;
 constexpr uint32_t kBombDamageFlags = 4;
-// In a room of this type the marker leaves stairs instead of a trap door.
-constexpr int kRoomTypeWithStairs = 18;
 
 // Tear-flag bits an explosion reads.
 constexpr int kFlagSlow = 3;
@@ -194,7 +193,7 @@ void Game::DamageByBlast(Entity& entity, float damage, uint64_t tearFlags, uint3
         {
             Room* room = GetRoom();
             const GridEntityType kind =
-                room->GetType() == kRoomTypeWithStairs ? GridEntityType::Stairs : GridEntityType::TrapDoor;
+                room->GetType() == ROOM_VEMORS ? GridEntityType::Stairs : GridEntityType::TrapDoor;
             room->SpawnGridEntity(room->GetGridIndex(room->GetCenterPos()), kind, 0, Random(), 0);
             entity.SubType = 1;
         }
@@ -292,8 +291,8 @@ void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t t
 void Game::BurstPoop(const Entity* source, const EntityRef& reference)
 {
     const auto* bomb = dynamic_cast<const Entity_Bomb*>(source);
-    const bool heals = source != nullptr && source->Type != EntEffect && source->Variant != 31 && bomb != nullptr &&
-                       !bomb->IsFetus && Challenge != ChallengeNoPoopHealing;
+    const bool heals = source != nullptr && source->Type != EntEffect && source->Variant != EffectFallingBomb &&
+                       bomb != nullptr && !bomb->IsFetus && Challenge != ChallengeNoPoopHealing;
     for (Entity* entity : GetRoom()->GetEntities()->GetUpdateList())
     {
         if (heals && NpcTraits::Has(entity->Type, entity->Variant, NpcTrait::PoopHealed))

@@ -53,6 +53,12 @@ enum class NpcTrait : uint32_t
     ShieldFacesMotion = 1u << 21,
     // Tells the mods of its kill once dead.
     NotifiesKillWhenDead = 1u << 22,
+    // A part of a larger boss, or the imitating boss itself: never imitated.
+    NeverImitated = 1u << 23,
+    // Its parts form a chain whose head takes the status effects and colours for all.
+    ChainedParts = 1u << 24,
+    // Never becomes the regenerating champion.
+    NeverRegenerates = 1u << 25,
 };
 
 constexpr NpcTrait operator|(NpcTrait a, NpcTrait b)

@@ -74,6 +74,9 @@ enum eCollectible : int32_t
     // Freezes enemies now and then; its odds improve with luck.
     CollectibleFreezer = 514,
     CollectibleKeeperDropC = 521,
+
+    // Keeps the floor's curses away.
+    CollectibleCurseImmunity = 260,
 };
 
 // Collectibles that give a dead player another life.

@@ -31,6 +31,18 @@ enum eEffectVariant : int32_t
     EffectTrapdoorMarker = 74,
     EffectWaterRipple = 99,
     EffectWhitePoopGlow = 112,
+
+    // Dropped by a target marker; its blast is no bomb of a player.
+    EffectFallingBomb = 31,
+};
+
+// Gib subtypes.
+enum eGibSubType : int32_t
+{
+    GibBlood = 0,
+    GibBone = 1,
+    GibGut = 2,
+    GibEye = 3,
 };
 
 // The creep effect variants that belong to the players.
