@@ -70,11 +70,11 @@ int32_t DrawPickupVariant()
     if (Random() % 10 == 0)
         variant = Random() % 2 == 0 ? PickupKey : PickupBomb;
     if (Random() % 15 == 0)
-        variant = 300;
+        variant = PickupCard;
     if (Random() % 15 == 0)
-        variant = 70;
+        variant = PickupPill;
     if (Random() % 20 == 0)
-        variant = 350;
+        variant = PickupTrinket;
     return variant;
 }
 
