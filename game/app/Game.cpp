@@ -10,6 +10,7 @@
 #include "app/EntityFactory.h"
 #include "app/Manager.h"
 #include "entity/Entity_NPC.h"
+#include "entity/NpcTraits.h"
 #include "entity/PlayerConfig.h"
 #include "level/RoomDescriptor.h"
 #include "mods/ModManager.h"
@@ -250,9 +251,7 @@ void Game::SetStateFlag(int32_t index, bool on)
 
 void Game::AddEncounteredBoss(int32_t type, int32_t variant)
 {
-    // The parts of multi-part bosses and the imitating boss itself are never imitated.
-    const bool excluded = type == 38 || (type >= 46 && type <= 52) || (type == 260 && variant == 10);
-    if (excluded || HasEncounteredBoss(type, variant))
+    if (NpcTraits::Has(type, variant, NpcTrait::NeverImitated) || HasEncounteredBoss(type, variant))
         return;
     m_encounteredBosses.push_back(EncounteredBoss{type, variant});
 }

@@ -5,6 +5,7 @@
 
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
 #include "entity/Entity.h"
 #include "room/BlastMath.h"
 
@@ -47,19 +48,20 @@ float ButterBeanPush(float reach, float distance, float mass)
 
 int32_t DrawPickupVariant()
 {
+    // The six plain kinds are the multiples of ten from hearts to locked chests.
     int32_t variant = static_cast<int32_t>(Random() % 6 + 1) * 10;
-    if (variant == 60 && Random() % 2 == 0)
-        variant = 10;
-    else if (variant == 50 && Random() % 3 == 0)
-        variant = 20;
+    if (variant == PickupLockedChest && Random() % 2 == 0)
+        variant = PickupHeart;
+    else if (variant == PickupChest && Random() % 3 == 0)
+        variant = PickupCoin;
     if (Random() % 10 == 0)
-        variant = Random() % 2 == 0 ? 30 : 40;
+        variant = Random() % 2 == 0 ? PickupKey : PickupBomb;
     if (Random() % 15 == 0)
-        variant = 300;
+        variant = PickupCard;
     if (Random() % 15 == 0)
-        variant = 70;
+        variant = PickupPill;
     if (Random() % 20 == 0)
-        variant = 350;
+        variant = PickupTrinket;
     return variant;
 }
 

@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/EventCounterIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "level/FloorGenerationInputs.h"
 #include "lua/LuaEngine.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr int kSkipAction = 14;
 constexpr int kAnyDevice = -1;
 
-// The persistent event counter whose first count makes curses come more often.
-constexpr int32_t kCurseOddsCounter = 11;
-
 void FillChallenge(FloorGenerationInputs& inputs)
 {
     inputs.Challenge = g_Game->Challenge;
@@ -39,7 +37,7 @@ void FillChallenge(FloorGenerationInputs& inputs)
     inputs.ChallengeBlockedCurses = static_cast<uint32_t>(challenge.cursefilter);
     inputs.ChallengeEndStage = challenge.endstage;
     for (int32_t type : challenge.roomfilter)
-        if (type >= 0 && type < 32)
+        if (type >= 0 && type < FloorGenerationInputs::kExcludableRoomTypes)
             inputs.ExcludedRoomTypes |= 1u << type;
 }
 
@@ -56,7 +54,7 @@ void FillProgress(FloorGenerationInputs& inputs)
     const PersistentGameData& data = g_Manager->GetPersistentGameData();
     for (int32_t id = 0; id < FloorGenerationInputs::kMaxAchievements; ++id)
         inputs.Achievements.set(static_cast<size_t>(id), data.IsAchievementUnlocked(id));
-    inputs.CurseOddsRaised = data.GetEventCounter(kCurseOddsCounter) > 0;
+    inputs.CurseOddsRaised = data.GetEventCounter(EventCursesMoreOften) > 0;
 }
 
 void FillFirstPlayer(FloorGenerationInputs& inputs)

@@ -5,6 +5,7 @@
 
 #include "Math/Random.h"
 #include "app/GameEffectMath.h"
+#include "core/RoomType.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -120,8 +121,8 @@ void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t t
 void Game::BurstPoop(const Entity* source, const EntityRef& reference)
 {
     const auto* bomb = dynamic_cast<const Entity_Bomb*>(source);
-    const bool heals = source != nullptr && source->Type != EntEffect && source->Variant != 31 && bomb != nullptr &&
-                       !bomb->IsFetus && Challenge != ChallengeNoPoopHealing;
+    const bool heals = source != nullptr && source->Type != EntEffect && source->Variant != EffectFallingBomb &&
+                       bomb != nullptr && !bomb->IsFetus && Challenge != ChallengeNoPoopHealing;
     for (Entity* entity : GetRoom()->GetEntities()->GetUpdateList())
     {
         if (heals && NpcTraits::Has(entity->Type, entity->Variant, NpcTrait::PoopHealed))

@@ -72,7 +72,8 @@ constexpr float kRunFadeinSpeed = 0.04f;
 constexpr int32_t kFirstLapDifficulty = 1;
 constexpr int32_t kDebugWaveStageType = 3;
 constexpr int32_t kDebugWaveDifficulty = 2;
-constexpr int kBossRoomStartIcon = 15;
+// The stage icon frame of a run that starts at the last boss room.
+constexpr int kIconFrameBossRoomStart = 15;
 
 // An enabled mod makes every run a modified one.
 bool AnyModEnabled()
@@ -342,7 +343,7 @@ bool Game::EnterFirstFloor(RunStart kind)
     {
         m_level.SetStage(StageEleven, 0);
         if (g_Manager != nullptr)
-            g_Manager->GetNightmareScene().SetStageIconValue(StageEleven, kBossRoomStartIcon);
+            g_Manager->GetNightmareScene().SetStageIconValue(StageEleven, kIconFrameBossRoomStart);
     }
     else
     {

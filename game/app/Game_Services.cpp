@@ -257,7 +257,7 @@ void Game::RerollLevelPickups(uint32_t seed)
                 RNG rng;
                 rng.SetSeed(seed, RNG::kDefaultShiftIdx);
                 int32_t variant = GameEffectMath::DrawPickupVariant();
-                for (int32_t redraw = 0; variant == 10 && coinTrinket && redraw < kMaxPickupRedraws; ++redraw)
+                for (int32_t redraw = 0; variant == PickupHeart && coinTrinket && redraw < kMaxPickupRedraws; ++redraw)
                 {
                     if (rng.Next() % 5 == 0)
                         break;

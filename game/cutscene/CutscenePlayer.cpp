@@ -10,6 +10,7 @@
 #include "Video/TheoraVideoClip.h"
 #include "animation/AnmCache.h"
 #include "audio/Music.h"
+#include "core/ids/CutsceneIds.h"
 #include "cutscene/SceneRunFacts.h"
 #include "cutscene/ANM2Part.h"
 
@@ -19,7 +20,6 @@ constexpr int kSkipAction = 14;
 constexpr int kSkipActionAlternative = 15;
 constexpr int kAnyDevice = -1;
 constexpr float kFadeStep = 0.05f;
-constexpr int kVariantCutscene = 2;
 // Layer pairs of the variant cutscene: one of each pair shows.
 constexpr int kVariantLayers[8][2] = {{0, 12}, {2, 13}, {3, 14}, {5, 15}, {6, 16}, {7, 17}, {8, 18}, {10, 19}};
 
@@ -137,7 +137,7 @@ void CutscenePlayer::Start(int id)
     for (auto& part : entry.parts)
         part->Load();
     m_playing = true;
-    if (m_currentId == kVariantCutscene && !entry.hasVideo)
+    if (m_currentId == CutsceneFirstEnding && !entry.hasVideo)
         ChooseLayerVariant(entry);
 }
 

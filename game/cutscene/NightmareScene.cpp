@@ -10,6 +10,7 @@
 #include "audio/Music.h"
 #include "core/ContentXmlDocument.h"
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "cutscene/SceneRunFacts.h"
 
 namespace {
@@ -25,7 +26,7 @@ constexpr float kBarY = 24.0f;
 // Characters whose portrait layer stands still.
 bool HoldsPortrait(int playerType)
 {
-    return playerType == 4 || playerType == 16 || playerType == 17;
+    return playerType == PlayerTypeSoulOnly || playerType == PlayerTypeBoneHalf || playerType == PlayerTypeSoulHalf;
 }
 
 } // namespace

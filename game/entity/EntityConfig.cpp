@@ -9,6 +9,7 @@
 #include "animation/AnmCache.h"
 #include "core/ContentXmlDocument.h"
 #include "audio/SFXManager.h"
+#include "core/ids/EntityTypeIds.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ bool ParseLeadingFloat(const std::string& text, float& value)
 // Types whose mod records move to the next free variant rather than the next free type.
 bool MovesByVariant(int32_t type)
 {
-    return type < 10 || type == 1000 || type == 9001;
+    return type < EntNpcFirst || type == EntEffect || type == EntText;
 }
 
 int32_t NextType(int32_t type)
 {
     int32_t next = static_cast<int32_t>(static_cast<uint32_t>(type) + 1u);
-    while (next == 1000 || next == 9001)
+    while (next == EntEffect || next == EntText)
         next = static_cast<int32_t>(static_cast<uint32_t>(next) + 1u);
     return next;
 }

@@ -188,7 +188,7 @@ void SpawnGibs(Entity& entity, int32_t count, int32_t variant, int32_t subtype, 
             continue;
         if (splatColored)
             gib->SetColor(entity.SplatColor, -1, 255, false, true);
-        if (variant == EffectGib && subtype == 1)
+        if (variant == EffectGib && subtype == GibBone)
             gib->AddEntityFlags(EntityFlag::NoBloodSplat);
         gib->Update();
     }

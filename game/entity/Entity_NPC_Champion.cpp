@@ -9,6 +9,7 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "core/ids/SoundIds.h"
@@ -57,10 +58,20 @@ bool IsHardDifficulty()
     return difficulty == 1 || difficulty == 3;
 }
 
-bool NeverRegenerates(int32_t type)
+// A placeholder type and the kind it stands for on normal and on hard difficulty.
+struct Placeholder
 {
-    return type == 240 || type == 241 || type == 242 || type == 304;
-}
+    int32_t Type;
+    int32_t NormalType;
+    int32_t NormalVariant;
+    int32_t HardType;
+    int32_t HardVariant;
+};
+
+constexpr Placeholder kPlaceholders[] = {
+    {231, 231, 0, 231, 0}, {300, 27, 0, 27, 0},   {301, 32, 0, 32, 0}, {302, 208, 0, 257, 0},
+    {303, 29, 1, 250, 0},  {304, 240, 0, 242, 0}, {305, 29, 0, 29, 0},
+};
 
 // The trinket and active-item doublings that both chances share.
 float DoubledByLuck(float chance)
@@ -185,12 +196,14 @@ void Entity_NPC::ApplyBossColor()
         rng.SetSeed(ActiveRoom().RoomSpawnSeed(), kBossColorShiftIdx);
         if (chance > rng.RandomFloat())
             SubType = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(count))) + 1;
-        if (Type == NpcWithoutSecondColor && SubType == 2 && Run::Challenge() == ChallengeFear)
+        if (Type == NpcWithoutSecondColor && SubType == BossColorSecond && Run::Challenge() == ChallengeFear)
             SubType = 0;
     }
-    if (SubType < 1 || SubType > count)
+    // Subtype 0 is the plain look; colour n sits in slot n - 1.
+    const int32_t slot = SubType - 1;
+    if (slot < 0 || slot >= count)
         return;
-    const BossColor& color = colors[static_cast<size_t>(SubType - 1)];
+    const BossColor& color = colors[static_cast<size_t>(slot)];
     m_bossColorIdx = color.Index - 1;
     if (m_bossColorIdx < 0 || m_bossColorIdx >= NpcColorTable::kBossRows)
     {
@@ -212,7 +225,7 @@ void Entity_NPC::ApplyChampionSetup(RNG& rng)
         CollisionDamage = 2.0f;
     if (m_championColor < 0)
         m_championColor = DrawChampionColor(rng, Run::Stage(), true);
-    if (m_championColor == 12 && NeverRegenerates(Type))
+    if (m_championColor == 12 && NpcTraits::Has(Type, Variant, NpcTrait::NeverRegenerates))
         m_championColor = 0;
     ResetColor();
     ApplyChampionScale();
@@ -676,15 +689,13 @@ bool ResolvePlaceholderEntityType(int32_t& type, int32_t& variant)
     if (Run::IsAchievementUnlocked(AchievementNoPlaceholders))
         return false;
     const bool hard = IsHardDifficulty();
-    switch (type)
+    for (const Placeholder& placeholder : kPlaceholders)
     {
-    case 231: variant = 0; return true;
-    case 300: type = 27; variant = 0; return true;
-    case 301: type = 32; variant = 0; return true;
-    case 302: type = hard ? 257 : 208; variant = 0; return true;
-    case 303: type = hard ? 250 : 29; variant = hard ? 0 : 1; return true;
-    case 304: type = hard ? 242 : 240; variant = 0; return true;
-    case 305: type = 29; variant = 0; return true;
-    default: return false;
+        if (placeholder.Type != type)
+            continue;
+        type = hard ? placeholder.HardType : placeholder.NormalType;
+        variant = hard ? placeholder.HardVariant : placeholder.NormalVariant;
+        return true;
     }
+    return false;
 }

@@ -4,8 +4,10 @@
 
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
 #include "entity/NpcTraits.h"
@@ -86,7 +88,8 @@ int32_t StateFrameOf(const Entity& entity)
 bool AppearingPassesThrough()
 {
     const int32_t roomType = ActiveRoom().RoomType();
-    return roomType == 11 || roomType == 17 || (roomType == 1 && Run::Difficulty() >= 2);
+    return roomType == ROOM_CHALLENGE || roomType == ROOM_BOSSRUSH ||
+           (roomType == ROOM_DEFAULT && Run::Difficulty() >= 2);
 }
 
 // A charmed NPC and an uncharmed one, or an NPC and its target, fight on contact. The target
@@ -185,9 +188,9 @@ Entity_NPC::Contact Entity_NPC::EarlyContactRule(const ContactPair& pair)
         return Contact::Ignore;
     if (t == 404)
     {
-        if ((u == 411 && pair.UV != 0) || (u == EntBomb && SpawnerType == 411))
+        if ((u == NpcHornedBoss && pair.UV != 0) || (u == EntBomb && SpawnerType == NpcHornedBoss))
             return Contact::Ignore;
-        if (SpawnerType == 411 && u == 411 && StateFrameOf(other) >= 31)
+        if (SpawnerType == NpcHornedBoss && u == NpcHornedBoss && StateFrameOf(other) >= 31)
         {
             if ((pair.UV == 1 && other.SubType == 0) || pair.UV == 2)
                 return Contact::Ignore;
@@ -352,7 +355,8 @@ Entity_NPC::Contact Entity_NPC::HarmOnContact(const ContactPair& pair)
         other.Remove();
         return Contact::Fight;
     }
-    if (!pair.Low && ((t == 36 && other.SpawnerType == 36) || t == NpcShopkeeper))
+    const bool ownMinion = t == NpcAnchoredSpawnerBoss && other.SpawnerType == NpcAnchoredSpawnerBoss;
+    if (!pair.Low && (ownMinion || t == NpcShopkeeper))
         return Contact::Ignore;
     return Contact::Next;
 }

@@ -4,6 +4,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
@@ -21,9 +22,6 @@ constexpr int32_t kKillFlyFrames = 60;
 constexpr uint32_t kJarHitFlags = 0x8010;
 // Shift triple of the draw that makes the kill's heart rarer.
 constexpr uint32_t kTrinketHeartShiftIdx = 13;
-// The familiar whose kills throw no spider.
-constexpr int32_t kFamiliarSpiderMaker = 73;
-constexpr int32_t kTextNumber = 1;
 constexpr uint32_t kDamageMarkedForHeart = 1u << 23;
 
 // The jar counts the kills the player had a hand in: its own hits, those of what it spawned
@@ -31,14 +29,14 @@ constexpr uint32_t kDamageMarkedForHeart = 1u << 23;
 bool IsJarHit(const EntityRef& source, uint32_t flags)
 {
     return source.Type == EntPlayer ||
-           (source.SpawnerType == EntPlayer && !(source.Type == EntFamiliar && source.Variant == 43)) ||
+           (source.SpawnerType == EntPlayer && !(source.Type == EntFamiliar && source.Variant == FamiliarAllyFly)) ||
            (flags & kJarHitFlags) != 0 || source.Type == EntEffect;
 }
 
 bool FromPlayer(const Entity* source)
 {
     return source->Type == EntPlayer ||
-           (source->SpawnerType == EntPlayer && !(source->Type == EntFamiliar && source->Variant == 43));
+           (source->SpawnerType == EntPlayer && !(source->Type == EntFamiliar && source->Variant == FamiliarAllyFly));
 }
 
 } // namespace
@@ -88,7 +86,7 @@ void Entity_NPC::ShowDamageNumber(float amount)
 {
     const Vector2 velocity(0.0f, -3.0f - RandomFloat() * 2.0f);
     Entity* number =
-        ActiveRoom().Spawn(EntText, kTextNumber, Position + Vector2(0.0f, -20.0f), velocity, nullptr, 0, Random());
+        ActiveRoom().Spawn(EntText, TextNumber, Position + Vector2(0.0f, -20.0f), velocity, nullptr, 0, Random());
     if (number == nullptr)
         return;
     number->TargetPosition = Vector2(std::floor(-10.0f * amount), MaxHitPoints);
@@ -104,7 +102,7 @@ void Entity_NPC::Kill()
             DropHeartOnKill();
         if ((m_pendingDamageFlags & kDamageMarkedForHeart) != 0)
             ActiveRoom().Spawn(EntPickup, 10, Position, Vector2(), nullptr, 6, Random());
-        if (FirstPlayer::HasCollectible(CollectibleSpiderOnKill) && !HitByFamiliarThisFrame(kFamiliarSpiderMaker))
+        if (FirstPlayer::HasCollectible(CollectibleSpiderOnKill) && !HitByFamiliarThisFrame(FamiliarAllySpider))
             FirstPlayer::ThrowBlueSpider(Position);
     }
     Entity::Kill();

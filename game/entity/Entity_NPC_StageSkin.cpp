@@ -1,7 +1,9 @@
 #include <string>
 
 #include "Filesys/FileManager.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/RoomIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 
@@ -14,7 +16,6 @@ enum Skin : uint32_t
     kFlooded = 4,
 };
 
-// Subtype -1: any; -2: any but 1.
 struct SkinKind
 {
     int32_t Type;
@@ -25,23 +26,26 @@ struct SkinKind
     uint32_t Skins;
 };
 
+// A row for any subtype serves the subtypes without a row of their own.
+constexpr int32_t kAnySubType = -1;
+
 constexpr SkinKind kSkinKinds[] = {
-    {56, 0, -1, "gfx/monsters/base/monster_056_000", 1, kDirt | kFlooded},
-    {58, 0, -1, "gfx/monsters/base/monster_058_000", 1, kDirt | kFlooded},
-    {58, 1, -1, "gfx/monsters/deep/monster_058_001", 1, kDirt | kFlooded},
-    {59, 0, -1, "gfx/monsters/base/monster_059_000", 1, kDirt | kFlooded},
-    {62, 0, -1, "gfx/bosses/base/boss_062_000", 1, kFlesh | kFlooded},
-    {62, 1, -1, "gfx/bosses/base/boss_062_001", 1, kDirt | kFlooded},
-    {62, 2, -2, "gfx/bosses/deep/boss_062_002", 5, kFlesh | kFlooded},
+    {56, 0, kAnySubType, "gfx/monsters/base/monster_056_000", 1, kDirt | kFlooded},
+    {58, 0, kAnySubType, "gfx/monsters/base/monster_058_000", 1, kDirt | kFlooded},
+    {58, 1, kAnySubType, "gfx/monsters/deep/monster_058_001", 1, kDirt | kFlooded},
+    {59, 0, kAnySubType, "gfx/monsters/base/monster_059_000", 1, kDirt | kFlooded},
+    {62, 0, kAnySubType, "gfx/bosses/base/boss_062_000", 1, kFlesh | kFlooded},
+    {62, 1, kAnySubType, "gfx/bosses/base/boss_062_001", 1, kDirt | kFlooded},
+    {62, 2, kAnySubType, "gfx/bosses/deep/boss_062_002", 5, kFlesh | kFlooded},
     {62, 2, 1, "gfx/bosses/deep/boss_062_002b", 5, kFlesh | kFlooded},
-    {244, 0, -1, "gfx/monsters/base/monster_244_000", 1, kFlesh | kFlooded},
-    {244, 1, -1, "gfx/monsters/deep/monster_244_001", 1, kDirt | kFlesh},
-    {255, 0, -1, "gfx/monsters/base/monster_255_000", 1, kFlesh | kFlooded},
-    {269, 0, -1, "gfx/bosses/base/boss_269_000", 2, kFlesh | kFlooded},
-    {270, 0, -1, "gfx/bosses/base/boss_270_000", 2, kDirt | kFlooded},
-    {276, 0, -1, "gfx/monsters/deep/monster_276_000", 1, kFlesh | kFlooded},
-    {289, 0, -1, "gfx/monsters/deep/monster_289_000", 1, kFlesh | kFlooded},
-    {401, 0, -1, "gfx/bosses/deep/boss_401_000", 4, kFlesh | kFlooded},
+    {244, 0, kAnySubType, "gfx/monsters/base/monster_244_000", 1, kFlesh | kFlooded},
+    {244, 1, kAnySubType, "gfx/monsters/deep/monster_244_001", 1, kDirt | kFlesh},
+    {255, 0, kAnySubType, "gfx/monsters/base/monster_255_000", 1, kFlesh | kFlooded},
+    {269, 0, kAnySubType, "gfx/bosses/base/boss_269_000", 2, kFlesh | kFlooded},
+    {270, 0, kAnySubType, "gfx/bosses/base/boss_270_000", 2, kDirt | kFlooded},
+    {276, 0, kAnySubType, "gfx/monsters/deep/monster_276_000", 1, kFlesh | kFlooded},
+    {289, 0, kAnySubType, "gfx/monsters/deep/monster_289_000", 1, kFlesh | kFlooded},
+    {401, 0, kAnySubType, "gfx/bosses/deep/boss_401_000", 4, kFlesh | kFlooded},
 };
 
 enum class Environment
@@ -53,16 +57,20 @@ enum class Environment
     Unknown,
 };
 
+// A row of the kind's own subtype wins over the row for any subtype.
 const SkinKind* FindKind(int32_t type, int32_t variant, int32_t subtype)
 {
+    const SkinKind* anySubType = nullptr;
     for (const SkinKind& kind : kSkinKinds)
     {
         if (kind.Type != type || kind.Variant != variant)
             continue;
-        if (kind.SubType == -1 || (kind.SubType == -2 && subtype != 1) || kind.SubType == subtype)
+        if (kind.SubType == subtype)
             return &kind;
+        if (kind.SubType == kAnySubType && anySubType == nullptr)
+            anySubType = &kind;
     }
-    return nullptr;
+    return anySubType;
 }
 
 int32_t ChapterOf(int32_t stage, bool wave)
@@ -88,14 +96,15 @@ Environment EnvironmentOfLayoutStage(int32_t layoutStage)
 
 Environment EnvironmentOf(int32_t roomType, int32_t chapter, int32_t stageType, int32_t layoutStage)
 {
-    if (roomType == 21)
+    if (roomType == ROOM_DICE)
         return Environment::Flesh;
-    if (roomType == 2 || roomType == 3 || (roomType >= 7 && roomType <= 20) || roomType == 22)
+    if (roomType == ROOM_SHOP || roomType == ROOM_ERROR || (roomType >= ROOM_SECRET && roomType <= ROOM_CHEST) ||
+        roomType == ROOM_BLACK_MARKET)
         return Environment::Dirt;
     switch (chapter)
     {
-    case 2: return stageType == 2 ? Environment::Flooded : Environment::Dirt;
-    case 4: return stageType == 2 ? Environment::Scarred : Environment::Flesh;
+    case 2: return stageType == StageTypeThirdLook ? Environment::Flooded : Environment::Dirt;
+    case 4: return stageType == StageTypeThirdLook ? Environment::Scarred : Environment::Flesh;
     case 8: return EnvironmentOfLayoutStage(layoutStage);
     default: return Environment::Dirt;
     }

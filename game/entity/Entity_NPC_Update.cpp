@@ -4,10 +4,12 @@
 
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/RunRuleIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "core/ids/SoundIds.h"
@@ -379,8 +381,8 @@ void Entity_NPC::UpdateLivingEffects(Entity& player)
     const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
     if (!walking || IsBoss() || (Run::FrameCount() + Index) % kPathCheckFrames != 0)
         return;
-    if (!ActiveRoom().IsRoomInitialized() || Run::FrameCount() <= kPathCheckRoomAge || ActiveRoom().RoomType() != 1 ||
-        ActiveRoom().IsRoomClear() || player.IsFlying())
+    if (!ActiveRoom().IsRoomInitialized() || Run::FrameCount() <= kPathCheckRoomAge ||
+        ActiveRoom().RoomType() != ROOM_DEFAULT || ActiveRoom().IsRoomClear() || player.IsFlying())
         return;
     if (Pathfinder.HasPathToPos(player.Position, false))
         return;
@@ -602,8 +604,8 @@ void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
         m_dead = true;
         HitPoints = 1.0f;
     }
-    else if (debugDrain || Contains(traits, NpcTrait::DrainKills) || ActiveRoom().RoomType() == 17 || bossId == 55 ||
-             (bossId == 24 && Type == 81))
+    else if (debugDrain || Contains(traits, NpcTrait::DrainKills) || ActiveRoom().RoomType() == ROOM_BOSSRUSH ||
+             bossId == 55 || (bossId == 24 && Type == NpcSplittingCharger))
     {
         m_invincible = false;
         TakeDamage(1.0f, 0, EntityRef(), 30);
@@ -641,7 +643,7 @@ float Entity_NPC::SeedDrainPerFrame(bool debugDrain) const
 {
     const int32_t bossId = ActiveRoom().RoomBossID();
     float drain = MaxHitPoints / 900.0f;
-    if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsTriple) || (Type == 81 && bossId == 24))
+    if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsTriple) || (Type == NpcSplittingCharger && bossId == 24))
         drain *= 3.0f;
     if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsThird))
         drain *= m_invincible ? 0.0f : 0.33333f;
@@ -649,9 +651,9 @@ float Entity_NPC::SeedDrainPerFrame(bool debugDrain) const
         drain *= 4.0f;
     switch (ActiveRoom().RoomType())
     {
-    case 17: drain *= 2.0f; break;
-    case 6: drain *= 3.0f; break;
-    case 5: break;
+    case ROOM_BOSSRUSH: drain *= 2.0f; break;
+    case ROOM_MINIBOSS: drain *= 3.0f; break;
+    case ROOM_BOSS: break;
     default: drain *= 6.0f; break;
     }
     return debugDrain ? drain * 100.0f : drain;

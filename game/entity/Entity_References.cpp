@@ -110,11 +110,5 @@ bool Entity::IsSegmentOfSameBody(Entity* other)
 
 bool Entity::IsSegmentedType() const
 {
-    switch (Type)
-    {
-    case 19: case 28: case 35: case 62: case 79: case 89: case 92: case 93: case 97: case 98: case 216: case 239:
-        return true;
-    default:
-        return false;
-    }
+    return NpcTraits::Has(Type, Variant, NpcTrait::ChainedParts);
 }

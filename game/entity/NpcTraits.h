@@ -5,83 +5,89 @@
 // Rules that whole kinds of NPCs share, kept as data: a row of the table names a range of
 // types and variants and the traits they have. The NPC base asks the table instead of
 // branching on type numbers, so a new kind with an old rule adds a row.
-enum class NpcTrait : uint32_t
+enum class NpcTrait : uint64_t
 {
     None = 0,
     // Never an active enemy, and stays in its room when charmed.
-    Inactive = 1u << 0,
+    Inactive = 1ull << 0,
     // Its segments form one body with its parent and children.
-    SegmentedBody = 1u << 1,
+    SegmentedBody = 1ull << 1,
     // Segments of one body never push each other.
-    PushlessSegment = 1u << 2,
+    PushlessSegment = 1ull << 2,
     // Members of the worm family pass through each other.
-    WormFamily = 1u << 3,
-    IgnoresTears = 1u << 4,
+    WormFamily = 1ull << 3,
+    IgnoresTears = 1ull << 4,
     // Harmless to a player who carries the spider friend.
-    SpiderFriendly = 1u << 5,
+    SpiderFriendly = 1ull << 5,
     // Dies in a spider burst.
-    SpiderBurst = 1u << 6,
+    SpiderBurst = 1ull << 6,
     // Dies in a vermin burst.
-    VerminBurst = 1u << 7,
+    VerminBurst = 1ull << 7,
     // A special death that flushes its remains away.
-    FlushesOnDeath = 1u << 8,
+    FlushesOnDeath = 1ull << 8,
     // Its death burst sounds heavy.
-    HeavyDeath = 1u << 9,
+    HeavyDeath = 1ull << 9,
     // A large boss whose death burst keeps the plain large sound.
-    PlainLargeDeath = 1u << 10,
+    PlainLargeDeath = 1ull << 10,
     // A poop burst heals it instead of hurting it.
-    PoopHealed = 1u << 11,
+    PoopHealed = 1ull << 11,
     // A part of a larger boss: dies with its body, keeping a sliver, without a burst of its own.
-    DiesWithBody = 1u << 12,
+    DiesWithBody = 1ull << 12,
     // The draining seed kills it outright once its health runs out.
-    DrainKills = 1u << 13,
+    DrainKills = 1ull << 13,
     // The draining seed drains it three times as fast.
-    DrainsTriple = 1u << 14,
+    DrainsTriple = 1ull << 14,
     // The draining seed drains it a third as fast, and not at all while invincible.
-    DrainsThird = 1u << 15,
+    DrainsThird = 1ull << 15,
     // Slowed with the room even when immune to status effects or friendly.
-    AlwaysSlowed = 1u << 16,
+    AlwaysSlowed = 1ull << 16,
     // Holds its course when feared or shrunk.
-    NeverFlees = 1u << 17,
+    NeverFlees = 1ull << 17,
     // Never rerolled into another kind.
-    NeverRerolled = 1u << 18,
+    NeverRerolled = 1ull << 18,
     // Never rerolled while it has a parent.
-    NeverRerolledAsChild = 1u << 19,
+    NeverRerolledAsChild = 1ull << 19,
     // Shielded on the side its animation faces.
-    ShieldFacesAnimation = 1u << 20,
+    ShieldFacesAnimation = 1ull << 20,
     // Shielded on the side it moves toward.
-    ShieldFacesMotion = 1u << 21,
+    ShieldFacesMotion = 1ull << 21,
     // Tells the mods of its kill once dead.
-    NotifiesKillWhenDead = 1u << 22,
+    NotifiesKillWhenDead = 1ull << 22,
     // Drops the point it was heading for when it comes back to life.
-    ForgetsTargetOnRevival = 1u << 23,
+    ForgetsTargetOnRevival = 1ull << 23,
     // Sheds lumps of flesh while it bleeds to death.
-    ShedsChunks = 1u << 24,
+    ShedsChunks = 1ull << 24,
     // Showers shots when its death ends in an explosion.
-    ShowersOnBurst = 1u << 25,
+    ShowersOnBurst = 1ull << 25,
     // Kept in its room while the players are away.
-    SavedWithRoom = 1u << 26,
+    SavedWithRoom = 1ull << 26,
     // Kept in its room only when nothing spawned it.
-    SavedUnlessSpawned = 1u << 27,
+    SavedUnlessSpawned = 1ull << 27,
     // Comes back with the hit points it had when the room was left.
-    SavesHitPoints = 1u << 28,
+    SavesHitPoints = 1ull << 28,
     // Glows warm white over the light map.
-    Glows = 1u << 29,
+    Glows = 1ull << 29,
     // Glows orange, like embers.
-    GlowsEmber = 1u << 30,
+    GlowsEmber = 1ull << 30,
     // Glows violet.
-    GlowsViolet = 1u << 31,
+    GlowsViolet = 1ull << 31,
+    // A part of a larger boss, or the imitating boss itself: never imitated.
+    NeverImitated = 1ull << 32,
+    // Its parts form a chain whose head takes the status effects and colours for all.
+    ChainedParts = 1ull << 33,
+    // Never becomes the regenerating champion.
+    NeverRegenerates = 1ull << 34,
 };
 
 constexpr NpcTrait operator|(NpcTrait a, NpcTrait b)
 {
-    return static_cast<NpcTrait>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+    return static_cast<NpcTrait>(static_cast<uint64_t>(a) | static_cast<uint64_t>(b));
 }
 
 // Whether a set of traits holds the trait.
 constexpr bool Contains(NpcTrait traits, NpcTrait trait)
 {
-    return (static_cast<uint32_t>(traits) & static_cast<uint32_t>(trait)) != 0;
+    return (static_cast<uint64_t>(traits) & static_cast<uint64_t>(trait)) != 0;
 }
 
 // One row of the table: every type in FirstType..LastType with a variant in

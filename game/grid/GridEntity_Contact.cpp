@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "core/RoomType.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
+#include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity.h"
@@ -23,10 +25,8 @@ constexpr int32_t kPlayerLikeFamiliarA = 62;
 constexpr int32_t kPlayerLikeFamiliarB = 67;
 constexpr int32_t kFireProofEffect = 83;
 constexpr int32_t kSpikeProofTrinket = 14;
-constexpr int32_t kSoundBurn = 43;
 constexpr int32_t kDamageCountdown = 30;
 constexpr float kKnockBack = 4.0f;
-constexpr int32_t kSacrificeRoom = 13;
 
 const Entity_Player* FirstPlayer()
 {
@@ -77,7 +77,7 @@ bool PaysSacrifice(GridEntityType type, const Entity& entity, const GridEntity::
 {
     const bool payer = entity.Type == EntPlayer || (entity.Type == EntFamiliar && entity.Variant == kPlayerLikeFamiliarA);
     return type == GridEntityType::Spikes && payer && (damage.DamageFlags & GridEntity::kDamageSpikes) != 0 &&
-           ActiveRoom().RoomType() == kSacrificeRoom && !ActiveRoom().IsRoomSacrificeDone();
+           ActiveRoom().RoomType() == ROOM_SACRIFICE && !ActiveRoom().IsRoomSacrificeDone();
 }
 
 } // namespace
@@ -111,7 +111,7 @@ bool GridEntity::HurtEntity(Entity& entity, const ContactDamage& damage)
     if (!entity.TakeDamage(amount, damage.DamageFlags, EntityRef{}, kDamageCountdown))
         return false;
     if ((damage.DamageFlags & kDamageFire) != 0)
-        Run::PlaySound(kSoundBurn, std::min(1.0f, entity.HitPoints * 0.05f + 0.5f), 2, false, 1.0f);
+        Run::PlaySound(SoundBurn, std::min(1.0f, entity.HitPoints * 0.05f + 0.5f), 2, false, 1.0f);
     Vector2 away = entity.Position - GetPosition();
     if (away.Length() > 0.0f)
         away.Normalize();

@@ -2,20 +2,19 @@
 
 #include <string_view>
 
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
+#include "core/ids/GridIds.h"
+#include "core/ids/RoomIds.h"
 #include "grid/GridFirstPlayer.h"
 #include "entity/RoomServices.h"
 
 namespace {
 
-constexpr int32_t kItemDungeon = 16;
 constexpr uint32_t kPropShift = 35;
 constexpr uint32_t kWaveProp = 10;
 constexpr int32_t kWaveBackdrop = 20;
-constexpr int32_t kGrottoBackdrop = 4;
-constexpr int32_t kBoneBackdrop = 5;
-constexpr int32_t kPaleFleshBackdrop = 13;
 constexpr int32_t kPropTries = 20;
 
 bool IsWaveRun()
@@ -54,7 +53,7 @@ bool Contains(std::string_view name, std::string_view part)
 
 void GridEntity_Decoration::LoadGraphics()
 {
-    if (ActiveRoom().RoomType() == kItemDungeon)
+    if (ActiveRoom().RoomType() == ROOM_DUNGEON)
         LoadLadder();
     else
         LoadProp();
@@ -65,13 +64,13 @@ void GridEntity_Decoration::LoadLadder()
     m_sprite.Load("gfx/grid/tiles_itemdungeon.anm2", true);
     switch (m_desc.Variant)
     {
-    case 10:
+    case DecorationLadderFirst:
         m_sprite.Play("Ladder1", true);
         break;
-    case 20:
+    case DecorationLadderSecond:
         m_sprite.Play("Ladder2", true);
         break;
-    case 30:
+    case DecorationLadderThird:
         m_sprite.Play("Ladder3", true);
         break;
     default:
@@ -91,7 +90,7 @@ void GridEntity_Decoration::LoadProp()
         return;
     }
     m_sprite.Load(PropFile(backdrop), true);
-    if (backdrop == kPaleFleshBackdrop)
+    if (backdrop == BackdropMarble)
     {
         m_sprite.ReplaceSpritesheet(0, "gfx/grid/props_07_flesh_blue.png");
         m_sprite.LoadGraphics();
@@ -107,8 +106,8 @@ void GridEntity_Decoration::ChooseProp(RNG& rng, int32_t backdrop)
     {
         m_sprite.PlayRandom(rng.Next());
         const std::string_view name = m_sprite.MainAnimation.GetName();
-        const bool misplaced = (Contains(name, "Grotto") && backdrop != kGrottoBackdrop) ||
-                               (Contains(name, "Bone") && backdrop != kBoneBackdrop) ||
+        const bool misplaced = (Contains(name, "Grotto") && backdrop != BackdropCave) ||
+                               (Contains(name, "Bone") && backdrop != BackdropBone) ||
                                (Contains(name, "Puddle") && ActiveRoom().RoomDecorationCount() != 0);
         if (!misplaced)
             return;

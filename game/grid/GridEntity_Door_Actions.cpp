@@ -20,8 +20,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kStageLastButOne = 11;
-constexpr int32_t kStageFinal = 12;
 constexpr int32_t kDustType = 1000;
 constexpr float kRubbleSpeed = 8.0f;
 constexpr uint32_t kRubbleBase = 6;
@@ -156,7 +154,7 @@ bool GridEntity_Door::CanBlowOpen() const
 {
     const int32_t stage = Run::Stage();
     const bool clear = ActiveRoom().IsRoomClear();
-    if ((stage == kStageLastButOne || stage == kStageFinal) && !clear && Run::StageType() != StageTypeAlternative)
+    if ((stage == StageEleven || stage == StageTwelve) && !clear && Run::StageType() != StageTypeAlternative)
         return false;
     if (TargetRoomType == 0 || IsOpen())
         return false;

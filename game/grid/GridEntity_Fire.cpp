@@ -52,7 +52,7 @@ void GridEntity_Fire::SetPath(int32_t value)
 void GridEntity_Fire::LoadGraphics()
 {
     if (m_desc.SpawnCount <= 1 && m_desc.Variant == 0 && Random() % kRedFireOdds == 0)
-        SetVariant(kVariantRed);
+        SetVariant(FireplaceRed);
     SetPath(kPathLit);
     // The class follows the state from here on, as every update sets it.
     SetCollisionClass(IsBurning() ? GridCollisionClass::Object : GridCollisionClass::None);
@@ -61,7 +61,7 @@ void GridEntity_Fire::LoadGraphics()
     FlameSprite.Load("gfx/grid/effect_005_fire.anm2", true);
     FlameSprite.Play("FireStage00", true);
     PreloadSoundsOf(kSpawnedKinds, static_cast<int32_t>(std::size(kSpawnedKinds)));
-    if (m_desc.Variant == kVariantRed)
+    if (m_desc.Variant == FireplaceRed)
     {
         ColorMod red;
         red.SetTint(168.0f / 255, 6.0f / 255, 6.0f / 255, 1.0f);
@@ -71,7 +71,7 @@ void GridEntity_Fire::LoadGraphics()
     AnimIndex = static_cast<int32_t>(Random() % 3);
     EmberSprite.Load("gfx/grid/Effect_Ember.anm2", true);
     EmberSprite.Play("Idle", true);
-    if (m_desc.Variant == kVariantRed)
+    if (m_desc.Variant == FireplaceRed)
     {
         ColorMod glow;
         glow.SetTint(1.0f, 0.15f, 0.15f, 1.0f);
@@ -118,7 +118,7 @@ void GridEntity_Fire::Update()
 
 void GridEntity_Fire::TryShoot()
 {
-    const bool ready = m_desc.Variant == kVariantRed && ShotCooldown <= 0 && IsBurning() && Random() % 5 == 0 &&
+    const bool ready = m_desc.Variant == FireplaceRed && ShotCooldown <= 0 && IsBurning() && Random() % 5 == 0 &&
                        ActiveRoom().RoomFrameCount() > kShotQuietFrames;
     if (!ready)
     {

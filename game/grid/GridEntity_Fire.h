@@ -12,7 +12,6 @@ class GridEntity_Fire : public GridEntity
 {
 public:
     static constexpr int32_t kStateOut = 4;
-    static constexpr uint32_t kVariantRed = 1;
     static constexpr int32_t kMaxEmbers = 5;
     static constexpr int32_t kShotCooldown = 84;
 

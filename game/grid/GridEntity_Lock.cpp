@@ -2,6 +2,8 @@
 
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/SoundIds.h"
 #include "grid/GridFirstPlayer.h"
 #include "entity/RoomServices.h"
 
@@ -13,11 +15,7 @@ constexpr int32_t kIntact = 0;
 constexpr int32_t kBroken = 1;
 constexpr int32_t kPathIntact = 4000;
 constexpr float kTouchDistanceSquared = 961.0f;
-constexpr int32_t kSoundUnlock = 156;
-constexpr int32_t kSoundBreak = 229;
 constexpr uint32_t kDropShift = 1;
-constexpr int32_t kPickupHeart = 10;
-constexpr int32_t kPickupCoin = 20;
 // Turns most heart drops into coins.
 constexpr int32_t kCoinTrinket = 22;
 
@@ -56,8 +54,8 @@ void GridEntity_Lock::TryOpen()
     Entity_Player* player = GridFirstPlayer();
     if (m_desc.State != kIntact || m_sprite.IsPlaying("Breaking") || player == nullptr || !player->TryUseKey())
         return;
-    Run::PlaySound(kSoundUnlock, 1.0f, 2, false, 1.0f);
-    Run::PlaySound(kSoundBreak, 1.0f, 2, false, 1.0f);
+    Run::PlaySound(SoundUnlock, 1.0f, 2, false, 1.0f);
+    Run::PlaySound(SoundLockBreak, 1.0f, 2, false, 1.0f);
     m_sprite.Play("Breaking", true);
     m_desc.State = kBroken;
     DropPickup();
@@ -69,13 +67,13 @@ void GridEntity_Lock::DropPickup()
     rng.SetSeed(m_desc.SpawnSeed, kDropShift);
     if (rng.RandomFloat() >= 0.1f)
         return;
-    int32_t variant = kPickupCoin;
+    int32_t variant = PickupCoin;
     if (rng.RandomFloat() < 0.25f)
     {
         Entity_Player* player = GridFirstPlayer();
         const bool coins = player != nullptr && player->HasTrinket(kCoinTrinket) &&
                            player->GetTrinketRNG(kCoinTrinket).RandomInt(5) != 0;
-        variant = coins ? kPickupCoin : kPickupHeart;
+        variant = coins ? PickupCoin : PickupHeart;
     }
     ActiveRoom().Spawn(EntPickup, variant, GetPosition(), Vector2(), nullptr, 0, rng.Next());
 }

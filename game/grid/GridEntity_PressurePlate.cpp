@@ -4,6 +4,7 @@
 
 #include "Graphics/Font.h"
 #include "core/Run.h"
+#include "core/ids/SoundIds.h"
 #include "grid/GridFirstPlayer.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
@@ -20,7 +21,6 @@ constexpr int32_t kAmbushRunning = 4;
 constexpr float kPressDistanceSquared = 900.0f;
 constexpr float kWaveNearSquared = 625.0f;
 constexpr float kWaveFarSquared = 900.0f;
-constexpr int32_t kSoundPress = 469;
 constexpr int32_t kPathWhileOff = 300;
 constexpr uint32_t kWaveShift = 31;
 // The ambush comes back on this frame of a new visit.
@@ -86,7 +86,7 @@ void GridEntity_PressurePlate::UpdatePlain()
     if (pressing)
     {
         if (!m_sprite.IsPlaying("Switched"))
-            Run::PlaySound(kSoundPress, 1.0f, 2, false, 1.0f);
+            Run::PlaySound(SoundPlatePress, 1.0f, 2, false, 1.0f);
         m_sprite.Play("Switched", false);
     }
     if (HasPressFinished(pressing) && m_desc.State == kOff)
@@ -127,7 +127,7 @@ void GridEntity_PressurePlate::UpdateWave()
     {
         m_desc.State = kPressed;
         if (!m_sprite.IsPlaying("Switched"))
-            Run::PlaySound(kSoundPress, 1.0f, 2, false, 1.0f);
+            Run::PlaySound(SoundPlatePress, 1.0f, 2, false, 1.0f);
         ChooseWaveAnimation(red);
     }
     if (HasPressFinished(m_desc.State == kPressed))

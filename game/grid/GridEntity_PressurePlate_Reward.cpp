@@ -4,6 +4,8 @@
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity_PressurePlate.h"
 #include "roomgrid/RoomGrid.h"
@@ -14,15 +16,12 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr uint32_t kRewardShift = 35;
-constexpr int32_t kSoundItems = 268;
-constexpr int32_t kSoundAmbush = 267;
 constexpr int32_t kAmbushRunning = 4;
 constexpr int32_t kPoopPathLimit = 900;
 constexpr float kDoorClearanceSquared = 6400.0f;
 constexpr float kSpread = 20.0f;
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kUnit = 1.0f / 4294967296.0f;
-constexpr int32_t kAltStageType = 3;
 
 struct Monster
 {
@@ -125,7 +124,7 @@ Monster DrawAmbushMonster(RNG& rng)
 {
     const int32_t stage = Run::Stage();
     const int32_t stageType = Run::StageType();
-    if (stageType == kAltStageType)
+    if (stageType == StageTypeAlternative)
         return DrawAltStage(stage, rng);
     if (stage == 12)
         return DrawByBackdrop(ActiveRoom().CurrentBackdropType(), rng);
@@ -202,7 +201,7 @@ void GridEntity_PressurePlate::Reward()
 
 void GridEntity_PressurePlate::PayItems(RNG& rng)
 {
-    Run::PlaySound(kSoundItems, 1.0f, 2, false, 1.0f);
+    Run::PlaySound(SoundRewardItems, 1.0f, 2, false, 1.0f);
     const Vector2 centre = GetPosition();
     const Vector2 spot = FreePickupPosition(centre);
     const uint32_t pick = rng.Next() % 100;
@@ -263,7 +262,7 @@ void GridEntity_PressurePlate::PayItems(RNG& rng)
 void GridEntity_PressurePlate::StartAmbush(RNG& rng)
 {
     if (m_desc.State != kAmbushRunning)
-        Run::PlaySound(kSoundAmbush, 1.0f, 2, false, 1.0f);
+        Run::PlaySound(SoundRewardAmbush, 1.0f, 2, false, 1.0f);
     const int32_t before = AliveEnemies();
     const int32_t count = 2 + static_cast<int32_t>(rng.Next() % 3);
     const Monster monster = DrawAmbushMonster(rng);

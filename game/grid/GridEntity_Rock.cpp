@@ -6,6 +6,8 @@
 #include "System/Log.h"
 #include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/GridIds.h"
+#include "core/ids/RoomIds.h"
 #include "core/ids/TrinketIds.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
@@ -173,14 +175,14 @@ int32_t GridEntity_Rock::GetAltRockType()
 {
     switch (ActiveRoom().CurrentBackdropType())
     {
-    case 4: case 5: case 6: case 23:
-        return 2;
-    case 7: case 8: case 9: case 14:
-        return 3;
-    case 10: case 11: case 12: case 13:
-        return 4;
+    case BackdropCave: case BackdropBone: case BackdropDrowned: case BackdropHollow:
+        return AltRockSecond;
+    case BackdropClay: case BackdropFlesh: case BackdropRot: case BackdropAsh:
+        return AltRockThird;
+    case BackdropSinew: case BackdropVeins: case BackdropBlood: case BackdropMarble:
+        return AltRockFourth;
     default:
-        return 1;
+        return AltRockFirst;
     }
 }
 

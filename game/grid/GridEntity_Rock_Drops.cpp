@@ -1,4 +1,5 @@
 // Breaking rocks: the bomb rock's fuse, the special rock's two hits and every kind's drops.
+#include "core/ids/GridIds.h"
 #include "grid/GridEntity_Rock.h"
 
 #include <cmath>
@@ -334,13 +335,13 @@ bool GridEntity_Rock::DropAltCollectible(Breaking& breaking, int32_t altType) co
     };
     switch (altType)
     {
-    case 1:
+    case AltRockFirst:
         return Run::IsAchievementUnlocked(AchievementAltRockCollectible) && take(CollectibleAltRockFirst);
-    case 2:
+    case AltRockSecond:
         return either(CollectibleAltRockSecondA, CollectibleAltRockSecondB);
-    case 3:
+    case AltRockThird:
         return either(CollectibleAltRockThirdA, CollectibleAltRockThirdB);
-    case 4:
+    case AltRockFourth:
         return either(CollectibleAltRockFourthA, CollectibleAltRockFourthB);
     default:
         Log(LOG_INFO, "Unknown alt rock type %d\n", altType);
@@ -359,14 +360,14 @@ bool GridEntity_Rock::DropAltTrinket(int32_t altType) const
     };
     switch (altType)
     {
-    case 1:
+    case AltRockFirst:
         return Run::IsAchievementUnlocked(AchievementAltRockTrinket) && take(TrinketAltRockFirst);
-    case 2:
+    case AltRockSecond:
         return take(TrinketAltRockSecond);
-    case 3:
+    case AltRockThird:
         SpawnPickup(PickupHeart, HeartBlended, position, Vector2(), Random());
         return true;
-    case 4:
+    case AltRockFourth:
         return take(TrinketAltRockFourth);
     default:
         Log(LOG_INFO, "Unknown alt rock type %d\n", altType);
@@ -379,7 +380,7 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
     const Vector2 position = breaking.Position;
     switch (altType)
     {
-    case 1:
+    case AltRockFirst:
     {
         const uint32_t spiders = 1 + breaking.Drops.RandomInt(2);
         for (uint32_t i = 0; i < spiders; ++i)
@@ -387,7 +388,7 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
                                     false, -30.0f);
         break;
     }
-    case 2:
+    case AltRockSecond:
     {
         ActiveRoom().Fart(position, 85.0f, 1.0f);
         for (int32_t i = 0; i < Run::NumPlayers(); ++i)
@@ -398,11 +399,11 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
         }
         break;
     }
-    case 3:
+    case AltRockThird:
         if (Entity* surprise = ActiveRoom().Spawn(NpcRockSurprise, 0, position, Vector2(), nullptr, 0, Random()))
             surprise->Update();
         break;
-    case 4:
+    case AltRockFourth:
         SpawnEffect(EffectSplash, position, Random(), true);
         for (int i = 0; i < 6; ++i)
         {
@@ -432,13 +433,13 @@ void GridEntity_Rock::DropAltPickups(Breaking& breaking, int32_t altType) const
     const Vector2 position = breaking.Position;
     switch (altType)
     {
-    case 2:
+    case AltRockSecond:
         SpawnPickup(PickupPill, 0, position, Vector2(), breaking.Drops.Next());
         return;
-    case 3:
+    case AltRockThird:
         SpawnPickup(PickupCard, 0, position, Vector2(), breaking.Drops.Next());
         return;
-    case 4:
+    case AltRockFourth:
         SpawnPickup(PickupHeart, 0, position, Vector2(), breaking.Drops.Next());
         return;
     default:

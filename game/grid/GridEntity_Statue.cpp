@@ -4,6 +4,7 @@
 #include "audio/Music.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
 #include "entity/WorldServices.h"
 #include "entity/RoomServices.h"
@@ -23,8 +24,6 @@ constexpr int32_t kGuardianB = 272;
 constexpr int32_t kFlagMetGuardianA = 25;
 constexpr int32_t kFlagMetGuardianB = 26;
 constexpr uint32_t kDescriptorFlagAlternateMusic = 0x40;
-constexpr int32_t kMusicAlternate = 26;
-constexpr int32_t kMusicGuardian = 9;
 
 } // namespace
 
@@ -59,7 +58,10 @@ bool GridEntity_Statue::Destroy(bool)
         return true;
     ReleaseGuardian();
     if (Music* music = Run::RunningMusic())
-        music->Crossfade(ActiveRoom().RoomHasDescriptorFlags(kDescriptorFlagAlternateMusic) ? kMusicAlternate : kMusicGuardian);
+    {
+        const bool alternate = ActiveRoom().RoomHasDescriptorFlags(kDescriptorFlagAlternateMusic);
+        music->Crossfade(alternate ? MusicBossAlternate : MusicBoss);
+    }
     if (Entity* figure = m_figure.Get())
         figure->Remove();
     m_figure = EntityHandle();

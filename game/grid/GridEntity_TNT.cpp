@@ -4,7 +4,10 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/EntityConfig.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
@@ -18,16 +21,10 @@ constexpr int32_t kBlown = 4;
 constexpr int32_t kFuse = 3;
 constexpr int32_t kPathIntact = 1300;
 constexpr int32_t kPathBlown = 900;
-constexpr int32_t kEffectDebris = 27;
-constexpr int32_t kEffectExplosion = 1;
-constexpr int32_t kEffectCrater = 18;
 constexpr float kExplosionDamage = 60.0f;
 constexpr float kExplosionRadius = 75.0f;
 constexpr uint32_t kExplosionFlags = 0x1004;
 constexpr uint32_t kTrinketShift = 1;
-constexpr int32_t kTrinketA = 50;
-constexpr int32_t kTrinketB = 41;
-constexpr int32_t kPickupTrinket = 350;
 constexpr int32_t kTrinketThrowTries = 10;
 
 // The debris' sounds are loaded before the first blast needs them.
@@ -36,13 +33,13 @@ void PreloadDebrisSounds()
     EntityConfig* config = GetEntityConfig();
     if (config == nullptr)
         return;
-    if (const EntityConfig::Entity* record = config->GetEntity(EntEffect, kEffectDebris, 0))
+    if (const EntityConfig::Entity* record = config->GetEntity(EntEffect, EffectRubble, 0))
         config->PreloadSounds(record);
 }
 
 void SpawnDebris(const Vector2& position, int32_t count, float speed)
 {
-    ActiveRoom().SpawnParticles(position, kEffectDebris, count, speed);
+    ActiveRoom().SpawnParticles(position, EffectRubble, count, speed);
 }
 
 } // namespace
@@ -128,8 +125,8 @@ void GridEntity_TNT::UpdateFuse()
 void GridEntity_TNT::Explode()
 {
     const Vector2 position = GetPosition();
-    ActiveRoom().Spawn(EntEffect, kEffectExplosion, position, Vector2(), nullptr, 0, Random());
-    ActiveRoom().Spawn(EntEffect, kEffectCrater, position, Vector2(), nullptr, 0, Random());
+    ActiveRoom().Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr, 0, Random());
+    ActiveRoom().Spawn(EntEffect, EffectCrater, position, Vector2(), nullptr, 0, Random());
     ActiveRoom().BombDamage(position, kExplosionDamage, kExplosionRadius, false, 0, kExplosionFlags);
 
     const int32_t count = 2 + static_cast<int32_t>(Random() % 3);
@@ -146,10 +143,10 @@ void GridEntity_TNT::DropTrinket(const Vector2& position)
     if (rng.RandomInt(100) != 0)
         return;
     int32_t trinket = 0;
-    if (rng.RandomInt(2) == 0 && World().RemoveTrinketFromPool(kTrinketA))
-        trinket = kTrinketA;
-    else if (World().RemoveTrinketFromPool(kTrinketB))
-        trinket = kTrinketB;
+    if (rng.RandomInt(2) == 0 && World().RemoveTrinketFromPool(TrinketBarrelDrop))
+        trinket = TrinketBarrelDrop;
+    else if (World().RemoveTrinketFromPool(TrinketTintedBombs))
+        trinket = TrinketTintedBombs;
     if (trinket == 0)
         return;
     const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
@@ -161,5 +158,5 @@ void GridEntity_TNT::DropTrinket(const Vector2& position)
         if (grid == nullptr || grid->CheckLine(position, position + velocity * 7.0f, 1, 0))
             break;
     }
-    ActiveRoom().Spawn(EntPickup, kPickupTrinket, position, velocity, nullptr, trinket, Random());
+    ActiveRoom().Spawn(EntPickup, PickupTrinket, position, velocity, nullptr, trinket, Random());
 }

@@ -2,6 +2,7 @@
 
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/RoomIds.h"
 #include "entity/EntityList.h"
 #include "grid/GridFirstPlayer.h"
 #include "entity/RoomServices.h"
@@ -16,12 +17,6 @@ constexpr int32_t kClosed = 0;
 constexpr int32_t kOpen = 1;
 constexpr int32_t kVoidVarData = 1;
 constexpr uint32_t kCurseLabyrinth = 0x2;
-constexpr int32_t kAltStageType = 3;
-constexpr int32_t kVoidStage = 9;
-constexpr int32_t kVoidRoom = -9;
-constexpr int32_t kPaleFleshRoom = -8;
-constexpr int32_t kQuietVoidRoom = -7;
-constexpr int32_t kChallengeRoom = -5;
 constexpr float kBlockDistance = 50.0f;
 constexpr float kFallDistance = 21.0f;
 // A familiar that holds the door shut while it stands on it.
@@ -44,7 +39,7 @@ bool IsWaveRun()
 // The stage, one further under the labyrinth curse (outside the alternative stages).
 int32_t EffectiveStage()
 {
-    const bool labyrinth = (World().Curses() & kCurseLabyrinth) != 0 && Run::StageType() != kAltStageType;
+    const bool labyrinth = (World().Curses() & kCurseLabyrinth) != 0 && Run::StageType() != StageTypeAlternative;
     return Run::Stage() + (labyrinth ? 1 : 0);
 }
 
@@ -65,22 +60,23 @@ bool FamiliarStandsOn(const Vector2& position)
 
 bool GridEntity_TrapDoor::IsVoid(int32_t stage) const
 {
-    return (stage == kVoidStage && World().CurrentRoomIndex() == kVoidRoom) || m_desc.VarData == kVoidVarData;
+    return (stage == StageNine && World().CurrentRoomIndex() == RoomIndexDarkAntechamber) ||
+           m_desc.VarData == kVoidVarData;
 }
 
 void GridEntity_TrapDoor::LoadGraphics()
 {
     const int32_t stage = EffectiveStage();
-    const bool alt = Run::StageType() == kAltStageType;
+    const bool alt = Run::StageType() == StageTypeAlternative;
     const int32_t room = World().CurrentRoomIndex();
     if (IsVoid(stage))
     {
         m_sprite.Load("gfx/grid/voidtrapdoor.anm2", true);
     }
-    else if (((stage == 6 || stage == 7) && !alt) || (stage == 3 && alt) || room == kPaleFleshRoom)
+    else if (((stage == 6 || stage == 7) && !alt) || (stage == 3 && alt) || room == RoomIndexHollow)
     {
-        m_sprite.Load("gfx/grid/door_11_fleshhole.anm2", room != kPaleFleshRoom);
-        if (room == kPaleFleshRoom)
+        m_sprite.Load("gfx/grid/door_11_fleshhole.anm2", room != RoomIndexHollow);
+        if (room == RoomIndexHollow)
         {
             m_sprite.ReplaceSpritesheet(0, "gfx/grid/door_11_fleshhole_blue.png");
             m_sprite.LoadGraphics();
@@ -98,10 +94,10 @@ bool GridEntity_TrapDoor::IsBlocked(float distance) const
 {
     if (distance < kBlockDistance || FamiliarStandsOn(GetPosition()))
         return true;
-    if (Run::StageType() == kAltStageType)
+    if (Run::StageType() == StageTypeAlternative)
         return false;
     return FirstPlayer::HasCollectible(kKeepShutCollectible) && ActiveRoom().RoomType() != kTreasureRoom &&
-           EffectiveStage() == 6 && !World().IsRoomIndexChallengeDone(kChallengeRoom);
+           EffectiveStage() == 6 && !World().IsRoomIndexChallengeDone(RoomIndexBossChallenge);
 }
 
 void GridEntity_TrapDoor::Update()
@@ -159,7 +155,7 @@ void GridEntity_TrapDoor::UpdateShockwave()
     const int32_t frame = ActiveRoom().RoomFrameCount();
     if (frame < 0 || frame % kShockwaveEvery != 0 || !IsVoid(Run::Stage()))
         return;
-    const bool quiet = World().CurrentRoomIndex() == kQuietVoidRoom;
+    const bool quiet = World().CurrentRoomIndex() == RoomIndexSealedVault;
     const float strength = (quiet ? 0.03f : 0.05f) * (m_desc.State == kClosed ? 0.2f : 1.0f);
     ActiveRoom().StartRoomShockwave(GetPosition(), strength, quiet ? 6 : 13, 0.013f);
 }

@@ -3,29 +3,24 @@
 #include <cstdio>
 
 #include "Math/Random.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
-
-namespace {
-
-constexpr int32_t kItemDungeon = 16;
-
-} // namespace
 
 void GridEntity_Wall::LoadGraphics()
 {
     SetCollisionClass(GridCollisionClass::Wall);
     if (m_grid != nullptr)
         m_grid->SetGridPath(m_gridIndex, RoomGrid::kGridPathBlocked);
-    if (ActiveRoom().RoomType() == kItemDungeon)
+    if (ActiveRoom().RoomType() == ROOM_DUNGEON)
         m_sprite.Load("gfx/grid/tiles_itemdungeon.anm2", true);
 }
 
 void GridEntity_Wall::PostInit()
 {
     const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
-    if (ActiveRoom().RoomType() != kItemDungeon || grid == nullptr)
+    if (ActiveRoom().RoomType() != ROOM_DUNGEON || grid == nullptr)
         return;
     // The cell rule truncates toward zero, so the top row's upper neighbour is the cell itself.
     const int32_t width = grid->GetWidth();

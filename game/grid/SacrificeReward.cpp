@@ -3,6 +3,7 @@
 #include "Math/RNG.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
 #include "grid/GridFirstPlayer.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr uint32_t kRewardShift = 2;
 constexpr int32_t kFlagBombsRefill = 16;
 constexpr int32_t kAngelPool = 4;
-constexpr int32_t kSoundTeleport = 215;
 constexpr int32_t kBombRainFrames = 35;
 constexpr int32_t kTransitionTeleport = 2;
 constexpr int32_t kAngelA = 271;
@@ -84,7 +84,7 @@ void LeaveTheFloor()
     World().StartStageTransition(false, kTransitionTeleport);
     if (Entity_Player* player = GridFirstPlayer())
         player->PlayExtraAnimation("TeleportUp");
-    Run::PlaySound(kSoundTeleport, 1.0f, 2, false, 1.0f);
+    Run::PlaySound(SoundTeleportUp, 1.0f, 2, false, 1.0f);
 }
 
 void Pay(int32_t sacrifice, RNG& rng)

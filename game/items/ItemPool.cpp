@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/ContentXmlDocument.h"
+#include "core/ids/ItemPoolIds.h"
 #include "items/ItemConfig.h"
 #include "core/ids/CardPillIds.h"
 #include "core/ids/ChallengeIds.h"
@@ -351,9 +352,9 @@ int32_t ItemPool::DrawCollectible(int32_t poolType, bool decrease, uint32_t seed
     m_lastPool = effective;
 
     const int32_t date = m_input.DailySpecialDate;
-    if (date == DateOneBossItem && poolType == 2)
+    if (date == DateOneBossItem && poolType == PoolBoss)
         return DateBossItem;
-    if ((date == DateTreasureSet || date == DateTreasureQuartet) && poolType == 0)
+    if ((date == DateTreasureSet || date == DateTreasureQuartet) && poolType == PoolTreasure)
     {
         RNG listRng = SeededRng(seed, kShiftDateList);
         if (date == DateTreasureSet)

@@ -13,6 +13,8 @@ struct FloorGenerationInputs
 {
     static constexpr int32_t kMaxAchievements = 640;
     static constexpr int32_t kMaxRunStateFlags = 64;
+    // The room types the exclusion mask has a bit for.
+    static constexpr int32_t kExcludableRoomTypes = 32;
 
     // 0 normal, 1 hard, 2 wave, 3 wave-hard.
     int32_t Difficulty = 0;
@@ -76,7 +78,7 @@ struct FloorGenerationInputs
     }
     bool IsExcluded(int32_t roomType) const
     {
-        return roomType >= 0 && roomType < 32 && (ExcludedRoomTypes & (1u << roomType)) != 0;
+        return roomType >= 0 && roomType < kExcludableRoomTypes && (ExcludedRoomTypes & (1u << roomType)) != 0;
     }
     bool HasTrinket(int32_t id) const { return std::find(Trinkets.begin(), Trinkets.end(), id) != Trinkets.end(); }
     bool HasCollectible(int32_t id) const

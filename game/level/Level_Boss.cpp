@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "System/Log.h"
+#include "core/ids/RoomIds.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 
@@ -39,10 +40,10 @@ int32_t Level::ChooseBoss(int32_t stage, FloorGenerationInputs& inputs)
         return 6;
     if (stage == 8)
         return ach(34) ? 25 : 8;
-    if (stage == 11 && (type == 0 || type == 1))
-        return type == 1 ? 40 : 54;
-    if (stage == 10 && (type == 0 || type == 1))
-        return type == 1 ? 39 : 24;
+    if (stage == StageEleven && (type == 0 || type == StageTypeSecondLook))
+        return type == StageTypeSecondLook ? 40 : 54;
+    if (stage == StageTen && (type == 0 || type == StageTypeSecondLook))
+        return type == StageTypeSecondLook ? 39 : 24;
     if (stage == 12)
         return 70;
 
@@ -57,7 +58,7 @@ int32_t Level::ChooseBoss(int32_t stage, FloorGenerationInputs& inputs)
     {
         if (stage == 7)
         {
-            const float c = type == 2 ? 0.33f : 0.1f;
+            const float c = type == StageTypeThirdLook ? 0.33f : 0.1f;
             if (c > m_rng.RandomFloat())
                 return 72;
         }
@@ -185,7 +186,7 @@ int32_t Level::ChooseBoss(int32_t stage, FloorGenerationInputs& inputs)
         return 23;
     if (randomInt(3) == 0 && stage == 7)
         return randomInt(2) != 0 ? 33 : 30;
-    if (randomInt(4) == 0 && type == 1)
+    if (randomInt(4) == 0 && type == StageTypeSecondLook)
     {
         if (stage == 2)
             return randomInt(2) != 0 ? 32 : 18;
@@ -229,7 +230,7 @@ int32_t Level::ChooseBoss(int32_t stage, FloorGenerationInputs& inputs)
         // The chapter's last boss stands in for a stage the tables do not cover.
         index = std::clamp(index, 0, 7);
     }
-    return type == 1 ? alternate[index] : normal[index];
+    return type == StageTypeSecondLook ? alternate[index] : normal[index];
 }
 
 int32_t Level::ChooseDoubleTrouble(int32_t stage, const FloorGenerationInputs& inputs)

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "System/Log.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/RoomIds.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 
@@ -40,7 +42,7 @@ bool BossLayoutLocked(const RoomConfig::Room& layout, const FloorGenerationInput
 
 bool IsDoubleTroubleVariant(const RoomConfig::Room& layout)
 {
-    return layout.Variant >= 3700 && layout.Variant <= 3849;
+    return layout.Variant >= DoubleBossLayoutFirst && layout.Variant <= DoubleBossLayoutLast;
 }
 
 } // namespace
@@ -528,7 +530,8 @@ void Level::PlaceOptionalRooms(LevelGenerator& generator, RoomConfig& config, Fl
         const int32_t type = ((r & 1) != 0 && allow19) ? ROOM_BARREN : (allow18 ? ROOM_VEMORS : ROOM_BARREN);
         const RoomConfig::Room* layout = Request(config, 0, type, ROOM_SHAPE_ANY, 0, -1, 0, -1);
         const int32_t room = take(layout);
-        const bool skipBone = inputs.PlayerType == 4 || inputs.PlayerType == 10 || inputs.PlayerType == 17;
+        const bool skipBone = inputs.PlayerType == PlayerTypeSoulOnly || inputs.PlayerType == PlayerTypeGhost ||
+                              inputs.PlayerType == PlayerTypeSoulHalf;
         const int32_t capacity = inputs.HeartContainers + (skipBone ? 0 : 2 * inputs.BoneHearts);
         const bool lowHealth = (inputs.RedHearts < 2 && inputs.SoulHearts == 0) ||
                                (capacity == 0 && inputs.SoulHearts <= 2);
@@ -665,9 +668,9 @@ bool Level::PlaceOrdinaryRooms(LevelGenerator& generator, int32_t minDifficulty,
         const RoomConfig::Room* layout = nullptr;
         if (room.TopLeft().GridIndex() == m_startRoomIdx && room.Depth == 0)
         {
-            if (m_stage == 11 && m_stageType == 1)
+            if (m_stage == StageEleven && m_stageType == StageTypeSecondLook)
                 layout = config.GetRoomByStageTypeAndVariant(17, ROOM_DEFAULT, 0);
-            else if (m_stage == 11 && m_stageType == 0)
+            else if (m_stage == StageEleven && m_stageType == 0)
                 layout = config.GetRoomByStageTypeAndVariant(16, ROOM_DEFAULT, 0);
             else
                 layout = config.GetRoomByStageTypeAndVariant(0, ROOM_DEFAULT, 2);

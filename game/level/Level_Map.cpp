@@ -163,7 +163,7 @@ std::string Level::GetStageDisplayName(const RoomConfig& config, int32_t stage, 
     std::string name = config.GetStageName(GetStageID(stage, stageType));
     if (floorCounter > 0)
         name += " " + RomanNumeral(floorCounter) + FloorCounterJoke(floorCounter);
-    if (stageType != 3)
+    if (stageType != StageTypeAlternative)
     {
         if ((curses & kCurseLabyrinth) != 0)
             name += " XL";

@@ -1,6 +1,7 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/RoomIds.h"
 #include "level/Level.h"
 #include "room/RoomHost.h"
@@ -11,7 +12,6 @@ constexpr int32_t kWaveLastStage = 7;
 constexpr int32_t kWaveStageType = 3;
 // The run's state flag that takes the route to the stage 10 of type 1.
 constexpr int32_t kAltRouteFlag = 19;
-constexpr int32_t kCurseRollImmunity = 260;
 constexpr int32_t kDailyNoCurses = 18;
 constexpr int32_t kDailyThreeCurses = 38;
 constexpr uint32_t kDailyCurses = 0x4C;
@@ -158,7 +158,7 @@ RNG Level::RollCurses(const FloorGenerationInputs& inputs)
 
     RNG roll = m_rng;
     m_curses = 0;
-    if (!inputs.HasCollectible(kCurseRollImmunity) && inputs.DailySpecialDate != kDailyNoCurses)
+    if (!inputs.HasCollectible(CollectibleCurseImmunity) && inputs.DailySpecialDate != kDailyNoCurses)
     {
         if (roll.RandomInt(odds) == 0)
             m_curses = DrawCurse(roll, inputs.Difficulty);

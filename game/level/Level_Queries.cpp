@@ -16,7 +16,7 @@ constexpr int32_t kDoorSlots = 8;
 constexpr uint32_t kDoorUnlocked = 8;
 constexpr uint32_t kDoorHidden = 7;
 // A boss-challenge door lets in a player of one red heart at most, in half hearts.
-constexpr int32_t kBossChallengeHearts = 2;
+constexpr int32_t kMaxHalfHeartsForBossChallenge = 2;
 
 using RoomSlots = std::array<int32_t, Level::kMaxGridRooms>;
 
@@ -91,7 +91,7 @@ bool Level::CanOpenChallengeRoom(int32_t roomIdx, const ChallengeHearts& hearts)
     if (record.GetChallengeDone())
         return true;
     if (m_hasBossChallenge != 0)
-        return hearts.AllPlayersHearts <= kBossChallengeHearts;
+        return hearts.AllPlayersHearts <= kMaxHalfHeartsForBossChallenge;
     return hearts.Hearts + hearts.SoulHearts >= hearts.MaxHearts;
 }
 

@@ -6,6 +6,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/RoomIds.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
@@ -103,7 +104,8 @@ const RoomConfig::Room* Level::ChooseRoomLayout(RoomDescriptor& record)
     const Entity_Player* player = FirstPlayer();
     const RoomConfig::Room* data = record.Data;
     if (config != nullptr && player != nullptr && data != nullptr && player->HasCollectible(kTreasureUpgradeItem) &&
-        data->Type == ROOM_TREASURE && (data->Subtype == 0 || data->Subtype == 2) && record.VisitedCount == 0)
+        data->Type == ROOM_TREASURE &&
+        (data->Subtype == TreasureLayoutPlain || data->Subtype == TreasureLayoutAlternate) && record.VisitedCount == 0)
     {
         const RoomConfig::Room* better =
             config->GetRandomRoom(m_rng.Next(), true, 0, ROOM_TREASURE, data->Shape, 0, -1, 1, kMaxDifficulty,

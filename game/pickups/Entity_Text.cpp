@@ -7,6 +7,7 @@
 #include "Graphics/Font.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityCollisionClass.h"
 #include "entity/EntityGridCollisionClass.h"
 
@@ -14,8 +15,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kVariantMessage = 0;
-constexpr int32_t kVariantNumber = 1;
 constexpr int32_t kMessageLifetime = 90;
 constexpr int32_t kNumberLifetime = 25;
 constexpr int32_t kOtherLifetime = 1000;
@@ -36,9 +35,9 @@ void Entity_Text::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t 
     m_gridCollisionClass = EntityGridCollisionClass::None;
     m_entityCollisionClass = EntityCollisionClass::None;
     TextColor = ZIRK::Graphics::Color(1.0f, 1.0f, 1.0f, 1.0f);
-    if (variant == kVariantMessage)
+    if (variant == TextMessage)
         TextLifetime = kMessageLifetime;
-    else if (variant == kVariantNumber)
+    else if (variant == TextNumber)
     {
         TextLifetime = kNumberLifetime;
         TextColor = ZIRK::Graphics::Color(1.0f, 100.0f / 255.0f, 100.0f / 255.0f, 1.0f);
@@ -55,13 +54,13 @@ float Entity_Text::WobbleOffset(float frame) const
 
 void Entity_Text::Update()
 {
-    if (Variant == kVariantMessage)
+    if (Variant == TextMessage)
     {
         const float left = 1.0f - static_cast<float>(TextFrame) / static_cast<float>(TextLifetime);
         TextColor.A = left * left;
         PositionOffset = Vector2(0.0f, -kMessageRise * (1.0f - left * left));
     }
-    else if (Variant == kVariantNumber)
+    else if (Variant == TextNumber)
     {
         if (TextFrame == 0)
             std::snprintf(Text, sizeof(Text), "%.0f", static_cast<double>(TargetPosition.X));
@@ -79,7 +78,7 @@ void Entity_Text::Update()
 
 void Entity_Text::UpdateMovement()
 {
-    if (Variant == kVariantNumber)
+    if (Variant == TextNumber)
         PositionOffset = Vector2(WobbleOffset(static_cast<float>(GetFrameCount()) + 0.5f), 0.0f);
     Entity::UpdateMovement();
 }

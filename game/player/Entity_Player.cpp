@@ -26,7 +26,6 @@ constexpr float kBabyBobSpeed = 0.2f;
 
 // Shift-table row of the seed the player's generators and entity seed are drawn from.
 constexpr uint32_t kInitShift = 5;
-constexpr int32_t kTrinket97 = 97;
 constexpr int32_t kTrinket97BaseHits = 12;
 constexpr uint32_t kTrinket97HitSpread = 9;
 constexpr int32_t kTrinket20Hits = 3;
@@ -83,7 +82,8 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     m_effects.ClearEffects();
 
     ResetRunState();
-    Trinket97Hits = kTrinket97BaseHits + static_cast<int32_t>(GetTrinketRNG(kTrinket97).Next() % kTrinket97HitSpread);
+    const uint32_t draw = GetTrinketRNG(TrinketGiftAfterHits).Next();
+    Trinket97Hits = kTrinket97BaseHits + static_cast<int32_t>(draw % kTrinket97HitSpread);
     CanShootFlag = PlayerConfig::GetPlayer(PlayerType).CanShoot;
     VelocityBeforeUpdate = Velocity;
     StartingStateDone = variant == PlayerCoopBaby;

@@ -6,6 +6,7 @@
 #include "Math/Directions.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/SeedEffectIds.h"
 #include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
@@ -14,11 +15,6 @@ namespace {
 
 enum MoveAction { ActionLeft = 0, ActionRight = 1, ActionUp = 2, ActionDown = 3 };
 enum ShootAction { ShootLeft = 4, ShootRight = 5, ShootUp = 6, ShootDown = 7 };
-
-constexpr int32_t kSeedReversedControls = 12;
-constexpr int32_t kSeedMoveAlsoShoots = 74;
-constexpr int32_t kSeedMoveShootsBack = 75;
-constexpr int32_t kSeedAxisOnly = 76;
 
 constexpr int32_t kDashItem = 130;
 constexpr int32_t kDashBoostItem = 181;
@@ -82,9 +78,9 @@ Vector2 Entity_Player::GetMovementJoystick()
     const float up = GetActionValue(ActionUp);
     const float down = GetActionValue(ActionDown);
     Vector2 input(right - left, down - up);
-    if (Run::HasSeedEffect(kSeedReversedControls))
+    if (Run::HasSeedEffect(SeedReversedControls))
         input = Vector2(-input.X, -input.Y);
-    if (Run::HasSeedEffect(kSeedAxisOnly))
+    if (Run::HasSeedEffect(SeedAxisOnly))
         input = SnapKeepingLength(input);
     return input;
 }
@@ -92,9 +88,9 @@ Vector2 Entity_Player::GetMovementJoystick()
 Vector2 Entity_Player::GetShootingJoystick()
 {
     Vector2 input;
-    if (Run::HasSeedEffect(kSeedMoveAlsoShoots))
+    if (Run::HasSeedEffect(SeedMoveAlsoShoots))
         input = GetMovementJoystick();
-    else if (Run::HasSeedEffect(kSeedMoveShootsBack))
+    else if (Run::HasSeedEffect(SeedMoveShootsBack))
         input = GetMovementJoystick() * -1.0f;
     else
     {
@@ -103,10 +99,10 @@ Vector2 Entity_Player::GetShootingJoystick()
         const float up = GetActionValue(ShootUp);
         const float down = GetActionValue(ShootDown);
         input = Vector2(right - left, down - up);
-        if (Run::HasSeedEffect(kSeedReversedControls))
+        if (Run::HasSeedEffect(SeedReversedControls))
             input = Vector2(-input.X, -input.Y);
     }
-    if (Run::HasSeedEffect(kSeedAxisOnly))
+    if (Run::HasSeedEffect(SeedAxisOnly))
         input = SnapKeepingLength(input);
     return input;
 }

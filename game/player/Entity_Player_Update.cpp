@@ -7,6 +7,9 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
@@ -18,7 +21,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kSeedSlipperyFloor = 52;
 constexpr int32_t kSlipperyFrames = 60;
 constexpr int32_t kGreenItem = 350;
 constexpr int32_t kRedTintEffect = 411;
@@ -29,7 +31,6 @@ constexpr int32_t kStillFramesBeforeHeavy = 60;
 constexpr float kHeavyMass = 1000.0f;
 constexpr int32_t kPulsingBodyItem = 493;
 constexpr int32_t kDebugFullCharge = 8;
-constexpr int32_t kBossRoomWithCeiling = 55;
 constexpr float kCeilingY = 320.0f;
 constexpr float kPoofLift = 10.0f;
 constexpr int32_t kPoofHeavySubtype = 2;
@@ -53,14 +54,9 @@ constexpr uint32_t kPitDamageFlags = 0x80000;
 constexpr int32_t kTeleportSound = 214;
 constexpr int32_t kDeathSound = 217;
 constexpr int32_t kDeathSoundFrame = 8;
-constexpr int32_t kLostTypes[] = {10, 17};
+constexpr int32_t kLostTypes[] = {PlayerTypeGhost, PlayerTypeSoulHalf};
 
-// Special seeds that colour the player, each for ever at the top priority.
-constexpr int32_t kSeedDarkFootprints = 3;
-constexpr int32_t kSeedDarkFootprintsAlt = 6;
-constexpr int32_t kSeedInvisiblePlayer = 14;
-constexpr int32_t kSeedBlackPlayer = 37;
-constexpr int32_t kSeedWhitePlayer = 53;
+// The special seeds colour the player for ever, at the top priority.
 constexpr int32_t kSeedColorPriority = 255;
 
 // Contact damage of the player's items.
@@ -77,9 +73,6 @@ constexpr float kContactItemDamage = 3.5f;
 
 // Special seeds that hurt: standing still after the run's first 60 frames, a hit every 1350
 // frames with beeps before it, a hit from frame 53999 on.
-constexpr int32_t kSeedStandingHurts = 26;
-constexpr int32_t kSeedPeriodicHurt = 27;
-constexpr int32_t kSeedLateHurt = 28;
 constexpr int32_t kStandingHurtsFrom = 60;
 constexpr int32_t kPeriodicHurtFrames = 1350;
 constexpr int32_t kLateHurtFrame = 53999;
@@ -163,7 +156,7 @@ void Entity_Player::Update()
     UpdateExtraAnimationFlags();
     UpdatePitfall();
     UpdateColorEffects();
-    if (Run::HasSeedEffect(kSeedSlipperyFloor))
+    if (Run::HasSeedEffect(SeedSlipperyFloor))
         AddEntityFlags(EntityFlag::SlipperyGround);
     if (HasEntityFlags(EntityFlag::SlipperyGround))
         SlipperyFrames = kSlipperyFrames;
@@ -226,23 +219,23 @@ void Entity_Player::Update()
 
 void Entity_Player::ApplySeedColors()
 {
-    if (Run::HasSeedEffect(kSeedDarkFootprints) || Run::HasSeedEffect(kSeedDarkFootprintsAlt))
+    if (Run::HasSeedEffect(SeedPlayerCamouflage) || Run::HasSeedEffect(SeedFloorCamouflageB))
     {
         ColorMod ground = ColorMod::Lerp(m_sprite.Color, ColorMod::Lerp(FootprintColorB, FootprintColorA, 0.5f), 0.1f);
         ground.SetTint(0.02f, 0.02f, 0.02f, 1.0f);
         m_sprite.Color = ground;
     }
     // In this order, so that with several the last one shows.
-    if (Run::HasSeedEffect(kSeedBlackPlayer))
+    if (Run::HasSeedEffect(SeedBlackPlayer))
         ShowSeedColor(ColorMod::FromRGB(0.0f, 0.0f, 0.0f));
-    if (Run::HasSeedEffect(kSeedInvisiblePlayer))
+    if (Run::HasSeedEffect(SeedInvisiblePlayer))
     {
         ColorMod none;
         none.SetTint(0.0f, 0.0f, 0.0f, 0.0f);
         ShowSeedColor(none);
         ShadowSize = 0.0f;
     }
-    if (Run::HasSeedEffect(kSeedWhitePlayer))
+    if (Run::HasSeedEffect(SeedWhitePlayer))
     {
         ColorMod white;
         white.SetColorize(1.0f, 1.0f, 1.0f, 1.0f);
@@ -255,13 +248,13 @@ void Entity_Player::ApplySeedHazards()
     // Not built yet: the seed whose poop follows the player; the grid's state is not asked yet.
     const int32_t frame = Run::FrameCount();
     const EntityRef none;
-    if (Run::HasSeedEffect(kSeedStandingHurts) && frame > kStandingHurtsFrom && ActiveRoom().RoomFrameCount() > 10 &&
+    if (Run::HasSeedEffect(SeedStandingHurts) && frame > kStandingHurtsFrom && ActiveRoom().RoomFrameCount() > 10 &&
         IsExtraAnimationFinished() && VelocityBeforeUpdate.Length() < 0.2f &&
         (RecentMovementVector.Length() < 0.1f || CollidesWithGrid()))
         TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown);
     if (HasEntityFlags(EntityFlag::InterpolationUpdate))
         return;
-    if (Run::HasSeedEffect(kSeedPeriodicHurt))
+    if (Run::HasSeedEffect(SeedPeriodicHurt))
     {
         const int32_t left = kPeriodicHurtFrames - 1 - frame % kPeriodicHurtFrames;
         if (left == 0)
@@ -272,7 +265,7 @@ void Entity_Player::ApplySeedHazards()
         else
             Beep(left, kPeriodicBeeps, kPeriodicBeeps);
     }
-    if (Run::HasSeedEffect(kSeedLateHurt))
+    if (Run::HasSeedEffect(SeedLateHurt))
     {
         const int32_t left = kLateHurtFrame - frame;
         if (left < 1)
@@ -530,7 +523,7 @@ void Entity_Player::UpdateLiving()
     }
     if (HasEntityFlags(EntityFlag::Slowed))
         Friction *= std::sqrt(GetSlowingFactor());
-    if (ActiveRoom().RoomBossID() == kBossRoomWithCeiling && Position.Y < kCeilingY)
+    if (ActiveRoom().RoomBossID() == BossWithoutWalls && Position.Y < kCeilingY)
         Position.Y = kCeilingY;
     if (!IsZero(RecentMovementVector))
     {

@@ -76,6 +76,9 @@ enum eCollectible : int32_t
     // Freezes enemies now and then; its odds improve with luck.
     CollectibleFreezer = 514,
     CollectibleKeeperDropC = 521,
+
+    // Keeps the floor's curses away.
+    CollectibleCurseImmunity = 260,
 };
 
 // Collectibles the rooms name.

@@ -41,6 +41,8 @@ enum eEffectVariant : int32_t
     EffectWhitePoopGlow = 112,
     // A link of a chain of effects that share a link value.
     EffectLink = 116,
+    // Dropped by a target marker; its blast is no bomb of a player.
+    EffectFallingBomb = 31,
 };
 
 // Effect variants the rooms name: their lights, ambience, exits and markers.
@@ -72,6 +74,15 @@ enum eRoomEffectVariant : int32_t
     // Marks where the start room's secret lies.
     EffectStartRoomSecret = 115,
     EffectDigSpot = 116,
+};
+
+// Gib subtypes.
+enum eGibSubType : int32_t
+{
+    GibBlood = 0,
+    GibBone = 1,
+    GibGut = 2,
+    GibEye = 3,
 };
 
 // The creep effect variants that belong to the players.

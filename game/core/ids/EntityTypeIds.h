@@ -62,6 +62,13 @@ enum eNpcType : int32_t
     // The last boss of the ninth floor: flashes dimmer when hit, stays after death, darkens its room.
     NpcDarkBoss = 407,
     NpcMimic = 412,
+
+    // A boss fixed to one spot; its minions never fight it.
+    NpcAnchoredSpawnerBoss = 36,
+    // Splits into two copies of itself at half health.
+    NpcSplittingCharger = 81,
+    // Its variants 1 and 2 are its hands and holes, not bosses of their own.
+    NpcHornedBoss = 411,
 };
 
 // Golden statue variants.
@@ -88,6 +95,13 @@ enum eFireplaceVariant : int32_t
     FireplacePurple = 3,
 };
 
+// Text entity variants (entity type 9001).
+enum eTextVariant : int32_t
+{
+    TextMessage = 0,
+    TextNumber = 1,
+};
+
 // Player variants.
 enum ePlayerVariant : int32_t
 {
@@ -106,6 +120,11 @@ enum ePlayerType : int32_t
     PlayerTypeExtraLife = 8,
     // Its restarts are counted in an event counter.
     PlayerTypeCountedRestarts = 9,
+
+    // Characters without bone hearts of their own; the bone half's soul is a character too.
+    PlayerTypeGhost = 10,
+    PlayerTypeBoneHalf = 16,
+    PlayerTypeSoulHalf = 17,
 };
 
 // Familiar variants (entity type 3).
@@ -115,6 +134,16 @@ enum eFamiliarVariant : int32_t
     FamiliarDecoy = 67,
     FamiliarRockBreaker = 75,
     FamiliarBouncer = 87,
+
+    // The small allies the player's items spawn.
+    FamiliarAllyFly = 43,
+    FamiliarAllySpider = 73,
+};
+
+// Boss colours by NPC subtype; 0 is the plain look.
+enum eBossColor : int32_t
+{
+    BossColorSecond = 2,
 };
 
 // Tear variants that glow.

@@ -18,4 +18,7 @@ enum eEventCounter : int32_t
     EventDailyWins = 193,
     EventRainbowPoopBroken = 194,
     EventDoorsBlown = 199,
+
+    // Its first count makes curses come more often.
+    EventCursesMoreOften = 11,
 };

@@ -19,6 +19,9 @@ enum eRoomIndex : int32_t
     RoomIndexHollow = -8,
     // The ninth floor's dark antechamber.
     RoomIndexDarkAntechamber = -9,
+
+    // The boss challenge room behind its own door.
+    RoomIndexBossChallenge = -5,
 };
 
 // Bosses of a room layout.
@@ -79,6 +82,28 @@ enum eBackdrop : int32_t
     BackdropFrost = 27,
     // Its floor is blended over the picture.
     BackdropTar = 28,
+    BackdropBone = 5,
+    BackdropClay = 7,
+    BackdropFlesh = 8,
+    BackdropSinew = 10,
+    BackdropVeins = 11,
+    BackdropMarble = 13,
+    BackdropAsh = 14,
+    BackdropHollow = 23,
     // Asks for a random backdrop.
     BackdropRandom = 30,
+};
+
+// Layout variants of the rooms with two bosses.
+enum eDoubleBossLayout : int32_t
+{
+    DoubleBossLayoutFirst = 3700,
+    DoubleBossLayoutLast = 3849,
+};
+
+// Treasure room layout subtypes that a richer layout, one subtype above, may replace.
+enum eTreasureLayout : int32_t
+{
+    TreasureLayoutPlain = 0,
+    TreasureLayoutAlternate = 2,
 };

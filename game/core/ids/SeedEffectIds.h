@@ -21,6 +21,21 @@ enum eSeedEffect : int32_t
     SeedDrainBosses = 25,
     // Every tear glows.
     SeedGlowingTears = 38,
+
+    // The player's controls and look.
+    SeedPlayerCamouflage = 3,
+    SeedReversedControls = 12,
+    SeedInvisiblePlayer = 14,
+    SeedBlackPlayer = 37,
+    SeedSlipperyFloor = 52,
+    SeedWhitePlayer = 53,
+    SeedMoveAlsoShoots = 74,
+    SeedMoveShootsBack = 75,
+    SeedAxisOnly = 76,
+    // Hurts that the player's update deals: standing still, every so often, late in the run.
+    SeedStandingHurts = 26,
+    SeedPeriodicHurt = 27,
+    SeedLateHurt = 28,
 };
 
 // Special seeds' effects the rooms name.

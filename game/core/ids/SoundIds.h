@@ -26,6 +26,14 @@ enum eSound : int32_t
     SoundFireCrackle = 269,
     SoundRainbowPoop = 270,
     SoundHintCue = 460,
+
+    // Grid entities.
+    SoundBurn = 43,
+    SoundTeleportUp = 215,
+    SoundLockBreak = 229,
+    SoundRewardAmbush = 267,
+    SoundRewardItems = 268,
+    SoundPlatePress = 469,
 };
 
 // Sounds the rooms name.

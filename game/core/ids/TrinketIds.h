@@ -32,4 +32,7 @@ enum eTrinket : int32_t
     TrinketPoopFlies = 86,
     TrinketPoopBlast = 90,
     TrinketBlackPoopHeart = 91,
+
+    // Gives a collectible after a drawn number of hits.
+    TrinketGiftAfterHits = 97,
 };

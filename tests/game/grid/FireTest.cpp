@@ -78,11 +78,11 @@ TEST_F(FireTest, OneFireInFortyBurnsRed)
         const uint32_t roll = Random();
         SeedRandom(seed);
         Fire* fire = Spawn(0);
-        EXPECT_EQ(fire->GetVariant() == Fire::kVariantRed, roll % 40 == 0) << "seed " << seed;
-        red += fire->GetVariant() == Fire::kVariantRed ? 1 : 0;
+        EXPECT_EQ(fire->GetVariant() == 1u, roll % 40 == 0) << "seed " << seed;
+        red += fire->GetVariant() == 1u ? 1 : 0;
     }
     EXPECT_GT(red, 0);
-    EXPECT_EQ(Spawn(1)->GetVariant(), Fire::kVariantRed);
+    EXPECT_EQ(Spawn(1)->GetVariant(), 1u) << "the red fire";
 }
 
 TEST_F(FireTest, AtMostFiveEmbersRiseAndFade)

@@ -292,6 +292,23 @@ TEST_F(RockTest, TheCrawlSpaceOpensOncePerFloor)
     EXPECT_TRUE(m_world.GetGame().GetLevel().GetStateFlag(13));
 }
 
+// The special rock takes the look of the backdrop's family; the others keep the first look.
+TEST_F(RockTest, TheSpecialRockLooksByTheBackdropFamily)
+{
+    Level& level = m_world.GetGame().GetLevel();
+    const struct
+    {
+        int32_t Backdrop;
+        int32_t AltRock;
+    } cases[] = {{1, 1},  {3, 1},  {4, 2},  {6, 2},  {7, 3},  {9, 3},  {10, 4},
+                 {13, 4}, {14, 3}, {15, 1}, {22, 1}, {23, 2}, {24, 1}};
+    for (const auto& c : cases)
+    {
+        TheRoom().SetBackdropType(c.Backdrop, level);
+        EXPECT_EQ(GridEntity_Rock::GetAltRockType(), c.AltRock) << "backdrop " << c.Backdrop;
+    }
+}
+
 // What each kind drops for a few spawn seeds, with and without the trinkets that change the
 // drops. The global generator is seeded first, so the whole list repeats.
 TEST_F(RockTest, DropsOfEachKindRepeatPerSpawnSeed)

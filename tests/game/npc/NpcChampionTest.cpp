@@ -229,7 +229,8 @@ TEST(NpcPlaceholderTest, PlaceholdersResolveByDifficulty)
     const Case cases[] = {
         {231, 4, 0, 231, 0, true}, {300, 2, 0, 27, 0, true},  {302, 0, 0, 208, 0, true},
         {302, 0, 1, 257, 0, true}, {303, 0, 0, 29, 1, true},  {303, 0, 3, 250, 0, true},
-        {304, 0, 2, 240, 0, true}, {10, 3, 0, 10, 3, false},
+        {304, 0, 2, 240, 0, true}, {10, 3, 0, 10, 3, false}, {301, 1, 1, 32, 0, true},
+        {304, 0, 3, 242, 0, true}, {305, 2, 1, 29, 0, true}, {306, 0, 0, 306, 0, false},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+// Item pools the code names, by their index in the pools file.
+enum eItemPool : int32_t
+{
+    PoolTreasure = 0,
+    PoolBoss = 2,
+};
