@@ -4,7 +4,6 @@
 
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
-#include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
@@ -86,8 +85,9 @@ int32_t StateFrameOf(const Entity& entity)
 // While it appears, an NPC passes through the others in these rooms.
 bool AppearingPassesThrough()
 {
-    const int32_t roomType = ActiveRoom().RoomType();
-    return roomType == 11 || roomType == 17 || (roomType == 1 && Run::Difficulty() >= 2);
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t roomType = facts.RoomType;
+    return roomType == 11 || roomType == 17 || (roomType == 1 && facts.Difficulty >= 2);
 }
 
 // A charmed NPC and an uncharmed one, or an NPC and its target, fight on contact. The target

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "grid/GridFirstPlayer.h"
 #include "entity/RoomServices.h"
@@ -20,7 +19,7 @@ constexpr int32_t kPropTries = 20;
 
 bool IsWaveRun()
 {
-    const int32_t difficulty = Run::Difficulty();
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
     return difficulty == 2 || difficulty == 3;
 }
 
@@ -54,7 +53,7 @@ bool Contains(std::string_view name, std::string_view part)
 
 void GridEntity_Decoration::LoadGraphics()
 {
-    if (ActiveRoom().RoomType() == kItemDungeon)
+    if (CurrentStepFacts().RoomType == kItemDungeon)
         LoadLadder();
     else
         LoadProp();

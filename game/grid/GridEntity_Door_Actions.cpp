@@ -154,9 +154,10 @@ bool GridEntity_Door::PayForUnlock(bool arcade) const
 
 bool GridEntity_Door::CanBlowOpen() const
 {
-    const int32_t stage = Run::Stage();
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t stage = facts.Stage;
     const bool clear = ActiveRoom().IsRoomClear();
-    if ((stage == kStageLastButOne || stage == kStageFinal) && !clear && Run::StageType() != StageTypeAlternative)
+    if ((stage == kStageLastButOne || stage == kStageFinal) && !clear && facts.StageType != StageTypeAlternative)
         return false;
     if (TargetRoomType == 0 || IsOpen())
         return false;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "Math/Random.h"
-#include "core/Run.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
 
@@ -18,14 +17,15 @@ void GridEntity_Wall::LoadGraphics()
     SetCollisionClass(GridCollisionClass::Wall);
     if (m_grid != nullptr)
         m_grid->SetGridPath(m_gridIndex, RoomGrid::kGridPathBlocked);
-    if (ActiveRoom().RoomType() == kItemDungeon)
+    if (CurrentStepFacts().RoomType == kItemDungeon)
         m_sprite.Load("gfx/grid/tiles_itemdungeon.anm2", true);
 }
 
 void GridEntity_Wall::PostInit()
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
-    if (ActiveRoom().RoomType() != kItemDungeon || grid == nullptr)
+    const StepFacts facts = CurrentStepFacts();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : facts.Grid;
+    if (facts.RoomType != kItemDungeon || grid == nullptr)
         return;
     // The cell rule truncates toward zero, so the top row's upper neighbour is the cell itself.
     const int32_t width = grid->GetWidth();

@@ -5,7 +5,7 @@
 #include "Math/Angles.h"
 #include "Math/Directions.h"
 #include "core/LuaCallbacks.h"
-#include "core/Run.h"
+#include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
@@ -77,24 +77,26 @@ float Entity_Player::GetActionValue(int32_t action)
 
 Vector2 Entity_Player::GetMovementJoystick()
 {
+    const StepFacts facts = CurrentStepFacts();
     const float left = GetActionValue(ActionLeft);
     const float right = GetActionValue(ActionRight);
     const float up = GetActionValue(ActionUp);
     const float down = GetActionValue(ActionDown);
     Vector2 input(right - left, down - up);
-    if (Run::HasSeedEffect(kSeedReversedControls))
+    if (facts.HasSeedEffect(kSeedReversedControls))
         input = Vector2(-input.X, -input.Y);
-    if (Run::HasSeedEffect(kSeedAxisOnly))
+    if (facts.HasSeedEffect(kSeedAxisOnly))
         input = SnapKeepingLength(input);
     return input;
 }
 
 Vector2 Entity_Player::GetShootingJoystick()
 {
+    const StepFacts facts = CurrentStepFacts();
     Vector2 input;
-    if (Run::HasSeedEffect(kSeedMoveAlsoShoots))
+    if (facts.HasSeedEffect(kSeedMoveAlsoShoots))
         input = GetMovementJoystick();
-    else if (Run::HasSeedEffect(kSeedMoveShootsBack))
+    else if (facts.HasSeedEffect(kSeedMoveShootsBack))
         input = GetMovementJoystick() * -1.0f;
     else
     {
@@ -103,10 +105,10 @@ Vector2 Entity_Player::GetShootingJoystick()
         const float up = GetActionValue(ShootUp);
         const float down = GetActionValue(ShootDown);
         input = Vector2(right - left, down - up);
-        if (Run::HasSeedEffect(kSeedReversedControls))
+        if (facts.HasSeedEffect(kSeedReversedControls))
             input = Vector2(-input.X, -input.Y);
     }
-    if (Run::HasSeedEffect(kSeedAxisOnly))
+    if (facts.HasSeedEffect(kSeedAxisOnly))
         input = SnapKeepingLength(input);
     return input;
 }

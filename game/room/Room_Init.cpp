@@ -5,6 +5,7 @@
 #include "core/Run.h"
 #include "audio/Music.h"
 #include "animation/AnmCache.h"
+#include "entity/RoomServices.h"
 #include "room/Ambush.h"
 #include "entity/Entity.h"
 #include "entity/EntityConfig.h"
@@ -114,7 +115,8 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
         SetClear(true);
     // Many monsters, or any on the deep floors, bring in the music's extra layer.
     Music* music = Run::RunningMusic();
-    if (music != nullptr && (GetAliveEnemiesCount() >= kMusicLayerEnemies || (Run::Stage() >= kMusicLayerStage && !IsClear())))
+    if (music != nullptr && (GetAliveEnemiesCount() >= kMusicLayerEnemies ||
+                             (CurrentStepFacts().Stage >= kMusicLayerStage && !IsClear())))
         music->EnableLayer();
     ShowMinibossTitle(*layout);
     if (IsClear())
@@ -124,7 +126,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     m_view.EndShockwaves();
     g_AnmCache.PurgeUnusedImages();
     Program().CollectScriptGarbage();
-    if (BossID == kBossGold && Run::Difficulty() == kDifficultyWaveHard && IsClear())
+    if (BossID == kBossGold && CurrentStepFacts().Difficulty == kDifficultyWaveHard && IsClear())
         TurnGold();
     return true;
 }
@@ -163,7 +165,8 @@ void Room::RollWaterAmount(int32_t backdropType)
 
 void Room::UpdateShopLevel()
 {
-    const int32_t difficulty = Run::Difficulty();
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t difficulty = facts.Difficulty;
     if (difficulty != kDifficultyWave && difficulty != kDifficultyWaveHard)
     {
         m_shopLevel = 1;
@@ -177,7 +180,7 @@ void Room::UpdateShopLevel()
         }
         return;
     }
-    const int32_t stage = Run::Stage();
+    const int32_t stage = facts.Stage;
     if (stage >= 1 && stage < kWaveShopStage)
         m_shopLevel = stage;
     else if (stage == kWaveShopStage)
@@ -260,11 +263,12 @@ void Room::FindBossIDs(const RoomConfig::Room& layout)
 
 void Room::RollFirstVisitFlags()
 {
+    const StepFacts facts = CurrentStepFacts();
     RNG rng;
     rng.SetSeed(m_descriptor->DecorationSeed, kDecorationShiftIdx);
     const uint32_t r1 = rng.Next();
-    const int32_t stage = Run::Stage();
-    const int32_t stageType = Run::StageType();
+    const int32_t stage = facts.Stage;
+    const int32_t stageType = facts.StageType;
     const bool even = (r1 & 1u) == 0;
     const bool water = ((stage == 7 || stage == 8) && (even || stageType == 2)) ||
                        ((stage == 3 || stage == 4) && even && stageType != 2);
@@ -277,5 +281,5 @@ void Room::RollFirstVisitFlags()
 
 int32_t Room::GetFrameCount() const
 {
-    return m_initialized ? Run::FrameCount() - m_enterFrame : -1;
+    return m_initialized ? CurrentStepFacts().FrameCount - m_enterFrame : -1;
 }

@@ -9,6 +9,7 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
@@ -63,7 +64,8 @@ constexpr int32_t kGameFlagDevilRoomEntered = 6;
 
 bool IsWaveRun()
 {
-    return Run::Difficulty() == kDifficultyWave || Run::Difficulty() == kDifficultyWaveHard;
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
+    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
 }
 
 bool IsCrawlSpaceRockRoom(const RoomDescriptor* record)
@@ -103,7 +105,7 @@ void Room::ResetEntryState()
     m_slowDownDuration = 0;
     m_bombRainTimer = 0;
     DecorationCount = 0;
-    m_enterFrame = Run::FrameCount();
+    m_enterFrame = CurrentStepFacts().FrameCount;
     m_pendingGridRemovals.reset();
 }
 
@@ -144,8 +146,9 @@ int32_t Room::ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool u
 // the floor's start.
 void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
 {
+    const StepFacts facts = CurrentStepFacts();
     const Level* level = Program().CurrentLevel();
-    if (Run::Challenge() != kChallengeBackwards || level == nullptr ||
+    if (facts.Challenge != kChallengeBackwards || level == nullptr ||
         level->GetCurrentRoomIndex() != kRoomIndexBackwardsEntry)
         return;
     SpawnDoor(kChallengeDoorSlot);
@@ -159,7 +162,7 @@ void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
     {
         const bool unclearedMiniboss = m_descriptor->GetSurpriseMiniboss() && !IsClear();
         door->SetDoorVariant(static_cast<GridEntity_Door::eVariant>(
-            ChooseEntryDoorVariant(layout.Type, Run::Challenge(), unclearedMiniboss, door->TargetRoomIndex)));
+            ChooseEntryDoorVariant(layout.Type, facts.Challenge, unclearedMiniboss, door->TargetRoomIndex)));
     }
     door->LoadSprite();
     door->PlayStateAnimation();
@@ -261,8 +264,8 @@ void Room::SpawnMarkers()
 void Room::SpawnStartRoomSecretEffect()
 {
     const Level* level = Program().CurrentLevel();
-    if (Run::Stage() != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
-        Program().IsCollectibleTaken(kCollectibleStartRoomSecret))
+    if (CurrentStepFacts().Stage != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) ||
+        !IsStartRoom() || Program().IsCollectibleTaken(kCollectibleStartRoomSecret))
         return;
     World().Spawn(EntEffect, kEffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
@@ -298,14 +301,15 @@ void Room::SealCrawlSpaceRocks()
 
 bool Room::RemovesAllDoors() const
 {
-    const bool backwards = Run::Challenge() == kChallengeBackwards;
+    const StepFacts facts = CurrentStepFacts();
+    const bool backwards = facts.Challenge == kChallengeBackwards;
     if (BossID == kBossNoDoors)
         return !(backwards && IsClear());
     if (BossID == kBossNoDoorsOutsideBackwards)
         return !backwards;
     if (BossID == kBossGold)
         return true;
-    if (!Run::HasSeedEffect(kSeedEffectSealedLastBoss))
+    if (!facts.HasSeedEffect(kSeedEffectSealedLastBoss))
         return false;
     Level* level = Program().CurrentLevel();
     // A floor without a last boss room (-1) must not match the records that have no slot.
@@ -317,12 +321,13 @@ bool Room::RemovesAllDoors() const
 // Only on the first visit: both are kept with the room, so a later visit would add another.
 void Room::SpawnChallengeStartReward()
 {
+    const StepFacts facts = CurrentStepFacts();
     const Level* level = Program().CurrentLevel();
-    if (Run::Challenge() != kChallengeBackwards || level == nullptr || !m_firstVisit)
+    if (facts.Challenge != kChallengeBackwards || level == nullptr || !m_firstVisit)
         return;
     if (!IsStartRoom() && level->GetCurrentRoomIndex() != kRoomIndexError)
         return;
-    if (Run::Stage() == 1)
+    if (facts.Stage == 1)
         World().Spawn(EntPickup, kPickupChallengeTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
     else
         World().Spawn(EntEffect, kEffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());
