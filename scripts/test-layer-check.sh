@@ -22,7 +22,7 @@ game/entity/Entity.cpp|extern Game* g_Game;|layers
 game/player/Entity_Player.cpp|extern ModRegistry g_ModRegistry;|layers
 game/entity/Entity.cpp|#include "room/Room.h"|layers
 game/core/ResourcePaths.cpp|#include "entity/Entity.h"|layers
-game/core/Run.h|namespace Run {\nint32_t ExtraA();\nint32_t ExtraB();\nint32_t ExtraC();\nint32_t ExtraD();\nint32_t ExtraE();\n} // namespace Run|layers
+game/core/Run.h|namespace Run {\nint32_t ExtraA();\nint32_t ExtraB();\nint32_t ExtraC();\nint32_t ExtraD();\nint32_t ExtraE();\nint32_t ExtraF();\nint32_t ExtraG();\nint32_t ExtraH();\nint32_t ExtraI();\nint32_t ExtraJ();\nint32_t ExtraK();\nint32_t ExtraL();\n} // namespace Run|layers
 game/entity/Entity.cpp|constexpr int32_t kCollectibleExtra = 42;|ids
 game/entity/Entity.cpp|bool IsExtraKind(const Entity& entity) { return entity.GetType() == 42; }|ids
 game/grid/GridEntity_Rock.cpp|int32_t ExtraKind(int32_t entityType) { switch (entityType) { case 42: return 1; default: return 0; } }|ids

@@ -1,6 +1,10 @@
 #include "core/Run.h"
 
+#include "core/ids/SeedEffectIds.h"
+
 namespace {
+
+static_assert(SeedGlowingTears < kSeedEffectCount, "every named seed effect fits the facts' set");
 
 RunHost s_neutralHost;
 RunHost* s_host = nullptr;
@@ -8,6 +12,24 @@ RunHost* s_host = nullptr;
 RunHost& Host()
 {
     return s_host != nullptr ? *s_host : s_neutralHost;
+}
+
+// The run answers no past the bits of the facts' word.
+constexpr int32_t kDebugFlagBits = 32;
+
+void AskSeedEffects(const RunHost& host, StepFacts& facts)
+{
+    facts.AnySeedEffect = host.HasAnySeedEffect();
+    if (!facts.AnySeedEffect)
+        return;
+    for (int32_t id = 0; id < kSeedEffectCount; ++id)
+        facts.SeedEffects.set(static_cast<size_t>(id), host.HasSeedEffect(id));
+}
+
+void AskDebugFlags(const RunHost& host, StepFacts& facts)
+{
+    for (int32_t n = 1; n <= kDebugFlagBits; ++n)
+        facts.DebugFlags |= host.HasDebugFlag(n) ? 1u << (n - 1) : 0u;
 }
 
 } // namespace
@@ -31,19 +53,26 @@ void Install(RunHost* host)
 
 int32_t ManagerFrameCount() { return Host().ManagerFrameCount(); }
 bool HasGame() { return Host().HasGame(); }
-int32_t FrameCount() { return Host().FrameCount(); }
-int32_t Stage() { return Host().Stage(); }
-int32_t StageType() { return Host().StageType(); }
+
+StepFacts Facts()
+{
+    const RunHost& host = Host();
+    StepFacts facts;
+    facts.FrameCount = host.FrameCount();
+    facts.Stage = host.Stage();
+    facts.StageType = host.StageType();
+    facts.Difficulty = host.Difficulty();
+    facts.Challenge = host.Challenge();
+    AskSeedEffects(host, facts);
+    AskDebugFlags(host, facts);
+    return facts;
+}
+
 bool IsPaused() { return Host().IsPaused(); }
-int32_t Challenge() { return Host().Challenge(); }
-int32_t Difficulty() { return Host().Difficulty(); }
 int32_t VictoryLap() { return Host().VictoryLap(); }
 bool IsDailyRun() { return Host().IsDailyRun(); }
 bool HasHallucination() { return Host().HasHallucination(); }
 bool IsStageTransitionRunning() { return Host().IsStageTransitionRunning(); }
-bool HasDebugFlag(int32_t n) { return Host().HasDebugFlag(n); }
-bool HasSeedEffect(int32_t id) { return Host().HasSeedEffect(id); }
-bool HasAnySeedEffect() { return Host().HasAnySeedEffect(); }
 void ShakeScreen(int32_t frames) { Host().ShakeScreen(frames); }
 ZIRK::Math::Vector2 ScreenShakeOffset() { return Host().ScreenShakeOffset(); }
 bool IsInterpolationEnabled() { return Host().IsInterpolationEnabled(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Math/Vector2.h"
+#include "core/StepFacts.h"
 
 class Entity;
 class ItemConfig;
@@ -29,25 +30,16 @@ int32_t ManagerFrameCount();
 
 // The run.
 bool HasGame();
-int32_t FrameCount();
-// The floor's stage number; 1 without a game.
-int32_t Stage();
-// The floor's stage type (its alternative look); 0 without a game.
-int32_t StageType();
+// The run's part of the step facts as they stand now: the frame count, the stage and its
+// type, the difficulty, the challenge, the special seeds and the debug flags (stage 1 and
+// nothing else without a game). The room's part stays neutral: the room adds it.
+StepFacts Facts();
 // True while the run is held, and without a game: nothing runs then.
 bool IsPaused();
-int32_t Challenge();
-// 0 normal, 1 hard, 2 wave, 3 wave-hard; 0 without a game.
-int32_t Difficulty();
 int32_t VictoryLap();
 bool IsDailyRun();
 bool HasHallucination();
 bool IsStageTransitionRunning();
-// Debug flag n (1 and up).
-bool HasDebugFlag(int32_t n);
-bool HasSeedEffect(int32_t id);
-// Whether any special seed is active: per-entity seed rules skip their queries without one.
-bool HasAnySeedEffect();
 void ShakeScreen(int32_t frames);
 ZIRK::Math::Vector2 ScreenShakeOffset();
 // The render switch of the options; on without a manager.

@@ -99,7 +99,7 @@ void NightmareScene::Start(uint8_t param)
     m_frame = 0;
     m_scene.SetOffset({ZIRK::Graphics::ScreenWidth / 2.0f, ZIRK::Graphics::ScreenHeight / 2.0f});
     m_next = (m_next + 1) % static_cast<int>(m_scenes.size());
-    const int stage = Run::Stage();
+    const int stage = Run::Facts().Stage;
     m_position = stage == kLastStage ? kLastStageSlot : stage - 1;
     m_param = param;
     if (Music* music = Run::SceneMusic())
@@ -162,6 +162,7 @@ void NightmareScene::HoldPortrait()
 
 NightmareBar NightmareScene::ComputeBar() const
 {
+    const StepFacts run = Run::Facts();
     NightmareBar::Input input;
     input.position = m_position;
     input.param = m_param;
@@ -169,8 +170,8 @@ NightmareBar NightmareScene::ComputeBar() const
     input.wave = Run::IsWaveRun();
     input.longBar = Run::ShowsLongFloorBar();
     input.endStage = Run::RunEndStage();
-    input.currentStage = Run::Stage();
-    input.challenge = Run::Challenge();
+    input.currentStage = run.Stage;
+    input.challenge = run.Challenge;
     input.runTime = Run::RunTime();
     input.parTime = Run::RunParTime();
     input.sceneFrame = m_scene.GetFrame();

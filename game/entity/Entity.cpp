@@ -5,6 +5,7 @@
 
 #include "System/Log.h"
 #include "core/Run.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -36,7 +37,7 @@ float MaxHitPointsFor(const EntityConfig::Entity& config)
     float hitPoints = config.BaseHP;
     if (config.StageHP > kMinStageHP)
     {
-        const int32_t stage = Run::Stage();
+        const int32_t stage = CurrentStepFacts().Stage;
         const float factor = stage > kLateStage ? kLateStageHPFactor : 1.0f;
         hitPoints += config.StageHP * static_cast<float>(std::min(stage, kStageHPCap)) * factor;
     }
@@ -92,7 +93,7 @@ void Entity::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
     Friction = m_baseFriction;
     m_subclassCounter = 0;
     Index = 0;
-    m_spawnFrame = Run::FrameCount();
+    m_spawnFrame = CurrentStepFacts().FrameCount;
     HitPoints = MaxHitPoints;
     SpawnGridIndex = -1;
 

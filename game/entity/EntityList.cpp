@@ -15,6 +15,7 @@
 #include "core/WindowLayout.h"
 #include "entity/CollisionGroup.h"
 #include "entity/Entity.h"
+#include "entity/RoomServices.h"
 
 using ZIRK::Graphics::g_GraphicsManager;
 using ZIRK::Graphics::ImageBase;
@@ -356,7 +357,7 @@ void EntityList::Update()
 
 bool EntityList::UpdateEntities(BossTally& tally)
 {
-    const int32_t frame = Run::FrameCount();
+    const int32_t frame = CurrentStepFacts().FrameCount;
     // Entities added during the pass wait for the next frame.
     const Entity* last = m_update.Data[m_update.Count - 1];
     bool removed = false;

@@ -288,7 +288,7 @@ void Entity::ApplyPendingDamage()
         const DamageRecord record = m_pendingDamage[i];
         if (!(record.Amount > 0.0f))
             continue;
-        if (Run::HasDebugFlag(kDebugDamageText))
+        if (CurrentStepFacts().HasDebugFlag(kDebugDamageText))
             ShowDamageText(Position, record.Amount);
         HitPoints -= record.Amount;
         if (HitPoints < 0.0f)
@@ -310,7 +310,7 @@ void Entity::UpdateBleeding()
 {
     if (!HasEntityFlags(EntityFlag::Bleeding) || Run::IsPaused())
         return;
-    if ((Run::FrameCount() + Index) % kBleedInterval != 0)
+    if ((CurrentStepFacts().FrameCount + Index) % kBleedInterval != 0)
         return;
     SetColor(ColorMod(0.5f, 0.1f, 0.1f, 1.0f, 0.5f, 0.0f, 0.0f), 2, 255, false, true);
     TakeDamage(MaxHitPoints * kBleedShare, 0, EntityRef(), kBleedCountdown);
@@ -359,7 +359,7 @@ void Entity::BloodExplode()
     const int sound = BurstSound(*this, m_freezeCountdown > 0, kinds, amount, boss, volume);
     Run::PlaySound(sound, volume, 2, false, 1.0f);
 
-    const bool moreGibs = Run::HasSeedEffect(SeedMoreGibs);
+    const bool moreGibs = CurrentStepFacts().HasSeedEffect(SeedMoreGibs);
     if (amount > 0)
     {
         if (moreGibs)

@@ -6,7 +6,6 @@
 
 #include "Math/Directions.h"
 #include "System/Log.h"
-#include "core/Run.h"
 #include "core/ids/RoomIds.h"
 #include "entity/Entity.h"
 #include "roomgrid/RoomGrid.h"
@@ -124,7 +123,7 @@ bool SamplesMayMeetBlockingCells(const RoomGrid& grid, const Vector2& position, 
 [[gnu::noinline]] bool BulletHitsGridEntity(const Entity& entity, const RoomGrid& grid)
 {
     const Cell k = grid.GetGridCollisionAtPos(entity.Position);
-    const bool hit = k == Cell::Solid || (IsWallLike(k) && ActiveRoom().RoomBossID() != BossWithoutWalls) ||
+    const bool hit = k == Cell::Solid || (IsWallLike(k) && CurrentStepFacts().RoomBossID != BossWithoutWalls) ||
                      (k == Cell::Object && entity.StopsAtGridObjects());
     const GridEntityType type = hit ? grid.GetGridEntityType(grid.GetGridIndex(entity.Position)) : GridEntityType::Null;
     return type != GridEntityType::Null && type != GridEntityType::Pit;
@@ -147,7 +146,7 @@ void Entity::CollideWithGrid(bool positionOnly)
         m_collidesWithGrid = false;
     if (m_gridCollisionClass == EntityGridCollisionClass::None)
         return;
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return;
     if (m_gridCollisionClass == EntityGridCollisionClass::Bullet)
@@ -303,12 +302,13 @@ float Entity::BounceOffWall(float)
 
 void Entity::PlayerCollideWithGrid(bool positionOnly)
 {
+    const StepFacts facts = CurrentStepFacts();
     if (!IsPlayer())
         Log(LOG_ASSERT, "Called PlayerCollideWithGrid with Entity type != Entity_Player\n");
     if (!positionOnly)
         m_collidesWithGrid = false;
     const EntityGridCollisionClass c = m_gridCollisionClass;
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = facts.Grid;
     if (c == EntityGridCollisionClass::None || m_gridCollisionPoints.empty() || grid == nullptr)
         return;
 
@@ -318,7 +318,7 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
     {
         if (!positionOnly)
             m_collidesWithGrid = Position != clamped;
-        if (ActiveRoom().RoomType() != RoomTypeWithoutClamp)
+        if (facts.RoomType != RoomTypeWithoutClamp)
             Position = clamped;
     }
 
@@ -377,7 +377,7 @@ void Entity::PlayerCollideWithGrid(bool positionOnly)
 
 GridCollisionClass Entity::GetPlayerGridCollisionAt(const Vector2& point) const
 {
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return Cell::None;
     const int index = grid->GetGridIndex(point);
@@ -392,7 +392,7 @@ GridCollisionClass Entity::GetPlayerGridCollisionAt(const Vector2& point) const
 
 bool Entity::WouldCollideWithGridAt(const Vector2& offset) const
 {
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (m_gridCollisionClass == EntityGridCollisionClass::None || m_gridCollisionPoints.empty() || grid == nullptr)
         return false;
     Vector2 sum;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "animation/ANM2.h"
-#include "core/StepRules.h"
+#include "core/StepFacts.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "entity/NPCAI_Pathfinder.h"
@@ -245,13 +245,12 @@ private:
     void ApplyRoomSlowdown();
     void SpawnPoofAtEvent();
     // For the fast-room challenge or a sped-up room.
-    void ApplyRoomTimeShift(const StepRules& rules);
-    void SpawnWaterRipple(const StepRules& rules);
-    // anySeed: whether any special seed is active; the caller asked.
-    void ApplySeedEffects(const StepRules& rules, bool anySeed);
+    void ApplyRoomTimeShift(const StepFacts& facts);
+    void SpawnWaterRipple(const StepFacts& facts);
+    void ApplySeedEffects(const StepFacts& facts);
     void ApplyFloorCamouflage();
     void TakeFloorColor();
-    float SeedDrainPerFrame(bool debugDrain) const;
+    float SeedDrainPerFrame(const StepFacts& facts, bool debugDrain) const;
 
     // Steps of LoadConfig.
     float ChampionChance() const;

@@ -1,5 +1,4 @@
 #include "Math/Random.h"
-#include "core/Run.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
@@ -18,7 +17,7 @@ Entity_NPC* Entity_NPC::ThrowSpider(const Vector2& position, Entity* spawner, co
                                    float yOffset)
 {
     Vector2 landing = target;
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (landing == Vector2() && grid != nullptr)
         landing = grid->FindFreeTilePosition(position, 100.0f);
     if (grid != nullptr)

@@ -54,7 +54,7 @@ constexpr int32_t kCommonColors[7] = {0, 1, 2, 5, 7, 10, 13};
 
 bool IsHardDifficulty()
 {
-    const int32_t difficulty = Run::Difficulty();
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
     return difficulty == 1 || difficulty == 3;
 }
 
@@ -135,7 +135,7 @@ void Entity_NPC::LoadConfig()
         return;
     const bool firstVisit = ActiveRoom().IsRoomFirstVisit() && ChampionChance() > rng.RandomFloat();
     const bool lap = Run::VictoryLap() >= 1 && rng.RandomFloat() < 0.25f;
-    if (firstVisit || Run::Challenge() == ChallengeAllChampions || lap)
+    if (firstVisit || CurrentStepFacts().Challenge == ChallengeAllChampions || lap)
         m_isChampion = true;
     if (m_isChampion)
         ApplyChampionSetup(rng);
@@ -167,19 +167,21 @@ void Entity_NPC::LoadSprite(const std::string& path)
 
 float Entity_NPC::ChampionChance() const
 {
+    const StepFacts facts = CurrentStepFacts();
     float chance = FirstPlayer::HasCollectible(CollectibleMoreChampions) ? 0.2f : 0.05f;
     if (IsHardDifficulty())
         chance += 0.15f;
-    if (Run::Stage() == StageTwelve)
+    if (facts.Stage == StageTwelve)
         chance = 0.75f;
     chance = DoubledByLuck(chance);
-    if (Run::HasSeedEffect(SeedAllChampions))
+    if (facts.HasSeedEffect(SeedAllChampions))
         chance = 1.0f;
     return chance;
 }
 
 void Entity_NPC::ApplyBossColor()
 {
+    const StepFacts facts = CurrentStepFacts();
     const std::vector<BossColor>& colors = m_config->BossColors;
     const int32_t count = static_cast<int32_t>(colors.size());
     if (count == 0)
@@ -187,16 +189,16 @@ void Entity_NPC::ApplyBossColor()
     if (SubType == 0 && Run::IsAchievementUnlocked(AchievementBossColors))
     {
         float chance = Run::IsAchievementUnlocked(AchievementMoreBossColors) ? 0.3f : 0.1f;
-        if (Run::Difficulty() == 3)
+        if (facts.Difficulty == 3)
             chance = 0.6f;
         chance = DoubledByLuck(chance);
-        if (Run::Challenge() == ChallengeAllChampions || Run::VictoryLap() >= 1)
+        if (facts.Challenge == ChallengeAllChampions || Run::VictoryLap() >= 1)
             chance = 1.0f;
         RNG rng;
         rng.SetSeed(ActiveRoom().RoomSpawnSeed(), kBossColorShiftIdx);
         if (chance > rng.RandomFloat())
             SubType = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(count))) + 1;
-        if (Type == NpcWithoutSecondColor && SubType == BossColorSecond && Run::Challenge() == ChallengeFear)
+        if (Type == NpcWithoutSecondColor && SubType == BossColorSecond && facts.Challenge == ChallengeFear)
             SubType = 0;
     }
     // Subtype 0 is the plain look; colour n sits in slot n - 1.
@@ -224,7 +226,7 @@ void Entity_NPC::ApplyChampionSetup(RNG& rng)
     if (CollisionDamage > 0.0f)
         CollisionDamage = 2.0f;
     if (m_championColor < 0)
-        m_championColor = DrawChampionColor(rng, Run::Stage(), true);
+        m_championColor = DrawChampionColor(rng, CurrentStepFacts().Stage, true);
     if (m_championColor == 12 && NpcTraits::Has(Type, Variant, NpcTrait::NeverRegenerates))
         m_championColor = 0;
     ResetColor();
@@ -289,7 +291,7 @@ void Entity_NPC::MakeChampion(uint32_t seed)
     RNG rng;
     rng.SetSeed(seed, kMakeChampionShiftIdx);
     if (m_championColor < 0)
-        m_championColor = DrawChampionColor(rng, Run::Stage(), false);
+        m_championColor = DrawChampionColor(rng, CurrentStepFacts().Stage, false);
     ApplyChampionScale();
     if (!ApplyChampionStats() && m_championColor == 17)
     {
@@ -400,7 +402,8 @@ void Entity_NPC::UpdateChampionColor()
     case 16:
     case 20: {
         const ColorMod row = NpcColorTable::Champion(m_championColor);
-        const float t = std::clamp(std::sin(static_cast<float>(Run::FrameCount()) * 0.1f) + 0.5f, 0.0f, 1.0f);
+        const float frame = static_cast<float>(CurrentStepFacts().FrameCount);
+        const float t = std::clamp(std::sin(frame * 0.1f) + 0.5f, 0.0f, 1.0f);
         for (int i = 0; i < 3; ++i)
             m_sprite.Color.Tint[i] = row.Tint[i] + (1.0f - row.Tint[i]) * t;
         m_sprite.Color.Tint[3] = 1.0f;
@@ -596,7 +599,7 @@ void Entity_NPC::SpawnChampionDrop(int32_t variant, int32_t subtype)
 {
     if (FirstPlayer::CarriesItem(CollectibleNeededDrops))
         ReplaceByNeededPickup(variant, subtype);
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 40.0f) : Position;
     ActiveRoom().Spawn(EntPickup, variant, position, Vector2(), this, subtype, m_dropRNG.Next());
 }
@@ -625,12 +628,13 @@ void Entity_NPC::TakeFloorColor()
 
 void Entity_NPC::ChampionDeathEffects()
 {
+    const StepFacts facts = CurrentStepFacts();
     const uint32_t draw = m_dropRNG.Next();
-    const int32_t difficulty = Run::Difficulty();
+    const int32_t difficulty = facts.Difficulty;
     bool drops = !(difficulty == 1 && draw % 3 != 0) && Run::VictoryLap() < 1 &&
-                 Run::Challenge() != ChallengeAllChampions && SpawnerType != NpcPlaceholderByStage &&
+                 facts.Challenge != ChallengeAllChampions && SpawnerType != NpcPlaceholderByStage &&
                  difficulty != 2 && difficulty != 3;
-    if (drops && Run::Stage() == StageTwelve)
+    if (drops && facts.Stage == StageTwelve)
         drops = m_dropRNG.Next() % 20 == 0;
     switch (m_championColor)
     {

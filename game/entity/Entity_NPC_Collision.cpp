@@ -5,7 +5,6 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/RoomType.h"
-#include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/Entity_NPC.h"
@@ -87,9 +86,10 @@ int32_t StateFrameOf(const Entity& entity)
 // While it appears, an NPC passes through the others in these rooms.
 bool AppearingPassesThrough()
 {
-    const int32_t roomType = ActiveRoom().RoomType();
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t roomType = facts.RoomType;
     return roomType == ROOM_CHALLENGE || roomType == ROOM_BOSSRUSH ||
-           (roomType == ROOM_DEFAULT && Run::Difficulty() >= 2);
+           (roomType == ROOM_DEFAULT && facts.Difficulty >= 2);
 }
 
 // A charmed NPC and an uncharmed one, or an NPC and its target, fight on contact. The target

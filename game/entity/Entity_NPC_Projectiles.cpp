@@ -2,7 +2,6 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "core/Run.h"
 #include "entity/Entity_NPC.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
@@ -256,7 +255,7 @@ bool Entity_NPC::FireProjectilesAtTarget(const ShotSettings& settings, float max
         }
         else if (delta.Length() < maxDistance)
         {
-            const RoomGrid* grid = ActiveRoom().CurrentGrid();
+            const RoomGrid* grid = CurrentStepFacts().Grid;
             const bool clear = grid == nullptr || grid->CheckLine(Position, target->Position, 3, 0);
             if (clear || (m_isChampion && m_championColor == 8))
             {

@@ -2,7 +2,6 @@
 
 #include "Filesys/FileManager.h"
 #include "core/RoomType.h"
-#include "core/Run.h"
 #include "core/ids/RoomIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
@@ -133,11 +132,12 @@ std::string Entity_NPC::StageSkinPath(int32_t type, int32_t variant, int32_t sub
 
 void Entity_NPC::ApplyStageSkin()
 {
+    const StepFacts facts = CurrentStepFacts();
     const SkinKind* kind = FindKind(Type, Variant, SubType);
     if (kind == nullptr)
         return;
-    const int32_t difficulty = Run::Difficulty();
-    const std::string path = StageSkinPath(Type, Variant, SubType, ActiveRoom().RoomType(), Run::Stage(), Run::StageType(),
+    const int32_t difficulty = facts.Difficulty;
+    const std::string path = StageSkinPath(Type, Variant, SubType, facts.RoomType, facts.Stage, facts.StageType,
                                            difficulty == 2 || difficulty == 3, ActiveRoom().RoomLayoutStage());
     if (path.empty() || !ZIRK::Filesys::g_FileManager.Exists(path.c_str()))
         return;

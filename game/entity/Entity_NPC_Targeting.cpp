@@ -29,7 +29,7 @@ Vector2 RandomUnit()
 bool IsRetargetFrame(const Entity& npc)
 {
     return !npc.HasEntityFlags(EntityFlag::InterpolationUpdate) && !Run::IsPaused() &&
-           (Run::FrameCount() + npc.Index) % kRetargetFrames == 0;
+           (CurrentStepFacts().FrameCount + npc.Index) % kRetargetFrames == 0;
 }
 
 bool IsDecoy(const Entity* entity)
@@ -39,7 +39,7 @@ bool IsDecoy(const Entity* entity)
 
 Vector2 ClampIntoRoom(const Vector2& point, float margin)
 {
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     return grid != nullptr ? grid->ClampPosition(point, margin, margin, margin, margin) : point;
 }
 
@@ -56,7 +56,7 @@ Entity* Entity_NPC::ChooseCharmTarget()
     for (uint32_t i = 0; i < all.Count; ++i)
     {
         Entity* other = all.Data[i];
-        if (other == this || Run::FrameCount() - other->GetSpawnFrame() <= 1 || !other->IsVulnerableEnemy())
+        if (other == this || CurrentStepFacts().FrameCount - other->GetSpawnFrame() <= 1 || !other->IsVulnerableEnemy())
             continue;
         if (other->Type < EntNpcFirst || other->Type > EntNpcLast ||
             NpcTraits::Has(other->Type, other->Variant, NpcTrait::Inactive) || other->IsDead() || IsSegmentOfSameBody(other) || other->HasEntityFlags(EntityFlag::Friendly))

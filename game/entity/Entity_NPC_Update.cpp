@@ -84,9 +84,9 @@ int32_t BurstSize(float size, float shadow, bool allowHuge)
 }
 
 // A slowing aura of the players, or the broken watch's slow state outside the fast-room challenge.
-bool IsRoomSlowed(const StepRules& rules, uint32_t auras)
+bool IsRoomSlowed(const StepFacts& facts, uint32_t auras)
 {
-    return (auras & kAuraSlowRoom) != 0 || (rules.Challenge != ChallengeFastMusic && rules.RoomWatchState == 1);
+    return (auras & kAuraSlowRoom) != 0 || (facts.Challenge != ChallengeFastMusic && facts.RoomWatchState == 1);
 }
 
 } // namespace
@@ -379,10 +379,11 @@ void Entity_NPC::UpdateLivingEffects(Entity& player)
             Velocity += away * (-0.5f / distance);
     }
     const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
-    if (!walking || IsBoss() || (Run::FrameCount() + Index) % kPathCheckFrames != 0)
+    const StepFacts facts = CurrentStepFacts();
+    if (!walking || IsBoss() || (facts.FrameCount + Index) % kPathCheckFrames != 0)
         return;
-    if (!ActiveRoom().IsRoomInitialized() || Run::FrameCount() <= kPathCheckRoomAge ||
-        ActiveRoom().RoomType() != ROOM_DEFAULT || ActiveRoom().IsRoomClear() || player.IsFlying())
+    if (!ActiveRoom().IsRoomInitialized() || facts.FrameCount <= kPathCheckRoomAge ||
+        facts.RoomType != ROOM_DEFAULT || ActiveRoom().IsRoomClear() || player.IsFlying())
         return;
     if (Pathfinder.HasPathToPos(player.Position, false))
         return;
@@ -438,12 +439,12 @@ void Entity_NPC::UpdateDeathBurst()
 
 void Entity_NPC::UpdateAlways()
 {
-    const StepRules rules = CurrentStepRules();
+    const StepFacts facts = CurrentStepFacts();
     const uint32_t auras = AskPlayerItems(kAuraQueries, static_cast<int32_t>(std::size(kAuraQueries)));
     ApplyItemEffects(auras);
     if (HasEntityFlags(EntityFlag::Slowed))
         Friction *= kSlowedFriction;
-    if (IsRoomSlowed(rules, auras))
+    if (IsRoomSlowed(facts, auras))
         ApplyRoomSlowdown();
     if (m_isChampion)
         Velocity *= 1.0f - (1.0f - m_speedMultiplier) * (1.0f - Friction);
@@ -451,14 +452,13 @@ void Entity_NPC::UpdateAlways()
     if (m_sprite.MainAnimation.EventsThisFrame != 0)
         SpawnPoofAtEvent();
     Entity::Update();
-    if (rules.Challenge == ChallengeFastMusic || rules.RoomWatchState == 2)
-        ApplyRoomTimeShift(rules);
+    if (facts.Challenge == ChallengeFastMusic || facts.RoomWatchState == 2)
+        ApplyRoomTimeShift(facts);
     // Without a special seed and the drain flag the seed rules change nothing.
-    const bool anySeed = Run::HasAnySeedEffect();
-    if (anySeed || rules.HasDebugFlag(DebugFlagDrain))
-        ApplySeedEffects(rules, anySeed);
+    if (facts.AnySeedEffect || facts.HasDebugFlag(DebugFlagDrain))
+        ApplySeedEffects(facts);
     m_sprite.Scale = Vector2(1.0f, 1.0f) * m_scale;
-    SpawnWaterRipple(rules);
+    SpawnWaterRipple(facts);
     m_animationHoldVector = Position;
     if (m_config != nullptr && m_config->Bestiary)
         m_encounterRecorded = true;
@@ -508,7 +508,7 @@ void Entity_NPC::ApplyFreezer()
     const Vector2 before = Position;
     Position.X += (Random() & 1) != 0 ? kThawJump : -kThawJump;
     Position.Y += (Random() & 1) != 0 ? kThawJump : -kThawJump;
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid != nullptr && grid->ClampPosition(before, 0.0f, 0.0f, 0.0f, 0.0f) == before)
         Position = grid->ClampPosition(Position, 0.0f, 0.0f, 0.0f, 0.0f);
 }
@@ -541,18 +541,18 @@ void Entity_NPC::SpawnPoofAtEvent()
 }
 
 // The fast-room challenge and a sped-up room move NPCs further each frame.
-void Entity_NPC::ApplyRoomTimeShift(const StepRules& rules)
+void Entity_NPC::ApplyRoomTimeShift(const StepFacts& facts)
 {
-    if (rules.Challenge == ChallengeFastMusic)
+    if (facts.Challenge == ChallengeFastMusic)
         Position += Velocity * 0.75f;
-    else if (rules.RoomWatchState == 2)
+    else if (facts.RoomWatchState == 2)
         Position += Velocity * 0.5f;
 }
 
-void Entity_NPC::SpawnWaterRipple(const StepRules& rules)
+void Entity_NPC::SpawnWaterRipple(const StepFacts& facts)
 {
     // A dry room, the usual case, is told before anything of the entity is read.
-    if (!rules.RoomHasWater)
+    if (!facts.RoomHasWater)
         return;
     const bool walking = static_cast<int32_t>(m_gridCollisionClass) > 3;
     if (!walking || !Visible || Type < EntNpcFirst || Type > EntNpcLast ||
@@ -568,18 +568,17 @@ void Entity_NPC::SpawnWaterRipple(const StepRules& rules)
     ripple->Update();
 }
 
-void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
+void Entity_NPC::ApplySeedEffects(const StepFacts& facts)
 {
-    if (anySeed && Run::HasSeedEffect(SeedShadowEnemies))
+    if (facts.HasSeedEffect(SeedShadowEnemies))
     {
         SetColor(ColorMod(0, 0, 0, 0, 0, 0, 0), -1, 255, false, false);
         ShadowSize = 0.0f;
     }
-    if (anySeed &&
-        (Run::HasSeedEffect(SeedFloorCamouflageA) || Run::HasSeedEffect(SeedFloorCamouflageB)))
+    if (facts.HasSeedEffect(SeedFloorCamouflageA) || facts.HasSeedEffect(SeedFloorCamouflageB))
         ApplyFloorCamouflage();
-    const bool debugDrain = rules.HasDebugFlag(DebugFlagDrain);
-    const bool drainSeed = anySeed && Run::HasSeedEffect(SeedDrainBosses);
+    const bool debugDrain = facts.HasDebugFlag(DebugFlagDrain);
+    const bool drainSeed = facts.HasSeedEffect(SeedDrainBosses);
     if (!drainSeed && !debugDrain)
         return;
     if (drainSeed)
@@ -590,12 +589,12 @@ void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
             m_canShutDoors = false;
         return;
     }
-    const float drain = SeedDrainPerFrame(debugDrain);
+    const float drain = SeedDrainPerFrame(facts, debugDrain);
     if (HitPoints > 0.0f)
         HitPoints -= drain;
     if (HitPoints > 0.0f)
         return;
-    const int32_t bossId = ActiveRoom().RoomBossID();
+    const int32_t bossId = facts.RoomBossID;
     const NpcTrait traits = NpcTraits::Of(Type, Variant);
     if (Contains(traits, NpcTrait::DiesWithBody) && GetEntityCollisionClass() != EntityCollisionClass::None)
     {
@@ -604,7 +603,7 @@ void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
         m_dead = true;
         HitPoints = 1.0f;
     }
-    else if (debugDrain || Contains(traits, NpcTrait::DrainKills) || ActiveRoom().RoomType() == ROOM_BOSSRUSH ||
+    else if (debugDrain || Contains(traits, NpcTrait::DrainKills) || facts.RoomType == ROOM_BOSSRUSH ||
              bossId == 55 || (bossId == 24 && Type == NpcSplittingCharger))
     {
         m_invincible = false;
@@ -622,13 +621,14 @@ void Entity_NPC::ApplySeedEffects(const StepRules& rules, bool anySeed)
 void Entity_NPC::ApplyFloorCamouflage()
 {
     ZIRK::Graphics::Color pixel;
-    if (Run::FrameCount() - m_spawnFrame <= kCamouflageFirstFrames && ActiveRoom().RoomFloorPixel(Position, pixel))
+    const int32_t frame = CurrentStepFacts().FrameCount;
+    if (frame - m_spawnFrame <= kCamouflageFirstFrames && ActiveRoom().RoomFloorPixel(Position, pixel))
     {
         m_camouflageColor = ColorMod(0.0f, 0.0f, 0.0f, kCamouflageAlpha, pixel.R * kFloorShade, pixel.G * kFloorShade,
                                      pixel.B * kFloorShade);
         m_sprite.Color = m_camouflageColor;
     }
-    if ((Run::FrameCount() + Index) % kCamouflageRefreshFrames < 2 && ActiveRoom().RoomFloorPixel(Position, pixel))
+    if ((frame + Index) % kCamouflageRefreshFrames < 2 && ActiveRoom().RoomFloorPixel(Position, pixel))
     {
         m_camouflageColor.Tint[3] += (kCamouflageAlpha - m_camouflageColor.Tint[3]) * 0.3f;
         const float shade[3] = {pixel.R * kFloorShade, pixel.G * kFloorShade, pixel.B * kFloorShade};
@@ -639,9 +639,9 @@ void Entity_NPC::ApplyFloorCamouflage()
     m_sprite.Color.SetTint(0.02f, 0.02f, 0.02f, 1.0f);
 }
 
-float Entity_NPC::SeedDrainPerFrame(bool debugDrain) const
+float Entity_NPC::SeedDrainPerFrame(const StepFacts& facts, bool debugDrain) const
 {
-    const int32_t bossId = ActiveRoom().RoomBossID();
+    const int32_t bossId = facts.RoomBossID;
     float drain = MaxHitPoints / 900.0f;
     if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsTriple) || (Type == NpcSplittingCharger && bossId == 24))
         drain *= 3.0f;
@@ -649,7 +649,7 @@ float Entity_NPC::SeedDrainPerFrame(bool debugDrain) const
         drain *= m_invincible ? 0.0f : 0.33333f;
     if (bossId == 55)
         drain *= 4.0f;
-    switch (ActiveRoom().RoomType())
+    switch (facts.RoomType)
     {
     case ROOM_BOSSRUSH: drain *= 2.0f; break;
     case ROOM_MINIBOSS: drain *= 3.0f; break;
@@ -687,6 +687,7 @@ bool Entity_NPC::UpdateAI()
 
 void Entity_NPC::FinishDeath()
 {
+    const StepFacts facts = CurrentStepFacts();
     if (IsBoss())
         ActiveRoom().TriggerRoomBossDeath(this);
     else if (m_isChampion)
@@ -696,7 +697,7 @@ void Entity_NPC::FinishDeath()
             FirstPlayer::ThrowBlueSpider(Position);
     if (HasEntityFlags(EntityFlag::Marked) && m_dropRNG.Next() % 5 == 0)
     {
-        const RoomGrid* grid = ActiveRoom().CurrentGrid();
+        const RoomGrid* grid = facts.Grid;
         const Vector2 position = grid != nullptr ? grid->FindFreeTilePosition(Position, 0.0f) : Position;
         ActiveRoom().Spawn(EntPickup, 10, position, Vector2(), nullptr, 6, Random());
     }
@@ -709,7 +710,7 @@ void Entity_NPC::FinishDeath()
     if (FirstPlayer::CarriesItem(CollectibleGasChain) &&
         (HasEntityFlags(EntityFlag::GasOnDeath) || !ActiveRoom().IsRoomFirstEnemyDead()))
         SpreadGasOnDeath();
-    if (HasEntityFlags(EntityFlag::Friendly) && Run::Challenge() == ChallengeFriendsCharge &&
+    if (HasEntityFlags(EntityFlag::Friendly) && facts.Challenge == ChallengeFriendsCharge &&
         (SpawnerType == EntPlayer || SpawnerType == EntFamiliar) && FirstPlayer::CarriesItem(CollectibleFriendsCharge))
         FirstPlayer::FullChargeActiveItem();
     ActiveRoom().SetRoomFirstEnemyDead();

@@ -1,6 +1,7 @@
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/NpcTraits.h"
+#include "entity/RoomServices.h"
 #include "entity/VectorDirection.h"
 
 bool Entity::IsActiveEnemy(bool includeDead) const
@@ -30,13 +31,13 @@ bool Entity::IsFrame(int32_t frequency, int32_t offset) const
         return false;
     if (Run::IsPaused())
         return false;
-    const int64_t frame = static_cast<int64_t>(Run::FrameCount()) + offset;
+    const int64_t frame = static_cast<int64_t>(CurrentStepFacts().FrameCount) + offset;
     return frame % frequency == 0;
 }
 
 int32_t Entity::GetFrameCount() const
 {
-    return Run::FrameCount() - m_spawnFrame;
+    return CurrentStepFacts().FrameCount - m_spawnFrame;
 }
 
 bool Entity::MatchesVariantSubType(int32_t variant, int32_t subtype) const

@@ -261,7 +261,7 @@ void Entity::AddFear(const EntityRef& source, int32_t duration)
     head->m_fearCountdown = CappedCountdown(head->m_fearCountdown, duration, kStatusCap);
     head->SetColor(ColorMod(0.5f, 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f), head->m_fearCountdown, 255, false, true);
     head->AddEntityFlags(EntityFlag::Feared);
-    const bool challengeFromPlayer = Run::Challenge() == ChallengeFear &&
+    const bool challengeFromPlayer = CurrentStepFacts().Challenge == ChallengeFear &&
                                      source.Type == EntPlayer && source.Variant == 0;
     head->FinishStatusEffect(true, challengeFromPlayer ? kFearChallengeCooldown : kBossStatusCooldown);
     if (head->m_fearCountdown > 0)
@@ -423,7 +423,7 @@ void Entity::UpdateStatusCountdowns()
     {
         if (--m_burnCountdown == 0)
             ClearEntityFlags(EntityFlag::Burning);
-        const int32_t frame = Run::FrameCount() - m_spawnFrame;
+        const int32_t frame = CurrentStepFacts().FrameCount - m_spawnFrame;
         SetColor(BurnFlicker(((frame % 6) + 6) % 6), 1, 255, false, true);
     }
 

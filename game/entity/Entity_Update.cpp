@@ -3,7 +3,6 @@
 
 #include "Graphics/ShapeRenderer.h"
 #include "System/Log.h"
-#include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "core/ids/SeedEffectIds.h"
 #include "entity/Entity.h"
@@ -25,7 +24,7 @@ constexpr int32_t kFearAlternationFrames = 60;
 
 bool HasSeedEffect(int32_t effect)
 {
-    return Run::HasSeedEffect(effect);
+    return CurrentStepFacts().HasSeedEffect(effect);
 }
 
 // Flips every layer upside down and turns it by a quarter, or back again.
@@ -80,7 +79,8 @@ void Entity::Update()
 
 void Entity::ApplySpecialSeedEffects()
 {
-    if (!Run::HasAnySeedEffect() || HasEntityFlags(EntityFlag::StatusImmune))
+    const StepFacts facts = CurrentStepFacts();
+    if (!facts.AnySeedEffect || HasEntityFlags(EntityFlag::StatusImmune))
         return;
     if (HasSeedEffect(SeedCharmAll) || HasSeedEffect(SeedCharmAndFearAll))
     {
@@ -92,7 +92,7 @@ void Entity::ApplySpecialSeedEffects()
         AddEntityFlags(EntityFlag::Confused);
         m_confusionCountdown = kSeedStatusFrames;
     }
-    const bool fearPhase = ((Run::FrameCount() - m_spawnFrame) / kFearAlternationFrames) % 2 == 0;
+    const bool fearPhase = ((facts.FrameCount - m_spawnFrame) / kFearAlternationFrames) % 2 == 0;
     if (HasSeedEffect(SeedFearAll) || HasSeedEffect(SeedCharmAndFearAll) ||
         (HasSeedEffect(SeedFearAlternating) && fearPhase))
     {
@@ -149,9 +149,10 @@ bool Entity::RenderShadowLayer(const Vector2& offset)
 
 void Entity::PostRender()
 {
+    const StepFacts facts = CurrentStepFacts();
     if (m_imageBatch)
         m_sprite.EndImageBatch();
-    if (!Run::HasDebugFlag(kDebugEntityPositions) || ActiveRoom().CurrentGrid() == nullptr)
+    if (!facts.HasDebugFlag(kDebugEntityPositions) || facts.Grid == nullptr)
         return;
     // A small white cross on the entity's position.
     const Vector2 center = WorldToScreenPoint(Position, true) + ActiveRoom().RoomScrollOffset();

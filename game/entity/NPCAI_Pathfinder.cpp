@@ -114,7 +114,7 @@ SearchQueue& SharedQueue()
 bool IsFrameFor(const Entity& owner, int32_t frequency)
 {
     return !owner.HasEntityFlags(EntityFlag::InterpolationUpdate) && !Run::IsPaused() &&
-           (Run::FrameCount() + owner.Index) % frequency == 0;
+           (CurrentStepFacts().FrameCount + owner.Index) % frequency == 0;
 }
 
 } // namespace
@@ -146,7 +146,7 @@ void NPCAI_Pathfinder::ResetMovementTarget()
 
 void NPCAI_Pathfinder::UpdateGridIndex()
 {
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     m_gridIndex = grid != nullptr ? grid->GetGridIndex(m_owner->Position) : -1;
 }
 
@@ -184,7 +184,7 @@ float NPCAI_Pathfinder::MarkedCellSlowdown(const RoomGrid& grid, const Vector2& 
 
 void NPCAI_Pathfinder::FindGridPath(const Vector2& target, float speed, int32_t marker, bool direct)
 {
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return;
     Entity_NPC& owner = *m_owner;
@@ -326,7 +326,7 @@ Vector2 NPCAI_Pathfinder::ChooseSteerPoint(const RoomGrid& grid) const
         const int n = Neighbour(grid, m_gridIndex, direction);
         if (n < 0 || m_costs[n] >= 0)
             continue;
-        if (direction == 1 && ActiveRoom().RoomType() == kRoomConveyor &&
+        if (direction == 1 && CurrentStepFacts().RoomType == kRoomConveyor &&
             grid.GetGridEntityType(n) == GridEntityType::Gravity)
             continue;
         if (!found || m_costs[n] > bestCost)
@@ -361,7 +361,7 @@ void NPCAI_Pathfinder::Steer(const Vector2& point, const Vector2& base, float sp
 
 bool NPCAI_Pathfinder::HasPathToPos(const Vector2& position, bool allow1500) const
 {
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return false;
     const int own = grid->GetGridIndex(m_owner->Position);
@@ -423,7 +423,7 @@ bool NPCAI_Pathfinder::MoveRandomly(bool ignoreStatus)
 {
     if (MoveByStatus(ignoreStatus))
         return true;
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     Entity_NPC& owner = *m_owner;
     if (m_movementTarget == Vector2() && grid != nullptr)
     {
@@ -451,9 +451,10 @@ bool NPCAI_Pathfinder::MoveRandomly(bool ignoreStatus)
 
 void NPCAI_Pathfinder::MoveRandomlyBoss(bool ignoreStatus)
 {
+    const StepFacts facts = CurrentStepFacts();
     if (MoveByStatus(ignoreStatus))
         return;
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = facts.Grid;
     if (grid == nullptr)
         return;
     Entity_NPC& owner = *m_owner;
@@ -469,7 +470,7 @@ void NPCAI_Pathfinder::MoveRandomlyBoss(bool ignoreStatus)
     if (Random() % 30 == 0)
         m_roamDirection = (m_roamDirection + RandomUnit()).Normalized();
     if (owner.CollidesWithGrid() && !owner.HasEntityFlags(EntityFlag::InterpolationUpdate) && !Run::IsPaused() &&
-        Run::FrameCount() % 5 == 0)
+        facts.FrameCount % 5 == 0)
         m_roamDirection = m_roamDirection * -1.0f;
     for (int tries = 0; tries < 5; ++tries)
     {
@@ -489,7 +490,7 @@ void NPCAI_Pathfinder::EvadeTarget(const Vector2& threat)
             FindGridPath(target->Position, kEvadeSpeed, 0, true);
         return;
     }
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return;
     const float distance = (threat - owner.Position).Length();
@@ -681,6 +682,7 @@ bool NPCAI_Pathfinder::ChooseAxisRun(const RoomGrid& grid, bool retry, bool afra
 
 void NPCAI_Pathfinder::MoveRandomlyAxisAligned(float speed, bool ignoreStatus)
 {
+    const StepFacts facts = CurrentStepFacts();
     Entity_NPC& owner = *m_owner;
     if (!ignoreStatus && owner.HasEntityFlags(EntityFlag::Charmed))
     {
@@ -699,10 +701,10 @@ void NPCAI_Pathfinder::MoveRandomlyAxisAligned(float speed, bool ignoreStatus)
                              : Vector2(0.0f, owner.Velocity.Y >= 0.0f ? length : -length);
         return;
     }
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = facts.Grid;
     if (grid == nullptr)
         return;
-    const int32_t frame = Run::FrameCount();
+    const int32_t frame = facts.FrameCount;
     const int32_t sinceLastCall = frame - m_lastCallFrame;
     m_lastCallFrame = frame;
     const bool afraid = owner.HasEntityFlags(EntityFlag::Feared) || owner.HasEntityFlags(EntityFlag::Shrunk);

@@ -5,24 +5,19 @@
 
 namespace {
 
-// Every debug flag the rules' word can hold; the run answers no past its own.
-constexpr int32_t kDebugFlagBits = 32;
+StepFacts s_heldFacts;
+bool s_factsHeld = false;
 
-StepRules s_heldRules;
-bool s_rulesHeld = false;
-
-StepRules AskStepRules()
+StepFacts AskStepFacts()
 {
-    StepRules rules;
-    if (!Run::HasGame())
-        return rules;
-    rules.Challenge = Run::Challenge();
-    for (int32_t n = 1; n <= kDebugFlagBits; ++n)
-        rules.DebugFlags |= Run::HasDebugFlag(n) ? 1u << (n - 1) : 0u;
+    StepFacts facts = Run::Facts();
     const RoomServices& room = ActiveRoom();
-    rules.RoomWatchState = room.RoomWatchState();
-    rules.RoomHasWater = room.RoomHasWater();
-    return rules;
+    facts.RoomType = room.RoomType();
+    facts.RoomBossID = room.RoomBossID();
+    facts.Grid = room.CurrentGrid();
+    facts.RoomWatchState = room.RoomWatchState();
+    facts.RoomHasWater = room.RoomHasWater();
+    return facts;
 }
 
 } // namespace
@@ -34,18 +29,18 @@ RoomServices& ActiveRoom()
     return room != nullptr ? *room : s_neutralRoom;
 }
 
-StepRules CurrentStepRules()
+StepFacts CurrentStepFacts()
 {
-    return s_rulesHeld ? s_heldRules : AskStepRules();
+    return s_factsHeld ? s_heldFacts : AskStepFacts();
 }
 
-void HoldStepRules()
+void HoldStepFacts()
 {
-    s_heldRules = AskStepRules();
-    s_rulesHeld = true;
+    s_heldFacts = AskStepFacts();
+    s_factsHeld = true;
 }
 
-void ReleaseStepRules()
+void ReleaseStepFacts()
 {
-    s_rulesHeld = false;
+    s_factsHeld = false;
 }

@@ -4,7 +4,8 @@
 
 #include "Graphics/Color.h"
 #include "Math/Vector2.h"
-#include "core/StepRules.h"
+#include "core/StepFacts.h"
+#include "entity/RoomServices.h"
 #include "roomgrid/GridEntityType.h"
 
 class ColorMod;
@@ -131,9 +132,9 @@ public:
 // The room that runs; a neutral one while none does.
 RoomServices& ActiveRoom();
 
-// The step rules the room holds for its entity pass while it runs; asked afresh outside it,
-// so an entity updated on its own sees the run as it is.
-StepRules CurrentStepRules();
-// The room holds the rules just before its entities update and lets them go right after.
-void HoldStepRules();
-void ReleaseStepRules();
+// The step facts the room holds for its entity pass while it runs; asked afresh outside it,
+// so an entity updated on its own sees the run and the room as they are.
+StepFacts CurrentStepFacts();
+// The room holds the facts just before its entities update and lets them go right after.
+void HoldStepFacts();
+void ReleaseStepFacts();

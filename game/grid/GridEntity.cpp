@@ -1,7 +1,6 @@
 #include "grid/GridEntity.h"
 
 #include "Math/Random.h"
-#include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
@@ -115,7 +114,7 @@ void GridEntity::FinishInit()
     LoadGraphics();
     ++m_desc.SpawnCount;
     m_desc.Initialized = true;
-    m_initFrame = Run::FrameCount();
+    m_initFrame = CurrentStepFacts().FrameCount;
 }
 
 void GridEntity::LoadGraphics()
@@ -155,7 +154,7 @@ void GridEntity::EndRenderBatch()
 
 const RoomGrid* GridEntity::Grid() const
 {
-    return m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    return m_grid != nullptr ? m_grid : CurrentStepFacts().Grid;
 }
 
 Vector2 GridEntity::GetPosition() const

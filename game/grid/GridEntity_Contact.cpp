@@ -77,7 +77,7 @@ bool PaysSacrifice(GridEntityType type, const Entity& entity, const GridEntity::
 {
     const bool payer = entity.Type == EntPlayer || (entity.Type == EntFamiliar && entity.Variant == kPlayerLikeFamiliarA);
     return type == GridEntityType::Spikes && payer && (damage.DamageFlags & GridEntity::kDamageSpikes) != 0 &&
-           ActiveRoom().RoomType() == ROOM_SACRIFICE && !ActiveRoom().IsRoomSacrificeDone();
+           CurrentStepFacts().RoomType == ROOM_SACRIFICE && !ActiveRoom().IsRoomSacrificeDone();
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "core/RoomType.h"
-#include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "core/ids/GridIds.h"
 #include "core/ids/RoomIds.h"
@@ -19,7 +18,7 @@ constexpr int32_t kPropTries = 20;
 
 bool IsWaveRun()
 {
-    const int32_t difficulty = Run::Difficulty();
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
     return difficulty == 2 || difficulty == 3;
 }
 
@@ -53,7 +52,7 @@ bool Contains(std::string_view name, std::string_view part)
 
 void GridEntity_Decoration::LoadGraphics()
 {
-    if (ActiveRoom().RoomType() == ROOM_DUNGEON)
+    if (CurrentStepFacts().RoomType == ROOM_DUNGEON)
         LoadLadder();
     else
         LoadProp();

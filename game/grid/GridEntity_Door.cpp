@@ -5,7 +5,6 @@
 
 #include "System/Log.h"
 #include "core/RoomType.h"
-#include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/RoomIds.h"
@@ -74,7 +73,7 @@ const char* HoleSheet(int32_t backdrop)
 
 bool IsWave()
 {
-    const int32_t difficulty = Run::Difficulty();
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
     return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
 }
 
@@ -101,7 +100,7 @@ void GridEntity_Door::LoadGraphics()
     TargetRoomIndex = -1;
     ExtraVisible = false;
     Busted = false;
-    m_initFrame = Run::FrameCount();
+    m_initFrame = CurrentStepFacts().FrameCount;
 }
 
 void GridEntity_Door::SetDirection(int32_t direction)
@@ -141,14 +140,14 @@ bool GridEntity_Door::HasMinibossInRoom() const
 
 bool GridEntity_Door::IsSealedBossDoor() const
 {
-    return TargetRoomType == ROOM_BOSS && Run::Stage() == StageNine;
+    return TargetRoomType == ROOM_BOSS && CurrentStepFacts().Stage == StageNine;
 }
 
 bool GridEntity_Door::WaveExitStillBarred() const
 {
     if (!IsWave() || TargetRoomType != ROOM_WAVE_EXIT)
         return false;
-    const int32_t waves = Run::Difficulty() == kDifficultyWaveHard ? kWaveHardExitWaves : kWaveExitWaves;
+    const int32_t waves = CurrentStepFacts().Difficulty == kDifficultyWaveHard ? kWaveHardExitWaves : kWaveExitWaves;
     return World().WaveModeWave() < waves;
 }
 
@@ -164,12 +163,12 @@ bool GridEntity_Door::IsTargetRoomArcade() const
         return true;
     if ((t == ROOM_SHOP || t == ROOM_TREASURE || t == ROOM_LIBRARY) && FirstPlayer::HasCollectible(CollectiblePayToPlay))
         return true;
-    return Run::Challenge() == ChallengeEverythingLocked && !IsSecretType(t);
+    return CurrentStepFacts().Challenge == ChallengeEverythingLocked && !IsSecretType(t);
 }
 
 Vector2 GridEntity_Door::GetCellCentre() const
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : CurrentStepFacts().Grid;
     return grid != nullptr ? grid->GetGridPosition(m_gridIndex) : Vector2();
 }
 
@@ -185,6 +184,7 @@ void GridEntity_Door::SetRoomTypes(int32_t currentType, int32_t targetType)
 
 GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
 {
+    const StepFacts facts = CurrentStepFacts();
     const int32_t c = CurrentRoomType;
     const int32_t t = TargetRoomType;
     const bool wave = IsWave();
@@ -194,13 +194,13 @@ GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
     {
         if (t == ROOM_ARCADE || t == ROOM_LIBRARY)
             return VARIANT_LOCKED;
-        if (t == ROOM_TREASURE && Run::Stage() != 1 && !wave)
+        if (t == ROOM_TREASURE && facts.Stage != 1 && !wave)
             return VARIANT_LOCKED;
         if (t == ROOM_SHOP && !wave)
             return VARIANT_LOCKED;
         if (IsSealedBossDoor())
             return VARIANT_LOCKED;
-        if (Run::Challenge() == ChallengeEverythingLocked && !IsSecretType(t))
+        if (facts.Challenge == ChallengeEverythingLocked && !IsSecretType(t))
             return VARIANT_LOCKED;
     }
     if (wave && IsWaveTreasureTarget())
@@ -348,7 +348,7 @@ float GridEntity_Door::LoadMainSprite()
     }
     if (IsRoomType(ROOM_BOSS))
     {
-        if (Run::Stage() == StageNine)
+        if (CurrentStepFacts().Stage == StageNine)
         {
             m_sprite.Load("gfx/grid/door_30_sealedbossdoor.anm2", true);
             CloseAnimation = "Closed";
@@ -427,7 +427,7 @@ void GridEntity_Door::PlayStateAnimation()
         layer->Visible = true;
     if (TargetRoomType == 0)
         return;
-    const int32_t age = Run::FrameCount() - m_initFrame;
+    const int32_t age = CurrentStepFacts().FrameCount - m_initFrame;
     const bool golden = FirstPlayer::HasGoldenKey();
     if (m_desc.State == STATE_CLOSED || m_desc.State == STATE_HALF_UNLOCKED || m_desc.State == STATE_DAMAGED)
         PlayClosedAnimation(age, golden);

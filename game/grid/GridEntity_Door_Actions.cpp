@@ -152,9 +152,10 @@ bool GridEntity_Door::PayForUnlock(bool arcade) const
 
 bool GridEntity_Door::CanBlowOpen() const
 {
-    const int32_t stage = Run::Stage();
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t stage = facts.Stage;
     const bool clear = ActiveRoom().IsRoomClear();
-    if ((stage == StageEleven || stage == StageTwelve) && !clear && Run::StageType() != StageTypeAlternative)
+    if ((stage == StageEleven || stage == StageTwelve) && !clear && facts.StageType != StageTypeAlternative)
         return false;
     if (TargetRoomType == 0 || IsOpen())
         return false;

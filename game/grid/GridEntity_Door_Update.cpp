@@ -86,8 +86,8 @@ void GridEntity_Door::UpdateCurseDamage()
     const Vector2 toPlayer = player->Position - GetCellCentre();
     if (toPlayer.X * toPlayer.X + toPlayer.Y * toPlayer.Y >= kCurseDamageDistanceSq)
         return;
-    if (player->GetGridCollisionClass() == EntityGridCollisionClass::Ground || ActiveRoom().RoomType() == ROOM_CURSE ||
-        curseMaze)
+    if (player->GetGridCollisionClass() == EntityGridCollisionClass::Ground ||
+        CurrentStepFacts().RoomType == ROOM_CURSE || curseMaze)
         player->TakeDamage(1.0f, kCurseDamageFlags, EntityRef(), kCurseDamageCountdown);
 }
 

@@ -127,7 +127,7 @@ void GridEntity_Fire::TryShoot()
         return;
     }
     const Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : CurrentStepFacts().Grid;
     if (player == nullptr || grid == nullptr)
         return;
     const Vector2 position = GetPosition();

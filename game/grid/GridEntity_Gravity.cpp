@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "Math/Random.h"
-#include "core/Run.h"
 #include "grid/GridFirstPlayer.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
@@ -24,7 +23,7 @@ void GridEntity_Gravity::LoadGraphics()
 
 void GridEntity_Gravity::PostInit()
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : CurrentStepFacts().Grid;
     if (grid == nullptr)
         return;
     const GridEntityType below = grid->GetGridEntityType(grid->GetGridIndex(GetPosition() + Vector2(0.0f, 40.0f)));
@@ -38,7 +37,7 @@ void GridEntity_Gravity::PostInit()
 
 void GridEntity_Gravity::Update()
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : CurrentStepFacts().Grid;
     Entity_Player* player = GridFirstPlayer();
     if (grid != nullptr && player != nullptr && grid->GetGridIndex(player->Position) == m_gridIndex)
         player->AddEntityFlags(kFlagGravity);

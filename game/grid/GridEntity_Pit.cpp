@@ -173,7 +173,7 @@ void GridEntity_Pit::LoadDrySprite(int32_t backdrop)
 
 uint32_t GridEntity_Pit::FindNeighbours() const
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : CurrentStepFacts().Grid;
     if (grid == nullptr || grid->GetWidth() < 1)
         return 0;
     const int column = m_gridIndex % grid->GetWidth();

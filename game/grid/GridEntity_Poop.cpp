@@ -258,7 +258,7 @@ void GridEntity_Poop::Update()
         if (m_desc.Variant == Red)
         {
             HurtEntitiesInRange(22.0f, 18.0f, {16.0f, 1, kDamagePoison, true});
-            const float pulse = 1.0f - 0.1f * std::sin(0.25f * static_cast<float>(Run::FrameCount()));
+            const float pulse = 1.0f - 0.1f * std::sin(0.25f * static_cast<float>(CurrentStepFacts().FrameCount));
             m_sprite.SetColor(ColorMod::FromRGB(pulse, 1.0f, 1.0f));
         }
     }
@@ -317,7 +317,7 @@ bool GridEntity_Poop::Hurt(int32_t damage)
     if (m_desc.State == kStateBroken || Random() % 2 == 0)
     {
         int32_t count = static_cast<int32_t>(Random() % static_cast<uint32_t>(m_desc.State)) + 1;
-        if (Run::HasSeedEffect(SeedMoreGibs))
+        if (CurrentStepFacts().HasSeedEffect(SeedMoreGibs))
             count *= 3;
         SpawnParticles(count);
     }
@@ -405,7 +405,7 @@ void GridEntity_Poop::DropGold(RNG& drops) const
         SpawnAt(EntPickup, PickupTrinket, TrinketGoldPoop, position, Vector2(), drops.Next());
         return;
     }
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : CurrentStepFacts().Grid;
     const uint32_t coins = 5 + drops.RandomInt(3);
     for (uint32_t i = 0; i < coins; ++i)
     {
@@ -475,7 +475,7 @@ void GridEntity_Poop::DropPlain(RNG& drops) const
     }
     if (player != nullptr && player->HasCollectible(CollectiblePoopHearts) &&
         player->GetCollectibleRNG(CollectiblePoopHearts).RandomFloat() < chance &&
-        (drops.RandomFloat() < 0.01f || ActiveRoom().RoomType() != RoomTypeBoss) && drops.RandomFloat() < 0.25f &&
+        (drops.RandomFloat() < 0.01f || CurrentStepFacts().RoomType != RoomTypeBoss) && drops.RandomFloat() < 0.25f &&
         AllowedBy(player, TrinketFewerHearts, 5))
         SpawnAt(EntPickup, PickupHeart, 0, position, Vector2(), drops.Next());
 }
@@ -493,7 +493,7 @@ void GridEntity_Poop::GrantItemBonuses() const
         int32_t held = 0;
         for (int32_t id : kPoopCollectibles)
             held += player->Inventory.CollectibleNum[id] > 0 ? 1 : 0;
-        if (held >= kPoopCollectiblesForHeart && Run::Challenge() != ChallengeNoPoopHearts)
+        if (held >= kPoopCollectiblesForHeart && CurrentStepFacts().Challenge != ChallengeNoPoopHearts)
             player->AddHearts(1);
     }
     if (colour == Red)

@@ -33,7 +33,7 @@ constexpr float kCountdownOffset = 13.0f;
 
 bool IsWaveRun()
 {
-    const int32_t difficulty = Run::Difficulty();
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
     return difficulty == 2 || difficulty == 3;
 }
 
@@ -147,7 +147,7 @@ void GridEntity_PressurePlate::UpdateWave()
         ChooseWaveAnimation(red);
     }
     const int32_t delayNow = ActiveRoom().RoomWaveWaveDelay();
-    const int32_t lastWave = Run::Difficulty() == 3 ? 12 : 11;
+    const int32_t lastWave = CurrentStepFacts().Difficulty == 3 ? 12 : 11;
     if (m_desc.State == kOn && distance > kWaveFarSquared && World().WaveModeWave() < lastWave &&
         (delayNow > 0 || ActiveRoom().IsRoomClear()))
     {
@@ -190,7 +190,7 @@ const char* GridEntity_PressurePlate::WaveAnimationName(int32_t state, bool red,
 void GridEntity_PressurePlate::ChooseWaveAnimation(bool red)
 {
     const int32_t next = World().WaveModeWave() + 1;
-    const bool hard = Run::Difficulty() == 3;
+    const bool hard = CurrentStepFacts().Difficulty == 3;
     const bool skull = IsWaveRun() && next >= (hard ? 10 : 9);
     const bool pentagram = IsWaveRun() && next >= (hard ? 12 : 11);
     const char* name = WaveAnimationName(m_desc.State, red, skull, pentagram);
@@ -231,7 +231,7 @@ void GridEntity_PressurePlate::RenderCountdown(const Vector2& position) const
     const int32_t delay = ActiveRoom().RoomWaveWaveDelay();
     char text[16];
     FormatCountdown(delay, text, sizeof(text));
-    const float grey = IsCountdownGrey(delay, Run::FrameCount()) ? 0.3f : 1.0f;
+    const float grey = IsCountdownGrey(delay, CurrentStepFacts().FrameCount) ? 0.3f : 1.0f;
     const Vector2 shake = Run::ScreenShakeOffset();
     const float x = position.X - static_cast<float>(font->GetStringWidth(text) / 2) + shake.X;
     const float y = position.Y + kCountdownOffset + shake.Y;

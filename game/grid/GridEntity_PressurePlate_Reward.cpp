@@ -122,8 +122,9 @@ Monster DrawAltStage(int32_t stage, RNG& rng)
 
 Monster DrawAmbushMonster(RNG& rng)
 {
-    const int32_t stage = Run::Stage();
-    const int32_t stageType = Run::StageType();
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t stage = facts.Stage;
+    const int32_t stageType = facts.StageType;
     if (stageType == StageTypeAlternative)
         return DrawAltStage(stage, rng);
     if (stage == 12)
@@ -153,7 +154,7 @@ void SpawnPickupsAround(const Vector2& centre, int32_t count, int32_t variant, R
 // A slot needs room beside it on both axes, else it goes near the room's centre.
 Vector2 SlotPosition(const Vector2& position)
 {
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return position;
     const auto free = [grid](const Vector2& at) { return grid->GetGridCollisionAtPos(at) == GridCollisionClass::None; };
@@ -164,7 +165,7 @@ Vector2 SlotPosition(const Vector2& position)
 
 int32_t CellOf(const Vector2& position)
 {
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     return grid != nullptr ? grid->GetGridIndex(position) : -1;
 }
 
@@ -212,7 +213,7 @@ void GridEntity_PressurePlate::PayItems(RNG& rng)
     else if (pick < 10)
     {
         const uint32_t seed = rng.Next();
-        const RoomGrid* grid = ActiveRoom().CurrentGrid();
+        const RoomGrid* grid = CurrentStepFacts().Grid;
         const int32_t cell = CellOf(spot);
         if (grid != nullptr && grid->GetGridPath(cell) <= kPoopPathLimit)
             ActiveRoom().SpawnGridEntityAt(cell, GridEntityType::Poop, 3, seed, 0);
@@ -277,7 +278,7 @@ void GridEntity_PressurePlate::StartAmbush(RNG& rng)
     }
     if (pointCount == 0)
     {
-        const RoomGrid* grid = ActiveRoom().CurrentGrid();
+        const RoomGrid* grid = CurrentStepFacts().Grid;
         points[pointCount++] = grid != nullptr ? grid->GetCenterPos() : GetPosition();
     }
     const int32_t start = static_cast<int32_t>(rng.Next() & 3);

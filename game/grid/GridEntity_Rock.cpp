@@ -194,7 +194,7 @@ void GridEntity_Rock::SetPath(int32_t value)
 
 GridEntity_Rock* GridEntity_Rock::NeighbourRock(int32_t columnStep, int32_t rowStep) const
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : CurrentStepFacts().Grid;
     if (grid == nullptr || grid->GetWidth() < 1)
         return nullptr;
     const int column = m_gridIndex % grid->GetWidth() + columnStep;

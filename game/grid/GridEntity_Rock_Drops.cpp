@@ -221,8 +221,9 @@ void GridEntity_Rock::SplitBigRock()
 
 Vector2 GridEntity_Rock::FreeDirection(Breaking& breaking) const
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
-    const float speed = ActiveRoom().RoomType() == RoomTypeCramped ? 5.0f * 0.4f : 5.0f;
+    const StepFacts facts = CurrentStepFacts();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : facts.Grid;
+    const float speed = facts.RoomType == RoomTypeCramped ? 5.0f * 0.4f : 5.0f;
     Vector2 velocity;
     for (int attempt = 0; attempt < 10; ++attempt)
     {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/Run.h"
 #include "entity/RoomServices.h"
 
 namespace {
@@ -22,7 +21,7 @@ constexpr int32_t kSacrificeRoom = 13;
 // The flesh stages draw their own spikes.
 bool IsFleshStage()
 {
-    const int32_t stage = Run::Stage();
+    const int32_t stage = CurrentStepFacts().Stage;
     return stage == 7 || stage == 8;
 }
 
@@ -80,7 +79,7 @@ void GridEntity_Spikes::Update()
         damage.Damage = 8.0f;
         damage.PlayerDamage = 2;
         damage.DamageFlags = kDamageSpikes;
-        damage.HitFlying = ActiveRoom().RoomType() == kSacrificeRoom;
+        damage.HitFlying = CurrentStepFacts().RoomType == kSacrificeRoom;
         HurtEntitiesInRange(kRadius, kRadius, damage);
         SetCellPath(kPathUp);
     }

@@ -1,6 +1,5 @@
 #include "grid/GridEntity_Stairs.h"
 
-#include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
 #include "grid/GridFirstPlayer.h"
@@ -26,8 +25,9 @@ constexpr int32_t kTransitionStairs = 2;
 
 bool IsWaveBlocked()
 {
-    const int32_t difficulty = Run::Difficulty();
-    return (difficulty == 2 || difficulty == 3) && ActiveRoom().RoomType() == kDefaultRoom && !ActiveRoom().IsRoomClear();
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t difficulty = facts.Difficulty;
+    return (difficulty == 2 || difficulty == 3) && facts.RoomType == kDefaultRoom && !ActiveRoom().IsRoomClear();
 }
 
 bool FamiliarStandsOn(const Vector2& position)

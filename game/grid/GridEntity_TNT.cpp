@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Math/Random.h"
-#include "core/Run.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
@@ -149,7 +148,7 @@ void GridEntity_TNT::DropTrinket(const Vector2& position)
         trinket = TrinketTintedBombs;
     if (trinket == 0)
         return;
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : CurrentStepFacts().Grid;
     Vector2 velocity;
     for (int32_t attempt = 0; attempt < kTrinketThrowTries; ++attempt)
     {

@@ -1,6 +1,5 @@
 #include "grid/GridEntity_TrapDoor.h"
 
-#include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
 #include "entity/EntityList.h"
@@ -32,15 +31,16 @@ constexpr int32_t kShockwaveEvery = 15;
 
 bool IsWaveRun()
 {
-    const int32_t difficulty = Run::Difficulty();
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
     return difficulty == 2 || difficulty == 3;
 }
 
 // The stage, one further under the labyrinth curse (outside the alternative stages).
 int32_t EffectiveStage()
 {
-    const bool labyrinth = (World().Curses() & kCurseLabyrinth) != 0 && Run::StageType() != StageTypeAlternative;
-    return Run::Stage() + (labyrinth ? 1 : 0);
+    const StepFacts facts = CurrentStepFacts();
+    const bool labyrinth = (World().Curses() & kCurseLabyrinth) != 0 && facts.StageType != StageTypeAlternative;
+    return facts.Stage + (labyrinth ? 1 : 0);
 }
 
 bool FamiliarStandsOn(const Vector2& position)
@@ -67,7 +67,7 @@ bool GridEntity_TrapDoor::IsVoid(int32_t stage) const
 void GridEntity_TrapDoor::LoadGraphics()
 {
     const int32_t stage = EffectiveStage();
-    const bool alt = Run::StageType() == StageTypeAlternative;
+    const bool alt = CurrentStepFacts().StageType == StageTypeAlternative;
     const int32_t room = World().CurrentRoomIndex();
     if (IsVoid(stage))
     {
@@ -92,11 +92,12 @@ void GridEntity_TrapDoor::LoadGraphics()
 
 bool GridEntity_TrapDoor::IsBlocked(float distance) const
 {
+    const StepFacts facts = CurrentStepFacts();
     if (distance < kBlockDistance || FamiliarStandsOn(GetPosition()))
         return true;
-    if (Run::StageType() == StageTypeAlternative)
+    if (facts.StageType == StageTypeAlternative)
         return false;
-    return FirstPlayer::HasCollectible(kKeepShutCollectible) && ActiveRoom().RoomType() != kTreasureRoom &&
+    return FirstPlayer::HasCollectible(kKeepShutCollectible) && facts.RoomType != kTreasureRoom &&
            EffectiveStage() == 6 && !World().IsRoomIndexChallengeDone(RoomIndexBossChallenge);
 }
 
@@ -116,7 +117,7 @@ void GridEntity_TrapDoor::UpdateOpening(bool blocked)
     {
         m_sprite.Play("Closed", false);
     }
-    else if (!blocked && m_desc.State != kOpen && Run::Challenge() != kNoTrapDoorChallenge)
+    else if (!blocked && m_desc.State != kOpen && CurrentStepFacts().Challenge != kNoTrapDoorChallenge)
     {
         m_sprite.Play("Open Animation", false);
         if (m_sprite.IsFinished("Open Animation"))
@@ -133,17 +134,18 @@ void GridEntity_TrapDoor::UpdateOpening(bool blocked)
 
 void GridEntity_TrapDoor::TryFallIn(float distance)
 {
+    const StepFacts facts = CurrentStepFacts();
     Entity_Player* player = GridFirstPlayer();
     if (distance >= kFallDistance || m_desc.State != kOpen || player == nullptr || !player->IsExtraAnimationFinished())
         return;
-    if (Run::HasSeedEffect(kSameFloorSeedEffect))
+    if (facts.HasSeedEffect(kSameFloorSeedEffect))
     {
         World().StartStageTransition(true, 0);
     }
     else
     {
-        if (Run::Stage() >= kFirstSeededStage)
-            World().ForgetStageSeed(Run::Stage());
+        if (facts.Stage >= kFirstSeededStage)
+            World().ForgetStageSeed(facts.Stage);
         World().StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
     }
     player->PlayExtraAnimation("Trapdoor");
@@ -153,7 +155,7 @@ void GridEntity_TrapDoor::TryFallIn(float distance)
 void GridEntity_TrapDoor::UpdateShockwave()
 {
     const int32_t frame = ActiveRoom().RoomFrameCount();
-    if (frame < 0 || frame % kShockwaveEvery != 0 || !IsVoid(Run::Stage()))
+    if (frame < 0 || frame % kShockwaveEvery != 0 || !IsVoid(CurrentStepFacts().Stage))
         return;
     const bool quiet = World().CurrentRoomIndex() == RoomIndexSealedVault;
     const float strength = (quiet ? 0.03f : 0.05f) * (m_desc.State == kClosed ? 0.2f : 1.0f);

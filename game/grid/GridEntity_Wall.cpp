@@ -4,7 +4,6 @@
 
 #include "Math/Random.h"
 #include "core/RoomType.h"
-#include "core/Run.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
 
@@ -13,14 +12,15 @@ void GridEntity_Wall::LoadGraphics()
     SetCollisionClass(GridCollisionClass::Wall);
     if (m_grid != nullptr)
         m_grid->SetGridPath(m_gridIndex, RoomGrid::kGridPathBlocked);
-    if (ActiveRoom().RoomType() == ROOM_DUNGEON)
+    if (CurrentStepFacts().RoomType == ROOM_DUNGEON)
         m_sprite.Load("gfx/grid/tiles_itemdungeon.anm2", true);
 }
 
 void GridEntity_Wall::PostInit()
 {
-    const RoomGrid* grid = m_grid != nullptr ? m_grid : ActiveRoom().CurrentGrid();
-    if (ActiveRoom().RoomType() != ROOM_DUNGEON || grid == nullptr)
+    const StepFacts facts = CurrentStepFacts();
+    const RoomGrid* grid = m_grid != nullptr ? m_grid : facts.Grid;
+    if (facts.RoomType != ROOM_DUNGEON || grid == nullptr)
         return;
     // The cell rule truncates toward zero, so the top row's upper neighbour is the cell itself.
     const int32_t width = grid->GetWidth();

@@ -2,7 +2,7 @@
 
 #include "Math/Random.h"
 #include "animation/ColorMod.h"
-#include "core/Run.h"
+#include "entity/RoomServices.h"
 #include "grid/GridFirstPlayer.h"
 
 namespace {
@@ -36,8 +36,8 @@ void GridEntity_Web::LoadGraphics()
 void GridEntity_Web::Update()
 {
     Entity_Player* player = GridFirstPlayer();
-    if (m_desc.State == kIntact && Run::FrameCount() % kSlowEvery == 0 && player != nullptr && !player->IsFlying() &&
-        player->Position.DistanceSquared(GetPosition()) < kReachSquared)
+    if (m_desc.State == kIntact && CurrentStepFacts().FrameCount % kSlowEvery == 0 && player != nullptr &&
+        !player->IsFlying() && player->Position.DistanceSquared(GetPosition()) < kReachSquared)
     {
         const float blue = 40.0f / 255.0f;
         player->AddSlowing(EntityRef{}, kSlowFrames, kSlowValue, ColorMod(1.0f, 1.0f, 1.3f, 1.0f, blue, blue, blue));

@@ -9,6 +9,7 @@
 #include "core/ids/SoundIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
@@ -140,13 +141,13 @@ std::string Level::GetCurseName(const RoomConfig& config) const
             break;
         }
     }
-    return Run::HasSeedEffect(SeedGarbledNames) ? GarbleString(name) : name;
+    return CurrentStepFacts().HasSeedEffect(SeedGarbledNames) ? GarbleString(name) : name;
 }
 
 std::string Level::GetName(const RoomConfig& config) const
 {
     return GetStageDisplayName(config, m_stage, m_stageType, GetCurses(), Program().SeedFloorCounter(),
-                               Run::HasSeedEffect(SeedGarbledNames));
+                               CurrentStepFacts().HasSeedEffect(SeedGarbledNames));
 }
 
 void Level::ShowName(const RoomConfig& config, bool animate) const

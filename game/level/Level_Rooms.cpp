@@ -7,6 +7,7 @@
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/RoomIds.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
@@ -191,7 +192,7 @@ void Level::WireDoors(const RoomDescriptor& record)
             GridEntity_Door::eVariant variant = IsSecretType(type) ? GridEntity_Door::VARIANT_HIDDEN
                                                                    : GridEntity_Door::VARIANT_UNLOCKED;
             if (type != ROOM_SECRET && type != ROOM_SUPERSECRET && type != ROOM_CURSE &&
-                Run::Challenge() == ChallengeEverythingLocked)
+                CurrentStepFacts().Challenge == ChallengeEverythingLocked)
                 variant = GridEntity_Door::VARIANT_LOCKED;
             else if ((type == ROOM_MINIBOSS || record.GetSurpriseMiniboss()) && !record.IsClear())
                 variant = GridEntity_Door::VARIANT_BARS;

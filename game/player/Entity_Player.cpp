@@ -344,15 +344,16 @@ bool Entity_Player::TearsMeetEnemyProjectiles() const
 
 void Entity_Player::UpdateMovement()
 {
+    const StepFacts facts = CurrentStepFacts();
     if (!MoveHalfStep())
         return;
     PlayerCollideWithGrid(true);
     if (Variant != PlayerCoopBaby)
         return;
-    if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
+    if (const RoomGrid* grid = facts.Grid)
         Position = grid->ClampPosition(Position, Size, Size, Size, Size);
     PositionOffset.Y =
-        kBabyBobHeight * std::sin((static_cast<float>(Run::FrameCount()) + 0.5f) * kBabyBobSpeed);
+        kBabyBobHeight * std::sin((static_cast<float>(facts.FrameCount) + 0.5f) * kBabyBobSpeed);
 }
 
 uint32_t Entity_Player::GetCollisionGroups() const

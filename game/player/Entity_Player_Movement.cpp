@@ -5,8 +5,8 @@
 #include "Math/Angles.h"
 #include "Math/Directions.h"
 #include "core/LuaCallbacks.h"
-#include "core/Run.h"
 #include "core/ids/SeedEffectIds.h"
+#include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
@@ -73,24 +73,26 @@ float Entity_Player::GetActionValue(int32_t action)
 
 Vector2 Entity_Player::GetMovementJoystick()
 {
+    const StepFacts facts = CurrentStepFacts();
     const float left = GetActionValue(ActionLeft);
     const float right = GetActionValue(ActionRight);
     const float up = GetActionValue(ActionUp);
     const float down = GetActionValue(ActionDown);
     Vector2 input(right - left, down - up);
-    if (Run::HasSeedEffect(SeedReversedControls))
+    if (facts.HasSeedEffect(SeedReversedControls))
         input = Vector2(-input.X, -input.Y);
-    if (Run::HasSeedEffect(SeedAxisOnly))
+    if (facts.HasSeedEffect(SeedAxisOnly))
         input = SnapKeepingLength(input);
     return input;
 }
 
 Vector2 Entity_Player::GetShootingJoystick()
 {
+    const StepFacts facts = CurrentStepFacts();
     Vector2 input;
-    if (Run::HasSeedEffect(SeedMoveAlsoShoots))
+    if (facts.HasSeedEffect(SeedMoveAlsoShoots))
         input = GetMovementJoystick();
-    else if (Run::HasSeedEffect(SeedMoveShootsBack))
+    else if (facts.HasSeedEffect(SeedMoveShootsBack))
         input = GetMovementJoystick() * -1.0f;
     else
     {
@@ -99,10 +101,10 @@ Vector2 Entity_Player::GetShootingJoystick()
         const float up = GetActionValue(ShootUp);
         const float down = GetActionValue(ShootDown);
         input = Vector2(right - left, down - up);
-        if (Run::HasSeedEffect(SeedReversedControls))
+        if (facts.HasSeedEffect(SeedReversedControls))
             input = Vector2(-input.X, -input.Y);
     }
-    if (Run::HasSeedEffect(SeedAxisOnly))
+    if (facts.HasSeedEffect(SeedAxisOnly))
         input = SnapKeepingLength(input);
     return input;
 }

@@ -167,7 +167,7 @@ void Entity_Player::Render(const Vector2& offset)
         return;
     const Vector2 position = WorldToScreenPoint(Position + PositionOffset + GetFlyingOffset(), true) + offset;
     const bool blinkHidden = m_damageCooldown > 0 && m_damageCooldown % kBlinkPeriod < kBlinkHidden &&
-                             IsExtraAnimationFinished() && Run::Challenge() != kNoBlinkChallenge &&
+                             IsExtraAnimationFinished() && CurrentStepFacts().Challenge != kNoBlinkChallenge &&
                              !HasEntityFlags(EntityFlag::DrawDuringDamageBlink);
     if (blinkHidden)
         return;

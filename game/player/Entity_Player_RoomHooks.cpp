@@ -1,7 +1,6 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "core/Run.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
@@ -80,19 +79,20 @@ Vector2 ClearStartPosition(const Vector2& position)
 
 void Entity_Player::TriggerNewStage()
 {
+    const StepFacts facts = CurrentStepFacts();
     TargetTrapDoor = nullptr;
     PendingSound = 0;
     PendingSoundDelay = 0;
     if (Variant == 0)
     {
-        if (Run::Difficulty() >= kWaveDifficulty)
+        if (facts.Difficulty >= kWaveDifficulty)
             Position = kWaveStart;
-        else if (Run::Stage() == 1)
+        else if (facts.Stage == 1)
             Position = kFirstStageStart;
-        else if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
+        else if (const RoomGrid* grid = facts.Grid)
         {
             Position = grid->GetCenterPos();
-            if (Run::Challenge() == kLowerStartChallenge && Run::Stage() == kLowerStartStage)
+            if (facts.Challenge == kLowerStartChallenge && facts.Stage == kLowerStartStage)
                 Position.Y += kLowerStartDrop;
         }
         Position = ClearStartPosition(Position);
@@ -142,7 +142,7 @@ Vector2 Entity_Player::EntryPosition(int32_t door) const
     const Vector2 entering = World().EnterPosition();
     if (entering.X != 0.0f || entering.Y != 0.0f)
         return entering;
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return Position;
     const int32_t cell =

@@ -147,6 +147,7 @@ int32_t AnimationIndex(const ANM2& sprite, const Animation& track)
 
 void Entity_Player::Update()
 {
+    const StepFacts facts = CurrentStepFacts();
     Entity::Update();
     const bool inBetween = HasEntityFlags(EntityFlag::InterpolationUpdate);
     if (!inBetween && ExtraAnimSprite.Loaded)
@@ -156,7 +157,7 @@ void Entity_Player::Update()
     UpdateExtraAnimationFlags();
     UpdatePitfall();
     UpdateColorEffects();
-    if (Run::HasSeedEffect(SeedSlipperyFloor))
+    if (facts.HasSeedEffect(SeedSlipperyFloor))
         AddEntityFlags(EntityFlag::SlipperyGround);
     if (HasEntityFlags(EntityFlag::SlipperyGround))
         SlipperyFrames = kSlipperyFrames;
@@ -190,12 +191,12 @@ void Entity_Player::Update()
     UpdateFootprints();
     if (Variant == PlayerCoopBaby)
     {
-        if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
+        if (const RoomGrid* grid = facts.Grid)
             Position = grid->ClampPosition(Position, Size, Size, Size, Size);
         UpdateBabySkinEffects();
     }
     UpdatePendingSound();
-    if (Run::HasDebugFlag(kDebugFullCharge) && GetActiveItem() != 0 && m_itemConfig != nullptr)
+    if (facts.HasDebugFlag(kDebugFullCharge) && GetActiveItem() != 0 && m_itemConfig != nullptr)
         if (const ItemConfig::Item* item = m_itemConfig->GetCollectible(GetActiveItem()))
             Actives.ActiveCharge = item->MaxCharges;
     ApplySeedColors();
@@ -219,23 +220,24 @@ void Entity_Player::Update()
 
 void Entity_Player::ApplySeedColors()
 {
-    if (Run::HasSeedEffect(SeedPlayerCamouflage) || Run::HasSeedEffect(SeedFloorCamouflageB))
+    const StepFacts facts = CurrentStepFacts();
+    if (facts.HasSeedEffect(SeedPlayerCamouflage) || facts.HasSeedEffect(SeedFloorCamouflageB))
     {
         ColorMod ground = ColorMod::Lerp(m_sprite.Color, ColorMod::Lerp(FootprintColorB, FootprintColorA, 0.5f), 0.1f);
         ground.SetTint(0.02f, 0.02f, 0.02f, 1.0f);
         m_sprite.Color = ground;
     }
     // In this order, so that with several the last one shows.
-    if (Run::HasSeedEffect(SeedBlackPlayer))
+    if (facts.HasSeedEffect(SeedBlackPlayer))
         ShowSeedColor(ColorMod::FromRGB(0.0f, 0.0f, 0.0f));
-    if (Run::HasSeedEffect(SeedInvisiblePlayer))
+    if (facts.HasSeedEffect(SeedInvisiblePlayer))
     {
         ColorMod none;
         none.SetTint(0.0f, 0.0f, 0.0f, 0.0f);
         ShowSeedColor(none);
         ShadowSize = 0.0f;
     }
-    if (Run::HasSeedEffect(SeedWhitePlayer))
+    if (facts.HasSeedEffect(SeedWhitePlayer))
     {
         ColorMod white;
         white.SetColorize(1.0f, 1.0f, 1.0f, 1.0f);
@@ -246,15 +248,16 @@ void Entity_Player::ApplySeedColors()
 void Entity_Player::ApplySeedHazards()
 {
     // Not built yet: the seed whose poop follows the player; the grid's state is not asked yet.
-    const int32_t frame = Run::FrameCount();
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t frame = facts.FrameCount;
     const EntityRef none;
-    if (Run::HasSeedEffect(SeedStandingHurts) && frame > kStandingHurtsFrom && ActiveRoom().RoomFrameCount() > 10 &&
+    if (facts.HasSeedEffect(SeedStandingHurts) && frame > kStandingHurtsFrom && ActiveRoom().RoomFrameCount() > 10 &&
         IsExtraAnimationFinished() && VelocityBeforeUpdate.Length() < 0.2f &&
         (RecentMovementVector.Length() < 0.1f || CollidesWithGrid()))
         TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown);
     if (HasEntityFlags(EntityFlag::InterpolationUpdate))
         return;
-    if (Run::HasSeedEffect(SeedPeriodicHurt))
+    if (facts.HasSeedEffect(SeedPeriodicHurt))
     {
         const int32_t left = kPeriodicHurtFrames - 1 - frame % kPeriodicHurtFrames;
         if (left == 0)
@@ -265,7 +268,7 @@ void Entity_Player::ApplySeedHazards()
         else
             Beep(left, kPeriodicBeeps, kPeriodicBeeps);
     }
-    if (Run::HasSeedEffect(SeedLateHurt))
+    if (facts.HasSeedEffect(SeedLateHurt))
     {
         const int32_t left = kLateHurtFrame - frame;
         if (left < 1)
@@ -280,9 +283,10 @@ void Entity_Player::ApplySeedHazards()
 
 void Entity_Player::UpdateLowHealthFloors()
 {
-    if (Run::Difficulty() >= kWaveDifficulty)
+    const StepFacts facts = CurrentStepFacts();
+    if (facts.Difficulty >= kWaveDifficulty)
         return;
-    const int32_t stage = Run::Stage();
+    const int32_t stage = facts.Stage;
     if (Health.SoulHearts + Health.Hearts >= 2)
     {
         World().SetLastStageWithHealth(stage);
@@ -487,6 +491,7 @@ void Entity_Player::UpdateWalkPlaybackSpeed()
 
 void Entity_Player::UpdateLiving()
 {
+    const StepFacts facts = CurrentStepFacts();
     // Not built yet: the pull of the target-mark effect and the timed shadow effect.
     UpdateLadder();
     UpdateCountdowns();
@@ -516,14 +521,14 @@ void Entity_Player::UpdateLiving()
         const Vector2 ahead = Position + Velocity * (kBreakLookAhead / Velocity.Length());
         const int32_t column = static_cast<int32_t>((ahead.X - 40.0f) / 40.0f + 0.5f);
         const int32_t row = static_cast<int32_t>((ahead.Y - 120.0f) / 40.0f + 0.5f);
-        const RoomGrid* grid = ActiveRoom().CurrentGrid();
+        const RoomGrid* grid = facts.Grid;
         const int32_t index = grid != nullptr ? column + row * grid->GetWidth() : -1;
         if (index >= 0 && index < kMaxGridIndex)
             ActiveRoom().DestroyGridAt(index, true);
     }
     if (HasEntityFlags(EntityFlag::Slowed))
         Friction *= std::sqrt(GetSlowingFactor());
-    if (ActiveRoom().RoomBossID() == BossWithoutWalls && Position.Y < kCeilingY)
+    if (facts.RoomBossID == BossWithoutWalls && Position.Y < kCeilingY)
         Position.Y = kCeilingY;
     if (!IsZero(RecentMovementVector))
     {

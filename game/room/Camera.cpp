@@ -12,6 +12,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity_Door.h"
 #include "room/Room.h"
 #include "weapons/Entity_Knife.h"
@@ -272,7 +273,7 @@ void Camera::UpdateShake()
         const float angle = 2.0f * std::numbers::pi_v<float> *
                             static_cast<float>(static_cast<double>(Random()) * (1.0 / 4294967296.0));
         const Vector2 newest = m_shakeHistory.Newest();
-        if (Run::FrameCount() % 3 == 0)
+        if (CurrentStepFacts().FrameCount % 3 == 0)
             m_shakeHistory.Push(Vector2(std::cos(angle), std::sin(angle)) * kShakeKick);
         else
             m_shakeHistory.Push(Vector2(kShakeWobble * std::cos(angle) - newest.X,

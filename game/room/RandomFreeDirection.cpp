@@ -2,7 +2,6 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
-#include "core/Run.h"
 #include "core/ids/RoomIds.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
@@ -25,7 +24,7 @@ Vector2 DrawOffset(bool downward, RNG* rng, const RoomGrid* grid)
     Vector2 offset = direction * kOffsetLength;
     if (downward)
         offset.Y = offset.Y * kDownwardFlatten + kDownwardPush;
-    else if (grid != nullptr && ActiveRoom().RoomType() == RoomTypeCramped)
+    else if (grid != nullptr && CurrentStepFacts().RoomType == RoomTypeCramped)
         offset *= kCrampedRoomScale;
     return offset;
 }
@@ -41,7 +40,7 @@ bool IsLineClear(const RoomGrid* grid, const Vector2& from, const Vector2& to)
 
 Vector2 RandomFreeDirection(const Vector2& position, bool downward, RNG* rng)
 {
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    const RoomGrid* grid = CurrentStepFacts().Grid;
     Vector2 offset;
     for (int i = 0; i < kTries; ++i)
     {

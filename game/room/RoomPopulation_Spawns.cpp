@@ -20,6 +20,7 @@
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcTraits.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Poop.h"
@@ -148,18 +149,20 @@ struct StageGroups
 
 bool IsWaveMode()
 {
-    return Run::Difficulty() == kDifficultyWave || Run::Difficulty() == kDifficultyWaveHard;
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
+    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
 }
 
 // The floor's stage, one further down on a floor that joins two (the labyrinth curse).
 int32_t EffectiveStage()
 {
-    return Run::Stage() + ((World().Curses() & kCurseLabyrinth) != 0 ? 1 : 0);
+    return CurrentStepFacts().Stage + ((World().Curses() & kCurseLabyrinth) != 0 ? 1 : 0);
 }
 
 StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
 {
-    const bool alt = Run::StageType() == StageTypeThirdLook;
+    const StepFacts facts = CurrentStepFacts();
+    const bool alt = facts.StageType == StageTypeThirdLook;
     return {IsWaveMode() ? stage == 2 : (stage == 3 || stage == 4),
             alt && (stage == 1 || stage == 2),
             alt && (stage == 3 || stage == 4),
@@ -167,7 +170,7 @@ StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
             alt && (stage == 7 || stage == 8),
             Run::IsAchievementUnlocked(AchievementNoPlaceholders),
             awayFromDoors,
-            World().DailySpecialDate() == kSpecialDateKin || Run::Challenge() == ChallengeDisguisedItems};
+            World().DailySpecialDate() == kSpecialDateKin || facts.Challenge == ChallengeDisguisedItems};
 }
 
 // Pickups whose better kinds must be unlocked first; a locked one falls back.
@@ -343,6 +346,7 @@ void ApplyAlternateVariant(RoomLayoutEntry& entry, RNG& rng)
 // special runs count as staying on the usual path.
 void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
 {
+    const StepFacts facts = CurrentStepFacts();
     RNG rng;
     rng.SetSeed(seed, kResolveShiftIdx);
     if (entry.Type == kIdFirePlace)
@@ -369,14 +373,14 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
     if (entry.Type == EntPickup)
         ApplyUnlockChecks(entry, rng.Next());
     const int32_t stage = EffectiveStage();
-    const bool special = Run::Challenge() != 0 || Run::IsDailyRun();
+    const bool special = facts.Challenge != 0 || Run::IsDailyRun();
     const bool altPath = false;
     const bool open = special ? altPath : true;
     if (entry.Type == kIdTrapDoor &&
         (m_room.Type == ROOM_ANGEL ||
          (m_room.Type == ROOM_ERROR && (stage == 8 || stage == 9) &&
           ((rng.RandomInt(2) == 0 && open) || (special && altPath))) ||
-         (stage >= 10 && Run::StageType() != 0)))
+         (stage >= 10 && facts.StageType != 0)))
     {
         entry.Type = kIdEffect;
         entry.Variant = EffectLightBeam;
@@ -463,12 +467,13 @@ bool RoomPopulation::SpawnLayoutEntry(int index, const RoomLayoutEntry& original
 
 void RoomPopulation::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) const
 {
+    const StepFacts facts = CurrentStepFacts();
     const RoomDescriptor* descriptor = m_room.GetDescriptor();
     const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     if (entry.Type < kIdRock || entry.Type > kIdRockAlt || layout == nullptr || layout->Type != ROOM_DEFAULT ||
-        Run::StageType() != StageTypeThirdLook || rng.Next() % 10 != 0)
+        facts.StageType != StageTypeThirdLook || rng.Next() % 10 != 0)
         return;
-    switch (Run::Stage())
+    switch (facts.Stage)
     {
     case 1: case 2:
         entry.Type = NpcFireplace;

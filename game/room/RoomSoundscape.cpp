@@ -10,6 +10,7 @@
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/EntityPartition.h"
+#include "entity/RoomServices.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
@@ -78,6 +79,7 @@ void RoomSoundscape::Silence()
 
 void RoomSoundscape::PlayMusic()
 {
+    const StepFacts facts = CurrentStepFacts();
     Music* music = Run::RunningMusic();
     if (music == nullptr)
         return;
@@ -89,9 +91,9 @@ void RoomSoundscape::PlayMusic()
     situation.AlternateBossMusic = descriptor != nullptr && (descriptor->Flags & kFlagAlternateBossMusic) != 0;
     situation.FirstVisit = m_room.IsFirstVisit();
     situation.SurpriseMiniboss = descriptor != nullptr && descriptor->GetSurpriseMiniboss();
-    situation.Stage = Run::Stage();
-    situation.StageType = Run::StageType();
-    const bool fastChallenge = Run::Challenge() == ChallengeFastMusic;
+    situation.Stage = facts.Stage;
+    situation.StageType = facts.StageType;
+    const bool fastChallenge = facts.Challenge == ChallengeFastMusic;
     const bool slowItem = FirstPlayer::HasCollectibleEffect(CollectibleSlowTimeA) ||
                           FirstPlayer::HasCollectibleEffect(CollectibleSlowTimeB);
     RoomMusic::Apply(*music, RoomMusic::Choose(situation),
@@ -132,7 +134,7 @@ void RoomSoundscape::UpdateAmbientSounds()
                 pitchSum += (player->Velocity.Dot(unit) + kPitchSpeedOffset) / denominator;
             }
         }
-        const float g = static_cast<float>(Run::FrameCount());
+        const float g = static_cast<float>(CurrentStepFacts().FrameCount);
         pitch = (count > 0 ? pitchSum / static_cast<float>(count) : 1.0f) +
                 0.02f * (std::sin(g / 53.0f) + std::sin(g / 61.0f) + std::sin(g / 23.0f));
     }

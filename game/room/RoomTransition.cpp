@@ -16,6 +16,7 @@
 #include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "entity/PlayerConfig.h"
+#include "entity/RoomServices.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -488,6 +489,7 @@ void RoomTransition::PlaceOnExitPoint(Entity_Player* player)
 
 void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
 {
+    const StepFacts facts = CurrentStepFacts();
     ShowVersus = true;
     if (Music* music = Run::RunningMusic())
         music->Play(MusicVersus);
@@ -509,7 +511,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
     VersusSprite.ReplaceSpritesheet(kLayerBossName, boss.NameImage);
     if (const RoomConfig* rooms = Program().Rooms())
     {
-        const StageID stage = GetStageID(Run::Stage(), Run::StageType());
+        const StageID stage = GetStageID(facts.Stage, facts.StageType);
         VersusSprite.ReplaceSpritesheet(kLayerPlayerSpot, rooms->GetPlayerSpot(stage));
         VersusSprite.ReplaceSpritesheet(kLayerBossSpot, rooms->GetBossSpot(stage));
     }

@@ -18,6 +18,7 @@
 #include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "entity/Entity.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -414,6 +415,7 @@ void RoomView::WriteShockwaveValues(float* vertices, const ZIRK::Graphics::Image
 
 void RoomView::Render()
 {
+    const StepFacts facts = CurrentStepFacts();
     CreateRoomSurfaces();
     Backdrop& backdrop = GetBackdrop();
     const Vector2 offset = m_room.RenderScrollOffset;
@@ -451,7 +453,7 @@ void RoomView::Render()
         ZIRK::Graphics::g_PassTimer.Mark("scene");
     }
 
-    backdrop.RenderWalls(origin, WallColor, Run::FrameCount());
+    backdrop.RenderWalls(origin, WallColor, facts.FrameCount);
     if (Rendering.Caustics && Rendering.Darkness <= 0.0f && !Rendering.DarknessCurse)
         RenderCaustics();
     uint64_t belowEntities = Kind(GridEntityType::Door);
@@ -478,9 +480,9 @@ void RoomView::Render()
                        m_room.RenderScrollOffset);
     RenderEntityRows(offset);
     RenderSpotLights();
-    if (Run::HasDebugFlag(kDebugFlagGridPaths))
+    if (facts.HasDebugFlag(kDebugFlagGridPaths))
         RenderGridPathOverlay(offset);
-    if (Run::HasDebugFlag(kDebugFlagGridIndices))
+    if (facts.HasDebugFlag(kDebugFlagGridIndices))
         RenderGridIndexOverlay(offset);
     RenderLightingComposite();
     m_fxLayers.RenderForeground();
@@ -505,6 +507,6 @@ void RoomView::Render()
         g_GraphicsManager.SetShader(shader);
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
     }
-    if (Run::HasDebugFlag(kDebugFlagRoomText))
+    if (facts.HasDebugFlag(kDebugFlagRoomText))
         RenderDebugText();
 }

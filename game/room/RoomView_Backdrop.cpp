@@ -1,6 +1,6 @@
 #include "room/RoomView.h"
 
-#include "core/Run.h"
+#include "entity/RoomServices.h"
 #include "room/Backdrop.h"
 #include "room/Room.h"
 #include "room/RoomHost.h"
@@ -18,7 +18,7 @@ void RoomView::ChooseOrPaintBackdrop()
     const Level* level = Program().CurrentLevel();
     if (level == nullptr)
         return;
-    const int32_t difficulty = Run::Difficulty();
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
     const bool waveMode = difficulty == 2 || difficulty == 3;
     if (HasBackdrop())
         InitBackdrop(*level, waveMode, false);

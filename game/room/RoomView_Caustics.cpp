@@ -6,7 +6,7 @@
 #include "Graphics/ImageBase.h"
 #include "Graphics/PC/Manager.h"
 #include "animation/SpriteDrawState.h"
-#include "core/Run.h"
+#include "entity/RoomServices.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 #include "room/RoomDrawLog.h"
@@ -93,7 +93,7 @@ void RoomView::RenderCaustics()
     // The texture wraps a whole number of times round the outline.
     const float wraps = std::floor(perimeter / texture + 0.5f);
     const float k = perimeter > 0.0f ? texture * wraps / perimeter : 0.0f;
-    const float frame = static_cast<float>(Run::FrameCount());
+    const float frame = static_cast<float>(CurrentStepFacts().FrameCount);
     const float u0 = 0.5f * frame;
     const float v0 = 0.05f * frame;
     const float turn = 0.01f * frame * kDegrees;

@@ -16,6 +16,7 @@
 #include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "entity/Entity.h"
+#include "entity/RoomServices.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
@@ -231,7 +232,7 @@ void RoomView::AddEntityLights(const Vector2& offset)
     context.StageType = Rendering.StageType;
     context.LightingAlpha = GetLightingAlpha();
     context.BossID = m_room.BossID;
-    context.TearsGlow = Run::HasSeedEffect(SeedGlowingTears);
+    context.TearsGlow = CurrentStepFacts().HasSeedEffect(SeedGlowingTears);
     context.Grid = &m_room.GetGrid();
     context.LitCells = &m_litCells;
     EntityLight light;

@@ -10,6 +10,7 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
+#include "entity/RoomServices.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/Backdrop.h"
@@ -34,7 +35,8 @@ constexpr int32_t kDifficultyWaveHard = 3;
 
 bool IsWaveMode()
 {
-    return Run::Difficulty() == kDifficultyWave || Run::Difficulty() == kDifficultyWaveHard;
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
+    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
 }
 
 Entity* SpawnSettled(int32_t variant, const Vector2& position, int32_t subtype, uint32_t seed)
@@ -49,7 +51,7 @@ Entity* SpawnSettled(int32_t variant, const Vector2& position, int32_t subtype, 
 
 int32_t Room::MappedStage() const
 {
-    const int32_t stage = Run::Stage();
+    const int32_t stage = CurrentStepFacts().Stage;
     if (!IsWaveMode())
         return stage;
     if (stage >= 1 && stage <= 4)
@@ -59,7 +61,7 @@ int32_t Room::MappedStage() const
 
 int32_t Room::MappedStageType() const
 {
-    return IsWaveMode() ? 0 : Run::StageType();
+    return IsWaveMode() ? 0 : CurrentStepFacts().StageType;
 }
 
 // The entry steps that follow the room's completion, most of them only on the first visit.

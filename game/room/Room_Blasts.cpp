@@ -105,7 +105,7 @@ void Room::Blast(const Vector2& position, float damage, float radius, bool lineC
         Program().ShakeScreen(7 + static_cast<int32_t>(Random() % 7));
     const bool sparingPlayer = source != nullptr && source->Type == EntPlayer && !damageSource;
     const auto* bomb = dynamic_cast<const Entity_Bomb*>(source);
-    const int32_t challenge = Run::Challenge();
+    const int32_t challenge = CurrentStepFacts().Challenge;
     for (Entity* entity : GetEntities()->QueryRadius(position, radius, kAllPartitions))
     {
         if (IsSparedByBlast(*entity, source, damageSource, challenge))

@@ -6,6 +6,7 @@
 #include "core/ids/RoomIds.h"
 #include "audio/Music.h"
 #include "animation/AnmCache.h"
+#include "entity/RoomServices.h"
 #include "room/Ambush.h"
 #include "entity/Entity.h"
 #include "entity/EntityConfig.h"
@@ -109,7 +110,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     // Many monsters, or any on the deep floors, bring in the music's extra layer.
     Music* music = Run::RunningMusic();
     if (music != nullptr && (GetAliveEnemiesCount() >= kEnemiesForMusicLayer ||
-                             (Run::Stage() >= kFirstStageWithMusicLayer && !IsClear())))
+                             (CurrentStepFacts().Stage >= kFirstStageWithMusicLayer && !IsClear())))
         music->EnableLayer();
     ShowMinibossTitle(*layout);
     if (IsClear())
@@ -119,7 +120,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     m_view.EndShockwaves();
     g_AnmCache.PurgeUnusedImages();
     Program().CollectScriptGarbage();
-    if (BossID == BossGoldRoom && Run::Difficulty() == kDifficultyWaveHard && IsClear())
+    if (BossID == BossGoldRoom && CurrentStepFacts().Difficulty == kDifficultyWaveHard && IsClear())
         TurnGold();
     return true;
 }
@@ -160,7 +161,8 @@ void Room::RollWaterAmount(int32_t backdropType)
 
 void Room::UpdateShopLevel()
 {
-    const int32_t difficulty = Run::Difficulty();
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t difficulty = facts.Difficulty;
     if (difficulty != kDifficultyWave && difficulty != kDifficultyWaveHard)
     {
         m_shopLevel = 1;
@@ -174,7 +176,7 @@ void Room::UpdateShopLevel()
         }
         return;
     }
-    const int32_t stage = Run::Stage();
+    const int32_t stage = facts.Stage;
     if (stage >= 1 && stage < kWaveShopStage)
         m_shopLevel = stage;
     else if (stage == kWaveShopStage)
@@ -257,11 +259,12 @@ void Room::FindBossIDs(const RoomConfig::Room& layout)
 
 void Room::RollFirstVisitFlags()
 {
+    const StepFacts facts = CurrentStepFacts();
     RNG rng;
     rng.SetSeed(m_descriptor->DecorationSeed, kDecorationShiftIdx);
     const uint32_t r1 = rng.Next();
-    const int32_t stage = Run::Stage();
-    const int32_t stageType = Run::StageType();
+    const int32_t stage = facts.Stage;
+    const int32_t stageType = facts.StageType;
     const bool even = (r1 & 1u) == 0;
     const bool third = stageType == StageTypeThirdLook;
     const bool water = ((stage == 7 || stage == 8) && (even || third)) || ((stage == 3 || stage == 4) && even && !third);
@@ -274,5 +277,5 @@ void Room::RollFirstVisitFlags()
 
 int32_t Room::GetFrameCount() const
 {
-    return m_initialized ? Run::FrameCount() - m_enterFrame : -1;
+    return m_initialized ? CurrentStepFacts().FrameCount - m_enterFrame : -1;
 }

@@ -16,6 +16,7 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
@@ -55,7 +56,8 @@ constexpr int32_t kGameFlagDevilRoomEntered = 6;
 
 bool IsWaveRun()
 {
-    return Run::Difficulty() == kDifficultyWave || Run::Difficulty() == kDifficultyWaveHard;
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
+    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
 }
 
 bool IsCrawlSpaceRockRoom(const RoomDescriptor* record)
@@ -95,7 +97,7 @@ void Room::ResetEntryState()
     m_slowDownDuration = 0;
     m_bombRainTimer = 0;
     DecorationCount = 0;
-    m_enterFrame = Run::FrameCount();
+    m_enterFrame = CurrentStepFacts().FrameCount;
     m_pendingGridRemovals.reset();
 }
 
@@ -136,8 +138,9 @@ int32_t Room::ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool u
 // the floor's start.
 void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
 {
+    const StepFacts facts = CurrentStepFacts();
     const Level* level = Program().CurrentLevel();
-    if (Run::Challenge() != ChallengeBossRoomStart || level == nullptr ||
+    if (facts.Challenge != ChallengeBossRoomStart || level == nullptr ||
         level->GetCurrentRoomIndex() != kRoomIndexBackwardsEntry)
         return;
     SpawnDoor(kBackwardsDoorSlot);
@@ -151,7 +154,7 @@ void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
     {
         const bool unclearedMiniboss = m_descriptor->GetSurpriseMiniboss() && !IsClear();
         door->SetDoorVariant(static_cast<GridEntity_Door::eVariant>(
-            ChooseEntryDoorVariant(layout.Type, Run::Challenge(), unclearedMiniboss, door->TargetRoomIndex)));
+            ChooseEntryDoorVariant(layout.Type, facts.Challenge, unclearedMiniboss, door->TargetRoomIndex)));
     }
     door->LoadSprite();
     door->PlayStateAnimation();
@@ -253,7 +256,7 @@ void Room::SpawnMarkers()
 void Room::SpawnStartRoomSecretEffect()
 {
     const Level* level = Program().CurrentLevel();
-    if (Run::Stage() != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
+    if (CurrentStepFacts().Stage != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
         Program().IsCollectibleTaken(CollectibleStartRoomPrize))
         return;
     ActiveRoom().Spawn(EntEffect, EffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
@@ -290,14 +293,15 @@ void Room::SealCrawlSpaceRocks()
 
 bool Room::RemovesAllDoors() const
 {
-    const bool backwards = Run::Challenge() == ChallengeBossRoomStart;
+    const StepFacts facts = CurrentStepFacts();
+    const bool backwards = facts.Challenge == ChallengeBossRoomStart;
     if (BossID == BossDoorless)
         return !(backwards && IsClear());
     if (BossID == BossWithoutWalls)
         return !backwards;
     if (BossID == BossGoldRoom)
         return true;
-    if (!Run::HasSeedEffect(SeedSealedLastBoss))
+    if (!facts.HasSeedEffect(SeedSealedLastBoss))
         return false;
     Level* level = Program().CurrentLevel();
     // A floor without a last boss room (-1) must not match the records that have no slot.
@@ -309,12 +313,13 @@ bool Room::RemovesAllDoors() const
 // Only on the first visit: both are kept with the room, so a later visit would add another.
 void Room::SpawnChallengeStartReward()
 {
+    const StepFacts facts = CurrentStepFacts();
     const Level* level = Program().CurrentLevel();
-    if (Run::Challenge() != ChallengeBossRoomStart || level == nullptr || !m_firstVisit)
+    if (facts.Challenge != ChallengeBossRoomStart || level == nullptr || !m_firstVisit)
         return;
     if (!IsStartRoom() && level->GetCurrentRoomIndex() != kRoomIndexError)
         return;
-    if (Run::Stage() == 1)
+    if (facts.Stage == 1)
         ActiveRoom().Spawn(EntPickup, PickupTrophy, GetCenterPos(), Vector2(), nullptr, 0, Random());
     else
         ActiveRoom().Spawn(EntEffect, EffectLightBeam, GetCenterPos(), Vector2(), nullptr, 0, Random());

@@ -1,6 +1,6 @@
 #include "core/RoomType.h"
-#include "core/Run.h"
 #include "core/ids/RoomIds.h"
+#include "entity/RoomServices.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 #include "entity/WorldServices.h"
@@ -14,9 +14,10 @@ constexpr int32_t kPoolWaveTreasure = 2;
 
 int32_t Room::GetSeededCollectible(uint32_t seed) const
 {
+    const StepFacts facts = CurrentStepFacts();
     const int32_t roomType = BossID == BossDevilPool ? ROOM_DEVIL : Type;
     int32_t pool = Program().PoolForRoom(roomType, seed);
-    const bool wave = Run::Difficulty() == 2 || Run::Difficulty() == 3;
+    const bool wave = facts.Difficulty == 2 || facts.Difficulty == 3;
     if (wave && Type == ROOM_TREASURE && m_descriptor != nullptr &&
         m_descriptor->GridIndex != World().WaveTreasureRoomIndex())
         pool = kPoolWaveTreasure;

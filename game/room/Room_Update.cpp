@@ -88,7 +88,7 @@ void Room::Update()
     m_interpolationDone = false;
     DeletePendingGridEntities();
     UpdateGridEntities();
-    if (Run::FrameCount() % kPathDecayFrames == 0)
+    if (CurrentStepFacts().FrameCount % kPathDecayFrames == 0)
         m_grid.DecayGridPaths();
     UpdateAmbush();
     if (PoopCardActive)
@@ -97,9 +97,9 @@ void Room::Update()
     if (bosses == 0 && BossesRemaining > 0)
         Log(LOG_WARN, "[warn] last boss died without triggering the deathspawn.\n");
     BossesRemaining = bosses;
-    HoldStepRules();
+    HoldStepFacts();
     m_entityList.Update();
-    ReleaseStepRules();
+    ReleaseStepFacts();
     m_view.GetFXLayers().Update();
     if (Backdrop* backdrop = m_view.GetPaintedBackdrop())
         backdrop->UpdateSprite();
@@ -166,9 +166,10 @@ int Room::CountCollectibles()
 // The dust or leaves that fall from the ceiling of some stages, one at most per frame.
 void Room::SpawnFallingEffect()
 {
-    int32_t stage = Run::Stage();
-    int32_t stageType = Run::StageType();
-    if (IsWaveMode(Run::Difficulty()))
+    const StepFacts facts = CurrentStepFacts();
+    int32_t stage = facts.Stage;
+    int32_t stageType = facts.StageType;
+    if (IsWaveMode(facts.Difficulty))
     {
         stage = NormalStageOfWave(stage);
         stageType = 0;
@@ -225,7 +226,7 @@ void Room::UpdateBombRain()
 // recorded as cleared.
 void Room::UpdateWaveMode()
 {
-    if (!IsWaveMode(Run::Difficulty()))
+    if (!IsWaveMode(CurrentStepFacts().Difficulty))
         return;
     if (m_waveWaveDelay > 0)
     {
@@ -253,7 +254,7 @@ void Room::TriggerWaveFinalFloor()
     Level* level = Program().CurrentLevel();
     Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (level == nullptr || player == nullptr || m_descriptor == nullptr || m_descriptor->Data == nullptr ||
-        Run::Stage() != kWaveFinalStage || Type != ROOM_BOSS || m_descriptor->Data->Variant != 0 ||
+        CurrentStepFacts().Stage != kWaveFinalStage || Type != ROOM_BOSS || m_descriptor->Data->Variant != 0 ||
         player->Position.Y >= kWaveFinalTriggerY || level->GetStateFlag(kLevelFlagWaveFinal))
         return;
     if (Music* music = Run::RunningMusic())
@@ -342,12 +343,13 @@ void Room::UpdateClearCheck()
 
 void Room::HandleClear()
 {
+    const StepFacts facts = CurrentStepFacts();
     CountClear();
-    if (Run::Challenge() == ChallengeBossRoomStart && IsLastBossRoom() && LabyrinthAdjustedStage() == kMazeConnectStage)
+    if (facts.Challenge == ChallengeBossRoomStart && IsLastBossRoom() && LabyrinthAdjustedStage() == kMazeConnectStage)
         SpawnConnectedDoors();
     TrySpawnDevilRoomDoor(true);
     Run::PlaySound(SoundRoomClear, 1.0f, 2, false, 1.0f);
-    const bool wave = IsWaveMode(Run::Difficulty());
+    const bool wave = IsWaveMode(facts.Difficulty);
     if (!wave)
         TrySpawnExitDoors();
     if (!m_descriptor->GetNoReward())
@@ -385,7 +387,7 @@ void Room::CountClear()
 // The players' clear hook (not for a wave-mode wave room) and the award.
 void Room::RewardClear()
 {
-    if (!(IsWaveMode(Run::Difficulty()) && Type == ROOM_DEFAULT))
+    if (!(IsWaveMode(CurrentStepFacts().Difficulty) && Type == ROOM_DEFAULT))
     {
         if (PlayerManager* players = Run::Players())
             players->TriggerRoomClear();

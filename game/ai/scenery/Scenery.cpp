@@ -86,6 +86,7 @@ void StartShopkeeper(Entity_NPC& npc)
 
 void Shopkeeper(Entity_NPC& npc)
 {
+    const StepFacts facts = CurrentStepFacts();
     if (npc.State == Entity_NPC::kStateInit)
         StartShopkeeper(npc);
     npc.Position = npc.TargetPosition;
@@ -104,7 +105,7 @@ void Shopkeeper(Entity_NPC& npc)
     };
     if (npc.Variant == ShopkeeperSpecial || npc.Variant == ShopkeeperSpecialGuy)
     {
-        if ((first & 0x7f) == 0 && ActiveRoom().RoomType() != RoomTypeBoss)
+        if ((first & 0x7f) == 0 && facts.RoomType != RoomTypeBoss)
         {
             if (Entity* keeper = ActiveRoom().Spawn(NpcAngryKeeper, 0, npc.Position, Vector2(), &npc, 0, rng.Next()))
                 keeper->Update();
@@ -138,7 +139,7 @@ void Shopkeeper(Entity_NPC& npc)
     else if (fourth % 3 == 1)
     {
         Entity_NPC::ThrowSpider(npc.Position, &npc, Vector2(), false, -30.0f);
-        const RoomGrid* grid = ActiveRoom().CurrentGrid();
+        const RoomGrid* grid = facts.Grid;
         const Vector2 near = grid != nullptr
                                  ? grid->FindFreeTilePosition(npc.Position + RandomUnit() * 100.0f, 100.0f)
                                  : npc.Position;
@@ -154,7 +155,7 @@ void Shopkeeper(Entity_NPC& npc)
 
 void SetFireplaceOut(Entity_NPC& npc)
 {
-    if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
+    if (const RoomGrid* grid = CurrentStepFacts().Grid)
         ActiveRoom().SetGridPathAt(grid->GetGridIndex(npc.Position), kGridPathEmbers);
     npc.State = kStateIdle;
     npc.SetEntityCollisionClass(EntityCollisionClass::None);
@@ -180,7 +181,7 @@ void StartFireplace(Entity_NPC& npc)
     npc.ProjectileCooldown = static_cast<int32_t>(Random() % 30) + 60;
     if (npc.HitPoints > 1.5f)
     {
-        if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
+        if (const RoomGrid* grid = CurrentStepFacts().Grid)
             ActiveRoom().SetGridPathAt(grid->GetGridIndex(npc.Position), kGridPathFire);
         npc.State = kStateBurning;
         npc.GetSprite().Play(kFireBurning[FireLook(npc.SubType)], true);
@@ -248,7 +249,7 @@ void ShootFromFire(Entity_NPC& npc)
         const Vector2 muzzle = npc.Position + Vector2(0.0f, -15.0f);
         const Vector2 toward = player->Position - muzzle;
         const Vector2 from = muzzle + toward.Normalized() * 25.0f;
-        const RoomGrid* grid = ActiveRoom().CurrentGrid();
+        const RoomGrid* grid = CurrentStepFacts().Grid;
         if (toward.Length() < 160.0f && (grid == nullptr || grid->CheckLine(from, player->Position, 3, 0)) &&
             Random() % 15 == 0)
         {
@@ -293,7 +294,7 @@ void Fireplace(Entity_NPC& npc)
         RaiseEmber(npc);
     if (npc.State == kStateIdle)
     {
-        const RoomGrid* grid = ActiveRoom().CurrentGrid();
+        const RoomGrid* grid = CurrentStepFacts().Grid;
         if (grid != nullptr && grid->GetGridCollisionAtPos(npc.Position) != GridCollisionClass::None)
             npc.Remove();
     }

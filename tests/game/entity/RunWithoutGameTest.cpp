@@ -16,12 +16,13 @@ TEST(RunWithoutGameTest, EveryAnswerIsNeutral)
 {
     ASSERT_EQ(g_Game, nullptr);
     EXPECT_FALSE(Run::HasGame());
-    EXPECT_EQ(Run::FrameCount(), 0);
-    EXPECT_EQ(Run::Stage(), 1);
+    const StepFacts facts = CurrentStepFacts();
+    EXPECT_EQ(facts.FrameCount, 0);
+    EXPECT_EQ(facts.Stage, 1);
     EXPECT_TRUE(Run::IsPaused()) << "without a game nothing runs";
-    EXPECT_EQ(Run::Challenge(), 0);
-    EXPECT_FALSE(Run::HasDebugFlag(1));
-    EXPECT_FALSE(Run::HasSeedEffect(17));
+    EXPECT_EQ(facts.Challenge, 0);
+    EXPECT_FALSE(facts.HasDebugFlag(1));
+    EXPECT_FALSE(facts.HasSeedEffect(17));
     EXPECT_EQ(Run::ScreenShakeOffset(), Vector2());
     EXPECT_EQ(ActiveRoom().CurrentGrid(), nullptr);
     EXPECT_EQ(ActiveRoom().RoomEntities(), nullptr);

@@ -12,9 +12,9 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-// The NPCs read the room's watch state, the challenge and the debug flags from rules the room
+// The NPCs read the room's watch state, the challenge and the debug flags from facts the room
 // takes once before its entities update; these tests change them between steps.
-class RoomStepRulesTest : public ::testing::Test
+class RoomStepFactsTest : public ::testing::Test
 {
 protected:
     Entity_NPC* SpawnStandingNpc(int32_t type = 37)
@@ -39,7 +39,7 @@ protected:
     EntityWorld m_world;
 };
 
-TEST_F(RoomStepRulesTest, ChangesMadeBeforeARoomUpdateReachItsNpcs)
+TEST_F(RoomStepFactsTest, ChangesMadeBeforeARoomUpdateReachItsNpcs)
 {
     struct Case
     {
@@ -82,7 +82,7 @@ TEST_F(RoomStepRulesTest, ChangesMadeBeforeARoomUpdateReachItsNpcs)
     }
 }
 
-TEST_F(RoomStepRulesTest, TheDrainFlagSetBeforeARoomUpdateDrainsDuringIt)
+TEST_F(RoomStepFactsTest, TheDrainFlagSetBeforeARoomUpdateDrainsDuringIt)
 {
     // A walker with hit points to lose.
     Entity_NPC* npc = SpawnStandingNpc(11);
@@ -96,7 +96,7 @@ TEST_F(RoomStepRulesTest, TheDrainFlagSetBeforeARoomUpdateDrainsDuringIt)
     EXPECT_LT(npc->HitPoints, before);
 }
 
-TEST_F(RoomStepRulesTest, AnNpcUpdatedOnItsOwnAfterARoomUpdateSeesTheRoomAsItIsNow)
+TEST_F(RoomStepFactsTest, AnNpcUpdatedOnItsOwnAfterARoomUpdateSeesTheRoomAsItIsNow)
 {
     Entity_NPC* npc = SpawnStandingNpc();
     ASSERT_NE(npc, nullptr);
@@ -110,7 +110,79 @@ TEST_F(RoomStepRulesTest, AnNpcUpdatedOnItsOwnAfterARoomUpdateSeesTheRoomAsItIsN
     before = npc->Position.X;
     npc->Update();
     EXPECT_NEAR(npc->Position.X - before, plain + npc->Velocity.X * 0.5f, 0.2f);
-    EXPECT_EQ(CurrentStepRules().RoomWatchState, 2);
+    EXPECT_EQ(CurrentStepFacts().RoomWatchState, 2);
+}
+
+TEST_F(RoomStepFactsTest, TheFactsAnswerTheRunAndTheRoomAsTheyAreNow)
+{
+    Game& game = m_world.GetGame();
+    EXPECT_FALSE(CurrentStepFacts().AnySeedEffect) << "a run without special seeds";
+    game.SetFrameCount(120);
+    game.GetLevel().SetStage(4, 2);
+    game.Difficulty = 3;
+    game.Challenge = 22;
+    game.GetSeeds().AddSeedEffect(0);
+    game.GetSeeds().AddSeedEffect(76);
+    game.SetDebugFlag(10, true);
+    GetRoom().Type = 5;
+    GetRoom().BossID = 8;
+    GetRoom().BrokenWatchState = 1;
+
+    const StepFacts facts = CurrentStepFacts();
+    EXPECT_EQ(facts.FrameCount, 120);
+    EXPECT_EQ(facts.Stage, 4);
+    EXPECT_EQ(facts.StageType, 2);
+    EXPECT_EQ(facts.Difficulty, 3);
+    EXPECT_EQ(facts.Challenge, 22);
+    EXPECT_TRUE(facts.AnySeedEffect);
+    // The first and the last seed id the run keeps, and the ids on either side of them.
+    EXPECT_TRUE(facts.HasSeedEffect(0));
+    EXPECT_TRUE(facts.HasSeedEffect(76));
+    EXPECT_FALSE(facts.HasSeedEffect(-1));
+    EXPECT_FALSE(facts.HasSeedEffect(1));
+    EXPECT_FALSE(facts.HasSeedEffect(75));
+    EXPECT_FALSE(facts.HasSeedEffect(77));
+    EXPECT_TRUE(facts.HasDebugFlag(10));
+    EXPECT_FALSE(facts.HasDebugFlag(9));
+    EXPECT_EQ(facts.RoomType, 5);
+    EXPECT_EQ(facts.RoomBossID, 8);
+    EXPECT_EQ(facts.Grid, &GetRoom().GetGrid());
+    EXPECT_EQ(facts.RoomWatchState, 1);
+}
+
+TEST_F(RoomStepFactsTest, HeldFactsStayAsTakenUntilReleased)
+{
+    Game& game = m_world.GetGame();
+    game.GetLevel().SetStage(2, 0);
+    GetRoom().Type = 1;
+    HoldStepFacts();
+    game.GetLevel().SetStage(6, 1);
+    game.GetSeeds().AddSeedEffect(15);
+    GetRoom().Type = 5;
+    const StepFacts held = CurrentStepFacts();
+    ReleaseStepFacts();
+    EXPECT_EQ(held.Stage, 2);
+    EXPECT_EQ(held.StageType, 0);
+    EXPECT_FALSE(held.AnySeedEffect);
+    EXPECT_EQ(held.RoomType, 1);
+
+    const StepFacts released = CurrentStepFacts();
+    EXPECT_EQ(released.Stage, 6);
+    EXPECT_EQ(released.StageType, 1);
+    EXPECT_TRUE(released.HasSeedEffect(15));
+    EXPECT_EQ(released.RoomType, 5);
+}
+
+TEST_F(RoomStepFactsTest, ASeedAddedBeforeARoomUpdateReachesItsNpcs)
+{
+    Entity_NPC* npc = SpawnStandingNpc();
+    ASSERT_NE(npc, nullptr);
+    GetRoom().Update();
+    ASSERT_GT(npc->ShadowSize, 0.0f) << "no seed, the NPC keeps its shadow";
+    // The seed of shadowless black enemies.
+    m_world.GetGame().GetSeeds().AddSeedEffect(15);
+    GetRoom().Update();
+    EXPECT_EQ(npc->ShadowSize, 0.0f);
 }
 
 } // namespace
