@@ -7,6 +7,7 @@
 #include "core/RoomType.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/MonsterIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
 #include "entity/NpcTraits.h"

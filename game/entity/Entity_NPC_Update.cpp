@@ -272,7 +272,7 @@ void Entity_NPC::SpurtBlood(const AnmFrame& guide)
     const float angle = RandomFloat() * kTwoPi;
     const float reach = RandomFloat() * kBloodSpread;
     const Vector2 spread(guide.XScale * std::cos(angle) * reach, guide.YScale * std::sin(angle) * reach);
-    if (Entity* blood = World().Spawn(EntEffect, EffectBloodGush, Position, Vector2(), this, 0, Random()))
+    if (Entity* blood = ActiveRoom().Spawn(EntEffect, EffectBloodGush, Position, Vector2(), this, 0, Random()))
     {
         blood->GetSprite().Offset = guidePosition + spread;
         blood->DepthOffset = kBloodDepthOffset;
@@ -285,7 +285,7 @@ void Entity_NPC::SpurtBlood(const AnmFrame& guide)
     Run::PlaySound(SoundBloodSpurt, RandomFloat() * 0.2f + 0.5f, 2, false, 1.0f);
     if (!NpcTraits::Has(Type, Variant, NpcTrait::ShedsChunks) || Random() % 5 != 0)
         return;
-    if (Entity* chunk = World().Spawn(EntEffect, EffectBloodChunk, Position, Vector2(), this, 0, Random()))
+    if (Entity* chunk = ActiveRoom().Spawn(EntEffect, EffectBloodChunk, Position, Vector2(), this, 0, Random()))
     {
         chunk->GetSprite().Offset = guidePosition + spread;
         chunk->SetParent(this);
@@ -299,13 +299,13 @@ void Entity_NPC::BurstAtGuide(const AnmFrame& guide)
 {
     const Vector2 guidePosition(guide.XPosition, guide.YPosition);
     const int32_t size = BurstSize(Size, ShadowSize, true);
-    if (Entity* burst = World().Spawn(EntEffect, EffectBloodBurst, Position, Vector2(), this, size, Random()))
+    if (Entity* burst = ActiveRoom().Spawn(EntEffect, EffectBloodBurst, Position, Vector2(), this, size, Random()))
     {
         burst->PositionOffset = guidePosition;
         burst->SetColor(SplatColor, -1, 255, false, false);
     }
     if (IsBoss() && m_config != nullptr && (m_config->GibFlags & EntityConfig::kGibLarge) != 0)
-        World().Spawn(EntEffect, EffectLargeBloodBurst, Position, Vector2(), this, 0, Random());
+        ActiveRoom().Spawn(EntEffect, EffectLargeBloodBurst, Position, Vector2(), this, 0, Random());
     if (NpcTraits::Has(Type, Variant, NpcTrait::ShowersOnBurst))
     {
         ProjectileParams params;

@@ -1,6 +1,7 @@
 #include "weapons/Entity_Bomb.h"
 
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/SavedEntity.h"
 
@@ -40,7 +41,7 @@ bool Entity_Bomb::PrimeSwallowed()
 
 bool Entity_Bomb::GiveLight(const EntityLight::Facts&, EntityLight& light) const
 {
-    return Variant == BombFiery &&
+    return Variant == BombGlowing &&
            light.Give(EntityLight::Tint(1.0f, 0.3f, 0.1f, 1.0f), 0.75f, EntityLight::Raised(Position), 2.0f);
 }
 

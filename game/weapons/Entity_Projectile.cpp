@@ -1,6 +1,7 @@
 #include "weapons/Entity_Projectile.h"
 
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/CollisionGroup.h"
 
 namespace {

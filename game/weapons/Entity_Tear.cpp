@@ -1,6 +1,7 @@
 #include "weapons/Entity_Tear.h"
 
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/CollisionGroup.h"
 
 uint32_t Entity_Tear::GetCollisionGroups() const

@@ -67,8 +67,6 @@ enum eNpcType : int32_t
     NpcAnchoredSpawnerBoss = 36,
     // Splits into two copies of itself at half health.
     NpcSplittingCharger = 81,
-    // Its variants 1 and 2 are its hands and holes, not bosses of their own.
-    NpcHornedBoss = 411,
 };
 
 // Golden statue variants.
@@ -144,18 +142,4 @@ enum eFamiliarVariant : int32_t
 enum eBossColor : int32_t
 {
     BossColorSecond = 2,
-};
-
-// Tear variants that glow.
-enum eTearVariant : int32_t
-{
-    TearYellowGlow = 5,
-    TearGreenGlow = 7,
-};
-
-// Projectile and bomb variants that glow.
-enum eGlowingShotVariant : int32_t
-{
-    ProjectileGlowing = 2,
-    BombFiery = 8,
 };

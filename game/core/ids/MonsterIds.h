@@ -88,7 +88,8 @@ enum eMonsterType : int32_t
     NpcWallCrawlerFlame = 304,
     // Hops and fires a burst of five shots.
     NpcBurstHopper = 305,
-    // A boss with two lesser forms.
+    // A boss with two lesser forms; its variants 1 and 2 are its hands and holes, not bosses of
+    // their own.
     NpcHornedBoss = 411,
 };
 

@@ -45,7 +45,6 @@ enum eRoomSound : int32_t
     SoundRoomClear = 36,
     SoundBossRoomEnter = 190,
     SoundTeleportDown = 214,
-    SoundTeleportUp = 215,
 };
 
 // Music tracks the code names.
