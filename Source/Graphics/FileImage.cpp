@@ -72,7 +72,7 @@ bool FileImage::Reload()
 {
     if (m_format != FORMAT_RGBA)
         return ImagePlatformBase::Reload();
-    Log(LOG_INFO, "[warn] ImageRGBA::Reload() currently not supported.\n");
+    Log(LOG_WARN, "[warn] ImageRGBA::Reload() currently not supported.\n");
     return false;
 }
 

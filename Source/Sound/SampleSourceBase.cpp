@@ -58,7 +58,7 @@ void SampleSourceBase::Play()
     if (IsPlaying() || m_pcmData == nullptr || m_pcmSize == 0)
         return;
     ALuint buffer = 0;
-    if (!g_SoundVoices.Acquire(this, m_alSource, buffer))
+    if (!g_SoundVoices.AcquireALSource(this, m_alSource, buffer))
         return;
     alSourcei(m_alSource, AL_LOOPING, m_looping ? AL_TRUE : AL_FALSE);
     alBufferData(buffer, m_alFormat, m_pcmData, static_cast<ALsizei>(m_pcmSize), GetSampleRate());

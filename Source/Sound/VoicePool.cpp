@@ -42,7 +42,7 @@ void VoicePool::Release(const SoundSourceBase* sample)
     }
 }
 
-bool VoicePool::Acquire(SoundSourcePlatformBase* sample, ALuint& source, ALuint& buffer)
+bool VoicePool::AcquireALSource(SoundSourcePlatformBase* sample, ALuint& source, ALuint& buffer)
 {
     if (!m_created)
         return false;

@@ -19,7 +19,7 @@ public:
     // Takes every voice back from its sample; deletes the OpenAL objects when the context still stands.
     void Destroy(bool contextAlive);
     // Lends the first voice that is neither playing nor paused; false when all are busy.
-    bool Acquire(SoundSourcePlatformBase* sample, ALuint& source, ALuint& buffer);
+    bool AcquireALSource(SoundSourcePlatformBase* sample, ALuint& source, ALuint& buffer);
     // Forgets a sample that is going away as the owner of any voice.
     void Release(const SoundSourceBase* sample);
 

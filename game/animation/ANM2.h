@@ -8,6 +8,7 @@
 #include "Math/Vector2.h"
 #include "animation/AnimationData.h"
 #include "animation/Animation.h"
+#include "animation/AnmFrame.h"
 #include "animation/AnmLayerState.h"
 #include "animation/ColorMod.h"
 
@@ -66,20 +67,8 @@ public:
     ZIRK::Graphics::Color GetTexel(const ZIRK::Math::Vector2& point, const ZIRK::Math::Vector2& renderPosition,
                                    float threshold) const;
 
-    // Where a layer frame is read from in its spritesheet, in pixels: the frame's crop
-    // less the clamps, mirrored when the layer and the sprite flip it differently.
-    ZIRK::Graphics::UVQuad ComputeSourceQuad(const AnmLayerFrame& frame, const AnmLayerState& layer,
-                                             const ZIRK::Math::Vector2& topLeftClamp,
-                                             const ZIRK::Math::Vector2& bottomRightClamp) const;
-    // Where a layer frame lands on the screen for this sprite drawn at position.
-    ZIRK::Graphics::Quad ComputeDestQuad(const ZIRK::Math::Vector2& position, const AnmLayerFrame& frame,
-                                         const AnmLayerState& layer, const ZIRK::Math::Vector2& topLeftClamp,
-                                         const ZIRK::Math::Vector2& bottomRightClamp) const;
-    // The angles the destination quad is turned by, in degrees: about the layer's pivot
-    // point, then about the sprite's anchor. A flipped sprite turns the other way.
-    void ComputeRotations(const AnmLayerFrame& frame, const AnmLayerState& layer, float& layerDegrees,
-                          float& spriteDegrees) const;
-
+    // The sprite's part in placing its layers' quads.
+    AnmFrame::SpritePlacement GetPlacement() const { return {Scale, Offset, Rotation, FlipX, FlipY}; }
     ColorMod& GetColor() { return Color; }
     void SetColor(const ColorMod& color) { Color = color; }
     bool GetFlipX() const { return FlipX; }

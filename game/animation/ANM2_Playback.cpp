@@ -43,7 +43,7 @@ bool ANM2::SetAnimationOnTrack(Animation& track, std::string_view name)
     const AnimationData* data = GetAnimationData(name);
     if (data == nullptr)
     {
-        Log(LOG_INFO, "[warn] no animation named %.*s\n", static_cast<int>(name.size()), name.data());
+        Log(LOG_WARN, "[warn] no animation named %.*s\n", static_cast<int>(name.size()), name.data());
         return false;
     }
     track.SetAnimationData(data);
@@ -70,7 +70,7 @@ void ANM2::PlayRandom(uint32_t seed)
 {
     if (AnimationCount == 0)
     {
-        Log(LOG_INFO, "[warn] PlayRandom: no animations\n");
+        Log(LOG_WARN, "[warn] PlayRandom: no animations\n");
         return;
     }
     PlayByIndex(seed % AnimationCount);
@@ -80,7 +80,7 @@ void ANM2::PlayByIndex(uint32_t index)
 {
     if (index >= AnimationCount)
     {
-        Log(LOG_INFO, "[warn] Animation index out of range!\n");
+        Log(LOG_WARN, "[warn] Animation index out of range!\n");
         return;
     }
     const AnimationData* data = &Animations[index];
@@ -220,7 +220,7 @@ const AnmFrame* ANM2::GetNullFrame(std::string_view animationName, std::string_v
     const AnimationData* data = GetAnimationData(animationName);
     if (data == nullptr)
     {
-        Log(LOG_INFO, "[warn] ANM2::GetNullFrame no animation named %.*s.\n", static_cast<int>(animationName.size()),
+        Log(LOG_WARN, "[warn] ANM2::GetNullFrame no animation named %.*s.\n", static_cast<int>(animationName.size()),
             animationName.data());
         return nullptr;
     }
@@ -242,6 +242,6 @@ const AnmFrame* ANM2::GetNullFrame(std::string_view animationName, std::string_v
             return &track.Frames[frame];
         break;
     }
-    Log(LOG_INFO, "[warn] ANM2::GetNullFrame frame number %d out of bounds.\n", frame);
+    Log(LOG_WARN, "[warn] ANM2::GetNullFrame frame number %d out of bounds.\n", frame);
     return nullptr;
 }

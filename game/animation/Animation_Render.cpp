@@ -5,6 +5,7 @@
 #include "Math/Interpolation.h"
 #include "animation/ANM2.h"
 #include "animation/Animation.h"
+#include "animation/AnmFrame.h"
 #include "animation/SpriteDrawState.h"
 #include "core/Run.h"
 
@@ -71,9 +72,11 @@ void Animation::RenderLayer(const Vector2& position, uint32_t trackIndex, const 
         return;
     if (!Data->LayerAnimations[trackIndex].Visible || !frame->Visible || !state->Visible || !state->Image)
         return;
-    const ZIRK::Graphics::UVQuad source = Owner->ComputeSourceQuad(*frame, *state, topLeftClamp, bottomRightClamp);
+    const AnmFrame::SpritePlacement sprite = Owner->GetPlacement();
+    const ZIRK::Graphics::UVQuad source =
+        AnmFrame::ComputeSourceQuad(*frame, *state, sprite, topLeftClamp, bottomRightClamp);
     const ZIRK::Graphics::Quad dest =
-        Owner->ComputeDestQuad(ShakenPosition(position), *frame, *state, topLeftClamp, bottomRightClamp);
+        AnmFrame::ComputeDestQuad(ShakenPosition(position), *frame, *state, sprite, topLeftClamp, bottomRightClamp);
     SpriteDrawState draw;
     draw.Use(state->BlendMode);
     SpriteDrawState::SubmitQuad(*state->Image, source, dest, Owner->Color * state->Color * frame->Color);
@@ -98,14 +101,15 @@ Color Animation::GetTexel(const Vector2& point, const Vector2& renderPosition, f
 bool Animation::SampleLayer(const Vector2& point, const Vector2& position, const AnmLayerFrame& frame,
                             const AnmLayerState& state, float threshold, Color& colour) const
 {
-    const ZIRK::Graphics::UVQuad source = Owner->ComputeSourceQuad(frame, state, kNoClamp, kNoClamp);
-    ZIRK::Graphics::Quad dest = Owner->ComputeDestQuad(position, frame, state, kNoClamp, kNoClamp);
+    const AnmFrame::SpritePlacement sprite = Owner->GetPlacement();
+    const ZIRK::Graphics::UVQuad source = AnmFrame::ComputeSourceQuad(frame, state, sprite, kNoClamp, kNoClamp);
+    ZIRK::Graphics::Quad dest = AnmFrame::ComputeDestQuad(position, frame, state, sprite, kNoClamp, kNoClamp);
     // Turning the quad and the point back by the angles the quad was drawn at lines the
     // quad up with the axes; the point keeps its place on it.
     Vector2 sample = point;
     float layerDegrees = 0.0f;
     float spriteDegrees = 0.0f;
-    Owner->ComputeRotations(frame, state, layerDegrees, spriteDegrees);
+    AnmFrame::ComputeRotations(frame, state, sprite, layerDegrees, spriteDegrees);
     if (layerDegrees != 0.0f || spriteDegrees != 0.0f)
     {
         const float back = -(layerDegrees + spriteDegrees);

@@ -117,7 +117,7 @@ bool AnmCache::AddReference(const std::string& path)
     AnmCacheEntry* entry = FindEntry(path);
     if (entry == nullptr)
     {
-        Log(LOG_INFO, "[warn] AnmCache: cannot add reference to %s\n", path.c_str());
+        Log(LOG_WARN, "[warn] AnmCache: cannot add reference to %s\n", path.c_str());
         return false;
     }
     ++entry->RefCount;
@@ -129,7 +129,7 @@ void AnmCache::RemoveReference(const std::string& path)
     AnmCacheEntry* entry = FindEntry(path);
     if (entry == nullptr)
     {
-        Log(LOG_INFO, "[warn] AnmCache: cannot remove reference to %s\n", path.c_str());
+        Log(LOG_WARN, "[warn] AnmCache: cannot remove reference to %s\n", path.c_str());
         return;
     }
     if (entry->RefCount == 0)

@@ -57,10 +57,10 @@ private:
             for (uint32_t probes = 0; probes < N + 1 && IsProtected(m_slots[m_cursor]); ++probes)
                 Advance();
             if (IsProtected(m_slots[m_cursor]))
-                Log(LOG_INFO, "[warn] overwritten an entity with don't overwrite flag at index %d!\n",
+                Log(LOG_WARN, "[warn] overwritten an entity with don't overwrite flag at index %d!\n",
                     static_cast<int>(m_cursor));
         }
-        Log(LOG_INFO, "[warn] entity pool array %s is full, overwriting at index %d!\n", m_name,
+        Log(LOG_WARN, "[warn] entity pool array %s is full, overwriting at index %d!\n", m_name,
             static_cast<int>(m_cursor));
         T& reused = m_slots[m_cursor];
         reused.Remove();

@@ -81,7 +81,7 @@ void Manager::Init()
     const std::string optionsPath = std::string(SaveDataPath) + "options.ini";
     m_options.Load(optionsPath.c_str());
     if (!UseSteamCloud())
-        Log(LOG_INFO, "[warn] SteamCloud is either not available or disabled in Options.ini.\n");
+        Log(LOG_WARN, "[warn] SteamCloud is either not available or disabled in Options.ini.\n");
 
     g_ModManager.ScanMods();
     g_ModManager.LoadShaders();

@@ -152,10 +152,8 @@ public:
     CutscenePlayer& GetCutscenePlayer() { return m_cutscenePlayer; }
     NightmareScene& GetNightmareScene() { return m_nightmareScene; }
     AchievementPopup& GetAchievementPopup() { return m_achievementPopup; }
-    // Loads the progress of save slot 1, 2, 3 ... from the cloud or the save folder; 0 unloads.
-    bool LoadSaveSlot(int slot);
     // Shows the achievement's popup when the "PopUps" option is on.
-    void QueueAchievementPopup(int32_t id);
+    void ShowAchievementPopup(int32_t id);
     // True in a daily run or a command-line debug run: achievement-gated content is open
     // there without being recorded.
     bool RunUnlocksEverything() const;
@@ -196,6 +194,14 @@ public:
     };
     // The slot's file: its path in the save folder, or its name in the cloud folder.
     static std::string GetSlotFileName(SlotFile file, int slot, bool cloud);
+    // Loads the progress of save slot 1, 2, 3 ... from the cloud or the save folder, and with it
+    // the slot's saved run; 0 unloads. False when the slot's progress could not be loaded.
+    bool LoadPersistentGameData(int slot);
+    // The slot's saved run. Not built yet: the run-state file reader; the record stays empty.
+    void LoadGameState(int slot);
+    // Empties the slot's progress and deletes its saved run; the slot loaded before stays loaded.
+    void EraseSaveSlot(int slot);
+    bool HasEnabledMods() const;
     // The win streak, the loss counter and the characters that won in a row.
     void RecordRunWon();
     void RecordRunLost();

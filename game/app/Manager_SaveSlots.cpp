@@ -48,12 +48,6 @@ private:
     bool m_readOnly;
 };
 
-bool AnyModEnabled()
-{
-    const auto& mods = g_ModManager.GetMods();
-    return std::any_of(mods.begin(), mods.end(), [](const auto& mod) { return mod.enabled; });
-}
-
 bool IsDailyRun()
 {
     return g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();
@@ -75,7 +69,68 @@ bool HasExtraLifeSource(const Entity_Player& player)
                        [&](int32_t id) { return player.HasCollectible(id); });
 }
 
+void DeleteRunStateFile(int slot)
+{
+    std::error_code error;
+    std::filesystem::remove(Manager::GetSlotFileName(Manager::SlotFile::GameState, slot, false), error);
+}
+
 } // namespace
+
+bool Manager::HasEnabledMods() const
+{
+    const auto& mods = g_ModManager.GetMods();
+    return std::any_of(mods.begin(), mods.end(), [](const auto& mod) { return mod.enabled; });
+}
+
+bool Manager::LoadPersistentGameData(int slot)
+{
+    m_persistentGameData.Reset(true);
+    m_currentSaveSlot = slot;
+    if (slot == 0)
+        return false;
+    bool loaded = false;
+    if (UseSteamCloud())
+    {
+        Log(LOG_INFO, "Loading PersistentData %d from the cloud!\n", slot);
+        m_persistentGameData.CloudName = GetSlotFileName(SlotFile::PersistentData, slot, true);
+        loaded = m_persistentGameData.LoadFromCloud();
+    }
+    else
+    {
+        Log(LOG_INFO, "Loading PersistentData %d from local folder!\n", slot);
+        loaded = m_persistentGameData.LoadFromDisk(GetSlotFileName(SlotFile::PersistentData, slot, false));
+    }
+    if (!loaded)
+    {
+        m_gameState.Clear();
+        Log(LOG_INFO, "Cannot load GameState if PersistentData is missing!\n");
+        return false;
+    }
+    m_options.TryImportSave = 0;
+    LoadGameState(slot);
+    return true;
+}
+
+// Not built yet: the run-state file reader, with the rerun state in place of a missing saved
+// run and the refusal of a run saved in the other modding state.
+void Manager::LoadGameState(int slot)
+{
+    m_gameState.Clear();
+    if (UseSteamCloud())
+        Log(LOG_INFO, "Loading GameState %d from the cloud!\n", slot);
+    else
+        Log(LOG_INFO, "Loading GameState %d from local folder!\n", slot);
+}
+
+void Manager::EraseSaveSlot(int slot)
+{
+    const int loadedSlot = m_currentSaveSlot;
+    LoadPersistentGameData(slot);
+    DeleteRunStateFile(slot);
+    m_persistentGameData.ResetAndSave(false);
+    LoadPersistentGameData(loadedSlot);
+}
 
 void Manager::SaveGameState()
 {
@@ -88,7 +143,7 @@ void Manager::SaveGameState()
         return;
     g_Game->SaveToGameState(m_gameState);
     m_gameState.playerType = m_runStart.playerType;
-    m_gameState.ModsEnabled = AnyModEnabled() ? 1 : 0;
+    m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
     m_persistentGameData.Dirty = true;
     if (m_currentSaveSlot != 0)
         m_persistentGameData.Save(true);
@@ -99,10 +154,7 @@ void Manager::DeleteGameState()
     if (IsDailyRun())
         return;
     if (m_currentSaveSlot != 0)
-    {
-        std::error_code error;
-        std::filesystem::remove(GetSlotFileName(SlotFile::GameState, m_currentSaveSlot, false), error);
-    }
+        DeleteRunStateFile(m_currentSaveSlot);
     m_gameState.Clear();
     m_persistentGameData.EditRecord().RunChecksum = 0;
     m_persistentGameData.Dirty = true;
@@ -120,7 +172,7 @@ void Manager::SaveRerunState()
     if (!rerunRun)
         return;
     g_Game->SaveToGameState(m_gameState);
-    m_gameState.ModsEnabled = AnyModEnabled() ? 1 : 0;
+    m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
 }
 
 std::string Manager::GetSlotFileName(SlotFile file, int slot, bool cloud)

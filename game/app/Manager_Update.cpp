@@ -349,30 +349,7 @@ void Manager::ResyncAchievements()
     m_persistentGameData.Save(true);
 }
 
-bool Manager::LoadSaveSlot(int slot)
-{
-    m_currentSaveSlot = slot;
-    m_persistentGameData.Reset(true);
-    if (slot == 0)
-        return false;
-    bool loaded = false;
-    if (UseSteamCloud())
-    {
-        Log(LOG_INFO, "Loading PersistentData %d from the cloud!\n", slot);
-        m_persistentGameData.CloudName = GetSlotFileName(SlotFile::PersistentData, slot, true);
-        loaded = m_persistentGameData.LoadFromCloud();
-    }
-    else
-    {
-        Log(LOG_INFO, "Loading PersistentData %d from local folder!\n", slot);
-        loaded = m_persistentGameData.LoadFromDisk(GetSlotFileName(SlotFile::PersistentData, slot, false));
-    }
-    if (!loaded)
-        Log(LOG_INFO, "Cannot load GameState if PersistentData is missing!\n");
-    return loaded;
-}
-
-void Manager::QueueAchievementPopup(int32_t id)
+void Manager::ShowAchievementPopup(int32_t id)
 {
     if (m_options.PopUps == 0)
         return;

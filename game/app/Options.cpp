@@ -236,7 +236,7 @@ bool Options::Save()
     if (FilePath.empty() || !ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically(
                                 FilePath.c_str(), text.data(), static_cast<uint32_t>(text.size())))
     {
-        Log(LOG_INFO, "[warn] could not opn %s for writing. options will not be saved.\n", FilePath.c_str());
+        Log(LOG_WARN, "[warn] could not opn %s for writing. options will not be saved.\n", FilePath.c_str());
         return false;
     }
     return true;

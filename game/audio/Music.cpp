@@ -72,7 +72,7 @@ void Music::ReadTrack(const XmlNode& node, const std::string& root, bool append)
     }
     if (track.id < 1 || track.id >= kTableSize)
     {
-        Log(LOG_INFO, "[warn] Music id %d is outside the table and is skipped.\n", track.id);
+        Log(LOG_WARN, "[warn] Music id %d is outside the table and is skipped.\n", track.id);
         return;
     }
     m_tracks[static_cast<size_t>(track.id)] = track;
@@ -88,7 +88,7 @@ const MusicEntry* Music::FindPlayable(int id) const
     const MusicEntry& track = m_tracks[static_cast<size_t>(id)];
     if (track.path.empty())
     {
-        Log(LOG_INFO, "[warn] no music for ID %d (%s).\n", id, track.name.c_str());
+        Log(LOG_WARN, "[warn] no music for ID %d (%s).\n", id, track.name.c_str());
         return nullptr;
     }
     return &track;

@@ -66,14 +66,14 @@ void SFXManager::ReadSound(const XmlNode& node, const std::string& root, bool ap
     }
     else if (entry.id < 0 || entry.id >= static_cast<int>(m_entries.size()))
     {
-        Log(LOG_INFO, "[warn] Sound id %d is outside the table and is skipped.\n", entry.id);
+        Log(LOG_WARN, "[warn] Sound id %d is outside the table and is skipped.\n", entry.id);
         return;
     }
     for (XmlNode sample = node.FirstChild("sample"); sample; sample = sample.Next())
     {
         if (entry.sampleCount == SoundEntry::kMaxSamples)
         {
-            Log(LOG_INFO, "[warn] Sound Effect %d exceeding max samples.\n", entry.id);
+            Log(LOG_WARN, "[warn] Sound Effect %d exceeding max samples.\n", entry.id);
             break;
         }
         SoundSample& slot = entry.samples[entry.sampleCount++];
@@ -116,7 +116,7 @@ bool SFXManager::HasSamples(const SoundEntry& entry, int id)
 {
     if (entry.sampleCount > 0)
         return true;
-    Log(LOG_INFO, "[warn] Sound %d has no samples.\n", id);
+    Log(LOG_WARN, "[warn] Sound %d has no samples.\n", id);
     return false;
 }
 
@@ -138,7 +138,7 @@ void SFXManager::Play(int id, float volume, int frameDelay, bool loop, float pit
     if (!entry->preloaded)
     {
         LoadSamples(*entry);
-        Log(LOG_INFO, "[warn] Sound %d was not preloaded.\n", id);
+        Log(LOG_WARN, "[warn] Sound %d was not preloaded.\n", id);
         ++m_loadCount;
     }
     const int now = CurrentFrame();

@@ -79,6 +79,6 @@ void CutscenePlayer::ReadPart(const XmlNode& node, const std::string& root, cons
     else
     {
         const std::string name(tag);
-        Log(LOG_INFO, "[warn] %s unknown tag %s.\n", path, name.c_str());
+        Log(LOG_WARN, "[warn] %s unknown tag %s.\n", path, name.c_str());
     }
 }

@@ -118,7 +118,7 @@ void NightmareScene::UsePortrait()
     const std::string portrait = Run::BigPortraitPath(playerType);
     if (portrait.empty())
     {
-        Log(LOG_INFO, "[warn] could not load player config for type %d.\n", playerType);
+        Log(LOG_WARN, "[warn] could not load player config for type %d.\n", playerType);
         return;
     }
     if (m_scene.GetLayerCount() > 2 && ZIRK::Filesys::g_FileManager.Exists(portrait.c_str()))

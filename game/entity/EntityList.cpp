@@ -683,7 +683,7 @@ void EntityList::AddPersistentEntity(Entity* entity)
 {
     if (m_persistent.Count + kPersistentReserve >= m_persistent.Capacity)
     {
-        Log(LOG_INFO, "[warn] Can't add more persistent entities, persistent list is full!\n");
+        Log(LOG_WARN, "[warn] Can't add more persistent entities, persistent list is full!\n");
         return;
     }
     m_room.Remove(entity);

@@ -94,7 +94,7 @@ void GridEntity_Rock::ChoosePlainFrame()
     const AnimationData* normal = m_sprite.GetAnimationData("normal");
     if (normal == nullptr)
     {
-        Log(LOG_INFO, "[warn] GridEntityRock animation %s is NULL\n", "normal");
+        Log(LOG_WARN, "[warn] GridEntityRock animation %s is NULL\n", "normal");
         SetVariant(0);
         return;
     }
@@ -340,7 +340,7 @@ void GridEntity_Rock::Render(const Vector2& offset)
     const AnimationData* rubble = m_sprite.GetAnimationData(m_rubbleAnim);
     if (rubble == nullptr)
     {
-        Log(LOG_INFO, "[warn] GridEntity_Rock: RubbleAnim %s is NULL\n", m_rubbleAnim.c_str());
+        Log(LOG_WARN, "[warn] GridEntity_Rock: RubbleAnim %s is NULL\n", m_rubbleAnim.c_str());
         return;
     }
     // An animation without frames has no frame to show.

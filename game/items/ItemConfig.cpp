@@ -220,7 +220,7 @@ bool ItemConfig::LoadCostumes(const char* path, ModIdMaps* modMaps)
     ContentXmlDocument document;
     if (!document.Open(path))
     {
-        Log(LOG_INFO, "[warn] could not open %s.\n", path);
+        Log(LOG_WARN, "[warn] could not open %s.\n", path);
         return false;
     }
     ApplyCostumes(document, modMaps);
@@ -387,7 +387,7 @@ void ItemConfig::ApplyPocketItems(const ContentXmlDocument& document, const char
         else if (tag == "pilleffect")
             StorePillEffect(ReadPillEffect(node), path, fromMod);
         else
-            Log(LOG_INFO, "[warn] %s: Unknown item tag %s\n", path, tag.c_str());
+            Log(LOG_WARN, "[warn] %s: Unknown item tag %s\n", path, tag.c_str());
     }
 }
 
@@ -395,7 +395,7 @@ void ItemConfig::StoreCard(std::unique_ptr<Card> card, const char* path, bool fr
 {
     if (card->ID < 0)
     {
-        Log(LOG_INFO, "[warn] %s: Card ID %d out of range!\n", path, card->ID);
+        Log(LOG_WARN, "[warn] %s: Card ID %d out of range!\n", path, card->ID);
         return;
     }
     card->CardType = fromMod ? 2 : CardTypeForId(card->ID);
@@ -407,7 +407,7 @@ void ItemConfig::StorePillEffect(std::unique_ptr<PillEffect> effect, const char*
 {
     if (effect->ID < 0)
     {
-        Log(LOG_INFO, "[warn] %s: Pill Effect ID %d out of range!\n", path, effect->ID);
+        Log(LOG_WARN, "[warn] %s: Pill Effect ID %d out of range!\n", path, effect->ID);
         return;
     }
     std::map<int32_t, int32_t> appended;

@@ -460,7 +460,7 @@ ItemPool::Pick ItemPool::PickCollectible(int32_t poolType, float target) const
                 target = pool.TotalWeight / kRetryDivisor;
             continue;
         }
-        Log(LOG_INFO, "[warn] item pool ran out of repicks\n");
+        Log(LOG_WARN, "[warn] item pool ran out of repicks\n");
         const int32_t scanned = ScanForOffered(pool, found);
         return scanned >= 0 ? Pick{scanned, poolType} : Pick{};
     }

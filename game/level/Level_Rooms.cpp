@@ -231,7 +231,7 @@ void Level::ChangeRoom(int32_t roomIdx)
     Program().SaveChangedProgress();
     int32_t target = roomIdx;
     if (target == m_currentRoomIdx)
-        Log(LOG_INFO, "[warn] ChangeRoom() called with current room index\n");
+        Log(LOG_WARN, "[warn] ChangeRoom() called with current room index\n");
     else
     {
         if (target >= 0 || m_currentRoomIdx >= 0 || m_currentRoomIdx == -4 || m_currentRoomIdx == kCustomRoom)

@@ -130,6 +130,9 @@ public:
     // An action's value: a mod's answer first, else the player's input device.
     float GetActionValue(int32_t action);
     bool AreControlsEnabled() const { return ControlsEnabled && ControlsCooldown <= 0; }
+    void AddControlsCooldown(int32_t frames) { ControlsCooldown += frames; }
+    // The script setter of TearsOffset.
+    void SetTearsOffset(const ZIRK::Math::Vector2& offset) { TearsOffset = offset; }
     // The frames of invulnerability after a hit are the entity's damage cooldown.
     void ResetDamageCooldown() { m_damageCooldown = 0; }
     void SetMinDamageCooldown(int32_t frames);
@@ -162,6 +165,12 @@ public:
     // picture shows above it with sparkle. An id without a record lifts the empty hands.
     void AnimateCollectible(int32_t id, const std::string& animation, const std::string& sparkle);
     void AnimateTrinket(int32_t id, const std::string& animation, const std::string& sparkle);
+    // Holds up a copy of the sprite; hideShadow blanks the copy's "shadow" layer.
+    void AnimatePickup(const ANM2& sprite, bool hideShadow);
+    // Holds up the card's front, or the look of its rune. Not built yet: the card fronts that
+    // mods bring, so a modded card lifts empty hands.
+    void AnimateCard(int32_t id, const std::string& animation);
+    void AnimatePill(int32_t colour, const std::string& animation);
     // Where the held item floats from the feet, following the lifting figure.
     ZIRK::Math::Vector2 HeldItemOffset() const;
 
@@ -186,6 +195,7 @@ public:
     RNG& GetTrinketRNG(int32_t id) { return Inventory.GetTrinketRNG(id); }
     RNG& GetPillRNG(int32_t id) { return Inventory.GetPillRNG(id); }
     RNG& GetCardRNG(int32_t id) { return Inventory.GetCardRNG(id); }
+    PocketItem GetPocketItem(int32_t slot) const { return Inventory.GetPocketItem(slot); }
     bool HasWeaponType(int32_t type) const;
     ZIRK::Math::Vector2 GetFlyingOffset() const;
     void AddCacheFlags(uint32_t flags) { Stats.AddCacheFlags(flags); }
@@ -197,6 +207,8 @@ public:
     void TriggerRoomClear();
     void TriggerRoomLoad();
     void TriggerNewRoom();
+    // The trapdoor the player is moving into; the room owns it.
+    void SetTargetTrapDoor(GridEntity* trapDoor) { TargetTrapDoor = trapDoor; }
     // Not built yet: the type's pocket items, trinket and collectibles; it only marks the
     // starting state as in place.
     void GiveStartingItems() { StartingStateDone = true; }
@@ -428,6 +440,8 @@ private:
     void ClearTrackedReferences();
     // The lifting animation with the item's picture over the head; an empty path shows none.
     void HoldUpItem(const std::string& picture, const std::string& animation, const std::string& sparkle);
+    // The card and pill sprite over the head, sparkling, with the overlay that shows the item.
+    void HoldUpCardOrPill(const char* overlay, int32_t frame, const std::string& animation);
 
     // Steps of TriggerRoomLoad.
     int32_t ChooseEntryDoor() const;

@@ -121,7 +121,7 @@ void Entity_Player::UpdatePlayerMovement()
             input.Y = 0.0f;
         const float length = input.Length();
         if (length > 1.0f)
-            input = input * (1.0f / length);
+            input = input / length;
     }
 
     if (Actives.ActiveItemTimer == kDashing)

@@ -6,6 +6,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
+#include "core/ids/CardPillIds.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
@@ -35,6 +36,13 @@ constexpr int32_t kSadSound = 267;
 // The item's picture with a sparkle; layer 0 takes the picture.
 constexpr const char* kHeldItemSprite = "gfx/characters/helditem.anm2";
 constexpr int32_t kHeldItemLayer = 0;
+// Cards and pills over the head: the sparkle plays on the main track, the item on the overlay.
+constexpr const char* kCardsAndPillsSprite = "gfx/ui/ui_cardspills.anm2";
+// How far above the lifting hands a held pickup and a held card or pill float.
+constexpr float kHeldPickupLift = -4.0f;
+constexpr float kHeldCardLift = -12.0f;
+// The tarot cards' fronts are numbered from 1; the special cards after the runes follow on.
+constexpr int32_t kFrontsAfterRunes = 11;
 // Not built yet: the HUD scale option; the labels are placed for a scale of 1.
 constexpr float kHudScale = 1.0f;
 
@@ -151,6 +159,47 @@ void Entity_Player::HoldUpItem(const std::string& picture, const std::string& an
     HeldItemSprite.ReplaceSpritesheet(kHeldItemLayer, picture);
     HeldItemSprite.LoadGraphics();
     HeldItemSprite.Play(sparkle, true);
+}
+
+void Entity_Player::AnimatePickup(const ANM2& sprite, bool hideShadow)
+{
+    StartExtraAnimation("Pickup");
+    HeldItemSprite = sprite;
+    if (hideShadow)
+        if (AnmLayerState* shadow = HeldItemSprite.GetLayerByName("shadow"))
+            shadow->Color = ColorMod(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    HeldItemSprite.Offset = Vector2(0.0f, kHeldPickupLift);
+}
+
+void Entity_Player::AnimateCard(int32_t id, const std::string& animation)
+{
+    if (id >= CardFirstModded)
+    {
+        HeldItemSprite.Reset();
+        StartExtraAnimation(animation);
+        return;
+    }
+    if (id >= CardRuneFirst && id <= CardRuneLast)
+        HoldUpCardOrPill("Runes", id == CardRuneLast ? 2 : (id >= CardRuneSecondLook ? 1 : 0), animation);
+    else
+        HoldUpCardOrPill("CardFronts", id < CardRuneFirst ? id - 1 : id - kFrontsAfterRunes, animation);
+}
+
+void Entity_Player::AnimatePill(int32_t colour, const std::string& animation)
+{
+    HoldUpCardOrPill("Pills", colour - 1, animation);
+}
+
+void Entity_Player::HoldUpCardOrPill(const char* overlay, int32_t frame, const std::string& animation)
+{
+    HeldItemSprite.Reset();
+    if (HeldItemSprite.Load(kCardsAndPillsSprite, true))
+    {
+        HeldItemSprite.Play("Sparkle", true);
+        HeldItemSprite.SetOverlayFrame(overlay, static_cast<float>(frame));
+    }
+    HeldItemSprite.Offset = Vector2(0.0f, kHeldCardLift);
+    StartExtraAnimation(animation);
 }
 
 Vector2 Entity_Player::HeldItemOffset() const

@@ -83,6 +83,16 @@ RNG& PlayerInventory::GetCardRNG(int32_t id)
     return GeneratorOf(CardRNGs, id, m_spareRng, "Card ID out of bounds!\n");
 }
 
+PlayerInventory::PocketItem PlayerInventory::GetPocketItem(int32_t slot) const
+{
+    if (slot < 0 || slot >= kPocketSlots)
+    {
+        Log(LOG_ERROR, "Pocket slot %d out of range!\n", slot);
+        return PocketItem();
+    }
+    return PocketItems[slot];
+}
+
 bool PlayerInventory::HasCollectible(int32_t collectible) const
 {
     return collectible >= 0 && collectible < kCollectibleCount && CollectibleNum[collectible] > 0;

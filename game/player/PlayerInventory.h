@@ -34,6 +34,8 @@ public:
     RNG& GetTrinketRNG(int32_t id);
     RNG& GetPillRNG(int32_t id);
     RNG& GetCardRNG(int32_t id);
+    // The pocket record of a slot; a slot outside the pocket logs and answers an empty one.
+    PocketItem GetPocketItem(int32_t slot) const;
 
     // Not built yet: the items the entity model asks about; plain slots that the player's
     // own item handling fills in.

@@ -20,7 +20,9 @@ namespace {
 constexpr Backdrop::Tiles kFloorPieces[] = {{2, 2, 7, 4}, {11, 2, 7, 4}, {2, 8, 7, 4},
                                             {11, 8, 7, 4}, {2, 14, 7, 4}, {11, 14, 7, 4}};
 constexpr int kFloorPieceCount = 6;
-// The fixed pieces of the bricks backdrop; the last two are its bottom row.
+// The fixed pieces of the bricks backdrop; the last two are its bottom row. Each piece is
+// drawn at its own size: squeezed into four tiles, the six-tile bottom pieces would draw their
+// brick courses two thirds high across the bottom of the floor.
 constexpr Backdrop::Tiles kFixedPieces[] = {{2, 2, 7, 4},  {11, 2, 7, 4}, {2, 8, 7, 4},
                                             {11, 8, 7, 4}, {2, 12, 7, 6}, {11, 12, 7, 6}};
 // The gold backdrop fills large rooms with small squares instead of pieces.

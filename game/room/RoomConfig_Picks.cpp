@@ -105,7 +105,7 @@ RoomConfig::Room* RoomConfig::GetRandomRoom(uint32_t seed, bool reduceWeight, St
         for (int slot = 0; slot < 8; ++slot)
             doors[7 - slot] = (requiredDoors & (1u << slot)) != 0 ? '1' : '0';
         doors[8] = '\0';
-        Log(LOG_INFO,
+        Log(LOG_WARN,
             "[warn] GetRandomRoom: unable to find matching room (seed %x, StageID %d, Type %d, Shape %d, "
             "MinVariant %d, MaxVariant %d, MinDifficulty %d, MaxDifficulty %d, RequiredDoors %s, Subtype %d, "
             "returning NULL\n",
@@ -138,6 +138,6 @@ RoomConfig::Room* RoomConfig::GetRoomByStageTypeAndVariant(StageID stageID, int3
         for (Room& layout : m_stages[stageID].Rooms)
             if (layout.Type == type && layout.Variant == variant)
                 return &layout;
-    Log(LOG_INFO, "[warn] StageID %d Room type %d, variant %d not found!\n", stageID, type, variant);
+    Log(LOG_WARN, "[warn] StageID %d Room type %d, variant %d not found!\n", stageID, type, variant);
     return nullptr;
 }

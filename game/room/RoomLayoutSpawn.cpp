@@ -19,7 +19,7 @@ const RoomLayoutEntry& RoomLayoutSpawn::PickEntry(float r) const
             return entry;
     }
     const RoomLayoutEntry& first = Entries.front();
-    Log(LOG_INFO,
+    Log(LOG_WARN,
         "[warn] RoomConfig::Spawn::PickEntry did not terminate properly. Picking first entry: (%d, %d, %d, %f)\n",
         first.Type, first.Variant, first.Subtype, first.Weight);
     return first;

@@ -501,7 +501,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
         VersusSprite.ReplaceSpritesheet(kLayerPlayerName, config.NameImage);
     }
     else
-        Log(LOG_INFO, "[warn] could not load player config for type %d.\n", Program().PlayerType());
+        Log(LOG_WARN, "[warn] could not load player config for type %d.\n", Program().PlayerType());
     const BossPortrait& boss = GetBossPortrait(bossId);
     VersusSprite.ReplaceSpritesheet(kLayerBossPortrait, boss.Portrait);
     if (AnmLayerState* layer = VersusSprite.GetLayer(kLayerBossPortrait))

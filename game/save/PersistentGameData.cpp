@@ -311,12 +311,12 @@ bool PersistentGameData::ReadFormat(const uint8_t* data, size_t size)
     Reader(data + size - 4, 4).U32(stored);
     if (FileChecksum(data + kHeaderSize, size - kHeaderSize - 4) != stored)
     {
-        Log(LOG_INFO, "[warn] PersistentGameData checksum invalid!\n");
+        Log(LOG_WARN, "[warn] PersistentGameData checksum invalid!\n");
         return false;
     }
     if (std::memcmp(data, kHeader, kHeaderSize) != 0)
     {
-        Log(LOG_INFO, "[warn] Unsupported save version!\n");
+        Log(LOG_WARN, "[warn] Unsupported save version!\n");
         return false;
     }
     Record record = m_record;

@@ -25,7 +25,7 @@ bool InRange(int32_t index, const T (&)[N])
 void AnnounceUnlock(int32_t id)
 {
     if (g_Manager != nullptr)
-        g_Manager->QueueAchievementPopup(id);
+        g_Manager->ShowAchievementPopup(id);
 }
 
 bool MenusShowing()

@@ -18,6 +18,8 @@ Shadows AddShadowSheet(ContentSet& content);
 void AddPlayer(ContentSet& content, const Shadows& shadows);
 // The crowns and charge bars drawn over a player.
 void AddPlayerOverlays(ContentSet& content);
+// The cards, runes and pills a player holds up, with their sparkle.
+void AddCardsAndPills(ContentSet& content);
 void AddTear(ContentSet& content, const Shadows& shadows);
 void AddFly(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);

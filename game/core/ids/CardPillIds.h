@@ -10,3 +10,13 @@ enum ePillEffect : int32_t
     PillContainersDown = 6,
     PillContainersUp = 7,
 };
+
+// Card numbers where the looks of the held card change: the runes stand between the tarot and
+// the special cards, in three looks; numbers from the first modded card on belong to mods.
+enum eCardNumber : int32_t
+{
+    CardRuneFirst = 32,
+    CardRuneSecondLook = 36,
+    CardRuneLast = 41,
+    CardFirstModded = 55,
+};

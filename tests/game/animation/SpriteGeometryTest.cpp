@@ -4,6 +4,7 @@
 
 #include "Graphics/UVQuad.h"
 #include "animation/ANM2.h"
+#include "animation/AnmFrame.h"
 #include "animation/AnmLayerFrame.h"
 #include "animation/AnmLayerState.h"
 
@@ -98,10 +99,12 @@ TEST(SpriteGeometryTest, SourceAndDestinationQuads)
         AnmLayerState layer;
         ANM2 sprite;
         c.setUp(frame, layer, sprite);
-        const UVQuad source = sprite.ComputeSourceQuad(frame, layer, c.topLeftClamp, c.bottomRightClamp);
+        const UVQuad source =
+            AnmFrame::ComputeSourceQuad(frame, layer, sprite.GetPlacement(), c.topLeftClamp, c.bottomRightClamp);
         EXPECT_FALSE(source.IsNormalized()) << c.name;
         ExpectQuad(std::string(c.name) + " source", source, c.source);
-        const Quad dest = sprite.ComputeDestQuad(kPosition, frame, layer, c.topLeftClamp, c.bottomRightClamp);
+        const Quad dest =
+            AnmFrame::ComputeDestQuad(kPosition, frame, layer, sprite.GetPlacement(), c.topLeftClamp, c.bottomRightClamp);
         ExpectQuad(std::string(c.name) + " dest", dest, c.dest);
     }
 }
@@ -134,7 +137,7 @@ TEST(SpriteGeometryTest, RotationsFollowTheSpritesFlips)
         sprite.FlipY = c.spriteFlipY;
         float layerDegrees = 0;
         float spriteDegrees = 0;
-        sprite.ComputeRotations(frame, layer, layerDegrees, spriteDegrees);
+        AnmFrame::ComputeRotations(frame, layer, sprite.GetPlacement(), layerDegrees, spriteDegrees);
         EXPECT_FLOAT_EQ(layerDegrees, c.layer);
         EXPECT_FLOAT_EQ(spriteDegrees, c.sprite);
     }
@@ -146,9 +149,9 @@ TEST(SpriteGeometryTest, ZeroScaleWithoutClampsStaysFinite)
     frame.XScale = 0;
     AnmLayerState layer;
     ANM2 sprite;
-    const UVQuad source = sprite.ComputeSourceQuad(frame, layer, {}, {});
+    const UVQuad source = AnmFrame::ComputeSourceQuad(frame, layer, sprite.GetPlacement(), {}, {});
     ExpectQuad("source", source, Quad(10, 20, 30, 30));
-    const Quad dest = sprite.ComputeDestQuad(kPosition, frame, layer, {}, {});
+    const Quad dest = AnmFrame::ComputeDestQuad(kPosition, frame, layer, sprite.GetPlacement(), {}, {});
     ExpectQuad("dest", dest, Quad(100, 46, 100, 56));
 }
 

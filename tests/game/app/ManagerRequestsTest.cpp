@@ -18,7 +18,7 @@ protected:
         ZIRK::Platform::SetRemoteStorageAvailable(false);
         PersistentGameData::OverrideToday(20261212);
         m_manager = &m_fixture.Start();
-        m_manager->LoadSaveSlot(1);
+        m_manager->LoadPersistentGameData(1);
     }
     void TearDown() override
     {

@@ -155,7 +155,7 @@ TEST_F(OptionsTest, UnwritableFolderIsLoggedAndNothingIsWritten)
     ZIRK::Filesys::g_SaveDataManager.SetWritable(false);
     EXPECT_FALSE(m_options.Save());
     EXPECT_FALSE(std::filesystem::exists(Path()));
-    EXPECT_TRUE(m_log.Contains("[INFO] - [warn] could not opn " + Path() + " for writing. options will not be saved.\n"));
+    EXPECT_TRUE(m_log.Contains("[WARN] - [warn] could not opn " + Path() + " for writing. options will not be saved.\n"));
 }
 
 TEST_F(OptionsTest, ConfigSwitchesDefaultToOn)

@@ -14,6 +14,8 @@ namespace {
 
 using Kind = GridEntityType;
 using Fire = GridEntity_Fire;
+// A out fire as its state is saved with the room.
+constexpr int32_t kFireOut = 4;
 
 class FireTest : public ::testing::Test
 {
@@ -47,7 +49,7 @@ TEST_F(FireTest, BurnsUntilHitsPutItOut)
         }
         EXPECT_GE(hits, 2) << "seed " << seed;
         EXPECT_LE(hits, 4) << "seed " << seed;
-        EXPECT_EQ(fire->GetState(), Fire::kStateOut);
+        EXPECT_EQ(fire->GetState(), kFireOut);
         EXPECT_EQ(TheRoom().GetGridPath(kCell), 900);
         fire->Update();
         EXPECT_EQ(TheRoom().GetGridCollision(kCell), GridCollisionClass::None);

@@ -12,6 +12,8 @@
 namespace {
 
 using ZIRK::Math::Vector2;
+// A broken rock as its state is saved with the room.
+constexpr int32_t kRockBroken = 2;
 
 // Grid cell (c, r) of the plain 15 x 9 room lies at (40 + 40c, 120 + 40r).
 Vector2 Cell(int column, int row)
@@ -69,7 +71,7 @@ TEST(GridBlastTest, TntAndBombRocksHurtWhatStandsAroundThem)
 
         EXPECT_EQ(monsters[0].first->GetPendingDamageCount(), 1u) << "the monster beside it";
         EXPECT_EQ(monsters[1].first->GetPendingDamageCount(), 0u) << "the monster out of reach";
-        EXPECT_EQ(room.GetGridEntity(Index(4, 4))->GetState(), GridEntity_Rock::kStateBroken) << "the rock beside it";
+        EXPECT_EQ(room.GetGridEntity(Index(4, 4))->GetState(), kRockBroken) << "the rock beside it";
         EXPECT_EQ(room.GetGridCollision(Index(4, 4)), GridCollisionClass::None);
     }
 }

@@ -19,6 +19,8 @@ namespace {
 
 using Door = GridEntity_Door;
 using Poop = GridEntity_Poop;
+// A broken poop as its state is saved with the room.
+constexpr int32_t kPoopBroken = 4;
 
 // A pile next to the first player, who carries some of the three piles' collectibles.
 class PoopHeartTest : public ::testing::Test
@@ -49,9 +51,9 @@ protected:
         auto* poop = dynamic_cast<Poop*>(room.GetGridEntity(kCell));
         EXPECT_NE(poop, nullptr);
         // A gold pile takes about one hit in three.
-        for (int hit = 0; poop != nullptr && hit < 60 && poop->GetState() < Poop::kStateBroken; ++hit)
+        for (int hit = 0; poop != nullptr && hit < 60 && poop->GetState() < kPoopBroken; ++hit)
             poop->Destroy(true);
-        EXPECT_TRUE(poop != nullptr && poop->GetState() == Poop::kStateBroken);
+        EXPECT_TRUE(poop != nullptr && poop->GetState() == kPoopBroken);
         return m_player.Health.Hearts - 2;
     }
 

@@ -11,6 +11,8 @@ namespace {
 
 using Kind = GridEntityType;
 using P = GridEntity_Pit;
+// A bridged pit as its state is saved with the room.
+constexpr int32_t kPitBridge = 1;
 
 // A 3x3 neighbourhood drawn as three rows, '#' a pit; the middle cell is the pit itself.
 uint32_t Neighbours(const char* top, const char* middle, const char* bottom)
@@ -129,7 +131,7 @@ TEST_F(PitRoomTest, BridgesAndLaddersChangeWhoCrosses)
     EXPECT_EQ(TheRoom().GetGridCollision(cell), GridCollisionClass::Pit);
 
     EXPECT_TRUE(TheRoom().TryMakeBridge(pit));
-    EXPECT_EQ(pit->GetState(), P::kStateBridge);
+    EXPECT_EQ(pit->GetState(), kPitBridge);
     EXPECT_EQ(TheRoom().GetGridCollision(cell), GridCollisionClass::None);
     EXPECT_EQ(TheRoom().GetGridPath(cell), 0);
     pit->SetLadder(true);

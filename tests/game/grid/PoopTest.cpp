@@ -15,6 +15,8 @@ namespace {
 
 using Kind = GridEntityType;
 using Poop = GridEntity_Poop;
+// A broken poop as its state is saved with the room.
+constexpr int32_t kPoopBroken = 4;
 
 class PoopTest : public ::testing::Test
 {
@@ -69,12 +71,12 @@ TEST_F(PoopTest, DamageStepsAndDropsRepeatPerSeed)
             SeedRandom(seed);
             Poop* poop = Spawn(colour, seed);
             std::string states;
-            for (int hit = 0; hit < 40 && poop->GetState() < Poop::kStateBroken; ++hit)
+            for (int hit = 0; hit < 40 && poop->GetState() < kPoopBroken; ++hit)
             {
                 const bool changed = poop->Hurt(1);
                 states += changed ? std::to_string(poop->GetState()) : std::string("-");
             }
-            EXPECT_EQ(poop->GetState(), Poop::kStateBroken) << names[colour] << " " << seed;
+            EXPECT_EQ(poop->GetState(), kPoopBroken) << names[colour] << " " << seed;
             EXPECT_EQ(TheRoom().GetGridCollision(kCell), GridCollisionClass::None);
             EXPECT_FALSE(poop->Destroy(true)) << "a broken pile takes no more hits";
             record += std::string("== ") + names[colour] + ", seed " + std::to_string(seed) + ": " + states + "\n" +
@@ -92,7 +94,7 @@ TEST_F(PoopTest, GoldTakesAtMostTwoStepsAHit)
         SeedRandom(seed);
         Poop* poop = Spawn(Poop::Gold, seed);
         int previous = 0;
-        while (poop->GetState() < Poop::kStateBroken)
+        while (poop->GetState() < kPoopBroken)
         {
             poop->Destroy(false);
             EXPECT_LE(poop->GetState() - previous, 2) << "seed " << seed;
@@ -105,11 +107,11 @@ TEST_F(PoopTest, RedPileGrowsBack)
 {
     Poop* poop = Spawn(Poop::Red, 5);
     EXPECT_TRUE(poop->Destroy(true)) << "four steps at once";
-    EXPECT_EQ(poop->GetState(), Poop::kStateBroken);
+    EXPECT_EQ(poop->GetState(), kPoopBroken);
     EXPECT_EQ(poop->ReviveTimer, 120);
     for (int frame = 1; frame < 120; ++frame)
         poop->Update();
-    EXPECT_EQ(poop->GetState(), Poop::kStateBroken);
+    EXPECT_EQ(poop->GetState(), kPoopBroken);
     EXPECT_EQ(TheRoom().GetGridCollision(kCell), GridCollisionClass::None);
     poop->Update();
     EXPECT_EQ(poop->GetState(), 0);
@@ -117,7 +119,7 @@ TEST_F(PoopTest, RedPileGrowsBack)
     EXPECT_EQ(TheRoom().GetGridPath(kCell), 1500);
 
     poop->RespawnRedPoop();
-    EXPECT_EQ(poop->GetState(), Poop::kStateBroken);
+    EXPECT_EQ(poop->GetState(), kPoopBroken);
     GridEntity::Desc saved = poop->GetSaveState();
     poop->Restore(saved);
     EXPECT_EQ(poop->GetState(), 0) << "a broken red pile is whole again on the next visit";

@@ -17,6 +17,10 @@
 namespace {
 
 using Kind = GridEntityType;
+// The rock states as saved with the room.
+constexpr int32_t kRockBroken = 2;
+constexpr int32_t kRockLit = 3;
+constexpr int32_t kRockCracked = 4;
 
 // The drop generator of a rock: its spawn seed with the triple 5, 9, 7 (row 35).
 RNG DropsOf(uint32_t seed)
@@ -94,7 +98,7 @@ protected:
                 const GridEntity_Rock* rock = RockAt(column, row);
                 if (rock == nullptr)
                     drawing += '.';
-                else if (rock->GetState() == GridEntity_Rock::kStateBroken)
+                else if (rock->GetState() == kRockBroken)
                     drawing += 'x';
                 else if (rock->GetType() == Kind::RockTinted)
                     drawing += 't';
@@ -196,9 +200,9 @@ TEST_F(RockTest, BombRockBurnsItsFuseThenExplodes)
     EXPECT_EQ(rock->Anim, "bombrock");
     EXPECT_EQ(rock->FrameCnt, 3);
     EXPECT_FALSE(rock->Destroy(false)) << "lighting it breaks nothing";
-    EXPECT_EQ(rock->GetState(), GridEntity_Rock::kStateLit);
+    EXPECT_EQ(rock->GetState(), kRockLit);
     EXPECT_FALSE(rock->Destroy(true)) << "a lit rock ignores an immediate destroy";
-    EXPECT_EQ(rock->GetState(), GridEntity_Rock::kStateLit);
+    EXPECT_EQ(rock->GetState(), kRockLit);
 
     struct Step
     {
@@ -236,12 +240,12 @@ TEST_F(RockTest, SpecialRockCracksOnTheFirstHitAndBreaksOnTheSecond)
     GridEntity_Rock* rock = RockAt(2, 2);
     EXPECT_EQ(rock->Anim, "superspecial");
     EXPECT_FALSE(rock->Destroy(true));
-    EXPECT_EQ(rock->GetState(), GridEntity_Rock::kStateCracked);
+    EXPECT_EQ(rock->GetState(), kRockCracked);
     EXPECT_EQ(rock->Anim, "ss_broken");
     rock->Update();
     EXPECT_EQ(TheRoom().GetGridCollision(Cell(2, 2)), GridCollisionClass::Solid);
     EXPECT_TRUE(rock->Destroy(true));
-    EXPECT_EQ(rock->GetState(), GridEntity_Rock::kStateBroken);
+    EXPECT_EQ(rock->GetState(), kRockBroken);
     EXPECT_EQ(TheRoom().GetGridCollision(Cell(2, 2)), GridCollisionClass::None);
     EXPECT_FALSE(rock->Destroy(true));
 
@@ -257,7 +261,7 @@ TEST_F(RockTest, BrokenRockComesBackAsRubble)
     EXPECT_EQ(rock->GetRubbleAnim(), "rubble_alt");
     EXPECT_EQ(rock->GetRubbleCount(), 0);
     GridEntity::Desc saved = rock->GetSaveState();
-    saved.State = GridEntity_Rock::kStateBroken;
+    saved.State = kRockBroken;
     rock->Restore(saved);
     EXPECT_EQ(TheRoom().GetGridPath(Cell(1, 1)), 0);
     const int pieces = rock->GetRubbleCount();

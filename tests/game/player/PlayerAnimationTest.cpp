@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "Filesys/FileManager.h"
 #include "PlayerWorld.h"
 #include "RequireContent.h"
 
@@ -86,6 +88,61 @@ TEST_F(PlayerAnimationTest, ExtraAnimationsRunOnTheBodyOrOnItsCopyAndQueue)
     EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying("Pickup"));
     RunUntil([&] { return m_player->IsExtraAnimationFinished(); });
     EXPECT_FALSE(m_player->ExtraAnimSprite.Loaded) << "the finished copy is dropped";
+}
+
+TEST_F(PlayerAnimationTest, APickupIsHeldUpAsACopyOfItsSpriteAboveTheHands)
+{
+    ANM2 fly;
+    ASSERT_TRUE(fly.Load("gfx/monsters/fly.anm2", false));
+    fly.GetLayerByName("shadow")->Color = ColorMod::FromRGB(0.5f, 0.5f, 0.5f);
+    for (bool hideShadow : {true, false})
+    {
+        SCOPED_TRACE(hideShadow);
+        m_player->AnimatePickup(fly, hideShadow);
+        EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying("Pickup"));
+        EXPECT_TRUE(m_player->ExtraAnimOnCopy);
+        const ANM2& held = m_player->HeldItemSprite;
+        EXPECT_EQ(held.Filename, "gfx/monsters/fly.anm2");
+        EXPECT_EQ(held.Offset, Vector2(0, -4));
+        const ColorMod blank(0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(held.LayerStates[0].Color == blank, hideShadow) << "only a hidden shadow is blanked";
+        EXPECT_NE(held.LayerStates[1].Color, blank) << "the body keeps its colour";
+    }
+}
+
+TEST_F(PlayerAnimationTest, AHeldCardOrPillShowsItsFrontOverTheSparkle)
+{
+    SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/ui/ui_cardspills.anm2"), "the cards and pills sprite");
+    struct Case
+    {
+        bool pill;
+        int id;
+        const char* overlay;
+        int frame;
+    };
+    const Case cases[] = {
+        {false, 1, "CardFronts", 0},   {false, 31, "CardFronts", 30}, {false, 32, "Runes", 0},
+        {false, 35, "Runes", 0},       {false, 36, "Runes", 1},       {false, 40, "Runes", 1},
+        {false, 41, "Runes", 2},       {false, 42, "CardFronts", 31}, {false, 54, "CardFronts", 43},
+        {true, 1, "Pills", 0},         {true, 13, "Pills", 12},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pill ? "pill " : "card ") + std::to_string(c.id));
+        if (c.pill)
+            m_player->AnimatePill(c.id, "UseItem");
+        else
+            m_player->AnimateCard(c.id, "Pickup");
+        EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying(c.pill ? "UseItem" : "Pickup"));
+        const ANM2& held = m_player->HeldItemSprite;
+        EXPECT_EQ(held.MainAnimation.GetName(), "Sparkle");
+        EXPECT_EQ(held.OverlayAnimation.GetName(), c.overlay);
+        EXPECT_EQ(held.GetOverlayFrame(), c.frame);
+        EXPECT_EQ(held.Offset, Vector2(0, -12));
+    }
+    m_player->AnimateCard(55, "Pickup");
+    EXPECT_FALSE(m_player->HeldItemSprite.Loaded) << "a modded card's front is not built";
+    EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying("Pickup")) << "the hands are lifted all the same";
 }
 
 TEST_F(PlayerAnimationTest, APlayerInAPitClimbsOutOnInputOrAfterAWhile)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CapturedLog.h"
 #include "Math/RNG.h"
 #include "PlayerWorld.h"
@@ -172,6 +174,29 @@ TEST_F(PlayerModelTest, CoopBabiesWearACappedSkinAndStartReady)
     auto random = m_world.MakePlayer(PlayerCoopBaby, 25, 5);
     EXPECT_TRUE(random->RandomBaby);
     EXPECT_NE(random->BabySkin, 25);
+}
+
+TEST_F(PlayerModelTest, ControlsCooldownAddsUpAndPocketSlotsAnswerTheirRecords)
+{
+    auto player = m_world.MakePlayer(0, 0, 1234);
+    player->AddControlsCooldown(5);
+    player->AddControlsCooldown(3);
+    EXPECT_EQ(player->ControlsCooldown, 8);
+    EXPECT_FALSE(player->AreControlsEnabled());
+    player->AddControlsCooldown(-8);
+    EXPECT_TRUE(player->AreControlsEnabled());
+
+    player->Inventory.PocketItems[1] = {7, false};
+    EXPECT_EQ(player->GetPocketItem(0).Id, 0);
+    EXPECT_TRUE(player->GetPocketItem(0).IsCard) << "an empty slot starts as a card slot";
+    EXPECT_EQ(player->GetPocketItem(1).Id, 7);
+    EXPECT_FALSE(player->GetPocketItem(1).IsCard);
+    CapturedLog log;
+    for (int slot : {-1, 2})
+    {
+        EXPECT_EQ(player->GetPocketItem(slot).Id, 0) << slot;
+        EXPECT_TRUE(log.Contains("Pocket slot " + std::to_string(slot) + " out of range!\n")) << slot;
+    }
 }
 
 TEST_F(PlayerModelTest, ABigEnoughSpriteEarnsItsAchievement)

@@ -65,6 +65,27 @@ TEST_F(PlayerMovementTest, OneFrameOfInputFromRest)
     }
 }
 
+// Snapped to its axis, diagonal input keeps its length sqrt(2); dividing by that length gives
+// exactly 1, where multiplying by its reciprocal would land one rounding step short.
+TEST_F(PlayerMovementTest, AxisSnappedDiagonalIsDividedByItsLength)
+{
+    m_world.GetGame().GetSeeds().AddSeedEffect(76);
+    Hold(0, 1, 0, 1);
+    m_player->UpdatePlayerMovement();
+    EXPECT_EQ(m_player->MovementVector.X, 0.0f);
+    EXPECT_EQ(m_player->MovementVector.Y, 1.0f);
+    EXPECT_EQ(m_player->Velocity.X, 0.0f);
+    EXPECT_EQ(m_player->Velocity.Y, 0.5282045f);
+    EXPECT_EQ(m_player->MovementDirection, 3);
+
+    m_world.GetGame().GetSeeds().AddSeedEffect(12);
+    m_player->Velocity = Vector2();
+    m_player->UpdatePlayerMovement();
+    EXPECT_EQ(m_player->MovementVector.Y, -1.0f) << "reversed as well";
+    EXPECT_EQ(m_player->Velocity.Y, -0.5282045f);
+    EXPECT_EQ(m_player->MovementDirection, 1);
+}
+
 TEST_F(PlayerMovementTest, WithoutControlsOnlyFrictionActs)
 {
     m_player->Velocity = Vector2(4, -2);

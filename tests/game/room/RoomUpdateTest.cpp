@@ -19,6 +19,8 @@
 #include "entity/Entity_NPC.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "items/ItemConfig.h"
+#include "items/ItemPool.h"
 #include "level/Level.h"
 #include "level/LevelGenerator.h"
 #include "level/RoomDescriptor.h"
@@ -409,6 +411,32 @@ TEST_F(RoomUpdateTest, LockedPickupKindsFallBackToTheirPlainOnes)
         EXPECT_EQ(entry.Subtype, c.Expected) << c.Variant << "." << c.Subtype;
         EXPECT_EQ(entry.Variant, c.Variant);
     }
+}
+
+// A random card of the layout is drawn from the resolution's stream among the runes only.
+TEST_F(RoomUpdateTest, ARandomLayoutCardIsDrawnAmongTheRunes)
+{
+    std::string pocket = "<pocketitems>";
+    for (int id = 1; id <= 54; ++id)
+        pocket += (id >= 32 && id <= 41 ? "<rune id=\"" : "<card id=\"") + std::to_string(id) + "\" />";
+    pocket += "</pocketitems>";
+    ItemConfig items;
+    items.ReadPocketItems("pocketitems.xml", pocket.data(), pocket.size(), false);
+    m_world.GetGame().GetItemPool().SetConfig(&items);
+    Build();
+    struct Case
+    {
+        uint32_t Seed;
+        int Rune;
+    };
+    for (const Case& c : {Case{12345, 37}, Case{777, 40}, Case{31, 39}})
+    {
+        RoomLayoutEntry entry{EntPickup, 301, 0, 1.0f};
+        GetRoom().ResolveLayoutEntry(entry, 20, c.Seed);
+        EXPECT_EQ(entry.Variant, 300) << c.Seed;
+        EXPECT_EQ(entry.Subtype, c.Rune) << c.Seed;
+    }
+    m_world.GetGame().GetItemPool().SetConfig(nullptr);
 }
 
 struct RockCase

@@ -1,8 +1,10 @@
+#include "animation/AnmFrame.h"
+
 #include <numbers>
 #include <utility>
 
 #include "Graphics/UVQuad.h"
-#include "animation/ANM2.h"
+#include "animation/AnmLayerState.h"
 #include "animation/AnmLayerFrame.h"
 
 namespace {
@@ -56,7 +58,7 @@ void FoldAxis(float& offset, float& pivot, float size, float& layerScale, float&
     }
 }
 
-Placement Place(const AnmLayerFrame& frame, const AnmLayerState& layer, const ANM2& sprite)
+Placement Place(const AnmLayerFrame& frame, const AnmLayerState& layer, const AnmFrame::SpritePlacement& sprite)
 {
     Placement p;
     p.LayerScaleX = Signed(frame.XScale * layer.Scale.X, layer.FlipX);
@@ -83,8 +85,9 @@ void ScaleAbout(ZIRK::Graphics::Quad& quad, const Vector2& centre, float x, floa
 
 } // namespace
 
-ZIRK::Graphics::UVQuad ANM2::ComputeSourceQuad(const AnmLayerFrame& frame, const AnmLayerState& layer,
-                                               const Vector2& topLeftClamp, const Vector2& bottomRightClamp) const
+ZIRK::Graphics::UVQuad AnmFrame::ComputeSourceQuad(const AnmLayerFrame& frame, const AnmLayerState& layer,
+                                                   const SpritePlacement& sprite, const Vector2& topLeftClamp,
+                                                   const Vector2& bottomRightClamp)
 {
     const float sx = layer.Scale.X * frame.XScale;
     const float sy = layer.Scale.Y * frame.YScale;
@@ -92,20 +95,20 @@ ZIRK::Graphics::UVQuad ANM2::ComputeSourceQuad(const AnmLayerFrame& frame, const
     float right = frame.XCrop + frame.Width - Cut(bottomRightClamp.X, sx);
     float top = frame.YCrop + Cut(topLeftClamp.Y, sy);
     float bottom = frame.YCrop + frame.Height - Cut(bottomRightClamp.Y, sy);
-    if ((Signed(Scale.X, FlipX) < 0.0f) != (Signed(sx, layer.FlipX) < 0.0f))
+    if ((Signed(sprite.Scale.X, sprite.FlipX) < 0.0f) != (Signed(sx, layer.FlipX) < 0.0f))
         std::swap(left, right);
-    if ((Signed(Scale.Y, FlipY) < 0.0f) != (Signed(sy, layer.FlipY) < 0.0f))
+    if ((Signed(sprite.Scale.Y, sprite.FlipY) < 0.0f) != (Signed(sy, layer.FlipY) < 0.0f))
         std::swap(top, bottom);
     return ZIRK::Graphics::UVQuad(left, top, right, bottom, 0);
 }
 
-ZIRK::Graphics::Quad ANM2::ComputeDestQuad(const Vector2& position, const AnmLayerFrame& frame,
-                                           const AnmLayerState& layer, const Vector2& topLeftClamp,
-                                           const Vector2& bottomRightClamp) const
+ZIRK::Graphics::Quad AnmFrame::ComputeDestQuad(const Vector2& position, const AnmLayerFrame& frame,
+                                               const AnmLayerState& layer, const SpritePlacement& sprite,
+                                               const Vector2& topLeftClamp, const Vector2& bottomRightClamp)
 {
-    const Placement p = Place(frame, layer, *this);
+    const Placement p = Place(frame, layer, sprite);
     const Vector2 pivotPoint = position + p.Offset;
-    const Vector2 anchor = position + Offset;
+    const Vector2 anchor = position + sprite.Offset;
     const float left = pivotPoint.X - p.PivotX;
     const float top = pivotPoint.Y - p.PivotY;
     ZIRK::Graphics::Quad quad(left + Cut(topLeftClamp.X, p.LayerScaleX), top + Cut(topLeftClamp.Y, p.LayerScaleY),
@@ -118,10 +121,10 @@ ZIRK::Graphics::Quad ANM2::ComputeDestQuad(const Vector2& position, const AnmLay
     return quad;
 }
 
-void ANM2::ComputeRotations(const AnmLayerFrame& frame, const AnmLayerState& layer, float& layerDegrees,
-                            float& spriteDegrees) const
+void AnmFrame::ComputeRotations(const AnmLayerFrame& frame, const AnmLayerState& layer, const SpritePlacement& sprite,
+                                float& layerDegrees, float& spriteDegrees)
 {
-    const Placement p = Place(frame, layer, *this);
+    const Placement p = Place(frame, layer, sprite);
     layerDegrees = p.LayerDegrees;
     spriteDegrees = p.SpriteDegrees;
 }
