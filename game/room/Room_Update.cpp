@@ -91,8 +91,8 @@ void Room::Update()
     if (Run::FrameCount() % kPathDecayFrames == 0)
         m_grid.DecayGridPaths();
     UpdateAmbush();
-    if (PoopCardActive)
-        UpdatePoopCard();
+    if (m_roomCard)
+        UpdateRoomCard();
     const int32_t bosses = GetAliveBossesCount();
     if (bosses == 0 && BossesRemaining > 0)
         Log(LOG_WARN, "[warn] last boss died without triggering the deathspawn.\n");
@@ -342,7 +342,8 @@ void Room::UpdateClearCheck()
 void Room::HandleClear()
 {
     CountClear();
-    if (Run::Challenge() == ChallengeBossRoomStart && IsLastBossRoom() && LabyrinthAdjustedStage() == kMazeConnectStage)
+    if (Run::Challenge() == ChallengeBossRoomStart && IsCurrentRoomLastBoss() &&
+        LabyrinthAdjustedStage() == kMazeConnectStage)
         SpawnConnectedDoors();
     TrySpawnDevilRoomDoor(true);
     Run::PlaySound(SoundRoomClear, 1.0f, 2, false, 1.0f);
@@ -355,7 +356,7 @@ void Room::HandleClear()
         RecordWaveWavesCleared();
 }
 
-bool Room::IsLastBossRoom() const
+bool Room::IsCurrentRoomLastBoss() const
 {
     const Level* level = Program().CurrentLevel();
     return level != nullptr && m_descriptor != nullptr && m_descriptor->ListIndex >= 0 &&
