@@ -562,7 +562,7 @@ void EntityList::SortRenderList()
         entities[i] = before[static_cast<uint32_t>(keys[i])];
 }
 
-void EntityList::RenderUntil(uint32_t depth, const Vector2& offset)
+void EntityList::RenderUpTo(uint32_t depth, const Vector2& offset)
 {
     while (m_renderCursor < m_render.Count && m_render.Data[m_renderCursor]->GetRenderZ() < depth)
         m_render.Data[m_renderCursor++]->Render(offset);
@@ -578,7 +578,7 @@ void EntityList::RenderRemaining(const Vector2& offset)
     m_renderCursor = 0;
 }
 
-void EntityList::Render(const Vector2& offset)
+void EntityList::RenderShadows(const Vector2& offset)
 {
     ImageBase* image = m_shadowImage.Get();
     if (image == nullptr)

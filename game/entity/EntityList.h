@@ -88,12 +88,12 @@ public:
     void UpdateCollisions();
     void SortRenderList();
     // Draws the entities of the render list from the cursor on while their depth is below depth.
-    void RenderUntil(uint32_t depth, const ZIRK::Math::Vector2& offset);
+    void RenderUpTo(uint32_t depth, const ZIRK::Math::Vector2& offset);
     // Draws the rest, then lets every entity finish its drawing; the next pass starts anew.
     void RenderRemaining(const ZIRK::Math::Vector2& offset);
     // The shadow pass, before any entity is drawn: one shadow image under every visible, living
     // entity that does not draw its own, in render order.
-    void Render(const ZIRK::Math::Vector2& offset);
+    void RenderShadows(const ZIRK::Math::Vector2& offset);
     // Where decal entities are drawn for good: the room's floor and wall surfaces (null for
     // none) and the screen position of their top-left corner.
     void SetDecalSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,

@@ -166,16 +166,16 @@ Vector2 GridEntity::GetPosition() const
     return grid->GetGridPosition(m_gridIndex);
 }
 
-bool GridEntity::IsHazardOrOpen() const
+bool GridEntity::IsHarmless() const
 {
     const RoomGrid* grid = Grid();
-    return grid == nullptr || grid->IsHazardOrOpen(m_gridIndex);
+    return grid == nullptr || grid->IsHarmless(m_gridIndex);
 }
 
-bool GridEntity::IsBreakableHazardOrOpen() const
+bool GridEntity::IsCrushable() const
 {
     const RoomGrid* grid = Grid();
-    return grid == nullptr || grid->IsBreakableHazardOrOpen(m_gridIndex);
+    return grid == nullptr || grid->IsCrushable(m_gridIndex);
 }
 
 int32_t GridEntity::GetCellPath() const

@@ -99,8 +99,8 @@ public:
     // Loads the kind's looks again after the room around it changed (rising water).
     void ReloadGraphics() { LoadGraphics(); }
     // Asked of the cell by path searches and line checks.
-    bool IsHazardOrOpen() const;
-    bool IsBreakableHazardOrOpen() const;
+    bool IsHarmless() const;
+    bool IsCrushable() const;
 
     // Hurts every entity of the room within radius (playerRadius for players) plus its own
     // size that has an entity collision class.

@@ -302,7 +302,7 @@ void ItemPool::AddBibleUpgrade(int32_t amount, int32_t poolType)
         m_pools[static_cast<size_t>(poolType)].BibleUpgrade += amount;
 }
 
-int32_t ItemPool::RandomPool(RNG& rng) const
+int32_t ItemPool::GetRandomPool(RNG& rng) const
 {
     const uint32_t draw = rng.Next();
     if (m_input.WaveRun)
@@ -347,7 +347,7 @@ int32_t ItemPool::DrawCollectible(int32_t poolType, bool decrease, uint32_t seed
     if (m_input.RandomPools)
     {
         randomPoolRng = SeededRng(seed, kShiftRandomPool);
-        effective = RandomPool(randomPoolRng);
+        effective = GetRandomPool(randomPoolRng);
     }
     m_lastPool = effective;
 
@@ -373,7 +373,7 @@ int32_t ItemPool::DrawCollectible(int32_t poolType, bool decrease, uint32_t seed
     {
         if (m_input.RandomPools)
         {
-            effective = RandomPool(randomPoolRng);
+            effective = GetRandomPool(randomPoolRng);
             m_lastPool = effective;
         }
         pick = PickCollectible(effective, draw.RandomFloat() * m_pools[static_cast<size_t>(effective)].TotalWeight);

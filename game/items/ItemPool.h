@@ -116,7 +116,7 @@ private:
     void ClearPools();
     void ApplyPools(const ContentXmlDocument& document);
     void AddPoolEntry(Pool& pool, PoolItem item);
-    int32_t RandomPool(RNG& rng) const;
+    int32_t GetRandomPool(RNG& rng) const;
     int32_t DrawFromDateList(int32_t effectivePool, RNG& draw);
     int32_t DrawCollectible(int32_t poolType, bool decrease, uint32_t seed);
     Pick PickCollectible(int32_t poolType, float target) const;

@@ -111,10 +111,8 @@ bool LuaEngine::RunScript(const char* path)
     std::string savedPath;
     if (m_debugMode)
     {
+        savedPath = LuaGetModulePath(m_state);
         lua_getglobal(m_state, "package");
-        lua_getfield(m_state, -1, "path");
-        savedPath = lua_tostring(m_state, -1) != nullptr ? lua_tostring(m_state, -1) : "";
-        lua_pop(m_state, 1);
         lua_pushstring(m_state, (PathDirectory(path) + "/?.lua;" + savedPath).c_str());
         lua_setfield(m_state, -2, "path");
         lua_pop(m_state, 1);
@@ -141,7 +139,8 @@ bool LuaEngine::RunScript(const char* path)
             TakeOutScript(path);
         PrintError();
         Log(LOG_INFO, "There was an error running the lua file: %s\n", path);
-        ModRegistry::ReportScriptError(g_ModRegistry.GetCurrentApiVersion(), g_ModRegistry.GetCurrentScriptPath());
+        ModRegistry::ReportModScriptError(g_ModRegistry.GetCurrentModApiVersion(),
+                                          g_ModRegistry.GetCurrentScriptPath());
         return false;
     }
     lua_settop(m_state, base);

@@ -72,6 +72,11 @@ public:
 
     // The folder part of a path: everything before its last '/' or '\'.
     static std::string PathDirectory(const std::string& path);
+    // Appends ";" and pattern to the search path of native modules when native is set, else
+    // to the one of Lua modules.
+    static void LuaAddSearchPath(lua_State* L, const char* pattern, bool native);
+    // The search path of Lua modules; empty when the package library is not open.
+    static std::string LuaGetModulePath(lua_State* L);
 
 private:
     void OpenLibraries();

@@ -242,14 +242,31 @@ void LuaEngine::InstallNormalModeGlobals()
 
 void LuaEngine::InstallDebugSearchPaths()
 {
-    lua_getglobal(m_state, "package");
-    lua_getfield(m_state, -1, "cpath");
-    lua_pushliteral(m_state, ";./resources/scripts/?.so");
-    lua_concat(m_state, 2);
-    lua_setfield(m_state, -2, "cpath");
-    lua_getfield(m_state, -1, "path");
-    lua_pushliteral(m_state, ";./resources/scripts/?.lua");
-    lua_concat(m_state, 2);
-    lua_setfield(m_state, -2, "path");
-    lua_pop(m_state, 1);
+    LuaAddSearchPath(m_state, "./resources/scripts/?.so", true);
+    LuaAddSearchPath(m_state, "./resources/scripts/?.lua", false);
+}
+
+void LuaEngine::LuaAddSearchPath(lua_State* L, const char* pattern, bool native)
+{
+    const char* field = native ? "cpath" : "path";
+    const int base = lua_gettop(L);
+    if (lua_getglobal(L, "package") == LUA_TTABLE)
+    {
+        // A path that is not text is replaced rather than handed to concat, which would raise.
+        std::string path = lua_getfield(L, -1, field) == LUA_TSTRING ? lua_tostring(L, -1) : "";
+        path.append(";").append(pattern);
+        lua_pushstring(L, path.c_str());
+        lua_setfield(L, base + 1, field);
+    }
+    lua_settop(L, base);
+}
+
+std::string LuaEngine::LuaGetModulePath(lua_State* L)
+{
+    const int base = lua_gettop(L);
+    std::string path;
+    if (lua_getglobal(L, "package") == LUA_TTABLE && lua_getfield(L, -1, "path") == LUA_TSTRING)
+        path = lua_tostring(L, -1);
+    lua_settop(L, base);
+    return path;
 }

@@ -146,7 +146,7 @@ void LuaEngine::ReportCallbackFailure(const RegisteredMod& owner, const char* ca
             Output((std::string("[") + owner.Name + "] \"" + callback + "\" was stopped: " + message + "\n").c_str(),
                    kErrorColor);
         const std::string path = owner.ScriptPath;
-        ModRegistry::ReportScriptError(owner.ApiVersion, path);
+        ModRegistry::ReportModScriptError(owner.ApiVersion, path);
         g_ModRegistry.UnregisterScript(path);
         return;
     }
@@ -154,7 +154,7 @@ void LuaEngine::ReportCallbackFailure(const RegisteredMod& owner, const char* ca
     if (shown)
         Output((std::string("\"") + callback + "\" failed: " + message + "\n").c_str(), kErrorColor);
     if (first)
-        ModRegistry::ReportScriptError(owner.ApiVersion, owner.ScriptPath);
+        ModRegistry::ReportModScriptError(owner.ApiVersion, owner.ScriptPath);
 }
 
 void LuaEngine::TakeOutScript(const char* path)

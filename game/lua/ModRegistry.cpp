@@ -57,7 +57,7 @@ void ModRegistry::RegisterMod(lua_State* L, int modIndex, const char* name, int3
     mod->ModTable = std::make_unique<LuaRef>(LuaRef::FromTop(L));
     mod->ApiVersion = apiVersion;
     m_mods.push_back(std::move(mod));
-    m_currentApiVersion = apiVersion;
+    m_currentModApiVersion = apiVersion;
 }
 
 RegisteredMod* ModRegistry::FindMod(lua_State* L, int modIndex) const
@@ -161,7 +161,7 @@ void ModRegistry::Compact()
     m_needsCompaction = false;
 }
 
-void ModRegistry::ReportScriptError(int32_t apiVersion, const std::string& scriptPath)
+void ModRegistry::ReportModScriptError(int32_t apiVersion, const std::string& scriptPath)
 {
     if (apiVersion == 1 || apiVersion == -1)
         return;

@@ -51,14 +51,14 @@ public:
 
     // After a failed script or callback: a mod of an API version other than 1 gets the
     // "update.it" marker beside its script.
-    static void ReportScriptError(int32_t apiVersion, const std::string& scriptPath);
+    static void ReportModScriptError(int32_t apiVersion, const std::string& scriptPath);
 
     void BeginWalk() { ++m_walkDepth; }
     void EndWalk();
 
     const std::string& GetCurrentScriptPath() const { return m_currentScriptPath; }
-    void SetCurrentScript(const std::string& path) { m_currentScriptPath = path; m_currentApiVersion = -1; }
-    int32_t GetCurrentApiVersion() const { return m_currentApiVersion; }
+    void SetCurrentScript(const std::string& path) { m_currentScriptPath = path; m_currentModApiVersion = -1; }
+    int32_t GetCurrentModApiVersion() const { return m_currentModApiVersion; }
     size_t GetModCount() const { return m_mods.size(); }
 
 private:
@@ -74,7 +74,7 @@ private:
     int32_t m_walkDepth = 0;
     bool m_needsCompaction = false;
     std::string m_currentScriptPath;
-    int32_t m_currentApiVersion = -1;
+    int32_t m_currentModApiVersion = -1;
 };
 
 extern ModRegistry g_ModRegistry;

@@ -194,7 +194,7 @@ public:
 
     EntityList* GetEntities() { return &m_entityList; }
     // The index the next spawned entity gets; counts up from 0 in every room.
-    int32_t TakeEntityIndex() { return m_entityCounter++; }
+    int32_t TakeEntityIndex() { return m_nextEntityIndex++; }
 
     int GetType() const { return Type; }
     int GetBossID() const { return BossID; }
@@ -402,7 +402,7 @@ private:
     RoomGrid m_grid;
     std::unique_ptr<GridEntity> m_gridEntities[kMaxGridSize];
     EntityList m_entityList;
-    int32_t m_entityCounter = 0;
+    int32_t m_nextEntityIndex = 0;
 
     static constexpr int kDoorSlots = 8;
     static constexpr int32_t kNoDoor = -1;
@@ -590,8 +590,9 @@ public:
     // connected doors and the item effects that need a frame hook (Room_ClearDoors.cpp,
     // Room_ItemHooks.cpp).
 public:
-    // The card that fills the room with poop is in effect.
-    bool PoopCardActive = false;
+    // The card that fills the room is in effect; the next room build ends it.
+    void SetRoomCard() { m_roomCard = true; }
+    bool HasRoomCard() const { return m_roomCard; }
     // The door of every slot in the descriptor's door set, each joined to the room behind
     // it, then the map's visibility.
     void SpawnConnectedDoors();
@@ -609,17 +610,17 @@ public:
     Backdrop* GetPaintedBackdrop() const { return m_view.GetPaintedBackdrop(); }
 
 private:
-    void UpdatePoopCard();
+    void UpdateRoomCard();
     void UpdateEnemyMark();
     // The floor-clearing item's blast on the first frame of a first visit.
     void CheckFloorBlast();
-    void TriggerFloorBlast();
+    void WholeRoomExplossion();
     void UpdateSaleReroll();
     void TrySpawnExitDoors();
     // The level's record of the wave wave counter takes the counter's value.
     void RecordWaveWavesCleared();
     // Whether this is the floor's last boss room.
-    bool IsLastBossRoom() const;
+    bool IsCurrentRoomLastBoss() const;
     int32_t LabyrinthAdjustedStage() const;
 
     int32_t m_exitDoorTries = 0;
@@ -678,6 +679,7 @@ private:
     bool m_markFailed = false;
     ZIRK::Math::Vector2 m_markedDeathPos;
     bool m_redHeartDamage = false;
+    bool m_roomCard = false;
 
     // The room's parts; each reads the room through the reference it is given.
     RoomPopulation m_population;

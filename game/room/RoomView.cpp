@@ -290,7 +290,7 @@ void RoomView::RenderShadowAndLightSurfaces()
     CreateRoomSurfaces();
     ZIRK::Graphics::g_PassTimer.Mark("shadow map");
     PushTarget(m_surfaces->Shadow.Get(), false, "shadows");
-    m_room.GetEntities()->Render(m_room.RenderScrollOffset);
+    m_room.GetEntities()->RenderShadows(m_room.RenderScrollOffset);
     PresentAndPop("shadows");
     RenderLightMap();
 }
@@ -335,7 +335,7 @@ void RoomView::RenderEntityRows(const Vector2& offset)
     {
         // The depth key of a point 20 units above the row's cell centres.
         const float key = std::floor((40.0f * static_cast<float>(row) + 100.0f) * 100.0f + 10030.0f + 0.5f);
-        m_room.GetEntities()->RenderUntil(static_cast<uint32_t>(key), offset);
+        m_room.GetEntities()->RenderUpTo(static_cast<uint32_t>(key), offset);
     }
     m_room.GetEntities()->RenderRemaining(offset);
 }
@@ -445,7 +445,7 @@ void RoomView::Render()
     m_fxLayers.RenderVeins();
     RenderGridEntities(Kind(GridEntityType::Decoration), m_room.RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kFloorLevelDepth);
-    m_room.GetEntities()->RenderUntil(kFloorLevelDepth, offset);
+    m_room.GetEntities()->RenderUpTo(kFloorLevelDepth, offset);
     if (water)
     {
         ZIRK::Graphics::g_PassTimer.Mark("water surface");
@@ -461,7 +461,7 @@ void RoomView::Render()
         belowEntities |= Kind(GridEntityType::Pit) | Kind(GridEntityType::TrapDoor) | Kind(GridEntityType::Stairs);
     RenderGridEntities(belowEntities, m_room.RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kBelowDoorsDepth);
-    m_room.GetEntities()->RenderUntil(kBelowDoorsDepth, offset);
+    m_room.GetEntities()->RenderUpTo(kBelowDoorsDepth, offset);
 
     const BackdropConfig& config = backdrop.GetCurrentConfig();
     if (!config.FullImage && config.Walls > 0 && m_shadingImage)

@@ -165,7 +165,7 @@ private:
     ZIRK::Math::Vector2 m_renderSurfaceTopLeft = ComputeRenderSurfaceTopLeft();
     ANM2 m_lightGradientSprite;
     ANM2 m_spotLightSprite;
-    ANM2 m_radialSprite;
+    ANM2 m_bossRadialSprite;
     // The cells whose flames lit the light map being built.
     std::bitset<RoomGrid::kMaxGridSize> m_litCells;
     FXLayers m_fxLayers;

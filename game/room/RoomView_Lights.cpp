@@ -101,11 +101,11 @@ void RoomView::LoadRadialSprite(int32_t backdropType)
 {
     if (backdropType != kRingBackdrop && backdropType != kAltRingBackdrop)
         return;
-    if (!m_radialSprite.Load(kRadialPath, false))
+    if (!m_bossRadialSprite.Load(kRadialPath, false))
         return;
-    if (backdropType == kAltRingBackdrop && m_radialSprite.GetLayerCount() > 0)
-        m_radialSprite.ReplaceSpritesheet(0, kRadialAltSheet);
-    m_radialSprite.LoadGraphics();
+    if (backdropType == kAltRingBackdrop && m_bossRadialSprite.GetLayerCount() > 0)
+        m_bossRadialSprite.ReplaceSpritesheet(0, kRadialAltSheet);
+    m_bossRadialSprite.LoadGraphics();
 }
 
 void RoomView::StartFXLayers(const Level& level, int32_t backdropType)
@@ -319,14 +319,14 @@ void RoomView::RenderRadialShockwaves()
     for (int ring = 0; ring < kShockwaveCount; ++ring)
     {
         const ShockwaveParams& wave = m_shockwaves[ring];
-        if (wave.Age >= wave.LifeSpan || !m_radialSprite.SetAnimation("Idle"))
+        if (wave.Age >= wave.LifeSpan || !m_bossRadialSprite.SetAnimation("Idle"))
             continue;
-        const int32_t frames = m_radialSprite.MainAnimation.GetFrameCount();
+        const int32_t frames = m_bossRadialSprite.MainAnimation.GetFrameCount();
         const int32_t frame = static_cast<int32_t>(static_cast<float>(frames) * static_cast<float>(wave.Age) /
                                                    static_cast<float>(wave.LifeSpan));
         RoomDrawLog::Write("radial ring %d frame %d", ring, frame);
-        m_radialSprite.SetFrame(static_cast<float>(frame));
-        m_radialSprite.Stop();
-        m_radialSprite.Render(WorldToScreenPoint(wave.Position, true) + m_room.RenderScrollOffset);
+        m_bossRadialSprite.SetFrame(static_cast<float>(frame));
+        m_bossRadialSprite.Stop();
+        m_bossRadialSprite.Render(WorldToScreenPoint(wave.Position, true) + m_room.RenderScrollOffset);
     }
 }

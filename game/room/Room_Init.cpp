@@ -192,7 +192,7 @@ void Room::Reset()
         door = kNoDoor;
     m_grid.Clear();
     m_grid.SetShape(ROOM_SHAPE_SMALL, kOneScreenWidth + 2, kOneScreenHeight + 2);
-    m_entityCounter = 0;
+    m_nextEntityIndex = 0;
     BossesRemaining = 0;
     m_soundscape.Silence();
     if (Ambush* ambush = Program().RunningAmbush())
@@ -200,7 +200,7 @@ void Room::Reset()
     m_waveWaveDelay = -1;
     WallColor = ColorMod();
     FloorColor = ColorMod();
-    PoopCardActive = false;
+    m_roomCard = false;
     m_initialized = false;
     m_firstVisit = false;
     m_descriptor = nullptr;

@@ -10,8 +10,8 @@ constexpr int32_t kLevelFlagFloorBlast = 14;
 
 } // namespace
 
-// Not built yet: the card's spreading poop; the card is never in effect.
-void Room::UpdatePoopCard()
+// Not built yet: the card's spreading fill; the card is never in effect.
+void Room::UpdateRoomCard()
 {
 }
 
@@ -26,11 +26,11 @@ void Room::CheckFloorBlast()
     const Level* level = Program().CurrentLevel();
     if (level != nullptr && level->GetStateFlag(kLevelFlagFloorBlast) && m_firstVisit && m_initialized &&
         GetFrameCount() == 1 && !Run::IsPaused())
-        TriggerFloorBlast();
+        WholeRoomExplossion();
 }
 
 // Not built yet: the blast itself (its damage to every enemy and the grid); only counted.
-void Room::TriggerFloorBlast()
+void Room::WholeRoomExplossion()
 {
     ++m_floorBlastCount;
 }

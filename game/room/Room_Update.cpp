@@ -91,8 +91,8 @@ void Room::Update()
     if (CurrentStepFacts().FrameCount % kPathDecayFrames == 0)
         m_grid.DecayGridPaths();
     UpdateAmbush();
-    if (PoopCardActive)
-        UpdatePoopCard();
+    if (m_roomCard)
+        UpdateRoomCard();
     const int32_t bosses = GetAliveBossesCount();
     if (bosses == 0 && BossesRemaining > 0)
         Log(LOG_WARN, "[warn] last boss died without triggering the deathspawn.\n");
@@ -345,7 +345,8 @@ void Room::HandleClear()
 {
     const StepFacts facts = CurrentStepFacts();
     CountClear();
-    if (facts.Challenge == ChallengeBossRoomStart && IsLastBossRoom() && LabyrinthAdjustedStage() == kMazeConnectStage)
+    if (facts.Challenge == ChallengeBossRoomStart && IsCurrentRoomLastBoss() &&
+        LabyrinthAdjustedStage() == kMazeConnectStage)
         SpawnConnectedDoors();
     TrySpawnDevilRoomDoor(true);
     Run::PlaySound(SoundRoomClear, 1.0f, 2, false, 1.0f);
@@ -358,7 +359,7 @@ void Room::HandleClear()
         RecordWaveWavesCleared();
 }
 
-bool Room::IsLastBossRoom() const
+bool Room::IsCurrentRoomLastBoss() const
 {
     const Level* level = Program().CurrentLevel();
     return level != nullptr && m_descriptor != nullptr && m_descriptor->ListIndex >= 0 &&

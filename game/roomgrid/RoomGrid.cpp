@@ -160,7 +160,7 @@ void RoomGrid::SetGridEntityVariant(int index, uint32_t variant)
         m_cells[index].EntityVariant = variant;
 }
 
-bool RoomGrid::IsHazardOrOpen(int index) const
+bool RoomGrid::IsHarmless(int index) const
 {
     if (!IsInside(index) || m_cells[index].Path <= kBlockingPath)
         return true;
@@ -178,7 +178,7 @@ bool RoomGrid::IsHazardOrOpen(int index) const
     }
 }
 
-bool RoomGrid::IsBreakableHazardOrOpen(int index) const
+bool RoomGrid::IsCrushable(int index) const
 {
     if (!IsInside(index) || m_cells[index].Path <= 0)
         return true;
@@ -190,9 +190,9 @@ bool RoomGrid::IsBreakableHazardOrOpen(int index) const
     case GridEntityType::RockSuperSpecial:
         return true;
     case GridEntityType::Poop:
-        return m_cells[index].EntityVariant != kHarmfulPoopVariant || IsHazardOrOpen(index);
+        return m_cells[index].EntityVariant != kHarmfulPoopVariant || IsHarmless(index);
     default:
-        return IsHazardOrOpen(index);
+        return IsHarmless(index);
     }
 }
 

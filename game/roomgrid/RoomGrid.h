@@ -144,13 +144,13 @@ public:
     // Free for placement: the cell's grid entity has class None, or without one its path
     // value neither marks a pit nor blocks. False outside 0..447.
     bool IsFreeCell(int index) const;
-    // What path searches ask of a cell with a grid entity: false only for a blocking cell
-    // (path value above 999) whose kind does no harm (not a bomb rock, spikes, TNT or the
-    // harmful poop).
-    bool IsHazardOrOpen(int index) const;
-    // IsHazardOrOpen, but true for any cell that can be broken open (plain, tinted, alt and
-    // special rocks, poop other than the harmful one) and for a cell without path value.
-    bool IsBreakableHazardOrOpen(int index) const;
+    // Harmless to a path search, which need not treat the cell as a wall: outside the grid,
+    // open (path value below 1000), or a hazard rather than an obstacle (a bomb rock, spikes,
+    // TNT or the harmful poop).
+    bool IsHarmless(int index) const;
+    // Harmless, or something a rock-crushing walker breaks open (plain, tinted, alt and
+    // special rocks, poop other than the harmful one), or a cell without path value.
+    bool IsCrushable(int index) const;
 
     // The centre of the cell with that index.
     ZIRK::Math::Vector2 GetGridPosition(int index) const;

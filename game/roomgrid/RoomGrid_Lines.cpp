@@ -76,7 +76,7 @@ bool RoomGrid::CheckLineProbe(const Vector2& probe, LineCheck& check) const
         return false;
     if (index == check.StartIndex || GetGridPath(index) <= check.GridPathThreshold)
         return true;
-    if (!check.BlockBreakable || (HasGridEntity(index) && IsBreakableHazardOrOpen(index)))
+    if (!check.BlockBreakable || (HasGridEntity(index) && IsCrushable(index)))
         ++check.Hits;
     return true;
 }
@@ -90,7 +90,7 @@ bool RoomGrid::CheckLineEntity(const Vector2& sample, const LineCheck& check) co
     const bool passesByKind = type == GridEntityType::Door || (type == GridEntityType::Wall && check.IgnoreWalls);
     if (!passesByKind && GetGridCollision(index) > GridCollisionClass::Solid)
         return false;
-    return !(check.BlockBreakable && type != GridEntityType::Null && IsBreakableHazardOrOpen(index));
+    return !(check.BlockBreakable && type != GridEntityType::Null && IsCrushable(index));
 }
 
 Vector2 RoomGrid::GetLaserTarget(const Vector2& start, const Vector2& direction) const

@@ -22,8 +22,8 @@ using EffectSet = std::bitset<Seeds::kEffectCount>;
 
 struct SeedTables
 {
-    std::array<EffectSet, Seeds::kEffectCount> Incompatible;
-    EffectSet Flagged;
+    std::array<EffectSet, Seeds::kEffectCount> SeedIncompatibilities;
+    EffectSet FlaggedSeedEffects;
 };
 
 constexpr int32_t kExclusiveGroup[] = {1, 2, 41, 42, 43, 44};
@@ -40,8 +40,8 @@ SeedTables BuildTables()
 {
     SeedTables tables;
     auto exclude = [&tables](int32_t a, int32_t b) {
-        tables.Incompatible[static_cast<size_t>(a)].set(static_cast<size_t>(b));
-        tables.Incompatible[static_cast<size_t>(b)].set(static_cast<size_t>(a));
+        tables.SeedIncompatibilities[static_cast<size_t>(a)].set(static_cast<size_t>(b));
+        tables.SeedIncompatibilities[static_cast<size_t>(b)].set(static_cast<size_t>(a));
     };
     for (int32_t a : kExclusiveGroup)
         for (int32_t b : kExclusiveGroup)
@@ -50,7 +50,7 @@ SeedTables BuildTables()
     for (const auto& [a, b] : kExcludedPairs)
         exclude(a, b);
     for (int32_t id : kFlaggedEffects)
-        tables.Flagged.set(static_cast<size_t>(id));
+        tables.FlaggedSeedEffects.set(static_cast<size_t>(id));
     return tables;
 }
 
@@ -228,12 +228,13 @@ int32_t Seeds::GetSeedEffect(std::string_view text, bool defaultLanguage)
 
 bool Seeds::IsSeedComboBanned(int32_t a, int32_t b)
 {
-    return IsEffectId(a) && IsEffectId(b) && Tables().Incompatible[static_cast<size_t>(a)].test(static_cast<size_t>(b));
+    return IsEffectId(a) && IsEffectId(b) &&
+           Tables().SeedIncompatibilities[static_cast<size_t>(a)].test(static_cast<size_t>(b));
 }
 
 bool Seeds::IsFlaggedSeedEffect(int32_t id)
 {
-    return IsEffectId(id) && Tables().Flagged.test(static_cast<size_t>(id));
+    return IsEffectId(id) && Tables().FlaggedSeedEffects.test(static_cast<size_t>(id));
 }
 
 int32_t Seeds::CountUnlockedSeedEffects()
@@ -245,18 +246,18 @@ bool Seeds::CanAddSeedEffect(int32_t id) const
 {
     if (!IsEffectId(id) || HasSeedEffect(id))
         return false;
-    return (m_effects & Tables().Incompatible[static_cast<size_t>(id)]).none();
+    return (m_effects & Tables().SeedIncompatibilities[static_cast<size_t>(id)]).none();
 }
 
 void Seeds::RemoveBlockingSeedEffects(int32_t id)
 {
     if (IsEffectId(id))
-        m_effects &= ~Tables().Incompatible[static_cast<size_t>(id)];
+        m_effects &= ~Tables().SeedIncompatibilities[static_cast<size_t>(id)];
 }
 
 bool Seeds::HasFlaggedSeedEffect() const
 {
-    return (m_effects & Tables().Flagged).any();
+    return (m_effects & Tables().FlaggedSeedEffects).any();
 }
 
 bool Seeds::HasSeedEffectText(std::string_view text) const

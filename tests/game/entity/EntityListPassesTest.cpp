@@ -109,7 +109,7 @@ TEST_F(ShadowPassTest, OneShadowUnderEveryVisibleLivingEntityInRenderOrder)
 
     m_world->GetGame().ScreenShakeOffset = Vector2(1, 2);
     g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
-    m_world->List().Render(Vector2(3, 4));
+    m_world->List().RenderShadows(Vector2(3, 4));
 
     // Screen centre of a world point: ((480 - 338) / 2 + (x - 60) * 0.65, (270 - 182) / 2 + (y - 140) * 0.65),
     // then the render offset (3, 4) and the screen shake (1, 2).

@@ -349,14 +349,14 @@ TEST_F(EntityListTest, DrawingInterleavesByDepthFromACursor)
         dummies.back()->Position = Vector2(0, y);
         list.Add(dummies.back().get());
     }
-    list.RenderUntil(dummies[2]->GetRenderZ(), Vector2());
+    list.RenderUpTo(dummies[2]->GetRenderZ(), Vector2());
     EXPECT_EQ(drawn, (std::vector<const Entity*>{dummies[1].get()}));
-    list.RenderUntil(dummies[2]->GetRenderZ(), Vector2());
+    list.RenderUpTo(dummies[2]->GetRenderZ(), Vector2());
     EXPECT_EQ(drawn.size(), 1u) << "the cursor stays";
     list.RenderRemaining(Vector2());
     EXPECT_EQ(drawn, (std::vector<const Entity*>{dummies[1].get(), dummies[2].get(), dummies[0].get()}));
     drawn.clear();
-    list.RenderUntil(dummies[0]->GetRenderZ(), Vector2());
+    list.RenderUpTo(dummies[0]->GetRenderZ(), Vector2());
     EXPECT_EQ(drawn.size(), 2u) << "the next frame starts from the front";
     for (const auto& dummy : dummies)
     {

@@ -165,8 +165,8 @@ TEST(GridEntityFactoryTest, HazardAndBreakableCells)
         ASSERT_TRUE(room.SpawnGridEntity(index, c.Type, c.Variant, 1, 0));
         room.SetGridPath(index, c.Path);
         const GridEntity* entity = room.GetGridEntity(index);
-        EXPECT_EQ(entity->IsHazardOrOpen(), c.Hazard) << static_cast<int>(c.Type) << "/" << c.Variant << " at " << c.Path;
-        EXPECT_EQ(entity->IsBreakableHazardOrOpen(), c.Breakable)
+        EXPECT_EQ(entity->IsHarmless(), c.Hazard) << static_cast<int>(c.Type) << "/" << c.Variant << " at " << c.Path;
+        EXPECT_EQ(entity->IsCrushable(), c.Breakable)
             << static_cast<int>(c.Type) << "/" << c.Variant << " at " << c.Path;
     }
 }

@@ -197,6 +197,31 @@ TEST_F(LuaEngineTest, DebugModeSearchesTheScriptsOwnFolderOnlyWhileItRuns)
     EXPECT_NE(before.find(";./resources/scripts/?.lua"), std::string::npos);
 }
 
+TEST_F(LuaEngineTest, SearchPathHelpersAppendToTheRightPathAndLeaveTheStackAsFound)
+{
+    m_engine.Open(true);
+    lua_State* L = m_engine.GetState();
+    const std::string path = Execute("return package.path");
+    const std::string cpath = Execute("return package.cpath");
+    lua_pushinteger(L, 7);
+    EXPECT_EQ(LuaEngine::LuaGetModulePath(L), path);
+    LuaEngine::LuaAddSearchPath(L, "mods/a/?.lua", false);
+    LuaEngine::LuaAddSearchPath(L, "mods/a/?.so", true);
+    EXPECT_EQ(LuaEngine::LuaGetModulePath(L), path + ";mods/a/?.lua");
+    ASSERT_EQ(lua_gettop(L), 1);
+    EXPECT_EQ(lua_tointeger(L, 1), 7);
+    lua_pop(L, 1);
+    EXPECT_EQ(Execute("return package.path"), path + ";mods/a/?.lua");
+    EXPECT_EQ(Execute("return package.cpath"), cpath + ";mods/a/?.so");
+
+    m_engine.Close();
+    m_engine.Open(false);
+    L = m_engine.GetState();
+    LuaEngine::LuaAddSearchPath(L, "mods/a/?.lua", false);
+    EXPECT_EQ(LuaEngine::LuaGetModulePath(L), "") << "normal mode has no package library";
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(LuaEngineTest, PrintWritesOneConsoleLineOnlyWhileAGameExists)
 {
     m_engine.Open(false);

@@ -403,12 +403,12 @@ TEST_F(RoomBuildTest, ReEnteringKeepsBrokenCellsAndBringsSavedEntitiesBackOnce)
     EXPECT_EQ(descriptor.SavedGrid[broken].State, 2);
     EXPECT_EQ(descriptor.SavedGrid[removed].Type, GridEntityType::Null);
 
-    room.PoopCardActive = true;
+    room.SetRoomCard();
     for (int visit = 2; visit <= 3; ++visit)
     {
         ASSERT_TRUE(Build(layout, descriptor));
         EXPECT_FALSE(room.IsFirstVisit());
-        EXPECT_FALSE(room.PoopCardActive) << "the card's fill ends with the room it filled";
+        EXPECT_FALSE(room.HasRoomCard()) << "the card's fill ends with the room it filled";
         EXPECT_EQ(descriptor.VisitedCount, visit);
         const GridEntity* rock = room.GetGridEntity(broken);
         ASSERT_NE(rock, nullptr);
