@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t kListCapacity = 512;
 constexpr size_t kOrderedCapacity = 2048;
+constexpr uint32_t kIndicesPerQuad = 6;
 
 } // namespace
 
@@ -85,7 +86,7 @@ void FrameLists::FlushBatches()
 {
     ZIRK::System::MutexLock lock(m_mutex);
     m_merger.SetDrawTime(ZIRK::Platform::GetMilliseconds());
-    GetGraphicsManager().PrepareDepthTest(HasOpaqueQuadsLocked());
+    GetGraphicsManager().PrepareDepthTest(HasOpaqueQuadsLocked(), HoldsLoneQuadLocked());
     FlushDrawListLocked();
     FlushOrderedListLocked();
     if (GetGraphicsManager().GetRenderTargetImage() != nullptr)
@@ -103,6 +104,16 @@ bool FrameLists::HasOpaqueQuadsLocked() const
             return true;
     }
     return false;
+}
+
+bool FrameLists::HoldsLoneQuadLocked() const
+{
+    uint32_t indices = 0;
+    for (const ImageBase* image : m_drawList)
+        indices += image->GetUndrawnOpaqueIndexCount();
+    for (const OrderedPair& pair : m_ordered)
+        indices += pair.Queued->Indices.GetPending();
+    return indices == kIndicesPerQuad;
 }
 
 void FrameLists::FlushDrawListLocked()

@@ -55,6 +55,7 @@ private:
     void FlushDrawListLocked();
     void FlushOrderedListLocked();
     bool HasOpaqueQuadsLocked() const;
+    bool HoldsLoneQuadLocked() const;
 
     ZIRK::System::Mutex m_mutex;
     std::vector<ImageBase*> m_drawList;

@@ -90,6 +90,7 @@ public:
     // Hands every opaque batch's undrawn quads to the merger, which draws them.
     void QueueOpaqueBatches(BatchMerger& merger);
     bool HasUndrawnOpaqueQuads() const;
+    uint32_t GetUndrawnOpaqueIndexCount() const;
 
     // Writes one quad into the current batch (uv must be normalised).
     float* SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0, const Color& c1, const Color& c2,

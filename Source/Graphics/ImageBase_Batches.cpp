@@ -310,6 +310,14 @@ bool ImageBase::HasUndrawnOpaqueQuads() const
     return false;
 }
 
+uint32_t ImageBase::GetUndrawnOpaqueIndexCount() const
+{
+    uint32_t count = 0;
+    for (const Batch* batch : m_opaqueBatches)
+        count += batch->Indices.GetPending();
+    return count;
+}
+
 void ImageBase::ResetBatches()
 {
     for (Batch* batch : m_opaqueBatches)

@@ -56,7 +56,8 @@ public:
     virtual void ForgetBoundTextures() {}
     // Called before a flush draws its queued quads: opaque quads are drawn out of
     // submission order, so only then must depth keep the order.
-    virtual void PrepareDepthTest(bool /*opaqueQuadsQueued*/) {}
+    // A lone quad needs no order kept at all.
+    virtual void PrepareDepthTest(bool /*opaqueQuadsQueued*/, bool /*loneQuad*/) {}
     // Quad depths start again from the front: depth written so far belongs to an older sequence.
     virtual void EndQuadSequence() {}
     ImageBase* GetBoundImage() const { return m_boundImage; }

@@ -249,6 +249,62 @@ TEST_F(GraphicsGLTest, OrderHoldsAcrossFlushesAndFramesWhateverTheyHold)
     ExpectPixel(56, 8, Expected(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
+// A present clears depth behind it, so a flush of one quad there has no order to keep:
+// full-screen copies draw without reading or writing depth. Anything more keeps the test.
+TEST_F(GraphicsGLTest, OnlyALonePresentedQuadSkipsTheDepthTest)
+{
+    struct Case
+    {
+        const char* What;
+        int OpaqueQuads;
+        bool Translucent;
+        bool Presented;
+        bool DepthTested;
+    };
+    const Case cases[] = {
+        {"one opaque quad presented", 1, false, true, false},
+        {"two opaque quads presented", 2, false, true, true},
+        {"an opaque and a translucent quad presented", 1, true, true, true},
+        {"one opaque quad flushed within the frame", 1, false, false, true},
+    };
+    ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
+    const Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    const Color halfRed(1.0f, 0.0f, 0.0f, 0.5f);
+    // A first present leaves the depth buffer known: cleared before its next use.
+    g_GraphicsManager.Present();
+    for (const Case& c : cases)
+    {
+        g_GraphicsManager.BeginFrame();
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+        for (int i = 0; i < c.OpaqueQuads; ++i)
+            white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), green);
+        if (c.Translucent)
+        {
+            g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+            white->RenderDest(Quad(16.0f, 0.0f, 32.0f, 16.0f), halfRed);
+        }
+        if (c.Presented)
+            g_GraphicsManager.Present();
+        else
+            g_ImageManager.FlushBatches();
+        EXPECT_EQ(g_GraphicsManager.IsDepthTestOn(), c.DepthTested) << c.What;
+        g_GraphicsManager.Present();
+        ExpectPixel(8, 8, Expected(0.0f, 1.0f, 0.0f, 1.0f));
+    }
+    // The frame after the lone quad: an opaque quad under a later translucent one still shows both.
+    g_GraphicsManager.BeginFrame();
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), green);
+    g_GraphicsManager.Present();
+    g_GraphicsManager.BeginFrame();
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    white->RenderDest(Quad(32.0f, 0.0f, 48.0f, 16.0f), green);
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+    white->RenderDest(Quad(32.0f, 0.0f, 48.0f, 16.0f), halfRed);
+    g_GraphicsManager.Present();
+    ExpectPixel(40, 8, Expected(0.5f, 0.5f, 0.0f, 1.0f));
+}
+
 TEST_F(GraphicsGLTest, AFrameLargerThanTheVertexStreamDrawsEveryQuad)
 {
     // A first frame leaves the stream written part way, so the next draws start inside it.

@@ -181,7 +181,7 @@ void Manager::ShowWindow()
 
 void Manager::Present()
 {
-    ManagerBase::Present();
+    Manager_GL::Present();
     if (!HasGLContext)
         return;
     // Quad depths start again after every present, so the depth the last quads left would

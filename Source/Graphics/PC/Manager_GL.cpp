@@ -186,10 +186,20 @@ void Manager_GL::ForgetDepthContents(int slot)
     m_depthClearPending[slot] = false;
 }
 
-void Manager_GL::PrepareDepthTest(bool opaqueQuadsQueued)
+void Manager_GL::Present()
+{
+    m_presenting = true;
+    ManagerBase::Present();
+    m_presenting = false;
+}
+
+void Manager_GL::PrepareDepthTest(bool opaqueQuadsQueued, bool loneQuad)
 {
     const int slot = DepthSlot();
-    if (!opaqueQuadsQueued && m_depthContents[slot] != DepthContents::Older)
+    // A full-screen copy is most often such a quad: testing and writing depth for it would
+    // cost a read and a write per pixel and the clear before them.
+    const bool orderKept = !opaqueQuadsQueued || (loneQuad && m_presenting);
+    if (orderKept && m_depthContents[slot] != DepthContents::Older)
     {
         SetDepthTest(false);
         return;

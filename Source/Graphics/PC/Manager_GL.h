@@ -40,7 +40,8 @@ public:
     void ResetViewport() override;
     void SetTexture(ImageBase* image) override { m_boundImage = image; }
     void ForgetBoundTextures() override { m_boundTextures[0] = m_boundTextures[1] = kUnknownTexture; }
-    void PrepareDepthTest(bool opaqueQuadsQueued) override;
+    void PrepareDepthTest(bool opaqueQuadsQueued, bool loneQuad) override;
+    void Present() override;
     void EndQuadSequence() override;
 
     void UpdateTransform();
@@ -132,6 +133,8 @@ protected:
     enum class DepthContents : uint8_t { Cleared, ThisSequence, Older };
     DepthContents m_depthContents[2] = {DepthContents::Older, DepthContents::Older};
     bool m_depthClearPending[2] = {false, false};
+    // A present clears depth behind its flush, so depth that flush writes is never read.
+    bool m_presenting = false;
 
     // The driver copies client arrays on every draw after checking their ranges; one
     // buffer written behind the last draw costs only the copy.
