@@ -9,6 +9,7 @@
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/PickupIds.h"
 #include "entity/NpcTraits.h"
 #include "level/RoomDescriptor.h"
@@ -23,18 +24,6 @@ namespace {
 
 constexpr float kTwoPi = 3.1415927f * 2.0f;
 constexpr uint32_t kBombDamageFlags = 4;
-
-// Tear-flag bits an explosion reads.
-constexpr int kFlagPoison = 4;
-constexpr int kFlagFire = 22;
-constexpr int kFlagPoopBurst = 29;
-constexpr int kFlagCoinAndCharm = 30;
-constexpr int kFlagCreep = 43;
-
-bool HasFlag(uint64_t flags, int bit)
-{
-    return (flags & (1ull << bit)) != 0;
-}
 
 bool IsWhite(const ColorMod& color)
 {
@@ -67,9 +56,9 @@ void Game::BombExplosionEffects(const Vector2& position, float damage, uint64_t 
     if (Entity* blast = Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr, 0, Random()))
     {
         ColorMod blastColor = color;
-        if (HasFlag(tearFlags, kFlagPoison) && IsWhite(color))
+        if (HasTearFlag(tearFlags, TearFlagPoison) && IsWhite(color))
             blastColor.SetTint(0.4f, 0.97f, 0.5f, 1.0f);
-        if (HasFlag(tearFlags, kFlagPoopBurst))
+        if (HasTearFlag(tearFlags, TearFlagPoopBurst))
         {
             blastColor.Reset();
             blastColor.SetTint(0.443f, 0.290f, 0.0667f, 1.0f);
@@ -93,11 +82,11 @@ void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t t
     if (room == nullptr)
         return;
     const EntityRef reference = EntityRef::FromEntity(source);
-    if (HasFlag(tearFlags, kFlagPoopBurst))
+    if (HasTearFlag(tearFlags, TearFlagPoopBurst))
         BurstPoop(source, reference);
     // Not built yet: the ten-way burst fires through the first player's weapon, which the
     // players do not offer yet; the flag fires nothing meanwhile.
-    if (HasFlag(tearFlags, kFlagCreep))
+    if (HasTearFlag(tearFlags, TearFlagCreep))
     {
         const Vector2 spot = room->GetClampedPosition(position, 15.0f);
         if (Entity* creep = Spawn(EntEffect, EffectCreep, spot, Vector2(), nullptr, 0, Random()))
@@ -106,7 +95,7 @@ void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t t
             creep->Update();
         }
     }
-    if (HasFlag(tearFlags, kFlagFire))
+    if (HasTearFlag(tearFlags, TearFlagFire))
     {
         const bool playerSide = source != nullptr && (source->Type == EntPlayer || source->Type == EntFamiliar ||
                                                       source->SpawnerType == EntPlayer ||
@@ -114,7 +103,7 @@ void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t t
         if (Entity* fire = Spawn(EntEffect, EffectFire, position, Vector2(), source, playerSide ? 0 : 1, Random()))
             fire->SetTimeout(300);
     }
-    if (HasFlag(tearFlags, kFlagCoinAndCharm))
+    if (HasTearFlag(tearFlags, TearFlagCoinAndCharm))
         DropCoinAndCharm(position, source);
 }
 

@@ -9,6 +9,7 @@
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "grid/GridEntity.h"
 #include "room/BlastMath.h"
 #include "room/RoomHost.h"
@@ -24,22 +25,6 @@ constexpr float kTwoPi = 3.1415927f * 2.0f;
 constexpr float kRayStep = 20.0f;
 // A player this heavy stands firm against blasts.
 constexpr float kImmovablePlayerMass = 1000.0f;
-
-// Tear-flag bits a blast reads.
-constexpr int kFlagSlow = 3;
-constexpr int kFlagPoison = 4;
-constexpr int kFlagFreeze = 5;
-constexpr int kFlagCharm = 13;
-constexpr int kFlagConfuse = 14;
-constexpr int kFlagFear = 20;
-constexpr int kFlagDoubleKnockback = 24;
-constexpr int kFlagMark = 39;
-constexpr int kFlagShrink = 41;
-
-bool HasFlag(uint64_t flags, int bit)
-{
-    return (flags & (1ull << bit)) != 0;
-}
 
 // Whether a blast passes over the entity entirely.
 bool IsSparedByBlast(const Entity& entity, const Entity* source, bool damageSource, int32_t challenge)
@@ -57,24 +42,24 @@ bool IsSparedByBlast(const Entity& entity, const Entity* source, bool damageSour
 
 void ApplyBlastStatus(Entity& entity, uint64_t flags, const EntityRef& reference)
 {
-    if (HasFlag(flags, kFlagPoison))
+    if (HasTearFlag(flags, TearFlagPoison))
         entity.AddPoison(reference, 50, 2.0f);
-    if (HasFlag(flags, kFlagSlow))
+    if (HasTearFlag(flags, TearFlagSlow))
     {
         ColorMod slowed(1.0f, 1.0f, 1.0f, 1.3f, 40.0f / 255.0f, 40.0f / 255.0f, 40.0f / 255.0f);
         entity.AddSlowing(reference, 60, 0.9f, slowed);
     }
-    if (HasFlag(flags, kFlagFreeze))
+    if (HasTearFlag(flags, TearFlagFreeze))
         entity.AddFreeze(reference, -50);
-    if (HasFlag(flags, kFlagCharm))
+    if (HasTearFlag(flags, TearFlagCharm))
         entity.AddCharmed(150);
-    if (HasFlag(flags, kFlagConfuse))
+    if (HasTearFlag(flags, TearFlagConfuse))
         entity.AddConfusion(reference, 150 + static_cast<int32_t>(Random() % 30), false);
-    if (HasFlag(flags, kFlagFear))
+    if (HasTearFlag(flags, TearFlagFear))
         entity.AddFear(reference, -150);
-    if (HasFlag(flags, kFlagMark))
+    if (HasTearFlag(flags, TearFlagMark))
         entity.AddEntityFlags(EntityFlag::Marked);
-    if (HasFlag(flags, kFlagShrink))
+    if (HasTearFlag(flags, TearFlagShrink))
         entity.AddShrink(reference, -150);
 }
 
@@ -122,7 +107,7 @@ void Room::Blast(const Vector2& position, float damage, float radius, bool lineC
                                (player && entity->Mass == kImmovablePlayerMass);
         if (distance > 0.0f && entity->Type != EntEffect && !immovable)
         {
-            const bool doubled = HasFlag(tearFlags, kFlagDoubleKnockback) && !player;
+            const bool doubled = HasTearFlag(tearFlags, TearFlagDoubleKnockback) && !player;
             const Vector2 knock = offset / distance * BlastMath::BombPush(reach, distance, entity->Mass, doubled);
             entity->Velocity = entity->Velocity * 0.5f + knock;
             const float speed = entity->Velocity.Length();
