@@ -166,9 +166,9 @@ bool InitGame(int argc, const char* const* argv)
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)) + ZIRK::Platform::GetMilliseconds());
     ZIRK::Graphics::InitializeShaders();
 
-    ZIRK::System::g_TrophyManager.SetStatsReceivedCallback(&CheckSteamStatsVersion);
+    ZIRK::System::g_TrophyManager.SetStatsReceivedCallback(&CheckOnlineStatsVersion);
     if (ZIRK::System::g_TrophyManager.HasReceivedStats())
-        CheckSteamStatsVersion();
+        CheckOnlineStatsVersion();
 
     ZIRK::Graphics::g_GraphicsManager.SetResizeCallback(&OnWindowResize);
     ZIRK::Graphics::g_GraphicsManager.SetMoveCallback(&OnWindowMove);
@@ -219,13 +219,13 @@ void ShutdownGame()
     g_LuaEngine = nullptr;
 }
 
-void CheckSteamStatsVersion()
+void CheckOnlineStatsVersion()
 {
     ZIRK::Platform::UserStatistics* statistics = ZIRK::Platform::GetUserStatistics();
     int version = 0;
     if (statistics == nullptr || !statistics->GetStat(kStatsVersionName, version) || version == kStatsVersion)
         return;
-    Log(LOG_INFO, "Upgrading from an unsupported version. Deleting all Steam stats.\n");
+    Log(LOG_INFO, "Upgrading from an unsupported version. Deleting all online stats.\n");
     statistics->ResetAllStats(true);
     statistics->SetStat(kStatsVersionName, kStatsVersion);
     statistics->StoreStats();

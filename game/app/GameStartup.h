@@ -34,4 +34,4 @@ bool InitGame(int argc, const char* const* argv);
 void ShutdownGame();
 
 // A statistics set of another version is cleared and stamped with this one.
-void CheckSteamStatsVersion();
+void CheckOnlineStatsVersion();

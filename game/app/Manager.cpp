@@ -80,8 +80,8 @@ void Manager::Init()
     m_options.LoadConfig();
     const std::string optionsPath = std::string(SaveDataPath) + "options.ini";
     m_options.Load(optionsPath.c_str());
-    if (!UseSteamCloud())
-        Log(LOG_WARN, "[warn] SteamCloud is either not available or disabled in Options.ini.\n");
+    if (!UseCloudSaves())
+        Log(LOG_WARN, "[warn] Cloud saving is either not available or disabled in Options.ini.\n");
 
     g_ModManager.ScanMods();
     g_ModManager.LoadShaders();
@@ -271,7 +271,7 @@ const char16_t* Manager::Translate(const char* key) const
     return found != m_translations.end() ? found->second.c_str() : u"";
 }
 
-bool Manager::UseSteamCloud() const
+bool Manager::UseCloudSaves() const
 {
-    return ZIRK::Platform::GetRemoteStorage() != nullptr && m_options.SteamCloud != 0;
+    return ZIRK::Platform::GetRemoteStorage() != nullptr && m_options.CloudSaves != 0;
 }

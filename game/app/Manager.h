@@ -138,7 +138,7 @@ public:
     int GetActiveControllerIndex() const { return m_activeControllerIndex; }
 
     // Save files go to the cloud folder when it runs and the option allows it.
-    bool UseSteamCloud() const;
+    bool UseCloudSaves() const;
     // The run request's daily record is made for the current daily date.
     void UpdateDailyDate();
 

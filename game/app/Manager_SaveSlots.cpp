@@ -90,7 +90,7 @@ bool Manager::LoadPersistentGameData(int slot)
     if (slot == 0)
         return false;
     bool loaded = false;
-    if (UseSteamCloud())
+    if (UseCloudSaves())
     {
         Log(LOG_INFO, "Loading PersistentData %d from the cloud!\n", slot);
         m_persistentGameData.CloudName = GetSlotFileName(SlotFile::PersistentData, slot, true);
@@ -117,7 +117,7 @@ bool Manager::LoadPersistentGameData(int slot)
 void Manager::LoadGameState(int slot)
 {
     m_gameState.Clear();
-    if (UseSteamCloud())
+    if (UseCloudSaves())
         Log(LOG_INFO, "Loading GameState %d from the cloud!\n", slot);
     else
         Log(LOG_INFO, "Loading GameState %d from local folder!\n", slot);

@@ -65,7 +65,7 @@ constexpr OptionField kFields[] = {
     {"MaxRenderScale", &OptionValues::MaxRenderScale, 2},
     {"VSync", &OptionValues::VSync, 1},
     {"PauseOnFocusLost", &OptionValues::PauseOnFocusLost, 1},
-    {"SteamCloud", &OptionValues::SteamCloud, 1},
+    {"CloudSaves", &OptionValues::CloudSaves, 1},
     {"MouseControl", &OptionValues::MouseControl, 0},
     {"BossHpOnBottom", &OptionValues::BossHpOnBottom, 1},
     {"AnnouncerVoiceMode", &OptionValues::AnnouncerVoiceMode, 0},

@@ -36,7 +36,7 @@ struct OptionValues
     uint8_t RumbleEnabled{};
     uint8_t ChargeBars{};
     uint8_t VSync{};
-    uint8_t SteamCloud{};
+    uint8_t CloudSaves{};
     uint8_t PauseOnFocusLost{};
     uint8_t MouseControl{};
     int MaxScale{};

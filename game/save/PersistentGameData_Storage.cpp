@@ -88,7 +88,7 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 
 bool UseCloud()
 {
-    return g_Manager != nullptr && g_Manager->UseSteamCloud();
+    return g_Manager != nullptr && g_Manager->UseCloudSaves();
 }
 
 std::string BaseName(const std::string& path)

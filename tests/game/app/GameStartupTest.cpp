@@ -139,18 +139,18 @@ TEST(StatsVersionTest, AnotherVersionIsClearedAndStampedOnce)
     MemoryStatistics statistics;
     ZIRK::Platform::SetUserStatistics(&statistics);
     statistics.stats = {{"version", 999}, {"kills", 12}};
-    CheckSteamStatsVersion();
+    CheckOnlineStatsVersion();
     EXPECT_EQ(statistics.resets, 1);
     EXPECT_EQ(statistics.stores, 1);
     EXPECT_EQ(statistics.stats, (std::map<std::string, int>{{"version", 1000}}));
-    EXPECT_TRUE(log.Contains("Upgrading from an unsupported version. Deleting all Steam stats.\n"));
+    EXPECT_TRUE(log.Contains("Upgrading from an unsupported version. Deleting all online stats.\n"));
 
-    CheckSteamStatsVersion();
+    CheckOnlineStatsVersion();
     statistics.stats.clear();
-    CheckSteamStatsVersion();
+    CheckOnlineStatsVersion();
     EXPECT_EQ(statistics.resets, 1) << "the current version, or none readable, is left alone";
     ZIRK::Platform::SetUserStatistics(nullptr);
-    CheckSteamStatsVersion();
+    CheckOnlineStatsVersion();
 }
 
 class GameStartupTest : public ::testing::Test

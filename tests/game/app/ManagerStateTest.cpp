@@ -39,7 +39,7 @@ TEST_F(ManagerStateTest, InitialisationLeavesNothingRunningAndWritesTheOptions)
     EXPECT_TRUE(m_manager->IsWindowFocused());
     EXPECT_NE(m_fixture.m_save.ReadFile("options.ini").find("[Options]\r\n"), std::string::npos);
     // No cloud folder was started.
-    EXPECT_TRUE(m_fixture.log.Contains("[warn] SteamCloud is either not available or disabled in Options.ini.\n"));
+    EXPECT_TRUE(m_fixture.log.Contains("[warn] Cloud saving is either not available or disabled in Options.ini.\n"));
 }
 
 TEST_F(ManagerStateTest, RequestsAreCarriedOutAtTheStartOfTheNextUpdate)

@@ -19,7 +19,7 @@ const std::string kDefaultFile =
     "[Options]\r\nLanguage=\r\nMusicVolume=0.3000\r\nSFXVolume=0.3000\r\nMapOpacity=0.3000\r\nFullscreen=0\r\n"
     "Filter=0\r\nExposure=1.0000\r\nGamma=1.2000\r\nControllerHotplug=1\r\nPopUps=1\r\nCameraStyle=1\r\n"
     "ShowRecentItems=0\r\nHudOffset=0.0000\r\nTryImportSave=0\r\nFoundHUD=0\r\nEnableMods=1\r\nRumbleEnabled=1\r\n"
-    "ChargeBars=0\r\nMaxScale=99\r\nMaxRenderScale=2\r\nVSync=1\r\nPauseOnFocusLost=1\r\nSteamCloud=1\r\n"
+    "ChargeBars=0\r\nMaxScale=99\r\nMaxRenderScale=2\r\nVSync=1\r\nPauseOnFocusLost=1\r\nCloudSaves=1\r\n"
     "MouseControl=0\r\nBossHpOnBottom=1\r\nAnnouncerVoiceMode=0\r\nConsoleFont=0\r\nFadedConsoleDisplay=0\r\n"
     "SaveCommandHistory=1\r\nWindowWidth=960\r\nWindowHeight=540\r\nWindowPosX=8\r\nWindowPosY=32\r\n\r\n";
 
@@ -62,7 +62,7 @@ TEST_F(OptionsTest, WrittenFileReadsBackByteForByte)
         "Filter=1\r\nExposure=1.5000\r\nGamma=0.8000\r\nControllerHotplug=1\r\nPopUps=0\r\nCameraStyle=2\r\n"
         "ShowRecentItems=1\r\nHudOffset=0.4000\r\nTryImportSave=1\r\nFoundHUD=1\r\nEnableMods=0\r\n"
         "RumbleEnabled=0\r\nChargeBars=1\r\nMaxScale=3\r\nMaxRenderScale=1\r\nVSync=0\r\nPauseOnFocusLost=0\r\n"
-        "SteamCloud=0\r\nMouseControl=1\r\nBossHpOnBottom=0\r\nAnnouncerVoiceMode=2\r\nConsoleFont=1\r\n"
+        "CloudSaves=0\r\nMouseControl=1\r\nBossHpOnBottom=0\r\nAnnouncerVoiceMode=2\r\nConsoleFont=1\r\n"
         "FadedConsoleDisplay=1\r\nSaveCommandHistory=0\r\nWindowWidth=1280\r\nWindowHeight=720\r\n"
         "WindowPosX=100\r\nWindowPosY=200\r\n\r\n";
     m_save.WriteFile("options.ini", file);

@@ -35,7 +35,7 @@ const std::string kDefaultOptions =
     "[Options]\r\nLanguage=\r\nMusicVolume=0.3000\r\nSFXVolume=0.3000\r\nMapOpacity=0.3000\r\nFullscreen=0\r\n"
     "Filter=0\r\nExposure=1.0000\r\nGamma=1.2000\r\nControllerHotplug=1\r\nPopUps=1\r\nCameraStyle=1\r\n"
     "ShowRecentItems=0\r\nHudOffset=0.0000\r\nTryImportSave=0\r\nFoundHUD=0\r\nEnableMods=1\r\nRumbleEnabled=1\r\n"
-    "ChargeBars=0\r\nMaxScale=99\r\nMaxRenderScale=2\r\nVSync=1\r\nPauseOnFocusLost=1\r\nSteamCloud=1\r\n"
+    "ChargeBars=0\r\nMaxScale=99\r\nMaxRenderScale=2\r\nVSync=1\r\nPauseOnFocusLost=1\r\nCloudSaves=1\r\n"
     "MouseControl=0\r\nBossHpOnBottom=1\r\nAnnouncerVoiceMode=0\r\nConsoleFont=0\r\nFadedConsoleDisplay=0\r\n"
     "SaveCommandHistory=1\r\nWindowWidth=960\r\nWindowHeight=540\r\nWindowPosX=8\r\nWindowPosY=32\r\n\r\n";
 

@@ -5,7 +5,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "CapturedLog.h"
-#include "Filesys/SteamCloudFile.h"
+#include "Filesys/CloudFile.h"
 #include "Platform/RemoteStorage.h"
 #include "TempDir.h"
 
@@ -15,7 +15,7 @@ using ZIRK::Platform::g_RemoteStorage;
 using ZIRK::Platform::GetRemoteStorage;
 using ZIRK::Platform::SetRemoteStorageAvailable;
 
-class SteamCloudFileTest : public ::testing::Test
+class CloudFileTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -35,11 +35,11 @@ protected:
     TempDir m_dir;
 };
 
-TEST_F(SteamCloudFileTest, WritesGrowTheBufferAndCloseStoresEverything)
+TEST_F(CloudFileTest, WritesGrowTheBufferAndCloseStoresEverything)
 {
     CapturedLog log;
     {
-        SteamCloudFile file;
+        CloudFile file;
         ASSERT_TRUE(file.OpenWrite("slot1.dat", 16));
         EXPECT_EQ(file.Write("0123456789", 1, 10), 10u);
         EXPECT_EQ(file.Write("abcdefghij", 5, 2), 10u);
@@ -51,17 +51,17 @@ TEST_F(SteamCloudFileTest, WritesGrowTheBufferAndCloseStoresEverything)
     }
     EXPECT_EQ(Cloud("slot1.dat"), "0123456789abcdefghij");
     const std::string text = log.Text();
-    const std::string warning = "SteamCloudFile::Write() exceeds buffer size, expanding buffer size. Previous Buffer "
+    const std::string warning = "CloudFile::Write() exceeds buffer size, expanding buffer size. Previous Buffer "
                                 "Size = 16, New Buffer Size = 26\n";
     const size_t first = text.find(warning);
     EXPECT_NE(first, std::string::npos) << text;
-    EXPECT_EQ(text.find("SteamCloudFile::Write()", first + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("CloudFile::Write()", first + 1), std::string::npos) << text;
 }
 
-TEST_F(SteamCloudFileTest, ReadsWholeFileAndSeeksWithinIt)
+TEST_F(CloudFileTest, ReadsWholeFileAndSeeksWithinIt)
 {
     PutCloud("ten.dat", "0123456789");
-    SteamCloudFile file;
+    CloudFile file;
     ASSERT_TRUE(file.OpenRead("ten.dat"));
     EXPECT_EQ(file.GetLength(), 10u);
     char bytes[12];
@@ -94,10 +94,10 @@ TEST_F(SteamCloudFileTest, ReadsWholeFileAndSeeksWithinIt)
     EXPECT_TRUE(file.IsEOF());
 }
 
-TEST_F(SteamCloudFileTest, ReadLineStopsBehindEachNewline)
+TEST_F(CloudFileTest, ReadLineStopsBehindEachNewline)
 {
     PutCloud("lines.dat", "ab\ncd");
-    SteamCloudFile file;
+    CloudFile file;
     ASSERT_TRUE(file.OpenRead("lines.dat"));
     char line[ZIRK::Filesys::StreamBase::kLineBufferSize];
     EXPECT_EQ(file.ReadLine(line), 3u);
@@ -108,10 +108,10 @@ TEST_F(SteamCloudFileTest, ReadLineStopsBehindEachNewline)
     EXPECT_TRUE(file.IsEOF());
 }
 
-TEST_F(SteamCloudFileTest, EveryOpenFailsWithoutAClient)
+TEST_F(CloudFileTest, EveryOpenFailsWithoutAClient)
 {
     PutCloud("there.dat", "data");
-    SteamCloudFile file;
+    CloudFile file;
     SetRemoteStorageAvailable(false);
     EXPECT_EQ(GetRemoteStorage(), nullptr);
     EXPECT_FALSE(file.OpenRead("there.dat"));
@@ -123,11 +123,11 @@ TEST_F(SteamCloudFileTest, EveryOpenFailsWithoutAClient)
     EXPECT_FALSE(file.OpenRead("there.dat"));
 }
 
-TEST_F(SteamCloudFileTest, MissingEmptyOrOutsideFilesDoNotOpen)
+TEST_F(CloudFileTest, MissingEmptyOrOutsideFilesDoNotOpen)
 {
     PutCloud("empty.dat", "");
     m_dir.WriteFile("outside.dat", "secret");
-    SteamCloudFile file;
+    CloudFile file;
     EXPECT_FALSE(file.OpenRead("absent.dat"));
     EXPECT_FALSE(file.OpenRead("empty.dat"));
     EXPECT_FALSE(file.OpenRead("../outside.dat"));
@@ -135,10 +135,10 @@ TEST_F(SteamCloudFileTest, MissingEmptyOrOutsideFilesDoNotOpen)
     EXPECT_FALSE(std::filesystem::exists(m_dir / "escape.dat"));
 }
 
-TEST_F(SteamCloudFileTest, WriteAfterSeekingPastTheEndFillsTheGapWithZeros)
+TEST_F(CloudFileTest, WriteAfterSeekingPastTheEndFillsTheGapWithZeros)
 {
     {
-        SteamCloudFile file;
+        CloudFile file;
         ASSERT_TRUE(file.OpenWrite("gap.dat", 16));
         file.Seek(100, 0);
         EXPECT_EQ(file.Write("tail", 1, 4), 4u);
@@ -147,15 +147,15 @@ TEST_F(SteamCloudFileTest, WriteAfterSeekingPastTheEndFillsTheGapWithZeros)
     EXPECT_EQ(Cloud("gap.dat"), std::string(100, '\0') + "tail");
 }
 
-TEST_F(SteamCloudFileTest, WriteBeyondTheSizeLimitIsRefused)
+TEST_F(CloudFileTest, WriteBeyondTheSizeLimitIsRefused)
 {
     CapturedLog log;
-    SteamCloudFile file;
+    CloudFile file;
     ASSERT_TRUE(file.OpenWrite("huge.dat", 16));
     const char small[4] = {};
     EXPECT_EQ(file.Write(small, 1u << 20, 1u << 12), 0u);
     EXPECT_EQ(file.GetLength(), 0u);
-    EXPECT_TRUE(log.Contains("SteamCloudFile::Write() exeeds max buffer size limits! Current Buffer Size = 16"));
+    EXPECT_TRUE(log.Contains("CloudFile::Write() exeeds max buffer size limits! Current Buffer Size = 16"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "Filesys/SteamCloudFile.h"
+#include "Filesys/CloudFile.h"
 
 #include <cstring>
 #include <new>
@@ -10,12 +10,12 @@
 using ZIRK::Platform::GetRemoteStorage;
 using ZIRK::Platform::RemoteStorage;
 
-SteamCloudFile::~SteamCloudFile()
+CloudFile::~CloudFile()
 {
     Close();
 }
 
-bool SteamCloudFile::Begin(const char* name, uint8_t* buffer, uint32_t capacity, uint32_t size, int mode)
+bool CloudFile::Begin(const char* name, uint8_t* buffer, uint32_t capacity, uint32_t size, int mode)
 {
     const size_t length = std::strlen(name);
     m_remoteName = new (std::nothrow) char[length + 1];
@@ -35,7 +35,7 @@ bool SteamCloudFile::Begin(const char* name, uint8_t* buffer, uint32_t capacity,
     return true;
 }
 
-bool SteamCloudFile::OpenRead(const char* name)
+bool CloudFile::OpenRead(const char* name)
 {
     Close();
     RemoteStorage* storage = GetRemoteStorage();
@@ -54,12 +54,12 @@ bool SteamCloudFile::OpenRead(const char* name)
     return Begin(name, buffer, static_cast<uint32_t>(size), static_cast<uint32_t>(read), MODE_READ);
 }
 
-bool SteamCloudFile::OpenWrite(const char* name)
+bool CloudFile::OpenWrite(const char* name)
 {
     return OpenWrite(name, kDefaultCapacity);
 }
 
-bool SteamCloudFile::OpenWrite(const char* name, uint32_t initialCapacity)
+bool CloudFile::OpenWrite(const char* name, uint32_t initialCapacity)
 {
     Close();
     if (GetRemoteStorage() == nullptr || name == nullptr || initialCapacity > kMaxBufferSize)
@@ -70,7 +70,7 @@ bool SteamCloudFile::OpenWrite(const char* name, uint32_t initialCapacity)
     return Begin(name, buffer, initialCapacity, 0, MODE_WRITE);
 }
 
-void SteamCloudFile::FreeBuffer()
+void CloudFile::FreeBuffer()
 {
     delete[] m_buffer;
     m_buffer = nullptr;
@@ -79,13 +79,13 @@ void SteamCloudFile::FreeBuffer()
     m_position = 0;
 }
 
-void SteamCloudFile::Close()
+void CloudFile::Close()
 {
     if (m_mode == MODE_WRITE)
     {
         RemoteStorage* storage = GetRemoteStorage();
         if (storage == nullptr || !storage->FileWrite(m_remoteName, m_buffer, static_cast<int32_t>(m_size)))
-            Log(LOG_WARN, "SteamCloudFile::Close() could not store %s in the cloud.\n", m_remoteName);
+            Log(LOG_WARN, "CloudFile::Close() could not store %s in the cloud.\n", m_remoteName);
     }
     FreeBuffer();
     delete[] m_remoteName;
@@ -94,7 +94,7 @@ void SteamCloudFile::Close()
     FileStream::Close();
 }
 
-int SteamCloudFile::Seek(int32_t offset, int whence)
+int CloudFile::Seek(int32_t offset, int whence)
 {
     switch (whence)
     {
@@ -124,7 +124,7 @@ int SteamCloudFile::Seek(int32_t offset, int whence)
     return m_endOfFile ? 1 : 0;
 }
 
-uint32_t SteamCloudFile::Read(void* dst, uint32_t size, uint32_t count)
+uint32_t CloudFile::Read(void* dst, uint32_t size, uint32_t count)
 {
     if (m_mode != MODE_READ)
         return 0;
@@ -138,7 +138,7 @@ uint32_t SteamCloudFile::Read(void* dst, uint32_t size, uint32_t count)
     return n;
 }
 
-uint32_t SteamCloudFile::ReadLine(char* buffer)
+uint32_t CloudFile::ReadLine(char* buffer)
 {
     uint32_t copied = 0;
     if (m_mode == MODE_READ)
@@ -158,7 +158,7 @@ uint32_t SteamCloudFile::ReadLine(char* buffer)
 
 // Grows the buffer to hold needed bytes. A write behind a seek past the end
 // needs more than capacity + written; the gap reads back as zeros.
-bool SteamCloudFile::Grow(uint64_t needed, uint64_t written)
+bool CloudFile::Grow(uint64_t needed, uint64_t written)
 {
     uint64_t capacity = static_cast<uint64_t>(m_capacity) + written;
     if (capacity < needed)
@@ -166,12 +166,12 @@ bool SteamCloudFile::Grow(uint64_t needed, uint64_t written)
     if (capacity > kMaxBufferSize)
     {
         Log(LOG_ASSERT,
-            "SteamCloudFile::Write() exeeds max buffer size limits! Current Buffer Size = %u, write size = %u\n",
+            "CloudFile::Write() exeeds max buffer size limits! Current Buffer Size = %u, write size = %u\n",
             m_capacity, static_cast<uint32_t>(written > UINT32_MAX ? UINT32_MAX : written));
         return false;
     }
     Log(LOG_WARN,
-        "SteamCloudFile::Write() exceeds buffer size, expanding buffer size. Previous Buffer Size = %u, New Buffer "
+        "CloudFile::Write() exceeds buffer size, expanding buffer size. Previous Buffer Size = %u, New Buffer "
         "Size = %u\n",
         m_capacity, static_cast<uint32_t>(capacity));
     uint8_t* grown = new (std::nothrow) uint8_t[capacity]();
@@ -184,7 +184,7 @@ bool SteamCloudFile::Grow(uint64_t needed, uint64_t written)
     return true;
 }
 
-uint32_t SteamCloudFile::Write(const void* src, uint32_t size, uint32_t count)
+uint32_t CloudFile::Write(const void* src, uint32_t size, uint32_t count)
 {
     if (m_mode != MODE_WRITE)
         return 0;

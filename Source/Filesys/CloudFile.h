@@ -7,17 +7,17 @@
 // A memory buffer read whole from the client's remote storage when opened for
 // reading, and sent whole to it when a file opened for writing is closed.
 // Without a client every open fails.
-class SteamCloudFile : public ZIRK::Filesys::FileStream
+class CloudFile : public ZIRK::Filesys::FileStream
 {
 public:
     static constexpr uint32_t kDefaultCapacity = 65536;
     // The remote storage takes sizes as signed 32-bit numbers.
     static constexpr uint32_t kMaxBufferSize = 0x7FFFFFFFu;
 
-    SteamCloudFile() = default;
-    SteamCloudFile(const SteamCloudFile&) = delete;
-    SteamCloudFile& operator=(const SteamCloudFile&) = delete;
-    ~SteamCloudFile() override;
+    CloudFile() = default;
+    CloudFile(const CloudFile&) = delete;
+    CloudFile& operator=(const CloudFile&) = delete;
+    ~CloudFile() override;
 
     bool OpenRead(const char* name) override;
     bool OpenWrite(const char* name) override;
