@@ -1,12 +1,14 @@
+#include "player/Entity_Player.h"
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 
@@ -95,7 +97,7 @@ float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
 float DamageUpSum(const Entity_Player& player, const PlayerStatInputs& in)
 {
     float d = FlatDamageTerms(player, in) + in.Sum(kDamageUpTerms);
-    d += in.ChallengeAddDamage();
+    d += in.Challenge().AddDamage;
     if (in.Has(120) || in.HasEffect(120))
         d = 0.9f * d - 0.4f;
     return d + LateDamageTerms(player, in);
@@ -212,7 +214,7 @@ void PlayerStatSteps::Damage(Entity_Player& player, const PlayerStatInputs& in)
     LuaCallbacks::PostEvaluateItems(&player, CacheDamage);
     if (in.IsBaby() && !in.FirstPlayerCanShoot())
         stats.Damage = 3.5f;
-    if (in.IsMainPlayer() && in.ChallengeMaxDamage())
+    if (in.IsMainPlayer() && in.Challenge().MaxDamage)
         stats.Damage = std::max(stats.Damage, 100.0f);
     if (in.IsBaby())
         stats.Damage *= 0.5f;

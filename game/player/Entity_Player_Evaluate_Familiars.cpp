@@ -1,6 +1,8 @@
-#include <algorithm>
+#include "player/Entity_Player.h"
 
-#include "System/Log.h"
+#include <algorithm>
+#include <iterator>
+
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
@@ -9,7 +11,6 @@
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
-#include "player/Entity_Player.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 

@@ -1,10 +1,12 @@
+#include "player/Entity_Player.h"
+
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
-#include "player/Entity_Player.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 
@@ -144,8 +146,8 @@ float ItemFireDelay(const Entity_Player& player, const PlayerStatInputs& in, flo
         d *= 1.0f - static_cast<float>(player.ChargeTimer) / static_cast<float>(player.ChargeTimerMax);
     if (in.IsBaby() && !in.FirstPlayerCanShoot())
         d = 10.0f;
-    if (in.IsMainPlayer() && in.ChallengeMinFireRate() > 0.0f)
-        d = std::max(d, in.ChallengeMinFireRate());
+    if (in.IsMainPlayer() && in.Challenge().MinFireRate > 0.0f)
+        d = std::max(d, in.Challenge().MinFireRate);
     return d;
 }
 
@@ -198,7 +200,7 @@ void PlayerStatSteps::ShotSpeed(Entity_Player& player, const PlayerStatInputs& i
     }
     stats.ShotSpeed = speed;
     LuaCallbacks::PostEvaluateItems(&player, CacheShotSpeed);
-    if (in.IsMainPlayer() && in.ChallengeMinShotSpeed())
+    if (in.IsMainPlayer() && in.Challenge().MinShotSpeed)
         stats.ShotSpeed = std::min(stats.ShotSpeed, 1.0f);
     stats.ShotSpeed = std::max(stats.ShotSpeed, 0.6f);
 }

@@ -1,11 +1,13 @@
+#include "player/Entity_Player.h"
+
 #include <algorithm>
+#include <iterator>
 
 #include "core/LuaCallbacks.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/DailyDateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
-#include "player/Entity_Player.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 
@@ -144,7 +146,7 @@ void ApplyItemRange(const Entity_Player& player, const PlayerStatInputs& in, Fli
         }
     if (in.IsBabySkin(21))
         f.Height -= 5.0f;
-    if (in.ChallengeBigRange())
+    if (in.Challenge().BigRange)
     {
         f.Height -= 20.0f;
         f.Fall += 10.0f;

@@ -1,3 +1,5 @@
+#include "player/Entity_Player.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -5,7 +7,6 @@
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
-#include "player/Entity_Player.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 

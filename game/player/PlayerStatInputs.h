@@ -61,13 +61,7 @@ public:
     const StepFacts& Facts() const { return m_facts; }
     int32_t DailySpecialDate() const { return m_dailySpecialDate; }
 
-    // The challenge's stat rules. Not built yet: the challenge record does not reach the
-    // player, so every rule is off.
-    float ChallengeAddDamage() const { return 0.0f; }
-    bool ChallengeMaxDamage() const { return false; }
-    float ChallengeMinFireRate() const { return 0.0f; }
-    bool ChallengeMinShotSpeed() const { return false; }
-    bool ChallengeBigRange() const { return false; }
+    const ChallengeStatRules& Challenge() const { return m_facts.ChallengeRules; }
 
     template <size_t N>
     float Sum(const StatTerm (&terms)[N]) const

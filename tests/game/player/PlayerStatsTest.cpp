@@ -318,6 +318,50 @@ TEST(PlayerStatsTest, EveryStepHandsItsOwnFlagToTheModsInOrder)
     EXPECT_EQ(flags, (std::vector<int32_t>{0x004, 0x400}));
 }
 
+TEST(PlayerStatsTest, TheChallengesStatRulesBendTheirStatistics)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ChallengeStatRules&)> rules;
+        std::function<void(StatsPlayer&)> setUp;
+        float damage, shotSpeed, height;
+        int32_t fireDelay;
+    };
+    const auto none = [](StatsPlayer&) {};
+    const Case cases[] = {
+        {"no rule", [](ChallengeStatRules&) {}, none, 3.5f, 1.0f, -23.75f, 10},
+        {"added damage joins the sum", [](ChallengeStatRules& r) { r.AddDamage = 1.0f; }, none, 5.1913f, 1.0f,
+         -23.75f, 10},
+        {"at least 100 damage", [](ChallengeStatRules& r) { r.MaxDamage = true; }, none, 100.0f, 1.0f, -23.75f, 10},
+        {"a baby is not raised, only halved", [](ChallengeStatRules& r) { r.MaxDamage = true; },
+         [](StatsPlayer& p) { p.MakeBaby(0); }, 1.75f, 1.0f, -23.75f, 10},
+        {"a fire delay of at least 15", [](ChallengeStatRules& r) { r.MinFireRate = 15.0f; }, none, 3.5f, 1.0f,
+         -23.75f, 15},
+        {"a slower delay stays", [](ChallengeStatRules& r) { r.MinFireRate = 15.0f; },
+         [](StatsPlayer& p) { p.Give(52); }, 3.5f, 1.0f, -23.75f, 25},
+        {"the shot speed held to 1", [](ChallengeStatRules& r) { r.MinShotSpeed = true; },
+         [](StatsPlayer& p) { p.Give(176, 3); }, 3.5f, 1.0f, -23.75f, 10},
+        {"the floor of 0.6 still holds", [](ChallengeStatRules& r) { r.MinShotSpeed = true; },
+         [](StatsPlayer& p) { p.Give(310); }, 7.0f, 0.6f, -23.75f, 20},
+        {"big range: h - 20 after the falling speed", [](ChallengeStatRules& r) { r.BigRange = true; }, none, 3.5f,
+         1.0f, -43.75f, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StatsRunHost run;
+        c.rules(run.Rules);
+        StatsPlayer player;
+        c.setUp(player);
+        player.Evaluate();
+        EXPECT_NEAR(player.Stats.Damage, c.damage, 1e-3f);
+        EXPECT_NEAR(player.Stats.ShotSpeed, c.shotSpeed, 1e-5f);
+        EXPECT_NEAR(player.Stats.TearHeight, c.height, 1e-4f);
+        EXPECT_EQ(player.Stats.MaxFireDelay, c.fireDelay);
+    }
+}
+
 TEST(PlayerStatsTest, TheMusicSlowsUnderTheTimeSlowingEffects)
 {
     for (int32_t effect : {232, 66})

@@ -80,10 +80,12 @@ public:
     StatsRunHost& operator=(const StatsRunHost&) = delete;
 
     int32_t Challenge() const override { return ChallengeNumber; }
+    ChallengeStatRules ChallengeRules() const override { return Rules; }
     bool HasDebugFlag(int32_t n) const override { return n == DebugFlag; }
     void UnlockAchievement(int32_t id) override { Unlocked.push_back(id); }
 
     int32_t ChallengeNumber = 0;
+    ChallengeStatRules Rules;
     int32_t DebugFlag = 0;
     std::vector<int32_t> Unlocked;
 };
