@@ -101,7 +101,7 @@ void Room::Blast(const Vector2& position, float damage, float radius, bool lineC
         if (lineCheck && !CheckLine(position, entity->Position, kLineModeExplosion, 0, false, false))
             continue;
         if (bomb != nullptr)
-            tearFlags |= bomb->TearFlags;
+            tearFlags |= bomb->Flags;
         const bool player = entity->Type == EntPlayer;
         const bool immovable = entity->HasEntityFlags(EntityFlag::NoKnockback) ||
                                (player && entity->Mass == kImmovablePlayerMass);

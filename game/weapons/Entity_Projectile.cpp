@@ -1,14 +1,83 @@
 #include "weapons/Entity_Projectile.h"
 
-#include "core/ids/EntityTypeIds.h"
+#include "Graphics/BlendMode.h"
+#include "Graphics/PC/Manager.h"
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
+#include "core/WindowLayout.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/CollisionGroup.h"
 
+using ZIRK::Math::Vector2;
+
 namespace {
 
-constexpr uint64_t kProjectileHitsEnemies = 1ull << 7;
+constexpr float kStartHeight = -23.0f;
+constexpr float kRandomUnit = 2.3283064e-10f;
+// Held shots show a crop that changes every 30 rendered frames, the same for all of them.
+constexpr int32_t kCropFrames = 30;
+constexpr uint32_t kCropShiftMod = 30;
+constexpr float kCropReach = 16.0f;
 
 } // namespace
+
+void Entity_Projectile::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
+{
+    Entity::Init(type, variant, subtype, seed);
+    m_gridCollisionClass = EntityGridCollisionClass::Bullet;
+    if (m_config != nullptr && !m_config->Anm2Path.empty() &&
+        (!m_sprite.Loaded || m_sprite.Filename != m_config->Anm2Path))
+        m_sprite.Load(m_config->Anm2Path, true);
+    Height = kStartHeight;
+    FallingSpeed = (static_cast<float>(Random()) * kRandomUnit - 0.5f) * 0.2f;
+    FallingAccel = 0.0f;
+    // Reset too, so a reused slot never shows its last shot's values to scripts.
+    Damage = 0.0f;
+    WiggleFrameOffset = 0;
+    Scale = 1.0f;
+    HomingStrength = 1.0f;
+    CurvingStrength = 0.015f;
+    Acceleration = 1.01f;
+    ProjectileFlags = 0;
+    m_animationCode = -1;
+    m_laserReflectChecked = false;
+    ChangeFlags = 0;
+    ChangeVelocity = 0.0f;
+    ChangeTimeout = 30;
+    m_heldVelocity = Vector2();
+    MaxHitPoints = 0.0f;
+    if (Variant == ProjectileGlowing)
+    {
+        if (AnmLayerState* layer = m_sprite.GetLayer(0))
+            layer->BlendMode = ZIRK::Graphics::BlendMode(ZIRK::Graphics::BlendMode::MODE_ADDITIVE,
+                                                         ZIRK::Graphics::g_GraphicsManager.GetPremultipliedAlpha());
+    }
+    LuaCallbacks::PostProjectileInit(this);
+}
+
+void Entity_Projectile::Render(const Vector2& offset)
+{
+    if (HasEntityFlags(EntityFlag::Frozen) && m_heldVelocity != Vector2())
+    {
+        const int32_t k = Run::ManagerFrameCount() / kCropFrames;
+        RNG crop;
+        crop.SetSeed(static_cast<uint32_t>(k) * 100u + 1u, static_cast<uint32_t>(k) % kCropShiftMod);
+        const float f1 = crop.RandomFloat();
+        const float f2 = crop.RandomFloat();
+        const float f3 = crop.RandomFloat();
+        const float f4 = crop.RandomFloat();
+        m_lastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
+        m_sprite.Render(m_lastRenderPosition, Vector2(kCropReach * f1, kCropReach * f2),
+                        Vector2(kCropReach * f3, kCropReach * f4));
+    }
+    else
+    {
+        Entity::Render(offset);
+    }
+    LuaCallbacks::PostProjectileRender(this, offset);
+}
 
 uint32_t Entity_Projectile::GetCollisionGroups() const
 {
@@ -17,14 +86,8 @@ uint32_t Entity_Projectile::GetCollisionGroups() const
 
 bool Entity_Projectile::HitsEnemies() const
 {
-    return (ProjectileFlags & kProjectileHitsEnemies) != 0;
+    return HasFlag(ProjectileHitsEnemies);
 }
-
-bool Entity_Projectile::HandleCollision(Entity*, bool)
-{
-    return false;
-}
-
 
 void Entity_Projectile::ApplyProjectileShot(const ProjectileShot& shot)
 {

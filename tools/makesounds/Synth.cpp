@@ -173,6 +173,71 @@ Pcm MakeCrumble()
     return pcm;
 }
 
+Pcm MakeBombDrop()
+{
+    // A low knock with a short metal ring over it.
+    Pcm pcm = MakeBuffer(1, 0.22);
+    double phase = 0.0;
+    for (size_t i = 0; i < pcm.Frames(); ++i)
+    {
+        const double t = static_cast<double>(i) / pcm.rate;
+        phase += (70.0 + 90.0 * std::exp(-t * 40.0)) / pcm.rate;
+        const double ring = std::sin(kTwoPi * 910.0 * t) * 0.15 * std::exp(-t * 30.0);
+        pcm.samples[i] = static_cast<float>(std::sin(kTwoPi * phase) * 0.75 * std::exp(-t * 22.0) + ring);
+    }
+    return pcm;
+}
+
+Pcm MakeShotPop()
+{
+    // A wet pop: a falling blip wrapped in a burst of soft noise.
+    Pcm pcm = MakeBuffer(1, 0.15, 22050);
+    Noise noise(19);
+    double phase = 0.0;
+    float smooth = 0.0f;
+    for (size_t i = 0; i < pcm.Frames(); ++i)
+    {
+        const double t = static_cast<double>(i) / pcm.rate;
+        phase += (520.0 * std::exp(-t * 30.0) + 120.0) / pcm.rate;
+        smooth = smooth * 0.5f + noise.Next() * 0.5f;
+        pcm.samples[i] = static_cast<float>((std::sin(kTwoPi * phase) * 0.6 + smooth * 0.5) * std::exp(-t * 35.0));
+    }
+    return pcm;
+}
+
+Pcm MakeShotSplat()
+{
+    Pcm pcm = MakeBuffer(1, 0.18, 11025);
+    Noise noise(23);
+    float smooth = 0.0f;
+    for (size_t i = 0; i < pcm.Frames(); ++i)
+    {
+        const double t = static_cast<double>(i) / pcm.rate;
+        smooth = smooth * 0.75f + noise.Next() * 0.25f;
+        pcm.samples[i] = smooth * static_cast<float>(1.6 * std::exp(-t * 24.0));
+    }
+    return pcm;
+}
+
+Pcm MakeBoom()
+{
+    // A deep falling thump under a long crackle of noise.
+    Pcm pcm = MakeBuffer(1, 0.9);
+    Noise noise(31);
+    double phase = 0.0;
+    float smooth = 0.0f;
+    for (size_t i = 0; i < pcm.Frames(); ++i)
+    {
+        const double t = static_cast<double>(i) / pcm.rate;
+        phase += (35.0 + 80.0 * std::exp(-t * 8.0)) / pcm.rate;
+        smooth = smooth * 0.85f + noise.Next() * 0.15f;
+        const double body = std::sin(kTwoPi * phase) * std::exp(-t * 5.0);
+        pcm.samples[i] = static_cast<float>(body * 0.7 + smooth * 2.2 * std::exp(-t * 3.5));
+    }
+    Limit(pcm);
+    return pcm;
+}
+
 Pcm MakeDescentIntro()
 {
     Pcm pcm = MakeBuffer(2, kIntroSeconds);

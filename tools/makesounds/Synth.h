@@ -7,6 +7,12 @@ Pcm MakeBlip();
 Pcm MakeThud();
 Pcm MakeSplat();
 Pcm MakeCrumble();
+// The weapons: a bomb dropping on the floor, a shot popping, a shot splatting on the floor and
+// an explosion.
+Pcm MakeBombDrop();
+Pcm MakeShotPop();
+Pcm MakeShotSplat();
+Pcm MakeBoom();
 Pcm MakeDescentIntro();
 Pcm MakeDescentLoop();
 OrgSongData MakeTune();

@@ -50,6 +50,10 @@ int main(int argc, char** argv)
     ok = WriteWav(resources + "/sfx/thud.wav", MakeThud(), 16) && ok;
     ok = WriteWav(resources + "/sfx/splat.wav", MakeSplat(), 8) && ok;
     ok = WriteOgg(resources + "/sfx/crumble.ogg", MakeCrumble(), 0.1f) && ok;
+    ok = WriteWav(resources + "/sfx/bomb_drop.wav", MakeBombDrop(), 16) && ok;
+    ok = WriteWav(resources + "/sfx/shot_pop.wav", MakeShotPop(), 16) && ok;
+    ok = WriteWav(resources + "/sfx/shot_splat.wav", MakeShotSplat(), 8) && ok;
+    ok = WriteOgg(resources + "/sfx/boom.ogg", MakeBoom(), 0.1f) && ok;
     ok = WriteOgg(resources + "/music/descent_intro.ogg", MakeDescentIntro(), 0.0f) && ok;
     ok = WriteOgg(resources + "/music/descent.ogg", MakeDescentLoop(), 0.0f) && ok;
     ok = WriteOrg(resources + "/music/tune.org", MakeTune()) && ok;

@@ -55,6 +55,10 @@ void AddGridFirePlaces(ContentSet& content);
 void AddAnimatedBackdrops(ContentSet& content);
 // The room's light sprites (a soft glow and a spot light cone) and the shockwave rings.
 void AddLights(ContentSet& content);
+// Enemy shots in their looks and sizes, and the pops they leave.
+void AddProjectiles(ContentSet& content);
+// The bombs with every layer their flags choose, the explosion and its crater.
+void AddBombs(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

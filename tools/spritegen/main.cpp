@@ -44,6 +44,8 @@ void BuildContent(ContentSet& content)
     AddGridFirePlaces(content);
     AddAnimatedBackdrops(content);
     AddLights(content);
+    AddProjectiles(content);
+    AddBombs(content);
 }
 
 } // namespace

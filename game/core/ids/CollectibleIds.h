@@ -79,6 +79,12 @@ enum eCollectible : int32_t
 
     // Keeps the floor's curses away.
     CollectibleCurseImmunity = 260,
+
+    // What the weapons read: shots slowed, blasts repeated, enemy shots turned, bombs held.
+    CollectibleRemoteFuse = 137,
+    CollectibleShotShield = 242,
+    CollectibleReflectingRing = 423,
+    CollectibleBombLayers = 517,
 };
 
 // Collectibles the rooms name.

@@ -43,6 +43,19 @@ enum eEffectVariant : int32_t
     EffectLink = 116,
     // Dropped by a target marker; its blast is no bomb of a player.
     EffectFallingBomb = 31,
+
+    // What projectiles and bombs leave when they pop, bounce and explode.
+    EffectShotPop = 11,
+    EffectShotPopLarge = 13,
+    EffectBombBounce = 14,
+    EffectDarkCreep = 25,
+    EffectBlackCreep = 26,
+    EffectShotParticle = 35,
+    EffectBombSpark = 46,
+    EffectPulseCreep = 56,
+    EffectSparkPop = 97,
+    EffectSparkParticle = 98,
+    EffectShotPopDark = 102,
 };
 
 // Effect variants the rooms name: their lights, ambience, exits and markers.

@@ -67,6 +67,13 @@ enum eNpcType : int32_t
     NpcAnchoredSpawnerBoss = 36,
     // Splits into two copies of itself at half health.
     NpcSplittingCharger = 81,
+
+    // What the shots and bombs of these NPCs do differently.
+    NpcCreepTrailShooter = 270,
+    NpcSelfBlastingPartner = 275,
+    NpcShadowCaster = 285,
+    NpcDarkCreepShooter = 307,
+    NpcBombThrower = 404,
 };
 
 // Golden statue variants.
@@ -144,6 +151,9 @@ enum eFamiliarVariant : int32_t
     // The small allies the player's items spawn.
     FamiliarAllyFly = 43,
     FamiliarAllySpider = 73,
+
+    // Takes enemy shots like a player.
+    FamiliarShotBlocker = 62,
 };
 
 // Boss colours by NPC subtype; 0 is the plain look.

@@ -34,6 +34,11 @@ enum eSound : int32_t
     SoundRewardAmbush = 267,
     SoundRewardItems = 268,
     SoundPlatePress = 469,
+
+    // Weapons.
+    SoundBombDrop = 40,
+    SoundShotPop = 150,
+    SoundShotSplat = 258,
 };
 
 // Sounds the rooms name.

@@ -18,6 +18,24 @@ enum eTearFlagBit : int32_t
     TearFlagMark = 39,
     TearFlagShrink = 41,
     TearFlagCreep = 43,
+
+    // What bombs read besides.
+    TearFlagPassObstacles = 0,
+    TearFlagPassEnemies = 1,
+    TearFlagSeekTarget = 2,
+    TearFlagSplitSideways = 6,
+    TearFlagReturnToOwner = 8,
+    TearFlagPierceWhileStronger = 9,
+    TearFlagSideWave = 10,
+    TearFlagDetonate = 12,
+    TearFlagCircleOwner = 16,
+    TearFlagCrossSplit = 18,
+    TearFlagPullEntities = 23,
+    TearFlagWeaponBlast = 28,
+    TearFlagClusterBlast = 34,
+    TearFlagStickAndDetonate = 35,
+    TearFlagRideOwnerBeam = 40,
+    TearFlagBounceOffFloor = 59,
 };
 
 constexpr bool HasTearFlag(uint64_t flags, eTearFlagBit bit)

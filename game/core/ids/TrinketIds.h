@@ -35,4 +35,9 @@ enum eTrinket : int32_t
 
     // Gives a collectible after a drawn number of hits.
     TrinketGiftAfterHits = 97,
+
+    // What bombs read: some turn back into pickups, leave sparks or drop another bomb.
+    TrinketBombReturns = 63,
+    TrinketBombSparks = 71,
+    TrinketBombRefund = 73,
 };

@@ -14,12 +14,34 @@ enum eTearVariant : int32_t
 enum eBombVariant : int32_t
 {
     BombGlowing = 8,
+    // The kinds that play, look and explode differently.
+    BombNormal = 0,
+    BombHeavy = 1,
+    BombStill = 2,
+    BombDropped = 3,
+    BombChaser = 4,
+    BombLarge = 6,
+    BombLargeAlt = 10,
+};
+
+// Bomb subtypes: a dropped bomb that came back from a pickup shows it.
+enum eBombSubType : int32_t
+{
+    BombSubTypeReturned = 1,
 };
 
 // Enemy projectile variants the rooms name.
 enum eProjectileVariant : int32_t
 {
     ProjectileGlowing = 2,
+    // The looks of the other shots, each with its own pop.
+    ProjectileSpit = 0,
+    ProjectileRock = 1,
+    ProjectileBone = 3,
+    ProjectileTear = 4,
+    ProjectileSplatter = 5,
+    ProjectileBlood = 6,
+    ProjectileStreak = 7,
 };
 
 // Laser variants the rooms name.

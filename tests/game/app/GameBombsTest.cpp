@@ -167,7 +167,7 @@ TEST_F(GameBombsTest, TearFlagsOfTheCallAndOfTheBombMarkTheMonsters)
     EXPECT_TRUE(first->HasEntityFlags(EntityFlag::Marked));
     EXPECT_FALSE(second->HasEntityFlags(EntityFlag::Poisoned)) << "out of reach";
 
-    bomb->TearFlags = Bit(13);
+    bomb->Flags = Bit(13);
     GetGame().BombDamage(Cell(9, 4), 10.0f, 30.0f, false, bomb, 0, 0, false);
     EXPECT_TRUE(second->HasEntityFlags(EntityFlag::Charmed)) << "the bomb's own flags";
 }

@@ -5,6 +5,7 @@
 #include "EntityWorld.h"
 #include "Math/RNG.h"
 #include "entity/LuaEntityRef.h"
+#include "weapons/Entity_Bomb.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ TEST(HeadlessWorldTest, ARoomFullOfEntitiesLivesAndDiesCleanly)
                                                    Vector2(rng.RandomFloat() - 0.5f, rng.RandomFloat() - 0.5f),
                                                    spawned.empty() ? nullptr : spawned.back(), 0, rng.Next());
             ASSERT_NE(entity, nullptr) << type;
+            // Bombs outlast the test's frames instead of blowing the room apart.
+            if (auto* bomb = dynamic_cast<Entity_Bomb*>(entity))
+                bomb->SetExplosionCountdown(1000);
             spawned.push_back(entity);
         }
     }
@@ -50,8 +54,9 @@ TEST(HeadlessWorldTest, ARoomFullOfEntitiesLivesAndDiesCleanly)
 
     world.Step(120);
     EXPECT_EQ(list.QueryType(11, 1, -1, true, false).Count, 10u);
-    // Ten puffs spawned, and one more for each of the thirty enemies that appeared.
-    EXPECT_EQ(list.QueryType(1000, -1, -1, false, false).Count, 40u);
+    // Ten puffs spawned, one more for each of the thirty enemies that appeared, and the pop of
+    // each of the ten shots, which land.
+    EXPECT_EQ(list.QueryType(1000, -1, -1, false, false).Count, 50u);
     EXPECT_EQ(list.CountByType(9001, -1, -1), 10);
     const EntityList::EL nearby = list.QueryRadius(prey->Position, 30.0f, 0x7F);
     EXPECT_TRUE(nearby.Contains(prey));

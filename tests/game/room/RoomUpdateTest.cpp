@@ -169,7 +169,7 @@ TEST_F(RoomUpdateTest, EveryKeptFieldOfPickupsBombsSlotsAndLinksComesBack)
     ware->TheresOptionsPickup = true;
     ware->AutoUpdatePrice = false;
     lockedChest->ChestCounter = 2;
-    bomb->TearFlags = (1ull << 3) | (1ull << 59);
+    bomb->Flags = (1ull << 3) | (1ull << 59);
     bomb->ExplosionDamage = 100.0f;
     bomb->RadiusMultiplier = 1.5f;
     machine->Counter = 4;
@@ -197,7 +197,7 @@ TEST_F(RoomUpdateTest, EveryKeptFieldOfPickupsBombsSlotsAndLinksComesBack)
     EXPECT_EQ(Find<Entity_Pickup>(EntPickup, 50), nullptr) << "an empty chest is not";
     const auto* bombBack = Find<Entity_Bomb>(EntBomb, 0);
     ASSERT_NE(bombBack, nullptr);
-    EXPECT_EQ(bombBack->TearFlags, 1ull << 3) << "the in-flight bit is dropped";
+    EXPECT_EQ(bombBack->Flags, 1ull << 3) << "the in-flight bit is dropped";
     EXPECT_EQ(bombBack->ExplosionDamage, 100.0f);
     EXPECT_EQ(bombBack->RadiusMultiplier, 1.5f);
     EXPECT_EQ(bombBack->GetSpriteScale(), Vector2(1.5f, 1.5f));

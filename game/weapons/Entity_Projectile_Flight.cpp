@@ -1,0 +1,581 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Graphics/PC/Manager.h"
+#include "Math/Random.h"
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "roomgrid/RoomGrid.h"
+#include "weapons/Entity_Projectile.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kPi = 3.1415927f;
+constexpr float kRandomUnit = 2.3283064e-10f;
+constexpr float kDegreesPerRadian = 57.295776f;
+constexpr int32_t kWavePeriod = 30;
+// The landing heights: within 5 of the floor, or touching the grid below 50.
+constexpr float kLandHeight = -5.0f;
+constexpr float kHighHeight = -50.0f;
+constexpr int32_t kMaxTearAnimation = 13;
+constexpr int32_t kMoveCode = 100;
+constexpr int32_t kFlickerCode = 200;
+constexpr int32_t kSplatterCode = 300;
+constexpr int32_t kStreakCode = 400;
+constexpr int32_t kSplitDelayFrames = 20;
+constexpr float kRepelReach = 80.0f;
+
+// The unit vector of (v.y, -v.x): a sideways wave's direction; zero for a still shot.
+Vector2 Across(const Vector2& v)
+{
+    return Vector2(v.Y, -v.X).Normalized();
+}
+
+// Clockwise on screen for a positive angle in radians.
+Vector2 Rotated(const Vector2& v, float angle)
+{
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return Vector2(v.X * c - v.Y * s, v.Y * c + v.X * s);
+}
+
+void SetBaseColor(Entity& entity, const ColorMod& color)
+{
+    entity.SetColor(color, -1, 255, false, true);
+}
+
+ColorMod MakeColor(float r, float g, float b, float a, const float* colorize, float ro, float go, float bo)
+{
+    ColorMod color;
+    color.SetTint(r, g, b, a);
+    if (colorize != nullptr)
+        color.SetColorize(colorize[0], colorize[1], colorize[2], colorize[3]);
+    color.SetOffset(ro, go, bo);
+    return color;
+}
+
+// The nine colours a wrapping shot flashes through, two frames each.
+ColorMod WrapColor(int32_t step)
+{
+    static const float kColorize[9][4] = {
+        {1, 0.33f, 1, 1}, {1, 0.66f, 1, 1}, {1, 1, 1, 1}, {0.66f, 0.66f, 0.66f, 1}, {0.33f, 0.33f, 0.33f, 1},
+        {0, 0, 0, 0},     {0.33f, 0, 0.33f, 1}, {0.66f, 0, 0.66f, 1}, {1, 0, 1, 1},
+    };
+    if (step == 5)
+        return MakeColor(0, 0, 0, 1, nullptr, 0, 0, 0);
+    return MakeColor(1, 1, 1, 1, kColorize[step], 0, 0, 0);
+}
+
+Entity* NearestPlayer(const Vector2& position)
+{
+    Entity* nearest = nullptr;
+    float best = 0.0f;
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+    {
+        Entity* player = Run::Player(i);
+        if (player == nullptr)
+            continue;
+        const float distance = (player->Position - position).LengthSquared();
+        if (nearest == nullptr || distance < best)
+        {
+            nearest = player;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+void Entity_Projectile::Update()
+{
+    if (!ReleaseOrHold())
+        return;
+    PlayVariantAnimation();
+    if (m_config != nullptr)
+        ShadowSize = m_config->ShadowSize * Scale;
+    const bool slowed = IsSlowed();
+    UpdateBase(slowed);
+    if (IsDead())
+    {
+        Pop();
+        return;
+    }
+    SteerAndPaint();
+    SpawnTrails();
+    Wrap();
+    Spiral();
+    Curve();
+    TurnLevelToPlayer();
+    Wave(1.0f);
+    Zigzag();
+    if (!ReturnToParent())
+        return;
+    if (HasFlag(ProjectileAccelerating))
+        Velocity *= Acceleration;
+    if (HasFlag(ProjectileDecelerating))
+        Velocity = Velocity / Acceleration;
+    SplitInThree();
+    if (ReflectOffLasers())
+        return;
+    Fall(slowed);
+    ChangeOnTimeout();
+    SetCollisionByHeight();
+    RepelFromPlayer();
+    Land();
+    MaybeHold();
+    LuaCallbacks::PostProjectileUpdate(this);
+}
+
+bool Entity_Projectile::ReleaseOrHold()
+{
+    if (HasEntityFlags(EntityFlag::Frozen) && m_freezeCountdown <= 0 &&
+        IsFrame(12 + static_cast<int32_t>(Random() % 7), 0))
+    {
+        ClearEntityFlags(EntityFlag::Frozen);
+        const float dx = (Random() & 1) == 0 ? -4.0f : 4.0f;
+        const float dy = (Random() & 1) == 0 ? -4.0f : 4.0f;
+        const RoomGrid* grid = CurrentStepFacts().Grid;
+        const bool inside = grid == nullptr || grid->ClampPosition(Position, 0, 0, 0, 0) == Position;
+        Position += Vector2(dx, dy);
+        if (inside && grid != nullptr)
+            Position = grid->ClampPosition(Position, 0, 0, 0, 0);
+        Velocity = m_heldVelocity;
+        m_heldVelocity = Vector2();
+    }
+    if (!HasEntityFlags(EntityFlag::Frozen) || IsDead())
+        return true;
+    Velocity *= 0.1f;
+    Entity::Update();
+    return false;
+}
+
+void Entity_Projectile::PlayVariantAnimation()
+{
+    switch (Variant)
+    {
+    case ProjectileSpit:
+    case ProjectileBone:
+    case ProjectileTear:
+    case ProjectileBlood:
+    {
+        const int32_t n = std::min(static_cast<int32_t>(Scale * 3.0f + 3.0f), kMaxTearAnimation);
+        if (n == m_animationCode)
+            return;
+        char name[24];
+        std::snprintf(name, sizeof(name), "RegularTear%d", n);
+        m_sprite.Play(name, false);
+        m_animationCode = n;
+        return;
+    }
+    case ProjectileRock:
+        if (m_animationCode != kMoveCode)
+            m_sprite.Play("Move", false);
+        m_animationCode = kMoveCode;
+        return;
+    case ProjectileGlowing:
+        if (m_animationCode != kFlickerCode)
+            m_sprite.Play("Flickering", false);
+        m_animationCode = kFlickerCode;
+        if (AnmLayerState* layer = m_sprite.GetLayer(0))
+            layer->BlendMode.SetMode(ZIRK::Graphics::BlendMode::MODE_ADDITIVE,
+                                     ZIRK::Graphics::g_GraphicsManager.GetPremultipliedAlpha());
+        m_imageBatch = false;
+        return;
+    case ProjectileSplatter:
+        if (m_animationCode != kSplatterCode)
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), Scale * 3.0f + 3.0f <= 6.0f ? "Small%02u" : "Big%02u",
+                          static_cast<unsigned>((Random() & 3) + 1));
+            m_sprite.Play(name, false);
+        }
+        m_animationCode = kSplatterCode;
+        return;
+    case ProjectileStreak:
+        if (m_animationCode != kStreakCode)
+            m_sprite.Play("MoveHori", false);
+        m_animationCode = kStreakCode;
+        m_sprite.Rotation = std::atan2(Velocity.Y, Velocity.X) * kDegreesPerRadian;
+        if (AnmLayerState* layer = m_sprite.GetLayer(0))
+            layer->Scale = Vector2(Scale / 2.75f, Scale / 2.75f);
+        return;
+    default:
+        return;
+    }
+}
+
+bool Entity_Projectile::IsSlowed() const
+{
+    const Entity* parent = GetParent();
+    if (parent != nullptr && parent->HasEntityFlags(EntityFlag::Friendly))
+        return false;
+    const StepFacts facts = CurrentStepFacts();
+    return FirstPlayer::HasCollectibleEffect(CollectibleSlowTimeA) ||
+           FirstPlayer::HasCollectibleEffect(CollectibleSlowTimeB) ||
+           (facts.Challenge != ChallengeFastMusic && facts.RoomWatchState == 1);
+}
+
+void Entity_Projectile::UpdateBase(bool slowed)
+{
+    const Vector2 kept = Velocity;
+    if (slowed)
+        Velocity *= 0.7f;
+    Entity::Update();
+    Velocity = kept;
+    const StepFacts facts = CurrentStepFacts();
+    if (facts.Challenge == ChallengeFastMusic)
+        Position += Velocity * 0.75f;
+    else if (facts.RoomWatchState == 2)
+        Position += Velocity * 0.5f;
+}
+
+void Entity_Projectile::SteerAndPaint()
+{
+    if (HasFlag(ProjectileHomeOnPlayer))
+    {
+        if (const Entity* player = Run::FirstPlayerIfAny())
+        {
+            if ((player->Position + player->Velocity * 0.5f - Position).Length() < 100.0f)
+            {
+                Velocity += (player->Position - Position).Normalized() * (HomingStrength * 1.4f);
+                Velocity *= 1.0f - HomingStrength * 0.07999998f;
+            }
+        }
+        if (m_sprite.Color.Tint[0] == 1.0f)
+        {
+            static const float kHomingColorize[4] = {0.8f, 0.15f, 1.0f, 1.0f};
+            SetBaseColor(*this, MakeColor(1, 1, 1, 1, kHomingColorize, 0.26f, 0.05f, 0.4f));
+        }
+    }
+    if (HasFlag(ProjectileShadowed) && SpawnerType != NpcShadowCaster)
+    {
+        constexpr float kGrey = 175.0f / 255.0f;
+        SetBaseColor(*this, MakeColor(0.2f, 0.2f, 0.2f, 0.5f, nullptr, kGrey, kGrey, kGrey));
+    }
+}
+
+void Entity_Projectile::SpawnTrails()
+{
+    if (HasFlag(ProjectileCreepTrail) && IsFrame(2, 0))
+    {
+        if (Entity* creep = ActiveRoom().Spawn(EntEffect, EffectSplash, Position, Vector2(), this, 0, Random());
+            creep != nullptr && SpawnerType != NpcCreepTrailShooter)
+            creep->SetTimeout(90);
+    }
+    if (HasFlag(ProjectileCreepPulse) && GetFrameCount() % 20 == 0)
+    {
+        if (Entity* creep = ActiveRoom().Spawn(EntEffect, EffectPulseCreep, Position, Vector2(), this, 0, Random()))
+        {
+            creep->Update();
+            creep->SetTimeout(180);
+        }
+    }
+}
+
+void Entity_Projectile::Wrap()
+{
+    if (!HasFlag(ProjectileWrapAround))
+        return;
+    if (const RoomGrid* grid = CurrentStepFacts().Grid)
+        Position = grid->WrapPosition(Position, -100.0f, -100.0f, -100.0f, -100.0f);
+    if (IsFrame(2, Index))
+        SetBaseColor(*this, WrapColor((GetFrameCount() / 2) % 9));
+}
+
+void Entity_Projectile::Spiral()
+{
+    if (!HasFlag(ProjectileSpiralClockwise) && !HasFlag(ProjectileSpiralCounterClockwise))
+        return;
+    const Vector2 r = Position - TargetPosition;
+    const Vector2 t = HasFlag(ProjectileSpiralCounterClockwise) ? Vector2(r.Y, -r.X) : Vector2(-r.Y, r.X);
+    const float speed = Velocity.Length();
+    const Vector2 u = r * 0.5f + t;
+    Velocity = u == Vector2() ? u * speed : u.Normalized() * speed;
+}
+
+void Entity_Projectile::Curve()
+{
+    if (!HasFlag(ProjectileCurveClockwise) && !HasFlag(ProjectileCurveCounterClockwise))
+        return;
+    const float speed = Velocity.Length();
+    const Vector2 p = HasFlag(ProjectileCurveCounterClockwise) ? Vector2(Velocity.Y, -Velocity.X)
+                                                                : Vector2(-Velocity.Y, Velocity.X);
+    Velocity += p * (speed * CurvingStrength);
+    if (Velocity != Vector2())
+        Velocity = Velocity.Normalized() * speed;
+}
+
+void Entity_Projectile::TurnLevelToPlayer()
+{
+    if (!HasFlag(ProjectileTurnLevelToPlayer))
+        return;
+    const RoomGrid* grid = CurrentStepFacts().Grid;
+    const float left = grid != nullptr ? grid->GetTopLeftPos().X : 0.0f;
+    const float right = grid != nullptr ? grid->GetBottomRightPos().X : 0.0f;
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+    {
+        const Entity* player = Run::Player(i);
+        if (player == nullptr)
+            continue;
+        const Vector2 d = player->Position - Position;
+        const float level = d.Normalized().Y;
+        if (!(level > -0.4f && level < 0.05f && Position.X > left - 120.0f && Position.X < right + 120.0f))
+            continue;
+        const float speed = Velocity.Length() * 2.0f;
+        Velocity = Vector2(speed * d.X > 0.0f ? speed : -speed, 0.0f);
+        ProjectileFlags &= ~ProjectileFlag(ProjectileTurnLevelToPlayer);
+        return;
+    }
+}
+
+void Entity_Projectile::Wave(float share)
+{
+    const float frame = static_cast<float>(GetFrameCount());
+    if (HasFlag(ProjectilePulseAlongPath))
+        Position += Velocity * (std::sin(frame * kTwoPi / kWavePeriod) * share);
+    const float t = frame + static_cast<float>(WiggleFrameOffset);
+    if (HasFlag(ProjectileWiggle))
+        Position += Across(Velocity) * (3.0f * std::cos(t * kTwoPi / kWavePeriod) * share);
+    if (HasFlag(ProjectileGrowingWiggle))
+        Position += Across(Velocity) * ((std::min(0.04f * t, 4.0f) + 3.0f) * std::cos(t * kTwoPi / kWavePeriod) * share);
+}
+
+void Entity_Projectile::Zigzag()
+{
+    const int32_t frame = GetFrameCount();
+    struct Schedule
+    {
+        eProjectileFlag Flag;
+        int32_t Period;
+        int32_t Turn;
+        float Angle;
+    };
+    // The second turn falls where the zigzag has crossed its line again: trunc(p sqrt 2 / (sqrt 2 + 1)).
+    static const Schedule kSchedules[] = {
+        {ProjectileZigzagWide, 30, 17, kPi * 0.75f},
+        {ProjectileZigzagTight, 15, 8, kPi * 0.5f},
+    };
+    for (const Schedule& schedule : kSchedules)
+    {
+        if (!HasFlag(schedule.Flag))
+            continue;
+        if (frame == 1)
+            Velocity = Rotated(Velocity, kPi * 0.25f);
+        else if (frame % schedule.Period == schedule.Turn)
+            Velocity = Rotated(Velocity, -schedule.Angle);
+        else if (frame % schedule.Period == 0)
+            Velocity = Rotated(Velocity, schedule.Angle);
+    }
+}
+
+bool Entity_Projectile::ReturnToParent()
+{
+    const Entity* parent = GetParent();
+    if (!HasFlag(ProjectileReturnToParent) || parent == nullptr)
+        return true;
+    const Vector2 d = parent->Position - Position;
+    const float distance = d.Length();
+    const float speed = Velocity.Length();
+    Velocity = distance == 0.0f ? d : d * (speed / distance);
+    if (Velocity.LengthSquared() <= d.LengthSquared())
+        return true;
+    Remove();
+    return false;
+}
+
+void Entity_Projectile::SplitInThree()
+{
+    if (!HasFlag(ProjectileSplitInThree) || GetFrameCount() <= kSplitDelayFrames)
+        return;
+    if (Random() % 30 != 0 && SpawnerType != NpcHiddenOnAppear)
+        return;
+    const Vector2 v = Velocity;
+    const Vector2 directions[3] = {Vector2(-v.Y, v.X), Vector2(v.Y, -v.X), v};
+    const eProjectileFlag turns[3] = {ProjectileCurveCounterClockwise, ProjectileCurveClockwise,
+                                      ProjectilePulseAlongPath};
+    const bool last = Scale <= 1.0f;
+    if (last)
+        ProjectileFlags &= ~ProjectileFlag(ProjectileSplitInThree);
+    const uint64_t kept = ProjectileFlags & ~(ProjectileFlag(ProjectileCurveCounterClockwise) |
+                                              ProjectileFlag(ProjectileCurveClockwise) |
+                                              ProjectileFlag(ProjectilePulseAlongPath));
+    for (int i = 0; i < 3; ++i)
+    {
+        const Vector2 direction = directions[i].LengthSquared() < 25.0f ? directions[i] * 1.6f : directions[i];
+        Entity_Projectile* child = SpawnChild(Position - Velocity, direction, nullptr, true);
+        if (child == nullptr)
+            continue;
+        child->Height = std::min(Height * 0.6f, -23.0f);
+        child->Scale = std::max(Scale - 0.667f, 1.0f);
+        if (last)
+        {
+            child->FallingAccel = 0.1f;
+            child->FallingSpeed = -3.0f;
+        }
+        else
+        {
+            child->FallingAccel = FallingAccel;
+        }
+        child->ProjectileFlags = kept | ProjectileFlag(turns[i]);
+        SetBaseColor(*child, m_sprite.Color);
+        child->SetParent(GetParent());
+        child->Update();
+    }
+    Kill();
+}
+
+bool Entity_Projectile::ReflectOffLasers()
+{
+    if (m_laserReflectChecked || !FirstPlayer::HasCollectible(CollectibleReflectingRing))
+        return false;
+    // Not built yet: the ring lasers that turn enemy shots into tears keep no radius yet, so no
+    // laser is ever in range and no shot is reflected.
+    return false;
+}
+
+void Entity_Projectile::Fall(bool slowed)
+{
+    FallingSpeed = FallingSpeed * 0.9f + 0.1f + FallingAccel;
+    if (slowed && !HasFlag(ProjectileSlowed))
+    {
+        ProjectileFlags |= ProjectileFlag(ProjectileSlowed);
+        Velocity *= 0.5f;
+    }
+    if (!HasFlag(ProjectileSlowed))
+    {
+        Height += FallingSpeed * FallGain();
+        return;
+    }
+    Height += FallingSpeed * 0.7f;
+    constexpr float kPale = 40.0f / 255.0f;
+    SetColor(MakeColor(1, 1, 1.3f, 1, nullptr, kPale, kPale, kPale), 2, 255, false, true);
+}
+
+float Entity_Projectile::FallGain() const
+{
+    const StepFacts facts = CurrentStepFacts();
+    if (facts.Challenge == ChallengeFastMusic)
+        return 1.43f * 1.75f;
+    return facts.RoomWatchState == 2 ? 1.43f : 1.0f;
+}
+
+void Entity_Projectile::ChangeOnTimeout()
+{
+    const int32_t frame = GetFrameCount();
+    if (ChangeTimeout < 1 || frame <= 0 || frame % ChangeTimeout != 0)
+        return;
+    if (HasFlag(ProjectileChangeSpeedOnTimeout))
+    {
+        if (Velocity.Length() > 0.0f)
+            Velocity = Velocity.Normalized() * ChangeVelocity;
+        const uint64_t repeat =
+            ProjectileFlag(ProjectileChangeFlagsOnTimeout) | ProjectileFlag(ProjectileChangeSpeedOnTimeout);
+        if ((ChangeFlags & repeat) != repeat)
+            ProjectileFlags &= ~ProjectileFlag(ProjectileChangeSpeedOnTimeout);
+    }
+    if (HasFlag(ProjectileChangeFlagsOnTimeout))
+        std::swap(ProjectileFlags, ChangeFlags);
+}
+
+void Entity_Projectile::SetCollisionByHeight()
+{
+    if (Type == EntTear)
+    {
+        const float above = std::max(Height + 8.5f, 0.0f);
+        PositionOffset.Y = Height * 0.5f - 15.0f + above * above;
+        return;
+    }
+    PositionOffset.Y = Height;
+    if (Height >= kHighHeight)
+    {
+        m_entityCollisionClass = EntityCollisionClass::All;
+        const uint64_t passing = ProjectileFlag(ProjectileShadowed) | ProjectileFlag(ProjectileSpiralClockwise) |
+                                 ProjectileFlag(ProjectileSpiralCounterClockwise) |
+                                 ProjectileFlag(ProjectileIgnoresGrid) | ProjectileFlag(ProjectileWrapAround);
+        m_gridCollisionClass =
+            (ProjectileFlags & passing) != 0 ? EntityGridCollisionClass::None : EntityGridCollisionClass::Bullet;
+    }
+    else if (!HasFlag(ProjectileHighReach))
+    {
+        m_entityCollisionClass = EntityCollisionClass::None;
+    }
+}
+
+void Entity_Projectile::RepelFromPlayer()
+{
+    const Entity* player = NearestPlayer(Position);
+    if (player == nullptr || !player->HoldsCollectible(CollectibleRepelAura))
+        return;
+    const Vector2 d = Position - player->Position;
+    if (d.LengthSquared() >= kRepelReach * kRepelReach || Random() % 3 != 0)
+        return;
+    const float r = static_cast<float>(Random()) * kRandomUnit;
+    const float distance = d.Length();
+    Velocity += distance == 0.0f ? d : d * (((kRepelReach - distance) * r * 0.1f + 0.05f) / distance);
+}
+
+void Entity_Projectile::Land()
+{
+    if (Height > kLandHeight || (m_collidesWithGrid && Height >= kHighHeight))
+        Die();
+}
+
+void Entity_Projectile::MaybeHold()
+{
+    if (!FirstPlayer::HasCollectible(CollectibleFreezer))
+        return;
+    const int32_t odds = std::max(67 - static_cast<int32_t>(FirstPlayer::Luck()), 50);
+    if (Random() % static_cast<uint32_t>(odds) != 0 || IsDead())
+        return;
+    m_heldVelocity = Velocity;
+    AddEntityFlags(EntityFlag::Frozen);
+    Velocity = Vector2();
+}
+
+void Entity_Projectile::UpdateMovement()
+{
+    if (!MoveHalfStep())
+        return;
+    Wave(0.5f);
+    CollideWithGrid(true);
+    float gain = 1.0f;
+    if (HasFlag(ProjectileSlowed))
+    {
+        gain = 0.7f;
+    }
+    else if (CurrentStepFacts().Challenge == ChallengeFastMusic)
+    {
+        gain = 1.43f * 1.75f;
+        Position += Velocity * (0.75f * 0.5f);
+    }
+    else if (CurrentStepFacts().RoomWatchState == 2)
+    {
+        gain = 1.43f;
+    }
+    PositionOffset.Y = Height + FallingSpeed * 0.5f * gain;
+}
+
+Entity_Projectile* Entity_Projectile::SpawnChild(const Vector2& position, const Vector2& velocity, Entity* spawner,
+                                                 bool copySpawner)
+{
+    auto* child = dynamic_cast<Entity_Projectile*>(
+        ActiveRoom().Spawn(EntProjectile, Variant, position, velocity, spawner, 0, Random()));
+    if (child != nullptr && copySpawner)
+    {
+        child->SpawnerType = SpawnerType;
+        child->SpawnerVariant = SpawnerVariant;
+    }
+    return child;
+}
