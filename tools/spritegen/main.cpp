@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ContentSet.h"
+#include "MonsterKit.h"
 #include "Sprites.h"
 
 namespace {
@@ -44,6 +45,10 @@ void BuildContent(ContentSet& content)
     AddGridFirePlaces(content);
     AddAnimatedBackdrops(content);
     AddLights(content);
+    AddMonsterFlySprites(content, shadows);
+    AddMonsterWalkerSprites(content, shadows);
+    AddMonsterHopperSprites(content, shadows);
+    AddMonsterTurretSprites(content, shadows);
 }
 
 } // namespace
