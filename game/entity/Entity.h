@@ -316,6 +316,16 @@ public:
     size_t GetPendingDamageCount() const { return m_pendingDamage.size(); }
     const std::vector<DamageRecord>& GetPendingDamage() const { return m_pendingDamage; }
     uint32_t GetPendingDamageFlags() const { return m_pendingDamageFlags; }
+    // The sum of this step's queued hits.
+    float GetFrameDamage() const { return m_pendingDamageTotal; }
+    // Changes the amount of queued hit index, keeping the sum; for kinds that soften or refuse hits.
+    void SetPendingDamageAmount(size_t index, float amount)
+    {
+        if (index >= m_pendingDamage.size())
+            return;
+        m_pendingDamageTotal += amount - m_pendingDamage[index].Amount;
+        m_pendingDamage[index].Amount = amount;
+    }
     // Drops this step's queued hits, for kinds that read them their own way.
     void ClearPendingDamage()
     {

@@ -90,6 +90,7 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     V2 = ZIRK::Math::Vector2();
     I1 = 0;
     I2 = 0;
+    AuxCounter = 0;
     // Detached properly: a bare reset would leave the old entity's back reference to this slot.
     SetEntityRef(nullptr);
     ProjectileCooldown = 0;

@@ -211,6 +211,12 @@ public:
     float DamageLimitSeconds = 0.0f;
     // Killed when it touches a player.
     bool DiesOnPlayerTouch = false;
+    // A spare counter of the routines (attack timers), 0 after Init.
+    int32_t AuxCounter = 0;
+
+    // A blood stain of the given size under the NPC, its look already chosen; null when the room
+    // refuses the spawn.
+    Entity* MakeSplat(float size);
 
 private:
     // A fire place dims and shrinks its light as it is put out.

@@ -26,6 +26,8 @@ public:
     int32_t GetEvadeMovementCountdown() const { return m_evadeCountdown; }
     void SetCanCrushRocks(bool value) { m_canCrushRocks = value; }
     bool HasPathFound() const { return m_pathFound; }
+    // Whether the last FindGridPath saw a clear line to its goal.
+    bool HasDirectPath() const { return m_directLine; }
     const ZIRK::Math::Vector2& GetMovementTarget() const { return m_movementTarget; }
 
     void FindGridPath(const ZIRK::Math::Vector2& target, float speed, int32_t marker, bool direct);

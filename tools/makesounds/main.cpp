@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "MonsterSounds.h"
 #include "Synth.h"
 
 namespace {
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     ok = WriteWav(resources + "/sfx/shot_pop.wav", MakeShotPop(), 16) && ok;
     ok = WriteWav(resources + "/sfx/shot_splat.wav", MakeShotSplat(), 8) && ok;
     ok = WriteOgg(resources + "/sfx/boom.ogg", MakeBoom(), 0.1f) && ok;
+    ok = WriteMonsterSounds(resources) && ok;
     ok = WriteOgg(resources + "/music/descent_intro.ogg", MakeDescentIntro(), 0.0f) && ok;
     ok = WriteOgg(resources + "/music/descent.ogg", MakeDescentLoop(), 0.0f) && ok;
     ok = WriteOrg(resources + "/music/tune.org", MakeTune()) && ok;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ContentSet.h"
+#include "MonsterKit.h"
 #include "Sprites.h"
 
 namespace {
@@ -46,6 +47,10 @@ void BuildContent(ContentSet& content)
     AddLights(content);
     AddProjectiles(content);
     AddBombs(content);
+    AddMonsterFlySprites(content, shadows);
+    AddMonsterWalkerSprites(content, shadows);
+    AddMonsterHopperSprites(content, shadows);
+    AddMonsterTurretSprites(content, shadows);
 }
 
 } // namespace

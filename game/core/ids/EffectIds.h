@@ -89,6 +89,15 @@ enum eRoomEffectVariant : int32_t
     EffectDigSpot = 116,
 };
 
+// Effect variants the monsters' routines name.
+enum eMonsterEffectVariant : int32_t
+{
+    // A puddle of red creep a regrowing walker leaves where it falls.
+    EffectRedCreep = 26,
+    // The lasting burst a dying spitting fly leaves.
+    EffectSpitBurst = 110,
+};
+
 // Gib subtypes.
 enum eGibSubType : int32_t
 {

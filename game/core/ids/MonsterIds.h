@@ -6,6 +6,51 @@
 // still brings out, and what gives light.
 enum eMonsterType : int32_t
 {
+    // Wanders, bleeding or spitting as it goes.
+    NpcBleedingWanderer = 11,
+    // Stays put, shakes and spits.
+    NpcShakingSpitter = 12,
+    // The plain fly: drifts toward the player.
+    NpcDriftFly = 13,
+    // Hops without aim and lands with a thud.
+    NpcSadHopper = 77,
+    // A fat fly that lets two small ones out when it dies.
+    NpcSplittingFly = 80,
+    // A wandering shooter that trails an orbiter.
+    NpcTailedWanderer = 90,
+    // The small flies it sends out circle it.
+    NpcFlyHost = 102,
+    // A boss that keeps a swarm of flies about it, outside the flies' usual band.
+    NpcSwarmKeeperBoss = 67,
+    // Turns on the spot sweeping a laser round itself.
+    NpcSweepingTurret = 201,
+    // Runs from the player and lets spiders out of its head.
+    NpcSpiderReleaser = 205,
+    // Comes back once as a creeping wanderer.
+    NpcRevivingSpitter = 210,
+    NpcCreepWanderer = 211,
+    // Flies that approach the player on a slant, one each way.
+    NpcSlantFlyLeft = 214,
+    NpcSlantFlyRight = 249,
+    // Wanders, spitting green lobs; explosions of others leave it unhurt.
+    NpcGreenWanderer = 238,
+    NpcBrightSpitter = 248,
+    // Roams in straight runs and bounces back from walls.
+    NpcBouncingCharger = 254,
+    // Stops now and then to breathe a line of fire.
+    NpcFireBreather = 257,
+    // Walks after the player and throws a spider for every few hits.
+    NpcSpiderThrowingWalker = 278,
+    // Walks after the player leaving a trail.
+    NpcTrailWalker = 279,
+    // Wanders and throws spiders while the room is quiet.
+    NpcSpiderWanderer = 280,
+    // Hops and calls up help.
+    NpcCallingHopper = 282,
+    // Charges along the grid and stops once past the player.
+    NpcPassingCharger = 283,
+    // A walker that attacks with its head and leaves puffs.
+    NpcPuffingHeadWalker = 284,
     // Walks after the player with a head of its own; comes back as another monster.
     NpcHeadWalker = 10,
     NpcAttackingFly = 14,
@@ -91,6 +136,86 @@ enum eMonsterType : int32_t
     // A boss with two lesser forms; its variants 1 and 2 are its hands and holes, not bosses of
     // their own.
     NpcHornedBoss = 411,
+};
+
+// Variants the monster routines tell apart, one family at a time.
+enum eFlyVariant : int32_t
+{
+    // The shooting fly's two-shot fan, and the spitting fly's lob.
+    FlyVariantSecond = 1,
+    // The spitting fly that leaves a lasting burst.
+    FlyVariantThird = 2,
+};
+
+// Subtypes of the flies a type-102 entity sends out: the near and the far circle.
+enum eFlyCircleSubType : int32_t
+{
+    FlyCircleNear = 1,
+    FlyCircleFar = 2,
+};
+
+// Subtypes of the eyed block that fires one way: the four directions, left first.
+enum eEyedBlockSubType : int32_t
+{
+    EyedBlockFacingCount = 4,
+};
+
+enum eRollerVariant : int32_t
+{
+    // The quicker roller that leaves splashes instead of blood.
+    RollerQuick = 1,
+};
+
+enum eRegrowingAnchorVariant : int32_t
+{
+    RegrowingAnchorLobber = 1,
+    RegrowingAnchorThrower = 2,
+};
+
+enum eLungingHeadVariant : int32_t
+{
+    LungingBodyPale = 2,
+    LungingHeadPlain = 1,
+    LungingHeadPale = 3,
+    LungingNeck = 10,
+};
+
+enum eEyedBlockVariant : int32_t
+{
+    // Fire alternating rings; the first also closes its eyes when the room is quiet.
+    EyedBlockRingsQuiet = 10,
+    EyedBlockRings = 11,
+};
+
+enum eWandererVariant : int32_t
+{
+    // The fleeing burster's bomb-dropping and chasing kinds.
+    WandererSecond = 1,
+    WandererThird = 2,
+};
+
+enum eHopperVariant : int32_t
+{
+    HopperSecond = 1,
+    HopperThird = 2,
+};
+
+enum eFloaterVariant : int32_t
+{
+    FloaterSecond = 1,
+    // The drifting shooter that brings an orbiter, and the burster that also shoots.
+    FloaterThird = 2,
+};
+
+enum eHiddenShooterVariant : int32_t
+{
+    // Fires five-shot fans and is hurt while hidden.
+    HiddenShooterFan = 1,
+};
+
+enum eChargerVariant : int32_t
+{
+    ChargerFast = 1,
 };
 
 // Variants of the walkers with heads (types 10, 208 and 226).

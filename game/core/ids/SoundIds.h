@@ -52,6 +52,28 @@ enum eRoomSound : int32_t
     SoundTeleportDown = 214,
 };
 
+// Sounds of the monsters' own routines.
+enum eMonsterSound : int32_t
+{
+    SoundMonsterMoan = 3,
+    SoundFlameRoar = 37,
+    SoundSummonCall = 48,
+    SoundAngryGrunt = 116,
+    SoundScaredWhimper = 143,
+    SoundSpit = 146,
+    SoundHeadRelease = 158,
+    SoundHeadReleaseLarge = 159,
+    SoundWalkerGrowl = 165,
+    SoundHiddenShot = 166,
+    SoundWindUp = 167,
+    SoundSpiderThrow = 181,
+    SoundThud = 205,
+    SoundFlameBreath = 212,
+    SoundHeavyShot = 213,
+    SoundLunge = 226,
+    SoundRingShot = 262,
+};
+
 // Music tracks the code names.
 enum eMusic : int32_t
 {

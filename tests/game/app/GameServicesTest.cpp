@@ -233,14 +233,14 @@ TEST_F(GameServicesTest, RerollReplacesOnlyRerollableEnemiesKeepingTheirHealthRa
     ASSERT_NE(boss, nullptr);
     EXPECT_FALSE(GetGame().RerollEnemy(boss));
 
-    Entity* gnat = Place(10, 0, Vector2(300, 300));
+    Entity* gnat = Place(13, 0, Vector2(300, 300));
     ASSERT_NE(gnat, nullptr);
     gnat->HitPoints = gnat->MaxHitPoints * 0.5f;
     SeedRandom(5);
     ASSERT_TRUE(GetGame().RerollEnemy(gnat));
     EXPECT_FALSE(gnat->Exists());
     Entity* replacement = nullptr;
-    for (Entity* entity : m_world.List().QueryType(10, 0, -1, false, false))
+    for (Entity* entity : m_world.List().QueryType(13, 0, -1, false, false))
         if (entity != gnat && entity->Exists())
             replacement = entity;
     ASSERT_NE(replacement, nullptr);

@@ -51,6 +51,8 @@ TEST_F(BundledAudioTest, EverySoundEffectLoadsAndPlays)
         ++effects;
         sfx.Play(id, 1.0f, 0, false, 1.0f);
         EXPECT_TRUE(sfx.IsPlaying(id)) << entry->name;
+        // Each stops again, so that a long list never runs out of voices.
+        sfx.Stop(id);
     }
     EXPECT_EQ(effects, sfx.GetLoadCount());
     EXPECT_GE(effects, 3);

@@ -23,7 +23,7 @@ class EntityDamageTest : public ::testing::Test
 protected:
     EntityDamageTest()
     {
-        AddConfig(R"(<entity id="30" variant="0" baseHP="5" collisionRadius="10" />
+        AddConfig(R"(<entity id="950" variant="0" baseHP="5" collisionRadius="10" />
                      <entity id="31" variant="0" baseHP="10" collisionRadius="10"><gibs amount="4" blood="1" /></entity>
                      <entity id="31" variant="1" baseHP="10" collisionRadius="10"><gibs amount="5" eye="1" /></entity>
                      <entity id="31" variant="2" baseHP="10" collisionRadius="10"><gibs amount="3" bone="1" rock="1" /></entity>
@@ -74,7 +74,7 @@ Entity::EntityRef FromPlayer()
 
 TEST_F(EntityDamageTest, HitsQueueAndTheNextUpdateAppliesThemInOrder)
 {
-    Entity& npc = Spawn(30);
+    Entity& npc = Spawn(950);
     ASSERT_FLOAT_EQ(npc.HitPoints, 5.0f);
     EXPECT_TRUE(npc.TakeDamage(3.0f, 0, Entity::EntityRef(), 0));
     EXPECT_TRUE(npc.TakeDamage(3.0f, 0, Entity::EntityRef(), 0));
@@ -178,7 +178,7 @@ TEST_F(EntityDamageTest, BossesTakeLessWhenPlayersTeamUp)
 
 TEST_F(EntityDamageTest, HitsThatCannotKillStopAtZeroAndInvincibilityDropsThem)
 {
-    Entity& npc = Spawn(30);
+    Entity& npc = Spawn(950);
     npc.TakeDamage(9.0f, kNoKill, Entity::EntityRef(), 0);
     npc.Update();
     EXPECT_FLOAT_EQ(npc.HitPoints, 0.0f);

@@ -423,7 +423,7 @@ TEST_F(EntityListTest, RadiusQueriesUseThePartitionsOfTheLastUpdate)
     Entity* creep = m_world.Spawn(1000, 22, Vector2(100, 100));
     Entity* puff = m_world.Spawn(1000, 15, Vector2(100, 100));
     Entity* ghost = m_world.Spawn(10, 0, Vector2(100, 100));
-    m_world.Spawn(10, 0, Vector2(600, 400));
+    m_world.Spawn(10, 0, Vector2(440, 300));
     Entity_Player player;
     player.Init(1, 0, 0, 1);
     player.Position = Vector2(95, 95);
@@ -450,7 +450,7 @@ TEST_F(EntityListTest, RadiusQueriesUseThePartitionsOfTheLastUpdate)
     const std::vector<Entity*> expected{familiar, tear, npc, bomb, shot, coin, &player, creep};
     EXPECT_EQ(all, expected);
     EXPECT_EQ(list.QueryRadius(Vector2(100, 100), 40, static_cast<uint32_t>(EntityPartition::Effect)).Count, 1u);
-    EXPECT_EQ(list.QueryRadius(Vector2(600, 400), 1, enemies).Count, 1u);
+    EXPECT_EQ(list.QueryRadius(Vector2(440, 300), 1, enemies).Count, 1u);
     m_world.GetGame().GetPlayerManager().RemoveAllPlayers();
 }
 

@@ -120,8 +120,8 @@ TEST_F(EntityModelTest, GridCollisionNamesMapToClasses)
 TEST_F(EntityModelTest, AnEntityWithoutConfigurationGetsFixedDefaults)
 {
     CapturedLog log;
-    Entity_Dummy& dummy = Dummy(77, 3);
-    EXPECT_TRUE(log.Contains("config for entity 77.3 is missing\n"));
+    Entity_Dummy& dummy = Dummy(977, 3);
+    EXPECT_TRUE(log.Contains("config for entity 977.3 is missing\n"));
     EXPECT_EQ(dummy.GetConfig(), nullptr);
     EXPECT_EQ(dummy.Size, 1.0f);
     EXPECT_EQ(dummy.SizeMulti, Vector2(1, 1));

@@ -177,7 +177,7 @@ protected:
     GridContactTest()
     {
         const std::string text = R"(<entities version="5">
-            <entity id="30" variant="0" baseHP="100" collisionRadius="10" />
+            <entity id="950" variant="0" baseHP="100" collisionRadius="10" />
             <entity id="54" variant="0" baseHP="100" collisionRadius="10" />
             <entity id="28" variant="2" baseHP="100" collisionRadius="10" />
             </entities>)";
@@ -228,17 +228,17 @@ TEST_F(GridContactTest, WhoIsSparedByFireSpikesAndPoison)
         bool Hurt;
     };
     const Case cases[] = {
-        {"a walker on spikes", 30, 0, Plain, spikes, true},
-        {"a flyer over spikes", 30, 0, Flying, spikes, false},
-        {"a flyer in fire", 30, 0, Flying, fire, true},
-        {"spike-proof on spikes", 30, 0, SpikeProof, spikes, false},
-        {"spike-proof in fire", 30, 0, SpikeProof, fire, true},
+        {"a walker on spikes", 950, 0, Plain, spikes, true},
+        {"a flyer over spikes", 950, 0, Flying, spikes, false},
+        {"a flyer in fire", 950, 0, Flying, fire, true},
+        {"spike-proof on spikes", 950, 0, SpikeProof, spikes, false},
+        {"spike-proof in fire", 950, 0, SpikeProof, fire, true},
         {"the fire-proof kind in fire", 54, 0, Plain, fire, false},
         {"the fire-proof kind on spikes", 54, 0, Plain, spikes, true},
         {"the hazard-proof kind in fire", 28, 2, Plain, fire, false},
         {"the hazard-proof kind in poison", 28, 2, Plain, poison, false},
-        {"a walker in poison", 30, 0, Plain, poison, true},
-        {"an invincible walker", 30, 0, Invincible, spikes, false},
+        {"a walker in poison", 950, 0, Plain, poison, true},
+        {"an invincible walker", 950, 0, Invincible, spikes, false},
     };
     for (const Case& c : cases)
     {
@@ -272,8 +272,8 @@ TEST_F(GridContactTest, ThePlayersItemsSpareThePlayer)
 
 TEST_F(GridContactTest, OnlyEntitiesInRangeAreHurt)
 {
-    Entity& near = Npc(30, 0);
-    Entity& far = Npc(30, 0);
+    Entity& near = Npc(950, 0);
+    Entity& far = Npc(950, 0);
     far.Position = m_grid->GetPosition() + Vector2(0, 40);
     near.SetEntityCollisionClass(EntityCollisionClass::All);
     far.SetEntityCollisionClass(EntityCollisionClass::All);

@@ -1,0 +1,226 @@
+#include "ai/CharacterHelpers.h"
+
+#include "Math/Random.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "entity/Entity_NPC.h"
+#include "entity/RoomServices.h"
+#include "roomgrid/RoomGrid.h"
+#include "weapons/Entity_Projectile.h"
+
+using ZIRK::Math::Vector2;
+
+namespace CharacterHelpers {
+
+namespace {
+
+constexpr int32_t kChampionHighPitch = 18;
+constexpr int32_t kChampionLowPitch = 19;
+constexpr int32_t kStateThrown = 6;
+// Damage flags: an explosion, and one that still hurts what explosions spare.
+constexpr uint32_t kHitExplosion = 0x4;
+constexpr uint32_t kHitExplosionThatHurts = 0x1000;
+// Outside the room, as the roller's cell test reads it.
+constexpr int32_t kCollisionOutside = 4;
+// The large lob's projectile flag: it falls in an arc.
+constexpr uint64_t kShotArcs = 0x2;
+
+bool IsFromPlayerSide(const EntityRef& source)
+{
+    return source.Type == EntPlayer || source.SpawnerType == EntPlayer || source.SpawnerType == EntFamiliar;
+}
+
+} // namespace
+
+const RoomGrid* Grid()
+{
+    return CurrentStepFacts().Grid;
+}
+
+float ChampionPitch(const Entity_NPC& npc)
+{
+    if (!npc.IsChampion())
+        return 1.0f;
+    if (npc.GetChampionColorIdx() == kChampionHighPitch)
+        return 1.5f;
+    return npc.GetChampionColorIdx() == kChampionLowPitch ? 0.5f : 1.0f;
+}
+
+bool ShotLeavesThisFrame(const Entity_NPC& npc)
+{
+    return npc.ProjectileDelay == 1;
+}
+
+bool IsFearedOrShrunk(const Entity& entity)
+{
+    return entity.HasEntityFlags(kFearOrShrink);
+}
+
+bool IsDisabled(const Entity& entity)
+{
+    return entity.HasEntityFlags(kDisabled);
+}
+
+int32_t CellAt(const Vector2& position)
+{
+    const RoomGrid* grid = Grid();
+    return grid != nullptr ? grid->GetGridIndex(position) : -1;
+}
+
+Vector2 CellCentre(int32_t cell, const Vector2& fallback)
+{
+    const RoomGrid* grid = Grid();
+    if (grid == nullptr || cell < 0 || cell >= grid->GetSize())
+        return fallback;
+    return grid->GetGridPosition(cell);
+}
+
+void MarkCell(int32_t cell, int32_t value)
+{
+    if (cell >= 0)
+        ActiveRoom().SetGridPathAt(cell, value);
+}
+
+int32_t CollisionAt(const Vector2& position)
+{
+    const RoomGrid* grid = Grid();
+    const int32_t cell = grid != nullptr ? grid->GetGridIndex(position) : -1;
+    if (cell < 0)
+        return kCollisionOutside;
+    return static_cast<int32_t>(grid->GetGridCollision(cell));
+}
+
+Vector2 UnitOrZero(const Vector2& vector)
+{
+    return vector.Normalized();
+}
+
+Vector2 TargetPositionOf(Entity_NPC& npc)
+{
+    const Entity* target = npc.GetPlayerTarget();
+    return target != nullptr ? target->Position : npc.Position;
+}
+
+Entity* Spawn(int32_t type, int32_t variant, const Vector2& position, const Vector2& velocity, Entity* spawner,
+              int32_t subtype)
+{
+    return ActiveRoom().Spawn(type, variant, position, velocity, spawner, subtype, Random());
+}
+
+Entity_NPC* SpawnNpc(int32_t type, int32_t variant, const Vector2& position, Entity* spawner)
+{
+    return dynamic_cast<Entity_NPC*>(Spawn(type, variant, position, Vector2(), spawner));
+}
+
+Entity* SpawnEffect(int32_t variant, const Vector2& position, Entity* spawner, int32_t timeout, float spriteScale)
+{
+    Entity* effect = Spawn(EntEffect, variant, position, Vector2(), spawner);
+    if (effect == nullptr)
+        return nullptr;
+    if (spriteScale > 0.0f)
+        effect->GetSprite().Scale = Vector2(spriteScale, spriteScale);
+    if (timeout > 0)
+        effect->SetTimeout(timeout);
+    effect->Update();
+    return effect;
+}
+
+void WakeAtOnce(Entity* minion)
+{
+    if (minion == nullptr)
+        return;
+    minion->ClearEntityFlags(EntityFlag::Appearing);
+    minion->Update();
+}
+
+void ThrowIntoArc(Entity_NPC& minion, const Vector2& from, const Vector2& spot, float lift)
+{
+    MarkCell(CellAt(spot), kCellStanding);
+    minion.Position = from;
+    minion.TargetPosition = spot;
+    minion.State = kStateThrown;
+    minion.PositionOffset.Y -= lift;
+    minion.Velocity = (spot - from) * 0.04f;
+    minion.V1 = minion.Velocity;
+    minion.V2.Y = -8.0f;
+}
+
+void MakeLargeLob(Entity* shot)
+{
+    auto* projectile = dynamic_cast<Entity_Projectile*>(shot);
+    if (projectile == nullptr)
+        return;
+    projectile->ProjectileFlags |= kShotArcs;
+    projectile->FallingAccel -= 0.3f;
+    projectile->Scale = 1.6f;
+    projectile->Velocity *= 0.55f;
+    projectile->FallingSpeed = projectile->FallingSpeed * 0.7f - 13.0f;
+    ColorMod green;
+    green.SetColorize(0.4f, 2.0f, 0.5f, 1.0f);
+    projectile->SetColor(green, -1, 255, false, true);
+}
+
+Entity* ShootAngle(int32_t variant, const Vector2& position, float angle, int32_t, const Vector2& offset, Entity* source)
+{
+    Entity* laser = Spawn(EntLaser, variant, position, Vector2(), source);
+    if (laser == nullptr)
+        return nullptr;
+    laser->SetParent(source);
+    laser->PositionOffset = offset;
+    SetLaserAngle(*laser, angle);
+    return laser;
+}
+
+void SetLaserAngle(Entity& laser, float angle)
+{
+    laser.GetSprite().Rotation = angle;
+}
+
+void Explode(const Vector2& position, float damage, Entity* source)
+{
+    const float radius = damage >= 105.0f ? 105.0f : (damage > 85.0f ? 90.0f : 75.0f);
+    ActiveRoom().BombDamageFrom(position, damage, radius, source, kHitExplosion);
+    Spawn(EntEffect, EffectCrater, position, Vector2(), nullptr);
+    Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr);
+}
+
+bool RoomHasTriggerPlates()
+{
+    return false;
+}
+
+int32_t RoomDoorsHeldFrames()
+{
+    return 0;
+}
+
+void MarkLayoutSpawnSpent(const Entity&) {}
+
+float CancelOutsideBlasts(Entity& entity)
+{
+    if (!(entity.GetFrameDamage() > 0.0f))
+        return 0.0f;
+    const auto& hits = entity.GetPendingDamage();
+    for (size_t i = 0; i < hits.size(); ++i)
+    {
+        const Entity::DamageRecord& hit = hits[i];
+        if ((hit.Flags & kHitExplosion) != 0 && (hit.Flags & kHitExplosionThatHurts) == 0 &&
+            !IsFromPlayerSide(hit.Source))
+            entity.SetPendingDamageAmount(i, 0.0f);
+    }
+    return entity.GetFrameDamage();
+}
+
+void CancelHitsFromOwnKind(Entity& entity)
+{
+    if (!(entity.GetFrameDamage() > 0.0f))
+        return;
+    const auto& hits = entity.GetPendingDamage();
+    for (size_t i = 0; i < hits.size(); ++i)
+    {
+        if (hits[i].Source.SpawnerType == entity.Type)
+            entity.SetPendingDamageAmount(i, 0.0f);
+    }
+}
+
+} // namespace CharacterHelpers

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Math/Vector2.h"
+#include "entity/EntityFlag.h"
+
+class Entity;
+class Entity_NPC;
+class RoomGrid;
+
+// What the monster and boss routines share beyond the NPC base: the status tests, the grid
+// cells they mark, the spawns they make, the thrown arc, the large lob and the damage filters.
+// Every helper stands a missing room, grid, target or spawn: it answers neutrally.
+namespace CharacterHelpers {
+
+constexpr uint64_t kFearOrShrink = static_cast<uint64_t>(EntityFlag::Feared) | static_cast<uint64_t>(EntityFlag::Shrunk);
+// Shrink, fear or confusion: most walkers may not start an attack.
+constexpr uint64_t kDisabled = kFearOrShrink | static_cast<uint64_t>(EntityFlag::Confused);
+// Freeze, charm, confusion and gold freeze keep a feared fly from fleeing.
+constexpr uint64_t kHeldStill = static_cast<uint64_t>(EntityFlag::Frozen) | static_cast<uint64_t>(EntityFlag::Charmed) |
+                                static_cast<uint64_t>(EntityFlag::Confused) |
+                                static_cast<uint64_t>(EntityFlag::GoldFrozen);
+// The cell values the routines leave in the room's grid path.
+constexpr int32_t kCellStanding = 900;
+constexpr int32_t kCellBlocked = 950;
+constexpr int32_t kCellSolid = 3000;
+// The grid of the step; null while no room runs.
+const RoomGrid* Grid();
+
+// The sound pitch of a champion: higher for colour 18, lower for 19.
+float ChampionPitch(const Entity_NPC& npc);
+bool IsFearedOrShrunk(const Entity& entity);
+bool IsDisabled(const Entity& entity);
+
+// Whether the volley FireProjectilesAtTarget scheduled leaves in this frame's call: the call
+// counts the delay down before it fires, so the last frame of the wait still reads 1.
+bool ShotLeavesThisFrame(const Entity_NPC& npc);
+
+// The cell under a position (truncated, as the routines compute it); -1 off the grid or without one.
+int32_t CellAt(const ZIRK::Math::Vector2& position);
+// The centre of a cell; the position itself without a grid.
+ZIRK::Math::Vector2 CellCentre(int32_t cell, const ZIRK::Math::Vector2& fallback);
+void MarkCell(int32_t cell, int32_t value);
+// Grid entity collision, else the path value's class: what a roller tests before it moves on.
+int32_t CollisionAt(const ZIRK::Math::Vector2& position);
+
+// The unit vector, or the zero vector unchanged (a target at distance 0 gives no direction).
+ZIRK::Math::Vector2 UnitOrZero(const ZIRK::Math::Vector2& vector);
+// The routine's target position; the NPC's own position when it has none.
+ZIRK::Math::Vector2 TargetPositionOf(Entity_NPC& npc);
+
+// Spawns through the room; null when refused. The entity gets a fresh seed from the global
+// generator.
+Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity,
+              Entity* spawner, int32_t subtype = 0);
+Entity_NPC* SpawnNpc(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position, Entity* spawner);
+// An effect updated once at once, so its first look is chosen before it is drawn.
+Entity* SpawnEffect(int32_t variant, const ZIRK::Math::Vector2& position, Entity* spawner, int32_t timeout = 0,
+                    float spriteScale = 0.0f);
+// A minion that acts at once: no appear sequence, one update now.
+void WakeAtOnce(Entity* minion);
+
+// The thrown arc every thrower uses: the minion leaves from the thrower's position toward the
+// spot, lifted by lift, and lands there (State 6); the spot's cell is reserved.
+void ThrowIntoArc(Entity_NPC& minion, const ZIRK::Math::Vector2& from, const ZIRK::Math::Vector2& spot, float lift);
+// The heavy lobbed shot: slow, high, big and green.
+void MakeLargeLob(Entity* shot);
+
+// Not built yet: the laser's own ShootAngle and SetAngle. Meanwhile the beam is a type-7
+// entity of that variant at the position, its source as spawner and Parent, the offset kept and
+// the angle shown as its sprite's turn; it ends when its source removes it.
+Entity* ShootAngle(int32_t variant, const ZIRK::Math::Vector2& position, float angle, int32_t timeout,
+                   const ZIRK::Math::Vector2& offset, Entity* source);
+void SetLaserAngle(Entity& laser, float angle);
+
+// Not built yet: the game's full explosion (its push, colour and sounds) is the program's; a
+// routine's explosion is meanwhile the room's blast of the radius a blast of that damage has,
+// sparing the source, with the blast and crater effects.
+void Explode(const ZIRK::Math::Vector2& position, float damage, Entity* source);
+
+// Not built yet: the room's trigger pressure plates and its keep-doors-closed countdown; no room
+// tells them yet, so no plates and no countdown.
+bool RoomHasTriggerPlates();
+int32_t RoomDoorsHeldFrames();
+
+// Not built yet: adds the NPC's layout spawn to the room record's spent spawns, so that it does
+// not come back when the room is entered again; the room keeps no such set yet, so nothing.
+void MarkLayoutSpawnSpent(const Entity& entity);
+
+// Cancels the hits of the frame that an outside explosion deals (flag 0x4 without 0x1000 from
+// a source that is no player nor spawned by a player or familiar); returns the amount left.
+float CancelOutsideBlasts(Entity& entity);
+// Cancels the hits whose source was spawned by an entity of the entity's own type.
+void CancelHitsFromOwnKind(Entity& entity);
+
+} // namespace CharacterHelpers

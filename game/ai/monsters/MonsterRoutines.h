@@ -1,0 +1,28 @@
+#pragma once
+
+class Entity_NPC;
+
+// The behaviour routines of the monster families, each named after the first type it serves.
+// The families register them in the NPC routine table; they are declared here for the routines
+// that hand an NPC on to another family and for the tests that drive one routine.
+void AI_Type10(Entity_NPC& npc);
+void AI_Type11(Entity_NPC& npc);
+void AI_Type12(Entity_NPC& npc);
+void AI_Type13(Entity_NPC& npc);
+void AI_Type13_CircleType102(Entity_NPC& npc);
+void AI_Type15(Entity_NPC& npc);
+void AI_Type16(Entity_NPC& npc);
+void AI_Type22(Entity_NPC& npc);
+void AI_Type24(Entity_NPC& npc);
+void AI_Type25(Entity_NPC& npc);
+void AI_Type26(Entity_NPC& npc);
+void AI_Type27(Entity_NPC& npc);
+void AI_Type30(Entity_NPC& npc);
+void AI_Type32(Entity_NPC& npc);
+void AI_Type35(Entity_NPC& npc);
+void AI_Type40(Entity_NPC& npc);
+void AI_Type41(Entity_NPC& npc);
+void AI_Type77(Entity_NPC& npc);
+void AI_Type96(Entity_NPC& npc);
+void AI_Type201(Entity_NPC& npc);
+void AI_Type202(Entity_NPC& npc);

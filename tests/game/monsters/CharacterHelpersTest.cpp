@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "RoutineWorld.h"
+#include "ai/CharacterHelpers.h"
+#include "entity/Entity_NPC.h"
+#include "room/Room.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+TEST(CharacterHelpersTest, ASplatIsAStainOfItsSizeWhereTheNpcStood)
+{
+    RoutineWorld world(21);
+    Entity_NPC* npc = world.SpawnAwake(77, 0, Vector2(220, 260));
+    ASSERT_NE(npc, nullptr);
+    Entity* first = npc->MakeSplat(0.39f);
+    Entity* second = npc->MakeSplat(2.0f);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->Type, 1000);
+    EXPECT_EQ(first->Variant, 7);
+    EXPECT_EQ(first->SubType, 0);
+    EXPECT_EQ(first->Position, Vector2(220, 260));
+    EXPECT_EQ(first->GetSpriteScale(), Vector2(0.39f, 0.39f));
+    EXPECT_EQ(second->GetSpriteScale(), Vector2(2.0f, 2.0f));
+    EXPECT_EQ(first->SpawnerType, 77) << "the NPC made it";
+    EXPECT_NE(first->InitSeed, second->InitSeed) << "each stain draws its own seed";
+    npc->Position = Vector2(300, 300);
+    world.Step();
+    EXPECT_EQ(first->Position, Vector2(220, 260)) << "the stain stays where it was made";
+}
+
+TEST(CharacterHelpersTest, AVolleyRecordCopiesWholeAndApart)
+{
+    Entity_NPC::ProjectileParams source;
+    source.CircleAngle = 2.5f;
+    source.Color.SetColorize(0.4f, 2.0f, 0.5f, 1.0f);
+    source.BulletFlags = 0x8000000000000003ull;
+    source.ChangeFlags = 0x10;
+    source.PositionOffset = Vector2(3, -4);
+    source.DotProductLimit = 0.25f;
+    source.ChangeTimeout = 12;
+    source.Variant = 4;
+    Entity_NPC::ProjectileParams copy;
+    copy = source;
+    EXPECT_EQ(copy.CircleAngle, 2.5f) << "not drawn again";
+    EXPECT_EQ(copy.Color, source.Color);
+    EXPECT_EQ(copy.BulletFlags, source.BulletFlags);
+    EXPECT_EQ(copy.ChangeFlags, 0x10u);
+    EXPECT_EQ(copy.PositionOffset, Vector2(3, -4));
+    EXPECT_EQ(copy.DotProductLimit, 0.25f);
+    EXPECT_EQ(copy.ChangeTimeout, 12);
+    EXPECT_EQ(copy.Variant, 4);
+    copy.BulletFlags = 0;
+    copy.Scale = 3.0f;
+    EXPECT_EQ(source.BulletFlags, 0x8000000000000003ull);
+    EXPECT_EQ(source.Scale, 1.0f);
+}
+
+TEST(CharacterHelpersTest, DoorSlotsOutsideZeroToSevenAreNeverAllowed)
+{
+    RoutineWorld world(22);
+    for (const int slot : {-1, 8, 100})
+        EXPECT_FALSE(world.GetRoom().IsDoorSlotAllowed(slot)) << slot;
+}
+
+TEST(CharacterHelpersTest, TheThrownArcLeavesTheThrowerForTheSpot)
+{
+    RoutineWorld world(23);
+    Entity_NPC* minion = world.SpawnAwake(77, 0, Vector2(100, 200));
+    ASSERT_NE(minion, nullptr);
+    minion->PositionOffset = Vector2(0, -2);
+    CharacterHelpers::ThrowIntoArc(*minion, Vector2(200, 200), Vector2(300, 280), 10.0f);
+    EXPECT_EQ(minion->State, 6);
+    EXPECT_EQ(minion->Position, Vector2(200, 200));
+    EXPECT_EQ(minion->TargetPosition, Vector2(300, 280));
+    EXPECT_NEAR(minion->Velocity.X, 4.0f, 1e-5f);
+    EXPECT_NEAR(minion->Velocity.Y, 3.2f, 1e-5f);
+    EXPECT_EQ(minion->V1, minion->Velocity);
+    EXPECT_EQ(minion->V2.Y, -8.0f);
+    EXPECT_EQ(minion->PositionOffset.Y, -12.0f);
+    EXPECT_EQ(world.Grid().GetGridPath(world.Grid().GetGridIndex(Vector2(300, 280))), 900) << "the spot is reserved";
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "RoutineWorld.h"
+#include "entity/Entity_NPC.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+struct Kind
+{
+    int32_t Type;
+    int32_t Variant;
+};
+
+// One of every kind the monster families of this folder drive.
+const Kind kKinds[] = {
+    {10, 0},  {10, 1},  {10, 2},  {12, 0},  {13, 0},  {14, 0},  {14, 1},  {15, 0},  {15, 1},  {15, 2},  {16, 0},
+    {16, 1},  {16, 2},  {18, 0},  {22, 0},  {22, 1},  {24, 0},  {24, 1},  {24, 2},  {25, 0},  {25, 1},  {25, 2},
+    {26, 0},  {26, 1},  {26, 2},  {27, 0},  {27, 1},  {30, 0},  {30, 1},  {30, 2},  {32, 0},  {35, 0},  {35, 2},
+    {40, 0},  {40, 1},  {41, 0},  {41, 1},  {61, 0},  {61, 1},  {61, 2},  {77, 0},  {80, 0},  {96, 0},  {201, 0},
+    {202, 0}, {202, 10}, {202, 11}, {205, 0}, {208, 0}, {208, 1}, {208, 2}, {210, 0}, {211, 0}, {214, 0}, {218, 0},
+    {238, 0}, {248, 0}, {249, 0}, {252, 0}, {254, 0}, {257, 0}, {257, 1}, {278, 0}, {279, 0}, {280, 0}, {282, 0},
+    {283, 0}, {284, 0}, {301, 0}, {302, 0}, {302, 10},
+};
+
+bool IsFinite(const Vector2& v)
+{
+    return std::isfinite(v.X) && std::isfinite(v.Y);
+}
+
+// Every entity of the room keeps a finite position and speed.
+void ExpectAllFinite(RoutineWorld& world, const Kind& kind, const char* when)
+{
+    for (Entity* entity : world.List().GetRoomList())
+    {
+        if (!entity->Exists())
+            continue;
+        EXPECT_TRUE(IsFinite(entity->Position) && IsFinite(entity->Velocity))
+            << "type " << kind.Type << "." << kind.Variant << " " << when << ": entity " << entity->Type;
+    }
+}
+
+TEST(RoutineSafetyTest, EveryRoutineStandsNoHealthAndATargetUnderfoot)
+{
+    for (const Kind& kind : kKinds)
+    {
+        RoutineWorld world(11);
+        const Vector2 spot = world.Player().Position;
+        Entity_NPC* npc = world.SpawnAwake(kind.Type, kind.Variant, spot);
+        ASSERT_NE(npc, nullptr) << kind.Type << "." << kind.Variant;
+        EXPECT_EQ(npc->Type, kind.Type) << "the routine set up its kind";
+        npc->MaxHitPoints = 0.0f;
+        npc->HitPoints = 0.0f;
+        npc->Velocity = Vector2();
+        world.Step(45);
+        ExpectAllFinite(world, kind, "on the player with no health");
+    }
+}
+
+TEST(RoutineSafetyTest, EveryRoutineOutlivesItsParent)
+{
+    for (const Kind& kind : kKinds)
+    {
+        RoutineWorld world(12);
+        Entity_NPC* parent = world.SpawnAwake(26, 2, Vector2(200, 250));
+        Entity_NPC* npc = world.SpawnAwake(kind.Type, kind.Variant, Vector2(240, 250));
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(npc, nullptr);
+        npc->SetParent(parent);
+        npc->SetChild(parent);
+        world.Step(3);
+        parent->Remove();
+        world.Step(40);
+        ExpectAllFinite(world, kind, "after its parent went");
+    }
+}
+
+// A digest of every entity's kind, state and place after the steps.
+uint64_t RoomDigest(uint32_t seed, int frames)
+{
+    RoutineWorld world(seed);
+    float x = 80.0f;
+    for (const Kind& kind : kKinds)
+    {
+        world.SpawnNpc(kind.Type, kind.Variant, Vector2(x, 160.0f + static_cast<float>(kind.Variant) * 20.0f));
+        x = x >= 560.0f ? 80.0f : x + 40.0f;
+    }
+    world.Step(frames);
+    uint64_t digest = 1469598103934665603ull;
+    const auto mix = [&digest](uint64_t value) { digest = (digest ^ value) * 1099511628211ull; };
+    for (Entity* entity : world.List().GetRoomList())
+    {
+        if (!entity->Exists())
+            continue;
+        mix(static_cast<uint64_t>(entity->Type));
+        mix(static_cast<uint64_t>(entity->Variant));
+        mix(static_cast<uint64_t>(std::llround(entity->Position.X * 16.0f)));
+        mix(static_cast<uint64_t>(std::llround(entity->Position.Y * 16.0f)));
+        mix(static_cast<uint64_t>(std::llround(entity->HitPoints * 16.0f)));
+        if (const auto* npc = dynamic_cast<const Entity_NPC*>(entity))
+            mix(static_cast<uint64_t>(npc->State));
+    }
+    return digest;
+}
+
+TEST(RoutineSafetyTest, TheSameSeedGivesTheSameRoomAfter600Steps)
+{
+    const uint64_t first = RoomDigest(42, 600);
+    EXPECT_EQ(RoomDigest(42, 600), first);
+    EXPECT_NE(RoomDigest(43, 600), first) << "the seed decides the room";
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "RoutineWorld.h"
+#include "entity/Entity_NPC.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// Kills the walker with that many hit points left and runs its death frame.
+Entity_NPC* KillWith(RoutineWorld& world, int32_t type, int32_t variant, float hitPoints)
+{
+    Entity_NPC* npc = world.SpawnAwake(type, variant, Vector2(200, 200));
+    if (npc == nullptr)
+        return nullptr;
+    npc->Die();
+    npc->HitPoints = hitPoints;
+    npc->Update();
+    return npc;
+}
+
+TEST(WalkerRoutineTest, HalfOfTheDeathsAboveTheOverkillLimitComeBack)
+{
+    const struct
+    {
+        int32_t Type, Variant;
+        float HitPoints;
+        int32_t RevivedType;
+        bool CanRevive;
+    } cases[] = {
+        {10, 0, -1.0f, 11, true},     {10, 0, -24.9f, 11, true},  {10, 0, -25.0f, 0, false},
+        {208, 1, -3.0f, 210, true},   {208, 0, -3.0f, 0, false},  {257, 0, -3.0f, 208, true},
+        {210, 0, -3.0f, 211, true},   {210, 0, -30.0f, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        int revived = 0;
+        for (uint32_t seed = 1; seed <= 24; ++seed)
+        {
+            RoutineWorld world(seed);
+            Entity_NPC* npc = KillWith(world, c.Type, c.Variant, c.HitPoints);
+            ASSERT_NE(npc, nullptr);
+            if (npc->IsDead())
+                continue;
+            ++revived;
+            EXPECT_EQ(npc->Type, c.RevivedType);
+            EXPECT_FLOAT_EQ(npc->HitPoints, npc->MaxHitPoints) << "back at full health";
+        }
+        if (c.CanRevive)
+        {
+            EXPECT_GT(revived, 5) << c.Type << " at " << c.HitPoints;
+            EXPECT_LT(revived, 19) << c.Type << " at " << c.HitPoints;
+        }
+        else
+        {
+            EXPECT_EQ(revived, 0) << c.Type << " at " << c.HitPoints;
+        }
+    }
+}
+
+TEST(WalkerRoutineTest, HitsFromWhatItsOwnKindSentAreCancelled)
+{
+    RoutineWorld world(6);
+    Entity_NPC* walker = world.SpawnAwake(10, 0, Vector2(200, 200));
+    ASSERT_NE(walker, nullptr);
+    const float full = walker->HitPoints;
+    EntityRef fromKin;
+    fromKin.Type = 9;
+    fromKin.SpawnerType = 10;
+    EntityRef fromPlayer;
+    fromPlayer.Type = 2;
+    fromPlayer.SpawnerType = 1;
+    walker->TakeDamage(3.0f, 0, fromKin, 0);
+    world.Step();
+    EXPECT_FLOAT_EQ(walker->HitPoints, full) << "a shot of its own kind";
+    walker->TakeDamage(3.0f, 0, fromPlayer, 0);
+    world.Step();
+    EXPECT_FLOAT_EQ(walker->HitPoints, full - 3.0f) << "a tear of the player";
+}
+
+TEST(WalkerRoutineTest, TheInvulnerableWalkerGoesQuietWithTheLastEnemy)
+{
+    RoutineWorld world(7);
+    Entity_NPC* walker = world.SpawnAwake(302, 0, Vector2(200, 200));
+    Entity_NPC* other = world.SpawnAwake(77, 0, Vector2(400, 300));
+    ASSERT_TRUE(walker != nullptr && other != nullptr);
+    world.Step(5);
+    EXPECT_NE(walker->State, 18);
+    other->Kill();
+    world.Step(5);
+    EXPECT_EQ(walker->State, 18);
+    EXPECT_EQ(walker->GetEntityCollisionClass(), EntityCollisionClass::None);
+}
+
+TEST(WalkerRoutineTest, KillingOneHalfOfTheLungingPairLeavesTheOther)
+{
+    for (const bool bodyFirst : {true, false})
+    {
+        RoutineWorld world(8);
+        Entity_NPC* body = world.SpawnAwake(35, 0, Vector2(200, 200));
+        ASSERT_NE(body, nullptr);
+        Entity_NPC* head = body->GetParentNPC();
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(world.Living(35, 10).size(), 8u) << "eight neck pieces";
+        world.Step(2);
+        Entity_NPC* victim = bodyFirst ? body : head;
+        Entity_NPC* survivor = bodyFirst ? head : body;
+        victim->Kill();
+        world.Step(40);
+        EXPECT_EQ(survivor->Type, bodyFirst ? 26 : 11);
+        EXPECT_EQ(survivor->Variant, 0);
+        EXPECT_FLOAT_EQ(survivor->HitPoints, survivor->MaxHitPoints);
+        EXPECT_TRUE(world.Living(35, 10).empty()) << "the neck pieces go with the pair";
+    }
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Math/Random.h"
+#include "PlayWorld.h"
+#include "app/GameRunHost.h"
+#include "core/Run.h"
+#include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
+#include "roomgrid/RoomGrid.h"
+
+// A headless room for the monster routines: the play world's room of 15 by 9 cells with its one
+// player (moved where a test wants it), the global generator seeded, and a record of the sounds
+// the run plays. Spawned entities are read back from the room's list.
+class RoutineWorld
+{
+public:
+    struct PlayedSound
+    {
+        int32_t Id = 0;
+        float Volume = 0.0f;
+        int32_t Delay = 0;
+        float Pitch = 0.0f;
+    };
+
+    explicit RoutineWorld(uint32_t seed = 1)
+    {
+        SeedRandom(seed);
+        // A room seen before rolls no champions, so that only the routines act.
+        m_play.Descriptor.VisitedCount = 2;
+        m_recorder.World = this;
+        Run::Install(&m_recorder);
+    }
+    // The game's own host again, which outlives every world.
+    ~RoutineWorld()
+    {
+        static GameRunHost gameHost;
+        Run::Install(&gameHost);
+    }
+    RoutineWorld(const RoutineWorld&) = delete;
+    RoutineWorld& operator=(const RoutineWorld&) = delete;
+
+    Game& GetGame() { return m_play.GetGame(); }
+    Room& GetRoom() { return m_play.GetRoom(); }
+    const RoomGrid& Grid() { return GetRoom().GetGrid(); }
+    EntityList& List() { return *GetRoom().GetEntities(); }
+    Entity_Player& Player() { return m_play.Player; }
+    RoomDescriptor& Descriptor() { return m_play.Descriptor; }
+
+    Entity_NPC* SpawnNpc(int32_t type, int32_t variant, ZIRK::Math::Vector2 position, int32_t subtype = 0,
+                         Entity* spawner = nullptr)
+    {
+        return dynamic_cast<Entity_NPC*>(
+            GetGame().Spawn(type, variant, position, ZIRK::Math::Vector2(), spawner, subtype, ++m_spawnSeed));
+    }
+    // An NPC past its appear sequence, its set-up frame run.
+    Entity_NPC* SpawnAwake(int32_t type, int32_t variant, ZIRK::Math::Vector2 position, int32_t subtype = 0)
+    {
+        Entity_NPC* npc = SpawnNpc(type, variant, position, subtype);
+        if (npc != nullptr)
+        {
+            npc->ClearEntityFlags(EntityFlag::Appearing);
+            npc->Update();
+        }
+        return npc;
+    }
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            GetGame().Update();
+    }
+    // The live entities of a type (and variant, -1 any) in the room.
+    std::vector<Entity*> Living(int32_t type, int32_t variant = -1)
+    {
+        std::vector<Entity*> found;
+        for (Entity* entity : List().GetRoomList())
+        {
+            if (entity->Exists() && !entity->IsDead() && entity->Type == type &&
+                (variant < 0 || entity->Variant == variant))
+                found.push_back(entity);
+        }
+        return found;
+    }
+    size_t CountSounds(int32_t id) const
+    {
+        size_t count = 0;
+        for (const PlayedSound& sound : Sounds)
+            count += sound.Id == id ? 1u : 0u;
+        return count;
+    }
+
+    std::vector<PlayedSound> Sounds;
+
+private:
+    // The game's own answers, with every sound written down before it plays.
+    class SoundRecorder final : public RunHost
+    {
+    public:
+        RoutineWorld* World = nullptr;
+        GameRunHost Inner;
+
+        int32_t ManagerFrameCount() const override { return Inner.ManagerFrameCount(); }
+        bool HasGame() const override { return Inner.HasGame(); }
+        int32_t FrameCount() const override { return Inner.FrameCount(); }
+        int32_t Stage() const override { return Inner.Stage(); }
+        int32_t StageType() const override { return Inner.StageType(); }
+        bool IsPaused() const override { return Inner.IsPaused(); }
+        int32_t Challenge() const override { return Inner.Challenge(); }
+        int32_t Difficulty() const override { return Inner.Difficulty(); }
+        int32_t VictoryLap() const override { return Inner.VictoryLap(); }
+        bool IsDailyRun() const override { return Inner.IsDailyRun(); }
+        bool HasHallucination() const override { return Inner.HasHallucination(); }
+        bool IsStageTransitionRunning() const override { return Inner.IsStageTransitionRunning(); }
+        bool HasDebugFlag(int32_t n) const override { return Inner.HasDebugFlag(n); }
+        bool HasSeedEffect(int32_t id) const override { return Inner.HasSeedEffect(id); }
+        bool HasAnySeedEffect() const override { return Inner.HasAnySeedEffect(); }
+        void ShakeScreen(int32_t frames) override { Inner.ShakeScreen(frames); }
+        ZIRK::Math::Vector2 ScreenShakeOffset() const override { return Inner.ScreenShakeOffset(); }
+        bool IsInterpolationEnabled() const override { return Inner.IsInterpolationEnabled(); }
+        int32_t NumPlayers() const override { return Inner.NumPlayers(); }
+        Entity* Player(int32_t index) const override { return Inner.Player(index); }
+        PlayerManager* Players() const override { return Inner.Players(); }
+        int32_t MenuControllerIndex() const override { return Inner.MenuControllerIndex(); }
+        const ItemConfig* ItemConfiguration() const override { return Inner.ItemConfiguration(); }
+        bool IsAchievementUnlocked(int32_t id) const override { return Inner.IsAchievementUnlocked(id); }
+        bool CanUnlockAchievement(int32_t id) const override { return Inner.CanUnlockAchievement(id); }
+        void UnlockAchievement(int32_t id) override { Inner.UnlockAchievement(id); }
+        void ShowBossHealth(float fraction) override { Inner.ShowBossHealth(fraction); }
+        void PlaySound(int id, float volume, int delay, bool loop, float pitch) override
+        {
+            World->Sounds.push_back({id, volume, delay, pitch});
+            Inner.PlaySound(id, volume, delay, loop, pitch);
+        }
+        Music* RunningMusic() const override { return Inner.RunningMusic(); }
+        ZIRK::Graphics::Font* DebugFont() const override { return Inner.DebugFont(); }
+        ZIRK::Graphics::Font* FloatingTextFont() const override { return Inner.FloatingTextFont(); }
+        Run::ScriptData NewScriptData() override { return Inner.NewScriptData(); }
+        bool IsScriptDataLive(const Run::ScriptData& data) const override { return Inner.IsScriptDataLive(data); }
+        void ReleaseScriptData(Run::ScriptData& data) override { Inner.ReleaseScriptData(data); }
+    };
+
+    PlayWorld m_play;
+    SoundRecorder m_recorder;
+    uint32_t m_spawnSeed = 5000;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Sprites.h"
+
+// The monsters' common look: a shaded body seen from above with eyes, an optional head that
+// rides on the overlay track, optional wings. Each animation pulses the body and opens the
+// mouth on its attack frames; the events fire on the frames given.
+struct MonsterEvent
+{
+    std::string name;
+    int frame = 0;
+};
+
+struct MonsterAnimation
+{
+    MonsterAnimation(std::string animationName, int frameCount, int frameDelay, bool loops = true)
+        : name(std::move(animationName)), frames(frameCount), delay(frameDelay), loop(loops)
+    {
+    }
+
+    std::string name;
+    int frames = 4;
+    int delay = 3;
+    bool loop = true;
+    // Drawn on the head layer (an overlay animation) instead of the body layer.
+    bool head = false;
+    // The frames from which the mouth shows open; -1 never.
+    int openFrom = -1;
+    std::vector<MonsterEvent> events;
+    // Shrinks the body frame by frame (a shrinking or regrowing pose).
+    bool shrinks = false;
+};
+
+enum class MonsterShape
+{
+    Blob,
+    Walker,
+    Fly,
+    Block,
+};
+
+struct MonsterLook
+{
+    MonsterLook(std::string fileName, MonsterShape kind, Rgba bodyColour, Rgba accentColour, float size,
+                std::vector<MonsterAnimation> list)
+        : name(std::move(fileName)), shape(kind), body(bodyColour), accent(accentColour), radius(size),
+          animations(std::move(list))
+    {
+    }
+
+    std::string name;
+    MonsterShape shape = MonsterShape::Blob;
+    Rgba body{120, 90, 80, 255};
+    Rgba accent{220, 200, 180, 255};
+    float radius = 10.0f;
+    std::vector<MonsterAnimation> animations;
+    // Nulls by id: 0 the status overlay point, 1 "Bullet" (the muzzle), 2 "Head".
+    bool muzzle = false;
+};
+
+void AddMonster(ContentSet& content, const Shadows& shadows, const MonsterLook& look);
+
+// The families.
+void AddMonsterFlySprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterWalkerSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterHopperSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterTurretSprites(ContentSet& content, const Shadows& shadows);
