@@ -143,7 +143,7 @@ void Game::FireTenWayBurst(const Vector2& position)
         {
             if (angle > 180.0f)
                 angle -= 360.0f;
-            if (Entity_Knife* blade = player->FireKnife(player, angle, false, 1))
+            if (Entity_Knife* blade = player->FireKnife(player, angle, false, KnifeLoose))
             {
                 blade->Position = position;
                 blade->SetCollisionDamage(blade->CollisionDamage + 30.0f);

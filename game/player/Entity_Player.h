@@ -344,6 +344,8 @@ public:
     int32_t ShootCounterC = 0;
     bool ChargeLocked = false;
     int32_t NextChargeFrame = 0;
+    float AimOrbiterAngleA = 0.0f;
+    float AimOrbiterAngleB = 0.0f;
 
     // The player's components.
     PlayerPocket Pocket;
@@ -522,10 +524,22 @@ private:
     // A spawned tear takes the shot's parameters, the player's fall and the next index.
     void DressTear(Entity_Tear& tear, const TearParams& params, float fallingSpeed) ;
     void FireEyeTearBurst(const ZIRK::Math::Vector2& origin, const ZIRK::Math::Vector2& velocity);
-    // Steps of UpdateShooting.
+    // Steps of UpdateShooting (Entity_Player_Shooting*.cpp).
     ZIRK::Math::Vector2 ReadShootInput(bool& shootPressed);
     void TurnHead(const ZIRK::Math::Vector2& headVector);
     void ShowHeadFrame();
+    void ReleaseHeldBomb();
+    void UpdateBombCandle(bool shootHeld);
+    // True while the charged tear holds the shooting for this frame.
+    bool UpdateChargedTear(bool shootHeld);
+    void UpdateSteadyAim(bool shootPressed, const ZIRK::Math::Vector2& aim);
+    void UpdateMawCharge(bool shootPressed);
+    // The head follows the weapon entity of the kinds that steer one; false when it does not.
+    bool TurnHeadToWeaponEntity(bool shootPressed);
+    void UpdateAimOrbiters(bool shootPressed, const ZIRK::Math::Vector2& aim);
+    void UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, float& angle, float distance, bool wide,
+                          bool shootPressed, const ZIRK::Math::Vector2& aim);
+    void FireItemLasers(bool allowed, bool aiming, bool shootPressed, const ZIRK::Math::Vector2& direction);
 
     // Steps of Init.
     void SettleTypeOrSkin(int32_t variant, int32_t& subtype);

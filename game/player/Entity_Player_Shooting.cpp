@@ -29,6 +29,7 @@ constexpr int32_t kCooldownShootEffect = 299;
 constexpr int32_t kFreeFireItem = 397;
 constexpr int32_t kRemoteMarkItem = 394;
 constexpr int32_t kShooterPlayer = 13;
+constexpr int32_t kFreeAimItem = 465;
 constexpr float kDeadZone = 0.5f;
 // The head shows its shooting frame while the delay is above this.
 constexpr int32_t kShootFrameDelay = 8;
@@ -69,6 +70,14 @@ const char* HeadName(int32_t direction)
     default:
         return "HeadDown";
     }
+}
+
+// A unit vector along the larger axis; a zero sign counts as positive, equal axes go vertical.
+Vector2 SnapToMajorAxis(const Vector2& v)
+{
+    if (std::fabs(v.X) > std::fabs(v.Y))
+        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
+    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
 }
 
 // 0 left, 1 up, 2 right, 3 down along the larger axis; equal axes go vertical.
@@ -160,6 +169,7 @@ void Entity_Player::UpdateShooting()
             EvaluateItems();
         }
     }
+    ReleaseHeldBomb();
     bool blocked = ShootingCooldown > 0 || Actives.ItemState == kHeldNoShootState ||
                    m_effects.GetCollectibleEffectCooldown(kCooldownShootEffect) > 0;
     for (int32_t effect : kNoShootEffects)
@@ -172,13 +182,27 @@ void Entity_Player::UpdateShooting()
     const bool ownAim = !IsZero(aim);
     if (!ownAim && shootPressed)
         aim = LastDirection * -1.0f;
+    const bool aiming = !IsZero(aim);
     const bool canShoot = CanShootFlag || (PlayerType == kShooterPlayer &&
                                            (HasWeaponType(WeaponTypeTargetMark) || HasWeaponType(WeaponTypeGuidedTear)));
-    const bool allowed = ShootingCooldown <= 0 && PickupBlockTimer <= 0 && canShoot;
-    if (AreControlsEnabled() && ShootingCooldown <= 0 && !Run::IsStageTransitionRunning())
+    bool allowed = ShootingCooldown <= 0 && PickupBlockTimer <= 0 && canShoot;
+    const bool transition = Run::IsStageTransitionRunning();
+    UpdateBombCandle(shootPressed);
+    if (AreControlsEnabled() && ShootingCooldown <= 0 && !transition)
         ShootCounterC = shootPressed ? ShootCounterC + 1 : 0;
+    if (UpdateChargedTear(shootPressed))
+        allowed = false;
+    else if (allowed && IsExtraAnimationFinished() && !transition)
+    {
+        if (AreControlsEnabled())
+            UpdateSteadyAim(shootPressed, aim);
+        UpdateMawCharge(shootPressed);
+    }
 
-    TurnHead(aim);
+    const Entity* weapon = WeaponEntity.Get();
+    if (!(HasWeaponType(WeaponTypeKnife) && weapon != nullptr && weapon->SubType == KnifeLoose) &&
+        !TurnHeadToWeaponEntity(shootPressed))
+        TurnHead(aim);
     if (ShootingCooldown <= 0)
         FireDirection = std::fabs(aim.X) + std::fabs(aim.Y) > 0.01f ? MajorDirection(aim) : -1;
     if (Stats.FireDelay >= 0 && !frozen)
@@ -186,12 +210,18 @@ void Entity_Player::UpdateShooting()
     HeadFrame = HeadFrameDelay > kShootFrameDelay ? kShootHeadFrame : 0;
     if (HeadFrameDelay >= 0 && !frozen)
         --HeadFrameDelay;
+    // The beams of the shooting state go along the aim's larger axis, before it is shortened.
+    const Vector2 beamDirection = HasCollectible(kFreeAimItem) ? aim.Normalized() : SnapToMajorAxis(aim);
     if (aim.Length() > 1.0f)
         aim = aim.Normalized();
+    UpdateAimOrbiters(shootPressed, aim);
 
-    if (Actives.ItemState == 0 && allowed && IsExtraAnimationFinished() && !Run::IsStageTransitionRunning() &&
-        AreControlsEnabled())
-        FireWeapon(aim, shootPressed);
+    if (Actives.ItemState == 0)
+    {
+        FireItemLasers(allowed, aiming, shootPressed, beamDirection);
+        if (allowed && IsExtraAnimationFinished() && !transition && AreControlsEnabled())
+            FireWeapon(aim, shootPressed);
+    }
 
     if (!shootPressed && HeadFrameDelay < 0 && !HasCollectible(kFreeFireItem) && MovementDirection != -1 &&
         (!HasCollectible(kRemoteMarkItem) || WeaponEntity.Get() == nullptr || HasCollectible(kSpreadKnifeItem)))

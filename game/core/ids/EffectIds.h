@@ -46,6 +46,8 @@ enum eEffectVariant : int32_t
     // The players' weapon effects.
     EffectTargetMark = 30,
     EffectPlayerCreep = 44,
+    EffectAimOrbiter = 47,
+    EffectAimOrbiterWide = 83,
     EffectEyeShot = 84,
 };
 

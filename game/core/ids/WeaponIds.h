@@ -68,3 +68,11 @@ enum WeaponType : int32_t
     WeaponTypeCircleLaser = 9,
     WeaponTypeSwingingKnife = 10,
 };
+
+// Knife subtypes the players' weapon code names.
+enum eKnifeSubType : int32_t
+{
+    KnifeHeld = 0,
+    // The knife of the ten-way burst, and the one the head does not turn to.
+    KnifeLoose = 1,
+};

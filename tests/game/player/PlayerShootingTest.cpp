@@ -260,4 +260,73 @@ TEST_F(PlayerShootingTest, BombFlagsNameTheBombItemsHeld)
     EXPECT_EQ(m_player.GetBombFlags(), (1ull << 2) | (1ull << 29) | (1ull << 35));
 }
 
+TEST_F(PlayerShootingTest, ASteadyAimCountsItsHoldUntilTheAimTurns)
+{
+    m_player.Inventory.CollectibleNum[368] = 1;
+    m_world.Press(kShootRight);
+    for (int frame = 0; frame < 300; ++frame)
+        Step();
+    EXPECT_EQ(m_player.ShootHoldFrames, 270) << "the hold stops at 270 frames";
+    m_world.Press(kShootRight, 0.0f);
+    m_world.Press(kShootDown);
+    Step();
+    EXPECT_EQ(m_player.ShootHoldFrames, 0) << "turning to another direction starts over";
+    Step();
+    EXPECT_EQ(m_player.ShootHoldFrames, 1);
+}
+
+TEST_F(PlayerShootingTest, TheBombCandleDropsABombAfterOneHundredAndFiftyFramesOfFire)
+{
+    m_player.Inventory.CollectibleNum[378] = 1;
+    auto bombs = [this]() {
+        std::vector<Entity_Bomb*> found;
+        for (Entity* entity : m_world.List().GetUpdateList())
+            if (entity->Type == EntBomb)
+                found.push_back(static_cast<Entity_Bomb*>(entity));
+        return found;
+    };
+    m_world.Press(kShootLeft);
+    for (int frame = 0; frame < 149; ++frame)
+        Step();
+    EXPECT_TRUE(bombs().empty());
+    Step();
+    ASSERT_EQ(bombs().size(), 1u);
+    EXPECT_EQ(bombs()[0]->Variant, 9);
+    EXPECT_EQ(bombs()[0]->TearFlags, 1ull << 29);
+    EXPECT_EQ(m_player.ShootCounterA, 0);
+}
+
+TEST_F(PlayerShootingTest, ReleasingALongMawChargeRingsThePlayerAndHoldsTheFire)
+{
+    m_player.Inventory.CollectibleNum[399] = 1;
+    auto rings = [this]() {
+        int count = 0;
+        for (Entity* entity : m_world.List().GetUpdateList())
+            count += entity->Type == EntLaser && entity->Variant == 1 && entity->SubType == 3 ? 1 : 0;
+        return count;
+    };
+    struct Case
+    {
+        int heldFrames;
+        int rings;
+        int cooldown;
+    };
+    // The ring needs more than 150 frames of holding; the cooldown of 30 has run one frame
+    // by the end of the update.
+    for (const Case& c : {Case{150, 0, 0}, Case{151, 1, 29}})
+    {
+        SCOPED_TRACE(c.heldFrames);
+        m_player.ShootingCooldown = 0;
+        m_world.Press(kShootRight);
+        for (int frame = 0; frame < c.heldFrames; ++frame)
+            Step();
+        const int before = rings();
+        m_world.Press(kShootRight, 0.0f);
+        Step();
+        EXPECT_EQ(rings() - before, c.rings);
+        EXPECT_EQ(m_player.ShootingCooldown, c.cooldown);
+        EXPECT_EQ(m_player.ShootCounterB, 0);
+    }
+}
+
 } // namespace
