@@ -30,6 +30,8 @@ constexpr int32_t kFreeFireItem = 397;
 constexpr int32_t kRemoteMarkItem = 394;
 constexpr int32_t kShooterPlayer = 13;
 constexpr int32_t kFreeAimItem = 465;
+// The held item that breathes its beam while aiming.
+constexpr int32_t kLaserHeldState = 49;
 constexpr float kDeadZone = 0.5f;
 // The head shows its shooting frame while the delay is above this.
 constexpr int32_t kShootFrameDelay = 8;
@@ -207,6 +209,8 @@ void Entity_Player::UpdateShooting()
         FireDirection = std::fabs(aim.X) + std::fabs(aim.Y) > 0.01f ? MajorDirection(aim) : -1;
     if (Stats.FireDelay >= 0 && !frozen)
         --Stats.FireDelay;
+    if (Actives.ItemState == kLaserHeldState && aiming)
+        HeadFrameDelay = 10;
     HeadFrame = HeadFrameDelay > kShootFrameDelay ? kShootHeadFrame : 0;
     if (HeadFrameDelay >= 0 && !frozen)
         --HeadFrameDelay;

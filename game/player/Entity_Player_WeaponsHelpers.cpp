@@ -24,20 +24,22 @@ constexpr int32_t kHighVoiceItem = 438;
 constexpr int32_t kLowVoiceForm = 11;
 constexpr int32_t kFormThreshold = 3;
 
-// The sounds a room may need from the player's weapons and items, preloaded on entry.
+// The sounds a room may need from the player's weapons and items, preloaded on entry in
+// this order: a row applies for its weapon kind, or for either of its items (-1 always).
 struct PreloadRow
 {
     int32_t Weapon;
-    int32_t Item;
+    int32_t Items[2];
     int32_t Sounds[3];
 };
 
 constexpr PreloadRow kPreloadRows[] = {
-    {WeaponTypeTears, 0, {258, 150, 0}}, {WeaponTypeTechLaser, 0, {133, 0, 0}}, {WeaponTypeBloodBeam, 0, {7, 0, 0}},
-    {0, 155, {237, 0, 0}},           {0, -1, {55, 0, 0}},               {0, 49, {5, 0, 0}},
+    {WeaponTypeTears, {0, 0}, {258, 150, 0}}, {WeaponTypeTechLaser, {0, 0}, {133, 0, 0}},
+    {WeaponTypeBloodBeam, {0, 0}, {7, 0, 0}}, {0, {155, 0}, {237, 0, 0}},
+    {0, {-1, 0}, {55, 0, 0}},                 {0, {49, 0}, {5, 0, 0}},
 };
-constexpr PreloadRow kPreloadLateRows[] = {{0, 36, {37, 0, 0}}, {0, 45, {157, 0, 0}}, {0, 62, {157, 0, 0}},
-                                           {0, 83, {119, 0, 0}}};
+constexpr PreloadRow kPreloadLateRows[] = {
+    {0, {36, 0}, {37, 0, 0}}, {0, {45, 62}, {157, 0, 0}}, {0, {83, 0}, {119, 0, 0}}};
 constexpr int32_t kActiveSounds[] = {171, 218};
 constexpr int32_t kBatterySound = 170;
 constexpr int32_t kBatteryItem = 63;
@@ -166,7 +168,7 @@ void Entity_Player::PreloadItemSounds()
     auto applies = [this](const PreloadRow& row) {
         if (row.Weapon != 0)
             return HasWeaponType(row.Weapon);
-        return row.Item < 0 || HasCollectible(row.Item);
+        return row.Items[0] < 0 || HasCollectible(row.Items[0]) || (row.Items[1] > 0 && HasCollectible(row.Items[1]));
     };
     for (const PreloadRow& row : kPreloadRows)
         if (applies(row))
@@ -178,16 +180,9 @@ void Entity_Player::PreloadItemSounds()
         if (HasCollectible(kBatteryItem) || HasTrinket(kBatteryTrinket))
             sounds->Preload(kBatterySound);
     }
-    bool seenBomb = false;
     for (const PreloadRow& row : kPreloadLateRows)
-    {
-        // Two items share one sound: it is asked for once.
-        const bool shared = row.Sounds[0] == 157;
-        if (!applies(row) || (shared && seenBomb))
-            continue;
-        seenBomb = seenBomb || shared;
-        PreloadSounds(*sounds, row.Sounds);
-    }
+        if (applies(row))
+            PreloadSounds(*sounds, row.Sounds);
     const PocketItem first = GetPocketItem(0);
     if (!first.IsCard && first.Id != 0)
         for (int32_t id : kPillSounds)

@@ -1,10 +1,13 @@
 #include <algorithm>
 
 #include "Math/Random.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponStep.h"
+#include "player/WeaponTargetMark.h"
 #include "player/WeaponTears.h"
 
 using ZIRK::Math::Vector2;
@@ -14,6 +17,8 @@ namespace {
 constexpr int32_t kSpiderItem = 217;
 constexpr int32_t kMoreSpidersItem = 248;
 constexpr int32_t kZitItem = 502;
+constexpr int32_t kAuraItem = 446;
+constexpr int32_t kHeldMarkState = 47;
 constexpr int32_t kChargeItem = 69;
 constexpr int32_t kStreamItem = 316;
 constexpr int32_t kSpiderCap = 5;
@@ -59,6 +64,14 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
         if (NumBlueSpiders < (more ? kMoreSpiderCap : kSpiderCap))
             ThrowBlueSpiderFrom(ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, true));
     }
+    if (HasCollectible(kAuraItem) && shooting && FiringEntityA.Get() == nullptr)
+        if (Entity* aura = ActiveRoom().Spawn(EntEffect, EffectFiringAura, Position, Vector2(), this, 0, Random()))
+        {
+            aura->GetSprite().Scale = Vector2(0.8f, 0.8f);
+            FiringEntityA = EntityHandle(aura);
+            aura->SetParent(this);
+            aura->Update();
+        }
     if (HasCollectible(kZitItem) && shooting && frame % kZitEvery == 0 && Random() % 3 == 0)
         DoZitEffect(aim);
     if (Entity* held = FiringEntityB.Get(); held != nullptr && !HasWeaponType(WeaponTypeSwingingKnife))
@@ -70,8 +83,14 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
     step.Volley = GetMultiShotParams();
     step.FireDelay = Stats.FireDelay;
     step.Charge = WeaponCharge;
-    // Not built yet: the target mark and the kinds of the later weapons (beams, knives, fired
-    // bombs, bursts, guided tears, rings); only tears fire.
+    if (HasWeaponType(WeaponTypeTargetMark) || Actives.ItemState == kHeldMarkState)
+    {
+        WeaponTargetMark::Fire(*this, step);
+        if (step.Ended)
+            return;
+    }
+    // Not built yet: the kinds of the later weapons (beams, knives, fired bombs, bursts, guided
+    // tears, rings); of the kind blocks only tears fire.
     if (HasWeaponType(WeaponTypeTears))
         WeaponTears::Fire(*this, step);
     if (step.Ended)

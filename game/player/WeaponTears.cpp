@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
+#include "entity/RoomServices.h"
 #include "entity/EntityFlag.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponStep.h"
@@ -28,6 +31,10 @@ constexpr int32_t kTwinItem = 444;
 constexpr int32_t kTwinPlayer = 2;
 constexpr int32_t kAngledBabySkin = 8;
 constexpr int32_t kStreamReleaseShots = 4;
+constexpr int32_t kRemoteMarkItem = 394;
+constexpr int32_t kHeavyItem = 210;
+constexpr float kHeavyMass = 1000.0f;
+constexpr float kMarkSteer = 8.0f;
 constexpr int32_t kMinHeadFrameDelay = 11;
 constexpr int32_t kCentredHeadFrameDelay = 16;
 
@@ -52,7 +59,55 @@ bool LuckChance(int32_t start, float factor, float luck)
     return Random() % static_cast<uint32_t>(d) == 0;
 }
 
+float Clamp01(float value)
+{
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+Vector2 DirectionVector(int32_t direction)
+{
+    constexpr Vector2 kUnits[] = {Vector2(-1, 0), Vector2(0, -1), Vector2(1, 0), Vector2(0, 1)};
+    return direction >= 0 && direction < 4 ? kUnits[direction] : Vector2();
+}
+
 } // namespace
+
+Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& shooting, bool charge, bool stream)
+{
+    Entity* mark = player.WeaponEntity.Get();
+    if (mark != nullptr && (mark->Type != EntEffect || mark->Variant != EffectTargetMark))
+    {
+        mark->Remove();
+        mark = nullptr;
+    }
+    if (mark == nullptr)
+    {
+        // The mark starts at the world point in the middle of the screen.
+        const Vector2 scroll = ActiveRoom().RoomScrollOffset();
+        const Vector2 centre(320.0f - scroll.X / 0.65f, 280.0f - scroll.Y / 0.65f);
+        mark = ActiveRoom().Spawn(EntEffect, EffectTargetMark, centre, Vector2(), &player, 0, Random());
+        if (mark == nullptr)
+            return aim;
+        mark->SetTimeout(0);
+        player.WeaponEntity = EntityHandle(mark);
+    }
+    if (shooting)
+        mark->Velocity = mark->Velocity + (aim.Length() > 1.0f ? aim.Normalized() : aim) * kMarkSteer;
+    shooting = true;
+    const float distance = player.Position.Distance(mark->Position);
+    const float t = Clamp01((distance - 50.0f) / 250.0f);
+    const int32_t maxDelay = player.Stats.MaxFireDelay;
+    if (charge && static_cast<int32_t>(static_cast<float>(maxDelay - 5) * t + 5.0f) - 1 < player.WeaponCharge)
+        shooting = false;
+    if (stream && player.ChargeReleaseFrames > 0)
+        shooting = false;
+    if (player.HasCollectible(kHeavyItem) && player.Mass == kHeavyMass)
+        shooting = false;
+    Vector2 toMark = distance > 0.0f ? (mark->Position - player.Position) * (1.0f / distance) : Vector2();
+    if (distance <= 0.0f && player.HeadDirection != -1)
+        toMark = DirectionVector(player.HeadDirection);
+    return toMark;
+}
 
 Vector2 WeaponTears::ShotDirection(const Entity_Player& player, const Vector2& aim)
 {
@@ -67,13 +122,18 @@ void WeaponTears::Fire(Entity_Player& player, WeaponStep& step)
     const bool stream = player.HasCollectible(kStreamItem);
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     const bool frozen = player.HasEntityFlags(EntityFlag::InterpolationUpdate);
-    const Vector2 aim = step.Aim;
+    Vector2 aim = step.Aim;
     bool shooting = step.Shooting;
+    const bool marked = player.HasCollectible(kRemoteMarkItem) && !player.HasWeaponType(WeaponTypeBloodBeam);
+    if (marked)
+        aim = AimAtMark(player, aim, shooting, charge, stream);
     if (player.ChargeTimer > 0 && ((charge && player.WeaponCharge >= std::min(maxDelay, 5)) ||
                                    (stream && player.ChargeReleaseFrames > 0)))
         shooting = false;
     Vector2 direction = ShotDirection(player, aim);
-    if (charge)
+    if (marked)
+        direction = aim;
+    else if (charge)
         direction = ShotDirection(player, shooting ? aim : player.LastDirection);
     else if (stream)
         direction = ShotDirection(player, player.ChargeDirection);

@@ -13,6 +13,9 @@ public:
     static void Fire(Entity_Player& player, WeaponStep& step);
 
 private:
+    // The aim toward the steered mark, made when missing; it decides whether the shot goes.
+    static ZIRK::Math::Vector2 AimAtMark(Entity_Player& player, const ZIRK::Math::Vector2& aim, bool& shooting,
+                                         bool charge, bool stream);
     // The shot direction: the aim along its larger axis, or whole with the aiming item.
     static ZIRK::Math::Vector2 ShotDirection(const Entity_Player& player, const ZIRK::Math::Vector2& aim);
     static void Charge(Entity_Player& player, WeaponStep& step, bool charge, bool stream,

@@ -48,6 +48,7 @@ enum eEffectVariant : int32_t
     EffectPlayerCreep = 44,
     EffectAimOrbiter = 47,
     EffectAimOrbiterWide = 83,
+    EffectFiringAura = 106,
     EffectEyeShot = 84,
 };
 
