@@ -62,7 +62,7 @@ bool KeepsLoadedLayers(int32_t variant)
 
 bool IsBigBomb(int32_t variant)
 {
-    return variant == BombLarge || variant == BombLargeAlt;
+    return variant == BombPoisonBig || variant == BombBig;
 }
 
 const char* StartAnimation(int32_t variant, int32_t subtype)

@@ -56,6 +56,13 @@ enum eEffectVariant : int32_t
     EffectSparkPop = 97,
     EffectSparkParticle = 98,
     EffectShotPopDark = 102,
+    // The players' weapon effects.
+    EffectTargetMark = 30,
+    EffectPlayerCreep = 44,
+    EffectAimOrbiter = 47,
+    EffectAimOrbiterWide = 83,
+    EffectFiringAura = 106,
+    EffectEyeShot = 84,
 };
 
 // Effect variants the rooms name: their lights, ambience, exits and markers.
