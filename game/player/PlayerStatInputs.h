@@ -34,17 +34,15 @@ public:
 
     // Collectibles: copies held, and copies held plus the room's temporary effect.
     int32_t Count(int32_t collectible) const;
-    bool Has(int32_t collectible) const { return Count(collectible) > 0; }
+    bool Has(int32_t collectible) const;
     int32_t EffectCount(int32_t collectible) const;
     bool HasEffect(int32_t collectible) const { return EffectCount(collectible) > 0; }
     int32_t Held(int32_t collectible) const { return Count(collectible) + EffectCount(collectible); }
     // Held, or the zodiac item currently copies it.
     bool Zodiac(int32_t collectible) const;
     bool Trinket(int32_t trinket) const;
-    // Not built yet: the temporary effects of trinkets and null items; no trinket or null item
-    // effect is in force, so each answers 0 or false.
-    int32_t TrinketEffectCount(int32_t) const { return 0; }
-    bool HasNullEffect(int32_t) const { return false; }
+    int32_t TrinketEffectCount(int32_t trinket) const;
+    bool HasNullEffect(int32_t nullItem) const;
     int32_t PillUses(int32_t pillEffect) const;
     // A form counts once three of its items were taken.
     bool Form(int32_t form) const;
