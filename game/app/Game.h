@@ -214,6 +214,7 @@ public:
     int32_t GetNumPlayers() const { return m_playerManager.GetNumPlayers(); }
 
     int32_t GetFrameCount() const { return m_run.FrameCount; }
+    Console& GetConsole() { return m_console; }
     void SetFrameCount(int32_t frame) { m_run.FrameCount = frame; }
     int32_t GetRunTime() const { return m_run.RunTime; }
     bool IsWaveMode() const { return Difficulty == 2 || Difficulty == 3; }

@@ -15,6 +15,7 @@
 #include "Platform/OnlineClient.h"
 #include "System/Log.h"
 #include "System/TrophyManager.h"
+#include "app/ConsoleWindowHost.h"
 #include "app/Game.h"
 #include "app/InstalledMods.h"
 #include "app/Manager.h"
@@ -92,6 +93,14 @@ void PreloadAnimations()
     LogPhaseTime("preload anm2", start);
 }
 
+ConsoleWindowHost g_consoleWindowHost;
+
+void ShowScriptOutput(const char* text, uint32_t color, int32_t lifetime)
+{
+    if (g_Game != nullptr)
+        g_Game->GetConsole().AddOutput(text, color, lifetime);
+}
+
 } // namespace
 
 CommandLineRun ParseCommandLineRun(int argc, const char* const* argv)
@@ -159,6 +168,8 @@ bool InitGame(int argc, const char* const* argv)
     g_LuaEngine = new LuaEngine();
     g_LuaEngine->SetLimits(LuaEngine::kDefaultInstructionBudget, ParseLuaMemoryLimit(argc, argv));
     g_LuaEngine->Open(HasLuaDebugOption(argc, argv));
+    g_LuaEngine->SetOutputSink(&ShowScriptOutput);
+    Console::InstallProgramHost(&g_consoleWindowHost);
 
     ZIRK::Filesys::g_FileManager.SetResourceRoot("resources/");
     ZIRK::Filesys::g_SaveDataManager.Init();

@@ -145,6 +145,7 @@ void Game::Render()
     // draw nothing yet.
     ResolvePostEffectSurfaces(effects);
     RenderFades();
+    m_console.Render();
 }
 
 void Game::PrepareRoomRendering(Room& room)

@@ -107,6 +107,8 @@ public:
     void Clear();
 
     size_t GetEntityCount() const { return m_records.size(); }
+    // Every record by ascending type, variant and subtype.
+    const std::map<uint32_t, Entity>& GetRecords() const { return m_records; }
     // The monster kinds the bestiary lists: a portrait, base health and the bestiary flag.
     uint32_t CountBestiaryKinds() const;
     const std::vector<RerollCandidate>& GetGroundRerolls() const { return m_groundRerolls; }

@@ -5,10 +5,10 @@
 #include <lua.hpp>
 
 #include "Math/Random.h"
+#include "System/Log.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
-#include "core/Run.h"
 #include "lua/LuaApiClasses.h"
 #include "lua/LuaEngine.h"
 #include "lua/ModRegistry.h"
@@ -44,11 +44,10 @@ int GetPtrHash(lua_State* L)
     return 1;
 }
 
-// The engine's print: the values as the global tostring shows them, one line on the console.
+// The engine's print: the values as the global tostring shows them, one line on the console and
+// in the log.
 int Print(lua_State* L)
 {
-    if (!Run::HasGame())
-        return 0;
     const int count = lua_gettop(L);
     lua_getglobal(L, "tostring");
     const int tostring = lua_gettop(L);
@@ -66,6 +65,7 @@ int Print(lua_State* L)
         }
     }
     lua_concat(L, lua_gettop(L) - tostring);
+    Log(LOG_INFO, "[script] %s", lua_tostring(L, -1));
     EngineOf(L)->Output(lua_tostring(L, -1), LuaEngine::kOutputColor);
     EngineOf(L)->Output("\n", LuaEngine::kOutputColor);
     return 0;

@@ -44,6 +44,11 @@ void KeyThunk(GLFWwindow*, int key, int, int action, int)
     g_GraphicsManager.OnKey(key, action);
 }
 
+void CharacterThunk(GLFWwindow*, unsigned int codepoint)
+{
+    g_GraphicsManager.OnCharacter(codepoint);
+}
+
 void CursorThunk(GLFWwindow*, double x, double y)
 {
     g_GraphicsManager.OnCursor(x, y);
@@ -157,6 +162,7 @@ void Manager::InstallWindowCallbacks()
     glfwSetWindowFocusCallback(m_window, WindowFocusThunk);
     glfwSetKeyCallback(m_window, KeyThunk);
     glfwSetCursorPosCallback(m_window, CursorThunk);
+    glfwSetCharCallback(m_window, CharacterThunk);
 }
 
 void Manager::OnKey(int key, int action) const
@@ -169,6 +175,24 @@ void Manager::OnCursor(double x, double y) const
 {
     if (m_onCursor != nullptr)
         m_onCursor(x, y);
+}
+
+void Manager::OnCharacter(unsigned int codepoint) const
+{
+    if (m_onCharacter != nullptr)
+        m_onCharacter(codepoint);
+}
+
+std::string Manager::GetClipboardText() const
+{
+    const char* text = m_window != nullptr ? glfwGetClipboardString(m_window) : nullptr;
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+void Manager::SetClipboardText(const char* text) const
+{
+    if (m_window != nullptr)
+        glfwSetClipboardString(m_window, text);
 }
 
 void Manager::ShowWindow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Graphics/PC/Manager_GL.h"
 
 struct GLFWwindow;
@@ -17,6 +19,7 @@ public:
     using FocusCallback = void (*)(bool focused);
     using KeyCallback = void (*)(int key, int action);
     using CursorCallback = void (*)(double x, double y);
+    using CharacterCallback = void (*)(unsigned int codepoint);
 
     static constexpr int kDefaultWidth = 960;
     static constexpr int kDefaultHeight = 540;
@@ -52,8 +55,13 @@ public:
     // Keys and the cursor go to the input manager; the window reports them here.
     void SetKeyCallback(KeyCallback callback) { m_onKey = callback; }
     void SetCursorCallback(CursorCallback callback) { m_onCursor = callback; }
+    void SetCharacterCallback(CharacterCallback callback) { m_onCharacter = callback; }
     void OnKey(int key, int action) const;
     void OnCursor(double x, double y) const;
+    void OnCharacter(unsigned int codepoint) const;
+    // Empty without a window or when the clipboard holds no text.
+    std::string GetClipboardText() const;
+    void SetClipboardText(const char* text) const;
 
     GLFWwindow* GetWindow() const { return m_window; }
     bool IsFullscreen() const { return m_fullscreen; }
@@ -81,6 +89,7 @@ private:
     FocusCallback m_onFocus = nullptr;
     KeyCallback m_onKey = nullptr;
     CursorCallback m_onCursor = nullptr;
+    CharacterCallback m_onCharacter = nullptr;
 
     // Size the window returns to when it leaves full screen.
     int m_windowedWidth = kDefaultWidth;

@@ -222,7 +222,7 @@ TEST_F(LuaEngineTest, SearchPathHelpersAppendToTheRightPathAndLeaveTheStackAsFou
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
-TEST_F(LuaEngineTest, PrintWritesOneConsoleLineOnlyWhileAGameExists)
+TEST_F(LuaEngineTest, PrintWritesOneConsoleLineWhileAGameExistsAndAlwaysTheLog)
 {
     m_engine.Open(false);
     Execute("print(1, nil, 'x')");
@@ -234,7 +234,8 @@ TEST_F(LuaEngineTest, PrintWritesOneConsoleLineOnlyWhileAGameExists)
     }
     const std::vector<std::string> expected = {"1 nil x", "\n", "%s%n%d", "\n"};
     EXPECT_EQ(g_output, expected);
-    EXPECT_FALSE(m_log.Contains("1 nil x")) << "print writes nothing to the log";
+    EXPECT_TRUE(m_log.Contains("[script] 1 nil x"));
+    EXPECT_TRUE(m_log.Contains("[script] %s%n%d"));
 }
 
 TEST_F(LuaEngineTest, AFailingScriptIsReportedOnTheConsoleAndInTheLog)
