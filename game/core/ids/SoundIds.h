@@ -64,3 +64,14 @@ enum eMusic : int32_t
     // While this track plays, a new choice is only queued behind it.
     MusicQueueOnly = 95,
 };
+
+// Sounds of tears: the shot, the splashes and the knocks.
+enum eTearSound : int32_t
+{
+    SoundTearSplash = 150,
+    SoundTearFire = 153,
+    SoundTearSplat = 258,
+    SoundTearCrack = 138,
+    SoundTearChip = 181,
+    SoundTearKnock = 458,
+};

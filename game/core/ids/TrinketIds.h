@@ -36,3 +36,10 @@ enum eTrinket : int32_t
     // Gives a collectible after a drawn number of hits.
     TrinketGiftAfterHits = 97,
 };
+
+// Trinkets the tears ask about.
+enum eTearTrinket : int32_t
+{
+    // Keeps a guided tear drawn at its turn.
+    TrinketTurnedTears = 12,
+};
