@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Synth.h"
+#include "TearSounds.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ int main(int argc, char** argv)
     ok = WriteWav(resources + "/sfx/thud.wav", MakeThud(), 16) && ok;
     ok = WriteWav(resources + "/sfx/splat.wav", MakeSplat(), 8) && ok;
     ok = WriteOgg(resources + "/sfx/crumble.ogg", MakeCrumble(), 0.1f) && ok;
+    ok = WriteWav(resources + "/sfx/tear_fire.wav", MakeTearFire(), 16) && ok;
+    ok = WriteWav(resources + "/sfx/tear_splash.wav", MakeTearSplash(), 16) && ok;
+    ok = WriteWav(resources + "/sfx/tear_splat.wav", MakeTearSplat(), 16) && ok;
+    ok = WriteWav(resources + "/sfx/tear_crack.wav", MakeTearCrack(), 16) && ok;
+    ok = WriteWav(resources + "/sfx/tear_chip.wav", MakeTearChip(), 16) && ok;
+    ok = WriteWav(resources + "/sfx/tear_knock.wav", MakeTearKnock(), 16) && ok;
     ok = WriteOgg(resources + "/music/descent_intro.ogg", MakeDescentIntro(), 0.0f) && ok;
     ok = WriteOgg(resources + "/music/descent.ogg", MakeDescentLoop(), 0.0f) && ok;
     ok = WriteOrg(resources + "/music/tune.org", MakeTune()) && ok;

@@ -19,6 +19,7 @@ void BuildContent(ContentSet& content)
     AddPlayerOverlays(content);
     AddCardsAndPills(content);
     AddTear(content, shadows);
+    AddTearShots(content);
     AddFly(content, shadows);
     AddRocks(content);
     AddCoin(content, shadows);
