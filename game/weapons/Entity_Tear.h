@@ -209,8 +209,8 @@ private:
     void RefreshGuided(Entity_Player* player);
     void SteerChildChain();
     void KeepNearPlayer(Entity_Player* player);
-    void FollowParentTear();
-    void OrbitParent();
+    void FollowParentTear(const Entity& parent);
+    void OrbitParent(const Entity& parent);
     void KeepInsideRoom();
     void MoveGuidedHalfStep();
 

@@ -81,7 +81,10 @@ bool Entity_Tear::UpdateGuided()
             RefreshGuided(player);
     }
 
+    // A parent removed in this step counts as gone, before the list empties the reference.
     Entity* parent = GetParent();
+    if (parent != nullptr && !parent->Exists())
+        parent = nullptr;
     if (Entity_Player* player = GetParentPlayer())
     {
         SteerChildChain();
@@ -98,14 +101,14 @@ bool Entity_Tear::UpdateGuided()
         }
     }
     else if (parent != nullptr && parent->Type == EntTear)
-        FollowParentTear();
+        FollowParentTear(*parent);
 
     const bool sideways = GetTearVariantTraits(Variant).Animation == TearAnimation::Sideways ||
                           Variant == TearBloodStreak || Variant == TearBloodStreakLarge;
     if (sideways || HasTearFlag(TearFlagOrientByRotation))
         m_sprite.SetRotation(Rotation);
     if ((SubType & kCircleParentBit) != 0 && parent != nullptr)
-        OrbitParent();
+        OrbitParent(*parent);
     if (parent == nullptr)
     {
         Remove();
@@ -212,12 +215,11 @@ void Entity_Tear::KeepNearPlayer(Entity_Player* player)
         Velocity += q.Normalized() * 0.2f / Friction;
 }
 
-void Entity_Tear::FollowParentTear()
+void Entity_Tear::FollowParentTear(const Entity& parent)
 {
-    Entity* parent = GetParent();
-    if (parent == nullptr || parent->Variant == Variant)
+    if (parent.Variant == Variant)
         return;
-    Variant = parent->Variant;
+    Variant = parent.Variant;
     if (GetTearVariantTraits(Variant).KeepsSpriteWhenGuided)
         return;
     LoadConfig();
@@ -227,17 +229,16 @@ void Entity_Tear::FollowParentTear()
     ResetSpriteScale();
 }
 
-void Entity_Tear::OrbitParent()
+void Entity_Tear::OrbitParent(const Entity& parent)
 {
-    Entity* parent = GetParent();
     const float age = static_cast<float>(GetFrameCount());
     if (ParentOffset.Length() > 0.0f)
     {
         const float wobble = std::sin((static_cast<float>(Index) * 50.0f + age) * 0.08f) * 0.5f + 1.0f;
-        Position = parent->Position + ParentOffset * wobble;
+        Position = parent.Position + ParentOffset * wobble;
     }
     else
-        Position = parent->Position;
+        Position = parent.Position;
     const uint32_t index = static_cast<uint32_t>(Index);
     ParentOffset = Turned(ParentOffset, static_cast<float>(index % 10) * 0.1f - 4.0f);
 }

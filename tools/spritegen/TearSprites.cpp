@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "Sprites.h"
 
@@ -127,46 +128,57 @@ std::string Numbered(const char* pattern, int n)
     return name;
 }
 
-void AddShots(ContentSet& content, const Sheet& overlays, const Cell& glowCell)
+// Every animation a tear variant may play, on one layer.
+std::vector<AnimationSpec> ShotAnimations(const Cell (&cells)[7])
 {
-    Sheet& sheet = content.AddSheet("gfx/weapons/droplet.png", 256, 64);
-    const Cell water = sheet.Add(RoundShot(kWater, kWaterInk));
-    const Cell blood = sheet.Add(RoundShot(kBlood, kBloodInk));
-    const Cell tooth = sheet.Add(Tooth());
-    const Cell stone = sheet.Add(Stone());
-    const Cell streak = sheet.Add(Streak());
-    const Cell disc = sheet.Add(Disc(kGold, kGoldInk));
-    const Cell razor = sheet.Add(Disc(kBone, kBoneInk));
-
-    ActorSpec actor;
-    actor.path = "gfx/weapons/droplet.anm2";
-    actor.sheets = {&sheet, &overlays};
-    actor.layers = {{"shot", 0}, {"glow", 1}};
-    actor.defaultAnimation = "RegularTear6";
+    const Cell& water = cells[0];
+    std::vector<AnimationSpec> animations;
     for (int i = 1; i <= 13; ++i)
     {
-        actor.animations.push_back(Shot(Numbered("RegularTear%d", i), water, kSizeSteps[i - 1]));
-        actor.animations.push_back(Shot(Numbered("BloodTear%d", i), blood, kSizeSteps[i - 1]));
+        animations.push_back(Shot(Numbered("RegularTear%d", i), water, kSizeSteps[i - 1]));
+        animations.push_back(Shot(Numbered("BloodTear%d", i), cells[1], kSizeSteps[i - 1]));
     }
     for (int i = 1; i <= kHalfSteps; ++i)
     {
-        actor.animations.push_back(Shot(Numbered("Tooth%dMove", i), tooth, kSizeSteps[2 * i - 1]));
-        actor.animations.push_back(Shot(Numbered("Stone%dMove", i), stone, kSizeSteps[2 * i - 1]));
+        animations.push_back(Shot(Numbered("Tooth%dMove", i), cells[2], kSizeSteps[2 * i - 1]));
+        animations.push_back(Shot(Numbered("Stone%dMove", i), cells[3], kSizeSteps[2 * i - 1]));
     }
-    actor.animations.push_back(Shot("Idle", water, 1.0f));
-    actor.animations.push_back(Shot("MoveHori", streak, 2.75f));
-    actor.animations.push_back(Turning("RotateSlow", disc, 40));
-    actor.animations.push_back(Turning("Rotate", razor, 8));
+    animations.push_back(Shot("Idle", water, 1.0f));
+    animations.push_back(Shot("MoveHori", cells[4], 2.75f));
+    animations.push_back(Turning("RotateSlow", cells[5], 40));
+    animations.push_back(Turning("Rotate", cells[6], 8));
     AnimationSpec stuck{"Stuck", true, {At(0, 0, 1)}};
-    stuck.layers = {LayerTrack{LAYER_SHOT, {ShotFrame(razor, 1.0f, 1)}}};
-    actor.animations.push_back(stuck);
-    // The glow layer of the light kinds, under every animation.
-    for (AnimationSpec& spec : actor.animations)
-    {
-        Frame glow = Show(glowCell, 32, 32, spec.root.front().delay);
-        spec.layers.push_back(LayerTrack{LAYER_GLOW, {glow}});
-    }
-    content.AddActor(std::move(actor));
+    stuck.layers = {LayerTrack{LAYER_SHOT, {ShotFrame(cells[6], 1.0f, 1)}}};
+    animations.push_back(stuck);
+    return animations;
+}
+
+void AddShots(ContentSet& content)
+{
+    Sheet& sheet = content.AddSheet("gfx/weapons/droplet.png", 512, 64);
+    const Cell cells[7] = {sheet.Add(RoundShot(kWater, kWaterInk)), sheet.Add(RoundShot(kBlood, kBloodInk)),
+                           sheet.Add(Tooth()),  sheet.Add(Stone()), sheet.Add(Streak()), sheet.Add(Disc(kGold, kGoldInk)),
+                           sheet.Add(Disc(kBone, kBoneInk))};
+    const Cell glowCell = sheet.Add(GlowRing(20.0f, 160));
+
+    ActorSpec plain;
+    plain.path = "gfx/weapons/droplet.anm2";
+    plain.sheets = {&sheet};
+    plain.layers = {{"shot", 0}};
+    plain.defaultAnimation = "RegularTear6";
+    plain.animations = ShotAnimations(cells);
+    content.AddActor(std::move(plain));
+
+    // The light kind glows under its shot, on a second layer the game makes additive.
+    ActorSpec light;
+    light.path = "gfx/weapons/lightdroplet.anm2";
+    light.sheets = {&sheet};
+    light.layers = {{"shot", 0}, {"glow", 0}};
+    light.defaultAnimation = "RegularTear6";
+    light.animations = ShotAnimations(cells);
+    for (AnimationSpec& spec : light.animations)
+        spec.layers.push_back(LayerTrack{LAYER_GLOW, {Show(glowCell, 32, 32, spec.root.front().delay)}});
+    content.AddActor(std::move(light));
 }
 
 // A one-layer overlay that plays "Idle" for ever.
@@ -277,14 +289,16 @@ void AddBits(ContentSet& content, const char* path, const char* sheetPath, Rgba 
 
 void AddTearShots(ContentSet& content)
 {
-    Sheet& overlays = content.AddSheet("gfx/tear_overlays.png", 512, 128);
-    const Cell glow = overlays.Add(GlowRing(20.0f, 160));
-    AddShots(content, overlays, glow);
-    AddOverlay(content, "gfx/tearhalo.anm2", overlays, Halo(22.0f), Halo(24.0f));
-    AddOverlay(content, "gfx/tearflag54effect.anm2", overlays, Horn(false), Horn(true));
-    AddOverlay(content, "gfx/holylightteareffect.anm2", overlays, Rays(8, 18.0f), Rays(8, 22.0f));
-    AddOverlay(content, "gfx/tearflag53effect.anm2", overlays, Rays(4, 14.0f), Rays(4, 20.0f));
-    AddOverlay(content, "gfx/deadeyeteareffect.anm2", overlays, GlowRing(14.0f, 200), GlowRing(17.0f, 200));
+    AddShots(content);
+    // One sheet per overlay kind, each drawn in its own place among the tear's layers.
+    Sheet& halo = content.AddSheet("gfx/tear_halo.png", 128, 64);
+    Sheet& effects = content.AddSheet("gfx/tear_effects.png", 512, 64);
+    Sheet& deadEye = content.AddSheet("gfx/tear_deadeye.png", 128, 64);
+    AddOverlay(content, "gfx/tearhalo.anm2", halo, Halo(22.0f), Halo(24.0f));
+    AddOverlay(content, "gfx/tearflag54effect.anm2", effects, Horn(false), Horn(true));
+    AddOverlay(content, "gfx/holylightteareffect.anm2", effects, Rays(8, 18.0f), Rays(8, 22.0f));
+    AddOverlay(content, "gfx/tearflag53effect.anm2", effects, Rays(4, 14.0f), Rays(4, 20.0f));
+    AddOverlay(content, "gfx/deadeyeteareffect.anm2", deadEye, GlowRing(14.0f, 200), GlowRing(17.0f, 200));
 
     Sheet& broken = content.AddSheet("gfx/tears_brokenbone.png", 32, 32);
     Canvas shard(32, 32);
