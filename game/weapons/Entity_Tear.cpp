@@ -12,7 +12,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/RoomServices.h"
-#include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Tear_Variants.h"
 
@@ -34,7 +33,7 @@ constexpr int32_t kLastSizeStep = 13;
 // The animation key of a variant is variant x 100 (+ the size step).
 constexpr int32_t kAnimationKeyScale = 100;
 constexpr float kMinScale = 0.01f;
-constexpr float kHaloScale = 0.45f;
+constexpr float kOverlayScale = 0.45f;
 
 ZIRK::Graphics::BlendMode AdditiveBlend()
 {
@@ -325,12 +324,14 @@ void Entity_Tear::ResetSpriteScale()
 
     if (Variant <= TearLastSized)
         ScaleLayers(m_sprite, Vector2(SizeMulti.X * k, SizeMulti.Y * k));
+    // The overlays share one scale, drawn for a tear of scale 1.
+    const Vector2 overlayScale = SizeMulti * (Scale * kOverlayScale);
     if (HasTearFlag(TearFlagHaloAura))
-        AdvanceOverlay(m_haloSprite, SizeMulti * (Scale * kHaloScale));
+        AdvanceOverlay(m_haloSprite, overlayScale);
     if (HasTearFlag(TearFlagBeamOnHit) || HasTearFlag(TearFlagBeamsOnLanding) || HasTearFlag(TearFlagSlayOnContact))
-        AdvanceOverlay(m_effectSprite, SizeMulti);
+        AdvanceOverlay(m_effectSprite, overlayScale);
     if (DeadEyeIntensity != 0.0f)
-        AdvanceOverlay(m_deadEyeSprite, SizeMulti);
+        AdvanceOverlay(m_deadEyeSprite, overlayScale);
 
     if (m_config == nullptr)
         return;
@@ -392,6 +393,7 @@ Entity_Player* Entity_Tear::GetOwnerPlayer() const
         return nullptr;
     if (parent->Type == EntPlayer)
         return static_cast<Entity_Player*>(parent);
+    // A familiar's player is the familiar's own parent.
     if (parent->Type == EntFamiliar)
         return dynamic_cast<Entity_Player*>(parent->GetParent());
     return nullptr;

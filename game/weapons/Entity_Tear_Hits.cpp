@@ -37,6 +37,8 @@ constexpr float kEmpowerGrowth = 1.3f;
 constexpr float kMaxEmpoweredScale = 32.0f;
 constexpr float kScatterScale = 1.355f;
 constexpr int32_t kScatterTears = 10;
+// A child chain is walked no further than the pool of tears is long.
+constexpr int32_t kMaxChainLength = 128;
 constexpr uint32_t kBombAndEnemyPartition = static_cast<uint32_t>(EntityPartition::BombOrEnemy);
 
 Entity_Player* FirstPlayer()
@@ -251,7 +253,7 @@ bool Entity_Tear::DecideFate(Entity* other, bool explosive)
         if (HasTearFlag(TearFlagGuided) && owner != nullptr)
         {
             Entity* child = GetChild();
-            for (int32_t i = 0; i < HitList::kCapacity && child != nullptr && child != this; ++i)
+            for (int32_t i = 0; i < kMaxChainLength && child != nullptr && child != this; ++i)
             {
                 Entity* next = child->GetChild();
                 child->Kill();

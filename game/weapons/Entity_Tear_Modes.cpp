@@ -137,23 +137,24 @@ void Entity_Tear::UpdateCarriedLaser()
 {
     if (GetCarriedLaser() == nullptr)
     {
-        Position = Position - Velocity;
-        Entity* laser = TearOutside::ShootAngle(LaserBurstBeam, Position, Velocity.GetAngleDegrees(), 1000,
+        // The beam starts a step back, so that it covers the tear's first step.
+        const Vector2 start = Position - Velocity;
+        Entity* laser = TearOutside::ShootAngle(LaserBurstBeam, start, Velocity.GetAngleDegrees(), 1000,
                                                 Vector2(0.0f, Height), Run::FirstPlayerIfAny());
-        if (laser != nullptr)
+        if (laser == nullptr)
+            return;
+        Position = start;
+        laser->SetParent(this);
+        laser->SetCollisionDamage(CollisionDamage * 0.33f);
+        CopyColorTo(*laser);
+        if (auto* beam = dynamic_cast<Entity_Laser*>(laser))
         {
-            laser->SetParent(this);
-            laser->SetCollisionDamage(CollisionDamage * 0.33f);
-            CopyColorTo(*laser);
-            if (auto* beam = dynamic_cast<Entity_Laser*>(laser))
-            {
-                beam->SetMaxDistance(kCarriedLaserReach);
-                beam->TearFlags = TearFlags & ~(TearFlagBit(TearFlagCircleOwner) | TearFlagBit(TearFlagGridRebound) |
-                                                TearFlagBit(TearFlagBounceOffFloor));
-            }
-            laser->Update();
-            SetTracked(m_carriedLaser, laser);
+            beam->SetMaxDistance(kCarriedLaserReach);
+            beam->TearFlags = TearFlags & ~(TearFlagBit(TearFlagCircleOwner) | TearFlagBit(TearFlagGridRebound) |
+                                            TearFlagBit(TearFlagBounceOffFloor));
         }
+        laser->Update();
+        SetTracked(m_carriedLaser, laser);
         Visible = false;
         if (!HasTearFlag(TearFlagDetonate))
             m_entityCollisionClass = EntityCollisionClass::None;

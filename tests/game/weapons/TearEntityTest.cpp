@@ -175,6 +175,8 @@ TEST_F(TearEntityTest, OverlaysLoadWithTheirFlagsAndStayWhenTheFlagGoes)
     tear->SetTearFlags(1ull << 32);
     EXPECT_TRUE(tear->GetHaloSprite().Loaded);
     EXPECT_TRUE(tear->GetHaloSprite().IsPlaying("Idle"));
+    tear->SetScale(2.0f);
+    EXPECT_FLOAT_EQ(tear->GetHaloSprite().GetScale().X, 0.9f) << "the halo is drawn at 0.45 of the tear's scale";
     tear->SetTearFlags(0);
     EXPECT_TRUE(tear->GetHaloSprite().Loaded);
 

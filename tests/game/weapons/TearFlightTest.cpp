@@ -102,28 +102,43 @@ TEST_F(TearFlightTest, APausedTearOfAPlayerWhoStopsFiringGoesOnAtOnce)
 TEST_F(TearFlightTest, AnObstacleHitHurtsTheCellHarderForStrongTears)
 {
     Room& room = m_world.World.GetRoom();
-    const int32_t cell = room.GetGridIndexAt(7, 4);
-    int32_t states[2] = {};
-    const float damages[2] = {12.0f, 10.0f};
-    for (int i = 0; i < 2; ++i)
+    // Away from the player, who would stand in the pile.
+    const int32_t cell = room.GetGridIndexAt(3, 2);
+    // The state each kind is left in by a tear of damage 12 and of damage 10, under one seed:
+    // rocks give way to blasts only and keep their first state; poop and barrels take the
+    // strength 2 or 1 (and a draw may add one).
+    const struct
     {
-        ASSERT_TRUE(room.SpawnGridEntity(cell, GridEntityType::TNT, 0, 1, 0));
-        const Vector2 centre = room.GetGrid().GetGridPosition(cell);
-        Entity_Tear* tear = m_world.SpawnTear(0, centre - Vector2(8, 0), Vector2(6, 0));
-        tear->SetCollisionDamage(damages[i]);
-        tear->Position = centre;
-        tear->UpdateGridCollision();
-        ASSERT_TRUE(tear->CollidesWithGrid());
-        SeedRandom(41);
-        m_world.UpdateAt(*tear, 1);
-        EXPECT_TRUE(tear->IsDead());
-        EXPECT_EQ(tear->DeathFlags, 1) << "an obstacle, not a wall";
-        states[i] = room.GetGridEntity(cell)->GetState();
-        tear->Remove();
-        room.RemoveGridEntity(cell, 0, false);
+        GridEntityType Kind;
+        int32_t StrongState;
+        int32_t WeakState;
+    } cases[] = {{GridEntityType::Rock, 1, 1}, {GridEntityType::Poop, 2, 1}, {GridEntityType::TNT, 2, 1}};
+    for (const auto& c : cases)
+    {
+        int32_t states[2] = {};
+        const float damages[2] = {12.0f, 10.0f};
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_TRUE(room.SpawnGridEntity(cell, c.Kind, 0, 1, 0));
+            // One step of the cell settles its collision class.
+            room.GetGridEntity(cell)->Update();
+            const Vector2 centre = room.GetGrid().GetGridPosition(cell);
+            Entity_Tear* tear = m_world.SpawnTear(0, centre - Vector2(8, 0), Vector2(6, 0));
+            tear->SetCollisionDamage(damages[i]);
+            tear->Position = centre;
+            tear->UpdateGridCollision();
+            ASSERT_TRUE(tear->CollidesWithGrid());
+            SeedRandom(41);
+            m_world.UpdateAt(*tear, 1);
+            EXPECT_TRUE(tear->IsDead());
+            EXPECT_EQ(tear->DeathFlags, 1) << "an obstacle, not a wall";
+            states[i] = room.GetGridEntity(cell)->GetState();
+            tear->Remove();
+            room.RemoveGridEntity(cell, 0, false);
+        }
+        EXPECT_EQ(states[0], c.StrongState) << static_cast<int>(c.Kind);
+        EXPECT_EQ(states[1], c.WeakState) << static_cast<int>(c.Kind);
     }
-    EXPECT_EQ(states[0], states[1] + 1) << "damage above 10 hurts with strength 2";
-    EXPECT_EQ(states[1], 1) << "the pinned draw adds no extra step";
 }
 
 TEST_F(TearFlightTest, ARazorFlyingIntoTheTopWallSticksFlippedByItsDirection)

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "TearWorld.h"
+#include "TempDir.h"
+#include "audio/SFXManager.h"
 
 namespace {
 
@@ -166,6 +168,48 @@ TEST_F(TearSplashTest, SideSplitsComeOnlyFromTearsStillInTheAir)
         EXPECT_NEAR(side->Scale, 0.5f, 1e-4f);
         for (size_t i = 0; i < tears.size(); ++i)
             tears[i]->Remove();
+    }
+}
+
+TEST_F(TearSplashTest, TheShotAndTheEndPlayTheirSounds)
+{
+    // Sounds with a sample never played: each entry shows when it last started and how loud.
+    TempDir dir;
+    dir.WriteFile("s.wav", "not read");
+    std::string xml = "<sounds root=\"" + dir.Path() + "\">";
+    for (int id : {150, 153, 181, 258})
+        xml += "<sound id=\"" + std::to_string(id) + "\"><sample path=\"s.wav\" /></sound>";
+    dir.WriteFile("sounds.xml", xml + "</sounds>\n");
+    SFXManager& sounds = m_world.World.GetManager().GetSFXManager();
+    ASSERT_TRUE(sounds.LoadXml((dir.Path() + "/sounds.xml").c_str(), false));
+    int soundFrame = 100;
+    sounds.SetFrameCounter(&soundFrame);
+
+    Entity_Tear* shot = m_world.SpawnTear(0, Vector2(320, 280));
+    shot->SetHeight(-5000.0f);
+    const int32_t started[4] = {-1, 62, 62, 62};
+    for (int32_t age = 0; age <= 3; ++age)
+    {
+        soundFrame += 10;
+        m_world.UpdateAt(*shot, age);
+        EXPECT_EQ(sounds.GetEntry(153)->nextPlayFrame, started[age]) << "the shot sounds on its second update only";
+    }
+
+    const struct
+    {
+        int32_t Variant;
+        float Scale;
+        float Height;
+        int32_t Sound;
+        float Volume;
+    } cases[] = {{0, 0.3f, -10.0f, 258, 0.7f}, {0, 0.6f, -10.0f, 258, 0.85f}, {0, 1.0f, -3.0f, 258, 1.0f},
+                 {0, 1.0f, -10.0f, 150, 1.0f}, {1, 1.0f, -3.0f, 150, 1.0f},   {2, 1.0f, -3.0f, 181, 0.5f}};
+    for (const auto& c : cases)
+    {
+        soundFrame += 10;
+        EndTear(c.Variant, c.Scale, c.Height, 4);
+        EXPECT_EQ(sounds.GetEntry(c.Sound)->nextPlayFrame, soundFrame / 2 + 2) << "variant " << c.Variant << " at " << c.Scale;
+        EXPECT_FLOAT_EQ(sounds.GetEntry(c.Sound)->volume, c.Volume) << "variant " << c.Variant << " at " << c.Scale;
     }
 }
 
