@@ -124,8 +124,7 @@ void Entity_Tear::HitList::Erase(int32_t index)
 void Entity_Tear::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {
     Entity::Init(type, variant, subtype, seed);
-    if (m_config != nullptr && !m_config->Anm2Path.empty())
-        m_sprite.Load(m_config->Anm2Path, true);
+    LoadConfigSprite();
 
     m_gridCollisionClass = EntityGridCollisionClass::Bullet;
     CollisionDamage = BaseDamage = 3.5f;
@@ -162,6 +161,24 @@ void Entity_Tear::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t 
     if (variant == TearTrailLight)
         MakeLayerAdditive(m_sprite, 1);
     LuaCallbacks::PostTearInit(this);
+}
+
+void Entity_Tear::LoadConfigSprite()
+{
+    if (m_config == nullptr || m_config->Anm2Path.empty())
+        return;
+    if (!m_sprite.Loaded || m_sprite.Filename != m_config->Anm2Path)
+    {
+        m_sprite.Load(m_config->Anm2Path, true);
+        return;
+    }
+    // A kept sprite starts as a loaded one would.
+    m_sprite.FlipX = m_sprite.FlipY = false;
+    m_sprite.Rotation = 0.0f;
+    m_sprite.PlaybackSpeed = 1.0f;
+    m_sprite.Scale = Vector2(1.0f, 1.0f);
+    for (AnmLayerState& layer : m_sprite.LayerStates)
+        layer.Scale = Vector2(1.0f, 1.0f);
 }
 
 void Entity_Tear::ResetOverlays()
@@ -346,8 +363,7 @@ void Entity_Tear::ChangeVariant(int32_t variant)
     const float scale = Scale;
     Variant = variant;
     LoadConfig();
-    if (m_config != nullptr && !m_config->Anm2Path.empty())
-        m_sprite.Load(m_config->Anm2Path, true);
+    LoadConfigSprite();
     Scale = scale;
     ResetSpriteScale();
     m_gridCollisionClass = gridClass;

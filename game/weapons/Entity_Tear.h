@@ -64,6 +64,8 @@ public:
     bool CountsAsContact() const override { return false; }
     bool StopsAtGridObjects() const override { return true; }
     bool SlipsOutOfCellEdges() const override { return true; }
+    // Tears stream through their pool: a slot keeps its sprite for the next tear of the file.
+    bool KeepsSpriteForReuse() const override { return true; }
 
     // Setters the scripts reach as properties.
     void SetHeight(float height);
@@ -221,6 +223,8 @@ private:
     void CopyColorTo(Entity& entity) const;
     void CopyMarksTo(Entity_Tear& tear) const;
     void ResetOverlays();
+    // Loads the configuration's sprite unless the slot holds that file already.
+    void LoadConfigSprite();
     void StartAnimation(const char* name, int32_t key);
 
     EntityHandle m_stickTarget;

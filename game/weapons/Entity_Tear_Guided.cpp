@@ -138,8 +138,8 @@ void Entity_Tear::RefreshGuided(Entity_Player* player)
         {
             LoadConfig();
             m_gridCollisionClass = EntityGridCollisionClass::None;
-            if (m_config != nullptr && !m_config->Anm2Path.empty() && m_sprite.Load(m_config->Anm2Path, true))
-                m_sprite.Play(m_sprite.GetDefaultAnimation(), true);
+            LoadConfigSprite();
+            m_sprite.Play(m_sprite.GetDefaultAnimation(), true);
             AnimationKey = -1;
             ResetSpriteScale();
         }
@@ -223,8 +223,8 @@ void Entity_Tear::FollowParentTear(const Entity& parent)
     if (GetTearVariantTraits(Variant).KeepsSpriteWhenGuided)
         return;
     LoadConfig();
-    if (m_config != nullptr && !m_config->Anm2Path.empty() && m_sprite.Load(m_config->Anm2Path, true))
-        m_sprite.Play(m_sprite.GetDefaultAnimation(), true);
+    LoadConfigSprite();
+    m_sprite.Play(m_sprite.GetDefaultAnimation(), true);
     AnimationKey = -1;
     ResetSpriteScale();
 }

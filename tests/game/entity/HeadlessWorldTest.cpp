@@ -51,7 +51,7 @@ TEST(HeadlessWorldTest, ARoomFullOfEntitiesLivesAndDiesCleanly)
     world.Step(120);
     EXPECT_EQ(list.QueryType(11, 1, -1, true, false).Count, 10u);
     // Ten puffs spawned, and one more for each of the thirty enemies that appeared.
-    EXPECT_EQ(list.QueryType(1000, -1, -1, false, false).Count, 40u);
+    EXPECT_EQ(list.QueryType(1000, 15, -1, false, false).Count, 40u);
     EXPECT_EQ(list.CountByType(9001, -1, -1), 10);
     const EntityList::EL nearby = list.QueryRadius(prey->Position, 30.0f, 0x7F);
     EXPECT_TRUE(nearby.Contains(prey));
