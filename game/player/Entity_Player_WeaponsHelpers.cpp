@@ -129,7 +129,7 @@ void Entity_Player::DoZitEffect(const Vector2& direction)
     }
     const Vector2 velocity = (direction * 10.0f + GetTearMovementInheritance(direction)) * Stats.ShotSpeed;
     auto* tear =
-        dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, TearPlain, Position, velocity, this, 0, Random()));
+        dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, TearRegular, Position, velocity, this, 0, Random()));
     if (tear == nullptr)
         return;
     ColorMod color;

@@ -118,7 +118,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
 
     TearParams p;
     p.TearColor = Stats.TearColor;
-    p.TearVariant = TearPlain;
+    p.TearVariant = TearRegular;
     p.TearDamage = damage;
     p.TearHeight = Stats.TearHeight;
     p.TearFlags = Stats.TearFlags;
@@ -299,7 +299,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     {
         p.TearFlags |= Bit(35);
         const int32_t v = p.TearVariant;
-        if (v == TearPlain || v == TearBlood || v == TearHeavy || v == TearHeavyBlood)
+        if (v == TearRegular || v == TearBlood || v == TearHeavy || v == TearHeavyBlood)
             p.TearVariant = 19;
         else
         {
@@ -336,7 +336,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearVariant = TearEyeShot;
     }
     if (hasOrEffect(kGroundTearItem))
-        p.TearVariant = TearGrounded;
+        p.TearVariant = TearCoinSpin;
     if (HasTrinket(kBurnTrinket) && Random() % 10 == 0)
     {
         p.TearFlags |= Bit(19);
@@ -414,13 +414,13 @@ void Entity_Player::ApplyFinalTearRules(TearParams& p) const
     }
     if (HasCollectible(kBeamBallItem))
     {
-        p.TearVariant = TearBeamBall;
+        p.TearVariant = TearTrailRed;
         if (HasCollectible(kBeamItem) || HasCollectible(kLaserItem) || HasCollectible(kRingLaserItem))
-            p.TearVariant = TearBeamBallLaser;
+            p.TearVariant = TearTrailLight;
         else if (HasCollectible(kTearBombsItem))
-            p.TearVariant = TearBeamBallBomb;
+            p.TearVariant = TearTrailBomb;
         p.TearScale *= 1.71f;
     }
-    else if (PlayerType == kBoneTearsPlayer && p.TearVariant != TearGrounded)
+    else if (PlayerType == kBoneTearsPlayer && p.TearVariant != TearCoinSpin)
         p.TearVariant = TearBone;
 }

@@ -112,8 +112,8 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
         params.TearFlags &= ~(1ull << 17);
     if ((fireFlags & kFireNoBit40) != 0)
         params.TearFlags &= ~(1ull << 40);
-    if ((fireFlags & kFireBallNotBomb) != 0 && params.TearVariant == TearBeamBallBomb)
-        params.TearVariant = TearBeamBall;
+    if ((fireFlags & kFireBallNotBomb) != 0 && params.TearVariant == TearTrailBomb)
+        params.TearVariant = TearTrailRed;
 
     auto* tear = dynamic_cast<Entity_Tear*>(
         ActiveRoom().Spawn(EntTear, params.TearVariant, origin + velocity, velocity, this, 0, Random()));
@@ -135,7 +135,7 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
     else if (HasCollectible(kTwinkleItem))
         tear->KnockbackMultiplier = 2.0f;
     const int32_t variant = tear->Variant;
-    if ((variant == TearBeamBall || variant == TearBeamBallLaser || variant == TearBeamBallBomb) &&
+    if ((variant == TearTrailRed || variant == TearTrailLight || variant == TearTrailBomb) &&
         !HasCollectible(kSlowFallItem))
     {
         tear->FallingAcceleration = 1.3f;

@@ -341,6 +341,8 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
         sheetsUsed.insert(sheet);
     // The rings of one boss arena swap in a sheet of another colour.
     sheetsUsed.insert("gfx/effect_radial_ring_alt.png");
+    // The shards of a bone tear swap in the broken bone's sheet.
+    sheetsUsed.insert("gfx/tears_brokenbone.png");
     // Rocks, pits and poop piles swap a stage's or a colour's sheet in at run time, and
     // bridges are drawn as plain images.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))

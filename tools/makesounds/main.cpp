@@ -5,6 +5,7 @@
 
 #include "MonsterSounds.h"
 #include "Synth.h"
+#include "TearSounds.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
     ok = WriteWav(resources + "/sfx/shot_splat.wav", MakeShotSplat(), 8) && ok;
     ok = WriteOgg(resources + "/sfx/boom.ogg", MakeBoom(), 0.1f) && ok;
     ok = WriteMonsterSounds(resources) && ok;
+    ok = WriteWav(resources + "/sfx/tear_fire.wav", MakeTearFire(), 16) && ok;
+    ok = WriteWav(resources + "/sfx/tear_crack.wav", MakeTearCrack(), 16) && ok;
+    ok = WriteWav(resources + "/sfx/tear_knock.wav", MakeTearKnock(), 16) && ok;
     ok = WriteOgg(resources + "/music/descent_intro.ogg", MakeDescentIntro(), 0.0f) && ok;
     ok = WriteOgg(resources + "/music/descent.ogg", MakeDescentLoop(), 0.0f) && ok;
     ok = WriteOrg(resources + "/music/tune.org", MakeTune()) && ok;

@@ -24,6 +24,8 @@ void AddCostumes(ContentSet& content);
 // The cards, runes and pills a player holds up, with their sparkle.
 void AddCardsAndPills(ContentSet& content);
 void AddTear(ContentSet& content, const Shadows& shadows);
+// Every tear variant's shot, the overlays over tears, and the splashes and chips they leave.
+void AddTearShots(ContentSet& content);
 void AddFly(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);
 void AddCoin(ContentSet& content, const Shadows& shadows);

@@ -21,6 +21,7 @@ void BuildContent(ContentSet& content)
     AddCostumes(content);
     AddCardsAndPills(content);
     AddTear(content, shadows);
+    AddTearShots(content);
     AddFly(content, shadows);
     AddRocks(content);
     AddCoin(content, shadows);

@@ -100,7 +100,7 @@ void ThrowSpiderWhenHurt(Entity_NPC& npc)
     const Vector2 target = TargetPositionOf(npc);
     const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(npc.Position + (target - npc.Position) * 0.75f, 40.0f, false);
     Entity_NPC::ThrowSpider(npc.Position, &npc, spot, false, -30.0f);
-    Run::PlaySound(SoundSpiderThrow, 0.25f, 2, false, ChampionPitch(npc));
+    Run::PlaySound(SoundChip, 0.25f, 2, false, ChampionPitch(npc));
 }
 
 void WalkerRegrows(Entity_NPC& npc)

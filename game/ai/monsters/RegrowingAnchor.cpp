@@ -95,7 +95,7 @@ void Fire(Entity_NPC& npc)
     }
     else if (npc.Variant == RegrowingAnchorThrower)
     {
-        Run::PlaySound(SoundSpiderThrow, 1.0f, 2, false, pitch);
+        Run::PlaySound(SoundChip, 1.0f, 2, false, pitch);
         const Vector2 from = near ? (npc.Position + target) * 0.5f : npc.Position;
         const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(from, near ? 70.0f : 100.0f, false);
         if (Entity_NPC* spider = SpawnNpc(NpcSpider, 0, spot, &npc))

@@ -284,7 +284,7 @@ void AI_Type11(Entity_NPC& npc)
         npc.GetAliveEnemyCount() < 5)
     {
         Entity_NPC::ThrowSpider(npc.Position, &npc, Vector2(), false, -30.0f);
-        Run::PlaySound(SoundSpiderThrow, 0.5f, 2, false, pitch);
+        Run::PlaySound(SoundChip, 0.5f, 2, false, pitch);
     }
     if ((npc.Type == NpcRevivingSpitter || npc.Type == NpcCreepWanderer) && npc.IsFrame(50, npc.Index) &&
         Random() % 2 == 0)

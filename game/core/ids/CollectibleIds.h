@@ -102,3 +102,19 @@ enum eRoomCollectible : int32_t
 
 // Collectibles that give a dead player another life.
 constexpr int32_t kExtraLifeCollectibles[] = {11, 81, 161, 212, 311, 332};
+
+// Collectibles the tears ask about.
+enum eTearCollectible : int32_t
+{
+    CollectibleDarkDroplets = 6,
+    CollectibleFewerScatterShots = 52,
+    CollectibleFlyTears = 151,
+    CollectibleFlyTearsBoost = 152,
+    CollectibleScatterFew = 229,
+    CollectibleShadowDroplets = 310,
+    CollectibleTearChain = 329,
+    CollectibleFocusCharge = 373,
+    CollectibleStickyExplosive = 401,
+    CollectibleClingingTears = 459,
+    CollectibleBackstab = 506,
+};

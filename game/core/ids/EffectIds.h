@@ -170,3 +170,24 @@ enum eEffectLightVariant : int32_t
     EffectRedHalo = 113,
     EffectBrightFlash = 115,
 };
+
+// Effects a tear leaves: its splashes, droplets, trails and hit marks.
+enum eTearEffectVariant : int32_t
+{
+    EffectBloodSplash = 11,
+    EffectTearSplash = 12,
+    EffectTearPuddle = 13,
+    EffectBounceSplash = 14,
+    EffectLightBeamHit = 19,
+    EffectCoinSplash = 20,
+    EffectToothChip = 35,
+    EffectAllySpawn = 44,
+    EffectSmallTearSplash = 79,
+    EffectTinyTearSplash = 80,
+    EffectStoneChip = 85,
+    EffectStoneShard = 86,
+    EffectBombTrail = 88,
+    EffectChipSplash = 97,
+    EffectGoldChip = 98,
+    EffectTearTrail = 111,
+};

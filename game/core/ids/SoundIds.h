@@ -66,7 +66,7 @@ enum eMonsterSound : int32_t
     SoundWalkerGrowl = 165,
     SoundHiddenShot = 166,
     SoundWindUp = 167,
-    SoundSpiderThrow = 181,
+    SoundChip = 181,
     SoundThud = 205,
     SoundFlameBreath = 212,
     SoundHeavyShot = 213,
@@ -90,4 +90,12 @@ enum eMusic : int32_t
     MusicChallengeJingle = 91,
     // While this track plays, a new choice is only queued behind it.
     MusicQueueOnly = 95,
+};
+
+// Sounds of tears: the shot, the splashes and the knocks.
+enum eTearSound : int32_t
+{
+    SoundTearFire = 153,
+    SoundTearCrack = 138,
+    SoundTearKnock = 458,
 };

@@ -41,3 +41,10 @@ enum eTrinket : int32_t
     TrinketBombSparks = 71,
     TrinketBombRefund = 73,
 };
+
+// Trinkets the tears ask about.
+enum eTearTrinket : int32_t
+{
+    // Keeps a guided tear drawn at its turn.
+    TrinketTurnedTears = 12,
+};

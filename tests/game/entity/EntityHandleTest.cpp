@@ -57,7 +57,8 @@ protected:
 
 TEST_F(EntityHandleTest, EveryReferenceReadsItsEntityUntilTheSlotIsReused)
 {
-    Entity* victim = m_world.Spawn(2);
+    // Inside the room, where a tear flies on for a while.
+    Entity* victim = m_world.Spawn(2, 0, ZIRK::Math::Vector2(320, 280));
     ASSERT_NE(victim, nullptr);
     References refs(SpawnWatcher(), victim);
     m_world.Step(3);
