@@ -64,3 +64,12 @@ enum eMusic : int32_t
     // While this track plays, a new choice is only queued behind it.
     MusicQueueOnly = 95,
 };
+
+// Sounds the effects name.
+enum eEffectSound : int32_t
+{
+    SoundEffectFart = 37,
+    SoundEffectBlast = 182,
+    SoundEffectDropletSplash = 397,
+    SoundEffectWaterSplash = 398,
+};

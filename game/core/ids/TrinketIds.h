@@ -36,3 +36,12 @@ enum eTrinket : int32_t
     // Gives a collectible after a drawn number of hits.
     TrinketGiftAfterHits = 97,
 };
+
+// Trinkets the effects ask about.
+enum eEffectTrinket : int32_t
+{
+    // Keeps its holder's feet out of enemy creep.
+    TrinketCreepProof = 14,
+    // Makes the players' creep larger.
+    TrinketLargerCreep = 106,
+};
