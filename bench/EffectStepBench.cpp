@@ -41,7 +41,7 @@ constexpr EffectMix kMix[] = {
     {15, 150, false}, {5, 100, false}, {66, 100, false},
 };
 
-int CountOf(const Room& room, int32_t variant)
+int CountOf(Room& room, int32_t variant)
 {
     int count = 0;
     for (Entity* entity : room.GetEntities()->GetUpdateList())
@@ -49,7 +49,7 @@ int CountOf(const Room& room, int32_t variant)
     return count;
 }
 
-int CountEffects(const Room& room)
+int CountEffects(Room& room)
 {
     int count = 0;
     for (Entity* entity : room.GetEntities()->GetUpdateList())
