@@ -379,13 +379,14 @@ bool Entity_Effect::UpdateAsh()
 {
     if (GetFrameCount() == 0)
         TargetPosition = Vector2(Position.X, RandomRoomHeight());
-    Velocity.X += RandomFloat() - 0.5f;
-    Friction *= 0.95f;
-    Velocity.Y += 0.15f - RandomFloat() * 0.05f;
-    if (Position.Y > TargetPosition.Y)
+    // Ash ends where it passes its height on the way down; ash that starts below it falls on.
+    if (Position.Y > TargetPosition.Y && Position.Y - Velocity.Y <= TargetPosition.Y)
     {
         Remove();
         return false;
     }
+    Velocity.X += RandomFloat() - 0.5f;
+    Friction *= 0.95f;
+    Velocity.Y += 0.15f - RandomFloat() * 0.05f;
     return true;
 }
