@@ -7,14 +7,20 @@
 
 using ZIRK::Math::Vector2;
 
+Entity_Effect::Entity_Effect() = default;
+
+// The carried copy goes before the base, as it was built after it.
+Entity_Effect::~Entity_Effect() = default;
+
 uint32_t Entity_Effect::GetCollisionGroups() const
 {
     return CollisionGroup::Effects;
 }
 
+// Effects never push or get pushed; the variants that touch others look for them themselves.
 bool Entity_Effect::HandleCollision(Entity*, bool)
 {
-    return false;
+    return true;
 }
 
 bool Entity_Effect::IsPlayerCreep(int32_t variant)
@@ -26,6 +32,15 @@ void Entity_Effect::SetTimeout(int32_t frames)
 {
     m_timeout = frames;
     m_lifeSpan = frames;
+}
+
+void Entity_Effect::FollowParent(Entity* parent)
+{
+    if (parent == nullptr)
+        return;
+    SetParent(parent);
+    ParentOffset = Position - parent->Position;
+    IsFollowing = true;
 }
 
 void Entity_Effect::SetRadii(float minimum, float maximum)

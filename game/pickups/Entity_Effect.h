@@ -4,11 +4,58 @@
 
 #include "entity/Entity.h"
 
-// A visual effect, creep or decal.
+// The behaviour families of the effect variants.
+enum class EffectFamily : uint8_t
+{
+    None,
+    Creep,
+    Particle,
+    OneShot,
+    Fire,
+    Stomp,
+    Critter,
+    Exit,
+    ItemEffect,
+    Carrier,
+};
+
+// A visual or gameplay effect: poofs, creep, gibs, decals, fires and the rest. The variant picks
+// the behaviour inside Init and Update, one family per source file.
 class Entity_Effect : public Entity
 {
 public:
+    // The parameters of a creep link laid by a familiar's chain.
+    struct ChainParams
+    {
+        ZIRK::Math::Vector2 Direction;
+        int32_t Remaining = 0;
+        float Step = 0.0f;
+        float Damage = 0.0f;
+        float Scale = 0.0f;
+        // The link's age at which it lays the next one.
+        int32_t Delay = 0;
+        int32_t Timeout = 0;
+        int32_t Mode = 0;
+        EntityHandle Familiar;
+        float Angle = 0.0f;
+    };
+    // The parameters of an orb that carries tear effects.
+    struct OrbParams
+    {
+        uint64_t TearFlags = 0;
+        float Damage = 0.0f;
+        float Scale = 0.0f;
+    };
+
+    Entity_Effect();
+    ~Entity_Effect() override;
+
+    void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
+    void Update() override;
+    void UpdateMovement() override;
+    void Render(const ZIRK::Math::Vector2& offset) override;
     bool HandleCollision(Entity* other, bool first) override;
+    bool KeepsSpriteForReuse() const override { return true; }
     uint32_t GetCollisionGroups() const override;
     // Flames, flashes and glows light the room, some only in deep darkness.
     bool GiveLight(const EntityLight::Facts& facts, EntityLight& light) const override;
@@ -20,33 +67,137 @@ public:
 
     // Creep variants that belong to the players.
     static bool IsPlayerCreep(int32_t variant);
+    // The family whose file runs the variant; None outside 1 to 118.
+    static EffectFamily FamilyOf(int32_t variant);
 
+    // Keeps its place relative to the parent, which becomes its Parent.
+    void FollowParent(Entity* parent);
     // Sets both countdowns.
     void SetTimeout(int32_t frames) override;
     void SetRotation(float rotation) override { Rotation = rotation; }
     void SetRubble(int32_t rubble) override { m_rubble = rubble; }
     void SetRadii(float minimum, float maximum);
+    void SetDamageSource(int32_t type) { DamageSource = type; }
     int32_t GetTimeout() const { return m_timeout; }
+    int32_t GetLifeSpan() const { return m_lifeSpan; }
     float GetMinRadius() const { return m_minRadius; }
     float GetMaxRadius() const { return m_maxRadius; }
+    // 0 floor layer in spawn order, 1 above everything, 2 sorted by depth.
+    int32_t GetRenderLayer() const { return m_renderDepthMode; }
 
     float m_height = 0.0f;
     float FallingSpeed = 0.0f;
+    float FallingAcceleration = 0.0f;
+    ChainParams Chain;
+    OrbParams Orb;
+    int32_t State = 0;
+    bool IsFollowing = false;
+    ZIRK::Math::Vector2 ParentOffset;
+    int32_t DamageSource = 0;
     float Rotation = 0.0f;
     float Scale = 1.0f;
+    // The item carrier's target kind, the copy of what it carries and where it goes.
+    int32_t CarryKind = 0;
+    ANM2 CarrySprite;
+    EntityCollisionClass CarriedCollisionClass = EntityCollisionClass::None;
+    int32_t CarryGridIndex = -1;
+    // Frames the effect stays frozen; -1 for good. Not built yet: the base entity does not
+    // hold this count, so only effects freeze meanwhile.
+    int32_t PauseCountdown = 0;
     // Set on a rock gib so that its update shows it as rubble.
     int32_t m_rubble = 0;
     // Ties a chain of linked effects together; -1 for a link whose head is gone.
     int32_t LinkValue = 0;
 
 private:
-    // An explosion's flash, fading over its first frames.
+    // Set-up by variant, in the two groups Init runs around the collision classes.
+    void SetUpFirstGroup();
+    void SetUpSecondGroup();
+    void SetUpFallingPiece();
+    void SetGroundBreakSheet();
+    void SetUpDroplet();
+    void SetUpParticleLooks();
+    // The sprite from the configuration record, kept when the slot had the same file.
+    void LoadConfiguredSprite();
+    void ResetReusedLayers();
+    void LoadMissingGraphics();
+    void SetRenderLayer(int32_t layer) { m_renderDepthMode = layer; }
+    void SetLayerRotation(int32_t layerId, float degrees);
+    void SetLayerAdditive(int32_t layerId);
+    // Plays or shows the animation when the sprite has it; a missing one is no fault for
+    // effects, many of which come without a sprite.
+    void PlayIfPresent(const char* name, bool force);
+    void SetFrameIfPresent(const char* name, float tick);
+    void ShowRandomFrame(const char* animation);
+    void PlayRandomOf(const char* const* names, uint32_t count, bool stopped);
+    int32_t CurrentFrameCount() const;
+    void SetSpritesheet(const char* path);
+
+    // Frame step pieces; false when the effect ended its step early.
+    bool StepWhilePaused();
+    bool UpdateVariant();
+    bool RunDefaultBehaviour();
+    void CountDownTimeout();
+
+    // Families.
+    bool UpdateCreep();
+    void StartCreep();
+    void ActOnPlayersFromCreep(float sizeFactor);
+    void ActOnEnemiesFromCreep(float radius);
+    bool UpdateGrowingCreep();
+    void FadeCreep();
+    void DieWithClearedRoom();
+    void RunChainStep();
+    void SpawnEffectChainStep(const ZIRK::Math::Vector2& position);
+    bool UpdateParticle();
+    bool UpdateFallingModel();
+    bool UpdateBurst();
+    void SetUpParticleLooksBySubType();
+    void SpawnBurstStain();
+    void SpawnSecondaryParticles();
+    bool UpdateCeilingDroplet();
+    bool UpdateFlyingDroplet();
+    bool UpdateReturningGib();
+    bool UpdateWaterParticle();
+    void UpdateMote();
+    bool UpdateSpark();
+    bool UpdateAsh();
+    bool UpdateOneShot();
+    bool UpdateCrater();
+    void SetUpBloodStain();
+    void UpdatePoofSize();
+    bool UpdateAttachedLoop();
+    void UpdateProjectileShield();
+    bool UpdateCloudPuff();
+    bool UpdateTargetMark();
+    bool UpdateFadingGhost();
+    bool UpdateFire();
+    bool UpdateFirePlayerSide();
+    void BurnAround(uint32_t partitions, bool douseByTears);
+    void WeakenFire();
+    bool UpdateSpotlight();
+    bool UpdateAura();
+    bool UpdateSummoningCircle();
+    bool UpdatePentagram();
+
+    // The room's clamp of a point, margins on all four sides; the point when no grid.
+    ZIRK::Math::Vector2 ClampIntoRoom(const ZIRK::Math::Vector2& point, float margin) const;
+    // Whether the creep's opaque texels lie under the point.
+    bool IsOverCreep(const Entity& other) const;
+
+    // Giving light.
     bool GiveBlastLight(EntityLight& light) const;
-    // Small flames light only deep darkness, once a cell.
     bool GiveSmallFlameLight(const EntityLight::Facts& facts, EntityLight& light) const;
 
-    int32_t m_timeout = 0;
-    int32_t m_lifeSpan = 0;
+    int32_t m_timeout = -1;
+    int32_t m_lifeSpan = 1;
     float m_minRadius = 0.0f;
     float m_maxRadius = 0.0f;
+    // The slot's sprite before the last change of file: a slot that alternates between two kinds
+    // of effect swaps them instead of loading, which would allocate.
+    ANM2 m_spareSprite;
+    // False when the record names no sprite: the slot may still hold its last effect's one.
+    bool m_drawsSprite = false;
+    // Where a paused effect is held.
+    ZIRK::Math::Vector2 m_pausePosition;
 };

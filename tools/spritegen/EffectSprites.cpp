@@ -48,12 +48,18 @@ Canvas BloodDrawing(int step)
     return canvas;
 }
 
-AnimationSpec OneShot(const std::string& name, const Cell* cells, int count)
+// scale is in percent, as the animation files keep it.
+AnimationSpec OneShot(const std::string& name, const Cell* cells, int count, float scale = 100.0f)
 {
     AnimationSpec animation{name, false, {At(0, 0, 2 * count)}};
     LayerTrack track{0, {}};
     for (int i = 0; i < count; ++i)
-        track.frames.push_back(Show(cells[i], kCellSize * 0.5f, kCellSize * 0.5f, 2));
+    {
+        Frame frame = Show(cells[i], kCellSize * 0.5f, kCellSize * 0.5f, 2);
+        frame.xScale = scale;
+        frame.yScale = scale;
+        track.frames.push_back(frame);
+    }
     animation.layers = {track};
     return animation;
 }
@@ -75,6 +81,13 @@ void AddEffects(ContentSet& content)
     actor.sheets = {&sheet};
     actor.layers = {{"effect", 0}};
     actor.defaultAnimation = "Poof";
-    actor.animations = {OneShot("Poof", poof, kPoofFrames), OneShot("Blood", blood, kBloodFrames)};
+    // The sized puffs of the poof variants, by the subtype or the scale their spawner gives.
+    actor.animations = {OneShot("Poof", poof, kPoofFrames),
+                        OneShot("Blood", blood, kBloodFrames),
+                        OneShot("Poof_Tiny", poof, kPoofFrames, 40.0f),
+                        OneShot("Poof_Small", poof, kPoofFrames, 65.0f),
+                        OneShot("Poof_Large", poof, kPoofFrames, 150.0f),
+                        OneShot("Poof_Large1", poof, kPoofFrames, 150.0f),
+                        OneShot("Poof_Large2", poof, kPoofFrames, 200.0f)};
     content.AddActor(std::move(actor));
 }

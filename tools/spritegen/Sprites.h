@@ -30,6 +30,7 @@ void AddFly(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);
 void AddCoin(ContentSet& content, const Shadows& shadows);
 void AddEffects(ContentSet& content);
+void AddCreepSprites(ContentSet& content);
 void AddCursor(ContentSet& content);
 void AddButtonGlyphs(ContentSet& content);
 // One icon file per collectible and trinket of the bundled item catalogue.

@@ -26,6 +26,7 @@ void BuildContent(ContentSet& content)
     AddRocks(content);
     AddCoin(content, shadows);
     AddEffects(content);
+    AddCreepSprites(content);
     AddCursor(content);
     AddButtonGlyphs(content);
     AddItemIcons(content);

@@ -39,3 +39,10 @@ enum eRoomAchievement : int32_t
     AchievementSpecialRock = 323,
     AchievementShopVisits = 379,
 };
+
+// Achievements the effects give.
+enum eEffectAchievement : int32_t
+{
+    AchievementDigSpotFirst = 390,
+    AchievementDigSpotSecond = 391,
+};

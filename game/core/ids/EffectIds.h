@@ -190,4 +190,113 @@ enum eTearEffectVariant : int32_t
     EffectChipSplash = 97,
     EffectGoldChip = 98,
     EffectTearTrail = 111,
+// Effect variants of the effect families, named by what each does.
+enum eEffectFamilyVariant : int32_t
+{
+    // A splash that sinks a little below where it was spawned.
+    EffectDropImpact = 6,
+    EffectUnderlay = 8,
+    EffectSinkingSplash = 9,
+    EffectPoopCrater = 43,
+    EffectSplatter = 12,
+    EffectGrabbingHand = 29,
+    EffectCrackRing = 61,
+    EffectGroundBreak = 62,
+    EffectCrackCone = 67,
+    EffectCrackLine = 72,
+    EffectCrackBurst = 73,
+    EffectCloudOfPlayer = 105,
+    EffectPoisonCloud = 106,
+    EffectTargetMarker = 30,
+    EffectSplatterAlt = 13,
+    EffectPoofSpawn = 14,
+    EffectSpotlight = 19,
+    EffectHostileCreepFirst = 22,
+    EffectHostileCreepLast = 24,
+    EffectSlowCreep = 25,
+    EffectSlowCreepAlt = 26,
+    EffectGrowingCreep = 32,
+    EffectGibAlt = 35,
+    EffectGrowingCreepAlt = 37,
+    EffectAttachedLoop = 42,
+    EffectSlowingCreep = 44,
+    EffectSlowingCreepAlt = 45,
+    EffectBurningCreep = 46,
+    EffectProjectileShield = 47,
+    EffectAttachedLoopAlt = 50,
+    EffectIceCreep = 54,
+    EffectSummoningCircle = 55,
+    EffectBrownCreep = 56,
+    EffectFollowerGlow = 57,
+    EffectCloudPuff = 59,
+    EffectStompGib = 75,
+    EffectSplatterThird = 79,
+    EffectSplatterFourth = 80,
+    EffectTrapdoorDust = 77,
+    EffectGrowingCreepThird = 78,
+    EffectGibThird = 85,
+    EffectGibFourth = 86,
+    EffectSparkle = 88,
+    EffectHazeDecal = 89,
+    EffectHarmlessCreep = 90,
+    EffectSmallCreep = 92,
+    EffectPentagram = 93,
+    EffectSlipperyCreep = 94,
+    EffectGibFifth = 95,
+    EffectScatter = 97,
+    EffectGibSixth = 98,
+    EffectFinalDecal = 100,
+    EffectBling = 103,
+    EffectCarrier = 108,
+    EffectAppearingMark = 109,
+    EffectDrift = 111,
+    EffectFadingGhost = 117,
+    EffectThrownBomb = 118,
+    // The last variant number with a behaviour of its own.
+    EffectLastVariant = 118,
+};
+
+// Subtypes of a blood-burst crater.
+enum eCraterSubType : int32_t
+{
+    CraterFreezes = 0,
+};
+
+// Gib subtypes past the four named ones.
+enum eGibSubTypeMore : int32_t
+{
+    GibMixed = 5,
+};
+
+// Familiar variants the effects name.
+enum eEffectFamiliarVariant : int32_t
+{
+    // Lays the chains of creep whose links lay the next link themselves.
+    FamiliarCreepSpewer = 125,
+};
+
+// Entity types whose blasts come without the blast sound.
+enum eEffectSilentSpawner : int32_t
+{
+    EntSilentBlastSpawner = 67,
+    EntSilentBlastSpawnerAlt = 409,
+};
+
+// The subtype that gives several effects their second look.
+enum eEffectLookSubType : int32_t
+{
+    EffectLookAlt = 1,
+};
+
+// Spotlight subtypes: 0 hurts on every scan, the others once or never.
+enum eSpotlightSubType : int32_t
+{
+    SpotlightOnce = 1,
+    SpotlightSpent = 2,
+};
+
+// The aura subtype that also hurts the players.
+enum eAuraSubType : int32_t
+{
+    AuraHurtsPlayers = 1,
 };

@@ -107,3 +107,9 @@ enum eTreasureLayout : int32_t
     TreasureLayoutPlain = 0,
     TreasureLayoutAlternate = 2,
 };
+
+// Room types the effects ask about.
+enum eEffectRoomType : int32_t
+{
+    RoomTypeBarren = 19,
+};

@@ -98,4 +98,11 @@ enum eTearSound : int32_t
     SoundTearFire = 153,
     SoundTearCrack = 138,
     SoundTearKnock = 458,
+// Sounds the effects name.
+enum eEffectSound : int32_t
+{
+    SoundEffectFart = 37,
+    SoundEffectBlast = 182,
+    SoundEffectDropletSplash = 397,
+    SoundEffectWaterSplash = 398,
 };

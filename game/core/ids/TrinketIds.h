@@ -48,3 +48,12 @@ enum eTearTrinket : int32_t
     // Keeps a guided tear drawn at its turn.
     TrinketTurnedTears = 12,
 };
+
+// Trinkets the effects ask about.
+enum eEffectTrinket : int32_t
+{
+    // Keeps its holder's feet out of enemy creep.
+    TrinketCreepProof = 14,
+    // Makes the players' creep larger.
+    TrinketLargerCreep = 106,
+};

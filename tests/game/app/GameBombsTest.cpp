@@ -187,13 +187,17 @@ TEST_F(GameBombsTest, AnExplosionLeavesACraterTheRoomRemembersAndItsFlagEffects)
     ASSERT_EQ(descriptor->SavedEntities.size(), saved + 1);
     EXPECT_EQ(descriptor->SavedEntities.back().Type, 1000);
     EXPECT_EQ(descriptor->SavedEntities.back().Variant, 18);
-    EXPECT_EQ(Count(1000, 18), 1);
+    // The crater is a decal that the update list never holds.
+    int craters = 0;
+    for (const Entity* entity : m_world.List().GetRoomList())
+        craters += entity->Type == 1000 && entity->Variant == 18 && entity->Exists() ? 1 : 0;
+    EXPECT_EQ(craters, 1);
     EXPECT_EQ(Count(1000, 1), 1) << "the blast";
     EXPECT_TRUE(fragile->IsDead()) << "a fragile effect goes out";
     EXPECT_EQ(Count(1000, 53), 1) << "creep";
     EXPECT_EQ(Count(1000, 51), 1) << "fire";
     for (Entity* creep : m_world.List().QueryType(1000, 53, -1, false, false))
-        EXPECT_FLOAT_EQ(creep->GetSpriteScale().X, 75.0f * 1.5f * 0.05f);
+        EXPECT_FLOAT_EQ(creep->Size, 75.0f * 1.5f * 0.05f * 20.0f) << "the pool's size, drawn by its sheet";
     for (Entity* fire : m_world.List().QueryType(1000, 51, -1, false, false))
     {
         EXPECT_EQ(fire->SubType, 1) << "not a player's fire";

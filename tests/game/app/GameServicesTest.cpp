@@ -304,12 +304,13 @@ TEST_F(GameServicesTest, TextFromScriptsIsNeverAFormatAndIsCut)
 
 TEST_F(GameServicesTest, ParticlesFlyOutAndKeepTheirHeightOnRequest)
 {
-    GetGame().SpawnParticles(Vector2(200, 200), 5, 0, 4.0f, ColorMod(), -3.0f);
-    EXPECT_EQ(Count(1000, 5), 0);
-    GetGame().SpawnParticles(Vector2(200, 200), 5, 3, 4.0f, ColorMod(), -3.0f);
+    // Sparks keep the height they are given; a blood gib takes its own on its first step.
+    GetGame().SpawnParticles(Vector2(200, 200), 66, 0, 4.0f, ColorMod(), -3.0f);
+    EXPECT_EQ(Count(1000, 66), 0);
+    GetGame().SpawnParticles(Vector2(200, 200), 66, 3, 4.0f, ColorMod(), -3.0f);
     GetGame().SpawnParticles(Vector2(200, 200), 7, 1, 4.0f, ColorMod(), 100000.0f);
-    EXPECT_EQ(Count(1000, 5), 3);
-    for (Entity* entity : m_world.List().QueryType(1000, 5, -1, false, false))
+    EXPECT_EQ(Count(1000, 66), 3);
+    for (Entity* entity : m_world.List().QueryType(1000, 66, -1, false, false))
         EXPECT_FLOAT_EQ(static_cast<Entity_Effect*>(entity)->m_height, -3.0f);
     auto* plain = static_cast<Entity_Effect*>(m_world.Spawn(1000, 7, Vector2(200, 200)));
     ASSERT_NE(plain, nullptr);

@@ -49,7 +49,14 @@ protected:
 
     int32_t CountEffects(int32_t variant, int32_t subtype)
     {
-        return m_world.List().CountByType(EntEffect, variant, subtype);
+        // Splats are decals outside the update list.
+        int32_t count = 0;
+        for (const Entity* entity : m_world.List().GetRoomList())
+            count += entity->Exists() && entity->Type == EntEffect && entity->Variant == variant &&
+                             entity->SubType == subtype
+                         ? 1
+                         : 0;
+        return count;
     }
 
     Entity_Player& AddPlayer()

@@ -429,6 +429,8 @@ TEST_F(EntityListTest, RadiusQueriesUseThePartitionsOfTheLastUpdate)
     player.Position = Vector2(95, 95);
     m_world.GetGame().GetPlayerManager().AddPlayer(&player);
     puff->SetEntityCollisionClass(EntityCollisionClass::None);
+    // Effects start out of every partition; this pool is made collidable to be found.
+    creep->SetEntityCollisionClass(EntityCollisionClass::All);
     ghost->SetEntityCollisionClass(EntityCollisionClass::None);
     // Kept where they are: the collision pass would push them apart and into the room.
     for (Entity* entity : {npc, bomb, familiar, tear, shot, coin, creep, static_cast<Entity*>(&player)})

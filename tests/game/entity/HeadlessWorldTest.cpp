@@ -11,10 +11,10 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-// Every class an entity pool serves, by type and a configured variant. The text is of the
-// kind that outlives the test's frames.
+// Every class an entity pool serves, by type and a configured variant. The effect and the text
+// are of the kinds that outlive the test's frames.
 constexpr int32_t kPoolKinds[][2] = {
-    {2, 0}, {3, 0}, {4, 0}, {5, 20}, {6, 0}, {7, 0}, {8, 1}, {9, 0}, {10, 0}, {11, 1}, {20, 0}, {1000, 15}, {9001, 2},
+    {2, 0}, {3, 0}, {4, 0}, {5, 20}, {6, 0}, {7, 0}, {8, 1}, {9, 0}, {10, 0}, {11, 1}, {20, 0}, {1000, 65}, {9001, 2},
 };
 
 TEST(HeadlessWorldTest, ARoomFullOfEntitiesLivesAndDiesCleanly)
@@ -54,8 +54,9 @@ TEST(HeadlessWorldTest, ARoomFullOfEntitiesLivesAndDiesCleanly)
 
     world.Step(120);
     EXPECT_EQ(list.QueryType(11, 1, -1, true, false).Count, 10u);
-    // Ten puffs spawned, and one more for each of the thirty enemies that appeared.
-    EXPECT_EQ(list.QueryType(1000, 15, -1, false, false).Count, 40u);
+    // Ten motes stay; the puffs of the thirty enemies that appeared have played out.
+    EXPECT_EQ(list.QueryType(1000, 65, -1, false, false).Count, 10u);
+    EXPECT_EQ(list.QueryType(1000, 15, -1, false, false).Count, 0u);
     EXPECT_EQ(list.CountByType(9001, -1, -1), 10);
     const EntityList::EL nearby = list.QueryRadius(prey->Position, 30.0f, 0x7F);
     EXPECT_TRUE(nearby.Contains(prey));

@@ -21,7 +21,8 @@ void BusyStep(EntityWorld& world, std::vector<Entity*>& hunters, uint32_t frame)
         const Vector2 position(80.0f + static_cast<float>((frame * 7 + i * 31) % 400), 160.0f + static_cast<float>(i * 9));
         if (Entity* tear = world.Spawn(2, 0, position, hunters[i % hunters.size()]))
             tear->SetSpawnerEntity(hunters[i % hunters.size()]);
-        world.Spawn(1000, 15, position);
+        // Motes never end by themselves, so the effect pool fills.
+        world.Spawn(1000, 65, position);
     }
     for (size_t i = 0; i < hunters.size(); ++i)
     {
@@ -50,6 +51,10 @@ TEST(LogicStepAllocationTest, NoHeapAllocationOnceWarm)
     // and a slot keeps its sprite for the next life of the same kind.
     for (int i = 0; i < 512; ++i)
         world.Spawn(11)->Remove();
+    // Likewise every effect slot has held the blood stain and the puff that the hunters leave.
+    for (int32_t variant : {7, 15})
+        for (int i = 0; i < 1024; ++i)
+            world.Spawn(1000, variant)->Remove();
     world.Step();
     std::vector<Entity*> hunters;
     for (int i = 0; i < 20; ++i)

@@ -581,7 +581,14 @@ TEST_F(RoomBuildTest, WallBloodStartsOnTheBorderAtMost32AFrame)
     }
     GetRoom().Update();
     GetRoom().Update();
-    EXPECT_EQ(Count(EntEffect, 5), 64) << "two frames of blood";
+    // The gibs' own spatters are effects of the same kind, thrown by an effect.
+    int gibs = 0;
+    for (const Entity* entity : m_world.List().GetRoomList())
+        gibs += entity->Exists() && entity->Type == EntEffect && entity->Variant == 5 &&
+                        entity->SpawnerType != EntEffect
+                    ? 1
+                    : 0;
+    EXPECT_EQ(gibs, 64) << "two frames of blood";
 }
 
 } // namespace
