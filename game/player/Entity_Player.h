@@ -614,11 +614,8 @@ public:
     void SetActiveCharge(int32_t charge);
 
     std::vector<CostumeEntry> Costumes;
-    // State words of item rules; the fourth holds the bits the conception items count.
     // The collectibles the absorbing active item took in.
     std::vector<int32_t> AbsorbedItems;
-    // The frame the charged-shot items arm again.
-    int32_t NextChargeFrame = 0;
 
 protected:
     // The players' items lengthen the effects on others, not on the players themselves.

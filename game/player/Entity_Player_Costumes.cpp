@@ -233,7 +233,7 @@ void Entity_Player::UpdateTemporaryEffects()
 void Entity_Player::ResetHoldings()
 {
     ClearCostumes();
-    std::fill(std::begin(ItemStateWords), std::end(ItemStateWords), 0);
+    std::fill(std::begin(Stats.ItemStateWords), std::end(Stats.ItemStateWords), 0);
     AbsorbedItems.clear();
     NextChargeFrame = 0;
     // A new player's statistics are all pending anyway: its emptied effects ask for nothing more.

@@ -122,7 +122,7 @@ void Entity_Player::TryPlaceBomb()
     const int32_t variant = GetBombVariant(0, false);
     Entity* spawned = ActiveRoom().Spawn(EntBomb, variant, Position, Velocity * 0.1f, this, 0, Random());
     if (auto* bomb = dynamic_cast<Entity_Bomb*>(spawned))
-        bomb->TearFlags = GetBombFlags();
+        bomb->SetFlags(GetBombFlags());
     if (!golden)
         payer->Pocket.AddBombs(-1);
     Run::PlaySound(kBombPlaceSound, 1.0f, 4, false, 1.0f);

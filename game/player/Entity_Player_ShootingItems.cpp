@@ -121,7 +121,7 @@ void Entity_Player::UpdateBombCandle(bool shootHeld)
     ShootCounterA = 0;
     if (auto* bomb = dynamic_cast<Entity_Bomb*>(
             ActiveRoom().Spawn(EntBomb, BombPoop, Position, Velocity * 0.1f, this, 0, Random())))
-        bomb->TearFlags = GetBombFlags() | (1ull << 29);
+        bomb->SetFlags(GetBombFlags() | (1ull << 29));
     Run::PlaySound(kBombCandleSound, 1.0f, 2, false, 1.0f);
     if (HasCollectible(kRedCandleItem))
         ShootRedCandle(IsZero(MovementVector) ? Vector2(0, -1) : MovementVector * -1.0f);

@@ -113,7 +113,7 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
     if (bomb == nullptr)
         return nullptr;
     bomb->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
-    bomb->TearFlags = params.TearFlags;
+    bomb->SetFlags(params.TearFlags);
     bomb->SetExplosionCountdown(countdown);
     bomb->ExplosionDamage = damage;
     bomb->IsFetus = true;

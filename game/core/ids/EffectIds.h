@@ -190,6 +190,8 @@ enum eTearEffectVariant : int32_t
     EffectChipSplash = 97,
     EffectGoldChip = 98,
     EffectTearTrail = 111,
+};
+
 // Effect variants of the effect families, named by what each does.
 enum eEffectFamilyVariant : int32_t
 {

@@ -98,6 +98,8 @@ enum eTearSound : int32_t
     SoundTearFire = 153,
     SoundTearCrack = 138,
     SoundTearKnock = 458,
+};
+
 // Sounds the effects name.
 enum eEffectSound : int32_t
 {

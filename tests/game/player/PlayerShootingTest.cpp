@@ -200,7 +200,7 @@ TEST_F(PlayerShootingTest, APlacedBombTakesTheItemVariantAndCostsOneBomb)
             bombs.push_back(static_cast<Entity_Bomb*>(entity));
     ASSERT_EQ(bombs.size(), 1u);
     EXPECT_EQ(bombs[0]->Variant, 6);
-    EXPECT_EQ(bombs[0]->TearFlags, 1ull << 4);
+    EXPECT_EQ(bombs[0]->Flags, 1ull << 4);
     EXPECT_EQ(m_player.GetNumBombs(), held - 1);
     EXPECT_EQ(m_player.BombCooldown, 30);
     EXPECT_EQ(m_player.LastActionTriggers & 1u, 1u);
@@ -292,7 +292,7 @@ TEST_F(PlayerShootingTest, TheBombCandleDropsABombAfterOneHundredAndFiftyFramesO
     Step();
     ASSERT_EQ(bombs().size(), 1u);
     EXPECT_EQ(bombs()[0]->Variant, 9);
-    EXPECT_EQ(bombs()[0]->TearFlags, 1ull << 29);
+    EXPECT_EQ(bombs()[0]->Flags, 1ull << 29);
     EXPECT_EQ(m_player.ShootCounterA, 0);
 }
 
