@@ -91,6 +91,11 @@ public:
     virtual void OpenPauseScreen() {}
     // The images of the players' tears are kept loaded while a player fires tears.
     virtual void SetPlayerTearsPreloaded(bool) {}
+
+    // What pickups and slots draw from the run's pools and read of the save slot.
+    virtual int32_t DrawCard(uint32_t, bool, bool, bool) const { return 0; }
+    virtual int32_t DrawTrinket() { return 0; }
+    virtual int32_t EventCounter(int32_t) const { return 0; }
 };
 
 // The installed world; a neutral one while none is.
