@@ -82,7 +82,7 @@ bool Entity_Pickup::UpdateBeforeBase()
     if (Variant == PickupHeart && Price == 0 && first != nullptr && first->PlayerType == PlayerTypeFlyHearts)
     {
         const int32_t index = SubType - HeartFull;
-        const int32_t flies = index >= 0 && index <= HeartBone - HeartFull ? GetHeartPickupValue(index) : 1;
+        const int32_t flies = index >= 0 && index <= static_cast<int32_t>(HeartBone) - static_cast<int32_t>(HeartFull) ? GetHeartPickupValue(index) : 1;
         Remove();
         first->AddBlueFlies(flies, Position, nullptr);
         return false;

@@ -24,6 +24,11 @@ void AddTear(ContentSet& content, const Shadows& shadows);
 void AddFly(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);
 void AddCoin(ContentSet& content, const Shadows& shadows);
+// Every pickup but the penny: hearts, coins, keys, bombs, chests, sacks, pills, batteries, cards,
+// trinkets, the pedestal with its price tag, the trophy and the bed.
+void AddPickups(ContentSet& content, const Shadows& shadows);
+// The machines and figures that take payment, and the wardrobe.
+void AddSlots(ContentSet& content, const Shadows& shadows);
 void AddEffects(ContentSet& content);
 void AddCursor(ContentSet& content);
 void AddButtonGlyphs(ContentSet& content);

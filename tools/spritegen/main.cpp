@@ -22,6 +22,8 @@ void BuildContent(ContentSet& content)
     AddFly(content, shadows);
     AddRocks(content);
     AddCoin(content, shadows);
+    AddPickups(content, shadows);
+    AddSlots(content, shadows);
     AddEffects(content);
     AddCursor(content);
     AddButtonGlyphs(content);
