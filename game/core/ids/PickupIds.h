@@ -297,6 +297,10 @@ enum ePickupAchievement : int32_t
     AchievementHalfSoulHearts = 328,
     AchievementChargedKeys = 333,
     AchievementBoneHearts = 391,
+    // The blood machine's better prize.
+    AchievementBloodPrize = 147,
+    AchievementWaveFireworks = 275,
+    AchievementWaveBreak = 251,
 };
 
 // Familiars that collect pickups, and the NPC that eats coins.
