@@ -61,11 +61,6 @@ uint32_t Entity_Pickup::GetCollisionGroups() const
     return CollisionGroup::PickupsAndSlots;
 }
 
-bool Entity_Pickup::HandleCollision(Entity*, bool)
-{
-    return false;
-}
-
 bool Entity_Pickup::IsSavedWithRoom(bool) const
 {
     return true;

@@ -130,7 +130,9 @@ bool FullCharge(Entity_Player& player)
 
 bool CanPickupItem(const Entity_Player& player)
 {
-    return player.PickupBlockTimer <= 0;
+    if ((player.ExtraAnimOnBody || player.ExtraAnimOnCopy) && player.ExtraAnimSprite.MainAnimation.GetName() != "Hit")
+        return player.IsHoldingItem();
+    return !player.IsDead() && player.PickupBlockTimer < 1;
 }
 
 bool CanAddCollectible(const Entity_Player&)
