@@ -374,7 +374,9 @@ void AddPedestal(ContentSet& content, const Shadows& shadows)
             c.Outline(kInk);
         })));
     }
-    Sheet& itemSheet = content.AddSheet("gfx/items/collectibles/questionmark.png", 32, 32);
+    // The pedestal's own picture sheet, and the same picture where the curse of hidden items looks.
+    Sheet& itemSheet = content.AddSheet("gfx/pickups/pedestal_item.png", 32, 32);
+    Sheet& cursedSheet = content.AddSheet("gfx/items/collectibles/questionmark.png", 32, 32);
     // The size and place of every item picture, so that a collectible's own picture fits the crop.
     Canvas question(32, 32);
     question.FillShadedEllipse(16, 16, 10, 10, kSilver);
@@ -384,6 +386,7 @@ void AddPedestal(ContentSet& content, const Shadows& shadows)
     question.FillRect(15, 21, 2, 2, kInk);
     question.Outline(kInk);
     const Cell mark = itemSheet.Add(question);
+    cursedSheet.Add(question);
     Frame hover = Show(mark, 16, 16, 20);
     hover.y = -14;
     hover.interpolated = true;

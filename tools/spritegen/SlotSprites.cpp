@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kWidth = 40, kHeight = 48;
 constexpr float kPivotX = 20, kPivotY = 44;
+constexpr int kPrizeLength = 20;
 constexpr Rgba kInk{30, 20, 28, 255};
 constexpr Rgba kGlass{210, 230, 240, 255};
 constexpr Rgba kGold{242, 190, 58, 255};
@@ -106,6 +107,8 @@ LayerTrack Reel(int layer, const std::vector<Cell>& symbols, float x)
         frame.y = -25;
         track.frames.push_back(frame);
     }
+    // The last symbol holds to the end of the animation the reels belong to.
+    track.frames.back().delay = kPrizeLength - static_cast<int>(symbols.size()) + 1;
     return track;
 }
 
@@ -159,7 +162,7 @@ void AddSlot(ContentSet& content, const Shadows& shadows, const std::string& nam
         animations.push_back(Shaking("Initiate", false, body, shadows, 6));
         animations.push_back(Shaking("Wiggle", false, body, shadows, 10));
         animations.push_back(Pose("WiggleEnd", false, body, shadows, 6));
-        AnimationSpec prize = Pose("Prize", false, body, shadows, 20);
+        AnimationSpec prize = Pose("Prize", false, body, shadows, kPrizeLength);
         prize.layers.push_back(Reel(LAYER_REEL_A, symbols, -8));
         prize.layers.push_back(Reel(LAYER_REEL_B, symbols, 0));
         prize.layers.push_back(Reel(LAYER_REEL_C, symbols, 8));
