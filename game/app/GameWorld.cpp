@@ -305,3 +305,20 @@ int32_t GameWorld::TakeCollectibleFromPool(int32_t pool, uint32_t seed)
 {
     return g_Game != nullptr ? g_Game->GetItemPool().GetCollectible(pool, true, seed) : 0;
 }
+
+int32_t GameWorld::DrawCard(uint32_t seed, bool playing, bool runes, bool onlyRunes) const
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetCard(seed, playing, runes, onlyRunes) : 0;
+}
+
+int32_t GameWorld::DrawTrinket()
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetTrinket() : 0;
+}
+
+int32_t GameWorld::EventCounter(int32_t counter) const
+{
+    if (g_Manager == nullptr)
+        return 0;
+    return static_cast<int32_t>(g_Manager->GetPersistentGameData().GetEventCounter(counter));
+}

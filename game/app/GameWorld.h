@@ -40,6 +40,9 @@ public:
     void StartStageTransition(bool sameStage, int32_t transitionType) override;
     void ForgetStageSeed(int32_t stage) override;
     int32_t TakeCollectibleFromPool(int32_t pool, uint32_t seed) override;
+    int32_t DrawCard(uint32_t seed, bool playing, bool runes, bool onlyRunes) const override;
+    int32_t DrawTrinket() override;
+    int32_t EventCounter(int32_t counter) const override;
 
     void AddEncounteredBoss(int32_t type, int32_t variant) override;
     bool RemoveTrinketFromPool(int32_t id) override;

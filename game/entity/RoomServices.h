@@ -96,6 +96,9 @@ public:
     // Starts the room's shower of seven bombs, one every five frames of the countdown.
     virtual void StartRoomBombRain(int32_t) {}
     virtual int32_t RoomWaveWaveDelay() const { return -1; }
+    // The collectible the room's pool gives for the seed; 0 without a room.
+    virtual int32_t SeededCollectible(uint32_t) { return 0; }
+    virtual void QueueRoomShopRestock(int32_t, int32_t) {}
     virtual void SetRoomWaveWaveDelay(int32_t) {}
 
     // Spawns, blasts and clouds.

@@ -96,6 +96,11 @@ public:
     virtual ItemHistory* RunItemHistory() { return nullptr; }
     // The pool the last collectible was drawn from.
     virtual int32_t LastItemPoolType() const { return 0; }
+
+    // What pickups and slots draw from the run's pools and read of the save slot.
+    virtual int32_t DrawCard(uint32_t, bool, bool, bool) const { return 0; }
+    virtual int32_t DrawTrinket() { return 0; }
+    virtual int32_t EventCounter(int32_t) const { return 0; }
 };
 
 // The installed world; a neutral one while none is.

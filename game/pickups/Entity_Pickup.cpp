@@ -1,6 +1,7 @@
 #include "pickups/Entity_Pickup.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/ids/PickupIds.h"
 #include "entity/CollisionGroup.h"
@@ -11,17 +12,53 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr const char* kCollectibleAlternates = "Alternates";
+constexpr int32_t kHeartValues[] = {2, 1, 3, 5, 4, 4, 6, 2, 2, 2, 4};
+constexpr int32_t kCoinValues[] = {1, 5, 10, 2, 1, 5};
 
 } // namespace
+
+Entity_Pickup::Entity_Pickup()
+{
+    CamouflageColor = ColorMod();
+}
+
+Entity_Pickup::~Entity_Pickup() = default;
+
+int32_t Entity_Pickup::GetHeartPickupValue(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(std::size(kHeartValues)))
+        return 1;
+    return kHeartValues[index];
+}
+
+int32_t Entity_Pickup::GetCoinValue() const
+{
+    const int32_t index = SubType - CoinPenny;
+    if (Variant != PickupCoin || index < 0 || index >= static_cast<int32_t>(std::size(kCoinValues)))
+        return 0;
+    return kCoinValues[index];
+}
+
+bool IsRerollablePickupVariant(int32_t variant)
+{
+    return variant != PickupBigChest && variant != PickupTrophy && variant != PickupBed;
+}
+
+bool Entity_Pickup::CanReroll() const
+{
+    return !IsDead() && IsRerollablePickupVariant(Variant);
+}
+
+int32_t HalvePrice(int32_t price)
+{
+    if (price < 1)
+        return price;
+    return (price < 6 ? price + 1 : price) / 2;
+}
 
 uint32_t Entity_Pickup::GetCollisionGroups() const
 {
     return CollisionGroup::PickupsAndSlots;
-}
-
-bool Entity_Pickup::HandleCollision(Entity*, bool)
-{
-    return false;
 }
 
 bool Entity_Pickup::IsSavedWithRoom(bool) const

@@ -113,6 +113,8 @@ public:
     void StartRoomBombRain(int32_t countdown) override;
     int32_t RoomWaveWaveDelay() const override;
     void SetRoomWaveWaveDelay(int32_t delay) override;
+    int32_t SeededCollectible(uint32_t seed) override { return GetSeededCollectible(seed); }
+    void QueueRoomShopRestock(int32_t gridIndex, int32_t slot) override { QueueShopRestock(gridIndex, slot); }
     // Spawns (Room_Spawn.cpp), blasts and clouds (Room_Blasts.cpp).
     Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                   const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed) override;

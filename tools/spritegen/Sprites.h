@@ -29,6 +29,11 @@ void AddTearShots(ContentSet& content);
 void AddFly(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);
 void AddCoin(ContentSet& content, const Shadows& shadows);
+// Every pickup but the penny: hearts, coins, keys, bombs, chests, sacks, pills, batteries, cards,
+// trinkets, the pedestal with its price tag, the trophy and the bed.
+void AddPickups(ContentSet& content, const Shadows& shadows);
+// The machines and figures that take payment, and the wardrobe.
+void AddSlots(ContentSet& content, const Shadows& shadows);
 void AddEffects(ContentSet& content);
 void AddCreepSprites(ContentSet& content);
 void AddCursor(ContentSet& content);

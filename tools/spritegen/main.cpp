@@ -25,6 +25,8 @@ void BuildContent(ContentSet& content)
     AddFly(content, shadows);
     AddRocks(content);
     AddCoin(content, shadows);
+    AddPickups(content, shadows);
+    AddSlots(content, shadows);
     AddEffects(content);
     AddCreepSprites(content);
     AddCursor(content);

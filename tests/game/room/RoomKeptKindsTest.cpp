@@ -87,12 +87,12 @@ TEST_F(RoomKeptKindsTest, EmptyContainersBrokenMachinesAndLeavingCollectiblesAre
     m_pickup.Timeout = -1;
     EXPECT_TRUE(Make(5, 100, 12).WriteSavedFields(record));
 
-    m_slot.MachineState = 4;
+    m_slot.State = 4;
     EXPECT_FALSE(Make(6, 1).WriteSavedFields(record)) << "broken";
-    m_slot.MachineState = 3;
+    m_slot.State = 3;
     EXPECT_FALSE(Make(6, 1).WriteSavedFields(record)) << "paid out";
     EXPECT_TRUE(Make(6, 8).WriteSavedFields(record)) << "the kind kept even when broken";
-    m_slot.MachineState = 2;
+    m_slot.State = 2;
     EXPECT_TRUE(Make(6, 1).WriteSavedFields(record));
 
     EXPECT_FALSE(Make(4, 0).WriteSavedFields(record)) << "a bomb no longer in the room";
@@ -101,18 +101,18 @@ TEST_F(RoomKeptKindsTest, EmptyContainersBrokenMachinesAndLeavingCollectiblesAre
 TEST_F(RoomKeptKindsTest, KindsWriteTheirOwnFieldsAndTakeThemBack)
 {
     SavedEntity record;
-    m_slot.MachineState = 0;
-    m_slot.Counter = 7;
-    m_slot.SecondCounter = 3;
+    m_slot.State = 0;
+    m_slot.UseCount = 7;
+    m_slot.RestockCount = 3;
     ASSERT_TRUE(Make(6, 10).WriteSavedFields(record));
     EXPECT_EQ(record.ExtraValue, 7);
     EXPECT_EQ(record.Charge, 3) << "the machine with two counters";
     record.Variant = 10;
-    m_slot.Counter = 0;
-    m_slot.SecondCounter = 0;
+    m_slot.UseCount = 0;
+    m_slot.RestockCount = 0;
     m_slot.RestoreSavedFields(record, Vector2(), Vector2());
-    EXPECT_EQ(m_slot.Counter, 7);
-    EXPECT_EQ(m_slot.SecondCounter, 3);
+    EXPECT_EQ(m_slot.UseCount, 7);
+    EXPECT_EQ(m_slot.RestockCount, 3);
 
     const struct
     {

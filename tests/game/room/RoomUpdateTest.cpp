@@ -172,11 +172,11 @@ TEST_F(RoomUpdateTest, EveryKeptFieldOfPickupsBombsSlotsAndLinksComesBack)
     bomb->Flags = (1ull << 3) | (1ull << 59);
     bomb->ExplosionDamage = 100.0f;
     bomb->RadiusMultiplier = 1.5f;
-    machine->Counter = 4;
-    machine->SecondCounter = 7;
-    paidOut->MachineState = 3;
-    keptBroken->MachineState = 4;
-    keptBroken->Counter = 6;
+    machine->UseCount = 4;
+    machine->RestockCount = 7;
+    paidOut->State = 3;
+    keptBroken->State = 4;
+    keptBroken->UseCount = 6;
     link->LinkValue = 9;
     tail->LinkValue = 9;
     link->SetChild(tail);
@@ -203,12 +203,12 @@ TEST_F(RoomUpdateTest, EveryKeptFieldOfPickupsBombsSlotsAndLinksComesBack)
     EXPECT_EQ(bombBack->GetSpriteScale(), Vector2(1.5f, 1.5f));
     const auto* machineBack = Find<Entity_Slot>(EntSlot, 10);
     ASSERT_NE(machineBack, nullptr);
-    EXPECT_EQ(machineBack->Counter, 4);
-    EXPECT_EQ(machineBack->SecondCounter, 7);
+    EXPECT_EQ(machineBack->UseCount, 4);
+    EXPECT_EQ(machineBack->RestockCount, 7);
     EXPECT_EQ(Find<Entity_Slot>(EntSlot, 1), nullptr) << "a paid-out machine is gone for good";
     const auto* brokenBack = Find<Entity_Slot>(EntSlot, 8);
     ASSERT_NE(brokenBack, nullptr);
-    EXPECT_EQ(brokenBack->Counter, 6);
+    EXPECT_EQ(brokenBack->UseCount, 6);
     int links = 0;
     for (Entity* entity : m_world.List().GetRoomList())
     {

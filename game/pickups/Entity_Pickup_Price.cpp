@@ -1,0 +1,214 @@
+#include "pickups/Entity_Pickup.h"
+
+#include "System/Log.h"
+#include "core/RoomType.h"
+#include "entity/EntityConfig.h"
+#include "items/ItemConfig.h"
+#include "pickups/Entity_Pickup_Rules.h"
+
+using ZIRK::Math::Vector2;
+using namespace PickupRules;
+
+namespace {
+
+constexpr uint32_t kMorphShiftIdx = 7;
+constexpr uint32_t kInitShiftIdx = 35;
+constexpr int32_t kTensLayer = 0;
+constexpr int32_t kOnesLayer = 1;
+constexpr int32_t kCoinSignLayer = 2;
+constexpr int32_t kCoinSignFrame = 10;
+constexpr int32_t kPedestalPrice = 15;
+constexpr int32_t kHeartPrice = 3;
+constexpr int32_t kPlainPrice = 5;
+
+const EntityConfig::Entity* PriceTagConfig()
+{
+    const EntityConfig* config = GetEntityConfig();
+    if (config == nullptr)
+        return nullptr;
+    const EntityConfig::Entity* record = config->GetEntity(EntPickup, PickupShopItem, 0);
+    return record != nullptr ? record : config->GetEntity(EntPickup, PickupRandom, 0);
+}
+
+void ShowLayerFrame(ANM2& sprite, int32_t layer, int32_t frame)
+{
+    AnmLayerState* state = sprite.GetLayer(layer);
+    if (state == nullptr)
+    {
+        Log(LOG_ASSERT, "%s: No layer with Id %d\n", sprite.Filename.c_str(), layer);
+        return;
+    }
+    state->Visible = true;
+    sprite.SetLayerFrame(layer, frame);
+}
+
+void HideLayer(ANM2& sprite, int32_t layer)
+{
+    AnmLayerState* state = sprite.GetLayer(layer);
+    if (state == nullptr)
+    {
+        Log(LOG_ASSERT, "%s: No layer with Id %d\n", sprite.Filename.c_str(), layer);
+        return;
+    }
+    state->Visible = false;
+}
+
+// Not built yet: the room's shop table; the price follows the price rule of the first player
+// without the discounts of its items, and no shop slot is on sale.
+int32_t ShopItemPrice(int32_t variant, int32_t subtype)
+{
+    const int32_t roomType = CurrentStepFacts().RoomType;
+    if (variant == PickupCollectible)
+    {
+        if (roomType != ROOM_DEVIL && roomType != ROOM_BLACK_MARKET)
+            return kPedestalPrice;
+        const Entity_Player* player = FirstPlayer();
+        if (player == nullptr || player->Health.MaxHearts <= 0)
+            return PriceThreeSoulHearts;
+        const ItemConfig* items = Run::ItemConfiguration();
+        const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(subtype) : nullptr;
+        return item != nullptr && item->DevilPrice > 1 ? PriceTwoContainers : PriceOneContainer;
+    }
+    if (variant == PickupHeart && (subtype == HeartFull || subtype == HeartHalf))
+        return kHeartPrice;
+    return kPlainPrice;
+}
+
+} // namespace
+
+// Not built yet: no shop slot is on sale, so the price is never halved here.
+int32_t Entity_Pickup::CurrentShopPrice() const
+{
+    return ShopItemPrice(Variant, SubType);
+}
+
+// Not built yet: the room's shop table does not hand out wares, so a shop item keeps what it
+// was asked to be and takes the first slot.
+void Entity_Pickup::ChooseShopItem(RNG& rng, int32_t& variant, int32_t& subtype)
+{
+    const uint32_t seed = rng.Next();
+    ShopItemId = 0;
+    Price = ShopItemPrice(variant, subtype);
+    if (variant == PickupPill && FirstHasCollectible(CollectiblePillsToCards))
+    {
+        variant = PickupCard;
+        subtype = World().DrawCard(seed, true, false, false);
+    }
+    if (FirstPlayerType() == PlayerTypeFlyHearts && variant == PickupHeart)
+    {
+        variant = rng.RandomInt(2) == 0 ? PickupKey : PickupBomb;
+        subtype = 1;
+        Price = ShopItemPrice(variant, 1);
+    }
+    if (variant == PickupCollectible)
+    {
+        const ItemConfig* items = Run::ItemConfiguration();
+        const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(subtype) : nullptr;
+        Charge = item != nullptr ? item->MaxCharges : 0;
+    }
+}
+
+void Entity_Pickup::SetPrice(int32_t price)
+{
+    Price = price;
+    if (price == 0)
+    {
+        if (IsCollectibleVariant(Variant) && CurrentStepFacts().RoomType != ROOM_DUNGEON)
+        {
+            m_sprite.Play("Idle", false);
+            if (m_sprite.SetOverlayAnimation("Alternates"))
+                m_sprite.SetOverlayFrame("Alternates", 0.0f);
+        }
+        PriceSprite.Reset();
+        return;
+    }
+    m_sprite.RemoveOverlay();
+    if (const EntityConfig::Entity* tag = PriceTagConfig(); tag != nullptr && !tag->Anm2Path.empty())
+        PriceSprite.Load(tag->Anm2Path, true);
+    const char* animation = "NumbersWhite";
+    if (price < 0 && price != PriceGivenAway)
+        animation = "Hearts";
+    else if (price < ShopItemPrice(Variant, SubType) || price == PriceGivenAway)
+        animation = "NumbersRed";
+    PriceSprite.Play(animation, true);
+    PriceSprite.Stop();
+    if (price < 0 && price != PriceGivenAway)
+        PriceSprite.SetFrame(animation, static_cast<float>(-price - 1));
+    else
+    {
+        if (price == PriceGivenAway || price < 10)
+            HideLayer(PriceSprite, kTensLayer);
+        else
+            ShowLayerFrame(PriceSprite, kTensLayer, price / 10);
+        ShowLayerFrame(PriceSprite, kOnesLayer, price == PriceGivenAway ? 0 : price % 10);
+        ShowLayerFrame(PriceSprite, kCoinSignLayer, kCoinSignFrame);
+    }
+    m_sprite.SetAnimation(IsCollectibleVariant(Variant) ? "ShopIdle" : "Idle");
+    m_sprite.SetFrame(0.0f);
+    m_sprite.Stop();
+    m_entityCollisionClass = EntityCollisionClass::PlayerOnly;
+}
+
+void Entity_Pickup::Morph(int32_t type, int32_t variant, int32_t subtype, bool keepPrice)
+{
+    RNG step;
+    step.SetSeedChecked(InitSeed, kMorphShiftIdx);
+    if (InitSeed == 0)
+        Log(LOG_ASSERT, "RNG Seed is zero!\n");
+    InitSeed = step.Next();
+
+    const Vector2 targetPosition = TargetPosition;
+    const Vector2 position = Position;
+    const Vector2 velocity = Velocity;
+    Entity* parent = GetParent();
+    Entity* child = GetChild();
+    Entity* target = GetTarget();
+    const int32_t shopItemId = ShopItemId;
+    const bool touched = Touched;
+    const bool options = TheresOptionsPickup;
+    const int32_t timeout = Timeout;
+    const bool alternates = m_sprite.OverlayAnimation.Data != nullptr &&
+                            m_sprite.OverlayAnimation.GetName() == "Alternates";
+    const int32_t alternatesFrame = alternates ? m_sprite.GetOverlayFrame() : -1;
+
+    int32_t keptPrice = keepPrice ? Price : 0;
+    if (Price != 0 && keepPrice && subtype == 0)
+    {
+        RNG rng;
+        rng.SetSeed(InitSeed, kInitShiftIdx);
+        // Not built yet: the room re-picks the slot's ware; the kind asked for is kept.
+        Init(type, variant, subtype, rng.Next());
+        keptPrice = ShopItemPrice(Variant, SubType);
+    }
+    else
+        Init(type, variant, subtype, InitSeed);
+
+    TargetPosition = targetPosition;
+    Position = position;
+    Velocity = velocity;
+    SetParent(parent);
+    SetChild(child);
+    SetTarget(target);
+    ShopItemId = shopItemId;
+    Touched = touched;
+    TheresOptionsPickup = options;
+    Timeout = timeout;
+    Charge = 0;
+    EndSequenceState = 0;
+    if (Variant == PickupCollectible)
+    {
+        const ItemConfig* items = Run::ItemConfiguration();
+        const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(SubType) : nullptr;
+        if (item != nullptr && item->Type == ItemConfig::ITEM_ACTIVE)
+            Charge = item->MaxCharges;
+    }
+    SetPrice(keptPrice);
+    if (Price == 0 && alternatesFrame >= 0 && m_sprite.SetOverlayAnimation("Alternates"))
+        m_sprite.SetOverlayFrame("Alternates", static_cast<float>(alternatesFrame));
+}
+
+void Entity_Pickup::AppearFast()
+{
+    if (Variant == PickupCoin && SubType == CoinPenny && m_sprite.IsPlaying("Appear") && m_sprite.GetFrame() == 0)
+        m_sprite.Play("AppearFast", true);
+}

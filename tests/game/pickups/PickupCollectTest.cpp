@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "PickupWorld.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+class PickupCollectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Entity_Player& first = m_world.First();
+        first.StopExtraAnimation();
+        first.Health.MaxHearts = 6;
+        first.Health.Hearts = 6;
+        first.Health.SoulHearts = 0;
+    }
+    // A touch as the collision pass makes it: the player is the first of the pair. The toucher
+    // puts down what it held up from an earlier touch.
+    bool Touch(Entity_Pickup& pickup, Entity_Player& toucher)
+    {
+        toucher.ExtraAnimSprite.Reset();
+        toucher.StopExtraAnimation();
+        return pickup.HandleCollision(&toucher, false);
+    }
+
+    PickupWorld m_world;
+};
+
+TEST_F(PickupCollectTest, RedHeartsAreSharedInPlayerOrderWhoeverTouchesThem)
+{
+    Entity_Player second;
+    second.Init(EntPlayer, 0, 0, 3);
+    second.Health.MaxHearts = 6;
+    second.Health.Hearts = 2;
+    ASSERT_TRUE(m_world.World().GetGame().GetPlayerManager().AddPlayer(&second));
+    m_world.First().Health.Hearts = 5;
+
+    Entity_Pickup* heart = m_world.Pickup(10, 5);
+    ASSERT_EQ(heart->SubType, 5);
+    heart->SetEntityCollisionClass(EntityCollisionClass::All);
+    EXPECT_TRUE(Touch(*heart, second)) << "a pickup taken is not pushed";
+    EXPECT_EQ(m_world.First().Health.Hearts, 6) << "the first player fills first";
+    EXPECT_EQ(second.Health.Hearts, 5) << "the toucher gets the rest";
+    EXPECT_TRUE(heart->IsDead()) << "it plays its collect animation";
+    m_world.World().GetGame().GetPlayerManager().RemovePlayer(&second);
+}
+
+TEST_F(PickupCollectTest, AFullPlayerLeavesRedHeartsButAMixedHeartFillsRedThenSoul)
+{
+    Entity_Pickup* heart = m_world.Pickup(10, 1);
+    EXPECT_FALSE(Touch(*heart, m_world.First())) << "a pickup left is pushed";
+    EXPECT_FALSE(heart->IsDead()) << "no room for red hearts";
+
+    m_world.First().Health.Hearts = 5;
+    Entity_Pickup* mixed = m_world.Pickup(10, 10);
+    Touch(*mixed, m_world.First());
+    EXPECT_EQ(m_world.First().Health.Hearts, 6);
+    EXPECT_EQ(m_world.First().Health.SoulHearts, 1);
+    EXPECT_TRUE(mixed->IsDead());
+}
+
+TEST_F(PickupCollectTest, AShopWareIsBoughtOnlyWithEnoughCoinsAndTheCoinsArePaid)
+{
+    const struct
+    {
+        int32_t Coins;
+        bool Bought;
+    } cases[] = {{14, false}, {15, true}, {40, true}};
+    for (const auto& row : cases)
+    {
+        Entity_Player& first = m_world.First();
+        first.AddCoins(-first.GetNumCoins());
+        first.AddCoins(row.Coins);
+        Entity_Pickup* ware = m_world.Pickup(30, 1);
+        ware->SetPrice(15);
+        const int32_t keys = first.GetNumKeys();
+        EXPECT_TRUE(Touch(*ware, first)) << "a priced ware is never pushed";
+        EXPECT_EQ(first.GetNumCoins(), row.Bought ? row.Coins - 15 : row.Coins) << row.Coins;
+        EXPECT_EQ(first.GetNumKeys(), keys + (row.Bought ? 1 : 0)) << row.Coins;
+        EXPECT_EQ(ware->Exists(), !row.Bought) << row.Coins;
+    }
+}
+
+TEST_F(PickupCollectTest, DevilDealsArePaidInHeartContainersOrSoulHearts)
+{
+    Entity_Player& first = m_world.First();
+    first.Health.SoulHearts = 2;
+    Entity_Pickup* deal = m_world.Pickup(30, 1);
+    deal->SetPrice(-3);
+    Touch(*deal, first);
+    EXPECT_EQ(first.Health.SoulHearts, 0) << "its one soul heart";
+    EXPECT_EQ(first.Health.MaxHearts, 2) << "and two containers";
+    EXPECT_NE(first.LastDamageFlags & 0x400, 0);
+
+    Entity_Pickup* two = m_world.Pickup(30, 1);
+    two->SetPrice(-2);
+    Touch(*two, first);
+    EXPECT_EQ(first.Health.MaxHearts, 0);
+    EXPECT_FALSE(two->Exists());
+
+    Entity_Pickup* unpaid = m_world.Pickup(30, 1);
+    unpaid->SetPrice(-1);
+    EXPECT_TRUE(Touch(*unpaid, first));
+    EXPECT_TRUE(unpaid->Exists()) << "no container left to pay with";
+}
+
+TEST_F(PickupCollectTest, TheStickyNickelIsNeverCollectedByTouchUntilAnExplosionFreesIt)
+{
+    Entity_Pickup* sticky = m_world.Pickup(20, 6);
+    const int32_t coins = m_world.First().GetNumCoins();
+    for (int touch = 0; touch < 3; ++touch)
+    {
+        sticky->TouchCooldown = 0;
+        EXPECT_TRUE(Touch(*sticky, m_world.First()));
+        EXPECT_EQ(sticky->GetSprite().MainAnimation.GetName(), "Touched");
+    }
+    EXPECT_EQ(m_world.First().GetNumCoins(), coins);
+    EXPECT_FALSE(sticky->TakeDamage(5.0f, 0, EntityRef(), 0));
+    EXPECT_EQ(sticky->SubType, 6) << "only an explosion frees it";
+    EXPECT_FALSE(sticky->TakeDamage(5.0f, 4, EntityRef(), 0));
+    EXPECT_EQ(sticky->SubType, 2);
+    Touch(*sticky, m_world.First());
+    EXPECT_EQ(m_world.First().GetNumCoins(), coins + 5);
+}
+
+TEST_F(PickupCollectTest, ATouchDuringTheCooldownRearmsItAndTakesNothing)
+{
+    Entity_Pickup* key = m_world.Pickup(30, 1);
+    key->TouchCooldown = 3;
+    const int32_t keys = m_world.First().GetNumKeys();
+    EXPECT_TRUE(Touch(*key, m_world.First()));
+    EXPECT_EQ(key->TouchCooldown, 10);
+    EXPECT_EQ(m_world.First().GetNumKeys(), keys);
+}
+
+TEST_F(PickupCollectTest, TakingAnActiveItemLeavesTheOldOneFreeOnThePedestal)
+{
+    Entity_Player& first = m_world.First();
+    first.Actives.ActiveItems[0] = 33;
+    first.Actives.ActiveCharge = 3;
+    first.Inventory.CollectibleNum[33] = 1;
+    Entity_Pickup* pedestal = m_world.Pickup(100, 34);
+    pedestal->Wait = 0;
+    pedestal->SetPrice(15);
+    first.AddCoins(20);
+    Touch(*pedestal, first);
+    EXPECT_EQ(first.QueuedItem.Item, 34) << "the new item waits in the queue";
+    EXPECT_EQ(pedestal->SubType, 33) << "the old item stays";
+    EXPECT_EQ(pedestal->Charge, 3) << "with its charge";
+    EXPECT_EQ(pedestal->Price, 0) << "and free";
+    EXPECT_TRUE(pedestal->Touched);
+    EXPECT_TRUE(pedestal->Exists());
+    EXPECT_EQ(first.GetActiveItem(0), 0);
+}
+
+TEST_F(PickupCollectTest, APassiveItemLeavesAnEmptyPedestalAndOptionsVanish)
+{
+    Entity_Pickup* taken = m_world.Pickup(100, 1);
+    Entity_Pickup* other = m_world.Pickup(100, 2);
+    Entity_Pickup* unrelated = m_world.Pickup(100, 3);
+    for (Entity_Pickup* pedestal : {taken, other, unrelated})
+        pedestal->Wait = 0;
+    taken->TheresOptionsPickup = true;
+    other->TheresOptionsPickup = true;
+    m_world.World().Step();
+    EXPECT_FALSE(Touch(*taken, m_world.First())) << "a collectible taken is not pushed";
+    EXPECT_EQ(taken->SubType, 0);
+    EXPECT_EQ(taken->GetSprite().MainAnimation.GetName(), "Empty");
+    EXPECT_FALSE(taken->TheresOptionsPickup);
+    EXPECT_EQ(other->Timeout, 4) << "the other option vanishes";
+    EXPECT_EQ(unrelated->Timeout, -1);
+    EXPECT_EQ(m_world.First().QueuedItem.Item, 1);
+}
+
+TEST_F(PickupCollectTest, AFreshCollectibleCannotBeTakenWhileItWaits)
+{
+    Entity_Pickup* pedestal = m_world.Pickup(100, 1);
+    EXPECT_EQ(pedestal->Wait, 20);
+    Touch(*pedestal, m_world.First());
+    EXPECT_EQ(pedestal->SubType, 1);
+    EXPECT_EQ(m_world.First().QueuedItem.Item, 0);
+}
+
+TEST_F(PickupCollectTest, TheTakenItemIsLiftedOverTheHead)
+{
+    Entity_Pickup* pedestal = m_world.Pickup(100, 1);
+    pedestal->Wait = 0;
+    Touch(*pedestal, m_world.First());
+    EXPECT_TRUE(m_world.First().IsHoldingItem());
+    Entity_Pickup* next = m_world.Pickup(100, 2);
+    next->Wait = 0;
+    next->HandleCollision(&m_world.First(), false);
+    EXPECT_EQ(next->SubType, 2) << "nothing is taken while an item is held up";
+}
+
+} // namespace

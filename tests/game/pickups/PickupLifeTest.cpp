@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PickupWorld.h"
+#include "entity/EntityList.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+class PickupLifeTest : public ::testing::Test
+{
+protected:
+    PickupWorld m_world;
+};
+
+TEST_F(PickupLifeTest, APickupAppearsUntouchableThenIdlesCollectable)
+{
+    Entity_Pickup* key = m_world.Pickup(30, 1);
+    // As in a room already running: the room here has not started, so the pickup stands idle.
+    key->GetSprite().Play("Appear", true);
+    key->SetEntityCollisionClass(EntityCollisionClass::None);
+    int32_t updates = 0;
+    while (key->GetSprite().MainAnimation.GetName() == "Appear" && updates < 60)
+    {
+        key->Update();
+        ++updates;
+    }
+    EXPECT_EQ(key->GetSprite().MainAnimation.GetName(), "Idle");
+    EXPECT_EQ(key->GetEntityCollisionClass(), EntityCollisionClass::All);
+    EXPECT_GT(updates, 1);
+}
+
+TEST_F(PickupLifeTest, ATimeoutRemovesThePickupOnItsLastFrame)
+{
+    Entity_Pickup* coin = m_world.Pickup(20, 1);
+    coin->Timeout = 3;
+    coin->Update();
+    coin->Update();
+    EXPECT_TRUE(coin->Exists());
+    coin->Update();
+    EXPECT_FALSE(coin->Exists());
+}
+
+TEST_F(PickupLifeTest, AMagnetPullsFreePickupsButNeverPricedOnes)
+{
+    Entity_Player& first = m_world.First();
+    first.Position = Vector2(100, 300);
+    first.Inventory.CollectibleNum[53] = 1;
+    Entity_Pickup* coin = m_world.Pickup(20, 1);
+    Entity_Pickup* ware = m_world.Pickup(30, 1);
+    ware->SetPrice(5);
+    coin->Velocity = Vector2();
+    coin->UpdateAttraction();
+    EXPECT_NEAR(coin->Velocity.X, -0.4f, 1e-5f) << "half a unit towards the player, times 0.8";
+    EXPECT_NEAR(coin->Velocity.Y, 0.0f, 1e-5f);
+    EXPECT_EQ(coin->GetGridCollisionClass(), EntityGridCollisionClass::Walls);
+    ware->Velocity = Vector2();
+    ware->UpdateAttraction();
+    EXPECT_EQ(ware->Velocity, Vector2());
+
+    first.Inventory.CollectibleNum[53] = 0;
+    coin->UpdateAttraction();
+    EXPECT_EQ(coin->GetGridCollisionClass(), EntityGridCollisionClass::Ground) << "without the magnet it walks again";
+    first.Inventory.Trinkets[0] = 6;
+    Entity_Pickup* key = m_world.Pickup(30, 1);
+    key->Velocity = Vector2();
+    key->UpdateAttraction();
+    EXPECT_EQ(key->Velocity, Vector2()) << "the coin trinket draws only coins";
+    coin->UpdateAttraction();
+    EXPECT_EQ(coin->GetGridCollisionClass(), EntityGridCollisionClass::Walls);
+}
+
+TEST_F(PickupLifeTest, TrollBombsTurnIntoLiveBombsOnTheirFirstUpdate)
+{
+    Entity_Pickup* troll = m_world.Pickup(40, 3);
+    troll->Update();
+    EXPECT_FALSE(troll->Exists());
+}
+
+// What a chest throws, in order: kind and launch of every pickup it spawns.
+std::string ChestContents(PickupWorld& world, uint32_t seed)
+{
+    Entity_Pickup* chest = world.Pickup(50, 1, seed);
+    chest->Morph(EntPickup, 50, 1, false);
+    std::string text;
+    EntityList& list = world.World().List();
+    world.World().Step();
+    const uint32_t before = list.GetRoomList().Count;
+    EXPECT_TRUE(chest->TryOpenChest());
+    EXPECT_FALSE(chest->TryOpenChest()) << "an open chest stays open";
+    world.World().Step();
+    for (uint32_t i = before; i < list.GetRoomList().Count; ++i)
+    {
+        const Entity* entity = list.GetRoomList().Get(i);
+        char line[96];
+        std::snprintf(line, sizeof(line), "%d.%d (%.3f, %.3f); ", entity->Type, entity->Variant,
+                      static_cast<double>(entity->Velocity.X), static_cast<double>(entity->Velocity.Y));
+        text += line;
+    }
+    return text;
+}
+
+TEST_F(PickupLifeTest, TheSameChestSeedThrowsTheSameContentsTheSameWay)
+{
+    for (uint32_t seed : {11u, 4099u, 77777u})
+    {
+        std::string first;
+        {
+            PickupWorld once;
+            first = ChestContents(once, seed * 2654435761u);
+        }
+        PickupWorld again;
+        EXPECT_FALSE(first.empty()) << seed;
+        EXPECT_EQ(ChestContents(again, seed * 2654435761u), first) << seed;
+    }
+}
+
+TEST_F(PickupLifeTest, ABoundChestIsEmptyAQuarterOfTheTimeAndOtherwiseClosesAgain)
+{
+    int32_t empty = 0;
+    constexpr int32_t kChests = 400;
+    for (uint32_t seed = 1; seed <= kChests; ++seed)
+    {
+        Entity_Pickup* chest = m_world.Pickup(53, 1, seed * 2654435761u);
+        ASSERT_EQ(chest->Variant, 53);
+        ASSERT_TRUE(chest->TryOpenChest());
+        if (chest->Variant != 53)
+        {
+            EXPECT_EQ(chest->Variant, 100) << "a bound chest may hold a collectible and become it";
+            chest->Remove();
+            continue;
+        }
+        if (chest->CloseCountdown == 0)
+            ++empty;
+        else
+        {
+            EXPECT_EQ(chest->CloseCountdown, 60);
+            for (int frame = 0; frame < 60; ++frame)
+                chest->Update();
+            EXPECT_EQ(chest->SubType, 1) << "closed again";
+            EXPECT_EQ(chest->Wait, 30);
+        }
+        chest->Remove();
+    }
+    EXPECT_NEAR(static_cast<double>(empty) / kChests, 0.25, 0.05);
+}
+
+TEST_F(PickupLifeTest, OnlyAnExplosionOpensTheStoneChest)
+{
+    Entity_Pickup* chest = m_world.Pickup(51, 1);
+    ASSERT_EQ(chest->Variant, 51);
+    chest->HandleCollision(&m_world.First(), false);
+    EXPECT_EQ(chest->SubType, 1) << "a touch leaves it shut";
+    chest->TakeDamage(10.0f, 4, EntityRef(), 0);
+    EXPECT_EQ(chest->SubType, 0);
+}
+
+} // namespace

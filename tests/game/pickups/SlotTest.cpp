@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PickupWorld.h"
+#include "entity/EntityList.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+class SlotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_world.First().StopExtraAnimation();
+        m_world.First().Health.MaxHearts = 6;
+        m_world.First().Health.Hearts = 6;
+    }
+    Entity_Slot* Machine(int32_t variant, uint32_t seed = 5)
+    {
+        Entity_Slot* slot = m_world.Spawn<Entity_Slot>(EntSlot, variant, 0, seed, Vector2(320, 280));
+        EXPECT_NE(slot, nullptr);
+        return slot;
+    }
+    // Updates until the machine is idle again or the frames run out.
+    void RunUntilIdle(Entity_Slot& slot, int32_t frames = 200)
+    {
+        for (int32_t frame = 0; frame < frames && slot.Exists(); ++frame)
+        {
+            slot.Update();
+            if (slot.State == 1 && frame > 0)
+                return;
+        }
+    }
+    std::string PickupsThrown()
+    {
+        std::string text;
+        const EntityList::EL& list = m_world.World().List().GetRoomList();
+        for (uint32_t i = 0; i < list.Count; ++i)
+            if (list.Get(i)->Type == EntPickup && list.Get(i)->Exists())
+                text += std::to_string(list.Get(i)->Variant) + " ";
+        return text;
+    }
+
+    PickupWorld m_world;
+};
+
+TEST_F(SlotTest, ACoinMachineTakesTheFirstPlayersCoinAndStartsItsReels)
+{
+    Entity_Slot* slot = Machine(1);
+    slot->HandleCollision(&m_world.First(), true);
+    EXPECT_EQ(slot->State, 1) << "no coin, no game";
+    EXPECT_EQ(slot->TouchTimer, 4);
+    m_world.First().AddCoins(2);
+    slot->HandleCollision(&m_world.First(), true);
+    EXPECT_EQ(m_world.First().GetNumCoins(), 1);
+    EXPECT_EQ(slot->State, 2);
+    EXPECT_EQ(slot->Timer, 30);
+    EXPECT_EQ(slot->GetSprite().MainAnimation.GetName(), "Initiate");
+    slot->HandleCollision(&m_world.First(), true);
+    EXPECT_EQ(m_world.First().GetNumCoins(), 1) << "busy: nothing more is paid";
+}
+
+TEST_F(SlotTest, KeysAndBombsPayTheirFigures)
+{
+    const struct
+    {
+        int32_t Variant;
+        int32_t Keys;
+        int32_t Bombs;
+    } rows[] = {{7, 0, 1}, {9, 1, 0}};
+    for (const auto& row : rows)
+    {
+        Entity_Slot* slot = Machine(row.Variant);
+        m_world.First().AddCoins(5);
+        const int32_t coins = m_world.First().GetNumCoins();
+        slot->HandleCollision(&m_world.First(), true);
+        EXPECT_EQ(m_world.First().GetNumCoins(), coins) << row.Variant << " takes no coins";
+        EXPECT_EQ(slot->GetSprite().MainAnimation.GetName(), "Idle") << row.Variant << " unpaid";
+    }
+    m_world.First().AddKeys(1);
+    Entity_Slot* keyFigure = Machine(7);
+    keyFigure->HandleCollision(&m_world.First(), true);
+    EXPECT_EQ(m_world.First().GetNumKeys(), 0);
+    EXPECT_EQ(keyFigure->UseCount, 1);
+}
+
+// The reel machine's result for a seed, from payment to payout.
+int32_t ReelResult(PickupWorld& world, uint32_t seed)
+{
+    Entity_Slot* slot = world.Spawn<Entity_Slot>(EntSlot, 1, 0, seed, Vector2(320, 280));
+    world.First().AddCoins(1);
+    slot->HandleCollision(&world.First(), true);
+    for (int32_t frame = 0; frame < 200 && slot->State == 2; ++frame)
+        slot->Update();
+    const int32_t prize = slot->State == 3 ? -1 : slot->Prize;
+    slot->Remove();
+    return prize;
+}
+
+TEST_F(SlotTest, TheReelResultRepeatsForTheSameSeed)
+{
+    std::string results;
+    for (uint32_t seed = 1; seed <= 12; ++seed)
+        results += std::to_string(ReelResult(m_world, seed * 2654435761u)) + " ";
+    std::string again;
+    for (uint32_t seed = 1; seed <= 12; ++seed)
+        again += std::to_string(ReelResult(m_world, seed * 2654435761u)) + " ";
+    EXPECT_EQ(again, results);
+    EXPECT_EQ(results, "11 23 21 21 17 22 13 22 12 11 23 22 ");
+}
+
+TEST_F(SlotTest, ABeggarPaysOnceTheGiftsPassItsDrawnThreshold)
+{
+    Entity_Slot* beggar = Machine(4, 4242);
+    m_world.First().AddCoins(30);
+    int32_t gifts = 0;
+    while (beggar->State == 1 && gifts < 30)
+    {
+        beggar->GetSprite().Play("Idle", true);
+        beggar->HandleCollision(&m_world.First(), true);
+        ++gifts;
+    }
+    EXPECT_EQ(beggar->State, 2);
+    EXPECT_EQ(beggar->GetSprite().MainAnimation.GetName(), "PayPrize");
+    EXPECT_GE(beggar->UseCount, 2) << "the count restarts at 2 or 3";
+    EXPECT_LE(beggar->UseCount, 3);
+    EXPECT_EQ(gifts, 2);
+}
+
+TEST_F(SlotTest, TheShellGameChoosesTheShellByThePlayersSide)
+{
+    const struct
+    {
+        float Offset;
+        int16_t Shell;
+    } rows[] = {{-21.0f, 0}, {-20.0f, 1}, {20.0f, 1}, {21.0f, 2}};
+    for (const auto& row : rows)
+    {
+        Entity_Slot* shells = Machine(6);
+        m_world.First().AddCoins(1);
+        shells->HandleCollision(&m_world.First(), true);
+        ASSERT_EQ(shells->State, 2);
+        EXPECT_TRUE(shells->Prize == 10 || shells->Prize == 20 || shells->Prize == 30 || shells->Prize == 40 ||
+                    shells->Prize == 100);
+        shells->GetSprite().SetLastFrame();
+        shells->GetSprite().Stop();
+        m_world.First().Position = Vector2(shells->Position.X + row.Offset, shells->Position.Y + 30);
+        shells->HandleCollision(&m_world.First(), true);
+        EXPECT_EQ(shells->State, 5) << row.Offset;
+        EXPECT_EQ(shells->ShellIndex, row.Shell) << row.Offset;
+        shells->Remove();
+    }
+}
+
+TEST_F(SlotTest, ExplodedMachinesBreakOnceAndThrowTheirLootTheSameWayEveryTime)
+{
+    std::string first;
+    for (int round = 0; round < 2; ++round)
+    {
+        PickupWorld world;
+        Entity_Slot* slot = world.Spawn<Entity_Slot>(EntSlot, 1, 0, 90210, Vector2(320, 280));
+        EXPECT_FALSE(slot->TakeDamage(10.0f, 0, EntityRef(), 0)) << "only explosions";
+        EXPECT_TRUE(slot->TakeDamage(10.0f, 4, EntityRef(), 0));
+        EXPECT_EQ(slot->State, 3);
+        EXPECT_FALSE(slot->TakeDamage(10.0f, 4, EntityRef(), 0)) << "broken once";
+        world.World().Step();
+        std::string text;
+        const EntityList::EL& list = world.World().List().GetRoomList();
+        for (uint32_t i = 0; i < list.Count; ++i)
+            if (list.Get(i)->Type == EntPickup)
+            {
+                char line[64];
+                std::snprintf(line, sizeof(line), "%d (%.2f, %.2f) ", list.Get(i)->Variant,
+                              static_cast<double>(list.Get(i)->Velocity.X), static_cast<double>(list.Get(i)->Velocity.Y));
+                text += line;
+            }
+        EXPECT_FALSE(text.empty());
+        if (round == 0)
+            first = text;
+        else
+            EXPECT_EQ(text, first);
+    }
+}
+
+TEST_F(SlotTest, AnExplodedBeggarBurstsAndLeaves)
+{
+    Entity_Slot* beggar = Machine(4);
+    EXPECT_TRUE(beggar->TakeDamage(10.0f, 4, EntityRef(), 0));
+    EXPECT_FALSE(beggar->Exists());
+}
+
+TEST_F(SlotTest, TheRestockMachineAnswersAnExplosionWithARestockInsteadOfBreaking)
+{
+    Entity_Slot* machine = Machine(10);
+    EXPECT_FALSE(machine->TakeDamage(10.0f, 4, EntityRef(), 0));
+    EXPECT_NE(machine->State, 3);
+    EXPECT_EQ(machine->GetSprite().MainAnimation.GetName(), "WiggleEnd");
+    for (int frame = 0; frame < 30; ++frame)
+        machine->Update();
+    EXPECT_EQ(machine->RestockCount, 1);
+}
+
+TEST_F(SlotTest, ADamagePaidMachineAnswersEvenWhenTheDamageIsRefused)
+{
+    Entity_Slot* blood = Machine(2);
+    const int32_t coins = m_world.First().GetNumCoins();
+    blood->HandleCollision(&m_world.First(), true);
+    EXPECT_EQ(blood->State, 2);
+    EXPECT_EQ(m_world.First().GetNumCoins(), coins);
+}
+
+TEST_F(SlotTest, TheWardrobeMovesThePlayerAndChoosesCostumesFromTheFormsAndItems)
+{
+    Entity_Slot* wardrobe = Machine(12);
+    m_world.First().Position = Vector2(500, 500);
+    const int32_t cooldown = m_world.First().ControlsCooldown;
+    wardrobe->HandleCollision(&m_world.First(), true);
+    EXPECT_EQ(m_world.First().Position, wardrobe->Position + Vector2(0, 40));
+    EXPECT_EQ(m_world.First().ControlsCooldown, cooldown + 30);
+    EXPECT_EQ(wardrobe->GetSprite().MainAnimation.GetName(), "Use");
+
+    int32_t forms[13] = {};
+    forms[2] = 3;
+    forms[3] = 4;
+    RNG rng;
+    rng.SetSeed(12345, 31);
+    const WardrobeChoice choice = ChooseWardrobeCostumes(forms, 13, {7}, {1, 2}, rng);
+    EXPECT_EQ(choice.Removed, (std::vector<int32_t>{20, 21}));
+    EXPECT_EQ(choice.AddedForm, 21) << "list A wins over list B";
+    EXPECT_LE(choice.AddedItems.size(), 2u) << "cut to the items held";
+
+    int32_t none[13] = {};
+    const WardrobeChoice empty = ChooseWardrobeCostumes(none, 13, {}, {}, rng);
+    EXPECT_TRUE(empty.Removed.empty());
+    EXPECT_EQ(empty.AddedForm, 0);
+    EXPECT_TRUE(empty.AddedItems.empty());
+}
+
+TEST_F(SlotTest, ThePushedMachineReturnsHomeButABrokenOneStays)
+{
+    Entity_Slot* slot = Machine(1);
+    slot->Update();
+    const Vector2 home = slot->Position;
+    slot->Position += Vector2(10, 0);
+    slot->Update();
+    EXPECT_NEAR(slot->Position.X, home.X, 8.1f);
+    slot->TakeDamage(1.0f, 4, EntityRef(), 0);
+    slot->Position = home + Vector2(10, 0);
+    slot->Velocity = Vector2();
+    slot->Update();
+    EXPECT_EQ(slot->Position, home + Vector2(10, 0));
+}
+
+} // namespace
