@@ -285,7 +285,7 @@ bool Entity_Pickup::CollectHeart(Entity_Player& player)
         CountHeartPickup(player);
         return true;
     case HeartEternal:
-        if (player.Health.MaxHearts >= kHeartLimit && player.Health.EternalHearts > 0)
+        if (player.Health.MaxHearts >= player.GetHeartLimit() && player.Health.EternalHearts > 0)
             return false;
         AddEternalHearts(player, 1);
         CountHeartPickup(player);

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 
 namespace PickupPlayerCalls {
 
 namespace {
 
-int32_t FilledHalves(const Entity_Player& player)
+const ItemConfig::Item* ItemRecord(const Entity_Player& player, int32_t id, bool isNullItem)
 {
-    const PlayerHealth& health = player.Health;
-    return health.MaxHearts + health.SoulHearts + 2 * health.BoneHearts;
+    const ItemConfig* items = player.Items();
+    if (items == nullptr)
+        return nullptr;
+    return isNullItem ? items->GetNullItem(id) : items->GetCollectible(id);
 }
 
 } // namespace
@@ -24,70 +27,62 @@ int32_t RedHeartRoom(const Entity_Player& player)
 
 bool CanPickRedHearts(const Entity_Player& player)
 {
-    return RedHeartRoom(player) > 0;
+    return player.CanPickRedHearts();
 }
 
 bool CanPickSoulHearts(const Entity_Player& player)
 {
-    return FilledHalves(player) < kHeartLimit;
+    return player.CanPickSoulHearts();
 }
 
 bool CanPickBlackHearts(const Entity_Player& player)
 {
-    return CanPickSoulHearts(player);
+    return player.CanPickBlackHearts();
 }
 
 bool CanPickGoldenHearts(const Entity_Player& player)
 {
-    return player.Health.GoldenHearts * 2 < player.Health.MaxHearts + player.Health.SoulHearts;
+    return player.CanPickGoldenHearts();
 }
 
 bool CanPickBoneHearts(const Entity_Player& player)
 {
-    return FilledHalves(player) + 2 <= kHeartLimit;
+    return player.CanPickBoneHearts();
 }
 
 void AddSoulHearts(Entity_Player& player, int32_t halves)
 {
-    PlayerHealth& health = player.Health;
-    const int32_t room = kHeartLimit - health.MaxHearts - 2 * health.BoneHearts;
-    health.SoulHearts = std::clamp(health.SoulHearts + halves, 0, std::max(room, 0));
+    player.AddSoulHearts(halves);
 }
 
 void AddBlackHearts(Entity_Player& player, int32_t halves)
 {
-    const int32_t before = player.Health.SoulHearts;
-    AddSoulHearts(player, halves);
-    for (int32_t half = before; half < player.Health.SoulHearts; ++half)
-        player.Health.BlackHearts |= 1u << static_cast<uint32_t>(half / 2);
+    player.AddBlackHearts(halves);
 }
 
 void AddMaxHearts(Entity_Player& player, int32_t halves)
 {
-    PlayerHealth& health = player.Health;
-    health.MaxHearts = std::clamp(health.MaxHearts + halves, 0, kHeartLimit);
-    health.Hearts = std::min(health.Hearts, health.MaxHearts + 2 * health.BoneHearts);
-    health.SoulHearts = std::min(health.SoulHearts, std::max(kHeartLimit - health.MaxHearts, 0));
+    player.AddMaxHearts(halves, false);
 }
 
 void AddEternalHearts(Entity_Player& player, int32_t count)
 {
-    player.Health.EternalHearts = std::max(player.Health.EternalHearts + count, 0);
+    player.AddEternalHearts(count);
 }
 
 void AddGoldenHearts(Entity_Player& player, int32_t count)
 {
-    player.Health.GoldenHearts = std::max(player.Health.GoldenHearts + count, 0);
+    player.AddGoldenHearts(count);
 }
 
 void AddBoneHearts(Entity_Player& player, int32_t count)
 {
-    player.Health.BoneHearts = std::max(player.Health.BoneHearts + count, 0);
+    player.AddBoneHearts(count);
 }
 
 void AddJarHearts(Entity_Player& player, int32_t halves)
 {
-    player.Health.JarHearts = std::clamp(player.Health.JarHearts + halves, 0, 8);
+    player.AddJarHearts(halves);
 }
 
 void CountHeartPickup(Entity_Player&)
@@ -96,12 +91,12 @@ void CountHeartPickup(Entity_Player&)
 
 void AddBombs(Entity_Player& player, int32_t count)
 {
-    player.Pocket.AddBombs(count);
+    player.AddBombs(count);
 }
 
 void AddGoldenBomb(Entity_Player& player)
 {
-    player.Pocket.AddGoldenBomb();
+    player.AddGoldenBomb();
 }
 
 void DonateLuck(Entity_Player& player, int32_t amount)
@@ -130,9 +125,7 @@ bool FullCharge(Entity_Player& player)
 
 bool CanPickupItem(const Entity_Player& player)
 {
-    if ((player.ExtraAnimOnBody || player.ExtraAnimOnCopy) && player.ExtraAnimSprite.MainAnimation.GetName() != "Hit")
-        return player.IsHoldingItem();
-    return !player.IsDead() && player.PickupBlockTimer < 1;
+    return player.CanPickupItem();
 }
 
 bool CanAddCollectible(const Entity_Player&)
@@ -153,29 +146,23 @@ bool TryHoldTrinket(Entity_Player& player, int32_t trinket)
 
 void QueueItem(Entity_Player& player, int32_t item, int32_t charge, bool touched)
 {
-    player.QueuedItem = Entity_Player::QueueItemData{item, charge, touched};
+    const ItemConfig* items = player.Items();
+    player.QueueItem(items != nullptr ? items->GetCollectible(item) : nullptr, charge, touched);
 }
 
 void RemoveCollectible(Entity_Player& player, int32_t item)
 {
-    if (item > 0 && item < PlayerInventory::kCollectibleCount && player.Inventory.CollectibleNum[item] > 0)
-        --player.Inventory.CollectibleNum[item];
-    for (int32_t& active : player.Actives.ActiveItems)
-        if (active == item)
-        {
-            active = 0;
-            player.Actives.ActiveCharge = 0;
-            player.Actives.BatteryCharge = 0;
-            return;
-        }
+    player.RemoveCollectible(item);
 }
 
-void AddCostume(Entity_Player&, int32_t, bool)
+void AddCostume(Entity_Player& player, int32_t itemOrNull, bool isNullItem)
 {
+    player.AddCostume(ItemRecord(player, itemOrNull, isNullItem), false);
 }
 
-void RemoveCostume(Entity_Player&, int32_t, bool)
+void RemoveCostume(Entity_Player& player, int32_t itemOrNull, bool isNullItem)
 {
+    player.RemoveCostume(ItemRecord(player, itemOrNull, isNullItem));
 }
 
 } // namespace PickupPlayerCalls

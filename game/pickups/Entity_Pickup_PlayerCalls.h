@@ -4,13 +4,11 @@
 
 class Entity_Player;
 
-// What collecting asks of a player that the player's own item handling does not offer yet.
-// Not built yet: each is the least rule over the player's counters (no item reactions, no
-// sounds); the player's heart and item code replaces them with its own members of these names.
+// What collecting asks of the player, by the ids and counts the pickups hold. Most forward to the
+// player's own rules. Not built yet: CountHeartPickup, DonateLuck, AddPill, AddCard, FullCharge,
+// CanAddCollectible and TryHoldTrinket are the least rules over the player's counters (no item
+// reactions, no sounds).
 namespace PickupPlayerCalls {
-
-// Hearts, in half hearts.
-constexpr int32_t kHeartLimit = 24;
 
 bool CanPickRedHearts(const Entity_Player& player);
 bool CanPickSoulHearts(const Entity_Player& player);
