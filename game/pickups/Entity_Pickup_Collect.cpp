@@ -7,6 +7,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/RoomType.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/WorldServices.h"

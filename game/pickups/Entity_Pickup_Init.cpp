@@ -5,6 +5,7 @@
 #include "core/RoomType.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/WorldServices.h"
 #include "items/ItemConfig.h"

@@ -2,8 +2,9 @@
 
 #include "core/RoomType.h"
 #include "core/ids/ChallengeIds.h"
-#include "core/ids/SoundIds.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/SoundIds.h"
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_Rules.h"
 

@@ -110,7 +110,6 @@ enum ePickupKindSubType : int32_t
     CoinNickel = 2,
     CoinDime = 3,
     CoinDoublePenny = 4,
-    CoinLucky = 5,
     // Never collected by touch; an explosion frees a nickel.
     CoinSticky = 6,
     KeyOne = 1,
@@ -178,7 +177,6 @@ enum ePickupRuleItem : int32_t
     CollectibleSoulHearts = 173,
     CollectibleEternalChanceA = 238,
     CollectibleEternalChanceB = 239,
-    CollectibleHeartJar = 290,
     CollectibleHolyShellSwap = 294,
     CollectibleDoubleHearts = 312,
     CollectibleRestockShop = 376,
@@ -238,7 +236,6 @@ enum ePickupSound : int32_t
     SoundKeyDrop = 59,
     SoundKeyCollect = 58,
     SoundGoldenKeyCollect = 204,
-    SoundBombDrop = 40,
     SoundBombCollect = 201,
     SoundGoldenBombCollect = 470,
     SoundChestDrop = 21,

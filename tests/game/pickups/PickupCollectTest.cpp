@@ -4,6 +4,12 @@
 
 namespace {
 
+// The id of the collectible waiting to be added; 0 when none is.
+int32_t QueuedItemId(const Entity_Player& player)
+{
+    return player.QueuedItem.Item != nullptr ? player.QueuedItem.Item->ID : 0;
+}
+
 using ZIRK::Math::Vector2;
 
 class PickupCollectTest : public ::testing::Test
@@ -147,7 +153,7 @@ TEST_F(PickupCollectTest, TakingAnActiveItemLeavesTheOldOneFreeOnThePedestal)
     pedestal->SetPrice(15);
     first.AddCoins(20);
     Touch(*pedestal, first);
-    EXPECT_EQ(first.QueuedItem.Item, 34) << "the new item waits in the queue";
+    EXPECT_EQ(QueuedItemId(first), 34) << "the new item waits in the queue";
     EXPECT_EQ(pedestal->SubType, 33) << "the old item stays";
     EXPECT_EQ(pedestal->Charge, 3) << "with its charge";
     EXPECT_EQ(pedestal->Price, 0) << "and free";
@@ -172,7 +178,7 @@ TEST_F(PickupCollectTest, APassiveItemLeavesAnEmptyPedestalAndOptionsVanish)
     EXPECT_FALSE(taken->TheresOptionsPickup);
     EXPECT_EQ(other->Timeout, 4) << "the other option vanishes";
     EXPECT_EQ(unrelated->Timeout, -1);
-    EXPECT_EQ(m_world.First().QueuedItem.Item, 1);
+    EXPECT_EQ(QueuedItemId(m_world.First()), 1);
 }
 
 TEST_F(PickupCollectTest, AFreshCollectibleCannotBeTakenWhileItWaits)
@@ -181,7 +187,7 @@ TEST_F(PickupCollectTest, AFreshCollectibleCannotBeTakenWhileItWaits)
     EXPECT_EQ(pedestal->Wait, 20);
     Touch(*pedestal, m_world.First());
     EXPECT_EQ(pedestal->SubType, 1);
-    EXPECT_EQ(m_world.First().QueuedItem.Item, 0);
+    EXPECT_EQ(QueuedItemId(m_world.First()), 0);
 }
 
 TEST_F(PickupCollectTest, TheTakenItemIsLiftedOverTheHead)
