@@ -34,7 +34,7 @@ public:
 
     // Collectibles: copies held, and copies held plus the room's temporary effect.
     int32_t Count(int32_t collectible) const;
-    bool Has(int32_t collectible) const;
+    bool Has(int32_t collectible) const { return Count(collectible) > 0; }
     int32_t EffectCount(int32_t collectible) const;
     bool HasEffect(int32_t collectible) const { return EffectCount(collectible) > 0; }
     int32_t Held(int32_t collectible) const { return Count(collectible) + EffectCount(collectible); }

@@ -22,8 +22,9 @@ TEST(CharacterHelpersTest, ASplatIsAStainOfItsSizeWhereTheNpcStood)
     EXPECT_EQ(first->Variant, 7);
     EXPECT_EQ(first->SubType, 0);
     EXPECT_EQ(first->Position, Vector2(220, 260));
-    EXPECT_EQ(first->GetSpriteScale(), Vector2(0.39f, 0.39f));
-    EXPECT_EQ(second->GetSpriteScale(), Vector2(2.0f, 2.0f));
+    // The size picks the stain's look on its first update.
+    EXPECT_EQ(first->GetSprite().MainAnimation.GetName(), "Size1BloodStains");
+    EXPECT_EQ(second->GetSprite().MainAnimation.GetName(), "Size6BloodStains");
     EXPECT_EQ(first->SpawnerType, 77) << "the NPC made it";
     EXPECT_NE(first->InitSeed, second->InitSeed) << "each stain draws its own seed";
     npc->Position = Vector2(300, 300);

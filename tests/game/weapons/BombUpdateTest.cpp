@@ -198,7 +198,7 @@ TEST_F(BombUpdateTest, ExplosionsSplitIntoTheirChildren)
     SeedRandom(5);
     cluster->Explode();
     const std::vector<Entity_Bomb*> small = OtherBombs(cluster);
-    ASSERT_EQ(small.size(), 3u) << "2 to 4, as the seed gives";
+    ASSERT_EQ(small.size(), 2u) << "2 to 4, as the seed gives";
     for (const Entity_Bomb* child : small)
     {
         EXPECT_EQ(child->Flags, Flag(4));

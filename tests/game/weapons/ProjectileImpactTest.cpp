@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../entity/EntityWorld.h"
 #include "Math/Random.h"
 #include "RequireContent.h"
@@ -204,21 +206,24 @@ TEST_F(ProjectileImpactTest, AShotPopsAgainstAWallAndARock)
         shot->FallingSpeed = 0.0f;
         shot->FallingAccel = -0.1f;
     }
+    // A pop plays once and goes, so each is noted where it first appears.
+    std::vector<uint32_t> popSeeds;
+    std::vector<float> popX;
     for (int frame = 0; frame < 30 && (walled->Exists() || rocked->Exists()); ++frame)
+    {
         m_world.Step();
+        for (Entity* pop : m_world.List().QueryType(1000, 11, -1, false, false))
+            if (std::find(popSeeds.begin(), popSeeds.end(), pop->InitSeed) == popSeeds.end())
+            {
+                popSeeds.push_back(pop->InitSeed);
+                popX.push_back(pop->Position.X);
+            }
+    }
     EXPECT_FALSE(walled->Exists());
     EXPECT_FALSE(rocked->Exists());
-    std::vector<Entity*> pops;
-    for (Entity* pop : m_world.List().QueryType(1000, 11, -1, false, false))
-        pops.push_back(pop);
-    ASSERT_EQ(pops.size(), 2u);
-    float leftmost = pops[0]->Position.X;
-    float rightmost = pops[0]->Position.X;
-    for (const Entity* pop : pops)
-    {
-        leftmost = std::min(leftmost, pop->Position.X);
-        rightmost = std::max(rightmost, pop->Position.X);
-    }
+    ASSERT_EQ(popX.size(), 2u);
+    const float leftmost = *std::min_element(popX.begin(), popX.end());
+    const float rightmost = *std::max_element(popX.begin(), popX.end());
     EXPECT_LT(leftmost, Cell(0, 1).X + 10.0f) << "against the left wall";
     EXPECT_GT(rightmost, Cell(7, 5).X - 20.0f) << "at the rock";
     EXPECT_LT(rightmost, Cell(8, 5).X) << "not past it";
