@@ -57,6 +57,20 @@ int32_t GameRunHost::Challenge() const
     return g_Game != nullptr ? g_Game->Challenge : 0;
 }
 
+ChallengeStatRules GameRunHost::ChallengeRules() const
+{
+    ChallengeStatRules rules;
+    if (g_Game == nullptr || g_Manager == nullptr)
+        return rules;
+    const ::Challenge& record = g_Manager->GetChallenge(g_Game->Challenge);
+    rules.AddDamage = record.adddamage;
+    rules.MaxDamage = record.maxdamage;
+    rules.MinFireRate = record.minfirerate;
+    rules.MinShotSpeed = record.minshotspeed;
+    rules.BigRange = record.bigrange;
+    return rules;
+}
+
 int32_t GameRunHost::Difficulty() const
 {
     return g_Game != nullptr ? g_Game->Difficulty : 0;

@@ -14,6 +14,7 @@ public:
     int32_t StageType() const override;
     bool IsPaused() const override;
     int32_t Challenge() const override;
+    ChallengeStatRules ChallengeRules() const override;
     int32_t Difficulty() const override;
     int32_t VictoryLap() const override;
     bool IsDailyRun() const override;

@@ -63,6 +63,7 @@ StepFacts Facts()
     facts.StageType = host.StageType();
     facts.Difficulty = host.Difficulty();
     facts.Challenge = host.Challenge();
+    facts.ChallengeRules = host.ChallengeRules();
     AskSeedEffects(host, facts);
     AskDebugFlags(host, facts);
     return facts;

@@ -108,6 +108,7 @@ public:
     virtual int32_t StageType() const { return 0; }
     virtual bool IsPaused() const { return true; }
     virtual int32_t Challenge() const { return 0; }
+    virtual ChallengeStatRules ChallengeRules() const { return {}; }
     virtual int32_t Difficulty() const { return 0; }
     virtual int32_t VictoryLap() const { return 0; }
     virtual bool IsDailyRun() const { return false; }

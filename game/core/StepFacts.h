@@ -8,6 +8,19 @@ class RoomGrid;
 // Seed effect ids run from 0 to 76, as the run's record of active seeds holds them.
 constexpr int32_t kSeedEffectCount = 77;
 
+// The stat rules of the run's challenge record; all off outside a challenge.
+struct ChallengeStatRules
+{
+    float AddDamage = 0.0f;
+    // The damage is raised to at least 100.
+    bool MaxDamage = false;
+    // Frames the fire delay cannot go below; 0 for none.
+    float MinFireRate = 0.0f;
+    // The shot speed is held to 1.0 at most.
+    bool MinShotSpeed = false;
+    bool BigRange = false;
+};
+
 // The run and room facts the entities read on every step. The room takes them once before its
 // entities update, so none of them changes while they do; the players' belongings can, so they
 // are asked of the players.
@@ -20,6 +33,7 @@ struct StepFacts
     // 0 normal, 1 hard, 2 wave, 3 wave-hard.
     int32_t Difficulty = 0;
     int32_t Challenge = 0;
+    ChallengeStatRules ChallengeRules;
     // Bit n is seed effect n; AnySeedEffect lets the per-entity seed rules skip their tests.
     std::bitset<kSeedEffectCount> SeedEffects;
     bool AnySeedEffect = false;

@@ -257,6 +257,18 @@ public:
     void AddGoldenKey() { Pocket.AddGoldenKey(); }
     bool TryUseKey() { return Pocket.TryUseKey(); }
 
+    // Statistics rebuilt from the items (Entity_Player_Evaluate*.cpp): every statistic whose
+    // cache flag is pending, in a fixed order, then the flags are cleared.
+    virtual void EvaluateItems();
+    // Forces the familiars step: the room's familiars are made to match the items.
+    void RespawnFamiliars();
+    // Keeps the first targetCount familiars of the variant in the room, removes the rest and
+    // spawns the missing ones, seeded from rng.
+    void CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng);
+    float GetMusicPitch() const;
+    void CheckTearRateAchievement() const;
+    int32_t GetTearRangeModifier() const { return Stats.StatSteps[PlayerStats::kRangeStep]; }
+
     // The player's components.
     PlayerPocket Pocket;
     PlayerHealth Health;
@@ -415,7 +427,6 @@ protected:
     virtual void TryUsePocketItem() {}
     virtual void UpdateShooting();
     virtual void TryDropItems() {}
-    virtual void EvaluateItems() { Stats.CacheFlags = 0; }
     virtual void UpdatePlayerEffects() {}
     virtual void UpdateLadder() {}
     virtual bool FlushQueueItem() { return false; }

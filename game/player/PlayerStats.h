@@ -4,6 +4,24 @@
 
 #include "animation/ColorMod.h"
 
+// The bits of the cache-flag set, each naming the statistics one evaluation step rebuilds.
+enum CacheFlag : uint32_t
+{
+    CacheDamage = 0x001,
+    CacheFireDelay = 0x002,
+    CacheShotSpeed = 0x004,
+    CacheRange = 0x008,
+    CacheSpeed = 0x010,
+    CacheTearFlags = 0x020,
+    CacheTearColor = 0x040,
+    CacheFlying = 0x080,
+    CacheWeapon = 0x100,
+    CacheFamiliars = 0x200,
+    CacheLuck = 0x400,
+    // The four that the balancing item averages: damage, fire delay, range and speed.
+    CacheBalanced = 0x01B,
+};
+
 // The statistics the item evaluation recomputes, the inputs it sums them from, and the cache
 // flags that name what is waiting to be recomputed.
 class PlayerStats
@@ -11,6 +29,24 @@ class PlayerStats
 public:
     static constexpr int32_t kStatCount = 6;
     static constexpr int32_t kStatTimerCount = 5;
+    // Entries of StatSteps and StatModifiers.
+    static constexpr int32_t kSpeedStep = 0;
+    static constexpr int32_t kTearsStep = 1;
+    static constexpr int32_t kDamageStep = 2;
+    static constexpr int32_t kRangeStep = 3;
+    static constexpr int32_t kShotSpeedStep = 4;
+    static constexpr int32_t kLuckStep = 5;
+    // Entries of StatTimers.
+    static constexpr int32_t kDamageTimer = 0;
+    static constexpr int32_t kFireDelayTimer = 1;
+    static constexpr int32_t kSpeedTimer = 2;
+    static constexpr int32_t kShotSpeedTimer = 3;
+    static constexpr int32_t kLuckTimer = 4;
+    // Entries of StatMultipliers.
+    static constexpr int32_t kDamageFactor = 0;
+    static constexpr int32_t kSpeedFactor = 1;
+    static constexpr int32_t kTearHeightFactor = 2;
+    static constexpr int32_t kFireDelayDivisor = 3;
     static constexpr uint32_t kAllCacheFlags = 0xFFFFFFFFu;
 
     // The base statistics of a new player, with no step, modifier or timer, and nothing pending.
@@ -48,4 +84,13 @@ public:
     int32_t StatTimers[kStatTimerCount] = {};
     // Tears-up steps, each worth half a step in the fire-delay sum.
     int16_t BonusTearSteps = 0;
+    // Countdown of the poop aura; while it runs the fire delay shortens.
+    int32_t ItemTimerD = 0;
+    // Frames of steady aim, 0 to 270; the fire delay falls with every 90.
+    int32_t ShootHoldFrames = 0;
+    // Hits in a row of the dead-eye item, each worth an eighth more damage.
+    int32_t DeadEyeCharge = 0;
+    // Entry 0: which statistic the purity item raises (0 damage, 1 fire delay, 2 speed,
+    // 3 range); entries 1 and 2: the two conception items' states; entry 3: their held bits.
+    int32_t ItemStateWords[4] = {};
 };

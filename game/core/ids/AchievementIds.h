@@ -23,6 +23,14 @@ enum eAchievement : int32_t
     AchievementNoPlaceholders = 348,
     AchievementKeeperDrop = 364,
     AchievementThreeFriends = 387,
+
+    // Earned by the items a player holds when its statistics are rebuilt.
+    AchievementManyTearsUps = 378,
+    AchievementFamiliarHorde = 355,
+    AchievementFullFlyRing = 144,
+    AchievementFullSpiderRing = 19,
+    AchievementAngelPair = 58,
+    AchievementAngelPairAlt = 370,
 };
 
 // Achievements the rooms name.

@@ -17,4 +17,7 @@ enum eDailyDate : int32_t
     DateTreasureSet = 47,
     DateTreasureQuartet = 51,
     DateBossItem = 443,
+    // Dates that change every player's statistics.
+    DateLucky = 23,
+    DateSlow = 44,
 };

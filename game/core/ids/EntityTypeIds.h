@@ -123,6 +123,14 @@ enum ePlayerType : int32_t
     PlayerTypeGhost = 10,
     PlayerTypeBoneHalf = 16,
     PlayerTypeSoulHalf = 17,
+
+    // Characters whose statistics differ from the plain one's beyond the per-type tables.
+    PlayerTypeQuick = 2,
+    PlayerTypeLightHitter = 5,
+    PlayerTypeSharpShot = 6,
+    PlayerTypeBeamBorn = 7,
+    PlayerTypeRandomStats = 9,
+    PlayerTypeUnlucky = 14,
 };
 
 // Familiar variants (entity type 3).

@@ -1,0 +1,228 @@
+#include "player/Entity_Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "core/LuaCallbacks.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/EntityList.h"
+#include "entity/RoomServices.h"
+#include "player/PlayerStatInputs.h"
+#include "player/PlayerStatSteps.h"
+
+namespace {
+
+using S = StatSource;
+
+constexpr StatTerm kDamageUpTerms[] = {
+    {345, 1.0f},   {259, 1.0f, S::Effect}, {259, 1.0f},  {79, 1.0f},   {70, 1.0f},    {51, 1.0f},
+    {50, 1.0f},    {197, 0.5f},            {80, 0.5f},   {4, 0.5f},    {201, 0.3f, S::Effect},
+    {121, 0.3f, S::Effect},                {12, 0.3f, S::Effect},      {201, 0.3f},   {193, 0.3f},
+    {189, 0.3f},   {138, 0.3f},            {121, 0.3f},  {101, 0.3f},  {12, 0.3f},    {237, 1.5f, S::Both},
+    {206, 1.0f, S::Both},                  {230, 1.5f},  {307, 0.5f},  {208, 1.0f},   {399, 1.0f},
+    {331, 0.5f},   {165, 1.0f},            {359, 1.5f},  {463, 0.3f},  {445, 0.3f},
+};
+
+// Items the trinket that rewards a set of items counts.
+constexpr int32_t kSetRewardItems[] = {344, 339, 262, 260, 230, 216, 215};
+
+// Damage factor 1 + m by player type; types past the table use none.
+constexpr float kTypeDamageShare[] = {0.0f, 0.0f, 0.2f, 0.35f, 0.05f, -0.25f, 0.0f, 0.5f,  0.0f,
+                                      0.0f, 0.0f, 0.2f, 1.0f,  0.0f,  0.2f,   0.0f, 0.5f, 0.0f};
+constexpr int32_t kTypeDamageCount = static_cast<int32_t>(std::size(kTypeDamageShare));
+
+// A room familiar that strengthens the player when close.
+constexpr int32_t kNearbyBoostFamiliar = 96;
+constexpr float kNearbyBoostRangeSquared = 10000.0f;
+
+float FlatDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
+{
+    float d = 0.0f;
+    if (in.HasEffect(34))
+        d += 2.0f;
+    for (int32_t id : {7, 90, 216})
+        if (in.Has(id))
+            d += 1.0f;
+    if (in.Form(5))
+        d += 2.0f;
+    if (in.Form(7))
+        d -= 0.3f;
+    if (in.Has(109))
+        d += 0.04f * static_cast<float>(player.GetNumCoins());
+    if (in.EmptyBattery())
+        d += 1.5f;
+    if (in.FullBattery())
+        d += 0.5f;
+    if (in.IsBabySkin(13))
+        d += 2.0f;
+    else if (in.IsBabySkin(23))
+        d += 1.0f;
+    else if (in.IsBabySkin(54))
+        d += 1.5f;
+    const int32_t blood = in.EffectCount(122);
+    return d + 1.5f * static_cast<float>(blood * blood);
+}
+
+float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
+{
+    const PlayerStats& stats = player.Stats;
+    float d = 0.0f;
+    if (in.HasEffect(83))
+        d += 0.7f;
+    if (stats.StatTimers[PlayerStats::kDamageTimer] > 0)
+        d += 2.0f;
+    d += std::min(5.0f, 0.5f * static_cast<float>(in.EffectCount(411)));
+    d += std::min(5.0f, 0.5f * static_cast<float>(in.TrinketEffectCount(58)));
+    d += 1.2f * static_cast<float>(in.EffectCount(126));
+    d += 1.8f * static_cast<float>(in.TrinketEffectCount(40));
+    if (in.Trinket(80))
+    {
+        int32_t set = (in.Trinket(17) ? 1 : 0) + (in.Trinket(22) ? 1 : 0);
+        for (int32_t id : kSetRewardItems)
+            set += in.Count(id);
+        d += 0.2f * static_cast<float>(in.FirstTrinketMultiplier()) * static_cast<float>(set);
+    }
+    if (in.Has(407) && in.HasEffect(407) && stats.ItemStateWords[0] == 0)
+        d += 4.0f;
+    if (in.Has(493))
+    {
+        const PlayerHealth& health = player.Health;
+        d += 0.2f * static_cast<float>((health.MaxHearts + 2 * health.BoneHearts - health.Hearts) / 2);
+    }
+    return d;
+}
+
+float DamageUpSum(const Entity_Player& player, const PlayerStatInputs& in)
+{
+    float d = FlatDamageTerms(player, in) + in.Sum(kDamageUpTerms);
+    d += in.Challenge().AddDamage;
+    if (in.Has(120) || in.HasEffect(120))
+        d = 0.9f * d - 0.4f;
+    return d + LateDamageTerms(player, in);
+}
+
+float TypeFactor(const Entity_Player& player, const PlayerStatInputs& in)
+{
+    if (player.PlayerType == PlayerTypeLightHitter && in.HasEffect(122))
+        return 1.0f;
+    if (player.PlayerType < 0 || player.PlayerType >= kTypeDamageCount)
+        return 1.0f;
+    return 1.0f + kTypeDamageShare[player.PlayerType];
+}
+
+float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float damage)
+{
+    if (in.Trinket(35))
+        damage += 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
+    if (in.Has(513))
+        damage += 0.1f;
+    if (in.Has(69) && in.Has(330))
+        damage += 5.0f;
+    if (in.HasNullEffect(41))
+        damage += 7.0f;
+    if (in.Weapon(WeaponSwingingKnife) && in.Has(114))
+        damage += 4.0f;
+    if (in.Has(261) || in.HasEffect(261))
+        damage *= 2.0f;
+    if (in.Has(415) && in.HasEffect(415))
+        damage *= 2.0f;
+    if (in.Has(182))
+        damage = 2.3f * damage + 1.0f;
+    if (in.Has(152))
+        damage *= 0.65f;
+    if (in.Has(157))
+    {
+        const float hits = static_cast<float>(player.Collectible157Hits);
+        damage = damage * std::clamp(hits / 3.0f, 1.0f, 2.0f) + std::min(3.0f, 0.5f * hits);
+    }
+    if (player.PlayerType == PlayerTypeBeamBorn && in.Weapon(WeaponBloodBeam) && !in.Has(118) && in.Has(329))
+        damage *= 0.5f;
+    if (in.Weapon(WeaponBloodBeam) && in.Has(68))
+        damage *= 1.5f;
+    if (in.Has(531))
+        damage *= 1.3125f;
+    return damage;
+}
+
+int32_t NearbyBoostFamiliars(const Entity_Player& player)
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return 0;
+    int32_t near = 0;
+    for (Entity* entity : list->QueryType(EntFamiliar, kNearbyBoostFamiliar, -1, false, false))
+        if ((entity->Position - player.Position).LengthSquared() < kNearbyBoostRangeSquared)
+            ++near;
+    return near;
+}
+
+// Applied to the damage and its poison copy alike.
+float SharedFactor(const Entity_Player& player, const PlayerStatInputs& in)
+{
+    float factor = 1.0f;
+    if (in.Has(4) || (in.HasEffect(34) && in.Has(7)) || in.Has(12) || in.HasEffect(12))
+        factor *= 1.5f;
+    if (in.Has(310))
+        factor *= 2.0f;
+    if (in.Has(330))
+        factor *= 0.2f;
+    if (in.Has(373))
+        factor *= 1.0f + 0.125f * static_cast<float>(player.Stats.DeadEyeCharge);
+    if (in.Count(417) > 0)
+        for (int32_t i = NearbyBoostFamiliars(player); i > 0; --i)
+            factor *= 1.5f;
+    return factor * player.Stats.StatMultipliers[PlayerStats::kDamageFactor];
+}
+
+} // namespace
+
+void PlayerStatSteps::Damage(Entity_Player& player, const PlayerStatInputs& in)
+{
+    PlayerStats& stats = player.Stats;
+    float damage = 3.5f * std::sqrt(std::max(0.0f, 1.2f * DamageUpSum(player, in) + 1.0f));
+    if (in.Has(169))
+        damage = in.Has(2) || in.Has(153) || in.HasEffect(2) ? damage + 5.0f : (damage + 4.0f) * 2.0f;
+    damage *= TypeFactor(player, in);
+    if (in.IsBabySkin(57))
+        damage *= 1.5f;
+    if (player.PlayerType == PlayerTypeRandomStats)
+        damage += stats.StatModifiers[PlayerStats::kDamageStep];
+    damage += stats.ActiveDamageBonus;
+    damage = std::max(0.5f, damage + static_cast<float>(stats.StatSteps[PlayerStats::kDamageStep]));
+    damage = ItemDamage(player, in, damage);
+    float poison = damage;
+    if (in.Has(149))
+    {
+        const bool heavyWeapon = in.Weapon(WeaponTears) || in.Weapon(WeaponChargedBurst) ||
+                                 in.Weapon(WeaponBombs) || in.Weapon(WeaponTargetMark);
+        damage += heavyWeapon ? 40.0f : 4.0f;
+        poison += 4.0f;
+    }
+    const float factor = SharedFactor(player, in);
+    damage *= factor;
+    poison *= factor;
+    if (in.Trinket(92) && damage > 3.5f)
+        for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
+        {
+            damage += 0.33f * (damage - 3.5f);
+            poison += 0.33f * (damage - 3.5f);
+        }
+    stats.Damage = damage;
+    stats.TearPoisonDamage = poison;
+    LuaCallbacks::PostEvaluateItems(&player, CacheDamage);
+    if (in.IsBaby() && !in.FirstPlayerCanShoot())
+        stats.Damage = 3.5f;
+    if (in.IsMainPlayer() && in.Challenge().MaxDamage)
+        stats.Damage = std::max(stats.Damage, 100.0f);
+    if (in.IsBaby())
+        stats.Damage *= 0.5f;
+    if (in.Facts().HasDebugFlag(4))
+    {
+        stats.Damage += 40.0f;
+        stats.TearPoisonDamage += 40.0f;
+    }
+    stats.Damage = std::max(stats.Damage, 0.5f);
+    stats.TearPoisonDamage = std::max(stats.TearPoisonDamage, 0.5f);
+}

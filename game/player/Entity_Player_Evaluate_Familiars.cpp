@@ -1,0 +1,208 @@
+#include "player/Entity_Player.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/LuaCallbacks.h"
+#include "core/Run.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "entity/EntityList.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
+#include "items/ItemConfig.h"
+#include "player/PlayerStatInputs.h"
+#include "player/PlayerStatSteps.h"
+
+namespace {
+
+// A familiar variant fed by one collectible: as many as the copies and effects held.
+struct FamiliarFeed
+{
+    int32_t Variant;
+    int32_t Collectible;
+};
+
+constexpr FamiliarFeed kFedBefore[] = {
+    {1, 8},     {2, 113},   {3, 88},    {4, 99},    {5, 100},   {6, 95},    {7, 67},    {8, 188},
+    {9, 163},   {10, 167},  {11, 174},  {20, 131},  {21, 94},   {22, 96},   {23, 98},   {30, 128},
+    {31, 57},   {32, 112},  {17, 155},  {16, 170},  {25, 178},  {41, 11},   {42, 187},  {35, 172},
+    {50, 264},  {53, 267},  {68, 206},  {51, 265},  {52, 266},  {54, 268},  {75, 321},  {57, 271},
+    {56, 270},  {76, 319},  {77, 320},  {65, 279},  {55, 269},  {58, 272},  {59, 273},  {66, 280},
+    {67, 281},  {74, 322},
+};
+constexpr FamiliarFeed kFedAfter[] = {
+    {79, 318},  {63, 277},  {61, 275},  {80, 360},  {81, 361},  {82, 362},  {83, 363},  {84, 364},
+    {85, 365},  {86, 372},  {87, 384},  {88, 385},  {92, 390},  {89, 387},  {96, 417},  {91, 389},
+    {93, 405},  {94, 403},  {95, 404},  {97, 435},  {98, 426},  {99, 430},  {101, 431}, {103, 474},
+    {104, 473}, {105, 469}, {106, 468}, {107, 470}, {108, 471}, {109, 472}, {110, 467}, {111, 492},
+    {112, 491}, {114, 500}, {116, 509}, {117, 508}, {118, 511}, {119, 518}, {122, 526}, {123, 528},
+    {124, 539}, {125, 537}, {126, 542}, {127, 544}, {129, 543}, {130, 548},
+};
+
+// Familiars that only the temporary effect of their collectible brings.
+constexpr FamiliarFeed kFedByEffect[] = {{48, 107}, {78, 325}, {115, 504}, {120, 516}};
+
+// Rings of four: the first three variants show one to three parts, the fourth a whole ring.
+struct Ring
+{
+    int32_t Parts[3];
+    int32_t Whole;
+    int32_t Collectible;
+    int32_t Achievement;
+};
+constexpr Ring kRings[] = {
+    {{44, 45, 46}, 47, 73, AchievementFullFlyRing},
+    {{69, 70, 71}, 72, 207, AchievementFullSpiderRing},
+};
+
+// Only this familiar is counted per owner.
+constexpr int32_t kOwnedFamiliar = 33;
+constexpr int32_t kLastFamiliarItem = 552;
+constexpr int32_t kFamiliarHordeCount = 5;
+constexpr int32_t kUncountedFamiliarItems[] = {10, 81, 258, 474};
+// The game state flag and giant-book picture of the trio that merges into one familiar.
+constexpr int32_t kTrioStateFlag = 37;
+// The formed familiar's generator: a fixed state on every evaluation.
+constexpr uint32_t kFormFamiliarSeed = 2853650767u;
+constexpr uint32_t kFormFamiliarShiftIdx = 35;
+constexpr int32_t kFormFamiliarForm = 12;
+
+void Feed(Entity_Player& player, const PlayerStatInputs& in, const FamiliarFeed& feed)
+{
+    player.CheckFamiliar(feed.Variant, in.Held(feed.Collectible), player.GetCollectibleRNG(feed.Collectible));
+}
+
+void Feed(Entity_Player& player, int32_t variant, int32_t target, int32_t collectible)
+{
+    player.CheckFamiliar(variant, target, player.GetCollectibleRNG(collectible));
+}
+
+void FeedRing(Entity_Player& player, const PlayerStatInputs& in, const Ring& ring)
+{
+    const int32_t held = in.Held(ring.Collectible);
+    for (int32_t part = 0; part < 3; ++part)
+        Feed(player, ring.Parts[part], held % 4 == part + 1 ? 1 : 0, ring.Collectible);
+    Feed(player, ring.Whole, held / 4, ring.Collectible);
+    if (held / 4 >= 1)
+        Run::UnlockAchievement(ring.Achievement);
+}
+
+// Two angels held together merge into one familiar.
+void FeedAngels(Entity_Player& player, const PlayerStatInputs& in)
+{
+    if (in.Has(238) && in.Has(239))
+    {
+        Feed(player, 26, 0, 238);
+        Feed(player, 27, 0, 239);
+        Feed(player, 28, 1, 238);
+        Run::UnlockAchievement(AchievementAngelPair);
+        Run::UnlockAchievement(AchievementAngelPairAlt);
+        return;
+    }
+    Feed(player, 28, 0, 238);
+    Feed(player, 26, in.Held(238), 238);
+    Feed(player, 27, in.Held(239), 239);
+}
+
+// Three items held together merge into one familiar, announced once per run.
+void FeedTrio(Entity_Player& player, const PlayerStatInputs& in)
+{
+    if (in.Has(388) && in.Has(278) && in.Has(144))
+    {
+        // Not built yet: the giant-book announcement of the merge; only the flag is set.
+        if (!World().GameStateFlag(kTrioStateFlag))
+            World().SetGameStateFlag(kTrioStateFlag);
+        Feed(player, 102, 1, 144);
+        Feed(player, 90, 0, 388);
+        Feed(player, 64, 0, 278);
+        Feed(player, 24, 0, 144);
+        return;
+    }
+    Feed(player, 102, 0, 144);
+    Feed(player, 90, in.Held(388), 388);
+    Feed(player, 64, in.Held(278), 278);
+    Feed(player, 24, in.Held(144), 144);
+}
+
+void CheckFamiliarHorde(const PlayerStatInputs& in)
+{
+    const ItemConfig* items = Run::ItemConfiguration();
+    if (items == nullptr)
+        return;
+    int32_t held = 0;
+    for (int32_t id = 1; id <= kLastFamiliarItem; ++id)
+    {
+        const ItemConfig::Item* item = items->GetCollectible(id);
+        if (in.Count(id) == 0 || item == nullptr || item->Type != ItemConfig::ITEM_FAMILIAR ||
+            std::find(std::begin(kUncountedFamiliarItems), std::end(kUncountedFamiliarItems), id) !=
+                std::end(kUncountedFamiliarItems))
+            continue;
+        held += in.Held(id);
+    }
+    if (held >= kFamiliarHordeCount)
+        Run::UnlockAchievement(AchievementFamiliarHorde);
+}
+
+} // namespace
+
+void PlayerStatSteps::Familiars(Entity_Player& player, const PlayerStatInputs& in)
+{
+    for (const FamiliarFeed& feed : kFedBefore)
+        Feed(player, in, feed);
+    Feed(player, 62, std::min(1, in.Count(276)), 276);
+    for (const FamiliarFeed& feed : kFedAfter)
+        Feed(player, in, feed);
+    Feed(player, 121, player.BonusFamiliars, 525);
+    Feed(player, 100, in.Count(436), 436);
+    Feed(player, kOwnedFamiliar, std::min(10, in.Count(10)), 10);
+    Feed(player, 40, (in.Count(81) + 8) / 9, 81);
+    Feed(player, 14, in.HasEffect(117) ? 1 : 0, 117);
+    Feed(player, 60, in.HasEffect(274) ? 1 : 0, 274);
+    for (const Ring& ring : kRings)
+        FeedRing(player, in, ring);
+    for (const FamiliarFeed& feed : kFedByEffect)
+        Feed(player, feed.Variant, in.EffectCount(feed.Collectible), feed.Collectible);
+    FeedAngels(player, in);
+    FeedTrio(player, in);
+    // Not built yet: the mirrored familiars of collectible 519, which need the familiars'
+    // marker; none is spawned or removed.
+    RNG formRng;
+    formRng.SetSeed(kFormFamiliarSeed, kFormFamiliarShiftIdx);
+    player.CheckFamiliar(113, in.Form(kFormFamiliarForm) ? 1 : 0, formRng);
+    player.CheckFamiliar(12, in.Trinket(54) ? 1 : 0, player.GetTrinketRNG(54));
+    player.CheckFamiliar(13, in.Trinket(57) ? 1 : 0, player.GetTrinketRNG(57));
+    player.CheckFamiliar(15, in.TrinketEffectCount(60) > 0 ? 1 : 0, player.GetTrinketRNG(60));
+    LuaCallbacks::PostEvaluateItems(&player, CacheFamiliars);
+    CheckFamiliarHorde(in);
+}
+
+void Entity_Player::CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng)
+{
+    const int32_t wanted = std::max(0, targetCount);
+    EntityList* list = ActiveRoom().RoomEntities();
+    int32_t kept = 0;
+    if (list != nullptr)
+    {
+        // Not built yet: the familiars' owner and mirrored marker; every familiar of the
+        // variant counts, whoever it follows.
+        for (Entity* familiar : list->QueryType(EntFamiliar, variant, -1, false, false))
+        {
+            if (!familiar->Exists())
+                continue;
+            if (kept < wanted)
+                ++kept;
+            else
+                familiar->Remove();
+        }
+    }
+    for (; kept < wanted; ++kept)
+    {
+        const uint32_t seed = rng.Next();
+        Entity* familiar = ActiveRoom().Spawn(EntFamiliar, variant, Position, ZIRK::Math::Vector2(), this, 0, seed);
+        if (familiar == nullptr)
+            continue;
+        // Not built yet: the familiar's placement beside the player; it starts where the player is.
+        familiar->Update();
+    }
+}

@@ -1,0 +1,206 @@
+#include "player/Entity_Player.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cmath>
+
+#include "core/LuaCallbacks.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "player/PlayerStatInputs.h"
+#include "player/PlayerStatSteps.h"
+
+namespace {
+
+using S = StatSource;
+
+// The tears-up items that share one weight, and the pills that raise and lower the rate.
+constexpr StatTerm kTearRateTerms[] = {
+    {32, 1.0f},  {80, 1.0f},  {381, 1.0f},        {1, 1.0f},   {1, 1.0f, S::Effect},
+    {370, 1.0f}, {120, 1.0f}, {120, 1.0f, S::Effect}, {341, 1.0f}, {342, 1.0f},
+    {183, 1.0f}, {547, 1.0f},
+};
+constexpr float kTearRateShare = 0.7f;
+
+constexpr StatTerm kWeightedTearTerms[] = {
+    {6, 1.5f, S::Both}, {182, -0.4f},  {196, 0.4f},  {189, 0.2f},  {101, 0.2f},  {90, 0.2f},
+    {237, -0.3f, S::Both}, {255, 0.5f}, {331, -0.3f}, {397, 0.5f}, {394, 0.7f}, {438, 0.75f},
+    {443, 0.3f},        {465, 0.35f},
+};
+
+constexpr StatTerm kShotSpeedTerms[] = {
+    {165, 0.23f}, {176, 0.16f}, {183, 0.16f}, {342, -0.16f}, {397, 0.16f}, {341, 0.16f},
+    {339, 0.16f}, {194, 0.16f}, {182, -0.25f}, {213, -0.15f}, {310, -0.5f}, {415, -0.3f, S::Effect},
+    {255, 0.2f},  {336, -0.4f}, {331, -0.3f},
+};
+
+// Steady aim halves the delay over this many frames, in three steps.
+constexpr int32_t kSteadyAimStepFrames = 90;
+
+float TearRateSum(const Entity_Player& player, const PlayerStatInputs& in)
+{
+    const PlayerStats& stats = player.Stats;
+    float t = kTearRateShare * (0.5f * static_cast<float>(in.PillUses(16)) - 0.4f * static_cast<float>(in.PillUses(15)) +
+                                in.Sum(kTearRateTerms));
+    if (in.Trinket(10))
+        t += 0.4f;
+    t += in.Sum(kWeightedTearTerms);
+    t += 0.5f * static_cast<float>(stats.StatSteps[PlayerStats::kTearsStep]);
+    if (in.Has(120) || in.HasEffect(120))
+        t += 1.0f;
+    if (in.EmptyBattery())
+        t += 0.5f;
+    if (in.HasEffect(442))
+        t += 0.75f;
+    if (in.FullBattery())
+        t += 0.2f;
+    if (player.PlayerType == PlayerTypeSharpShot)
+        t -= 0.1f;
+    else if (player.PlayerType == PlayerTypeBeamBorn)
+        t += 0.5f;
+    else if (player.PlayerType == PlayerTypeRandomStats)
+        t += stats.StatModifiers[PlayerStats::kTearsStep];
+    if (player.PlayerType == PlayerTypeUnlucky)
+        t -= 2.0f;
+    if (in.Form(7))
+        t -= 0.3f;
+    if (stats.StatTimers[PlayerStats::kFireDelayTimer] > 0)
+        t += 1.0f;
+    return t + 0.5f * static_cast<float>(stats.BonusTearSteps);
+}
+
+// Concave: 10 at t = 0, toward 5 for large t, rising linearly for negative t.
+float BaseFireDelay(float t)
+{
+    return std::max(5.0f, 16.0f - 6.0f * std::sqrt(std::max(0.0f, 1.3f * t + 1.0f)) - 6.0f * std::min(t, 0.0f));
+}
+
+float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, float d)
+{
+    if (in.Has(69))
+        d *= in.Weapon(WeaponTears) && !in.Has(330) ? 2.5f : 0.8f;
+    if (in.Has(2) || in.Has(153) || in.Has(169) || in.HasEffect(2))
+        d = 2.1f * d + 3.0f;
+    if (in.Trinket(39))
+        d -= 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
+    if (in.Has(407) && in.HasEffect(407) && player.Stats.ItemStateWords[0] == 1)
+        d -= 4.0f;
+    if (in.Has(149) && in.Weapon(WeaponTears))
+        d = 2.0f * d + 10.0f;
+    if (in.Has(531))
+    {
+        float extra = in.Has(118) ? 20.0f : in.Has(52) ? 10.0f : 0.0f;
+        if (in.Weapon(WeaponChargedBurst))
+            extra *= 0.5f;
+        d = (!in.Has(149) && in.Weapon(WeaponTears) ? 2.0f * d : d) + 10.0f + extra;
+    }
+    if (in.Weapon(WeaponBloodBeam))
+    {
+        d *= 3.0f;
+        if (player.PlayerType == PlayerTypeBeamBorn && !in.Has(118))
+            d *= 1.25f;
+    }
+    else if (in.Weapon(WeaponBombs))
+        d *= 2.5f;
+    else if (in.Weapon(WeaponSwingingKnife))
+        d *= 2.0f;
+    return d;
+}
+
+float ItemFireDelay(const Entity_Player& player, const PlayerStatInputs& in, float d)
+{
+    const PlayerStats& stats = player.Stats;
+    if (in.Has(206) || in.HasEffect(206))
+        d -= 1.0f;
+    if (in.Has(222))
+        d -= 2.0f;
+    if (in.Has(224))
+        d -= 1.0f;
+    if (in.Has(228))
+        d -= 1.0f;
+    if (in.Zodiac(307))
+        d -= 1.0f;
+    if (in.Zodiac(309))
+        d -= 1.0f;
+    d -= 2.0f * static_cast<float>(in.EffectCount(436));
+    if (in.Has(310))
+        d *= 2.0f;
+    if (in.Weapon(WeaponChargedBurst))
+        d *= 4.3f;
+    else if (in.Weapon(WeaponCircleLaser) && in.Has(229))
+        d *= 3.1f;
+    if (in.Has(330))
+    {
+        d = (d - 6.0f) * 0.25f;
+        if (in.Weapon(WeaponBombs) && in.Has(149))
+            d = 1.0f;
+    }
+    if (stats.ItemTimerD != 0)
+        d -= std::max(2.0f, d * 0.5f);
+    if (in.Trinket(92))
+        for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
+            d *= 0.8f;
+    if (in.Has(368))
+        d *= 1.0f - 0.5f * (static_cast<float>(stats.ShootHoldFrames / kSteadyAimStepFrames) / 3.0f);
+    if (player.ChargeTimer > 0 && player.ChargeTimerMax != 0)
+        d *= 1.0f - static_cast<float>(player.ChargeTimer) / static_cast<float>(player.ChargeTimerMax);
+    if (in.IsBaby() && !in.FirstPlayerCanShoot())
+        d = 10.0f;
+    if (in.IsMainPlayer() && in.Challenge().MinFireRate > 0.0f)
+        d = std::max(d, in.Challenge().MinFireRate);
+    return d;
+}
+
+} // namespace
+
+void PlayerStatSteps::FireDelay(Entity_Player& player, const PlayerStatInputs& in)
+{
+    float d = BaseFireDelay(TearRateSum(player, in));
+    d = ItemFireDelay(player, in, WeaponFireDelay(player, in, d));
+    PlayerStats& stats = player.Stats;
+    stats.MaxFireDelay = TruncateToInt(d);
+    LuaCallbacks::PostEvaluateItems(&player, CacheFireDelay);
+    const float divided = static_cast<float>(stats.MaxFireDelay) / stats.StatMultipliers[PlayerStats::kFireDelayDivisor];
+    stats.MaxFireDelay = std::max(1, TruncateToInt(divided));
+}
+
+void PlayerStatSteps::ShotSpeed(Entity_Player& player, const PlayerStatInputs& in)
+{
+    PlayerStats& stats = player.Stats;
+    float speed = 1.0f + (in.Held(143) != 0 ? 0.2f : 0.0f) + in.Sum(kShotSpeedTerms);
+    speed += 0.2f * static_cast<float>(stats.StatSteps[PlayerStats::kShotSpeedStep]);
+    if (in.EmptyBattery())
+        speed += 0.3f;
+    if (in.FullBattery())
+        speed += 0.1f;
+    if (player.PlayerType == PlayerTypeSharpShot)
+        speed += 0.31f;
+    else if (player.PlayerType == PlayerTypeRandomStats)
+        speed += stats.StatModifiers[PlayerStats::kShotSpeedStep];
+    if (stats.StatTimers[PlayerStats::kShotSpeedTimer] > 0)
+        speed += 0.5f;
+    if (in.HasEffect(442))
+        speed += 0.2f;
+    if (in.HasNullEffect(42))
+        speed -= 1.0f;
+    if (in.Trinket(27))
+        speed += 0.5f * static_cast<float>(in.FirstTrinketMultiplier());
+    if (in.Has(5) || in.HasEffect(5))
+        speed *= 1.6f;
+    if (in.IsBabySkin(21))
+        speed *= 0.5f;
+    if (in.Trinket(66))
+        speed -= 0.5f * static_cast<float>(in.FirstTrinketMultiplier());
+    if (in.Trinket(92))
+    {
+        const float excess = speed - 1.0f;
+        if (excess > 0.0f)
+            for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
+                speed += 0.33f * excess;
+    }
+    stats.ShotSpeed = speed;
+    LuaCallbacks::PostEvaluateItems(&player, CacheShotSpeed);
+    if (in.IsMainPlayer() && in.Challenge().MinShotSpeed)
+        stats.ShotSpeed = std::min(stats.ShotSpeed, 1.0f);
+    stats.ShotSpeed = std::max(stats.ShotSpeed, 0.6f);
+}

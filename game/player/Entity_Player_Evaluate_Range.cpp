@@ -1,0 +1,261 @@
+#include "player/Entity_Player.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/LuaCallbacks.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/DailyDateIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "player/PlayerStatInputs.h"
+#include "player/PlayerStatSteps.h"
+
+namespace {
+
+using S = StatSource;
+
+// Range-up items: the first group counts five times, the rest once with their weight.
+constexpr StatTerm kRangeGroupTerms[] = {
+    {12, 1.0f},  {71, -1.0f, S::Both}, {415, 1.0f, S::Effect}, {12, 1.0f, S::Effect}, {397, 1.0f}, {31, 1.0f},
+    {30, 1.0f},  {29, 1.0f},           {339, 1.0f},            {345, 1.0f},           {14, 1.0f},  {370, 1.0f},
+};
+constexpr StatTerm kRangeTerms[] = {
+    {355, 1.0f}, {336, 0.5f}, {331, 0.8f},       {455, 1.0f}, {5, 1.0f, S::Both},
+    {369, 1.5f}, {394, 3.0f}, {453, 1.0f}, {462, 1.0f},
+};
+// Items that make tears fall faster: the first group counts half.
+constexpr StatTerm kFallGroupTerms[] = {
+    {71, 3.0f, S::Both}, {415, 1.0f, S::Effect}, {12, 1.0f, S::Effect}, {397, 1.0f}, {370, 1.0f}, {31, 1.0f},
+    {30, 1.0f},          {29, 1.0f},             {12, 1.0f},            {101, 1.0f}, {110, 1.0f, S::Both},
+    {121, 1.0f, S::Both}, {345, 1.0f},           {14, 1.0f},            {182, 1.5f}, {197, 1.0f},
+    {339, 1.0f},         {355, 1.0f},
+};
+constexpr StatTerm kFallTerms[] = {
+    {336, -0.5f}, {331, 0.8f}, {189, 1.0f}, {455, 1.0f}, {5, 1.0f, S::Both},
+    {369, 1.5f},  {394, 0.3f}, {453, 1.0f}, {462, 1.0f},
+};
+
+constexpr StatTerm kSpeedUpTerms[] = {
+    {232, 1.0f}, {66, 1.0f, S::Effect}, {119, 1.0f}, {28, 1.0f},  {27, 1.0f},           {340, 1.0f},
+    {12, 1.0f, S::Both}, {71, 1.0f, S::Both}, {101, 1.0f}, {122, 1.0f, S::Effect}, {120, 1.0f, S::Both},
+    {143, 1.0f, S::Both},
+};
+constexpr StatTerm kSpeedTerms[] = {
+    {129, -0.2f}, {90, -0.2f}, {189, 0.2f}, {440, -0.2f}, {445, 0.1f},
+};
+
+// Speed added to 1 by player type; types past the table add none, and the randomized type
+// adds its drawn modifier.
+constexpr float kTypeBaseSpeed[] = {0.0f, -0.15f, 0.3f,  0.0f, 0.1f, 0.23f, 0.1f,   0.25f, 0.0f,
+                                    0.0f, 0.0f,   0.25f, 0.1f, 0.0f, -0.15f, 0.0f, 0.0f,  0.3f};
+constexpr int32_t kTypeBaseSpeedCount = static_cast<int32_t>(std::size(kTypeBaseSpeed));
+
+constexpr float kPlainTearHeight = -23.75f;
+
+struct Flight
+{
+    float Height = kPlainTearHeight;
+    float Fall = 0.0f;
+    float Accel = 0.0f;
+};
+
+void ApplyTypeRange(const Entity_Player& player, const PlayerStatInputs& in, Flight& f)
+{
+    if (in.Has(6) || in.HasEffect(6))
+    {
+        f.Height += 18.0f;
+        f.Fall += 0.76f;
+    }
+    else if (in.Has(440))
+    {
+        f.Height += 18.0f;
+        f.Fall += 2.0f;
+    }
+    else if (player.PlayerType == PlayerTypeQuick || player.PlayerType == PlayerTypeExtraLife ||
+             player.PlayerType == PlayerTypeBeamBorn)
+        f.Height += 6.0f;
+    else if (player.PlayerType == PlayerTypeSharpShot)
+        f.Height += 5.0f;
+    else if (player.PlayerType == PlayerTypeRandomStats)
+        f.Height += player.Stats.StatModifiers[PlayerStats::kRangeStep];
+}
+
+void ApplyStateRange(const Entity_Player& player, const PlayerStatInputs& in, Flight& f)
+{
+    const PlayerStats& stats = player.Stats;
+    if (player.PlayerType == PlayerTypeBeamBorn)
+        f.Fall -= 1.0f;
+    if (stats.StatTimers[PlayerStats::kShotSpeedTimer] > 0)
+    {
+        f.Height -= 5.0f;
+        f.Fall += 0.5f;
+    }
+    if (in.EmptyBattery())
+    {
+        f.Height -= 1.0f;
+        f.Fall += 1.0f;
+    }
+    if (in.FullBattery())
+    {
+        f.Height -= 0.5f;
+        f.Fall += 0.5f;
+    }
+    if (in.HasEffect(442))
+    {
+        f.Height -= 1.0f;
+        f.Fall += 1.0f;
+    }
+    if (in.HasNullEffect(41))
+        f.Height -= 30.0f;
+    if (in.Has(407) && in.HasEffect(407) && stats.ItemStateWords[0] == 3)
+    {
+        f.Height -= 7.0f;
+        f.Fall += 1.0f;
+    }
+    f.Height -= 0.5f * static_cast<float>(player.GetTearRangeModifier());
+    f.Height -= 0.5f * f.Fall;
+}
+
+void ApplyItemRange(const Entity_Player& player, const PlayerStatInputs& in, Flight& f)
+{
+    const float tm0 = static_cast<float>(in.FirstTrinketMultiplier());
+    if (in.Has(149))
+    {
+        f.Accel = 0.6f;
+        f.Fall = 13.0f;
+    }
+    if (in.Has(224))
+        f.Height += 10.0f;
+    if (in.Has(233))
+    {
+        f.Fall += 7.0f;
+        f.Accel *= 0.01f;
+    }
+    if (in.Zodiac(307))
+        f.Height -= 1.5f;
+    if (in.Has(214) || in.HasEffect(214))
+        f.Height -= 5.0f;
+    if (in.Trinket(26) && in.Weapon(WeaponTears))
+        f.Height -= 10.0f * tm0;
+    for (int32_t trinket : {66, 96})
+        if (in.Trinket(trinket))
+        {
+            f.Height -= 4.0f * tm0;
+            f.Fall += 2.0f * tm0;
+        }
+    if (in.IsBabySkin(21))
+        f.Height -= 5.0f;
+    if (in.Challenge().BigRange)
+    {
+        f.Height -= 20.0f;
+        f.Fall += 10.0f;
+    }
+    if (in.Trinket(65))
+    {
+        f.Height *= 2.0f * tm0;
+        f.Fall *= 0.5f * tm0;
+    }
+    f.Height *= player.Stats.StatMultipliers[PlayerStats::kTearHeightFactor];
+    if (in.Trinket(92) && f.Height < kPlainTearHeight)
+        for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
+            f.Height += 0.33f * (f.Height - kPlainTearHeight);
+}
+
+float TypeBaseSpeed(const Entity_Player& player)
+{
+    if (player.PlayerType == PlayerTypeRandomStats)
+        return player.Stats.StatModifiers[PlayerStats::kSpeedStep];
+    if (player.PlayerType < 0 || player.PlayerType >= kTypeBaseSpeedCount)
+        return 0.0f;
+    return kTypeBaseSpeed[player.PlayerType];
+}
+
+float ItemSpeed(const Entity_Player& player, const PlayerStatInputs& in, float speed)
+{
+    const PlayerStats& stats = player.Stats;
+    if (in.EmptyBattery())
+        speed += 0.5f;
+    if (in.FullBattery())
+        speed += 0.25f;
+    if (in.HasEffect(77) || in.HasEffect(298))
+        speed += 0.28f;
+    if (in.Trinket(37))
+        speed += 0.15f * static_cast<float>(in.FirstTrinketMultiplier());
+    if (stats.StatTimers[PlayerStats::kSpeedTimer] > 0)
+        speed += 0.15f;
+    if (in.HasEffect(83))
+        speed -= 0.18f;
+    if (in.Has(230))
+        speed += 0.2f;
+    if (in.Form(5))
+        speed += 0.15f;
+    if (in.Form(14))
+        speed += 0.2f;
+    if (in.Has(130) || in.Has(181))
+        speed = std::max(speed, 1.5f);
+    if (in.Zodiac(299))
+    {
+        speed -= 0.3f;
+        if (in.HasEffect(299))
+            speed += stats.SpeedRamp;
+    }
+    if (in.Zodiac(300))
+        speed += 0.25f;
+    if (in.Zodiac(306))
+        speed += 0.2f;
+    if (in.Zodiac(307))
+        speed += 0.1f;
+    if (in.Has(314))
+        speed -= 0.4f;
+    if (in.Has(407) && in.HasEffect(407) && stats.ItemStateWords[0] == 2)
+        speed += 0.5f;
+    if (in.HasNullEffect(42))
+        speed += 0.5f;
+    speed *= stats.StatMultipliers[PlayerStats::kSpeedFactor];
+    if (in.Trinket(92) && speed > 1.0f)
+        for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
+            speed += 0.33f * (speed - 1.0f);
+    if (in.Facts().Challenge == ChallengeFastMusic)
+        speed *= 1.75f;
+    if (in.DailySpecialDate() == DateSlow)
+        speed -= 1.0f;
+    return speed;
+}
+
+} // namespace
+
+void PlayerStatSteps::Range(Entity_Player& player, const PlayerStatInputs& in)
+{
+    Flight f;
+    ApplyTypeRange(player, in, f);
+    const float r = 5.0f * (in.Sum(kRangeGroupTerms) + 0.5f * static_cast<float>(in.PillUses(12)) -
+                            0.4f * static_cast<float>(in.PillUses(11))) +
+                    in.Sum(kRangeTerms);
+    f.Height -= r;
+    f.Fall += 0.5f * in.Sum(kFallGroupTerms) + in.Sum(kFallTerms);
+    ApplyStateRange(player, in, f);
+    ApplyItemRange(player, in, f);
+    PlayerStats& stats = player.Stats;
+    stats.TearHeight = f.Height;
+    stats.TearFallingSpeed = f.Fall;
+    stats.TearFallingAcceleration = f.Accel;
+    LuaCallbacks::PostEvaluateItems(&player, CacheRange);
+    stats.TearHeight = std::min(stats.TearHeight, -5.0f);
+}
+
+void PlayerStatSteps::Speed(Entity_Player& player, const PlayerStatInputs& in)
+{
+    PlayerStats& stats = player.Stats;
+    const float m1 = std::min(1.0f, static_cast<float>(in.Count(14)));
+    const float m2 = static_cast<float>(std::min(1, in.Held(121) + in.Count(13)));
+    const float s = in.Sum(kSpeedUpTerms) + 0.5f * static_cast<float>(in.PillUses(14)) -
+                    0.4f * static_cast<float>(in.PillUses(13));
+    const float u = 0.3f * s + 0.6f * m1 - 0.1f * m2 + TypeBaseSpeed(player) + 0.4f * static_cast<float>(in.Count(70)) +
+                    0.2f * static_cast<float>(in.Count(79)) + 0.3f * static_cast<float>(in.Count(82));
+    float speed = 1.0f + std::min(1.0f, u) + in.Sum(kSpeedTerms) +
+                  0.2f * static_cast<float>(stats.StatSteps[PlayerStats::kSpeedStep]);
+    stats.MoveSpeed = ItemSpeed(player, in, speed);
+    LuaCallbacks::PostEvaluateItems(&player, CacheSpeed);
+    stats.MoveSpeed = std::clamp(stats.MoveSpeed, 0.1f, 2.0f);
+}

@@ -1,0 +1,238 @@
+#include "player/Entity_Player.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "animation/ColorMod.h"
+#include "core/LuaCallbacks.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "player/PlayerStatInputs.h"
+#include "player/PlayerStatSteps.h"
+
+namespace {
+
+constexpr uint64_t Bit(int32_t n)
+{
+    return uint64_t{1} << n;
+}
+
+// What one table line tests: a held collectible, its temporary effect, a trinket, the zodiac
+// copy, a weapon kind, a player type or a co-op baby skin.
+enum class Test : uint8_t
+{
+    Has,
+    Effect,
+    Trinket,
+    Zodiac,
+    Weapon,
+    Type,
+    BabySkin,
+};
+
+struct Condition
+{
+    Test Kind;
+    int32_t Id;
+};
+
+bool Holds(const Entity_Player& player, const PlayerStatInputs& in, const Condition& c)
+{
+    switch (c.Kind)
+    {
+    case Test::Has:
+        return in.Has(c.Id);
+    case Test::Effect:
+        return in.HasEffect(c.Id);
+    case Test::Trinket:
+        return in.Trinket(c.Id);
+    case Test::Zodiac:
+        return in.Zodiac(c.Id);
+    case Test::Weapon:
+        return in.Weapon(c.Id);
+    case Test::Type:
+        return in.IsMainPlayer() && player.PlayerType == c.Id;
+    case Test::BabySkin:
+        return in.IsBabySkin(c.Id);
+    }
+    return false;
+}
+
+constexpr int32_t kMaxAny = 11;
+
+// A line holds when any of its conditions does.
+struct AnyOf
+{
+    Condition Conditions[kMaxAny];
+    int32_t Count;
+};
+
+template <class... C>
+constexpr AnyOf Any(C... conditions)
+{
+    return AnyOf{{conditions...}, static_cast<int32_t>(sizeof...(C))};
+}
+
+constexpr Condition H(int32_t id) { return {Test::Has, id}; }
+constexpr Condition E(int32_t id) { return {Test::Effect, id}; }
+constexpr Condition T(int32_t id) { return {Test::Trinket, id}; }
+constexpr Condition Z(int32_t id) { return {Test::Zodiac, id}; }
+constexpr Condition W(int32_t type) { return {Test::Weapon, type}; }
+constexpr Condition P(int32_t type) { return {Test::Type, type}; }
+constexpr Condition B(int32_t skin) { return {Test::BabySkin, skin}; }
+
+bool HoldsAny(const Entity_Player& player, const PlayerStatInputs& in, const AnyOf& line)
+{
+    return std::any_of(line.Conditions, line.Conditions + line.Count,
+                       [&](const Condition& c) { return Holds(player, in, c); });
+}
+
+struct FlagLine
+{
+    uint64_t Bits;
+    AnyOf When;
+};
+
+// Independent lines: each that holds adds its bits. The two lines with extra conditions
+// follow in TearFlags.
+const FlagLine kFlagLines[] = {
+    {Bit(2), Any(H(182), H(3), E(192), E(3), H(331), B(4))},
+    {Bit(7), Any(H(132))},
+    {Bit(55), Any(H(524))},
+    {Bit(21), Any(H(261), E(261))},
+    {Bit(0), Any(H(185), H(115), H(159), E(115), W(WeaponGuidedTear), H(336), H(379), H(358), E(358),
+                 P(PlayerTypeGhost), P(PlayerTypeSoulHalf))},
+    {Bit(0), Any(B(58))},
+    {Bit(1), Any(H(48), H(237), E(237), Z(306), W(WeaponGuidedTear), H(336))},
+    {Bit(9), Any(H(169))},
+    {Bit(4), Any(Z(305))},
+    {Bit(6), Any(H(104))},
+    {Bit(8), Any(H(5), E(5))},
+    {Bit(10), Any(T(10))},
+    {Bit(31), Any(T(26))},
+    {Bit(0) | Bit(16), Any(H(233))},
+    {Bit(18), Any(H(224))},
+    {Bit(19), Any(H(221))},
+    {Bit(23), Any(H(315))},
+    {Bit(25), Any(T(9))},
+    {Bit(24), Any(Z(309), H(359), T(77))},
+    {Bit(26), Any(T(11))},
+    {Bit(27), Any(T(12))},
+    {Bit(0) | Bit(44), Any(T(96))},
+    {Bit(32), Any(H(331))},
+    {Bit(0) | Bit(36), Any(H(369))},
+    {Bit(40), Any(H(397))},
+    {Bit(58), Any(H(533))},
+    {Bit(22), Any(H(257), E(257))},
+    {Bit(43), Any(H(317), E(317))},
+    {Bit(49), Any(H(453))},
+    {Bit(1) | Bit(50), Any(H(462))},
+    {Bit(53), Any(H(494))},
+    {Bit(56), Any(H(529))},
+    {Bit(59), Any(H(540))},
+};
+
+struct ColorLine
+{
+    AnyOf When;
+    float Tint[4];
+    float Offset[3];
+    // An extra condition every line of the tear table may carry: a weapon kind that must be
+    // set (Need) or must not be (Forbid); 0 for none.
+    int32_t NeedWeapon;
+    int32_t ForbidWeapon;
+};
+
+constexpr float k255 = 1.0f / 255.0f;
+
+const ColorLine kLaserColors[] = {
+    {Any(H(115), E(115), P(PlayerTypeGhost), P(PlayerTypeSoulHalf)), {1.5f, 2.0f, 2.0f, 0.5f}, {0, 0, 0}, 0, 0},
+    {Any(H(149)), {0.5f, 0.9f, 0.4f, 1.0f}, {0, 150 * k255, 0}, 0, 0},
+    {Any(H(103), Z(305)), {0.4f, 0.97f, 0.5f, 1.0f}, {0, 150 * k255, 0}, 0, 0},
+    {Any(H(104)), {1.0f, 0.4f, 0.13f, 1.0f}, {30 * k255, 0, 0}, 0, 0},
+    {Any(H(89)), {3.0f, 3.0f, 3.0f, 1.0f}, {150 * k255, 150 * k255, 150 * k255}, 0, 0},
+    {Any(H(69)), {0.33f, 0.18f, 0.18f, 1.0f}, {66 * k255, 40 * k255, 40 * k255}, 0, 0},
+    {Any(H(6), E(6)), {0.2f, 1.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0}, 0, 0},
+    {Any(H(3), E(3), E(192), B(4)), {0.4f, 0.15f, 0.38f, 1.0f}, {90 * k255, 0, 180 * k255}, 0, 0},
+    {Any(H(200)), {0.4f, 0.0f, 0.0f, 1.0f}, {180 * k255, 0, 180 * k255}, 0, 0},
+    {Any(H(132)), {0.1f, 0.1f, 0.1f, 1.0f}, {0, 0, 0}, 0, 0},
+    {Any(H(398)), {0.1f, 0.1f, 0.1f, 1.0f}, {70 * k255, 70 * k255, 180 * k255}, 0, 0},
+};
+
+const ColorLine kTearColors[] = {
+    {Any(H(149)), {0.5f, 0.9f, 0.4f, 1.0f}, {0, 0, 0}, 0, WeaponBombs},
+    {Any(H(182)), {1.5f, 2.0f, 2.0f, 1.0f}, {0, 0, 0}, 0, 0},
+    {Any(H(115), E(115), P(PlayerTypeGhost), H(159), H(185), P(PlayerTypeSoulHalf), B(58)),
+     {1.5f, 2.0f, 2.0f, 0.5f}, {0, 0, 0}, 0, 0},
+    {Any(H(132)), {0.2f, 0.09f, 0.065f, 1.0f}, {0, 0, 0}, 0, 0},
+    {Any(H(104)), {0.9f, 0.3f, 0.08f, 1.0f}, {0, 0, 0}, 0, 0},
+    {Any(H(69)), {0.33f, 0.18f, 0.18f, 1.0f}, {66 * k255, 40 * k255, 40 * k255}, 0, 0},
+    {Any(H(6), E(6)), {1.0f, 1.0f, 0.0f, 1.0f}, {45 * k255, 15 * k255, 0}, 0, 0},
+    {Any(H(3), E(3), E(192), B(4)), {0.4f, 0.15f, 0.38f, 1.0f}, {71 * k255, 0, 116 * k255}, 0, 0},
+    {Any(H(310)), {0.2f, 0.2f, 0.2f, 1.0f}, {0, 0, 0}, 0, 0},
+    {Any(H(221)), {1.0f, 1.0f, 0.8f, 1.0f}, {0.1f, 0.1f, 0.1f}, 0, 0},
+    {Any(H(336)), {0.5f, 0.25f, 0.1f, 0.9f}, {0, 0, 0}, 0, 0},
+    {Any(H(330)), {1.5f, 2.0f, 2.0f, 1.0f}, {0, 0, 0}, 0, 0},
+    {Any(H(398)), {0.5f, 0.5f, 1.0f, 1.0f}, {0, 0, 0}, WeaponKnife, 0},
+    {Any(H(531)), {0.92f, 0.05f, 0.03f, 1.0f}, {0, 0, 0}, WeaponSwingingKnife, 0},
+};
+
+bool LineHolds(const Entity_Player& player, const PlayerStatInputs& in, const ColorLine& line)
+{
+    if (line.NeedWeapon != 0 && !in.Weapon(line.NeedWeapon))
+        return false;
+    if (line.ForbidWeapon != 0 && in.Weapon(line.ForbidWeapon))
+        return false;
+    return HoldsAny(player, in, line.When);
+}
+
+template <size_t N>
+ColorMod FirstMatch(const Entity_Player& player, const PlayerStatInputs& in, const ColorLine (&lines)[N])
+{
+    ColorMod color;
+    const auto match =
+        std::find_if(std::begin(lines), std::end(lines), [&](const ColorLine& line) { return LineHolds(player, in, line); });
+    if (match == std::end(lines))
+        return color;
+    color.SetTint(match->Tint[0], match->Tint[1], match->Tint[2], match->Tint[3]);
+    color.SetOffset(match->Offset[0], match->Offset[1], match->Offset[2]);
+    return color;
+}
+
+// The heavy tear's flags, lost to the guided tear unless the swinging item brings them back.
+bool HeavyTearFlags(const PlayerStatInputs& in)
+{
+    return (in.Has(149) && !in.Weapon(WeaponGuidedTear)) || in.Has(540);
+}
+
+// The homing item's flag gives way to the burst and guided weapons, and to tears charged by
+// either charging item.
+bool HomingFlag(const PlayerStatInputs& in)
+{
+    if (!in.Has(222) || in.Weapon(WeaponGuidedTear) || in.Weapon(WeaponChargedBurst))
+        return false;
+    return !(in.Weapon(WeaponTears) && (in.Has(316) || in.Has(69)));
+}
+
+} // namespace
+
+void PlayerStatSteps::TearFlags(Entity_Player& player, const PlayerStatInputs& in)
+{
+    uint64_t flags = 0;
+    for (const FlagLine& line : kFlagLines)
+        if (HoldsAny(player, in, line.When))
+            flags |= line.Bits;
+    if (HeavyTearFlags(in))
+        flags |= Bit(4) | Bit(12);
+    if (HomingFlag(in))
+        flags |= Bit(17);
+    player.Stats.TearFlags = flags;
+    LuaCallbacks::PostEvaluateItems(&player, CacheTearFlags);
+}
+
+void PlayerStatSteps::Colors(Entity_Player& player, const PlayerStatInputs& in)
+{
+    player.Stats.LaserColor = FirstMatch(player, in, kLaserColors);
+    player.Stats.TearColor = FirstMatch(player, in, kTearColors);
+    LuaCallbacks::PostEvaluateItems(&player, CacheTearColor);
+}
