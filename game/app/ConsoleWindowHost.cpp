@@ -220,6 +220,7 @@ bool ConsoleWindowHost::ToggleDebugFlag(int32_t index)
         if (player == nullptr)
             continue;
         player->AddCacheFlags(cacheFlags);
+        player->EvaluateItems();
     }
     return on;
 }

@@ -406,6 +406,8 @@ private:
     void LoadClickerImage();
     // The parts of an explosion (Game_Bombs.cpp).
     void BurstPoop(const Entity* source, const EntityRef& reference);
+    // Ten shots of the first player's weapon around the position.
+    void FireTenWayBurst(const ZIRK::Math::Vector2& position);
     void DropCoinAndCharm(const ZIRK::Math::Vector2& position, Entity* source);
     // The post effects of one frame (Game_Render.cpp), each with its surface.
     struct FramePostEffects

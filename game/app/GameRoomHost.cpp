@@ -355,8 +355,8 @@ void GameRoomHost::SetScreenShakeOffset(const Vector2& offset)
 
 Entity* GameRoomHost::PlayerWeaponEntity()
 {
-    // Not built yet: the player holds no weapon entity.
-    return nullptr;
+    Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+    return player != nullptr ? player->WeaponEntity.Get() : nullptr;
 }
 
 Entity* GameRoomHost::CreateEntity(int32_t type)

@@ -17,6 +17,10 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Knife.h"
+#include "weapons/Entity_Laser.h"
+#include "weapons/Entity_Tear.h"
+#include "core/ids/WeaponIds.h"
 
 using ZIRK::Math::Vector2;
 
@@ -24,6 +28,12 @@ namespace {
 
 constexpr float kTwoPi = 3.1415927f * 2.0f;
 constexpr uint32_t kBombDamageFlags = 4;
+// The ten-way burst's shots: ten directions, 36 degrees apart, of the first player's weapon.
+constexpr int32_t kBurstDirections = 10;
+constexpr int32_t kBurstBeamItem = 118;
+constexpr int32_t kBurstKnifeItem = 114;
+constexpr int32_t kBurstLaserItem = 68;
+constexpr int32_t kBurstRingItem = 395;
 
 bool IsWhite(const ColorMod& color)
 {
@@ -84,8 +94,8 @@ void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t t
     const EntityRef reference = EntityRef::FromEntity(source);
     if (HasTearFlag(tearFlags, TearFlagPoopBurst))
         BurstPoop(source, reference);
-    // Not built yet: the ten-way burst fires through the first player's weapon, which the
-    // players do not offer yet; the flag fires nothing meanwhile.
+    if (HasTearFlag(tearFlags, TearFlagTenWayBurst))
+        FireTenWayBurst(position);
     if (HasTearFlag(tearFlags, TearFlagCreep))
     {
         const Vector2 spot = room->GetClampedPosition(position, 15.0f);
@@ -105,6 +115,56 @@ void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t t
     }
     if (HasTearFlag(tearFlags, TearFlagCoinAndCharm))
         DropCoinAndCharm(position, source);
+}
+
+void Game::FireTenWayBurst(const Vector2& position)
+{
+    Entity_Player* player = GetPlayer(0);
+    if (player == nullptr)
+        return;
+    const float start = RandomFloat() * 360.0f;
+    const bool beam = player->GetActiveItem(0) == kBurstBeamItem || player->GetActiveItem(1) == kBurstBeamItem ||
+                      player->GetEffects().HasCollectibleEffect(kBurstBeamItem) ||
+                      player->HasWeaponType(WeaponTypeBloodBeam);
+    const bool knife = player->HasCollectible(kBurstKnifeItem) || player->HasWeaponType(WeaponTypeKnife);
+    const bool laser = player->HasCollectible(kBurstLaserItem) || player->HasCollectible(kBurstRingItem) ||
+                       player->HasWeaponType(WeaponTypeTechLaser);
+    for (int32_t i = 0; i < kBurstDirections; ++i)
+    {
+        float angle = start + 36.0f * static_cast<float>(i);
+        const Vector2 direction = Vector2::FromAngle(angle);
+        if (beam)
+        {
+            if (Entity_Laser* laserEntity = player->FireBloodBeam(direction))
+                laserEntity->Update();
+            continue;
+        }
+        if (knife)
+        {
+            if (angle > 180.0f)
+                angle -= 360.0f;
+            if (Entity_Knife* blade = player->FireKnife(player, angle, false, KnifeLoose))
+            {
+                blade->Position = position;
+                blade->SetCollisionDamage(blade->CollisionDamage + 30.0f);
+                blade->Update();
+            }
+            continue;
+        }
+        if (laser)
+        {
+            if (Entity_Laser* laserEntity = player->FireTechLaser(position, 0, direction, false, true))
+                laserEntity->Update();
+            continue;
+        }
+        if (Entity_Tear* tear = player->FireTearInternal(position, 0, nullptr,
+                                                         direction * (10.0f * player->Stats.ShotSpeed)))
+        {
+            tear->Scale = tear->BaseScale = std::max(tear->Scale * 1.355f, 0.01f);
+            tear->GetSprite().Scale = Vector2(tear->Scale, tear->Scale);
+            tear->CollisionDamage += 25.0f;
+        }
+    }
 }
 
 void Game::BurstPoop(const Entity* source, const EntityRef& reference)

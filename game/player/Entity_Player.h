@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@
 
 class ItemConfig;
 class GridEntity;
+class Entity_Bomb;
+class Entity_Knife;
+class Entity_Laser;
+class Entity_Tear;
 
 // A player character. Players come from the PlayerManager, never from an entity pool.
 class Entity_Player : public Entity
@@ -268,6 +273,88 @@ public:
     float GetMusicPitch() const;
     void CheckTearRateAchievement() const;
     int32_t GetTearRangeModifier() const { return Stats.StatSteps[PlayerStats::kRangeStep]; }
+    // Firing: the shooting input, the weapon step, and the shots and weapon entities it makes
+    // (Entity_Player_Shooting*.cpp, Entity_Player_Weapons*.cpp, WeaponTears).
+    // What one shot carries: its look, colour, effects, damage, size and height.
+    struct TearParams
+    {
+        int32_t TearVariant = 0;
+        int32_t BombVariant = 0;
+        ColorMod TearColor;
+        uint64_t TearFlags = 0;
+        float TearDamage = 0.0f;
+        float TearScale = 1.0f;
+        float TearHeight = 0.0f;
+    };
+    // How one press fans out: shots, lanes and groups, and the half-angles they spread over.
+    struct MultiShotParams
+    {
+        int32_t NumTears = 1;
+        int32_t NumLanes = 1;
+        float SpreadAngleTears = 0.0f;
+        float SpreadAngleLaser = 0.0f;
+        float SpreadAngleCircleLaser = 0.0f;
+        float SpreadAngleKnife = 0.0f;
+        int32_t NumGroups = 1;
+        float GroupSpreadAngle = 0.0f;
+        bool DiagonalPair = false;
+    };
+    struct PosVel
+    {
+        ZIRK::Math::Vector2 Position;
+        ZIRK::Math::Vector2 Velocity;
+    };
+    TearParams GetTearHitParams(int32_t weaponType, float damageScale, int32_t tearDisplacement);
+    MultiShotParams GetMultiShotParams();
+    static PosVel GetMultiShotPositionVelocity(int32_t loopIndex, int32_t weaponType,
+                                               const ZIRK::Math::Vector2& direction, float shotSpeed,
+                                               const MultiShotParams& params);
+    ZIRK::Math::Vector2 GetTearMovementInheritance(const ZIRK::Math::Vector2& direction) const;
+    uint64_t GetBombFlags() const;
+    int32_t GetBombVariant(uint64_t flags, bool forceSmall) const;
+    Entity_Tear* FireTear(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity, bool canBeEye,
+                          bool noTractorBeam, bool canTriggerStreakEnd);
+    Entity_Tear* FireTearInternal(const ZIRK::Math::Vector2& position, int32_t fireFlags, Entity* source,
+                                  const ZIRK::Math::Vector2& velocity);
+    ZIRK::Math::Vector2 GetLaserOffset(int32_t offsetId, const ZIRK::Math::Vector2& direction) const;
+    Entity_Laser* FireTechLaser(const ZIRK::Math::Vector2& position, int32_t offsetId,
+                                const ZIRK::Math::Vector2& direction, bool leftEye, bool oneHit);
+    Entity_Laser* FireBloodBeam(const ZIRK::Math::Vector2& direction);
+    Entity_Laser* FireDelayedBloodBeam(float angle, Entity* parent);
+    Entity_Laser* FireCircleLaser(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity,
+                                  float radius);
+    Entity_Knife* FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype);
+    Entity_Bomb* FireBomb(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity);
+    void ShootRedCandle(const ZIRK::Math::Vector2& direction);
+    // The weapon step: the kinds in force fire along the aim.
+    void FireWeapon(const ZIRK::Math::Vector2& aim, bool shooting);
+    bool UsesFireDelayTimer() const;
+    void ClearWeaponTypes();
+    // The entities of the old kinds go when the kinds change, so the weapon step makes new ones.
+    void RemoveWeaponEntities();
+    bool AreOpposingShootDirectionsPressed() const { return OpposingShootDirections; }
+    // Raises the cooldown before the next shot to at least frames.
+    void SetShootingCooldown(int32_t frames) { ShootingCooldown = std::max(ShootingCooldown, frames); }
+    Entity_Knife* SpawnKnife(Entity* parent, int32_t variant, bool extraFlag, float rotationOffset);
+    Entity* SpawnLaserBlast(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity,
+                            const ZIRK::Math::Vector2& positionOffset);
+    Entity_Laser* SpawnVoidRing(int32_t timeout);
+    void DoZitEffect(const ZIRK::Math::Vector2& direction);
+    float GetVoicePitch() const;
+    void PreloadItemSounds();
+    void QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay);
+    // The head frame the shooting step chose for this frame: 2 while shooting, else 0.
+    int32_t HeadFrame = 0;
+    int32_t TearCounter = 0;
+    int32_t ShootReleaseFrames = 0;
+    int32_t ShootTargetIndex = -1;
+    int32_t ShootCounterA = 0;
+    int32_t ShootCounterB = 0;
+    int32_t ShootCounterC = 0;
+    bool ChargeLocked = false;
+    int32_t NextChargeFrame = 0;
+    float AimOrbiterAngleA = 0.0f;
+    float AimOrbiterAngleB = 0.0f;
 
     // The player's components.
     PlayerPocket Pocket;
@@ -419,13 +506,13 @@ protected:
     // The players' items lengthen the effects on others, not on the players themselves.
     int32_t ScaleStatusDuration(int32_t duration) const override { return duration; }
 
-    // The steps of Update that later item, weapon and death code fills in. Not built yet:
-    // each does nothing, FlushQueueItem adds nothing, WillPlayerRevive answers false and
-    // UpdateShooting only shows the head, facing HeadAnimName.
-    virtual void TryPlaceBomb() {}
+    // The bomb and shooting steps of Update (Entity_Player_Shooting*.cpp).
+    virtual void TryPlaceBomb();
+    virtual void UpdateShooting();
+    // The steps of Update that later item and death code fills in. Not built yet: each does
+    // nothing, FlushQueueItem adds nothing and WillPlayerRevive answers false.
     virtual void UpdateActiveItemInput() {}
     virtual void TryUsePocketItem() {}
-    virtual void UpdateShooting();
     virtual void TryDropItems() {}
     virtual void UpdatePlayerEffects() {}
     virtual void UpdateLadder() {}
@@ -439,6 +526,29 @@ protected:
     virtual void UpdateTeleport();
 
 private:
+    // Steps of the firing code.
+    bool HasBloodLook(int32_t tearDisplacement) const;
+    void ApplyFinalTearRules(TearParams& params) const;
+    // A spawned tear takes the shot's parameters, the player's fall and the next index.
+    void DressTear(Entity_Tear& tear, const TearParams& params, float fallingSpeed) ;
+    void FireEyeTearBurst(const ZIRK::Math::Vector2& origin, const ZIRK::Math::Vector2& velocity);
+    // Steps of UpdateShooting (Entity_Player_Shooting*.cpp).
+    ZIRK::Math::Vector2 ReadShootInput(bool& shootPressed);
+    void TurnHead(const ZIRK::Math::Vector2& headVector);
+    void ShowHeadFrame();
+    void ReleaseHeldBomb();
+    void UpdateBombCandle(bool shootHeld);
+    // True while the charged tear holds the shooting for this frame.
+    bool UpdateChargedTear(bool shootHeld);
+    void UpdateSteadyAim(bool shootPressed, const ZIRK::Math::Vector2& aim);
+    void UpdateMawCharge(bool shootPressed);
+    // The head follows the weapon entity of the kinds that steer one; false when it does not.
+    bool TurnHeadToWeaponEntity(bool shootPressed);
+    void UpdateAimOrbiters(bool shootPressed, const ZIRK::Math::Vector2& aim);
+    void UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, float& angle, float distance, bool wide,
+                          bool shootPressed, const ZIRK::Math::Vector2& aim);
+    void FireItemLasers(bool allowed, bool aiming, bool shootPressed, const ZIRK::Math::Vector2& direction);
+
     // Steps of Init.
     void SettleTypeOrSkin(int32_t variant, int32_t& subtype);
     void ResetRunState();

@@ -67,71 +67,62 @@ void SelectWeapons(Entity_Player& player, const PlayerStatInputs& in)
 {
     const bool beamBorn = player.PlayerType == PlayerTypeBeamBorn;
     if (player.PlayerType == PlayerTypeBoneHalf || in.IsBabySkin(kSwingingBabySkin))
-        SetWeapon(player, WeaponSwingingKnife);
+        SetWeapon(player, WeaponTypeSwingingKnife);
     else if (in.Has(kTargetMarkItem))
     {
-        SetWeapon(player, WeaponTargetMark);
-        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTechLaser);
+        SetWeapon(player, WeaponTypeTargetMark);
+        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTypeTechLaser);
     }
     else if (in.Has(kSwingingItem))
     {
-        SetWeapon(player, in.Has(kBurstItem) ? WeaponChargedBurst : WeaponTears);
-        SetWeaponIf(player, in.Has(kKnifeItem), WeaponKnife);
+        SetWeapon(player, in.Has(kBurstItem) ? WeaponTypeChargedBurst : WeaponTypeTears);
+        SetWeaponIf(player, in.Has(kKnifeItem), WeaponTypeKnife);
     }
     else if (in.Has(kKnifeItem))
     {
-        SetWeapon(player, WeaponKnife);
-        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTechLaser);
-        SetWeaponIf(player, in.Has(kBombsItem), WeaponBombs);
-        SetWeaponIf(player, in.Has(kCircleLaserItem), WeaponCircleLaser);
+        SetWeapon(player, WeaponTypeKnife);
+        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTypeTechLaser);
+        SetWeaponIf(player, in.Has(kBombsItem), WeaponTypeBombs);
+        SetWeaponIf(player, in.Has(kCircleLaserItem), WeaponTypeCircleLaser);
     }
     else if (in.Has(kBombsItem))
     {
-        SetWeapon(player, WeaponBombs);
-        SetWeaponIf(player, in.Has(kBeamItem), WeaponBloodBeam);
-        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTechLaser);
-        SetWeaponIf(player, in.Has(kBurstItem), WeaponChargedBurst);
+        SetWeapon(player, WeaponTypeBombs);
+        SetWeaponIf(player, in.Has(kBeamItem), WeaponTypeBloodBeam);
+        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTypeTechLaser);
+        SetWeaponIf(player, in.Has(kBurstItem), WeaponTypeChargedBurst);
     }
     else if ((in.Has(kBeamItem) || beamBorn) && !in.Has(kCircleLaserItem))
     {
-        SetWeapon(player, WeaponBloodBeam);
-        SetWeaponIf(player, in.Has(kHeavyTearItem), WeaponTears);
+        SetWeapon(player, WeaponTypeBloodBeam);
+        SetWeaponIf(player, in.Has(kHeavyTearItem), WeaponTypeTears);
     }
     else if (in.Has(kCircleLaserItem))
     {
-        SetWeapon(player, WeaponCircleLaser);
-        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTechLaser);
+        SetWeapon(player, WeaponTypeCircleLaser);
+        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTypeTechLaser);
     }
     else if (in.Has(kTechLaserItem))
-        SetWeapon(player, WeaponTechLaser);
+        SetWeapon(player, WeaponTypeTechLaser);
     else if (in.Has(kGuidedTearItem))
-        SetWeapon(player, WeaponGuidedTear);
+        SetWeapon(player, WeaponTypeGuidedTear);
     else if (in.Has(kBurstItem))
-        SetWeapon(player, WeaponChargedBurst);
+        SetWeapon(player, WeaponTypeChargedBurst);
     else
-        SetWeapon(player, WeaponTears);
+        SetWeapon(player, WeaponTypeTears);
 }
 
 // Kinds that cannot fire together: the second of each pair gives way.
 void ExcludeWeapons(Entity_Player& player)
 {
     static constexpr int32_t kExclusions[][2] = {
-        {WeaponKnife, WeaponBloodBeam},
-        {WeaponChargedBurst, WeaponBombs},
-        {WeaponBloodBeam, WeaponTechLaser},
+        {WeaponTypeKnife, WeaponTypeBloodBeam},
+        {WeaponTypeChargedBurst, WeaponTypeBombs},
+        {WeaponTypeBloodBeam, WeaponTypeTechLaser},
     };
     for (const auto& pair : kExclusions)
         if (player.WeaponTypes[pair[0]] && player.WeaponTypes[pair[1]])
             player.WeaponTypes[pair[1]] = false;
-}
-
-// The firing code makes the new weapon's entities on its next shot.
-void RemoveWeaponEntities(Entity_Player& player)
-{
-    EntityHandle* held[] = {&player.WeaponEntity, &player.FiringEntityB, &player.AimEntity};
-    for (EntityHandle* handle : held)
-        if (Entity* entity = handle->Get())
-            entity->Remove();
 }
 
 bool CanFly(const Entity_Player& player, const PlayerStatInputs& in)
@@ -193,7 +184,7 @@ void PlayerStatSteps::Weapon(Entity_Player& player, const PlayerStatInputs& in)
     ExcludeWeapons(player);
     LuaCallbacks::PostEvaluateItems(&player, CacheWeapon);
     if (!std::equal(std::begin(before), std::end(before), std::begin(player.WeaponTypes)))
-        RemoveWeaponEntities(player);
+        player.RemoveWeaponEntities();
 }
 
 void PlayerStatSteps::Flying(Entity_Player& player, const PlayerStatInputs& in)

@@ -122,7 +122,7 @@ float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float 
         damage += 5.0f;
     if (in.HasNullEffect(41))
         damage += 7.0f;
-    if (in.Weapon(WeaponSwingingKnife) && in.Has(114))
+    if (in.Weapon(WeaponTypeSwingingKnife) && in.Has(114))
         damage += 4.0f;
     if (in.Has(261) || in.HasEffect(261))
         damage *= 2.0f;
@@ -137,9 +137,9 @@ float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float 
         const float hits = static_cast<float>(player.Collectible157Hits);
         damage = damage * std::clamp(hits / 3.0f, 1.0f, 2.0f) + std::min(3.0f, 0.5f * hits);
     }
-    if (player.PlayerType == PlayerTypeBeamBorn && in.Weapon(WeaponBloodBeam) && !in.Has(118) && in.Has(329))
+    if (player.PlayerType == PlayerTypeBeamBorn && in.Weapon(WeaponTypeBloodBeam) && !in.Has(118) && in.Has(329))
         damage *= 0.5f;
-    if (in.Weapon(WeaponBloodBeam) && in.Has(68))
+    if (in.Weapon(WeaponTypeBloodBeam) && in.Has(68))
         damage *= 1.5f;
     if (in.Has(531))
         damage *= 1.3125f;
@@ -195,8 +195,8 @@ void PlayerStatSteps::Damage(Entity_Player& player, const PlayerStatInputs& in)
     float poison = damage;
     if (in.Has(149))
     {
-        const bool heavyWeapon = in.Weapon(WeaponTears) || in.Weapon(WeaponChargedBurst) ||
-                                 in.Weapon(WeaponBombs) || in.Weapon(WeaponTargetMark);
+        const bool heavyWeapon = in.Weapon(WeaponTypeTears) || in.Weapon(WeaponTypeChargedBurst) ||
+                                 in.Weapon(WeaponTypeBombs) || in.Weapon(WeaponTypeTargetMark);
         damage += heavyWeapon ? 40.0f : 4.0f;
         poison += 4.0f;
     }

@@ -78,31 +78,31 @@ float BaseFireDelay(float t)
 float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, float d)
 {
     if (in.Has(69))
-        d *= in.Weapon(WeaponTears) && !in.Has(330) ? 2.5f : 0.8f;
+        d *= in.Weapon(WeaponTypeTears) && !in.Has(330) ? 2.5f : 0.8f;
     if (in.Has(2) || in.Has(153) || in.Has(169) || in.HasEffect(2))
         d = 2.1f * d + 3.0f;
     if (in.Trinket(39))
         d -= 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
     if (in.Has(407) && in.HasEffect(407) && player.Stats.ItemStateWords[0] == 1)
         d -= 4.0f;
-    if (in.Has(149) && in.Weapon(WeaponTears))
+    if (in.Has(149) && in.Weapon(WeaponTypeTears))
         d = 2.0f * d + 10.0f;
     if (in.Has(531))
     {
         float extra = in.Has(118) ? 20.0f : in.Has(52) ? 10.0f : 0.0f;
-        if (in.Weapon(WeaponChargedBurst))
+        if (in.Weapon(WeaponTypeChargedBurst))
             extra *= 0.5f;
-        d = (!in.Has(149) && in.Weapon(WeaponTears) ? 2.0f * d : d) + 10.0f + extra;
+        d = (!in.Has(149) && in.Weapon(WeaponTypeTears) ? 2.0f * d : d) + 10.0f + extra;
     }
-    if (in.Weapon(WeaponBloodBeam))
+    if (in.Weapon(WeaponTypeBloodBeam))
     {
         d *= 3.0f;
         if (player.PlayerType == PlayerTypeBeamBorn && !in.Has(118))
             d *= 1.25f;
     }
-    else if (in.Weapon(WeaponBombs))
+    else if (in.Weapon(WeaponTypeBombs))
         d *= 2.5f;
-    else if (in.Weapon(WeaponSwingingKnife))
+    else if (in.Weapon(WeaponTypeSwingingKnife))
         d *= 2.0f;
     return d;
 }
@@ -125,14 +125,14 @@ float ItemFireDelay(const Entity_Player& player, const PlayerStatInputs& in, flo
     d -= 2.0f * static_cast<float>(in.EffectCount(436));
     if (in.Has(310))
         d *= 2.0f;
-    if (in.Weapon(WeaponChargedBurst))
+    if (in.Weapon(WeaponTypeChargedBurst))
         d *= 4.3f;
-    else if (in.Weapon(WeaponCircleLaser) && in.Has(229))
+    else if (in.Weapon(WeaponTypeCircleLaser) && in.Has(229))
         d *= 3.1f;
     if (in.Has(330))
     {
         d = (d - 6.0f) * 0.25f;
-        if (in.Weapon(WeaponBombs) && in.Has(149))
+        if (in.Weapon(WeaponTypeBombs) && in.Has(149))
             d = 1.0f;
     }
     if (stats.ItemTimerD != 0)

@@ -136,7 +136,7 @@ void ApplyItemRange(const Entity_Player& player, const PlayerStatInputs& in, Fli
         f.Height -= 1.5f;
     if (in.Has(214) || in.HasEffect(214))
         f.Height -= 5.0f;
-    if (in.Trinket(26) && in.Weapon(WeaponTears))
+    if (in.Trinket(26) && in.Weapon(WeaponTypeTears))
         f.Height -= 10.0f * tm0;
     for (int32_t trinket : {66, 96})
         if (in.Trinket(trinket))

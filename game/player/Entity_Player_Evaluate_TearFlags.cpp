@@ -100,10 +100,10 @@ const FlagLine kFlagLines[] = {
     {Bit(7), Any(H(132))},
     {Bit(55), Any(H(524))},
     {Bit(21), Any(H(261), E(261))},
-    {Bit(0), Any(H(185), H(115), H(159), E(115), W(WeaponGuidedTear), H(336), H(379), H(358), E(358),
+    {Bit(0), Any(H(185), H(115), H(159), E(115), W(WeaponTypeGuidedTear), H(336), H(379), H(358), E(358),
                  P(PlayerTypeGhost), P(PlayerTypeSoulHalf))},
     {Bit(0), Any(B(58))},
-    {Bit(1), Any(H(48), H(237), E(237), Z(306), W(WeaponGuidedTear), H(336))},
+    {Bit(1), Any(H(48), H(237), E(237), Z(306), W(WeaponTypeGuidedTear), H(336))},
     {Bit(9), Any(H(169))},
     {Bit(4), Any(Z(305))},
     {Bit(6), Any(H(104))},
@@ -160,7 +160,7 @@ const ColorLine kLaserColors[] = {
 };
 
 const ColorLine kTearColors[] = {
-    {Any(H(149)), {0.5f, 0.9f, 0.4f, 1.0f}, {0, 0, 0}, 0, WeaponBombs},
+    {Any(H(149)), {0.5f, 0.9f, 0.4f, 1.0f}, {0, 0, 0}, 0, WeaponTypeBombs},
     {Any(H(182)), {1.5f, 2.0f, 2.0f, 1.0f}, {0, 0, 0}, 0, 0},
     {Any(H(115), E(115), P(PlayerTypeGhost), H(159), H(185), P(PlayerTypeSoulHalf), B(58)),
      {1.5f, 2.0f, 2.0f, 0.5f}, {0, 0, 0}, 0, 0},
@@ -173,8 +173,8 @@ const ColorLine kTearColors[] = {
     {Any(H(221)), {1.0f, 1.0f, 0.8f, 1.0f}, {0.1f, 0.1f, 0.1f}, 0, 0},
     {Any(H(336)), {0.5f, 0.25f, 0.1f, 0.9f}, {0, 0, 0}, 0, 0},
     {Any(H(330)), {1.5f, 2.0f, 2.0f, 1.0f}, {0, 0, 0}, 0, 0},
-    {Any(H(398)), {0.5f, 0.5f, 1.0f, 1.0f}, {0, 0, 0}, WeaponKnife, 0},
-    {Any(H(531)), {0.92f, 0.05f, 0.03f, 1.0f}, {0, 0, 0}, WeaponSwingingKnife, 0},
+    {Any(H(398)), {0.5f, 0.5f, 1.0f, 1.0f}, {0, 0, 0}, WeaponTypeKnife, 0},
+    {Any(H(531)), {0.92f, 0.05f, 0.03f, 1.0f}, {0, 0, 0}, WeaponTypeSwingingKnife, 0},
 };
 
 bool LineHolds(const Entity_Player& player, const PlayerStatInputs& in, const ColorLine& line)
@@ -202,16 +202,16 @@ ColorMod FirstMatch(const Entity_Player& player, const PlayerStatInputs& in, con
 // The heavy tear's flags, lost to the guided tear unless the swinging item brings them back.
 bool HeavyTearFlags(const PlayerStatInputs& in)
 {
-    return (in.Has(149) && !in.Weapon(WeaponGuidedTear)) || in.Has(540);
+    return (in.Has(149) && !in.Weapon(WeaponTypeGuidedTear)) || in.Has(540);
 }
 
 // The homing item's flag gives way to the burst and guided weapons, and to tears charged by
 // either charging item.
 bool HomingFlag(const PlayerStatInputs& in)
 {
-    if (!in.Has(222) || in.Weapon(WeaponGuidedTear) || in.Weapon(WeaponChargedBurst))
+    if (!in.Has(222) || in.Weapon(WeaponTypeGuidedTear) || in.Weapon(WeaponTypeChargedBurst))
         return false;
-    return !(in.Weapon(WeaponTears) && (in.Has(316) || in.Has(69)));
+    return !(in.Weapon(WeaponTypeTears) && (in.Has(316) || in.Has(69)));
 }
 
 } // namespace

@@ -96,12 +96,6 @@ bool Entity_Player::IsFullSpriteRendering() const
     return !IsHoldingItem() || IsHeldItemVisible();
 }
 
-void Entity_Player::UpdateShooting()
-{
-    if (Variant == 0 && IsExtraAnimationFinished() && m_sprite.OverlayAnimation.GetName().empty())
-        m_sprite.SetOverlayFrame(HeadAnimName, 0.0f);
-}
-
 void Entity_Player::AnimatePitfallIn()
 {
     PlayExtraAnimation("FallIn");

@@ -19,4 +19,14 @@ public:
 
     float Height = 0.0f;
     float FallingSpeed = 0.0f;
+    float FallingAcceleration = 0.0f;
+    float HomingFriction = 0.85f;
+    float Scale = 1.0f;
+    float BaseScale = 1.0f;
+    uint64_t TearFlags = 0;
+    int32_t TearIndex = 0;
+    float BaseDamage = 0.0f;
+    float KnockbackMultiplier = 1.0f;
+    float DeadEyeIntensity = 0.0f;
+    bool CanTriggerStreakEnd = true;
 };

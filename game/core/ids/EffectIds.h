@@ -43,6 +43,13 @@ enum eEffectVariant : int32_t
     EffectLink = 116,
     // Dropped by a target marker; its blast is no bomb of a player.
     EffectFallingBomb = 31,
+    // The players' weapon effects.
+    EffectTargetMark = 30,
+    EffectPlayerCreep = 44,
+    EffectAimOrbiter = 47,
+    EffectAimOrbiterWide = 83,
+    EffectFiringAura = 106,
+    EffectEyeShot = 84,
 };
 
 // Effect variants the rooms name: their lights, ambience, exits and markers.

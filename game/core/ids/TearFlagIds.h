@@ -13,6 +13,7 @@ enum eTearFlagBit : int32_t
     TearFlagFear = 20,
     TearFlagFire = 22,
     TearFlagDoubleKnockback = 24,
+    TearFlagTenWayBurst = 28,
     TearFlagPoopBurst = 29,
     TearFlagCoinAndCharm = 30,
     TearFlagMark = 39,

@@ -1,0 +1,370 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "core/Run.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/EntityFlag.h"
+#include "entity/RoomServices.h"
+#include "player/Entity_Player.h"
+#include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Laser.h"
+#include "weapons/Entity_Tear.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kBombCandleItem = 378;
+constexpr int32_t kRedCandleItem = 495;
+constexpr int32_t kBombCandleFrames = 149;
+constexpr int32_t kBombCandleSound = 37;
+constexpr int32_t kSteadyAimItem = 368;
+constexpr int32_t kSteadyHoldMax = 270;
+constexpr int32_t kSteadyStep = 90;
+constexpr int32_t kSteadyRelease = 10;
+constexpr int32_t kMawItem = 399;
+constexpr int32_t kMawFrames = 150;
+constexpr int32_t kMawRingFrames = 60;
+constexpr int32_t kMawCooldown = 30;
+constexpr int32_t kOrbiterItemA = 243;
+constexpr int32_t kOrbiterItemB = 400;
+constexpr int32_t kHeadHoldItem = 544;
+constexpr int32_t kSpreadKnifeItem = 329;
+constexpr int32_t kRemoteMarkItem = 394;
+constexpr int32_t kTechItem = 152;
+constexpr int32_t kTechBurstItem = 244;
+constexpr int32_t kBackShotItem = 55;
+constexpr int32_t kFourWayItem = 87;
+constexpr int32_t kTwinItem = 444;
+constexpr int32_t kStreamItem = 316;
+constexpr int32_t kTwinPlayer = 2;
+constexpr int32_t kTechBurstFrames = 15;
+// The charged tear: fired along the last direction, rapid fire after it.
+constexpr int32_t kChargedTearRapidFrames = 90;
+constexpr float kChargedTearSpeed = 15.0f;
+constexpr uint64_t kHeldBombFlag = 1ull << 37;
+constexpr uint32_t kFireDelayCache = 0x002;
+
+bool IsZero(const Vector2& v)
+{
+    return v.X == 0.0f && v.Y == 0.0f;
+}
+
+// 0 left, 1 up, 2 right, 3 down along the larger axis; equal axes go vertical.
+int32_t MajorDirection(const Vector2& v)
+{
+    if (std::fabs(v.X) > std::fabs(v.Y))
+        return v.X < 0.0f ? 0 : 2;
+    return v.Y < 0.0f ? 1 : 3;
+}
+
+Vector2 DirectionVector(int32_t direction)
+{
+    constexpr Vector2 kUnits[] = {Vector2(-1, 0), Vector2(0, -1), Vector2(1, 0), Vector2(0, 1)};
+    return direction >= 0 && direction < 4 ? kUnits[direction] : Vector2();
+}
+
+float WrapAngle(float degrees)
+{
+    if (std::fabs(degrees) > 360.0f)
+        degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180.0f)
+        degrees -= 360.0f;
+    else if (degrees < -180.0f)
+        degrees += 360.0f;
+    return degrees;
+}
+
+// Moves toward the target by the factor, the shorter way round.
+float LerpAngle(float from, float to, float factor)
+{
+    from = WrapAngle(from);
+    to = WrapAngle(to);
+    if (std::fabs(to - from) > 180.0f)
+    {
+        if (from < to)
+            from += 360.0f;
+        else
+            to += 360.0f;
+    }
+    return WrapAngle(from + (to - from) * factor);
+}
+
+} // namespace
+
+void Entity_Player::ReleaseHeldBomb()
+{
+    Entity* held = AimEntity.Get();
+    if (IsExtraAnimationFinished() || held == nullptr || held->Type != EntBomb)
+        return;
+    held->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
+    held->PositionOffset = Vector2();
+    held->ClearEntityFlags(kHeldBombFlag);
+    held->Visible = true;
+    AimEntity = EntityHandle();
+}
+
+void Entity_Player::UpdateBombCandle(bool shootHeld)
+{
+    if (!HasCollectible(kBombCandleItem))
+        return;
+    if (!shootHeld || !AreControlsEnabled() || Run::IsStageTransitionRunning())
+    {
+        ShootCounterA = 0;
+        return;
+    }
+    if (++ShootCounterA <= kBombCandleFrames)
+        return;
+    ShootCounterA = 0;
+    if (auto* bomb = dynamic_cast<Entity_Bomb*>(
+            ActiveRoom().Spawn(EntBomb, BombPoop, Position, Velocity * 0.1f, this, 0, Random())))
+        bomb->TearFlags = GetBombFlags() | (1ull << 29);
+    Run::PlaySound(kBombCandleSound, 1.0f, 2, false, 1.0f);
+    if (HasCollectible(kRedCandleItem))
+        ShootRedCandle(IsZero(MovementVector) ? Vector2(0, -1) : MovementVector * -1.0f);
+}
+
+bool Entity_Player::UpdateChargedTear(bool shootHeld)
+{
+    if (!ChargeLocked || ShootingCooldown > 0)
+        return false;
+    if (shootHeld)
+    {
+        ChargeBarValue = std::min(ChargeBarValue + 1, ChargeBarMax);
+        return true;
+    }
+    RoomServices& room = ActiveRoom();
+    if (!room.IsRoomInitialized() || room.RoomFrameCount() <= 5)
+        return true;
+    if (ChargeBarValue >= ChargeBarMax)
+    {
+        ChargeLocked = false;
+        HeadFrameDelay = 10;
+        ChargeTimer = ChargeTimerMax = kChargedTearRapidFrames;
+        WeaponCharge = 0;
+        NextChargeFrame = CurrentStepFacts().FrameCount + 30 * (15 + static_cast<int32_t>(Random() % 15));
+        // The charged tear cannot turn into the eye object.
+        if (Entity_Tear* tear = FireTear(Position, LastDirection * (kChargedTearSpeed * Stats.ShotSpeed), false,
+                                         false, true))
+        {
+            tear->Variant = TearBright;
+            tear->CollisionDamage *= 5.0f;
+            tear->BaseDamage = tear->CollisionDamage;
+            tear->Scale = tear->BaseScale = std::max(tear->Scale * (1.2f + 0.3f * RandomFloat()), 0.01f);
+            tear->GetSprite().Scale = Vector2(tear->Scale, tear->Scale);
+            tear->TearFlags |= (1ull << 0) | (1ull << 1);
+            tear->FallingAcceleration = 0.0f;
+            tear->FallingSpeed = -3.0f;
+            tear->Height = -10.0f;
+            tear->SetColor(ColorMod(), -1, 255, false, true);
+            tear->Update();
+        }
+    }
+    ChargeBarValue = 0;
+    return true;
+}
+
+void Entity_Player::UpdateSteadyAim(bool shootPressed, const Vector2& aim)
+{
+    if (!HasCollectible(kSteadyAimItem))
+        return;
+    if (ShootReleaseFrames > 0)
+        --ShootReleaseFrames;
+    const int32_t direction = MajorDirection(aim);
+    if (HasWeaponType(WeaponTypeSwingingKnife))
+    {
+        if (shootPressed && ShootTargetIndex != -1 && direction != ShootTargetIndex)
+            ShootReleaseFrames = -1;
+        else if (Stats.FireDelay > 0)
+            ShootReleaseFrames = kSteadyRelease;
+        if (shootPressed)
+            ShootTargetIndex = direction;
+    }
+    else
+        ShootReleaseFrames = 0;
+    const bool sameWay = IsZero(AimDirection) || MajorDirection(AimDirection) == direction;
+    const bool steady = ShootReleaseFrames > 0 || (ShootReleaseFrames == 0 && shootPressed && sameWay);
+    if (!steady)
+    {
+        Stats.ShootHoldFrames = 0;
+        ShootTargetIndex = -1;
+        AddCacheFlags(kFireDelayCache);
+        EvaluateItems();
+        return;
+    }
+    if (HasEntityFlags(EntityFlag::InterpolationUpdate) || Stats.ShootHoldFrames >= kSteadyHoldMax)
+        return;
+    // The fire delay halves in three steps over the hold.
+    if (++Stats.ShootHoldFrames % kSteadyStep == 0)
+    {
+        AddCacheFlags(kFireDelayCache);
+        EvaluateItems();
+    }
+}
+
+void Entity_Player::UpdateMawCharge(bool shootPressed)
+{
+    if (!HasCollectible(kMawItem))
+        return;
+    if (shootPressed)
+    {
+        // Not built yet: the costume the charge shows from its 150th frame.
+        ++ShootCounterB;
+        return;
+    }
+    if (ShootCounterB > kMawFrames)
+    {
+        if (Entity_Laser* ring = SpawnVoidRing(kMawRingFrames))
+            ring->Update();
+        ShootingCooldown = std::max(ShootingCooldown, kMawCooldown);
+        FireDirection = -1;
+    }
+    ShootCounterB = 0;
+}
+
+bool Entity_Player::TurnHeadToWeaponEntity(bool shootPressed)
+{
+    const Entity* weapon = WeaponEntity.Get();
+    const bool markTears = HasWeaponType(WeaponTypeTears) && HasCollectible(kRemoteMarkItem);
+    if (weapon == nullptr || !(shootPressed || markTears))
+        return false;
+    const bool spread = HasCollectible(kSpreadKnifeItem);
+    const bool steered =
+        HasWeaponType(WeaponTypeGuidedTear) ||
+        (spread && (HasWeaponType(WeaponTypeBombs) || HasWeaponType(WeaponTypeTechLaser) ||
+                    HasWeaponType(WeaponTypeBloodBeam) || HasWeaponType(WeaponTypeKnife))) ||
+        (HasWeaponType(WeaponTypeTargetMark) && !HasWeaponType(WeaponTypeTechLaser)) || markTears;
+    if (!steered)
+        return false;
+    TurnHead(weapon->Position - Position);
+    if (!markTears)
+        HeadFrameDelay = 10;
+    return true;
+}
+
+void Entity_Player::UpdateAimOrbiters(bool shootPressed, const Vector2& aim)
+{
+    if (HasCollectible(kHeadHoldItem))
+        HeadFrameDelay = std::max(HeadFrameDelay, 7);
+    if (HasCollectible(kOrbiterItemA))
+        UpdateAimOrbiter(AimOrbiterA, EffectAimOrbiter, AimOrbiterAngleA, 30.0f, false, shootPressed, aim);
+    if (HasCollectible(kOrbiterItemB))
+        UpdateAimOrbiter(AimOrbiterB, EffectAimOrbiterWide, AimOrbiterAngleB, 45.0f, true, shootPressed, aim);
+}
+
+void Entity_Player::UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, float& angle, float distance, bool wide,
+                                     bool shootPressed, const Vector2& aim)
+{
+    auto place = [&](Entity& effect, float degrees) {
+        const Vector2 unit = Vector2::FromAngle(degrees + 90.0f);
+        effect.Position = Position + unit * distance;
+        if (wide)
+            effect.Position = effect.Position + Vector2(-unit.Y, unit.X) * 10.0f;
+    };
+    Entity* effect = orbiter.Get();
+    if (effect == nullptr)
+    {
+        effect = ActiveRoom().Spawn(EntEffect, variant, Position, Vector2(), this, 0, Random());
+        if (effect == nullptr)
+            return;
+        orbiter = EntityHandle(effect);
+        effect->SetParent(this);
+        effect->SetRotation(angle);
+        effect->GetSprite().Rotation = angle;
+        place(*effect, angle);
+        effect->SetColor(Stats.TearColor, -1, 255, false, true);
+        if (wide)
+            effect->PositionOffset = Vector2(0.0f, -15.0f);
+        effect->Update();
+        return;
+    }
+    float factor = 0.8f;
+    if (shootPressed)
+    {
+        const Vector2 direction = IsZero(aim) ? DirectionVector(HeadDirection) : aim;
+        angle = WrapAngle(direction.GetAngleDegrees() - 90.0f);
+        effect->SetRotation(angle);
+        factor = 0.5f;
+    }
+    const float rotation = LerpAngle(effect->GetSprite().Rotation, angle, factor);
+    effect->GetSprite().Rotation = rotation;
+    place(*effect, rotation);
+    if (wide)
+        effect->SetColor(Stats.TearColor, -1, 255, false, true);
+    HeadFrameDelay = std::max(HeadFrameDelay, 7);
+}
+
+void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed, const Vector2& direction)
+{
+    const bool beamHeld = HasWeaponType(WeaponTypeBloodBeam) && WeaponEntity.Get() != nullptr;
+    const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
+    const float luck = Stats.Luck;
+    if (allowed && HasCollectible(kTechItem) && !beamHeld)
+    {
+        if (aiming)
+        {
+            if (HeldTechLaser.Get() == nullptr)
+            {
+                if (Entity_Laser* laser = FireTechLaser(Position, 1, direction, false, false))
+                {
+                    const bool strong = PlayerType == kTwinPlayer || HasCollectible(kTwinItem) ||
+                                        HasCollectible(kStreamItem);
+                    laser->SetCollisionDamage(0.2f * Stats.Damage * (strong ? 1.5f : 1.0f));
+                    HeldTechLaser = EntityHandle(laser);
+                    laser->Update();
+                }
+            }
+            else if (!frozen)
+            {
+                Entity* laser = HeldTechLaser.Get();
+                laser->SetRotation(direction.GetAngleDegrees());
+                laser->PositionOffset = GetLaserOffset(1, direction);
+                laser->DepthOffset = direction.X > -0.5f && direction.Y > -0.5f ? 3000.0f : -10.0f;
+            }
+            const bool fourWay = HasCollectible(kFourWayItem);
+            bool extra = false;
+            if (HasCollectible(kBackShotItem))
+                extra = Random() % static_cast<uint32_t>(std::max(1, 20 - static_cast<int32_t>(1.5f * luck))) == 0;
+            else if (fourWay)
+                extra = Random() % static_cast<uint32_t>(std::max(1, 80 - static_cast<int32_t>(5.0f * luck))) == 0;
+            if (extra)
+            {
+                Vector2 directions[3] = {direction * -1.0f, Vector2(direction.Y, -direction.X),
+                                         Vector2(-direction.Y, direction.X)};
+                for (int32_t i = 0; i < (fourWay ? 3 : 1); ++i)
+                    if (Entity_Laser* laser = FireTechLaser(Position, 5, directions[i], false, false))
+                        laser->Update();
+            }
+            HeadFrameDelay = std::max(HeadFrameDelay, 5);
+        }
+        else if (!shootPressed && !Run::IsStageTransitionRunning())
+        {
+            if (Entity* laser = HeldTechLaser.Get(); laser != nullptr && !laser->IsDead())
+                laser->Remove();
+        }
+    }
+    if (allowed && HasCollectible(kTechBurstItem) && !beamHeld)
+    {
+        if (TechLaserTimer > 0)
+            --TechLaserTimer;
+        else
+        {
+            TechLaserTimer = kTechBurstFrames;
+            if (aiming && Random() % 3 != 0)
+            {
+                if (Entity_Laser* laser = FireTechLaser(Position, 2, direction, false, false))
+                {
+                    laser->GetSprite().Scale = Vector2(0.8f, 1.0f);
+                    laser->Update();
+                }
+                HeadFrameDelay = 5;
+            }
+        }
+    }
+    if (allowed && HasCollectible(kRedCandleItem) && shootPressed && GetFrameCount() % 10 == 0 &&
+        Random() % 40 == 0)
+        ShootRedCandle(direction);
+}

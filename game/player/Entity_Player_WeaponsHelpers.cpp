@@ -1,0 +1,200 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "audio/SFXManager.h"
+#include "core/Run.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/RoomServices.h"
+#include "player/Entity_Player.h"
+#include "weapons/Entity_Knife.h"
+#include "weapons/Entity_Laser.h"
+#include "weapons/Entity_Tear.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kVoidRingSound = 426;
+constexpr int32_t kPitchDownPill = 32;
+constexpr int32_t kPitchUpPill = 33;
+constexpr int32_t kHighVoiceItem = 438;
+constexpr int32_t kLowVoiceForm = 11;
+constexpr int32_t kFormThreshold = 3;
+
+// The sounds a room may need from the player's weapons and items, preloaded on entry in
+// this order: a row applies for its weapon kind, or for either of its items (-1 always).
+struct PreloadRow
+{
+    int32_t Weapon;
+    int32_t Items[2];
+    int32_t Sounds[3];
+};
+
+constexpr PreloadRow kPreloadRows[] = {
+    {WeaponTypeTears, {0, 0}, {258, 150, 0}}, {WeaponTypeTechLaser, {0, 0}, {133, 0, 0}},
+    {WeaponTypeBloodBeam, {0, 0}, {7, 0, 0}}, {0, {155, 0}, {237, 0, 0}},
+    {0, {-1, 0}, {55, 0, 0}},                 {0, {49, 0}, {5, 0, 0}},
+};
+constexpr PreloadRow kPreloadLateRows[] = {
+    {0, {36, 0}, {37, 0, 0}}, {0, {45, 62}, {157, 0, 0}}, {0, {83, 0}, {119, 0, 0}}};
+constexpr int32_t kActiveSounds[] = {171, 218};
+constexpr int32_t kBatterySound = 170;
+constexpr int32_t kBatteryItem = 63;
+constexpr int32_t kBatteryTrinket = 3;
+constexpr int32_t kPillSounds[] = {132, 268, 267};
+
+void PreloadSounds(SFXManager& sounds, const int32_t (&ids)[3])
+{
+    for (int32_t id : ids)
+        if (id != 0)
+            sounds.Preload(id);
+}
+
+} // namespace
+
+Entity_Knife* Entity_Player::SpawnKnife(Entity* parent, int32_t variant, bool extraFlag, float rotationOffset)
+{
+    auto* knife = dynamic_cast<Entity_Knife*>(
+        ActiveRoom().Spawn(EntKnife, variant, Position, Vector2(), this, 0, Random()));
+    if (knife == nullptr)
+        return nullptr;
+    knife->SetParent(parent);
+    knife->PositionOffset = Vector2(0.0f, -10.0f);
+    if (Stats.CanFly)
+    {
+        const Vector2 o = GetFlyingOffset();
+        knife->PositionOffset = Vector2(o.X / 0.65f, o.Y / 0.65f - 10.0f);
+    }
+    knife->SetColor(Stats.TearColor, -1, 255, false, true);
+    knife->SetCollisionDamage(Stats.Damage);
+    float r = rotationOffset;
+    if (std::fabs(r) > 360.0f)
+        r = std::fmod(r, 360.0f);
+    if (r > 180.0f)
+        r -= 360.0f;
+    else if (r < -180.0f)
+        r += 360.0f;
+    knife->SetRotation(r);
+    if (extraFlag)
+        knife->AddEntityFlags(0x200000ull);
+    return knife;
+}
+
+Entity* Entity_Player::SpawnLaserBlast(const Vector2& position, const Vector2& velocity, const Vector2& positionOffset)
+{
+    const TearParams p = GetTearHitParams(WeaponTypeBloodBeam, 1.0f, 1);
+    Entity* blast = ActiveRoom().Spawn(EntEffect, EffectTearOrb, position, velocity, this, 0, Random());
+    if (blast == nullptr)
+        return nullptr;
+    blast->SetParent(this);
+    blast->SetColor(Stats.LaserColor, -1, 255, false, true);
+    blast->SetCollisionDamage(p.TearDamage);
+    blast->PositionOffset = positionOffset;
+    blast->SetTimeout(36);
+    blast->DepthOffset = 3000.0f;
+    // Not built yet: the ring laser that the ring item adds around the blast.
+    return blast;
+}
+
+Entity_Laser* Entity_Player::SpawnVoidRing(int32_t timeout)
+{
+    Run::PlaySound(kVoidRingSound, 1.0f, 2, false, 1.0f);
+    auto* laser = dynamic_cast<Entity_Laser*>(
+        ActiveRoom().Spawn(EntLaser, LaserBeam, Position, Vector2(), this, 3, Random()));
+    if (laser == nullptr)
+        return nullptr;
+    laser->PositionOffset = Vector2(0.0f, -20.0f);
+    laser->SetParent(this);
+    laser->DepthOffset = 3000.0f;
+    laser->TearFlags = Stats.TearFlags | (1ull << 25);
+    laser->SetCollisionDamage(Stats.Damage);
+    laser->SetTimeout(timeout);
+    laser->SetSpawnerEntity(this);
+    return laser;
+}
+
+void Entity_Player::DoZitEffect(const Vector2& direction)
+{
+    const int32_t pools = static_cast<int32_t>(Random() % 3) + 1;
+    const float length = direction.Length();
+    for (int32_t i = 0; i < pools; ++i)
+    {
+        const uint32_t seed = Random();
+        const float r = static_cast<float>(Random()) * 2.3283064e-10f;
+        const Vector2 offset = length > 0.0f ? direction * ((r * 75.0f + 10.0f) / length) : direction;
+        ActiveRoom().Spawn(EntEffect, EffectPlayerCreep, Position + offset, Vector2(), nullptr, 0, seed);
+    }
+    const Vector2 velocity = (direction * 10.0f + GetTearMovementInheritance(direction)) * Stats.ShotSpeed;
+    auto* tear =
+        dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, TearPlain, Position, velocity, this, 0, Random()));
+    if (tear == nullptr)
+        return;
+    ColorMod color;
+    color.SetTint(0.3f, 0.3f, 0.3f, 1.0f);
+    color.SetOffset(0.7f, 0.7f, 0.7f);
+    tear->SetColor(color, -1, 255, false, true);
+    tear->CollisionDamage = tear->BaseDamage = 2.0f * Stats.Damage;
+    tear->TearFlags = 0x8;
+    tear->Scale = tear->BaseScale = 0.5f;
+    tear->GetSprite().Scale = Vector2(0.5f, 0.5f);
+    tear->Update();
+}
+
+float Entity_Player::GetVoicePitch() const
+{
+    auto uses = [this](int32_t effect) {
+        const auto& table = Inventory.PillEffectUses;
+        return effect < static_cast<int32_t>(table.size()) ? table[effect] : 0;
+    };
+    float pitch = Variant == PlayerCoopBaby ? 1.5f : 1.0f;
+    pitch = std::clamp(pitch - 0.1f * static_cast<float>(uses(kPitchDownPill)) +
+                           0.1f * static_cast<float>(uses(kPitchUpPill)),
+                       0.5f, 2.0f);
+    if (HasCollectible(kHighVoiceItem))
+        pitch += 0.2f;
+    if (Inventory.PlayerFormCounters[kLowVoiceForm] >= kFormThreshold)
+        pitch = std::clamp(pitch - 0.2f, 0.5f, 2.0f);
+    return pitch;
+}
+
+void Entity_Player::PreloadItemSounds()
+{
+    SFXManager* sounds = GetSoundEffects();
+    if (sounds == nullptr)
+        return;
+    auto applies = [this](const PreloadRow& row) {
+        if (row.Weapon != 0)
+            return HasWeaponType(row.Weapon);
+        return row.Items[0] < 0 || HasCollectible(row.Items[0]) || (row.Items[1] > 0 && HasCollectible(row.Items[1]));
+    };
+    for (const PreloadRow& row : kPreloadRows)
+        if (applies(row))
+            PreloadSounds(*sounds, row.Sounds);
+    if (GetActiveItem() != 0)
+    {
+        for (int32_t id : kActiveSounds)
+            sounds->Preload(id);
+        if (HasCollectible(kBatteryItem) || HasTrinket(kBatteryTrinket))
+            sounds->Preload(kBatterySound);
+    }
+    for (const PreloadRow& row : kPreloadLateRows)
+        if (applies(row))
+            PreloadSounds(*sounds, row.Sounds);
+    const PocketItem first = GetPocketItem(0);
+    if (!first.IsCard && first.Id != 0)
+        for (int32_t id : kPillSounds)
+            sounds->Preload(id);
+}
+
+void Entity_Player::QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay)
+{
+    if (PendingSound != 0 && PendingSoundDelay > 0)
+        Run::PlaySound(PendingSound, PendingSoundVolume, PendingSoundFrameDelay, false, 1.0f);
+    PendingSound = sound;
+    PendingSoundDelay = delay;
+    PendingSoundVolume = volume;
+    PendingSoundFrameDelay = frameDelay;
+}

@@ -1,0 +1,135 @@
+#include <cmath>
+
+#include "Math/Random.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/RoomServices.h"
+#include "player/Entity_Player.h"
+#include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Knife.h"
+#include "weapons/Entity_Laser.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kSlowFallItem = 233;
+constexpr int32_t kFastBombItem = 224;
+constexpr int32_t kRingLaserItem = 395;
+constexpr int32_t kFuseFrames = 30;
+constexpr int32_t kSlowFuseFrames = 40;
+constexpr float kDefaultTearHeight = -23.75f;
+// The fired bombs of these variants hit harder.
+constexpr bool IsStrongBomb(int32_t variant)
+{
+    return variant == BombHeavy || variant == BombPoisonBig || variant == BombBig;
+}
+
+// An angle brought into -180..180 degrees, first folded into one turn when beyond it.
+float FoldAngle(float degrees)
+{
+    if (std::fabs(degrees) > 360.0f)
+        degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180.0f)
+        return degrees - 360.0f;
+    if (degrees < -180.0f)
+        return degrees + 360.0f;
+    return degrees;
+}
+
+} // namespace
+
+Vector2 Entity_Player::GetLaserOffset(int32_t, const Vector2&) const
+{
+    // Not built yet: the costumes' null layers; every spot is the head's centre, (0, 0).
+    Vector2 offset;
+    if (Stats.CanFly)
+        offset = offset + GetFlyingOffset() * (1.0f / 0.65f);
+    return offset;
+}
+
+Entity_Laser* Entity_Player::FireTechLaser(const Vector2&, int32_t, const Vector2&, bool, bool)
+{
+    // Not built yet: the beam itself (Entity_Laser::ShootAngle); no laser is fired.
+    return nullptr;
+}
+
+Entity_Laser* Entity_Player::FireBloodBeam(const Vector2&)
+{
+    // Not built yet: the beam itself (Entity_Laser::ShootAngle); no beam is fired.
+    return nullptr;
+}
+
+Entity_Laser* Entity_Player::FireDelayedBloodBeam(float, Entity*)
+{
+    // Not built yet: the beam itself (Entity_Laser::ShootAngle); no beam is fired.
+    return nullptr;
+}
+
+Entity_Laser* Entity_Player::FireCircleLaser(const Vector2&, const Vector2&, float)
+{
+    // Not built yet: the ring laser's course and radius; no ring is fired.
+    return nullptr;
+}
+
+Entity_Knife* Entity_Player::FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype)
+{
+    // Not built yet: the knife's flight and its rotation offset; the knife is only placed.
+    auto* knife = dynamic_cast<Entity_Knife*>(
+        ActiveRoom().Spawn(EntKnife, 0, Position, Vector2(), this, subtype, Random()));
+    if (knife == nullptr)
+        return nullptr;
+    knife->SetParent(parent);
+    knife->PositionOffset = Vector2(0.0f, -10.0f);
+    knife->SetColor(Stats.TearColor, -1, 255, false, true);
+    knife->SetCollisionDamage(Stats.Damage);
+    knife->SetRotation(FoldAngle(rotationOffset));
+    if (cantOverwrite)
+        knife->AddEntityFlags(1ull << 21);
+    return knife;
+}
+
+Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& velocity)
+{
+    const Vector2 origin = position + TearsOffset;
+    int32_t countdown = kFuseFrames;
+    Vector2 v = velocity;
+    if (HasCollectible(kSlowFallItem))
+    {
+        countdown = kSlowFuseFrames;
+        v = velocity * (2.4f + 0.2f * RandomFloat());
+    }
+    if (HasCollectible(kFastBombItem))
+        v = v * 1.2f;
+    const TearParams params = GetTearHitParams(WeaponTypeBombs, 1.0f, EyeSide);
+    const int32_t variant = GetBombVariant(params.TearFlags, false);
+    float damage = 5.0f * params.TearDamage + 30.0f;
+    if (IsStrongBomb(variant))
+        damage += 25.0f;
+    // A higher tear height throws the bomb faster.
+    auto* bomb = dynamic_cast<Entity_Bomb*>(ActiveRoom().Spawn(
+        EntBomb, variant, origin, v * (Stats.TearHeight / kDefaultTearHeight), this, 0, Random()));
+    if (bomb == nullptr)
+        return nullptr;
+    bomb->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
+    bomb->TearFlags = params.TearFlags;
+    bomb->SetExplosionCountdown(countdown);
+    bomb->ExplosionDamage = damage;
+    bomb->IsFetus = true;
+    bomb->SetColor(params.TearColor, -1, 255, false, true);
+    bomb->SetParent(this);
+    if (HasCollectible(kRingLaserItem))
+        FireCircleLaser(origin, Vector2(), 50.0f);
+    return bomb;
+}
+
+void Entity_Player::ShootRedCandle(const Vector2& direction)
+{
+    if (Entity* flame = ActiveRoom().Spawn(EntEffect, EffectOrangeFlame, Position,
+                                           direction * 14.0f + VelocityBeforeUpdate, this, 0, Random()))
+    {
+        flame->SetCollisionDamage(23.0f);
+        flame->Update();
+    }
+}

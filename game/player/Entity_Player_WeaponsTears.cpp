@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "core/LuaCallbacks.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/RoomServices.h"
+#include "player/Entity_Player.h"
+#include "weapons/Entity_Tear.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+// Fire flags of FireTearInternal.
+constexpr int32_t kFireNoEye = 1;
+constexpr int32_t kFireNoBit40 = 2;
+constexpr int32_t kFireNoStreakEnd = 4;
+constexpr int32_t kFireBallNotBomb = 8;
+
+constexpr int32_t kDamageCacheItem = 154;
+constexpr int32_t kSteadyAimItem = 368;
+constexpr int32_t kChargeItem = 69;
+constexpr int32_t kSmallTearsItem = 330;
+constexpr int32_t kRemoteMarkItem = 394;
+constexpr int32_t kQuarterSizeItem = 309;
+constexpr int32_t kTwinkleItem = 359;
+constexpr int32_t kHeavyMassTrinket = 77;
+constexpr int32_t kHomingTearsItem = 182;
+constexpr int32_t kSlowFallItem = 233;
+constexpr int32_t kDropItem = 540;
+constexpr int32_t kCoinShotItem = 450;
+constexpr int32_t kTwinItem = 444;
+constexpr int32_t kFlatTearsItem = 149;
+constexpr int32_t kBorrowedEffect = 488;
+constexpr int32_t kEyeShotItem = 410;
+constexpr float kDefaultTearHeight = -23.75f;
+constexpr int32_t kCoinShotEvery = 20;
+constexpr int32_t kTwinBurstEvery = 15;
+constexpr int32_t kTwinBurstTears = 12;
+
+Vector2 Rotate(const Vector2& v, float degrees)
+{
+    return v.Rotated(degrees);
+}
+
+// The drawn offset of a tear at height h when it does not accelerate down.
+float DrawnOffset(float height, float acceleration)
+{
+    if (acceleration > 0.001f)
+        return height;
+    const float above = std::max(height + 8.5f, 0.0f);
+    return 0.5f * height - 15.0f + above * above;
+}
+
+} // namespace
+
+Entity_Tear* Entity_Player::FireTear(const Vector2& position, const Vector2& velocity, bool canBeEye,
+                                     bool noTractorBeam, bool canTriggerStreakEnd)
+{
+    int32_t flags = 0;
+    if (!canBeEye)
+        flags |= kFireNoEye;
+    if (noTractorBeam)
+        flags |= kFireNoBit40;
+    if (!canTriggerStreakEnd)
+        flags |= kFireNoStreakEnd;
+    return FireTearInternal(position, flags, nullptr, velocity);
+}
+
+void Entity_Player::DressTear(Entity_Tear& tear, const TearParams& params, float fallingSpeed)
+{
+    tear.Height = params.TearHeight;
+    tear.PositionOffset.Y = DrawnOffset(params.TearHeight, tear.FallingAcceleration);
+    tear.FallingSpeed = fallingSpeed;
+    tear.CollisionDamage = params.TearDamage;
+    tear.BaseDamage = params.TearDamage;
+    tear.TearFlags = params.TearFlags;
+    tear.Scale = tear.BaseScale = std::max(params.TearScale, 0.01f);
+    tear.GetSprite().Scale = Vector2(tear.Scale, tear.Scale);
+    tear.FallingAcceleration = Stats.TearFallingAcceleration;
+    tear.SetColor(params.TearColor, -1, 255, false, true);
+    tear.SetParent(this);
+}
+
+Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fireFlags, Entity*,
+                                             const Vector2& givenVelocity)
+{
+    Vector2 velocity = givenVelocity;
+    if (HasCollectible(kDamageCacheItem))
+    {
+        AddCacheFlags(0x1);
+        EvaluateItems();
+    }
+    if (HasCollectible(kSteadyAimItem) && Stats.ShootHoldFrames > 0)
+        velocity = Rotate(velocity, (16.0f * RandomFloat() - 8.0f) * static_cast<float>(Stats.ShootHoldFrames / 90) / 3.0f);
+    if (ChargeTimer > 0 && ChargeTimer < ChargeTimerMax - 1)
+        velocity = Rotate(velocity, (24.0f * RandomFloat() - 12.0f) * static_cast<float>(ChargeTimer) /
+                                        static_cast<float>(ChargeTimerMax));
+    const Vector2 origin = position + TearsOffset;
+
+    // A charged shot hits harder for this shot only.
+    const float savedDamage = Stats.Damage;
+    if (HasCollectible(kChargeItem) && !HasCollectible(kSmallTearsItem) && Stats.MaxFireDelay > 0)
+        Stats.Damage *= std::clamp(static_cast<float>(WeaponCharge) * 4.0f / static_cast<float>(Stats.MaxFireDelay),
+                                   0.1f, 4.0f);
+    TearParams params = GetTearHitParams(WeaponTypeTears, 1.0f, EyeSide);
+    Stats.Damage = savedDamage;
+    if (HasCollectible(kRemoteMarkItem))
+        params.TearFlags &= ~(1ull << 17);
+    if ((fireFlags & kFireNoBit40) != 0)
+        params.TearFlags &= ~(1ull << 40);
+    if ((fireFlags & kFireBallNotBomb) != 0 && params.TearVariant == TearBeamBallBomb)
+        params.TearVariant = TearBeamBall;
+
+    auto* tear = dynamic_cast<Entity_Tear*>(
+        ActiveRoom().Spawn(EntTear, params.TearVariant, origin + velocity, velocity, this, 0, Random()));
+    if (tear == nullptr)
+        return nullptr;
+    DressTear(*tear, params, (params.TearFlags & (1ull << 24)) != 0 ? Stats.TearFallingSpeed
+                                                                     : 0.2f * RandomFloat() - Stats.TearFallingSpeed);
+    if ((fireFlags & kFireNoStreakEnd) != 0)
+        tear->CanTriggerStreakEnd = false;
+    if (Stats.DeadEyeCharge > 0)
+        tear->DeadEyeIntensity = static_cast<float>(std::min(Stats.DeadEyeCharge, 8)) * 0.125f;
+    if (HasCollectible(kQuarterSizeItem) || ZodiacEffect == kQuarterSizeItem || HasCollectible(kTwinkleItem) ||
+        HasTrinket(kHeavyMassTrinket))
+        tear->Mass *= 3.0f;
+    if (HasCollectible(kHomingTearsItem))
+        tear->HomingFriction = 0.7f;
+    if (HasTrinket(kHeavyMassTrinket))
+        tear->KnockbackMultiplier = 3.0f;
+    else if (HasCollectible(kTwinkleItem))
+        tear->KnockbackMultiplier = 2.0f;
+    const int32_t variant = tear->Variant;
+    if ((variant == TearBeamBall || variant == TearBeamBallLaser || variant == TearBeamBallBomb) &&
+        !HasCollectible(kSlowFallItem))
+    {
+        tear->FallingAcceleration = 1.3f;
+        const float height = Stats.TearHeight != 0.0f ? Stats.TearHeight : kDefaultTearHeight;
+        tear->FallingSpeed = (0.75f * height / Stats.ShotSpeed) * (-23.75f / height);
+    }
+    if (HasCollectible(kDropItem))
+    {
+        tear->FallingAcceleration = 3.0f;
+        tear->FallingSpeed = -15.0f - Stats.TearFallingSpeed;
+    }
+    tear->TearIndex = TearIndexCounter++;
+    tear->Update();
+    tear->Position = tear->Position - tear->Velocity;
+    ++TearCounter;
+
+    if (HasCollectible(kCoinShotItem) && TearCounter % kCoinShotEvery == 0)
+    {
+        TearParams coinShot = params;
+        coinShot.TearHeight -= 50.0f;
+        coinShot.TearDamage *= 2.0f;
+        coinShot.TearFlags |= 1ull << 19;
+        if (auto* extra = dynamic_cast<Entity_Tear*>(
+                ActiveRoom().Spawn(EntTear, TearEyeShot, origin + velocity, velocity, this, 0, Random())))
+        {
+            DressTear(*extra, coinShot, 0.2f * RandomFloat() - Stats.TearFallingSpeed);
+            extra->CanTriggerStreakEnd = false;
+            extra->TearIndex = TearIndexCounter++;
+            extra->Update();
+            extra->Position = extra->Position - extra->Velocity;
+        }
+        if (GetNumCoins() > 0)
+            AddCoins(-1);
+    }
+    if (HasCollectible(kTwinItem) && TearCounter % kTwinBurstEvery == 0)
+        FireEyeTearBurst(origin, velocity);
+    LuaCallbacks::PostFireTear(tear);
+
+    const bool holdsEyeShot = HasCollectible(kEyeShotItem) || GetActiveItem(0) == kEyeShotItem ||
+                              GetActiveItem(1) == kEyeShotItem;
+    if (holdsEyeShot && (fireFlags & kFireNoEye) == 0)
+    {
+        const int32_t d = std::max(10, 30 - static_cast<int32_t>(Stats.Luck));
+        if (Random() % static_cast<uint32_t>(d) == 0)
+        {
+            if (Entity* eye = ActiveRoom().Spawn(EntEffect, EffectEyeShot, position, givenVelocity * 0.3f, nullptr,
+                                                 0, Random()))
+                eye->SetParent(this);
+            tear->Remove();
+        }
+    }
+    return tear;
+}
+
+void Entity_Player::FireEyeTearBurst(const Vector2& origin, const Vector2& velocity)
+{
+    const bool holdsFlat = HasCollectible(kFlatTearsItem) || GetActiveItem(0) == kFlatTearsItem ||
+                           GetActiveItem(1) == kFlatTearsItem ||
+                           (m_effects.HasCollectibleEffect(kBorrowedEffect) && GetActiveItem(2) == kFlatTearsItem);
+    for (int32_t i = 0; i < kTwinBurstTears; ++i)
+    {
+        TearParams q = GetTearHitParams(WeaponTypeTears, 1.0f, -EyeSide);
+        const float r = RandomFloat();
+        const float a = 2.0f * static_cast<float>(M_PI) * RandomFloat();
+        const Vector2 v = velocity + Vector2(std::cos(a), std::sin(a)) * (3.5f * r);
+        auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, q.TearVariant, origin + v, v, this, 0,
+                                                                   Random()));
+        if (tear == nullptr)
+            continue;
+        q.TearDamage *= 2.0f;
+        q.TearScale = (0.9f + 0.4f * static_cast<float>(Random() % 2) + 0.05f * RandomFloat()) * q.TearScale;
+        DressTear(*tear, q, 0.2f * RandomFloat() - Stats.TearFallingSpeed);
+        tear->TearIndex = TearIndexCounter++;
+        tear->CanTriggerStreakEnd = false;
+        tear->Update();
+        tear->Position = tear->Position - tear->Velocity;
+        if (!holdsFlat)
+        {
+            tear->FallingAcceleration = Stats.TearFallingAcceleration + 0.5f;
+            tear->FallingSpeed = Stats.TearFallingSpeed - 15.0f * RandomFloat() + 5.0f;
+        }
+    }
+}

@@ -1,0 +1,263 @@
+#include "player/WeaponTears.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/RoomServices.h"
+#include "entity/EntityFlag.h"
+#include "player/Entity_Player.h"
+#include "player/WeaponStep.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kChargeItem = 69;
+constexpr int32_t kSmallTearsItem = 330;
+constexpr int32_t kStreamItem = 316;
+constexpr int32_t kFreeAimItem = 465;
+constexpr int32_t kOneEyeItem = 152;
+constexpr int32_t kBackShotItem = 55;
+constexpr int32_t kFourWayItem = 87;
+constexpr int32_t kFlatTearsItem = 149;
+constexpr int32_t kCentredItemA = 169;
+constexpr int32_t kCentredItemB = 6;
+constexpr int32_t kCentredItemC = 440;
+constexpr int32_t kTwinItem = 444;
+constexpr int32_t kTwinPlayer = 2;
+constexpr int32_t kAngledBabySkin = 8;
+constexpr int32_t kStreamReleaseShots = 4;
+constexpr int32_t kRemoteMarkItem = 394;
+constexpr int32_t kHeavyItem = 210;
+constexpr float kHeavyMass = 1000.0f;
+constexpr float kMarkSteer = 8.0f;
+constexpr int32_t kMinHeadFrameDelay = 11;
+constexpr int32_t kCentredHeadFrameDelay = 16;
+
+// Along the larger axis with its sign; a zero sign counts as positive, equal axes go vertical.
+Vector2 SnapToMajorAxis(const Vector2& v)
+{
+    if (std::fabs(v.X) > std::fabs(v.Y))
+        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
+    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
+}
+
+const char* HeadName(const Vector2& v)
+{
+    if (std::fabs(v.X) > std::fabs(v.Y))
+        return v.X < 0.0f ? "HeadLeft" : "HeadRight";
+    return v.Y < 0.0f ? "HeadUp" : "HeadDown";
+}
+
+bool LuckChance(int32_t start, float factor, float luck)
+{
+    const int32_t d = std::max(1, start - static_cast<int32_t>(factor * luck));
+    return Random() % static_cast<uint32_t>(d) == 0;
+}
+
+float Clamp01(float value)
+{
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+Vector2 DirectionVector(int32_t direction)
+{
+    constexpr Vector2 kUnits[] = {Vector2(-1, 0), Vector2(0, -1), Vector2(1, 0), Vector2(0, 1)};
+    return direction >= 0 && direction < 4 ? kUnits[direction] : Vector2();
+}
+
+} // namespace
+
+Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& shooting, bool charge, bool stream)
+{
+    Entity* mark = player.WeaponEntity.Get();
+    if (mark != nullptr && (mark->Type != EntEffect || mark->Variant != EffectTargetMark))
+    {
+        mark->Remove();
+        mark = nullptr;
+    }
+    if (mark == nullptr)
+    {
+        // The mark starts at the world point in the middle of the screen.
+        const Vector2 scroll = ActiveRoom().RoomScrollOffset();
+        const Vector2 centre(320.0f - scroll.X / 0.65f, 280.0f - scroll.Y / 0.65f);
+        mark = ActiveRoom().Spawn(EntEffect, EffectTargetMark, centre, Vector2(), &player, 0, Random());
+        if (mark == nullptr)
+            return aim;
+        mark->SetTimeout(0);
+        player.WeaponEntity = EntityHandle(mark);
+    }
+    if (shooting)
+        mark->Velocity = mark->Velocity + (aim.Length() > 1.0f ? aim.Normalized() : aim) * kMarkSteer;
+    shooting = true;
+    const float distance = player.Position.Distance(mark->Position);
+    const float t = Clamp01((distance - 50.0f) / 250.0f);
+    const int32_t maxDelay = player.Stats.MaxFireDelay;
+    if (charge && static_cast<int32_t>(static_cast<float>(maxDelay - 5) * t + 5.0f) - 1 < player.WeaponCharge)
+        shooting = false;
+    if (stream && player.ChargeReleaseFrames > 0)
+        shooting = false;
+    if (player.HasCollectible(kHeavyItem) && player.Mass == kHeavyMass)
+        shooting = false;
+    Vector2 toMark = distance > 0.0f ? (mark->Position - player.Position) * (1.0f / distance) : Vector2();
+    if (distance <= 0.0f && player.HeadDirection != -1)
+        toMark = DirectionVector(player.HeadDirection);
+    return toMark;
+}
+
+Vector2 WeaponTears::ShotDirection(const Entity_Player& player, const Vector2& aim)
+{
+    if (player.HasCollectible(kFreeAimItem))
+        return aim.Normalized();
+    return SnapToMajorAxis(aim);
+}
+
+void WeaponTears::Fire(Entity_Player& player, WeaponStep& step)
+{
+    const bool charge = player.HasCollectible(kChargeItem) && !player.HasCollectible(kSmallTearsItem);
+    const bool stream = player.HasCollectible(kStreamItem);
+    const int32_t maxDelay = player.Stats.MaxFireDelay;
+    const bool frozen = player.HasEntityFlags(EntityFlag::InterpolationUpdate);
+    Vector2 aim = step.Aim;
+    bool shooting = step.Shooting;
+    const bool marked = player.HasCollectible(kRemoteMarkItem) && !player.HasWeaponType(WeaponTypeBloodBeam);
+    if (marked)
+        aim = AimAtMark(player, aim, shooting, charge, stream);
+    if (player.ChargeTimer > 0 && ((charge && player.WeaponCharge >= std::min(maxDelay, 5)) ||
+                                   (stream && player.ChargeReleaseFrames > 0)))
+        shooting = false;
+    Vector2 direction = ShotDirection(player, aim);
+    if (marked)
+        direction = aim;
+    else if (charge)
+        direction = ShotDirection(player, shooting ? aim : player.LastDirection);
+    else if (stream)
+        direction = ShotDirection(player, player.ChargeDirection);
+
+    if (shooting && (charge || stream))
+    {
+        Charge(player, step, charge, stream, aim, direction);
+        return;
+    }
+    const bool attempt = shooting ? !charge && !stream : charge || stream;
+    if (!attempt)
+        return;
+    bool fires = player.Stats.FireDelay < 0;
+    if (charge)
+        fires = player.WeaponCharge > 0;
+    else if (stream)
+        fires = player.ChargeReleaseFrames > 0;
+    if (fires)
+    {
+        if (stream && frozen)
+        {
+            step.Ended = true;
+            return;
+        }
+        FireVolley(player, step, direction);
+    }
+    if (charge || stream)
+        step.Charge = 0;
+}
+
+void WeaponTears::Charge(Entity_Player& player, WeaponStep& step, bool charge, bool stream, const Vector2& aim,
+                         const Vector2&)
+{
+    const int32_t maxDelay = player.Stats.MaxFireDelay;
+    const bool frozen = player.HasEntityFlags(EntityFlag::InterpolationUpdate);
+    // Not built yet: the costumes' charging animations and the baby's charged flash.
+    if (charge)
+    {
+        if (player.WeaponCharge < maxDelay && !frozen)
+            step.Charge = player.WeaponCharge + 1;
+        player.HeadFrameDelay = 1;
+        if (!stream)
+            return;
+    }
+    if (player.WeaponCharge < 2 * maxDelay && !frozen)
+    {
+        step.Charge = player.WeaponCharge + 1;
+        player.ChargeReleaseFrames = kStreamReleaseShots * step.Charge / (2 * std::max(maxDelay, 1));
+    }
+    player.HeadFrameDelay = 1;
+    player.ChargeDirection = aim;
+}
+
+void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vector2& direction)
+{
+    const bool charge = player.HasCollectible(kChargeItem) && !player.HasCollectible(kSmallTearsItem);
+    const bool stream = player.HasCollectible(kStreamItem);
+    const int32_t maxDelay = player.Stats.MaxFireDelay;
+    step.FireDelay = maxDelay;
+    player.EyeSide = static_cast<int8_t>(-player.EyeSide);
+    if (stream && (player.PlayerType == kTwinPlayer || player.HasCollectible(kTwinItem)))
+        player.EyeSide = 1;
+    const int32_t headDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
+    player.HeadFrameDelay = std::max(headDelay, kMinHeadFrameDelay);
+    if (charge)
+    {
+        player.HeadFrameDelay = 8;
+        player.HeadAnimName = HeadName(direction);
+    }
+    bool shoots = true;
+    if (player.HasCollectible(kOneEyeItem))
+    {
+        // Only the attempts on which the eye turns to the left side make tears.
+        if (player.EyeSide >= 0 && !charge && !stream)
+            shoots = false;
+        else
+            player.EyeSide = -1;
+    }
+    if (shoots)
+    {
+        const float eye = static_cast<float>(player.EyeSide);
+        Vector2 turned = direction;
+        if (player.AngledTearsTimer > 0 ||
+            (player.Variant == PlayerCoopBaby && player.BabySkin == kAngledBabySkin))
+            turned = direction.Rotated(eye * 45.0f);
+        Vector2 velocity = turned * 10.0f + player.GetTearMovementInheritance(turned);
+        if (player.HasCollectible(kFlatTearsItem))
+            velocity = velocity * (0.7f + 0.2f * RandomFloat());
+        FireExtraDirections(player, velocity);
+        Vector2 origin =
+            player.Position + Vector2(-velocity.Y, velocity.X) * (eye * (0.3f + 0.2f * RandomFloat()));
+        if (player.HasCollectible(kCentredItemA) || player.HasCollectible(kFlatTearsItem) || charge ||
+            step.Volley.NumTears > 1)
+            origin = player.Position;
+        if (player.HasCollectible(kCentredItemB) || player.GetEffects().HasCollectibleEffect(kCentredItemB) ||
+            player.HasCollectible(kCentredItemC))
+        {
+            origin = player.Position;
+            player.HeadFrameDelay = std::max(player.HeadFrameDelay, kCentredHeadFrameDelay);
+        }
+        for (int32_t i = 0; i < step.Volley.NumTears; ++i)
+        {
+            const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
+                i, WeaponTypeTears, velocity, player.Stats.ShotSpeed, step.Volley);
+            player.FireTear(origin + pv.Position, pv.Velocity, true, false, true);
+        }
+        // Not built yet: the baby skin's blue fly, whose room enemy count the room does not offer.
+    }
+    if (player.ChargeReleaseFrames > 0 && !player.HasEntityFlags(EntityFlag::InterpolationUpdate))
+        --player.ChargeReleaseFrames;
+}
+
+void WeaponTears::FireExtraDirections(Entity_Player& player, const Vector2& velocity)
+{
+    const float luck = player.Stats.Luck;
+    const bool fourWay = player.HasCollectible(kFourWayItem);
+    const bool extra = (player.HasCollectible(kBackShotItem) && LuckChance(2, 0.5f, luck)) ||
+                       (fourWay && LuckChance(8, 1.0f, luck));
+    if (!extra)
+        return;
+    const float speed = player.Stats.ShotSpeed;
+    player.FireTear(player.Position, velocity * -speed, true, true, false);
+    if (!fourWay)
+        return;
+    player.FireTear(player.Position, Vector2(-velocity.Y, velocity.X) * speed, true, true, false);
+    player.FireTear(player.Position, Vector2(velocity.Y, -velocity.X) * speed, true, true, false);
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "BuildDir.h"
+#include "Graphics/ImageManager.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/RenderTargetStack.h"
+#include "RequireContent.h"
+#include "TempDir.h"
+#include "ZIRK.h"
+#include "app/Game.h"
+#include "app/GameStartup.h"
+#include "app/Manager.h"
+#include "app/SaveDataPaths.h"
+#include "core/ids/EntityTypeIds.h"
+#include "entity/EntityList.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "weapons/Entity_Tear.h"
+
+// Last: the X headers define names the game's headers use.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+
+namespace {
+
+using namespace ZIRK::Graphics;
+using ZIRK::Math::Vector2;
+
+// Enough logic frames for a dozen shots at the starting fire delay.
+constexpr int kFrameBudget = 300;
+constexpr int kGnat = 10;
+
+// The game's frame drawn into a surface of the render size, kept as a PPM picture.
+bool SaveScreenshot(const std::string& path)
+{
+    const uint32_t width = RenderTargetWidth;
+    const uint32_t height = RenderTargetHeight;
+    ProceduralImageHandle frame = g_ImageManager.CreateProceduralImage(width, height, "Screenshot", Color(1, 1, 1, 1));
+    PushRenderTarget();
+    g_GraphicsManager.SetRenderTarget(frame.Get(), true);
+    g_GraphicsManager.BeginFrame();
+    g_Game->Render();
+    g_GraphicsManager.Present();
+    PopRenderTarget();
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    if (!frame->GetTexelRegion(0, 0, width, height, rgba.data()))
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
+    return static_cast<bool>(out);
+}
+
+// The program's run of the first floor in this process, with its own window and folders;
+// the fire key reaches it through the X server like a user's.
+class ShootingRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
+        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/backdrop/01_cellar.png"),
+                          "built resources");
+        std::filesystem::create_directories(m_dir / "home");
+        std::filesystem::create_directories(m_dir / "work");
+        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
+        m_oldDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir / "work");
+        setenv("HOME", (m_dir / "home").c_str(), 1);
+        InitSaveDataPaths();
+        ASSERT_TRUE(ZIRK::Initialize());
+        const char* arguments[] = {"harrowdeep", "--set-stage=1"};
+        ASSERT_TRUE(InitGame(2, arguments));
+        m_started = true;
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+        if (m_started)
+        {
+            ShutdownGame();
+            ZIRK::Shutdown();
+        }
+        if (!m_oldDirectory.empty())
+            std::filesystem::current_path(m_oldDirectory);
+    }
+
+    static void RunFrame()
+    {
+        g_Manager->Update();
+        g_Manager->Render();
+    }
+
+    void SendKey(KeySym key, bool down)
+    {
+        const Window window = glfwGetX11Window(g_GraphicsManager.GetWindow());
+        XEvent event = {};
+        event.xkey.type = down ? KeyPress : KeyRelease;
+        event.xkey.display = m_display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(m_display);
+        event.xkey.keycode = XKeysymToKeycode(m_display, key);
+        event.xkey.same_screen = True;
+        XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+        XFlush(m_display);
+    }
+
+    static Entity_Player* Player() { return g_Game->GetPlayer(0); }
+
+    static std::vector<Entity_Tear*> Tears()
+    {
+        std::vector<Entity_Tear*> tears;
+        for (Entity* entity : g_Game->GetRoom()->GetEntities()->GetUpdateList())
+            if (entity->Type == EntTear && !entity->IsDead())
+                tears.push_back(static_cast<Entity_Tear*>(entity));
+        return tears;
+    }
+
+    TempDir m_dir;
+    std::filesystem::path m_oldDirectory;
+    Display* m_display = nullptr;
+    bool m_started = false;
+};
+
+TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMonster)
+{
+    ASSERT_NE(g_Manager, nullptr);
+    g_Manager->GetOptions().PauseOnFocusLost = 0;
+    RunFrame();
+    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    ASSERT_NE(Player(), nullptr);
+    for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
+    {
+        RunFrame();
+        usleep(5000);
+    }
+    ASSERT_TRUE(Player()->AreControlsEnabled());
+
+    // A monster to the right of the player, in its line of fire.
+    const Vector2 start = Player()->Position;
+    Entity* monster = g_Game->Spawn(kGnat, 0, start + Vector2(160.0f, 0.0f), Vector2(), nullptr, 0, 99);
+    ASSERT_NE(monster, nullptr);
+
+    // The logic frame of every shot, and how far the first tear got.
+    std::vector<int32_t> shotFrames;
+    int32_t counted = Player()->TearCounter;
+    Entity_Tear* first = nullptr;
+    float firstStartX = 0.0f;
+    float firstFurthestX = 0.0f;
+    bool screenshotTaken = false;
+    SendKey(XK_Right, true);
+    for (int frame = 0; frame < 2 * kFrameBudget; ++frame)
+    {
+        if (frame % 10 == 9)
+            SendKey(XK_Right, true);
+        RunFrame();
+        if (Player()->TearCounter != counted)
+        {
+            counted = Player()->TearCounter;
+            shotFrames.push_back(g_Game->GetFrameCount());
+            if (first == nullptr && !Tears().empty())
+            {
+                first = Tears().back();
+                firstStartX = firstFurthestX = first->Position.X;
+            }
+        }
+        if (first != nullptr && !first->IsDead())
+            firstFurthestX = std::max(firstFurthestX, first->Position.X);
+        if (!screenshotTaken && shotFrames.size() >= 3)
+        {
+            EXPECT_TRUE(SaveScreenshot(BuildDir() + "/shooting-run.ppm"));
+            screenshotTaken = true;
+        }
+    }
+    SendKey(XK_Right, false);
+
+    ASSERT_GE(shotFrames.size(), 8u) << "the held key keeps firing";
+    int atTheDelay = 0;
+    for (size_t i = 1; i < shotFrames.size(); ++i)
+    {
+        const int32_t gap = shotFrames[i] - shotFrames[i - 1];
+        EXPECT_GE(gap, 11) << "never faster than the fire delay of 10 frames allows";
+        atTheDelay += gap == 11 ? 1 : 0;
+    }
+    EXPECT_GE(atTheDelay, 5) << "while the key is held, one shot every 11 logic frames";
+    EXPECT_GT(firstFurthestX, firstStartX + 60.0f) << "the first tear flew to the right";
+    EXPECT_EQ(Player()->HeadAnimName, "HeadRight");
+}
+
+} // namespace
