@@ -17,6 +17,7 @@
 #include "items/ItemPool.h"
 #include "level/FloorGenerationInputs.h"
 #include "level/Level.h"
+#include "player/ItemHistory.h"
 #include "player/PlayerManager.h"
 #include "room/Ambush.h"
 #include "room/RoomConfig.h"
@@ -194,6 +195,7 @@ public:
     ZIRK::Graphics::Font& GetFont() { return m_font; }
     GiantBook& GetItemOverlay() { return m_giantBook; }
     ItemPool& GetItemPool() { return m_itemPool; }
+    ItemHistory& GetItemHistory() { return m_itemHistory; }
     Ambush& GetAmbush() { return m_ambush; }
     ScoreSheet& GetScoreSheet() { return m_scoreSheet; }
     RoomConfig& GetRoomConfig() { return m_roomConfig; }
@@ -436,6 +438,7 @@ private:
     RoomConfig m_roomConfig;
     PreloadManager m_preloadManager;
     ItemPool m_itemPool;
+    ItemHistory m_itemHistory;
     RoomTransition m_roomTransition;
     StageTransition m_stageTransition;
     Fortunes m_fortunes;

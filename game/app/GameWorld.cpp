@@ -87,6 +87,16 @@ void GameWorld::SetLastStageWithHealth(int32_t stage)
         g_Game->SetLastLevelWithoutHalfHp(stage);
 }
 
+ItemHistory* GameWorld::RunItemHistory()
+{
+    return g_Game != nullptr ? &g_Game->GetItemHistory() : nullptr;
+}
+
+int32_t GameWorld::LastItemPoolType() const
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetLastPool() : 0;
+}
+
 uint32_t GameWorld::FloorDungeonPlacementSeed() const
 {
     return g_Game != nullptr ? g_Game->GetLevel().GetDungeonPlacementSeed() : 0;

@@ -48,6 +48,8 @@ public:
     int32_t EnterDoor() const override;
     int32_t LastStageWithHealth() const override;
     void SetLastStageWithHealth(int32_t stage) override;
+    ItemHistory* RunItemHistory() override;
+    int32_t LastItemPoolType() const override;
     uint32_t FloorDungeonPlacementSeed() const override;
     void OpenPauseScreen() override;
     void SetPlayerTearsPreloaded(bool loaded) override;

@@ -214,6 +214,8 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
         LogStartSeed(kind == Kind::VictoryLap);
         break;
     case Step::ItemPools:
+        // Not built yet: the saved run's history; a continued run starts it empty too.
+        m_itemHistory.Clear();
         if (g_Manager != nullptr)
             m_itemPool.SetConfig(&g_Manager->GetItemConfig());
         if (kind == Kind::Continue)

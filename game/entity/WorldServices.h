@@ -5,6 +5,7 @@
 
 #include "Math/Vector2.h"
 
+class ItemHistory;
 class RoomServices;
 
 // What the entities ask of the game around their room: the floor's records and the run's
@@ -91,6 +92,10 @@ public:
     virtual void OpenPauseScreen() {}
     // The images of the players' tears are kept loaded while a player fires tears.
     virtual void SetPlayerTearsPreloaded(bool) {}
+    // The collectibles taken in the run; null without a game.
+    virtual ItemHistory* RunItemHistory() { return nullptr; }
+    // The pool the last collectible was drawn from.
+    virtual int32_t LastItemPoolType() const { return 0; }
 };
 
 // The installed world; a neutral one while none is.

@@ -24,6 +24,7 @@
 #include "lua/LuaContainerApi.h"
 #include "lua/LuaEntityApi.h"
 #include "lua/LuaGridLife.h"
+#include "lua/LuaPlayerHoldingsApi.h"
 #include "lua/LuaSeedsApi.h"
 #include "lua/LuaValueApi.h"
 #include "lua/bind/Namespace.h"
@@ -83,6 +84,7 @@ void RegisterEntityClasses(Namespace& global)
     LuaEntityApi::RegisterEntity(global);
     global.DeriveClass<Entity_Tear, Entity>("EntityTear");
     global.DeriveClass<Entity_Player, Entity>("EntityPlayer");
+    LuaPlayerHoldingsApi::Register(global);
     global.DeriveClass<Entity_Pickup, Entity>("EntityPickup");
     global.DeriveClass<Entity_Effect, Entity>("EntityEffect");
     global.DeriveClass<Entity_Familiar, Entity>("EntityFamiliar");

@@ -170,6 +170,7 @@ void Entity_Player::ResetRunState()
     CostumeAnimTimer = 0;
     m_pitFallState = m_pitFallFrames = 0;
     Inventory.Clear(m_itemConfig);
+    ResetHoldings();
     PlayerColor = ColorMod();
     QueuedItem = QueueItemData();
     HeldItemWasVisible = false;
@@ -369,10 +370,6 @@ float Entity_Player::GetPushShare() const
 void Entity_Player::UpdateGridCollision()
 {
     PlayerCollideWithGrid(false);
-}
-
-void Entity_Player::AddBlueFlies(int32_t, const Vector2&, Entity*)
-{
 }
 
 bool Entity_Player::HasInvincibility() const

@@ -76,11 +76,12 @@ public:
         bool BodyLayer = false;
     };
     using PocketItem = PlayerInventory::PocketItem;
-    // The item held above the head before it is added.
+    // The item held above the head before it is added; a null Item is nothing queued.
     struct QueueItemData
     {
-        int32_t Item = 0;
+        const ItemConfig::Item* Item = nullptr;
         int32_t Charge = 0;
+        // Picked up before, so it is not a first pickup.
         bool Touched = false;
     };
     using ActiveItemDesc = PlayerActiveItems::ActiveItemDesc;
@@ -222,8 +223,6 @@ public:
     // in place.
     void RestoreFamiliars() { StartingStateDone = true; }
 
-    bool HasCollectible(int32_t collectible) const { return Inventory.HasCollectible(collectible); }
-    bool HasTrinket(int32_t trinket) const { return Inventory.HasTrinket(trinket); }
     int32_t GetActiveItem(int32_t slot = 0) const { return Actives.GetActiveItem(slot); }
     // How many times stronger the held trinkets act: 2 with the boosting active item, else 1.
     int32_t GetTrinketMultiplier() const;
@@ -233,8 +232,6 @@ public:
     void SetTrailColor(const ColorMod& color, bool force);
     // The last stain taken.
     const ColorMod& GetTrailColor() const { return m_trailColor; }
-    void AddHearts(int32_t halves) { Health.AddHearts(halves); }
-    void SetFullHearts() { Health.SetFullHearts(); }
     // Not built yet: the poop aura's effect; its countdown is kept for it.
     void RefreshAuraTimer() { m_poopAuraTimer = kAuraFrames; }
     int32_t GetAuraTimer() const { return m_poopAuraTimer; }
@@ -248,19 +245,12 @@ public:
     // Curse and challenge room doors let the player through.
     bool OpensSpecialDoors() const;
     bool TearsMeetEnemyProjectiles() const;
-    // Spawns count blue flies at the position, aimed at the target. Not built yet: it spawns none.
-    void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
 
-    // The pocket the doors pay from. Not built yet: the pickups' rules beyond the caps
-    // (hearts, item reactions, sounds).
+    // The pocket the doors pay from.
     int32_t GetNumKeys() const { return Pocket.GetNumKeys(); }
-    void AddKeys(int32_t amount) { Pocket.AddKeys(amount); }
     int32_t GetNumCoins() const { return Pocket.GetNumCoins(); }
-    void AddCoins(int32_t amount) { Pocket.AddCoins(amount); }
     int32_t GetNumBombs() const { return Pocket.GetNumBombs(); }
     bool HasGoldenKey() const { return Pocket.HasGoldenKey(); }
-    void AddGoldenKey() { Pocket.AddGoldenKey(); }
-    bool TryUseKey() { return Pocket.TryUseKey(); }
 
     // Statistics rebuilt from the items (Entity_Player_Evaluate*.cpp): every statistic whose
     // cache flag is pending, in a fixed order, then the flags are cleared.
@@ -502,6 +492,131 @@ public:
     // The linked second player of two player types, owned by this one.
     Entity_Player* SubPlayer = nullptr;
 
+    // The player's holdings: hearts and consumables, collectibles, trinkets, costumes and the
+    // effects held without the items (Entity_Player_Hearts*, _Collectibles*, _Trinkets,
+    // _Costumes*.cpp).
+    // One costume worn; a costume with head and body layers is two entries, one per part.
+    struct CostumeEntry
+    {
+        ANM2 Sprite;
+        const ItemConfig::Item* Item = nullptr;
+        int32_t Priority = 0;
+        bool IsFlying = false;
+        bool HasOverlay = false;
+        bool HasSkinAlt = false;
+        int32_t SkinColor = -1;
+        bool OverwriteColor = false;
+        // An animation was played on it since the last collectible was added.
+        bool Played = false;
+        int32_t CurrentSkinColor = -1;
+        // Taken off when the held-item state is reset.
+        bool ItemStateOnly = false;
+        int32_t BuiltForPlayerType = -1;
+    };
+    static constexpr int32_t kCostumeCapacity = 64;
+    // The item tables the player reads: its own, else the loaded content's.
+    const ItemConfig* Items() const;
+
+    int32_t GetHeartLimit() const;
+    int32_t GetEffectiveMaxHearts() const;
+    void AddMaxHearts(int32_t amount, bool ignoreCap);
+    void AddHearts(int32_t amount);
+    void AddEternalHearts(int32_t amount);
+    void AddSoulHearts(int32_t amount);
+    void AddBlackHearts(int32_t amount);
+    void RemoveBlackHeart(int32_t half);
+    bool IsBlackHeart(int32_t half) const { return Health.IsBlackHeart(half); }
+    void AddBoneHearts(int32_t amount);
+    bool IsBoneHeart(int32_t slot) const { return Health.IsBoneHeart(slot); }
+    void AddGoldenHearts(int32_t amount);
+    void SetFullHearts();
+    void AddJarHearts(int32_t amount);
+    void AddJarFlies(int32_t amount);
+    bool HasFullHearts() const;
+    bool HasFullHeartsAndSoulHearts() const;
+    bool CanPickRedHearts() const;
+    bool CanPickSoulHearts() const;
+    bool CanPickBlackHearts() const;
+    bool CanPickBoneHearts() const;
+    bool CanPickGoldenHearts() const;
+    int32_t GetExtraLives() const;
+    bool CanPickupItem() const;
+    // Golden hearts crumble into coins for each filled heart slot lost since the last call.
+    void SpawnWaveBossCoins();
+
+    void AddCoins(int32_t amount);
+    void AddBombs(int32_t amount);
+    void AddKeys(int32_t amount);
+    void AddGoldenKey();
+    void RemoveGoldenKey();
+    void AddGoldenBomb();
+    void RemoveGoldenBomb();
+    bool TryUseKey();
+    // Spawns count blue flies at the position, aimed at the target when one is given.
+    void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
+    void RemoveBlueFly() { --NumBlueFlies; }
+    void RemoveBlueSpider() { --NumBlueSpiders; }
+    void AddBlueSpider(const ZIRK::Math::Vector2& position);
+    void ThrowBlueSpider(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& target);
+    void AddPrettyFly();
+    void AddBonusFamiliar();
+    Entity* SpawnItemFamiliar(const ZIRK::Math::Vector2& position);
+    // Whether a trinket's effect is on for the key and fly rules: its slots, the queued item,
+    // the permanent set, or the per-room imitation.
+    bool CountsAsHoldingTrinket(int32_t id) const;
+
+    void AddCollectible(int32_t id, int32_t charge = 0, bool firstPickup = true);
+    void RemoveCollectible(int32_t id);
+    bool HasCollectible(int32_t id) const;
+    int32_t GetCollectibleNum(int32_t id) const;
+    int32_t GetCollectibleCount() const;
+    void QueueItem(const ItemConfig::Item* item, int32_t charge, bool touched);
+    // Adds the item held above the head; false when nothing was queued.
+    virtual bool FlushQueueItem();
+    void SetItemState(int32_t id);
+    bool HasAbsorbed181() const;
+    bool HasPlayerForm(int32_t form) const;
+
+    bool HasTrinket(int32_t id) const;
+    void AddTrinket(int32_t id);
+    bool TryRemoveTrinket(int32_t id);
+    void DropTrinket(const ZIRK::Math::Vector2& position, bool force);
+    bool TryHoldTrinket(int32_t id) const;
+    int32_t GetMaxTrinkets() const;
+    void TryRemoveTrinketCostume(int32_t id);
+    // What ends with a trinket leaving its slot.
+    void TriggerTrinketRemoved(int32_t id);
+
+    void AddCostume(const ItemConfig::Item* item, bool itemStateOnly);
+    void AddNullCostume(int32_t id);
+    void AddPlayerFormCostume(int32_t form);
+    void RemoveCostume(const ItemConfig::Item* item);
+    void ClearCostumes();
+    void TryRemoveCollectibleCostume(int32_t id, bool keepIfHeld);
+    void TryRemoveNullCostume(int32_t id);
+    void RemoveSkinCostume();
+    void ReplaceCostumeSprite(const ItemConfig::Item* item, const std::string& sheet);
+    void RebuildCostumeLayers();
+    std::string GetCostumeSpritePath(const std::string& path, int32_t skinColor, bool* skinFound,
+                                     bool* playerFound) const;
+    void PlayCostumeAnimation(int32_t id, bool bodyPart, const std::string& animation, int32_t frame,
+                              bool askFallback);
+    bool PlayCostumeHeadAnimation(const std::string& animation, int32_t frame, bool askFallback);
+    ZIRK::Math::Vector2 GetCostumeNullPos(const std::string& nullName, bool headScale,
+                                          const ZIRK::Math::Vector2& direction);
+    // Takes off the costumes worn only while an item is held up and ends the held state.
+    void ResetItemState();
+    // The end of an effect held without its item: its costume comes off.
+    void TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count);
+    // Leaving a room: the lent heart containers and every temporary effect go.
+    void ClearTemporaryEffects();
+    // Fills the active slot's charge.
+    void SetActiveCharge(int32_t charge);
+
+    std::vector<CostumeEntry> Costumes;
+    // The collectibles the absorbing active item took in.
+    std::vector<int32_t> AbsorbedItems;
+
 protected:
     // The players' items lengthen the effects on others, not on the players themselves.
     int32_t ScaleStatusDuration(int32_t duration) const override { return duration; }
@@ -510,13 +625,12 @@ protected:
     virtual void TryPlaceBomb();
     virtual void UpdateShooting();
     // The steps of Update that later item and death code fills in. Not built yet: each does
-    // nothing, FlushQueueItem adds nothing and WillPlayerRevive answers false.
+    // nothing and WillPlayerRevive answers false.
     virtual void UpdateActiveItemInput() {}
     virtual void TryUsePocketItem() {}
     virtual void TryDropItems() {}
     virtual void UpdatePlayerEffects() {}
     virtual void UpdateLadder() {}
-    virtual bool FlushQueueItem() { return false; }
     virtual bool WillPlayerRevive() { return false; }
     virtual void FinishDeath() {}
     virtual void UpdateFootprints() {}
@@ -601,10 +715,55 @@ private:
     // The pit fall: 0 none, 1 falling in, 2 inside, 3 jumping out; frames spent inside.
     int32_t m_pitFallState = 0;
     int32_t m_pitFallFrames = 0;
-    TemporaryEffects m_effects;
+    TemporaryEffects m_effects{this};
     static constexpr int32_t kAuraFrames = 10;
     ColorMod m_trailColor;
     // The poop aura's countdown.
     int32_t m_poopAuraTimer = 0;
     ZIRK::Math::Vector2 m_spriteScale{1.0f, 1.0f};
+
+    // Steps of the holdings' rules.
+    static constexpr int32_t kMaxJarFlies = 20;
+    void ReevaluateHeartDamage();
+    void BreakGoldenHearts(int32_t lost);
+    void FreezeEnemiesInGold();
+    // The per-room trinket the imitating trinket stands in for; 0 in a room without a seed.
+    int32_t RoomImitatedTrinket() const;
+    // The three steps of AddCollectible that follow the collectible's own rules.
+    void RunPickupRules(int32_t id, RNG& rng);
+    void RunEveryPlayerRules(int32_t id, RNG& rng);
+    void RaisePlayerForms(int32_t id);
+    void SpawnPickupNear(int32_t variant, int32_t subtype, RNG& rng);
+    void AnnouncePlayerForm(int32_t form);
+    void GrantConsumables(const ItemConfig::Item& item);
+    void PlaceInActiveSlot(const ItemConfig::Item& item, int32_t charge);
+    void CheckCollectibleAchievements();
+    int32_t CostumeLayerCount(CostumeEntry& entry, bool body);
+    void RemoveCostumeEntries(const ItemConfig::Item* item);
+    void RebuildCostumeSheets(CostumeEntry& entry, int32_t color);
+    void ApplySkinColors(int32_t headColor, int32_t bodyColor);
+    // A trinket dropped from a slot: its rules end and, unless it is permanent, its costume.
+    void EndTrinket(int32_t id);
+    // The co-op babies that mirror this player's items: none unless it is the first player.
+    std::vector<Entity_Player*> CoopBabies() const;
+    // Adds the collectible to the run's history; true when it was taken before.
+    bool RecordInHistory(int32_t id);
+    void DropSecondaryActiveItem();
+    bool RoomGrantsFlyFriend() const;
+    // In a usable slot, queued above the head, or permanent.
+    bool HoldsTrinketPlainly(int32_t id) const;
+    bool IsTrinketBound(int32_t id) const;
+    // Plays the animation on the slots of one part that the item's costume draws.
+    bool PlayOnCostumeSlots(const ItemConfig::Item* item, bool bodyPart, const std::string& animation, int32_t frame);
+    void GiveNineLives();
+    // Red hearts and their containers go, on the sub-player too.
+    void ClearRedHearts();
+    void GiveBoneBody();
+    void MergeCollectibles();
+    void ShuffleStats(RNG& rng);
+    void GivePlayerFormGift(int32_t gift);
+    // The holdings of a new player: no costume, item state or absorbed item.
+    void ResetHoldings();
+    // The temporary effects' step of Update.
+    void UpdateTemporaryEffects();
 };

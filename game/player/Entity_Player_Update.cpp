@@ -177,7 +177,7 @@ void Entity_Player::Update()
         UpdateActionTriggers();
         if (!inBetween)
         {
-            m_effects.Update();
+            UpdateTemporaryEffects();
             UpdatePlayerEffects();
         }
     }

@@ -93,12 +93,43 @@ PlayerInventory::PocketItem PlayerInventory::GetPocketItem(int32_t slot) const
     return PocketItems[slot];
 }
 
-bool PlayerInventory::HasCollectible(int32_t collectible) const
+bool PlayerInventory::HasTrinketInSlots(int32_t trinket, int32_t usable) const
 {
-    return collectible >= 0 && collectible < kCollectibleCount && CollectibleNum[collectible] > 0;
+    const int32_t slots = std::clamp(usable, 0, kTrinketSlots);
+    return trinket > 0 && std::find(Trinkets, Trinkets + slots, trinket) != Trinkets + slots;
 }
 
-bool PlayerInventory::HasTrinket(int32_t trinket) const
+bool PlayerInventory::HasPermanentTrinket(int32_t trinket) const
 {
-    return trinket > 0 && std::find(std::begin(Trinkets), std::end(Trinkets), trinket) != std::end(Trinkets);
+    return trinket >= 0 && static_cast<size_t>(trinket) < PermanentTrinkets.size() &&
+           PermanentTrinkets[static_cast<size_t>(trinket)];
+}
+
+void PlayerInventory::SetPermanentTrinket(int32_t trinket, bool held)
+{
+    if (trinket >= 0 && static_cast<size_t>(trinket) < PermanentTrinkets.size())
+        PermanentTrinkets[static_cast<size_t>(trinket)] = held;
+}
+
+bool PlayerInventory::RemoveTrinketFromSlots(int32_t trinket, int32_t usable)
+{
+    const int32_t slots = std::clamp(usable, 0, kTrinketSlots);
+    for (int32_t slot = 0; slot < slots; ++slot)
+        if (Trinkets[slot] == trinket && trinket != 0)
+        {
+            TakeTrinketSlot(slot);
+            return true;
+        }
+    return false;
+}
+
+int32_t PlayerInventory::TakeTrinketSlot(int32_t slot)
+{
+    if (slot < 0 || slot >= kTrinketSlots)
+        return 0;
+    const int32_t held = Trinkets[slot];
+    for (int32_t later = slot + 1; later < kTrinketSlots; ++later)
+        Trinkets[later - 1] = Trinkets[later];
+    Trinkets[kTrinketSlots - 1] = 0;
+    return held;
 }

@@ -37,10 +37,15 @@ public:
     // The pocket record of a slot; a slot outside the pocket logs and answers an empty one.
     PocketItem GetPocketItem(int32_t slot) const;
 
-    // Not built yet: the items the entity model asks about; plain slots that the player's
-    // own item handling fills in.
-    bool HasCollectible(int32_t collectible) const;
-    bool HasTrinket(int32_t trinket) const;
+    // Whether one of the first usable slots holds the trinket.
+    bool HasTrinketInSlots(int32_t trinket, int32_t usable) const;
+    bool HasPermanentTrinket(int32_t trinket) const;
+    void SetPermanentTrinket(int32_t trinket, bool held);
+    // Empties the first usable slot holding the trinket, moving the later slots down; false
+    // when none holds it.
+    bool RemoveTrinketFromSlots(int32_t trinket, int32_t usable);
+    // Empties a slot, moving the later slots down, and answers what it held.
+    int32_t TakeTrinketSlot(int32_t slot);
 
     int32_t Trinkets[kTrinketSlots] = {};
     // Per trinket id: its effect counts as held.

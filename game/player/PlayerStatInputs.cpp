@@ -39,6 +39,16 @@ int32_t PlayerStatInputs::Count(int32_t collectible) const
     return m_player.Inventory.CollectibleNum[collectible];
 }
 
+int32_t PlayerStatInputs::TrinketEffectCount(int32_t trinket) const
+{
+    return m_player.GetEffects().GetTrinketEffectNum(trinket);
+}
+
+bool PlayerStatInputs::HasNullEffect(int32_t nullItem) const
+{
+    return m_player.GetEffects().HasNullEffect(nullItem);
+}
+
 int32_t PlayerStatInputs::EffectCount(int32_t collectible) const
 {
     return m_player.GetEffects().GetCollectibleEffectNum(collectible);

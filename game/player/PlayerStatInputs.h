@@ -41,10 +41,8 @@ public:
     // Held, or the zodiac item currently copies it.
     bool Zodiac(int32_t collectible) const;
     bool Trinket(int32_t trinket) const;
-    // Not built yet: the temporary effects of trinkets and null items; no trinket or null item
-    // effect is in force, so each answers 0 or false.
-    int32_t TrinketEffectCount(int32_t) const { return 0; }
-    bool HasNullEffect(int32_t) const { return false; }
+    int32_t TrinketEffectCount(int32_t trinket) const;
+    bool HasNullEffect(int32_t nullItem) const;
     int32_t PillUses(int32_t pillEffect) const;
     // A form counts once three of its items were taken.
     bool Form(int32_t form) const;

@@ -18,6 +18,9 @@ Shadows AddShadowSheet(ContentSet& content);
 void AddPlayer(ContentSet& content, const Shadows& shadows);
 // The crowns and charge bars drawn over a player.
 void AddPlayerOverlays(ContentSet& content);
+// The costumes worn over the player's figure: one animation file per costume of the bundled
+// catalogue, drawing its head and body parts on one shared sheet.
+void AddCostumes(ContentSet& content);
 // The cards, runes and pills a player holds up, with their sparkle.
 void AddCardsAndPills(ContentSet& content);
 void AddTear(ContentSet& content, const Shadows& shadows);

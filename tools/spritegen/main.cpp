@@ -17,6 +17,7 @@ void BuildContent(ContentSet& content)
     const Shadows shadows = AddShadowSheet(content);
     AddPlayer(content, shadows);
     AddPlayerOverlays(content);
+    AddCostumes(content);
     AddCardsAndPills(content);
     AddTear(content, shadows);
     AddFly(content, shadows);

@@ -27,7 +27,7 @@ TEST(PlayerStatsRangeTest, TheTearsFlightFromItemsTypesAndTrinkets)
         {"the height factor", [](StatsPlayer& p) { p.Stats.StatMultipliers[2] = 2.0f; }, -47.5f, 0.0f, 0.0f},
         {"the sharpening trinket beyond -23.75",
          [](StatsPlayer& p) { p.Give(12); p.GiveTrinket(92); }, -30.7325f, 0.5f, 0.0f},
-        {"the trinket that lifts twice", [](StatsPlayer& p) { p.GiveTrinket(66); p.GiveTrinket(96); },
+        {"the trinket that lifts twice", [](StatsPlayer& p) { p.Give(458); p.GiveTrinket(66); p.GiveTrinket(96); },
          -31.75f, 4.0f, 0.0f},
     };
     for (const Case& c : cases)

@@ -1,0 +1,115 @@
+#include "lua/LuaPlayerHoldingsApi.h"
+
+#include "lua/bind/ClassBuilder.h"
+#include "lua/bind/Namespace.h"
+#include "player/Entity_Player.h"
+#include "player/TemporaryEffects.h"
+
+namespace {
+
+TemporaryEffects* OwnEffects(Entity_Player& player)
+{
+    return &player.GetEffects();
+}
+
+void RegisterHearts(LuaBind::ClassBuilder<Entity_Player>& player)
+{
+    player.AddFunction<&Entity_Player::AddMaxHearts>("AddMaxHearts")
+        .AddFunction<&Entity_Player::AddHearts>("AddHearts")
+        .AddFunction<&Entity_Player::AddEternalHearts>("AddEternalHearts")
+        .AddFunction<&Entity_Player::AddSoulHearts>("AddSoulHearts")
+        .AddFunction<&Entity_Player::AddBlackHearts>("AddBlackHearts")
+        .AddFunction<&Entity_Player::RemoveBlackHeart>("RemoveBlackHeart")
+        .AddFunction<&Entity_Player::IsBlackHeart>("IsBlackHeart")
+        .AddFunction<&Entity_Player::AddBoneHearts>("AddBoneHearts")
+        .AddFunction<&Entity_Player::IsBoneHeart>("IsBoneHeart")
+        .AddFunction<&Entity_Player::AddGoldenHearts>("AddGoldenHearts")
+        .AddFunction<&Entity_Player::SetFullHearts>("SetFullHearts")
+        .AddFunction<&Entity_Player::AddJarHearts>("AddJarHearts")
+        .AddFunction<&Entity_Player::AddJarFlies>("AddJarFlies")
+        .AddFunction<&Entity_Player::GetHeartLimit>("GetHeartLimit")
+        .AddFunction<&Entity_Player::GetEffectiveMaxHearts>("GetEffectiveMaxHearts")
+        .AddFunction<&Entity_Player::HasFullHearts>("HasFullHearts")
+        .AddFunction<&Entity_Player::HasFullHeartsAndSoulHearts>("HasFullHeartsAndSoulHearts")
+        .AddFunction<&Entity_Player::CanPickRedHearts>("CanPickRedHearts")
+        .AddFunction<&Entity_Player::CanPickSoulHearts>("CanPickSoulHearts")
+        .AddFunction<&Entity_Player::CanPickBlackHearts>("CanPickBlackHearts")
+        .AddFunction<&Entity_Player::CanPickBoneHearts>("CanPickBoneHearts")
+        .AddFunction<&Entity_Player::CanPickGoldenHearts>("CanPickGoldenHearts")
+        .AddFunction<&Entity_Player::GetExtraLives>("GetExtraLives")
+        .AddFunction<&Entity_Player::HasInvincibility>("HasInvincibility")
+        .AddFunction<&Entity_Player::CanPickupItem>("CanPickupItem")
+        .AddFunction<&Entity_Player::IsHoldingItem>("IsHoldingItem")
+        .AddFunction<&Entity_Player::IsHeldItemVisible>("IsHeldItemVisible");
+}
+
+void RegisterConsumables(LuaBind::ClassBuilder<Entity_Player>& player)
+{
+    player.AddFunction<&Entity_Player::AddCoins>("AddCoins")
+        .AddFunction<&Entity_Player::AddBombs>("AddBombs")
+        .AddFunction<&Entity_Player::AddKeys>("AddKeys")
+        .AddFunction<&Entity_Player::AddGoldenKey>("AddGoldenKey")
+        .AddFunction<&Entity_Player::RemoveGoldenKey>("RemoveGoldenKey")
+        .AddFunction<&Entity_Player::AddGoldenBomb>("AddGoldenBomb")
+        .AddFunction<&Entity_Player::RemoveGoldenBomb>("RemoveGoldenBomb")
+        .AddFunction<&Entity_Player::TryUseKey>("TryUseKey")
+        .AddFunction<&Entity_Player::AddBlueFlies>("AddBlueFlies")
+        .AddFunction<&Entity_Player::RemoveBlueFly>("RemoveBlueFly")
+        .AddFunction<&Entity_Player::AddBlueSpider>("AddBlueSpider")
+        .AddFunction<&Entity_Player::RemoveBlueSpider>("RemoveBlueSpider")
+        .AddFunction<&Entity_Player::ThrowBlueSpider>("ThrowBlueSpider")
+        .AddFunction<&Entity_Player::AddPrettyFly>("AddPrettyFly");
+}
+
+void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
+{
+    player.AddFunction<&Entity_Player::AddCollectible>("AddCollectible")
+        .AddFunction<&Entity_Player::RemoveCollectible>("RemoveCollectible")
+        .AddFunction<&Entity_Player::HasCollectible>("HasCollectible")
+        .AddFunction<&Entity_Player::GetCollectibleNum>("GetCollectibleNum")
+        .AddFunction<&Entity_Player::GetCollectibleCount>("GetCollectibleCount")
+        .AddFunction<&Entity_Player::FlushQueueItem>("FlushQueueItem")
+        .AddFunction<&Entity_Player::HasPlayerForm>("HasPlayerForm")
+        .AddFunction<&Entity_Player::HasTrinket>("HasTrinket")
+        .AddFunction<&Entity_Player::AddTrinket>("AddTrinket")
+        .AddFunction<&Entity_Player::TryRemoveTrinket>("TryRemoveTrinket")
+        .AddFunction<&Entity_Player::DropTrinket>("DropTrinket")
+        .AddFunction<&Entity_Player::GetMaxTrinkets>("GetMaxTrinkets")
+        .AddFunction<&Entity_Player::TryRemoveTrinketCostume>("TryRemoveTrinketCostume")
+        .AddFunction<&Entity_Player::AddNullCostume>("AddNullCostume")
+        .AddFunction<&Entity_Player::TryRemoveNullCostume>("TryRemoveNullCostume")
+        .AddFunction<&Entity_Player::TryRemoveCollectibleCostume>("TryRemoveCollectibleCostume")
+        .AddFunction<&Entity_Player::ClearCostumes>("ClearCostumes")
+        .AddFunction<&Entity_Player::RemoveSkinCostume>("RemoveSkinCostume")
+        .AddFunction<&OwnEffects>("GetEffects");
+}
+
+// The id-based operations only: the ones taking an item record wait for the record's class.
+void RegisterEffects(LuaBind::Namespace& global)
+{
+    global.BeginClass<TemporaryEffects>("TemporaryEffects")
+        .AddFunction<&TemporaryEffects::AddCollectibleEffect>("AddCollectibleEffect")
+        .AddFunction<&TemporaryEffects::AddTrinketEffect>("AddTrinketEffect")
+        .AddFunction<&TemporaryEffects::AddNullEffect>("AddNullEffect")
+        .AddFunction<&TemporaryEffects::RemoveCollectibleEffect>("RemoveCollectibleEffect")
+        .AddFunction<&TemporaryEffects::RemoveTrinketEffect>("RemoveTrinketEffect")
+        .AddFunction<&TemporaryEffects::RemoveNullEffect>("RemoveNullEffect")
+        .AddFunction<&TemporaryEffects::HasCollectibleEffect>("HasCollectibleEffect")
+        .AddFunction<&TemporaryEffects::HasTrinketEffect>("HasTrinketEffect")
+        .AddFunction<&TemporaryEffects::HasNullEffect>("HasNullEffect")
+        .AddFunction<&TemporaryEffects::GetCollectibleEffectNum>("GetCollectibleEffectNum")
+        .AddFunction<&TemporaryEffects::GetTrinketEffectNum>("GetTrinketEffectNum")
+        .AddFunction<&TemporaryEffects::GetNullEffectNum>("GetNullEffectNum")
+        .AddFunction<&TemporaryEffects::ClearEffects>("ClearEffects");
+}
+
+} // namespace
+
+void LuaPlayerHoldingsApi::Register(LuaBind::Namespace& global)
+{
+    RegisterEffects(global);
+    LuaBind::ClassBuilder<Entity_Player> player = global.BeginClass<Entity_Player>("EntityPlayer");
+    RegisterHearts(player);
+    RegisterConsumables(player);
+    RegisterItems(player);
+}

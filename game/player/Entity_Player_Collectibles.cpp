@@ -1,0 +1,404 @@
+#include "player/Entity_Player.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "System/Log.h"
+#include "core/Run.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/EventCounterIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
+#include "items/ItemConfig.h"
+#include "pickups/Entity_Pickup.h"
+#include "player/ItemHistory.h"
+#include "player/PlayerManager.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kManyItemsTotal = 51;
+// Frames before a new active item can be used.
+constexpr int32_t kNewActiveHoldFrames = 30;
+// The active items whose own cache flags count when they enter the slot.
+constexpr int32_t kActivesWithCacheFlags[] = {130, 181, 439};
+// Effects and costumes that stay when their active item leaves the slot.
+constexpr int32_t kActivesKeepingEffects[] = {33, 58};
+constexpr float kDropRadius = 40.0f;
+
+// Sums of copies held that earn an achievement: the items counted and the total needed.
+struct SetAchievement
+{
+    int32_t Achievement;
+    int32_t Needed;
+    std::initializer_list<int32_t> Items;
+};
+
+const SetAchievement kSetAchievements[] = {
+    {31, 2, {4, 42, 38}},
+    {146, 2, {70, 13, 14, 240, 143}},
+    {35, 3, {41, 39, 29, 552, 114, 31, 355, 195, 139, 30, 508, 199, 217, 102, 228, 439, 200}},
+    {369, 2, {524, 395, 68, 152, 244}},
+};
+constexpr int32_t kSetAchievementWithTrinkets = 367;
+constexpr int32_t kSetWithTrinketsItems[] = {116, 63, 356};
+constexpr int32_t kSetWithTrinketsTrinkets[] = {3, 72};
+constexpr int32_t kSetWithTrinketsNeeded = 3;
+// The first set also counts one for holding any copy of this item.
+constexpr int32_t kFirstSetExtraItem = 81;
+
+// Bits of the fourth item-state word that count one more copy while the conception items
+// are held.
+struct ConceptionBit
+{
+    int32_t Item;
+    uint32_t Bit;
+};
+constexpr ConceptionBit kConceptionBits[] = {{270, 0x1},  {278, 0x2},   {113, 0x4},   {360, 0x8},
+                                             {275, 0x10}, {417, 0x20},  {112, 0x40},  {178, 0x80},
+                                             {98, 0x100}, {363, 0x200}, {390, 0x400}};
+
+template <size_t N>
+bool Contains(const int32_t (&ids)[N], int32_t id)
+{
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+bool InCountTable(int32_t id)
+{
+    return id >= 0 && id < PlayerInventory::kCollectibleCount;
+}
+
+} // namespace
+
+void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
+{
+    const ItemConfig* items = Items();
+    const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(id) : nullptr;
+    if (item == nullptr || !InCountTable(id))
+    {
+        Log(LOG_INFO, "[warn] no config for collectible %d.\n", id);
+        return;
+    }
+    if (item->Discharged && firstPickup)
+        charge = 0;
+    Log(LOG_INFO, "Adding collectible %d (%s)\n", id, item->Name.c_str());
+    const bool baby = Variant == PlayerCoopBaby;
+    if (!baby)
+        for (Entity_Player* other : CoopBabies())
+            other->AddCollectible(id, charge, firstPickup);
+    // Not built yet: the save slot's record of collectibles seen.
+    ++Inventory.CollectibleNum[id];
+    bool takenBefore = false;
+    if (!baby)
+    {
+        CheckCollectibleAchievements();
+        if (id == CollectibleCountedA)
+            World().IncreaseEventCounter(EventCounterCollectibleA, 1);
+        if (id == CollectibleCountedB)
+            World().IncreaseEventCounter(EventCounterCollectibleB, 1);
+        takenBefore = RecordInHistory(id);
+        for (const CostumeLayer& slot : CostumeLayerMap)
+            if (slot.CostumeIndex >= 0 && static_cast<size_t>(slot.CostumeIndex) < Costumes.size())
+                Costumes[static_cast<size_t>(slot.CostumeIndex)].Played = false;
+    }
+    const bool active = item->Type == ItemConfig::ITEM_ACTIVE;
+    if (!baby && (!active || firstPickup))
+        GrantConsumables(*item);
+    if (active)
+        PlaceInActiveSlot(*item, charge);
+    else
+        Stats.CacheFlags |= item->CacheFlags;
+    RNG& rng = GetCollectibleRNG(id);
+    if (!baby)
+        RunPickupRules(id, rng);
+    RunEveryPlayerRules(id, rng);
+    if (!baby && !takenBefore)
+        RaisePlayerForms(id);
+    EvaluateItems();
+    if (ItemConfig::ShouldAddCostumeOnPickup(*item))
+        AddCostume(item, false);
+    else if (active && Actives.ItemState != 0)
+        TryRemoveCollectibleCostume(Actives.ActiveItems[0], false);
+    if (GetCollectibleCount() >= kManyItemsTotal)
+        Run::UnlockAchievement(AchievementManyItems);
+}
+
+std::vector<Entity_Player*> Entity_Player::CoopBabies() const
+{
+    std::vector<Entity_Player*> babies;
+    PlayerManager* players = Run::Players();
+    if (players == nullptr || players->GetPlayer(0) != this)
+        return babies;
+    for (int32_t i = 1; i < players->GetNumPlayers(); ++i)
+        if (Entity_Player* other = players->GetPlayerAt(i); other != this && other->Variant == PlayerCoopBaby)
+            babies.push_back(other);
+    return babies;
+}
+
+bool Entity_Player::RecordInHistory(int32_t id)
+{
+    ItemHistory* history = World().RunItemHistory();
+    if (history == nullptr)
+        return false;
+    const StepFacts facts = CurrentStepFacts();
+    ItemHistoryEntry entry;
+    entry.Time = facts.FrameCount;
+    entry.ItemID = id;
+    entry.LevelStage = facts.Stage;
+    entry.StageType = facts.StageType;
+    entry.RoomType = ActiveRoom().RoomType();
+    entry.ItemPoolType = World().LastItemPoolType();
+    return history->Add(entry);
+}
+
+void Entity_Player::CheckCollectibleAchievements()
+{
+    const auto copies = [this](std::initializer_list<int32_t> ids) {
+        int32_t sum = 0;
+        for (int32_t id : ids)
+            sum += Inventory.CollectibleNum[id];
+        return sum;
+    };
+    bool first = true;
+    for (const SetAchievement& set : kSetAchievements)
+    {
+        const int32_t extra = first && Inventory.CollectibleNum[kFirstSetExtraItem] > 0 ? 1 : 0;
+        first = false;
+        if (copies(set.Items) + extra >= set.Needed)
+            Run::UnlockAchievement(set.Achievement);
+    }
+    int32_t withTrinkets = 0;
+    for (int32_t id : kSetWithTrinketsItems)
+        withTrinkets += Inventory.CollectibleNum[id];
+    for (int32_t trinket : kSetWithTrinketsTrinkets)
+        withTrinkets += HasTrinket(trinket) ? 1 : 0;
+    if (withTrinkets >= kSetWithTrinketsNeeded)
+        Run::UnlockAchievement(kSetAchievementWithTrinkets);
+    // Not built yet: the fire-rate achievement the stat evaluation checks.
+}
+
+void Entity_Player::GrantConsumables(const ItemConfig::Item& item)
+{
+    AddBombs(item.AddBombs);
+    AddKeys(item.AddKeys);
+    AddCoins(item.AddCoins);
+    AddMaxHearts(item.AddMaxHearts, false);
+    if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)
+        AddHearts(item.AddHearts);
+    AddSoulHearts(item.AddSoulHearts);
+    AddBlackHearts(item.AddBlackHearts);
+}
+
+void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t charge)
+{
+    PlayerActiveItems& actives = Actives;
+    const int32_t old = actives.ActiveItems[0];
+    if (HasCollectible(CollectibleSecondActiveSlot) && actives.SecondaryActiveItem.Item == 0 && old != 0)
+    {
+        actives.SecondaryActiveItem = ActiveItemDesc();
+        actives.SecondaryActiveItem.Item = old;
+        actives.SecondaryActiveItem.Charge = actives.ActiveCharge;
+        if (old == CollectibleHeldJarFlies)
+            actives.SecondaryActiveItem.Charge = JarFlies;
+        if (old == CollectibleHeartJar)
+            actives.SecondaryActiveItem.Charge = Health.JarHearts;
+    }
+    actives.BatteryCharge = 0;
+    if (old != 0 && InCountTable(old))
+        Inventory.CollectibleNum[old] = 0;
+    actives.ActiveItems[0] = item.ID;
+    // Not built yet: the charge sounds stop here once the active items play them.
+    SetActiveCharge(charge);
+    ResetItemState();
+    actives.ActiveUsedFlag = false;
+    actives.ActiveSubCharge = 0;
+    ItemHoldCooldown = kNewActiveHoldFrames;
+    if (Contains(kActivesWithCacheFlags, item.ID))
+        Stats.CacheFlags |= item.CacheFlags;
+}
+
+void Entity_Player::RemoveCollectible(int32_t id)
+{
+    if (id <= 0 || !InCountTable(id))
+        return;
+    if (Variant != PlayerCoopBaby)
+        for (Entity_Player* other : CoopBabies())
+            other->RemoveCollectible(id);
+    int32_t& copies = Inventory.CollectibleNum[id];
+    if (copies > 0)
+        --copies;
+    const bool keepsEffect = Contains(kActivesKeepingEffects, id);
+    PlayerActiveItems& actives = Actives;
+    if (actives.ActiveItems[0] == id)
+    {
+        actives.BatteryCharge = 0;
+        actives.ActiveItems[0] = 0;
+        // Not built yet: the heart jar's last use and the swap of the second active slot into
+        // the first, which come with the active items.
+        if (!keepsEffect)
+            m_effects.RemoveCollectibleEffect(id);
+        ResetItemState();
+        actives.ActiveItemTimer = 0;
+    }
+    else if (actives.SecondaryActiveItem.Item == id)
+    {
+        actives.SecondaryActiveItem.Item = 0;
+        actives.SecondaryActiveItem.Charge = 0;
+        if (!keepsEffect)
+            m_effects.RemoveCollectibleEffect(id);
+    }
+    if (id == CollectibleSecondActiveSlot && actives.SecondaryActiveItem.Item != 0)
+        DropSecondaryActiveItem();
+    const ItemConfig* items = Items();
+    const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(id) : nullptr;
+    if (copies == 0 && !keepsEffect)
+        RemoveCostume(item);
+    if (item != nullptr)
+        Stats.CacheFlags |= item->CacheFlags;
+    EvaluateItems();
+}
+
+void Entity_Player::DropSecondaryActiveItem()
+{
+    ActiveItemDesc& secondary = Actives.SecondaryActiveItem;
+    RNG& rng = GetCollectibleRNG(secondary.Item);
+    const Vector2 at = ActiveRoom().FreePickupSpawnPosition(Position, kDropRadius, true);
+    Entity* dropped =
+        ActiveRoom().Spawn(EntPickup, PickupCollectible, at, Vector2(), this, secondary.Item, rng.Next());
+    if (dropped != nullptr && dropped->Type == EntPickup)
+        static_cast<Entity_Pickup*>(dropped)->Charge = secondary.Charge;
+    secondary = ActiveItemDesc();
+}
+
+bool Entity_Player::HasCollectible(int32_t id) const
+{
+    if (!InCountTable(id) || id <= 0)
+        return false;
+    if ((id == CollectibleFlickerA || id == CollectibleFlickerB) && HoldsTrinketPlainly(TrinketFlicker))
+    {
+        const int32_t phase = CurrentStepFacts().FrameCount % 4;
+        if ((id == CollectibleFlickerA && phase == 0) || (id == CollectibleFlickerB && phase == 1))
+            return true;
+    }
+    if (id == CollectibleFlyFriend && RoomGrantsFlyFriend())
+        return true;
+    const PlayerActiveItems& actives = Actives;
+    if (actives.ActiveItems[0] == id || actives.SecondaryActiveItem.Item == id ||
+        (actives.BorrowedActiveItem == id && m_effects.HasCollectibleEffect(CollectibleBorrowedSlot)))
+        return true;
+    return Inventory.CollectibleNum[id] > 0;
+}
+
+bool Entity_Player::RoomGrantsFlyFriend() const
+{
+    constexpr uint32_t kFlyFriendShift = 4;
+    constexpr uint32_t kFlyFriendPercent = 15;
+    const bool holds = HoldsTrinketPlainly(TrinketFlyFriend) ||
+                       (HoldsTrinketPlainly(TrinketRoomImitator) && RoomImitatedTrinket() == TrinketFlyFriend);
+    if (!holds)
+        return false;
+    const uint32_t seed = ActiveRoom().RoomDecorationSeed();
+    if (seed == 0)
+    {
+        Log(LOG_ASSERT, "RNG Seed is zero!\n");
+        return false;
+    }
+    RNG rng;
+    rng.SetSeed(seed, kFlyFriendShift);
+    return rng.Next() % 100 < kFlyFriendPercent;
+}
+
+int32_t Entity_Player::GetCollectibleNum(int32_t id) const
+{
+    if (!InCountTable(id) || id <= 0)
+        return 0;
+    const ItemConfig* items = Items();
+    const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(id) : nullptr;
+    int32_t count = item != nullptr && item->Type == ItemConfig::ITEM_ACTIVE ? 0 : Inventory.CollectibleNum[id];
+    if (Inventory.CollectibleNum[CollectibleZodiac] > 0 && ZodiacEffect == id)
+        ++count;
+    if (Inventory.CollectibleNum[CollectibleConceptionA] > 0 || Inventory.CollectibleNum[CollectibleConceptionB] > 0)
+        for (const ConceptionBit& bit : kConceptionBits)
+            if (bit.Item == id && (static_cast<uint32_t>(Stats.ItemStateWords[3]) & bit.Bit) != 0)
+                ++count;
+    if (PlayerType == PlayerTypeFamiliarTwin && id == CollectibleTwinFamiliar)
+        ++count;
+    const PlayerActiveItems& actives = Actives;
+    count += actives.ActiveItems[0] == id ? 1 : 0;
+    count += actives.SecondaryActiveItem.Item == id ? 1 : 0;
+    if (actives.BorrowedActiveItem == id && m_effects.HasCollectibleEffect(CollectibleBorrowedSlot))
+        ++count;
+    return count;
+}
+
+int32_t Entity_Player::GetCollectibleCount() const
+{
+    return std::accumulate(std::begin(Inventory.CollectibleNum), std::end(Inventory.CollectibleNum), 0);
+}
+
+void Entity_Player::QueueItem(const ItemConfig::Item* item, int32_t charge, bool touched)
+{
+    FlushQueueItem();
+    QueuedItem.Item = item;
+    QueuedItem.Charge = charge;
+    QueuedItem.Touched = touched;
+}
+
+bool Entity_Player::FlushQueueItem()
+{
+    if (QueuedItem.Item == nullptr)
+        return false;
+    Log(LOG_INFO, "item queue flush\n");
+    // Not built yet: the daily run's date that swaps the queued item for a seeded one.
+    const QueueItemData queued = QueuedItem;
+    if (queued.Item->IsCollectible())
+        AddCollectible(queued.Item->ID, queued.Charge, !queued.Touched);
+    else if (queued.Item->IsTrinket())
+        AddTrinket(queued.Item->ID);
+    QueuedItem = QueueItemData();
+    return true;
+}
+
+void Entity_Player::SetItemState(int32_t id)
+{
+    FlushQueueItem();
+    Actives.ItemState = id;
+}
+
+bool Entity_Player::HasAbsorbed181() const
+{
+    const bool absorber =
+        Actives.ActiveItems[0] == CollectibleAbsorber || Actives.SecondaryActiveItem.Item == CollectibleAbsorber;
+    return absorber && std::find(AbsorbedItems.begin(), AbsorbedItems.end(), CollectibleAbsorbedShot) !=
+                           AbsorbedItems.end();
+}
+
+bool Entity_Player::HasPlayerForm(int32_t form) const
+{
+    constexpr int32_t kFormReached = 3;
+    return form >= 0 && form < PlayerInventory::kPlayerFormCount && Inventory.PlayerFormCounters[form] >= kFormReached;
+}
+
+void Entity_Player::SetActiveCharge(int32_t charge)
+{
+    // Not built yet: the battery's share, the second slot's share and the charge sounds.
+    Actives.ActiveCharge = charge;
+}
+
+void Entity_Player::ResetItemState()
+{
+    Actives.ItemState = 0;
+    for (size_t i = Costumes.size(); i-- > 0;)
+        if (Costumes[i].ItemStateOnly)
+            Costumes.erase(Costumes.begin() + static_cast<std::ptrdiff_t>(i));
+    RebuildCostumeLayers();
+}

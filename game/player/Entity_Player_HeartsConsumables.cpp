@@ -1,0 +1,189 @@
+#include "player/Entity_Player.h"
+
+#include <algorithm>
+
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "core/Run.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
+#include "entity/RoomServices.h"
+#include "familiars/Entity_Familiar.h"
+
+// Not built yet: the HUD's redraw of the counters after a change; the counts change alone.
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+// Coins at which the coin-heart item gives or takes a container.
+constexpr int32_t kCoinHeartThresholds[] = {25, 50, 75, 99};
+constexpr int32_t kManyCoins = 55;
+constexpr int32_t kManyBlueFlies = 20;
+constexpr uint32_t kDamageCacheFlag = 0x1;
+constexpr uint32_t kFamiliarCacheFlag = 0x200;
+constexpr int32_t kMaxBonusFamiliars = 3;
+// Spawned allies start without this entity flag.
+constexpr uint64_t kAllyClearedFlag = 4;
+// The imitating trinket picks one of this many trinkets per room, from the room's seed.
+constexpr uint32_t kImitatedTrinketSpread = 128;
+constexpr uint32_t kImitationShift = 13;
+
+} // namespace
+
+void Entity_Player::AddCoins(int32_t amount)
+{
+    if (PlayerType == PlayerTypeCoinHealth && amount > 0)
+    {
+        const int32_t before = Health.Hearts;
+        AddHearts(amount);
+        amount = std::max(amount - (Health.Hearts - before) / 2, 0);
+    }
+    const int32_t old = Pocket.GetNumCoins();
+    Pocket.AddCoins(amount);
+    const int32_t coins = Pocket.GetNumCoins();
+    if (HasCollectible(CollectibleCoinDamage))
+    {
+        Stats.CacheFlags |= kDamageCacheFlag;
+        EvaluateItems();
+    }
+    if (HasCollectible(CollectibleCoinHearts))
+    {
+        for (int32_t threshold : kCoinHeartThresholds)
+        {
+            if (coins < threshold && threshold <= old)
+            {
+                AddMaxHearts(-2, true);
+                if (Health.Hearts < 1 && Health.SoulHearts < 1 && Health.BoneHearts < 1)
+                    Kill();
+            }
+            if (old < threshold && threshold <= coins)
+                AddMaxHearts(2, true);
+        }
+    }
+    if (coins >= kManyCoins)
+        Run::UnlockAchievement(AchievementManyCoins);
+}
+
+void Entity_Player::AddBombs(int32_t amount)
+{
+    Pocket.AddBombs(amount);
+}
+
+void Entity_Player::AddKeys(int32_t amount)
+{
+    Pocket.AddKeys(amount);
+}
+
+void Entity_Player::AddGoldenKey()
+{
+    Pocket.AddGoldenKey();
+}
+
+void Entity_Player::RemoveGoldenKey()
+{
+    Pocket.RemoveGoldenKey();
+}
+
+void Entity_Player::AddGoldenBomb()
+{
+    Pocket.AddGoldenBomb();
+}
+
+void Entity_Player::RemoveGoldenBomb()
+{
+    Pocket.RemoveGoldenBomb();
+}
+
+bool Entity_Player::TryUseKey()
+{
+    if (Pocket.HasGoldenKey())
+        return true;
+    if (!Pocket.TryUseKey())
+        return false;
+    if (CountsAsHoldingTrinket(TrinketKeyHeals))
+    {
+        AddHearts(1);
+        Run::PlaySound(SoundKeyHeal, 1.0f, 2, false, 1.0f);
+        ActiveRoom().Spawn(EntEffect, EffectHeartGlow, Position, Vector2(), this, 0, Random());
+    }
+    return true;
+}
+
+int32_t Entity_Player::RoomImitatedTrinket() const
+{
+    const uint32_t seed = ActiveRoom().RoomSpawnSeed();
+    if (seed == 0)
+        return 0;
+    RNG rng;
+    rng.SetSeed(seed, kImitationShift);
+    return 1 + static_cast<int32_t>(rng.RandomInt(kImitatedTrinketSpread));
+}
+
+bool Entity_Player::CountsAsHoldingTrinket(int32_t id) const
+{
+    if (Inventory.HasTrinketInSlots(id, GetMaxTrinkets()) || Inventory.HasPermanentTrinket(id))
+        return true;
+    if (QueuedItem.Item != nullptr && QueuedItem.Item->IsTrinket() && QueuedItem.Item->ID == id)
+        return true;
+    return Inventory.HasTrinketInSlots(TrinketRoomImitator, GetMaxTrinkets()) && RoomImitatedTrinket() == id;
+}
+
+void Entity_Player::AddBlueFlies(int32_t count, const Vector2& position, Entity* target)
+{
+    if (CountsAsHoldingTrinket(TrinketDoubleFlies))
+        count *= 2;
+    NumBlueFlies += count;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Entity* fly = ActiveRoom().Spawn(EntFamiliar, FamiliarAllyFly, position, Vector2(), this, 0, Random());
+        if (fly == nullptr)
+            continue;
+        if (target != nullptr && !target->IsDead())
+            fly->SetTarget(target);
+        fly->ClearEntityFlags(kAllyClearedFlag);
+    }
+    if (NumBlueFlies >= kManyBlueFlies)
+        Run::UnlockAchievement(AchievementManyBlueFlies);
+}
+
+void Entity_Player::AddBlueSpider(const Vector2& position)
+{
+    ++NumBlueSpiders;
+    if (Entity* spider = ActiveRoom().Spawn(EntFamiliar, FamiliarAllySpider, position, Vector2(), this, 0, Random()))
+        spider->ClearEntityFlags(kAllyClearedFlag);
+}
+
+void Entity_Player::ThrowBlueSpider(const Vector2& position, const Vector2& target)
+{
+    ++NumBlueSpiders;
+    Entity_Familiar::ThrowBlueSpider(this, position, target);
+}
+
+void Entity_Player::AddPrettyFly()
+{
+    ++Inventory.CollectibleNum[CollectiblePrettyFly];
+    Stats.CacheFlags |= kFamiliarCacheFlag;
+    EvaluateItems();
+    Run::PlaySound(SoundPrettyFly, 1.0f, 2, false, 1.0f);
+    PlayExtraAnimation("Happy");
+}
+
+void Entity_Player::AddBonusFamiliar()
+{
+    if (BonusFamiliars >= kMaxBonusFamiliars)
+        return;
+    ++BonusFamiliars;
+    Stats.CacheFlags |= kFamiliarCacheFlag;
+    EvaluateItems();
+}
+
+Entity* Entity_Player::SpawnItemFamiliar(const Vector2& position)
+{
+    return ActiveRoom().Spawn(EntFamiliar, FamiliarItemSummon, position, Vector2(), this, 0, Random());
+}
