@@ -35,6 +35,8 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include "InProcessGameTest.h"
+
 namespace {
 
 using namespace ZIRK::Graphics;
@@ -66,64 +68,10 @@ bool SaveScreenshot(const std::string& path)
     return static_cast<bool>(out);
 }
 
-// The program's run of the first floor in this process, with its own window and folders;
-// the fire key reaches it through the X server like a user's.
-class ShootingRunTest : public ::testing::Test
+// A monster in the start room and the fire key held.
+class ShootingRunTest : public InProcessGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
-        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/backdrop/01_cellar.png"),
-                          "built resources");
-        std::filesystem::create_directories(m_dir / "home");
-        std::filesystem::create_directories(m_dir / "work");
-        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
-        m_oldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir / "work");
-        setenv("HOME", (m_dir / "home").c_str(), 1);
-        InitSaveDataPaths();
-        ASSERT_TRUE(ZIRK::Initialize());
-        const char* arguments[] = {"harrowdeep", "--set-stage=1"};
-        ASSERT_TRUE(InitGame(2, arguments));
-        m_started = true;
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        if (m_started)
-        {
-            ShutdownGame();
-            ZIRK::Shutdown();
-        }
-        if (!m_oldDirectory.empty())
-            std::filesystem::current_path(m_oldDirectory);
-    }
-
-    static void RunFrame()
-    {
-        g_Manager->Update();
-        g_Manager->Render();
-    }
-
-    void SendKey(KeySym key, bool down)
-    {
-        const Window window = glfwGetX11Window(g_GraphicsManager.GetWindow());
-        XEvent event = {};
-        event.xkey.type = down ? KeyPress : KeyRelease;
-        event.xkey.display = m_display;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(m_display);
-        event.xkey.keycode = XKeysymToKeycode(m_display, key);
-        event.xkey.same_screen = True;
-        XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
-        XFlush(m_display);
-    }
-
     static Entity_Player* Player() { return g_Game->GetPlayer(0); }
 
     static std::vector<Entity_Tear*> Tears()
@@ -135,10 +83,6 @@ protected:
         return tears;
     }
 
-    TempDir m_dir;
-    std::filesystem::path m_oldDirectory;
-    Display* m_display = nullptr;
-    bool m_started = false;
 };
 
 TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMonster)
