@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -104,9 +106,11 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     Entity* monster = g_Game->Spawn(kGnat, 0, start + Vector2(160.0f, 0.0f), Vector2(), nullptr, 0, 99);
     ASSERT_NE(monster, nullptr);
 
-    // The logic frame of every shot, and how far the first tear got.
-    std::vector<int32_t> shotFrames;
-    int32_t counted = Player()->TearCounter;
+    // The logic frame of every shot, read from the tears' spawn frames, and the pause (a room
+    // change when the monster pushes the player through a door) before it: the fire delay
+    // runs on through a transition, so gaps count only between shots of one stretch of play.
+    std::map<int32_t, int> stretchOfShot;
+    int stretch = 0;
     Entity_Tear* first = nullptr;
     float firstStartX = 0.0f;
     float firstFurthestX = 0.0f;
@@ -117,19 +121,17 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
         if (frame % 10 == 9)
             SendKey(XK_Right, true);
         RunFrame();
-        if (Player()->TearCounter != counted)
+        stretch += g_Game->IsPaused() ? 1 : 0;
+        for (Entity_Tear* tear : Tears())
+            stretchOfShot.emplace(tear->GetSpawnFrame(), stretch);
+        if (first == nullptr && !Tears().empty())
         {
-            counted = Player()->TearCounter;
-            shotFrames.push_back(g_Game->GetFrameCount());
-            if (first == nullptr && !Tears().empty())
-            {
-                first = Tears().back();
-                firstStartX = firstFurthestX = first->Position.X;
-            }
+            first = Tears().front();
+            firstStartX = firstFurthestX = first->Position.X;
         }
         if (first != nullptr && !first->IsDead())
             firstFurthestX = std::max(firstFurthestX, first->Position.X);
-        if (!screenshotTaken && shotFrames.size() >= 3)
+        if (!screenshotTaken && stretchOfShot.size() >= 3)
         {
             EXPECT_TRUE(SaveScreenshot(BuildDir() + "/shooting-run.ppm"));
             screenshotTaken = true;
@@ -137,11 +139,14 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     }
     SendKey(XK_Right, false);
 
-    ASSERT_GE(shotFrames.size(), 8u) << "the held key keeps firing";
+    ASSERT_GE(stretchOfShot.size(), 8u) << "the held key keeps firing";
     int atTheDelay = 0;
-    for (size_t i = 1; i < shotFrames.size(); ++i)
+    for (auto shot = std::next(stretchOfShot.begin()); shot != stretchOfShot.end(); ++shot)
     {
-        const int32_t gap = shotFrames[i] - shotFrames[i - 1];
+        const auto previous = std::prev(shot);
+        if (previous->second != shot->second)
+            continue;
+        const int32_t gap = shot->first - previous->first;
         EXPECT_GE(gap, 11) << "never faster than the fire delay of 10 frames allows";
         atTheDelay += gap == 11 ? 1 : 0;
     }
