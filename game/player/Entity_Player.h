@@ -11,6 +11,7 @@
 #include "player/PlayerHealth.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerPocket.h"
+#include "player/MultiShotParams.h"
 #include "player/PlayerStats.h"
 #include "player/PowderTrail.h"
 #include "player/TemporaryEffects.h"
@@ -276,19 +277,7 @@ public:
         float TearScale = 1.0f;
         float TearHeight = 0.0f;
     };
-    // How one press fans out: shots, lanes and groups, and the half-angles they spread over.
-    struct MultiShotParams
-    {
-        int32_t NumTears = 1;
-        int32_t NumLanes = 1;
-        float SpreadAngleTears = 0.0f;
-        float SpreadAngleLaser = 0.0f;
-        float SpreadAngleCircleLaser = 0.0f;
-        float SpreadAngleKnife = 0.0f;
-        int32_t NumGroups = 1;
-        float GroupSpreadAngle = 0.0f;
-        bool DiagonalPair = false;
-    };
+    using MultiShotParams = ::MultiShotParams;
     struct PosVel
     {
         ZIRK::Math::Vector2 Position;

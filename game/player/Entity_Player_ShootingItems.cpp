@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Math/Angles.h"
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/EffectIds.h"
@@ -65,32 +66,6 @@ Vector2 DirectionVector(int32_t direction)
 {
     constexpr Vector2 kUnits[] = {Vector2(-1, 0), Vector2(0, -1), Vector2(1, 0), Vector2(0, 1)};
     return direction >= 0 && direction < 4 ? kUnits[direction] : Vector2();
-}
-
-float WrapAngle(float degrees)
-{
-    if (std::fabs(degrees) > 360.0f)
-        degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180.0f)
-        degrees -= 360.0f;
-    else if (degrees < -180.0f)
-        degrees += 360.0f;
-    return degrees;
-}
-
-// Moves toward the target by the factor, the shorter way round.
-float LerpAngle(float from, float to, float factor)
-{
-    from = WrapAngle(from);
-    to = WrapAngle(to);
-    if (std::fabs(to - from) > 180.0f)
-    {
-        if (from < to)
-            from += 360.0f;
-        else
-            to += 360.0f;
-    }
-    return WrapAngle(from + (to - from) * factor);
 }
 
 } // namespace
@@ -285,7 +260,7 @@ void Entity_Player::UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, flo
     if (shootPressed)
     {
         const Vector2 direction = IsZero(aim) ? DirectionVector(HeadDirection) : aim;
-        angle = WrapAngle(direction.GetAngleDegrees() - 90.0f);
+        angle = NormalizeAngle(direction.GetAngleDegrees() - 90.0f);
         effect->SetRotation(angle);
         factor = 0.5f;
     }

@@ -36,6 +36,8 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include "InProcessGameTest.h"
+
 namespace {
 
 using namespace ZIRK::Graphics;
@@ -83,65 +85,10 @@ struct Screenshot
     }
 };
 
-// The game run in this process as the program runs it, with its own window, save folder
-// and resource folder; keys reach it through the X server like a user's.
-class DoorWalkTest : public ::testing::Test
+// Floors built for the test, walked through their doors.
+class DoorWalkTest : public InProcessGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
-        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/backdrop/01_cellar.png"),
-                          "built resources");
-        std::filesystem::create_directories(m_dir / "home");
-        std::filesystem::create_directories(m_dir / "work");
-        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
-        m_oldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir / "work");
-        setenv("HOME", (m_dir / "home").c_str(), 1);
-        InitSaveDataPaths();
-        ASSERT_TRUE(ZIRK::Initialize());
-        const char* arguments[] = {"harrowdeep", "--set-stage=1"};
-        ASSERT_TRUE(InitGame(2, arguments));
-        m_started = true;
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        if (m_started)
-        {
-            ShutdownGame();
-            ZIRK::Shutdown();
-        }
-        if (!m_oldDirectory.empty())
-            std::filesystem::current_path(m_oldDirectory);
-    }
-
-    static void RunFrame()
-    {
-        g_Manager->Update();
-        g_Manager->Render();
-    }
-
-    // Presses or lets go of a key in the game's window, as the X server would report it.
-    void SendKey(KeySym key, bool down)
-    {
-        const Window window = glfwGetX11Window(g_GraphicsManager.GetWindow());
-        XEvent event = {};
-        event.xkey.type = down ? KeyPress : KeyRelease;
-        event.xkey.display = m_display;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(m_display);
-        event.xkey.keycode = XKeysymToKeycode(m_display, key);
-        event.xkey.same_screen = True;
-        XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
-        XFlush(m_display);
-    }
-
     // Two one-screen rooms side by side, the player standing in the middle of the left one
     // whose right door leads into the other.
     void EnterTwoRoomFloor()
@@ -199,10 +146,6 @@ protected:
         return shot;
     }
 
-    TempDir m_dir;
-    std::filesystem::path m_oldDirectory;
-    Display* m_display = nullptr;
-    bool m_started = false;
     RoomLayout m_start;
     RoomLayout m_next;
 };

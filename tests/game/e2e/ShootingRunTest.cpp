@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,6 +36,8 @@
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
+
+#include "InProcessGameTest.h"
 
 namespace {
 
@@ -66,64 +70,10 @@ bool SaveScreenshot(const std::string& path)
     return static_cast<bool>(out);
 }
 
-// The program's run of the first floor in this process, with its own window and folders;
-// the fire key reaches it through the X server like a user's.
-class ShootingRunTest : public ::testing::Test
+// A monster in the start room and the fire key held.
+class ShootingRunTest : public InProcessGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
-        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/backdrop/01_cellar.png"),
-                          "built resources");
-        std::filesystem::create_directories(m_dir / "home");
-        std::filesystem::create_directories(m_dir / "work");
-        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
-        m_oldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir / "work");
-        setenv("HOME", (m_dir / "home").c_str(), 1);
-        InitSaveDataPaths();
-        ASSERT_TRUE(ZIRK::Initialize());
-        const char* arguments[] = {"harrowdeep", "--set-stage=1"};
-        ASSERT_TRUE(InitGame(2, arguments));
-        m_started = true;
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        if (m_started)
-        {
-            ShutdownGame();
-            ZIRK::Shutdown();
-        }
-        if (!m_oldDirectory.empty())
-            std::filesystem::current_path(m_oldDirectory);
-    }
-
-    static void RunFrame()
-    {
-        g_Manager->Update();
-        g_Manager->Render();
-    }
-
-    void SendKey(KeySym key, bool down)
-    {
-        const Window window = glfwGetX11Window(g_GraphicsManager.GetWindow());
-        XEvent event = {};
-        event.xkey.type = down ? KeyPress : KeyRelease;
-        event.xkey.display = m_display;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(m_display);
-        event.xkey.keycode = XKeysymToKeycode(m_display, key);
-        event.xkey.same_screen = True;
-        XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
-        XFlush(m_display);
-    }
-
     static Entity_Player* Player() { return g_Game->GetPlayer(0); }
 
     static std::vector<Entity_Tear*> Tears()
@@ -135,10 +85,6 @@ protected:
         return tears;
     }
 
-    TempDir m_dir;
-    std::filesystem::path m_oldDirectory;
-    Display* m_display = nullptr;
-    bool m_started = false;
 };
 
 TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMonster)
@@ -160,9 +106,11 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     Entity* monster = g_Game->Spawn(kGnat, 0, start + Vector2(160.0f, 0.0f), Vector2(), nullptr, 0, 99);
     ASSERT_NE(monster, nullptr);
 
-    // The logic frame of every shot, and how far the first tear got.
-    std::vector<int32_t> shotFrames;
-    int32_t counted = Player()->TearCounter;
+    // The logic frame of every shot, read from the tears' spawn frames, and the pause (a room
+    // change when the monster pushes the player through a door) before it: the fire delay
+    // runs on through a transition, so gaps count only between shots of one stretch of play.
+    std::map<int32_t, int> stretchOfShot;
+    int stretch = 0;
     Entity_Tear* first = nullptr;
     float firstStartX = 0.0f;
     float firstFurthestX = 0.0f;
@@ -173,19 +121,17 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
         if (frame % 10 == 9)
             SendKey(XK_Right, true);
         RunFrame();
-        if (Player()->TearCounter != counted)
+        stretch += g_Game->IsPaused() ? 1 : 0;
+        for (Entity_Tear* tear : Tears())
+            stretchOfShot.emplace(tear->GetSpawnFrame(), stretch);
+        if (first == nullptr && !Tears().empty())
         {
-            counted = Player()->TearCounter;
-            shotFrames.push_back(g_Game->GetFrameCount());
-            if (first == nullptr && !Tears().empty())
-            {
-                first = Tears().back();
-                firstStartX = firstFurthestX = first->Position.X;
-            }
+            first = Tears().front();
+            firstStartX = firstFurthestX = first->Position.X;
         }
         if (first != nullptr && !first->IsDead())
             firstFurthestX = std::max(firstFurthestX, first->Position.X);
-        if (!screenshotTaken && shotFrames.size() >= 3)
+        if (!screenshotTaken && stretchOfShot.size() >= 3)
         {
             EXPECT_TRUE(SaveScreenshot(BuildDir() + "/shooting-run.ppm"));
             screenshotTaken = true;
@@ -193,11 +139,14 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     }
     SendKey(XK_Right, false);
 
-    ASSERT_GE(shotFrames.size(), 8u) << "the held key keeps firing";
+    ASSERT_GE(stretchOfShot.size(), 8u) << "the held key keeps firing";
     int atTheDelay = 0;
-    for (size_t i = 1; i < shotFrames.size(); ++i)
+    for (auto shot = std::next(stretchOfShot.begin()); shot != stretchOfShot.end(); ++shot)
     {
-        const int32_t gap = shotFrames[i] - shotFrames[i - 1];
+        const auto previous = std::prev(shot);
+        if (previous->second != shot->second)
+            continue;
+        const int32_t gap = shot->first - previous->first;
         EXPECT_GE(gap, 11) << "never faster than the fire delay of 10 frames allows";
         atTheDelay += gap == 11 ? 1 : 0;
     }

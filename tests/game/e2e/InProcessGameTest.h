@@ -1,0 +1,87 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "BuildDir.h"
+#include "Graphics/PC/Manager.h"
+#include "RequireContent.h"
+#include "TempDir.h"
+#include "ZIRK.h"
+#include "app/GameStartup.h"
+#include "app/Manager.h"
+#include "app/SaveDataPaths.h"
+
+// Last: the X headers define names the game's headers use.
+#include <X11/Xlib.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+
+// The game run in this process as the program runs it on the first floor, with its own
+// window, save folder and resource folder; keys reach it through the X server like a user's.
+class InProcessGameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
+        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/backdrop/01_cellar.png"),
+                          "built resources");
+        std::filesystem::create_directories(m_dir / "home");
+        std::filesystem::create_directories(m_dir / "work");
+        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
+        m_oldDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir / "work");
+        setenv("HOME", (m_dir / "home").c_str(), 1);
+        InitSaveDataPaths();
+        ASSERT_TRUE(ZIRK::Initialize());
+        const char* arguments[] = {"harrowdeep", "--set-stage=1"};
+        ASSERT_TRUE(InitGame(2, arguments));
+        m_started = true;
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+        if (m_started)
+        {
+            ShutdownGame();
+            ZIRK::Shutdown();
+        }
+        if (!m_oldDirectory.empty())
+            std::filesystem::current_path(m_oldDirectory);
+    }
+
+    static void RunFrame()
+    {
+        g_Manager->Update();
+        g_Manager->Render();
+    }
+
+    // Presses or lets go of a key in the game's window, as the X server would report it.
+    void SendKey(KeySym key, bool down)
+    {
+        const Window window = glfwGetX11Window(ZIRK::Graphics::g_GraphicsManager.GetWindow());
+        XEvent event = {};
+        event.xkey.type = down ? KeyPress : KeyRelease;
+        event.xkey.display = m_display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(m_display);
+        event.xkey.keycode = XKeysymToKeycode(m_display, key);
+        event.xkey.same_screen = True;
+        XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+        XFlush(m_display);
+    }
+
+    TempDir m_dir;
+    std::filesystem::path m_oldDirectory;
+    Display* m_display = nullptr;
+    bool m_started = false;
+};
