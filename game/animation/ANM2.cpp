@@ -5,8 +5,18 @@
 #include "System/Log.h"
 #include "animation/AnmCache.h"
 
+namespace {
+
+constexpr size_t kReservedNameLength = 64;
+
+} // namespace
+
 ANM2::ANM2() : MainAnimation(this), OverlayAnimation(this)
 {
+    // Pooled entities load one file after another into the same sprite: names of any usual
+    // length then fit without allocating.
+    Filename.reserve(kReservedNameLength);
+    DefaultAnimation.reserve(kReservedNameLength);
     Reset();
 }
 
@@ -47,6 +57,7 @@ void ANM2::Swap(ANM2& other)
     std::swap(Animations, other.Animations);
     std::swap(AnimationCount, other.AnimationCount);
     std::swap(LayerStates, other.LayerStates);
+    std::swap(m_pathBuffers, other.m_pathBuffers);
     std::swap(NullNames, other.NullNames);
     std::swap(NullNameCount, other.NullNameCount);
     std::swap(EventNames, other.EventNames);
@@ -92,7 +103,33 @@ void ANM2::DropFileData()
     NullNameCount = 0;
     EventNames = nullptr;
     EventNameCount = 0;
-    LayerStates.clear();
+    TrimLayers(0);
+}
+
+void ANM2::TrimLayers(size_t count)
+{
+    for (size_t i = count; i < LayerStates.size(); ++i)
+        m_pathBuffers.push_back(std::move(LayerStates[i].SpritesheetPath));
+    if (count < LayerStates.size())
+        LayerStates.resize(count);
+}
+
+void ANM2::SetLayers(const std::vector<AnmLayerInfo>& layers)
+{
+    TrimLayers(layers.size());
+    for (size_t i = 0; i < LayerStates.size(); ++i)
+        LayerStates[i].Reset(&layers[i]);
+    LayerStates.reserve(layers.size());
+    for (size_t i = LayerStates.size(); i < layers.size(); ++i)
+    {
+        AnmLayerState& state = LayerStates.emplace_back();
+        if (!m_pathBuffers.empty())
+        {
+            state.SpritesheetPath = std::move(m_pathBuffers.back());
+            m_pathBuffers.pop_back();
+        }
+        state.Reset(&layers[i]);
+    }
 }
 
 bool ANM2::Load(const std::string& path, bool loadGraphics)

@@ -137,8 +137,13 @@ public:
     bool Loaded = false;
     int32_t ShadowLayerId = -1;
 
+    // One fresh layer state per layer of a file, reusing the states' path buffers.
+    void SetLayers(const std::vector<AnmLayerInfo>& layers);
+
 private:
     void LoadLayerGraphics(AnmLayerState& state);
+    // Keeps the path buffers of the layer states past count for later layers.
+    void TrimLayers(size_t count);
     // The two tracks in drawing order, the lower first.
     void GetTracksInDrawOrder(Animation*& lower, Animation*& upper);
 
@@ -155,4 +160,7 @@ private:
 
     // Whether the sprite holds a cache reference on Filename; a failed load holds none.
     bool m_holdsReference = false;
+    // Path buffers of dropped layer states: a sprite that loads files of different layer
+    // counts one after another allocates none once it has held the largest.
+    std::vector<std::string> m_pathBuffers;
 };

@@ -24,10 +24,14 @@ void ANM2::LoadLayerGraphics(AnmLayerState& state)
         state.Texels.reset();
         g_AnmCache.PurgeImage(path);
     }
-    state.Image = ResourcePaths::LoadImage(state.SpritesheetPath.c_str(), ZIRK::Graphics::TexturedAttributes);
+    // Sprites spawn every frame: a sheet the cache already holds is taken without resolving
+    // its path or asking the image manager again.
+    state.Image = g_AnmCache.FindRequestedImage(state.SpritesheetPath);
+    if (!state.Image)
+        state.Image = ResourcePaths::LoadImage(state.SpritesheetPath.c_str(), ZIRK::Graphics::TexturedAttributes);
     state.GraphicsLoaded = state.Image && state.Image->IsLoaded();
     if (state.GraphicsLoaded)
         SpriteDrawState::UseColorOffsetLayout(*state.Image);
-    g_AnmCache.AddImage(state.Image);
+    g_AnmCache.AddRequestedImage(state.SpritesheetPath, state.Image);
     state.Texels = g_AnmCache.GetImageTexels(state.Image);
 }

@@ -91,10 +91,7 @@ bool AnmCache::LoadUntimed(const std::string& path, ANM2& sprite)
         Log(LOG_INFO, "AnmCache failed to load %s\n", path.c_str());
         return false;
     }
-    sprite.LayerStates.clear();
-    sprite.LayerStates.reserve(entry->Layers.size());
-    for (const AnmLayerInfo& info : entry->Layers)
-        sprite.LayerStates.emplace_back(&info);
+    sprite.SetLayers(entry->Layers);
     sprite.Animations = entry->Animations.data();
     sprite.AnimationCount = static_cast<uint32_t>(entry->Animations.size());
     sprite.NullNames = entry->NullNames.data();
@@ -210,13 +207,27 @@ void AnmCache::LogMemoryUsage() const
 uint32_t AnmCache::ImageKeyOf(const ZIRK::Graphics::ImageBase& image)
 {
     const char* path = image.GetPath();
-    return KeyOf(path != nullptr ? path : "");
+    return ZIRK::Filesys::HashPathDjb2(path != nullptr ? path : "");
 }
 
 void AnmCache::AddImage(const ZIRK::Graphics::ImageHandle& image)
 {
     if (image.Get() != nullptr)
         m_images.Add(ImageKeyOf(*image), image);
+}
+
+void AnmCache::AddRequestedImage(const std::string& path, const ZIRK::Graphics::ImageHandle& image)
+{
+    if (image.Get() == nullptr)
+        return;
+    const uint32_t key = ImageKeyOf(*image);
+    m_images.Add(key, image);
+    m_images.AddRequest(KeyOf(path), key);
+}
+
+ZIRK::Graphics::ImageHandle AnmCache::FindRequestedImage(const std::string& path) const
+{
+    return m_images.FindRequested(KeyOf(path));
 }
 
 std::shared_ptr<const SpritesheetTexels> AnmCache::GetImageTexels(const ZIRK::Graphics::ImageHandle& image)

@@ -42,6 +42,10 @@ public:
 
     // Keeps a copy of image in the image cache under its path; an empty handle is ignored.
     void AddImage(const ZIRK::Graphics::ImageHandle& image);
+    // Keeps image in the image cache as the answer to a sprite's request for path.
+    void AddRequestedImage(const std::string& path, const ZIRK::Graphics::ImageHandle& image);
+    // The cached image a sprite's earlier request for path got; empty when it is gone.
+    ZIRK::Graphics::ImageHandle FindRequestedImage(const std::string& path) const;
     // The texel copy of a cached image, made on the first request; null for an image the
     // cache does not hold.
     std::shared_ptr<const SpritesheetTexels> GetImageTexels(const ZIRK::Graphics::ImageHandle& image);

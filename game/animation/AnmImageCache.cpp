@@ -49,6 +49,8 @@ void AnmImageCache::Purge(uint32_t key)
 
 void AnmImageCache::PurgeUnused()
 {
+    // Purges come at transitions, where the mods' folders may have changed what a path finds.
+    m_requests.clear();
     for (auto it = m_images.begin(); it != m_images.end();)
     {
         if (IsUnused(it->second))
@@ -62,4 +64,19 @@ void AnmImageCache::ReleaseAll()
 {
     std::map<uint32_t, Entry> released;
     released.swap(m_images);
+    m_requests.clear();
+}
+
+void AnmImageCache::AddRequest(uint32_t requestKey, uint32_t key)
+{
+    m_requests[requestKey] = key;
+}
+
+AnmImageCache::ImageHandle AnmImageCache::FindRequested(uint32_t requestKey) const
+{
+    const auto request = m_requests.find(requestKey);
+    if (request == m_requests.end())
+        return ImageHandle();
+    const auto found = m_images.find(request->second);
+    return found != m_images.end() ? found->second.Image : ImageHandle();
 }

@@ -26,6 +26,11 @@ public:
     void Purge(uint32_t key);
     void PurgeUnused();
     void ReleaseAll();
+    // Remembers that a sprite asked for the image under key by the path of requestKey, so the
+    // next request finds it without resolving the path again.
+    void AddRequest(uint32_t requestKey, uint32_t key);
+    // The image cached for a request by path; empty when none is.
+    ImageHandle FindRequested(uint32_t requestKey) const;
     size_t GetCount() const { return m_images.size(); }
 
 private:
@@ -39,4 +44,6 @@ private:
     static bool IsUnused(const Entry& entry);
 
     std::map<uint32_t, Entry> m_images;
+    // Request path key to image key.
+    std::map<uint32_t, uint32_t> m_requests;
 };

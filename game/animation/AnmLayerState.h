@@ -19,6 +19,19 @@ struct AnmLayerState
     {
     }
 
+    // The state of a new layer of info, reusing this state's path buffer.
+    void Reset(const AnmLayerInfo* info)
+    {
+        std::string path = std::move(SpritesheetPath);
+        *this = AnmLayerState();
+        Info = info;
+        if (info != nullptr)
+            path.assign(info->SpritesheetPath);
+        else
+            path.clear();
+        SpritesheetPath = std::move(path);
+    }
+
     // The state a copied sprite starts with: its own hold on the image, while the colour
     // and the blend mode start from their initial values.
     AnmLayerState CopyForNewSprite() const

@@ -23,9 +23,9 @@ constexpr float kMinStageHP = 0.001f;
 // Room for the grid points and colours most entities use, so that reusing a pool slot
 // does not allocate.
 constexpr size_t kReservedGridPoints = 16;
-constexpr size_t kReservedTimedColors = 4;
-constexpr size_t kReservedDamageRecords = 4;
-constexpr size_t kReservedBackReferences = 8;
+constexpr size_t kReservedTimedColors = 8;
+constexpr size_t kReservedDamageRecords = 16;
+constexpr size_t kReservedBackReferences = 32;
 // More sample points than this would only cost time; a larger configured count is cut.
 constexpr int32_t kMaxGridCollisionPoints = 64;
 constexpr float kTwoPi = 6.2831853f;

@@ -86,6 +86,11 @@ TEST_F(GridRevisitTest, EveryKindComesBackAsItWasLeft)
     room.SaveState();
     ASSERT_EQ(m_descriptor.PersistentEffects.size(), 1u) << "the bomb rock's crater";
     ASSERT_TRUE(TheRoom().Init(&m_layout, &m_descriptor));
+    // Counted before the first update: a crater is then drawn into the floor and leaves the list.
+    int craters = 0;
+    for (const Entity* entity : room.GetEntities()->GetRoomList())
+        craters += entity->Type == EntEffect && entity->Variant == 18 ? 1 : 0;
+    EXPECT_EQ(craters, 1) << "the crater is spawned again on entry";
     room.Update();
 
     auto rock = [this](int column, int row) { return dynamic_cast<GridEntity_Rock*>(At(column, row)); };
@@ -103,10 +108,6 @@ TEST_F(GridRevisitTest, EveryKindComesBackAsItWasLeft)
     EXPECT_EQ(At(10, 4)->GetState(), poopState);
     EXPECT_FALSE(dynamic_cast<GridEntity_Fire*>(At(6, 5))->IsBurning());
     EXPECT_EQ(room.GetGridCollision(Cell(6, 5)), GridCollisionClass::None);
-    int craters = 0;
-    for (const Entity* entity : room.GetEntities()->GetRoomList())
-        craters += entity->Type == EntEffect && entity->Variant == 18 ? 1 : 0;
-    EXPECT_EQ(craters, 1) << "the crater is spawned again on entry";
 }
 
 TEST_F(GridRevisitTest, StructuresAndHazardsComeBackAsTheirKindKeepsThem)
