@@ -151,6 +151,8 @@ public:
     virtual void SetTimeout(int32_t) {}
     virtual void SetRotation(float) {}
     virtual void SetRubble(int32_t) {}
+    // The charge an item on the floor keeps for whoever takes it; only pickups store one.
+    virtual void StoreItemCharge(int32_t) {}
     // Whether removal keeps the loaded sprite, so that the next life of the pool slot can take
     // the same file again without loading it.
     virtual bool KeepsSpriteForReuse() const { return false; }
@@ -240,6 +242,8 @@ public:
     virtual bool HoldsCollectibleEffect(int32_t) const { return false; }
     virtual int32_t CollectibleEffectCooldown(int32_t) const { return 0; }
     virtual bool HoldsTrinket(int32_t) const { return false; }
+    // The stream a held trinket rolls its chances from; null for anything that holds none.
+    virtual RNG* TrinketChanceRNG(int32_t) { return nullptr; }
     virtual int32_t HeldActiveItem() const { return 0; }
     // Carried: the active item, in the second active slot, in the third while the slot-granting
     // effect holds, or counted among its collectibles.

@@ -24,6 +24,7 @@ public:
     bool HandleCollision(Entity* other, bool first) override;
     uint32_t GetCollisionGroups() const override;
     bool LeavesBloodSplat() const override { return false; }
+    void StoreItemCharge(int32_t charge) override { Charge = charge; }
     // Empty containers and collectibles on their way out are not kept.
     bool IsSavedWithRoom(bool roomClear) const override;
     bool WriteSavedFields(SavedEntity& record) override;

@@ -40,6 +40,7 @@ public:
     bool HoldsCollectibleEffect(int32_t id) const override;
     int32_t CollectibleEffectCooldown(int32_t id) const override;
     bool HoldsTrinket(int32_t id) const override;
+    RNG* TrinketChanceRNG(int32_t id) override { return &GetTrinketRNG(id); }
     int32_t HeldActiveItem() const override;
     bool CarriesItem(int32_t id) const override;
     float LuckStat() const override;

@@ -17,7 +17,6 @@
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
-#include "pickups/Entity_Pickup.h"
 #include "player/ItemHistory.h"
 #include "player/PlayerManager.h"
 
@@ -275,7 +274,7 @@ void Entity_Player::DropSecondaryActiveItem()
     Entity* dropped =
         ActiveRoom().Spawn(EntPickup, PickupCollectible, at, Vector2(), this, secondary.Item, rng.Next());
     if (dropped != nullptr && dropped->Type == EntPickup)
-        static_cast<Entity_Pickup*>(dropped)->Charge = secondary.Charge;
+        dropped->StoreItemCharge(secondary.Charge);
     secondary = ActiveItemDesc();
 }
 

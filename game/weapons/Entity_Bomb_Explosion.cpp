@@ -11,7 +11,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
 
@@ -99,9 +98,9 @@ void Entity_Bomb::Explode()
         Entity* stuck = m_stuckTo.GetRef();
         if (Has(Flags, TearFlagStickAndDetonate) && stuck != nullptr)
             stuck->AddEntityFlags(EntityFlag::SpidersOnDeath);
-        auto* player = dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+        Entity* player = Run::FirstPlayerIfAny();
         if (SpawnerType == EntPlayer && player != nullptr && player->HoldsTrinket(TrinketBombRefund) &&
-            player->GetTrinketRNG(TrinketBombRefund).RandomInt(10) == 0)
+            player->TrinketChanceRNG(TrinketBombRefund)->RandomInt(10) == 0)
             ActiveRoom().Spawn(EntPickup, PickupBomb, Position, Vector2(), nullptr, kBombPickupSubType, Random());
         return;
     }
