@@ -58,6 +58,8 @@ void AddGridFirePlaces(ContentSet& content);
 void AddAnimatedBackdrops(ContentSet& content);
 // The room's light sprites (a soft glow and a spot light cone) and the shockwave rings.
 void AddLights(ContentSet& content);
+// The drops that fall from the ceiling on the wet floors, in three liquids.
+void AddDroplets(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

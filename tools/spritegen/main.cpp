@@ -45,6 +45,8 @@ void BuildContent(ContentSet& content)
     AddGridFirePlaces(content);
     AddAnimatedBackdrops(content);
     AddLights(content);
+    // The ceiling drops of the wet floors.
+    AddDroplets(content);
 }
 
 } // namespace
