@@ -122,10 +122,10 @@ CommandLineRun ParseCommandLineRun(int argc, const char* const* argv)
     return run;
 }
 
-size_t ParseLuaMemoryLimit(int argc, const char* const* argv)
+size_t ParseLuaMemoryLimit(int argc, const char* const* argv, size_t fallback)
 {
     constexpr int kMaxMebibytes = 4096;
-    size_t limit = LuaEngine::kDefaultMemoryLimit;
+    size_t limit = fallback;
     for (int i = 1; i < argc; ++i)
     {
         if (!StartsWith(argv[i], "--lua-memory-limit="))
@@ -193,6 +193,9 @@ bool InitGame(int argc, const char* const* argv)
 
     g_Manager = new Manager();
     g_Manager->Init();
+    // The options are read now; the start-up scripts ran within the default limit.
+    const size_t optionsLimit = static_cast<size_t>(g_Manager->GetOptions().LuaMemoryLimit) << 20;
+    g_LuaEngine->SetLimits(LuaEngine::kDefaultInstructionBudget, ParseLuaMemoryLimit(argc, argv, optionsLimit));
     g_Manager->UpdateDailyDate();
     UpdateInstalledMods();
 

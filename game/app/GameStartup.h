@@ -18,8 +18,9 @@ struct CommandLineRun
 // anything else is ignored. argv[0] is the program.
 CommandLineRun ParseCommandLineRun(int argc, const char* const* argv);
 // "--lua-memory-limit=" followed by 1 to 4096 MiB: how much the scripts may hold; the later one
-// wins, and without one (or with another value) the engine's default stands.
-size_t ParseLuaMemoryLimit(int argc, const char* const* argv);
+// wins, and without one (or with another value) fallback stands: the options' limit, 256 MiB
+// unless the user set another.
+size_t ParseLuaMemoryLimit(int argc, const char* const* argv, size_t fallback = size_t{256} << 20);
 // "--luadebug" as a whole argument.
 bool HasLuaDebugOption(int argc, const char* const* argv);
 // "--quit-after-frames=" followed by a positive count: the program closes after that many
