@@ -341,6 +341,9 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
         sheetsUsed.insert(sheet);
     // The rings of one boss arena swap in a sheet of another colour.
     sheetsUsed.insert("gfx/effect_radial_ring_alt.png");
+    // The ceiling drops of the deeper floors swap in their liquid's sheet.
+    for (const char* sheet : {"gfx/effects/effect_blooddroplets.png", "gfx/effects/effect_dankdroplets.png"})
+        sheetsUsed.insert(sheet);
     // Rocks, pits and poop piles swap a stage's or a colour's sheet in at run time, and
     // bridges are drawn as plain images.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))

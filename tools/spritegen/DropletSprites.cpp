@@ -107,19 +107,17 @@ AnimationSpec Fading(const std::string& name, const Cell* cells, int count, int 
 
 void AddDroplets(ContentSet& content)
 {
-    const Sheet* water = nullptr;
+    // The file names the water's sheet; the game swaps another liquid's in whole.
+    ActorSpec actor;
     DropletCells cells;
     for (const Liquid& liquid : kLiquids)
     {
         Sheet& sheet = content.AddSheet(liquid.sheetPath, 64, 64);
         cells = DrawLiquid(sheet, liquid.colour);
-        if (water == nullptr)
-            water = &sheet;
+        if (actor.sheets.empty())
+            actor.sheets.push_back(&sheet);
     }
-
-    ActorSpec actor;
     actor.path = "gfx/effects/droplets.anm2";
-    actor.sheets = {water};
     actor.layers = {{"drop", 0}};
     actor.defaultAnimation = "LargeDrop";
     actor.animations = {Still("LargeDrop", cells.largeDrop), Still("SmallDrop", cells.smallDrop),
