@@ -20,6 +20,7 @@ names=(
   fuzz_bossportraits
   fuzz_challenges
   fuzz_config
+  fuzz_consolehistory
   fuzz_costumes
   fuzz_curses
   fuzz_cutscenes
