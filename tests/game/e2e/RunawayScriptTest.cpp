@@ -5,6 +5,7 @@
 #include "Graphics/PC/Manager.h"
 #include "System/Log.h"
 #include "app/Game.h"
+#include "app/Manager.h"
 #include "console/Console.h"
 #include "lua/LuaEngine.h"
 
@@ -39,6 +40,8 @@ protected:
 TEST_F(RunawayScriptTest, LoopingScriptsAreStoppedWhileTheGameStepsOnAndClosesOnRequest)
 {
     ASSERT_NE(g_Game, nullptr);
+    // Other tests' windows on the same display take the focus.
+    g_Manager->GetOptions().PauseOnFocusLost = 0;
     ASSERT_TRUE(RunModScript("spinner", "local m = {} Vemor.RegisterMod(m, 'Spinner', 1) Spins = 0\n"
                                         "Vemor.AddCallback(m, 1, function() Spins = Spins + 1 while true do end end, -1)")) << Log();
     EXPECT_FALSE(RunModScript("stuck", "local m = {} Vemor.RegisterMod(m, 'Stuck', 1) StuckRan = 0\n"
