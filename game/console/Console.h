@@ -57,6 +57,8 @@ public:
     void ExecuteCommand(bool silent);
     // Not built yet: no completion rows are offered.
     void UpdateAutocomplete() {}
+    // 1..552 but the ids the item table leaves free.
+    static bool IsValidCollectibleID(int32_t id);
 
     void Open();
     void Close();
@@ -122,8 +124,27 @@ private:
     void RenderCursor(float x, float y);
 
     void RememberCommand();
+    void Say(std::string_view text);
     bool RunBuiltin(const std::vector<std::string_view>& words);
+    bool RunWorldCommand(const std::vector<std::string_view>& words);
+    bool RunItemCommand(const std::vector<std::string_view>& words);
+    bool RunProgramCommand(const std::vector<std::string_view>& words);
+    bool RunScriptCommand(const std::vector<std::string_view>& words);
     void SpawnCommand(const std::vector<std::string_view>& words);
+    void GotoCommand(std::string_view target);
+    void GridSpawnCommand(const std::vector<std::string_view>& words);
+    void StageCommand(std::string_view stageWord);
+    void DebugCommand(std::string_view flagWord);
+    void ItemCommand(const std::vector<std::string_view>& words, bool remove);
+    void ItemByName(const std::vector<std::string_view>& words, bool remove);
+    void ListCollectibles();
+    void ComboCommand(std::string_view argument);
+    void AchievementCommand(const std::vector<std::string_view>& words);
+    void TimeCommand();
+    void SeedCommand(const std::vector<std::string_view>& words);
+    void MacroCommand(const std::vector<std::string_view>& words);
+    // Runs a line as if the player typed it.
+    void RunTyped(const std::string& line);
     void RepeatCommand(std::string_view countWord);
     void CopyHistory(std::string_view countWord);
 
