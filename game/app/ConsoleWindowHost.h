@@ -74,6 +74,10 @@ public:
     void PlaySound(int32_t id, float pitch) override;
     bool RunModMain(const std::string& directory) override;
     void ReloadShaders() override;
+    std::vector<EntityEntry> GetEntities() const override;
+    std::vector<RoomEntry> GetRooms(const std::string& typeName) const override;
+    std::string GetStageName(int32_t stageSlot) const override;
+    std::string GetCutsceneName(int32_t id) const override;
     void FillRectangle(float left, float top, float right, float bottom, uint32_t rgb, float alpha) override;
     void DrawText(std::string_view text, float x, float y, uint32_t argb, float alpha) override;
 };

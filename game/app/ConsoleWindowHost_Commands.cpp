@@ -1,11 +1,16 @@
 #include "app/ConsoleWindowHost.h"
 
+#include <climits>
+
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "console/Console.h"
 #include "core/RoomType.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "cutscene/CutscenePlayer.h"
 #include "grid/GridEntity.h"
 #include "items/ItemConfig.h"
 #include "level/Level.h"
@@ -26,6 +31,7 @@ constexpr int32_t kDefaultRoomType = 1;
 // The collectible that holds a second active item.
 constexpr int32_t kSecondActiveHolder = 534;
 constexpr int32_t kSoundFrameDelay = 2;
+constexpr int32_t kAnyShape = 13;
 
 const ItemConfig* Items()
 {
@@ -373,4 +379,50 @@ bool ConsoleWindowHost::RunModMain(const std::string& directory)
 void ConsoleWindowHost::ReloadShaders()
 {
     g_ModManager.ReloadShaders();
+}
+
+std::vector<ConsoleHost::EntityEntry> ConsoleWindowHost::GetEntities() const
+{
+    std::vector<EntityEntry> entities;
+    if (g_Manager == nullptr)
+        return entities;
+    for (const auto& [key, record] : g_Manager->GetEntityConfig().GetRecords())
+    {
+        if (record.Type == EntPickup && record.Variant == PickupCard && record.SubType != 0)
+            continue;
+        entities.push_back({record.Type, record.Variant, record.SubType, record.Name,
+                            static_cast<int32_t>(record.BossColors.size())});
+    }
+    return entities;
+}
+
+std::vector<ConsoleHost::RoomEntry> ConsoleWindowHost::GetRooms(const std::string& typeName) const
+{
+    std::vector<RoomEntry> rooms;
+    if (g_Game == nullptr)
+        return rooms;
+    const Level& level = g_Game->GetLevel();
+    StageID slot = GetStageID(level.GetStage(), level.GetStageType());
+    int32_t type = kDefaultRoomType;
+    if (!typeName.empty())
+    {
+        slot = level.GetStageType() == kWaveStageType ? kWaveRoomsSlot : 0;
+        type = static_cast<int32_t>(RoomTypeFromName(typeName.c_str()));
+    }
+    for (const RoomConfig::Room* layout :
+         g_Game->GetRoomConfig().GetRooms(slot, type, kAnyShape, 0, INT32_MAX, 0, INT32_MAX, 0, -1))
+        rooms.push_back({static_cast<uint32_t>(layout->Variant), layout->Name});
+    return rooms;
+}
+
+std::string ConsoleWindowHost::GetStageName(int32_t stageSlot) const
+{
+    return g_Game != nullptr ? g_Game->GetRoomConfig().GetStageName(stageSlot) : std::string();
+}
+
+std::string ConsoleWindowHost::GetCutsceneName(int32_t id) const
+{
+    if (g_Manager == nullptr || id < 0 || id >= CutscenePlayer::kMaxCutscenes)
+        return std::string();
+    return g_Manager->GetCutscenePlayer().GetEntry(id).name;
 }

@@ -55,8 +55,8 @@ public:
     // Runs one command line and answers everything it printed.
     std::string RunCommandText(std::string_view text);
     void ExecuteCommand(bool silent);
-    // Not built yet: no completion rows are offered.
-    void UpdateAutocomplete() {}
+    // The six rows under the input: what may be typed next.
+    void UpdateAutocomplete();
     // 1..552 but the ids the item table leaves free.
     static bool IsValidCollectibleID(int32_t id);
 
@@ -117,6 +117,17 @@ private:
     void Paste();
     void InsertAtCursor(std::string_view text);
     void ChangeFont(int32_t font);
+
+    // Completion: the matching entries, each followed by '#', then laid out into the rows.
+    std::string CollectSuggestions(const std::vector<std::string_view>& words, size_t typedWords) const;
+    void CollectEntities(const std::vector<std::string_view>& words, std::string& out) const;
+    void CollectRooms(std::string_view target, std::string& out) const;
+    void CollectStages(std::string_view typed, std::string& out) const;
+    void CollectItems(const std::vector<std::string_view>& words, std::string& out) const;
+    void CollectCutscenes(std::string_view typed, std::string& out) const;
+    void CollectPools(const std::vector<std::string_view>& words, std::string& out) const;
+    void LayOutSuggestions(const std::string& entries);
+    int32_t MeasureText(std::string_view text) const;
 
     void UpdateHeight(int32_t timer);
     void RenderOutput(float y, float alpha, bool faded);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Console;
 
@@ -120,6 +121,29 @@ public:
     virtual void PlaySound(int32_t id, float pitch) = 0;
     virtual bool RunModMain(const std::string& directory) = 0;
     virtual void ReloadShaders() = 0;
+
+    // What the completion offers from the game's live data.
+    struct EntityEntry
+    {
+        int32_t Type = 0;
+        int32_t Variant = 0;
+        int32_t SubType = 0;
+        std::string Name;
+        // The boss colour file's variants of the entity.
+        int32_t ColorCount = 0;
+    };
+    struct RoomEntry
+    {
+        uint32_t Variant = 0;
+        std::string Name;
+    };
+    // In the store's order, without the card pickups past subtype 0.
+    virtual std::vector<EntityEntry> GetEntities() const = 0;
+    // The layouts of a room type in the special rooms' slot (the wave set's in wave mode), or,
+    // for an empty name, the default rooms of the current floor's stage.
+    virtual std::vector<RoomEntry> GetRooms(const std::string& typeName) const = 0;
+    virtual std::string GetStageName(int32_t stageSlot) const = 0;
+    virtual std::string GetCutsceneName(int32_t id) const = 0;
 
     virtual void FillRectangle(float left, float top, float right, float bottom, uint32_t rgb, float alpha) = 0;
     virtual void DrawText(std::string_view text, float x, float y, uint32_t argb, float alpha) = 0;

@@ -149,6 +149,15 @@ public:
     }
     void ReloadShaders() override { Calls.push_back("reload shaders"); }
 
+    std::vector<EntityEntry> GetEntities() const override { return Entities; }
+    std::vector<RoomEntry> GetRooms(const std::string& typeName) const override
+    {
+        const auto found = Rooms.find(typeName);
+        return found != Rooms.end() ? found->second : std::vector<RoomEntry>{};
+    }
+    std::string GetStageName(int32_t stageSlot) const override { return "Slot" + std::to_string(stageSlot); }
+    std::string GetCutsceneName(int32_t id) const override { return "Scene" + std::to_string(id); }
+
     void FillRectangle(float left, float top, float right, float bottom, uint32_t rgb, float alpha) override
     {
         Rectangles.push_back({left, top, right, bottom, static_cast<float>(rgb), alpha});
@@ -215,6 +224,9 @@ public:
     bool WaveMode = false;
     std::map<std::string, SeedAnswer> SeedAnswers;
     std::set<int32_t> Unlocked;
+    std::vector<EntityEntry> Entities;
+    // By room type name; "" holds the current floor's default rooms.
+    std::map<std::string, std::vector<RoomEntry>> Rooms;
     // What the commands asked of the game, in order.
     std::vector<std::string> Calls;
 };
