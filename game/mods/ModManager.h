@@ -56,11 +56,13 @@ public:
     void LoadShaders();
     void DeleteShaders();
     void ReloadShaders();
-    // Not built yet: mod shaders get no render target and the passes draw nothing.
-    void CreateShaderTargets() {}
-    void ReleaseShaderTargets() {}
-    void BeginShaderPasses() {}
-    void ApplyShaderPasses() {}
+    // Screen-sized targets for the enabled mods' shaders that have none, and dropping them.
+    void CreateShaderTargets();
+    void ReleaseShaderTargets();
+    // Around the run's drawing: the frame goes into the last shader's target, and each target
+    // is then drawn through its shader into the one below, the first mod's first shader last.
+    void BeginShaderPasses();
+    void ApplyShaderPasses();
 
 private:
     ModHost* Host() const { return m_host != nullptr ? m_host : s_programHost; }

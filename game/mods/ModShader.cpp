@@ -41,8 +41,8 @@ ModShader ModShader::Read(const XmlNode& element)
         shader.Parameters[param.String("name")] = count;
         shader.ParameterFloatCount += count;
     }
-    shader.VertexSource = element.FirstChild("vertex").Text();
-    shader.FragmentSource = element.FirstChild("fragment").Text();
+    shader.VertexSource = element.FirstChild("vertex").FirstNodeText();
+    shader.FragmentSource = element.FirstChild("fragment").FirstNodeText();
     return shader;
 }
 
@@ -57,4 +57,14 @@ std::vector<ModShader::Attribute> ModShader::BuildAttributes() const
         attributes.push_back({name, count});
     attributes.push_back({"", kEndFormat});
     return attributes;
+}
+
+void ModShader::Compile()
+{
+    Attributes = BuildAttributes();
+    VertexAttributes.clear();
+    for (const Attribute& attribute : Attributes)
+        VertexAttributes.push_back({attribute.Name.c_str(), attribute.Format});
+    Program = std::make_unique<ZIRK::Graphics::Shader>(Name.c_str());
+    Program->Compile(VertexAttributes.data(), {VertexSource.c_str(), FragmentSource.c_str()});
 }
