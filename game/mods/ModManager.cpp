@@ -95,6 +95,17 @@ bool ApplyDefaults(const std::string& folderName, ModEntry& mod)
     return applied;
 }
 
+void LogWhyOff(const std::string& folderName, const ModEntry& mod, bool modsAllowed)
+{
+    if (mod.NeedsUpdate)
+        Log(LOG_INFO, "[ModManager] mod folder %s is off: its scripts failed and it waits for an update (update.it)\n",
+            folderName.c_str());
+    else if (!mod.Selected)
+        Log(LOG_INFO, "[ModManager] mod folder %s is off: turned off in the mods menu (disable.it)\n", folderName.c_str());
+    else if (!modsAllowed)
+        Log(LOG_INFO, "[ModManager] mod folder %s is off: mods are turned off in the options\n", folderName.c_str());
+}
+
 // Reads one mod folder; null when its metadata is damaged, which is then kept as ".bad".
 std::unique_ptr<ModEntry> ReadModFolder(const std::string& folder, const std::string& folderName, bool modsAllowed)
 {
@@ -121,6 +132,7 @@ std::unique_ptr<ModEntry> ReadModFolder(const std::string& folder, const std::st
         mod->Enabled = false;
         mod->NeedsUpdate = true;
     }
+    LogWhyOff(folderName, *mod, modsAllowed);
     return mod;
 }
 

@@ -138,3 +138,36 @@ TEST(ModContentTest, ItemFilesAppendWithEachModsIdMaps)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShippedModsTest, TheExampleModsScanAndTheLanternModRepaintsAndAddsALantern)
+{
+    CapturedLog log;
+    ZIRK::Filesys::g_FileManager.Clear();
+    TempDir mods;
+    std::filesystem::copy(std::string(ZIRK_TEST_DATA_DIR) + "/../../mods", mods.Path(),
+                          std::filesystem::copy_options::recursive);
+    ModManager manager;
+    manager.ScanMods(mods.Path(), true);
+    ASSERT_EQ(manager.GetMods().size(), 2u);
+    EXPECT_EQ(manager.GetMods()[0]->Name, "Lantern Mod");
+    EXPECT_EQ(manager.GetMods()[1]->Name, "Sample Mod");
+    EXPECT_EQ(manager.ResolveResourcePath("gfx/items/collectibles/collectible_001.png"),
+              mods.Path() + "lantern/resources/gfx/items/collectibles/collectible_001.png");
+    const std::vector<std::string> itemFiles = manager.FindContentFiles("items.xml");
+    ASSERT_EQ(itemFiles, std::vector<std::string>{mods.Path() + "lantern/content/items.xml"});
+
+    ItemConfig items;
+    items.Reset();
+    ItemConfig::ModIdMaps maps;
+    ASSERT_TRUE(items.LoadItems(itemFiles[0].c_str(), &maps));
+    const ItemConfig::Item* lantern = items.GetCollectible(maps.Collectibles.at(1));
+    ASSERT_NE(lantern, nullptr);
+    EXPECT_EQ(lantern->Name, "Glass Lantern");
+    EXPECT_EQ(manager.ResolveResourcePath(lantern->GfxFileName), mods.Path() + "lantern/resources/" + lantern->GfxFileName);
+    EXPECT_FALSE(log.Contains("[err]")) << log.Text();
+    manager.ClearMods();
+}
+
+} // namespace

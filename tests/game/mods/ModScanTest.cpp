@@ -112,12 +112,13 @@ TEST_F(ModScanTest, MarkersAndTheOptionDecideWhoTakesPart)
         bool Selected;
         bool Enabled;
         bool NeedsUpdate;
+        const char* Logged;
     } cases[] = {
-        {"plain", {}, true, true, true, false},
-        {"off", {"disable.it"}, true, false, false, false},
-        {"stale", {"update.it"}, true, false, false, true},
-        {"both", {"disable.it", "update.it"}, true, false, false, true},
-        {"optionoff", {}, false, true, false, false},
+        {"plain", {}, true, true, true, false, ""},
+        {"off", {"disable.it"}, true, false, false, false, "mod folder off is off: turned off in the mods menu"},
+        {"stale", {"update.it"}, true, false, false, true, "mod folder stale is off: its scripts failed"},
+        {"both", {"disable.it", "update.it"}, true, false, false, true, "mod folder both is off: its scripts failed"},
+        {"optionoff", {}, false, true, false, false, "mod folder optionoff is off: mods are turned off"},
     };
     for (const auto& c : cases)
     {
@@ -133,6 +134,7 @@ TEST_F(ModScanTest, MarkersAndTheOptionDecideWhoTakesPart)
         EXPECT_EQ(mod.Enabled, c.Enabled) << c.Folder;
         EXPECT_EQ(mod.NeedsUpdate, c.NeedsUpdate) << c.Folder;
         EXPECT_EQ(manager.AnyModEnabled(), c.Enabled) << c.Folder;
+        EXPECT_EQ(m_log.Contains(" is off: ") && m_log.Contains(c.Logged), *c.Logged != '\0') << m_log.Text();
         manager.ClearMods();
     }
 }
