@@ -16,6 +16,8 @@
 #include "System/Log.h"
 #include "System/TrophyManager.h"
 #include "app/ConsoleWindowHost.h"
+#include "app/ModProgramHost.h"
+#include "mods/ModManager.h"
 #include "app/Game.h"
 #include "app/InstalledMods.h"
 #include "app/Manager.h"
@@ -94,6 +96,7 @@ void PreloadAnimations()
 }
 
 ConsoleWindowHost g_consoleWindowHost;
+ModProgramHost g_modProgramHost;
 
 void ShowScriptOutput(const char* text, uint32_t color, int32_t lifetime)
 {
@@ -170,6 +173,7 @@ bool InitGame(int argc, const char* const* argv)
     g_LuaEngine->Open(HasLuaDebugOption(argc, argv));
     g_LuaEngine->SetOutputSink(&ShowScriptOutput);
     Console::InstallProgramHost(&g_consoleWindowHost);
+    ModManager::InstallProgramHost(&g_modProgramHost);
 
     ZIRK::Filesys::g_FileManager.SetResourceRoot("resources/");
     ZIRK::Filesys::g_SaveDataManager.Init();

@@ -78,8 +78,7 @@ constexpr int kIconFrameBossRoomStart = 15;
 // An enabled mod makes every run a modified one.
 bool AnyModEnabled()
 {
-    const auto& mods = g_ModManager.GetMods();
-    return std::any_of(mods.begin(), mods.end(), [](const auto& mod) { return mod.enabled; });
+    return g_ModManager.AnyModEnabled();
 }
 
 bool ManagerAchievementBlock()
@@ -220,12 +219,14 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
             m_itemPool.SetConfig(&g_Manager->GetItemConfig());
         if (kind == Kind::Continue)
         {
-            m_itemPool.Init(saved->ItemPools.StartSeed, g_ModManager.ResolveResourcePath("itempools.xml").c_str());
+            m_itemPool.Init(saved->ItemPools.StartSeed, g_ModManager.ResolveResourcePath("itempools.xml").c_str(),
+                            g_ModManager.FindContentFiles("itempools.xml"));
             m_itemPool.RestoreState(saved->ItemPools);
         }
         else
         {
-            m_itemPool.Init(NextRunSeed(), g_ModManager.ResolveResourcePath("itempools.xml").c_str());
+            m_itemPool.Init(NextRunSeed(), g_ModManager.ResolveResourcePath("itempools.xml").c_str(),
+                            g_ModManager.FindContentFiles("itempools.xml"));
         }
         break;
     case Step::Players:

@@ -105,6 +105,8 @@ public:
     void ReloadLocalisedContent();
     EntityConfig& GetEntityConfig() { return m_entityConfig; }
     const ItemConfig& GetItemConfig() const { return m_itemConfig; }
+    // Mods add their items to the game's own.
+    ItemConfig& GetItemConfig() { return m_itemConfig; }
     ZIRK::Graphics::Font& GetFont(FontId id) { return m_fonts[id]; }
     void LoadTranslationStrings();
     // Makes each missing full-screen surface at the render-target size: the filter's and the

@@ -79,8 +79,7 @@ void DeleteRunStateFile(int slot)
 
 bool Manager::HasEnabledMods() const
 {
-    const auto& mods = g_ModManager.GetMods();
-    return std::any_of(mods.begin(), mods.end(), [](const auto& mod) { return mod.enabled; });
+    return g_ModManager.AnyModEnabled();
 }
 
 bool Manager::LoadPersistentGameData(int slot)
