@@ -42,6 +42,9 @@ names=(
   fuzz_rgba
   fuzz_roombuild
   fuzz_roomsxml
+  # The saved run's files.
+  fuzz_runstate
+  fuzz_rerunstate
   fuzz_stageroomfile
   fuzz_stages
   fuzz_subtitles
