@@ -45,6 +45,7 @@ names=(
   # The saved run's files.
   fuzz_runstate
   fuzz_rerunstate
+  fuzz_olderprogress
   fuzz_stageroomfile
   fuzz_stages
   fuzz_subtitles

@@ -153,6 +153,9 @@ void Level::RestoreRooms(const FloorRecord& record)
     RoomConfig* config = Program().Rooms();
     for (int32_t slot = 0; slot < kRoomSlots; ++slot)
     {
+        // The records past the placed rooms are not saved: they stay as ClearRooms made them.
+        if (slot >= m_roomCount && slot <= kLastGridSlot)
+            continue;
         const RoomLayoutKey& key = record.LayoutKeys[static_cast<size_t>(slot)];
         RoomDescriptor& room = m_rooms[static_cast<size_t>(slot)];
         room = record.Rooms[static_cast<size_t>(slot)];
@@ -179,9 +182,12 @@ void Level::RestoreFinalBossDistance()
         ComputeFinalBossDistance();
 }
 
+// Entering the room again is no new visit: the record comes back as it was saved.
 void Level::EnterSavedRoom()
 {
+    const int32_t visits = GetRoomByIdx(m_currentRoomIdx).VisitedCount;
     load_room();
+    GetRoomByIdx(m_currentRoomIdx).VisitedCount = visits;
     if (m_room == nullptr)
         return;
     m_room->PlayMusic();

@@ -329,8 +329,11 @@ inline void ExpectSameFloor(const FloorRecord& expected, const FloorRecord& actu
     EXPECT_SAME(DungeonReturnPosition);
     EXPECT_SAME(DungeonReturnRoomIndex);
     EXPECT_SAME(EnterDoor);
+    // The file carries the placed rooms and the off-grid ones.
     for (size_t slot = 0; slot < expected.Rooms.size(); ++slot)
     {
+        if (slot >= static_cast<size_t>(expected.RoomCount) && slot < 128)
+            continue;
         SCOPED_TRACE("room slot " + std::to_string(slot));
         ExpectSameRoom(expected.Rooms[slot], actual.Rooms[slot]);
     }
