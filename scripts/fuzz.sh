@@ -43,6 +43,10 @@ names=(
   fuzz_rgba
   fuzz_roombuild
   fuzz_roomsxml
+  # The saved run's files.
+  fuzz_runstate
+  fuzz_rerunstate
+  fuzz_olderprogress
   fuzz_stageroomfile
   fuzz_stages
   fuzz_subtitles

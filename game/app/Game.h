@@ -403,6 +403,10 @@ private:
     bool EnterFirstFloor(RunStart kind);
     bool ValidateGameState(const GameState& state) const;
     void LoadSeeds(const GameState::SeedsRecord& record);
+    // Continuing a saved run (Game_RunState.cpp).
+    void RestoreItemHistory(const GameState& state);
+    void RestoreSavedPlayers(const GameState& state);
+    bool RestoreSavedFloor(const GameState& state);
     void LoadRoomData();
     void LoadTexts();
     void LoadClickerImage();
@@ -503,6 +507,8 @@ private:
     std::vector<RunStep> m_runStartSteps;
     uint8_t m_capturingRerun = 0;
     uint8_t m_restoringRerun = 0;
+    // The run was started from a rerun record, or continues one that was.
+    uint8_t m_runStartedFromRerun = 0;
     // The parts of a run's end (Game_RunEnd.cpp).
     void EndDailyRun(int32_t ending);
     void RecordRunResult(int32_t ending);

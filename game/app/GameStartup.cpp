@@ -1,6 +1,7 @@
 #include "app/GameStartup.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -125,6 +126,49 @@ CommandLineRun ParseCommandLineRun(int argc, const char* const* argv)
     return run;
 }
 
+SaveSlotRequest ParseSaveSlotRequest(int argc, const char* const* argv)
+{
+    constexpr int kSlotCount = 3;
+    SaveSlotRequest request;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--continue") == 0)
+            request.continueRun = true;
+        if (!StartsWith(argv[i], "--save-slot="))
+            continue;
+        const int slot = DecimalValue(OptionValue(argv[i]));
+        if (slot >= 1 && slot <= kSlotCount)
+            request.slot = slot;
+        else
+            Log(LOG_ERROR, "%s is not a save slot from 1 to %d; ignored\n", argv[i], kSlotCount);
+    }
+    if (request.continueRun && request.slot == 0)
+        request.slot = 1;
+    return request;
+}
+
+namespace {
+
+// A saved run is continued only when the slot holds one; otherwise the program starts as asked
+// without it.
+bool StartFromSaveSlot(const SaveSlotRequest& request)
+{
+    if (request.slot != 0)
+        g_Manager->LoadPersistentGameData(request.slot);
+    if (!request.continueRun)
+        return false;
+    if (!g_Manager->HasSavedRun())
+    {
+        Log(LOG_ERROR, "Save slot %d holds no run to continue\n", request.slot);
+        std::fprintf(stderr, "Save slot %d holds no run to continue.\n", request.slot);
+        return false;
+    }
+    g_Manager->RequestContinueRun();
+    return true;
+}
+
+} // namespace
+
 size_t ParseLuaMemoryLimit(int argc, const char* const* argv, size_t fallback)
 {
     constexpr int kMaxMebibytes = 4096;
@@ -204,6 +248,8 @@ bool InitGame(int argc, const char* const* argv)
     UpdateInstalledMods();
 
     const CommandLineRun run = ParseCommandLineRun(argc, argv);
+    if (StartFromSaveSlot(ParseSaveSlotRequest(argc, argv)))
+        return true;
     if (run.requested)
         g_Manager->RequestDebugRunStart(run.stage, run.stageType, run.roomFile);
     else

@@ -13,6 +13,15 @@ struct CommandLineRun
     std::string roomFile;
 };
 
+// "--save-slot=N" (1 to 3) loads that save slot, whose run is then saved as it is played;
+// "--continue" continues the slot's saved run (slot 1 unless one is given).
+struct SaveSlotRequest
+{
+    int slot = 0;
+    bool continueRun = false;
+};
+SaveSlotRequest ParseSaveSlotRequest(int argc, const char* const* argv);
+
 // "--set-stage=", "--set-stage-type=" and "--load-room=" at the start of an argument, each
 // followed by its value up to a further "="; later arguments override earlier ones and
 // anything else is ignored. argv[0] is the program.
