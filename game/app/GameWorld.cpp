@@ -136,7 +136,8 @@ void GameWorld::CrossfadeMusicKeepingQueue(int32_t music)
 
 void GameWorld::ShowHudText(const std::string& text)
 {
-    Log(LOG_INFO, "HUD text: %s\n", text.c_str());
+    if (g_Game != nullptr)
+        g_Game->GetHUD().ShowText(text, std::string(), std::string());
 }
 
 uint32_t GameWorld::Curses() const

@@ -58,6 +58,10 @@ void AddGridFirePlaces(ContentSet& content);
 void AddAnimatedBackdrops(ContentSet& content);
 // The room's light sprites (a soft glow and a spot light cone) and the shockwave rings.
 void AddLights(ContentSet& content);
+// The HUD: hearts, pickup and status icons, charge bar, streak banner, fortune paper, statistics
+// icons, boss bar and the co-op join faces; the minimap's two layers, item icons and lost mark.
+void AddHudSprites(ContentSet& content);
+void AddMinimapSprites(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

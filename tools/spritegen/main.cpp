@@ -45,6 +45,9 @@ void BuildContent(ContentSet& content)
     AddGridFirePlaces(content);
     AddAnimatedBackdrops(content);
     AddLights(content);
+    // The HUD's hearts, counters, bars, banners and the minimap.
+    AddHudSprites(content);
+    AddMinimapSprites(content);
 }
 
 } // namespace
