@@ -164,13 +164,14 @@ void HUD::EndTextSurface()
 
 void HUD::UpdateTextOverlays()
 {
-    if (!m_streakSprite.GetFilename().empty())
+    // A sprite without layers was not loaded; the filename is not asked, as it is copied.
+    if (m_streakSprite.GetLayerCount() > 0)
     {
         m_streakSprite.Update();
         if (m_streakSprite.IsFinished("TextIn"))
             m_streakSprite.Play("TextStay", true);
     }
-    if (m_fortunePaperSprite.GetFilename().empty())
+    if (m_fortunePaperSprite.GetLayerCount() == 0)
         return;
     m_fortunePaperSprite.Update();
     if (!m_fortunePaperSprite.IsPlaying(""))
@@ -201,8 +202,9 @@ void HUD::DrawTextSurfaceAt(ANM2& sprite, float anchorY, float textDrop)
     const float height = sy * static_cast<float>(kTextSurfaceHeight);
     const float x = shake.X + nx + w / 2.0f - width / 2.0f;
     const float y = shake.Y + ny + anchorY - textDrop;
-    HudDrawLog::Write("overlay %s frame %d at %.0f,%.0f text %.1f,%.1f %.0fx%.0f", sprite.GetFilename().c_str(),
-                      sprite.GetFrame(), w / 2.0f, anchorY, x, y, width, height);
+    if (HudDrawLog::IsAttached())
+        HudDrawLog::Write("overlay %s frame %d at %.0f,%.0f text %.1f,%.1f %.0fx%.0f", sprite.GetFilename().c_str(),
+                          sprite.GetFrame(), w / 2.0f, anchorY, x, y, width, height);
     if (m_textSurface)
         m_textSurface->RenderDest(ZIRK::Graphics::Quad(ZIRK::Math::Vector2(x, y), ZIRK::Math::Vector2(width, height)),
                                   Color(1.0f, 1.0f, 1.0f, 1.0f));

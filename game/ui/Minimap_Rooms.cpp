@@ -229,6 +229,8 @@ void Minimap::RenderRooms(int32_t index, const HudFrame& frame)
         return;
     MapLayer& layer = m_layers[index];
     HudDrawLog::Write("minimap layer %d", index);
+    // The small map's frame leaves its fade on the shared sprite.
+    layer.Sprite.SetColor(ColorMod());
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetRenderTarget(layer.Surface.Get(), true);
     g_GraphicsManager.BeginFrame();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "AllocationCounter.h"
 #include "HudTestWorld.h"
 #include "core/ids/SeedEffectIds.h"
 
@@ -131,4 +132,32 @@ TEST_F(HudCountersTest, TheChargeBarFollowsTheActiveItem)
     Hud().ChargeFlashTimer = 8;
     EXPECT_FALSE(Has(Frame(), " flashing")) << "7 left: the fill shows";
     EXPECT_TRUE(Has(Frame(), " flashing")) << "6 left: the fill blinks off";
+}
+
+TEST_F(HudCountersTest, AStepAndAFrameAllocateNothing)
+{
+    m_world->GetManager().GetOptions().FoundHUD = 1;
+    Player().AddCoins(3);
+    Player().Stats.Damage += 1.0f;
+    Hud().ShowBossHealth(0.5f);
+    Hud().ShowItemText("Luck Up", "", false, false);
+    GetGame().GetMinimap().SmallAlpha = 1.0f;
+    GetGame().GetMinimap().LargeAlpha = 1.0f;
+    const HudFrame facts = Facts();
+    // The first frames give the image batches the room they keep.
+    for (int i = 0; i < 3; ++i)
+    {
+        Hud().Update(facts);
+        Hud().Render(facts);
+        ZIRK::Graphics::g_GraphicsManager.Present();
+    }
+    AllocationCounter::Start();
+    Hud().Update(facts);
+    Hud().Render(facts);
+    ZIRK::Graphics::g_GraphicsManager.Present();
+    const uint64_t allocations = AllocationCounter::Stop();
+    if (AllocationCounter::IsAvailable())
+    {
+        EXPECT_EQ(allocations, 0u);
+    }
 }
