@@ -238,8 +238,10 @@ void GameRoomHost::LiftCurseDarkness()
         g_Game->LiftCurseDarkness();
 }
 
+// The name also reaches the log, for whoever follows a run there.
 void GameRoomHost::ShowFloorName(const std::string& title, const std::string& subtitle, bool sticky, bool alternate)
 {
+    Log(LOG_INFO, "Floor: %s%s%s\n", title.c_str(), subtitle.empty() ? "" : " - ", subtitle.c_str());
     if (g_Game != nullptr)
         g_Game->GetHUD().ShowItemText(title, subtitle, sticky, alternate);
 }

@@ -149,7 +149,7 @@ void HUD::BeginTextSurface()
 {
     HudDrawLog::Write("text surface begin");
     ZIRK::Graphics::PushRenderTarget();
-    g_GraphicsManager.SetRenderTarget(m_textSurface.Get(), true);
+    g_GraphicsManager.SetRenderTarget(m_textSurface.Get(), false);
     g_GraphicsManager.BeginFrame();
     g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA,
                                       BlendMode::FACTOR_ONE, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA);

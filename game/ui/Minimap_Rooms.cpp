@@ -232,7 +232,7 @@ void Minimap::RenderRooms(int32_t index, const HudFrame& frame)
     // The small map's frame leaves its fade on the shared sprite.
     layer.Sprite.SetColor(ColorMod());
     ZIRK::Graphics::PushRenderTarget();
-    g_GraphicsManager.SetRenderTarget(layer.Surface.Get(), true);
+    g_GraphicsManager.SetRenderTarget(layer.Surface.Get(), false);
     g_GraphicsManager.BeginFrame();
     const uint32_t source =
         g_GraphicsManager.GetPremultipliedAlpha() ? BlendMode::FACTOR_ONE : BlendMode::FACTOR_SRC_ALPHA;

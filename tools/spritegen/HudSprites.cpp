@@ -252,6 +252,8 @@ void AddChargeBar(ContentSet& content)
     for (int charges : {1, 2, 3, 4, 6, 12})
     {
         Canvas overlay(kBarWidth, kBarHeight);
+        // A glint down the glass, and one notch between charges.
+        overlay.FillRect(kBarWidth - 3, 4, 1, kBarHeight - 8, Rgba{255, 255, 255, 120});
         for (int notch = 1; notch < charges; ++notch)
             overlay.FillRect(2, 3 + (kBarHeight - 6) * notch / charges, kBarWidth - 4, 1, Palette::kInk);
         actor.animations.push_back(Still("BarOverlay" + std::to_string(charges), sheet.Add(overlay), 0, 0));
@@ -318,7 +320,8 @@ void AddStreak(ContentSet& content)
     actor.sheets = {&sheet};
     actor.layers = {{"paper", 0}, {"cursed", 0}};
     actor.nulls = {"text"};
-    actor.defaultAnimation = "Text";
+    // The still banner: the others start off screen.
+    actor.defaultAnimation = "TextStay";
     const struct
     {
         const char* name;
@@ -414,10 +417,11 @@ Canvas StatIcon(int frame)
         canvas.FillPolygon({{2, 2}, {6, 7}, {9, 7}, {13, 2}, {12, 9}, {7.5f, 14}, {3, 9}}, kRed, true);
         break;
     default:
+        // A spare mark: a plain dot.
+        canvas.FillShadedEllipse(7.5f, 7.5f, 2.5f, 2.5f, kSilver);
         break;
     }
-    if (frame != 6)
-        canvas.Outline(Palette::kInk);
+    canvas.Outline(Palette::kInk);
     return canvas;
 }
 

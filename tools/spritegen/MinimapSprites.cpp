@@ -209,19 +209,17 @@ void AddMapLayer(ContentSet& content, const LayerLook& look, const std::vector<C
 void AddMapItemIcons(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet("gfx/ui/mapitemicons.png", 128, 16);
-    const Rgba colours[] = {{236, 222, 180, 255}, {80, 130, 230, 255}, {200, 200, 60, 255}, {0, 0, 0, 0},
+    // Frame 3 is no map item's; it is drawn as a plain grey map.
+    const Rgba colours[] = {{236, 222, 180, 255}, {80, 130, 230, 255}, {200, 200, 60, 255}, {150, 150, 150, 255},
                             {220, 120, 220, 255}};
     std::vector<Frame> frames;
     for (const Rgba& colour : colours)
     {
         Canvas icon(kItemIconSize, kItemIconSize);
-        if (colour.a > 0)
-        {
-            icon.FillRect(2, 3, 12, 10, colour);
-            icon.DrawLine({4.0f, 6.0f}, {11.0f, 6.0f}, Palette::kInk);
-            icon.DrawLine({4.0f, 9.0f}, {9.0f, 9.0f}, Palette::kInk);
-            icon.Outline(Palette::kInk);
-        }
+        icon.FillRect(2, 3, 12, 10, colour);
+        icon.DrawLine({4.0f, 6.0f}, {11.0f, 6.0f}, Palette::kInk);
+        icon.DrawLine({4.0f, 9.0f}, {9.0f, 9.0f}, Palette::kInk);
+        icon.Outline(Palette::kInk);
         frames.push_back(Placed(sheet.Add(icon), 0, 0, 0, 0, 1.0f));
     }
     ActorSpec actor;

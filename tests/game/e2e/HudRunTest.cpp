@@ -15,6 +15,7 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "player/Entity_Player.h"
+#include "ui/Minimap.h"
 
 #include "InProcessGameTest.h"
 
@@ -69,6 +70,11 @@ bool Reddish(const uint8_t* pixel)
     return pixel[0] > 150 && pixel[1] < 90 && pixel[2] < 90;
 }
 
+bool Whitish(const uint8_t* pixel)
+{
+    return pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200;
+}
+
 class HudRunTest : public InProcessGameTest
 {
 };
@@ -98,6 +104,8 @@ TEST_F(HudRunTest, TheRunShowsItsHeartsCountersAndMap)
     EXPECT_TRUE(shown.Save(BuildDir() + "/hud-run.ppm"));
     // The first heart sits at (68, 24) of the logical screen.
     EXPECT_TRUE(Reddish(shown.At(68.0f, 24.0f))) << "a full red heart";
+    // The small map's window starts at (402, 18) and centres the current room, drawn white.
+    EXPECT_TRUE(Whitish(shown.At(426.0f, 39.0f))) << "the current room in the middle of the small map";
 
     g_Game->GetHUD().Visible = false;
     const Picture hidden = Capture();
@@ -105,6 +113,7 @@ TEST_F(HudRunTest, TheRunShowsItsHeartsCountersAndMap)
     EXPECT_FALSE(Reddish(hidden.At(68.0f, 24.0f))) << "no heart while the HUD is hidden";
 
     // The expanded map over the room, as the held map action shows it.
+    g_Game->GetMinimap().SmallAlpha = 0.0f;
     g_Game->GetMinimap().LargeAlpha = 1.0f;
     const Picture expanded = Capture();
     EXPECT_TRUE(expanded.Save(BuildDir() + "/hud-run-expanded-map.ppm"));
