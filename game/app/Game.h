@@ -184,6 +184,10 @@ public:
     EntityFactory* GetEntityFactory() const { return m_entityFactory; }
     PlayerManager& GetPlayerManager() { return m_playerManager; }
     HUD& GetHUD() { return m_hud; }
+    // The floor map the HUD draws.
+    Minimap& GetMinimap() { return m_minimap; }
+    // What the HUD and the minimap read of the run this step (Game_Hud.cpp).
+    HudFrame MakeHudFrame();
     PauseScreen& GetPauseScreen() { return m_pauseScreen; }
     Seeds& GetSeeds() { return m_seeds; }
     const Seeds& GetSeeds() const { return m_seeds; }

@@ -139,7 +139,7 @@ void Game::Render()
         room->Render();
     LuaCallbacks::PostRender();
     RenderHallucinationFlash(effects);
-    // Not built yet: the HUD draws nothing yet.
+    m_hud.Render(MakeHudFrame());
     m_stageTransition.Render();
     // Not built yet: the book overlay, the prompt and the pause, death and leaderboard screens
     // draw nothing yet.

@@ -60,6 +60,10 @@ void AddAnimatedBackdrops(ContentSet& content);
 void AddLights(ContentSet& content);
 // The drops that fall from the ceiling on the wet floors, in three liquids.
 void AddDroplets(ContentSet& content);
+// The HUD: hearts, pickup and status icons, charge bar, streak banner, fortune paper, statistics
+// icons, boss bar and the co-op join faces; the minimap's two layers, item icons and lost mark.
+void AddHudSprites(ContentSet& content);
+void AddMinimapSprites(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter

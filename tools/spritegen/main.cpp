@@ -47,6 +47,9 @@ void BuildContent(ContentSet& content)
     AddLights(content);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
+    // The HUD's hearts, counters, bars, banners and the minimap.
+    AddHudSprites(content);
+    AddMinimapSprites(content);
 }
 
 } // namespace

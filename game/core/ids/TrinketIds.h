@@ -35,4 +35,6 @@ enum eTrinket : int32_t
 
     // Gives a collectible after a drawn number of hits.
     TrinketGiftAfterHits = 97,
+    // Wears out after three uses; the HUD draws its uses left.
+    TrinketWornByHits = 20,
 };
