@@ -45,6 +45,9 @@ void BuildContent(ContentSet& content)
     AddGridFirePlaces(content);
     AddAnimatedBackdrops(content);
     AddLights(content);
+    // The menus.
+    AddMenuPages(content);
+    AddMenuCharacterSprites(content);
 }
 
 } // namespace
