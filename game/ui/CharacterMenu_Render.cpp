@@ -117,6 +117,8 @@ void CharacterMenu::RenderWheel(const Vector2& origin)
         m_portraits.SetColor(ColorMod(d, d, d, 1.0f, (1.0f - d) * 231.0f / 255.0f, (1.0f - d) * 221.0f / 255.0f,
                                       (1.0f - d) * 220.0f / 255.0f));
         m_portraits.Render(origin + record.position);
+        MenuDrawLog::Write("portrait %s at %.1f %.1f scale %.3f", AnimName(record.entry), record.position.X,
+                           record.position.Y, d);
     }
 }
 
@@ -128,7 +130,7 @@ void CharacterMenu::RenderNames(const Vector2& origin)
         return;
     constexpr const char* kDifficulties[] = {"Normal", "Hard", "Wave", "Hard Wave"};
     const char* name = Selected == 0 ? "Random" : g_MenuHost->PlayerName(RunPlayerType(Selected));
-    menus.Font16Bold.DrawString(name, origin.X, origin.Y + 200.0f, kInk, 480, true);
+    menus.Font16Bold.DrawString(name, origin.X, origin.Y + 226.0f, kInk, 480, true);
     if (Difficulty >= 0 && Difficulty < 4 && menus.Font12.IsLoaded())
         menus.Font12.DrawString(kDifficulties[Difficulty], origin.X + 325.0f, origin.Y + 146.0f, kInk, 80, true);
 }

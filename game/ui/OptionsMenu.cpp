@@ -24,6 +24,8 @@ constexpr int kToggleLayer = 4;
 constexpr int kHighlightLayer = 5;
 constexpr float kDigitWidth = 11.0f;
 constexpr int kMinusFrame = 11;
+// Row labels stand right of the place where the gamma digits are drawn.
+constexpr float kLabelIndent = 60.0f;
 const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
 
 float Clamp01(float value)
@@ -304,8 +306,10 @@ void OptionsMenu::Render()
         if (AnmLayerState* highlight = m_sprite.GetLayer(kHighlightLayer))
             highlight->Visible = i == m_cursor;
         m_sprite.Render(base + at);
+        MenuDrawLog::Write("row %s at %.0f %.0f", RowLabel(kind), at.X, at.Y);
         if (g_MenuFrame->Font12.IsLoaded())
-            g_MenuFrame->Font12.DrawString(RowLabel(kind), base.X + at.X, base.Y + at.Y - 4.0f, kInk, 0, false);
+            g_MenuFrame->Font12.DrawString(RowLabel(kind), base.X + at.X + kLabelIndent, base.Y + at.Y - 4.0f, kInk, 0,
+                                             false);
     }
     MenuDrawLog::Write("options cursor %d row %s", m_cursor, RowLabel(m_rows[m_cursor]));
 }

@@ -385,7 +385,10 @@ void SaveSelectMenu::Render()
         for (int slot = 0; slot < kSlotCount; ++slot)
         {
             if (const AnmFrame* null = m_menuAnm.GetCurrentNullFrame(kDrawingNulls[slot]))
+            {
                 m_drawings[slot].Render(base + ZIRK::Math::Vector2(null->XPosition, null->YPosition));
+                MenuDrawLog::Write("drawing %d at %.0f %.0f", slot + 1, null->XPosition, null->YPosition);
+            }
         }
     }
     if (m_deleteAnm.Loaded)

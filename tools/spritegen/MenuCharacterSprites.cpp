@@ -67,8 +67,8 @@ Canvas Figure(int size, Rgba body, bool question)
 void AddCharacterCard(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet(MenuPath("charactermenu.png"), 1024, 512);
-    const Cell paper = sheet.Add(Paper(140, 170, 47u, true));
-    const Cell frame = sheet.Add(Ring(120, 96, kInk));
+    const Cell paper = sheet.Add(Paper(140, 96, 47u, true));
+    const Cell frame = sheet.Add(Ring(120, 56, kInk));
     const Cell pip = sheet.Add(Tag(10, 6, kMarker));
     const Cell lockedCard = sheet.Add(Padlock(40));
     Canvas stain(480, 270);
@@ -92,11 +92,13 @@ void AddCharacterCard(ContentSet& content)
     for (int i = 0; i < kEntries; ++i)
     {
         AnimationSpec card = Still(kEntryNames[i], true, 1);
-        card.layers = {LayerTrack{0, {Place(paper, 170, 30)}}, LayerTrack{3, {Place(frame, 180, 40)}},
-                       LayerTrack{4, {Place(figures[i], 208, 56)}}};
+        Frame figure = Place(figures[i], 221, 133);
+        figure.xScale = figure.yScale = 60;
+        card.layers = {LayerTrack{0, {Place(paper, 170, 124)}}, LayerTrack{3, {Place(frame, 180, 130)}},
+                       LayerTrack{4, {figure}}};
         for (int layer = 5; layer <= 15; ++layer)
-            card.layers.push_back(LayerTrack{layer, {Place(pip, 184 + 11 * (layer - 5), 146)}});
-        card.layers.push_back(LayerTrack{16, {Place(lockedCard, 220, 70)}});
+            card.layers.push_back(LayerTrack{layer, {Place(pip, 184 + 11 * (layer - 5), 196)}});
+        card.layers.push_back(LayerTrack{16, {Place(lockedCard, 220, 138)}});
         animations.push_back(card);
     }
     AnimationSpec blood = Still("BloodStain", true, 1);

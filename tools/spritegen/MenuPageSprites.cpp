@@ -262,13 +262,13 @@ void AddOptionsMenu(ContentSet& content)
     animations.push_back(paper);
     std::vector<Frame> sliderFrames;
     for (const Cell& cell : slider)
-        sliderFrames.push_back(Place(cell, 190, 2));
+        sliderFrames.push_back(Place(cell, 200, 2));
     for (const char* label : {"Controls", "ChangeController", "SFX", "Music", "MapOpacity", "PenOpacity", "Fullscreen",
                               "Filter", "Gamma", "Popups", "Language", "ActiveCam", "ExtraHUD", "HUDOffset",
                               "FoundHUD", "Rumble", "ChargeBars"})
     {
         AnimationSpec row = Still(label, false, 1);
-        row.layers = {LayerTrack{3, sliderFrames}, LayerTrack{4, {Place(on, 270, 0), Place(off, 271, 1)}},
+        row.layers = {LayerTrack{3, sliderFrames}, LayerTrack{4, {Place(on, 300, 0), Place(off, 301, 1)}},
                       LayerTrack{5, {Place(highlight, -10, -3)}}};
         const std::string name = label;
         if (name == "SFX" || name == "Music" || name == "MapOpacity" || name == "PenOpacity")
