@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 #include "app/Challenge.h"
 #include "ui/MenuHost.h"
@@ -14,6 +13,7 @@ namespace {
 
 constexpr const char* kSheetPath = "gfx/ui/main menu/ChallengeMenuCustom.anm2";
 constexpr int kMaxPieces = 64;
+constexpr const char* kPieceNames[] = {"Piece1", "Piece2", "Piece3", "Piece4", "Piece5"};
 
 int TableSize()
 {
@@ -112,7 +112,7 @@ void ChallengeMenuCustom::Render()
         PieceSequence(n, pieces);
         for (int l = 1; l <= n; ++l)
         {
-            m_customAnm.Play("Piece" + std::to_string(pieces[l - 1]), false);
+            m_customAnm.Play(kPieceNames[pieces[l - 1] - 1], false);
             m_customAnm.Render(p + ZIRK::Math::Vector2(0.0f, 32.0f * static_cast<float>(l)));
         }
         m_customAnm.Play("Bottom", false);

@@ -150,11 +150,15 @@ void CharacterMenu::RenderSeedField(const Vector2& origin)
             menus.Font12.DrawString(SeedText.c_str(), origin.X + 300.0f, origin.Y + 57.0f, kInk, 200, true);
         if (menus.Font20Bold.IsLoaded())
         {
-            menus.Font20Bold.DrawString(SeedText.substr(0, 4).c_str(), origin.X + 665.0f, origin.Y + 35.0f, kInk, 0,
-                                        false);
+            char group[5] = {};
+            SeedText.copy(group, 4, 0);
+            menus.Font20Bold.DrawString(group, origin.X + 665.0f, origin.Y + 35.0f, kInk, 0, false);
             if (SeedText.size() > 5)
-                menus.Font20Bold.DrawString(SeedText.substr(5, 4).c_str(), origin.X + 665.0f, origin.Y + 60.0f,
-                                            kInk, 0, false);
+            {
+                std::fill(std::begin(group), std::end(group), '\0');
+                SeedText.copy(group, 4, 5);
+                menus.Font20Bold.DrawString(group, origin.X + 665.0f, origin.Y + 60.0f, kInk, 0, false);
+            }
         }
         return;
     }
@@ -177,9 +181,9 @@ void CharacterMenu::RenderPaper()
     MenuFrame& menus = *g_MenuFrame;
     if (Paper != PAPER_SHOWN || !menus.Font12.IsLoaded())
         return;
-    std::string title = PaperTitle;
-    for (char& c : title)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    menus.Font12.DrawString(title.c_str(), 0.0f, h * 0.5f - 26.0f, kInk, static_cast<uint32_t>(w), true);
+    char title[64] = {};
+    for (size_t i = 0; i < PaperTitle.size() && i + 1 < sizeof(title); ++i)
+        title[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(PaperTitle[i])));
+    menus.Font12.DrawString(title, 0.0f, h * 0.5f - 26.0f, kInk, static_cast<uint32_t>(w), true);
     menus.Font12.DrawString(PaperText.c_str(), 0.0f, h * 0.5f, kInk, static_cast<uint32_t>(w), true);
 }

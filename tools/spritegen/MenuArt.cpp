@@ -116,6 +116,42 @@ Frame Blank(int delay)
     return frame;
 }
 
+namespace {
+
+int Length(const std::vector<Frame>& frames)
+{
+    int total = 0;
+    for (const Frame& frame : frames)
+        total += frame.delay;
+    return total;
+}
+
+void Stretch(std::vector<Frame>& frames, int length)
+{
+    if (!frames.empty())
+        frames.back().delay += length - Length(frames);
+}
+
+} // namespace
+
+void AddMenuActor(ContentSet& content, ActorSpec actor)
+{
+    for (AnimationSpec& animation : actor.animations)
+    {
+        int length = Length(animation.root);
+        for (const LayerTrack& track : animation.layers)
+            length = std::max(length, Length(track.frames));
+        for (const NullTrack& track : animation.nulls)
+            length = std::max(length, Length(track.frames));
+        Stretch(animation.root, length);
+        for (LayerTrack& track : animation.layers)
+            Stretch(track.frames, length);
+        for (NullTrack& track : animation.nulls)
+            Stretch(track.frames, length);
+    }
+    content.AddActor(std::move(actor));
+}
+
 AnimationSpec Still(const std::string& name, bool loop, int length)
 {
     return AnimationSpec{name, loop, {At(0, 0, length)}};

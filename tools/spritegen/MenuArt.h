@@ -5,6 +5,7 @@
 
 #include "ActorSpec.h"
 #include "Canvas.h"
+#include "ContentSet.h"
 
 // The shared look of the menu screens: cream paper with torn edges and dark ink, a red
 // marker for what is chosen. Helpers place cells by their top-left corner.
@@ -35,5 +36,9 @@ Frame Place(const Cell& cell, float x, float y, int delay = 1);
 Frame Blank(int delay = 1);
 // An animation of length ticks whose root stays at the origin.
 AnimationSpec Still(const std::string& name, bool loop, int length);
+// Adds the actor with every track of each animation stretched to the longest one: a layer
+// whose frames the game picks by index keeps one tick per frame, and the rest hold their
+// last frame to the end.
+void AddMenuActor(ContentSet& content, ActorSpec actor);
 
 } // namespace MenuArt

@@ -113,7 +113,7 @@ void AddCharacterCard(ContentSet& content)
     actor.layers = Layers(17, 0);
     actor.defaultAnimation = kEntryNames[1];
     actor.animations = animations;
-    content.AddActor(std::move(actor));
+    AddMenuActor(content, std::move(actor));
 
     Sheet& portraitSheet = content.AddSheet(MenuPath("characterportraits.png"), 512, 128);
     const Cell lockedFigure = portraitSheet.Add(Figure(32, kLockedGrey, true));
@@ -133,7 +133,7 @@ void AddCharacterCard(ContentSet& content)
     portraitActor.layers = Layers(1, 0);
     portraitActor.defaultAnimation = kEntryNames[1];
     portraitActor.animations = portraits;
-    content.AddActor(std::move(portraitActor));
+    AddMenuActor(content, std::move(portraitActor));
 }
 
 // The difficulty mark, the seed tag, the seed entry page and the unlock paper.
@@ -157,7 +157,7 @@ void AddCharacterWidgets(ContentSet& content)
     difficultyActor.layers = Layers(1, 0);
     difficultyActor.defaultAnimation = "Unlocked";
     difficultyActor.animations = difficulty;
-    content.AddActor(std::move(difficultyActor));
+    AddMenuActor(content, std::move(difficultyActor));
 
     const Cell tag = sheet.Add(Paper(110, 30, 59u, false));
     const Cell prompt = sheet.Add(Tag(40, 4, kFaint));
@@ -171,7 +171,7 @@ void AddCharacterWidgets(ContentSet& content)
     seedWidget.layers = Layers(3, 0);
     seedWidget.defaultAnimation = "Idle";
     seedWidget.animations = {seedIdle};
-    content.AddActor(std::move(seedWidget));
+    AddMenuActor(content, std::move(seedWidget));
 
     const Cell entryPaper = sheet.Add(Paper(200, 110, 61u, true));
     AnimationSpec entryIdle = Still("Idle", true, 1);
@@ -182,7 +182,7 @@ void AddCharacterWidgets(ContentSet& content)
     seedEntry.layers = Layers(1, 0);
     seedEntry.defaultAnimation = "Idle";
     seedEntry.animations = {entryIdle};
-    content.AddActor(std::move(seedEntry));
+    AddMenuActor(content, std::move(seedEntry));
 
     const Cell unlockPaper = sheet.Add(Paper(220, 80, 67u, false));
     std::vector<AnimationSpec> paper;
@@ -198,7 +198,7 @@ void AddCharacterWidgets(ContentSet& content)
     paperActor.layers = Layers(1, 0);
     paperActor.defaultAnimation = "Idle";
     paperActor.animations = paper;
-    content.AddActor(std::move(paperActor));
+    AddMenuActor(content, std::move(paperActor));
 }
 
 // Ten marks in two rows of five: none, normal and hard.
@@ -225,7 +225,7 @@ void AddCompletionWidget(ContentSet& content)
     actor.layers = Layers(10, 0);
     actor.defaultAnimation = "Idle";
     actor.animations = {idle};
-    content.AddActor(std::move(actor));
+    AddMenuActor(content, std::move(actor));
 }
 
 // A small scene per stage of progress; every picture has the same size, so a drawing layer
@@ -309,7 +309,7 @@ void AddSaveDrawings(ContentSet& content)
         actor.layers.push_back({"heart" + std::to_string(i), 2});
     actor.defaultAnimation = "Idle";
     actor.animations = {idle, animated};
-    content.AddActor(std::move(actor));
+    AddMenuActor(content, std::move(actor));
 }
 
 } // namespace

@@ -68,7 +68,7 @@ void AddTitle(ContentSet& content)
     actor.layers = Layers(2, 0);
     actor.defaultAnimation = "Idle";
     actor.animations = {idle};
-    content.AddActor(std::move(actor));
+    AddMenuActor(content, std::move(actor));
 }
 
 // Three slot cards, the Delete button and the confirmation paper with its yes/no marker.
@@ -151,7 +151,7 @@ void AddSaveSelect(ContentSet& content)
     actor.nulls = {"Drawing1", "Drawing2", "Drawing3"};
     actor.defaultAnimation = "Idle";
     actor.animations = animations;
-    content.AddActor(std::move(actor));
+    AddMenuActor(content, std::move(actor));
 }
 
 // The six entries of the slot's menu, the continue state and the cursor.
@@ -178,7 +178,7 @@ void AddGameMenu(ContentSet& content)
     actor.nulls = {"DailyGlyph"};
     actor.defaultAnimation = "Idle";
     actor.animations = {idle};
-    content.AddActor(std::move(actor));
+    AddMenuActor(content, std::move(actor));
 }
 
 // A tall sheet: one row, lock and tick per challenge, and the cursor.
@@ -201,7 +201,7 @@ void AddChallengeMenu(ContentSet& content)
     actor.layers = Layers(16, 0);
     actor.defaultAnimation = "Idle";
     actor.animations = {idle};
-    content.AddActor(std::move(actor));
+    AddMenuActor(content, std::move(actor));
 }
 
 // The head of the custom list, five paper pieces, the bottom and the cursor.
@@ -231,7 +231,7 @@ void AddCustomChallengeMenu(ContentSet& content)
     actor.layers = Layers(1, 0);
     actor.defaultAnimation = "Main";
     actor.animations = animations;
-    content.AddActor(std::move(actor));
+    AddMenuActor(content, std::move(actor));
 }
 
 // The options paper: a place per row, a slider of eleven steps, an on/off mark and the row's
@@ -288,12 +288,16 @@ void AddOptionsMenu(ContentSet& content)
     actor.nulls = {"OptionPositions"};
     actor.defaultAnimation = "Paper13";
     actor.animations = animations;
-    content.AddActor(std::move(actor));
+    AddMenuActor(content, std::move(actor));
 
     Sheet& digits = content.AddSheet(MenuPath("gammamenu.png"), 128, 16);
     std::vector<Frame> counter;
     for (int value = 0; value < 12; ++value)
-        counter.push_back(Place(digits.Add(Digit(value, 8, 12, kInk)), 0, 2));
+    {
+        counter.push_back(Place(digits.Add(Digit(value == 10 ? 8 : value, 8, 12, kInk)), 0, 2));
+        // Frame 10 is the blank between a number and its sign.
+        counter.back().visible = value != 10;
+    }
     AnimationSpec counterSpec = Still("Counter", false, 12);
     counterSpec.layers = {LayerTrack{0, counter}};
     ActorSpec gamma;
@@ -302,7 +306,7 @@ void AddOptionsMenu(ContentSet& content)
     gamma.layers = Layers(1, 0);
     gamma.defaultAnimation = "Counter";
     gamma.animations = {counterSpec};
-    content.AddActor(std::move(gamma));
+    AddMenuActor(content, std::move(gamma));
 }
 
 // The device list paper and the key configuration sheet with their highlights.
@@ -319,7 +323,7 @@ void AddControlPages(ContentSet& content)
     list.layers = Layers(3, 0);
     list.defaultAnimation = "Idle";
     list.animations = {listIdle};
-    content.AddActor(std::move(list));
+    AddMenuActor(content, std::move(list));
 
     const Cell keyPaper = sheet.Add(Paper(440, 480, 29u, true));
     const Cell keyRing = sheet.Add(Ring(100, 18, kMarker));
@@ -336,7 +340,7 @@ void AddControlPages(ContentSet& content)
     keys.layers = Layers(7, 0);
     keys.defaultAnimation = "Idle";
     keys.animations = animations;
-    content.AddActor(std::move(keys));
+    AddMenuActor(content, std::move(keys));
 }
 
 // What every screen shares: the empty page, the overlay, the shadow and the hint tags.
@@ -371,7 +375,7 @@ void AddMenuFrame(ContentSet& content)
     shadow.layers = Layers(1, 0);
     shadow.defaultAnimation = "Idle";
     shadow.animations = {idle};
-    content.AddActor(std::move(shadow));
+    AddMenuActor(content, std::move(shadow));
 
     Sheet& hints = content.AddSheet("gfx/ui/backselectwidget.png", 160, 64);
     const Cell back = hints.Add(Paper(70, 40, 41u, false));
@@ -386,7 +390,7 @@ void AddMenuFrame(ContentSet& content)
     widget.layers = Layers(1, 0);
     widget.defaultAnimation = "Back";
     widget.animations = {backSpec, selectSpec};
-    content.AddActor(std::move(widget));
+    AddMenuActor(content, std::move(widget));
 }
 
 } // namespace
