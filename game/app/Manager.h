@@ -232,6 +232,8 @@ public:
     int GetCursorTimer() const { return m_cursorTimer; }
     const ANM2& GetCursorSprite() const { return m_cursor; }
     const ANM2& GetButtonGlyphSprite() const { return m_buttonGlyphs; }
+    // The menus' key configuration screen stores a device's bindings through this.
+    KeyConfigs& GetKeyConfigs() { return m_keyConfigs; }
     ZIRK::Graphics::ProceduralImageBase* GetRenderSurface() const { return m_renderSurface.Get(); }
     ZIRK::Graphics::ProceduralImageBase* GetFilterSurface() const { return m_filterSurface.Get(); }
     ZIRK::Graphics::ProceduralImageBase* GetColorCorrectionSurface() const { return m_colorCorrectionSurface.Get(); }

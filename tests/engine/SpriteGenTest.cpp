@@ -357,6 +357,12 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     // The HUD draws the boss bar and the lost map's mark as plain images.
     for (const char* sheet : {"gfx/ui/ui_bosshealthbar.png", "gfx/ui/minimap_questionmark.png"})
         sheetsUsed.insert(sheet);
+    // The menus swap the save slots' drawings and the pause screen's marks in, and draw the
+    // empty page and the overlay as plain images.
+    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+        if (sheet.starts_with("gfx/ui/main menu/savedrawings/") || sheet == "gfx/ui/completion_widget_pause.png" ||
+            sheet == "gfx/ui/main menu/emptyscreen.png" || sheet == "gfx/ui/main menu/menuoverlay.png")
+            sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
     std::vector<std::string> sheets = FilesBelow(Root(), ".png");

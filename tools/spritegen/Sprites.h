@@ -80,3 +80,6 @@ public:
 private:
     uint32_t m_state;
 };
+// The menu screens: their pages, widgets and the save slots' drawings.
+void AddMenuPages(ContentSet& content);
+void AddMenuCharacterSprites(ContentSet& content);

@@ -50,6 +50,9 @@ void BuildContent(ContentSet& content)
     // The HUD's hearts, counters, bars, banners and the minimap.
     AddHudSprites(content);
     AddMinimapSprites(content);
+    // The menus.
+    AddMenuPages(content);
+    AddMenuCharacterSprites(content);
 }
 
 } // namespace
