@@ -20,6 +20,7 @@ names=(
   fuzz_bossportraits
   fuzz_challenges
   fuzz_config
+  fuzz_consolehistory
   fuzz_costumes
   fuzz_curses
   fuzz_cutscenes
@@ -42,6 +43,10 @@ names=(
   fuzz_rgba
   fuzz_roombuild
   fuzz_roomsxml
+  # The saved run's files.
+  fuzz_runstate
+  fuzz_rerunstate
+  fuzz_olderprogress
   fuzz_stageroomfile
   fuzz_stages
   fuzz_subtitles

@@ -154,11 +154,12 @@ XmlDocument::Parsed& XmlDocument::Contents()
     return *m_parsed;
 }
 
-XmlNode XmlDocument::AddElement(const XmlNode& parent, std::string_view name)
+XmlNode XmlDocument::AddElement(const XmlNode& parent, std::string_view name, std::string_view text)
 {
     rapidxml::xml_document<char>& document = Contents().document;
     rapidxml::xml_node<char>* element = document.allocate_node(
-        rapidxml::node_element, document.allocate_string(name.data(), name.size()), nullptr, name.size());
+        rapidxml::node_element, document.allocate_string(name.data(), name.size()),
+        text.empty() ? nullptr : document.allocate_string(text.data(), text.size()), name.size(), text.size());
     auto* owner = parent.m_node != nullptr ? static_cast<rapidxml::xml_node<char>*>(const_cast<void*>(parent.m_node))
                                            : &document;
     owner->append_node(element);

@@ -41,9 +41,9 @@ public:
     XmlNode RequireRoot(const char* name) const;
 
     // Building a document to write: an element appended under parent (at the top level for an
-    // empty node), an attribute appended to an element, and the whole document printed with
+    // empty node) holding text, an attribute appended to an element, and the whole document printed with
     // tab indentation. The texts are copied.
-    XmlNode AddElement(const XmlNode& parent, std::string_view name);
+    XmlNode AddElement(const XmlNode& parent, std::string_view name, std::string_view text = {});
     void AddAttribute(const XmlNode& element, std::string_view name, std::string_view value);
     std::string Print() const;
 

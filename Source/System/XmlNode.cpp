@@ -36,6 +36,12 @@ const char* XmlNode::Text() const
     return m_node != nullptr ? Get(m_node)->value() : "";
 }
 
+const char* XmlNode::FirstNodeText() const
+{
+    const auto* child = m_node != nullptr ? Get(m_node)->first_node() : nullptr;
+    return child != nullptr ? child->value() : "";
+}
+
 XmlNode XmlNode::FirstChild(const char* name) const
 {
     return XmlNode(m_node != nullptr ? SkipToElement(Get(m_node)->first_node(name), name) : nullptr);

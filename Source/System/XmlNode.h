@@ -20,6 +20,8 @@ public:
     // The element's own text; text after an encoded zero character is not part of it.
     const char* Text() const;
 
+    // The text of the first child node of any kind, a CDATA section included; empty without one.
+    const char* FirstNodeText() const;
     // The first child element with that name (any name for null).
     XmlNode FirstChild(const char* name = nullptr) const;
     // The next sibling element with that name (any name for null).

@@ -70,7 +70,7 @@ void Game::Load()
     m_hud.Reset();
     m_hud.LoadResources();
     m_pauseScreen.LoadSprites();
-    m_minimap.Init();
+    m_minimap.Init(MakeHudFrame());
     m_roomTransition.LoadBossPortraits(Resolve("bossportraits.xml").c_str());
     LoadTexts();
     m_ambush.Load(Resolve("ambush.xml").c_str());
@@ -96,7 +96,7 @@ void Game::Reload()
     m_hud.UnloadResources();
     m_hud.LoadResources();
     m_pauseScreen.LoadSprites();
-    m_minimap.LoadResources();
+    m_minimap.LoadResources(MakeHudFrame());
     LoadTexts();
     g_ModManager.ReloadMods();
 }

@@ -184,6 +184,10 @@ public:
     EntityFactory* GetEntityFactory() const { return m_entityFactory; }
     PlayerManager& GetPlayerManager() { return m_playerManager; }
     HUD& GetHUD() { return m_hud; }
+    // The floor map the HUD draws.
+    Minimap& GetMinimap() { return m_minimap; }
+    // What the HUD and the minimap read of the run this step (Game_Hud.cpp).
+    HudFrame MakeHudFrame();
     PauseScreen& GetPauseScreen() { return m_pauseScreen; }
     Seeds& GetSeeds() { return m_seeds; }
     const Seeds& GetSeeds() const { return m_seeds; }
@@ -403,6 +407,10 @@ private:
     bool EnterFirstFloor(RunStart kind);
     bool ValidateGameState(const GameState& state) const;
     void LoadSeeds(const GameState::SeedsRecord& record);
+    // Continuing a saved run (Game_RunState.cpp).
+    void RestoreItemHistory(const GameState& state);
+    void RestoreSavedPlayers(const GameState& state);
+    bool RestoreSavedFloor(const GameState& state);
     void LoadRoomData();
     void LoadTexts();
     void LoadClickerImage();
@@ -503,6 +511,8 @@ private:
     std::vector<RunStep> m_runStartSteps;
     uint8_t m_capturingRerun = 0;
     uint8_t m_restoringRerun = 0;
+    // The run was started from a rerun record, or continues one that was.
+    uint8_t m_runStartedFromRerun = 0;
     // The parts of a run's end (Game_RunEnd.cpp).
     void EndDailyRun(int32_t ending);
     void RecordRunResult(int32_t ending);

@@ -191,9 +191,10 @@ bool GameRoomHost::IsStageFaderActive()
     return g_Game != nullptr && g_Game->GetStageTransition().IsActive();
 }
 
-void GameRoomHost::SetHudVisible(bool)
+void GameRoomHost::SetHudVisible(bool visible)
 {
-    // Not built yet: the HUD is always shown.
+    if (g_Game != nullptr)
+        g_Game->GetHUD().Visible = visible;
 }
 
 void GameRoomHost::RequestHudRefresh()
@@ -237,15 +238,18 @@ void GameRoomHost::LiftCurseDarkness()
         g_Game->LiftCurseDarkness();
 }
 
-// Not built yet: the HUD's floor banner; the name reaches the log.
-void GameRoomHost::ShowFloorName(const std::string& title, const std::string& subtitle, bool, bool)
+// The name also reaches the log, for whoever follows a run there.
+void GameRoomHost::ShowFloorName(const std::string& title, const std::string& subtitle, bool sticky, bool alternate)
 {
     Log(LOG_INFO, "Floor: %s%s%s\n", title.c_str(), subtitle.empty() ? "" : " - ", subtitle.c_str());
+    if (g_Game != nullptr)
+        g_Game->GetHUD().ShowItemText(title, subtitle, sticky, alternate);
 }
 
-// Not built yet: the minimap draws nothing, so there is nothing to redraw.
 void GameRoomHost::RefreshMinimap()
 {
+    if (g_Game != nullptr)
+        g_Game->GetMinimap().Refresh(g_Game->MakeHudFrame());
 }
 
 bool GameRoomHost::FillFloorInputs(FloorGenerationInputs& inputs)

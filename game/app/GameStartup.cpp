@@ -1,6 +1,7 @@
 #include "app/GameStartup.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,6 +17,8 @@
 #include "System/Log.h"
 #include "System/TrophyManager.h"
 #include "app/ConsoleWindowHost.h"
+#include "app/ModProgramHost.h"
+#include "mods/ModManager.h"
 #include "app/Game.h"
 #include "app/InstalledMods.h"
 #include "app/Manager.h"
@@ -94,6 +97,7 @@ void PreloadAnimations()
 }
 
 ConsoleWindowHost g_consoleWindowHost;
+ModProgramHost g_modProgramHost;
 
 void ShowScriptOutput(const char* text, uint32_t color, int32_t lifetime)
 {
@@ -122,10 +126,53 @@ CommandLineRun ParseCommandLineRun(int argc, const char* const* argv)
     return run;
 }
 
-size_t ParseLuaMemoryLimit(int argc, const char* const* argv)
+SaveSlotRequest ParseSaveSlotRequest(int argc, const char* const* argv)
+{
+    constexpr int kSlotCount = 3;
+    SaveSlotRequest request;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--continue") == 0)
+            request.continueRun = true;
+        if (!StartsWith(argv[i], "--save-slot="))
+            continue;
+        const int slot = DecimalValue(OptionValue(argv[i]));
+        if (slot >= 1 && slot <= kSlotCount)
+            request.slot = slot;
+        else
+            Log(LOG_ERROR, "%s is not a save slot from 1 to %d; ignored\n", argv[i], kSlotCount);
+    }
+    if (request.continueRun && request.slot == 0)
+        request.slot = 1;
+    return request;
+}
+
+namespace {
+
+// A saved run is continued only when the slot holds one; otherwise the program starts as asked
+// without it.
+bool StartFromSaveSlot(const SaveSlotRequest& request)
+{
+    if (request.slot != 0)
+        g_Manager->LoadPersistentGameData(request.slot);
+    if (!request.continueRun)
+        return false;
+    if (!g_Manager->HasSavedRun())
+    {
+        Log(LOG_ERROR, "Save slot %d holds no run to continue\n", request.slot);
+        std::fprintf(stderr, "Save slot %d holds no run to continue.\n", request.slot);
+        return false;
+    }
+    g_Manager->RequestContinueRun();
+    return true;
+}
+
+} // namespace
+
+size_t ParseLuaMemoryLimit(int argc, const char* const* argv, size_t fallback)
 {
     constexpr int kMaxMebibytes = 4096;
-    size_t limit = LuaEngine::kDefaultMemoryLimit;
+    size_t limit = fallback;
     for (int i = 1; i < argc; ++i)
     {
         if (!StartsWith(argv[i], "--lua-memory-limit="))
@@ -170,6 +217,7 @@ bool InitGame(int argc, const char* const* argv)
     g_LuaEngine->Open(HasLuaDebugOption(argc, argv));
     g_LuaEngine->SetOutputSink(&ShowScriptOutput);
     Console::InstallProgramHost(&g_consoleWindowHost);
+    ModManager::InstallProgramHost(&g_modProgramHost);
 
     ZIRK::Filesys::g_FileManager.SetResourceRoot("resources/");
     ZIRK::Filesys::g_SaveDataManager.Init();
@@ -193,10 +241,15 @@ bool InitGame(int argc, const char* const* argv)
 
     g_Manager = new Manager();
     g_Manager->Init();
+    // The options are read now; the start-up scripts ran within the default limit.
+    const size_t optionsLimit = static_cast<size_t>(g_Manager->GetOptions().LuaMemoryLimit) << 20;
+    g_LuaEngine->SetLimits(LuaEngine::kDefaultInstructionBudget, ParseLuaMemoryLimit(argc, argv, optionsLimit));
     g_Manager->UpdateDailyDate();
     UpdateInstalledMods();
 
     const CommandLineRun run = ParseCommandLineRun(argc, argv);
+    if (StartFromSaveSlot(ParseSaveSlotRequest(argc, argv)))
+        return true;
     if (run.requested)
         g_Manager->RequestDebugRunStart(run.stage, run.stageType, run.roomFile);
     else

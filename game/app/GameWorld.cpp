@@ -134,9 +134,12 @@ void GameWorld::CrossfadeMusicKeepingQueue(int32_t music)
     player.Queue(follow);
 }
 
+// The text also reaches the log, for whoever follows a run there.
 void GameWorld::ShowHudText(const std::string& text)
 {
     Log(LOG_INFO, "HUD text: %s\n", text.c_str());
+    if (g_Game != nullptr)
+        g_Game->GetHUD().ShowText(text, std::string(), std::string());
 }
 
 uint32_t GameWorld::Curses() const

@@ -129,7 +129,7 @@ void Game::Update()
 {
     if (m_console.UpdateTimers())
         return;
-    m_hud.Update();
+    m_hud.Update(MakeHudFrame());
     UpdateCountdowns();
     if (UpdateFadeout())
         return;
@@ -223,7 +223,7 @@ bool Game::UpdateOverlays()
     if (m_roomTransition.State != RoomTransition::STATE_IDLE)
     {
         m_roomTransition.Update();
-        m_minimap.Update();
+        m_minimap.Update(MakeHudFrame());
         return true;
     }
     if (m_giantBook.Active)
@@ -359,7 +359,7 @@ bool Game::UpdatePause()
 
 void Game::UpdateSimulation()
 {
-    m_minimap.Update();
+    m_minimap.Update(MakeHudFrame());
     ++m_run.RunTime;
     if (++m_run.FrameCount % kPickupDisplayInterval == 0 && m_hud.PickupShowState != 2)
         m_hud.WakePickupDisplay();

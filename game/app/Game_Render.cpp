@@ -129,7 +129,7 @@ void Game::Render()
 
     const FramePostEffects effects = ChoosePostEffects(*room);
     PushPostEffectSurfaces(effects);
-    // Not built yet: the mods' shader passes around the scene.
+    g_ModManager.BeginShaderPasses();
     g_GraphicsManager.BeginFrame();
     UsePremultipliedBlending();
     const int32_t transition = m_roomTransition.State;
@@ -139,10 +139,11 @@ void Game::Render()
         room->Render();
     LuaCallbacks::PostRender();
     RenderHallucinationFlash(effects);
-    // Not built yet: the HUD draws nothing yet.
+    m_hud.Render(MakeHudFrame());
     m_stageTransition.Render();
     // Not built yet: the book overlay, the prompt and the pause, death and leaderboard screens
     // draw nothing yet.
+    g_ModManager.ApplyShaderPasses();
     ResolvePostEffectSurfaces(effects);
     RenderFades();
     m_console.Render();

@@ -78,8 +78,7 @@ constexpr int kIconFrameBossRoomStart = 15;
 // An enabled mod makes every run a modified one.
 bool AnyModEnabled()
 {
-    const auto& mods = g_ModManager.GetMods();
-    return std::any_of(mods.begin(), mods.end(), [](const auto& mod) { return mod.enabled; });
+    return g_ModManager.AnyModEnabled();
 }
 
 bool ManagerAchievementBlock()
@@ -171,6 +170,8 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
     switch (step)
     {
     case Step::Difficulty:
+        if (kind != Kind::VictoryLap)
+            m_runStartedFromRerun = kind == Kind::Rerun || (saved != nullptr && saved->IsRerun != 0) ? 1 : 0;
         if (kind == Kind::CommandLine)
             Difficulty = m_start.DebugStageType == kDebugWaveStageType ? kDebugWaveDifficulty : 0;
         else if (kind == Kind::VictoryLap)
@@ -214,23 +215,26 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
         LogStartSeed(kind == Kind::VictoryLap);
         break;
     case Step::ItemPools:
-        // Not built yet: the saved run's history; a continued run starts it empty too.
         m_itemHistory.Clear();
+        if (kind == Kind::Continue)
+            RestoreItemHistory(*saved);
         if (g_Manager != nullptr)
             m_itemPool.SetConfig(&g_Manager->GetItemConfig());
         if (kind == Kind::Continue)
         {
-            m_itemPool.Init(saved->ItemPools.StartSeed, g_ModManager.ResolveResourcePath("itempools.xml").c_str());
+            m_itemPool.Init(saved->ItemPools.StartSeed, g_ModManager.ResolveResourcePath("itempools.xml").c_str(),
+                            g_ModManager.FindContentFiles("itempools.xml"));
             m_itemPool.RestoreState(saved->ItemPools);
         }
         else
         {
-            m_itemPool.Init(NextRunSeed(), g_ModManager.ResolveResourcePath("itempools.xml").c_str());
+            m_itemPool.Init(NextRunSeed(), g_ModManager.ResolveResourcePath("itempools.xml").c_str(),
+                            g_ModManager.FindContentFiles("itempools.xml"));
         }
         break;
     case Step::Players:
         if (kind == Kind::Continue)
-            m_playerManager.SetRNG(saved->PlayerManagerSeed, kPlayerManagerShift);
+            RestoreSavedPlayers(*saved);
         else
             m_playerManager.Init(kind == Kind::CommandLine ? 0 : m_start.PlayerType, m_seeds.GetPlayerInitSeed());
         break;
@@ -299,9 +303,12 @@ void Game::SeedRunSeeds(RunStart kind)
         m_seeds.InitFromStartSeed(Seeds::String2Seed(m_dailyChallenge.GetSeedText()));
         break;
     case Kind::Continue:
+        // A saved run keeps only its start seed: the stage seeds and the generator follow from it.
+        m_seeds.InitFromStartSeed(m_seeds.StartSeed);
         break;
     case Kind::Rerun:
         LoadSeeds(m_start.State->RunSeeds);
+        m_seeds.InitFromStartSeed(m_seeds.StartSeed);
         m_seeds.ClearSeedEffects();
         m_seeds.InitFromStartSeed(NextRunSeed());
         break;
@@ -324,8 +331,7 @@ bool Game::EnterFirstFloor(RunStart kind)
     switch (kind)
     {
     case Kind::Continue:
-        // Not built yet: the floor's own state is not part of the record; the floor is kept.
-        return true;
+        return RestoreSavedFloor(*m_start.State);
     case Kind::CommandLine:
         if (m_start.RoomFile.empty())
             return DebugFloorStart::Start(m_level, m_start.DebugStage, m_start.DebugStageType);

@@ -29,8 +29,7 @@ constexpr int32_t kLastNpcType = 999;
 
 bool AnyModEnabled()
 {
-    const auto& mods = g_ModManager.GetMods();
-    return std::any_of(mods.begin(), mods.end(), [](const auto& mod) { return mod.enabled; });
+    return g_ModManager.AnyModEnabled();
 }
 
 PersistentGameData* SlotData()

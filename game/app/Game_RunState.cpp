@@ -4,6 +4,7 @@
 #include "System/Log.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "player/Entity_Player.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void Game::SaveToGameState(GameState& state)
     const int playerType = state.playerType;
     state.Clear();
     state.playerType = playerType;
+    state.IsRerun = m_runStartedFromRerun;
     state.RunSeeds = RecordOf(m_seeds);
     state.PlayerManagerSeed = m_playerManager.GetRNG().GetSeed();
     state.FortunesSeed = m_fortunes.Generator.GetSeed();
@@ -73,8 +75,12 @@ void Game::SaveToGameState(GameState& state)
     for (const EncounteredBoss& boss : m_encounteredBosses)
         state.EncounteredBosses.push_back(GameState::EncounteredBoss{boss.Type, boss.Variant});
     m_itemPool.SaveState(state.ItemPools);
-    // Not built yet: the room's, floor's, players' and room layouts' states, the ambush's
-    // waves and the score sheet are not part of the record.
+    state.History = m_itemHistory.GetEntries();
+    state.AmbushActive = m_ambush.IsActive() ? 1 : 0;
+    state.AmbushWave = std::max(m_ambush.GetWave() - 1, 0);
+    m_scoreSheet.Store(state.ScoreSheetState);
+    m_level.StoreState(state.Floor);
+    m_playerManager.StoreGameState(state.Player);
     if (g_Manager != nullptr)
     {
         const int* icons = g_Manager->GetNightmareScene().GetStageIcons();
@@ -133,7 +139,39 @@ bool Game::LoadFromGameState(const GameState& state)
     for (const GameState::EncounteredBoss& boss : state.EncounteredBosses)
         m_encounteredBosses.push_back(EncounteredBoss{boss.Type, boss.Variant});
     m_itemPool.RestoreState(state.ItemPools);
+    m_scoreSheet.Restore(state.ScoreSheetState);
+    m_ambush.Restore(state.AmbushActive != 0, state.AmbushWave + 1);
     for (int32_t i = 0; g_Manager != nullptr && i < GameState::kNightmareValueCount; ++i)
         g_Manager->GetNightmareScene().SetStageIconValue(i, state.NightmareValues[static_cast<size_t>(i)]);
+    return true;
+}
+
+void Game::RestoreItemHistory(const GameState& state)
+{
+    m_itemHistory.Clear();
+    for (const ItemHistoryEntry& entry : state.History)
+        m_itemHistory.Add(entry);
+}
+
+// The players of a continued run: set up afresh for the saved type, then given back what they held.
+void Game::RestoreSavedPlayers(const GameState& state)
+{
+    m_playerManager.Init(state.Player.PlayerType, m_seeds.GetPlayerInitSeed());
+    m_playerManager.SetRNG(state.PlayerManagerSeed, kPlayerManagerShift);
+    m_playerManager.RestoreGameState(state.Player);
+}
+
+bool Game::RestoreSavedFloor(const GameState& state)
+{
+    const int32_t stageBefore = m_level.GetStage();
+    if (!m_level.RestoreState(state.Floor, m_seeds.GetStageSeed(state.Floor.Stage)))
+        return false;
+    m_level.EnterSavedRoom();
+    if (m_level.GetStage() != stageBefore)
+    {
+        for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)
+            m_playerManager.GetPlayerAt(i)->TriggerNewStage();
+        CaptureRerunState();
+    }
     return true;
 }

@@ -323,8 +323,5 @@ void Game::AddDevilRoomDeal()
 
 bool Game::IsModifiedRun() const
 {
-    const auto& mods = g_ModManager.GetMods();
-    const bool modEnabled =
-        std::any_of(mods.begin(), mods.end(), [](const ModManager::Mod& mod) { return mod.enabled; });
-    return m_seeds.IsCustomRun() || m_seeds.HasFlaggedSeedEffect() || modEnabled || m_runFlag != 0;
+    return m_seeds.IsCustomRun() || m_seeds.HasFlaggedSeedEffect() || g_ModManager.AreModsActive() || m_runFlag != 0;
 }

@@ -62,11 +62,11 @@ auto WithPathsAsSpelled(Call call)
     return result;
 }
 
-const ModManager::Mod* FindInstalledMod(const std::string& id)
+const ModEntry* FindInstalledMod(const std::string& id)
 {
-    for (const ModManager::Mod& mod : g_ModManager.GetMods())
-        if (mod.id == id)
-            return &mod;
+    for (const auto& mod : g_ModManager.GetMods())
+        if (mod->Id == id)
+            return mod.get();
     return nullptr;
 }
 
@@ -79,8 +79,8 @@ bool UpdateFromItem(uint64_t item)
     ModMetadata metadata;
     if (!LoadModMetadata(installFolder, metadata) || metadata.id.empty() || metadata.directory.empty())
         return false;
-    const ModManager::Mod* installed = FindInstalledMod(metadata.id);
-    if (installed != nullptr && !IsModUpdateWanted(installed->version, metadata.version))
+    const ModEntry* installed = FindInstalledMod(metadata.id);
+    if (installed != nullptr && !IsModUpdateWanted(installed->Version, metadata.version))
         return false;
     const std::string target = metadata.directory + "_" + metadata.id;
     if (!IsPlainFolderName(target))
@@ -199,11 +199,11 @@ void UpdateInstalledMods()
     for (uint32_t i = 0; i < count; ++i)
         changed = UpdateFromItem(items[i]) || changed;
 
-    for (const ModManager::Mod& mod : g_ModManager.GetMods())
+    for (const auto& mod : g_ModManager.GetMods())
     {
-        if (IsNumericId(mod.id) && mod.directory.find(mod.id) != std::string::npos && !IsSubscribed(mod.id))
+        if (IsNumericId(mod->Id) && mod->Directory.find(mod->Id) != std::string::npos && !IsSubscribed(mod->Id))
         {
-            RemoveModFolder(mod.directory);
+            RemoveModFolder(mod->FolderPath.substr(mod->FolderPath.rfind('/') + 1));
             changed = true;
         }
     }

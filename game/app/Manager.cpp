@@ -67,7 +67,7 @@ Manager::~Manager()
         SetSoundEffects(nullptr);
     ReleaseSurfaces();
     m_translations.clear();
-    g_ModManager.UnloadMods();
+    g_ModManager.ClearMods();
     for (ZIRK::Graphics::Font& font : m_fonts)
         font.Unload();
 }

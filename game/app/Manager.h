@@ -105,6 +105,8 @@ public:
     void ReloadLocalisedContent();
     EntityConfig& GetEntityConfig() { return m_entityConfig; }
     const ItemConfig& GetItemConfig() const { return m_itemConfig; }
+    // Mods add their items to the game's own.
+    ItemConfig& GetItemConfig() { return m_itemConfig; }
     ZIRK::Graphics::Font& GetFont(FontId id) { return m_fonts[id]; }
     void LoadTranslationStrings();
     // Makes each missing full-screen surface at the render-target size: the filter's and the
@@ -197,7 +199,7 @@ public:
     // Loads the progress of save slot 1, 2, 3 ... from the cloud or the save folder, and with it
     // the slot's saved run; 0 unloads. False when the slot's progress could not be loaded.
     bool LoadPersistentGameData(int slot);
-    // The slot's saved run. Not built yet: the run-state file reader; the record stays empty.
+    // The slot's saved run, from its run-state file; a damaged file is set aside.
     void LoadGameState(int slot);
     // Empties the slot's progress and deletes its saved run; the slot loaded before stays loaded.
     void EraseSaveSlot(int slot);
@@ -206,12 +208,13 @@ public:
     void RecordRunWon();
     void RecordRunLost();
     int GetCurrentSaveSlot() const { return m_currentSaveSlot; }
-    // The saved run (Manager_SaveSlots.cpp). Not built yet: the run-state file writer; the
-    // record stays in memory and only a file already there is deleted.
+    // The saved run (Manager_SaveSlots.cpp), written to the slot's run-state file.
     void SaveGameState();
     void DeleteGameState();
     void SaveRerunState();
     const GameState& GetGameState() const { return m_gameState; }
+    // Whether the loaded slot holds a saved run that can be continued.
+    bool HasSavedRun() const { return m_gameStateValid != 0; }
     // Whether leaving the game state saves the run.
     bool IsSaveOnLeave() const { return m_saveOnLeave != 0; }
     // Whether a run was refused because its first floor could not be built.
@@ -229,6 +232,8 @@ public:
     int GetCursorTimer() const { return m_cursorTimer; }
     const ANM2& GetCursorSprite() const { return m_cursor; }
     const ANM2& GetButtonGlyphSprite() const { return m_buttonGlyphs; }
+    // The menus' key configuration screen stores a device's bindings through this.
+    KeyConfigs& GetKeyConfigs() { return m_keyConfigs; }
     ZIRK::Graphics::ProceduralImageBase* GetRenderSurface() const { return m_renderSurface.Get(); }
     ZIRK::Graphics::ProceduralImageBase* GetFilterSurface() const { return m_filterSurface.Get(); }
     ZIRK::Graphics::ProceduralImageBase* GetColorCorrectionSurface() const { return m_colorCorrectionSurface.Get(); }
@@ -270,6 +275,7 @@ private:
     int m_currentSaveSlot = 0;
     PersistentGameData m_persistentGameData;
     GameState m_gameState;
+    uint8_t m_gameStateValid = 0;
     CutscenePlayer m_cutscenePlayer;
     NightmareScene m_nightmareScene;
     AchievementPopup m_achievementPopup;

@@ -10,7 +10,7 @@
 #include "Graphics/RenderTargetStack.h"
 #include "app/Game.h"
 #include "core/WindowLayout.h"
-#include "ui/MenuManager.h"
+#include "app/MenuScreens.h"
 
 using ZIRK::Graphics::BlendMode;
 using ZIRK::Graphics::Color;
@@ -103,8 +103,8 @@ void Manager::RenderCurrentState()
     switch (m_state)
     {
     case STATE_MENU:
-        if (g_MenuManager != nullptr)
-            g_MenuManager->Render();
+        if (g_MenuScreens != nullptr)
+            g_MenuScreens->Render();
         break;
     case STATE_GAME:
         if (g_Game != nullptr)

@@ -14,6 +14,7 @@
 #include "System/Log.h"
 #include "player/Entity_Player.h"
 #include "save/ProgressRules.h"
+#include "save/RunStateFile.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ bool IsDailyRun()
     return g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();
 }
 
-// Not built yet: the players' extra lives; a dead first player has none.
+// A dead first player that an extra life brings back still has a run to save.
 bool FirstPlayerOutOfLives()
 {
     const Entity_Player* player = g_Game != nullptr && g_Game->GetNumPlayers() > 0 ? g_Game->GetPlayer(0) : nullptr;
-    return player != nullptr && player->IsDead();
+    return player != nullptr && player->IsDead() && player->GetExtraLives() < 1;
 }
 
 // A dead player keeps a rerun only with something that brings it back.
@@ -79,8 +80,7 @@ void DeleteRunStateFile(int slot)
 
 bool Manager::HasEnabledMods() const
 {
-    const auto& mods = g_ModManager.GetMods();
-    return std::any_of(mods.begin(), mods.end(), [](const auto& mod) { return mod.enabled; });
+    return g_ModManager.AnyModEnabled();
 }
 
 bool Manager::LoadPersistentGameData(int slot)
@@ -104,6 +104,7 @@ bool Manager::LoadPersistentGameData(int slot)
     if (!loaded)
     {
         m_gameState.Clear();
+        m_gameStateValid = 0;
         Log(LOG_INFO, "Cannot load GameState if PersistentData is missing!\n");
         return false;
     }
@@ -112,15 +113,27 @@ bool Manager::LoadPersistentGameData(int slot)
     return true;
 }
 
-// Not built yet: the run-state file reader, with the rerun state in place of a missing saved
-// run and the refusal of a run saved in the other modding state.
+// A saved run made in the other modding state is not offered. Not built yet: the rerun state
+// in place of a missing saved run, and the cloud's copy of the saved run.
 void Manager::LoadGameState(int slot)
 {
     m_gameState.Clear();
+    m_gameStateValid = 0;
     if (UseCloudSaves())
         Log(LOG_INFO, "Loading GameState %d from the cloud!\n", slot);
     else
         Log(LOG_INFO, "Loading GameState %d from local folder!\n", slot);
+    const std::string path = GetSlotFileName(SlotFile::GameState, slot, false);
+    const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
+    if (RunStateFile::Load(path, m_gameState, frame) != RunStateFile::LoadResult::Loaded)
+        return;
+    m_gameStateValid = 1;
+    if ((m_gameState.ModsEnabled != 0) != HasEnabledMods())
+    {
+        Log(LOG_INFO, "The saved run was made with mods %s; it is not continued now\n",
+            m_gameState.ModsEnabled != 0 ? "on" : "off");
+        m_gameStateValid = 0;
+    }
 }
 
 void Manager::EraseSaveSlot(int slot)
@@ -144,6 +157,12 @@ void Manager::SaveGameState()
     g_Game->SaveToGameState(m_gameState);
     m_gameState.playerType = m_runStart.playerType;
     m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
+    if (m_currentSaveSlot != 0 &&
+        RunStateFile::Save(GetSlotFileName(SlotFile::GameState, m_currentSaveSlot, false), m_gameState))
+    {
+        m_gameStateValid = 1;
+        m_persistentGameData.EditRecord().RunChecksum = m_gameState.ChecksumValue;
+    }
     m_persistentGameData.Dirty = true;
     if (m_currentSaveSlot != 0)
         m_persistentGameData.Save(true);
@@ -156,6 +175,7 @@ void Manager::DeleteGameState()
     if (m_currentSaveSlot != 0)
         DeleteRunStateFile(m_currentSaveSlot);
     m_gameState.Clear();
+    m_gameStateValid = 0;
     m_persistentGameData.EditRecord().RunChecksum = 0;
     m_persistentGameData.Dirty = true;
     m_saveOnLeave = 0;

@@ -10,9 +10,9 @@
 #include "animation/AnmCache.h"
 #include "System/Log.h"
 #include "app/Game.h"
+#include "app/MenuScreens.h"
 #include "app/SaveDataPaths.h"
 #include "core/LuaCallbacks.h"
-#include "ui/MenuManager.h"
 #include "room/Room.h"
 
 namespace {
@@ -249,13 +249,17 @@ void Manager::OpenMenu()
         return;
     LeaveState();
     m_state = STATE_MENU;
-    if (g_MenuManager == nullptr)
+    if (g_MenuScreens == nullptr)
     {
-        g_MenuManager = new MenuManager();
-        g_MenuManager->Init();
+        g_MenuScreens = MenuScreens::Create();
+        if (g_MenuScreens != nullptr)
+            g_MenuScreens->Init();
     }
-    g_MenuManager->SetScreen(m_menuScreen);
-    g_MenuManager->FadeInFrom(m_menuFadeColor);
+    if (g_MenuScreens != nullptr)
+    {
+        g_MenuScreens->SetScreen(m_menuScreen);
+        g_MenuScreens->FadeInFrom(m_menuFadeColor);
+    }
     m_menuPending = 0;
 }
 
@@ -309,8 +313,8 @@ void Manager::LeaveState()
 {
     if (m_state == STATE_MENU)
     {
-        delete g_MenuManager;
-        g_MenuManager = nullptr;
+        delete g_MenuScreens;
+        g_MenuScreens = nullptr;
     }
     else if (m_state == STATE_GAME && g_Game != nullptr)
     {
@@ -338,7 +342,7 @@ void Manager::UpdateGlobalKeys()
     }
     if (ZIRK::Input::g_InputManager.IsButtonPressed(kKeyLeftAlt, kAnyDevice) &&
         ZIRK::Input::g_InputManager.IsButtonTriggered(kKeyF2, kKeyboardDevice) && m_state == STATE_MENU &&
-        g_MenuManager != nullptr && g_MenuManager->GetScreen() == kSaveSlotScreen)
+        g_MenuScreens != nullptr && g_MenuScreens->GetScreen() == kSaveSlotScreen)
         ResyncAchievements();
 }
 
@@ -374,8 +378,8 @@ void Manager::UpdateCurrentState()
     switch (m_state)
     {
     case STATE_MENU:
-        if (g_MenuManager != nullptr)
-            g_MenuManager->Update();
+        if (g_MenuScreens != nullptr)
+            g_MenuScreens->Update();
         break;
     case STATE_GAME:
         if (g_Game == nullptr)

@@ -80,6 +80,9 @@ constexpr OptionField kFields[] = {
      Options::kMaxWindowPos, Outside::Refuse},
     {"WindowPosY", &OptionValues::WindowPosY, OptionValues::kDefaultWindowPosY, Options::kMinWindowPos,
      Options::kMaxWindowPos, Outside::Refuse},
+    // Far above what any script needs, so only a runaway one meets it; read but never written,
+    // so the file shows it only where the user put it.
+    {"LuaMemoryLimit", &OptionValues::LuaMemoryLimit, 256, 1, 4096, Outside::Refuse, false},
 };
 
 constexpr FieldTable<OptionValues> kTable{kFields};

@@ -50,6 +50,8 @@ struct OptionValues
     uint8_t SaveCommandHistory{};
     uint8_t BossHpOnBottom{};
     int AnnouncerVoiceMode{};
+    // MiB the scripts may hold together; "--lua-memory-limit=" overrides it for one start.
+    int LuaMemoryLimit{};
 };
 
 // The user's settings, read from "options.ini" in the save folder at start-up and written

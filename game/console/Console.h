@@ -55,8 +55,10 @@ public:
     // Runs one command line and answers everything it printed.
     std::string RunCommandText(std::string_view text);
     void ExecuteCommand(bool silent);
-    // Not built yet: no completion rows are offered.
-    void UpdateAutocomplete() {}
+    // The six rows under the input: what may be typed next.
+    void UpdateAutocomplete();
+    // 1..552 but the ids the item table leaves free.
+    static bool IsValidCollectibleID(int32_t id);
 
     void Open();
     void Close();
@@ -116,14 +118,44 @@ private:
     void InsertAtCursor(std::string_view text);
     void ChangeFont(int32_t font);
 
+    // Completion: the matching entries, each followed by '#', then laid out into the rows.
+    std::string CollectSuggestions(const std::vector<std::string_view>& words, size_t typedWords) const;
+    void CollectEntities(const std::vector<std::string_view>& words, std::string& out) const;
+    void CollectRooms(std::string_view target, std::string& out) const;
+    void CollectStages(std::string_view typed, std::string& out) const;
+    void CollectItems(const std::vector<std::string_view>& words, std::string& out) const;
+    void CollectCutscenes(std::string_view typed, std::string& out) const;
+    void CollectPools(const std::vector<std::string_view>& words, std::string& out) const;
+    void LayOutSuggestions(const std::string& entries);
+    int32_t MeasureText(std::string_view text) const;
+
     void UpdateHeight(int32_t timer);
     void RenderOutput(float y, float alpha, bool faded);
     void RenderInput(float& y);
     void RenderCursor(float x, float y);
 
     void RememberCommand();
+    void Say(std::string_view text);
     bool RunBuiltin(const std::vector<std::string_view>& words);
+    bool RunWorldCommand(const std::vector<std::string_view>& words);
+    bool RunItemCommand(const std::vector<std::string_view>& words);
+    bool RunProgramCommand(const std::vector<std::string_view>& words);
+    bool RunScriptCommand(const std::vector<std::string_view>& words);
     void SpawnCommand(const std::vector<std::string_view>& words);
+    void GotoCommand(std::string_view target);
+    void GridSpawnCommand(const std::vector<std::string_view>& words);
+    void StageCommand(std::string_view stageWord);
+    void DebugCommand(std::string_view flagWord);
+    void ItemCommand(const std::vector<std::string_view>& words, bool remove);
+    void ItemByName(const std::vector<std::string_view>& words, bool remove);
+    void ListCollectibles();
+    void ComboCommand(std::string_view argument);
+    void AchievementCommand(const std::vector<std::string_view>& words);
+    void TimeCommand();
+    void SeedCommand(const std::vector<std::string_view>& words);
+    void MacroCommand(const std::vector<std::string_view>& words);
+    // Runs a line as if the player typed it.
+    void RunTyped(const std::string& line);
     void RepeatCommand(std::string_view countWord);
     void CopyHistory(std::string_view countWord);
 

@@ -1,10 +1,13 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "console/Console.h"
 #include "console/ConsoleHost.h"
+#include "console/ConsoleWords.h"
 #include "core/LuaCallbacks.h"
+
+using ConsoleWords::Join;
+using ConsoleWords::ReadNumber;
 
 namespace {
 
@@ -12,42 +15,6 @@ constexpr int32_t kMaxRepeats = 10000;
 constexpr int32_t kFramesPerSecond = 30;
 constexpr int32_t kFramesPerMinute = 1800;
 constexpr size_t kBytesPerKilobyte = 1024;
-
-// Words at every single space: two spaces give an empty word, a trailing space none.
-std::vector<std::string_view> SplitWords(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    if (line.empty())
-        return words;
-    size_t from = 0;
-    for (size_t at = line.find(' '); at != std::string_view::npos; at = line.find(' ', from))
-    {
-        words.push_back(line.substr(from, at - from));
-        from = at + 1;
-    }
-    if (from < line.size())
-        words.push_back(line.substr(from));
-    return words;
-}
-
-// A decimal integer at the start of the text; 0 when it does not start with one.
-int32_t ReadNumber(std::string_view text)
-{
-    const std::string copy(text);
-    return static_cast<int32_t>(std::strtol(copy.c_str(), nullptr, 10));
-}
-
-std::string JoinWords(const std::vector<std::string_view>& words, size_t from)
-{
-    std::string joined;
-    for (size_t i = from; i < words.size(); ++i)
-    {
-        if (i > from)
-            joined += ' ';
-        joined += words[i];
-    }
-    return joined;
-}
 
 } // namespace
 
@@ -62,7 +29,7 @@ void Console::RememberCommand()
 void Console::ExecuteCommand(bool silent)
 {
     const std::string line = m_input;
-    const std::vector<std::string_view> words = SplitWords(line);
+    const std::vector<std::string_view> words = ConsoleWords::Split(line);
     if (!silent)
     {
         if (words.empty())
@@ -78,7 +45,7 @@ void Console::ExecuteCommand(bool silent)
     {
         std::string answer;
         const std::string command(words[0]);
-        const std::string parameters = JoinWords(words, 1);
+        const std::string parameters = Join(words, 1);
         if (LuaCallbacks::ExecuteConCommand(command.c_str(), parameters.c_str(), answer) && !answer.empty())
             AddOutput(answer, kDefaultColor, kDefaultLifetime);
     }
@@ -86,93 +53,133 @@ void Console::ExecuteCommand(bool silent)
         m_scroll = GetBottomPosition();
 }
 
-// Not built yet: the commands that act on the floor, the room, the items and the run (goto, gridspawn, stage, giveitem, remove, costumetest, achievement, restart, listcollectibles,
-// seed, clearseeds, challenge, combo, cutscene, restock, clearcache, macro, playsfx, reseed, eggs,
-// luamod, reloadshaders) are not claimed, so such lines go to the mods.
+void Console::Say(std::string_view text)
+{
+    AddOutput(text, kDefaultColor, kDefaultLifetime);
+}
+
+// The rows in the order they are tried: a row whose word count does not fit lets the line go
+// on to the next rows, and finally to the mods.
 bool Console::RunBuiltin(const std::vector<std::string_view>& words)
+{
+    return RunWorldCommand(words) || RunItemCommand(words) || RunProgramCommand(words) || RunScriptCommand(words);
+}
+
+bool Console::RunWorldCommand(const std::vector<std::string_view>& words)
 {
     const std::string_view command = words[0];
     const size_t count = words.size();
     if ((command == "spawn" || command == "pawn") && count > 1)
-    {
         SpawnCommand(words);
-        return true;
-    }
-    if (command == "debug" && count == 2)
-    {
-        const int32_t flag = ReadNumber(words[1]);
-        if (flag >= 1 && flag <= kDebugFlagCount)
-            AddOutput(m_host->ToggleDebugFlag(flag - 1) ? "Enabled debug flag.\n" : "Disabled debug flag.\n",
-                      kDefaultColor, kDefaultLifetime);
-        return true;
-    }
-    if (command == "time")
-    {
-        const int32_t frames = m_host->GetFrameCount();
-        Print("Total time: %02d:%02d.%02d\n", frames / kFramesPerMinute,
-              frames / kFramesPerSecond - 60 * (frames / kFramesPerMinute), (frames % kFramesPerSecond) * 100 / kFramesPerSecond);
-        return true;
-    }
-    if (command == "repeat" && count == 2)
-    {
+    else if (command == "goto" && count == 2)
+        GotoCommand(words[1]);
+    else if (command == "gridspawn" && count >= 2)
+        GridSpawnCommand(words);
+    else if (command == "stage" && count == 2)
+        StageCommand(words[1]);
+    else if (command == "debug" && count == 2)
+        DebugCommand(words[1]);
+    else
+        return false;
+    return true;
+}
+
+bool Console::RunProgramCommand(const std::vector<std::string_view>& words)
+{
+    const std::string_view command = words[0];
+    const size_t count = words.size();
+    if (command == "achievement")
+        AchievementCommand(words);
+    else if (command == "time")
+        TimeCommand();
+    else if (command == "restart")
+        m_host->RestartRun(count == 2 && !words[1].empty() ? ReadNumber(words[1]) : -1);
+    else if (command == "repeat" && count == 2)
         RepeatCommand(words[1]);
-        return true;
-    }
-    if (command == "curse" && count >= 2)
-        return true;
-    if (command == "copy" && count == 2)
+    else if (command == "seed")
+        SeedCommand(words);
+    else if (command == "clearseeds")
+        m_host->ClearSpecialSeeds();
+    else if (command == "challenge")
     {
+        if (count != 2 || words[1].empty() || !m_host->StartChallenge(ReadNumber(words[1])))
+            Say("Invalid challenge ID.\n");
+    }
+    else if (command == "cutscene" && count == 2)
+        m_host->PlayCutscene(ReadNumber(words[1]));
+    else if (command == "restock")
+    {
+        m_host->RestockShop();
+        Say("Shop is fully restocked.\n");
+    }
+    else if (command == "clearcache")
+        m_host->ClearAnimationCache();
+    else if ((command == "macro" || command == "m") && count >= 2)
+        MacroCommand(words);
+    else if (command == "playsfx" && count >= 2)
+        m_host->PlaySound(ReadNumber(words[1]), count >= 3 ? std::strtof(std::string(words[2]).c_str(), nullptr) : 1.0f);
+    else if (command == "curse" && count >= 2)
+        return true;
+    else if (command == "reseed")
+    {
+        m_host->Reseed();
+        Say("Changed stage.\n");
+    }
+    else if (command == "eggs")
+    {
+        m_host->UnlockEasterEggs();
+        Say("All easter eggs unlocked in main menu.\n");
+        Say("On the easter eggs menu press Q+E+Tab\n");
+        Say("or LB+RB+X to remove one from the list.\n");
+    }
+    else if (command == "copy" && count == 2)
         CopyHistory(words[1]);
-        return true;
-    }
+    else
+        return false;
+    return true;
+}
+
+bool Console::RunScriptCommand(const std::vector<std::string_view>& words)
+{
+    const std::string_view command = words[0];
+    const size_t count = words.size();
     if (command == "luarun" && count == 2)
-    {
         m_host->RunLuaFile(std::string(words[1]));
-        return true;
-    }
-    if ((command == "lua" || command == "l") && count >= 2)
+    else if ((command == "lua" || command == "l") && count >= 2)
     {
-        const std::string result = m_host->RunLua(JoinWords(words, 1));
+        const std::string result = m_host->RunLua(Join(words, 1));
         if (!result.empty())
             PrintErrorLine(result);
-        return true;
     }
-    if (command == "luamem")
+    else if (command == "luamod" && count >= 2)
+        Say(m_host->RunModMain(ConsoleWords::LowerCase(Join(words, 1))) ? "Success!\n" : "Failed to run mod!\n");
+    else if (command == "luamem")
     {
         const size_t bytes = m_host->GetLuaMemory();
         Print("Lua mem usage: %d KB and %d bytes\n", static_cast<int32_t>(bytes / kBytesPerKilobyte),
               static_cast<int32_t>(bytes % kBytesPerKilobyte));
-        return true;
     }
-    if (command == "clear")
-    {
+    else if (command == "reloadshaders")
+        m_host->ReloadShaders();
+    else if (command == "clear")
         Clear();
-        return true;
-    }
-    return false;
+    else
+        return false;
+    return true;
 }
 
-void Console::SpawnCommand(const std::vector<std::string_view>& words)
+void Console::DebugCommand(std::string_view flagWord)
 {
-    int32_t pieces[4] = {0, 0, 0, -1};
-    std::string_view rest = words[1];
-    for (int32_t& piece : pieces)
-    {
-        if (rest.empty())
-            break;
-        const size_t dot = rest.find('.');
-        piece = ReadNumber(rest.substr(0, dot));
-        rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
-    }
-    bool spawned = m_host->SpawnEntity(pieces[0], pieces[1], pieces[2], pieces[3]);
-    if (!spawned)
-    {
-        std::string query = JoinWords(words, 1);
-        for (char& character : query)
-            character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-        spawned = m_host->SpawnEntityNamed(query);
-    }
-    AddOutput(spawned ? "Spawned entity.\n" : "Error spawning entity.\n", kDefaultColor, kDefaultLifetime);
+    const int32_t flag = ReadNumber(flagWord);
+    if (flag >= 1 && flag <= kDebugFlagCount)
+        Say(m_host->ToggleDebugFlag(flag - 1) ? "Enabled debug flag.\n" : "Disabled debug flag.\n");
+}
+
+void Console::TimeCommand()
+{
+    const int32_t frames = m_host->GetFrameCount();
+    Print("Total time: %02d:%02d.%02d\n", frames / kFramesPerMinute, frames / kFramesPerSecond - 60 * (frames / kFramesPerMinute),
+          (frames % kFramesPerSecond) * 100 / kFramesPerSecond);
 }
 
 void Console::RepeatCommand(std::string_view countWord)
@@ -185,7 +192,7 @@ void Console::RepeatCommand(std::string_view countWord)
                                     [](const std::string& entry) { return entry.find("repeat") == std::string::npos; });
     if (found == m_history.end())
     {
-        AddOutput("Nothing to repeat.\n", kDefaultColor, kDefaultLifetime);
+        Say("Nothing to repeat.\n");
         return;
     }
     const std::string command = *found;
@@ -209,5 +216,5 @@ void Console::CopyHistory(std::string_view countWord)
         text += '\n';
     }
     m_host->SetClipboardText(text);
-    AddOutput("Copied.\n", kDefaultColor, kDefaultLifetime);
+    Say("Copied.\n");
 }

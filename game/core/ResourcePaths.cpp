@@ -9,12 +9,28 @@ namespace ResourcePaths {
 namespace {
 
 std::vector<std::string> s_modFolders;
+std::vector<std::string> s_modContentFolders;
 
 } // namespace
 
 void SetModResourceFolders(std::vector<std::string> folders)
 {
     s_modFolders = std::move(folders);
+}
+
+void SetModContentFolders(std::vector<std::string> folders)
+{
+    s_modContentFolders = std::move(folders);
+}
+
+const std::vector<std::string>& GetModContentFolders()
+{
+    return s_modContentFolders;
+}
+
+bool Exists(const std::string& path)
+{
+    return ZIRK::Filesys::g_FileManager.Exists(path.c_str());
 }
 
 std::string Resolve(const std::string& path)

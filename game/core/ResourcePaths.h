@@ -15,6 +15,14 @@ namespace ResourcePaths {
 // Each folder ends with "/" and holds files under their resource paths.
 void SetModResourceFolders(std::vector<std::string> folders);
 
+// The enabled mods' "content/" folders, each ending with "/", in the mod manager's order: the
+// stage rooms they add are read from them.
+void SetModContentFolders(std::vector<std::string> folders);
+const std::vector<std::string>& GetModContentFolders();
+
+// Whether the file manager finds the file.
+bool Exists(const std::string& path);
+
 // The path of the first mod folder's copy of a resource the file manager finds, else the path
 // unchanged.
 std::string Resolve(const std::string& path);

@@ -11,6 +11,7 @@
 #include "level/LevelGenerator.h"
 #include "level/RoomDescriptor.h"
 
+struct FloorRecord;
 class GridEntity_Door;
 class Room;
 class RoomConfig;
@@ -223,6 +224,13 @@ public:
     // Takes ownership of room, deleting the one it replaces.
     void SetCurrentRoom(Room* room);
 
+    // The saved run (Level_SaveState.cpp): the floor copied out as it stands, and put back
+    // without generating it again. A record whose indices lead outside the floor is refused
+    // and changes nothing. The saved room is entered by EnterSavedRoom.
+    void StoreState(FloorRecord& record) const;
+    bool RestoreState(const FloorRecord& record, uint32_t stageSeed);
+    void EnterSavedRoom();
+
     // The wave wave counter as the room last recorded it: at a wave room's clear and when a
     // wave's countdown is cut short.
     int32_t GetWaveWavesCleared() const { return m_waveModeWaveSaved; }
@@ -273,6 +281,8 @@ public:
 private:
     struct PlacedSlots;
 
+    void RestoreRooms(const FloorRecord& record);
+    void RestoreFinalBossDistance();
     void PlaceOffGridRoom(int32_t roomIdx, RoomConfig& config, StageID stageID, int32_t type, int32_t subtype);
     void PlaceOffGridLayout(int32_t roomIdx, const RoomConfig::Room* layout);
     void SeedRecord(RoomDescriptor& record, RNG& rng);

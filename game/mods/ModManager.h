@@ -1,44 +1,80 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-// The mods and their resource overrides. Not built yet: no mod is ever found or enabled.
+#include "mods/ModEntry.h"
+#include "mods/ModHost.h"
+
+// The mods of the per-user modding folder: which take part, their descriptions, the files they
+// put in place of the game's own, the content and rooms they add, their main scripts and their
+// post-effect shaders. Mods are kept sorted by display name, which is also the order in which
+// they override and add.
 class ModManager
 {
 public:
-    // One mod folder of the modding folder.
-    struct Mod
-    {
-        std::string directory;
-        std::string version;
-        // The user-content id the mod was installed from, as text; empty for local mods.
-        std::string id;
-        bool enabled = false;
-    };
+    using ModList = std::vector<std::unique_ptr<ModEntry>>;
+
+    // Without a host of its own the manager uses the one the program installed at start.
+    explicit ModManager(ModHost* host = nullptr) : m_host(host) {}
+    static void InstallProgramHost(ModHost* host) { s_programHost = host; }
+    ~ModManager() = default;
+    ModManager(const ModManager&) = delete;
+    ModManager& operator=(const ModManager&) = delete;
+
+    // Adds the mods of the modding folder, enabled when the mods option is on. Callers
+    // clear the list first.
+    void ScanMods();
+    // The same over any folder ending in "/".
+    void ScanMods(const std::string& folder, bool modsAllowed);
+    // The entry's "metadata.xml", written over the old one.
+    static bool WriteMetadata(const ModEntry& mod);
+    // Runs "main.lua" of the enabled mod whose Directory is directory; false when none has one.
+    bool RunModMain(const std::string& directory);
+    void ClearMods();
+    // Closes and opens the scripting engine, scans the mods again and reloads every content.
+    void ReloadMods();
+    bool AnyModEnabled() const;
+    // An enabled mod marks a run as modified unless achievement 4 counts as unlocked.
+    bool AreModsActive() const;
+    const ModList& GetMods() const { return m_mods; }
+    // Where the mods menu changes a mod's Selected.
+    ModList& GetMods() { return m_mods; }
 
     // The path of the first enabled mod's copy of a resource, else the path unchanged.
     std::string ResolveResourcePath(const std::string& path) const;
+    // Every enabled mod's content files, then its main script, one mod after the other.
+    void ReloadContent();
+    // The enabled mods' copies of a content file, in the mods' order: the item pools a run
+    // reads after the game's own.
+    std::vector<std::string> FindContentFiles(const char* name) const;
+    // The enabled mods' curses, after the game's own.
+    void LoadCurses();
 
-    // Finds the mods and hands the enabled ones' resources folders to the resource paths.
-    void ScanMods();
-    void LoadShaders() {}
-    // Loads the content files again with every enabled mod's additions.
-    void ReloadContent() {}
-    void UnloadMods() {}
-    // Closes and opens the scripting engine, scans the mods again and reloads the content.
-    void ReloadMods();
-    // The enabled mods' curse files, after the base one.
-    void LoadCurses() {}
-    // The render targets of the enabled mods' shaders.
-    void CreateShaderTargets() {}
-    void ReleaseShaderTargets() {}
-    const std::vector<Mod>& GetMods() const { return m_mods; }
+    // The enabled mods' "shaders.xml".
+    void LoadShaders();
+    void DeleteShaders();
+    void ReloadShaders();
+    // Screen-sized targets for the enabled mods' shaders that have none, and dropping them.
+    void CreateShaderTargets();
+    void ReleaseShaderTargets();
+    // Around the run's drawing: the frame goes into the last shader's target, and each target
+    // is then drawn through its shader into the one below, the first mod's first shader last.
+    void BeginShaderPasses();
+    void ApplyShaderPasses();
 
 private:
-    void PublishResourceFolders() const;
+    ModHost* Host() const { return m_host != nullptr ? m_host : s_programHost; }
+    void LoadModContent(ModEntry& mod);
+    void LoadModShaders(ModEntry& mod);
+    // Tells the loaders below the program which folders the enabled mods add.
+    void PublishFolders() const;
 
-    std::vector<Mod> m_mods;
+    static inline ModHost* s_programHost = nullptr;
+
+    ModHost* m_host = nullptr;
+    ModList m_mods;
 };
 
 extern ModManager g_ModManager;

@@ -11,6 +11,7 @@
 #include "player/PlayerHealth.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerPocket.h"
+#include "player/PlayerRecord.h"
 #include "player/MultiShotParams.h"
 #include "player/PlayerStats.h"
 #include "player/PowderTrail.h"
@@ -220,10 +221,15 @@ public:
     // Not built yet: the type's pocket items, trinket and collectibles; it only marks the
     // starting state as in place.
     void GiveStartingItems() { StartingStateDone = true; }
-    // The last step of continuing a saved run, once the saved room is entered. Not built yet:
-    // the record holds no familiars, so none are spawned; it only marks the starting state as
-    // in place.
-    void RestoreFamiliars() { StartingStateDone = true; }
+    // The saved run (Entity_Player_RunState.cpp). Restoring expects a player that Init has
+    // just set up: what the record names and the content no longer has is dropped.
+    void StoreGameState(PlayerRecord& record) const;
+    void RestoreGameState(const PlayerRecord& record);
+    CoPlayerRecord StoreHealthRecord() const;
+    void RestoreHealthRecord(const CoPlayerRecord& record);
+    // The last step of continuing a saved run, once the saved room is entered: the stats are
+    // worked out again from the restored items and the room hooks act from then on.
+    void RestoreFamiliars();
 
     int32_t GetActiveItem(int32_t slot = 0) const { return Actives.GetActiveItem(slot); }
     // How many times stronger the held trinkets act: 2 with the boosting active item, else 1.
@@ -608,6 +614,12 @@ public:
     std::vector<int32_t> AbsorbedItems;
 
 protected:
+    void StoreHealthAndPocket(PlayerRecord& record) const;
+    void StoreItems(PlayerRecord& record) const;
+    void RestoreTrinkets(const PlayerRecord& record);
+    void RestoreHealthAndPocket(const PlayerRecord& record);
+    void RestoreActives(const PlayerRecord& record, size_t collectibles);
+
     // The players' items lengthen the effects on others, not on the players themselves.
     int32_t ScaleStatusDuration(int32_t duration) const override { return duration; }
 

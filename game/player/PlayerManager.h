@@ -9,6 +9,7 @@
 
 class Entity_Player;
 class ItemConfig;
+struct PlayerRecord;
 
 // The players of the run, in joining order: the main player first, then the co-op players.
 // It owns the main player it creates; players handed in through AddPlayer stay their
@@ -62,6 +63,11 @@ public:
     // Takes a player out of the list, the order of the rest kept; it is marked gone and dead.
     void RemovePlayer(Entity_Player* player);
     void RemoveAllPlayers() { m_players.clear(); }
+
+    // The saved run (PlayerManager_RunState.cpp): the first player whole, the others' health,
+    // and the co-op baby choices. Restoring expects the players Init has set up.
+    void StoreGameState(PlayerRecord& record) const;
+    void RestoreGameState(const PlayerRecord& record);
 
     // Once per logic frame. Not built yet: co-op players do not join or leave.
     void Update() {}

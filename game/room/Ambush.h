@@ -16,6 +16,13 @@ public:
     // Forgets a running ambush: the flag and both wave counters go back to 0.
     void MakeInactive();
     bool IsActive() const { return m_active; }
+    int32_t GetWave() const { return m_wave; }
+    // A saved run's ambush taken back: whether it runs and its wave counter.
+    void Restore(bool active, int32_t wave)
+    {
+        m_active = active;
+        m_wave = active ? wave : 0;
+    }
 
 private:
     bool m_active = false;

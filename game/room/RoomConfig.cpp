@@ -5,6 +5,7 @@
 #include "Filesys/FileManager.h"
 #include "Filesys/StreamBase.h"
 #include "System/Log.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
@@ -110,6 +111,57 @@ bool RoomConfig::ReadStageFile(StageID stageID, StageRoomFile& file)
     }
     file.Finish();
     slot.RoomCount = static_cast<uint32_t>(slot.Rooms.size());
+    return true;
+}
+
+void RoomConfig::AppendModLayouts(StageID stageID)
+{
+    StageSlot& slot = m_stages[stageID];
+    const std::string roomFile = slot.GetRoomFilePath();
+    if (roomFile.empty())
+        return;
+    for (const std::string& folder : ResourcePaths::GetModContentFolders())
+    {
+        Log(LOG_INFO, "[ModManager] load stage %d: %s\n", slot.ID, slot.Name.c_str());
+        const std::string path = folder + roomFile;
+        std::vector<Room> layouts;
+        if (!ResourcePaths::Exists(path) || !ReadModStageFile(stageID, path, layouts) || layouts.empty())
+            continue;
+        Log(LOG_INFO, "reallocate %d rooms.\n", static_cast<int>(layouts.size()));
+        for (Room& layout : layouts)
+            slot.Rooms.push_back(std::move(layout));
+    }
+    slot.RoomCount = static_cast<uint32_t>(slot.Rooms.size());
+}
+
+bool RoomConfig::ReadModStageFile(StageID stageID, const std::string& path, std::vector<Room>& layouts)
+{
+    std::unique_ptr<ZIRK::Filesys::StreamBase> stream(ZIRK::Filesys::g_FileManager.Open(path.c_str()));
+    StageRoomFile file;
+    if (!stream || !file.Open(*stream, path.c_str()))
+    {
+        Log(LOG_ERROR, "[ModManager] Failed to open room config files %s!\n", path.c_str());
+        return false;
+    }
+    uint32_t count = 0;
+    if (!file.ReadHeader(count))
+    {
+        Log(LOG_ERROR, "[ModManager] bad room config header in %s!\n", path.c_str());
+        return false;
+    }
+    Room layout;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const StageRoomFile::Result result = ReadRoom(stageID, file, layout);
+        if (result == StageRoomFile::Result::Damaged)
+        {
+            Log(LOG_ERROR, "[ModManager] the rooms of %s are damaged; the mod adds none\n", path.c_str());
+            return false;
+        }
+        if (result == StageRoomFile::Result::Read)
+            layouts.push_back(std::move(layout));
+    }
+    file.Finish();
     return true;
 }
 

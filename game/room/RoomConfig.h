@@ -106,9 +106,10 @@ private:
     static bool IsStageID(StageID stageID) { return stageID >= 0 && stageID < kStageIDCount; }
     bool EnsureLoaded(StageID stageID);
     bool ReadStageFile(StageID stageID, StageRoomFile& file);
-    // Not built yet: mods add no layouts and override no stage file while the mod manager
-    // knows no mods.
-    void AppendModLayouts(StageID) {}
+    // The layouts the enabled mods' stage room files add after the slot's own, mod by mod; a
+    // mod whose file is damaged adds nothing and the next mod goes on.
+    void AppendModLayouts(StageID stageID);
+    bool ReadModStageFile(StageID stageID, const std::string& path, std::vector<Room>& layouts);
     void RetireRooms(StageSlot& slot);
     // The slots a request for stageID draws from: the pool on floor 12, else stageID alone.
     template <typename Visit>

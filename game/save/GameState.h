@@ -3,14 +3,20 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Math/RNG.h"
+#include "Math/Vector2.h"
 #include "items/ItemPoolState.h"
+#include "level/FloorRecord.h"
+#include "player/ItemHistory.h"
+#include "player/PlayerRecord.h"
+#include "save/ScoreSheet.h"
 
 // A run as a record: what the Game puts in when the run is saved or captured for the rerun,
-// and takes back out when it is continued or rewound. Held in memory; the file that carries
-// it belongs to the save slot.
+// and takes back out when it is continued or rewound. RunStateFile carries it to and from
+// the save slot's files. About two megabytes: its owners hold it, and Clear empties it in place.
 class GameState
 {
 public:
@@ -20,6 +26,11 @@ public:
     static constexpr int32_t kEventCounterCount = 214;
     static constexpr int32_t kStageSeedCount = 13;
     static constexpr int32_t kSeedEffectCount = 77;
+    static constexpr int32_t kRoomSlots = FloorRecord::kRoomSlots;
+    static constexpr int32_t kFloorStateFlagCapacity = FloorRecord::kStateFlagCapacity;
+    // Stored score sheet words: the deepest stage, its type and time, two bonus words and the
+    // ending, then cleared and visited rooms of 24 types, boss challenges and special kills.
+    static constexpr int32_t kScoreSheetWords = ScoreSheet::kStoredWords;
 
     // The run's seeds as plain values.
     struct SeedsRecord
@@ -39,9 +50,13 @@ public:
         bool operator==(const EncounteredBoss&) const = default;
     };
 
-    // Back to an empty record.
-    void Clear() { *this = GameState(); }
 
+
+    // Back to an empty record, field by field (a whole fresh record would not fit a stack frame).
+    void Clear();
+    void ClearFloor();
+
+    // The player type the run was started with (kept by the Manager).
     int playerType = 0;
 
     SeedsRecord RunSeeds;
@@ -49,6 +64,8 @@ public:
     uint32_t FortunesSeed = 0;
     int32_t Challenge = 0;
     uint8_t RunFlag = 0;
+    // The run was started from a rerun file.
+    uint8_t IsRerun = 0;
     uint8_t AchievementBlock = 0;
     int32_t Difficulty = 0;
     int32_t StateFlagCount = 0;
@@ -65,15 +82,19 @@ public:
     int32_t StageNineParTime = 0;
     int32_t FrameCount = 0;
     int32_t RunTime = 0;
+    std::vector<ItemHistoryEntry> History;
     int32_t FloorNameValue = 0;
     int32_t VictoryLap = 0;
     int32_t LastLevelWithoutHalfHp = 0;
+    uint8_t AmbushActive = 0;
+    int32_t AmbushWave = 0;
+    ScoreSheet::StoredWords ScoreSheetState{};
+    FloorRecord Floor;
+    PlayerRecord Player;
     int32_t LastLevelWithDamage = 0;
     std::vector<EncounteredBoss> EncounteredBosses;
     ItemPoolState ItemPools;
     std::array<int32_t, kNightmareValueCount> NightmareValues{};
-    int32_t AmbushWave = 0;
-    int32_t AmbushWaveCounter = 0;
     // Whether mods were enabled when the run was saved: a run is continued only in the same state.
     uint8_t ModsEnabled = 0;
 
@@ -82,4 +103,9 @@ public:
     std::array<uint32_t, kEventCounterCount> EventCounters{};
     int32_t LeaveDoor = -1;
     int32_t RewindCount = 0;
+
+    // The file context: the version of the file last read and the checksum of the last file
+    // read or written.
+    uint32_t Version = 0;
+    uint32_t ChecksumValue = 0;
 };

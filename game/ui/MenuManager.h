@@ -1,28 +1,76 @@
 #pragma once
 
 #include "Graphics/Color.h"
+#include "Graphics/Font.h"
+#include "Graphics/ImageManager.h"
+#include "Math/Vector2.h"
+#include "animation/ANM2.h"
+#include "ui/ChallengeMenu.h"
+#include "ui/ChallengeMenuCustom.h"
+#include "ui/CharacterMenu.h"
+#include "ui/ControllerSelectMenu.h"
+#include "ui/GameMenu.h"
+#include "ui/KeyConfigMenu.h"
+#include "ui/MenuFrame.h"
+#include "ui/OptionsMenu.h"
+#include "ui/SaveSelectMenu.h"
+#include "ui/TitleMenu.h"
 
-// Not built yet: the menus; it keeps the screen it shows and the fade it was given.
-class MenuManager
+
+// The frame of the menu screens. All screens lie side by side on one canvas of 480 x 270
+// pages; a camera slides to the current screen, whose Update alone runs (and so alone reads
+// input), while every screen is drawn each frame. It exists only while the menus are shown.
+class MenuManager final : public MenuFrame
 {
 public:
-    void Init() {}
-    void Update() {}
-    void Render() {}
+    MenuManager();
+    ~MenuManager() override;
+    MenuManager(const MenuManager&) = delete;
+    MenuManager& operator=(const MenuManager&) = delete;
 
-    void SetScreen(int screen) { m_screen = screen; }
-    int GetScreen() const { return m_screen; }
-    // The menus fade in from colour.
-    void FadeInFrom(const ZIRK::Graphics::Color& color)
-    {
-        m_fadeIn = true;
-        m_fadeColor = color;
-    }
+    void Init() override;
+    void Update() override;
+    void Render() override;
+
+    // Makes a screen current: the page sound and the camera slide (not for the first screen),
+    // then the hooks of the screens left and entered.
+    void SetScreen(int screen) override;
+    // The menus fade in from colour (after the Manager opened them).
+    void FadeInFrom(const ZIRK::Graphics::Color& color) override;
+    void ResetCharacterScreen() override;
+
+    TitleMenu Title;
+    SaveSelectMenu SaveSelect;
+    GameMenu Game;
+    CharacterMenu Character;
+    ChallengeMenu Challenge;
+    OptionsMenu Options;
+    ControllerSelectMenu ControllerSelect;
+    KeyConfigMenu KeyConfig;
+    ChallengeMenuCustom CustomChallenge;
+
+    // The Manager's way to make the menus; it sets g_MenuManager.
+    static MenuScreens* Create();
 
 private:
-    int m_screen = 0;
-    bool m_fadeIn = false;
-    ZIRK::Graphics::Color m_fadeColor;
+    void InitScreens();
+    ZIRK::Math::Vector2 Origin(int screen) const;
+    void UpdateCamera();
+    void UpdateHintFlag();
+    void UpdateActiveDevice();
+    void UpdateCurrentScreen();
+    void RunScreenHooks(int from, int to);
+    void RenderScreens();
+    void RenderHints();
+    void SlideHints();
+    void RenderFades();
+    static bool IsBuiltScreen(int screen);
+
+    ANM2 m_shadow;
+    ANM2 m_backWidget;
+    ANM2 m_selectWidget;
+    ZIRK::Graphics::ImageHandle m_emptyScreenImage;
+    ZIRK::Graphics::ImageHandle m_overlayImage;
 };
 
 // Exists only while the menus are shown.

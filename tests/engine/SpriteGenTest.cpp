@@ -343,6 +343,9 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     sheetsUsed.insert("gfx/effect_radial_ring_alt.png");
     // The shards of a bone tear swap in the broken bone's sheet.
     sheetsUsed.insert("gfx/tears_brokenbone.png");
+    // The ceiling drops of the deeper floors swap in their liquid's sheet.
+    for (const char* sheet : {"gfx/effects/effect_blooddroplets.png", "gfx/effects/effect_dankdroplets.png"})
+        sheetsUsed.insert(sheet);
     // Rocks, pits and poop piles swap a stage's or a colour's sheet in at run time, and
     // bridges are drawn as plain images.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
@@ -352,6 +355,15 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     // A door swaps in the sheet of the wall it stands in, cut like its own.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/grid/door_"))
+            sheetsUsed.insert(sheet);
+    // The HUD draws the boss bar and the lost map's mark as plain images.
+    for (const char* sheet : {"gfx/ui/ui_bosshealthbar.png", "gfx/ui/minimap_questionmark.png"})
+        sheetsUsed.insert(sheet);
+    // The menus swap the save slots' drawings and the pause screen's marks in, and draw the
+    // empty page and the overlay as plain images.
+    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+        if (sheet.starts_with("gfx/ui/main menu/savedrawings/") || sheet == "gfx/ui/completion_widget_pause.png" ||
+            sheet == "gfx/ui/main menu/emptyscreen.png" || sheet == "gfx/ui/main menu/menuoverlay.png")
             sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.

@@ -70,6 +70,12 @@ void AddLights(ContentSet& content);
 void AddProjectiles(ContentSet& content);
 // The bombs with every layer their flags choose, the explosion and its crater.
 void AddBombs(ContentSet& content);
+// The drops that fall from the ceiling on the wet floors, in three liquids.
+void AddDroplets(ContentSet& content);
+// The HUD: hearts, pickup and status icons, charge bar, streak banner, fortune paper, statistics
+// icons, boss bar and the co-op join faces; the minimap's two layers, item icons and lost mark.
+void AddHudSprites(ContentSet& content);
+void AddMinimapSprites(ContentSet& content);
 
 // A small fixed-seed generator so the drawings come out the same on every run.
 class Scatter
@@ -86,3 +92,6 @@ public:
 private:
     uint32_t m_state;
 };
+// The menu screens: their pages, widgets and the save slots' drawings.
+void AddMenuPages(ContentSet& content);
+void AddMenuCharacterSprites(ContentSet& content);

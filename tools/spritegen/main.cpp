@@ -56,6 +56,14 @@ void BuildContent(ContentSet& content)
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);
+    // The ceiling drops of the wet floors.
+    AddDroplets(content);
+    // The HUD's hearts, counters, bars, banners and the minimap.
+    AddHudSprites(content);
+    AddMinimapSprites(content);
+    // The menus.
+    AddMenuPages(content);
+    AddMenuCharacterSprites(content);
 }
 
 } // namespace

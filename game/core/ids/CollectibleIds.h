@@ -118,3 +118,19 @@ enum eTearCollectible : int32_t
     CollectibleClingingTears = 459,
     CollectibleBackstab = 506,
 };
+
+// Collectibles the HUD and the minimap draw by rules of their own.
+enum eHudCollectible : int32_t
+{
+    // The map items whose icons sit under the minimap, in the order they are drawn.
+    CollectibleFloorPlan = 21,
+    CollectibleCompassMap = 54,
+    CollectibleBlueMap = 246,
+    CollectibleRoomSight = 376,
+    // The extra life whose count is not sure: its life count reads with a "?".
+    CollectibleUnsureLife = 212,
+    // The active item that looks like one of seven others, redrawn from its generator.
+    CollectibleShapeShifter = 489,
+    // Drawn from its costume sheet, as the two jars are.
+    CollectibleMovingBox = 523,
+};

@@ -36,6 +36,10 @@ enum eSeedEffect : int32_t
     SeedStandingHurts = 26,
     SeedPeriodicHurt = 27,
     SeedLateHurt = 28,
+    // The HUD: hidden whole, pocket item names hidden, card names and fronts hidden.
+    SeedNoHud = 10,
+    SeedHiddenPocketNames = 29,
+    SeedHiddenCardNames = 30,
 };
 
 // Special seeds' effects the rooms name.

@@ -50,6 +50,8 @@ enum eRoomSound : int32_t
     SoundRoomClear = 36,
     SoundBossRoomEnter = 190,
     SoundTeleportDown = 214,
+    // The HUD's fortune paper sliding in and out.
+    SoundPaperSlide = 252,
 };
 
 // Sounds of the monsters' own routines.

@@ -40,6 +40,8 @@ enum eTrinket : int32_t
     TrinketBombReturns = 63,
     TrinketBombSparks = 71,
     TrinketBombRefund = 73,
+    // Wears out after three uses; the HUD draws its uses left.
+    TrinketWornByHits = 20,
 };
 
 // Trinkets the tears ask about.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,16 +209,20 @@ TEST_F(GameRunTest, ARunStateComesBackAsItWasSaved)
     m_game.SetFrameCount(321);
     m_game.SetVictoryLap(2);
     m_game.BossRushParTime = 1234;
-    GameState first;
+    // The records and a second game are too large for the stack together.
+    auto firstRecord = std::make_unique<GameState>();
+    GameState& first = *firstRecord;
     first.playerType = 4;
     m_game.SaveToGameState(first);
     EXPECT_EQ(first.playerType, 4);
     EXPECT_EQ(first.StateFlagCount, 44);
 
-    Game other;
+    auto otherGame = std::make_unique<Game>();
+    Game& other = *otherGame;
     g_Game = &other;
     ASSERT_TRUE(other.LoadFromGameState(first));
-    GameState second;
+    auto secondRecord = std::make_unique<GameState>();
+    GameState& second = *secondRecord;
     other.SaveToGameState(second);
     g_Game = &m_game;
 

@@ -73,6 +73,16 @@ TEST(CommandLineTest, LuaMemoryLimitTakesMebibytesWithinItsRange)
     }
 }
 
+TEST(CommandLineTest, WithoutAValidLuaMemoryLimitTheOptionsLimitStands)
+{
+    const char* none[] = {"harrowdeep"};
+    const char* refused[] = {"harrowdeep", "--lua-memory-limit=0"};
+    const char* given[] = {"harrowdeep", "--lua-memory-limit=32"};
+    EXPECT_EQ(ParseLuaMemoryLimit(1, none, size_t{512} << 20), 536870912u);
+    EXPECT_EQ(ParseLuaMemoryLimit(2, refused, size_t{512} << 20), 536870912u);
+    EXPECT_EQ(ParseLuaMemoryLimit(2, given, size_t{512} << 20), 33554432u);
+}
+
 TEST(CommandLineTest, TheFrameCountToQuitAfterIsAPositiveNumberAndTheLastOneWins)
 {
     struct Case

@@ -148,6 +148,26 @@ TEST_F(OptionsTest, BrightnessAndContrastAreReadButNeverWritten)
     EXPECT_EQ(Saved(), kDefaultFile);
 }
 
+TEST_F(OptionsTest, TheScriptMemoryLimitIsReadInMebibytesWithinItsRangeAndNeverWritten)
+{
+    struct Case
+    {
+        const char* line;
+        int limit;
+    };
+    const Case cases[] = {
+        {"", 256}, {"LuaMemoryLimit=512", 512}, {"LuaMemoryLimit=1", 1}, {"LuaMemoryLimit=4096", 4096},
+        {"LuaMemoryLimit=0", 256}, {"LuaMemoryLimit=4097", 256}, {"LuaMemoryLimit=-3", 256},
+    };
+    for (const Case& c : cases)
+    {
+        LoadWith(c.line);
+        EXPECT_EQ(m_options.LuaMemoryLimit, c.limit) << c.line;
+        ASSERT_TRUE(m_options.Save());
+        EXPECT_EQ(Saved(), kDefaultFile) << c.line;
+    }
+}
+
 TEST_F(OptionsTest, UnwritableFolderIsLoggedAndNothingIsWritten)
 {
     m_options.Load(Path().c_str());

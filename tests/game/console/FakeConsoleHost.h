@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +78,86 @@ public:
         NameQueries.push_back(query);
         return query.find("gaper") != std::string::npos;
     }
+    int32_t GetCollectibleCount() const override { return static_cast<int32_t>(Collectibles.size()); }
+    std::string GetCollectibleName(int32_t id) const override { return NameAt(Collectibles, id); }
+    bool IsActiveCollectible(int32_t id) const override { return Actives.count(id) != 0; }
+    int32_t GetTrinketCount() const override { return static_cast<int32_t>(Trinkets.size()); }
+    std::string GetTrinketName(int32_t id) const override { return NameAt(Trinkets, id); }
+    int32_t GetCardCount() const override { return static_cast<int32_t>(Cards.size()); }
+    std::string GetCardName(int32_t id) const override { return NameAt(Cards, id); }
+    int32_t GetPillEffectCount() const override { return static_cast<int32_t>(PillEffects.size()); }
+    std::string GetPillEffectName(int32_t id) const override { return NameAt(PillEffects, id); }
+
+    void GiveCollectible(int32_t id) override { Record("give c", id); }
+    void RemoveCollectible(int32_t id) override { Record("remove c", id); }
+    void GiveTrinket(int32_t id) override { Record("give t", id); }
+    void RemoveTrinket(int32_t id) override { Record("remove t", id); }
+    void GiveCard(int32_t id) override { Record("give k", id); }
+    void GivePill(int32_t effect) override { Record("give p", effect); }
+    void MakeRoomForActive() override { Calls.push_back("drop active"); }
+    void RemoveAllItems() override { Calls.push_back("remove all"); }
+    int32_t GetHeldCollectibleCount(int32_t id) const override
+    {
+        const auto found = HeldCollectibles.find(id);
+        return found != HeldCollectibles.end() ? found->second : 0;
+    }
+    void AddRandomCostumes(int32_t count) override { Record("costumes", count); }
+    uint32_t NextRandom() override { return RandomValue; }
+    void GiveFromPool(int32_t pool, int32_t count) override { Record("pool", pool, count); }
+    bool EnterSpecialRoom(const std::string& typeName, int32_t variant) override
+    {
+        Record("room " + typeName, variant);
+        return typeName != "nowhere";
+    }
+    bool EnterDefaultRoom(int32_t variant) override
+    {
+        Record("room default", variant);
+        return true;
+    }
+    void SpawnGridEntity(int32_t type, int32_t variant, int32_t index) override { Record("grid", type, variant, index); }
+    bool IsWaveMode() const override { return WaveMode; }
+    void ChangeStage(int32_t stage, int32_t stageType) override { Record("stage", stage, stageType); }
+    void Reseed() override { Calls.push_back("reseed"); }
+    void RestockShop() override { Calls.push_back("restock"); }
+    void RestartRun(int32_t playerType) override { Record("restart", playerType); }
+    bool StartChallenge(int32_t id) override
+    {
+        Record("challenge", id);
+        return id >= 1 && id <= 10;
+    }
+    std::string GetStartSeedText() const override { return "ABCD EFGH"; }
+    SeedAnswer ApplySeed(const std::string& text) override
+    {
+        Calls.push_back("seed " + text);
+        return SeedAnswers.count(text) != 0 ? SeedAnswers.at(text) : SeedAnswer::Invalid;
+    }
+    void ClearSpecialSeeds() override { Calls.push_back("clear seeds"); }
+    bool UnlockAchievement(int32_t id) override
+    {
+        Record("achievement", id);
+        return Unlocked.insert(id).second;
+    }
+    void UnlockAllAchievements() override { Calls.push_back("all achievements"); }
+    void UnlockEasterEggs() override { Calls.push_back("eggs"); }
+    void PlayCutscene(int32_t id) override { Record("cutscene", id); }
+    void ClearAnimationCache() override { Calls.push_back("clear cache"); }
+    void PlaySound(int32_t id, float pitch) override { Calls.push_back("sound " + std::to_string(id) + " " + std::to_string(pitch)); }
+    bool RunModMain(const std::string& directory) override
+    {
+        Calls.push_back("mod " + directory);
+        return directory == "my mod";
+    }
+    void ReloadShaders() override { Calls.push_back("reload shaders"); }
+
+    std::vector<EntityEntry> GetEntities() const override { return Entities; }
+    std::vector<RoomEntry> GetRooms(const std::string& typeName) const override
+    {
+        const auto found = Rooms.find(typeName);
+        return found != Rooms.end() ? found->second : std::vector<RoomEntry>{};
+    }
+    std::string GetStageName(int32_t stageSlot) const override { return "Slot" + std::to_string(stageSlot); }
+    std::string GetCutsceneName(int32_t id) const override { return "Scene" + std::to_string(id); }
+
     void FillRectangle(float left, float top, float right, float bottom, uint32_t rgb, float alpha) override
     {
         Rectangles.push_back({left, top, right, bottom, static_cast<float>(rgb), alpha});
@@ -93,6 +174,18 @@ public:
         Held.insert(key);
     }
     void NextFrame() { Triggered.clear(); }
+
+    template <typename... Numbers>
+    void Record(const std::string& what, Numbers... numbers)
+    {
+        std::string call = what;
+        ((call += " " + std::to_string(numbers)), ...);
+        Calls.push_back(call);
+    }
+    static std::string NameAt(const std::vector<std::string>& names, int32_t id)
+    {
+        return id >= 0 && id < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(id)] : std::string();
+    }
 
     bool ModEnabled = true;
     int32_t Width = 200;
@@ -119,4 +212,21 @@ public:
     std::vector<std::string> NameQueries;
     std::vector<std::vector<float>> Rectangles;
     std::vector<DrawnText> Texts;
+
+    // Index 0 is the unused id 0; an empty name is an id without a configuration.
+    std::vector<std::string> Collectibles{"", "Brass Lantern", "Iron Rod", "", "Glass Lantern"};
+    std::set<int32_t> Actives{2};
+    std::vector<std::string> Trinkets{"", "Bent Nail", "Lantern Wick"};
+    std::vector<std::string> Cards{"", "Two of Hearts"};
+    std::vector<std::string> PillEffects{"Bad Gas", "Health Up"};
+    std::map<int32_t, int32_t> HeldCollectibles;
+    uint32_t RandomValue = 0;
+    bool WaveMode = false;
+    std::map<std::string, SeedAnswer> SeedAnswers;
+    std::set<int32_t> Unlocked;
+    std::vector<EntityEntry> Entities;
+    // By room type name; "" holds the current floor's default rooms.
+    std::map<std::string, std::vector<RoomEntry>> Rooms;
+    // What the commands asked of the game, in order.
+    std::vector<std::string> Calls;
 };

@@ -41,7 +41,7 @@ protected:
         InitSaveDataPaths();
         ASSERT_TRUE(ZIRK::Initialize());
         const char* arguments[] = {"harrowdeep", "--set-stage=1"};
-        ASSERT_TRUE(InitGame(2, arguments));
+        ASSERT_TRUE(InitGame(StartsOnFirstFloor() ? 2 : 1, arguments));
         m_started = true;
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr);
@@ -58,6 +58,9 @@ protected:
         if (!m_oldDirectory.empty())
             std::filesystem::current_path(m_oldDirectory);
     }
+
+    // Without the option the game starts as a player starts it: the intro, then the menus.
+    virtual bool StartsOnFirstFloor() const { return true; }
 
     static void RunFrame()
     {

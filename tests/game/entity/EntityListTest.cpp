@@ -570,17 +570,17 @@ TEST_F(EntityListTest, EnemyAndBossCountsFeedTheBossBar)
     EXPECT_EQ(list.GetAliveEnemiesCount(), 2);
     EXPECT_EQ(list.GetAliveBossesCount(), 1);
     EXPECT_FLOAT_EQ(list.GetBossHealthPeak(), 220.0f);
-    EXPECT_FLOAT_EQ(hud.BossBarValue, 1.0f);
+    EXPECT_FLOAT_EQ(hud.BossHealth, 1.0f);
 
     boss->HitPoints = 55.0f;
     m_world.Step();
-    EXPECT_FLOAT_EQ(hud.BossBarValue, 0.25f);
-    EXPECT_EQ(hud.BossBarDropTimer, 8);
+    EXPECT_FLOAT_EQ(hud.BossHealth, 0.25f);
+    EXPECT_EQ(hud.BossHitTimer, 8);
 
     boss->AddEntityFlags(EntityFlag::BossDeathHandled);
     m_world.Step();
     EXPECT_EQ(list.GetAliveBossesCount(), 0);
-    EXPECT_FLOAT_EQ(hud.BossBarValue, -1.0f);
+    EXPECT_FLOAT_EQ(hud.BossHealth, -1.0f);
 }
 
 TEST_F(EntityListTest, ABossWithoutHitPointsShowsAnEmptyBar)
@@ -589,7 +589,7 @@ TEST_F(EntityListTest, ABossWithoutHitPointsShowsAnEmptyBar)
     boss->MaxHitPoints = 0.0f;
     boss->HitPoints = 0.0f;
     m_world.Step();
-    EXPECT_EQ(m_world.GetGame().GetHUD().BossBarValue, 0.0f);
+    EXPECT_EQ(m_world.GetGame().GetHUD().BossHealth, 0.0f);
 }
 
 TEST_F(EntityListTest, AnEmptyUpdateListIsReported)

@@ -1,0 +1,141 @@
+#include "app/ManagerMenuHost.h"
+
+#include "app/Manager.h"
+
+void ManagerMenuHost::Install()
+{
+    static ManagerMenuHost host;
+    g_MenuHost = &host;
+}
+
+int ManagerMenuHost::GetFrameCounter() const
+{
+    return g_Manager->GetFrameCounter();
+}
+
+PersistentGameData& ManagerMenuHost::GetPersistentGameData()
+{
+    return g_Manager->GetPersistentGameData();
+}
+
+Options& ManagerMenuHost::GetOptions()
+{
+    return g_Manager->GetOptions();
+}
+
+const GameState& ManagerMenuHost::GetGameState() const
+{
+    return g_Manager->GetGameState();
+}
+
+KeyConfigs& ManagerMenuHost::GetKeyConfigs()
+{
+    return g_Manager->GetKeyConfigs();
+}
+
+void ManagerMenuHost::RequestRunStart(int playerType, int challenge, int difficulty, const Seeds& seeds)
+{
+    g_Manager->RequestRunStart(playerType, challenge, difficulty, seeds);
+}
+
+void ManagerMenuHost::RequestContinueRun()
+{
+    g_Manager->RequestContinueRun();
+}
+
+void ManagerMenuHost::RequestContinueRerun()
+{
+    g_Manager->RequestContinueRerun();
+}
+
+void ManagerMenuHost::SetLoadingDifficulty(int difficulty)
+{
+    g_Manager->SetLoadingDifficulty(difficulty);
+}
+
+void ManagerMenuHost::LoadLoadingImage(uint32_t seed)
+{
+    g_Manager->LoadLoadingImage(seed);
+}
+
+void ManagerMenuHost::RenderLoadingImage(float alpha)
+{
+    g_Manager->RenderLoadingImage(alpha);
+}
+
+bool ManagerMenuHost::AnyControllerConnected()
+{
+    return g_Manager->AnyControllerConnected();
+}
+
+bool ManagerMenuHost::RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position)
+{
+    return g_Manager->RenderButtonGlyph(device, action, slot, position);
+}
+
+void ManagerMenuHost::SetGlobalKeysEnabled(bool enabled)
+{
+    g_Manager->SetGlobalKeysEnabled(enabled);
+}
+
+int ManagerMenuHost::GetCurrentSaveSlot() const
+{
+    return g_Manager->GetCurrentSaveSlot();
+}
+
+bool ManagerMenuHost::LoadPersistentGameData(int slot)
+{
+    return g_Manager->LoadPersistentGameData(slot);
+}
+
+void ManagerMenuHost::EraseSaveSlot(int slot)
+{
+    g_Manager->EraseSaveSlot(slot);
+}
+
+const Challenge& ManagerMenuHost::GetChallenge(int32_t number) const
+{
+    return g_Manager->GetChallenge(number);
+}
+
+int32_t ManagerMenuHost::GetChallengeCount() const
+{
+    return g_Manager->GetChallengeCount();
+}
+
+bool ManagerMenuHost::ChallengePrerequisitesMet(int32_t number, const PersistentGameData& data) const
+{
+    return g_Manager->ChallengePrerequisitesMet(number, data);
+}
+
+int ManagerMenuHost::PlayerCount() const
+{
+    return static_cast<int>(g_Manager->GetEntityConfig().Players.size());
+}
+
+const char* ManagerMenuHost::PlayerName(int playerType) const
+{
+    const auto& players = g_Manager->GetEntityConfig().Players;
+    return (playerType >= 0 && static_cast<size_t>(playerType) < players.size()) ? players[playerType].Name.c_str() : "";
+}
+
+void ManagerMenuHost::PlaySound(int id, float volume, int frameDelay, bool loop, float pitch)
+{
+    ::PlaySound(id, volume, frameDelay, loop, pitch);
+}
+
+void ManagerMenuHost::CrossfadeMusic(int track)
+{
+    g_Manager->GetMusic().Crossfade(track);
+}
+
+void ManagerMenuHost::ApplySfxVolume()
+{
+    g_Manager->GetSFXManager().SetVolumeOption(g_Manager->GetOptions().SFXVolume);
+    g_Manager->GetSFXManager().UpdateVolumes();
+}
+
+void ManagerMenuHost::ReloadLocalisedContent()
+{
+    g_Manager->ReloadLocalisedContent();
+}

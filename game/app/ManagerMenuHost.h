@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/MenuHost.h"
+
+// The menus' answers from the Manager.
+class ManagerMenuHost final : public MenuHost
+{
+public:
+    // Makes the one instance the menus' host.
+    static void Install();
+
+    int GetFrameCounter() const override;
+    PersistentGameData& GetPersistentGameData() override;
+    Options& GetOptions() override;
+    const GameState& GetGameState() const override;
+    KeyConfigs& GetKeyConfigs() override;
+    void RequestRunStart(int playerType, int challenge, int difficulty, const Seeds& seeds) override;
+    void RequestContinueRun() override;
+    void RequestContinueRerun() override;
+    void SetLoadingDifficulty(int difficulty) override;
+    void LoadLoadingImage(uint32_t seed) override;
+    void RenderLoadingImage(float alpha) override;
+    bool AnyControllerConnected() override;
+    bool RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) override;
+    void SetGlobalKeysEnabled(bool enabled) override;
+    int GetCurrentSaveSlot() const override;
+    bool LoadPersistentGameData(int slot) override;
+    void EraseSaveSlot(int slot) override;
+    const Challenge& GetChallenge(int32_t number) const override;
+    int32_t GetChallengeCount() const override;
+    bool ChallengePrerequisitesMet(int32_t number, const PersistentGameData& data) const override;
+    int PlayerCount() const override;
+    const char* PlayerName(int playerType) const override;
+    void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch) override;
+    void CrossfadeMusic(int track) override;
+    void ApplySfxVolume() override;
+    void ReloadLocalisedContent() override;
+};

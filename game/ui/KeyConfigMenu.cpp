@@ -1,0 +1,302 @@
+#include "ui/KeyConfigMenu.h"
+
+#include "Input/DeviceGamepad.h"
+#include "Input/Manager.h"
+#include "Input/KeyConfigs.h"
+#include "ui/MenuHost.h"
+#include "ui/MenuDrawLog.h"
+#include "ui/MenuInput.h"
+#include "ui/MenuFrame.h"
+
+namespace {
+
+using ZIRK::Input::InputButton;
+
+constexpr const char* kSpritePath = "gfx/ui/main menu/KeyConfigMenu.anm2";
+constexpr int kHighlightLayer = 6;
+constexpr int kActionCount = 27;
+constexpr int kRowActions[] = {2, 3, 0, 1, 6, 7, 4, 5, 8, 9, 10, 11, 13, 17, 16, 18, 12};
+constexpr const char* kRowLabels[] = {"WalkUp",    "WalkDown",  "WalkLeft", "WalkRight", "ShootUp",    "ShootDown",
+                                      "ShootLeft", "ShootRight", "Bomb",     "Item",      "PillCard",   "Drop",
+                                      "Map",       "Fullscreen", "Restart",  "Mute",      "Pause"};
+constexpr const char* kMappingLabels[] = {
+    "Walk/Menu Up:", "Walk/Menu Down:", "Walk/Menu Left:", "Walk/Menu Right:", "Shoot Up:", "Shoot Down:",
+    "Shoot Left:",   "Shoot Right:",    "Bomb:",           "Item:",            "Pill/Card:", "Drop:",
+    "Map:",          "Pause/Join:",     "Menu Confirm:",   "Menu Back:",       "Menu L:",    "Menu R:"};
+constexpr int kMappingActions[] = {2, 3, 0, 1, 6, 7, 4, 5, 8, 9, 10, 11, 13, 12, 14, 15, 24, 25};
+const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
+const ZIRK::Graphics::Color kUnboundRed(0.8f, 0.2f, 0.2f, 1.0f);
+
+ZIRK::Input::ManagerBase& Input()
+{
+    return ZIRK::Input::g_InputManager;
+}
+
+} // namespace
+
+int KeyConfigMenu::RowAction(int row)
+{
+    return (row >= 0 && row < kKeyboardRows) ? kRowActions[row] : -1;
+}
+
+int KeyConfigMenu::MappingRowAction(int row)
+{
+    return (row >= 0 && row < kMappingRows) ? kMappingActions[row] : -1;
+}
+
+const char* KeyConfigMenu::RowLabel(int row)
+{
+    return (row >= 0 && row < kKeyboardRows) ? kRowLabels[row] : "";
+}
+
+int KeyConfigMenu::CompanionAction(int action)
+{
+    switch (action)
+    {
+    case 0:
+        return 20;
+    case 1:
+        return 21;
+    case 2:
+        return 22;
+    case 3:
+        return 23;
+    case 12:
+        return 19;
+    default:
+        return -1;
+    }
+}
+
+void KeyConfigMenu::Init(const ZIRK::Math::Vector2& position)
+{
+    Reload();
+    m_layoutPosition = position;
+    m_cursor = m_column = 0;
+    m_waitingForButton = false;
+    if (g_MenuFrame != nullptr)
+        g_MenuFrame->SetCameraEntryY(MENU_KEYCONFIG, -1890.0f);
+}
+
+void KeyConfigMenu::Reload()
+{
+    if (m_sprite.Load(kSpritePath))
+        m_sprite.Play("Idle", true);
+}
+
+void KeyConfigMenu::Leave()
+{
+    m_cursor = m_column = 0;
+    m_waitingForButton = false;
+    g_MenuFrame->SetCameraEntryY(MENU_KEYCONFIG, -1890.0f);
+}
+
+int KeyConfigMenu::Device() const
+{
+    return g_MenuFrame != nullptr ? g_MenuFrame->ActiveDevice : 0;
+}
+
+bool KeyConfigMenu::NeedsMapping() const
+{
+    if (IsKeyboard())
+        return false;
+    const auto* pad = dynamic_cast<const ZIRK::Input::DeviceGamepad*>(Input().FindDevice(Device()));
+    return pad == nullptr || !pad->IsKnownController() ||
+           pad->GetControllerKind() == ZIRK::Input::DeviceGamepad::kUnknownControllerKind;
+}
+
+bool KeyConfigMenu::TriggeredHere(int action) const
+{
+    return MenuInput::Triggered(action, Device()) || MenuInput::Triggered(action, MenuInput::kKeyboard);
+}
+
+void KeyConfigMenu::UnbindButton(InputButton button)
+{
+    const int rows = NeedsMapping() ? kMappingRows : ActionRows();
+    for (int row = 0; row < rows; ++row)
+    {
+        const int action = NeedsMapping() ? MappingRowAction(row) : RowAction(row);
+        InputButton bindings[2];
+        Input().GetActionBindings(action, Device(), bindings);
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            if (bindings[slot] == button)
+                Input().SetActionBinding(action, slot, ZIRK::Input::kButtonNone, Device());
+        }
+    }
+}
+
+void KeyConfigMenu::Update()
+{
+    g_MenuHost->SetGlobalKeysEnabled(!m_waitingForButton);
+    if (!Input().DeviceExists(Device()))
+    {
+        m_cursor = 0;
+        m_waitingForButton = false;
+        g_MenuHost->SetGlobalKeysEnabled(true);
+        g_MenuFrame->ActiveDevice = 0;
+        g_MenuFrame->SetScreen(MENU_CONTROLLER);
+        return;
+    }
+    if (NeedsMapping())
+        UpdateMapping();
+    else if (m_waitingForButton)
+        TakeButton(false);
+    else if (TriggeredHere(MenuInput::ACTION_CONFIRM))
+    {
+        if (m_cursor == kResetRow)
+            Input().ResetBindings(Device());
+        else
+            m_waitingForButton = true;
+    }
+    else if (TriggeredHere(MenuInput::ACTION_BACK))
+        TryLeave(true);
+    else if (MenuInput::Triggered(MenuInput::ACTION_UP))
+    {
+        m_cursor = m_cursor == 0 ? kResetRow : (m_cursor == kResetRow ? ActionRows() - 1 : m_cursor - 1);
+        Follow(false);
+    }
+    else if (MenuInput::Triggered(MenuInput::ACTION_DOWN))
+    {
+        m_cursor = m_cursor == kResetRow ? 0 : (m_cursor + 1 >= ActionRows() ? kResetRow : m_cursor + 1);
+        Follow(false);
+    }
+    else if (MenuInput::Triggered(MenuInput::ACTION_LEFT))
+        m_column = 1;
+    else if (MenuInput::Triggered(MenuInput::ACTION_RIGHT))
+        m_column = 0;
+    m_sprite.SetLayerFrame(kHighlightLayer, 0);
+}
+
+// The next button pressed on the device takes the chosen binding; a controller's button 15
+// is never taken.
+void KeyConfigMenu::TakeButton(bool mapping)
+{
+    const InputButton button = Input().GetPressedButton(Device());
+    if (button == ZIRK::Input::kButtonNone || (!IsKeyboard() && !mapping && button == kUnbindableButton))
+        return;
+    m_waitingForButton = false;
+    UnbindButton(button);
+    const int action = mapping ? MappingRowAction(m_cursor) : RowAction(m_cursor);
+    Input().SetActionBinding(action, m_column, button, Device());
+    if (!mapping)
+        return;
+    if (const int companion = CompanionAction(action); companion >= 0)
+        Input().SetActionBinding(companion, m_column, button, Device());
+    if (m_cursor + 1 < kMappingResetRow)
+        ++m_cursor;
+    Follow(true);
+}
+
+// Leaving stores the device's bindings; an action left without any binding refuses it.
+void KeyConfigMenu::TryLeave(bool checkBindings)
+{
+    for (int row = 0; checkBindings && row < ActionRows(); ++row)
+    {
+        InputButton bindings[2];
+        Input().GetActionBindings(RowAction(row), Device(), bindings);
+        if (bindings[0] == ZIRK::Input::kButtonNone && bindings[1] == ZIRK::Input::kButtonNone)
+        {
+            g_MenuHost->PlaySound(MenuFrame::kRefusalSound, 1.0f, 2, false, 1.0f);
+            return;
+        }
+    }
+    const int device = Device();
+    m_cursor = 0;
+    m_waitingForButton = false;
+    g_MenuHost->SetGlobalKeysEnabled(true);
+    g_MenuFrame->ActiveDevice = 0;
+    g_MenuFrame->SetScreen(MENU_CONTROLLER);
+    g_MenuHost->GetKeyConfigs().SaveForDevice(device);
+}
+
+void KeyConfigMenu::Follow(bool mapping)
+{
+    if (mapping)
+        g_MenuFrame->SetKeyConfigScroll(m_cursor, 23, 18);
+    else if (IsKeyboard())
+        g_MenuFrame->SetKeyConfigScroll(m_cursor, 21, 12);
+    else
+        g_MenuFrame->SetKeyConfigScroll(m_cursor == kResetRow ? 13 : m_cursor, 27, 10);
+}
+
+void KeyConfigMenu::UpdateMapping()
+{
+    if (m_waitingForButton)
+        TakeButton(true);
+    else if (TriggeredHere(MenuInput::ACTION_CONFIRM))
+    {
+        if (m_cursor == kMappingResetRow)
+            Input().ResetBindings(Device());
+        else
+            m_waitingForButton = true;
+    }
+    else if (TriggeredHere(MenuInput::ACTION_BACK))
+        TryLeave(false);
+    else if (MenuInput::Triggered(MenuInput::ACTION_UP))
+    {
+        m_cursor = m_cursor == 0 ? kMappingResetRow : m_cursor - 1;
+        Follow(true);
+    }
+    else if (MenuInput::Triggered(MenuInput::ACTION_DOWN))
+    {
+        m_cursor = m_cursor == kMappingResetRow ? 0 : m_cursor + 1;
+        Follow(true);
+    }
+    else if (MenuInput::Triggered(MenuInput::ACTION_LEFT))
+        m_column = 1;
+    else if (MenuInput::Triggered(MenuInput::ACTION_RIGHT))
+        m_column = 0;
+    m_sprite.SetLayerFrame(kHighlightLayer, 0);
+}
+
+void KeyConfigMenu::Render()
+{
+    if (g_MenuHost == nullptr)
+        return;
+    const ZIRK::Math::Vector2 base = g_MenuFrame->CameraOffset + m_layoutPosition;
+    if (m_sprite.Loaded)
+    {
+        m_sprite.Play(NeedsMapping() ? "IdleUD" : "Idle", false);
+        m_sprite.Render(base);
+    }
+    RenderRows(base);
+}
+
+// The label in the row colour (red while the action has no binding), the two bindings at the
+// right, and the highlight of the chosen cell.
+void KeyConfigMenu::RenderRows(const ZIRK::Math::Vector2& base)
+{
+    ZIRK::Graphics::Font& font = g_MenuFrame->Font12;
+    const bool mapping = NeedsMapping();
+    const int rows = mapping ? kMappingRows : ActionRows();
+    const float spacing = mapping ? 23.0f : (IsKeyboard() ? 21.0f : 27.0f);
+    for (int i = 0; i < rows && font.IsLoaded(); ++i)
+    {
+        const int action = mapping ? MappingRowAction(i) : RowAction(i);
+        const float y = base.Y + 58.0f + spacing * static_cast<float>(i);
+        InputButton bindings[2] = {ZIRK::Input::kButtonNone, ZIRK::Input::kButtonNone};
+        Input().GetActionBindings(action, Device(), bindings);
+        const bool unbound = bindings[0] == ZIRK::Input::kButtonNone && bindings[1] == ZIRK::Input::kButtonNone;
+        const ZIRK::Graphics::Color& colour = unbound ? kUnboundRed : kInk;
+        font.DrawString(mapping ? kMappingLabels[i] : RowLabel(i), base.X + 80.0f, y, colour, 0, false);
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            const char* name = Input().GetBindingName(action, slot, Device());
+            const float right = base.X + (slot == 0 ? 400.0f : 300.0f);
+            font.DrawString(name, right - static_cast<float>(font.GetStringWidth(name)), y, kInk, 0, false);
+        }
+        if (i == m_cursor && m_sprite.Loaded)
+        {
+            m_sprite.SetColor(ColorMod(1.0f, 1.0f, 1.0f, m_waitingForButton ? 0.686f : 1.0f, 0.0f, 0.0f, 0.0f));
+            m_sprite.RenderLayer(kHighlightLayer,
+                                 ZIRK::Math::Vector2(base.X + 480.0f - 100.0f * static_cast<float>(m_column),
+                                                     base.Y + spacing * static_cast<float>(i) + 2.0f));
+            m_sprite.SetColor(ColorMod());
+        }
+    }
+    if (m_cursor == (mapping ? kMappingResetRow : kResetRow) && m_sprite.Loaded)
+        m_sprite.RenderLayer(kHighlightLayer, base + ZIRK::Math::Vector2(75.0f, mapping ? 430.0f : 390.0f));
+    MenuDrawLog::Write("keyconfig device %d cursor %d column %d waiting %d", Device(), m_cursor, m_column,
+                       m_waitingForButton ? 1 : 0);
+}

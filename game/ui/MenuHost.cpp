@@ -1,0 +1,3 @@
+#include "ui/MenuHost.h"
+
+MenuHost* g_MenuHost = nullptr;

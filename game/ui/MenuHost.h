@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Math/Vector2.h"
+
+struct Challenge;
+class GameState;
+class KeyConfigs;
+class Options;
+class PersistentGameData;
+class Seeds;
+
+// What the menus ask of the application that shows them: the slot's progress, the options,
+// the run requests, sounds and music. The application installs its answer before it opens the
+// menus, so the menus need not know the application.
+class MenuHost
+{
+public:
+    virtual ~MenuHost() = default;
+
+    virtual int GetFrameCounter() const = 0;
+    virtual PersistentGameData& GetPersistentGameData() = 0;
+    virtual Options& GetOptions() = 0;
+    virtual const GameState& GetGameState() const = 0;
+    virtual KeyConfigs& GetKeyConfigs() = 0;
+
+    virtual void RequestRunStart(int playerType, int challenge, int difficulty, const Seeds& seeds) = 0;
+    virtual void RequestContinueRun() = 0;
+    virtual void RequestContinueRerun() = 0;
+    virtual void SetLoadingDifficulty(int difficulty) = 0;
+    virtual void LoadLoadingImage(uint32_t seed) = 0;
+    virtual void RenderLoadingImage(float alpha) = 0;
+    virtual bool AnyControllerConnected() = 0;
+    virtual bool RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) = 0;
+    virtual void SetGlobalKeysEnabled(bool enabled) = 0;
+
+    virtual int GetCurrentSaveSlot() const = 0;
+    virtual bool LoadPersistentGameData(int slot) = 0;
+    virtual void EraseSaveSlot(int slot) = 0;
+
+    virtual const Challenge& GetChallenge(int32_t number) const = 0;
+    virtual int32_t GetChallengeCount() const = 0;
+    virtual bool ChallengePrerequisitesMet(int32_t number, const PersistentGameData& data) const = 0;
+    // The player configurations: their count, and the name of one (empty past the end).
+    virtual int PlayerCount() const = 0;
+    virtual const char* PlayerName(int playerType) const = 0;
+
+    virtual void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch) = 0;
+    virtual void CrossfadeMusic(int track) = 0;
+    // The effects take the volume option again.
+    virtual void ApplySfxVolume() = 0;
+    virtual void ReloadLocalisedContent() = 0;
+};
+
+// Set while an application can show the menus.
+extern MenuHost* g_MenuHost;

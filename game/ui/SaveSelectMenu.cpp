@@ -1,0 +1,410 @@
+#include "ui/SaveSelectMenu.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "System/Log.h"
+#include "ui/MenuHost.h"
+#include "save/PersistentGameData.h"
+#include "ui/MenuDrawLog.h"
+#include "ui/MenuInput.h"
+#include "ui/MenuFrame.h"
+
+namespace {
+
+constexpr const char* kMenuPath = "gfx/ui/main menu/SaveSelectMenu.anm2";
+constexpr const char* kDrawingPath = "gfx/ui/main menu/SaveSelectMenu_Drawing.anm2";
+constexpr const char* kDrawingFolder = "gfx/ui/main menu/SaveDrawings/";
+constexpr const char* kSelect[] = {"File1Select", "File2Select", "File3Select"};
+constexpr const char* kDeselect[] = {"File1Deselect", "File2Deselect", "File3Deselect"};
+constexpr const char* kDrawingNulls[] = {"Drawing1", "Drawing2", "Drawing3"};
+constexpr int kDeleteLayer = 5;
+constexpr int kChoiceLayer = 8;
+constexpr int kConfirmLayer = 9;
+constexpr int kImportLayer = 10;
+constexpr int kMaxHearts = 11;
+const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
+const ZIRK::Graphics::Color kMarkerInk(0.77f, 0.23f, 0.17f, 1.0f);
+
+// Achievements whose picture a slot shows, in the order they are tested.
+struct AchievementPicture
+{
+    int achievement;
+    const char* picture;
+};
+
+constexpr const char* kPhotos[] = {"12_PhotoOutline.png", "12_Photo1Piece.png", "11_Photo2Pieces.png",
+                                   "10_Photo3Pieces.png", "09_Photo4Pieces.png", "08_PhotoFull.png"};
+constexpr const char* kNegatives[] = {"", "12_Negative1Piece.png", "11_Negative2Pieces.png",
+                                      "10_Negative3Pieces.png", "09_Negative4Pieces.png", "08_NegativeFull.png"};
+
+bool ShowLayer(ANM2& sprite, int layer, bool visible)
+{
+    AnmLayerState* state = sprite.GetLayer(layer);
+    if (state == nullptr)
+    {
+        Log(LOG_ERROR, "%s: No layer with Id %d\n", sprite.GetFilename().c_str(), layer);
+        return false;
+    }
+    state->Visible = visible;
+    return true;
+}
+
+} // namespace
+
+SaveSelectMenu::DrawingChoice SaveSelectMenu::ChooseDrawing(const PersistentGameData& data)
+{
+    DrawingChoice choice;
+    const auto counter = [&data](int id) { return data.GetEventCounter(id); };
+    const auto unlocked = [&data](int id) { return data.IsAchievementUnlocked(id); };
+    if (!data.IsValid)
+        choice.Main = "CorruptData.png";
+    else if (unlocked(339))
+        choice.Main = "Achievement339.png";
+    else if (unlocked(235))
+        choice.Main = "17_Achievement235.png";
+    else if (unlocked(84))
+        choice.Main = "15_Achievement84.png";
+    else if (unlocked(69))
+        choice.Main = "14_Achievement69.png";
+    else if (counter(26) > 0)
+        choice.Main = "16_KillVaduViruz.png";
+    else if (unlocked(41))
+        choice.Main = "07_Achievement41.png";
+    else if (unlocked(155))
+        choice.Main = "13_Ending6Skull.png";
+    else if (counter(11) > 0 || counter(13) > 0)
+    {
+        choice.Main = kPhotos[std::min<uint32_t>(counter(11), 5)];
+        choice.Negative = kNegatives[std::min<uint32_t>(counter(13), 5)];
+    }
+    else if (unlocked(32))
+        choice.Main = "06_Player4.png";
+    else if (unlocked(11))
+        choice.Main = "05_Fetus.png";
+    else if (unlocked(33))
+        choice.Main = "04_Achievement33.png";
+    else if (counter(1) != 0)
+    {
+        choice.Main = "03_Heart.png";
+        choice.Hearts = static_cast<int>(std::min<uint32_t>(counter(1), kMaxHearts));
+    }
+    else if (unlocked(4))
+        choice.Main = "02_Stage6BossKill.png";
+    else
+        choice.Main = "01_Backdrop01.png";
+    return choice;
+}
+
+std::string SaveSelectMenu::CompletionPicture(int completeSlots, int slot)
+{
+    switch (completeSlots)
+    {
+    case 1:
+        return "2SaveFilesToGo.png";
+    case 2:
+        return "Achievement339.png";
+    case 3:
+        return "Complete" + std::to_string(slot + 1) + ".png";
+    default:
+        return {};
+    }
+}
+
+void SaveSelectMenu::ApplyDrawing(int slot, const DrawingChoice& choice)
+{
+    ANM2& drawing = m_drawings[slot];
+    m_drawingPictures[slot] = choice.Main;
+    drawing.ReplaceSpritesheet(0, kDrawingFolder + choice.Main);
+    ShowLayer(drawing, 0, true);
+    if (!choice.Negative.empty())
+        drawing.ReplaceSpritesheet(1, kDrawingFolder + choice.Negative);
+    ShowLayer(drawing, 1, !choice.Negative.empty());
+    for (int heart = 0; heart < kMaxHearts; ++heart)
+        ShowLayer(drawing, 2 + heart, heart < choice.Hearts);
+}
+
+void SaveSelectMenu::ApplyCompletion()
+{
+    const int complete = static_cast<int>(std::count(std::begin(m_slotComplete), std::end(m_slotComplete), true));
+    if (complete == 0)
+        return;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+    {
+        if (!m_slotComplete[slot])
+            continue;
+        m_drawingPictures[slot] = CompletionPicture(complete, slot);
+        m_drawings[slot].ReplaceSpritesheet(0, kDrawingFolder + m_drawingPictures[slot]);
+        ShowLayer(m_drawings[slot], 0, true);
+    }
+}
+
+void SaveSelectMenu::Init(const ZIRK::Math::Vector2& origin)
+{
+    m_position = origin;
+    std::fill(std::begin(m_slotComplete), std::end(m_slotComplete), false);
+    LoadGraphics();
+}
+
+void SaveSelectMenu::LoadGraphics()
+{
+    m_menuAnm.Load(kMenuPath);
+    m_deleteAnm.Load(kMenuPath);
+    m_deleteConfirmAnm.Load(kMenuPath);
+    for (ANM2& drawing : m_drawings)
+    {
+        drawing.Load(kDrawingPath, false);
+        if (drawing.GetAnimationData("Idle") != nullptr)
+            drawing.SetFrame("Idle", 0.0f);
+    }
+    Reset();
+}
+
+// Each of the sprites of the one file shows its own part.
+void SaveSelectMenu::Reset()
+{
+    Log(LOG_INFO, "Menu Save Reset\n");
+    m_state = STATE_CHOOSING;
+    m_deleteAnm.Play("Idle", true);
+    m_deleteConfirmAnm.Play("Idle", true);
+    for (uint32_t layer = 0; layer < m_deleteAnm.GetLayerCount(); ++layer)
+        ShowLayer(m_deleteAnm, static_cast<int>(layer), false);
+    if (m_deleteAnm.Loaded)
+    {
+        ShowLayer(m_deleteAnm, kDeleteLayer, true);
+        ShowLayer(m_menuAnm, kDeleteLayer, false);
+        ShowLayer(m_menuAnm, kImportLayer, false);
+        ShowLayer(m_menuAnm, kConfirmLayer, true);
+        ShowLayer(m_deleteConfirmAnm, kConfirmLayer, false);
+    }
+    m_holdFrames = 0;
+    m_choice = 0;
+    const int slot = g_MenuHost != nullptr ? g_MenuHost->GetCurrentSaveSlot() : 0;
+    m_cursor = slot < 2 ? 0 : std::min(slot, kSlotCount) - 1;
+    PlaySlotSelect();
+    RefreshDrawings();
+}
+
+void SaveSelectMenu::PlaySlotSelect()
+{
+    m_menuAnm.Play(kSelect[m_cursor], true);
+    m_drawings[m_cursor].Play("Animated", true);
+}
+
+// Each slot is loaded in turn to draw its progress; the slot loaded before is loaded again.
+void SaveSelectMenu::RefreshDrawings()
+{
+    if (g_MenuHost == nullptr)
+        return;
+    const int remembered = g_MenuHost->GetCurrentSaveSlot();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+    {
+        g_MenuHost->LoadPersistentGameData(slot + 1);
+        const PersistentGameData& data = g_MenuHost->GetPersistentGameData();
+        ApplyDrawing(slot, ChooseDrawing(data));
+        m_slotComplete[slot] = data.IsAchievementUnlocked(kCompleteAchievement);
+    }
+    ApplyCompletion();
+    for (ANM2& drawing : m_drawings)
+        drawing.LoadGraphics();
+    g_MenuHost->LoadPersistentGameData(remembered);
+}
+
+void SaveSelectMenu::OnEnterFromGame()
+{
+    if (g_MenuHost == nullptr)
+        return;
+    const int slot = g_MenuHost->GetCurrentSaveSlot();
+    if (slot < 1 || slot > kSlotCount)
+        return;
+    const PersistentGameData& data = g_MenuHost->GetPersistentGameData();
+    ApplyDrawing(slot - 1, ChooseDrawing(data));
+    m_slotComplete[slot - 1] = data.IsAchievementUnlocked(kCompleteAchievement);
+    ApplyCompletion();
+    m_drawings[slot - 1].LoadGraphics();
+}
+
+// A slot whose progress cannot be read stays here. Not built yet: the prompt that offers to
+// restore its newest copy or to start it over; the refusal sound answers instead.
+void SaveSelectMenu::SelectSlot(int slot)
+{
+    g_MenuHost->LoadPersistentGameData(slot);
+    if (g_MenuHost->GetPersistentGameData().IsValid)
+        g_MenuFrame->SetScreen(MENU_GAME);
+    else
+        g_MenuHost->PlaySound(MenuFrame::kRefusalSound, 1.0f, 2, false, 1.0f);
+}
+
+void SaveSelectMenu::Update()
+{
+    const bool left = MenuInput::Pressed(MenuInput::ACTION_LEFT);
+    const bool right = MenuInput::Pressed(MenuInput::ACTION_RIGHT);
+    if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM))
+        Confirm();
+    else if ((left || right) && MenuInput::Repeats(m_holdFrames))
+        MoveSideways(left ? -1 : 1);
+    else if (MenuInput::Triggered(MenuInput::ACTION_DOWN))
+        MoveDown();
+    else if (MenuInput::Triggered(MenuInput::ACTION_UP))
+        MoveUp();
+    else if (MenuInput::Triggered(MenuInput::ACTION_BACK))
+        Back();
+    m_holdFrames = (left || right) ? m_holdFrames + 1 : 0;
+    Animate();
+}
+
+void SaveSelectMenu::Confirm()
+{
+    switch (m_state)
+    {
+    case STATE_PICK_DELETE:
+        m_state = STATE_CONFIRM_DELETE;
+        m_deleteConfirmAnm.Play("DeleteConfirmationAppear", true);
+        m_choice = 0;
+        break;
+    case STATE_CONFIRM_DELETE:
+        if (!m_deleteConfirmAnm.IsPlaying("DeleteConfirmationIdle"))
+            break;
+        if (m_choice == 0)
+        {
+            g_MenuHost->EraseSaveSlot(m_cursor + 1);
+            RefreshDrawings();
+            g_MenuFrame->ResetCharacterScreen();
+        }
+        m_deleteConfirmAnm.Play("DeleteConfirmationDissapear", true);
+        break;
+    default:
+        if (m_cursor < kSlotCount)
+            SelectSlot(m_cursor + 1);
+        else if (m_cursor == CURSOR_DELETE)
+        {
+            m_state = STATE_PICK_DELETE;
+            m_cursor = 0;
+            m_deleteAnm.Play("DeleteDeselect", true);
+        }
+        break;
+    }
+}
+
+void SaveSelectMenu::MoveSideways(int step)
+{
+    if (m_state == STATE_CONFIRM_DELETE)
+    {
+        m_choice = 1 - m_choice;
+        return;
+    }
+    if (m_cursor >= kSlotCount)
+        return;
+    m_menuAnm.Play(kDeselect[m_cursor], true);
+    for (ANM2& drawing : m_drawings)
+        drawing.Play("Idle", true);
+    m_cursor = (m_cursor + step + kSlotCount) % kSlotCount;
+}
+
+void SaveSelectMenu::MoveDown()
+{
+    if (m_state != STATE_CHOOSING || m_cursor >= kSlotCount)
+        return;
+    m_menuAnm.Play(kDeselect[m_cursor], true);
+    for (ANM2& drawing : m_drawings)
+        drawing.Play("Idle", true);
+    // Not built yet: the Import button; slot 3 leads to Delete as the others do.
+    m_cursor = CURSOR_DELETE;
+    m_deleteAnm.Play("DeleteSelect", true);
+}
+
+void SaveSelectMenu::MoveUp()
+{
+    if (m_cursor != CURSOR_DELETE)
+        return;
+    m_deleteAnm.Play("DeleteDeselect", true);
+    m_cursor = 1;
+    PlaySlotSelect();
+}
+
+void SaveSelectMenu::Back()
+{
+    if (m_state == STATE_CONFIRM_DELETE)
+        m_deleteConfirmAnm.Play("DeleteConfirmationDissapear", true);
+    else if (m_state == STATE_PICK_DELETE)
+        m_state = STATE_CHOOSING;
+    else
+        g_MenuFrame->SetScreen(MENU_TITLE);
+}
+
+void SaveSelectMenu::Animate()
+{
+    if (MenuInput::EvenFrame())
+    {
+        m_menuAnm.Update();
+        for (ANM2& drawing : m_drawings)
+            drawing.Update();
+        m_deleteAnm.Update();
+        m_deleteAnm.SetColor(m_state == STATE_PICK_DELETE ? ColorMod(1.0f, 0.6f, 0.4f, 1.0f, 0.0f, 0.0f, 0.0f) : ColorMod());
+        if (m_state == STATE_CONFIRM_DELETE)
+            m_deleteConfirmAnm.Update();
+    }
+    if (m_cursor < kSlotCount && m_menuAnm.IsFinished("") && !m_menuAnm.IsPlaying(kSelect[m_cursor]))
+        PlaySlotSelect();
+    else if (m_cursor == CURSOR_DELETE && m_deleteAnm.IsFinished("DeleteDeselect"))
+        m_deleteAnm.Play("Idle", true);
+    if (m_state != STATE_CONFIRM_DELETE)
+        return;
+    m_deleteConfirmAnm.SetLayerFrame(kChoiceLayer, m_choice);
+    if (m_deleteConfirmAnm.IsFinished("DeleteConfirmationAppear"))
+        m_deleteConfirmAnm.Play("DeleteConfirmationIdle", true);
+    else if (m_deleteConfirmAnm.IsFinished("DeleteConfirmationDissapear"))
+        m_state = STATE_CHOOSING;
+}
+
+void SaveSelectMenu::RenderLabels(const ZIRK::Math::Vector2& base)
+{
+    ZIRK::Graphics::Font& font = g_MenuFrame->Font12;
+    if (!font.IsLoaded())
+        return;
+    constexpr float kCardX[kSlotCount] = {40.0f, 185.0f, 330.0f};
+    char label[16];
+    for (int slot = 0; slot < kSlotCount; ++slot)
+    {
+        std::snprintf(label, sizeof(label), "Save %d", slot + 1);
+        font.DrawString(label, base.X + kCardX[slot], base.Y + 64.0f, kInk, 110, true);
+    }
+    font.DrawString("Delete", base.X + 205.0f, base.Y + 212.0f, m_state == STATE_PICK_DELETE ? kMarkerInk : kInk, 70,
+                    true);
+    font.DrawString(m_state == STATE_PICK_DELETE ? "Which save?" : "Choose a save", base.X + 140.0f, base.Y + 18.0f,
+                    kInk, 200, true);
+}
+
+void SaveSelectMenu::Render()
+{
+    const ZIRK::Math::Vector2 base = m_position + g_MenuFrame->CameraOffset;
+    if (m_menuAnm.Loaded)
+    {
+        ShowLayer(m_menuAnm, 4, true);
+        m_menuAnm.Render(base);
+        for (int slot = 0; slot < kSlotCount; ++slot)
+        {
+            if (const AnmFrame* null = m_menuAnm.GetCurrentNullFrame(kDrawingNulls[slot]))
+            {
+                m_drawings[slot].Render(base + ZIRK::Math::Vector2(null->XPosition, null->YPosition));
+                MenuDrawLog::Write("drawing %d at %.0f %.0f", slot + 1, null->XPosition, null->YPosition);
+            }
+        }
+    }
+    if (m_deleteAnm.Loaded)
+        m_deleteAnm.Render(base);
+    RenderLabels(base);
+    if (m_state == STATE_CONFIRM_DELETE && m_deleteConfirmAnm.Loaded)
+    {
+        m_deleteConfirmAnm.Render(base);
+        ZIRK::Graphics::Font& font = g_MenuFrame->Font12;
+        if (font.IsLoaded())
+        {
+            font.DrawString("Delete this save?", base.X + 140.0f, base.Y + 110.0f, kInk, 200, true);
+            font.DrawString("Yes", base.X + 165.0f, base.Y + 148.0f, kInk, 50, true);
+            font.DrawString("No", base.X + 265.0f, base.Y + 148.0f, kInk, 50, true);
+        }
+    }
+    MenuDrawLog::Write("save state %d cursor %d choice %d drawings %s %s %s", m_state, m_cursor, m_choice,
+                       m_drawingPictures[0].c_str(), m_drawingPictures[1].c_str(), m_drawingPictures[2].c_str());
+}

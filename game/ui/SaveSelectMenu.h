@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+
+#include "Math/Vector2.h"
+#include "animation/ANM2.h"
+
+class PersistentGameData;
+
+// The three save slots, each with a drawing of its progress, and the Delete button.
+class SaveSelectMenu
+{
+public:
+    enum State : int
+    {
+        STATE_CHOOSING = 0,
+        STATE_PICK_DELETE = 1,
+        STATE_CONFIRM_DELETE = 2,
+    };
+    enum Cursor : int
+    {
+        CURSOR_DELETE = 3,
+        CURSOR_IMPORT = 4,
+    };
+    static constexpr int kSlotCount = 3;
+    static constexpr int kCompleteAchievement = 339;
+
+    void Init(const ZIRK::Math::Vector2& origin);
+    void LoadGraphics();
+    void Reset();
+    void Update();
+    void Render();
+    void OnEnterFromGame();
+    void SelectSlot(int slot);
+
+    // The main picture of a slot's drawing, and its extras, for the progress in data.
+    struct DrawingChoice
+    {
+        std::string Main;
+        std::string Negative;
+        int Hearts = 0;
+    };
+    static DrawingChoice ChooseDrawing(const PersistentGameData& data);
+    // The pictures the complete slots show instead, by how many slots are complete.
+    static std::string CompletionPicture(int completeSlots, int slot);
+    void ApplyDrawing(int slot, const DrawingChoice& choice);
+    void ApplyCompletion();
+
+    int GetState() const { return m_state; }
+    int GetCursor() const { return m_cursor; }
+    int GetChoice() const { return m_choice; }
+    const std::string& GetDrawingPicture(int slot) const { return m_drawingPictures[slot]; }
+
+private:
+    void RefreshDrawings();
+    void Confirm();
+    void MoveSideways(int step);
+    void MoveDown();
+    void MoveUp();
+    void Back();
+    void Animate();
+    void PlaySlotSelect();
+    void RenderLabels(const ZIRK::Math::Vector2& base);
+
+    int m_state = STATE_CHOOSING;
+    int m_cursor = 0;
+    int m_choice = 0;
+    int m_holdFrames = 0;
+    ZIRK::Math::Vector2 m_position;
+    ANM2 m_menuAnm;
+    ANM2 m_drawings[kSlotCount];
+    bool m_slotComplete[kSlotCount] = {};
+    std::string m_drawingPictures[kSlotCount];
+    ANM2 m_deleteAnm;
+    ANM2 m_deleteConfirmAnm;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Math/Vector2.h"
+#include "animation/ANM2.h"
+
+// The first screen: one animated picture; confirm leads to the save slots, back quits.
+class TitleMenu
+{
+public:
+    void Init(const ZIRK::Math::Vector2& origin);
+    void LoadGraphics();
+    void Update();
+    void Render();
+
+private:
+    ZIRK::Math::Vector2 m_position;
+    ANM2 m_titleAnm;
+};

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BuildDir.h"
+#include "Graphics/DisplayValues.h"
+#include "Graphics/ImageManager.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/RenderTargetStack.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "ui/MenuManager.h"
+
+// Last: the X headers define names the game's headers use.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include "InProcessGameTest.h"
+
+namespace {
+
+using namespace ZIRK::Graphics;
+
+constexpr int kFrameBudget = 3000;
+
+// The game started without any option, driven by key presses only.
+class MenuRunTest : public InProcessGameTest
+{
+protected:
+    bool StartsOnFirstFloor() const override { return false; }
+
+    // A key pressed for two frames and let go for two.
+    void Tap(KeySym key)
+    {
+        SendKey(key, true);
+        RunFrame();
+        RunFrame();
+        SendKey(key, false);
+        RunFrame();
+        RunFrame();
+    }
+    // Taps the key until the menus show the screen; false when they never do.
+    bool TapUntil(KeySym key, int screen)
+    {
+        for (int tap = 0; tap < 20; ++tap)
+        {
+            if (g_MenuManager != nullptr && g_MenuManager->GetScreen() == screen)
+                return true;
+            Tap(key);
+        }
+        return g_MenuManager != nullptr && g_MenuManager->GetScreen() == screen;
+    }
+    // Lets the camera arrive and the fade-in end.
+    static void Settle()
+    {
+        for (int frame = 0; frame < 300 && (g_MenuManager->Scrolling || g_MenuManager->FadingIn); ++frame)
+            RunFrame();
+    }
+    // The menus drawn into a surface of the render size, kept as a PPM picture in the build folder.
+    static bool SaveMenuScreenshot(const std::string& name)
+    {
+        const uint32_t width = RenderTargetWidth;
+        const uint32_t height = RenderTargetHeight;
+        ProceduralImageHandle frame = g_ImageManager.CreateProceduralImage(width, height, "Screenshot", Color(1, 1, 1, 1));
+        PushRenderTarget();
+        g_GraphicsManager.SetRenderTarget(frame.Get(), true);
+        g_MenuManager->Render();
+        g_GraphicsManager.Present();
+        PopRenderTarget();
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        if (!frame->GetTexelRegion(0, 0, width, height, rgba.data()))
+            return false;
+        std::ofstream out(BuildDir() + "/menu-" + name + ".ppm", std::ios::binary | std::ios::trunc);
+        out << "P6\n" << width << " " << height << "\n255\n";
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
+        return static_cast<bool>(out);
+    }
+};
+
+TEST_F(MenuRunTest, KeysLeadFromTheTitleThroughASaveSlotAndACharacterToTheFirstFloor)
+{
+    ASSERT_NE(g_Manager, nullptr);
+    g_Manager->GetOptions().PauseOnFocusLost = 0;
+    // The intro plays first; confirming skips it.
+    for (int frame = 0; frame < kFrameBudget && g_Manager->GetState() != ::Manager::STATE_MENU; ++frame)
+    {
+        if (frame % 40 == 39)
+            Tap(XK_Return);
+        RunFrame();
+    }
+    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_MENU);
+    ASSERT_NE(g_MenuManager, nullptr);
+    EXPECT_EQ(g_MenuManager->GetScreen(), MENU_TITLE);
+    Settle();
+    EXPECT_TRUE(SaveMenuScreenshot("title"));
+
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_SAVE));
+    Settle();
+    EXPECT_TRUE(SaveMenuScreenshot("save-select"));
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_GAME));
+    EXPECT_EQ(g_Manager->GetCurrentSaveSlot(), 1);
+    Settle();
+
+    Tap(XK_Up);
+    ASSERT_EQ(g_MenuManager->Game.GetCursor(), GameMenu::ENTRY_OPTIONS);
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_OPTIONS));
+    Settle();
+    EXPECT_TRUE(SaveMenuScreenshot("options"));
+    ASSERT_TRUE(TapUntil(XK_Escape, MENU_GAME));
+    Tap(XK_Down);
+    ASSERT_EQ(g_MenuManager->Game.GetCursor(), GameMenu::ENTRY_NEW_RUN);
+
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_CHARACTER));
+    Settle();
+    EXPECT_TRUE(SaveMenuScreenshot("character-select"));
+    Tap(XK_Return);
+    for (int frame = 0; frame < kFrameBudget && g_Manager->GetState() != ::Manager::STATE_GAME; ++frame)
+        RunFrame();
+    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    EXPECT_EQ(g_MenuManager, nullptr) << "the menus are gone once the run starts";
+    ASSERT_NE(g_Game, nullptr);
+    EXPECT_EQ(g_Game->GetLevel().GetStage(), 1);
+    EXPECT_NE(g_Game->GetRoom(), nullptr);
+    EXPECT_NE(g_Game->GetPlayer(0), nullptr);
+    EXPECT_FALSE(g_Game->IsDebugRun());
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CapturedLog.h"
+#include "System/SaveChecksum.h"
+#include "TempDir.h"
+#include "save/OlderProgressImport.h"
+#include "save/PersistentGameData.h"
+
+namespace {
+
+// A slot file of the previous expansion, written section by section as it kept them.
+class OlderFile
+{
+public:
+    explicit OlderFile(const char* header) { Bytes(header, 16); U32(0xC0FFEEu); }
+    void U32(uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            Out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+    void Bytes(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        Out.insert(Out.end(), bytes, bytes + size);
+    }
+    void ByteSection(uint32_t id, const std::vector<uint8_t>& items)
+    {
+        U32(id);
+        U32(static_cast<uint32_t>(items.size()));
+        U32(static_cast<uint32_t>(items.size()));
+        Bytes(items.data(), items.size());
+    }
+    void WordSection(uint32_t id, const std::vector<uint32_t>& items)
+    {
+        U32(id);
+        U32(static_cast<uint32_t>(4 * items.size()));
+        U32(static_cast<uint32_t>(items.size()));
+        for (uint32_t item : items)
+            U32(item);
+    }
+    // The save count, then the checksum, right or wrong.
+    std::vector<uint8_t> Finish(bool rightChecksum)
+    {
+        U32(7);
+        SaveChecksum checksum(SaveChecksum::MODE_TABLE_CRC, kSaveChecksumStart);
+        checksum.Update(Out.data() + 16, Out.size() - 16);
+        U32(checksum.Finish() ^ (rightChecksum ? 0u : 1u));
+        return Out;
+    }
+
+    std::vector<uint8_t> Out;
+};
+
+std::vector<uint8_t> SampleFile(const char* header, bool rightChecksum)
+{
+    OlderFile file(header);
+    std::vector<uint8_t> achievements(277, 0);
+    achievements[5] = 1;
+    achievements[276] = 1;
+    file.ByteSection(1, achievements);
+    std::vector<uint32_t> counters(162, 0);
+    counters[0] = 9;
+    counters[3] = 30;
+    counters[52] = 520;
+    counters[161] = 1610;
+    file.WordSection(2, counters);
+    file.WordSection(3, std::vector<uint32_t>(12, 2));
+    std::vector<uint8_t> collectibles(442, 0);
+    collectibles[441] = 1;
+    file.ByteSection(4, collectibles);
+    file.ByteSection(5, std::vector<uint8_t>(7, 1));
+    file.ByteSection(6, std::vector<uint8_t>(67, 0x80));
+    file.ByteSection(7, std::vector<uint8_t>(31, 1));
+    std::vector<uint32_t> cutscenes(22, 1);
+    cutscenes[21] = 5;
+    file.WordSection(8, cutscenes);
+    file.WordSection(9, {2});
+    file.ByteSection(10, std::vector<uint8_t>(77, 1));
+    return file.Finish(rightChecksum);
+}
+
+TEST(OlderProgressImportTest, CountersMoveToTheirNewNumbers)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0},  {1, 1},   {3, 3},   {4, 5},    {38, 39},
+                                                 {39, 41}, {52, 55}, {161, 171}, {162, 0}, {-1, 0}};
+    for (const auto& [old, current] : cases)
+        EXPECT_EQ(OlderProgressImport::MapCounterIndex(old), current) << old;
+}
+
+TEST(OlderProgressImportTest, OnlyTheNewestVersionIsRefusedForAWrongChecksum)
+{
+    struct Case
+    {
+        const char* Header;
+        bool Read;
+    };
+    for (const Case& c : {Case{"VEMORNGSAVE07R  ", true}, Case{"VEMORNGSAVE08R  ", false}})
+    {
+        SCOPED_TRACE(c.Header);
+        CapturedLog log;
+        const std::vector<uint8_t> file = SampleFile(c.Header, false);
+        OlderProgressImport::Record record;
+        EXPECT_EQ(OlderProgressImport::Read(file.data(), file.size(), record), c.Read);
+        EXPECT_EQ(log.Contains("[warn] HarrowdeepPersistentGameData checksum invalid!\n"), !c.Read);
+    }
+    CapturedLog log;
+    const std::vector<uint8_t> current = SampleFile("VEMORNGSAVE09R  ", true);
+    OlderProgressImport::Record record;
+    EXPECT_FALSE(OlderProgressImport::Read(current.data(), current.size(), record));
+    EXPECT_TRUE(log.Contains("HarrowdeepPersistentGameData wrong file header (VEMORNGSAVE09R  )\n"));
+}
+
+TEST(OlderProgressImportTest, AnImportKeepsTheOldProgressInTheNewPlacesAndSavesIt)
+{
+    CapturedLog log;
+    TempDir dir;
+    PersistentGameData data;
+    data.LocalPath = dir / "persistentgamedata1.dat";
+    data.EditRecord().SpecialSeeds[3] = 1;
+    uint8_t popUps = 1;
+    const std::vector<uint8_t> file = SampleFile("VEMORNGSAVE08R  ", true);
+    ASSERT_TRUE(OlderProgressImport::Import(data, file.data(), file.size(), &popUps));
+    const PersistentGameData::Record& record = data.GetRecord();
+    EXPECT_EQ(record.Achievements[5], 1);
+    EXPECT_EQ(record.Achievements[276], 1);
+    EXPECT_EQ(record.Counters[0], 9u) << "counter 0 keeps its number";
+    EXPECT_EQ(record.Counters[3], 30u);
+    EXPECT_EQ(record.Counters[55], 520u);
+    EXPECT_EQ(record.Counters[171], 1610u);
+    EXPECT_EQ(record.LevelCounters[11], 2u);
+    EXPECT_EQ(record.LevelCounters[12], 0u);
+    EXPECT_EQ(record.Collectibles[441], 1);
+    EXPECT_EQ(record.Bosses[66], 0) << "a byte above 127 is not set";
+    EXPECT_EQ(record.Challenges[30], 1);
+    EXPECT_EQ(record.Cutscenes[20], 1u);
+    EXPECT_EQ(record.Cutscenes[21], 0u) << "the last old cutscene counter is dropped";
+    EXPECT_EQ(record.Settings, 2u);
+    EXPECT_EQ(record.SpecialSeeds[3], 0) << "special seeds are not taken over";
+    EXPECT_EQ(popUps, 1) << "the popups option comes back";
+    EXPECT_TRUE(std::filesystem::exists(data.LocalPath)) << "the import is saved at once";
+    PersistentGameData reloaded;
+    ASSERT_TRUE(reloaded.LoadFromDisk(data.LocalPath));
+    EXPECT_EQ(reloaded.GetRecord().Counters[55], 520u);
+}
+
+TEST(OlderProgressImportTest, AnUnreadableFileChangesNothing)
+{
+    CapturedLog log;
+    PersistentGameData data;
+    data.EditRecord().Counters[7] = 70;
+    std::vector<uint8_t> file = SampleFile("VEMORNGSAVE07R  ", true);
+    file.resize(200);
+    EXPECT_FALSE(OlderProgressImport::Import(data, file.data(), file.size(), nullptr));
+    EXPECT_EQ(data.GetRecord().Counters[7], 70u);
+}
+
+} // namespace

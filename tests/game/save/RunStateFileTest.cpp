@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CapturedLog.h"
+#include "GoldenFile.h"
+#include "RunStateFixture.h"
+#include "System/SaveChecksum.h"
+#include "save/GameState.h"
+#include "save/RunStateFile.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = 16;
+
+// The records are large: the tests keep theirs on the heap.
+std::unique_ptr<GameState> FixedRun()
+{
+    auto state = std::make_unique<GameState>();
+    FillFixedRun(*state);
+    return state;
+}
+
+bool ReadInto(const std::vector<uint8_t>& file, GameState& state, int32_t currentFrame = 0)
+{
+    return RunStateFile::Read(file.data(), file.size(), state, "gamestate1.dat", currentFrame);
+}
+
+void PutU32(std::vector<uint8_t>& file, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        file[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t GetU32(const std::vector<uint8_t>& file, size_t offset)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(file[offset + static_cast<size_t>(i)]) << (8 * i);
+    return value;
+}
+
+// A file changed on purpose gets a trailer that matches again, as a writer with that layout
+// would have made it: the reader's own checks are then what refuses it.
+void Reseal(std::vector<uint8_t>& file)
+{
+    SaveChecksum checksum(SaveChecksum::MODE_TABLE_CRC, kSaveChecksumStart);
+    checksum.Update(file.data() + kHeaderSize, file.size() - kHeaderSize - 4);
+    PutU32(file, file.size() - 4, checksum.GetValue() ^ 0x3C9A61E5u);
+}
+
+// Sixteen bytes a line as offset and hex; a run of equal lines shows as one "*" line.
+std::string HexDump(const std::vector<uint8_t>& bytes)
+{
+    std::string dump;
+    std::string previous;
+    bool repeating = false;
+    for (size_t offset = 0; offset < bytes.size(); offset += 16)
+    {
+        std::string line;
+        for (size_t i = offset; i < offset + 16 && i < bytes.size(); ++i)
+        {
+            char hex[4];
+            std::snprintf(hex, sizeof(hex), i == offset ? "%02x" : " %02x", bytes[i]);
+            line += hex;
+        }
+        if (line == previous && offset + 16 < bytes.size())
+        {
+            if (!repeating)
+                dump += "*\n";
+            repeating = true;
+            continue;
+        }
+        repeating = false;
+        previous = line;
+        char prefix[16];
+        std::snprintf(prefix, sizeof(prefix), "%08zx  ", offset);
+        dump += prefix + line + "\n";
+    }
+    return dump;
+}
+
+TEST(RunStateFileTest, AWrittenRunReadsBackFieldByField)
+{
+    CapturedLog log;
+    auto written = FixedRun();
+    const std::vector<uint8_t> file = RunStateFile::Write(*written);
+    auto read = std::make_unique<GameState>();
+    ASSERT_TRUE(ReadInto(file, *read));
+    ExpectSameRun(*written, *read);
+    EXPECT_EQ(read->Version, 65u);
+    EXPECT_EQ(read->ChecksumValue, written->ChecksumValue);
+    EXPECT_TRUE(log.Contains("GameState Version Loaded: 65\n"));
+    EXPECT_TRUE(log.Contains("Room count 2\n"));
+    EXPECT_TRUE(log.Contains("CurrentRoomIndex = 85\n"));
+}
+
+TEST(RunStateFileTest, TheByteLayoutOfAFixedRunMatchesItsGoldenFile)
+{
+    auto state = FixedRun();
+    const std::vector<uint8_t> file = RunStateFile::Write(*state);
+    ASSERT_GE(file.size(), 20u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 16), std::string("VEMORNG_GSR0065\0", 16));
+    std::string message;
+    EXPECT_TRUE(GoldenFile("save/runstate-v65.hex").Matches(HexDump(file), message)) << message;
+}
+
+struct Damage
+{
+    const char* Name;
+    std::function<void(std::vector<uint8_t>&)> Change;
+    const char* Logged;
+};
+
+TEST(RunStateFileTest, DamagedTruncatedAndForeignFilesAreRefusedWithAMessage)
+{
+    const Damage cases[] = {
+        {"version 50", [](auto& f) { f[13] = '5'; f[14] = '0'; }, "GameState header is incorrect (50 != 65)"},
+        {"version 66", [](auto& f) { f[13] = '6'; f[14] = '6'; }, "GameState header is incorrect (66 != 65)"},
+        {"not a run state", [](auto& f) { f[0] = 'X'; }, "GameState header is incorrect (0 != 65)"},
+        {"a byte changed in the run fields", [](auto& f) { f[40] ^= 0x10; }, "Bad Gamestate Offset"},
+        {"a byte changed in a room", [](auto& f) { f[5000] ^= 0x01; }, "Bad Gamestate Offset"},
+        {"a byte changed in the trailer", [](auto& f) { f.back() ^= 0x80; }, "Bad Gamestate Offset"},
+        {"an extra byte after the trailer", [](auto& f) { f.push_back(0); }, "Bad Gamestate Offset"},
+        {"cut inside the rooms", [](auto& f) { f.resize(3000); }, "Bad Gamestate Offset"},
+        {"cut to the header", [](auto& f) { f.resize(16); }, "Bad Gamestate Offset"},
+        {"cut inside the header", [](auto& f) { f.resize(9); }, "GameState header is incorrect"},
+        {"empty", [](auto& f) { f.clear(); }, "GameState header is incorrect"},
+        {"resealed after a cut inside the item pools", [](auto& f) { f.resize(f.size() - 900); Reseal(f); },
+         "Save file gamestate1.dat might be corrupt"},
+        {"resealed with a huge history count", [](auto& f) { PutU32(f, 121, 0x7FFFFFFF); Reseal(f); },
+         "Invalid history count 2147483647. Save file gamestate1.dat might be corrupt"},
+    };
+    auto fixed = FixedRun();
+    const std::vector<uint8_t> good = RunStateFile::Write(*fixed);
+    for (const Damage& damage : cases)
+    {
+        SCOPED_TRACE(damage.Name);
+        CapturedLog log;
+        std::vector<uint8_t> file = good;
+        damage.Change(file);
+        auto state = std::make_unique<GameState>();
+        EXPECT_FALSE(ReadInto(file, *state));
+        EXPECT_TRUE(log.Contains(damage.Logged)) << log.Text();
+    }
+}
+
+TEST(RunStateFileTest, TheRoomCountIsReadUpTo127)
+{
+    struct Case
+    {
+        int32_t Rooms;
+        bool Read;
+    };
+    for (const Case& c : {Case{127, true}, Case{128, false}})
+    {
+        SCOPED_TRACE(c.Rooms);
+        CapturedLog log;
+        auto state = FixedRun();
+        state->Floor.RoomCount = c.Rooms;
+        const std::vector<uint8_t> file = RunStateFile::Write(*state);
+        auto read = std::make_unique<GameState>();
+        EXPECT_EQ(ReadInto(file, *read), c.Read);
+        EXPECT_EQ(log.Contains("[warn] Invalid room count 128. Save file gamestate1.dat might be corrupt.\n"), !c.Read);
+    }
+}
+
+TEST(RunStateFileTest, AHistoryEntryWithoutItsTimeTakesTheCurrentFrame)
+{
+    auto state = FixedRun();
+    state->History[1].Time = -1;
+    const std::vector<uint8_t> file = RunStateFile::Write(*state);
+    auto read = std::make_unique<GameState>();
+    ASSERT_TRUE(ReadInto(file, *read, 4321));
+    EXPECT_EQ(read->History[0].Time, 300);
+    EXPECT_EQ(read->History[1].Time, 4321);
+    EXPECT_EQ(read->History[1].ItemID, 45);
+}
+
+TEST(RunStateFileTest, OlderVersionsAreReadWithoutTheFieldsTheyLacked)
+{
+    struct Case
+    {
+        uint32_t Version;
+        int32_t RunTime;
+        int32_t RoomLayoutValue;
+        int32_t BonusFamiliars;
+        int32_t BoneHearts;
+        int32_t SecondaryItem;
+        bool EntityPriceFlag;
+        int32_t RoomWord;
+        uint32_t RoomFlags;
+        size_t CoPlayers;
+        int16_t TearSteps;
+    };
+    constexpr uint32_t kClearAndWater = RoomDescriptor::kFlagClear | RoomDescriptor::kFlagHasWater;
+    const Case cases[] = {
+        {51, 0, 0, 0, 0, 0, true, 0, kClearAndWater, 0, 0},
+        {52, 22, 0, 0, 0, 0, true, 0, kClearAndWater, 0, 0},
+        {58, 22, 0, 11, 0, 0, true, 0, kClearAndWater, 0, 0},
+        {59, 22, 0, 11, 0, 0, false, 0, kClearAndWater, 0, 0},
+        {60, 22, 0, 11, 0, 33, false, 0, kClearAndWater, 0, 0},
+        {62, 22, 0, 11, 2, 33, false, 5, kClearAndWater, 0, 0},
+        {63, 22, 0, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 0, 0},
+        {64, 22, 16, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 1, 0},
+        {65, 22, 16, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 1, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Version);
+        auto state = FixedRun();
+        if (c.Version < 55)
+        {
+            state->ItemPools.Removed.assign(c.Version < 53 ? 511 : 553, false);
+            state->ItemPools.TrinketsAvailable.assign(c.Version < 53 ? 120 : 129, true);
+        }
+        const std::vector<uint8_t> file = RunStateFile::Write(*state, c.Version);
+        auto read = std::make_unique<GameState>();
+        ASSERT_TRUE(ReadInto(file, *read));
+        EXPECT_EQ(read->Version, c.Version);
+        EXPECT_EQ(read->RunTime, c.RunTime);
+        EXPECT_EQ(read->RoomLayoutValue, c.RoomLayoutValue);
+        EXPECT_EQ(read->Player.BonusFamiliars, c.BonusFamiliars);
+        EXPECT_EQ(read->Player.BoneHearts, c.BoneHearts);
+        EXPECT_EQ(read->Player.SecondaryActiveItem[0], c.SecondaryItem);
+        EXPECT_EQ(read->Floor.Rooms[0].SavedEntities.at(0).AutoUpdatePrice, c.EntityPriceFlag);
+        EXPECT_EQ(read->Floor.Rooms[0].SurpriseMinibossVariant, c.RoomWord);
+        EXPECT_EQ(read->Floor.Rooms[0].Flags, c.RoomFlags);
+        EXPECT_EQ(read->Player.CoPlayers.size(), c.CoPlayers);
+        EXPECT_EQ(read->Player.BonusTearSteps, c.TearSteps);
+        EXPECT_EQ(read->Floor.Rooms[1].ClearCount, 5) << "the counter between the flag bytes";
+        EXPECT_EQ(read->ItemPools.Removed.size(), c.Version < 53 ? 511u : 553u);
+    }
+}
+
+TEST(RunStateFileTest, AFollowerCountAboveTenReadsTenAndGoesOn)
+{
+    auto state = FixedRun();
+    state->Player.Followers.assign(12, PlayerRecord::Follower{20, 0, 1, 2, 3.5f, 7.0f});
+    const std::vector<uint8_t> file = RunStateFile::Write(*state);
+    auto read = std::make_unique<GameState>();
+    // The two followers past ten are taken for the next fields, which then no longer fit.
+    EXPECT_FALSE(ReadInto(file, *read));
+    EXPECT_EQ(read->Player.Followers.size(), 10u);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "save/ScoreSheet.h"
+
+namespace {
+
+struct Case
+{
+    const char* Name;
+    std::function<void(ScoreSheet&, ScoreSheet::RunFacts&)> Setup;
+    int32_t Stage;
+    int32_t Schwag;
+    int32_t Exploration;
+    int32_t Rush;
+    int32_t TimePenalty;
+    int32_t DamagePenalty;
+    int32_t ItemPenalty;
+    int32_t Final;
+};
+
+TEST(ScoreSheetTest, TheBonusesPenaltiesAndFinalScoreAddUpAsAWholeTable)
+{
+    const Case cases[] = {
+        {"a fresh sheet on stage 1 counts no stage", [](ScoreSheet&, ScoreSheet::RunFacts& f) { f.Stage = 1; },
+         500, 0, 0, 0, 0, 0, 0, 500},
+        {"a run ended on stage 2 by ending 2 counts stage 2",
+         [](ScoreSheet& s, ScoreSheet::RunFacts& f) { f.Stage = 2; s.Ending = 2; }, 2000, 0, 0, 0, 0, 0, 0, 2000},
+        {"stage 11 adds the big bonus whatever the ending",
+         [](ScoreSheet&, ScoreSheet::RunFacts& f) { f.Stage = 11; }, 20000, 0, 0, 0, 0, 0, 0, 20000},
+        {"300 pickup points shrink by the factor per hundred",
+         [](ScoreSheet& s, ScoreSheet::RunFacts&) { s.SchwagPoints = 300; }, 500, 588, 0, 0, 0, 0, 0, 1088},
+        {"hearts and consumables count ten each, keys, bombs and golden hearts more",
+         [](ScoreSheet&, ScoreSheet::RunFacts& f) {
+             f.Player = ScoreSheet::Hearts{6, 4, 2, 1, 1, 1, 2};
+             f.Coins = 3;
+             f.Keys = 1;
+             f.Bombs = 2;
+             f.HasSubPlayer = true;
+             f.SubPlayer = ScoreSheet::Hearts{2, 2, 0, 0, 0, 0, 0};
+         },
+         500, 340, 0, 0, 0, 0, 0, 840},
+        {"a boss room cleared counts 100, a large one 200, its visit 10",
+         [](ScoreSheet& s, ScoreSheet::RunFacts&) {
+             s.AddRoomCleared(5, 1, false);
+             s.AddRoomCleared(5, 2, false);
+             s.AddRoomExplored(5, 1);
+         },
+         500, 0, 310, 0, 0, 0, 0, 810},
+        {"boss challenges, special kills, both secrets and bonus points",
+         [](ScoreSheet& s, ScoreSheet::RunFacts& f) {
+             s.AddRoomCleared(11, 1, true);
+             s.SpecialBossKills = 2;
+             s.BonusPoints = 7;
+             f.FirstSecretFound = true;
+             f.SecondSecretFound = true;
+         },
+         500, 0, 2907, 0, 0, 0, 0, 3407},
+        {"both rushes and ending 8, which counts the stage it ended on",
+         [](ScoreSheet& s, ScoreSheet::RunFacts& f) {
+             s.Ending = 8;
+             f.BossRushWon = true;
+             f.FinalRushWon = true;
+         },
+         1000, 0, 0, 9999, 0, 0, 0, 17665},
+        {"time, damage and items taken on stage 4",
+         [](ScoreSheet& s, ScoreSheet::RunFacts& f) {
+             f.Stage = 4;
+             s.Ending = 2;
+             f.TimeCounter = 9000;
+             s.AddRoomCleared(1, 3, false);
+             s.AddRoomExplored(1, 4);
+             s.AddRoomExplored(8, 1);
+             f.DamageTaken = 6;
+             s.SchwagPoints = 50;
+             f.Player = ScoreSheet::Hearts{6, 4, 2, 0, 0, 0, 0};
+             f.Coins = 5;
+             f.Keys = 1;
+             f.Bombs = 2;
+             f.Collectibles = 3;
+         },
+         5000, 330, 320, 0, 423, 28, 18, 5181},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ScoreSheet sheet;
+        ScoreSheet::RunFacts facts;
+        c.Setup(sheet, facts);
+        EXPECT_EQ(sheet.GetFinalScore(facts), c.Final);
+        EXPECT_EQ(sheet.StageBonus, c.Stage);
+        EXPECT_EQ(sheet.SchwagBonus, c.Schwag);
+        EXPECT_EQ(sheet.ExplorationBonus, c.Exploration);
+        EXPECT_EQ(sheet.RushBonus, c.Rush);
+        EXPECT_EQ(sheet.TimePenalty, c.TimePenalty);
+        EXPECT_EQ(sheet.DamagePenalty, c.DamagePenalty);
+        EXPECT_EQ(sheet.ItemPenalty, c.ItemPenalty);
+    }
+}
+
+TEST(ScoreSheetTest, TheStoredWordsComeBackInTheirOrder)
+{
+    ScoreSheet sheet;
+    sheet.DeepestStage = 5;
+    sheet.DeepestStageType = 1;
+    sheet.DeepestStageTime = 9000;
+    sheet.SchwagPoints = 40;
+    sheet.BonusPoints = 3;
+    sheet.Ending = 2;
+    sheet.AddRoomCleared(0, 2, false);
+    sheet.AddRoomExplored(0, 3);
+    sheet.AddRoomCleared(23, 1, false);
+    sheet.AddRoomCleared(11, 1, true);
+    sheet.SpecialBossKills = 4;
+    ScoreSheet::StoredWords words{};
+    sheet.Store(words);
+    EXPECT_EQ(words[0], 5);
+    EXPECT_EQ(words[3], 40);
+    EXPECT_EQ(words[5], 2);
+    EXPECT_EQ(words[6], 2) << "room type 0 cleared";
+    EXPECT_EQ(words[7], 3) << "room type 0 visited";
+    EXPECT_EQ(words[6 + 2 * 23], 1) << "room type 23 cleared";
+    EXPECT_EQ(words[54], 1) << "boss challenges";
+    EXPECT_EQ(words[55], 4) << "special kills";
+    ScoreSheet restored;
+    restored.Restore(words);
+    ScoreSheet::StoredWords again{};
+    restored.Store(again);
+    EXPECT_EQ(again, words);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "Input/KeyConfigs.h"
+#include "MenuFixture.h"
+
+namespace {
+
+using ZIRK::Input::InputButton;
+
+class KeyConfigMenuTest : public MenuTest
+{
+protected:
+    KeyConfigMenu& KeyboardKeys()
+    {
+        MenuManager& menus = Open(MENU_GAME);
+        menus.SetScreen(MENU_OPTIONS);
+        Press(GLFW_KEY_ENTER);
+        Press(GLFW_KEY_ENTER);
+        EXPECT_EQ(menus.GetScreen(), MENU_KEYCONFIG);
+        return menus.KeyConfig;
+    }
+    static void Bindings(int action, InputButton (&out)[2])
+    {
+        ZIRK::Input::g_InputManager.GetActionBindings(action, 0, out);
+    }
+    // Confirm on the current row, then the key to bind.
+    void Rebind(int key)
+    {
+        Press(GLFW_KEY_ENTER);
+        Press(key);
+    }
+};
+
+TEST_F(KeyConfigMenuTest, ABoundKeyMovesToTheNewActionAndLeavesTheOldOneRed)
+{
+    KeyConfigMenu& keys = KeyboardKeys();
+    ASSERT_EQ(KeyConfigMenu::RowAction(keys.GetCursor()), 2);
+    Rebind(GLFW_KEY_E);
+    InputButton walkUp[2];
+    Bindings(2, walkUp);
+    EXPECT_EQ(walkUp[0], GLFW_KEY_E);
+    InputButton bomb[2];
+    Bindings(8, bomb);
+    EXPECT_EQ(bomb[0], ZIRK::Input::kButtonNone) << "E was the bomb's only key";
+    EXPECT_EQ(bomb[1], ZIRK::Input::kButtonNone);
+    EXPECT_FALSE(keys.IsWaitingForButton());
+
+    Press(GLFW_KEY_ESCAPE);
+    EXPECT_TRUE(Played(187)) << "leaving with an unbound action is refused";
+    EXPECT_EQ(g_MenuManager->GetScreen(), MENU_KEYCONFIG);
+}
+
+TEST_F(KeyConfigMenuTest, TheSameKeyInTheOtherSlotLeavesOnlyTheNewSlot)
+{
+    KeyConfigMenu& keys = KeyboardKeys();
+    Press(GLFW_KEY_LEFT);
+    ASSERT_EQ(keys.GetColumn(), 1);
+    Rebind(GLFW_KEY_W);
+    InputButton walkUp[2];
+    Bindings(2, walkUp);
+    EXPECT_EQ(walkUp[0], ZIRK::Input::kButtonNone);
+    EXPECT_EQ(walkUp[1], GLFW_KEY_W);
+}
+
+TEST_F(KeyConfigMenuTest, UpFromTheFirstRowReachesTheResetRowAndResetRestoresTheKeys)
+{
+    KeyConfigMenu& keys = KeyboardKeys();
+    Rebind(GLFW_KEY_E);
+    Press(GLFW_KEY_UP);
+    EXPECT_EQ(keys.GetCursor(), KeyConfigMenu::kResetRow);
+    Press(GLFW_KEY_UP);
+    EXPECT_EQ(keys.GetCursor(), 16) << "the keyboard's last action row";
+    Press(GLFW_KEY_DOWN);
+    Press(GLFW_KEY_ENTER);
+    InputButton bomb[2];
+    Bindings(8, bomb);
+    EXPECT_EQ(bomb[0], GLFW_KEY_E);
+}
+
+TEST_F(KeyConfigMenuTest, LeavingStoresTheKeysForTheNextStart)
+{
+    KeyboardKeys();
+    Press(GLFW_KEY_DOWN);
+    Press(GLFW_KEY_DOWN);
+    ASSERT_EQ(KeyConfigMenu::RowAction(g_MenuManager->KeyConfig.GetCursor()), 0);
+    Press(GLFW_KEY_LEFT);
+    Rebind(GLFW_KEY_J);
+    Press(GLFW_KEY_ESCAPE);
+    EXPECT_EQ(g_MenuManager->GetScreen(), MENU_CONTROLLER);
+    const std::string stored = m_fixture.m_save.ReadFile("inputconfigs.dat");
+    EXPECT_NE(stored.find("0-1=\"" + std::to_string(GLFW_KEY_J) + "\""), std::string::npos);
+
+    // A new start reads the stored keys back over the defaults.
+    m_fixture.Stop();
+    ZIRK::Input::g_InputManager.ResetBindings(0);
+    m_manager = &m_fixture.Start();
+    InputButton walkLeft[2];
+    Bindings(0, walkLeft);
+    EXPECT_EQ(walkLeft[1], GLFW_KEY_J);
+}
+
+TEST_F(KeyConfigMenuTest, MappingAlsoBindsTheMenuActionThatFollows)
+{
+    const struct
+    {
+        int action;
+        int companion;
+    } cases[] = {{0, 20}, {1, 21}, {2, 22}, {3, 23}, {12, 19}, {8, -1}, {14, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyConfigMenu::CompanionAction(c.action), c.companion) << "action " << c.action;
+    EXPECT_EQ(KeyConfigMenu::MappingRowAction(13), 12);
+    EXPECT_EQ(KeyConfigMenu::MappingRowAction(17), 25);
+}
+
+} // namespace

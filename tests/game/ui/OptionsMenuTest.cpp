@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "MenuFixture.h"
+
+namespace {
+
+// Menu rows, in order: Controls, SFX, Music, MapOpacity, Fullscreen, Filter, Gamma, Popups,
+// Language, ActiveCam, ExtraHUD, HUDOffset, FoundHUD, ChargeBars.
+constexpr int kSfxRow = 1;
+constexpr int kMusicRow = 2;
+constexpr int kGammaRow = 6;
+constexpr int kCameraRow = 9;
+
+class OptionsMenuTest : public MenuTest
+{
+protected:
+    OptionsMenu& OnRow(int row)
+    {
+        MenuManager& menus = Open(MENU_GAME);
+        menus.SetScreen(MENU_OPTIONS);
+        for (int i = 0; i < row; ++i)
+            Press(GLFW_KEY_DOWN);
+        return menus.Options;
+    }
+    Options& Values() { return m_manager->GetOptions(); }
+};
+
+TEST_F(OptionsMenuTest, MenuListsFourteenRowsAndWrapsUpToTheLast)
+{
+    OptionsMenu& options = OnRow(0);
+    ASSERT_EQ(options.GetRowCount(), 14);
+    EXPECT_STREQ(OptionsMenu::RowLabel(options.GetRow(13)), "ChargeBars");
+    Press(GLFW_KEY_UP);
+    EXPECT_EQ(options.GetCursor(), 13);
+    EXPECT_EQ(g_MenuManager->GetScreenPosition(MENU_OPTIONS).Y, -1170.0f);
+}
+
+// A held side key acts at once, then from the 50th frame every tenth, every second on gamma.
+TEST_F(OptionsMenuTest, HeldRightRepeatsFasterOnGamma)
+{
+    OptionsMenu& options = OnRow(kGammaRow);
+    ASSERT_STREQ(OptionsMenu::RowLabel(options.GetRow(options.GetCursor())), "Gamma");
+    Values().Gamma = 1.0f;
+    Hold(GLFW_KEY_RIGHT, 49);
+    EXPECT_NEAR(Values().Gamma, 1.01f, 1e-4f);
+    Values().Gamma = 1.0f;
+    Hold(GLFW_KEY_RIGHT, 55);
+    EXPECT_NEAR(Values().Gamma, 1.04f, 1e-4f) << "frames 0, 50, 52 and 54";
+
+    Press(GLFW_KEY_UP);
+    Press(GLFW_KEY_UP);
+    Press(GLFW_KEY_UP);
+    Press(GLFW_KEY_UP);
+    Press(GLFW_KEY_UP);
+    ASSERT_EQ(options.GetCursor(), kSfxRow);
+    Values().SFXVolume = 0.0f;
+    Hold(GLFW_KEY_RIGHT, 61);
+    EXPECT_NEAR(Values().SFXVolume, 0.3f, 1e-4f) << "frames 0, 50 and 60";
+}
+
+TEST_F(OptionsMenuTest, VolumesStopAtTheirEndsAndStillPlayTheSample)
+{
+    OnRow(kSfxRow);
+    Values().SFXVolume = 1.0f;
+    Press(GLFW_KEY_RIGHT);
+    EXPECT_FLOAT_EQ(Values().SFXVolume, 1.0f);
+    EXPECT_TRUE(Played(237));
+
+    Press(GLFW_KEY_DOWN);
+    Values().SetMusicVolume(0.1f);
+    Press(GLFW_KEY_LEFT);
+    EXPECT_FLOAT_EQ(Values().GetMusicVolume(), 0.0f);
+    EXPECT_FALSE(m_manager->GetMusic().IsEnabled());
+    Press(GLFW_KEY_RIGHT);
+    EXPECT_NEAR(Values().GetMusicVolume(), 0.1f, 1e-5f);
+    EXPECT_TRUE(m_manager->GetMusic().IsEnabled());
+}
+
+TEST_F(OptionsMenuTest, CameraStyleCyclesWithEitherSideOrConfirm)
+{
+    OnRow(kCameraRow);
+    Values().CameraStyle = 1;
+    const struct
+    {
+        int key;
+        int style;
+    } steps[] = {{GLFW_KEY_RIGHT, 2}, {GLFW_KEY_RIGHT, 1}, {GLFW_KEY_LEFT, 2}, {GLFW_KEY_LEFT, 1},
+                 {GLFW_KEY_ENTER, 2}, {GLFW_KEY_ENTER, 1}};
+    for (const auto& step : steps)
+    {
+        Press(step.key);
+        EXPECT_EQ(Values().CameraStyle, step.style);
+    }
+}
+
+TEST_F(OptionsMenuTest, ConfirmOnAVolumeKeepsItAndPlaysTheSample)
+{
+    OnRow(kSfxRow);
+    Values().SFXVolume = 0.4f;
+    Press(GLFW_KEY_ENTER);
+    EXPECT_FLOAT_EQ(Values().SFXVolume, 0.4f);
+    EXPECT_TRUE(Played(237));
+}
+
+TEST_F(OptionsMenuTest, ChangesAreSavedWhenTheScreenIsLeftAndReadBack)
+{
+    OnRow(kMusicRow);
+    Values().SetMusicVolume(0.5f);
+    Press(GLFW_KEY_LEFT);
+    Press(GLFW_KEY_LEFT);
+    Press(GLFW_KEY_ESCAPE);
+    EXPECT_EQ(g_MenuManager->GetScreen(), MENU_GAME);
+
+    Options reloaded(m_manager->GetMusic(), m_manager->GetSFXManager());
+    reloaded.Load((m_fixture.m_save.Path() + "/options.ini").c_str());
+    EXPECT_NEAR(reloaded.MusicVolume, 0.3f, 1e-4f);
+}
+
+} // namespace
