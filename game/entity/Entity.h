@@ -257,6 +257,8 @@ public:
     virtual int32_t HeldItemState() const { return 0; }
     // -1 none, 0 left, 1 up, 2 right, 3 down.
     virtual int32_t WalkDirection() const { return -1; }
+    // The direction it shoots in, the same way; -1 while it does not shoot.
+    virtual int32_t ShootDirection() const { return -1; }
     virtual ZIRK::Math::Vector2 AimingDirection() const { return {}; }
     virtual ZIRK::Math::Vector2 LastMoveDirection() const { return {}; }
     virtual bool UsesWeaponType(int32_t) const { return false; }
@@ -274,6 +276,25 @@ public:
     virtual void FullChargeActiveItem() {}
     // One blue fly from it, aimed at target.
     virtual void SendBlueFlyAt(Entity*) {}
+    virtual int32_t BlueFlyCount() const { return 0; }
+    virtual void AddBlueFliesAt(int32_t, const ZIRK::Math::Vector2&, Entity*) {}
+    // A spider a shot of its own throws counts as one of its own blue spiders.
+    virtual void CountBlueSpider() {}
+    virtual Entity* HeldTractorBeam() const { return nullptr; }
+    // The stats that shape the shots it fires: the player answers with its own; anything else
+    // fires the plain shot.
+    struct ShotStats
+    {
+        int32_t MaxFireDelay = 10;
+        float ShotSpeed = 1.0f;
+        float Damage = 3.5f;
+        float TearHeight = -23.75f;
+        float TearFallingSpeed = 0.0f;
+        float TearFallingAcceleration = 0.0f;
+        uint64_t TearFlags = 0;
+        ColorMod TearColor;
+    };
+    virtual ShotStats ShotStatsNow() const { return {}; }
     // Rules its items set for everything in the room.
     virtual bool TurnsRoomUpsideDown() const { return false; }
     // How many times longer status effects on others last: 1, 2 or 4.

@@ -6,6 +6,7 @@
 #include "Math/Vector2.h"
 #include "core/StepFacts.h"
 #include "entity/RoomServices.h"
+#include "roomgrid/GridCollisionClass.h"
 #include "roomgrid/GridEntityType.h"
 
 class ColorMod;
@@ -88,6 +89,11 @@ public:
     virtual bool SpawnGridEntityAt(int32_t, GridEntityType, uint32_t, uint32_t, int32_t) { return false; }
     // The grid entity in the cell; null for an empty cell or an index off the grid.
     virtual GridEntity* GridEntityInCell(int32_t) const { return nullptr; }
+    // The hurt of the cell's grid entity: true when it took the hit, false for an empty cell.
+    virtual bool HurtGridInCell(int32_t, int32_t) { return false; }
+    // The kind and collision of the cell's grid entity; None for an empty cell.
+    virtual GridEntityType GridTypeInCell(int32_t) const { return GridEntityType::Null; }
+    virtual GridCollisionClass GridCollisionInCell(int32_t) const { return GridCollisionClass::None; }
     virtual bool RoomHasWaterPits() const { return false; }
     // Records a lasting effect in the room's descriptor, so that it comes back at every entry.
     virtual void AddRoomPersistentEffect(int32_t, int32_t, const ZIRK::Math::Vector2&, uint32_t) {}

@@ -45,12 +45,21 @@ public:
     int32_t HeldActiveItem() const override;
     bool CarriesItem(int32_t id) const override;
     float LuckStat() const override;
+    int32_t BlueFlyCount() const override { return NumBlueFlies; }
+    void AddBlueFliesAt(int32_t count, const ZIRK::Math::Vector2& position, Entity* target) override
+    {
+        AddBlueFlies(count, position, target);
+    }
+    void CountBlueSpider() override { ++NumBlueSpiders; }
+    Entity* HeldTractorBeam() const override { return TractorBeam.Get(); }
+    ShotStats ShotStatsNow() const override;
     int32_t CoinCount() const override;
     void GainCoins(int32_t amount) override;
     bool HoldsGoldenKey() const override;
     bool TryPayKey() override;
     int32_t HeldItemState() const override;
     int32_t WalkDirection() const override;
+    int32_t ShootDirection() const override { return FireDirection; }
     ZIRK::Math::Vector2 AimingDirection() const override;
     ZIRK::Math::Vector2 LastMoveDirection() const override;
     bool UsesWeaponType(int32_t weaponType) const override;

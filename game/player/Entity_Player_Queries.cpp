@@ -53,6 +53,12 @@ float Entity_Player::LuckStat() const
     return Stats.Luck;
 }
 
+Entity::ShotStats Entity_Player::ShotStatsNow() const
+{
+    return {Stats.MaxFireDelay, Stats.ShotSpeed, Stats.Damage, Stats.TearHeight, Stats.TearFallingSpeed,
+            Stats.TearFallingAcceleration, Stats.TearFlags, Stats.TearColor};
+}
+
 int32_t Entity_Player::CoinCount() const
 {
     return GetNumCoins();

@@ -105,6 +105,9 @@ public:
     bool SpawnGridEntityAt(int32_t index, GridEntityType type, uint32_t variant, uint32_t seed,
                            int32_t varData) override;
     GridEntity* GridEntityInCell(int32_t index) const override;
+    bool HurtGridInCell(int32_t index, int32_t strength) override;
+    GridEntityType GridTypeInCell(int32_t index) const override;
+    GridCollisionClass GridCollisionInCell(int32_t index) const override;
     bool RoomHasWaterPits() const override;
     void AddRoomPersistentEffect(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                                  uint32_t seed) override;

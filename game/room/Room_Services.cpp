@@ -242,6 +242,24 @@ GridEntity* Room::GridEntityInCell(int32_t index) const
     return GetGridEntity(index);
 }
 
+bool Room::HurtGridInCell(int32_t index, int32_t strength)
+{
+    GridEntity* cell = GetGridEntity(index);
+    return cell != nullptr && cell->Hurt(strength);
+}
+
+GridEntityType Room::GridTypeInCell(int32_t index) const
+{
+    const GridEntity* cell = GetGridEntity(index);
+    return cell != nullptr ? cell->GetType() : GridEntityType::Null;
+}
+
+GridCollisionClass Room::GridCollisionInCell(int32_t index) const
+{
+    const GridEntity* cell = GetGridEntity(index);
+    return cell != nullptr ? cell->GetCollisionClass() : GridCollisionClass::None;
+}
+
 bool Room::RoomHasWaterPits() const
 {
     return HasWaterPits();

@@ -12,7 +12,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
 #include "weapons/Entity_Tear_Variants.h"
 
 using ZIRK::Math::Vector2;
@@ -396,22 +395,25 @@ Entity_Tear* Entity_Tear::SpawnCopy(Entity* spawner)
 
 // Shared helpers.
 
-Entity_Player* Entity_Tear::GetParentPlayer() const
+Entity* Entity_Tear::GetParentPlayer() const
 {
     Entity* parent = GetParent();
-    return parent != nullptr && parent->Type == EntPlayer ? static_cast<Entity_Player*>(parent) : nullptr;
+    return parent != nullptr && parent->Type == EntPlayer ? parent : nullptr;
 }
 
-Entity_Player* Entity_Tear::GetOwnerPlayer() const
+Entity* Entity_Tear::GetOwnerPlayer() const
 {
     Entity* parent = GetParent();
     if (parent == nullptr)
         return nullptr;
     if (parent->Type == EntPlayer)
-        return static_cast<Entity_Player*>(parent);
+        return parent;
     // A familiar's player is the familiar's own parent.
     if (parent->Type == EntFamiliar)
-        return dynamic_cast<Entity_Player*>(parent->GetParent());
+    {
+        Entity* owner = parent->GetParent();
+        return owner != nullptr && owner->IsPlayer() ? owner : nullptr;
+    }
     return nullptr;
 }
 

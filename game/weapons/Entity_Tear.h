@@ -8,7 +8,6 @@
 #include "entity/Entity.h"
 #include "entity/EntityHandle.h"
 
-class Entity_Player;
 
 // A shot of a player, a familiar or another tear: it flies and falls, steers by its tear flags,
 // hits what it touches and ends in a splash. Its own files: flight (Update order, landing, grid
@@ -182,7 +181,7 @@ private:
     void SpawnSideSplit(bool floatingBounce);
     void SpawnShards(bool floatingBounce);
     void SpawnLightBeams();
-    Entity* SpawnScatterShot(Entity_Player* player, float angle);
+    Entity* SpawnScatterShot(Entity* player, float angle);
 
     // Modes (Entity_Tear_Modes.cpp).
     void UpdateLinkLaser();
@@ -208,17 +207,17 @@ private:
     // Guided (Entity_Tear_Guided.cpp).
     // False when the tear was removed, which ends the update.
     bool UpdateGuided();
-    void RefreshGuided(Entity_Player* player);
+    void RefreshGuided(Entity* player);
     void SteerChildChain();
-    void KeepNearPlayer(Entity_Player* player);
+    void KeepNearPlayer(Entity* player);
     void FollowParentTear(const Entity& parent);
     void OrbitParent(const Entity& parent);
     void KeepInsideRoom();
     void MoveGuidedHalfStep();
 
     // Whose tear it is: the Parent when it is a player, or the player of a familiar Parent.
-    Entity_Player* GetOwnerPlayer() const;
-    Entity_Player* GetParentPlayer() const;
+    Entity* GetOwnerPlayer() const;
+    Entity* GetParentPlayer() const;
     // A copy of the tear's colour as the base colour of another entity.
     void CopyColorTo(Entity& entity) const;
     void CopyMarksTo(Entity_Tear& tear) const;

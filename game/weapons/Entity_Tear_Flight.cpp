@@ -11,8 +11,6 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
-#include "grid/GridEntity.h"
-#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -184,8 +182,8 @@ void Entity_Tear::UpdateWait()
     }
     if (WaitFrames <= 0)
         return;
-    const Entity_Player* owner = GetOwnerPlayer();
-    if (owner != nullptr && owner->FireDirection == -1)
+    const Entity* owner = GetOwnerPlayer();
+    if (owner != nullptr && owner->ShootDirection() == -1)
         WaitFrames = 1;
     --WaitFrames;
     if (WaitFrames == 0)
@@ -259,10 +257,10 @@ bool Entity_Tear::UpdateLanding()
 
 void Entity_Tear::TellOwnerOfMiss(bool clearDeadEye)
 {
-    Entity_Player* player = GetParentPlayer();
+    Entity* player = GetParentPlayer();
     if (player == nullptr || !CanTriggerStreakEnd)
         return;
-    if (clearDeadEye && player->HasCollectible(CollectibleFocusCharge))
+    if (clearDeadEye && player->HoldsCollectible(CollectibleFocusCharge))
         TearOutside::ClearDeadEyeCharge(*player);
     TearOutside::TearMissed(*player);
 }
@@ -272,8 +270,7 @@ void Entity_Tear::HurtGridAt(const Vector2& position, int32_t strength) const
     const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return;
-    if (GridEntity* cell = ActiveRoom().GridEntityInCell(grid->GetGridIndex(position)))
-        cell->Hurt(strength);
+    ActiveRoom().HurtGridInCell(grid->GetGridIndex(position), strength);
 }
 
 bool Entity_Tear::HurtFirstGridAround(const Vector2& position, int32_t strength) const
@@ -283,8 +280,7 @@ bool Entity_Tear::HurtFirstGridAround(const Vector2& position, int32_t strength)
         return false;
     for (const auto& probe : kObstacleProbe)
     {
-        GridEntity* cell = ActiveRoom().GridEntityInCell(grid->GetGridIndex(position + Vector2(probe[0], probe[1])));
-        if (cell != nullptr && cell->Hurt(strength))
+        if (ActiveRoom().HurtGridInCell(grid->GetGridIndex(position + Vector2(probe[0], probe[1])), strength))
             return true;
     }
     return false;
@@ -302,9 +298,8 @@ void Entity_Tear::UpdateGridHits()
             return;
         for (const Vector2& point : GetGridCollisionPoints())
         {
-            GridEntity* cell =
-                grid != nullptr ? ActiveRoom().GridEntityInCell(grid->GetGridIndex(Position - Velocity + point)) : nullptr;
-            if (cell != nullptr && cell->Hurt(StrengthFor(CollisionDamage)))
+            if (grid != nullptr &&
+                ActiveRoom().HurtGridInCell(grid->GetGridIndex(Position - Velocity + point), StrengthFor(CollisionDamage)))
                 break;
         }
         Velocity = Velocity.Normalized() * GetGridHitVelocity().Length();
@@ -331,9 +326,8 @@ void Entity_Tear::UpdateGridHits()
     Die();
     TriggerImpactEffects();
     HurtFirstGridAround(Position, StrengthFor(CollisionDamage));
-    GridEntity* cell = index >= 0 ? ActiveRoom().GridEntityInCell(index) : nullptr;
-    const bool softCell =
-        cell != nullptr && (cell->GetType() == GridEntityType::Poop || cell->GetType() == GridEntityType::TNT);
+    const GridEntityType cell = index >= 0 ? ActiveRoom().GridTypeInCell(index) : GridEntityType::Null;
+    const bool softCell = cell == GridEntityType::Poop || cell == GridEntityType::TNT;
     if (!softCell)
         TellOwnerOfMiss(true);
     if (HasTearFlag(TearFlagBreakObstacles) && index >= 0)

@@ -8,7 +8,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -26,9 +25,9 @@ constexpr float kDwindleReach = 900.0f;
 constexpr float kChildGrowFrames = 50.0f;
 constexpr float kMinScale = 0.01f;
 
-Entity_Player* FirstPlayer()
+Entity* FirstPlayer()
 {
-    return dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+    return Run::FirstPlayerIfAny();
 }
 
 // An angle in degrees brought into [-180, 180].
@@ -63,8 +62,8 @@ bool Entity_Tear::UpdateGuided()
 {
     const bool fast = (SubType & kFastModeBit) != 0;
     Friction *= fast ? 0.98f : 0.7f;
-    Entity_Player* first = FirstPlayer();
-    if (HasTearFlag(TearFlagOrientByRotation) && !(first != nullptr && first->HasTrinket(TrinketTurnedTears)))
+    Entity* first = FirstPlayer();
+    if (HasTearFlag(TearFlagOrientByRotation) && !(first != nullptr && first->HoldsTrinket(TrinketTurnedTears)))
     {
         SizeMulti = Vector2(1.0f, 1.0f);
         TearFlags &= ~TearFlagBit(TearFlagOrientByRotation);
@@ -72,12 +71,12 @@ bool Entity_Tear::UpdateGuided()
     if (fast)
         m_sizeFactor *= SpeedShare(Velocity.Length(), 10.0f) * 1.1f + 0.9f;
 
-    const int32_t fireDelay = first != nullptr ? first->Stats.MaxFireDelay : 1;
+    const int32_t fireDelay = first != nullptr ? first->ShotStatsNow().MaxFireDelay : 1;
     if (IsFrame(std::max(fireDelay, 1), 0))
     {
         HitIndices.Clear();
         HurtGridAt(Position, CollisionDamage > 10.0f ? 2 : 1);
-        if (Entity_Player* player = GetParentPlayer())
+        if (Entity* player = GetParentPlayer())
             RefreshGuided(player);
     }
 
@@ -85,7 +84,7 @@ bool Entity_Tear::UpdateGuided()
     Entity* parent = GetParent();
     if (parent != nullptr && !parent->Exists())
         parent = nullptr;
-    if (Entity_Player* player = GetParentPlayer())
+    if (Entity* player = GetParentPlayer())
     {
         SteerChildChain();
         KeepNearPlayer(player);
@@ -117,11 +116,11 @@ bool Entity_Tear::UpdateGuided()
     return true;
 }
 
-void Entity_Tear::RefreshGuided(Entity_Player* player)
+void Entity_Tear::RefreshGuided(Entity* player)
 {
     const TearOutside::TearParams params = TearOutside::GetTearHitParams(*player);
-    const bool sticky = player->HasCollectible(CollectibleStickyExplosive);
-    const bool clinging = player->HasCollectible(CollectibleClingingTears);
+    const bool sticky = player->HoldsCollectible(CollectibleStickyExplosive);
+    const bool clinging = player->HoldsCollectible(CollectibleClingingTears);
     if (GetStickTarget() != nullptr && (sticky || clinging))
     {
         if (sticky)
@@ -195,7 +194,7 @@ void Entity_Tear::SteerChildChain()
     }
 }
 
-void Entity_Tear::KeepNearPlayer(Entity_Player* player)
+void Entity_Tear::KeepNearPlayer(Entity* player)
 {
     const Vector2 q = player->Position - Position;
     if ((SubType & kFastModeBit) != 0)

@@ -15,7 +15,6 @@
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
-#include "player/Entity_Player.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -41,9 +40,9 @@ constexpr int32_t kScatterTears = 10;
 constexpr int32_t kMaxChainLength = 128;
 constexpr uint32_t kBombAndEnemyPartition = static_cast<uint32_t>(EntityPartition::BombOrEnemy);
 
-Entity_Player* FirstPlayer()
+Entity* FirstPlayer()
 {
-    return dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+    return Run::FirstPlayerIfAny();
 }
 
 // Spawns a pickup through the room's spawn path, beside the position when free is set.
@@ -177,21 +176,21 @@ bool Entity_Tear::HandleCollision(Entity* other, bool first)
         if (!blocked)
         {
             uint32_t damageFlags = 0;
-            const Entity_Player* player = FirstPlayer();
+            const Entity* player = FirstPlayer();
             if (player != nullptr)
             {
                 const bool formed = TearOutside::HasPlayerForm(*player, kFlyForm);
-                const bool flyItem = formed || player->HasCollectible(CollectibleFlyTears);
+                const bool flyItem = formed || player->HoldsCollectible(CollectibleFlyTears);
                 const bool chance = SpawnerType != EntFamiliar && Random() % 6 == 0;
-                const bool formChance = formed && player->NumBlueFlies < kMaxBlueFlies &&
-                                        (Random() % 3 == 0 || !player->HasCollectible(CollectibleFlyTearsBoost));
+                const bool formChance = formed && player->BlueFlyCount() < kMaxBlueFlies &&
+                                        (Random() % 3 == 0 || !player->HoldsCollectible(CollectibleFlyTearsBoost));
                 if (flyItem && (chance || formChance))
                     damageFlags = kFlyDamageFlag;
             }
             if (HasTearFlag(TearFlagClingAndRepeat))
                 damageFlags |= kClingDamageFlag;
             float multiplier = 1.0f;
-            if (player != nullptr && player->HasCollectible(CollectibleBackstab) && other->IsVulnerableEnemy() &&
+            if (player != nullptr && player->HoldsCollectible(CollectibleBackstab) && other->IsVulnerableEnemy() &&
                 other->Velocity.Dot(Velocity) > 0.0f)
             {
                 other->SetColor(ColorMod::FromRGBOffset(0.5f, 0.1f, 0.1f, 0.5f, 0.0f, 0.0f), 2, 255, false, true);
@@ -211,15 +210,15 @@ bool Entity_Tear::HandleCollision(Entity* other, bool first)
                 CanTriggerStreakEnd = false;
                 if (HasTearFlag(TearFlagClingAndRepeat))
                     return true;
-                Entity_Player* owner = GetParentPlayer();
-                if (other->IsActiveEnemy(false) && owner != nullptr && owner->HasCollectible(CollectibleFocusCharge))
+                Entity* owner = GetParentPlayer();
+                if (other->IsActiveEnemy(false) && owner != nullptr && owner->HoldsCollectible(CollectibleFocusCharge))
                     TearOutside::AddDeadEyeCharge(*owner);
             }
         }
         if (HasTearFlag(TearFlagFire) && other->Type != NpcFireplace)
         {
-            const Entity_Player* player = FirstPlayer();
-            const float luck = player != nullptr ? player->Stats.Luck : 0.0f;
+            const Entity* player = FirstPlayer();
+            const float luck = player != nullptr ? player->LuckStat() : 0.0f;
             const int32_t odds = std::max(10 - static_cast<int32_t>(std::trunc(luck * 0.7f)), 1);
             if (m_dropRNG.RandomInt(static_cast<uint32_t>(odds)) == 0 &&
                 (!HasTearFlag(TearFlagGuided) || GetParentPlayer() != nullptr))
@@ -243,8 +242,8 @@ bool Entity_Tear::HandleCollision(Entity* other, bool first)
 
 bool Entity_Tear::DecideFate(Entity* other, bool explosive)
 {
-    Entity_Player* owner = GetParentPlayer();
-    const bool focus = owner != nullptr && owner->HasCollectible(CollectibleFocusCharge);
+    Entity* owner = GetParentPlayer();
+    const bool focus = owner != nullptr && owner->HoldsCollectible(CollectibleFocusCharge);
     const bool passObstacleWalker = HasTearFlag(TearFlagPassObstacles) && other->Type == NpcInvulnerableWalker;
     if (explosive)
     {
@@ -320,7 +319,7 @@ bool Entity_Tear::DecideFate(Entity* other, bool explosive)
 
 void Entity_Tear::SlayAndScatter()
 {
-    Entity_Player* player = FirstPlayer();
+    Entity* player = FirstPlayer();
     if (player == nullptr)
         return;
     const float start = RandomFloat();
@@ -340,7 +339,7 @@ void Entity_Tear::SpawnAllies(Entity* other)
 {
     if (Entity* mark = ActiveRoom().Spawn(EntEffect, EffectAllySpawn, Position, Vector2(), nullptr, 0, Random()))
         mark->Update();
-    Entity_Player* player = GetParentPlayer();
+    Entity* player = GetParentPlayer();
     if (player == nullptr)
         player = FirstPlayer();
     if (player == nullptr || !(other->IsVulnerableEnemy() || other->CanShutDoors()))
@@ -350,12 +349,12 @@ void Entity_Tear::SpawnAllies(Entity* other)
     if (Random() % 2 == 0)
     {
         for (int32_t i = 0; i < count; ++i)
-            player->AddBlueFlies(1, Position - Velocity, other);
+            player->AddBlueFliesAt(1, Position - Velocity, other);
         return;
     }
     for (int32_t i = 0; i < count; ++i)
     {
-        ++player->NumBlueSpiders;
+        player->CountBlueSpider();
         Entity_Familiar::ThrowBlueSpider(player, Position - Velocity,
                                          ActiveRoom().FreePickupSpawnPosition(player->Position, 0.0f, false));
     }

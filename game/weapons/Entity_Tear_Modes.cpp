@@ -11,7 +11,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -31,9 +30,9 @@ constexpr float kStickBlastDamage = 60.0f;
 constexpr float kBigBombBlastDamage = 50.0f;
 constexpr float kMinScale = 0.01f;
 
-Entity_Player* FirstPlayer()
+Entity* FirstPlayer()
 {
-    return dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+    return Run::FirstPlayerIfAny();
 }
 
 // Bomb kinds whose stuck tears blast harder.
@@ -81,7 +80,7 @@ void Entity_Tear::UpdateLinkLaser()
         auto* partner = static_cast<Entity_Tear*>(best);
         if (partner != nullptr && partner->GetLinkPartner() != this)
         {
-            Entity_Player* player = FirstPlayer();
+            Entity* player = FirstPlayer();
             if (GetLinkLaser() == nullptr && player != nullptr)
             {
                 const Vector2 from = Position + Velocity + PositionOffset;
@@ -172,8 +171,8 @@ void Entity_Tear::UpdateCarriedLaser()
 
 int32_t Entity_Tear::GetPulsePeriodBase() const
 {
-    const Entity_Player* player = FirstPlayer();
-    return (player != nullptr ? player->Stats.MaxFireDelay : 10) + 8;
+    const Entity* player = FirstPlayer();
+    return (player != nullptr ? player->ShotStatsNow().MaxFireDelay : 10) + 8;
 }
 
 void Entity_Tear::UpdateBouncePulse()
@@ -196,10 +195,10 @@ void Entity_Tear::UpdateBouncePulse()
 
 bool Entity_Tear::UpdateHover()
 {
-    const Entity_Player* player = FirstPlayer();
-    const float tearHeight = player != nullptr ? player->Stats.TearHeight : -23.75f;
-    const int32_t fireDelay = player != nullptr ? player->Stats.MaxFireDelay : 10;
-    const float damage = player != nullptr ? player->Stats.Damage : 3.5f;
+    const Entity* player = FirstPlayer();
+    const float tearHeight = player != nullptr ? player->ShotStatsNow().TearHeight : -23.75f;
+    const int32_t fireDelay = player != nullptr ? player->ShotStatsNow().MaxFireDelay : 10;
+    const float damage = player != nullptr ? player->ShotStatsNow().Damage : 3.5f;
     Height = tearHeight;
     PositionOffset.Y = GetDrawnOffset(Height);
     FallingAcceleration = FallingSpeed = 0.0f;
@@ -229,11 +228,11 @@ void Entity_Tear::BurstHover()
         count = static_cast<int32_t>(static_cast<float>(count) * 1.5f);
     const uint64_t flags = TearFlags & ~(TearFlagBit(TearFlagSplitSideways) | TearFlagBit(TearFlagCrossSplit) |
                                          TearFlagBit(TearFlagHoverMergeBurst) | TearFlagBit(TearFlagBounceOffFloor));
-    Entity_Player* player = FirstPlayer();
+    Entity* player = FirstPlayer();
     for (int32_t i = 0; i < count && player != nullptr; ++i)
     {
         const float angle = static_cast<float>(i) * 360.0f / static_cast<float>(count);
-        if (player->HasCollectible(CollectibleBeam))
+        if (player->HoldsCollectible(CollectibleBeam))
         {
             Entity* laser = TearOutside::ShootAngle(LaserBeam, Position, angle, 20, Vector2(0.0f, Height), player);
             if (laser == nullptr)
@@ -247,7 +246,7 @@ void Entity_Tear::BurstHover()
             continue;
         }
         Entity_Tear* tear =
-            TearOutside::FireTear(*player, Position, Vector2::FromAngle(angle) * (player->Stats.ShotSpeed * 10.0f));
+            TearOutside::FireTear(*player, Position, Vector2::FromAngle(angle) * (player->ShotStatsNow().ShotSpeed * 10.0f));
         if (tear == nullptr)
             continue;
         tear->BaseScale = tear->Scale = std::max(BaseScale * 0.5f, kMinScale);
@@ -267,8 +266,8 @@ void Entity_Tear::MergeHover()
     EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return;
-    const Entity_Player* player = FirstPlayer();
-    const float fireDelay = static_cast<float>(player != nullptr ? player->Stats.MaxFireDelay : 10);
+    const Entity* player = FirstPlayer();
+    const float fireDelay = static_cast<float>(player != nullptr ? player->ShotStatsNow().MaxFireDelay : 10);
     for (Entity* entity :
          list->QueryRadius(Position, Scale * Size * 4.0f, static_cast<uint32_t>(EntityPartition::TearOrKnife)))
     {
@@ -297,10 +296,10 @@ void Entity_Tear::MergeHover()
 
 void Entity_Tear::RideOwnerBeam()
 {
-    Entity_Player* player = GetParentPlayer();
+    Entity* player = GetParentPlayer();
     if (player == nullptr || GetStickTarget() != nullptr)
         return;
-    Entity* beam = player->TractorBeam.Get();
+    Entity* beam = player->HeldTractorBeam();
     if (beam == nullptr)
         return;
     const Vector2 r = Position - player->Position;
@@ -352,7 +351,7 @@ void Entity_Tear::UpdateStuck()
                 DeathFlags |= kDeathStickBlast;
                 TearFlags |= TearFlagBit(TearFlagDetonate);
                 CollisionDamage += kStickBlastDamage;
-                const Entity_Player* player = FirstPlayer();
+                const Entity* player = FirstPlayer();
                 if (player != nullptr && IsBigBombVariant(TearOutside::GetBombVariant(*player)))
                     CollisionDamage += kBigBombBlastDamage;
             }

@@ -4,31 +4,32 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
 #include "weapons/Entity_Tear.h"
 
 using ZIRK::Math::Vector2;
 
 namespace TearOutside {
 
-TearParams GetTearHitParams(const Entity_Player& player)
+TearParams GetTearHitParams(const Entity& player)
 {
+    const Entity::ShotStats stats = player.ShotStatsNow();
     TearParams params;
-    params.TearColor = player.Stats.TearColor;
-    params.TearFlags = player.Stats.TearFlags;
-    params.TearDamage = player.Stats.Damage;
+    params.TearColor = stats.TearColor;
+    params.TearFlags = stats.TearFlags;
+    params.TearDamage = stats.Damage;
     return params;
 }
 
-Entity_Tear* FireTear(Entity_Player& player, const Vector2& position, const Vector2& velocity)
+Entity_Tear* FireTear(Entity& player, const Vector2& position, const Vector2& velocity)
 {
     auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, 0, position, velocity, &player, 0, Random()));
     if (tear == nullptr)
         return nullptr;
+    const Entity::ShotStats stats = player.ShotStatsNow();
     tear->SetParent(&player);
-    tear->SetCollisionDamage(player.Stats.Damage);
-    tear->SetTearFlags(player.Stats.TearFlags);
-    tear->SetColor(player.Stats.TearColor, -1, 255, false, true);
+    tear->SetCollisionDamage(stats.Damage);
+    tear->SetTearFlags(stats.TearFlags);
+    tear->SetColor(stats.TearColor, -1, 255, false, true);
     return tear;
 }
 
@@ -37,38 +38,38 @@ Entity* ShootAngle(int32_t, const Vector2&, float, int32_t, const Vector2&, Enti
     return nullptr;
 }
 
-Entity* FireTechLaser(Entity_Player&, const Vector2&, const Vector2&)
+Entity* FireTechLaser(Entity&, const Vector2&, const Vector2&)
 {
     return nullptr;
 }
 
-Entity* FireDelayedBloodBeam(Entity_Player&, float)
+Entity* FireDelayedBloodBeam(Entity&, float)
 {
     return nullptr;
 }
 
-Entity* FireCircleLaser(Entity_Player&, const Vector2&, const Vector2&, float)
+Entity* FireCircleLaser(Entity&, const Vector2&, const Vector2&, float)
 {
     return nullptr;
 }
 
-Entity* FireBomb(Entity_Player&, const Vector2&, const Vector2&)
+Entity* FireBomb(Entity&, const Vector2&, const Vector2&)
 {
     return nullptr;
 }
 
-void AddDeadEyeCharge(Entity_Player&) {}
+void AddDeadEyeCharge(Entity&) {}
 
-void ClearDeadEyeCharge(Entity_Player&) {}
+void ClearDeadEyeCharge(Entity&) {}
 
-void TearMissed(Entity_Player&) {}
+void TearMissed(Entity&) {}
 
-bool HasPlayerForm(const Entity_Player&, int32_t)
+bool HasPlayerForm(const Entity&, int32_t)
 {
     return false;
 }
 
-int32_t GetBombVariant(const Entity_Player&)
+int32_t GetBombVariant(const Entity&)
 {
     return 0;
 }
@@ -77,9 +78,9 @@ void UpdateStrangeAttractor(const Vector2&) {}
 
 void BombTearflagEffects(const Vector2&, float, uint64_t, Entity*) {}
 
-bool HasTearChainWeapon(const Entity_Player& player)
+bool HasTearChainWeapon(const Entity& player)
 {
-    return player.HasCollectible(CollectibleTearChain);
+    return player.HoldsCollectible(CollectibleTearChain);
 }
 
 bool ChallengeHasMinShotSpeed()

@@ -9,7 +9,6 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -170,12 +169,12 @@ bool Entity_Tear::PlayEnd()
         TearOutside::BombTearflagEffects(Position, kBlastRadius, TearFlags, this);
         const float damage = bouncedNow ? CollisionDamage * 0.5f : CollisionDamage;
         uint32_t damageFlags = kBlastDamageFlags;
-        if (const Entity_Player* player = dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny()))
+        if (const Entity* player = Run::FirstPlayerIfAny())
         {
             const bool formed = TearOutside::HasPlayerForm(*player, kFlyForm);
-            const bool flyItem = formed || player->HasCollectible(CollectibleFlyTears);
+            const bool flyItem = formed || player->HoldsCollectible(CollectibleFlyTears);
             const bool chance = SpawnerType != EntFamiliar && Random() % 6 == 0;
-            if (flyItem && (chance || (formed && player->NumBlueFlies < kMaxBlueFlies)))
+            if (flyItem && (chance || (formed && player->BlueFlyCount() < kMaxBlueFlies)))
                 damageFlags = kFlyBlastDamageFlags;
         }
         ActiveRoom().BombDamage(Position, damage, kBlastRadius, true, TearFlags, damageFlags);
@@ -242,7 +241,7 @@ void Entity_Tear::SpawnDroplets()
     int32_t count = static_cast<int32_t>(Random() % 5);
     if (Variant == TearDarkStone)
         count = std::max(count, 3);
-    const Entity_Player* player = dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
+    const Entity* player = Run::FirstPlayerIfAny();
     for (int32_t i = 0; i < count; ++i)
     {
         const float r = 24.0f * RandomFloat();
@@ -253,9 +252,9 @@ void Entity_Tear::SpawnDroplets()
         ColorMod color(0.0f, 0.0f, 0.0f, 0.08f, 0.0f, 0.0f, 0.0f);
         if (Variant == TearDarkStone)
             color = ColorMod(0.0f, 0.0f, 0.0f, 0.5f, 1.0f, 1.0f, 1.0f);
-        else if (player != nullptr && player->HasCollectible(CollectibleShadowDroplets))
+        else if (player != nullptr && player->HoldsCollectible(CollectibleShadowDroplets))
             color = ColorMod(0.0f, 0.0f, 0.0f, 0.2f + 0.3f * RandomFloat(), 0.0f, 0.0f, 0.0f);
-        else if (player != nullptr && player->HasCollectible(CollectibleDarkDroplets))
+        else if (player != nullptr && player->HoldsCollectible(CollectibleDarkDroplets))
             color = ColorMod(0.0f, 0.0f, 0.0f, 0.5f, 150.0f / 255.0f, 150.0f / 255.0f, 0.0f);
         else if (Variant == TearBloodStreak || Variant == TearBloodStreakLarge)
             color = ColorMod(0.0f, 0.0f, 0.0f, 0.1f, 150.0f / 255.0f, 0.0f, 0.0f);
@@ -269,7 +268,7 @@ void Entity_Tear::SpawnCrossSplit(bool bouncedNow)
     const float speed = Velocity.LengthSquared() < 0.1f ? 10.0f : Velocity.Length();
     const Vector2 b = Vector2::FromAngle(RandomAngle()) * speed;
     const Vector2 directions[4] = {b, b * -1.0f, Vector2(b.Y, -b.X), Vector2(-b.Y, b.X)};
-    const Entity_Player* player = dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
+    const Entity* player = Run::FirstPlayerIfAny();
     uint64_t flags = TearFlags & ~(TearFlagBit(TearFlagSplitSideways) | TearFlagBit(TearFlagCrossSplit) |
                                    TearFlagBit(TearFlagShardsOnLanding) | TearFlagBit(TearFlagHoverMergeBurst) |
                                    TearFlagBit(TearFlagBounceOffFloor) | TearFlagBit(TearFlagGuided));
@@ -281,12 +280,12 @@ void Entity_Tear::SpawnCrossSplit(bool bouncedNow)
             ActiveRoom().Spawn(Type, Variant, Position - Velocity, velocity, GetParent(), 0, Random()));
         if (tear == nullptr)
             continue;
-        const float tearHeight = player != nullptr ? player->Stats.TearHeight : -23.75f;
-        float fallSpeed = player != nullptr ? player->Stats.TearFallingSpeed : 0.0f;
+        const float tearHeight = player != nullptr ? player->ShotStatsNow().TearHeight : -23.75f;
+        float fallSpeed = player != nullptr ? player->ShotStatsNow().TearFallingSpeed : 0.0f;
         if (fallSpeed > 0.0f)
             fallSpeed *= 0.3f;
         tear->FallingAcceleration = HasTearFlag(TearFlagBounceOffFloor) && player != nullptr
-                                        ? player->Stats.TearFallingAcceleration
+                                        ? player->ShotStatsNow().TearFallingAcceleration
                                         : FallingAcceleration;
         tear->SetHeight(tearHeight * 0.5f);
         tear->FallingSpeed = 0.2f * RandomFloat() - fallSpeed;
@@ -401,15 +400,15 @@ void Entity_Tear::SpawnLightBeams()
 
 void Entity_Tear::ScatterShots(bool halve)
 {
-    Entity_Player* player = dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+    Entity* player = Run::FirstPlayerIfAny();
     int32_t base = 6;
     if (player != nullptr)
     {
-        if (player->HasCollectible(CollectibleScatterFew) || player->HasCollectible(CollectibleLaserB))
+        if (player->HoldsCollectible(CollectibleScatterFew) || player->HoldsCollectible(CollectibleLaserB))
             base = 3;
-        else if (player->HasCollectible(CollectibleBeam))
+        else if (player->HoldsCollectible(CollectibleBeam))
             base = 4;
-        else if (player->HasCollectible(CollectibleFewerScatterShots))
+        else if (player->HoldsCollectible(CollectibleFewerScatterShots))
             base = 3;
     }
     int32_t count = base + static_cast<int32_t>(Random() % static_cast<uint32_t>(base));
@@ -423,11 +422,11 @@ void Entity_Tear::ScatterShots(bool halve)
     }
 }
 
-Entity* Entity_Tear::SpawnScatterShot(Entity_Player* player, float angle)
+Entity* Entity_Tear::SpawnScatterShot(Entity* player, float angle)
 {
     const Vector2 direction = Vector2::FromAngle(angle);
-    const float shotSpeed = player != nullptr ? player->Stats.ShotSpeed : 1.0f;
-    if (player != nullptr && player->HasCollectible(CollectibleBeam))
+    const float shotSpeed = player != nullptr ? player->ShotStatsNow().ShotSpeed : 1.0f;
+    if (player != nullptr && player->HoldsCollectible(CollectibleBeam))
     {
         Entity* beam = TearOutside::FireDelayedBloodBeam(*player, RandomAngle());
         if (beam != nullptr)
@@ -445,9 +444,9 @@ Entity* Entity_Tear::SpawnScatterShot(Entity_Player* player, float angle)
             CopyColorTo(*bomb);
         return bomb;
     }
-    if (player != nullptr && player->HasCollectible(CollectibleLaserB))
+    if (player != nullptr && player->HoldsCollectible(CollectibleLaserB))
         return TearOutside::FireCircleLaser(*player, Position, direction * (shotSpeed * 10.0f), 20.0f + 60.0f * RandomFloat());
-    if (player != nullptr && player->HasCollectible(CollectibleLaserA))
+    if (player != nullptr && player->HoldsCollectible(CollectibleLaserA))
     {
         Entity* laser = TearOutside::FireTechLaser(*player, Position, direction);
         if (laser != nullptr)
@@ -469,7 +468,7 @@ Entity* Entity_Tear::SpawnScatterShot(Entity_Player* player, float angle)
     tear->ResetSpriteScale();
     tear->SetHeight(std::min(Height, -6.0f));
     tear->FallingAcceleration = 1.3f;
-    const float tearHeight = player != nullptr ? player->Stats.TearHeight : -23.75f;
+    const float tearHeight = player != nullptr ? player->ShotStatsNow().TearHeight : -23.75f;
     tear->FallingSpeed = tearHeight * 0.5f * (0.5f + 0.75f * RandomFloat());
     CopyColorTo(*tear);
     CopyMarksTo(*tear);

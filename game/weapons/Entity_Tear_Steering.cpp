@@ -8,8 +8,6 @@
 #include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "grid/GridEntity.h"
-#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -155,7 +153,7 @@ void Entity_Tear::UpdateGrowth()
 {
     if (HasTearFlag(TearFlagGuided))
     {
-        if (Entity_Player* player = GetParentPlayer())
+        if (Entity* player = GetParentPlayer())
         {
             const float distance = std::min(std::max(Position.Distance(player->Position), 1.0f), kGuidedGrowthReach);
             CollisionDamage = BaseDamage * (distance / kGuidedGrowthReach + 1.0f);
@@ -172,7 +170,7 @@ void Entity_Tear::UpdateDwindling()
 {
     if (HasTearFlag(TearFlagGuided))
     {
-        if (Entity_Player* player = GetParentPlayer())
+        if (Entity* player = GetParentPlayer())
         {
             const float distance = std::min(std::max(Position.Distance(player->Position), 0.0f), kGuidedGrowthReach);
             const float g = 1.0f - distance / kGuidedDwindleReach;
@@ -200,11 +198,11 @@ void Entity_Tear::UpdatePassObstacles()
     const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return;
-    GridEntity* cell = ActiveRoom().GridEntityInCell(grid->GetGridIndex(Position));
-    if (cell == nullptr)
+    const int32_t index = grid->GetGridIndex(Position);
+    if (ActiveRoom().GridEntityInCell(index) == nullptr)
         return;
-    cell->Hurt(1);
-    if (cell->GetCollisionClass() == GridCollisionClass::Solid && !HasTearFlag(TearFlagGuided))
+    ActiveRoom().HurtGridInCell(index, 1);
+    if (ActiveRoom().GridCollisionInCell(index) == GridCollisionClass::Solid && !HasTearFlag(TearFlagGuided))
         TriggerImpactEffects();
 }
 
