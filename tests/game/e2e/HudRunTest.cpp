@@ -99,6 +99,10 @@ TEST_F(HudRunTest, TheRunShowsItsHeartsCountersAndMap)
     for (int frame = 0; frame < 60; ++frame)
         RunFrame();
     ASSERT_TRUE(g_Game->GetHUD().Visible);
+    // The small map as it stands once its fade-in ends: how fast it gets there is the map's
+    // own tests' matter, and a busy machine may still be fading it.
+    g_Game->GetMinimap().SmallAlpha = 1.0f;
+    g_Game->GetMinimap().LargeAlpha = 0.0f;
 
     const Picture shown = Capture();
     EXPECT_TRUE(shown.Save(BuildDir() + "/hud-run.ppm"));
