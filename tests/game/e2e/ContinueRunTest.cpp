@@ -113,6 +113,11 @@ protected:
             g_Game->SaveToGameState(*restored);
         for (int frame = 0; frame < 200 && g_Game->GetFadeinLevel() > 0.0f; ++frame)
             g_Game->Update();
+        // The room's monsters go: their routines keep state from the first continue into the
+        // second within one process, which the saved record has no part in.
+        for (Entity* entity : g_Game->GetRoom()->GetEntities()->GetUpdateList())
+            if (entity != nullptr && entity->IsEnemy())
+                entity->Remove();
         return DigestOfSteps(kDigestSteps);
     }
 
