@@ -25,74 +25,18 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include "InProcessGameTest.h"
+
 namespace {
 
-using ZIRK::Graphics::g_GraphicsManager;
 using ZIRK::Math::Vector2;
 
 constexpr int kFrameBudget = 1200;
 
 // The program's first floor, a coin and a half heart dropped beside the player in the start
 // room, and the player walked over them with the keyboard.
-class PickupWalkTest : public ::testing::Test
+class PickupWalkTest : public InProcessGameTest
 {
-protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
-        SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/pickups/heart_half.png"),
-                          "built resources");
-        std::filesystem::create_directories(m_dir / "home");
-        std::filesystem::create_directories(m_dir / "work");
-        std::filesystem::create_directory_symlink(BuildDir() + "/resources", m_dir / "work/resources");
-        m_oldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir / "work");
-        setenv("HOME", (m_dir / "home").c_str(), 1);
-        InitSaveDataPaths();
-        ASSERT_TRUE(ZIRK::Initialize());
-        const char* arguments[] = {"harrowdeep", "--set-stage=1"};
-        ASSERT_TRUE(InitGame(2, arguments));
-        m_started = true;
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        if (m_started)
-        {
-            ShutdownGame();
-            ZIRK::Shutdown();
-        }
-        if (!m_oldDirectory.empty())
-            std::filesystem::current_path(m_oldDirectory);
-    }
-
-    static void RunFrame()
-    {
-        g_Manager->Update();
-        g_Manager->Render();
-    }
-    void SendKey(KeySym key, bool down)
-    {
-        const Window window = glfwGetX11Window(g_GraphicsManager.GetWindow());
-        XEvent event = {};
-        event.xkey.type = down ? KeyPress : KeyRelease;
-        event.xkey.display = m_display;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(m_display);
-        event.xkey.keycode = XKeysymToKeycode(m_display, key);
-        event.xkey.same_screen = True;
-        XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
-        XFlush(m_display);
-    }
-
-    TempDir m_dir;
-    std::filesystem::path m_oldDirectory;
-    Display* m_display = nullptr;
-    bool m_started = false;
 };
 
 TEST_F(PickupWalkTest, WalkingOverACoinAndAHeartCollectsThem)
