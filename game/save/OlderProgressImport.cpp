@@ -10,6 +10,7 @@
 #include "System/SaveChecksum.h"
 #include "save/PersistentGameData.h"
 #include "save/RunStateFile.h"
+#include "save/SaveBytesReader.h"
 
 namespace {
 
@@ -54,45 +55,9 @@ const Section kSections[] = {
      FieldOf<&Record::SpecialSeeds>},
 };
 
-// The payload after the header; any read past its end fails.
-class Reader
-{
-public:
-    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    bool AtEnd() const { return m_position >= m_size; }
-    bool U32(uint32_t& value)
-    {
-        if (m_size - m_position < 4)
-            return false;
-        const uint8_t* p = m_data + m_position;
-        value = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-                (static_cast<uint32_t>(p[3]) << 24);
-        m_position += 4;
-        return true;
-    }
-    bool Byte(uint8_t& value)
-    {
-        if (m_position >= m_size)
-            return false;
-        value = m_data[m_position++];
-        return true;
-    }
-    bool Skip(uint64_t bytes)
-    {
-        if (bytes > m_size - m_position)
-            return false;
-        m_position += static_cast<size_t>(bytes);
-        return true;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_position = 0;
-};
 
 // Items past the capacity are stepped over; a byte item counts when above 0 as a signed byte.
-bool ReadSection(Reader& in, const Section& section, Record& record)
+bool ReadSection(SaveBytesReader& in, const Section& section, Record& record)
 {
     uint32_t count = 0;
     if (!in.U32(count))
@@ -147,14 +112,14 @@ bool OlderProgressImport::Read(const uint8_t* data, size_t size, Record& record)
     SaveChecksum checksum(SaveChecksum::MODE_TABLE_CRC, kSaveChecksumStart);
     checksum.Update(data + kHeaderSize, size - kHeaderSize - 4);
     uint32_t stored = 0;
-    Reader(data + size - 4, 4).U32(stored);
+    SaveBytesReader(data + size - 4, 4).U32(stored);
     if (version == kCheckedVersion && checksum.Finish() != stored)
     {
         Log(LOG_WARN, "[warn] HarrowdeepPersistentGameData checksum invalid!\n");
         return false;
     }
     // Versions 6 and 7 keep a trailer nobody checks; every version's payload ends before it.
-    Reader in(data + kHeaderSize, size - kHeaderSize - 4);
+    SaveBytesReader in(data + kHeaderSize, size - kHeaderSize - 4);
     const uint32_t lastId = version == kFirstVersion ? 9 : 10;
     uint32_t previousId = 0;
     if (!in.U32(record.RunChecksum))

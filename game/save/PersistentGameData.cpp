@@ -5,6 +5,7 @@
 
 #include "System/Log.h"
 #include "System/SaveChecksum.h"
+#include "save/SaveBytesReader.h"
 
 namespace {
 
@@ -66,43 +67,6 @@ public:
     std::vector<uint8_t> Out;
 };
 
-// Reads the bytes between the header and the trailing checksum; any read past them fails.
-class Reader
-{
-public:
-    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-
-    bool AtEnd() const { return m_position >= m_size; }
-    bool U32(uint32_t& value)
-    {
-        if (m_size - m_position < 4)
-            return false;
-        const uint8_t* p = m_data + m_position;
-        value = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-                (static_cast<uint32_t>(p[3]) << 24);
-        m_position += 4;
-        return true;
-    }
-    bool Byte(uint8_t& value)
-    {
-        if (m_position >= m_size)
-            return false;
-        value = m_data[m_position++];
-        return true;
-    }
-    bool Skip(uint64_t bytes)
-    {
-        if (bytes > m_size - m_position)
-            return false;
-        m_position += static_cast<size_t>(bytes);
-        return true;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_position = 0;
-};
 
 uint32_t FileChecksum(const uint8_t* data, size_t size)
 {
@@ -151,7 +115,7 @@ void WriteBestiary(Writer& out, const Record& record)
     }
 }
 
-bool ReadSection(Reader& in, const Section& section, uint32_t size, Record& record)
+bool ReadSection(SaveBytesReader& in, const Section& section, uint32_t size, Record& record)
 {
     uint32_t count = 0;
     if (!in.U32(count))
@@ -180,7 +144,7 @@ bool ReadSection(Reader& in, const Section& section, uint32_t size, Record& reco
     return in.Skip(static_cast<uint64_t>(count - stored) * section.Width);
 }
 
-bool ReadBestiary(Reader& in, Record& record)
+bool ReadBestiary(SaveBytesReader& in, Record& record)
 {
     for (auto& map : record.Bestiary)
         map.clear();
@@ -209,7 +173,7 @@ bool ReadBestiary(Reader& in, Record& record)
     return true;
 }
 
-bool ReadSections(Reader& in, Record& record)
+bool ReadSections(SaveBytesReader& in, Record& record)
 {
     uint32_t previousId = 0;
     while (!in.AtEnd() && previousId <= 10)
@@ -308,7 +272,7 @@ bool PersistentGameData::ReadFormat(const uint8_t* data, size_t size)
         return false;
     }
     uint32_t stored = 0;
-    Reader(data + size - 4, 4).U32(stored);
+    SaveBytesReader(data + size - 4, 4).U32(stored);
     if (FileChecksum(data + kHeaderSize, size - kHeaderSize - 4) != stored)
     {
         Log(LOG_WARN, "[warn] PersistentGameData checksum invalid!\n");
@@ -320,7 +284,7 @@ bool PersistentGameData::ReadFormat(const uint8_t* data, size_t size)
         return false;
     }
     Record record = m_record;
-    Reader in(data + kHeaderSize, size - kHeaderSize - 4);
+    SaveBytesReader in(data + kHeaderSize, size - kHeaderSize - 4);
     if (!in.U32(record.RunChecksum) || !ReadSections(in, record) || !in.U32(record.SaveCount))
         return false;
     if (!in.AtEnd())
