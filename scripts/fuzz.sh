@@ -31,6 +31,7 @@ names=(
   fuzz_items
   fuzz_keyvalue
   fuzz_modmetadata
+  fuzz_modshaders
   fuzz_nightmares
   fuzz_ogg
   fuzz_options
