@@ -80,4 +80,7 @@ public:
     std::string GetCutsceneName(int32_t id) const override;
     void FillRectangle(float left, float top, float right, float bottom, uint32_t rgb, float alpha) override;
     void DrawText(std::string_view text, float x, float y, uint32_t argb, float alpha) override;
+
+private:
+    static void StartFloorAgain();
 };

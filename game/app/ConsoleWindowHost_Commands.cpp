@@ -4,6 +4,8 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "animation/AnmCache.h"
+#include "app/Challenge.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "console/Console.h"
@@ -263,14 +265,30 @@ void ConsoleWindowHost::ChangeStage(int32_t stage, int32_t stageType)
     if (g_Game == nullptr)
         return;
     g_Game->GetLevel().SetStage(stage, stageType);
-    if (!g_Game->GetLevel().Init())
-        Log(LOG_WARN, "The console could not start stage %d type %d\n", stage, stageType);
+    StartFloorAgain();
 }
 
-// Not built yet: the stage seed cannot be advanced on its own, so the floor stays as it is.
 void ConsoleWindowHost::Reseed()
 {
-    Log(LOG_WARN, "The console cannot reseed the stage yet\n");
+    if (g_Game == nullptr)
+        return;
+    g_Game->GetSeeds().ForgetStageSeed(g_Game->GetLevel().GetStage());
+    StartFloorAgain();
+}
+
+// The floor made anew from its stage and seed, its first room stepped once, and every player
+// entering it.
+void ConsoleWindowHost::StartFloorAgain()
+{
+    Level& level = g_Game->GetLevel();
+    if (!level.Init())
+    {
+        Log(LOG_WARN, "The console could not start stage %d type %d\n", level.GetStage(), level.GetStageType());
+        return;
+    }
+    if (Room* room = g_Game->GetRoom())
+        room->Update();
+    g_Game->GetPlayerManager().TriggerNewRoom();
 }
 
 // Not built yet: the room restocks its shop only slot by slot.
@@ -284,15 +302,21 @@ void ConsoleWindowHost::RestartRun(int32_t playerType)
     if (g_Manager == nullptr || g_Game == nullptr)
         return;
     if (playerType >= 0)
-        Log(LOG_WARN, "The console restarts with the run's own character; player type %d is not asked for yet\n",
-            playerType);
+    {
+        const Manager::RunStartRequest& request = g_Manager->GetRunStartRequest();
+        g_Manager->SetRunStartChoice(playerType, request.challenge, request.difficulty);
+    }
     g_Manager->RequestRestart(false, false, g_Game->GetSeeds());
 }
 
-// Not built yet: a run cannot be requested for a challenge from here, so every id is refused.
-bool ConsoleWindowHost::StartChallenge(int32_t)
+bool ConsoleWindowHost::StartChallenge(int32_t id)
 {
-    return false;
+    if (g_Manager == nullptr || g_Game == nullptr || id <= 0 || id >= g_Manager->GetChallengeCount())
+        return false;
+    const Challenge& challenge = g_Manager->GetChallenge(id);
+    g_Manager->SetRunStartChoice(challenge.playertype, id, challenge.difficulty);
+    g_Manager->RequestRestart(false, false, g_Game->GetSeeds());
+    return true;
 }
 
 std::string ConsoleWindowHost::GetStartSeedText() const
@@ -348,10 +372,12 @@ void ConsoleWindowHost::UnlockAllAchievements()
     options.PopUps = popUps;
 }
 
-// Not built yet: the found special seeds are not kept in the persistent data.
 void ConsoleWindowHost::UnlockEasterEggs()
 {
-    Log(LOG_WARN, "The console cannot record special seeds as found yet\n");
+    if (g_Manager == nullptr)
+        return;
+    for (int32_t id = 0; id < PersistentGameData::kSpecialSeedCount; ++id)
+        g_Manager->GetPersistentGameData().AddSpecialSeed(id);
 }
 
 void ConsoleWindowHost::PlayCutscene(int32_t id)
@@ -360,10 +386,10 @@ void ConsoleWindowHost::PlayCutscene(int32_t id)
         g_Manager->RequestCutscene(id, false);
 }
 
-// Not built yet: the animation cache keeps every entry until the program ends.
 void ConsoleWindowHost::ClearAnimationCache()
 {
-    Log(LOG_WARN, "The console cannot clear the animation cache yet\n");
+    g_AnmCache.Clear();
+    g_AnmCache.PurgeUnusedImages();
 }
 
 void ConsoleWindowHost::PlaySound(int32_t id, float pitch)

@@ -181,6 +181,9 @@ public:
     // A new run from the seeds (fresh ones unless they are a custom seed outside a challenge);
     // the old run is not saved. Seven quick restarts in a row earn their achievement.
     void RequestRestart(bool clearSpecialSeeds, bool quickRestart, Seeds seeds);
+    // The character, challenge and difficulty the next run start takes (the console's restart
+    // with a player type, and its challenge command).
+    void SetRunStartChoice(int playerType, int challenge, int difficulty);
     int GetQuickRestartCount() const { return m_quickRestartCount; }
     // The daily date: the local date of the online services' time (the system clock), with the
     // day starting at 10:00.

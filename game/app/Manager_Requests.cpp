@@ -62,6 +62,13 @@ void Manager::RequestRestart(bool clearSpecialSeeds, bool quickRestart, Seeds se
     m_persistentGameData.SetWinStreakCharacters(0);
 }
 
+void Manager::SetRunStartChoice(int playerType, int challenge, int difficulty)
+{
+    m_runStart.playerType = playerType;
+    m_runStart.challenge = challenge;
+    m_runStart.difficulty = difficulty;
+}
+
 UtcDate Manager::GetCurrentDailyDate() const
 {
     return GetDailyDateAt(std::time(nullptr));

@@ -5,6 +5,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "animation/AnmCache.h"
+#include "app/ConsoleWindowHost.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
@@ -13,6 +15,7 @@
 #include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
+#include "save/PersistentGameData.h"
 
 // Last: the X headers define names the game's headers use.
 #include <X11/Xlib.h>
@@ -97,6 +100,48 @@ TEST_F(ConsoleRunTest, TypedSpawnAndGiveItemLinesAddAMonsterAndAnItem)
     EXPECT_EQ(console.GetHistory().front(), "giveitem brass lantern");
     EXPECT_TRUE(g_Game->GetPlayer(0)->HasCollectible(kBrassLantern));
     g_ModManager.ClearMods();
+}
+
+TEST_F(ConsoleRunTest, RunCommandsReachTheManagerTheFloorAndTheCaches)
+{
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    ConsoleWindowHost host;
+    const ::Manager::RunStartRequest& request = g_Manager->GetRunStartRequest();
+
+    host.RestartRun(3);
+    EXPECT_EQ(request.pending, 1);
+    EXPECT_EQ(request.playerType, 3);
+
+    // Challenge 1 of the bundled list is played as character 8.
+    EXPECT_FALSE(host.StartChallenge(0));
+    EXPECT_FALSE(host.StartChallenge(g_Manager->GetChallengeCount()));
+    EXPECT_EQ(request.challenge, 0) << "a refused id leaves the request alone";
+    ASSERT_TRUE(host.StartChallenge(1));
+    EXPECT_EQ(request.challenge, 1);
+    EXPECT_EQ(request.playerType, 8);
+    EXPECT_EQ(request.difficulty, 0);
+
+    // Seed 0 is the "none" mark and never counts as found. A run started from the command line
+    // keeps the progress read-only.
+    g_Manager->GetPersistentGameData().SetReadOnly(false);
+    host.UnlockEasterEggs();
+    EXPECT_EQ(g_Manager->GetPersistentGameData().CountSpecialSeeds(), 76);
+
+    Level& level = g_Game->GetLevel();
+    const uint32_t stageSeed = g_Game->GetSeeds().GetStageSeed(level.GetStage());
+    host.Reseed();
+    EXPECT_NE(g_Game->GetSeeds().GetStageSeed(level.GetStage()), stageSeed);
+    ASSERT_NE(g_Game->GetRoom(), nullptr);
+    EXPECT_EQ(g_Game->GetRoom()->GetDescriptor()->GridIndex, level.GetStartingRoomIndex());
+    RunFrame();
+
+    const std::string playerFile = g_Game->GetPlayer(0)->GetSprite().GetFilename();
+    const size_t entries = g_AnmCache.GetEntryCount();
+    host.ClearAnimationCache();
+    EXPECT_LT(g_AnmCache.GetEntryCount(), entries) << "the preloaded files nobody shows go";
+    EXPECT_NE(g_AnmCache.FindEntry(playerFile), nullptr) << "the player's own file stays";
+    for (int frame = 0; frame < 3; ++frame)
+        RunFrame();
 }
 
 } // namespace
