@@ -77,7 +77,7 @@ std::string HexDump(const std::vector<uint8_t>& bytes)
         }
         repeating = false;
         previous = line;
-        char prefix[16];
+        char prefix[24];
         std::snprintf(prefix, sizeof(prefix), "%08zx  ", offset);
         dump += prefix + line + "\n";
     }
