@@ -71,6 +71,25 @@ ChallengeStatRules GameRunHost::ChallengeRules() const
     return rules;
 }
 
+// Not built yet: the daily record's key-piece flag; a daily run starts without the pieces.
+ChallengeStart GameRunHost::ChallengeStartRules() const
+{
+    ChallengeStart start;
+    if (g_Game == nullptr || g_Manager == nullptr || g_Game->Challenge == 0)
+        return start;
+    const ::Challenge& record = g_Manager->GetChallenge(g_Game->Challenge);
+    start.Items = record.startingitems;
+    start.Trinkets = record.startingtrinkets;
+    start.Pill = record.startingpill;
+    start.Card = record.startingcard;
+    start.SoulHp = record.soulhp;
+    start.BlackHp = record.blackhp;
+    start.RedHp = record.redhp;
+    start.MaxHp = record.maxhp;
+    start.Coins = record.coins;
+    return start;
+}
+
 int32_t GameRunHost::Difficulty() const
 {
     return g_Game != nullptr ? g_Game->Difficulty : 0;

@@ -15,6 +15,7 @@ public:
     bool IsPaused() const override;
     int32_t Challenge() const override;
     ChallengeStatRules ChallengeRules() const override;
+    ChallengeStart ChallengeStartRules() const override;
     int32_t Difficulty() const override;
     int32_t VictoryLap() const override;
     bool IsDailyRun() const override;

@@ -69,6 +69,7 @@ StepFacts Facts()
     return facts;
 }
 
+ChallengeStart ChallengeStartRules() { return Host().ChallengeStartRules(); }
 bool IsPaused() { return Host().IsPaused(); }
 int32_t VictoryLap() { return Host().VictoryLap(); }
 bool IsDailyRun() { return Host().IsDailyRun(); }

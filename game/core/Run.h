@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Math/Vector2.h"
+#include "core/ChallengeStart.h"
 #include "core/StepFacts.h"
 
 class Entity;
@@ -34,6 +35,8 @@ bool HasGame();
 // type, the difficulty, the challenge, the special seeds and the debug flags (stage 1 and
 // nothing else without a game). The room's part stays neutral: the room adds it.
 StepFacts Facts();
+// The starting gifts of the run's challenge record and daily run; empty without a game.
+ChallengeStart ChallengeStartRules();
 // True while the run is held, and without a game: nothing runs then.
 bool IsPaused();
 int32_t VictoryLap();
@@ -109,6 +112,7 @@ public:
     virtual bool IsPaused() const { return true; }
     virtual int32_t Challenge() const { return 0; }
     virtual ChallengeStatRules ChallengeRules() const { return {}; }
+    virtual ChallengeStart ChallengeStartRules() const { return {}; }
     virtual int32_t Difficulty() const { return 0; }
     virtual int32_t VictoryLap() const { return 0; }
     virtual bool IsDailyRun() const { return false; }

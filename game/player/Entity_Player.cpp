@@ -112,7 +112,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     OrbitIndex = -1;
     m_poopAuraTimer = 0;
     if (variant == 0)
-        ApplyPlayerConfig();
+        InitFromPlayerConfig();
     LuaCallbacks::PostPlayerInit(this);
 }
 
@@ -230,17 +230,6 @@ void Entity_Player::LoadTrailSprites()
         return;
     RoomTrail.LoadSprite(record->Anm2Path.c_str());
     KeptTrail.LoadSprite(record->Anm2Path.c_str());
-}
-
-void Entity_Player::ApplyPlayerConfig()
-{
-    // Not built yet: the starting hearts, consumables and modifiers by the type's rules;
-    // meanwhile the record's plain values.
-    const PlayerConfig& config = PlayerConfig::GetPlayer(PlayerType);
-    Name = config.Name;
-    Health.MaxHearts = Health.Hearts = config.Hp;
-    Health.SoulHearts = config.Armor;
-    Pocket.SetStartingCounts(config.Keys, config.Coins, config.Bombs);
 }
 
 void Entity_Player::ClearTrackedReferences()

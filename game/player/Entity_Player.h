@@ -19,6 +19,8 @@
 
 class ItemConfig;
 class GridEntity;
+struct ChallengeStart;
+struct PlayerConfig;
 class Entity_Bomb;
 class Entity_Knife;
 class Entity_Laser;
@@ -227,9 +229,9 @@ public:
     void TriggerNewRoom();
     // The trapdoor the player is moving into; the room owns it.
     void SetTargetTrapDoor(GridEntity* trapDoor) { TargetTrapDoor = trapDoor; }
-    // Not built yet: the type's pocket items, trinket and collectibles; it only marks the
-    // starting state as in place.
-    void GiveStartingItems() { StartingStateDone = true; }
+    // Once at the start of a run, on the first player: the type's, the challenge's and the
+    // daily run's collectibles and trinkets (Entity_Player_StartingState.cpp).
+    void GiveStartingItems();
     // The saved run (Entity_Player_RunState.cpp). Restoring expects a player that Init has
     // just set up: what the record names and the content no longer has is dropped.
     void StoreGameState(PlayerRecord& record) const;
@@ -682,7 +684,24 @@ private:
     void LoadBodySprite();
     // The ghosts of the room paths wear the first player type's look.
     void LoadTrailSprites();
-    void ApplyPlayerConfig();
+    // Hearts, consumables and stat offsets of the player type, the challenge and the seeds.
+    void InitFromPlayerConfig();
+    // The steps of the starting state, each drawing from the starting generator it is given.
+    bool IsStartingItemAllowed(int32_t id) const;
+    void RollRandomizedStart(RNG& rng);
+    void ApplyChallengeHearts(const ChallengeStart& challenge);
+    void ApplySeedStart();
+    void GiveStartingCollectible(int32_t id, int32_t charge);
+    void GiveStartingTrinket(int32_t id);
+    void GiveTypeCollectibles(const PlayerConfig& config, int32_t date);
+    void ApplyDateItems(std::vector<int32_t>& items, int32_t date);
+    void ShowDateGreen();
+    void GiveTypeTrinket(const PlayerConfig& config, int32_t date);
+    int32_t DrawStartingCollectible(RNG& rng, bool skipActive) const;
+    void GiveRandomizedItems(RNG& rng);
+    void GiveChallengeItems(const ChallengeStart& challenge);
+    void GiveCounterItems(RNG& rng);
+    void GiveShuffledItems(RNG& rng);
     void ClearTrackedReferences();
     // The lifting animation with the item's picture over the head; an empty path shows none.
     void HoldUpItem(const std::string& picture, const std::string& animation, const std::string& sparkle);
