@@ -1,13 +1,30 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "animation/ANM2.h"
 #include "entity/Entity.h"
+#include "weapons/Entity_Tear.h"
 
-// A familiar: a helper that follows or orbits a player.
+// A familiar: a companion of one player that follows it in a chain, circles it on an orbit
+// layer or trails it with a delay, and acts by its variant. The groups are no lists of their
+// own: a chain is the members' Parent and Child slots with IsFollower or IsDelayed, a layer
+// the familiars whose OrbitLayer holds its number; every group operation asks the room's list.
+// The behaviour of each variant is a routine of its family (FamiliarVariantTable).
 class Entity_Familiar : public Entity
 {
 public:
+    static constexpr int32_t kTrailCapacity = 60;
+    static constexpr int32_t kOrbitLayers = 5;
+
+    void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
+    void Update() override;
+    void Render(const ZIRK::Math::Vector2& offset) override;
+    bool TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown) override;
+    void Kill() override;
+    void Remove() override;
+    void ClearReferences() override;
     bool HandleCollision(Entity* other, bool first) override;
     uint32_t GetCollisionGroups() const override;
     bool IsPlayerSide() const override { return true; }
@@ -19,8 +36,127 @@ public:
     bool StaysWithPlayers() const override { return true; }
     bool LeavesGibsOnDeath() const override { return false; }
 
-    // Not built yet: the blue spiders a player's kills release; none is thrown and null is
-    // returned.
+    // The owning player; null once it is gone.
+    Entity* GetPlayer() const { return m_player.Get(); }
+    // Moves the familiar to another player's groups, re-spacing the layers of both.
+    void SetPlayer(Entity* player);
+
+    // Chains and layers.
+    void AddToFollowers();
+    void RemoveFromFollowers();
+    void AddToDelayed();
+    void RemoveFromDelayed();
+    void AddToOrbit(int32_t layer);
+    void RemoveFromOrbit();
+    // Re-spaces the player's familiars of the layer; the number of them.
+    int32_t RecalculateOrbitOffset(int32_t layer, bool includeSelf);
+    // The radii of a layer's ellipse; layers outside 0..4 take the nearest one.
+    static ZIRK::Math::Vector2 GetOrbitDistance(int32_t layer);
+
+    // Movement laws: each sets Velocity (and sometimes Friction), never Position.
+    void FollowParent();
+    void FollowPosition(const ZIRK::Math::Vector2& position);
+    ZIRK::Math::Vector2 GetOrbitPosition(const ZIRK::Math::Vector2& centre);
+    // Retraces the leader's path count frames late; count is held to 1..60.
+    void MoveDelayed(int32_t count);
+    void MoveDiagonally(float speed);
+    ZIRK::Math::Vector2 GetPlacementPosition(bool withOffset);
+    // Velocity := the orbit position round the player - Position.
+    void Orbit();
+
+    // Shooting.
+    void Shoot();
+    // Not built yet: the familiars' lasers; nothing is fired and null is returned.
+    Entity* FireLaser(const ZIRK::Math::Vector2& direction);
+    Entity* FireInDirection(int32_t direction);
+    Entity* FireProjectile(const ZIRK::Math::Vector2& direction, bool charged);
+    void PickEnemyTarget(float range, int32_t frameInterval);
+    void PlayFloatAnim(int32_t direction);
+    void PlayShootAnim(int32_t direction);
+    void PlayChargeAnim(int32_t direction);
+
+    // Counters the pickups fill.
+    void AddCoins(int32_t amount);
+    void AddHearts(int32_t amount) { Hearts += amount; }
+    void AddKeys(int32_t amount) { Keys += amount; }
+    void SetLinkedEntity(Entity* entity) { SetTracked(m_linkedEntity, entity); }
+    Entity* GetLinkedEntity() const { return m_linkedEntity.Get(); }
+    void OnActiveItemUsed();
+
+    // The player's events, called for every familiar of the room in list order.
+    void TriggerRoomClear();
+    void TriggerNewStage();
+    void OnPlayerDamaged();
+    void TriggerRoomLoad();
+
+    // A blue spider thrown from position toward target (a random landing spot near a free
+    // place when target is zero); the caller counts it for the player first.
     static Entity_Familiar* ThrowBlueSpider(Entity* player, const ZIRK::Math::Vector2& position,
                                             const ZIRK::Math::Vector2& target);
+    // The familiar the entity is, or null.
+    static Entity_Familiar* FromEntity(Entity* entity);
+
+    // Fields of the variants' rules.
+    int32_t FireCooldown = 0;
+    int32_t HeadFrameDelay = 0;
+    // Direction indices: -1 none, 0 left, 1 up, 2 right, 3 down.
+    int32_t MoveDirection = -1;
+    int32_t ShootingDirection = -1;
+    int32_t LastDirection = -1;
+    // Phase on the orbit, radians.
+    float OrbitAngleOffset = 0.0f;
+    ZIRK::Math::Vector2 OrbitDistance;
+    float OrbitSpeed = 0.0f;
+    int32_t OrbitLayer = -1;
+    bool IsFollower = false;
+    bool IsDelayed = false;
+    int32_t Coins = 0;
+    int32_t Hearts = 0;
+    int32_t Keys = 0;
+    int32_t State = 0;
+    int32_t RoomClearCount = 0;
+    // The offset from the player kept while the pinning trinket holds.
+    ZIRK::Math::Vector2 StaticOffset;
+    int32_t Timer = 0;
+    int32_t SecondTimer = 0;
+    int32_t AppearCountdown = 0;
+    bool FormChanging = false;
+    // The Index values of the entities hit in the current contact window.
+    Entity_Tear::HitList HitSet;
+    // Past positions of the leader of the delayed chain; DelayedTrailIndex -1 is empty.
+    std::array<ZIRK::Math::Vector2, kTrailCapacity> DelayedTrail{};
+    int32_t DelayedTrailIndex = -1;
+    ANM2 ChargeBarSprite;
+
+private:
+    // Init's steps by topic.
+    void LoadSprite();
+    void ResetFields();
+    void ApplyVariantSetUp();
+    void JoinInitialGroup();
+    // The frame steps of Update around the variant's routine.
+    bool UpdateFirstSteps();
+    bool UpdateAppearPhase();
+    void UpdateGravityRoom();
+    // The leader of the follower law after the absent ones are skipped; null for none.
+    Entity* FindLeader() const;
+    ZIRK::Math::Vector2 FollowTarget() const;
+    // Contact steps.
+    float DamageMultiplier() const;
+    bool HandleEnemyContact(Entity& enemy);
+    void HandleProjectileContact(Entity& shot);
+    void BlowUpAsBlueFly(Entity& enemy, float multiplier);
+    void ExplodeOnContact(Entity& enemy, float multiplier);
+    // Room-clear payout: the pickup is dropped when the count's rate says so.
+    void PayOut(int32_t variant, int32_t subtype, float chance);
+    bool PlayerHolds(int32_t collectible) const;
+    bool PlayerHoldsTrinket(int32_t trinket) const;
+    // Links this familiar behind the tail of its player's chain of the flag; variant limits
+    // the candidates (-1 any).
+    void LinkBehindTail(bool Entity_Familiar::*flag, int32_t variant);
+    void Unlink(bool Entity_Familiar::*flag);
+
+    EntityHandle m_player;
+    EntityHandle m_linkedEntity;
+    EntityHandle m_linkedWeapon;
 };

@@ -10,6 +10,7 @@
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
+#include "familiars/Entity_Familiar.h"
 #include "items/ItemConfig.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
@@ -184,11 +185,12 @@ void Entity_Player::CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng
     int32_t kept = 0;
     if (list != nullptr)
     {
-        // Not built yet: the familiars' owner and mirrored marker; every familiar of the
-        // variant counts, whoever it follows.
-        for (Entity* familiar : list->QueryType(EntFamiliar, variant, -1, false, false))
+        // Not built yet: the mirrored familiars' marker; every familiar of the variant that
+        // follows this player counts.
+        for (Entity* entity : list->QueryType(EntFamiliar, variant, -1, false, false))
         {
-            if (!familiar->Exists())
+            Entity_Familiar* familiar = Entity_Familiar::FromEntity(entity);
+            if (familiar == nullptr || !familiar->Exists() || familiar->GetPlayer() != this)
                 continue;
             if (kept < wanted)
                 ++kept;
@@ -199,10 +201,12 @@ void Entity_Player::CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng
     for (; kept < wanted; ++kept)
     {
         const uint32_t seed = rng.Next();
-        Entity* familiar = ActiveRoom().Spawn(EntFamiliar, variant, Position, ZIRK::Math::Vector2(), this, 0, seed);
+        Entity_Familiar* familiar = Entity_Familiar::FromEntity(
+            ActiveRoom().Spawn(EntFamiliar, variant, Position, ZIRK::Math::Vector2(), this, 0, seed));
         if (familiar == nullptr)
             continue;
-        // Not built yet: the familiar's placement beside the player; it starts where the player is.
+        familiar->SetPlayer(this);
+        familiar->Position = familiar->GetPlacementPosition(true);
         familiar->Update();
     }
 }

@@ -296,7 +296,8 @@ void Entity_Player::RestoreActives(const PlayerRecord& record, size_t collectibl
 
 void Entity_Player::RestoreFamiliars()
 {
-    // Not built yet: the saved familiars are not spawned again (there are no familiars).
+    // Not built yet: the saved familiars' counters and states; the evaluation below brings the
+    // familiars back from the items, fresh.
     Stats.AddCacheFlags(PlayerStats::kAllCacheFlags);
     EvaluateItems();
     StartingStateDone = true;

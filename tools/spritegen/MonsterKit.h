@@ -60,6 +60,8 @@ struct MonsterLook
     std::vector<MonsterAnimation> animations;
     // Nulls by id: 0 the status overlay point, 1 "Bullet" (the muzzle), 2 "Head".
     bool muzzle = false;
+    // The folder of the sheet and the animation file; the familiars keep theirs apart.
+    std::string folder = "gfx/monsters/";
 };
 
 void AddMonster(ContentSet& content, const Shadows& shadows, const MonsterLook& look);

@@ -140,7 +140,7 @@ AnimationSpec Build(const MonsterLook& look, const MonsterAnimation& animation, 
 
 void AddMonster(ContentSet& content, const Shadows& shadows, const MonsterLook& look)
 {
-    const std::string base = "gfx/monsters/" + look.name;
+    const std::string base = look.folder + look.name;
     Sheet& sheet = content.AddSheet(base + ".png", kCellSize * 6, kCellSize);
     Cells cells;
     cells.body = sheet.Add(BodyDrawing(look, false));

@@ -27,6 +27,8 @@ void AddTear(ContentSet& content, const Shadows& shadows);
 // Every tear variant's shot, the overlays over tears, and the splashes and chips they leave.
 void AddTearShots(ContentSet& content);
 void AddFly(ContentSet& content, const Shadows& shadows);
+// The familiars: a follower with its float, shoot and charge poses, and the orbiting flies.
+void AddFamiliarSprites(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);
 void AddCoin(ContentSet& content, const Shadows& shadows);
 // Every pickup but the penny: hearts, coins, keys, bombs, chests, sacks, pills, batteries, cards,

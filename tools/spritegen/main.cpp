@@ -23,6 +23,8 @@ void BuildContent(ContentSet& content)
     AddTear(content, shadows);
     AddTearShots(content);
     AddFly(content, shadows);
+    // The familiars.
+    AddFamiliarSprites(content, shadows);
     AddRocks(content);
     AddCoin(content, shadows);
     AddPickups(content, shadows);

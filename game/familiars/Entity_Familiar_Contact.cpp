@@ -1,0 +1,226 @@
+#include "familiars/Entity_Familiar.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "Math/Random.h"
+#include "core/LuaCallbacks.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/FamiliarIds.h"
+#include "entity/Entity_NPC.h"
+#include "entity/RoomServices.h"
+#include "familiars/FamiliarVariantTable.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+// Familiars that kill the listed enemy kinds outright instead of hurting them.
+constexpr int32_t kInstantKillVariants[] = {3, 14, 15, 32, 33, 44, 45, 46, 47, 60, 77, 79, 83, 104, 121, 126};
+constexpr int32_t kInstantKillTypes[] = {13, 14, 18, 80, 222, 256, 296};
+// Familiars that destroy the enemy shots they touch.
+constexpr int32_t kShotBlockers[] = {17, 32, 33, 35, 42, 44, 45, 51,  65,  67,  68,
+                                     69, 70, 75, 83, 95, 103, 121, 128, 900};
+constexpr int32_t kPassiveToucherVariants[] = {33, 126};
+constexpr int32_t kHarmlessToucherVariants[] = {33, 117};
+constexpr int32_t kTouchHitCountdown = 30;
+constexpr float kPowerFactor = 2.0f;
+// The blue fly's subtypes after its first hit.
+constexpr int32_t kFlySubtypeBlast = 1;
+constexpr int32_t kFlySubtypePoison = 2;
+constexpr int32_t kFlySubtypeSlow = 3;
+constexpr int32_t kFlySubtypeDouble = 4;
+constexpr int32_t kFlyPoisonFrames = 40;
+constexpr int32_t kFlySlowFrames = 300;
+constexpr float kStatusDamage = 2.0f;
+constexpr int32_t kExplodeAfterRoomFrames = 20;
+constexpr float kBlastBase = 60.0f;
+constexpr float kBlastPerPower = 25.0f;
+constexpr float kBlastRadius = 75.0f;
+constexpr uint32_t kBlastDamageFlags = 4;
+constexpr uint32_t kFamiliarDamageFlags = 0x40;
+
+template <size_t N>
+bool Contains(const int32_t (&list)[N], int32_t value)
+{
+    return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+
+ColorMod SlowingColor()
+{
+    return ColorMod(1.0f, 1.0f, 1.3f, 1.0f, 40.0f / 255.0f, 40.0f / 255.0f, 40.0f / 255.0f);
+}
+
+bool BlocksShots(const Entity_Familiar& familiar)
+{
+    if (Contains(kShotBlockers, familiar.Variant))
+        return true;
+    if (familiar.Variant == FamiliarLayerZeroCharger)
+        return familiar.SubType == 0;
+    if (familiar.Variant == FamiliarThrownFlyer)
+        return familiar.FireCooldown < 0;
+    return familiar.Variant == FamiliarStandingWanderer && familiar.SubType == FamiliarStandingSubType;
+}
+
+bool KillsOutright(const Entity_Familiar& familiar)
+{
+    return Contains(kInstantKillVariants, familiar.Variant) ||
+           (familiar.Variant == FamiliarThrownCollector && familiar.FireCooldown == -1);
+}
+
+} // namespace
+
+float Entity_Familiar::DamageMultiplier() const
+{
+    if (Variant == FamiliarAllyFly || Variant == FamiliarAllySpider)
+    {
+        const Entity* player = GetPlayer();
+        const bool power = player != nullptr && (player->HoldsCollectible(CollectibleSwarmPower) ||
+                                                 player->HoldsCollectibleEffect(CollectibleSwarmPower));
+        return power ? kPowerFactor : 1.0f;
+    }
+    // Not built yet: the dasher's speed-made multiplier.
+    return PlayerHolds(CollectibleFamiliarPower) ? kPowerFactor : 1.0f;
+}
+
+bool Entity_Familiar::HandleCollision(Entity* other, bool first)
+{
+    if (other == nullptr || !FamiliarVariantTable::IsCatalogued(Variant))
+        return false;
+    if (const int32_t answer = LuaCallbacks::PreFamiliarCollision(this, other, first); answer != 0)
+        return answer == 1;
+    if (other->IsEnemy() && other->HasEntityFlags(EntityFlag::Friendly))
+        return true;
+    // Not built yet: the status-giving wanderers, the beam spawner, the spinner and the rerolling
+    // wanderer's own contact rules.
+    if (first)
+    {
+        if (other->IsVulnerableEnemy() && (CollisionDamage > 0.0f || Contains(kPassiveToucherVariants, Variant)))
+            HandleEnemyContact(*other);
+        else if (other->Type == EntProjectile)
+            HandleProjectileContact(*other);
+    }
+    if (Variant == FamiliarDecoy || Variant == FamiliarAnchoredBlocker)
+        return other->IsPlayer();
+    return true;
+}
+
+bool Entity_Familiar::HandleEnemyContact(Entity& enemy)
+{
+    const float multiplier = DamageMultiplier();
+    const bool canTouch = Variant != FamiliarStomper || m_entityCollisionClass == EntityCollisionClass::Enemies ||
+                          m_entityCollisionClass == EntityCollisionClass::All;
+    if (canTouch && !HitSet.Contains(enemy.Index))
+    {
+        HitSet.Insert(enemy.Index);
+        if (KillsOutright(*this) && Contains(kInstantKillTypes, enemy.Type))
+            enemy.Kill();
+        else if (Variant != FamiliarThrownCollector || FireCooldown == -1)
+        {
+            const Entity_NPC* npc = dynamic_cast<const Entity_NPC*>(&enemy);
+            const bool needsVelocity = Variant == FamiliarAllyFly || Variant == FamiliarAllySpider;
+            if (!Contains(kHarmlessToucherVariants, Variant) &&
+                (!needsVelocity || npc == nullptr || npc->CanBeDamagedFromVelocity(Velocity)))
+                enemy.TakeDamage(CollisionDamage * multiplier, 0, EntityRef::FromEntity(this), kTouchHitCountdown);
+            // Not built yet: the after-hit rules of single variants (counters, pushes, hearts).
+            if (Variant == FamiliarThrownCollector)
+                FireCooldown = -2;
+        }
+    }
+    if (Variant == FamiliarAllyFly)
+        BlowUpAsBlueFly(enemy, multiplier);
+    else if (Variant == FamiliarAllySpider)
+    {
+        if (Entity* burst =
+                ActiveRoom().Spawn(EntEffect, EffectSpiderBurst, Position, Vector2(), nullptr, 0, Random()))
+            burst->Update();
+        Remove();
+    }
+    else if ((Variant == FamiliarHidingBouncer || Variant == FamiliarExplodingThrower) && SubType == 0 &&
+             ActiveRoom().RoomFrameCount() > kExplodeAfterRoomFrames)
+        ExplodeOnContact(enemy, multiplier);
+    return true;
+}
+
+void Entity_Familiar::BlowUpAsBlueFly(Entity& enemy, float multiplier)
+{
+    if (Entity* burst = ActiveRoom().Spawn(EntEffect, EffectVerminBurst, Position, Vector2(), nullptr, 0, Random()))
+        burst->Update();
+    Remove();
+    const EntityRef source = EntityRef::FromEntity(this);
+    switch (SubType)
+    {
+    case kFlySubtypeBlast:
+        ActiveRoom().BombDamageFrom(Position, (multiplier - 1.0f) * kBlastPerPower + kBlastBase, kBlastRadius, this,
+                                    kBlastDamageFlags);
+        if (Entity* blast = ActiveRoom().Spawn(EntEffect, EffectExplosion, Position, Vector2(), nullptr, 0, Random()))
+            blast->Update();
+        break;
+    case kFlySubtypePoison:
+        enemy.AddPoison(source, kFlyPoisonFrames, kStatusDamage);
+        break;
+    case kFlySubtypeSlow:
+        enemy.AddSlowing(source, kFlySlowFrames, 0.9f, SlowingColor());
+        break;
+    case kFlySubtypeDouble:
+        enemy.TakeDamage(CollisionDamage * multiplier, 0, source, kTouchHitCountdown);
+        break;
+    default:
+        break;
+    }
+}
+
+void Entity_Familiar::ExplodeOnContact(Entity& enemy, float multiplier)
+{
+    const float extra = PlayerHolds(CollectibleBiggerBlasts) ? 50.0f : 0.0f;
+    ActiveRoom().BombDamageFrom(Position, (multiplier - 1.0f) * kBlastPerPower + kBlastBase + extra, kBlastRadius,
+                                this, kBlastDamageFlags);
+    SubType = 1;
+    if (Variant == FamiliarHidingBouncer)
+        Timer = 300;
+    else
+    {
+        enemy.AddPoison(EntityRef::FromEntity(this), static_cast<int32_t>(multiplier * 80.0f), kStatusDamage);
+        State = 0;
+    }
+}
+
+void Entity_Familiar::HandleProjectileContact(Entity& shot)
+{
+    // A shot turned to the players' side passes the blockers.
+    if (shot.IsPlayerSide() || !BlocksShots(*this))
+        return;
+    shot.Die();
+    // Not built yet: the reactions of single blockers to a blocked shot (animations, counters).
+}
+
+bool Entity_Familiar::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)
+{
+    if (!FamiliarVariantTable::IsCatalogued(Variant))
+        return Entity::TakeDamage(amount, flags, source, countdown);
+    // Not built yet: the shot blocker's and the challenge decoy's hits passed on to their player;
+    // they take their hits themselves.
+    const bool taken = Entity::TakeDamage(amount, flags | kFamiliarDamageFlags, source, countdown);
+    if (taken && Variant == FamiliarDecoy && Friction != 0.0f)
+        Velocity += (Position - source.Position).Normalized() * 5.0f / Friction;
+    return taken;
+}
+
+void Entity_Familiar::Render(const Vector2& offset)
+{
+    // Not built yet: the chains of the leashed familiars, the head drawn by the head orbitals
+    // and the charge bar; every familiar draws its own sprite.
+    Entity::Render(offset);
+    LuaCallbacks::PostFamiliarRender(this, offset);
+}
+
+void Entity_Familiar::AddCoins(int32_t amount)
+{
+    Coins += amount;
+    // Not built yet: the coin hoarder's payout rolls.
+}
+
+void Entity_Familiar::OnActiveItemUsed()
+{
+    // Not built yet: the reactions of the poisoning follower and the spewer to an item used.
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+class Entity_Familiar;
+
+// The behaviour routine of each familiar variant. Every family registers its routines from
+// its own file under familiars/variants/ (one line per variant it owns), so a new family adds
+// a file and never a branch in the familiar. Variants without a routine run only the common
+// steps of the update.
+class FamiliarVariantTable
+{
+public:
+    using Routine = void (*)(Entity_Familiar& familiar);
+
+    // Variants run from 1 to 130; 900 is the anchored blocker, kept in the last row.
+    static constexpr int32_t kFirstVariant = 1;
+    static constexpr int32_t kLastVariant = 130;
+    static constexpr int32_t kBlockerVariant = 900;
+
+    // False, with a message, for a variant outside the table, a null routine, or a variant
+    // that already has one (two families claiming one variant is a build mistake).
+    static bool Register(int32_t variant, Routine routine);
+    // Whether the variant is one of the familiars' own (1 to 130, and 900); any other number
+    // keeps the plain entity's rules of contact, grid and death.
+    static bool IsCatalogued(int32_t variant) { return RowOf(variant) >= 0; }
+    // Null for a variant without a routine.
+    static Routine Find(int32_t variant)
+    {
+        const int32_t row = RowOf(variant);
+        return row < 0 ? nullptr : s_routines[row];
+    }
+
+private:
+    static int32_t RowOf(int32_t variant)
+    {
+        if (variant == kBlockerVariant)
+            return kLastVariant + 1;
+        return variant >= kFirstVariant && variant <= kLastVariant ? variant : -1;
+    }
+
+    // Filled by the families' registrations while the program starts, read-only afterwards;
+    // constant-initialised, so registrations from any file find it ready.
+    static inline Routine s_routines[kLastVariant + 2] = {};
+};
