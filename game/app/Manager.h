@@ -45,7 +45,8 @@ public:
     };
 
     static constexpr int kTitleScreen = 1;
-    static constexpr int kSaveSlotScreen = 9;
+    // The statistics screen, where Alt+F2 takes the online achievements over.
+    static constexpr int kStatsScreen = 9;
     static constexpr int kMenuMusic = 62;
     static constexpr int kMuteAction = 18;
     static constexpr int kFullscreenAction = 17;
