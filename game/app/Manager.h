@@ -212,6 +212,7 @@ public:
     // The saved run (Manager_SaveSlots.cpp), written to the slot's run-state file.
     void SaveGameState();
     void DeleteGameState();
+    // Keeps the run for a rerun: in memory, and in the slot's rerun file when a slot is loaded.
     void SaveRerunState();
     const GameState& GetGameState() const { return m_gameState; }
     // Whether the loaded slot holds a saved run that can be continued.
@@ -240,6 +241,9 @@ public:
     ZIRK::Graphics::ProceduralImageBase* GetColorCorrectionSurface() const { return m_colorCorrectionSurface.Get(); }
 
 private:
+    // The rerun file of a slot (Manager_SaveSlots.cpp).
+    bool KeepsRerun() const;
+    bool LoadRerunFile(const std::string& path);
     void QueueRunStart();
     void StartGame();
     // False when the run did not start.
