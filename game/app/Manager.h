@@ -45,7 +45,8 @@ public:
     };
 
     static constexpr int kTitleScreen = 1;
-    static constexpr int kSaveSlotScreen = 9;
+    // The statistics screen, where Alt+F2 takes the online achievements over.
+    static constexpr int kStatsScreen = 9;
     static constexpr int kMenuMusic = 62;
     static constexpr int kMuteAction = 18;
     static constexpr int kFullscreenAction = 17;
@@ -214,6 +215,7 @@ public:
     // The saved run (Manager_SaveSlots.cpp), written to the slot's run-state file.
     void SaveGameState();
     void DeleteGameState();
+    // Keeps the run for a rerun: in memory, and in the slot's rerun file when a slot is loaded.
     void SaveRerunState();
     const GameState& GetGameState() const { return m_gameState; }
     // Whether the loaded slot holds a saved run that can be continued.
@@ -242,6 +244,9 @@ public:
     ZIRK::Graphics::ProceduralImageBase* GetColorCorrectionSurface() const { return m_colorCorrectionSurface.Get(); }
 
 private:
+    // The rerun file of a slot (Manager_SaveSlots.cpp).
+    bool KeepsRerun() const;
+    bool LoadRerunFile(const std::string& path);
     void QueueRunStart();
     void StartGame();
     // False when the run did not start.

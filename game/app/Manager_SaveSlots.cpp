@@ -11,9 +11,11 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "mods/ModManager.h"
+#include "Filesys/SaveDataManager.h"
 #include "System/Log.h"
 #include "player/Entity_Player.h"
 #include "save/ProgressRules.h"
+#include "save/RerunFile.h"
 #include "save/RunStateFile.h"
 
 namespace {
@@ -113,8 +115,8 @@ bool Manager::LoadPersistentGameData(int slot)
     return true;
 }
 
-// A saved run made in the other modding state is not offered. Not built yet: the rerun state
-// in place of a missing saved run, and the cloud's copy of the saved run.
+// A saved run made in the other modding state is not offered; where none was saved, a daily or
+// command-line run takes its rerun. Not built yet: the cloud's copies of both files.
 void Manager::LoadGameState(int slot)
 {
     m_gameState.Clear();
@@ -123,17 +125,42 @@ void Manager::LoadGameState(int slot)
         Log(LOG_INFO, "Loading GameState %d from the cloud!\n", slot);
     else
         Log(LOG_INFO, "Loading GameState %d from local folder!\n", slot);
-    const std::string path = GetSlotFileName(SlotFile::GameState, slot, false);
+    std::string path = GetSlotFileName(SlotFile::GameState, slot, false);
     const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
-    if (RunStateFile::Load(path, m_gameState, frame) != RunStateFile::LoadResult::Loaded)
+    bool loaded = RunStateFile::Load(path, m_gameState, frame) == RunStateFile::LoadResult::Loaded;
+    if (!loaded && KeepsRerun())
+    {
+        path = GetSlotFileName(SlotFile::RerunState, slot, false);
+        loaded = LoadRerunFile(path);
+    }
+    if (!loaded)
         return;
     m_gameStateValid = 1;
     if ((m_gameState.ModsEnabled != 0) != HasEnabledMods())
     {
-        Log(LOG_INFO, "The saved run was made with mods %s; it is not continued now\n",
-            m_gameState.ModsEnabled != 0 ? "on" : "off");
+        Log(LOG_INFO, "Cannot continue a game that doesn't have the same modding state (%s)!\n", path.c_str());
+        m_gameState.Clear();
         m_gameStateValid = 0;
     }
+}
+
+bool Manager::LoadRerunFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    bool missing = false;
+    if (!RunStateFile::ReadWholeFile(path, bytes, missing))
+        return false;
+    const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
+    if (RerunFile::Read(bytes.data(), bytes.size(), m_gameState, path.c_str(), frame, &m_itemConfig))
+        return true;
+    RunStateFile::KeepAsBad(path, bytes);
+    m_gameState.Clear();
+    return false;
+}
+
+bool Manager::KeepsRerun() const
+{
+    return m_state == STATE_GAME && g_Game != nullptr && (IsDailyRun() || g_Game->IsDebugRun());
 }
 
 void Manager::EraseSaveSlot(int slot)
@@ -188,11 +215,17 @@ void Manager::SaveRerunState()
     const Entity_Player* player = g_Game != nullptr && g_Game->GetNumPlayers() > 0 ? g_Game->GetPlayer(0) : nullptr;
     if (player != nullptr && player->IsDead() && !HasExtraLifeSource(*player))
         return;
-    const bool rerunRun = m_state == STATE_GAME && g_Game != nullptr && (IsDailyRun() || g_Game->IsDebugRun());
-    if (!rerunRun)
+    if (!KeepsRerun())
         return;
     g_Game->SaveToGameState(m_gameState);
     m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
+    if (m_currentSaveSlot == 0)
+        return;
+    const std::string path = GetSlotFileName(SlotFile::RerunState, m_currentSaveSlot, false);
+    const std::vector<uint8_t> bytes = RerunFile::Write(m_gameState);
+    if (!ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically(path.c_str(), bytes.data(),
+                                                              static_cast<uint32_t>(bytes.size())))
+        Log(LOG_ERROR, "Could not save the rerun to %s\n", path.c_str());
 }
 
 std::string Manager::GetSlotFileName(SlotFile file, int slot, bool cloud)

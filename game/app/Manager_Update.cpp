@@ -342,7 +342,7 @@ void Manager::UpdateGlobalKeys()
     }
     if (ZIRK::Input::g_InputManager.IsButtonPressed(kKeyLeftAlt, kAnyDevice) &&
         ZIRK::Input::g_InputManager.IsButtonTriggered(kKeyF2, kKeyboardDevice) && m_state == STATE_MENU &&
-        g_MenuScreens != nullptr && g_MenuScreens->GetScreen() == kSaveSlotScreen)
+        g_MenuScreens != nullptr && g_MenuScreens->GetScreen() == kStatsScreen)
         ResyncAchievements();
 }
 

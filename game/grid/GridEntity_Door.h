@@ -35,9 +35,9 @@ public:
     };
 
     // Closes a door left unset or open, forgets its rooms and remembers the frame it came.
-    void LoadGraphics();
-    void Update();
-    void Render(const ZIRK::Math::Vector2& offset);
+    void LoadGraphics() override;
+    void Update() override;
+    void Render(const ZIRK::Math::Vector2& offset) override;
     // Always a blast: the door only yields to explosions.
     bool Destroy(bool immediate) override;
 

@@ -81,7 +81,7 @@ void ModManager::LoadModShaders(ModEntry& mod)
     std::unique_ptr<ZIRK::Filesys::StreamBase> file(ZIRK::Filesys::g_FileManager.Open(path.c_str()));
     if (!file || file->GetLength() > kMaxShaderFileSize)
     {
-        Log(LOG_INFO, "[warn] Failed to open shader config file %s\n", path.c_str());
+        Log(LOG_WARN, "[warn] Failed to open shader config file %s\n", path.c_str());
         return;
     }
     std::vector<char> text(file->GetLength() + 1, '\0');

@@ -259,7 +259,7 @@ void Entity_Pickup::ChooseSubType(RNG& rng, int32_t& variant, int32_t& subtype)
     case PickupCard: case PickupSack: case PickupBattery: case PickupBigChest: case PickupTrophy: case PickupBed:
         break;
     default:
-        Log(LOG_INFO, "[warn] Pickup variant %d not implemented yet!\n", variant);
+        Log(LOG_WARN, "[warn] Pickup variant %d not implemented yet!\n", variant);
         break;
     }
 }
@@ -449,7 +449,7 @@ void Entity_Pickup::PlayFirstAnimation()
     }
     if (!m_sprite.Loaded)
     {
-        Log(LOG_INFO, "[warn] No sprite for Pickup variant %d\n", Variant);
+        Log(LOG_WARN, "[warn] No sprite for Pickup variant %d\n", Variant);
         return;
     }
     const RoomServices& room = ActiveRoom();

@@ -84,7 +84,7 @@ void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
     const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(id) : nullptr;
     if (item == nullptr || !InCountTable(id))
     {
-        Log(LOG_INFO, "[warn] no config for collectible %d.\n", id);
+        Log(LOG_WARN, "[warn] no config for collectible %d.\n", id);
         return;
     }
     if (item->Discharged && firstPickup)

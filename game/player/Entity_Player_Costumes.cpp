@@ -74,7 +74,7 @@ void Entity_Player::AddCostume(const ItemConfig::Item* item, bool itemStateOnly)
     const int32_t bodyLayers = CostumeLayerCount(entry, true);
     const int32_t headLayers = CostumeLayerCount(entry, false);
     if (bodyLayers == 0 && headLayers == 0)
-        Log(LOG_INFO, "[warn] Costume for item %d (%s) has no layers!\n", item->ID, item->Name.c_str());
+        Log(LOG_WARN, "[warn] Costume for item %d (%s) has no layers!\n", item->ID, item->Name.c_str());
     else if (bodyLayers > 0 && headLayers > 0)
         Costumes.push_back(Costumes.back());
     RebuildCostumeLayers();

@@ -274,7 +274,7 @@ void Backdrop::PaintFloorPieces()
 
 void Backdrop::PaintControls()
 {
-    const char* path = m_room.AlternateControls ? "gfx/backdrop/controls_forgotten.png" : "gfx/backdrop/controls.png";
+    const char* path = m_room.AlternateControls ? "gfx/backdrop/controls_player16.png" : "gfx/backdrop/controls.png";
     ZIRK::Graphics::ImageHandle picture = ResourcePaths::LoadImage(path);
     RoomDrawLog::Write("controls %s", path);
     if (!picture)

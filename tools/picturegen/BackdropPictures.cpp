@@ -523,6 +523,6 @@ std::vector<GeneratedPicture> BackdropPictures()
     }
     pictures.push_back({"gfx/backdrop/caustics.png", CausticsPicture});
     pictures.push_back({"gfx/backdrop/controls.png", [] { return ControlsPicture({236, 230, 220, 255}); }});
-    pictures.push_back({"gfx/backdrop/controls_forgotten.png", [] { return ControlsPicture({150, 150, 160, 255}); }});
+    pictures.push_back({"gfx/backdrop/controls_player16.png", [] { return ControlsPicture({150, 150, 160, 255}); }});
     return pictures;
 }

@@ -10,6 +10,7 @@
 #include "player/Entity_Player.h"
 #include "room/BlastMath.h"
 #include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Tear.h"
 
 namespace {
 
@@ -203,6 +204,73 @@ TEST_F(GameBombsTest, AnExplosionLeavesACraterTheRoomRemembersAndItsFlagEffects)
         EXPECT_EQ(fire->SubType, 1) << "not a player's fire";
         EXPECT_EQ(static_cast<Entity_Effect*>(fire)->GetTimeout(), 300);
     }
+}
+
+TEST_F(GameBombsTest, TheTenWayBurstFiresThePlayersWeaponTenTimes)
+{
+    struct Case
+    {
+        const char* Name;
+        int32_t Collectible;
+        int32_t Tears;
+        int32_t Knives;
+    };
+    const Case cases[] = {{"tears", 0, 10, 0}, {"the knife item", 114, 0, 10}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Entity_Player player;
+        player.Init(1, 0, 0, 3);
+        player.Position = Cell(1, 1);
+        if (c.Collectible != 0)
+            player.Inventory.CollectibleNum[c.Collectible] = 1;
+        GetGame().GetPlayerManager().AddPlayer(&player);
+        Entity_Tear* plain = player.FireTearInternal(Cell(6, 3), 0, nullptr, Vector2(1.0f, 0.0f));
+        ASSERT_NE(plain, nullptr);
+        const float plainDamage = plain->CollisionDamage;
+        const float plainScale = plain->Scale;
+        plain->Remove();
+        File();
+        const int32_t tearsBefore = Count(2, -1);
+        const int32_t knivesBefore = Count(8, -1);
+
+        GetGame().BombTearflagEffects(Cell(6, 3), 75.0f, Bit(28), nullptr);
+        EXPECT_EQ(Count(2, -1) - tearsBefore, c.Tears);
+        EXPECT_EQ(Count(8, -1) - knivesBefore, c.Knives);
+        for (Entity* entity : m_world.List().QueryType(2, -1, -1, false, false))
+        {
+            const auto* tear = static_cast<const Entity_Tear*>(entity);
+            EXPECT_FLOAT_EQ(tear->CollisionDamage, plainDamage + 25.0f);
+            EXPECT_FLOAT_EQ(tear->Scale, plainScale * 1.355f);
+        }
+        GetGame().GetPlayerManager().RemoveAllPlayers();
+        for (Entity* spawned : m_world.List().GetRoomList())
+            if (spawned->Type == 2 || spawned->Type == 8)
+                spawned->Remove();
+        m_world.Step();
+    }
+}
+
+TEST_F(GameBombsTest, ThePoopBurstHurtsAndConfusesEnemiesAndFeedsThePoopEaters)
+{
+    Entity* enemy = Place(10, 0, Cell(5, 4));
+    Entity* eater = Place(261, 0, Cell(8, 4));
+    auto* bomb = dynamic_cast<Entity_Bomb*>(Place(4, 0, Cell(7, 5)));
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(eater, nullptr);
+    ASSERT_NE(bomb, nullptr);
+    File();
+    eater->HitPoints = eater->MaxHitPoints * 0.5f;
+
+    GetGame().BombTearflagEffects(Cell(7, 5), 75.0f, Bit(29), bomb);
+    EXPECT_EQ(enemy->GetPendingDamageCount(), 1u);
+    EXPECT_TRUE(enemy->HasEntityFlags(EntityFlag::Confused));
+    EXPECT_FLOAT_EQ(eater->HitPoints, eater->MaxHitPoints * 0.75f) << "a quarter of its health back";
+    EXPECT_EQ(eater->GetPendingDamageCount(), 0u);
+
+    eater->HitPoints = eater->MaxHitPoints * 0.9f;
+    GetGame().BombTearflagEffects(Cell(7, 5), 75.0f, Bit(29), bomb);
+    EXPECT_FLOAT_EQ(eater->HitPoints, eater->MaxHitPoints) << "never above its maximum";
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "CapturedLog.h"
 #include "PlayWorld.h"
 #include "RequireContent.h"
+#include "TempDir.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "app/SaveDataPaths.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_Dummy.h"
@@ -261,6 +264,48 @@ TEST_F(GameRunEndTest, ADeadPlayerKeepsARerunOnlyWithAnotherLife)
         m_game.Exit(false);
         g_Manager = &m_manager;
     }
+}
+
+TEST_F(GameRunEndTest, TheRerunIsKeptInTheSlotAndTakenWhereARerunRunFindsNoSavedRun)
+{
+    TempDir save;
+    std::snprintf(SaveDataPath, sizeof(SaveDataPath), "%s", save.Path().c_str());
+    struct SaveFolderReset
+    {
+        ~SaveFolderReset() { SaveDataPath[0] = '\0'; }
+    } resetAfter;
+    Manager writer;
+    g_Manager = &writer;
+    writer.LoadPersistentGameData(1);
+    writer.GetPersistentGameData().Save(false);
+    writer.EnterGameState();
+    m_game.StartDebugRun(1, 0, "");
+    writer.SaveRerunState();
+    ASSERT_NE(writer.GetGameState().RunSeeds.StartSeed, 0u);
+    ASSERT_TRUE(std::filesystem::exists(save.Path() + "rerunstate1.dat"));
+    EXPECT_FALSE(std::filesystem::exists(save.Path() + "gamestate1.dat")) << "a command-line run saves no run";
+
+    struct Case
+    {
+        const char* Name;
+        bool InGame;
+    };
+    const Case cases[] = {{"outside a run", false}, {"in a command-line run", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Manager reader;
+        g_Manager = &reader;
+        if (c.InGame)
+            reader.EnterGameState();
+        EXPECT_TRUE(reader.LoadPersistentGameData(1));
+        EXPECT_EQ(reader.HasSavedRun(), c.InGame);
+        EXPECT_EQ(reader.GetGameState().IsRerun, c.InGame ? 1 : 0);
+        EXPECT_EQ(reader.GetGameState().RunSeeds.StartSeed, c.InGame ? writer.GetGameState().RunSeeds.StartSeed : 0u);
+        g_Manager = &writer;
+    }
+    m_game.Exit(false);
+    g_Manager = &m_manager;
 }
 
 TEST_F(GameRunEndTest, ARewindBringsBackTheRunAndTheCountersAndDropsTheFriends)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <GLFW/glfw3.h>
+
 #include <string>
 #include <vector>
 
@@ -51,6 +53,47 @@ TEST_F(ManagerAchievementsTest, ADebugRunOpensEverythingAndKeepsTheBlockItStarte
     m_manager->SetAchievementBlock(false);
     data.UnlockAchievement(7);
     EXPECT_TRUE(Reached().empty()) << "the run keeps the block it started with";
+}
+
+TEST_F(ManagerAchievementsTest, ThePopupShowsAnAchievementOnlyWhileTheOptionIsOn)
+{
+    AchievementPopup& popup = m_manager->GetAchievementPopup();
+    m_manager->GetOptions().PopUps = 0;
+    m_manager->ShowAchievementPopup(17);
+    EXPECT_FALSE(popup.IsShowing());
+    EXPECT_EQ(popup.GetQueuedCount(), 0);
+
+    m_manager->GetOptions().PopUps = 1;
+    m_manager->ShowAchievementPopup(17);
+    EXPECT_TRUE(popup.IsShowing()) << "queued and started at once";
+    EXPECT_EQ(popup.GetCurrent(), 17);
+}
+
+TEST_F(ManagerAchievementsTest, AltF2TakesTheOnlineAchievementsOverOnlyOnTheStatisticsScreen)
+{
+    struct Case
+    {
+        int Screen;
+        bool TakesOver;
+    };
+    // The unlock stays, so the screens that must not take over come first.
+    const Case cases[] = {{2, false}, {8, false}, {10, false}, {9, true}};
+    m_online.statistics.Reported = {"12"};
+    PersistentGameData& data = m_manager->GetPersistentGameData();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Screen);
+        m_manager->RequestMenu(c.Screen, ZIRK::Graphics::Color(0, 0, 0, 1));
+        m_manager->Update();
+        ASSERT_EQ(m_manager->GetState(), Manager::STATE_MENU);
+        ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_LEFT_ALT, GLFW_PRESS);
+        ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_F2, GLFW_PRESS);
+        m_manager->Update();
+        ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_F2, GLFW_RELEASE);
+        ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_LEFT_ALT, GLFW_RELEASE);
+        m_manager->Update();
+        EXPECT_EQ(data.IsAchievementUnlocked(12), c.TakesOver);
+    }
 }
 
 } // namespace

@@ -13,6 +13,9 @@ constexpr int kRightSlot = 2;
 constexpr int kRightDoorCell = 4 * 15 + 14;
 // An off-grid room whose record the tests can mark as visited.
 constexpr int kVisitableRoom = -3;
+// States and variants are saved with the room, so they are stated as their numbers. States:
+// 1 closed, 2 open, 3 half unlocked, 4 damaged. Variants: 1 locked, 2 double lock, 3 cracked,
+// 4 bars, 5 a key familiar's target, 6 wave bars, 7 hidden, 8 unlocked.
 
 class DoorTest : public ::testing::Test
 {
@@ -39,34 +42,34 @@ TEST(DoorRulesTest, TheRoomTypesAndTheRunChooseTheVariant)
         int stage, difficulty, challenge;
         int targetIndex;
         bool minibossUncleared;
-        Door::eVariant expected;
+        int expected;
     };
     const Case cases[] = {
-        {"treasure", 1, 4, 2, 0, 0, 70, false, Door::VARIANT_LOCKED},
-        {"treasure on the first floor", 1, 4, 1, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
-        {"treasure in wave", 1, 4, 2, 2, 0, 70, false, Door::VARIANT_UNLOCKED},
-        {"shop", 1, 2, 3, 0, 0, 70, false, Door::VARIANT_LOCKED},
-        {"shop in wave", 1, 2, 3, 2, 0, 70, false, Door::VARIANT_UNLOCKED},
-        {"library", 1, 12, 3, 0, 0, 70, false, Door::VARIANT_LOCKED},
-        {"arcade", 1, 9, 3, 0, 0, 70, false, Door::VARIANT_LOCKED},
-        {"arcade from a curse room", 10, 9, 3, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
-        {"boss on the sealed floor", 1, 5, 9, 0, 0, 70, false, Door::VARIANT_LOCKED},
-        {"boss elsewhere", 1, 5, 8, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
-        {"everything locked challenge", 1, 1, 3, 0, 24, 70, false, Door::VARIANT_LOCKED},
-        {"secret room in that challenge", 1, 7, 3, 0, 24, 70, false, Door::VARIANT_HIDDEN},
-        {"barren room", 1, 19, 3, 0, 0, 70, false, Door::VARIANT_CRACKED},
-        {"room 18", 1, 18, 3, 0, 0, 70, false, Door::VARIANT_CRACKED},
-        {"chest room", 1, 20, 3, 0, 0, 70, false, Door::VARIANT_DOUBLE_LOCK},
-        {"dice room", 1, 21, 3, 0, 0, 70, false, Door::VARIANT_DOUBLE_LOCK},
-        {"chest room from a secret room", 7, 20, 3, 0, 0, 70, false, Door::VARIANT_HIDDEN},
-        {"uncleared miniboss room", 6, 1, 3, 0, 0, 70, true, Door::VARIANT_BARS},
-        {"cleared miniboss room", 6, 1, 3, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
-        {"secret room from a miniboss room", 6, 8, 3, 0, 0, 70, true, Door::VARIANT_HIDDEN},
-        {"sealed vault", 1, 1, 3, 0, 0, -7, false, Door::VARIANT_KEY_FAMILIAR_TARGET},
-        {"into a secret room", 1, 7, 3, 0, 0, 70, false, Door::VARIANT_HIDDEN},
-        {"out of a super secret room", 8, 1, 3, 0, 0, 70, false, Door::VARIANT_HIDDEN},
-        {"plain", 1, 1, 3, 0, 0, 70, false, Door::VARIANT_UNLOCKED},
-        {"wave exit before ten waves", 1, 23, 3, 2, 0, 70, false, Door::VARIANT_WAVE_BARS},
+        {"treasure", 1, 4, 2, 0, 0, 70, false, 1},
+        {"treasure on the first floor", 1, 4, 1, 0, 0, 70, false, 8},
+        {"treasure in wave", 1, 4, 2, 2, 0, 70, false, 8},
+        {"shop", 1, 2, 3, 0, 0, 70, false, 1},
+        {"shop in wave", 1, 2, 3, 2, 0, 70, false, 8},
+        {"library", 1, 12, 3, 0, 0, 70, false, 1},
+        {"arcade", 1, 9, 3, 0, 0, 70, false, 1},
+        {"arcade from a curse room", 10, 9, 3, 0, 0, 70, false, 8},
+        {"boss on the sealed floor", 1, 5, 9, 0, 0, 70, false, 1},
+        {"boss elsewhere", 1, 5, 8, 0, 0, 70, false, 8},
+        {"everything locked challenge", 1, 1, 3, 0, 24, 70, false, 1},
+        {"secret room in that challenge", 1, 7, 3, 0, 24, 70, false, 7},
+        {"barren room", 1, 19, 3, 0, 0, 70, false, 3},
+        {"room 18", 1, 18, 3, 0, 0, 70, false, 3},
+        {"chest room", 1, 20, 3, 0, 0, 70, false, 2},
+        {"dice room", 1, 21, 3, 0, 0, 70, false, 2},
+        {"chest room from a secret room", 7, 20, 3, 0, 0, 70, false, 7},
+        {"uncleared miniboss room", 6, 1, 3, 0, 0, 70, true, 4},
+        {"cleared miniboss room", 6, 1, 3, 0, 0, 70, false, 8},
+        {"secret room from a miniboss room", 6, 8, 3, 0, 0, 70, true, 7},
+        {"sealed vault", 1, 1, 3, 0, 0, -7, false, 5},
+        {"into a secret room", 1, 7, 3, 0, 0, 70, false, 7},
+        {"out of a super secret room", 8, 1, 3, 0, 0, 70, false, 7},
+        {"plain", 1, 1, 3, 0, 0, 70, false, 8},
+        {"wave exit before ten waves", 1, 23, 3, 2, 0, 70, false, 6},
     };
     for (const Case& c : cases)
     {
@@ -81,7 +84,7 @@ TEST(DoorRulesTest, TheRoomTypesAndTheRunChooseTheVariant)
         door.TargetRoomIndex = c.targetIndex;
         door.SetRoomTypes(c.current, c.target);
         EXPECT_EQ(door.GetDoorVariant(), c.expected);
-        EXPECT_EQ(door.GetState(), Door::STATE_CLOSED);
+        EXPECT_EQ(door.GetState(), 1);
     }
 }
 
@@ -90,13 +93,13 @@ TEST(DoorRulesTest, TheWaveExitOpensAfterTenWavesOrElevenInTheHarderMode)
     struct Case
     {
         int difficulty, wave;
-        Door::eVariant expected;
+        int expected;
     };
     const Case cases[] = {
-        {2, 9, Door::VARIANT_WAVE_BARS},
-        {2, 10, Door::VARIANT_UNLOCKED},
-        {3, 10, Door::VARIANT_WAVE_BARS},
-        {3, 11, Door::VARIANT_UNLOCKED},
+        {2, 9, 6},
+        {2, 10, 8},
+        {3, 10, 6},
+        {3, 11, 8},
     };
     for (const Case& c : cases)
     {
@@ -115,13 +118,13 @@ TEST_F(DoorTest, TheVariantIsChosenOnceAndLoadingGraphicsClosesTheDoor)
 {
     m_world.GetLevel().SetStage(3);
     Door& door = MakeDoor(1, 4);
-    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+    ASSERT_EQ(door.GetDoorVariant(), 1);
     door.SetRoomTypes(1, 1);
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+    EXPECT_EQ(door.GetDoorVariant(), 1);
 
     door.SetState(Door::STATE_OPEN);
     door.LoadGraphics();
-    EXPECT_EQ(door.GetState(), Door::STATE_CLOSED);
+    EXPECT_EQ(door.GetState(), 1);
     EXPECT_EQ(door.TargetRoomIndex, -1);
     EXPECT_EQ(door.TargetRoomType, 0);
     EXPECT_EQ(m_world.GetRoom().GetGridPath(kRightDoorCell), 1000);
@@ -131,18 +134,18 @@ TEST_F(DoorTest, ADoubleLockNeedsTwoKeys)
 {
     m_world.Player.AddKeys(3);
     Door& door = MakeDoor(1, 20);
-    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_DOUBLE_LOCK);
+    ASSERT_EQ(door.GetDoorVariant(), 2);
 
     EXPECT_FALSE(door.TryUnlock(false));
-    EXPECT_EQ(door.GetState(), Door::STATE_HALF_UNLOCKED);
+    EXPECT_EQ(door.GetState(), 3);
     EXPECT_EQ(m_world.Player.GetNumKeys(), 2);
     // The first chain comes off before the second lock takes a key.
     for (int frame = 0; frame < 10; ++frame)
         door.Update();
 
     EXPECT_TRUE(door.TryUnlock(false));
-    EXPECT_EQ(door.GetState(), Door::STATE_OPEN);
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+    EXPECT_EQ(door.GetState(), 2);
+    EXPECT_EQ(door.GetDoorVariant(), 8);
     EXPECT_EQ(m_world.Player.GetNumKeys(), 1);
     EXPECT_FALSE(door.TryUnlock(false)) << "an open door takes no more keys";
     EXPECT_EQ(m_world.Player.GetNumKeys(), 1);
@@ -181,7 +184,7 @@ TEST(DoorRulesTest, KeysCoinsAndFreePassagesPayForLocks)
         Door& door = *world.GetRoom().GetDoor(kRightSlot);
         door.TargetRoomIndex = 70;
         door.SetRoomTypes(1, c.target);
-        ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+        ASSERT_EQ(door.GetDoorVariant(), 1);
 
         EXPECT_EQ(door.TryUnlock(false), c.opens);
         EXPECT_EQ(door.IsOpen(), c.opens);
@@ -195,37 +198,37 @@ TEST_F(DoorTest, ForcedUnlockOpensEvenADoubleLockAtOnce)
     Door& door = MakeDoor(1, 21);
     EXPECT_TRUE(door.TryUnlock(true));
     EXPECT_TRUE(door.IsOpen());
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+    EXPECT_EQ(door.GetDoorVariant(), 8);
 }
 
 TEST_F(DoorTest, ACrackedDoorNeedsTwoBlasts)
 {
     Door& door = MakeDoor(1, 19);
-    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_CRACKED);
+    ASSERT_EQ(door.GetDoorVariant(), 3);
     EXPECT_TRUE(door.CanBlowOpen());
 
     EXPECT_FALSE(door.TryBlowOpen(true));
-    EXPECT_EQ(door.GetState(), Door::STATE_DAMAGED);
+    EXPECT_EQ(door.GetState(), 4);
     EXPECT_FALSE(door.IsOpen());
 
     EXPECT_TRUE(door.Destroy(false));
     EXPECT_TRUE(door.IsOpen());
     EXPECT_TRUE(door.Busted);
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+    EXPECT_EQ(door.GetDoorVariant(), 8);
     EXPECT_EQ(m_world.GetManager().GetPersistentGameData().GetEventCounter(199), 1);
 }
 
 TEST_F(DoorTest, AHiddenDoorOpensBustedWithItsOpenedLook)
 {
     Door& door = MakeDoor(1, 7, kVisitableRoom);
-    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_HIDDEN);
+    ASSERT_EQ(door.GetDoorVariant(), 7);
     door.Open();
     EXPECT_FALSE(door.IsOpen()) << "a hidden door yields only to blasts";
 
     EXPECT_TRUE(door.TryBlowOpen(true));
     EXPECT_TRUE(door.IsOpen());
     EXPECT_TRUE(door.Busted);
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+    EXPECT_EQ(door.GetDoorVariant(), 8);
     EXPECT_EQ(door.OpenAnimation, "Opened");
 
     door.Close(false);
@@ -236,10 +239,10 @@ TEST_F(DoorTest, AHiddenDoorOfAnUnclearedMinibossRoomTurnsToBars)
 {
     m_world.Descriptor.SetClear(false);
     Door& door = MakeDoor(6, 7);
-    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_HIDDEN);
+    ASSERT_EQ(door.GetDoorVariant(), 7);
     EXPECT_FALSE(door.CanBlowOpen());
     EXPECT_FALSE(door.TryBlowOpen(true));
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_BARS);
+    EXPECT_EQ(door.GetDoorVariant(), 4);
     EXPECT_FALSE(door.IsOpen());
 }
 
@@ -247,34 +250,34 @@ TEST_F(DoorTest, ALockedDoorOpensOnRequestOnlyOnceItsRoomWasVisited)
 {
     m_world.GetLevel().SetStage(3);
     Door& door = MakeDoor(1, 4, kVisitableRoom);
-    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+    ASSERT_EQ(door.GetDoorVariant(), 1);
     door.Open();
     EXPECT_FALSE(door.IsOpen());
 
     m_world.GetLevel().GetRoomByIdx(kVisitableRoom).VisitedCount = 1;
     door.Open();
     EXPECT_TRUE(door.IsOpen());
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+    EXPECT_EQ(door.GetDoorVariant(), 8);
 }
 
 TEST_F(DoorTest, BarsHoldAgainstUnlockingAndGoOnOpening)
 {
     m_world.Descriptor.SetClear(false);
     Door& door = MakeDoor(6, 1);
-    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_BARS);
+    ASSERT_EQ(door.GetDoorVariant(), 4);
     door.SetLocked(false);
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_BARS);
+    EXPECT_EQ(door.GetDoorVariant(), 4);
     EXPECT_FALSE(door.TryUnlock(false));
 
     door.Open();
     EXPECT_TRUE(door.IsOpen());
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_UNLOCKED);
+    EXPECT_EQ(door.GetDoorVariant(), 8);
 
     door.Bar();
     EXPECT_FALSE(door.IsOpen());
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_BARS);
+    EXPECT_EQ(door.GetDoorVariant(), 4);
     door.SetLocked(true);
-    EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+    EXPECT_EQ(door.GetDoorVariant(), 1);
 }
 
 TEST(DoorRulesTest, NoDoorOfTheLastFloorsBlowsOpenBeforeTheRoomIsClear)
@@ -407,7 +410,7 @@ TEST(DoorRulesTest, WalkingIntoALockedDoorOfAClearRoomTriesTheKey)
         Door& door = *world.GetRoom().GetDoor(kRightSlot);
         door.TargetRoomIndex = 46;
         door.SetRoomTypes(1, 4);
-        ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+        ASSERT_EQ(door.GetDoorVariant(), 1);
         world.Descriptor.SetClear(c.clear);
         world.Player.AddKeys(1);
         world.Player.Position = Vector2(560.0f, 280.0f);
@@ -421,7 +424,7 @@ TEST(DoorRulesTest, WalkingIntoALockedDoorOfAClearRoomTriesTheKey)
 TEST_F(DoorTest, AHoleOutOfAChallengeRoomBlowsOpenOnlyOnceTheChallengeIsDone)
 {
     Door& door = MakeDoor(11, 7);
-    ASSERT_EQ(door.GetDoorVariant(), Door::VARIANT_HIDDEN);
+    ASSERT_EQ(door.GetDoorVariant(), 7);
     EXPECT_FALSE(door.CanBlowOpen());
     m_world.Descriptor.SetChallengeDone(true);
     EXPECT_TRUE(door.CanBlowOpen());

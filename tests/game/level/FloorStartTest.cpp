@@ -432,7 +432,7 @@ TEST_F(FloorStartTest, SecretDoorsShowThemselvesOnlyToTheirSight)
             door = candidate;
     }
     ASSERT_NE(door, nullptr);
-    EXPECT_EQ(door->GetDoorVariant(), GridEntity_Door::VARIANT_UNSET) << "the hidden door is revealed";
+    EXPECT_EQ(door->GetDoorVariant(), 0) << "the hidden door is revealed";
     EXPECT_EQ(m_world.GetRoom().GetEntities()->QueryType(1000, 36, -1, false, false).Count, 1u)
         << "with its effect";
 }

@@ -55,7 +55,7 @@ protected:
     bool AllDoorsClosed()
     {
         for (int slot = 0; slot < 4; ++slot)
-            if (GetRoom().GetDoor(slot)->GetState() != GridEntity_Door::STATE_CLOSED)
+            if (GetRoom().GetDoor(slot)->GetState() != 1)
                 return false;
         return true;
     }

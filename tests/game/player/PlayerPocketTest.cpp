@@ -41,7 +41,7 @@ public:
         Door& door = *m_world.GetRoom().GetDoor(kRightSlot);
         door.TargetRoomIndex = 70;
         door.SetRoomTypes(1, kTreasureRoomType);
-        EXPECT_EQ(door.GetDoorVariant(), Door::VARIANT_LOCKED);
+        EXPECT_EQ(door.GetDoorVariant(), 1);
         return door;
     }
 

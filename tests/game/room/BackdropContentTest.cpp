@@ -137,7 +137,7 @@ TEST_F(BackdropContentTest, EveryRoomShapeHasItsShadingPicture)
         EXPECT_EQ(size.Height, shading.height) << shading.name;
     }
     EXPECT_GT(ReadPngSize(m_root + "gfx/backdrop/controls.png").Width, 0u);
-    EXPECT_GT(ReadPngSize(m_root + "gfx/backdrop/controls_forgotten.png").Width, 0u);
+    EXPECT_GT(ReadPngSize(m_root + "gfx/backdrop/controls_player16.png").Width, 0u);
 }
 
 // A room's top wall is laid one tile column at a time, each from any block's columns 2..8 of
