@@ -67,8 +67,10 @@ TEST_F(DamagedStageFileTest, AStageWithoutUsableRoomsIsReportedOnceAndBuildsNoFl
         EXPECT_EQ(text.find("[ASSERT]"), std::string::npos) << text;
         EXPECT_EQ(text.find("attempts"), std::string::npos) << text;
         if (spoilt.Remove)
+        {
             EXPECT_NE(text.find("the room file of stage 1 (rooms/01.rootcellar.stb) could not be opened"), std::string::npos)
                 << text;
+        }
     }
 }
 
