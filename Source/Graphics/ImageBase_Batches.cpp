@@ -3,6 +3,7 @@
 #include "Graphics/Batch.h"
 #include "Graphics/BatchMerger.h"
 #include "Graphics/DisplayValues.h"
+#include "Graphics/DrawnArea.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/FrameLists.h"
 #include "Graphics/ManagerBase.h"
@@ -70,6 +71,9 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
         target = Quad(Snap(dest.TopLeft.X, scale), Snap(dest.TopLeft.Y, scale), Snap(dest.BottomRight.X, scale),
                       Snap(dest.BottomRight.Y, scale));
     }
+
+    if (DrawnArea* area = DrawnArea::GetActive())
+        area->Add(target);
 
     const Batch::Index base = static_cast<Batch::Index>(batch->Vertices.GetPending());
     Batch::Index* indices = reinterpret_cast<Batch::Index*>(batch->Indices.Append(kQuadIndices));

@@ -149,6 +149,9 @@ void Manager::PushSurface(ProceduralImageBase* surface)
 void Manager::ResolveColorCorrection()
 {
     FinishSurface("colour correction");
+    // The picture replaces what lies below: nothing is beneath it to blend with.
+    g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
+                                      BlendMode::FACTOR_ZERO);
     g_GraphicsManager.SetShader(&ZIRK::Graphics::g_ColorCorrectionShader);
     const float parameters[] = {m_options.Exposure, 1.0f / m_options.Gamma};
     ProceduralImageBase* surface = m_colorCorrectionSurface.Get();
@@ -171,6 +174,8 @@ void Manager::ResolveFilter()
 void Manager::ResolveScale()
 {
     FinishSurface("scale");
+    if (g_GraphicsManager.CopyToViewport(*m_renderSurface))
+        return;
     g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
                                       BlendMode::FACTOR_ZERO);
     DrawOverScreen(m_renderSurface.Get());

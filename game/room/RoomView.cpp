@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "Graphics/DrawnArea.h"
 #include "Graphics/Font.h"
 #include "Graphics/ImageBase.h"
 #include "Graphics/PC/Manager.h"
@@ -80,6 +82,114 @@ const char* ShadingPath(int shape, int backdropType)
     case ROOM_SHAPE_L_NO_BOTTOM_LEFT: return "gfx/backdrop/shading_lbl.png";
     case ROOM_SHAPE_L_NO_BOTTOM_RIGHT: return "gfx/backdrop/shading_lbr.png";
     default: return membrane ? "gfx/backdrop/shading_membrane.png" : "gfx/backdrop/shading.png";
+    }
+}
+
+// The tiles of the shadow surface that the last shadow pass drew into, and the surface
+// they belong to: a room drawn without its own pass first lays its surface down whole.
+struct ShadowCoverage
+{
+    const ZIRK::Graphics::ImageBase* Surface = nullptr;
+    ZIRK::Graphics::DrawnArea Area;
+    ZIRK::Graphics::DrawnArea::Rect Rects[ZIRK::Graphics::DrawnArea::kMaxRects];
+};
+
+ShadowCoverage& LastShadowCoverage()
+{
+    static ShadowCoverage coverage;
+    return coverage;
+}
+
+// Lays the shadow surface over the room where shadows were drawn: elsewhere it is clear.
+void RenderShadowSurface(ZIRK::Graphics::ProceduralImageBase& surface)
+{
+    RoomDrawLog::Write("shadows");
+    const Color colour(1.0f, 1.0f, 1.0f, kShadowAlpha);
+    ShadowCoverage& coverage = LastShadowCoverage();
+    const int count = coverage.Surface == &surface
+                          ? coverage.Area.CollectRects(coverage.Rects, ZIRK::Graphics::DrawnArea::kMaxRects)
+                          : -1;
+    if (count < 0)
+    {
+        surface.RenderAt(Vector2(), colour);
+        return;
+    }
+    // The surface maps one of its pixels to one screen point, so a tile is the same
+    // rectangle on both.
+    for (int i = 0; i < count; ++i)
+    {
+        const ZIRK::Graphics::DrawnArea::Rect& rect = coverage.Rects[i];
+        surface.RenderQuad(UVQuad(rect.Left, rect.Top, rect.Right, rect.Bottom, 0),
+                           Quad(rect.Left, rect.Top, rect.Right, rect.Bottom), colour);
+    }
+}
+
+// The tiles of the room's shading picture that hold any colour: most of the picture is
+// clear, and drawing a clear texel changes nothing. Worked out once per picture, from its
+// texels read back.
+struct ShadingCoverage
+{
+    const ZIRK::Graphics::ImageBase* Image = nullptr;
+    int Count = -1;
+    ZIRK::Graphics::DrawnArea::Rect Rects[ZIRK::Graphics::DrawnArea::kMaxRects];
+};
+
+ShadingCoverage& CurrentShadingCoverage()
+{
+    static ShadingCoverage coverage;
+    return coverage;
+}
+
+// -1 when the texels cannot be read: the picture is then drawn whole.
+int CoverShading(ZIRK::Graphics::ImageBase& image, ZIRK::Graphics::DrawnArea::Rect* rects)
+{
+    static std::vector<uint8_t> texels;
+    const uint32_t width = image.GetWidth();
+    const uint32_t height = image.GetHeight();
+    texels.resize(static_cast<size_t>(width) * height * 4);
+    if (width == 0 || height == 0 || !image.GetTexelRegion(0, 0, width, height, texels.data()))
+        return -1;
+    ZIRK::Graphics::DrawnArea area;
+    area.Begin(static_cast<float>(width), static_cast<float>(height));
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        const uint8_t* row = texels.data() + static_cast<size_t>(y) * width * 4;
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            if (row[x * 4 + 3] == 0)
+                continue;
+            const uint32_t first = x;
+            while (x + 1 < width && row[(x + 1) * 4 + 3] != 0)
+                ++x;
+            // Texel x covers [x, x + 1): its middle names its tile.
+            area.Add(ZIRK::Graphics::Quad(static_cast<float>(first) + 0.5f, static_cast<float>(y) + 0.5f,
+                                          static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+        }
+    }
+    return area.CollectRects(rects, ZIRK::Graphics::DrawnArea::kMaxRects);
+}
+
+void RenderShading(ZIRK::Graphics::ImageBase& image, const Vector2& origin)
+{
+    RoomDrawLog::Write("shading");
+    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    ShadingCoverage& coverage = CurrentShadingCoverage();
+    if (coverage.Image != &image)
+    {
+        coverage.Image = &image;
+        coverage.Count = CoverShading(image, coverage.Rects);
+    }
+    if (coverage.Count < 0)
+    {
+        image.RenderAt(origin, white);
+        return;
+    }
+    for (int i = 0; i < coverage.Count; ++i)
+    {
+        const ZIRK::Graphics::DrawnArea::Rect& rect = coverage.Rects[i];
+        image.RenderQuad(UVQuad(rect.Left, rect.Top, rect.Right, rect.Bottom, 0),
+                         Quad(origin.X + rect.Left, origin.Y + rect.Top, origin.X + rect.Right, origin.Y + rect.Bottom),
+                         white);
     }
 }
 
@@ -211,6 +321,8 @@ void RoomView::InitBackdrop(const Level& level, bool waveMode, bool alternateCon
     StartFXLayers(level, type);
     LoadRadialSprite(type);
     m_shadingImage = ResourcePaths::LoadImage(ShadingPath(m_room.GetRoomShape(), type));
+    // A picture loaded again may sit where the one measured before was.
+    CurrentShadingCoverage().Image = nullptr;
 }
 
 BackdropRoom RoomView::DescribeForBackdrop(const Level& level, bool alternateControls) const
@@ -289,8 +401,14 @@ void RoomView::RenderShadowAndLightSurfaces()
 {
     CreateRoomSurfaces();
     ZIRK::Graphics::g_PassTimer.Mark("shadow map");
-    PushTarget(m_surfaces->Shadow.Get(), false, "shadows");
+    ZIRK::Graphics::ProceduralImageBase* shadow = m_surfaces->Shadow.Get();
+    PushTarget(shadow, false, "shadows");
+    ShadowCoverage& coverage = LastShadowCoverage();
+    coverage.Surface = shadow;
+    coverage.Area.Begin(static_cast<float>(shadow->GetWidth()), static_cast<float>(shadow->GetHeight()));
+    ZIRK::Graphics::DrawnArea::SetActive(&coverage.Area);
     m_room.GetEntities()->RenderShadows(m_room.RenderScrollOffset);
+    ZIRK::Graphics::DrawnArea::SetActive(nullptr);
     PresentAndPop("shadows");
     RenderLightMap();
 }
@@ -466,11 +584,9 @@ void RoomView::Render()
     const BackdropConfig& config = backdrop.GetCurrentConfig();
     if (!config.FullImage && config.Walls > 0 && m_shadingImage)
     {
-        RoomDrawLog::Write("shading");
-        m_shadingImage->RenderAt(origin, Color(1.0f, 1.0f, 1.0f, 1.0f));
+        RenderShading(*m_shadingImage, origin);
     }
-    RoomDrawLog::Write("shadows");
-    m_surfaces->Shadow->RenderAt(Vector2(), Color(1.0f, 1.0f, 1.0f, kShadowAlpha));
+    RenderShadowSurface(*m_surfaces->Shadow);
     m_fxLayers.RenderBackground();
     RenderPlayerGlows();
 

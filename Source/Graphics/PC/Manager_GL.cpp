@@ -100,6 +100,23 @@ void Manager_GL::SetRenderTarget(ImageBase* image, bool useScreenProjection)
     UpdateTransform();
 }
 
+bool Manager_GL::CopyToViewport(const ImageBase& image)
+{
+    const int texture = AsPlatformImage(&image)->GetTextureId();
+    if (!HasGLContext || m_renderTarget != nullptr || m_framebuffer == 0 || texture <= 0)
+        return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, static_cast<GLuint>(texture), 0);
+    const auto left = static_cast<GLint>(ViewportOffset[0]);
+    const auto bottom = static_cast<GLint>(ViewportOffset[1]);
+    // A target holds its rows top first, the window bottom first.
+    glBlitFramebuffer(0, static_cast<GLint>(image.GetHeight()), static_cast<GLint>(image.GetWidth()), 0, left, bottom,
+                      left + static_cast<GLint>(ViewportSize[0]), bottom + static_cast<GLint>(ViewportSize[1]),
+                      GL_COLOR_BUFFER_BIT, image.GetMagFilter() == 0 ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
 void Manager_GL::ReportFramebufferStatus()
 {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);

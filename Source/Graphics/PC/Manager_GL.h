@@ -44,6 +44,10 @@ public:
     void Present() override;
     void EndQuadSequence() override;
 
+    // Copies the image over the window's viewport, scaled with the image's own filter, as
+    // a quad over the whole screen drawn without blending would, but with no program run
+    // per pixel. False (nothing done) while a target is bound or without a context.
+    bool CopyToViewport(const ImageBase& image);
     void UpdateTransform();
     // Binds the texture to unit 0 or 1 unless it is bound there already; unit 0 stays active.
     void BindTexture(int unit, int64_t texture);
