@@ -8,7 +8,7 @@
 #include "System/UtcDate.h"
 #include "core/RoomType.h"
 #include "core/ids/DailyDateIds.h"
-#include "save/Seeds.h"
+#include "save/SeedText.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ void DailyChallenge::Generate(uint32_t date)
         m_difficulty = 1;
     }
     m_seed = draws.Next();
-    std::snprintf(m_seedText, sizeof(m_seedText), "%s", Seeds::Seed2String(m_seed).c_str());
+    std::snprintf(m_seedText, sizeof(m_seedText), "%s", SeedText::Encode(m_seed).c_str());
     ApplySpecialDate();
 }
 

@@ -7,14 +7,14 @@
 #include "Graphics/ShapeRenderer.h"
 #include "Input/Manager.h"
 #include "System/Log.h"
-#include "app/Game.h"
-#include "app/Manager.h"
-#include "audio/SFXManager.h"
 #include "core/ResourcePaths.h"
 #include "entity/EntityConfig.h"
+#include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
+#include "player/ItemHistory.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
+#include "ui/RunOverlayHost.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ constexpr int kFloorIcons[] = {-1, 0, 0, 1, 1, 2, 2, 3, 3, 5, 4, 4, 6};
 
 Entity_Player* FirstPlayer()
 {
-    return g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+    return g_RunOverlayHost != nullptr ? g_RunOverlayHost->FirstPlayer() : nullptr;
 }
 
 void SetLayer(ANM2& sprite, int layer, bool visible, int frame = -1)
@@ -117,8 +117,8 @@ DeathScreen::Portrait DeathScreen::ChoosePortrait(const EntityConfig& config, co
 void DeathScreen::Show()
 {
     State = kStateShown;
-    if (g_Manager != nullptr)
-        g_Manager->GetSFXManager().StopLoopingSounds();
+    if (g_RunOverlayHost != nullptr)
+        g_RunOverlayHost->StopLoopingSounds();
     if (ExitWidget.Load(kWidgetPath))
         ExitWidget.Play("Exit", true);
     if (RestartWidget.Load(kWidgetPath))
@@ -138,7 +138,8 @@ void DeathScreen::Show()
 void DeathScreen::SetUpPage()
 {
     const Entity_Player* player = FirstPlayer();
-    if (g_Game == nullptr || player == nullptr)
+    const EntityConfig* entities = g_RunOverlayHost != nullptr ? g_RunOverlayHost->Entities() : nullptr;
+    if (player == nullptr || g_RunOverlayHost == nullptr)
         return;
     Killer killer;
     killer.Type = player->LastDamageSource.Type;
@@ -148,12 +149,11 @@ void DeathScreen::SetUpPage()
     killer.Flags = player->LastDamageFlags;
     Log(LOG_INFO, "Game Over. Killed by (%d.%d) spawned by (%d.%d) damage flags (%d)\n", killer.Type, killer.Variant,
         killer.SpawnerType, killer.SpawnerVariant, killer.Flags);
-    const Portrait portrait =
-        g_Manager != nullptr ? ChoosePortrait(g_Manager->GetEntityConfig(), killer) : Portrait();
-    const uint32_t seed = g_Game->GetSeeds().GetStartSeed();
+    const Portrait portrait = entities != nullptr ? ChoosePortrait(*entities, killer) : Portrait();
+    const uint32_t seed = g_RunOverlayHost->StartSeed();
     if (seed == 0)
         Log(LOG_ASSERT, "Error: Game Start Seed was not set.\n");
-    const int floor = FloorIcon(g_Game->GetLevel().GetStage());
+    const int floor = FloorIcon(g_RunOverlayHost->Stage());
     SetLayer(Sprite, kPaperLayer, true, static_cast<int>(seed % kPaperVariants));
     SetLayer(Sprite, kFloorLayer, floor >= 0, floor);
     SetLayer(Sprite, kLayerBossPortrait, portrait.Boss, portrait.Frame);
@@ -167,17 +167,17 @@ void DeathScreen::HandleInput()
 {
     const Entity_Player* player = FirstPlayer();
     const int device = player != nullptr ? player->ControllerIndex : MenuInput::kKeyboard;
-    FadeoutTarget target;
+    int32_t way = 0;
     if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM, device))
-        target = FadeoutTarget::Restart;
+        way = RunOverlayHost::kRestart;
     else if (MenuInput::Triggered(MenuInput::ACTION_BACK, device))
-        target = FadeoutTarget::MenuScreen3;
+        way = RunOverlayHost::kLeaveToMenus;
     else
         return;
-    if (g_Manager != nullptr)
-        g_Manager->AnyControllerConnected();
-    if (g_Game != nullptr)
-        g_Game->Fadeout(kFadeStep, target);
+    if (g_RunOverlayHost == nullptr)
+        return;
+    g_RunOverlayHost->AnyControllerConnected();
+    g_RunOverlayHost->Fadeout(kFadeStep, way);
 }
 
 // Not built yet: the notice of a lost controller; the page waits for the first player's device.
@@ -217,18 +217,20 @@ void DeathScreen::Render()
 
 void DeathScreen::RenderIcons(const Vector2& corner)
 {
-    if (g_Game == nullptr || g_Manager == nullptr)
+    const ItemHistory* history = g_RunOverlayHost != nullptr ? g_RunOverlayHost->History() : nullptr;
+    const ItemConfig* items = g_RunOverlayHost != nullptr ? g_RunOverlayHost->Items() : nullptr;
+    if (history == nullptr || items == nullptr)
         return;
     const Entity_Player* player = FirstPlayer();
     const int32_t active = player != nullptr ? player->GetActiveItem(0) : 0;
     float a = 0.0f;
     float b = 0.0f;
     int drawn = 0;
-    for (const ItemHistoryEntry& entry : g_Game->GetItemHistory().GetEntries())
+    for (const ItemHistoryEntry& entry : history->GetEntries())
     {
         if (drawn >= kMaxIcons)
             break;
-        const ItemConfig::Item* item = g_Manager->GetItemConfig().GetCollectible(entry.ItemID);
+        const ItemConfig::Item* item = items->GetCollectible(entry.ItemID);
         if (item == nullptr || (item->Type == ItemConfig::ITEM_ACTIVE && entry.ItemID != active))
             continue;
         Sprite.SetLayerFrame(kIconLayer, entry.ItemID - 1);
@@ -248,9 +250,9 @@ void DeathScreen::RenderIcons(const Vector2& corner)
 void DeathScreen::RenderSeed()
 {
     const AnmFrame* null = Sprite.GetCurrentNullFrame("SeedPos");
-    if (null == nullptr || g_Game == nullptr || Font == nullptr || !Font->IsLoaded())
+    if (null == nullptr || g_RunOverlayHost == nullptr || Font == nullptr || !Font->IsLoaded())
         return;
-    const std::string text = g_Game->GetSeeds().GetStartSeedString();
+    const std::string text = g_RunOverlayHost->StartSeedText();
     const std::string first = text.substr(0, 4);
     const std::string second = text.size() > 5 ? text.substr(5) : std::string();
     const float x = ZIRK::Graphics::ScreenWidth / 2.0f + null->XPosition - 4.0f;
@@ -263,15 +265,15 @@ void DeathScreen::RenderSeed()
 void DeathScreen::RenderKeyHints()
 {
     const Entity_Player* player = FirstPlayer();
-    if (player == nullptr || g_Manager == nullptr)
+    if (player == nullptr || g_RunOverlayHost == nullptr)
         return;
     const int device = player->ControllerIndex;
     const float width = ZIRK::Graphics::ScreenWidth;
     const float height = ZIRK::Graphics::ScreenHeight;
     if (device != MenuInput::kKeyboard)
     {
-        g_Manager->RenderButtonGlyph(device, MenuInput::ACTION_BACK, 0, Vector2(40.0f, height - 20.0f));
-        g_Manager->RenderButtonGlyph(device, MenuInput::ACTION_CONFIRM, 0, Vector2(width - 40.0f, height - 20.0f));
+        g_RunOverlayHost->RenderButtonGlyph(device, MenuInput::ACTION_BACK, 0, Vector2(40.0f, height - 20.0f));
+        g_RunOverlayHost->RenderButtonGlyph(device, MenuInput::ACTION_CONFIRM, 0, Vector2(width - 40.0f, height - 20.0f));
         return;
     }
     if (Font == nullptr || !Font->IsLoaded())

@@ -1,11 +1,11 @@
 #include "ui/GiantBook.h"
 
-#include "app/Game.h"
-#include "app/Manager.h"
 #include "core/ContentXmlDocument.h"
 #include "core/ids/EventCounterIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/Run.h"
 #include "player/Entity_Player.h"
+#include "ui/RunOverlayHost.h"
 
 namespace {
 
@@ -71,17 +71,17 @@ void GiantBook::Update()
 // A rest in bed: full red hearts, or soul hearts for a body without red ones.
 void GiantBook::FillSleepHearts()
 {
-    if (g_Game == nullptr || g_Manager == nullptr)
+    if (g_RunOverlayHost == nullptr)
         return;
-    Entity_Player* player = g_Game->GetPlayer(0);
-    PersistentGameData& data = g_Manager->GetPersistentGameData();
+    Entity_Player* player = g_RunOverlayHost->FirstPlayer();
     if (player == nullptr)
         return;
+    RunOverlayHost& host = *g_RunOverlayHost;
     if (player->Health.MaxHearts > 0)
     {
         if (player->HasFullHearts())
         {
-            data.IncreaseEventCounter(EventSleepHeal, 1);
+            host.IncreaseEventCounter(EventSleepHeal, 1);
             return;
         }
         player->SetFullHearts();
@@ -91,8 +91,8 @@ void GiantBook::FillSleepHearts()
         player->SetFullHearts();
         player->AddSoulHearts(kSoulHeartsOnEmptyBody);
     }
-    PlaySound(SoundEffectHeartsRestored, 1.0f, 2, false, 1.0f);
-    data.IncreaseEventCounter(EventSleepHeal, 1);
+    Run::PlaySound(SoundEffectHeartsRestored, 1.0f, 2, false, 1.0f);
+    host.IncreaseEventCounter(EventSleepHeal, 1);
 }
 
 void GiantBook::Reset()

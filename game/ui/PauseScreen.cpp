@@ -5,14 +5,14 @@
 
 #include "Graphics/DisplayValues.h"
 #include "System/Log.h"
-#include "app/Game.h"
-#include "app/Manager.h"
-#include "audio/SFXManager.h"
 #include "core/ResourcePaths.h"
 #include "core/ids/SeedEffectIds.h"
+#include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
+#include "player/ItemHistory.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
+#include "ui/RunOverlayHost.h"
 
 namespace {
 
@@ -49,12 +49,12 @@ int StatLevel(float value)
 
 Entity_Player* FirstPlayer()
 {
-    return g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+    return g_RunOverlayHost != nullptr ? g_RunOverlayHost->FirstPlayer() : nullptr;
 }
 
 bool DailyRun()
 {
-    return g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();
+    return g_RunOverlayHost != nullptr && g_RunOverlayHost->IsDailyRun();
 }
 
 int FirstPlayerDevice()
@@ -83,8 +83,6 @@ int HiddenBelow(int itemScroll, const std::vector<bool>& shown, int& shownPassed
 
 void PauseScreen::Load()
 {
-    OptionsScreen.Init(Vector2(0.0f, 0.0f), true);
-    Completion.Load(true);
     State = PAUSE_CLOSED;
     Cursor = CURSOR_RESUME;
     ItemScroll = 0;
@@ -113,7 +111,6 @@ void PauseScreen::Reset()
     ItemScroll = 0;
     ScrollHeldFrames = 0;
     Sprite.RemoveOverlay();
-    OptionsScreen.Reset();
 }
 
 void PauseScreen::ComputeStatLevels(const PlayerStats& stats, int (&levels)[kStatCount])
@@ -129,8 +126,8 @@ void PauseScreen::ComputeStatLevels(const PlayerStats& stats, int (&levels)[kSta
 
 void PauseScreen::Open()
 {
-    if (g_Manager != nullptr)
-        g_Manager->GetSFXManager().StopLoopingSounds();
+    if (g_RunOverlayHost != nullptr)
+        g_RunOverlayHost->StopLoopingSounds();
     Log(LOG_INFO, "Pause screen opened\n");
     State = PAUSE_OPEN;
     Cursor = CURSOR_RESUME;
@@ -138,7 +135,6 @@ void PauseScreen::Open()
         Sprite.Play("Appear", true);
     if (const Entity_Player* player = FirstPlayer())
     {
-        Completion.PlayerType = player->PlayerType;
         ComputeStatLevels(player->Stats, StatLevels);
     }
     ItemScroll = 0;
@@ -160,8 +156,6 @@ void PauseScreen::Close()
 
 void PauseScreen::Update()
 {
-    if (State == PAUSE_OPTIONS)
-        OptionsScreen.Update();
     const int device = FirstPlayerDevice();
     switch (State)
     {
@@ -174,8 +168,8 @@ void PauseScreen::Update()
         if (MenuInput::Triggered(kActionPause, device) || MenuInput::Triggered(MenuInput::ACTION_BACK, device))
         {
             Close();
-            if (g_Manager != nullptr)
-                g_Manager->SetWindowFocused(true);
+            if (g_RunOverlayHost != nullptr)
+                g_RunOverlayHost->SetWindowFocused(true);
             return;
         }
         UpdateOpen(device);
@@ -189,8 +183,8 @@ void PauseScreen::Update()
         if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM, device))
         {
             State = PAUSE_OPEN;
-            if (g_Game != nullptr)
-                g_Game->End(1);
+            if (g_RunOverlayHost != nullptr)
+                g_RunOverlayHost->End(1);
         }
         else if (MenuInput::Triggered(MenuInput::ACTION_BACK, device))
             State = PAUSE_OPEN;
@@ -216,6 +210,7 @@ void PauseScreen::UpdateOpen(int device)
         Sprite.SetOverlayFrame("Cursor", static_cast<float>(Cursor));
     if (!MenuInput::Triggered(MenuInput::ACTION_CONFIRM, device))
         return;
+    // Not built yet: the options screen in pause mode; the paper hides until Back.
     if (Cursor == CURSOR_OPTIONS && cursorShown)
         State = PAUSE_OPTIONS;
     else if (Cursor == CURSOR_RESUME)
@@ -232,11 +227,12 @@ void PauseScreen::Exit()
         return;
     }
     Sprite.RemoveOverlay();
+    if (g_RunOverlayHost == nullptr)
+        return;
     const Entity_Player* player = FirstPlayer();
-    if (player != nullptr && player->IsDead() && player->GetExtraLives() < 1 && g_Manager != nullptr)
-        g_Manager->DeleteGameState();
-    if (g_Game != nullptr)
-        g_Game->Fadeout(kFadeStep, FadeoutTarget::MenuScreen3);
+    if (player != nullptr && player->IsDead() && player->GetExtraLives() < 1)
+        g_RunOverlayHost->DiscardSavedRun();
+    g_RunOverlayHost->Fadeout(kFadeStep, RunOverlayHost::kLeaveToMenus);
 }
 
 void PauseScreen::UpdateHeldFrames()
@@ -248,12 +244,14 @@ void PauseScreen::UpdateHeldFrames()
 void PauseScreen::ReadShownItems()
 {
     m_shown.clear();
-    if (g_Game == nullptr || g_Manager == nullptr)
+    const ItemHistory* history = g_RunOverlayHost != nullptr ? g_RunOverlayHost->History() : nullptr;
+    const ItemConfig* items = g_RunOverlayHost != nullptr ? g_RunOverlayHost->Items() : nullptr;
+    if (history == nullptr || items == nullptr)
         return;
-    const std::vector<ItemHistoryEntry>& entries = g_Game->GetItemHistory().GetEntries();
+    const std::vector<ItemHistoryEntry>& entries = history->GetEntries();
     const Entity_Player* player = FirstPlayer();
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
-        m_shown.push_back(player != nullptr && g_Manager->GetItemConfig().GetCollectible(entry->ItemID) != nullptr &&
+        m_shown.push_back(player != nullptr && items->GetCollectible(entry->ItemID) != nullptr &&
                           player->HasCollectible(entry->ItemID));
 }
 
@@ -311,7 +309,6 @@ void PauseScreen::Animate()
 {
     if (State == PAUSE_CLOSED)
         return;
-    Completion.Update();
     if (StatsSprite.Loaded && StatsSprite.SetAnimation("Idle"))
     {
         StatsSprite.SetFrame(0.0f);
@@ -338,11 +335,6 @@ void PauseScreen::Animate()
 
 void PauseScreen::Render()
 {
-    if (State == PAUSE_OPTIONS)
-    {
-        OptionsScreen.Render();
-        return;
-    }
     if (State == PAUSE_OPEN || State == PAUSE_CONFIRM_QUIT)
         RenderPaper();
 }
@@ -353,7 +345,7 @@ void PauseScreen::RenderPaper()
     MenuDrawLog::Write("pause state %d cursor %d at %.0f %.0f", State, Cursor, origin.X, origin.Y);
     if (!Sprite.Loaded)
         return;
-    const bool hard = g_Game != nullptr && g_Game->Difficulty == 1;
+    const bool hard = g_RunOverlayHost != nullptr && g_RunOverlayHost->Difficulty() == 1;
     for (int layer = 0; layer < kPaperLayers; ++layer)
         if (layer != kHardLayer || hard)
             Sprite.RenderLayer(layer, origin);
@@ -366,25 +358,22 @@ void PauseScreen::RenderPaper()
     MenuDrawLog::Write("pause stats %d %d %d %d %d %d", StatLevels[0], StatLevels[1], StatLevels[2], StatLevels[3],
                        StatLevels[4], StatLevels[5]);
     RenderSeed(origin);
-    const Seeds* seeds = g_Game != nullptr ? &g_Game->GetSeeds() : nullptr;
-    const bool marksAllowed = seeds != nullptr && !seeds->IsCustomRun() && !seeds->HasFlaggedSeedEffect();
-    if (Completion.GetMarkCount() > 0 && marksAllowed)
-        if (const AnmFrame* null0 = Sprite.GetCurrentNullFrame(0))
-            Completion.Render(origin + Vector2(null0->XPosition, null0->YPosition), Vector2(null0->XScale, null0->YScale));
-    if (seeds == nullptr || !seeds->HasSeedEffect(SeedNoHud))
+    // Not built yet: the character's completion marks on the paper (the shared marks widget
+    // would tie the run's overlays to the menus); nothing is drawn there.
+    if (g_RunOverlayHost == nullptr || !g_RunOverlayHost->HasSeedEffect(SeedNoHud))
         RenderIcons(origin);
 }
 
 void PauseScreen::RenderSeed(const Vector2& origin)
 {
     AnmLayerState* layer = Sprite.GetLayer(kLayerSeedText);
-    if (layer == nullptr || g_Game == nullptr)
+    if (layer == nullptr || g_RunOverlayHost == nullptr || !g_RunOverlayHost->HasRun())
         return;
     layer->Visible = !DailyRun();
     const AnmLayerFrame* frame = Sprite.MainAnimation.GetLayerFrame(kLayerSeedText);
     if (!layer->Visible || frame == nullptr || SeedFont == nullptr || !SeedFont->IsLoaded())
         return;
-    const std::string text = g_Game->GetSeeds().GetStartSeedString();
+    const std::string text = g_RunOverlayHost->StartSeedText();
     const std::string first = text.substr(0, 4);
     const std::string second = text.size() > 5 ? text.substr(5) : std::string();
     const float x = origin.X + frame->XPosition - 35.0f;
@@ -399,7 +388,8 @@ void PauseScreen::RenderIcons(const Vector2& origin)
         Sprite.RenderLayer(layer, origin);
     const AnmLayerFrame* items = Sprite.MainAnimation.GetLayerFrame(kLayerItems);
     const AnmLayerFrame* icon = DiarySprite.MainAnimation.GetLayerFrame(kIconLayer);
-    if (items == nullptr || g_Game == nullptr)
+    const ItemHistory* history = g_RunOverlayHost != nullptr ? g_RunOverlayHost->History() : nullptr;
+    if (items == nullptr || history == nullptr)
         return;
     if (icon != nullptr)
     {
@@ -407,7 +397,7 @@ void PauseScreen::RenderIcons(const Vector2& origin)
         DiarySprite.SetScale(Vector2(items->XScale, items->YScale));
     }
     ReadShownItems();
-    const std::vector<ItemHistoryEntry>& entries = g_Game->GetItemHistory().GetEntries();
+    const std::vector<ItemHistoryEntry>& entries = history->GetEntries();
     int a = 0;
     int b = 0;
     int drawn = 0;

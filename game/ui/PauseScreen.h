@@ -7,8 +7,6 @@
 #include "Graphics/Font.h"
 #include "Graphics/ImageManager.h"
 #include "animation/ANM2.h"
-#include "ui/CompletionWidget.h"
-#include "ui/OptionsMenu.h"
 
 struct PlayerStats;
 
@@ -63,9 +61,7 @@ public:
     ANM2 Sprite;
     ANM2 StatsSprite;
     ANM2 DiarySprite;
-    OptionsMenu OptionsScreen;
     ZIRK::Graphics::ImageHandle MyStuffImage;
-    CompletionWidget Completion;
     // Held apart: a font is large, and the Game that owns this screen may live on a stack.
     std::unique_ptr<ZIRK::Graphics::Font> SeedFont;
 
