@@ -223,7 +223,7 @@ void AddPauseScreen(ContentSet& content)
     const Cell choices = sheet.Add(Choices());
     const Cell items = sheet.Add(Tag(106, 72, Shade(kPaper, 0.97f)));
     const Cell hard = sheet.Add(MenuArt::Tick(14, kMarker));
-    const Cell seed = sheet.Add(Tag(60, 36, Shade(kPaper, 0.9f)));
+    const Cell seed = sheet.Add(Tag(60, 52, Shade(kPaper, 0.9f)));
     const Cell up = sheet.Add(Arrow(true));
     const Cell down = sheet.Add(Arrow(false));
     const Cell ring = sheet.Add(Ring(44, 32, kMarker));
