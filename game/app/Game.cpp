@@ -69,7 +69,7 @@ void Game::Load()
     m_hud.ResetTextState();
     m_hud.Reset();
     m_hud.LoadResources();
-    m_pauseScreen.LoadSprites();
+    m_pauseScreen.Load();
     m_minimap.Init(MakeHudFrame());
     m_roomTransition.LoadBossPortraits(Resolve("bossportraits.xml").c_str());
     LoadTexts();
@@ -95,7 +95,7 @@ void Game::Reload()
     m_leaderboard.LoadResources();
     m_hud.UnloadResources();
     m_hud.LoadResources();
-    m_pauseScreen.LoadSprites();
+    m_pauseScreen.Load();
     m_minimap.LoadResources(MakeHudFrame());
     LoadTexts();
     g_ModManager.ReloadMods();
@@ -128,8 +128,8 @@ void Game::EnterDebugRoom(const std::string& roomFile)
 
 void Game::LoadTexts()
 {
-    m_fortunes.Load(Fortunes::Group::Fortunes, Resolve("fortunes.txt").c_str());
-    m_fortunes.Load(Fortunes::Group::Rules, Resolve("rules.txt").c_str());
+    m_fortunes.Load(FortuneTexts::Group::Fortunes, Resolve("fortunes.txt").c_str());
+    m_fortunes.Load(FortuneTexts::Group::Rules, Resolve("rules.txt").c_str());
 }
 
 void Game::LoadClickerImage()

@@ -28,7 +28,7 @@
 #include "save/ScoreSheet.h"
 #include "save/Seeds.h"
 #include "ui/DeathScreen.h"
-#include "ui/Fortunes.h"
+#include "ui/FortuneTexts.h"
 #include "ui/GiantBook.h"
 #include "ui/HUD.h"
 #include "ui/Minimap.h"
@@ -198,6 +198,9 @@ public:
     DailyChallenge& GetDailyChallenge() { return m_dailyChallenge; }
     ZIRK::Graphics::Font& GetFont() { return m_font; }
     GiantBook& GetItemOverlay() { return m_giantBook; }
+    // The fortune paper with a random fortune or rule of the run's texts.
+    void ShowFortune() { m_fortunes.ShowFortune(m_hud); }
+    void ShowRule() { m_fortunes.ShowRule(m_hud); }
     ItemPool& GetItemPool() { return m_itemPool; }
     ItemHistory& GetItemHistory() { return m_itemHistory; }
     Ambush& GetAmbush() { return m_ambush; }
@@ -449,7 +452,7 @@ private:
     ItemHistory m_itemHistory;
     RoomTransition m_roomTransition;
     StageTransition m_stageTransition;
-    Fortunes m_fortunes;
+    FortuneTexts m_fortunes;
     PlayerManager m_playerManager;
     Seeds m_seeds;
     Console m_console;

@@ -16,6 +16,7 @@
 #include "Platform/OnlineClient.h"
 #include "System/Log.h"
 #include "System/TrophyManager.h"
+#include "app/GameOverlayHost.h"
 #include "app/ConsoleWindowHost.h"
 #include "app/ModProgramHost.h"
 #include "mods/ModManager.h"
@@ -212,6 +213,7 @@ bool HasLuaDebugOption(int argc, const char* const* argv)
 
 bool InitGame(int argc, const char* const* argv)
 {
+    GameOverlayHost::Install();
     g_LuaEngine = new LuaEngine();
     g_LuaEngine->SetLimits(LuaEngine::kDefaultInstructionBudget, ParseLuaMemoryLimit(argc, argv));
     g_LuaEngine->Open(HasLuaDebugOption(argc, argv));

@@ -73,10 +73,10 @@ void Game::HandleFrameInput()
     m_console.Update();
     if (m_console.IsOpen())
         return;
-    if (m_deathScreen.Active)
+    if (m_deathScreen.IsShown())
     {
         m_deathScreen.HandleInput();
-        if (m_deathScreen.Active)
+        if (m_deathScreen.IsShown())
             return;
     }
     m_leaderboard.HandleInput();
@@ -205,7 +205,7 @@ void Game::CarryOutFadeoutTarget()
 // The overlays in their order of priority: the first active one takes the step.
 bool Game::UpdateOverlays()
 {
-    if (m_deathScreen.Active)
+    if (m_deathScreen.IsShown())
     {
         m_deathScreen.Update();
         return true;
@@ -226,10 +226,12 @@ bool Game::UpdateOverlays()
         m_minimap.Update(MakeHudFrame());
         return true;
     }
-    if (m_giantBook.Active)
+    if (m_giantBook.IsActive())
     {
+        // The frame that ends the book's delay still belongs to the run.
+        const bool blocking = m_giantBook.State == GiantBook::kStateBlocking;
         m_giantBook.Update();
-        return m_giantBook.State == GiantBook::kStateBlocking;
+        return blocking;
     }
     if (m_yesNoPrompt.Showing)
     {
@@ -351,7 +353,7 @@ bool Game::UpdatePause()
         m_pauseScreen.Open();
     if (!m_pauseScreen.IsOpen())
         return false;
-    m_pauseScreen.UpdateFrame();
+    m_pauseScreen.Animate();
     if (Room* room = GetRoom())
         room->GetEntities()->ClearQueryCache();
     return true;
@@ -412,9 +414,9 @@ void Game::Interpolate()
 bool Game::IsPaused() const
 {
     const bool managerElsewhere = g_Manager != nullptr && g_Manager->GetState() != Manager::STATE_GAME;
-    return m_console.IsOpen() || m_run.FrameHold > 0 || m_deathScreen.Active || m_leaderboard.Active ||
+    return m_console.IsOpen() || m_run.FrameHold > 0 || m_deathScreen.IsShown() || m_leaderboard.Active ||
            m_stageTransition.IsActive() || m_roomTransition.State != RoomTransition::STATE_IDLE ||
-           (m_giantBook.Active && m_giantBook.State == GiantBook::kStateBlocking) || m_pauseScreen.IsOpen() ||
+           (m_giantBook.IsActive() && m_giantBook.State == GiantBook::kStateBlocking) || m_pauseScreen.IsOpen() ||
            managerElsewhere || m_yesNoPrompt.Showing;
 }
 

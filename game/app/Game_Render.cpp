@@ -141,8 +141,11 @@ void Game::Render()
     RenderHallucinationFlash(effects);
     m_hud.Render(MakeHudFrame());
     m_stageTransition.Render();
-    // Not built yet: the book overlay, the prompt and the pause, death and leaderboard screens
-    // draw nothing yet.
+    if (m_giantBook.State == GiantBook::kStateBlocking && m_giantBook.Sprite.Loaded)
+        m_giantBook.Sprite.Render(ZIRK::Math::Vector2(ZIRK::Graphics::ScreenWidth / 2.0f, ZIRK::Graphics::ScreenHeight / 2.0f));
+    m_pauseScreen.Render();
+    m_deathScreen.Render();
+    // Not built yet: the prompt and the leaderboard screen draw nothing yet.
     g_ModManager.ApplyShaderPasses();
     ResolvePostEffectSurfaces(effects);
     RenderFades();

@@ -153,8 +153,7 @@ void Game::StartEndingScene(int32_t ending)
 {
     if (ending == EndingDeath)
     {
-        // Not built yet: the death screen has no state of its own; it only takes the frame.
-        m_deathScreen.Active = true;
+        m_deathScreen.Show();
         return;
     }
     const int cutscene = CutsceneOfEnding(ending);

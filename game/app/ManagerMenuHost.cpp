@@ -139,3 +139,8 @@ void ManagerMenuHost::ReloadLocalisedContent()
 {
     g_Manager->ReloadLocalisedContent();
 }
+
+void ManagerMenuHost::RequestCutscene(int cutscene)
+{
+    g_Manager->RequestCutscene(cutscene, false);
+}

@@ -35,4 +35,5 @@ public:
     void CrossfadeMusic(int track) override;
     void ApplySfxVolume() override;
     void ReloadLocalisedContent() override;
+    void RequestCutscene(int cutscene) override;
 };

@@ -1,18 +1,36 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "Math/RNG.h"
 
-// The line groups of the fortune and rule texts. Not built yet: no group is read.
+class HUD;
+
+// Groups of up to three lines read from a text file, one of which the fortune paper shows.
+// A blank line starts a new group; the lines past a group's third are dropped.
 class Fortunes
 {
 public:
-    enum class Group
+    static constexpr uint32_t kMaxLines = 3;
+    // Longer lines are cut here.
+    static constexpr size_t kMaxLineBytes = 255;
+
+    struct Group
     {
-        Fortunes = 0,
-        Rules = 1,
+        std::string Lines[kMaxLines];
+        uint32_t Count = 0;
     };
 
-    bool Load(Group, const char*) { return false; }
-    // Picks the lines; seeded by every run start.
-    RNG Generator;
+    // Replaces the groups with the file's; a file that cannot be opened keeps them.
+    bool Read(const char* path);
+    // Steps rng once and picks the group it lands on; null without groups.
+    const Group* PickRandom(RNG& rng) const;
+    // Shows a picked group on the HUD's fortune paper.
+    void ShowRandom(RNG& rng, HUD& hud) const;
+    // The same from the seed texts, read for this one showing.
+    static void ShowRandomSeedText(RNG& rng, HUD& hud);
+
+    std::vector<Group> Groups;
 };

@@ -93,8 +93,11 @@ void GameMenu::Confirm()
     case ENTRY_OPTIONS:
         menus.SetScreen(MENU_OPTIONS);
         break;
+    case ENTRY_MODS:
+        menus.SetScreen(MENU_MODS);
+        break;
     default:
-        // Not built yet: the mods and stats screens.
+        // Not built yet: the stats screen.
         g_MenuHost->PlaySound(MenuFrame::kRefusalSound, 1.0f, 2, false, 1.0f);
         break;
     }

@@ -1,20 +1,41 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// The full-screen book and item animations. Not built yet: no entry is read.
+#include "animation/ANM2.h"
+
+// The full-screen book or item picture played over the run; while it plays the run's logic
+// waits. Its entries come from "giantbook.xml".
 class GiantBook
 {
 public:
-    bool Load(const char*) { return false; }
+    static constexpr int32_t kEntryCount = 41;
+    static constexpr int32_t kStateIdle = 0;
+    static constexpr int32_t kStateWaiting = 1;
     static constexpr int32_t kStateBlocking = 2;
-    // Not built yet: no animation plays; while active and blocking it holds the run.
-    void Update() {}
-    void Reset()
+
+    struct Entry
     {
-        Active = false;
-        State = 0;
-    }
-    bool Active = false;
-    int32_t State = 0;
+        int32_t Id = 0;
+        std::string Anm2;
+        std::string Anim;
+        std::string Gfx;
+    };
+
+    // False when the file cannot be opened.
+    bool Load(const char* path);
+    void Play(int32_t id, int32_t delay);
+    // Each logic frame while the book is not idle.
+    void Update();
+    void Reset();
+    bool IsActive() const { return State != kStateIdle; }
+
+    int32_t State = kStateIdle;
+    ANM2 Sprite;
+    Entry Entries[kEntryCount];
+    int32_t Delay = 0;
+
+private:
+    void FillSleepHearts();
 };

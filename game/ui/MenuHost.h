@@ -51,6 +51,8 @@ public:
     // The effects take the volume option again.
     virtual void ApplySfxVolume() = 0;
     virtual void ReloadLocalisedContent() = 0;
+    // A watched cutscene again, started at the Manager's next update.
+    virtual void RequestCutscene(int cutscene) = 0;
 };
 
 // Set while an application can show the menus.

@@ -96,6 +96,8 @@ void MenuManager::InitScreens()
     ControllerSelect.Init(Origin(MENU_CONTROLLER));
     KeyConfig.Init(Origin(MENU_KEYCONFIG));
     CustomChallenge.Init(Origin(MENU_CUSTOMCHALLENGE));
+    Endings.Init(Origin(MENU_CUTSCENE));
+    Mods.Init(Origin(MENU_MODS));
 }
 
 void MenuManager::FadeInFrom(const ZIRK::Graphics::Color& color)
@@ -201,6 +203,12 @@ void MenuManager::UpdateCurrentScreen()
     case MENU_CUSTOMCHALLENGE:
         CustomChallenge.Update();
         break;
+    case MENU_CUTSCENE:
+        Endings.Update();
+        break;
+    case MENU_MODS:
+        Mods.Update();
+        break;
     default:
         break;
     }
@@ -243,5 +251,9 @@ void MenuManager::RunScreenHooks(int from, int to)
         SaveSelect.OnEnterFromGame();
     else if (to == MENU_CUSTOMCHALLENGE)
         CustomChallenge.OnEnter();
+    else if (from == MENU_MODS)
+        Mods.Leave();
+    else if (to == MENU_MODS)
+        Mods.Enter();
 }
 

@@ -9,8 +9,10 @@
 #include "ui/ChallengeMenuCustom.h"
 #include "ui/CharacterMenu.h"
 #include "ui/ControllerSelectMenu.h"
+#include "ui/EndingsMenu.h"
 #include "ui/GameMenu.h"
 #include "ui/KeyConfigMenu.h"
+#include "ui/ModsMenu.h"
 #include "ui/MenuFrame.h"
 #include "ui/OptionsMenu.h"
 #include "ui/SaveSelectMenu.h"
@@ -48,6 +50,8 @@ public:
     ControllerSelectMenu ControllerSelect;
     KeyConfigMenu KeyConfig;
     ChallengeMenuCustom CustomChallenge;
+    EndingsMenu Endings;
+    ModsMenu Mods;
 
     // The Manager's way to make the menus; it sets g_MenuManager.
     static MenuScreens* Create();

@@ -74,6 +74,8 @@ void MenuManager::RenderScreens()
     ControllerSelect.Render();
     KeyConfig.Render();
     CustomChallenge.Render();
+    Endings.Render();
+    Mods.Render();
     SaveSelect.Render();
 }
 
@@ -122,6 +124,8 @@ bool MenuManager::IsBuiltScreen(int screen)
     case MENU_CONTROLLER:
     case MENU_KEYCONFIG:
     case MENU_CUSTOMCHALLENGE:
+    case MENU_CUTSCENE:
+    case MENU_MODS:
         return true;
     default:
         return false;

@@ -3,6 +3,7 @@
 #include <numbers>
 #include <string>
 
+#include "ItemIconArt.h"
 #include "Sprites.h"
 
 namespace {
@@ -97,6 +98,8 @@ void DrawKey(Canvas& c, Rgba tint)
 using Drawing = void (*)(Canvas&, Rgba);
 constexpr Drawing kCollectibleShapes[] = {DrawOrb, DrawGem, DrawBottle, DrawStar, DrawHeart, DrawRing, DrawBook, DrawKey};
 
+} // namespace
+
 // A collectible: one of a few plain objects, its colour cycling separately so neighbours differ.
 Canvas CollectibleIcon(int id)
 {
@@ -106,6 +109,8 @@ Canvas CollectibleIcon(int id)
     canvas.Outline(Palette::kInk);
     return canvas;
 }
+
+namespace {
 
 // A trinket: a small charm hanging from a loop of cord, so it never reads as a collectible.
 Canvas TrinketIcon(int id)

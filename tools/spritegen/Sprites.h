@@ -97,3 +97,5 @@ private:
 // The menu screens: their pages, widgets and the save slots' drawings.
 void AddMenuPages(ContentSet& content);
 void AddMenuCharacterSprites(ContentSet& content);
+// The run's pause paper and death diary, and the endings and mods pages.
+void AddMenu2ScreenSprites(ContentSet& content);

@@ -66,6 +66,8 @@ void BuildContent(ContentSet& content)
     // The menus.
     AddMenuPages(content);
     AddMenuCharacterSprites(content);
+    // The run's overlays and the extra menu pages.
+    AddMenu2ScreenSprites(content);
 }
 
 } // namespace

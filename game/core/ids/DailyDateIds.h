@@ -20,4 +20,9 @@ enum eDailyDate : int32_t
     // Dates that change every player's statistics.
     DateLucky = 23,
     DateSlow = 44,
+    // Dates with rules of the daily run itself.
+    DateRepeatPreviousDay = 2,
+    DateEaster = 6,
+    DateExtraArchive = 7,
+    DateThanksgiving = 16,
 };

@@ -21,4 +21,6 @@ enum eEventCounter : int32_t
 
     // Its first count makes curses come more often.
     EventCursesMoreOften = 11,
+    // Rests that found the hearts already full count too.
+    EventSleepHeal = 202,
 };

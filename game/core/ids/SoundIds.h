@@ -109,4 +109,6 @@ enum eEffectSound : int32_t
     SoundEffectBlast = 182,
     SoundEffectDropletSplash = 397,
     SoundEffectWaterSplash = 398,
+    // The book's rest that restores hearts.
+    SoundEffectHeartsRestored = 128,
 };

@@ -98,7 +98,7 @@ TEST_F(GameFrameTest, TheFirstActiveStageOfTheChainTakesTheStep)
          }},
         {"death screen before the stage transition",
          [](Game& g) {
-             g.GetDeathScreen().Active = true;
+             g.GetDeathScreen().State = 2;
              g.StartStageTransition(false, 0);
          },
          [](const Probe& b, const Probe& a) { EXPECT_EQ(a.StageFrame, b.StageFrame); }},
@@ -121,7 +121,6 @@ TEST_F(GameFrameTest, TheFirstActiveStageOfTheChainTakesTheStep)
          [](const Probe&, const Probe& a) { EXPECT_FLOAT_EQ(a.Fadeout, 0.0f); }},
         {"a blocking book before the prompt",
          [](Game& g) {
-             g.GetItemOverlay().Active = true;
              g.GetItemOverlay().State = 2;
              g.GetYesNoPrompt().Showing = true;
              g.GetYesNoPrompt().Answer = 1;
@@ -132,7 +131,6 @@ TEST_F(GameFrameTest, TheFirstActiveStageOfTheChainTakesTheStep)
          }},
         {"a book that does not block lets the run go on",
          [](Game& g) {
-             g.GetItemOverlay().Active = true;
              g.GetItemOverlay().State = 1;
          },
          [](const Probe&, const Probe& a) { EXPECT_EQ(a.FrameCount, 1); }},
@@ -262,11 +260,10 @@ TEST_F(GameFrameTest, EachOverlayPausesTheRun)
     EXPECT_FALSE(m_game.IsPaused());
     const std::function<void(Game&)> pausers[] = {
         [](Game& g) { g.SetFrameHold(1); },
-        [](Game& g) { g.GetDeathScreen().Active = true; },
+        [](Game& g) { g.GetDeathScreen().State = 2; },
         [](Game& g) { g.StartStageTransition(false, 0); },
         [](Game& g) { g.StartRoomTransition(84, -1, 3); },
         [](Game& g) {
-            g.GetItemOverlay().Active = true;
             g.GetItemOverlay().State = 2;
         },
         [](Game& g) { g.GetPauseScreen().Open(); },

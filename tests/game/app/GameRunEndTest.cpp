@@ -72,7 +72,7 @@ TEST_F(GameRunEndTest, EachEndingRequestsItsScene)
         manager.GetPersistentGameData().EditRecord().Counters[1] = c.FloorEndings;
         m_game.End(c.Ending);
         EXPECT_EQ(manager.GetRequestedCutscene(), c.Cutscene);
-        EXPECT_FALSE(m_game.GetDeathScreen().Active);
+        EXPECT_FALSE(m_game.GetDeathScreen().IsShown());
         g_Manager = &m_manager;
     }
 }
@@ -88,7 +88,7 @@ TEST_F(GameRunEndTest, ADeathDeletesTheSavedRunAndCountsALoss)
     EXPECT_TRUE(Data().Dirty);
     EXPECT_FALSE(m_manager.IsSaveOnLeave());
     EXPECT_EQ(Counter(113), 1u);
-    EXPECT_TRUE(m_game.GetDeathScreen().Active);
+    EXPECT_TRUE(m_game.GetDeathScreen().IsShown());
     EXPECT_EQ(m_manager.GetRequestedCutscene(), -1);
 }
 
@@ -100,7 +100,7 @@ TEST_F(GameRunEndTest, AWinKeepsTheSavedRunAndCountsAWin)
     EXPECT_EQ(m_manager.GetGameState().RunSeeds.StartSeed, 43u);
     EXPECT_EQ(Counter(22), 1u);
     EXPECT_EQ(Counter(113), 0u);
-    EXPECT_FALSE(m_game.GetDeathScreen().Active);
+    EXPECT_FALSE(m_game.GetDeathScreen().IsShown());
 }
 
 TEST_F(GameRunEndTest, AWonRunKeepsItsRerunOutsideChallenges)
@@ -160,7 +160,7 @@ TEST_F(GameRunEndTest, ADailyRunCountsItsStreakAndOpensTheLeaderboard)
         EXPECT_TRUE(Data().ReadOnly);
         EXPECT_TRUE(m_game.GetLeaderboard().Active);
         EXPECT_EQ(m_game.GetScoreSheet().Ending, c.Ending);
-        EXPECT_FALSE(m_game.GetDeathScreen().Active);
+        EXPECT_FALSE(m_game.GetDeathScreen().IsShown());
         EXPECT_EQ(m_manager.GetRequestedCutscene(), -1);
         EXPECT_EQ(m_manager.GetGameState().RunSeeds.StartSeed, 44u) << "a daily run keeps the saved run";
         m_game.Exit(false);

@@ -1,0 +1,118 @@
+#include "app/GameOverlayHost.h"
+
+#include "app/Game.h"
+#include "app/Manager.h"
+
+void GameOverlayHost::Install()
+{
+    static GameOverlayHost host;
+    g_RunOverlayHost = &host;
+}
+
+Entity_Player* GameOverlayHost::FirstPlayer()
+{
+    return g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+}
+
+const ItemHistory* GameOverlayHost::History()
+{
+    return g_Game != nullptr ? &g_Game->GetItemHistory() : nullptr;
+}
+
+bool GameOverlayHost::IsDailyRun()
+{
+    return g_Game != nullptr && g_Game->GetDailyChallenge().IsActive();
+}
+
+int32_t GameOverlayHost::Difficulty()
+{
+    return g_Game != nullptr ? g_Game->Difficulty : 0;
+}
+
+bool GameOverlayHost::HasRun()
+{
+    return g_Game != nullptr;
+}
+
+uint32_t GameOverlayHost::StartSeed()
+{
+    return g_Game != nullptr ? g_Game->GetSeeds().GetStartSeed() : 0;
+}
+
+std::string GameOverlayHost::StartSeedText()
+{
+    return g_Game != nullptr ? g_Game->GetSeeds().GetStartSeedString() : std::string();
+}
+
+bool GameOverlayHost::ShowsCompletionMarks()
+{
+    return g_Game != nullptr && !g_Game->GetSeeds().IsCustomRun() && !g_Game->GetSeeds().HasFlaggedSeedEffect();
+}
+
+bool GameOverlayHost::HasSeedEffect(int32_t effect)
+{
+    return g_Game != nullptr && g_Game->GetSeeds().HasSeedEffect(effect);
+}
+
+int32_t GameOverlayHost::Stage()
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetStage() : 0;
+}
+
+void GameOverlayHost::Fadeout(float step, int32_t way)
+{
+    if (g_Game != nullptr)
+        g_Game->Fadeout(step, way == kRestart ? FadeoutTarget::Restart : FadeoutTarget::MenuScreen3);
+}
+
+void GameOverlayHost::End(int32_t ending)
+{
+    if (g_Game != nullptr)
+        g_Game->End(ending);
+}
+
+void GameOverlayHost::DiscardSavedRun()
+{
+    if (g_Manager != nullptr && !IsDailyRun())
+        g_Manager->DeleteGameState();
+}
+
+void GameOverlayHost::StopLoopingSounds()
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetSFXManager().StopLoopingSounds();
+}
+
+void GameOverlayHost::SetWindowFocused(bool focused)
+{
+    if (g_Manager != nullptr)
+        g_Manager->SetWindowFocused(focused);
+}
+
+const ItemConfig* GameOverlayHost::Items()
+{
+    return g_Manager != nullptr ? &g_Manager->GetItemConfig() : nullptr;
+}
+
+const EntityConfig* GameOverlayHost::Entities()
+{
+    return g_Manager != nullptr ? &g_Manager->GetEntityConfig() : nullptr;
+}
+
+void GameOverlayHost::IncreaseEventCounter(int32_t counter, int32_t amount)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().IncreaseEventCounter(counter, amount);
+}
+
+void GameOverlayHost::AnyControllerConnected()
+{
+    if (g_Manager != nullptr)
+        g_Manager->AnyControllerConnected();
+}
+
+void GameOverlayHost::RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position)
+{
+    if (g_Manager != nullptr)
+        g_Manager->RenderButtonGlyph(device, action, slot, position);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/RunOverlayHost.h"
+
+// The run overlays' answers from the Game and the Manager.
+class GameOverlayHost final : public RunOverlayHost
+{
+public:
+    // Makes the one instance the overlays' host.
+    static void Install();
+
+    Entity_Player* FirstPlayer() override;
+    const ItemHistory* History() override;
+    bool IsDailyRun() override;
+    int32_t Difficulty() override;
+    bool HasRun() override;
+    uint32_t StartSeed() override;
+    std::string StartSeedText() override;
+    bool ShowsCompletionMarks() override;
+    bool HasSeedEffect(int32_t effect) override;
+    int32_t Stage() override;
+    void Fadeout(float step, int32_t way) override;
+    void End(int32_t ending) override;
+    void DiscardSavedRun() override;
+    void StopLoopingSounds() override;
+    void SetWindowFocused(bool focused) override;
+    const ItemConfig* Items() override;
+    const EntityConfig* Entities() override;
+    void IncreaseEventCounter(int32_t counter, int32_t amount) override;
+    void AnyControllerConnected() override;
+    void RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) override;
+};

@@ -1,0 +1,3 @@
+#include "ui/RunOverlayHost.h"
+
+RunOverlayHost* g_RunOverlayHost = nullptr;
