@@ -110,3 +110,12 @@ enum eEffectSound : int32_t
     SoundEffectDropletSplash = 397,
     SoundEffectWaterSplash = 398,
 };
+
+// Sounds the beams name.
+enum eBeamSound : int32_t
+{
+    SoundBeamFire = 5,
+    SoundBeamFireSoft = 7,
+    SoundLightBeamFire = 133,
+    SoundWideBeamFire = 239,
+};
