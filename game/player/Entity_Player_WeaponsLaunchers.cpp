@@ -134,7 +134,6 @@ Entity_Laser* Entity_Player::FireCircleLaser(const Vector2&, const Vector2&, flo
 
 Entity_Knife* Entity_Player::FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype)
 {
-    // Not built yet: the knife's flight and its rotation offset; the knife is only placed.
     auto* knife = dynamic_cast<Entity_Knife*>(
         ActiveRoom().Spawn(EntKnife, 0, Position, Vector2(), this, subtype, Random()));
     if (knife == nullptr)
@@ -142,8 +141,9 @@ Entity_Knife* Entity_Player::FireKnife(Entity* parent, float rotationOffset, boo
     knife->SetParent(parent);
     knife->PositionOffset = Vector2(0.0f, -10.0f);
     knife->SetColor(Stats.TearColor, -1, 255, false, true);
+    knife->TearFlags = Stats.TearFlags;
     knife->SetCollisionDamage(Stats.Damage);
-    knife->SetRotation(FoldAngle(rotationOffset));
+    knife->RotationOffset = FoldAngle(rotationOffset);
     if (cantOverwrite)
         knife->AddEntityFlags(1ull << 21);
     return knife;
