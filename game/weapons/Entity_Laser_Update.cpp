@@ -244,9 +244,11 @@ void Entity_Laser::UpdateBeam()
             return;
     }
     const StepFacts facts = CurrentStepFacts();
-    const bool quiet = Variant == LaserGuide || IsDead() || HasEntityFlags(EntityFlag::InterpolationUpdate) ||
-                       Run::IsPaused() || facts.FrameCount % 2 != 0 || IsInterpolated() ||
-                       facts.FrameCount == GetSpawnFrame();
+    // A variant outside the table of beams is drawn only, as the guide is.
+    const bool knownKind = Variant >= LaserBeam && Variant <= LaserPaleBeam;
+    const bool quiet = Variant == LaserGuide || !knownKind || IsDead() ||
+                       HasEntityFlags(EntityFlag::InterpolationUpdate) || Run::IsPaused() ||
+                       facts.FrameCount % 2 != 0 || IsInterpolated() || facts.FrameCount == GetSpawnFrame();
     if (!quiet)
         DoDamage();
     else if (SampleLaser)
