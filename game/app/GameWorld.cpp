@@ -108,6 +108,11 @@ void GameWorld::OpenPauseScreen()
         g_Game->GetPauseScreen().Open();
 }
 
+bool GameWorld::ShowsChargeBars() const
+{
+    return g_Manager != nullptr && g_Manager->GetOptions().ChargeBars != 0;
+}
+
 void GameWorld::SetPlayerTearsPreloaded(bool loaded)
 {
     if (g_Game == nullptr)

@@ -55,5 +55,6 @@ public:
     int32_t LastItemPoolType() const override;
     uint32_t FloorDungeonPlacementSeed() const override;
     void OpenPauseScreen() override;
+    bool ShowsChargeBars() const override;
     void SetPlayerTearsPreloaded(bool loaded) override;
 };

@@ -90,6 +90,8 @@ public:
     // Not built yet: the daily run's special date; 0, as outside daily runs.
     virtual int32_t DailySpecialDate() const { return 0; }
     virtual void OpenPauseScreen() {}
+    // The option that shows the weapon charge bars beside the players.
+    virtual bool ShowsChargeBars() const { return false; }
     // The images of the players' tears are kept loaded while a player fires tears.
     virtual void SetPlayerTearsPreloaded(bool) {}
     // The collectibles taken in the run; null without a game.

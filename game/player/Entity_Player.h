@@ -329,6 +329,10 @@ public:
     void ClearWeaponTypes();
     // The entities of the old kinds go when the kinds change, so the weapon step makes new ones.
     void RemoveWeaponEntities();
+    // The beam blocks of the weapon step (Entity_Player_WeaponsBeams.cpp): the thick beam
+    // charged while the input is held and fired at the release, the thin beams on the clock.
+    void FireThickBeam(struct WeaponStep& step);
+    void FireThinBeams(struct WeaponStep& step);
     bool AreOpposingShootDirectionsPressed() const { return OpposingShootDirections; }
     // Raises the cooldown before the next shot to at least frames.
     void SetShootingCooldown(int32_t frames) { ShootingCooldown = std::max(ShootingCooldown, frames); }

@@ -3,6 +3,7 @@
 #include "Math/Random.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
@@ -20,6 +21,20 @@ constexpr int32_t kRingLaserItem = 395;
 constexpr int32_t kFuseFrames = 30;
 constexpr int32_t kSlowFuseFrames = 40;
 constexpr float kDefaultTearHeight = -23.75f;
+constexpr int32_t kThinBeamFrames = 3;
+constexpr int32_t kThickBeamFrames = 15;
+constexpr int32_t kDelayedBeamFrames = 25;
+constexpr int32_t kHeldOffsetId = 1;
+constexpr int32_t kFlickerOffsetId = 2;
+constexpr int32_t kBeamOffsetId = 4;
+constexpr int32_t kTearFlagBits = 60;
+constexpr int32_t kThinBeamItem = 68;
+constexpr int32_t kBeamItem = 118;
+constexpr int32_t kPaleBeamVariant = 9;
+constexpr int32_t kShortBeamPlayer = 7;
+constexpr float kInFrontOfPlayer = 3000.0f;
+constexpr float kBehindPlayer = -10.0f;
+constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 // The fired bombs of these variants hit harder.
 constexpr bool IsStrongBomb(int32_t variant)
 {
@@ -38,6 +53,21 @@ float FoldAngle(float degrees)
     return degrees;
 }
 
+float BeamDamage(Entity_Player& player)
+{
+    return player.GetTearHitParams(WeaponTypeBloodBeam, 1.0f, Random() % 2 == 0 ? 1 : -1).TearDamage;
+}
+
+void SetUpThickBeam(Entity_Player& player, Entity_Laser& laser, float downward)
+{
+    laser.SetTearFlags(player.Stats.TearFlags);
+    laser.SetColor(player.Stats.LaserColor, -1, 255, false, true);
+    laser.SetCollisionDamage(BeamDamage(player));
+    laser.DepthOffset = downward > -0.5f ? kInFrontOfPlayer : kBehindPlayer;
+    if (player.PlayerType == kShortBeamPlayer && !player.HasCollectible(kBeamItem))
+        laser.SetMaxDistance(std::max(32.0f - 2.5f * player.Stats.TearHeight, 60.0f));
+}
+
 } // namespace
 
 Vector2 Entity_Player::GetLaserOffset(int32_t, const Vector2&) const
@@ -49,22 +79,51 @@ Vector2 Entity_Player::GetLaserOffset(int32_t, const Vector2&) const
     return offset;
 }
 
-Entity_Laser* Entity_Player::FireTechLaser(const Vector2&, int32_t, const Vector2&, bool, bool)
+Entity_Laser* Entity_Player::FireTechLaser(const Vector2& position, int32_t offsetId, const Vector2& direction,
+                                           bool leftEye, bool oneHit)
 {
-    // Not built yet: the beam itself (Entity_Laser::ShootAngle); no laser is fired.
-    return nullptr;
+    Entity_Laser* laser = Entity_Laser::ShootAngle(LaserLight, position, direction.GetAngleDegrees(), kThinBeamFrames,
+                                                   GetLaserOffset(offsetId, direction), this);
+    if (laser == nullptr)
+        return nullptr;
+    laser->OneHit = oneHit;
+    uint64_t flags = Stats.TearFlags;
+    // The flickering beam now and then carries one random effect alone.
+    if (offsetId == kFlickerOffsetId && Random() % 100 < 5)
+        flags = TearFlagBit(static_cast<int32_t>(Random() % kTearFlagBits));
+    laser->SetTearFlags(flags);
+    laser->SetColor(Stats.LaserColor, -1, 255, false, true);
+    laser->SetCollisionDamage(offsetId == kHeldOffsetId ? Stats.Damage : BeamDamage(*this));
+    laser->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
+    if (leftEye)
+        laser->DepthOffset = direction.Y < -0.5f || direction.X > 0.5f ? kBehindPlayer : kInFrontOfPlayer;
+    else
+        laser->DepthOffset = direction.Y > -0.5f && direction.X > -0.5f ? kInFrontOfPlayer : kBehindPlayer;
+    return laser;
 }
 
-Entity_Laser* Entity_Player::FireBloodBeam(const Vector2&)
+Entity_Laser* Entity_Player::FireBloodBeam(const Vector2& direction)
 {
-    // Not built yet: the beam itself (Entity_Laser::ShootAngle); no beam is fired.
-    return nullptr;
+    const int32_t variant = HasCollectible(kThinBeamItem) ? kPaleBeamVariant : LaserBeam;
+    Entity_Laser* laser = Entity_Laser::ShootAngle(variant, Position, direction.GetAngleDegrees(), kThickBeamFrames,
+                                                   GetLaserOffset(kBeamOffsetId, direction), this);
+    if (laser == nullptr)
+        return nullptr;
+    SetUpThickBeam(*this, *laser, direction.Y);
+    return laser;
 }
 
-Entity_Laser* Entity_Player::FireDelayedBloodBeam(float, Entity*)
+Entity_Laser* Entity_Player::FireDelayedBloodBeam(float angle, Entity* parent)
 {
-    // Not built yet: the beam itself (Entity_Laser::ShootAngle); no beam is fired.
-    return nullptr;
+    if (parent == nullptr)
+        return nullptr;
+    Entity_Laser* laser = Entity_Laser::ShootAngle(LaserBeam, parent->Position, angle, kDelayedBeamFrames,
+                                                   parent->PositionOffset, this);
+    if (laser == nullptr)
+        return nullptr;
+    SetUpThickBeam(*this, *laser, std::sin(angle * kDegreesToRadians));
+    laser->SetParent(parent);
+    return laser;
 }
 
 Entity_Laser* Entity_Player::FireCircleLaser(const Vector2&, const Vector2&, float)
@@ -75,7 +134,6 @@ Entity_Laser* Entity_Player::FireCircleLaser(const Vector2&, const Vector2&, flo
 
 Entity_Knife* Entity_Player::FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype)
 {
-    // Not built yet: the knife's flight and its rotation offset; the knife is only placed.
     auto* knife = dynamic_cast<Entity_Knife*>(
         ActiveRoom().Spawn(EntKnife, 0, Position, Vector2(), this, subtype, Random()));
     if (knife == nullptr)
@@ -83,8 +141,9 @@ Entity_Knife* Entity_Player::FireKnife(Entity* parent, float rotationOffset, boo
     knife->SetParent(parent);
     knife->PositionOffset = Vector2(0.0f, -10.0f);
     knife->SetColor(Stats.TearColor, -1, 255, false, true);
+    knife->TearFlags = Stats.TearFlags;
     knife->SetCollisionDamage(Stats.Damage);
-    knife->SetRotation(FoldAngle(rotationOffset));
+    knife->RotationOffset = FoldAngle(rotationOffset);
     if (cantOverwrite)
         knife->AddEntityFlags(1ull << 21);
     return knife;

@@ -89,12 +89,16 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
         if (step.Ended)
             return;
     }
-    // Not built yet: the kinds of the later weapons (beams, knives, fired bombs, bursts, guided
-    // tears, rings); of the kind blocks only tears fire.
+    // Not built yet: the kinds of the knives, fired bombs, bursts, guided tears and rings; of the
+    // kind blocks only tears and beams fire.
     if (HasWeaponType(WeaponTypeTears))
         WeaponTears::Fire(*this, step);
     if (step.Ended)
         return;
+    if (HasWeaponType(WeaponTypeBloodBeam))
+        FireThickBeam(step);
+    if (HasWeaponType(WeaponTypeTechLaser))
+        FireThinBeams(step);
     Stats.FireDelay = step.FireDelay;
     WeaponCharge = step.Charge;
 }

@@ -2,23 +2,69 @@
 
 #include <cstdint>
 
+#include "Math/Vector2.h"
 #include "entity/Entity.h"
+#include "weapons/BoundedList.h"
+#include "weapons/HomingLaser.h"
 
-// A thrown or swung knife of a player.
+// A knife held at a distance from its owner that is thrown out and comes back (variant 0),
+// or a club that is swung and thrown (variants 1 and 2). Its own files: the throw and the
+// held flight, and the hits.
 class Entity_Knife : public Entity
 {
 public:
+    static constexpr int32_t kMaxHits = 64;
+
+    void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
+    void Update() override;
+    void UpdateMovement() override;
     bool HandleCollision(Entity* other, bool first) override;
     uint32_t GetCollisionGroups() const override;
     bool IsPlayerSide() const override { return true; }
     // The knife a player holds (subtype 0) follows the player.
     bool StaysWithPlayers() const override { return SubType == 0; }
     // Whether the knife is out on a throw. Hides Entity::IsFlying, which asks the grid
-    // collision: a knife's flight is its throw. Not built yet: knives are never thrown, so
-    // only SetFlying changes the answer.
+    // collision: a knife's flight is its throw.
     bool IsFlying() const { return m_flying; }
     void SetFlying(bool flying) { m_flying = flying; }
 
+    // Throws the knife out to charge x range; it slows down, stops there and comes back.
+    void Shoot(float charge, float range);
+    // Back in hand at once.
+    void Reset();
+    bool IsClub() const;
+    // The player the knife belongs to, through a parent knife, a familiar or an effect.
+    Entity* GetOwnerPlayer() const;
+    // The damage a hit deals: twice the base at rest, up to six times fully out at full charge.
+    float GetHitDamage() const;
+
+    uint64_t TearFlags = 0;
+    float Scale = 1.0f;
+    float Rotation = 0.0f;
+    float RotationOffset = 0.0f;
+    float CurrentAngle = 0.0f;
+    float KnifeDistance = 0.0f;
+    float KnifeVelocity = 0.0f;
+    ZIRK::Math::Vector2 Anchor;
+    float MaxDistance = 100.0f;
+    float Charge = 0.0f;
+    bool IsSwinging = false;
+    bool ReadyToThrow = false;
+    float BaseOffsetY = 0.0f;
+    float PathOffset = 0.0f;
+    float PathFollowSpeed = 0.1f;
+    BoundedList<int32_t, kMaxHits> HitIndices;
+
 private:
+    // Entity_Knife_Flight.cpp
+    void UpdateHeld(Entity& parent);
+    void UpdateThrown(Entity& parent);
+    void EndThrow();
+    void TurnSprite(const Entity& parent);
+    float RestingDistance() const;
+    float OutgoingDeceleration() const;
+    float ReturningDeceleration() const;
+    bool OwnerKeepsWeapon(const Entity& parent) const;
+
     bool m_flying = false;
 };

@@ -2,27 +2,113 @@
 
 #include <cstdint>
 
+#include "Math/Vector2.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
+#include "weapons/HomingLaser.h"
 
-// A beam.
+class RoomGrid;
+
+// A beam: straight from its position along its angle, sampled along its bendable path, or a
+// ring about its position. It finds its own victims, so collision pairs pass it by. Its own
+// files: the update (first update, beam update, fade, timeout, turning), the end point, the
+// hits and the drawing.
 class Entity_Laser : public Entity
 {
 public:
+    void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
+    void Update() override;
+    void UpdateMovement() override;
+    void Render(const ZIRK::Math::Vector2& offset) override;
     bool HandleCollision(Entity* other, bool first) override;
     // A beam keeps its own course: the grid does not stop it.
     void UpdateGridCollision() override {}
-    // Not built yet: a beam's light along its length; beams keep no end point or samples yet,
-    // so they give none.
+    void SetTimeout(int32_t timeout) override { Timeout = timeout; }
+    // Not built yet: a beam's light along its length; beams give none.
     bool GiveLight(const EntityLight::Facts&, EntityLight&) const override { return false; }
 
+    // Spawns a laser of the variant at position, turned to angle degrees, through the room;
+    // null when the room refuses it.
+    static Entity_Laser* ShootAngle(int32_t variant, const ZIRK::Math::Vector2& position, float angle,
+                                    int32_t timeout, const ZIRK::Math::Vector2& offset, Entity* source);
+    // Where a ray from start along direction leaves the running room, widened by margin and
+    // shifted against the drawing offset; the start itself when no room runs.
+    static ZIRK::Math::Vector2 CalculateEndPoint(const ZIRK::Math::Vector2& start,
+                                                 const ZIRK::Math::Vector2& direction,
+                                                 const ZIRK::Math::Vector2& offset, const Entity* owner,
+                                                 float margin);
+    // The same clipping against the given room grid, without the stop at a player.
+    static ZIRK::Math::Vector2 ClipToRoom(const RoomGrid& grid, const ZIRK::Math::Vector2& start,
+                                          const ZIRK::Math::Vector2& direction,
+                                          const ZIRK::Math::Vector2& offset, float margin);
+
+    void SetAngle(float degrees);
+    void SetActiveRotation(int32_t delay, float degrees, float speed, bool adjustTimeout);
+    void SetTearFlags(uint64_t flags);
     void SetHomingType(int32_t type) { m_homingType = type; }
     void SetMaxDistance(float distance) { m_maxDistance = distance; }
     int32_t GetHomingType() const { return m_homingType; }
     float GetMaxDistance() const { return m_maxDistance; }
+    bool IsCircleLaser() const
+    {
+        return SubType >= LaserSubTypeDriftingRing && SubType <= LaserSubTypeFollowingRing;
+    }
+    const HomingLaser& GetPath() const { return m_path; }
 
+    // Whether the damage pass may hurt the entity.
+    bool CanDamage(const Entity& entity) const;
+
+    ZIRK::Math::Vector2 ParentOffset;
+    float StartAngleDegrees = 0.0f;
+    float AngleDegrees = 0.0f;
+    float LastAngleDegrees = 0.0f;
     uint64_t TearFlags = 0;
+    // Frames left; 0 or less is no limit.
+    int32_t Timeout = 0;
+    bool FirstUpdate = true;
+    bool SampleLaser = false;
+    bool Shrink = false;
+    float LaserLength = 0.0f;
+    float Radius = 80.0f;
+    bool IsActiveRotating = false;
+    int32_t RotationDelay = 0;
+    float RotationDegrees = 0.0f;
+    float RotationSpd = 0.0f;
+    ZIRK::Math::Vector2 EndPoint;
+    bool DisableFollowParent = false;
+    bool OneHit = false;
+    bool GridHit = false;
+    bool SoundMuted = false;
 
 private:
+    // Entity_Laser_Update.cpp
+    void InitBeam();
+    void UpdateBeam();
+    void UpdateRing();
+    void FollowParent();
+    void RebuildPath();
+    void UpdateStraightEnd();
+    void Fade();
+    void CountDown();
+    void TurnActively();
+    bool MaySampleAfterParent() const;
+    void PlayFireSound() const;
+    // Entity_Laser_Hits.cpp
+    void DoDamage();
+    void HurtGrid(const ZIRK::Math::Vector2& offset) const;
+    void HurtGridAlongSamples(const ZIRK::Math::Vector2& offset, const RoomGrid& grid) const;
+    void HurtGridAhead(const ZIRK::Math::Vector2& offset, const RoomGrid& grid) const;
+    void HitEntities(float damage);
+    bool HitsAlongSamples(const Entity& entity) const;
+    bool HitsStraight(const Entity& entity) const;
+    void DamageEntity(float damage, Entity& entity);
+    bool IsPlayerSideBeam() const;
+    // Entity_Laser_Render.cpp
+    void RenderStrip(const ZIRK::Math::Vector2& offset);
+    void RenderStraight(const ZIRK::Math::Vector2& offset);
+    void RenderPiece(const ZIRK::Math::Vector2& from, const ZIRK::Math::Vector2& to, const ZIRK::Math::Vector2& offset);
+
+    HomingLaser m_path;
     int32_t m_homingType = 0;
     float m_maxDistance = 0.0f;
 };

@@ -72,6 +72,8 @@ void AddLights(ContentSet& content);
 void AddProjectiles(ContentSet& content);
 // The bombs with every layer their flags choose, the explosion and its crater.
 void AddBombs(ContentSet& content);
+// The beams of the lasers.
+void AddWeaponBeams(ContentSet& content);
 // The drops that fall from the ceiling on the wet floors, in three liquids.
 void AddDroplets(ContentSet& content);
 // The HUD: hearts, pickup and status icons, charge bar, streak banner, fortune paper, statistics

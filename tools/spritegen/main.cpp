@@ -54,6 +54,8 @@ void BuildContent(ContentSet& content)
     AddLights(content);
     AddProjectiles(content);
     AddBombs(content);
+    // The beams of the lasers.
+    AddWeaponBeams(content);
     AddMonsterFlySprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);

@@ -112,3 +112,12 @@ enum eEffectSound : int32_t
     // The book's rest that restores hearts.
     SoundEffectHeartsRestored = 128,
 };
+
+// Sounds the beams name.
+enum eBeamSound : int32_t
+{
+    SoundBeamFire = 5,
+    SoundBeamFireSoft = 7,
+    SoundLightBeamFire = 133,
+    SoundWideBeamFire = 239,
+};

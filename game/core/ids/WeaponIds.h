@@ -119,3 +119,23 @@ enum eKnifeSubType : int32_t
     // The knife of the ten-way burst, and the one the head does not turn to.
     KnifeLoose = 1,
 };
+
+// The other laser variants the beams tell apart, and the laser subtypes.
+enum eLaserKind : int32_t
+{
+    // A short beam of fixed length whose hits widen like a cone.
+    LaserCone = 4,
+    LaserThinPath = 5,
+    LaserWideBeam = 6,
+    // Drawn only: it never hurts and never follows a path.
+    LaserGuide = 7,
+    LaserAuraBeam = 8,
+    LaserPaleBeam = 9,
+};
+enum eLaserSubType : int32_t
+{
+    LaserSubTypeBeam = 0,
+    LaserSubTypeDriftingRing = 1,
+    LaserSubTypeFlyingRing = 2,
+    LaserSubTypeFollowingRing = 3,
+};

@@ -1,0 +1,178 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Math/Random.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/EntityFlag.h"
+#include "player/Entity_Player.h"
+#include "player/WeaponStep.h"
+#include "weapons/Entity_Laser.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kFreeAimItem = 465;
+constexpr int32_t kBackShotItem = 55;
+constexpr int32_t kFourWayItem = 87;
+constexpr int32_t kScatterItem = 229;
+constexpr int32_t kBackOffsetId = 5;
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+Vector2 SnapToMajorAxis(const Vector2& v)
+{
+    if (std::fabs(v.X) > std::fabs(v.Y))
+        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
+    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
+}
+
+const char* HeadName(const Vector2& v)
+{
+    if (std::fabs(v.X) > std::fabs(v.Y))
+        return v.X < 0.0f ? "HeadLeft" : "HeadRight";
+    return v.Y < 0.0f ? "HeadUp" : "HeadDown";
+}
+
+bool LuckChance(int32_t start, float factor, float luck)
+{
+    const int32_t d = std::max(1, start - static_cast<int32_t>(factor * luck));
+    return Random() % static_cast<uint32_t>(d) == 0;
+}
+
+Vector2 RandomDirection()
+{
+    const float angle = kTwoPi * RandomFloat();
+    return Vector2(std::cos(angle), std::sin(angle));
+}
+
+int32_t ScatterCount()
+{
+    return 3 + static_cast<int32_t>(Random() % 3);
+}
+
+Vector2 BeamDirection(const Entity_Player& player, const Vector2& aim)
+{
+    if (player.HasCollectible(kFreeAimItem))
+        return aim.Normalized();
+    return SnapToMajorAxis(aim);
+}
+
+// The backward and sideways shots of the extra-direction items, drawn by luck.
+bool ExtraBackward(const Entity_Player& player, bool& sideways)
+{
+    const float luck = player.Stats.Luck;
+    sideways = false;
+    if (player.HasCollectible(kBackShotItem) && LuckChance(2, 0.5f, luck))
+        return true;
+    if (player.HasCollectible(kFourWayItem) && LuckChance(8, 1.0f, luck))
+    {
+        sideways = true;
+        return true;
+    }
+    return false;
+}
+
+void FireExtraThickBeams(Entity_Player& player, const Vector2& direction)
+{
+    bool sideways = false;
+    if (!ExtraBackward(player, sideways))
+        return;
+    const Vector2 turns[] = {direction * -1.0f, Vector2(-direction.Y, direction.X), Vector2(direction.Y, -direction.X)};
+    for (int32_t i = 0; i < (sideways ? 3 : 1); ++i)
+        if (Entity_Laser* beam = player.FireBloodBeam(turns[i]))
+        {
+            beam->SetParent(player.WeaponEntity.Get());
+            beam->Update();
+        }
+}
+
+void ReleaseThickBeam(Entity_Player& player, WeaponStep& step)
+{
+    const Vector2 direction = BeamDirection(player, player.LastDirection);
+    // Not built yet: the burst of the held blast item in place of the beams.
+    player.HeadAnimName = HeadName(direction);
+    Entity* first = nullptr;
+    for (int32_t i = 0; i < step.Volley.NumTears; ++i)
+    {
+        const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
+            i, WeaponTypeBloodBeam, direction, player.Stats.ShotSpeed, step.Volley);
+        Entity_Laser* beam = player.FireBloodBeam(pv.Velocity);
+        if (beam == nullptr)
+            continue;
+        beam->Update();
+        if (first == nullptr)
+        {
+            first = beam;
+            player.WeaponEntity = EntityHandle(beam);
+        }
+        else
+            beam->SetParent(first);
+    }
+    if (player.HasCollectible(kScatterItem))
+        for (int32_t i = ScatterCount(); i > 0; --i)
+            if (Entity_Laser* beam = player.FireBloodBeam(RandomDirection()))
+                beam->Update();
+    FireExtraThickBeams(player, direction);
+    step.Charge = 0;
+}
+
+void FireExtraThinBeams(Entity_Player& player, const Vector2& direction)
+{
+    bool sideways = false;
+    if (!ExtraBackward(player, sideways))
+        return;
+    const Vector2 turns[] = {direction * -1.0f, Vector2(-direction.Y, direction.X), Vector2(direction.Y, -direction.X)};
+    for (int32_t i = 0; i < (sideways ? 3 : 1); ++i)
+        if (Entity_Laser* laser = player.FireTechLaser(player.Position, kBackOffsetId, turns[i], true, true))
+            laser->Update();
+}
+
+} // namespace
+
+void Entity_Player::FireThickBeam(WeaponStep& step)
+{
+    Entity_Player& player = *this;
+    // Not built yet: the steered ring of the guiding item, and the costumes' charging looks.
+    if (step.Shooting)
+    {
+        if (Entity* held = player.WeaponEntity.Get())
+            held->Remove();
+        player.WeaponEntity = EntityHandle();
+        if (!player.HasEntityFlags(EntityFlag::InterpolationUpdate))
+            step.Charge = player.WeaponCharge + 1;
+        player.HeadFrameDelay = 1;
+        return;
+    }
+    // Let go short of a full charge: nothing fires and the charge is lost.
+    if (player.WeaponCharge < player.Stats.MaxFireDelay)
+    {
+        step.Charge = 0;
+        return;
+    }
+    ReleaseThickBeam(player, step);
+}
+
+void Entity_Player::FireThinBeams(WeaponStep& step)
+{
+    Entity_Player& player = *this;
+    // Not built yet: the steered ring of the guiding item.
+    if (!step.Shooting || player.Stats.FireDelay >= 0)
+        return;
+    const int32_t maxDelay = player.Stats.MaxFireDelay;
+    step.FireDelay = maxDelay;
+    player.HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
+    const Vector2 direction = BeamDirection(player, step.Aim);
+    for (int32_t i = 0; i < step.Volley.NumTears; ++i)
+    {
+        const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
+            i, WeaponTypeTechLaser, direction, player.Stats.ShotSpeed, step.Volley);
+        if (Entity_Laser* laser = player.FireTechLaser(player.Position + pv.Position, 0, pv.Velocity, true, true))
+            laser->Update();
+    }
+    if (player.HasCollectible(kScatterItem))
+        for (int32_t i = ScatterCount(); i > 0; --i)
+            if (Entity_Laser* laser = player.FireTechLaser(player.Position, 0, RandomDirection(), true, false))
+                laser->Update();
+    FireExtraThinBeams(player, direction);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "BuildDir.h"
+#include "Graphics/ImageManager.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/RenderTargetStack.h"
+#include "RequireContent.h"
+#include "TempDir.h"
+#include "ZIRK.h"
+#include "app/Game.h"
+#include "app/GameStartup.h"
+#include "app/Manager.h"
+#include "app/SaveDataPaths.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/EntityHandle.h"
+#include "entity/EntityList.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+
+// Last: the X headers define names the game's headers use.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+
+#include "InProcessGameTest.h"
+
+namespace {
+
+using namespace ZIRK::Graphics;
+using ZIRK::Math::Vector2;
+
+// Displayed frames: two per logic frame. A charge takes 10 logic frames at the starting fire
+// delay; each round holds the key well past it and then lets the beam burn out.
+constexpr int kHoldFrames = 40;
+constexpr int kReleaseFrames = 40;
+constexpr int kRounds = 8;
+constexpr int kWalker = 10;
+
+// The game's frame drawn into a surface of the render size, kept as a PPM picture.
+bool SaveScreenshot(const std::string& path)
+{
+    const uint32_t width = RenderTargetWidth;
+    const uint32_t height = RenderTargetHeight;
+    ProceduralImageHandle frame = g_ImageManager.CreateProceduralImage(width, height, "Screenshot", Color(1, 1, 1, 1));
+    PushRenderTarget();
+    g_GraphicsManager.SetRenderTarget(frame.Get(), true);
+    g_GraphicsManager.BeginFrame();
+    g_Game->Render();
+    g_GraphicsManager.Present();
+    PopRenderTarget();
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    if (!frame->GetTexelRegion(0, 0, width, height, rgba.data()))
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
+    return static_cast<bool>(out);
+}
+
+// The first player holds the charged beam instead of tears; a monster stands in its line.
+class BeamRunTest : public InProcessGameTest
+{
+protected:
+    static Entity_Player* Player() { return g_Game->GetPlayer(0); }
+
+    static bool AnyBeam()
+    {
+        for (Entity* entity : g_Game->GetRoom()->GetEntities()->GetUpdateList())
+            if (entity->Type == EntLaser && !entity->IsDead())
+                return true;
+        return false;
+    }
+};
+
+TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
+{
+    ASSERT_NE(g_Manager, nullptr);
+    g_Manager->GetOptions().PauseOnFocusLost = 0;
+    RunFrame();
+    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    ASSERT_NE(Player(), nullptr);
+    for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
+    {
+        RunFrame();
+        usleep(5000);
+    }
+    ASSERT_TRUE(Player()->AreControlsEnabled());
+    Player()->ClearWeaponTypes();
+    Player()->WeaponTypes[WeaponTypeBloodBeam] = true;
+
+    Entity* monster = g_Game->Spawn(kWalker, 0, Player()->Position + Vector2(160.0f, 0.0f), Vector2(), nullptr, 0, 99);
+    ASSERT_NE(monster, nullptr);
+    const EntityHandle target(monster);
+    bool beamSeen = false;
+    bool screenshotTaken = false;
+    for (int round = 0; round < kRounds && target.Get() != nullptr && !target.Get()->IsDead(); ++round)
+    {
+        for (int frame = 0; frame < kHoldFrames; ++frame)
+        {
+            if (frame % 10 == 0)
+                SendKey(XK_Right, true);
+            RunFrame();
+        }
+        SendKey(XK_Right, false);
+        for (int frame = 0; frame < kReleaseFrames; ++frame)
+        {
+            RunFrame();
+            if (AnyBeam())
+            {
+                beamSeen = true;
+                if (!screenshotTaken)
+                    screenshotTaken = SaveScreenshot(BuildDir() + "/beam-run.ppm");
+            }
+        }
+    }
+    EXPECT_TRUE(beamSeen) << "letting go of a full charge fires the beam";
+    EXPECT_TRUE(screenshotTaken);
+    EXPECT_TRUE(target.Get() == nullptr || target.Get()->IsDead()) << "the beam killed the monster";
+}
+
+} // namespace

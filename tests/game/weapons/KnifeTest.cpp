@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "PlayWorld.h"
+#include "Math/Random.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/TearFlagIds.h"
+#include "core/ids/WeaponIds.h"
+#include "weapons/Entity_Knife.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// Knives held by the player of a headless room, thrown and stepped logic frame by logic frame.
+class KnifeTest : public ::testing::Test
+{
+protected:
+    KnifeTest()
+    {
+        SeedRandom(9);
+        m_world.Player.ClearWeaponTypes();
+        m_world.Player.WeaponTypes[WeaponTypeKnife] = true;
+        m_world.Player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+        m_world.GetGame().SetFrameCount(40);
+    }
+
+    Entity_Knife* Knife(int32_t variant, uint64_t flags = 0)
+    {
+        auto* knife = dynamic_cast<Entity_Knife*>(
+            m_world.GetGame().Spawn(EntKnife, variant, m_world.Player.Position, Vector2(), &m_world.Player, 0, 3));
+        if (knife == nullptr)
+            return nullptr;
+        knife->SetParent(&m_world.Player);
+        knife->TearFlags = flags;
+        knife->SetCollisionDamage(3.5f);
+        return knife;
+    }
+    // One logic frame: the logic update on an even frame, then the half step between.
+    void Frame(Entity_Knife& knife)
+    {
+        m_frame += 2;
+        m_world.GetGame().SetFrameCount(m_frame);
+        knife.Update();
+        knife.UpdateMovement();
+        knife.RestoreRealPosition();
+    }
+
+    PlayWorld m_world;
+    int32_t m_frame = 40;
+};
+
+TEST_F(KnifeTest, AThrowReachesChargeTimesRangeAtASpeedSetByItsDeceleration)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t variant;
+        uint64_t flags;
+        float charge, range;
+        float maxDistance, velocity;
+    };
+    const Case cases[] = {
+        {"knife", 0, 0, 1.0f, 100.0f, 100.0f, 20.0f},
+        {"knife spiralling", 0, TearFlagBit(TearFlagCircleOwner), 1.0f, 100.0f, 100.0f, 14.142136f},
+        {"club", 1, 0, 1.0f, 100.0f, 100.0f, 17.320508f},
+        {"knife arcing", 0, TearFlagBit(TearFlagBounceOffFloor), 1.0f, 100.0f, 100.0f, 17.320508f},
+        {"knife at half charge", 0, 0, 0.5f, 300.0f, 150.0f, 24.494897f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity_Knife* knife = Knife(c.variant, c.flags);
+        ASSERT_NE(knife, nullptr);
+        knife->Shoot(c.charge, c.range);
+        EXPECT_TRUE(knife->IsFlying());
+        EXPECT_FLOAT_EQ(knife->MaxDistance, c.maxDistance);
+        EXPECT_NEAR(knife->KnifeVelocity, c.velocity, 1e-4f);
+        EXPECT_FLOAT_EQ(knife->KnifeDistance, 0.0f);
+        knife->Remove();
+    }
+}
+
+TEST_F(KnifeTest, AThrownKnifeStopsAtItsRangeAndComesBackFaster)
+{
+    Entity_Knife* knife = Knife(0);
+    ASSERT_NE(knife, nullptr);
+    Frame(*knife);
+    const Vector2 held = knife->Position;
+    EXPECT_NEAR(held.Distance(m_world.Player.Position), 30.0f, 0.01f) << "held 30 units out";
+
+    knife->Shoot(1.0f, 100.0f);
+    int32_t out = 0;
+    float furthest = 0.0f;
+    while (knife->KnifeVelocity > 0.0f && out < 100)
+    {
+        Frame(*knife);
+        furthest = std::max(furthest, knife->KnifeDistance);
+        ++out;
+    }
+    int32_t back = 0;
+    while (knife->IsFlying() && back < 100)
+    {
+        Frame(*knife);
+        ++back;
+    }
+    EXPECT_NEAR(furthest, 100.0f, 10.0f) << "it stops near its range";
+    EXPECT_EQ(out, 10);
+    EXPECT_LT(back, out) << "the way back takes fewer frames";
+    EXPECT_FALSE(knife->IsFlying());
+    EXPECT_FLOAT_EQ(knife->KnifeDistance, 0.0f);
+}
+
+TEST_F(KnifeTest, AKnifeHitsTwiceItsBaseAtRestAndSixTimesFullyOut)
+{
+    Entity* monster = m_world.GetGame().Spawn(11, 0, Vector2(400, 280), Vector2(), nullptr, 0, 5);
+    ASSERT_NE(monster, nullptr);
+    monster->HitPoints = 100.0f;
+    Entity_Knife* knife = Knife(0);
+    ASSERT_NE(knife, nullptr);
+    EXPECT_FLOAT_EQ(knife->GetHitDamage(), 7.0f);
+    knife->Shoot(1.0f, 100.0f);
+    knife->KnifeDistance = 100.0f;
+    EXPECT_FLOAT_EQ(knife->GetHitDamage(), 21.0f);
+    knife->KnifeDistance = 50.0f;
+    EXPECT_FLOAT_EQ(knife->GetHitDamage(), 14.0f);
+
+    EXPECT_TRUE(knife->HandleCollision(monster, true));
+    EXPECT_TRUE(knife->HandleCollision(monster, true));
+    ASSERT_EQ(monster->GetPendingDamageCount(), 1u) << "one hit until the knife forgets it";
+    EXPECT_FLOAT_EQ(monster->GetPendingDamage()[0].Amount, 14.0f);
+}
+
+TEST_F(KnifeTest, AHeldClubNeverHurtsByTouch)
+{
+    Entity* monster = m_world.GetGame().Spawn(11, 0, Vector2(400, 280), Vector2(), nullptr, 0, 5);
+    ASSERT_NE(monster, nullptr);
+    Entity_Knife* club = Knife(1);
+    ASSERT_NE(club, nullptr);
+    EXPECT_TRUE(club->HandleCollision(monster, true));
+    EXPECT_EQ(monster->GetPendingDamageCount(), 0u);
+}
+
+TEST_F(KnifeTest, AKnifeGoesWithItsOwnersWeapon)
+{
+    Entity_Knife* knife = Knife(0);
+    ASSERT_NE(knife, nullptr);
+    Frame(*knife);
+    EXPECT_TRUE(knife->Exists());
+    m_world.Player.WeaponTypes[WeaponTypeKnife] = false;
+    Frame(*knife);
+    EXPECT_FALSE(knife->Exists());
+
+    Entity_Knife* orphan = Knife(0);
+    ASSERT_NE(orphan, nullptr);
+    orphan->SetParent(nullptr);
+    Frame(*orphan);
+    EXPECT_FALSE(orphan->Exists()) << "a knife without a parent is removed";
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PlayWorld.h"
+#include "Math/Random.h"
+#include "core/ids/WeaponIds.h"
+#include "roomgrid/GridEntityType.h"
+#include "grid/GridEntity.h"
+#include "weapons/Entity_Laser.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// A headless room of 15 by 9 cells with one player and one monster, where beams are fired
+// and stepped by hand: the game's frame counter is set by the test.
+class LaserEntityTest : public ::testing::Test
+{
+protected:
+    LaserEntityTest()
+    {
+        SeedRandom(11);
+        m_world.GetGame().SetFrameCount(10);
+        m_world.Player.Position = Vector2(100, 380);
+    }
+
+    Entity* Monster(const Vector2& position)
+    {
+        Entity* monster = m_world.GetGame().Spawn(11, 0, position, Vector2(), nullptr, 0, 77);
+        if (monster != nullptr)
+            monster->HitPoints = 100.0f;
+        return monster;
+    }
+    Entity_Laser* Beam(int32_t variant, const Vector2& position, float angle, int32_t timeout,
+                       Entity* source = nullptr)
+    {
+        Entity_Laser* laser = Entity_Laser::ShootAngle(variant, position, angle, timeout, Vector2(), source);
+        if (laser != nullptr)
+            laser->SetCollisionDamage(2.0f);
+        return laser;
+    }
+    void UpdateAt(Entity& entity, int32_t frame)
+    {
+        m_world.GetGame().SetFrameCount(frame);
+        entity.Update();
+    }
+    static float Pending(const Entity& entity)
+    {
+        float total = 0.0f;
+        for (const Entity::DamageRecord& record : entity.GetPendingDamage())
+            total += record.Amount;
+        return total;
+    }
+    int32_t Cell(int column, int row) { return m_world.GetRoom().GetGridIndexAt(column, row); }
+
+    PlayWorld m_world;
+};
+
+TEST_F(LaserEntityTest, ShootAngleSetsTheCourseAndFollowsOnlyASource)
+{
+    Entity_Laser* loose = Beam(LaserBeam, Vector2(200, 280), 30.0f, 15);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->GetParent(), nullptr);
+    EXPECT_FLOAT_EQ(loose->ParentOffset.X, 0.0f);
+    EXPECT_FLOAT_EQ(loose->AngleDegrees, 30.0f);
+    EXPECT_FLOAT_EQ(loose->StartAngleDegrees, 30.0f);
+    EXPECT_EQ(loose->Timeout, 15);
+
+    Entity_Laser* held = Beam(LaserBeam, Vector2(120, 370), 0.0f, 15, &m_world.Player);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetParent(), &m_world.Player);
+    EXPECT_FLOAT_EQ(held->ParentOffset.X, 20.0f);
+    EXPECT_FLOAT_EQ(held->ParentOffset.Y, -10.0f);
+}
+
+TEST_F(LaserEntityTest, ActiveRotationSetsItsTimeoutAndTurnsBySpeedPerLogicFrame)
+{
+    Entity_Laser* laser = Beam(LaserLight, Vector2(200, 280), 0.0f, 0);
+    ASSERT_NE(laser, nullptr);
+    laser->SetActiveRotation(10, 90.0f, 3.0f, true);
+    EXPECT_EQ(laser->Timeout, 41);
+
+    Entity_Laser* turning = Beam(LaserGuide, Vector2(200, 280), 0.0f, 0);
+    ASSERT_NE(turning, nullptr);
+    turning->SetActiveRotation(0, -90.0f, -3.0f, false);
+    // The first update turns by its logic half; every later frame turns by a whole -3.
+    UpdateAt(*turning, 10);
+    EXPECT_NEAR(turning->AngleDegrees, -1.5f, 0.001f);
+    for (int32_t step = 1; step <= 30; ++step)
+    {
+        UpdateAt(*turning, 10 + 2 * step);
+        turning->UpdateMovement();
+        turning->RestoreRealPosition();
+        EXPECT_NEAR(turning->AngleDegrees, -std::min(1.5f + 3.0f * static_cast<float>(step), 90.0f), 0.001f) << step;
+    }
+    EXPECT_FALSE(turning->IsActiveRotating) << "the rotation ends once the degrees are used up";
+    UpdateAt(*turning, 80);
+    EXPECT_NEAR(turning->AngleDegrees, -90.0f, 0.001f);
+}
+
+TEST_F(LaserEntityTest, TimeoutsShrinkThickBeamsAndEndThinOnes)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t variant;
+        int32_t timeout;
+        bool shrinks;
+        bool dead;
+    };
+    const Case cases[] = {
+        {"no limit", LaserBeam, 0, false, false},
+        {"a thick beam of one frame", LaserBeam, 1, true, false},
+        {"a thin beam of one frame", LaserLight, 1, false, true},
+        {"a thick beam of two frames", LaserBeam, 2, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity_Laser* laser = Beam(c.variant, Vector2(200, 280), 0.0f, c.timeout);
+        ASSERT_NE(laser, nullptr);
+        UpdateAt(*laser, 10);
+        EXPECT_EQ(laser->Shrink, c.shrinks);
+        EXPECT_EQ(laser->IsDead(), c.dead);
+        laser->Remove();
+    }
+}
+
+TEST_F(LaserEntityTest, BeamsHurtOnEvenFramesButNotOnTheFrameTheyAreFired)
+{
+    Entity* monster = Monster(Vector2(450, 280));
+    ASSERT_NE(monster, nullptr);
+    Entity_Laser* laser = Beam(LaserBeam, Vector2(200, 280), 0.0f, 0);
+    ASSERT_NE(laser, nullptr);
+    UpdateAt(*laser, 10);
+    EXPECT_EQ(monster->GetPendingDamageCount(), 0u) << "the frame it was fired on";
+    UpdateAt(*laser, 11);
+    EXPECT_EQ(monster->GetPendingDamageCount(), 0u) << "an odd frame";
+    UpdateAt(*laser, 12);
+    EXPECT_FLOAT_EQ(Pending(*monster), 2.0f);
+    laser->UpdateMovement();
+    EXPECT_FLOAT_EQ(Pending(*monster), 2.0f) << "the interpolated half step hurts nothing";
+}
+
+TEST_F(LaserEntityTest, ABeamHitsOnlyWhatLiesAlongItAndAOneHitBeamHitsOnce)
+{
+    Entity* ahead = Monster(Vector2(450, 285));
+    Entity* aside = Monster(Vector2(450, 340));
+    Entity* behind = Monster(Vector2(150, 280));
+    ASSERT_TRUE(ahead != nullptr && aside != nullptr && behind != nullptr);
+    Entity_Laser* laser = Beam(LaserBeam, Vector2(200, 280), 0.0f, 0);
+    ASSERT_NE(laser, nullptr);
+    laser->OneHit = true;
+    UpdateAt(*laser, 10);
+    UpdateAt(*laser, 12);
+    UpdateAt(*laser, 14);
+    EXPECT_FLOAT_EQ(Pending(*ahead), 2.0f) << "the second pass deals nothing";
+    EXPECT_EQ(aside->GetPendingDamageCount(), 0u);
+    EXPECT_EQ(behind->GetPendingDamageCount(), 0u);
+}
+
+TEST_F(LaserEntityTest, APlayersBeamHurtsObstaclesAheadAtAnyDistanceAndNeverBehind)
+{
+    const int32_t ahead = Cell(12, 4);
+    const int32_t behind = Cell(2, 4);
+    const Vector2 start = m_world.GetRoom().GetGridPosition(Cell(5, 4));
+    for (const bool held : {false, true})
+    {
+        SCOPED_TRACE(held ? "a beam held by the player follows its samples" : "a straight beam");
+        ASSERT_TRUE(m_world.GetRoom().SpawnGridEntity(ahead, GridEntityType::Poop, 0, 1, 0));
+        ASSERT_TRUE(m_world.GetRoom().SpawnGridEntity(behind, GridEntityType::Poop, 0, 1, 0));
+        m_world.Player.Position = start;
+        Entity_Laser* laser = Beam(LaserBeam, start, 0.0f, 0, held ? &m_world.Player : nullptr);
+        ASSERT_NE(laser, nullptr);
+        laser->SpawnerType = EntPlayer;
+        UpdateAt(*laser, 10);
+        EXPECT_EQ(laser->SampleLaser, held);
+        UpdateAt(*laser, 12);
+        EXPECT_GT(m_world.GetRoom().GetGridEntity(ahead)->GetState(), 0);
+        EXPECT_EQ(m_world.GetRoom().GetGridEntity(behind)->GetState(), 0);
+        laser->Remove();
+        m_world.GetRoom().RemoveGridEntity(behind, 0, false);
+        m_world.GetRoom().RemoveGridEntity(ahead, 0, false);
+    }
+}
+
+TEST_F(LaserEntityTest, AnEnemysBeamSparesItsOwnKindUnlessCharmed)
+{
+    Entity* shooter = Monster(Vector2(150, 280));
+    Entity* kin = Monster(Vector2(400, 280));
+    ASSERT_TRUE(shooter != nullptr && kin != nullptr);
+    Entity_Laser* laser = Beam(LaserBeam, Vector2(200, 280), 0.0f, 0, shooter);
+    ASSERT_NE(laser, nullptr);
+    EXPECT_FALSE(laser->CanDamage(*kin));
+    EXPECT_FALSE(laser->CanDamage(*shooter));
+    EXPECT_TRUE(laser->CanDamage(m_world.Player));
+    shooter->AddEntityFlags(EntityFlag::Charmed);
+    EXPECT_TRUE(laser->CanDamage(*kin));
+}
+
+} // namespace
