@@ -96,7 +96,7 @@ void Entity_Pickup::PlayDropSound()
         break;
     case PickupCoin: Play(CoinDropSound(SubType)); break;
     case PickupKey: Play(SoundKeyDrop); break;
-    case PickupBomb: Play(SubType == BombGolden ? SoundGoldenHeartDrop : SoundBombDrop); break;
+    case PickupBomb: Play(SubType == BombGolden ? static_cast<int32_t>(SoundGoldenHeartDrop) : static_cast<int32_t>(SoundBombDrop)); break;
     case PickupSack: case PickupPill: Play(SoundSackDrop); break;
     case PickupFixedCollectible: Play(SoundFixedDrop); break;
     case PickupCard: case PickupTrinket: Play(SoundCardDrop); break;
