@@ -110,3 +110,20 @@ enum eEffectSound : int32_t
     SoundEffectDropletSplash = 397,
     SoundEffectWaterSplash = 398,
 };
+
+// Sounds of the first bosses.
+enum eBossSound : int32_t
+{
+    SoundBossLeap = 14,
+    SoundBossBurst = 16,
+    SoundBossVolley = 25,
+    SoundBossLand = 48,
+    SoundBossSpit = 104,
+    SoundBossRoar = 106,
+    SoundBossGurgle = 108,
+    SoundBossFling = 112,
+    SoundBossCry = 114,
+    SoundCrawlerDash = 115,
+    SoundBossDash = 119,
+    SoundMonsterSummon = 265,
+};
