@@ -9,6 +9,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "entity/NPCAI_Pathfinder.h"
+#include "entity/NpcTrail.h"
 
 // The base of every monster and boss (types 10 to 999). The per-type routines drive a small
 // state machine (State, StateFrame, V1, V2, I1, I2); the shared behaviour around them (appearing,
@@ -213,6 +214,10 @@ public:
     bool DiesOnPlayerTouch = false;
     // A spare counter of the routines (attack timers), 0 after Init.
     int32_t AuxCounter = 0;
+    // The recent positions and the velocities recorded with them, newest first, that the
+    // segments of a chained body replay.
+    NpcTrail PositionTrail;
+    NpcTrail VelocityTrail;
 
     // A blood stain of the given size under the NPC, its look already chosen; null when the room
     // refuses the spawn.

@@ -365,6 +365,10 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
         if (sheet.starts_with("gfx/ui/main menu/savedrawings/") || sheet == "gfx/ui/completion_widget_pause.png" ||
             sheet == "gfx/ui/main menu/emptyscreen.png" || sheet == "gfx/ui/main menu/menuoverlay.png")
             sheetsUsed.insert(sheet);
+    // The versus screen swaps in the portrait and name sheets of the room's boss.
+    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+        if (sheet.starts_with("gfx/ui/boss/portrait_") || sheet.starts_with("gfx/ui/boss/bossname_"))
+            sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
     std::vector<std::string> sheets = FilesBelow(Root(), ".png");

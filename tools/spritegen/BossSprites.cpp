@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -76,11 +77,24 @@ void AddBossSprites(ContentSet& content, const Shadows& shadows)
     appear.layers = {LayerTrack{0, {shadowLong}}, LayerTrack{1, {tiny, Show(rest, pivotX, pivotY, 2)}},
                      LayerTrack{2, {Show(mound, kBossCell * 0.5f, kBossCell * 0.25f, 14)}}};
 
+    // The hop, the high jump and the taunt: the body heaves in time with them.
+    const auto heaving = [&](const char* name, int ticks, bool loop) {
+        AnimationSpec spec{name, loop, {At(0, 0, ticks)}};
+        LayerTrack body{1, {}};
+        for (int tick = 0; tick < ticks; tick += 8)
+            body.frames.push_back(Show((tick / 8) % 2 == 0 ? rest : swollen, pivotX, pivotY, std::min(8, ticks - tick)));
+        Frame ground = shadowFrame;
+        ground.delay = ticks;
+        spec.layers = {LayerTrack{0, {ground}}, body};
+        return spec;
+    };
+
     ActorSpec actor;
     actor.path = "gfx/bosses/burrowking.anm2";
     actor.sheets = {&sheet, shadows.sheet, &dirt};
     actor.layers = {{"shadow", 1}, {"body", 0}, {"dirt", 2}};
     actor.defaultAnimation = "Idle";
-    actor.animations = {idle, appear};
+    actor.animations = {idle, appear, heaving("Walk", 48, false), heaving("JumpUp", 12, false),
+                        heaving("JumpDown", 74, false), heaving("Taunt", 74, false)};
     content.AddActor(std::move(actor));
 }

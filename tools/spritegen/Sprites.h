@@ -49,6 +49,8 @@ void AddNightmareScenes(ContentSet& content);
 // The NPC base's kinds: walkers, the scenery kinds, the status icons and the health bar.
 void AddNpcSprites(ContentSet& content, const Shadows& shadows);
 void AddBossSprites(ContentSet& content, const Shadows& shadows);
+// The bosses of the first floors, drawn from one kit.
+void AddFirstBossSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

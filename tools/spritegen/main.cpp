@@ -39,6 +39,7 @@ void BuildContent(ContentSet& content)
     AddNightmareScenes(content);
     AddNpcSprites(content, shadows);
     AddBossSprites(content, shadows);
+    AddFirstBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

@@ -254,3 +254,44 @@ enum eSwarmBossVariant : int32_t
     // The body left behind when it splits.
     SwarmBossBody = 10,
 };
+
+// The first bosses: a floor's end, and the parts and sizes they come in.
+enum eFirstBossType : int32_t
+{
+    // Crawls as a chain of segments along the trail of its head.
+    NpcSegmentedCrawler = 19,
+    // A hopping boss that fires a laser or lobs, and lets flies or hoppers out.
+    NpcLaserHopperBoss = 43,
+    // Wanders along the grid and attacks by variant.
+    NpcWanderingAttackerBoss = 46,
+    // Chases the player, leading its steps.
+    NpcChaserBoss = 47,
+    // Throws and lays bombs down the grid's lanes.
+    NpcBomberBoss = 48,
+    // Fans shots along an axis or summons a pair.
+    NpcLaneShooterBoss = 50,
+    // Bounces diagonally and splits for three generations.
+    NpcSplittingBlobBoss = 51,
+    // Floats, dashes across the room, goes on headless below a third of its health.
+    NpcHeadlessFloaterBoss = 63,
+    // Walks and summons; loses its head below half its health.
+    NpcHeadShedderBoss = 64,
+    // Wanders, teleports away from the players, comes as twins.
+    NpcTeleportingTwinBoss = 69,
+    // One bouncing boss in three sizes, each splitting into the next.
+    NpcBouncingSplitterLarge = 71,
+    NpcBouncingSplitterMedium = 72,
+    NpcBouncingSplitterSmall = 73,
+    // Segmented crawlers of other builds: one with its own walk, one with a shared health pool.
+    NpcLooseCrawler = 89,
+    NpcPooledCrawler = 239,
+};
+
+// The forms of the first bosses: a second, third or fourth variant or subtype changes what they
+// do (the other shots, monsters or moves their routines give them).
+enum eFirstBossForm : int32_t
+{
+    BossFormSecond = 1,
+    BossFormThird = 2,
+    BossFormFourth = 3,
+};

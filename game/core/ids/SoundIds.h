@@ -121,3 +121,20 @@ enum eBeamSound : int32_t
     SoundLightBeamFire = 133,
     SoundWideBeamFire = 239,
 };
+
+// Sounds of the first bosses.
+enum eBossSound : int32_t
+{
+    SoundBossLeap = 14,
+    SoundBossBurst = 16,
+    SoundBossVolley = 25,
+    SoundBossLand = 48,
+    SoundBossSpit = 104,
+    SoundBossRoar = 106,
+    SoundBossGurgle = 108,
+    SoundBossFling = 112,
+    SoundBossCry = 114,
+    SoundCrawlerDash = 115,
+    SoundBossDash = 119,
+    SoundMonsterSummon = 265,
+};

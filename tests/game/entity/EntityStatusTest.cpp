@@ -300,9 +300,9 @@ TEST_F(EntityStatusTest, ShrinkingLastsItsCountdownAndRestoresTheSize)
 
 TEST_F(EntityStatusTest, SegmentsShareTheHeadsStatus)
 {
-    Entity& head = Spawn(19);
-    Entity& middle = Spawn(19);
-    Entity& tail = Spawn(19);
+    Entity& head = Spawn(28);
+    Entity& middle = Spawn(28);
+    Entity& tail = Spawn(28);
     head.SetChild(&middle);
     middle.SetParent(&head);
     middle.SetChild(&tail);

@@ -1,0 +1,82 @@
+#include "ai/bosses/BossHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "ai/CharacterHelpers.h"
+#include "animation/ANM2.h"
+#include "entity/Entity_NPC.h"
+#include "entity/RoomServices.h"
+#include "roomgrid/RoomGrid.h"
+
+using ZIRK::Math::Vector2;
+
+namespace BossHelpers {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+// A one-screen room's walkable corners, for a routine run without a room.
+const Vector2 kStandardTopLeft(60.0f, 140.0f);
+const Vector2 kStandardBottomRight(580.0f, 420.0f);
+
+} // namespace
+
+void Restart(ANM2& sprite, std::string_view name)
+{
+    sprite.SetAnimation(name);
+    sprite.MainAnimation.Restart();
+    sprite.MainAnimation.Playing = true;
+}
+
+void MakeCurrent(ANM2& sprite, std::string_view name)
+{
+    if (!sprite.SetAnimation(name))
+        return;
+    sprite.MainAnimation.Restart();
+    sprite.MainAnimation.Playing = true;
+}
+
+Vector2 RandomUnit()
+{
+    const float angle = RandomFloat() * kTwoPi;
+    return Vector2(std::cos(angle), std::sin(angle));
+}
+
+float SignOf(float value)
+{
+    return value < 0.0f ? -1.0f : 1.0f;
+}
+
+Vector2 RoomTopLeft()
+{
+    const RoomGrid* grid = CharacterHelpers::Grid();
+    return grid != nullptr ? grid->GetTopLeftPos() : kStandardTopLeft;
+}
+
+Vector2 RoomBottomRight()
+{
+    const RoomGrid* grid = CharacterHelpers::Grid();
+    return grid != nullptr ? grid->GetBottomRightPos() : kStandardBottomRight;
+}
+
+int AliveEnemies(const Entity_NPC& npc)
+{
+    return std::max(npc.GetAliveEnemyCount(), 0);
+}
+
+int PathValueAt(int cell)
+{
+    const RoomGrid* grid = CharacterHelpers::Grid();
+    if (grid == nullptr || cell < 0 || cell >= grid->GetSize())
+        return 0;
+    return grid->GetGridPath(cell);
+}
+
+Vector2 FreeSpotNear(const Vector2& position, float step)
+{
+    return ActiveRoom().FreePickupSpawnPosition(position, step, false);
+}
+
+} // namespace BossHelpers

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include "Math/Vector2.h"
+
+class ANM2;
+class Entity;
+class Entity_NPC;
+
+// What the boss routines share beyond the character helpers: how they start an attack's
+// animation, their random directions and the room's edges.
+namespace BossHelpers {
+
+// Makes the animation current and plays it from its first frame.
+void Restart(ANM2& sprite, std::string_view name);
+// Makes the animation current; restarts it only when it was not current before.
+void MakeCurrent(ANM2& sprite, std::string_view name);
+// A unit vector at a uniform random angle from the global generator.
+ZIRK::Math::Vector2 RandomUnit();
+// -1 for a negative value, 1 otherwise.
+float SignOf(float value);
+// The room's corners; the standard one-screen room without a grid.
+ZIRK::Math::Vector2 RoomTopLeft();
+ZIRK::Math::Vector2 RoomBottomRight();
+// The live enemies of the room, never below 0.
+int AliveEnemies(const Entity_NPC& npc);
+// The grid path value of a cell; 0 for a cell outside the grid or without one.
+int PathValueAt(int cell);
+// The room's free spot for a pickup near a position.
+ZIRK::Math::Vector2 FreeSpotNear(const ZIRK::Math::Vector2& position, float step);
+
+} // namespace BossHelpers

@@ -1,0 +1,19 @@
+#pragma once
+
+class Entity_NPC;
+
+// The behaviour routines of the boss families, each named after the first type it serves. The
+// families register them in the NPC routine table; they are declared here for the tests that
+// drive one routine.
+void AI_Type19(Entity_NPC& npc);
+void AI_Type20(Entity_NPC& npc);
+void AI_Type46(Entity_NPC& npc);
+void AI_Type47(Entity_NPC& npc);
+void AI_Type48(Entity_NPC& npc);
+void AI_Type50(Entity_NPC& npc);
+void AI_Type51(Entity_NPC& npc);
+void AI_Type63(Entity_NPC& npc);
+void AI_Type64(Entity_NPC& npc);
+void AI_Type67(Entity_NPC& npc);
+void AI_Type69(Entity_NPC& npc);
+void AI_Type71(Entity_NPC& npc);

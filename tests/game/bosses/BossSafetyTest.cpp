@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BossTestSupport.h"
+#include "RoutineWorld.h"
+#include "entity/Entity_NPC.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+struct Kind
+{
+    int32_t Type;
+    int32_t Variant;
+    int32_t SubType;
+};
+
+// One of every form the boss families of this folder drive.
+const Kind kKinds[] = {
+    {19, 0, 0}, {19, 1, 1}, {19, 0, 2}, {20, 0, 0}, {20, 0, 2}, {43, 0, 0}, {43, 1, 0}, {46, 0, 0}, {46, 1, 0},
+    {46, 2, 0}, {47, 0, 0}, {47, 1, 0}, {48, 0, 0}, {48, 1, 0}, {50, 0, 0}, {50, 1, 0}, {51, 0, 0}, {51, 1, 0},
+    {63, 0, 0}, {63, 0, 1}, {64, 0, 0}, {64, 0, 1}, {67, 0, 0}, {67, 1, 2}, {69, 0, 0}, {69, 1, 0}, {71, 0, 0},
+    {71, 1, 1}, {72, 0, 0}, {73, 0, 0}, {89, 0, 0}, {89, 1, 0}, {239, 0, 0},
+};
+
+bool IsFinite(const Vector2& v)
+{
+    return std::isfinite(v.X) && std::isfinite(v.Y);
+}
+
+void ExpectAllFinite(RoutineWorld& world, const Kind& kind, const char* when)
+{
+    for (Entity* entity : world.List().GetRoomList())
+    {
+        if (!entity->Exists())
+            continue;
+        EXPECT_TRUE(IsFinite(entity->Position) && IsFinite(entity->Velocity))
+            << "type " << kind.Type << "." << kind.Variant << "." << kind.SubType << " " << when << ": entity "
+            << entity->Type;
+    }
+}
+
+TEST(BossSafetyTest, EveryBossStandsNoHealthAndItsTargetUnderfoot)
+{
+    for (const Kind& kind : kKinds)
+    {
+        RoutineWorld world(81);
+        Entity_NPC* boss = world.SpawnAwake(kind.Type, kind.Variant, world.Player().Position, kind.SubType);
+        ASSERT_NE(boss, nullptr) << kind.Type << "." << kind.Variant;
+        boss->MaxHitPoints = 0.0f;
+        boss->HitPoints = 0.0f;
+        boss->Velocity = Vector2();
+        world.Step(45);
+        ExpectAllFinite(world, kind, "on the player with no health");
+    }
+}
+
+TEST(BossSafetyTest, EveryBossFightsALongWhileAndKeepsToTheRoom)
+{
+    for (const Kind& kind : kKinds)
+    {
+        RoutineWorld world(82);
+        // Three segments for the chained kinds; one for the others.
+        const int copies = kind.Type == 19 || kind.Type == 89 || kind.Type == 239 ? 3 : 1;
+        Entity_NPC* boss = nullptr;
+        for (int i = 0; i < copies; ++i)
+            boss = world.SpawnAwake(kind.Type, kind.Variant, CellCentre(4 + i, 2), kind.SubType);
+        ASSERT_NE(boss, nullptr) << kind.Type;
+        const Vector2 topLeft = world.Grid().GetTopLeftPos();
+        const Vector2 bottomRight = world.Grid().GetBottomRightPos();
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            world.Player().Position = CellCentre(10, 6);
+            world.Step();
+        }
+        ExpectAllFinite(world, kind, "after 600 frames");
+        if (!boss->Exists() || boss->IsDead() || boss->State == 8)
+            continue;
+        // A dashing floater leaves the room on purpose and comes back.
+        EXPECT_GE(boss->Position.X, topLeft.X - 40.0f) << kind.Type;
+        EXPECT_LE(boss->Position.X, bottomRight.X + 40.0f) << kind.Type;
+        EXPECT_GE(boss->Position.Y, topLeft.Y - 40.0f) << kind.Type;
+        EXPECT_LE(boss->Position.Y, bottomRight.Y + 40.0f) << kind.Type;
+    }
+}
+
+} // namespace
