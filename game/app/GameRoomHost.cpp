@@ -373,3 +373,91 @@ void GameRoomHost::ShakeScreen(int32_t frames)
     if (g_Game != nullptr)
         g_Game->ShakeScreen(frames);
 }
+
+RoomHost::RunContext GameRoomHost::CurrentRunContext()
+{
+    RunContext context;
+    if (g_Game == nullptr)
+        return context;
+    if (g_Game->Challenge != 0 && g_Manager != nullptr)
+    {
+        const Challenge& challenge = g_Manager->GetChallenge(g_Game->Challenge);
+        context.Present = true;
+        context.IsChallenge = true;
+        context.EndStage = challenge.endstage;
+        context.AltPath = challenge.altpath;
+        context.FinalPath = challenge.altfinalboss;
+    }
+    else if (g_Game->GetDailyChallenge().IsActive())
+    {
+        context.Present = true;
+        context.EndStage = g_Game->GetDailyChallenge().GetEndStage();
+    }
+    return context;
+}
+
+bool GameRoomHost::IsInItemHistory(int32_t id)
+{
+    return g_Game != nullptr && g_Game->GetItemHistory().Contains(id);
+}
+
+bool GameRoomHost::RemoveCollectibleFromPools(int32_t id)
+{
+    return g_Game != nullptr && g_Game->GetItemPool().RemoveCollectible(id);
+}
+
+int32_t GameRoomHost::DrawPoolCollectible(int32_t pool, uint32_t seed)
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetCollectible(pool, true, seed) : 0;
+}
+
+int32_t GameRoomHost::LastLevelWithDamage()
+{
+    return g_Game != nullptr ? g_Game->GetLastLevelWithDamage() : 0;
+}
+
+void GameRoomHost::IncreaseLevelCounter(int32_t stage)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().IncreaseLevelCounter(stage);
+}
+
+void GameRoomHost::AddBeatenBoss(int32_t id)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().AddBoss(id);
+}
+
+void GameRoomHost::AddBeatenMiniBoss(int32_t id)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().AddMiniBoss(id);
+}
+
+void GameRoomHost::IncreaseEventCounter(int32_t counter)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().IncreaseEventCounter(counter, 1);
+}
+
+int32_t GameRoomHost::EventCounter(int32_t counter)
+{
+    return g_Manager != nullptr ? g_Manager->GetPersistentGameData().GetEventCounter(counter) : 0;
+}
+
+void GameRoomHost::SetCompletionMark(int32_t mark, int32_t playerType, bool hard)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().SetCompletionMark(mark, playerType, hard);
+}
+
+void GameRoomHost::EndRun(int32_t ending)
+{
+    if (g_Game != nullptr)
+        g_Game->End(ending);
+}
+
+int32_t GameRoomHost::DrawTrinket()
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetTrinket() : 0;
+}

@@ -52,4 +52,18 @@ public:
     Entity* PlayerWeaponEntity() override;
     Entity* CreateEntity(int32_t type) override;
     void ShakeScreen(int32_t frames) override;
+    // The clear awards' and boss loot's reads and bookings.
+    RunContext CurrentRunContext() override;
+    bool IsInItemHistory(int32_t id) override;
+    bool RemoveCollectibleFromPools(int32_t id) override;
+    int32_t DrawPoolCollectible(int32_t pool, uint32_t seed) override;
+    int32_t LastLevelWithDamage() override;
+    void IncreaseLevelCounter(int32_t stage) override;
+    void AddBeatenBoss(int32_t id) override;
+    void AddBeatenMiniBoss(int32_t id) override;
+    void IncreaseEventCounter(int32_t counter) override;
+    int32_t EventCounter(int32_t counter) override;
+    void SetCompletionMark(int32_t mark, int32_t playerType, bool hard) override;
+    void EndRun(int32_t ending) override;
+    int32_t DrawTrinket() override;
 };

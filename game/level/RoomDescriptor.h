@@ -63,6 +63,8 @@ public:
     uint32_t SpawnSeed = 0;
     uint32_t AwardSeed = 0;
     std::array<uint32_t, 8> RoomState{};
+    // What each of the shop's eight slots sells.
+    std::array<int32_t, 8> ShopItemKinds{};
     int32_t ShopItemIdx = -1;
     int32_t ShopItemDiscountIdx = -1;
     // On floor 12: rooms between this one and the first boss room.

@@ -15,6 +15,7 @@
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "room/RoomConfig.h"
+#include "room/RoomHost.h"
 #include "room/RoomLayoutEntry.h"
 #include "room/Backdrop.h"
 #include "room/BackdropRoom.h"
@@ -33,6 +34,7 @@
 
 class Entity;
 class Entity_NPC;
+class Entity_Player;
 class GridEntity;
 class GridEntity_Door;
 class RNG;
@@ -155,9 +157,14 @@ public:
     void SaveState();
     // Spawns the descriptor's saved entities again.
     void RestoreSavedEntities() { m_population.RestoreSavedEntities(); }
-    // Not built yet: the award draw; meanwhile it only counts the awards granted.
-    void SpawnClearAward() { ++m_clearAwardCount; }
+    // The reward of a room just cleared, drawn from the descriptor's award seed
+    // (Room_ClearAward.cpp); counts the calls.
+    void SpawnClearAward();
     int32_t GetClearAwardCount() const { return m_clearAwardCount; }
+    // Clears the cell under the position and moves the position off a blocked cell.
+    void PrepareAwardPosition(ZIRK::Math::Vector2& position);
+    // The same for a cell; -1 when the free place found lies off the grid.
+    void PrepareAwardGridIndex(int32_t& index);
 
     // One room update: pending removals, the grid entities, the entities, then the clear check.
     void Update();
@@ -585,8 +592,8 @@ public:
     // Bosses still alive; each boss's Init adds one, its death takes one off and every
     // update recounts the living ones.
     int32_t BossesRemaining = 0;
-    // A boss of the room died: counts it off once. Not built yet: the victory music and the
-    // loot of the last boss; nothing happens when the count reaches 0.
+    // A boss of the room died: counts it off once, and the last one plays the victory music
+    // and drops its loot (Room_BossDeath.cpp).
     void TriggerBossDeath(Entity_NPC& boss);
     // The floor surface's pixels as painted, read back once when the room is given them.
     const SurfacePixels& GetFloorPixels() const { return m_view.GetFloorPixels(); }
@@ -690,6 +697,67 @@ private:
     RoomPopulation m_population;
     RoomView m_view;
     RoomSoundscape m_soundscape;
+
+public:
+    // The places and run facts the clear award of a boss room reads (Room_ClearAward.cpp,
+    // Room_FinalFloor.cpp).
+private:
+    friend class FinalFloorAward;
+    friend class BossLoot;
+    struct AwardPlaces
+    {
+        // The centre of the award's cell, the cell two above it and the places below it.
+        ZIRK::Math::Vector2 Centre;
+        int32_t Above = -1;
+        ZIRK::Math::Vector2 Below;
+        ZIRK::Math::Vector2 BelowLeft;
+        ZIRK::Math::Vector2 BelowRight;
+    };
+    struct BossAwardContext
+    {
+        int32_t Stage = 0;
+        RoomHost::RunContext Run;
+        // The run goes on below this floor.
+        bool Continues = false;
+        bool Last = false;
+    };
+    AwardPlaces GetAwardPlaces() const;
+    BossAwardContext GetBossAwardContext() const;
+    void SpawnOrdinaryAward(RNG& rng, const ZIRK::Math::Vector2& centre);
+    void SpawnWaveRoomAward(RNG& rng, const AwardPlaces& places);
+    void SpawnBossAward(RNG& rng, const AwardPlaces& places);
+    void SpawnFloorExit(const AwardPlaces& places, bool continues);
+    void SpawnTrophy(const ZIRK::Math::Vector2& at);
+    int32_t ChooseBossPrize(RNG& rng) const;
+    void SpawnBossCollectible(RNG& rng, const AwardPlaces& places);
+    static void MarkAsChoice(Entity* first, Entity* second);
+    void BookBeatenFloor(int32_t stage, bool last);
+    void BookBossRushWin();
+    void SpawnFinalFloorAward(RNG& rng, const AwardPlaces& places, const BossAwardContext& context);
+
+    // The shop's table of wares, their prices and restocks (Room_ShopTable.cpp).
+public:
+    // The price of a ware of the pickup variant and subtype here for the first player.
+    int32_t GetShopItemPrice(int32_t variant, int32_t subtype) const;
+    // Hands out the next ware of the table: its variant, subtype and price; the answer is the
+    // ware's slot.
+    int32_t GetNextShopItem(int32_t& variant, int32_t& subtype, int32_t& price, uint32_t seed);
+    // The ware a slot's kind gives for the seed; a kind outside the table leaves both as passed.
+    void GetShopItemKind(int32_t slot, int32_t& variant, int32_t& subtype, uint32_t seed) const;
+    void InitShopItems();
+    // Shuffles the slots' kinds; the pool's collectibles may keep their slots, and the sale
+    // may be chosen again.
+    void ShopReshuffle(bool keepCollectibleSlots, bool reselectSale);
+    // Replaces every ware of the room.
+    void ShopRestockFull();
+    // A price halved: 15 to 7, 5 to 3, 1 stays 1; at or below 0 unchanged.
+    static int32_t HalvePrice(int32_t price);
+    // The kind of a wave-mode shop's slot for a random value.
+    static int32_t GetWaveShopItemKind(uint32_t value);
+
+private:
+    int32_t GetDealPrice(int32_t collectible, const Entity_Player* player) const;
+    void RestockWareAt(int32_t index, int32_t subtype, uint32_t draw);
 
 public:
     // The parts' fields under the room's own names, for the room's callers.

@@ -112,6 +112,42 @@ public:
     virtual Entity* CreateEntity(int32_t) { return nullptr; }
     // The screen shakes for the frames (and the pads rumble where the options allow).
     virtual void ShakeScreen(int32_t) {}
+
+    // What the clear awards and the boss loot read and book of the run and its progress.
+    // The end stage and the path flags of the run's challenge, else of its daily run.
+    struct RunContext
+    {
+        bool Present = false;
+        bool IsChallenge = false;
+        int32_t EndStage = 0;
+        bool AltPath = false;
+        bool FinalPath = false;
+    };
+    virtual RunContext CurrentRunContext() { return {}; }
+    // Whether the collectible was taken at any time on this run.
+    virtual bool IsInItemHistory(int32_t) { return false; }
+    // Takes the collectible out of the item pools; true when it was still in them.
+    virtual bool RemoveCollectibleFromPools(int32_t) { return false; }
+    // A collectible of the pool for the seed, taken out of the pools; 0 without a game.
+    virtual int32_t DrawPoolCollectible(int32_t, uint32_t) { return 0; }
+    // The last stage on which a player took damage; 0 when none did.
+    virtual int32_t LastLevelWithDamage() { return 0; }
+    // The persistent record: floors beaten per stage, bosses beaten, event counters, and the
+    // completion marks per character.
+    virtual void IncreaseLevelCounter(int32_t) {}
+    virtual void AddBeatenBoss(int32_t) {}
+    virtual void AddBeatenMiniBoss(int32_t) {}
+    virtual void IncreaseEventCounter(int32_t) {}
+    virtual int32_t EventCounter(int32_t) { return 0; }
+    virtual void SetCompletionMark(int32_t, int32_t, bool) {}
+    // The run ends with the ending.
+    virtual void EndRun(int32_t) {}
+    // The prize pop-ups wait until the big chest is opened.
+    virtual void DeferPopups() {}
+    // The run counts an angel beaten.
+    virtual void CountAngelKill() {}
+    // A trinket drawn from the run's pool; 0 without a game.
+    virtual int32_t DrawTrinket() { return 0; }
 };
 
 // The installed host; a neutral one while none is.

@@ -1,3 +1,5 @@
+#include "core/RoomType.h"
+#include "core/Run.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -7,6 +9,10 @@
 namespace {
 
 constexpr int kDoorSlotCount = 8;
+constexpr int32_t kVoidAchievement = 320;
+constexpr int32_t kVoidStage = 9;
+constexpr int kVoidDoorSlot = 5;
+constexpr int32_t kRoomIndexVoid = -9;
 
 int32_t LayoutType(const RoomDescriptor& record)
 {
@@ -62,11 +68,24 @@ bool Room::TrySpawnPaleFleshDoor(bool, bool)
     return false;
 }
 
-// Not built yet: the door to the floor beyond the last; no clear opens one.
+// The ninth floor's boss rooms open slot 5 onto the floor beyond, once that way is unlocked
+// and the run does not end here.
 bool Room::TrySpawnVoidDoor()
 {
     ++m_exitDoorTries;
-    return false;
+    const RoomHost::RunContext context = Program().CurrentRunContext();
+    const int32_t stage = LabyrinthAdjustedStage();
+    if (!Run::IsAchievementUnlocked(kVoidAchievement) || (context.Present && context.EndStage <= stage) ||
+        stage != kVoidStage || m_descriptor == nullptr || LayoutType(*m_descriptor) != ROOM_BOSS)
+        return false;
+    SpawnDoor(kVoidDoorSlot);
+    GridEntity_Door* door = GetDoor(kVoidDoorSlot);
+    if (door == nullptr)
+        return false;
+    door->TargetRoomIndex = kRoomIndexVoid;
+    door->SetRoomTypes(LayoutType(*m_descriptor), ROOM_DEFAULT);
+    door->Open();
+    return true;
 }
 
 // Not built yet: the hint that a boss fell fast enough for the boss rush; none is shown.

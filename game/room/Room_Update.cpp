@@ -10,6 +10,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/RoomRuleIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
@@ -81,6 +82,26 @@ int32_t RollFallingEffect(int32_t s, int32_t t)
     return 0;
 }
 
+// The last wave is beaten: the room's challenge is done and pays its award.
+void BookAmbushWin(Room& room, RoomDescriptor* descriptor)
+{
+    if (descriptor == nullptr)
+        return;
+    descriptor->SetChallengeDone(true);
+    const Level* level = Program().CurrentLevel();
+    const bool bossChallenge = room.Type == ROOM_CHALLENGE && level != nullptr && level->HasBossChallenge();
+    Program().ScoreRoomCleared(room.Type, room.GetRoomShape() >= kFirstLargeShape ? 2 : 1, bossChallenge);
+    if (Music* music = Run::RunningMusic())
+    {
+        music->Crossfade(MusicAmbushWon);
+        music->Queue(MusicCleared);
+    }
+    room.SpawnClearAward();
+    if (PlayerManager* players = Run::Players())
+        players->TriggerRoomClear();
+    Run::PlaySound(SoundRoomClear, 1.0f, 2, false, 1.0f);
+}
+
 } // namespace
 
 void Room::Update()
@@ -147,12 +168,15 @@ void Room::UpdateAmbush()
     Ambush* ambush = Program().RunningAmbush();
     if (ambush == nullptr)
         return;
+    const Level* level = Program().CurrentLevel();
+    if (level != nullptr)
+        ambush->SetFloor(level->GetStage(), level->GetStageType(), level->HasBossChallenge());
     if (FirstPlayer::HasCollectible(CollectibleStartRoomPrize) && m_initialized && GetFrameCount() == 4 &&
         Type == ROOM_BOSSRUSH && m_descriptor != nullptr && !m_descriptor->GetChallengeDone() &&
         CountCollectibles() == 0)
         ambush->Start();
-    if ((Type == ROOM_CHALLENGE || Type == ROOM_BOSSRUSH) && ambush->IsActive())
-        ambush->Update();
+    if ((Type == ROOM_CHALLENGE || Type == ROOM_BOSSRUSH) && ambush->IsActive() && ambush->Update())
+        BookAmbushWin(*this, m_descriptor);
 }
 
 int Room::CountCollectibles()

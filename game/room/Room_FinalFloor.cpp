@@ -1,0 +1,460 @@
+#include <cmath>
+
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "Math/Vector2.h"
+#include "audio/Music.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/MonsterIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/RoomRuleIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SoundIds.h"
+#include "entity/Entity.h"
+#include "entity/EntityFlag.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "level/Level.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "room/RoomHost.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kPlayerTypesWithTable = 18;
+constexpr int32_t kDifficultyHard = 1;
+constexpr int32_t kDifficultyWaveHard = 3;
+constexpr int32_t kEndingFirst = 2;
+constexpr int32_t kEndingFinalPath = 8;
+constexpr int32_t kVoidTrapDoorData = 1;
+constexpr uint32_t kVoidGateAchievement = 320;
+// A path collectible stands here when only one is offered.
+constexpr float kPathPrizeX = 320.0f;
+constexpr float kPathPrizeY = 360.0f;
+// The two exits of stages 8 and 9 stand in this row, a cell left and right of the centre.
+constexpr float kExitRowY = 280.0f;
+// Stage 12's random pool draws from 0..16, with 16 standing for pool 25.
+constexpr uint32_t kRandomPoolCount = 17;
+constexpr int32_t kReplacedPool = 16;
+constexpr int32_t kSubstitutePool = 25;
+constexpr int32_t kSlotPrizeVariant = 11;
+constexpr float kSlotDistance = 80.0f;
+constexpr float kRunEndTimeLimit = 36000.0f;
+
+// The completion achievement of each win by player type.
+enum CompletionTable
+{
+    TableBossRush,
+    TableFinalPath,
+    TableStageEightHard,
+    TableStageNine,
+    TableStageTenAlt,
+    TableStageTen,
+    TableStageElevenAlt,
+    TableStageEleven,
+    TableStageTwelve,
+    TableWave,
+    TableWaveHard,
+    kCompletionTables
+};
+
+constexpr int32_t kCompletion[kCompletionTables][kPlayerTypesWithTable] = {
+    {70, 109, 110, 108, 114, 112, 115, 9, 105, 125, 133, 105, 108, 222, 240, 314, 397, 397},
+    {205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 213, 208, 216, 217, 317, 403, 403},
+    {167, 168, 171, 170, 174, 169, 177, 173, 172, 176, 175, 172, 170, 223, 241, 318, 392, 392},
+    {179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 187, 182, 190, 191, 315, 398, 398},
+    {106, 20, 21, 107, 29, 76, 54, 126, 116, 121, 129, 116, 107, 218, 236, 310, 393, 393},
+    {43, 45, 46, 72, 48, 44, 56, 127, 117, 122, 130, 117, 72, 220, 237, 311, 394, 394},
+    {49, 50, 75, 77, 113, 53, 55, 128, 118, 123, 131, 118, 77, 219, 238, 312, 395, 395},
+    {149, 71, 51, 52, 73, 111, 74, 47, 119, 124, 132, 119, 52, 221, 239, 313, 396, 396},
+    {282, 283, 284, 285, 286, 288, 287, 290, 291, 289, 293, 291, 285, 292, 294, 295, 401, 401},
+    {192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 200, 195, 203, 204, 316, 399, 399},
+    {296, 297, 298, 299, 300, 302, 301, 304, 305, 303, 307, 305, 299, 306, 308, 309, 400, 400},
+};
+
+void UnlockCompletion(CompletionTable table)
+{
+    const int32_t playerType = Program().PlayerType();
+    if (playerType >= 0 && playerType < kPlayerTypesWithTable)
+        Run::UnlockAchievement(kCompletion[table][playerType]);
+}
+
+void Count(int32_t counter)
+{
+    Program().IncreaseEventCounter(counter);
+}
+
+void Mark(int32_t mark, bool hard)
+{
+    Program().SetCompletionMark(mark, Program().PlayerType(), hard);
+}
+
+bool IsHard()
+{
+    return CurrentStepFacts().Difficulty == kDifficultyHard;
+}
+
+const Entity_Player* FirstEntityPlayer()
+{
+    return dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
+}
+
+} // namespace
+
+// The wins of the last floors: what they book, the prizes they leave and the ways on.
+class FinalFloorAward
+{
+public:
+    FinalFloorAward(Room& room, RNG& rng, const Room::AwardPlaces& places, const Room::BossAwardContext& context)
+        : m_room(room)
+        , m_rng(rng)
+        , m_places(places)
+        , m_context(context)
+    {
+    }
+
+    void Run()
+    {
+        if (CurrentStepFacts().Difficulty >= 2)
+        {
+            WaveFinalBoss();
+            return;
+        }
+        if (m_room.BossID == BossWithoutWalls)
+        {
+            FinalPathBoss();
+            return;
+        }
+        switch (m_context.Stage)
+        {
+        case 6: StageSix(); break;
+        case 8:
+        case 9: StageEightOrNine(); break;
+        case 10: StageTen(); break;
+        case 11: StageEleven(); break;
+        case 12: StageTwelve(); break;
+        default: break;
+        }
+    }
+
+private:
+    bool ContextEndsHere() const { return !m_context.Run.Present || m_context.Run.EndStage <= m_context.Stage; }
+
+    bool IsVoidGateOpen() const
+    {
+        return m_context.Continues && ::Run::IsAchievementUnlocked(kVoidGateAchievement) &&
+               CurrentStepFacts().Challenge != ChallengeBossRoomStart;
+    }
+
+    void SpawnBigChest(const Vector2& position)
+    {
+        Program().DeferPopups();
+        ActiveRoom().Spawn(EntPickup, PickupBigChest, position, Vector2(), nullptr, 0, m_rng.Next());
+    }
+
+    void SpawnEndPrize()
+    {
+        Vector2 position = m_places.Centre;
+        m_room.PrepareAwardPosition(position);
+        if (m_context.Continues)
+            SpawnBigChest(position);
+        else
+            ActiveRoom().Spawn(EntPickup, PickupTrophy, position, Vector2(), nullptr, 0, Random());
+    }
+
+    void SpawnVoidTrapDoor()
+    {
+        int32_t index = m_room.GetGridIndex(m_room.FindFreePickupSpawnPosition(m_places.Centre, 80.0f, true));
+        m_room.PrepareAwardGridIndex(index);
+        m_room.SpawnGridEntity(index, GridEntityType::TrapDoor, 0, Random(), kVoidTrapDoorData);
+    }
+
+    void SpawnTrapDoorAt(int32_t index)
+    {
+        m_room.PrepareAwardGridIndex(index);
+        m_room.SpawnGridEntity(index, GridEntityType::TrapDoor, 0, Random(), 0);
+    }
+
+    void SpawnCollectible(Vector2 position, int32_t collectible, Entity** spawned = nullptr)
+    {
+        m_room.PrepareAwardPosition(position);
+        Entity* entity = ActiveRoom().Spawn(EntPickup, PickupCollectible, position, Vector2(), nullptr, collectible,
+                                            m_rng.Next());
+        if (spawned != nullptr)
+            *spawned = entity;
+    }
+
+    void FinalPathBoss()
+    {
+        Count(26);
+        Mark(116, IsHard());
+        Program().AddBeatenBoss(BossWithoutWalls);
+        UnlockCompletion(TableFinalPath);
+        ::Run::UnlockAchievement(340);
+        if (m_context.Run.FinalPath)
+        {
+            m_room.SpawnTrophy(m_places.Centre);
+            return;
+        }
+        if (m_rng.RandomInt(2) == 0 && IsVoidGateOpen())
+        {
+            SpawnBigChest(m_places.Centre);
+            SpawnVoidTrapDoor();
+            return;
+        }
+        Program().EndRun(kEndingFinalPath);
+    }
+
+    void StageSix()
+    {
+        if (!::Run::IsAchievementUnlocked(4) && m_context.Continues && !m_context.Run.FinalPath && ContextEndsHere())
+            Program().EndRun(kEndingFirst);
+        else
+        {
+            m_room.SpawnFloorExit(m_places, m_context.Continues);
+            SpawnPathCollectible();
+            if (IsVoidGateOpen() && m_rng.RandomInt(20) == 0 && HasVoidWorthyPlayer())
+                SpawnVoidTrapDoor();
+        }
+        for (int32_t achievement : {4, 5, 6})
+            ::Run::UnlockAchievement(achievement);
+    }
+
+    // Twenty collectibles, or a damage stat above 100.
+    static bool HasVoidWorthyPlayer()
+    {
+        const Entity_Player* player = FirstEntityPlayer();
+        if (player == nullptr)
+            return false;
+        int32_t total = 0;
+        for (int32_t count : player->Inventory.CollectibleNum)
+            total += count;
+        return total >= 20 || player->Stats.Damage > 100.0f;
+    }
+
+    void SpawnPathCollectible()
+    {
+        const Vector2 single(kPathPrizeX, kPathPrizeY);
+        const bool upper = ::Run::IsAchievementUnlocked(57);
+        const bool lower = ::Run::IsAchievementUnlocked(78);
+        if (!upper && !lower)
+        {
+            const int32_t collectible = m_room.GetSeededCollectible(m_rng.Next());
+            SpawnCollectible(single, collectible);
+            return;
+        }
+        RoomHost::RunContext path = m_context.Run;
+        if (!path.Present && FirstPlayer::HasCollectible(CollectibleStartRoomPrize))
+        {
+            path.Present = true;
+            path.EndStage = 11;
+            path.AltPath = false;
+        }
+        const bool goesDeep = path.Present && path.EndStage > 10;
+        if (upper && lower && !goesDeep)
+        {
+            Entity* first = nullptr;
+            Entity* second = nullptr;
+            SpawnCollectible(m_places.BelowLeft, CollectibleFlickerA, &first);
+            Program().RemoveCollectibleFromPools(CollectibleFlickerA);
+            SpawnCollectible(m_places.BelowRight, CollectibleFlickerB, &second);
+            Program().RemoveCollectibleFromPools(CollectibleFlickerB);
+            Room::MarkAsChoice(first, second);
+            return;
+        }
+        const int32_t collectible =
+            !upper || (path.Present && !path.AltPath) ? CollectibleFlickerB : CollectibleFlickerA;
+        SpawnCollectible(single, collectible);
+        Program().RemoveCollectibleFromPools(collectible);
+    }
+
+    void StageEightOrNine()
+    {
+        const int32_t s = m_context.Stage;
+        const bool challengeFinal = m_context.Run.IsChallenge && m_context.Run.FinalPath;
+        if (!(s == 8 && ::Run::IsAchievementUnlocked(34)) && !(s == 9 && Program().EventCounter(158) > 0) &&
+            !m_context.Run.FinalPath && ContextEndsHere())
+            SpawnEndPrize();
+        else if (!m_context.Continues)
+            m_room.SpawnTrophy(m_places.Centre);
+        else
+        {
+            const Vector2 middle = m_room.GetCenterPos();
+            if (!(m_context.Run.AltPath && !challengeFinal))
+                SpawnTrapDoorAt(m_room.GetGridIndex(Vector2(middle.X - 40.0f, kExitRowY)));
+            const bool contextWithoutUp = m_context.Run.Present && !m_context.Run.AltPath && !challengeFinal;
+            if (!contextWithoutUp && !FirstPlayer::HasCollectible(CollectibleKeyPieceJoined))
+            {
+                int32_t index = m_room.GetGridIndex(Vector2(middle.X + 40.0f, kExitRowY));
+                m_room.PrepareAwardGridIndex(index);
+                ActiveRoom().Spawn(EntEffect, EffectLightBeam, m_room.GetGridPosition(index), Vector2(), nullptr, 0,
+                                   Random());
+            }
+        }
+        if (s == 8)
+        {
+            if (IsHard())
+                UnlockCompletion(TableStageEightHard);
+            Count(1);
+            Mark(27, IsHard());
+            Count(21);
+            if (m_rng.RandomInt(10) == 0 && IsVoidGateOpen())
+                SpawnVoidTrapDoor();
+            return;
+        }
+        Count(158);
+        UnlockCompletion(TableStageNine);
+        Mark(144, IsHard());
+        ::Run::UnlockAchievement(kVoidGateAchievement);
+        Program().SetRunStateFlag(40, true);
+    }
+
+    void StageTen()
+    {
+        const bool plain = CurrentStepFacts().StageType == 0;
+        UnlockCompletion(plain ? TableStageTen : TableStageTenAlt);
+        if (plain)
+        {
+            ::Run::UnlockAchievement(3);
+            Count(13);
+            Mark(55, IsHard());
+        }
+        else
+        {
+            Count(11);
+            Mark(41, IsHard());
+        }
+        SpawnEndPrize();
+        if (m_rng.RandomInt(100) < 15 && IsVoidGateOpen())
+            SpawnVoidTrapDoor();
+    }
+
+    void StageEleven()
+    {
+        const bool plain = CurrentStepFacts().StageType == 0;
+        UnlockCompletion(plain ? TableStageEleven : TableStageElevenAlt);
+        if (plain)
+        {
+            Count(25);
+            Mark(97, IsHard());
+            ::Run::UnlockAchievement(348);
+            if (static_cast<float>(CurrentStepFacts().FrameCount) < kRunEndTimeLimit)
+                ::Run::UnlockAchievement(326);
+            if (!Program().RunStateFlag(41))
+                ::Run::UnlockAchievement(327);
+            const int32_t laps = ::Run::VictoryLap();
+            const int32_t lapAchievements[3] = {321, 360, 337};
+            for (int32_t lap = 0; lap < 3 && laps > lap; ++lap)
+                ::Run::UnlockAchievement(lapAchievements[lap]);
+        }
+        else
+        {
+            Count(24);
+            Mark(83, IsHard());
+        }
+        SpawnEndPrize();
+        if (m_rng.RandomInt(5) == 0 && IsVoidGateOpen())
+            SpawnVoidTrapDoor();
+    }
+
+    void StageTwelve()
+    {
+        if (m_room.BossID == BossFinalRoom)
+        {
+            UnlockCompletion(TableStageTwelve);
+            ::Run::UnlockAchievement(338);
+            ::Run::UnlockAchievement(357);
+            Count(187);
+            Mark(173, IsHard());
+            SpawnEndPrize();
+            return;
+        }
+        const bool choice = FirstPlayer::HasCollectible(CollectibleBossChoice);
+        Entity* first = nullptr;
+        SpawnCollectible(choice ? m_places.BelowLeft : m_places.Below, DrawFromRandomPool(), &first);
+        if (!choice)
+            return;
+        Entity* second = nullptr;
+        SpawnCollectible(m_places.BelowRight, DrawFromRandomPool(), &second);
+        Room::MarkAsChoice(first, second);
+    }
+
+    int32_t DrawFromRandomPool()
+    {
+        int32_t pool = static_cast<int32_t>(m_rng.RandomInt(kRandomPoolCount));
+        if (pool == kReplacedPool)
+            pool = kSubstitutePool;
+        const int32_t collectible = Program().DrawPoolCollectible(pool, m_rng.Next());
+        Program().RemoveCollectibleFromPools(collectible);
+        return collectible;
+    }
+
+    void WaveFinalBoss()
+    {
+        if (Music* music = ::Run::RunningMusic())
+            music->Crossfade(MusicCleared);
+        Vector2 hole;
+        for (Entity* entity : m_room.GetEntities()->GetRoomList())
+        {
+            if (entity->Type != NpcSplit || entity->Variant != 0)
+                continue;
+            hole = entity->Position;
+            m_room.SetGridPath(m_room.GetGridIndex(hole), Room::kGridPathBlocked);
+            break;
+        }
+        const Vector2 centre = m_places.Centre;
+        const bool hasHole = hole.X != 0.0f || hole.Y != 0.0f;
+        const Entity* player = ::Run::FirstPlayerIfAny();
+        const Vector2 around = player != nullptr ? player->Position : centre;
+        Vector2 slot = m_room.ClampPosition(around + RandomVector() * kSlotDistance, 40.0f, 40.0f, 40.0f, 40.0f);
+        if (std::abs(slot.X - hole.X) < 20.0f && hole.Y > slot.Y)
+            slot.X += centre.X < slot.X ? -40.0f : 40.0f;
+        m_room.PrepareAwardPosition(slot);
+        if (Entity* machine = ActiveRoom().Spawn(EntSlot, kSlotPrizeVariant, slot, Vector2(), nullptr, 0, m_rng.Next()))
+        {
+            machine->AddEntityFlags(EntityFlag::Appearing);
+            machine->Update();
+        }
+        Vector2 chest = centre;
+        if (hasHole)
+        {
+            chest = m_room.GetClampedPosition(Vector2(hole.X, hole.Y + 40.0f), 40.0f);
+            if (chest.Y - hole.Y < 20.0f)
+                chest.X += centre.X < chest.X ? -40.0f : 40.0f;
+        }
+        m_room.PrepareAwardPosition(chest);
+        ActiveRoom().Spawn(EntPickup, PickupBigChest, chest, Vector2(), nullptr, 0, m_rng.Next());
+        const bool waveHard = CurrentStepFacts().Difficulty == kDifficultyWaveHard;
+        UnlockCompletion(TableWave);
+        if (waveHard)
+            UnlockCompletion(TableWaveHard);
+        Mark(130, waveHard);
+        Count(21);
+    }
+
+    Room& m_room;
+    RNG& m_rng;
+    const Room::AwardPlaces& m_places;
+    const Room::BossAwardContext& m_context;
+};
+
+void Room::SpawnFinalFloorAward(RNG& rng, const AwardPlaces& places, const BossAwardContext& context)
+{
+    FinalFloorAward(*this, rng, places, context).Run();
+}
+
+void Room::BookBossRushWin()
+{
+    UnlockCompletion(TableBossRush);
+    Count(111);
+    Mark(69, IsHard());
+    Program().SetRunStateFlag(33, true);
+}

@@ -1,0 +1,307 @@
+#include <algorithm>
+
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "System/Log.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/ItemPoolIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/RoomRuleIds.h"
+#include "core/ids/TrinketIds.h"
+#include "entity/Entity.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "grid/GridEntity.h"
+#include "items/ItemConfig.h"
+#include "items/ItemPool.h"
+#include "level/RoomDescriptor.h"
+#include "pickups/Entity_Pickup.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "room/RoomHost.h"
+#include "room/RoomLayoutSpawn.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr uint32_t kShopShiftIdx = 35;
+constexpr uint32_t kRestockShiftIdx = 11;
+constexpr int32_t kShopSlots = 8;
+constexpr int32_t kFree = -1000;
+constexpr int32_t kPedestalPrice = 15;
+constexpr int32_t kHeartPrice = 3;
+constexpr int32_t kWarePrice = 5;
+constexpr int32_t kOneContainer = -1;
+constexpr int32_t kTwoContainers = -2;
+constexpr int32_t kThreeSoulHearts = -3;
+constexpr int32_t kDifficultyWave = 2;
+// Kinds of shop slots: what each sells.
+enum ShopKind : int32_t
+{
+    KindHeart,
+    KindBomb,
+    KindPill,
+    KindKey,
+    KindSoulHeart,
+    KindBattery,
+    KindCard,
+    KindRoomCollectible,
+    KindBossCollectible,
+    KindTreasureCollectible,
+    KindTrinket,
+    kKindCount
+};
+constexpr int32_t kWaveKinds[10] = {KindKey,  KindBomb,    KindHeart,  KindSoulHeart, KindRoomCollectible,
+                                    KindTreasureCollectible, KindBattery, KindPill, KindCard, KindTrinket};
+constexpr int32_t kPoolBoss = 2;
+constexpr int32_t kPoolTreasure = 0;
+constexpr int32_t kPoolWaveBoss = 17;
+constexpr int32_t kPoolWaveTreasure = 16;
+constexpr int32_t kFullTableLevel = 4;
+constexpr float kNearWareSquared = 900.0f;
+constexpr int32_t kMovedWareWait = 20;
+constexpr int32_t kLowSeedBits = 0x7FF;
+
+bool IsWaveMode()
+{
+    return CurrentStepFacts().Difficulty >= kDifficultyWave;
+}
+
+// One step of the draw: none when it divides by 3, else the slot of the next draw.
+int32_t DrawSaleSlot(RNG& rng, uint32_t slots)
+{
+    if (rng.Next() % 3 == 0)
+        return -1;
+    return static_cast<int32_t>(rng.Next() % slots);
+}
+
+template <typename T, size_t N>
+void Shuffle(std::array<T, N>& values, size_t count, RNG& rng)
+{
+    for (size_t i = count; i-- > 1;)
+        std::swap(values[i], values[rng.Next() % (i + 1)]);
+}
+
+} // namespace
+
+int32_t Room::HalvePrice(int32_t price)
+{
+    if (price <= 0)
+        return price;
+    return price > 5 ? price / 2 : (price + 1) / 2;
+}
+
+int32_t Room::GetWaveShopItemKind(uint32_t value)
+{
+    return kWaveKinds[value % 10];
+}
+
+int32_t Room::GetShopItemPrice(int32_t variant, int32_t subtype) const
+{
+    const auto* player = dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
+    int32_t base = kWarePrice;
+    if (variant == PickupCollectible && Type != ROOM_DEVIL && Type != ROOM_BLACK_MARKET)
+        base = kPedestalPrice;
+    else if (variant == PickupCollectible)
+        base = GetDealPrice(subtype, player);
+    else if (variant == PickupHeart && (subtype == HeartFull || subtype == HeartHalf))
+        base = kHeartPrice;
+    int32_t discounts = player != nullptr ? player->GetCollectibleNum(CollectibleKeeperDropA) : 0;
+    if (FirstPlayer::HasCollectibleEffect(CollectibleKeeperDropA))
+        ++discounts;
+    if (Type == ROOM_SHOP && FirstPlayer::HasTrinket(TrinketFreeShop))
+        return kFree;
+    if (discounts >= 2 && base > 0)
+        return kFree;
+    return discounts >= 1 ? HalvePrice(base) : base;
+}
+
+// What a collectible costs in hearts in a devil room or black market.
+int32_t Room::GetDealPrice(int32_t collectible, const Entity_Player* player) const
+{
+    if (player == nullptr || player->Health.MaxHearts <= 0)
+        return kThreeSoulHearts;
+    if (FirstPlayer::HasTrinket(TrinketCheapDeals))
+        return kOneContainer;
+    const ItemConfig* items = Run::ItemConfiguration();
+    const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(collectible) : nullptr;
+    if (item != nullptr)
+        return item->DevilPrice <= 1 ? kOneContainer : kTwoContainers;
+    Log(LOG_INFO, "[warn] no config for collectible %d.\n", collectible);
+    const uint32_t award = m_descriptor != nullptr ? m_descriptor->AwardSeed : 0;
+    RNG rng;
+    rng.SetSeed((award & ~static_cast<uint32_t>(kLowSeedBits)) | static_cast<uint32_t>(PickupCollectible + collectible),
+                kShopShiftIdx);
+    return rng.RandomInt(2) == 0 ? kOneContainer : kTwoContainers;
+}
+
+void Room::InitShopItems()
+{
+    if (m_descriptor == nullptr)
+        return;
+    RoomDescriptor& record = *m_descriptor;
+    RNG rng;
+    rng.SetSeed(record.AwardSeed, kShopShiftIdx);
+    if (Type == ROOM_DEVIL || Type == ROOM_BLACK_MARKET)
+    {
+        record.ShopItemKinds.fill(KindRoomCollectible);
+        return;
+    }
+    if (IsWaveMode())
+    {
+        const int32_t fixed[4] = {KindKey, KindHeart, KindRoomCollectible, KindBossCollectible};
+        std::copy(std::begin(fixed), std::end(fixed), record.ShopItemKinds.begin());
+        for (int32_t slot = 4; slot < kShopSlots; ++slot)
+            record.ShopItemKinds[slot] = GetWaveShopItemKind(rng.Next());
+        record.ShopItemIdx = 0;
+        record.ShopItemDiscountIdx = DrawSaleSlot(rng, kShopSlots);
+    }
+    else
+    {
+        std::array<int32_t, kShopSlots> kinds = {KindHeart, KindBomb,      KindPill, KindKey,
+                                                 KindSoulHeart, KindBattery, KindCard, KindRoomCollectible};
+        const size_t count = GetShopLevel() >= kFullTableLevel ? 8 : 7;
+        Shuffle(kinds, count, rng);
+        std::copy(kinds.begin(), kinds.begin() + static_cast<ptrdiff_t>(count), record.ShopItemKinds.begin());
+        record.ShopItemKinds[rng.Next() % 3] = KindRoomCollectible;
+        record.ShopItemIdx = 0;
+        record.ShopItemDiscountIdx = DrawSaleSlot(rng, 6);
+    }
+    record.AwardSeed = rng.GetSeed();
+}
+
+void Room::GetShopItemKind(int32_t slot, int32_t& variant, int32_t& subtype, uint32_t seed) const
+{
+    if (m_descriptor == nullptr)
+        return;
+    const int32_t kind = m_descriptor->ShopItemKinds[std::clamp(slot, 0, kShopSlots - 1)];
+    const bool wave = IsWaveMode();
+    switch (kind)
+    {
+    case KindHeart: variant = PickupHeart; subtype = HeartFull; break;
+    case KindBomb: variant = PickupBomb; subtype = 1; break;
+    case KindPill: variant = PickupPill; subtype = ItemPool::GetPill(seed); break;
+    case KindKey: variant = PickupKey; subtype = 1; break;
+    case KindSoulHeart: variant = PickupHeart; subtype = HeartSoul; break;
+    case KindBattery: variant = PickupBattery; break;
+    case KindCard: variant = PickupCard; subtype = Program().DrawCard(seed, true, false, false); break;
+    case KindRoomCollectible: variant = PickupCollectible; subtype = GetSeededCollectible(seed); break;
+    case KindBossCollectible:
+        variant = PickupCollectible;
+        subtype = Program().DrawPoolCollectible(wave ? kPoolWaveBoss : kPoolBoss, seed);
+        break;
+    case KindTreasureCollectible:
+        variant = PickupCollectible;
+        subtype = Program().DrawPoolCollectible(wave ? kPoolWaveTreasure : kPoolTreasure, seed);
+        break;
+    case KindTrinket: variant = PickupTrinket; subtype = Program().DrawTrinket(); break;
+    default: break;
+    }
+}
+
+int32_t Room::GetNextShopItem(int32_t& variant, int32_t& subtype, int32_t& price, uint32_t seed)
+{
+    if (m_descriptor == nullptr)
+        return -1;
+    if (m_descriptor->ShopItemIdx < 0)
+        InitShopItems();
+    const bool restocking = m_shopRestockCount > 0;
+    const int32_t slot = restocking ? m_shopRestocks[0].Slot : m_descriptor->ShopItemIdx;
+    GetShopItemKind(slot, variant, subtype, seed);
+    price = GetShopItemPrice(variant, subtype);
+    if (slot == m_descriptor->ShopItemDiscountIdx && price > 0)
+        price = HalvePrice(price);
+    if (!restocking)
+        m_descriptor->ShopItemIdx = (m_descriptor->ShopItemIdx + 1) % kShopSlots;
+    return slot;
+}
+
+void Room::ShopReshuffle(bool keepCollectibleSlots, bool reselectSale)
+{
+    if (m_descriptor == nullptr)
+        return;
+    RoomDescriptor& record = *m_descriptor;
+    RNG rng;
+    rng.SetSeed(record.AwardSeed, kShopShiftIdx);
+    std::array<int32_t, kShopSlots> kinds = record.ShopItemKinds;
+    Shuffle(kinds, kinds.size(), rng);
+    for (int32_t i = 0; keepCollectibleSlots && i < kShopSlots; ++i)
+    {
+        if (record.ShopItemKinds[i] != KindRoomCollectible || kinds[i] == KindRoomCollectible)
+            continue;
+        for (int32_t j = 0; j < kShopSlots; ++j)
+        {
+            if (record.ShopItemKinds[j] != KindRoomCollectible && kinds[j] == KindRoomCollectible)
+            {
+                std::swap(kinds[i], kinds[j]);
+                break;
+            }
+        }
+    }
+    record.ShopItemKinds = kinds;
+    if (reselectSale)
+        record.ShopItemDiscountIdx = DrawSaleSlot(rng, kShopSlots);
+    record.AwardSeed = rng.GetSeed();
+}
+
+void Room::ShopRestockFull()
+{
+    // Not built yet: elsewhere the first player uses the rerolling item, which the player cannot
+    // use on command; nothing happens.
+    if (Type != ROOM_SHOP && Type != ROOM_BLACK_MARKET)
+        return;
+    if (m_descriptor == nullptr || m_descriptor->Data == nullptr)
+        return;
+    m_shopRestockTimer = -1;
+    m_shopRestockCount = 0;
+    InitShopItems();
+    RNG rng;
+    rng.SetSeed(m_descriptor->SpawnSeed, kRestockShiftIdx);
+    Log(LOG_INFO, "SpawnRNG seed: %u\n", m_descriptor->SpawnSeed);
+    for (Entity* entity : m_entityList.GetRoomList())
+    {
+        const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity);
+        if (pickup != nullptr && pickup->Price != 0)
+            entity->Remove();
+    }
+    for (const RoomLayoutSpawn& spawn : m_descriptor->Data->Spawns)
+    {
+        const uint32_t draw = rng.Next();
+        if (spawn.EntryCount == 0)
+            continue;
+        RoomLayoutEntry entry = spawn.PickEntry(static_cast<float>(draw) * RNG::kUnitScale);
+        const int32_t index = GetGridIndexAt(spawn.X + 1, spawn.Y + 1);
+        ResolveLayoutEntry(entry, index, draw);
+        if (entry.Type != EntPickup || entry.Variant != PickupShopItem)
+            continue;
+        RestockWareAt(index, entry.Subtype, draw);
+    }
+}
+
+// A fresh placeholder ware in the cell, the wares lying there moved aside.
+void Room::RestockWareAt(int32_t index, int32_t subtype, uint32_t draw)
+{
+    const Vector2 centre = GetGridPosition(index);
+    if (GridEntity* grid = GetGridEntity(index))
+        grid->Destroy(true);
+    for (Entity* entity : m_entityList.GetRoomList())
+    {
+        auto* pickup = dynamic_cast<Entity_Pickup*>(entity);
+        if (pickup == nullptr || (entity->Position - centre).LengthSquared() >= kNearWareSquared)
+            continue;
+        pickup->Position = FindFreePickupSpawnPosition(centre, 10.0f, false);
+        pickup->Wait = kMovedWareWait;
+    }
+    RNG seed;
+    seed.SetSeed(draw, kShopShiftIdx);
+    if (Entity* ware = ActiveRoom().Spawn(EntPickup, PickupShopItem, centre, Vector2(), nullptr, subtype, seed.Next()))
+        ware->SpawnGridIndex = index;
+    ActiveRoom().Spawn(EntEffect, EffectPoof, centre, Vector2(), nullptr, 0, Random());
+    Log(LOG_INFO, "Spawn Entity with Type(%d), Variant(%d), Pos(%.2f,%.2f)\n", EntPickup, PickupShopItem,
+        static_cast<double>(centre.X), static_cast<double>(centre.Y));
+}

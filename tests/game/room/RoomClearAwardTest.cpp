@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GoldenFile.h"
+#include "Math/Random.h"
+#include "PlayWorld.h"
+#include "core/RoomType.h"
+#include "entity/Entity.h"
+#include "grid/GridEntity.h"
+#include "items/ItemPool.h"
+#include "level/Level.h"
+#include "pickups/Entity_Pickup.h"
+#include "player/ItemHistory.h"
+#include "room/Room.h"
+
+namespace {
+
+constexpr int kDungeon = 16;
+
+struct Spawned
+{
+    int Variant;
+    int Subtype;
+};
+
+// The clear award of a room of 15 by 9 cells, the first player standing in its middle.
+class RoomClearAwardTest : public ::testing::Test
+{
+protected:
+    RoomClearAwardTest()
+    {
+        SeedRandom(11);
+        m_world.GetLevel().SetStage(1, 0);
+    }
+
+    Room& GetRoom() { return m_world.GetRoom(); }
+    Entity_Player& Player() { return m_world.Player; }
+
+    // The pickups one award spawns for the seed, in spawn order; the room is emptied after.
+    std::vector<Spawned> Roll(uint32_t seed, int type = ROOM_DEFAULT)
+    {
+        GetRoom().Type = type;
+        m_world.Descriptor.AwardSeed = seed;
+        GetRoom().SpawnClearAward();
+        std::vector<Spawned> spawned;
+        for (Entity* entity : GetRoom().GetEntities()->GetRoomList())
+        {
+            if (entity->Type == 5)
+                spawned.push_back({entity->Variant, entity->SubType});
+            entity->Remove();
+        }
+        GetRoom().GetEntities()->Reset();
+        return spawned;
+    }
+
+    // The share of awards over seeds 1..count that spawn the variant (0: nothing). Chests
+    // settle into their kinds (50 to 60) and count as 50; a trinket settles as a card while
+    // the bundled pool has no trinkets, so both count as 300.
+    std::map<int, double> Shares(uint32_t count)
+    {
+        std::map<int, double> shares;
+        for (uint32_t seed = 1; seed <= count; ++seed)
+        {
+            const std::vector<Spawned> spawned = Roll(seed * 7919u);
+            int variant = spawned.empty() ? 0 : spawned.front().Variant;
+            if (variant > 50 && variant <= 60)
+                variant = 50;
+            if (variant == 350)
+                variant = 300;
+            shares[variant] += 1.0 / count;
+        }
+        return shares;
+    }
+
+    PlayWorld m_world;
+};
+
+// The award's odds without items: 0.22 for nothing, the rows of the roll's table scaled by
+// the battery's 1/20 and the sack's 1/50 that may replace them. Bombs that settle as troll
+// bombs (about 0.118 of them) leave the pickups.
+TEST_F(RoomClearAwardTest, PlainAwardsFollowTheRollTable)
+{
+    const std::map<int, double> shares = Shares(2000);
+    const struct
+    {
+        int Variant;
+        double Share;
+    } expected[] = {
+        {0, 0.22},       {20, 0.13965}, {10, 0.13965}, {30, 0.1862},  {40, 0.1232}, {50, 0.04655},
+        {90, 0.03822},   {69, 0.0156},  {300, 0.04966}, {70, 0.02483},
+    };
+    for (const auto& row : expected)
+    {
+        const auto found = shares.find(row.Variant);
+        const double share = found != shares.end() ? found->second : 0.0;
+        EXPECT_NEAR(share, row.Share, 0.025) << "variant " << row.Variant;
+    }
+}
+
+// Luck adds up to luck x 0.1 to the roll, clamped to 0..10: nothing is left only when both
+// floats are small (0.22^2 / 2 at luck 10).
+TEST_F(RoomClearAwardTest, LuckIsClampedBetweenZeroAndTen)
+{
+    const struct
+    {
+        float Luck;
+        double Nothing;
+    } cases[] = {{-5.0f, 0.22}, {0.0f, 0.22}, {10.0f, 0.0242}, {25.0f, 0.0242}};
+    for (const auto& c : cases)
+    {
+        Player().Stats.Luck = c.Luck;
+        EXPECT_NEAR(Shares(2000)[0], c.Nothing, 0.02) << "luck " << c.Luck;
+    }
+}
+
+// On hard a heart survives only a draw below 35 of 100.
+TEST_F(RoomClearAwardTest, HardDifficultyKeepsAThirdOfTheHearts)
+{
+    const double normal = Shares(2000)[10];
+    m_world.GetGame().Difficulty = 1;
+    const double hard = Shares(2000)[10];
+    EXPECT_NEAR(normal, 0.13965, 0.025);
+    EXPECT_NEAR(hard, 0.13965 * 0.35, 0.02);
+}
+
+// Three copies of the copying item: four pickups of one kind, or none at all with odds
+// 0.5 x 0.666^3 = 0.148, measured against the same seeds without the item.
+TEST_F(RoomClearAwardTest, CopiesComeAsOneKindOrNotAtAll)
+{
+    constexpr uint32_t kSeeds = 1500;
+    int plain = 0;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed)
+        plain += Roll(seed * 7919u).empty() ? 0 : 1;
+    Player().Inventory.CollectibleNum[241] = 3;
+    int awards = 0;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed)
+    {
+        const std::vector<Spawned> spawned = Roll(seed * 7919u);
+        if (spawned.empty())
+            continue;
+        ++awards;
+        // A trinket is never copied; it settles as a card while the bundled pool has none.
+        if (spawned.front().Variant == 300 && spawned.size() == 1)
+            continue;
+        ASSERT_EQ(spawned.size(), 4u) << "seed " << seed;
+        // Chests settle into their kinds one by one; every other copy repeats the first.
+        const bool chests = spawned.front().Variant == 360 ||
+                            (spawned.front().Variant >= 50 && spawned.front().Variant <= 60);
+        for (const Spawned& pickup : spawned)
+        {
+            if (chests)
+                continue;
+            EXPECT_EQ(pickup.Variant, spawned.front().Variant);
+            EXPECT_EQ(pickup.Subtype, spawned.front().Subtype);
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(awards) / plain, 1.0 - 0.1477, 0.04);
+}
+
+// A room of type 16 draws nothing and keeps its award seed; a rolled award moves it on.
+TEST_F(RoomClearAwardTest, OnlyRoomsThatDrawMoveTheAwardSeedOn)
+{
+    EXPECT_TRUE(Roll(12345u, kDungeon).empty());
+    EXPECT_EQ(m_world.Descriptor.AwardSeed, 12345u);
+    Roll(12345u, ROOM_DEFAULT);
+    EXPECT_NE(m_world.Descriptor.AwardSeed, 12345u);
+}
+
+// The awards of the first seeds per room type and item set, kept as a golden table.
+TEST_F(RoomClearAwardTest, AwardsPerSeedAndRoomTypeMatchTheGoldenTable)
+{
+    struct Setup
+    {
+        const char* Name;
+        int Collectible;
+        int Trinket;
+        float Luck;
+    };
+    const Setup setups[] = {
+        {"plain", 0, 0, 0.0f},       {"luck10", 0, 0, 10.0f},      {"chests", 134, 0, 0.0f},
+        {"tinted", 0, 42, 0.0f},     {"cards", 0, 45, 0.0f},       {"extra", 514, 0, 2.0f},
+    };
+    std::ostringstream table;
+    for (const Setup& setup : setups)
+    {
+        Player().Inventory.CollectibleNum[134] = 0;
+        Player().Inventory.CollectibleNum[514] = 0;
+        if (setup.Collectible != 0)
+            Player().Inventory.CollectibleNum[setup.Collectible] = 1;
+        Player().Inventory.Trinkets[0] = setup.Trinket;
+        Player().Stats.Luck = setup.Luck;
+        for (int type : {int{ROOM_DEFAULT}, int{ROOM_TREASURE}, kDungeon})
+        {
+            table << setup.Name << " type " << type << ":";
+            for (uint32_t seed = 1; seed <= 12; ++seed)
+            {
+                const std::vector<Spawned> spawned = Roll(seed * 2654435761u, type);
+                table << " " << (spawned.empty() ? 0 : spawned.front().Variant);
+                if (spawned.size() > 1)
+                    table << "x" << spawned.size();
+            }
+            table << "\n";
+        }
+    }
+    std::string message;
+    EXPECT_TRUE(GoldenFile("rooms/clear_awards.golden").Matches(table.str(), message)) << message;
+}
+
+// A boss room of the floor's last boss: the trap door two cells above the middle, the boss's
+// own collectible below it.
+TEST_F(RoomClearAwardTest, LastBossRoomLeavesTheTrapDoorAndTheBossPrize)
+{
+    m_world.GetLevel().SetLastBossRoomListIndex(0);
+    m_world.Descriptor.ListIndex = 0;
+    GetRoom().BossID = 22;
+    const std::vector<Spawned> first = Roll(777u, ROOM_BOSS);
+    const GridEntity* trapDoor = GetRoom().GetGridEntity(7 + 2 * 15);
+    ASSERT_NE(trapDoor, nullptr);
+    EXPECT_EQ(trapDoor->GetType(), GridEntityType::TrapDoor);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].Variant, 100);
+    EXPECT_EQ(first[0].Subtype, 130);
+
+    // Once taken on the run, the boss leaves a collectible of the pool instead.
+    ItemHistoryEntry taken;
+    taken.ItemID = 130;
+    m_world.GetGame().GetItemHistory().Add(taken);
+    const std::vector<Spawned> again = Roll(778u, ROOM_BOSS);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0].Subtype, 130);
+}
+
+// A boss room that is not the floor's last has no way down.
+TEST_F(RoomClearAwardTest, OtherBossRoomsLeaveNoTrapDoor)
+{
+    m_world.GetLevel().SetLastBossRoomListIndex(3);
+    m_world.Descriptor.ListIndex = 0;
+    const std::vector<Spawned> spawned = Roll(777u, ROOM_BOSS);
+    EXPECT_EQ(GetRoom().GetGridEntity(7 + 2 * 15), nullptr);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0].Variant, 100);
+}
+
+// The sixth floor's last boss ends the run while its first completion is still locked.
+TEST_F(RoomClearAwardTest, SixthFloorBossEndsTheRunBeforeItsCompletion)
+{
+    m_world.GetLevel().SetStage(6, 0);
+    m_world.GetLevel().SetLastBossRoomListIndex(0);
+    m_world.Descriptor.ListIndex = 0;
+    Roll(4242u, ROOM_BOSS);
+    EXPECT_NE(m_world.GetManager().GetRequestedCutscene(), -1);
+    EXPECT_EQ(GetRoom().GetGridEntity(7 + 2 * 15), nullptr) << "no way down once the run ended";
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "PlayWorld.h"
+#include "core/RoomType.h"
+#include "level/RoomDescriptor.h"
+#include "room/Room.h"
+#include "room/RoomLayout.h"
+
+namespace {
+
+constexpr int kCollectibleKind = 7;
+
+// A shop of 15 by 9 cells with the first player in it.
+class RoomShopTableTest : public ::testing::Test
+{
+protected:
+    RoomShopTableTest()
+    {
+        GetRoom().Type = ROOM_SHOP;
+        m_world.Descriptor.AwardSeed = 24680u;
+    }
+
+    Room& GetRoom() { return m_world.GetRoom(); }
+    Entity_Player& Player() { return m_world.Player; }
+    RoomDescriptor& Record() { return m_world.Descriptor; }
+
+    int Price(int variant, int subtype) { return GetRoom().GetShopItemPrice(variant, subtype); }
+
+    PlayWorld m_world;
+};
+
+TEST(RoomHalvePriceTest, HalvesRoundingUpOnlyBelowSix)
+{
+    const int cases[][2] = {{15, 7}, {6, 3}, {5, 3}, {3, 2}, {1, 1}, {0, 0}, {-1, -1}, {-3, -3}, {-1000, -1000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Room::HalvePrice(c[0]), c[1]) << c[0];
+}
+
+TEST(RoomWaveShopKindTest, MapsTheValueModuloTen)
+{
+    const int kinds[10] = {3, 1, 0, 4, 7, 9, 5, 2, 6, 10};
+    for (uint32_t value = 0; value < 30; ++value)
+        EXPECT_EQ(Room::GetWaveShopItemKind(value + 1000u), kinds[(value + 1000u) % 10]) << value;
+}
+
+// Prices of a shop by ware and by the number of discount items held.
+TEST_F(RoomShopTableTest, ShopPricesFollowWareAndDiscounts)
+{
+    const struct
+    {
+        int Variant;
+        int Subtype;
+        int Discounts;
+        int Price;
+    } cases[] = {
+        {100, 5, 0, 15}, {100, 5, 1, 7}, {100, 5, 2, -1000}, {10, 1, 0, 3}, {10, 2, 0, 3},
+        {10, 3, 0, 5},   {40, 1, 0, 5},  {10, 1, 1, 2},      {40, 1, 1, 3},
+    };
+    for (const auto& c : cases)
+    {
+        Player().Inventory.CollectibleNum[64] = c.Discounts;
+        EXPECT_EQ(Price(c.Variant, c.Subtype), c.Price)
+            << c.Variant << "." << c.Subtype << " with " << c.Discounts << " discounts";
+    }
+}
+
+// The free-shop trinket frees every ware of a shop, but not of a black market.
+TEST_F(RoomShopTableTest, FreeShopTrinketOnlyActsInShops)
+{
+    Player().Inventory.Trinkets[0] = 13;
+    EXPECT_EQ(Price(100, 5), -1000);
+    EXPECT_EQ(Price(40, 1), -1000);
+    GetRoom().Type = ROOM_BLACK_MARKET;
+    Player().Health.MaxHearts = 6;
+    EXPECT_LT(Price(100, 5), 0);
+    EXPECT_NE(Price(100, 5), -1000);
+}
+
+// Deals cost hearts: three soul hearts without containers (even with the cheap-deal trinket),
+// one container with it; discounts leave heart prices alone.
+TEST_F(RoomShopTableTest, DevilPricesAreHearts)
+{
+    GetRoom().Type = ROOM_DEVIL;
+    Player().Health.MaxHearts = 0;
+    Player().Inventory.Trinkets[0] = 56;
+    EXPECT_EQ(Price(100, 5), -3);
+    Player().Health.MaxHearts = 6;
+    EXPECT_EQ(Price(100, 5), -1);
+    Player().Inventory.Trinkets[0] = 0;
+    Player().Inventory.CollectibleNum[64] = 2;
+    const int price = Price(100, 5);
+    EXPECT_TRUE(price == -1 || price == -2) << price;
+}
+
+// A shop below level 4 sells the seven plain kinds once each, with a collectible of the room's
+// pool in one of the first three slots; the table and its sale come from the award seed alone.
+TEST_F(RoomShopTableTest, TableIsAShuffledSetWithACollectibleUpFront)
+{
+    GetRoom().InitShopItems();
+    const std::array<int32_t, 8> kinds = Record().ShopItemKinds;
+    EXPECT_EQ(Record().ShopItemIdx, 0);
+    EXPECT_GE(Record().ShopItemDiscountIdx, -1);
+    EXPECT_LT(Record().ShopItemDiscountIdx, 6);
+    EXPECT_TRUE(std::find(kinds.begin(), kinds.begin() + 3, kCollectibleKind) != kinds.begin() + 3);
+    // Six of the seven plain kinds survive the collectible's slot, each once.
+    std::array<int, 8> seen{};
+    for (int slot = 0; slot < 7; ++slot)
+        ++seen[kinds[slot]];
+    int distinct = 0;
+    for (int kind = 0; kind < 7; ++kind)
+        distinct += seen[kind] == 1 ? 1 : 0;
+    EXPECT_EQ(distinct, 6);
+    EXPECT_NE(Record().AwardSeed, 24680u);
+
+    Record().AwardSeed = 24680u;
+    GetRoom().InitShopItems();
+    EXPECT_EQ(Record().ShopItemKinds, kinds);
+}
+
+TEST_F(RoomShopTableTest, DevilTablesSellOnlyCollectiblesAndKeepTheirSeed)
+{
+    GetRoom().Type = ROOM_DEVIL;
+    GetRoom().InitShopItems();
+    for (int32_t kind : Record().ShopItemKinds)
+        EXPECT_EQ(kind, kCollectibleKind);
+    EXPECT_EQ(Record().ShopItemIdx, -1);
+    EXPECT_EQ(Record().AwardSeed, 24680u);
+}
+
+TEST_F(RoomShopTableTest, WaveShopsStartWithKeyHeartAndTwoCollectibles)
+{
+    m_world.GetGame().Difficulty = 2;
+    GetRoom().InitShopItems();
+    EXPECT_EQ(Record().ShopItemKinds[0], 3);
+    EXPECT_EQ(Record().ShopItemKinds[1], 0);
+    EXPECT_EQ(Record().ShopItemKinds[2], 7);
+    EXPECT_EQ(Record().ShopItemKinds[3], 8);
+}
+
+// Wares are handed out slot by slot; the ninth reuses slot 0, and the sale slot's price is
+// halved once more.
+TEST_F(RoomShopTableTest, WaresGoSlotBySlotWithTheSaleHalved)
+{
+    Record().ShopItemIdx = -1;
+    int32_t variant = 0;
+    int32_t subtype = 0;
+    int32_t price = 0;
+    for (int32_t expected = 0; expected < 9; ++expected)
+    {
+        const int32_t slot = GetRoom().GetNextShopItem(variant, subtype, price, 100u + static_cast<uint32_t>(expected));
+        EXPECT_EQ(slot, expected % 8);
+        const int32_t full = GetRoom().GetShopItemPrice(variant, subtype);
+        EXPECT_EQ(price, slot == Record().ShopItemDiscountIdx ? Room::HalvePrice(full) : full) << "slot " << slot;
+    }
+    // A collectible on sale costs 7.
+    Record().ShopItemKinds[2] = kCollectibleKind;
+    Record().ShopItemDiscountIdx = 2;
+    Record().ShopItemIdx = 2;
+    GetRoom().GetNextShopItem(variant, subtype, price, 5u);
+    EXPECT_EQ(variant, 100);
+    EXPECT_EQ(price, 7);
+}
+
+// A queued restock hands out the bought ware's slot without moving the table on.
+TEST_F(RoomShopTableTest, RestockTakesTheBoughtSlotFirst)
+{
+    GetRoom().InitShopItems();
+    Record().ShopItemIdx = 5;
+    GetRoom().QueueShopRestock(40, 3);
+    int32_t variant = 0;
+    int32_t subtype = 0;
+    int32_t price = 0;
+    EXPECT_EQ(GetRoom().GetNextShopItem(variant, subtype, price, 9u), 3);
+    EXPECT_EQ(Record().ShopItemIdx, 5);
+}
+
+// Reshuffling keeps the pool's collectibles where they were when asked to.
+TEST_F(RoomShopTableTest, ReshuffleCanKeepTheCollectibleSlots)
+{
+    Record().ShopItemKinds = {7, 0, 1, 2, 7, 3, 4, 5};
+    for (uint32_t seed = 1; seed < 20; ++seed)
+    {
+        Record().AwardSeed = seed * 31u;
+        Record().ShopItemKinds = {7, 0, 1, 2, 7, 3, 4, 5};
+        GetRoom().ShopReshuffle(true, false);
+        EXPECT_EQ(Record().ShopItemKinds[0], 7) << seed;
+        EXPECT_EQ(Record().ShopItemKinds[4], 7) << seed;
+        std::array<int32_t, 8> sorted = Record().ShopItemKinds;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::array<int32_t, 8>{0, 1, 2, 3, 4, 5, 7, 7}));
+    }
+}
+
+} // namespace
