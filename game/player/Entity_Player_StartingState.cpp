@@ -5,6 +5,9 @@
 
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "entity/PlayerConfig.h"
 #include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
@@ -13,18 +16,8 @@ namespace {
 
 // The starting generator's shift triple (1, 5, 19).
 constexpr uint32_t kStartShift = 2;
-constexpr int32_t kRandomizedType = 9;
-constexpr int32_t kWispType = 10;
-constexpr int32_t kBoneType = 16;
-constexpr int32_t kTwinType = 17;
-constexpr int32_t kMerchantType = 14;
 constexpr uint64_t kTypeFlag = 0x10000;
 constexpr int32_t kMerchantCoinAchievement = 191;
-// Seed effects of the starting state.
-constexpr int32_t kSeedRichStart = 33;
-constexpr int32_t kSeedGiant = 35;
-constexpr int32_t kSeedTiny = 36;
-constexpr int32_t kSeedMarked = 46;
 constexpr int32_t kMarkedCostume = 15;
 // Collectibles the randomized type and the extra-item counter never draw.
 constexpr int32_t kExcludedDraws[] = {43, 59, 61, 235, 238, 239, 263};
@@ -143,11 +136,11 @@ void Entity_Player::InitFromPlayerConfig()
     if (config.Id != PlayerType)
         Log(LOG_ASSERT, "Could not load config for player type %d\n", PlayerType);
     Name = config.Name;
-    if (PlayerType == kWispType)
+    if (PlayerType == PlayerTypeGhost)
         AddEntityFlags(kTypeFlag);
     Health.MaxHearts = Health.Hearts = config.Hp;
     Health.SoulHearts = config.Armor;
-    if (PlayerType == kBoneType)
+    if (PlayerType == PlayerTypeBoneHalf)
     {
         Health.MaxHearts = Health.Hearts = Health.SoulHearts = 0;
         AddBoneHearts(config.Hp / 2);
@@ -157,11 +150,11 @@ void Entity_Player::InitFromPlayerConfig()
     // Not built yet: the sub-player of the bone and twin types, which the player manager's
     // co-op joining creates.
     AddBlackHearts(config.Black);
-    const bool merchantCoin = PlayerType == kMerchantType && Run::IsAchievementUnlocked(kMerchantCoinAchievement);
+    const bool merchantCoin = PlayerType == PlayerTypeCoinHealth && Run::IsAchievementUnlocked(kMerchantCoinAchievement);
     Pocket.SetStartingCounts(config.Keys, config.Coins + (merchantCoin ? 1 : 0), config.Bombs);
     RNG rng;
     rng.SetSeed(InitSeed, kStartShift);
-    if (config.Id == kRandomizedType)
+    if (config.Id == PlayerTypeRandomStats)
         RollRandomizedStart(rng);
     if (Run::Facts().Challenge != 0)
         ApplyChallengeHearts(Run::ChallengeStartRules());
@@ -217,13 +210,13 @@ void Entity_Player::ApplyChallengeHearts(const ChallengeStart& challenge)
 void Entity_Player::ApplySeedStart()
 {
     const StepFacts facts = Run::Facts();
-    if (facts.HasSeedEffect(kSeedRichStart))
+    if (facts.HasSeedEffect(SeedRichStart))
         AddCoins(69);
-    if (Variant == 0 && facts.HasSeedEffect(kSeedGiant))
+    if (Variant == 0 && facts.HasSeedEffect(SeedGiantPlayer))
         SizeScaleB = SizeScaleB * 3.0f;
-    if (Variant == 0 && facts.HasSeedEffect(kSeedTiny))
+    if (Variant == 0 && facts.HasSeedEffect(SeedTinyPlayer))
         SizeScaleB = SizeScaleB * 0.5f;
-    if (facts.HasSeedEffect(kSeedMarked))
+    if (facts.HasSeedEffect(SeedMarkedPlayer))
         AddNullCostume(kMarkedCostume);
 }
 
@@ -239,7 +232,7 @@ void Entity_Player::GiveStartingItems()
     if (!(PlayerType == 0 && facts.Challenge != 0))
         GiveTypeCollectibles(config, date);
     GiveTypeTrinket(config, date);
-    if (config.Id == kRandomizedType)
+    if (config.Id == PlayerTypeRandomStats)
         GiveRandomizedItems(rng);
     const ChallengeStart challenge = Run::ChallengeStartRules();
     if (challenge.DailyKeyPieces)
@@ -252,7 +245,7 @@ void Entity_Player::GiveStartingItems()
     if (facts.Difficulty == 2 || facts.Difficulty == 3)
         Inventory.CollectibleNum[kWaveCounterItem] = 1;
     EvaluateItems();
-    if (PlayerType == kMerchantType && rng.Next() % 1024 != 0)
+    if (PlayerType == PlayerTypeCoinHealth && rng.Next() % 1024 != 0)
         World().RemoveCollectibleFromPool(kMerchantPoolItem);
     if (facts.Challenge == kShuffledItemsChallenge)
         GiveShuffledItems(rng);
@@ -291,7 +284,7 @@ void Entity_Player::GiveTypeCollectibles(const PlayerConfig& config, int32_t dat
         GiveStartingCollectible(id, item->MaxCharges);
         m_effects.RemoveEffect(item);
     }
-    if (PlayerType == 5)
+    if (PlayerType == PlayerTypeLightHitter)
         RemoveCostume(Collectible(Items(), 122));
 }
 

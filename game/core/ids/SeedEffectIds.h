@@ -40,6 +40,11 @@ enum eSeedEffect : int32_t
     SeedNoHud = 10,
     SeedHiddenPocketNames = 29,
     SeedHiddenCardNames = 30,
+    // The starting state: 69 more coins, a giant or tiny first body, a mark worn from the start.
+    SeedRichStart = 33,
+    SeedGiantPlayer = 35,
+    SeedTinyPlayer = 36,
+    SeedMarkedPlayer = 46,
 };
 
 // Special seeds' effects the rooms name.
