@@ -56,4 +56,10 @@ public:
     uint32_t FloorDungeonPlacementSeed() const override;
     void OpenPauseScreen() override;
     void SetPlayerTearsPreloaded(bool loaded) override;
+
+    // A player's hits and death.
+    void RecordRedHeartDamage() override;
+    void DiscardSavedRun() override;
+    void EndRun(int32_t ending) override;
+    void TellPlayersOfEnemyDeath(const Entity& npc) override;
 };
