@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "PlayerHoldingsWorld.h"
+#include "RequireContent.h"
 #include "app/GameRunHost.h"
+#include "app/GameWorld.h"
+#include "entity/WorldServices.h"
 #include "core/Run.h"
 
 namespace {
 
 constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="11" name="Spare Life" />
+  <passive id="62" name="Kill Heals" />
   <passive id="81" name="Many Lives" />
   <passive id="108" name="Half Hits" />
   <passive id="117" name="Hit Costume" />
@@ -25,6 +30,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="332" name="Rise Again" />
   <trinket id="23" name="Dark Room Charm" />
   <trinket id="28" name="Chance Charm" />
+  <trinket id="58" name="Kill Charm" />
   <trinket id="81" name="Long Blink" />
 </items>)";
 
@@ -399,6 +405,76 @@ TEST_F(PlayerDamageTest, ReviveActsOnlyOnTheDead)
         EXPECT_FALSE(Player().IsDead());
         ExpectHearts(c.After);
         EXPECT_EQ(Player().GetDamageCooldown(), 1);
+    }
+}
+
+TEST_F(PlayerDamageTest, EveryThirteenthKillHealsWithTheKillItem)
+{
+    Give(62);
+    Set({6, 2});
+    Entity* npc = m_world.GetGame().Spawn(10, 0, ZIRK::Math::Vector2(200, 200), ZIRK::Math::Vector2(), nullptr, 0, 3);
+    ASSERT_NE(npc, nullptr);
+    for (int kill = 1; kill <= 26; ++kill)
+    {
+        Player().TriggerEnemyDeath(*npc);
+        const int32_t heals = kill / 13;
+        ASSERT_EQ(Player().Health.Hearts, 2 + heals) << "after kill " << kill;
+    }
+    EXPECT_EQ(std::count(m_host.Sounds.begin(), m_host.Sounds.end(), 157), 2);
+}
+
+TEST_F(PlayerDamageTest, WithLuckEnoughTheKillCharmAnswersEveryKill)
+{
+    Entity* npc = m_world.GetGame().Spawn(10, 0, ZIRK::Math::Vector2(200, 200), ZIRK::Math::Vector2(), nullptr, 0, 3);
+    ASSERT_NE(npc, nullptr);
+    GiveTrinket(58);
+    Player().Stats.Luck = 10.0f;
+    for (int kill = 0; kill < 5; ++kill)
+        Player().TriggerEnemyDeath(*npc);
+    EXPECT_EQ(Player().GetEffects().GetTrinketEffectNum(58), 5);
+}
+
+// Counts the requests to delete the saved run while it lives; the game's world after it.
+class DiscardCountingWorld : public WorldServices
+{
+public:
+    DiscardCountingWorld() { WorldServices::Install(this); }
+    ~DiscardCountingWorld() override
+    {
+        static GameWorld s_gameWorld;
+        WorldServices::Install(&s_gameWorld);
+    }
+    DiscardCountingWorld(const DiscardCountingWorld&) = delete;
+    DiscardCountingWorld& operator=(const DiscardCountingWorld&) = delete;
+
+    void DiscardSavedRun() override { ++Discards; }
+    int Discards = 0;
+};
+
+TEST_F(PlayerDamageTest, TheDeathAnimationDeletesTheSavedRunOnlyWhenTheRunIsLost)
+{
+    SKIP_UNLESS_BUILT(Player().GetSprite().Loaded, "the player's sprite is not drawn");
+    struct Case
+    {
+        const char* Name;
+        std::function<void(PlayerDamageTest&)> Setup;
+        int Discards;
+    };
+    const Case cases[] = {
+        {"nothing revives", [](PlayerDamageTest&) {}, 1},
+        {"a spare life revives", [](PlayerDamageTest& t) { t.Give(11); }, 0},
+        {"a daily run keeps its record", [](PlayerDamageTest& t) { t.m_host.Daily = true; }, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        c.Setup(*this);
+        DiscardCountingWorld world;
+        Player().Kill();
+        Player().Update();
+        Player().Update();
+        EXPECT_EQ(world.Discards, c.Discards);
     }
 }
 
