@@ -136,6 +136,8 @@ public:
     const GameState& GetRerunState() const { return m_rerunState; }
     // The run ends (Game_RunEnd.cpp): ending 1 is a death, the others lead to their scenes.
     void End(int32_t ending);
+    // A death that nothing will undo: the saved run goes at once.
+    void DiscardSavedRun();
     // The challenge is done: recorded, and back to the menus after a fade-out.
     void FinishChallenge();
     // The run goes back to the rerun record; a rewinding item of player keeps its charge.

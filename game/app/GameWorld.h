@@ -57,4 +57,10 @@ public:
     void OpenPauseScreen() override;
     bool ShowsChargeBars() const override;
     void SetPlayerTearsPreloaded(bool loaded) override;
+
+    // A player's hits and death.
+    void RecordRedHeartDamage() override;
+    void DiscardSavedRun() override;
+    void EndRun(int32_t ending) override;
+    void TellPlayersOfEnemyDeath(const Entity& npc) override;
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "System/Log.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
@@ -108,6 +109,11 @@ void Game::End(int32_t ending)
     LuaCallbacks::PostGameEnd(died);
 }
 
+void Game::DiscardSavedRun()
+{
+    DeleteSavedRun();
+}
+
 void Game::EndDailyRun(int32_t ending)
 {
     SetReadOnly(false);
@@ -153,6 +159,7 @@ void Game::StartEndingScene(int32_t ending)
 {
     if (ending == EndingDeath)
     {
+        Log(LOG_INFO, "The run ended in death: the death screen is requested\n");
         m_deathScreen.Show();
         return;
     }

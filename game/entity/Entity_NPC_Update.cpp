@@ -428,6 +428,8 @@ void Entity_NPC::UpdateDeathBurst()
             ActiveRoom().Spawn(EntPickup, 20, Position, velocity, this, 1, Random());
         }
     }
+    if (!HasEntityFlags(EntityFlag::NoKillNotify))
+        World().TellPlayersOfEnemyDeath(*this);
     if (IsBoss() || Type == NpcSwallower)
     {
         State = kStateDeath;

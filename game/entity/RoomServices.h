@@ -136,6 +136,8 @@ public:
     virtual void AddRoomBoss() {}
     // A boss of the room died; nothing for an entity that is not an NPC.
     virtual void TriggerRoomBossDeath(Entity*) {}
+    // A death seen by a player who holds the marking item.
+    virtual void RecordMarkedKill(const Entity&) {}
 };
 
 // The room that runs; a neutral one while none does.

@@ -5,6 +5,7 @@
 
 #include "Math/Vector2.h"
 
+class Entity;
 class ItemHistory;
 class RoomServices;
 
@@ -103,6 +104,16 @@ public:
     virtual int32_t DrawCard(uint32_t, bool, bool, bool) const { return 0; }
     virtual int32_t DrawTrinket() { return 0; }
     virtual int32_t EventCounter(int32_t) const { return 0; }
+
+    // A player's hits and death.
+    // A player lost red hearts: the floor and the room keep the mark.
+    virtual void RecordRedHeartDamage() {}
+    // The saved run goes once a death ends the run for sure.
+    virtual void DiscardSavedRun() {}
+    // The run ends with that ending (1 a death).
+    virtual void EndRun(int32_t) {}
+    // Every player of the run hears of the enemy's death.
+    virtual void TellPlayersOfEnemyDeath(const Entity&) {}
 };
 
 // The installed world; a neutral one while none is.

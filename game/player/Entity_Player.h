@@ -119,8 +119,8 @@ public:
     void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
     void Update() override;
     void Render(const ZIRK::Math::Vector2& offset) override;
-    // Not built yet: hits on the player; it takes none and answers false.
-    bool TakeDamage(float, uint32_t, EntityRef, int32_t) override { return false; }
+    // Every hit on the player; true when it was taken (Entity_Player_Damage*.cpp).
+    bool TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown) override;
     bool HandleCollision(Entity* other, bool first) override;
     void ClearReferences() override;
     void ResetColor() override;
@@ -223,7 +223,8 @@ public:
     // The hooks of rooms and floors. The new-stage and room-load hooks act only once the
     // starting state is in place.
     void TriggerNewStage();
-    void TriggerRoomExit();
+    // keepRoomFlag keeps the shield's broken mark, as storing the run does.
+    void TriggerRoomExit(bool keepRoomFlag = false);
     void TriggerRoomClear();
     void TriggerRoomLoad();
     void TriggerNewRoom();
@@ -628,6 +629,20 @@ public:
     // The collectibles the absorbing active item took in.
     std::vector<int32_t> AbsorbedItems;
 
+    // Hits, death and comebacks (Entity_Player_Damage*.cpp, _Death.cpp, _ExtraLives.cpp).
+    // Whether the death under way will end in a comeback; it moves no generator, so asking
+    // twice gives one answer, and FinishDeath takes the comeback it promises.
+    virtual bool WillPlayerRevive();
+    // The last step of every comeback: alive again on half a heart.
+    void Revive();
+    // Once the death animation ends: the first comeback that applies, or the run's end.
+    virtual void FinishDeath();
+    // Every player hears of an enemy's death (Entity_Player_EnemyDeath.cpp).
+    void TriggerEnemyDeath(const Entity& npc);
+    // The kill counters of the two items that pay out every thirteen and fifteen kills.
+    int32_t KillHealCounter = 0;
+    int32_t KillChargeCounter = 0;
+
 protected:
     void StoreHealthAndPocket(PlayerRecord& record) const;
     void StoreItems(PlayerRecord& record) const;
@@ -641,15 +656,12 @@ protected:
     // The bomb and shooting steps of Update (Entity_Player_Shooting*.cpp).
     virtual void TryPlaceBomb();
     virtual void UpdateShooting();
-    // The steps of Update that later item and death code fills in. Not built yet: each does
-    // nothing and WillPlayerRevive answers false.
+    // The steps of Update that later item code fills in. Not built yet: each does nothing.
     virtual void UpdateActiveItemInput() {}
     virtual void TryUsePocketItem() {}
     virtual void TryDropItems() {}
     virtual void UpdatePlayerEffects() {}
     virtual void UpdateLadder() {}
-    virtual bool WillPlayerRevive() { return false; }
-    virtual void FinishDeath() {}
     virtual void UpdateFootprints() {}
     virtual void UpdateBabySkinEffects() {}
     // Pit fall and teleport arrival, steps of Update.
@@ -712,7 +724,37 @@ private:
     // The card and pill sprite over the head, sparkling, with the overlay that shows the item.
     void HoldUpCardOrPill(const char* overlay, int32_t frame, const std::string& animation);
 
-    // Steps of TriggerRoomLoad.
+    // Steps of TakeDamage and the death.
+    bool IgnoresHit(uint32_t flags, const EntityRef& source) const;
+    bool ShrugsOffHit(uint32_t flags, const EntityRef& source);
+    int32_t HeartsToLose(int32_t rounded, uint32_t flags) const;
+    bool IsInvincibleTo(uint32_t flags);
+    bool HasItemInvincibility(uint32_t flags) const;
+    bool ShieldAbsorbs(uint32_t flags, int32_t rounded);
+    void RecordHit(int32_t hearts, uint32_t flags, const EntityRef& source);
+    void ReactToHit(int32_t hearts, const EntityRef& source);
+    void LoseHearts(int32_t hearts, uint32_t flags);
+    int32_t SoulHalvesThatPay() const;
+    void PayWithSoulHearts(int32_t hearts);
+    void BreakBoneHeart(int32_t hearts, uint32_t flags);
+    void PayWithRedHearts(int32_t hearts, uint32_t flags);
+    void DieOfHit(uint32_t flags);
+    void AnswerLowHealth();
+    int32_t InvincibilityFrames(int32_t rounded) const;
+    // The first comeback that applies (1 to 8), or 0 for none.
+    int32_t ComebackOrder(bool darkRevivalUnlocked);
+    bool DarkRevivalUnlocksNow() const;
+    void TakeComeback(int32_t order);
+    void ClearOtherHearts();
+    void Retype(int32_t type);
+    void ComeBackRisen();
+    void ComeBackWithManyLives();
+    void StartComebackTransition(int32_t kind);
+    void EndAfterDeath();
+    void AdvanceComebackGenerators();
+
+    // Steps of TriggerNewStage and TriggerRoomLoad.
+    void TurnEternalHeartIntoContainer();
     int32_t ChooseEntryDoor() const;
     ZIRK::Math::Vector2 EntryPosition(int32_t door) const;
 

@@ -1,6 +1,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/ids/HoldingsIds.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
@@ -99,8 +100,11 @@ void Entity_Player::TriggerNewStage()
     }
     if (!StartingStateDone)
         return;
-    // Not built yet: the re-rolled skin of random co-op babies, the eternal heart's container,
-    // the map items and the floor's item effects; they come with the items and hearts.
+    // Not built yet: the re-rolled skin of random co-op babies, the map items and the floor's
+    // item effects; they come with the items.
+    TurnEternalHeartIntoContainer();
+    if (SubPlayer != nullptr)
+        SubPlayer->TurnEternalHeartIntoContainer();
     uint32_t seed = World().FloorDungeonPlacementSeed();
     for (int32_t collectible : kFloorCollectibles)
         Reseed(GetCollectibleRNG(collectible), seed);
@@ -114,8 +118,23 @@ void Entity_Player::TriggerNewStage()
     // Not built yet: the familiars' own new-stage step; no familiar exists yet.
 }
 
-void Entity_Player::TriggerRoomExit()
+// An eternal half heart left at the floor's end becomes a filled heart container.
+void Entity_Player::TurnEternalHeartIntoContainer()
 {
+    if (Health.EternalHearts <= 0)
+        return;
+    Health.EternalHearts = 0;
+    // Not built yet: the item overlay that shows the container again.
+    AddMaxHearts(2, false);
+    if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)
+        AddHearts(2);
+}
+
+void Entity_Player::TriggerRoomExit(bool keepRoomFlag)
+{
+    if (!keepRoomFlag)
+        ShieldStoppedHit = false;
+    DamagedInRoom = false;
     // Not built yet: the item effects of leaving a room; the longest room path is kept.
     if (RoomTrail.GetLength() > KeptTrail.GetLength())
         KeptTrail = RoomTrail;

@@ -551,8 +551,8 @@ void Entity_Player::UpdateDeath()
     {
         Visible = true;
         PlayExtraAnimation(name);
-        // Not built yet: the saved run is not discarded; no run is saved yet.
-        WillPlayerRevive();
+        if (!WillPlayerRevive() && Variant == PlayerMain && !Run::IsDailyRun())
+            World().DiscardSavedRun();
     }
     Velocity = Vector2();
     if (m_sprite.IsPlaying(name) && m_sprite.GetFrame() == kDeathSoundFrame)

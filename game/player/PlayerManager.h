@@ -63,6 +63,8 @@ public:
     // Takes a player out of the list, the order of the rest kept; it is marked gone and dead.
     void RemovePlayer(Entity_Player* player);
     void RemoveAllPlayers() { m_players.clear(); }
+    // A player leaves with a poof; the main player's leaving ends the run instead.
+    void RemoveCoPlayer(Entity_Player* player);
 
     // The saved run (PlayerManager_RunState.cpp): the first player whole, the others' health,
     // and the co-op baby choices. Restoring expects the players Init has set up.

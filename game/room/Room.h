@@ -651,7 +651,7 @@ public:
     const ZIRK::Math::Vector2& GetMarkedDeathPos() const { return m_markedDeathPos; }
     // A death seen by a player who holds the marking item: any death but the marked
     // enemy's or a friendly one fails the mark; while it holds, the position is kept.
-    void RecordMarkedKill(const Entity& dead);
+    void RecordMarkedKill(const Entity& dead) override;
     // A player lost red hearts in this room.
     bool GetRedHeartDamage() const { return m_redHeartDamage; }
     void SetRedHeartDamage() { m_redHeartDamage = true; }

@@ -58,12 +58,6 @@ enum eClearMusic : int32_t
     MusicAmbushWonQueued = 35,
 };
 
-// Sounds of ambush and wave-mode waves.
-enum eWaveSound : int32_t
-{
-    SoundMonsterSummon = 265,
-};
-
 // Achievements the clear awards and boss deaths unlock.
 enum eAwardAchievement : int32_t
 {

@@ -1,0 +1,62 @@
+#include <algorithm>
+
+#include "Math/Random.h"
+#include "core/Run.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/DamageIds.h"
+#include "entity/EntityFlag.h"
+#include "entity/RoomServices.h"
+#include "player/Entity_Player.h"
+
+namespace {
+
+constexpr int32_t kKillsPerHeal = 13;
+constexpr int32_t kKillsPerCharge = 15;
+constexpr uint32_t kKillCostumeChance = 20;
+
+// One in the larger of floor and start less the luck's share, on the global generator.
+bool LuckyDraw(int32_t start, float luckShare, int32_t floor)
+{
+    const int32_t odds = std::max(start - static_cast<int32_t>(luckShare), floor);
+    return Random() % static_cast<uint32_t>(odds) == 0;
+}
+
+} // namespace
+
+void Entity_Player::TriggerEnemyDeath(const Entity& npc)
+{
+    const StepFacts facts = CurrentStepFacts();
+    if (m_effects.HasCollectibleEffect(CollectibleKillHealEffect) &&
+        !HasEntityFlags(EntityFlag::InterpolationUpdate) && !Run::IsPaused() && facts.FrameCount % 2 == 0 &&
+        facts.Challenge != ChallengeNoItemHearts)
+        AddHearts(1);
+    if (HasCollectible(CollectibleKillEffect))
+        m_effects.AddCollectibleEffect(CollectibleKillEffect);
+    const float luck = LuckStat();
+    if (HasTrinket(TrinketKillEffectA) && LuckyDraw(15, luck * 1.5f, 1))
+        m_effects.AddTrinketEffect(TrinketKillEffectA, true);
+    if (HasTrinket(TrinketKillEffectB) && LuckyDraw(20, luck * 2.5f, 1))
+        m_effects.AddTrinketEffect(TrinketKillEffectB, true);
+    if (HasCollectible(CollectibleKillHeals) && ++KillHealCounter >= kKillsPerHeal)
+    {
+        Run::PlaySound(SoundKillHeal, 1.0f, 2, false, 1.0f);
+        AddHearts(1);
+        KillHealCounter -= kKillsPerHeal;
+        // Not built yet: the heal marker over the player's head.
+    }
+    if (HasCollectible(CollectibleKillCharges) && ++KillChargeCounter >= kKillsPerCharge)
+    {
+        Run::PlaySound(SoundKillCharge, 1.0f, 2, false, 1.0f);
+        SetActiveCharge(Actives.ActiveCharge + 1);
+        KillChargeCounter -= kKillsPerCharge;
+    }
+    if (HasTrinket(TrinketKillEffectC) && !m_effects.HasTrinketEffect(TrinketKillEffectC) &&
+        GetTrinketRNG(TrinketKillEffectC).Next() % kKillCostumeChance == 0)
+    {
+        m_effects.AddTrinketEffect(TrinketKillEffectC, true);
+        AddNullCostume(NullItemKillCostume);
+    }
+    // Not built yet: the score sheet's kill points and the bestiary's kill count.
+    if (HasCollectible(CollectibleDeathMark))
+        ActiveRoom().RecordMarkedKill(npc);
+}

@@ -1,0 +1,32 @@
+#include "Math/Random.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/RunRuleIds.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
+#include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
+
+namespace {
+
+// The save's count of runs lost.
+constexpr int32_t kDeathsCounter = 10;
+constexpr float kPoofLift = 10.0f;
+
+} // namespace
+
+void PlayerManager::RemoveCoPlayer(Entity_Player* player)
+{
+    if (player == nullptr)
+        return;
+    if (player->Variant == PlayerMain)
+    {
+        World().IncreaseEventCounter(kDeathsCounter, 1);
+        World().EndRun(EndingDeath);
+        return;
+    }
+    // Not built yet: the baby skin a leaving baby wore is not offered to joining players again.
+    const ZIRK::Math::Vector2 position = player->Position - ZIRK::Math::Vector2(0.0f, kPoofLift);
+    RemovePlayer(player);
+    ActiveRoom().Spawn(EntEffect, EffectPoof, position, {}, nullptr, 0, Random());
+}
