@@ -56,7 +56,7 @@ TEST_F(DeathRunTest, AMonsterWearsThePlayerDownAndTheRunEndsInDeath)
     Entity* monster = nullptr;
     bool died = false;
     int32_t frame = 0;
-    for (; frame < kFrameBudget && !g_Game->GetDeathScreen().Active; ++frame)
+    for (; frame < kFrameBudget && !g_Game->GetDeathScreen().IsShown(); ++frame)
     {
         if (!Player()->IsDead() && (monster == nullptr || monster->IsDead()))
             monster = g_Game->Spawn(kWalker, 0, Player()->Position + Vector2(8.0f, 0.0f), Vector2(), nullptr, 0, 77);
@@ -67,7 +67,7 @@ TEST_F(DeathRunTest, AMonsterWearsThePlayerDownAndTheRunEndsInDeath)
         if (Player()->Health.Hearts != heartsSeen.back())
             heartsSeen.push_back(Player()->Health.Hearts);
     }
-    ASSERT_TRUE(g_Game->GetDeathScreen().Active) << "after " << frame << " frames";
+    ASSERT_TRUE(g_Game->GetDeathScreen().IsShown()) << "after " << frame << " frames";
     EXPECT_TRUE(died);
     ASSERT_GE(heartsSeen.size(), 2u);
     for (size_t i = 1; i < heartsSeen.size(); ++i)
