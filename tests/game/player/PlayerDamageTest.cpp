@@ -298,7 +298,7 @@ TEST_F(PlayerDamageTest, AtTheEndOfDeathTheFirstComebackThatAppliesIsTaken)
         Set(c.Before);
         c.Setup(*this);
         m_world.GetGame().GetRoomTransition().Type = 0;
-        m_world.GetGame().GetDeathScreen().Active = false;
+        m_world.GetGame().GetDeathScreen().ResetState();
         Player().Kill();
         EXPECT_EQ(Player().WillPlayerRevive(), c.Alive);
         Player().FinishDeath();
@@ -307,7 +307,7 @@ TEST_F(PlayerDamageTest, AtTheEndOfDeathTheFirstComebackThatAppliesIsTaken)
         if (c.Alive)
             ExpectHearts(c.After);
         EXPECT_EQ(m_world.GetGame().GetRoomTransition().Type, c.Transition);
-        EXPECT_EQ(m_world.GetGame().GetDeathScreen().Active, !c.Alive) << "the run ends without a comeback";
+        EXPECT_EQ(m_world.GetGame().GetDeathScreen().IsShown(), !c.Alive) << "the run ends without a comeback";
         for (int32_t id : c.Kept)
             EXPECT_TRUE(Holds(id)) << id;
         for (int32_t id : c.Gone)
@@ -326,7 +326,7 @@ TEST_F(PlayerDamageTest, ACoopBabyNeverComesBack)
     EXPECT_TRUE(baby->IsDead());
     EXPECT_TRUE(baby->HasCollectible(11)) << "its spare life is not used";
     EXPECT_EQ(m_world.Players().GetNumPlayers(), 1) << "it leaves the run";
-    EXPECT_FALSE(m_world.GetGame().GetDeathScreen().Active) << "the run goes on";
+    EXPECT_FALSE(m_world.GetGame().GetDeathScreen().IsShown()) << "the run goes on";
 }
 
 // The question before the death animation and the comeback after it read one draw, however
