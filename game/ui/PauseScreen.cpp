@@ -87,10 +87,11 @@ void PauseScreen::Load()
     Cursor = CURSOR_RESUME;
     ItemScroll = 0;
     ScrollHeldFrames = 0;
-    Sprite.Load(kSpritePath);
     StatsSprite.Load(kStatsPath);
-    if (AnmLayerState* seed = Sprite.GetLayer(kLayerSeedText); seed != nullptr && DailyRun())
-        seed->Visible = false;
+    // A resource folder without the paper (a mod's, or a test's) leaves the screen blank.
+    if (Sprite.Load(kSpritePath) && DailyRun())
+        if (AnmLayerState* seed = Sprite.GetLayer(kLayerSeedText))
+            seed->Visible = false;
     if (DiarySprite.Load(kDiaryPath))
     {
         DiarySprite.Play("Diary", true);

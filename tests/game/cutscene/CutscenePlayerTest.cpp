@@ -187,7 +187,7 @@ TEST_F(CutscenePlayerTest, TheSecondCutsceneShowsOneLayerOfEachPairChosenByTheSt
         }
         EXPECT_TRUE(sprite.GetLayer(1)->Visible) << "layers outside the pairs are left alone";
     }
-    EXPECT_FALSE(m_fixture.log.Contains("[ASSERT]"));
+    EXPECT_FALSE(m_fixture.log.Contains("[ASSERT]")) << m_fixture.log.Text();
 }
 
 TEST_F(CutscenePlayerTest, BrokenOrMissingVideosEndTheirPartWithALoggedMessage)
