@@ -37,6 +37,7 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include "GameScreenshot.h"
 #include "InProcessGameTest.h"
 
 namespace {
@@ -47,28 +48,6 @@ using ZIRK::Math::Vector2;
 // Enough logic frames for a dozen shots at the starting fire delay.
 constexpr int kFrameBudget = 300;
 constexpr int kGnat = 10;
-
-// The game's frame drawn into a surface of the render size, kept as a PPM picture.
-bool SaveScreenshot(const std::string& path)
-{
-    const uint32_t width = RenderTargetWidth;
-    const uint32_t height = RenderTargetHeight;
-    ProceduralImageHandle frame = g_ImageManager.CreateProceduralImage(width, height, "Screenshot", Color(1, 1, 1, 1));
-    PushRenderTarget();
-    g_GraphicsManager.SetRenderTarget(frame.Get(), true);
-    g_GraphicsManager.BeginFrame();
-    g_Game->Render();
-    g_GraphicsManager.Present();
-    PopRenderTarget();
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    if (!frame->GetTexelRegion(0, 0, width, height, rgba.data()))
-        return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << "P6\n" << width << " " << height << "\n255\n";
-    for (size_t i = 0; i < rgba.size(); i += 4)
-        out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
-    return static_cast<bool>(out);
-}
 
 // A monster in the start room and the fire key held.
 class ShootingRunTest : public InProcessGameTest
