@@ -12,6 +12,7 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 # run instead of shrinking it unnoticed.
 names=(
   fuzz_achievements
+  fuzz_ambush
   fuzz_anm2
   fuzz_anmbundle
   fuzz_archive
@@ -26,6 +27,8 @@ names=(
   fuzz_cutscenes
   fuzz_entityconfig
   fuzz_font
+  fuzz_fortunes
+  fuzz_giantbook
   fuzz_inputconfigs
   fuzz_itempools
   fuzz_items
