@@ -34,10 +34,12 @@ TEST(WalkerRoutineTest, HalfOfTheDeathsAboveTheOverkillLimitComeBack)
     };
     for (const auto& c : cases)
     {
+        // One room per case: building a world is what costs, and the dead stay out of the way.
+        RoutineWorld world;
         int revived = 0;
         for (uint32_t seed = 1; seed <= 24; ++seed)
         {
-            RoutineWorld world(seed);
+            SeedRandom(seed);
             Entity_NPC* npc = KillWith(world, c.Type, c.Variant, c.HitPoints);
             ASSERT_NE(npc, nullptr);
             if (npc->IsDead())

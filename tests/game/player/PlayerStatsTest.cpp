@@ -132,8 +132,9 @@ public:
 
 TEST(PlayerStatsTest, WeaponEntitiesGoOnlyWhenTheWeaponKindsChange)
 {
-    StatsPlayer player;
+    // The held entities outlive the player, whose end lets go of its references to them.
     HeldEntity weapon, firing, aim, active;
+    StatsPlayer player;
     player.WeaponEntity = EntityHandle(&weapon);
     player.FiringEntityB = EntityHandle(&firing);
     player.AimEntity = EntityHandle(&aim);
