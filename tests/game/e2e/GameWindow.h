@@ -19,7 +19,8 @@ namespace GameWindow {
 using namespace std::chrono_literals;
 
 inline const std::string kTitle = "Ballads of Vemor: Harrowdeep+";
-inline constexpr auto kPatience = 30s;
+// A sanitizer build of the game on loaded cores needs a minute to start.
+inline constexpr auto kPatience = 90s;
 
 // Other tests open and close windows on the same display while a test walks the window
 // tree: a window gone in between is not an error here.

@@ -199,29 +199,40 @@ protected:
                    attributes.height == height;
         }));
     }
-    // Walks the player to and fro, a picture every quarter of a second, until the window has
-    // shown three different pictures in a row: a window that shows only some of the game's
-    // frames never does. The pictures taken are kept as artefacts under the given name.
+    // Waits for the window to show a picture other than the given one; the picture it shows
+    // then, or an empty one if it never changed. Pictures are read as often as the server allows,
+    // so a slow game (a sanitizer build on loaded cores) only makes the wait longer.
+    Picture NextPicture(const Picture& shown) const
+    {
+        Picture current;
+        if (WaitUntil([&] {
+                current = Capture();
+                return !(current == shown);
+            }))
+            return current;
+        return {};
+    }
+    // Walks the player to and fro until the window has shown two new pictures one after the
+    // other: a window that shows only some of the game's frames (only those after a resize,
+    // say) keeps its picture. The pictures seen are kept as artefacts under the given name.
     bool WalkToAndFro(const std::string& name) const
     {
         const KeySym keys[2] = {XK_a, XK_d};
-        std::vector<Picture> pictures;
-        bool moving = false;
-        for (int step = 0; step < 16 && !moving; ++step)
+        std::vector<Picture> pictures{Capture()};
+        for (int step = 0; step < 4 && pictures.size() < 3; ++step)
         {
-            const KeySym key = keys[(step / 2) % 2];
-            SendKey(m_display, m_window, keys[((step / 2) + 1) % 2], false);
+            const KeySym key = keys[step % 2];
+            SendKey(m_display, m_window, keys[(step + 1) % 2], false);
             // Pressed again at every step: a window that lost the focus lets go of its keys.
             SendKey(m_display, m_window, key, true);
-            std::this_thread::sleep_for(250ms);
-            pictures.push_back(Capture());
-            const size_t n = pictures.size();
-            moving = n >= 3 && !(pictures[n - 1] == pictures[n - 2]) && !(pictures[n - 2] == pictures[n - 3]);
+            for (Picture next = NextPicture(pictures.back()); !next.Rgba.empty() && pictures.size() < 3;
+                 next = NextPicture(pictures.back()))
+                pictures.push_back(std::move(next));
         }
         for (KeySym key : keys)
             SendKey(m_display, m_window, key, false);
         Save(pictures, name);
-        return moving;
+        return pictures.size() >= 3;
     }
     // Enters the command-line run and waits until the player stands in the first room under
     // the player's control, the fade-in over.
@@ -247,18 +258,12 @@ TEST_F(WindowPictureTest, TheIntroPlaysInTheWindow)
 {
     Launch("");
     ASSERT_TRUE(WaitUntil([&] { return LogHas("playing cutscene"); })) << Log();
-    std::vector<Picture> intro;
-    for (int frame = 0; frame < 16; ++frame)
-    {
-        intro.push_back(Capture());
-        std::this_thread::sleep_for(200ms);
-    }
-    Save(intro, "intro");
     // The intro fades in from black: its first lit picture must give way to others.
-    const auto firstLit = std::find_if(intro.begin(), intro.end(), [](const Picture& p) { return !IsDark(p); });
-    ASSERT_NE(firstLit, intro.end()) << "the intro never showed\n" << Log();
-    EXPECT_NE(std::find_if(firstLit, intro.end(), [&](const Picture& p) { return !(p == *firstLit); }), intro.end())
-        << "the window kept the intro's first picture";
+    Picture firstLit;
+    ASSERT_TRUE(WaitUntil([&] { return !IsDark(firstLit = Capture()); })) << "the intro never showed\n" << Log();
+    const Picture next = NextPicture(firstLit);
+    Save({firstLit, next}, "intro");
+    EXPECT_FALSE(next.Rgba.empty()) << "the window kept the intro's first picture";
 }
 
 TEST_F(WindowPictureTest, WalkingShowsInTheWindowBeforeAndAfterARoundTripThroughFullScreen)
