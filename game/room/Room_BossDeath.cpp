@@ -251,7 +251,7 @@ private:
         case NpcMinibossB: return champion ? int32_t{CollectibleMinibossBChampion} : int32_t{CollectiblePoisonTouchA};
         case NpcMinibossC: return champion ? CollectibleMinibossCChampion : CollectibleMinibossC;
         case NpcMinibossD: return champion ? CollectibleMinibossDChampion : CollectibleMinibossD;
-        case NpcAngryKeeper: return AngryKeeperCollectible(champion);
+        case NpcLaneShooterBoss: return LaneShooterCollectible(champion);
         case NpcMinibossF:
             return m_boss.Variant % 10 == 1 ? int32_t{CollectibleMinibossFChampion} : int32_t{CollectibleAimedBeam};
         case NpcMinibossG: return champion ? int32_t{CollectibleNineLives} : int32_t{CollectibleMinibossG};
@@ -259,7 +259,7 @@ private:
         }
     }
 
-    int32_t AngryKeeperCollectible(bool champion)
+    int32_t LaneShooterCollectible(bool champion)
     {
         int32_t collectible = CollectibleKeeperDropA;
         if (champion && Run::IsAchievementUnlocked(AchievementAltRockCollectible))
@@ -293,7 +293,7 @@ private:
         case NpcMinibossB: return PickupPill;
         case NpcMinibossC: return PickupBomb;
         case NpcMinibossD: return PickupHeart;
-        case NpcAngryKeeper: return PickupCoin;
+        case NpcLaneShooterBoss: return PickupCoin;
         default: return 0;
         }
     }

@@ -11,6 +11,7 @@
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
@@ -107,8 +108,8 @@ void Shopkeeper(Entity_NPC& npc)
     {
         if ((first & 0x7f) == 0 && facts.RoomType != RoomTypeBoss)
         {
-            if (Entity* keeper = ActiveRoom().Spawn(NpcAngryKeeper, 0, npc.Position, Vector2(), &npc, 0, rng.Next()))
-                keeper->Update();
+            if (Entity* summoned = ActiveRoom().Spawn(NpcLaneShooterBoss, 0, npc.Position, Vector2(), &npc, 0, rng.Next()))
+                summoned->Update();
             World().StartKeeperFight();
             return;
         }

@@ -30,7 +30,6 @@ enum eNpcType : int32_t
     NpcSwallower = 28,
     NpcFireplace = 33,
     NpcWithoutSecondColor = 45,
-    NpcAngryKeeper = 50,
     NpcFirstPlayerOnly = 53,
     NpcHiddenOnAppear = 62,
     NpcSpider = 85,

@@ -70,12 +70,7 @@ TEST_F(BossRoomRunTest, TheFirstFloorsBossFallsToThePlayersTearsAndTheRoomTakesO
     ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
     Entity_Player* player = g_Game->GetPlayer(0);
     ASSERT_NE(player, nullptr);
-    for (int wait = 0; wait < 2000 && !player->AreControlsEnabled(); ++wait)
-    {
-        RunFrame();
-        usleep(2000);
-    }
-    ASSERT_TRUE(player->AreControlsEnabled());
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     const int32_t bossRoom = BossRoomIndex();
     ASSERT_GE(bossRoom, 0) << "the first floor has a boss room";

@@ -110,12 +110,7 @@ TEST_F(BossTrapDoorTest, KillingTheBossOpensTheTrapDoorAndWalkingInStartsTheNext
     ASSERT_NE(trapDoor, nullptr);
     EXPECT_EQ(trapDoor->GetType(), GridEntityType::TrapDoor);
 
-    for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
-    {
-        RunFrame();
-        usleep(5000);
-    }
-    ASSERT_TRUE(Player()->AreControlsEnabled());
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
     SendKey(XK_w, true);
     int frame = 0;
     for (; frame < kWalkBudget && g_Game->GetLevel().GetStage() == stage; ++frame)

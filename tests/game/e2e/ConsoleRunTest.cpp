@@ -31,17 +31,13 @@ constexpr int kBrassLantern = 1;
 class ConsoleRunTest : public InProcessGameTest
 {
 protected:
-    void WaitForControls()
+    // Playing with a window that may lose the focus to the test's key events.
+    void EnterTheRun()
     {
         g_Manager->GetOptions().PauseOnFocusLost = 0;
         RunFrame();
         ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
-        for (int wait = 0; wait < 2000 && !g_Game->GetPlayer(0)->AreControlsEnabled(); ++wait)
-        {
-            RunFrame();
-            usleep(5000);
-        }
-        ASSERT_TRUE(g_Game->GetPlayer(0)->AreControlsEnabled());
+        ASSERT_NO_FATAL_FAILURE(WaitForControls());
     }
 
     // A key pressed and let go, one frame each, as a user types.
@@ -71,7 +67,7 @@ protected:
 
 TEST_F(ConsoleRunTest, TypedSpawnAndGiveItemLinesAddAMonsterAndAnItem)
 {
-    ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     Console& console = g_Game->GetConsole();
     Tap(XK_grave);
     EXPECT_FALSE(console.IsOpenOrOpening()) << "no mod is enabled yet";
@@ -104,7 +100,7 @@ TEST_F(ConsoleRunTest, TypedSpawnAndGiveItemLinesAddAMonsterAndAnItem)
 
 TEST_F(ConsoleRunTest, RunCommandsReachTheManagerTheFloorAndTheCaches)
 {
-    ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     ConsoleWindowHost host;
     const ::Manager::RunStartRequest& request = g_Manager->GetRunStartRequest();
 

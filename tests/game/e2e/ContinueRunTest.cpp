@@ -50,16 +50,6 @@ protected:
 
     static Entity_Player* Player() { return g_Game->GetPlayer(0); }
 
-    void WaitForControls()
-    {
-        for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
-        {
-            RunFrame();
-            usleep(5000);
-        }
-        ASSERT_TRUE(Player()->AreControlsEnabled());
-    }
-
     // Holds the key towards the first open door of the room until the player has gone
     // through it and the room change has settled; answers the door slot.
     int WalkThroughADoor(int preferred = -1)
@@ -170,7 +160,7 @@ TEST_F(ContinueRunTest, ARunClosedThroughTheWindowIsContinuedInTheRoomItWasLeftI
     const Room* current = g_Game->GetRoom();
     EXPECT_EQ(current->GetDescriptor(), &g_Game->GetLevel().GetRoomByIdx(room));
     EXPECT_GE(g_Game->GetLevel().GetRoomByIdx(room).VisitedCount, 1);
-    WaitForControls();
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 }
 
 // Saved in a room with monsters, grid entities and items held, then continued: the record the

@@ -43,12 +43,7 @@ TEST_F(DeathRunTest, AMonsterWearsThePlayerDownAndTheRunEndsInDeath)
     RunFrame();
     ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
     ASSERT_NE(Player(), nullptr);
-    for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
-    {
-        RunFrame();
-        usleep(5000);
-    }
-    ASSERT_TRUE(Player()->AreControlsEnabled());
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     const int32_t heartsAtStart = Player()->Health.Hearts;
     ASSERT_GT(heartsAtStart, 1);

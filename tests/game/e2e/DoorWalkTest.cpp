@@ -166,14 +166,7 @@ TEST_F(DoorWalkTest, HoldingRightWalksThePlayerThroughTheDoorIntoTheNextRoomWith
     EXPECT_TRUE(start.SaveAsPpm(BuildDir() + "/door-walk-start-room.ppm"));
     EXPECT_GT(start.LitShare(), 0.5) << "the room fills most of the screen";
 
-    // The run's fade-in hands the controls over only after its wait on the wall clock, which a
-    // loaded machine may not have spent yet.
-    for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
-    {
-        RunFrame();
-        usleep(5000);
-    }
-    ASSERT_TRUE(Player()->AreControlsEnabled());
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     const float startX = Player()->Position.X;
     SendKey(XK_d, true);

@@ -37,9 +37,7 @@ TEST_F(FamiliarWalkTest, FollowersTrailTheWalkingPlayerAndTheOrbitalBlocksAShot)
     ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
     Entity_Player* player = g_Game->GetPlayer(0);
     ASSERT_NE(player, nullptr);
-    for (int wait = 0; wait < 2000 && !player->AreControlsEnabled(); ++wait)
-        RunFrame();
-    ASSERT_TRUE(player->AreControlsEnabled());
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     // Below the row of the side doors, so the walk stays in the start room.
     player->Position = Vector2(140.0f, 340.0f);

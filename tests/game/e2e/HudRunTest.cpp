@@ -88,11 +88,7 @@ TEST_F(HudRunTest, TheRunShowsItsHeartsCountersAndMap)
     ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
     Entity_Player* player = g_Game->GetPlayer(0);
     ASSERT_NE(player, nullptr);
-    for (int wait = 0; wait < 2000 && !player->AreControlsEnabled(); ++wait)
-    {
-        RunFrame();
-        usleep(5000);
-    }
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
     player->Health.MaxHearts = 6;
     player->Health.Hearts = 6;
     player->AddCoins(12);

@@ -4,15 +4,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "BuildDir.h"
 #include "Graphics/PC/Manager.h"
 #include "RequireContent.h"
 #include "TempDir.h"
 #include "ZIRK.h"
+#include "app/Game.h"
 #include "app/GameStartup.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
+#include "player/Entity_Player.h"
 
 // Last: the X headers define names the game's headers use.
 #include <X11/Xlib.h>
@@ -66,6 +69,20 @@ protected:
     {
         g_Manager->Update();
         g_Manager->Render();
+    }
+
+    // The run's fade-in hands the controls over only after its wait on the wall clock, which a
+    // loaded machine may not have spent yet.
+    static void WaitForControls()
+    {
+        Entity_Player* player = g_Game->GetPlayer(0);
+        ASSERT_NE(player, nullptr);
+        for (int wait = 0; wait < 2000 && !player->AreControlsEnabled(); ++wait)
+        {
+            RunFrame();
+            usleep(5000);
+        }
+        ASSERT_TRUE(player->AreControlsEnabled());
     }
 
     // Presses or lets go of a key in the game's window, as the X server would report it.

@@ -87,12 +87,7 @@ protected:
         for (int frame = 0; frame < 10 && g_Manager->GetState() != ::Manager::STATE_GAME; ++frame)
             RunFrame();
         ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
-        for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
-        {
-            RunFrame();
-            usleep(5000);
-        }
-        ASSERT_TRUE(Player()->AreControlsEnabled());
+        ASSERT_NO_FATAL_FAILURE(WaitForControls());
     }
 
     static Entity_Player* Player() { return g_Game->GetPlayer(0); }

@@ -73,12 +73,7 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     RunFrame();
     ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
     ASSERT_NE(Player(), nullptr);
-    for (int wait = 0; wait < 2000 && !Player()->AreControlsEnabled(); ++wait)
-    {
-        RunFrame();
-        usleep(5000);
-    }
-    ASSERT_TRUE(Player()->AreControlsEnabled());
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     // A monster to the right of the player, in its line of fire.
     const Vector2 start = Player()->Position;
