@@ -296,6 +296,13 @@ void GameRoomHost::ClearAngelDonations()
         g_Game->ClearDonationModAngel();
 }
 
+// The run's angel kills are the score sheet's special boss kills.
+void GameRoomHost::CountAngelKill()
+{
+    if (g_Game != nullptr)
+        ++g_Game->GetScoreSheet().SpecialBossKills;
+}
+
 void GameRoomHost::TriggerPlayersNewStage()
 {
     if (g_Game == nullptr)

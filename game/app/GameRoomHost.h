@@ -39,6 +39,7 @@ public:
     bool FillFloorInputs(FloorGenerationInputs& inputs) override;
     void StoreFloorInputs(const FloorGenerationInputs& inputs) override;
     void ClearAngelDonations() override;
+    void CountAngelKill() override;
     void TriggerPlayersNewStage() override;
     void CaptureRerunState() override;
     void SaveChangedProgress() override;

@@ -123,6 +123,12 @@ void GameWorld::SetPlayerTearsPreloaded(bool loaded)
         g_Game->GetPreloadManager().UnloadGroup("player tears");
 }
 
+void GameWorld::CountPickup(int32_t variant, int32_t subType)
+{
+    if (g_Game != nullptr)
+        g_Game->GetScoreSheet().CountPickup(variant, subType);
+}
+
 void GameWorld::IncreaseEventCounter(int32_t counter, int32_t amount)
 {
     if (g_Manager != nullptr && g_Game != nullptr && !g_Game->IsModifiedRun())
@@ -250,6 +256,12 @@ void GameWorld::StartRoomTransition(int32_t roomIndex, int32_t direction, int32_
 bool GameWorld::IsAmbushActive() const
 {
     return g_Game != nullptr && g_Game->GetAmbush().IsActive();
+}
+
+void GameWorld::StartAmbush()
+{
+    if (g_Game != nullptr)
+        g_Game->GetAmbush().Start();
 }
 
 bool GameWorld::LevelStateFlag(int32_t flag) const

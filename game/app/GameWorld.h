@@ -30,6 +30,7 @@ public:
     void SetDungeonReturn(const ZIRK::Math::Vector2& position, int32_t roomIndex) override;
     void StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type) override;
     bool IsAmbushActive() const override;
+    void StartAmbush() override;
     bool LevelStateFlag(int32_t flag) const override;
     void SetLevelStateFlag(int32_t flag, bool on) override;
     int32_t DungeonRockIdx() const override;
@@ -53,6 +54,7 @@ public:
     void SetLastStageWithHealth(int32_t stage) override;
     ItemHistory* RunItemHistory() override;
     int32_t LastItemPoolType() const override;
+    void CountPickup(int32_t variant, int32_t subType) override;
     uint32_t FloorDungeonPlacementSeed() const override;
     void OpenPauseScreen() override;
     bool ShowsChargeBars() const override;

@@ -57,6 +57,8 @@ public:
     // Starts the room change of the game's one transition.
     virtual void StartRoomTransition(int32_t, int32_t, int32_t) {}
     virtual bool IsAmbushActive() const { return false; }
+    // Starts the current room's ambush: a challenge's waves or the boss rush.
+    virtual void StartAmbush() {}
     virtual bool LevelStateFlag(int32_t) const { return false; }
     virtual void SetLevelStateFlag(int32_t, bool) {}
     // The cell of the current room's rock hiding the floor's crawl space; -1 once the floor
@@ -99,6 +101,8 @@ public:
     virtual ItemHistory* RunItemHistory() { return nullptr; }
     // The pool the last collectible was drawn from.
     virtual int32_t LastItemPoolType() const { return 0; }
+    // A pickup a player collected counts for the run's score.
+    virtual void CountPickup(int32_t, int32_t) {}
 
     // What pickups and slots draw from the run's pools and read of the save slot.
     virtual int32_t DrawCard(uint32_t, bool, bool, bool) const { return 0; }

@@ -122,10 +122,14 @@ bool Entity_Pickup::HandleCollision(Entity* other, bool first)
         if (taker != nullptr && Price != 0 && (taker->IsHoldingItem() || !CanPay(*taker)))
             return true;
         bool taken = false;
+        const int32_t variant = Variant;
+        const int32_t subType = SubType;
         if (taker != nullptr && !stopped)
             taken = CollectByPlayer(*taker, ambush);
+        if (taken)
+            World().CountPickup(variant, subType);
         if (ambush && (CurrentStepFacts().RoomType == ROOM_CHALLENGE || CurrentStepFacts().RoomType == ROOM_BOSSRUSH))
-            Log(LOG_INFO, "Not built yet: the room's ambush starts here\n");
+            World().StartAmbush();
         return ResultNotTaken(other, taken && !IsCollectibleVariant(Variant), stopped);
     }
     if (other->Type == EntFamiliar)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/ids/PickupIds.h"
+
 namespace {
 
 constexpr int32_t kStageBonuses[] = {500, 1000, 1500, 1500, 2500, 2500, 3000, 3000};
@@ -34,6 +36,19 @@ int32_t Penalty(float stake, float amount, float scale)
     return static_cast<int32_t>(std::ceil((1.0f - std::exp(amount * lnPointEight / scale)) * 0.8f * stake));
 }
 
+// Pickup points by subtype 0..11: hearts, and the coins' own points before the hearts' are added.
+constexpr int32_t kHeartPickupPoints[] = {0, 2, 1, 2, 1, 4, 2, 2, 1, 2, 2, 1};
+constexpr int32_t kCoinPickupPoints[] = {0, 1, 5, 10, 2, 2, 0, 0, 0, 0, 0, 0};
+constexpr int32_t kKeyPickupPoints[] = {0, 2, 35, 4, 4};
+constexpr int32_t kBombPickupPoints[] = {0, 2, 4, 0, 35};
+constexpr int32_t kBatteryPoints = 2;
+
+template <size_t N>
+int32_t PointsOf(const int32_t (&table)[N], int32_t subType)
+{
+    return subType >= 0 && static_cast<size_t>(subType) < N ? table[subType] : 0;
+}
+
 bool IsRoomType(int32_t roomType)
 {
     return roomType >= 0 && roomType < ScoreSheet::kRoomTypes;
@@ -54,6 +69,30 @@ void ScoreSheet::AddRoomCleared(int32_t roomType, int32_t amount, bool bossChall
     RoomsCleared[static_cast<size_t>(roomType)] += amount;
     if (bossChallenge)
         BossChallengesCleared += amount;
+}
+
+void ScoreSheet::CountPickup(int32_t variant, int32_t subType)
+{
+    switch (variant)
+    {
+    case PickupHeart:
+        SchwagPoints += PointsOf(kHeartPickupPoints, subType);
+        break;
+    case PickupCoin:
+        SchwagPoints += PointsOf(kCoinPickupPoints, subType) + PointsOf(kHeartPickupPoints, subType);
+        break;
+    case PickupKey:
+        SchwagPoints += PointsOf(kKeyPickupPoints, subType);
+        break;
+    case PickupBomb:
+        SchwagPoints += PointsOf(kBombPickupPoints, subType);
+        break;
+    case PickupBattery:
+        SchwagPoints += kBatteryPoints;
+        break;
+    default:
+        break;
+    }
 }
 
 void ScoreSheet::Store(StoredWords& words) const

@@ -4,8 +4,7 @@
 #include <cstdint>
 
 // The end-of-run score of a run, made afresh for every run: the counters kept while it is
-// played, and the bonuses and penalties worked out from them at the end. Not built yet: the
-// pickups' and the kills' counting, and showing the score.
+// played, and the bonuses and penalties worked out from them at the end.
 class ScoreSheet
 {
 public:
@@ -65,6 +64,8 @@ public:
     // A room type outside 0..23 is not counted.
     void AddRoomExplored(int32_t roomType, int32_t amount);
     void AddRoomCleared(int32_t roomType, int32_t amount, bool bossChallenge);
+    // The points of a pickup a player collected, by its variant and subtype.
+    void CountPickup(int32_t variant, int32_t subType);
 
     // Works out the bonuses, the penalties and the final score, and answers the final score.
     int32_t GetFinalScore(const RunFacts& facts);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "PickupWorld.h"
+#include "core/RoomType.h"
+#include "room/Ambush.h"
+#include "room/Room.h"
+#include "save/ScoreSheet.h"
 
 namespace {
 
@@ -200,6 +204,35 @@ TEST_F(PickupCollectTest, TheTakenItemIsLiftedOverTheHead)
     next->Wait = 0;
     next->HandleCollision(&m_world.First(), false);
     EXPECT_EQ(next->SubType, 2) << "nothing is taken while an item is held up";
+}
+
+
+TEST_F(PickupCollectTest, WhatIsTakenScoresAndWhatIsLeftDoesNot)
+{
+    ScoreSheet& sheet = m_world.World().GetGame().GetScoreSheet();
+    sheet.SchwagPoints = 0;
+    Entity_Pickup* full = m_world.Pickup(10, 1);
+    Touch(*full, m_world.First());
+    EXPECT_EQ(sheet.SchwagPoints, 0) << "a heart a full player leaves scores nothing";
+    Entity_Pickup* dime = m_world.Pickup(20, 3);
+    EXPECT_TRUE(Touch(*dime, m_world.First()));
+    EXPECT_EQ(sheet.SchwagPoints, 12) << "a dime scores its own points and the heart row's";
+}
+
+TEST_F(PickupCollectTest, ACollectibleTakenInAChallengeRoomStartsItsAmbush)
+{
+    for (const int32_t roomType : {ROOM_DEFAULT, ROOM_CHALLENGE})
+    {
+        Ambush& ambush = m_world.World().GetGame().GetAmbush();
+        ambush.MakeInactive();
+        m_world.World().GetGame().GetRoom()->Type = roomType;
+        Entity_Pickup* pedestal = m_world.Pickup(100, 1);
+        pedestal->Wait = 0;
+        Touch(*pedestal, m_world.First());
+        EXPECT_EQ(ambush.IsActive(), roomType == ROOM_CHALLENGE) << roomType;
+        m_world.First().QueuedItem = {};
+        m_world.First().StopExtraAnimation();
+    }
 }
 
 } // namespace

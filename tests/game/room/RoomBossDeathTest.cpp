@@ -164,4 +164,40 @@ TEST_F(RoomBossDeathTest, MinibossLeavesACollectibleOrTwoHeartsFlyingApart)
     EXPECT_NEAR(static_cast<double>(collectibles) / kDeaths, 0.25, 0.07);
 }
 
+// An angel beaten in an angel room leaves the key piece of its kind and counts for the score;
+// the same angel elsewhere leaves neither.
+TEST_F(RoomBossDeathTest, AnAngelBeatenInAnAngelRoomLeavesItsKeyPieceAndScores)
+{
+    const struct
+    {
+        int RoomType;
+        int AngelType;
+        int Piece;
+    } cases[] = {{ROOM_ANGEL, 271, 238}, {ROOM_ANGEL, 272, 239}, {ROOM_DEFAULT, 271, 0}};
+    // The bundled content has no such boss: a bare one of the type stands in for it.
+    Entity_NPC angel;
+    angel.Position = ZIRK::Math::Vector2(200.0f, 200.0f);
+    for (const auto& c : cases)
+    {
+        ClearPickups();
+        GetRoom().Type = c.RoomType;
+        angel.Type = c.AngelType;
+        angel.ClearEntityFlags(EntityFlag::BossDeathHandled);
+        GetRoom().BossesRemaining = 1;
+        const int killsBefore = m_world.GetGame().GetScoreSheet().SpecialBossKills;
+        GetRoom().TriggerBossDeath(angel);
+        const std::vector<Drop> drops = Drops();
+        const bool scored = m_world.GetGame().GetScoreSheet().SpecialBossKills == killsBefore + 1;
+        EXPECT_EQ(scored, c.Piece != 0) << c.RoomType << " " << c.AngelType;
+        if (c.Piece == 0)
+        {
+            EXPECT_TRUE(drops.empty());
+            continue;
+        }
+        ASSERT_EQ(drops.size(), 1u) << c.AngelType;
+        EXPECT_EQ(drops[0].Variant, 100);
+        EXPECT_EQ(drops[0].Subtype, c.Piece);
+    }
+}
+
 } // namespace

@@ -130,4 +130,28 @@ TEST(ScoreSheetTest, TheStoredWordsComeBackInTheirOrder)
     EXPECT_EQ(again, words);
 }
 
+TEST(ScoreSheetTest, EachCollectedPickupAddsItsPoints)
+{
+    struct PickupCase
+    {
+        int32_t Variant;
+        int32_t SubType;
+        int32_t Points;
+    };
+    const PickupCase cases[] = {
+        {10, 1, 2},  {10, 2, 1},  {10, 5, 4},  {10, 11, 1}, {10, 0, 0},  {10, 12, 0}, {10, -1, 0},
+        {20, 1, 3},  {20, 2, 6},  {20, 3, 12}, {20, 4, 3},  {20, 5, 6},  {20, 6, 2},  {20, 11, 1}, {20, 12, 0},
+        {30, 1, 2},  {30, 2, 35}, {30, 3, 4},  {30, 4, 4},  {30, 5, 0},
+        {40, 1, 2},  {40, 2, 4},  {40, 3, 0},  {40, 4, 35}, {40, 5, 0},
+        {90, 1, 2},  {90, 3, 2},  {70, 1, 0},  {300, 5, 0},
+    };
+    for (const PickupCase& c : cases)
+    {
+        ScoreSheet sheet;
+        sheet.SchwagPoints = 7;
+        sheet.CountPickup(c.Variant, c.SubType);
+        EXPECT_EQ(sheet.SchwagPoints, 7 + c.Points) << c.Variant << "." << c.SubType;
+    }
+}
+
 } // namespace
