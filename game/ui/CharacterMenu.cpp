@@ -222,7 +222,7 @@ void CharacterMenu::StartRequestedRun()
     PersistentGameData& progress = g_MenuHost->GetPersistentGameData();
     if (Selected == kTokenEntry)
         progress.IncreaseEventCounter(kTokenCounter, -1);
-    if (GameMenu::HasSavedRun())
+    if (g_MenuHost->HasSavedRun())
         progress.IncreaseEventCounter(kWinStreakCounter, -static_cast<int32_t>(progress.GetEventCounter(kWinStreakCounter)));
     progress.Save(true);
     g_MenuHost->RequestRunStart(RunPlayerType(Selected), 0, Difficulty, menus.NextRunSeeds);
@@ -256,7 +256,7 @@ void CharacterMenu::HandleInput()
     if (State != STATE_CHOOSING)
         return;
     if (MenuInput::Triggered(MenuInput::ACTION_MENU_L) && Progress().CountSpecialSeeds() > 0)
-        g_MenuHost->PlaySound(MenuFrame::kRefusalSound, 1.0f, 2, false, 1.0f); // Not built yet: the special seeds screen.
+        g_MenuFrame->SetScreen(MENU_SPECIALSEED);
     if (MenuInput::Triggered(MenuInput::ACTION_MENU_TAB))
         OpenSeedEntry();
 }
