@@ -8,7 +8,8 @@
 
 using namespace MenuArt;
 
-// The yes/no prompt, the framed popup, the special seeds paper and the continue card.
+// The yes/no prompt, the framed popup, the special seeds paper, the continue card and the
+// win-streak face.
 namespace {
 
 constexpr Rgba kGold{226, 178, 60, 255};
@@ -290,6 +291,39 @@ void AddContinueWidget(ContentSet& content)
     AddMenuActor(content, std::move(actor));
 }
 
+// A face on a tag: smiling for wins in a row, frowning for losses in a row.
+Canvas StreakFace(bool good)
+{
+    Canvas canvas(36, 30);
+    const Canvas tag = Tag(36, 30, Shade(kPaper, 0.94f));
+    tag.CopyInto(canvas, 0, 0);
+    canvas.FillEllipse(12, 12, 2, 2.5f, kInk);
+    canvas.FillEllipse(24, 12, 2, 2.5f, kInk);
+    const float mouth = good ? 22.0f : 19.0f;
+    const float corners = good ? 19.0f : 22.0f;
+    canvas.DrawLine({10, corners}, {18, mouth}, good ? kGreen : kMarker);
+    canvas.DrawLine({18, mouth}, {26, corners}, good ? kGreen : kMarker);
+    return canvas;
+}
+
+void AddWinStreakWidget(ContentSet& content)
+{
+    Sheet& sheet = content.AddSheet(Lower("gfx/ui/main menu/WinStreakWidget.png"), 128, 64);
+    const Cell good = sheet.Add(StreakFace(true));
+    const Cell bad = sheet.Add(StreakFace(false));
+    AnimationSpec goodFace = Still("Good", true, 1);
+    goodFace.layers = {LayerTrack{0, {Place(good, 0, 0)}}};
+    AnimationSpec badFace = Still("Bad", true, 1);
+    badFace.layers = {LayerTrack{0, {Place(bad, 0, 0)}}};
+    ActorSpec actor;
+    actor.path = Lower("gfx/ui/main menu/WinStreakWidget.anm2");
+    actor.sheets = {&sheet};
+    actor.layers = SheetLayers({0});
+    actor.defaultAnimation = "Good";
+    actor.animations = {goodFace, badFace};
+    AddMenuActor(content, std::move(actor));
+}
+
 } // namespace
 
 void AddMenu3Sprites(ContentSet& content)
@@ -298,4 +332,5 @@ void AddMenu3Sprites(ContentSet& content)
     AddGenericPopup(content);
     AddSeedsMenu(content);
     AddContinueWidget(content);
+    AddWinStreakWidget(content);
 }
