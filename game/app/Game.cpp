@@ -81,8 +81,8 @@ void Game::Load()
         m_preloadManager.LoadGroup(group);
     BossRushParTime = kBossRushParTime;
     StageNineParTime = kStageNineParTime;
-    m_yesNoPrompt.LoadSprites(false);
-    m_yesNoPrompt.LoadVictoryRunImage();
+    m_yesNoPrompt.Load(false);
+    m_yesNoPrompt.SetVictoryRunPicture();
     LoadClickerImage();
     m_console.Init();
 }
@@ -144,9 +144,7 @@ void Game::LoadClickerImage()
 
 void Game::ShowVictoryLapPrompt()
 {
-    m_yesNoPrompt.Answer = 0;
-    m_yesNoPrompt.Selection = 0;
-    m_yesNoPrompt.Sprite.Play("Appear", true);
+    m_yesNoPrompt.Show();
 }
 
 void Game::ResetRunState()

@@ -164,7 +164,10 @@ bool StartFromSaveSlot(const SaveSlotRequest& request)
         std::fprintf(stderr, "Save slot %d holds no run to continue.\n", request.slot);
         return false;
     }
-    g_Manager->RequestContinueRun();
+    if (g_Manager->HasRerunState())
+        g_Manager->RequestContinueRerun();
+    else
+        g_Manager->RequestContinueRun();
     return true;
 }
 

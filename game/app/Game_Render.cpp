@@ -145,7 +145,8 @@ void Game::Render()
         m_giantBook.Sprite.Render(ZIRK::Math::Vector2(ZIRK::Graphics::ScreenWidth / 2.0f, ZIRK::Graphics::ScreenHeight / 2.0f));
     m_pauseScreen.Render();
     m_deathScreen.Render();
-    // Not built yet: the prompt and the leaderboard screen draw nothing yet.
+    m_yesNoPrompt.Render();
+    // Not built yet: the leaderboard screen draws nothing yet.
     g_ModManager.ApplyShaderPasses();
     ResolvePostEffectSurfaces(effects);
     RenderFades();

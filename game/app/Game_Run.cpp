@@ -245,7 +245,7 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
         if (Entity_Player* first = m_playerManager.GetPlayer(0))
         {
             if (kind == Kind::Continue)
-                first->RestoreFamiliars();
+                m_playerManager.RestoreFamiliars(saved->Player);
             else if (kind != Kind::VictoryLap)
                 first->GiveStartingItems();
         }

@@ -220,6 +220,9 @@ public:
     const GameState& GetGameState() const { return m_gameState; }
     // Whether the loaded slot holds a saved run that can be continued.
     bool HasSavedRun() const { return m_gameStateValid != 0; }
+    // Rerun state (Manager_Rerun.cpp): whether the state loaded for the slot is its rerun, a
+    // run that ended and can be started again, rather than a saved run.
+    bool HasRerunState() const { return m_rerunStateValid != 0; }
     // Whether leaving the game state saves the run.
     bool IsSaveOnLeave() const { return m_saveOnLeave != 0; }
     // Whether a run was refused because its first floor could not be built.
@@ -244,9 +247,10 @@ public:
     ZIRK::Graphics::ProceduralImageBase* GetColorCorrectionSurface() const { return m_colorCorrectionSurface.Get(); }
 
 private:
-    // The rerun file of a slot (Manager_SaveSlots.cpp).
+    // The rerun file of a slot (Manager_Rerun.cpp).
     bool KeepsRerun() const;
     bool LoadRerunFile(const std::string& path);
+    static void DeleteRerunFile(int slot);
     void QueueRunStart();
     void StartGame();
     // False when the run did not start.
@@ -284,6 +288,8 @@ private:
     PersistentGameData m_persistentGameData;
     GameState m_gameState;
     uint8_t m_gameStateValid = 0;
+    // Rerun state: set while the loaded state came from the rerun file.
+    uint8_t m_rerunStateValid = 0;
     CutscenePlayer m_cutscenePlayer;
     NightmareScene m_nightmareScene;
     AchievementPopup m_achievementPopup;

@@ -1,6 +1,8 @@
 #include "app/ManagerMenuHost.h"
 
+#include "app/Game.h"
 #include "app/Manager.h"
+#include "level/Level.h"
 
 void ManagerMenuHost::Install()
 {
@@ -26,6 +28,24 @@ Options& ManagerMenuHost::GetOptions()
 const GameState& ManagerMenuHost::GetGameState() const
 {
     return g_Manager->GetGameState();
+}
+
+bool ManagerMenuHost::HasSavedRun() const
+{
+    return g_Manager->HasSavedRun() && !g_Manager->HasRerunState();
+}
+
+bool ManagerMenuHost::HasRerunState() const
+{
+    return g_Manager->HasRerunState();
+}
+
+// The stage names come with the game's room layouts, read when the first run starts.
+std::string ManagerMenuHost::StageName(int32_t stage, int32_t stageType, uint32_t curses) const
+{
+    if (g_Game == nullptr)
+        return std::string();
+    return Level::GetStageDisplayName(g_Game->GetRoomConfig(), stage, stageType, curses, 0, false);
 }
 
 KeyConfigs& ManagerMenuHost::GetKeyConfigs()

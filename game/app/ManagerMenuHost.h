@@ -13,6 +13,9 @@ public:
     PersistentGameData& GetPersistentGameData() override;
     Options& GetOptions() override;
     const GameState& GetGameState() const override;
+    bool HasSavedRun() const override;
+    bool HasRerunState() const override;
+    std::string StageName(int32_t stage, int32_t stageType, uint32_t curses) const override;
     KeyConfigs& GetKeyConfigs() override;
     void RequestRunStart(int playerType, int challenge, int difficulty, const Seeds& seeds) override;
     void RequestContinueRun() override;

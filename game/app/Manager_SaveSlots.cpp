@@ -8,14 +8,12 @@
 #include "app/Game.h"
 #include "app/SaveDataPaths.h"
 #include "core/ids/AchievementIds.h"
-#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "mods/ModManager.h"
 #include "Filesys/SaveDataManager.h"
 #include "System/Log.h"
 #include "player/Entity_Player.h"
 #include "save/ProgressRules.h"
-#include "save/RerunFile.h"
 #include "save/RunStateFile.h"
 
 namespace {
@@ -63,15 +61,6 @@ bool FirstPlayerOutOfLives()
     return player != nullptr && player->IsDead() && player->GetExtraLives() < 1;
 }
 
-// A dead player keeps a rerun only with something that brings it back.
-bool HasExtraLifeSource(const Entity_Player& player)
-{
-    if (player.PlayerType == PlayerTypeExtraLife)
-        return true;
-    return std::any_of(std::begin(kExtraLifeCollectibles), std::end(kExtraLifeCollectibles),
-                       [&](int32_t id) { return player.HasCollectible(id); });
-}
-
 void DeleteRunStateFile(int slot)
 {
     std::error_code error;
@@ -107,6 +96,7 @@ bool Manager::LoadPersistentGameData(int slot)
     {
         m_gameState.Clear();
         m_gameStateValid = 0;
+        m_rerunStateValid = 0;
         Log(LOG_INFO, "Cannot load GameState if PersistentData is missing!\n");
         return false;
     }
@@ -115,12 +105,13 @@ bool Manager::LoadPersistentGameData(int slot)
     return true;
 }
 
-// A saved run made in the other modding state is not offered; where none was saved, a daily or
-// command-line run takes its rerun. Not built yet: the cloud's copies of both files.
+// A saved run made in the other modding state is not offered; where none was saved, the slot's
+// rerun is taken when reruns are kept. Not built yet: the cloud's copies of both files.
 void Manager::LoadGameState(int slot)
 {
     m_gameState.Clear();
     m_gameStateValid = 0;
+    m_rerunStateValid = 0;
     if (UseCloudSaves())
         Log(LOG_INFO, "Loading GameState %d from the cloud!\n", slot);
     else
@@ -132,6 +123,7 @@ void Manager::LoadGameState(int slot)
     {
         path = GetSlotFileName(SlotFile::RerunState, slot, false);
         loaded = LoadRerunFile(path);
+        m_rerunStateValid = loaded ? 1 : 0;
     }
     if (!loaded)
         return;
@@ -141,26 +133,8 @@ void Manager::LoadGameState(int slot)
         Log(LOG_INFO, "Cannot continue a game that doesn't have the same modding state (%s)!\n", path.c_str());
         m_gameState.Clear();
         m_gameStateValid = 0;
+        m_rerunStateValid = 0;
     }
-}
-
-bool Manager::LoadRerunFile(const std::string& path)
-{
-    std::vector<uint8_t> bytes;
-    bool missing = false;
-    if (!RunStateFile::ReadWholeFile(path, bytes, missing))
-        return false;
-    const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
-    if (RerunFile::Read(bytes.data(), bytes.size(), m_gameState, path.c_str(), frame, &m_itemConfig))
-        return true;
-    RunStateFile::KeepAsBad(path, bytes);
-    m_gameState.Clear();
-    return false;
-}
-
-bool Manager::KeepsRerun() const
-{
-    return m_state == STATE_GAME && g_Game != nullptr && (IsDailyRun() || g_Game->IsDebugRun());
 }
 
 void Manager::EraseSaveSlot(int slot)
@@ -184,10 +158,14 @@ void Manager::SaveGameState()
     g_Game->SaveToGameState(m_gameState);
     m_gameState.playerType = m_runStart.playerType;
     m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
+    // A saved run replaces the slot's rerun.
+    if (m_currentSaveSlot != 0)
+        DeleteRerunFile(m_currentSaveSlot);
     if (m_currentSaveSlot != 0 &&
         RunStateFile::Save(GetSlotFileName(SlotFile::GameState, m_currentSaveSlot, false), m_gameState))
     {
         m_gameStateValid = 1;
+        m_rerunStateValid = 0;
         m_persistentGameData.EditRecord().RunChecksum = m_gameState.ChecksumValue;
     }
     m_persistentGameData.Dirty = true;
@@ -203,29 +181,10 @@ void Manager::DeleteGameState()
         DeleteRunStateFile(m_currentSaveSlot);
     m_gameState.Clear();
     m_gameStateValid = 0;
+    m_rerunStateValid = 0;
     m_persistentGameData.EditRecord().RunChecksum = 0;
     m_persistentGameData.Dirty = true;
     m_saveOnLeave = 0;
-}
-
-// The rerun is kept for daily and command-line runs. Not built yet: the save slot's own
-// switch for it is not read, so other runs keep none.
-void Manager::SaveRerunState()
-{
-    const Entity_Player* player = g_Game != nullptr && g_Game->GetNumPlayers() > 0 ? g_Game->GetPlayer(0) : nullptr;
-    if (player != nullptr && player->IsDead() && !HasExtraLifeSource(*player))
-        return;
-    if (!KeepsRerun())
-        return;
-    g_Game->SaveToGameState(m_gameState);
-    m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
-    if (m_currentSaveSlot == 0)
-        return;
-    const std::string path = GetSlotFileName(SlotFile::RerunState, m_currentSaveSlot, false);
-    const std::vector<uint8_t> bytes = RerunFile::Write(m_gameState);
-    if (!ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically(path.c_str(), bytes.data(),
-                                                              static_cast<uint32_t>(bytes.size())))
-        Log(LOG_ERROR, "Could not save the rerun to %s\n", path.c_str());
 }
 
 std::string Manager::GetSlotFileName(SlotFile file, int slot, bool cloud)

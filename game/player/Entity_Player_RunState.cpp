@@ -294,10 +294,10 @@ void Entity_Player::RestoreActives(const PlayerRecord& record, size_t collectibl
     }
 }
 
+// The player manager has brought the saved familiars back; the evaluation keeps those its
+// items account for.
 void Entity_Player::RestoreFamiliars()
 {
-    // Not built yet: the saved familiars' counters and states; the evaluation below brings the
-    // familiars back from the items, fresh.
     Stats.AddCacheFlags(PlayerStats::kAllCacheFlags);
     EvaluateItems();
     StartingStateDone = true;

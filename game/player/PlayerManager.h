@@ -70,6 +70,9 @@ public:
     // and the co-op baby choices. Restoring expects the players Init has set up.
     void StoreGameState(PlayerRecord& record) const;
     void RestoreGameState(const PlayerRecord& record);
+    // Once the saved room is entered: the saved familiars come back around the main player,
+    // which then finishes its restore.
+    void RestoreFamiliars(const PlayerRecord& record);
 
     // Once per logic frame. Not built yet: co-op players do not join or leave.
     void Update() {}

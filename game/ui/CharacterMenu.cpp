@@ -21,6 +21,7 @@ constexpr int kRepeatFrames = 10;
 constexpr int kTokenEntry = 10;
 constexpr int kTokenCounter = 21;
 constexpr int kWinStreakCounter = 22;
+constexpr int kLossStreakCounter = 113;
 
 // Entries that are hidden from the wheel until their achievement, lowest first.
 struct HiddenEntry
@@ -135,6 +136,7 @@ void CharacterMenu::ReloadGraphics()
     m_seedWidget.Load("gfx/ui/main menu/SeedWidget.anm2");
     m_seedWidget.Play("Idle", true);
     m_seedUnlockPaper.Load("gfx/ui/main menu/SeedUnlockPaper.anm2");
+    m_winStreakWidget.Load("gfx/ui/main menu/WinStreakWidget.anm2");
     m_completion.Load(false);
     PlaySelectedCard();
 }
@@ -191,7 +193,8 @@ void CharacterMenu::Update()
 {
     if (MenuInput::EvenFrame())
     {
-        for (ANM2* sprite : {&m_sprite, &m_difficultyWidget, &m_seedWidget, &m_bloodStain, &m_seedUnlockPaper})
+        for (ANM2* sprite :
+             {&m_sprite, &m_difficultyWidget, &m_seedWidget, &m_winStreakWidget, &m_bloodStain, &m_seedUnlockPaper})
         {
             if (sprite->Loaded)
                 sprite->Update();
@@ -201,6 +204,7 @@ void CharacterMenu::Update()
         if (State == STATE_SEED_ENTRY && m_seedEntry.Loaded)
             m_seedEntry.Update();
     }
+    UpdateWinStreakWidget();
     if (State == STATE_STARTING)
         StartRequestedRun();
     else if (State == STATE_SPINNING)
@@ -213,6 +217,38 @@ void CharacterMenu::Update()
     UpdatePaper();
 }
 
+std::string CharacterMenu::WinStreakText(uint32_t wins, uint32_t losses)
+{
+    if (wins == 0 && losses != 0)
+        return "-" + std::to_string(losses);
+    return std::to_string(wins);
+}
+
+// A losing streak shows the bad face, a winning one the good face; neither keeps the last.
+void CharacterMenu::UpdateWinStreakWidget()
+{
+    const PersistentGameData& progress = g_MenuHost->GetPersistentGameData();
+    if (progress.GetEventCounter(kLossStreakCounter) > 0)
+        m_winStreakWidget.Play("Bad", false);
+    else if (progress.GetEventCounter(kWinStreakCounter) > 0)
+        m_winStreakWidget.Play("Good", false);
+}
+
+void CharacterMenu::RenderWinStreak(const ZIRK::Math::Vector2& p)
+{
+    if (m_winStreakWidget.Loaded)
+        m_winStreakWidget.Render(p + ZIRK::Math::Vector2(45.0f, 140.0f));
+    ZIRK::Graphics::Font& font = g_MenuFrame->Font12;
+    if (!font.IsLoaded())
+        return;
+    const PersistentGameData& progress = g_MenuHost->GetPersistentGameData();
+    const std::string text =
+        WinStreakText(progress.GetEventCounter(kWinStreakCounter), progress.GetEventCounter(kLossStreakCounter));
+    // Right-aligned to its edge.
+    font.DrawString(text.c_str(), p.X + 90.0f - static_cast<float>(font.GetStringWidth(text.c_str())), p.Y + 162.0f,
+                    ZIRK::Graphics::Color(54.0f / 255.0f, 47.0f / 255.0f, 45.0f / 255.0f, 1.0f), 0, false);
+}
+
 // The run starts once the fade has covered the screen.
 void CharacterMenu::StartRequestedRun()
 {
@@ -222,7 +258,7 @@ void CharacterMenu::StartRequestedRun()
     PersistentGameData& progress = g_MenuHost->GetPersistentGameData();
     if (Selected == kTokenEntry)
         progress.IncreaseEventCounter(kTokenCounter, -1);
-    if (GameMenu::HasSavedRun())
+    if (g_MenuHost->HasSavedRun())
         progress.IncreaseEventCounter(kWinStreakCounter, -static_cast<int32_t>(progress.GetEventCounter(kWinStreakCounter)));
     progress.Save(true);
     g_MenuHost->RequestRunStart(RunPlayerType(Selected), 0, Difficulty, menus.NextRunSeeds);
@@ -256,7 +292,7 @@ void CharacterMenu::HandleInput()
     if (State != STATE_CHOOSING)
         return;
     if (MenuInput::Triggered(MenuInput::ACTION_MENU_L) && Progress().CountSpecialSeeds() > 0)
-        g_MenuHost->PlaySound(MenuFrame::kRefusalSound, 1.0f, 2, false, 1.0f); // Not built yet: the special seeds screen.
+        g_MenuFrame->SetScreen(MENU_SPECIALSEED);
     if (MenuInput::Triggered(MenuInput::ACTION_MENU_TAB))
         OpenSeedEntry();
 }

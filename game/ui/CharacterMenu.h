@@ -47,6 +47,8 @@ public:
     static bool IsEntryUnlocked(int index);
     // The wheel entry shown in slot i while some optional entries are hidden.
     static int SlotEntry(int slot);
+    // The win-streak widget's number: the wins in a row, else the losses in a row as a negative.
+    static std::string WinStreakText(uint32_t wins, uint32_t losses);
 
     // Seed entry.
     void OpenSeedEntry();
@@ -87,6 +89,8 @@ private:
     void Confirm();
     void PickRandom();
     void StartRequestedRun();
+    void UpdateWinStreakWidget();
+    void RenderWinStreak(const ZIRK::Math::Vector2& p);
     void UpdateWheel();
     void TurnStep();
     void PlaceSlots();
@@ -108,6 +112,7 @@ private:
     ANM2 m_wave;
     ANM2 m_difficultyWidget;
     ANM2 m_seedWidget;
+    ANM2 m_winStreakWidget;
     ANM2 m_seedEntry;
     ANM2 m_seedUnlockPaper;
     ANM2 m_portraits;

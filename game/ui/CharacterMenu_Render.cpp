@@ -68,6 +68,7 @@ void CharacterMenu::Render()
         m_seedWidget.Render(p + Vector2(350.0f, 45.0f));
     if (m_seedEntry.Loaded)
         m_seedEntry.Render(p + Vector2(480.0f, 0.0f));
+    RenderWinStreak(p);
     m_bloodStainAlpha = StepTowards(m_bloodStainAlpha, Difficulty == 1 || Difficulty == 3);
     m_waveAlpha = StepTowards(m_waveAlpha, Difficulty == 2 || Difficulty == 3);
     if (m_bloodStain.Loaded && m_bloodStainAlpha > 0.0f)

@@ -10,6 +10,7 @@
 #include "save/SeedValues.h"
 #include "ui/MenuInput.h"
 #include "ui/MenuFrame.h"
+#include "ui/SpecialSeedsMenu.h"
 
 namespace {
 
@@ -29,10 +30,6 @@ struct LookAlike
     char entered;
 };
 constexpr LookAlike kLookAlikes[] = {{'I', '1'}, {'O', '0'}, {'V', 'W'}};
-
-// Not built yet: the special seeds screen and its layout file; the paper shows these texts.
-constexpr const char* kUnlockText = "Special seed unlocked";
-constexpr const char* kEnableText = "Special seed enabled";
 
 void SetGlobalKeys(bool enabled)
 {
@@ -161,8 +158,10 @@ void CharacterMenu::ConfirmSeedText()
         progress.SaveLocal();
         menus.NextRunSeeds.RemoveBlockingSeedEffects(id);
         menus.NextRunSeeds.AddSeedEffect(id);
-        PaperTitle = was ? kEnableText : kUnlockText;
-        PaperText.clear();
+        SpecialSeedsMenu& list = menus.GetSpecialSeedsMenu();
+        list.Refresh();
+        PaperTitle = was ? list.GetEnableText() : list.GetUnlockText();
+        PaperText = list.GetSeedName(id);
         Paper = PAPER_APPEARING;
         PaperTimer = 0;
         SeedText.clear();

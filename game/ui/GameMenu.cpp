@@ -1,5 +1,7 @@
 #include "ui/GameMenu.h"
 
+#include <cstdio>
+
 #include "save/GameState.h"
 #include "ui/MenuHost.h"
 #include "ui/MenuDrawLog.h"
@@ -9,15 +11,36 @@
 namespace {
 
 constexpr const char* kMenuPath = "gfx/ui/main menu/GameMenu.anm2";
+constexpr const char* kWidgetPath = "gfx/ui/main menu/ContinueProgress_Widget.anm2";
+constexpr const char* kNoticePicture = "gfx/ui/Popup_GameMustRestart.png";
+constexpr const char* kDisappear = "Dissapear";
+constexpr int kPortraitLayer = 0;
+constexpr int kDifficultyLayer = 2;
+// Characters past this one come from mods, whose portraits the card does not hold.
+constexpr int32_t kLastCardCharacter = 17;
+constexpr int32_t kFramesPerSecond = 30;
+// Where the card's centre stands on the game page.
+const ZIRK::Math::Vector2 kCardCentre(72.0f, 124.0f);
+const ZIRK::Graphics::Color kCardInk(55.0f / 255.0f, 43.0f / 255.0f, 45.0f / 255.0f, 1.0f);
 
 constexpr const char* kEntryLabels[GameMenu::ENTRY_COUNT] = {"New Run", "Continue", "Challenges",
                                                              "Mods",    "Stats",    "Options"};
 const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
 const ZIRK::Graphics::Color kGreyInk(0.211765f, 0.184314f, 0.176471f, 0.4f);
 
+bool HasSavedRun()
+{
+    return g_MenuHost->HasSavedRun();
+}
+
+bool HasRerunState()
+{
+    return g_MenuHost->HasRerunState();
+}
+
 bool HasAnyRun()
 {
-    return GameMenu::HasSavedRun() || GameMenu::HasRerunState();
+    return HasSavedRun() || HasRerunState();
 }
 
 } // namespace
@@ -33,19 +56,81 @@ void GameMenu::LoadGraphics()
 {
     if (m_menuAnm.Load(kMenuPath))
         m_menuAnm.Play("Idle", true);
+    if (m_continueWidget.Load(kWidgetPath))
+        m_continueWidget.SetFrame(kDisappear, static_cast<float>(m_continueWidget.MainAnimation.GetFrameCount() - 1));
+    m_card.Load(kWidgetPath);
+    m_noticePopup.Load();
+    m_noticePopup.SetImage(kNoticePicture);
 }
 
 void GameMenu::OnEnter()
 {
     m_menuAnm.Play("Idle", false);
     m_cursor = HasSavedRun() ? ENTRY_CONTINUE : ENTRY_NEW_RUN;
+    if (HasSavedRun())
+        BuildContinueCard();
     m_holdFrames = 0;
+}
+
+std::string GameMenu::PlayTimeText(int32_t frames)
+{
+    const int32_t hours = frames / (kFramesPerSecond * 3600);
+    const int32_t seconds = frames / kFramesPerSecond - hours * 3600;
+    char text[32];
+    std::snprintf(text, sizeof(text), "%02d:%02d:%02d", hours, seconds / 60, seconds % 60);
+    return text;
+}
+
+bool GameMenu::IsCardShown() const
+{
+    return m_continueWidget.Loaded && !m_continueWidget.IsFinished(kDisappear);
+}
+
+// The card shows the saved run's character and difficulty, its time and its floor.
+void GameMenu::BuildContinueCard()
+{
+    const GameState& state = g_MenuHost->GetGameState();
+    m_cardTime = PlayTimeText(state.RunTime);
+    m_cardStage = g_MenuHost->StageName(state.Floor.Stage, state.Floor.StageType, state.Floor.Curses);
+    if (!m_card.Loaded)
+        return;
+    m_card.SetFrame("Character", 0.0f);
+    const int32_t player = state.Player.PlayerType;
+    if (AnmLayerState* portrait = m_card.GetLayer(kPortraitLayer))
+        portrait->Visible = player <= kLastCardCharacter;
+    if (player >= 0 && player <= kLastCardCharacter)
+        m_card.SetLayerFrame(kPortraitLayer, player);
+    m_card.SetLayerFrame(kDifficultyLayer, state.Difficulty);
+}
+
+// While the cursor rests on a saved run (and no rerun), the card opens; otherwise it goes.
+void GameMenu::UpdateContinueCard()
+{
+    if (!m_continueWidget.Loaded)
+        return;
+    if (m_cursor == ENTRY_CONTINUE && HasSavedRun() && !HasRerunState())
+    {
+        if (m_continueWidget.IsFinished("Appear"))
+            m_continueWidget.Play("Idle", true);
+        else if (m_continueWidget.IsFinished(kDisappear))
+        {
+            BuildContinueCard();
+            m_continueWidget.Play("Appear", true);
+        }
+        return;
+    }
+    const AnimationData* current = m_continueWidget.MainAnimation.Data;
+    if (current == nullptr || current->Name != kDisappear)
+        m_continueWidget.Play(kDisappear, true);
 }
 
 void GameMenu::Update()
 {
     if (MenuInput::EvenFrame() && m_menuAnm.Loaded)
         m_menuAnm.Update();
+    if (MenuInput::EvenFrame() && m_continueWidget.Loaded)
+        m_continueWidget.Update();
+    m_noticePopup.Update();
     MenuFrame& menus = *g_MenuFrame;
     if (menus.FadingOut)
     {
@@ -59,7 +144,13 @@ void GameMenu::Update()
     }
     const bool up = MenuInput::Pressed(MenuInput::ACTION_UP);
     const bool down = MenuInput::Pressed(MenuInput::ACTION_DOWN);
-    if (MenuInput::Triggered(MenuInput::ACTION_MENU_TAB))
+    // Nothing opens the notice yet; while it would show, it only takes being closed.
+    if (m_noticePopup.IsVisible())
+    {
+        if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM) || MenuInput::Triggered(MenuInput::ACTION_BACK))
+            m_noticePopup.Sprite.Play("Dissapear", true);
+    }
+    else if (MenuInput::Triggered(MenuInput::ACTION_MENU_TAB))
         g_MenuHost->PlaySound(MenuFrame::kRefusalSound, 1.0f, 2, false, 1.0f); // Not built yet: the daily run screen.
     else if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM))
         Confirm();
@@ -72,6 +163,7 @@ void GameMenu::Update()
     m_holdFrames = (up || down) ? m_holdFrames + 1 : 0;
     if (m_cursor == ENTRY_CONTINUE && !HasAnyRun())
         m_cursor = ENTRY_NEW_RUN;
+    UpdateContinueCard();
     ShowContinueState();
 }
 
@@ -111,12 +203,19 @@ void GameMenu::Move(int step)
         m_cursor += step;
 }
 
+int GameMenu::ContinueState()
+{
+    if (HasSavedRun())
+        return kContinueSaved;
+    return HasRerunState() ? kContinueRerun : kContinueNone;
+}
+
 void GameMenu::ShowContinueState()
 {
     if (m_menuAnm.GetAnimationData("Idle") == nullptr)
         return;
     m_menuAnm.SetLayerFrame(kCursorLayer, m_cursor);
-    m_menuAnm.SetLayerFrame(kContinueLayer, HasSavedRun() ? 0 : (HasRerunState() ? 2 : 1));
+    m_menuAnm.SetLayerFrame(kContinueLayer, ContinueState());
 }
 
 void GameMenu::Render()
@@ -132,4 +231,34 @@ void GameMenu::Render()
                         greyed ? kGreyInk : kInk, 150, true);
     }
     MenuDrawLog::Write("game cursor %d at %.0f %.0f", m_cursor, base.X, base.Y);
+    if (g_MenuFrame->GetScreen() == MENU_GAME && IsCardShown())
+        RenderContinueCard(base);
+    m_noticePopup.Render();
+}
+
+// The card stands at the guide of its frame, scaled with it, as the frame appears and goes.
+void GameMenu::RenderContinueCard(const ZIRK::Math::Vector2& base)
+{
+    const AnmFrame* guide = m_continueWidget.GetCurrentNullFrame("Guide");
+    const ZIRK::Math::Vector2 scale = guide != nullptr ? ZIRK::Math::Vector2(guide->XScale, guide->YScale)
+                                                       : ZIRK::Math::Vector2(1.0f, 1.0f);
+    const ZIRK::Math::Vector2 centre =
+        base + kCardCentre + (guide != nullptr ? ZIRK::Math::Vector2(guide->XPosition, guide->YPosition) : ZIRK::Math::Vector2());
+    if (!m_card.Loaded)
+        return;
+    m_card.SetScale(scale);
+    m_card.Render(centre);
+    ZIRK::Graphics::Font& font = g_MenuFrame->Font12;
+    if (!font.IsLoaded())
+        return;
+    const auto write = [&](const char* nullName, const std::string& text) {
+        const AnmFrame* at = m_card.GetNullFrame("Character", nullName, 0);
+        if (at == nullptr || text.empty())
+            return;
+        const float x = centre.X + at->XPosition * scale.X - static_cast<float>(font.GetStringWidth(text.c_str()) / 2) * scale.X;
+        font.DrawStringScaled(text.c_str(), x, centre.Y + (at->YPosition - 6.0f) * scale.Y, scale.X, scale.Y, kCardInk,
+                              0, false);
+    };
+    write("Time", m_cardTime);
+    write("Stage", m_cardStage);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
+#include "ui/GenericPopup.h"
 
 // The menu of a loaded save slot: new run, continue, challenges, mods, stats and options.
 class GameMenu
@@ -19,6 +22,9 @@ public:
     };
     static constexpr int kCursorLayer = 6;
     static constexpr int kContinueLayer = 2;
+    static constexpr int kContinueSaved = 0;
+    static constexpr int kContinueNone = 1;
+    static constexpr int kContinueRerun = 2;
 
     void Init(const ZIRK::Math::Vector2& origin);
     void LoadGraphics();
@@ -27,17 +33,31 @@ public:
     void Render();
 
     int GetCursor() const { return m_cursor; }
-    // Not built yet: the saved-run file; the slot reports no saved run and no rerun state.
-    static bool HasSavedRun() { return false; }
-    static bool HasRerunState() { return false; }
+    // The continue entry's look (its frame): 0 a saved run, 2 only a rerun, 1 nothing to continue.
+    static int ContinueState();
+
+    // The preview card of the saved run: the time played as "hh:mm:ss" from logic frames at
+    // 30 a second.
+    static std::string PlayTimeText(int32_t frames);
+    const std::string& GetCardTime() const { return m_cardTime; }
+    bool IsCardShown() const;
 
 private:
     void Confirm();
     void Move(int step);
     void ShowContinueState();
+    void UpdateContinueCard();
+    void BuildContinueCard();
+    void RenderContinueCard(const ZIRK::Math::Vector2& base);
 
     int m_holdFrames = 0;
     int m_cursor = ENTRY_NEW_RUN;
     ZIRK::Math::Vector2 m_position;
     ANM2 m_menuAnm;
+    // The card's frame (its appearing and going) and its contents, drawn at the frame's guide.
+    ANM2 m_continueWidget;
+    ANM2 m_card;
+    std::string m_cardTime;
+    std::string m_cardStage;
+    GenericPopup m_noticePopup;
 };

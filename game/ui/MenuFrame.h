@@ -6,6 +6,8 @@
 #include "app/MenuScreens.h"
 #include "save/Seeds.h"
 
+class SpecialSeedsMenu;
+
 enum eMenuScreen : int
 {
     MENU_NONE = 0,
@@ -63,6 +65,8 @@ public:
     int GetScreen() const override { return m_currentScreen; }
     // The character screen starts over (a slot was deleted or imported).
     virtual void ResetCharacterScreen() = 0;
+    // The special seeds screen, whose layout also names the seeds a typed code unlocks.
+    virtual SpecialSeedsMenu& GetSpecialSeedsMenu() = 0;
 
     bool Scrolling = false;
     bool FadingOut = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Math/Vector2.h"
 
@@ -23,6 +24,11 @@ public:
     virtual PersistentGameData& GetPersistentGameData() = 0;
     virtual Options& GetOptions() = 0;
     virtual const GameState& GetGameState() const = 0;
+    // The loaded slot's state to continue: a saved run, or the rerun of an ended one.
+    virtual bool HasSavedRun() const = 0;
+    virtual bool HasRerunState() const = 0;
+    // The display name of a floor; empty while no game has read the stage names.
+    virtual std::string StageName(int32_t stage, int32_t stageType, uint32_t curses) const = 0;
     virtual KeyConfigs& GetKeyConfigs() = 0;
 
     virtual void RequestRunStart(int playerType, int challenge, int difficulty, const Seeds& seeds) = 0;

@@ -98,6 +98,7 @@ void MenuManager::InitScreens()
     CustomChallenge.Init(Origin(MENU_CUSTOMCHALLENGE));
     Endings.Init(Origin(MENU_CUTSCENE));
     Mods.Init(Origin(MENU_MODS));
+    SpecialSeeds.Init(Origin(MENU_SPECIALSEED));
 }
 
 void MenuManager::FadeInFrom(const ZIRK::Graphics::Color& color)
@@ -209,6 +210,9 @@ void MenuManager::UpdateCurrentScreen()
     case MENU_MODS:
         Mods.Update();
         break;
+    case MENU_SPECIALSEED:
+        SpecialSeeds.Update();
+        break;
     default:
         break;
     }
@@ -229,6 +233,10 @@ void MenuManager::SetScreen(int screen)
         Scrolling = true;
     }
     RunScreenHooks(m_currentScreen, screen);
+    // The list is read afresh on the way in and out: a code typed on the character screen
+    // may have unlocked a seed.
+    if (screen == MENU_SPECIALSEED || m_currentScreen == MENU_SPECIALSEED)
+        SpecialSeeds.Refresh();
     m_currentScreen = screen;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/MenuFrame.h"
 #include "ui/OptionsMenu.h"
 #include "ui/SaveSelectMenu.h"
+#include "ui/SpecialSeedsMenu.h"
 #include "ui/TitleMenu.h"
 
 
@@ -40,6 +41,7 @@ public:
     // The menus fade in from colour (after the Manager opened them).
     void FadeInFrom(const ZIRK::Graphics::Color& color) override;
     void ResetCharacterScreen() override;
+    SpecialSeedsMenu& GetSpecialSeedsMenu() override { return SpecialSeeds; }
 
     TitleMenu Title;
     SaveSelectMenu SaveSelect;
@@ -52,6 +54,7 @@ public:
     ChallengeMenuCustom CustomChallenge;
     EndingsMenu Endings;
     ModsMenu Mods;
+    SpecialSeedsMenu SpecialSeeds;
 
     // The Manager's way to make the menus; it sets g_MenuManager.
     static MenuScreens* Create();

@@ -76,6 +76,7 @@ void MenuManager::RenderScreens()
     CustomChallenge.Render();
     Endings.Render();
     Mods.Render();
+    SpecialSeeds.Render();
     SaveSelect.Render();
 }
 
@@ -126,6 +127,7 @@ bool MenuManager::IsBuiltScreen(int screen)
     case MENU_CUSTOMCHALLENGE:
     case MENU_CUTSCENE:
     case MENU_MODS:
+    case MENU_SPECIALSEED:
         return true;
     default:
         return false;

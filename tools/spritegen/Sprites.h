@@ -103,3 +103,5 @@ void AddMenuPages(ContentSet& content);
 void AddMenuCharacterSprites(ContentSet& content);
 // The run's pause paper and death diary, and the endings and mods pages.
 void AddMenu2ScreenSprites(ContentSet& content);
+// The yes/no prompts, the framed popup, the special seeds paper and the continue card.
+void AddMenu3Sprites(ContentSet& content);

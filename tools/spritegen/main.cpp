@@ -71,6 +71,8 @@ void BuildContent(ContentSet& content)
     AddMenuCharacterSprites(content);
     // The run's overlays and the extra menu pages.
     AddMenu2ScreenSprites(content);
+    // The prompts, the popup, the special seeds paper and the continue card.
+    AddMenu3Sprites(content);
 }
 
 } // namespace

@@ -45,6 +45,8 @@ enum eSeedEffect : int32_t
     SeedGiantPlayer = 35,
     SeedTinyPlayer = 36,
     SeedMarkedPlayer = 46,
+    // Co-op players: a joining one brings its own hearts and a leaving one takes its hearts along.
+    SeedFreeCoPlayerHealth = 55,
 };
 
 // Special seeds' effects the rooms name.

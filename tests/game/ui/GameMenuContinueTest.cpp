@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Filesys/SaveDataManager.h"
+#include "MenuFixture.h"
+#include "save/GameState.h"
+#include "save/RerunFile.h"
+#include "save/RunStateFile.h"
+
+namespace {
+
+enum class Left
+{
+    Nothing,
+    SavedRun,
+    Rerun,
+};
+
+// The game screen of slot 1 after the slot was left with a saved run, a rerun or neither.
+class GameMenuContinueTest : public MenuTest
+{
+protected:
+    MenuManager& OpenSlot(Left left)
+    {
+        m_manager->LoadPersistentGameData(1);
+        PersistentGameData& progress = m_manager->GetPersistentGameData();
+        // The slot that has earned reruns keeps one.
+        progress.EditRecord().Achievements[337] = left == Left::Rerun ? 1 : 0;
+        progress.Dirty = true;
+        progress.Save(false);
+        auto state = std::make_unique<GameState>();
+        state->Difficulty = 1;
+        state->RunSeeds.StartSeed = 0x12345678u;
+        if (left == Left::SavedRun)
+            EXPECT_TRUE(RunStateFile::Save(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false), *state));
+        if (left == Left::Rerun)
+        {
+            const std::vector<uint8_t> bytes = RerunFile::Write(*state);
+            const std::string path = ::Manager::GetSlotFileName(::Manager::SlotFile::RerunState, 1, false);
+            EXPECT_TRUE(ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically(path.c_str(), bytes.data(),
+                                                                              static_cast<uint32_t>(bytes.size())));
+        }
+        EXPECT_TRUE(m_manager->LoadPersistentGameData(1));
+        return Open(MENU_GAME);
+    }
+    // Frames until the screen hands the run to the Manager; false when it never does.
+    bool RunRequested()
+    {
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            Frames(1);
+            if (m_manager->GetRunStartRequest().pending != 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(GameMenuContinueTest, TheContinueEntryFollowsWhatTheSlotHolds)
+{
+    struct Case
+    {
+        const char* Name;
+        Left Slot;
+        int Look;
+        bool Card;
+        int Cursor;
+        int UpFromNewRun;
+        int DownFromNewRun;
+    };
+    const Case cases[] = {
+        {"nothing", Left::Nothing, 1, false, GameMenu::ENTRY_NEW_RUN, GameMenu::ENTRY_OPTIONS,
+         GameMenu::ENTRY_CHALLENGES},
+        {"a saved run", Left::SavedRun, 0, true, GameMenu::ENTRY_CONTINUE, GameMenu::ENTRY_OPTIONS,
+         GameMenu::ENTRY_CONTINUE},
+        {"a rerun", Left::Rerun, 2, false, GameMenu::ENTRY_NEW_RUN, GameMenu::ENTRY_OPTIONS, GameMenu::ENTRY_CONTINUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        MenuManager& menus = OpenSlot(c.Slot);
+        EXPECT_EQ(GameMenu::ContinueState(), c.Look);
+        EXPECT_EQ(menus.Game.GetCursor(), c.Cursor);
+        Frames(20);
+        EXPECT_EQ(menus.Game.IsCardShown(), c.Card) << "the card opens on a saved run only";
+        while (menus.Game.GetCursor() != GameMenu::ENTRY_NEW_RUN)
+            Press(GLFW_KEY_UP);
+        Press(GLFW_KEY_UP);
+        EXPECT_EQ(menus.Game.GetCursor(), c.UpFromNewRun);
+        Press(GLFW_KEY_DOWN);
+        Press(GLFW_KEY_DOWN);
+        EXPECT_EQ(menus.Game.GetCursor(), c.DownFromNewRun);
+        Frames(20);
+        EXPECT_EQ(menus.Game.IsCardShown(), c.Card && c.DownFromNewRun == GameMenu::ENTRY_CONTINUE);
+        m_fixture.Stop();
+        std::filesystem::remove(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false));
+        std::filesystem::remove(::Manager::GetSlotFileName(::Manager::SlotFile::RerunState, 1, false));
+        m_manager = &m_fixture.Start();
+    }
+}
+
+TEST_F(GameMenuContinueTest, ConfirmingContinueAsksForTheSavedRunOrTheRerunAfterTheFade)
+{
+    struct Case
+    {
+        const char* Name;
+        Left Slot;
+        bool ContinueRun;
+        bool ContinueRerun;
+    };
+    const Case cases[] = {{"a saved run", Left::SavedRun, true, false}, {"a rerun", Left::Rerun, false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        MenuManager& menus = OpenSlot(c.Slot);
+        if (menus.Game.GetCursor() != GameMenu::ENTRY_CONTINUE)
+            Press(GLFW_KEY_DOWN);
+        ASSERT_EQ(menus.Game.GetCursor(), GameMenu::ENTRY_CONTINUE);
+        ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_ENTER, GLFW_PRESS);
+        Frames(1);
+        ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_ENTER, GLFW_RELEASE);
+        EXPECT_TRUE(menus.FadingOut);
+        EXPECT_EQ(m_manager->GetRunStartRequest().pending, 0) << "nothing before the fade has covered the screen";
+        ASSERT_TRUE(RunRequested());
+        EXPECT_GE(menus.FadeOutAlpha, 1.0f);
+        EXPECT_EQ(m_manager->GetRunStartRequest().continueRun != 0, c.ContinueRun);
+        EXPECT_EQ(m_manager->GetRunStartRequest().continueRerun != 0, c.ContinueRerun);
+        m_fixture.Stop();
+        std::filesystem::remove(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false));
+        std::filesystem::remove(::Manager::GetSlotFileName(::Manager::SlotFile::RerunState, 1, false));
+        m_manager = &m_fixture.Start();
+    }
+}
+
+TEST(GameMenuCardTest, PlayTimeIsShownInHoursMinutesAndSeconds)
+{
+    struct Case
+    {
+        int32_t Frames;
+        const char* Text;
+    };
+    const Case cases[] = {{0, "00:00:00"},      {29, "00:00:00"},      {30, "00:00:01"},     {107999, "00:59:59"},
+                          {108000, "01:00:00"}, {327750, "03:02:05"}, {3600000, "33:20:00"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GameMenu::PlayTimeText(c.Frames), c.Text) << c.Frames;
+}
+
+} // namespace
