@@ -230,6 +230,13 @@ private:
     void ThrowDigSpotDebris();
     // The item carrier.
     bool UpdateCarrier();
+    void FloatNearPlayer(ZIRK::Math::Vector2& wish);
+    void ChooseCarrierTarget();
+    void GoToCarrierTarget(ZIRK::Math::Vector2& wish);
+    void ReachCarrierPickup(Entity* child);
+    void CarryBack(ZIRK::Math::Vector2& wish);
+    // A blast of the strikes and the carrier: its damage and push, then the flash and the crater.
+    static void ExplodeAt(const ZIRK::Math::Vector2& position, float damage, Entity* source, const ColorMod& color);
 
     // The room's clamp of a point, margins on all four sides; the point when no grid.
     ZIRK::Math::Vector2 ClampIntoRoom(const ZIRK::Math::Vector2& point, float margin) const;

@@ -36,9 +36,15 @@ float MapRange(float x, float a, float b, float c, float d)
     return b == a ? c : c + (x - a) / (b - a) * (d - c);
 }
 
-// The blast of a falling or thrown bomb: its damage and push, then the flash and the crater.
+Entity* PlayerOrFirst(Entity* candidate)
+{
+    return candidate != nullptr && candidate->Type == EntPlayer ? candidate : Run::FirstPlayerIfAny();
+}
+
+} // namespace
+
 // Not built yet: the shot's tear flags do not reach the room's blast.
-void ExplodeAt(const Vector2& position, float damage, Entity* source, const ColorMod& color)
+void Entity_Effect::ExplodeAt(const Vector2& position, float damage, Entity* source, const ColorMod& color)
 {
     RoomServices& room = ActiveRoom();
     const float radius = damage >= 105.0f ? 105.0f : (damage > 85.0f ? 90.0f : 75.0f);
@@ -47,13 +53,6 @@ void ExplodeAt(const Vector2& position, float damage, Entity* source, const Colo
     if (Entity* flash = room.Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr, 0, Random()))
         flash->SetColor(color, -1, 255, false, true);
 }
-
-Entity* PlayerOrFirst(Entity* candidate)
-{
-    return candidate != nullptr && candidate->Type == EntPlayer ? candidate : Run::FirstPlayerIfAny();
-}
-
-} // namespace
 
 bool Entity_Effect::UpdateStomp()
 {

@@ -10,6 +10,41 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
+TEST_F(EffectTest, InitSetsUpStrikesExitsCrittersAndTheCarrierByVariant)
+{
+    const struct
+    {
+        int32_t Variant;
+        int32_t Layer;
+        int32_t Timeout;
+        bool Visible;
+        float Damage;
+        int32_t State;
+        bool Kept;
+    } rows[] = {
+        {28, 2, -1, true, 0.0f, 0, false},   {29, 2, -1, true, 300.0f, 0, false}, {30, 2, -1, true, 0.0f, 0, false},
+        {31, 2, -1, true, 0.0f, 0, false},   {61, 2, 20, false, 0.0f, 0, false},  {67, 2, 50, false, 0.0f, 0, false},
+        {72, 2, 120, false, 0.0f, 0, false}, {73, 2, 8, false, 0.0f, 0, false},   {39, 2, -1, true, 0.0f, 0, true},
+        {76, 0, -1, true, 0.0f, 0, false},   {112, 2, -1, true, 0.0f, -1, false}, {116, 0, -1, true, 0.0f, 0, true},
+        {21, 1, -1, true, 0.0f, 0, false},   {108, 2, -1, true, 0.0f, 0, false},  {118, 2, -1, true, 0.0f, 0, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.Variant);
+        Entity_Effect* effect = SpawnEffect(row.Variant, Cell(6, 3));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->GetRenderLayer(), row.Layer);
+        EXPECT_EQ(effect->GetTimeout(), row.Timeout);
+        EXPECT_EQ(effect->IsVisible(), row.Visible);
+        EXPECT_EQ(effect->CollisionDamage, row.Damage);
+        EXPECT_EQ(effect->State, row.State);
+        EXPECT_EQ(effect->HasEntityFlags(EntityFlag::DontOverwrite), row.Kept);
+        EXPECT_EQ(effect->GetSprite().Loaded, row.Variant != 61 && row.Variant != 67 && row.Variant != 72 &&
+                                                  row.Variant != 73)
+            << "every visible one has its sprite";
+    }
+}
+
 TEST_F(EffectTest, AStompWithoutATargetLandsWhereItWasSpawnedAndHitsOnce)
 {
     Entity* crawler = Place(11, 0, Cell(6, 3) + Vector2(30, 0));
