@@ -228,6 +228,14 @@ private:
     bool UpdatePoopGlow();
     void UpdateDigSpot();
     void ThrowDigSpotDebris();
+    // The effects of the player's items.
+    bool UpdateItemEffect();
+    bool UpdateHook();
+    bool UpdateCaptureBall();
+    bool UpdateFirework();
+    void SpawnFireworkTrail(float scale, const ColorMod& colour);
+    void BurstFirework();
+    bool UpdateLeash();
     // The item carrier.
     bool UpdateCarrier();
     void FloatNearPlayer(ZIRK::Math::Vector2& wish);

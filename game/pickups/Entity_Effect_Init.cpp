@@ -442,6 +442,16 @@ void Entity_Effect::SetUpSecondGroup()
         PlayIfPresent("JumpDown", true);
         Run::PlaySound(SoundStompRise, 1.0f, 2, false, 1.0f);
         break;
+    case EffectHook:
+        m_gridCollisionClass = EntityGridCollisionClass::Walls;
+        PlayIfPresent("Rotate", true);
+        PositionOffset = Vector2(0.0f, -20.0f);
+        break;
+    case EffectCaptureBall:
+        m_height = 0.0f;
+        PositionOffset = Vector2(0.0f, -60.0f);
+        m_gridCollisionClass = EntityGridCollisionClass::NoPits;
+        break;
     case EffectLinkedHole:
         if (SubType == EffectLookAlt)
             SetSpritesheet("gfx/effects/fleshhole_orange.png");

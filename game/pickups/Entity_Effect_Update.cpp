@@ -134,11 +134,11 @@ bool Entity_Effect::UpdateVariant()
         return UpdateCritter();
     case EffectFamily::Exit:
         return UpdateExit();
+    case EffectFamily::ItemEffect:
+        return UpdateItemEffect();
     case EffectFamily::Carrier:
         return UpdateCarrier();
     default:
-        // Not built yet: the effects of the player's items run only the common frame step and
-        // end with their timeout or the room.
         return true;
     }
 }
