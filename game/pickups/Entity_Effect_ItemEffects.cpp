@@ -43,7 +43,7 @@ bool IsHookedPickup(const Entity& pickup)
     }
 }
 
-// A random colour of full strength whose channels sum to one before the scale to the brightest.
+// A random colour whose (r, g, b) is scaled to unit length.
 ColorMod RandomBrightTint(float alpha)
 {
     float r = RandomFloat();
