@@ -21,9 +21,10 @@
 #include "pickups/Entity_Effect.h"
 #include "room/Room.h"
 
-// A room holding 1000 effects of mixed families: pools of both sides, motes, auras and fires
-// that stay, and poofs, gibs and sparks that end and are spawned again between the measured
-// steps, so the room's effect count stays bounded while each family runs its course.
+// A room holding 1000 effects of mixed families: pools of both sides, motes, auras, fires,
+// critters, markers and dig spots that stay, and poofs, gibs and sparks that end and are spawned
+// again between the measured steps, so the room's effect count stays bounded while each family
+// runs its course.
 namespace {
 
 using ZIRK::Math::Vector2;
@@ -37,8 +38,10 @@ struct EffectMix
 };
 
 constexpr EffectMix kMix[] = {
-    {22, 150, true}, {46, 150, true}, {65, 150, false}, {51, 100, true}, {10, 100, true},
-    {15, 150, false}, {5, 100, false}, {66, 100, false},
+    {22, 100, true}, {46, 100, true}, {65, 100, false}, {51, 80, true}, {10, 80, true},
+    {15, 100, false}, {5, 80, false}, {66, 80, false},
+    // The critters, markers and dig spots.
+    {21, 60, true}, {33, 60, true}, {69, 60, true}, {68, 40, true}, {30, 40, true}, {116, 20, true},
 };
 
 int CountOf(Room& room, int32_t variant)

@@ -4,6 +4,8 @@
 
 #include "entity/Entity.h"
 
+class Entity_Player;
+
 // The behaviour families of the effect variants.
 enum class EffectFamily : uint8_t
 {
@@ -179,6 +181,70 @@ private:
     bool UpdateAura();
     bool UpdateSummoningCircle();
     bool UpdatePentagram();
+    // Stomps, markers and ground breaks.
+    bool UpdateStomp();
+    bool UpdateLandingStomp();
+    bool UpdateGrabbingHand();
+    bool UpdateGrabStomp();
+    bool UpdateTargetMarker();
+    void PlaceMarker(const Entity* player, Entity* parent);
+    float MarkerBlinkFrame() const;
+    void DropMarkerVolley();
+    bool UpdateFallingBomb();
+    bool UpdateThrownBomb();
+    void LaunchThrownBomb();
+    void UpdateSwordSwing();
+    bool UpdateWallBlast();
+    bool IsCrackPoint(const ZIRK::Math::Vector2& point) const;
+    Entity* BreakGroundAt(const ZIRK::Math::Vector2& point, float radius);
+    bool UpdateCrackRing();
+    bool UpdateCrackLine();
+    bool UpdateCrackBurst();
+    // Critters.
+    bool UpdateCritter();
+    bool UpdateInsect();
+    bool UpdateAmbientFly();
+    bool UpdateWorm();
+    bool UpdateWalkingFly();
+    bool UpdateWallCrawler();
+    bool UpdateGnat();
+    void StepAlongHeading(float step);
+    void WanderAndRun(float runStep, float nudgeStep, uint32_t runChance, uint32_t nudgeChance);
+    void KeepOffWalls(float turn);
+    void PushOutOfGrid();
+    bool IsSquashed() const;
+    bool IsHitByTear(float radius, bool onlyDeadTears, float closer) const;
+    bool IsBurnedOrCut(float fireMargin) const;
+    void LeaveStain(float scale);
+    void SpawnSplat(const ZIRK::Math::Vector2& position, float scale);
+    ZIRK::Math::Vector2 WallLoopPoint(ZIRK::Math::Vector2& loop, bool& depthClamped) const;
+    // Exits, buttons and dig spots.
+    bool UpdateExit();
+    void UpdateLightBeam();
+    void UpdateFloorButton();
+    void UseFloorButton();
+    bool UpdateLinkedHole();
+    void ReceiveThroughLinkedHole(Entity_Player& player);
+    bool UpdatePoopGlow();
+    void UpdateDigSpot();
+    void ThrowDigSpotDebris();
+    // The effects of the player's items.
+    bool UpdateItemEffect();
+    bool UpdateHook();
+    bool UpdateCaptureBall();
+    bool UpdateFirework();
+    void SpawnFireworkTrail(float scale, const ColorMod& colour);
+    void BurstFirework();
+    bool UpdateLeash();
+    // The item carrier.
+    bool UpdateCarrier();
+    void FloatNearPlayer(ZIRK::Math::Vector2& wish);
+    void ChooseCarrierTarget();
+    void GoToCarrierTarget(ZIRK::Math::Vector2& wish);
+    void ReachCarrierPickup(Entity* child);
+    void CarryBack(ZIRK::Math::Vector2& wish);
+    // A blast of the strikes and the carrier: its damage and push, then the flash and the crater.
+    static void ExplodeAt(const ZIRK::Math::Vector2& position, float damage, Entity* source, const ColorMod& color);
 
     // The room's clamp of a point, margins on all four sides; the point when no grid.
     ZIRK::Math::Vector2 ClampIntoRoom(const ZIRK::Math::Vector2& point, float margin) const;

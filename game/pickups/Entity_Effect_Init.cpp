@@ -8,6 +8,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/EffectFamilyIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
@@ -435,6 +436,25 @@ void Entity_Effect::SetUpSecondGroup()
     case EffectLaserCross:
         m_timeout = 60;
         m_sprite.Rotation = RandomFloat() * 360.0f - 180.0f;
+        break;
+    // The stomps and exits.
+    case EffectGrabStomp:
+        PlayIfPresent("JumpDown", true);
+        Run::PlaySound(SoundStompRise, 1.0f, 2, false, 1.0f);
+        break;
+    case EffectHook:
+        m_gridCollisionClass = EntityGridCollisionClass::Walls;
+        PlayIfPresent("Rotate", true);
+        PositionOffset = Vector2(0.0f, -20.0f);
+        break;
+    case EffectCaptureBall:
+        m_height = 0.0f;
+        PositionOffset = Vector2(0.0f, -60.0f);
+        m_gridCollisionClass = EntityGridCollisionClass::NoPits;
+        break;
+    case EffectLinkedHole:
+        if (SubType == EffectLookAlt)
+            SetSpritesheet("gfx/effects/fleshhole_orange.png");
         break;
     case EffectFadingGhost:
     {

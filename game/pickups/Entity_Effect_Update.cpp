@@ -128,9 +128,17 @@ bool Entity_Effect::UpdateVariant()
         return UpdateOneShot();
     case EffectFamily::Fire:
         return UpdateFire();
+    case EffectFamily::Stomp:
+        return UpdateStomp();
+    case EffectFamily::Critter:
+        return UpdateCritter();
+    case EffectFamily::Exit:
+        return UpdateExit();
+    case EffectFamily::ItemEffect:
+        return UpdateItemEffect();
+    case EffectFamily::Carrier:
+        return UpdateCarrier();
     default:
-        // Not built yet: the stomps, critters, exits, item effects and the item carrier run only
-        // the common frame step and end with their timeout or the room.
         return true;
     }
 }

@@ -346,6 +346,12 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     // The ceiling drops of the deeper floors swap in their liquid's sheet.
     for (const char* sheet : {"gfx/effects/effect_blooddroplets.png", "gfx/effects/effect_dankdroplets.png"})
         sheetsUsed.insert(sheet);
+    // The ground breaks of the darker floors, the orange linked hole and the dig spot on bricks
+    // swap in their own sheets.
+    for (const char* sheet : {"gfx/effects/effect_062_groundbreakbackdrop04.png",
+                              "gfx/effects/effect_062_groundbreakbackdrop07.png", "gfx/effects/fleshhole_orange.png",
+                              "gfx/effects/dirtpatch_backdrop16.png"})
+        sheetsUsed.insert(sheet);
     // Rocks, pits and poop piles swap a stage's or a colour's sheet in at run time, and
     // bridges are drawn as plain images.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
+#include "EffectSpriteKit.h"
 #include "Sprites.h"
 
 namespace {
@@ -48,20 +50,10 @@ Canvas BloodDrawing(int step)
     return canvas;
 }
 
-// scale is in percent, as the animation files keep it.
 AnimationSpec OneShot(const std::string& name, const Cell* cells, int count, float scale = 100.0f)
 {
-    AnimationSpec animation{name, false, {At(0, 0, 2 * count)}};
-    LayerTrack track{0, {}};
-    for (int i = 0; i < count; ++i)
-    {
-        Frame frame = Show(cells[i], kCellSize * 0.5f, kCellSize * 0.5f, 2);
-        frame.xScale = scale;
-        frame.yScale = scale;
-        track.frames.push_back(frame);
-    }
-    animation.layers = {track};
-    return animation;
+    return CellAnimation(name, std::vector<Cell>(cells, cells + count), false, 2, kCellSize * 0.5f, kCellSize * 0.5f,
+                         scale);
 }
 
 } // namespace

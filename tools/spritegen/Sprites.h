@@ -38,6 +38,8 @@ void AddPickups(ContentSet& content, const Shadows& shadows);
 void AddSlots(ContentSet& content, const Shadows& shadows);
 void AddEffects(ContentSet& content);
 void AddCreepSprites(ContentSet& content);
+// The stomps, markers, cracks, exits, critters and the item carrier among the effects.
+void AddEffectFamilies(ContentSet& content, const Shadows& shadows);
 void AddCursor(ContentSet& content);
 void AddButtonGlyphs(ContentSet& content);
 // One icon file per collectible and trinket of the bundled item catalogue.

@@ -31,6 +31,7 @@ void BuildContent(ContentSet& content)
     AddSlots(content, shadows);
     AddEffects(content);
     AddCreepSprites(content);
+    AddEffectFamilies(content, shadows);
     AddCursor(content);
     AddButtonGlyphs(content);
     AddItemIcons(content);
