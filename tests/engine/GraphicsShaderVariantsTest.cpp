@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/PC/ShaderVariants.h"
 #include "GraphicsTestSupport.h"
 
@@ -62,6 +63,54 @@ TEST(ShaderVariantsColourTest, OneColourOnlyWhenEveryTriangleHasTheSameBytesAtIt
     }
 }
 
+// The colour-offset program's vertex: the textured program's 9 floats, then the colorize
+// colour and weight and the offset.
+struct OffsetVertex
+{
+    float Position[3];
+    float Colour[4];
+    float TexCoord[2];
+    float Colorize[4];
+    float Offset[3];
+};
+
+constexpr int kColorizeOffset = 36;
+constexpr int kOffsetOffset = 52;
+
+OffsetVertex WithExtras(float r, float g, float b, float weight, float ox, float oy, float oz)
+{
+    return {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f}, {r, g, b, weight}, {ox, oy, oz}};
+}
+
+TEST(ShaderVariantsColourTest, ColourExtrasAreNeutralOnlyWithNoColorizeWeightAndNoOffsetAtAnyVertex)
+{
+    const OffsetVertex neutral = WithExtras(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    struct Case
+    {
+        const char* name;
+        OffsetVertex other;
+        bool neutral;
+    };
+    const Case cases[] = {
+        {"all zero", neutral, true},
+        {"a colorize colour without weight", WithExtras(1.0f, 0.5f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f), true},
+        {"a weight of minus zero", WithExtras(0.0f, 0.0f, 0.0f, -0.0f, 0.0f, 0.0f, 0.0f), true},
+        {"the smallest weight", WithExtras(1.0f, 1.0f, 1.0f, 1.0f / 255.0f, 0.0f, 0.0f, 0.0f), false},
+        {"a red offset", WithExtras(0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.0f, 0.0f), false},
+        {"a green offset", WithExtras(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -0.1f, 0.0f), false},
+        {"a blue offset", WithExtras(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f), false},
+    };
+    for (const Case& c : cases)
+    {
+        // The differing vertex comes last, so every vertex is looked at.
+        const OffsetVertex vertices[] = {neutral, neutral, neutral, c.other};
+        EXPECT_EQ(ShaderVariants::ColourExtrasAreNeutral(vertices, 4, sizeof(OffsetVertex), kColorizeOffset,
+                                                         kOffsetOffset),
+                  c.neutral)
+            << c.name;
+    }
+}
+
 // Every pixel a scene leaves in the target, drawn once through the textured program and
 // once through the variants; the variant each scene is meant for must have drawn it.
 class ShaderVariantsPixelTest : public GraphicsTest::OffscreenGLTest
@@ -105,8 +154,13 @@ protected:
 
     template <typename Scene> void ExpectSamePixels(const Shader& expectedVariant, Scene scene)
     {
+        ExpectSamePixels(g_GraphicsManager.GetDefaultShader(Manager_GL::SHADER_TEXTURED), expectedVariant, scene);
+    }
+
+    template <typename Scene> void ExpectSamePixels(const Shader& program, const Shader& expectedVariant, Scene scene)
+    {
         const std::vector<uint8_t> before = Draw(false, scene);
-        EXPECT_EQ(g_GraphicsManager.GetLastDrawProgram(), &g_GraphicsManager.GetDefaultShader(Manager_GL::SHADER_TEXTURED));
+        EXPECT_EQ(g_GraphicsManager.GetLastDrawProgram(), &program);
         const std::vector<uint8_t> after = Draw(true, scene);
         EXPECT_EQ(g_GraphicsManager.GetLastDrawProgram(), &expectedVariant) << expectedVariant.GetName();
         size_t differing = 0;
@@ -166,6 +220,67 @@ TEST_F(ShaderVariantsPixelTest, OpaqueQuadsWithDepthDrawTheSamePixels)
         m_image->RenderDest(kStretched, opaque);
         m_image->RenderDest(kSheared, opaque);
     });
+}
+
+// A quad of the colour-offset layout, its corners coloured in turn, with the given extras.
+void RenderWithExtras(ImageBase& image, const Quad& dest, const Color& c0, const Color& c1, const Color& c2,
+                      const Color& c3, const float (&extras)[7])
+{
+    float* vertices = image.RenderDest(dest, c0, c1, c2, c3);
+    ASSERT_NE(vertices, nullptr);
+    const uint32_t floats = image.GetVertexSize() / sizeof(float);
+    for (int corner = 0; corner < 4; ++corner)
+        std::memcpy(vertices + corner * floats + 9, extras, sizeof(extras));
+}
+
+void RenderWithExtras(ImageBase& image, const Quad& dest, const Color& colour, const float (&extras)[7])
+{
+    RenderWithExtras(image, dest, colour, colour, colour, colour, extras);
+}
+
+TEST_F(ShaderVariantsPixelTest, TheColourOffsetProgramWithoutColorizeOrOffsetDrawsTheSamePixelsThroughAVariant)
+{
+    InitializeShaders();
+    m_image->SetAttributeFormat(ColorOffsetAttributes);
+    const float neutral[7] = {0.7f, 0.2f, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f};
+    const Color tint(1.0f, 0.8f, 0.6f, 0.9f);
+    const Color c0(1.0f, 0.2f, 0.0f, 1.0f);
+    const Color c3(0.9f, 0.9f, 0.2f, 0.3f);
+    for (int filter : {0, 1})
+    {
+        m_image->SetFilter(filter, filter);
+        ExpectSamePixels(g_ColorOffsetShader, g_GraphicsManager.GetShaderVariants().GetFlatColour(), [&] {
+            g_GraphicsManager.SetShader(&g_ColorOffsetShader);
+            RenderWithExtras(*m_image, kStretched, tint, neutral);
+            RenderWithExtras(*m_image, kSheared, c3, neutral);
+        });
+        ExpectSamePixels(g_ColorOffsetShader, g_GraphicsManager.GetShaderVariants().GetAffine(), [&] {
+            g_GraphicsManager.SetShader(&g_ColorOffsetShader);
+            RenderWithExtras(*m_image, kStretched, c0, tint, c3, c0, neutral);
+            RenderWithExtras(*m_image, kSheared, c3, c0, tint, c3, neutral);
+        });
+    }
+    ReleaseShaders();
+}
+
+TEST_F(ShaderVariantsPixelTest, AQuadThatColorizesOrOffsetsKeepsTheColourOffsetProgram)
+{
+    InitializeShaders();
+    m_image->SetAttributeFormat(ColorOffsetAttributes);
+    const float neutral[7] = {};
+    const float colorizing[7] = {1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f};
+    const float offsetting[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.0f};
+    for (const float(*extras)[7] : {&colorizing, &offsetting})
+    {
+        g_GraphicsManager.BeginFrame();
+        g_GraphicsManager.SetShader(&g_ColorOffsetShader);
+        // One such quad among neutral ones is enough: they share the draw.
+        RenderWithExtras(*m_image, kStretched, GraphicsTest::kWhite, neutral);
+        RenderWithExtras(*m_image, kSheared, GraphicsTest::kWhite, *extras);
+        g_GraphicsManager.Present();
+        EXPECT_EQ(g_GraphicsManager.GetLastDrawProgram(), &g_ColorOffsetShader);
+    }
+    ReleaseShaders();
 }
 
 } // namespace

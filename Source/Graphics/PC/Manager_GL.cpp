@@ -7,6 +7,7 @@
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/ImagePlatformBase.h"
+#include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/PC/ShaderSources.h"
 #include "System/Log.h"
 
@@ -301,12 +302,18 @@ bool Manager_GL::SelectedProgramIsBound() const
 {
     if (m_shader == m_shaderInUse)
         return true;
-    return m_shader == &m_texturedShader && m_shaderVariants.Holds(m_shaderInUse);
+    return (m_shader == &m_texturedShader || m_shader == &g_ColorOffsetShader) && m_shaderVariants.Holds(m_shaderInUse);
 }
 
-Shader* Manager_GL::ProgramForDraw(const void* vertices, uint32_t stride, const uint16_t* indices,
-                                   uint32_t indexCount)
+Shader* Manager_GL::ProgramForDraw(const void* vertices, uint32_t vertexCount, uint32_t stride,
+                                   const uint16_t* indices, uint32_t indexCount)
 {
+    if (m_shader == &g_ColorOffsetShader)
+    {
+        Shader* variant =
+            m_shaderVariants.PickForColourOffset(*m_shader, vertices, vertexCount, stride, indices, indexCount);
+        return variant != nullptr ? variant : m_shader;
+    }
     if (m_shader != &m_texturedShader)
         return m_shader;
     Shader* variant = m_shaderVariants.Pick(m_texturedShader, vertices, stride, indices, indexCount);
@@ -336,7 +343,7 @@ void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_
         return;
     if (m_shader->IsLinked())
     {
-        BindProgramForDraw(ProgramForDraw(vertices, stride, indices, indexCount));
+        BindProgramForDraw(ProgramForDraw(vertices, vertexCount, stride, indices, indexCount));
         if (DrawFromStream(vertices, vertexCount, stride, indices, indexCount))
             return;
         UnbindStreamBuffers();

@@ -98,7 +98,8 @@ protected:
     void ForgetDepthContents(int slot);
     void SetDepthTest(bool on);
     // The textured program, or a variant of it that draws the same pixels cheaper.
-    Shader* ProgramForDraw(const void* vertices, uint32_t stride, const uint16_t* indices, uint32_t indexCount);
+    Shader* ProgramForDraw(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
+                           uint32_t indexCount);
     void BindProgramForDraw(Shader* program);
     // The program bound is the one selected, or one of its variants.
     bool SelectedProgramIsBound() const;

@@ -43,6 +43,41 @@ Shader* ShaderVariants::Pick(const Shader& textured, const void* vertices, uint3
     return &m_affine;
 }
 
+Shader* ShaderVariants::PickForColourOffset(const Shader& colourOffset, const void* vertices, uint32_t vertexCount,
+                                            uint32_t stride, const uint16_t* indices, uint32_t indexCount)
+{
+    if (!m_enabled || !colourOffset.IsLinked() || !IsAvailable())
+        return nullptr;
+    const int colorize = colourOffset.FindAttributeOffset(ATTRIBUTE_VEC4);
+    const int offset = colourOffset.FindAttributeOffset(ATTRIBUTE_VEC3);
+    const int colour = colourOffset.FindAttributeOffset(ATTRIBUTE_COLOR);
+    // The variants read position, colour and coordinate where the textured program has them.
+    if (colorize < 0 || offset < 0 || colour != m_affine.FindAttributeOffset(ATTRIBUTE_COLOR) ||
+        colourOffset.FindAttributeOffset(ATTRIBUTE_POSITION) != m_affine.FindAttributeOffset(ATTRIBUTE_POSITION) ||
+        colourOffset.FindAttributeOffset(ATTRIBUTE_TEXCOORD) != m_affine.FindAttributeOffset(ATTRIBUTE_TEXCOORD) ||
+        !ColourExtrasAreNeutral(vertices, vertexCount, stride, colorize, offset))
+        return nullptr;
+    if (TrianglesHaveOneColour(vertices, stride, indices, indexCount, colour, GetAttributeFormatSize(ATTRIBUTE_COLOR)))
+        return &m_flatColour;
+    return &m_affine;
+}
+
+bool ShaderVariants::ColourExtrasAreNeutral(const void* vertices, uint32_t vertexCount, uint32_t stride,
+                                            int colorizeOffset, int offsetOffset)
+{
+    const uint8_t* vertex = static_cast<const uint8_t*>(vertices);
+    for (uint32_t i = 0; i < vertexCount; ++i, vertex += stride)
+    {
+        float colorize[4];
+        float offset[3];
+        std::memcpy(colorize, vertex + colorizeOffset, sizeof(colorize));
+        std::memcpy(offset, vertex + offsetOffset, sizeof(offset));
+        if (colorize[3] != 0.0f || offset[0] != 0.0f || offset[1] != 0.0f || offset[2] != 0.0f)
+            return false;
+    }
+    return true;
+}
+
 bool ShaderVariants::TrianglesHaveOneColour(const void* vertices, uint32_t stride, const uint16_t* indices,
                                             uint32_t indexCount, int colourOffset, int colourSize)
 {
