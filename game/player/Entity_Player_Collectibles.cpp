@@ -241,17 +241,19 @@ void Entity_Player::RemoveCollectible(int32_t id)
     {
         actives.BatteryCharge = 0;
         actives.ActiveItems[0] = 0;
-        // Not built yet: the heart jar's last use and the swap of the second active slot into
-        // the first, which come with the active items.
+        if (id == CollectibleHeartJar)
+            UseActiveItem(id, false, true, false, true);
         if (!keepsEffect)
             m_effects.RemoveCollectibleEffect(id);
         ResetItemState();
         actives.ActiveItemTimer = 0;
+        SwapActiveItems();
     }
     else if (actives.SecondaryActiveItem.Item == id)
     {
         actives.SecondaryActiveItem.Item = 0;
         actives.SecondaryActiveItem.Charge = 0;
+        actives.SecondaryActiveItem.BatteryCharge = 0;
         if (!keepsEffect)
             m_effects.RemoveCollectibleEffect(id);
     }
@@ -385,12 +387,6 @@ bool Entity_Player::HasPlayerForm(int32_t form) const
 {
     constexpr int32_t kFormReached = 3;
     return form >= 0 && form < PlayerInventory::kPlayerFormCount && Inventory.PlayerFormCounters[form] >= kFormReached;
-}
-
-void Entity_Player::SetActiveCharge(int32_t charge)
-{
-    // Not built yet: the battery's share, the second slot's share and the charge sounds.
-    Actives.ActiveCharge = charge;
 }
 
 void Entity_Player::ResetItemState()

@@ -145,12 +145,7 @@ void Entity_Player::AddJarKill()
 
 void Entity_Player::FullChargeActiveItem()
 {
-    // Not built yet: the battery's extra charge and the charge sound; the slot is filled.
-    const ItemConfig* items = Run::ItemConfiguration();
-    if (GetActiveItem() == 0 || items == nullptr)
-        return;
-    if (const ItemConfig::Item* item = items->GetCollectible(GetActiveItem()))
-        Actives.ActiveCharge = item->MaxCharges;
+    FullCharge();
 }
 
 void Entity_Player::SendBlueFlyAt(Entity* target)
