@@ -42,9 +42,6 @@ constexpr PlainItem kPlainItems[] = {
     {550, 0, Ending::Use},
 };
 
-constexpr int32_t kDashState = 130;
-constexpr int32_t kLoudState = 338;
-constexpr int32_t kLoudNullCostume = 30;
 constexpr uint64_t kPiercingTearFlag = 4;
 
 void End(Entity_Player& player, const ActiveUse& use, Ending ending)
@@ -59,15 +56,15 @@ void End(Entity_Player& player, const ActiveUse& use, Ending ending)
 
 void EnterState(Entity_Player& player, const ActiveUse& use, const StateItem& entry)
 {
-    if (entry.State == kDashState && !IsMainPlayer(player))
+    if (entry.State == ActiveRefJumpLikeDash && !IsMainPlayer(player))
         return;
     player.SetItemState(entry.State);
     End(player, use, entry.End);
     if (entry.Id == 47)
         player.DischargeActiveItem();
-    if (entry.State == kLoudState)
+    if (entry.State == ActiveRefSilentCancelB)
         if (const ItemConfig* items = player.Items())
-            player.AddCostume(items->GetNullItem(kLoudNullCostume), false);
+            player.AddCostume(items->GetNullItem(ActiveNullLoudState), false);
 }
 
 } // namespace
