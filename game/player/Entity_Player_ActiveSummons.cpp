@@ -45,7 +45,7 @@ void CallCompanion(Entity_Player& player)
     std::vector<Entity*> companions;
     if (EntityList* list = ActiveRoom().RoomEntities())
         for (Entity* entity : list->GetUpdateList())
-            if (entity->Type == ActiveNpcCompanion && entity->SubType == 1 && entity->HitPoints > 1.0f &&
+            if (entity->Type == ActiveNpcCompanion && entity->SubType == ActiveNpcCompanionKind && entity->HitPoints > 1.0f &&
                 entity->GetFrameCount() > 1)
                 companions.push_back(entity);
     for (Entity* companion : companions)
@@ -54,7 +54,7 @@ void CallCompanion(Entity_Player& player)
         return;
     const float angle = RandomFloat() * 6.2831853f;
     const Vector2 at = player.Position + Vector2(std::cos(angle), std::sin(angle)) * 0.5f;
-    ActiveRoom().Spawn(ActiveNpcCompanion, 0, at, Vector2(), &player, 1, Random());
+    ActiveRoom().Spawn(ActiveNpcCompanion, 0, at, Vector2(), &player, ActiveNpcCompanionKind, Random());
 }
 
 // Effects of main players only; a baby gets no animation.

@@ -78,4 +78,5 @@ enum eActiveItemAsset : int32_t
     ActiveSoundFriends = 241,
     ActiveEffectSummoned = 32,
     ActiveNpcCompanion = 292,
+    ActiveNpcCompanionKind = 1,
 };

@@ -1,8 +1,7 @@
-#include "player/ActiveItemEffects.h"
-
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/RoomServices.h"
+#include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
