@@ -56,6 +56,8 @@ void UseBanishingBook(Entity_Player& player)
     PlayActiveSound(ActiveSoundChime);
     for (Entity* entity : RoomEntities())
     {
+        if (entity->IsDead())
+            continue;
         if (entity->Type == ActiveNpcBookBane)
         {
             player.Kill();

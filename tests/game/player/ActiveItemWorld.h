@@ -34,6 +34,7 @@ public:
     ActiveRunHost& operator=(const ActiveRunHost&) = delete;
 
     bool IsPaused() const override { return false; }
+    int32_t FrameCount() const override { return Frame; }
     int32_t Challenge() const override { return ChallengeNumber; }
     int32_t NumPlayers() const override { return m_players.GetNumPlayers(); }
     Entity* Player(int32_t index) const override { return m_players.GetPlayer(index); }
@@ -47,6 +48,7 @@ public:
     void PlaySound(int id, float, int, bool, float) override { Sounds.push_back(id); }
     size_t Played(int id) const { return static_cast<size_t>(std::count(Sounds.begin(), Sounds.end(), id)); }
 
+    int32_t Frame = 0;
     int32_t ChallengeNumber = 0;
     std::vector<int32_t> Unlocked;
     std::vector<int> Sounds;
