@@ -28,6 +28,7 @@ bool UseHealthOrPickupItem(Entity_Player& player, ActiveUse& use);
 bool UseSummoningItem(Entity_Player& player, ActiveUse& use);
 bool UseAttackItem(Entity_Player& player, ActiveUse& use);
 bool UsePlayerChangingItem(Entity_Player& player, ActiveUse& use);
+bool UsePlayerMovingItem(Entity_Player& player, ActiveUse& use);
 
 // The endings effects close with.
 void PlayUseAnimation(Entity_Player& player, const ActiveUse& use);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ActiveItemWorld.h"
+#include "app/StageTransition.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
@@ -39,6 +40,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="145" name="Fly Jar" maxcharges="2" />
   <active id="434" name="Kill Jar" maxcharges="1" />
   <active id="427" name="Lonely Bell" maxcharges="2" />
+  <active id="127" name="Down Ladder" maxcharges="6" />
   <passive id="73" name="Extra Damage" />
   <passive id="214" name="Pain" />
 </items>)";
@@ -300,6 +302,19 @@ TEST_F(ActiveItemEffectsTest, SummoningItemsBringFliesAndTheCompanion)
     ASSERT_EQ(companion->GetPendingDamageCount(), 1u);
     EXPECT_FLOAT_EQ(companion->GetPendingDamage()[0].Amount, 100.0f);
     m_world.Players().RemovePlayer(player.get());
+}
+
+TEST_F(ActiveItemEffectsTest, TheLadderTakesAMainPlayerDownAndIsUsedUp)
+{
+    std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
+    baby->UseActiveItem(127, true, true, false, true);
+    EXPECT_FALSE(m_world.GetGame().GetStageTransition().IsActive()) << "not for a co-op baby";
+    std::unique_ptr<ActivePlayer> player = MakePlayer({});
+    player->AddCollectible(127, 6, true);
+    ASSERT_EQ(player->GetActiveItem(), 127);
+    player->UseActiveItem(127, true, true, false, true);
+    EXPECT_EQ(player->GetActiveItem(), 0);
+    EXPECT_TRUE(m_world.GetGame().GetStageTransition().IsActive());
 }
 
 } // namespace
