@@ -6,6 +6,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
+#include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
 
@@ -16,6 +17,7 @@ namespace {
 // The familiar items the friends item lends one of for the room.
 constexpr int32_t kLentFamiliars[] = {8,   73,  10,  57,  67,  88,  95,  99,  100, 112, 113, 128, 264, 265,
                                       266, 267, 268, 269, 270, 273, 275, 277, 279, 280, 318, 320, 207};
+constexpr int32_t kFamiliarLimit = 60;
 constexpr float kCompanionDamage = 100.0f;
 constexpr uint32_t kCompanionHitFlags = 4;
 constexpr int32_t kHitCountdown = 30;
@@ -37,6 +39,28 @@ void LendFamiliar(Entity_Player& player, const ActiveUse& use)
     const uint32_t copies = id == ActiveRefTwoFliesA || id == ActiveRefTwoFliesB ? rng.RandomInt(2) + 1 : 1;
     for (uint32_t i = 0; i < copies; ++i)
         player.GetEffects().AddCollectibleEffect(id, true);
+}
+
+// Every familiar item held comes once more for the room, while the room has space for them.
+void CopyHeldFamiliars(Entity_Player& player)
+{
+    const EntityList* list = ActiveRoom().RoomEntities();
+    const ItemConfig* items = player.Items();
+    if (list == nullptr || items == nullptr)
+        return;
+    int32_t count = list->CountByType(EntFamiliar, -1, -1);
+    bool added = false;
+    for (const auto& item : items->GetCollectibles())
+    {
+        if (item == nullptr || item->Type != ItemConfig::ITEM_FAMILIAR || player.GetCollectibleNum(item->ID) <= 0)
+            continue;
+        if (++count > kFamiliarLimit)
+            break;
+        player.GetEffects().AddCollectibleEffect(item->ID, true);
+        added = true;
+    }
+    if (!added && count < kFamiliarLimit)
+        player.GetEffects().AddCollectibleEffect(ActiveRefFallbackFamiliar, true);
 }
 
 // The companion is hurt when it is there; otherwise it comes.
@@ -76,6 +100,10 @@ bool UseMainOnlySummon(Entity_Player& player, ActiveUse& use)
             player.ThrowBlueSpider(player.Position, Vector2());
         PlayUseAnimation(player, use);
         return true;
+    case 357:
+        CopyHeldFamiliars(player);
+        PlayUseAnimation(player, use);
+        return true;
     case 434:
         if (player.JarFlies <= 0)
             return true;
@@ -104,6 +132,6 @@ bool UseSummoningItem(Entity_Player& player, ActiveUse& use)
         return true;
     }
     if (!IsMainPlayer(player))
-        return use.Id == 123 || use.Id == 145 || use.Id == 288 || use.Id == 434;
+        return use.Id == 123 || use.Id == 145 || use.Id == 288 || use.Id == 357 || use.Id == 434;
     return UseMainOnlySummon(player, use);
 }

@@ -206,6 +206,7 @@ void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t char
         actives.SecondaryActiveItem = ActiveItemDesc();
         actives.SecondaryActiveItem.Item = old;
         actives.SecondaryActiveItem.Charge = actives.ActiveCharge;
+        actives.SecondaryActiveItem.BatteryCharge = actives.BatteryCharge;
         if (old == CollectibleHeldJarFlies)
             actives.SecondaryActiveItem.Charge = JarFlies;
         if (old == CollectibleHeartJar)
@@ -216,7 +217,9 @@ void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t char
         Inventory.CollectibleNum[old] = 0;
     actives.ActiveItems[0] = item.ID;
     // Not built yet: the charge sounds stop here once the active items play them.
+    actives.SecondaryActiveItem.Lock = true;
     SetActiveCharge(charge);
+    actives.SecondaryActiveItem.Lock = false;
     ResetItemState();
     actives.ActiveUsedFlag = false;
     actives.ActiveSubCharge = 0;

@@ -138,9 +138,8 @@ void Entity_Player::ThrowBlueSpiderFrom(const ZIRK::Math::Vector2& position)
 
 void Entity_Player::AddJarKill()
 {
-    // Not built yet: the game's request to re-evaluate the player's items, which a change of
-    // the jar raises; the count alone changes.
     JarFlies = std::min(JarFlies + 1, kJarKillLimit);
+    Actives.RefreshRequested = true;
 }
 
 void Entity_Player::FullChargeActiveItem()

@@ -79,4 +79,5 @@ enum eActiveItemAsset : int32_t
     ActiveEffectSummoned = 32,
     ActiveNpcCompanion = 292,
     ActiveNpcCompanionKind = 1,
+    ActiveRefFallbackFamiliar = 113,
 };

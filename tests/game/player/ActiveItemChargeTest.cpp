@@ -179,6 +179,21 @@ TEST_F(ActiveItemChargeTest, SwappingExchangesItemsChargesAndBatteriesOnlyWithAS
     EXPECT_EQ(Player().GetActiveItem(), 83) << "a locked second slot stays";
 }
 
+TEST_F(ActiveItemChargeTest, ANewItemPushesTheOldOneIntoTheSecondSlotWithoutChargingIt)
+{
+    Player().AddCollectible(534);
+    Player().AddCollectible(83, 1, true);
+    Actives().BatteryCharge = 2;
+    Player().AddCollectible(45, 4, true);
+    EXPECT_EQ(Player().GetActiveItem(), 45);
+    EXPECT_EQ(Actives().ActiveCharge, 4);
+    EXPECT_EQ(Actives().BatteryCharge, 0);
+    EXPECT_EQ(Actives().SecondaryActiveItem.Item, 83);
+    EXPECT_EQ(Actives().SecondaryActiveItem.Charge, 1) << "the new item's charge is not shared";
+    EXPECT_EQ(Actives().SecondaryActiveItem.BatteryCharge, 2) << "its battery goes with it";
+    EXPECT_FALSE(Actives().SecondaryActiveItem.Lock);
+}
+
 TEST_F(ActiveItemChargeTest, ADischargeEmptiesIntoTheBatteryOrLeavesTheTrickleCharge)
 {
     struct Case

@@ -41,6 +41,9 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="434" name="Kill Jar" maxcharges="1" />
   <active id="427" name="Lonely Bell" maxcharges="2" />
   <active id="127" name="Down Ladder" maxcharges="6" />
+  <active id="357" name="Friend Call" maxcharges="2" />
+  <familiar id="8" name="Small Friend" />
+  <familiar id="113" name="Spare Friend" />
   <passive id="73" name="Extra Damage" />
   <passive id="214" name="Pain" />
 </items>)";
@@ -302,6 +305,14 @@ TEST_F(ActiveItemEffectsTest, SummoningItemsBringFliesAndTheCompanion)
     ASSERT_EQ(companion->GetPendingDamageCount(), 1u);
     EXPECT_FLOAT_EQ(companion->GetPendingDamage()[0].Amount, 100.0f);
     m_world.Players().RemovePlayer(player.get());
+
+    std::unique_ptr<ActivePlayer> caller = MakePlayer({});
+    caller->UseActiveItem(357, true, true, false, true);
+    EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(113), 1) << "the spare friend when none is held";
+    caller->Inventory.CollectibleNum[8] = 1;
+    caller->UseActiveItem(357, true, true, false, true);
+    EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(8), 1);
+    EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(113), 1) << "no spare friend beside a held one";
 }
 
 TEST_F(ActiveItemEffectsTest, TheLadderTakesAMainPlayerDownAndIsUsedUp)
