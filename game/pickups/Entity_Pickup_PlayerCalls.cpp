@@ -116,11 +116,7 @@ void AddCard(Entity_Player& player, int32_t card)
 
 bool FullCharge(Entity_Player& player)
 {
-    if (player.GetActiveItem(0) == 0)
-        return false;
-    const int32_t before = player.Actives.ActiveCharge;
-    player.FullChargeActiveItem();
-    return player.Actives.ActiveCharge != before || before == 0;
+    return player.FullCharge();
 }
 
 bool CanPickupItem(const Entity_Player& player)

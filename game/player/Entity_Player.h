@@ -624,6 +624,18 @@ public:
     void ClearTemporaryEffects();
     // Fills the active slot's charge.
     void SetActiveCharge(int32_t charge);
+    // Active items: charge, swap and use (Entity_Player_Active*.cpp).
+    bool NeedsCharge() const;
+    bool FullCharge();
+    void DischargeActiveItem();
+    void SwapActiveItems();
+    bool HasTimedItem() const;
+    // The effect of an active collectible, whoever asks for it.
+    void UseActiveItem(int32_t id, bool showAnimation, bool keepActiveItem, bool allowNonMain, bool addCostume);
+    // The charge one cleared room gives.
+    void ChargeActiveForClearedRoom();
+    // The MaxCharges of a collectible; 0 without a record.
+    int32_t MaxChargesOf(int32_t id) const;
 
     std::vector<CostumeEntry> Costumes;
     // The collectibles the absorbing active item took in.
@@ -657,7 +669,7 @@ protected:
     virtual void TryPlaceBomb();
     virtual void UpdateShooting();
     // The steps of Update that later item code fills in. Not built yet: each does nothing.
-    virtual void UpdateActiveItemInput() {}
+    virtual void UpdateActiveItemInput();
     virtual void TryUsePocketItem() {}
     virtual void TryDropItems() {}
     virtual void UpdatePlayerEffects() {}

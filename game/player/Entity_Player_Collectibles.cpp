@@ -206,6 +206,7 @@ void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t char
         actives.SecondaryActiveItem = ActiveItemDesc();
         actives.SecondaryActiveItem.Item = old;
         actives.SecondaryActiveItem.Charge = actives.ActiveCharge;
+        actives.SecondaryActiveItem.BatteryCharge = actives.BatteryCharge;
         if (old == CollectibleHeldJarFlies)
             actives.SecondaryActiveItem.Charge = JarFlies;
         if (old == CollectibleHeartJar)
@@ -216,7 +217,9 @@ void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t char
         Inventory.CollectibleNum[old] = 0;
     actives.ActiveItems[0] = item.ID;
     // Not built yet: the charge sounds stop here once the active items play them.
+    actives.SecondaryActiveItem.Lock = true;
     SetActiveCharge(charge);
+    actives.SecondaryActiveItem.Lock = false;
     ResetItemState();
     actives.ActiveUsedFlag = false;
     actives.ActiveSubCharge = 0;
@@ -241,17 +244,19 @@ void Entity_Player::RemoveCollectible(int32_t id)
     {
         actives.BatteryCharge = 0;
         actives.ActiveItems[0] = 0;
-        // Not built yet: the heart jar's last use and the swap of the second active slot into
-        // the first, which come with the active items.
+        if (id == CollectibleHeartJar)
+            UseActiveItem(id, false, true, false, true);
         if (!keepsEffect)
             m_effects.RemoveCollectibleEffect(id);
         ResetItemState();
         actives.ActiveItemTimer = 0;
+        SwapActiveItems();
     }
     else if (actives.SecondaryActiveItem.Item == id)
     {
         actives.SecondaryActiveItem.Item = 0;
         actives.SecondaryActiveItem.Charge = 0;
+        actives.SecondaryActiveItem.BatteryCharge = 0;
         if (!keepsEffect)
             m_effects.RemoveCollectibleEffect(id);
     }
@@ -385,12 +390,6 @@ bool Entity_Player::HasPlayerForm(int32_t form) const
 {
     constexpr int32_t kFormReached = 3;
     return form >= 0 && form < PlayerInventory::kPlayerFormCount && Inventory.PlayerFormCounters[form] >= kFormReached;
-}
-
-void Entity_Player::SetActiveCharge(int32_t charge)
-{
-    // Not built yet: the battery's share, the second slot's share and the charge sounds.
-    Actives.ActiveCharge = charge;
 }
 
 void Entity_Player::ResetItemState()

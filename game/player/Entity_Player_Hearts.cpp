@@ -222,11 +222,13 @@ void Entity_Player::SetFullHearts()
 void Entity_Player::AddJarHearts(int32_t amount)
 {
     Health.JarHearts = std::min(Health.JarHearts + amount, PlayerHealth::kMaxJarHearts);
+    Actives.RefreshRequested = true;
 }
 
 void Entity_Player::AddJarFlies(int32_t amount)
 {
     JarFlies = std::min(JarFlies + amount, kMaxJarFlies);
+    Actives.RefreshRequested = true;
 }
 
 bool Entity_Player::HasFullHearts() const

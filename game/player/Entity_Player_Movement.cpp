@@ -128,9 +128,9 @@ void Entity_Player::UpdatePlayerMovement()
         input = SnapToMajorAxis(LastDirection) * kDashSpeed;
     else if (Actives.ItemState == kDashItem && !IsZero(input))
     {
-        // Not built yet: the discharge of the active item; the dash itself starts.
         LastDirection = input;
         Actives.ActiveItemTimer = kDashing;
+        DischargeActiveItem();
         if (GetActiveItem() == kDashBoostItem)
             m_effects.AddCollectibleEffect(kDashBoostEffect);
         DashTimer = kDashFrames;

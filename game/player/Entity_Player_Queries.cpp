@@ -138,19 +138,13 @@ void Entity_Player::ThrowBlueSpiderFrom(const ZIRK::Math::Vector2& position)
 
 void Entity_Player::AddJarKill()
 {
-    // Not built yet: the game's request to re-evaluate the player's items, which a change of
-    // the jar raises; the count alone changes.
     JarFlies = std::min(JarFlies + 1, kJarKillLimit);
+    Actives.RefreshRequested = true;
 }
 
 void Entity_Player::FullChargeActiveItem()
 {
-    // Not built yet: the battery's extra charge and the charge sound; the slot is filled.
-    const ItemConfig* items = Run::ItemConfiguration();
-    if (GetActiveItem() == 0 || items == nullptr)
-        return;
-    if (const ItemConfig::Item* item = items->GetCollectible(GetActiveItem()))
-        Actives.ActiveCharge = item->MaxCharges;
+    FullCharge();
 }
 
 void Entity_Player::SendBlueFlyAt(Entity* target)

@@ -142,7 +142,8 @@ void Entity_Player::TriggerRoomExit(bool keepRoomFlag)
 
 void Entity_Player::TriggerRoomClear()
 {
-    // Not built yet: the charges and effects a cleared room gives.
+    ChargeActiveForClearedRoom();
+    // Not built yet: the healing trinket and the familiars' room-clear steps.
 }
 
 int32_t Entity_Player::ChooseEntryDoor() const

@@ -137,7 +137,7 @@ void Entity_Player::StoreItems(PlayerRecord& record) const
     record.ActiveCharge = Actives.ActiveCharge;
     record.BatteryCharge = Actives.BatteryCharge;
     record.SecondaryActiveItem = {Actives.SecondaryActiveItem.Item, Actives.SecondaryActiveItem.Charge,
-                                  Actives.SecondaryActiveItem.SubCharge};
+                                  Actives.SecondaryActiveItem.BatteryCharge};
     for (size_t slot = 0; slot < record.Pockets.size(); ++slot)
         record.Pockets[slot] = PlayerRecord::PocketSlot{static_cast<uint8_t>(Inventory.PocketItems[slot].IsCard ? 1 : 0),
                                                         Inventory.PocketItems[slot].Id};
@@ -276,7 +276,7 @@ void Entity_Player::RestoreActives(const PlayerRecord& record, size_t collectibl
     {
         Actives.SecondaryActiveItem.Item = record.SecondaryActiveItem[0];
         Actives.SecondaryActiveItem.Charge = record.SecondaryActiveItem[1];
-        Actives.SecondaryActiveItem.SubCharge = record.SecondaryActiveItem[2];
+        Actives.SecondaryActiveItem.BatteryCharge = record.SecondaryActiveItem[2];
     }
     Inventory.Trinket24Timer = record.Trinket24Timer;
     Inventory.LastPillColor = record.LastPillColor;

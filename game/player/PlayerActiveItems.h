@@ -7,19 +7,25 @@ class PlayerActiveItems
 {
 public:
     static constexpr int32_t kActiveSlots = 3;
+    // HUD updates the charge bar blinks full after a gain.
+    static constexpr int32_t kChargeFlashUpdates = 8;
 
     struct ActiveItemDesc
     {
         int32_t Item = 0;
         int32_t Charge = 0;
-        int32_t SubCharge = 0;
-        int32_t Timer = 0;
+        // Charge stored beyond a full charge.
+        int32_t BatteryCharge = 0;
+        // While set, a gain of the first slot is not shared with this one.
+        bool Lock = false;
     };
 
     // No active item, no charge and no use in progress.
     void Clear();
     // The collectible in a slot; 0 for an empty slot or one outside the slots.
     int32_t GetActiveItem(int32_t slot) const;
+    // Items whose charge counts frames, one per logic frame, instead of cleared rooms.
+    static bool IsTimedItem(int32_t id);
 
     int32_t ActiveItems[kActiveSlots] = {};
     int32_t ActiveCharge = 0;
@@ -41,4 +47,7 @@ public:
     // A collectible that counts as held while the borrowing item is held; cleared on leaving
     // the room.
     int32_t BorrowedActiveItem = 0;
+    // Requests to the HUD: updates left of the full-bar blink, and a redraw of the item.
+    int32_t ChargeFlash = 0;
+    bool RefreshRequested = false;
 };

@@ -170,10 +170,16 @@ void HUD::UpdateItemIcons(const Entity_Player& constPlayer)
     // Reading the shape-shifter's generator needs it by reference; it is copied, not advanced.
     Entity_Player& player = const_cast<Entity_Player&>(constPlayer);
     const int32_t active = player.GetActiveItem(0);
-    if (active != ActiveItemId)
+    if (active != ActiveItemId || player.Actives.RefreshRequested)
     {
         ActiveItemId = active;
         m_activeItemIcon = LoadItemIcon(m_frame.Items, player, active);
+        player.Actives.RefreshRequested = false;
+    }
+    if (player.Actives.ChargeFlash > 0)
+    {
+        ChargeFlashTimer = player.Actives.ChargeFlash;
+        player.Actives.ChargeFlash = 0;
     }
     int32_t second = player.Actives.SecondaryActiveItem.Item;
     if (second == 0 && player.HasCollectible(CollectibleSecondActiveSlot))

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ActiveItemWorld.h"
+#include "app/StageTransition.h"
+#include "Math/Random.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/MonsterIds.h"
+#include "core/ids/PickupIds.h"
+#include "entity/EntityFlag.h"
+#include "entity/EntityList.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+  <active id="45" name="Mending Cup" maxcharges="4" />
+  <active id="83" name="Small Book" maxcharges="3" />
+  <active id="133" name="Trade Cup" maxcharges="3" />
+  <active id="146" name="Lasting Cup" maxcharges="6" />
+  <active id="290" name="Heart Jar" maxcharges="1" />
+  <active id="37" name="Pocket Bomb" maxcharges="1" />
+  <active id="97" name="Lucky Sack" maxcharges="1" />
+  <active id="177" name="Coin Machine" maxcharges="1" />
+  <active id="349" name="Coin Purse" maxcharges="1" />
+  <active id="439" name="Trinket Box" maxcharges="1" />
+  <active id="490" name="Gift Box" maxcharges="1" />
+  <active id="33" name="Banishing Book" maxcharges="6" />
+  <active id="35" name="Loud Book" maxcharges="1" />
+  <active id="39" name="Cold Book" maxcharges="2" cooldown="150" />
+  <active id="295" name="Coin Slam" maxcharges="1" />
+  <active id="292" name="Dark Book" maxcharges="3" />
+  <active id="296" name="Soul Press" maxcharges="1" />
+  <active id="406" name="Dice Cup" maxcharges="2" />
+  <active id="441" name="Long Breath" maxcharges="12" />
+  <active id="479" name="Trinket Glue" maxcharges="2" />
+  <active id="487" name="Blood Price" maxcharges="1" />
+  <active id="145" name="Fly Jar" maxcharges="2" />
+  <active id="434" name="Kill Jar" maxcharges="1" />
+  <active id="427" name="Lonely Bell" maxcharges="2" />
+  <active id="127" name="Down Ladder" maxcharges="6" />
+  <active id="357" name="Friend Call" maxcharges="2" />
+  <familiar id="8" name="Small Friend" />
+  <familiar id="113" name="Spare Friend" />
+  <passive id="73" name="Extra Damage" />
+  <passive id="214" name="Pain" />
+</items>)";
+
+struct Hearts
+{
+    int32_t Max = 6;
+    int32_t Red = 6;
+    int32_t Soul = 0;
+};
+
+class ActiveItemEffectsTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<ActivePlayer> MakePlayer(const Hearts& hearts)
+    {
+        std::unique_ptr<ActivePlayer> player = m_world.MakePlayer(PlayerMain);
+        player->Health.Clear();
+        player->Health.MaxHearts = hearts.Max;
+        player->Health.Hearts = hearts.Red;
+        player->Health.SoulHearts = hearts.Soul;
+        return player;
+    }
+    static std::string Lifted(const Entity_Player& player)
+    {
+        return std::string(player.ExtraAnimSprite.MainAnimation.GetName());
+    }
+    Entity* SpawnEnemy(int32_t type, float x)
+    {
+        Entity* enemy = m_world.GetGame().Spawn(type, 0, Vector2(x, 280.0f), Vector2(), nullptr, 0, 77);
+        EXPECT_NE(enemy, nullptr);
+        return enemy;
+    }
+
+    ActiveItemWorld m_world{kItems};
+};
+
+TEST_F(ActiveItemEffectsTest, HealthItemsTradeAndGiveHearts)
+{
+    struct Case
+    {
+        int32_t Id;
+        Hearts Before;
+        int32_t Jar;
+        Hearts After;
+        int32_t Eternal;
+        size_t FullHearts;
+        size_t HalfHearts;
+        const char* Animation;
+    };
+    const Case cases[] = {
+        {45, {6, 2, 0}, 0, {6, 4, 0}, 0, 0, 0, "UseItem"},
+        {83, {6, 6, 0}, 0, {6, 6, 2}, 0, 0, 0, "UseItem"},
+        {133, {6, 6, 0}, 0, {4, 4, 6}, 0, 0, 0, "UseItem"},
+        {133, {0, 0, 2}, 0, {0, 0, 2}, 0, 0, 0, ""},
+        {146, {6, 6, 0}, 0, {6, 6, 0}, 1, 0, 0, "Pickup"},
+        {290, {6, 6, 0}, 5, {6, 6, 0}, 0, 2, 1, "Pickup"},
+        {290, {6, 6, 0}, 0, {6, 6, 0}, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<ActivePlayer> player = MakePlayer(c.Before);
+        player->Health.JarHearts = c.Jar;
+        const size_t full = m_world.Count(EntPickup, PickupHeart, 1);
+        const size_t half = m_world.Count(EntPickup, PickupHeart, 2);
+        player->UseActiveItem(c.Id, true, true, false, true);
+        EXPECT_EQ(player->Health.MaxHearts, c.After.Max) << c.Id;
+        EXPECT_EQ(player->Health.Hearts, c.After.Red) << c.Id;
+        EXPECT_EQ(player->Health.SoulHearts, c.After.Soul) << c.Id;
+        EXPECT_EQ(player->Health.EternalHearts, c.Eternal) << c.Id;
+        EXPECT_EQ(player->Health.JarHearts, 0) << c.Id;
+        EXPECT_EQ(m_world.Count(EntPickup, PickupHeart, 1) - full, c.FullHearts) << c.Id;
+        EXPECT_EQ(m_world.Count(EntPickup, PickupHeart, 2) - half, c.HalfHearts) << c.Id;
+        EXPECT_EQ(Lifted(*player), c.Animation) << c.Id;
+    }
+}
+
+TEST_F(ActiveItemEffectsTest, PickupItemsSpawnTheirKindsAndTheCoinItemsPayOneCoin)
+{
+    struct Case
+    {
+        int32_t Id;
+        int32_t Coins;
+        int32_t Type;
+        int32_t Variant;
+        size_t Count;
+        int32_t CoinsAfter;
+        const char* Animation;
+    };
+    const Case cases[] = {
+        {37, 0, EntBomb, 1, 1, 0, ""},
+        {490, 0, EntPickup, PickupCollectible, 2, 0, "UseItem"},
+        {177, 0, EntPickup, -1, 0, 0, ""},
+        {295, 0, EntPickup, -1, 0, 0, ""},
+        {295, 3, EntPickup, -1, 0, 2, "UseItem"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<ActivePlayer> player = MakePlayer({});
+        player->AddCoins(c.Coins);
+        player->Actives.ActiveItems[0] = c.Id;
+        const size_t before = m_world.Count(c.Type, c.Variant);
+        player->UseActiveItem(c.Id, true, true, false, true);
+        EXPECT_EQ(m_world.Count(c.Type, c.Variant) - before, c.Count) << c.Id;
+        EXPECT_EQ(player->GetNumCoins(), c.CoinsAfter) << c.Id;
+        EXPECT_EQ(Lifted(*player), c.Animation) << c.Id;
+    }
+    std::unique_ptr<ActivePlayer> player = MakePlayer({});
+    player->Actives.ActiveItems[0] = 490;
+    player->UseActiveItem(490, true, true, false, true);
+    EXPECT_EQ(player->GetActiveItem(), 0) << "the gift box is used up";
+    player->AddCoins(1);
+    SeedRandom(1);
+    player->UseActiveItem(177, false, true, false, true);
+    EXPECT_EQ(player->GetNumCoins(), 0);
+    EXPECT_EQ(Lifted(*player), "Pickup") << "the coin machine lifts even unasked";
+}
+
+TEST_F(ActiveItemEffectsTest, TheSeededPickupItemsGiveThePinnedDraws)
+{
+    struct Case
+    {
+        int32_t Id;
+        int32_t Variant;
+        int32_t SubType;
+    };
+    const Case cases[] = {{97, PickupBattery, 0}, {349, PickupCoin, 1}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<ActivePlayer> player = MakePlayer({});
+        const size_t before = m_world.Count(EntPickup, c.Variant, c.SubType);
+        player->UseActiveItem(c.Id, true, true, false, true);
+        EXPECT_EQ(m_world.Count(EntPickup, c.Variant, c.SubType) - before, 1u) << c.Id;
+    }
+}
+
+TEST_F(ActiveItemEffectsTest, AttackItemsHitEveryEnemyOfTheRoom)
+{
+    Entity* first = SpawnEnemy(NpcHeadWalker, 300.0f);
+    Entity* second = SpawnEnemy(NpcHeadWalker, 360.0f);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    std::unique_ptr<ActivePlayer> player = MakePlayer({});
+    player->UseActiveItem(35, true, true, false, true);
+    for (Entity* enemy : {first, second})
+    {
+        ASSERT_EQ(enemy->GetPendingDamageCount(), 1u);
+        EXPECT_FLOAT_EQ(enemy->GetPendingDamage()[0].Amount, 40.0f);
+        enemy->ClearPendingDamage();
+    }
+    player->AddCoins(1);
+    player->UseActiveItem(295, true, true, false, true);
+    for (Entity* enemy : {first, second})
+    {
+        ASSERT_EQ(enemy->GetPendingDamageCount(), 1u);
+        EXPECT_FLOAT_EQ(enemy->GetPendingDamage()[0].Amount, 2.0f * player->Stats.Damage);
+        enemy->ClearPendingDamage();
+    }
+    player->UseActiveItem(39, true, true, false, true);
+    EXPECT_TRUE(first->HasEntityFlags(EntityFlag::Frozen));
+    EXPECT_TRUE(second->HasEntityFlags(EntityFlag::Frozen));
+
+    std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
+    baby->UseActiveItem(35, true, true, false, true);
+    EXPECT_EQ(first->GetPendingDamageCount(), 0u) << "not for a co-op baby";
+    baby->UseActiveItem(35, true, true, true, true);
+    EXPECT_EQ(first->GetPendingDamageCount(), 1u) << "unless the caller allows it";
+}
+
+TEST_F(ActiveItemEffectsTest, TheBanishingBookKillsTheFirstFoeOrItsReader)
+{
+    Entity* foe = SpawnEnemy(45, 360.0f);
+    ASSERT_NE(foe, nullptr);
+    std::unique_ptr<ActivePlayer> reader = MakePlayer({});
+    reader->UseActiveItem(33, true, true, false, true);
+    EXPECT_FALSE(reader->IsDead());
+    EXPECT_TRUE(foe->IsDead());
+    EXPECT_NE(std::find(m_world.Host().Unlocked.begin(), m_world.Host().Unlocked.end(), 27),
+              m_world.Host().Unlocked.end());
+
+    Entity* bane = SpawnEnemy(84, 300.0f);
+    Entity* second = SpawnEnemy(78, 330.0f);
+    ASSERT_TRUE(bane != nullptr && second != nullptr);
+    std::unique_ptr<ActivePlayer> player = MakePlayer({});
+    player->UseActiveItem(33, true, true, false, true);
+    EXPECT_TRUE(player->IsDead()) << "the bane stands first in the room";
+    EXPECT_FALSE(second->IsDead());
+}
+
+TEST_F(ActiveItemEffectsTest, SelfItemsChangeThePlayersHealthAndStats)
+{
+    struct Case
+    {
+        int32_t Id;
+        Hearts Before;
+        Hearts After;
+        const char* Animation;
+    };
+    const Case cases[] = {
+        {292, {6, 6, 0}, {6, 6, 2}, "UseItem"},
+        {296, {2, 2, 4}, {4, 4, 0}, "UseItem"},
+        {296, {2, 2, 3}, {2, 2, 3}, ""},
+        {487, {4, 4, 2}, {2, 2, 2}, "UseItem"},
+        {487, {0, 0, 2}, {0, 0, 2}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<ActivePlayer> player = MakePlayer(c.Before);
+        player->UseActiveItem(c.Id, true, true, false, true);
+        EXPECT_EQ(player->Health.MaxHearts, c.After.Max) << c.Id;
+        EXPECT_EQ(player->Health.Hearts, c.After.Red) << c.Id;
+        EXPECT_EQ(player->Health.SoulHearts, c.After.Soul) << c.Id;
+        EXPECT_EQ(Lifted(*player), c.Animation) << c.Id;
+    }
+    std::unique_ptr<ActivePlayer> last = MakePlayer({2, 2, 0});
+    last->UseActiveItem(487, true, true, false, true);
+    EXPECT_TRUE(last->IsDead()) << "the last container goes";
+    EXPECT_EQ(last->Inventory.CollectibleNum[73], 1);
+
+    std::unique_ptr<ActivePlayer> dice = MakePlayer({});
+    for (int use = 0; use < 20; ++use)
+    {
+        dice->UseActiveItem(406, true, true, false, true);
+        for (float multiplier : dice->Stats.StatMultipliers)
+        {
+            EXPECT_GE(multiplier, 0.5f);
+            EXPECT_LE(multiplier, 2.0f);
+        }
+    }
+    dice->UseActiveItem(441, true, true, false, true);
+    EXPECT_EQ(dice->PickupBlockTimer, 450);
+    dice->Inventory.Trinkets[0] = 5;
+    dice->Inventory.Trinkets[1] = 7;
+    dice->UseActiveItem(479, true, true, false, true);
+    EXPECT_EQ(dice->Inventory.Trinkets[0], 0);
+    EXPECT_EQ(dice->Inventory.Trinkets[1], 0);
+    EXPECT_TRUE(dice->Inventory.PermanentTrinkets[5]);
+    EXPECT_TRUE(dice->Inventory.PermanentTrinkets[7]);
+}
+
+TEST_F(ActiveItemEffectsTest, SummoningItemsBringFliesAndTheCompanion)
+{
+    std::unique_ptr<ActivePlayer> player = MakePlayer({});
+    m_world.Players().AddPlayer(player.get());
+    player->JarFlies = 3;
+    const int32_t flies = player->NumBlueFlies;
+    player->UseActiveItem(434, true, true, false, true);
+    EXPECT_EQ(player->NumBlueFlies - flies, 3);
+    EXPECT_EQ(player->JarFlies, 0);
+    player->UseActiveItem(434, true, true, false, true);
+    EXPECT_EQ(player->NumBlueFlies - flies, 3) << "an empty jar gives nothing";
+
+    player->UseActiveItem(427, true, true, false, true);
+    ASSERT_EQ(m_world.Count(292, 0), 1u) << "the companion comes";
+    Entity* companion = m_world.List().QueryType(292, 0, -1, false, false).Get(0);
+    companion->HitPoints = 50.0f;
+    m_world.Host().Frame += 3;
+    player->UseActiveItem(427, true, true, false, true);
+    EXPECT_EQ(m_world.Count(292, 0), 1u) << "no second one";
+    ASSERT_EQ(companion->GetPendingDamageCount(), 1u);
+    EXPECT_FLOAT_EQ(companion->GetPendingDamage()[0].Amount, 100.0f);
+    m_world.Players().RemovePlayer(player.get());
+
+    std::unique_ptr<ActivePlayer> caller = MakePlayer({});
+    caller->UseActiveItem(357, true, true, false, true);
+    EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(113), 1) << "the spare friend when none is held";
+    caller->Inventory.CollectibleNum[8] = 1;
+    caller->UseActiveItem(357, true, true, false, true);
+    EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(8), 1);
+    EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(113), 1) << "no spare friend beside a held one";
+}
+
+TEST_F(ActiveItemEffectsTest, TheLadderTakesAMainPlayerDownAndIsUsedUp)
+{
+    std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
+    baby->UseActiveItem(127, true, true, false, true);
+    EXPECT_FALSE(m_world.GetGame().GetStageTransition().IsActive()) << "not for a co-op baby";
+    std::unique_ptr<ActivePlayer> player = MakePlayer({});
+    player->AddCollectible(127, 6, true);
+    ASSERT_EQ(player->GetActiveItem(), 127);
+    player->UseActiveItem(127, true, true, false, true);
+    EXPECT_EQ(player->GetActiveItem(), 0);
+    EXPECT_TRUE(m_world.GetGame().GetStageTransition().IsActive());
+}
+
+} // namespace
