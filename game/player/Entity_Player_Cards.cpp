@@ -49,6 +49,11 @@ public:
     NestedCardUse& operator=(const NestedCardUse&) = delete;
 };
 
+bool HasCardGeneratorIn(const std::vector<RNG>& generators, int32_t card)
+{
+    return card >= 0 && static_cast<size_t>(card) < generators.size();
+}
+
 bool ApplyCardEffect(Entity_Player& player, int32_t card, RNG& rng)
 {
     return CardEffects::UseTarotCard(player, card, rng) || CardEffects::UseSuitCard(player, card, rng) ||
@@ -59,20 +64,21 @@ bool ApplyCardEffect(Entity_Player& player, int32_t card, RNG& rng)
 
 void Entity_Player::UseCard(int32_t card)
 {
-    // The card's own generator is read below, so a number outside the table is refused first.
-    if (card < 0 || static_cast<size_t>(card) >= Inventory.CardRNGs.size())
+    // The card's own generator is read below, so a number outside the table is refused first;
+    // the mods still hear of the use.
+    if (!HasCardGeneratorIn(Inventory.CardRNGs, card))
     {
         Log(LOG_ASSERT, "Card ID out of bounds!\n");
+        LuaCallbacks::PostUseCard(card);
         return;
     }
     if (CurrentStepFacts().Challenge == ChallengeRandomCards)
-    {
         card = static_cast<int32_t>(GetCardRNG(card).Next() % kLastCard) + 1;
-        if (static_cast<size_t>(card) >= Inventory.CardRNGs.size())
-        {
-            Log(LOG_ASSERT, "Card ID out of bounds!\n");
-            return;
-        }
+    if (!HasCardGeneratorIn(Inventory.CardRNGs, card))
+    {
+        Log(LOG_ASSERT, "Card ID out of bounds!\n");
+        LuaCallbacks::PostUseCard(card);
+        return;
     }
     if (HasCollectible(CollectibleDoubleCards) && !g_nestedCardUse)
     {

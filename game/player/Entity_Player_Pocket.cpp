@@ -191,7 +191,9 @@ void Entity_Player::TryDropItems()
 {
     if (Variant != PlayerMain)
         return;
-    if (DropCooldown > 0)
+    // The counts are of logic frames: the extra pass between two of them only watches the taps.
+    const bool logicFrame = !HasEntityFlags(EntityFlag::InterpolationUpdate);
+    if (DropCooldown > 0 && logicFrame)
         --DropCooldown;
     if (IsActionTriggered(*this, kDropAction) && !SwapWithSubPlayer())
     {
@@ -208,6 +210,8 @@ void Entity_Player::TryDropItems()
         DropHoldFrames = 0;
         return;
     }
+    if (!logicFrame)
+        return;
     ++DropHoldFrames;
     if (DropHoldFrames < kDropHoldFrames || World().DailySpecialDate() == DateNoDrops)
         return;

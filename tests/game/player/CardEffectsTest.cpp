@@ -208,20 +208,24 @@ TEST_F(CardEffectsTest, TheAnnouncerSpeaksByItsMode)
         EXPECT_EQ(Player().PendingSound, c.sound);
         EXPECT_EQ(Player().PendingSoundFrameDelay, c.frameDelay);
         if (c.sound != 0)
+        {
             EXPECT_EQ(Player().PendingSoundDelay, 60);
+        }
     }
 }
 
 TEST_F(CardEffectsTest, EveryUseTellsTheModsAndNumbersOutsideTheCardsAreRefused)
 {
     CapturedLog log;
+    const int32_t bombs = Player().GetNumBombs();
     Player().UseCard(22);
     Player().UseCard(0);
     EXPECT_EQ(Used(), "22 0 ") << "a card outside 1..54 does nothing but is still told";
     Player().UseCard(-1);
     Player().UseCard(55);
     Player().UseCard(4000);
-    EXPECT_EQ(Used(), "22 0 ") << "numbers outside the card table are refused";
+    EXPECT_EQ(Used(), "22 0 -1 55 4000 ") << "numbers outside the card table are refused but still told";
+    EXPECT_EQ(Player().GetNumBombs(), bombs);
     EXPECT_TRUE(log.Contains("Card ID out of bounds!"));
 }
 

@@ -267,6 +267,10 @@ TEST_F(PocketSlotsTest, HoldingTheDropActionDropsEverythingOnItsHundredAndTwenty
     for (int frame = 1; frame <= 120; ++frame)
         Frame(kDropAction, true);
     EXPECT_EQ(m_player.DropHoldFrames, 120);
+    m_player.AddEntityFlags(EntityFlag::InterpolationUpdate);
+    Frame(kDropAction, true);
+    m_player.ClearEntityFlags(EntityFlag::InterpolationUpdate);
+    EXPECT_EQ(m_player.DropHoldFrames, 120) << "the pass between two logic frames does not count";
     EXPECT_EQ(Pickups(PickupTrinket, -1), 0u);
     EXPECT_EQ(Pickups(PickupCard, -1) + Pickups(PickupPill, -1), 0u);
     // The first frame's tap swapped the slots.
