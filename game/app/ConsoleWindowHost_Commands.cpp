@@ -147,10 +147,10 @@ void ConsoleWindowHost::RemoveTrinket(int32_t id)
         player->TryRemoveTrinket(id);
 }
 
-// Not built yet: the player has no pocket for cards and pills, so none is given.
 void ConsoleWindowHost::GiveCard(int32_t id)
 {
-    Log(LOG_WARN, "The console cannot give card %d yet\n", id);
+    if (Entity_Player* player = FirstPlayer())
+        player->AddCard(id);
 }
 
 void ConsoleWindowHost::GivePill(int32_t effect)

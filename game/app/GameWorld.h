@@ -65,4 +65,26 @@ public:
     void DiscardSavedRun() override;
     void EndRun(int32_t ending) override;
     void TellPlayersOfEnemyDeath(const Entity& npc) override;
+
+    // The pocket items and the cards (GameWorld_Pockets.cpp).
+    int32_t AnnouncerVoiceMode() const override;
+    int32_t QueryRoomTypeIndex(int32_t type, RNG& rng) override;
+    int32_t StartingRoomIndex() const override;
+    bool IsNextStageAvailable() const override;
+    void ShowLevelMap() override;
+    void ApplyBlueMapEffect() override;
+    void RemoveLevelCurses() override;
+    void PrepareDevilAngelRoom() override;
+    void StartRoomAmbush() override;
+    void PlayGiantBook(int32_t id, int32_t delay) override;
+    void ShowRandomSeedText(RNG& rng) override;
+    void ShowRule() override;
+    void RedrawPocketItems() override;
+    void MarkCollectibleSeen(int32_t id) override;
+    int32_t PillEffectOfColour(int32_t colour) const override;
+    void SetRoomCard() override;
+    void ReplaceFreePickups(int32_t variant, Entity* spawner) override;
+    void CopyFreePickups(Entity* spawner) override;
+    void MakeRoomPickupsFree() override;
+    int32_t ConvertFreePickups(ZIRK::Math::Vector2* places, int32_t capacity, int32_t& placeCount) override;
 };

@@ -7,6 +7,7 @@
 
 class Entity;
 class ItemHistory;
+class RNG;
 class RoomServices;
 
 // What the entities ask of the game around their room: the floor's records and the run's
@@ -118,6 +119,41 @@ public:
     virtual void EndRun(int32_t) {}
     // Every player of the run hears of the enemy's death.
     virtual void TellPlayersOfEnemyDeath(const Entity&) {}
+
+    // What the pocket items and the cards ask of the floor, the run and the screen.
+    // The option of the announcer's voice: 0 on a coin toss, 1 never, 2 always.
+    virtual int32_t AnnouncerVoiceMode() const { return 1; }
+    // A room of the type on the floor, drawn from rng; -1 without one.
+    virtual int32_t QueryRoomTypeIndex(int32_t, RNG&) { return -1; }
+    virtual int32_t StartingRoomIndex() const { return 0; }
+    virtual bool IsNextStageAvailable() const { return false; }
+    virtual void ShowLevelMap() {}
+    virtual void ApplyBlueMapEffect() {}
+    virtual void RemoveLevelCurses() {}
+    // Fills the devil or angel room of the floor, as its door would.
+    virtual void PrepareDevilAngelRoom() {}
+    virtual void StartRoomAmbush() {}
+    virtual void PlayGiantBook(int32_t, int32_t) {}
+    virtual void ShowRandomSeedText(RNG&) {}
+    virtual void ShowRule() {}
+    // The HUD draws the pocket slots afresh.
+    virtual void RedrawPocketItems() {}
+    virtual void MarkCollectibleSeen(int32_t) {}
+    // The effect the run dealt to a pill colour; -1 without a run.
+    virtual int32_t PillEffectOfColour(int32_t) const { return -1; }
+    // The room's bargain: its shop restocks for the rest of the visit.
+    virtual void SetRoomCard() {}
+    // The room's free pickups that may change become pickups of the variant, from the spawner.
+    virtual void ReplaceFreePickups(int32_t, Entity*) {}
+    // Every pickup that may change gets a copy beside it, chests without content, collectibles,
+    // trinkets and the copying rune itself aside.
+    virtual void CopyFreePickups(Entity*) {}
+    // Every priced pickup of the room becomes free.
+    virtual void MakeRoomPickupsFree() {}
+    // The free collectibles on offer shake and are counted in the answer; the other free
+    // pickups that may change go, their places written to places (at most capacity, the count
+    // to placeCount).
+    virtual int32_t ConvertFreePickups(ZIRK::Math::Vector2*, int32_t, int32_t&) { return 0; }
 };
 
 // The installed world; a neutral one while none is.

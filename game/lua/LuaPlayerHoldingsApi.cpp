@@ -82,6 +82,16 @@ void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&Entity_Player::ClearCostumes>("ClearCostumes")
         .AddFunction<&Entity_Player::RemoveSkinCostume>("RemoveSkinCostume")
         .AddFunction<&OwnEffects>("GetEffects");
+    // The pocket slots and the cards.
+    player.AddFunction<&Entity_Player::AddCard>("AddCard")
+        .AddFunction<&Entity_Player::AddPill>("AddPill")
+        .AddFunction<&Entity_Player::GetCard>("GetCard")
+        .AddFunction<&Entity_Player::GetPill>("GetPill")
+        .AddFunction<&Entity_Player::SetCard>("SetCard")
+        .AddFunction<&Entity_Player::SetPill>("SetPill")
+        .AddFunction<&Entity_Player::DropPoketItem>("DropPoketItem")
+        .AddFunction<&Entity_Player::GetMaxPoketItems>("GetMaxPoketItems")
+        .AddFunction<&Entity_Player::UseCard>("UseCard");
 }
 
 // The id-based operations only: the ones taking an item record wait for the record's class.

@@ -106,12 +106,12 @@ void DonateLuck(Entity_Player& player, int32_t amount)
 
 void AddPill(Entity_Player& player, int32_t colour)
 {
-    player.Inventory.PocketItems[0] = PlayerInventory::PocketItem{colour, false};
+    player.AddPill(colour);
 }
 
 void AddCard(Entity_Player& player, int32_t card)
 {
-    player.Inventory.PocketItems[0] = PlayerInventory::PocketItem{card, true};
+    player.AddCard(card);
 }
 
 bool FullCharge(Entity_Player& player)

@@ -5,7 +5,7 @@
 class Entity_Player;
 
 // What collecting asks of the player, by the ids and counts the pickups hold. Most forward to the
-// player's own rules. Not built yet: CountHeartPickup, DonateLuck, AddPill, AddCard, FullCharge,
+// player's own rules. Not built yet: CountHeartPickup, DonateLuck, FullCharge,
 // CanAddCollectible and TryHoldTrinket are the least rules over the player's counters (no item
 // reactions, no sounds).
 namespace PickupPlayerCalls {

@@ -637,6 +637,34 @@ public:
     // The MaxCharges of a collectible; 0 without a record.
     int32_t MaxChargesOf(int32_t id) const;
 
+    // Cards and pills in the pocket slots (Entity_Player_Pocket.cpp) and what the cards do
+    // (Entity_Player_Cards*.cpp). A new item goes into slot 0 and pushes the older back; with
+    // every usable slot full the item in slot 0 falls to the floor.
+    int32_t GetMaxPoketItems() const;
+    void AddCard(int32_t card);
+    void AddPill(int32_t colour);
+    // The slot's id when it holds that kind, else 0; slots 0 and 1 only.
+    int32_t GetCard(int32_t slot) const;
+    int32_t GetPill(int32_t slot) const;
+    void SetCard(int32_t slot, int32_t card);
+    void SetPill(int32_t slot, int32_t colour);
+    // A held item becomes a pickup at the position and leaves its slot.
+    void DropPoketItem(int32_t slot, const ZIRK::Math::Vector2& position);
+    void UseCard(int32_t card);
+    void UsePill(int32_t pillEffect, int32_t pillColor, uint32_t useFlags);
+    // The voice line of a card or pill: played at once with delay 0, else queued.
+    void AnnounceVoice(int32_t sound, int32_t delay);
+    // True when the player and its second player changed places.
+    bool SwapWithSubPlayer();
+
+protected:
+    // Steps of the pocket action and the drop action.
+    void PushPocketItem(int32_t id, bool isCard);
+    void UsePocketPill(int32_t colour);
+    void DropEverythingHeld();
+
+public:
+
     std::vector<CostumeEntry> Costumes;
     // The collectibles the absorbing active item took in.
     std::vector<int32_t> AbsorbedItems;
@@ -670,8 +698,8 @@ protected:
     virtual void UpdateShooting();
     // The steps of Update that later item code fills in. Not built yet: each does nothing.
     virtual void UpdateActiveItemInput();
-    virtual void TryUsePocketItem() {}
-    virtual void TryDropItems() {}
+    virtual void TryUsePocketItem();
+    virtual void TryDropItems();
     virtual void UpdatePlayerEffects() {}
     virtual void UpdateLadder() {}
     virtual void UpdateFootprints() {}

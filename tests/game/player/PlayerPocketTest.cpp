@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "PlayWorld.h"
+#include "PlayerWorld.h"
 #include "TempDir.h"
+#include "app/GameWorld.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
 #include "entity/PlayerConfig.h"
 #include "grid/GridEntity_Door.h"
 
@@ -91,6 +97,228 @@ TEST(PlayerPocketTest, TheGoldenKeyOpensDoorsUntilTheNextFloor)
     Door& door = world.LockedDoor();
     EXPECT_FALSE(door.TryUnlock(false)) << "the golden key lasts one floor";
     EXPECT_FALSE(door.IsOpen());
+}
+
+} // namespace
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+constexpr int kPocketAction = 10;
+constexpr int kDropAction = 11;
+
+constexpr const char* kPocketItems = R"(<items version="1" gfxroot="gfx/items/">
+  <passive id="416" name="Second Pocket" />
+  <trinket id="3" name="Bent Nail" />
+</items>)";
+
+// A player of a small catalogue in a headless game, its keyboard scripted frame by frame.
+class PocketSlotsTest : public ::testing::Test
+{
+protected:
+    PocketSlotsTest()
+    {
+        m_items.ReadItems("pocket-items", kPocketItems, std::strlen(kPocketItems), nullptr);
+        m_player.SetItemConfig(&m_items);
+        m_player.Init(EntPlayer, PlayerMain, 0, 17);
+        m_player.ControllerIndex = m_world.Keyboard();
+        m_player.Position = Vector2(320, 280);
+        m_world.GetGame().GetPlayerManager().AddPlayer(&m_player);
+    }
+    ~PocketSlotsTest() override { m_world.GetGame().GetPlayerManager().RemoveAllPlayers(); }
+
+    void OpenSecondSlot() { m_player.Inventory.CollectibleNum[416] = 1; }
+    void Hold(const PlayerInventory::PocketItem& first, const PlayerInventory::PocketItem& second)
+    {
+        m_player.Inventory.PocketItems[0] = first;
+        m_player.Inventory.PocketItems[1] = second;
+    }
+    // One logic frame with the action held (or let go); a new frame of input comes first.
+    void Frame(int action, bool held)
+    {
+        ZIRK::Input::g_InputManager.Update();
+        m_world.Press(action, held ? 1.0f : 0.0f);
+        m_player.Update();
+    }
+    size_t Pickups(int32_t variant, int32_t subtype)
+    {
+        return m_world.List().QueryType(EntPickup, variant, subtype, false, false).Count;
+    }
+    PlayerInventory::PocketItem Slot(int slot) const { return m_player.Inventory.PocketItems[slot]; }
+
+    PlayerWorld m_world;
+    ItemConfig m_items;
+    Entity_Player m_player;
+};
+
+using Pocket = PlayerInventory::PocketItem;
+
+TEST_F(PocketSlotsTest, ANewItemPushesTheOlderBackAndAFullRowDropsSlotZero)
+{
+    struct Case
+    {
+        const char* name;
+        bool twoSlots;
+        Pocket before[2];
+        Pocket added;
+        Pocket after[2];
+        int32_t droppedVariant, droppedSubtype;
+    };
+    const Case cases[] = {
+        {"one slot, empty", false, {{0, true}, {0, true}}, {2, true}, {{2, true}, {0, true}}, 0, 0},
+        {"one slot, a card held", false, {{5, true}, {0, true}}, {3, false}, {{3, false}, {0, true}}, PickupCard, 5},
+        {"one slot, a pill held", false, {{9, false}, {0, true}}, {4, true}, {{4, true}, {0, true}}, PickupPill, 9},
+        {"two slots, one held", true, {{5, true}, {0, true}}, {3, false}, {{3, false}, {5, true}}, 0, 0},
+        {"two slots, both held", true, {{5, true}, {7, false}}, {9, true}, {{9, true}, {7, false}}, PickupCard, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_player.Inventory.CollectibleNum[416] = c.twoSlots ? 1 : 0;
+        EXPECT_EQ(m_player.GetMaxPoketItems(), c.twoSlots ? 2 : 1);
+        Hold(c.before[0], c.before[1]);
+        const size_t cards = Pickups(PickupCard, -1), pills = Pickups(PickupPill, -1);
+        const size_t sameKind = c.droppedVariant != 0 ? Pickups(c.droppedVariant, c.droppedSubtype) : 0;
+        if (c.added.IsCard)
+            m_player.AddCard(c.added.Id);
+        else
+            m_player.AddPill(c.added.Id);
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            EXPECT_EQ(Slot(slot).Id, c.after[slot].Id) << "slot " << slot;
+            EXPECT_EQ(Slot(slot).IsCard, c.after[slot].IsCard) << "slot " << slot;
+        }
+        EXPECT_EQ(Pickups(PickupCard, -1) - cards, c.droppedVariant == PickupCard ? 1u : 0u);
+        EXPECT_EQ(Pickups(PickupPill, -1) - pills, c.droppedVariant == PickupPill ? 1u : 0u);
+        if (c.droppedVariant != 0)
+        {
+            EXPECT_EQ(Pickups(c.droppedVariant, c.droppedSubtype) - sameKind, 1u);
+        }
+    }
+}
+
+TEST_F(PocketSlotsTest, SlotAccessorsAnswerOnlyForTheirKindAndIgnoreOtherSlots)
+{
+    Hold({6, true}, {0, true});
+    m_player.SetPill(1, 11);
+    m_player.SetCard(2, 30);
+    m_player.SetPill(-1, 4);
+    EXPECT_EQ(m_player.GetCard(0), 6);
+    EXPECT_EQ(m_player.GetPill(0), 0);
+    EXPECT_EQ(m_player.GetPill(1), 11);
+    EXPECT_EQ(m_player.GetCard(1), 0);
+    EXPECT_EQ(m_player.GetCard(2), 0) << "an outside slot reads empty";
+
+    m_player.DropPoketItem(1, Vector2(100, 200));
+    EXPECT_EQ(Slot(1).Id, 0);
+    EXPECT_EQ(Slot(0).Id, 6) << "dropping leaves the other slot in place";
+    EXPECT_EQ(Pickups(PickupPill, 11), 1u);
+    m_player.DropPoketItem(1, Vector2(100, 200));
+    EXPECT_EQ(Pickups(PickupPill, -1), 1u) << "an empty slot drops nothing";
+}
+
+TEST_F(PocketSlotsTest, ThePocketActionUsesSlotZeroAndMovesSlotOneUp)
+{
+    OpenSecondSlot();
+    // A suit card that doubles the coins, then a pill.
+    m_player.Pocket.SetStartingCounts(0, 3, 0);
+    Hold({24, true}, {2, false});
+    Frame(kPocketAction, true);
+    EXPECT_EQ(m_player.GetNumCoins(), 6);
+    EXPECT_EQ(Slot(0).Id, 2);
+    EXPECT_FALSE(Slot(0).IsCard);
+    EXPECT_EQ(Slot(1).Id, 0);
+    EXPECT_EQ(m_player.LastActionTriggers & 0x8u, 0x8u);
+
+    Frame(kPocketAction, false);
+    Frame(kPocketAction, true);
+    EXPECT_EQ(Slot(0).Id, 2) << "not while the card is still held up";
+    for (int frame = 0; frame < 200 && m_player.ExtraAnimSprite.IsPlaying("UseItem"); ++frame)
+        Frame(kPocketAction, false);
+    m_player.ControlsEnabled = false;
+    Frame(kPocketAction, true);
+    EXPECT_EQ(Slot(0).Id, 2) << "without controls nothing is used";
+    m_player.ControlsEnabled = true;
+    Frame(kPocketAction, false);
+    Frame(kPocketAction, true);
+    EXPECT_EQ(Slot(0).Id, 0) << "the pill is used";
+}
+
+TEST_F(PocketSlotsTest, ATapSwapsTwoHeldSlotsAndLeavesALoneItemInPlace)
+{
+    OpenSecondSlot();
+    Hold({5, true}, {7, false});
+    Frame(kDropAction, true);
+    EXPECT_EQ(Slot(0).Id, 7);
+    EXPECT_EQ(Slot(1).Id, 5);
+    Frame(kDropAction, false);
+    Hold({5, true}, {0, true});
+    Frame(kDropAction, true);
+    EXPECT_EQ(Slot(0).Id, 5);
+    EXPECT_EQ(Slot(1).Id, 0);
+}
+
+TEST_F(PocketSlotsTest, HoldingTheDropActionDropsEverythingOnItsHundredAndTwentyFirstFrame)
+{
+    OpenSecondSlot();
+    m_player.AddTrinket(3);
+    Hold({5, true}, {7, false});
+    for (int frame = 1; frame <= 120; ++frame)
+        Frame(kDropAction, true);
+    EXPECT_EQ(m_player.DropHoldFrames, 120);
+    m_player.AddEntityFlags(EntityFlag::InterpolationUpdate);
+    Frame(kDropAction, true);
+    m_player.ClearEntityFlags(EntityFlag::InterpolationUpdate);
+    EXPECT_EQ(m_player.DropHoldFrames, 120) << "the pass between two logic frames does not count";
+    EXPECT_EQ(Pickups(PickupTrinket, -1), 0u);
+    EXPECT_EQ(Pickups(PickupCard, -1) + Pickups(PickupPill, -1), 0u);
+    // The first frame's tap swapped the slots.
+    EXPECT_EQ(Slot(0).Id, 7);
+
+    Frame(kDropAction, true);
+    EXPECT_EQ(m_player.DropHoldFrames, 0) << "the count starts again";
+    EXPECT_EQ(m_player.Inventory.Trinkets[0], 0);
+    EXPECT_EQ(Pickups(PickupTrinket, 3), 1u);
+    EXPECT_EQ(Pickups(PickupPill, 7), 1u);
+    EXPECT_EQ(Pickups(PickupCard, 5), 1u);
+    EXPECT_EQ(Slot(0).Id, 0);
+    EXPECT_EQ(Slot(1).Id, 0);
+    EXPECT_EQ(m_player.LastActionTriggers & 0x20u, 0x20u);
+
+    Frame(kDropAction, false);
+    EXPECT_EQ(m_player.DropHoldFrames, 0) << "letting go restarts the count";
+}
+
+// The daily run's date; every other answer is the running game's.
+class DatedWorld : public WorldServices
+{
+public:
+    explicit DatedWorld(int32_t date) : m_date(date) { WorldServices::Install(this); }
+    ~DatedWorld() override
+    {
+        static GameWorld s_gameWorld;
+        WorldServices::Install(&s_gameWorld);
+    }
+    DatedWorld(const DatedWorld&) = delete;
+    DatedWorld& operator=(const DatedWorld&) = delete;
+
+    int32_t DailySpecialDate() const override { return m_date; }
+
+private:
+    int32_t m_date;
+};
+
+TEST_F(PocketSlotsTest, OnTheNoDropDateTheHoldNeverDropsButATapStillSwaps)
+{
+    DatedWorld dated(4);
+    OpenSecondSlot();
+    Hold({5, true}, {7, false});
+    for (int frame = 1; frame <= 200; ++frame)
+        Frame(kDropAction, true);
+    EXPECT_EQ(Slot(0).Id, 7) << "the tap swapped";
+    EXPECT_EQ(Slot(1).Id, 5) << "nothing dropped";
+    EXPECT_EQ(m_player.DropHoldFrames, 200);
 }
 
 } // namespace

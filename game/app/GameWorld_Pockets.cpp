@@ -1,0 +1,214 @@
+#include "app/GameWorld.h"
+
+#include "Math/Random.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/PocketCardIds.h"
+#include "level/Level.h"
+#include "pickups/Entity_Pickup.h"
+#include "room/Room.h"
+#include "save/PersistentGameData.h"
+#include "ui/Fortunes.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+// A converted collectible waits this long before it can be taken again.
+constexpr int32_t kConvertedTimeout = 4;
+
+// The room's list of entities; null without a room.
+EntityList* RoomList()
+{
+    Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    return room != nullptr ? room->GetEntities() : nullptr;
+}
+
+bool IsFreeAndChangeable(const Entity_Pickup& pickup)
+{
+    return !pickup.IsDead() && pickup.Variant != PickupCollectible && pickup.CanReroll() && pickup.Price == 0;
+}
+
+bool IsCopiedByRune(const Entity_Pickup& pickup)
+{
+    if (!pickup.CanReroll() || pickup.Variant == PickupCollectible || pickup.Variant == PickupTrinket)
+        return false;
+    if (pickup.Variant == PickupCard && pickup.SubType == CardNumberCopyRune)
+        return false;
+    const bool chest = pickup.Variant == PickupChest || pickup.Variant == PickupBombChest ||
+                       pickup.Variant == PickupLockedChest || pickup.Variant == PickupEternalChest;
+    return !(chest && pickup.SubType == 0);
+}
+
+} // namespace
+
+int32_t GameWorld::AnnouncerVoiceMode() const
+{
+    return g_Manager != nullptr ? g_Manager->GetOptions().AnnouncerVoiceMode : 1;
+}
+
+int32_t GameWorld::QueryRoomTypeIndex(int32_t type, RNG& rng)
+{
+    return g_Game != nullptr ? g_Game->GetLevel().QueryRoomTypeIndex(type, false, rng) : -1;
+}
+
+int32_t GameWorld::StartingRoomIndex() const
+{
+    return g_Game != nullptr ? g_Game->GetLevel().GetStartingRoomIndex() : 0;
+}
+
+bool GameWorld::IsNextStageAvailable() const
+{
+    return g_Game != nullptr && g_Game->GetLevel().IsNextStageAvailable();
+}
+
+void GameWorld::ShowLevelMap()
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().ShowMap();
+}
+
+void GameWorld::ApplyBlueMapEffect()
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().ApplyBlueMapEffect();
+}
+
+void GameWorld::RemoveLevelCurses()
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().RemoveCurses(g_Game->MakeFloorInputs());
+}
+
+void GameWorld::PrepareDevilAngelRoom()
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().InitializeDevilAngelRoom(false, false);
+}
+
+void GameWorld::StartRoomAmbush()
+{
+    if (g_Game != nullptr)
+        g_Game->GetAmbush().Start();
+}
+
+void GameWorld::PlayGiantBook(int32_t id, int32_t delay)
+{
+    if (g_Game != nullptr)
+        g_Game->GetItemOverlay().Play(id, delay);
+}
+
+void GameWorld::ShowRandomSeedText(RNG& rng)
+{
+    if (g_Game != nullptr)
+        Fortunes::ShowRandomSeedText(rng, g_Game->GetHUD());
+}
+
+void GameWorld::ShowRule()
+{
+    if (g_Game != nullptr)
+        g_Game->ShowRule();
+}
+
+void GameWorld::RedrawPocketItems()
+{
+    // Not built yet: the HUD draws no pocket slots, so there is nothing to redraw.
+}
+
+void GameWorld::MarkCollectibleSeen(int32_t id)
+{
+    if (g_Manager != nullptr && g_Game != nullptr && !g_Game->IsModifiedRun())
+        g_Manager->GetPersistentGameData().AddCollectibleSeen(id);
+}
+
+void GameWorld::SetRoomCard()
+{
+    if (g_Game != nullptr && g_Game->GetRoom() != nullptr)
+        g_Game->GetRoom()->SetRoomCard();
+}
+
+int32_t GameWorld::PillEffectOfColour(int32_t colour) const
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetPillEffect(colour) : -1;
+}
+
+void GameWorld::ReplaceFreePickups(int32_t variant, Entity* spawner)
+{
+    EntityList* list = RoomList();
+    if (list == nullptr)
+        return;
+    const auto& entities = list->GetRoomList();
+    // What the loop spawns joins the list behind the entries it walks.
+    const uint32_t count = entities.Count;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]);
+        if (pickup == nullptr || !IsFreeAndChangeable(*pickup))
+            continue;
+        const Vector2 position = pickup->Position;
+        pickup->Remove();
+        g_Game->GetRoom()->Spawn(EntPickup, variant, position, Vector2(), spawner, 0, Random());
+    }
+}
+
+void GameWorld::CopyFreePickups(Entity* spawner)
+{
+    EntityList* list = RoomList();
+    if (list == nullptr)
+        return;
+    const auto& entities = list->GetRoomList();
+    const uint32_t count = entities.Count;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]);
+        if (pickup == nullptr || !IsCopiedByRune(*pickup))
+            continue;
+        Room* room = g_Game->GetRoom();
+        room->Spawn(EntPickup, pickup->Variant, room->FreePickupSpawnPosition(pickup->Position, 40.0f, false), Vector2(),
+                    spawner, pickup->SubType, pickup->InitSeed);
+    }
+}
+
+void GameWorld::MakeRoomPickupsFree()
+{
+    if (EntityList* list = RoomList())
+        for (Entity* entity : list->GetRoomList())
+            if (auto* pickup = dynamic_cast<Entity_Pickup*>(entity); pickup != nullptr && pickup->Price != 0)
+                pickup->SetPrice(0);
+}
+
+int32_t GameWorld::ConvertFreePickups(Vector2* places, int32_t capacity, int32_t& placeCount)
+{
+    placeCount = 0;
+    EntityList* list = RoomList();
+    if (list == nullptr)
+        return 0;
+    int32_t converted = 0;
+    const auto& entities = list->GetRoomList();
+    const uint32_t count = entities.Count;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]);
+        if (pickup == nullptr || pickup->IsDead() || pickup->Price != 0)
+            continue;
+        if (pickup->Variant == PickupCollectible)
+        {
+            if (pickup->SubType == 0 || pickup->Timeout >= 1)
+                continue;
+            g_Game->GetRoom()->Spawn(EntEffect, EffectPoof, pickup->Position + Vector2(0.0f, 10.0f), Vector2(), nullptr,
+                                     0, Random());
+            pickup->Timeout = kConvertedTimeout;
+            ++converted;
+        }
+        else if (pickup->CanReroll())
+        {
+            if (placeCount < capacity)
+                places[placeCount++] = pickup->Position;
+            pickup->Remove();
+        }
+    }
+    return converted;
+}
