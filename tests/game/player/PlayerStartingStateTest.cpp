@@ -61,8 +61,9 @@ public:
 class StartWorld : public WorldServices
 {
 public:
-    StartWorld() { WorldServices::Install(this); }
-    ~StartWorld() override { WorldServices::Install(nullptr); }
+    // The world before it comes back after it, so later tests in the process keep their room.
+    StartWorld() : m_previous(&World()) { WorldServices::Install(this); }
+    ~StartWorld() override { WorldServices::Install(m_previous); }
     StartWorld(const StartWorld&) = delete;
     StartWorld& operator=(const StartWorld&) = delete;
 
@@ -88,6 +89,9 @@ public:
     int32_t ExtraItems = 0;
     std::vector<int32_t> PoolRemovals;
     std::vector<int32_t> TrinketRemovals;
+
+private:
+    WorldServices* m_previous;
 };
 
 class PlayerStartingStateTest : public ::testing::Test
