@@ -63,4 +63,13 @@ public:
     void DiscardSavedRun() override;
     void EndRun(int32_t ending) override;
     void TellPlayersOfEnemyDeath(const Entity& npc) override;
+    // Pills.
+    void IdentifyPill(int32_t colour) override;
+    void AddCurse(uint32_t curses) override;
+    void RevealFloor() override;
+    void MoveToRandomRoom(bool includeSpecial, uint32_t seed) override;
+    void AddPixelation(int32_t frames) override;
+    void ShowItemText(const std::string& title, const std::string& subtitle) override;
+    int32_t AnnouncerVoiceMode() const override;
+    uint32_t CurrentStageSeed() const override;
 };

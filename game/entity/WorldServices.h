@@ -114,6 +114,19 @@ public:
     virtual void EndRun(int32_t) {}
     // Every player of the run hears of the enemy's death.
     virtual void TellPlayersOfEnemyDeath(const Entity&) {}
+
+    // What pills change of the run: the pool's colours, the floor, the screen and the HUD.
+    virtual void IdentifyPill(int32_t) {}
+    virtual void AddCurse(uint32_t) {}
+    virtual void RevealFloor() {}
+    virtual void MoveToRandomRoom(bool, uint32_t) {}
+    // The pixelation lasts the longer of what runs and the frames given.
+    virtual void AddPixelation(int32_t) {}
+    virtual void ShowItemText(const std::string&, const std::string&) {}
+    // 0 a line one time in two, 1 never, 2 always.
+    virtual int32_t AnnouncerVoiceMode() const { return 1; }
+    // The seed of the current floor's stage; 0 without a run.
+    virtual uint32_t CurrentStageSeed() const { return 0; }
 };
 
 // The installed world; a neutral one while none is.
