@@ -97,7 +97,6 @@ constexpr int32_t kAnnouncerNever = 1;
 // The frames before the same line may play again: long when it plays one time in two.
 constexpr int32_t kVoiceFrameDelayRare = 900;
 constexpr int32_t kVoiceFrameDelay = 2;
-constexpr int32_t kPulseFrames = 30;
 constexpr uint32_t kEchoAchievementUses = 4;
 
 // The announcer: at once or after a delay, always, never or one time in two.
@@ -133,8 +132,7 @@ std::string PillNameShown(const ItemConfig* items, int32_t effect, RNG& rng)
 
 void Entity_Player::UsePill(int32_t pillEffect, int32_t pillColor, uint32_t useFlags)
 {
-    // Not built yet: the screen pulse the renderer draws for 30 frames.
-    static_cast<void>(kPulseFrames);
+    // Not built yet: the screen pulse of 30 frames; nothing is drawn.
     World().IdentifyPill(pillColor);
     // An effect without a generator logs and draws from a spare one.
     RNG& rng = GetPillRNG(pillEffect);

@@ -74,11 +74,6 @@ void AddTimedNullEffect(Entity_Player& player, int32_t id, int32_t frames)
     player.GetEffects().AddEffect(effect, false);
 }
 
-void AddNullCostumeOf(Entity_Player& player, int32_t id)
-{
-    player.AddNullCostume(id);
-}
-
 } // namespace
 
 void Animate(Entity_Player& player, const PillUse& use)
@@ -183,14 +178,14 @@ void ContainersUp(Entity_Player& player, const PillUse& use)
 
 void OddLook(Entity_Player& player, const PillUse& use)
 {
-    AddNullCostumeOf(player, NullItemOddLook);
+    player.AddNullCostume(NullItemOddLook);
     Run::PlaySound(SoundPillCostume, 1.0f, 2, false, 1.0f);
     Animate(player, use);
 }
 
 void Spores(Entity_Player& player, const PillUse& use)
 {
-    AddNullCostumeOf(player, NullItemSporeLook);
+    player.AddNullCostume(NullItemSporeLook);
     Sad(player, use);
     const int32_t counter = ++player.Inventory.PlayerFormCounters[PlayerFormSpores];
     if (counter == kFormReached)
@@ -278,7 +273,7 @@ void Daze(Entity_Player& player, const PillUse& use)
 
 void SlantLook(Entity_Player& player, const PillUse& use)
 {
-    AddNullCostumeOf(player, NullItemSlantLook);
+    player.AddNullCostume(NullItemSlantLook);
     Happy(player, use);
     player.ItemTimerA += kSlantFrames;
 }

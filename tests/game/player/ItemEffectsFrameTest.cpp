@@ -11,7 +11,9 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="58" name="Rush" />
   <passive id="214" name="Speed Aura" />
   <passive id="218" name="Slow Heal" />
+  <passive id="299" name="Speed Ramp" cache="speed" />
   <passive id="409" name="Lifeline" />
+  <passive id="442" name="Dark Crown" />
   <trinket id="64" name="Stat Pulse" />
 </items>)";
 
@@ -220,6 +222,36 @@ TEST_F(ItemEffectsPlayerTest, HeldItemsStartTheirEffectsOnTheFrameTheirRuleHolds
     m_host.UnlockedBefore = 331;
     Step(1);
     EXPECT_TRUE(Player().GetEffects().HasCollectibleEffect(214));
+}
+
+TEST_F(ItemEffectsPlayerTest, TheSpeedRampEndsInAnEmptyRoomAndIsResetAfter)
+{
+    Player().AddCollectible(299, 0, true);
+    Player().GetEffects().AddCollectibleEffect(299);
+    Player().Stats.SpeedRamp = 0.3f;
+    Player().EvaluatedFlags = 0;
+    Step(1);
+    EXPECT_FALSE(Player().GetEffects().HasCollectibleEffect(299)) << "no enemies and below the top speed";
+    EXPECT_FLOAT_EQ(Player().Stats.SpeedRamp, 0.3f);
+    Step(1);
+    EXPECT_FLOAT_EQ(Player().Stats.SpeedRamp, 0.0f);
+    EXPECT_EQ(Player().EvaluatedFlags & 0x10u, 0x10u);
+}
+
+TEST_F(ItemEffectsPlayerTest, TheDarkCrownGlowsOnExactlyOneRedHeart)
+{
+    Player().AddCollectible(442, 0, true);
+    struct Case
+    {
+        int32_t RedHalves;
+        bool Glows;
+    };
+    for (const Case& c : {Case{4, false}, Case{2, true}, Case{2, true}, Case{1, false}, Case{3, false}, Case{2, true}})
+    {
+        Player().Health.Hearts = c.RedHalves;
+        Step(1);
+        EXPECT_EQ(Player().GetEffects().HasCollectibleEffect(442), c.Glows) << c.RedHalves << " red halves";
+    }
 }
 
 } // namespace
