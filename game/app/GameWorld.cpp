@@ -10,6 +10,7 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "save/PersistentGameData.h"
+#include "save/Seeds.h"
 #include "System/Log.h"
 
 using ZIRK::Math::Vector2;
@@ -258,12 +259,6 @@ bool GameWorld::IsAmbushActive() const
     return g_Game != nullptr && g_Game->GetAmbush().IsActive();
 }
 
-void GameWorld::StartAmbush()
-{
-    if (g_Game != nullptr)
-        g_Game->GetAmbush().Start();
-}
-
 bool GameWorld::LevelStateFlag(int32_t flag) const
 {
     return g_Game != nullptr && g_Game->GetLevel().GetStateFlag(flag);
@@ -341,4 +336,47 @@ int32_t GameWorld::EventCounter(int32_t counter) const
     if (g_Manager == nullptr)
         return 0;
     return static_cast<int32_t>(g_Manager->GetPersistentGameData().GetEventCounter(counter));
+}
+
+void GameWorld::IdentifyPill(int32_t colour)
+{
+    if (g_Game != nullptr)
+        g_Game->GetItemPool().IdentifyPill(colour);
+}
+
+void GameWorld::AddCurse(uint32_t curses)
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().AddCurse(curses, false, g_Game->MakeFloorInputs(), g_Game->GetRoomConfig());
+}
+
+void GameWorld::RevealFloor()
+{
+    if (g_Game == nullptr)
+        return;
+    g_Game->GetLevel().SetCanSeeEverything(true);
+    g_Game->GetLevel().UpdateVisibility();
+}
+
+void GameWorld::MoveToRandomRoom(bool includeSpecial, uint32_t seed)
+{
+    if (g_Game != nullptr)
+        g_Game->MoveToRandomRoom(includeSpecial, seed);
+}
+
+void GameWorld::AddPixelation(int32_t frames)
+{
+    if (g_Game != nullptr)
+        g_Game->AddPixelation(frames);
+}
+
+void GameWorld::ShowItemText(const std::string& title, const std::string& subtitle)
+{
+    if (g_Game != nullptr)
+        g_Game->GetHUD().ShowItemText(title, subtitle);
+}
+
+uint32_t GameWorld::CurrentStageSeed() const
+{
+    return g_Game != nullptr ? g_Game->GetSeeds().GetStageSeed(g_Game->GetLevel().GetStage()) : 0;
 }

@@ -30,7 +30,6 @@ public:
     void SetDungeonReturn(const ZIRK::Math::Vector2& position, int32_t roomIndex) override;
     void StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type) override;
     bool IsAmbushActive() const override;
-    void StartAmbush() override;
     bool LevelStateFlag(int32_t flag) const override;
     void SetLevelStateFlag(int32_t flag, bool on) override;
     int32_t DungeonRockIdx() const override;
@@ -87,4 +86,12 @@ public:
     void CopyFreePickups(Entity* spawner) override;
     void MakeRoomPickupsFree() override;
     int32_t ConvertFreePickups(ZIRK::Math::Vector2* places, int32_t capacity, int32_t& placeCount) override;
+    // Pills.
+    void IdentifyPill(int32_t colour) override;
+    void AddCurse(uint32_t curses) override;
+    void RevealFloor() override;
+    void MoveToRandomRoom(bool includeSpecial, uint32_t seed) override;
+    void AddPixelation(int32_t frames) override;
+    void ShowItemText(const std::string& title, const std::string& subtitle) override;
+    uint32_t CurrentStageSeed() const override;
 };

@@ -45,6 +45,8 @@ public:
     virtual int32_t RoomLayoutStage() const { return 0; }
     // The broken-watch state of the room: 1 slows the room, 2 speeds it up.
     virtual int32_t RoomWatchState() const { return 0; }
+    // The broken watch of the pills: 1 slow, 2 fast.
+    virtual void SetRoomWatchState(int32_t) {}
     virtual bool RoomHasWater() const { return false; }
     // The painted floor's colour under a world point, read from the room's copy of its pixels;
     // false without a copy, or off the surface.

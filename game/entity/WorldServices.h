@@ -58,8 +58,6 @@ public:
     // Starts the room change of the game's one transition.
     virtual void StartRoomTransition(int32_t, int32_t, int32_t) {}
     virtual bool IsAmbushActive() const { return false; }
-    // Starts the current room's ambush: a challenge's waves or the boss rush.
-    virtual void StartAmbush() {}
     virtual bool LevelStateFlag(int32_t) const { return false; }
     virtual void SetLevelStateFlag(int32_t, bool) {}
     // The cell of the current room's rock hiding the floor's crawl space; -1 once the floor
@@ -154,6 +152,16 @@ public:
     // pickups that may change go, their places written to places (at most capacity, the count
     // to placeCount).
     virtual int32_t ConvertFreePickups(ZIRK::Math::Vector2*, int32_t, int32_t&) { return 0; }
+    // What pills change of the run: the pool's colours, the floor, the screen and the HUD.
+    virtual void IdentifyPill(int32_t) {}
+    virtual void AddCurse(uint32_t) {}
+    virtual void RevealFloor() {}
+    virtual void MoveToRandomRoom(bool, uint32_t) {}
+    // The pixelation lasts the longer of what runs and the frames given.
+    virtual void AddPixelation(int32_t) {}
+    virtual void ShowItemText(const std::string&, const std::string&) {}
+    // The seed of the current floor's stage; 0 without a run.
+    virtual uint32_t CurrentStageSeed() const { return 0; }
 };
 
 // The installed world; a neutral one while none is.

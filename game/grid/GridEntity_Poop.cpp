@@ -273,7 +273,7 @@ void GridEntity_Poop::Update()
         {
             auto* other = dynamic_cast<Entity_Player*>(Run::Player(i));
             if (other != nullptr && other->Position.Distance(GetPosition()) < other->Size + kAuraReach)
-                other->RefreshAuraTimer();
+                other->RefreshPoopBoost();
         }
     }
     m_sprite.Update();

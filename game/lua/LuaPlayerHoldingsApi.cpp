@@ -113,6 +113,20 @@ void RegisterEffects(LuaBind::Namespace& global)
         .AddFunction<&TemporaryEffects::ClearEffects>("ClearEffects");
 }
 
+// Pills and the items' own counters. Scripts use a pill with its effect and colour only.
+void UsePill(Entity_Player& player, int32_t effect, int32_t colour)
+{
+    player.UsePill(effect, colour, 0);
+}
+
+void RegisterPillsAndItemStates(LuaBind::ClassBuilder<Entity_Player>& player)
+{
+    player.AddFunction<&UsePill>("UsePill")
+        .AddFunction<&Entity_Player::AddDeadEyeCharge>("AddDeadEyeCharge")
+        .AddFunction<&Entity_Player::ClearDeadEyeCharge>("ClearDeadEyeCharge")
+        .AddFunction<&Entity_Player::AddDollarBillEffect>("AddDollarBillEffect");
+}
+
 } // namespace
 
 void LuaPlayerHoldingsApi::Register(LuaBind::Namespace& global)
@@ -122,4 +136,5 @@ void LuaPlayerHoldingsApi::Register(LuaBind::Namespace& global)
     RegisterHearts(player);
     RegisterConsumables(player);
     RegisterItems(player);
+    RegisterPillsAndItemStates(player);
 }

@@ -129,7 +129,7 @@ bool Entity_Pickup::HandleCollision(Entity* other, bool first)
         if (taken)
             World().CountPickup(variant, subType);
         if (ambush && (CurrentStepFacts().RoomType == ROOM_CHALLENGE || CurrentStepFacts().RoomType == ROOM_BOSSRUSH))
-            World().StartAmbush();
+            World().StartRoomAmbush();
         return ResultNotTaken(other, taken && !IsCollectibleVariant(Variant), stopped);
     }
     if (other->Type == EntFamiliar)

@@ -110,7 +110,8 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     BabyShieldReady = variant == PlayerCoopBaby;
     TargetTrapDoor = nullptr;
     OrbitIndex = -1;
-    m_poopAuraTimer = 0;
+    ItemTimerA = DeadEyeMisses = 0;
+    std::fill(std::begin(PillTimers), std::end(PillTimers), 0);
     if (variant == 0)
         InitFromPlayerConfig();
     LuaCallbacks::PostPlayerInit(this);

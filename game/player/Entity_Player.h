@@ -252,9 +252,6 @@ public:
     void SetTrailColor(const ColorMod& color, bool force);
     // The last stain taken.
     const ColorMod& GetTrailColor() const { return m_trailColor; }
-    // Not built yet: the poop aura's effect; its countdown is kept for it.
-    void RefreshAuraTimer() { m_poopAuraTimer = kAuraFrames; }
-    int32_t GetAuraTimer() const { return m_poopAuraTimer; }
     TemporaryEffects& GetEffects() { return m_effects; }
     const TemporaryEffects& GetEffects() const { return m_effects; }
     // Rules the player's items set for the whole room.
@@ -651,7 +648,6 @@ public:
     // A held item becomes a pickup at the position and leaves its slot.
     void DropPoketItem(int32_t slot, const ZIRK::Math::Vector2& position);
     void UseCard(int32_t card);
-    void UsePill(int32_t pillEffect, int32_t pillColor, uint32_t useFlags);
     // The voice line of a card or pill: played at once with delay 0, else queued.
     void AnnounceVoice(int32_t sound, int32_t delay);
     // True when the player and its second player changed places.
@@ -683,6 +679,36 @@ public:
     int32_t KillHealCounter = 0;
     int32_t KillChargeCounter = 0;
 
+    // Pills, the per-frame item effects and the items' own counters (Entity_Player_Pills*.cpp,
+    // _ItemEffects*.cpp, _ItemStates*.cpp).
+    // Use flags of UsePill: no lifting or face animation, no announcer line.
+    static constexpr uint32_t kPillNoAnimation = 0x1;
+    static constexpr uint32_t kPillNoAnnouncer = 0x2;
+    // Carries out a pill effect for a pill of a colour (1 to 13, 0 for none): identifies the
+    // colour, shows the name, counts the use and tells the mods.
+    void UsePill(int32_t pillEffect, int32_t pillColor, uint32_t useFlags);
+    // A pill left statistics pending: every co-op baby takes this player's pill counts and
+    // flags, then all re-evaluate.
+    void SharePillStatsWithCoopBabies();
+    void UpdatePurityState();
+    void UpdateConceptionState(bool is412);
+    void TriggerHeartPickedUp();
+    int32_t GetCollectible412Level() const;
+    int32_t GetCollectible412Stage() const;
+    // The collectible the zodiac item lends for this floor; 0 without it.
+    int32_t GetZodiacEffect() const;
+    void AddDeadEyeCharge();
+    void ClearDeadEyeCharge();
+    void AddDollarBillEffect();
+    void AddRandomStatStep(RNG& rng);
+    void RefreshPoopBoost();
+    void TriggerTearMissed();
+    // Frames the pill costume of the slanted look stays.
+    int32_t ItemTimerA = 0;
+    // The two countdowns the time pills start: the pixelation and the fast watch.
+    int32_t PillTimers[2] = {};
+    int32_t DeadEyeMisses = 0;
+
 protected:
     void StoreHealthAndPocket(PlayerRecord& record) const;
     void StoreItems(PlayerRecord& record) const;
@@ -700,10 +726,13 @@ protected:
     virtual void UpdateActiveItemInput();
     virtual void TryUsePocketItem();
     virtual void TryDropItems();
-    virtual void UpdatePlayerEffects() {}
     virtual void UpdateLadder() {}
     virtual void UpdateFootprints() {}
     virtual void UpdateBabySkinEffects() {}
+    // The items' per-frame rules, after the temporary effects' countdowns.
+    virtual void UpdatePlayerEffects();
+    // The pill countdowns' marks every 900 frames, a step of UpdatePlayerEffects.
+    void UpdatePillTimers();
     // Pit fall and teleport arrival, steps of Update.
     virtual void UpdatePitfall();
     virtual void UpdateTeleport();
@@ -832,10 +861,7 @@ private:
     int32_t m_pitFallState = 0;
     int32_t m_pitFallFrames = 0;
     TemporaryEffects m_effects{this};
-    static constexpr int32_t kAuraFrames = 10;
     ColorMod m_trailColor;
-    // The poop aura's countdown.
-    int32_t m_poopAuraTimer = 0;
     ZIRK::Math::Vector2 m_spriteScale{1.0f, 1.0f};
 
     // Steps of the holdings' rules.

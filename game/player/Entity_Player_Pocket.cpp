@@ -171,20 +171,8 @@ void Entity_Player::UsePocketPill(int32_t colour)
     World().IncreaseEventCounter(EventPillsUsed, 1);
     // Not built yet: the pill collection entry and the achievements it completes.
     UsePill(World().PillEffectOfColour(colour), colour, 0);
-    if (Stats.CacheFlags == 0)
-        return;
     // A pill that changes a statistic changes it for the co-op babies at once.
-    if (PlayerManager* players = Run::Players())
-        for (int32_t i = 0; i < players->GetNumPlayers(); ++i)
-        {
-            Entity_Player* other = players->GetPlayer(i);
-            if (other == nullptr || other == this || other->Variant != PlayerCoopBaby)
-                continue;
-            other->Inventory.PillEffectUses = Inventory.PillEffectUses;
-            other->Stats.CacheFlags = Stats.CacheFlags;
-            other->EvaluateItems();
-        }
-    EvaluateItems();
+    SharePillStatsWithCoopBabies();
 }
 
 void Entity_Player::TryDropItems()

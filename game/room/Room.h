@@ -75,6 +75,7 @@ public:
     bool RoomHasLayoutFlags(uint32_t mask) const override;
     int32_t RoomLayoutStage() const override;
     int32_t RoomWatchState() const override;
+    void SetRoomWatchState(int32_t state) override { BrokenWatchState = state; }
     bool RoomHasWater() const override;
     bool RoomFloorPixel(const ZIRK::Math::Vector2& world, ZIRK::Graphics::Color& out) const override;
     bool DestroyGridAt(int32_t index, bool immediate) override;

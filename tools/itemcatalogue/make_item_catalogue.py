@@ -57,13 +57,13 @@ RUNES = ["Rune of Ash", "Rune of Brine", "Rune of Crows", "Rune of Dew", "Rune o
 SPECIAL_CARDS = ["Mirror Card", "Credit Slip", "Ward Card", "Bargain Card", "Stone Card", "Flat Bead",
                  "Wish Note", "Pocket Die", "Lost Page", "Riddle Card", "Spirit Card", "Stranger's Card",
                  "Sealed Card"]
-PILLS = ["Bad Luck Draught", "Tonic", "Gas Tablet", "Bitter Pill", "Health Down", "Healthy Glow", "Heart Drop",
-         "Heart Lift", "Full Belly", "Sight Tablet", "Loud Pill", "Range Down", "Range Up", "Speed Down",
-         "Speed Up", "Shots Slower", "Shots Faster", "Luck Down", "Luck Up", "Wander Pill", "Odd Pill", "Dizzy Pill",
-         "Nausea", "Bloated", "Bold Pill", "Shrink Pill", "Grow Pill", "Slant Pill", "Nightvision", "Forgetful Pill",
-         "Calm Pill", "Fury Pill", "Power Pill", "Drowsy Pill", "Sticky Pill", "Reversal", "Spores", "Gulp",
-         "Sunburst", "Tears Down", "Tears Up", "Stone Skin", "Hollow Pill", "Feather Pill", "Iron Pill",
-         "Sleepy Pill", "Wobble Pill"]
+PILLS = ["Gas Pill", "Bruising Pill", "Soul Pill", "Swap Pill", "Bomb Shower", "Full Health", "Health Down",
+         "Health Up", "Odd Look", "Spore Cap", "Fly Friend", "Range Down", "Range Up", "Speed Down", "Speed Up",
+         "Tears Down", "Tears Up", "Luck Down", "Luck Up", "Wander Pill", "Charged Pill", "Heart Spill", "Daze Pill",
+         "Clear Sight", "Friendly Pill", "Lost Map", "Strange Cloud", "Slant Pill", "Warding Pill", "Dizzy Pill",
+         "Dung Trail", "Dark Pill", "Grow Pill", "Shrink Pill", "Spider Pill", "Web Pill", "Rampage Pill",
+         "Blur Pill", "Fly Swarm", "Mist Ring", "Glow Ring", "Slow Time", "Fast Time", "Echo Pill", "Heavy Shot",
+         "Star Pill", "Repeat Pill"]
 POOLS = ["treasure", "shop", "boss", "devil", "angel", "secret", "library", "challenge", "goldenChest",
          "redChest", "beggar", "demonBeggar", "curse", "keyMaster", "bossrush", "dungeon", "waveTreasure",
          "waveBoss", "waveShop", "waveDevil", "waveAngel", "waveCurse", "waveSecret", "waveLibrary",
