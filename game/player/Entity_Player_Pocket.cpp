@@ -8,6 +8,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "entity/EntityList.h"
@@ -61,7 +62,7 @@ bool IsDroppableTrinket(int32_t trinket, const StepFacts& facts, int32_t date)
         return false;
     if (trinket == TrinketBoundInChallenge && facts.Challenge == ChallengeBoundTrinket)
         return false;
-    return trinket != TrinketBoundOnDate || date != DateBoundTrinket;
+    return trinket != TrinketDateBound || date != DateBoundTrinket;
 }
 
 } // namespace

@@ -39,7 +39,6 @@ enum ePocketCardId : int32_t
     // Never dropped by the long hold.
     TrinketNeverDropped = 53,
     TrinketBoundInChallenge = 64,
-    TrinketBoundOnDate = 16,
 
     // Cards become random ones; bombs are the only hearts.
     ChallengeRandomCards = 32,
@@ -47,7 +46,6 @@ enum ePocketCardId : int32_t
     ChallengeBoundTrinket = 28,
     // The long hold drops nothing on this date; the bound trinket stays on the other.
     DateNoDrops = 4,
-    DateBoundTrinket = 35,
 
     // The collection entries and counters of the pocket action.
     CollectionCardUsed = 61,
