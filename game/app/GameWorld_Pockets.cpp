@@ -45,9 +45,10 @@ bool IsCopiedByRune(const Entity_Pickup& pickup)
 
 } // namespace
 
+// Without the options read, the option's own default: a line one time in two.
 int32_t GameWorld::AnnouncerVoiceMode() const
 {
-    return g_Manager != nullptr ? g_Manager->GetOptions().AnnouncerVoiceMode : 1;
+    return g_Manager != nullptr ? g_Manager->GetOptions().AnnouncerVoiceMode : 0;
 }
 
 int32_t GameWorld::QueryRoomTypeIndex(int32_t type, RNG& rng)

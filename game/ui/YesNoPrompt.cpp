@@ -43,7 +43,7 @@ void LoadFont(ZIRK::Graphics::Font& font, const char* path)
 
 void YesNoPrompt::Load(bool small)
 {
-    Sprite.Load(small ? kSmallSpritePath : kSpritePath);
+    m_spriteFound = Sprite.Load(small ? kSmallSpritePath : kSpritePath);
     LoadFont(m_titleFont, kTitleFontPath);
     LoadFont(m_bodyFont, kBodyFontPath);
     LoadFont(m_jpFont, kJpFontPath);
@@ -75,6 +75,9 @@ void YesNoPrompt::SetVictoryRunPicture()
 {
     for (int i = 0; i < kBodyLines; ++i)
         StoreLine(nullptr, m_lines[i], m_hasLine[i]);
+    // A sprite file that could not be read has said so already.
+    if (!m_spriteFound)
+        return;
     if (Sprite.GetLayer(kPictureLayer) == nullptr)
     {
         Log(LOG_ASSERT, "%s: No layer with Id %d\n", Sprite.GetFilename().c_str(), kPictureLayer);
@@ -87,6 +90,8 @@ void YesNoPrompt::SetVictoryRunPicture()
 
 void YesNoPrompt::SetPictureVisible(bool visible)
 {
+    if (!m_spriteFound)
+        return;
     if (AnmLayerState* picture = Sprite.GetLayer(kPictureLayer))
         picture->Visible = visible;
 }

@@ -53,6 +53,8 @@ private:
     ZIRK::Graphics::Font& BodyFont();
 
     ZIRK::Graphics::Font m_bodyFont;
+    // Whether the sprite file was read: the picture layer exists only then.
+    bool m_spriteFound = false;
     ZIRK::Graphics::Font m_titleFont;
     ZIRK::Graphics::Font m_jpFont;
     ZIRK::Graphics::Font m_krFont;

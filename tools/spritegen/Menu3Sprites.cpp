@@ -279,7 +279,10 @@ void AddContinueWidget(ContentSet& content)
     idle.layers = cardOnly();
     idle.nulls = nulls;
     AnimationSpec disappear = Still("Dissapear", false, 6);
-    disappear.layers = {LayerTrack{1, {Place(card, -75, -55, 5), Blank(1)}}};
+    // Gone at the end, with the card's cell kept so the frame still crops inside the sheet.
+    Frame gone = Place(card, -75, -55);
+    gone.visible = false;
+    disappear.layers = {LayerTrack{1, {Place(card, -75, -55, 5), gone}}};
     disappear.nulls = nulls;
     ActorSpec actor;
     actor.path = Lower("gfx/ui/main menu/ContinueProgress_Widget.anm2");

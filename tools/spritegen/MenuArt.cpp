@@ -108,14 +108,6 @@ Frame Place(const Cell& cell, float x, float y, int delay)
     return frame;
 }
 
-Frame Blank(int delay)
-{
-    Frame frame;
-    frame.visible = false;
-    frame.delay = delay;
-    return frame;
-}
-
 namespace {
 
 int Length(const std::vector<Frame>& frames)

@@ -32,8 +32,6 @@ Canvas Tick(int size, Rgba colour);
 
 // A layer frame showing cell with its top-left corner at (x, y).
 Frame Place(const Cell& cell, float x, float y, int delay = 1);
-// A layer frame that shows nothing for delay ticks.
-Frame Blank(int delay = 1);
 // An animation of length ticks whose root stays at the origin.
 AnimationSpec Still(const std::string& name, bool loop, int length);
 // Adds the actor with every track of each animation stretched to the longest one: a layer

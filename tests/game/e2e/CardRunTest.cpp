@@ -58,12 +58,7 @@ TEST_F(CardRunTest, ACardPickedUpAndUsedWithItsKeyTurnsTheRoomsCoinsIntoBombs)
     ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
     Entity_Player* player = g_Game->GetPlayer(0);
     ASSERT_NE(player, nullptr);
-    for (int wait = 0; wait < 2000 && !player->AreControlsEnabled(); ++wait)
-    {
-        RunFrame();
-        usleep(5000);
-    }
-    ASSERT_TRUE(player->AreControlsEnabled());
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     player->Position = Vector2(200.0f, 280.0f);
     ASSERT_NE(g_Game->Spawn(EntPickup, PickupCard, Vector2(260.0f, 280.0f), Vector2(), nullptr, kBombAceCard, 17),
