@@ -41,10 +41,11 @@ TEST_F(ActiveItemRunTest, AnItemChargedByClearingTheRoomIsUsedWithItsKeyAndLeave
     ASSERT_EQ(player->GetActiveItem(), kGiftBox);
     ASSERT_EQ(player->Actives.ActiveCharge, 0);
 
-    // The room is made to fight again: one enemy, which dies, and the room is cleared.
+    // The room is made to fight again: one enemy, which dies, and the room is cleared. A fly:
+    // a walker killed short of the overkill limit may come back as its body.
     room->SetRoomClear(false);
     room->GetDescriptor()->SetNoReward(false);
-    Entity* enemy = g_Game->Spawn(NpcHeadWalker, 0, room->GetCenterPos() + Vector2(80.0f, 0.0f), Vector2(), nullptr, 0,
+    Entity* enemy = g_Game->Spawn(NpcDriftFly, 0, room->GetCenterPos() + Vector2(80.0f, 0.0f), Vector2(), nullptr, 0,
                                   4321);
     ASSERT_NE(enemy, nullptr);
     RunFrame();

@@ -44,6 +44,15 @@ size_t CountPickups(int32_t variant)
     return count;
 }
 
+// Bombs lying in the room: bomb pickups, and the lit bombs a bomb pickup sometimes rolls into.
+size_t CountBombs()
+{
+    size_t count = CountPickups(PickupBomb);
+    for (Entity* entity : g_Game->GetRoom()->GetEntities()->GetUpdateList())
+        count += entity->Type == EntBomb && entity->Exists() ? 1 : 0;
+    return count;
+}
+
 // The program's first floor: a card dropped beside the player in the start room and two coins
 // farther off; the player walks over the card and uses it with the pocket key.
 class CardRunTest : public InProcessGameTest
@@ -68,7 +77,7 @@ TEST_F(CardRunTest, ACardPickedUpAndUsedWithItsKeyTurnsTheRoomsCoinsIntoBombs)
     for (int settle = 0; settle < 40; ++settle)
         RunFrame();
     player->Position = Vector2(200.0f, 280.0f);
-    const size_t bombs = CountPickups(PickupBomb);
+    const size_t bombs = CountBombs();
     ASSERT_EQ(CountPickups(PickupCoin), 2u);
 
     SendKey(XK_d, true);
@@ -93,7 +102,7 @@ TEST_F(CardRunTest, ACardPickedUpAndUsedWithItsKeyTurnsTheRoomsCoinsIntoBombs)
         RunFrame();
     EXPECT_EQ(player->GetCard(0), 0) << "after " << frame << " frames of the key";
     EXPECT_EQ(CountPickups(PickupCoin), 0u);
-    EXPECT_EQ(CountPickups(PickupBomb), bombs + 2);
+    EXPECT_EQ(CountBombs(), bombs + 2);
 }
 
 } // namespace
