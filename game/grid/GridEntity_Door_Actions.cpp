@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Math/Directions.h"
 #include "Math/Random.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
@@ -30,18 +31,6 @@ constexpr float kSoundPitchSealedUnlock = 0.3f;
 float Unit()
 {
     return static_cast<float>(static_cast<double>(Random()) * (1.0 / 4294967296.0));
-}
-
-Vector2 OutwardVector(int32_t direction)
-{
-    switch (direction)
-    {
-    case 0: return Vector2(-1.0f, 0.0f);
-    case 1: return Vector2(0.0f, -1.0f);
-    case 2: return Vector2(1.0f, 0.0f);
-    case 3: return Vector2(0.0f, 1.0f);
-    default: return Vector2();
-    }
 }
 
 } // namespace
@@ -250,7 +239,7 @@ void GridEntity_Door::SpawnRubble(int32_t effectVariant)
 
 void GridEntity_Door::SpawnDust()
 {
-    const Vector2 d = OutwardVector(Direction);
+    const Vector2 d = DirectionToVector(Direction);
     const Vector2 centre = GetCellCentre();
     const uint32_t clouds = 3 + (Random() & 3);
     for (uint32_t i = 0; i < clouds; ++i)

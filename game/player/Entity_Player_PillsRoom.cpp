@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Math/Directions.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "core/Run.h"
@@ -70,18 +71,6 @@ int32_t AliveEnemies()
 {
     EntityList* list = ActiveRoom().RoomEntities();
     return list != nullptr ? list->GetAliveEnemiesCount() : 0;
-}
-
-Vector2 HeadVector(int32_t direction)
-{
-    switch (direction)
-    {
-    case 0: return Vector2(-1.0f, 0.0f);
-    case 1: return Vector2(0.0f, -1.0f);
-    case 2: return Vector2(1.0f, 0.0f);
-    case 3: return Vector2(0.0f, 1.0f);
-    default: return Vector2();
-    }
 }
 
 } // namespace
@@ -226,7 +215,7 @@ void ActiveStar(Entity_Player& player, const PillUse& use)
 
 void HeavyTear(Entity_Player& player, const PillUse&)
 {
-    const Vector2 velocity = HeadVector(player.HeadDirection) * (10.0f * player.Stats.ShotSpeed);
+    const Vector2 velocity = DirectionToVector(player.HeadDirection) * (10.0f * player.Stats.ShotSpeed);
     auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, 0, player.Position, velocity, &player, 0, Random()));
     if (tear == nullptr)
         return;

@@ -65,12 +65,7 @@ protected:
 
 TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
 {
-    ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    RunFrame();
-    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
-    ASSERT_NE(Player(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     Player()->ClearWeaponTypes();
     Player()->WeaponTypes[WeaponTypeBloodBeam] = true;
 

@@ -64,13 +64,8 @@ class BossRoomRunTest : public InProcessGameTest
 
 TEST_F(BossRoomRunTest, TheFirstFloorsBossFallsToThePlayersTearsAndTheRoomTakesOver)
 {
-    ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    RunFrame();
-    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     Entity_Player* player = g_Game->GetPlayer(0);
-    ASSERT_NE(player, nullptr);
-    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     const int32_t bossRoom = BossRoomIndex();
     ASSERT_GE(bossRoom, 0) << "the first floor has a boss room";

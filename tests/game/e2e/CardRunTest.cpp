@@ -61,13 +61,8 @@ class CardRunTest : public InProcessGameTest
 
 TEST_F(CardRunTest, ACardPickedUpAndUsedWithItsKeyTurnsTheRoomsCoinsIntoBombs)
 {
-    ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    RunFrame();
-    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     Entity_Player* player = g_Game->GetPlayer(0);
-    ASSERT_NE(player, nullptr);
-    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     player->Position = Vector2(200.0f, 280.0f);
     ASSERT_NE(g_Game->Spawn(EntPickup, PickupCard, Vector2(260.0f, 280.0f), Vector2(), nullptr, kBombAceCard, 17),

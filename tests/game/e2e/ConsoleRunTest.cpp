@@ -31,15 +31,6 @@ constexpr int kBrassLantern = 1;
 class ConsoleRunTest : public InProcessGameTest
 {
 protected:
-    // Playing with a window that may lose the focus to the test's key events.
-    void EnterTheRun()
-    {
-        g_Manager->GetOptions().PauseOnFocusLost = 0;
-        RunFrame();
-        ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
-        ASSERT_NO_FATAL_FAILURE(WaitForControls());
-    }
-
     // A key pressed and let go, one frame each, as a user types.
     void Tap(KeySym key)
     {

@@ -38,12 +38,7 @@ protected:
 
 TEST_F(DeathRunTest, AMonsterWearsThePlayerDownAndTheRunEndsInDeath)
 {
-    ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    RunFrame();
-    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
-    ASSERT_NE(Player(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
 
     const int32_t heartsAtStart = Player()->Health.Hearts;
     ASSERT_GT(heartsAtStart, 1);

@@ -31,13 +31,8 @@ class FamiliarWalkTest : public InProcessGameTest
 
 TEST_F(FamiliarWalkTest, FollowersTrailTheWalkingPlayerAndTheOrbitalBlocksAShot)
 {
-    ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    RunFrame();
-    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     Entity_Player* player = g_Game->GetPlayer(0);
-    ASSERT_NE(player, nullptr);
-    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     // Below the row of the side doors, so the walk stays in the start room.
     player->Position = Vector2(140.0f, 340.0f);

@@ -85,6 +85,17 @@ protected:
         ASSERT_TRUE(player->AreControlsEnabled());
     }
 
+    // Plays on with a window that may lose the focus to the test's key events, in the run the
+    // program started, until the player's controls are handed over.
+    static void EnterTheRun()
+    {
+        ASSERT_NE(g_Manager, nullptr);
+        g_Manager->GetOptions().PauseOnFocusLost = 0;
+        RunFrame();
+        ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+        ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    }
+
     // Presses or lets go of a key in the game's window, as the X server would report it.
     void SendKey(KeySym key, bool down)
     {

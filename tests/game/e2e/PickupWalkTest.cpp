@@ -41,13 +41,8 @@ class PickupWalkTest : public InProcessGameTest
 
 TEST_F(PickupWalkTest, WalkingOverACoinAndAHeartCollectsThem)
 {
-    ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    RunFrame();
-    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     Entity_Player* player = g_Game->GetPlayer(0);
-    ASSERT_NE(player, nullptr);
-    ASSERT_NO_FATAL_FAILURE(WaitForControls());
 
     player->Position = Vector2(200.0f, 280.0f);
     player->Health.MaxHearts = 6;

@@ -68,12 +68,7 @@ protected:
 
 TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMonster)
 {
-    ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    RunFrame();
-    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
-    ASSERT_NE(Player(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
 
     // A monster to the right of the player, in its line of fire.
     const Vector2 start = Player()->Position;
