@@ -105,7 +105,9 @@ TEST_F(HudRunTest, TheRunShowsItsHeartsCountersAndMap)
     // The first heart sits at (68, 24) of the logical screen.
     EXPECT_TRUE(Reddish(shown.At(68.0f, 24.0f))) << "a full red heart";
     // The small map's window starts at (402, 18) and centres the current room, drawn white.
-    EXPECT_TRUE(Whitish(shown.At(426.0f, 39.0f))) << "the current room in the middle of the small map";
+    const uint8_t* room = shown.At(426.0f, 39.0f);
+    EXPECT_TRUE(Whitish(room)) << "the current room in the middle of the small map, not " << int(room[0]) << ","
+                               << int(room[1]) << "," << int(room[2]) << " in room " << g_Game->GetLevel().GetCurrentRoomIndex();
 
     g_Game->GetHUD().Visible = false;
     const Picture hidden = Capture();
