@@ -67,6 +67,13 @@ protected:
         player->Health.SoulHearts = hearts.Soul;
         return player;
     }
+    // The companions a use left go while the player they follow still stands.
+    void DismissCompanions()
+    {
+        for (Entity* entity : m_world.List().GetUpdateList())
+            if (entity->Type == EntFamiliar && entity->Exists())
+                entity->Remove();
+    }
     static std::string Lifted(const Entity_Player& player)
     {
         return std::string(player.ExtraAnimSprite.MainAnimation.GetName());
@@ -256,6 +263,7 @@ TEST_F(ActiveItemEffectsTest, SelfItemsChangeThePlayersHealthAndStats)
         EXPECT_EQ(player->Health.Hearts, c.After.Red) << c.Id;
         EXPECT_EQ(player->Health.SoulHearts, c.After.Soul) << c.Id;
         EXPECT_EQ(Lifted(*player), c.Animation) << c.Id;
+        DismissCompanions();
     }
     std::unique_ptr<ActivePlayer> last = MakePlayer({2, 2, 0});
     last->UseActiveItem(487, true, true, false, true);
@@ -281,6 +289,7 @@ TEST_F(ActiveItemEffectsTest, SelfItemsChangeThePlayersHealthAndStats)
     EXPECT_EQ(dice->Inventory.Trinkets[1], 0);
     EXPECT_TRUE(dice->Inventory.PermanentTrinkets[5]);
     EXPECT_TRUE(dice->Inventory.PermanentTrinkets[7]);
+    DismissCompanions();
 }
 
 TEST_F(ActiveItemEffectsTest, SummoningItemsBringFliesAndTheCompanion)

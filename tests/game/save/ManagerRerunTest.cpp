@@ -7,6 +7,7 @@
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "TempDir.h"
+#include "animation/AnmCache.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
@@ -47,6 +48,8 @@ protected:
         g_Game = nullptr;
         g_Manager = nullptr;
         SaveDataPath[0] = '\0';
+        // The game's sprites go before the graphics they hold outlive it at the program's exit.
+        g_AnmCache.Shutdown();
         ZIRK::Filesys::g_FileManager.Clear();
     }
     static std::string FileOf(::Manager::SlotFile file)
