@@ -20,7 +20,7 @@
 #include <X11/keysym.h>
 
 #include "GameScreenshot.h"
-#include "InProcessGameTest.h"
+#include "MenuDrivenGameTest.h"
 
 namespace {
 
@@ -31,30 +31,9 @@ constexpr int32_t kFamiliarVariant = 1;
 
 // The game started without any option and driven by key presses only: a run is begun from the
 // menus, left to them through the pause screen and continued from the game screen.
-class MenuContinueTest : public InProcessGameTest
+class MenuContinueTest : public MenuDrivenGameTest
 {
 protected:
-    bool StartsOnFirstFloor() const override { return false; }
-
-    void Tap(KeySym key)
-    {
-        SendKey(key, true);
-        RunFrame();
-        RunFrame();
-        SendKey(key, false);
-        RunFrame();
-        RunFrame();
-    }
-    bool TapUntil(KeySym key, int screen)
-    {
-        for (int tap = 0; tap < 20; ++tap)
-        {
-            if (g_MenuManager != nullptr && g_MenuManager->GetScreen() == screen)
-                return true;
-            Tap(key);
-        }
-        return g_MenuManager != nullptr && g_MenuManager->GetScreen() == screen;
-    }
     static bool RunUntil(const std::function<bool()>& done)
     {
         for (int frame = 0; frame < kFrameBudget && !done(); ++frame)

@@ -21,7 +21,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include "InProcessGameTest.h"
+#include "MenuDrivenGameTest.h"
 
 namespace {
 
@@ -30,32 +30,9 @@ using namespace ZIRK::Graphics;
 constexpr int kFrameBudget = 3000;
 
 // The game started without any option, driven by key presses only.
-class MenuRunTest : public InProcessGameTest
+class MenuRunTest : public MenuDrivenGameTest
 {
 protected:
-    bool StartsOnFirstFloor() const override { return false; }
-
-    // A key pressed for two frames and let go for two.
-    void Tap(KeySym key)
-    {
-        SendKey(key, true);
-        RunFrame();
-        RunFrame();
-        SendKey(key, false);
-        RunFrame();
-        RunFrame();
-    }
-    // Taps the key until the menus show the screen; false when they never do.
-    bool TapUntil(KeySym key, int screen)
-    {
-        for (int tap = 0; tap < 20; ++tap)
-        {
-            if (g_MenuManager != nullptr && g_MenuManager->GetScreen() == screen)
-                return true;
-            Tap(key);
-        }
-        return g_MenuManager != nullptr && g_MenuManager->GetScreen() == screen;
-    }
     // Lets the camera arrive and the fade-in end.
     static void Settle()
     {

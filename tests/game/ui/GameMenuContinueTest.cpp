@@ -33,7 +33,9 @@ protected:
         state->Difficulty = 1;
         state->RunSeeds.StartSeed = 0x12345678u;
         if (left == Left::SavedRun)
+        {
             EXPECT_TRUE(RunStateFile::Save(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false), *state));
+        }
         if (left == Left::Rerun)
         {
             const std::vector<uint8_t> bytes = RerunFile::Write(*state);
