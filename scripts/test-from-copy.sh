@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 copy="${1:-/tmp/Ci Copy/Build Release}"
+# The rest of the arguments go to CTest (e.g. -L to pick areas).
+shift $(( $# > 0 ? 1 : 0 ))
 build="$PWD/build/release"
 # A run that was cut short left the link in place: put the build back first.
 if [ -L "$build" ] && [ -d "$build.kept" ]; then
