@@ -24,6 +24,7 @@ HudFrame Game::MakeHudFrame()
     frame.Rooms = &m_roomConfig;
     frame.CurrentRoom = GetRoom();
     frame.History = &m_itemHistory;
+    frame.Pool = &m_itemPool;
     frame.Map = &m_minimap;
     frame.Hud = &m_hud;
     if (g_Manager != nullptr)
@@ -50,5 +51,6 @@ HudFrame Game::MakeHudFrame()
     frame.NoHud = HasSeedEffect(SeedNoHud);
     frame.HiddenPocketNames = HasSeedEffect(SeedHiddenPocketNames);
     frame.HiddenCardNames = HasSeedEffect(SeedHiddenCardNames);
+    frame.GarbledNames = HasSeedEffect(SeedGarbledNames);
     return frame;
 }

@@ -96,6 +96,8 @@ void HUD::LoadResources()
     m_fortunePaperSprite.Load("gfx/ui/ui_FortunePaper.anm2", true);
     m_babySelectSprite.Load("gfx/ui/babyselect.anm2", true);
     m_babySelectSprite.Play(m_babySelectSprite.GetDefaultAnimation(), true);
+    m_cardsPillsSprite.Load("gfx/ui/ui_cardspills.anm2", true);
+    m_cardFrontsSprite.Load("gfx/ui/ui_cardfronts.anm2", true);
     m_textSurface = ZIRK::Graphics::g_ImageManager.CreateProceduralImage(
         kTextSurfaceWidth, kTextSurfaceHeight, "HUD Item Text Surface", ZIRK::Graphics::Color(0.0f, 0.0f, 0.0f, 0.0f));
     m_resourcesLoaded = true;
@@ -107,7 +109,7 @@ void HUD::UnloadResources()
          {&m_titleFont, &m_smallFont, &m_titleFontKR, &m_bannerFontKR, &m_smallFontKR, &m_bannerFont})
         font->Unload();
     for (ANM2* sprite : {&m_chargeBarSprite, &m_heartsSprite, &m_pickupsSprite, &m_streakSprite, &m_fortunePaperSprite, &m_statsSprite,
-                         &m_babySelectSprite})
+                         &m_babySelectSprite, &m_cardsPillsSprite, &m_cardFrontsSprite})
         sprite->Reset();
     m_bossHealthBarImage = ZIRK::Graphics::ImageHandle();
     m_textSurface = ZIRK::Graphics::ProceduralImageHandle();
@@ -115,6 +117,7 @@ void HUD::UnloadResources()
     m_secondActiveItemIcon = ZIRK::Graphics::ImageHandle();
     m_trinketIcons[0] = m_trinketIcons[1] = ZIRK::Graphics::ImageHandle();
     m_recentItemIcons.clear();
+    m_garbledSource = nullptr;
     m_resourcesLoaded = false;
 }
 
@@ -162,7 +165,7 @@ void HUD::Render(const HudFrame& frame)
     const float lastRow = RenderPickups(*player, k);
     RenderStats(lastRow + 16.0f, k);
     RenderTrinkets(k);
-    // Not built yet: the pocket items' drawing; the slots are empty until cards and pills are held.
+    RenderPocketItems(*player, k);
     RenderTextOverlays();
     RenderHearts(k);
     RenderBossBar(k);

@@ -161,6 +161,12 @@ private:
     void RenderBossBar(float k);
 
     void RenderHearts(float k);
+    // HUD_Pockets.cpp: the first player's cards and pills; a pill's id is its colour.
+    void RenderPocketItems(const Entity_Player& player, float k);
+    void RenderPocketIcon(int32_t id, bool isCard, const ZIRK::Math::Vector2& at, bool large);
+    void RenderPocketName(int32_t id, bool isCard, const ZIRK::Math::Vector2& slot);
+    const char* PocketItemName(int32_t id, bool isCard) const;
+    const char* GarbledPocketName(const char* name);
     // The player at index (the first for one out of range), null without players.
     Entity_Player* GetPlayer(int32_t index) const;
     int32_t GetNumPlayers() const;
@@ -178,6 +184,8 @@ private:
     ANM2 m_fortunePaperSprite;
     ANM2 m_statsSprite;
     ANM2 m_babySelectSprite;
+    ANM2 m_cardsPillsSprite;
+    ANM2 m_cardFrontsSprite;
     ZIRK::Graphics::ImageHandle m_bossHealthBarImage;
     ZIRK::Graphics::ProceduralImageHandle m_textSurface;
     ZIRK::Graphics::ImageHandle m_activeItemIcon;
@@ -185,6 +193,9 @@ private:
     ZIRK::Graphics::ImageHandle m_trinketIcons[2];
     std::map<int32_t, ZIRK::Graphics::ImageHandle> m_recentItemIcons;
     bool m_resourcesLoaded = false;
+    // The last pocket name garbled by its special seed, and the text it came from.
+    const char* m_garbledSource = nullptr;
+    std::string m_garbledName;
     // The run as the last step or frame handed it down.
     HudFrame m_frame;
 };

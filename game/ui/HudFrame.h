@@ -7,6 +7,7 @@
 class HUD;
 class ItemConfig;
 class ItemHistory;
+class ItemPool;
 class Level;
 class Minimap;
 class PlayerManager;
@@ -30,6 +31,7 @@ struct HudFrame
     const Room* CurrentRoom = nullptr;
     const ItemHistory* History = nullptr;
     const ItemConfig* Items = nullptr;
+    const ItemPool* Pool = nullptr;
     const OptionValues* Options = nullptr;
     Minimap* Map = nullptr;
     HUD* Hud = nullptr;
@@ -53,8 +55,9 @@ struct HudFrame
     bool WaveMode = false;
     // The run's state flag that lets angel rooms come.
     bool AngelRoomsAllowed = false;
-    // Special seeds: no HUD at all, pocket names hidden, card names and fronts hidden.
+    // Special seeds: no HUD at all, pocket names hidden, card names and fronts hidden, names garbled.
     bool NoHud = false;
     bool HiddenPocketNames = false;
     bool HiddenCardNames = false;
+    bool GarbledNames = false;
 };

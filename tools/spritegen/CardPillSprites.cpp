@@ -89,16 +89,92 @@ Canvas GlintDrawing()
     return canvas;
 }
 
+// A card's back as the HUD shows it: one band colour per row of the pocket's card kinds.
+Canvas CardBackDrawing(int row, int width, int height)
+{
+    Canvas canvas(width, height);
+    canvas.FillRect(0, 0, width, height, kParchment);
+    canvas.FillRect(1, 1, width - 2, height - 2, kBands[row % 4]);
+    canvas.FillRect(width / 2 - 1, height / 2 - 1 - row % 3, 2, 2 + row % 3, kGlint);
+    canvas.Outline(Palette::kInk);
+    return canvas;
+}
+
 // One frame per drawing, standing on the hands: the pivot is the drawing's bottom middle.
-AnimationSpec StillFrames(const std::string& name, const std::vector<Cell>& cells)
+AnimationSpec StillFrames(const std::string& name, const std::vector<Cell>& cells, int layer = 0)
 {
     AnimationSpec animation{name, false, {At(0, 0, static_cast<int>(cells.size()))}};
-    LayerTrack track{0, {}};
+    LayerTrack track{layer, {}};
     for (const Cell& cell : cells)
         track.frames.push_back(
             Show(cell, static_cast<float>(cell.width) * 0.5f, static_cast<float>(cell.height), 1));
     animation.layers = {track};
     return animation;
+}
+
+// Halves a drawing's cell for the pocket's second slot: every other pixel of the large one.
+Canvas Shrunk(const Canvas& large)
+{
+    Canvas small((large.Width() + 1) / 2, (large.Height() + 1) / 2);
+    for (int y = 0; y < small.Height(); ++y)
+        for (int x = 0; x < small.Width(); ++x)
+            small.Blend(x, y, large.Get(x * 2, y * 2));
+    return small;
+}
+
+// The pocket slots' looks on the HUD: card backs by kind row, the special "pickup" cards,
+// runes and pills, each large for the first slot and small for the second.
+void AddPocketAnimations(ActorSpec& actor, Sheet& hudSheet)
+{
+    constexpr int kCardRows = 7;
+    constexpr int kPickupRows = 2;
+    constexpr int kHudLayer = 2;
+    std::vector<Cell> cards, smallCards, pickups, smallPickups, smallRunes, smallPills;
+    for (int row = 0; row < kCardRows; ++row)
+    {
+        const Canvas back = CardBackDrawing(row, kCardWidth, kCardHeight);
+        cards.push_back(hudSheet.Add(back));
+        smallCards.push_back(hudSheet.Add(Shrunk(back)));
+    }
+    for (int row = 0; row < kPickupRows; ++row)
+    {
+        const Canvas back = CardBackDrawing(row + kCardRows, kCardWidth, kCardHeight);
+        pickups.push_back(hudSheet.Add(back));
+        smallPickups.push_back(hudSheet.Add(Shrunk(back)));
+    }
+    for (int look = 0; look < kRuneLooks; ++look)
+        smallRunes.push_back(hudSheet.Add(Shrunk(RuneDrawing(look))));
+    for (int colour = 0; colour < kPillColours; ++colour)
+        smallPills.push_back(hudSheet.Add(Shrunk(PillDrawing(colour))));
+    actor.animations.push_back(StillFrames("Cards", cards, kHudLayer));
+    actor.animations.push_back(StillFrames("CardsSmall", smallCards, kHudLayer));
+    actor.animations.push_back(StillFrames("RunesSmall", smallRunes, kHudLayer));
+    actor.animations.push_back(StillFrames("Pickups", pickups, kHudLayer));
+    actor.animations.push_back(StillFrames("PickupsSmall", smallPickups, kHudLayer));
+    actor.animations.push_back(StillFrames("PillsSmall", smallPills, kHudLayer));
+}
+
+// The first pocket slot shows a card's own front: one animation per card, named as the
+// card's "hud" attribute in the pocket items' file.
+void AddCardFronts(ContentSet& content)
+{
+    constexpr int kFirstRune = 32;
+    constexpr int kFirstSpecial = 42;
+    constexpr int kLastSpecial = 54;
+    Sheet& sheet = content.AddSheet("gfx/ui/ui_cardfronts.png", 128, 128);
+    ActorSpec actor;
+    actor.path = "gfx/ui/ui_cardfronts.anm2";
+    actor.sheets = {&sheet};
+    actor.layers = {{"card", 0}};
+    actor.defaultAnimation = "Card1";
+    int front = 0;
+    for (int id = 1; id <= kLastSpecial; ++id)
+    {
+        const bool rune = id >= kFirstRune && id < kFirstSpecial;
+        const Canvas drawing = rune ? RuneDrawing((id - kFirstRune) % kRuneLooks) : CardDrawing(front++);
+        actor.animations.push_back(StillFrames("Card" + std::to_string(id), {sheet.Add(drawing)}));
+    }
+    content.AddActor(std::move(actor));
 }
 
 } // namespace
@@ -119,8 +195,9 @@ void AddCardsAndPills(ContentSet& content)
 
     ActorSpec actor;
     actor.path = "gfx/ui/ui_cardspills.anm2";
-    actor.sheets = {&sheet};
-    actor.layers = {{"item", 0}, {"sparkle", 0}};
+    Sheet& hudSheet = content.AddSheet("gfx/ui/ui_cardspills_hud.png", 128, 64);
+    actor.sheets = {&sheet, &hudSheet};
+    actor.layers = {{"item", 0}, {"sparkle", 0}, {"hud", 1}};
     actor.defaultAnimation = "Sparkle";
     AnimationSpec sparkle{"Sparkle", true, {At(0, 0, 12)}};
     LayerTrack glints{1, {}};
@@ -138,5 +215,7 @@ void AddCardsAndPills(ContentSet& content)
     sparkle.layers = {glints};
     actor.animations = {sparkle, StillFrames("CardFronts", fronts), StillFrames("Runes", runes),
                         StillFrames("Pills", pills)};
+    AddPocketAnimations(actor, hudSheet);
     content.AddActor(std::move(actor));
+    AddCardFronts(content);
 }
