@@ -18,7 +18,7 @@ namespace {
 
 // Cards the game ships; a mod's cards after them draw through the mods' own graphics.
 constexpr int32_t kLastBundledCard = 54;
-constexpr int32_t kCardKinds = 13;
+constexpr int32_t kCardKindCount = 13;
 
 struct CardLook
 {
@@ -28,7 +28,7 @@ struct CardLook
 };
 
 // Each card kind's animations on the cards-and-pills sprite and their frame.
-constexpr CardLook kCardLooks[kCardKinds] = {
+constexpr CardLook kCardLooks[kCardKindCount] = {
     {"Cards", "CardsSmall", 1},     {"Cards", "CardsSmall", 0},     {"Cards", "CardsSmall", 1},
     {"Runes", "RunesSmall", 0},     {"Runes", "RunesSmall", 1},     {"Pickups", "PickupsSmall", 1},
     {"Pickups", "PickupsSmall", 0}, {"Runes", "RunesSmall", 2},     {"Cards", "CardsSmall", 2},
@@ -39,7 +39,7 @@ constexpr CardLook kCardLooks[kCardKinds] = {
 // Kinds outside the table draw as the first kind in the large slot and as a plain small card.
 CardLook LookOfKind(int32_t kind, bool large)
 {
-    if (kind >= 0 && kind < kCardKinds)
+    if (kind >= 0 && kind < kCardKindCount)
         return kCardLooks[kind];
     return large ? kCardLooks[0] : CardLook{"Cards", "CardsSmall", 1};
 }
