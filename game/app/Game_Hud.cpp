@@ -42,6 +42,16 @@ HudFrame Game::MakeHudFrame()
     frame.Difficulty = Difficulty;
     frame.Challenge = Challenge;
     frame.VictoryLap = GetVictoryLap();
+    if (Challenge != 0 && g_Manager != nullptr)
+    {
+        frame.GoalEndStage = g_Manager->GetChallenge(Challenge).endstage;
+        frame.GoalAltPath = g_Manager->GetChallenge(Challenge).altpath;
+    }
+    else if (m_dailyChallenge.IsActive())
+    {
+        frame.GoalEndStage = m_dailyChallenge.GetEndStage();
+        frame.GoalAltPath = m_dailyChallenge.IsAltPath();
+    }
     frame.DevilRoomDeals = GetDevilRoomDeals();
     frame.AngelDonations = GetDonationModAngel();
     frame.FadeAlpha = m_roomTransition.GetFadeAlpha();

@@ -158,6 +158,7 @@ private:
     // HUD_Counters.cpp
     float RenderPickups(const Entity_Player& player, float k);
     void RenderTrinkets(float k);
+    void RenderGoalMark(const ZIRK::Math::Vector2& at);
     void RenderBossBar(float k);
 
     void RenderHearts(float k);

@@ -52,6 +52,24 @@ void DrawCount(ZIRK::Graphics::Font& font, const char* text, const Vector2& icon
     font.DrawString(text, at.X, at.Y, Color(1.0f, 1.0f, 1.0f, 1.0f), 0, false);
 }
 
+// The goal mark's frame for a run that ends after stage endStage, -1 for goals without one.
+int32_t GoalFrame(int32_t endStage, bool altPath)
+{
+    switch (endStage)
+    {
+    case 6:
+        return 0;
+    case 8:
+        return 1;
+    case 10:
+        return altPath ? 3 : 2;
+    case 11:
+        return altPath ? 5 : 4;
+    default:
+        return -1;
+    }
+}
+
 bool InLastBossRoomCleared(Level& level)
 {
     const RoomDescriptor& current = level.GetCurrentRoomDesc();
@@ -138,10 +156,25 @@ float HUD::RenderPickups(const Entity_Player& player, float k)
         std::snprintf(text, sizeof(text), "%d", m_frame.VictoryLap);
         count = 1;
     }
-    // Not built yet: the challenge's goal mark and the wave donation chance beside the status row.
+    else if (!wave && (challenge || daily))
+        RenderGoalMark(Vector2(status.X + 4.0f, status.Y));
+    // Not built yet: the wave donation chance beside the status row in the last boss room.
     if (text[0] != '\0')
         DrawCount(font, text, Vector2(status.X + 4.0f - 16.0f, status.Y), shake);
     return count > 0 ? statusY : lastRow;
+}
+
+// A challenge or daily run shows where it ends, in its difficulty's colours.
+void HUD::RenderGoalMark(const Vector2& at)
+{
+    const char* animation = m_frame.Difficulty == kHardDifficulty ? "completion_hard" : "completion_normal";
+    const int32_t frame = GoalFrame(m_frame.GoalEndStage, m_frame.GoalAltPath);
+    HudDrawLog::Write("goal %s frame %d at %.0f,%.0f", animation, frame, at.X, at.Y);
+    m_pickupsSprite.Play(animation, true);
+    if (frame >= 0)
+        m_pickupsSprite.SetFrame(static_cast<float>(frame));
+    m_pickupsSprite.Render(at);
+    m_pickupsSprite.Play("Idle", true);
 }
 
 void HUD::RenderTrinkets(float k)

@@ -47,6 +47,9 @@ struct HudFrame
     int32_t Difficulty = 0;
     int32_t Challenge = 0;
     int32_t VictoryLap = 0;
+    // The goal of a challenge or daily run (0 outside them): its last stage and path.
+    int32_t GoalEndStage = 0;
+    bool GoalAltPath = false;
     int32_t DevilRoomDeals = 0;
     int32_t AngelDonations = 0;
     // The room transition's fade: 1 outside fading transitions.

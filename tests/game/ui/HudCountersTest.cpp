@@ -89,6 +89,45 @@ TEST_F(HudCountersTest, TheWholeHudHidesUnderItsSeedAndDuringTransitions)
     EXPECT_EQ(Frame(), "");
 }
 
+TEST_F(HudCountersTest, AChallengeOrDailyRunShowsWhereItEndsBesideItsStatusIcon)
+{
+    const struct
+    {
+        int32_t EndStage;
+        bool AltPath;
+        int32_t Difficulty;
+        const char* Mark;
+    } cases[] = {
+        {6, false, 0, "goal completion_normal frame 0"},  {8, false, 0, "goal completion_normal frame 1"},
+        {10, false, 0, "goal completion_normal frame 2"}, {10, true, 0, "goal completion_normal frame 3"},
+        {11, false, 1, "goal completion_hard frame 4"},   {11, true, 1, "goal completion_hard frame 5"},
+        {9, false, 0, "goal completion_normal frame -1"},
+    };
+    for (const auto& c : cases)
+    {
+        HudFrame facts = Facts();
+        facts.Challenge = 3;
+        facts.Difficulty = c.Difficulty;
+        facts.GoalEndStage = c.EndStage;
+        facts.GoalAltPath = c.AltPath;
+        Hud().Update(facts);
+        const std::string draws = Record([&] { Hud().Render(facts); });
+        // The challenge's icon alone at x 20 (hard difficulty adds none in a challenge), then
+        // the mark 16 + 4 further right on the same row.
+        EXPECT_TRUE(Has(draws, std::string(c.Mark) + " at 40,84")) << c.EndStage << " " << c.AltPath << ": " << draws;
+    }
+}
+
+TEST_F(HudCountersTest, TheGoalComesFromTheChallengeOrTheDailyRun)
+{
+    m_world->GetManager().LoadContent();
+    EXPECT_EQ(Facts().GoalEndStage, 0);
+    GetGame().Challenge = 3;
+    EXPECT_EQ(Facts().GoalEndStage, 8);
+    GetGame().Challenge = 0;
+    EXPECT_FALSE(Has(Frame(), "goal"));
+}
+
 TEST_F(HudCountersTest, StatisticChangesShowTheirDeltaForTwoSeconds)
 {
     m_world->GetManager().GetOptions().FoundHUD = 1;
