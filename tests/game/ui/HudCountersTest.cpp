@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
 #include "HudTestWorld.h"
 #include "core/ids/SeedEffectIds.h"
 
@@ -182,19 +181,7 @@ TEST_F(HudCountersTest, AStepAndAFrameAllocateNothing)
     Hud().ShowItemText("Luck Up", "", false, false);
     GetGame().GetMinimap().SmallAlpha = 1.0f;
     GetGame().GetMinimap().LargeAlpha = 1.0f;
-    const HudFrame facts = Facts();
-    // The first frames give the image batches the room they keep.
-    for (int i = 0; i < 3; ++i)
-    {
-        Hud().Update(facts);
-        Hud().Render(facts);
-        ZIRK::Graphics::g_GraphicsManager.Present();
-    }
-    AllocationCounter::Start();
-    Hud().Update(facts);
-    Hud().Render(facts);
-    ZIRK::Graphics::g_GraphicsManager.Present();
-    const uint64_t allocations = AllocationCounter::Stop();
+    const uint64_t allocations = AllocationsOfAStepAndAFrame(Facts());
     if (AllocationCounter::IsAvailable())
     {
         EXPECT_EQ(allocations, 0u);

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
 #include "Graphics/DisplayValues.h"
-#include "Graphics/PC/Manager.h"
 #include "HudTestWorld.h"
 #include "core/ids/SeedEffectIds.h"
 
@@ -186,18 +184,7 @@ TEST_F(HudPocketsTest, AFrameWithBothSlotsFullAndGarbledNamesAllocatesNothing)
     GetGame().GetSeeds().AddSeedEffect(SeedGarbledNames);
     Player().Inventory.PocketItems[0] = {9, true};
     Player().Inventory.PocketItems[1] = {3, false};
-    const HudFrame facts = Facts();
-    for (int i = 0; i < 3; ++i)
-    {
-        Hud().Update(facts);
-        Hud().Render(facts);
-        ZIRK::Graphics::g_GraphicsManager.Present();
-    }
-    AllocationCounter::Start();
-    Hud().Update(facts);
-    Hud().Render(facts);
-    ZIRK::Graphics::g_GraphicsManager.Present();
-    const uint64_t allocations = AllocationCounter::Stop();
+    const uint64_t allocations = AllocationsOfAStepAndAFrame(Facts());
     if (AllocationCounter::IsAvailable())
     {
         EXPECT_EQ(allocations, 0u);

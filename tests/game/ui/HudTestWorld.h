@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "GoldenFile.h"
+#include "Graphics/PC/Manager.h"
 #include "HeadlessContentTest.h"
 #include "PlayWorld.h"
 #include "ui/HUD.h"
@@ -45,6 +47,23 @@ protected:
         draw();
         HudDrawLog::Attach(nullptr);
         return log.Text;
+    }
+
+    // Allocations of one HUD step and frame, after three that let the image batches grow to
+    // the room they keep.
+    uint64_t AllocationsOfAStepAndAFrame(const HudFrame& facts)
+    {
+        for (int i = 0; i < 3; ++i)
+            StepAndDraw(facts);
+        AllocationCounter::Start();
+        StepAndDraw(facts);
+        return AllocationCounter::Stop();
+    }
+    void StepAndDraw(const HudFrame& facts)
+    {
+        Hud().Update(facts);
+        Hud().Render(facts);
+        ZIRK::Graphics::g_GraphicsManager.Present();
     }
 
     static void ExpectGolden(const std::string& name, const std::string& draws)
