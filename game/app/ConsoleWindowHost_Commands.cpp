@@ -153,9 +153,14 @@ void ConsoleWindowHost::GiveCard(int32_t id)
         player->AddCard(id);
 }
 
+// The pill comes in the colour the run deals to the effect; an effect no colour has yet takes
+// one, as a pill of that effect found in the run would.
 void ConsoleWindowHost::GivePill(int32_t effect)
 {
-    Log(LOG_WARN, "The console cannot give the pill of effect %d yet\n", effect);
+    Entity_Player* player = FirstPlayer();
+    if (player == nullptr || g_Game == nullptr)
+        return;
+    player->AddPill(g_Game->GetItemPool().ForceAddPillEffect(effect));
 }
 
 void ConsoleWindowHost::MakeRoomForActive()

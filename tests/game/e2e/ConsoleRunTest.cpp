@@ -122,6 +122,12 @@ TEST_F(ConsoleRunTest, RunCommandsReachTheManagerTheFloorAndTheCaches)
     EXPECT_EQ(g_Game->GetRoom()->GetDescriptor()->GridIndex, level.GetStartingRoomIndex());
     RunFrame();
 
+    // A pill comes in the colour the run deals to its effect.
+    host.GivePill(2);
+    const Entity_Player::PocketItem pill = g_Game->GetPlayer(0)->GetPocketItem(0);
+    EXPECT_FALSE(pill.IsCard);
+    EXPECT_EQ(g_Game->GetItemPool().GetPillEffect(pill.Id), 2);
+
     const std::string playerFile = g_Game->GetPlayer(0)->GetSprite().GetFilename();
     const size_t entries = g_AnmCache.GetEntryCount();
     host.ClearAnimationCache();
