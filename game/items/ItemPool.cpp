@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/ContentXmlDocument.h"
+#include "core/LuaCallbacks.h"
 #include "core/ids/ItemPoolIds.h"
 #include "items/ItemConfig.h"
 #include "core/ids/CardPillIds.h"
@@ -337,7 +338,12 @@ int32_t ItemPool::GetCollectible(int32_t poolType, bool decrease, uint32_t seed)
         Log(LOG_ASSERT, "[err] GetCollectible: pool type %d out of range\n", poolType);
         return 0;
     }
-    return DrawCollectible(poolType, decrease, seed);
+    // A mod's answer before the pick takes nothing out of any pool.
+    if (const int32_t chosen = LuaCallbacks::PreGetCollectible(poolType, decrease, seed); chosen != 0)
+        return chosen;
+    const int32_t drawn = DrawCollectible(poolType, decrease, seed);
+    const int32_t replaced = LuaCallbacks::PostGetCollectible(drawn, poolType, decrease, seed);
+    return replaced != 0 ? replaced : drawn;
 }
 
 int32_t ItemPool::DrawCollectible(int32_t poolType, bool decrease, uint32_t seed)
@@ -582,11 +588,16 @@ int32_t ItemPool::GetTrinket()
             if (offered((start + k) % n))
                 taken = (start + k) % n;
     }
-    if (taken < 0)
-        return 0;
-    m_trinketList[static_cast<size_t>(taken)].Available = false;
-    --m_trinketsRemaining;
-    return m_trinketList[static_cast<size_t>(taken)].ID;
+    int32_t trinket = 0;
+    if (taken >= 0)
+    {
+        m_trinketList[static_cast<size_t>(taken)].Available = false;
+        --m_trinketsRemaining;
+        trinket = m_trinketList[static_cast<size_t>(taken)].ID;
+    }
+    // A mod's answer replaces the trinket; the one drawn stays out of the list.
+    const int32_t replaced = LuaCallbacks::GetTrinket(trinket, m_trinketRng);
+    return replaced != 0 ? replaced : trinket;
 }
 
 bool ItemPool::RemoveTrinket(int32_t id)
@@ -633,12 +644,16 @@ int32_t ItemPool::GetCard(uint32_t seed, bool playing, bool runes, bool onlyRune
         Log(LOG_ASSERT, "No unlocked cards/runes to pick from!\n");
         return 0;
     }
-    return candidates[rng.Next() % candidates.size()];
+    const int32_t card = candidates[rng.Next() % candidates.size()];
+    // The mods see the pick's own generator and may answer any card, 0 included.
+    return LuaCallbacks::GetCard(rng, card, playing, runes, onlyRunes);
 }
 
 int32_t ItemPool::GetPill(uint32_t seed)
 {
-    return static_cast<int32_t>(seed % kPillColourCount) + 1;
+    const int32_t colour = static_cast<int32_t>(seed % kPillColourCount) + 1;
+    const int32_t replaced = LuaCallbacks::GetPill(seed);
+    return replaced != 0 ? replaced : colour;
 }
 
 int32_t ItemPool::GetDealtPillEffect(int32_t colour) const
@@ -655,7 +670,14 @@ int32_t ItemPool::GetPillEffect(int32_t colour) const
 {
     if (m_input.DailySpecialDate == DateOnePillEffect)
         return DatePillEffect;
-    int32_t effect = GetDealtPillEffect(colour);
+    const int32_t effect = AdjustedPillEffect(GetDealtPillEffect(colour));
+    // A mod answers any effect but -1, 0 included.
+    const int32_t replaced = LuaCallbacks::GetPillEffect(effect, colour);
+    return replaced != -1 ? replaced : effect;
+}
+
+int32_t ItemPool::AdjustedPillEffect(int32_t effect) const
+{
     if (m_input.PillPairs)
     {
         const auto* pair = std::find_if(std::begin(kPillPairs), std::end(kPillPairs),

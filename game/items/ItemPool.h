@@ -125,6 +125,8 @@ private:
     void TakeEntry(Pick pick, bool decrease);
     void LowerSpecialFactor();
     void DealPillColours();
+    // The dealt effect as the first player's hearts, type and the run's settings turn it.
+    int32_t AdjustedPillEffect(int32_t effect) const;
     void AddCardCandidates(int32_t first, int32_t last, std::vector<int32_t>& candidates) const;
 
     const ItemConfig* m_config = nullptr;
