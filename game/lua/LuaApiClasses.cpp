@@ -25,6 +25,7 @@
 #include "lua/LuaEntityApi.h"
 #include "lua/LuaGridLife.h"
 #include "lua/LuaPlayerHoldingsApi.h"
+#include "lua/LuaItemPoolApi.h"
 #include "lua/LuaSeedsApi.h"
 #include "lua/LuaValueApi.h"
 #include "lua/bind/Namespace.h"
@@ -127,7 +128,7 @@ void RegisterGameClasses(Namespace& global)
 {
     global.BeginClass<Level>("Level");
     LuaSeedsApi::Register(global);
-    global.BeginClass<ItemPool>("ItemPool");
+    LuaItemPoolApi::Register(global);
     global.BeginClass<Game>("Game");
     global.BeginClass<SFXManager>("SFXManager");
     global.BeginClass<Music>("MusicManager");

@@ -22,6 +22,7 @@
 #include "lua/bind/ObjectHeader.h"
 #include "lua/bind/Stack.h"
 #include "player/Entity_Player.h"
+#include "items/ItemPool.h"
 #include "save/Seeds.h"
 #include "weapons/Entity_Tear.h"
 
@@ -195,6 +196,13 @@ std::vector<ValueClass> ValueClasses()
                              "InitSeedInfo", "CountUnlockedSeedEffects"})
         seeds.members.push_back({name, 's', false});
     classes.push_back(seeds);
+    ValueClass pool{"ItemPool", true, {}};
+    for (const char* name : {"GetCollectible", "RemoveCollectible", "RemoveTrinket", "ResetTrinkets", "GetTrinket",
+                             "GetCard", "GetPill", "GetPillEffect", "IdentifyPill", "IsPillIdentified",
+                             "ForceAddPillEffect", "GetLastPool", "GetPoolForRoom", "ResetRoomBlacklist",
+                             "AddRoomBlacklist", "AddBibleUpgrade"})
+        pool.members.push_back({name, 'm', false});
+    classes.push_back(pool);
     return classes;
 }
 
@@ -306,6 +314,7 @@ TEST_F(ApiSurfaceTest, ValueClassMembersArePresentOrPending)
     SetInstance<ZIRK::Graphics::Font>("FontObject");
     SetInstance<RNG>("RNGObject");
     SetInstance<Seeds>("SeedsObject");
+    SetInstance<ItemPool>("ItemPoolObject");
     for (const ValueClass& value : ValueClasses())
     {
         const std::string cls = value.global;

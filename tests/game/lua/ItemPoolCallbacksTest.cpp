@@ -139,4 +139,22 @@ TEST_F(ItemPoolCallbacksTest, CardsPillsAndTrinketsTakeTheModsAnswerWhereTheirRu
     EXPECT_EQ(m_pool.GetTrinketsRemaining(), trinkets - 2) << "an answered draw still takes its trinket out";
 }
 
+TEST_F(ItemPoolCallbacksTest, ScriptsDrawFromThePoolAndSeeTheirOwnAnswers)
+{
+    m_engine.Set<ItemPool*>("Pool", &m_pool);
+    Answer(64, "9");
+    EXPECT_EQ(m_engine.Run("return Pool:GetPill(5)"), "9");
+    EXPECT_EQ(m_engine.Run("Pool:IdentifyPill(4) return tostring(Pool:IsPillIdentified(4))"), "true");
+    EXPECT_EQ(m_engine.Run("local c = Pool:ForceAddPillEffect(3) return Pool:GetPillEffect(c)"), "3");
+    // Removing an item leaves the pool's draws to the other three.
+    EXPECT_EQ(m_engine.Run("return tostring(Pool:RemoveCollectible(2))"), "true");
+    for (uint32_t seed = 1; seed <= 12; ++seed)
+    {
+        const std::string id = m_engine.Run("return Pool:GetCollectible(0, false, " + std::to_string(seed) + ")");
+        EXPECT_NE(id, "2") << "seed " << seed;
+        m_pool.ResetRoomBlacklist();
+    }
+    EXPECT_EQ(m_engine.Run("return Pool:GetLastPool()"), "0");
+}
+
 } // namespace
