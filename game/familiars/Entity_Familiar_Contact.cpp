@@ -219,8 +219,3 @@ void Entity_Familiar::AddCoins(int32_t amount)
     Coins += amount;
     // Not built yet: the coin hoarder's payout rolls.
 }
-
-void Entity_Familiar::OnActiveItemUsed()
-{
-    // Not built yet: the reactions of the poisoning follower and the spewer to an item used.
-}

@@ -7,6 +7,7 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
@@ -114,6 +115,8 @@ void Entity_Familiar::TriggerNewStage()
 {
     if (Variant == FamiliarDrifter)
         SubType = static_cast<int32_t>(static_cast<uint32_t>(SubType) >> 1);
+    else if (Variant == FamiliarSeededShooter)
+        SubType = 0;
     Position = GetPlacementPosition(false);
 }
 
@@ -126,7 +129,13 @@ void Entity_Familiar::OnPlayerDamaged()
     }
     else if (Variant == FamiliarLayerZeroCharger)
         SubType = 1;
-    // Not built yet: the egg's crack and the poop layer's drop.
+    else if (Variant == FamiliarHatchingEgg && State == 0)
+    {
+        m_sprite.Play("Crack", false);
+        State = 1;
+    }
+    else if (Variant == FamiliarPoopLayer && State == 0)
+        ChoosePoopSpot();
 }
 
 void Entity_Familiar::TriggerRoomLoad()
@@ -155,7 +164,8 @@ void Entity_Familiar::TriggerRoomLoad()
         FireCooldown = 60;
     else if (Variant == FamiliarAnchoredBlocker)
         TargetPosition = Vector2();
-    // Not built yet: the walkers', wanderers' and seekers' fresh goals on entry.
+    else
+        ResetOnRoomLoad();
 }
 
 Entity_Familiar* Entity_Familiar::ThrowBlueSpider(Entity* player, const Vector2& position, const Vector2& target)

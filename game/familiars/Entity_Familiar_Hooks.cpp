@@ -1,0 +1,139 @@
+#include "familiars/Entity_Familiar.h"
+
+#include "Math/Random.h"
+#include "core/Run.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/RoomIds.h"
+#include "entity/EntityList.h"
+#include "entity/RoomServices.h"
+#include "roomgrid/GridEntityType.h"
+#include "roomgrid/RoomGrid.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kFormCount = 5;
+constexpr float kCellSize = 40.0f;
+const Vector2 kCellOrigin(40.0f, 120.0f);
+constexpr int32_t kGridCells = 448;
+constexpr int32_t kPoisonFrames = 40;
+// Enemies the poisoning follower leaves alone.
+constexpr int32_t kUnpoisonedTypes[] = {17, 33, 245, 292};
+
+bool IsPoisonable(const Entity& entity)
+{
+    if (!entity.IsEnemy() || entity.IsDead() || !entity.Exists())
+        return false;
+    for (int32_t type : kUnpoisonedTypes)
+        if (entity.Type == type)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void Entity_Familiar::RunForRoom(void (Entity_Familiar::*hook)())
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    for (Entity* entity : list->QueryType(EntFamiliar, -1, -1, false, false))
+        if (Entity_Familiar* familiar = FromEntity(entity))
+            (familiar->*hook)();
+}
+
+void Entity_Familiar::PlaceAllInRoom()
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    for (Entity* entity : list->QueryType(EntFamiliar, -1, -1, false, false))
+        if (Entity_Familiar* familiar = FromEntity(entity))
+            familiar->Position = familiar->GetPlacementPosition(false);
+}
+
+void Entity_Familiar::OnActiveItemUsed()
+{
+    if (Variant == FamiliarPoisoningFollower)
+    {
+        const Entity* player = GetPlayer();
+        const float damage = player != nullptr ? player->ShotStatsNow().Damage : 0.0f;
+        if (EntityList* list = ActiveRoom().RoomEntities())
+            for (Entity* entity : list->GetUpdateList())
+                if (IsPoisonable(*entity))
+                    entity->AddPoison(EntityRef::FromEntity(this), kPoisonFrames, damage);
+        m_sprite.Play("Spawn", false);
+    }
+    else if (Variant == FamiliarCreepSpewer)
+    {
+        const int32_t old = State;
+        do
+            State = static_cast<int32_t>(m_dropRNG.Next() % kFormCount);
+        while (State == old);
+        ApplySpewerLook();
+        if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoof, Position + Velocity, Vector2(), nullptr, 0, Random()))
+            poof->Update();
+        Run::PlaySound(SoundSpewerSwitch, 1.0f, 2, false, 1.0f);
+    }
+}
+
+void Entity_Familiar::ResetOnRoomLoad()
+{
+    switch (Variant)
+    {
+    case FamiliarStillShooterA:
+    case FamiliarStillShooterB:
+        FireCooldown = 0;
+        break;
+    case FamiliarShotCounterA:
+    case FamiliarShotCounterB:
+        Coins = 0;
+        break;
+    case FamiliarWallWalker:
+        TargetPosition = Vector2();
+        MoveDirection = 3;
+        break;
+    case FamiliarSecretFinder:
+        TargetPosition = Vector2();
+        State = 0;
+        break;
+    case FamiliarHatchingEgg:
+        State = 0;
+        if (!Visible)
+            RoomClearCount = 0;
+        Visible = true;
+        m_sprite.Play("Idle", false);
+        break;
+    case FamiliarPoopLayer:
+        State = 0;
+        TargetPosition = Vector2();
+        Visible = true;
+        m_sprite.Play("FloatDown", false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Entity_Familiar::ChoosePoopSpot()
+{
+    m_sprite.Play("Spawn", false);
+    const StepFacts facts = CurrentStepFacts();
+    const int32_t column = static_cast<int32_t>((Position.X - kCellOrigin.X) / kCellSize + 0.5f);
+    const int32_t row = static_cast<int32_t>((Position.Y - kCellOrigin.Y) / kCellSize + 0.5f);
+    int32_t cell = -1;
+    if (facts.Grid != nullptr && column >= 0 && row >= 0 && column < facts.Grid->GetWidth() &&
+        row < facts.Grid->GetHeight())
+        cell = column + row * facts.Grid->GetWidth();
+    const GridEntityType kind = cell >= 0 ? ActiveRoom().GridTypeInCell(cell) : GridEntityType::Null;
+    const bool open = cell < 0 || cell >= kGridCells || ActiveRoom().GridEntityInCell(cell) == nullptr ||
+                      kind == GridEntityType::Decoration || kind == GridEntityType::Web;
+    if (open && facts.RoomType != RoomTypeWithoutClamp)
+        TargetPosition = Vector2(static_cast<float>(column), static_cast<float>(row)) * kCellSize + kCellOrigin;
+    else
+        TargetPosition = ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, true);
+    State = 1;
+}
