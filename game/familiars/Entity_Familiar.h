@@ -197,5 +197,13 @@ private:
     void FireSeededTear(int32_t direction);
     void SpewCreep();
     void ResetOnRoomLoad();
+    // The room-clear payouts that follow rules of their own; false for the table's payers.
+    bool PayOutByOwnRule(bool power);
+    void ThrowSpiderForFirstPlayer(const ZIRK::Math::Vector2& from);
+    // Contact rules of single variants: on any touch, after an enemy hit, after a blocked shot.
+    void GiveRandomStatus(Entity& enemy);
+    void TouchWithOwnRule(Entity& other);
+    void AfterEnemyHit(Entity& enemy, float damage);
+    void AfterShotBlocked();
     void ChoosePoopSpot();
 };

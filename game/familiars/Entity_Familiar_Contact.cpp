@@ -91,8 +91,8 @@ bool Entity_Familiar::HandleCollision(Entity* other, bool first)
         return answer == 1;
     if (other->IsEnemy() && other->HasEntityFlags(EntityFlag::Friendly))
         return true;
-    // Not built yet: the status-giving wanderers, the beam spawner, the spinner and the rerolling
-    // wanderer's own contact rules.
+    // Not built yet: the spinner's and the rerolling wanderer's own contact rules.
+    TouchWithOwnRule(*other);
     if (first)
     {
         if (other->IsVulnerableEnemy() && (CollisionDamage > 0.0f || Contains(kPassiveToucherVariants, Variant)))
@@ -122,7 +122,7 @@ bool Entity_Familiar::HandleEnemyContact(Entity& enemy)
             if (!Contains(kHarmlessToucherVariants, Variant) &&
                 (!needsVelocity || npc == nullptr || npc->CanBeDamagedFromVelocity(Velocity)))
                 enemy.TakeDamage(CollisionDamage * multiplier, 0, EntityRef::FromEntity(this), kTouchHitCountdown);
-            // Not built yet: the after-hit rules of single variants (counters, pushes, hearts).
+            AfterEnemyHit(enemy, CollisionDamage * multiplier);
             if (Variant == FamiliarThrownCollector)
                 FireCooldown = -2;
         }
@@ -191,7 +191,7 @@ void Entity_Familiar::HandleProjectileContact(Entity& shot)
     if (shot.IsPlayerSide() || !BlocksShots(*this))
         return;
     shot.Die();
-    // Not built yet: the reactions of single blockers to a blocked shot (animations, counters).
+    AfterShotBlocked();
 }
 
 bool Entity_Familiar::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)

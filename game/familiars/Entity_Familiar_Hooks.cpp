@@ -1,10 +1,14 @@
 #include "familiars/Entity_Familiar.h"
 
+#include <iterator>
+
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/FamiliarIds.h"
+#include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
@@ -19,6 +23,11 @@ constexpr int32_t kFormCount = 5;
 constexpr float kCellSize = 40.0f;
 const Vector2 kCellOrigin(40.0f, 120.0f);
 constexpr int32_t kGridCells = 448;
+constexpr uint32_t kHoarderRollBelow = 33;
+constexpr int32_t kGamblerTrinketBelow = 10;
+constexpr int32_t kGamblerPickupBelow = 35;
+constexpr int32_t kGamblerPickups[] = {PickupHeart, PickupCoin, PickupKey, PickupBomb, PickupBattery, PickupCard,
+                                       PickupPill};
 constexpr int32_t kPoisonFrames = 40;
 // Enemies the poisoning follower leaves alone.
 constexpr int32_t kUnpoisonedTypes[] = {17, 33, 245, 292};
@@ -136,4 +145,50 @@ void Entity_Familiar::ChoosePoopSpot()
     else
         TargetPosition = ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, true);
     State = 1;
+}
+
+bool Entity_Familiar::PayOutByOwnRule(bool power)
+{
+    switch (Variant)
+    {
+    case FamiliarSpiderThrower:
+    {
+        const int32_t spiders = static_cast<int32_t>(m_dropRNG.RandomInt(2)) + 1 + (power ? 1 : 0);
+        for (int32_t i = 0; i < spiders; ++i)
+            ThrowSpiderForFirstPlayer(ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, false));
+        return true;
+    }
+    case FamiliarCoinHoarder:
+        if (State == 1 && m_dropRNG.RandomInt(power ? 80 : 100) < kHoarderRollBelow)
+            ++Timer;
+        return true;
+    case FamiliarStatusWanderer:
+        if (m_dropRNG.RandomInt(power ? 8 : 10) != 0)
+            return true;
+        if (m_dropRNG.RandomInt(3) == 0)
+            ActiveRoom().Spawn(EntPickup, PickupBattery, Position, Vector2(), nullptr, 0, Random());
+        else
+            ThrowSpiderForFirstPlayer(Position);
+        return true;
+    case FamiliarPickupGambler:
+    {
+        const auto roll = static_cast<int32_t>(m_dropRNG.RandomInt(power ? 80 : 100));
+        if (roll < kGamblerTrinketBelow)
+            PayOut(PickupTrinket, 0, 1.0f);
+        else if (roll < kGamblerPickupBelow)
+            PayOut(kGamblerPickups[m_dropRNG.RandomInt(std::size(kGamblerPickups))], 0, 1.0f);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Entity_Familiar::ThrowSpiderForFirstPlayer(const Vector2& from)
+{
+    Entity* first = Run::Player(0);
+    if (first == nullptr)
+        return;
+    first->CountBlueSpider();
+    ThrowBlueSpider(first, from, Vector2());
 }

@@ -19,6 +19,26 @@ enum eFamiliarFamilyKind : int32_t
     FamiliarShotCounterB = 86,
     FamiliarWallWalker = 85,
     FamiliarSecretFinder = 111,
+    // Pay out by rules of their own when a room is cleared.
+    FamiliarSpiderThrower = 52,
+    FamiliarStatusWanderer = 94,
+    FamiliarPickupGambler = 82,
+    // Free movers.
+    FamiliarDamagingAura = 96,
+    FamiliarAimingCircler = 110,
+    FamiliarTrailingBreeder = 106,
+    // Followers that act on their own.
+    FamiliarHeartDropper = 25,
+    FamiliarBoostDropper = 100,
+    FamiliarBookCarrier = 51,
+    FamiliarCloudCarrier = 95,
+    FamiliarRoomGambler = 86,
+    // Contact rules of their own.
+    FamiliarStatusWandererB = 113,
+    FamiliarSparkLeaver = 105,
+    FamiliarBurstingOrbital = 121,
+    FamiliarFearChaser = 63,
+    FamiliarMarkingOrbital = 117,
 };
 
 enum eFamiliarFamilyItem : int32_t
@@ -29,6 +49,7 @@ enum eFamiliarFamilyItem : int32_t
     CollectibleBeamUpgrade = 68,
     CollectibleBeamLength = 118,
     TrinketSpewerBoost = 106,
+    CollectibleDropperBoost = 436,
 };
 
 enum eFamiliarFamilyEffect : int32_t
@@ -38,6 +59,9 @@ enum eFamiliarFamilyEffect : int32_t
     EffectLocustTrailB = 45,
     EffectEggShell = 2,
     EffectEggShellSubType = 3,
+    EffectDroppedHeart = 37,
+    EffectDroppedBoost = 90,
+    EffectContactSpark = 19,
 };
 
 enum eFamiliarFamilySound : int32_t
