@@ -68,7 +68,7 @@ public:
 
     // Shooting.
     void Shoot();
-    // Not built yet: the familiars' lasers; nothing is fired and null is returned.
+    // A thin laser along direction; null while the player is dead.
     Entity* FireLaser(const ZIRK::Math::Vector2& direction);
     Entity* FireInDirection(int32_t direction);
     Entity* FireProjectile(const ZIRK::Math::Vector2& direction, bool charged);
@@ -186,6 +186,9 @@ public:
     static void RunForRoom(void (Entity_Familiar::*hook)());
     // Moves every familiar of the room to its placement position.
     static void PlaceAllInRoom();
+    // How full the charge over a charging familiar is, 0 to 100.
+    int32_t ChargeBarPercent() const;
+    void RenderChargeBar(const ZIRK::Math::Vector2& position);
 
 private:
     void ShowTurretAim(const Entity_Player& player);

@@ -208,10 +208,11 @@ bool Entity_Familiar::TakeDamage(float amount, uint32_t flags, EntityRef source,
 
 void Entity_Familiar::Render(const Vector2& offset)
 {
-    // Not built yet: the chains of the leashed familiars, the head drawn by the head orbitals
-    // and the charge bar; every familiar draws its own sprite.
+    // Not built yet: the chains of the leashed familiars and the head drawn by the head
+    // orbitals; every familiar draws its own sprite.
     Entity::Render(offset);
     LuaCallbacks::PostFamiliarRender(this, offset);
+    RenderChargeBar(GetLastRenderPosition());
 }
 
 void Entity_Familiar::AddCoins(int32_t amount)

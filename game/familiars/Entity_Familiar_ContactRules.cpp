@@ -79,7 +79,7 @@ void Entity_Familiar::TouchWithOwnRule(Entity& other)
 {
     if (!other.IsVulnerableEnemy())
         return;
-    if ((Variant == FamiliarStatusWanderer || Variant == FamiliarStatusWandererB) && FireCooldown < 1)
+    if ((Variant == FamiliarRuleStatusWanderer || Variant == FamiliarRuleStatusWandererB) && FireCooldown < 1)
     {
         GiveRandomStatus(other);
         FireCooldown = static_cast<int32_t>(Random() % 3 + 3) * kStatusPause;

@@ -1,5 +1,6 @@
 #include "familiars/Entity_Familiar.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "Math/Random.h"
@@ -10,8 +11,10 @@
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "roomgrid/GridEntityType.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -24,6 +27,10 @@ constexpr float kCellSize = 40.0f;
 const Vector2 kCellOrigin(40.0f, 120.0f);
 constexpr int32_t kGridCells = 448;
 constexpr uint32_t kHoarderRollBelow = 33;
+constexpr float kChargeFrames = 30.0f;
+constexpr float kDashChargeFrames = 150.0f;
+constexpr int32_t kChargeBarShowAfter = 6;
+const Vector2 kChargeBarOffset(12.0f, -35.0f);
 constexpr int32_t kGamblerTrinketBelow = 10;
 constexpr int32_t kGamblerPickupBelow = 35;
 constexpr int32_t kGamblerPickups[] = {PickupHeart, PickupCoin, PickupKey, PickupBomb, PickupBattery, PickupCard,
@@ -101,11 +108,11 @@ void Entity_Familiar::ResetOnRoomLoad()
     case FamiliarShotCounterB:
         Coins = 0;
         break;
-    case FamiliarWallWalker:
+    case FamiliarRuleWallWalker:
         TargetPosition = Vector2();
         MoveDirection = 3;
         break;
-    case FamiliarSecretFinder:
+    case FamiliarRuleSecretFinder:
         TargetPosition = Vector2();
         State = 0;
         break;
@@ -162,7 +169,7 @@ bool Entity_Familiar::PayOutByOwnRule(bool power)
         if (State == 1 && m_dropRNG.RandomInt(power ? 80 : 100) < kHoarderRollBelow)
             ++Timer;
         return true;
-    case FamiliarStatusWanderer:
+    case FamiliarRuleStatusWanderer:
         if (m_dropRNG.RandomInt(power ? 8 : 10) != 0)
             return true;
         if (m_dropRNG.RandomInt(3) == 0)
@@ -191,4 +198,56 @@ void Entity_Familiar::ThrowSpiderForFirstPlayer(const Vector2& from)
         return;
     first->CountBlueSpider();
     ThrowBlueSpider(first, from, Vector2());
+}
+
+int32_t Entity_Familiar::ChargeBarPercent() const
+{
+    const Entity* player = GetPlayer();
+    const int32_t fireDelay = player != nullptr ? player->ShotStatsNow().MaxFireDelay : 0;
+    float share = 0.0f;
+    switch (Variant)
+    {
+    case FamiliarWeaponCopier:
+        if (player != nullptr && (player->UsesWeaponType(WeaponTypeBloodBeam) ||
+                                  player->UsesWeaponType(WeaponTypeChargedBurst) ||
+                                  player->UsesWeaponType(WeaponTypeCircleLaser)))
+            share = FireCooldown == fireDelay + 1
+                        ? 0.0f
+                        : 1.0f - static_cast<float>(FireCooldown + 1) / static_cast<float>(fireDelay + 1);
+        else if (player != nullptr && player->UsesWeaponType(WeaponTypeKnife) && SecondTimer >= 2 && fireDelay > 0)
+            share = static_cast<float>(SecondTimer) / static_cast<float>(fireDelay * 4);
+        break;
+    case FamiliarRuleChargedShooterA:
+    case FamiliarRuleChargedShooterB:
+        share = FireCooldown == kChargeFrames ? 0.0f : 1.0f - static_cast<float>(FireCooldown + 1) / kChargeFrames;
+        break;
+    case FamiliarRuleDasher:
+        share = static_cast<float>(FireCooldown) / kDashChargeFrames;
+        break;
+    case FamiliarCreepSpewer:
+        share = FireCooldown < 0 ? 0.0f : 1.0f - static_cast<float>(FireCooldown) / kChargeFrames;
+        break;
+    default:
+        break;
+    }
+    return static_cast<int32_t>(std::clamp(share * 100.0f, 0.0f, 100.0f));
+}
+
+void Entity_Familiar::RenderChargeBar(const Vector2& position)
+{
+    if (!World().ShowsChargeBars() || !ChargeBarSprite.Loaded)
+        return;
+    const int32_t percent = ChargeBarPercent();
+    if (percent == 0)
+        ChargeBarSprite.Play("Disappear", false);
+    else if (percent < 100)
+    {
+        ChargeBarSprite.SetFrame("Charging", static_cast<float>(percent));
+        ChargeBarSprite.Stop();
+    }
+    else if (!ChargeBarSprite.IsPlaying("Charged") && !ChargeBarSprite.IsPlaying("StartCharged"))
+        ChargeBarSprite.Play(ChargeBarSprite.IsFinished("StartCharged") ? "Charged" : "StartCharged", false);
+    const bool playing = ChargeBarSprite.IsPlaying("");
+    if (playing || (percent > 0 && GetFrameCount() > kChargeBarShowAfter))
+        ChargeBarSprite.Render(position + kChargeBarOffset);
 }

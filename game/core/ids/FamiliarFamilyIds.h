@@ -17,11 +17,11 @@ enum eFamiliarFamilyKind : int32_t
     FamiliarStillShooterB = 95,
     FamiliarShotCounterA = 83,
     FamiliarShotCounterB = 86,
-    FamiliarWallWalker = 85,
-    FamiliarSecretFinder = 111,
+    FamiliarRuleWallWalker = 85,
+    FamiliarRuleSecretFinder = 111,
     // Pay out by rules of their own when a room is cleared.
     FamiliarSpiderThrower = 52,
-    FamiliarStatusWanderer = 94,
+    FamiliarRuleStatusWanderer = 94,
     FamiliarPickupGambler = 82,
     // Free movers.
     FamiliarDamagingAura = 96,
@@ -34,11 +34,15 @@ enum eFamiliarFamilyKind : int32_t
     FamiliarCloudCarrier = 95,
     FamiliarRoomGambler = 86,
     // Contact rules of their own.
-    FamiliarStatusWandererB = 113,
+    FamiliarRuleStatusWandererB = 113,
     FamiliarSparkLeaver = 105,
     FamiliarBurstingOrbital = 121,
     FamiliarFearChaser = 63,
     FamiliarMarkingOrbital = 117,
+    // Charge bars.
+    FamiliarRuleChargedShooterA = 61,
+    FamiliarRuleChargedShooterB = 108,
+    FamiliarRuleDasher = 87,
 };
 
 enum eFamiliarFamilyItem : int32_t
