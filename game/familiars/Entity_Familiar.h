@@ -208,5 +208,7 @@ private:
     void TouchWithOwnRule(Entity& other);
     void AfterEnemyHit(Entity& enemy, float damage);
     void AfterShotBlocked();
+    // Turns an enemy shot back against the enemies when it comes at the deflecting face.
+    void DeflectShot(Entity& shot);
     void ChoosePoopSpot();
 };

@@ -6,6 +6,7 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
@@ -188,7 +189,14 @@ void Entity_Familiar::ExplodeOnContact(Entity& enemy, float multiplier)
 void Entity_Familiar::HandleProjectileContact(Entity& shot)
 {
     // A shot turned to the players' side passes the blockers.
-    if (shot.IsPlayerSide() || !BlocksShots(*this))
+    if (shot.IsPlayerSide())
+        return;
+    if (Variant == FamiliarDeflector)
+    {
+        DeflectShot(shot);
+        return;
+    }
+    if (!BlocksShots(*this))
         return;
     shot.Die();
     AfterShotBlocked();

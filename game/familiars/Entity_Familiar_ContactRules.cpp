@@ -34,6 +34,7 @@ constexpr int32_t kStatusFrames[] = {60, 40, 50, 150, 150, -150, 40, -150};
 constexpr float kStatusDamage = 2.0f;
 constexpr float kSlowValue = 0.9f;
 
+
 ColorMod SlowingColor()
 {
     return ColorMod(1.0f, 1.0f, 1.3f, 1.0f, 40.0f / 255.0f, 40.0f / 255.0f, 40.0f / 255.0f);

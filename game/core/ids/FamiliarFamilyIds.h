@@ -39,6 +39,7 @@ enum eFamiliarFamilyKind : int32_t
     FamiliarBurstingOrbital = 121,
     FamiliarFearChaser = 63,
     FamiliarMarkingOrbital = 117,
+    FamiliarDeflector = 126,
     // Charge bars.
     FamiliarRuleChargedShooterA = 61,
     FamiliarRuleChargedShooterB = 108,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FamiliarWorld.h"
+#include "weapons/Entity_Projectile.h"
 
 // What single familiars do besides the common contact: counters, pushes, bursts and statuses.
 namespace {
@@ -116,6 +117,43 @@ TEST_F(FamiliarOwnContactTest, TrailingBreederCountsTheDamageItDeals)
     breeder->HitSet.Clear();
     breeder->HandleCollision(enemy, true);
     EXPECT_EQ(breeder->State, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FamiliarOwnContactTest, DeflectorTurnsOnlyShotsComingAtItsFaceAndThenTheyPassEveryBlocker)
+{
+    struct Row
+    {
+        Vector2 Velocity;
+        bool Turned;
+    };
+    // On layer 0 the face looks 1.5 radians round from the right: nearly straight down.
+    const Row rows[] = {{{0.0f, -5.0f}, true}, {{0.0f, 5.0f}, false}, {{5.0f, 0.0f}, false}};
+    Entity_Familiar* deflector = m_world.Spawn(126);
+    ASSERT_NE(deflector, nullptr);
+    for (const Row& row : rows)
+    {
+        auto* shot = dynamic_cast<Entity_Projectile*>(Shot());
+        ASSERT_NE(shot, nullptr);
+        shot->Velocity = row.Velocity;
+        deflector->HandleCollision(shot, true);
+        EXPECT_FALSE(shot->IsDead());
+        EXPECT_EQ(shot->IsPlayerSide(), row.Turned) << row.Velocity.Y;
+        if (row.Turned)
+        {
+            EXPECT_GT(shot->Velocity.Y, 4.9f);
+            EXPECT_NEAR(shot->Velocity.Length(), 5.0f, 1e-3f);
+            Entity_Familiar* blocker = m_world.Spawn(32);
+            blocker->HandleCollision(shot, true);
+            EXPECT_FALSE(shot->IsDead()) << "a turned shot passes the blockers";
+        }
+        else
+            EXPECT_EQ(shot->Velocity, row.Velocity);
+        shot->Remove();
+    }
 }
 
 } // namespace
