@@ -27,9 +27,11 @@ MonsterAnimation Once(const char* name, int frames, int delay)
 std::vector<MonsterAnimation> TurretAnimations()
 {
     std::vector<MonsterAnimation> list;
+    // The kit gives every sprite its plain "Appear"; the item looks have their own.
     for (const char* prefix : {"", "Collectible55 ", "Collectible87 "})
     {
-        list.push_back(Once((std::string(prefix) + "Appear").c_str(), 8, 2));
+        if (*prefix != '\0')
+            list.push_back(Once((std::string(prefix) + "Appear").c_str(), 8, 2));
         for (const char* aim : kAimNames)
             list.push_back(Once((std::string(prefix) + aim).c_str(), 4, 2));
     }
