@@ -12,6 +12,7 @@
 #include "entity/CollisionGroup.h"
 #include "entity/RoomServices.h"
 #include "familiars/FamiliarVariantTable.h"
+#include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
 
@@ -103,6 +104,13 @@ constexpr SetUpRow kSetUps[] = {
      [](Entity_Familiar& f) {
          f.SetEntityCollisionClass(EntityCollisionClass::None);
          f.SetGridCollisionClass(EntityGridCollisionClass::None);
+     }},
+    {122,
+     [](Entity_Familiar& f) {
+         f.SubType = static_cast<int32_t>(f.GetDropRNG().RandomInt(5));
+         if (const RoomGrid* grid = CurrentStepFacts().Grid)
+             f.TargetPosition = grid->GetRandomPosition(f.Size);
+         f.ApplyLocustLook();
      }},
     {125,
      [](Entity_Familiar& f) {

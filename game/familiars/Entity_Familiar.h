@@ -12,6 +12,8 @@
 // own: a chain is the members' Parent and Child slots with IsFollower or IsDelayed, a layer
 // the familiars whose OrbitLayer holds its number; every group operation asks the room's list.
 // The behaviour of each variant is a routine of its family (FamiliarVariantTable).
+class Entity_Player;
+
 class Entity_Familiar : public Entity
 {
 public:
@@ -66,7 +68,7 @@ public:
 
     // Shooting.
     void Shoot();
-    // Not built yet: the familiars' lasers; nothing is fired and null is returned.
+    // A thin laser along direction; null while the player is dead.
     Entity* FireLaser(const ZIRK::Math::Vector2& direction);
     Entity* FireInDirection(int32_t direction);
     Entity* FireProjectile(const ZIRK::Math::Vector2& direction, bool charged);
@@ -159,4 +161,54 @@ private:
     EntityHandle m_player;
     EntityHandle m_linkedEntity;
     EntityHandle m_linkedWeapon;
+
+    // The turret, the locust keeper, the seeded shooter, the egg and the spewer.
+public:
+    void UpdateVariant120();
+    // Each fires at angle degrees from distance units out and returns the new entity, which
+    // the caller updates once; null when the player or the room refuses it.
+    Entity* FireTurretBloodBeam(float angle, float distance);
+    Entity* FireTurretTechLaser(float angle, float distance);
+    Entity* FireTurretKnife(float angle, float distance);
+    void UpdateHarbinger();
+    void ApplyLocustLook();
+    void UpdateRandomShooter();
+    void UpdateEgg();
+    // The egg bursts and a charmed enemy of its cleared-room row comes out.
+    void HatchEgg();
+    void UpdateSpewer();
+    void ApplySpewerLook();
+    // Lays one link of a creep line; the link lays the rest itself as it ages.
+    static void SpawnEffectChainStep(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& direction,
+                                     int32_t remaining, float step, float damage, float scale, int32_t delay,
+                                     int32_t timeout, Entity* familiar, float angle, int32_t variant, int32_t mode);
+    // Runs the hook on every familiar of the room in list order, whoever owns it.
+    static void RunForRoom(void (Entity_Familiar::*hook)());
+    // Moves every familiar of the room to its placement position.
+    static void PlaceAllInRoom();
+    // How full the charge over a charging familiar is, 0 to 100.
+    int32_t ChargeBarPercent() const;
+    void RenderChargeBar(const ZIRK::Math::Vector2& position);
+
+private:
+    void ShowTurretAim(const Entity_Player& player);
+    void FireTurretVolley(Entity_Player& player, float angle);
+    void FireTurretMarks(Entity_Player& player, float angle, int32_t tears);
+    void FireTurretTears(Entity_Player& player, float angle, const float* extras, int32_t extraCount);
+    void ChooseLocustGoal();
+    void ReleaseLocusts();
+    void FireSeededTear(int32_t direction);
+    void SpewCreep();
+    void ResetOnRoomLoad();
+    // The room-clear payouts that follow rules of their own; false for the table's payers.
+    bool PayOutByOwnRule(bool power);
+    void ThrowSpiderForFirstPlayer(const ZIRK::Math::Vector2& from);
+    // Contact rules of single variants: on any touch, after an enemy hit, after a blocked shot.
+    void GiveRandomStatus(Entity& enemy);
+    void TouchWithOwnRule(Entity& other);
+    void AfterEnemyHit(Entity& enemy, float damage);
+    void AfterShotBlocked();
+    // Turns an enemy shot back against the enemies when it comes at the deflecting face.
+    void DeflectShot(Entity& shot);
+    void ChoosePoopSpot();
 };

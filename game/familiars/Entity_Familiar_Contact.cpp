@@ -6,6 +6,7 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
@@ -91,8 +92,8 @@ bool Entity_Familiar::HandleCollision(Entity* other, bool first)
         return answer == 1;
     if (other->IsEnemy() && other->HasEntityFlags(EntityFlag::Friendly))
         return true;
-    // Not built yet: the status-giving wanderers, the beam spawner, the spinner and the rerolling
-    // wanderer's own contact rules.
+    // Not built yet: the spinner's and the rerolling wanderer's own contact rules.
+    TouchWithOwnRule(*other);
     if (first)
     {
         if (other->IsVulnerableEnemy() && (CollisionDamage > 0.0f || Contains(kPassiveToucherVariants, Variant)))
@@ -122,7 +123,7 @@ bool Entity_Familiar::HandleEnemyContact(Entity& enemy)
             if (!Contains(kHarmlessToucherVariants, Variant) &&
                 (!needsVelocity || npc == nullptr || npc->CanBeDamagedFromVelocity(Velocity)))
                 enemy.TakeDamage(CollisionDamage * multiplier, 0, EntityRef::FromEntity(this), kTouchHitCountdown);
-            // Not built yet: the after-hit rules of single variants (counters, pushes, hearts).
+            AfterEnemyHit(enemy, CollisionDamage * multiplier);
             if (Variant == FamiliarThrownCollector)
                 FireCooldown = -2;
         }
@@ -188,10 +189,17 @@ void Entity_Familiar::ExplodeOnContact(Entity& enemy, float multiplier)
 void Entity_Familiar::HandleProjectileContact(Entity& shot)
 {
     // A shot turned to the players' side passes the blockers.
-    if (shot.IsPlayerSide() || !BlocksShots(*this))
+    if (shot.IsPlayerSide())
+        return;
+    if (Variant == FamiliarDeflector)
+    {
+        DeflectShot(shot);
+        return;
+    }
+    if (!BlocksShots(*this))
         return;
     shot.Die();
-    // Not built yet: the reactions of single blockers to a blocked shot (animations, counters).
+    AfterShotBlocked();
 }
 
 bool Entity_Familiar::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)
@@ -208,19 +216,15 @@ bool Entity_Familiar::TakeDamage(float amount, uint32_t flags, EntityRef source,
 
 void Entity_Familiar::Render(const Vector2& offset)
 {
-    // Not built yet: the chains of the leashed familiars, the head drawn by the head orbitals
-    // and the charge bar; every familiar draws its own sprite.
+    // Not built yet: the chains of the leashed familiars and the head drawn by the head
+    // orbitals; every familiar draws its own sprite.
     Entity::Render(offset);
     LuaCallbacks::PostFamiliarRender(this, offset);
+    RenderChargeBar(GetLastRenderPosition());
 }
 
 void Entity_Familiar::AddCoins(int32_t amount)
 {
     Coins += amount;
     // Not built yet: the coin hoarder's payout rolls.
-}
-
-void Entity_Familiar::OnActiveItemUsed()
-{
-    // Not built yet: the reactions of the poisoning follower and the spewer to an item used.
 }

@@ -7,6 +7,7 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
@@ -20,6 +21,8 @@ namespace {
 
 // What a familiar drops for cleared rooms: the pickup and the share of rooms that pay, the
 // second share while the first player holds the power item. A subtype of -1 is drawn.
+// The card payer draws its card only once the room pays.
+constexpr int32_t kDrawnOnPaySubType = -2;
 struct Payout
 {
     int32_t Variant;
@@ -31,7 +34,7 @@ struct Payout
 constexpr Payout kPayouts[] = {
     {20, PickupBomb, 0, 0.35f, 0.42f}, {21, PickupCoin, 0, 0.5f, 0.57f},   {22, PickupHeart, 2, 0.35f, 0.42f},
     {23, PickupHeart, 3, 0.18f, 0.22f}, {57, -1, -1, 0.18f, 0.22f},       {112, 70, 0, 0.35f, 0.42f},
-    {114, 69, 0, 0.18f, 0.22f},
+    {114, 69, 0, 0.18f, 0.22f}, {91, PickupCard, kDrawnOnPaySubType, 0.18f, 0.22f},
 };
 // The random kind of variant 57: its pickup variant and how many subtypes it draws from.
 struct KindRow
@@ -74,8 +77,8 @@ void Entity_Familiar::TriggerRoomClear()
     ++RoomClearCount;
     const Entity* first = Run::Player(0);
     const bool power = first != nullptr && first->HoldsCollectible(CollectibleFamiliarPower);
-    // Not built yet: the spider throwers', the coin hoarder's and the wanderer's payouts, and the
-    // card and mixed-pickup payers.
+    if (PayOutByOwnRule(power))
+        return;
     const Payout* payout = FindPayout(Variant);
     if (payout == nullptr)
         return;
@@ -100,6 +103,8 @@ void Entity_Familiar::PayOut(int32_t variant, int32_t subtype, float chance)
         return;
     if (variant == PickupHeart && PlayerHoldsTrinket(TrinketFewerHearts) && Random() % 5 != 0)
         return;
+    if (subtype == kDrawnOnPaySubType)
+        subtype = World().DrawCard(m_dropRNG.Next(), false, true, true);
     const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, false);
     RNG seeds;
     seeds.SetSeed(m_dropRNG.Next(), kPayoutShiftIdx);
@@ -114,6 +119,8 @@ void Entity_Familiar::TriggerNewStage()
 {
     if (Variant == FamiliarDrifter)
         SubType = static_cast<int32_t>(static_cast<uint32_t>(SubType) >> 1);
+    else if (Variant == FamiliarSeededShooter)
+        SubType = 0;
     Position = GetPlacementPosition(false);
 }
 
@@ -126,7 +133,13 @@ void Entity_Familiar::OnPlayerDamaged()
     }
     else if (Variant == FamiliarLayerZeroCharger)
         SubType = 1;
-    // Not built yet: the egg's crack and the poop layer's drop.
+    else if (Variant == FamiliarHatchingEgg && State == 0)
+    {
+        m_sprite.Play("Crack", false);
+        State = 1;
+    }
+    else if (Variant == FamiliarPoopLayer && State == 0)
+        ChoosePoopSpot();
 }
 
 void Entity_Familiar::TriggerRoomLoad()
@@ -155,7 +168,8 @@ void Entity_Familiar::TriggerRoomLoad()
         FireCooldown = 60;
     else if (Variant == FamiliarAnchoredBlocker)
         TargetPosition = Vector2();
-    // Not built yet: the walkers', wanderers' and seekers' fresh goals on entry.
+    else
+        ResetOnRoomLoad();
 }
 
 Entity_Familiar* Entity_Familiar::ThrowBlueSpider(Entity* player, const Vector2& position, const Vector2& target)

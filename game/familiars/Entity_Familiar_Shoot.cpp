@@ -127,11 +127,6 @@ void Entity_Familiar::Shoot()
     }
 }
 
-Entity* Entity_Familiar::FireLaser(const Vector2&)
-{
-    return nullptr;
-}
-
 Entity* Entity_Familiar::FireInDirection(int32_t direction)
 {
     return FireProjectile(DirectionToVector(direction), false);

@@ -11,6 +11,7 @@
 #include "core/ids/HoldingsIds.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
+#include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
@@ -270,6 +271,7 @@ void Entity_Player::ReactToHit(int32_t, const EntityRef&)
         m_effects.AddCollectibleEffect(CollectibleHitRage, PlayerType != PlayerTypeSharpShot);
         ++Collectible157Hits;
     }
-    // Not built yet: the other items' answers to a hit (drops, clouds, familiars, the room's
-    // enemies); they come with the pickups, familiars and active items they use.
+    // Not built yet: the other items' answers to a hit (drops, clouds, the room's enemies);
+    // they come with the pickups and active items they use.
+    Entity_Familiar::RunForRoom(&Entity_Familiar::OnPlayerDamaged);
 }

@@ -2,6 +2,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/ids/HoldingsIds.h"
+#include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
@@ -115,7 +116,7 @@ void Entity_Player::TriggerNewStage()
     Pocket.RemoveGoldenBomb();
     Collectible157Hits = 0;
     EvaluateItems();
-    // Not built yet: the familiars' own new-stage step; no familiar exists yet.
+    Entity_Familiar::RunForRoom(&Entity_Familiar::TriggerNewStage);
 }
 
 // An eternal half heart left at the floor's end becomes a filled heart container.
@@ -143,7 +144,8 @@ void Entity_Player::TriggerRoomExit(bool keepRoomFlag)
 void Entity_Player::TriggerRoomClear()
 {
     ChargeActiveForClearedRoom();
-    // Not built yet: the healing trinket and the familiars' room-clear steps.
+    // Not built yet: the healing trinket.
+    Entity_Familiar::RunForRoom(&Entity_Familiar::TriggerRoomClear);
 }
 
 int32_t Entity_Player::ChooseEntryDoor() const
@@ -179,8 +181,10 @@ void Entity_Player::TriggerRoomLoad()
     Velocity = Vector2();
     Health.TemporaryHeartContainers = 0;
     // Not built yet: the wave wave's reset, the trinkets' and collectibles' room effects, the
-    // familiars' placement, the low-health stain, the knives' reset, the poop under the
-    // player and the followers brought along; they come with the items, familiars and weapons.
+    // low-health stain, the knives' reset, the poop under the player and the followers brought
+    // along; they come with the items and weapons.
+    Entity_Familiar::PlaceAllInRoom();
+    Entity_Familiar::RunForRoom(&Entity_Familiar::TriggerRoomLoad);
     if (Variant == PlayerCoopBaby)
         BabyShieldReady = true;
     if (Variant == 0 && ActiveRoom().IsRoomFirstVisit())

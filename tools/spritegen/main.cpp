@@ -25,6 +25,7 @@ void BuildContent(ContentSet& content)
     AddFly(content, shadows);
     // The familiars.
     AddFamiliarSprites(content, shadows);
+    AddFamiliarFamilySprites(content, shadows);
     AddRocks(content);
     AddCoin(content, shadows);
     AddPickups(content, shadows);

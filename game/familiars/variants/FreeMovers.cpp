@@ -3,15 +3,22 @@
 #include <cstdio>
 
 #include "Math/Angles.h"
+#include "Math/Directions.h"
 #include "Math/Random.h"
+#include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
+#include "core/ids/WeaponIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
+#include "entity/Entity_NPC.h"
+#include "entity/VectorDirection.h"
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
+#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
+#include "weapons/Entity_Laser.h"
 
 using ZIRK::Math::Vector2;
 
@@ -24,6 +31,27 @@ constexpr float kWanderSpeed = 1.0f;
 constexpr int32_t kLongTrailFrames = 60;
 constexpr float kAnchorFriction = 0.8f;
 constexpr float kDrifterReachSquared = 900.0f;
+constexpr float kGrowStep = 0.05f;
+constexpr float kHiddenBounceSpeed = 10.0f;
+constexpr int32_t kAuraInterval = 7;
+constexpr float kAuraRadius = 150.0f;
+constexpr float kAuraShare = 0.3f;
+constexpr int32_t kAuraHitCountdown = 30;
+constexpr float kAuraBoostReachSquared = 10000.0f;
+constexpr uint32_t kDamageCacheFlag = 1;
+constexpr float kCirclerTurnShare = 0.3f;
+constexpr float kCirclerReach = 50.0f;
+constexpr float kCirclerPull = 0.3f;
+constexpr float kCirclerFriction = 0.7f;
+constexpr int32_t kCirclerLaserInterval = 3;
+constexpr int32_t kCirclerLaserOffsetId = 2;
+constexpr float kCirclerLaserShare = 0.1f;
+constexpr int32_t kBurstMonsters = 3;
+constexpr float kBurstFriction = 0.7f;
+constexpr int32_t kBurstAfterDamage = 666;
+constexpr int32_t kShortTrailFrames = 30;
+constexpr int32_t kReleasedMonsterType = 23;
+constexpr int32_t kReleasedMonsterSubType = 1;
 
 // Slows, then pushes each component one unit further from zero, and back off the room's edges.
 void BounceWander(Entity_Familiar& familiar)
@@ -44,6 +72,47 @@ void BounceWander(Entity_Familiar& familiar)
         familiar.Velocity.Y -= kBounceWallPush;
     else if (familiar.Position.Y < low.Y)
         familiar.Velocity.Y += kBounceWallPush;
+}
+
+void ReleaseCharmedMonster(Entity_Familiar& familiar)
+{
+    const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(familiar.Position, 40.0f, false);
+    Entity* monster =
+        ActiveRoom().Spawn(kReleasedMonsterType, 0, spot, Vector2(), &familiar, kReleasedMonsterSubType, Random());
+    if (monster == nullptr)
+        return;
+    monster->AddCharmed(-1);
+    if (auto* npc = dynamic_cast<Entity_NPC*>(monster))
+        npc->SetCanShutDoors(false);
+    monster->Update();
+}
+
+// Walks half a second behind its leader, its walk animation paced by its speed.
+void WalkBehind(Entity_Familiar& familiar)
+{
+    const Entity* player = familiar.GetPlayer();
+    const bool flying = player != nullptr && player->IsFlying();
+    const char* down = flying ? "FlyDown" : "WalkDown";
+    const char* up = flying ? "FlyUp" : "WalkUp";
+    const char* side = flying ? "FlyHori" : "WalkHori";
+    familiar.MoveDelayed(kShortTrailFrames);
+    ANM2& sprite = familiar.GetSprite();
+    if (familiar.Velocity.LengthSquared() < 1.0f)
+    {
+        if (flying)
+            sprite.Play(down, false);
+        else
+            sprite.SetFrame(down, 0.0f);
+        return;
+    }
+    const int32_t direction = familiar.GetVelocityDirection();
+    sprite.Play(direction == 3 ? down : direction == 1 ? up : side, false);
+    sprite.FlipX = direction == 0;
+    const float speed = familiar.Velocity.Length() * 0.5f;
+    float pace = speed < 2.3f ? 0.5f + 0.5f * std::clamp((speed - 1.0f) / 1.3f, 0.0f, 1.0f) : 1.0f;
+    if (speed > 6.0f)
+        pace = 1.0f + std::clamp((speed - 6.0f) * 0.25f, 0.0f, 1.0f);
+    sprite.SetPlaybackSpeed(pace);
 }
 
 void BounceAndShoot(Entity_Familiar& familiar)
@@ -258,6 +327,128 @@ void PulsingCircler(Entity_Familiar& familiar)
     }
 }
 
+// Hidden after a hit until its timer runs out; then it grows back at its player and bounces.
+void HidingBouncer(Entity_Familiar& familiar)
+{
+    familiar.SetGridCollisionClass(EntityGridCollisionClass::Walls);
+    AnmLayerState* layer = familiar.GetSprite().GetLayer(0);
+    if (familiar.SubType != 0)
+    {
+        familiar.SetEntityCollisionClass(EntityCollisionClass::None);
+        familiar.Visible = false;
+        if (layer != nullptr)
+            layer->Scale = Vector2();
+        familiar.Velocity = Vector2();
+        if (familiar.Timer >= 1 && --familiar.Timer == 0)
+        {
+            familiar.SubType = 0;
+            if (const Entity* player = familiar.GetPlayer())
+                familiar.Position = player->Position;
+        }
+        return;
+    }
+    const float grown = layer != nullptr ? layer->Scale.X : 1.0f;
+    if (grown < 1.0f)
+    {
+        const float next = std::min(grown + kGrowStep, 1.0f);
+        layer->Scale = Vector2(next, next);
+    }
+    else
+        familiar.SetEntityCollisionClass(EntityCollisionClass::Enemies);
+    familiar.Visible = true;
+    if (familiar.Velocity == Vector2())
+        familiar.Velocity = RandomVector() * kHiddenBounceSpeed;
+    else
+        BounceWander(familiar);
+}
+
+// Hurts the enemies round it and raises its player's damage while the two are close.
+void DamagingAura(Entity_Familiar& familiar)
+{
+    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (player != nullptr && list != nullptr && familiar.IsFrame(kAuraInterval, familiar.Index))
+    {
+        const int32_t eye = (Random() & 1u) != 0 ? 1 : -1;
+        const float damage = kAuraShare * player->GetTearHitParams(WeaponTypeTears, 1.0f, eye).TearDamage;
+        for (Entity* enemy :
+             list->QueryRadius(familiar.Position, kAuraRadius, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))
+            if (enemy->IsVulnerableEnemy() && !enemy->HasEntityFlags(EntityFlag::Friendly))
+                enemy->TakeDamage(damage, 0, Entity::EntityRef::FromEntity(&familiar), kAuraHitCountdown);
+    }
+    if (player != nullptr)
+    {
+        const bool near = familiar.Position.DistanceSquared(player->Position) < kAuraBoostReachSquared;
+        if (near == (familiar.State == 0))
+        {
+            player->AddCacheFlags(kDamageCacheFlag);
+            player->EvaluateItems();
+            familiar.State = near ? 1 : 0;
+        }
+    }
+    familiar.MoveDiagonally(kWanderSpeed);
+}
+
+// The aim vector of the player: its aim, else its head's direction, else down.
+Vector2 AimOf(const Entity_Player& player)
+{
+    if (player.AimDirection != Vector2())
+        return player.AimDirection;
+    const Vector2 head = DirectionToVector(player.HeadDirection);
+    return head != Vector2() ? head : Vector2(0.0f, 1.0f);
+}
+
+// Circles its player on the side it aims at and burns the way there with thin lasers.
+void AimingCircler(Entity_Familiar& familiar)
+{
+    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    if (player == nullptr)
+        return;
+    familiar.OrbitAngleOffset =
+        LerpAngle(familiar.OrbitAngleOffset, AimOf(*player).GetAngleDegrees(), kCirclerTurnShare);
+    const Vector2 spot = player->Position + Vector2::FromAngle(familiar.OrbitAngleOffset) * kCirclerReach;
+    familiar.Velocity += (spot - familiar.Position) * kCirclerPull;
+    familiar.Friction *= kCirclerFriction;
+    const Vector2 outward = (familiar.Position - player->Position).Normalized();
+    familiar.GetSprite().Rotation = NormalizeAngle(outward.GetAngleDegrees() - 90.0f);
+    if (!familiar.IsFrame(kCirclerLaserInterval, 0))
+        return;
+    Entity_Laser* laser = player->FireTechLaser(familiar.Position, kCirclerLaserOffsetId, outward, false, true);
+    if (laser == nullptr)
+        return;
+    laser->PositionOffset = Vector2(0.0f, -10.0f);
+    laser->GetSprite().Scale = Vector2(0.8f, 1.0f);
+    laser->Visible = false;
+    laser->CollisionDamage = kCirclerLaserShare * player->GetTearHitParams(WeaponTypeTechLaser, 1.0f, 1).TearDamage;
+    laser->SetGridCollisionClass(EntityGridCollisionClass::Walls);
+    laser->SetTearFlags(0);
+    laser->Update();
+}
+
+// Trails half a second behind; once it has taken enough it bursts into charmed monsters.
+void TrailingBreeder(Entity_Familiar& familiar)
+{
+    if (familiar.SubType != 0)
+    {
+        if (familiar.Visible)
+        {
+            familiar.Visible = false;
+            const int32_t monsters = kBurstMonsters + static_cast<int32_t>(Random() & 1u);
+            for (int32_t i = 0; i < monsters; ++i)
+                ReleaseCharmedMonster(familiar);
+        }
+        familiar.Velocity = Vector2();
+        const Entity* leader = familiar.GetParent() != nullptr ? familiar.GetParent() : familiar.GetPlayer();
+        if (leader != nullptr)
+            familiar.Position = leader->Position;
+        familiar.Friction *= kBurstFriction;
+        return;
+    }
+    WalkBehind(familiar);
+    if (familiar.State > kBurstAfterDamage)
+        familiar.SubType = 1;
+}
+
 bool RegisterAll()
 {
     bool ok = FamiliarVariantTable::Register(8, &MirrorGuard);
@@ -270,6 +461,10 @@ bool RegisterAll()
     ok = FamiliarVariantTable::Register(107, &TwoPhaseWanderer) && ok;
     ok = FamiliarVariantTable::Register(115, &AnchoredSniper) && ok;
     ok = FamiliarVariantTable::Register(127, &PulsingCircler) && ok;
+    ok = FamiliarVariantTable::Register(FamiliarHidingBouncer, &HidingBouncer) && ok;
+    ok = FamiliarVariantTable::Register(FamiliarDamagingAura, &DamagingAura) && ok;
+    ok = FamiliarVariantTable::Register(FamiliarAimingCircler, &AimingCircler) && ok;
+    ok = FamiliarVariantTable::Register(FamiliarTrailingBreeder, &TrailingBreeder) && ok;
     return ok;
 }
 

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "FamiliarWorld.h"
+#include "weapons/Entity_Projectile.h"
+
+// What single familiars do besides the common contact: counters, pushes, bursts and statuses.
+namespace {
+
+using ZIRK::Math::Vector2;
+
+constexpr int32_t kEnemyType = 10;
+
+class FamiliarOwnContactTest : public ::testing::Test
+{
+protected:
+    Entity* Enemy() { return m_world.SpawnEntity(kEnemyType, 0, Vector2(300.0f, 300.0f)); }
+    Entity* Shot() { return m_world.SpawnEntity(EntProjectile, 0, Vector2(200.0f, 200.0f)); }
+    int32_t Hearts()
+    {
+        int32_t count = 0;
+        for (Entity* entity : m_world.GetRoom().GetEntities()->GetUpdateList())
+            if (entity->Type == EntPickup && entity->Variant == 10 && entity->SubType == 4 && entity->Exists())
+                ++count;
+        return count;
+    }
+
+    FamiliarWorld m_world;
+};
+
+TEST_F(FamiliarOwnContactTest, ShotCounterDropsAHeartOnItsTenthBlockedShotOnly)
+{
+    Entity_Familiar* counter = m_world.Spawn(83);
+    ASSERT_NE(counter, nullptr);
+    for (int32_t shot = 1; shot <= 11; ++shot)
+    {
+        Entity* projectile = Shot();
+        ASSERT_NE(projectile, nullptr);
+        counter->HandleCollision(projectile, true);
+        EXPECT_EQ(Hearts(), shot >= 10 ? 1 : 0) << shot;
+    }
+    EXPECT_EQ(counter->Coins, 11);
+}
+
+TEST_F(FamiliarOwnContactTest, WearingOrbitalsGoAfterEnoughHitsAndShots)
+{
+    struct Row
+    {
+        int32_t Variant;
+        bool EnemyHits;
+        int32_t PerTouch;
+        int32_t TouchesToBreak;
+    };
+    const Row rows[] = {{128, true, 3, 2}, {128, false, 2, 3}, {121, false, 10, 3}};
+    for (const Row& row : rows)
+    {
+        Entity_Familiar* orbital = m_world.Spawn(row.Variant);
+        ASSERT_NE(orbital, nullptr);
+        orbital->CollisionDamage = 1.0f;
+        for (int32_t touch = 1; touch <= row.TouchesToBreak; ++touch)
+        {
+            EXPECT_FALSE(orbital->IsDead()) << row.Variant << " touch " << touch;
+            Entity* other = row.EnemyHits ? Enemy() : Shot();
+            ASSERT_NE(other, nullptr);
+            orbital->HitSet.Clear();
+            orbital->HandleCollision(other, true);
+            EXPECT_EQ(orbital->State, touch * row.PerTouch) << row.Variant;
+            other->Remove();
+        }
+        EXPECT_TRUE(orbital->IsDead()) << row.Variant;
+        m_world.Step();
+    }
+}
+
+TEST_F(FamiliarOwnContactTest, LaggingOrbitalPushesTheEnemyAwayFromThePlayer)
+{
+    Entity_Familiar* orbital = m_world.Spawn(128);
+    Entity* enemy = Enemy();
+    ASSERT_NE(enemy, nullptr);
+    orbital->CollisionDamage = 1.0f;
+    enemy->Velocity = Vector2();
+    enemy->Friction = 1.0f;
+    orbital->HandleCollision(enemy, true);
+    const Vector2 away = (enemy->Position - m_world.Player.Position).Normalized() * 10.0f;
+    EXPECT_NEAR(enemy->Velocity.X, away.X, 1e-3f);
+    EXPECT_NEAR(enemy->Velocity.Y, away.Y, 1e-3f);
+}
+
+TEST_F(FamiliarOwnContactTest, StatusWandererGivesOneStatusThenRestsNinetyToOneHundredFiftyFrames)
+{
+    for (int32_t variant : {94, 113})
+    {
+        Entity_Familiar* wanderer = m_world.Spawn(variant);
+        ASSERT_NE(wanderer, nullptr);
+        wanderer->FireCooldown = 0;
+        Entity* enemy = Enemy();
+        ASSERT_NE(enemy, nullptr);
+        wanderer->HandleCollision(enemy, false);
+        const int32_t rest = wanderer->FireCooldown;
+        EXPECT_TRUE(rest == 90 || rest == 120 || rest == 150) << variant << " rests " << rest;
+        wanderer->HandleCollision(enemy, false);
+        EXPECT_EQ(wanderer->FireCooldown, rest) << "no second status while resting";
+        enemy->Remove();
+        wanderer->Remove();
+    }
+}
+
+TEST_F(FamiliarOwnContactTest, TrailingBreederCountsTheDamageItDeals)
+{
+    Entity_Familiar* breeder = m_world.Spawn(106);
+    ASSERT_NE(breeder, nullptr);
+    breeder->CollisionDamage = 2.7f;
+    Entity* enemy = Enemy();
+    ASSERT_NE(enemy, nullptr);
+    breeder->HandleCollision(enemy, true);
+    EXPECT_EQ(breeder->State, 2);
+    m_world.Player.Inventory.CollectibleNum[247] = 1;
+    breeder->HitSet.Clear();
+    breeder->HandleCollision(enemy, true);
+    EXPECT_EQ(breeder->State, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FamiliarOwnContactTest, DeflectorTurnsOnlyShotsComingAtItsFaceAndThenTheyPassEveryBlocker)
+{
+    struct Row
+    {
+        Vector2 Velocity;
+        bool Turned;
+    };
+    // On layer 0 the face looks 1.5 radians round from the right: nearly straight down.
+    const Row rows[] = {{{0.0f, -5.0f}, true}, {{0.0f, 5.0f}, false}, {{5.0f, 0.0f}, false}};
+    Entity_Familiar* deflector = m_world.Spawn(126);
+    ASSERT_NE(deflector, nullptr);
+    for (const Row& row : rows)
+    {
+        auto* shot = dynamic_cast<Entity_Projectile*>(Shot());
+        ASSERT_NE(shot, nullptr);
+        shot->Velocity = row.Velocity;
+        deflector->HandleCollision(shot, true);
+        EXPECT_FALSE(shot->IsDead());
+        EXPECT_EQ(shot->IsPlayerSide(), row.Turned) << row.Velocity.Y;
+        if (row.Turned)
+        {
+            EXPECT_GT(shot->Velocity.Y, 4.9f);
+            EXPECT_NEAR(shot->Velocity.Length(), 5.0f, 1e-3f);
+            Entity_Familiar* blocker = m_world.Spawn(32);
+            blocker->HandleCollision(shot, true);
+            EXPECT_FALSE(shot->IsDead()) << "a turned shot passes the blockers";
+        }
+        else
+            EXPECT_EQ(shot->Velocity, row.Velocity);
+        shot->Remove();
+    }
+}
+
+} // namespace
