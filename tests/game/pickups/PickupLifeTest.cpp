@@ -79,6 +79,34 @@ TEST_F(PickupLifeTest, TrollBombsTurnIntoLiveBombsOnTheirFirstUpdate)
     EXPECT_FALSE(troll->Exists());
 }
 
+TEST_F(PickupLifeTest, InACrawlSpaceAPickupFallsUnlessAWallIsUnderIt)
+{
+    const struct
+    {
+        const char* what;
+        int32_t roomType;
+        float y;
+        float fall;
+    } cases[] = {
+        {"a plain room", 1, 300.0f, 0.0f},
+        {"in mid-air of a crawl space", 16, 300.0f, 0.9f},
+        {"a wall under it", 16, 5000.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_world.World().GetGame().GetRoom()->Type = c.roomType;
+        Entity_Pickup* coin = m_world.Pickup(20, 1);
+        coin->Position = Vector2(300, c.y);
+        coin->Velocity = Vector2();
+        coin->SetGridCollisionClass(EntityGridCollisionClass::None);
+        coin->Update();
+        EXPECT_NEAR(coin->Velocity.Y, c.fall, 1e-5f);
+        EXPECT_NEAR(coin->Velocity.X, 0.0f, 1e-5f);
+        coin->Remove();
+    }
+}
+
 // What a chest throws, in order: kind and launch of every pickup it spawns.
 std::string ChestContents(PickupWorld& world, uint32_t seed)
 {

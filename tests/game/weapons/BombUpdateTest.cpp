@@ -247,6 +247,46 @@ TEST_F(BombUpdateTest, ExplosionsSplitIntoTheirChildren)
     EXPECT_EQ(sides, 2);
 }
 
+TEST_F(BombUpdateTest, SplitChildrenTakeTheSmallBombKindOfTheFirstPlayersItemsAndFlags)
+{
+    const struct
+    {
+        const char* what;
+        int32_t item;
+        uint64_t flags;
+        int32_t variant;
+    } cases[] = {
+        {"nothing held", 0, 0, 0},
+        {"the big bomb item stays small", 106, 0, 0},
+        {"the big bomb flag stays small", 0, Flag(9), 0},
+        {"the poison item", 140, 0, 5},
+        {"the poison flag", 0, Flag(4), 5},
+        {"the big poison bomb stays small", 106, Flag(4), 5},
+        {"the dung item", 209, 0, 9},
+        {"the burning flag", 0, Flag(22), 8},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.item != 0)
+            m_player.Inventory.CollectibleNum[c.item] = 1;
+        Entity_Bomb* cluster = Bomb(0, Cell(3, 3));
+        ASSERT_NE(cluster, nullptr);
+        cluster->SetFlags(Flag(34) | c.flags);
+        cluster->Explode();
+        const std::vector<Entity_Bomb*> children = OtherBombs(cluster);
+        EXPECT_GE(children.size(), 2u);
+        for (Entity_Bomb* child : children)
+        {
+            EXPECT_EQ(child->Variant, c.variant);
+            child->Remove();
+        }
+        cluster->Remove();
+        if (c.item != 0)
+            m_player.Inventory.CollectibleNum[c.item] = 0;
+    }
+}
+
 TEST_F(BombUpdateTest, AStickyBombRidesTheFirstEnemyItTouches)
 {
     Entity* fire = m_world.Spawn(33, 0, Cell(3, 3));
