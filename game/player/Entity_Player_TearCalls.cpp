@@ -107,9 +107,30 @@ int32_t GetBombVariant(const Entity& player)
 
 } // namespace TearOutside
 
-int32_t FirstPlayerBombVariant(uint64_t flags, bool forceSmall)
+namespace {
+
+Entity_Player* FirstShooter()
 {
     Entity* first = Run::Player(0);
-    const Entity_Player* holder = first != nullptr && first->IsPlayer() ? static_cast<const Entity_Player*>(first) : nullptr;
+    return first != nullptr && first->IsPlayer() ? static_cast<Entity_Player*>(first) : nullptr;
+}
+
+} // namespace
+
+int32_t FirstPlayerBombVariant(uint64_t flags, bool forceSmall)
+{
+    const Entity_Player* holder = FirstShooter();
     return holder != nullptr ? holder->GetBombVariant(flags, forceSmall) : BombNormal;
+}
+
+FirstPlayerShot FirstPlayerShotOf(int32_t weaponType, float damageScale, int32_t displacement)
+{
+    FirstPlayerShot shot;
+    if (Entity_Player* shooter = FirstShooter())
+    {
+        const Entity_Player::TearParams params = shooter->GetTearHitParams(weaponType, damageScale, displacement);
+        shot.Damage = params.TearDamage;
+        shot.Scale = params.TearScale;
+    }
+    return shot;
 }

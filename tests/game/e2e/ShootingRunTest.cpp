@@ -84,6 +84,7 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     float firstStartX = 0.0f;
     float firstFurthestX = 0.0f;
     bool screenshotTaken = false;
+    bool monsterFell = false;
     SendKey(XK_Right, true);
     for (int frame = 0; frame < 2 * kFrameBudget; ++frame)
     {
@@ -91,6 +92,8 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
             SendKey(XK_Right, true);
         RunFrame();
         stretch += g_Game->IsPaused() ? 1 : 0;
+        // The start room holds no other enemy, so its first death is the monster's.
+        monsterFell = monsterFell || g_Game->GetRoom()->IsFirstEnemyDead();
         for (Entity_Tear* tear : Tears())
             stretchOfShot.emplace(tear->GetSpawnFrame(), stretch);
         if (first == nullptr && !Tears().empty())
@@ -122,6 +125,7 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     EXPECT_GE(atTheDelay, 5) << "while the key is held, one shot every 11 logic frames";
     EXPECT_GT(firstFurthestX, firstStartX + 60.0f) << "the first tear flew to the right";
     EXPECT_EQ(Player()->HeadAnimName, "HeadRight");
+    EXPECT_TRUE(monsterFell) << "the tears killed the monster";
 }
 
 } // namespace

@@ -175,6 +175,37 @@ TEST_F(PickupLifeTest, ABoundChestIsEmptyAQuarterOfTheTimeAndOtherwiseClosesAgai
     EXPECT_NEAR(static_cast<double>(empty) / kChests, 0.25, 0.05);
 }
 
+TEST_F(PickupLifeTest, AnEternalChestThatLetsSpidersOutThrowsTwoFromItself)
+{
+    int32_t spilling = 0;
+    uint32_t firstSpilling = 0;
+    for (uint32_t seed = 1; seed <= 120; ++seed)
+    {
+        Entity_Pickup* chest = m_world.Pickup(360, 1, seed);
+        ASSERT_EQ(chest->Variant, 360);
+        EXPECT_TRUE(chest->TryOpenChest());
+        int32_t spiders = 0;
+        for (Entity* spider : m_world.World().List().QueryType(85, -1, -1, false, false))
+        {
+            if (!spider->Exists())
+                continue;
+            ++spiders;
+            EXPECT_EQ(spider->Position, chest->Position) << "thrown from the chest";
+            EXPECT_FLOAT_EQ(spider->PositionOffset.Y, -30.0f);
+            EXPECT_EQ(spider->SpawnerType, 5);
+            spider->Remove();
+        }
+        EXPECT_TRUE(spiders == 0 || spiders == 2) << seed;
+        if (spiders == 2 && ++spilling == 1)
+            firstSpilling = seed;
+        chest->Remove();
+        m_world.World().Step();
+    }
+    EXPECT_EQ(firstSpilling, 9u) << "the first seed that lets spiders out";
+    EXPECT_GT(spilling, 5);
+    EXPECT_LT(spilling, 40);
+}
+
 TEST_F(PickupLifeTest, OnlyAnExplosionOpensTheStoneChest)
 {
     Entity_Pickup* chest = m_world.Pickup(51, 1);

@@ -370,6 +370,49 @@ TEST_F(BombUpdateTest, TheExplosionHurtsMonstersPushesPlayersAndBreaksRocks)
     EXPECT_LT(m_player.Velocity.X, 0.0f) << "the player is thrown away from it";
 }
 
+TEST_F(BombUpdateTest, TheBlastHalvingItemAddsEightBlastsThatStayInsideTheRoom)
+{
+    const struct
+    {
+        const char* what;
+        bool item;
+        int32_t spawnerType;
+        int column;
+        int row;
+        size_t blasts;
+    } cases[] = {
+        {"a player's bomb in the middle", true, 1, 6, 3, 9},
+        {"without the item", false, 1, 6, 3, 1},
+        {"a companion's bomb", true, 3, 6, 3, 9},
+        {"an enemy's bomb", true, 10, 6, 3, 1},
+        {"next to the top wall the two upward blasts fall outside", true, 1, 6, 1, 7},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_player.Inventory.CollectibleNum[353] = c.item ? 1 : 0;
+        Entity_Bomb* bomb = Bomb(0, Cell(c.column, c.row));
+        ASSERT_NE(bomb, nullptr);
+        bomb->SpawnerType = c.spawnerType;
+        bomb->SetColor(ColorMod(0.5f, 1, 1, 1, 0, 0, 0), -1, 255, false, true);
+        bomb->Explode();
+        size_t blasts = 0;
+        for (Entity* effect : m_world.List().QueryType(1000, 1, -1, false, false))
+        {
+            if (!effect->Exists())
+                continue;
+            ++blasts;
+            EXPECT_FLOAT_EQ(effect->GetColor().Tint[0], 0.5f) << "tinted as the bomb";
+            effect->Remove();
+        }
+        EXPECT_EQ(blasts, c.blasts);
+        for (Entity* crater : m_world.List().QueryType(1000, 18, -1, false, false))
+            crater->Remove();
+        bomb->Remove();
+    }
+    m_player.Inventory.CollectibleNum[353] = 0;
+}
+
 TEST_F(BombUpdateTest, PlayersWalkThroughAFreshBombAndAThrownOneHurtsOneEnemy)
 {
     Entity_Bomb* bomb = Bomb(0, Cell(4, 3));
