@@ -5,6 +5,7 @@
 #include "ItemRulesWorld.h"
 #include "Math/Random.h"
 #include "pickups/Entity_Effect.h"
+#include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Tear.h"
@@ -189,6 +190,101 @@ TEST_F(WeaponHelpersTest, ALaserBlastLastsThirtySixFramesAndTheRingItemCirclesIt
         EXPECT_EQ(rings, ringItem ? 1 : 0);
         blast->Remove();
     }
+}
+
+TEST_F(WeaponHelpersTest, AFiredKnifeFoldsItsRotationOffsetAndMayRefuseToBeOverwritten)
+{
+    const struct
+    {
+        float asked;
+        float offset;
+        bool cantOverwrite;
+    } cases[] = {{540, 180, false}, {-190, 170, true}, {725, 5, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.asked);
+        Entity_Knife* knife = Player().FireKnife(&Player(), c.asked, c.cantOverwrite, 1);
+        ASSERT_NE(knife, nullptr);
+        EXPECT_FLOAT_EQ(knife->RotationOffset, c.offset);
+        EXPECT_EQ(knife->SubType, 1);
+        EXPECT_EQ(knife->HasEntityFlags(Bit(21)), c.cantOverwrite);
+        knife->Remove();
+    }
+}
+
+TEST_F(WeaponHelpersTest, AFiredBombIsThrownFasterFromHigherTearsAndCarriesItsRingItem)
+{
+    const struct
+    {
+        const char* what;
+        float tearHeight;
+        bool ringItem;
+        float speed;
+    } cases[] = {
+        {"the plain height keeps the velocity", -23.75f, false, 4.0f},
+        {"twice as high throws twice as fast", -47.5f, false, 8.0f},
+        {"the ring item circles the bomb", -23.75f, true, 4.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Player().Stats.Damage = 3.5f;
+        Player().Stats.TearFlags = 0;
+        Player().Stats.TearHeight = c.tearHeight;
+        Player().Inventory.CollectibleNum[395] = c.ringItem ? 1 : 0;
+        Entity_Bomb* bomb = Player().FireBomb(Vector2(200, 240), Vector2(4, 0));
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_NEAR(bomb->Velocity.X, c.speed, 1e-4f);
+        EXPECT_FLOAT_EQ(bomb->ExplosionDamage, 47.5f) << "5 x 3.5 + 30";
+        EXPECT_EQ(bomb->GetExplosionCountdown(), 30);
+        EXPECT_TRUE(bomb->IsFetus);
+        EXPECT_EQ(bomb->GetParent(), &Player());
+        int32_t rings = 0;
+        for (Entity* entity : Living(7, -1))
+        {
+            auto* ring = static_cast<Entity_Laser*>(entity);
+            ++rings;
+            EXPECT_EQ(ring->Variant, 2);
+            EXPECT_EQ(ring->SubType, 3);
+            EXPECT_EQ(ring->GetParent(), bomb);
+            EXPECT_FLOAT_EQ(ring->Radius, 50.0f);
+            EXPECT_EQ(ring->PositionOffset, Vector2(0, -5));
+            ring->Remove();
+        }
+        EXPECT_EQ(rings, c.ringItem ? 1 : 0);
+        bomb->Remove();
+    }
+}
+
+TEST_F(WeaponHelpersTest, ARingLaserFliesFromThePlayerWithItsRadiusAndTheBeamItemsKind)
+{
+    for (const bool beamItem : {false, true})
+    {
+        SCOPED_TRACE(beamItem);
+        Player().Inventory.CollectibleNum[118] = beamItem ? 1 : 0;
+        Entity_Laser* ring = Player().FireCircleLaser(Vector2(220, 240), Vector2(3, 0), 35.0f);
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->Variant, beamItem ? 1 : 2);
+        EXPECT_EQ(ring->SubType, 2);
+        EXPECT_FLOAT_EQ(ring->Radius, 35.0f);
+        EXPECT_EQ(ring->Velocity, Vector2(3, 0));
+        EXPECT_EQ(ring->PositionOffset, Vector2(0, -20));
+        EXPECT_EQ(ring->GetParent(), &Player());
+        EXPECT_EQ(ring->TearFlags, Bit(2) | Bit(40));
+        EXPECT_FLOAT_EQ(ring->CollisionDamage, 5.5f);
+        ring->Remove();
+    }
+}
+
+TEST_F(WeaponHelpersTest, ARightEyeTechLaserDealsThePlayersOwnDamage)
+{
+    Entity_Laser* laser = Player().FireTechLaser(Player().Position, 1, Vector2(1, 0), false, true);
+    ASSERT_NE(laser, nullptr);
+    EXPECT_FLOAT_EQ(laser->CollisionDamage, 5.5f);
+    EXPECT_EQ(laser->Variant, 2);
+    EXPECT_TRUE(laser->OneHit);
+    EXPECT_EQ(laser->TearFlags, Bit(2) | Bit(40));
+    EXPECT_FLOAT_EQ(laser->DepthOffset, 3000.0f) << "pointing right, in front of the player";
 }
 
 } // namespace
