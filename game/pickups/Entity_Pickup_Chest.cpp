@@ -7,6 +7,8 @@
 #include "core/RoomType.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
+#include "entity/Entity_NPC.h"
+#include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 #include "pickups/Entity_Pickup_Rules.h"
 #include "roomgrid/RoomGrid.h"
@@ -27,10 +29,25 @@ constexpr int32_t kPushedWaitFrames = 20;
 constexpr float kPushReachSquared = 1600.0f;
 constexpr int32_t kCloseAgainFrames = 60;
 constexpr float kSmallerChestScale = 0.8f;
+constexpr float kSpiderSpotStep = 70.0f;
+constexpr float kSpiderHeight = -30.0f;
 
 bool OneIn(RNG& rng, uint32_t n)
 {
     return rng.RandomInt(n) == 0;
+}
+
+// Two spiders leave the chest: one for a free spot halfway to what the first player's enemies
+// aim at, the other for a spot near the chest.
+void ThrowChestSpiders(Entity& chest, const Entity* first)
+{
+    const Entity* target = first != nullptr ? first->TargetStandIn() : nullptr;
+    if (target == nullptr)
+        target = first;
+    const Vector2 halfway = target != nullptr ? (chest.Position + target->Position) * 0.5f : chest.Position;
+    const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(halfway, kSpiderSpotStep, true);
+    Entity_NPC::ThrowSpider(chest.Position, &chest, spot, false, kSpiderHeight);
+    Entity_NPC::ThrowSpider(chest.Position, &chest, Vector2(), false, kSpiderHeight);
 }
 
 bool IsLineClear(const Vector2& from, const Vector2& to)
@@ -145,7 +162,7 @@ void Entity_Pickup::FillEternalChest(RNG& directions)
     }
     if (OneIn(m_dropRNG, 5))
     {
-        // Not built yet: thrown spiders; the chest stays empty.
+        ThrowChestSpiders(*this, first);
         return;
     }
     if (OneIn(m_dropRNG, 5))

@@ -4,6 +4,7 @@
 #include "Math/Random.h"
 #include "audio/SFXManager.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
@@ -18,6 +19,7 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kVoidRingSound = 426;
+constexpr float kBlastRingRadius = 80.0f;
 constexpr int32_t kPitchDownPill = 32;
 constexpr int32_t kPitchUpPill = 33;
 constexpr int32_t kHighVoiceItem = 438;
@@ -53,6 +55,23 @@ void PreloadSounds(SFXManager& sounds, const int32_t (&ids)[3])
             sounds.Preload(id);
 }
 
+// The ring laser that follows a blast of the ring item.
+void SpawnBlastRing(Entity_Player& player, Entity& blast, const Vector2& positionOffset, float damage)
+{
+    auto* ring = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, LaserLight, blast.Position, Vector2(), &player,
+                                                                LaserSubTypeFollowingRing, Random()));
+    if (ring == nullptr)
+        return;
+    ring->SetColor(player.Stats.LaserColor, -1, 255, false, true);
+    ring->PositionOffset = positionOffset;
+    ring->SetParent(&blast);
+    ring->DepthOffset = 3000.0f;
+    ring->SetTearFlags(player.Stats.TearFlags);
+    ring->SetCollisionDamage(damage);
+    ring->Radius = kBlastRingRadius;
+    ring->SetSpawnerEntity(&player);
+}
+
 } // namespace
 
 Entity_Knife* Entity_Player::SpawnKnife(Entity* parent, int32_t variant, bool extraFlag, float rotationOffset)
@@ -69,6 +88,7 @@ Entity_Knife* Entity_Player::SpawnKnife(Entity* parent, int32_t variant, bool ex
         knife->PositionOffset = Vector2(o.X / 0.65f, o.Y / 0.65f - 10.0f);
     }
     knife->SetColor(Stats.TearColor, -1, 255, false, true);
+    knife->TearFlags = Stats.TearFlags;
     knife->SetCollisionDamage(Stats.Damage);
     float r = rotationOffset;
     if (std::fabs(r) > 360.0f)
@@ -77,7 +97,7 @@ Entity_Knife* Entity_Player::SpawnKnife(Entity* parent, int32_t variant, bool ex
         r -= 360.0f;
     else if (r < -180.0f)
         r += 360.0f;
-    knife->SetRotation(r);
+    knife->RotationOffset = r;
     if (extraFlag)
         knife->AddEntityFlags(0x200000ull);
     return knife;
@@ -95,7 +115,9 @@ Entity* Entity_Player::SpawnLaserBlast(const Vector2& position, const Vector2& v
     blast->PositionOffset = positionOffset;
     blast->SetTimeout(36);
     blast->DepthOffset = 3000.0f;
-    // Not built yet: the ring laser that the ring item adds around the blast.
+    // Not built yet: the blast effect carries no tear flags of its own.
+    if (HasCollectible(CollectibleLaserB))
+        SpawnBlastRing(*this, *blast, positionOffset, p.TearDamage);
     return blast;
 }
 
@@ -103,13 +125,13 @@ Entity_Laser* Entity_Player::SpawnVoidRing(int32_t timeout)
 {
     Run::PlaySound(kVoidRingSound, 1.0f, 2, false, 1.0f);
     auto* laser = dynamic_cast<Entity_Laser*>(
-        ActiveRoom().Spawn(EntLaser, LaserBeam, Position, Vector2(), this, 3, Random()));
+        ActiveRoom().Spawn(EntLaser, LaserBeam, Position, Vector2(), this, LaserSubTypeFollowingRing, Random()));
     if (laser == nullptr)
         return nullptr;
     laser->PositionOffset = Vector2(0.0f, -20.0f);
     laser->SetParent(this);
     laser->DepthOffset = 3000.0f;
-    laser->TearFlags = Stats.TearFlags | (1ull << 25);
+    laser->SetTearFlags(Stats.TearFlags | (1ull << 25));
     laser->SetCollisionDamage(Stats.Damage);
     laser->SetTimeout(timeout);
     laser->SetSpawnerEntity(this);
@@ -137,9 +159,9 @@ void Entity_Player::DoZitEffect(const Vector2& direction)
     color.SetOffset(0.7f, 0.7f, 0.7f);
     tear->SetColor(color, -1, 255, false, true);
     tear->CollisionDamage = tear->BaseDamage = 2.0f * Stats.Damage;
-    tear->TearFlags = 0x8;
+    tear->SetTearFlags(0x8);
     tear->Scale = tear->BaseScale = 0.5f;
-    tear->GetSprite().Scale = Vector2(0.5f, 0.5f);
+    tear->ResetSpriteScale();
     tear->Update();
 }
 

@@ -19,6 +19,7 @@ constexpr int32_t kSlowFallItem = 233;
 constexpr int32_t kFastBombItem = 224;
 constexpr int32_t kRingLaserItem = 395;
 constexpr int32_t kFuseFrames = 30;
+constexpr float kBombRingRadius = 50.0f;
 constexpr int32_t kSlowFuseFrames = 40;
 constexpr float kDefaultTearHeight = -23.75f;
 constexpr int32_t kThinBeamFrames = 3;
@@ -66,6 +67,21 @@ void SetUpThickBeam(Entity_Player& player, Entity_Laser& laser, float downward)
     laser.DepthOffset = downward > -0.5f ? kInFrontOfPlayer : kBehindPlayer;
     if (player.PlayerType == kShortBeamPlayer && !player.HasCollectible(kBeamItem))
         laser.SetMaxDistance(std::max(32.0f - 2.5f * player.Stats.TearHeight, 60.0f));
+}
+
+// A ring laser of the player's look, flags and damage; the thick beam's kind with the beam item.
+Entity_Laser* SpawnRingLaser(Entity_Player& player, const Vector2& position, const Vector2& velocity, int32_t subtype)
+{
+    const int32_t variant = player.HasCollectible(kBeamItem) ? LaserBeam : LaserLight;
+    auto* ring = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, variant, position, velocity, &player, subtype, Random()));
+    if (ring == nullptr)
+        return nullptr;
+    ring->DepthOffset = kInFrontOfPlayer;
+    ring->SetTearFlags(player.Stats.TearFlags);
+    ring->SetColor(player.Stats.LaserColor, -1, 255, false, true);
+    ring->SetCollisionDamage(player.Stats.Damage);
+    ring->SetSpawnerEntity(&player);
+    return ring;
 }
 
 } // namespace
@@ -126,10 +142,15 @@ Entity_Laser* Entity_Player::FireDelayedBloodBeam(float angle, Entity* parent)
     return laser;
 }
 
-Entity_Laser* Entity_Player::FireCircleLaser(const Vector2&, const Vector2&, float)
+Entity_Laser* Entity_Player::FireCircleLaser(const Vector2& position, const Vector2& velocity, float radius)
 {
-    // Not built yet: the ring laser's course and radius; no ring is fired.
-    return nullptr;
+    Entity_Laser* ring = SpawnRingLaser(*this, position, velocity, LaserSubTypeFlyingRing);
+    if (ring == nullptr)
+        return nullptr;
+    ring->PositionOffset = Vector2(0.0f, -20.0f);
+    ring->SetParent(this);
+    ring->Radius = radius;
+    return ring;
 }
 
 Entity_Knife* Entity_Player::FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype)
@@ -179,7 +200,12 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
     bomb->SetColor(params.TearColor, -1, 255, false, true);
     bomb->SetParent(this);
     if (HasCollectible(kRingLaserItem))
-        FireCircleLaser(origin, Vector2(), 50.0f);
+        if (Entity_Laser* ring = SpawnRingLaser(*this, origin, Vector2(), LaserSubTypeFollowingRing))
+        {
+            ring->PositionOffset = Vector2(0.0f, -5.0f);
+            ring->SetParent(bomb);
+            ring->Radius = kBombRingRadius;
+        }
     return bomb;
 }
 

@@ -13,6 +13,7 @@
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
+#include "weapons/WeaponPlayerCalls.h"
 
 using ZIRK::Math::Vector2;
 
@@ -66,13 +67,6 @@ void ExplodeAt(const Vector2& position, Entity_Bomb& bomb)
     }
 }
 
-// Not built yet: the player's choice of bomb kind by its flags; every split bomb is a plain
-// small bomb meanwhile.
-int32_t GetBombVariant(uint64_t, bool)
-{
-    return BombNormal;
-}
-
 } // namespace
 
 void Entity_Bomb::Explode()
@@ -111,7 +105,7 @@ void Entity_Bomb::SplitCluster()
 {
     if (!Has(Flags, TearFlagClusterBlast))
         return;
-    const int32_t variant = GetBombVariant(Flags, true);
+    const int32_t variant = FirstPlayerBombVariant(Flags, true);
     const int32_t count = static_cast<int32_t>(Random() % 3) + 2;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -133,7 +127,7 @@ void Entity_Bomb::SplitCluster()
 
 void Entity_Bomb::SplitFired()
 {
-    const int32_t variant = GetBombVariant(Flags, true);
+    const int32_t variant = FirstPlayerBombVariant(Flags, true);
     if (Has(Flags, TearFlagPierceWhileStronger))
     {
         if (Entity_Bomb* child = SpawnSplit(variant, Position, Velocity, nullptr, Without(Flags, TearFlagPierceWhileStronger)))

@@ -20,6 +20,8 @@
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Laser.h"
+#include "weapons/Entity_Tear.h"
 
 using ZIRK::Math::Vector2;
 
@@ -62,27 +64,6 @@ bool Has(uint64_t flags, eTearFlagBit bit)
 void SetBaseColor(Entity& entity, const ColorMod& color)
 {
     entity.SetColor(color, -1, 255, false, true);
-}
-
-// Not built yet: the tears' area hit, whose tear-flag effects (status, knock-back) belong to the
-// tear; meanwhile it deals the damage alone to the vulnerable enemies in the radius.
-void DamageEnemiesInRadius(const Vector2& position, Entity* source, float radius, float damage, uint64_t)
-{
-    EntityList* list = ActiveRoom().RoomEntities();
-    if (list == nullptr)
-        return;
-    const EntityRef reference = EntityRef::FromEntity(source);
-    for (Entity* entity : list->QueryRadius(position, radius, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))
-    {
-        if (entity->IsVulnerableEnemy())
-            entity->TakeDamage(damage, 0, reference, kHitCountdown);
-    }
-}
-
-// Not built yet: the player's tractor beam, which no player fires yet; a bomb never rides one.
-Entity* GetTractorBeam()
-{
-    return nullptr;
 }
 
 // Not built yet: the pull of the strange attractor, which the game does not offer the entities
@@ -200,7 +181,7 @@ void Entity_Bomb::Bounce()
         splash->Update();
     }
     Run::PlaySound(SoundShotPop, 0.5f, 2, false, 1.0f);
-    DamageEnemiesInRadius(Position, this, kBounceSplashRadius, ExplosionDamage * kBounceDamageShare, Flags);
+    Entity_Tear::DamageEnemiesInRadius(Position, this, kBounceSplashRadius, ExplosionDamage * kBounceDamageShare, Flags);
 }
 
 void Entity_Bomb::SteerFired()
@@ -221,9 +202,9 @@ void Entity_Bomb::SteerFired()
     Entity* parent = GetParent();
     if (Has(Flags, TearFlagRideOwnerBeam) && parent != nullptr && parent->Type == EntPlayer)
     {
-        if (const Entity* beam = GetTractorBeam())
+        if (const auto* beam = dynamic_cast<const Entity_Laser*>(parent->HeldTractorBeam()))
         {
-            const float angle = beam->GetSpriteRotation() * 0.017453292f;
+            const float angle = beam->AngleDegrees * 0.017453292f;
             const Vector2 along(std::cos(angle), std::sin(angle));
             const float t = (Position - parent->Position).Dot(along);
             if (t > 0.0f)

@@ -10,11 +10,16 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
+#include "entity/EntityList.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
+#include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
+#include "weapons/Entity_Tear.h"
+#include "weapons/WeaponPlayerCalls.h"
 
 using ZIRK::Math::Vector2;
 
@@ -436,13 +441,54 @@ void Entity_Projectile::SplitInThree()
     Kill();
 }
 
+namespace {
+
+constexpr uint32_t kReflectPercent = 33;
+
+// The shot comes back as one of the first player's tears, purple, flying the other way.
+void ReflectAsTear(Entity_Projectile& projectile, const Entity& ring)
+{
+    const int32_t eye = static_cast<int32_t>(Random() & 1u) * 2 - 1;
+    const FirstPlayerShot params = FirstPlayerShotOf(WeaponTypeTears, 1.0f, eye);
+    auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, TearRegular, projectile.Position,
+                                                                projectile.Velocity * -1.0f, &projectile, 0, Random()));
+    if (tear == nullptr)
+        return;
+    tear->SetHeight(projectile.Height);
+    tear->FallingSpeed = projectile.FallingSpeed;
+    tear->CollisionDamage = params.Damage;
+    tear->SetTearFlags(uint64_t{1} << TearFlagSeekTarget);
+    tear->Scale = tear->BaseScale = std::max(params.Scale, 0.01f);
+    tear->ResetSpriteScale();
+    tear->FallingAcceleration = projectile.FallingAccel;
+    tear->SetColor(ColorMod(0.4f, 0.15f, 0.38f, 1.0f, 71.0f / 255.0f, 0.0f, 116.0f / 255.0f), -1, 255, false, true);
+    tear->SetParent(ring.GetParent());
+    tear->Update();
+}
+
+} // namespace
+
 bool Entity_Projectile::ReflectOffLasers()
 {
     if (m_laserReflectChecked || !FirstPlayer::HasCollectible(CollectibleReflectingRing))
         return false;
-    // Not built yet: the ring lasers that turn enemy shots into tears keep no radius yet, so no
-    // laser is ever in range and no shot is reflected.
-    return false;
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return false;
+    bool reflected = false;
+    for (Entity* entity : list->QueryType(EntLaser, LaserAuraBeam, LaserSubTypeFollowingRing, true, false))
+    {
+        auto* ring = dynamic_cast<Entity_Laser*>(entity);
+        if (ring == nullptr || !(ring->Radius > (ring->Position - Position).Length()))
+            continue;
+        m_laserReflectChecked = true;
+        if (Random() % 100 >= kReflectPercent)
+            continue;
+        Remove();
+        ReflectAsTear(*this, *ring);
+        reflected = true;
+    }
+    return reflected;
 }
 
 void Entity_Projectile::Fall(bool slowed)

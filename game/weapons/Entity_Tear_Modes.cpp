@@ -85,7 +85,7 @@ void Entity_Tear::UpdateLinkLaser()
             {
                 const Vector2 from = Position + Velocity + PositionOffset;
                 const Vector2 direction = (partner->Position + partner->PositionOffset - from).Normalized();
-                if (Entity* laser = TearOutside::FireTechLaser(*player, Position, direction))
+                if (Entity* laser = TearOutside::FireTechLaser(*player, Position, 0, direction, Random() % 2 == 0))
                 {
                     laser->SubType = kLinkLaserSubType;
                     if (auto* beam = dynamic_cast<Entity_Laser*>(laser))
@@ -138,7 +138,7 @@ void Entity_Tear::UpdateCarriedLaser()
     {
         // The beam starts a step back, so that it covers the tear's first step.
         const Vector2 start = Position - Velocity;
-        Entity* laser = TearOutside::ShootAngle(LaserBurstBeam, start, Velocity.GetAngleDegrees(), 1000,
+        Entity* laser = Entity_Laser::ShootAngle(LaserBurstBeam, start, Velocity.GetAngleDegrees(), 1000,
                                                 Vector2(0.0f, Height), Run::FirstPlayerIfAny());
         if (laser == nullptr)
             return;
@@ -234,7 +234,7 @@ void Entity_Tear::BurstHover()
         const float angle = static_cast<float>(i) * 360.0f / static_cast<float>(count);
         if (player->HoldsCollectible(CollectibleBeam))
         {
-            Entity* laser = TearOutside::ShootAngle(LaserBeam, Position, angle, 20, Vector2(0.0f, Height), player);
+            Entity* laser = Entity_Laser::ShootAngle(LaserBeam, Position, angle, 20, Vector2(0.0f, Height), player);
             if (laser == nullptr)
                 continue;
             laser->GetSprite().SetScale(Vector2(Scale * 0.5f, 1.0f));

@@ -10,6 +10,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
+#include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
 #include "weapons/Entity_Tear_Variants.h"
@@ -388,7 +389,7 @@ void Entity_Tear::SpawnLightBeams()
             else if (angle < -180.0f)
                 angle += 360.0f;
         }
-        Entity* laser = TearOutside::ShootAngle(LaserLight, p, angle, 3, PositionOffset, GetParent());
+        Entity* laser = Entity_Laser::ShootAngle(LaserLight, p, angle, 3, PositionOffset, GetParent());
         if (laser == nullptr)
             continue;
         SetBaseColor(*laser, ColorMod(0.0f, 0.0f, 0.0f, 1.0f, 0.784f, 0.784f, 1.0f));
@@ -448,7 +449,7 @@ Entity* Entity_Tear::SpawnScatterShot(Entity* player, float angle)
         return TearOutside::FireCircleLaser(*player, Position, direction * (shotSpeed * 10.0f), 20.0f + 60.0f * RandomFloat());
     if (player != nullptr && player->HoldsCollectible(CollectibleLaserA))
     {
-        Entity* laser = TearOutside::FireTechLaser(*player, Position, direction);
+        Entity* laser = TearOutside::FireTechLaser(*player, Position, 1, direction, false);
         if (laser != nullptr)
         {
             laser->CollisionDamage /= 1.5f;

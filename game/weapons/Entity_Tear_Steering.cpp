@@ -215,7 +215,7 @@ void Entity_Tear::UpdateReturnToOwner()
     const Vector2 home = hasTargetPosition ? TargetPosition - Vector2(0.0f, 2.0f) : parent->Position + Vector2(0.0f, 2.0f);
     const Vector2 n = (Position - home).Normalized();
     const StepFacts facts = CurrentStepFacts();
-    if (facts.Challenge != 0 && TearOutside::ChallengeHasMinShotSpeed())
+    if (facts.Challenge != 0 && facts.ChallengeRules.MinShotSpeed)
         Velocity = (Velocity - n * 0.3f) * 0.995f;
     else
         Velocity = (Velocity - n * 0.6f) * 0.98f;

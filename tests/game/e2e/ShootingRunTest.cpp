@@ -38,6 +38,7 @@
 #include <GLFW/glfw3native.h>
 
 #include "GameScreenshot.h"
+#include "entity/EntityHandle.h"
 #include "InProcessGameTest.h"
 
 namespace {
@@ -74,6 +75,8 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     const Vector2 start = Player()->Position;
     Entity* monster = g_Game->Spawn(kGnat, 0, start + Vector2(160.0f, 0.0f), Vector2(), nullptr, 0, 99);
     ASSERT_NE(monster, nullptr);
+    // Held in the line of fire until it dies, wherever it would fly.
+    const EntityHandle target(monster);
 
     // The logic frame of every shot, read from the tears' spawn frames, and the pause (a room
     // change when the monster pushes the player through a door) before it: the fire delay
@@ -84,13 +87,21 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     float firstStartX = 0.0f;
     float firstFurthestX = 0.0f;
     bool screenshotTaken = false;
+    bool monsterFell = false;
     SendKey(XK_Right, true);
     for (int frame = 0; frame < 2 * kFrameBudget; ++frame)
     {
         if (frame % 10 == 9)
             SendKey(XK_Right, true);
+        if (Entity* held = target.Get(); held != nullptr && !held->IsDead())
+        {
+            held->Position = start + Vector2(160.0f, 0.0f);
+            held->Velocity = Vector2();
+        }
         RunFrame();
         stretch += g_Game->IsPaused() ? 1 : 0;
+        if (const Entity* held = target.Get(); held != nullptr && (held->IsDead() || held->HitPoints <= 0.0f))
+            monsterFell = true;
         for (Entity_Tear* tear : Tears())
             stretchOfShot.emplace(tear->GetSpawnFrame(), stretch);
         if (first == nullptr && !Tears().empty())
@@ -122,6 +133,7 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     EXPECT_GE(atTheDelay, 5) << "while the key is held, one shot every 11 logic frames";
     EXPECT_GT(firstFurthestX, firstStartX + 60.0f) << "the first tear flew to the right";
     EXPECT_EQ(Player()->HeadAnimName, "HeadRight");
+    EXPECT_TRUE(monsterFell) << "the tears killed the monster";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Input/Manager.h"
 #include "PickupWorld.h"
+#include "ScriptedInputPlatform.h"
 #include "core/RoomType.h"
 #include "room/Ambush.h"
 #include "room/Room.h"
@@ -194,18 +196,38 @@ TEST_F(PickupCollectTest, AFreshCollectibleCannotBeTakenWhileItWaits)
     EXPECT_EQ(QueuedItemId(m_world.First()), 0);
 }
 
-TEST_F(PickupCollectTest, TheTakenItemIsLiftedOverTheHead)
+TEST_F(PickupCollectTest, TheTakenItemIsLiftedOverTheHeadAndAddedOnceTheLiftHasPlayed)
 {
+    Entity_Player& first = m_world.First();
     Entity_Pickup* pedestal = m_world.Pickup(100, 1);
     pedestal->Wait = 0;
-    Touch(*pedestal, m_world.First());
-    EXPECT_TRUE(m_world.First().IsHoldingItem());
+    Touch(*pedestal, first);
+    EXPECT_TRUE(first.IsHoldingItem());
+    ASSERT_NE(first.QueuedItem.Item, nullptr);
+    EXPECT_EQ(first.QueuedItem.Item->ID, 1);
+    EXPECT_EQ(first.Inventory.CollectibleNum[1], 0) << "held up, not yet added";
+    EXPECT_EQ(pedestal->SubType, 0) << "the pedestal is left empty";
     Entity_Pickup* next = m_world.Pickup(100, 2);
     next->Wait = 0;
-    next->HandleCollision(&m_world.First(), false);
+    next->HandleCollision(&first, false);
     EXPECT_EQ(next->SubType, 2) << "nothing is taken while an item is held up";
-}
 
+    // The player steps only while its controller is there: the keyboard of a scripted platform.
+    ScriptedInputPlatform platform;
+    ZIRK::Input::g_InputManager.SetInputPlatform(&platform);
+    ZIRK::Input::g_InputManager.Init();
+    ZIRK::Input::g_InputManager.StopDetection();
+    int32_t frames = 0;
+    while (first.Inventory.CollectibleNum[1] == 0 && frames < 120)
+    {
+        first.Update();
+        ++frames;
+    }
+    ZIRK::Input::g_InputManager.Shutdown();
+    EXPECT_EQ(first.Inventory.CollectibleNum[1], 1);
+    EXPECT_GT(frames, 10) << "only once the lift has played";
+    EXPECT_EQ(first.QueuedItem.Item, nullptr);
+}
 
 TEST_F(PickupCollectTest, WhatIsTakenScoresAndWhatIsLeftDoesNot)
 {

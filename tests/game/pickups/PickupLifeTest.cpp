@@ -79,6 +79,34 @@ TEST_F(PickupLifeTest, TrollBombsTurnIntoLiveBombsOnTheirFirstUpdate)
     EXPECT_FALSE(troll->Exists());
 }
 
+TEST_F(PickupLifeTest, InACrawlSpaceAPickupFallsUnlessAWallIsUnderIt)
+{
+    const struct
+    {
+        const char* what;
+        int32_t roomType;
+        float y;
+        float fall;
+    } cases[] = {
+        {"a plain room", 1, 300.0f, 0.0f},
+        {"in mid-air of a crawl space", 16, 300.0f, 0.9f},
+        {"a wall under it", 16, 5000.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_world.World().GetGame().GetRoom()->Type = c.roomType;
+        Entity_Pickup* coin = m_world.Pickup(20, 1);
+        coin->Position = Vector2(300, c.y);
+        coin->Velocity = Vector2();
+        coin->SetGridCollisionClass(EntityGridCollisionClass::None);
+        coin->Update();
+        EXPECT_NEAR(coin->Velocity.Y, c.fall, 1e-5f);
+        EXPECT_NEAR(coin->Velocity.X, 0.0f, 1e-5f);
+        coin->Remove();
+    }
+}
+
 // What a chest throws, in order: kind and launch of every pickup it spawns.
 std::string ChestContents(PickupWorld& world, uint32_t seed)
 {
@@ -145,6 +173,37 @@ TEST_F(PickupLifeTest, ABoundChestIsEmptyAQuarterOfTheTimeAndOtherwiseClosesAgai
         chest->Remove();
     }
     EXPECT_NEAR(static_cast<double>(empty) / kChests, 0.25, 0.05);
+}
+
+TEST_F(PickupLifeTest, AnEternalChestThatLetsSpidersOutThrowsTwoFromItself)
+{
+    int32_t spilling = 0;
+    uint32_t firstSpilling = 0;
+    for (uint32_t seed = 1; seed <= 120; ++seed)
+    {
+        Entity_Pickup* chest = m_world.Pickup(360, 1, seed);
+        ASSERT_EQ(chest->Variant, 360);
+        EXPECT_TRUE(chest->TryOpenChest());
+        int32_t spiders = 0;
+        for (Entity* spider : m_world.World().List().QueryType(85, -1, -1, false, false))
+        {
+            if (!spider->Exists())
+                continue;
+            ++spiders;
+            EXPECT_EQ(spider->Position, chest->Position) << "thrown from the chest";
+            EXPECT_FLOAT_EQ(spider->PositionOffset.Y, -30.0f);
+            EXPECT_EQ(spider->SpawnerType, 5);
+            spider->Remove();
+        }
+        EXPECT_TRUE(spiders == 0 || spiders == 2) << seed;
+        if (spiders == 2 && ++spilling == 1)
+            firstSpilling = seed;
+        chest->Remove();
+        m_world.World().Step();
+    }
+    EXPECT_EQ(firstSpilling, 9u) << "the first seed that lets spiders out";
+    EXPECT_GT(spilling, 5);
+    EXPECT_LT(spilling, 40);
 }
 
 TEST_F(PickupLifeTest, OnlyAnExplosionOpensTheStoneChest)

@@ -247,6 +247,46 @@ TEST_F(BombUpdateTest, ExplosionsSplitIntoTheirChildren)
     EXPECT_EQ(sides, 2);
 }
 
+TEST_F(BombUpdateTest, SplitChildrenTakeTheSmallBombKindOfTheFirstPlayersItemsAndFlags)
+{
+    const struct
+    {
+        const char* what;
+        int32_t item;
+        uint64_t flags;
+        int32_t variant;
+    } cases[] = {
+        {"nothing held", 0, 0, 0},
+        {"the big bomb item stays small", 106, 0, 0},
+        {"the big bomb flag stays small", 0, Flag(9), 0},
+        {"the poison item", 140, 0, 5},
+        {"the poison flag", 0, Flag(4), 5},
+        {"the big poison bomb stays small", 106, Flag(4), 5},
+        {"the dung item", 209, 0, 9},
+        {"the burning flag", 0, Flag(22), 8},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.item != 0)
+            m_player.Inventory.CollectibleNum[c.item] = 1;
+        Entity_Bomb* cluster = Bomb(0, Cell(3, 3));
+        ASSERT_NE(cluster, nullptr);
+        cluster->SetFlags(Flag(34) | c.flags);
+        cluster->Explode();
+        const std::vector<Entity_Bomb*> children = OtherBombs(cluster);
+        EXPECT_GE(children.size(), 2u);
+        for (Entity_Bomb* child : children)
+        {
+            EXPECT_EQ(child->Variant, c.variant);
+            child->Remove();
+        }
+        cluster->Remove();
+        if (c.item != 0)
+            m_player.Inventory.CollectibleNum[c.item] = 0;
+    }
+}
+
 TEST_F(BombUpdateTest, AStickyBombRidesTheFirstEnemyItTouches)
 {
     Entity* fire = m_world.Spawn(33, 0, Cell(3, 3));
@@ -328,6 +368,49 @@ TEST_F(BombUpdateTest, TheExplosionHurtsMonstersPushesPlayersAndBreaksRocks)
     EXPECT_EQ(GetRoom().GetGridCollision(far), GridCollisionClass::Solid) << "one out of reach stands";
     EXPECT_EQ(PendingDamage(*monster), 60.0f);
     EXPECT_LT(m_player.Velocity.X, 0.0f) << "the player is thrown away from it";
+}
+
+TEST_F(BombUpdateTest, TheBlastHalvingItemAddsEightBlastsThatStayInsideTheRoom)
+{
+    const struct
+    {
+        const char* what;
+        bool item;
+        int32_t spawnerType;
+        int column;
+        int row;
+        size_t blasts;
+    } cases[] = {
+        {"a player's bomb in the middle", true, 1, 6, 3, 9},
+        {"without the item", false, 1, 6, 3, 1},
+        {"a companion's bomb", true, 3, 6, 3, 9},
+        {"an enemy's bomb", true, 10, 6, 3, 1},
+        {"next to the top wall the two upward blasts fall outside", true, 1, 6, 1, 7},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_player.Inventory.CollectibleNum[353] = c.item ? 1 : 0;
+        Entity_Bomb* bomb = Bomb(0, Cell(c.column, c.row));
+        ASSERT_NE(bomb, nullptr);
+        bomb->SpawnerType = c.spawnerType;
+        bomb->SetColor(ColorMod(0.5f, 1, 1, 1, 0, 0, 0), -1, 255, false, true);
+        bomb->Explode();
+        size_t blasts = 0;
+        for (Entity* effect : m_world.List().QueryType(1000, 1, -1, false, false))
+        {
+            if (!effect->Exists())
+                continue;
+            ++blasts;
+            EXPECT_FLOAT_EQ(effect->GetColor().Tint[0], 0.5f) << "tinted as the bomb";
+            effect->Remove();
+        }
+        EXPECT_EQ(blasts, c.blasts);
+        for (Entity* crater : m_world.List().QueryType(1000, 18, -1, false, false))
+            crater->Remove();
+        bomb->Remove();
+    }
+    m_player.Inventory.CollectibleNum[353] = 0;
 }
 
 TEST_F(BombUpdateTest, PlayersWalkThroughAFreshBombAndAThrownOneHurtsOneEnemy)

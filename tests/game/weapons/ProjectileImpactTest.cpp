@@ -7,7 +7,9 @@
 #include "RequireContent.h"
 #include "grid/GridEntity.h"
 #include "player/Entity_Player.h"
+#include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
+#include "weapons/Entity_Tear.h"
 
 namespace {
 
@@ -246,6 +248,56 @@ TEST_F(ProjectileImpactTest, AShotOutlivesItsParentAndStillPops)
         m_world.Step();
     EXPECT_FALSE(shot->Exists());
     EXPECT_EQ(Count(1000, 11), 1) << "it landed and popped";
+}
+
+TEST_F(ProjectileImpactTest, TheReflectingRingTurnsAThirdOfTheShotsInsideItIntoPurpleTears)
+{
+    Entity_Player player;
+    player.Init(1, 0, 0, 3);
+    player.Position = Cell(1, 1);
+    player.Inventory.CollectibleNum[423] = 1;
+    GetGame().GetPlayerManager().AddPlayer(&player);
+    auto* ring = dynamic_cast<Entity_Laser*>(GetGame().Spawn(7, 8, Cell(6, 3), Vector2(), &player, 3, 5));
+    ASSERT_NE(ring, nullptr);
+    ring->SetParent(&player);
+    ring->Radius = 60.0f;
+
+    Entity_Projectile* far = Shoot(0, Cell(6, 3) + Vector2(70, 0), Vector2(3, 0), 0);
+    ASSERT_NE(far, nullptr);
+    far->Update();
+    EXPECT_FALSE(far->IsLaserReflectChecked()) << "outside the ring's radius";
+    far->Remove();
+
+    constexpr int kShots = 90;
+    int reflected = 0;
+    for (int i = 0; i < kShots; ++i)
+    {
+        Entity_Projectile* shot = Shoot(0, Cell(6, 3) + Vector2(20, 0), Vector2(3, 0), 0);
+        ASSERT_NE(shot, nullptr);
+        shot->Update();
+        EXPECT_TRUE(shot->IsLaserReflectChecked());
+        for (Entity* entity : m_world.List().QueryType(2, -1, -1, false, false))
+        {
+            if (!entity->Exists())
+                continue;
+            auto* tear = static_cast<Entity_Tear*>(entity);
+            EXPECT_FALSE(shot->Exists()) << "the shot gives way to the tear";
+            EXPECT_EQ(tear->GetParent(), &player);
+            EXPECT_EQ(tear->TearFlags, Flag(2));
+            EXPECT_LT(tear->Velocity.X, 0.0f) << "it flies back";
+            EXPECT_NEAR(tear->GetColor().Tint[0], 0.4f, 1e-5f);
+            ++reflected;
+            tear->Remove();
+        }
+        if (shot->Exists())
+        {
+            shot->Update();
+            EXPECT_TRUE(shot->Exists()) << "a shot is tested once";
+            shot->Remove();
+        }
+    }
+    EXPECT_GT(reflected, kShots / 6);
+    EXPECT_LT(reflected, kShots / 2);
 }
 
 } // namespace
