@@ -126,10 +126,22 @@ Entity_Laser* Entity_Player::FireDelayedBloodBeam(float angle, Entity* parent)
     return laser;
 }
 
-Entity_Laser* Entity_Player::FireCircleLaser(const Vector2&, const Vector2&, float)
+Entity_Laser* Entity_Player::FireCircleLaser(const Vector2& position, const Vector2& velocity, float radius)
 {
-    // Not built yet: the ring laser's course and radius; no ring is fired.
-    return nullptr;
+    const int32_t variant = HasCollectible(kBeamItem) ? LaserBeam : LaserLight;
+    auto* laser = dynamic_cast<Entity_Laser*>(
+        ActiveRoom().Spawn(EntLaser, variant, position, velocity, this, LaserSubTypeFlyingRing, Random()));
+    if (laser == nullptr)
+        return nullptr;
+    laser->PositionOffset = Vector2(0.0f, -20.0f);
+    laser->SetParent(this);
+    laser->DepthOffset = kInFrontOfPlayer;
+    laser->SetTearFlags(Stats.TearFlags);
+    laser->SetColor(Stats.LaserColor, -1, 255, false, true);
+    laser->SetCollisionDamage(Stats.Damage);
+    laser->Radius = radius;
+    laser->SetSpawnerEntity(this);
+    return laser;
 }
 
 Entity_Knife* Entity_Player::FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype)
