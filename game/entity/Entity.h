@@ -311,6 +311,15 @@ public:
     // A bomb an NPC swallows: no longer a fetus shot, and its fuse set to the swallower's
     // delay; false for an entity that is not a bomb.
     virtual bool PrimeSwallowed() { return false; }
+    // The swing of a club asks its owner: a player's form, its focus from swings that hit, and
+    // the weapon it holds; neutral for anything that is no player.
+    virtual bool HasPlayerForm(int32_t) const { return false; }
+    virtual void AddDeadEyeCharge() {}
+    virtual void ClearDeadEyeCharge() {}
+    virtual Entity* GetActiveWeaponEntity() const { return nullptr; }
+    // An enemy shot a swing bats back comes back as the owner's tear flying at velocity; false
+    // for anything that is no enemy shot.
+    virtual bool BatBackAsTear(Entity&, const ZIRK::Math::Vector2&) { return false; }
     bool WouldCollideWithGridAt(const ZIRK::Math::Vector2& offset) const;
     GridCollisionClass GetPlayerGridCollisionAt(const ZIRK::Math::Vector2& point) const;
     bool CollidesWithGrid() const { return m_collidesWithGrid; }

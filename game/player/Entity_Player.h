@@ -584,7 +584,7 @@ public:
     virtual bool FlushQueueItem();
     void SetItemState(int32_t id);
     bool HasAbsorbed181() const;
-    bool HasPlayerForm(int32_t form) const;
+    bool HasPlayerForm(int32_t form) const override;
 
     bool HasTrinket(int32_t id) const;
     void AddTrinket(int32_t id);
@@ -697,8 +697,9 @@ public:
     int32_t GetCollectible412Stage() const;
     // The collectible the zodiac item lends for this floor; 0 without it.
     int32_t GetZodiacEffect() const;
-    void AddDeadEyeCharge();
-    void ClearDeadEyeCharge();
+    void AddDeadEyeCharge() override;
+    void ClearDeadEyeCharge() override;
+    Entity* GetActiveWeaponEntity() const override { return ActiveWeaponEntity.Get(); }
     void AddDollarBillEffect();
     void AddRandomStatStep(RNG& rng);
     void RefreshPoopBoost();
@@ -908,4 +909,31 @@ private:
     void ResetHoldings();
     // The temporary effects' step of Update.
     void UpdateTemporaryEffects();
+
+    // The other weapon blocks (rings, charged bursts, guided tears, the swinging knife), the
+    // charge bars and the costume animations they start and wait for (Entity_Player_Weapons*.cpp).
+public:
+    void FireCircleLasers(struct WeaponStep& step);
+    void FireChargedBurst(struct WeaponStep& step);
+    void FireGuidedTear(struct WeaponStep& step);
+    void FireSwingingKnife(struct WeaponStep& step);
+    // Chooses the charge bars' animations from the charge and draws them beside the body.
+    void UpdateChargeBar(const ZIRK::Math::Vector2& screenPosition);
+    void StopCostumeAnimations();
+    void StopCollectibleCostumeAnimation(int32_t id);
+    bool IsCostumeAnimationFinished(const std::string& name) const;
+    bool IsCollectibleCostumeAnimationFinished(int32_t id, const std::string& name) const;
+    // A fully charged co-op baby pulses between orange and red.
+    void PulseBabyFiringColor();
+
+private:
+    template <typename Test>
+    bool AnyPlayedCostume(Test test) const;
+    static bool PlayedAndFinished(const CostumeEntry& entry, const std::string& name);
+    Entity_Tear* SpawnGuidedTear(int32_t subtype, uint64_t extraFlags);
+    void KeepGuidedChain(Entity_Tear& guided, int32_t numTears);
+    void KeepGuidedSatellites(Entity_Tear& guided);
+    void SprayFromGuided(Entity_Tear& guided);
+    void ThrowSwingingKnife(Entity_Knife& knife);
+    void SwingKnife(Entity_Knife& knife, struct WeaponStep& step, int32_t variant, float aimAngle, float scale);
 };

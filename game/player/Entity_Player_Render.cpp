@@ -9,7 +9,6 @@
 #include "core/ids/CardPillIds.h"
 #include "items/ItemConfig.h"
 #include "entity/WorldServices.h"
-#include "player/ChargeBar.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "entity/RoomServices.h"
@@ -47,30 +46,6 @@ constexpr float kHeldCardLift = -12.0f;
 constexpr int32_t kFrontsAfterRunes = 11;
 // Not built yet: the HUD scale option; the labels are placed for a scale of 1.
 constexpr float kHudScale = 1.0f;
-
-// The items that change how the charge bars fill.
-constexpr int32_t kBarChargeItem = 69;
-constexpr int32_t kBarSmallTearsItem = 330;
-constexpr int32_t kBarStreamItem = 316;
-constexpr int32_t kBarBeamItem = 118;
-constexpr int32_t kBarScatterItem = 229;
-constexpr int32_t kBarCounterItem = 399;
-
-ChargeBar::Facts ChargeBarFacts(const Entity_Player& player)
-{
-    ChargeBar::Facts facts;
-    for (int32_t kind = 0; kind < Entity_Player::kWeaponTypeCount; ++kind)
-        if (player.HasWeaponType(kind))
-            facts.WeaponKinds |= 1u << kind;
-    facts.Charge = player.WeaponCharge;
-    facts.MaxFireDelay = player.Stats.MaxFireDelay;
-    facts.ChargeItem = player.HasCollectible(kBarChargeItem);
-    facts.SmallTearsItem = player.HasCollectible(kBarSmallTearsItem);
-    facts.StreamItem = player.HasCollectible(kBarStreamItem);
-    facts.BeamItem = player.HasCollectible(kBarBeamItem);
-    facts.ScatterItem = player.HasCollectible(kBarScatterItem);
-    return facts;
-}
 
 } // namespace
 
@@ -271,9 +246,7 @@ void Entity_Player::Render(const Vector2& offset)
         aim->GetSprite().Render(position + aim->PositionOffset);
     LuaCallbacks::PostPlayerRender(this, position);
     RenderOffscreenLabel(position);
-    if (World().ShowsChargeBars())
-        ChargeBar::Draw(ChargeBarSprite, MawChargeBarSprite, ChargeBarFacts(*this),
-                        HasCollectible(kBarCounterItem) ? ShootCounterB : -1, position, m_sprite.Scale.Y);
+    UpdateChargeBar(position);
     if (KeptTrail.GetCount() > 0 && Run::HasHallucination())
         KeptTrail.Render(offset);
 }

@@ -89,8 +89,7 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
         if (step.Ended)
             return;
     }
-    // Not built yet: the kinds of the knives, fired bombs, bursts, guided tears and rings; of the
-    // kind blocks only tears and beams fire.
+    // Not built yet: the blocks of the held knife and the fired bombs.
     if (HasWeaponType(WeaponTypeTears))
         WeaponTears::Fire(*this, step);
     if (step.Ended)
@@ -99,6 +98,14 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
         FireThickBeam(step);
     if (HasWeaponType(WeaponTypeTechLaser))
         FireThinBeams(step);
+    if (HasWeaponType(WeaponTypeChargedBurst))
+        FireChargedBurst(step);
+    if (HasWeaponType(WeaponTypeGuidedTear))
+        FireGuidedTear(step);
+    if (HasWeaponType(WeaponTypeCircleLaser))
+        FireCircleLasers(step);
+    if (HasWeaponType(WeaponTypeSwingingKnife))
+        FireSwingingKnife(step);
     Stats.FireDelay = step.FireDelay;
     WeaponCharge = step.Charge;
 }

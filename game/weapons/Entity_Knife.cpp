@@ -7,6 +7,9 @@
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
+#include "core/ids/WeaponIds.h"
+#include "System/Log.h"
+#include "animation/AnmLayerState.h"
 #include "entity/CollisionGroup.h"
 
 using ZIRK::Math::Vector2;
@@ -16,6 +19,7 @@ namespace {
 constexpr float kBaseCollisionDamage = 22.0f;
 constexpr float kPathOffsetSpread = 50.0f;
 constexpr int32_t kHitCountdown = 30;
+constexpr int32_t kHeavyClub = 2;
 // Targets that block thrown weapons without being enemies.
 constexpr int32_t kKnifeTargetTypes[] = {33, 245, 292};
 
@@ -53,14 +57,44 @@ void Entity_Knife::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t
     PathOffset = RandomFloat() * kPathOffsetSpread - kPathOffsetSpread * 0.5f;
     PathFollowSpeed = 0.1f;
     HitIndices.Clear();
+    TipOffsetY = 0.0f;
+    InitPosition = Position;
+    PathSegment = 0;
+    PathT = -100.0f;
+    ArcHeight = 0.0f;
+    ArcSpeed = 0.0f;
+    SwingHit = false;
+    IsSplit = false;
+    SwingCopies = 0;
+    SwingTick = 0;
+    m_path.Clear();
     m_gridCollisionClass = EntityGridCollisionClass::None;
     AddEntityFlags(EntityFlag::NoKnockback);
+    if (IsClub())
+        ShowClubLayers();
     LuaCallbacks::PostKnifeInit(this);
 }
 
 uint32_t Entity_Knife::GetCollisionGroups() const
 {
     return CollisionGroup::TearsAndKnives;
+}
+
+void Entity_Knife::ShowClubLayers()
+{
+    // A swing knife shows only the sweep; the club itself shows only the club.
+    const bool sweep = SubType == KnifeSwing;
+    for (int32_t layerId : {0, 1})
+    {
+        AnmLayerState* layer = m_sprite.GetLayer(layerId);
+        if (layer == nullptr)
+        {
+            if (m_sprite.GetLayerCount() > 0)
+                Log(LOG_ASSERT, "%s: No layer with Id %d\n", m_sprite.GetFilename().c_str(), layerId);
+            continue;
+        }
+        layer->Visible = (layerId == 1) == sweep;
+    }
 }
 
 bool Entity_Knife::IsClub() const
@@ -96,8 +130,14 @@ void Entity_Knife::Reset()
 
 float Entity_Knife::GetHitDamage() const
 {
-    if (IsClub())
+    if (IsClub() && Variant != kHeavyClub)
         return CollisionDamage * 1.5f;
+    if (IsClub())
+    {
+        // The heavy club hits harder the farther out its throw carries it.
+        const float share = MaxDistance > 0.0f ? KnifeDistance * 0.4f / MaxDistance * Charge : 0.0f;
+        return CollisionDamage * (0.4f + std::clamp(share, 0.0f, 0.4f));
+    }
     // A throw with no reach has no share of it out.
     const float out = MaxDistance > 0.0f ? KnifeDistance * 4.0f / MaxDistance * Charge : 0.0f;
     return (std::clamp(out, 0.0f, 4.0f) + 2.0f) * CollisionDamage;

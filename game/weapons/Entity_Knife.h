@@ -9,7 +9,7 @@
 
 // A knife held at a distance from its owner that is thrown out and comes back (variant 0),
 // or a club that is swung and thrown (variants 1 and 2). Its own files: the throw and the
-// held flight, and the hits.
+// held flight, the path knives and followers, the swing, and the hits.
 class Entity_Knife : public Entity
 {
 public:
@@ -30,6 +30,16 @@ public:
 
     // Throws the knife out to charge x range; it slows down, stops there and comes back.
     void Shoot(float charge, float range);
+    // Starts a club swing: the alternate swing animation, and the swing knives that follow.
+    void Swing();
+    // The hits of a swing knife's arc and the swing copies of a held club; once per logic step.
+    void UpdateSwing();
+    void SetRotationOffset(float offset) { RotationOffset = offset; }
+    // Lays a fresh path from the knife's position along direction to the room's edge and past
+    // it, bent towards targets with homing, and flies the knife along it at offset.
+    void InitPath(const ZIRK::Math::Vector2& direction, const Entity* owner, float offset);
+    HomingLaser& GetHomingLaser() { return m_path; }
+    const HomingLaser& GetHomingLaser() const { return m_path; }
     // Back in hand at once.
     void Reset();
     bool IsClub() const;
@@ -54,9 +64,42 @@ public:
     float PathOffset = 0.0f;
     float PathFollowSpeed = 0.1f;
     BoundedList<int32_t, kMaxHits> HitIndices;
+    // The y of the sprite's tip, turned with the sprite: the club sorts by its tip.
+    float TipOffsetY = 0.0f;
+    ZIRK::Math::Vector2 InitPosition;
+    int32_t PathSegment = 0;
+    // Curve parameter on PathSegment; -100 before the first step along the path.
+    float PathT = -100.0f;
+    float ArcHeight = 0.0f;
+    float ArcSpeed = 0.0f;
+    bool SwingHit = false;
+    bool IsSplit = false;
+    int16_t SwingCopies = 0;
+    int16_t SwingTick = 0;
 
 private:
+    void ShowClubLayers();
+    // Entity_Knife_Paths.cpp
+    void UpdatePathKnife();
+    void UpdateFollower(Entity_Knife& main);
+    void UpdateTrailing(const Entity& parent);
+    void SteerHoming(float k);
+    void SetTurnedSprite(float degrees);
+    // Entity_Knife_Swing.cpp
+    void UpdateSwingKnife();
+    void SpawnSwingCopy();
+    void EndSwing(Entity* owner);
+    bool SwingHitsGrid(const ZIRK::Math::Vector2& hit, float radius) const;
+    bool SwingHitsEntity(Entity& entity, Entity* owner, const ZIRK::Math::Vector2& origin, float damage,
+                         float force);
+    void UpdateTipOffset();
+    bool HitOnce(const Entity& entity);
     // Entity_Knife_Flight.cpp
+    void UpdateHeldKind(Entity& parent);
+    void UpdateSweep(Entity& parent);
+    void CloseUpdate();
+    bool ForgetsHits() const;
+    void PlaceThrown(const Entity& holder);
     void UpdateHeld(Entity& parent);
     void UpdateThrown(Entity& parent);
     void EndThrow();
@@ -67,4 +110,5 @@ private:
     bool OwnerKeepsWeapon(const Entity& parent) const;
 
     bool m_flying = false;
+    HomingLaser m_path;
 };

@@ -5,6 +5,9 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
+#include "core/StepFacts.h"
+#include "entity/RoomServices.h"
+#include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Knife.h"
 
 using ZIRK::Math::Vector2;
@@ -19,6 +22,7 @@ constexpr float kThrownTurn = 0.8f;
 constexpr float kAnchorPull = 0.8f;
 // Knives forget whom they hit every third frame, so one left inside an enemy hits again.
 constexpr int32_t kKnifeHitMemoryFrames = 3;
+constexpr int32_t kHeavyClub = 2;
 
 Vector2 Heading(float degrees)
 {
@@ -79,23 +83,82 @@ void Entity_Knife::Update()
     Entity* parent = GetParent();
     if (parent == nullptr)
         Remove();
-    else if (SubType == 0 && (parent->Type == EntPlayer || parent->Type == EntFamiliar) &&
-             !HasTearFlag(TearFlags, TearFlagGuided))
+    else if (SubType == KnifeHeld && !HasTearFlag(TearFlags, TearFlagGuided))
+        UpdateHeldKind(*parent);
+    else if (SubType == KnifeLoose)
+        UpdatePathKnife();
+    else if (SubType == KnifeTrailing)
+        UpdateTrailing(*parent);
+    else if (SubType == KnifeSwing)
+        UpdateSweep(*parent);
+    // Not built yet: the free knife of the guided flag, which flies by its own velocity.
+    CloseUpdate();
+}
+
+void Entity_Knife::UpdateHeldKind(Entity& parent)
+{
+    if (parent.Type == EntKnife)
     {
-        // Not built yet: the club's swing, the copies, free knives and path knives.
-        if (!OwnerKeepsWeapon(*parent))
-            Remove();
-        if (m_flying)
-            UpdateThrown(*parent);
-        else
-            UpdateHeld(*parent);
-        TurnSprite(*parent);
+        UpdateFollower(static_cast<Entity_Knife&>(parent));
+        return;
     }
-    if (!IsClub() && IsFrame(kKnifeHitMemoryFrames, 0))
+    if (parent.Type != EntPlayer && parent.Type != EntFamiliar)
+        return;
+    if (!OwnerKeepsWeapon(parent))
+        Remove();
+    if (IsClub() && IsSwinging && !m_flying)
+        UpdateSwing();
+    if (m_flying)
+        UpdateThrown(parent);
+    else
+        UpdateHeld(parent);
+    TurnSprite(parent);
+}
+
+void Entity_Knife::UpdateSweep(Entity& parent)
+{
+    if (IsSwinging)
+        UpdateSwing();
+    const bool hold = HasTearFlag(TearFlags, TearFlagPauseAndRelaunch);
+    if ((!hold || GetFrameCount() < 5) && (TargetPosition.X != 0.0f || TargetPosition.Y != 0.0f))
+    {
+        // TargetPosition.x is the sweep's distance from its holder.
+        if (Friction != 0.0f)
+            Velocity = (parent.Position + Heading(Rotation) * TargetPosition.X - Position) / Friction;
+        CurrentAngle = Rotation;
+        m_sprite.SetRotation(Rotation - 90.0f);
+        UpdateTipOffset();
+    }
+    else if (hold)
+        Velocity = m_sprite.GetFrame() < 5 ? Vector2() : Heading(CurrentAngle) * 16.0f;
+    if (!IsSwinging)
+        Remove();
+}
+
+void Entity_Knife::CloseUpdate()
+{
+    if (IsClub() && m_flying && m_config != nullptr)
+        Size = m_config->CollisionRadius * m_sprite.Scale.X;
+    if (ForgetsHits())
         HitIndices.Clear();
     LuaCallbacks::PostKnifeUpdate(this);
-    if (!IsInterpolated())
-        Entity::Update();
+    if (IsInterpolated())
+        return;
+    if (!IsClub() || m_flying)
+        if (const RoomGrid* grid = CurrentStepFacts().Grid)
+            if (const int32_t cell = grid->GetGridIndex(Position); cell >= 0 && cell < RoomGrid::kMaxGridSize)
+                ActiveRoom().HurtGridInCell(cell, 1);
+    Entity::Update();
+}
+
+bool Entity_Knife::ForgetsHits() const
+{
+    // A heavy club forgets slowly, a light one never on its own; knives forget fastest.
+    if (!IsClub())
+        return IsFrame(kKnifeHitMemoryFrames, 0);
+    if (Variant == kHeavyClub)
+        return IsFrame(HasTearFlag(TearFlags, TearFlagPauseAndRelaunch) ? 10 : 5, 0);
+    return false;
 }
 
 void Entity_Knife::UpdateMovement()
@@ -137,15 +200,34 @@ void Entity_Knife::UpdateThrown(Entity& parent)
     }
     if (KnifeDistance < 0.0f)
         EndThrow();
+    PlaceThrown(parent);
+}
+
+void Entity_Knife::PlaceThrown(const Entity& holder)
+{
     const float out = MaxDistance > 0.0f ? KnifeDistance / MaxDistance : 0.0f;
-    Anchor += (parent.Position - Anchor) * (1.0f - out * Charge * kAnchorPull);
-    if (HasTearFlag(TearFlags, TearFlagCircleOwner))
+    Anchor += (holder.Position - Anchor) * (1.0f - out * Charge * kAnchorPull);
+    const bool spiral = HasTearFlag(TearFlags, TearFlagCircleOwner);
+    if (spiral)
     {
-        const float spiral = CurrentAngle + KnifeDistance * 3.14159265f * 0.5f;
-        Position = Anchor + Heading(spiral) * (KnifeDistance * 0.7f + RestingDistance());
+        const float angle = CurrentAngle + KnifeDistance * 3.14159265f * 0.5f;
+        Position = Anchor + Heading(angle) * (KnifeDistance * 0.7f + RestingDistance());
     }
     else
         Position = Anchor + Heading(CurrentAngle) * (KnifeDistance + RestingDistance());
+    const RoomGrid* grid = CurrentStepFacts().Grid;
+    if (HasTearFlag(TearFlags, TearFlagWrapAround) && grid != nullptr)
+        Position = grid->WrapPosition(Position, -100.0f, -100.0f, -100.0f, -100.0f);
+    if (HasTearFlag(TearFlags, TearFlagSeekTarget))
+        SteerHoming(spiral ? 0.12f : 0.2f);
+    if (HasTearFlag(TearFlags, TearFlagSideWave))
+        if (const Entity* owner = GetOwnerPlayer())
+        {
+            const Vector2 d = (owner->Position - Position).LengthSquared() > 0.0f ? (owner->Position - Position).Normalized()
+                                                                                  : Vector2();
+            const Vector2 p = spiral ? d : Vector2(-d.Y, d.X);
+            Position += p * std::sin(KnifeDistance / 20.0f) * 30.0f * out * Charge;
+        }
 }
 
 void Entity_Knife::EndThrow()
@@ -163,5 +245,12 @@ void Entity_Knife::TurnSprite(const Entity& parent)
 {
     if (IsClub() && m_flying)
         return;
-    m_sprite.SetRotation(NormalizeAngle((Position - parent.Position).GetAngleDegrees() - 90.0f));
+    const float rotation = NormalizeAngle((Position - parent.Position).GetAngleDegrees() - 90.0f);
+    if (IsClub())
+    {
+        m_sprite.SetRotation(rotation);
+        UpdateTipOffset();
+    }
+    else
+        SetTurnedSprite(rotation);
 }

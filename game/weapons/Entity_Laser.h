@@ -5,6 +5,7 @@
 #include "Math/Vector2.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
+#include "entity/EntityHandle.h"
 #include "weapons/HomingLaser.h"
 
 class RoomGrid;
@@ -21,6 +22,8 @@ public:
     void UpdateMovement() override;
     void Render(const ZIRK::Math::Vector2& offset) override;
     bool HandleCollision(Entity* other, bool first) override;
+    // A beam takes the beams it made with it.
+    void Remove() override;
     // A beam keeps its own course: the grid does not stop it.
     void UpdateGridCollision() override {}
     void SetTimeout(int32_t timeout) override { Timeout = timeout; }
@@ -57,6 +60,10 @@ public:
 
     // Whether the damage pass may hurt the entity.
     bool CanDamage(const Entity& entity) const;
+    // The effect that sits where the beam ends, kept as the laser's child.
+    void SpawnImpactEffect(bool fromSplit);
+    // The ring aura: every vulnerable enemy within Radius takes CollisionDamage.
+    void DamageInRadius();
 
     ZIRK::Math::Vector2 ParentOffset;
     float StartAngleDegrees = 0.0f;
@@ -79,6 +86,13 @@ public:
     bool OneHit = false;
     bool GridHit = false;
     bool SoundMuted = false;
+    float BlackHpDropChance = 0.0f;
+    // Made by a split: such a beam does not split again at a familiar of the same kind.
+    bool MultidimensionalTouched = false;
+    bool ColorSplitTouched = false;
+    EntityHandle BounceLaser;
+    EntityHandle TwinSplitLasers[2];
+    EntityHandle ColorSplitLasers[4];
 
 private:
     // Entity_Laser_Update.cpp
@@ -93,8 +107,26 @@ private:
     void TurnActively();
     bool MaySampleAfterParent() const;
     void PlayFireSound() const;
+    // Entity_Laser_Ring.cpp
+    float RingRadius() const;
+    void KeepRingInRoom(float radius, float& blend);
+    void PlaceRingImpact(float radius);
+    // Entity_Laser_Splits.cpp
+    void FinishSampledBeam();
+    bool SplitTwoWay();
+    bool SplitFourWay();
+    void DropImpactAfterSplit();
+    Entity_Laser* RefreshChild(EntityHandle& slot, const ZIRK::Math::Vector2& at, float angle, const ColorMod& colour,
+                               bool twin);
+    void Bounce();
+    void RemoveChildren(EntityHandle* slots, int32_t count);
+    // Entity_Laser_Impact.cpp
+    void PlaceImpactEffect();
+    void PlaceStraightImpact(const ZIRK::Math::Vector2& direction);
+    void ThrowSparks();
     // Entity_Laser_Hits.cpp
     void DoDamage();
+    float RingDistanceFactor() const;
     void HurtGrid(const ZIRK::Math::Vector2& offset) const;
     void HurtGridAlongSamples(const ZIRK::Math::Vector2& offset, const RoomGrid& grid) const;
     void HurtGridAhead(const ZIRK::Math::Vector2& offset, const RoomGrid& grid) const;

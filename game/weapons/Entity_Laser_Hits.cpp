@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/Run.h"
 #include "core/StepFacts.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
@@ -94,10 +95,21 @@ void Entity_Laser::DoDamage()
     HurtGrid(PositionOffset * 0.8f);
     if (SampleLaser)
         m_path.Simplify(0.001f);
-    // Not built yet: the rings' damage by the distance to the player.
-    HitEntities(CollisionDamage);
+    HitEntities(CollisionDamage * RingDistanceFactor());
     if (OneHit)
         CollisionDamage = 0.0f;
+}
+
+float Entity_Laser::RingDistanceFactor() const
+{
+    const bool grows = HasTearFlag(TearFlags, TearFlagGrowInFlight);
+    const bool dwindles = HasTearFlag(TearFlags, TearFlagDwindle);
+    if ((SubType != LaserSubTypeDriftingRing && SubType != LaserSubTypeFlyingRing) || (!grows && !dwindles))
+        return 1.0f;
+    const Entity* parent = GetParent();
+    const Entity* player = parent != nullptr && parent->Type == EntPlayer ? parent : Run::Player(0);
+    const float h = player != nullptr ? std::min(player->Position.Distance(Position), 500.0f) / 500.0f : 0.0f;
+    return dwindles ? 1.5f - h : h + 0.5f;
 }
 
 void Entity_Laser::HurtGrid(const Vector2& offset) const

@@ -5,6 +5,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/StepFacts.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
@@ -81,19 +82,14 @@ void Entity_Laser::Update()
     LuaCallbacks::PostLaserUpdate(this);
 }
 
-void Entity_Laser::UpdateRing()
-{
-    // Not built yet: the ring's course, path and damage; a ring only lives out its timeout.
-    if (Timeout > 0 && --Timeout == 0)
-        Remove();
-}
-
 void Entity_Laser::UpdateMovement()
 {
     if (FirstUpdate)
         return;
     MoveHalfStep();
-    if (!IsCircleLaser())
+    if (IsCircleLaser())
+        UpdateRing();
+    else
         UpdateBeam();
 }
 
@@ -124,8 +120,9 @@ void Entity_Laser::InitBeam()
         EndPoint = Position + PositionOffset + BeamDirection(AngleDegrees) * kFixedBeamLength;
         return;
     }
-    // Not built yet: the impact effect at the beam's end; none is spawned.
-    SampleLaser = MaySampleAfterParent();
+    SpawnImpactEffect(false);
+    // Every ring runs along its samples.
+    SampleLaser = IsCircleLaser() || MaySampleAfterParent();
     if (SampleLaser)
     {
         m_path.Clear();
@@ -136,9 +133,11 @@ void Entity_Laser::InitBeam()
             m_gridCollisionClass = EntityGridCollisionClass::None;
         if (m_homingType == kChainHoming)
             m_path.HomingRadius = 400.0f;
-        // Not built yet: the ring's own course; a ring stands where it was fired.
         if (IsCircleLaser())
+        {
+            UpdateRing();
             return;
+        }
     }
     else
     {
@@ -220,6 +219,11 @@ void Entity_Laser::RebuildPath()
         if (m_homingType == kSeekHoming)
             m_path.CutAtWall(PositionOffset, *facts.Grid);
     }
+    const Entity* parent = GetParent();
+    const bool shooterSide = parent != nullptr && (parent->Type == EntPlayer || parent->Type == EntFamiliar);
+    if (facts.Challenge == ChallengeFear && !shooterSide)
+        m_path.CutAtPlayer();
+    FinishSampledBeam();
 }
 
 void Entity_Laser::UpdateBeam()
@@ -234,7 +238,10 @@ void Entity_Laser::UpdateBeam()
             RebuildPath();
     }
     else if (RebuildsStraightEnd(Variant))
+    {
         UpdateStraightEnd();
+        PlaceStraightImpact(BeamDirection(AngleDegrees));
+    }
     if (const Entity* parent = GetParent(); parent != nullptr && parent->IsDead())
         Die();
     if (IsDead() || Shrink)

@@ -80,6 +80,7 @@ public:
     // The velocity kept while the projectile hangs held in the air; zero when it is not held.
     const ZIRK::Math::Vector2& GetHeldVelocity() const { return m_heldVelocity; }
     bool IsLaserReflectChecked() const { return m_laserReflectChecked; }
+    bool BatBackAsTear(Entity& owner, const ZIRK::Math::Vector2& velocity) override;
 
     // Negative is up: -23 is 23 units above the floor.
     float Height = -23.0f;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,7 @@
 #include "entity/EntityList.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
+#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
@@ -24,6 +26,59 @@
 using ZIRK::Math::Vector2;
 
 namespace {
+
+constexpr int32_t kMaxReflectingRings = 16;
+// The share of shots in a reflecting ring that come back as the player's tears.
+constexpr uint32_t kReflectPercent = 33;
+
+// Shots batted from this height or lower stay on the floor.
+constexpr float kLowestBattedShot = -50.0f;
+constexpr float kBattedScales[] = {0.25f, 0.5f, 0.625f, 0.75f, 0.875f, 1.0f, 1.125f, 1.375f, 1.625f, 1.875f, 2.125f, 2.5f};
+
+// The tear variant an enemy shot becomes when a swing bats it back, by the shot's variant.
+int32_t BattedTearVariant(int32_t projectileVariant)
+{
+    switch (projectileVariant)
+    {
+    case ProjectileRock:
+        return TearBone;
+    case ProjectileTear:
+        return TearRegular;
+    case ProjectileStreak:
+        return TearEyeShot;
+    default:
+        return TearBlood;
+    }
+}
+
+uint64_t BattedTearFlags(const Entity_Projectile& shot)
+{
+    constexpr struct
+    {
+        eProjectileFlag From;
+        int32_t To;
+    } kTurns[] = {{ProjectileHomeOnPlayer, TearFlagSeekTarget},
+                  {ProjectileExplosive, TearFlagDetonate},
+                  {ProjectileBurstOnDeath, TearFlagCrossSplit},
+                  {ProjectileWrapAround, TearFlagWrapAround},
+                  {ProjectileShadowed, TearFlagPassObstacles},
+                  {ProjectileWiggle, TearFlagSideWave}};
+    uint64_t flags = 0;
+    for (const auto& turn : kTurns)
+        if (shot.HasFlag(turn.From))
+            flags |= TearFlagBit(turn.To);
+    return flags;
+}
+
+float BattedScale(float projectileScale)
+{
+    const int32_t n = static_cast<int32_t>(projectileScale * 3.0f + 3.0f);
+    if (n < 1)
+        return 0.125f;
+    if (n > 12)
+        return 3.0f;
+    return std::max(kBattedScales[n - 1], 0.01f);
+}
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
@@ -475,11 +530,17 @@ bool Entity_Projectile::ReflectOffLasers()
     EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return false;
-    bool reflected = false;
+    // Copied first: the tears made below may refill the room's query list.
+    std::array<Entity*, kMaxReflectingRings> rings{};
+    int32_t count = 0;
     for (Entity* entity : list->QueryType(EntLaser, LaserAuraBeam, LaserSubTypeFollowingRing, true, false))
+        if (count < kMaxReflectingRings)
+            rings[count++] = entity;
+    bool reflected = false;
+    for (int32_t i = 0; i < count; ++i)
     {
-        auto* ring = dynamic_cast<Entity_Laser*>(entity);
-        if (ring == nullptr || !(ring->Radius > (ring->Position - Position).Length()))
+        const auto* ring = dynamic_cast<const Entity_Laser*>(rings[i]);
+        if (ring == nullptr || ring->Radius <= ring->Position.Distance(Position))
             continue;
         m_laserReflectChecked = true;
         if (Random() % 100 >= kReflectPercent)
@@ -489,6 +550,30 @@ bool Entity_Projectile::ReflectOffLasers()
         reflected = true;
     }
     return reflected;
+}
+
+bool Entity_Projectile::BatBackAsTear(Entity& owner, const Vector2& velocity)
+{
+    if (Height <= kLowestBattedShot)
+        return false;
+    Remove();
+    auto* tear = dynamic_cast<Entity_Tear*>(
+        ActiveRoom().Spawn(EntTear, BattedTearVariant(Variant), Position, velocity, &owner, 0, Random()));
+    if (tear == nullptr)
+        return true;
+    tear->SetHeight(Height - 4.0f);
+    tear->FallingSpeed = std::min(FallingSpeed, -0.5f);
+    tear->FallingAcceleration = FallingAccel;
+    const float damage = Scale * (HasFlag(ProjectileExplosive) ? 30.0f : 3.5f);
+    tear->SetCollisionDamage(damage);
+    tear->BaseDamage = damage;
+    tear->Scale = BattedScale(Scale);
+    tear->BaseScale = tear->Scale;
+    tear->ResetSpriteScale();
+    tear->SetColor(m_sprite.Color, -1, 255, false, true);
+    tear->SetTearFlags(BattedTearFlags(*this));
+    tear->Update();
+    return true;
 }
 
 void Entity_Projectile::Fall(bool slowed)

@@ -64,6 +64,14 @@ public:
     void ApplyZigzag(float phase, int32_t managerFrame);
     bool CutAtGrid(const ZIRK::Math::Vector2& offset, int32_t gridClass, const RoomGrid& grid);
     void CutAtWall(const ZIRK::Math::Vector2& offset, const RoomGrid& grid);
+    // Stops the samples where they come near the first player.
+    void CutAtPlayer();
+    void CutNear(const ZIRK::Math::Vector2& point);
+    // Where the samples first pass a familiar of the variant in the room: the samples end
+    // there, and point and direction receive the crossing and the beam's direction at it.
+    bool FindFamiliarCrossing(ZIRK::Math::Vector2& point, ZIRK::Math::Vector2& direction, int32_t variant);
+    bool CutAtCrossing(ZIRK::Math::Vector2& point, ZIRK::Math::Vector2& direction, Entity* const* familiars,
+                       int32_t count);
 
     ZIRK::Math::Vector2 Start;
     ZIRK::Math::Vector2 End;

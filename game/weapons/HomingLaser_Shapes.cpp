@@ -2,6 +2,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "System/Log.h"
+#include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
@@ -12,6 +15,9 @@
 using ZIRK::Math::Vector2;
 
 namespace {
+
+// A beam stops this close to the player it would pass.
+constexpr float kPlayerStopDistance = 10.0f;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kLoopCirclePoints = 6;
@@ -190,4 +196,65 @@ void HomingLaser::CutAtWall(const Vector2& offset, const RoomGrid& grid)
             return;
         }
     }
+}
+
+void HomingLaser::CutAtPlayer()
+{
+    const Entity* player = Run::Player(0);
+    if (player == nullptr)
+    {
+        Log(LOG_ASSERT, "Player Manager must always have at least one player\n");
+        return;
+    }
+    CutNear(player->Position);
+}
+
+void HomingLaser::CutNear(const Vector2& point)
+{
+    // The first two samples stay: the beam always leaves its source.
+    for (int32_t i = 2; i < Samples.Size(); ++i)
+        if (Samples[i].DistanceSquared(point) < kPlayerStopDistance * kPlayerStopDistance)
+        {
+            Samples.Truncate(i);
+            return;
+        }
+}
+
+bool HomingLaser::FindFamiliarCrossing(Vector2& point, Vector2& direction, int32_t variant)
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return false;
+    const EntityList::EL familiars = list->QueryType(EntFamiliar, variant, -1, false, false);
+    return CutAtCrossing(point, direction, familiars.begin(), static_cast<int32_t>(familiars.Count));
+}
+
+bool HomingLaser::CutAtCrossing(Vector2& point, Vector2& direction, Entity* const* familiars, int32_t count)
+{
+    const int32_t n = Samples.Size();
+    if (n < 3)
+        return false;
+    // The first segment from the beam's start that passes a familiar wins, however close a
+    // later one passes.
+    for (int32_t i = 1; i + 1 < n; ++i)
+    {
+        const Vector2 a = Samples[i];
+        const Vector2 ab = Samples[i + 1] - a;
+        const float lengthSquared = ab.LengthSquared();
+        for (int32_t f = 0; f < count; ++f)
+        {
+            const Entity& familiar = *familiars[f];
+            const float t = lengthSquared > 0.0f ? std::clamp((familiar.Position - a).Dot(ab) / lengthSquared, 0.0f, 1.0f)
+                                                 : 0.0f;
+            const Vector2 q = a + ab * t;
+            if (familiar.Position.DistanceSquared(q) >= familiar.Size * familiar.Size)
+                continue;
+            direction = lengthSquared > 0.0f ? ab.Normalized() : ab;
+            point = q;
+            Samples[i + 1] = q;
+            Samples.Truncate(i + 2);
+            return true;
+        }
+    }
+    return false;
 }

@@ -80,6 +80,8 @@ void AddProjectiles(ContentSet& content);
 void AddBombs(ContentSet& content);
 // The beams of the lasers.
 void AddWeaponBeams(ContentSet& content);
+// The knives and the clubs with their swings.
+void AddWeaponBlades(ContentSet& content);
 // The drops that fall from the ceiling on the wet floors, in three liquids.
 void AddDroplets(ContentSet& content);
 // The HUD: hearts, pickup and status icons, charge bar, streak banner, fortune paper, statistics

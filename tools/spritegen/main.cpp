@@ -59,6 +59,8 @@ void BuildContent(ContentSet& content)
     AddBombs(content);
     // The beams of the lasers.
     AddWeaponBeams(content);
+    // The knives and clubs.
+    AddWeaponBlades(content);
     AddMonsterFlySprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);

@@ -118,6 +118,10 @@ enum eKnifeSubType : int32_t
     KnifeHeld = 0,
     // The knife of the ten-way burst, and the one the head does not turn to.
     KnifeLoose = 1,
+    // Trails its parent at a fixed distance.
+    KnifeTrailing = 3,
+    // One sweep of a club, made by a club's swing.
+    KnifeSwing = 4,
 };
 
 // The other laser variants the beams tell apart, and the laser subtypes.

@@ -1,0 +1,233 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Math/Random.h"
+#include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/EntityFlag.h"
+#include "entity/EntityList.h"
+#include "entity/RoomServices.h"
+#include "player/Entity_Player.h"
+#include "player/WeaponStep.h"
+#include "weapons/Entity_Knife.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kFreeAimItem = 465;
+constexpr int32_t kHeavyClubItem = 114;
+constexpr int32_t kChargeItem = 69;
+constexpr int32_t kStreamItem = 316;
+constexpr int32_t kBeamItem = 118;
+constexpr int32_t kScatterItem = 229;
+constexpr int32_t kLongRangeItem = 233;
+constexpr int32_t kBigClubItem = 169;
+constexpr int32_t kSpearItem = 531;
+constexpr int32_t kLightClub = 1;
+constexpr int32_t kHeavyClub = 2;
+constexpr int32_t kSwingSound = 252;
+constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
+
+Vector2 SnapToMajorAxis(const Vector2& v)
+{
+    if (std::fabs(v.X) > std::fabs(v.Y))
+        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
+    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
+}
+
+Vector2 HeadVector(int32_t headDirection)
+{
+    switch (headDirection)
+    {
+    case 0:
+        return Vector2(-1.0f, 0.0f);
+    case 1:
+        return Vector2(0.0f, -1.0f);
+    case 2:
+        return Vector2(1.0f, 0.0f);
+    case 3:
+        return Vector2(0.0f, 1.0f);
+    default:
+        return Vector2();
+    }
+}
+
+float FoldAngle(float degrees)
+{
+    if (std::fabs(degrees) > 360.0f)
+        degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180.0f)
+        return degrees - 360.0f;
+    if (degrees < -180.0f)
+        return degrees + 360.0f;
+    return degrees;
+}
+
+float SwingingKnifeThrowRange(float tearHeight, bool longRange)
+{
+    const float range = std::min(15.0f * std::max(18.0f, -tearHeight), longRange ? 100000.0f : 300.0f);
+    return std::max(range, 0.1f);
+}
+
+float SwingingKnifeThrowFraction(int32_t charge, int32_t maxFireDelay)
+{
+    const int32_t full = 3 * maxFireDelay;
+    return std::max(static_cast<float>(std::min(charge, full)) / static_cast<float>(full), 0.2f);
+}
+
+} // namespace
+
+void Entity_Player::FireSwingingKnife(WeaponStep& step)
+{
+    const bool charged = HasCollectible(kChargeItem) || HasCollectible(kStreamItem) || HasCollectible(kBeamItem) ||
+                         HasCollectible(kScatterItem);
+    const int32_t variant = HasCollectible(kHeavyClubItem) ? kHeavyClub : kLightClub;
+    const int32_t maxDelay = Stats.MaxFireDelay;
+    const int32_t full = HasCollectible(kStreamItem) && !HasCollectible(kChargeItem) ? 2 * maxDelay : 3 * maxDelay;
+    float scale = std::max(m_sprite.Scale.X, 1.0f);
+    if (HasCollectible(kBigClubItem))
+        scale *= 2.0f;
+    else if (HasCollectible(kSpearItem))
+        scale *= 1.5f;
+    // Not built yet: the extra swinging knives, the held bomb and seeker, the mark and the guided
+    // tear of the set-up, and the charge items' own swings, costumes and flashes.
+    Entity* held = WeaponEntity.Get();
+    if (held != nullptr && (held->Type != EntKnife || held->Variant != variant))
+    {
+        held->Remove();
+        held = nullptr;
+        WeaponEntity = EntityHandle();
+    }
+    if (held == nullptr)
+    {
+        held = SpawnKnife(this, variant, true, 0.0f);
+        if (held == nullptr)
+            return;
+        WeaponEntity = EntityHandle(held);
+        held->Update();
+    }
+    auto& knife = static_cast<Entity_Knife&>(*held);
+    Vector2 aim = step.Aim;
+    if (aim.X == 0.0f && aim.Y == 0.0f)
+        aim = HeadVector(HeadDirection);
+    if (!HasCollectible(kFreeAimItem))
+        aim = SnapToMajorAxis(aim);
+    if (ItemTimerA > 0)
+        aim = aim.Rotated(static_cast<float>(EyeSide) * 45.0f);
+    const float aimAngle = aim.GetAngleDegrees();
+    if (!knife.IsSwinging && !knife.IsFlying())
+    {
+        knife.Rotation = aimAngle;
+        if (!knife.ReadyToThrow)
+            knife.RotationOffset = 0.0f;
+        if (WeaponCharge < 1)
+        {
+            knife.SetColor(Stats.TearColor, -1, 255, false, true);
+            knife.TearFlags = Stats.TearFlags;
+            knife.SetCollisionDamage(Stats.Damage);
+            const float x = knife.GetSprite().Scale.X;
+            const float s = x + 0.5f * (scale - x);
+            knife.GetSprite().Scale = Vector2(s, s);
+        }
+    }
+    Vector2 offset(0.0f, -10.0f);
+    if (Stats.CanFly)
+        offset = GetFlyingOffset() * (1.0f / 0.65f) + Vector2(0.0f, -10.0f);
+    knife.PositionOffset = Vector2(offset.X * m_sprite.Scale.X, offset.Y * m_sprite.Scale.Y);
+
+    if (!step.Shooting)
+    {
+        if (!charged)
+        {
+            if (WeaponCharge > 1)
+                ThrowSwingingKnife(knife);
+            knife.ReadyToThrow = false;
+            step.Charge = 0;
+            return;
+        }
+        if (WeaponCharge > 0)
+        {
+            step.Charge = 0;
+            if (Stats.FireDelay >= 0)
+                ChargeReleaseFrames = 0;
+        }
+    }
+    const bool swings = !charged && step.Shooting && Stats.FireDelay < 0 && WeaponCharge <= 0 && !knife.IsFlying();
+    if (swings)
+        SwingKnife(knife, step, variant, aimAngle, scale);
+    else if (!HasEntityFlags(EntityFlag::InterpolationUpdate) && step.Shooting && !knife.IsSwinging &&
+             WeaponCharge >= 1)
+        step.Charge = std::min(step.Charge + 1, full);
+    if (!HasEntityFlags(EntityFlag::InterpolationUpdate) && step.Shooting && !knife.IsSwinging && charged &&
+        WeaponCharge < 1)
+        step.Charge = 1;
+}
+
+void Entity_Player::ThrowSwingingKnife(Entity_Knife& knife)
+{
+    if (EntityList* list = ActiveRoom().RoomEntities())
+        for (Entity* entity : list->GetRoomList())
+        {
+            if (entity->Type != EntKnife || !entity->Exists())
+                continue;
+            const Entity* parent = entity->GetParent();
+            if (parent == this || (parent != nullptr && parent->GetParent() == this))
+            {
+                auto& other = static_cast<Entity_Knife&>(*entity);
+                other.SetRotationOffset(other.RotationOffset * 0.5f);
+            }
+        }
+    HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
+    knife.Shoot(SwingingKnifeThrowFraction(WeaponCharge, Stats.MaxFireDelay),
+                SwingingKnifeThrowRange(Stats.TearHeight, HasCollectible(kLongRangeItem)));
+}
+
+void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t variant, float aimAngle, float scale)
+{
+    step.FireDelay = Stats.MaxFireDelay;
+    EyeSide = static_cast<int8_t>(-EyeSide);
+    HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
+    const float pitch = std::max(1.0f / (0.5f * scale + 0.5f), 0.5f);
+    const TearParams q = GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
+    knife.SetColor(q.TearColor, -1, 255, false, true);
+    knife.TearFlags = q.TearFlags;
+    knife.SetCollisionDamage(q.TearDamage);
+    knife.Rotation = aimAngle;
+    knife.SwingCopies = 1;
+    knife.SwingTick = 0;
+    knife.Swing();
+    // The swing knives of the last swing go first.
+    if (EntityList* list = ActiveRoom().RoomEntities())
+        for (Entity* entity : list->GetRoomList())
+            if (entity->Type == EntKnife && entity->GetParent() == &knife)
+                entity->Remove();
+    for (int32_t i = 0; i < step.Volley.NumTears; ++i)
+    {
+        const PosVel pv = GetMultiShotPositionVelocity(i, WeaponTypeSwingingKnife, Vector2(1.0f, 0.0f), Stats.ShotSpeed,
+                                                       step.Volley);
+        const float a = pv.Velocity.GetAngleDegrees();
+        if (i == step.Volley.NumTears / 2)
+        {
+            knife.RotationOffset = FoldAngle(a);
+            continue;
+        }
+        const TearParams q2 = GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
+        Entity_Knife* copy = SpawnKnife(&knife, variant, false, a);
+        if (copy == nullptr)
+            continue;
+        copy->SetRotationOffset(FoldAngle(a));
+        copy->SetColor(q2.TearColor, -1, 255, false, true);
+        copy->TearFlags = q2.TearFlags;
+        copy->SetCollisionDamage(q2.TearDamage);
+        copy->GetSprite().Scale = knife.GetSprite().Scale;
+        copy->SwingCopies = 1;
+        copy->SwingTick = 0;
+        copy->Swing();
+        copy->Update();
+    }
+    Run::PlaySound(kSwingSound, 1.0f, 1, false, (0.9f + 0.2f * RandomFloat()) * pitch);
+    step.Charge = 1;
+    ChargeReleaseFrames = 0;
+}
