@@ -29,6 +29,8 @@ void AddTearShots(ContentSet& content);
 void AddFly(ContentSet& content, const Shadows& shadows);
 // The familiars: a follower with its float, shoot and charge poses, and the orbiting flies.
 void AddFamiliarSprites(ContentSet& content, const Shadows& shadows);
+// The special familiars.
+void AddFamiliarSpecialSprites(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);
 void AddCoin(ContentSet& content, const Shadows& shadows);
 // Every pickup but the penny: hearts, coins, keys, bombs, chests, sacks, pills, batteries, cards,

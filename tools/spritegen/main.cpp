@@ -25,6 +25,8 @@ void BuildContent(ContentSet& content)
     AddFly(content, shadows);
     // The familiars.
     AddFamiliarSprites(content, shadows);
+    // The special familiars.
+    AddFamiliarSpecialSprites(content, shadows);
     AddRocks(content);
     AddCoin(content, shadows);
     AddPickups(content, shadows);
