@@ -103,8 +103,8 @@ void Entity_Familiar::Shoot()
         {
             FireCooldown = ShotCooldown(*this, *player);
             HeadFrameDelay = kShootPoseFrames;
+            AdvanceCopiedEffect();
         }
-        AdvanceCopiedEffect();
     }
     if (HeadFrameDelay > kFacingPoseFrames)
     {

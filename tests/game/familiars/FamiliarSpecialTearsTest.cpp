@@ -224,6 +224,23 @@ TEST(FamiliarCopiedEffectTest, ChangingShooterStepsToTheNextCopiedEffectItsPlaye
     }
 }
 
+TEST_F(FamiliarSpecialTearsTest, ChangingShooterMovesOnOnlyAfterAShot)
+{
+    m_world.Player.Inventory.CollectibleNum[113] = 1;
+    Entity_Familiar* familiar = m_world.Spawn(74);
+    ASSERT_NE(familiar, nullptr);
+    familiar->SubType = 0;
+    m_world.Player.FireDirection = 2;
+    familiar->FireCooldown = 0;
+    familiar->Shoot();
+    EXPECT_EQ(Tears().size(), 1u);
+    EXPECT_EQ(familiar->SubType, 1);
+    familiar->SubType = 0;
+    familiar->Shoot();
+    EXPECT_EQ(Tears().size(), 1u);
+    EXPECT_EQ(familiar->SubType, 0);
+}
+
 TEST_F(FamiliarSpecialTearsTest, OtherVariantsKeepTheirSubTypeWhenAskedToAdvance)
 {
     Entity_Familiar* familiar = m_world.Spawn(1, Vector2(200.0f, 200.0f), 3);
