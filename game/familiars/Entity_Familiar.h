@@ -211,4 +211,27 @@ private:
     // Turns an enemy shot back against the enemies when it comes at the deflecting face.
     void DeflectShot(Entity& shot);
     void ChoosePoopSpot();
+    // The special families' routines and shots (Entity_Familiar_Special*.cpp).
+public:
+    // The weapon kinds a knife held by this familiar sees.
+    bool HasWeaponType(int32_t kind) const;
+    void AdvanceCopiedEffect();
+    void UpdateLeashed();
+    void UpdateWallCrawler();
+    void UpdateDasher();
+    void UpdateWanderer();
+    void UpdateSpitter();
+    void UpdateSecretSeeker();
+    void UpdateAngryFly();
+    void HoldStaticOffset();
+    // Takes the next form of the shape changer's sequence, fixed by its first seed.
+    void ChangeForm();
+    // Steps toward the goal at the speed: the grid path of the walkers.
+    void MoveOnPath(const ZIRK::Math::Vector2& goal, float speed);
+    Entity* GetLinkedWeapon() const { return m_linkedWeapon.Get(); }
+    void SetLinkedWeapon(Entity* weapon) { SetTracked(m_linkedWeapon, weapon); }
+
+private:
+    // The shape changer keeps its place in its chain across a change.
+    void KeepChainPlace(bool follower, bool delayed, Entity* parent, Entity* child);
 };

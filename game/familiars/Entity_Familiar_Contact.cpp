@@ -5,6 +5,7 @@
 
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
+#include "core/Run.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
@@ -226,5 +227,15 @@ void Entity_Familiar::Render(const Vector2& offset)
 void Entity_Familiar::AddCoins(int32_t amount)
 {
     Coins += amount;
-    // Not built yet: the coin hoarder's payout rolls.
+    // The top-level coin eater earns a pending payout for some of the coins it eats.
+    if (Variant != FamiliarCoinHoarder || State != 3)
+        return;
+    const Entity* first = Run::Player(0);
+    const bool power = first != nullptr && first->HoldsCollectible(CollectibleFamiliarPower);
+    for (int32_t i = 0; i < amount; ++i)
+    {
+        const uint32_t roll = GetDropRNG().Next();
+        if (power ? (roll & 3) == 0 : roll % 5 == 0)
+            ++Timer;
+    }
 }

@@ -111,7 +111,11 @@ Vector2 Entity_Familiar::FollowTarget() const
 
 void Entity_Familiar::FollowParent()
 {
-    // Not built yet: the pinned offset of the pinning trinket; the chain is followed instead.
+    if (PlayerHoldsTrinket(TrinketPinnedFamiliars))
+    {
+        HoldStaticOffset();
+        return;
+    }
     StaticOffset = Vector2();
     const Vector2 target = FollowTarget();
     const float spacing = Run::Player(0) != nullptr && Run::Player(0)->HoldsTrinket(TrinketCloseChain)

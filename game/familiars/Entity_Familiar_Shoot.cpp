@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "Math/Directions.h"
-#include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/FamiliarIds.h"
-#include "core/ids/TearFlagIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
@@ -21,11 +19,6 @@ constexpr int32_t kQuickShotCooldownFrames = 15;
 constexpr int32_t kSlowShotCooldownFrames = 60;
 constexpr int32_t kShootPoseFrames = 18;
 constexpr int32_t kFacingPoseFrames = 8;
-constexpr float kShotSpeed = 10.0f;
-constexpr float kPlayerSpeedShare = 0.6f * 2.0f;
-constexpr float kDefaultShotDamage = 3.5f;
-constexpr float kDefaultShotScale = 0.8f;
-constexpr float kMinShotScale = 0.01f;
 
 // One animation name per direction index 0..3, and whether the left one is mirrored.
 struct PoseNames
@@ -105,15 +98,13 @@ void Entity_Familiar::Shoot()
         else if (Variant == FamiliarGuardian)
             FireProjectile((player->Position - Position).Normalized(), false);
         else
-            // Not built yet: the weapon copier's copies of lasers, bombs and multi-shots; it fires
-            // one tear as the others do.
             FireInDirection(direction);
         if (shot)
         {
             FireCooldown = ShotCooldown(*this, *player);
             HeadFrameDelay = kShootPoseFrames;
+            AdvanceCopiedEffect();
         }
-        // Not built yet: the changing shooter's next copied effect.
     }
     if (HeadFrameDelay > kFacingPoseFrames)
     {
@@ -130,42 +121,6 @@ void Entity_Familiar::Shoot()
 Entity* Entity_Familiar::FireInDirection(int32_t direction)
 {
     return FireProjectile(DirectionToVector(direction), false);
-}
-
-Entity* Entity_Familiar::FireProjectile(const Vector2& direction, bool)
-{
-    Entity* player = GetPlayer();
-    if (player == nullptr || player->IsDead())
-        return nullptr;
-    const Vector2 playerShare = player->Velocity * kPlayerSpeedShare;
-    Vector2 velocity = direction * kShotSpeed + (Variant == FamiliarGuardian ? playerShare * -1.0f : playerShare);
-    if (velocity.LengthSquared() < kShotSpeed * kShotSpeed)
-        velocity = velocity.Normalized() * kShotSpeed;
-    float factor = PlayerHolds(CollectibleFamiliarPower) ? 2.0f : 1.0f;
-    if (Variant == FamiliarQuickShooter)
-        factor *= 2.0f;
-    // Not built yet: the per-variant shot rules (variants, flags, colours); every familiar fires
-    // the plain tear.
-    uint64_t flags = 0;
-    ColorMod color;
-    if (PlayerHoldsTrinket(TrinketPurpleShots))
-    {
-        flags |= TearFlagBit(TearFlagSeekTarget);
-        color = ColorMod(0.4f, 0.15f, 0.38f, 1.0f, 55.0f / 255.0f, 5.0f / 255.0f, 95.0f / 255.0f);
-    }
-    auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, 0, Position, velocity, this, 0, Random()));
-    if (tear == nullptr)
-        return nullptr;
-    tear->FallingSpeed = RandomFloat() * 0.2f;
-    tear->FallingAcceleration = 0.0f;
-    tear->CollisionDamage = tear->BaseDamage = kDefaultShotDamage * factor;
-    tear->SetTearFlags(flags);
-    tear->Scale = tear->BaseScale = std::max(kDefaultShotScale, kMinShotScale);
-    tear->ResetSpriteScale();
-    tear->SetColor(color, -1, 255, false, false);
-    tear->SetParent(this);
-    tear->TearIndex = static_cast<int32_t>(Random() & 1);
-    return tear;
 }
 
 void Entity_Familiar::PickEnemyTarget(float range, int32_t frameInterval)

@@ -31,6 +31,7 @@ constexpr int32_t kUnscaledVariants[] = {43, 66, 73, 900};
 constexpr float kPowerScale = 1.25f;
 constexpr float kGravityFall = 3.5f;
 constexpr float kBlockerGravity = 0.8f;
+constexpr int32_t kFormInterval = 300;
 
 template <size_t N>
 bool Contains(const int32_t (&list)[N], int32_t value)
@@ -56,7 +57,8 @@ void Entity_Familiar::Update()
         Entity::Update();
         return;
     }
-    // Not built yet: the shape-changing familiar's new form every 300 frames.
+    if (FormChanging && IsFrame(kFormInterval, Index))
+        ChangeForm();
     if (FamiliarVariantTable::Routine routine = FamiliarVariantTable::Find(Variant))
         routine(*this);
     LuaCallbacks::PostFamiliarUpdate(this);

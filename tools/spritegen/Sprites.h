@@ -31,6 +31,8 @@ void AddFly(ContentSet& content, const Shadows& shadows);
 void AddFamiliarSprites(ContentSet& content, const Shadows& shadows);
 // The turret, the locust keeper, the seeded shooter, the egg and the spewer with their forms.
 void AddFamiliarFamilySprites(ContentSet& content, const Shadows& shadows);
+// The special familiars.
+void AddFamiliarSpecialSprites(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);
 void AddCoin(ContentSet& content, const Shadows& shadows);
 // Every pickup but the penny: hearts, coins, keys, bombs, chests, sacks, pills, batteries, cards,

@@ -26,6 +26,8 @@ void BuildContent(ContentSet& content)
     // The familiars.
     AddFamiliarSprites(content, shadows);
     AddFamiliarFamilySprites(content, shadows);
+    // The special familiars.
+    AddFamiliarSpecialSprites(content, shadows);
     AddRocks(content);
     AddCoin(content, shadows);
     AddPickups(content, shadows);
