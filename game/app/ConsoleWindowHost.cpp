@@ -24,6 +24,7 @@
 #include "core/LuaCallbacks.h"
 #include "lua/LuaEngine.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
 #include "System/Log.h"
 
 extern "C" {
@@ -253,9 +254,13 @@ bool ConsoleWindowHost::SpawnEntity(int32_t type, int32_t variant, int32_t subty
     ResolvePlaceholderEntityType(type, variant);
     if (type == EntPlayer)
     {
-        // Not built yet: co-op players cannot join, so the console adds none.
-        Log(LOG_WARN, "The console cannot add a co-op player yet");
-        return false;
+        // A co-op baby without a controller, with its skin's bonus as if it had joined.
+        Entity_Player* player = g_Game->GetPlayerManager().SpawnCoPlayer(subtype);
+        if (player == nullptr)
+            return false;
+        player->Position = position;
+        player->ApplyBabyJoinBonus();
+        return true;
     }
     if (type == 0)
         return false;

@@ -68,6 +68,7 @@ ChallengeStatRules GameRunHost::ChallengeRules() const
     rules.MinFireRate = record.minfirerate;
     rules.MinShotSpeed = record.minshotspeed;
     rules.BigRange = record.bigrange;
+    rules.NoShooting = !record.canshoot;
     return rules;
 }
 

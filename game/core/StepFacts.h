@@ -19,6 +19,8 @@ struct ChallengeStatRules
     // The shot speed is held to 1.0 at most.
     bool MinShotSpeed = false;
     bool BigRange = false;
+    // The challenge takes the main player's shooting away.
+    bool NoShooting = false;
 };
 
 // The run and room facts the entities read on every step. The room takes them once before its

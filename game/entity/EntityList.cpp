@@ -236,6 +236,9 @@ void EntityList::DetachAll(EL& list)
         entity->ClearReferences();
         entity->SetInList(false);
         entity->Remove();
+        // What the list owns goes with it, as it would at the next purge.
+        if (&list == &m_persistent && entity->IsOwnedByPersistentList())
+            delete entity;
     }
     list.Clear();
 }

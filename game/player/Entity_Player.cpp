@@ -84,7 +84,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     ResetRunState();
     const uint32_t draw = GetTrinketRNG(TrinketGiftAfterHits).Next();
     Trinket97Hits = kTrinket97BaseHits + static_cast<int32_t>(draw % kTrinket97HitSpread);
-    CanShootFlag = PlayerConfig::GetPlayer(PlayerType).CanShoot;
+    UpdateCanShoot();
     VelocityBeforeUpdate = Velocity;
     StartingStateDone = variant == PlayerCoopBaby;
     ResetStatistics();
@@ -113,7 +113,12 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     ItemTimerA = DeadEyeMisses = 0;
     std::fill(std::begin(PillTimers), std::end(PillTimers), 0);
     if (variant == 0)
+    {
+        UpdateSkinSprite();
         InitFromPlayerConfig();
+    }
+    else
+        InitBabySkin();
     LuaCallbacks::PostPlayerInit(this);
 }
 
@@ -123,9 +128,8 @@ void Entity_Player::SettleTypeOrSkin(int32_t variant, int32_t& subtype)
     {
         PlayerType = 0;
         RandomBaby = subtype == kRandomBabySkin;
-        // Not built yet: the free baby skin of a random baby; the basic baby stands in.
         if (RandomBaby)
-            subtype = kBasicBabySkin;
+            subtype = SelectBabySubType();
         BabySkin = static_cast<uint32_t>(subtype) < static_cast<uint32_t>(kBasicBabySkin) ? subtype : kBasicBabySkin;
         return;
     }

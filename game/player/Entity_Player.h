@@ -728,8 +728,8 @@ protected:
     virtual void TryUsePocketItem();
     virtual void TryDropItems();
     virtual void UpdateLadder() {}
-    virtual void UpdateFootprints() {}
-    virtual void UpdateBabySkinEffects() {}
+    virtual void UpdateFootprints();
+    virtual void UpdateBabySkinEffects();
     // The items' per-frame rules, after the temporary effects' countdowns.
     virtual void UpdatePlayerEffects();
     // The pill countdowns' marks every 900 frames, a step of UpdatePlayerEffects.
@@ -936,4 +936,88 @@ private:
     void SprayFromGuided(Entity_Tear& guided);
     void ThrowSwingingKnife(Entity_Knife& knife);
     void SwingKnife(Entity_Knife& knife, struct WeaponStep& step, int32_t variant, float aimAngle, float scale);
+public:
+    // Co-op babies, sub-players, footprints and the shared queries (Entity_Player_Babies.cpp,
+    // _CoOp*.cpp, _Footprints.cpp, _Queries.cpp).
+    // What BabySkin holds: no skin, a baby record's index, or the basic baby of the subtype.
+    enum eBabySubType : int32_t
+    {
+        BABY_NONE = -1,
+        BABY_BASIC = 59,
+    };
+    // A dying baby's gift by its skin, left before it goes.
+    void TriggerBabyDeath();
+    void ApplyBabyJoinBonus();
+    void ApplyBabyLeavePenalty();
+    // Timed boosts of 150 frames at least, granted by some skins to every player.
+    void StartDamageBoost();
+    void StartFireDelayBoost();
+    void StartSpeedBoost();
+    void StartShotBoost();
+    void StartLuckBoost();
+    // The pull of the skin that draws shots and monsters in: at most 0.9 before friction,
+    // nothing from 300 units on.
+    static ZIRK::Math::Vector2 PullToward(const ZIRK::Math::Vector2& center, const ZIRK::Math::Vector2& from);
+    // The body's sheets and the type's costumes for the player type; a baby's for its skin.
+    void UpdateSkinSprite();
+    void InitBabySkin();
+    // A baby a random co-op baby wears: one of the unlocked ones, drawn from a copy of the
+    // player manager's baby generator, which it leaves where it is.
+    static int32_t SelectBabySubType();
+    // The second player of the two linked player types: made by the first, never in the list.
+    bool IsSubPlayer() const;
+    void InitSubPlayer();
+    // The body that stands where the inactive twin is.
+    void SpawnLinkedBody();
+    // Moves the player and the familiars that keep to it.
+    void SetPositionWithFamiliars(const ZIRK::Math::Vector2& position);
+    // The arrival animation of a joining or revived co-op player still plays.
+    bool IsAppearing() const;
+    // A grabbing monster took hold: the main player is carried off, a co-op baby leaves.
+    void OnGrabbedByNPC();
+    // The script name of SetTrailColor.
+    void SetFootprintColor(bool force, const ColorMod& color);
+    // The shared queries (Entity_Player_SharedQueries.cpp).
+    // The percent chance that the next coin breaks the wave-mode donation machine.
+    float GetWaveDonationBreakChance() const;
+    // The same for a player type, the save's count of coins given and the difficulty.
+    static float WaveDonationBreakChance(int32_t playerType, int32_t coinsGiven, int32_t difficulty);
+    // Whether the player may shoot: the challenge, the daily run, the baby skin and the type.
+    void UpdateCanShoot();
+    // The charge beyond the item's maximum goes to the battery; false when neither active
+    // slot holds the item.
+    bool SetItemCharge(int32_t id, int32_t charge);
+    // Within 200 units and 20 degrees of the body's facing.
+    bool IsPosInSpotLight(const ZIRK::Math::Vector2& position) const;
+    bool CanTurnHead() const;
+    // The name for the stronger axis of (x, y); ties go to the vertical pair.
+    static const std::string& SelectDirectionalAnimName(const std::string& left, const std::string& up,
+                                                        const std::string& right, const std::string& down, float x,
+                                                        float y);
+    // The weapon and effect entities the player keeps go, as it leaves the run.
+    void RemoveOwnedEntities();
+
+private:
+    void DressBody(const std::string& sheet);
+    void RemoveTracked(EntityHandle& handle);
+    void ExchangeWithTwin(Entity_Player& twin);
+    void StepIntoBody(Entity& body);
+    void CrushUnder(const Entity& body);
+    void FollowNewHealth(bool lowHealthBefore);
+    void LeaveFootprint(const ZIRK::Math::Vector2& at, const ColorMod& foot);
+    void Splash(const ZIRK::Math::Vector2& at);
+    bool m_isSubPlayer = false;
+    void StartStatBoost(int32_t timer, uint32_t cacheFlags);
+    void SpawnTether(Entity& child, const ZIRK::Math::Vector2& position);
+    void GrantFirstPlayerEffect(int32_t collectible);
+    void UpdateOtherSkinEffect();
+    int32_t RoomAliveEnemies() const;
+    void PlayDripping();
+    void UpdateSizeGift(int32_t timer);
+    void PullNearbyEnemies();
+    void DropBabyBomb();
+    void HurtNearbyEnemies();
+    void KeepBlueFly();
+    void SpawnDeathPickup(int32_t variant, int32_t subtype, bool onFreeTile, Entity* spawner);
+    void RemoveBabyFamiliar(bool withChild);
 };

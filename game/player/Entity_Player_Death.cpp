@@ -78,6 +78,7 @@ void Entity_Player::Revive()
     if (Variant != PlayerCoopBaby)
         return;
     PlayExtraAnimation("Appear");
-    // Not built yet: the safe spot near the baby that the player manager finds; it stays put.
+    if (PlayerManager* players = Run::Players())
+        Position = players->FindCoPlayerSpawnPosition(Position.X, Position.Y);
     m_damageCooldown = kBabyArrivalCooldown;
 }

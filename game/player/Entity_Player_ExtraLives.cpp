@@ -29,7 +29,8 @@ Entity_Player* FirstPlayerOfRun()
 
 void Entity_Player::FinishDeath()
 {
-    // Not built yet: a co-op baby's parting gift by its skin; it leaves without one.
+    if (Variant == PlayerCoopBaby)
+        TriggerBabyDeath();
     if (DarkRevivalUnlocksNow())
         Run::UnlockAchievement(AchievementDarkRevival);
     const int32_t order = ComebackOrder(Run::IsAchievementUnlocked(AchievementDarkRevival));
@@ -43,7 +44,8 @@ void Entity_Player::FinishDeath()
     if (Variant != PlayerMain || IsDead())
         return;
     AdvanceComebackGenerators();
-    // Not built yet: the linked second player is not set up again, nor whether it may shoot.
+    InitSubPlayer();
+    UpdateCanShoot();
     ResetColor();
 }
 
@@ -145,7 +147,7 @@ void Entity_Player::Retype(int32_t type)
     PlayerType = type;
     Stats.CacheFlags = kAllCacheFlags;
     EvaluateItems();
-    // Not built yet: the new type's skin; the body keeps its look.
+    UpdateSkinSprite();
 }
 
 void Entity_Player::ComeBackRisen()

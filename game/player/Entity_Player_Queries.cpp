@@ -126,7 +126,7 @@ bool Entity_Player::TryCarryOff()
 {
     if (!ControlsEnabled || HasInvincibility())
         return false;
-    CarryOff();
+    OnGrabbedByNPC();
     return true;
 }
 

@@ -147,8 +147,8 @@ void Entity_Player::InitFromPlayerConfig()
         AddHearts(config.Hp);
         AddEntityFlags(kTypeFlag);
     }
-    // Not built yet: the sub-player of the bone and twin types, which the player manager's
-    // co-op joining creates.
+    if (PlayerType == PlayerTypeBoneHalf || PlayerType == PlayerTypeSoulHalf)
+        InitSubPlayer();
     AddBlackHearts(config.Black);
     const bool merchantCoin = PlayerType == PlayerTypeCoinHealth && Run::IsAchievementUnlocked(kMerchantCoinAchievement);
     Pocket.SetStartingCounts(config.Keys, config.Coins + (merchantCoin ? 1 : 0), config.Bombs);

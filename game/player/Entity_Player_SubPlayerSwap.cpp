@@ -1,7 +1,159 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "Math/Random.h"
+#include "core/ids/CoopIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "entity/EntityList.h"
+#include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
 
-// Not built yet: the linked second player's swap; answers that none happened.
+using ZIRK::Math::Vector2;
+
+namespace {
+
+constexpr int32_t kSwapCooldown = 15;
+constexpr int32_t kColorFrames = 8;
+// The health item whose effect follows low red health, and the one that follows none.
+constexpr int32_t kLowHealthItem = 122;
+constexpr int32_t kNoRedHealthItem = 409;
+constexpr float kTrailStep = 20.0f;
+constexpr int32_t kMinTrail = 4;
+constexpr int32_t kMaxTrail = 12;
+constexpr float kTrailSpeed = 4.0f;
+constexpr float kTrailScatter = 15.0f;
+constexpr int32_t kTrailPoofSubtype = 10;
+constexpr int32_t kSettledBodyFrames = 10;
+constexpr float kCrushReach = 25.0f;
+constexpr float kCrushHeight = -50.0f;
+constexpr uint32_t kStandingPartition = 2;
+constexpr float kTwoToMinus32 = 1.0f / 4294967296.0f;
+
+float UnitDraw()
+{
+    return static_cast<float>(Random()) * kTwoToMinus32;
+}
+
+} // namespace
+
 bool Entity_Player::SwapWithSubPlayer()
 {
-    return false;
+    Entity_Player* twin = SubPlayer;
+    if (twin == nullptr || (PlayerType != PlayerTypeBoneHalf && PlayerType != PlayerTypeSoulHalf) ||
+        DropCooldown >= 1)
+        return false;
+    const PlayerHealth& other = twin->Health;
+    if (other.Hearts <= 0 && other.SoulHearts <= 0 && other.BoneHearts <= 0)
+        return false;
+    DropCooldown = kSwapCooldown;
+    RemoveSkinCostume();
+    const bool lowHealthBefore = HasCollectible(kLowHealthItem) && Health.Hearts <= 1;
+    ExchangeWithTwin(*twin);
+    if (PlayerType == PlayerTypeSoulHalf)
+    {
+        SpawnLinkedBody();
+        SetColor(ComputeColor(), kColorFrames, 255, true, false);
+    }
+    else if (Entity* body = LinkedBody.Get())
+        StepIntoBody(*body);
+    FollowNewHealth(lowHealthBefore);
+    Stats.CacheFlags = PlayerStats::kAllCacheFlags;
+    EvaluateItems();
+    for (CostumeEntry& costume : Costumes)
+        costume.Played = false;
+    UpdateSkinSprite();
+    UpdatePurityState();
+    return true;
+}
+
+void Entity_Player::ExchangeWithTwin(Entity_Player& twin)
+{
+    std::swap(Health.Hearts, twin.Health.Hearts);
+    std::swap(Health.MaxHearts, twin.Health.MaxHearts);
+    std::swap(Health.SoulHearts, twin.Health.SoulHearts);
+    std::swap(Health.BlackHearts, twin.Health.BlackHearts);
+    std::swap(Health.EternalHearts, twin.Health.EternalHearts);
+    std::swap(Health.BoneHearts, twin.Health.BoneHearts);
+    std::swap(Health.BoneHeartMask, twin.Health.BoneHeartMask);
+    std::swap(Health.GoldenHearts, twin.Health.GoldenHearts);
+    std::swap(Health.GoldenHeartsShown, twin.Health.GoldenHeartsShown);
+    std::swap(Health.TemporaryHeartContainers, twin.Health.TemporaryHeartContainers);
+    std::swap(PlayerType, twin.PlayerType);
+    std::swap(Stats.FireDelay, twin.Stats.FireDelay);
+    std::swap(EyeSide, twin.EyeSide);
+    std::swap(WeaponCharge, twin.WeaponCharge);
+}
+
+// The bone half walks over to where its body stood, leaving a trail, and crushes what stands
+// on the body's spot.
+void Entity_Player::StepIntoBody(Entity& body)
+{
+    const Vector2 delta = body.Position - Position;
+    const float distance = delta.Length();
+    Vector2 velocity = delta * 0.1f;
+    if (velocity.Length() > kTrailSpeed)
+        velocity = velocity * (kTrailSpeed / velocity.Length());
+    const int32_t count = std::clamp(static_cast<int32_t>(std::lround(distance / kTrailStep)), kMinTrail, kMaxTrail);
+    for (int32_t k = 1; k <= count; ++k)
+    {
+        const float share = static_cast<float>(k) / static_cast<float>(count + 1);
+        const float reach = kTrailScatter * UnitDraw();
+        const float angle = 2.0f * std::numbers::pi_v<float> * UnitDraw();
+        const Vector2 at = Position + delta * share + Vector2(std::cos(angle), std::sin(angle)) * reach;
+        Entity* trail = ActiveRoom().Spawn(EntEffect, CoopEffectTrail, at, velocity * (0.5f + 0.5f * UnitDraw()),
+                                           this, 0, Random());
+        if (trail != nullptr)
+        {
+            const float scale = (0.3f + 0.3f * UnitDraw()) * share;
+            trail->GetSprite().Scale = Vector2(scale, scale);
+        }
+    }
+    ActiveRoom().Spawn(EntEffect, CoopEffectSmallPoof, Position, velocity, this, kTrailPoofSubtype, Random());
+    if (CurrentStepFacts().FrameCount - body.GetSpawnFrame() > kSettledBodyFrames)
+        CrushUnder(body);
+    SetPositionWithFamiliars(body.Position);
+    Velocity = Vector2();
+    body.Remove();
+    SetTracked(LinkedBody, nullptr);
+    SetColor(ComputeColor(), kColorFrames, 255, true, false);
+}
+
+void Entity_Player::CrushUnder(const Entity& body)
+{
+    EntityList* entities = ActiveRoom().RoomEntities();
+    if (entities == nullptr)
+        return;
+    for (Entity* entity : entities->QueryRadius(body.Position, body.Size + kCrushReach, kStandingPartition))
+    {
+        if (entity == this || entity->IsDead() || entity->PositionOffset.Y <= kCrushHeight)
+            continue;
+        entity->Velocity = Vector2();
+        entity->Kill();
+    }
+}
+
+// The items whose effects follow the health take the exchanged health into account.
+void Entity_Player::FollowNewHealth(bool lowHealthBefore)
+{
+    TemporaryEffects& effects = GetEffects();
+    int32_t lowHealthEffects = effects.GetCollectibleEffectNum(kLowHealthItem);
+    for (int32_t i = 0; i < lowHealthEffects; ++i)
+        effects.RemoveCollectibleEffect(kLowHealthItem);
+    if (lowHealthBefore)
+        lowHealthEffects = std::max(lowHealthEffects - 1, 0);
+    for (int32_t i = 0; i < lowHealthEffects; ++i)
+        effects.AddCollectibleEffect(kLowHealthItem);
+    if (HasCollectible(kLowHealthItem) && !effects.HasCollectibleEffect(kLowHealthItem))
+    {
+        TryRemoveCollectibleCostume(kLowHealthItem, false);
+        if (Health.Hearts <= 1)
+            effects.AddCollectibleEffect(kLowHealthItem, true);
+    }
+    effects.RemoveCollectibleEffect(kNoRedHealthItem);
+    if (HasCollectible(kNoRedHealthItem) && Health.Hearts <= 0)
+        effects.AddCollectibleEffect(kNoRedHealthItem, true);
+    // Not built yet: the crown overlays of the two items that glow at full and at two red
+    // health; their effects stay as they were.
 }

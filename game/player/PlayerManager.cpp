@@ -5,6 +5,7 @@
 #include "System/Log.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "player/Entity_Player.h"
@@ -109,12 +110,27 @@ bool PlayerManager::AddPlayer(Entity_Player* player)
 
 void PlayerManager::RemovePlayer(Entity_Player* player)
 {
-    // Not built yet: a leaving co-op player's hearts and familiars going back to the main player.
     const auto found = std::find(m_players.begin(), m_players.end(), player);
     if (found == m_players.end())
         return;
+    if (player->Variant == PlayerCoopBaby)
+    {
+        player->ApplyBabyLeavePenalty();
+        Entity_Player* main = m_players.front() != player ? m_players.front() : nullptr;
+        if (main != nullptr && !main->IsDead() && !Run::Facts().SeedEffects.test(SeedFreeCoPlayerHealth))
+            GiveBackHealth(*player, *main);
+        ReleaseFamiliars(*player, main);
+        player->RemoveOwnedEntities();
+    }
     m_players.erase(found);
     player->Remove();
+}
+
+void PlayerManager::RemoveAllPlayers()
+{
+    while (m_players.size() >= 2)
+        RemovePlayer(m_players[1]);
+    m_players.clear();
 }
 
 int32_t PlayerManager::TriggerRoomClear()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Math/RNG.h"
+#include "Math/Vector2.h"
 
 class Entity_Player;
 class ItemConfig;
@@ -53,6 +54,7 @@ public:
     int32_t GetPlayerIndex(const Entity_Player* player) const;
     int32_t GetFirstPlayerType() const { return m_firstPlayerType; }
     const RNG& GetRNG() const { return m_rng; }
+    const RNG& GetBabyRNG() const { return m_babyRng; }
     // A continued run puts the generator back where it was saved.
     void SetRNG(uint32_t seed, uint32_t shiftIdx) { m_rng.SetSeed(seed, shiftIdx); }
     const JoinSlot& GetJoinSlot(int32_t slot) const { return m_joinSlots[slot]; }
@@ -62,7 +64,9 @@ public:
     bool AddPlayer(Entity_Player* player);
     // Takes a player out of the list, the order of the rest kept; it is marked gone and dead.
     void RemovePlayer(Entity_Player* player);
-    void RemoveAllPlayers() { m_players.clear(); }
+    // The co-op players leave (the room's list deletes them, as it owns them), then the list
+    // empties.
+    void RemoveAllPlayers();
     // A player leaves with a poof; the main player's leaving ends the run instead.
     void RemoveCoPlayer(Entity_Player* player);
 
@@ -74,15 +78,39 @@ public:
     // which then finishes its restore.
     void RestoreFamiliars(const PlayerRecord& record);
 
-    // Once per logic frame. Not built yet: co-op players do not join or leave.
-    void Update() {}
+    // Once per logic frame: every controller's join and leave presses, then the choosing
+    // controllers' picks of a baby skin (PlayerManager_CoOp.cpp).
+    void Update();
 
     // The room hooks of every player, in list order.
     int32_t TriggerRoomClear();
     void TriggerRoomLoad();
     void TriggerNewRoom();
 
+    // Co-op players (PlayerManager_CoOp.cpp). A co-op baby of the subtype, added to the room
+    // and the list; null once 64 players play.
+    Entity_Player* SpawnCoPlayer(int32_t subtype);
+    // A controller's player joins beside the main player, taking a share of its hearts and
+    // mirroring its items; null when the main player has too little health to share.
+    Entity_Player* HandleCoPlayerJoin(int32_t subtype, int32_t controller);
+    // A spot near the position, as far as the search finds from shots and monsters.
+    ZIRK::Math::Vector2 FindCoPlayerSpawnPosition(float x, float y) const;
+
 private:
+    void ShareHealth(Entity_Player& main, Entity_Player& joined);
+    void GiveSoulSlot(Entity_Player& main, Entity_Player& joined, int32_t soulTaken);
+    void HandOverFamiliars(Entity_Player& joined);
+    void MirrorItems(Entity_Player& main, Entity_Player& joined);
+    void GiveBackHealth(Entity_Player& leaving, Entity_Player& main);
+    void ReleaseFamiliars(Entity_Player& leaving, Entity_Player* main);
+    bool IsControllerKnown(int32_t controller) const;
+    void UpdateController(int32_t controller);
+    void LeaveByController(int32_t controller);
+    void UpdateJoinSlots();
+    bool IsChoiceTaken(int32_t slot, int32_t index) const;
+    void StepChoice(int32_t slot, int32_t step);
+    void FreeJoinSlot(int32_t slot);
+
     // Logs the assertion message when the list is empty.
     bool HasPlayers() const;
 

@@ -25,7 +25,17 @@ void PlayerManager::RemoveCoPlayer(Entity_Player* player)
         World().EndRun(EndingDeath);
         return;
     }
-    // Not built yet: the baby skin a leaving baby wore is not offered to joining players again.
+    // The skin it wore is not offered to joining players again.
+    if (player->BabySkin != Entity_Player::BABY_BASIC || player->RandomBaby)
+    {
+        const int32_t skin = player->RandomBaby ? Entity_Player::kRandomBabySkin : player->BabySkin;
+        for (int32_t i = 0; i < m_babyChoiceCount; ++i)
+            if (m_babyChoices[i] == skin)
+            {
+                m_babyChoices[i] = m_babyChoices[--m_babyChoiceCount];
+                break;
+            }
+    }
     const ZIRK::Math::Vector2 position = player->Position - ZIRK::Math::Vector2(0.0f, kPoofLift);
     RemovePlayer(player);
     ActiveRoom().Spawn(EntEffect, EffectPoof, position, {}, nullptr, 0, Random());

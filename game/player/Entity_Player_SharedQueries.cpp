@@ -1,0 +1,142 @@
+#include <cmath>
+
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/PlayerConfig.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
+#include "items/ItemConfig.h"
+#include "player/Entity_Player.h"
+
+using ZIRK::Math::Vector2;
+
+namespace {
+
+// Player types from this one on always break the donation machine.
+constexpr int32_t kAlwaysBreakingType = 18;
+constexpr float kAlwaysBreakingChance = 99.9f;
+// The save's count of coins given to the wave-mode donation machine.
+constexpr int32_t kWaveDonationCounter = 159;
+constexpr int32_t kWaveHardDifficulty = 3;
+constexpr int32_t kNoShootingDateA = 1;
+constexpr int32_t kNoShootingDateB = 9;
+constexpr int32_t kMuteBabySkin = 26;
+constexpr float kSpotLightReachSq = 40000.0f;
+constexpr float kSpotLightHalfAngle = 20.0f;
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr int32_t kSpinningKnifeSubtype = 1;
+
+} // namespace
+
+float Entity_Player::GetWaveDonationBreakChance() const
+{
+    return WaveDonationBreakChance(PlayerType, World().EventCounter(kWaveDonationCounter),
+                                   CurrentStepFacts().Difficulty);
+}
+
+float Entity_Player::WaveDonationBreakChance(int32_t playerType, int32_t coinsGiven, int32_t difficulty)
+{
+    if (playerType >= kAlwaysBreakingType)
+        return kAlwaysBreakingChance;
+    const float given = static_cast<float>(coinsGiven);
+    float chance = std::floor(std::min(std::exp(0.023f * given) - 1.0f, 100.0f) * 0.2f + 0.5f);
+    if (difficulty == kWaveHardDifficulty)
+        chance = std::min(chance, 1.0f);
+    return chance;
+}
+
+void Entity_Player::UpdateCanShoot()
+{
+    CanShootFlag = true;
+    const StepFacts facts = CurrentStepFacts();
+    if (Variant == PlayerMain && facts.Challenge != 0 && facts.ChallengeRules.NoShooting)
+        CanShootFlag = false;
+    else if (const int32_t date = World().DailySpecialDate(); date == kNoShootingDateA || date == kNoShootingDateB)
+        CanShootFlag = false;
+    if (Variant == PlayerCoopBaby && BabySkin == kMuteBabySkin)
+        CanShootFlag = false;
+    if (Variant != PlayerMain)
+        return;
+    const EntityConfig* store = GetEntityConfig();
+    if (store == nullptr || PlayerType < 0 || static_cast<size_t>(PlayerType) >= store->Players.size())
+    {
+        // The log comes from the lookup; a player without a record keeps what the run says.
+        PlayerConfig::GetPlayer(PlayerType);
+        return;
+    }
+    CanShootFlag = CanShootFlag && store->Players[static_cast<size_t>(PlayerType)].CanShoot;
+}
+
+bool Entity_Player::SetItemCharge(int32_t id, int32_t charge)
+{
+    const ItemConfig* items = Items();
+    const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(id) : nullptr;
+    if (item == nullptr)
+        return false;
+    const int32_t main = std::min(charge, item->MaxCharges);
+    const int32_t battery = std::max(charge - item->MaxCharges, 0);
+    if (Actives.ActiveItems[0] == id)
+    {
+        Actives.ActiveCharge = main;
+        Actives.BatteryCharge = battery;
+        return true;
+    }
+    if (Actives.SecondaryActiveItem.Item == id)
+    {
+        Actives.SecondaryActiveItem.Charge = main;
+        Actives.SecondaryActiveItem.BatteryCharge = battery;
+        return true;
+    }
+    return false;
+}
+
+bool Entity_Player::IsPosInSpotLight(const Vector2& position) const
+{
+    const Vector2 delta = position - Position;
+    const float lengthSq = delta.X * delta.X + delta.Y * delta.Y;
+    if (lengthSq >= kSpotLightReachSq)
+        return false;
+    const Vector2 unit = lengthSq > 0.0f ? delta * (1.0f / std::sqrt(lengthSq)) : delta;
+    const float facing = SmoothBodyRotation / kDegreesPerRadian;
+    const float cosine = std::clamp(unit.X * std::cos(facing) + unit.Y * std::sin(facing), -1.0f, 1.0f);
+    return std::acos(cosine) * kDegreesPerRadian < kSpotLightHalfAngle;
+}
+
+bool Entity_Player::CanTurnHead() const
+{
+    const Entity* weapon = WeaponEntity.Get();
+    return !(WeaponTypes[WeaponTypeKnife] && weapon != nullptr && weapon->SubType == kSpinningKnifeSubtype);
+}
+
+const std::string& Entity_Player::SelectDirectionalAnimName(const std::string& left, const std::string& up,
+                                                            const std::string& right, const std::string& down,
+                                                            float x, float y)
+{
+    if (std::fabs(x) > std::fabs(y))
+        return x < 0.0f ? left : right;
+    return y < 0.0f ? up : down;
+}
+
+void Entity_Player::RemoveOwnedEntities()
+{
+    EntityHandle* removedFirst[] = {&WeaponEntity,          &ActiveWeaponEntity,    &HeldTechLaser,
+                                    &AimOrbiterA,           &AimOrbiterB,           &TractorBeam,
+                                    &ItemLaser,             &WeaponEntityExtras[0], &WeaponEntityExtras[1],
+                                    &WeaponEntityExtras[2], &BabyFamiliar};
+    for (EntityHandle* handle : removedFirst)
+        RemoveTracked(*handle);
+    TargetTrapDoor = nullptr;
+    EntityHandle* removedLast[] = {&TargetMarkers[0], &TargetMarkers[1], &TargetMarkers[2], &MouthBeam,
+                                   &FormKnife};
+    for (EntityHandle* handle : removedLast)
+        RemoveTracked(*handle);
+}
+
+void Entity_Player::RemoveTracked(EntityHandle& handle)
+{
+    Entity* entity = handle.Get();
+    if (entity == nullptr)
+        return;
+    entity->Remove();
+    SetTracked(handle, nullptr);
+}

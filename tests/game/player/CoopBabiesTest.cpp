@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Math/Random.h"
+#include "PlayerWorld.h"
+#include "player/PlayerManager.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// A co-op baby that notes the cache flags each evaluation was asked for.
+class RecordingBaby : public Entity_Player
+{
+public:
+    void EvaluateItems() override
+    {
+        Evaluated |= Stats.CacheFlags;
+        Entity_Player::EvaluateItems();
+    }
+    uint32_t Evaluated = 0;
+};
+
+// A co-op baby of a skin whose per-frame skin step the test runs.
+class SkinBaby : public Entity_Player
+{
+public:
+    SkinBaby(PlayerWorld& world, int32_t skin)
+    {
+        SetItemConfig(&world.Items());
+        Init(EntPlayer, PlayerCoopBaby, skin, 77);
+        Position = Vector2(200, 300);
+    }
+    using Entity_Player::UpdateBabySkinEffects;
+};
+
+class CoopBabiesTest : public ::testing::Test
+{
+protected:
+    CoopBabiesTest()
+    {
+        Players().Init(0, 0x5eed);
+        Main().Health.Clear();
+    }
+    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
+    Entity_Player& Main() { return *Players().GetPlayer(0); }
+    std::unique_ptr<Entity_Player> Baby(int32_t skin)
+    {
+        auto baby = m_world.MakePlayer(PlayerCoopBaby, skin, 77);
+        baby->Position = Vector2(200, 300);
+        return baby;
+    }
+
+    PlayerWorld m_world;
+};
+
+struct HealthState
+{
+    int32_t MaxHearts = 0;
+    int32_t Hearts = 0;
+    int32_t SoulHearts = 0;
+    uint32_t BlackHearts = 0;
+    int32_t EternalHearts = 0;
+};
+
+HealthState Read(const Entity_Player& player)
+{
+    const PlayerHealth& h = player.Health;
+    return {h.MaxHearts, h.Hearts, h.SoulHearts, h.BlackHearts, h.EternalHearts};
+}
+
+void ExpectHealth(const HealthState& actual, const HealthState& expected, const std::string& what)
+{
+    EXPECT_EQ(actual.MaxHearts, expected.MaxHearts) << what;
+    EXPECT_EQ(actual.Hearts, expected.Hearts) << what;
+    EXPECT_EQ(actual.SoulHearts, expected.SoulHearts) << what;
+    EXPECT_EQ(actual.BlackHearts, expected.BlackHearts) << what;
+    EXPECT_EQ(actual.EternalHearts, expected.EternalHearts) << what;
+}
+
+TEST_F(CoopBabiesTest, JoinBonusAndLeavePenaltyBySkin)
+{
+    struct Case
+    {
+        int32_t Skin;
+        HealthState BabyJoined, MainJoined, BabyLeft, MainLeft;
+    };
+    // The main player starts with 2 containers, half of them full.
+    const Case cases[] = {
+        {27, {0, 0, 2, 0x1}, {4, 2}, {0, 0, 0, 0}, {4, 2}},
+        {28, {2, 2}, {4, 2}, {0, 0}, {4, 2}},
+        {29, {}, {4, 2, 0, 0, 1}, {}, {4, 2}},
+        {30, {0, 0, 2}, {4, 2}, {}, {4, 2}},
+        {42, {}, {4, 4}, {}, {4, 4}},
+        {5, {}, {4, 2}, {}, {4, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string what = "skin " + std::to_string(c.Skin);
+        Main().Health.Clear();
+        Main().Health.MaxHearts = 4;
+        Main().Health.Hearts = 2;
+        auto baby = Baby(c.Skin);
+        baby->ApplyBabyJoinBonus();
+        ExpectHealth(Read(*baby), c.BabyJoined, what + " joining (baby)");
+        ExpectHealth(Read(Main()), c.MainJoined, what + " joining (main)");
+        baby->ApplyBabyLeavePenalty();
+        ExpectHealth(Read(*baby), c.BabyLeft, what + " leaving (baby)");
+        ExpectHealth(Read(Main()), c.MainLeft, what + " leaving (main)");
+    }
+}
+
+TEST_F(CoopBabiesTest, TheShadowSkinTakesEveryBlackHeartWhenItLeaves)
+{
+    auto baby = Baby(27);
+    baby->AddSoulHearts(2);
+    baby->AddBlackHearts(4);
+    baby->AddSoulHearts(2);
+    ASSERT_EQ(baby->Health.SoulHearts, 8);
+    baby->ApplyBabyLeavePenalty();
+    EXPECT_EQ(baby->Health.SoulHearts, 4) << "the two black hearts go, the soul hearts stay";
+    EXPECT_EQ(baby->Health.BlackHearts, 0u);
+}
+
+TEST_F(CoopBabiesTest, TimedBoostsKeepTheLongerTimeAndAskForTheirStatistics)
+{
+    struct Case
+    {
+        void (Entity_Player::*Start)();
+        int32_t Timer;
+        uint32_t Flags;
+    };
+    const Case cases[] = {
+        {&Entity_Player::StartDamageBoost, 0, 0x1},    {&Entity_Player::StartFireDelayBoost, 1, 0x2},
+        {&Entity_Player::StartSpeedBoost, 2, 0x10},    {&Entity_Player::StartShotBoost, 3, 0xc},
+        {&Entity_Player::StartLuckBoost, 4, 0x400},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingBaby baby;
+        baby.Stats.StatTimers[c.Timer] = 40;
+        (baby.*c.Start)();
+        EXPECT_EQ(baby.Stats.StatTimers[c.Timer], 150) << c.Timer;
+        EXPECT_EQ(baby.Evaluated, c.Flags) << c.Timer;
+        baby.Stats.StatTimers[c.Timer] = 200;
+        (baby.*c.Start)();
+        EXPECT_EQ(baby.Stats.StatTimers[c.Timer], 200) << "a longer boost is kept, timer " << c.Timer;
+    }
+}
+
+TEST_F(CoopBabiesTest, ThePullFadesWithDistanceAndStopsAt300)
+{
+    struct Case
+    {
+        float Distance;
+        float Pull;
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {1.0f, 0.897f}, {150.0f, 0.45f}, {299.0f, 0.003f}, {300.0f, 0.0f}, {450.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        const Vector2 pull = Entity_Player::PullToward(Vector2(100, 100), Vector2(100 + c.Distance, 100));
+        EXPECT_NEAR(pull.Length(), c.Pull, 0.001f) << c.Distance;
+        if (c.Pull > 0.0f)
+        {
+            EXPECT_LT(pull.X, 0.0f) << "toward the baby, at " << c.Distance;
+        }
+    }
+}
+
+TEST_F(CoopBabiesTest, ADeadBabyNeitherActsNorLendsItsTrinket)
+{
+    SkinBaby dead(m_world, 49);
+    dead.Kill();
+    dead.UpdateBabySkinEffects();
+    EXPECT_EQ(Main().Inventory.Trinket19Timer, 0);
+    SkinBaby living(m_world, 49);
+    living.UpdateBabySkinEffects();
+    EXPECT_EQ(Main().Inventory.Trinket19Timer, 150) << "a living baby lends it every frame";
+}
+
+TEST_F(CoopBabiesTest, DeathGiftsBySkin)
+{
+    struct Case
+    {
+        int32_t Skin;
+        int32_t Type;
+        int32_t Variant;
+        int32_t MinCount;
+        int32_t MaxCount;
+    };
+    const Case cases[] = {
+        {1, EntPickup, -1, 1, 1},   {6, EntBomb, 3, 1, 1},      {15, EntPickup, 20, 1, 3},
+        {19, EntPickup, -1, 1, 1},  {22, EntFamiliar, 43, 1, 3}, {3, EntTear, -1, 8, 8},
+        {0, EntFamiliar, -1, 1, 3}, {7, EntPickup, -1, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const auto count = [this, &c] {
+            return static_cast<int32_t>(m_world.List().QueryType(c.Type, c.Variant, -1, false, false).Count);
+        };
+        const int32_t before = count();
+        auto baby = Baby(c.Skin);
+        baby->TriggerBabyDeath();
+        const int32_t made = count() - before;
+        EXPECT_GE(made, c.MinCount) << "skin " << c.Skin;
+        EXPECT_LE(made, c.MaxCount) << "skin " << c.Skin;
+    }
+}
+
+} // namespace
