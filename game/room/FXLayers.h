@@ -93,6 +93,8 @@ public:
     void RenderBackground(const Scene& room);
     void RenderForeground(const Scene& room);
     // The boss room overlay of the ninth floor.
+    // Not built yet: the vein trees (VeinTree) are neither set up nor drawn here; their sprite
+    // file is not made yet.
     void RenderVeins() const {}
     // Starts the cloud overlay in the colour, or brightens a fading one again.
     void StartPooClouds(const ColorMod& color, const Scene& room);
