@@ -28,6 +28,7 @@ names=(
   fuzz_entityconfig
   fuzz_font
   fuzz_fortunes
+  fuzz_fxlayers
   fuzz_giantbook
   fuzz_inputconfigs
   fuzz_itempools

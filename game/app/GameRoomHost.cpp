@@ -468,3 +468,34 @@ int32_t GameRoomHost::DrawTrinket()
 {
     return g_Game != nullptr ? g_Game->GetItemPool().GetTrinket() : 0;
 }
+
+int32_t GameRoomHost::RunTimeCounter()
+{
+    return g_Game != nullptr ? g_Game->GetRunTime() : 0;
+}
+
+int32_t GameRoomHost::BossRushParTime()
+{
+    return g_Game != nullptr ? g_Game->BossRushParTime : 0;
+}
+
+int32_t GameRoomHost::PaleFleshParTime()
+{
+    return g_Game != nullptr ? g_Game->StageNineParTime : 0;
+}
+
+int32_t GameRoomHost::LastDevilRoomStage()
+{
+    return g_Game != nullptr ? g_Game->GetLastDevilRoomStage() : 0;
+}
+
+void GameRoomHost::SetLastDevilRoomStage(int32_t stage)
+{
+    if (g_Game != nullptr)
+        g_Game->SetLastDevilRoomStage(stage);
+}
+
+bool GameRoomHost::IsModifiedRun()
+{
+    return g_Game != nullptr && g_Game->IsModifiedRun();
+}

@@ -67,4 +67,12 @@ public:
     void SetCompletionMark(int32_t mark, int32_t playerType, bool hard) override;
     void EndRun(int32_t ending) override;
     int32_t DrawTrinket() override;
+
+    // The special exit doors' clocks and deal record.
+    int32_t RunTimeCounter() override;
+    int32_t BossRushParTime() override;
+    int32_t PaleFleshParTime() override;
+    int32_t LastDevilRoomStage() override;
+    void SetLastDevilRoomStage(int32_t stage) override;
+    bool IsModifiedRun() override;
 };

@@ -380,3 +380,9 @@ uint32_t GameWorld::CurrentStageSeed() const
 {
     return g_Game != nullptr ? g_Game->GetSeeds().GetStageSeed(g_Game->GetLevel().GetStage()) : 0;
 }
+
+void GameWorld::SpawnWaveModeWave()
+{
+    if (g_Game != nullptr && g_Game->GetRoom() != nullptr)
+        g_Game->GetRoom()->SpawnWaveModeWave();
+}

@@ -94,4 +94,7 @@ public:
     void AddPixelation(int32_t frames) override;
     void ShowItemText(const std::string& title, const std::string& subtitle) override;
     uint32_t CurrentStageSeed() const override;
+
+    // The wave room's next wave.
+    void SpawnWaveModeWave() override;
 };

@@ -128,6 +128,7 @@ void Level::SeedFloor(uint32_t stageSeed)
     m_waveModeWave = 0;
     m_waveModeWaveSaved = 0;
     m_waveWaveRewardLevel = 0;
+    m_waveWavesSpawned = 0;
     m_waveWaveSeeds = {};
     m_specialTreasureRoomIdx = -1;
     m_angelRoomChance = 0.0f;

@@ -278,6 +278,19 @@ public:
     // so may whoever builds a floor by hand.
     void SetLastBossRoomListIndex(int32_t slot) { m_lastBossRoomListIdx = slot; }
 
+    // The special exit doors and the wave rooms' waves (Room_SpecialDoors.cpp, Room_WaveMode.cpp).
+    // A failed deal roll shuts the devil room for the rest of the floor.
+    bool IsDevilRoomDisabled() const { return m_devilRoomDisabled != 0; }
+    void DisableDevilRoom() { m_devilRoomDisabled = 1; }
+    // The deal roll: the next float of the devil and angel room generator.
+    float RollDevilRoom() { return m_devilAngelRoomRNG.RandomFloat(); }
+    // The highest wave number whose coins were paid on this floor.
+    int32_t GetWaveWaveRewarded() const { return m_waveWaveRewardLevel; }
+    void SetWaveWaveRewarded(int32_t wave) { m_waveWaveRewardLevel = wave; }
+    // Waves started on this floor, repeated ones included; not kept in a saved run.
+    int32_t GetWaveWavesSpawned() const { return m_waveWavesSpawned; }
+    void CountWaveWaveSpawned() { ++m_waveWavesSpawned; }
+
 private:
     struct PlacedSlots;
 
@@ -399,6 +412,7 @@ private:
     };
     std::array<Portal, 2> m_portals;
     std::bitset<kStateFlagCount> m_stateFlags;
+    int32_t m_waveWavesSpawned = 0;
 };
 
 // Standard Roman numerals; empty for 0 or less.

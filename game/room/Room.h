@@ -614,7 +614,7 @@ public:
     bool TrySpawnBossRushDoor(bool ignoreTime);
     bool TrySpawnPaleFleshDoor(bool animate, bool ignoreTime);
     bool TrySpawnVoidDoor();
-    void TryTriggerFastClearHint();
+    bool TryTriggerFastClearHint();
     // How many special exits (the fast-clear hint among them) the clears have tried so far.
     int32_t GetExitDoorTryCount() const { return m_exitDoorTries; }
     // How often the floor-clearing blast has gone off so far.
@@ -664,8 +664,6 @@ public:
     // A collectible drawn for the seed from the pool of the room's type; a boss who guards a
     // deal draws from the devil pool, and the wave modes' plain treasure rooms from pool 2.
     int32_t GetSeededCollectible(uint32_t seed) const;
-    // Not built yet: the door to the last floor's big room; no such door is made.
-    void TrySpawnFinalRoomDoor();
     // Not built yet: the room-wide gold effect; nothing changes.
     void TurnGold();
 
@@ -774,4 +772,40 @@ public:
     float& AmbientVolumeB = m_soundscape.AmbientVolumeB;
     // -1 while no hint cue runs.
     int32_t& HintSoundTimer = m_soundscape.HintSoundTimer;
+
+    // The special exit doors' chance and secrets, the ladder over pits and the wave rooms'
+    // waves (Room_SpecialDoors.cpp, Room_Ladder.cpp, Room_WaveMode.cpp).
+public:
+    // The chance that the floor's last boss room opens a deal door; 1 or more always does.
+    float GetDevilRoomChance() const;
+    // The eleventh floor's start room's door to the hidden floor; true when one was made.
+    bool TrySpawnHiddenFloorDoor();
+    // Run by every bomb blast; uncovers the first floor's hidden prize. Always false.
+    bool TrySpawnStartRoomSecret();
+    // Lays the ladder entity over the pit ahead of the position in the direction, and takes
+    // it off the pit left more than 57 units behind.
+    void TryPlaceLadder(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& direction, Entity* ladder);
+    // The pit cell carrying the ladder; -1 for none.
+    int32_t GetLadderGridIndex() const { return m_ladderGridIndex; }
+    // Starts the wave room's next wave.
+    void SpawnWaveModeWave();
+    // What the effect layers read of the room this frame.
+    FXLayers::Scene GetFxScene() const { return m_view.GetFxScene(); }
+
+private:
+    int FindExitDoorSlot(int first, const RoomDescriptor* dealRoom) const;
+    int ReturnDoorSlot(int32_t target) const;
+    uint32_t FirstExitDoorSlot(uint32_t shiftIdx) const;
+    GridEntity_Door* PlaceExitDoor(int slot, int32_t target, int32_t currentType, int32_t targetType);
+    bool HasDoorTo(int32_t target) const;
+    void SpawnDealDoorDust(int slot, int32_t subtype);
+    bool TrySpawnTwinDealDoors(bool animate);
+    bool TrySpawnOneDealDoor(bool animate);
+    void TakeLadderOff(Entity* ladder);
+    void CloseDoorsForWave();
+    void PayWaveCoins(int32_t coins, RNG& rng);
+    void SpawnWaveEntries(const RoomConfig::Room& layout, RNG& rng);
+    void ChampionOneWaveEnemy(RNG& rng);
+
+    int32_t m_ladderGridIndex = -1;
 };

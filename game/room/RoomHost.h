@@ -148,6 +148,15 @@ public:
     virtual void CountAngelKill() {}
     // A trinket drawn from the run's pool; 0 without a game.
     virtual int32_t DrawTrinket() { return 0; }
+
+    // What the special exit doors read and book of the run: its clock and par times in logic
+    // frames, the stage of the last deal door and whether the run is marked.
+    virtual int32_t RunTimeCounter() { return 0; }
+    virtual int32_t BossRushParTime() { return 0; }
+    virtual int32_t PaleFleshParTime() { return 0; }
+    virtual int32_t LastDevilRoomStage() { return 0; }
+    virtual void SetLastDevilRoomStage(int32_t) {}
+    virtual bool IsModifiedRun() { return false; }
 };
 
 // The installed host; a neutral one while none is.

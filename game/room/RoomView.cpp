@@ -546,7 +546,7 @@ void RoomView::Render()
         PushTarget(m_surfaces->Shockwave.Get(), true, "shockwave");
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
     }
-    m_fxLayers.RenderBehind();
+    m_fxLayers.RenderBehind(GetFxScene());
     if (backdropType == kBrownFloorBackdrop && !shockwave)
         FillInnerArea(origin);
     if (!Rendering.Shockwave)
@@ -587,7 +587,7 @@ void RoomView::Render()
         RenderShading(*m_shadingImage, origin);
     }
     RenderShadowSurface(*m_surfaces->Shadow);
-    m_fxLayers.RenderBackground();
+    m_fxLayers.RenderBackground(GetFxScene());
     RenderPlayerGlows();
 
     RenderGridEntities(kAllKinds & ~(Kind(GridEntityType::Decoration) | Kind(GridEntityType::Pit) |
@@ -601,7 +601,7 @@ void RoomView::Render()
     if (facts.HasDebugFlag(kDebugFlagGridIndices))
         RenderGridIndexOverlay(offset);
     RenderLightingComposite();
-    m_fxLayers.RenderForeground();
+    m_fxLayers.RenderForeground(GetFxScene());
 
     if (shockwave)
     {

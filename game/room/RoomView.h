@@ -82,6 +82,8 @@ public:
                              const ZIRK::Graphics::ProceduralImageHandle& wall);
     const SurfacePixels& GetFloorPixels() const { return m_floorPixels; }
     FXLayers& GetFXLayers() { return m_fxLayers; }
+    // What the effect layers read of the room this frame.
+    FXLayers::Scene GetFxScene() const;
 
     // Surfaces and passes.
     void CreateRoomSurfaces();

@@ -22,6 +22,7 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomDrawLog.h"
+#include "room/RoomHost.h"
 #include "room/StageID.h"
 #include "entity/WorldServices.h"
 
@@ -128,7 +129,29 @@ void RoomView::StartFXLayers(const Level& level, int32_t backdropType)
             stageType = home.StageType;
         }
     }
-    m_fxLayers.Load(ResourcePaths::Resolve(kFXLayersFile), stage, stageType);
+    m_fxLayers.Load(ResourcePaths::Resolve(kFXLayersFile), stage, stageType, GetFxScene());
+}
+
+FXLayers::Scene RoomView::GetFxScene() const
+{
+    FXLayers::Scene scene;
+    scene.Shape = m_room.GetRoomShape();
+    scene.DecorationSeed = m_room.GetDecorationSeed();
+    scene.BackdropType = GetBackdropType();
+    scene.RoomType = m_room.Type;
+    if (const Level* level = Program().CurrentLevel())
+    {
+        scene.FloorStage = level->GetStage();
+        scene.FloorStageType = level->GetStageType();
+    }
+    scene.TopLeft = m_room.GetTopLeftPos();
+    scene.BottomRight = m_room.GetBottomRightPos();
+    scene.ScrollOffset = m_room.RenderScrollOffset;
+    // Without a player (a room being built) the strength is not asked: it reads the player.
+    scene.LightingAlpha = Run::NumPlayers() > 0 ? GetLightingAlpha() : 0.0f;
+    scene.Lighting = Rendering.Lighting;
+    scene.DarknessCurse = Rendering.DarknessCurse;
+    return scene;
 }
 
 const Entity* RoomView::FindDarkBoss() const

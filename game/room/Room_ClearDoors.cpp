@@ -47,27 +47,6 @@ void Room::SpawnConnectedDoors()
         level->UpdateVisibility();
 }
 
-// Not built yet: the devil and angel rooms' doors; no clear opens one.
-bool Room::TrySpawnDevilRoomDoor(bool)
-{
-    ++m_exitDoorTries;
-    return false;
-}
-
-// Not built yet: the boss rush's door; no clear opens one.
-bool Room::TrySpawnBossRushDoor(bool)
-{
-    ++m_exitDoorTries;
-    return false;
-}
-
-// Not built yet: the pale flesh floor's door; no clear opens one.
-bool Room::TrySpawnPaleFleshDoor(bool, bool)
-{
-    ++m_exitDoorTries;
-    return false;
-}
-
 // The ninth floor's boss rooms open slot 5 onto the floor beyond, once that way is unlocked
 // and the run does not end here.
 bool Room::TrySpawnVoidDoor()
@@ -86,12 +65,6 @@ bool Room::TrySpawnVoidDoor()
     door->SetRoomTypes(LayoutType(*m_descriptor), ROOM_DEFAULT);
     door->Open();
     return true;
-}
-
-// Not built yet: the hint that a boss fell fast enough for the boss rush; none is shown.
-void Room::TryTriggerFastClearHint()
-{
-    ++m_exitDoorTries;
 }
 
 // The exits of a cleared room that the wave modes have none of.

@@ -67,6 +67,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     UpdateShopLevel();
     m_shopRestockTimer = -1;
     m_shopRestockCount = 0;
+    m_ladderGridIndex = -1;
     m_view.ChooseOrPaintBackdrop();
     m_keepDoorsClosedTimer = 0;
     descriptor->PitsCount = 0;
@@ -78,7 +79,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
         if ((descriptor->AllowedDoors & (1u << slot)) != 0)
             SpawnDoor(slot);
     }
-    TrySpawnFinalRoomDoor();
+    TrySpawnHiddenFloorDoor();
     SpawnChallengeReturnDoor(*layout);
     MakeWalls();
     PlaceCrawlSpaceRock();

@@ -121,7 +121,7 @@ void Room::Update()
     HoldStepFacts();
     m_entityList.Update();
     ReleaseStepFacts();
-    m_view.GetFXLayers().Update();
+    m_view.GetFXLayers().Update(m_view.GetFxScene());
     if (Backdrop* backdrop = m_view.GetPaintedBackdrop())
         backdrop->UpdateSprite();
     UpdateEnemyMark();

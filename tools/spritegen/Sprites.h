@@ -113,3 +113,5 @@ void AddMenuCharacterSprites(ContentSet& content);
 void AddMenu2ScreenSprites(ContentSet& content);
 // The yes/no prompts, the framed popup, the special seeds paper and the continue card.
 void AddMenu3Sprites(ContentSet& content);
+// The backdrop's effect layer pictures, the clouds of the cloud overlay and the light rays.
+void AddFxLayerSprites(ContentSet& content);

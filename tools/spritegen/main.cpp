@@ -79,6 +79,8 @@ void BuildContent(ContentSet& content)
     AddMenu2ScreenSprites(content);
     // The prompts, the popup, the special seeds paper and the continue card.
     AddMenu3Sprites(content);
+    // The backdrop's effect layers, clouds and light rays.
+    AddFxLayerSprites(content);
 }
 
 } // namespace

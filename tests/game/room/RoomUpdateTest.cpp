@@ -275,7 +275,8 @@ TEST_F(RoomUpdateTest, AWaveWaveCountdownHoldsTheDoorsAndShortensWhenNoEnemyLive
     EXPECT_EQ(GetRoom().GetWaveWaveDelay(), 1);
     EXPECT_FALSE(DoorsOpen()) << "a pending wave keeps the room shut";
     GetRoom().Update();
-    EXPECT_EQ(GetRoom().GetWaveWaveDelay(), 0);
+    EXPECT_EQ(m_world.GetGame().GetLevel().GetWaveModeWave(), 4) << "the countdown's end starts the next wave";
+    EXPECT_EQ(GetRoom().GetWaveWaveDelay(), 330) << "wave 4 of stage 1 waits (4 + 8 - 1) seconds";
 
     m_world.GetGame().Difficulty = 0;
     GetRoom().SetWaveWaveDelay(300);
