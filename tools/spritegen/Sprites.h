@@ -107,3 +107,5 @@ void AddMenuCharacterSprites(ContentSet& content);
 void AddMenu2ScreenSprites(ContentSet& content);
 // The yes/no prompts, the framed popup, the special seeds paper and the continue card.
 void AddMenu3Sprites(ContentSet& content);
+// The progress screens and the daily run's screens.
+void AddMenu3ScreenSprites(ContentSet& content);

@@ -74,6 +74,7 @@ void BuildContent(ContentSet& content)
     AddMenu2ScreenSprites(content);
     // The prompts, the popup, the special seeds paper and the continue card.
     AddMenu3Sprites(content);
+    AddMenu3ScreenSprites(content);
 }
 
 } // namespace
