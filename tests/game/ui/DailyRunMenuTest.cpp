@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "MenuFixture.h"
@@ -313,6 +315,38 @@ TEST_F(DailyRunMenuTest, TheBoardRowBrowsesTodaysBoards)
     Online(30);
     EXPECT_FALSE(board.IsActive());
     EXPECT_EQ(menus.GetScreen(), MENU_DAILY);
+}
+
+// A board file that lost bytes is refused: the day counts as not played, the claim is not
+// posted over it, and its bytes stay as they were with a copy beside them.
+TEST_F(DailyRunMenuTest, ADamagedBoardFileIsRefusedAndKept)
+{
+    MenuManager& menus = Open(MENU_GAME);
+    g_MenuHost->UpdateDailyDate();
+    const std::string file = m_fixture.m_save.Path() + "/cloud/leaderboard_" + std::to_string(Today()) + "_scores+.dat";
+    const struct
+    {
+        const char* Why;
+        std::string Bytes;
+    } cases[] = {{"shorter than its header", std::string("\x05\x00\x00", 3)},
+                 {"details of a broken word", std::string(12 + 6, '\x01')},
+                 {"longer than any entry", std::string(12 + 256 + 4, '\x02')}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Why);
+        std::filesystem::remove(file + ".bad");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.Bytes;
+        menus.SetScreen(MENU_GAME);
+        Press(GLFW_KEY_TAB);
+        Online(4);
+        ASSERT_EQ(menus.Daily.GetState(), DailyRunMenu::STATE_NOT_PLAYED);
+        Tap(GLFW_KEY_ENTER);
+        EXPECT_FALSE(menus.FadingOut) << "no scored run on a board that cannot be read";
+        std::ifstream kept(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.Bytes);
+        std::ifstream copy(file + ".bad", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), c.Bytes);
+    }
 }
 
 } // namespace
