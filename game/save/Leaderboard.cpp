@@ -8,6 +8,7 @@
 #include "Graphics/Quad.h"
 #include "Graphics/ShapeRenderer.h"
 #include "System/Log.h"
+#include "animation/AnmLayerState.h"
 #include "core/ResourcePaths.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
@@ -593,6 +594,9 @@ void Leaderboard::RenderBrowse(const Vector2& base)
         frame += (m_daily.IsAltPath() ? 1 : 0) + (m_daily.GetDifficulty() == 1 ? 7 : 0);
         m_browseSprite.SetLayerFrame(kEndStageLayer, frame);
         m_browseSprite.SetLayerFrame(kCharacterLayer, m_daily.GetPlayerType());
+        // The highlight is drawn alone on the player's own row.
+        if (AnmLayerState* highlight = m_browseSprite.GetLayer(kHighlightLayer))
+            highlight->Visible = false;
         m_browseSprite.Render(base + Vector2(240.0f, 135.0f));
     }
     MenuDrawLog::Write("leaderboard %u kind %d range %d first %d entries %zu state %d", m_shownDate, m_kind, m_range,
@@ -612,8 +616,13 @@ void Leaderboard::RenderBrowse(const Vector2& base)
     for (size_t index = first; index < last; ++index, y += 14.0f)
     {
         RenderRow(m_entries[index], y);
-        if (m_entries[index].IsCurrentUser && m_browseSprite.Loaded)
+        AnmLayerState* highlight = m_browseSprite.GetLayer(kHighlightLayer);
+        if (m_entries[index].IsCurrentUser && highlight != nullptr)
+        {
+            highlight->Visible = true;
             m_browseSprite.RenderLayer(kHighlightLayer, Vector2(base.X + 240.0f, y + 6.0f));
+            highlight->Visible = false;
+        }
     }
 }
 

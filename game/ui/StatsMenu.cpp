@@ -41,6 +41,9 @@ constexpr float kIconsHidden = 275.0f;
 constexpr float kIconsShown = 240.0f;
 constexpr float kSlideLimit = 35.0f;
 const Color kCountInk(0.8f, 0.8f, 0.8f, 1.0f);
+const Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
+const Color kGreyInk(0.211765f, 0.184314f, 0.176471f, 0.4f);
+constexpr const char* kEntryLabels[kEntryCount] = {"Collection", "Endings", "Secrets", "Bestiary"};
 
 } // namespace
 
@@ -369,6 +372,13 @@ void StatsMenu::Render()
     DrawNumber(m_counterB, base.X + 40.0f, base.Y + 49.0f);
     DrawNumber(static_cast<uint32_t>(m_achievementCount), base.X + 40.0f, base.Y + 71.0f);
     DrawNumber(data.GetEventCounter(kBestStreakCounter), base.X + 40.0f, base.Y + 93.0f);
+    ZIRK::Graphics::Font& font = g_MenuFrame->Font16Bold;
+    for (int entry = 0; entry < kEntryCount && font.IsLoaded(); ++entry)
+    {
+        const bool greyed = entry == ENTRY_SECRETS && m_achievementCount == 0;
+        font.DrawString(kEntryLabels[entry], base.X + 280.0f, base.Y + 48.0f + 36.0f * static_cast<float>(entry),
+                        greyed ? kGreyInk : kInk, 0, false);
+    }
     if (m_secretsOpen)
         RenderSecrets(base);
 }

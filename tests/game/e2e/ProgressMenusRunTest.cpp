@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "BuildDir.h"
+#include "Platform/OnlineClient.h"
+#include "System/LeaderboardManager.h"
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/RenderTargetStack.h"
+#include "app/Game.h"
 #include "app/Manager.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
 #include "ui/MenuManager.h"
 
 // Last: the X headers define names the game's headers use.
@@ -31,10 +36,31 @@ constexpr int kFrameBudget = 3000;
 class ProgressMenusRunTest : public MenuDrivenGameTest
 {
 protected:
+    // The program's entry starts the local online services; here the test does, on a folder of its own.
+    void SetUp() override
+    {
+        MenuDrivenGameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(ZIRK::Platform::StartOnlineClient((m_dir / "home/").c_str()));
+        ASSERT_TRUE(ZIRK::System::g_LeaderboardManager.Init());
+    }
+    void TearDown() override
+    {
+        ZIRK::Platform::StopOnlineClient();
+        MenuDrivenGameTest::TearDown();
+    }
     static void Settle()
     {
         for (int frame = 0; frame < 300 && (g_MenuManager->Scrolling || g_MenuManager->FadingIn); ++frame)
             RunFrame();
+    }
+    // A frame of the program's loop, the online services' answers delivered first.
+    static void OnlineFrame()
+    {
+        if (ZIRK::Platform::IsOnlineUserAvailable())
+            ZIRK::Platform::RunOnlineClientCallbacks();
+        RunFrame();
     }
     // The menus drawn into a surface of the render size, kept as a PPM picture in the build folder.
     static bool SaveMenuScreenshot(const std::string& name)
@@ -101,7 +127,7 @@ TEST_F(ProgressMenusRunTest, KeysLeadFromTheTitleToEachProgressScreenAndBack)
     for (int frame = 0; frame < 300 && g_MenuManager->Daily.GetState() < DailyRunMenu::STATE_NOT_PLAYED &&
                         !g_MenuManager->Daily.HasConnectionFailed();
          ++frame)
-        RunFrame();
+        OnlineFrame();
     EXPECT_EQ(g_MenuManager->Daily.GetState(), DailyRunMenu::STATE_NOT_PLAYED);
     Settle();
     EXPECT_TRUE(SaveMenuScreenshot("daily"));
@@ -109,12 +135,12 @@ TEST_F(ProgressMenusRunTest, KeysLeadFromTheTitleToEachProgressScreenAndBack)
     ASSERT_EQ(g_MenuManager->Daily.GetCursor(), DailyRunMenu::ROW_BOARD);
     Tap(XK_Return);
     for (int frame = 0; frame < 120; ++frame)
-        RunFrame();
+        OnlineFrame();
     EXPECT_TRUE(g_MenuManager->Daily.GetBoard().IsActive());
     EXPECT_TRUE(SaveMenuScreenshot("leaderboard"));
     Tap(XK_Escape);
     for (int frame = 0; frame < 120 && g_MenuManager->Daily.GetBoard().IsActive(); ++frame)
-        RunFrame();
+        OnlineFrame();
     EXPECT_FALSE(g_MenuManager->Daily.GetBoard().IsActive());
     ASSERT_TRUE(TapUntil(XK_Escape, MENU_GAME));
 }
