@@ -103,13 +103,20 @@ Leaderboard::~Leaderboard()
     MarkLive(this, false);
 }
 
+bool Leaderboard::FontLoaded() const
+{
+    return m_font != nullptr && m_font->IsLoaded();
+}
+
 void Leaderboard::Load()
 {
     MarkLive(this, false);
     MarkLive(this, true);
     m_scoreSprite.Load(kScoreSpritePath);
     m_browseSprite.Load(kBrowseSpritePath);
-    m_font.Load(ResourcePaths::Resolve("font/KettlebyFont12.fnt").c_str());
+    if (m_font == nullptr)
+        m_font = std::make_unique<ZIRK::Graphics::Font>();
+    m_font->Load(ResourcePaths::Resolve("font/KettlebyFont12.fnt").c_str());
 }
 
 int32_t Leaderboard::TimeScore(int32_t bestStage, int32_t bestTime)
@@ -552,10 +559,10 @@ void Leaderboard::RenderScore(const Vector2& base)
             continue;
         std::snprintf(value, sizeof(value), "%d", line.Value);
         MenuDrawLog::Write("score %s %s", line.Label, value);
-        if (m_font.IsLoaded())
+        if (FontLoaded())
         {
-            m_font.DrawString(line.Label, base.X + 150.0f, y, kInk, 0, false);
-            m_font.DrawString(value, base.X + 330.0f - static_cast<float>(m_font.GetStringWidth(value)), y, kInk, 0, false);
+            m_font->DrawString(line.Label, base.X + 150.0f, y, kInk, 0, false);
+            m_font->DrawString(value, base.X + 330.0f - static_cast<float>(m_font->GetStringWidth(value)), y, kInk, 0, false);
         }
         y += 13.0f;
     }
@@ -565,10 +572,10 @@ void Leaderboard::RenderScore(const Vector2& base)
         std::snprintf(label, sizeof(label), "TIME (Lv %d)", m_sheet.DeepestStage);
         const std::string time = TimeText(m_sheet.DeepestStageTime);
         MenuDrawLog::Write("score %s %s", label, time.c_str());
-        if (m_font.IsLoaded())
+        if (FontLoaded())
         {
-            m_font.DrawString(label, base.X + 150.0f, y, kInk, 0, false);
-            m_font.DrawString(time.c_str(), base.X + 330.0f - static_cast<float>(m_font.GetStringWidth(time.c_str())), y,
+            m_font->DrawString(label, base.X + 150.0f, y, kInk, 0, false);
+            m_font->DrawString(time.c_str(), base.X + 330.0f - static_cast<float>(m_font->GetStringWidth(time.c_str())), y,
                               kInk, 0, false);
         }
     }
@@ -577,10 +584,10 @@ void Leaderboard::RenderScore(const Vector2& base)
         const std::string score = RankText(m_scoreRank);
         const std::string time = m_timeRank > 0 ? RankText(m_timeRank) : std::string();
         MenuDrawLog::Write("score ranks %s %s", score.c_str(), time.c_str());
-        if (m_font.IsLoaded())
+        if (FontLoaded())
         {
-            m_font.DrawString(score.c_str(), base.X + 345.0f, base.Y + 180.0f, kInk, 0, false);
-            m_font.DrawString(time.c_str(), base.X + 345.0f, base.Y + 196.0f, kInk, 0, false);
+            m_font->DrawString(score.c_str(), base.X + 345.0f, base.Y + 180.0f, kInk, 0, false);
+            m_font->DrawString(time.c_str(), base.X + 345.0f, base.Y + 196.0f, kInk, 0, false);
         }
     }
 }
@@ -605,8 +612,8 @@ void Leaderboard::RenderBrowse(const Vector2& base)
     {
         const char* text = m_range == RANGE_AROUND ? "You have not entered yet." : "No entries.";
         MenuDrawLog::Write("leaderboard says %s", text);
-        if (m_font.IsLoaded())
-            m_font.DrawString(text, base.X + 240.0f - static_cast<float>(m_font.GetStringWidth(text)) / 2.0f,
+        if (FontLoaded())
+            m_font->DrawString(text, base.X + 240.0f - static_cast<float>(m_font->GetStringWidth(text)) / 2.0f,
                               base.Y + 120.0f, kInk, 0, false);
         return;
     }
@@ -644,10 +651,10 @@ void Leaderboard::RenderRow(const LeaderboardEntry& entry, float y)
     std::string name = entry.Name.size() > 16 ? entry.Name.substr(0, 14) + ".." : entry.Name;
     const uint32_t colour = RowColour(entry);
     MenuDrawLog::Write("row %s %s %s %08x", rank, name.c_str(), value, colour);
-    if (!m_font.IsLoaded())
+    if (!FontLoaded())
         return;
-    m_font.DrawString(rank, x, y, ColourOfWord(colour), 0, false);
-    m_font.DrawStringUTF8(name.c_str(), x + 44.0f, y, ColourOfWord(colour), 0, false);
-    m_font.DrawString(value, x + 260.0f - static_cast<float>(m_font.GetStringWidth(value)), y, ColourOfWord(colour), 0,
+    m_font->DrawString(rank, x, y, ColourOfWord(colour), 0, false);
+    m_font->DrawStringUTF8(name.c_str(), x + 44.0f, y, ColourOfWord(colour), 0, false);
+    m_font->DrawString(value, x + 260.0f - static_cast<float>(m_font->GetStringWidth(value)), y, ColourOfWord(colour), 0,
                       false);
 }

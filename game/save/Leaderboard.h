@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@ private:
     void RenderScore(const ZIRK::Math::Vector2& base);
     void RenderBrowse(const ZIRK::Math::Vector2& base);
     void RenderRow(const ZIRK::System::LeaderboardEntry& entry, float y);
+    bool FontLoaded() const;
 
     static void ScoreBoardFound(const ZIRK::System::LeaderboardInfo* info, void* self);
     static void TimeBoardFound(const ZIRK::System::LeaderboardInfo* info, void* self);
@@ -139,5 +141,6 @@ private:
     bool m_inRun = false;
     ANM2 m_scoreSprite;
     ANM2 m_browseSprite;
-    ZIRK::Graphics::Font m_font;
+    // Made at Load: a font's glyph map is large, and the run's owner may stand on the stack.
+    std::unique_ptr<ZIRK::Graphics::Font> m_font;
 };
