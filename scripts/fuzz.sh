@@ -34,6 +34,7 @@ names=(
   fuzz_itempools
   fuzz_items
   fuzz_keyvalue
+  fuzz_leaderboard
   fuzz_modmetadata
   fuzz_modshaders
   fuzz_nightmares

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Platform/OnlineClient.h"
 #include "Platform/RemoteStorage.h"
@@ -23,6 +24,30 @@ bool BoardFileName(const char* boardName, char (&out)[96])
 {
     const int length = std::snprintf(out, sizeof(out), "leaderboard_%s.dat", boardName);
     return length > 0 && length < static_cast<int>(sizeof(out));
+}
+
+// A board file holds the header and whole words of details; anything else was damaged and is
+// never written over, its bytes kept beside it.
+bool IsDamaged(const char* boardName)
+{
+    Platform::RemoteStorage* storage = Platform::GetRemoteStorage();
+    char file[96];
+    if (storage == nullptr || !BoardFileName(boardName, file) || !storage->FileExists(file))
+        return false;
+    const int32_t size = storage->GetFileSize(file);
+    if (size >= kHeaderBytes && size <= kHeaderBytes + LeaderboardManager::kMaxDetailsBytes &&
+        (size - kHeaderBytes) % 4 == 0)
+        return false;
+    char kept[104];
+    std::snprintf(kept, sizeof(kept), "%s.bad", file);
+    if (!storage->FileExists(kept))
+    {
+        Log(LOG_ERROR, "Leaderboard file %s is damaged (%d bytes); it is kept as %s\n", file, size, kept);
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        const int32_t read = size > 0 ? storage->FileRead(file, bytes.data(), size) : 0;
+        storage->FileWrite(kept, bytes.data(), read);
+    }
+    return true;
 }
 
 } // namespace
@@ -52,7 +77,7 @@ bool LeaderboardManager::ReadEntry(const Board& board, LeaderboardEntry& entry) 
 {
     Platform::RemoteStorage* storage = Platform::GetRemoteStorage();
     char file[96];
-    if (storage == nullptr || !BoardFileName(board.Name, file))
+    if (storage == nullptr || !BoardFileName(board.Name, file) || IsDamaged(board.Name))
         return false;
     uint8_t bytes[kHeaderBytes + kMaxDetailsBytes] = {};
     const int32_t read = storage->FileRead(file, bytes, sizeof(bytes));
@@ -167,7 +192,7 @@ void LeaderboardManager::DeliverUpload(void* self)
     const bool hadEntry = board != nullptr && boards.ReadEntry(*board, stored);
     const bool better =
         !hadEntry || (board->SortKind == kSortDescending ? request.Score > stored.Score : request.Score < stored.Score);
-    bool success = board != nullptr;
+    bool success = board != nullptr && !IsDamaged(board->Name);
     if (success && better)
     {
         LeaderboardEntry entry;

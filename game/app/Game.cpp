@@ -65,7 +65,7 @@ void Game::Load()
     LoadRoomData();
     m_giantBook.Load(Resolve("giantbook.xml").c_str());
     m_deathScreen.ResetState();
-    m_leaderboard.LoadResources();
+    m_leaderboard.Load();
     m_hud.ResetTextState();
     m_hud.Reset();
     m_hud.LoadResources();
@@ -92,7 +92,7 @@ void Game::Reload()
     LoadRoomData();
     PlayerConfig::Load(Resolve("players.xml").c_str(), false);
     m_deathScreen.ResetState();
-    m_leaderboard.LoadResources();
+    m_leaderboard.Load();
     m_hud.UnloadResources();
     m_hud.LoadResources();
     m_pauseScreen.Load();

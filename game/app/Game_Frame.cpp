@@ -80,7 +80,7 @@ void Game::HandleFrameInput()
             return;
     }
     m_leaderboard.HandleInput();
-    if (m_leaderboard.Active)
+    if (m_leaderboard.IsActive())
         return;
     m_roomTransition.HandleSkipInput();
     if (m_roomTransition.State != RoomTransition::STATE_IDLE)
@@ -210,7 +210,7 @@ bool Game::UpdateOverlays()
         m_deathScreen.Update();
         return true;
     }
-    if (m_leaderboard.Active)
+    if (m_leaderboard.IsActive())
     {
         m_leaderboard.UpdateAnimation();
         return true;
@@ -414,7 +414,7 @@ void Game::Interpolate()
 bool Game::IsPaused() const
 {
     const bool managerElsewhere = g_Manager != nullptr && g_Manager->GetState() != Manager::STATE_GAME;
-    return m_console.IsOpen() || m_run.FrameHold > 0 || m_deathScreen.IsShown() || m_leaderboard.Active ||
+    return m_console.IsOpen() || m_run.FrameHold > 0 || m_deathScreen.IsShown() || m_leaderboard.IsActive() ||
            m_stageTransition.IsActive() || m_roomTransition.State != RoomTransition::STATE_IDLE ||
            (m_giantBook.IsActive() && m_giantBook.State == GiantBook::kStateBlocking) || m_pauseScreen.IsOpen() ||
            managerElsewhere || m_yesNoPrompt.Showing;

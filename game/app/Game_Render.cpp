@@ -146,7 +146,7 @@ void Game::Render()
     m_pauseScreen.Render();
     m_deathScreen.Render();
     m_yesNoPrompt.Render();
-    // Not built yet: the leaderboard screen draws nothing yet.
+    m_leaderboard.Render();
     g_ModManager.ApplyShaderPasses();
     ResolvePostEffectSurfaces(effects);
     RenderFades();

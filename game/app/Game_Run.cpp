@@ -458,7 +458,7 @@ void Game::Exit(bool saveRun)
     else if (!m_dailyChallenge.IsActive())
         DeleteSavedRun();
     m_deathScreen.ResetState();
-    m_leaderboard.Active = false;
+    m_leaderboard.Hide();
     ResetRunState();
     SetReadOnly(false);
     m_stageTransition.Stop();

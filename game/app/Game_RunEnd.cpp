@@ -136,9 +136,8 @@ void Game::EndDailyRun(int32_t ending)
     m_scoreSheet.Ending = ending;
     if (ending != EndingDeath)
         RecordDeepestStage();
-    // Not built yet: the final score and the daily leaderboard; the end-of-run screen opens
-    // without them.
-    m_leaderboard.Active = true;
+    // Not built yet: the final score is not worked out before it is posted.
+    m_leaderboard.ShowScore(m_dailyChallenge.GetDate(), m_scoreSheet, !m_dailyChallenge.IsPractice());
 }
 
 void Game::RecordRunResult(int32_t ending)

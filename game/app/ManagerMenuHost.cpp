@@ -164,3 +164,18 @@ void ManagerMenuHost::RequestCutscene(int cutscene)
 {
     g_Manager->RequestCutscene(cutscene, false);
 }
+
+void ManagerMenuHost::UpdateDailyDate()
+{
+    g_Manager->UpdateDailyDate();
+}
+
+const DailyChallenge& ManagerMenuHost::GetDailyChallenge() const
+{
+    return g_Manager->GetRunStartRequest().daily;
+}
+
+void ManagerMenuHost::RequestDailyRunStart(bool practice)
+{
+    g_Manager->RequestDailyRun(practice ? 1 : 0);
+}

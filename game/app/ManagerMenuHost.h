@@ -39,4 +39,7 @@ public:
     void ApplySfxVolume() override;
     void ReloadLocalisedContent() override;
     void RequestCutscene(int cutscene) override;
+    void UpdateDailyDate() override;
+    const DailyChallenge& GetDailyChallenge() const override;
+    void RequestDailyRunStart(bool practice) override;
 };

@@ -151,7 +151,7 @@ void GameMenu::Update()
             m_noticePopup.Sprite.Play("Dissapear", true);
     }
     else if (MenuInput::Triggered(MenuInput::ACTION_MENU_TAB))
-        g_MenuHost->PlaySound(MenuFrame::kRefusalSound, 1.0f, 2, false, 1.0f); // Not built yet: the daily run screen.
+        menus.SetScreen(MENU_DAILY);
     else if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM))
         Confirm();
     else if (up && MenuInput::Repeats(m_holdFrames))
@@ -189,8 +189,7 @@ void GameMenu::Confirm()
         menus.SetScreen(MENU_MODS);
         break;
     default:
-        // Not built yet: the stats screen.
-        g_MenuHost->PlaySound(MenuFrame::kRefusalSound, 1.0f, 2, false, 1.0f);
+        menus.SetScreen(MENU_STATS);
         break;
     }
 }

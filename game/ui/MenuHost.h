@@ -6,6 +6,7 @@
 #include "Math/Vector2.h"
 
 struct Challenge;
+class DailyChallenge;
 class GameState;
 class KeyConfigs;
 class Options;
@@ -59,6 +60,12 @@ public:
     virtual void ReloadLocalisedContent() = 0;
     // A watched cutscene again, started at the Manager's next update.
     virtual void RequestCutscene(int cutscene) = 0;
+
+    // The daily run: today's record made afresh from the current daily date, today's record,
+    // and the run start (practice runs are not posted).
+    virtual void UpdateDailyDate() = 0;
+    virtual const DailyChallenge& GetDailyChallenge() const = 0;
+    virtual void RequestDailyRunStart(bool practice) = 0;
 };
 
 // Set while an application can show the menus.

@@ -99,6 +99,10 @@ void MenuManager::InitScreens()
     Endings.Init(Origin(MENU_CUTSCENE));
     Mods.Init(Origin(MENU_MODS));
     SpecialSeeds.Init(Origin(MENU_SPECIALSEED));
+    Collection.Init(Origin(MENU_COLLECTION));
+    Stats.Init(Origin(MENU_STATS));
+    Bestiary.Init(Origin(MENU_BESTIARY));
+    Daily.Init(Origin(MENU_DAILY));
 }
 
 void MenuManager::FadeInFrom(const ZIRK::Graphics::Color& color)
@@ -213,6 +217,18 @@ void MenuManager::UpdateCurrentScreen()
     case MENU_SPECIALSEED:
         SpecialSeeds.Update();
         break;
+    case MENU_COLLECTION:
+        Collection.Update();
+        break;
+    case MENU_STATS:
+        Stats.Update();
+        break;
+    case MENU_BESTIARY:
+        Bestiary.Update();
+        break;
+    case MENU_DAILY:
+        Daily.Update();
+        break;
     default:
         break;
     }
@@ -257,6 +273,10 @@ void MenuManager::RunScreenHooks(int from, int to)
         KeyConfig.Leave();
     else if (from == MENU_GAME && to == MENU_SAVE)
         SaveSelect.OnEnterFromGame();
+    else if (to == MENU_DAILY)
+        Daily.Reset();
+    else if (to == MENU_BESTIARY)
+        Bestiary.Enter();
     else if (to == MENU_CUSTOMCHALLENGE)
         CustomChallenge.OnEnter();
     else if (from == MENU_MODS)

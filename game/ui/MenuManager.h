@@ -5,10 +5,13 @@
 #include "Graphics/ImageManager.h"
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
+#include "ui/BestiaryMenu.h"
 #include "ui/ChallengeMenu.h"
 #include "ui/ChallengeMenuCustom.h"
 #include "ui/CharacterMenu.h"
+#include "ui/CollectionMenu.h"
 #include "ui/ControllerSelectMenu.h"
+#include "ui/DailyRunMenu.h"
 #include "ui/EndingsMenu.h"
 #include "ui/GameMenu.h"
 #include "ui/KeyConfigMenu.h"
@@ -17,6 +20,7 @@
 #include "ui/OptionsMenu.h"
 #include "ui/SaveSelectMenu.h"
 #include "ui/SpecialSeedsMenu.h"
+#include "ui/StatsMenu.h"
 #include "ui/TitleMenu.h"
 
 
@@ -55,6 +59,11 @@ public:
     EndingsMenu Endings;
     ModsMenu Mods;
     SpecialSeedsMenu SpecialSeeds;
+    // The progress screens reached from the game menu's stats entry.
+    CollectionMenu Collection;
+    StatsMenu Stats;
+    BestiaryMenu Bestiary;
+    DailyRunMenu Daily;
 
     // The Manager's way to make the menus; it sets g_MenuManager.
     static MenuScreens* Create();

@@ -69,6 +69,10 @@ void MenuManager::RenderScreens()
     Title.Render();
     Challenge.Render();
     Game.Render();
+    Daily.Render();
+    Collection.Render();
+    Bestiary.Render();
+    Stats.Render();
     Options.Render();
     Character.Render();
     ControllerSelect.Render();
@@ -78,6 +82,7 @@ void MenuManager::RenderScreens()
     Mods.Render();
     SpecialSeeds.Render();
     SaveSelect.Render();
+    Daily.GetBoard().Render();
 }
 
 void MenuManager::RenderFades()
@@ -109,6 +114,11 @@ void MenuManager::SlideHints()
         back = select = false;
     else if (IsBuiltScreen(m_currentScreen) && m_currentScreen != MENU_CUSTOMCHALLENGE)
         back = select = true;
+    // The collection takes no confirm; the secrets view hides the select hint.
+    if (ShowHints && m_currentScreen == MENU_COLLECTION)
+        select = false;
+    if (ShowHints && m_currentScreen == MENU_STATS && Stats.IsSecretsOpen())
+        select = false;
     BackHintOffset = SlideTowards(BackHintOffset, back);
     SelectHintOffset = SlideTowards(SelectHintOffset, select);
 }
@@ -128,6 +138,9 @@ bool MenuManager::IsBuiltScreen(int screen)
     case MENU_CUTSCENE:
     case MENU_MODS:
     case MENU_SPECIALSEED:
+    case MENU_COLLECTION:
+    case MENU_STATS:
+    case MENU_BESTIARY:
         return true;
     default:
         return false;

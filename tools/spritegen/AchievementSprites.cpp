@@ -148,6 +148,11 @@ void AddAchievementSprites(ContentSet& content)
     actor.sheets = {&shadowSheet, &paperSheet, pictureSheet};
     actor.layers = {{"shadow", 0}, {"tape", 0}, {"paper", 1}, {"picture", 2}};
     actor.defaultAnimation = "Idle";
-    actor.animations = {appear, idle, disappear};
+    // The stats screen's card turns to either side with the second pair.
+    AnimationSpec appear2 = Moving("Appear2", -220, 0, drop);
+    appear2.layers = Layers(shadow, tape, paper, picture, drop + 1);
+    AnimationSpec disappear2 = Moving("Dissapear2", 0, -220, drop);
+    disappear2.layers = Layers(shadow, tape, paper, picture, drop + 1);
+    actor.animations = {appear, idle, disappear, appear2, disappear2};
     content.AddActor(std::move(actor));
 }

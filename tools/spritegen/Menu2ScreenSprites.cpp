@@ -152,6 +152,16 @@ LayerTrack Indexed(int layer, const std::vector<Cell>& cells, float x, float y)
     return LayerTrack{layer, frames};
 }
 
+// The same, each cell held by its centre (half of size in from its top-left corner), which
+// stays at (x, y): the collection lines the icons up on its cells' centres.
+LayerTrack IndexedCentred(int layer, const std::vector<Cell>& cells, float x, float y, float half)
+{
+    std::vector<Frame> frames;
+    for (const Cell& cell : cells)
+        frames.push_back(Pivoted(cell, x + half, y + half, half, half));
+    return LayerTrack{layer, frames};
+}
+
 void AddDeathDiary(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet(Lower("gfx/ui/Death Screen.png"), 1024, 1024);
@@ -176,7 +186,7 @@ void AddDeathDiary(ContentSet& content)
                     Indexed(3, portraits, -40, -110),
                     Indexed(4, faces, -140, -90),
                     Indexed(5, portraits, -40, -110),
-                    Indexed(6, icons, -150, -30),
+                    IndexedCentred(6, icons, -150, -30, 8),
                     LayerTrack{7, {Place(seedBox, 60, 40)}}};
     diary.nulls = {NullTrack{0, {At(64, 36, 1)}}};
     ActorSpec actor;

@@ -81,6 +81,7 @@ void BuildContent(ContentSet& content)
     AddMenu3Sprites(content);
     // The backdrop's effect layers, clouds and light rays.
     AddFxLayerSprites(content);
+    AddMenu3ScreenSprites(content);
 }
 
 } // namespace

@@ -109,3 +109,9 @@ enum eRoomEffectItem : int32_t
     // The card whose generator draws the fill.
     CardRoomFill = 45,
 };
+
+// The angel bosses' second look, whose bestiary sprite takes the darker sheets.
+enum eAngelBossVariant : int32_t
+{
+    AngelBossVariantDark = 1,
+};

@@ -158,7 +158,7 @@ TEST_F(GameRunEndTest, ADailyRunCountsItsStreakAndOpensTheLeaderboard)
         EXPECT_EQ(Counter(191), c.PlayedToday);
         EXPECT_EQ(Counter(113), 0u) << "a daily run is no loss of the streaks";
         EXPECT_TRUE(Data().ReadOnly);
-        EXPECT_TRUE(m_game.GetLeaderboard().Active);
+        EXPECT_TRUE(m_game.GetLeaderboard().IsActive());
         EXPECT_EQ(m_game.GetScoreSheet().Ending, c.Ending);
         EXPECT_FALSE(m_game.GetDeathScreen().IsShown());
         EXPECT_EQ(m_manager.GetRequestedCutscene(), -1);
