@@ -186,15 +186,19 @@ void Explode(const Vector2& position, float damage, Entity* source)
 
 bool RoomHasTriggerPlates()
 {
-    return false;
+    return ActiveRoom().RoomHasTriggerPlates();
 }
 
 int32_t RoomDoorsHeldFrames()
 {
-    return 0;
+    return ActiveRoom().RoomDoorsHeldFrames();
 }
 
-void MarkLayoutSpawnSpent(const Entity&) {}
+void MarkLayoutSpawnSpent(const Entity& entity)
+{
+    if (entity.SpawnGridIndex >= 0)
+        ActiveRoom().ConsumeLayoutSpawn(entity.SpawnGridIndex);
+}
 
 float CancelOutsideBlasts(Entity& entity)
 {

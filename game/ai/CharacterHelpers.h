@@ -79,13 +79,12 @@ void SetLaserAngle(Entity& laser, float angle);
 // sparing the source, with the blast and crater effects.
 void Explode(const ZIRK::Math::Vector2& position, float damage, Entity* source);
 
-// Not built yet: the room's trigger pressure plates and its keep-doors-closed countdown; no room
-// tells them yet, so no plates and no countdown.
+// The room's trigger pressure plates and its keep-doors-closed countdown; none without a room.
 bool RoomHasTriggerPlates();
 int32_t RoomDoorsHeldFrames();
 
-// Not built yet: adds the NPC's layout spawn to the room record's spent spawns, so that it does
-// not come back when the room is entered again; the room keeps no such set yet, so nothing.
+// Adds the NPC's layout spawn to the room record's spent spawns, so that it does not come back
+// when the room is entered again; nothing for an entity the layout did not place.
 void MarkLayoutSpawnSpent(const Entity& entity);
 
 // Cancels the hits of the frame that an outside explosion deals (flag 0x4 without 0x1000 from

@@ -196,6 +196,26 @@ bool EntityList::EL::Contains(const Entity* entity) const
     return std::find(begin(), end(), entity) != end();
 }
 
+Entity* EntityList::EL::FindNearest(const Entity* skip, float x, float y) const
+{
+    Entity* best = nullptr;
+    float bestDistance = 0.0f;
+    for (Entity* entity : *this)
+    {
+        if (entity == skip)
+            continue;
+        const float dx = entity->Position.X - x;
+        const float dy = entity->Position.Y - y;
+        const float distance = dx * dx + dy * dy;
+        if (best == nullptr || distance < bestDistance)
+        {
+            best = entity;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 EntityList::EntityList()
     : m_room(kRoomCapacity)
     , m_persistent(kPersistentCapacity)

@@ -41,6 +41,9 @@ public:
         void CopyFrom(const EL& other);
         Entity* Get(uint32_t index) const { return index < Count ? Data[index] : nullptr; }
         bool Contains(const Entity* entity) const;
+        // The entry nearest to (x, y) other than skip (which may be null); of equally near
+        // entries the earlier wins; null when none is left.
+        Entity* FindNearest(const Entity* skip, float x, float y) const;
         bool IsFull() const { return Count >= Capacity; }
         void Clear() { Count = 0; }
 

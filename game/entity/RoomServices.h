@@ -97,6 +97,11 @@ public:
     virtual GridEntityType GridTypeInCell(int32_t) const { return GridEntityType::Null; }
     virtual GridCollisionClass GridCollisionInCell(int32_t) const { return GridCollisionClass::None; }
     virtual bool RoomHasWaterPits() const { return false; }
+    // The monsters' questions: the layout's trigger plates, the frames the doors are still held
+    // closed, and the layout spawn that must not come back at the next entry.
+    virtual bool RoomHasTriggerPlates() const { return false; }
+    virtual int32_t RoomDoorsHeldFrames() const { return 0; }
+    virtual void ConsumeLayoutSpawn(int32_t) {}
     // Records a lasting effect in the room's descriptor, so that it comes back at every entry.
     virtual void AddRoomPersistentEffect(int32_t, int32_t, const ZIRK::Math::Vector2&, uint32_t) {}
     // The next of the room's two shockwave slots takes a ring growing from the position.

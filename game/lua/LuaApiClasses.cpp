@@ -90,7 +90,7 @@ void RegisterEntityClasses(Namespace& global)
     global.DeriveClass<Entity_Effect, Entity>("EntityEffect");
     global.DeriveClass<Entity_Familiar, Entity>("EntityFamiliar");
     global.DeriveClass<Entity_Projectile, Entity>("EntityProjectile");
-    global.DeriveClass<Entity_NPC, Entity>("EntityNPC");
+    global.DeriveClass<Entity_NPC, Entity>("EntityNPC").AddFunction<&Entity_NPC::MakeSplat>("MakeSplat");
     global.DeriveClass<Entity_Bomb, Entity>("EntityBomb");
     global.DeriveClass<Entity_Laser, Entity>("EntityLaser");
     global.DeriveClass<Entity_Knife, Entity>("EntityKnife");
@@ -120,7 +120,7 @@ void RegisterRoomClasses(Namespace& global)
     layouts.BeginClass<RoomConfig::Spawn>("Spawn");
     layouts.BeginClass<RoomConfig::Room>("Room");
     global.BeginClass<RoomDescriptor>("RoomDescriptor");
-    global.BeginClass<Room>("Room");
+    global.BeginClass<Room>("Room").AddFunction<&Room::IsDoorSlotAllowed>("IsDoorSlotAllowed");
     LuaContainerApi::RegisterRoomProxies(global);
 }
 

@@ -82,6 +82,14 @@ void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&Entity_Player::ClearCostumes>("ClearCostumes")
         .AddFunction<&Entity_Player::RemoveSkinCostume>("RemoveSkinCostume")
         .AddFunction<&OwnEffects>("GetEffects");
+    // The operations that take an item record, and the costumes of the forms.
+    player.AddFunction<&Entity_Player::QueueItem>("QueueItem")
+        .AddFunction<&Entity_Player::TryHoldTrinket>("TryHoldTrinket")
+        .AddFunction<&Entity_Player::AddCostume>("AddCostume")
+        .AddFunction<&Entity_Player::RemoveCostume>("RemoveCostume")
+        .AddFunction<&Entity_Player::ReplaceCostumeSprite>("ReplaceCostumeSprite")
+        .AddFunction<&Entity_Player::AddPlayerFormCostume>("AddPlayerFormCostume")
+        .AddFunction<&Entity_Player::GetCostumeNullPos>("GetCostumeNullPos");
     // The pocket slots and the cards.
     player.AddFunction<&Entity_Player::AddCard>("AddCard")
         .AddFunction<&Entity_Player::AddPill>("AddPill")

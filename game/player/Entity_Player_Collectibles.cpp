@@ -8,6 +8,7 @@
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/DailyDateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/EventCounterIds.h"
 #include "core/ids/HoldingsIds.h"
@@ -32,6 +33,8 @@ constexpr int32_t kActivesWithCacheFlags[] = {130, 181, 439};
 // Effects and costumes that stay when their active item leaves the slot.
 constexpr int32_t kActivesKeepingEffects[] = {33, 58};
 constexpr float kDropRadius = 40.0f;
+// The shift triple of the generator that swaps a queued collectible on the swapping date.
+constexpr uint32_t kSwapShiftIndex = 1;
 
 // Sums of copies held that earn an achievement: the items counted and the total needed.
 struct SetAchievement
@@ -71,6 +74,14 @@ bool Contains(const int32_t (&ids)[N], int32_t id)
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
+// What the swapping date hands out for a queued collectible: the room's seeded pick.
+int32_t SwappedCollectible(int32_t id)
+{
+    RNG rng;
+    rng.SetSeed(static_cast<uint32_t>(id), kSwapShiftIndex);
+    return ActiveRoom().SeededCollectible(rng.Next());
+}
+
 bool InCountTable(int32_t id)
 {
     return id >= 0 && id < PlayerInventory::kCollectibleCount;
@@ -94,7 +105,7 @@ void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
     if (!baby)
         for (Entity_Player* other : CoopBabies())
             other->AddCollectible(id, charge, firstPickup);
-    // Not built yet: the save slot's record of collectibles seen.
+    World().MarkCollectibleSeen(id);
     ++Inventory.CollectibleNum[id];
     bool takenBefore = false;
     if (!baby)
@@ -182,7 +193,7 @@ void Entity_Player::CheckCollectibleAchievements()
         withTrinkets += HasTrinket(trinket) ? 1 : 0;
     if (withTrinkets >= kSetWithTrinketsNeeded)
         Run::UnlockAchievement(kSetAchievementWithTrinkets);
-    // Not built yet: the fire-rate achievement the stat evaluation checks.
+    CheckTearRateAchievement();
 }
 
 void Entity_Player::GrantConsumables(const ItemConfig::Item& item)
@@ -362,12 +373,16 @@ bool Entity_Player::FlushQueueItem()
     if (QueuedItem.Item == nullptr)
         return false;
     Log(LOG_INFO, "item queue flush\n");
-    // Not built yet: the daily run's date that swaps the queued item for a seeded one.
     const QueueItemData queued = QueuedItem;
+    // The daily date that hands out something else than what was taken.
+    const bool swapped = World().DailySpecialDate() == DateExtraArchive;
     if (queued.Item->IsCollectible())
-        AddCollectible(queued.Item->ID, queued.Charge, !queued.Touched);
+    {
+        const int32_t id = swapped ? SwappedCollectible(queued.Item->ID) : queued.Item->ID;
+        AddCollectible(id, queued.Charge, !queued.Touched);
+    }
     else if (queued.Item->IsTrinket())
-        AddTrinket(queued.Item->ID);
+        AddTrinket(swapped ? World().DrawTrinket() : queued.Item->ID);
     QueuedItem = QueueItemData();
     return true;
 }

@@ -112,6 +112,10 @@ public:
     GridEntityType GridTypeInCell(int32_t index) const override;
     GridCollisionClass GridCollisionInCell(int32_t index) const override;
     bool RoomHasWaterPits() const override;
+    // The monsters' questions (Room_Services.cpp).
+    bool RoomHasTriggerPlates() const override { return m_triggerPressurePlates; }
+    int32_t RoomDoorsHeldFrames() const override { return m_keepDoorsClosedTimer; }
+    void ConsumeLayoutSpawn(int32_t index) override;
     void AddRoomPersistentEffect(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                                  uint32_t seed) override;
     void StartRoomShockwave(const ZIRK::Math::Vector2& position, float strength, int32_t lifeSpan,

@@ -155,6 +155,14 @@ bool Room::RoomPressurePlatesTriggered() const
     return descriptor != nullptr && descriptor->GetPressurePlatesTriggered();
 }
 
+void Room::ConsumeLayoutSpawn(int32_t index)
+{
+    RoomDescriptor* descriptor = GetDescriptor();
+    if (descriptor == nullptr || index < 0 || static_cast<size_t>(index) >= descriptor->ConsumedSpawns.size())
+        return;
+    descriptor->ConsumedSpawns.set(static_cast<size_t>(index));
+}
+
 bool Room::IsRoomSacrificeDone() const
 {
     return IsSacrificeDone();

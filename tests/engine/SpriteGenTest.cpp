@@ -375,6 +375,10 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/ui/boss/portrait_") || sheet.starts_with("gfx/ui/boss/bossname_"))
             sheetsUsed.insert(sheet);
+    // The costumes that take the wearer's skin swap in the sheet of its colour.
+    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+        if (sheet.starts_with("gfx/characters/costumes/skincostumes_"))
+            sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
     std::vector<std::string> sheets = FilesBelow(Root(), ".png");

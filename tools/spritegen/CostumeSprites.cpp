@@ -40,6 +40,20 @@ constexpr int kNullCostumes[] = {0,  1,  2,  3,  4,  5,  6,  11, 12, 14, 15, 16,
 constexpr int kFormCostumes[] = {3, 5, 20, 21, 22, 23, 24, 25, 26, 27, 37, 38, 39};
 // Collectible costumes that fly.
 constexpr int kFlyingCostumes[] = {185, 313};
+// Null-item costumes that take the wearer's skin: their sheet comes in every skin colour, and
+// the plain sheet is the default skin's.
+constexpr int kSkinCostumes[] = {7, 8};
+constexpr const char* kSkinSheet = "gfx/characters/costumes/skincostumes";
+constexpr Rgba kDefaultSkin{244, 206, 178, 255};
+struct SkinTone
+{
+    const char* suffix;
+    Rgba colour;
+};
+constexpr SkinTone kSkinTones[] = {
+    {"_white", {250, 236, 226, 255}}, {"_black", {86, 60, 46, 255}},   {"_blue", {112, 150, 222, 255}},
+    {"_red", {204, 82, 70, 255}},     {"_green", {112, 172, 92, 255}}, {"_grey", {150, 150, 156, 255}},
+};
 
 bool Listed(const int* first, const int* last, int id)
 {
@@ -92,20 +106,34 @@ Canvas BodyDrawing(int style, Rgba colour)
     return canvas;
 }
 
-void AddCostume(ContentSet& content, Sheet& sheet, const std::string& path, int seed, bool withBody, bool flying)
+struct CostumeCells
 {
-    const Rgba colour = kColours[(seed * 5 + 3) % 8];
-    const Cell head = sheet.Add(HeadDrawing(seed % HEAD_STYLES, colour));
+    Cell head;
+    Cell body;
+};
+
+// The same drawings on every sheet of one costume, so that its colour sheets share the cells.
+CostumeCells DrawCostume(Sheet& sheet, int seed, bool withBody, bool flying, Rgba colour)
+{
+    CostumeCells cells;
+    cells.head = sheet.Add(HeadDrawing(seed % HEAD_STYLES, colour));
+    if (withBody || flying)
+        cells.body = sheet.Add(BodyDrawing(flying ? WINGS : seed % 2 == 0 ? CAPE : SASH, colour));
+    return cells;
+}
+
+void AddCostume(ContentSet& content, Sheet& sheet, const std::string& path, int seed, bool withBody, bool flying,
+                Rgba colour)
+{
+    const CostumeCells cells = DrawCostume(sheet, seed, withBody, flying, colour);
+    const Cell head = cells.head;
+    const Cell body = cells.body;
     ActorSpec actor;
     actor.path = path;
     actor.sheets = {&sheet};
     actor.defaultAnimation = "HeadDown";
-    Cell body{};
     if (withBody || flying)
-    {
-        body = sheet.Add(BodyDrawing(flying ? WINGS : seed % 2 == 0 ? CAPE : SASH, colour));
         actor.layers.push_back({"body", 0});
-    }
     actor.layers.push_back({"head", 0});
     const int headLayer = withBody || flying ? 1 : 0;
     for (const char* direction : {"Down", "Left", "Right", "Up"})
@@ -123,6 +151,24 @@ void AddCostume(ContentSet& content, Sheet& sheet, const std::string& path, int 
     content.AddActor(std::move(actor));
 }
 
+void AddSkinCostumes(ContentSet& content)
+{
+    Sheet& plain = content.AddSheet(std::string(kSkinSheet) + ".png", 128, 64);
+    std::vector<Sheet*> tones;
+    for (const SkinTone& tone : kSkinTones)
+        tones.push_back(&content.AddSheet(std::string(kSkinSheet) + tone.suffix + ".png", 128, 64));
+    char path[64];
+    for (int id : kSkinCostumes)
+    {
+        // One with a body part too, so that both the head and the body colours are asked.
+        const bool withBody = id % 2 == 0;
+        std::snprintf(path, sizeof(path), "gfx/characters/costume_null_%02d.anm2", id);
+        AddCostume(content, plain, path, id, withBody, false, kDefaultSkin);
+        for (size_t tone = 0; tone < tones.size(); ++tone)
+            DrawCostume(*tones[tone], id, withBody, false, kSkinTones[tone].colour);
+    }
+}
+
 } // namespace
 
 void AddCostumes(ContentSet& content)
@@ -133,12 +179,13 @@ void AddCostumes(ContentSet& content)
     {
         std::snprintf(path, sizeof(path), "gfx/characters/costume_%03d.anm2", id);
         const bool flying = Listed(std::begin(kFlyingCostumes), std::end(kFlyingCostumes), id);
-        AddCostume(content, sheet, path, id, id % 3 == 0, flying);
+        AddCostume(content, sheet, path, id, id % 3 == 0, flying, kColours[(id * 5 + 3) % 8]);
     }
     for (int id : kNullCostumes)
     {
         std::snprintf(path, sizeof(path), "gfx/characters/costume_null_%02d.anm2", id);
         const bool form = Listed(std::begin(kFormCostumes), std::end(kFormCostumes), id);
-        AddCostume(content, sheet, path, id + 7, form, false);
+        AddCostume(content, sheet, path, id + 7, form, false, kColours[((id + 7) * 5 + 3) % 8]);
     }
+    AddSkinCostumes(content);
 }

@@ -18,6 +18,7 @@
 #include "entity/NpcRoutineTable.h"
 #include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
+#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -41,10 +42,19 @@ constexpr float kBandRight = 540.0f;
 constexpr float kBandTop = 230.0f;
 constexpr float kBandBottom = 420.0f;
 
-// Not built yet: the first player's count of fly items; 0 until the player counts its forms.
+// The player form that the fly items count towards.
+constexpr int32_t kFlyForm = 1;
+
+Entity_Player* FirstPlayerBody()
+{
+    return dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+}
+
+// The first player's count of distinct fly items taken; 0 without a player.
 int32_t FlyFormCount()
 {
-    return 0;
+    const Entity_Player* player = FirstPlayerBody();
+    return player != nullptr ? player->Inventory.PlayerFormCounters[kFlyForm] : 0;
 }
 
 bool CirclesParent(int32_t type)
@@ -321,7 +331,9 @@ void AI_Type13(Entity_NPC& npc)
     if (joinsPlayer && FlyFormCount() >= kFlyFormNeeded && !npc.IsDead())
     {
         npc.Remove();
-        FirstPlayer::AddBlueFly(nullptr);
+        if (Entity_Player* player = FirstPlayerBody())
+            player->AddBlueFlies(1, npc.Position, nullptr);
+        return;
     }
     if (npc.IsDead())
         DeathEffects(npc, flyFriend);

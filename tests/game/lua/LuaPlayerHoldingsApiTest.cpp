@@ -39,4 +39,21 @@ TEST(LuaPlayerHoldingsApiTest, ScriptsGiveAndAskForThePlayersHoldings)
     EXPECT_TRUE(player.GetEffects().HasCollectibleEffect(5));
 }
 
+// An item record handed to a script goes back into the queue above the player's head.
+TEST(LuaPlayerHoldingsApiTest, ScriptsQueueAnItemRecordAndAskAboutTrinketsFromTheFloor)
+{
+    ScriptEngine script;
+    ItemConfig items;
+    items.ReadItems("holdings", kItems, std::strlen(kItems), nullptr);
+    Entity_Player player;
+    player.SetItemConfig(&items);
+    script.Set<Entity*>("E", &player);
+    script.Set<const ItemConfig::Item*>("I", items.GetCollectible(5));
+    EXPECT_EQ(script.Run("local p = E:ToPlayer() p:QueueItem(I, 0, false) local held = p:HasCollectible(5) "
+                         "return tostring(held) .. tostring(p:FlushQueueItem()) .. p:GetCollectibleNum(5)"),
+              "falsetrue1");
+    EXPECT_EQ(player.GetNumKeys(), 2) << "a first pickup from the queue grants its keys";
+    EXPECT_EQ(script.Run("return tostring(E:ToPlayer():TryHoldTrinket(3))"), "true");
+}
+
 } // namespace

@@ -172,4 +172,73 @@ TEST(FixedMonsterRoutineTest, TheSweepingTurretTurnsOnceIn180Frames)
     EXPECT_NE(turret->GetChild(), nullptr) << "a beam is out";
 }
 
+TEST(FixedMonsterRoutineTest, AHazardDeadInItsLayoutCellIsNotPlacedAgain)
+{
+    const struct
+    {
+        int32_t Type;
+        int32_t Cell;
+        bool Spent;
+    } cases[] = {{218, 20, true}, {202, 21, true}, {218, -1, false}, {202, -1, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(9);
+        Entity_NPC* hazard = world.SpawnAwake(c.Type, 0, CellCentre(6, 4));
+        ASSERT_NE(hazard, nullptr);
+        hazard->SpawnGridIndex = c.Cell;
+        world.Descriptor().ConsumedSpawns.reset();
+        hazard->Die();
+        if (c.Type == 218)
+            AI_Type40(*hazard);
+        else
+            AI_Type202(*hazard);
+        EXPECT_EQ(world.Descriptor().ConsumedSpawns.any(), c.Spent) << c.Type << " from cell " << c.Cell;
+        if (c.Spent)
+        {
+            EXPECT_TRUE(world.Descriptor().ConsumedSpawns.test(static_cast<size_t>(c.Cell))) << c.Type;
+        }
+    }
+}
+
+TEST(FixedMonsterRoutineTest, PressedPlatesStopTheSpikedRollerAndBluntIt)
+{
+    for (const bool pressed : {false, true})
+    {
+        RoutineWorld world(10);
+        world.Player().Position = CellCentre(12, 7);
+        world.Descriptor().SetPressurePlatesTriggered(pressed);
+        Entity_NPC* roller = world.SpawnAwake(218, 0, CellCentre(6, 4));
+        ASSERT_NE(roller, nullptr);
+        world.Step(45);
+        EXPECT_EQ(roller->CollisionDamage > 0.0f, !pressed) << "pressed " << pressed;
+        if (pressed)
+        {
+            EXPECT_EQ(roller->GetGridCollisionClass(), EntityGridCollisionClass::Ground) << "a body on the ground";
+        }
+        EXPECT_EQ(roller->TargetPosition == Vector2(), pressed) << "a pressed roller picks no cell";
+    }
+}
+
+TEST(FixedMonsterRoutineTest, ARollerHeldInPlaceGivesItsCellUpAfterAboutEightFrames)
+{
+    RoutineWorld world(11);
+    world.Player().Position = CellCentre(12, 7);
+    Entity_NPC* roller = world.SpawnAwake(40, 0, CellCentre(7, 4));
+    ASSERT_NE(roller, nullptr);
+    for (int frame = 0; frame < 5 && roller->TargetPosition == Vector2(); ++frame)
+        AI_Type40(*roller);
+    ASSERT_NE(roller->TargetPosition, Vector2()) << "it picked a cell to roll into";
+    const Vector2 held = roller->Position;
+    int frames = 0;
+    while (frames < 30 && roller->TargetPosition != Vector2())
+    {
+        roller->Position = held;
+        roller->Velocity = Vector2();
+        AI_Type40(*roller);
+        ++frames;
+    }
+    EXPECT_GE(frames, 7);
+    EXPECT_LE(frames, 10);
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RoutineWorld.h"
+#include "ai/monsters/MonsterRoutines.h"
 #include "entity/Entity_NPC.h"
+#include "player/Entity_Player.h"
 
 namespace {
 
@@ -75,6 +77,64 @@ TEST(FlyRoutineTest, AFlyCirclesItsParentAtAboutSixtyFive)
     const float distance = (fly->Position - parent->Position).Length();
     EXPECT_GT(distance, 30.0f);
     EXPECT_LT(distance, 110.0f) << "held near the circle of 60 to 70";
+}
+
+TEST(FlyRoutineTest, ThreeFlyItemsTurnTheDriftingFliesIntoThePlayersOwn)
+{
+    const struct
+    {
+        int32_t Type;
+        int32_t FormCount;
+        bool Joins;
+    } cases[] = {{18, 3, true}, {13, 3, true}, {214, 4, true}, {249, 3, true},
+                 {18, 2, false}, {14, 3, false}, {80, 3, false}, {61, 3, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(6);
+        world.Player().Inventory.PlayerFormCounters[1] = c.FormCount;
+        const int32_t before = world.Player().NumBlueFlies;
+        Entity_NPC* fly = world.SpawnAwake(c.Type, 0, Vector2(300, 300));
+        ASSERT_NE(fly, nullptr) << c.Type;
+        AI_Type13(*fly);
+        EXPECT_EQ(!fly->Exists(), c.Joins) << "type " << c.Type << " with " << c.FormCount << " fly items";
+        EXPECT_EQ(world.Player().NumBlueFlies - before, c.Joins ? 1 : 0) << "type " << c.Type;
+    }
+}
+
+TEST(FlyRoutineTest, TheFlyFriendTamesTheGuardFliesButNotTheSentOnes)
+{
+    const struct
+    {
+        bool Friend;
+        bool SentToDie;
+        int32_t TypeAfter;
+    } cases[] = {{true, false, 13}, {true, true, 18}, {false, false, 18}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(7);
+        Entity_NPC* fly = world.SpawnAwake(18, 0, Vector2(300, 300));
+        ASSERT_NE(fly, nullptr);
+        fly->DiesOnPlayerTouch = c.SentToDie;
+        world.Player().Inventory.CollectibleNum[9] = c.Friend ? 1 : 0;
+        AI_Type13(*fly);
+        EXPECT_EQ(fly->Type, c.TypeAfter) << "friend " << c.Friend << ", sent to die " << c.SentToDie;
+    }
+}
+
+TEST(FlyRoutineTest, AnOrbiterWithoutItsHostBecomesAnOrdinaryFly)
+{
+    for (const int32_t subtype : {1, 2, 5})
+    {
+        RoutineWorld world(8);
+        Entity_NPC* fly = world.SpawnAwake(18, 0, Vector2(300, 300), subtype);
+        ASSERT_NE(fly, nullptr);
+        fly->SpawnerType = 102;
+        fly->SetGridCollisionClass(EntityGridCollisionClass::None);
+        AI_Type13(*fly);
+        EXPECT_EQ(fly->SpawnerType, 0) << subtype;
+        EXPECT_EQ(fly->SubType, 0) << subtype;
+        EXPECT_EQ(fly->GetGridCollisionClass(), EntityGridCollisionClass::Walls) << subtype;
+    }
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "RoutineWorld.h"
 #include "ai/monsters/MonsterRoutines.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
+#include "player/Entity_Player.h"
 #include "room/Room.h"
+#include "weapons/Entity_Projectile.h"
 
 namespace {
 
@@ -180,6 +183,95 @@ TEST(MobileMonsterRoutineTest, TheHiddenShooterTakesOnlyHitsThroughCover)
             EXPECT_EQ(shooter->StateFrame, tick ? 5 : 6) << "half the refused hit, rounded, added to its hiding";
         }
     }
+}
+
+TEST(MobileMonsterRoutineTest, OnlyTheDarkSpitterFlagsItsShots)
+{
+    const struct
+    {
+        int32_t Type;
+        uint64_t Flag;
+    } cases[] = {{12, 0x0}, {248, 0x1}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(16);
+        Entity_NPC* spitter = world.SpawnAwake(c.Type, 0, world.Player().Position + Vector2(120, 0));
+        ASSERT_NE(spitter, nullptr);
+        for (int frame = 0; frame < 60 && world.Living(9).empty(); ++frame)
+            world.Step();
+        const std::vector<Entity*> shots = world.Living(9);
+        ASSERT_FALSE(shots.empty()) << "type " << c.Type << " shot within range";
+        const auto* shot = dynamic_cast<const Entity_Projectile*>(shots[0]);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->ProjectileFlags & 0x1, c.Flag) << "type " << c.Type;
+    }
+}
+
+TEST(MobileMonsterRoutineTest, AFearedHiderNeverShoots)
+{
+    for (const bool feared : {false, true})
+    {
+        RoutineWorld world(17);
+        Entity_NPC* hider = world.SpawnAwake(27, 1, world.Player().Position + Vector2(120, 0));
+        ASSERT_NE(hider, nullptr);
+        bool shot = false;
+        for (int frame = 0; frame < 300 && !shot; ++frame)
+        {
+            if (feared)
+                hider->AddEntityFlags(EntityFlag::Feared);
+            world.Step();
+            shot = !world.Living(9).empty();
+        }
+        EXPECT_EQ(shot, !feared) << "feared " << feared;
+    }
+}
+
+TEST(MobileMonsterRoutineTest, TheChasingBursterKillsItselfOnlyBesideThePlayer)
+{
+    const struct
+    {
+        float Distance;
+        bool Bursts;
+    } cases[] = {{20.0f, true}, {150.0f, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(18);
+        const Vector2 player = world.Player().Position;
+        Entity_NPC* burster = world.SpawnAwake(16, 2, player + Vector2(c.Distance, 0));
+        ASSERT_NE(burster, nullptr);
+        for (int frame = 0; frame < 10; ++frame)
+        {
+            burster->Position = player + Vector2(c.Distance, 0);
+            burster->Velocity = Vector2();
+            world.Step();
+        }
+        EXPECT_EQ(burster->IsDead() || !burster->Exists(), c.Bursts) << "at " << c.Distance;
+    }
+}
+
+TEST(MobileMonsterRoutineTest, TheBouncerKeepsItsDiagonalPushSlowerWithTheFlyFriend)
+{
+    float speeds[2] = {};
+    for (const bool flyFriend : {false, true})
+    {
+        RoutineWorld world(19);
+        world.Player().Position = CellCentre(13, 7);
+        world.Player().Inventory.CollectibleNum[9] = flyFriend ? 1 : 0;
+        Entity_NPC* bouncer = world.SpawnAwake(25, 0, CellCentre(7, 4));
+        ASSERT_NE(bouncer, nullptr);
+        world.Step(30);
+        float least = 1e9f;
+        float sum = 0.0f;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            world.Step();
+            least = std::min({least, std::fabs(bouncer->Velocity.X), std::fabs(bouncer->Velocity.Y)});
+            sum += bouncer->Velocity.Length();
+        }
+        EXPECT_GT(least, 0.0f) << "it never stops on either axis, fly friend " << flyFriend;
+        speeds[flyFriend ? 1 : 0] = sum / 60.0f;
+    }
+    EXPECT_LT(speeds[1], speeds[0]) << "the fly friend slows the push";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "RoutineWorld.h"
 #include "entity/Entity_NPC.h"
+#include "room/Room.h"
 
 namespace {
 
@@ -114,6 +115,29 @@ TEST(WalkerRoutineTest, KillingOneHalfOfTheLungingPairLeavesTheOther)
         EXPECT_FLOAT_EQ(survivor->HitPoints, survivor->MaxHitPoints);
         EXPECT_TRUE(world.Living(35, 10).empty()) << "the neck pieces go with the pair";
     }
+}
+
+TEST(WalkerRoutineTest, UnpressedTriggerPlatesKeepTheInvulnerableWalkerGoing)
+{
+    RoutineWorld world(9);
+    const int plateCell = 1 + 15;
+    ASSERT_TRUE(world.GetRoom().SpawnGridEntity(plateCell, GridEntityType::PressurePlate, 0, 1, 0));
+    Entity_NPC* walker = world.SpawnAwake(302, 0, Vector2(300, 280));
+    Entity_NPC* other = world.SpawnAwake(77, 0, Vector2(400, 300));
+    ASSERT_TRUE(walker != nullptr && other != nullptr);
+    world.Step(5);
+    other->Kill();
+    world.Step(30);
+    EXPECT_NE(walker->State, 18) << "the plates still hold the doors";
+    // The player steps onto the plate: the doors are let go and the walker goes quiet.
+    int frames = 0;
+    while (frames < 60 && walker->State != 18)
+    {
+        world.Player().Position = world.GetRoom().GetGridPosition(plateCell);
+        world.Step();
+        ++frames;
+    }
+    EXPECT_EQ(walker->State, 18);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "CapturedLog.h"
 #include "PlayerHoldingsWorld.h"
+#include "app/GameWorld.h"
 #include "core/ids/PickupIds.h"
 #include "player/ItemHistory.h"
 
@@ -21,7 +22,27 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="187" name="Form Part D" />
   <passive id="141" name="Coin Burst" />
   <passive id="9" name="Fly Friend" />
+  <trinket id="3" name="Bent Nail" />
+  <trinket id="12" name="Plain Charm" />
 </items>)";
+
+// The daily date on which the queue hands out another item than the one taken; the trinket
+// pool's draw is fixed.
+class SwappingDateWorld final : public WorldServices
+{
+public:
+    SwappingDateWorld() { WorldServices::Install(this); }
+    ~SwappingDateWorld() override
+    {
+        static GameWorld s_gameWorld;
+        WorldServices::Install(&s_gameWorld);
+    }
+    SwappingDateWorld(const SwappingDateWorld&) = delete;
+    SwappingDateWorld& operator=(const SwappingDateWorld&) = delete;
+
+    int32_t DailySpecialDate() const override { return 7; }
+    int32_t DrawTrinket() override { return 12; }
+};
 
 class PlayerCollectiblesTest : public ::testing::Test
 {
@@ -217,6 +238,23 @@ TEST_F(PlayerCollectiblesTest, TheFlickeringTrinketLendsTwoItemsOnAlternateFrame
         EXPECT_EQ(Player().HasCollectible(327), c.First) << c.Frame;
         EXPECT_EQ(Player().HasCollectible(328), c.Second) << c.Frame;
     }
+}
+
+TEST_F(PlayerCollectiblesTest, OnTheSwappingDateTheQueueHandsOutAnotherItem)
+{
+    {
+        SwappingDateWorld dated;
+        Player().QueueItem(m_world.Items().GetTrinket(3), 0, false);
+        EXPECT_TRUE(Player().FlushQueueItem());
+        EXPECT_EQ(Player().Inventory.Trinkets[0], 12) << "the pool's trinket instead";
+        Player().QueueItem(m_world.Items().GetCollectible(5), 0, false);
+        EXPECT_TRUE(Player().FlushQueueItem());
+        EXPECT_EQ(Player().GetCollectibleNum(5), 0) << "the room's seeded pick instead";
+    }
+    EXPECT_TRUE(Player().TryRemoveTrinket(12));
+    Player().QueueItem(m_world.Items().GetTrinket(3), 0, false);
+    EXPECT_TRUE(Player().FlushQueueItem());
+    EXPECT_EQ(Player().Inventory.Trinkets[0], 3) << "any other day the trinket taken";
 }
 
 } // namespace

@@ -15,6 +15,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="5" name="Equal Charm" />
   <passive id="9" name="Cloak" />
   <passive id="185" name="Wings" />
+  <passive id="20" name="Dark Hood" />
   <passive id="133" name="Form Part A" />
   <passive id="134" name="Form Part B" />
   <passive id="145" name="Form Part C" />
@@ -25,6 +26,8 @@ constexpr const char* kCostumes = R"(<costumes anm2root="gfx/characters/">
   <costume id="9" anm2path="costume_009.anm2" type="passive" priority="1" />
   <costume id="185" anm2path="costume_185.anm2" type="passive" priority="1" isFlying="true" />
   <costume id="5" anm2path="costume_null_05.anm2" type="none" priority="3" />
+  <costume id="20" anm2path="costume_001.anm2" type="passive" priority="1" overwriteColor="true" skinColor="1" />
+  <costume id="7" anm2path="costume_null_07.anm2" type="none" priority="3" hasSkinAlt="true" skinColor="0" />
 </costumes>)";
 
 constexpr int32_t kHeadSlot = 4;
@@ -145,6 +148,57 @@ TEST_F(PlayerCostumesTest, SheetVariantsAreTriedBesideTheSheetAndFallBackToIt)
               "gfx/characters/costumes.png");
     EXPECT_FALSE(skin);
     EXPECT_FALSE(player);
+}
+
+TEST_F(PlayerCostumesTest, ASkinColourPicksTheSheetOfItsSuffixWhereOneWasDrawn)
+{
+    const std::string sheet = "gfx/characters/costumes/skincostumes.png";
+    struct Case
+    {
+        std::string Path;
+        int32_t Colour;
+        std::string Expected;
+        bool Found;
+    };
+    const Case cases[] = {
+        {sheet, 0, "gfx/characters/costumes/skincostumes_white.png", true},
+        {sheet, 1, "gfx/characters/costumes/skincostumes_black.png", true},
+        {sheet, 2, "gfx/characters/costumes/skincostumes_blue.png", true},
+        {sheet, 3, "gfx/characters/costumes/skincostumes_red.png", true},
+        {sheet, 4, "gfx/characters/costumes/skincostumes_green.png", true},
+        {sheet, 5, "gfx/characters/costumes/skincostumes_grey.png", true},
+        {sheet, 9, "gfx/characters/costumes/skincostumes_white.png", true},
+        {sheet, -1, sheet, false},
+        {"gfx/characters/costumes.png", 1, "gfx/characters/costumes.png", false},
+    };
+    for (const Case& c : cases)
+    {
+        bool skin = false;
+        bool player = false;
+        EXPECT_EQ(Player().GetCostumeSpritePath(c.Path, c.Colour, &skin, &player), c.Expected) << c.Colour;
+        EXPECT_EQ(skin, c.Found) << c.Colour;
+        EXPECT_FALSE(player) << "the first character has no folder of its own";
+    }
+}
+
+TEST_F(PlayerCostumesTest, ACostumeThatRecoloursTheHeadGivesTheSkinCostumeItsColourSheet)
+{
+    const ItemConfig::Item* mark = m_world.Items().GetNullItem(7);
+    ASSERT_NE(mark, nullptr);
+    Player().AddCostume(mark, false);
+    const auto sheetOfMark = [&]() -> std::string {
+        for (auto& entry : Player().Costumes)
+            if (entry.Item == mark)
+                return entry.Sprite.GetLayer(0)->SpritesheetPath;
+        return "";
+    };
+    EXPECT_EQ(sheetOfMark(), "gfx/characters/costumes/skincostumes.png") << "the default skin";
+    Player().AddCostume(Collectible(20), false);
+    EXPECT_EQ(DrawnBy(kHeadSlot), mark) << "the higher priority draws the head";
+    EXPECT_EQ(sheetOfMark(), "gfx/characters/costumes/skincostumes_black.png")
+        << "the recolouring costume decides the head colour without drawing it";
+    Player().RemoveCostume(Collectible(20));
+    EXPECT_EQ(sheetOfMark(), "gfx/characters/costumes/skincostumes.png") << "back to the default skin";
 }
 
 TEST_F(PlayerCostumesTest, AnimationsPlayOnTheItemsSlotsOrAskForTheFallback)

@@ -2,10 +2,13 @@
 
 #include <functional>
 
+#include "Math/Random.h"
 #include "PlayerHoldingsWorld.h"
 #include "core/ids/PickupIds.h"
 
 namespace {
+
+using ZIRK::Math::Vector2;
 
 constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="501" name="Coin Hearts" />
@@ -274,6 +277,62 @@ TEST_F(PlayerHeartsTest, BlueFliesAndSpidersCountWhatIsSpawned)
     Player().AddSoulHearts(2);
     EXPECT_EQ(Player().NumBlueFlies, 2 + 3) << "soul hearts become (3 x 2 + 1) / 2 flies";
     EXPECT_EQ(Player().Health.SoulHearts, 0);
+}
+
+TEST_F(PlayerHeartsTest, HeartLimitsFollowTheTypeAndTheBabies)
+{
+    struct Case
+    {
+        int32_t Variant;
+        int32_t Type;
+        Hearts State;
+        int32_t Limit;
+        int32_t EffectiveMax;
+    };
+    const Case cases[] = {
+        {PlayerMain, 0, {6, 6, 0, 0, 2, 0x3}, 24, 10},   {PlayerMain, 4, {0, 0, 4, 0, 1, 0x4}, 24, 0},
+        {PlayerMain, 10, {2, 0, 1, 0, 1, 0x1}, 24, 2},   {PlayerMain, 16, {0, 0, 0, 0, 2, 0x3}, 12, 4},
+        {PlayerMain, 17, {2, 0, 2, 0, 1, 0x2}, 12, 2},   {PlayerCoopBaby, 0, {4, 4, 0, 0, 1, 0x1}, 12, 6},
+        {PlayerMain, 14, {4, 4, 0, 0, 0, 0}, 24, 4},
+    };
+    for (const Case& c : cases)
+    {
+        Player().Variant = c.Variant;
+        Set(c.State, c.Type);
+        EXPECT_EQ(Player().GetHeartLimit(), c.Limit) << "variant " << c.Variant << " type " << c.Type;
+        EXPECT_EQ(Player().GetEffectiveMaxHearts(), c.EffectiveMax) << "variant " << c.Variant << " type " << c.Type;
+    }
+    Player().Variant = PlayerMain;
+}
+
+TEST_F(PlayerHeartsTest, ABrokenGoldenHeartFreezesOnlyTheEnemiesWithinEighty)
+{
+    Player().Position = Vector2(300, 300);
+    struct Spot
+    {
+        float Distance;
+        bool Frozen;
+    };
+    const Spot spots[] = {{40.0f, true}, {70.0f, true}, {130.0f, false}};
+    Entity* enemies[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        enemies[i] = m_world.GetGame().Spawn(77, 0, Player().Position + Vector2(0.0f, spots[i].Distance), Vector2(),
+                                             nullptr, 0, 40u + static_cast<uint32_t>(i));
+        ASSERT_NE(enemies[i], nullptr);
+        enemies[i]->ClearEntityFlags(EntityFlag::Appearing);
+    }
+    m_world.GetGame().Update();
+    Set({6, 6, 0});
+    Player().AddGoldenHearts(1);
+    SeedRandom(17);
+    const size_t coinsBefore = m_world.Count(EntPickup, PickupCoin);
+    Player().AddHearts(-2);
+    EXPECT_EQ(Player().Health.GoldenHearts, 0);
+    // The global generator seeded with 17 draws a break of 3 + 4 coins.
+    EXPECT_EQ(m_world.Count(EntPickup, PickupCoin) - coinsBefore, 7u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(enemies[i]->HasEntityFlags(EntityFlag::GoldFrozen), spots[i].Frozen) << spots[i].Distance;
 }
 
 } // namespace
