@@ -81,6 +81,7 @@ public:
     void RedrawPocketItems() override;
     void MarkCollectibleSeen(int32_t id) override;
     int32_t PillEffectOfColour(int32_t colour) const override;
+    void TieEffect(Entity* effect, Entity* child, Entity* target, float scale) override;
     void SetRoomCard() override;
     void ReplaceFreePickups(int32_t variant, Entity* spawner) override;
     void CopyFreePickups(Entity* spawner) override;

@@ -8,6 +8,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "level/Level.h"
+#include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
 #include "room/Room.h"
 #include "save/PersistentGameData.h"
@@ -134,6 +135,17 @@ void GameWorld::SetRoomCard()
 int32_t GameWorld::PillEffectOfColour(int32_t colour) const
 {
     return g_Game != nullptr ? g_Game->GetItemPool().GetPillEffect(colour) : -1;
+}
+
+void GameWorld::TieEffect(Entity* effect, Entity* child, Entity* target, float scale)
+{
+    auto* tie = dynamic_cast<Entity_Effect*>(effect);
+    if (tie == nullptr)
+        return;
+    tie->SetChild(child);
+    tie->SetTarget(target);
+    tie->Scale = scale;
+    tie->Update();
 }
 
 void GameWorld::ReplaceFreePickups(int32_t variant, Entity* spawner)

@@ -141,6 +141,8 @@ public:
     virtual int32_t PillEffectOfColour(int32_t) const { return -1; }
     // The room's bargain: its shop restocks for the rest of the visit.
     virtual void SetRoomCard() {}
+    // Ties the effect between child and target, stretched by scale, and steps it once.
+    virtual void TieEffect(Entity*, Entity*, Entity*, float) {}
     // The room's free pickups that may change become pickups of the variant, from the spawner.
     virtual void ReplaceFreePickups(int32_t, Entity*) {}
     // Every pickup that may change gets a copy beside it, chests without content, collectibles,

@@ -11,7 +11,6 @@
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
-#include "pickups/Entity_Effect.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "weapons/Entity_Bomb.h"
@@ -202,13 +201,7 @@ void Entity_Player::ApplyBabyLeavePenalty()
 void Entity_Player::SpawnTether(Entity& child, const Vector2& position)
 {
     Entity* tether = ActiveRoom().Spawn(EntEffect, CoopEffectTether, position, Vector2(), nullptr, 0, Random());
-    auto* effect = dynamic_cast<Entity_Effect*>(tether);
-    if (effect == nullptr)
-        return;
-    effect->SetChild(&child);
-    effect->SetTarget(this);
-    effect->Scale = kTetherScale;
-    effect->Update();
+    World().TieEffect(tether, &child, this, kTetherScale);
 }
 
 void Entity_Player::UpdateBabySkinEffects()

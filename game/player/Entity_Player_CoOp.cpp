@@ -12,7 +12,6 @@
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
-#include "pickups/Entity_Effect.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 
@@ -94,13 +93,7 @@ void Entity_Player::SpawnLinkedBody()
     body->ClearEntityFlags(EntityFlag::Appearing);
     SetTracked(LinkedBody, body);
     Entity* tether = ActiveRoom().Spawn(EntEffect, CoopEffectTether, Position, Vector2(), nullptr, 0, Random());
-    if (auto* effect = dynamic_cast<Entity_Effect*>(tether))
-    {
-        effect->SetChild(body);
-        effect->SetTarget(this);
-        effect->Scale = kTetherScale;
-        effect->Update();
-    }
+    World().TieEffect(tether, body, this, kTetherScale);
 }
 
 void Entity_Player::SetPositionWithFamiliars(const Vector2& position)
