@@ -10,6 +10,7 @@
 #include "entity/Entity_NPC.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"

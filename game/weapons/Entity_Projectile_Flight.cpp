@@ -498,8 +498,6 @@ void Entity_Projectile::SplitInThree()
 
 namespace {
 
-constexpr uint32_t kReflectPercent = 33;
-
 // The shot comes back as one of the first player's tears, purple, flying the other way.
 void ReflectAsTear(Entity_Projectile& projectile, const Entity& ring)
 {
