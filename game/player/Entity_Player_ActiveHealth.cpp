@@ -115,7 +115,7 @@ void UseBombItem(Entity_Player& player, int32_t variant, bool asTarget)
         return;
     static_cast<Entity_Bomb*>(bomb)->SetFlags(player.GetBombFlags());
     if (asTarget)
-        player.TargetMarkers[Entity_Player::kTargetMarkerCount - 1] = EntityHandle(bomb);
+        Entity::SetTracked(player.TargetMarkers[Entity_Player::kTargetMarkerCount - 1], bomb);
 }
 
 void UseMapAndPickup(Entity_Player& player, const ActiveUse& use)

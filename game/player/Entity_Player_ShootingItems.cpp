@@ -79,7 +79,7 @@ void Entity_Player::ReleaseHeldBomb()
     held->PositionOffset = Vector2();
     held->ClearEntityFlags(kHeldBombFlag);
     held->Visible = true;
-    AimEntity = EntityHandle();
+    SetTracked(AimEntity, nullptr);
 }
 
 void Entity_Player::UpdateBombCandle(bool shootHeld)
@@ -245,7 +245,7 @@ void Entity_Player::UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, flo
         effect = ActiveRoom().Spawn(EntEffect, variant, Position, Vector2(), this, 0, Random());
         if (effect == nullptr)
             return;
-        orbiter = EntityHandle(effect);
+        SetTracked(orbiter, effect);
         effect->SetParent(this);
         effect->SetRotation(angle);
         effect->GetSprite().Rotation = angle;
@@ -288,7 +288,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
                     const bool strong = PlayerType == kTwinPlayer || HasCollectible(kTwinItem) ||
                                         HasCollectible(kStreamItem);
                     laser->SetCollisionDamage(0.2f * Stats.Damage * (strong ? 1.5f : 1.0f));
-                    HeldTechLaser = EntityHandle(laser);
+                    SetTracked(HeldTechLaser, laser);
                     laser->Update();
                 }
             }

@@ -104,7 +104,7 @@ void ReleaseThickBeam(Entity_Player& player, WeaponStep& step)
         if (first == nullptr)
         {
             first = beam;
-            player.WeaponEntity = EntityHandle(beam);
+            Entity::SetTracked(player.WeaponEntity, beam);
         }
         else
             beam->SetParent(first);
@@ -138,7 +138,7 @@ void Entity_Player::FireThickBeam(WeaponStep& step)
     {
         if (Entity* held = player.WeaponEntity.Get())
             held->Remove();
-        player.WeaponEntity = EntityHandle();
+        Entity::SetTracked(player.WeaponEntity, nullptr);
         if (!player.HasEntityFlags(EntityFlag::InterpolationUpdate))
             step.Charge = player.WeaponCharge + 1;
         player.HeadFrameDelay = 1;

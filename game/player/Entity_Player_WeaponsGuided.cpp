@@ -205,7 +205,7 @@ void Entity_Player::FireGuidedTear(WeaponStep& step)
         if (Entity* held = WeaponEntity.Get())
             held->Remove();
         guided = SpawnGuidedTear(0, TearFlagBit(TearFlagGuided));
-        WeaponEntity = EntityHandle(guided);
+        SetTracked(WeaponEntity, guided);
         return;
     }
     if (step.Shooting)

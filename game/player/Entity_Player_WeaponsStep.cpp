@@ -68,7 +68,7 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
         if (Entity* aura = ActiveRoom().Spawn(EntEffect, EffectFiringAura, Position, Vector2(), this, 0, Random()))
         {
             aura->GetSprite().Scale = Vector2(0.8f, 0.8f);
-            FiringEntityA = EntityHandle(aura);
+            SetTracked(FiringEntityA, aura);
             aura->SetParent(this);
             aura->Update();
         }

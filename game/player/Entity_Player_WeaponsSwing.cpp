@@ -98,14 +98,14 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
     {
         held->Remove();
         held = nullptr;
-        WeaponEntity = EntityHandle();
+        SetTracked(WeaponEntity, nullptr);
     }
     if (held == nullptr)
     {
         held = SpawnKnife(this, variant, true, 0.0f);
         if (held == nullptr)
             return;
-        WeaponEntity = EntityHandle(held);
+        SetTracked(WeaponEntity, held);
         held->Update();
     }
     auto& knife = static_cast<Entity_Knife&>(*held);

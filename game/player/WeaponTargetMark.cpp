@@ -65,7 +65,7 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
         else if (player.Stats.FireDelay < 0 || held)
         {
             mark = MakeMark(player, step, respawn ? mark : nullptr);
-            slot = EntityHandle(mark);
+            Entity::SetTracked(slot, mark);
         }
     }
     if (mark == nullptr)

@@ -89,7 +89,7 @@ Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& 
         if (mark == nullptr)
             return aim;
         mark->SetTimeout(0);
-        player.WeaponEntity = EntityHandle(mark);
+        Entity::SetTracked(player.WeaponEntity, mark);
     }
     if (shooting)
         mark->Velocity = mark->Velocity + (aim.Length() > 1.0f ? aim.Normalized() : aim) * kMarkSteer;

@@ -331,9 +331,11 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
                 }
             }
     }
-    // The achievement popup swaps its paper and picture sheets in while it runs.
+    // The achievement popup swaps its paper and picture sheets in while it runs, and the
+    // secrets view swaps the locked card's picture in.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
-        if (sheet.starts_with("gfx/ui/achievements/achievement_") || sheet == "gfx/ui/achievement/paper_plus.png")
+        if (sheet.starts_with("gfx/ui/achievements/achievement_") || sheet == "gfx/ui/achievement/paper_plus.png" ||
+            sheet == "gfx/ui/achievement/achievement_locked.png")
             sheetsUsed.insert(sheet);
     // The plain plate, the pale flesh hole and the pale flesh props swap their sheets in.
     for (const char* sheet : {"gfx/grid/grid_pressureplate_silver.png", "gfx/grid/door_11_fleshhole_blue.png",
@@ -366,10 +368,11 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const char* sheet : {"gfx/ui/ui_bosshealthbar.png", "gfx/ui/minimap_questionmark.png"})
         sheetsUsed.insert(sheet);
     // The menus swap the save slots' drawings and the pause screen's marks in, and draw the
-    // empty page and the overlay as plain images.
+    // empty page, the overlay and the daily run's failure notice as plain images.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/ui/main menu/savedrawings/") || sheet == "gfx/ui/completion_widget_pause.png" ||
-            sheet == "gfx/ui/main menu/emptyscreen.png" || sheet == "gfx/ui/main menu/menuoverlay.png")
+            sheet == "gfx/ui/main menu/emptyscreen.png" || sheet == "gfx/ui/main menu/menuoverlay.png" ||
+            sheet == "gfx/ui/popup_dailyrunconnectionfailure.png")
             sheetsUsed.insert(sheet);
     // The versus screen swaps in the portrait and name sheets of the room's boss.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
@@ -378,6 +381,11 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     // The costumes that take the wearer's skin swap in the sheet of its colour.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/characters/costumes/skincostumes_"))
+            sheetsUsed.insert(sheet);
+    // The backdrop's effect layers, its clouds and the light rays are drawn as plain images.
+    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+        if (sheet.starts_with("gfx/backdrop/fx/") || sheet == "gfx/backdrop/pooclouds.png" ||
+            sheet.starts_with("gfx/rays/"))
             sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.

@@ -91,6 +91,22 @@ std::vector<Frame> EachFrame(const std::vector<Cell>& cells, float x, float y, f
     return frames;
 }
 
+// A frame of an empty look: it keeps its place in the animation but draws nothing.
+Frame Hidden(Frame frame)
+{
+    frame.visible = false;
+    return frame;
+}
+
+// The grid cell's frames: two empty looks and the unknown item's mark.
+std::vector<Frame> EmptyThenUnknown(const Cell& empty, const Cell& unknown)
+{
+    std::vector<Frame> frames = EachFrame({empty, empty, unknown}, 48, 48, 7, 7);
+    frames[0] = Hidden(frames[0]);
+    frames[1] = Hidden(frames[1]);
+    return frames;
+}
+
 void AddCollectionMenu(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet(Lower("gfx/ui/main menu/CollectionMenu.png"), 512, 512);
@@ -108,7 +124,7 @@ void AddCollectionMenu(ContentSet& content)
                    LayerTrack{1, {Place(frame, 35, 35)}},
                    LayerTrack{3, {Place(next, 420, 126)}},
                    LayerTrack{4, {Place(previous, 420, 40)}},
-                   LayerTrack{5, EachFrame({empty, empty, unknown}, 48, 48, 7, 7)},
+                   LayerTrack{5, EmptyThenUnknown(empty, unknown)},
                    LayerTrack{6, EachFrame({dotOn, dotOff}, 0, 0, 4, 4)}};
     idle.nulls = {NullTrack{0, {At(386, 90, 1)}}, NullTrack{1, {At(60, 180, 1)}}};
     ActorSpec actor;
@@ -278,17 +294,17 @@ void AddDailyRunMenu(ContentSet& content)
     const Cell played = sheet.Add(Tick(14, kMarker));
     const Cell marker = sheet.Add(Tick(14, kMarker));
     const Cell panel = sheet.Add(Tag(150, 64, Shade(kPaper, 0.92f)));
-    const Cell nameLine = sheet.Add(Tag(120, 2, kFaint));
-    const Cell scoreLine = sheet.Add(Tag(80, 2, kFaint));
+    const Cell nameLine = sheet.Add(Tag(120, 3, kFaint));
+    const Cell scoreLine = sheet.Add(Tag(80, 3, kFaint));
     const Cell spinner = sheet.Add(Ring(20, 20, kInk));
     std::vector<Cell> faces;
     for (int i = 0; i < kDailyCharacters; ++i)
         faces.push_back(sheet.Add(DailyFace(i)));
     const auto layers = [&] {
         return std::vector<LayerTrack>{LayerTrack{0, {Place(page, 10, 10)}},
-                                       LayerTrack{2, {Place(blank, 440, 20), Place(notice, 440, 20)}},
-                                       LayerTrack{3, {Place(blank, 420, 20), Place(notPlayed, 420, 20)}},
-                                       LayerTrack{4, {Place(blank, 400, 20), Place(played, 400, 20)}},
+                                       LayerTrack{2, {Hidden(Place(blank, 440, 20)), Place(notice, 440, 20)}},
+                                       LayerTrack{3, {Hidden(Place(blank, 420, 20)), Place(notPlayed, 420, 20)}},
+                                       LayerTrack{4, {Hidden(Place(blank, 400, 20)), Place(played, 400, 20)}},
                                        LayerTrack{5, {Place(marker, 228, 72), Place(marker, 228, 108),
                                                       Place(marker, 228, 144)}},
                                        LayerTrack{6, {Place(panel, 30, 150)}},
