@@ -7,7 +7,7 @@
 #include "Math/Random.h"
 #include "app/DebugFloorStart.h"
 #include "PlayWorld.h"
-#include "../lua/ScriptEngine.h"
+#include "ScriptEngine.h"
 #include "grid/GridEntity_Door.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../lua/ScriptEngine.h"
+#include "ScriptEngine.h"
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "TempDir.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../../engine/GraphicsTestSupport.h"
-#include "../lua/ScriptEngine.h"
+#include "ScriptEngine.h"
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "Graphics/PC/PostEffectShaders.h"

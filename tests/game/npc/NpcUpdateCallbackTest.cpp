@@ -4,7 +4,7 @@
 
 #include "CapturedLog.h"
 #include "../entity/EntityWorld.h"
-#include "../lua/ScriptEngine.h"
+#include "ScriptEngine.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
 

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "CapturedLog.h"
 #include "PickupWorld.h"
-#include "TempDir.h"
-#include "lua/LuaEngine.h"
+#include "ScriptEngine.h"
 
 namespace {
 
@@ -19,38 +17,25 @@ class PickupCallbacksTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_work.Path());
-        m_engine.Open(false);
-        g_LuaEngine = &m_engine;
-        m_work.WriteFile("mods/listener/main.lua",
+        ASSERT_TRUE(m_engine.RunFile("mods/listener/main.lua",
                          "local m = {} Vemor.RegisterMod(m, 'Listener', 1) Heard = '' Keys = false Guard = false\n"
                          "local function hear(word) return function() Heard = Heard .. word .. ' ' end end\n"
                          "Vemor.AddCallback(m, 34, hear('init'), -1)\n"
                          "Vemor.AddCallback(m, 35, hear('update'), -1)\n"
                          "Vemor.AddCallback(m, 36, hear('render'), -1)\n"
                          "Vemor.AddCallback(m, 37, function(_, p, v, s) if Keys then return {30, 3} end end, -1)\n"
-                         "Vemor.AddCallback(m, 38, function() Heard = Heard .. 'touch ' if Guard then return true end end, -1)\n");
-        ASSERT_TRUE(m_engine.RunScript("mods/listener/main.lua"));
-    }
-    void TearDown() override
-    {
-        g_LuaEngine = nullptr;
-        m_engine.Close();
-        std::filesystem::current_path(m_oldDirectory);
+                         "Vemor.AddCallback(m, 38, function() Heard = Heard .. 'touch ' if Guard then return true end end, -1)\n"));
     }
     // What the mod heard since the last call.
     std::string Heard()
     {
-        const std::string heard = m_engine.ExecuteString("return Heard");
-        m_engine.ExecuteString("Heard = ''");
+        const std::string heard = m_engine.Run("return Heard");
+        m_engine.Run("Heard = ''");
         return heard;
     }
 
     CapturedLog m_log;
-    TempDir m_work;
-    std::filesystem::path m_oldDirectory;
-    LuaEngine m_engine;
+    ScriptEngine m_engine;
     PickupWorld m_world;
 };
 
@@ -70,18 +55,18 @@ TEST_F(PickupCallbacksTest, APickupTellsTheModsOfItsLifeButAHiddenOneIsNotDrawn)
 
 TEST_F(PickupCallbacksTest, TheSelectionAnswerChoosesTheKindAndATouchAnswerKeepsThePickup)
 {
-    m_engine.ExecuteString("Keys = true");
+    m_engine.Run("Keys = true");
     Entity_Pickup* chosen = m_world.Pickup(0, 0);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->Variant, 30);
     EXPECT_EQ(chosen->SubType, 3);
-    m_engine.ExecuteString("Keys = false");
+    m_engine.Run("Keys = false");
 
     Entity_Player& first = m_world.First();
     for (const bool guarded : {true, false})
     {
         SCOPED_TRACE(guarded ? "guarded" : "free");
-        m_engine.ExecuteString(guarded ? "Guard = true" : "Guard = false");
+        m_engine.Run(guarded ? "Guard = true" : "Guard = false");
         first.AddCoins(-first.GetNumCoins());
         Entity_Pickup* coin = m_world.Pickup(20, 1);
         coin->Wait = 0;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../lua/ScriptEngine.h"
+#include "ScriptEngine.h"
 #include "ActiveItemWorld.h"
 #include "CapturedLog.h"
 

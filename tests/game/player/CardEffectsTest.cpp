@@ -5,7 +5,7 @@
 #include "CapturedLog.h"
 #include "Math/Random.h"
 #include "PlayWorld.h"
-#include "../lua/ScriptEngine.h"
+#include "ScriptEngine.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "pickups/Entity_Pickup.h"

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "CapturedLog.h"
+#include "ScriptEngine.h"
 #include "TearWorld.h"
-#include "TempDir.h"
-#include "lua/LuaEngine.h"
 
 namespace {
 
@@ -19,38 +17,25 @@ class WeaponCallbacksTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_work.Path());
-        m_engine.Open(false);
-        g_LuaEngine = &m_engine;
-        m_work.WriteFile("mods/listener/main.lua",
+        ASSERT_TRUE(m_engine.RunFile("mods/listener/main.lua",
                          "local m = {} Vemor.RegisterMod(m, 'Listener', 1) Heard = ''\n"
                          "local function hear(word) return function() Heard = Heard .. word .. ' ' end end\n"
                          "for id, word in pairs({[39] = 'init', [40] = 'update', [41] = 'render', [42] = 'touch',\n"
                          "  [43] = 'init', [44] = 'update', [45] = 'render', [46] = 'touch',\n"
                          "  [57] = 'init', [58] = 'update', [59] = 'render', [60] = 'touch'}) do\n"
                          "  Vemor.AddCallback(m, id, hear(word), -1)\n"
-                         "end\n");
-        ASSERT_TRUE(m_engine.RunScript("mods/listener/main.lua"));
-    }
-    void TearDown() override
-    {
-        g_LuaEngine = nullptr;
-        m_engine.Close();
-        std::filesystem::current_path(m_oldDirectory);
+                         "end\n"));
     }
     // What the mod heard since the last call.
     std::string Heard()
     {
-        const std::string heard = m_engine.ExecuteString("return Heard");
-        m_engine.ExecuteString("Heard = ''");
+        const std::string heard = m_engine.Run("return Heard");
+        m_engine.Run("Heard = ''");
         return heard;
     }
 
     CapturedLog m_log;
-    TempDir m_work;
-    std::filesystem::path m_oldDirectory;
-    LuaEngine m_engine;
+    ScriptEngine m_engine;
     TearWorld m_world;
 };
 
