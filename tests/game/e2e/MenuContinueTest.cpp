@@ -84,25 +84,6 @@ protected:
         for (int settle = 0; settle < 30; ++settle)
             RunFrame();
     }
-    static bool SaveMenuScreenshot(const std::string& name)
-    {
-        using namespace ZIRK::Graphics;
-        ProceduralImageHandle frame =
-            g_ImageManager.CreateProceduralImage(RenderTargetWidth, RenderTargetHeight, "Screenshot", Color(1, 1, 1, 1));
-        PushRenderTarget();
-        g_GraphicsManager.SetRenderTarget(frame.Get(), true);
-        g_MenuManager->Render();
-        g_GraphicsManager.Present();
-        PopRenderTarget();
-        std::vector<uint8_t> rgba(static_cast<size_t>(RenderTargetWidth) * RenderTargetHeight * 4);
-        if (!frame->GetTexelRegion(0, 0, RenderTargetWidth, RenderTargetHeight, rgba.data()))
-            return false;
-        std::ofstream out(BuildDir() + "/continue-" + name + ".ppm", std::ios::binary | std::ios::trunc);
-        out << "P6\n" << RenderTargetWidth << " " << RenderTargetHeight << "\n255\n";
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
-        return static_cast<bool>(out);
-    }
 };
 
 TEST_F(MenuContinueTest, ARunLeftToTheMenusIsContinuedFromTheGameScreenInTheRoomItWasLeftIn)
@@ -142,7 +123,7 @@ TEST_F(MenuContinueTest, ARunLeftToTheMenusIsContinuedFromTheGameScreenInTheRoom
     EXPECT_EQ(g_MenuManager->Game.GetCursor(), GameMenu::ENTRY_CONTINUE);
     EXPECT_EQ(GameMenu::ContinueState(), GameMenu::kContinueSaved);
     ASSERT_TRUE(RunUntil([] { return !g_MenuManager->FadingIn && !g_MenuManager->Scrolling; }));
-    EXPECT_TRUE(SaveMenuScreenshot("menu"));
+    EXPECT_TRUE(SaveMenuScreenshot("menu", "continue-"));
 
     Tap(XK_Return);
     ASSERT_TRUE(RunUntil([] { return g_Manager->GetState() == ::Manager::STATE_GAME; }));

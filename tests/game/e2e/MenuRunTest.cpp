@@ -32,33 +32,6 @@ constexpr int kFrameBudget = 3000;
 // The game started without any option, driven by key presses only.
 class MenuRunTest : public MenuDrivenGameTest
 {
-protected:
-    // Lets the camera arrive and the fade-in end.
-    static void Settle()
-    {
-        for (int frame = 0; frame < 300 && (g_MenuManager->Scrolling || g_MenuManager->FadingIn); ++frame)
-            RunFrame();
-    }
-    // The menus drawn into a surface of the render size, kept as a PPM picture in the build folder.
-    static bool SaveMenuScreenshot(const std::string& name)
-    {
-        const uint32_t width = RenderTargetWidth;
-        const uint32_t height = RenderTargetHeight;
-        ProceduralImageHandle frame = g_ImageManager.CreateProceduralImage(width, height, "Screenshot", Color(1, 1, 1, 1));
-        PushRenderTarget();
-        g_GraphicsManager.SetRenderTarget(frame.Get(), true);
-        g_MenuManager->Render();
-        g_GraphicsManager.Present();
-        PopRenderTarget();
-        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-        if (!frame->GetTexelRegion(0, 0, width, height, rgba.data()))
-            return false;
-        std::ofstream out(BuildDir() + "/menu-" + name + ".ppm", std::ios::binary | std::ios::trunc);
-        out << "P6\n" << width << " " << height << "\n255\n";
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
-        return static_cast<bool>(out);
-    }
 };
 
 TEST_F(MenuRunTest, KeysLeadFromTheTitleThroughASaveSlotAndACharacterToTheFirstFloor)
