@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "Input/Manager.h"
+#include "Math/Directions.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/SeedEffectIds.h"
@@ -42,23 +43,6 @@ bool IsZero(const Vector2& v)
     return v.X == 0.0f && v.Y == 0.0f;
 }
 
-Vector2 DirectionVector(int32_t direction)
-{
-    switch (direction)
-    {
-    case 0:
-        return Vector2(-1.0f, 0.0f);
-    case 1:
-        return Vector2(0.0f, -1.0f);
-    case 2:
-        return Vector2(1.0f, 0.0f);
-    case 3:
-        return Vector2(0.0f, 1.0f);
-    default:
-        return Vector2();
-    }
-}
-
 const char* HeadName(int32_t direction)
 {
     switch (direction)
@@ -75,7 +59,7 @@ const char* HeadName(int32_t direction)
 }
 
 // A unit vector along the larger axis; a zero sign counts as positive, equal axes go vertical.
-Vector2 SnapToMajorAxis(const Vector2& v)
+Vector2 MajorAxisWithSign(const Vector2& v)
 {
     if (std::fabs(v.X) > std::fabs(v.Y))
         return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
@@ -154,7 +138,7 @@ void Entity_Player::UpdateShooting()
             {
                 shootPressed = true;
                 if (IsZero(aim))
-                    aim = IsZero(LastDirection) ? DirectionVector(HeadDirection) : LastDirection;
+                    aim = IsZero(LastDirection) ? DirectionToVector(HeadDirection) : LastDirection;
             }
             if (!frozen)
             {
@@ -215,7 +199,7 @@ void Entity_Player::UpdateShooting()
     if (HeadFrameDelay >= 0 && !frozen)
         --HeadFrameDelay;
     // The beams of the shooting state go along the aim's larger axis, before it is shortened.
-    const Vector2 beamDirection = HasCollectible(kFreeAimItem) ? aim.Normalized() : SnapToMajorAxis(aim);
+    const Vector2 beamDirection = HasCollectible(kFreeAimItem) ? aim.Normalized() : MajorAxisWithSign(aim);
     if (aim.Length() > 1.0f)
         aim = aim.Normalized();
     UpdateAimOrbiters(shootPressed, aim);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Math/Directions.h"
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
@@ -30,28 +31,11 @@ constexpr int32_t kHeavyClub = 2;
 constexpr int32_t kSwingSound = 252;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
-Vector2 SnapToMajorAxis(const Vector2& v)
+Vector2 MajorAxisWithSign(const Vector2& v)
 {
     if (std::fabs(v.X) > std::fabs(v.Y))
         return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
     return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
-}
-
-Vector2 HeadVector(int32_t headDirection)
-{
-    switch (headDirection)
-    {
-    case 0:
-        return Vector2(-1.0f, 0.0f);
-    case 1:
-        return Vector2(0.0f, -1.0f);
-    case 2:
-        return Vector2(1.0f, 0.0f);
-    case 3:
-        return Vector2(0.0f, 1.0f);
-    default:
-        return Vector2();
-    }
 }
 
 float FoldAngle(float degrees)
@@ -111,9 +95,9 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
     auto& knife = static_cast<Entity_Knife&>(*held);
     Vector2 aim = step.Aim;
     if (aim.X == 0.0f && aim.Y == 0.0f)
-        aim = HeadVector(HeadDirection);
+        aim = DirectionToVector(HeadDirection);
     if (!HasCollectible(kFreeAimItem))
-        aim = SnapToMajorAxis(aim);
+        aim = MajorAxisWithSign(aim);
     if (ItemTimerA > 0)
         aim = aim.Rotated(static_cast<float>(EyeSide) * 45.0f);
     const float aimAngle = aim.GetAngleDegrees();
