@@ -143,6 +143,12 @@ void Entity_Player::SettleTypeOrSkin(int32_t variant, int32_t& subtype)
 
 void Entity_Player::ResetRunState()
 {
+    // A twin made for this player and never put in a list is this player's to free.
+    if (SubPlayer != nullptr && !SubPlayer->IsInList())
+    {
+        SubPlayer->ClearReferences();
+        delete SubPlayer;
+    }
     SubPlayer = nullptr;
     Pocket.Clear();
     Health.Clear();
