@@ -6,6 +6,7 @@
 
 #include "../entity/EntityWorld.h"
 #include "Math/Random.h"
+#include "PlayerLeaveGuard.h"
 #include "RequireContent.h"
 #include "app/GameEffectMath.h"
 #include "level/RoomDescriptor.h"
@@ -62,6 +63,9 @@ TEST_F(GameServicesTest, PlayerLookupsByIndexDistanceAndChance)
         players[i].Position = spots[i];
         GetGame().GetPlayerManager().AddPlayer(&players[i]);
     }
+    const PlayerLeaveGuard leave0(GetGame().GetPlayerManager(), players[0]);
+    const PlayerLeaveGuard leave1(GetGame().GetPlayerManager(), players[1]);
+    const PlayerLeaveGuard leave2(GetGame().GetPlayerManager(), players[2]);
     EXPECT_EQ(GetGame().GetPlayer(1), &players[1]);
     EXPECT_EQ(GetGame().GetPlayer(5), &players[0]) << "out of range gives the first";
     EXPECT_EQ(GetGame().GetPlayer(static_cast<uint32_t>(-1)), &players[0]);

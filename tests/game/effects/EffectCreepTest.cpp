@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "EffectWorld.h"
+#include "PlayerLeaveGuard.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ TEST_F(EffectTest, EnemyCreepHurtsOnlyTheFirstWalkingPlayerOverItsWetPart)
 {
     HitRecordingPlayer first;
     HitRecordingPlayer second;
+    const PlayerLeaveGuard firstLeaves(GetGame().GetPlayerManager(), first);
+    const PlayerLeaveGuard secondLeaves(GetGame().GetPlayerManager(), second);
     const Vector2 centre = Cell(6, 3);
     AddPlayer(first, centre);
     AddPlayer(second, centre);

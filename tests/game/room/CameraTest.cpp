@@ -5,6 +5,7 @@
 #include "CapturedLog.h"
 #include "Math/Random.h"
 #include "PlayWorld.h"
+#include "PlayerLeaveGuard.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
 #include "room/Camera.h"
@@ -133,6 +134,7 @@ TEST_F(CameraTest, WithoutFocusRequestsTheViewCentresTheFollowTarget)
 TEST_F(CameraTest, OnlyASinglePlayerLeadsWithItsVelocity)
 {
     Entity_Player second;
+    const PlayerLeaveGuard leaves(m_world.GetGame().GetPlayerManager(), second);
     second.Init(1, 0, 0, 2);
     m_world.Player.Position = Vector2(580.0f, 420.0f);
     m_world.Player.Velocity = Vector2(2.0f, 0.0f);
