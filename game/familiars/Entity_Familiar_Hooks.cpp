@@ -51,24 +51,45 @@ bool IsPoisonable(const Entity& entity)
 
 } // namespace
 
-void Entity_Familiar::RunForRoom(void (Entity_Familiar::*hook)())
+bool Entity_Familiar::BelongsTo(const Entity* player) const
+{
+    const Entity* owner = GetPlayer();
+    if (owner == player)
+        return true;
+    // A familiar whose player is gone, or is no listed player (a twin body), answers to the
+    // first player, so it still hears each event once.
+    for (int32_t i = 0; owner != nullptr && i < Run::NumPlayers(); ++i)
+        if (Run::Player(i) == owner)
+            return false;
+    return player == Run::Player(0);
+}
+
+void Entity_Familiar::RunForRoom(const Entity* player, void (Entity_Familiar::*hook)())
 {
     EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return;
     for (Entity* entity : list->QueryType(EntFamiliar, -1, -1, false, false))
-        if (Entity_Familiar* familiar = FromEntity(entity))
+        if (Entity_Familiar* familiar = FromEntity(entity); familiar != nullptr && familiar->BelongsTo(player))
             (familiar->*hook)();
 }
 
-void Entity_Familiar::PlaceAllInRoom()
+void Entity_Familiar::PlaceAllInRoom(const Entity* player)
 {
     EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
         return;
     for (Entity* entity : list->QueryType(EntFamiliar, -1, -1, false, false))
-        if (Entity_Familiar* familiar = FromEntity(entity))
-            familiar->Position = familiar->GetPlacementPosition(false);
+        if (Entity_Familiar* familiar = FromEntity(entity); familiar != nullptr && familiar->BelongsTo(player))
+            familiar->PlaceBesidePlayer();
+}
+
+void Entity_Familiar::PlaceBesidePlayer()
+{
+    Position = GetPlacementPosition(false);
+    // The turret holds its place by its anchor, which moves along with it.
+    if (Variant == FamiliarTurret)
+        TargetPosition = Position;
 }
 
 void Entity_Familiar::OnActiveItemUsed()

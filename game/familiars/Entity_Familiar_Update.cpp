@@ -7,8 +7,10 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/RoomIds.h"
+#include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "familiars/FamiliarVariantTable.h"
 #include "roomgrid/RoomGrid.h"
@@ -32,6 +34,9 @@ constexpr float kPowerScale = 1.25f;
 constexpr float kGravityFall = 3.5f;
 constexpr float kBlockerGravity = 0.8f;
 constexpr int32_t kFormInterval = 300;
+// The inner layer holds three; a fourth makes the yielding kind leave.
+constexpr int32_t kInnerLayerRoom = 4;
+constexpr int32_t kYieldingVariant = 33;
 
 template <size_t N>
 bool Contains(const int32_t (&list)[N], int32_t value)
@@ -81,9 +86,34 @@ bool Entity_Familiar::UpdateFirstSteps()
     const Entity* player = GetPlayer();
     if (Contains(kTrailingVariants, Variant) && player != nullptr)
         Position = player->Position;
-    // Not built yet: the room that a fourth familiar on layer 0 makes by removing the yielding
-    // one, which the player's familiar count does not expect yet; every one stays.
+    if (OrbitLayer == 0)
+        MakeRoomOnInnerLayer();
     return Exists();
+}
+
+void Entity_Familiar::MakeRoomOnInnerLayer()
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    int32_t count = 0;
+    Entity_Familiar* yielding = nullptr;
+    for (Entity* entity : list->QueryType(EntFamiliar, -1, -1, false, false))
+    {
+        Entity_Familiar* familiar = FromEntity(entity);
+        if (familiar == nullptr || !familiar->Exists() || familiar->OrbitLayer != 0 ||
+            familiar->GetPlayer() != GetPlayer())
+            continue;
+        ++count;
+        if (yielding == nullptr && familiar->Variant == kYieldingVariant)
+            yielding = familiar;
+    }
+    if (count < kInnerLayerRoom)
+        return;
+    if (Variant == kYieldingVariant)
+        Remove();
+    else if (yielding != nullptr)
+        yielding->Remove();
 }
 
 bool Entity_Familiar::UpdateAppearPhase()

@@ -11,6 +11,7 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/WorldServices.h"
+#include "familiars/Entity_Familiar.h"
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"
 #include "pickups/Entity_Pickup_Rules.h"
@@ -417,17 +418,53 @@ void Entity_Pickup::SpillSack()
     }
 }
 
+namespace {
+
+// What a heart or a key is worth to the familiar that collects it.
+int32_t HeartWorth(int32_t subType)
+{
+    switch (subType)
+    {
+    case HeartFull:
+    case HeartScared:
+        return 2;
+    case HeartHalf:
+        return 1;
+    case HeartDouble:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int32_t KeyWorth(int32_t subType)
+{
+    if (subType == KeyOne)
+        return 1;
+    return subType == KeyDouble ? 2 : 0;
+}
+
+} // namespace
+
 bool Entity_Pickup::CollectByFamiliar(Entity& familiar)
 {
-    // Not built yet: the familiars' own counters; the kinds that collect take the pickup.
+    Entity_Familiar* collector = Entity_Familiar::FromEntity(&familiar);
+    if (collector == nullptr)
+        return false;
     const int32_t variant = familiar.Variant;
     const bool coins = Variant == PickupCoin &&
                        (variant == FamiliarCoinCollector || variant == FamiliarCoinEater || variant == FamiliarAllCollector);
-    const bool hearts = Variant == PickupHeart && (variant == FamiliarHeartCollector || variant == FamiliarAllCollector) &&
-                        (SubType == HeartFull || SubType == HeartScared || SubType == HeartHalf || SubType == HeartDouble);
+    const bool hearts = Variant == PickupHeart &&
+                        (variant == FamiliarHeartCollector || variant == FamiliarAllCollector) && HeartWorth(SubType) > 0;
     const bool keys = Variant == PickupKey && (variant == FamiliarKeyCollector || variant == FamiliarAllCollector) &&
                       SubType != KeyGolden;
-    if (!coins && !hearts && !keys)
+    if (coins)
+        collector->AddCoins(GetCoinValue());
+    else if (hearts)
+        collector->AddHearts(HeartWorth(SubType));
+    else if (keys)
+        collector->AddKeys(KeyWorth(SubType));
+    else
         return false;
     FinishTaken(nullptr, Price);
     return true;

@@ -273,5 +273,5 @@ void Entity_Player::ReactToHit(int32_t, const EntityRef&)
     }
     // Not built yet: the other items' answers to a hit (drops, clouds, the room's enemies);
     // they come with the pickups and active items they use.
-    Entity_Familiar::RunForRoom(&Entity_Familiar::OnPlayerDamaged);
+    Entity_Familiar::RunForRoom(this, &Entity_Familiar::OnPlayerDamaged);
 }

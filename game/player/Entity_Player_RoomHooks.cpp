@@ -116,7 +116,7 @@ void Entity_Player::TriggerNewStage()
     Pocket.RemoveGoldenBomb();
     Collectible157Hits = 0;
     EvaluateItems();
-    Entity_Familiar::RunForRoom(&Entity_Familiar::TriggerNewStage);
+    Entity_Familiar::RunForRoom(this, &Entity_Familiar::TriggerNewStage);
 }
 
 // An eternal half heart left at the floor's end becomes a filled heart container.
@@ -145,7 +145,7 @@ void Entity_Player::TriggerRoomClear()
 {
     ChargeActiveForClearedRoom();
     // Not built yet: the healing trinket.
-    Entity_Familiar::RunForRoom(&Entity_Familiar::TriggerRoomClear);
+    Entity_Familiar::RunForRoom(this, &Entity_Familiar::TriggerRoomClear);
 }
 
 int32_t Entity_Player::ChooseEntryDoor() const
@@ -183,8 +183,8 @@ void Entity_Player::TriggerRoomLoad()
     // Not built yet: the wave wave's reset, the trinkets' and collectibles' room effects, the
     // low-health stain, the knives' reset, the poop under the player and the followers brought
     // along; they come with the items and weapons.
-    Entity_Familiar::PlaceAllInRoom();
-    Entity_Familiar::RunForRoom(&Entity_Familiar::TriggerRoomLoad);
+    Entity_Familiar::PlaceAllInRoom(this);
+    Entity_Familiar::RunForRoom(this, &Entity_Familiar::TriggerRoomLoad);
     if (Variant == PlayerCoopBaby)
         BabyShieldReady = true;
     if (Variant == 0 && ActiveRoom().IsRoomFirstVisit())

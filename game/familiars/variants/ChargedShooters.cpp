@@ -115,6 +115,17 @@ bool ReadChargeAim(const Entity_Familiar& f, int32_t& direction)
     return aiming;
 }
 
+// The charge phase: while the player aims, one more frame of charge toward its fire direction.
+bool ChargeWhileAiming(Entity_Familiar& f)
+{
+    int32_t direction = -1;
+    if (!ReadChargeAim(f, direction))
+        return false;
+    --f.FireCooldown;
+    f.LastDirection = direction;
+    return true;
+}
+
 void UpdateChargePose(Entity_Familiar& f, bool aiming)
 {
     if (f.HeadFrameDelay > kChargePoseFrames)
@@ -135,14 +146,8 @@ void UpdateChargePose(Entity_Familiar& f, bool aiming)
 void UpdateChargeRelease(Entity_Familiar& f)
 {
     Entity_Player* player = AsPlayer(f.GetPlayer());
-    int32_t direction = -1;
-    const bool aiming = ReadChargeAim(f, direction);
-    if (aiming)
-    {
-        --f.FireCooldown;
-        f.LastDirection = direction;
-    }
-    else
+    const bool aiming = ChargeWhileAiming(f);
+    if (!aiming)
     {
         if (f.FireCooldown < 0 && f.LastDirection != -1)
         {
@@ -306,12 +311,8 @@ Entity* FireBombShot(Entity_Familiar& f, const Vector2& u)
 void UpdateBurstMimic(Entity_Familiar& f)
 {
     Entity_Player* player = AsPlayer(f.GetPlayer());
-    int32_t direction = -1;
-    const bool aiming = ReadChargeAim(f, direction);
-    if (aiming)
+    if (ChargeWhileAiming(f))
     {
-        --f.FireCooldown;
-        f.LastDirection = direction;
         UpdateChargePose(f, true);
         return;
     }
@@ -376,12 +377,8 @@ void FireBurstTear(Entity_Familiar& f, Entity_Player& player, const Vector2& vel
 void UpdateChargedTearMimic(Entity_Familiar& f)
 {
     Entity_Player* player = AsPlayer(f.GetPlayer());
-    int32_t direction = -1;
-    const bool aiming = ReadChargeAim(f, direction);
-    if (aiming)
+    if (ChargeWhileAiming(f))
     {
-        --f.FireCooldown;
-        f.LastDirection = direction;
         UpdateChargePose(f, true);
         return;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 #include "CapturedLog.h"
 #include "FamiliarWorld.h"
@@ -154,6 +155,39 @@ TEST_F(FamiliarChainTest, SetPlayerRespacesTheLayersOfBothPlayersAndMovesAFollow
     EXPECT_EQ(follower->GetParent(), leader);
     EXPECT_EQ(leader->GetChild(), follower);
     m_world.GetGame().GetPlayerManager().RemovePlayer(&second);
+}
+
+TEST_F(FamiliarChainTest, AFourthFamiliarOnTheInnerLayerMakesTheYieldingKindLeave)
+{
+    constexpr int32_t kYielding = 33;
+    struct Row
+    {
+        std::vector<int32_t> Before;
+        int32_t Newcomer;
+        int32_t Removed; // index into Before + newcomer, -1 for none
+    };
+    const Row rows[] = {{{kYielding, kYielding, kYielding}, kLayerZeroOrbital, 0},
+                        {{kLayerZeroOrbital, kYielding, kYielding}, kLayerZeroOrbital, 1},
+                        {{kLayerZeroOrbital, kLayerZeroOrbital, kLayerZeroOrbital}, kYielding, 3},
+                        {{kYielding, kLayerZeroOrbital}, kLayerZeroOrbital, -1},
+                        {{kLayerZeroOrbital, kLayerZeroOrbital, kLayerZeroOrbital}, kLayerZeroOrbital, -1}};
+    for (const Row& row : rows)
+    {
+        std::vector<Entity_Familiar*> familiars;
+        for (int32_t variant : row.Before)
+            familiars.push_back(m_world.Spawn(variant));
+        m_world.Step(2);
+        familiars.push_back(m_world.Spawn(row.Newcomer));
+        m_world.Step();
+        for (size_t i = 0; i < familiars.size(); ++i)
+        {
+            ASSERT_NE(familiars[i], nullptr);
+            EXPECT_EQ(familiars[i]->Exists(), static_cast<int32_t>(i) != row.Removed)
+                << "familiar " << i << " of row removing " << row.Removed;
+            familiars[i]->Remove();
+        }
+        m_world.Step();
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FamiliarWorld.h"
+#include "PlayerLeaveGuard.h"
+#include "player/PlayerManager.h"
 
 // The player's room, floor and hit hooks reach every familiar of the room.
 namespace {
@@ -11,6 +13,8 @@ constexpr int32_t kCoinPayer = 21;
 constexpr int32_t kSeededShooter = 119;
 constexpr int32_t kEgg = 124;
 constexpr int32_t kWallWalker = 85;
+constexpr int32_t kTurret = 120;
+constexpr int32_t kDrifter = 42;
 
 class FamiliarPlayerHooksTest : public ::testing::Test
 {
@@ -47,7 +51,7 @@ TEST_F(FamiliarPlayerHooksTest, AHitCracksAWholeEggOnly)
     Entity_Familiar* cracked = m_world.Spawn(kEgg);
     ASSERT_NE(cracked, nullptr);
     cracked->State = 2;
-    Entity_Familiar::RunForRoom(&Entity_Familiar::OnPlayerDamaged);
+    Entity_Familiar::RunForRoom(&m_world.Player, &Entity_Familiar::OnPlayerDamaged);
     EXPECT_EQ(whole->State, 1);
     EXPECT_EQ(cracked->State, 2);
 }
@@ -91,6 +95,70 @@ TEST_F(FamiliarPlayerHooksTest, EnteringARoomResetsTheFamiliarsByVariant)
         egg->Remove();
         walker->Remove();
     }
+}
+
+TEST_F(FamiliarPlayerHooksTest, WithTwoPlayersEachFamiliarHearsOnlyItsOwnPlayersEvents)
+{
+    Entity_Player second;
+    const PlayerLeaveGuard leaves(m_world.GetGame().GetPlayerManager(), second);
+    second.Init(EntPlayer, 0, 0, 2);
+    second.Position = Vector2(200.0f, 300.0f);
+    second.StartingStateDone = true;
+    m_world.GetGame().GetPlayerManager().AddPlayer(&second);
+    Entity_Familiar* mine = m_world.Spawn(kCoinPayer);
+    Entity_Familiar* theirs = m_world.Spawn(kCoinPayer);
+    Entity_Familiar* drifter = m_world.Spawn(kDrifter);
+    ASSERT_NE(drifter, nullptr);
+    theirs->SetPlayer(&second);
+    drifter->SubType = 4;
+
+    // One room cleared, one floor begun: both players report each event.
+    m_world.Player.TriggerRoomClear();
+    second.TriggerRoomClear();
+    m_world.Player.TriggerNewStage();
+    second.TriggerNewStage();
+    EXPECT_EQ(mine->RoomClearCount, 1);
+    EXPECT_EQ(theirs->RoomClearCount, 1);
+    EXPECT_EQ(drifter->SubType, 2) << "halved once for the one new floor";
+
+    // A hit on the second player reaches only its own familiars.
+    Entity_Familiar* egg = m_world.Spawn(kEgg);
+    ASSERT_NE(egg, nullptr);
+    Entity_Familiar::RunForRoom(&second, &Entity_Familiar::OnPlayerDamaged);
+    EXPECT_EQ(egg->State, 0);
+    Entity_Familiar::RunForRoom(&m_world.Player, &Entity_Familiar::OnPlayerDamaged);
+    EXPECT_EQ(egg->State, 1);
+    theirs->Remove();
+}
+
+TEST_F(FamiliarPlayerHooksTest, AFamiliarWhosePlayerIsGoneAnswersToTheFirstPlayer)
+{
+    Entity_Player second;
+    second.Init(EntPlayer, 0, 0, 2);
+    Entity_Familiar* egg = m_world.Spawn(kEgg);
+    ASSERT_NE(egg, nullptr);
+    egg->SetPlayer(nullptr);
+    Entity_Familiar::RunForRoom(&second, &Entity_Familiar::OnPlayerDamaged);
+    EXPECT_EQ(egg->State, 0);
+    Entity_Familiar::RunForRoom(&m_world.Player, &Entity_Familiar::OnPlayerDamaged);
+    EXPECT_EQ(egg->State, 1);
+}
+
+TEST_F(FamiliarPlayerHooksTest, ATurretPlacedOnEnteringARoomStaysAtItsNewPlace)
+{
+    Entity_Familiar* turret = m_world.Spawn(kTurret, Vector2(120.0f, 160.0f));
+    ASSERT_NE(turret, nullptr);
+    m_world.Step(3);
+    ASSERT_EQ(turret->TargetPosition, Vector2(120.0f, 160.0f));
+
+    m_world.Player.Position = Vector2(440.0f, 320.0f);
+    m_world.Player.TriggerRoomLoad();
+    const Vector2 placed = turret->Position;
+    ASSERT_NE(placed, Vector2(120.0f, 160.0f));
+    EXPECT_LT((placed - m_world.Player.Position).Length(), 80.0f);
+    m_world.Step(3);
+    EXPECT_EQ(turret->Position, placed);
+    EXPECT_EQ(turret->TargetPosition, placed);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(FamiliarSpecialCoinEaterTest, EatsATargetCoinWithinTenUnitsAndLevelsUpOnT
     }
     // The coin's value reaches the familiar through the pickup; the level follows on the next
     // update.
-    familiar->AddCoins(1);
+    EXPECT_EQ(familiar->Coins, 6);
     EXPECT_EQ(familiar->State, 0);
     RunRoutine(*familiar);
     EXPECT_EQ(familiar->State, 1);
@@ -200,6 +200,65 @@ TEST_F(FamiliarSpecialCoinEaterTest, TopLevelEarnsAPayoutForOneCoinInFiveOrInFou
             EXPECT_GT(expected, 0);
         }
         familiar->Remove();
+    }
+}
+
+TEST_F(FamiliarSpecialCoinEaterTest, InARunTheCoinsItEatsRaiseItsCount)
+{
+    struct Row
+    {
+        int32_t CoinSubType;
+        int32_t Gained;
+    };
+    // A penny, a nickel.
+    const Row rows[] = {{1, 1}, {2, 5}};
+    for (const Row& row : rows)
+    {
+        const Vector2 spot(200.0f, 200.0f);
+        auto* coin = static_cast<Entity_Pickup*>(
+            m_world.GetGame().Spawn(EntPickup, kCoin, spot, Vector2(), nullptr, row.CoinSubType, ++m_seed));
+        Entity_Familiar* familiar = m_world.Spawn(kCoinEater, spot + Vector2(30.0f, 0.0f));
+        ASSERT_NE(coin, nullptr);
+        ASSERT_NE(familiar, nullptr);
+        m_world.Player.Position = spot + Vector2(0.0f, 150.0f);
+        for (int32_t frame = 0; frame < 240 && !coin->IsDead(); ++frame)
+            m_world.Step();
+        EXPECT_TRUE(coin->IsDead()) << row.CoinSubType;
+        EXPECT_EQ(familiar->Coins, row.Gained) << row.CoinSubType;
+        familiar->Remove();
+    }
+}
+
+TEST_F(FamiliarSpecialCoinEaterTest, TheCollectorsCountTheHeartsAndKeysTheyTouch)
+{
+    struct Row
+    {
+        int32_t Familiar;
+        int32_t Pickup;
+        int32_t SubType;
+        int32_t Entity_Familiar::*Counter;
+        int32_t Gained;
+        bool Taken;
+    };
+    // Full, half and double hearts; a heart of another kind; a double, a plain and a golden key.
+    const Row rows[] = {{64, 10, 1, &Entity_Familiar::Hearts, 2, true},  {102, 10, 2, &Entity_Familiar::Hearts, 1, true},
+                        {64, 10, 5, &Entity_Familiar::Hearts, 4, true},  {64, 10, 3, &Entity_Familiar::Hearts, 0, false},
+                        {90, 30, 3, &Entity_Familiar::Keys, 2, true},    {102, 30, 1, &Entity_Familiar::Keys, 1, true},
+                        {90, 30, 2, &Entity_Familiar::Keys, 0, false},   {88, 30, 1, &Entity_Familiar::Keys, 0, false}};
+    for (const Row& row : rows)
+    {
+        const Vector2 spot(200.0f, 200.0f);
+        auto* pickup = static_cast<Entity_Pickup*>(
+            m_world.GetGame().Spawn(EntPickup, row.Pickup, spot, Vector2(), nullptr, row.SubType, ++m_seed));
+        Entity_Familiar* familiar = m_world.Spawn(row.Familiar, spot);
+        ASSERT_NE(pickup, nullptr);
+        ASSERT_NE(familiar, nullptr);
+        ASSERT_EQ(pickup->SubType, row.SubType);
+        pickup->HandleCollision(familiar, false);
+        EXPECT_EQ(pickup->IsDead(), row.Taken) << row.Familiar << " " << row.Pickup << "/" << row.SubType;
+        EXPECT_EQ((*familiar).*row.Counter, row.Gained) << row.Familiar << " " << row.Pickup << "/" << row.SubType;
+        familiar->Remove();
+        pickup->Remove();
     }
 }
 
