@@ -278,6 +278,29 @@ int32_t GameWorld::DungeonRockIdx() const
     return room->GetDungeonRockIdx();
 }
 
+int32_t GameWorld::TintedRockIdx() const
+{
+    const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    return room != nullptr ? room->GetTintedRockIdx() : -1;
+}
+
+void GameWorld::ButterBeanFart(const ZIRK::Math::Vector2& position, float radius, Entity* source, bool showEffect)
+{
+    if (g_Game != nullptr)
+        g_Game->ButterBeanFart(position, radius, source, showEffect);
+}
+
+void GameWorld::CharmFart(const ZIRK::Math::Vector2& position, float radius, Entity* source)
+{
+    if (g_Game != nullptr)
+        g_Game->CharmFart(position, radius, source);
+}
+
+bool GameWorld::RerollEnemy(Entity* entity)
+{
+    return g_Game != nullptr && g_Game->RerollEnemy(entity);
+}
+
 bool GameWorld::GameStateFlag(int32_t flag) const
 {
     return g_Game != nullptr && g_Game->GetStateFlag(flag);

@@ -33,6 +33,10 @@ public:
     bool LevelStateFlag(int32_t flag) const override;
     void SetLevelStateFlag(int32_t flag, bool on) override;
     int32_t DungeonRockIdx() const override;
+    int32_t TintedRockIdx() const override;
+    void ButterBeanFart(const ZIRK::Math::Vector2& position, float radius, Entity* source, bool showEffect) override;
+    void CharmFart(const ZIRK::Math::Vector2& position, float radius, Entity* source) override;
+    bool RerollEnemy(Entity* entity) override;
     bool GameStateFlag(int32_t flag) const override;
     void SetGameStateFlag(int32_t flag) override;
     void AddAngelRoomChance(float chance) override;

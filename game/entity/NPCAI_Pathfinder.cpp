@@ -119,6 +119,18 @@ bool IsFrameFor(const Entity& owner, int32_t frequency)
 
 } // namespace
 
+NPCAI_Pathfinder::NPCAI_Pathfinder(Entity_NPC* owner) : m_owner(owner), m_npc(owner) {}
+
+Entity* NPCAI_Pathfinder::PlayerTarget() const
+{
+    return m_npc != nullptr ? m_npc->GetPlayerTarget() : nullptr;
+}
+
+Vector2 NPCAI_Pathfinder::StatusTargetPosition() const
+{
+    return m_npc != nullptr ? m_npc->CalcTargetPosition(0.0f) : m_owner->Position;
+}
+
 void NPCAI_Pathfinder::Reset()
 {
     m_gridIndex = -1;
@@ -187,7 +199,7 @@ void NPCAI_Pathfinder::FindGridPath(const Vector2& target, float speed, int32_t 
     const RoomGrid* grid = CurrentStepFacts().Grid;
     if (grid == nullptr)
         return;
-    Entity_NPC& owner = *m_owner;
+    Entity& owner = *m_owner;
     if (owner.HasEntityFlags(EntityFlag::Confused) && !owner.HasEntityFlags(EntityFlag::Charmed))
     {
         MoveRandomly(true);
@@ -341,7 +353,7 @@ Vector2 NPCAI_Pathfinder::ChooseSteerPoint(const RoomGrid& grid) const
 
 void NPCAI_Pathfinder::Steer(const Vector2& point, const Vector2& base, float speed, float slowdown)
 {
-    Entity_NPC& owner = *m_owner;
+    Entity& owner = *m_owner;
     if (point == Vector2())
     {
         owner.Friction *= 0.85f;
@@ -404,15 +416,15 @@ bool NPCAI_Pathfinder::MoveByStatus(bool ignoreStatus)
 {
     if (ignoreStatus)
         return false;
-    Entity_NPC& owner = *m_owner;
+    Entity& owner = *m_owner;
     if (owner.HasEntityFlags(EntityFlag::Charmed))
     {
-        FindGridPath(owner.CalcTargetPosition(0.0f), 0.5f, 0, true);
+        FindGridPath(StatusTargetPosition(), 0.5f, 0, true);
         return true;
     }
     if (owner.HasEntityFlags(EntityFlag::Feared) || owner.HasEntityFlags(EntityFlag::Shrunk))
     {
-        if (Entity* target = owner.GetPlayerTarget())
+        if (Entity* target = PlayerTarget())
             EvadeTarget(target->Position);
         return true;
     }
@@ -424,7 +436,7 @@ bool NPCAI_Pathfinder::MoveRandomly(bool ignoreStatus)
     if (MoveByStatus(ignoreStatus))
         return true;
     const RoomGrid* grid = CurrentStepFacts().Grid;
-    Entity_NPC& owner = *m_owner;
+    Entity& owner = *m_owner;
     if (m_movementTarget == Vector2() && grid != nullptr)
     {
         const float angle = static_cast<float>(Random()) * (kTwoPi / 4294967296.0f);
@@ -457,7 +469,7 @@ void NPCAI_Pathfinder::MoveRandomlyBoss(bool ignoreStatus)
     const RoomGrid* grid = facts.Grid;
     if (grid == nullptr)
         return;
-    Entity_NPC& owner = *m_owner;
+    Entity& owner = *m_owner;
     if (m_roamDirection == Vector2())
         m_roamDirection = RandomUnit();
     owner.AddVelocity(m_roamDirection * 0.5f);
@@ -483,10 +495,10 @@ void NPCAI_Pathfinder::MoveRandomlyBoss(bool ignoreStatus)
 
 void NPCAI_Pathfinder::EvadeTarget(const Vector2& threat)
 {
-    Entity_NPC& owner = *m_owner;
+    Entity& owner = *m_owner;
     if (owner.HasEntityFlags(EntityFlag::Charmed))
     {
-        if (Entity* target = owner.GetPlayerTarget())
+        if (Entity* target = PlayerTarget())
             FindGridPath(target->Position, kEvadeSpeed, 0, true);
         return;
     }
@@ -539,7 +551,7 @@ void NPCAI_Pathfinder::EvadeTarget(const Vector2& threat)
 
 bool NPCAI_Pathfinder::ChooseEvadePoint(const RoomGrid& grid, const Vector2& threat, float distance, bool threatSees)
 {
-    Entity_NPC& owner = *m_owner;
+    Entity& owner = *m_owner;
     Vector2 away = distance > 0.0f ? (owner.Position - threat) / distance : Vector2();
     if (std::fabs(std::fabs(away.X) - std::fabs(away.Y)) < 0.25f)
     {
@@ -628,14 +640,14 @@ bool NPCAI_Pathfinder::IsFreeEnd(const RoomGrid& grid, int32_t cell) const
 
 bool NPCAI_Pathfinder::ChooseAxisRun(const RoomGrid& grid, bool retry, bool afraid)
 {
-    Entity_NPC& owner = *m_owner;
+    Entity& owner = *m_owner;
     int32_t runs[4];
     for (int32_t d = 0; d < 4; ++d)
         runs[d] = RunLength(grid, d, retry, afraid);
     Vector2 toTarget;
     if (afraid)
     {
-        if (Entity* target = owner.GetPlayerTarget())
+        if (Entity* target = PlayerTarget())
             toTarget = target->Position - owner.Position;
     }
     int32_t best = -1;
@@ -683,11 +695,11 @@ bool NPCAI_Pathfinder::ChooseAxisRun(const RoomGrid& grid, bool retry, bool afra
 void NPCAI_Pathfinder::MoveRandomlyAxisAligned(float speed, bool ignoreStatus)
 {
     const StepFacts facts = CurrentStepFacts();
-    Entity_NPC& owner = *m_owner;
+    Entity& owner = *m_owner;
     if (!ignoreStatus && owner.HasEntityFlags(EntityFlag::Charmed))
     {
-        const Vector2 goal = owner.CalcTargetPosition(0.0f);
-        const Entity* target = owner.GetPlayerTarget();
+        const Vector2 goal = StatusTargetPosition();
+        const Entity* target = PlayerTarget();
         if (owner.HasEntityFlags(EntityFlag::Friendly) && target != nullptr && target->Type == EntPlayer &&
             (goal - owner.Position).LengthSquared() < 1600.0f)
         {

@@ -5,6 +5,7 @@
 
 #include "Math/Vector2.h"
 
+class Entity;
 class Entity_NPC;
 class RoomGrid;
 
@@ -17,7 +18,9 @@ class NPCAI_Pathfinder
 public:
     static constexpr int kMaxCells = 448;
 
-    explicit NPCAI_Pathfinder(Entity_NPC* owner) : m_owner(owner) {}
+    explicit NPCAI_Pathfinder(Entity_NPC* owner);
+    // A finder for an entity that is no NPC: it paths and evades, with no status of its own.
+    explicit NPCAI_Pathfinder(Entity* owner) : m_owner(owner) {}
 
     void Reset();
     void ResetMovementTarget();
@@ -61,7 +64,12 @@ private:
     bool IsFreeEnd(const RoomGrid& grid, int32_t cell) const;
     bool ChooseEvadePoint(const RoomGrid& grid, const ZIRK::Math::Vector2& threat, float distance, bool threatSees);
 
-    Entity_NPC* m_owner;
+    // The NPC's player target and its target point; none for an owner that is no NPC.
+    Entity* PlayerTarget() const;
+    ZIRK::Math::Vector2 StatusTargetPosition() const;
+
+    Entity* m_owner;
+    Entity_NPC* m_npc = nullptr;
     ZIRK::Math::Vector2 m_movementTarget;
     ZIRK::Math::Vector2 m_roamDirection;
     int32_t m_lastAxisDirection = -1;

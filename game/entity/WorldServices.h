@@ -164,6 +164,13 @@ public:
     virtual void ShowItemText(const std::string&, const std::string&) {}
     // The seed of the current floor's stage; 0 without a run.
     virtual uint32_t CurrentStageSeed() const { return 0; }
+    // The area clouds: one pushes what stands around the position away, one charms the enemies.
+    virtual void ButterBeanFart(const ZIRK::Math::Vector2&, float, Entity*, bool) {}
+    virtual void CharmFart(const ZIRK::Math::Vector2&, float, Entity*) {}
+    // Replaces the enemy by a random one of its kind; false when it cannot be.
+    virtual bool RerollEnemy(Entity*) { return false; }
+    // The cell of the current room's tinted rock; -1 when it has none.
+    virtual int32_t TintedRockIdx() const { return -1; }
 };
 
 // The installed world; a neutral one while none is.

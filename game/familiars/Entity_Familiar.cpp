@@ -19,6 +19,8 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr float kBouncerBoost = 1.4f;
+// The grid path value the anchored blocker leaves on its cell when it goes.
+constexpr int32_t kFreedBlockerPath = 900;
 constexpr int kBounceSound = 28;
 constexpr float kBouncerVolume = 0.025f;
 constexpr float kMaxBounceVolume = 1.2f;
@@ -123,8 +125,11 @@ constexpr SetUpRow kSetUps[] = {
          f.SetGridCollisionClass(EntityGridCollisionClass::Ground);
          f.GetSprite().Play(ActiveRoom().RoomFrameCount() > 1 ? "Appear" : "Idle", false);
      }},
-    // Not built yet: the player's NPC-target slot that the shot blocker takes.
-    {FamiliarShotBlocker, [](Entity_Familiar& f) { f.SetEntityCollisionClass(EntityCollisionClass::All); }},
+    {FamiliarShotBlocker,
+     [](Entity_Familiar& f) {
+         f.TakePlayersTargetPlace();
+         f.SetEntityCollisionClass(EntityCollisionClass::All);
+     }},
     {75, [](Entity_Familiar& f) { f.SetEntityCollisionClass(EntityCollisionClass::All); }},
 };
 
@@ -189,6 +194,7 @@ void Entity_Familiar::ResetFields()
     AppearCountdown = kAppearFrames;
     Coins = Hearts = Keys = RoomClearCount = 0;
     StaticOffset = Vector2();
+    PathFinder.Reset();
     SetTracked(m_linkedEntity, nullptr);
     SetTracked(m_linkedWeapon, nullptr);
     DelayedTrailIndex = -1;
@@ -280,7 +286,10 @@ void Entity_Familiar::Kill()
 
 void Entity_Familiar::ClearReferences()
 {
-    // Not built yet: the anchored blocker's mark in the grid path, which needs its path finder.
+    // The anchored blocker gives its cell back to the walkers' paths.
+    const int32_t cell = PathFinder.GetGridIndex();
+    if (Variant == FamiliarAnchoredBlocker && cell >= 0 && cell < NPCAI_Pathfinder::kMaxCells)
+        ActiveRoom().SetGridPathAt(cell, kFreedBlockerPath);
     SetTracked(m_linkedEntity, nullptr);
     SetTracked(m_linkedWeapon, nullptr);
     Entity::ClearReferences();

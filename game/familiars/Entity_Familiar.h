@@ -5,6 +5,7 @@
 
 #include "animation/ANM2.h"
 #include "entity/Entity.h"
+#include "entity/NPCAI_Pathfinder.h"
 #include "weapons/Entity_Tear.h"
 
 // A familiar: a companion of one player that follows it in a chain, circles it on an orbit
@@ -95,6 +96,8 @@ public:
     // place when target is zero); the caller counts it for the player first.
     static Entity_Familiar* ThrowBlueSpider(Entity* player, const ZIRK::Math::Vector2& position,
                                             const ZIRK::Math::Vector2& target);
+    // The NPCs aim at this familiar in place of its player.
+    void TakePlayersTargetPlace();
     // The familiar the entity is, or null.
     static Entity_Familiar* FromEntity(Entity* entity);
 
@@ -129,6 +132,8 @@ public:
     std::array<ZIRK::Math::Vector2, kTrailCapacity> DelayedTrail{};
     int32_t DelayedTrailIndex = -1;
     ANM2 ChargeBarSprite;
+    // The grid path finder of the walkers, which steer round the room's obstacles.
+    NPCAI_Pathfinder PathFinder{this};
 
 private:
     // Init's steps by topic.
@@ -138,6 +143,8 @@ private:
     void JoinInitialGroup();
     // The frame steps of Update around the variant's routine.
     bool UpdateFirstSteps();
+    // Removes a yielding familiar when the player's inner layer holds four or more.
+    void MakeRoomOnInnerLayer();
     bool UpdateAppearPhase();
     void UpdateGravityRoom();
     // The leader of the follower law after the absent ones are skipped; null for none.
@@ -149,6 +156,8 @@ private:
     void HandleProjectileContact(Entity& shot);
     void BlowUpAsBlueFly(Entity& enemy, float multiplier);
     void ExplodeOnContact(Entity& enemy, float multiplier);
+    // Lays the chain links of a leashed familiar along the way to its player.
+    void HangChainTowardPlayer();
     // Room-clear payout: the pickup is dropped when the count's rate says so.
     void PayOut(int32_t variant, int32_t subtype, float chance);
     bool PlayerHolds(int32_t collectible) const;
@@ -182,10 +191,13 @@ public:
     static void SpawnEffectChainStep(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& direction,
                                      int32_t remaining, float step, float damage, float scale, int32_t delay,
                                      int32_t timeout, Entity* familiar, float angle, int32_t variant, int32_t mode);
-    // Runs the hook on every familiar of the room in list order, whoever owns it.
-    static void RunForRoom(void (Entity_Familiar::*hook)());
-    // Moves every familiar of the room to its placement position.
-    static void PlaceAllInRoom();
+    // Runs the hook, in list order, on every familiar of the room that belongs to the player.
+    static void RunForRoom(const Entity* player, void (Entity_Familiar::*hook)());
+    // Moves the player's familiars of the room to their placement positions.
+    static void PlaceAllInRoom(const Entity* player);
+    void PlaceBesidePlayer();
+    // Its own player, or the first player for a familiar whose player is gone or unlisted.
+    bool BelongsTo(const Entity* player) const;
     // How full the charge over a charging familiar is, 0 to 100.
     int32_t ChargeBarPercent() const;
     void RenderChargeBar(const ZIRK::Math::Vector2& position);
@@ -200,12 +212,18 @@ private:
     void FireSeededTear(int32_t direction);
     void SpewCreep();
     void ResetOnRoomLoad();
+    // The walkers' start in a new room: a fresh path toward a new goal.
+    void StartWalkingIntoRoom();
     // The room-clear payouts that follow rules of their own; false for the table's payers.
     bool PayOutByOwnRule(bool power);
     void ThrowSpiderForFirstPlayer(const ZIRK::Math::Vector2& from);
     // Contact rules of single variants: on any touch, after an enemy hit, after a blocked shot.
     void GiveRandomStatus(Entity& enemy);
     void TouchWithOwnRule(Entity& other);
+    // The spinner's blow, once per hit window, stronger while its player runs along its face.
+    void HitAsSpinner(Entity& other, float multiplier);
+    // The rerolling wanderer's whole answer to a touch; false for every other variant.
+    bool TouchAsReroller(Entity& other);
     void AfterEnemyHit(Entity& enemy, float damage);
     void AfterShotBlocked();
     // Turns an enemy shot back against the enemies when it comes at the deflecting face.

@@ -4,9 +4,14 @@
 #include <iterator>
 
 #include "Math/Random.h"
+#include "animation/AnmLayerState.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/StepFacts.h"
+#include "core/WindowLayout.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "entity/Entity_NPC.h"
@@ -41,6 +46,19 @@ constexpr float kBlastPerPower = 25.0f;
 constexpr float kBlastRadius = 75.0f;
 constexpr uint32_t kBlastDamageFlags = 4;
 constexpr uint32_t kFamiliarDamageFlags = 0x40;
+constexpr int32_t kSpinnerVariant = 127;
+// The chains drawn from a familiar to its player: the links (sprite layers 1 on) and the sag
+// of the chain's middle.
+struct ChainLook
+{
+    int32_t Variant;
+    int32_t Links;
+    float Sag;
+};
+constexpr ChainLook kChainLooks[] = {{75, 8, -5.0f}, {79, 9, -9.0f}};
+constexpr float kChainSagGrowth = 7.0f;
+// A hit a familiar hands on to its player.
+constexpr uint32_t kPassedOnDamageFlags = 0x800;
 
 template <size_t N>
 bool Contains(const int32_t (&list)[N], int32_t value)
@@ -93,8 +111,11 @@ bool Entity_Familiar::HandleCollision(Entity* other, bool first)
         return answer == 1;
     if (other->IsEnemy() && other->HasEntityFlags(EntityFlag::Friendly))
         return true;
-    // Not built yet: the spinner's and the rerolling wanderer's own contact rules.
     TouchWithOwnRule(*other);
+    if (Variant == kSpinnerVariant)
+        HitAsSpinner(*other, DamageMultiplier());
+    if (TouchAsReroller(*other))
+        return true;
     if (first)
     {
         if (other->IsVulnerableEnemy() && (CollisionDamage > 0.0f || Contains(kPassiveToucherVariants, Variant)))
@@ -207,9 +228,14 @@ bool Entity_Familiar::TakeDamage(float amount, uint32_t flags, EntityRef source,
 {
     if (!FamiliarVariantTable::IsCatalogued(Variant))
         return Entity::TakeDamage(amount, flags, source, countdown);
-    // Not built yet: the shot blocker's and the challenge decoy's hits passed on to their player;
-    // they take their hits themselves.
-    const bool taken = Entity::TakeDamage(amount, flags | kFamiliarDamageFlags, source, countdown);
+    const bool passesOn = Variant == FamiliarShotBlocker ||
+                          (Variant == FamiliarDecoy && CurrentStepFacts().Challenge == ChallengeFear);
+    Entity* player = GetPlayer();
+    bool taken = false;
+    if (passesOn && player != nullptr)
+        taken = player->TakeDamage(amount, flags | kPassedOnDamageFlags, source, countdown);
+    else if (!passesOn)
+        taken = Entity::TakeDamage(amount, flags | kFamiliarDamageFlags, source, countdown);
     if (taken && Variant == FamiliarDecoy && Friction != 0.0f)
         Velocity += (Position - source.Position).Normalized() * 5.0f / Friction;
     return taken;
@@ -217,11 +243,34 @@ bool Entity_Familiar::TakeDamage(float amount, uint32_t flags, EntityRef source,
 
 void Entity_Familiar::Render(const Vector2& offset)
 {
-    // Not built yet: the chains of the leashed familiars and the head drawn by the head
-    // orbitals; every familiar draws its own sprite.
+    // Not built yet: the head drawn by the head orbitals; they draw their own sprite.
+    HangChainTowardPlayer();
     Entity::Render(offset);
     LuaCallbacks::PostFamiliarRender(this, offset);
     RenderChargeBar(GetLastRenderPosition());
+}
+
+void Entity_Familiar::HangChainTowardPlayer()
+{
+    const ChainLook* look = nullptr;
+    for (const ChainLook& row : kChainLooks)
+        if (row.Variant == Variant)
+            look = &row;
+    const Entity* player = GetPlayer();
+    if (look == nullptr || player == nullptr)
+        return;
+    const Vector2 from = WorldToScreenPoint(Position, true);
+    const Vector2 span = WorldToScreenPoint(player->Position, true) - from;
+    const float scale = m_sprite.Scale.X != 0.0f ? m_sprite.Scale.X : 1.0f;
+    for (int32_t i = 1; i <= look->Links; ++i)
+    {
+        AnmLayerState* layer = m_sprite.GetLayer(i);
+        if (layer == nullptr)
+            continue;
+        const float t = static_cast<float>(i) / static_cast<float>(look->Links);
+        const float sag = look->Sag - (1.0f - t) * (1.0f - t) * kChainSagGrowth;
+        layer->Offset = (span * t + Vector2(0.0f, sag)) * (1.0f / scale);
+    }
 }
 
 void Entity_Familiar::AddCoins(int32_t amount)

@@ -51,6 +51,11 @@ constexpr uint32_t kPayoutShiftIdx = 39;
 constexpr int32_t kStillOnEntry[] = {17, 46, 47, 58, 71, 72, 93, 96};
 constexpr int32_t kTrailRestart[] = {98, 99, 101, 106};
 constexpr int32_t kDroppers[] = {25, 100};
+// Walkers that set off on entering a room: toward a point of the room, or a free place.
+constexpr int32_t kRoomWalkers[] = {66, 67};
+constexpr int32_t kPathWanderers[] = {94, 113};
+constexpr int32_t kWalkFramesSpread = 60;
+constexpr int32_t kWalkFramesLeast = 70;
 constexpr float kSpiderThrowShare = 0.04f;
 constexpr float kSpiderLaunchSpeed = -8.0f;
 constexpr float kSpiderLandingStep = 80.0f;
@@ -121,7 +126,7 @@ void Entity_Familiar::TriggerNewStage()
         SubType = static_cast<int32_t>(static_cast<uint32_t>(SubType) >> 1);
     else if (Variant == FamiliarSeededShooter)
         SubType = 0;
-    Position = GetPlacementPosition(false);
+    PlaceBesidePlayer();
 }
 
 void Entity_Familiar::OnPlayerDamaged()
@@ -157,6 +162,8 @@ void Entity_Familiar::TriggerRoomLoad()
     }
     else if (Variant == FamiliarAllySpider)
         TargetPosition = Vector2();
+    else if (Contains(kRoomWalkers, Variant) || Contains(kPathWanderers, Variant))
+        StartWalkingIntoRoom();
     if (Contains(kStillOnEntry, Variant))
         Velocity = Vector2();
     if (Contains(kTrailRestart, Variant))
@@ -170,6 +177,27 @@ void Entity_Familiar::TriggerRoomLoad()
         TargetPosition = Vector2();
     else
         ResetOnRoomLoad();
+}
+
+void Entity_Familiar::StartWalkingIntoRoom()
+{
+    SubType = 1;
+    PathFinder.ResetMovementTarget();
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    if (Contains(kRoomWalkers, Variant))
+    {
+        if (grid != nullptr)
+        {
+            const Vector2 topLeft = grid->GetTopLeftPos();
+            const Vector2 size = grid->GetBottomRightPos() - topLeft;
+            const float across = RandomFloat();
+            TargetPosition = topLeft + Vector2(across * size.X, RandomFloat() * size.Y);
+        }
+        HitPoints = MaxHitPoints;
+    }
+    else if (grid != nullptr)
+        TargetPosition = grid->GetRandomPosition(0.0f);
+    Timer = static_cast<int32_t>(Random() % kWalkFramesSpread) + kWalkFramesLeast;
 }
 
 Entity_Familiar* Entity_Familiar::ThrowBlueSpider(Entity* player, const Vector2& position, const Vector2& target)

@@ -5,7 +5,10 @@
 #include <numbers>
 
 #include "Math/Random.h"
+#include "core/StepFacts.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
@@ -77,7 +80,14 @@ Vector2 ClampIntoRoom(const Vector2& position, float margin)
 
 Entity* Entity_Familiar::FindLeader() const
 {
-    // Not built yet: challenge 30's leader of the shot blocker, the decoy.
+    // In the fear challenge the shot blocker walks after the decoy, wherever it stands.
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (Variant == FamiliarShotBlocker && CurrentStepFacts().Challenge == ChallengeFear && list != nullptr)
+    {
+        const auto decoys = list->QueryType(EntFamiliar, FamiliarDecoy, -1, false, false);
+        if (decoys.Count > 0)
+            return decoys.Get(0);
+    }
     Entity* leader = GetParent();
     for (const Entity_Familiar* familiar = FromEntity(leader); familiar != nullptr && IsAbsentLeader(*familiar);
          familiar = FromEntity(leader))

@@ -100,6 +100,17 @@ Entity* WandererGoal(EntityList& list)
     return lastLive;
 }
 
+// A tinted rock still whole on the cell, the secret seeker's mark.
+bool IsUnbrokenTintedRock(int32_t cell)
+{
+    if (cell < 0 || cell >= NPCAI_Pathfinder::kMaxCells)
+        return false;
+    // A whole rock still blocks its cell; a broken one leaves it open.
+    const GridEntityType kind = ActiveRoom().GridTypeInCell(cell);
+    return (kind == GridEntityType::RockTinted || kind == GridEntityType::RockSuperSpecial) &&
+           ActiveRoom().GridCollisionInCell(cell) == GridCollisionClass::Solid;
+}
+
 Vector2 RandomRoomPosition()
 {
     const RoomGrid* grid = ActiveRoom().CurrentGrid();
@@ -260,6 +271,7 @@ void Entity_Familiar::UpdateWanderer()
         {
             SubType = 0;
             Timer = static_cast<int32_t>(Random() % 20) + 15;
+            PathFinder.Reset();
         }
     }
     m_sprite.Play(Velocity.LengthSquared() > 1.0f ? "Walk" : "Idle", false);
@@ -344,8 +356,9 @@ void Entity_Familiar::UpdateSecretSeeker()
         const int32_t rock = World().DungeonRockIdx();
         if (rock >= 0)
             candidates[count++] = grid->GetGridPosition(rock);
-        // Not built yet: the room's tinted rock as a candidate; the room does not tell its
-        // cell to the entities yet.
+        const int32_t tinted = World().TintedRockIdx();
+        if (IsUnbrokenTintedRock(tinted))
+            candidates[count++] = grid->GetGridPosition(tinted);
         if (count == 0)
         {
             State = kWanderState;
@@ -428,9 +441,5 @@ void Entity_Familiar::UpdateAngryFly()
 
 void Entity_Familiar::MoveOnPath(const Vector2& goal, float speed)
 {
-    // Not built yet: the grid path finder for familiars (it stands on the NPC); the walkers
-    // steer straight at their goal meanwhile.
-    const Vector2 toGoal = goal - Position;
-    if (toGoal.LengthSquared() > 0.0f)
-        Velocity += toGoal.Normalized() * speed;
+    PathFinder.FindGridPath(goal, speed, 0, true);
 }

@@ -79,6 +79,8 @@ public:
     int32_t EndSequenceState = 0;
     // A locked chest's count of openings still to come; it is kept while above 0 though empty.
     int32_t ChestCounter = 0;
+    // A rerolling familiar handled it already, so no familiar handles it again.
+    bool FamiliarRerolled = false;
 
 private:
     // Init by topic.

@@ -123,6 +123,7 @@ void Entity_Pickup::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     EndSequenceState = 0;
     AutoUpdatePrice = true;
     ChestCounter = 0;
+    FamiliarRerolled = false;
     Charge = 0;
     RNG rng;
     rng.SetSeed(seed, kInitShiftIdx);

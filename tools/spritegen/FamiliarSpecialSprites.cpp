@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "MonsterKit.h"
 
@@ -54,6 +55,71 @@ std::vector<MonsterAnimation> CoinEaterAnimations()
             WithEvent("Level4Spawn", 8, 3, "Spawn", 4)};
 }
 
+constexpr int kChainCell = 24;
+constexpr int kLinkCell = 8;
+constexpr int kChainHold = 16;
+
+Canvas ChainedBody(Rgba body, Rgba accent, float radius)
+{
+    Canvas canvas(kChainCell, kChainCell);
+    const float centre = kChainCell * 0.5f;
+    canvas.FillShadedEllipse(centre, centre + 1.0f, radius, radius * 0.85f, body);
+    // A collar where the chain is fastened, and two eyes.
+    canvas.FillRect(static_cast<int>(centre - radius * 0.6f), static_cast<int>(centre - radius * 0.7f),
+                    static_cast<int>(radius * 1.2f), 2, accent);
+    canvas.FillEllipse(centre - radius * 0.35f, centre, 1.5f, 2.0f, Palette::kInk);
+    canvas.FillEllipse(centre + radius * 0.35f, centre, 1.5f, 2.0f, Palette::kInk);
+    canvas.Outline(Palette::kInk);
+    return canvas;
+}
+
+Canvas ChainLink(Rgba colour)
+{
+    Canvas canvas(kLinkCell, kLinkCell);
+    const float centre = kLinkCell * 0.5f;
+    canvas.FillEllipse(centre, centre, 2.5f, 2.0f, colour);
+    canvas.FillEllipse(centre, centre, 1.0f, 0.8f, Palette::kInk);
+    canvas.Outline(Palette::kInk);
+    return canvas;
+}
+
+// A companion on a chain: its body on layer 0 and the links on layers 1 to links, which the
+// game lays out toward its player every frame; the shadow comes last.
+void AddChainedFamiliar(ContentSet& content, const Shadows& shadows, const std::string& name, Rgba body, Rgba accent,
+                        float radius, int links)
+{
+    const std::string base = "gfx/familiars/" + name;
+    Sheet& sheet = content.AddSheet(base + ".png", kChainCell + kLinkCell, kChainCell);
+    const Cell bodyCell = sheet.Add(ChainedBody(body, accent, radius));
+    const Cell linkCell = sheet.Add(ChainLink(accent));
+    const Cell& shadow = shadows.medium;
+
+    ActorSpec actor;
+    actor.path = base + ".anm2";
+    actor.sheets = {&sheet, shadows.sheet};
+    actor.layers.push_back({"body", 0});
+    for (int link = 1; link <= links; ++link)
+        actor.layers.push_back({"link" + std::to_string(link), 0});
+    actor.layers.push_back({"shadow", 1});
+    actor.nulls = {"overlay"};
+    actor.defaultAnimation = "Idle";
+    for (const char* animationName : {"Idle", "Appear"})
+    {
+        AnimationSpec animation(animationName, std::string(animationName) == "Idle", {At(0.0f, 0.0f, kChainHold)});
+        animation.layers.emplace_back(0, std::vector<Frame>{Show(bodyCell, kChainCell * 0.5f, kChainCell * 0.8f,
+                                                                 kChainHold)});
+        for (int link = 1; link <= links; ++link)
+        {
+            Frame frame = Show(linkCell, kLinkCell * 0.5f, kLinkCell * 0.5f + radius, kChainHold);
+            animation.layers.emplace_back(link, std::vector<Frame>{frame});
+        }
+        animation.layers.emplace_back(links + 1, std::vector<Frame>{Show(shadow, shadow.width * 0.5f,
+                                                                         shadow.height * 0.5f, kChainHold)});
+        actor.animations.push_back(std::move(animation));
+    }
+    content.AddActor(std::move(actor));
+}
+
 } // namespace
 
 // The special companions: the coin eater, the chargers and the weapon copier, the roamers, the
@@ -85,8 +151,7 @@ void AddFamiliarSpecialSprites(ContentSet& content, const Shadows& shadows)
                Look("seeker", MonsterShape::Fly, {200, 200, 230, 255}, {60, 60, 120, 255}, 6, {{"Float", 2, 2}}));
     AddMonster(content, shadows,
                Look("angryfly", MonsterShape::Fly, {60, 50, 50, 255}, {220, 60, 40, 255}, 6, {{"Fly", 2, 2}}));
-    AddMonster(content, shadows,
-               Look("leashed", MonsterShape::Walker, {140, 100, 170, 255}, {40, 20, 50, 255}, 10, {{"Idle", 4, 4}}));
+    AddChainedFamiliar(content, shadows, "leashed", {140, 100, 170, 255}, {90, 90, 100, 255}, 9.0f, 8);
     AddMonster(content, shadows,
                Look("wallcrawler", MonsterShape::Walker, {80, 80, 80, 255}, {200, 200, 200, 255}, 7,
                     {{"Walk", 4, 2}}));

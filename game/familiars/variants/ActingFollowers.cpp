@@ -24,11 +24,30 @@ constexpr int32_t kBlockSound = 37;
 constexpr int32_t kBookItem = 35;
 constexpr int32_t kBookEntry = 1;
 constexpr float kFartRadius = 85.0f;
+constexpr float kPushRadius = 120.0f;
+constexpr float kCharmRadius = 100.0f;
 constexpr int32_t kGambleEvery = 900;
 constexpr int32_t kGambleSurely = 1800;
 constexpr int32_t kGiftsBeforeFreezing = 2;
 constexpr int32_t kFreezeAtLeast = -40;
 constexpr int32_t kPoopVariant = 6;
+
+// One of three clouds, by a draw: a poisoning, a pushing or a charming one.
+void LetCloudGo(Entity_Familiar& familiar)
+{
+    switch (Random() % 3)
+    {
+    case 0:
+        ActiveRoom().FartFrom(familiar.Position, kFartRadius, &familiar);
+        break;
+    case 1:
+        World().ButterBeanFart(familiar.Position, kPushRadius, familiar.GetPlayer(), true);
+        break;
+    default:
+        World().CharmFart(familiar.Position, kCharmRadius, &familiar);
+        break;
+    }
+}
 
 void PlayIdleWhenDone(Entity_Familiar& familiar)
 {
@@ -78,10 +97,7 @@ void BlockAnswerer(Entity_Familiar& familiar)
             World().PlayGiantBook(kBookEntry, 0);
         }
         else
-        {
-            // Not built yet: the pushing and the charming clouds; every draw lets the plain one go.
-            ActiveRoom().FartFrom(familiar.Position, kFartRadius, &familiar);
-        }
+            LetCloudGo(familiar);
     }
     familiar.FollowParent();
     if (familiar.FireCooldown > 0)
@@ -144,9 +160,11 @@ void PoopLayer(Entity_Familiar& familiar)
         const GridEntityType kind = ActiveRoom().GridTypeInCell(cell);
         const bool open = ActiveRoom().GridEntityInCell(cell) == nullptr || kind == GridEntityType::Decoration ||
                           kind == GridEntityType::Web;
-        // Not built yet: the pushing cloud that follows a laid poop.
         if (open && CurrentStepFacts().RoomType != RoomTypeWithoutClamp)
+        {
             ActiveRoom().SpawnGridEntityAt(cell, GridEntityType::Poop, kPoopVariant, familiar.GetDropRNG().Next(), 0);
+            World().ButterBeanFart(familiar.Position, kPushRadius, familiar.GetPlayer(), false);
+        }
         Run::PlaySound(kBlockSound, 1.0f, 2, false, 1.0f);
     }
     if (sprite.IsFinished(""))

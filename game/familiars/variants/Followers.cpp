@@ -9,6 +9,7 @@
 #include "roomgrid/RoomGrid.h"
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
+#include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
 
@@ -245,3 +246,9 @@ bool RegisterAll()
 [[maybe_unused]] const bool kRegistered = RegisterAll();
 
 } // namespace
+
+void Entity_Familiar::TakePlayersTargetPlace()
+{
+    if (auto* player = dynamic_cast<Entity_Player*>(GetPlayer()))
+        SetTracked(player->TargetStandIns[0], this);
+}

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "Math/Angles.h"
 #include "Math/Directions.h"
@@ -201,6 +202,11 @@ constexpr float kAnchorShotDamage = 2.0f;
 constexpr int32_t kAnchorTearVariant = 1;
 constexpr int32_t kPulseGridInterval = 7;
 constexpr float kPi = 3.14159265f;
+constexpr int32_t kSpittingBreeder = 99;
+// Besides the vulnerable enemies, the spinner strikes these kinds of NPC.
+constexpr int32_t kSpinnerAlsoHits[] = {33, 245, 292};
+constexpr float kSpinnerRunShare = 0.1f;
+constexpr int32_t kSpinnerHitCountdown = 30;
 
 // The way the player aims: its aim, else straight down.
 Vector2 AimOf(const Entity& player)
@@ -449,6 +455,13 @@ void TrailingBreeder(Entity_Familiar& familiar)
         familiar.SubType = 1;
 }
 
+// Spits at enemies in sight, then trails and bursts as the trailing breeder does.
+void SpittingBreeder(Entity_Familiar& familiar)
+{
+    familiar.UpdateSpitter();
+    TrailingBreeder(familiar);
+}
+
 bool RegisterAll()
 {
     bool ok = FamiliarVariantTable::Register(8, &MirrorGuard);
@@ -465,9 +478,31 @@ bool RegisterAll()
     ok = FamiliarVariantTable::Register(FamiliarDamagingAura, &DamagingAura) && ok;
     ok = FamiliarVariantTable::Register(FamiliarAimingCircler, &AimingCircler) && ok;
     ok = FamiliarVariantTable::Register(FamiliarTrailingBreeder, &TrailingBreeder) && ok;
+    ok = FamiliarVariantTable::Register(kSpittingBreeder, &SpittingBreeder) && ok;
     return ok;
 }
 
 [[maybe_unused]] const bool kRegistered = RegisterAll();
 
 } // namespace
+
+void Entity_Familiar::HitAsSpinner(Entity& other, float multiplier)
+{
+    const bool npc = other.Type >= EntNpcFirst && other.Type <= EntNpcLast;
+    const bool struck = other.IsVulnerableEnemy() || std::find(std::begin(kSpinnerAlsoHits), std::end(kSpinnerAlsoHits),
+                                                                other.Type) != std::end(kSpinnerAlsoHits);
+    if (!npc || !struck || HitSet.Contains(other.Index))
+        return;
+    HitSet.Insert(other.Index);
+    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    if (player == nullptr)
+        return;
+    const AnmLayerState* layer = m_sprite.GetLayer(0);
+    const float turn = layer != nullptr ? layer->Rotation * kPi / 180.0f : 0.0f;
+    // The player's run along the spinner's face adds to the blow.
+    const float run = std::clamp(
+        (player->Velocity.Y * std::sin(turn) + player->Velocity.X * std::cos(turn)) * kSpinnerRunShare, 0.0f, 1.0f);
+    const int32_t sign = (Random() & 1) != 0 ? 1 : -1;
+    const float tear = player->GetTearHitParams(WeaponTypeKnife, 1.0f, sign).TearDamage;
+    other.TakeDamage((run + multiplier) * tear, 0, EntityRef::FromEntity(this), kSpinnerHitCountdown);
+}

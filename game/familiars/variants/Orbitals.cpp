@@ -18,6 +18,8 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr float kSteerGain = 0.15f;
+// The grid path value of the anchored blocker's cell: no walker paths through it.
+constexpr int32_t kBlockedPath = 950;
 constexpr float kSteerLimit = 2.0f;
 constexpr float kSteerFriction = 0.8f;
 constexpr float kDeflectRadius = 30.0f;
@@ -222,10 +224,14 @@ void AnchoredBlocker(Entity_Familiar& familiar)
 {
     if (CurrentStepFacts().RoomType != RoomTypeWithoutClamp)
     {
-        // Not built yet: the blocked cell in the room's path grid, which the walkers go round.
         if (familiar.TargetPosition == Vector2())
+        {
+            familiar.PathFinder.UpdateGridIndex();
             familiar.TargetPosition = familiar.Position;
+        }
         familiar.Velocity = familiar.TargetPosition - familiar.Position;
+        // The walkers path round its cell.
+        ActiveRoom().SetGridPathAt(familiar.PathFinder.GetGridIndex(), kBlockedPath);
     }
     DeflectShots(familiar);
 }

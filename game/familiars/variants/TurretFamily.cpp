@@ -348,9 +348,8 @@ Entity* Entity_Familiar::FireTurretKnife(float angle, float distance)
     knife->SetColor(shot.TearColor, -1, 255, false, false);
     knife->SetParent(this);
     knife->TearFlags = shot.TearFlags;
-    // Not built yet: the knife's path start toward the angle; it is turned to the angle and
-    // keeps the slow path speed meanwhile.
     knife->Rotation = angle;
+    knife->InitPath(AngleVector(angle), this, 0.0f);
     knife->PathFollowSpeed = kKnifePathSpeed;
     return knife;
 }

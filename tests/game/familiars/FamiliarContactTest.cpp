@@ -160,4 +160,16 @@ TEST_F(FamiliarContactTest, ThrownBlueSpiderFliesAtATwentyFifthOfTheWayAndSkipsT
     EXPECT_EQ(spider->TargetPosition, to);
 }
 
+TEST_F(FamiliarContactTest, TheShotBlockerStandsInForItsPlayerAndHandsItsHitsOn)
+{
+    constexpr int32_t kShotBlocker = 62;
+    Entity_Familiar* familiar = m_world.Spawn(kShotBlocker);
+    ASSERT_NE(familiar, nullptr);
+    EXPECT_EQ(m_world.Player.TargetStandIn(), familiar);
+    m_world.Player.Health.Hearts = 6;
+    EXPECT_TRUE(familiar->TakeDamage(1.0f, 0, Entity::EntityRef(), 30));
+    EXPECT_LT(m_world.Player.Health.Hearts, 6);
+    EXPECT_EQ(familiar->GetPendingDamageCount(), 0u);
+}
+
 } // namespace

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "FamiliarWorld.h"
+#include "Math/Random.h"
 #include "familiars/FamiliarVariantTable.h"
+#include "pickups/Entity_Pickup.h"
+#include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Laser.h"
 
 // The hiding bouncer, the damaging aura, the aiming circler and the trailing breeder.
@@ -139,6 +142,87 @@ TEST_F(FamiliarFreeMoverTest, BreederBurstsOnceIntoThreeOrFourCharmedMonstersAnd
         EXPECT_TRUE(monster->HasEntityFlags(EntityFlag::Charmed));
     EXPECT_FALSE(breeder->Visible);
     EXPECT_EQ(breeder->Position, m_world.Player.Position);
+}
+
+TEST_F(FamiliarFreeMoverTest, TheSpittingBreederSpitsAndTrailsAsTheBreederOnTheSameStep)
+{
+    constexpr int32_t kSpittingBreeder = 99;
+    Entity_Familiar* familiar = m_world.Spawn(kSpittingBreeder, Vector2(200.0f, 200.0f));
+    Entity* enemy = m_world.SpawnEntity(kEnemyType, 0, Vector2(260.0f, 200.0f));
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_EQ(familiar->DelayedTrailIndex, -1);
+    Run(*familiar);
+    EXPECT_EQ(familiar->GetTarget(), enemy) << "the spitter's aim";
+    EXPECT_EQ(familiar->DelayedTrailIndex, 0) << "the breeder's trail";
+
+    familiar->SubType = 1;
+    familiar->Visible = true;
+    Run(*familiar);
+    EXPECT_FALSE(familiar->Visible) << "it bursts as the breeder does";
+    EXPECT_EQ(familiar->Position, m_world.Player.Position);
+}
+
+TEST_F(FamiliarFreeMoverTest, TheRerollingWandererHandlesEachPickupOnceAndNeverAnItem)
+{
+    constexpr int32_t kReroller = 93;
+    constexpr int32_t kCoin = 20;
+    constexpr int32_t kItem = 100;
+    SeedRandom(3);
+    Entity_Familiar* familiar = m_world.Spawn(kReroller, Vector2(200.0f, 200.0f));
+    auto* coin = dynamic_cast<Entity_Pickup*>(m_world.SpawnEntity(EntPickup, kCoin, Vector2(200.0f, 200.0f)));
+    auto* item = dynamic_cast<Entity_Pickup*>(m_world.SpawnEntity(EntPickup, kItem, Vector2(200.0f, 200.0f)));
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(item, nullptr);
+    familiar->Size = 30.0f;
+    const int32_t itemType = item->SubType;
+    int32_t pickupsBefore = static_cast<int32_t>(Live(EntPickup).size());
+    // One check in fifteen frames, one check in ten acts: well within 600 frames.
+    for (int32_t frame = 0; frame < 600 && !coin->FamiliarRerolled; ++frame)
+    {
+        familiar->Position = Vector2(200.0f, 200.0f);
+        m_world.Step();
+    }
+    ASSERT_TRUE(coin->FamiliarRerolled);
+    EXPECT_FALSE(item->FamiliarRerolled);
+    EXPECT_EQ(item->SubType, itemType);
+    const int32_t variant = coin->Variant;
+    const int32_t pickupsAfter = static_cast<int32_t>(Live(EntPickup).size());
+    EXPECT_LE(pickupsAfter, pickupsBefore + 1) << "a reroll in place, or one marked copy";
+    // Marked, it is never handled again.
+    const int32_t subType = coin->SubType;
+    for (int32_t frame = 0; frame < 600; ++frame)
+    {
+        familiar->Position = Vector2(200.0f, 200.0f);
+        m_world.Step();
+    }
+    EXPECT_EQ(coin->Variant, variant);
+    EXPECT_EQ(coin->SubType, subType);
+    EXPECT_LE(static_cast<int32_t>(Live(EntPickup).size()), pickupsAfter);
+}
+
+TEST_F(FamiliarFreeMoverTest, TheTurretsKnifeSetsOffAlongItsAngle)
+{
+    constexpr int32_t kTurret = 120;
+    Entity_Familiar* turret = m_world.Spawn(kTurret, Vector2(200.0f, 200.0f));
+    ASSERT_NE(turret, nullptr);
+    struct Row
+    {
+        float Angle;
+        Vector2 Heading;
+    };
+    const Row rows[] = {{0.0f, Vector2(1.0f, 0.0f)}, {90.0f, Vector2(0.0f, 1.0f)}, {180.0f, Vector2(-1.0f, 0.0f)}};
+    for (const Row& row : rows)
+    {
+        auto* knife = dynamic_cast<Entity_Knife*>(turret->FireTurretKnife(row.Angle, 20.0f));
+        ASSERT_NE(knife, nullptr);
+        const HomingLaser& path = knife->GetHomingLaser();
+        EXPECT_EQ(path.Start, knife->Position) << row.Angle;
+        const Vector2 heading = (path.End - path.Start).Normalized();
+        EXPECT_NEAR(heading.X, row.Heading.X, 1e-3f) << row.Angle;
+        EXPECT_NEAR(heading.Y, row.Heading.Y, 1e-3f) << row.Angle;
+        EXPECT_FLOAT_EQ(knife->PathFollowSpeed, 0.05f);
+        knife->Remove();
+    }
 }
 
 } // namespace

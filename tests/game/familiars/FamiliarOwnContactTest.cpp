@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FamiliarWorld.h"
+#include "Math/Random.h"
+#include "entity/WorldServices.h"
 #include "weapons/Entity_Projectile.h"
 
 // What single familiars do besides the common contact: counters, pushes, bursts and statuses.
@@ -154,6 +156,80 @@ TEST_F(FamiliarOwnContactTest, DeflectorTurnsOnlyShotsComingAtItsFaceAndThenThey
             EXPECT_EQ(shot->Velocity, row.Velocity);
         shot->Remove();
     }
+}
+
+TEST_F(FamiliarOwnContactTest, TheSpinnerStrikesEachEnemyOncePerHitWindow)
+{
+    constexpr int32_t kSpinner = 127;
+    Entity_Familiar* spinner = m_world.Spawn(kSpinner);
+    Entity* enemy = Enemy();
+    Entity* other = Enemy();
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(spinner->HandleCollision(enemy, false));
+    EXPECT_TRUE(spinner->HandleCollision(enemy, false));
+    EXPECT_EQ(enemy->GetPendingDamageCount(), 1u) << "one blow until the window empties";
+    spinner->HitSet.Clear();
+    spinner->HandleCollision(enemy, false);
+    spinner->HandleCollision(other, false);
+    EXPECT_EQ(enemy->GetPendingDamageCount(), 2u);
+    EXPECT_EQ(other->GetPendingDamageCount(), 1u);
+}
+
+TEST_F(FamiliarOwnContactTest, TheRerollingWandererMeddlesOnlyInAFightAndOnlyWithTheNew)
+{
+    constexpr int32_t kReroller = 93;
+    SeedRandom(7);
+    Entity_Familiar* reroller = m_world.Spawn(kReroller);
+    ASSERT_NE(reroller, nullptr);
+    reroller->CollisionDamage = 3.0f;
+    struct Row
+    {
+        bool Cleared;
+        bool Meddled;
+    };
+    const Row rows[] = {{true, false}, {false, true}};
+    for (const Row& row : rows)
+    {
+        m_world.GetRoom().SetClear(row.Cleared);
+        int32_t meddled = 0;
+        // One touch in ten meddles (a hit, a status or a new enemy); each touches only once.
+        for (int32_t touch = 0; touch < 60; ++touch)
+        {
+            Entity* enemy = Enemy();
+            ASSERT_NE(enemy, nullptr);
+            reroller->HitSet.Clear();
+            EXPECT_TRUE(reroller->HandleCollision(enemy, true));
+            bool status = false;
+            for (EntityFlag flag : {EntityFlag::Frozen, EntityFlag::Poisoned, EntityFlag::Slowed, EntityFlag::Charmed,
+                                    EntityFlag::Confused, EntityFlag::Feared, EntityFlag::Burning, EntityFlag::Shrunk})
+                status = status || enemy->HasEntityFlags(flag);
+            const bool touched = enemy->GetPendingDamageCount() > 0 || status || !enemy->Exists();
+            meddled += touched ? 1 : 0;
+            const uint32_t before = enemy->GetPendingDamageCount();
+            reroller->HandleCollision(enemy, true);
+            EXPECT_EQ(enemy->GetPendingDamageCount(), before) << "a second touch in one window does nothing";
+            enemy->Remove();
+        }
+        EXPECT_EQ(meddled > 0, row.Meddled) << row.Cleared;
+        EXPECT_LT(meddled, 30) << row.Cleared;
+    }
+}
+
+TEST_F(FamiliarOwnContactTest, TheWorldsCloudsCharmAndPushTheEnemiesAround)
+{
+    Entity* near = Enemy();
+    ASSERT_NE(near, nullptr);
+    near->Position = Vector2(260.0f, 200.0f);
+    Entity* far = m_world.SpawnEntity(kEnemyType, 0, Vector2(200.0f, 400.0f));
+    ASSERT_NE(far, nullptr);
+    World().CharmFart(Vector2(200.0f, 200.0f), 100.0f, nullptr);
+    EXPECT_TRUE(near->HasEntityFlags(EntityFlag::Charmed));
+    EXPECT_FALSE(far->HasEntityFlags(EntityFlag::Charmed));
+
+    near->Velocity = Vector2();
+    World().ButterBeanFart(Vector2(200.0f, 200.0f), 120.0f, &m_world.Player, false);
+    EXPECT_GT(near->Velocity.X, 0.0f) << "pushed away from the cloud";
+    EXPECT_EQ(far->Velocity, Vector2());
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "FamiliarWorld.h"
+#include "animation/AnmLayerState.h"
+#include "core/WindowLayout.h"
 #include "Math/Random.h"
 #include "roomgrid/GridEntityType.h"
 
@@ -305,6 +308,67 @@ TEST_F(FamiliarSpecialMoversTest, PinningTrinketHoldsTheOffsetAFollowerHadWhenIt
         familiar->Remove();
     }
     m_world.Player.Position = home;
+}
+
+TEST_F(FamiliarSpecialMoversTest, WalkingWandererPathsRoundAWallToItsGoal)
+{
+    // A wall of rocks down column 7 with a gap at the bottom row; the goal lies behind it.
+    for (int32_t row = 1; row <= 6; ++row)
+        PlaceRock(7, row);
+    Entity_Familiar* familiar = m_world.Spawn(kRoamer, Vector2(200.0f, 200.0f));
+    ASSERT_NE(familiar, nullptr);
+    const Vector2 goal(440.0f, 200.0f);
+    float nearest = 1e9f;
+    for (int32_t frame = 0; frame < 600; ++frame)
+    {
+        familiar->SubType = 1;
+        familiar->Timer = 100;
+        familiar->TargetPosition = goal;
+        m_world.Step();
+        nearest = std::min(nearest, (familiar->Position - goal).Length());
+    }
+    EXPECT_LT(nearest, 40.0f);
+}
+
+TEST_F(FamiliarSpecialMoversTest, EnteringARoomSendsTheWanderersOffOnAFreshWalk)
+{
+    Entity_Familiar* familiar = m_world.Spawn(kRoamer);
+    ASSERT_NE(familiar, nullptr);
+    familiar->SubType = 0;
+    familiar->TargetPosition = Vector2();
+    familiar->Timer = 0;
+    m_world.Player.StartingStateDone = true;
+    m_world.Player.TriggerRoomLoad();
+    EXPECT_EQ(familiar->SubType, 1);
+    EXPECT_NE(familiar->TargetPosition, Vector2());
+    EXPECT_GE(familiar->Timer, 70);
+    EXPECT_LT(familiar->Timer, 130);
+    EXPECT_EQ(familiar->PathFinder.GetMovementTarget(), Vector2());
+}
+
+TEST_F(FamiliarSpecialMoversTest, TheLeashHangsItsEightLinksTowardThePlayerWithASag)
+{
+    Entity_Familiar* familiar = m_world.Spawn(kLeashed, Vector2(200.0f, 200.0f));
+    ASSERT_NE(familiar, nullptr);
+    ASSERT_GE(familiar->GetSprite().GetLayerCount(), 9u);
+    familiar->Render(Vector2());
+    const Vector2 span =
+        WorldToScreenPoint(m_world.Player.Position, true) - WorldToScreenPoint(familiar->Position, true);
+    struct Row
+    {
+        int32_t Link;
+        float Share;
+        float Sag;
+    };
+    // Sag -5 - (1 - t)^2 x 7 at t = link / 8.
+    const Row rows[] = {{1, 0.125f, -5.0f - 0.765625f * 7.0f}, {4, 0.5f, -6.75f}, {8, 1.0f, -5.0f}};
+    for (const Row& row : rows)
+    {
+        const AnmLayerState* layer = familiar->GetSprite().GetLayer(row.Link);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NEAR(layer->Offset.X, span.X * row.Share, 1e-3f) << row.Link;
+        EXPECT_NEAR(layer->Offset.Y, span.Y * row.Share + row.Sag, 1e-3f) << row.Link;
+    }
 }
 
 } // namespace
