@@ -148,7 +148,8 @@ TEST_F(FamiliarPlayerHooksTest, ATurretPlacedOnEnteringARoomStaysAtItsNewPlace)
 {
     Entity_Familiar* turret = m_world.Spawn(kTurret, Vector2(120.0f, 160.0f));
     ASSERT_NE(turret, nullptr);
-    m_world.Step(3);
+    // Past its appear phase it has taken its place as its anchor.
+    m_world.Step(8);
     ASSERT_EQ(turret->TargetPosition, Vector2(120.0f, 160.0f));
 
     m_world.Player.Position = Vector2(440.0f, 320.0f);

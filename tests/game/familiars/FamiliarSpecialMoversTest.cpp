@@ -312,9 +312,12 @@ TEST_F(FamiliarSpecialMoversTest, PinningTrinketHoldsTheOffsetAFollowerHadWhenIt
 
 TEST_F(FamiliarSpecialMoversTest, WalkingWandererPathsRoundAWallToItsGoal)
 {
-    // A wall of rocks down column 7 with a gap at the bottom row; the goal lies behind it.
+    // A wall of rocks down column 7 with a gap at the bottom row; the goal lies behind it. The
+    // border cells of the test room are closed to paths as a room's walls are.
     for (int32_t row = 1; row <= 6; ++row)
         PlaceRock(7, row);
+    for (int32_t row : {0, 8})
+        m_world.GetRoom().SetGridPath(7 + row * 15, 3000);
     Entity_Familiar* familiar = m_world.Spawn(kRoamer, Vector2(200.0f, 200.0f));
     ASSERT_NE(familiar, nullptr);
     const Vector2 goal(440.0f, 200.0f);
