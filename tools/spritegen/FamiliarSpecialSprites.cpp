@@ -110,7 +110,7 @@ void AddChainedFamiliar(ContentSet& content, const Shadows& shadows, const std::
                                                                  kChainHold)});
         for (int link = 1; link <= links; ++link)
         {
-            Frame frame = Show(linkCell, kLinkCell * 0.5f, kLinkCell * 0.5f + radius, kChainHold);
+            Frame frame = Show(linkCell, kLinkCell * 0.5f, static_cast<float>(kLinkCell), kChainHold);
             animation.layers.emplace_back(link, std::vector<Frame>{frame});
         }
         animation.layers.emplace_back(links + 1, std::vector<Frame>{Show(shadow, shadow.width * 0.5f,
