@@ -164,6 +164,12 @@ public:
     virtual void ShowItemText(const std::string&, const std::string&) {}
     // The seed of the current floor's stage; 0 without a run.
     virtual uint32_t CurrentStageSeed() const { return 0; }
+    // Pulls the room's open enemies and free pickups toward the position.
+    virtual void UpdateStrangeAttractor(const ZIRK::Math::Vector2&) {}
+    // What a blast's tear flags leave around the position (fires, creep, bursts, drops).
+    virtual void BombTearflagEffects(const ZIRK::Math::Vector2&, float, uint64_t, Entity*) {}
+    // The room's slow-down timer runs.
+    virtual bool RoomHasSlowDown() const { return false; }
 };
 
 // The installed world; a neutral one while none is.
