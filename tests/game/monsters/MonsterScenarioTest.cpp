@@ -162,7 +162,8 @@ TEST(MonsterScenarioTest, TheFleeingSpawnerHoldsItsReleaseBackFarAwayBehindCover
     {
         Setting Where;
         bool Releases;
-    } cases[] = {{Setting::Near, true}, {Setting::Far, false}, {Setting::BehindRocks, false}, {Setting::Crowded, false}};
+    } cases[] = {
+        {Setting::Near, true}, {Setting::Far, false}, {Setting::BehindRocks, false}, {Setting::Crowded, false}};
     for (const auto& c : cases)
     {
         RoutineWorld world(24);
