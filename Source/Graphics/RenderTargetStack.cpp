@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Graphics/FrameLists.h"
 #include "Graphics/PC/Manager.h"
 #include "System/Log.h"
 
@@ -59,6 +60,12 @@ void PopRenderTarget()
 size_t GetRenderTargetStackDepth()
 {
     return Stack().size();
+}
+
+void FlushQueuedDraws()
+{
+    g_FrameLists.FlushBatches();
+    g_FrameLists.ClearDrawList();
 }
 
 } // namespace ZIRK::Graphics

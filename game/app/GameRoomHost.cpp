@@ -397,8 +397,11 @@ RoomHost::RunContext GameRoomHost::CurrentRunContext()
     }
     else if (g_Game->GetDailyChallenge().IsActive())
     {
+        const DailyChallenge& daily = g_Game->GetDailyChallenge();
         context.Present = true;
-        context.EndStage = g_Game->GetDailyChallenge().GetEndStage();
+        context.EndStage = daily.GetEndStage();
+        context.AltPath = daily.IsAltPath();
+        context.FinalPath = daily.GoesToFinalBoss();
     }
     return context;
 }

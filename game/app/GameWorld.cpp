@@ -409,3 +409,20 @@ void GameWorld::SpawnWaveModeWave()
     if (g_Game != nullptr && g_Game->GetRoom() != nullptr)
         g_Game->GetRoom()->SpawnWaveModeWave();
 }
+
+void GameWorld::UpdateStrangeAttractor(const Vector2& position)
+{
+    if (g_Game != nullptr)
+        g_Game->UpdateStrangeAttractor(position);
+}
+
+void GameWorld::BombTearflagEffects(const Vector2& position, float radius, uint64_t tearFlags, Entity* source)
+{
+    if (g_Game != nullptr)
+        g_Game->BombTearflagEffects(position, radius, tearFlags, source);
+}
+
+bool GameWorld::RoomHasSlowDown() const
+{
+    return g_Game != nullptr && g_Game->GetRoom() != nullptr && g_Game->GetRoom()->HasSlowDown();
+}

@@ -102,4 +102,9 @@ public:
 
     // The wave room's next wave.
     void SpawnWaveModeWave() override;
+
+    void UpdateStrangeAttractor(const ZIRK::Math::Vector2& position) override;
+    void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t tearFlags,
+                             Entity* source) override;
+    bool RoomHasSlowDown() const override;
 };

@@ -171,6 +171,12 @@ public:
     virtual bool RerollEnemy(Entity*) { return false; }
     // The cell of the current room's tinted rock; -1 when it has none.
     virtual int32_t TintedRockIdx() const { return -1; }
+    // Pulls the room's open enemies and free pickups toward the position.
+    virtual void UpdateStrangeAttractor(const ZIRK::Math::Vector2&) {}
+    // What a blast's tear flags leave around the position (fires, creep, bursts, drops).
+    virtual void BombTearflagEffects(const ZIRK::Math::Vector2&, float, uint64_t, Entity*) {}
+    // The room's slow-down timer runs.
+    virtual bool RoomHasSlowDown() const { return false; }
 };
 
 // The installed world; a neutral one while none is.

@@ -148,6 +148,7 @@ void HUD::ShowText(const std::string& line1, const std::string& line2, const std
 void HUD::BeginTextSurface()
 {
     HudDrawLog::Write("text surface begin");
+    ZIRK::Graphics::FlushQueuedDraws();
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetRenderTarget(m_textSurface.Get(), false);
     g_GraphicsManager.BeginFrame();

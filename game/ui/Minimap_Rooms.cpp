@@ -231,6 +231,7 @@ void Minimap::RenderRooms(int32_t index, const HudFrame& frame)
     HudDrawLog::Write("minimap layer %d", index);
     // The small map's frame leaves its fade on the shared sprite.
     layer.Sprite.SetColor(ColorMod());
+    ZIRK::Graphics::FlushQueuedDraws();
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetRenderTarget(layer.Surface.Get(), false);
     g_GraphicsManager.BeginFrame();

@@ -11,6 +11,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/WeaponPlayerCalls.h"
@@ -51,7 +52,8 @@ float ExplosionRadius(float damage)
     return damage > 85.0f ? 90.0f : 75.0f;
 }
 
-// One explosion: the damage and push of the room's blast, then the flash and the crater.
+// One explosion: the damage and push of the room's blast, the flash and the crater, then what
+// the bomb's tear flags leave behind.
 void ExplodeAt(const Vector2& position, Entity_Bomb& bomb)
 {
     const float radius = ExplosionRadius(bomb.ExplosionDamage) * bomb.RadiusMultiplier;
@@ -65,6 +67,7 @@ void ExplodeAt(const Vector2& position, Entity_Bomb& bomb)
         flash->SetColor(bomb.GetColor(), -1, 255, false, true);
         flash->GetSprite().Scale = scale;
     }
+    World().BombTearflagEffects(position, radius, bomb.Flags, &bomb);
 }
 
 } // namespace

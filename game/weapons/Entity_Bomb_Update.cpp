@@ -18,6 +18,7 @@
 #include "entity/EntityPartition.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Laser.h"
@@ -65,10 +66,6 @@ void SetBaseColor(Entity& entity, const ColorMod& color)
 {
     entity.SetColor(color, -1, 255, false, true);
 }
-
-// Not built yet: the pull of the strange attractor, which the game does not offer the entities
-// yet; the fuse of a pulling bomb runs without pulling.
-void UpdateStrangeAttractor(const Vector2&) {}
 
 Entity* NearestPlayer(const Vector2& position)
 {
@@ -323,7 +320,7 @@ bool Entity_Bomb::UpdateFuse()
     {
         --m_explosionCountdown;
         if (Has(Flags, TearFlagPullEntities))
-            UpdateStrangeAttractor(Position);
+            World().UpdateStrangeAttractor(Position);
         const bool returns = Variant == BombDropped || Variant == BombChaser;
         if (m_explosionCountdown != 0 || !returns || !FirstPlayer::HasTrinket(TrinketBombReturns))
             return true;

@@ -11,6 +11,7 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -30,11 +31,9 @@ constexpr int32_t kFastModeBit = 2;
 // The cells round the point of an obstacle hit, in the order they are tried.
 constexpr float kObstacleProbe[5][2] = {{0, 0}, {10, 0}, {0, 10}, {-10, 0}, {0, -10}};
 
-// Not built yet: the room's slow-down timer; no room slows its tears down, so tears move at
-// full speed.
 bool IsRoomSlowed()
 {
-    return false;
+    return World().RoomHasSlowDown();
 }
 
 ColorMod SlowDownColor()

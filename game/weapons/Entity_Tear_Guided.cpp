@@ -8,6 +8,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -258,13 +259,14 @@ void Entity_Tear::MoveGuidedHalfStep()
         return;
     }
     m_prevPosition = Position;
+    const float pace = World().RoomHasSlowDown() ? 0.375f : 0.5f;
     if (fast)
     {
-        Position += Velocity * Friction * 0.5f;
+        Position += Velocity * Friction * pace;
         m_interpolated = true;
     }
     else
-        Position += Velocity * 0.5f;
+        Position += Velocity * pace;
     Entity* parent = GetParent();
     if (GetParentPlayer() != nullptr && !HasTearFlag(TearFlagWrapAround))
         KeepInsideRoom();

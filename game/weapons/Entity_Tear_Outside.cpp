@@ -2,12 +2,19 @@
 
 #include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
+#include "entity/WorldServices.h"
 
 namespace TearOutside {
 
-void UpdateStrangeAttractor(const ZIRK::Math::Vector2&) {}
+void UpdateStrangeAttractor(const ZIRK::Math::Vector2& position)
+{
+    World().UpdateStrangeAttractor(position);
+}
 
-void BombTearflagEffects(const ZIRK::Math::Vector2&, float, uint64_t, Entity*) {}
+void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t flags, Entity* source)
+{
+    World().BombTearflagEffects(position, radius, flags, source);
+}
 
 bool HasTearChainWeapon(const Entity& player)
 {

@@ -41,9 +41,9 @@ void TearMissed(Entity& player);
 bool HasPlayerForm(const Entity& player, int32_t form);
 // The kind of bomb the player's items and bomb flags choose.
 int32_t GetBombVariant(const Entity& player);
-// Not built yet: the pull of entities toward a point; nothing is pulled.
+// The pull of the room's enemies and pickups toward a point.
 void UpdateStrangeAttractor(const ZIRK::Math::Vector2& position);
-// Not built yet: the tear-flag effects of a blast (fires, clouds, pickups); none happens.
+// The tear-flag effects of a blast (fires, creep, bursts, drops).
 void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t flags, Entity* source);
 // The weapon kind the tear-chain item sets.
 bool HasTearChainWeapon(const Entity& player);

@@ -9,6 +9,7 @@
 #include "PlayerLeaveGuard.h"
 #include "RequireContent.h"
 #include "app/GameEffectMath.h"
+#include "app/GameRoomHost.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Text.h"
@@ -320,6 +321,38 @@ TEST_F(GameServicesTest, ParticlesFlyOutAndKeepTheirHeightOnRequest)
     ASSERT_NE(plain, nullptr);
     for (Entity* entity : m_world.List().QueryType(1000, 7, -1, false, false))
         EXPECT_FLOAT_EQ(static_cast<Entity_Effect*>(entity)->m_height, plain->m_height);
+}
+
+TEST_F(GameServicesTest, ADailyRunGivesTheRoomsItsGoalAndBothPathFlags)
+{
+    struct Case
+    {
+        uint32_t Date;
+        int32_t EndStage;
+        bool AltPath;
+        bool FinalPath;
+    };
+    const Case cases[] = {
+        {20261213, 11, false, true}, // a Sunday: the hidden floor is the goal
+        {20261214, 10, true, false},
+        {20261216, 6, false, false},
+    };
+    GameRoomHost host;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Date);
+        GetGame().GetDailyChallenge().Generate(c.Date);
+        const RoomHost::RunContext context = host.CurrentRunContext();
+        EXPECT_TRUE(context.Present);
+        EXPECT_FALSE(context.IsChallenge);
+        EXPECT_EQ(context.EndStage, c.EndStage);
+        EXPECT_EQ(context.AltPath, c.AltPath);
+        EXPECT_EQ(context.FinalPath, c.FinalPath);
+    }
+    GetGame().GetDailyChallenge().Reset();
+    const RoomHost::RunContext none = host.CurrentRunContext();
+    EXPECT_FALSE(none.Present);
+    EXPECT_FALSE(none.FinalPath);
 }
 
 TEST(GameHallucinationBackdrop, RandomBackdropsAreTheOrdinaryOnes)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Graphics/ImageManager.h"
 #include "HudTestWorld.h"
 #include "level/Level.h"
 
@@ -117,4 +118,20 @@ TEST_F(HudTextTest, LoadingTwiceLoadsNothingMore)
     Hud().LoadResources();
     EXPECT_TRUE(Hud().AreResourcesLoaded());
     EXPECT_EQ(Hud().GetStreakSprite().GetFilename(), "gfx/ui/ui_streak.anm2");
+}
+
+// Draws queued for the screen before the text is drawn are drawn on the screen, not into the
+// text surface: the surface's pass counts its own draws only.
+TEST_F(HudTextTest, DrawsQueuedForTheScreenStayOutOfTheTextSurface)
+{
+    using ZIRK::Graphics::g_GraphicsManager;
+    g_GraphicsManager.Present();
+    Hud().ShowText("first", "second", "");
+    const uint32_t alone = g_GraphicsManager.GetDrawCallCount();
+    ASSERT_GT(alone, 0u);
+    Hud().Render(Facts());
+    ASSERT_GT(ZIRK::Graphics::g_ImageManager.GetOrderedCount() + ZIRK::Graphics::g_ImageManager.GetDrawListSize(), 0u);
+    Hud().ShowText("first", "second", "");
+    EXPECT_EQ(g_GraphicsManager.GetDrawCallCount(), alone);
+    EXPECT_EQ(ZIRK::Graphics::g_ImageManager.GetOrderedCount(), 0u);
 }

@@ -6,6 +6,7 @@
 #include "core/RoomType.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
+#include "Graphics/ImageManager.h"
 #include "HudTestWorld.h"
 #include "level/Level.h"
 #include "level/LevelGenerator.h"
@@ -151,6 +152,21 @@ TEST_F(MinimapTest, RoomsAreDrawnAsRecorded)
     // The current room centres the small window.
     EXPECT_FLOAT_EQ(Map().GetLayer(0).CurrentCentre.X, 3.0f * 8.0f + 3.5f + 3.0f);
     EXPECT_FLOAT_EQ(Map().GetLayer(0).CurrentCentre.Y, 3.0f * 7.0f + 3.0f + 3.0f);
+}
+
+TEST_F(MinimapTest, DrawsQueuedForTheScreenStayOutOfTheLayerSurface)
+{
+    using ZIRK::Graphics::g_GraphicsManager;
+    BuildFloor();
+    g_GraphicsManager.Present();
+    Map().RenderRooms(0, Facts());
+    const uint32_t alone = g_GraphicsManager.GetDrawCallCount();
+    ASSERT_GT(alone, 0u);
+    Hud().Render(Facts());
+    ASSERT_GT(ZIRK::Graphics::g_ImageManager.GetOrderedCount() + ZIRK::Graphics::g_ImageManager.GetDrawListSize(), 0u);
+    Map().RenderRooms(0, Facts());
+    EXPECT_EQ(g_GraphicsManager.GetDrawCallCount(), alone);
+    EXPECT_EQ(ZIRK::Graphics::g_ImageManager.GetOrderedCount(), 0u);
 }
 
 TEST_F(MinimapTest, TheLostCurseHidesTheRoomsBehindAQuestionMark)

@@ -439,3 +439,53 @@ TEST_F(BombUpdateTest, PlayersWalkThroughAFreshBombAndAThrownOneHurtsOneEnemy)
 }
 
 } // namespace
+
+TEST_F(BombUpdateTest, APullingBombDrawsEnemiesOnlyWhileItsFuseBurns)
+{
+    // The pull of 40 over the distance and the friction, on every frame the fuse counts down.
+    const struct
+    {
+        uint64_t Flags;
+        int32_t Fuse;
+        float Pull;
+    } cases[] = {{Flag(23), 30, 0.8f}, {Flag(23), 1, 0.8f}, {0, 30, 0.0f}};
+    for (const auto& c : cases)
+    {
+        Entity* monster = Monster(Cell(2, 3));
+        Entity_Bomb* bomb = Bomb(0, Cell(2, 3) + Vector2(100, 0));
+        ASSERT_TRUE(monster != nullptr && bomb != nullptr);
+        monster->ClearEntityFlags(EntityFlag::Appearing);
+        monster->Velocity = Vector2();
+        monster->Friction = 0.5f;
+        bomb->SetFlags(c.Flags);
+        bomb->SetExplosionCountdown(c.Fuse);
+        UpdateAt(*bomb, 1);
+        EXPECT_EQ(bomb->GetExplosionCountdown(), c.Fuse - 1);
+        EXPECT_NEAR(monster->Velocity.X, c.Pull, 1e-4f) << "flags " << c.Flags << " fuse " << c.Fuse;
+        EXPECT_NEAR(monster->Velocity.Y, 0.0f, 1e-4f);
+        bomb->Remove();
+        monster->Remove();
+    }
+}
+
+TEST_F(BombUpdateTest, TheExplosionLeavesTheBlastEffectsOfTheBombsFlags)
+{
+    const struct
+    {
+        uint64_t Flags;
+        int32_t Fires;
+        int32_t Creep;
+    } cases[] = {{0, 0, 0}, {Flag(22), 1, 0}, {Flag(43), 0, 1}};
+    for (const auto& c : cases)
+    {
+        const int32_t fires = Count(1000, 51);
+        const int32_t creep = Count(1000, 53);
+        Entity_Bomb* bomb = Bomb(0, Cell(6, 3));
+        ASSERT_NE(bomb, nullptr);
+        bomb->SetFlags(c.Flags);
+        bomb->Explode();
+        EXPECT_EQ(Count(1000, 51) - fires, c.Fires) << "flags " << c.Flags;
+        EXPECT_EQ(Count(1000, 53) - creep, c.Creep) << "flags " << c.Flags;
+        bomb->Remove();
+    }
+}

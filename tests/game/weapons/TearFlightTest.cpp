@@ -162,3 +162,29 @@ TEST_F(TearFlightTest, ARazorFlyingIntoTheTopWallSticksFlippedByItsDirection)
 }
 
 } // namespace
+
+TEST_F(TearFlightTest, DuringTheRoomsSlowDownATearFliesAndFallsAtThreeQuartersPace)
+{
+    const struct
+    {
+        int32_t SlowDown;
+        float Step;
+        float Drop;
+        float Blue;
+    } cases[] = {{0, 8.0f, 0.1f, 1.0f}, {1, 6.0f, 0.075f, 1.3f}, {30, 6.0f, 0.075f, 1.3f}};
+    for (const auto& c : cases)
+    {
+        // The room keeps the longer of two requests, so the cases only lengthen it.
+        m_world.World.GetRoom().SetSlowDown(c.SlowDown);
+        Entity_Tear* tear = m_world.SpawnTear(0, Vector2(200, 280), Vector2(8, 0));
+        tear->FallingSpeed = 0.0f;
+        tear->FallingAcceleration = 0.0f;
+        tear->SetHeight(-20.0f);
+        m_world.UpdateAt(*tear, 1);
+        EXPECT_NEAR(tear->Position.X, 200.0f + c.Step, 1e-4f) << "slow-down " << c.SlowDown;
+        EXPECT_NEAR(tear->Height, -20.0f + c.Drop, 1e-5f) << "slow-down " << c.SlowDown;
+        EXPECT_NEAR(tear->Velocity.X, 8.0f, 1e-4f) << "the tear keeps its own speed";
+        EXPECT_NEAR(tear->GetColor().Tint[2], c.Blue, 1e-4f) << "slow-down " << c.SlowDown;
+        tear->Remove();
+    }
+}

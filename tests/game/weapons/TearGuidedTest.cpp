@@ -138,3 +138,26 @@ TEST_F(TearGuidedTest, AGuidedTearWithoutItsParentTearGoes)
 }
 
 } // namespace
+
+TEST_F(TearGuidedTest, TheHalfStepBetweenUpdatesGoesAtThreeQuartersDuringTheRoomsSlowDown)
+{
+    // Half the velocity between two updates, three quarters of that while the room is slowed; the
+    // cases only lengthen the slow-down, as the room keeps the longer of two requests.
+    const struct
+    {
+        int32_t SlowDown;
+        bool Guided;
+        float Step;
+    } cases[] = {{0, true, 2.0f}, {0, false, 2.0f}, {1, true, 1.5f}, {1, false, 1.5f}};
+    for (const auto& c : cases)
+    {
+        m_world.World.GetRoom().SetSlowDown(c.SlowDown);
+        Entity_Tear* tear = c.Guided ? Guided(Vector2(200, 280)) : m_world.SpawnTear(0, Vector2(200, 280));
+        tear->Velocity = Vector2(4, 0);
+        tear->Friction = 1.0f;
+        tear->UpdateMovement();
+        EXPECT_NEAR(tear->Position.X, 200.0f + c.Step, 1e-4f) << "slow-down " << c.SlowDown << " guided " << c.Guided;
+        EXPECT_EQ(tear->Velocity, Vector2(4, 0)) << "the tear keeps its own speed";
+        tear->Remove();
+    }
+}

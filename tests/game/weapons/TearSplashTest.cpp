@@ -214,3 +214,20 @@ TEST_F(TearSplashTest, TheShotAndTheEndPlayTheirSounds)
 }
 
 } // namespace
+
+TEST_F(TearSplashTest, AnExplodingTearLeavesTheBlastEffectsOfItsFlags)
+{
+    // Burning tears leave a fire, creeping ones a pool of creep; a plain blast leaves neither.
+    const struct
+    {
+        uint64_t Flags;
+        size_t Fires;
+        size_t Creep;
+    } cases[] = {{Flag(12), 0, 0}, {Flag(12) | Flag(22), 1, 0}, {Flag(12) | Flag(43), 0, 1}};
+    for (const auto& c : cases)
+    {
+        EndTear(0, 1.0f, -10.0f, 8, c.Flags);
+        EXPECT_EQ(m_world.Living(1000, 51).size(), c.Fires) << "flags " << c.Flags;
+        EXPECT_EQ(m_world.Living(1000, 53).size(), c.Creep) << "flags " << c.Flags;
+    }
+}

@@ -152,3 +152,29 @@ TEST_F(TearSteeringTest, WrappingTearsCycleNineColoursEveryOtherFrame)
 }
 
 } // namespace
+
+TEST_F(TearSteeringTest, APullingTearDrawsEnemiesAndPickupsWithinReach)
+{
+    // Enemy pull 40 and pickup pull 10, over the distance (at least 5) and the friction, within 250.
+    const struct
+    {
+        int32_t Type;
+        float Distance;
+        float Pull;
+    } cases[] = {{10, 100.0f, 0.8f}, {10, 2.0f, 16.0f}, {10, 249.0f, 40.0f / 249.0f / 0.5f},
+                 {10, 251.0f, 0.0f},  {5, 50.0f, 0.4f},  {5, 260.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        Entity* other = m_world.Spawn(c.Type, c.Type == 5 ? 20 : 0, Vector2(40, 280));
+        ASSERT_NE(other, nullptr);
+        other->ClearEntityFlags(EntityFlag::Appearing);
+        other->Velocity = Vector2();
+        other->Friction = 0.5f;
+        Entity_Tear* tear = HighTear(Vector2(40.0f + c.Distance, 280.0f), Vector2(), Flag(23));
+        m_world.UpdateAt(*tear, 1);
+        EXPECT_NEAR(other->Velocity.X, c.Pull, 1e-4f) << "type " << c.Type << " at " << c.Distance;
+        EXPECT_NEAR(other->Velocity.Y, 0.0f, 1e-4f);
+        tear->Remove();
+        other->Remove();
+    }
+}
