@@ -144,6 +144,10 @@ public:
     void RestoreRerunState(Entity_Player* player);
     bool IsRestoringRerun() const { return m_restoringRerun != 0; }
     const ScoreSheet& GetScoreSheet() const { return m_scoreSheet; }
+    // What the score reads of the run and its first player (Game_RunFacts.cpp), and the
+    // score sheet's final score worked out from it.
+    ScoreSheet::RunFacts MakeRunFacts() const;
+    int32_t GetFinalScore();
     Leaderboard& GetLeaderboard() { return m_leaderboard; }
     // What floor generation reads of the run.
     FloorGenerationInputs MakeFloorInputs() const;
@@ -225,6 +229,7 @@ public:
     int32_t GetFrameCount() const { return m_run.FrameCount; }
     Console& GetConsole() { return m_console; }
     void SetFrameCount(int32_t frame) { m_run.FrameCount = frame; }
+    void SetRunTime(int32_t frames) { m_run.RunTime = frames; }
     int32_t GetRunTime() const { return m_run.RunTime; }
     bool IsWaveMode() const { return Difficulty == 2 || Difficulty == 3; }
     // Any of: a custom start seed, a special seed that marks the run, an enabled mod, the run flag.

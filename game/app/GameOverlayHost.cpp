@@ -2,6 +2,12 @@
 
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "player/Entity_Player.h"
+#include "ui/CompletionWidget.h"
+#include "ui/OptionsMenu.h"
+
+GameOverlayHost::GameOverlayHost() = default;
+GameOverlayHost::~GameOverlayHost() = default;
 
 void GameOverlayHost::Install()
 {
@@ -115,4 +121,58 @@ void GameOverlayHost::RenderButtonGlyph(int device, int action, int slot, const 
 {
     if (g_Manager != nullptr)
         g_Manager->RenderButtonGlyph(device, action, slot, position);
+}
+
+bool GameOverlayHost::IsOtherPlayersDevice(int device)
+{
+    if (g_Game == nullptr)
+        return false;
+    for (int32_t i = 1; i < g_Game->GetNumPlayers(); ++i)
+        if (const Entity_Player* player = g_Game->GetPlayerManager().GetPlayerAt(i);
+            player != nullptr && player->ControllerIndex == device)
+            return true;
+    return false;
+}
+
+void GameOverlayHost::LoadPauseWidgets()
+{
+    if (m_pauseOptions == nullptr)
+        m_pauseOptions = std::make_unique<OptionsMenu>();
+    if (m_pauseMarks == nullptr)
+        m_pauseMarks = std::make_unique<CompletionWidget>();
+    m_pauseOptions->Init(ZIRK::Math::Vector2(0.0f, 0.0f), true);
+    m_pauseMarks->Load(true);
+}
+
+void GameOverlayHost::ResetPauseOptions()
+{
+    if (m_pauseOptions != nullptr)
+        m_pauseOptions->Reset();
+}
+
+void GameOverlayHost::UpdatePauseOptions()
+{
+    if (m_pauseOptions != nullptr)
+        m_pauseOptions->Update();
+}
+
+void GameOverlayHost::RenderPauseOptions()
+{
+    if (m_pauseOptions != nullptr)
+        m_pauseOptions->Render();
+}
+
+int GameOverlayHost::UpdateCompletionMarks(int playerType)
+{
+    if (m_pauseMarks == nullptr)
+        return 0;
+    m_pauseMarks->PlayerType = playerType;
+    m_pauseMarks->Update();
+    return m_pauseMarks->GetMarkCount();
+}
+
+void GameOverlayHost::RenderCompletionMarks(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& scale)
+{
+    if (m_pauseMarks != nullptr)
+        m_pauseMarks->Render(position, scale);
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "ui/RunOverlayHost.h"
+
+class CompletionWidget;
+class OptionsMenu;
 
 // The run overlays' answers from the Game and the Manager.
 class GameOverlayHost final : public RunOverlayHost
@@ -28,5 +33,20 @@ public:
     const EntityConfig* Entities() override;
     void IncreaseEventCounter(int32_t counter, int32_t amount) override;
     void AnyControllerConnected() override;
+    bool IsOtherPlayersDevice(int device) override;
+    void LoadPauseWidgets() override;
+    void ResetPauseOptions() override;
+    void UpdatePauseOptions() override;
+    void RenderPauseOptions() override;
+    int UpdateCompletionMarks(int playerType) override;
+    void RenderCompletionMarks(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& scale) override;
+
+    GameOverlayHost();
+    ~GameOverlayHost() override;
+
+private:
+    // The pause screen's: the options screen in pause mode, the marks in their pause look.
+    std::unique_ptr<OptionsMenu> m_pauseOptions;
+    std::unique_ptr<CompletionWidget> m_pauseMarks;
     void RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) override;
 };

@@ -41,6 +41,15 @@ void FillChallenge(FloorGenerationInputs& inputs)
             inputs.ExcludedRoomTypes |= 1u << type;
 }
 
+// A daily run leaves out the room types its day filters, on top of any challenge's.
+void FillDailyRoomFilter(FloorGenerationInputs& inputs)
+{
+    const DailyChallenge& daily = g_Game->GetDailyChallenge();
+    for (int32_t type = 0; type < FloorGenerationInputs::kExcludableRoomTypes; ++type)
+        if (daily.IsRoomFiltered(type))
+            inputs.ExcludedRoomTypes |= 1u << type;
+}
+
 void FillProgress(FloorGenerationInputs& inputs)
 {
     // A debug run counts every achievement as unlocked.
@@ -258,10 +267,11 @@ bool GameRoomHost::FillFloorInputs(FloorGenerationInputs& inputs)
         return false;
     inputs.Difficulty = g_Game->Difficulty;
     inputs.DailyRunActive = g_Game->GetDailyChallenge().IsActive();
-    // Not built yet: the daily run keeps no special date, goal stage or room filter.
+    // Not built yet: the daily run keeps no special date or goal stage.
     inputs.DailySpecialDate = 0;
     inputs.VictoryLaps = g_Game->GetVictoryLap();
     FillChallenge(inputs);
+    FillDailyRoomFilter(inputs);
     const Seeds& seeds = g_Game->GetSeeds();
     inputs.StartSeedSet = seeds.IsInitialized();
     // The seeds' own query reports an unset start seed on every call: ask only when it is set.

@@ -39,6 +39,9 @@ HudFrame Game::MakeHudFrame()
     frame.ScreenShake = ScreenShakeOffset;
     frame.FrameCount = GetFrameCount();
     frame.RunTime = GetRunTime();
+    // Without a player there is no run to score (the menus draw no HUD).
+    if (GetNumPlayers() > 0)
+        frame.RunScore = GetFinalScore();
     frame.Difficulty = Difficulty;
     frame.Challenge = Challenge;
     frame.VictoryLap = GetVictoryLap();

@@ -136,7 +136,7 @@ void Game::EndDailyRun(int32_t ending)
     m_scoreSheet.Ending = ending;
     if (ending != EndingDeath)
         RecordDeepestStage();
-    // Not built yet: the final score is not worked out before it is posted.
+    GetFinalScore();
     m_leaderboard.ShowScore(m_dailyChallenge.GetDate(), m_scoreSheet, !m_dailyChallenge.IsPractice());
 }
 

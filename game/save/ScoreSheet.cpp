@@ -138,8 +138,8 @@ int32_t ScoreSheet::GetFinalScore(const RunFacts& facts)
     Ending6Bonus = Ending == kEndingSix ? 4000 : 0;
     Player4Bonus = Ending == kEndingSeven ? 4000 : 0;
     VaduViruzBonus = Ending == kEndingEight ? 6666 : 0;
-    RushBonus = (facts.BossRushWon ? 5555 : 0) + (facts.FinalRushWon ? 4444 : 0);
-    seconds += (Ending >= kEndingSix && Ending <= kEndingEight ? 420 : 0) + (facts.FinalRushWon ? 240 : 0);
+    RushBonus = (facts.StageNineWon ? 5555 : 0) + (facts.BossRushWon ? 4444 : 0);
+    seconds += (Ending >= kEndingSix && Ending <= kEndingEight ? 420 : 0) + (facts.BossRushWon ? 240 : 0);
 
     float schwag = 0.0f;
     float factor = 1.0f;
@@ -153,8 +153,8 @@ int32_t ScoreSheet::GetFinalScore(const RunFacts& facts)
     if (facts.HasSubPlayer)
         SchwagBonus += 10 * HeartPoints(facts.SubPlayer);
 
-    ExplorationBonus = 300 * SpecialBossKills + 100 * BossChallengesCleared + (facts.FirstSecretFound ? 1000 : 0) +
-                       (facts.SecondSecretFound ? 1000 : 0) + BonusPoints;
+    ExplorationBonus = 300 * SpecialBossKills + 100 * BossChallengesCleared + (facts.BossRushDoorMade ? 1000 : 0) +
+                       (facts.PaleFleshDoorMade ? 1000 : 0) + BonusPoints;
     for (size_t type = 0; type < static_cast<size_t>(kRoomTypes); ++type)
         ExplorationBonus += RoomsCleared[type] * kClearWeights[type] + RoomsExplored[type] * kVisitWeights[type];
 

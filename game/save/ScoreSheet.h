@@ -23,10 +23,12 @@ public:
     {
         int32_t Stage = 1;
         int32_t TimeCounter = 0;
+        // The boss rush and the ninth floor's boss beaten; the doors to the boss rush and to
+        // the pale flesh room made.
         bool BossRushWon = false;
-        bool FinalRushWon = false;
-        bool FirstSecretFound = false;
-        bool SecondSecretFound = false;
+        bool StageNineWon = false;
+        bool BossRushDoorMade = false;
+        bool PaleFleshDoorMade = false;
         Hearts Player;
         int32_t Coins = 0;
         int32_t Keys = 0;

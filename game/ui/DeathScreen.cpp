@@ -24,6 +24,11 @@ using ZIRK::Math::Vector2;
 constexpr const char* kSpritePath = "gfx/ui/Death Screen.anm2";
 constexpr const char* kWidgetPath = "gfx/ui/BackSelectWidget.anm2";
 constexpr const char* kFontPath = "font/KettlebyFont12.fnt";
+constexpr const char* kPopupPath = "gfx/ui/GenericPopup.anm2";
+constexpr const char* kControllerLostPath = "gfx/ui/Popup_ControllerConnectionLost.png";
+constexpr int kPopupPictureLayer = 2;
+constexpr float kPopupWidth = 480.0f;
+constexpr float kPopupHeight = 270.0f;
 constexpr int kPaperLayer = 1;
 constexpr int kFloorLayer = 2;
 constexpr int kLayerBossPortrait = 3;
@@ -126,6 +131,7 @@ void DeathScreen::Show()
     if (Font == nullptr)
         Font = std::make_unique<ZIRK::Graphics::Font>();
     Font->Load(ResourcePaths::Resolve(kFontPath).c_str());
+    LoadControllerPopup();
     if (Sprite.Load(kSpritePath))
     {
         Sprite.SetAnimation("Diary");
@@ -180,13 +186,74 @@ void DeathScreen::HandleInput()
     g_RunOverlayHost->Fadeout(kFadeStep, way);
 }
 
-// Not built yet: the notice of a lost controller; the page waits for the first player's device.
+void DeathScreen::LoadControllerPopup()
+{
+    ControllerPopupShown = false;
+    if (!ControllerPopup.Load(kPopupPath))
+        return;
+    if (ControllerPopup.GetLayer(kPopupPictureLayer) == nullptr)
+    {
+        Log(LOG_ASSERT, "%s: No layer with Id %d\n", ControllerPopup.GetFilename().c_str(), kPopupPictureLayer);
+    }
+    else
+    {
+        ControllerPopup.ReplaceSpritesheet(kPopupPictureLayer, kControllerLostPath);
+        ControllerPopup.LoadGraphics();
+        SetLayer(ControllerPopup, kPopupPictureLayer, true);
+    }
+    ControllerPopup.Play("Idle", true);
+}
+
 void DeathScreen::Update()
 {
     if (ExitWidget.Loaded)
         ExitWidget.Update();
     if (RestartWidget.Loaded)
         RestartWidget.Update();
+    UpdateControllerPopup();
+    if (ControllerPopup.Loaded)
+        ControllerPopup.Update();
+}
+
+// The first player's device is gone: the notice stays until a device that no player uses shows
+// input, which becomes the first player's.
+void DeathScreen::UpdateControllerPopup()
+{
+    if (ControllerPopupShown)
+    {
+        if (ControllerPopup.IsFinished("Appear"))
+            ControllerPopup.Play("Idle", true);
+        if (ControllerPopup.IsPlaying("Idle"))
+            TakeOverDevice();
+        if (ControllerPopup.IsFinished("Dissapear"))
+            ControllerPopupShown = false;
+        return;
+    }
+    const Entity_Player* player = FirstPlayer();
+    if (player == nullptr || ZIRK::Input::g_InputManager.DeviceExists(player->ControllerIndex))
+        return;
+    ControllerPopupShown = true;
+    ControllerPopup.Play("Appear", true);
+}
+
+void DeathScreen::TakeOverDevice()
+{
+    Entity_Player* player = FirstPlayer();
+    if (player == nullptr || g_RunOverlayHost == nullptr)
+        return;
+    for (int position = 0;; ++position)
+    {
+        const int id = ZIRK::Input::g_InputManager.GetDeviceIndexAt(position);
+        if (id < 0)
+            return;
+        if (id == player->ControllerIndex || !ZIRK::Input::g_InputManager.HasInput(id) ||
+            g_RunOverlayHost->IsOtherPlayersDevice(id))
+            continue;
+        Log(LOG_INFO, "Death screen: device %d takes over the first player's controls\n", id);
+        player->ControllerIndex = id;
+        ControllerPopup.Play("Dissapear", true);
+        return;
+    }
 }
 
 void DeathScreen::Render()
@@ -212,6 +279,13 @@ void DeathScreen::Render()
         ExitWidget.Render(Vector2(10.0f, height - 55.0f));
     if (RestartWidget.Loaded)
         RestartWidget.Render(Vector2(width - 80.0f, height - 75.0f));
+    if (player != nullptr && !ZIRK::Input::g_InputManager.DeviceExists(player->ControllerIndex))
+    {
+        MenuDrawLog::Write("death controller lost");
+        if (ControllerPopup.Loaded)
+            ControllerPopup.Render(Vector2((width - kPopupWidth) / 2.0f, (height - kPopupHeight) / 2.0f));
+        return;
+    }
     RenderKeyHints();
 }
 

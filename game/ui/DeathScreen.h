@@ -51,8 +51,14 @@ public:
     ANM2 RestartWidget;
     // Held apart: a font is large, and the Game that owns this screen may live on a stack.
     std::unique_ptr<ZIRK::Graphics::Font> Font;
+    // The notice of a lost controller, up until another device takes over.
+    bool ControllerPopupShown = false;
+    ANM2 ControllerPopup;
 
 private:
+    void LoadControllerPopup();
+    void UpdateControllerPopup();
+    void TakeOverDevice();
     void SetUpPage();
     void RenderIcons(const ZIRK::Math::Vector2& corner);
     void RenderSeed();

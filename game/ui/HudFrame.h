@@ -44,6 +44,8 @@ struct HudFrame
     ZIRK::Math::Vector2 ScreenShake;
     int32_t FrameCount = 0;
     int32_t RunTime = 0;
+    // The run's final score as it stands.
+    int32_t RunScore = 0;
     int32_t Difficulty = 0;
     int32_t Challenge = 0;
     int32_t VictoryLap = 0;

@@ -192,8 +192,8 @@ void Minimap::RenderTimerAndScore(float alpha, bool lost, float expandedAlpha)
     }
     if (m_frame.WaveMode)
         return;
-    // Not built yet: the score sheet's final score; the line reads 0 until the sheet counts it.
-    const char* score = "0";
+    char score[16];
+    std::snprintf(score, sizeof(score), "%d", m_frame.RunScore);
     HudDrawLog::Write("score %s at %.0f,%.0f", score, left, top + 46.0f);
     const Color colour(1.0f, 1.0f, 1.0f, alpha);
     m_font.DrawStringUtf16(scoreLabel, left, top + 46.0f, colour, 0, false);

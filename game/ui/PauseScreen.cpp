@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Graphics/DisplayValues.h"
+#include "Input/Manager.h"
 #include "System/Log.h"
 #include "core/ResourcePaths.h"
 #include "core/ids/SeedEffectIds.h"
@@ -13,6 +14,7 @@
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
 #include "ui/RunOverlayHost.h"
+#include "ui/YesNoPrompt.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ constexpr const char* kStatsPath = "gfx/ui/PauseScreenStats.anm2";
 constexpr const char* kDiaryPath = "gfx/ui/Death Screen.anm2";
 constexpr const char* kMyStuffPath = "gfx/ui/menu_mystuff.png";
 constexpr const char* kSeedFontPath = "font/KettlebyFont12.fnt";
+constexpr const char* kPopupPath = "gfx/ui/GenericPopup.anm2";
+constexpr const char* kControllerLostPath = "gfx/ui/Popup_ControllerConnectionLost.png";
+constexpr int kPopupPictureLayer = 2;
+constexpr float kPopupWidth = 480.0f;
+constexpr float kPopupHeight = 270.0f;
+constexpr int kEndingDeath = 1;
+constexpr int kCompletionNull = 0;
 constexpr int kActionPause = 12;
 constexpr int kPaperLayers = 8;
 constexpr int kHardLayer = 4;
@@ -81,8 +90,17 @@ int HiddenBelow(int itemScroll, const std::vector<bool>& shown, int& shownPassed
 
 } // namespace
 
+PauseScreen::PauseScreen() = default;
+PauseScreen::~PauseScreen() = default;
+
 void PauseScreen::Load()
 {
+    if (QuitPrompt == nullptr)
+        QuitPrompt = std::make_unique<YesNoPrompt>();
+    if (g_RunOverlayHost != nullptr)
+        g_RunOverlayHost->LoadPauseWidgets();
+    MarkCount = 0;
+    ControllerPopupShown = false;
     State = PAUSE_CLOSED;
     Cursor = CURSOR_RESUME;
     ItemScroll = 0;
@@ -92,6 +110,7 @@ void PauseScreen::Load()
     if (Sprite.Load(kSpritePath) && DailyRun())
         if (AnmLayerState* seed = Sprite.GetLayer(kLayerSeedText))
             seed->Visible = false;
+    LoadControllerPopup();
     if (DiarySprite.Load(kDiaryPath))
     {
         DiarySprite.Play("Diary", true);
@@ -103,6 +122,7 @@ void PauseScreen::Load()
     if (SeedFont == nullptr)
         SeedFont = std::make_unique<ZIRK::Graphics::Font>();
     SeedFont->Load(ResourcePaths::Resolve(kSeedFontPath).c_str());
+    QuitPrompt->Load(true);
 }
 
 void PauseScreen::Reset()
@@ -112,6 +132,10 @@ void PauseScreen::Reset()
     ItemScroll = 0;
     ScrollHeldFrames = 0;
     Sprite.RemoveOverlay();
+    if (g_RunOverlayHost != nullptr)
+        g_RunOverlayHost->ResetPauseOptions();
+    if (QuitPrompt != nullptr)
+        QuitPrompt->Load(true);
 }
 
 void PauseScreen::ComputeStatLevels(const PlayerStats& stats, int (&levels)[kStatCount])
@@ -157,7 +181,11 @@ void PauseScreen::Close()
 
 void PauseScreen::Update()
 {
+    if (State == PAUSE_OPTIONS && !ControllerPopupShown && g_RunOverlayHost != nullptr)
+        g_RunOverlayHost->UpdatePauseOptions();
     const int device = FirstPlayerDevice();
+    if (!UpdateControllerPopup(device))
+        return;
     switch (State)
     {
     case PAUSE_CLOSED:
@@ -179,21 +207,58 @@ void PauseScreen::Update()
         if (MenuInput::Triggered(MenuInput::ACTION_BACK, device))
             State = PAUSE_OPEN;
         break;
-    case PAUSE_CONFIRM_QUIT:
-        // Not built yet: the yes/no prompt; Confirm answers yes and Back answers no here.
-        if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM, device))
-        {
-            State = PAUSE_OPEN;
-            if (g_RunOverlayHost != nullptr)
-                g_RunOverlayHost->End(1);
-        }
-        else if (MenuInput::Triggered(MenuInput::ACTION_BACK, device))
-            State = PAUSE_OPEN;
-        break;
     default:
         break;
     }
+    if (QuitPrompt != nullptr)
+    {
+        QuitPrompt->Update(true);
+        if (!QuitPrompt->IsVisible() && State == PAUSE_CONFIRM_QUIT)
+        {
+            State = PAUSE_OPEN;
+            if (QuitPrompt->Answer == YesNoPrompt::kAnswerYes && g_RunOverlayHost != nullptr)
+                g_RunOverlayHost->End(kEndingDeath);
+        }
+    }
     UpdateHeldFrames();
+}
+
+// The first player's device is gone: the notice comes up and stays until another device that no
+// other player uses shows input, which becomes the first player's.
+bool PauseScreen::UpdateControllerPopup(int device)
+{
+    if (ZIRK::Input::g_InputManager.DeviceExists(device) && !ControllerPopupShown)
+        return true;
+    if (!ControllerPopupShown)
+    {
+        ControllerPopupShown = true;
+        ControllerPopup.Play("Appear", true);
+    }
+    if (ControllerPopup.IsPlaying("Idle"))
+        TakeOverDevice();
+    if (ControllerPopup.IsPlaying(""))
+        return false;
+    ControllerPopupShown = false;
+    return true;
+}
+
+void PauseScreen::TakeOverDevice()
+{
+    Entity_Player* player = FirstPlayer();
+    if (player == nullptr || g_RunOverlayHost == nullptr)
+        return;
+    for (int position = 0;; ++position)
+    {
+        const int id = ZIRK::Input::g_InputManager.GetDeviceIndexAt(position);
+        if (id < 0)
+            return;
+        if (!ZIRK::Input::g_InputManager.HasInput(id) || g_RunOverlayHost->IsOtherPlayersDevice(id))
+            continue;
+        Log(LOG_INFO, "Pause screen: device %d takes over the first player's controls\n", id);
+        player->ControllerIndex = id;
+        ControllerPopup.Play("Dissapear", true);
+        return;
+    }
 }
 
 void PauseScreen::UpdateOpen(int device)
@@ -211,7 +276,6 @@ void PauseScreen::UpdateOpen(int device)
         Sprite.SetOverlayFrame("Cursor", static_cast<float>(Cursor));
     if (!MenuInput::Triggered(MenuInput::ACTION_CONFIRM, device))
         return;
-    // Not built yet: the options screen in pause mode; the paper hides until Back.
     if (Cursor == CURSOR_OPTIONS && cursorShown)
         State = PAUSE_OPTIONS;
     else if (Cursor == CURSOR_RESUME)
@@ -222,8 +286,10 @@ void PauseScreen::UpdateOpen(int device)
 
 void PauseScreen::Exit()
 {
-    if (DailyRun())
+    if (DailyRun() && QuitPrompt != nullptr)
     {
+        QuitPrompt->SetTexts("Sure you wanna", "quit the daily?", "You won't be able", "to continue.", nullptr);
+        QuitPrompt->Show();
         State = PAUSE_CONFIRM_QUIT;
         return;
     }
@@ -310,6 +376,9 @@ void PauseScreen::Animate()
 {
     if (State == PAUSE_CLOSED)
         return;
+    const Entity_Player* player = FirstPlayer();
+    if (g_RunOverlayHost != nullptr && player != nullptr)
+        MarkCount = g_RunOverlayHost->UpdateCompletionMarks(player->PlayerType);
     if (StatsSprite.Loaded && StatsSprite.SetAnimation("Idle"))
     {
         StatsSprite.SetFrame(0.0f);
@@ -332,12 +401,49 @@ void PauseScreen::Animate()
         down->Visible = ItemScroll < LastScroll(ItemScroll, m_shown);
     if (Sprite.Loaded)
         Sprite.Update();
+    UpdatePopupAnimation();
+}
+
+void PauseScreen::UpdatePopupAnimation()
+{
+    if (!ControllerPopup.Loaded)
+        return;
+    ControllerPopup.Update();
+    if (ControllerPopup.IsFinished("Appear"))
+        ControllerPopup.Play("Idle", true);
+}
+
+// The popup's frame with the lost-controller picture in its picture layer.
+void PauseScreen::LoadControllerPopup()
+{
+    if (!ControllerPopup.Load(kPopupPath))
+        return;
+    AnmLayerState* picture = ControllerPopup.GetLayer(kPopupPictureLayer);
+    if (picture == nullptr)
+    {
+        Log(LOG_ASSERT, "%s: No layer with Id %d\n", ControllerPopup.GetFilename().c_str(), kPopupPictureLayer);
+        return;
+    }
+    ControllerPopup.ReplaceSpritesheet(kPopupPictureLayer, kControllerLostPath);
+    ControllerPopup.LoadGraphics();
+    picture->Visible = true;
 }
 
 void PauseScreen::Render()
 {
     if (State == PAUSE_OPEN || State == PAUSE_CONFIRM_QUIT)
         RenderPaper();
+    else if (State == PAUSE_OPTIONS && g_RunOverlayHost != nullptr)
+        g_RunOverlayHost->RenderPauseOptions();
+    if (ControllerPopupShown)
+    {
+        MenuDrawLog::Write("pause controller lost");
+        if (ControllerPopup.Loaded)
+            ControllerPopup.Render(Vector2((ZIRK::Graphics::ScreenWidth - kPopupWidth) / 2.0f,
+                                           (ZIRK::Graphics::ScreenHeight - kPopupHeight) / 2.0f));
+    }
+    if (QuitPrompt != nullptr)
+        QuitPrompt->Render();
 }
 
 void PauseScreen::RenderPaper()
@@ -359,8 +465,7 @@ void PauseScreen::RenderPaper()
     MenuDrawLog::Write("pause stats %d %d %d %d %d %d", StatLevels[0], StatLevels[1], StatLevels[2], StatLevels[3],
                        StatLevels[4], StatLevels[5]);
     RenderSeed(origin);
-    // Not built yet: the character's completion marks on the paper (the shared marks widget
-    // would tie the run's overlays to the menus); nothing is drawn there.
+    RenderCompletion(origin);
     if (g_RunOverlayHost == nullptr || !g_RunOverlayHost->HasSeedEffect(SeedNoHud))
         RenderIcons(origin);
 }
@@ -381,6 +486,18 @@ void PauseScreen::RenderSeed(const Vector2& origin)
     SeedFont->DrawString(first.c_str(), x, origin.Y + frame->YPosition - 40.0f, kInk, 0, false);
     SeedFont->DrawString(second.c_str(), x, origin.Y + frame->YPosition - 25.0f, kInk, 0, false);
     MenuDrawLog::Write("pause seed %s %s", first.c_str(), second.c_str());
+}
+
+void PauseScreen::RenderCompletion(const Vector2& origin)
+{
+    if (MarkCount <= 0 || g_RunOverlayHost == nullptr || !g_RunOverlayHost->ShowsCompletionMarks() ||
+        Sprite.MainAnimation.Data == nullptr)
+        return;
+    const AnmFrame* place = Sprite.GetCurrentNullFrame(kCompletionNull);
+    const Vector2 at = place != nullptr ? origin + Vector2(place->XPosition, place->YPosition) : origin;
+    const Vector2 scale = place != nullptr ? Vector2(place->XScale, place->YScale) : Vector2(1.0f, 1.0f);
+    MenuDrawLog::Write("pause marks %d at %.0f %.0f", MarkCount, at.X, at.Y);
+    g_RunOverlayHost->RenderCompletionMarks(at, scale);
 }
 
 void PauseScreen::RenderIcons(const Vector2& origin)

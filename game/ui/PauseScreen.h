@@ -8,6 +8,7 @@
 #include "Graphics/ImageManager.h"
 #include "animation/ANM2.h"
 
+class YesNoPrompt;
 struct PlayerStats;
 
 // The paper that stops a running game: options, resume and exit, the first player's six
@@ -32,6 +33,11 @@ public:
     static constexpr int kStatCount = 6;
     // The icon grid: columns of four, six columns.
     static constexpr int kShownIcons = 24;
+
+    PauseScreen();
+    ~PauseScreen();
+    PauseScreen(const PauseScreen&) = delete;
+    PauseScreen& operator=(const PauseScreen&) = delete;
 
     void Load();
     void Reset();
@@ -64,8 +70,20 @@ public:
     ZIRK::Graphics::ImageHandle MyStuffImage;
     // Held apart: a font is large, and the Game that owns this screen may live on a stack.
     std::unique_ptr<ZIRK::Graphics::Font> SeedFont;
+    // How many completion marks the first player's character has, counted while open.
+    int MarkCount = 0;
+    // The notice of a lost controller; while it is up the screen waits for another device.
+    ANM2 ControllerPopup;
+    bool ControllerPopupShown = false;
+    // Asks before a daily run is given up.
+    std::unique_ptr<YesNoPrompt> QuitPrompt;
 
 private:
+    // False while the lost-controller notice holds the input.
+    bool UpdateControllerPopup(int device);
+    void TakeOverDevice();
+    void LoadControllerPopup();
+    void UpdatePopupAnimation();
     void UpdateOpen(int device);
     void Exit();
     void ScrollItems(bool back);
@@ -73,6 +91,7 @@ private:
     void ReadShownItems();
     void RenderPaper();
     void RenderSeed(const ZIRK::Math::Vector2& origin);
+    void RenderCompletion(const ZIRK::Math::Vector2& origin);
     void RenderIcons(const ZIRK::Math::Vector2& origin);
 
     std::vector<bool> m_shown;

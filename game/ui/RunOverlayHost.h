@@ -42,6 +42,17 @@ public:
     virtual const EntityConfig* Entities() = 0;
     virtual void IncreaseEventCounter(int32_t counter, int32_t amount) = 0;
     virtual void AnyControllerConnected() = 0;
+    // Whether a player other than the first plays on the device.
+    virtual bool IsOtherPlayersDevice(int device) = 0;
+    // The pause screen's options screen and completion marks are the menus' widgets, which the
+    // program keeps for it: the run's overlays stay apart from the menus and the save services.
+    virtual void LoadPauseWidgets() = 0;
+    virtual void ResetPauseOptions() = 0;
+    virtual void UpdatePauseOptions() = 0;
+    virtual void RenderPauseOptions() = 0;
+    // Reads the marks of a player type; answers how many are set.
+    virtual int UpdateCompletionMarks(int playerType) = 0;
+    virtual void RenderCompletionMarks(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& scale) = 0;
     virtual void RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) = 0;
 };
 

@@ -367,12 +367,14 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     // The HUD draws the boss bar and the lost map's mark as plain images.
     for (const char* sheet : {"gfx/ui/ui_bosshealthbar.png", "gfx/ui/minimap_questionmark.png"})
         sheetsUsed.insert(sheet);
-    // The menus swap the save slots' drawings and the pause screen's marks in, and draw the
-    // empty page, the overlay and the daily run's failure notice as plain images.
+    // The menus swap the save slots' drawings, the pause screen's marks and the lost-controller
+    // picture in, and draw the empty page, the overlay and the daily run's failure notice as
+    // plain images.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/ui/main menu/savedrawings/") || sheet == "gfx/ui/completion_widget_pause.png" ||
             sheet == "gfx/ui/main menu/emptyscreen.png" || sheet == "gfx/ui/main menu/menuoverlay.png" ||
-            sheet == "gfx/ui/popup_dailyrunconnectionfailure.png")
+            sheet == "gfx/ui/popup_dailyrunconnectionfailure.png" ||
+            sheet == "gfx/ui/popup_controllerconnectionlost.png")
             sheetsUsed.insert(sheet);
     // The versus screen swaps in the portrait and name sheets of the room's boss.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))

@@ -116,6 +116,24 @@ Canvas RestartPicture()
     return canvas;
 }
 
+// A gamepad whose cord is cut: the controller went away.
+Canvas ControllerLostPicture()
+{
+    Canvas canvas(160, 96);
+    canvas.FillEllipse(62, 56, 20, 16, kInk);
+    canvas.FillEllipse(98, 56, 20, 16, kInk);
+    canvas.FillRect(62, 42, 36, 26, kInk);
+    canvas.FillRect(50, 54, 16, 4, kPaper);
+    canvas.FillRect(56, 48, 4, 16, kPaper);
+    canvas.FillEllipse(100, 50, 3, 3, kGold);
+    canvas.FillEllipse(106, 58, 3, 3, kGold);
+    canvas.FillRect(78, 22, 4, 20, kInk);
+    canvas.FillRect(78, 6, 4, 10, kInk);
+    canvas.FillPolygon({{70, 16}, {90, 12}, {88, 18}, {72, 22}}, kGold, false);
+    canvas.Outline(kInk);
+    return canvas;
+}
+
 void AddPrompts(ContentSet& content)
 {
     const Canvas victory = VictoryRunPicture();
@@ -130,6 +148,9 @@ void AddGenericPopup(ContentSet& content)
     const Canvas restart = RestartPicture();
     Sheet& pictureSheet = content.AddSheet(Lower("gfx/ui/Popup_GameMustRestart.png"), restart.Width(), restart.Height());
     const Cell picture = pictureSheet.Add(restart);
+    // Another picture for the same layer, placed as the first one is.
+    const Canvas lost = ControllerLostPicture();
+    content.AddSheet(Lower("gfx/ui/Popup_ControllerConnectionLost.png"), lost.Width(), lost.Height()).Add(lost);
     Sheet& sheet = content.AddSheet(Lower("gfx/ui/GenericPopup.png"), 512, 256);
     const Cell frame = sheet.Add(Paper(200, 140, 71u, false));
     const Cell shade = sheet.Add(Tag(210, 150, WithAlpha(kInk, 60)));

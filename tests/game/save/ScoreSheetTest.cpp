@@ -53,15 +53,15 @@ TEST(ScoreSheetTest, TheBonusesPenaltiesAndFinalScoreAddUpAsAWholeTable)
              s.AddRoomCleared(11, 1, true);
              s.SpecialBossKills = 2;
              s.BonusPoints = 7;
-             f.FirstSecretFound = true;
-             f.SecondSecretFound = true;
+             f.BossRushDoorMade = true;
+             f.PaleFleshDoorMade = true;
          },
          500, 0, 2907, 0, 0, 0, 0, 3407},
         {"both rushes and ending 8, which counts the stage it ended on",
          [](ScoreSheet& s, ScoreSheet::RunFacts& f) {
              s.Ending = 8;
              f.BossRushWon = true;
-             f.FinalRushWon = true;
+             f.StageNineWon = true;
          },
          1000, 0, 0, 9999, 0, 0, 0, 17665},
         {"time, damage and items taken on stage 4",

@@ -196,6 +196,20 @@ TEST_F(MinimapTest, TheTimerBlinksAtZeroAndStaysWithRecentItemsOn)
         GetGame().SetFrameCount(frame);
         const std::string draws = Record([this] { Map().Render(Facts()); });
         EXPECT_EQ(draws.find("time 00:00:00") != std::string::npos, frame < 4) << frame;
-        EXPECT_NE(draws.find("score 0 at"), std::string::npos) << draws;
+        EXPECT_NE(draws.find("score "), std::string::npos) << draws;
     }
+}
+
+// The score line shows the run's final score as the game hands it over; wave runs have none.
+TEST_F(MinimapTest, TheScoreLineShowsTheRunsScore)
+{
+    Map().SmallAlpha = 1.0f;
+    Map().LargeAlpha = 1.0f;
+    HudFrame frame = Facts();
+    frame.RunScore = 12345;
+    EXPECT_NE(Record([&] { Map().Render(frame); }).find("score 12345 at"), std::string::npos);
+    frame.RunScore = -40;
+    EXPECT_NE(Record([&] { Map().Render(frame); }).find("score -40 at"), std::string::npos);
+    frame.WaveMode = true;
+    EXPECT_EQ(Record([&] { Map().Render(frame); }).find("score "), std::string::npos);
 }

@@ -1,0 +1,59 @@
+#include <bit>
+
+#include "app/Game.h"
+#include "core/ids/ExitDoorIds.h"
+#include "player/Entity_Player.h"
+
+namespace {
+
+// The run's state flags the wins set that the score rewards: the boss rush, and the boss of
+// the ninth floor.
+constexpr int32_t kRunFlagBossRushWon = 33;
+constexpr int32_t kRunFlagStageNineWon = 40;
+
+ScoreSheet::Hearts HeartsOf(const Entity_Player& player)
+{
+    const PlayerHealth& health = player.Health;
+    ScoreSheet::Hearts hearts;
+    hearts.MaxHearts = health.MaxHearts;
+    hearts.Hearts = health.Hearts;
+    hearts.SoulHearts = health.SoulHearts;
+    hearts.EternalHearts = health.EternalHearts;
+    hearts.BlackHeartBits = std::popcount(health.BlackHearts);
+    hearts.GoldenHearts = health.GoldenHearts;
+    hearts.BoneHearts = health.BoneHearts;
+    return hearts;
+}
+
+} // namespace
+
+ScoreSheet::RunFacts Game::MakeRunFacts() const
+{
+    ScoreSheet::RunFacts facts;
+    facts.Stage = m_level.GetStage();
+    facts.TimeCounter = m_run.RunTime;
+    facts.BossRushWon = GetStateFlag(kRunFlagBossRushWon);
+    facts.StageNineWon = GetStateFlag(kRunFlagStageNineWon);
+    facts.BossRushDoorMade = GetStateFlag(RunFlagBossRushDoorMade);
+    facts.PaleFleshDoorMade = GetStateFlag(RunFlagPaleFleshDoorMade);
+    const Entity_Player* player = GetPlayer(0);
+    if (player == nullptr)
+        return facts;
+    facts.Player = HeartsOf(*player);
+    facts.Coins = player->GetNumCoins();
+    facts.Keys = player->GetNumKeys();
+    facts.Bombs = player->GetNumBombs();
+    facts.DamageTaken = player->TotalDamageTaken;
+    facts.Collectibles = player->GetCollectibleCount();
+    if (player->SubPlayer != nullptr)
+    {
+        facts.HasSubPlayer = true;
+        facts.SubPlayer = HeartsOf(*player->SubPlayer);
+    }
+    return facts;
+}
+
+int32_t Game::GetFinalScore()
+{
+    return m_scoreSheet.GetFinalScore(MakeRunFacts());
+}

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildDir.h"
+#include "CapturedLog.h"
+#include "Filesys/FileManager.h"
+#include "Platform/OnlineClient.h"
+#include "System/LeaderboardManager.h"
+#include "TempDir.h"
+#include "app/Game.h"
+#include "animation/AnmCache.h"
+#include "app/Manager.h"
+#include "core/RoomType.h"
+#include "entity/EntityConfig.h"
+#include "player/Entity_Player.h"
+#include "room/RoomConfig.h"
+
+namespace {
+
+using ZIRK::Platform::RunOnlineClientCallbacks;
+using ZIRK::System::g_LeaderboardManager;
+using ZIRK::System::LeaderboardEntry;
+using ZIRK::System::LeaderboardInfo;
+
+Seeds SeedsFrom(uint32_t start)
+{
+    Seeds seeds;
+    seeds.InitFromStartSeed(start);
+    return seeds;
+}
+
+// A Game loaded over the bundled content in a Manager's game state, with the local online
+// services on a folder of its own.
+class GameRunScoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ZIRK::Platform::StartOnlineClient((m_folder.Path() + "/").c_str()));
+        ASSERT_TRUE(g_LeaderboardManager.Init());
+        ZIRK::Filesys::g_FileManager.Clear();
+        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
+        m_config.Load("entities2.xml", false);
+        m_manager = std::make_unique<Manager>();
+        g_Manager = m_manager.get();
+        m_manager->EnterGameState();
+        SetEntityConfig(&m_config);
+        m_owned = std::make_unique<Game>();
+        g_Game = m_owned.get();
+        m_owned->Load();
+    }
+    void TearDown() override
+    {
+        if (m_owned != nullptr)
+            m_owned->GetPlayerManager().RemoveAllPlayers();
+        g_Game = nullptr;
+        m_owned.reset();
+        g_Manager = nullptr;
+        m_manager.reset();
+        g_AnmCache.Shutdown();
+        SetEntityConfig(nullptr);
+        ZIRK::Filesys::g_FileManager.Clear();
+        ZIRK::Platform::StopOnlineClient();
+    }
+
+    Game& Run() { return *m_owned; }
+    Entity_Player& FirstPlayer() { return *Run().GetPlayer(0); }
+
+    // A fresh score sheet (the start room's first visit counted), and the first player with
+    // nothing that scores: no hearts, consumables, items or damage.
+    void ClearScore()
+    {
+        Run().GetScoreSheet() = ScoreSheet();
+        Entity_Player& player = FirstPlayer();
+        player.Health = PlayerHealth();
+        player.AddCoins(-player.GetNumCoins());
+        player.AddKeys(-player.GetNumKeys());
+        player.AddBombs(-player.GetNumBombs());
+        std::fill(std::begin(player.Inventory.CollectibleNum), std::end(player.Inventory.CollectibleNum), 0);
+        player.TotalDamageTaken = 0;
+    }
+
+    void Deliver()
+    {
+        for (int i = 0; i < 8; ++i)
+            RunOnlineClientCallbacks();
+    }
+
+    // The entries of a day's score board around the player, as the board reads them back.
+    std::vector<LeaderboardEntry> ScoreBoard(uint32_t date)
+    {
+        uint64_t board = 0;
+        g_LeaderboardManager.FindOrCreateLeaderboard(
+            (std::to_string(date) + "_scores+").c_str(), ZIRK::System::LeaderboardManager::kSortDescending,
+            [](const LeaderboardInfo* info, void* out) { *static_cast<uint64_t*>(out) = info != nullptr ? info->Handle : 0; },
+            &board);
+        Deliver();
+        std::vector<LeaderboardEntry> entries;
+        if (board == 0)
+            return entries;
+        g_LeaderboardManager.DownloadEntriesAroundUser(
+            board, 10,
+            [](const LeaderboardEntry* got, int32_t count, void* out) {
+                static_cast<std::vector<LeaderboardEntry>*>(out)->assign(got, got + std::max(count, 0));
+            },
+            &entries);
+        Deliver();
+        return entries;
+    }
+
+    TempDir m_folder;
+    CapturedLog m_log;
+    EntityConfig m_config;
+    std::unique_ptr<Manager> m_manager;
+    std::unique_ptr<Game> m_owned;
+};
+
+// The score reads the floor, the run's time and flags, and the first player's hearts, pocket,
+// damage and items, so each row sets those and nothing else.
+TEST_F(GameRunScoreTest, TheScoreOfARunStateReadsTheRunAndItsFirstPlayer)
+{
+    struct Case
+    {
+        const char* Name;
+        int32_t Stage;
+        int32_t RunTime;
+        std::vector<int32_t> Flags;
+        PlayerHealth Health;
+        int32_t Coins;
+        int32_t Keys;
+        int32_t Bombs;
+        int32_t Damage;
+        int32_t Items;
+        bool BossRoomCleared;
+        int32_t Schwag;
+        int32_t Exploration;
+        int32_t Rush;
+        int32_t TimePenalty;
+        int32_t DamagePenalty;
+        int32_t ItemPenalty;
+        int32_t Final;
+    };
+    PlayerHealth hearts;
+    hearts.MaxHearts = 6;
+    hearts.Hearts = 5;
+    hearts.SoulHearts = 2;
+    hearts.EternalHearts = 1;
+    hearts.BlackHearts = 0x5;
+    hearts.GoldenHearts = 1;
+    hearts.BoneHearts = 1;
+    const Case cases[] = {
+        {"nothing scored on the first floor", 1, 0, {}, PlayerHealth(), 0, 0, 0, 0, 0, false, 0, 0, 0, 0, 0, 0, 500},
+        {"hearts, pocket, a boss room and a door; damage, items and time on floor 3, ninth floor's boss beaten", 3,
+         3600, {40, 38}, hearts, 7, 2, 3, 3, 2, true, 390, 1100, 5555, 639, 48, 27, 8331},
+        {"the boss rush adds its bonus and four minutes", 3, 3600, {33, 39}, PlayerHealth(), 0, 0, 0, 0, 0, false, 0,
+         1000, 4444, 280, 0, 0, 7164},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        ClearScore();
+        Run().GetLevel().SetStage(c.Stage);
+        Run().SetRunTime(c.RunTime);
+        for (int32_t flag : c.Flags)
+            Run().SetStateFlag(flag, true);
+        Entity_Player& player = FirstPlayer();
+        player.Health = c.Health;
+        player.AddCoins(c.Coins);
+        player.AddKeys(c.Keys);
+        player.AddBombs(c.Bombs);
+        player.TotalDamageTaken = c.Damage;
+        for (int32_t item = 1; item <= c.Items; ++item)
+            player.Inventory.CollectibleNum[item] = 1;
+        if (c.BossRoomCleared)
+            Run().GetScoreSheet().AddRoomCleared(ROOM_BOSS, 1, false);
+
+        EXPECT_EQ(Run().GetFinalScore(), c.Final);
+        const ScoreSheet& sheet = Run().GetScoreSheet();
+        EXPECT_EQ(sheet.SchwagBonus, c.Schwag);
+        EXPECT_EQ(sheet.ExplorationBonus, c.Exploration);
+        EXPECT_EQ(sheet.RushBonus, c.Rush);
+        EXPECT_EQ(sheet.TimePenalty, c.TimePenalty);
+        EXPECT_EQ(sheet.DamagePenalty, c.DamagePenalty);
+        EXPECT_EQ(sheet.ItemPenalty, c.ItemPenalty);
+        EXPECT_EQ(Run().MakeHudFrame().RunScore, c.Final) << "the minimap's score line reads the same";
+        Run().Exit(false);
+    }
+}
+
+TEST_F(GameRunScoreTest, WithoutAPlayerTheScoreReadsTheRunAlone)
+{
+    Run().GetLevel().SetStage(2);
+    const ScoreSheet::RunFacts facts = Run().MakeRunFacts();
+    EXPECT_EQ(facts.Stage, 2);
+    EXPECT_EQ(facts.Coins, 0);
+    EXPECT_NE(m_log.Text().find("Player Manager must always have at least one player"), std::string::npos);
+}
+
+// A daily run that ends posts its final score to the day's board, which reads it back; a
+// practice run posts nothing.
+TEST_F(GameRunScoreTest, AnEndedDailyRunPostsItsFinalScore)
+{
+    struct Case
+    {
+        const char* Name;
+        uint32_t Date;
+        bool Practice;
+        int32_t Ending;
+        int32_t Stage;
+        int32_t Final;
+    };
+    // Ending 1 (death) does not count the floor it ended on; ending 2 does.
+    const Case cases[] = {
+        {"won on floor 2", 20270301, false, 2, 2, 2100},
+        {"died on floor 2", 20270302, false, 1, 2, 1100},
+        {"practice", 20270303, true, 2, 2, 2100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        DailyChallenge daily;
+        daily.SetDate(c.Date);
+        daily.SetPractice(c.Practice);
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(44)));
+        ASSERT_TRUE(Run().StartDailyRun(daily));
+        ClearScore();
+        Run().GetLevel().SetStage(c.Stage);
+        Run().SetRunTime(0);
+        Run().GetScoreSheet().AddRoomCleared(ROOM_BOSS, 1, false);
+        Run().End(c.Ending);
+        Deliver();
+        EXPECT_EQ(Run().GetScoreSheet().FinalScore, c.Final);
+        EXPECT_EQ(Run().GetLeaderboard().IsScoreUploaded(), true);
+        const std::vector<LeaderboardEntry> entries = ScoreBoard(c.Date);
+        if (c.Practice)
+        {
+            EXPECT_TRUE(entries.empty());
+        }
+        else
+        {
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_EQ(entries[0].Score, c.Final);
+        }
+        Run().GetLeaderboard().Hide();
+        Run().Exit(false);
+    }
+}
+
+// The day's room filter reaches the floor: the seed that gives the first floor a treasure room
+// gives none on a day that leaves treasure rooms out.
+TEST_F(GameRunScoreTest, ADailyFloorHoldsOnlyTheRoomsItsDayAllows)
+{
+    // May 8 leaves treasure rooms out.
+    DailyChallenge daily;
+    daily.Generate(20270508);
+    ASSERT_TRUE(daily.IsRoomFiltered(ROOM_TREASURE));
+    auto roomTypes = [this] {
+        std::vector<int32_t> types;
+        Level& level = Run().GetLevel();
+        for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
+            if (const RoomDescriptor* room = level.GetRoomInSlot(slot); room != nullptr && room->Data != nullptr)
+                types.push_back(room->Data->Type);
+        return types;
+    };
+    auto count = [](const std::vector<int32_t>& types, int32_t type) {
+        return std::count(types.begin(), types.end(), type);
+    };
+
+    ASSERT_TRUE(Run().StartDailyRun(daily));
+    const uint32_t seed = Run().GetSeeds().GetStartSeed();
+    const std::vector<int32_t> filtered = roomTypes();
+    EXPECT_EQ(count(filtered, ROOM_TREASURE), 0);
+    EXPECT_GT(count(filtered, ROOM_DEFAULT), 0);
+    EXPECT_EQ(count(filtered, ROOM_BOSS), 1);
+    Run().Exit(false);
+
+    ASSERT_TRUE(Run().StartNewRun(daily.GetPlayerType(), 0, daily.GetDifficulty(), SeedsFrom(seed)));
+    EXPECT_EQ(count(roomTypes(), ROOM_TREASURE), 1) << "the same seed's plain first floor has its treasure room";
+    Run().Exit(false);
+}
+
+} // namespace

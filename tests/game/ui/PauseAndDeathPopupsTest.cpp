@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "MenuFixture.h"
+#include "app/GameOverlayHost.h"
+#include "app/ManagerMenuHost.h"
+#include "player/Entity_Player.h"
+#include "save/PersistentGameData.h"
+#include "ui/DeathScreen.h"
+#include "ui/MenuDrawLog.h"
+#include "ui/MenuInput.h"
+#include "ui/PauseScreen.h"
+#include "ui/YesNoPrompt.h"
+
+namespace {
+
+// A device id no input device has.
+constexpr int kMissingDevice = 7;
+constexpr int kFrameBudget = 200;
+
+// A run of the built game behind the pause and death screens, driven key by key.
+class PauseAndDeathPopupsTest : public MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The program installs both before any run: the menus come first.
+        ManagerMenuHost::Install();
+        GameOverlayHost::Install();
+        g_Game = new Game();
+        g_Game->Load();
+        Seeds seeds;
+        seeds.InitFromStartSeed(42);
+        ASSERT_TRUE(g_Game->StartNewRun(0, 0, 0, seeds));
+    }
+    void TearDown() override
+    {
+        if (g_Game != nullptr)
+            g_Game->GetPlayerManager().RemoveAllPlayers();
+        MenuTest::TearDown();
+    }
+
+    static PauseScreen& Pause() { return g_Game->GetPauseScreen(); }
+    static Entity_Player& Player() { return *g_Game->GetPlayer(0); }
+
+    // One input frame of the pause screen with the key down, one with it up.
+    void Tap(int key)
+    {
+        ZIRK::Input::g_InputManager.OnKeyEvent(key, GLFW_PRESS);
+        ZIRK::Input::g_InputManager.Update();
+        Pause().Update();
+        ZIRK::Input::g_InputManager.OnKeyEvent(key, GLFW_RELEASE);
+        ZIRK::Input::g_InputManager.Update();
+        Pause().Update();
+    }
+    // Input and logic frames of the open screen until done holds.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < kFrameBudget && !done(); ++frame)
+        {
+            ZIRK::Input::g_InputManager.Update();
+            Pause().Update();
+            Pause().Animate();
+        }
+        return done();
+    }
+    void OpenAndSettle()
+    {
+        Pause().Open();
+        ASSERT_TRUE(RunUntil([] { return Pause().Sprite.IsPlaying("Idle"); }));
+    }
+    static std::string Drawn(const std::function<void()>& render)
+    {
+        MenuDrawLog log;
+        MenuDrawLog::Attach(&log);
+        render();
+        MenuDrawLog::Attach(nullptr);
+        return log.Text;
+    }
+};
+
+TEST_F(PauseAndDeathPopupsTest, OptionsTakeThePaperAndBackReturnsToTheChoices)
+{
+    OpenAndSettle();
+    Tap(GLFW_KEY_UP);
+    ASSERT_EQ(Pause().Cursor, PauseScreen::CURSOR_OPTIONS);
+    Tap(GLFW_KEY_ENTER);
+    EXPECT_EQ(Pause().State, PauseScreen::PAUSE_OPTIONS);
+    EXPECT_EQ(Drawn([] { Pause().Render(); }).find("pause state"), std::string::npos)
+        << "the paper is not drawn under the options";
+    Tap(GLFW_KEY_ESCAPE);
+    EXPECT_EQ(Pause().State, PauseScreen::PAUSE_OPEN);
+    EXPECT_NE(Drawn([] { Pause().Render(); }).find("pause state 1"), std::string::npos);
+}
+
+// Giving up a daily run asks first: "no" returns to the choices with the cursor kept, "yes"
+// ends the run as a death.
+TEST_F(PauseAndDeathPopupsTest, QuittingADailyRunNeedsTheYesAnswer)
+{
+    g_Game->GetDailyChallenge().SetDate(20270301);
+    for (bool yes : {false, true})
+    {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        OpenAndSettle();
+        Tap(GLFW_KEY_DOWN);
+        ASSERT_EQ(Pause().Cursor, PauseScreen::CURSOR_EXIT);
+        Tap(GLFW_KEY_ENTER);
+        ASSERT_EQ(Pause().State, PauseScreen::PAUSE_CONFIRM_QUIT);
+        const YesNoPrompt& prompt = *Pause().QuitPrompt;
+        ASSERT_NE(prompt.GetTitle(0), nullptr);
+        EXPECT_EQ(std::u16string(prompt.GetTitle(0)), u"Sure you wanna");
+        EXPECT_EQ(std::u16string(prompt.GetLine(1)), u"to continue.");
+        ASSERT_TRUE(RunUntil([&] { return prompt.Sprite.IsPlaying("Idle"); }));
+        if (yes)
+            Tap(GLFW_KEY_RIGHT);
+        Tap(GLFW_KEY_ENTER);
+        ASSERT_TRUE(RunUntil([] { return Pause().State != PauseScreen::PAUSE_CONFIRM_QUIT; }));
+        EXPECT_EQ(Pause().State, PauseScreen::PAUSE_OPEN);
+        EXPECT_EQ(Pause().Cursor, PauseScreen::CURSOR_EXIT);
+        EXPECT_EQ(g_Game->GetLeaderboard().IsActive(), yes) << "the ended daily run shows its score";
+        Pause().Reset();
+    }
+}
+
+TEST_F(PauseAndDeathPopupsTest, TheCompletionMarksOfTheCharacterShowOnThePaper)
+{
+    Player().PlayerType = 2;
+    PersistentGameData& data = m_manager->GetPersistentGameData();
+    data.EditRecord().Counters[PersistentGameData::GetCompletionCounterIndex(27, 2)] = 2;
+    data.EditRecord().Counters[PersistentGameData::GetCompletionCounterIndex(173, 2)] = 1;
+    OpenAndSettle();
+    EXPECT_EQ(Pause().MarkCount, 2);
+    EXPECT_NE(Drawn([] { Pause().Render(); }).find("pause marks 2 at"), std::string::npos);
+
+    // A character with no marks shows none.
+    Pause().Reset();
+    Player().PlayerType = 3;
+    OpenAndSettle();
+    EXPECT_EQ(Pause().MarkCount, 0);
+    EXPECT_EQ(Drawn([] { Pause().Render(); }).find("pause marks"), std::string::npos);
+}
+
+// The first player's device is gone: the notice holds the screen until a device no other player
+// uses shows input, which becomes the first player's.
+TEST_F(PauseAndDeathPopupsTest, ALostControllerHoldsThePauseScreenUntilADeviceTakesOver)
+{
+    OpenAndSettle();
+    Player().ControllerIndex = kMissingDevice;
+    Tap(GLFW_KEY_DOWN);
+    EXPECT_TRUE(Pause().ControllerPopupShown);
+    EXPECT_EQ(Pause().Cursor, PauseScreen::CURSOR_RESUME) << "the screen's own input waits";
+    EXPECT_NE(Drawn([] { Pause().Render(); }).find("pause controller lost"), std::string::npos);
+    ASSERT_TRUE(RunUntil([] { return Pause().ControllerPopup.IsPlaying("Idle"); }));
+    EXPECT_EQ(Player().ControllerIndex, kMissingDevice) << "no device has shown input yet";
+
+    ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_A, GLFW_PRESS);
+    ZIRK::Input::g_InputManager.Update();
+    Pause().Update();
+    ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_A, GLFW_RELEASE);
+    EXPECT_EQ(Player().ControllerIndex, MenuInput::kKeyboard);
+    ASSERT_TRUE(RunUntil([] { return !Pause().ControllerPopupShown; }));
+    Tap(GLFW_KEY_DOWN);
+    EXPECT_EQ(Pause().Cursor, PauseScreen::CURSOR_EXIT) << "the screen answers again";
+}
+
+TEST_F(PauseAndDeathPopupsTest, ALostControllerShowsOnTheDeathScreenInPlaceOfTheKeyHints)
+{
+    DeathScreen& death = g_Game->GetDeathScreen();
+    g_Game->End(1);
+    ASSERT_TRUE(death.IsShown());
+    death.Update();
+    EXPECT_FALSE(death.ControllerPopupShown) << "the keyboard is there";
+    EXPECT_EQ(Drawn([&] { death.Render(); }).find("death controller lost"), std::string::npos);
+
+    Player().ControllerIndex = kMissingDevice;
+    death.Update();
+    EXPECT_TRUE(death.ControllerPopupShown);
+    EXPECT_NE(Drawn([&] { death.Render(); }).find("death controller lost"), std::string::npos);
+    for (int frame = 0; frame < kFrameBudget && !death.ControllerPopup.IsPlaying("Idle"); ++frame)
+        death.Update();
+    ASSERT_TRUE(death.ControllerPopup.IsPlaying("Idle"));
+
+    ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_A, GLFW_PRESS);
+    ZIRK::Input::g_InputManager.Update();
+    death.Update();
+    ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_A, GLFW_RELEASE);
+    ZIRK::Input::g_InputManager.Update();
+    EXPECT_EQ(Player().ControllerIndex, MenuInput::kKeyboard);
+    for (int frame = 0; frame < kFrameBudget && death.ControllerPopupShown; ++frame)
+        death.Update();
+    EXPECT_FALSE(death.ControllerPopupShown);
+    EXPECT_EQ(Drawn([&] { death.Render(); }).find("death controller lost"), std::string::npos);
+}
+
+} // namespace
