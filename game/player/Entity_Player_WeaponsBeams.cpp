@@ -5,6 +5,7 @@
 #include "Math/Random.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
+#include "player/AimAxis.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Laser.h"
@@ -19,13 +20,6 @@ constexpr int32_t kFourWayItem = 87;
 constexpr int32_t kScatterItem = 229;
 constexpr int32_t kBackOffsetId = 5;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-
-Vector2 SnapToMajorAxis(const Vector2& v)
-{
-    if (std::fabs(v.X) > std::fabs(v.Y))
-        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
-    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
-}
 
 const char* HeadName(const Vector2& v)
 {
@@ -55,7 +49,7 @@ Vector2 BeamDirection(const Entity_Player& player, const Vector2& aim)
 {
     if (player.HasCollectible(kFreeAimItem))
         return aim.Normalized();
-    return SnapToMajorAxis(aim);
+    return MajorAxisWithSign(aim);
 }
 
 // The backward and sideways shots of the extra-direction items, drawn by luck.
