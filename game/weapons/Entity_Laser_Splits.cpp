@@ -27,8 +27,6 @@ constexpr int32_t kSoftBounceParentForm = 2;
 constexpr float kSoftBounceReach = 250.0f;
 constexpr float kLeastBounceDistance = 10.0f;
 constexpr float kColorSplitAngles[4] = {-30.0f, -10.0f, 10.0f, 30.0f};
-// A split beam's drops follow its parent's seed on a stream of their own: the (4, 3, 17) row.
-constexpr uint32_t kSplitDropShift = 30;
 
 ColorMod ColorSplitColour(int32_t index)
 {
@@ -115,7 +113,7 @@ Entity_Laser* Entity_Laser::RefreshChild(EntityHandle& slot, const Vector2& at, 
         child->m_homingType = m_homingType;
         child->SpawnerType = SpawnerType;
         child->TargetPosition = TargetPosition;
-        child->GetDropRNG().SetSeed(GetDropSeed(), kSplitDropShift);
+        child->SetDropSeed(GetDropSeed());
         child->SetParent(this);
         child->Timeout = Timeout;
         child->OneHit = OneHit;
