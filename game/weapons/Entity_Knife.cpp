@@ -206,8 +206,7 @@ bool Entity_Knife::HitEnemyShot(Entity& shot) const
 
 bool Entity_Knife::HandleCollision(Entity* other, bool)
 {
-    // Not built yet: the scripts' pre-collision answer and the club's spread of tear effects
-    // from the hit point.
+    // Not built yet: the scripts' pre-collision answer.
     if (other == nullptr || (IsClub() && !m_flying))
         return true;
     const bool target = other->IsVulnerableEnemy() || IsKnifeTargetType(other->Type);
@@ -221,7 +220,10 @@ bool Entity_Knife::HandleCollision(Entity* other, bool)
     uint64_t flags = TearFlags;
     const float damage = GetOwnedHitDamage(owner, flags);
     other->TakeDamage(damage, HitDamageFlags(owner), EntityRef::FromEntity(this), kHitCountdown);
-    if (other->Type != kShieldTargetType)
-        Entity_Tear::ApplyTearFlagEffects(other, flags, this, damage);
+    if (other->Type == kShieldTargetType)
+        return true;
+    Entity_Tear::ApplyTearFlagEffects(other, flags, this, damage);
+    if (IsClub() && (Variant != kHeavyClub || Random() % 4 == 0))
+        SpawnHitEffects(Position, other->Position, true, other->Size);
     return true;
 }

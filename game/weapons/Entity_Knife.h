@@ -54,6 +54,10 @@ public:
     // The damage of a hit with the owner's shot: a knife takes the owner's damage of the
     // moment (and now and then its flags), a club its own, grown or shrunk by its distance.
     float GetOwnedHitDamage(Entity* owner, uint64_t& flags) const;
+    // The tear-flag effects a club's hit spreads from the edge of what it hit, backOff short of
+    // to on the way from from: bone shards and short beams. A hit by touch spreads fewer.
+    void SpawnHitEffects(const ZIRK::Math::Vector2& from, const ZIRK::Math::Vector2& to, bool fromCollision,
+                         float backOff);
 
     uint64_t TearFlags = 0;
     float Scale = 1.0f;
@@ -102,8 +106,8 @@ private:
     void SpawnSwingCopy();
     void EndSwing(Entity* owner);
     bool SwingHitsGrid(const ZIRK::Math::Vector2& hit, float radius) const;
-    bool SwingHitsEntity(Entity& entity, Entity* owner, const ZIRK::Math::Vector2& origin, float damage,
-                         float force);
+    bool SwingHitsEntity(Entity& entity, Entity* owner, const ZIRK::Math::Vector2& origin,
+                         const ZIRK::Math::Vector2& hit, float damage, float force);
     void UpdateTipOffset();
     bool HitOnce(const Entity& entity);
     // Entity_Knife_Flight.cpp
@@ -130,6 +134,19 @@ private:
     void UpdatePathArc();
     void LandArc(bool bounce);
     void CarryRingLaser(Entity& owner);
+    // Entity_Knife_Hits.cpp
+    // How the bone shards of a hit fly and fall: the owner's tear height and falls, and ten times
+    // its shot speed; a plain shot's without an owner.
+    struct BoneShot
+    {
+        float Height = -15.0f;
+        float FallingSpeed = 0.0f;
+        float FallingAcceleration = 0.0f;
+        float Speed = 10.0f;
+    };
+    void SpawnBoneTear(const ZIRK::Math::Vector2& at, const ZIRK::Math::Vector2& velocity, Entity* owner,
+                       const BoneShot& fall, uint64_t flags);
+    void SpawnHitLasers(const ZIRK::Math::Vector2& edge, Entity* owner);
     void FadeRingLaser();
     // Entity_Knife_Free.cpp
     void UpdateFreeKnife(const Entity& player);

@@ -11,6 +11,7 @@
 #include "entity/EntityList.h"
 #include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Laser.h"
+#include "weapons/Entity_Tear.h"
 
 namespace {
 
@@ -327,6 +328,82 @@ TEST_F(KnifeExtrasTest, AKnifeOfAnOwnerWithTheShotEatingItemDestroysEnemyShotsBy
     // chance, about 5 in 100. The seeds 1 to 200 give these.
     EXPECT_EQ(destroyed, 48);
     EXPECT_EQ(guidedDestroyed, 6);
+}
+
+TEST_F(KnifeExtrasTest, AClubsHitSpreadsBonesFromTheEdgeOfWhatItHit)
+{
+    struct Case
+    {
+        int flag;
+        bool fromCollision;
+        int32_t bones;
+    };
+    const Case cases[] = {
+        {TearFlagSplitSideways, false, 2}, {TearFlagSplitSideways, true, 2}, {TearFlagShardsOnLanding, true, 2},
+        {TearFlagCrossSplit, false, 4},    {TearFlagCrossSplit, true, 0},    {TearFlagPoison, false, 0},
+    };
+    m_world.Player.Stats.ShotSpeed = 1.0f;
+    Entity_Knife* club = Knife(&m_world.Player, 0, KnifeHeld, 1);
+    ASSERT_NE(club, nullptr);
+    club->SetCollisionDamage(8.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.flag << (c.fromCollision ? " by touch" : " by a swing"));
+        club->TearFlags = TearFlagBit(c.flag);
+        club->SpawnHitEffects(Vector2(200, 280), Vector2(300, 280), c.fromCollision, 10.0f);
+        int32_t bones = 0;
+        for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
+        {
+            auto* tear = dynamic_cast<Entity_Tear*>(entity);
+            if (tear == nullptr || !tear->Exists() || tear->Variant != TearBone)
+                continue;
+            ++bones;
+            EXPECT_FLOAT_EQ(tear->CollisionDamage, 4.0f);
+            const int kept = c.flag == TearFlagSplitSideways ? TearFlagGuided : c.flag;
+            EXPECT_EQ(tear->TearFlags & TearFlagBit(kept), 0u);
+            if (c.flag == TearFlagSplitSideways)
+            {
+                // Sideways to the hit, from 8 units short of the edge 10 units short of the target.
+                EXPECT_NEAR(tear->Velocity.X, 0.0f, 1e-3f);
+                EXPECT_GT(std::fabs(tear->Velocity.Y), 0.0f);
+                EXPECT_NEAR(tear->Position.X, 282.0f, 1e-3f);
+            }
+            tear->Remove();
+        }
+        EXPECT_EQ(bones, c.bones);
+    }
+}
+
+TEST_F(KnifeExtrasTest, AClubsHitWithTheBeamFlagFiresOneOrTwoShortBeams)
+{
+    struct Case
+    {
+        uint32_t seed;
+        size_t beams;
+    };
+    const Case cases[] = {{1, 2}, {2, 1}};
+    Entity_Knife* club = Knife(&m_world.Player, TearFlagBit(TearFlagBeamsOnLanding), KnifeHeld, 1);
+    ASSERT_NE(club, nullptr);
+    club->SetCollisionDamage(8.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.seed);
+        SeedRandom(c.seed);
+        club->SpawnHitEffects(Vector2(200, 280), Vector2(300, 280), true, 10.0f);
+        std::vector<Entity_Laser*> beams;
+        for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
+            if (auto* laser = dynamic_cast<Entity_Laser*>(entity); laser != nullptr && laser->Exists())
+                beams.push_back(laser);
+        EXPECT_EQ(beams.size(), c.beams);
+        for (Entity_Laser* laser : beams)
+        {
+            EXPECT_EQ(laser->Variant, 2);
+            EXPECT_TRUE(laser->OneHit);
+            EXPECT_FLOAT_EQ(laser->CollisionDamage, 4.0f);
+            EXPECT_EQ(laser->TargetPosition, Vector2(290, 280)) << "from the edge, inside the room";
+            laser->Remove();
+        }
+    }
 }
 
 } // namespace
