@@ -106,6 +106,7 @@ void Entity_Laser::Render(const Vector2& offset)
 {
     if (!Visible)
         return;
+    m_lastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
     if (SampleLaser)
         RenderStrip(offset);
     else
