@@ -1,8 +1,10 @@
 #include "player/ChargeBar.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "animation/ANM2.h"
+#include "player/ChargeBarDrawLog.h"
 #include "core/ids/WeaponIds.h"
 
 using ZIRK::Math::Vector2;
@@ -16,6 +18,14 @@ constexpr float kBarX = 12.0f;
 constexpr float kBarY = -35.0f;
 // The second bar stands above the weapon bar while both show.
 constexpr float kCounterRise = 13.0f;
+
+void RenderBar(ANM2& bar, const char* which, const Vector2& at)
+{
+    const std::string_view name = bar.MainAnimation.GetName();
+    ChargeBarDrawLog::Write("%s %.*s frame %d at %.1f,%.1f", which, static_cast<int>(name.size()), name.data(),
+                            static_cast<int>(bar.GetFrame()), at.X, at.Y);
+    bar.Render(at);
+}
 
 int32_t Ratio(float charge, float span)
 {
@@ -112,8 +122,8 @@ void ChargeBar::Draw(ANM2& weaponBar, ANM2& counterBar, const Facts& facts, int3
         if (weaponShown)
             counterSpot.Y -= kCounterRise;
         if (ChooseAnimation(counterBar, CounterPercent(counter)))
-            counterBar.Render(screenPosition + counterSpot);
+            RenderBar(counterBar, "counter", screenPosition + counterSpot);
     }
     if (weaponShown)
-        weaponBar.Render(screenPosition + weaponSpot);
+        RenderBar(weaponBar, "weapon", screenPosition + weaponSpot);
 }

@@ -8,6 +8,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
+#include "player/AimAxis.h"
 #include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
@@ -56,14 +57,6 @@ const char* HeadName(int32_t direction)
     default:
         return "HeadDown";
     }
-}
-
-// A unit vector along the larger axis; a zero sign counts as positive, equal axes go vertical.
-Vector2 MajorAxisWithSign(const Vector2& v)
-{
-    if (std::fabs(v.X) > std::fabs(v.Y))
-        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
-    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
 }
 
 // 0 left, 1 up, 2 right, 3 down along the larger axis; equal axes go vertical.

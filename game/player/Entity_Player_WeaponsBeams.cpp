@@ -4,7 +4,11 @@
 
 #include "Math/Random.h"
 #include "core/ids/WeaponIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityFlag.h"
+#include "entity/EntityList.h"
+#include "entity/RoomServices.h"
+#include "player/AimAxis.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Laser.h"
@@ -18,14 +22,10 @@ constexpr int32_t kBackShotItem = 55;
 constexpr int32_t kFourWayItem = 87;
 constexpr int32_t kScatterItem = 229;
 constexpr int32_t kBackOffsetId = 5;
+constexpr int32_t kSteeredItem = 329;
+constexpr float kRingLeash = 100.0f;
+constexpr float kRingPull = 0.15f;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-
-Vector2 SnapToMajorAxis(const Vector2& v)
-{
-    if (std::fabs(v.X) > std::fabs(v.Y))
-        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
-    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
-}
 
 const char* HeadName(const Vector2& v)
 {
@@ -55,7 +55,7 @@ Vector2 BeamDirection(const Entity_Player& player, const Vector2& aim)
 {
     if (player.HasCollectible(kFreeAimItem))
         return aim.Normalized();
-    return SnapToMajorAxis(aim);
+    return MajorAxisWithSign(aim);
 }
 
 // The backward and sideways shots of the extra-direction items, drawn by luck.
@@ -128,12 +128,77 @@ void FireExtraThinBeams(Entity_Player& player, const Vector2& direction)
             laser->Update();
 }
 
+bool IsSteeredRing(const Entity* entity, int32_t variant)
+{
+    return entity != nullptr && entity->Type == EntLaser && entity->Variant == variant &&
+           entity->SubType == LaserSubTypeDriftingRing;
+}
+
+void DressSteeredRing(const Entity_Player& player, Entity_Laser& ring)
+{
+    ring.SetTearFlags(player.Stats.TearFlags);
+    ring.SetColor(player.Stats.LaserColor, -1, 255, false, true);
+    ring.SetCollisionDamage(player.Stats.Damage);
+}
+
+// With no enemies left a ring far from the player drifts back to it.
+void PullRingHome(const Entity_Player& player, Entity_Laser& ring)
+{
+    const EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr || list->GetAliveEnemiesCount() > 0)
+        return;
+    const Vector2 home = player.Position - ring.Position;
+    if (home.LengthSquared() <= kRingLeash * kRingLeash)
+        return;
+    ring.AddVelocity(home.Normalized() * kRingPull);
+}
+
+// The ring laser that the guiding item puts in place of the beams: the input pushes it about.
+void FireSteeredRing(Entity_Player& player, const WeaponStep& step, int32_t variant)
+{
+    Entity* held = player.WeaponEntity.Get();
+    if (held != nullptr && !IsSteeredRing(held, variant))
+    {
+        held->Remove();
+        Entity::SetTracked(player.WeaponEntity, nullptr);
+        held = nullptr;
+    }
+    auto* ring = static_cast<Entity_Laser*>(held);
+    if (ring != nullptr && !ring->IsDead())
+    {
+        if (!step.Shooting)
+            PullRingHome(player, *ring);
+        else if (ring->Friction != 0.0f)
+        {
+            const Vector2 d = step.Aim.Length() > 1.0f ? step.Aim.Normalized() : step.Aim;
+            ring->Velocity += d / ring->Friction;
+        }
+        DressSteeredRing(player, *ring);
+        return;
+    }
+    ring = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, variant, player.Position, Vector2(), &player,
+                                                          LaserSubTypeDriftingRing, Random()));
+    if (ring == nullptr)
+        return;
+    ring->PositionOffset = Vector2(0.0f, -20.0f);
+    ring->SetParent(&player);
+    ring->DepthOffset = 3000.0f;
+    DressSteeredRing(player, *ring);
+    ring->Update();
+    Entity::SetTracked(player.WeaponEntity, ring);
+}
+
 } // namespace
 
 void Entity_Player::FireThickBeam(WeaponStep& step)
 {
     Entity_Player& player = *this;
-    // Not built yet: the steered ring of the guiding item, and the costumes' charging looks.
+    // Not built yet: the costumes' charging looks.
+    if (HasCollectible(kSteeredItem))
+    {
+        FireSteeredRing(player, step, LaserBeam);
+        return;
+    }
     if (step.Shooting)
     {
         if (Entity* held = player.WeaponEntity.Get())
@@ -156,7 +221,11 @@ void Entity_Player::FireThickBeam(WeaponStep& step)
 void Entity_Player::FireThinBeams(WeaponStep& step)
 {
     Entity_Player& player = *this;
-    // Not built yet: the steered ring of the guiding item.
+    if (HasCollectible(kSteeredItem))
+    {
+        FireSteeredRing(player, step, LaserLight);
+        return;
+    }
     if (!step.Shooting || player.Stats.FireDelay >= 0)
         return;
     const int32_t maxDelay = player.Stats.MaxFireDelay;

@@ -9,6 +9,7 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
+#include "player/AimAxis.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Bomb.h"
@@ -38,13 +39,6 @@ constexpr int32_t kMaxChain = 32;
 constexpr float kGuidedHeight = -40.0f;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 constexpr float kTwoPi = 2.0f * 3.14159265f;
-
-Vector2 SnapToMajorAxis(const Vector2& v)
-{
-    if (std::fabs(v.X) > std::fabs(v.Y))
-        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
-    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
-}
 
 Vector2 Turned(const Vector2& v, float degrees)
 {
@@ -95,7 +89,7 @@ int32_t ChargedBurstSize(const Entity_Player& player)
 void Entity_Player::FireChargedBurst(WeaponStep& step)
 {
     const int32_t maxDelay = Stats.MaxFireDelay;
-    Vector2 d = SnapToMajorAxis(LastDirection);
+    Vector2 d = MajorAxisWithSign(LastDirection);
     if (HasCollectible(kFreeAimItem))
         d = LastDirection.LengthSquared() > 0.0f ? LastDirection.Normalized() : LastDirection;
     if (step.Shooting)

@@ -13,6 +13,7 @@
 #include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Tear.h"
+#include "weapons/WeaponPlayerCalls.h"
 
 using ZIRK::Math::Vector2;
 
@@ -219,4 +220,22 @@ void Entity_Player::QueueDelayedSound(int32_t sound, int32_t delay, float volume
     PendingSoundDelay = delay;
     PendingSoundVolume = volume;
     PendingSoundFrameDelay = frameDelay;
+}
+
+OwnerShot OwnerShotOf(Entity& owner, int32_t weaponType, float damageScale, int32_t displacement)
+{
+    OwnerShot shot;
+    if (auto* player = dynamic_cast<Entity_Player*>(&owner))
+    {
+        const Entity_Player::TearParams params = player->GetTearHitParams(weaponType, damageScale, displacement);
+        shot.Damage = params.TearDamage;
+        shot.TearFlags = params.TearFlags;
+    }
+    return shot;
+}
+
+ColorMod OwnerLaserColor(const Entity& owner)
+{
+    const auto* player = dynamic_cast<const Entity_Player*>(&owner);
+    return player != nullptr ? player->Stats.LaserColor : ColorMod();
 }

@@ -4,6 +4,7 @@
 #include "Math/Random.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
+#include "player/AimAxis.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Laser.h"
@@ -19,13 +20,6 @@ constexpr float kLeastRadius = 20.0f;
 constexpr float kRadiusGrowth = 60.0f;
 constexpr float kRingSpeed = 10.0f;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
-
-Vector2 SnapToMajorAxis(const Vector2& v)
-{
-    if (std::fabs(v.X) > std::fabs(v.Y))
-        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
-    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
-}
 
 Vector2 Turned(const Vector2& v, float degrees)
 {
@@ -61,7 +55,7 @@ float RingLaserRadius(int32_t charge, int32_t maxFireDelay)
 void Entity_Player::FireCircleLasers(WeaponStep& step)
 {
     const int32_t maxDelay = Stats.MaxFireDelay;
-    const Vector2 d = HasCollectible(kFreeAimItem) ? LastDirection.Normalized() : SnapToMajorAxis(LastDirection);
+    const Vector2 d = HasCollectible(kFreeAimItem) ? LastDirection.Normalized() : MajorAxisWithSign(LastDirection);
     if (step.Shooting)
     {
         if (WeaponCharge < 3 * maxDelay)

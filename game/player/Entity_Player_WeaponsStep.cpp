@@ -6,6 +6,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
+#include "player/WeaponBlocks.h"
 #include "player/WeaponStep.h"
 #include "player/WeaponTargetMark.h"
 #include "player/WeaponTears.h"
@@ -89,13 +90,16 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
         if (step.Ended)
             return;
     }
-    // Not built yet: the blocks of the held knife and the fired bombs.
     if (HasWeaponType(WeaponTypeTears))
         WeaponTears::Fire(*this, step);
     if (step.Ended)
         return;
+    if (HasWeaponType(WeaponTypeBombs))
+        FireBombBlock(*this, step);
     if (HasWeaponType(WeaponTypeBloodBeam))
         FireThickBeam(step);
+    if (HasWeaponType(WeaponTypeKnife))
+        FireKnifeBlock(*this, step);
     if (HasWeaponType(WeaponTypeTechLaser))
         FireThinBeams(step);
     if (HasWeaponType(WeaponTypeChargedBurst))

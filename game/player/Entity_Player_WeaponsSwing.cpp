@@ -9,6 +9,7 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
+#include "player/AimAxis.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Knife.h"
@@ -30,13 +31,6 @@ constexpr int32_t kLightClub = 1;
 constexpr int32_t kHeavyClub = 2;
 constexpr int32_t kSwingSound = 252;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
-
-Vector2 MajorAxisWithSign(const Vector2& v)
-{
-    if (std::fabs(v.X) > std::fabs(v.Y))
-        return Vector2(v.X >= 0.0f ? 1.0f : -1.0f, 0.0f);
-    return Vector2(0.0f, v.Y >= 0.0f ? 1.0f : -1.0f);
-}
 
 float FoldAngle(float degrees)
 {

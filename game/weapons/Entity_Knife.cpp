@@ -5,12 +5,15 @@
 
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "System/Log.h"
 #include "animation/AnmLayerState.h"
 #include "entity/CollisionGroup.h"
+#include "weapons/Entity_Tear.h"
+#include "weapons/WeaponPlayerCalls.h"
 
 using ZIRK::Math::Vector2;
 
@@ -23,9 +26,22 @@ constexpr int32_t kHeavyClub = 2;
 // Targets that block thrown weapons without being enemies.
 constexpr int32_t kKnifeTargetTypes[] = {33, 245, 292};
 
+constexpr int32_t kShieldTargetType = 33;
+constexpr uint32_t kFlyDamageFlag = 0x4000;
+constexpr int32_t kFlyForm = 0;
+constexpr int32_t kMaxBlueFlies = 30;
+
 bool IsKnifeTargetType(int32_t type)
 {
     return std::find(std::begin(kKnifeTargetTypes), std::end(kKnifeTargetTypes), type) != std::end(kKnifeTargetTypes);
+}
+
+// How much a knife's throw adds to its base: nothing at rest, four times the base fully out at
+// full charge. A throw with no reach has no share of it out.
+float KnifeReachFactor(float distance, float maxDistance, float charge)
+{
+    const float out = maxDistance > 0.0f ? distance * 4.0f / maxDistance * charge : 0.0f;
+    return std::clamp(out, 0.0f, 4.0f) + 2.0f;
 }
 
 } // namespace
@@ -138,24 +154,76 @@ float Entity_Knife::GetHitDamage() const
         const float share = MaxDistance > 0.0f ? KnifeDistance * 0.4f / MaxDistance * Charge : 0.0f;
         return CollisionDamage * (0.4f + std::clamp(share, 0.0f, 0.4f));
     }
-    // A throw with no reach has no share of it out.
-    const float out = MaxDistance > 0.0f ? KnifeDistance * 4.0f / MaxDistance * Charge : 0.0f;
-    return (std::clamp(out, 0.0f, 4.0f) + 2.0f) * CollisionDamage;
+    return KnifeReachFactor(KnifeDistance, MaxDistance, Charge) * CollisionDamage;
+}
+
+float Entity_Knife::GetOwnedHitDamage(Entity* owner, uint64_t& flags) const
+{
+    if (owner == nullptr)
+        return GetHitDamage();
+    if (!IsClub())
+    {
+        // The owner's shot of the moment; now and then its flags are this hit's flags.
+        const int32_t sign = Random() % 2 == 0 ? 1 : -1;
+        const OwnerShot shot = OwnerShotOf(*owner, WeaponTypeKnife, 1.0f, sign);
+        if (Random() % (m_flying ? 2u : 6u) == 0)
+            flags = shot.TearFlags;
+        return KnifeReachFactor(KnifeDistance, MaxDistance, Charge) * shot.Damage;
+    }
+    float damage = GetHitDamage();
+    const float away = Position.Distance(owner->Position);
+    if (HasTearFlag(TearFlags, TearFlagGrowInFlight))
+        damage *= 1.0f + std::min(away, 1800.0f) * 4.0f / 1800.0f;
+    if (HasTearFlag(TearFlags, TearFlagDwindle))
+        damage *= std::max(1.0f - std::min(away, 200.0f) / 200.0f, 0.1f);
+    return damage;
+}
+
+uint32_t Entity_Knife::HitDamageFlags(const Entity* owner) const
+{
+    if (owner == nullptr)
+        return 0;
+    const bool flyForm = owner->HasPlayerForm(kFlyForm);
+    if (!flyForm && !owner->HoldsCollectible(CollectibleFlyTears))
+        return 0;
+    if (SpawnerType != EntFamiliar && Random() % 30 == 0)
+        return kFlyDamageFlag;
+    if (flyForm && owner->BlueFlyCount() < kMaxBlueFlies && Random() % 15 == 0)
+        return kFlyDamageFlag;
+    return 0;
+}
+
+bool Entity_Knife::HitEnemyShot(Entity& shot) const
+{
+    const Entity* owner = GetOwnerPlayer();
+    if (shot.Type != EntProjectile || owner == nullptr || !owner->HoldsCollectible(CollectibleTearsHitShots))
+        return true;
+    const bool first = Random() % 5 == 0 && !HasTearFlag(TearFlags, TearFlagGuided);
+    if (first || Random() % 20 == 0)
+        shot.Die();
+    return true;
 }
 
 bool Entity_Knife::HandleCollision(Entity* other, bool)
 {
-    // Not built yet: the scripts' pre-collision answer, the owner's hit parameters and the
-    // club's spread of tear effects from the hit point.
+    // Not built yet: the scripts' pre-collision answer.
     if (other == nullptr || (IsClub() && !m_flying))
         return true;
     const bool target = other->IsVulnerableEnemy() || IsKnifeTargetType(other->Type);
     if (!target || std::find(HitIndices.begin(), HitIndices.end(), other->Index) != HitIndices.end())
-        return true;
+        return HitEnemyShot(*other);
     if (HasTearFlag(TearFlags, TearFlagGuided) && !IsFrame(5, Index))
         return true;
     if (!(IsClub() && IsKnifeTargetType(other->Type)))
         HitIndices.Append(other->Index);
-    other->TakeDamage(GetHitDamage(), 0, EntityRef::FromEntity(this), kHitCountdown);
+    Entity* owner = GetOwnerPlayer();
+    uint64_t flags = TearFlags;
+    const float damage = GetOwnedHitDamage(owner, flags);
+    other->TakeDamage(damage, HitDamageFlags(owner), EntityRef::FromEntity(this), kHitCountdown);
+    if (other->Type == kShieldTargetType)
+        return true;
+    Entity_Tear::ApplyTearFlagEffects(other, flags, this, damage);
+    if (IsClub() && (Variant != kHeavyClub || Random() % 4 == 0))
+        SpawnHitEffects(Position, other->Position, true, other->Size);
     return true;
 }

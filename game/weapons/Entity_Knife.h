@@ -19,6 +19,8 @@ public:
     void Update() override;
     void UpdateMovement() override;
     bool HandleCollision(Entity* other, bool first) override;
+    // A club's ring laser goes with the club.
+    void ClearReferences() override;
     uint32_t GetCollisionGroups() const override;
     bool IsPlayerSide() const override { return true; }
     // The knife a player holds (subtype 0) follows the player.
@@ -30,6 +32,8 @@ public:
 
     // Throws the knife out to charge x range; it slows down, stops there and comes back.
     void Shoot(float charge, float range);
+    // What starts with a throw: the scattered path knives of the scatter item.
+    void ShootExtras();
     // Starts a club swing: the alternate swing animation, and the swing knives that follow.
     void Swing();
     // The hits of a swing knife's arc and the swing copies of a held club; once per logic step.
@@ -47,6 +51,13 @@ public:
     Entity* GetOwnerPlayer() const;
     // The damage a hit deals: twice the base at rest, up to six times fully out at full charge.
     float GetHitDamage() const;
+    // The damage of a hit with the owner's shot: a knife takes the owner's damage of the
+    // moment (and now and then its flags), a club its own, grown or shrunk by its distance.
+    float GetOwnedHitDamage(Entity* owner, uint64_t& flags) const;
+    // The tear-flag effects a club's hit spreads from the edge of what it hit, backOff short of
+    // to on the way from from: bone shards and short beams. A hit by touch spreads fewer.
+    void SpawnHitEffects(const ZIRK::Math::Vector2& from, const ZIRK::Math::Vector2& to, bool fromCollision,
+                         float backOff);
 
     uint64_t TearFlags = 0;
     float Scale = 1.0f;
@@ -76,9 +87,14 @@ public:
     bool IsSplit = false;
     int16_t SwingCopies = 0;
     int16_t SwingTick = 0;
+    // The ring laser a thrown club carries with the ring item.
+    EntityHandle RingLaser;
 
 private:
     void ShowClubLayers();
+    uint32_t HitDamageFlags(const Entity* owner) const;
+    // An enemy shot the knife touches: the shot-eating item may destroy it.
+    bool HitEnemyShot(Entity& shot) const;
     // Entity_Knife_Paths.cpp
     void UpdatePathKnife();
     void UpdateFollower(Entity_Knife& main);
@@ -90,8 +106,8 @@ private:
     void SpawnSwingCopy();
     void EndSwing(Entity* owner);
     bool SwingHitsGrid(const ZIRK::Math::Vector2& hit, float radius) const;
-    bool SwingHitsEntity(Entity& entity, Entity* owner, const ZIRK::Math::Vector2& origin, float damage,
-                         float force);
+    bool SwingHitsEntity(Entity& entity, Entity* owner, const ZIRK::Math::Vector2& origin,
+                         const ZIRK::Math::Vector2& hit, float damage, float force);
     void UpdateTipOffset();
     bool HitOnce(const Entity& entity);
     // Entity_Knife_Flight.cpp
@@ -108,6 +124,35 @@ private:
     float OutgoingDeceleration() const;
     float ReturningDeceleration() const;
     bool OwnerKeepsWeapon(const Entity& parent) const;
+    void PlaySpinFromRandomFrame();
+    // Entity_Knife_Extras.cpp
+    // A path knife of this knife's colour, path and flags, parented to it.
+    Entity_Knife* SpawnPathKnife(const ZIRK::Math::Vector2& position);
+    // The returning item drops a path knife at the holder every other frame of a knife's way back.
+    void DropReturnKnife(const Entity& parent);
+    void UpdateThrownArc();
+    void UpdatePathArc();
+    void LandArc(bool bounce);
+    void CarryRingLaser(Entity& owner);
+    // Entity_Knife_Hits.cpp
+    // How the bone shards of a hit fly and fall: the owner's tear height and falls, and ten times
+    // its shot speed; a plain shot's without an owner.
+    struct BoneShot
+    {
+        float Height = -15.0f;
+        float FallingSpeed = 0.0f;
+        float FallingAcceleration = 0.0f;
+        float Speed = 10.0f;
+    };
+    void SpawnBoneTear(const ZIRK::Math::Vector2& at, const ZIRK::Math::Vector2& velocity, Entity* owner,
+                       const BoneShot& fall, uint64_t flags);
+    void SpawnHitLasers(const ZIRK::Math::Vector2& edge, Entity* owner);
+    void FadeRingLaser();
+    // Entity_Knife_Free.cpp
+    void UpdateFreeKnife(const Entity& player);
+    void SeekFreeTarget();
+    void PlaceOrbiters(int32_t frame);
+    void LeashToParent(const Entity& parent);
 
     bool m_flying = false;
     HomingLaser m_path;

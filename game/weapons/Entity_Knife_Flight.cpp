@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "Math/Angles.h"
+#include "Math/Random.h"
+#include "animation/AnimationData.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
@@ -23,6 +25,7 @@ constexpr float kAnchorPull = 0.8f;
 // Knives forget whom they hit every third frame, so one left inside an enemy hits again.
 constexpr int32_t kKnifeHitMemoryFrames = 3;
 constexpr int32_t kHeavyClub = 2;
+constexpr float kThrowArcSpeed = -10.0f;
 
 Vector2 Heading(float degrees)
 {
@@ -54,7 +57,11 @@ void Entity_Knife::Shoot(float charge, float range)
     MaxDistance = charge * range;
     float e = OutgoingDeceleration();
     if (HasTearFlag(TearFlags, TearFlagBounceOffFloor))
+    {
         e *= 0.75f;
+        ArcHeight = 0.0f;
+        ArcSpeed = kThrowArcSpeed;
+    }
     // The start speed at which the deceleration stops the throw at MaxDistance.
     KnifeVelocity = std::sqrt(std::fabs(charge * range / (e * -0.5f))) * -e;
     KnifeDistance = 0.0f;
@@ -63,9 +70,19 @@ void Entity_Knife::Shoot(float charge, float range)
     if (IsClub())
     {
         m_sprite.SetRotation(0.0f);
+        TipOffsetY = 0.0f;
         HitIndices.Clear();
-        m_sprite.Play("Spin", false);
+        PlaySpinFromRandomFrame();
     }
+    ShootExtras();
+}
+
+void Entity_Knife::PlaySpinFromRandomFrame()
+{
+    m_sprite.Play("Spin", false);
+    const AnimationData* spin = m_sprite.GetAnimationData("Spin");
+    if (spin != nullptr && spin->FrameNum > 0)
+        m_sprite.SetFrame(static_cast<float>(Random() % static_cast<uint32_t>(spin->FrameNum)));
 }
 
 bool Entity_Knife::OwnerKeepsWeapon(const Entity& parent) const
@@ -85,13 +102,14 @@ void Entity_Knife::Update()
         Remove();
     else if (SubType == KnifeHeld && !HasTearFlag(TearFlags, TearFlagGuided))
         UpdateHeldKind(*parent);
+    else if (SubType == KnifeHeld && parent->Type == EntPlayer)
+        UpdateFreeKnife(*parent);
     else if (SubType == KnifeLoose)
         UpdatePathKnife();
     else if (SubType == KnifeTrailing)
         UpdateTrailing(*parent);
     else if (SubType == KnifeSwing)
         UpdateSweep(*parent);
-    // Not built yet: the free knife of the guided flag, which flies by its own velocity.
     CloseUpdate();
 }
 
@@ -113,6 +131,10 @@ void Entity_Knife::UpdateHeldKind(Entity& parent)
     else
         UpdateHeld(parent);
     TurnSprite(parent);
+    if (m_flying && HasTearFlag(TearFlags, TearFlagBounceOffFloor))
+        UpdateThrownArc();
+    if (IsClub() && !IsInterpolated() && (!m_flying || IsDead()))
+        FadeRingLaser();
 }
 
 void Entity_Knife::UpdateSweep(Entity& parent)
@@ -172,6 +194,9 @@ void Entity_Knife::UpdateMovement()
     m_interpolated = true;
     Update();
     m_prevPosition = Position;
+    // A free knife flies by its own velocity on the half steps too.
+    if (HasTearFlag(TearFlags, TearFlagGuided))
+        Position += Velocity * Friction * 0.5f;
 }
 
 void Entity_Knife::UpdateHeld(Entity& parent)
@@ -201,6 +226,7 @@ void Entity_Knife::UpdateThrown(Entity& parent)
     if (KnifeDistance < 0.0f)
         EndThrow();
     PlaceThrown(parent);
+    DropReturnKnife(parent);
 }
 
 void Entity_Knife::PlaceThrown(const Entity& holder)

@@ -83,7 +83,8 @@ void Entity_Knife::UpdatePathKnife()
             bestT = t;
         }
     }
-    // Not built yet: the arc of the bouncing flag along a path; path knives fly level.
+    if (HasTearFlag(TearFlags, TearFlagBounceOffFloor))
+        UpdatePathArc();
     if (bestT <= kNoSegment)
     {
         Remove();
@@ -145,6 +146,7 @@ void Entity_Knife::UpdateFollower(Entity_Knife& main)
         ArcHeight = main.ArcHeight;
         ArcSpeed = main.ArcSpeed;
         BaseOffsetY = main.BaseOffsetY;
+        ShootExtras();
     }
     if (main.IsSwinging && !main.m_flying)
         UpdateSwing();
@@ -153,7 +155,7 @@ void Entity_Knife::UpdateFollower(Entity_Knife& main)
         if (IsClub() && !m_flying)
         {
             m_sprite.SetRotation(0.0f);
-            m_sprite.Play("Spin", false);
+            PlaySpinFromRandomFrame();
             HitIndices.Clear();
         }
         if (KnifeVelocity > 0.0f && main.KnifeVelocity <= 0.0f)

@@ -191,7 +191,7 @@ void Entity_Knife::UpdateSwingKnife()
         for (Entity* entity : list->QueryRadius(hit, arc.Radius * s, partitions))
             if (entity != this && entity->Exists() && entity->Size != 0.0f &&
                 entity->GetEntityCollisionClass() != EntityCollisionClass::None)
-                struck = SwingHitsEntity(*entity, owner, origin, damage, arc.Force) || struck;
+                struck = SwingHitsEntity(*entity, owner, origin, hit, damage, arc.Force) || struck;
     }
     Entity* player = AsPlayer(owner);
     if (!struck || player == nullptr || !player->HoldsCollectible(CollectibleFocusCharge))
@@ -236,7 +236,8 @@ bool Entity_Knife::HitOnce(const Entity& entity)
     return true;
 }
 
-bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2& origin, float damage, float force)
+bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2& origin, const Vector2& hit,
+                                   float damage, float force)
 {
     const Entity* player = AsPlayer(owner);
     const EntityRef source = EntityRef::FromEntity(GetParent());
@@ -265,8 +266,11 @@ bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2&
         if (!entity.TakeDamage(damage, flags, source, kHitCountdown))
             return false;
         if (entity.IsVulnerableEnemy())
+        {
             Run::PlaySound(kHitSound, 1.0f, 10, false, 1.5f);
-        // Not built yet: the tear-flag effects and bone shards a club spreads from its hit point.
+            Entity_Tear::ApplyTearFlagEffects(&entity, TearFlags, this, damage);
+        }
+        SpawnHitEffects(hit, entity.Position, false, entity.Size);
         return true;
     }
     if (entity.Type == EntBomb)

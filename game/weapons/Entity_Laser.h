@@ -21,6 +21,8 @@ public:
     void Update() override;
     void UpdateMovement() override;
     void Render(const ZIRK::Math::Vector2& offset) override;
+    // Sampled beams cast their strip on the floor.
+    bool RenderShadowLayer(const ZIRK::Math::Vector2& offset) override;
     bool HandleCollision(Entity* other, bool first) override;
     // A beam takes the beams it made with it.
     void Remove() override;

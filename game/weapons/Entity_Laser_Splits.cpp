@@ -113,6 +113,7 @@ Entity_Laser* Entity_Laser::RefreshChild(EntityHandle& slot, const Vector2& at, 
         child->m_homingType = m_homingType;
         child->SpawnerType = SpawnerType;
         child->TargetPosition = TargetPosition;
+        child->SetDropSeed(GetDropSeed());
         child->SetParent(this);
         child->Timeout = Timeout;
         child->OneHit = OneHit;

@@ -96,6 +96,69 @@ TEST_F(BeamWeaponTest, ThinBeamsFireOnTheFireDelayClock)
     EXPECT_EQ(Lasers().size(), 1u) << "ready again once the delay fell below 0";
 }
 
+TEST_F(BeamWeaponTest, TheGuidingItemKeepsOneSteeredRingInPlaceOfTheBeams)
+{
+    Entity_Player& player = m_world.Player;
+    player.Inventory.CollectibleNum[329] = 1;
+    player.WeaponTypes[WeaponTypeBloodBeam] = true;
+    player.Stats.Damage = 4.5f;
+    Step(false);
+    auto* ring = dynamic_cast<Entity_Laser*>(player.WeaponEntity.Get());
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->Variant, 1);
+    EXPECT_EQ(ring->SubType, 1);
+    EXPECT_EQ(ring->GetParent(), &player);
+    EXPECT_EQ(ring->PositionOffset, Vector2(0, -20));
+    EXPECT_FLOAT_EQ(ring->CollisionDamage, 4.5f);
+    for (int32_t i = 0; i < 20; ++i)
+        Step(true);
+    EXPECT_EQ(Lasers().size(), 1u) << "holding the input charges no beam";
+    EXPECT_EQ(player.WeaponEntity.Get(), ring);
+
+    ring->Friction = 0.5f;
+    ring->Velocity = Vector2();
+    Step(true);
+    EXPECT_EQ(ring->Velocity, Vector2(2, 0)) << "the aim over the ring's friction";
+
+    player.WeaponTypes[WeaponTypeBloodBeam] = false;
+    player.WeaponTypes[WeaponTypeTechLaser] = true;
+    Step(false);
+    EXPECT_FALSE(ring->Exists()) << "a ring of the other kind goes";
+    ASSERT_NE(player.WeaponEntity.Get(), nullptr);
+    EXPECT_EQ(player.WeaponEntity.Get()->Variant, 2);
+}
+
+TEST_F(BeamWeaponTest, AFarSteeredRingDriftsHomeOnlyOnceTheRoomIsClear)
+{
+    struct Case
+    {
+        float away;
+        bool monster;
+        float pull;
+    };
+    // A pull of 0.15 toward the player over the ring's friction of 0.5.
+    const Case cases[] = {{100.0f, false, 0.0f}, {101.0f, false, 0.3f}, {300.0f, false, 0.3f}, {300.0f, true, 0.0f}};
+    Entity_Player& player = m_world.Player;
+    player.Inventory.CollectibleNum[329] = 1;
+    player.WeaponTypes[WeaponTypeBloodBeam] = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.away << (c.monster ? " with a monster" : ""));
+        Entity* monster = c.monster ? m_world.GetGame().Spawn(11, 0, Vector2(500, 200), Vector2(), nullptr, 0, 3) : nullptr;
+        Step(false);
+        auto* ring = dynamic_cast<Entity_Laser*>(player.WeaponEntity.Get());
+        ASSERT_NE(ring, nullptr);
+        ring->Position = player.Position + Vector2(-c.away, 0.0f);
+        ring->Velocity = Vector2();
+        ring->Friction = 0.5f;
+        Step(false);
+        EXPECT_NEAR(ring->Velocity.X, c.pull, 1e-5f);
+        EXPECT_FLOAT_EQ(ring->Velocity.Y, 0.0f);
+        if (monster != nullptr)
+            monster->Remove();
+    }
+}
+
 TEST(ChargeBarTest, TheWeaponBarFillsByTheWeaponKind)
 {
     struct Case

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "PlayWorld.h"
+#include "Math/RNG.h"
 #include "Math/Random.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "roomgrid/GridEntityType.h"
 #include "grid/GridEntity.h"
@@ -197,6 +199,30 @@ TEST_F(LaserEntityTest, AnEnemysBeamSparesItsOwnKindUnlessCharmed)
     EXPECT_TRUE(laser->CanDamage(m_world.Player));
     shooter->AddEntityFlags(EntityFlag::Charmed);
     EXPECT_TRUE(laser->CanDamage(*kin));
+}
+
+TEST_F(LaserEntityTest, ABeamSplitByAPrismDropsFromItsParentsSeedOnAStreamOfItsOwn)
+{
+    m_world.Player.Position = Vector2(100, 280);
+    Entity* prism = m_world.GetGame().Spawn(EntFamiliar, 101, Vector2(300, 280), Vector2(), nullptr, 0, 5);
+    ASSERT_NE(prism, nullptr);
+    prism->Position = Vector2(300, 280);
+    prism->Size = 10.0f;
+    Entity_Laser* laser = Beam(LaserBeam, m_world.Player.Position, 0.0f, 0, &m_world.Player);
+    ASSERT_NE(laser, nullptr);
+    laser->SpawnerType = EntPlayer;
+    laser->SetDropSeed(0x1234567u);
+    UpdateAt(*laser, 10);
+    ASSERT_TRUE(laser->SampleLaser);
+    for (const EntityHandle& handle : laser->TwinSplitLasers)
+    {
+        auto* child = dynamic_cast<Entity_Laser*>(handle.Get());
+        ASSERT_NE(child, nullptr);
+        RNG expected;
+        expected.SetSeed(0x1234567u, 30);  // the (4, 3, 17) row
+        for (int draw = 0; draw < 3; ++draw)
+            EXPECT_EQ(child->GetDropRNG().Next(), expected.Next()) << draw;
+    }
 }
 
 } // namespace
