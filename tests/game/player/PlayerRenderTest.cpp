@@ -138,7 +138,7 @@ TEST_F(PlayerRenderTest, AHeldUpItemFloatsOverTheHeadWithItsSparkle)
                 const float y = reinterpret_cast<const float*>(vertices.At(v))[1];
                 if (name.find(c.picture) != std::string::npos)
                     itemBottom = std::max(itemBottom, y);
-                else if (name.find("player_head") != std::string::npos)
+                else if (name.find("player_figure") != std::string::npos)
                     headTop = std::min(headTop, y);
                 else if (name.find("helditem") != std::string::npos && v % 4 == 0)
                     ++sparkles;
