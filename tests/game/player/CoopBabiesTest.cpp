@@ -216,7 +216,8 @@ namespace {
 
 std::string SheetOf(Entity_Player& player)
 {
-    return player.GetSprite().GetLayer(0)->SpritesheetPath;
+    const AnmLayerState* layer = player.GetSprite().GetLayer(0);
+    return layer != nullptr ? layer->SpritesheetPath : std::string();
 }
 
 // A random baby arrives in the random skin, flickers once its arrival has played, and then
@@ -238,7 +239,7 @@ TEST_F(CoopBabiesTest, ARandomBabyFlickersFromTheRandomSkinIntoItsOwn)
     }
     EXPECT_TRUE(flickered);
     char own[16];
-    std::snprintf(own, sizeof(own), "baby_%03d_", baby->BabySkin);
+    std::snprintf(own, sizeof(own), "baby_%03d_", baby->SubType);
     EXPECT_NE(SheetOf(*baby).find(own), std::string::npos) << SheetOf(*baby);
     Players().RemovePlayer(baby);
 }
