@@ -99,6 +99,7 @@ TEST_F(CoopJoinRunTest, ASecondPadJoinsAsABabyThatWalksAndLeaves)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     Entity_Player* main = g_Game->GetPlayer(0);
+    main->Health.Clear();
     main->Health.MaxHearts = 6;
     main->Health.Hearts = 6;
     ZIRK::Input::g_InputManager.AddDevice(new StandInPad());
@@ -114,7 +115,8 @@ TEST_F(CoopJoinRunTest, ASecondPadJoinsAsABabyThatWalksAndLeaves)
     EXPECT_EQ(baby->Variant, 1);
     EXPECT_EQ(baby->ControllerIndex, StandInPad::kIndex);
     EXPECT_TRUE(baby->IsInList());
-    EXPECT_LT(main->Health.MaxHearts + main->Health.Hearts, 12) << "the baby took its share of the hearts";
+    EXPECT_EQ(main->Health.MaxHearts, 4) << "the baby took a container of the main player's";
+    EXPECT_EQ(baby->Health.MaxHearts, 2);
 
     // Its arrival plays out, then its own pad walks it while the main player stands.
     for (int frame = 0; frame < 60; ++frame)
