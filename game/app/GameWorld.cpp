@@ -67,6 +67,12 @@ bool GameWorld::RemoveCollectibleFromPool(int32_t id)
     return g_Game != nullptr && g_Game->GetItemPool().RemoveCollectible(id);
 }
 
+void GameWorld::AddPoolUpgrade(int32_t amount, int32_t poolType)
+{
+    if (g_Game != nullptr)
+        g_Game->GetItemPool().AddBibleUpgrade(amount, poolType);
+}
+
 Vector2 GameWorld::EnterPosition() const
 {
     return g_Game != nullptr ? g_Game->GetLevel().GetEnterPosition() : Vector2();

@@ -51,6 +51,7 @@ public:
     void AddEncounteredBoss(int32_t type, int32_t variant) override;
     bool RemoveTrinketFromPool(int32_t id) override;
     bool RemoveCollectibleFromPool(int32_t id) override;
+    void AddPoolUpgrade(int32_t amount, int32_t poolType) override;
     ZIRK::Math::Vector2 EnterPosition() const override;
     int32_t EnterDoor() const override;
     int32_t LastStageWithHealth() const override;
@@ -80,6 +81,7 @@ public:
     void PrepareDevilAngelRoom() override;
     void StartRoomAmbush() override;
     void PlayGiantBook(int32_t id, int32_t delay) override;
+    void ReplayItemOverlay() override;
     void ShowRandomSeedText(RNG& rng) override;
     void ShowRule() override;
     void RedrawPocketItems() override;

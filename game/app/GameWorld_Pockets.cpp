@@ -103,6 +103,12 @@ void GameWorld::PlayGiantBook(int32_t id, int32_t delay)
         g_Game->GetItemOverlay().Play(id, delay);
 }
 
+void GameWorld::ReplayItemOverlay()
+{
+    if (g_Game != nullptr)
+        g_Game->GetItemOverlay().ReplayCurrent();
+}
+
 void GameWorld::ShowRandomSeedText(RNG& rng)
 {
     if (g_Game != nullptr)

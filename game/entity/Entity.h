@@ -153,6 +153,8 @@ public:
     virtual void SetRubble(int32_t) {}
     // The charge an item on the floor keeps for whoever takes it; only pickups store one.
     virtual void StoreItemCharge(int32_t) {}
+    // Frames during which no player can take it; only pickups are taken.
+    virtual void BlockPlayerTouch(int32_t) {}
     // Whether removal keeps the loaded sprite, so that the next life of the pool slot can take
     // the same file again without loading it.
     virtual bool KeepsSpriteForReuse() const { return false; }

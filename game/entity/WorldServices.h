@@ -81,6 +81,8 @@ public:
     // The trinket or collectible taken out of the run's pools; false when none was left.
     virtual bool RemoveTrinketFromPool(int32_t) { return false; }
     virtual bool RemoveCollectibleFromPool(int32_t) { return false; }
+    // Raises one pool's share of draws that turn into the book (a negative amount lowers it).
+    virtual void AddPoolUpgrade(int32_t, int32_t) {}
     // Where the floor puts the player entering a room; zero for the door's own place.
     virtual ZIRK::Math::Vector2 EnterPosition() const { return {}; }
     virtual int32_t EnterDoor() const { return -1; }
@@ -132,6 +134,8 @@ public:
     virtual void PrepareDevilAngelRoom() {}
     virtual void StartRoomAmbush() {}
     virtual void PlayGiantBook(int32_t, int32_t) {}
+    // The full-screen item overlay plays its last picture again.
+    virtual void ReplayItemOverlay() {}
     virtual void ShowRandomSeedText(RNG&) {}
     virtual void ShowRule() {}
     // The HUD draws the pocket slots afresh.

@@ -25,6 +25,7 @@ public:
     uint32_t GetCollisionGroups() const override;
     bool LeavesBloodSplat() const override { return false; }
     void StoreItemCharge(int32_t charge) override { Charge = charge; }
+    void BlockPlayerTouch(int32_t frames) override { Wait = frames; }
     // Empty containers and collectibles on their way out are not kept.
     bool IsSavedWithRoom(bool roomClear) const override;
     bool WriteSavedFields(SavedEntity& record) override;

@@ -118,7 +118,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
         InitFromPlayerConfig();
     }
     else
-        InitBabySkin();
+        DressNewBaby();
     LuaCallbacks::PostPlayerInit(this);
 }
 

@@ -961,6 +961,11 @@ public:
     // The body's sheets and the type's costumes for the player type; a baby's for its skin.
     void UpdateSkinSprite();
     void InitBabySkin();
+    // A random baby shows the random skin until it has flickered into the one it drew.
+    void DressNewBaby();
+    // On a new floor a random baby flickers into a newly drawn skin.
+    void RerollRandomBaby();
+    void UpdateRandomBabyLook();
     // A baby a random co-op baby wears: one of the unlocked ones, drawn from a copy of the
     // player manager's baby generator, which it leaves where it is.
     static int32_t SelectBabySubType();
@@ -1004,6 +1009,8 @@ private:
     void StepIntoBody(Entity& body);
     void CrushUnder(const Entity& body);
     void FollowNewHealth(bool lowHealthBefore);
+    void FollowNewHealthCrowns();
+    void EndEffect(const ItemConfig::Item& item, int32_t count);
     void LeaveFootprint(const ZIRK::Math::Vector2& at, const ColorMod& foot);
     void Splash(const ZIRK::Math::Vector2& at);
     bool m_isSubPlayer = false;

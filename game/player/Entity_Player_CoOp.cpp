@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Filesys/FileManager.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
@@ -182,6 +184,37 @@ void Entity_Player::InitBabySkin()
     }
     if (baby >= 0)
         DressBody(store->Babies[static_cast<size_t>(baby)].Skin);
+}
+
+void Entity_Player::DressNewBaby()
+{
+    const int32_t drawn = BabySkin;
+    if (RandomBaby)
+        BabySkin = kRandomBabySkin;
+    InitBabySkin();
+    BabySkin = drawn;
+}
+
+// Its arrival ends in a flicker, and the flicker ends in the skin it drew.
+void Entity_Player::UpdateRandomBabyLook()
+{
+    if (!RandomBaby || !IsExtraAnimationFinished())
+        return;
+    if (m_sprite.IsFinished("Appear"))
+        PlayExtraAnimation("Glitch");
+    else if (m_sprite.IsFinished("Glitch"))
+        InitBabySkin();
+}
+
+void Entity_Player::RerollRandomBaby()
+{
+    if (Variant != PlayerCoopBaby || !RandomBaby)
+        return;
+    BabySkin = kRandomBabySkin;
+    InitBabySkin();
+    SubType = SelectBabySubType();
+    BabySkin = std::min(SubType, kBasicBabySkin);
+    PlayExtraAnimation("Glitch");
 }
 
 int32_t Entity_Player::SelectBabySubType()

@@ -11,8 +11,10 @@
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/DailyDateIds.h"
+#include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PocketCardIds.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
@@ -27,6 +29,12 @@ constexpr int32_t kFeaturedCostumePriorityBonus = 3;
 constexpr int32_t kCostumesKeptAlways[] = {40, 86, 130, 181, 299};
 // Collectibles whose costume goes even while a copy is still held.
 constexpr int32_t kCostumesNotKeptWhenHeld[] = {58, 77, 93};
+// What the ends of single effects undo: the growth item's and the spirit card's sizes and the
+// statistics of the two cards.
+constexpr float kGrowthEndScale = 0.8f;
+constexpr float kSpiritEndScale = 0.625f;
+constexpr uint32_t kSpiritEndCacheFlags = 0x9;
+constexpr uint32_t kSealedEndCacheFlags = 0x14;
 
 bool IsItem(const ItemConfig::Item* item, int32_t type, int32_t id)
 {
@@ -181,10 +189,10 @@ void Entity_Player::ReplaceCostumeSprite(const ItemConfig::Item* item, const std
     }
 }
 
-void Entity_Player::TriggerEffectRemoved(const ItemConfig::Item* item, int32_t)
+// Not built yet: the music's pitch after the slowing and speeding effects, the flight the two
+// flying items give back and the frozen time the time-stopping item leaves on the room.
+void Entity_Player::TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count)
 {
-    // Not built yet: the end-of-effect rules of single items; the costume comes off unless the
-    // item is still held or its effect still runs.
     if (item == nullptr)
         return;
     if (item->IsCollectible())
@@ -193,6 +201,29 @@ void Entity_Player::TriggerEffectRemoved(const ItemConfig::Item* item, int32_t)
         TryRemoveTrinketCostume(item->ID);
     else if (item->IsNull() && !m_effects.HasNullEffect(item->ID))
         TryRemoveNullCostume(item->ID);
+    EndEffect(*item, count);
+}
+
+void Entity_Player::EndEffect(const ItemConfig::Item& item, int32_t count)
+{
+    if (item.IsCollectible() && item.ID == CollectibleGrowA)
+        for (int32_t i = 0; i < count; ++i)
+            MultiplySpriteScale(kGrowthEndScale);
+    else if (item.IsCollectible() && item.ID == CollectibleHitCostumeEffect)
+        AddCostume(&item, false);
+    else if (item.IsTrinket() && item.ID == TrinketTintedBody)
+        m_sprite.Color = ColorMod();
+    else if (item.IsNull() && item.ID == NullItemCardSpirit)
+    {
+        MultiplySpriteScale(kSpiritEndScale);
+        Stats.CacheFlags |= kSpiritEndCacheFlags;
+        EvaluateItems();
+    }
+    else if (item.IsNull() && item.ID == NullItemCardSealed)
+    {
+        Stats.CacheFlags |= kSealedEndCacheFlags;
+        EvaluateItems();
+    }
 }
 
 void Entity_Player::ClearTemporaryEffects()

@@ -15,6 +15,7 @@
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 
 using ZIRK::Math::Vector2;
@@ -118,7 +119,7 @@ void Entity_Player::AddEternalHearts(int32_t amount)
     Health.EternalHearts = std::max(Health.EternalHearts + amount, 0);
     if (Health.EternalHearts <= 1)
         return;
-    // Not built yet: the item overlay that shows again when two halves make a container.
+    World().ReplayItemOverlay();
     const int32_t pairs = Health.EternalHearts - Health.EternalHearts % 2;
     AddMaxHearts(pairs, false);
     if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)

@@ -101,8 +101,8 @@ void Entity_Player::TriggerNewStage()
     }
     if (!StartingStateDone)
         return;
-    // Not built yet: the re-rolled skin of random co-op babies, the map items and the floor's
-    // item effects; they come with the items.
+    // Not built yet: the map items and the floor's item effects; they come with the items.
+    RerollRandomBaby();
     TurnEternalHeartIntoContainer();
     if (SubPlayer != nullptr)
         SubPlayer->TurnEternalHeartIntoContainer();
@@ -125,7 +125,7 @@ void Entity_Player::TurnEternalHeartIntoContainer()
     if (Health.EternalHearts <= 0)
         return;
     Health.EternalHearts = 0;
-    // Not built yet: the item overlay that shows the container again.
+    World().ReplayItemOverlay();
     AddMaxHearts(2, false);
     if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)
         AddHearts(2);

@@ -6,6 +6,7 @@
 #include "Math/Random.h"
 #include "core/ids/CoopIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
@@ -30,6 +31,9 @@ constexpr float kCrushReach = 25.0f;
 constexpr float kCrushHeight = -50.0f;
 constexpr uint32_t kStandingPartition = 2;
 constexpr float kTwoToMinus32 = 1.0f / 4294967296.0f;
+// The dark crown glows at exactly one red heart; the bright crown's overlay lifts it.
+constexpr int32_t kDarkCrownRedHalves = 2;
+constexpr float kCrownLift = -7.0f;
 
 float UnitDraw()
 {
@@ -154,6 +158,43 @@ void Entity_Player::FollowNewHealth(bool lowHealthBefore)
     effects.RemoveCollectibleEffect(kNoRedHealthItem);
     if (HasCollectible(kNoRedHealthItem) && Health.Hearts <= 0)
         effects.AddCollectibleEffect(kNoRedHealthItem, true);
-    // Not built yet: the crown overlays of the two items that glow at full and at two red
-    // health; their effects stay as they were.
+    FollowNewHealthCrowns();
+}
+
+// The bright crown glows only at full red health not hurt in this room; the dark crown only
+// at one red heart.
+void Entity_Player::FollowNewHealthCrowns()
+{
+    TemporaryEffects& effects = GetEffects();
+    if (HasCollectible(CollectibleGlowCrown))
+    {
+        const bool boneless = PlayerType == PlayerTypeSoulOnly || PlayerType == PlayerTypeGhost ||
+                              PlayerType == PlayerTypeSoulHalf;
+        const int32_t capacity = Health.MaxHearts + (boneless ? 0 : 2 * Health.BoneHearts);
+        if (DamagedInRoom || Health.Hearts < capacity)
+        {
+            effects.RemoveCollectibleEffect(CollectibleGlowCrown);
+            GlowCrownSprite.Play("FloatNoGlow", true);
+        }
+        else if (!effects.HasCollectibleEffect(CollectibleGlowCrown))
+        {
+            effects.AddCollectibleEffect(CollectibleGlowCrown, true);
+            GlowCrownSprite.Play("FloatGlow", true);
+        }
+    }
+    if (!HasCollectible(CollectibleDarkCrown))
+        return;
+    if (Health.Hearts == kDarkCrownRedHalves)
+    {
+        // Once, as the per-frame check keeps it: a second would outlast the glow.
+        if (!effects.HasCollectibleEffect(CollectibleDarkCrown))
+            effects.AddCollectibleEffect(CollectibleDarkCrown, true);
+        DarkCrownSprite.Play("FloatGlow", true);
+    }
+    else
+    {
+        effects.RemoveCollectibleEffect(CollectibleDarkCrown);
+        DarkCrownSprite.Play("FloatNoGlow", true);
+    }
+    DarkCrownSprite.SetOffset(HasCollectible(CollectibleGlowCrown) ? Vector2(0.0f, kCrownLift) : Vector2());
 }

@@ -9,6 +9,7 @@
 #include "core/ids/DailyDateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/ItemPoolIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/RoomServices.h"
@@ -16,8 +17,7 @@
 #include "items/ItemConfig.h"
 #include "player/PlayerManager.h"
 
-// Not built yet: the pools' upgrade share that two trinkets add and take back, and the HUD's
-// refresh of the pickup display.
+// Not built yet: the HUD's refresh of the pickup display.
 
 using ZIRK::Math::Vector2;
 
@@ -32,6 +32,15 @@ constexpr int32_t kCycleFrames = 90;
 constexpr int32_t kSlotBoundPermanents[] = {13, 20, 23, 104, 105, 108};
 // The floor state flag that keeps the shielding trinket from granting its effect.
 constexpr uint32_t kFloorShieldFlag = 15;
+constexpr int32_t kDroppedTrinketBlock = 4;
+// What the angel's trinket adds to the shop's and the library's share of the book.
+constexpr int32_t kAngelPoolUpgrade = 5;
+
+void ShareAngelUpgrade(int32_t amount)
+{
+    World().AddPoolUpgrade(amount, PoolShop);
+    World().AddPoolUpgrade(amount, PoolLibrary);
+}
 
 } // namespace
 
@@ -91,6 +100,8 @@ void Entity_Player::AddTrinket(int32_t id)
     if (Stats.CacheFlags != 0)
         EvaluateItems();
     const bool baby = Variant == PlayerCoopBaby;
+    if (!baby && id == TrinketAngel)
+        ShareAngelUpgrade(kAngelPoolUpgrade);
     if (!baby && id == TrinketFloorShield && !World().LevelStateFlag(kFloorShieldFlag))
         m_effects.AddCollectibleEffect(CollectibleHolyShield, true);
     CheckCollectibleAchievements();
@@ -123,6 +134,10 @@ void Entity_Player::EndTrinket(int32_t id)
 
 void Entity_Player::TriggerTrinketRemoved(int32_t id)
 {
+    if (Variant == PlayerCoopBaby)
+        return;
+    if (id == TrinketAngel)
+        ShareAngelUpgrade(-kAngelPoolUpgrade);
     if (id == TrinketFloorShield && !HasCollectible(CollectibleHolyShield))
     {
         m_effects.RemoveCollectibleEffect(CollectibleHolyShield);
@@ -159,10 +174,10 @@ void Entity_Player::DropTrinket(const Vector2& position, bool force)
         Stats.CacheFlags |= trinket->CacheFlags;
     if (id != 0)
     {
-        // Not built yet: the pickup's touch-block countdown that keeps the dropper from taking
-        // it back at once.
+        // The dropper does not take it back at once.
         if (Variant != PlayerCoopBaby)
-            ActiveRoom().Spawn(EntPickup, PickupTrinket, position, Vector2(), this, id, Random());
+            if (Entity* dropped = ActiveRoom().Spawn(EntPickup, PickupTrinket, position, Vector2(), this, id, Random()))
+                dropped->BlockPlayerTouch(kDroppedTrinketBlock);
         EndTrinket(id);
     }
     if (Stats.CacheFlags != 0)

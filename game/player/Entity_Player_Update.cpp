@@ -167,6 +167,7 @@ void Entity_Player::Update()
 
     if (!IsDead())
     {
+        UpdateRandomBabyLook();
         UpdatePlayerMovement();
         TryPlaceBomb();
         UpdateActiveItemInput();

@@ -11,6 +11,7 @@
 class Entity_Player;
 class ItemConfig;
 struct PlayerRecord;
+struct CoPlayerRecord;
 
 // The players of the run, in joining order: the main player first, then the co-op players.
 // It owns the main player it creates; players handed in through AddPlayer stay their
@@ -102,6 +103,7 @@ private:
     void HandOverFamiliars(Entity_Player& joined);
     void MirrorItems(Entity_Player& main, Entity_Player& joined);
     void GiveBackHealth(Entity_Player& leaving, Entity_Player& main);
+    void ReturnCoPlayer(const CoPlayerRecord& saved);
     void ReleaseFamiliars(Entity_Player& leaving, Entity_Player* main);
     bool IsControllerKnown(int32_t controller) const;
     void UpdateController(int32_t controller);

@@ -10,9 +10,6 @@
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "roomgrid/RoomGrid.h"
-#include "core/Run.h"
-#include "core/StepFacts.h"
-#include "core/ids/SeedEffectIds.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerRecord.h"
@@ -71,37 +68,6 @@ void SpawnSavedFamiliar(Entity_Player& player, const PlayerRecord::Familiar& sav
     familiar->Update();
 }
 
-// A soul slot holds two halves; the last one may hold one.
-constexpr int32_t kHalvesPerSlot = 2;
-
-// The hearts a leaving co-op player hands back: its soul and bone slots in order, then its
-// containers and red hearts.
-void ReturnHealth(Entity_Player& main, const CoPlayerRecord& health)
-{
-    if (main.IsDead() || Run::Facts().HasSeedEffect(SeedFreeCoPlayerHealth))
-        return;
-    int32_t soulLeft = health.SoulHearts;
-    const int32_t slots = health.BoneHearts + (health.SoulHearts + 1) / kHalvesPerSlot;
-    int32_t soulSlot = 0;
-    for (int32_t slot = 0; slot < slots; ++slot)
-    {
-        if (((health.BoneHeartMask >> slot) & 1u) != 0)
-        {
-            main.AddBoneHearts(1);
-            continue;
-        }
-        const int32_t halves = std::min(kHalvesPerSlot, soulLeft);
-        if (((health.BlackHearts >> soulSlot) & 1u) != 0)
-            main.AddBlackHearts(halves);
-        else
-            main.AddSoulHearts(halves);
-        soulLeft -= halves;
-        ++soulSlot;
-    }
-    main.AddMaxHearts(health.MaxHearts, false);
-    main.AddHearts(health.Hearts);
-}
-
 } // namespace
 
 void PlayerManager::StoreGameState(PlayerRecord& record) const
@@ -131,8 +97,8 @@ void PlayerManager::RestoreFamiliars(const PlayerRecord& record)
 }
 
 // A saved co-op player that is not in the run is made again and leaves at once, so its hearts
-// go back to the main player. Not built yet: co-op players cannot be spawned, so the saved
-// player's hearts go back to the main player directly, as its leaving would hand them over.
+// go back to the main player by the leaving rule. One present with the same skin takes its
+// hearts back; one wearing another skin keeps its own.
 void PlayerManager::RestoreGameState(const PlayerRecord& record)
 {
     if (!HasPlayers())
@@ -141,12 +107,25 @@ void PlayerManager::RestoreGameState(const PlayerRecord& record)
     main.RestoreGameState(record);
     for (size_t i = 0; i < record.CoPlayers.size(); ++i)
     {
+        const CoPlayerRecord& saved = record.CoPlayers[i];
         if (i + 1 >= m_players.size())
-            ReturnHealth(main, record.CoPlayers[i]);
-        else if (m_players[i + 1]->BabySkin == record.CoPlayers[i].Type)
-            m_players[i + 1]->RestoreHealthRecord(record.CoPlayers[i]);
+            ReturnCoPlayer(saved);
+        else if (m_players[i + 1]->BabySkin == saved.Type)
+            m_players[i + 1]->RestoreHealthRecord(saved);
     }
     m_babyRng.SetSeed(record.BabyRngSeed, kBabyRngShift);
     m_babyChoiceCount = std::clamp(record.BabyChoiceCount, 0, kBabyChoices);
     std::copy(record.BabyChoices.begin(), record.BabyChoices.end(), std::begin(m_babyChoices));
+}
+
+void PlayerManager::ReturnCoPlayer(const CoPlayerRecord& saved)
+{
+    Entity_Player* player = SpawnCoPlayer(saved.Type);
+    if (player == nullptr)
+        return;
+    player->RestoreHealthRecord(saved);
+    RemovePlayer(player);
+    // Without a room list nothing would own it once it has left.
+    if (!player->IsInList())
+        delete player;
 }

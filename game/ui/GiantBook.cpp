@@ -46,8 +46,15 @@ void GiantBook::Play(int32_t id, int32_t delay)
         Sprite.ReplaceSpritesheet(0, entry.Gfx);
     Sprite.LoadGraphics();
     Sprite.Play(entry.Anim, true);
+    CurrentEntry = id;
     Delay = delay;
     State = delay == 0 ? kStateBlocking : kStateWaiting;
+}
+
+void GiantBook::ReplayCurrent()
+{
+    if (CurrentEntry >= 0)
+        Play(CurrentEntry, 0);
 }
 
 void GiantBook::Update()

@@ -26,6 +26,8 @@ public:
     // False when the file cannot be opened.
     bool Load(const char* path);
     void Play(int32_t id, int32_t delay);
+    // The last entry played plays again from its start at once; nothing when none was played.
+    void ReplayCurrent();
     // Each logic frame while the book is not idle.
     void Update();
     void Reset();
@@ -35,6 +37,7 @@ public:
     ANM2 Sprite;
     Entry Entries[kEntryCount];
     int32_t Delay = 0;
+    int32_t CurrentEntry = -1;
 
 private:
     void FillSleepHearts();

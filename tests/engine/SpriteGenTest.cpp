@@ -380,6 +380,10 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/ui/boss/portrait_") || sheet.starts_with("gfx/ui/boss/bossname_"))
             sheetsUsed.insert(sheet);
+    // A co-op baby swaps its skin in for the player figure's sheet.
+    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+        if (sheet.starts_with("gfx/characters/babies/"))
+            sheetsUsed.insert(sheet);
     // The costumes that take the wearer's skin swap in the sheet of its colour.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/characters/costumes/skincostumes_"))
@@ -395,6 +399,51 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     std::erase_if(sheets, [](const std::string& path) { return path.starts_with("gfx/items/"); });
     EXPECT_EQ(std::vector<std::string>(sheetsUsed.begin(), sheetsUsed.end()), sheets)
         << "every sheet is used and every used sheet exists";
+}
+
+// A baby's skin stands in for the figure's sheet on every layer, so it must be as large and
+// show something wherever the figure shows a frame.
+TEST_F(SpriteGenTest, EveryBabySkinDrawsEveryVisibleFrameOfThePlayerFigure)
+{
+    const auto files = ParseAll();
+    const auto figure = std::find_if(files.begin(), files.end(),
+                                     [](const auto& file) { return file->path == "gfx/characters/wanderer.anm2"; });
+    ASSERT_NE(figure, files.end());
+    DecodedImage own;
+    ASSERT_TRUE(Decode("gfx/characters/player_figure.png", own));
+    struct Crop
+    {
+        uint32_t x, y, width, height;
+    };
+    std::vector<Crop> crops;
+    for (const auto* animation : (*figure)->Animations())
+        for (const auto* track : Children(animation->first_node("LayerAnimations")))
+            for (const auto* frame : Children(track))
+                if (Text(frame, "Visible") == "true")
+                    crops.push_back(Crop{static_cast<uint32_t>(Real(frame, "XCrop")),
+                                         static_cast<uint32_t>(Real(frame, "YCrop")),
+                                         static_cast<uint32_t>(Real(frame, "Width")),
+                                         static_cast<uint32_t>(Real(frame, "Height"))});
+    ASSERT_FALSE(crops.empty());
+    std::vector<std::string> skins = FilesBelow(Root(), ".png");
+    std::erase_if(skins, [](const std::string& path) { return !path.starts_with("gfx/characters/babies/"); });
+    EXPECT_EQ(skins.size(), 64u);
+    for (const std::string& skin : skins)
+    {
+        SCOPED_TRACE(skin);
+        DecodedImage image;
+        ASSERT_TRUE(Decode(skin, image));
+        ASSERT_EQ(image.GetWidth(), own.GetWidth());
+        ASSERT_EQ(image.GetHeight(), own.GetHeight());
+        for (const Crop& crop : crops)
+        {
+            bool drawn = false;
+            for (uint32_t py = crop.y; py < crop.y + crop.height && !drawn; ++py)
+                for (uint32_t px = crop.x; px < crop.x + crop.width && !drawn; ++px)
+                    drawn = image.GetTexel(px, py)[3] != 0;
+            EXPECT_TRUE(drawn) << "nothing drawn at " << crop.x << "," << crop.y;
+        }
+    }
 }
 
 // The bundled set exercises what the readers handle: triggers, null tracks, interpolated

@@ -2,22 +2,22 @@
 #include <string>
 #include <vector>
 
-#include "Sprites.h"
+#include "FigureSheet.h"
 
 namespace {
 
-enum Direction { DOWN, UP, LEFT, RIGHT, DIRECTION_COUNT };
+using Direction = FigureDirection;
 const char* const kDirectionNames[DIRECTION_COUNT] = {"Down", "Up", "Left", "Right"};
 
-constexpr int kWalkFrames = 4;
+constexpr int kWalkFrames = kFigureWalkFrames;
 constexpr int kWalkDelay = 4;
-constexpr int kBodySize = 24;
-constexpr int kHeadSize = 32;
+constexpr int kBodySize = kFigureBodySize;
+constexpr int kHeadSize = kFigureHeadSize;
 // Feet point of the body cell and bottom centre of the head cell: the pivots.
 constexpr float kBodyPivotX = 12, kBodyPivotY = 21;
 constexpr float kHeadPivotX = 16, kHeadPivotY = 28;
 // Where the head sits above the feet; one pixel higher on the raised walk frames.
-constexpr float kHeadHeight = -11;
+constexpr float kHeadHeight = kFigureHeadHeight;
 
 constexpr Rgba kRobe{58, 146, 132, 255};
 constexpr Rgba kBoot{70, 48, 40, 255};
@@ -129,6 +129,7 @@ Canvas StandingHeadDrawing()
     return canvas;
 }
 
+
 // A bead on the hood's point, for the top slot: drawn over the head, so a costume's hat can
 // replace it. Its cell is the standing head's, so it is placed and scaled as the head is.
 constexpr float kHoodTipY = 3;
@@ -144,16 +145,12 @@ Canvas BeadDrawing(Direction direction)
     return canvas;
 }
 
-struct PlayerCells
+FigureArt WandererArt()
 {
-    Cell body[DIRECTION_COUNT][kWalkFrames];
-    Cell head[DIRECTION_COUNT];
-    Cell shootingHead[DIRECTION_COUNT];
-    Cell shadow;
-    Cell glow;
-    Cell standingHead;
-    Cell bead[DIRECTION_COUNT];
-};
+    return FigureArt{BodyDrawing, HeadDrawing, GlowDrawing, BeadDrawing};
+}
+
+using PlayerCells = FigureCells;
 
 Frame Body(const PlayerCells& cells, Direction direction, int phase, int delay)
 {
@@ -423,17 +420,16 @@ std::vector<AnimationSpec> FigureMoments(const PlayerCells& cells)
     return moments;
 }
 
-void AddPlayerFigure(ContentSet& content, const PlayerCells& cells, Sheet& bodySheet, Sheet& headSheet,
-                     const Shadows& shadows)
+// All of the figure's layers draw from one sheet, so that a skin sheet dresses it whole.
+void AddPlayerFigure(ContentSet& content)
 {
+    Sheet& sheet = content.AddSheet("gfx/characters/player_figure.png", kFigureSheetWidth, kFigureSheetHeight);
+    const FigureCells cells = AddFigureCells(sheet, WandererArt());
     ActorSpec actor;
     actor.path = "gfx/characters/wanderer.anm2";
-    actor.sheets = {&bodySheet, &headSheet, shadows.sheet};
+    actor.sheets = {&sheet};
     for (int i = 0; i < static_cast<int>(std::size(kFigureLayerNames)); ++i)
-    {
-        const bool head = i >= FIGURE_HEAD && i <= FIGURE_TOP;
-        actor.layers.push_back({kFigureLayerNames[i], i == FIGURE_SHADOW ? 2 : (head ? 1 : 0)});
-    }
+        actor.layers.push_back({kFigureLayerNames[i], 0});
     actor.nulls = {"HeldItem", "ItemWalk"};
     actor.events = {"Footstep", "Shoot"};
     actor.defaultAnimation = "WalkDown";
@@ -483,5 +479,33 @@ void AddPlayer(ContentSet& content, const Shadows& shadows)
     for (int d = 0; d < DIRECTION_COUNT; ++d)
         actor.animations.push_back(Shoot(cells, static_cast<Direction>(d)));
     content.AddActor(std::move(actor));
-    AddPlayerFigure(content, cells, bodySheet, headSheet, shadows);
+    AddPlayerFigure(content);
+}
+
+Canvas StandingHeadOf(const FigureArt& art)
+{
+    Canvas canvas(kHeadSize, kHeadSize - static_cast<int>(kHeadHeight));
+    art.head(DOWN, false).CopyInto(canvas, 0, 0);
+    return canvas;
+}
+
+FigureCells AddFigureCells(Sheet& sheet, const FigureArt& art)
+{
+    FigureCells cells;
+    for (int d = 0; d < DIRECTION_COUNT; ++d)
+        for (int phase = 0; phase < kWalkFrames; ++phase)
+            cells.body[d][phase] = sheet.Add(art.body(static_cast<Direction>(d), phase));
+    for (int d = 0; d < DIRECTION_COUNT; ++d)
+        cells.head[d] = sheet.Add(art.head(static_cast<Direction>(d), false));
+    for (int d = 0; d < DIRECTION_COUNT; ++d)
+        cells.shootingHead[d] = sheet.Add(art.head(static_cast<Direction>(d), true));
+    Canvas shadow(22, 10);
+    shadow.FillEllipse(11, 5, 10.5f, 4.5f, Rgba{0, 0, 0, 110});
+    cells.shadow = sheet.Add(shadow);
+    cells.glow = sheet.Add(art.glow());
+    cells.standingHead = sheet.Add(StandingHeadOf(art));
+    for (Direction d : {DOWN, LEFT, RIGHT})
+        cells.bead[d] = sheet.Add(art.top(d));
+    cells.bead[UP] = cells.bead[DOWN];
+    return cells;
 }

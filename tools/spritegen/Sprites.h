@@ -16,6 +16,8 @@ constexpr Rgba kInk{26, 18, 34, 255};
 
 Shadows AddShadowSheet(ContentSet& content);
 void AddPlayer(ContentSet& content, const Shadows& shadows);
+// The co-op babies' skins for the player figure.
+void AddBabySkins(ContentSet& content);
 // The crowns and charge bars drawn over a player.
 void AddPlayerOverlays(ContentSet& content);
 // The costumes worn over the player's figure: one animation file per costume of the bundled

@@ -17,6 +17,7 @@ void BuildContent(ContentSet& content)
 {
     const Shadows shadows = AddShadowSheet(content);
     AddPlayer(content, shadows);
+    AddBabySkins(content);
     AddPlayerOverlays(content);
     AddCostumes(content);
     AddCardsAndPills(content);

@@ -101,6 +101,8 @@ enum eHoldingsTrinket : int32_t
     TrinketFlyFriend = 93,
     TrinketDoubleFlies = 94,
     TrinketFloorShield = 121,
+    // Tints the body while held; its end leaves the body's colour plain.
+    TrinketTintedBody = 69,
 };
 
 enum eHoldingsAchievement : int32_t

@@ -7,4 +7,6 @@ enum eItemPool : int32_t
 {
     PoolTreasure = 0,
     PoolBoss = 2,
+    PoolShop = 1,
+    PoolLibrary = 6,
 };

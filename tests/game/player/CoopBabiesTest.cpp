@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -207,6 +208,40 @@ TEST_F(CoopBabiesTest, DeathGiftsBySkin)
         EXPECT_GE(made, c.MinCount) << "skin " << c.Skin;
         EXPECT_LE(made, c.MaxCount) << "skin " << c.Skin;
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string SheetOf(Entity_Player& player)
+{
+    const AnmLayerState* layer = player.GetSprite().GetLayer(0);
+    return layer != nullptr ? layer->SpritesheetPath : std::string();
+}
+
+// A random baby arrives in the random skin, flickers once its arrival has played, and then
+// wears the skin it drew.
+TEST_F(CoopBabiesTest, ARandomBabyFlickersFromTheRandomSkinIntoItsOwn)
+{
+    Entity_Player* baby = Players().SpawnCoPlayer(25);
+    ASSERT_NE(baby, nullptr);
+    baby->ControllerIndex = m_world.Keyboard();
+    ASSERT_TRUE(baby->RandomBaby);
+    ASSERT_NE(baby->BabySkin, 25);
+    EXPECT_EQ(SheetOf(*baby), "gfx/characters/babies/baby_025_shift.png");
+    baby->PlayExtraAnimation("Appear");
+    bool flickered = false;
+    for (int frame = 0; frame < 120 && SheetOf(*baby).ends_with("baby_025_shift.png"); ++frame)
+    {
+        baby->Update();
+        flickered = flickered || baby->GetSprite().IsPlaying("Glitch");
+    }
+    EXPECT_TRUE(flickered);
+    char own[16];
+    std::snprintf(own, sizeof(own), "baby_%03d_", baby->SubType);
+    EXPECT_NE(SheetOf(*baby).find(own), std::string::npos) << SheetOf(*baby);
+    Players().RemovePlayer(baby);
 }
 
 } // namespace

@@ -83,6 +83,45 @@ TEST_F(CoopSubPlayersTest, TwinsSwapTheirHealthAndTypeOncePerCooldown)
     EXPECT_FALSE(main.SwapWithSubPlayer()) << "a twin without health cannot take over";
 }
 
+// The two crowns look at the health the swap brings in: the bright one at full red health not
+// hurt in this room, the dark one at one red heart, lifted when both are worn.
+TEST_F(CoopSubPlayersTest, TheCrownsFollowTheHealthASwapBringsIn)
+{
+    struct Case
+    {
+        const char* Name;
+        int32_t MaxHearts;
+        int32_t Hearts;
+        bool Hurt;
+        bool Bright;
+        bool Dark;
+    };
+    const Case cases[] = {{"full", 4, 4, false, true, false},
+                          {"one red heart of two", 4, 2, false, false, true},
+                          {"full but hurt here", 4, 4, true, false, false},
+                          {"one red heart, full", 2, 2, false, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        auto main = m_world.MakePlayer(PlayerMain, 16, 31);
+        ASSERT_NE(main->SubPlayer, nullptr);
+        main->Inventory.CollectibleNum[415] = 1;
+        main->Inventory.CollectibleNum[442] = 1;
+        main->GetEffects().AddCollectibleEffect(442, true);
+        main->DamagedInRoom = c.Hurt;
+        Entity_Player& twin = *main->SubPlayer;
+        twin.Health.Clear();
+        twin.Health.MaxHearts = c.MaxHearts;
+        twin.Health.Hearts = c.Hearts;
+        ASSERT_TRUE(main->SwapWithSubPlayer());
+        EXPECT_EQ(main->GetEffects().HasCollectibleEffect(415), c.Bright);
+        EXPECT_EQ(main->GetEffects().GetCollectibleEffectNum(442), c.Dark ? 1 : 0) << "never two";
+        EXPECT_TRUE(main->GlowCrownSprite.IsPlaying(c.Bright ? "FloatGlow" : "FloatNoGlow"));
+        EXPECT_TRUE(main->DarkCrownSprite.IsPlaying(c.Dark ? "FloatGlow" : "FloatNoGlow"));
+        EXPECT_EQ(main->DarkCrownSprite.GetOffset(), Vector2(0, -7));
+    }
+}
+
 TEST_F(CoopSubPlayersTest, FamiliarsMoveWithThePlayer)
 {
     Entity_Player& main = *Players().GetPlayer(0);

@@ -336,3 +336,27 @@ TEST_F(PlayerHeartsTest, ABrokenGoldenHeartFreezesOnlyTheEnemiesWithinEighty)
 }
 
 } // namespace
+
+namespace {
+
+// A container made of eternal halves shows the item overlay's last picture again, blocking
+// the run while it plays; with nothing shown before there is nothing to replay.
+TEST_F(PlayerHeartsTest, AnEternalContainerReplaysTheItemOverlay)
+{
+    GiantBook& overlay = m_world.GetGame().GetItemOverlay();
+    Set({2, 2, 0, 0, 0, 0, 1});
+    Player().AddEternalHearts(1);
+    EXPECT_EQ(overlay.State, GiantBook::kStateIdle) << "nothing was shown yet";
+
+    overlay.Play(3, 0);
+    overlay.State = GiantBook::kStateIdle;
+    Set({2, 2, 0, 0, 0, 0, 0});
+    Player().AddEternalHearts(1);
+    EXPECT_EQ(overlay.State, GiantBook::kStateIdle) << "one half makes no container";
+    Player().AddEternalHearts(1);
+    EXPECT_EQ(overlay.State, GiantBook::kStateBlocking);
+    EXPECT_EQ(overlay.CurrentEntry, 3);
+    EXPECT_EQ(Player().Health.MaxHearts, 4);
+}
+
+} // namespace

@@ -18,6 +18,8 @@ namespace {
 using namespace ZIRK::Graphics;
 using ZIRK::Math::Vector2;
 
+constexpr float kTallestBodyCell = 28.0f;
+
 // The player's drawing over a headless graphics manager, where quads are queued, not drawn.
 class PlayerRenderTest : public ::testing::Test
 {
@@ -40,17 +42,27 @@ protected:
         g_GraphicsManager.Shutdown();
     }
 
-    // The sheet of every quad queued since the last call, in order: "body" or "head".
+    // What every quad queued since the last call shows, in order: "body" or "head". The figure
+    // draws both from one sheet, so the cell's height tells them apart: glow and body cells are
+    // at most 24 pixels high, head cells at least 32.
     std::vector<std::string> DrawnSheets()
     {
         std::vector<std::string> sheets;
         for (size_t i = 0; i < g_ImageManager.GetOrderedCount(); ++i)
         {
-            const ImageBase* image = g_ImageManager.GetOrderedImage(i);
             const BatchBuffer& vertices = g_ImageManager.GetOrderedBatch(i)->Vertices;
-            const std::string name = image->GetPath() != nullptr ? image->GetPath() : "";
             for (uint32_t v = vertices.GetFlushed(); v + 3 < vertices.GetCount(); v += 4)
-                sheets.push_back(name.find("head") != std::string::npos ? "head" : "body");
+            {
+                float top = 1e9f;
+                float bottom = -1e9f;
+                for (uint32_t corner = v; corner < v + 4; ++corner)
+                {
+                    const float y = reinterpret_cast<const float*>(vertices.At(corner))[1];
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+                sheets.push_back(bottom - top > kTallestBodyCell ? "head" : "body");
+            }
         }
         g_GraphicsManager.Present();
         g_GraphicsManager.BeginFrame();
@@ -138,7 +150,7 @@ TEST_F(PlayerRenderTest, AHeldUpItemFloatsOverTheHeadWithItsSparkle)
                 const float y = reinterpret_cast<const float*>(vertices.At(v))[1];
                 if (name.find(c.picture) != std::string::npos)
                     itemBottom = std::max(itemBottom, y);
-                else if (name.find("player_head") != std::string::npos)
+                else if (name.find("player_figure") != std::string::npos)
                     headTop = std::min(headTop, y);
                 else if (name.find("helditem") != std::string::npos && v % 4 == 0)
                     ++sparkles;

@@ -2,12 +2,15 @@
 
 #include "PlayerHoldingsWorld.h"
 #include "core/ids/PickupIds.h"
+#include "items/ItemPool.h"
+#include "pickups/Entity_Pickup.h"
 
 namespace {
 
 constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="139" name="Second Pocket" />
   <trinket id="3" name="Bent Nail" cache="range" />
+  <trinket id="7" name="Feather Charm" />
   <trinket id="9" name="Cycle Stand-in" />
   <trinket id="41" name="Key to the Bound" />
   <trinket id="53" name="Bound Charm" />
@@ -71,6 +74,40 @@ TEST_F(PlayerTrinketsTest, DroppingSpawnsThePickupAndSkipsTheBoundTrinket)
     EXPECT_EQ(Slots()[0], 53) << "a bound trinket stays";
     Player().DropTrinket(Player().Position, true);
     EXPECT_EQ(Slots()[0], 0) << "unless forced";
+}
+
+// The dropper walks over what it dropped for four frames without taking it back.
+TEST_F(PlayerTrinketsTest, ADroppedTrinketIsNotTakenBackForFourFrames)
+{
+    Player().AddTrinket(3);
+    Player().DropTrinket(Player().Position, false);
+    const auto dropped = m_world.List().QueryType(EntPickup, PickupTrinket, 3, false, false);
+    ASSERT_EQ(dropped.Count, 1u);
+    const auto* pickup = dynamic_cast<const Entity_Pickup*>(dropped.Get(0));
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_EQ(pickup->Wait, 4);
+}
+
+// The feather charm raises the shop's and the library's share of the book while it is held,
+// once, whoever else mirrors it.
+TEST_F(PlayerTrinketsTest, TheFeatherCharmRaisesTwoPoolsShareWhileHeld)
+{
+    const ItemPool& pools = m_world.GetGame().GetItemPool();
+    auto share = [&pools](int32_t pool) { return pools.GetPool(pool)->BibleUpgrade; };
+    auto baby = m_world.MakePlayer(PlayerCoopBaby, 5);
+    m_world.Players().AddPlayer(baby.get());
+    Player().AddTrinket(7);
+    EXPECT_EQ(baby->Inventory.Trinkets[0], 7) << "the baby mirrors it";
+    EXPECT_EQ(share(1), 5);
+    EXPECT_EQ(share(6), 5);
+    EXPECT_EQ(share(0), 0);
+    Player().DropTrinket(Player().Position, false);
+    EXPECT_EQ(share(1), 0) << "dropping takes it back";
+    Player().AddTrinket(7);
+    EXPECT_TRUE(Player().TryRemoveTrinket(7));
+    EXPECT_EQ(share(1), 0);
+    EXPECT_EQ(share(6), 0);
+    m_world.Players().RemovePlayer(baby.get());
 }
 
 TEST_F(PlayerTrinketsTest, ACoopBabyDropsWithoutSpawning)

@@ -12,6 +12,8 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="313" name="Lasting Ward" cache="damage" />
   <passive id="5" name="Same Number" cache="range" />
   <trinket id="5" name="Brief Charm" cache="luck" cooldown="1" />
+  <passive id="12" name="Growth Ward" cache="damage" />
+  <trinket id="69" name="Tinting Charm" />
 </items>)";
 
 class TemporaryEffectsTest : public ::testing::Test
@@ -131,6 +133,25 @@ TEST_F(TemporaryEffectsTest, AnAssignedListStaysWithItsPlayer)
     Effects() = other;
     EXPECT_EQ(Effects().Owner, &m_world.Player());
     EXPECT_TRUE(Effects().HasCollectibleEffect(313));
+}
+
+// The end of an effect undoes what it did: the growth shrinks back once per count ended, and
+// the tinting charm leaves the body plainly coloured.
+TEST_F(TemporaryEffectsTest, EndingAnEffectUndoesItsSizeAndTint)
+{
+    RecordingPlayer& player = m_world.Player();
+    Effects().AddCollectibleEffect(12, false);
+    Effects().AddCollectibleEffect(12, false);
+    Effects().AddCollectibleEffect(12, false);
+    Effects().RemoveCollectibleEffect(12);
+    EXPECT_FLOAT_EQ(player.GetPlayerSpriteScale().X, 0.8f);
+    Effects().ClearEffects();
+    EXPECT_FLOAT_EQ(player.GetPlayerSpriteScale().X, 0.8f * 0.8f * 0.8f) << "two counts ended at once";
+
+    player.GetSprite().Color = ColorMod::FromRGB(1.0f, 0.2f, 0.2f);
+    Effects().AddTrinketEffect(69, false);
+    Effects().RemoveTrinketEffect(69);
+    EXPECT_EQ(player.GetSprite().Color, ColorMod());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "familiars/Entity_Familiar.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerRecord.h"
+#include "save/GameState.h"
+#include "save/RunStateFile.h"
 
 namespace {
 
@@ -33,6 +35,24 @@ protected:
             if (entity->Exists())
                 found.push_back(Entity_Familiar::FromEntity(entity));
         return found;
+    }
+
+    size_t Babies()
+    {
+        size_t count = 0;
+        for (Entity* entity : m_world.List().QueryType(EntPlayer, 1, -1, false, false))
+            count += entity->Exists() ? 1 : 0;
+        return count;
+    }
+    // The record as the run-state file gives it back.
+    std::unique_ptr<GameState> ThroughTheFile()
+    {
+        auto saved = std::make_unique<GameState>();
+        Players().StoreGameState(saved->Player);
+        const std::vector<uint8_t> file = RunStateFile::Write(*saved);
+        auto read = std::make_unique<GameState>();
+        EXPECT_TRUE(RunStateFile::Read(file.data(), file.size(), *read, "gamestate1.dat", 0));
+        return read;
     }
 
     PlayerWorld m_world;
@@ -121,6 +141,7 @@ TEST_F(SavedPlayersRestoreTest, ASavedCoPlayerNotInTheRunHandsItsHeartsToTheMain
         Players().Init(0, kSeed);
         Players().RestoreGameState(record);
         EXPECT_EQ(Players().GetNumPlayers(), 1);
+        EXPECT_EQ(Babies(), 0u) << "the baby made for the hand-back left again";
         EXPECT_EQ(Main().Health.MaxHearts, c.MaxHearts);
         EXPECT_EQ(Main().Health.Hearts, c.Hearts);
         EXPECT_EQ(Main().Health.SoulHearts, c.SoulHearts);
@@ -128,6 +149,74 @@ TEST_F(SavedPlayersRestoreTest, ASavedCoPlayerNotInTheRunHandsItsHeartsToTheMain
         EXPECT_EQ(Main().Health.BlackHearts != 0, !c.SharedHealthSeed) << "the second soul slot was black";
         m_world.GetGame().GetSeeds().ClearSeedEffects();
     }
+}
+
+// A baby still in the run when the saved state is taken back gets the hearts it had; one
+// wearing another skin keeps its own.
+TEST_F(SavedPlayersRestoreTest, ABabyInTheRunTakesBackItsSavedHeartsFromTheFile)
+{
+    Entity_Player* baby = Players().SpawnCoPlayer(5);
+    Entity_Player* other = Players().SpawnCoPlayer(7);
+    ASSERT_NE(baby, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (Entity_Player* player : {baby, other})
+    {
+        player->Health.MaxHearts = 4;
+        player->Health.Hearts = 3;
+        player->Health.SoulHearts = 3;
+        player->Health.BlackHearts = 0b10;
+        player->Health.EternalHearts = 1;
+    }
+    std::unique_ptr<GameState> read = ThroughTheFile();
+    ASSERT_EQ(read->Player.CoPlayers.size(), 2u);
+    EXPECT_EQ(read->Player.CoPlayers[0].Type, 5);
+    EXPECT_EQ(read->Player.CoPlayers[0].EternalHearts, 0) << "a baby keeps no eternal heart";
+
+    read->Player.CoPlayers[1].Type = 9;
+    for (Entity_Player* player : {baby, other})
+    {
+        player->Health.Hearts = 1;
+        player->Health.SoulHearts = 0;
+        player->Health.BlackHearts = 0;
+    }
+    Players().RestoreGameState(read->Player);
+    ASSERT_EQ(Players().GetNumPlayers(), 3);
+    EXPECT_EQ(baby->Health.MaxHearts, 4);
+    EXPECT_EQ(baby->Health.Hearts, 3);
+    EXPECT_EQ(baby->Health.SoulHearts, 3);
+    EXPECT_EQ(baby->Health.BlackHearts, 0b10u);
+    EXPECT_EQ(other->Health.Hearts, 1) << "another skin keeps its own hearts";
+    EXPECT_EQ(other->Health.SoulHearts, 0);
+}
+
+// A continued run starts without its babies: each is made, takes its hearts and leaves, and
+// the main player gets them by the leaving rule.
+TEST_F(SavedPlayersRestoreTest, AContinuedRunHandsTheSavedBabiesHeartsToTheMainPlayer)
+{
+    for (int32_t skin : {5, 7})
+    {
+        Entity_Player* baby = Players().SpawnCoPlayer(skin);
+        ASSERT_NE(baby, nullptr);
+        baby->Health.MaxHearts = 2;
+        baby->Health.Hearts = 2;
+        baby->Health.SoulHearts = 2;
+    }
+    Main().Health.MaxHearts = 6;
+    Main().Health.Hearts = 6;
+    Main().Health.SoulHearts = 0;
+    std::unique_ptr<GameState> read = ThroughTheFile();
+    while (Players().GetNumPlayers() > 1)
+        Players().RemovePlayer(Players().GetPlayer(1));
+    Main().Health.MaxHearts = 6;
+    Main().Health.Hearts = 6;
+    Main().Health.SoulHearts = 0;
+
+    Players().RestoreGameState(read->Player);
+    EXPECT_EQ(Players().GetNumPlayers(), 1);
+    EXPECT_EQ(Babies(), 0u);
+    EXPECT_EQ(Main().Health.MaxHearts, 10);
+    EXPECT_EQ(Main().Health.Hearts, 10);
+    EXPECT_EQ(Main().Health.SoulHearts, 4);
 }
 
 } // namespace
