@@ -212,7 +212,10 @@ void ModManager::ReloadMods()
         Host()->ReloadGameContent();
     ReloadContent();
     if (Host() != nullptr)
+    {
+        Host()->RefreshCharacterMenu();
         Host()->UnloadStages();
+    }
 }
 
 bool ModManager::AnyModEnabled() const
