@@ -206,6 +206,9 @@ void ModManager::ReloadMods()
     if (Host() != nullptr)
         Host()->ResetScripting();
     ClearMods();
+    // Player types and cards are numbered again by the new mod set, so sprites mapped by
+    // the old one would draw another mod's pictures.
+    ReleaseModGraphics();
     ScanMods();
     LoadShaders();
     if (Host() != nullptr)

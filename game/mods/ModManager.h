@@ -69,6 +69,9 @@ public:
     // Makes sprite the card's sparkling front from its mod; false, the sprite untouched, when
     // no mod has a front for the card.
     bool SetupCardSprite(int32_t cardId, ANM2& sprite) const;
+    // Frees every sprite LoadModGraphics kept. The Manager calls it when it goes, while the
+    // images and animations the sprites hold still exist.
+    void ReleaseModGraphics();
 
     // The enabled mods' "shaders.xml".
     void LoadShaders();

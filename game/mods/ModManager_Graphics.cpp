@@ -108,6 +108,14 @@ void ModManager::LoadCardFronts(const std::string& prefix)
     m_cardFronts.push_back(std::move(sprite));
 }
 
+void ModManager::ReleaseModGraphics()
+{
+    m_characterSpritesByType.clear();
+    m_characterSprites.clear();
+    m_cardFrontsById.clear();
+    m_cardFronts.clear();
+}
+
 ModCharacterSprites* ModManager::CharacterSpritesOf(int32_t playerType) const
 {
     const auto found = m_characterSpritesByType.find(playerType);

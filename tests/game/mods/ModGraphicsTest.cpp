@@ -133,6 +133,17 @@ TEST_F(ModGraphicsTest, AddedCharactersAndCardsDrawFromTheirModsSpritesAndNothin
         << m_fixture.log.Text();
 }
 
+TEST_F(ModGraphicsTest, AReloadDropsTheSpritesOfTheTypesAndCardsTheOldModSetNumbered)
+{
+    m_mods.WriteFile("alpha/disable.it", "");
+    g_ModManager.ReloadMods();
+    // Type 18 is now the second mod's character, which has no sprites of its own.
+    ASSERT_EQ(GetEntityConfig()->Players[18].Name, "Pilgrim");
+    g_ModManager.RenderCharacterMenuSprite(18, Vector2());
+    g_ModManager.RenderDeathPortrait(18, Vector2());
+    EXPECT_EQ(m_draws.Text, "");
+}
+
 TEST_F(ModGraphicsTest, AnAddedCardsHeldSpriteSparklesWithItsFront)
 {
     ANM2 held;
