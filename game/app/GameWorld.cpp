@@ -7,6 +7,7 @@
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
+#include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "save/PersistentGameData.h"
@@ -385,4 +386,9 @@ void GameWorld::SpawnWaveModeWave()
 {
     if (g_Game != nullptr && g_Game->GetRoom() != nullptr)
         g_Game->GetRoom()->SpawnWaveModeWave();
+}
+
+bool GameWorld::SetupCardSprite(int32_t cardId, ANM2& sprite) const
+{
+    return g_ModManager.SetupCardSprite(cardId, sprite);
 }

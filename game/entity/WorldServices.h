@@ -5,6 +5,7 @@
 
 #include "Math/Vector2.h"
 
+class ANM2;
 class Entity;
 class ItemHistory;
 class RNG;
@@ -164,6 +165,9 @@ public:
     virtual void ShowItemText(const std::string&, const std::string&) {}
     // The seed of the current floor's stage; 0 without a run.
     virtual uint32_t CurrentStageSeed() const { return 0; }
+    // Makes sprite the held front of a card a mod adds; false, the sprite untouched, when no
+    // mod draws the card.
+    virtual bool SetupCardSprite(int32_t, ANM2&) const { return false; }
 };
 
 // The installed world; a neutral one while none is.

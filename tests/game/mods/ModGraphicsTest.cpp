@@ -10,6 +10,7 @@
 #include "mods/ModDrawLog.h"
 #include "mods/ModManager.h"
 #include "entity/EntityConfig.h"
+#include "player/Entity_Player.h"
 
 namespace {
 
@@ -154,6 +155,17 @@ TEST_F(ModGraphicsTest, AnAddedCardsHeldSpriteSparklesWithItsFront)
     EXPECT_EQ(held.GetFilename(), m_mods.Path() + "alpha/content/gfx/ui_CardFronts.anm2");
     EXPECT_TRUE(held.IsPlaying("Sparkle"));
     EXPECT_TRUE(held.IsOverlayPlaying("Frost Card"));
+}
+
+TEST_F(ModGraphicsTest, APlayerHoldsUpAnAddedCardWithItsModsFrontAndNothingForACardWithoutOne)
+{
+    Entity_Player player;
+    player.AnimateCard(56, "UseItem");
+    EXPECT_EQ(player.HeldItemSprite.GetFilename(), m_mods.Path() + "alpha/content/gfx/ui_CardFronts.anm2");
+    EXPECT_TRUE(player.HeldItemSprite.IsPlaying("Sparkle"));
+    EXPECT_TRUE(player.HeldItemSprite.IsOverlayPlaying("Frost Card"));
+    player.AnimateCard(55, "UseItem");
+    EXPECT_FALSE(player.HeldItemSprite.Loaded) << "the last card's front stays in hand";
 }
 
 TEST_F(ModCharacterMenuTest, TheCharacterWheelDrawsAddedCharactersThroughTheirMod)
