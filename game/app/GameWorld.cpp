@@ -7,6 +7,7 @@
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
+#include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "save/PersistentGameData.h"
@@ -431,4 +432,9 @@ void GameWorld::BombTearflagEffects(const Vector2& position, float radius, uint6
 bool GameWorld::RoomHasSlowDown() const
 {
     return g_Game != nullptr && g_Game->GetRoom() != nullptr && g_Game->GetRoom()->HasSlowDown();
+}
+
+bool GameWorld::SetupCardSprite(int32_t cardId, ANM2& sprite) const
+{
+    return g_ModManager.SetupCardSprite(cardId, sprite);
 }

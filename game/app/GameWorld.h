@@ -101,6 +101,7 @@ public:
     void AddPixelation(int32_t frames) override;
     void ShowItemText(const std::string& title, const std::string& subtitle) override;
     uint32_t CurrentStageSeed() const override;
+    bool SetupCardSprite(int32_t cardId, ANM2& sprite) const override;
 
     // The wave room's next wave.
     void SpawnWaveModeWave() override;

@@ -68,6 +68,7 @@ Manager::~Manager()
     ReleaseSurfaces();
     m_translations.clear();
     g_ModManager.ClearMods();
+    g_ModManager.ReleaseModGraphics();
     for (ZIRK::Graphics::Font& font : m_fonts)
         font.Unload();
 }

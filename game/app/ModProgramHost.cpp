@@ -5,6 +5,7 @@
 #include "entity/PlayerConfig.h"
 #include "lua/LuaEngine.h"
 #include "mods/ModEntry.h"
+#include "ui/MenuFrame.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ void ModProgramHost::UnloadStages()
     for (StageID stage = 0; stage < kStageIDCount; ++stage)
         if (rooms.GetStage(stage)->Loaded)
             rooms.UnloadStage(stage);
+}
+
+void ModProgramHost::RefreshCharacterMenu()
+{
+    if (g_MenuFrame != nullptr)
+        g_MenuFrame->ResetCharacterScreen();
 }
 
 void ModProgramHost::LoadContentFile(ModContentFile file, const std::string& path, ModEntry& mod)

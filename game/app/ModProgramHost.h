@@ -13,6 +13,7 @@ public:
     void ResetScripting() override;
     void ReloadGameContent() override;
     void UnloadStages() override;
+    void RefreshCharacterMenu() override;
     void LoadContentFile(ModContentFile file, const std::string& path, ModEntry& mod) override;
     void LoadCurses(const std::string& path) override;
 };

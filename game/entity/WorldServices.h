@@ -5,6 +5,7 @@
 
 #include "Math/Vector2.h"
 
+class ANM2;
 class Entity;
 class ItemHistory;
 class RNG;
@@ -181,6 +182,9 @@ public:
     virtual void BombTearflagEffects(const ZIRK::Math::Vector2&, float, uint64_t, Entity*) {}
     // The room's slow-down timer runs.
     virtual bool RoomHasSlowDown() const { return false; }
+    // Makes sprite the held front of a card a mod adds; false, the sprite untouched, when no
+    // mod draws the card.
+    virtual bool SetupCardSprite(int32_t, ANM2&) const { return false; }
 };
 
 // The installed world; a neutral one while none is.

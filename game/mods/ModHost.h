@@ -34,6 +34,9 @@ public:
     virtual void ResetScripting() = 0;
     // The game's own content files, read again without any mod's.
     virtual void ReloadGameContent() = 0;
+    // The character wheel holds one slot per character, so mods adding or removing some
+    // change it; nothing while the menus are not shown.
+    virtual void RefreshCharacterMenu() = 0;
     // Every loaded stage slot unloaded, so the next use reads it with the mods' rooms.
     virtual void UnloadStages() = 0;
     // Hands a mod's content file to its loader in its adding mode.

@@ -206,13 +206,19 @@ void ModManager::ReloadMods()
     if (Host() != nullptr)
         Host()->ResetScripting();
     ClearMods();
+    // Player types and cards are numbered again by the new mod set, so sprites mapped by
+    // the old one would draw another mod's pictures.
+    ReleaseModGraphics();
     ScanMods();
     LoadShaders();
     if (Host() != nullptr)
         Host()->ReloadGameContent();
     ReloadContent();
     if (Host() != nullptr)
+    {
+        Host()->RefreshCharacterMenu();
         Host()->UnloadStages();
+    }
 }
 
 bool ModManager::AnyModEnabled() const

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Math/Vector2.h"
+#include "mods/ModCharacterSprites.h"
 #include "mods/ModEntry.h"
 #include "mods/ModHost.h"
 
@@ -44,13 +48,30 @@ public:
 
     // The path of the first enabled mod's copy of a resource, else the path unchanged.
     std::string ResolveResourcePath(const std::string& path) const;
-    // Every enabled mod's content files, then its main script, one mod after the other.
+    // Every enabled mod's content files, graphics and main script, one mod after the other.
     void ReloadContent();
     // The enabled mods' copies of a content file, in the mods' order: the item pools a run
     // reads after the game's own.
     std::vector<std::string> FindContentFiles(const char* name) const;
     // The enabled mods' curses, after the game's own.
     void LoadCurses();
+
+    // The sprites of a mod's "gfx/" content folder (prefix) for the player types and cards
+    // mods add: each type or card whose name the sprites animate is drawn with them.
+    void LoadModGraphics(const std::string& prefix);
+    // Each draws a mod's sprite of the player type or card at the position, and nothing when
+    // no mod has one for it.
+    void RenderCharacterMenuSprite(int32_t playerType, const ZIRK::Math::Vector2& position);
+    void RenderCharacterPortrait(int32_t playerType, const ZIRK::Math::Vector2& position, const ColorMod& color,
+                                 float scale);
+    void RenderDeathPortrait(int32_t playerType, const ZIRK::Math::Vector2& position);
+    void RenderCardFront(int32_t cardId, const ZIRK::Math::Vector2& position);
+    // Makes sprite the card's sparkling front from its mod; false, the sprite untouched, when
+    // no mod has a front for the card.
+    bool SetupCardSprite(int32_t cardId, ANM2& sprite) const;
+    // Frees every sprite LoadModGraphics kept. The Manager calls it when it goes, while the
+    // images and animations the sprites hold still exist.
+    void ReleaseModGraphics();
 
     // The enabled mods' "shaders.xml".
     void LoadShaders();
@@ -70,10 +91,19 @@ private:
     void LoadModShaders(ModEntry& mod);
     // Tells the loaders below the program which folders the enabled mods add.
     void PublishFolders() const;
+    void LoadCharacterSprites(const std::string& prefix);
+    void LoadCardFronts(const std::string& prefix);
+    ModCharacterSprites* CharacterSpritesOf(int32_t playerType) const;
+    ANM2* CardFrontOf(int32_t cardId) const;
 
     static inline ModHost* s_programHost = nullptr;
 
     ModHost* m_host = nullptr;
+    // Kept from load to shutdown: a reload adds records and maps the types and cards again.
+    std::vector<std::unique_ptr<ModCharacterSprites>> m_characterSprites;
+    std::map<int32_t, ModCharacterSprites*> m_characterSpritesByType;
+    std::vector<std::unique_ptr<ANM2>> m_cardFronts;
+    std::map<int32_t, ANM2*> m_cardFrontsById;
     ModList m_mods;
 };
 

@@ -43,6 +43,7 @@ void ModManager::ReloadContent()
         if (!mod->Enabled)
             continue;
         LoadModContent(*mod);
+        LoadModGraphics(mod->ContentPath + "gfx/");
         RunModMain(mod->Directory);
     }
 }

@@ -171,6 +171,8 @@ void Entity_Player::AnimateCard(int32_t id, const std::string& animation)
     if (id >= CardFirstModded)
     {
         HeldItemSprite.Reset();
+        if (World().SetupCardSprite(id, HeldItemSprite))
+            HeldItemSprite.Offset = Vector2(0.0f, kHeldCardLift);
         StartExtraAnimation(animation);
         return;
     }

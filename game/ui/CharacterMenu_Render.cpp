@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Graphics/DisplayValues.h"
+#include "mods/ModManager.h"
 #include "ui/MenuHost.h"
 #include "save/PersistentGameData.h"
 #include "ui/MenuDrawLog.h"
@@ -58,7 +59,9 @@ void CharacterMenu::Render()
 {
     MenuFrame& menus = *g_MenuFrame;
     const Vector2 p = m_origin + menus.CameraOffset;
-    if (m_sprite.Loaded && Selected < kBuiltInEntries)
+    if (Selected >= kBuiltInEntries)
+        g_ModManager.RenderCharacterMenuSprite(RunPlayerType(Selected), p);
+    else if (m_sprite.Loaded)
         m_sprite.Render(p);
     if (Selected != 0 && Selected < kBuiltInEntries)
         m_completion.Render(p + Vector2(80.0f, 50.0f), Vector2(1.0f, 1.0f));
@@ -109,14 +112,17 @@ void CharacterMenu::RenderWheel(const Vector2& origin)
     for (int i = 0; i < count; ++i)
     {
         const SlotRecord& record = records[i];
+        const float d = record.scale;
+        const ColorMod fade(d, d, d, 1.0f, (1.0f - d) * 231.0f / 255.0f, (1.0f - d) * 221.0f / 255.0f,
+                            (1.0f - d) * 220.0f / 255.0f);
+        if (record.entry >= kBuiltInEntries)
+            g_ModManager.RenderCharacterPortrait(RunPlayerType(record.entry), origin + record.position, fade, d);
         if (record.entry >= kBuiltInEntries || !m_portraits.Loaded)
             continue;
-        const float d = record.scale;
         m_portraits.SetAnimation(AnimName(record.entry));
         m_portraits.SetFrame(ShowsLockedLook(record.entry) ? 1.0f : 0.0f);
         m_portraits.SetScale(Vector2(d, d));
-        m_portraits.SetColor(ColorMod(d, d, d, 1.0f, (1.0f - d) * 231.0f / 255.0f, (1.0f - d) * 221.0f / 255.0f,
-                                      (1.0f - d) * 220.0f / 255.0f));
+        m_portraits.SetColor(fade);
         m_portraits.Render(origin + record.position);
         MenuDrawLog::Write("portrait %s at %.1f %.1f scale %.3f", AnimName(record.entry), record.position.X,
                            record.position.Y, d);

@@ -10,6 +10,7 @@
 #include "core/ResourcePaths.h"
 #include "entity/EntityConfig.h"
 #include "items/ItemConfig.h"
+#include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "player/ItemHistory.h"
 #include "ui/MenuDrawLog.h"
@@ -272,6 +273,8 @@ void DeathScreen::Render()
         SetLayer(Sprite, kCharacterLayer, false);
     if (Sprite.Loaded)
         Sprite.Render(corner);
+    if (player != nullptr && player->PlayerType >= kBuiltInCharacters)
+        g_ModManager.RenderDeathPortrait(player->PlayerType, corner);
     SetLayer(Sprite, kIconLayer, true);
     RenderIcons(corner);
     RenderSeed();

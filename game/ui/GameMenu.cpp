@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "mods/ModManager.h"
 #include "save/GameState.h"
 #include "ui/MenuHost.h"
 #include "ui/MenuDrawLog.h"
@@ -96,6 +97,7 @@ void GameMenu::BuildContinueCard()
         return;
     m_card.SetFrame("Character", 0.0f);
     const int32_t player = state.Player.PlayerType;
+    m_cardPlayerType = player;
     if (AnmLayerState* portrait = m_card.GetLayer(kPortraitLayer))
         portrait->Visible = player <= kLastCardCharacter;
     if (player >= 0 && player <= kLastCardCharacter)
@@ -247,6 +249,9 @@ void GameMenu::RenderContinueCard(const ZIRK::Math::Vector2& base)
         return;
     m_card.SetScale(scale);
     m_card.Render(centre);
+    // A mod's character brings its own portrait, drawn over the card's empty one.
+    if (m_cardPlayerType > kLastCardCharacter)
+        g_ModManager.RenderCharacterPortrait(m_cardPlayerType, centre, ColorMod(), scale.X);
     ZIRK::Graphics::Font& font = g_MenuFrame->Font12;
     if (!font.IsLoaded())
         return;

@@ -59,5 +59,6 @@ private:
     ANM2 m_card;
     std::string m_cardTime;
     std::string m_cardStage;
+    int32_t m_cardPlayerType = 0;
     GenericPopup m_noticePopup;
 };

@@ -7,6 +7,7 @@
 #include "System/TextHelpers.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
+#include "mods/ModManager.h"
 #include "player/Entity_Player.h"
 #include "ui/HudDrawLog.h"
 #include "ui/Minimap.h"
@@ -74,10 +75,14 @@ void HUD::RenderPocketIcon(int32_t id, bool isCard, const Vector2& at, bool larg
     }
     const ItemConfig::Card* card = m_frame.Items != nullptr ? m_frame.Items->GetCard(id) : nullptr;
     // A card's own front needs its name on view: the seed that hides card names hides it too.
-    if (large && card != nullptr && !card->HudAnim.empty() && !m_frame.HiddenCardNames &&
-        id <= kLastBundledCard)
+    if (large && card != nullptr && !card->HudAnim.empty() && !m_frame.HiddenCardNames)
     {
         const Vector2 front = at - Vector2(3.0f, 0.0f);
+        if (id > kLastBundledCard)
+        {
+            g_ModManager.RenderCardFront(id, front);
+            return;
+        }
         HudDrawLog::Write("pocket front %s at %.0f,%.0f", card->HudAnim.c_str(), front.X, front.Y);
         m_cardFrontsSprite.SetFrame(card->HudAnim.c_str(), 0.0f);
         m_cardFrontsSprite.Render(front);

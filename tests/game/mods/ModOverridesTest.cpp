@@ -10,6 +10,8 @@
 #include "TempDir.h"
 #include "app/ModProgramHost.h"
 #include "core/ResourcePaths.h"
+#include "items/ItemConfig.h"
+#include "items/ItemPool.h"
 #include "mods/ModManager.h"
 #include "room/RoomConfig.h"
 
@@ -100,6 +102,33 @@ TEST_F(ModOverridesTest, ModStageFilesAppendRoomsInModOrderAndADamagedOneStopsOn
     EXPECT_FALSE(m_log.Contains("reallocate 0 rooms.")) << m_log.Text();
     EXPECT_TRUE(m_log.Contains("bad room config header in " + m_mods.Path() + "second/content/rooms/one.stb"))
         << m_log.Text();
+}
+
+TEST_F(ModOverridesTest, ARunsItemPoolsTakeTheEnabledModsPoolsAfterTheGamesInModOrder)
+{
+    const std::string items = "<items version=\"1\"><passive id=\"1\" /><passive id=\"2\" /><passive id=\"3\" />"
+                              "<passive id=\"4\" /></items>";
+    ItemConfig config;
+    config.ReadItems("items.xml", items.data(), items.size(), nullptr);
+    TempDir resources;
+    resources.WriteFile("itempools.xml", "<ItemPools><Pool Name=\"treasure\"><Item Id=\"1\" /></Pool></ItemPools>");
+    AddMod("late", "B late");
+    m_mods.WriteFile("late/content/itempools.xml", "<ItemPools><Pool Name=\"treasure\"><Item Id=\"3\" /></Pool></ItemPools>");
+    AddMod("early", "A early");
+    m_mods.WriteFile("early/content/itempools.xml",
+                     "<ItemPools><Pool Name=\"treasure\"><Item Id=\"2\" /></Pool></ItemPools>");
+    AddMod("off", "0 off");
+    m_mods.WriteFile("off/disable.it", "");
+    m_mods.WriteFile("off/content/itempools.xml", "<ItemPools><Pool Name=\"treasure\"><Item Id=\"4\" /></Pool></ItemPools>");
+    m_manager.ScanMods(m_mods.Path(), true);
+
+    ItemPool pools;
+    pools.SetConfig(&config);
+    pools.Init(7, (resources.Path() + "itempools.xml").c_str(), m_manager.FindContentFiles("itempools.xml"));
+    std::vector<int32_t> treasure;
+    for (const ItemPool::PoolItem& item : pools.GetPool(0)->Items)
+        treasure.push_back(item.ID);
+    EXPECT_EQ(treasure, (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST(ModContentTest, ItemFilesAppendWithEachModsIdMaps)

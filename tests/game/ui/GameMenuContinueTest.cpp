@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "Filesys/SaveDataManager.h"
 #include "MenuFixture.h"
+#include "app/ModProgramHost.h"
+#include "entity/EntityConfig.h"
+#include "mods/ModDrawLog.h"
+#include "mods/ModManager.h"
 #include "save/GameState.h"
 #include "save/RerunFile.h"
 #include "save/RunStateFile.h"
@@ -21,7 +27,7 @@ enum class Left
 class GameMenuContinueTest : public MenuTest
 {
 protected:
-    MenuManager& OpenSlot(Left left)
+    MenuManager& OpenSlot(Left left, int32_t playerType = 0)
     {
         m_manager->LoadPersistentGameData(1);
         PersistentGameData& progress = m_manager->GetPersistentGameData();
@@ -31,6 +37,9 @@ protected:
         progress.Save(false);
         auto state = std::make_unique<GameState>();
         state->Difficulty = 1;
+        state->Player.PlayerType = playerType;
+        // A run saved with mods on is only continued with mods on.
+        state->ModsEnabled = g_ModManager.AnyModEnabled() ? 1 : 0;
         state->RunSeeds.StartSeed = 0x12345678u;
         if (left == Left::SavedRun)
         {
@@ -133,6 +142,75 @@ TEST_F(GameMenuContinueTest, ConfirmingContinueAsksForTheSavedRunOrTheRerunAfter
         std::filesystem::remove(::Manager::GetSlotFileName(::Manager::SlotFile::RerunState, 1, false));
         m_manager = &m_fixture.Start();
     }
+}
+
+// A one-layer sprite with one single-frame animation named after a character.
+std::string CharacterSprite(const std::string& name)
+{
+    const std::string frame = "XPosition=\"0\" YPosition=\"0\" Delay=\"1\" Visible=\"true\" XScale=\"100\" "
+                              "YScale=\"100\" Rotation=\"0\" Interpolated=\"false\"";
+    return "<AnimatedActor><Content><Spritesheets><Spritesheet Id=\"0\" Path=\"sheet.png\"/></Spritesheets>"
+           "<Layers><Layer Id=\"0\" Name=\"face\" SpritesheetId=\"0\"/></Layers><Nulls/><Events/></Content>"
+           "<Animations DefaultAnimation=\"" + name + "\"><Animation Name=\"" + name +
+           "\" FrameNum=\"1\" Loop=\"false\"><RootAnimation><Frame " + frame +
+           "/></RootAnimation><LayerAnimations><LayerAnimation LayerId=\"0\" Visible=\"true\"><Frame " + frame +
+           " XPivot=\"0\" YPivot=\"0\" Width=\"16\" Height=\"16\" XCrop=\"0\" YCrop=\"0\"/></LayerAnimation>"
+           "</LayerAnimations><NullAnimations/><Triggers/></Animation></Animations></AnimatedActor>";
+}
+
+// The same slot with a mod that adds a character (type 18) and its portraits.
+class GameMenuModCharacterTest : public GameMenuContinueTest
+{
+protected:
+    void SetUp() override
+    {
+        GameMenuContinueTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_mods.WriteFile("alpha/metadata.xml", "<metadata><name>Alpha</name><version>1</version></metadata>");
+        m_mods.WriteFile("alpha/content/players.xml",
+                         "<players><player name=\"Wanderer\" skin=\"skin.png\" hp=\"2\" /></players>");
+        for (const char* file : {"charactermenu", "characterportraits", "death screen"})
+            m_mods.WriteFile(std::string("alpha/content/gfx/") + file + ".anm2", CharacterSprite("Wanderer"));
+        std::snprintf(ModDataPath, sizeof(ModDataPath), "%s", m_mods.Path().c_str());
+        ModManager::InstallProgramHost(&m_host);
+        g_ModManager.ReloadMods();
+        ModDrawLog::Attach(&m_draws);
+    }
+    void TearDown() override
+    {
+        ModDrawLog::Attach(nullptr);
+        m_fixture.Stop();
+        g_ModManager.ClearMods();
+        ModManager::InstallProgramHost(nullptr);
+        ModDataPath[0] = '\0';
+        GameMenuContinueTest::TearDown();
+    }
+
+    ModProgramHost m_host;
+    TempDir m_mods;
+    ModDrawLog m_draws;
+};
+
+TEST_F(GameMenuModCharacterTest, TheCardOfARunWithAModsCharacterDrawsItsPortraitFromTheMod)
+{
+    ASSERT_EQ(GetEntityConfig()->Players.size(), 19u);
+    MenuManager& menus = OpenSlot(Left::SavedRun, 18);
+    Frames(20);
+    ASSERT_TRUE(menus.Game.IsCardShown());
+    m_draws.Text.clear();
+    menus.Game.Render();
+    EXPECT_EQ(m_draws.Text.find("character portrait Wanderer at "), 0u) << m_draws.Text;
+    EXPECT_EQ(m_draws.Text.find("character portrait", 1), std::string::npos) << "one portrait a frame";
+}
+
+TEST_F(GameMenuModCharacterTest, TheCardOfARunWithTheGamesOwnCharacterDrawsNoModPortrait)
+{
+    MenuManager& menus = OpenSlot(Left::SavedRun, 17);
+    Frames(20);
+    ASSERT_TRUE(menus.Game.IsCardShown());
+    menus.Game.Render();
+    EXPECT_EQ(m_draws.Text.find("character portrait"), std::string::npos) << m_draws.Text;
 }
 
 TEST(GameMenuCardTest, PlayTimeIsShownInHoursMinutesAndSeconds)
