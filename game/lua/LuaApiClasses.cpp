@@ -23,9 +23,13 @@
 #include "lua/LuaCastApi.h"
 #include "lua/LuaContainerApi.h"
 #include "lua/LuaEntityApi.h"
+#include "lua/LuaGameApi.h"
 #include "lua/LuaGridLife.h"
 #include "lua/LuaPlayerHoldingsApi.h"
 #include "lua/LuaItemPoolApi.h"
+#include "lua/LuaLevelApi.h"
+#include "lua/LuaPathFinderApi.h"
+#include "lua/LuaPlayerRecordsApi.h"
 #include "lua/LuaSeedsApi.h"
 #include "lua/LuaValueApi.h"
 #include "lua/bind/Namespace.h"
@@ -59,6 +63,7 @@ void RegisterValueClasses(Namespace& global)
     LuaEntityApi::RegisterEntityRef(global);
     LuaValueApi::RegisterRNG(global);
     global.BeginClass<Entity_NPC::ProjectileParams>("ProjectileParams");
+    LuaPathFinderApi::RegisterPathFinder(global);
 }
 
 void RegisterItemClasses(Namespace& global)
@@ -70,14 +75,16 @@ void RegisterItemClasses(Namespace& global)
     items.BeginClass<ItemConfig::Costume>("Costume");
     LuaContainerApi::RegisterItemLists(global);
     global.Begin("ItemConfig").BeginClass<ItemConfig>("Config");
+    LuaPlayerRecordsApi::RegisterShotRecords(global);
 }
 
 void RegisterPlayerRecords(Namespace& global)
 {
     LuaContainerApi::RegisterVectorList(global);
+    LuaPlayerRecordsApi::RegisterEffectRecords(global);
     global.BeginClass<TemporaryEffects>("TemporaryEffects");
     LuaContainerApi::RegisterEntityList(global);
-    global.Begin("PlayerTypes");
+    LuaPlayerRecordsApi::RegisterPlayerTypes(global);
 }
 
 void RegisterEntityClasses(Namespace& global)
@@ -86,11 +93,13 @@ void RegisterEntityClasses(Namespace& global)
     global.DeriveClass<Entity_Tear, Entity>("EntityTear");
     global.DeriveClass<Entity_Player, Entity>("EntityPlayer");
     LuaPlayerHoldingsApi::Register(global);
+    LuaPlayerRecordsApi::RegisterRecordMembers(global);
     global.DeriveClass<Entity_Pickup, Entity>("EntityPickup");
     global.DeriveClass<Entity_Effect, Entity>("EntityEffect");
     global.DeriveClass<Entity_Familiar, Entity>("EntityFamiliar");
     global.DeriveClass<Entity_Projectile, Entity>("EntityProjectile");
     global.DeriveClass<Entity_NPC, Entity>("EntityNPC").AddFunction<&Entity_NPC::MakeSplat>("MakeSplat");
+    LuaPathFinderApi::RegisterNpcPathfinder(global);
     global.DeriveClass<Entity_Bomb, Entity>("EntityBomb");
     global.DeriveClass<Entity_Laser, Entity>("EntityLaser");
     global.DeriveClass<Entity_Knife, Entity>("EntityKnife");
@@ -126,19 +135,16 @@ void RegisterRoomClasses(Namespace& global)
 
 void RegisterGameClasses(Namespace& global)
 {
-    global.BeginClass<Level>("Level");
+    LuaLevelApi::Register(global);
     LuaSeedsApi::Register(global);
     LuaItemPoolApi::Register(global);
-    global.BeginClass<Game>("Game");
+    LuaGameApi::Register(global);
     global.BeginClass<SFXManager>("SFXManager");
     global.BeginClass<Music>("MusicManager");
 }
 
 } // namespace
 
-// Not built yet: the classes PathFinder, TearParams, QueueItemData, TemporaryEffect, EffectList
-// (a view of a list of TemporaryEffect records), PosVel and ActiveItemDesc are registered by
-// the issues that build their game types.
 void Register(lua_State* L)
 {
     Namespace global = Namespace::Global(L);

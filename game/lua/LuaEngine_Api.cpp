@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
+#include "core/WindowLayout.h"
 #include "lua/LuaApiClasses.h"
 #include "lua/LuaEngine.h"
 #include "lua/ModRegistry.h"
@@ -185,6 +186,12 @@ int MusicManagerObject(lua_State* L)
     return 1;
 }
 
+// The room point where the frame draws it, on whole framebuffer pixels; no camera offset.
+ZIRK::Math::Vector2 WorldToRenderPosition(const ZIRK::Math::Vector2& position)
+{
+    return WorldToScreenPoint(position, true);
+}
+
 int RegisterMod(lua_State* L)
 {
     const char* name = luaL_checkstring(L, 2);
@@ -223,7 +230,8 @@ void LuaEngine::RegisterApi()
     global.Begin("Vemor")
         .AddCFunction("RegisterMod", &RegisterMod)
         .AddCFunction("AddCallback", &AddCallback)
-        .AddCFunction("RemoveCallback", &RemoveCallback);
+        .AddCFunction("RemoveCallback", &RemoveCallback)
+        .AddFunction<&WorldToRenderPosition>("WorldToRenderPosition");
     global.Begin("Input");
     AddEngineFunction(m_state, this, "GetPtrHash", &GetPtrHash);
     if (!m_debugMode)

@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "animation/ANM2.h"
 #include "animation/ColorMod.h"
+#include "app/Game.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
 #include "grid/GridEntity.h"
@@ -22,6 +23,7 @@
 #include "lua/bind/ObjectHeader.h"
 #include "lua/bind/Stack.h"
 #include "player/Entity_Player.h"
+#include "player/TemporaryEffects.h"
 #include "items/ItemPool.h"
 #include "save/Seeds.h"
 #include "weapons/Entity_Tear.h"
@@ -49,7 +51,7 @@ const ClassRow kClasses[] = {
     {"EntityRef", false},
     {"RNG", false},
     {"ProjectileParams", false},
-    {"PathFinder", true},
+    {"PathFinder", false},
     {"ItemConfig.Card", false},
     {"ItemConfig.PillEffect", false},
     {"ItemConfig.Item", false},
@@ -59,15 +61,15 @@ const ClassRow kClasses[] = {
     {"CppContainer.Vector.ItemConfigList", false},
     {"CppContainer.Vector.CostumeConfigList", false},
     {"ItemConfig.Config", false},
-    {"TearParams", true},
-    {"QueueItemData", true},
+    {"TearParams", false},
+    {"QueueItemData", false},
     {"CppContainer.Vector.VectorList", false},
-    {"TemporaryEffect", true},
-    {"CppContainer.Vector.EffectList", true},
+    {"TemporaryEffect", false},
+    {"CppContainer.Vector.EffectList", false},
     {"TemporaryEffects", false},
     {"CppContainer.EntityList", false},
-    {"PlayerTypes.PosVel", true},
-    {"PlayerTypes.ActiveItemDesc", true},
+    {"PlayerTypes.PosVel", false},
+    {"PlayerTypes.ActiveItemDesc", false},
     {"Entity", false},
     {"EntityTear", false},
     {"EntityPlayer", false},
@@ -124,7 +126,7 @@ const char* const kVemor[] = {
     "HasModData",         "RemoveModData",       "ScreenToWorld",         "WorldToScreen",
     "WorldToScreenDistance", "WorldToRenderPosition", "ScreenToWorldDistance",
 };
-const std::set<std::string> kVemorBuilt = {"RegisterMod", "AddCallback", "RemoveCallback"};
+const std::set<std::string> kVemorBuilt = {"RegisterMod", "AddCallback", "RemoveCallback", "WorldToRenderPosition"};
 
 const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
                               "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};
@@ -235,6 +237,59 @@ std::vector<ObjectClass> EntityClasses()
         {"EntityRef", Built({"Type", "Variant", "SpawnerType", "SpawnerVariant", "Position", "IsCharmed", "IsFriendly",
                              "Entity"})},
         {"EntityPtr", Built({"SetReference", "Ref"})},
+    };
+}
+
+// The members of the game and floor classes and of the player's records, in registration order.
+std::vector<ObjectClass> GameClasses()
+{
+    return {
+        {"Game",
+         Built({"Update", "Render", "IsPaused", "Spawn", "SpawnEntityDesc", "BombDamage", "BombExplosionEffects",
+                "BombTearflagEffects", "Fart", "CharmFart", "ButterBeanFart", "RerollEnemy", "SpawnParticles", "GetFont",
+                "GetLevel", "GetRoom", "GetPlayer", "GetNearestPlayer", "GetRandomPlayer", "GetNumPlayers",
+                "GetItemHistory", "GetItemPool", "GetItemOverlay", "GetSeeds", "End", "ShowFortune", "ShowRule",
+                "StartRoomTransition", "ChangeRoom", "StartStageTransition", "MoveToRandomRoom", "GetFrameCount",
+                "GetStateFlag", "SetStateFlag", "BossRushParTime", "StageNineParTime", "SetLastDevilRoomStage",
+                "GetLastDevilRoomStage", "AddTreasureRoomsVisited", "GetTreasureRoomVisitCount",
+                "AddStageWithoutHeartsPicked", "ClearStagesWithoutHeartsPicked", "GetStagesWithoutHeartsPicked",
+                "AddStageWithoutDamage", "ClearStagesWithoutDamage", "GetStagesWithoutDamage", "AddDevilRoomDeal",
+                "DonateWave", "DonateAngel", "GetDevilRoomDeals", "GetDonationModWave", "GetDonationModAngel",
+                "ClearDonationModWave", "ClearDonationModAngel", "SetLastLevelWithDamage", "GetLastLevelWithDamage",
+                "AddEncounteredBoss", "GetNumEncounteredBosses", "HasEncounteredBoss", "GetWaveWavesNum",
+                "GetWaveBossWaveNum", "SetLastLevelWithoutHalfHp", "GetLastLevelWithoutHalfHp", "ShakeScreen",
+                "ScreenShakeOffset", "GetScreenShakeCountdown", "Darken", "GetDarknessModifier", "GetTargetDarkness",
+                "Challenge", "Difficulty", "GetVictoryLap", "NextVictoryLap", "IsWaveMode", "RerollLevelCollectibles",
+                "RerollLevelPickups", "FinishChallenge", "AddPixelation", "ShowHallucination", "HasHallucination",
+                "UpdateStrangeAttractor", "GetAmbush", "Fadein", "Fadeout", "TimeCounter"})},
+        {"Level",
+         Built({"Update", "SetStage", "SetNextStage", "GetName", "CanStageHaveCurseOfLabyrinth", "GetCurseName",
+                "ShowName", "GetStateFlag", "SetStateFlag", "GetCurrentRoom", "GetPreviousRoomIndex",
+                "GetCurrentRoomIndex", "GetRoomCount", "GetRandomRoomIndex", "GetNonCompleteRoomIndex", "GetRoomByIdx",
+                "GetCurrentRoomDesc", "GetLastRoomDesc", "GetRooms", "GetStartingRoomIndex", "QueryRoomTypeIndex",
+                "GetLastBossRoomListIndex", "CanOpenChallengeRoom", "EnterDoor", "LeaveDoor", "GetEnterPosition",
+                "DungeonReturnPosition", "DungeonReturnRoomIndex", "ChangeRoom", "ForceHorsemanBoss", "GetStage",
+                "GetCurses", "IsAltStage", "GetStageType", "HasBossChallenge", "IsDevilRoomDisabled",
+                "DisableDevilRoom", "UpdateVisibility", "ApplyMapEffect", "ApplyBlueMapEffect", "ApplyCompassEffect",
+                "RemoveCompassEffect", "ShowMap", "SetHeartPicked", "GetHeartPicked", "GetCanSeeEverything",
+                "SetCanSeeEverything", "AddCurse", "RemoveCurses", "RemoveCurse", "GetDungeonPlacementSeed",
+                "GetDevilAngelRoomRNG", "CanSpawnDevilRoom", "InitializeDevilAngelRoom", "UncoverHiddenDoor",
+                "WaveModeWave", "SetRedHeartDamage", "IsNextStageAvailable", "GetAbsoluteStage", "AddAngelRoomChance",
+                "GetAngelRoomChance"})},
+        {"TearParams",
+         Built({"TearVariant", "BombVariant", "TearColor", "TearFlags", "TearDamage", "TearScale", "TearHeight"})},
+        {"QueueItemData", Built({"Item", "Charge", "Touched"})},
+        {"TemporaryEffect", Built({"Item", "Count", "Cooldown"})},
+        {"PosVel", Built({"Position", "Velocity"})},
+        {"ActiveItemDesc", Built({"Item", "Charge", "BatteryCharge", "Lock"})},
+        {"PathFinder",
+         Built({"Reset", "MoveRandomly", "MoveRandomlyBoss", "MoveRandomlyAxisAligned", "FindGridPath", "HasDirectPath",
+                "HasPathToPos", "EvadeTarget", "GetEvadeMovementCountdown", "ResetMovementTarget", "GetGridIndex",
+                "UpdateGridIndex", "SetCanCrushRocks"})},
+        {"TemporaryEffects",
+         Built({"GetCollectibleEffect", "GetTrinketEffect", "GetNullEffect", "GetEffectsList"})},
+        {"EntityPlayer", Built({"QueuedItem", "SecondaryActiveItem", "GetTearHitParams"})},
+        {"EntityNPC", Built({"Pathfinder"})},
     };
 }
 
@@ -365,6 +420,45 @@ TEST_F(ApiSurfaceTest, EntityMembersArePresentOrPending)
               "false")
         << "the probe tells a missing name";
     Execute("EntityObject = nil collectgarbage()");
+}
+
+TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
+{
+    Game game;
+    Entity_NPC npc;
+    Entity_Player player;
+    LuaBind::Stack<Game*>::Push(L, &game);
+    lua_setglobal(L, "GameObject");
+    LuaBind::Stack<Level*>::Push(L, &game.GetLevel());
+    lua_setglobal(L, "LevelObject");
+    LuaBind::Stack<TemporaryEffects*>::Push(L, &player.GetEffects());
+    lua_setglobal(L, "TemporaryEffectsObject");
+    LuaBind::Stack<Entity*>::Push(L, &player);
+    lua_setglobal(L, "EntityPlayerObject");
+    LuaBind::Stack<Entity*>::Push(L, &npc);
+    lua_setglobal(L, "EntityNPCObject");
+    SetInstance<Entity_Player::TearParams>("TearParamsObject");
+    SetInstance<Entity_Player::QueueItemData>("QueueItemDataObject");
+    SetInstance<TemporaryEffect>("TemporaryEffectObject");
+    SetInstance<Entity_Player::PosVel>("PosVelObject");
+    SetInstance<Entity_Player::ActiveItemDesc>("ActiveItemDescObject");
+    LuaBind::PushCopy<NPCAI_Pathfinder>(L, npc.Pathfinder);
+    lua_setglobal(L, "PathFinderObject");
+    Execute("EntityPlayerObject = EntityPlayerObject:ToPlayer() EntityNPCObject = EntityNPCObject:ToNPC()");
+    for (const ObjectClass& cls : GameClasses())
+    {
+        const std::string object = std::string(cls.global) + "Object";
+        for (const MemberRow& member : cls.members)
+        {
+            const std::string name = object + "." + member.name;
+            EXPECT_EQ(Execute("return tostring(" + name + " ~= nil or (pcall(function() " + name + " = " + name +
+                              " end)))"),
+                      member.pending ? "false" : "true")
+                << cls.global << "." << member.name;
+        }
+    }
+    Execute("GameObject = nil LevelObject = nil TemporaryEffectsObject = nil EntityPlayerObject = nil "
+            "EntityNPCObject = nil PathFinderObject = nil collectgarbage()");
 }
 
 TEST_F(ApiSurfaceTest, ScriptsReadAndChangeTheRunsSeeds)
