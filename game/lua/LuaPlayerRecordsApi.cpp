@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include "Math/Vector2.h"
 #include "System/Log.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
@@ -84,6 +85,15 @@ void SetSecondaryActiveItem(Entity_Player& player, const ActiveItemDesc& desc)
     player.Actives.SecondaryActiveItem = desc;
 }
 
+// The multi-shot record has no Lua class, so no script value reaches the last argument and
+// every call is refused before it runs.
+PosVel MultiShotPositionVelocity(const Entity_Player&, int32_t loopIndex, int32_t weaponType,
+                                 const ZIRK::Math::Vector2& direction, float shotSpeed,
+                                 const Entity_Player::MultiShotParams& params)
+{
+    return Entity_Player::GetMultiShotPositionVelocity(loopIndex, weaponType, direction, shotSpeed, params);
+}
+
 } // namespace
 
 void RegisterShotRecords(LuaBind::Namespace& global)
@@ -138,6 +148,8 @@ void RegisterRecordMembers(LuaBind::Namespace& global)
         .AddCFunction("GetEffectsList", &GetEffectsList, nullptr);
     global.BeginClass<Entity_Player>("EntityPlayer")
         .AddFunction<&Entity_Player::GetTearHitParams>("GetTearHitParams")
+        .AddFunction<&Entity_Player::GetMultiShotParams>("GetMultiShotParams")
+        .AddFunction<&MultiShotPositionVelocity>("GetMultiShotPositionVelocity")
         .AddData<&Entity_Player::QueuedItem>("QueuedItem", true)
         .AddProperty<&SecondaryActiveItem, &SetSecondaryActiveItem>("SecondaryActiveItem");
 }

@@ -288,7 +288,8 @@ std::vector<ObjectClass> GameClasses()
                 "UpdateGridIndex", "SetCanCrushRocks"})},
         {"TemporaryEffects",
          Built({"GetCollectibleEffect", "GetTrinketEffect", "GetNullEffect", "GetEffectsList"})},
-        {"EntityPlayer", Built({"QueuedItem", "SecondaryActiveItem", "GetTearHitParams"})},
+        {"EntityPlayer", Built({"QueuedItem", "SecondaryActiveItem", "GetTearHitParams", "GetMultiShotParams",
+                                "GetMultiShotPositionVelocity"})},
         {"EntityNPC", Built({"Pathfinder"})},
     };
 }

@@ -62,6 +62,16 @@ TEST_F(LuaPlayerRecordsApiTest, RecordsAreCopiesUntilAssignedBack)
               "true 1099511627776 float");
 }
 
+// The multi-shot record is held by scripts but taken back by nothing: the call never runs.
+TEST_F(LuaPlayerRecordsApiTest, TheMultiShotRecordIsOpaque)
+{
+    EXPECT_EQ(Run("local m = P:GetMultiShotParams() return type(m) .. ' ' .. tostring(m.NumTears)"), "userdata nil");
+    EXPECT_EQ(Run("local ok, message = pcall(P.GetMultiShotPositionVelocity, P, 0, 1, Vector(1, 0), 10, "
+                  "P:GetMultiShotParams()) return tostring(ok) .. ' ' .. message:match('#6.*')"),
+              "false #6 to '?' (registered value expected, got userdata)");
+    EXPECT_EQ(Run("return (pcall(P.GetMultiShotPositionVelocity, P, 0, 1, Vector(1, 0), 10, {}))"), "false");
+}
+
 // The effects list hands out read-only effects: views of one entry, copies from the list.
 TEST_F(LuaPlayerRecordsApiTest, TemporaryEffectsAreFoundAndListed)
 {
