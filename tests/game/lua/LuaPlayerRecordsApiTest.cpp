@@ -90,6 +90,19 @@ TEST_F(LuaPlayerRecordsApiTest, TemporaryEffectsAreFoundAndListed)
         << "the list follows its owner";
 }
 
+TEST(LuaTemporaryEffectTest, AnEffectKeptByAScriptGoesWithItsPlayer)
+{
+    ScriptEngine script;
+    auto player = std::make_unique<Entity_Player>();
+    script.Set<Entity*>("E", player.get());
+    EXPECT_EQ(script.Run("local e = E:ToPlayer():GetEffects() e:AddNullEffect(3, false) effect = e:GetNullEffect(3) "
+                         "list = e:GetEffectsList() return effect.Count .. list.Size"),
+              "11");
+    player.reset();
+    EXPECT_NE(script.Run("return effect.Count").find("no longer exists"), std::string::npos);
+    EXPECT_NE(script.Run("return list.Size").find("no longer exists"), std::string::npos);
+}
+
 TEST(LuaPlayerTypesTest, PositionAndVelocityReadAsCopies)
 {
     ScriptEngine script;
