@@ -246,8 +246,8 @@ std::vector<ObjectClass> GameClasses()
     return {
         {"Game",
          Built({"Update", "Render", "IsPaused", "Spawn", "SpawnEntityDesc", "BombDamage", "BombExplosionEffects",
-                "BombTearflagEffects", "Fart", "CharmFart", "ButterBeanFart", "RerollEnemy", "SpawnParticles", "GetFont",
-                "GetLevel", "GetRoom", "GetPlayer", "GetNearestPlayer", "GetRandomPlayer", "GetNumPlayers",
+                "BombTearflagEffects", "Fart", "CharmFart", "ButterBeanFart", "RerollEnemy", "SpawnParticles",
+                "GetFont", "GetLevel", "GetRoom", "GetPlayer", "GetNearestPlayer", "GetRandomPlayer", "GetNumPlayers",
                 "GetItemHistory", "GetItemPool", "GetItemOverlay", "GetSeeds", "End", "ShowFortune", "ShowRule",
                 "StartRoomTransition", "ChangeRoom", "StartStageTransition", "MoveToRandomRoom", "GetFrameCount",
                 "GetStateFlag", "SetStateFlag", "BossRushParTime", "StageNineParTime", "SetLastDevilRoomStage",

@@ -72,16 +72,20 @@ TEST_F(LuaGameApiTest, ScriptsChangeTheRunAndTheFloorThroughGameAndLevel)
          [](Game& g, Level&) { return g.BossRushParTime == 1200; }},
         {"Game().StageNineParTime = 1500 return Game().StageNineParTime", "1500",
          [](Game& g, Level&) { return g.StageNineParTime == 1500; }},
-        {"Game().TimeCounter = 77 return Game().TimeCounter", "77", [](Game& g, Level&) { return g.GetRunTime() == 77; }},
+        {"Game().TimeCounter = 77 return Game().TimeCounter", "77",
+         [](Game& g, Level&) { return g.GetRunTime() == 77; }},
         {"Game().Challenge = 4 return Game().Challenge", "4", [](Game& g, Level&) { return g.Challenge == 4; }},
-        {"Game():DonateWave(4) Game():DonateAngel(2) return Game():GetDonationModWave() .. Game():GetDonationModAngel()",
+        {"Game():DonateWave(4) Game():DonateAngel(2) "
+         "return Game():GetDonationModWave() .. Game():GetDonationModAngel()",
          "42", [](Game& g, Level&) { return g.GetDonationModWave() == 4 && g.GetDonationModAngel() == 2; }},
         {"Game():Darken(0.5, 30) return Game():GetTargetDarkness()", "0.5",
          [](Game& g, Level&) { return g.GetTargetDarkness() == 0.5f; }},
         {"Game():AddPixelation(10)", "", [](Game& g, Level&) { return g.GetPixelationCountdown() == 10; }},
         {"Game():ShowHallucination(20, 1) return tostring(Game():HasHallucination())", "true",
          [](Game& g, Level&) { return g.GetHallucinationCountdown() == 20; }},
-        {"return Game():GetNumPlayers() .. tostring(GetPtrHash(Game():GetPlayer(5)) == GetPtrHash(Game():GetPlayer(0)))", "1true",
+        {"return Game():GetNumPlayers() .. "
+         "tostring(GetPtrHash(Game():GetPlayer(5)) == GetPtrHash(Game():GetPlayer(0)))",
+         "1true",
          [](Game&, Level&) { return true; }},
         {"local l = Game():GetLevel() l:SetStage(4, 1) return l:GetStage() .. l:GetStageType()", "41",
          [](Game&, Level& l) { return l.GetStage() == 4 && l.GetStageType() == 1; }},
@@ -153,7 +157,8 @@ TEST_F(LuaGameApiTest, ReferencesViewsAndCopiesBehaveAsTheirKind)
               "true");
     EXPECT_EQ(Run("return tostring(Game():GetLevel():GetCurrentRoom() ~= nil) .. tostring(Game():GetRoom() ~= nil)"),
               "truetrue");
-    EXPECT_EQ(Run("local v = Game():GetLevel():GetEnterPosition() v.X = 9 return Game():GetLevel():GetEnterPosition().X"),
+    EXPECT_EQ(Run("local v = Game():GetLevel():GetEnterPosition() v.X = 9 "
+                  "return Game():GetLevel():GetEnterPosition().X"),
               "0.0")
         << "a new vector each time";
     EXPECT_EQ(Run("return type(Game():GetItemHistory()) .. ' ' .. tostring(Game():GetItemHistory().Anything)"),

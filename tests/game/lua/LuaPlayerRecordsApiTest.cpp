@@ -49,7 +49,9 @@ TEST_F(LuaPlayerRecordsApiTest, RecordsAreCopiesUntilAssignedBack)
     EXPECT_EQ(m_player.QueuedItem.Item, nullptr);
 
     m_player.Actives.SecondaryActiveItem.Item = 7;
-    EXPECT_EQ(Run("local a = P.SecondaryActiveItem a.Charge = 2 a.Lock = true return P.SecondaryActiveItem.Charge"), "0")
+    EXPECT_EQ(Run("local a = P.SecondaryActiveItem a.Charge = 2 a.Lock = true "
+                  "return P.SecondaryActiveItem.Charge"),
+              "0")
         << "the player keeps its record until the value is assigned back";
     EXPECT_EQ(Run("local a = P.SecondaryActiveItem a.Charge = 2 a.BatteryCharge = 1 P.SecondaryActiveItem = a "
                   "return P.SecondaryActiveItem.Item .. P.SecondaryActiveItem.Charge"),
@@ -84,7 +86,8 @@ TEST_F(LuaPlayerRecordsApiTest, TemporaryEffectsAreFoundAndListed)
     EXPECT_EQ(Run("local e = P:GetEffects() e:AddNullEffect(3, false) local list = e:GetEffectsList() "
                   "return list.Size .. #list .. list:Get(0).Count .. list:Get(1).Count .. tostring(list:Get(2))"),
               "2221nil");
-    EXPECT_EQ(Run("return tostring(P:GetEffects():GetNullEffect(3) ~= nil) .. tostring(P:GetEffects():GetTrinketEffect(3))"),
+    EXPECT_EQ(Run("return tostring(P:GetEffects():GetNullEffect(3) ~= nil) .. "
+                  "tostring(P:GetEffects():GetTrinketEffect(3))"),
               "truenil");
     EXPECT_EQ(Run("local list = P:GetEffects():GetEffectsList() P:GetEffects():ClearEffects() return list.Size"), "0")
         << "the list follows its owner";
