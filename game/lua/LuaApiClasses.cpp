@@ -26,10 +26,12 @@
 #include "lua/LuaGameApi.h"
 #include "lua/LuaGridLife.h"
 #include "lua/LuaPlayerHoldingsApi.h"
+#include "lua/LuaItemConfigApi.h"
 #include "lua/LuaItemPoolApi.h"
 #include "lua/LuaLevelApi.h"
 #include "lua/LuaPathFinderApi.h"
 #include "lua/LuaPlayerRecordsApi.h"
+#include "lua/LuaRoomDescriptorApi.h"
 #include "lua/LuaSeedsApi.h"
 #include "lua/LuaValueApi.h"
 #include "lua/bind/Namespace.h"
@@ -68,13 +70,9 @@ void RegisterValueClasses(Namespace& global)
 
 void RegisterItemClasses(Namespace& global)
 {
-    Namespace items = global.Begin("ItemConfig");
-    items.BeginClass<ItemConfig::Card>("Card");
-    items.BeginClass<ItemConfig::PillEffect>("PillEffect");
-    items.BeginClass<ItemConfig::Item>("Item");
-    items.BeginClass<ItemConfig::Costume>("Costume");
+    LuaItemConfigApi::RegisterRecords(global);
     LuaContainerApi::RegisterItemLists(global);
-    global.Begin("ItemConfig").BeginClass<ItemConfig>("Config");
+    LuaItemConfigApi::RegisterConfig(global);
     LuaPlayerRecordsApi::RegisterShotRecords(global);
 }
 
@@ -128,7 +126,7 @@ void RegisterRoomClasses(Namespace& global)
     layouts.BeginClass<RoomConfig::Entry>("Entry");
     layouts.BeginClass<RoomConfig::Spawn>("Spawn");
     layouts.BeginClass<RoomConfig::Room>("Room");
-    global.BeginClass<RoomDescriptor>("RoomDescriptor");
+    LuaRoomDescriptorApi::Register(global);
     global.BeginClass<Room>("Room").AddFunction<&Room::IsDoorSlotAllowed>("IsDoorSlotAllowed");
     LuaContainerApi::RegisterRoomProxies(global);
 }

@@ -192,6 +192,12 @@ ZIRK::Math::Vector2 WorldToRenderPosition(const ZIRK::Math::Vector2& position)
     return WorldToScreenPoint(position, true);
 }
 
+// The configuration lives in the top-level manager; scripts only read it.
+const ItemConfig* GetItemConfig()
+{
+    return g_Manager != nullptr ? &g_Manager->GetItemConfig() : nullptr;
+}
+
 int RegisterMod(lua_State* L)
 {
     const char* name = luaL_checkstring(L, 2);
@@ -231,7 +237,8 @@ void LuaEngine::RegisterApi()
         .AddCFunction("RegisterMod", &RegisterMod)
         .AddCFunction("AddCallback", &AddCallback)
         .AddCFunction("RemoveCallback", &RemoveCallback)
-        .AddFunction<&WorldToRenderPosition>("WorldToRenderPosition");
+        .AddFunction<&WorldToRenderPosition>("WorldToRenderPosition")
+        .AddFunction<&GetItemConfig>("GetItemConfig");
     global.Begin("Input");
     AddEngineFunction(m_state, this, "GetPtrHash", &GetPtrHash);
     if (!m_debugMode)

@@ -24,7 +24,9 @@
 #include "lua/bind/Stack.h"
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
+#include "items/ItemConfig.h"
 #include "items/ItemPool.h"
+#include "level/RoomDescriptor.h"
 #include "save/Seeds.h"
 #include "weapons/Entity_Tear.h"
 
@@ -126,7 +128,8 @@ const char* const kVemor[] = {
     "HasModData",         "RemoveModData",       "ScreenToWorld",         "WorldToScreen",
     "WorldToScreenDistance", "WorldToRenderPosition", "ScreenToWorldDistance",
 };
-const std::set<std::string> kVemorBuilt = {"RegisterMod", "AddCallback", "RemoveCallback", "WorldToRenderPosition"};
+const std::set<std::string> kVemorBuilt = {"RegisterMod", "AddCallback", "RemoveCallback", "WorldToRenderPosition",
+                                           "GetItemConfig"};
 
 const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
                               "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};
@@ -291,6 +294,22 @@ std::vector<ObjectClass> GameClasses()
         {"EntityPlayer", Built({"QueuedItem", "SecondaryActiveItem", "GetTearHitParams", "GetMultiShotParams",
                                 "GetMultiShotPositionVelocity"})},
         {"EntityNPC", Built({"Pathfinder"})},
+        {"Item", Built({"IsCollectible", "IsTrinket", "IsNull", "Type", "ID", "Name", "Description", "GfxFileName",
+                        "AchievementID", "CacheFlags", "AddMaxHearts", "AddHearts", "AddSoulHearts", "AddBlackHearts",
+                        "AddBombs", "AddKeys", "AddCoins", "MaxCharges", "MaxCooldown", "Special", "DevilPrice",
+                        "Costume", "Discharged"})},
+        {"Card", Built({"ID", "AchievementID", "Name", "Description", "HudAnim", "WaveModeAllowed"})},
+        {"PillEffect", Built({"ID", "AchievementID", "Name", "WaveModeAllowed"})},
+        {"Costume", Built({"ID", "Anm2Path", "Priority", "HasOverlay", "IsFlying", "HasSkinAlt", "SkinColor",
+                           "OverwriteColor"})},
+        {"Config", Built({"GetCollectible", "GetTrinket", "GetNullItem", "GetCard", "GetPillEffect",
+                          "GetCollectibles", "GetTrinkets", "GetNullItems", "GetCostumes", "GetCards",
+                          "GetPillEffects"})},
+        {"RoomDescriptor",
+         Built({"GridIndex", "SafeGridIndex", "ListIndex", "Data", "OverrideData", "AllowedDoors", "DisplayFlags",
+                "VisitedCount", "Clear", "ClearCount", "PressurePlatesTriggered", "SacrificeDone", "ChallengeDone",
+                "SurpriseMiniboss", "HasWater", "NoReward", "PoopCount", "PitsCount", "DecorationSeed", "SpawnSeed",
+                "AwardSeed", "ShopItemIdx", "ShopItemDiscountIdx", "MirageDistance"})},
     };
 }
 
@@ -445,6 +464,14 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     SetInstance<Entity_Player::ActiveItemDesc>("ActiveItemDescObject");
     LuaBind::PushCopy<NPCAI_Pathfinder>(L, npc.Pathfinder);
     lua_setglobal(L, "PathFinderObject");
+    ItemConfig config;
+    LuaBind::Stack<ItemConfig*>::Push(L, &config);
+    lua_setglobal(L, "ConfigObject");
+    SetInstance<ItemConfig::Item>("ItemObject");
+    SetInstance<ItemConfig::Card>("CardObject");
+    SetInstance<ItemConfig::PillEffect>("PillEffectObject");
+    SetInstance<ItemConfig::Costume>("CostumeObject");
+    SetInstance<RoomDescriptor>("RoomDescriptorObject");
     Execute("EntityPlayerObject = EntityPlayerObject:ToPlayer() EntityNPCObject = EntityNPCObject:ToNPC()");
     for (const ObjectClass& cls : GameClasses())
     {
@@ -459,7 +486,9 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
         }
     }
     Execute("GameObject = nil LevelObject = nil TemporaryEffectsObject = nil EntityPlayerObject = nil "
-            "EntityNPCObject = nil PathFinderObject = nil collectgarbage()");
+            "EntityNPCObject = nil PathFinderObject = nil ConfigObject = nil collectgarbage()");
+    for (const char* name : {"IsValidCollectible", "ShouldAddCostumeOnPickup"})
+        EXPECT_EQ(Execute(std::string("return type(ItemConfig.Config.") + name + ")"), "function") << name;
 }
 
 TEST_F(ApiSurfaceTest, ScriptsReadAndChangeTheRunsSeeds)
