@@ -1,8 +1,6 @@
 #include "lua/LuaApiClasses.h"
 
 #include "app/Game.h"
-#include "audio/Music.h"
-#include "audio/SFXManager.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
@@ -33,6 +31,7 @@
 #include "lua/LuaPlayerRecordsApi.h"
 #include "lua/LuaRoomDescriptorApi.h"
 #include "lua/LuaSeedsApi.h"
+#include "lua/LuaSoundApi.h"
 #include "lua/LuaValueApi.h"
 #include "lua/bind/Namespace.h"
 #include "pickups/Entity_Effect.h"
@@ -137,8 +136,7 @@ void RegisterGameClasses(Namespace& global)
     LuaSeedsApi::Register(global);
     LuaItemPoolApi::Register(global);
     LuaGameApi::Register(global);
-    global.BeginClass<SFXManager>("SFXManager");
-    global.BeginClass<Music>("MusicManager");
+    LuaSoundApi::Register(global);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "TempDir.h"
 #include "animation/ANM2.h"
 #include "animation/ColorMod.h"
+#include "audio/Music.h"
+#include "audio/SFXManager.h"
 #include "app/Game.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
@@ -310,6 +312,12 @@ std::vector<ObjectClass> GameClasses()
                 "VisitedCount", "Clear", "ClearCount", "PressurePlatesTriggered", "SacrificeDone", "ChallengeDone",
                 "SurpriseMiniboss", "HasWater", "NoReward", "PoopCount", "PitsCount", "DecorationSeed", "SpawnSeed",
                 "AwardSeed", "ShopItemIdx", "ShopItemDiscountIdx", "MirageDistance"})},
+        {"SFXManager", Built({"Play", "AdjustVolume", "AdjustPitch", "Stop", "StopLoopingSounds", "Preload",
+                              "IsPlaying", "SetAmbientSound", "GetAmbientSoundVolume"})},
+        {"MusicManager", Built({"Play", "Fadein", "Crossfade", "Queue", "Fadeout", "Pause", "Resume", "EnableLayer",
+                                "DisableLayer", "IsLayerEnabled", "Enable", "Disable", "IsEnabled", "PitchSlide",
+                                "ResetPitch", "VolumeSlide", "UpdateVolume", "GetCurrentMusicID",
+                                "GetQueuedMusicID"})},
     };
 }
 
@@ -472,6 +480,12 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     SetInstance<ItemConfig::PillEffect>("PillEffectObject");
     SetInstance<ItemConfig::Costume>("CostumeObject");
     SetInstance<RoomDescriptor>("RoomDescriptorObject");
+    SFXManager sounds;
+    Music music;
+    LuaBind::Stack<SFXManager*>::Push(L, &sounds);
+    lua_setglobal(L, "SFXManagerObject");
+    LuaBind::Stack<Music*>::Push(L, &music);
+    lua_setglobal(L, "MusicManagerObject");
     Execute("EntityPlayerObject = EntityPlayerObject:ToPlayer() EntityNPCObject = EntityNPCObject:ToNPC()");
     for (const ObjectClass& cls : GameClasses())
     {
@@ -486,7 +500,8 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
         }
     }
     Execute("GameObject = nil LevelObject = nil TemporaryEffectsObject = nil EntityPlayerObject = nil "
-            "EntityNPCObject = nil PathFinderObject = nil ConfigObject = nil collectgarbage()");
+            "EntityNPCObject = nil PathFinderObject = nil ConfigObject = nil SFXManagerObject = nil "
+            "MusicManagerObject = nil collectgarbage()");
     for (const char* name : {"IsValidCollectible", "ShouldAddCostumeOnPickup"})
         EXPECT_EQ(Execute(std::string("return type(ItemConfig.Config.") + name + ")"), "function") << name;
 }
