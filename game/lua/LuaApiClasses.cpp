@@ -30,6 +30,7 @@
 #include "lua/LuaPathFinderApi.h"
 #include "lua/LuaPlayerRecordsApi.h"
 #include "lua/LuaRoomDescriptorApi.h"
+#include "lua/LuaRoomLayoutApi.h"
 #include "lua/LuaSeedsApi.h"
 #include "lua/LuaSoundApi.h"
 #include "lua/LuaValueApi.h"
@@ -39,7 +40,6 @@
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
 #include "room/Room.h"
-#include "room/RoomConfig.h"
 #include "room/ShockwaveParams.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Knife.h"
@@ -121,10 +121,7 @@ void RegisterGridClasses(Namespace& global)
 
 void RegisterRoomClasses(Namespace& global)
 {
-    Namespace layouts = global.Begin("RoomConfig");
-    layouts.BeginClass<RoomConfig::Entry>("Entry");
-    layouts.BeginClass<RoomConfig::Spawn>("Spawn");
-    layouts.BeginClass<RoomConfig::Room>("Room");
+    LuaRoomLayoutApi::Register(global);
     LuaRoomDescriptorApi::Register(global);
     global.BeginClass<Room>("Room").AddFunction<&Room::IsDoorSlotAllowed>("IsDoorSlotAllowed");
     LuaContainerApi::RegisterRoomProxies(global);

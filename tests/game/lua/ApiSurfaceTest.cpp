@@ -26,6 +26,7 @@
 #include "lua/bind/Stack.h"
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
+#include "room/RoomConfig.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
 #include "level/RoomDescriptor.h"
@@ -312,6 +313,10 @@ std::vector<ObjectClass> GameClasses()
                 "VisitedCount", "Clear", "ClearCount", "PressurePlatesTriggered", "SacrificeDone", "ChallengeDone",
                 "SurpriseMiniboss", "HasWater", "NoReward", "PoopCount", "PitsCount", "DecorationSeed", "SpawnSeed",
                 "AwardSeed", "ShopItemIdx", "ShopItemDiscountIdx", "MirageDistance"})},
+        {"Entry", Built({"Type", "Variant", "Subtype", "Weight"})},
+        {"Spawn", Built({"PickEntry", "X", "Y", "Entries", "EntryCount", "SumWeights"})},
+        {"Layout", Built({"StageID", "Type", "Variant", "Subtype", "Name", "Difficulty", "InitialWeight", "Weight",
+                          "Doors", "Spawns", "SpawnCount", "Width", "Height", "Shape"})},
         {"SFXManager", Built({"Play", "AdjustVolume", "AdjustPitch", "Stop", "StopLoopingSounds", "Preload",
                               "IsPlaying", "SetAmbientSound", "GetAmbientSoundVolume"})},
         {"MusicManager", Built({"Play", "Fadein", "Crossfade", "Queue", "Fadeout", "Pause", "Resume", "EnableLayer",
@@ -480,6 +485,11 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     SetInstance<ItemConfig::PillEffect>("PillEffectObject");
     SetInstance<ItemConfig::Costume>("CostumeObject");
     SetInstance<RoomDescriptor>("RoomDescriptorObject");
+    RoomConfig::Room layout;
+    LuaBind::Stack<RoomConfig::Room*>::Push(L, &layout);
+    lua_setglobal(L, "LayoutObject");
+    SetInstance<RoomConfig::Spawn>("SpawnObject");
+    SetInstance<RoomConfig::Entry>("EntryObject");
     SFXManager sounds;
     Music music;
     LuaBind::Stack<SFXManager*>::Push(L, &sounds);
@@ -500,7 +510,7 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
         }
     }
     Execute("GameObject = nil LevelObject = nil TemporaryEffectsObject = nil EntityPlayerObject = nil "
-            "EntityNPCObject = nil PathFinderObject = nil ConfigObject = nil SFXManagerObject = nil "
+            "EntityNPCObject = nil PathFinderObject = nil ConfigObject = nil LayoutObject = nil SFXManagerObject = nil "
             "MusicManagerObject = nil collectgarbage()");
     for (const char* name : {"IsValidCollectible", "ShouldAddCostumeOnPickup"})
         EXPECT_EQ(Execute(std::string("return type(ItemConfig.Config.") + name + ")"), "function") << name;

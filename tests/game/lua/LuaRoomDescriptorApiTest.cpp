@@ -21,6 +21,16 @@ protected:
         m_layout.Shape = 1;
         m_layout.Width = 13;
         m_layout.Height = 7;
+        m_layout.Doors = 0x0B;
+        m_layout.Name = "Two Points";
+        m_layout.Weight = 2.5f;
+        RoomLayoutSpawn picked;
+        picked.X = 3;
+        picked.Y = 4;
+        picked.AddEntry({10, 1, 0, 1.0f});
+        picked.AddEntry({12, 2, 5, 3.0f});
+        m_layout.Spawns = {picked, RoomLayoutSpawn{}};
+        m_layout.SpawnCount = 2;
         LevelGenerator::Room room;
         room.X = 6;
         room.Y = 3;
@@ -96,6 +106,39 @@ TEST_F(LuaRoomDescriptorApiTest, CurrentRoomsRecordIsReadOnly)
     EXPECT_EQ(Run("Game():GetLevel():GetRoomByIdx(45).VisitedCount = 5 "
                   "return Game():GetLevel():GetCurrentRoomDesc().VisitedCount"),
               "5");
+}
+
+// The layout behind a record reads through Data as a read-only view, its spawn points and
+// their weighted entries as proxies.
+TEST_F(LuaRoomDescriptorApiTest, LayoutReadsThroughTheRecord)
+{
+    Run("D = Game():GetLevel():GetRoomByIdx(45) L = D.Data");
+    const struct
+    {
+        const char* script;
+        const char* result;
+    } cases[] = {
+        {"return L.Name .. ' ' .. L.Weight .. ' ' .. L.Width .. 'x' .. L.Height .. ' ' .. L.SpawnCount",
+         "Two Points 2.5 13x7 2"},
+        {"return math.type(L.Doors) .. L.Doors", "integer11"},
+        {"D.AllowedDoors = L.Doors return D.AllowedDoors", "11"},
+        {"local s = L.Spawns:Get(0) return s.X .. ',' .. s.Y .. ' ' .. s.EntryCount .. ' ' .. s.SumWeights .. ' ' .. "
+         "s.Entries.Size",
+         "3,4 2 4.0 2"},
+        {"local e = L.Spawns:Get(0):PickEntry(0.2) return e.Type .. ' ' .. e.Variant", "10 1"},
+        {"local e = L.Spawns:Get(0):PickEntry(0.5) return e.Type .. ' ' .. e.Subtype .. ' ' .. e.Weight", "12 5 3.0"},
+        {"local s = L.Spawns:Get(1) return s.Entries.Size .. ' ' .. tostring(s:PickEntry(0.5))", "0 nil"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.script), c.result) << c.script;
+    EXPECT_EQ(Desc().AllowedDoors, 0x0B);
+    for (const char* assignment : {"L.Weight = 9", "L.Spawns:Get(0).X = 1", "L.Spawns:Get(0):PickEntry(0.1).Type = 1"})
+    {
+        const std::string error = Run(assignment);
+        EXPECT_NE(error.find("no member named"), std::string::npos) << assignment << ": " << error;
+    }
+    EXPECT_EQ(m_layout.Weight, 2.5f);
+    EXPECT_EQ(m_layout.Spawns[0].X, 3);
 }
 
 } // namespace
