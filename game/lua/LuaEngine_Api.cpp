@@ -12,6 +12,7 @@
 #include "core/WindowLayout.h"
 #include "lua/LuaApiClasses.h"
 #include "lua/LuaEngine.h"
+#include "lua/LuaVemorApi.h"
 #include "lua/ModRegistry.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
@@ -239,7 +240,8 @@ void LuaEngine::RegisterApi()
         .AddCFunction("RemoveCallback", &RemoveCallback)
         .AddFunction<&WorldToRenderPosition>("WorldToRenderPosition")
         .AddFunction<&GetItemConfig>("GetItemConfig");
-    global.Begin("Input");
+    LuaVemorApi::RegisterVemor(global);
+    LuaVemorApi::RegisterInput(global);
     AddEngineFunction(m_state, this, "GetPtrHash", &GetPtrHash);
     if (!m_debugMode)
         InstallNormalModeGlobals();

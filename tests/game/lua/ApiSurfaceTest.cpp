@@ -131,11 +131,16 @@ const char* const kVemor[] = {
     "HasModData",         "RemoveModData",       "ScreenToWorld",         "WorldToScreen",
     "WorldToScreenDistance", "WorldToRenderPosition", "ScreenToWorldDistance",
 };
-const std::set<std::string> kVemorBuilt = {"RegisterMod", "AddCallback", "RemoveCallback", "WorldToRenderPosition",
-                                           "GetItemConfig"};
+const std::set<std::string> kVemorBuilt = {
+    "RegisterMod",         "AddCallback",     "RemoveCallback",        "WorldToRenderPosition", "GetItemConfig",
+    "DebugString",         "GetPlayer",       "GetFrameCount",         "Spawn",                 "GetRandomPosition",
+    "GetFreeNearPosition", "GetRoomEntities", "AddPillEffectToPool",   "GetChallenge",          "GetTime",
+    "ExecuteCommand",      "ConsoleOutput",   "FindInRadius",          "FindByType",            "CountEntities",
+    "CountBosses",         "CountEnemies",    "WorldToScreenDistance", "ScreenToWorldDistance"};
 
 const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
                               "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};
+const std::set<std::string> kInputPending = {"IsMouseBtnPressed", "GetMousePosition"};
 
 // The members of the value classes, read on an object (methods, properties) or on the static
 // table (statics); metamethods are tried as operations.
@@ -388,7 +393,9 @@ TEST_F(ApiSurfaceTest, GlobalFunctionsAndNamespaces)
         EXPECT_EQ(Execute(std::string("return type(Vemor.") + name + ")"), built ? "function" : "nil") << name;
     }
     for (const char* name : kInput)
-        EXPECT_EQ(Execute(std::string("return type(Input.") + name + ")"), "nil") << name;
+        EXPECT_EQ(Execute(std::string("return type(Input.") + name + ")"),
+                  kInputPending.count(name) != 0 ? "nil" : "function")
+            << name;
     EXPECT_EQ(Execute("return type(ItemConfig) .. type(PlayerTypes) .. type(RoomConfig) .. type(CppContainer)"),
               "tabletabletabletable");
 }
