@@ -12,6 +12,7 @@
 #include "core/WindowLayout.h"
 #include "lua/LuaApiClasses.h"
 #include "lua/LuaEngine.h"
+#include "lua/LuaModDataApi.h"
 #include "lua/LuaVemorApi.h"
 #include "lua/ModRegistry.h"
 #include "lua/bind/ClassBuilder.h"
@@ -241,6 +242,7 @@ void LuaEngine::RegisterApi()
         .AddFunction<&WorldToRenderPosition>("WorldToRenderPosition")
         .AddFunction<&GetItemConfig>("GetItemConfig");
     LuaVemorApi::RegisterVemor(global);
+    LuaModDataApi::Register(global);
     LuaVemorApi::RegisterInput(global);
     AddEngineFunction(m_state, this, "GetPtrHash", &GetPtrHash);
     if (!m_debugMode)

@@ -136,7 +136,8 @@ const std::set<std::string> kVemorBuilt = {
     "DebugString",         "GetPlayer",       "GetFrameCount",         "Spawn",                 "GetRandomPosition",
     "GetFreeNearPosition", "GetRoomEntities", "AddPillEffectToPool",   "GetChallenge",          "GetTime",
     "ExecuteCommand",      "ConsoleOutput",   "FindInRadius",          "FindByType",            "CountEntities",
-    "CountBosses",         "CountEnemies",    "WorldToScreenDistance", "ScreenToWorldDistance"};
+    "CountBosses",         "CountEnemies",    "WorldToScreenDistance", "ScreenToWorldDistance", "SaveModData",
+    "LoadModData",         "HasModData",      "RemoveModData"};
 
 const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
                               "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};
