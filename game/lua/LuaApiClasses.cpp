@@ -27,6 +27,7 @@
 #include "lua/LuaItemConfigApi.h"
 #include "lua/LuaItemPoolApi.h"
 #include "lua/LuaLevelApi.h"
+#include "lua/LuaNpcApi.h"
 #include "lua/LuaPathFinderApi.h"
 #include "lua/LuaPlayerRecordsApi.h"
 #include "lua/LuaRoomDescriptorApi.h"
@@ -63,7 +64,7 @@ void RegisterValueClasses(Namespace& global)
     LuaValueApi::RegisterSprite(global);
     LuaEntityApi::RegisterEntityRef(global);
     LuaValueApi::RegisterRNG(global);
-    global.BeginClass<Entity_NPC::ProjectileParams>("ProjectileParams");
+    LuaNpcApi::RegisterProjectileParams(global);
     LuaPathFinderApi::RegisterPathFinder(global);
 }
 
@@ -97,6 +98,7 @@ void RegisterEntityClasses(Namespace& global)
     global.DeriveClass<Entity_Projectile, Entity>("EntityProjectile");
     global.DeriveClass<Entity_NPC, Entity>("EntityNPC").AddFunction<&Entity_NPC::MakeSplat>("MakeSplat");
     LuaPathFinderApi::RegisterNpcPathfinder(global);
+    LuaNpcApi::RegisterNpcMembers(global);
     global.DeriveClass<Entity_Bomb, Entity>("EntityBomb");
     global.DeriveClass<Entity_Laser, Entity>("EntityLaser");
     global.DeriveClass<Entity_Knife, Entity>("EntityKnife");

@@ -302,7 +302,19 @@ std::vector<ObjectClass> GameClasses()
          Built({"GetCollectibleEffect", "GetTrinketEffect", "GetNullEffect", "GetEffectsList"})},
         {"EntityPlayer", Built({"QueuedItem", "SecondaryActiveItem", "GetTearHitParams", "GetMultiShotParams",
                                 "GetMultiShotPositionVelocity"})},
-        {"EntityNPC", Built({"Pathfinder"})},
+        {"EntityNPC", Built({"Pathfinder", "IsBoss", "GetBossColorIdx", "GetChampionColorIdx",
+                             "CanBeDamagedFromVelocity", "CanReroll", "IsChampion", "GetAliveEnemyCount", "Morph",
+                             "KillUnique", "GetPlayerTarget", "CalcTargetPosition", "ResetPathFinderTarget",
+                             "MakeChampion", "PlaySound", "MakeSplat", "FireProjectiles", "FireBossProjectiles",
+                             "AnimWalkFrame", "CanShutDoors", "Scale", "EntityRef", "StateFrame", "State",
+                             "ProjectileCooldown", "ProjectileDelay", "V1", "V2", "I1", "I2", "GroupIdx"})},
+        {"EntityNPCPending", {{"QueryNPCsType", 'm', true}, {"QueryNPCsSpawnerType", 'm', true},
+                              {"QueryNPCsGroup", 'm', true}}},
+        {"ProjectileParams",
+         Built({"GridCollision", "HeightModifier", "FallingSpeedModifier", "FallingAccelModifier", "VelocityMulti",
+                "Scale", "CircleAngle", "HomingStrength", "CurvingStrength", "Acceleration", "Spread", "Color",
+                "BulletFlags", "PositionOffset", "TargetPosition", "FireDirectionLimit", "DotProductLimit",
+                "WiggleFrameOffset", "ChangeFlags", "ChangeVelocity", "ChangeTimeout", "DepthOffset", "Variant"})},
         {"Item", Built({"IsCollectible", "IsTrinket", "IsNull", "Type", "ID", "Name", "Description", "GfxFileName",
                         "AchievementID", "CacheFlags", "AddMaxHearts", "AddHearts", "AddSoulHearts", "AddBlackHearts",
                         "AddBombs", "AddKeys", "AddCoins", "MaxCharges", "MaxCooldown", "Special", "DevilPrice",
@@ -504,7 +516,8 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     lua_setglobal(L, "SFXManagerObject");
     LuaBind::Stack<Music*>::Push(L, &music);
     lua_setglobal(L, "MusicManagerObject");
-    Execute("EntityPlayerObject = EntityPlayerObject:ToPlayer() EntityNPCObject = EntityNPCObject:ToNPC()");
+    Execute("EntityPlayerObject = EntityPlayerObject:ToPlayer() EntityNPCObject = EntityNPCObject:ToNPC() "
+            "EntityNPCPendingObject = EntityNPCObject ProjectileParamsObject = ProjectileParams()");
     for (const ObjectClass& cls : GameClasses())
     {
         const std::string object = std::string(cls.global) + "Object";
@@ -518,7 +531,7 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
         }
     }
     Execute("GameObject = nil LevelObject = nil TemporaryEffectsObject = nil EntityPlayerObject = nil "
-            "EntityNPCObject = nil PathFinderObject = nil ConfigObject = nil LayoutObject = nil SFXManagerObject = nil "
+            "EntityNPCObject = nil EntityNPCPendingObject = nil PathFinderObject = nil ConfigObject = nil LayoutObject = nil SFXManagerObject = nil "
             "MusicManagerObject = nil collectgarbage()");
     for (const char* name : {"IsValidCollectible", "ShouldAddCostumeOnPickup"})
         EXPECT_EQ(Execute(std::string("return type(ItemConfig.Config.") + name + ")"), "function") << name;
