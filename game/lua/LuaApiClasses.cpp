@@ -23,6 +23,7 @@
 #include "lua/LuaEntityApi.h"
 #include "lua/LuaGameApi.h"
 #include "lua/LuaGridLife.h"
+#include "lua/LuaPlayerActionsApi.h"
 #include "lua/LuaPlayerHoldingsApi.h"
 #include "lua/LuaItemConfigApi.h"
 #include "lua/LuaItemPoolApi.h"
@@ -92,6 +93,7 @@ void RegisterEntityClasses(Namespace& global)
     global.DeriveClass<Entity_Player, Entity>("EntityPlayer");
     LuaPlayerHoldingsApi::Register(global);
     LuaPlayerRecordsApi::RegisterRecordMembers(global);
+    LuaPlayerActionsApi::Register(global);
     global.DeriveClass<Entity_Pickup, Entity>("EntityPickup");
     global.DeriveClass<Entity_Effect, Entity>("EntityEffect");
     global.DeriveClass<Entity_Familiar, Entity>("EntityFamiliar");

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CapturedLog.h"
+#include "PlayWorld.h"
+#include "ScriptEngine.h"
+
+namespace {
+
+// The player of a headless run, as scripts reach it.
+class LuaPlayerActionsApiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Run("P = Vemor.GetPlayer(0)"); }
+    std::string Run(const std::string& text) { return m_script.Run(text); }
+    Entity_Player& Player() { return m_world.Player; }
+
+    PlayWorld m_world;
+    ScriptEngine m_script;
+};
+
+TEST_F(LuaPlayerActionsApiTest, ScriptsChangeTheControlsAndCooldowns)
+{
+    EXPECT_EQ(Run("P:AddControlsCooldown(5) return tostring(P:AreControlsEnabled())"), "false");
+    EXPECT_EQ(Player().ControlsCooldown, 5);
+    Run("P:SetShootingCooldown(8) P:SetShootingCooldown(4)");
+    EXPECT_EQ(Player().ShootingCooldown, 8) << "a shorter cooldown leaves the longer one";
+    Run("P:QueueExtraAnimation('Sad')");
+    EXPECT_EQ(Player().QueuedExtraAnim, "Sad");
+    EXPECT_EQ(Run("P:AddCoins(7) P:AddKeys(2) return P:GetNumCoins() .. ' ' .. P:GetNumKeys() .. ' ' .. "
+                  "tostring(P:HasGoldenKey()) .. ' ' .. P:GetActiveItem()"),
+              "7 2 false 0")
+        << "the main slot is read without an argument";
+}
+
+// The item generators are the player's own: a draw through the script advances the player's.
+TEST_F(LuaPlayerActionsApiTest, ItemGeneratorsAreThePlayersOwn)
+{
+    const uint32_t before = Player().GetCollectibleRNG(3).GetSeed();
+    EXPECT_EQ(Run("local r = P:GetCollectibleRNG(3) r:Next() return tostring(r:GetSeed() ~= " + std::to_string(before) +
+                  ")"),
+              "true");
+    EXPECT_NE(Player().GetCollectibleRNG(3).GetSeed(), before);
+    CapturedLog log;
+    EXPECT_EQ(Run("return math.type(P:GetCardRNG(100000):GetSeed())"), "integer");
+    EXPECT_TRUE(log.Contains("Card ID out of bounds!")) << log.Text();
+}
+
+TEST_F(LuaPlayerActionsApiTest, InputReadingsMatchTheJoysticks)
+{
+    EXPECT_EQ(Run("local a, b = P:GetMovementInput(), P:GetMovementJoystick() "
+                  "local c, d = P:GetShootingInput(), P:GetShootingJoystick() "
+                  "return tostring(a.X == b.X and a.Y == b.Y and c.X == d.X and c.Y == d.Y)"),
+              "true");
+}
+
+} // namespace
