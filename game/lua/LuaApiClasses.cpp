@@ -25,6 +25,7 @@
 #include "lua/LuaGridLife.h"
 #include "lua/LuaPlayerActionsApi.h"
 #include "lua/LuaPlayerHoldingsApi.h"
+#include "lua/LuaPlayerReadingsApi.h"
 #include "lua/LuaItemConfigApi.h"
 #include "lua/LuaItemPoolApi.h"
 #include "lua/LuaLevelApi.h"
@@ -94,6 +95,7 @@ void RegisterEntityClasses(Namespace& global)
     LuaPlayerHoldingsApi::Register(global);
     LuaPlayerRecordsApi::RegisterRecordMembers(global);
     LuaPlayerActionsApi::Register(global);
+    LuaPlayerReadingsApi::Register(global);
     global.DeriveClass<Entity_Pickup, Entity>("EntityPickup");
     global.DeriveClass<Entity_Effect, Entity>("EntityEffect");
     global.DeriveClass<Entity_Familiar, Entity>("EntityFamiliar");

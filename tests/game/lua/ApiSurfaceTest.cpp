@@ -321,7 +321,21 @@ std::vector<ObjectClass> GameClasses()
                                 "GetCollectibleRNG", "GetTrinketRNG", "GetPillRNG", "GetCardRNG", "IsPosInSpotLight",
                                 "WillPlayerRevive", "GetMovementInput", "GetShootingInput", "HasTimedItem",
                                 "CanTurnHead", "CheckFamiliar", "UpdateCanShoot", "ResetItemState", "SpawnVoidRing",
-                                "ShootRedCandle", "DoZitEffect", "SwapActiveItems"})},
+                                "ShootRedCandle", "DoZitEffect", "SwapActiveItems", "GetName", "GetJarFlies",
+                                "GetActiveCharge", "GetBatteryCharge", "GetActiveSubCharge", "GetMovementDirection",
+                                "GetFireDirection", "GetHeadDirection", "GetAimDirection", "GetMovementVector",
+                                "GetRecentMovementVector", "GetLastDirection", "GetVelocityBeforeUpdate",
+                                "GetSmoothBodyRotation", "GetHearts", "GetMaxHearts", "GetSoulHearts",
+                                "GetBlackHearts", "GetEternalHearts", "HasGoldenBomb", "GetGoldenHearts",
+                                "GetPlayerType", "GetTrinket", "GetNumBlueFlies", "GetNumBlueSpiders", "GetItemState",
+                                "GetLastDamageFlags", "GetTotalDamageTaken", "GetBabySkin", "GetLastActionTriggers",
+                                "GetBoneHearts", "GetJarHearts"})},
+        {"EntityPlayerPending",
+         {{"GetPocketItem", 'm', true}, {"CanAddCollectible", 'm', true}, {"GetTearPoisonDamage", 'm', true},
+          {"GetTractorBeam", 'm', true}, {"GetDamageCooldown", 'm', true}, {"GetLastDamageSource", 'm', true},
+          {"CanShoot", 'm', true}, {"IsP2Appearing", 'm', true}, {"IsItemQueueEmpty", 'm', true},
+          {"DonateLuck", 'm', true}, {"GetNPCTarget", 'm', true}, {"AnimateTrapdoor", 'm', true},
+          {"AnimateLightTravel", 'm', true}, {"GetSubPlayer", 'm', true}}},
         {"EntityNPC", Built({"Pathfinder", "IsBoss", "GetBossColorIdx", "GetChampionColorIdx",
                              "CanBeDamagedFromVelocity", "CanReroll", "IsChampion", "GetAliveEnemyCount", "Morph",
                              "KillUnique", "GetPlayerTarget", "CalcTargetPosition", "ResetPathFinderTarget",
@@ -537,7 +551,7 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     LuaBind::Stack<Music*>::Push(L, &music);
     lua_setglobal(L, "MusicManagerObject");
     Execute("EntityPlayerObject = EntityPlayerObject:ToPlayer() EntityNPCObject = EntityNPCObject:ToNPC() "
-            "EntityNPCPendingObject = EntityNPCObject ProjectileParamsObject = ProjectileParams()");
+            "EntityNPCPendingObject = EntityNPCObject EntityPlayerPendingObject = EntityPlayerObject ProjectileParamsObject = ProjectileParams()");
     for (const ObjectClass& cls : GameClasses())
     {
         const std::string object = std::string(cls.global) + "Object";
@@ -551,7 +565,7 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
         }
     }
     Execute("GameObject = nil LevelObject = nil TemporaryEffectsObject = nil EntityPlayerObject = nil "
-            "EntityNPCObject = nil EntityNPCPendingObject = nil PathFinderObject = nil ConfigObject = nil LayoutObject = nil SFXManagerObject = nil "
+            "EntityNPCObject = nil EntityNPCPendingObject = nil EntityPlayerPendingObject = nil PathFinderObject = nil ConfigObject = nil LayoutObject = nil SFXManagerObject = nil "
             "MusicManagerObject = nil collectgarbage()");
     for (const char* name : {"IsValidCollectible", "ShouldAddCostumeOnPickup"})
         EXPECT_EQ(Execute(std::string("return type(ItemConfig.Config.") + name + ")"), "function") << name;

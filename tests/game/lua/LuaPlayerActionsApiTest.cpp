@@ -47,6 +47,36 @@ TEST_F(LuaPlayerActionsApiTest, ItemGeneratorsAreThePlayersOwn)
     EXPECT_TRUE(log.Contains("Card ID out of bounds!")) << log.Text();
 }
 
+TEST_F(LuaPlayerActionsApiTest, GettersReadThePlayersState)
+{
+    Entity_Player& p = Player();
+    p.Health.MaxHearts = 6;
+    p.Health.Hearts = 5;
+    p.Health.SoulHearts = 4;
+    p.Health.BlackHearts = 0x2;
+    p.Health.BoneHearts = 1;
+    p.Health.GoldenHearts = 2;
+    p.JarFlies = 3;
+    p.Actives.ActiveCharge = 4;
+    p.Actives.BatteryCharge = 2;
+    p.Inventory.Trinkets[1] = 17;
+    p.HeadDirection = 1;
+    p.AimDirection = ZIRK::Math::Vector2(0.0f, -1.0f);
+    EXPECT_EQ(Run("return P:GetMaxHearts() .. P:GetHearts() .. P:GetSoulHearts() .. P:GetBlackHearts() .. "
+                  "P:GetBoneHearts() .. P:GetGoldenHearts() .. P:GetJarFlies()"),
+              "6542123");
+    EXPECT_EQ(Run("return P:GetActiveCharge() .. ' ' .. P:GetBatteryCharge() .. ' ' .. P:GetHeadDirection() .. ' ' .. "
+                  "P:GetPlayerType()"),
+              "4 2 1 " + std::to_string(p.PlayerType));
+    EXPECT_EQ(Run("return P:GetTrinket(0) .. ' ' .. P:GetTrinket(1) .. ' ' .. P:GetTrinket(2) .. ' ' .. P:GetTrinket(-1)"),
+              "0 17 0 0")
+        << "slots outside the two read as empty";
+    EXPECT_EQ(Run("return P:GetAimDirection().Y"), "-1.0");
+    EXPECT_NE(Run("P:GetAimDirection().Y = 3").find("no member named 'Y'"), std::string::npos)
+        << "the player's own vector is read-only";
+    EXPECT_EQ(p.AimDirection.Y, -1.0f);
+}
+
 TEST_F(LuaPlayerActionsApiTest, InputReadingsMatchTheJoysticks)
 {
     EXPECT_EQ(Run("local a, b = P:GetMovementInput(), P:GetMovementJoystick() "
