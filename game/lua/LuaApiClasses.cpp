@@ -96,6 +96,7 @@ void RegisterEntityClasses(Namespace& global)
     LuaPlayerRecordsApi::RegisterRecordMembers(global);
     LuaPlayerActionsApi::Register(global);
     LuaPlayerReadingsApi::Register(global);
+    LuaPlayerReadingsApi::RegisterProperties(global);
     global.DeriveClass<Entity_Pickup, Entity>("EntityPickup");
     global.DeriveClass<Entity_Effect, Entity>("EntityEffect");
     global.DeriveClass<Entity_Familiar, Entity>("EntityFamiliar");

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "Math/Vector2.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
 #include "lua/bind/Parts.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
 
 namespace LuaPlayerReadingsApi {
 
@@ -49,6 +52,26 @@ const Vector2* MovementVector(const Entity_Player& p) { return &p.MovementVector
 const Vector2* RecentMovementVector(const Entity_Player& p) { return &p.RecentMovementVector; }
 const Vector2* LastDirection(const Entity_Player& p) { return &p.LastDirection; }
 const Vector2* VelocityBeforeUpdate(const Entity_Player& p) { return &p.VelocityBeforeUpdate; }
+
+// A stat of the player, read and written as a property.
+template <auto Field>
+using StatOf = std::remove_cvref_t<decltype(std::declval<PlayerStats&>().*Field)>;
+template <auto Field>
+using StatArg = std::conditional_t<std::is_class_v<StatOf<Field>>, const StatOf<Field>&, StatOf<Field>>;
+
+template <auto Field>
+StatOf<Field> GetStat(const Entity_Player& p)
+{
+    return p.Stats.*Field;
+}
+
+template <auto Field>
+void SetStat(Entity_Player& p, StatArg<Field> value)
+{
+    p.Stats.*Field = value;
+}
+
+uint32_t ControllerIndex(const Entity_Player& p) { return static_cast<uint32_t>(p.ControllerIndex); }
 
 // A trinket slot; a slot outside the player's slots holds nothing.
 int32_t Trinket(const Entity_Player& p, int32_t slot)
@@ -96,6 +119,33 @@ void Register(LuaBind::Namespace& global)
         .AddFunction<&LastActionTriggers>("GetLastActionTriggers")
         .AddFunction<&BoneHearts>("GetBoneHearts")
         .AddFunction<&JarHearts>("GetJarHearts");
+}
+
+void RegisterProperties(LuaBind::Namespace& global)
+{
+    using P = Entity_Player;
+    using S = PlayerStats;
+    global.BeginClass<Entity_Player>("EntityPlayer")
+        .AddData<&P::ControlsEnabled>("ControlsEnabled", true)
+        .AddData<&P::ControlsCooldown>("ControlsCooldown", true)
+        .AddProperty<&GetStat<&S::FireDelay>, &SetStat<&S::FireDelay>>("FireDelay")
+        .AddProperty<&GetStat<&S::MaxFireDelay>, &SetStat<&S::MaxFireDelay>>("MaxFireDelay")
+        .AddProperty<&GetStat<&S::ShotSpeed>, &SetStat<&S::ShotSpeed>>("ShotSpeed")
+        .AddProperty<&GetStat<&S::Damage>, &SetStat<&S::Damage>>("Damage")
+        .AddProperty<&GetStat<&S::TearHeight>, &SetStat<&S::TearHeight>>("TearHeight")
+        .AddProperty<&GetStat<&S::TearFallingSpeed>, &SetStat<&S::TearFallingSpeed>>("TearFallingSpeed")
+        .AddProperty<&GetStat<&S::TearFallingAcceleration>, &SetStat<&S::TearFallingAcceleration>>(
+            "TearFallingAcceleration")
+        .AddProperty<&GetStat<&S::MoveSpeed>, &SetStat<&S::MoveSpeed>>("MoveSpeed")
+        .AddProperty<&GetStat<&S::TearFlags>, &SetStat<&S::TearFlags>>("TearFlags")
+        .AddProperty<&GetStat<&S::TearColor>, &SetStat<&S::TearColor>>("TearColor")
+        .AddProperty<&GetStat<&S::LaserColor>, &SetStat<&S::LaserColor>>("LaserColor")
+        .AddProperty<&GetStat<&S::CanFly>, &SetStat<&S::CanFly>>("CanFly")
+        .AddProperty<&GetStat<&S::Luck>, &SetStat<&S::Luck>>("Luck")
+        .AddData<&P::BabySkin>("BabySkin", true)
+        .AddData<&P::ItemHoldCooldown>("ItemHoldCooldown", true)
+        .AddData<&P::HeadFrameDelay>("HeadFrameDelay", true)
+        .AddProperty<&ControllerIndex>("ControllerIndex");
 }
 
 } // namespace LuaPlayerReadingsApi

@@ -9,5 +9,7 @@ class Namespace;
 namespace LuaPlayerReadingsApi {
 
 void Register(LuaBind::Namespace& global);
+// The player's stats and control fields as read-write properties.
+void RegisterProperties(LuaBind::Namespace& global);
 
 } // namespace LuaPlayerReadingsApi

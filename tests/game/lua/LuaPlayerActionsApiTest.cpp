@@ -77,6 +77,28 @@ TEST_F(LuaPlayerActionsApiTest, GettersReadThePlayersState)
     EXPECT_EQ(p.AimDirection.Y, -1.0f);
 }
 
+TEST_F(LuaPlayerActionsApiTest, StatPropertiesWriteThePlayersStats)
+{
+    Run("P.Damage = 5.5 P.MaxFireDelay = 7 P.TearFlags = 1 << 35 P.CanFly = true P.Luck = -2 P.MoveSpeed = 1.25 "
+        "P.ControlsEnabled = false P.ItemHoldCooldown = 12");
+    const Entity_Player& p = Player();
+    EXPECT_EQ(p.Stats.Damage, 5.5f);
+    EXPECT_EQ(p.Stats.MaxFireDelay, 7);
+    EXPECT_EQ(p.Stats.TearFlags, uint64_t{1} << 35);
+    EXPECT_TRUE(p.Stats.CanFly);
+    EXPECT_EQ(p.Stats.Luck, -2.0f);
+    EXPECT_EQ(p.Stats.MoveSpeed, 1.25f);
+    EXPECT_FALSE(p.ControlsEnabled);
+    EXPECT_EQ(p.ItemHoldCooldown, 12);
+    EXPECT_EQ(Run("return P.Damage .. ' ' .. P.MaxFireDelay .. ' ' .. tostring(P.CanFly)"), "5.5 7 true");
+    EXPECT_EQ(Run("local c = P.TearColor c.R = 0.25 local kept = P.TearColor.R P.TearColor = c "
+                  "return kept .. ' ' .. P.TearColor.R"),
+              "1.0 0.25")
+        << "the colour is a copy until assigned back";
+    EXPECT_EQ(Run("return math.type(P.ControllerIndex) .. tostring((pcall(function() P.ControllerIndex = 2 end)))"),
+              "integerfalse");
+}
+
 TEST_F(LuaPlayerActionsApiTest, InputReadingsMatchTheJoysticks)
 {
     EXPECT_EQ(Run("local a, b = P:GetMovementInput(), P:GetMovementJoystick() "
