@@ -15,6 +15,7 @@
 #include "app/Manager.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
+#include "items/ItemConfig.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
 #include "player/Entity_Player.h"
@@ -132,6 +133,41 @@ Vector2 ScreenToWorldDistance(const Vector2& distance)
     return distance / kScreenScale;
 }
 
+// The id of the last record of the table whose name is exactly name; empty slots are passed over.
+template <class Record>
+int32_t LastIdByName(const ItemConfig::Table<Record>& table, std::string_view name)
+{
+    for (size_t i = table.size(); i-- > 0;)
+        if (table[i] != nullptr && table[i]->Name == name)
+            return table[i]->ID;
+    return -1;
+}
+
+const ItemConfig* Items()
+{
+    return g_Manager != nullptr ? &g_Manager->GetItemConfig() : nullptr;
+}
+
+int32_t GetItemIdByName(const std::string& name)
+{
+    return Items() != nullptr ? Items()->FindCollectibleByName(name) : -1;
+}
+
+int32_t GetTrinketIdByName(std::string_view name)
+{
+    return Items() != nullptr ? LastIdByName(Items()->GetTrinkets(), name) : -1;
+}
+
+int32_t GetCardIdByName(std::string_view name)
+{
+    return Items() != nullptr ? LastIdByName(Items()->GetCards(), name) : -1;
+}
+
+int32_t GetPillEffectByName(std::string_view name)
+{
+    return Items() != nullptr ? LastIdByName(Items()->GetPillEffects(), name) : -1;
+}
+
 // A new table holding the list's entities at keys 1, 2, 3 ...
 void PushEntityTable(lua_State* L, const EntityList::EL& list)
 {
@@ -231,6 +267,10 @@ void RegisterVemor(LuaBind::Namespace& global)
         .AddFunction<&AddPillEffectToPool>("AddPillEffectToPool")
         .AddCFunction("GetRoomEntities", &GetRoomEntities)
         .AddFunction<&GetChallenge>("GetChallenge")
+        .AddFunction<&GetItemIdByName>("GetItemIdByName")
+        .AddFunction<&GetCardIdByName>("GetCardIdByName")
+        .AddFunction<&GetPillEffectByName>("GetPillEffectByName")
+        .AddFunction<&GetTrinketIdByName>("GetTrinketIdByName")
         .AddFunction<&GetTime>("GetTime")
         .AddFunction<&ExecuteCommand>("ExecuteCommand")
         .AddFunction<&ConsoleOutput>("ConsoleOutput")

@@ -137,7 +137,8 @@ const std::set<std::string> kVemorBuilt = {
     "GetFreeNearPosition", "GetRoomEntities", "AddPillEffectToPool",   "GetChallenge",          "GetTime",
     "ExecuteCommand",      "ConsoleOutput",   "FindInRadius",          "FindByType",            "CountEntities",
     "CountBosses",         "CountEnemies",    "WorldToScreenDistance", "ScreenToWorldDistance", "SaveModData",
-    "LoadModData",         "HasModData",      "RemoveModData"};
+    "LoadModData",         "HasModData",      "RemoveModData",         "GetItemIdByName",       "GetCardIdByName",
+    "GetPillEffectByName", "GetTrinketIdByName"};
 
 const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
                               "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};

@@ -13,6 +13,8 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="5" name="Plain Charm" description="Steady" maxhearts="2" devilprice="2" />
   <active id="7" name="Plain Button" maxcharges="4" />
   <trinket id="3" name="Small Stone" />
+  <trinket id="4" name="Small Stone" />
+  <trinket id="6" name="Bent Nail" />
 </items>)";
 constexpr const char* kCostumes = R"(<costumes anm2root="gfx/characters/">
   <costume id="5" type="passive" anm2path="charm.anm2" priority="3" skinColor="2" isFlying="true" />
@@ -88,10 +90,34 @@ TEST_F(LuaItemConfigApiTest, RecordsAreReadOnlyViews)
     EXPECT_EQ(config.GetCollectible(5)->Costume.Priority, 3);
 }
 
+// Names are compared whole and exactly, the last record of a name wins; a name no record has
+// gives -1.
+TEST_F(LuaItemConfigApiTest, IdsAreFoundByName)
+{
+    const struct
+    {
+        const char* script;
+        const char* result;
+    } cases[] = {
+        {"return Vemor.GetItemIdByName('Plain Button')", "7"},
+        {"return Vemor.GetItemIdByName('plain button')", "-1"},
+        {"return Vemor.GetTrinketIdByName('Small Stone')", "4"},
+        {"return Vemor.GetTrinketIdByName('Bent Nail')", "6"},
+        {"return Vemor.GetTrinketIdByName('Small')", "-1"},
+        {"return Vemor.GetCardIdByName('First Card')", "1"},
+        {"return Vemor.GetPillEffectByName('Quiet Pill')", "2"},
+        {"return Vemor.GetPillEffectByName('')", "-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.script), c.result) << c.script;
+}
+
 TEST(LuaItemConfigApiNoGameTest, NoConfigWithoutTheManager)
 {
     ScriptEngine script;
-    EXPECT_EQ(script.Run("return tostring(Vemor.GetItemConfig())"), "nil");
+    EXPECT_EQ(script.Run("return tostring(Vemor.GetItemConfig()) .. Vemor.GetItemIdByName('x') .. "
+                         "Vemor.GetCardIdByName('x')"),
+              "nil-1-1");
 }
 
 } // namespace
