@@ -13,6 +13,7 @@
 #include "System/Log.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "core/WindowLayout.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "items/ItemConfig.h"
@@ -121,6 +122,25 @@ int32_t CountBosses()
 {
     const Room* room = CurrentRoom();
     return room != nullptr ? room->GetAliveBossesCount() : 0;
+}
+
+// The room point where the screen shows it: on the frame's pixels, moved by the camera's
+// scroll and the screen shake. Without a game the point stays as it is.
+Vector2 WorldToScreen(const Vector2& position)
+{
+    const Room* room = CurrentRoom();
+    if (room == nullptr)
+        return position;
+    return WorldToScreenPoint(position, true) + room->GetRenderScrollOffset() + g_Game->ScreenShakeOffset;
+}
+
+// A window point (in window points) to the room point under it.
+Vector2 ScreenToWorld(const Vector2& position)
+{
+    const Room* room = CurrentRoom();
+    if (room == nullptr)
+        return position;
+    return ScreenToWorldPoint(position / PointScale - room->GetRenderScrollOffset());
 }
 
 Vector2 WorldToScreenDistance(const Vector2& distance)
@@ -279,6 +299,8 @@ void RegisterVemor(LuaBind::Namespace& global)
         .AddFunction<&CountEntities>("CountEntities")
         .AddFunction<&CountBosses>("CountBosses")
         .AddFunction<&CountEnemies>("CountEnemies")
+        .AddFunction<&ScreenToWorld>("ScreenToWorld")
+        .AddFunction<&WorldToScreen>("WorldToScreen")
         .AddFunction<&WorldToScreenDistance>("WorldToScreenDistance")
         .AddFunction<&ScreenToWorldDistance>("ScreenToWorldDistance");
 }

@@ -138,7 +138,7 @@ const std::set<std::string> kVemorBuilt = {
     "ExecuteCommand",      "ConsoleOutput",   "FindInRadius",          "FindByType",            "CountEntities",
     "CountBosses",         "CountEnemies",    "WorldToScreenDistance", "ScreenToWorldDistance", "SaveModData",
     "LoadModData",         "HasModData",      "RemoveModData",         "GetItemIdByName",       "GetCardIdByName",
-    "GetPillEffectByName", "GetTrinketIdByName"};
+    "GetPillEffectByName", "GetTrinketIdByName", "ScreenToWorld",         "WorldToScreen"};
 
 const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
                               "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "CapturedLog.h"
@@ -8,6 +9,7 @@
 #include "PlayWorld.h"
 #include "ScriptEngine.h"
 #include "ScriptedInputPlatform.h"
+#include "core/WindowLayout.h"
 
 namespace {
 
@@ -66,6 +68,24 @@ TEST_F(LuaVemorApiTest, DistancesScaleBetweenRoomAndScreen)
               "100.000 20.000");
 }
 
+// A room point shown on the screen and read back through the window's scale lands where it
+// started, to within the frame's pixel snapping; the camera's scroll moves both ways alike.
+TEST_F(LuaVemorApiTest, ScreenPointsConvertBackToTheRoom)
+{
+    m_world.GetRoom().RenderScrollOffset = ZIRK::Math::Vector2(6.0f, -4.0f);
+    const ZIRK::Math::Vector2 expected = WorldToScreenPoint(ZIRK::Math::Vector2(200.0f, 300.0f), true) +
+                                         ZIRK::Math::Vector2(6.0f, -4.0f);
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.3f %.3f", expected.X, expected.Y);
+    EXPECT_EQ(Run("local s = Vemor.WorldToScreen(Vector(200, 300)) return string.format('%.3f %.3f', s.X, s.Y)"),
+              text);
+    EXPECT_EQ(Run("local s = Vemor.WorldToScreen(Vector(200, 300)) "
+                  "local w = Vemor.ScreenToWorld(Vector(s.X * " + std::to_string(PointScale) + ", s.Y * " +
+                  std::to_string(PointScale) + ")) "
+                  "return tostring(math.abs(w.X - 200) < 1 and math.abs(w.Y - 300) < 1)"),
+              "true");
+}
+
 TEST_F(LuaVemorApiTest, DebugStringGoesToTheLog)
 {
     CapturedLog log;
@@ -82,6 +102,10 @@ TEST(LuaVemorApiNoGameTest, QueriesWithoutAGameAnswerEmpty)
                          "Vemor.CountEnemies() .. Vemor.CountBosses() .. Vemor.CountEntities(nil, 10, -1, -1) .. "
                          "'[' .. Vemor.ExecuteCommand('help') .. ']'"),
               "nil000000[]");
+    EXPECT_EQ(script.Run("local a, b = Vemor.WorldToScreen(Vector(3, 4)), Vemor.ScreenToWorld(Vector(5, 6)) "
+                         "return a.X .. a.Y .. b.X .. b.Y"),
+              "3.04.05.06.0")
+        << "without a game the points stay as they are";
 }
 
 // A controller whose buttons the test holds.
