@@ -37,3 +37,9 @@ Vector2 WorldToScreenPoint(const Vector2& world, bool snap)
     }
     return screen;
 }
+
+Vector2 ScreenToWorldPoint(const Vector2& screen)
+{
+    return Vector2((screen.X - (ScreenWidth - kFieldScreenWidth) * 0.5f) / kWorldToScreenScale + kFieldOriginX,
+                   (screen.Y - (ScreenHeight - kFieldScreenHeight) * 0.5f) / kWorldToScreenScale + kFieldOriginY);
+}

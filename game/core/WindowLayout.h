@@ -31,3 +31,7 @@ float SnapToFramebufferPixel(float coordinate);
 // The room's world position on the logical screen. With snap, each coordinate is rounded to
 // whole framebuffer pixels. The camera offset is not applied.
 ZIRK::Math::Vector2 WorldToScreenPoint(const ZIRK::Math::Vector2& world, bool snap);
+
+// The room's world position under a point of the logical screen, the inverse of
+// WorldToScreenPoint without snapping.
+ZIRK::Math::Vector2 ScreenToWorldPoint(const ZIRK::Math::Vector2& screen);

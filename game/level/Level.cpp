@@ -38,6 +38,12 @@ void Level::SetCurrentRoom(Room* room)
     m_room = room;
 }
 
+void Level::Update()
+{
+    if (m_room != nullptr)
+        m_room->Update();
+}
+
 RoomDescriptor& Level::GetRoomByIdx(int32_t roomIdx)
 {
     if (roomIdx >= -9 && roomIdx <= -1)

@@ -70,6 +70,8 @@ public:
     void SetCurses(uint32_t curses) { m_curses = curses; }
     const RNG& GetRNG() const { return m_rng; }
     const RNG& GetDevilAngelRoomRNG() const { return m_devilAngelRoomRNG; }
+    // Drawing from it advances the floor's own generator.
+    RNG& GetDevilAngelRoomRNG() { return m_devilAngelRoomRNG; }
 
     // Any room index: -9..-1 the off-grid rooms, 0..168 a cell; for an empty cell or any
     // other value a blank record, made blank again on each such call so that a write to it
@@ -211,6 +213,7 @@ public:
         m_currentRoomIdx = roomIdx;
     }
     int32_t GetDungeonReturnRoomIndex() const { return m_dungeonReturnRoomIdx; }
+    const ZIRK::Math::Vector2& GetDungeonReturnPosition() const { return m_dungeonReturnPosition; }
     // Where the crawl space's exit leads back to: the room and the position there.
     void SetDungeonReturn(const ZIRK::Math::Vector2& position, int32_t roomIdx)
     {
@@ -221,6 +224,8 @@ public:
     void SetEnterDoor(int32_t slot) { m_enterDoor = slot; }
 
     Room* GetCurrentRoom() const { return m_room; }
+    // The floor's logic step: the current room's update.
+    void Update();
     // Takes ownership of room, deleting the one it replaces.
     void SetCurrentRoom(Room* room);
 

@@ -1,8 +1,6 @@
 #include "lua/LuaApiClasses.h"
 
 #include "app/Game.h"
-#include "audio/Music.h"
-#include "audio/SFXManager.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
@@ -23,10 +21,21 @@
 #include "lua/LuaCastApi.h"
 #include "lua/LuaContainerApi.h"
 #include "lua/LuaEntityApi.h"
+#include "lua/LuaGameApi.h"
 #include "lua/LuaGridLife.h"
+#include "lua/LuaPlayerActionsApi.h"
 #include "lua/LuaPlayerHoldingsApi.h"
+#include "lua/LuaPlayerReadingsApi.h"
+#include "lua/LuaItemConfigApi.h"
 #include "lua/LuaItemPoolApi.h"
+#include "lua/LuaLevelApi.h"
+#include "lua/LuaNpcApi.h"
+#include "lua/LuaPathFinderApi.h"
+#include "lua/LuaPlayerRecordsApi.h"
+#include "lua/LuaRoomDescriptorApi.h"
+#include "lua/LuaRoomLayoutApi.h"
 #include "lua/LuaSeedsApi.h"
+#include "lua/LuaSoundApi.h"
 #include "lua/LuaValueApi.h"
 #include "lua/bind/Namespace.h"
 #include "pickups/Entity_Effect.h"
@@ -34,7 +43,6 @@
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
 #include "room/Room.h"
-#include "room/RoomConfig.h"
 #include "room/ShockwaveParams.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Knife.h"
@@ -58,26 +66,25 @@ void RegisterValueClasses(Namespace& global)
     LuaValueApi::RegisterSprite(global);
     LuaEntityApi::RegisterEntityRef(global);
     LuaValueApi::RegisterRNG(global);
-    global.BeginClass<Entity_NPC::ProjectileParams>("ProjectileParams");
+    LuaNpcApi::RegisterProjectileParams(global);
+    LuaPathFinderApi::RegisterPathFinder(global);
 }
 
 void RegisterItemClasses(Namespace& global)
 {
-    Namespace items = global.Begin("ItemConfig");
-    items.BeginClass<ItemConfig::Card>("Card");
-    items.BeginClass<ItemConfig::PillEffect>("PillEffect");
-    items.BeginClass<ItemConfig::Item>("Item");
-    items.BeginClass<ItemConfig::Costume>("Costume");
+    LuaItemConfigApi::RegisterRecords(global);
     LuaContainerApi::RegisterItemLists(global);
-    global.Begin("ItemConfig").BeginClass<ItemConfig>("Config");
+    LuaItemConfigApi::RegisterConfig(global);
+    LuaPlayerRecordsApi::RegisterShotRecords(global);
 }
 
 void RegisterPlayerRecords(Namespace& global)
 {
     LuaContainerApi::RegisterVectorList(global);
+    LuaPlayerRecordsApi::RegisterEffectRecords(global);
     global.BeginClass<TemporaryEffects>("TemporaryEffects");
     LuaContainerApi::RegisterEntityList(global);
-    global.Begin("PlayerTypes");
+    LuaPlayerRecordsApi::RegisterPlayerTypes(global);
 }
 
 void RegisterEntityClasses(Namespace& global)
@@ -86,11 +93,17 @@ void RegisterEntityClasses(Namespace& global)
     global.DeriveClass<Entity_Tear, Entity>("EntityTear");
     global.DeriveClass<Entity_Player, Entity>("EntityPlayer");
     LuaPlayerHoldingsApi::Register(global);
+    LuaPlayerRecordsApi::RegisterRecordMembers(global);
+    LuaPlayerActionsApi::Register(global);
+    LuaPlayerReadingsApi::Register(global);
+    LuaPlayerReadingsApi::RegisterProperties(global);
     global.DeriveClass<Entity_Pickup, Entity>("EntityPickup");
     global.DeriveClass<Entity_Effect, Entity>("EntityEffect");
     global.DeriveClass<Entity_Familiar, Entity>("EntityFamiliar");
     global.DeriveClass<Entity_Projectile, Entity>("EntityProjectile");
     global.DeriveClass<Entity_NPC, Entity>("EntityNPC").AddFunction<&Entity_NPC::MakeSplat>("MakeSplat");
+    LuaPathFinderApi::RegisterNpcPathfinder(global);
+    LuaNpcApi::RegisterNpcMembers(global);
     global.DeriveClass<Entity_Bomb, Entity>("EntityBomb");
     global.DeriveClass<Entity_Laser, Entity>("EntityLaser");
     global.DeriveClass<Entity_Knife, Entity>("EntityKnife");
@@ -115,30 +128,23 @@ void RegisterGridClasses(Namespace& global)
 
 void RegisterRoomClasses(Namespace& global)
 {
-    Namespace layouts = global.Begin("RoomConfig");
-    layouts.BeginClass<RoomConfig::Entry>("Entry");
-    layouts.BeginClass<RoomConfig::Spawn>("Spawn");
-    layouts.BeginClass<RoomConfig::Room>("Room");
-    global.BeginClass<RoomDescriptor>("RoomDescriptor");
+    LuaRoomLayoutApi::Register(global);
+    LuaRoomDescriptorApi::Register(global);
     global.BeginClass<Room>("Room").AddFunction<&Room::IsDoorSlotAllowed>("IsDoorSlotAllowed");
     LuaContainerApi::RegisterRoomProxies(global);
 }
 
 void RegisterGameClasses(Namespace& global)
 {
-    global.BeginClass<Level>("Level");
+    LuaLevelApi::Register(global);
     LuaSeedsApi::Register(global);
     LuaItemPoolApi::Register(global);
-    global.BeginClass<Game>("Game");
-    global.BeginClass<SFXManager>("SFXManager");
-    global.BeginClass<Music>("MusicManager");
+    LuaGameApi::Register(global);
+    LuaSoundApi::Register(global);
 }
 
 } // namespace
 
-// Not built yet: the classes PathFinder, TearParams, QueueItemData, TemporaryEffect, EffectList
-// (a view of a list of TemporaryEffect records), PosVel and ActiveItemDesc are registered by
-// the issues that build their game types.
 void Register(lua_State* L)
 {
     Namespace global = Namespace::Global(L);

@@ -9,8 +9,11 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
+#include "core/WindowLayout.h"
 #include "lua/LuaApiClasses.h"
 #include "lua/LuaEngine.h"
+#include "lua/LuaModDataApi.h"
+#include "lua/LuaVemorApi.h"
 #include "lua/ModRegistry.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
@@ -185,6 +188,18 @@ int MusicManagerObject(lua_State* L)
     return 1;
 }
 
+// The room point where the frame draws it, on whole framebuffer pixels; no camera offset.
+ZIRK::Math::Vector2 WorldToRenderPosition(const ZIRK::Math::Vector2& position)
+{
+    return WorldToScreenPoint(position, true);
+}
+
+// The configuration lives in the top-level manager; scripts only read it.
+const ItemConfig* GetItemConfig()
+{
+    return g_Manager != nullptr ? &g_Manager->GetItemConfig() : nullptr;
+}
+
 int RegisterMod(lua_State* L)
 {
     const char* name = luaL_checkstring(L, 2);
@@ -223,8 +238,12 @@ void LuaEngine::RegisterApi()
     global.Begin("Vemor")
         .AddCFunction("RegisterMod", &RegisterMod)
         .AddCFunction("AddCallback", &AddCallback)
-        .AddCFunction("RemoveCallback", &RemoveCallback);
-    global.Begin("Input");
+        .AddCFunction("RemoveCallback", &RemoveCallback)
+        .AddFunction<&WorldToRenderPosition>("WorldToRenderPosition")
+        .AddFunction<&GetItemConfig>("GetItemConfig");
+    LuaVemorApi::RegisterVemor(global);
+    LuaModDataApi::Register(global);
+    LuaVemorApi::RegisterInput(global);
     AddEngineFunction(m_state, this, "GetPtrHash", &GetPtrHash);
     if (!m_debugMode)
         InstallNormalModeGlobals();

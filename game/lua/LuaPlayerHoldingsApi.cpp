@@ -2,11 +2,13 @@
 
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
+#include "lua/bind/Parts.h"
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
 
 namespace {
 
+// A view that lives as long as the player, and so do the effects read through it.
 TemporaryEffects* OwnEffects(Entity_Player& player)
 {
     return &player.GetEffects();
@@ -81,7 +83,7 @@ void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&Entity_Player::TryRemoveCollectibleCostume>("TryRemoveCollectibleCostume")
         .AddFunction<&Entity_Player::ClearCostumes>("ClearCostumes")
         .AddFunction<&Entity_Player::RemoveSkinCostume>("RemoveSkinCostume")
-        .AddFunction<&OwnEffects>("GetEffects");
+        .AddCFunction("GetEffects", &LuaBind::PartView<&OwnEffects>, nullptr);
     // The operations that take an item record, and the costumes of the forms.
     player.AddFunction<&Entity_Player::QueueItem>("QueueItem")
         .AddFunction<&Entity_Player::TryHoldTrinket>("TryHoldTrinket")

@@ -60,9 +60,10 @@ public:
     void SetCurrentScript(const std::string& path) { m_currentScriptPath = path; m_currentModApiVersion = -1; }
     int32_t GetCurrentModApiVersion() const { return m_currentModApiVersion; }
     size_t GetModCount() const { return m_mods.size(); }
+    // The first mod whose table equals the value at modIndex; null when none does.
+    RegisteredMod* FindMod(lua_State* L, int modIndex) const;
 
 private:
-    RegisteredMod* FindMod(lua_State* L, int modIndex) const;
     void UnregisterMod(RegisteredMod& mod);
     void RemoveEntries(std::vector<ModCallbackEntry>& list, bool (*match)(const ModCallbackEntry&, const void*),
                        const void* what);

@@ -14,6 +14,9 @@
 #include "TempDir.h"
 #include "animation/ANM2.h"
 #include "animation/ColorMod.h"
+#include "audio/Music.h"
+#include "audio/SFXManager.h"
+#include "app/Game.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
 #include "grid/GridEntity.h"
@@ -22,7 +25,11 @@
 #include "lua/bind/ObjectHeader.h"
 #include "lua/bind/Stack.h"
 #include "player/Entity_Player.h"
+#include "player/TemporaryEffects.h"
+#include "room/RoomConfig.h"
+#include "items/ItemConfig.h"
 #include "items/ItemPool.h"
+#include "level/RoomDescriptor.h"
 #include "save/Seeds.h"
 #include "weapons/Entity_Tear.h"
 
@@ -49,7 +56,7 @@ const ClassRow kClasses[] = {
     {"EntityRef", false},
     {"RNG", false},
     {"ProjectileParams", false},
-    {"PathFinder", true},
+    {"PathFinder", false},
     {"ItemConfig.Card", false},
     {"ItemConfig.PillEffect", false},
     {"ItemConfig.Item", false},
@@ -59,15 +66,15 @@ const ClassRow kClasses[] = {
     {"CppContainer.Vector.ItemConfigList", false},
     {"CppContainer.Vector.CostumeConfigList", false},
     {"ItemConfig.Config", false},
-    {"TearParams", true},
-    {"QueueItemData", true},
+    {"TearParams", false},
+    {"QueueItemData", false},
     {"CppContainer.Vector.VectorList", false},
-    {"TemporaryEffect", true},
-    {"CppContainer.Vector.EffectList", true},
+    {"TemporaryEffect", false},
+    {"CppContainer.Vector.EffectList", false},
     {"TemporaryEffects", false},
     {"CppContainer.EntityList", false},
-    {"PlayerTypes.PosVel", true},
-    {"PlayerTypes.ActiveItemDesc", true},
+    {"PlayerTypes.PosVel", false},
+    {"PlayerTypes.ActiveItemDesc", false},
     {"Entity", false},
     {"EntityTear", false},
     {"EntityPlayer", false},
@@ -124,10 +131,18 @@ const char* const kVemor[] = {
     "HasModData",         "RemoveModData",       "ScreenToWorld",         "WorldToScreen",
     "WorldToScreenDistance", "WorldToRenderPosition", "ScreenToWorldDistance",
 };
-const std::set<std::string> kVemorBuilt = {"RegisterMod", "AddCallback", "RemoveCallback"};
+const std::set<std::string> kVemorBuilt = {
+    "RegisterMod",         "AddCallback",     "RemoveCallback",        "WorldToRenderPosition", "GetItemConfig",
+    "DebugString",         "GetPlayer",       "GetFrameCount",         "Spawn",                 "GetRandomPosition",
+    "GetFreeNearPosition", "GetRoomEntities", "AddPillEffectToPool",   "GetChallenge",          "GetTime",
+    "ExecuteCommand",      "ConsoleOutput",   "FindInRadius",          "FindByType",            "CountEntities",
+    "CountBosses",         "CountEnemies",    "WorldToScreenDistance", "ScreenToWorldDistance", "SaveModData",
+    "LoadModData",         "HasModData",      "RemoveModData",         "GetItemIdByName",       "GetCardIdByName",
+    "GetPillEffectByName", "GetTrinketIdByName", "ScreenToWorld",         "WorldToScreen"};
 
 const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
                               "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};
+const std::set<std::string> kInputPending = {"IsMouseBtnPressed", "GetMousePosition"};
 
 // The members of the value classes, read on an object (methods, properties) or on the static
 // table (statics); metamethods are tried as operations.
@@ -238,6 +253,137 @@ std::vector<ObjectClass> EntityClasses()
     };
 }
 
+// The members of the game and floor classes and of the player's records, in registration order.
+std::vector<ObjectClass> GameClasses()
+{
+    return {
+        {"Game",
+         Built({"Update", "Render", "IsPaused", "Spawn", "SpawnEntityDesc", "BombDamage", "BombExplosionEffects",
+                "BombTearflagEffects", "Fart", "CharmFart", "ButterBeanFart", "RerollEnemy", "SpawnParticles",
+                "GetFont", "GetLevel", "GetRoom", "GetPlayer", "GetNearestPlayer", "GetRandomPlayer", "GetNumPlayers",
+                "GetItemHistory", "GetItemPool", "GetItemOverlay", "GetSeeds", "End", "ShowFortune", "ShowRule",
+                "StartRoomTransition", "ChangeRoom", "StartStageTransition", "MoveToRandomRoom", "GetFrameCount",
+                "GetStateFlag", "SetStateFlag", "BossRushParTime", "StageNineParTime", "SetLastDevilRoomStage",
+                "GetLastDevilRoomStage", "AddTreasureRoomsVisited", "GetTreasureRoomVisitCount",
+                "AddStageWithoutHeartsPicked", "ClearStagesWithoutHeartsPicked", "GetStagesWithoutHeartsPicked",
+                "AddStageWithoutDamage", "ClearStagesWithoutDamage", "GetStagesWithoutDamage", "AddDevilRoomDeal",
+                "DonateWave", "DonateAngel", "GetDevilRoomDeals", "GetDonationModWave", "GetDonationModAngel",
+                "ClearDonationModWave", "ClearDonationModAngel", "SetLastLevelWithDamage", "GetLastLevelWithDamage",
+                "AddEncounteredBoss", "GetNumEncounteredBosses", "HasEncounteredBoss", "GetWaveWavesNum",
+                "GetWaveBossWaveNum", "SetLastLevelWithoutHalfHp", "GetLastLevelWithoutHalfHp", "ShakeScreen",
+                "ScreenShakeOffset", "GetScreenShakeCountdown", "Darken", "GetDarknessModifier", "GetTargetDarkness",
+                "Challenge", "Difficulty", "GetVictoryLap", "NextVictoryLap", "IsWaveMode", "RerollLevelCollectibles",
+                "RerollLevelPickups", "FinishChallenge", "AddPixelation", "ShowHallucination", "HasHallucination",
+                "UpdateStrangeAttractor", "GetAmbush", "Fadein", "Fadeout", "TimeCounter"})},
+        {"Level",
+         Built({"Update", "SetStage", "SetNextStage", "GetName", "CanStageHaveCurseOfLabyrinth", "GetCurseName",
+                "ShowName", "GetStateFlag", "SetStateFlag", "GetCurrentRoom", "GetPreviousRoomIndex",
+                "GetCurrentRoomIndex", "GetRoomCount", "GetRandomRoomIndex", "GetNonCompleteRoomIndex", "GetRoomByIdx",
+                "GetCurrentRoomDesc", "GetLastRoomDesc", "GetRooms", "GetStartingRoomIndex", "QueryRoomTypeIndex",
+                "GetLastBossRoomListIndex", "CanOpenChallengeRoom", "EnterDoor", "LeaveDoor", "GetEnterPosition",
+                "DungeonReturnPosition", "DungeonReturnRoomIndex", "ChangeRoom", "ForceHorsemanBoss", "GetStage",
+                "GetCurses", "IsAltStage", "GetStageType", "HasBossChallenge", "IsDevilRoomDisabled",
+                "DisableDevilRoom", "UpdateVisibility", "ApplyMapEffect", "ApplyBlueMapEffect", "ApplyCompassEffect",
+                "RemoveCompassEffect", "ShowMap", "SetHeartPicked", "GetHeartPicked", "GetCanSeeEverything",
+                "SetCanSeeEverything", "AddCurse", "RemoveCurses", "RemoveCurse", "GetDungeonPlacementSeed",
+                "GetDevilAngelRoomRNG", "CanSpawnDevilRoom", "InitializeDevilAngelRoom", "UncoverHiddenDoor",
+                "WaveModeWave", "SetRedHeartDamage", "IsNextStageAvailable", "GetAbsoluteStage", "AddAngelRoomChance",
+                "GetAngelRoomChance"})},
+        {"TearParams",
+         Built({"TearVariant", "BombVariant", "TearColor", "TearFlags", "TearDamage", "TearScale", "TearHeight"})},
+        {"QueueItemData", Built({"Item", "Charge", "Touched"})},
+        {"TemporaryEffect", Built({"Item", "Count", "Cooldown"})},
+        {"PosVel", Built({"Position", "Velocity"})},
+        {"ActiveItemDesc", Built({"Item", "Charge", "BatteryCharge", "Lock"})},
+        {"PathFinder",
+         Built({"Reset", "MoveRandomly", "MoveRandomlyBoss", "MoveRandomlyAxisAligned", "FindGridPath", "HasDirectPath",
+                "HasPathToPos", "EvadeTarget", "GetEvadeMovementCountdown", "ResetMovementTarget", "GetGridIndex",
+                "UpdateGridIndex", "SetCanCrushRocks"})},
+        {"TemporaryEffects",
+         Built({"GetCollectibleEffect", "GetTrinketEffect", "GetNullEffect", "GetEffectsList"})},
+        {"EntityPlayer", Built({"QueuedItem", "SecondaryActiveItem", "GetTearHitParams", "GetMultiShotParams",
+                                "GetMultiShotPositionVelocity", "GetActiveItem", "NeedsCharge",
+                                "AreOpposingShootDirectionsPressed", "GetBombFlags", "GetBombVariant", "GetNumBombs",
+                                "GetNumKeys", "HasGoldenKey", "GetNumCoins", "GetTearRangeModifier",
+                                "GetTrinketMultiplier", "HasWeaponType", "GetActiveWeaponEntity",
+                                "IsExtraAnimationFinished", "GetZodiacEffect", "GetFlyingOffset",
+                                "GetWaveDonationBreakChance", "GetLaserOffset", "GetTearMovementInheritance",
+                                "GetCostumeNullPos", "IsSubPlayer", "RenderGlow", "RenderBody", "RenderHead",
+                                "RenderTop", "AnimateCollectible", "AnimateTrinket", "AnimateCard", "AnimatePill",
+                                "AnimateAppear", "AnimateTeleport", "AnimateHappy", "AnimateSad", "AnimatePitfallIn",
+                                "AnimatePitfallOut", "StopExtraAnimation", "PlayExtraAnimation",
+                                "QueueExtraAnimation", "IsFullSpriteRendering", "InitBabySkin",
+                                "ClearTemporaryEffects", "SetActiveCharge", "DischargeActiveItem", "FullCharge",
+                                "AddCacheFlags", "EvaluateItems", "RespawnFamiliars", "GetMovementJoystick",
+                                "GetShootingJoystick", "UseActiveItem", "Revive", "AddControlsCooldown",
+                                "ResetDamageCooldown", "SetMinDamageCooldown", "AreControlsEnabled",
+                                "SetShootingCooldown", "SetTargetTrapDoor", "FireDelayedBloodBeam", "FireTear",
+                                "FireBomb", "FireBloodBeam", "FireTechLaser", "FireCircleLaser", "FireKnife",
+                                "GetCollectibleRNG", "GetTrinketRNG", "GetPillRNG", "GetCardRNG", "IsPosInSpotLight",
+                                "WillPlayerRevive", "GetMovementInput", "GetShootingInput", "HasTimedItem",
+                                "CanTurnHead", "CheckFamiliar", "UpdateCanShoot", "ResetItemState", "SpawnVoidRing",
+                                "ShootRedCandle", "DoZitEffect", "SwapActiveItems", "GetName", "GetJarFlies",
+                                "GetActiveCharge", "GetBatteryCharge", "GetActiveSubCharge", "GetMovementDirection",
+                                "GetFireDirection", "GetHeadDirection", "GetAimDirection", "GetMovementVector",
+                                "GetRecentMovementVector", "GetLastDirection", "GetVelocityBeforeUpdate",
+                                "GetSmoothBodyRotation", "GetHearts", "GetMaxHearts", "GetSoulHearts",
+                                "GetBlackHearts", "GetEternalHearts", "HasGoldenBomb", "GetGoldenHearts",
+                                "GetPlayerType", "GetTrinket", "GetNumBlueFlies", "GetNumBlueSpiders", "GetItemState",
+                                "GetLastDamageFlags", "GetTotalDamageTaken", "GetBabySkin", "GetLastActionTriggers",
+                                "GetBoneHearts", "GetJarHearts", "ControlsEnabled", "ControlsCooldown", "FireDelay",
+                                "MaxFireDelay", "ShotSpeed", "Damage", "TearHeight", "TearFallingSpeed",
+                                "TearFallingAcceleration", "MoveSpeed", "TearFlags", "TearColor", "LaserColor",
+                                "CanFly", "Luck", "BabySkin", "ItemHoldCooldown", "HeadFrameDelay",
+                                "ControllerIndex"})},
+        {"EntityPlayerPending",
+         {{"GetPocketItem", 'm', true}, {"CanAddCollectible", 'm', true}, {"GetTearPoisonDamage", 'm', true},
+          {"GetTractorBeam", 'm', true}, {"GetDamageCooldown", 'm', true}, {"GetLastDamageSource", 'm', true},
+          {"CanShoot", 'm', true}, {"IsP2Appearing", 'm', true}, {"IsItemQueueEmpty", 'm', true},
+          {"DonateLuck", 'm', true}, {"GetNPCTarget", 'm', true}, {"AnimateTrapdoor", 'm', true},
+          {"AnimateLightTravel", 'm', true}, {"GetSubPlayer", 'm', true}, {"TearsOffset", 'm', true},
+          {"FriendBallEnemy", 'm', true}}},
+        {"EntityNPC", Built({"Pathfinder", "IsBoss", "GetBossColorIdx", "GetChampionColorIdx",
+                             "CanBeDamagedFromVelocity", "CanReroll", "IsChampion", "GetAliveEnemyCount", "Morph",
+                             "KillUnique", "GetPlayerTarget", "CalcTargetPosition", "ResetPathFinderTarget",
+                             "MakeChampion", "PlaySound", "MakeSplat", "FireProjectiles", "FireBossProjectiles",
+                             "AnimWalkFrame", "CanShutDoors", "Scale", "EntityRef", "StateFrame", "State",
+                             "ProjectileCooldown", "ProjectileDelay", "V1", "V2", "I1", "I2", "GroupIdx"})},
+        {"EntityNPCPending", {{"QueryNPCsType", 'm', true}, {"QueryNPCsSpawnerType", 'm', true},
+                              {"QueryNPCsGroup", 'm', true}}},
+        {"ProjectileParams",
+         Built({"GridCollision", "HeightModifier", "FallingSpeedModifier", "FallingAccelModifier", "VelocityMulti",
+                "Scale", "CircleAngle", "HomingStrength", "CurvingStrength", "Acceleration", "Spread", "Color",
+                "BulletFlags", "PositionOffset", "TargetPosition", "FireDirectionLimit", "DotProductLimit",
+                "WiggleFrameOffset", "ChangeFlags", "ChangeVelocity", "ChangeTimeout", "DepthOffset", "Variant"})},
+        {"Item", Built({"IsCollectible", "IsTrinket", "IsNull", "Type", "ID", "Name", "Description", "GfxFileName",
+                        "AchievementID", "CacheFlags", "AddMaxHearts", "AddHearts", "AddSoulHearts", "AddBlackHearts",
+                        "AddBombs", "AddKeys", "AddCoins", "MaxCharges", "MaxCooldown", "Special", "DevilPrice",
+                        "Costume", "Discharged"})},
+        {"Card", Built({"ID", "AchievementID", "Name", "Description", "HudAnim", "WaveModeAllowed"})},
+        {"PillEffect", Built({"ID", "AchievementID", "Name", "WaveModeAllowed"})},
+        {"Costume", Built({"ID", "Anm2Path", "Priority", "HasOverlay", "IsFlying", "HasSkinAlt", "SkinColor",
+                           "OverwriteColor"})},
+        {"Config", Built({"GetCollectible", "GetTrinket", "GetNullItem", "GetCard", "GetPillEffect",
+                          "GetCollectibles", "GetTrinkets", "GetNullItems", "GetCostumes", "GetCards",
+                          "GetPillEffects"})},
+        {"RoomDescriptor",
+         Built({"GridIndex", "SafeGridIndex", "ListIndex", "Data", "OverrideData", "AllowedDoors", "DisplayFlags",
+                "VisitedCount", "Clear", "ClearCount", "PressurePlatesTriggered", "SacrificeDone", "ChallengeDone",
+                "SurpriseMiniboss", "HasWater", "NoReward", "PoopCount", "PitsCount", "DecorationSeed", "SpawnSeed",
+                "AwardSeed", "ShopItemIdx", "ShopItemDiscountIdx", "MirageDistance"})},
+        {"Entry", Built({"Type", "Variant", "Subtype", "Weight"})},
+        {"Spawn", Built({"PickEntry", "X", "Y", "Entries", "EntryCount", "SumWeights"})},
+        {"Layout", Built({"StageID", "Type", "Variant", "Subtype", "Name", "Difficulty", "InitialWeight", "Weight",
+                          "Doors", "Spawns", "SpawnCount", "Width", "Height", "Shape"})},
+        {"SFXManager", Built({"Play", "AdjustVolume", "AdjustPitch", "Stop", "StopLoopingSounds", "Preload",
+                              "IsPlaying", "SetAmbientSound", "GetAmbientSoundVolume"})},
+        {"MusicManager", Built({"Play", "Fadein", "Crossfade", "Queue", "Fadeout", "Pause", "Resume", "EnableLayer",
+                                "DisableLayer", "IsLayerEnabled", "Enable", "Disable", "IsEnabled", "PitchSlide",
+                                "ResetPitch", "VolumeSlide", "UpdateVolume", "GetCurrentMusicID",
+                                "GetQueuedMusicID"})},
+    };
+}
+
 class ApiSurfaceTest : public ::testing::Test
 {
 protected:
@@ -300,7 +446,9 @@ TEST_F(ApiSurfaceTest, GlobalFunctionsAndNamespaces)
         EXPECT_EQ(Execute(std::string("return type(Vemor.") + name + ")"), built ? "function" : "nil") << name;
     }
     for (const char* name : kInput)
-        EXPECT_EQ(Execute(std::string("return type(Input.") + name + ")"), "nil") << name;
+        EXPECT_EQ(Execute(std::string("return type(Input.") + name + ")"),
+                  kInputPending.count(name) != 0 ? "nil" : "function")
+            << name;
     EXPECT_EQ(Execute("return type(ItemConfig) .. type(PlayerTypes) .. type(RoomConfig) .. type(CppContainer)"),
               "tabletabletabletable");
 }
@@ -365,6 +513,68 @@ TEST_F(ApiSurfaceTest, EntityMembersArePresentOrPending)
               "false")
         << "the probe tells a missing name";
     Execute("EntityObject = nil collectgarbage()");
+}
+
+TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
+{
+    Game game;
+    Entity_NPC npc;
+    Entity_Player player;
+    LuaBind::Stack<Game*>::Push(L, &game);
+    lua_setglobal(L, "GameObject");
+    LuaBind::Stack<Level*>::Push(L, &game.GetLevel());
+    lua_setglobal(L, "LevelObject");
+    LuaBind::Stack<TemporaryEffects*>::Push(L, &player.GetEffects());
+    lua_setglobal(L, "TemporaryEffectsObject");
+    LuaBind::Stack<Entity*>::Push(L, &player);
+    lua_setglobal(L, "EntityPlayerObject");
+    LuaBind::Stack<Entity*>::Push(L, &npc);
+    lua_setglobal(L, "EntityNPCObject");
+    SetInstance<Entity_Player::TearParams>("TearParamsObject");
+    SetInstance<Entity_Player::QueueItemData>("QueueItemDataObject");
+    SetInstance<TemporaryEffect>("TemporaryEffectObject");
+    SetInstance<Entity_Player::PosVel>("PosVelObject");
+    SetInstance<Entity_Player::ActiveItemDesc>("ActiveItemDescObject");
+    LuaBind::PushCopy<NPCAI_Pathfinder>(L, npc.Pathfinder);
+    lua_setglobal(L, "PathFinderObject");
+    ItemConfig config;
+    LuaBind::Stack<ItemConfig*>::Push(L, &config);
+    lua_setglobal(L, "ConfigObject");
+    SetInstance<ItemConfig::Item>("ItemObject");
+    SetInstance<ItemConfig::Card>("CardObject");
+    SetInstance<ItemConfig::PillEffect>("PillEffectObject");
+    SetInstance<ItemConfig::Costume>("CostumeObject");
+    SetInstance<RoomDescriptor>("RoomDescriptorObject");
+    RoomConfig::Room layout;
+    LuaBind::Stack<RoomConfig::Room*>::Push(L, &layout);
+    lua_setglobal(L, "LayoutObject");
+    SetInstance<RoomConfig::Spawn>("SpawnObject");
+    SetInstance<RoomConfig::Entry>("EntryObject");
+    SFXManager sounds;
+    Music music;
+    LuaBind::Stack<SFXManager*>::Push(L, &sounds);
+    lua_setglobal(L, "SFXManagerObject");
+    LuaBind::Stack<Music*>::Push(L, &music);
+    lua_setglobal(L, "MusicManagerObject");
+    Execute("EntityPlayerObject = EntityPlayerObject:ToPlayer() EntityNPCObject = EntityNPCObject:ToNPC() "
+            "EntityNPCPendingObject = EntityNPCObject EntityPlayerPendingObject = EntityPlayerObject ProjectileParamsObject = ProjectileParams()");
+    for (const ObjectClass& cls : GameClasses())
+    {
+        const std::string object = std::string(cls.global) + "Object";
+        for (const MemberRow& member : cls.members)
+        {
+            const std::string name = object + "." + member.name;
+            EXPECT_EQ(Execute("return tostring(" + name + " ~= nil or (pcall(function() " + name + " = " + name +
+                              " end)))"),
+                      member.pending ? "false" : "true")
+                << cls.global << "." << member.name;
+        }
+    }
+    Execute("GameObject = nil LevelObject = nil TemporaryEffectsObject = nil EntityPlayerObject = nil "
+            "EntityNPCObject = nil EntityNPCPendingObject = nil EntityPlayerPendingObject = nil PathFinderObject = nil ConfigObject = nil LayoutObject = nil SFXManagerObject = nil "
+            "MusicManagerObject = nil collectgarbage()");
+    for (const char* name : {"IsValidCollectible", "ShouldAddCostumeOnPickup"})
+        EXPECT_EQ(Execute(std::string("return type(ItemConfig.Config.") + name + ")"), "function") << name;
 }
 
 TEST_F(ApiSurfaceTest, ScriptsReadAndChangeTheRunsSeeds)

@@ -1,0 +1,88 @@
+#include "lua/LuaNpcApi.h"
+
+#include "entity/Entity_NPC.h"
+#include "lua/bind/ClassBuilder.h"
+#include "lua/bind/Namespace.h"
+
+namespace LuaNpcApi {
+
+namespace {
+
+using Params = Entity_NPC::ProjectileParams;
+
+// The virtual answer: a friendly NPC never shuts the doors, whatever its flag says.
+bool CanShutDoors(const Entity_NPC& npc)
+{
+    return npc.CanShutDoors();
+}
+
+} // namespace
+
+void RegisterProjectileParams(LuaBind::Namespace& global)
+{
+    global.BeginClass<Params>("ProjectileParams")
+        .AddConstructor<>()
+        .AddData<&Params::GridCollision>("GridCollision", true)
+        .AddData<&Params::HeightModifier>("HeightModifier", true)
+        .AddData<&Params::FallingSpeedModifier>("FallingSpeedModifier", true)
+        .AddData<&Params::FallingAccelModifier>("FallingAccelModifier", true)
+        .AddData<&Params::VelocityMulti>("VelocityMulti", true)
+        .AddData<&Params::Scale>("Scale", true)
+        .AddData<&Params::CircleAngle>("CircleAngle", true)
+        .AddData<&Params::HomingStrength>("HomingStrength", true)
+        .AddData<&Params::CurvingStrength>("CurvingStrength", true)
+        .AddData<&Params::Acceleration>("Acceleration", true)
+        .AddData<&Params::Spread>("Spread", true)
+        .AddData<&Params::Color>("Color", true)
+        .AddData<&Params::BulletFlags>("BulletFlags", true)
+        .AddData<&Params::PositionOffset>("PositionOffset", true)
+        .AddData<&Params::TargetPosition>("TargetPosition", true)
+        .AddData<&Params::FireDirectionLimit>("FireDirectionLimit", true)
+        .AddData<&Params::DotProductLimit>("DotProductLimit", true)
+        .AddData<&Params::WiggleFrameOffset>("WiggleFrameOffset", true)
+        .AddData<&Params::ChangeFlags>("ChangeFlags", true)
+        .AddData<&Params::ChangeVelocity>("ChangeVelocity", true)
+        .AddData<&Params::ChangeTimeout>("ChangeTimeout", true)
+        .AddData<&Params::DepthOffset>("DepthOffset", true)
+        .AddData<&Params::Variant>("Variant", true);
+}
+
+void RegisterNpcMembers(LuaBind::Namespace& global)
+{
+    using N = Entity_NPC;
+    global.BeginClass<Entity_NPC>("EntityNPC")
+        .AddFunction<&N::IsBoss>("IsBoss")
+        .AddFunction<&N::GetBossColorIdx>("GetBossColorIdx")
+        .AddFunction<&N::GetChampionColorIdx>("GetChampionColorIdx")
+        .AddFunction<&N::CanBeDamagedFromVelocity>("CanBeDamagedFromVelocity")
+        .AddFunction<&N::CanReroll>("CanReroll")
+        .AddFunction<&N::IsChampion>("IsChampion")
+        .AddFunction<&N::GetAliveEnemyCount>("GetAliveEnemyCount")
+        .AddFunction<&N::Morph>("Morph")
+        .AddFunction<&N::KillUnique>("KillUnique")
+        .AddFunction<&N::GetPlayerTarget>("GetPlayerTarget")
+        .AddFunction<&N::CalcTargetPosition>("CalcTargetPosition")
+        .AddFunction<&N::ResetPathFinderTarget>("ResetPathFinderTarget")
+        .AddFunction<&N::MakeChampion>("MakeChampion")
+        .AddFunction<&N::PlaySound>("PlaySound")
+        .AddFunction<&N::FireProjectiles>("FireProjectiles")
+        .AddFunction<&N::FireBossProjectiles>("FireBossProjectiles")
+        .AddFunction<&N::AnimWalkFrame>("AnimWalkFrame")
+        .AddStaticFunction<&N::ThrowSpider>("ThrowSpider")
+        .AddProperty<&CanShutDoors, &N::SetCanShutDoors>("CanShutDoors")
+        .AddProperty<&N::GetScale, &N::SetScale>("Scale")
+        .AddProperty<&N::GetEntityRef, &N::SetEntityRef>("EntityRef")
+        .AddData<&N::StateFrame>("StateFrame", true)
+        .AddData<&N::State>("State", true)
+        .AddData<&N::ProjectileCooldown>("ProjectileCooldown", true)
+        .AddData<&N::ProjectileDelay>("ProjectileDelay", true)
+        .AddData<&N::V1>("V1", true)
+        .AddData<&N::V2>("V2", true)
+        .AddData<&N::I1>("I1", true)
+        .AddData<&N::I2>("I2", true)
+        .AddData<&N::GroupIdx>("GroupIdx", true)
+        .AddProperty<&N::GetParentNPC>("ParentNPC")
+        .AddProperty<&N::GetChildNPC>("ChildNPC");
+}
+
+} // namespace LuaNpcApi

@@ -1,0 +1,140 @@
+#include "lua/LuaPlayerActionsApi.h"
+
+#include <cstdint>
+
+#include <lua.hpp>
+
+#include "Math/RNG.h"
+#include "lua/bind/ClassBuilder.h"
+#include "lua/bind/Namespace.h"
+#include "player/Entity_Player.h"
+
+namespace LuaPlayerActionsApi {
+
+namespace {
+
+using P = Entity_Player;
+
+// The main slot's item.
+int32_t GetActiveItem(const Entity_Player& player)
+{
+    return player.GetActiveItem(0);
+}
+
+// The player's own generator for that id, a view that lives as long as the player.
+template <RNG& (Entity_Player::*Get)(int32_t)>
+int OwnRng(lua_State* L)
+{
+    LuaBind::CallError error;
+    Entity_Player* player = nullptr;
+    int32_t id = 0;
+    if (!LuaBind::ReadSelf(L, player, error) || !LuaBind::Stack<int32_t>::Get(L, 2, id, error))
+        return LuaBind::RaiseCallError(L, error);
+    LuaBind::PushPart(L, &(player->*Get)(id), &LuaBind::InfoOf<RNG>(), false, 1);
+    return 1;
+}
+
+void RegisterReadings(LuaBind::ClassBuilder<Entity_Player>& player)
+{
+    player.AddFunction<&GetActiveItem>("GetActiveItem")
+        .AddFunction<&P::NeedsCharge>("NeedsCharge")
+        .AddFunction<&P::AreOpposingShootDirectionsPressed>("AreOpposingShootDirectionsPressed")
+        .AddFunction<&P::GetBombFlags>("GetBombFlags")
+        .AddFunction<&P::GetBombVariant>("GetBombVariant")
+        .AddFunction<&P::GetNumBombs>("GetNumBombs")
+        .AddFunction<&P::GetNumKeys>("GetNumKeys")
+        .AddFunction<&P::HasGoldenKey>("HasGoldenKey")
+        .AddFunction<&P::GetNumCoins>("GetNumCoins")
+        .AddFunction<&P::GetTearRangeModifier>("GetTearRangeModifier")
+        .AddFunction<&P::GetTrinketMultiplier>("GetTrinketMultiplier")
+        .AddFunction<&P::HasWeaponType>("HasWeaponType")
+        .AddFunction<&P::GetActiveWeaponEntity>("GetActiveWeaponEntity")
+        .AddFunction<&P::IsExtraAnimationFinished>("IsExtraAnimationFinished")
+        .AddFunction<&P::GetZodiacEffect>("GetZodiacEffect")
+        .AddFunction<&P::GetFlyingOffset>("GetFlyingOffset")
+        .AddFunction<&P::GetWaveDonationBreakChance>("GetWaveDonationBreakChance")
+        .AddFunction<&P::GetLaserOffset>("GetLaserOffset")
+        .AddFunction<&P::GetTearMovementInheritance>("GetTearMovementInheritance")
+        .AddFunction<&P::GetCostumeNullPos>("GetCostumeNullPos")
+        .AddFunction<&P::IsSubPlayer>("IsSubPlayer");
+}
+
+void RegisterAnimations(LuaBind::ClassBuilder<Entity_Player>& player)
+{
+    player.AddFunction<&P::RenderGlow>("RenderGlow")
+        .AddFunction<&P::RenderBody>("RenderBody")
+        .AddFunction<&P::RenderHead>("RenderHead")
+        .AddFunction<&P::RenderTop>("RenderTop")
+        .AddFunction<&P::AnimateCollectible>("AnimateCollectible")
+        .AddFunction<&P::AnimateTrinket>("AnimateTrinket")
+        .AddFunction<&P::AnimateCard>("AnimateCard")
+        .AddFunction<&P::AnimatePill>("AnimatePill")
+        .AddFunction<&P::AnimateAppear>("AnimateAppear")
+        .AddFunction<&P::AnimateTeleport>("AnimateTeleport")
+        .AddFunction<&P::AnimateHappy>("AnimateHappy")
+        .AddFunction<&P::AnimateSad>("AnimateSad")
+        .AddFunction<&P::AnimatePitfallIn>("AnimatePitfallIn")
+        .AddFunction<&P::AnimatePitfallOut>("AnimatePitfallOut")
+        .AddFunction<&P::StopExtraAnimation>("StopExtraAnimation")
+        .AddFunction<&P::PlayExtraAnimation>("PlayExtraAnimation")
+        .AddFunction<&P::QueueExtraAnimation>("QueueExtraAnimation")
+        .AddFunction<&P::IsFullSpriteRendering>("IsFullSpriteRendering")
+        .AddFunction<&P::InitBabySkin>("InitBabySkin");
+}
+
+void RegisterActions(LuaBind::ClassBuilder<Entity_Player>& player)
+{
+    player.AddFunction<&P::ClearTemporaryEffects>("ClearTemporaryEffects")
+        .AddFunction<&P::SetActiveCharge>("SetActiveCharge")
+        .AddFunction<&P::DischargeActiveItem>("DischargeActiveItem")
+        .AddFunction<&P::FullCharge>("FullCharge")
+        .AddFunction<&P::AddCacheFlags>("AddCacheFlags")
+        .AddFunction<&P::EvaluateItems>("EvaluateItems")
+        .AddFunction<&P::RespawnFamiliars>("RespawnFamiliars")
+        .AddFunction<&P::GetMovementJoystick>("GetMovementJoystick")
+        .AddFunction<&P::GetShootingJoystick>("GetShootingJoystick")
+        .AddFunction<&P::UseActiveItem>("UseActiveItem")
+        .AddFunction<&P::Revive>("Revive")
+        .AddFunction<&P::AddControlsCooldown>("AddControlsCooldown")
+        .AddFunction<&P::ResetDamageCooldown>("ResetDamageCooldown")
+        .AddFunction<&P::SetMinDamageCooldown>("SetMinDamageCooldown")
+        .AddFunction<&P::AreControlsEnabled>("AreControlsEnabled")
+        .AddFunction<&P::SetShootingCooldown>("SetShootingCooldown")
+        .AddFunction<&P::SetTargetTrapDoor>("SetTargetTrapDoor")
+        .AddFunction<&P::FireDelayedBloodBeam>("FireDelayedBloodBeam")
+        .AddFunction<&P::FireTear>("FireTear")
+        .AddFunction<&P::FireBomb>("FireBomb")
+        .AddFunction<&P::FireBloodBeam>("FireBloodBeam")
+        .AddFunction<&P::FireTechLaser>("FireTechLaser")
+        .AddFunction<&P::FireCircleLaser>("FireCircleLaser")
+        .AddFunction<&P::FireKnife>("FireKnife")
+        .AddCFunction("GetCollectibleRNG", &OwnRng<&P::GetCollectibleRNG>, nullptr)
+        .AddCFunction("GetTrinketRNG", &OwnRng<&P::GetTrinketRNG>, nullptr)
+        .AddCFunction("GetPillRNG", &OwnRng<&P::GetPillRNG>, nullptr)
+        .AddCFunction("GetCardRNG", &OwnRng<&P::GetCardRNG>, nullptr)
+        .AddFunction<&P::IsPosInSpotLight>("IsPosInSpotLight")
+        .AddFunction<&P::WillPlayerRevive>("WillPlayerRevive")
+        .AddFunction<&P::GetMovementJoystick>("GetMovementInput")
+        .AddFunction<&P::GetShootingJoystick>("GetShootingInput")
+        .AddFunction<&P::HasTimedItem>("HasTimedItem")
+        .AddFunction<&P::CanTurnHead>("CanTurnHead")
+        .AddFunction<&P::CheckFamiliar>("CheckFamiliar")
+        .AddFunction<&P::UpdateCanShoot>("UpdateCanShoot")
+        .AddFunction<&P::ResetItemState>("ResetItemState")
+        .AddFunction<&P::SpawnVoidRing>("SpawnVoidRing")
+        .AddFunction<&P::ShootRedCandle>("ShootRedCandle")
+        .AddFunction<&P::DoZitEffect>("DoZitEffect")
+        .AddFunction<&P::SwapActiveItems>("SwapActiveItems");
+}
+
+} // namespace
+
+void Register(LuaBind::Namespace& global)
+{
+    LuaBind::ClassBuilder<Entity_Player> player = global.BeginClass<Entity_Player>("EntityPlayer");
+    RegisterReadings(player);
+    RegisterAnimations(player);
+    RegisterActions(player);
+}
+
+} // namespace LuaPlayerActionsApi
