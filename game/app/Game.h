@@ -231,7 +231,6 @@ public:
     void SetFrameCount(int32_t frame) { m_run.FrameCount = frame; }
     void SetRunTime(int32_t frames) { m_run.RunTime = frames; }
     int32_t GetRunTime() const { return m_run.RunTime; }
-    void SetRunTime(int32_t frames) { m_run.RunTime = frames; }
     bool IsWaveMode() const { return Difficulty == 2 || Difficulty == 3; }
     // Any of: a custom start seed, a special seed that marks the run, an enabled mod, the run flag.
     bool IsModifiedRun() const;
