@@ -615,6 +615,8 @@ public:
     void SpawnConnectedDoors();
     // The special exit doors a clear may open; each answers whether it made one.
     bool TrySpawnDevilRoomDoor(bool animate);
+    // The deal door of an earlier clear of this floor again, quietly; else the usual roll.
+    bool TryRestoreDevilRoomDoor();
     bool TrySpawnBossRushDoor(bool ignoreTime);
     bool TrySpawnPaleFleshDoor(bool animate, bool ignoreTime);
     bool TrySpawnVoidDoor();
