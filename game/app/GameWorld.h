@@ -77,6 +77,7 @@ public:
     void StartRoomAmbush() override;
     void PlayGiantBook(int32_t id, int32_t delay) override;
     void ShowRandomSeedText(RNG& rng) override;
+    void ShowFortune() override;
     void ShowRule() override;
     void RedrawPocketItems() override;
     void MarkCollectibleSeen(int32_t id) override;

@@ -164,6 +164,8 @@ public:
     virtual void ShowItemText(const std::string&, const std::string&) {}
     // The seed of the current floor's stage; 0 without a run.
     virtual uint32_t CurrentStageSeed() const { return 0; }
+    // A fortune from the fortune texts on the HUD.
+    virtual void ShowFortune() {}
 };
 
 // The installed world; a neutral one while none is.
