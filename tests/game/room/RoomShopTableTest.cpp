@@ -232,7 +232,8 @@ TEST_F(RoomShopTableTest, PlaceholdersBecomeTheTablesWaresAtTheirPrices)
     for (int slot = 0; slot < 4; ++slot)
     {
         SCOPED_TRACE(slot);
-        Entity_Pickup* ware = Placeholder(120.0f + 60.0f * static_cast<float>(slot), 1000u + static_cast<uint32_t>(slot));
+        const float x = 120.0f + 60.0f * static_cast<float>(slot);
+        Entity_Pickup* ware = Placeholder(x, 1000u + static_cast<uint32_t>(slot));
         ASSERT_NE(ware, nullptr);
         EXPECT_EQ(ware->ShopItemId, slot);
         EXPECT_EQ(ware->Variant, wares[slot].Variant);
