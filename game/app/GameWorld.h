@@ -83,6 +83,7 @@ public:
     void PlayGiantBook(int32_t id, int32_t delay) override;
     void ReplayItemOverlay() override;
     void ShowRandomSeedText(RNG& rng) override;
+    void ShowFortune() override;
     void ShowRule() override;
     void RedrawPocketItems() override;
     void MarkCollectibleSeen(int32_t id) override;

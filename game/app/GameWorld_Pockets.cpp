@@ -115,6 +115,12 @@ void GameWorld::ShowRandomSeedText(RNG& rng)
         Fortunes::ShowRandomSeedText(rng, g_Game->GetHUD());
 }
 
+void GameWorld::ShowFortune()
+{
+    if (g_Game != nullptr)
+        g_Game->ShowFortune();
+}
+
 void GameWorld::ShowRule()
 {
     if (g_Game != nullptr)

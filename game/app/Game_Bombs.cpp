@@ -172,7 +172,8 @@ void Game::BurstPoop(const Entity* source, const EntityRef& reference)
     const auto* bomb = dynamic_cast<const Entity_Bomb*>(source);
     const bool heals = source != nullptr && source->Type != EntEffect && source->Variant != EffectFallingBomb &&
                        bomb != nullptr && !bomb->IsFetus && Challenge != ChallengeNoPoopHealing;
-    for (Entity* entity : GetRoom()->GetEntities()->GetUpdateList())
+    Room* room = GetRoom();
+    for (Entity* entity : room->GetEntities()->GetUpdateList())
     {
         if (heals && NpcTraits::Has(entity->Type, entity->Variant, NpcTrait::PoopHealed))
         {
@@ -184,7 +185,7 @@ void Game::BurstPoop(const Entity* source, const EntityRef& reference)
         entity->TakeDamage(10.0f, 0, reference, 30);
         entity->AddConfusion(reference, 60, false);
     }
-    // Not built yet: the room's effect layers, whose poo clouds would start here.
+    room->GetFXLayers().StartPooClouds(ColorMod(), room->GetFxScene());
 }
 
 void Game::DropCoinAndCharm(const Vector2& position, Entity* source)

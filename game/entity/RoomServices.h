@@ -145,6 +145,14 @@ public:
     virtual void TriggerRoomBossDeath(Entity*) {}
     // A death seen by a player who holds the marking item.
     virtual void RecordMarkedKill(const Entity&) {}
+    // The shop: a ware's price here for the first player (0 without a room), the slot on sale
+    // (-1 none), the next ware of the room's table with its price (the answer is its slot; nothing
+    // is filled without a table), the ware a given slot sells, and every ware replaced.
+    virtual int32_t RoomShopItemPrice(int32_t, int32_t) const { return 0; }
+    virtual int32_t RoomShopSaleSlot() const { return -1; }
+    virtual int32_t PickRoomShopItem(int32_t&, int32_t&, int32_t&, uint32_t) { return -1; }
+    virtual void PickRoomShopItemAt(int32_t, int32_t&, int32_t&, uint32_t) {}
+    virtual void RestockRoomShop() {}
 };
 
 // The room that runs; a neutral one while none does.

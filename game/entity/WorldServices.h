@@ -185,6 +185,8 @@ public:
     // Makes sprite the held front of a card a mod adds; false, the sprite untouched, when no
     // mod draws the card.
     virtual bool SetupCardSprite(int32_t, ANM2&) const { return false; }
+    // A fortune from the fortune texts on the HUD.
+    virtual void ShowFortune() {}
 };
 
 // The installed world; a neutral one while none is.

@@ -23,6 +23,7 @@ constexpr uint32_t kShiftIdx1516 = 1;
 constexpr int32_t kFirstOffGridSlot = 128;
 constexpr int32_t kMaxDifficulty = 10;
 constexpr int32_t kDoorSlots = 8;
+constexpr int32_t kFirstWaveDifficulty = 2;
 
 // Trinket 84 withholds surprise minibosses; trinket 75 may stand in for it.
 constexpr int32_t kMinibossVetoTrinket = 84;
@@ -218,10 +219,17 @@ void Level::WireDoors(const RoomDescriptor& record)
     }
 }
 
-// Not built yet: the special doors of a cleared room (devil, boss rush, void, pale flesh)
-// come with their rooms; a cleared room keeps the doors it has.
+// A cleared room entered again shows the exits its clear opened: quietly, and with the par
+// times still counting. The wave modes bring back only the pale flesh door this way.
 void Level::SpawnSpecialDoors(const RoomDescriptor&)
 {
+    if (Run::Facts().Difficulty < kFirstWaveDifficulty)
+    {
+        m_room->TryRestoreDevilRoomDoor();
+        m_room->TrySpawnBossRushDoor(false);
+        m_room->TrySpawnVoidDoor();
+    }
+    m_room->TrySpawnPaleFleshDoor(false, false);
 }
 
 void Level::ChangeRoom(int32_t roomIdx)

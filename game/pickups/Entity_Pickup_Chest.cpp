@@ -151,8 +151,7 @@ void Entity_Pickup::FillEternalChest(RNG& directions)
     }
     if (m_dropRNG.Next() % 18 == 0)
     {
-        // Not built yet: the devil or angel room is not offered to the entities; the chest
-        // only sends the players to it.
+        World().PrepareDevilAngelRoom();
         if (World().CurrentRoomIndex() != -1)
         {
             World().SetLeaveDoor(-1);

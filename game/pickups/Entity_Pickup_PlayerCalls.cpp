@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "System/Log.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
 
 namespace PickupPlayerCalls {
 
@@ -102,6 +104,8 @@ void AddGoldenBomb(Entity_Player& player)
 void DonateLuck(Entity_Player& player, int32_t amount)
 {
     player.Stats.DonationLuck += amount;
+    player.AddCacheFlags(CacheLuck);
+    player.EvaluateItems();
 }
 
 void AddPill(Entity_Player& player, int32_t colour)
@@ -124,20 +128,29 @@ bool CanPickupItem(const Entity_Player& player)
     return player.CanPickupItem();
 }
 
-bool CanAddCollectible(const Entity_Player&)
+bool CanAddCollectible(const Entity_Player& player)
 {
-    return true;
+    return player.ItemHoldCooldown == 0;
 }
 
+// The player's own rule decides; full hands drop a trinket where the player stands, and the new
+// one is lifted over the head until the player adds it.
 bool TryHoldTrinket(Entity_Player& player, int32_t trinket)
 {
-    for (int32_t& slot : player.Inventory.Trinkets)
-        if (slot == 0)
-        {
-            slot = trinket;
-            return true;
-        }
-    return false;
+    if (!player.TryHoldTrinket(trinket))
+        return false;
+    const ItemConfig* items = player.Items();
+    const ItemConfig::Item* record = items != nullptr ? items->GetTrinket(trinket) : nullptr;
+    if (record == nullptr)
+    {
+        Log(LOG_ERROR, "no configuration for trinket %d\n", trinket);
+        return false;
+    }
+    const bool secondFree = player.GetMaxTrinkets() > 1 && player.Inventory.Trinkets[1] == 0;
+    if (player.Inventory.Trinkets[0] != 0 && !secondFree)
+        player.DropTrinket(player.Position, false);
+    player.QueueItem(record, 0, false);
+    return true;
 }
 
 void QueueItem(Entity_Player& player, int32_t item, int32_t charge, bool touched)

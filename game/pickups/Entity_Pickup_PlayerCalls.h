@@ -5,9 +5,8 @@
 class Entity_Player;
 
 // What collecting asks of the player, by the ids and counts the pickups hold. Most forward to the
-// player's own rules. Not built yet: CountHeartPickup, DonateLuck, FullCharge,
-// CanAddCollectible and TryHoldTrinket are the least rules over the player's counters (no item
-// reactions, no sounds).
+// player's own rules. Not built yet: CountHeartPickup, for the player keeps no count of the
+// hearts it picked.
 namespace PickupPlayerCalls {
 
 bool CanPickRedHearts(const Entity_Player& player);

@@ -17,9 +17,6 @@ constexpr int32_t kTensLayer = 0;
 constexpr int32_t kOnesLayer = 1;
 constexpr int32_t kCoinSignLayer = 2;
 constexpr int32_t kCoinSignFrame = 10;
-constexpr int32_t kPedestalPrice = 15;
-constexpr int32_t kHeartPrice = 3;
-constexpr int32_t kPlainPrice = 5;
 
 const EntityConfig::Entity* PriceTagConfig()
 {
@@ -53,42 +50,28 @@ void HideLayer(ANM2& sprite, int32_t layer)
     state->Visible = false;
 }
 
-// Not built yet: the room's shop table; the price follows the price rule of the first player
-// without the discounts of its items, and no shop slot is on sale.
-int32_t ShopItemPrice(int32_t variant, int32_t subtype)
+// The room's price of the kind, halved once more in the room's sale slot.
+int32_t WarePrice(int32_t variant, int32_t subtype, int32_t slot)
 {
-    const int32_t roomType = CurrentStepFacts().RoomType;
-    if (variant == PickupCollectible)
-    {
-        if (roomType != ROOM_DEVIL && roomType != ROOM_BLACK_MARKET)
-            return kPedestalPrice;
-        const Entity_Player* player = FirstPlayer();
-        if (player == nullptr || player->Health.MaxHearts <= 0)
-            return PriceThreeSoulHearts;
-        const ItemConfig* items = Run::ItemConfiguration();
-        const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(subtype) : nullptr;
-        return item != nullptr && item->DevilPrice > 1 ? PriceTwoContainers : PriceOneContainer;
-    }
-    if (variant == PickupHeart && (subtype == HeartFull || subtype == HeartHalf))
-        return kHeartPrice;
-    return kPlainPrice;
+    const int32_t price = ActiveRoom().RoomShopItemPrice(variant, subtype);
+    const int32_t saleSlot = ActiveRoom().RoomShopSaleSlot();
+    return saleSlot >= 0 && slot == saleSlot ? HalvePrice(price) : price;
 }
 
 } // namespace
 
-// Not built yet: no shop slot is on sale, so the price is never halved here.
 int32_t Entity_Pickup::CurrentShopPrice() const
 {
-    return ShopItemPrice(Variant, SubType);
+    return WarePrice(Variant, SubType, ShopItemId);
 }
 
-// Not built yet: the room's shop table does not hand out wares, so a shop item keeps what it
-// was asked to be and takes the first slot.
+// The room's shop table hands out the ware, its price and its slot.
 void Entity_Pickup::ChooseShopItem(RNG& rng, int32_t& variant, int32_t& subtype)
 {
     const uint32_t seed = rng.Next();
-    ShopItemId = 0;
-    Price = ShopItemPrice(variant, subtype);
+    ShopItemId = ActiveRoom().PickRoomShopItem(variant, subtype, Price, seed);
+    if (variant == PickupShopItem)
+        Log(LOG_WARN, "[warn] the room has no shop table to hand out a ware\n");
     if (variant == PickupPill && FirstHasCollectible(CollectiblePillsToCards))
     {
         variant = PickupCard;
@@ -98,7 +81,7 @@ void Entity_Pickup::ChooseShopItem(RNG& rng, int32_t& variant, int32_t& subtype)
     {
         variant = rng.RandomInt(2) == 0 ? PickupKey : PickupBomb;
         subtype = 1;
-        Price = ShopItemPrice(variant, 1);
+        Price = WarePrice(variant, 1, ShopItemId);
     }
     if (variant == PickupCollectible)
     {
@@ -128,7 +111,7 @@ void Entity_Pickup::SetPrice(int32_t price)
     const char* animation = "NumbersWhite";
     if (price < 0 && price != PriceGivenAway)
         animation = "Hearts";
-    else if (price < ShopItemPrice(Variant, SubType) || price == PriceGivenAway)
+    else if (price < ActiveRoom().RoomShopItemPrice(Variant, SubType) || price == PriceGivenAway)
         animation = "NumbersRed";
     PriceSprite.Play(animation, true);
     PriceSprite.Stop();
@@ -172,13 +155,13 @@ void Entity_Pickup::Morph(int32_t type, int32_t variant, int32_t subtype, bool k
     const int32_t alternatesFrame = alternates ? m_sprite.GetOverlayFrame() : -1;
 
     int32_t keptPrice = keepPrice ? Price : 0;
-    if (Price != 0 && keepPrice && subtype == 0)
+    const bool repick = Price != 0 && keepPrice && subtype == 0;
+    if (repick)
     {
         RNG rng;
         rng.SetSeed(InitSeed, kInitShiftIdx);
-        // Not built yet: the room re-picks the slot's ware; the kind asked for is kept.
+        ActiveRoom().PickRoomShopItemAt(shopItemId, variant, subtype, rng.Next());
         Init(type, variant, subtype, rng.Next());
-        keptPrice = ShopItemPrice(Variant, SubType);
     }
     else
         Init(type, variant, subtype, InitSeed);
@@ -190,6 +173,8 @@ void Entity_Pickup::Morph(int32_t type, int32_t variant, int32_t subtype, bool k
     SetChild(child);
     SetTarget(target);
     ShopItemId = shopItemId;
+    if (repick)
+        keptPrice = CurrentShopPrice();
     Touched = touched;
     TheresOptionsPickup = options;
     Timeout = timeout;

@@ -9,6 +9,7 @@
 #include "entity/WorldServices.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"
 #include "pickups/Entity_Pickup_Rules.h"
+#include "player/ItemHistory.h"
 #include "player/PlayerManager.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -34,6 +35,8 @@ constexpr int32_t kStateWaveDonationJammed = 34;
 constexpr int32_t kLevelBeggarPaid = 3;
 constexpr int32_t kLevelDevilBeggarPaid = 4;
 constexpr int32_t kDonationBreak = 1000;
+// How rarely a fortune is the text of a seed.
+constexpr float kSeedTextChance = 0.002f;
 
 struct Threshold
 {
@@ -44,6 +47,12 @@ constexpr Threshold kDonationThresholds[] = {{10, 134}, {20, 151}, {50, 135}, {1
                                              {200, 153}, {400, 137}, {600, 154}, {900, 59}, {999, 138}};
 constexpr Threshold kWaveDonationThresholds[] = {{2, 242}, {14, 243}, {33, 244}, {68, 245}, {999, 275}, {111, 246},
                                                  {234, 247}, {439, 248}, {500, 341}, {666, 249}, {879, 250}};
+
+bool InRunHistory(int32_t collectible)
+{
+    const ItemHistory* history = World().RunItemHistory();
+    return history != nullptr && history->Contains(collectible);
+}
 
 bool IsLineClear(const Vector2& from, const Vector2& to)
 {
@@ -283,8 +292,8 @@ void Entity_Slot::PayBloodMachine()
     if (m_dropRNG.RandomInt(15) == 0)
     {
         int32_t id = CollectibleBloodPrizeB;
-        // Not built yet: the run's item history is not offered; only the draw decides.
-        if (m_dropRNG.RandomInt(2) == 0 && Run::IsAchievementUnlocked(AchievementBloodPrize))
+        if ((m_dropRNG.RandomInt(2) == 0 || InRunHistory(CollectibleBloodPrizeB)) &&
+            Run::IsAchievementUnlocked(AchievementBloodPrize))
             id = CollectibleBloodPrizeA;
         TurnIntoCollectible(id, 2);
         return;
@@ -305,9 +314,13 @@ void Entity_Slot::PayFortuneMachine()
     float p = CurrentStepFacts().Difficulty == 1 ? 0.85f : 0.65f;
     if (FirstHasCollectible(CollectibleLuckyPennyBoost))
         p *= 0.46f;
-    if (m_dropRNG.RandomFloat() < p)
+    const float r = m_dropRNG.RandomFloat();
+    if (r < p)
     {
-        // Not built yet: the fortune display is not offered to the entities.
+        if (r < kSeedTextChance)
+            World().ShowRandomSeedText(m_dropRNG);
+        else
+            World().ShowFortune();
         return;
     }
     Run::PlaySound(SoundSlotWin, 1.0f, 2, false, 1.0f);
@@ -600,10 +613,10 @@ void Entity_Slot::PayRestockCoin()
     Run::PlaySound(SoundSlotStart, 1.0f, 2, false, 1.0f);
 }
 
-// Not built yet: the room's full restock is not offered to the entities; the machine counts
-// its restocks and may break.
+// Every ware of the room comes back; the machine counts its restocks and may break.
 void Entity_Slot::Restock()
 {
+    ActiveRoom().RestockRoomShop();
     UseCount = 0;
     ++RestockCount;
     if (RestockCount > 4 && m_dropRNG.RandomInt(2) == 0)

@@ -125,6 +125,20 @@ public:
     void SetRoomWaveWaveDelay(int32_t delay) override;
     int32_t SeededCollectible(uint32_t seed) override { return GetSeededCollectible(seed); }
     void QueueRoomShopRestock(int32_t gridIndex, int32_t slot) override { QueueShopRestock(gridIndex, slot); }
+    int32_t RoomShopItemPrice(int32_t variant, int32_t subtype) const override
+    {
+        return GetShopItemPrice(variant, subtype);
+    }
+    int32_t RoomShopSaleSlot() const override;
+    int32_t PickRoomShopItem(int32_t& variant, int32_t& subtype, int32_t& price, uint32_t seed) override
+    {
+        return GetNextShopItem(variant, subtype, price, seed);
+    }
+    void PickRoomShopItemAt(int32_t slot, int32_t& variant, int32_t& subtype, uint32_t seed) override
+    {
+        GetShopItemKind(slot, variant, subtype, seed);
+    }
+    void RestockRoomShop() override { ShopRestockFull(); }
     // Spawns (Room_Spawn.cpp), blasts and clouds (Room_Blasts.cpp).
     Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                   const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed) override;
@@ -615,6 +629,8 @@ public:
     void SpawnConnectedDoors();
     // The special exit doors a clear may open; each answers whether it made one.
     bool TrySpawnDevilRoomDoor(bool animate);
+    // The deal door of an earlier clear of this floor again, quietly; else the usual roll.
+    bool TryRestoreDevilRoomDoor();
     bool TrySpawnBossRushDoor(bool ignoreTime);
     bool TrySpawnPaleFleshDoor(bool animate, bool ignoreTime);
     bool TrySpawnVoidDoor();

@@ -221,6 +221,11 @@ int32_t Room::GetNextShopItem(int32_t& variant, int32_t& subtype, int32_t& price
     return slot;
 }
 
+int32_t Room::RoomShopSaleSlot() const
+{
+    return m_descriptor != nullptr ? m_descriptor->ShopItemDiscountIdx : -1;
+}
+
 void Room::ShopReshuffle(bool keepCollectibleSlots, bool reselectSale)
 {
     if (m_descriptor == nullptr)

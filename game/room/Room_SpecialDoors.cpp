@@ -245,6 +245,21 @@ bool Room::TrySpawnDevilRoomDoor(bool animate)
     return TrySpawnOneDealDoor(animate);
 }
 
+// A cleared last boss room entered again: a deal door its clear made on this floor comes back
+// in its slot without a second roll, which could take away a door the player has seen.
+bool Room::TryRestoreDevilRoomDoor()
+{
+    Level* level = Program().CurrentLevel();
+    if (level == nullptr || Program().LastDevilRoomStage() != level->GetStage())
+        return TrySpawnDevilRoomDoor(false);
+    if (!level->CanSpawnDevilRoom() || !IsCurrentRoomLastBoss())
+        return false;
+    if (FirstPlayer::HasCollectible(CollectibleDealTwinDoors) && level->GetRoomByIdx(RoomIndexDeal).Data == nullptr &&
+        TrySpawnTwinDealDoors(false))
+        return true;
+    return TrySpawnOneDealDoor(false);
+}
+
 bool Room::TrySpawnTwinDealDoors(bool animate)
 {
     Level* level = Program().CurrentLevel();

@@ -546,3 +546,52 @@ TEST_F(FloorStartTest, TheLastFloorStartsThePlayerOffItsStartRoomsDecorations)
 }
 
 } // namespace
+
+// A cleared last boss room entered again shows the deal door its first entry opened, without a
+// second roll that could take it away; the wave modes bring back no deal door this way.
+TEST_F(FloorStartTest, AClearedBossRoomEnteredAgainBringsBackItsDealDoor)
+{
+    StartFloor(0x5151u, 2);
+    Level& level = GetLevel();
+    const RoomDescriptor* boss = level.GetRoomInSlot(level.GetLastBossRoomListIndex());
+    ASSERT_NE(boss, nullptr);
+    const int32_t bossCell = boss->SafeGridIndex;
+    const int32_t startCell = level.GetCurrentRoomIndex();
+    level.GetRoomByIdx(bossCell).SetClear(true);
+    const auto dealDoors = [&] {
+        int32_t count = 0;
+        for (int32_t slot = 0; slot < 8; ++slot)
+        {
+            const GridEntity_Door* door = m_world.GetRoom().GetDoor(slot);
+            count += door != nullptr && door->TargetRoomIndex == -1 ? 1 : 0;
+        }
+        return count;
+    };
+    const auto enter = [&](int32_t cell) {
+        level.SetLeaveDoor(-1);
+        level.ChangeRoom(cell);
+    };
+
+    // The item that makes every deal certain.
+    m_world.Player.Inventory.CollectibleNum[499] = 1;
+    enter(bossCell);
+    ASSERT_EQ(dealDoors(), 1);
+    EXPECT_EQ(m_world.GetGame().GetLastDevilRoomStage(), 2);
+
+    m_world.Player.Inventory.CollectibleNum[499] = 0;
+    const uint32_t roll = level.GetDevilAngelRoomRNG().GetSeed();
+    for (int visit = 0; visit < 3; ++visit)
+    {
+        enter(startCell);
+        EXPECT_EQ(dealDoors(), 0);
+        enter(bossCell);
+        EXPECT_EQ(dealDoors(), 1) << "visit " << visit;
+    }
+    EXPECT_EQ(level.GetDevilAngelRoomRNG().GetSeed(), roll) << "no roll on the way back";
+    EXPECT_FALSE(level.IsDevilRoomDisabled());
+
+    m_world.GetGame().Difficulty = 2;
+    enter(startCell);
+    enter(bossCell);
+    EXPECT_EQ(dealDoors(), 0);
+}

@@ -257,4 +257,56 @@ TEST_F(PickupCollectTest, ACollectibleTakenInAChallengeRoomStartsItsAmbush)
     }
 }
 
+// A collectible waits while the player's item-hold cooldown runs.
+TEST_F(PickupCollectTest, NoCollectibleIsTakenWhileTheHoldCooldownRuns)
+{
+    Entity_Player& first = m_world.First();
+    Entity_Pickup* pedestal = m_world.Pickup(100, 1);
+    pedestal->Wait = 0;
+    first.ItemHoldCooldown = 1;
+    Touch(*pedestal, first);
+    EXPECT_EQ(pedestal->SubType, 1);
+    EXPECT_EQ(QueuedItemId(first), 0);
+    first.ItemHoldCooldown = 0;
+    Touch(*pedestal, first);
+    EXPECT_EQ(QueuedItemId(first), 1);
+}
+
+// A trinket taken with full hands drops the held one and is lifted over the head; the binding
+// trinket refuses every other but the one that frees it.
+TEST_F(PickupCollectTest, ATrinketTakenWithFullHandsDropsTheHeldOne)
+{
+    Entity_Player& first = m_world.First();
+    first.Inventory.Trinkets[0] = 2;
+    Entity_Pickup* trinket = m_world.Pickup(350, 3);
+    trinket->SetEntityCollisionClass(EntityCollisionClass::All);
+    Touch(*trinket, first);
+    EXPECT_EQ(QueuedItemId(first), 3);
+    EXPECT_EQ(first.Inventory.Trinkets[0], 0) << "the held one is dropped";
+    EXPECT_EQ(m_world.CountPickups(350), 1) << "the dropped one lies there, the taken one is gone";
+    first.FlushQueueItem();
+    EXPECT_EQ(first.Inventory.Trinkets[0], 3);
+
+    first.Inventory.Trinkets[0] = 53;
+    Entity_Pickup* refused = m_world.Pickup(350, 4);
+    refused->SetEntityCollisionClass(EntityCollisionClass::All);
+    Touch(*refused, first);
+    EXPECT_EQ(first.Inventory.Trinkets[0], 53);
+    EXPECT_EQ(refused->SubType, 4);
+    EXPECT_TRUE(refused->Exists());
+    EXPECT_FALSE(refused->IsDead());
+}
+
+// The lucky penny's luck reaches the player's statistics at once.
+TEST_F(PickupCollectTest, DonatedLuckRaisesTheLuckStatistic)
+{
+    Entity_Player& first = m_world.First();
+    const float luck = first.Stats.Luck;
+    Entity_Pickup* penny = m_world.Pickup(20, 5);
+    penny->SetEntityCollisionClass(EntityCollisionClass::All);
+    Touch(*penny, first);
+    EXPECT_EQ(first.Stats.DonationLuck, 1);
+    EXPECT_FLOAT_EQ(first.Stats.Luck, luck + 1.0f);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "PickupWorld.h"
 #include "entity/EntityList.h"
+#include "entity/WorldServices.h"
 
 namespace {
 
@@ -214,6 +215,51 @@ TEST_F(PickupLifeTest, OnlyAnExplosionOpensTheStoneChest)
     EXPECT_EQ(chest->SubType, 1) << "a touch leaves it shut";
     chest->TakeDamage(10.0f, 4, EntityRef(), 0);
     EXPECT_EQ(chest->SubType, 0);
+}
+
+// The floor's answers to a chest that sends the players away, written down in order.
+class DealRoomWorld : public WorldServices
+{
+public:
+    DealRoomWorld() : m_previous(&World()) { WorldServices::Install(this); }
+    ~DealRoomWorld() override { WorldServices::Install(m_previous); }
+    DealRoomWorld(const DealRoomWorld&) = delete;
+    DealRoomWorld& operator=(const DealRoomWorld&) = delete;
+
+    RoomServices* CurrentRoom() override { return m_previous->CurrentRoom(); }
+    int32_t CurrentRoomIndex() const override { return 5; }
+    void PrepareDevilAngelRoom() override { Calls += "prepare "; }
+    void SetLeaveDoor(int32_t door) override { Calls += "leave " + std::to_string(door) + " "; }
+    void StartRoomTransition(int32_t room, int32_t direction, int32_t animation) override
+    {
+        Calls += "move " + std::to_string(room) + " " + std::to_string(direction) + " " + std::to_string(animation) + " ";
+    }
+
+    std::string Calls;
+
+private:
+    WorldServices* m_previous;
+};
+
+TEST_F(PickupLifeTest, AnEternalChestPreparesTheDealRoomBeforeSendingThePlayersThere)
+{
+    DealRoomWorld world;
+    uint32_t sending = 0;
+    for (uint32_t seed = 1; seed <= 400 && sending == 0; ++seed)
+    {
+        world.Calls.clear();
+        Entity_Pickup* chest = m_world.Pickup(360, 1, seed);
+        ASSERT_EQ(chest->Variant, 360);
+        EXPECT_TRUE(chest->TryOpenChest());
+        if (!world.Calls.empty())
+            sending = seed;
+        for (Entity* entity : m_world.World().List().GetRoomList())
+            if (entity != &m_world.First())
+                entity->Remove();
+        m_world.World().Step();
+    }
+    EXPECT_EQ(sending, 15u) << "the first seed that sends the players away";
+    EXPECT_EQ(world.Calls, "prepare leave -1 move -1 -1 3 ");
 }
 
 } // namespace

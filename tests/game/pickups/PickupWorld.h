@@ -26,11 +26,13 @@ public:
     PlayerManager* Players() const override { return &Manager(); }
     const ItemConfig* ItemConfiguration() const override { return Items; }
     void PlaySound(int id, float, int, bool, float) override { Sounds.push_back(id); }
+    bool IsAchievementUnlocked(int32_t) const override { return AchievementsUnlocked; }
 
     int32_t StageNumber = 1;
     int32_t ChallengeId = 0;
     const ItemConfig* Items = nullptr;
     std::vector<int> Sounds;
+    bool AchievementsUnlocked = false;
 
 private:
     static PlayerManager& Manager() { return g_Game->GetPlayerManager(); }

@@ -4,6 +4,8 @@
 
 #include "PickupWorld.h"
 #include "entity/EntityList.h"
+#include "entity/WorldServices.h"
+#include "player/ItemHistory.h"
 
 namespace {
 
@@ -252,6 +254,89 @@ TEST_F(SlotTest, ThePushedMachineReturnsHomeButABrokenOneStays)
     slot->Velocity = Vector2();
     slot->Update();
     EXPECT_EQ(slot->Position, home + Vector2(10, 0));
+}
+
+// The run's item history and the HUD's texts, recorded; every other answer is the neutral one.
+class RecordingWorld : public WorldServices
+{
+public:
+    RecordingWorld() : m_previous(&World()) { WorldServices::Install(this); }
+    ~RecordingWorld() override { WorldServices::Install(m_previous); }
+    RecordingWorld(const RecordingWorld&) = delete;
+    RecordingWorld& operator=(const RecordingWorld&) = delete;
+
+    RoomServices* CurrentRoom() override { return m_previous->CurrentRoom(); }
+    ItemHistory* RunItemHistory() override { return &History; }
+    void ShowFortune() override { Shown += "fortune "; }
+    void ShowRandomSeedText(RNG&) override { Shown += "seed "; }
+
+    ItemHistory History;
+    std::string Shown;
+
+private:
+    WorldServices* m_previous;
+};
+
+// Pays the machine once and runs it until it pays out; the collectible it became, or 0.
+int32_t PlayOnce(PickupWorld& world, int32_t variant, uint32_t seed)
+{
+    Entity_Slot* slot = world.Spawn<Entity_Slot>(EntSlot, variant, 0, seed, Vector2(320, 280));
+    world.First().AddCoins(1);
+    world.First().Health.Hearts = world.First().Health.MaxHearts;
+    slot->HandleCollision(&world.First(), true);
+    for (int32_t frame = 0; frame < 200 && slot->Exists() && slot->State == 2; ++frame)
+        slot->Update();
+    int32_t collectible = 0;
+    const EntityList::EL& list = world.World().List().GetRoomList();
+    for (uint32_t i = 0; i < list.Count; ++i)
+    {
+        Entity* entity = list.Get(i);
+        if (entity->Type == EntPickup && entity->Variant == 100 && entity->Exists())
+            collectible = entity->SubType;
+        if (entity->Type == EntPickup || entity->Type == EntSlot)
+            entity->Remove();
+    }
+    world.World().Step();
+    return collectible;
+}
+
+TEST_F(SlotTest, TheBloodMachineGivesItsFirstPrizeOnceTheSecondIsInTheRunsHistory)
+{
+    RecordingWorld world;
+    m_world.Host().AchievementsUnlocked = true;
+    uint32_t seed = 1;
+    while (seed < 2000 && PlayOnce(m_world, 2, seed) != 135)
+        ++seed;
+    EXPECT_EQ(seed, 37u) << "the first seed whose draw gives the second prize";
+
+    world.History.Add({0, 135, 1, 0, 1, 0});
+    EXPECT_EQ(PlayOnce(m_world, 2, seed), 119) << "taken before: the first prize";
+    m_world.Host().AchievementsUnlocked = false;
+    EXPECT_EQ(PlayOnce(m_world, 2, seed), 135) << "the first prize is still locked";
+}
+
+TEST_F(SlotTest, TheFortuneMachineShowsAFortuneAndRarelyTheTextOfASeed)
+{
+    RecordingWorld world;
+    int32_t fortunes = 0;
+    int32_t seedTexts = 0;
+    uint32_t firstFortune = 0;
+    uint32_t firstSeedText = 0;
+    for (uint32_t i = 1; i <= 3000; ++i)
+    {
+        const uint32_t seed = i * 2654435761u;
+        world.Shown.clear();
+        PlayOnce(m_world, 3, seed);
+        if (world.Shown == "fortune " && ++fortunes == 1)
+            firstFortune = seed;
+        if (world.Shown == "seed " && ++seedTexts == 1)
+            firstSeedText = seed;
+        EXPECT_TRUE(world.Shown.empty() || world.Shown == "fortune " || world.Shown == "seed ") << seed;
+    }
+    EXPECT_EQ(firstFortune, 2654435761u);
+    EXPECT_EQ(firstSeedText, 4042277144u);
+    EXPECT_EQ(fortunes, 1950) << "near the easy run's 0.65";
+    EXPECT_EQ(seedTexts, 4) << "near one in five hundred";
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "PlayWorld.h"
 #include "core/RoomType.h"
+#include "entity/EntityList.h"
 #include "level/RoomDescriptor.h"
+#include "pickups/Entity_Pickup.h"
+#include "pickups/Entity_Slot.h"
 #include "room/Room.h"
 #include "room/RoomLayout.h"
 
@@ -28,6 +32,24 @@ protected:
     RoomDescriptor& Record() { return m_world.Descriptor; }
 
     int Price(int variant, int subtype) { return GetRoom().GetShopItemPrice(variant, subtype); }
+
+    // A placeholder ware spawned as the layout spawns it.
+    Entity_Pickup* Placeholder(float x, uint32_t seed)
+    {
+        return dynamic_cast<Entity_Pickup*>(GetGame().Spawn(5, 150, ZIRK::Math::Vector2(x, 200.0f),
+                                                            ZIRK::Math::Vector2(), nullptr, 0, seed));
+    }
+    Game& GetGame() { return m_world.GetGame(); }
+    // The pickups of the room still in it.
+    std::vector<Entity_Pickup*> Pickups()
+    {
+        std::vector<Entity_Pickup*> pickups;
+        const EntityList::EL& list = GetRoom().GetEntities()->GetRoomList();
+        for (uint32_t i = 0; i < list.Count; ++i)
+            if (auto* pickup = dynamic_cast<Entity_Pickup*>(list.Get(i)); pickup != nullptr && pickup->Exists())
+                pickups.push_back(pickup);
+        return pickups;
+    }
 
     PlayWorld m_world;
 };
@@ -192,6 +214,110 @@ TEST_F(RoomShopTableTest, ReshuffleCanKeepTheCollectibleSlots)
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, (std::array<int32_t, 8>{0, 1, 2, 3, 4, 5, 7, 7}));
     }
+}
+
+// Placeholders become the table's wares slot by slot, each at its slot's price; the ware in the
+// sale slot is halved and its tag turns red.
+TEST_F(RoomShopTableTest, PlaceholdersBecomeTheTablesWaresAtTheirPrices)
+{
+    Record().ShopItemKinds = {0, 1, 3, 4, 0, 1, 3, 4};
+    Record().ShopItemIdx = 0;
+    Record().ShopItemDiscountIdx = 1;
+    const struct
+    {
+        int Variant, Subtype, Price;
+        const char* Tag;
+    } wares[] = {{10, 1, 3, "NumbersWhite"}, {40, 1, 3, "NumbersRed"}, {30, 1, 5, "NumbersWhite"},
+                 {10, 3, 5, "NumbersWhite"}};
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        const float x = 120.0f + 60.0f * static_cast<float>(slot);
+        Entity_Pickup* ware = Placeholder(x, 1000u + static_cast<uint32_t>(slot));
+        ASSERT_NE(ware, nullptr);
+        EXPECT_EQ(ware->ShopItemId, slot);
+        EXPECT_EQ(ware->Variant, wares[slot].Variant);
+        EXPECT_EQ(ware->SubType, wares[slot].Subtype);
+        EXPECT_EQ(ware->Price, wares[slot].Price);
+        EXPECT_EQ(ware->PriceSprite.MainAnimation.GetName(), wares[slot].Tag);
+    }
+    EXPECT_EQ(Record().ShopItemIdx, 4);
+
+    // One discount item: every ware keeps to the room's price, the sale halving once more.
+    Player().Inventory.CollectibleNum[64] = 1;
+    for (Entity_Pickup* ware : Pickups())
+        ware->Update();
+    const std::vector<Entity_Pickup*> lying = Pickups();
+    ASSERT_EQ(lying.size(), 4u);
+    const int discounted[] = {2, 2, 3, 3};
+    for (const Entity_Pickup* ware : lying)
+        EXPECT_EQ(ware->Price, discounted[ware->ShopItemId]) << "slot " << ware->ShopItemId;
+}
+
+// A ware changed with its price kept takes what its own slot sells now, stays in its slot and
+// is priced there, the sale included.
+TEST_F(RoomShopTableTest, AChangedWareTakesItsSlotsWareAgain)
+{
+    Record().ShopItemKinds = {0, 1, 3, 4, 0, 1, 3, 4};
+    Record().ShopItemIdx = 0;
+    Record().ShopItemDiscountIdx = 1;
+    Entity_Pickup* first = Placeholder(120.0f, 7u);
+    Entity_Pickup* onSale = Placeholder(200.0f, 8u);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(onSale, nullptr);
+    Record().ShopItemKinds[0] = 3;
+    Record().ShopItemKinds[1] = 4;
+    const ZIRK::Math::Vector2 place = onSale->Position;
+    first->Morph(5, 100, 0, true);
+    onSale->Morph(5, 100, 0, true);
+    EXPECT_EQ(first->Variant, 30);
+    EXPECT_EQ(first->ShopItemId, 0);
+    EXPECT_EQ(first->Price, 5);
+    EXPECT_EQ(onSale->Variant, 10);
+    EXPECT_EQ(onSale->SubType, 3);
+    EXPECT_EQ(onSale->ShopItemId, 1);
+    EXPECT_EQ(onSale->Price, 3) << "5 halved in the sale slot";
+    EXPECT_EQ(onSale->Position.X, place.X);
+    EXPECT_EQ(Record().ShopItemIdx, 2) << "no new slot handed out";
+}
+
+// The restock machine's restock replaces the shop's wares: the ware lying there goes and the
+// layout's placeholder brings a new one from a table built anew.
+TEST_F(RoomShopTableTest, TheRestockMachineRestocksTheShop)
+{
+    RoomLayout layout;
+    layout.Type = ROOM_SHOP;
+    layout.Width = 13;
+    layout.Height = 7;
+    RoomLayoutSpawn spawn;
+    spawn.X = 3;
+    spawn.Y = 2;
+    spawn.AddEntry({5, 150, 0, 1.0f});
+    layout.Spawns.push_back(spawn);
+    Record().Data = &layout;
+    Record().SpawnSeed = 321u;
+    Record().ShopItemIdx = 5;
+    Entity_Pickup* old = Placeholder(120.0f, 3u);
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(old->Price, 0);
+
+    auto* machine = dynamic_cast<Entity_Slot*>(GetGame().Spawn(6, 10, ZIRK::Math::Vector2(400.0f, 300.0f),
+                                                               ZIRK::Math::Vector2(), nullptr, 0, 5u));
+    ASSERT_NE(machine, nullptr);
+    EXPECT_FALSE(machine->TakeDamage(10.0f, 4, EntityRef(), 0));
+    for (int frame = 0; frame < 30 && machine->RestockCount == 0; ++frame)
+        machine->Update();
+    ASSERT_EQ(machine->RestockCount, 1);
+
+    EXPECT_FALSE(old->Exists());
+    std::vector<Entity_Pickup*> wares;
+    for (Entity_Pickup* pickup : Pickups())
+        if (pickup->Price != 0)
+            wares.push_back(pickup);
+    ASSERT_EQ(wares.size(), 1u);
+    EXPECT_EQ(wares[0]->ShopItemId, 0) << "the first slot of the new table";
+    EXPECT_EQ(Record().ShopItemIdx, 1);
+    EXPECT_EQ(GetRoom().GetGridIndex(wares[0]->Position), GetRoom().GetGridIndexAt(4, 3));
 }
 
 } // namespace

@@ -87,6 +87,23 @@ protected:
         return count;
     }
 
+    // New pickups that the shop handed out for the slot, counted as CountNew counts.
+    int CountNewWares(int32_t slot)
+    {
+        int count = 0;
+        int32_t last = m_lastIndex;
+        for (Entity* entity : m_world.List().GetRoomList())
+        {
+            if (entity->Index <= m_lastIndex)
+                continue;
+            last = std::max(last, entity->Index);
+            const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity);
+            count += pickup != nullptr && pickup->ShopItemId == slot ? 1 : 0;
+        }
+        m_lastIndex = last;
+        return count;
+    }
+
     // CountNew of several variants of the type at once.
     std::vector<int> CountNewEach(int type, std::initializer_list<int> variants)
     {
@@ -229,22 +246,22 @@ TEST_F(RoomUpdateTest, LeavingAShopWithARestockPendingRestocksItFirst)
     EXPECT_EQ(GetRoom().GetShopRestockSlot(), 4);
     for (int frame = 0; frame < 29; ++frame)
         GetRoom().Update();
-    EXPECT_EQ(CountNew(EntPickup, 150), 0);
+    EXPECT_EQ(CountNewWares(4), 0);
     GetRoom().Update();
-    EXPECT_EQ(CountNew(EntPickup, 150), 1) << "thirty frames after the purchase";
+    EXPECT_EQ(CountNewWares(4), 1) << "thirty frames after the purchase";
     EXPECT_EQ(GetRoom().GetShopRestockTimer(), -1);
 
     m_descriptor.SpawnSeed = 5;
     GetRoom().QueueShopRestock(cell, 5);
     GetRoom().SaveState();
-    EXPECT_EQ(CountNew(EntPickup, 150), 1) << "leaving does not wait";
+    EXPECT_EQ(CountNewWares(5), 1) << "leaving does not wait";
     EXPECT_NE(m_descriptor.SpawnSeed, 5u) << "each restock moves the seed on";
     EXPECT_EQ(GetRoom().GetShopRestockSlot(), -1);
 
     Build(ROOM_DEFAULT);
     GetRoom().QueueShopRestock(cell, 1);
     GetRoom().ShopRestockPartial();
-    EXPECT_EQ(CountNew(EntPickup, 150), 0) << "only shops restock";
+    EXPECT_EQ(CountNewWares(1), 0) << "only shops restock";
     EXPECT_EQ(GetRoom().GetShopRestockSlot(), 1) << "the queue stays";
 }
 
