@@ -108,7 +108,9 @@ TEST_F(CoopJoinRunTest, ASecondPadJoinsAsABabyThatWalksAndLeaves)
     ASSERT_TRUE(HoldUntil(kJoin, [] { return Players().GetPendingJoins() > 0 || Players().GetNumPlayers() > 1; }))
         << "the join request was not seen";
     if (Players().GetNumPlayers() == 1)
+    {
         ASSERT_TRUE(HoldUntil(kConfirm, [] { return Players().GetNumPlayers() > 1; })) << "the pick was not confirmed";
+    }
     ASSERT_EQ(Players().GetNumPlayers(), 2);
     Entity_Player* baby = Players().GetPlayer(1);
     ASSERT_NE(baby, nullptr);

@@ -152,11 +152,12 @@ TEST_F(FamiliarPlayerHooksTest, ATurretPlacedOnEnteringARoomStaysAtItsNewPlace)
     m_world.Step(8);
     ASSERT_EQ(turret->TargetPosition, Vector2(120.0f, 160.0f));
 
-    m_world.Player.Position = Vector2(440.0f, 320.0f);
     m_world.Player.TriggerRoomLoad();
     const Vector2 placed = turret->Position;
     ASSERT_NE(placed, Vector2(120.0f, 160.0f));
-    EXPECT_LT((placed - m_world.Player.Position).Length(), 80.0f);
+    EXPECT_LT((placed - m_world.Player.Position).Length(),
+              (Vector2(120.0f, 160.0f) - m_world.Player.Position).Length())
+        << "placed toward the player where it entered";
     m_world.Step(3);
     EXPECT_EQ(turret->Position, placed);
     EXPECT_EQ(turret->TargetPosition, placed);

@@ -167,7 +167,8 @@ TEST_F(HazardCellsTest, SacrificeRewardsFollowTheCellsSeedAcrossAVisit)
     EXPECT_TRUE(GoldenFile("grid/sacrifice_rewards.txt").Matches(sequence, message)) << message;
 }
 
-// Players take no damage yet, so the familiar that counts like a player stands in.
+// The familiar that hands its hits on to the player stands on the spikes; a hit counts only when
+// the player takes it.
 TEST_F(HazardCellsTest, OnlyAcceptedSpikeHitsOfTheSacrificeRoomCount)
 {
     struct Case
@@ -177,16 +178,16 @@ TEST_F(HazardCellsTest, OnlyAcceptedSpikeHitsOfTheSacrificeRoomCount)
         int RoomType;
         bool Done;
         int Variant;
-        float Health;
+        int PlayerCooldown;
         int Counted;
     };
     const Case cases[] = {
-        {"plain spikes in a sacrifice room", GridEntityType::Spikes, kSacrificeRoom, false, 62, 10.0f, 1},
-        {"a refused hit", GridEntityType::Spikes, kSacrificeRoom, false, 62, 0.0f, 0},
-        {"the other player-like familiar", GridEntityType::Spikes, kSacrificeRoom, false, 67, 10.0f, 0},
-        {"after the sacrifice is done", GridEntityType::Spikes, kSacrificeRoom, true, 62, 10.0f, 0},
-        {"on/off spikes never pay", GridEntityType::SpikesOnOff, kSacrificeRoom, false, 62, 10.0f, 0},
-        {"elsewhere", GridEntityType::Spikes, 1, false, 62, 10.0f, 0},
+        {"plain spikes in a sacrifice room", GridEntityType::Spikes, kSacrificeRoom, false, 62, 0, 1},
+        {"a refused hit", GridEntityType::Spikes, kSacrificeRoom, false, 62, 60, 0},
+        {"the other player-like familiar", GridEntityType::Spikes, kSacrificeRoom, false, 67, 0, 0},
+        {"after the sacrifice is done", GridEntityType::Spikes, kSacrificeRoom, true, 62, 0, 0},
+        {"on/off spikes never pay", GridEntityType::SpikesOnOff, kSacrificeRoom, false, 62, 0, 0},
+        {"elsewhere", GridEntityType::Spikes, 1, false, 62, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -198,8 +199,8 @@ TEST_F(HazardCellsTest, OnlyAcceptedSpikeHitsOfTheSacrificeRoomCount)
         Entity* familiar =
             world.GetGame().Spawn(EntFamiliar, c.Variant, spikes->GetPosition(), Vector2(), nullptr, 0, 1);
         ASSERT_NE(familiar, nullptr);
-        familiar->MaxHitPoints = c.Health;
-        familiar->HitPoints = c.Health;
+        if (c.PlayerCooldown > 0)
+            world.Player.SetMinDamageCooldown(c.PlayerCooldown);
         spikes->HurtEntity(*familiar, GridEntity::ContactDamage{8.0f, 2, GridEntity::kDamageSpikes, true});
         EXPECT_EQ(spikes->GetVarData(), c.Counted) << c.What;
     }

@@ -7,9 +7,8 @@
 
 #include "CapturedLog.h"
 #include "RoutineWorld.h"
+#include "SpiderRecord.h"
 #include "ai/monsters/MonsterRoutines.h"
-#include "core/ContentXmlDocument.h"
-#include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 #include "room/Room.h"
 
@@ -30,15 +29,6 @@ struct Sighting
     Vector2 Velocity;
     float Size = 0.0f;
 };
-
-// The bundled content has no spider; a mod's record lets the thrown ones be made.
-void GiveSpidersARecord()
-{
-    const std::string text = R"(<entities version="5"><entity id="85" variant="0" baseHP="5" /></entities>)";
-    ContentXmlDocument document;
-    document.Parse("spiders.xml", text.data(), text.size());
-    GetEntityConfig()->Read(document, "spiders.xml", true);
-}
 
 // Writes down every entity of the type and variant that was not there before.
 void RecordNew(RoutineWorld& world, int32_t type, int32_t variant, int frame, std::set<Entity*>& seen,

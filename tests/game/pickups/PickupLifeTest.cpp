@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PickupWorld.h"
+#include "SpiderRecord.h"
 #include "entity/EntityList.h"
 #include "entity/WorldServices.h"
 
@@ -178,6 +179,7 @@ TEST_F(PickupLifeTest, ABoundChestIsEmptyAQuarterOfTheTimeAndOtherwiseClosesAgai
 
 TEST_F(PickupLifeTest, AnEternalChestThatLetsSpidersOutThrowsTwoFromItself)
 {
+    GiveSpidersARecord();
     int32_t spilling = 0;
     uint32_t firstSpilling = 0;
     for (uint32_t seed = 1; seed <= 120; ++seed)
