@@ -240,21 +240,14 @@ void DeathScreen::UpdateControllerPopup()
 void DeathScreen::TakeOverDevice()
 {
     Entity_Player* player = FirstPlayer();
-    if (player == nullptr || g_RunOverlayHost == nullptr)
+    if (player == nullptr)
         return;
-    for (int position = 0;; ++position)
-    {
-        const int id = ZIRK::Input::g_InputManager.GetDeviceIndexAt(position);
-        if (id < 0)
-            return;
-        if (id == player->ControllerIndex || !ZIRK::Input::g_InputManager.HasInput(id) ||
-            g_RunOverlayHost->IsOtherPlayersDevice(id))
-            continue;
-        Log(LOG_INFO, "Death screen: device %d takes over the first player's controls\n", id);
-        player->ControllerIndex = id;
-        ControllerPopup.Play("Dissapear", true);
+    const int id = FindDeviceToTakeOver(player->ControllerIndex);
+    if (id < 0)
         return;
-    }
+    Log(LOG_INFO, "Death screen: device %d takes over the first player's controls\n", id);
+    player->ControllerIndex = id;
+    ControllerPopup.Play("Dissapear", true);
 }
 
 void DeathScreen::Render()

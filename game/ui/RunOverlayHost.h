@@ -58,3 +58,7 @@ public:
 
 // Set by the program at start.
 extern RunOverlayHost* g_RunOverlayHost;
+
+// The first device, other than the skipped one, that shows input and plays for no other player;
+// -1 when there is none or no host is installed.
+int FindDeviceToTakeOver(int skippedDevice);
