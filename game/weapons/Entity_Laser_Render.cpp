@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "Graphics/ImageBase.h"
+#include "Graphics/Quad.h"
+#include "Graphics/UVQuad.h"
 #include "System/Log.h"
 #include "animation/AnmLayerFrame.h"
 #include "animation/SpriteDrawState.h"
@@ -13,6 +15,7 @@
 #include "core/ids/WeaponIds.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Laser.h"
+#include "weapons/LaserDrawLog.h"
 #include "weapons/LaserStrip.h"
 
 using ZIRK::Math::Vector2;
@@ -21,9 +24,8 @@ namespace {
 
 // World units to render units.
 constexpr float kRenderScale = 0.65f;
-// The beam sprites are one piece of this many pixels, hanging down from their pivot; a piece
-// is stretched along each stretch of the beam.
-constexpr float kPieceHeight = 16.0f;
+// A straight layered beam shorter than this shows only its origin piece.
+constexpr float kShortestBody = 15.0f;
 // The shadow may fall this far below the room's bottom edge.
 constexpr float kShadowFloorMargin = 20.0f;
 
@@ -35,28 +37,61 @@ bool CastsStartPieceShadow(int32_t variant)
     return variant == LaserBeam || variant == LaserBurstBeam || variant == LaserThinPath || variant == LaserPaleBeam;
 }
 
-bool CastsStripShadow(int32_t variant)
+// The kinds drawn straight as an origin piece and a body when their sprite has both layers;
+// sampled, the same kinds cast a strip shadow.
+bool HasOriginAndBody(int32_t variant)
 {
     return CastsStartPieceShadow(variant) || variant == LaserAuraBeam;
 }
 
-// The strip, then its start piece. A shadow takes the given shade and stops at the floor line.
+bool IsSingleQuadBeam(int32_t variant)
+{
+    return variant == LaserLight || variant == LaserGuide;
+}
+
+// One quad of frame from a near centre to a far centre (render points) across direction d, the
+// texture running on for length render units from the frame's top.
+void DrawStretchedQuad(const AnmLayerState& layer, const AnmLayerFrame& frame, const Vector2& nearCentre,
+                       const Vector2& farCentre, const Vector2& d, float halfWidth, float length,
+                       const ColorMod& colour, const char* part)
+{
+    if (!layer.Image || !layer.Image->IsLoaded())
+    {
+        Log(LOG_INFO, "[warn] Laser::Render sprite sheet is not loaded\n");
+        return;
+    }
+    const Vector2 side = Vector2(d.Y, -d.X) * halfWidth;
+    const ZIRK::Graphics::UVQuad source(frame.XCrop, frame.YCrop, frame.XCrop + frame.Width, frame.YCrop + length, 0);
+    SpriteDrawState draw;
+    draw.Use(layer.BlendMode);
+    const ZIRK::Graphics::Quad dest(nearCentre + side, nearCentre - side, farCentre + side, farCentre - side);
+    LaserStrip::DrawQuad(*layer.Image, source, dest, colour, part);
+}
+
+// The first layer, when its sheet can be drawn from; null (logged) when not.
+AnmLayerState* DrawableFirstLayer(ANM2& sprite, const char* notLoaded)
+{
+    AnmLayerState* first = sprite.GetLayer(0);
+    if (first == nullptr)
+    {
+        Log(LOG_ASSERT, "%s: No layer with Id %d\n", sprite.Filename.c_str(), 0);
+        return nullptr;
+    }
+    if (!first->Image || !first->Image->IsLoaded())
+    {
+        Log(LOG_INFO, "%s", notLoaded);
+        return nullptr;
+    }
+    return first;
+}
+
+// The strip, then its start piece, from a first layer whose sheet is loaded. A shadow takes the
+// given shade and stops at the floor line.
 void DrawSampledBeam(Entity_Laser& laser, const Vector2& shift, const ColorMod& tint, bool shadow)
 {
     ANM2& sprite = laser.GetSprite();
     const HomingLaser::SampleList& samples = laser.GetPath().Samples;
     AnmLayerState* first = sprite.GetLayer(0);
-    if (first == nullptr)
-    {
-        Log(LOG_ASSERT, "%s: No layer with Id %d\n", sprite.Filename.c_str(), 0);
-        return;
-    }
-    if (!first->Image || !first->Image->IsLoaded())
-    {
-        Log(LOG_INFO, shadow ? "[warn] Laser::RenderShadowLayer sprite sheet is not loaded\n"
-                             : "[warn] Laser::Render sprite sheet is not loaded\n");
-        return;
-    }
     const bool layered = sprite.GetLayerCount() > 1;
     const int32_t bodyLayer = layered ? 1 : 0;
     const AnmLayerFrame* body = sprite.MainAnimation.GetLayerFrame(bodyLayer);
@@ -97,7 +132,32 @@ void DrawSampledBeam(Entity_Laser& laser, const Vector2& shift, const ColorMod& 
     }
     const float startScale = start->XScale * first->Scale.X * sprite.Scale.X;
     g_strip.DrawStartPiece(image, laser.Position, samples[0], shift, *start, startScale,
-                   shadow ? tint : start->Color * tint, shadow ? "start_shadow" : "start");
+                           shadow ? tint : start->Color * tint, shadow ? "start_shadow" : "start");
+}
+
+// The body of a layered straight beam: one quad from the origin piece's far end to the end
+// point, the texture repeating along it.
+void DrawBody(Entity_Laser& laser, const Vector2& offset)
+{
+    ANM2& sprite = laser.GetSprite();
+    const AnmLayerFrame* origin = sprite.MainAnimation.GetLayerFrame(0);
+    const AnmLayerFrame* body = sprite.MainAnimation.GetLayerFrame(1);
+    const AnmLayerState* layer = sprite.GetLayer(1);
+    if (origin == nullptr || body == nullptr || layer == nullptr)
+    {
+        Log(LOG_INFO, "[warn] Laser::Render current frame is NULL\n");
+        return;
+    }
+    const Vector2 start = laser.Position + laser.PositionOffset;
+    const Vector2 d = Vector2::FromAngle(laser.AngleDegrees);
+    const float originHalf = origin->Height * 0.5f;
+    const Vector2 shift = offset + Run::ScreenShakeOffset() + d * originHalf;
+    const Vector2 nearCentre = WorldToScreenPoint(start, true) + shift;
+    const Vector2 end = start + d * (laser.LaserLength - originHalf / kRenderScale);
+    const Vector2 farCentre = WorldToScreenPoint(end, true) + shift;
+    const float halfWidth = body->Width * 0.5f * (body->XScale * layer->Scale.X * sprite.Scale.X);
+    DrawStretchedQuad(*layer, *body, nearCentre, farCentre, d, halfWidth, laser.LaserLength * kRenderScale,
+                      body->Color * laser.GetColor(), "body");
 }
 
 } // namespace
@@ -107,6 +167,8 @@ void Entity_Laser::Render(const Vector2& offset)
     if (!Visible)
         return;
     m_lastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
+    if (DrawableFirstLayer(m_sprite, "[warn] Laser::Render sprite sheet is not loaded\n") == nullptr)
+        return;
     if (SampleLaser)
         RenderStrip(offset);
     else
@@ -124,7 +186,8 @@ bool Entity_Laser::RenderShadowLayer(const Vector2& offset)
 {
     if (!SampleLaser)
         return Entity::RenderShadowLayer(offset);
-    if (!Visible || !CastsStripShadow(Variant))
+    if (!Visible || !HasOriginAndBody(Variant) ||
+        DrawableFirstLayer(m_sprite, "[warn] Laser::RenderShadowLayer sprite sheet is not loaded\n") == nullptr)
         return true;
     ColorMod shade;
     shade.SetTint(0.0f, 0.0f, 0.0f, 0.5f);
@@ -134,20 +197,39 @@ bool Entity_Laser::RenderShadowLayer(const Vector2& offset)
 
 void Entity_Laser::RenderStraight(const Vector2& offset)
 {
-    RenderPiece(Position + PositionOffset, EndPoint, offset);
+    const Vector2 at = m_lastRenderPosition + Run::ScreenShakeOffset();
+    const bool layered = m_sprite.GetLayerCount() > 1;
+    if (HasOriginAndBody(Variant) && layered)
+    {
+        // The origin piece turns with the sprite; the body runs on from its far end.
+        m_sprite.RenderLayer(0, at);
+        LaserDrawLog::Write("origin at %.3f,%.3f", at.X, at.Y);
+        if (LaserLength > kShortestBody)
+            DrawBody(*this, offset);
+        return;
+    }
+    // A beam sprite of one layer is its body alone.
+    if (IsSingleQuadBeam(Variant) || HasOriginAndBody(Variant))
+    {
+        const Vector2 from = Position + PositionOffset;
+        RenderPiece(from, from + Vector2::FromAngle(AngleDegrees) * LaserLength, offset);
+        return;
+    }
+    m_sprite.Render(m_lastRenderPosition);
+    LaserDrawLog::Write("sprite at %.3f,%.3f", m_lastRenderPosition.X, m_lastRenderPosition.Y);
 }
 
 void Entity_Laser::RenderPiece(const Vector2& from, const Vector2& to, const Vector2& offset)
 {
-    const Vector2 span = to - from;
-    const float length = span.Length();
-    if (length <= 0.0f)
+    const AnmLayerState* layer = m_sprite.GetLayer(0);
+    const AnmLayerFrame* frame = m_sprite.MainAnimation.GetLayerFrame(0);
+    if (layer == nullptr || frame == nullptr)
+    {
+        Log(LOG_INFO, "[warn] Laser::Render current frame is NULL\n");
         return;
-    const Vector2 keptScale = m_sprite.Scale;
-    const float keptRotation = m_sprite.GetRotation();
-    m_sprite.Scale = Vector2(keptScale.X, keptScale.Y * length * kRenderScale / kPieceHeight);
-    m_sprite.SetRotation(span.GetAngleDegrees() - 90.0f);
-    m_sprite.Render(WorldToScreenPoint(from, false) + offset);
-    m_sprite.Scale = keptScale;
-    m_sprite.SetRotation(keptRotation);
+    }
+    const Vector2 shift = offset + Run::ScreenShakeOffset();
+    DrawStretchedQuad(*layer, *frame, WorldToScreenPoint(from, true) + shift, WorldToScreenPoint(to, true) + shift,
+                      Vector2::FromAngle(AngleDegrees), frame->Width * 0.5f, from.Distance(to) * kRenderScale,
+                      frame->Color * GetColor(), "piece");
 }

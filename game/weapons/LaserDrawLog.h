@@ -2,5 +2,5 @@
 
 #include "core/DrawLog.h"
 
-// The quads a beam's strip, start piece and shadow draw, recorded while a test attaches a log.
+// What a beam draws (strip, start piece, shadow, straight pieces), recorded while a test attaches a log.
 using LaserDrawLog = DrawLog<struct LaserDrawLogTag>;

@@ -58,16 +58,6 @@ bool BelowFloor(const Vector2& a, const Vector2& b, float floorY)
     return a.Y > floorY && b.Y > floorY;
 }
 
-void SubmitQuad(ZIRK::Graphics::ImageBase& image, const char* part, const ZIRK::Graphics::UVQuad& source,
-                const ZIRK::Graphics::Quad& dest, const ColorMod& colour)
-{
-    LaserDrawLog::Write("%s uv %.3f,%.3f-%.3f,%.3f at %.3f,%.3f %.3f,%.3f %.3f,%.3f %.3f,%.3f", part, source.TopLeft.X,
-                        source.TopLeft.Y, source.BottomRight.X, source.BottomRight.Y, dest.TopLeft.X, dest.TopLeft.Y,
-                        dest.TopRight.X, dest.TopRight.Y, dest.BottomLeft.X, dest.BottomLeft.Y, dest.BottomRight.X,
-                        dest.BottomRight.Y);
-    SpriteDrawState::SubmitQuad(image, source, dest, colour);
-}
-
 } // namespace
 
 void LaserStrip::Build(const HomingLaser::SampleList& samples, const Vector2& shift, float halfWidth, bool ring)
@@ -125,7 +115,7 @@ void LaserStrip::Draw(ZIRK::Graphics::ImageBase& image, const AnmLayerFrame& fra
             farLeft.Y = std::min(farLeft.Y, style.FloorY);
             farRight.Y = std::min(farRight.Y, style.FloorY);
         }
-        SubmitQuad(image, part, source, ZIRK::Graphics::Quad(nearLeft, nearRight, farLeft, farRight), colour);
+        DrawQuad(image, source, ZIRK::Graphics::Quad(nearLeft, nearRight, farLeft, farRight), colour, part);
     }
 }
 
@@ -143,6 +133,16 @@ void LaserStrip::DrawStartPiece(ZIRK::Graphics::ImageBase& image, const Vector2&
     const Vector2 push = u * kStartPiecePush;
     const ZIRK::Graphics::UVQuad source(frame.XCrop, frame.YCrop + kStartPieceTopInset, frame.XCrop + frame.Width,
                                         frame.YCrop + frame.Height, 0);
-    SubmitQuad(image, part, source,
-               ZIRK::Graphics::Quad(m_points[0] + push, m_points[1] + push, tail + side, tail - side), colour);
+    DrawQuad(image, source, ZIRK::Graphics::Quad(m_points[0] + push, m_points[1] + push, tail + side, tail - side),
+             colour, part);
+}
+
+void LaserStrip::DrawQuad(ZIRK::Graphics::ImageBase& image, const ZIRK::Graphics::UVQuad& source,
+                          const ZIRK::Graphics::Quad& dest, const ColorMod& colour, const char* part)
+{
+    LaserDrawLog::Write("%s uv %.3f,%.3f-%.3f,%.3f at %.3f,%.3f %.3f,%.3f %.3f,%.3f %.3f,%.3f", part, source.TopLeft.X,
+                        source.TopLeft.Y, source.BottomRight.X, source.BottomRight.Y, dest.TopLeft.X, dest.TopLeft.Y,
+                        dest.TopRight.X, dest.TopRight.Y, dest.BottomLeft.X, dest.BottomLeft.Y, dest.BottomRight.X,
+                        dest.BottomRight.Y);
+    SpriteDrawState::SubmitQuad(image, source, dest, colour);
 }

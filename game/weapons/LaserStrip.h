@@ -6,7 +6,7 @@
 #include "Math/Vector2.h"
 #include "weapons/HomingLaser.h"
 
-namespace ZIRK::Graphics { class ImageBase; }
+namespace ZIRK::Graphics { class ImageBase; class Quad; class UVQuad; }
 
 class ColorMod;
 struct AnmLayerFrame;
@@ -39,6 +39,10 @@ public:
     void DrawStartPiece(ZIRK::Graphics::ImageBase& image, const ZIRK::Math::Vector2& origin,
                         const ZIRK::Math::Vector2& firstSample, const ZIRK::Math::Vector2& shift,
                         const AnmLayerFrame& frame, float xScale, const ColorMod& colour, const char* part) const;
+
+    // One quad of a beam, recorded under part while a test attaches a log.
+    static void DrawQuad(ZIRK::Graphics::ImageBase& image, const ZIRK::Graphics::UVQuad& source,
+                         const ZIRK::Graphics::Quad& dest, const ColorMod& colour, const char* part);
 
     int32_t GetCount() const { return m_count; }
     const ZIRK::Math::Vector2& GetPoint(int32_t index) const { return m_points[index]; }
