@@ -14,6 +14,8 @@
 #include "lua/LuaEngine.h"
 #include "lua/LuaModDataApi.h"
 #include "lua/LuaVemorApi.h"
+#include "lua/LuaVemorLookupApi.h"
+#include "lua/LuaVemorWorldApi.h"
 #include "lua/ModRegistry.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
@@ -242,6 +244,8 @@ void LuaEngine::RegisterApi()
         .AddFunction<&WorldToRenderPosition>("WorldToRenderPosition")
         .AddFunction<&GetItemConfig>("GetItemConfig");
     LuaVemorApi::RegisterVemor(global);
+    LuaVemorWorldApi::Register(global);
+    LuaVemorLookupApi::Register(global);
     LuaModDataApi::Register(global);
     LuaVemorApi::RegisterInput(global);
     AddEngineFunction(m_state, this, "GetPtrHash", &GetPtrHash);

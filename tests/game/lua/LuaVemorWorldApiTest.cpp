@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayWorld.h"
+#include "ScriptEngine.h"
+#include "entity/PlayerConfig.h"
+#include "grid/GridEntity.h"
+#include "items/ItemConfig.h"
+
+namespace {
+
+// A headless run with its content tables loaded, and a script engine over it.
+class LuaVemorWorldApiTest : public ::testing::Test
+{
+protected:
+    std::string Run(const std::string& text) { return m_script.Run(text); }
+
+    GridEntityType CellType(int32_t index)
+    {
+        const GridEntity* grid = m_world.GetRoom().GetGridEntity(index);
+        return grid != nullptr ? grid->GetType() : GridEntityType::Null;
+    }
+
+    PlayWorld m_world;
+    ScriptEngine m_script;
+};
+
+// The cell under (160, 200) is column 3, row 2 of the 15-cell-wide room: index 33.
+TEST_F(LuaVemorWorldApiTest, GridSpawnRespectsSolidCellsUnlessForced)
+{
+    Room& room = m_world.GetRoom();
+    ASSERT_TRUE(room.SpawnGridEntity(33, GridEntityType::Rock, 0, 7, 0));
+    EXPECT_EQ(Run("return tostring(Vemor.GridSpawn(12, 0, Vector(160, 200), false))"), "nil");
+    EXPECT_EQ(CellType(33), GridEntityType::Rock) << "the rock stays";
+    EXPECT_EQ(Run("return Vemor.GridSpawn(12, 0, Vector(160, 200), true):GetType()"), "12");
+    EXPECT_EQ(CellType(33), GridEntityType::TNT) << "forced replaces the rock";
+
+    ASSERT_TRUE(room.SpawnGridEntity(34, GridEntityType::Decoration, 0, 7, 0));
+    EXPECT_EQ(Run("return Vemor.GridSpawn(2, 0, Vector(200, 200), false):GetType()"), "2")
+        << "a decoration always gives way";
+    EXPECT_EQ(CellType(34), GridEntityType::Rock);
+
+    // Rounding picks the nearest cell: 19 units right of a centre is still that cell.
+    EXPECT_EQ(Run("return Vemor.GridSpawn(2, 0, Vector(259, 200), false):GetType()"), "2");
+    EXPECT_EQ(CellType(35), GridEntityType::Rock);
+    EXPECT_EQ(Run("return tostring(Vemor.GridSpawn(2, 0, Vector(-100, 200), true))"), "nil") << "left of the grid";
+    EXPECT_EQ(Run("return tostring(Vemor.GridSpawn(2, 0, Vector(160, 120 + 40 * 9), true))"), "nil")
+        << "below the last row";
+}
+
+TEST_F(LuaVemorWorldApiTest, ExplodeHurtsWhatStandsInTheBlast)
+{
+    EXPECT_EQ(Run("Crawler = Vemor.Spawn(11, 0, 0, Vector(200, 300), Vector(0, 0), nil) "
+                  "Before = Crawler.HitPoints "
+                  "Vemor.Explode(Vector(200, 300), nil, 4) "
+                  "return tostring(Crawler.HitPoints < Before)"),
+              "true");
+    EXPECT_EQ(Run("return (pcall(Vemor.Explode, nil, nil, 4))"), "false") << "the position is required";
+}
+
+TEST_F(LuaVemorWorldApiTest, TextIsMeasuredInTheSmallConsoleFont)
+{
+    m_world.GetManager().LoadFonts();
+    const int width = m_world.GetManager().GetFont(Manager::FONT_TERMINUS_SMALL).GetStringWidth("Hello");
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(Run("return Vemor.GetTextWidth('Hello')"), std::to_string(width));
+    EXPECT_EQ(Run("return Vemor.GetTextWidth('')"), "0");
+    EXPECT_EQ(Run("Vemor.RenderText('Hi', 10, 20, 1, 1, 1, 1) Vemor.RenderScaledText('Hi', 10, 20, 2, 2, 1, 0, 0, 1) "
+                  "return 'drawn'"),
+              "drawn");
+    EXPECT_EQ(Run("return (pcall(Vemor.RenderText, 'Hi', 10))"), "false") << "every number is required";
+}
+
+TEST_F(LuaVemorWorldApiTest, ContentIdsAreFoundByTheirWholeName)
+{
+    ::Manager& manager = m_world.GetManager();
+    PlayerConfig::Load("players.xml", false);
+    manager.LoadChallenges("challenges.xml", false);
+    manager.GetMusic().LoadXml("music.xml", false);
+    manager.GetSFXManager().LoadXml("sounds.xml", false);
+    manager.GetItemConfig().LoadCostumes("costumes2.xml", nullptr);
+    std::string costumePath;
+    for (const ItemConfig::Costume& costume : manager.GetItemConfig().GetCostumes())
+        if (costume.ID == 5)
+            costumePath = costume.Anm2Path;
+    ASSERT_FALSE(costumePath.empty());
+
+    const struct
+    {
+        std::string call;
+        const char* result;
+    } cases[] = {
+        {"GetEntityTypeByName('Droplet')", "2"},
+        {"GetEntityVariantByName('Blood Droplet')", "1"},
+        {"GetEntityTypeByName('droplet')", "0"},
+        {"GetEntityVariantByName('Droplet ')", "-1"},
+        {"GetPlayerTypeByName('Tinker')", "1"},
+        {"GetPlayerTypeByName('Tink')", "-1"},
+        {"GetChallengeIdByName('Bare Hands')", "2"},
+        {"GetChallengeIdByName('Bare')", "-1"},
+        {"GetCostumeIdByPath('" + costumePath + "')", "5"},
+        {"GetCostumeIdByPath('nowhere.anm2')", "-1"},
+        {"GetCurseIdByName('Curse of the Sprawl')", "2"},
+        {"GetCurseIdByName('Curse of the sprawl')", "-1"},
+        {"GetMusicIdByName('Tune')", "2"},
+        {"GetMusicIdByName('tune')", "-1"},
+        {"GetSoundIdByName('Thud')", "28"},
+        {"GetSoundIdByName('Thu')", "-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run("return Vemor." + c.call), c.result) << c.call;
+}
+
+TEST(LuaVemorWorldNoGameTest, WorldFunctionsDoNothingWithoutAGame)
+{
+    ScriptEngine script;
+    EXPECT_EQ(script.Run("return tostring(Vemor.GridSpawn(2, 0, Vector(160, 200), true))"), "nil");
+    EXPECT_EQ(script.Run("Vemor.Explode(Vector(1, 1), nil, 10) Vemor.RenderText('x', 0, 0, 1, 1, 1, 1) "
+                         "return Vemor.GetTextWidth('x') .. ' ' .. Vemor.GetCurseIdByName('Curse of Gloom') .. ' ' .. "
+                         "Vemor.GetSoundIdByName('Thud') .. ' ' .. Vemor.GetChallengeIdByName('Bare Hands')"),
+              "0 -1 -1 -1");
+}
+
+} // namespace
