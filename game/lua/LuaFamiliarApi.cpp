@@ -22,6 +22,12 @@ void MoveToPlayer(F& familiar, Entity_Player* player)
     familiar.SetPlayer(player);
 }
 
+// A shot that is not a tear (a familiar firing something else) reads as nil.
+Entity_Tear* FireProjectile(F& familiar, const ZIRK::Math::Vector2& direction, bool charged)
+{
+    return dynamic_cast<Entity_Tear*>(familiar.FireProjectile(direction, charged));
+}
+
 } // namespace
 
 void Register(LuaBind::Namespace& global)
@@ -35,7 +41,7 @@ void Register(LuaBind::Namespace& global)
         .AddFunction<&F::FollowPosition>("FollowPosition")
         .AddFunction<&F::GetOrbitPosition>("GetOrbitPosition")
         .AddFunction<&F::Shoot>("Shoot")
-        .AddFunction<&F::FireProjectile>("FireProjectile")
+        .AddFunction<&FireProjectile>("FireProjectile")
         .AddFunction<&F::PlayChargeAnim>("PlayChargeAnim")
         .AddFunction<&F::PlayShootAnim>("PlayShootAnim")
         .AddFunction<&F::PlayFloatAnim>("PlayFloatAnim")

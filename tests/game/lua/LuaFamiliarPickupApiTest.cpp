@@ -63,6 +63,14 @@ TEST_F(LuaFamiliarPickupApiTest, AFamiliarMovedToAPlayerStaysInItsLists)
               "nil false");
 }
 
+TEST_F(LuaFamiliarPickupApiTest, AFamiliarShootsTearsForItsPlayerOnly)
+{
+    EXPECT_EQ(Run("F.Player = nil return tostring(F:FireProjectile(Vector(1, 0), false))"), "nil");
+    EXPECT_EQ(Run("F.Player = Vemor.GetPlayer(0) local tear = F:FireProjectile(Vector(1, 0), false) "
+                  "return tear.Type .. ' ' .. tostring(tear.Velocity.X > 0)"),
+              "2 true");
+}
+
 // Class functions are reached through the class only; a layer outside the table answers
 // with the nearest layer's distance, never a read past it.
 TEST_F(LuaFamiliarPickupApiTest, ClassFunctionsAreNotOnObjects)
