@@ -33,16 +33,16 @@ TEST_F(LuaVemorWorldApiTest, GridSpawnRespectsSolidCellsUnlessForced)
     ASSERT_TRUE(room.SpawnGridEntity(33, GridEntityType::Rock, 0, 7, 0));
     EXPECT_EQ(Run("return tostring(Vemor.GridSpawn(12, 0, Vector(160, 200), false))"), "nil");
     EXPECT_EQ(CellType(33), GridEntityType::Rock) << "the rock stays";
-    EXPECT_EQ(Run("return Vemor.GridSpawn(12, 0, Vector(160, 200), true):GetType()"), "12");
+    EXPECT_EQ(Run("return tostring(Vemor.GridSpawn(12, 0, Vector(160, 200), true):ToTNT() ~= nil)"), "true");
     EXPECT_EQ(CellType(33), GridEntityType::TNT) << "forced replaces the rock";
 
     ASSERT_TRUE(room.SpawnGridEntity(34, GridEntityType::Decoration, 0, 7, 0));
-    EXPECT_EQ(Run("return Vemor.GridSpawn(2, 0, Vector(200, 200), false):GetType()"), "2")
+    EXPECT_EQ(Run("return tostring(Vemor.GridSpawn(2, 0, Vector(200, 200), false):ToRock() ~= nil)"), "true")
         << "a decoration always gives way";
     EXPECT_EQ(CellType(34), GridEntityType::Rock);
 
     // Rounding picks the nearest cell: 19 units right of a centre is still that cell.
-    EXPECT_EQ(Run("return Vemor.GridSpawn(2, 0, Vector(259, 200), false):GetType()"), "2");
+    EXPECT_EQ(Run("return tostring(Vemor.GridSpawn(2, 0, Vector(259, 200), false) ~= nil)"), "true");
     EXPECT_EQ(CellType(35), GridEntityType::Rock);
     EXPECT_EQ(Run("return tostring(Vemor.GridSpawn(2, 0, Vector(-100, 200), true))"), "nil") << "left of the grid";
     EXPECT_EQ(Run("return tostring(Vemor.GridSpawn(2, 0, Vector(160, 120 + 40 * 9), true))"), "nil")
