@@ -51,11 +51,9 @@ TEST_F(LuaVemorWorldApiTest, GridSpawnRespectsSolidCellsUnlessForced)
 
 TEST_F(LuaVemorWorldApiTest, ExplodeHurtsWhatStandsInTheBlast)
 {
-    EXPECT_EQ(Run("Crawler = Vemor.Spawn(11, 0, 0, Vector(200, 300), Vector(0, 0), nil) "
-                  "Before = Crawler.HitPoints "
-                  "Vemor.Explode(Vector(200, 300), nil, 4) "
-                  "return tostring(Crawler.HitPoints < Before)"),
-              "true");
+    Run("Crawler = Vemor.Spawn(11, 0, 0, Vector(200, 300), Vector(0, 0), nil) Before = Crawler.HitPoints");
+    m_world.GetRoom().GetEntities()->Update();
+    EXPECT_EQ(Run("Vemor.Explode(Vector(200, 300), nil, 4) return tostring(Crawler.HitPoints < Before)"), "true");
     EXPECT_EQ(Run("return (pcall(Vemor.Explode, nil, nil, 4))"), "false") << "the position is required";
 }
 
