@@ -12,6 +12,7 @@
 #include "core/WindowLayout.h"
 #include "lua/LuaApiClasses.h"
 #include "lua/LuaEngine.h"
+#include "lua/LuaInputMouseApi.h"
 #include "lua/LuaModDataApi.h"
 #include "lua/LuaVemorApi.h"
 #include "lua/LuaVemorLookupApi.h"
@@ -248,6 +249,7 @@ void LuaEngine::RegisterApi()
     LuaVemorLookupApi::Register(global);
     LuaModDataApi::Register(global);
     LuaVemorApi::RegisterInput(global);
+    LuaInputMouseApi::Register(global);
     AddEngineFunction(m_state, this, "GetPtrHash", &GetPtrHash);
     if (!m_debugMode)
         InstallNormalModeGlobals();

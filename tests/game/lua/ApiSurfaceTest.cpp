@@ -148,7 +148,7 @@ const std::set<std::string> kVemorBuilt = {
 
 const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
                               "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};
-const std::set<std::string> kInputPending = {"IsMouseBtnPressed", "GetMousePosition"};
+const std::set<std::string> kInputPending = {};
 
 // The members of the value classes, read on an object (methods, properties) or on the static
 // table (statics); metamethods are tried as operations.

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "Input/Manager.h"
 #include "PlayWorld.h"
 #include "ScriptEngine.h"
+#include "ScriptedInputPlatform.h"
 #include "entity/PlayerConfig.h"
 #include "grid/GridEntity.h"
 #include "items/ItemConfig.h"
@@ -110,6 +112,29 @@ TEST_F(LuaVemorWorldApiTest, ContentIdsAreFoundByTheirWholeName)
         EXPECT_EQ(Run("return Vemor." + c.call), c.result) << c.call;
 }
 
+// The cursor reads in window points, or in room coordinates as the screen conversion gives them;
+// without a window no mouse button is down.
+TEST_F(LuaVemorWorldApiTest, TheMouseCursorConvertsLikeAScreenPoint)
+{
+    ScriptedInputPlatform platform;
+    ZIRK::Input::g_InputManager.SetInputPlatform(&platform);
+    ASSERT_TRUE(ZIRK::Input::g_InputManager.Init());
+    ZIRK::Input::g_InputManager.StopDetection();
+    ZIRK::Input::g_InputManager.OnCursorPos(120.0, 80.0);
+    const ZIRK::Math::Vector2 cursor = ZIRK::Input::g_InputManager.GetCursor(0);
+    EXPECT_NE(cursor, ZIRK::Math::Vector2()) << "the keyboard device carries the cursor";
+    EXPECT_EQ(Run("local p = Input.GetMousePosition(false) return p.X .. ' ' .. p.Y"),
+              Run(std::string("return ") + std::to_string(cursor.X) + " .. ' ' .. " + std::to_string(cursor.Y)));
+    m_world.GetRoom().RenderScrollOffset = ZIRK::Math::Vector2(6.0f, -4.0f);
+    EXPECT_EQ(Run("local a, b = Input.GetMousePosition(true), Vemor.ScreenToWorld(Input.GetMousePosition(false)) "
+                  "return string.format('%.3f %.3f', a.X - b.X, a.Y - b.Y)"),
+              "0.000 0.000");
+    EXPECT_EQ(Run("return tostring(Input.GetMousePosition(true).X ~= Input.GetMousePosition(false).X)"), "true");
+    for (const char* button : {"0", "7", "8", "-1"})
+        EXPECT_EQ(Run(std::string("return tostring(Input.IsMouseBtnPressed(") + button + "))"), "false") << button;
+    ZIRK::Input::g_InputManager.Shutdown();
+}
+
 TEST(LuaVemorWorldNoGameTest, WorldFunctionsDoNothingWithoutAGame)
 {
     ScriptEngine script;
@@ -118,6 +143,10 @@ TEST(LuaVemorWorldNoGameTest, WorldFunctionsDoNothingWithoutAGame)
                          "return Vemor.GetTextWidth('x') .. ' ' .. Vemor.GetCurseIdByName('Curse of Gloom') .. ' ' .. "
                          "Vemor.GetSoundIdByName('Thud') .. ' ' .. Vemor.GetChallengeIdByName('Bare Hands')"),
               "0 -1 -1 -1");
+    EXPECT_EQ(script.Run("local p = Input.GetMousePosition(true) local q = Input.GetMousePosition(false) "
+                         "return tostring(p.X == q.X and p.Y == q.Y)"),
+              "true")
+        << "without a game the cursor is not converted";
 }
 
 } // namespace
