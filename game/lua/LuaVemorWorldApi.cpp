@@ -1,6 +1,5 @@
 #include "lua/LuaVemorWorldApi.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
