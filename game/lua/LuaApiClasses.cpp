@@ -31,6 +31,8 @@
 #include "lua/LuaLevelApi.h"
 #include "lua/LuaNpcApi.h"
 #include "lua/LuaPathFinderApi.h"
+#include "lua/LuaFamiliarApi.h"
+#include "lua/LuaPickupApi.h"
 #include "lua/LuaPlayerRecordsApi.h"
 #include "lua/LuaRoomDescriptorApi.h"
 #include "lua/LuaRoomLayoutApi.h"
@@ -100,6 +102,9 @@ void RegisterEntityClasses(Namespace& global)
     global.DeriveClass<Entity_Pickup, Entity>("EntityPickup");
     global.DeriveClass<Entity_Effect, Entity>("EntityEffect");
     global.DeriveClass<Entity_Familiar, Entity>("EntityFamiliar");
+    LuaPickupApi::RegisterPickup(global);
+    LuaPickupApi::RegisterEffect(global);
+    LuaFamiliarApi::Register(global);
     global.DeriveClass<Entity_Projectile, Entity>("EntityProjectile");
     global.DeriveClass<Entity_NPC, Entity>("EntityNPC").AddFunction<&Entity_NPC::MakeSplat>("MakeSplat");
     LuaPathFinderApi::RegisterNpcPathfinder(global);

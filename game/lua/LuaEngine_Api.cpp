@@ -12,8 +12,11 @@
 #include "core/WindowLayout.h"
 #include "lua/LuaApiClasses.h"
 #include "lua/LuaEngine.h"
+#include "lua/LuaInputMouseApi.h"
 #include "lua/LuaModDataApi.h"
 #include "lua/LuaVemorApi.h"
+#include "lua/LuaVemorLookupApi.h"
+#include "lua/LuaVemorWorldApi.h"
 #include "lua/ModRegistry.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
@@ -242,8 +245,11 @@ void LuaEngine::RegisterApi()
         .AddFunction<&WorldToRenderPosition>("WorldToRenderPosition")
         .AddFunction<&GetItemConfig>("GetItemConfig");
     LuaVemorApi::RegisterVemor(global);
+    LuaVemorWorldApi::Register(global);
+    LuaVemorLookupApi::Register(global);
     LuaModDataApi::Register(global);
     LuaVemorApi::RegisterInput(global);
+    LuaInputMouseApi::Register(global);
     AddEngineFunction(m_state, this, "GetPtrHash", &GetPtrHash);
     if (!m_debugMode)
         InstallNormalModeGlobals();

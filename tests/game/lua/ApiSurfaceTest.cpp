@@ -19,6 +19,7 @@
 #include "app/Game.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
+#include "familiars/Entity_Familiar.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "lua/LuaEngine.h"
@@ -30,6 +31,8 @@
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
 #include "level/RoomDescriptor.h"
+#include "pickups/Entity_Effect.h"
+#include "pickups/Entity_Pickup.h"
 #include "save/Seeds.h"
 #include "weapons/Entity_Tear.h"
 
@@ -138,11 +141,14 @@ const std::set<std::string> kVemorBuilt = {
     "ExecuteCommand",      "ConsoleOutput",   "FindInRadius",          "FindByType",            "CountEntities",
     "CountBosses",         "CountEnemies",    "WorldToScreenDistance", "ScreenToWorldDistance", "SaveModData",
     "LoadModData",         "HasModData",      "RemoveModData",         "GetItemIdByName",       "GetCardIdByName",
-    "GetPillEffectByName", "GetTrinketIdByName", "ScreenToWorld",         "WorldToScreen"};
+    "GetPillEffectByName", "GetTrinketIdByName", "ScreenToWorld",         "WorldToScreen",
+    "GridSpawn",           "Explode",         "RenderText",            "RenderScaledText",      "GetTextWidth",
+    "GetEntityTypeByName", "GetEntityVariantByName", "GetPlayerTypeByName", "GetChallengeIdByName",
+    "GetCostumeIdByPath",  "GetCurseIdByName", "GetMusicIdByName",     "GetSoundIdByName"};
 
 const char* const kInput[] = {"IsButtonTriggered", "IsButtonPressed", "GetButtonValue", "IsActionTriggered",
                               "IsActionPressed",   "GetActionValue",  "IsMouseBtnPressed", "GetMousePosition"};
-const std::set<std::string> kInputPending = {"IsMouseBtnPressed", "GetMousePosition"};
+const std::set<std::string> kInputPending = {};
 
 // The members of the value classes, read on an object (methods, properties) or on the static
 // table (statics); metamethods are tried as operations.
@@ -350,6 +356,22 @@ std::vector<ObjectClass> GameClasses()
                              "ProjectileCooldown", "ProjectileDelay", "V1", "V2", "I1", "I2", "GroupIdx"})},
         {"EntityNPCPending", {{"QueryNPCsType", 'm', true}, {"QueryNPCsSpawnerType", 'm', true},
                               {"QueryNPCsGroup", 'm', true}}},
+        {"EntityFamiliar",
+         Built({"AddCoins", "AddHearts", "AddKeys", "PickEnemyTarget", "FollowParent", "FollowPosition",
+                "GetOrbitPosition", "Shoot", "FireProjectile", "PlayChargeAnim", "PlayShootAnim", "PlayFloatAnim",
+                "MoveDelayed", "MoveDiagonally", "RecalculateOrbitOffset", "AddToFollowers", "AddToDelayed",
+                "AddToOrbit", "RemoveFromFollowers", "RemoveFromDelayed", "RemoveFromOrbit", "Player", "Coins",
+                "Hearts", "Keys", "FireCooldown", "HeadFrameDelay", "MoveDirection", "ShootDirection",
+                "LastDirection", "OrbitAngleOffset", "OrbitDistance", "OrbitSpeed", "OrbitLayer", "State",
+                "RoomClearCount", "IsDelayed", "IsFollower"})},
+        {"EntityPickup", Built({"IsShopItem", "GetCoinValue", "CanReroll", "Morph", "PlayDropSound",
+                                "PlayPickupSound", "AppearFast", "TryOpenChest", "Charge", "Price", "Timeout",
+                                "Touched", "ShopItemId", "TheresOptionsPickup", "Wait", "AutoUpdatePrice"})},
+        {"EntityPickupPending", {{"State", 'm', true}}},
+        {"EntityEffect", Built({"SetTimeout", "FollowParent", "SetDamageSource", "SetRadii", "Rotation", "Scale",
+                                "FallingSpeed", "FallingAcceleration", "m_Height", "State", "MinRadius",
+                                "MaxRadius", "Timeout", "LifeSpan", "IsFollowing", "ParentOffset",
+                                "DamageSource"})},
         {"ProjectileParams",
          Built({"GridCollision", "HeightModifier", "FallingSpeedModifier", "FallingAccelModifier", "VelocityMulti",
                 "Scale", "CircleAngle", "HomingStrength", "CurvingStrength", "Acceleration", "Spread", "Color",
@@ -520,6 +542,9 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     Game game;
     Entity_NPC npc;
     Entity_Player player;
+    Entity_Familiar familiar;
+    Entity_Pickup pickup;
+    Entity_Effect effect;
     LuaBind::Stack<Game*>::Push(L, &game);
     lua_setglobal(L, "GameObject");
     LuaBind::Stack<Level*>::Push(L, &game.GetLevel());
@@ -530,6 +555,12 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     lua_setglobal(L, "EntityPlayerObject");
     LuaBind::Stack<Entity*>::Push(L, &npc);
     lua_setglobal(L, "EntityNPCObject");
+    LuaBind::Stack<Entity*>::Push(L, &familiar);
+    lua_setglobal(L, "EntityFamiliarObject");
+    LuaBind::Stack<Entity*>::Push(L, &pickup);
+    lua_setglobal(L, "EntityPickupObject");
+    LuaBind::Stack<Entity*>::Push(L, &effect);
+    lua_setglobal(L, "EntityEffectObject");
     SetInstance<Entity_Player::TearParams>("TearParamsObject");
     SetInstance<Entity_Player::QueueItemData>("QueueItemDataObject");
     SetInstance<TemporaryEffect>("TemporaryEffectObject");
@@ -557,7 +588,9 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     LuaBind::Stack<Music*>::Push(L, &music);
     lua_setglobal(L, "MusicManagerObject");
     Execute("EntityPlayerObject = EntityPlayerObject:ToPlayer() EntityNPCObject = EntityNPCObject:ToNPC() "
-            "EntityNPCPendingObject = EntityNPCObject EntityPlayerPendingObject = EntityPlayerObject ProjectileParamsObject = ProjectileParams()");
+            "EntityNPCPendingObject = EntityNPCObject EntityPlayerPendingObject = EntityPlayerObject ProjectileParamsObject = ProjectileParams() "
+            "EntityFamiliarObject = EntityFamiliarObject:ToFamiliar() EntityPickupObject = EntityPickupObject:ToPickup() "
+            "EntityEffectObject = EntityEffectObject:ToEffect() EntityPickupPendingObject = EntityPickupObject");
     for (const ObjectClass& cls : GameClasses())
     {
         const std::string object = std::string(cls.global) + "Object";
@@ -572,7 +605,8 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     }
     Execute("GameObject = nil LevelObject = nil TemporaryEffectsObject = nil EntityPlayerObject = nil "
             "EntityNPCObject = nil EntityNPCPendingObject = nil EntityPlayerPendingObject = nil PathFinderObject = nil ConfigObject = nil LayoutObject = nil SFXManagerObject = nil "
-            "MusicManagerObject = nil collectgarbage()");
+            "MusicManagerObject = nil EntityFamiliarObject = nil EntityPickupObject = nil EntityEffectObject = nil "
+            "EntityPickupPendingObject = nil collectgarbage()");
     for (const char* name : {"IsValidCollectible", "ShouldAddCostumeOnPickup"})
         EXPECT_EQ(Execute(std::string("return type(ItemConfig.Config.") + name + ")"), "function") << name;
 }
