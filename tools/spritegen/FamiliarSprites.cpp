@@ -36,10 +36,37 @@ MonsterLook FamiliarLook(const char* name, MonsterShape shape, Rgba body, Rgba a
     return look;
 }
 
+// The ground walkers' poses; the chain walker turns toward its way and bares its teeth at an
+// enemy, and the shooting walkers add the shooters' poses to their walk.
+std::vector<MonsterAnimation> WalkerAnimations(bool shoots)
+{
+    std::vector<MonsterAnimation> list{{"Idle", 4, 4}, {"WalkHori", 4, 2}, {"WalkVert", 4, 2}};
+    if (shoots)
+        for (const MonsterAnimation& pose : FamiliarAnimations(false))
+            if (pose.name != "Idle")
+                list.push_back(pose);
+    return list;
+}
+
+std::vector<MonsterAnimation> ChainWalkerAnimations()
+{
+    std::vector<MonsterAnimation> list{{"Idle", 4, 4}};
+    for (const char* name : {"Move Hori", "Move Down", "Move Up", "Attack Hori", "Attack Down", "Attack Up"})
+        list.push_back({name, 4, 2});
+    return list;
+}
+
+MonsterLook WalkerLook(const char* name, Rgba body, Rgba accent, float radius, std::vector<MonsterAnimation> poses)
+{
+    MonsterLook look{name, MonsterShape::Walker, body, accent, radius, std::move(poses)};
+    look.folder = "gfx/familiars/";
+    return look;
+}
+
 } // namespace
 
-// The companions of the player: a small round follower that shoots and charges, and the flies
-// that circle the player.
+// The companions of the player: a small round follower that shoots and charges, the flies
+// that circle the player and the walkers that path after it.
 void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
 {
     AddMonster(content, shadows,
@@ -48,4 +75,9 @@ void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
                FamiliarLook("orbitfly", MonsterShape::Fly, {90, 130, 200, 255}, {250, 250, 250, 255}, 6, false));
     AddMonster(content, shadows,
                FamiliarLook("guardfly", MonsterShape::Fly, {70, 70, 80, 255}, {240, 200, 90, 255}, 7, false));
+    AddMonster(content, shadows, WalkerLook("walker", {120, 170, 90, 255}, {40, 60, 30, 255}, 8, WalkerAnimations(false)));
+    AddMonster(content, shadows,
+               WalkerLook("walkingshooter", {200, 120, 90, 255}, {70, 30, 20, 255}, 8, WalkerAnimations(true)));
+    AddMonster(content, shadows,
+               WalkerLook("chainwalker", {150, 150, 160, 255}, {200, 40, 40, 255}, 7, ChainWalkerAnimations()));
 }
