@@ -56,9 +56,22 @@ std::vector<MonsterAnimation> ChainWalkerAnimations()
     return list;
 }
 
-MonsterLook WalkerLook(const char* name, Rgba body, Rgba accent, float radius, std::vector<MonsterAnimation> poses)
+// The thrown familiars float and shoot like the others, come back with "Appear" after a knock,
+// and the collector spins while it flies.
+std::vector<MonsterAnimation> ThrownAnimations()
 {
-    MonsterLook look{name, MonsterShape::Walker, body, accent, radius, std::move(poses)};
+    std::vector<MonsterAnimation> list = FamiliarAnimations(false);
+    MonsterAnimation appear{"Appear", 6, 2, false};
+    appear.openFrom = 0;
+    list.push_back(appear);
+    list.push_back({"Throw", 4, 1});
+    return list;
+}
+
+MonsterLook PosedLook(const char* name, MonsterShape shape, Rgba body, Rgba accent, float radius,
+                      std::vector<MonsterAnimation> poses)
+{
+    MonsterLook look{name, shape, body, accent, radius, std::move(poses)};
     look.folder = "gfx/familiars/";
     return look;
 }
@@ -66,7 +79,7 @@ MonsterLook WalkerLook(const char* name, Rgba body, Rgba accent, float radius, s
 } // namespace
 
 // The companions of the player: a small round follower that shoots and charges, the flies
-// that circle the player and the walkers that path after it.
+// that circle the player, the walkers that path after it and the familiars it throws.
 void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
 {
     AddMonster(content, shadows,
@@ -75,9 +88,18 @@ void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
                FamiliarLook("orbitfly", MonsterShape::Fly, {90, 130, 200, 255}, {250, 250, 250, 255}, 6, false));
     AddMonster(content, shadows,
                FamiliarLook("guardfly", MonsterShape::Fly, {70, 70, 80, 255}, {240, 200, 90, 255}, 7, false));
-    AddMonster(content, shadows, WalkerLook("walker", {120, 170, 90, 255}, {40, 60, 30, 255}, 8, WalkerAnimations(false)));
-    AddMonster(content, shadows,
-               WalkerLook("walkingshooter", {200, 120, 90, 255}, {70, 30, 20, 255}, 8, WalkerAnimations(true)));
-    AddMonster(content, shadows,
-               WalkerLook("chainwalker", {150, 150, 160, 255}, {200, 40, 40, 255}, 7, ChainWalkerAnimations()));
+    AddMonster(content, shadows, PosedLook("walker", MonsterShape::Walker, {120, 170, 90, 255}, {40, 60, 30, 255}, 8,
+                                           WalkerAnimations(false)));
+    AddMonster(content, shadows, PosedLook("walkingshooter", MonsterShape::Walker, {200, 120, 90, 255},
+                                           {70, 30, 20, 255}, 8, WalkerAnimations(true)));
+    AddMonster(content, shadows, PosedLook("chainwalker", MonsterShape::Walker, {150, 150, 160, 255},
+                                           {200, 40, 40, 255}, 7, ChainWalkerAnimations()));
+    AddMonster(content, shadows, PosedLook("thrownblocker", MonsterShape::Blob, {230, 230, 240, 255},
+                                           {60, 60, 90, 255}, 8, ThrownAnimations()));
+    AddMonster(content, shadows, PosedLook("explodingthrower", MonsterShape::Blob, {90, 90, 90, 255},
+                                           {240, 120, 40, 255}, 8, ThrownAnimations()));
+    AddMonster(content, shadows, PosedLook("thrownflyer", MonsterShape::Fly, {200, 60, 160, 255},
+                                           {250, 240, 250, 255}, 7, ThrownAnimations()));
+    AddMonster(content, shadows, PosedLook("throwncollector", MonsterShape::Blob, {140, 200, 230, 255},
+                                           {40, 70, 90, 255}, 8, ThrownAnimations()));
 }
