@@ -68,6 +68,26 @@ std::vector<MonsterAnimation> ThrownAnimations()
     return list;
 }
 
+// The blue spider hops ("Walk") between rests; the breeder walks and lays a spider at the
+// "Spawn" event of its laying pose.
+std::vector<MonsterAnimation> SpiderAnimations(bool breeds)
+{
+    MonsterAnimation appear{"Appear", 6, 2, false};
+    appear.openFrom = 0;
+    std::vector<MonsterAnimation> list{{"Idle", 4, 4}, appear};
+    if (!breeds)
+    {
+        list.push_back({"Walk", 4, 1});
+        return list;
+    }
+    list.push_back({"Walking", 4, 2});
+    MonsterAnimation lay{"Spawn", 8, 2, false};
+    lay.openFrom = 4;
+    lay.events.push_back({"Spawn", 4});
+    list.push_back(lay);
+    return list;
+}
+
 MonsterLook PosedLook(const char* name, MonsterShape shape, Rgba body, Rgba accent, float radius,
                       std::vector<MonsterAnimation> poses)
 {
@@ -79,7 +99,8 @@ MonsterLook PosedLook(const char* name, MonsterShape shape, Rgba body, Rgba acce
 } // namespace
 
 // The companions of the player: a small round follower that shoots and charges, the flies
-// that circle the player, the walkers that path after it and the familiars it throws.
+// that circle the player, the walkers that path after it, the familiars it throws and the
+// spiders.
 void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
 {
     AddMonster(content, shadows,
@@ -102,4 +123,8 @@ void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
                                            {250, 240, 250, 255}, 7, ThrownAnimations()));
     AddMonster(content, shadows, PosedLook("throwncollector", MonsterShape::Blob, {140, 200, 230, 255},
                                            {40, 70, 90, 255}, 8, ThrownAnimations()));
+    AddMonster(content, shadows, PosedLook("bluespider", MonsterShape::Walker, {90, 140, 230, 255},
+                                           {20, 30, 70, 255}, 5, SpiderAnimations(false)));
+    AddMonster(content, shadows, PosedLook("spiderbreeder", MonsterShape::Walker, {60, 60, 70, 255},
+                                           {200, 60, 60, 255}, 8, SpiderAnimations(true)));
 }
