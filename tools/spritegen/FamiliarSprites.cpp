@@ -88,6 +88,17 @@ std::vector<MonsterAnimation> SpiderAnimations(bool breeds)
     return list;
 }
 
+// The collectors float like the others and show a payout coming ("PreSpawn") before they
+// pay it ("Spawn").
+std::vector<MonsterAnimation> CollectorAnimations()
+{
+    std::vector<MonsterAnimation> list = FamiliarAnimations(false);
+    MonsterAnimation ready{"PreSpawn", 6, 2, false};
+    ready.openFrom = 0;
+    list.push_back(ready);
+    return list;
+}
+
 MonsterLook PosedLook(const char* name, MonsterShape shape, Rgba body, Rgba accent, float radius,
                       std::vector<MonsterAnimation> poses)
 {
@@ -99,8 +110,8 @@ MonsterLook PosedLook(const char* name, MonsterShape shape, Rgba body, Rgba acce
 } // namespace
 
 // The companions of the player: a small round follower that shoots and charges, the flies
-// that circle the player, the walkers that path after it, the familiars it throws and the
-// spiders.
+// that circle the player, the walkers that path after it, the familiars it throws, the
+// spiders and the collectors.
 void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
 {
     AddMonster(content, shadows,
@@ -127,4 +138,12 @@ void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
                                            {20, 30, 70, 255}, 5, SpiderAnimations(false)));
     AddMonster(content, shadows, PosedLook("spiderbreeder", MonsterShape::Walker, {60, 60, 70, 255},
                                            {200, 60, 60, 255}, 8, SpiderAnimations(true)));
+    AddMonster(content, shadows, PosedLook("coincollector", MonsterShape::Blob, {230, 200, 80, 255},
+                                           {110, 80, 20, 255}, 8, CollectorAnimations()));
+    AddMonster(content, shadows, PosedLook("heartcollector", MonsterShape::Blob, {220, 90, 110, 255},
+                                           {100, 20, 40, 255}, 8, CollectorAnimations()));
+    AddMonster(content, shadows, PosedLook("keycollector", MonsterShape::Blob, {190, 190, 200, 255},
+                                           {70, 70, 90, 255}, 8, CollectorAnimations()));
+    AddMonster(content, shadows, PosedLook("allcollector", MonsterShape::Blob, {170, 130, 200, 255},
+                                           {60, 30, 80, 255}, 9, CollectorAnimations()));
 }
