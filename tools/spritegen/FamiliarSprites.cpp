@@ -99,6 +99,16 @@ std::vector<MonsterAnimation> CollectorAnimations()
     return list;
 }
 
+// The rager floats calmly or in a rage, with a pose to go into and out of it.
+std::vector<MonsterAnimation> RagerAnimations()
+{
+    MonsterAnimation rage{"Rage", 6, 2, false};
+    rage.openFrom = 0;
+    MonsterAnimation calm{"RageEnd", 6, 2, false};
+    calm.openFrom = 0;
+    return {{"FloatDown", 4, 3}, {"FloatDownRage", 4, 1}, rage, calm};
+}
+
 MonsterLook PosedLook(const char* name, MonsterShape shape, Rgba body, Rgba accent, float radius,
                       std::vector<MonsterAnimation> poses)
 {
@@ -111,7 +121,7 @@ MonsterLook PosedLook(const char* name, MonsterShape shape, Rgba body, Rgba acce
 
 // The companions of the player: a small round follower that shoots and charges, the flies
 // that circle the player, the walkers that path after it, the familiars it throws, the
-// spiders and the collectors.
+// spiders, the collectors and the rager.
 void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
 {
     AddMonster(content, shadows,
@@ -146,4 +156,6 @@ void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
                                            {70, 70, 90, 255}, 8, CollectorAnimations()));
     AddMonster(content, shadows, PosedLook("allcollector", MonsterShape::Blob, {170, 130, 200, 255},
                                            {60, 30, 80, 255}, 9, CollectorAnimations()));
+    AddMonster(content, shadows, PosedLook("rager", MonsterShape::Blob, {200, 70, 50, 255}, {40, 10, 10, 255}, 8,
+                                           RagerAnimations()));
 }

@@ -52,7 +52,8 @@ Entity_Familiar* ChainTail(const Entity_Familiar& familiar)
     for (Entity* entity : list->QueryType(EntFamiliar, kChainWalker, -1, false, false))
     {
         Entity_Familiar* other = Entity_Familiar::FromEntity(entity);
-        if (other != nullptr && other != &familiar && other->GetParent() != nullptr && other->GetChild() == nullptr)
+        if (other != nullptr && other != &familiar && other->Exists() && other->GetParent() != nullptr &&
+            other->GetChild() == nullptr)
             return other;
     }
     return nullptr;
