@@ -121,7 +121,7 @@ MonsterLook PosedLook(const char* name, MonsterShape shape, Rgba body, Rgba acce
 
 // The companions of the player: a small round follower that shoots and charges, the flies
 // that circle the player, the walkers that path after it, the familiars it throws, the
-// spiders, the collectors and the rager.
+// spiders, the collectors, the rager and the key bearer.
 void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
 {
     AddMonster(content, shadows,
@@ -158,4 +158,6 @@ void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
                                            {60, 30, 80, 255}, 9, CollectorAnimations()));
     AddMonster(content, shadows, PosedLook("rager", MonsterShape::Blob, {200, 70, 50, 255}, {40, 10, 10, 255}, 8,
                                            RagerAnimations()));
+    AddMonster(content, shadows, PosedLook("keybearer", MonsterShape::Block, {230, 200, 90, 255}, {90, 70, 20, 255},
+                                           7, FamiliarAnimations(false)));
 }
