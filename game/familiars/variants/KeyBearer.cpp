@@ -33,7 +33,8 @@ GridEntity_Door* WaitingDoor(const RoomGrid& grid)
     {
         if (!room.RoomHasDoor(slot))
             continue;
-        auto* door = dynamic_cast<GridEntity_Door*>(room.GridEntityInCell(grid.GetGridIndex(room.RoomDoorPosition(slot))));
+        const int32_t cell = grid.GetGridIndex(room.RoomDoorPosition(slot));
+        auto* door = dynamic_cast<GridEntity_Door*>(room.GridEntityInCell(cell));
         if (door != nullptr && door->IsKeyFamiliarTarget())
             return door;
     }

@@ -27,6 +27,7 @@ constexpr int32_t kThrownFlyers[] = {kThrownBlocker, FamiliarExplodingThrower, F
 constexpr int32_t kRestingFrames = 30;
 constexpr int32_t kExplodedRest = 60;
 constexpr int32_t kKnockedOutFrames = 300;
+constexpr int32_t kKnockedOut = 1;
 constexpr int32_t kLastKnockedOut = 3;
 constexpr int32_t kFlyingOut = -1;
 constexpr int32_t kFlyingBack = -2;
@@ -77,11 +78,11 @@ void WaitWhileKnockedOut(Entity_Familiar& familiar)
     familiar.SetEntityCollisionClass(EntityCollisionClass::None);
     familiar.Visible = false;
     familiar.FollowParent();
-    if (familiar.SubType >= 1 && familiar.SubType <= kLastKnockedOut)
+    if (familiar.SubType >= kKnockedOut && familiar.SubType <= kLastKnockedOut)
     {
         if (++familiar.State <= kKnockedOutFrames)
             return;
-        if (familiar.SubType == 1)
+        if (familiar.SubType == kKnockedOut)
             ActiveRoom().Spawn(EntEffect, EffectPoof, familiar.Position, Vector2(), nullptr, 0, Random());
         ++familiar.SubType;
     }
@@ -118,7 +119,8 @@ void GrabPickup(Entity_Familiar& familiar)
                                             static_cast<uint32_t>(EntityPartition::PickupOrSlot)))
     {
         const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity);
-        if (pickup != nullptr && pickup->Exists() && !pickup->IsDead() && IsCarriedKind(pickup->Variant) && !pickup->IsShopItem())
+        if (pickup != nullptr && pickup->Exists() && !pickup->IsDead() && IsCarriedKind(pickup->Variant) &&
+            !pickup->IsShopItem())
         {
             familiar.SetTarget(entity);
             return;

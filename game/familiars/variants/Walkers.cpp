@@ -78,7 +78,8 @@ void SplashWhileWalking(const Entity_Familiar& familiar)
 {
     if ((Random() & 3) != 0)
         return;
-    Entity* splash = ActiveRoom().Spawn(EntEffect, EffectBloodSplat, familiar.Position, Vector2(), nullptr, 0, Random());
+    Entity* splash =
+        ActiveRoom().Spawn(EntEffect, EffectBloodSplat, familiar.Position, Vector2(), nullptr, 0, Random());
     if (splash == nullptr)
         return;
     const float scale = 0.1f + 0.3f * RandomFloat();

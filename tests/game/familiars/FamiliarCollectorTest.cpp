@@ -80,7 +80,8 @@ TEST_F(FamiliarCollectorTest, EachCollectorFetchesTheNearestPickupOfItsKindOnly)
         int32_t Variant;
         Entity* Fetched;
     };
-    const Row rows[] = {{kCoinCollector, coin}, {kHeartCollector, redHeart}, {kKeyCollector, key}, {kAllCollector, coin}};
+    const Row rows[] = {
+        {kCoinCollector, coin}, {kHeartCollector, redHeart}, {kKeyCollector, key}, {kAllCollector, coin}};
     for (const Row& row : rows)
     {
         Entity_Familiar* collector = SpawnAt(row.Variant, home);
