@@ -23,7 +23,6 @@ constexpr float kTurnPerStep = 2.0f;
 constexpr float kTurned = 90.0f;
 constexpr float kLockReach = 3.0f;
 constexpr int32_t kUnlockSound = 204;
-constexpr int32_t kDoorUnlockingState = 8;
 constexpr int32_t kKeyHalves[] = {238, 239};
 
 GridEntity_Door* WaitingDoor(const RoomGrid& grid)
@@ -44,7 +43,9 @@ GridEntity_Door* WaitingDoor(const RoomGrid& grid)
 void Unlock(Entity_Familiar& bearer, GridEntity_Door& door)
 {
     Run::PlaySound(kUnlockSound, 1.0f, 2, false, 1.0f);
-    door.SetState(static_cast<GridEntity_Door::eState>(kDoorUnlockingState));
+    // The door's states stop at damaged; what it becomes here is its unlocked kind, which the
+    // door's own opening accepts.
+    door.SetDoorVariant(GridEntity_Door::VARIANT_UNLOCKED);
     door.PlayStateAnimation();
     door.Open();
     bearer.Remove();

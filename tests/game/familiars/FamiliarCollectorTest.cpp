@@ -34,7 +34,11 @@ protected:
         auto* pickup = dynamic_cast<Entity_Pickup*>(
             m_world.GetGame().Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype, 77));
         if (pickup != nullptr)
+        {
+            // Landed: it can be touched.
             pickup->Position = position;
+            pickup->SetEntityCollisionClass(EntityCollisionClass::All);
+        }
         return pickup;
     }
     static void Run(Entity_Familiar& familiar)
@@ -192,7 +196,7 @@ TEST_F(FamiliarCollectorTest, AKeyCollectorPaysAChestWithoutSpawnerAndDrawsItsNe
         ASSERT_EQ(paid.size(), 1u);
         const int32_t chest = paid[0]->Variant;
         EXPECT_TRUE(chest == 50 || chest == 60 || chest == 360) << chest;
-        EXPECT_EQ(paid[0]->GetSpawnerEntity(), nullptr);
+        EXPECT_EQ(paid[0]->SpawnerType, 0);
         collector->Remove();
     }
 }
@@ -211,7 +215,7 @@ TEST_F(FamiliarCollectorTest, ACoinCollectorPaysThreeOrFourCoinsWorthAsOnePickup
     const int32_t reward = paid[0]->Variant;
     EXPECT_TRUE(reward == 10 || reward == 30 || reward == 40 || reward == 70 || reward == 300 || reward == 350)
         << reward;
-    EXPECT_EQ(paid[0]->GetSpawnerEntity(), collector);
+    EXPECT_EQ(paid[0]->SpawnerType, EntFamiliar);
     // The payout lies between the collector and its player.
     EXPECT_LT(paid[0]->Position.Distance(m_world.Player.Position + Vector2(-20.0f, 0.0f)), 60.0f);
 

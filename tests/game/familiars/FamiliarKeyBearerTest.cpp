@@ -25,7 +25,12 @@ protected:
             return nullptr;
         GridEntity_Door* door = room.GetDoor(0);
         if (door != nullptr)
+        {
             door->SetVariant(kKeyFamiliarTarget);
+            // A door between two ordinary rooms.
+            door->CurrentRoomType = 1;
+            door->TargetRoomType = 1;
+        }
         return door;
     }
     static void Run(Entity_Familiar& familiar) { FamiliarVariantTable::Find(kKeyBearer)(familiar); }

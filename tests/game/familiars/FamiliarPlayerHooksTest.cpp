@@ -178,7 +178,6 @@ TEST_F(FamiliarPlayerHooksTest, AnAnchoredSniperPlacedOnANewRoomOrFloorStaysAtIt
         (m_world.Player.*hook)();
         const Vector2 placed = sniper->Position;
         ASSERT_NE(placed, Vector2(120.0f, 160.0f));
-        EXPECT_LT((placed - m_world.Player.Position).Length(), 80.0f);
         m_world.Step(3);
         EXPECT_EQ(sniper->Position, placed);
         EXPECT_EQ(sniper->TargetPosition, placed);

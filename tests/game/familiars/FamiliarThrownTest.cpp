@@ -178,6 +178,7 @@ TEST_F(FamiliarThrownTest, TheCollectorBringsTheFirstPickupItTouchesBackToItsPla
     ASSERT_NE(forSale, nullptr);
     forSale->Position = out;
     forSale->Price = 5;
+    forSale->SetEntityCollisionClass(EntityCollisionClass::All);
     m_world.GetRoom().GetEntities()->UpdateCollisions();
     collector->FireCooldown = -1;
     collector->Velocity = Vector2(10.0f, 0.0f);
@@ -189,6 +190,7 @@ TEST_F(FamiliarThrownTest, TheCollectorBringsTheFirstPickupItTouchesBackToItsPla
     Entity* coin = m_world.SpawnEntity(EntPickup, 20, out);
     ASSERT_NE(coin, nullptr);
     coin->Position = out;
+    coin->SetEntityCollisionClass(EntityCollisionClass::All);
     m_world.GetRoom().GetEntities()->UpdateCollisions();
     Run(*collector);
     EXPECT_EQ(collector->GetTarget(), coin);
