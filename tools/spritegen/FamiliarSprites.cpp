@@ -56,14 +56,11 @@ std::vector<MonsterAnimation> ChainWalkerAnimations()
     return list;
 }
 
-// The thrown familiars float and shoot like the others, come back with "Appear" after a knock,
-// and the collector spins while it flies.
+// The thrown familiars float and shoot like the others (every look comes with "Appear", which
+// they show after a knock), and the collector spins while it flies.
 std::vector<MonsterAnimation> ThrownAnimations()
 {
     std::vector<MonsterAnimation> list = FamiliarAnimations(false);
-    MonsterAnimation appear{"Appear", 6, 2, false};
-    appear.openFrom = 0;
-    list.push_back(appear);
     list.push_back({"Throw", 4, 1});
     return list;
 }
@@ -72,9 +69,7 @@ std::vector<MonsterAnimation> ThrownAnimations()
 // "Spawn" event of its laying pose.
 std::vector<MonsterAnimation> SpiderAnimations(bool breeds)
 {
-    MonsterAnimation appear{"Appear", 6, 2, false};
-    appear.openFrom = 0;
-    std::vector<MonsterAnimation> list{{"Idle", 4, 4}, appear};
+    std::vector<MonsterAnimation> list{{"Idle", 4, 4}};
     if (!breeds)
     {
         list.push_back({"Walk", 4, 1});
