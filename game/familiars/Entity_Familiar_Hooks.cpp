@@ -87,8 +87,8 @@ void Entity_Familiar::PlaceAllInRoom(const Entity* player)
 void Entity_Familiar::PlaceBesidePlayer()
 {
     Position = GetPlacementPosition(false);
-    // The turret holds its place by its anchor, which moves along with it.
-    if (Variant == FamiliarTurret)
+    // The turret and the anchored sniper hold their place by an anchor, which moves along.
+    if (Variant == FamiliarTurret || Variant == FamiliarAnchoredSniper)
         TargetPosition = Position;
 }
 

@@ -30,6 +30,7 @@ enum eFamiliarKind : int32_t
     FamiliarLaggingOrbital = 128,
     FamiliarThrownCollector = 130,
     FamiliarAnchoredBlocker = 900,
+    FamiliarAnchoredSniper = 115,
 };
 
 // Subtypes with a meaning of their own for single variants: the copied shot of the changing

@@ -15,6 +15,7 @@ constexpr int32_t kEgg = 124;
 constexpr int32_t kWallWalker = 85;
 constexpr int32_t kTurret = 120;
 constexpr int32_t kDrifter = 42;
+constexpr int32_t kAnchoredSniper = 115;
 
 class FamiliarPlayerHooksTest : public ::testing::Test
 {
@@ -161,6 +162,28 @@ TEST_F(FamiliarPlayerHooksTest, ATurretPlacedOnEnteringARoomStaysAtItsNewPlace)
     m_world.Step(3);
     EXPECT_EQ(turret->Position, placed);
     EXPECT_EQ(turret->TargetPosition, placed);
+}
+
+TEST_F(FamiliarPlayerHooksTest, AnAnchoredSniperPlacedOnANewRoomOrFloorStaysAtItsNewPlace)
+{
+    void (Entity_Player::*const hooks[])() = {&Entity_Player::TriggerRoomLoad, &Entity_Player::TriggerNewStage};
+    for (auto hook : hooks)
+    {
+        m_world.Player.Position = Vector2(320.0f, 280.0f);
+        Entity_Familiar* sniper = m_world.Spawn(kAnchoredSniper, Vector2(120.0f, 160.0f));
+        ASSERT_NE(sniper, nullptr);
+        m_world.Step(8);
+        ASSERT_EQ(sniper->TargetPosition, Vector2(120.0f, 160.0f));
+
+        m_world.Player.Position = Vector2(440.0f, 320.0f);
+        (m_world.Player.*hook)();
+        const Vector2 placed = sniper->Position;
+        ASSERT_NE(placed, Vector2(120.0f, 160.0f));
+        m_world.Step(3);
+        EXPECT_EQ(sniper->Position, placed);
+        EXPECT_EQ(sniper->TargetPosition, placed);
+        sniper->Remove();
+    }
 }
 
 } // namespace
