@@ -19,16 +19,6 @@ constexpr int32_t kAllCollector = 102;
 class FamiliarCollectorTest : public ::testing::Test
 {
 protected:
-    Entity_Familiar* SpawnAt(int32_t variant, const Vector2& position)
-    {
-        Entity_Familiar* familiar = m_world.Spawn(variant, position);
-        if (familiar != nullptr)
-        {
-            familiar->Position = position;
-            familiar->Velocity = Vector2();
-        }
-        return familiar;
-    }
     Entity_Pickup* SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position)
     {
         auto* pickup = dynamic_cast<Entity_Pickup*>(
@@ -40,12 +30,6 @@ protected:
             pickup->SetEntityCollisionClass(EntityCollisionClass::All);
         }
         return pickup;
-    }
-    static void Run(Entity_Familiar& familiar)
-    {
-        FamiliarVariantTable::Routine routine = FamiliarVariantTable::Find(familiar.Variant);
-        ASSERT_NE(routine, nullptr) << "variant " << familiar.Variant;
-        routine(familiar);
     }
     static void FinishPose(Entity_Familiar& familiar, const char* pose)
     {
@@ -88,9 +72,9 @@ TEST_F(FamiliarCollectorTest, EachCollectorFetchesTheNearestPickupOfItsKindOnly)
         {kCoinCollector, coin}, {kHeartCollector, redHeart}, {kKeyCollector, key}, {kAllCollector, coin}};
     for (const Row& row : rows)
     {
-        Entity_Familiar* collector = SpawnAt(row.Variant, home);
+        Entity_Familiar* collector = m_world.SpawnStill(row.Variant, home);
         ASSERT_NE(collector, nullptr);
-        Run(*collector);
+        RunRoutine(*collector);
         EXPECT_EQ(collector->GetTarget(), row.Fetched) << "variant " << row.Variant;
         collector->Remove();
     }
@@ -98,12 +82,12 @@ TEST_F(FamiliarCollectorTest, EachCollectorFetchesTheNearestPickupOfItsKindOnly)
     // One for sale, or one out of reach (200 and more), is left alone.
     coin->Price = 3;
     farCoin->Position = home + Vector2(0.0f, 200.0f);
-    Entity_Familiar* collector = SpawnAt(kCoinCollector, home);
+    Entity_Familiar* collector = m_world.SpawnStill(kCoinCollector, home);
     ASSERT_NE(collector, nullptr);
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_EQ(collector->GetTarget(), nullptr);
     farCoin->Position = home + Vector2(0.0f, 199.0f);
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_EQ(collector->GetTarget(), farCoin);
 }
 
@@ -113,16 +97,16 @@ TEST_F(FamiliarCollectorTest, ACollectorTouchingItsCoinTakesItAndLooksForTheNext
     Entity_Pickup* coin = SpawnPickup(20, 1, home + Vector2(5.0f, 0.0f));
     Entity_Pickup* next = SpawnPickup(20, 1, home + Vector2(0.0f, 100.0f));
     ASSERT_NE(next, nullptr);
-    Entity_Familiar* collector = SpawnAt(kCoinCollector, home);
+    Entity_Familiar* collector = m_world.SpawnStill(kCoinCollector, home);
     ASSERT_NE(collector, nullptr);
     collector->SetTarget(coin);
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_EQ(collector->Coins, 1);
     EXPECT_EQ(collector->GetTarget(), next);
 
     // Farther than 10 it is pulled toward its target at 1.1 a step.
     collector->Velocity = Vector2();
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_NEAR(collector->Velocity.Y, 1.1f, 1e-5f);
     EXPECT_NEAR(collector->Velocity.X, 0.0f, 1e-5f);
 }
@@ -146,14 +130,14 @@ TEST_F(FamiliarCollectorTest, ACollectorBesideItsPlayerGetsReadyOnlyWhenARewardI
     };
     for (const Row& row : rows)
     {
-        Entity_Familiar* collector = SpawnAt(row.Variant, m_world.Player.Position + Vector2(-40.0f, 0.0f));
+        Entity_Familiar* collector = m_world.SpawnStill(row.Variant, m_world.Player.Position + Vector2(-40.0f, 0.0f));
         ASSERT_NE(collector, nullptr);
         collector->Coins = row.Coins;
         collector->Hearts = row.Hearts;
         collector->Keys = row.Keys;
         collector->State = row.State;
         collector->GetSprite().Play("FloatDown", true);
-        Run(*collector);
+        RunRoutine(*collector);
         EXPECT_EQ(collector->GetSprite().IsPlaying("PreSpawn"), row.Ready) << "variant " << row.Variant;
         collector->Remove();
     }
@@ -161,18 +145,18 @@ TEST_F(FamiliarCollectorTest, ACollectorBesideItsPlayerGetsReadyOnlyWhenARewardI
 
 TEST_F(FamiliarCollectorTest, AFarCollectorComesBackAndQueuesBehindTheOneAhead)
 {
-    Entity_Familiar* ahead = SpawnAt(kCoinCollector, m_world.Player.Position + Vector2(-200.0f, 0.0f));
-    Entity_Familiar* behind = SpawnAt(kKeyCollector, m_world.Player.Position + Vector2(-200.0f, 100.0f));
+    Entity_Familiar* ahead = m_world.SpawnStill(kCoinCollector, m_world.Player.Position + Vector2(-200.0f, 0.0f));
+    Entity_Familiar* behind = m_world.SpawnStill(kKeyCollector, m_world.Player.Position + Vector2(-200.0f, 100.0f));
     ASSERT_NE(behind, nullptr);
-    Run(*ahead);
+    RunRoutine(*ahead);
     EXPECT_NEAR(ahead->Velocity.X, 0.8f, 1e-5f);
-    Run(*behind);
+    RunRoutine(*behind);
     EXPECT_NEAR(behind->Velocity.Y, -0.8f, 1e-5f);
     EXPECT_NEAR(behind->Velocity.X, 0.0f, 1e-5f);
     // Within 50 of the one ahead it waits.
     behind->Velocity = Vector2();
     behind->Position = ahead->Position + Vector2(0.0f, 49.0f);
-    Run(*behind);
+    RunRoutine(*behind);
     EXPECT_EQ(behind->Velocity, Vector2());
 }
 
@@ -181,13 +165,13 @@ TEST_F(FamiliarCollectorTest, AKeyCollectorPaysAChestWithoutSpawnerAndDrawsItsNe
     for (const bool power : {false, true})
     {
         m_world.Player.Inventory.CollectibleNum[247] = power ? 1 : 0;
-        Entity_Familiar* collector = SpawnAt(kKeyCollector, m_world.Player.Position + Vector2(-40.0f, 0.0f));
+        Entity_Familiar* collector = m_world.SpawnStill(kKeyCollector, m_world.Player.Position + Vector2(-40.0f, 0.0f));
         ASSERT_NE(collector, nullptr);
         collector->Keys = 4;
         collector->State = 3;
         const std::vector<Entity*> before = NewPickups({});
         FinishPose(*collector, "PreSpawn");
-        Run(*collector);
+        RunRoutine(*collector);
         EXPECT_TRUE(collector->GetSprite().IsPlaying("Spawn"));
         EXPECT_EQ(collector->Keys, power ? 1 : 0);
         EXPECT_GE(collector->State, 2);
@@ -203,12 +187,12 @@ TEST_F(FamiliarCollectorTest, AKeyCollectorPaysAChestWithoutSpawnerAndDrawsItsNe
 
 TEST_F(FamiliarCollectorTest, ACoinCollectorPaysThreeOrFourCoinsWorthAsOnePickup)
 {
-    Entity_Familiar* collector = SpawnAt(kCoinCollector, m_world.Player.Position + Vector2(-40.0f, 0.0f));
+    Entity_Familiar* collector = m_world.SpawnStill(kCoinCollector, m_world.Player.Position + Vector2(-40.0f, 0.0f));
     ASSERT_NE(collector, nullptr);
     collector->Coins = 6;
     const std::vector<Entity*> before = NewPickups({});
     FinishPose(*collector, "PreSpawn");
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_TRUE(collector->Coins == 2 || collector->Coins == 3) << collector->Coins;
     const std::vector<Entity*> paid = NewPickups(before);
     ASSERT_EQ(paid.size(), 1u);
@@ -221,13 +205,13 @@ TEST_F(FamiliarCollectorTest, ACoinCollectorPaysThreeOrFourCoinsWorthAsOnePickup
 
     // With the familiar power item it always spends three; the collector of all pays two.
     m_world.Player.Inventory.CollectibleNum[247] = 1;
-    Entity_Familiar* all = SpawnAt(kAllCollector, m_world.Player.Position + Vector2(40.0f, 0.0f));
+    Entity_Familiar* all = m_world.SpawnStill(kAllCollector, m_world.Player.Position + Vector2(40.0f, 0.0f));
     ASSERT_NE(all, nullptr);
     all->Coins = 7;
     all->Hearts = 5;
     const std::vector<Entity*> beforeAll = NewPickups({});
     FinishPose(*all, "PreSpawn");
-    Run(*all);
+    RunRoutine(*all);
     EXPECT_EQ(all->Coins, 4);
     EXPECT_EQ(all->Hearts, 5);
     EXPECT_EQ(NewPickups(beforeAll).size(), 2u);
@@ -235,10 +219,10 @@ TEST_F(FamiliarCollectorTest, ACoinCollectorPaysThreeOrFourCoinsWorthAsOnePickup
 
 TEST_F(FamiliarCollectorTest, AFinishedPayoutFloatsAgain)
 {
-    Entity_Familiar* collector = SpawnAt(kHeartCollector, m_world.Player.Position + Vector2(-40.0f, 0.0f));
+    Entity_Familiar* collector = m_world.SpawnStill(kHeartCollector, m_world.Player.Position + Vector2(-40.0f, 0.0f));
     ASSERT_NE(collector, nullptr);
     FinishPose(*collector, "Spawn");
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_TRUE(collector->GetSprite().IsPlaying("FloatDown"));
 }
 

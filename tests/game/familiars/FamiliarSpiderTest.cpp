@@ -18,22 +18,6 @@ constexpr int32_t kEnemyType = 10;
 class FamiliarSpiderTest : public ::testing::Test
 {
 protected:
-    Entity_Familiar* SpawnAt(int32_t variant, const Vector2& position)
-    {
-        Entity_Familiar* familiar = m_world.Spawn(variant, position);
-        if (familiar != nullptr)
-        {
-            familiar->Position = position;
-            familiar->Velocity = Vector2();
-        }
-        return familiar;
-    }
-    static void Run(Entity_Familiar& familiar)
-    {
-        FamiliarVariantTable::Routine routine = FamiliarVariantTable::Find(familiar.Variant);
-        ASSERT_NE(routine, nullptr) << "variant " << familiar.Variant;
-        routine(familiar);
-    }
     int32_t LiveSpiders()
     {
         int32_t count = 0;
@@ -48,7 +32,7 @@ protected:
 
 TEST_F(FamiliarSpiderTest, AThrownSpiderFliesUntouchableAndCollidesOnlyOnceItLands)
 {
-    Entity_Familiar* spider = SpawnAt(kBlueSpider, m_world.Player.Position + Vector2(0.0f, 60.0f));
+    Entity_Familiar* spider = m_world.SpawnStill(kBlueSpider, m_world.Player.Position + Vector2(0.0f, 60.0f));
     ASSERT_NE(spider, nullptr);
     spider->OrbitSpeed = -5.0f;
     spider->OrbitDistance = Vector2(2.0f, -1.0f);
@@ -56,7 +40,7 @@ TEST_F(FamiliarSpiderTest, AThrownSpiderFliesUntouchableAndCollidesOnlyOnceItLan
     // Vertical speed -5 plus 0.7 a step: the height comes back past the speed on the 13th.
     for (int32_t step = 1; step <= 12; ++step)
     {
-        Run(*spider);
+        RunRoutine(*spider);
         EXPECT_LT(spider->PositionOffset.Y, 0.0f) << step;
         EXPECT_EQ(spider->GetEntityCollisionClass(), EntityCollisionClass::None) << step;
         EXPECT_EQ(spider->GetGridCollisionClass(), EntityGridCollisionClass::Walls) << step;
@@ -64,7 +48,7 @@ TEST_F(FamiliarSpiderTest, AThrownSpiderFliesUntouchableAndCollidesOnlyOnceItLan
     }
     EXPECT_NEAR(spider->PositionOffset.Y, -5.4f, 1e-3f);
     EXPECT_NEAR(spider->OrbitSpeed, 3.4f, 1e-3f);
-    Run(*spider);
+    RunRoutine(*spider);
     EXPECT_EQ(spider->PositionOffset.Y, 0.0f);
     EXPECT_EQ(spider->OrbitSpeed, 0.0f);
     EXPECT_EQ(spider->TargetPosition, Vector2());
@@ -94,13 +78,13 @@ TEST_F(FamiliarSpiderTest, AHoppingSpiderPushesTowardItsSpotUntilItArrivesOrStal
     };
     for (const Row& row : rows)
     {
-        Entity_Familiar* spider = SpawnAt(kBlueSpider, start);
+        Entity_Familiar* spider = m_world.SpawnStill(kBlueSpider, start);
         ASSERT_NE(spider, nullptr);
         spider->TargetPosition = row.Spot;
         spider->Timer = row.Timer;
         spider->Velocity = row.Speed;
         const float friction = spider->Friction;
-        Run(*spider);
+        RunRoutine(*spider);
         EXPECT_TRUE(spider->GetSprite().IsPlaying("Walk"));
         if (row.Ends)
         {
@@ -121,15 +105,15 @@ TEST_F(FamiliarSpiderTest, AHoppingSpiderPushesTowardItsSpotUntilItArrivesOrStal
 
 TEST_F(FamiliarSpiderTest, ARestingSpiderWaitsThirteenStepsThenHopsAtItsPlayer)
 {
-    Entity_Familiar* spider = SpawnAt(kBlueSpider, m_world.Player.Position + Vector2(0.0f, 50.0f));
+    Entity_Familiar* spider = m_world.SpawnStill(kBlueSpider, m_world.Player.Position + Vector2(0.0f, 50.0f));
     ASSERT_NE(spider, nullptr);
     spider->Timer = 13;
     SeedRandom(11);
-    Run(*spider);
+    RunRoutine(*spider);
     EXPECT_TRUE(spider->GetSprite().IsPlaying("Idle"));
     EXPECT_EQ(spider->Timer, 14);
     EXPECT_EQ(spider->TargetPosition, Vector2());
-    Run(*spider);
+    RunRoutine(*spider);
     // In sight and nearer than 100: a spot within 30 of the standing player on each axis.
     const Vector2 offset = spider->TargetPosition - m_world.Player.Position;
     EXPECT_NE(spider->TargetPosition, Vector2());
@@ -158,11 +142,11 @@ TEST_F(FamiliarSpiderTest, TheBreederLaysOnlyWhileEnemiesAreAboutAndBelowTheSpid
         }
         m_world.Player.Inventory.CollectibleNum[217] = row.Boost ? 1 : 0;
         m_world.Player.NumBlueSpiders = row.Spiders;
-        Entity_Familiar* breeder = SpawnAt(kBreeder, m_world.Player.Position + Vector2(-100.0f, 0.0f));
+        Entity_Familiar* breeder = m_world.SpawnStill(kBreeder, m_world.Player.Position + Vector2(-100.0f, 0.0f));
         ASSERT_NE(breeder, nullptr);
         breeder->Timer = 10;
         breeder->State = 0;
-        Run(*breeder);
+        RunRoutine(*breeder);
         if (!row.Enemies)
         {
             EXPECT_EQ(breeder->State, 0);
@@ -185,10 +169,10 @@ TEST_F(FamiliarSpiderTest, TheSwarmPowerBreedsSoonerAndTheLayingEventThrowsASpid
     Entity* enemy = m_world.SpawnEntity(kEnemyType, 0, Vector2(500.0f, 200.0f));
     ASSERT_NE(enemy, nullptr);
     m_world.Player.Inventory.CollectibleNum[248] = 1;
-    Entity_Familiar* breeder = SpawnAt(kBreeder, m_world.Player.Position + Vector2(-100.0f, 0.0f));
+    Entity_Familiar* breeder = m_world.SpawnStill(kBreeder, m_world.Player.Position + Vector2(-100.0f, 0.0f));
     ASSERT_NE(breeder, nullptr);
     breeder->State = 0;
-    Run(*breeder);
+    RunRoutine(*breeder);
     EXPECT_GE(breeder->State, 120);
     EXPECT_LT(breeder->State, 330);
     EXPECT_FLOAT_EQ(breeder->GetSprite().Scale.X, 1.25f);
@@ -198,7 +182,7 @@ TEST_F(FamiliarSpiderTest, TheSwarmPowerBreedsSoonerAndTheLayingEventThrowsASpid
     for (int32_t step = 0; step < 12 && LiveSpiders() == before; ++step)
     {
         breeder->GetSprite().Update();
-        Run(*breeder);
+        RunRoutine(*breeder);
     }
     EXPECT_EQ(LiveSpiders(), before + 1);
     EXPECT_EQ(m_world.Player.NumBlueSpiders, 1);
@@ -206,14 +190,14 @@ TEST_F(FamiliarSpiderTest, TheSwarmPowerBreedsSoonerAndTheLayingEventThrowsASpid
 
 TEST_F(FamiliarSpiderTest, TheBreederRestsThenWalksToARandomSpotOfTheRoom)
 {
-    Entity_Familiar* breeder = SpawnAt(kBreeder, m_world.Player.Position + Vector2(-100.0f, 0.0f));
+    Entity_Familiar* breeder = m_world.SpawnStill(kBreeder, m_world.Player.Position + Vector2(-100.0f, 0.0f));
     ASSERT_NE(breeder, nullptr);
     breeder->SubType = 0;
     breeder->Timer = 1;
-    Run(*breeder);
+    RunRoutine(*breeder);
     EXPECT_EQ(breeder->SubType, 0);
     EXPECT_EQ(breeder->Timer, 0);
-    Run(*breeder);
+    RunRoutine(*breeder);
     EXPECT_EQ(breeder->SubType, 1);
     EXPECT_GE(breeder->Timer, 15);
     EXPECT_LT(breeder->Timer, 45);
@@ -225,7 +209,7 @@ TEST_F(FamiliarSpiderTest, TheBreederRestsThenWalksToARandomSpotOfTheRoom)
     EXPECT_LE(spot.Y, grid.GetBottomRightPos().Y);
 
     breeder->Timer = 0;
-    Run(*breeder);
+    RunRoutine(*breeder);
     EXPECT_EQ(breeder->SubType, 0);
     EXPECT_GE(breeder->Timer, 15);
     EXPECT_LT(breeder->Timer, 35);

@@ -27,22 +27,6 @@ constexpr int32_t kDown = 3;
 class FamiliarThrownTest : public ::testing::Test
 {
 protected:
-    Entity_Familiar* SpawnAt(int32_t variant, const Vector2& position)
-    {
-        Entity_Familiar* familiar = m_world.Spawn(variant, position);
-        if (familiar != nullptr)
-        {
-            familiar->Position = position;
-            familiar->Velocity = Vector2();
-        }
-        return familiar;
-    }
-    static void Run(Entity_Familiar& familiar)
-    {
-        FamiliarVariantTable::Routine routine = FamiliarVariantTable::Find(familiar.Variant);
-        ASSERT_NE(routine, nullptr) << "variant " << familiar.Variant;
-        routine(familiar);
-    }
 
     FamiliarWorld m_world;
 };
@@ -68,14 +52,14 @@ TEST_F(FamiliarThrownTest, AThrowCarriesThePlayersRunAlongTheThrowAxisOnlyAndNev
     };
     for (const Row& row : rows)
     {
-        Entity_Familiar* familiar = SpawnAt(row.Variant, m_world.Player.Position + Vector2(0.0f, 30.0f));
+        Entity_Familiar* familiar = m_world.SpawnStill(row.Variant, m_world.Player.Position + Vector2(0.0f, 30.0f));
         ASSERT_NE(familiar, nullptr);
         m_world.Player.FireDirection = row.Direction;
         m_world.Player.Velocity = row.Run;
         familiar->Velocity = Vector2();
         familiar->Position = m_world.Player.Position + Vector2(0.0f, 30.0f);
         // Resting, it follows its player first; the throw then replaces that velocity.
-        Run(*familiar);
+        RunRoutine(*familiar);
         EXPECT_EQ(familiar->FireCooldown, -1) << "variant " << row.Variant;
         EXPECT_NEAR(familiar->Velocity.X, row.Flight.X, 1e-4f) << "variant " << row.Variant;
         EXPECT_NEAR(familiar->Velocity.Y, row.Flight.Y, 1e-4f) << "variant " << row.Variant;
@@ -91,21 +75,21 @@ TEST_F(FamiliarThrownTest, AThrowCarriesThePlayersRunAlongTheThrowAxisOnlyAndNev
 
 TEST_F(FamiliarThrownTest, ARestingFamiliarWaitsForItsCooldownAndForItsPlayerToShoot)
 {
-    Entity_Familiar* familiar = SpawnAt(kBlocker, m_world.Player.Position + Vector2(0.0f, 30.0f));
+    Entity_Familiar* familiar = m_world.SpawnStill(kBlocker, m_world.Player.Position + Vector2(0.0f, 30.0f));
     ASSERT_NE(familiar, nullptr);
     familiar->FireCooldown = 2;
     m_world.Player.FireDirection = kLeft;
-    Run(*familiar);
+    RunRoutine(*familiar);
     EXPECT_EQ(familiar->FireCooldown, 1);
     EXPECT_TRUE(familiar->GetSprite().FlipX);
-    Run(*familiar);
+    RunRoutine(*familiar);
     EXPECT_EQ(familiar->FireCooldown, -1);
     EXPECT_LT(familiar->Velocity.X, 0.0f);
 
-    Entity_Familiar* idle = SpawnAt(kBlocker, m_world.Player.Position + Vector2(30.0f, 0.0f));
+    Entity_Familiar* idle = m_world.SpawnStill(kBlocker, m_world.Player.Position + Vector2(30.0f, 0.0f));
     ASSERT_NE(idle, nullptr);
     m_world.Player.FireDirection = -1;
-    Run(*idle);
+    RunRoutine(*idle);
     EXPECT_EQ(idle->FireCooldown, 0);
     EXPECT_TRUE(idle->GetSprite().IsPlaying("Float"));
 }
@@ -113,15 +97,15 @@ TEST_F(FamiliarThrownTest, ARestingFamiliarWaitsForItsCooldownAndForItsPlayerToS
 TEST_F(FamiliarThrownTest, AFamiliarOutOfTheRoomSlowsAndIsBackTenStepsLater)
 {
     const RoomGrid* grid = &m_world.GetRoom().GetGrid();
-    Entity_Familiar* inside = SpawnAt(kBlocker, m_world.Player.Position + Vector2(100.0f, 0.0f));
-    Entity_Familiar* outside = SpawnAt(kBlocker, Vector2(grid->GetBottomRightPos().X + 101.0f, 200.0f));
+    Entity_Familiar* inside = m_world.SpawnStill(kBlocker, m_world.Player.Position + Vector2(100.0f, 0.0f));
+    Entity_Familiar* outside = m_world.SpawnStill(kBlocker, Vector2(grid->GetBottomRightPos().X + 101.0f, 200.0f));
     ASSERT_NE(outside, nullptr);
     for (Entity_Familiar* familiar : {inside, outside})
     {
         familiar->FireCooldown = -1;
         familiar->Velocity = Vector2(8.0f, 0.0f);
     }
-    Run(*inside);
+    RunRoutine(*inside);
     EXPECT_EQ(inside->FireCooldown, -1);
     EXPECT_EQ(inside->Velocity, Vector2(8.0f, 0.0f));
     EXPECT_EQ(inside->GetEntityCollisionClass(), EntityCollisionClass::Enemies);
@@ -129,11 +113,11 @@ TEST_F(FamiliarThrownTest, AFamiliarOutOfTheRoomSlowsAndIsBackTenStepsLater)
     for (int32_t step = 1; step <= 9; ++step)
     {
         outside->Position = Vector2(grid->GetBottomRightPos().X + 101.0f, 200.0f);
-        Run(*outside);
+        RunRoutine(*outside);
         EXPECT_EQ(outside->FireCooldown, -1 - step);
         EXPECT_EQ(outside->GetGridCollisionClass(), EntityGridCollisionClass::None);
     }
-    Run(*outside);
+    RunRoutine(*outside);
     EXPECT_EQ(outside->FireCooldown, 30);
     EXPECT_NEAR(outside->Velocity.X, 8.0f / 1024.0f, 1e-6f);
 }
@@ -145,34 +129,34 @@ TEST_F(FamiliarThrownTest, ALandingThrownFamiliarKnocksThePoopItIsOver)
     const GridEntity* poop = m_world.GetRoom().GetGridEntity(cell);
     ASSERT_NE(poop, nullptr);
     const int32_t whole = poop->GetState();
-    Entity_Familiar* familiar = SpawnAt(kFlyer, m_world.GetRoom().GetGridPosition(cell));
+    Entity_Familiar* familiar = m_world.SpawnStill(kFlyer, m_world.GetRoom().GetGridPosition(cell));
     ASSERT_NE(familiar, nullptr);
     familiar->FireCooldown = -2;
-    Run(*familiar);
+    RunRoutine(*familiar);
     EXPECT_GT(poop->GetState(), whole);
     EXPECT_EQ(familiar->GetEntityCollisionClass(), EntityCollisionClass::All);
 }
 
 TEST_F(FamiliarThrownTest, OnlyOneExplodingThrowerIsOutAtATime)
 {
-    Entity_Familiar* first = SpawnAt(kExploder, m_world.Player.Position + Vector2(0.0f, 30.0f));
-    Entity_Familiar* second = SpawnAt(kExploder, m_world.Player.Position + Vector2(0.0f, 50.0f));
+    Entity_Familiar* first = m_world.SpawnStill(kExploder, m_world.Player.Position + Vector2(0.0f, 30.0f));
+    Entity_Familiar* second = m_world.SpawnStill(kExploder, m_world.Player.Position + Vector2(0.0f, 50.0f));
     ASSERT_NE(second, nullptr);
     m_world.Player.FireDirection = kRight;
-    Run(*first);
+    RunRoutine(*first);
     ASSERT_EQ(first->FireCooldown, -1);
-    Run(*second);
+    RunRoutine(*second);
     EXPECT_EQ(second->FireCooldown, 0);
     // A knocked-out one in flight no longer holds the other back.
     first->SubType = 1;
-    Run(*second);
+    RunRoutine(*second);
     EXPECT_EQ(second->FireCooldown, -1);
 }
 
 TEST_F(FamiliarThrownTest, TheCollectorBringsTheFirstPickupItTouchesBackToItsPlayer)
 {
     const Vector2 out = m_world.Player.Position + Vector2(150.0f, 0.0f);
-    Entity_Familiar* collector = SpawnAt(kCollector, out);
+    Entity_Familiar* collector = m_world.SpawnStill(kCollector, out);
     ASSERT_NE(collector, nullptr);
     auto* forSale = dynamic_cast<Entity_Pickup*>(m_world.SpawnEntity(EntPickup, 20, out));
     ASSERT_NE(forSale, nullptr);
@@ -182,7 +166,7 @@ TEST_F(FamiliarThrownTest, TheCollectorBringsTheFirstPickupItTouchesBackToItsPla
     m_world.GetRoom().GetEntities()->UpdateCollisions();
     collector->FireCooldown = -1;
     collector->Velocity = Vector2(10.0f, 0.0f);
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_EQ(collector->GetTarget(), nullptr);
     EXPECT_EQ(collector->FireCooldown, -1);
     forSale->Remove();
@@ -192,20 +176,20 @@ TEST_F(FamiliarThrownTest, TheCollectorBringsTheFirstPickupItTouchesBackToItsPla
     coin->Position = out;
     coin->SetEntityCollisionClass(EntityCollisionClass::All);
     m_world.GetRoom().GetEntities()->UpdateCollisions();
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_EQ(collector->GetTarget(), coin);
     EXPECT_EQ(collector->FireCooldown, -2);
     EXPECT_FLOAT_EQ(collector->Velocity.X, 5.0f);
 
     // On the way back the coin rides along; within 40 of the player both come down.
     collector->Position = m_world.Player.Position + Vector2(60.0f, 0.0f);
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_EQ(coin->Position, collector->Position);
     EXPECT_EQ(coin->GetGridCollisionClass(), EntityGridCollisionClass::None);
     EXPECT_NEAR(collector->Velocity.X, -10.0f, 1e-4f);
     EXPECT_EQ(collector->FireCooldown, -2);
     collector->Position = m_world.Player.Position + Vector2(39.0f, 0.0f);
-    Run(*collector);
+    RunRoutine(*collector);
     EXPECT_EQ(collector->FireCooldown, 30);
     EXPECT_EQ(collector->GetTarget(), nullptr);
     EXPECT_EQ(coin->GetGridCollisionClass(), EntityGridCollisionClass::Walls);
@@ -220,24 +204,24 @@ TEST_F(FamiliarThrownTest, AKnockedOutFamiliarHidesForThreeHundredStepsAndReappe
     };
     for (const Row row : {Row{kExploder, 60}, Row{kBlocker, 0}})
     {
-        Entity_Familiar* familiar = SpawnAt(row.Variant, m_world.Player.Position + Vector2(0.0f, 30.0f));
+        Entity_Familiar* familiar = m_world.SpawnStill(row.Variant, m_world.Player.Position + Vector2(0.0f, 30.0f));
         ASSERT_NE(familiar, nullptr);
         familiar->SubType = 1;
         familiar->State = 299;
-        Run(*familiar);
+        RunRoutine(*familiar);
         EXPECT_EQ(familiar->SubType, 1);
         EXPECT_FALSE(familiar->Visible);
         EXPECT_EQ(familiar->GetEntityCollisionClass(), EntityCollisionClass::None);
-        Run(*familiar);
+        RunRoutine(*familiar);
         EXPECT_EQ(familiar->SubType, 2);
-        Run(*familiar);
-        Run(*familiar);
+        RunRoutine(*familiar);
+        RunRoutine(*familiar);
         EXPECT_EQ(familiar->SubType, 4);
-        Run(*familiar);
+        RunRoutine(*familiar);
         EXPECT_EQ(familiar->SubType, 0);
         EXPECT_EQ(familiar->FireCooldown, row.Rest);
         EXPECT_TRUE(familiar->GetSprite().IsPlaying("Appear"));
-        Run(*familiar);
+        RunRoutine(*familiar);
         EXPECT_TRUE(familiar->Visible);
         EXPECT_EQ(familiar->State, 0);
         familiar->Remove();

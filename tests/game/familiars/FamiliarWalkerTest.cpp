@@ -19,22 +19,6 @@ constexpr int32_t kEnemyType = 10;
 class FamiliarWalkerTest : public ::testing::Test
 {
 protected:
-    Entity_Familiar* SpawnAt(int32_t variant, const Vector2& position)
-    {
-        Entity_Familiar* familiar = m_world.Spawn(variant, position);
-        if (familiar != nullptr)
-        {
-            familiar->Position = position;
-            familiar->Velocity = Vector2();
-        }
-        return familiar;
-    }
-    static void Run(Entity_Familiar& familiar)
-    {
-        FamiliarVariantTable::Routine routine = FamiliarVariantTable::Find(familiar.Variant);
-        ASSERT_NE(routine, nullptr) << "variant " << familiar.Variant;
-        routine(familiar);
-    }
     // A frame on which the familiar looks for enemies (every 13 frames, offset by its index).
     void SetTargetFrame(const Entity_Familiar& familiar)
     {
@@ -58,9 +42,9 @@ TEST_F(FamiliarWalkerTest, WalkersKeepStillWithinEightyOfTheirPlayerAndWalkToItB
                         {71, 81.0f, true},            {72, 79.0f, false},           {72, 81.0f, true}};
     for (const Row& row : rows)
     {
-        Entity_Familiar* walker = SpawnAt(row.Variant, m_world.Player.Position - Vector2(row.Away, 0.0f));
+        Entity_Familiar* walker = m_world.SpawnStill(row.Variant, m_world.Player.Position - Vector2(row.Away, 0.0f));
         ASSERT_NE(walker, nullptr);
-        Run(*walker);
+        RunRoutine(*walker);
         if (row.Walks)
             EXPECT_GT(walker->Velocity.X, 0.0f) << "variant " << row.Variant << " at " << row.Away;
         else
@@ -72,9 +56,9 @@ TEST_F(FamiliarWalkerTest, WalkersKeepStillWithinEightyOfTheirPlayerAndWalkToItB
 TEST_F(FamiliarWalkerTest, QuickWalkersPathFasterAndThePacedWalkerKeepsTwiceItsPlayersPace)
 {
     const Vector2 start = m_world.Player.Position - Vector2(200.0f, 0.0f);
-    Entity_Familiar* reference = SpawnAt(kStainWalker, start);
+    Entity_Familiar* reference = m_world.SpawnStill(kStainWalker, start);
     ASSERT_NE(reference, nullptr);
-    Run(*reference);
+    RunRoutine(*reference);
     const float slow = reference->Velocity.Length();
     ASSERT_GT(slow, 0.0f);
     reference->Remove();
@@ -90,9 +74,9 @@ TEST_F(FamiliarWalkerTest, QuickWalkersPathFasterAndThePacedWalkerKeepsTwiceItsP
                         {kPacedWalker, 2.0080321f}};
     for (const Row& row : rows)
     {
-        Entity_Familiar* walker = SpawnAt(row.Variant, start);
+        Entity_Familiar* walker = m_world.SpawnStill(row.Variant, start);
         ASSERT_NE(walker, nullptr);
-        Run(*walker);
+        RunRoutine(*walker);
         EXPECT_NEAR(walker->Velocity.Length() / slow, row.Ratio, 1e-4f) << "variant " << row.Variant;
         walker->Remove();
     }
@@ -104,7 +88,7 @@ TEST_F(FamiliarWalkerTest, AnEnemyWithinFifteenTimesTheContactDamagePlusSixtyFiv
     // distance counts.
     for (const float away : {94.0f, 96.0f})
     {
-        Entity_Familiar* walker = SpawnAt(kStainWalker, m_world.Player.Position - Vector2(70.0f, 0.0f));
+        Entity_Familiar* walker = m_world.SpawnStill(kStainWalker, m_world.Player.Position - Vector2(70.0f, 0.0f));
         ASSERT_NE(walker, nullptr);
         walker->CollisionDamage = 2.0f;
         Entity* enemy = m_world.SpawnEntity(kEnemyType, 0, walker->Position - Vector2(0.0f, away));
@@ -112,7 +96,7 @@ TEST_F(FamiliarWalkerTest, AnEnemyWithinFifteenTimesTheContactDamagePlusSixtyFiv
         enemy->Position = walker->Position - Vector2(0.0f, away);
         m_world.GetRoom().GetEntities()->UpdateCollisions();
         SetTargetFrame(*walker);
-        Run(*walker);
+        RunRoutine(*walker);
         if (away < 95.0f)
         {
             EXPECT_EQ(walker->GetTarget(), enemy);
@@ -136,13 +120,13 @@ TEST_F(FamiliarWalkerTest, AWalkerStopsTwentyShortOfItsTarget)
     // walking side stands two cells away.
     for (const float away : {19.0f, 80.0f})
     {
-        Entity_Familiar* walker = SpawnAt(kQuickWalker, m_world.Player.Position - Vector2(200.0f, 0.0f));
+        Entity_Familiar* walker = m_world.SpawnStill(kQuickWalker, m_world.Player.Position - Vector2(200.0f, 0.0f));
         ASSERT_NE(walker, nullptr);
         Entity* enemy = m_world.SpawnEntity(kEnemyType, 0, walker->Position - Vector2(0.0f, away));
         ASSERT_NE(enemy, nullptr);
         enemy->Position = walker->Position - Vector2(0.0f, away);
         walker->SetTarget(enemy);
-        Run(*walker);
+        RunRoutine(*walker);
         EXPECT_EQ(walker->GetTarget(), enemy);
         if (away < 20.0f)
             EXPECT_EQ(walker->Velocity, Vector2()) << away;
@@ -155,19 +139,19 @@ TEST_F(FamiliarWalkerTest, AWalkerStopsTwentyShortOfItsTarget)
 
 TEST_F(FamiliarWalkerTest, ChainWalkersFollowTheirPlayerThenEachOther)
 {
-    Entity_Familiar* first = SpawnAt(kChainWalker, m_world.Player.Position - Vector2(200.0f, 0.0f));
-    Entity_Familiar* second = SpawnAt(kChainWalker, m_world.Player.Position - Vector2(200.0f, 120.0f));
-    Entity_Familiar* third = SpawnAt(kChainWalker, m_world.Player.Position - Vector2(0.0f, 200.0f));
+    Entity_Familiar* first = m_world.SpawnStill(kChainWalker, m_world.Player.Position - Vector2(200.0f, 0.0f));
+    Entity_Familiar* second = m_world.SpawnStill(kChainWalker, m_world.Player.Position - Vector2(200.0f, 120.0f));
+    Entity_Familiar* third = m_world.SpawnStill(kChainWalker, m_world.Player.Position - Vector2(0.0f, 200.0f));
     ASSERT_NE(third, nullptr);
-    Run(*first);
+    RunRoutine(*first);
     EXPECT_EQ(first->GetParent(), &m_world.Player);
-    Run(*second);
+    RunRoutine(*second);
     EXPECT_EQ(second->GetParent(), first);
     EXPECT_EQ(first->GetChild(), second);
     // The second walks to the first, below it, not to the player on its right.
     EXPECT_GT(second->Velocity.Y, 0.0f);
     EXPECT_GT(second->Velocity.Y, std::abs(second->Velocity.X));
-    Run(*third);
+    RunRoutine(*third);
     EXPECT_EQ(third->GetParent(), second);
     EXPECT_EQ(second->GetChild(), third);
     EXPECT_EQ(first->GetChild(), second);
@@ -191,7 +175,7 @@ TEST_F(FamiliarWalkerTest, WalkersShowTheirWayAndTheChainWalkerBaresItsTeethAtAn
                         {kChainWalker, {200.0f, 0.0f}, true, "Attack Hori", false}};
     for (const Row& row : rows)
     {
-        Entity_Familiar* walker = SpawnAt(row.Variant, m_world.Player.Position - row.Away);
+        Entity_Familiar* walker = m_world.SpawnStill(row.Variant, m_world.Player.Position - row.Away);
         ASSERT_NE(walker, nullptr);
         Entity* enemy = nullptr;
         if (row.WithEnemy)
@@ -203,7 +187,7 @@ TEST_F(FamiliarWalkerTest, WalkersShowTheirWayAndTheChainWalkerBaresItsTeethAtAn
         }
         // Fast enough to show its walk.
         walker->Velocity = row.Away.Normalized() * 3.0f;
-        Run(*walker);
+        RunRoutine(*walker);
         EXPECT_TRUE(walker->GetSprite().IsPlaying(row.Animation)) << "variant " << row.Variant << " " << row.Animation;
         EXPECT_EQ(walker->GetSprite().FlipX, row.Flipped);
         walker->Remove();
@@ -211,23 +195,23 @@ TEST_F(FamiliarWalkerTest, WalkersShowTheirWayAndTheChainWalkerBaresItsTeethAtAn
             enemy->Remove();
     }
 
-    Entity_Familiar* leftward = SpawnAt(kStainWalker, m_world.Player.Position + Vector2(200.0f, 0.0f));
+    Entity_Familiar* leftward = m_world.SpawnStill(kStainWalker, m_world.Player.Position + Vector2(200.0f, 0.0f));
     ASSERT_NE(leftward, nullptr);
     leftward->Velocity = Vector2(-3.0f, 0.0f);
-    Run(*leftward);
+    RunRoutine(*leftward);
     EXPECT_TRUE(leftward->GetSprite().IsPlaying("WalkHori"));
     EXPECT_TRUE(leftward->GetSprite().FlipX);
 
-    Entity_Familiar* resting = SpawnAt(kStainWalker, m_world.Player.Position - Vector2(40.0f, 0.0f));
+    Entity_Familiar* resting = m_world.SpawnStill(kStainWalker, m_world.Player.Position - Vector2(40.0f, 0.0f));
     ASSERT_NE(resting, nullptr);
-    Run(*resting);
+    RunRoutine(*resting);
     EXPECT_TRUE(resting->GetSprite().IsPlaying("Idle"));
 }
 
 TEST_F(FamiliarWalkerTest, SlowPacedAndChainWalkersHoldTheFirstFrameOfTheirPose)
 {
-    Entity_Familiar* paced = SpawnAt(kPacedWalker, m_world.Player.Position - Vector2(40.0f, 0.0f));
-    Entity_Familiar* chain = SpawnAt(kChainWalker, m_world.Player.Position - Vector2(40.0f, 0.0f));
+    Entity_Familiar* paced = m_world.SpawnStill(kPacedWalker, m_world.Player.Position - Vector2(40.0f, 0.0f));
+    Entity_Familiar* chain = m_world.SpawnStill(kChainWalker, m_world.Player.Position - Vector2(40.0f, 0.0f));
     ASSERT_NE(chain, nullptr);
     paced->GetSprite().Play("WalkHori", true);
     chain->GetSprite().Play("Move Up", true);
@@ -237,8 +221,8 @@ TEST_F(FamiliarWalkerTest, SlowPacedAndChainWalkersHoldTheFirstFrameOfTheirPose)
         chain->GetSprite().Update();
     }
     ASSERT_GT(chain->GetSprite().GetFrame(), 0);
-    Run(*paced);
-    Run(*chain);
+    RunRoutine(*paced);
+    RunRoutine(*chain);
     const Animation& pacedPose = paced->GetSprite().MainAnimation;
     ASSERT_NE(pacedPose.Data, nullptr);
     EXPECT_EQ(pacedPose.Data->Name, "WalkVert");
@@ -254,12 +238,12 @@ TEST_F(FamiliarWalkerTest, OnlyTheStainWalkersLeaveSplashes)
     const int32_t variants[2] = {kQuickWalker, kShootingWalkers[0]};
     for (int32_t i = 0; i < 2; ++i)
     {
-        Entity_Familiar* walker = SpawnAt(variants[i], m_world.Player.Position - Vector2(200.0f, 0.0f));
+        Entity_Familiar* walker = m_world.SpawnStill(variants[i], m_world.Player.Position - Vector2(200.0f, 0.0f));
         ASSERT_NE(walker, nullptr);
         for (int32_t step = 0; step < 40; ++step)
         {
             walker->Position = m_world.Player.Position - Vector2(200.0f, 0.0f);
-            Run(*walker);
+            RunRoutine(*walker);
         }
         // Splashes lie on the floor: they are in the room's list, not the updated one.
         for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include <gtest/gtest.h>
+
 #include "PlayWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "familiars/Entity_Familiar.h"
+#include "familiars/FamiliarVariantTable.h"
 
 // A headless run with one player standing in a 15 by 9 room, and the familiars the tests
 // spawn beside it.
@@ -16,6 +19,17 @@ public:
     {
         return Entity_Familiar::FromEntity(
             GetGame().Spawn(EntFamiliar, variant, position, ZIRK::Math::Vector2(), nullptr, subtype, ++m_seed));
+    }
+    // A familiar held still where it was put, as though it had settled there.
+    Entity_Familiar* SpawnStill(int32_t variant, const ZIRK::Math::Vector2& position)
+    {
+        Entity_Familiar* familiar = Spawn(variant, position);
+        if (familiar != nullptr)
+        {
+            familiar->Position = position;
+            familiar->Velocity = ZIRK::Math::Vector2();
+        }
+        return familiar;
     }
     Entity* SpawnEntity(int32_t type, int32_t variant, ZIRK::Math::Vector2 position)
     {
@@ -30,3 +44,11 @@ public:
 private:
     uint32_t m_seed = 500;
 };
+
+// Runs the variant's own routine once, outside the step.
+inline void RunRoutine(Entity_Familiar& familiar)
+{
+    FamiliarVariantTable::Routine routine = FamiliarVariantTable::Find(familiar.Variant);
+    ASSERT_NE(routine, nullptr) << "variant " << familiar.Variant;
+    routine(familiar);
+}
