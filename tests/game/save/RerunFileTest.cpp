@@ -79,8 +79,11 @@ TEST_F(RerunFileTest, OneChangedByteIsRefusedBeforeAnyFieldIsRead)
 TEST_F(RerunFileTest, ContinuingARerunStartsTheRunFromItsSeed)
 {
     ASSERT_TRUE(Read(RerunFile::Write(*m_state)));
-    Manager manager;
-    Game game;
+    // Both are too large for the test's stack under the sanitizer.
+    const auto ownedManager = std::make_unique<Manager>();
+    const auto ownedGame = std::make_unique<Game>();
+    Manager& manager = *ownedManager;
+    Game& game = *ownedGame;
     g_Manager = &manager;
     g_Game = &game;
     game.Load();
