@@ -279,7 +279,9 @@ TEST_F(WindowPictureTest, WalkingShowsInTheWindowBeforeAndAfterARoundTripThrough
     int first = 0;
     int last = 0;
     LitColumns(fullScreen, first, last);
-    EXPECT_NEAR(first, fullScreen.Width - 1 - last, 4) << "the room lies in the middle of the screen";
+    // The camera leans toward where the player walked, and a slow build walks it further, so the
+    // room may sit a little off centre; a picture left in the old size's corner is off by hundreds.
+    EXPECT_NEAR(first, fullScreen.Width - 1 - last, fullScreen.Width / 16) << "the room lies in the middle of the screen";
 
     ToggleFullScreen(960, 540);
     EXPECT_TRUE(WalkToAndFro("walk-back"));
