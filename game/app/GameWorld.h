@@ -111,4 +111,31 @@ public:
     void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t tearFlags,
                              Entity* source) override;
     bool RoomHasSlowDown() const override;
+
+    // Active items on the room's pickups and rocks (GameWorld_ActiveItems.cpp).
+    void RerollRoomPedestals() override;
+    void RerollRoomPickups(Entity* player) override;
+    void RerollRoomRocks(RNG& rng) override;
+    void DuplicateRoomPickups(Entity* player, int32_t item) override;
+    void CopyRandomRoomPickup(RNG& rng) override;
+    void GambleRoomPickups(Entity* player, RNG& rng) override;
+    int32_t AbsorbRoomPedestals(int32_t* ids, int32_t capacity) override;
+    void StoreRoomPickups(std::vector<StoredPickup>& store) override;
+    void ReleaseStoredPickups(const std::vector<StoredPickup>& store, Entity* player) override;
+    int32_t DrawCollectibleFromPool(int32_t pool, uint32_t seed) override;
+    int32_t QueryRoomTypeIndexOf(int32_t type, bool visited, RNG& rng) override;
+    // Active items on the floor and its doors.
+    void ForceHorsemanBoss(uint32_t seed) override;
+    void UnlockAndOpenDoors() override;
+    void ApplyMapEffect() override;
+    void ApplyCompassEffect(bool permanent) override;
+    int32_t RoomIndicesOfTypes(const int32_t* types, int32_t typeCount, int32_t* indices,
+                               int32_t capacity) const override;
+    void SetPortal(int32_t slot, int32_t gridIndex) override;
+    int32_t NonCompleteRoomIndex() override;
+    void InitializeDevilAngelRoom(bool forceAngel, bool forceDevil) override;
+    void ClearRoomFlags(int32_t roomIndex, uint32_t bits) override;
+    void RespawnRoomEnemies() override;
+    void WholeRoomExplosion() override;
+    bool OpenCrawlSpaceOrTrapdoor(Entity* player, int32_t item) override;
 };

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Math/Vector2.h"
+#include "entity/StoredPickup.h"
 
 class ANM2;
 class Entity;
@@ -187,6 +189,54 @@ public:
     virtual bool SetupCardSprite(int32_t, ANM2&) const { return false; }
     // A fortune from the fortune texts on the HUD.
     virtual void ShowFortune() {}
+
+    // What active items change of the room's pickups and rocks.
+    // Every collectible on offer that may change is drawn again, prices kept; options already
+    // leaving stay as they are.
+    virtual void RerollRoomPedestals() {}
+    // A shop shuffles its wares and prices them again; the room's other pickups that may change
+    // are drawn again, the player's trinkets weighing in.
+    virtual void RerollRoomPickups(Entity*) {}
+    // The room's rocks become rocks drawn from rng, one special cell among them.
+    virtual void RerollRoomRocks(RNG&) {}
+    // Every pickup that may change gets a copy beside it; pedestals of the item and empty ones aside.
+    virtual void DuplicateRoomPickups(Entity*, int32_t) {}
+    // One of the room's plain pickups, drawn from rng, gets a copy.
+    virtual void CopyRandomRoomPickup(RNG&) {}
+    // On rng's coin toss every pickup that may change is copied, or all of them go for one coin.
+    virtual void GambleRoomPickups(Entity*, RNG&) {}
+    // The free collectibles on offer are taken in: their ids go to ids (at most capacity), the
+    // count is returned.
+    virtual int32_t AbsorbRoomPedestals(int32_t*, int32_t) { return 0; }
+    // The room's free pickups that may change are taken into store; stored ones come back.
+    virtual void StoreRoomPickups(std::vector<StoredPickup>&) {}
+    virtual void ReleaseStoredPickups(const std::vector<StoredPickup>&, Entity*) {}
+
+    // A collectible drawn from the pool by the seed, left in the pools; 0 without a run.
+    virtual int32_t DrawCollectibleFromPool(int32_t, uint32_t) { return 0; }
+    // A room of the type on the floor, drawn from rng, among the visited ones too when visited is
+    // set; -1 without one.
+    virtual int32_t QueryRoomTypeIndexOf(int32_t, bool, RNG&) { return -1; }
+
+    // What active items change of the floor and its doors.
+    virtual void ForceHorsemanBoss(uint32_t) {}
+    // Locked doors unlock, the others open and blow open.
+    virtual void UnlockAndOpenDoors() {}
+    virtual void ApplyMapEffect() {}
+    virtual void ApplyCompassEffect(bool) {}
+    // The grid indices of the floor's rooms whose layout has one of the types, each once; the
+    // count written (at most capacity).
+    virtual int32_t RoomIndicesOfTypes(const int32_t*, int32_t, int32_t*, int32_t) const { return 0; }
+    virtual void SetPortal(int32_t, int32_t) {}
+    virtual int32_t NonCompleteRoomIndex() { return -1; }
+    virtual void InitializeDevilAngelRoom(bool, bool) {}
+    // Clears flag bits of the record of the room at that floor index.
+    virtual void ClearRoomFlags(int32_t, uint32_t) {}
+    virtual void RespawnRoomEnemies() {}
+    virtual void WholeRoomExplosion() {}
+    // A crawl-space marker under the player opens, or a trapdoor is made near it; false when
+    // neither could be.
+    virtual bool OpenCrawlSpaceOrTrapdoor(Entity*, int32_t) { return false; }
 };
 
 // The installed world; a neutral one while none is.

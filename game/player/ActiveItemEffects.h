@@ -29,6 +29,7 @@ bool UseSummoningItem(Entity_Player& player, ActiveUse& use);
 bool UseAttackItem(Entity_Player& player, ActiveUse& use);
 bool UsePlayerChangingItem(Entity_Player& player, ActiveUse& use);
 bool UsePlayerMovingItem(Entity_Player& player, ActiveUse& use);
+bool UseRerollingItem(Entity_Player& player, ActiveUse& use);
 
 // The endings effects close with.
 void PlayUseAnimation(Entity_Player& player, const ActiveUse& use);

@@ -7,6 +7,7 @@
 
 #include "Math/RNG.h"
 #include "entity/Entity.h"
+#include "entity/StoredPickup.h"
 #include "player/PlayerActiveItems.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerInventory.h"
@@ -664,6 +665,10 @@ public:
     std::vector<CostumeEntry> Costumes;
     // The collectibles the absorbing active item took in.
     std::vector<int32_t> AbsorbedItems;
+    // The pickups the storing active item holds to give back.
+    std::vector<StoredPickup> ChargedItems;
+    // The slot (0 or 1) of the next portal the portal item places.
+    int32_t RoomStateWord = 0;
 
     // Hits, death and comebacks (Entity_Player_Damage*.cpp, _Death.cpp, _ExtraLives.cpp).
     // Whether the death under way will end in a comeback; it moves no generator, so asking

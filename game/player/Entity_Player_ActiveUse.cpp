@@ -13,7 +13,7 @@ namespace {
 
 using Family = bool (*)(Entity_Player&, ActiveUse&);
 constexpr Family kFamilies[] = {&UseStateOrPlainItem, &UseHealthOrPickupItem, &UseSummoningItem, &UseAttackItem,
-                                &UsePlayerChangingItem, &UsePlayerMovingItem};
+                                &UsePlayerChangingItem, &UsePlayerMovingItem, &UseRerollingItem};
 
 // A main player's first use after a discharge is copied by every co-op baby.
 void CopyToCoopBabies(const Entity_Player& player, int32_t id)

@@ -102,6 +102,7 @@ void Entity_Player::TriggerNewStage()
     if (!StartingStateDone)
         return;
     // Not built yet: the map items and the floor's item effects; they come with the items.
+    RoomStateWord = 0;
     RerollRandomBaby();
     TurnEternalHeartIntoContainer();
     if (SubPlayer != nullptr)

@@ -149,6 +149,7 @@ void Entity_Player::StoreItems(PlayerRecord& record) const
                                          static_cast<size_t>(PlayerInventory::kCollectibleCount));
     record.CollectibleCounts.assign(Inventory.CollectibleNum, Inventory.CollectibleNum + collectibles);
     record.AbsorbedItems = AbsorbedItems;
+    record.ChargedItems = ChargedItems;
     std::copy(std::begin(Inventory.Trinkets), std::end(Inventory.Trinkets), record.Trinkets.begin());
     record.PermanentTrinkets.assign(Inventory.PermanentTrinkets.begin(), Inventory.PermanentTrinkets.end());
     record.Costumes.clear();
@@ -174,6 +175,7 @@ void Entity_Player::RestoreGameState(const PlayerRecord& record)
     for (int32_t id : record.AbsorbedItems)
         if (id >= 0 && static_cast<size_t>(id) < collectibles)
             AbsorbedItems.push_back(id);
+    ChargedItems = record.ChargedItems;
     std::copy(record.FormCounters.begin(), record.FormCounters.end(), std::begin(Inventory.PlayerFormCounters));
     ClearCostumes();
     for (const PlayerRecord::Costume& costume : record.Costumes)

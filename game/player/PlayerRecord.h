@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Math/Vector2.h"
+#include "entity/StoredPickup.h"
 
 // The health of a player besides the first: co-op players and the first player's sub-player.
 struct CoPlayerRecord
@@ -57,15 +58,7 @@ struct PlayerRecord
         float MaxHitPoints = 0.0f;
         bool operator==(const Follower&) const = default;
     };
-    struct ChargedItem
-    {
-        int32_t Type = 0;
-        int32_t Variant = 0;
-        int32_t SubType = 0;
-        int32_t Charge = 0;
-        int32_t Seed = 0;
-        bool operator==(const ChargedItem&) const = default;
-    };
+    using ChargedItem = StoredPickup;
     struct Familiar
     {
         uint32_t InitSeed = 0;

@@ -639,6 +639,8 @@ public:
     int32_t GetExitDoorTryCount() const { return m_exitDoorTries; }
     // How often the floor-clearing blast has gone off so far.
     int32_t GetFloorBlastCount() const { return m_floorBlastCount; }
+    // Hurts every enemy, blows the doors open and breaks what stands inside the walls.
+    void WholeRoomExplossion();
     // The backdrop once painted; null before.
     Backdrop* GetPaintedBackdrop() const { return m_view.GetPaintedBackdrop(); }
 
@@ -647,7 +649,6 @@ private:
     void UpdateEnemyMark();
     // The floor-clearing item's blast on the first frame of a first visit.
     void CheckFloorBlast();
-    void WholeRoomExplossion();
     void UpdateSaleReroll();
     void TrySpawnExitDoors();
     // The level's record of the wave wave counter takes the counter's value.
