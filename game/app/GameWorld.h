@@ -111,4 +111,10 @@ public:
     void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t tearFlags,
                              Entity* source) override;
     bool RoomHasSlowDown() const override;
+    // The big chest's endings.
+    int32_t DailyEndStage() const override;
+    bool DailyAltPath() const override;
+    void FinishChallenge() override;
+    void SetHeartPicked() override;
+    bool IsCollectibleSeen(int32_t collectible) const override;
 };

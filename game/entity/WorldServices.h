@@ -187,6 +187,15 @@ public:
     virtual bool SetupCardSprite(int32_t, ANM2&) const { return false; }
     // A fortune from the fortune texts on the HUD.
     virtual void ShowFortune() {}
+    // What the big chest's endings read and do: the daily run's end stage and path flag, and the
+    // challenge finished.
+    virtual int32_t DailyEndStage() const { return 0; }
+    virtual bool DailyAltPath() const { return false; }
+    virtual void FinishChallenge() {}
+    // The floor keeps the mark that a heart was picked on it.
+    virtual void SetHeartPicked() {}
+    // Whether the persistent collection has the collectible marked seen.
+    virtual bool IsCollectibleSeen(int32_t) const { return false; }
 };
 
 // The installed world; a neutral one while none is.
