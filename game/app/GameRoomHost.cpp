@@ -512,3 +512,15 @@ bool GameRoomHost::IsModifiedRun()
 {
     return g_Game != nullptr && g_Game->IsModifiedRun();
 }
+
+void GameRoomHost::SetProgressReadOnly(bool readOnly)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetPersistentGameData().SetReadOnly(readOnly);
+}
+
+void GameRoomHost::ShowVictoryLapPrompt()
+{
+    if (g_Game != nullptr)
+        g_Game->ShowVictoryLapPrompt();
+}

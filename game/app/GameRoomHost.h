@@ -75,4 +75,6 @@ public:
     int32_t LastDevilRoomStage() override;
     void SetLastDevilRoomStage(int32_t stage) override;
     bool IsModifiedRun() override;
+    void SetProgressReadOnly(bool readOnly) override;
+    void ShowVictoryLapPrompt() override;
 };

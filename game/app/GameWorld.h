@@ -138,4 +138,10 @@ public:
     void RespawnRoomEnemies() override;
     void WholeRoomExplosion() override;
     bool OpenCrawlSpaceOrTrapdoor(Entity* player, int32_t item) override;
+    // The big chest's endings.
+    int32_t DailyEndStage() const override;
+    bool DailyAltPath() const override;
+    void FinishChallenge() override;
+    void SetHeartPicked() override;
+    bool IsCollectibleSeen(int32_t collectible) const override;
 };

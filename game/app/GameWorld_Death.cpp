@@ -1,9 +1,11 @@
 #include "app/Game.h"
 #include "app/GameWorld.h"
+#include "app/Manager.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "room/Room.h"
+#include "save/PersistentGameData.h"
 
 void GameWorld::RecordRedHeartDamage()
 {
@@ -33,4 +35,35 @@ void GameWorld::TellPlayersOfEnemyDeath(const Entity& npc)
     PlayerManager& players = g_Game->GetPlayerManager();
     for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
         players.GetPlayerAt(i)->TriggerEnemyDeath(npc);
+}
+
+int32_t GameWorld::DailyEndStage() const
+{
+    if (g_Game == nullptr || !g_Game->GetDailyChallenge().IsActive())
+        return 0;
+    return g_Game->GetDailyChallenge().GetEndStage();
+}
+
+bool GameWorld::DailyAltPath() const
+{
+    return g_Game != nullptr && g_Game->GetDailyChallenge().IsActive() && g_Game->GetDailyChallenge().IsAltPath();
+}
+
+void GameWorld::FinishChallenge()
+{
+    if (g_Game != nullptr)
+        g_Game->FinishChallenge();
+}
+
+void GameWorld::SetHeartPicked()
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().SetHeartPicked();
+}
+
+bool GameWorld::IsCollectibleSeen(int32_t collectible) const
+{
+    if (g_Manager == nullptr || collectible <= 0 || collectible >= PersistentGameData::kCollectibleCount)
+        return false;
+    return g_Manager->GetPersistentGameData().GetRecord().Collectibles[collectible] != 0;
 }

@@ -153,6 +153,10 @@ public:
     virtual int32_t PickRoomShopItem(int32_t&, int32_t&, int32_t&, uint32_t) { return -1; }
     virtual void PickRoomShopItemAt(int32_t, int32_t&, int32_t&, uint32_t) {}
     virtual void RestockRoomShop() {}
+    // The room's effect layers start their cloud overlay in the colour, or brighten a fading one.
+    virtual void StartRoomPooClouds(const ColorMod&) {}
+    // The variant of the room's layout; 0 without one.
+    virtual int32_t RoomLayoutVariant() const { return 0; }
 };
 
 // The room that runs; a neutral one while none does.

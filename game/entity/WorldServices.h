@@ -237,6 +237,15 @@ public:
     // A crawl-space marker under the player opens, or a trapdoor is made near it; false when
     // neither could be.
     virtual bool OpenCrawlSpaceOrTrapdoor(Entity*, int32_t) { return false; }
+    // What the big chest's endings read and do: the daily run's end stage and path flag, and the
+    // challenge finished.
+    virtual int32_t DailyEndStage() const { return 0; }
+    virtual bool DailyAltPath() const { return false; }
+    virtual void FinishChallenge() {}
+    // The floor keeps the mark that a heart was picked on it.
+    virtual void SetHeartPicked() {}
+    // Whether the persistent collection has the collectible marked seen.
+    virtual bool IsCollectibleSeen(int32_t) const { return false; }
 };
 
 // The installed world; a neutral one while none is.

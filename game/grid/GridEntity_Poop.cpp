@@ -433,7 +433,6 @@ void GridEntity_Poop::DropRainbow() const
     }
 }
 
-// Not built yet: the room's dark poo clouds; the damage, the confusion and the drop come now.
 void GridEntity_Poop::DropBlack(RNG& drops) const
 {
     if (EntityList* entities = ActiveRoom().RoomEntities())
@@ -446,6 +445,10 @@ void GridEntity_Poop::DropBlack(RNG& drops) const
             entity->AddConfusion(EntityRef{}, 60, false);
         }
     }
+    ColorMod dark;
+    dark.SetTint(0.01f, 0.01f, 0.01f, 1.0f);
+    dark.SetColorize(0.0f, 0.0f, 0.0f, 1.0f);
+    ActiveRoom().StartRoomPooClouds(dark);
     if (Holds(FirstPlayer(), TrinketBlackPoopHeart) && drops.RandomInt(20) == 0)
         SpawnAt(EntPickup, PickupHeart, HeartBlended, GetPosition(), Vector2(), drops.Next());
 }

@@ -104,6 +104,8 @@ private:
     void UpdateAnimationEnd();
     void UpdatePushFromDoor();
     void UpdateBigChestSequence();
+    void EndBigChestRun(const Entity_Player& first) const;
+    void UpdateTrophySequence();
     bool IsHeartTakeableByFirstPlayer() const;
 
     // Collecting by topic.
@@ -133,6 +135,9 @@ private:
 
     // Shop: the price the room asks for this kind in the current discount slot.
     int32_t CurrentShopPrice() const;
+
+    // The first player's sprite scale as the ending sequence found it.
+    ZIRK::Math::Vector2 m_endSequenceScale;
 };
 
 // False for the big chest, the ending object and the bed.

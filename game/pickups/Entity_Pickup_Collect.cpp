@@ -168,8 +168,9 @@ bool Entity_Pickup::CollectByPlayer(Entity_Player& player, bool& ambush)
     switch (Variant)
     {
     case PickupHeart:
-        // Not built yet: the floor's mark of a picked heart is not offered to the entities.
         taken = CollectHeart(player);
+        if (taken)
+            World().SetHeartPicked();
         break;
     case PickupCoin:
         CollectCoin(player);

@@ -20,6 +20,28 @@ constexpr uint32_t kInitShiftIdx = 35;
 constexpr uint64_t kPickupEntityFlag = 0x4000000;
 constexpr uint32_t kCurseBlindItems = 0x40;
 constexpr int32_t kDefaultCardLook = 2;
+constexpr int32_t kDifficultyWave = 2;
+constexpr int32_t kDifficultyWaveHard = 3;
+
+// The heart a super secret room's layout variant offers; 0 keeps the drawn one.
+int32_t SuperSecretHeart(int32_t layoutVariant)
+{
+    if (layoutVariant == 0)
+        return HeartFull;
+    const int32_t difficulty = CurrentStepFacts().Difficulty;
+    if (difficulty != kDifficultyWave && difficulty != kDifficultyWaveHard)
+        return layoutVariant == SuperSecretLayoutEternal ? HeartEternal
+               : layoutVariant == SuperSecretLayoutBlack ? HeartBlack
+                                                         : 0;
+    switch (layoutVariant)
+    {
+    case SuperSecretLayoutWaveEternal: return HeartEternal;
+    case SuperSecretLayoutWaveHalf: return HeartHalf;
+    case SuperSecretLayoutWaveSoul: return HeartSoul;
+    case SuperSecretLayoutWaveBlack: return HeartBlack;
+    default: return 0;
+    }
+}
 
 // One row of a random-variant table: the roll below which it wins, the variant, and the
 // trinket that must be held for the row to count (0 for none).
@@ -154,10 +176,9 @@ void Entity_Pickup::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
         variant != PickupShopItem && variant != PickupBigChest && variant != PickupTrophy && variant != PickupBed)
         Price = CurrentShopPrice();
     SetPrice(Price);
-    // Not built yet: the floor's start room is not offered to the entities, so the trophy of
-    // that challenge stays on the first stage wherever it stands.
+    const bool inStartRoom = World().CurrentRoomIndex() == World().StartingRoomIndex();
     if ((facts.Challenge == ChallengeAllChampions && variant == PickupHeart) ||
-        (facts.Challenge == ChallengeBossRoomStart && variant == PickupTrophy && facts.Stage != 1))
+        (facts.Challenge == ChallengeBossRoomStart && variant == PickupTrophy && (facts.Stage != 1 || !inStartRoom)))
     {
         Remove();
         return;
@@ -300,11 +321,16 @@ void Entity_Pickup::ChooseHeartSubType(RNG& rng, int32_t& subtype) const
         subtype = HeartBlack;
 }
 
-// Not built yet: the layout variant of a super secret room is not offered to the entities, so
-// its choice of heart is left out; only the full-hearts trinket applies.
+// A super secret room's layout decides the heart it offers; otherwise the full-hearts trinket
+// makes halves whole.
 void Entity_Pickup::ApplyHeartRoomRules(int32_t& subtype) const
 {
-    if (subtype == HeartHalf && FirstHasTrinket(TrinketFullHearts))
+    const int32_t layout = CurrentStepFacts().RoomType == ROOM_SUPERSECRET ? ActiveRoom().RoomLayoutVariant() : -1;
+    const int32_t chosen = layout >= 0 ? SuperSecretHeart(layout) : 0;
+    if (chosen != 0)
+        subtype = chosen;
+    // The wave modes' half heart is still mended.
+    if ((chosen == 0 || layout == SuperSecretLayoutWaveHalf) && subtype == HeartHalf && FirstHasTrinket(TrinketFullHearts))
         subtype = HeartFull;
 }
 
@@ -366,9 +392,11 @@ void Entity_Pickup::ChooseCollectible(RNG& rng, int32_t& subtype)
             subtype = ActiveRoom().SeededCollectible(rng.Next());
     }
     Charge = MaxChargesOf(subtype);
-    // Not built yet: the persistent collection is not offered to the entities, so the swap of
-    // the shell for its sibling never happens; the draw is still made.
-    (void)OneIn(rng, 10);
+    if (OneIn(rng, 10) && subtype == CollectibleHolyShellSwap && World().IsCollectibleSeen(CollectibleHolyShellSwap))
+    {
+        subtype = CollectibleHolyShellSwapped;
+        Charge = MaxChargesOf(subtype);
+    }
     const ItemConfig::Item* item = CollectibleRecord(subtype);
     if (item != nullptr && item->Discharged)
         Charge = 0;

@@ -87,8 +87,9 @@ void AddJarHearts(Entity_Player& player, int32_t halves)
     player.AddJarHearts(halves);
 }
 
-void CountHeartPickup(Entity_Player&)
+void CountHeartPickup(Entity_Player& player)
 {
+    player.TriggerHeartPickedUp();
 }
 
 void AddBombs(Entity_Player& player, int32_t count)

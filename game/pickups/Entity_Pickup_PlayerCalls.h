@@ -5,8 +5,7 @@
 class Entity_Player;
 
 // What collecting asks of the player, by the ids and counts the pickups hold. Most forward to the
-// player's own rules. Not built yet: CountHeartPickup, for the player keeps no count of the
-// hearts it picked.
+// player's own rules.
 namespace PickupPlayerCalls {
 
 bool CanPickRedHearts(const Entity_Player& player);
@@ -23,6 +22,7 @@ void AddEternalHearts(Entity_Player& player, int32_t count);
 void AddGoldenHearts(Entity_Player& player, int32_t count);
 void AddBoneHearts(Entity_Player& player, int32_t count);
 void AddJarHearts(Entity_Player& player, int32_t halves);
+// Advances the player's count of hearts picked, which one of its collectibles grows on.
 void CountHeartPickup(Entity_Player& player);
 void AddBombs(Entity_Player& player, int32_t count);
 void AddGoldenBomb(Entity_Player& player);

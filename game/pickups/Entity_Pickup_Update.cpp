@@ -238,6 +238,8 @@ void Entity_Pickup::UpdateAfterBase()
         --TouchCooldown;
     if (Variant == PickupBigChest)
         UpdateBigChestSequence();
+    else if (Variant == PickupTrophy)
+        UpdateTrophySequence();
     if (Variant == PickupHiddenChest && SubType == ChestClosed && TouchCooldown <= 0 &&
         m_entityCollisionClass != EntityCollisionClass::None)
         if (const Entity* nearest = NearestPlayer(Position);
@@ -274,37 +276,6 @@ void Entity_Pickup::UpdateAnimationEnd()
         PlayDropSound();
         if (!IsChest(Variant) && (m_sprite.IsPlaying("Appear") || m_sprite.IsPlaying("AppearFast")))
             m_entityCollisionClass = EntityCollisionClass::All;
-    }
-}
-
-// Not built yet: the endings of the run are not offered to the entities; the big chest opens
-// and lowers the first player into it, and the run goes on.
-void Entity_Pickup::UpdateBigChestSequence()
-{
-    Entity_Player* first = FirstPlayer();
-    if (first == nullptr || EndSequenceState == 0)
-        return;
-    if (EndSequenceState == 1)
-    {
-        first->Velocity = Vector2();
-        m_sprite.Play("Open", true);
-        first->ControlsEnabled = false;
-        EndSequenceState = 2;
-    }
-    else if (EndSequenceState == 2 && m_sprite.IsFinished("Open"))
-    {
-        first->SetEntityCollisionClass(EntityCollisionClass::None);
-        first->PlayExtraAnimation("Trapdoor");
-        EndSequenceState = 3;
-    }
-    else if (EndSequenceState == 3)
-    {
-        first->Velocity = (Position + Vector2(0.0f, 20.0f) - first->Position) / 3.0f;
-        if (first->IsExtraAnimationFinished())
-        {
-            first->SetEntityCollisionClass(EntityCollisionClass::All);
-            EndSequenceState = 0;
-        }
     }
 }
 

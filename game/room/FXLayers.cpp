@@ -91,6 +91,7 @@ void FXLayers::Clear()
     m_loaded = false;
     m_rayGroups.clear();
     m_layers.clear();
+    m_veins.Cut();
 }
 
 void FXLayers::Load(const std::string& path, int32_t stage, int32_t stageType, const Scene& room)
@@ -119,6 +120,7 @@ void FXLayers::Load(const std::string& path, int32_t stage, int32_t stageType, c
     }
     LoadRayGroups(file, stage, stageType);
     SelectRayGroup(room, seed);
+    SetupVeins(room);
     m_pooCloudTimer = 0;
     m_pooCloudColor = ColorMod();
     m_loaded = true;
@@ -222,7 +224,7 @@ void FXLayers::SelectRayGroup(const Scene& room, uint32_t seed)
         m_selectedRayGroup = -1;
 }
 
-void FXLayers::Update(const Scene&)
+void FXLayers::Update(const Scene& room)
 {
     if (!m_loaded)
         return;
@@ -253,6 +255,7 @@ void FXLayers::Update(const Scene&)
                 Drift(m_pooClouds.Instances[i], static_cast<float>(m_pooClouds.Image->GetWidth()),
                       static_cast<float>(m_pooClouds.Image->GetHeight()));
     }
+    StepVeins(room);
     const Entity* player = Run::FirstPlayerIfAny();
     if (player == nullptr)
         return;

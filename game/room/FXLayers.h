@@ -6,8 +6,10 @@
 
 #include "Graphics/ImageManager.h"
 #include "Math/Vector2.h"
+#include "animation/ANM2.h"
 #include "animation/ColorMod.h"
 #include "room/FxLayerFile.h"
+#include "room/VeinTree.h"
 
 // The backdrop's effect layers: tiled images drifting or following the player over and
 // under the room, light rays from above, and the clouds some blasts leave. Which ones a room
@@ -75,6 +77,8 @@ public:
         float LightingAlpha = 0.0f;
         bool Lighting = true;
         bool DarknessCurse = false;
+        // The share of health the room's dark boss lost (0..1); the veins brighten with it.
+        float DarkBossLostHealth = 0.0f;
     };
 
     // The layers of the file for the stage and stage type, filtered by the room's shape and
@@ -92,10 +96,8 @@ public:
     void RenderBehind(const Scene& room);
     void RenderBackground(const Scene& room);
     void RenderForeground(const Scene& room);
-    // The boss room overlay of the ninth floor.
-    // Not built yet: the vein trees (VeinTree) are neither set up nor drawn here; their sprite
-    // file is not made yet.
-    void RenderVeins() const {}
+    // The boss room overlay of the ninth floor: the vein trees.
+    void RenderVeins(const Scene& room);
     // Starts the cloud overlay in the colour, or brightens a fading one again.
     void StartPooClouds(const ColorMod& color, const Scene& room);
 
@@ -106,6 +108,8 @@ public:
     const ZIRK::Math::Vector2& GetFocusPoint() const { return m_focusPoint; }
     int32_t GetPooCloudTimer() const { return m_pooCloudTimer; }
     const Layer& GetPooClouds() const { return m_pooClouds; }
+    const VeinTree& GetVeins() const { return m_veins; }
+    const ANM2& GetVeinSprite(int32_t index) const { return m_veinSprites[index]; }
 
 private:
     void LoadLayer(const FxLayerFile::Layer& spec, int32_t shapeClass, uint32_t seed);
@@ -115,6 +119,9 @@ private:
     void RenderPass(const char* pass, const Scene& room) const;
     void RenderClouds(const Scene& room) const;
     void RenderRays(const Scene& room);
+    void SetupVeins(const Scene& room);
+    void StepVeins(const Scene& room);
+    void RenderVeinNode(int16_t index, const Scene& room);
 
     ZIRK::Math::Vector2 m_focusPoint;
     bool m_loaded = false;
@@ -124,4 +131,6 @@ private:
     int32_t m_pooCloudTimer = 0;
     Layer m_pooClouds;
     ColorMod m_pooCloudColor;
+    VeinTree m_veins;
+    ANM2 m_veinSprites[2];
 };

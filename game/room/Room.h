@@ -150,6 +150,8 @@ public:
                     uint64_t tearFlags, uint32_t damageFlags) override;
     void FartFrom(const ZIRK::Math::Vector2& position, float radius, Entity* source) override;
     void Fart(const ZIRK::Math::Vector2& position, float radius, float scale) override;
+    void StartRoomPooClouds(const ColorMod& color) override;
+    int32_t RoomLayoutVariant() const override;
 
     // Particles tinted with the colour; a height of 100000 keeps each effect's own height.
     void SpawnColoredParticles(const ZIRK::Math::Vector2& position, int32_t variant, int32_t count, float speed,
@@ -685,7 +687,7 @@ public:
     // A collectible drawn for the seed from the pool of the room's type; a boss who guards a
     // deal draws from the devil pool, and the wave modes' plain treasure rooms from pool 2.
     int32_t GetSeededCollectible(uint32_t seed) const;
-    // Not built yet: the room-wide gold effect; nothing changes.
+    // The room-wide gold effect: the floor and walls turn gold, poop golden, the rest tinted.
     void TurnGold();
 
 private:

@@ -157,6 +157,9 @@ public:
     virtual int32_t LastDevilRoomStage() { return 0; }
     virtual void SetLastDevilRoomStage(int32_t) {}
     virtual bool IsModifiedRun() { return false; }
+    // The persistent record takes no progress while read-only (as on a victory lap).
+    virtual void SetProgressReadOnly(bool) {}
+    virtual void ShowVictoryLapPrompt() {}
 };
 
 // The installed host; a neutral one while none is.

@@ -342,8 +342,7 @@ void ApplyAlternateVariant(RoomLayoutEntry& entry, RNG& rng)
 
 } // namespace
 
-// Not built yet: a challenge's or daily run's alternative path, which the run does not keep;
-// special runs count as staying on the usual path.
+// A challenge or daily run opens the trap doors of the error room only on its alternative path.
 void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
 {
     const StepFacts facts = CurrentStepFacts();
@@ -374,7 +373,7 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
         ApplyUnlockChecks(entry, rng.Next());
     const int32_t stage = EffectiveStage();
     const bool special = facts.Challenge != 0 || Run::IsDailyRun();
-    const bool altPath = false;
+    const bool altPath = special && Program().CurrentRunContext().AltPath;
     const bool open = special ? altPath : true;
     if (entry.Type == kIdTrapDoor &&
         (m_room.Type == ROOM_ANGEL ||

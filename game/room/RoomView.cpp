@@ -560,7 +560,7 @@ void RoomView::Render()
         backdrop.RenderFloor(origin, FloorColor);
     if (Rendering.Stage == kVeinStage && m_room.Type == ROOM_BOSS)
         RoomDrawLog::Write("boss room veins");
-    m_fxLayers.RenderVeins();
+    m_fxLayers.RenderVeins(GetFxScene());
     RenderGridEntities(Kind(GridEntityType::Decoration), m_room.RenderScrollOffset);
     RoomDrawLog::Write("entities below %u", kFloorLevelDepth);
     m_room.GetEntities()->RenderUpTo(kFloorLevelDepth, offset);

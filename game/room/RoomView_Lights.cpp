@@ -151,6 +151,8 @@ FXLayers::Scene RoomView::GetFxScene() const
     scene.LightingAlpha = Run::NumPlayers() > 0 ? GetLightingAlpha() : 0.0f;
     scene.Lighting = Rendering.Lighting;
     scene.DarknessCurse = Rendering.DarknessCurse;
+    if (const Entity* boss = FindDarkBoss(); boss != nullptr && boss->MaxHitPoints > 0.0f)
+        scene.DarkBossLostHealth = 1.0f - boss->HitPoints / boss->MaxHitPoints;
     return scene;
 }
 

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int32_t kPlayerTypesWithTable = 18;
 constexpr int32_t kDifficultyHard = 1;
+constexpr int32_t kDifficultyWave = 2;
 constexpr int32_t kDifficultyWaveHard = 3;
 constexpr int32_t kEndingFirst = 2;
 constexpr int32_t kEndingFinalPath = 8;
@@ -100,6 +101,27 @@ void Mark(int32_t mark, bool hard)
 bool IsHard()
 {
     return CurrentStepFacts().Difficulty == kDifficultyHard;
+}
+
+// Progress is read-only on a victory lap: each lap's achievement is let through on its own.
+void UnlockVictoryLaps()
+{
+    const int32_t laps = Run::VictoryLap();
+    const int32_t lapAchievements[3] = {321, 360, 337};
+    for (int32_t lap = 0; lap < 3 && laps > lap; ++lap)
+    {
+        Program().SetProgressReadOnly(Program().IsModifiedRun());
+        Run::UnlockAchievement(lapAchievements[lap]);
+        Program().SetProgressReadOnly(true);
+    }
+}
+
+// No challenge, no daily run and not a wave mode.
+bool IsPlainRun()
+{
+    const StepFacts facts = CurrentStepFacts();
+    return facts.Challenge == 0 && !Run::IsDailyRun() && facts.Difficulty != kDifficultyWave &&
+           facts.Difficulty != kDifficultyWaveHard;
 }
 
 const Entity_Player* FirstEntityPlayer()
@@ -350,10 +372,9 @@ private:
                 ::Run::UnlockAchievement(326);
             if (!Program().RunStateFlag(41))
                 ::Run::UnlockAchievement(327);
-            const int32_t laps = ::Run::VictoryLap();
-            const int32_t lapAchievements[3] = {321, 360, 337};
-            for (int32_t lap = 0; lap < 3 && laps > lap; ++lap)
-                ::Run::UnlockAchievement(lapAchievements[lap]);
+            UnlockVictoryLaps();
+            if (IsPlainRun())
+                Program().ShowVictoryLapPrompt();
         }
         else
         {

@@ -15,6 +15,7 @@
 #include "entity/EntityFlag.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
@@ -224,9 +225,10 @@ void Room::CheckFloorBlast()
         WholeRoomExplossion();
 }
 
-// Not built yet: the item overlay's replay of its animation; the blast itself goes off.
+// The item overlay shows its picture again as the whole room blows up.
 void Room::WholeRoomExplossion()
 {
+    World().ReplayItemOverlay();
     ++m_floorBlastCount;
     Run::ShakeScreen(kBlastShakeFrames);
     const EntityRef source = EntityRef::FromEntity(Run::FirstPlayerIfAny());

@@ -7,6 +7,7 @@
 #include "entity/SavedEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/RoomDescriptor.h"
+#include "room/RoomLayout.h"
 
 using ZIRK::Math::Vector2;
 
@@ -311,4 +312,15 @@ int32_t Room::RoomWaveWaveDelay() const
 void Room::SetRoomWaveWaveDelay(int32_t delay)
 {
     SetWaveWaveDelay(delay);
+}
+
+void Room::StartRoomPooClouds(const ColorMod& color)
+{
+    m_view.GetFXLayers().StartPooClouds(color, m_view.GetFxScene());
+}
+
+int32_t Room::RoomLayoutVariant() const
+{
+    const RoomDescriptor* descriptor = GetDescriptor();
+    return descriptor != nullptr && descriptor->Data != nullptr ? descriptor->Data->Variant : 0;
 }

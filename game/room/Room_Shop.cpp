@@ -38,8 +38,8 @@ int32_t Room::GetShopRestockSlot() const
     return m_shopRestockCount > 0 ? m_shopRestocks[0].Slot : -1;
 }
 
-// Not built yet: the restocked placeholder does not turn into a ware of the shop table, which
-// the pickups do not ask for; it stays a placeholder pickup.
+// Each restocked placeholder takes the kind of the slot that was bought as it starts: its
+// initialisation reads the front of the queue, which goes only after the spawn.
 void Room::ShopRestockPartial()
 {
     if (Type != ROOM_SHOP)

@@ -10,6 +10,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/ItemPoolIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/PocketCardIds.h"
 #include "core/ids/RoomRuleIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
@@ -256,10 +257,13 @@ void Room::ShopReshuffle(bool keepCollectibleSlots, bool reselectSale)
 
 void Room::ShopRestockFull()
 {
-    // Not built yet: elsewhere the first player uses the rerolling item, which the player cannot
-    // use on command; nothing happens.
+    // Elsewhere the restock rerolls the room's items as the first player's die would.
     if (Type != ROOM_SHOP && Type != ROOM_BLACK_MARKET)
+    {
+        if (auto* first = dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny()))
+            first->UseActiveItem(CollectibleCardReroll, false, true, false, true);
         return;
+    }
     if (m_descriptor == nullptr || m_descriptor->Data == nullptr)
         return;
     m_shopRestockTimer = -1;

@@ -117,5 +117,7 @@ void AddMenu2ScreenSprites(ContentSet& content);
 void AddMenu3Sprites(ContentSet& content);
 // The backdrop's effect layer pictures, the clouds of the cloud overlay and the light rays.
 void AddFxLayerSprites(ContentSet& content);
+// The veins of the ninth floor's boss room.
+void AddVeinSprites(ContentSet& content);
 // The progress screens and the daily run's screens.
 void AddMenu3ScreenSprites(ContentSet& content);

@@ -83,6 +83,8 @@ void BuildContent(ContentSet& content)
     // The backdrop's effect layers, clouds and light rays.
     AddFxLayerSprites(content);
     AddMenu3ScreenSprites(content);
+    // The veins of the ninth floor's boss room.
+    AddVeinSprites(content);
 }
 
 } // namespace

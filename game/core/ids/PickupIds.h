@@ -310,3 +310,15 @@ enum ePickupCollector : int32_t
     FamiliarAllCollector = 102,
     NpcCoinEater = 406,
 };
+
+// The super secret room layouts whose heart is chosen by the layout: the first two outside the
+// wave modes, the others in them.
+enum eSuperSecretHeartLayout : int32_t
+{
+    SuperSecretLayoutEternal = 1,
+    SuperSecretLayoutBlack = 6,
+    SuperSecretLayoutWaveSoul = 4,
+    SuperSecretLayoutWaveBlack = 5,
+    SuperSecretLayoutWaveEternal = 24,
+    SuperSecretLayoutWaveHalf = 25,
+};

@@ -321,3 +321,29 @@ TEST_F(RoomShopTableTest, TheRestockMachineRestocksTheShop)
 }
 
 } // namespace
+
+namespace {
+
+// Outside a shop the full restock is the first player's use of the rerolling die: the room's
+// table and its priced wares stay as they were.
+TEST_F(RoomShopTableTest, AFullRestockOutsideAShopUsesTheDieAndLeavesTheTable)
+{
+    Record().ShopItemIdx = 3;
+    Entity_Pickup* ware = Placeholder(120.0f, 3u);
+    ASSERT_NE(ware, nullptr);
+    const int32_t price = ware->Price;
+    for (const int type : {ROOM_DEFAULT, ROOM_TREASURE})
+    {
+        SCOPED_TRACE(type);
+        GetRoom().Type = type;
+        Record().ShopItemIdx = 3;
+        Player().Actives.ActiveUsedFlag = false;
+        GetRoom().ShopRestockFull();
+        EXPECT_TRUE(Player().Actives.ActiveUsedFlag) << "the die was used";
+        EXPECT_EQ(Record().ShopItemIdx, 3);
+        EXPECT_TRUE(ware->Exists());
+        EXPECT_EQ(ware->Price, price);
+    }
+}
+
+} // namespace
