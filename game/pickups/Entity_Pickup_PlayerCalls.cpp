@@ -5,7 +5,6 @@
 #include "System/Log.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
-#include "player/PlayerStats.h"
 
 namespace PickupPlayerCalls {
 
@@ -103,9 +102,7 @@ void AddGoldenBomb(Entity_Player& player)
 
 void DonateLuck(Entity_Player& player, int32_t amount)
 {
-    player.Stats.DonationLuck += amount;
-    player.AddCacheFlags(CacheLuck);
-    player.EvaluateItems();
+    player.DonateLuck(amount);
 }
 
 void AddPill(Entity_Player& player, int32_t colour)
@@ -130,7 +127,7 @@ bool CanPickupItem(const Entity_Player& player)
 
 bool CanAddCollectible(const Entity_Player& player)
 {
-    return player.ItemHoldCooldown == 0;
+    return player.CanAddCollectible();
 }
 
 // The player's own rule decides; full hands drop a trinket where the player stands, and the new
