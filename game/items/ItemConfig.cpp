@@ -193,6 +193,7 @@ void ItemConfig::Reset()
         m_nullItems[id]->ID = static_cast<int32_t>(id);
     }
     m_collectibleNames.clear();
+    m_costumes.clear();
 }
 
 void ItemConfig::Clear()
@@ -328,14 +329,27 @@ void ItemConfig::ApplyCostumes(const ContentXmlDocument& document, ModIdMaps* mo
         Costume costume;
         ReadCostumeAttributes(node, anm2Root, costume);
         const std::string type = node.String("type");
+        const Item* wearer = nullptr;
         if (IsCollectibleTypeText(type))
-            AttachCostume(m_collectibles, costume, modMaps != nullptr ? &modMaps->Collectibles : nullptr,
-                          "Costume ID out of bounds.\n");
+        {
+            const auto* map = modMaps != nullptr ? &modMaps->Collectibles : nullptr;
+            AttachCostume(m_collectibles, costume, map, "Costume ID out of bounds.\n");
+            wearer = SlotOf(m_collectibles, ResolveCostumeTarget(costume.ID, map));
+        }
         else if (type == "trinket")
-            AttachCostume(m_trinkets, costume, modMaps != nullptr ? &modMaps->Trinkets : nullptr,
-                          "Trinket ID out of bounds.\n");
+        {
+            const auto* map = modMaps != nullptr ? &modMaps->Trinkets : nullptr;
+            AttachCostume(m_trinkets, costume, map, "Trinket ID out of bounds.\n");
+            wearer = SlotOf(m_trinkets, ResolveCostumeTarget(costume.ID, map));
+        }
         else if (type == "none")
+        {
             AttachNullItemCostume(costume, modMaps != nullptr);
+            wearer = modMaps != nullptr ? m_nullItems.back().get() : SlotOf(m_nullItems, costume.ID);
+        }
+        // Every costume an item took, in reading order, for the lookups by animation path.
+        if (wearer != nullptr)
+            m_costumes.push_back(wearer->Costume);
     }
 }
 

@@ -159,6 +159,16 @@ int SpawnEntries(lua_State* L)
 
 } // namespace
 
+void PushEntityTable(lua_State* L, const EntityList::EL& list)
+{
+    lua_createtable(L, static_cast<int>(list.Count), 0);
+    for (uint32_t i = 0; i < list.Count; ++i)
+    {
+        LuaBind::Stack<Entity*>::Push(L, list.Get(i));
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i) + 1);
+    }
+}
+
 void RegisterEntityList(LuaBind::Namespace& global)
 {
     global.Begin("CppContainer")

@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include "entity/EntityList.h"
 #include "lua/LuaArrayProxy.h"
 #include "lua/bind/ObjectHeader.h"
 
@@ -24,6 +25,10 @@ void RegisterVectorList(LuaBind::Namespace& global);
 void RegisterEntityList(LuaBind::Namespace& global);
 void RegisterLayoutProxies(LuaBind::Namespace& global);
 void RegisterRoomProxies(LuaBind::Namespace& global);
+
+// Pushes a new table holding the list's entities at keys 1, 2, 3 ...: a copy that outlives the
+// query storage the entities were found in.
+void PushEntityTable(lua_State* L, const EntityList::EL& list);
 
 // Pushes a proxy over count elements from first, living as long as the object at ownerIndex.
 template <class T>

@@ -1,6 +1,11 @@
 #include "lua/LuaNpcApi.h"
 
+#include <cstdint>
+
+#include <lua.hpp>
+
 #include "entity/Entity_NPC.h"
+#include "lua/LuaContainerApi.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
 
@@ -14,6 +19,46 @@ using Params = Entity_NPC::ProjectileParams;
 bool CanShutDoors(const Entity_NPC& npc)
 {
     return npc.CanShutDoors();
+}
+
+// The queries answer in the room's shared result list, which the next query overwrites; scripts
+// get a table of their own.
+int QueryNPCsType(lua_State* L)
+{
+    LuaBind::CallError error;
+    const Entity_NPC* npc = nullptr;
+    int32_t type = 0;
+    int32_t variant = 0;
+    if (!LuaBind::ReadSelf(L, npc, error) || !LuaBind::Stack<int32_t>::Get(L, 2, type, error) ||
+        !LuaBind::Stack<int32_t>::Get(L, 3, variant, error))
+        return LuaBind::RaiseCallError(L, error);
+    LuaContainerApi::PushEntityTable(L, npc->QueryNPCsType(type, variant));
+    return 1;
+}
+
+int QueryNPCsSpawnerType(lua_State* L)
+{
+    LuaBind::CallError error;
+    const Entity_NPC* npc = nullptr;
+    int32_t spawnerType = 0;
+    int32_t type = 0;
+    if (!LuaBind::ReadSelf(L, npc, error) || !LuaBind::Stack<int32_t>::Get(L, 2, spawnerType, error) ||
+        !LuaBind::Stack<int32_t>::Get(L, 3, type, error))
+        return LuaBind::RaiseCallError(L, error);
+    const bool onlyLivingEnemies = lua_toboolean(L, 4) != 0;
+    LuaContainerApi::PushEntityTable(L, npc->QueryNPCsSpawnerType(spawnerType, type, onlyLivingEnemies));
+    return 1;
+}
+
+int QueryNPCsGroup(lua_State* L)
+{
+    LuaBind::CallError error;
+    Entity_NPC* npc = nullptr;
+    int32_t group = 0;
+    if (!LuaBind::ReadSelf(L, npc, error) || !LuaBind::Stack<int32_t>::Get(L, 2, group, error))
+        return LuaBind::RaiseCallError(L, error);
+    LuaContainerApi::PushEntityTable(L, npc->QueryNPCsGroup(group));
+    return 1;
 }
 
 } // namespace
@@ -58,6 +103,8 @@ void RegisterNpcMembers(LuaBind::Namespace& global)
         .AddFunction<&N::CanReroll>("CanReroll")
         .AddFunction<&N::IsChampion>("IsChampion")
         .AddFunction<&N::GetAliveEnemyCount>("GetAliveEnemyCount")
+        .AddCFunction("QueryNPCsType", &QueryNPCsType, &QueryNPCsType)
+        .AddCFunction("QueryNPCsSpawnerType", &QueryNPCsSpawnerType, &QueryNPCsSpawnerType)
         .AddFunction<&N::Morph>("Morph")
         .AddFunction<&N::KillUnique>("KillUnique")
         .AddFunction<&N::GetPlayerTarget>("GetPlayerTarget")
@@ -68,6 +115,7 @@ void RegisterNpcMembers(LuaBind::Namespace& global)
         .AddFunction<&N::FireProjectiles>("FireProjectiles")
         .AddFunction<&N::FireBossProjectiles>("FireBossProjectiles")
         .AddFunction<&N::AnimWalkFrame>("AnimWalkFrame")
+        .AddCFunction("QueryNPCsGroup", &QueryNPCsGroup, nullptr)
         .AddStaticFunction<&N::ThrowSpider>("ThrowSpider")
         .AddProperty<&CanShutDoors, &N::SetCanShutDoors>("CanShutDoors")
         .AddProperty<&N::GetScale, &N::SetScale>("Scale")

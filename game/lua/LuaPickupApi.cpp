@@ -17,6 +17,17 @@ int32_t Price(const P& pickup)
     return pickup.Price;
 }
 
+// The pickup's state word is the step of its ending sequence.
+uint32_t State(const P& pickup)
+{
+    return static_cast<uint32_t>(pickup.EndSequenceState);
+}
+
+void SetState(P& pickup, uint32_t state)
+{
+    pickup.EndSequenceState = static_cast<int32_t>(state);
+}
+
 // Each radius is written alone; the other keeps its value.
 void SetMinRadius(E& effect, float radius)
 {
@@ -48,7 +59,8 @@ void RegisterPickup(LuaBind::Namespace& global)
         .AddData<&P::ShopItemId>("ShopItemId", true)
         .AddData<&P::TheresOptionsPickup>("TheresOptionsPickup", true)
         .AddData<&P::Wait>("Wait", true)
-        .AddData<&P::AutoUpdatePrice>("AutoUpdatePrice", true);
+        .AddData<&P::AutoUpdatePrice>("AutoUpdatePrice", true)
+        .AddProperty<&State, &SetState>("State");
 }
 
 void RegisterEffect(LuaBind::Namespace& global)

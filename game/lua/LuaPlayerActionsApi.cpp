@@ -34,6 +34,12 @@ int OwnRng(lua_State* L)
     return 1;
 }
 
+// Reached from a player scripts may change only.
+Entity_Player* GetSubPlayer(Entity_Player& player)
+{
+    return player.GetSubPlayer();
+}
+
 void RegisterReadings(LuaBind::ClassBuilder<Entity_Player>& player)
 {
     player.AddFunction<&GetActiveItem>("GetActiveItem")
@@ -69,6 +75,8 @@ void RegisterAnimations(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&P::AnimateTrinket>("AnimateTrinket")
         .AddFunction<&P::AnimateCard>("AnimateCard")
         .AddFunction<&P::AnimatePill>("AnimatePill")
+        .AddFunction<&P::AnimateTrapdoor>("AnimateTrapdoor")
+        .AddFunction<&P::AnimateLightTravel>("AnimateLightTravel")
         .AddFunction<&P::AnimateAppear>("AnimateAppear")
         .AddFunction<&P::AnimateTeleport>("AnimateTeleport")
         .AddFunction<&P::AnimateHappy>("AnimateHappy")
@@ -124,7 +132,9 @@ void RegisterActions(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&P::SpawnVoidRing>("SpawnVoidRing")
         .AddFunction<&P::ShootRedCandle>("ShootRedCandle")
         .AddFunction<&P::DoZitEffect>("DoZitEffect")
-        .AddFunction<&P::SwapActiveItems>("SwapActiveItems");
+        .AddFunction<&P::SwapActiveItems>("SwapActiveItems")
+        .AddFunction<&P::GetNPCTarget>("GetNPCTarget")
+        .AddFunction<&GetSubPlayer>("GetSubPlayer");
 }
 
 } // namespace

@@ -14,6 +14,12 @@ TemporaryEffects* OwnEffects(Entity_Player& player)
     return &player.GetEffects();
 }
 
+// Asked of a player scripts may change only, as the other item-queue operations are.
+bool IsItemQueueEmpty(Entity_Player& player)
+{
+    return player.IsItemQueueEmpty();
+}
+
 void RegisterHearts(LuaBind::ClassBuilder<Entity_Player>& player)
 {
     player.AddFunction<&Entity_Player::AddMaxHearts>("AddMaxHearts")
@@ -55,6 +61,7 @@ void RegisterConsumables(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&Entity_Player::AddGoldenBomb>("AddGoldenBomb")
         .AddFunction<&Entity_Player::RemoveGoldenBomb>("RemoveGoldenBomb")
         .AddFunction<&Entity_Player::TryUseKey>("TryUseKey")
+        .AddFunction<&Entity_Player::DonateLuck>("DonateLuck")
         .AddFunction<&Entity_Player::AddBlueFlies>("AddBlueFlies")
         .AddFunction<&Entity_Player::RemoveBlueFly>("RemoveBlueFly")
         .AddFunction<&Entity_Player::AddBlueSpider>("AddBlueSpider")
@@ -71,6 +78,7 @@ void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&Entity_Player::GetCollectibleNum>("GetCollectibleNum")
         .AddFunction<&Entity_Player::GetCollectibleCount>("GetCollectibleCount")
         .AddFunction<&Entity_Player::FlushQueueItem>("FlushQueueItem")
+        .AddFunction<&IsItemQueueEmpty>("IsItemQueueEmpty")
         .AddFunction<&Entity_Player::HasPlayerForm>("HasPlayerForm")
         .AddFunction<&Entity_Player::HasTrinket>("HasTrinket")
         .AddFunction<&Entity_Player::AddTrinket>("AddTrinket")

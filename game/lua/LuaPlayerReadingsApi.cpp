@@ -5,7 +5,10 @@
 #include <type_traits>
 #include <utility>
 
+#include <lua.hpp>
+
 #include "Math/Vector2.h"
+#include "System/Log.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
 #include "lua/bind/Parts.h"
@@ -79,6 +82,47 @@ int32_t Trinket(const Entity_Player& p, int32_t slot)
     return slot >= 0 && slot < PlayerInventory::kTrinketSlots ? p.Inventory.Trinkets[slot] : 0;
 }
 
+Entity* TractorBeam(const Entity_Player& p) { return p.HeldTractorBeam(); }
+const EntityRef* LastDamageSource(const Entity_Player& p) { return &p.LastDamageSource; }
+const Vector2* TearsOffset(const Entity_Player& p) { return &p.TearsOffset; }
+const Entity_Player::FriendBallRecord* FriendBallEnemy(const Entity_Player& p) { return &p.FriendBallEnemy; }
+// A copy: the player's own scale changes only through the setter, which checks the size reached.
+Vector2 SpriteScale(const Entity_Player& p) { return p.GetPlayerSpriteScale(); }
+
+// The slot's own record, a value scripts can only hold; nil for a slot the player does not have.
+int OwnPocketItem(lua_State* L)
+{
+    LuaBind::CallError error;
+    const Entity_Player* player = nullptr;
+    int32_t slot = 0;
+    if (!LuaBind::ReadSelf(L, player, error) || !LuaBind::Stack<int32_t>::Get(L, 2, slot, error))
+        return LuaBind::RaiseCallError(L, error);
+    if (slot < 0 || slot >= PlayerInventory::kPocketSlots)
+    {
+        Log(LOG_ERROR, "Pocket slot %d out of range!\n", slot);
+        lua_pushnil(L);
+        return 1;
+    }
+    using Record = Entity_Player::PocketItem;
+    LuaBind::PushPart(L, const_cast<Record*>(&player->Inventory.PocketItems[slot]), &LuaBind::InfoOf<Record>(), true,
+                      1);
+    return 1;
+}
+
+// The links to other entities and the flags that only scripts read.
+void RegisterScriptQueries(LuaBind::ClassBuilder<Entity_Player>& player)
+{
+    player.AddFunction<&Entity_Player::CanAddCollectible>("CanAddCollectible")
+        .AddFunction<&Entity_Player::GetTearPoisonDamage>("GetTearPoisonDamage")
+        .AddFunction<&TractorBeam>("GetTractorBeam")
+        .AddFunction<&Entity_Player::GetDamageCooldown>("GetDamageCooldown")
+        .AddCFunction("GetLastDamageSource", &LuaBind::PartView<&LastDamageSource>,
+                      &LuaBind::PartView<&LastDamageSource>)
+        .AddFunction<&Entity_Player::CanShoot>("CanShoot")
+        .AddFunction<&Entity_Player::IsP2Appearing>("IsP2Appearing")
+        .AddCFunction("GetPocketItem", &OwnPocketItem, &OwnPocketItem);
+}
+
 } // namespace
 
 void Register(LuaBind::Namespace& global)
@@ -119,6 +163,8 @@ void Register(LuaBind::Namespace& global)
         .AddFunction<&LastActionTriggers>("GetLastActionTriggers")
         .AddFunction<&BoneHearts>("GetBoneHearts")
         .AddFunction<&JarHearts>("GetJarHearts");
+    LuaBind::ClassBuilder<Entity_Player> player = global.BeginClass<Entity_Player>("EntityPlayer");
+    RegisterScriptQueries(player);
 }
 
 void RegisterProperties(LuaBind::Namespace& global)
@@ -145,7 +191,12 @@ void RegisterProperties(LuaBind::Namespace& global)
         .AddData<&P::BabySkin>("BabySkin", true)
         .AddData<&P::ItemHoldCooldown>("ItemHoldCooldown", true)
         .AddData<&P::HeadFrameDelay>("HeadFrameDelay", true)
-        .AddProperty<&ControllerIndex>("ControllerIndex");
+        .AddProperty<&ControllerIndex>("ControllerIndex")
+        .AddCProperty("TearsOffset", &LuaBind::PartView<&TearsOffset>, &LuaBind::Thunk<&P::SetTearsOffset, true>)
+        // The record has no Lua class: scripts hold it, and no value of theirs can be assigned.
+        .AddCProperty("FriendBallEnemy", &LuaBind::PartView<&FriendBallEnemy>,
+                      &LuaBind::DataTraits<&P::FriendBallEnemy>::Set)
+        .AddProperty<&SpriteScale, &P::SetSpriteScale>("SpriteScale");
 }
 
 } // namespace LuaPlayerReadingsApi

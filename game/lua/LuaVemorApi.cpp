@@ -17,6 +17,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "items/ItemConfig.h"
+#include "lua/LuaContainerApi.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
 #include "player/Entity_Player.h"
@@ -188,17 +189,6 @@ int32_t GetPillEffectByName(std::string_view name)
     return Items() != nullptr ? LastIdByName(Items()->GetPillEffects(), name) : -1;
 }
 
-// A new table holding the list's entities at keys 1, 2, 3 ...
-void PushEntityTable(lua_State* L, const EntityList::EL& list)
-{
-    lua_createtable(L, static_cast<int>(list.Count), 0);
-    for (uint32_t i = 0; i < list.Count; ++i)
-    {
-        LuaBind::Stack<Entity*>::Push(L, list.Get(i));
-        lua_rawseti(L, -2, static_cast<lua_Integer>(i) + 1);
-    }
-}
-
 int GetRoomEntities(lua_State* L)
 {
     Room* room = CurrentRoom();
@@ -207,7 +197,7 @@ int GetRoomEntities(lua_State* L)
         lua_newtable(L);
         return 1;
     }
-    PushEntityTable(L, room->GetEntities()->GetUpdateList());
+    LuaContainerApi::PushEntityTable(L, room->GetEntities()->GetUpdateList());
     return 1;
 }
 
@@ -226,7 +216,7 @@ int FindInRadius(lua_State* L)
         lua_newtable(L);
         return 1;
     }
-    PushEntityTable(L, room->GetEntities()->QueryRadius(*position, radius, partitions));
+    LuaContainerApi::PushEntityTable(L, room->GetEntities()->QueryRadius(*position, radius, partitions));
     return 1;
 }
 
@@ -247,7 +237,7 @@ int FindByType(lua_State* L)
         lua_newtable(L);
         return 1;
     }
-    PushEntityTable(L, room->GetEntities()->QueryType(type, variant, subtype, cache, ignoreFriendly));
+    LuaContainerApi::PushEntityTable(L, room->GetEntities()->QueryType(type, variant, subtype, cache, ignoreFriendly));
     return 1;
 }
 

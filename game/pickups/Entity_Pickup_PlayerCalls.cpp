@@ -5,7 +5,6 @@
 #include "System/Log.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
-#include "player/PlayerStats.h"
 
 namespace PickupPlayerCalls {
 
@@ -104,9 +103,7 @@ void AddGoldenBomb(Entity_Player& player)
 
 void DonateLuck(Entity_Player& player, int32_t amount)
 {
-    player.Stats.DonationLuck += amount;
-    player.AddCacheFlags(CacheLuck);
-    player.EvaluateItems();
+    player.DonateLuck(amount);
 }
 
 void AddPill(Entity_Player& player, int32_t colour)
@@ -131,7 +128,7 @@ bool CanPickupItem(const Entity_Player& player)
 
 bool CanAddCollectible(const Entity_Player& player)
 {
-    return player.ItemHoldCooldown == 0;
+    return player.CanAddCollectible();
 }
 
 // The player's own rule decides; full hands drop a trinket where the player stands, and the new

@@ -1032,4 +1032,20 @@ private:
     void KeepBlueFly();
     void SpawnDeathPickup(int32_t variant, int32_t subtype, bool onFreeTile, Entity* spawner);
     void RemoveBabyFamiliar(bool withChild);
+
+public:
+    // The small queries and commands that scripts reach (Entity_Player_ScriptCalls.cpp).
+    bool CanAddCollectible() const;
+    float GetTearPoisonDamage() const;
+    bool CanShoot() const;
+    // A co-op baby while the invulnerability of its arrival lasts.
+    bool IsP2Appearing() const;
+    bool IsItemQueueEmpty() const;
+    // Luck given for a donation; the luck stat is evaluated at once.
+    void DonateLuck(int32_t amount);
+    // What the NPCs aim at for this player: the last stand-in set, else the player itself.
+    Entity* GetNPCTarget();
+    void AnimateTrapdoor();
+    void AnimateLightTravel();
+    Entity_Player* GetSubPlayer() const;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
@@ -214,7 +216,17 @@ TEST(ItemConfigTest, CostumesAttachToTheirItems)
     EXPECT_EQ(config.GetNullItem(6)->Costume.Anm2Path, "gfx/characters/n.anm2");
     EXPECT_TRUE(log.Contains("Costume ID out of bounds.\n"));
     EXPECT_TRUE(log.Contains("Trinket ID out of bounds.\n"));
-    EXPECT_TRUE(config.GetCostumes().empty());
+    // The list holds what the items took, in reading order: the skipped entries are not in it.
+    std::vector<std::pair<int32_t, std::string>> listed;
+    for (const ItemConfig::Costume& costume : config.GetCostumes())
+        listed.emplace_back(costume.ID, costume.Anm2Path);
+    const std::vector<std::pair<int32_t, std::string>> expected = {
+        {1, "gfx/characters/wings.anm2"}, {40, "gfx/characters/a.anm2"}, {41, "gfx/characters/b.anm2"},
+        {122, "gfx/characters/c.anm2"},   {3, "gfx/characters/t.anm2"},  {6, "gfx/characters/n.anm2"}};
+    EXPECT_EQ(listed, expected);
+    config.Clear();
+    config.Reset();
+    EXPECT_TRUE(config.GetCostumes().empty()) << "a content reload starts the list again";
 }
 
 TEST(ItemConfigTest, ModItemsAreAppendedAndTheirCostumesFoundThroughTheIdMap)

@@ -340,22 +340,18 @@ std::vector<ObjectClass> GameClasses()
                                 "MaxFireDelay", "ShotSpeed", "Damage", "TearHeight", "TearFallingSpeed",
                                 "TearFallingAcceleration", "MoveSpeed", "TearFlags", "TearColor", "LaserColor",
                                 "CanFly", "Luck", "BabySkin", "ItemHoldCooldown", "HeadFrameDelay",
-                                "ControllerIndex"})},
-        {"EntityPlayerPending",
-         {{"GetPocketItem", 'm', true}, {"CanAddCollectible", 'm', true}, {"GetTearPoisonDamage", 'm', true},
-          {"GetTractorBeam", 'm', true}, {"GetDamageCooldown", 'm', true}, {"GetLastDamageSource", 'm', true},
-          {"CanShoot", 'm', true}, {"IsP2Appearing", 'm', true}, {"IsItemQueueEmpty", 'm', true},
-          {"DonateLuck", 'm', true}, {"GetNPCTarget", 'm', true}, {"AnimateTrapdoor", 'm', true},
-          {"AnimateLightTravel", 'm', true}, {"GetSubPlayer", 'm', true}, {"TearsOffset", 'm', true},
-          {"FriendBallEnemy", 'm', true}}},
+                                "ControllerIndex", "GetPocketItem", "CanAddCollectible", "GetTearPoisonDamage",
+                                "GetTractorBeam", "GetDamageCooldown", "GetLastDamageSource", "CanShoot",
+                                "IsP2Appearing", "IsItemQueueEmpty", "DonateLuck", "GetNPCTarget", "AnimateTrapdoor",
+                                "AnimateLightTravel", "GetSubPlayer", "TearsOffset", "FriendBallEnemy",
+                                "SpriteScale"})},
         {"EntityNPC", Built({"Pathfinder", "IsBoss", "GetBossColorIdx", "GetChampionColorIdx",
                              "CanBeDamagedFromVelocity", "CanReroll", "IsChampion", "GetAliveEnemyCount", "Morph",
                              "KillUnique", "GetPlayerTarget", "CalcTargetPosition", "ResetPathFinderTarget",
                              "MakeChampion", "PlaySound", "MakeSplat", "FireProjectiles", "FireBossProjectiles",
                              "AnimWalkFrame", "CanShutDoors", "Scale", "EntityRef", "StateFrame", "State",
-                             "ProjectileCooldown", "ProjectileDelay", "V1", "V2", "I1", "I2", "GroupIdx"})},
-        {"EntityNPCPending", {{"QueryNPCsType", 'm', true}, {"QueryNPCsSpawnerType", 'm', true},
-                              {"QueryNPCsGroup", 'm', true}}},
+                             "ProjectileCooldown", "ProjectileDelay", "V1", "V2", "I1", "I2", "GroupIdx",
+                             "QueryNPCsType", "QueryNPCsSpawnerType", "QueryNPCsGroup"})},
         {"EntityFamiliar",
          Built({"AddCoins", "AddHearts", "AddKeys", "PickEnemyTarget", "FollowParent", "FollowPosition",
                 "GetOrbitPosition", "Shoot", "FireProjectile", "PlayChargeAnim", "PlayShootAnim", "PlayFloatAnim",
@@ -366,8 +362,8 @@ std::vector<ObjectClass> GameClasses()
                 "RoomClearCount", "IsDelayed", "IsFollower"})},
         {"EntityPickup", Built({"IsShopItem", "GetCoinValue", "CanReroll", "Morph", "PlayDropSound",
                                 "PlayPickupSound", "AppearFast", "TryOpenChest", "Charge", "Price", "Timeout",
-                                "Touched", "ShopItemId", "TheresOptionsPickup", "Wait", "AutoUpdatePrice"})},
-        {"EntityPickupPending", {{"State", 'm', true}}},
+                                "Touched", "ShopItemId", "TheresOptionsPickup", "Wait", "AutoUpdatePrice",
+                                "State"})},
         {"EntityEffect", Built({"SetTimeout", "FollowParent", "SetDamageSource", "SetRadii", "Rotation", "Scale",
                                 "FallingSpeed", "FallingAcceleration", "m_Height", "State", "MinRadius",
                                 "MaxRadius", "Timeout", "LifeSpan", "IsFollowing", "ParentOffset",
@@ -588,9 +584,9 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     LuaBind::Stack<Music*>::Push(L, &music);
     lua_setglobal(L, "MusicManagerObject");
     Execute("EntityPlayerObject = EntityPlayerObject:ToPlayer() EntityNPCObject = EntityNPCObject:ToNPC() "
-            "EntityNPCPendingObject = EntityNPCObject EntityPlayerPendingObject = EntityPlayerObject ProjectileParamsObject = ProjectileParams() "
+            "ProjectileParamsObject = ProjectileParams() "
             "EntityFamiliarObject = EntityFamiliarObject:ToFamiliar() EntityPickupObject = EntityPickupObject:ToPickup() "
-            "EntityEffectObject = EntityEffectObject:ToEffect() EntityPickupPendingObject = EntityPickupObject");
+            "EntityEffectObject = EntityEffectObject:ToEffect()");
     for (const ObjectClass& cls : GameClasses())
     {
         const std::string object = std::string(cls.global) + "Object";
@@ -604,9 +600,9 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
         }
     }
     Execute("GameObject = nil LevelObject = nil TemporaryEffectsObject = nil EntityPlayerObject = nil "
-            "EntityNPCObject = nil EntityNPCPendingObject = nil EntityPlayerPendingObject = nil PathFinderObject = nil ConfigObject = nil LayoutObject = nil SFXManagerObject = nil "
+            "EntityNPCObject = nil PathFinderObject = nil ConfigObject = nil LayoutObject = nil SFXManagerObject = nil "
             "MusicManagerObject = nil EntityFamiliarObject = nil EntityPickupObject = nil EntityEffectObject = nil "
-            "EntityPickupPendingObject = nil collectgarbage()");
+            "collectgarbage()");
     for (const char* name : {"IsValidCollectible", "ShouldAddCostumeOnPickup"})
         EXPECT_EQ(Execute(std::string("return type(ItemConfig.Config.") + name + ")"), "function") << name;
 }

@@ -108,6 +108,17 @@ TEST_F(LuaFamiliarPickupApiTest, WritingThePriceMakesAShopItemWithItsTag)
     EXPECT_FALSE(pickup.AutoUpdatePrice);
 }
 
+// The pickup's state word is the step of its ending sequence.
+TEST_F(LuaFamiliarPickupApiTest, ThePickupStateIsItsSequenceStep)
+{
+    Entity_Pickup& pickup = Global<Entity_Pickup>("P");
+    EXPECT_EQ(Run("return P.State"), "0");
+    Run("P.State = 2");
+    EXPECT_EQ(pickup.EndSequenceState, 2);
+    pickup.EndSequenceState = 3;
+    EXPECT_EQ(Run("return math.type(P.State) .. ' ' .. P.State"), "integer 3");
+}
+
 TEST_F(LuaFamiliarPickupApiTest, EffectsFollowAndKeepTheirRadiiAndTimeout)
 {
     Entity_Effect effect;

@@ -8,6 +8,7 @@
 #include "ScriptedInputPlatform.h"
 #include "entity/PlayerConfig.h"
 #include "grid/GridEntity.h"
+#include "items/ItemConfig.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ TEST_F(LuaVemorWorldApiTest, ContentIdsAreFoundByTheirWholeName)
     manager.LoadChallenges("challenges.xml", false);
     manager.GetMusic().LoadXml("music.xml", false);
     manager.GetSFXManager().LoadXml("sounds.xml", false);
+    manager.GetItemConfig().LoadItems("items.xml", nullptr);
+    manager.GetItemConfig().LoadCostumes("costumes2.xml", nullptr);
 
     const struct
     {
@@ -97,6 +100,8 @@ TEST_F(LuaVemorWorldApiTest, ContentIdsAreFoundByTheirWholeName)
         {"GetPlayerTypeByName('Tink')", "-1"},
         {"GetChallengeIdByName('Bare Hands')", "2"},
         {"GetChallengeIdByName('Bare')", "-1"},
+        {"GetCostumeIdByPath('gfx/characters/costume_005.anm2')", "5"},
+        {"GetCostumeIdByPath('costume_005.anm2')", "-1"},
         {"GetCostumeIdByPath('nowhere.anm2')", "-1"},
         {"GetCurseIdByName('Curse of the Sprawl')", "2"},
         {"GetCurseIdByName('Curse of the sprawl')", "-1"},

@@ -1,0 +1,56 @@
+#include "core/ids/EntityTypeIds.h"
+#include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
+
+bool Entity_Player::CanAddCollectible() const
+{
+    return ItemHoldCooldown == 0;
+}
+
+float Entity_Player::GetTearPoisonDamage() const
+{
+    return Stats.TearPoisonDamage;
+}
+
+bool Entity_Player::CanShoot() const
+{
+    return CanShootFlag;
+}
+
+bool Entity_Player::IsP2Appearing() const
+{
+    return Variant == PlayerCoopBaby && m_damageCooldown > 0;
+}
+
+bool Entity_Player::IsItemQueueEmpty() const
+{
+    return QueuedItem.Item == nullptr;
+}
+
+void Entity_Player::DonateLuck(int32_t amount)
+{
+    Stats.DonationLuck += amount;
+    AddCacheFlags(CacheLuck);
+    EvaluateItems();
+}
+
+Entity* Entity_Player::GetNPCTarget()
+{
+    Entity* standIn = TargetStandIn();
+    return standIn != nullptr ? standIn : this;
+}
+
+void Entity_Player::AnimateTrapdoor()
+{
+    PlayExtraAnimation("Trapdoor");
+}
+
+void Entity_Player::AnimateLightTravel()
+{
+    PlayExtraAnimation("LightTravel");
+}
+
+Entity_Player* Entity_Player::GetSubPlayer() const
+{
+    return SubPlayer;
+}
