@@ -14,6 +14,7 @@
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
+#include "room/RoomLayoutEntry.h"
 #include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Tear.h"
 
@@ -337,9 +338,27 @@ TEST_F(CallbackMomentsTest, PlayersTellTheirLifeAndTheirItemUses)
         Check(moment);
 }
 
-// The frame's update is heard once, a spawn rewritten by the table answer, a reward withheld.
+// The movement and the shooting ask how far each of their four directions is pushed; an answer
+// for one of them moves the player without any key down, and no query of another hook kind is
+// heard.
+TEST_F(CallbackMomentsTest, AnAnswerToTheMovementQueryMovesThePlayer)
+{
+    ASSERT_TRUE(m_script.RunFile("moments.lua", std::string(kRecorder) +
+                                                    "Vemor.AddCallback(m, 13, function(mod, entity, kind, action)\n"
+                                                    "  Hear(mod, entity, kind, action)\n"
+                                                    "  if action == 1 then return 1 end end, 2)"));
+    const float startX = Player().Position.X;
+    Player().Update();
+    Player().UpdateMovement();
+    EXPECT_EQ(m_script.Run("return table.concat(Heard, '|')"), "1.0 2 0|1.0 2 1|1.0 2 2|1.0 2 3|1.0 2 4|1.0 2 5|1.0 2 6|1.0 2 7");
+    EXPECT_GT(Player().Position.X, startX) << "pushed right";
+}
+
+// The frame's update is heard once; a spawn and a layout entry rewritten by the table answers; a
+// reward withheld.
 TEST_F(CallbackMomentsTest, TheRunTellsItsFramesAndItsSpawns)
 {
+    RoomLayoutEntry entry;
     const Moment moments[] = {
         {"frame", 1, -1, "nil", nullptr, [&] { m_world.Step(); }, "", nullptr},
         {"spawn", 24, -1, "{11, nil, nil, 9}", nullptr,
@@ -351,9 +370,31 @@ TEST_F(CallbackMomentsTest, TheRunTellsItsFramesAndItsSpawns)
              EXPECT_EQ(m_subject->Variant, 0);
              EXPECT_EQ(m_subject->InitSeed, 9u);
          }},
+        {"layout entry after its placeholder", 71, -1, "{nil, 70000}", [&] { entry = RoomLayoutEntry{1410, 0, 3, 1.0f}; },
+         [&] { m_world.GetRoom().ResolveLayoutEntry(entry, 20, 12345); }, "33 1 3 20 12345",
+         [&] {
+             EXPECT_EQ(entry.Type, 33);
+             EXPECT_EQ(entry.Variant, 4464) << "the low 16 bits of the answer";
+             EXPECT_EQ(entry.Subtype, 3);
+         }},
         {"reward withheld", 70, -1, "true", [&] { m_world.Descriptor().AwardSeed = 5; },
          [&] { m_world.GetRoom().SpawnClearAward(); }, "rng (320,280)",
          [&] { EXPECT_EQ(m_world.Descriptor().AwardSeed, 5u) << "no reward was drawn"; }},
+    };
+    for (const Moment& moment : moments)
+        Check(moment);
+}
+
+// A run started anew, ended by death and otherwise, and left: each told once, as it happens.
+TEST_F(CallbackMomentsTest, TheRunTellsItsStartItsEndAndItsExit)
+{
+    Seeds seeds;
+    seeds.InitFromStartSeed(1);
+    const Moment moments[] = {
+        {"start", 15, -1, "nil", nullptr, [&] { GetGame().StartNewRun(0, 0, 0, seeds); }, "false", nullptr},
+        {"death", 16, -1, "nil", nullptr, [&] { GetGame().End(1); }, "true", nullptr},
+        {"another ending", 16, -1, "nil", nullptr, [&] { GetGame().End(2); }, "false", nullptr},
+        {"exit", 17, -1, "nil", nullptr, [&] { GetGame().Exit(true); }, "true", nullptr},
     };
     for (const Moment& moment : moments)
         Check(moment);
