@@ -6,12 +6,14 @@
 
 // Logs each kind of callback error (mod, callback, message) on its first occurrence, then only
 // its count when that reaches 10, 100, 1000 and so on, and once more when flushed: a function
-// that fails every frame would otherwise write a line per frame. Fixed capacity; when full, the
-// rarest kind gives up its place after its count is logged.
+// that fails every frame would otherwise write a line per frame. Fixed capacity, room for a mod
+// failing in every one of the 72 callback lists and more: a kind that gave up its place is
+// logged anew when it comes back. When full, the rarest kind gives up its place after its count
+// is logged.
 class CallbackErrorLog
 {
 public:
-    static constexpr size_t kCapacity = 32;
+    static constexpr size_t kCapacity = 128;
     static constexpr size_t kTextLength = 256;
 
     // True when the kind is new and its line was logged.

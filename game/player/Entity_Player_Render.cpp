@@ -246,7 +246,7 @@ void Entity_Player::Render(const Vector2& offset)
     }
     if (aim != nullptr && aim->DepthOffset >= 0.0f)
         aim->GetSprite().Render(position + aim->PositionOffset);
-    LuaCallbacks::PostPlayerRender(this, position);
+    LuaCallbacks::PostPlayerRender(this, offset);
     RenderOffscreenLabel(position);
     UpdateChargeBar(position);
     if (KeptTrail.GetCount() > 0 && Run::HasHallucination())

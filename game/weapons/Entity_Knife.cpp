@@ -204,10 +204,13 @@ bool Entity_Knife::HitEnemyShot(Entity& shot) const
     return true;
 }
 
-bool Entity_Knife::HandleCollision(Entity* other, bool)
+bool Entity_Knife::HandleCollision(Entity* other, bool first)
 {
-    // Not built yet: the scripts' pre-collision answer.
-    if (other == nullptr || (IsClub() && !m_flying))
+    if (other == nullptr)
+        return true;
+    if (const int32_t answer = LuaCallbacks::PreKnifeCollision(this, other, first); answer != 0)
+        return answer > 0;
+    if (IsClub() && !m_flying)
         return true;
     const bool target = other->IsVulnerableEnemy() || IsKnifeTargetType(other->Type);
     if (!target || std::find(HitIndices.begin(), HitIndices.end(), other->Index) != HitIndices.end())
@@ -226,4 +229,12 @@ bool Entity_Knife::HandleCollision(Entity* other, bool)
     if (IsClub() && (Variant != kHeavyClub || Random() % 4 == 0))
         SpawnHitEffects(Position, other->Position, true, other->Size);
     return true;
+}
+
+// A knife out of sight is not drawn, and the mods hear of no drawing.
+void Entity_Knife::Render(const Vector2& offset)
+{
+    Entity::Render(offset);
+    if (Visible)
+        LuaCallbacks::PostKnifeRender(this, offset);
 }

@@ -19,6 +19,7 @@ public:
     void Update() override;
     void UpdateMovement() override;
     bool HandleCollision(Entity* other, bool first) override;
+    void Render(const ZIRK::Math::Vector2& offset) override;
     // A club's ring laser goes with the club.
     void ClearReferences() override;
     uint32_t GetCollisionGroups() const override;

@@ -2,10 +2,12 @@
 -- turns every gnat (type 10) that spawns into a crawler (type 11), keeps cleared rooms from
 -- paying out, holds the action 11 down whenever the game asks whether it is pressed, and
 -- reports its counters to the console command "samplecount". It also follows the first
--- crawler across frames and draws a sprite and its name, reported by "sampletrack".
+-- crawler across frames and draws a sprite and its name, reported by "sampletrack". Its perks
+-- change each run (perks.lua), reported by "sampleperks".
 local counter = require("counter")
 local tracker = require("tracker")
 local painter = require("painter")
+local perks = require("perks")
 local mod = NewMod("Sample Mod", 1)
 
 mod:AddCallback(Callback.PostUpdate, function()
@@ -19,6 +21,25 @@ end, 11)
 
 mod:AddCallback(Callback.PostRender, function()
     painter.Draw()
+    perks.Write()
+end)
+
+mod:AddCallback(Callback.PostGameStart, function(_, continued)
+    if not continued then
+        perks.GiveStartItem()
+    end
+end)
+
+mod:AddCallback(Callback.PostFireTear, function(_, tear)
+    perks.Tint(tear)
+end)
+
+mod:AddCallback(Callback.PrePickupCollision, function()
+    return perks.KeepKey()
+end, perks.KeyVariant)
+
+mod:AddCallback(Callback.PostGetCollectible, function(_, _, pool)
+    return perks.Pick(pool)
 end)
 
 mod:AddCallback(Callback.PreEntitySpawn, function(_, type)
@@ -39,11 +60,14 @@ mod:AddCallback(Callback.PreActionHook, function(_, entity, kind, action)
     end
 end, ActionHook.Pressed)
 
-mod:AddCallback(Callback.ExecuteConCommand, function(_, command)
+mod:AddCallback(Callback.ExecuteConCommand, function(_, command, parameters)
     if command == "samplecount" then
         return counter.Report()
     end
     if command == "sampletrack" then
         return tracker.Report() .. " " .. painter.Report() .. "\n"
+    end
+    if command == "sampleperks" or command == "sampletext" then
+        return perks.Command(parameters)
     end
 end)

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Graphics/DisplayValues.h"
+#include "Graphics/ImageManager.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/RenderTargetStack.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "app/SaveDataPaths.h"
+#include "core/LuaCallbacks.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "entity/EntityList.h"
+#include "items/ItemPool.h"
+#include "pickups/Entity_Pickup.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "weapons/Entity_Tear.h"
+
+// Last: the X headers define names the game's headers use.
+#include <X11/keysym.h>
+
+#include "InProcessGameTest.h"
+
+namespace {
+
+using namespace ZIRK::Graphics;
+using ZIRK::Math::Vector2;
+
+constexpr int32_t kStartItem = 3;
+constexpr int32_t kTreasurePool = 0;
+constexpr int32_t kTreasurePick = 9;
+
+// The program started with the sample mod in the profile's modding folder, as a player installs
+// it: the mod manager finds it at start-up and runs it before the run begins.
+class SampleModRunTest : public InProcessGameTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::create_directories(m_dir / "home");
+        std::filesystem::create_directories(m_dir / "work");
+        std::filesystem::current_path(m_dir / "work");
+        setenv("HOME", (m_dir / "home").c_str(), 1);
+        InitSaveDataPaths();
+        std::filesystem::copy(std::string(ZIRK_TEST_DATA_DIR) + "/../../mods/sample",
+                              std::string(ModDataPath) + "sample", std::filesystem::copy_options::recursive);
+        std::filesystem::current_path(before);
+        InProcessGameTest::SetUp();
+    }
+
+    static Entity_Player* Player() { return g_Game->GetPlayer(0); }
+
+    static std::string Command(const char* command, const char* parameters = "")
+    {
+        std::string answer;
+        EXPECT_TRUE(LuaCallbacks::ExecuteConCommand(command, parameters, answer)) << command;
+        return answer;
+    }
+
+    static std::vector<Entity_Tear*> Tears()
+    {
+        std::vector<Entity_Tear*> tears;
+        for (Entity* entity : g_Game->GetRoom()->GetEntities()->GetUpdateList())
+            if (entity->Type == EntTear && !entity->IsDead())
+                tears.push_back(static_cast<Entity_Tear*>(entity));
+        return tears;
+    }
+
+    // Pixels of the drawn frame close to the mod's magenta.
+    static int MagentaPixels()
+    {
+        const uint32_t width = RenderTargetWidth;
+        const uint32_t height = RenderTargetHeight;
+        ProceduralImageHandle frame = g_ImageManager.CreateProceduralImage(width, height, "Screenshot", Color(1, 1, 1, 1));
+        PushRenderTarget();
+        g_GraphicsManager.SetRenderTarget(frame.Get(), true);
+        g_GraphicsManager.BeginFrame();
+        g_Game->Render();
+        g_GraphicsManager.Present();
+        PopRenderTarget();
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        if (!frame->GetTexelRegion(0, 0, width, height, rgba.data()))
+            return -1;
+        int count = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            count += rgba[i] > 150 && rgba[i + 1] < 80 && rgba[i + 2] > 150 ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(SampleModRunTest, TheModChangesTheRunItStartsIn)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
+    ASSERT_EQ(Command("sampleperks").substr(0, 8), "given=1 ") << "the mod ran at start-up";
+    EXPECT_TRUE(Player()->HasCollectible(kStartItem)) << "the new run's collectible";
+
+    // A held fire key shoots reddened tears.
+    SendKey(XK_Right, true);
+    for (int frame = 0; frame < 120 && Tears().empty(); ++frame)
+    {
+        if (frame % 10 == 9)
+            SendKey(XK_Right, true);
+        RunFrame();
+    }
+    SendKey(XK_Right, false);
+    ASSERT_FALSE(Tears().empty());
+    const Entity_Tear& tear = *Tears().front();
+    EXPECT_FLOAT_EQ(tear.BaseColor.Tint[0], 1.0f);
+    EXPECT_FLOAT_EQ(tear.BaseColor.Tint[1], 0.25f);
+    EXPECT_FLOAT_EQ(tear.BaseColor.Tint[2], 0.25f);
+
+    // A key at the player's feet stays there.
+    const int32_t keys = Player()->GetNumKeys();
+    Entity* key = g_Game->Spawn(EntPickup, PickupKey, Player()->Position, Vector2(), nullptr, 1, 31);
+    ASSERT_NE(key, nullptr);
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        key->Position = Player()->Position;
+        RunFrame();
+    }
+    EXPECT_TRUE(key->Exists());
+    EXPECT_EQ(Player()->GetNumKeys(), keys);
+
+    // Every pick of the treasure pool is the mod's collectible, whatever the seed.
+    for (const uint32_t seed : {1u, 77u, 4096u})
+        EXPECT_EQ(g_Game->GetItemPool().GetCollectible(kTreasurePool, false, seed), kTreasurePick) << seed;
+
+    // The text the mod writes over the room is there only while the mod writes it.
+    const int written = MagentaPixels();
+    EXPECT_EQ(Command("sampletext", "off"), "text off\n");
+    const int hidden = MagentaPixels();
+    EXPECT_GT(written, hidden + 20) << written << " magenta pixels with the text, " << hidden << " without";
+
+    const std::string perks = Command("sampleperks");
+    EXPECT_NE(perks.find(" kept="), std::string::npos);
+    EXPECT_EQ(perks.find(" kept=0 "), std::string::npos) << perks;
+    EXPECT_EQ(perks.find(" tinted=0 "), std::string::npos) << perks;
+}
+
+} // namespace
