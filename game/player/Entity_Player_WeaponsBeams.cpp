@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "Math/Random.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/WeaponIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityFlag.h"
@@ -23,15 +24,66 @@ constexpr int32_t kFourWayItem = 87;
 constexpr int32_t kScatterItem = 229;
 constexpr int32_t kBackOffsetId = 5;
 constexpr int32_t kSteeredItem = 329;
+constexpr int32_t kBeamCostumeItem = 118;
+constexpr int32_t kSwirlItem = 222;
+constexpr int32_t kMouthOffsetId = 4;
+// A charge that is not full shows this many frames of the charging look.
+constexpr int32_t kChargeLookFrames = 18;
 constexpr float kRingLeash = 100.0f;
 constexpr float kRingPull = 0.15f;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-const char* HeadName(const Vector2& v)
+// Animation names by direction: left, up, right, down.
+using DirectionalNames = const char* const[4];
+constexpr DirectionalNames kHeadNames = {"HeadLeft", "HeadUp", "HeadRight", "HeadDown"};
+constexpr DirectionalNames kChargeNames = {"HeadLeftCharge", "HeadUpCharge", "HeadRightCharge", "HeadDownCharge"};
+constexpr DirectionalNames kChargeFullNames = {"HeadLeftChargeFull", "HeadUpChargeFull", "HeadRightChargeFull",
+                                               "HeadDownChargeFull"};
+constexpr DirectionalNames kShootNames = {"HeadLeftShoot", "HeadUpShoot", "HeadRightShoot", "HeadDownShoot"};
+
+// Sideways when the direction leans more sideways than up or down.
+const char* DirectionalName(const Vector2& v, DirectionalNames& names)
 {
     if (std::fabs(v.X) > std::fabs(v.Y))
-        return v.X < 0.0f ? "HeadLeft" : "HeadRight";
-    return v.Y < 0.0f ? "HeadUp" : "HeadDown";
+        return v.X < 0.0f ? names[0] : names[2];
+    return v.Y < 0.0f ? names[1] : names[3];
+}
+
+// The beam's looks show on the beam item's costume while it is held, else on the head's; from
+// the start (frame -1) they ask for the fallback when no costume shows them.
+void PlayBeamLook(Entity_Player& player, const char* animation, int32_t frame)
+{
+    const bool fromStart = frame == -1;
+    if (player.HasCollectible(kBeamCostumeItem))
+        player.PlayCostumeAnimation(kBeamCostumeItem, false, animation, frame, fromStart);
+    else
+        player.PlayCostumeHeadAnimation(animation, frame, fromStart);
+}
+
+// The charging look runs through its frames as the charge fills, then the full one plays.
+void ShowBeamCharge(Entity_Player& player, const Vector2& aim)
+{
+    const int32_t maxDelay = player.Stats.MaxFireDelay;
+    if (player.WeaponCharge < maxDelay)
+    {
+        const int32_t frame = kChargeLookFrames * std::max(player.WeaponCharge, 0) / std::max(maxDelay, 1);
+        PlayBeamLook(player, DirectionalName(aim, kChargeNames), frame);
+        return;
+    }
+    PlayBeamLook(player, DirectionalName(aim, kChargeFullNames), -1);
+    player.PulseBabyFiringColor();
+}
+
+// The held swirl item lets the charge go as one swirl of the beam's colour at the mouth.
+void SpawnBeamSwirl(Entity_Player& player, const Vector2& direction)
+{
+    Entity* swirl = ActiveRoom().Spawn(EntEffect, EffectBeamSwirl, player.Position, Vector2(), nullptr, 0, Random());
+    if (swirl == nullptr)
+        return;
+    swirl->PositionOffset = player.GetLaserOffset(kMouthOffsetId, direction);
+    swirl->SetRotation(direction.GetAngleDegrees());
+    swirl->SetColor(player.Stats.LaserColor, -1, 255, false, true);
+    swirl->Update();
 }
 
 bool LuckChance(int32_t start, float factor, float luck)
@@ -90,8 +142,14 @@ void FireExtraThickBeams(Entity_Player& player, const Vector2& direction)
 void ReleaseThickBeam(Entity_Player& player, WeaponStep& step)
 {
     const Vector2 direction = BeamDirection(player, player.LastDirection);
-    // Not built yet: the burst of the held blast item in place of the beams.
-    player.HeadAnimName = HeadName(direction);
+    if (player.HasCollectible(kSwirlItem))
+    {
+        SpawnBeamSwirl(player, direction);
+        step.Charge = 0;
+        return;
+    }
+    PlayBeamLook(player, DirectionalName(direction, kShootNames), -1);
+    player.HeadAnimName = DirectionalName(direction, kHeadNames);
     Entity* first = nullptr;
     for (int32_t i = 0; i < step.Volley.NumTears; ++i)
     {
@@ -193,7 +251,6 @@ void FireSteeredRing(Entity_Player& player, const WeaponStep& step, int32_t vari
 void Entity_Player::FireThickBeam(WeaponStep& step)
 {
     Entity_Player& player = *this;
-    // Not built yet: the costumes' charging looks.
     if (HasCollectible(kSteeredItem))
     {
         FireSteeredRing(player, step, LaserBeam);
@@ -204,6 +261,7 @@ void Entity_Player::FireThickBeam(WeaponStep& step)
         if (Entity* held = player.WeaponEntity.Get())
             held->Remove();
         Entity::SetTracked(player.WeaponEntity, nullptr);
+        ShowBeamCharge(player, step.Aim);
         if (!player.HasEntityFlags(EntityFlag::InterpolationUpdate))
             step.Charge = player.WeaponCharge + 1;
         player.HeadFrameDelay = 1;
@@ -213,6 +271,8 @@ void Entity_Player::FireThickBeam(WeaponStep& step)
     if (player.WeaponCharge < player.Stats.MaxFireDelay)
     {
         step.Charge = 0;
+        if (player.WeaponEntity.Get() == nullptr)
+            StopCostumeAnimations();
         return;
     }
     ReleaseThickBeam(player, step);

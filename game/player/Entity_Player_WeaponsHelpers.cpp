@@ -10,6 +10,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
+#include "player/Entity_Player_EffectCalls.h"
 #include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Tear.h"
@@ -20,6 +21,7 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kVoidRingSound = 426;
+constexpr float kVoidRingBlackHeartChance = 0.05f;
 constexpr float kBlastRingRadius = 80.0f;
 constexpr int32_t kPitchDownPill = 32;
 constexpr int32_t kPitchUpPill = 33;
@@ -116,7 +118,7 @@ Entity* Entity_Player::SpawnLaserBlast(const Vector2& position, const Vector2& v
     blast->PositionOffset = positionOffset;
     blast->SetTimeout(36);
     blast->DepthOffset = 3000.0f;
-    // Not built yet: the blast effect carries no tear flags of its own.
+    PlayerEffectCalls::CarryOrbTearFlags(*blast, Stats.TearFlags);
     if (HasCollectible(CollectibleLaserB))
         SpawnBlastRing(*this, *blast, positionOffset, p.TearDamage);
     return blast;
@@ -136,6 +138,7 @@ Entity_Laser* Entity_Player::SpawnVoidRing(int32_t timeout)
     laser->SetCollisionDamage(Stats.Damage);
     laser->SetTimeout(timeout);
     laser->SetSpawnerEntity(this);
+    laser->BlackHpDropChance = kVoidRingBlackHeartChance;
     return laser;
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 
 #include "Math/Random.h"
 #include "core/ids/EffectIds.h"
@@ -69,6 +70,26 @@ void SetUpThickBeam(Entity_Player& player, Entity_Laser& laser, float downward)
         laser.SetMaxDistance(std::max(32.0f - 2.5f * player.Stats.TearHeight, 60.0f));
 }
 
+// Where on the head a laser starts: a null of the costumes, looked up in the head animation of
+// the laser's direction, of the opposite one, or of whatever plays now.
+enum class SpotDirection
+{
+    Along,
+    Against,
+    None,
+};
+struct LaserSpot
+{
+    const char* Null;
+    SpotDirection Asks;
+};
+constexpr LaserSpot kLaserSpots[] = {
+    {"LeftEye", SpotDirection::Along},   {"RightEye", SpotDirection::Along},
+    {"Forehead", SpotDirection::Along},  {"Mouth", SpotDirection::None},
+    {"Mouth", SpotDirection::None},      {"Collectible55", SpotDirection::Against},
+    {"Tractor", SpotDirection::None},
+};
+
 // A ring laser of the player's look, flags and damage; the thick beam's kind with the beam item.
 Entity_Laser* SpawnRingLaser(Entity_Player& player, const Vector2& position, const Vector2& velocity, int32_t subtype)
 {
@@ -86,10 +107,18 @@ Entity_Laser* SpawnRingLaser(Entity_Player& player, const Vector2& position, con
 
 } // namespace
 
-Vector2 Entity_Player::GetLaserOffset(int32_t, const Vector2&) const
+Vector2 Entity_Player::GetLaserOffset(int32_t offsetId, const Vector2& direction) const
 {
-    // Not built yet: the costumes' null layers; every spot is the head's centre, (0, 0).
     Vector2 offset;
+    if (offsetId >= 0 && offsetId < static_cast<int32_t>(std::size(kLaserSpots)))
+    {
+        const LaserSpot& spot = kLaserSpots[offsetId];
+        const Vector2 asked = spot.Asks == SpotDirection::Along     ? direction
+                              : spot.Asks == SpotDirection::Against ? direction * -1.0f
+                                                                    : Vector2();
+        // The null look-up only reads the sprites.
+        offset = const_cast<Entity_Player*>(this)->GetCostumeNullPos(spot.Null, true, asked) * (1.0f / 0.65f);
+    }
     if (Stats.CanFly)
         offset = offset + GetFlyingOffset() * (1.0f / 0.65f);
     return offset;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Graphics/ImageBase.h"
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
@@ -38,6 +39,19 @@ int32_t ThickBeamSound(const Entity* parent, float& volume)
     return SoundBeamFire;
 }
 
+// Beams repeat their sheets along their length, which a sheet sharing a packed texture cannot:
+// it would read its neighbours' texels there.
+void RepeatSheets(ANM2& sprite)
+{
+    constexpr int kWrapRepeat = 0;
+    for (uint32_t i = 0; i < sprite.GetLayerCount(); ++i)
+    {
+        AnmLayerState* layer = sprite.GetLayer(static_cast<int32_t>(i));
+        if (layer != nullptr && layer->Image && layer->Image->GetWrapT() != kWrapRepeat)
+            layer->Image->SetWrap(kWrapRepeat, kWrapRepeat);
+    }
+}
+
 } // namespace
 
 void Entity_Laser::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
@@ -47,6 +61,7 @@ void Entity_Laser::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t
     {
         m_sprite.Load(m_config->Anm2Path, true);
         m_sprite.Play(m_sprite.GetDefaultAnimation(), false);
+        RepeatSheets(m_sprite);
     }
     ParentOffset = Vector2();
     StartAngleDegrees = 0.0f;

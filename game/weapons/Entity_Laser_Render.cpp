@@ -15,6 +15,7 @@
 #include "core/ids/WeaponIds.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Laser.h"
+#include "weapons/LaserDebugOverlay.h"
 #include "weapons/LaserDrawLog.h"
 #include "weapons/LaserStrip.h"
 
@@ -174,6 +175,8 @@ void Entity_Laser::Render(const Vector2& offset)
     else
         RenderStraight(offset);
     LuaCallbacks::PostLaserRender(this, offset);
+    LaserDebugOverlay::Draw(*this, m_lastRenderPosition,
+                            offset + Run::ScreenShakeOffset() + PositionOffset * kRenderScale);
 }
 
 void Entity_Laser::RenderStrip(const Vector2& offset)

@@ -144,5 +144,11 @@ void LaserStrip::DrawQuad(ZIRK::Graphics::ImageBase& image, const ZIRK::Graphics
                         source.TopLeft.Y, source.BottomRight.X, source.BottomRight.Y, dest.TopLeft.X, dest.TopLeft.Y,
                         dest.TopRight.X, dest.TopRight.Y, dest.BottomLeft.X, dest.BottomLeft.Y, dest.BottomRight.X,
                         dest.BottomRight.Y);
-    SpriteDrawState::SubmitQuad(image, source, dest, colour);
+    // A beam's quads list its edges the mirror way of a sprite's corners, which would turn their
+    // backs to the viewer; taken in the other order, each keeps its texture where it was.
+    ZIRK::Graphics::UVQuad facing(source.TopRight, source.TopLeft, source.BottomRight, source.BottomLeft);
+    facing.Normalized = source.Normalized;
+    SpriteDrawState::SubmitQuad(image, facing,
+                                ZIRK::Graphics::Quad(dest.TopRight, dest.TopLeft, dest.BottomRight, dest.BottomLeft),
+                                colour);
 }

@@ -84,6 +84,8 @@ void AddProjectiles(ContentSet& content);
 void AddBombs(ContentSet& content);
 // The beams of the lasers.
 void AddWeaponBeams(ContentSet& content);
+// The beams drawn from an origin piece and a body.
+void AddLayeredBeams(ContentSet& content);
 // The knives and the clubs with their swings.
 void AddWeaponBlades(ContentSet& content);
 // The drops that fall from the ceiling on the wet floors, in three liquids.

@@ -50,7 +50,7 @@ void AddBeam(ContentSet& content, Sheet& sheet, const BeamLook& look)
 void AddWeaponBeams(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet("gfx/weapons/beams.png", 64, 16);
-    AddBeam(content, sheet, {"gfx/weapons/thickbeam.anm2", 20, Rgba{200, 30, 40, 255}, Rgba{255, 210, 200, 255}});
     AddBeam(content, sheet, {"gfx/weapons/thinbeam.anm2", 8, Rgba{230, 60, 60, 255}, Rgba{255, 235, 225, 255}});
-    AddBeam(content, sheet, {"gfx/weapons/burstbeam.anm2", 16, Rgba{220, 120, 40, 255}, Rgba{255, 240, 200, 255}});
+    // The thick kinds start from a flare of their own.
+    AddLayeredBeams(content);
 }

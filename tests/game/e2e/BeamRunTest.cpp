@@ -39,6 +39,31 @@
 namespace {
 
 using namespace ZIRK::Graphics;
+
+// Pixels of the thick beam's red glow in a picture the screenshot kept, below the HUD's hearts:
+// nothing else in the room is that much redder than it is green or blue.
+int BeamGlowPixels(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0)
+        return 0;
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    int count = 0;
+    for (size_t i = static_cast<size_t>(width) * static_cast<size_t>(height / 8) * 3; i + 2 < rgb.size(); i += 3)
+    {
+        const float r = rgb[i];
+        if (r >= 95.0f && rgb[i + 1] * 2.5f < r && rgb[i + 2] * 2.5f < r)
+            ++count;
+    }
+    return count;
+}
 using ZIRK::Math::Vector2;
 
 // Displayed frames: two per logic frame. A charge takes 10 logic frames at the starting fire
@@ -96,6 +121,7 @@ TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
     }
     EXPECT_TRUE(beamSeen) << "letting go of a full charge fires the beam";
     EXPECT_TRUE(screenshotTaken);
+    EXPECT_GT(BeamGlowPixels(BuildDir() + "/beam-run.ppm"), 1000) << "the beam shows in the picture";
     EXPECT_TRUE(target.Get() == nullptr || target.Get()->IsDead()) << "the beam killed the monster";
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Graphics/ImageManager.h"
@@ -122,6 +123,27 @@ protected:
         return kept;
     }
 
+    // The debug crosses recorded: colour word, thickness and centre.
+    struct Cross
+    {
+        unsigned Colour = 0;
+        float Thickness = 0.0f;
+        Vector2 At;
+    };
+    std::vector<Cross> Crosses() const
+    {
+        std::vector<Cross> crosses;
+        std::istringstream lines(m_log.Text);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            Cross c;
+            if (std::sscanf(line.c_str(), "cross %x %f at %f,%f", &c.Colour, &c.Thickness, &c.At.X, &c.At.Y) == 4)
+                crosses.push_back(c);
+        }
+        return crosses;
+    }
+
     std::unique_ptr<PlayWorld> m_world;
     LaserDrawLog m_log;
 };
@@ -202,7 +224,11 @@ TEST_F(LaserBeamDrawTest, EachKindOfStraightBeamDrawsItsOwnWay)
         if (c.layered)
             ASSERT_TRUE(UseLayeredSprite(*laser));
         else
-            ASSERT_EQ(laser->GetSprite().GetLayerCount(), 1u) << "the bundled beam has one layer";
+        {
+            ASSERT_TRUE(laser->GetSprite().Load("gfx/weapons/thinbeam.anm2", true));
+            laser->GetSprite().Play(laser->GetSprite().GetDefaultAnimation(), true);
+            ASSERT_EQ(laser->GetSprite().GetLayerCount(), 1u) << "the bundled thin beam has one layer";
+        }
         laser->LaserLength = 40.0f;
         m_log.Text.clear();
         laser->Render(Vector2(3, -2));
@@ -216,8 +242,8 @@ TEST_F(LaserBeamDrawTest, EachKindOfStraightBeamDrawsItsOwnWay)
             continue;
         }
         const Drawn& q = draws[0];
-        // The origin frame and the bundled body are both 20 wide.
-        const float half = 10.0f;
+        // The origin frame is 20 wide, the bundled thin body 8.
+        const float half = c.layered ? 10.0f : 4.0f;
         EXPECT_NEAR(q.V1 - q.V0, 26.0f, 0.001f);
         EXPECT_NEAR(q.Corner[0].X, 165.0f, 0.01f);
         EXPECT_NEAR(q.Corner[0].Y, 133.0f - half, 0.01f);
@@ -278,6 +304,77 @@ TEST_F(LaserBeamDrawTest, AShadowRunningDownTheRoomStopsTwentyBelowItsBottomEdge
         lowest = std::max({lowest, q.Corner[2].Y, q.Corner[3].Y});
     }
     EXPECT_NEAR(lowest, 246.0f, 0.01f) << "pulled up to the floor line";
+}
+
+TEST_F(LaserBeamDrawTest, WithEntityPositionsShownABeamMarksItsPositionSamplesAndBackReach)
+{
+    // A player's sampled beam from world (100, 280) along +x, lifted by 20: render (97, 122).
+    m_world->Player.Position = Vector2(100, 280);
+    Entity_Laser* laser = Beam(m_world->Player.Position, 0.0f, Vector2(0, -20), &m_world->Player);
+    ASSERT_NE(laser, nullptr);
+    laser->SpawnerType = EntPlayer;
+    laser->Update();
+    ASSERT_TRUE(laser->SampleLaser);
+    ASSERT_TRUE(UseLayeredSprite(*laser));
+    laser->Render(Vector2());
+    EXPECT_TRUE(Crosses().empty()) << "nothing without the flag";
+
+    m_world->GetGame().SetDebugFlag(1, true);
+    m_log.Text.clear();
+    laser->Render(Vector2());
+    const std::vector<Cross> crosses = Crosses();
+    const int32_t samples = laser->GetPath().Samples.Size();
+    ASSERT_GE(samples, 2);
+    ASSERT_EQ(crosses.size(), static_cast<size_t>(samples) + 2);
+    EXPECT_EQ(crosses[0].Colour, 0xFFFFA500u);
+    EXPECT_FLOAT_EQ(crosses[0].Thickness, 1.0f);
+    EXPECT_EQ(crosses[0].At, Vector2(97, 122));
+    for (int32_t i = 1; i <= samples; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(crosses[i].Colour, 0xFFFFFFFFu);
+        EXPECT_NEAR(crosses[i].Thickness, 0.95f, 0.001f);
+        EXPECT_NEAR(crosses[i].At.Y, 122.0f, 0.01f) << "lifted with the strip";
+        EXPECT_GE(crosses[i].At.X, crosses[i - 1].At.X);
+    }
+    EXPECT_NEAR(crosses[1].At.X, 97.0f, 0.01f) << "the first sample is where the beam starts";
+    const Cross& back = crosses.back();
+    EXPECT_EQ(back.Colour, 0xFFADFF2Fu);
+    EXPECT_NEAR(back.Thickness, 0.95f, 0.001f);
+    EXPECT_NEAR(back.At.X, 86.6f, 0.5f) << "16 units behind the first sample";
+    EXPECT_NEAR(back.At.Y, 122.0f, 0.01f);
+
+    Entity_Laser* straight = Beam(Vector2(200, 280), 0.0f, Vector2());
+    ASSERT_NE(straight, nullptr);
+    straight->LaserLength = 40.0f;
+    m_log.Text.clear();
+    straight->Render(Vector2());
+    const std::vector<Cross> plain = Crosses();
+    ASSERT_EQ(plain.size(), 1u) << "a straight beam has no samples to mark";
+    EXPECT_EQ(plain[0].At, Vector2(162, 135));
+}
+
+TEST_F(LaserBeamDrawTest, TheBundledThickBeamsDrawAnOriginPieceAndABody)
+{
+    // The bodies of the thick, burst and pale beams are 20, 16 and 14 pixels wide.
+    const std::pair<int32_t, float> kinds[] = {{LaserBeam, 20.0f}, {LaserBurstBeam, 16.0f}, {LaserPaleBeam, 14.0f}};
+    for (const auto& [variant, width] : kinds)
+    {
+        SCOPED_TRACE(variant);
+        Entity_Laser* laser = Entity_Laser::ShootAngle(variant, Vector2(200, 280), 0.0f, 0, Vector2(), nullptr);
+        ASSERT_NE(laser, nullptr);
+        ASSERT_EQ(laser->GetSprite().GetLayerCount(), 2u);
+        laser->LaserLength = 40.0f;
+        m_log.Text.clear();
+        laser->Render(Vector2());
+        laser->Remove();
+        const std::vector<Drawn> draws = Recorded();
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_EQ(draws[0].Part, "origin");
+        EXPECT_EQ(draws[1].Part, "body");
+        EXPECT_FLOAT_EQ(draws[1].U1 - draws[1].U0, width);
+        EXPECT_NEAR(draws[1].V1 - draws[1].V0, 26.0f, 0.001f) << "repeated along the 40 units";
+    }
 }
 
 } // namespace

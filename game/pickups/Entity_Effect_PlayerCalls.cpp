@@ -1,0 +1,17 @@
+#include "player/Entity_Player_EffectCalls.h"
+
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "pickups/Entity_Effect.h"
+
+namespace PlayerEffectCalls {
+
+void CarryOrbTearFlags(Entity& effect, uint64_t flags)
+{
+    if (effect.Type != EntEffect || effect.Variant != EffectTearOrb)
+        return;
+    if (auto* orb = dynamic_cast<Entity_Effect*>(&effect))
+        orb->Orb.TearFlags = flags;
+}
+
+} // namespace PlayerEffectCalls

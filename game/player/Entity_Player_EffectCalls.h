@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+class Entity;
+
+// What the player hands to the effects it makes, which it may not include. The effects' own
+// file (pickups/Entity_Effect_PlayerCalls.cpp) defines these.
+namespace PlayerEffectCalls {
+
+// The tear flags an orb carries into its hits; an entity that is no such orb takes none.
+void CarryOrbTearFlags(Entity& effect, uint64_t flags);
+
+} // namespace PlayerEffectCalls
