@@ -13,7 +13,7 @@
 
 // The head familiars wear their player's head: they draw the player's first layer and head at
 // their own place instead of a sprite of their own. The orbital one hides while its player
-// shows a whole-figure animation.
+// shows a whole-figure animation. The decoy blinks in the fearful challenge.
 namespace {
 
 using namespace ZIRK::Graphics;
@@ -21,6 +21,8 @@ using ZIRK::Math::Vector2;
 
 constexpr int32_t kHeadOrbital = 68;
 constexpr int32_t kStationaryHead = 78;
+constexpr int32_t kDecoy = 67;
+constexpr int32_t kFearChallenge = 30;
 
 struct Quad
 {
@@ -127,6 +129,31 @@ TEST_F(FamiliarHeadDrawTest, TheOrbitalHidesWhileItsPlayerShowsAWholeFigureAnima
     familiar->Render(Vector2());
     EXPECT_TRUE(familiar->Visible);
     EXPECT_TRUE(StartsWith(TakeQuads(), shown));
+}
+
+TEST_F(FamiliarHeadDrawTest, TheFearfulDecoyBlinksWithItsPlayersInvulnerability)
+{
+    Entity_Familiar* decoy = m_world->SpawnStill(kDecoy, Vector2(150.0f, 180.0f));
+    ASSERT_NE(decoy, nullptr);
+    decoy->Visible = true;
+    struct Row
+    {
+        int32_t Challenge;
+        int32_t Cooldown;
+        bool Drawn;
+    };
+    // Hidden on the frames whose cooldown modulo 6 is below 3, only in the fearful challenge.
+    const Row rows[] = {{kFearChallenge, 2, false}, {kFearChallenge, 3, true}, {kFearChallenge, 0, true},
+                        {0, 2, true}};
+    for (const Row& row : rows)
+    {
+        m_world->GetGame().Challenge = row.Challenge;
+        m_world->Player.ResetDamageCooldown();
+        m_world->Player.SetMinDamageCooldown(row.Cooldown);
+        TakeQuads();
+        decoy->Render(Vector2());
+        EXPECT_EQ(!TakeQuads().empty(), row.Drawn) << row.Challenge << " " << row.Cooldown;
+    }
 }
 
 } // namespace
