@@ -144,4 +144,5 @@ void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
     AddFamiliarRagerSprite(content, shadows);
     AddMonster(content, shadows, PosedLook("keybearer", MonsterShape::Block, {230, 200, 90, 255}, {90, 70, 20, 255},
                                            7, FamiliarAnimations(false)));
+    AddFamiliarSteeredSprites(content, shadows);
 }
