@@ -57,6 +57,11 @@ struct ChainLook
 };
 constexpr ChainLook kChainLooks[] = {{75, 8, -5.0f}, {79, 9, -9.0f}};
 constexpr float kChainSagGrowth = 7.0f;
+// The decoy standing in for its player in the fearful challenge blinks with the player's
+// invulnerability: hidden for three frames of every six, tinted on the others.
+constexpr int32_t kBlinkPeriod = 6;
+constexpr int32_t kBlinkHidden = 3;
+constexpr int32_t kDecoyGoneSubType = 0xDEAD;
 // A hit a familiar hands on to its player.
 constexpr uint32_t kPassedOnDamageFlags = 0x800;
 
@@ -86,6 +91,22 @@ bool KillsOutright(const Entity_Familiar& familiar)
 {
     return Contains(kInstantKillVariants, familiar.Variant) ||
            (familiar.Variant == FamiliarThrownCollector && familiar.FireCooldown == -1);
+}
+
+// True on the frames the blinking decoy hides, which draw nothing at all.
+bool BlinksOut(Entity_Familiar& familiar)
+{
+    const Entity* player = familiar.GetPlayer();
+    if (familiar.Variant != FamiliarDecoy || CurrentStepFacts().Challenge != ChallengeFear ||
+        familiar.SubType == kDecoyGoneSubType || player == nullptr)
+        return false;
+    const int32_t cooldown = player->GetDamageCooldown();
+    if (cooldown <= 0)
+        return false;
+    if (cooldown % kBlinkPeriod < kBlinkHidden)
+        return true;
+    familiar.SetColor(ColorMod::FromRGBAByteOffset(0.5f, 0.5f, 0.5f, 1.0f, 100, 0, 0), kBlinkPeriod, 255, false, true);
+    return false;
 }
 
 } // namespace
@@ -243,9 +264,16 @@ bool Entity_Familiar::TakeDamage(float amount, uint32_t flags, EntityRef source,
 
 void Entity_Familiar::Render(const Vector2& offset)
 {
-    // Not built yet: the head drawn by the head orbitals; they draw their own sprite.
+    if (BlinksOut(*this))
+        return;
     HangChainTowardPlayer();
-    Entity::Render(offset);
+    if (FamiliarVariantTable::Drawing drawing = FamiliarVariantTable::FindDrawing(Variant))
+    {
+        m_lastRenderPosition = WorldToScreenPoint(Position + PositionOffset, true) + offset;
+        drawing(*this, m_lastRenderPosition);
+    }
+    else
+        Entity::Render(offset);
     LuaCallbacks::PostFamiliarRender(this, offset);
     RenderChargeBar(GetLastRenderPosition());
 }

@@ -15,7 +15,6 @@
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
 #include "entity/VectorDirection.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -45,9 +44,6 @@ constexpr int32_t kSpitInterval = 30;
 constexpr float kSpitRange = 150.0f;
 constexpr int32_t kSpitPoseFrames = 12;
 constexpr float kSpitSpeed = 8.0f;
-
-constexpr int32_t kSeekerTimerFrames = 150;
-constexpr int32_t kWanderState = 2;
 
 constexpr int32_t kAngryFlyRetarget = 30;
 constexpr int32_t kAngryFlyIdleRetarget = 150;
@@ -98,17 +94,6 @@ Entity* WandererGoal(EntityList& list)
             lastLive = entity;
     }
     return lastLive;
-}
-
-// A tinted rock still whole on the cell, the secret seeker's mark.
-bool IsUnbrokenTintedRock(int32_t cell)
-{
-    if (cell < 0 || cell >= NPCAI_Pathfinder::kMaxCells)
-        return false;
-    // A whole rock still blocks its cell; a broken one leaves it open.
-    const GridEntityType kind = ActiveRoom().GridTypeInCell(cell);
-    return (kind == GridEntityType::RockTinted || kind == GridEntityType::RockSuperSpecial) &&
-           ActiveRoom().GridCollisionInCell(cell) == GridCollisionClass::Solid;
 }
 
 Vector2 RandomRoomPosition()
@@ -330,70 +315,6 @@ void Entity_Familiar::UpdateSpitter()
     }
     if (m_sprite.MainAnimation.IsLooping())
         m_sprite.FlipX = Velocity.X < 0.0f;
-}
-
-void Entity_Familiar::UpdateSecretSeeker()
-{
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
-    if (grid == nullptr)
-        return;
-    if (TargetPosition == Vector2() && State < kWanderState)
-    {
-        Vector2 candidates[RoomGrid::kDoorSlotCount + 2];
-        int32_t count = 0;
-        for (int32_t slot = 0; slot < RoomGrid::kDoorSlotCount; ++slot)
-        {
-            if (!ActiveRoom().RoomHasDoor(slot))
-                continue;
-            const int32_t cell =
-                RoomGrid::GetDoorGridIndex(slot, grid->GetWidth(), grid->GetHeight(), grid->GetShape());
-            // Not built yet: the door's state as the room's services do not tell it; a door
-            // still hidden counts as well.
-            if (ActiveRoom().IsDoorToRoomType(cell, SeekerSecretRoom) ||
-                ActiveRoom().IsDoorToRoomType(cell, SeekerSuperSecretRoom))
-                candidates[count++] = grid->GetGridPosition(cell);
-        }
-        const int32_t rock = World().DungeonRockIdx();
-        if (rock >= 0)
-            candidates[count++] = grid->GetGridPosition(rock);
-        const int32_t tinted = World().TintedRockIdx();
-        if (IsUnbrokenTintedRock(tinted))
-            candidates[count++] = grid->GetGridPosition(tinted);
-        if (count == 0)
-        {
-            State = kWanderState;
-            TargetPosition = grid->GetRandomPosition(0.0f);
-        }
-        else
-        {
-            TargetPosition = candidates[Random() % static_cast<uint32_t>(count)];
-            State = count == 1 ? 1 : 0;
-        }
-        FireCooldown = kSeekerTimerFrames;
-    }
-    const Vector2 toTarget = TargetPosition - Position;
-    if (State == kWanderState)
-    {
-        if (Velocity.LengthSquared() >= 1.0f)
-        {
-            const float t = RandomFloat() * 0.2f + 0.1f;
-            const float heading = LerpAngle(Velocity.GetAngleDegrees(), toTarget.GetAngleDegrees(), t) * kPi / 180.0f;
-            Velocity += Vector2(std::cos(heading), std::sin(heading)) * std::min(0.5f, toTarget.Length());
-        }
-        else
-            Velocity += toTarget.Normalized() * 0.5f;
-        Friction *= 0.8f;
-        if (--FireCooldown <= 0)
-        {
-            TargetPosition = grid->GetRandomPosition(0.0f);
-            FireCooldown = static_cast<int32_t>(Random() % 3 + 1) * 30;
-        }
-        return;
-    }
-    Velocity += toTarget.LengthSquared() <= 1.0f ? toTarget : toTarget.Normalized();
-    Friction *= 0.8f;
-    if (--FireCooldown <= 0)
-        TargetPosition = Vector2();
 }
 
 void Entity_Familiar::UpdateAngryFly()

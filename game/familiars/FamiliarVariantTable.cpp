@@ -18,3 +18,20 @@ bool FamiliarVariantTable::Register(int32_t variant, Routine routine)
     s_routines[row] = routine;
     return true;
 }
+
+bool FamiliarVariantTable::RegisterDrawing(int32_t variant, Drawing drawing)
+{
+    const int32_t row = RowOf(variant);
+    if (row < 0 || drawing == nullptr)
+    {
+        Log(LOG_ASSERT, "Familiar drawing for variant %d refused\n", variant);
+        return false;
+    }
+    if (s_drawings[row] != nullptr)
+    {
+        Log(LOG_ASSERT, "Familiar variant %d already has a drawing\n", variant);
+        return false;
+    }
+    s_drawings[row] = drawing;
+    return true;
+}

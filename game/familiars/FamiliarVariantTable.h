@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Math/Vector2.h"
+
 class Entity_Familiar;
 
 // The behaviour routine of each familiar variant. Every family registers its routines from
@@ -12,6 +14,8 @@ class FamiliarVariantTable
 {
 public:
     using Routine = void (*)(Entity_Familiar& familiar);
+    // How a variant that does not show its own sprite draws itself at its screen position.
+    using Drawing = void (*)(Entity_Familiar& familiar, const ZIRK::Math::Vector2& position);
 
     // Variants run from 1 to 130; 900 is the anchored blocker, kept in the last row.
     static constexpr int32_t kFirstVariant = 1;
@@ -21,6 +25,8 @@ public:
     // False, with a message, for a variant outside the table, a null routine, or a variant
     // that already has one (two families claiming one variant is a build mistake).
     static bool Register(int32_t variant, Routine routine);
+    // The same rules for the drawings.
+    static bool RegisterDrawing(int32_t variant, Drawing drawing);
     // Whether the variant is one of the familiars' own (1 to 130, and 900); any other number
     // keeps the plain entity's rules of contact, grid and death.
     static bool IsCatalogued(int32_t variant) { return RowOf(variant) >= 0; }
@@ -29,6 +35,13 @@ public:
     {
         const int32_t row = RowOf(variant);
         return row < 0 ? nullptr : s_routines[row];
+    }
+
+    // Null for a variant drawn by its sprite.
+    static Drawing FindDrawing(int32_t variant)
+    {
+        const int32_t row = RowOf(variant);
+        return row < 0 ? nullptr : s_drawings[row];
     }
 
 private:
@@ -42,4 +55,5 @@ private:
     // Filled by the families' registrations while the program starts, read-only afterwards;
     // constant-initialised, so registrations from any file find it ready.
     static inline Routine s_routines[kLastVariant + 2] = {};
+    static inline Drawing s_drawings[kLastVariant + 2] = {};
 };

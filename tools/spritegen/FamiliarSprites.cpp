@@ -94,16 +94,6 @@ std::vector<MonsterAnimation> CollectorAnimations()
     return list;
 }
 
-// The rager floats calmly or in a rage, with a pose to go into and out of it.
-std::vector<MonsterAnimation> RagerAnimations()
-{
-    MonsterAnimation rage{"Rage", 6, 2, false};
-    rage.openFrom = 0;
-    MonsterAnimation calm{"RageEnd", 6, 2, false};
-    calm.openFrom = 0;
-    return {{"FloatDown", 4, 3}, {"FloatDownRage", 4, 1}, rage, calm};
-}
-
 MonsterLook PosedLook(const char* name, MonsterShape shape, Rgba body, Rgba accent, float radius,
                       std::vector<MonsterAnimation> poses)
 {
@@ -151,8 +141,8 @@ void AddFamiliarSprites(ContentSet& content, const Shadows& shadows)
                                            {70, 70, 90, 255}, 8, CollectorAnimations()));
     AddMonster(content, shadows, PosedLook("allcollector", MonsterShape::Blob, {170, 130, 200, 255},
                                            {60, 30, 80, 255}, 9, CollectorAnimations()));
-    AddMonster(content, shadows, PosedLook("rager", MonsterShape::Blob, {200, 70, 50, 255}, {40, 10, 10, 255}, 8,
-                                           RagerAnimations()));
+    AddFamiliarRagerSprite(content, shadows);
     AddMonster(content, shadows, PosedLook("keybearer", MonsterShape::Block, {230, 200, 90, 255}, {90, 70, 20, 255},
                                            7, FamiliarAnimations(false)));
+    AddFamiliarSteeredSprites(content, shadows);
 }

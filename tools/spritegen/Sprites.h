@@ -35,6 +35,10 @@ void AddFamiliarSprites(ContentSet& content, const Shadows& shadows);
 void AddFamiliarFamilySprites(ContentSet& content, const Shadows& shadows);
 // The special familiars.
 void AddFamiliarSpecialSprites(ContentSet& content, const Shadows& shadows);
+// The rager on its chain.
+void AddFamiliarRagerSprite(ContentSet& content, const Shadows& shadows);
+// The steered familiars, the shot splitters and the fleeing walker.
+void AddFamiliarSteeredSprites(ContentSet& content, const Shadows& shadows);
 void AddRocks(ContentSet& content);
 void AddCoin(ContentSet& content, const Shadows& shadows);
 // Every pickup but the penny: hearts, coins, keys, bombs, chests, sacks, pills, batteries, cards,

@@ -24,11 +24,6 @@ void Wanderer(Entity_Familiar& familiar)
     familiar.UpdateWanderer();
 }
 
-void SecretSeeker(Entity_Familiar& familiar)
-{
-    familiar.UpdateSecretSeeker();
-}
-
 void AngryFly(Entity_Familiar& familiar)
 {
     familiar.UpdateAngryFly();
@@ -41,7 +36,6 @@ bool RegisterAll()
     ok = FamiliarVariantTable::Register(FamiliarDasher, &Dasher) && ok;
     ok = FamiliarVariantTable::Register(FamiliarRoamer, &Wanderer) && ok;
     ok = FamiliarVariantTable::Register(FamiliarEnemySeeker, &Wanderer) && ok;
-    ok = FamiliarVariantTable::Register(FamiliarSecretSeeker, &SecretSeeker) && ok;
     ok = FamiliarVariantTable::Register(FamiliarAngryFly, &AngryFly) && ok;
     return ok;
 }

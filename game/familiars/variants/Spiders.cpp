@@ -9,6 +9,7 @@
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
+#include "familiars/variants/RoomWalk.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -184,40 +185,6 @@ void BlueSpider(Entity_Familiar& spider)
     ShowSwarmPower(spider);
 }
 
-Vector2 RandomSpotInRoom()
-{
-    const RoomGrid* grid = ActiveRoom().CurrentGrid();
-    if (grid == nullptr)
-        return Vector2();
-    const Vector2 topLeft = grid->GetTopLeftPos();
-    const Vector2 size = grid->GetBottomRightPos() - topLeft;
-    const float across = RandomFloat();
-    return topLeft + Vector2(across * size.X, RandomFloat() * size.Y);
-}
-
-// Rests a while, then walks to a random spot of the room, and again.
-void WanderTheRoom(Entity_Familiar& breeder)
-{
-    if (breeder.SubType == 0)
-    {
-        if (breeder.Timer-- < 1)
-        {
-            breeder.SubType = 1;
-            breeder.Timer = static_cast<int32_t>(Random() % 30) + 15;
-            breeder.TargetPosition = RandomSpotInRoom();
-        }
-        return;
-    }
-    if (!breeder.GetSprite().IsPlaying("Spawn"))
-        breeder.PathFinder.FindGridPath(breeder.TargetPosition, kBreederPace, 0, true);
-    if (breeder.Timer-- < 1)
-    {
-        breeder.SubType = 0;
-        breeder.Timer = static_cast<int32_t>(Random() % 20) + 15;
-        breeder.PathFinder.Reset();
-    }
-}
-
 void LayWhenDue(Entity_Familiar& breeder)
 {
     if (ActiveRoom().RoomEntities() == nullptr || ActiveRoom().RoomEntities()->GetAliveEnemiesCount() <= 0)
@@ -251,7 +218,7 @@ void LaySpider(Entity_Familiar& breeder)
 
 void SpiderBreeder(Entity_Familiar& breeder)
 {
-    WanderTheRoom(breeder);
+    RestAndWalkTheRoom(breeder, kBreederPace);
     ANM2& sprite = breeder.GetSprite();
     if (!sprite.IsPlaying("Spawn") || sprite.IsFinished("Spawn"))
     {

@@ -2,6 +2,7 @@
 
 #include "FamiliarWorld.h"
 #include "animation/AnmLayerState.h"
+#include "core/WindowLayout.h"
 #include "familiars/FamiliarVariantTable.h"
 
 // The rager: its range and leash round its player, and its moods.
@@ -134,6 +135,38 @@ TEST_F(FamiliarRagerTest, TheRageShowsAtOnceAndEndsFifteenStepsAfterTheLastTarge
     Run(*rager);
     EXPECT_EQ(rager->FireCooldown, 0);
     EXPECT_TRUE(rager->GetSprite().IsPlaying("RageEnd"));
+}
+
+TEST_F(FamiliarRagerTest, ItsNineLinksHangTowardItsPlayerWithADeeperSag)
+{
+    Entity_Familiar* rager = SpawnAt(Vector2(200.0f, 200.0f));
+    ASSERT_NE(rager, nullptr);
+    ANM2& sprite = rager->GetSprite();
+    ASSERT_TRUE(sprite.Loaded);
+    // The body, nine links and the shadow, and the moods it plays.
+    ASSERT_GE(sprite.GetLayerCount(), 11u);
+    for (const char* mood : {"FloatDown", "FloatDownRage", "Rage", "RageEnd"})
+        EXPECT_TRUE(sprite.SetAnimation(mood)) << mood;
+    rager->Render(Vector2());
+    const Vector2 span = WorldToScreenPoint(m_world.Player.Position, true) - WorldToScreenPoint(rager->Position, true);
+    struct Row
+    {
+        int32_t Link;
+        float Share;
+        float Sag;
+    };
+    // Sag -9 - (1 - t)^2 x 7 at t = link / 9.
+    const Row rows[] = {{1, 1.0f / 9.0f, -9.0f - (64.0f / 81.0f) * 7.0f}, {9, 1.0f, -9.0f}};
+    for (const Row& row : rows)
+    {
+        const AnmLayerState* layer = sprite.GetLayer(row.Link);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NEAR(layer->Offset.X, span.X * row.Share, 1e-3f) << row.Link;
+        EXPECT_NEAR(layer->Offset.Y, span.Y * row.Share + row.Sag, 1e-3f) << row.Link;
+    }
+    // The body and the shadow stay where they are.
+    EXPECT_EQ(sprite.GetLayer(0)->Offset, Vector2());
+    EXPECT_EQ(sprite.GetLayer(10)->Offset, Vector2());
 }
 
 } // namespace

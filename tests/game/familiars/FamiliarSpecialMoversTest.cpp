@@ -8,7 +8,9 @@
 #include "animation/AnmLayerState.h"
 #include "core/WindowLayout.h"
 #include "Math/Random.h"
+#include "grid/GridEntity_Door.h"
 #include "roomgrid/GridEntityType.h"
+#include "roomgrid/RoomGrid.h"
 
 // The familiars that move by rules of their own: the leash, the wall crawler, the dasher, the
 // wanderers, the secret seeker, the angry flies and the pinned offset.
@@ -371,6 +373,40 @@ TEST_F(FamiliarSpecialMoversTest, TheLeashHangsItsEightLinksTowardThePlayerWithA
         ASSERT_NE(layer, nullptr);
         EXPECT_NEAR(layer->Offset.X, span.X * row.Share, 1e-3f) << row.Link;
         EXPECT_NEAR(layer->Offset.Y, span.Y * row.Share + row.Sag, 1e-3f) << row.Link;
+    }
+}
+
+TEST_F(FamiliarSpecialMoversTest, TheSeekerFliesToAClosedSecretDoorButNotToAnOpenOne)
+{
+    Room& room = m_world.GetRoom();
+    const int cell = RoomGrid::GetDoorGridIndex(0, room.GetGridWidth(), room.GetGridHeight(), 0);
+    ASSERT_TRUE(room.SpawnDoor(0, cell));
+    GridEntity_Door* door = room.GetDoor(0);
+    ASSERT_NE(door, nullptr);
+    door->CurrentRoomType = 1;
+    door->TargetRoomType = 7;
+    struct Row
+    {
+        GridEntity_Door::eState State;
+        bool Seeks;
+    };
+    // State 2 is an open door: its secret is found.
+    const Row rows[] = {{GridEntity_Door::STATE_CLOSED, true}, {GridEntity_Door::STATE_OPEN, false}};
+    for (const Row& row : rows)
+    {
+        door->SetState(row.State);
+        Entity_Familiar* familiar = m_world.Spawn(kSecretSeeker);
+        ASSERT_NE(familiar, nullptr);
+        familiar->UpdateSecretSeeker();
+        if (row.Seeks)
+        {
+            EXPECT_EQ(familiar->TargetPosition, room.GetGridPosition(cell));
+            EXPECT_EQ(familiar->State, 1) << "the only spot";
+        }
+        else
+            EXPECT_EQ(familiar->State, 2) << "nothing to seek: it wanders";
+        EXPECT_EQ(familiar->FireCooldown, 149) << "150, one counted down";
+        familiar->Remove();
     }
 }
 
