@@ -111,4 +111,5 @@ public:
     void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t tearFlags,
                              Entity* source) override;
     bool RoomHasSlowDown() const override;
+    int32_t DailySpecialDate() const override;
 };
