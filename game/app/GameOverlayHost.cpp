@@ -2,9 +2,11 @@
 
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "app/ManagerMenuHost.h"
 #include "player/Entity_Player.h"
 #include "ui/CompletionWidget.h"
 #include "ui/OptionsMenu.h"
+#include "ui/PauseControllerPopup.h"
 
 GameOverlayHost::GameOverlayHost() = default;
 GameOverlayHost::~GameOverlayHost() = default;
@@ -136,6 +138,9 @@ bool GameOverlayHost::IsOtherPlayersDevice(int device)
 
 void GameOverlayHost::LoadPauseWidgets()
 {
+    // A run started from the command line never opened the menus, whose host the options
+    // screen changes the options through.
+    ManagerMenuHost::Install();
     if (m_pauseOptions == nullptr)
         m_pauseOptions = std::make_unique<OptionsMenu>();
     if (m_pauseMarks == nullptr)
@@ -160,6 +165,12 @@ void GameOverlayHost::RenderPauseOptions()
 {
     if (m_pauseOptions != nullptr)
         m_pauseOptions->Render();
+}
+
+void GameOverlayHost::ShowControllerSelectPopup()
+{
+    if (g_Game != nullptr)
+        PauseControllerPopup::ShowSelect(g_Game->GetPauseScreen());
 }
 
 int GameOverlayHost::UpdateCompletionMarks(int playerType)

@@ -38,11 +38,15 @@ public:
     void ResetPauseOptions() override;
     void UpdatePauseOptions() override;
     void RenderPauseOptions() override;
+    void ShowControllerSelectPopup() override;
     int UpdateCompletionMarks(int playerType) override;
     void RenderCompletionMarks(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& scale) override;
 
     GameOverlayHost();
     ~GameOverlayHost() override;
+
+    // Null until the pause screen loads.
+    OptionsMenu* GetPauseOptions() { return m_pauseOptions.get(); }
 
 private:
     // The pause screen's: the options screen in pause mode, the marks in their pause look.

@@ -266,9 +266,13 @@ bool GameRoomHost::FillFloorInputs(FloorGenerationInputs& inputs)
     if (g_Game == nullptr)
         return false;
     inputs.Difficulty = g_Game->Difficulty;
-    inputs.DailyRunActive = g_Game->GetDailyChallenge().IsActive();
-    // Not built yet: the daily run keeps no special date or goal stage.
-    inputs.DailySpecialDate = 0;
+    const DailyChallenge& daily = g_Game->GetDailyChallenge();
+    inputs.DailyRunActive = daily.IsActive();
+    if (inputs.DailyRunActive)
+    {
+        inputs.DailySpecialDate = daily.GetSpecialDateIdOfDay();
+        inputs.DailyGoalStage = daily.GetEndStage();
+    }
     inputs.VictoryLaps = g_Game->GetVictoryLap();
     FillChallenge(inputs);
     FillDailyRoomFilter(inputs);

@@ -361,6 +361,13 @@ int32_t GameWorld::DrawTrinket()
     return g_Game != nullptr ? g_Game->GetItemPool().GetTrinket() : 0;
 }
 
+int32_t GameWorld::DailySpecialDate() const
+{
+    if (g_Game == nullptr || !g_Game->GetDailyChallenge().IsActive())
+        return 0;
+    return g_Game->GetDailyChallenge().GetSpecialDateIdOfDay();
+}
+
 int32_t GameWorld::EventCounter(int32_t counter) const
 {
     if (g_Manager == nullptr)

@@ -144,4 +144,5 @@ public:
     void FinishChallenge() override;
     void SetHeartPicked() override;
     bool IsCollectibleSeen(int32_t collectible) const override;
+    int32_t DailySpecialDate() const override;
 };

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "app/Game.h"
 #include "app/GameWorld.h"
 #include "app/Manager.h"
@@ -28,13 +31,30 @@ void GameWorld::EndRun(int32_t ending)
         g_Game->End(ending);
 }
 
+namespace {
+
+// A placed enemy killed on the room's first visit scores by its health, once for each player
+// that hears of it.
+int32_t KillPoints(const Entity& npc)
+{
+    const Room* room = g_Game->GetRoom();
+    if (room == nullptr || !room->IsFirstVisit() || npc.SpawnGridIndex < 0)
+        return 0;
+    return static_cast<int32_t>(std::ceil(std::pow(std::max(npc.MaxHitPoints, 0.0f), 0.2f) * 5.0f));
+}
+
+} // namespace
+
 void GameWorld::TellPlayersOfEnemyDeath(const Entity& npc)
 {
     if (g_Game == nullptr)
         return;
     PlayerManager& players = g_Game->GetPlayerManager();
     for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
+    {
         players.GetPlayerAt(i)->TriggerEnemyDeath(npc);
+        g_Game->GetScoreSheet().BonusPoints += KillPoints(npc);
+    }
 }
 
 int32_t GameWorld::DailyEndStage() const

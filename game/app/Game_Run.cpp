@@ -75,6 +75,14 @@ constexpr int32_t kDebugWaveDifficulty = 2;
 // The stage icon frame of a run that starts at the last boss room.
 constexpr int kIconFrameBossRoomStart = 15;
 
+// Some special days hand out their own items from the pools.
+void SetPoolsDailySpecialDate(ItemPool& pool, const DailyChallenge& daily)
+{
+    ItemDrawInput input = pool.GetInput();
+    input.DailySpecialDate = daily.IsActive() ? daily.GetSpecialDateIdOfDay() : 0;
+    pool.SetInput(input);
+}
+
 // An enabled mod makes every run a modified one.
 bool AnyModEnabled()
 {
@@ -231,6 +239,7 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
             m_itemPool.Init(NextRunSeed(), g_ModManager.ResolveResourcePath("itempools.xml").c_str(),
                             g_ModManager.FindContentFiles("itempools.xml"));
         }
+        SetPoolsDailySpecialDate(m_itemPool, m_dailyChallenge);
         break;
     case Step::Players:
         if (kind == Kind::Continue)
@@ -405,6 +414,11 @@ FloorGenerationInputs Game::MakeFloorInputs() const
     inputs.Difficulty = Difficulty;
     inputs.Challenge = Challenge;
     inputs.DailyRunActive = m_dailyChallenge.IsActive();
+    if (inputs.DailyRunActive)
+    {
+        inputs.DailySpecialDate = m_dailyChallenge.GetSpecialDateIdOfDay();
+        inputs.DailyGoalStage = m_dailyChallenge.GetEndStage();
+    }
     inputs.VictoryLaps = m_run.VictoryLap;
     inputs.StartSeedSet = m_seeds.StartSeed != 0;
     std::copy(std::begin(m_seeds.StageSeeds), std::end(m_seeds.StageSeeds), inputs.StageSeeds.begin());

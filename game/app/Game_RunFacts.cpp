@@ -2,14 +2,10 @@
 
 #include "app/Game.h"
 #include "core/ids/ExitDoorIds.h"
+#include "core/ids/RunRuleIds.h"
 #include "player/Entity_Player.h"
 
 namespace {
-
-// The run's state flags the wins set that the score rewards: the boss rush, and the boss of
-// the ninth floor.
-constexpr int32_t kRunFlagBossRushWon = 33;
-constexpr int32_t kRunFlagStageNineWon = 40;
 
 ScoreSheet::Hearts HeartsOf(const Entity_Player& player)
 {
@@ -32,8 +28,8 @@ ScoreSheet::RunFacts Game::MakeRunFacts() const
     ScoreSheet::RunFacts facts;
     facts.Stage = m_level.GetStage();
     facts.TimeCounter = m_run.RunTime;
-    facts.BossRushWon = GetStateFlag(kRunFlagBossRushWon);
-    facts.StageNineWon = GetStateFlag(kRunFlagStageNineWon);
+    facts.BossRushWon = GetStateFlag(RunFlagBossRushWon);
+    facts.StageNineWon = GetStateFlag(RunFlagStageNineWon);
     facts.BossRushDoorMade = GetStateFlag(RunFlagBossRushDoorMade);
     facts.PaleFleshDoorMade = GetStateFlag(RunFlagPaleFleshDoorMade);
     const Entity_Player* player = GetPlayer(0);

@@ -18,6 +18,7 @@
 #include "core/WindowLayout.h"
 #include "entity/PlayerConfig.h"
 #include "mods/ModManager.h"
+#include "ui/MenuHost.h"
 
 Manager* g_Manager = nullptr;
 
@@ -75,6 +76,9 @@ Manager::~Manager()
 
 void Manager::Init()
 {
+    // A new manager may show the unrecognised-controller notice again.
+    if (g_MenuHost != nullptr)
+        g_MenuHost->SetPopupDismissed(false);
     m_loadingDifficulty = 0;
     m_windowFocused = 1;
 

@@ -10,6 +10,16 @@ void ManagerMenuHost::Install()
     g_MenuHost = &host;
 }
 
+bool ManagerMenuHost::IsPopupDismissed() const
+{
+    return m_popupDismissed;
+}
+
+void ManagerMenuHost::SetPopupDismissed(bool dismissed)
+{
+    m_popupDismissed = dismissed;
+}
+
 int ManagerMenuHost::GetFrameCounter() const
 {
     return g_Manager->GetFrameCounter();

@@ -42,4 +42,9 @@ public:
     void UpdateDailyDate() override;
     const DailyChallenge& GetDailyChallenge() const override;
     void RequestDailyRunStart(bool practice) override;
+    bool IsPopupDismissed() const override;
+    void SetPopupDismissed(bool dismissed) override;
+
+private:
+    bool m_popupDismissed = false;
 };

@@ -56,7 +56,7 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
         m_effects.AddTrinketEffect(TrinketKillEffectC, true);
         AddNullCostume(NullItemKillCostume);
     }
-    // Not built yet: the score sheet's kill points and the bestiary's kill count.
+    // The world books the kill points beside this call. Not built yet: the bestiary's kill count.
     if (HasCollectible(CollectibleDeathMark))
         ActiveRoom().RecordMarkedKill(npc);
 }

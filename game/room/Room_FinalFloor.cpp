@@ -15,6 +15,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomRuleIds.h"
 #include "core/ids/RoomIds.h"
+#include "core/ids/RunRuleIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityFlag.h"
@@ -336,7 +337,7 @@ private:
         UnlockCompletion(TableStageNine);
         Mark(144, IsHard());
         ::Run::UnlockAchievement(kVoidGateAchievement);
-        Program().SetRunStateFlag(40, true);
+        Program().SetRunStateFlag(RunFlagStageNineWon, true);
     }
 
     void StageTen()
@@ -477,5 +478,5 @@ void Room::BookBossRushWin()
     UnlockCompletion(TableBossRush);
     Count(111);
     Mark(69, IsHard());
-    Program().SetRunStateFlag(33, true);
+    Program().SetRunStateFlag(RunFlagBossRushWon, true);
 }

@@ -137,6 +137,8 @@ void CharacterMenu::ReloadGraphics()
     m_seedWidget.Play("Idle", true);
     m_seedUnlockPaper.Load("gfx/ui/main menu/SeedUnlockPaper.anm2");
     m_winStreakWidget.Load("gfx/ui/main menu/WinStreakWidget.anm2");
+    if (m_seedSelectionWidget.Load("gfx/ui/main menu/SeedSelectionWidget.anm2"))
+        m_seedSelectionWidget.Play("NoEggs", true);
     m_completion.Load(false);
     PlaySelectedCard();
 }
@@ -194,7 +196,8 @@ void CharacterMenu::Update()
     if (MenuInput::EvenFrame())
     {
         for (ANM2* sprite :
-             {&m_sprite, &m_difficultyWidget, &m_seedWidget, &m_winStreakWidget, &m_bloodStain, &m_seedUnlockPaper})
+             {&m_sprite, &m_difficultyWidget, &m_seedWidget, &m_winStreakWidget, &m_bloodStain,
+              &m_seedSelectionWidget, &m_seedUnlockPaper})
         {
             if (sprite->Loaded)
                 sprite->Update();
@@ -204,6 +207,7 @@ void CharacterMenu::Update()
         if (State == STATE_SEED_ENTRY && m_seedEntry.Loaded)
             m_seedEntry.Update();
     }
+    UpdateSeedSelectionWidget();
     UpdateWinStreakWidget();
     if (State == STATE_STARTING)
         StartRequestedRun();
@@ -222,6 +226,12 @@ std::string CharacterMenu::WinStreakText(uint32_t wins, uint32_t losses)
     if (wins == 0 && losses != 0)
         return "-" + std::to_string(losses);
     return std::to_string(wins);
+}
+
+void CharacterMenu::UpdateSeedSelectionWidget()
+{
+    if (g_MenuFrame != nullptr && m_seedSelectionWidget.Loaded)
+        m_seedSelectionWidget.Play(g_MenuFrame->NextRunSeeds.CountSeedEffects() > 0 ? "Eggs" : "NoEggs", false);
 }
 
 // A losing streak shows the bad face, a winning one the good face; neither keeps the last.

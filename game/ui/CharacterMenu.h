@@ -91,6 +91,8 @@ private:
     void StartRequestedRun();
     void UpdateWinStreakWidget();
     void RenderWinStreak(const ZIRK::Math::Vector2& p);
+    void UpdateSeedSelectionWidget();
+    void RenderSeedSelection(const ZIRK::Math::Vector2& p);
     void UpdateWheel();
     void TurnStep();
     void PlaceSlots();
@@ -113,6 +115,8 @@ private:
     ANM2 m_difficultyWidget;
     ANM2 m_seedWidget;
     ANM2 m_winStreakWidget;
+    // The special seeds chosen for the next run, and how many.
+    ANM2 m_seedSelectionWidget;
     ANM2 m_seedEntry;
     ANM2 m_seedUnlockPaper;
     ANM2 m_portraits;

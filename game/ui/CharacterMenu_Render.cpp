@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "Graphics/DisplayValues.h"
 #include "mods/ModManager.h"
@@ -15,7 +16,11 @@ namespace {
 using ZIRK::Math::Vector2;
 
 const ZIRK::Graphics::Color kInk(54.0f / 255.0f, 47.0f / 255.0f, 45.0f / 255.0f, 1.0f);
+const ZIRK::Graphics::Color kCountInk(61.0f / 255.0f, 50.0f / 255.0f, 52.0f / 255.0f, 1.0f);
 constexpr float kOverlayStep = 0.05f;
+constexpr int kEggsMarkLayer = 3;
+constexpr int kEggsKeyHintLayer = 4;
+constexpr int kChooseSeedsAction = 24;
 constexpr int kTokenEntry = 10;
 constexpr int kTokenCounter = 21;
 
@@ -95,6 +100,7 @@ void CharacterMenu::Render()
                       g_MenuHost->GetPersistentGameData().GetEventCounter(kTokenCounter));
         menus.Font12.DrawStringUTF8(tokens, p.X, p.Y + 215.0f, kInk, 480, true);
     }
+    RenderSeedSelection(p);
     RenderPaper();
     MenuDrawLog::Write("character selected %d difficulty %d state %d seed '%s' front %d", Selected, Difficulty, State,
                        SeedText.c_str(), SlotCount > 0 ? SlotEntry((SlotCount - WheelPos) % SlotCount) : -1);
@@ -175,6 +181,34 @@ void CharacterMenu::RenderSeedField(const Vector2& origin)
                        g_MenuHost->RenderButtonGlyph(menus.ActiveDevice, 26, 0, origin + Vector2(415.0f, 58.0f));
     if (keyHint != nullptr)
         keyHint->Visible = !glyph;
+}
+
+// Shown once the slot has a special seed to choose: the eggs, the key that opens the choice,
+// the mark of a seed that keeps the run from counting, and how many seeds are chosen.
+void CharacterMenu::RenderSeedSelection(const Vector2& p)
+{
+    MenuFrame& menus = *g_MenuFrame;
+    if (g_MenuHost == nullptr || g_MenuHost->GetPersistentGameData().CountSpecialSeeds() <= 0 ||
+        !m_seedSelectionWidget.Loaded)
+        return;
+    const Vector2 at = p + Vector2(404.0f, 238.0f);
+    bool glyph = false;
+    if (const AnmFrame* icon = m_seedSelectionWidget.GetCurrentNullFrame("ButtonIcon"))
+        glyph = g_MenuHost->RenderButtonGlyph(menus.ActiveDevice, kChooseSeedsAction, 0,
+                                              at + Vector2(icon->XPosition, icon->YPosition));
+    if (AnmLayerState* keyHint = m_seedSelectionWidget.GetLayer(kEggsKeyHintLayer))
+        keyHint->Visible = !glyph;
+    if (AnmLayerState* flag = m_seedSelectionWidget.GetLayer(kEggsMarkLayer))
+        flag->Visible = menus.NextRunSeeds.HasFlaggedSeedEffect();
+    m_seedSelectionWidget.Render(at);
+    const int chosen = menus.NextRunSeeds.CountSeedEffects();
+    if (chosen > 0 && menus.Font12.IsLoaded())
+    {
+        const std::string count = std::to_string(chosen);
+        menus.Font12.DrawString(count.c_str(), at.X - 18.0f, at.Y - 10.0f, kCountInk, 0, false);
+    }
+    MenuDrawLog::Write("seed selection eggs %d count %d flagged %d glyph %d", m_seedSelectionWidget.IsPlaying("Eggs"),
+                       chosen, menus.NextRunSeeds.HasFlaggedSeedEffect(), glyph);
 }
 
 void CharacterMenu::RenderPaper()

@@ -66,6 +66,10 @@ public:
     virtual void UpdateDailyDate() = 0;
     virtual const DailyChallenge& GetDailyChallenge() const = 0;
     virtual void RequestDailyRunStart(bool practice) = 0;
+
+    // The notice of an unrecognised controller shows at most once while the program runs.
+    virtual bool IsPopupDismissed() const = 0;
+    virtual void SetPopupDismissed(bool dismissed) = 0;
 };
 
 // Set while an application can show the menus.

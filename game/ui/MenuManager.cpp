@@ -70,6 +70,7 @@ void MenuManager::Init()
     LoadFont(Font12, "font/KettlebyFont12.fnt");
     LoadFont(Font16Bold, "font/KettlebyFont16Bold.fnt");
     LoadFont(Font20Bold, "font/KettlebyFont20Bold.fnt");
+    Popup.Load();
     InitScreens();
     ShowHints = true;
     Scrolling = FadingOut = FadingIn = false;
@@ -77,6 +78,7 @@ void MenuManager::Init()
     FadeInAlpha = 1.0f;
     DimAlpha = 0.0f;
     BackHintOffset = SelectHintOffset = kHintHidden;
+    UnrecognizedController = 0;
 }
 
 // Each screen is laid out where the camera stands to show it, negated.
@@ -127,6 +129,9 @@ void MenuManager::Update()
         FadeOutAlpha += kFadeStep;
     if (FadingIn)
         FadeInAlpha -= kFadeStep;
+    DetectUnrecognizedController();
+    if (UpdatePopup())
+        return;
     UpdateCurrentScreen();
 }
 

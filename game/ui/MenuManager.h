@@ -64,6 +64,9 @@ public:
     StatsMenu Stats;
     BestiaryMenu Bestiary;
     DailyRunMenu Daily;
+    // The notice of a controller the menus cannot be steered with, and its device (0: none).
+    GenericPopup Popup;
+    int UnrecognizedController = 0;
 
     // The Manager's way to make the menus; it sets g_MenuManager.
     static MenuScreens* Create();
@@ -80,6 +83,11 @@ private:
     void RenderHints();
     void SlideHints();
     void RenderFades();
+    bool MayShowPopup() const;
+    void DetectUnrecognizedController();
+    // True while the notice holds the input.
+    bool UpdatePopup();
+    void RenderPopup();
     static bool IsBuiltScreen(int screen);
 
     ANM2 m_shadow;

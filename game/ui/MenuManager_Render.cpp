@@ -150,6 +150,7 @@ bool MenuManager::IsBuiltScreen(int screen)
 // Back in the lower left, Select in the lower right, with the gamepad's glyphs or the key names.
 void MenuManager::RenderHints()
 {
+    RenderPopup();
     ZIRK::Input::ManagerBase& input = ZIRK::Input::g_InputManager;
     if (!input.DeviceExists(ActiveDevice))
         ActiveDevice = input.GetDeviceIndexAt(0);

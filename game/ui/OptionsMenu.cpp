@@ -1,18 +1,29 @@
 #include "ui/OptionsMenu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
+#include "Graphics/DisplayValues.h"
+#include "Graphics/ShapeRenderer.h"
+#include "System/Log.h"
 #include "app/Options.h"
+#include "core/ResourcePaths.h"
+#include "player/Entity_Player.h"
 #include "ui/MenuHost.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
 #include "ui/MenuFrame.h"
+#include "ui/RunOverlayHost.h"
 
 namespace {
 
 constexpr const char* kSpritePath = "gfx/ui/main menu/OptionsMenu.anm2";
+constexpr const char* kLightSheet = "optionsmenu.png";
+constexpr const char* kDarkSheetPath = "gfx/ui/main menu/OptionsMenuDark.png";
+constexpr const char* kPauseFontPath = "font/KettlebyFont12.fnt";
 constexpr int kMenuRows[] = {0, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16};
 constexpr int kPauseRows[] = {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14, 16};
 constexpr const char* kLabels[] = {"Controls", "ChangeController", "SFX",     "Music",     "MapOpacity",
@@ -27,6 +38,17 @@ constexpr int kMinusFrame = 11;
 // Row labels stand right of the place where the gamma digits are drawn.
 constexpr float kLabelIndent = 60.0f;
 const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
+// Over the darkened game the labels take the paper's colour.
+const ZIRK::Graphics::Color kPauseInk(0.93f, 0.89f, 0.80f, 1.0f);
+const ZIRK::Graphics::Color kPauseShade(0.0f, 0.0f, 0.0f, 155.0f / 255.0f);
+constexpr int kPaperLayer = 0;
+// The menu page's own decorations, which a paused run does without.
+constexpr int kFirstMenuOnlyLayer = 6;
+constexpr int kLastMenuOnlyLayer = 10;
+constexpr float kRowStep = 18.0f;
+constexpr float kLowestScroll = -90.0f;
+constexpr float kMenuWidth = 480.0f;
+constexpr float kMenuHeight = 270.0f;
 
 float Clamp01(float value)
 {
@@ -48,7 +70,16 @@ int Tenths(float value)
     return static_cast<int>(std::floor(10.0f * value + 0.5f));
 }
 
+bool NamesLightSheet(std::string path)
+{
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+    return path.find(kLightSheet) != std::string::npos;
+}
+
 } // namespace
+
+OptionsMenu::OptionsMenu() = default;
+OptionsMenu::~OptionsMenu() = default;
 
 const char* OptionsMenu::RowLabel(int kind)
 {
@@ -61,6 +92,11 @@ void OptionsMenu::Init(const ZIRK::Math::Vector2& position, bool pauseMode)
     m_pauseMode = pauseMode;
     m_layoutPosition = position;
     Reset();
+    if (!m_pauseMode)
+        return;
+    if (m_pauseFont == nullptr)
+        m_pauseFont = std::make_unique<ZIRK::Graphics::Font>();
+    m_pauseFont->Load(ResourcePaths::Resolve(kPauseFontPath).c_str());
 }
 
 void OptionsMenu::Reload()
@@ -73,17 +109,45 @@ void OptionsMenu::Reset()
     const int* rows = m_pauseMode ? kPauseRows : kMenuRows;
     m_rowCount = static_cast<int>(m_pauseMode ? std::size(kPauseRows) : std::size(kMenuRows));
     std::copy(rows, rows + m_rowCount, m_rows);
+    if (m_pauseMode)
+        UseDarkLook();
     if (m_gammaDigits.Load("gfx/ui/main menu/GammaMenu.anm2"))
         m_gammaDigits.Play("Counter", false);
     m_cursor = 0;
+    m_scrolling = false;
+    m_currentOffset = m_layoutPosition;
+    m_targetOffset = ZIRK::Math::Vector2();
     m_leftHeldFrames = m_rightHeldFrames = m_verticalHeldFrames = 0;
     if (!m_pauseMode && g_MenuFrame != nullptr)
         g_MenuFrame->SetCameraEntryY(MENU_OPTIONS, -1080.0f);
 }
 
+// Without the menu page's decorations, and on the dark sheet that reads over the game.
+void OptionsMenu::UseDarkLook()
+{
+    if (!m_sprite.Loaded)
+        return;
+    for (int layer = kFirstMenuOnlyLayer; layer <= kLastMenuOnlyLayer; ++layer)
+    {
+        AnmLayerState* state = m_sprite.GetLayer(layer);
+        if (state == nullptr)
+        {
+            Log(LOG_ASSERT, "%s: No layer with Id %d\n", m_sprite.GetFilename().c_str(), layer);
+            continue;
+        }
+        state->Visible = false;
+    }
+    for (int layer = 0; layer < static_cast<int>(m_sprite.GetLayerCount()); ++layer)
+        if (NamesLightSheet(m_sprite.GetLayer(layer)->SpritesheetPath))
+            m_sprite.ReplaceSpritesheet(layer, kDarkSheetPath);
+    m_sprite.LoadGraphics();
+}
+
 // Volumes and offsets step by a tenth, gamma by a hundredth; toggles flip whatever the step.
 void OptionsMenu::ApplyChange(int kind, int step)
 {
+    if (g_MenuHost == nullptr)
+        return;
     Options& options = g_MenuHost->GetOptions();
     const float s = static_cast<float>(step);
     switch (kind)
@@ -158,19 +222,67 @@ bool OptionsMenu::SideActs(int heldFrames) const
     return heldFrames % 10 == 0 || (m_rows[m_cursor] == ROW_GAMMA && heldFrames % 2 == 0);
 }
 
+int OptionsMenu::Device() const
+{
+    if (!m_pauseMode)
+        return MenuInput::kAnyDevice;
+    const Entity_Player* player = g_RunOverlayHost != nullptr ? g_RunOverlayHost->FirstPlayer() : nullptr;
+    return player != nullptr ? player->ControllerIndex : MenuInput::kKeyboard;
+}
+
+// Towards the target by a tenth of the way, at least a point a frame, until within a point.
+void OptionsMenu::StepScroll()
+{
+    const ZIRK::Math::Vector2 way = m_targetOffset - m_currentOffset;
+    const float length = way.Length();
+    if (length <= 1.0f)
+    {
+        m_currentOffset = m_targetOffset;
+        m_scrolling = false;
+        return;
+    }
+    m_currentOffset += way * (std::max(1.0f, 0.1f * length) / length);
+}
+
+void OptionsMenu::ScrollTo(int row)
+{
+    if (row >= 3 && row <= 6)
+        m_targetOffset.Y = -kRowStep * static_cast<float>(row - 2);
+    else
+        m_targetOffset.Y = row < 3 ? 0.0f : kLowestScroll;
+    m_scrolling = true;
+}
+
+void OptionsMenu::Confirm(int kind)
+{
+    if (kind == ROW_CONTROLS)
+    {
+        if (g_MenuFrame != nullptr)
+            g_MenuFrame->SetScreen(MENU_CONTROLLER);
+    }
+    else if (kind == ROW_CHANGE_CONTROLLER)
+    {
+        if (g_RunOverlayHost != nullptr)
+            g_RunOverlayHost->ShowControllerSelectPopup();
+    }
+    else
+    {
+        ApplyChange(kind, 0);
+    }
+}
+
 void OptionsMenu::Update()
 {
     if (MenuInput::EvenFrame() && m_sprite.Loaded)
         m_sprite.Update();
-    const int device = MenuInput::kAnyDevice;
+    if (m_pauseMode && m_scrolling)
+        StepScroll();
+    const int device = Device();
     const int kind = m_rows[m_cursor];
     bool moved = false;
     if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM, device))
     {
-        if (kind == ROW_CONTROLS)
-            g_MenuFrame->SetScreen(MENU_CONTROLLER);
-        else if (kind != ROW_CHANGE_CONTROLLER)
-            ApplyChange(kind, 0);
+        Confirm(kind);
     }
     else if (MenuInput::Pressed(MenuInput::ACTION_UP, device) && MenuInput::Repeats(m_verticalHeldFrames))
     {
@@ -194,18 +306,21 @@ void OptionsMenu::Update()
     }
     else if (MenuInput::Triggered(MenuInput::ACTION_BACK, device))
     {
-        g_MenuHost->GetOptions().Save();
-        if (!m_pauseMode)
+        if (g_MenuHost != nullptr)
+            g_MenuHost->GetOptions().Save();
+        if (!m_pauseMode && g_MenuFrame != nullptr)
             g_MenuFrame->SetScreen(MENU_GAME);
     }
-    if (moved && !m_pauseMode)
+    if (moved && m_pauseMode)
+        ScrollTo(m_cursor);
+    else if (moved && g_MenuFrame != nullptr)
         g_MenuFrame->SetOptionsScroll(m_cursor);
     UpdateHeldFrames();
 }
 
 void OptionsMenu::UpdateHeldFrames()
 {
-    const int device = MenuInput::kAnyDevice;
+    const int device = Device();
     m_leftHeldFrames = MenuInput::Pressed(MenuInput::ACTION_LEFT, device) ? m_leftHeldFrames + 1 : 0;
     m_rightHeldFrames = MenuInput::Pressed(MenuInput::ACTION_RIGHT, device) ? m_rightHeldFrames + 1 : 0;
     const bool vertical =
@@ -283,11 +398,43 @@ void OptionsMenu::DrawNumber(int value, float x, float y)
     }
 }
 
+// In a paused run the sheet stands on the centred menu page over the darkened game; in the
+// menus it stands on the canvas under the camera.
+bool OptionsMenu::Origin(ZIRK::Math::Vector2& base) const
+{
+    if (m_pauseMode)
+    {
+        base = m_currentOffset + ZIRK::Math::Vector2((ZIRK::Graphics::ScreenWidth - kMenuWidth) / 2.0f,
+                                                     (ZIRK::Graphics::ScreenHeight - kMenuHeight) / 2.0f);
+        return true;
+    }
+    if (g_MenuFrame == nullptr)
+        return false;
+    base = g_MenuFrame->CameraOffset + m_currentOffset;
+    return true;
+}
+
+void OptionsMenu::RenderRowLabel(int kind, const ZIRK::Math::Vector2& at)
+{
+    ZIRK::Graphics::Font* font = m_pauseMode ? m_pauseFont.get() : (g_MenuFrame != nullptr ? &g_MenuFrame->Font12 : nullptr);
+    if (font != nullptr && font->IsLoaded())
+        font->DrawString(RowLabel(kind), at.X + kLabelIndent, at.Y - 4.0f, m_pauseMode ? kPauseInk : kInk, 0, false);
+}
+
 void OptionsMenu::Render()
 {
-    if (m_pauseMode || g_MenuHost == nullptr)
+    ZIRK::Math::Vector2 base;
+    if (g_MenuHost == nullptr || !Origin(base))
         return;
-    const ZIRK::Math::Vector2 base = g_MenuFrame->CameraOffset + m_layoutPosition;
+    if (m_pauseMode)
+    {
+        if (AnmLayerState* paper = m_sprite.GetLayer(kPaperLayer))
+            paper->Visible = false;
+        ZIRK::Graphics::g_ShapeRenderer.RenderQuad(
+            ZIRK::Graphics::Quad(0.0f, 0.0f, ZIRK::Graphics::ScreenWidth, ZIRK::Graphics::ScreenHeight), kPauseShade,
+            kPauseShade, kPauseShade, kPauseShade);
+        MenuDrawLog::Write("options shade, sheet at %.0f %.0f", base.X, base.Y);
+    }
     if (!m_sprite.Loaded)
         return;
     m_sprite.SetFrame("Paper13", 0.0f);
@@ -307,9 +454,7 @@ void OptionsMenu::Render()
             highlight->Visible = i == m_cursor;
         m_sprite.Render(base + at);
         MenuDrawLog::Write("row %s at %.0f %.0f", RowLabel(kind), at.X, at.Y);
-        if (g_MenuFrame->Font12.IsLoaded())
-            g_MenuFrame->Font12.DrawString(RowLabel(kind), base.X + at.X + kLabelIndent, base.Y + at.Y - 4.0f, kInk, 0,
-                                             false);
+        RenderRowLabel(kind, base + at);
     }
     MenuDrawLog::Write("options cursor %d row %s", m_cursor, RowLabel(m_rows[m_cursor]));
 }

@@ -13,6 +13,7 @@
 #include "player/ItemHistory.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
+#include "ui/PauseControllerPopup.h"
 #include "ui/RunOverlayHost.h"
 #include "ui/YesNoPrompt.h"
 
@@ -230,10 +231,7 @@ bool PauseScreen::UpdateControllerPopup(int device)
     if (ZIRK::Input::g_InputManager.DeviceExists(device) && !ControllerPopupShown)
         return true;
     if (!ControllerPopupShown)
-    {
-        ControllerPopupShown = true;
-        ControllerPopup.Play("Appear", true);
-    }
+        PauseControllerPopup::ShowLost(*this);
     if (ControllerPopup.IsPlaying("Idle"))
         TakeOverDevice();
     if (ControllerPopup.IsPlaying(""))

@@ -50,6 +50,8 @@ public:
     virtual void ResetPauseOptions() = 0;
     virtual void UpdatePauseOptions() = 0;
     virtual void RenderPauseOptions() = 0;
+    // The pause screen's options ask for another controller for the first player.
+    virtual void ShowControllerSelectPopup() = 0;
     // Reads the marks of a player type; answers how many are set.
     virtual int UpdateCompletionMarks(int playerType) = 0;
     virtual void RenderCompletionMarks(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& scale) = 0;

@@ -134,6 +134,43 @@ Canvas ControllerLostPicture()
     return canvas;
 }
 
+// A pad with an arrow pointing at it: press something on the controller to play with.
+Canvas ControllerSelectPicture()
+{
+    Canvas canvas(160, 96);
+    canvas.FillEllipse(62, 60, 20, 16, kInk);
+    canvas.FillEllipse(98, 60, 20, 16, kInk);
+    canvas.FillRect(62, 46, 36, 26, kInk);
+    canvas.FillRect(50, 58, 16, 4, kPaper);
+    canvas.FillRect(56, 52, 4, 16, kPaper);
+    canvas.FillEllipse(100, 54, 3, 3, kGold);
+    canvas.FillEllipse(106, 62, 3, 3, kGold);
+    canvas.FillRect(76, 8, 8, 18, kGold);
+    canvas.FillPolygon({{68, 24}, {92, 24}, {80, 38}}, kGold, false);
+    canvas.Outline(kInk);
+    return canvas;
+}
+
+// A pad under a question mark: the game does not know how this controller is laid out.
+Canvas UnrecognizedControllerPicture()
+{
+    Canvas canvas(160, 96);
+    canvas.FillEllipse(62, 62, 20, 16, kInk);
+    canvas.FillEllipse(98, 62, 20, 16, kInk);
+    canvas.FillRect(62, 48, 36, 26, kInk);
+    canvas.FillRect(50, 60, 16, 4, kPaper);
+    canvas.FillRect(56, 54, 4, 16, kPaper);
+    canvas.FillEllipse(100, 56, 3, 3, kGold);
+    canvas.FillEllipse(106, 64, 3, 3, kGold);
+    canvas.FillRect(72, 6, 16, 5, kGold);
+    canvas.FillRect(84, 10, 5, 12, kGold);
+    canvas.FillRect(77, 20, 10, 5, kGold);
+    canvas.FillRect(77, 24, 5, 8, kGold);
+    canvas.FillRect(77, 36, 5, 5, kGold);
+    canvas.Outline(kInk);
+    return canvas;
+}
+
 void AddPrompts(ContentSet& content)
 {
     const Canvas victory = VictoryRunPicture();
@@ -151,6 +188,10 @@ void AddGenericPopup(ContentSet& content)
     // Another picture for the same layer, placed as the first one is.
     const Canvas lost = ControllerLostPicture();
     content.AddSheet(Lower("gfx/ui/Popup_ControllerConnectionLost.png"), lost.Width(), lost.Height()).Add(lost);
+    const Canvas unknown = UnrecognizedControllerPicture();
+    content.AddSheet(Lower("gfx/ui/Popup_UnrecognizedController.png"), unknown.Width(), unknown.Height()).Add(unknown);
+    const Canvas select = ControllerSelectPicture();
+    content.AddSheet(Lower("gfx/ui/Popup_ControllerSelect.png"), select.Width(), select.Height()).Add(select);
     Sheet& sheet = content.AddSheet(Lower("gfx/ui/GenericPopup.png"), 512, 256);
     const Cell frame = sheet.Add(Paper(200, 140, 71u, false));
     const Cell shade = sheet.Add(Tag(210, 150, WithAlpha(kInk, 60)));

@@ -137,6 +137,51 @@ void AddCharacterCard(ContentSet& content)
 }
 
 // The difficulty mark, the seed tag, the seed entry page and the unlock paper.
+// A nest, empty or holding eggs for the chosen special seeds, with a tag for their count, a red
+// cross for a seed that keeps the run from counting, and the key hint beside the button's place.
+void AddSeedSelectionWidget(ContentSet& content, Sheet& sheet)
+{
+    Canvas nestDrawing(44, 20);
+    nestDrawing.FillEllipse(22, 12, 21, 8, Rgba{132, 98, 64, 255});
+    nestDrawing.FillEllipse(22, 9, 16, 4, Rgba{92, 66, 44, 255});
+    nestDrawing.Outline(kInk);
+    Canvas eggsDrawing(30, 14);
+    for (int egg = 0; egg < 3; ++egg)
+        eggsDrawing.FillShadedEllipse(6.0f + 9.0f * static_cast<float>(egg), 7, 4, 5.5f, Shade(kPaper, 1.04f));
+    eggsDrawing.Outline(kInk);
+    Canvas crossDrawing(12, 12);
+    crossDrawing.DrawLine({1, 1}, {10, 10}, kMarker);
+    crossDrawing.DrawLine({2, 1}, {11, 10}, kMarker);
+    crossDrawing.DrawLine({10, 1}, {1, 10}, kMarker);
+    crossDrawing.DrawLine({11, 1}, {2, 10}, kMarker);
+    const Cell nest = sheet.Add(nestDrawing);
+    const Cell eggs = sheet.Add(eggsDrawing);
+    const Cell countTag = sheet.Add(Tag(18, 14, Shade(kPaper, 0.96f)));
+    const Cell cross = sheet.Add(crossDrawing);
+    const Cell keyHint = sheet.Add(Tag(24, 12, Shade(kPaper, 0.85f)));
+    const auto layers = [&](bool full) {
+        std::vector<LayerTrack> tracks = {LayerTrack{0, {Place(nest, -66, -22)}}, LayerTrack{2, {Place(countTag, -22, -13)}},
+                                          LayerTrack{3, {Place(cross, -38, -30)}}, LayerTrack{4, {Place(keyHint, -58, -40)}}};
+        if (full)
+            tracks.push_back(LayerTrack{1, {Place(eggs, -59, -24)}});
+        return tracks;
+    };
+    AnimationSpec withEggs = Still("Eggs", true, 1);
+    withEggs.layers = layers(true);
+    withEggs.nulls = {NullTrack{0, {At(-46, -34, 1)}}};
+    AnimationSpec noEggs = Still("NoEggs", true, 1);
+    noEggs.layers = layers(false);
+    noEggs.nulls = {NullTrack{0, {At(-46, -34, 1)}}};
+    ActorSpec actor;
+    actor.path = MenuPath("SeedSelectionWidget.anm2");
+    actor.sheets = {&sheet};
+    actor.layers = Layers(5, 0);
+    actor.nulls = {"ButtonIcon"};
+    actor.defaultAnimation = "NoEggs";
+    actor.animations = {withEggs, noEggs};
+    AddMenuActor(content, std::move(actor));
+}
+
 void AddCharacterWidgets(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet(MenuPath("characterwidgets.png"), 512, 512);
@@ -172,6 +217,8 @@ void AddCharacterWidgets(ContentSet& content)
     seedWidget.defaultAnimation = "Idle";
     seedWidget.animations = {seedIdle};
     AddMenuActor(content, std::move(seedWidget));
+
+    AddSeedSelectionWidget(content, sheet);
 
     const Cell entryPaper = sheet.Add(Paper(200, 110, 61u, true));
     AnimationSpec entryIdle = Still("Idle", true, 1);

@@ -234,27 +234,66 @@ void AddCustomChallengeMenu(ContentSet& content)
     AddMenuActor(content, std::move(actor));
 }
 
+// The dark sheet's copy of a drawing: ink turns the paper's colour, so that the marks read over
+// a darkened game; the red marker stays.
+Canvas InkLightened(const Canvas& drawing)
+{
+    Canvas light(drawing.Width(), drawing.Height());
+    for (int y = 0; y < drawing.Height(); ++y)
+        for (int x = 0; x < drawing.Width(); ++x)
+        {
+            const Rgba pixel = drawing.Get(x, y);
+            const bool ink = std::max({pixel.r, pixel.g, pixel.b}) < 100;
+            light.Blend(x, y, ink ? WithAlpha(kPaper, pixel.a) : pixel);
+        }
+    return light;
+}
+
+// A pin that holds the paper to the menu page.
+Canvas Pin()
+{
+    Canvas pin(12, 12);
+    pin.FillShadedEllipse(6, 6, 4.5f, 4.5f, kMarker);
+    pin.FillEllipse(4.5f, 4.5f, 1.2f, 1.2f, Shade(kPaper, 1.05f));
+    pin.Outline(kInk);
+    return pin;
+}
+
 // The options paper: a place per row, a slider of eleven steps, an on/off mark and the row's
-// highlight, and the gamma digits.
+// highlight, the pins and the clip of the menu page, and the gamma digits. A second sheet holds
+// the same cells in light ink for a paused run.
 void AddOptionsMenu(ContentSet& content)
 {
     constexpr int kRows = 14;
     Sheet& sheet = content.AddSheet(MenuPath("optionsmenu.png"), 512, 512);
-    const Cell backdrop = sheet.Add(Paper(360, 380, 17u, true));
+    Sheet& dark = content.AddSheet(MenuPath("optionsmenudark.png"), 512, 512);
+    const auto add = [&](const Canvas& drawing) {
+        dark.Add(InkLightened(drawing));
+        return sheet.Add(drawing);
+    };
+    const Cell backdrop = add(Paper(360, 380, 17u, true));
     std::vector<Cell> slider;
     for (int step = 0; step <= 10; ++step)
     {
         Canvas bar(90, 8);
         bar.FillRect(0, 3, 90, 2, kInk);
         bar.FillRect(step * 8, 0, 8, 8, kMarker);
-        slider.push_back(sheet.Add(bar));
+        slider.push_back(add(bar));
     }
-    const Cell on = sheet.Add(Tick(12, kMarker));
-    const Cell off = sheet.Add(Tag(10, 10, Shade(kPaper, 0.8f)));
-    const Cell highlight = sheet.Add(Ring(300, 18, kMarker));
+    const Cell on = add(Tick(12, kMarker));
+    const Cell off = add(Tag(10, 10, Shade(kPaper, 0.8f)));
+    const Cell highlight = add(Ring(300, 18, kMarker));
+    const Cell pin = add(Pin());
+    Canvas clipDrawing(40, 14);
+    clipDrawing.FillRect(2, 3, 36, 8, Shade(kPaperEdge, 0.8f));
+    clipDrawing.FillRect(6, 5, 28, 4, kPaperEdge);
+    clipDrawing.Outline(kInk);
+    const Cell clip = add(clipDrawing);
     std::vector<AnimationSpec> animations;
     AnimationSpec paper = Still("Paper13", false, kRows);
-    paper.layers = {LayerTrack{0, {Place(backdrop, 60, 4, kRows)}}};
+    paper.layers = {LayerTrack{0, {Place(backdrop, 60, 4, kRows)}},  LayerTrack{6, {Place(pin, 64, 8, kRows)}},
+                    LayerTrack{7, {Place(pin, 404, 8, kRows)}},        LayerTrack{8, {Place(pin, 64, 368, kRows)}},
+                    LayerTrack{9, {Place(pin, 404, 368, kRows)}},      LayerTrack{10, {Place(clip, 220, 0, kRows)}}};
     std::vector<Frame> places;
     for (int i = 0; i < kRows; ++i)
         places.push_back(At(90, 24 + 18 * static_cast<float>(i), 1));
@@ -284,7 +323,7 @@ void AddOptionsMenu(ContentSet& content)
     ActorSpec actor;
     actor.path = MenuPath("OptionsMenu.anm2");
     actor.sheets = {&sheet};
-    actor.layers = Layers(6, 0);
+    actor.layers = Layers(11, 0);
     actor.nulls = {"OptionPositions"};
     actor.defaultAnimation = "Paper13";
     actor.animations = animations;

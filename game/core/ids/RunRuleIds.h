@@ -36,6 +36,13 @@ enum eEnding : int32_t
     EndingDeath = 1,
 };
 
+// The run's state flags the final floors' wins set; the score's rush bonus reads them.
+enum eRunWinFlag : int32_t
+{
+    RunFlagBossRushWon = 33,
+    RunFlagStageNineWon = 40,
+};
+
 // Debug flags.
 enum eDebugFlag : int32_t
 {

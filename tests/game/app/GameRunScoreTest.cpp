@@ -17,8 +17,12 @@
 #include "app/Manager.h"
 #include "core/RoomType.h"
 #include "entity/EntityConfig.h"
+#include "entity/WorldServices.h"
+#include "level/FloorGenerationInputs.h"
 #include "player/Entity_Player.h"
+#include "room/Room.h"
 #include "room/RoomConfig.h"
+#include "room/RoomHost.h"
 
 namespace {
 
@@ -283,6 +287,83 @@ TEST_F(GameRunScoreTest, ADailyFloorHoldsOnlyTheRoomsItsDayAllows)
     ASSERT_TRUE(Run().StartNewRun(daily.GetPlayerType(), 0, daily.GetDifficulty(), SeedsFrom(seed)));
     EXPECT_EQ(count(roomTypes(), ROOM_TREASURE), 1) << "the same seed's plain first floor has its treasure room";
     Run().Exit(false);
+}
+
+// October 31 is special date 13, whose run ends after floor 10: the floor, the room rules, the
+// entities and the pools all hear of both, and a plain run afterwards of neither.
+TEST_F(GameRunScoreTest, ADailyRunTellsTheFloorAndThePoolsItsSpecialDateAndGoal)
+{
+    DailyChallenge daily;
+    daily.Generate(20271031);
+    ASSERT_EQ(daily.GetSpecialDateIdOfDay(), 13);
+    ASSERT_EQ(daily.GetEndStage(), 10);
+    struct Case
+    {
+        const char* Name;
+        bool Daily;
+        int32_t SpecialDate;
+        int32_t GoalStage;
+        bool NextAfterTen;
+    };
+    const Case cases[] = {{"the daily run", true, 13, 10, false}, {"a plain run", false, 0, 13, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(c.Daily ? Run().StartDailyRun(daily) : Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        const FloorGenerationInputs fromGame = Run().MakeFloorInputs();
+        FloorGenerationInputs fromRoom;
+        ASSERT_TRUE(Program().FillFloorInputs(fromRoom));
+        for (const FloorGenerationInputs& inputs : {fromGame, fromRoom})
+        {
+            EXPECT_EQ(inputs.DailySpecialDate, c.SpecialDate);
+            EXPECT_EQ(inputs.DailyGoalStage, c.GoalStage);
+        }
+        EXPECT_EQ(World().DailySpecialDate(), c.SpecialDate);
+        EXPECT_EQ(Run().GetItemPool().GetInput().DailySpecialDate, c.SpecialDate);
+        Level& level = Run().GetLevel();
+        level.SetStage(9);
+        EXPECT_TRUE(level.IsNextStageAvailable(Run().MakeFloorInputs()));
+        level.SetStage(10);
+        EXPECT_EQ(level.IsNextStageAvailable(Run().MakeFloorInputs()), c.NextAfterTen);
+        Run().Exit(false);
+    }
+}
+
+// An enemy placed by the layout and killed on the room's first visit adds ceil(5 x health^0.2)
+// to the score's exploration part, once for every player told of the death.
+TEST_F(GameRunScoreTest, APlacedEnemyKilledOnTheFirstVisitScoresByItsHealth)
+{
+    struct Case
+    {
+        const char* Name;
+        float MaxHitPoints;
+        int32_t GridIndex;
+        bool FirstVisit;
+        int32_t Points;
+    };
+    const Case cases[] = {
+        {"health 10", 10.0f, 20, true, 8},       {"health 100", 100.0f, 20, true, 13},
+        {"health 1", 1.0f, 0, true, 5},          {"no health", 0.0f, 20, true, 0},
+        {"spawned, not placed", 10.0f, -1, true, 0}, {"a room seen before", 10.0f, 20, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        ClearScore();
+        Run().SetRunTime(0);
+        Room* room = Run().GetRoom();
+        ASSERT_NE(room, nullptr);
+        room->SetFirstVisit(c.FirstVisit);
+        Entity* npc = Run().Spawn(10, 0, room->GetCenterPos(), ZIRK::Math::Vector2(), nullptr, 0, 1);
+        ASSERT_NE(npc, nullptr);
+        npc->MaxHitPoints = c.MaxHitPoints;
+        npc->SpawnGridIndex = c.GridIndex;
+        World().TellPlayersOfEnemyDeath(*npc);
+        EXPECT_EQ(Run().GetScoreSheet().BonusPoints, c.Points);
+        EXPECT_EQ(Run().GetFinalScore(), 500 + c.Points) << "the points count towards the exploration bonus";
+        Run().Exit(false);
+    }
 }
 
 } // namespace

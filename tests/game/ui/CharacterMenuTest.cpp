@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "save/PersistentGameData.h"
 #include "save/Seeds.h"
+#include "ui/MenuDrawLog.h"
 
 namespace {
 
@@ -164,6 +166,29 @@ TEST_F(CharacterMenuTest, SpecialSeedCodeUnlocksFirstAndEnablesAfter)
     EXPECT_EQ(m_manager->GetPersistentGameData().GetRecord().SpecialSeeds[2], 1);
     EXPECT_TRUE(menus.NextRunSeeds.HasSeedEffect(2));
     EXPECT_FALSE(menus.NextRunSeeds.IsCustomRun());
+}
+
+// The seed choice shows once the slot has a special seed: eggs and their count for the chosen
+// seeds, and the mark of a seed that keeps the run from counting (seed 11 is one, seed 2 is not).
+TEST_F(CharacterMenuTest, TheSeedChoiceShowsOnceASeedIsUnlockedWithTheChosenCount)
+{
+    Wheel();
+    MenuManager& menus = *g_MenuManager;
+    const auto drawn = [&] {
+        Frames(1);
+        MenuDrawLog log;
+        MenuDrawLog::Attach(&log);
+        menus.Render();
+        MenuDrawLog::Attach(nullptr);
+        return log.Text;
+    };
+    EXPECT_EQ(drawn().find("seed selection"), std::string::npos) << "no special seed unlocked";
+    m_manager->GetPersistentGameData().EditRecord().SpecialSeeds[2] = 1;
+    EXPECT_NE(drawn().find("seed selection eggs 0 count 0 flagged 0 glyph 0"), std::string::npos);
+    menus.NextRunSeeds.AddSeedEffect(2);
+    EXPECT_NE(drawn().find("seed selection eggs 1 count 1 flagged 0 glyph 0"), std::string::npos);
+    menus.NextRunSeeds.AddSeedEffect(11);
+    EXPECT_NE(drawn().find("seed selection eggs 1 count 2 flagged 1 glyph 0"), std::string::npos);
 }
 
 TEST_F(CharacterMenuTest, BackFromTheEntryKeepsTheRandomSeedAndLeavingClosesThePaper)

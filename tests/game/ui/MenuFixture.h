@@ -4,6 +4,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "../app/ManagerTestSupport.h"
@@ -11,10 +12,38 @@
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ShapeRenderer.h"
+#include "Input/InputButton.h"
+#include "Input/InputDeviceBase.h"
 #include "RequireContent.h"
 #include "animation/AnmCache.h"
 #include "audio/SFXManager.h"
 #include "ui/MenuManager.h"
+
+// A controller whose layout the input layer does not know. Every action is known to it; only
+// Menu Confirm may be bound, to a button the test never presses. Each is named after its index,
+// since the input layer keeps the keys of a device by its name.
+class StandInDevice : public ZIRK::Input::InputDeviceBase
+{
+public:
+    StandInDevice(int index, bool confirmBound) : InputDeviceBase(index)
+    {
+        std::snprintf(m_name, sizeof(m_name), "stand-in pad %d", index);
+        static const ZIRK::Input::ActionDefault kUnbound[] = {
+            {ZIRK::Input::kActionCount - 1, ZIRK::Input::kButtonNone}};
+        static const ZIRK::Input::ActionDefault kConfirmBound[] = {
+            {14, 0x20u}, {ZIRK::Input::kActionCount - 1, ZIRK::Input::kButtonNone}};
+        if (confirmBound)
+            SetDefaultList(kConfirmBound, 2);
+        else
+            SetDefaultList(kUnbound, 1);
+        Init();
+    }
+    const char* GetName() const override { return m_name; }
+    bool Poll() override { return true; }
+
+private:
+    char m_name[32] = {};
+};
 
 // The menus opened by a Manager on a fresh save folder and the built resources, drawn by a
 // headless graphics manager, with the keyboard typed into through the window's key events and

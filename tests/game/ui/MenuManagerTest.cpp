@@ -2,6 +2,7 @@
 
 #include "Graphics/DisplayValues.h"
 #include "MenuFixture.h"
+#include "ui/MenuDrawLog.h"
 
 namespace {
 
@@ -112,6 +113,47 @@ TEST_F(MenuManagerTest, OnlyTheCurrentScreenReadsInput)
     Press(GLFW_KEY_DOWN);
     EXPECT_EQ(menus.Options.GetCursor(), 1);
     EXPECT_EQ(menus.Game.GetCursor(), GameMenu::ENTRY_CHALLENGES);
+}
+
+// A controller with no known layout and nothing bound to Menu Confirm raises the notice past the
+// save screen; the notice holds the input, and the press that puts it away reaches no screen.
+TEST_F(MenuManagerTest, AnUnrecognizedControllerRaisesItsNoticeOnce)
+{
+    const auto drawn = [](MenuManager& menus) {
+        MenuDrawLog log;
+        MenuDrawLog::Attach(&log);
+        menus.Render();
+        MenuDrawLog::Attach(nullptr);
+        return log.Text;
+    };
+    MenuManager& menus = Open(MENU_TITLE);
+    auto* bound = new StandInDevice(43, true);
+    ZIRK::Input::g_InputManager.AddDevice(bound);
+    menus.SetScreen(MENU_GAME);
+    Frames(1);
+    EXPECT_EQ(menus.UnrecognizedController, 0) << "Menu Confirm is bound on it";
+    ZIRK::Input::g_InputManager.RemoveDevice(bound);
+
+    menus.SetScreen(MENU_TITLE);
+    auto* pad = new StandInDevice(42, false);
+    ZIRK::Input::g_InputManager.AddDevice(pad);
+    Frames(1);
+    EXPECT_EQ(menus.UnrecognizedController, 0) << "not on the title screen";
+    menus.SetScreen(MENU_GAME);
+    Frames(1);
+    ASSERT_EQ(menus.UnrecognizedController, 42);
+    EXPECT_TRUE(menus.Popup.IsVisible());
+    EXPECT_NE(drawn(menus).find("unrecognized controller 42"), std::string::npos);
+    Press(GLFW_KEY_DOWN);
+    EXPECT_EQ(menus.Game.GetCursor(), GameMenu::ENTRY_NEW_RUN) << "the notice holds the input";
+    Press(GLFW_KEY_ENTER);
+    EXPECT_EQ(menus.GetScreen(), MENU_GAME) << "the game menu did not see the Confirm";
+    EXPECT_EQ(drawn(menus).find("unrecognized controller"), std::string::npos);
+    Frames(10);
+    Press(GLFW_KEY_DOWN);
+    EXPECT_EQ(menus.Game.GetCursor(), GameMenu::ENTRY_CHALLENGES) << "dismissed for the rest of the program";
+    EXPECT_EQ(drawn(menus).find("unrecognized controller"), std::string::npos);
+    ZIRK::Input::g_InputManager.RemoveDevice(pad);
 }
 
 TEST_F(MenuManagerTest, HooksResetTheScreensThatAreLeft)

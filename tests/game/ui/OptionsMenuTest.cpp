@@ -102,6 +102,21 @@ TEST_F(OptionsMenuTest, ConfirmOnAVolumeKeepsItAndPlaysTheSample)
     EXPECT_TRUE(Played(237));
 }
 
+// On the menu canvas the sheet keeps its paper, the page's pins and the light sheet.
+TEST_F(OptionsMenuTest, TheMenuSheetKeepsItsPaperAndPins)
+{
+    OptionsMenu& options = OnRow(0);
+    g_MenuManager->Render();
+    ANM2& sheet = options.GetSprite();
+    ASSERT_EQ(sheet.GetLayerCount(), 11u);
+    for (int layer : {0, 6, 7, 8, 9, 10})
+    {
+        SCOPED_TRACE(layer);
+        EXPECT_TRUE(sheet.GetLayer(layer)->Visible);
+        EXPECT_NE(sheet.GetLayer(layer)->SpritesheetPath.find("optionsmenu.png"), std::string::npos);
+    }
+}
+
 TEST_F(OptionsMenuTest, ChangesAreSavedWhenTheScreenIsLeftAndReadBack)
 {
     OnRow(kMusicRow);

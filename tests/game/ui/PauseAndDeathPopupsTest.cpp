@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <functional>
 #include <string>
 
+#include "Graphics/DisplayValues.h"
 #include "MenuFixture.h"
 #include "app/GameOverlayHost.h"
 #include "app/ManagerMenuHost.h"
@@ -11,6 +15,7 @@
 #include "ui/DeathScreen.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
+#include "ui/OptionsMenu.h"
 #include "ui/PauseScreen.h"
 #include "ui/YesNoPrompt.h"
 
@@ -74,6 +79,20 @@ protected:
         Pause().Open();
         ASSERT_TRUE(RunUntil([] { return Pause().Sprite.IsPlaying("Idle"); }));
     }
+    // The options screen of the open pause screen, its cursor on the first row.
+    OptionsMenu& EnterOptions()
+    {
+        OpenAndSettle();
+        Tap(GLFW_KEY_UP);
+        Tap(GLFW_KEY_ENTER);
+        EXPECT_EQ(Pause().State, PauseScreen::PAUSE_OPTIONS);
+        return *static_cast<GameOverlayHost*>(g_RunOverlayHost)->GetPauseOptions();
+    }
+    static std::string Lower(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
     static std::string Drawn(const std::function<void()>& render)
     {
         MenuDrawLog log;
@@ -96,6 +115,104 @@ TEST_F(PauseAndDeathPopupsTest, OptionsTakeThePaperAndBackReturnsToTheChoices)
     Tap(GLFW_KEY_ESCAPE);
     EXPECT_EQ(Pause().State, PauseScreen::PAUSE_OPEN);
     EXPECT_NE(Drawn([] { Pause().Render(); }).find("pause state 1"), std::string::npos);
+}
+
+// In a run the options sheet stands on the centred menu page over a darkened game, without the
+// menu page's decorations and the language row, on the sheet drawn for the dark.
+TEST_F(PauseAndDeathPopupsTest, PauseOptionsDrawDarkOverTheGameOnTheCentredPage)
+{
+    OptionsMenu& options = EnterOptions();
+    ASSERT_EQ(options.GetRowCount(), 13);
+    EXPECT_STREQ(OptionsMenu::RowLabel(options.GetRow(0)), "ChangeController");
+    const std::string drawn = Drawn([] { Pause().Render(); });
+    char origin[64];
+    std::snprintf(origin, sizeof(origin), "options shade, sheet at %.0f %.0f",
+                  (ZIRK::Graphics::ScreenWidth - 480.0f) / 2.0f, (ZIRK::Graphics::ScreenHeight - 270.0f) / 2.0f);
+    EXPECT_NE(drawn.find(origin), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("row ChangeController at 90 24"), std::string::npos);
+    EXPECT_EQ(drawn.find("row Language"), std::string::npos);
+    EXPECT_NE(drawn.find("options cursor 0 row ChangeController"), std::string::npos);
+
+    ANM2& sheet = options.GetSprite();
+    ASSERT_EQ(sheet.GetLayerCount(), 11u);
+    for (int layer = 0; layer < 11; ++layer)
+    {
+        SCOPED_TRACE(layer);
+        EXPECT_NE(Lower(sheet.GetLayer(layer)->SpritesheetPath).find("optionsmenudark.png"), std::string::npos);
+        if (layer == 0 || layer >= 6)
+        {
+            EXPECT_FALSE(sheet.GetLayer(layer)->Visible) << "the paper and the page's pins are hidden";
+        }
+    }
+}
+
+// The list follows the cursor 18 points a row from row 3 to row 6 and stops at -90, moving a
+// tenth of the way a frame.
+TEST_F(PauseAndDeathPopupsTest, PauseOptionsScrollTheListAfterTheCursor)
+{
+    OptionsMenu& options = EnterOptions();
+    Tap(GLFW_KEY_DOWN);
+    Tap(GLFW_KEY_DOWN);
+    EXPECT_FLOAT_EQ(options.GetTargetOffset().Y, 0.0f);
+    Tap(GLFW_KEY_DOWN);
+    ASSERT_EQ(options.GetCursor(), 3);
+    EXPECT_FLOAT_EQ(options.GetTargetOffset().Y, -18.0f);
+    EXPECT_NEAR(options.GetCurrentOffset().Y, -1.8f, 1e-4f) << "one frame's step";
+    ASSERT_TRUE(RunUntil([&] { return !options.IsScrolling(); }));
+    EXPECT_FLOAT_EQ(options.GetCurrentOffset().Y, -18.0f);
+
+    const std::pair<int, float> rows[] = {{6, -72.0f}, {7, -90.0f}, {12, -90.0f}, {0, 0.0f}, {2, 0.0f}};
+    for (const auto& [row, target] : rows)
+    {
+        SCOPED_TRACE(row);
+        while (options.GetCursor() != row)
+            Tap(GLFW_KEY_DOWN);
+        EXPECT_FLOAT_EQ(options.GetTargetOffset().Y, target);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !options.IsScrolling(); }));
+    EXPECT_FLOAT_EQ(options.GetCurrentOffset().Y, 0.0f);
+}
+
+// Only the first player's device steers the options of a paused run.
+TEST_F(PauseAndDeathPopupsTest, PauseOptionsAnswerOnlyTheFirstPlayersDevice)
+{
+    OptionsMenu& options = EnterOptions();
+    auto* pad = new StandInDevice(41, true);
+    ZIRK::Input::g_InputManager.AddDevice(pad);
+    Player().ControllerIndex = 41;
+    Tap(GLFW_KEY_DOWN);
+    EXPECT_EQ(options.GetCursor(), 0) << "the keyboard is not the first player's";
+    EXPECT_FALSE(Pause().ControllerPopupShown);
+    Player().ControllerIndex = MenuInput::kKeyboard;
+    Tap(GLFW_KEY_DOWN);
+    EXPECT_EQ(options.GetCursor(), 1);
+    ZIRK::Input::g_InputManager.RemoveDevice(pad);
+}
+
+// "ChangeController" asks for another device with its own picture; the next device to show
+// input becomes the first player's, and a lost controller shows the lost picture again.
+TEST_F(PauseAndDeathPopupsTest, ChangeControllerAsksForADeviceWithItsOwnPicture)
+{
+    EnterOptions();
+    Tap(GLFW_KEY_ENTER);
+    ASSERT_TRUE(Pause().ControllerPopupShown);
+    const auto picture = [] { return Lower(Pause().ControllerPopup.GetLayer(2)->SpritesheetPath); };
+    EXPECT_NE(picture().find("popup_controllerselect.png"), std::string::npos);
+    EXPECT_EQ(Pause().State, PauseScreen::PAUSE_OPTIONS);
+    ASSERT_TRUE(RunUntil([] { return Pause().ControllerPopup.IsPlaying("Idle"); }));
+
+    ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_A, GLFW_PRESS);
+    ZIRK::Input::g_InputManager.Update();
+    Pause().Update();
+    ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_A, GLFW_RELEASE);
+    EXPECT_EQ(Player().ControllerIndex, MenuInput::kKeyboard);
+    ASSERT_TRUE(RunUntil([] { return !Pause().ControllerPopupShown; }));
+    EXPECT_EQ(Pause().State, PauseScreen::PAUSE_OPTIONS);
+
+    Player().ControllerIndex = kMissingDevice;
+    Tap(GLFW_KEY_DOWN);
+    ASSERT_TRUE(Pause().ControllerPopupShown);
+    EXPECT_NE(picture().find("popup_controllerconnectionlost.png"), std::string::npos);
 }
 
 // Giving up a daily run asks first: "no" returns to the choices with the cursor kept, "yes"
