@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ItemRulesWorld.h"
+#include "Sound/SoundSourceBase.h"
+#include "audio/Music.h"
 #include "entity/EntityCollisionClass.h"
 #include "entity/EntityList.h"
 #include "player/ItemHistory.h"
@@ -19,6 +21,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="7" name="Old Find" />
   <passive id="9" name="Older Find" />
   <passive id="62" name="Kill Heals" />
+  <passive id="66" name="Slow Song" />
   <passive id="71" name="Grow Room" />
   <passive id="122" name="Low Anger" />
   <passive id="142" name="Soul Wrap" />
@@ -304,6 +307,33 @@ TEST_F(PlayerRoomItemsTest, ALowHealthPlayerStainsTheFloorOfTheRoomItEnters)
         Player().TriggerRoomLoad();
         EXPECT_EQ(Stains() - before, c.Stains);
     }
+}
+
+// The run's host with a music player of the test's own.
+class MusicRunHost : public ItemRulesRunHost
+{
+public:
+    Music* RunningMusic() const override { return &m_music; }
+    mutable Music m_music;
+};
+
+TEST(PlayerEffectEndTest, TheMusicSpeedsUpAgainOnceTheSlowingEffectEnds)
+{
+    ItemRulesWorld world{kItems};
+    MusicRunHost host;
+    Music& music = host.m_music;
+    RulesPlayer& player = world.Player();
+    player.GetEffects().AddCollectibleEffect(66);
+    // The slowed music, as the effect's start left it.
+    music.PitchSlide(player.GetMusicPitch());
+    for (int frame = 0; frame < 60; ++frame)
+        music.Update();
+    const float slowed = music.GetPitch();
+    ASSERT_LT(slowed, 0.75f);
+    player.GetEffects().RemoveCollectibleEffect(66);
+    for (int frame = 0; frame < 60; ++frame)
+        music.Update();
+    EXPECT_GT(music.GetPitch(), 0.95f);
 }
 
 TEST_F(PlayerRoomItemsTest, TheKillItemShowsItsHealMarker)
