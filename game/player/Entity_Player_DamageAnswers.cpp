@@ -15,11 +15,15 @@
 #include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/TrinketIds.h"
 #include "core/ids/WeaponIds.h"
+#include "entity/EntityFlag.h"
+#include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerStats.h"
+#include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Tear.h"
 
@@ -359,6 +363,36 @@ void RageOnHit(Entity_Player& player, Hit& hit)
     }
 }
 
+// The room's enemies that the charming and frightening items reach.
+bool IsRoomEnemy(const Entity& entity)
+{
+    return entity.IsEnemy() && entity.Type != NpcShopkeeper && entity.Type != NpcFireplace && !entity.IsDead() &&
+           entity.Exists();
+}
+
+void CharmOnHit(Entity_Player& player, Hit&)
+{
+    constexpr int32_t kCharmFrames = 150;
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (!player.HasCollectible(CollectibleHitCharm) || list == nullptr)
+        return;
+    int32_t enemies = 0;
+    for (const Entity* entity : list->GetUpdateList())
+        enemies += IsRoomEnemy(*entity) ? 1 : 0;
+    if (enemies < 2)
+        return;
+    bool charmedAnew = false;
+    for (Entity* entity : list->GetUpdateList())
+    {
+        if (!IsRoomEnemy(*entity))
+            continue;
+        charmedAnew = charmedAnew || !entity->HasEntityFlags(EntityFlag::Charmed);
+        entity->AddCharmed(kCharmFrames);
+    }
+    if (charmedAnew)
+        World().PlayGiantBook(GiantBookCharm, 0);
+}
+
 // The items whose state a hit breaks or moves on.
 void StatesOnHit(Entity_Player& player, Hit&)
 {
@@ -398,11 +432,40 @@ void StatesOnHit(Entity_Player& player, Hit&)
         player.UpdateConceptionState(true);
 }
 
+// The room's enemies flee, and a charmed fly joins the player while fewer than five do.
+void FrightenRoom(Entity_Player& player)
+{
+    constexpr int32_t kFearFrames = -90;
+    constexpr uint32_t kMostFlies = 5;
+    RoomServices& room = ActiveRoom();
+    EntityList* list = room.RoomEntities();
+    if (list == nullptr)
+        return;
+    const EntityRef source = EntityRef::FromEntity(&player);
+    for (Entity* entity : list->GetUpdateList())
+        if (entity->IsVulnerableEnemy() && entity->GetCharmedCountdown() >= 0)
+            entity->AddFear(source, kFearFrames);
+    if (list->QueryType(NpcFriendlyFly, 0, 1, false, false).Count >= kMostFlies)
+        return;
+    const Vector2 at = room.FreePickupSpawnPosition(player.Position, kDropRadius, true);
+    Entity* fly = room.Spawn(NpcFriendlyFly, 0, at, Vector2(), &player, 1,
+                             player.GetCollectibleRNG(CollectibleHitFear).Next());
+    if (fly == nullptr)
+        return;
+    fly->AddCharmed(-1);
+    if (Entity_NPC* npc = dynamic_cast<Entity_NPC*>(fly))
+        npc->SetCanShutDoors(false);
+    fly->Update();
+}
+
 void LateItemsOnHit(Entity_Player& player, Hit&)
 {
     TemporaryEffects& effects = player.GetEffects();
+    // Not built yet: the black-heart drop chance of the ring's laser.
     if (player.HasCollectible(CollectibleHitVoidRing))
         player.SpawnVoidRing(60);
+    if (player.HasCollectible(CollectibleHitFear))
+        FrightenRoom(player);
     if (player.HasCollectible(CollectibleHitHeartOrSpeed))
     {
         if (OneIn(4))
@@ -441,6 +504,26 @@ void TrinketsOnHit(Entity_Player& player, Hit&)
     breakInto(TrinketHitCollectibleDrop, 0);
 }
 
+// The poop item leaves a golden poop under the player now and then.
+void PoopOnHit(Entity_Player& player, Hit&)
+{
+    constexpr uint32_t kGoldenPoop = 4;
+    if (!player.HasCollectible(CollectibleHitPoop))
+        return;
+    RNG& rng = player.GetCollectibleRNG(CollectibleHitPoop);
+    if (!OneIn(rng, 20))
+        return;
+    RoomServices& room = ActiveRoom();
+    const RoomGrid* grid = room.CurrentGrid();
+    const int32_t cell = grid != nullptr ? grid->GetGridIndex(player.Position) : -1;
+    const GridEntityType there = cell >= 0 ? room.GridTypeInCell(cell) : GridEntityType::Null;
+    const bool free = there == GridEntityType::Null || there == GridEntityType::Decoration ||
+                      there == GridEntityType::Web;
+    if (cell >= 0 && free && room.RoomType() != RoomTypeNoHitPoop)
+        room.SpawnGridEntityAt(cell, GridEntityType::Poop, kGoldenPoop, rng.Next(), 0);
+    Run::PlaySound(SoundHitPoop, 1.0f, 2, false, 1.0f);
+}
+
 void DropHeldOnHit(Entity_Player& player, Hit&)
 {
     if (!player.HasTrinket(TrinketHitDropHeld) || !OneIn(50))
@@ -463,7 +546,8 @@ using Answer = void (*)(Entity_Player&, Hit&);
 constexpr Answer kAnswers[] = {
     LoseCoins,    BabySkinOnHit,        EatTrinket,  CryOut,    TrinketEffectOnHit, TrinketBookOnHit,
     FliesOnHit,   FamiliarBoostOnHit,   EffectsOnHit, DropsOnHit, BlinkOnHit,       SpidersAndBooksOnHit,
-    ZodiacOnHit,  RageOnHit,            StatesOnHit, LateItemsOnHit, TrinketsOnHit, DropHeldOnHit,
+    ZodiacOnHit,  RageOnHit,            CharmOnHit,  StatesOnHit, LateItemsOnHit,   TrinketsOnHit,
+    PoopOnHit,    DropHeldOnHit,
 };
 
 Entity_Tear* FireBack(Entity_Player& player, const Vector2& velocity)

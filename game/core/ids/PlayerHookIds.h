@@ -41,6 +41,9 @@ enum ePlayerHookCollectible : int32_t
     CollectibleHitBookUseId = 38,
     CollectibleHitZit = 502,
     CollectibleGiftOfHits = 474,
+    CollectibleHitCharm = 391,
+    CollectibleHitFear = 433,
+    CollectibleHitPoop = 513,
     // Answers of the low and last hearts.
     CollectibleLowHealthCharge = 316,
     CollectibleChargeKeeperA = 394,
@@ -128,12 +131,24 @@ enum ePlayerHookSound : int32_t
     SoundHurtByFly = 84,
     SoundHurtByLeech = 86,
     SoundChargeMarker = 170,
+    SoundHitPoop = 37,
 };
 
 enum ePlayerHookEntityType : int32_t
 {
     EntHurtsWithFlySound = 45,
     EntHurtsWithLeechSound = 78,
+};
+
+enum ePlayerHookNpc : int32_t
+{
+    // The fly the fear item charms to the player's side.
+    NpcFriendlyFly = 23,
+};
+
+enum ePlayerHookRoomType : int32_t
+{
+    RoomTypeNoHitPoop = 16,
 };
 
 enum ePlayerHookEffect : int32_t
@@ -147,6 +162,7 @@ enum ePlayerHookGiantBook : int32_t
     GiantBookHitBook = 30,
     GiantBookLastHearts = 31,
     GiantBookLowHealth = 3,
+    GiantBookCharm = 35,
 };
 
 enum ePlayerHookChallenge : int32_t

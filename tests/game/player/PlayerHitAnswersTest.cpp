@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "Math/Random.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/WeaponIds.h"
+#include "entity/EntityFlag.h"
 #include "level/Level.h"
 
 namespace {
@@ -39,11 +41,14 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="316" name="Charge Throw" />
   <passive id="327" name="Last Blink" cooldown="120" />
   <passive id="371" name="Hit Speed" />
+  <passive id="391" name="Hit Charm" />
+  <passive id="433" name="Hit Fear" />
   <passive id="375" name="Guarding Halo" />
   <passive id="407" name="Purity" />
   <passive id="449" name="Return Tears" />
   <passive id="457" name="Flash Dodge" />
   <passive id="474" name="Gift Of Hits" />
+  <passive id="513" name="Hit Poop" />
   <passive id="525" name="Hit Friends" />
   <passive id="538" name="Trinket Eater" />
   <passive id="549" name="Bone Body" />
@@ -91,6 +96,7 @@ public:
         m_world.GetGame().GetItemOverlay().CurrentEntry = -1;
         m_world.GetGame().GetLevel().SetStateFlag(15, false);
         m_host.ChallengeNumber = 0;
+        m_host.Sounds.clear();
     }
     void Give(int32_t id) { Player().Inventory.CollectibleNum[static_cast<size_t>(id)] = 1; }
     void GiveTrinket(int32_t id) { Player().Inventory.Trinkets[0] = id; }
@@ -354,6 +360,18 @@ TEST_F(PlayerHitAnswersTest, TheItemsAnswerATakenHit)
              EXPECT_FALSE(t.Player().GetEffects().HasCollectibleEffect(93));
              EXPECT_TRUE(t.Player().ExtraAnimOnBody);
          }},
+        {"the poop item sounds on its draw",
+         [](PlayerHitAnswersTest& t) {
+             t.Give(513);
+             t.SeedCollectible(513, 20, true);
+         },
+         [](PlayerHitAnswersTest& t) { EXPECT_EQ(std::count(t.m_host.Sounds.begin(), t.m_host.Sounds.end(), 37), 1); }},
+        {"and is silent off it",
+         [](PlayerHitAnswersTest& t) {
+             t.Give(513);
+             t.SeedCollectible(513, 20, false);
+         },
+         [](PlayerHitAnswersTest& t) { EXPECT_EQ(std::count(t.m_host.Sounds.begin(), t.m_host.Sounds.end(), 37), 0); }},
         {"the bone charm grows a bone heart on its draw",
          [](PlayerHitAnswersTest& t) {
              t.GiveTrinket(128);
@@ -532,6 +550,45 @@ TEST_F(PlayerHitAnswersTest, AHalfChargedShotKeepsTheChargeItemsPlayerFromFlinch
         Player().StopExtraAnimation();
         ASSERT_TRUE(Hit());
         EXPECT_EQ(Player().ExtraAnimOnBody, c.Flinches);
+    }
+}
+
+TEST_F(PlayerHitAnswersTest, TheCharmAndFearItemsReachTheRoomsEnemies)
+{
+    struct Case
+    {
+        const char* Name;
+        int32_t Item;
+        int32_t Walkers;
+        EntityFlag Flag;
+        bool Reached;
+        int32_t Book;
+    };
+    const Case cases[] = {
+        {"two enemies are charmed", 391, 2, EntityFlag::Charmed, true, 35},
+        {"a lone enemy is not", 391, 1, EntityFlag::Charmed, false, -1},
+        {"a lone enemy is frightened", 433, 1, EntityFlag::Feared, true, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        Give(c.Item);
+        std::vector<Entity*> walkers;
+        for (int32_t i = 0; i < c.Walkers; ++i)
+        {
+            walkers.push_back(
+                m_world.GetGame().Spawn(10, 0, Vector2(200.0f + 80.0f * i, 200.0f), Vector2(), nullptr, 0, 9 + i));
+            ASSERT_NE(walkers.back(), nullptr);
+            walkers.back()->ClearEntityFlags(EntityFlag::Appearing);
+        }
+        ASSERT_TRUE(Hit());
+        for (Entity* walker : walkers)
+        {
+            EXPECT_EQ(walker->HasEntityFlags(c.Flag), c.Reached);
+            walker->Remove();
+        }
+        EXPECT_EQ(Book(), c.Book);
     }
 }
 
