@@ -7,6 +7,7 @@
 #include "System/Log.h"
 #include "animation/AnmLayerInfo.h"
 #include "animation/AnmLayerState.h"
+#include "audio/Music.h"
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
@@ -14,6 +15,7 @@
 #include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RoomServices.h"
@@ -39,6 +41,36 @@ constexpr uint32_t kSealedEndCacheFlags = 0x14;
 bool IsItem(const ItemConfig::Item* item, int32_t type, int32_t id)
 {
     return item != nullptr && item->Type == type && item->ID == id;
+}
+
+// The collectibles whose effects set the music's pitch while they last.
+constexpr int32_t kMusicPitchEffects[] = {CollectibleSlowMusicA, CollectibleSlowMusicB, CollectibleBlinkUse,
+                                          CollectibleStarMusic, CollectibleSpeedRampShield};
+
+// The music follows the player's pitch again once an effect that changed it ends.
+void EndMusicEffect(Entity_Player& player, int32_t id)
+{
+    if (Music* music = Run::RunningMusic())
+    {
+        music->PitchSlide(player.GetMusicPitch());
+        if (id == CollectibleStarMusic)
+            music->VolumeSlide(1.0f);
+    }
+    if (id != CollectibleSpeedRampShield)
+        return;
+    player.StopCostumeAnimations();
+    player.SetColor(ColorMod(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), -1, 1, false, false);
+}
+
+// The effects that lifted a main player into the air give the flight back to its items.
+void EndFlightEffect(Entity_Player& player, int32_t id)
+{
+    if (player.Variant != PlayerMain)
+        return;
+    if (id == CollectibleJumpFlight)
+        player.SetEntityCollisionClass(EntityCollisionClass::All);
+    player.AddCacheFlags(CacheFlying);
+    player.EvaluateItems();
 }
 
 } // namespace
@@ -189,8 +221,8 @@ void Entity_Player::ReplaceCostumeSprite(const ItemConfig::Item* item, const std
     }
 }
 
-// Not built yet: the music's pitch after the slowing and speeding effects, the flight the two
-// flying items give back and the frozen time the time-stopping item leaves on the room.
+// Not built yet: the frozen time the time-stopping item leaves on the room's enemies and
+// effects; the entity offers no way to clear it from here.
 void Entity_Player::TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count)
 {
     if (item == nullptr)
@@ -211,6 +243,11 @@ void Entity_Player::EndEffect(const ItemConfig::Item& item, int32_t count)
             MultiplySpriteScale(kGrowthEndScale);
     else if (item.IsCollectible() && item.ID == CollectibleHitCostumeEffect)
         AddCostume(&item, false);
+    else if (item.IsCollectible() && std::find(std::begin(kMusicPitchEffects), std::end(kMusicPitchEffects),
+                                               item.ID) != std::end(kMusicPitchEffects))
+        EndMusicEffect(*this, item.ID);
+    else if (item.IsCollectible() && (item.ID == CollectibleJumpFlight || item.ID == CollectibleNoRedFlight))
+        EndFlightEffect(*this, item.ID);
     else if (item.IsTrinket() && item.ID == TrinketTintedBody)
         m_sprite.Color = ColorMod();
     else if (item.IsNull() && item.ID == NullItemCardSpirit)

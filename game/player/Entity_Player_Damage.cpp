@@ -3,23 +3,29 @@
 #include <cstdio>
 
 #include "Math/Random.h"
+#include "audio/Music.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/DamageIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/TrinketIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
+#include "weapons/Entity_Tear.h"
 
 using ZIRK::Math::Vector2;
 
 namespace {
 
 constexpr uint32_t kHitNoKill = 1u << 0;
-constexpr uint32_t kHitFire = 1u << 1;
 constexpr uint32_t kHitExplosion = 1u << 2;
 // Paid with red hearts first, past the heavy item and the shield, and left off the records.
 constexpr uint32_t kHitRedHearts = 1u << 5;
@@ -37,11 +43,16 @@ constexpr int32_t kDamageTextFlag = 7;
 constexpr int32_t kInfiniteHealthFlag = 3;
 constexpr int32_t kHitRecordStateFlag = 5;
 constexpr int32_t kNoHitAnimationChallenge = 30;
-constexpr int32_t kBlastProofChallenge = 25;
-constexpr int32_t kBlastProofBabySkin = 20;
 constexpr int32_t kShieldBabySkin = 11;
 constexpr int32_t kUntouchableBabySkin = 24;
-constexpr int32_t kHitSlowPitchEffect = 83;
+constexpr int32_t kDodgeFrames = 8;
+constexpr int32_t kBlastTearFlagA = 4;
+constexpr int32_t kBlastTearFlagB = 12;
+constexpr int32_t kShieldBrokenForFloorFlag = 15;
+constexpr int32_t kTimedDodgeFrames = 15;
+constexpr int32_t kTopColorPriority = 255;
+constexpr int32_t kLastHeartDropsBeforeBreak = 3;
+constexpr float kDropRadius = 40.0f;
 
 // Amounts are half hearts; a hit rounds half up.
 int32_t RoundedAmount(float amount)
@@ -49,6 +60,103 @@ int32_t RoundedAmount(float amount)
     const float rounded = std::trunc(amount + 0.5f);
     // Script amounts may be anything; a float beyond the int range is undefined to convert.
     return static_cast<int32_t>(std::clamp(rounded, -1.0e6f, 1.0e6f));
+}
+
+// Dying in the blast of one's own exploding tear of the two marks earns its achievement.
+void UnlockOwnBlastDeath(uint32_t flags, const EntityRef& source)
+{
+    if ((flags & kHitExplosion) == 0 || source.Type != EntTear)
+        return;
+    const Entity* entity = source.GetEntity();
+    if (entity == nullptr || entity->Type != EntTear)
+        return;
+    const Entity_Tear& tear = static_cast<const Entity_Tear&>(*entity);
+    if (tear.HasTearFlag(kBlastTearFlagA) && tear.HasTearFlag(kBlastTearFlagB))
+        Run::UnlockAchievement(AchievementOwnBlastDeath);
+}
+
+bool OneIn(RNG& rng, uint32_t odds)
+{
+    return rng.RandomInt(odds) == 0;
+}
+
+// The effect of a collectible for as long as another item's record says.
+void AddEffectFor(Entity_Player& player, int32_t id, int32_t durationOf)
+{
+    const ItemConfig* items = player.Items();
+    const ItemConfig::Item* timing = items != nullptr ? items->GetCollectible(durationOf) : nullptr;
+    TemporaryEffect effect;
+    effect.Kind = ItemConfig::ITEM_PASSIVE;
+    effect.ID = id;
+    effect.Item = items != nullptr ? items->GetCollectible(id) : nullptr;
+    effect.Cooldown = timing != nullptr ? timing->MaxCooldown : 0;
+    player.GetEffects().AddEffect(effect, false);
+}
+
+void DropNear(Entity_Player& player, int32_t variant, int32_t subtype, uint32_t seed)
+{
+    RoomServices& room = ActiveRoom();
+    const Vector2 at = room.FreePickupSpawnPosition(player.Position, kDropRadius, true);
+    room.Spawn(EntPickup, variant, at, Vector2(), &player, subtype, seed);
+}
+
+void ThrowIntoRandomRoom(RNG& rng)
+{
+    World().MoveToRandomRoom(false, rng.Next());
+}
+
+// The answers of a player left on its last red half heart.
+void AnswerLastHeart(Entity_Player& player)
+{
+    TemporaryEffects& effects = player.GetEffects();
+    if (player.HasCollectible(CollectibleLastHeartBlink))
+        AddEffectFor(player, CollectibleHitInvincibility, CollectibleLastHeartBlink);
+    if (player.HasCollectible(CollectibleLastHeartBook))
+        player.UseActiveItem(CollectibleBookUse, false, true, true, false);
+    const PlayerHealth& health = player.Health;
+    if (health.SoulHearts >= 1 && !(health.Hearts == 0 && health.SoulHearts == 1))
+        return;
+    if (player.HasTrinket(TrinketLastHeartThrow))
+        ThrowIntoRandomRoom(player.GetTrinketRNG(TrinketLastHeartThrow));
+    if (player.HasTrinket(TrinketLastHeartShield) && !effects.HasCollectibleEffect(CollectibleLastHeartShield))
+        effects.AddCollectibleEffect(CollectibleLastHeartShield);
+    if (player.HasCollectible(CollectibleLastHeartSoul) && effects.HasCollectibleEffect(CollectibleLastHeartSoul))
+    {
+        player.AddSoulHearts(2);
+        effects.RemoveCollectibleEffect(CollectibleLastHeartSoul);
+        if (!effects.HasCollectibleEffect(CollectibleLastHeartSoul))
+            player.TryRemoveCollectibleCostume(CollectibleLastHeartSoul, false);
+    }
+    if (player.HasTrinket(TrinketWornByHits) && player.Variant == PlayerMain)
+    {
+        DropNear(player, PickupHeart, HeartBlended, Random());
+        if (--player.Trinket20Hits <= 0)
+        {
+            player.TryRemoveTrinket(TrinketWornByHits);
+            player.Trinket20Hits = kLastHeartDropsBeforeBreak;
+        }
+    }
+}
+
+// While the dodging countdown runs, every other hit slips by with a glow.
+bool Dodges(Entity_Player& player)
+{
+    if (player.Stats.ItemTimerD <= 0 || !OneIn(player.GetCollectibleRNG(CollectibleTimedDodge), 2))
+        return false;
+    const ColorMod glow(1.0f, 1.0f, 1.0f, 1.0f, 64.0f / 255.0f, 64.0f / 255.0f, 128.0f / 255.0f);
+    player.SetColor(glow, kTimedDodgeFrames, kTopColorPriority, true, false);
+    player.AddEntityFlags(EntityFlag::DrawDuringDamageBlink);
+    return true;
+}
+
+// The charge item throws a hurt player into another room while its shot is half charged.
+bool ThrowsOnCharge(const Entity_Player& player)
+{
+    const int32_t charge = player.WeaponCharge;
+    return player.HasCollectible(CollectibleLowHealthCharge) &&
+           (player.HasWeaponType(WeaponTypeTears) || player.HasWeaponType(WeaponTypeSwingingKnife)) && charge >= 1 &&
+           charge <= 2 * player.Stats.MaxFireDelay - 1 && !player.HasCollectible(CollectibleChargeKeeperA) &&
+           !player.HasCollectible(CollectibleChargeKeeperB);
 }
 
 } // namespace
@@ -72,14 +180,26 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
         return false;
     if (HasCollectible(CollectibleHitSlowsTime) && Variant == PlayerMain &&
         !m_effects.HasCollectibleEffect(CollectibleHitSlowsTime))
+    {
         m_effects.AddCollectibleEffect(CollectibleHitSlowsTime);
+        if (Music* music = Run::RunningMusic())
+            music->PitchSlide(GetMusicPitch());
+    }
     if (ShieldAbsorbs(flags, rounded))
         return false;
-    // Not built yet: the timed dodge of the item that blinks the player away.
+    if (Dodges(*this))
+    {
+        m_damageCooldown = kDodgeFrames;
+        return false;
+    }
     if (!LuaCallbacks::PreEntityTakeDamage(this, static_cast<float>(hearts), flags, source, countdown))
         return false;
     RecordHit(hearts, flags, source);
+    // The hit trinket's blink is the one answer that starts this effect, and it keeps the
+    // player from flinching.
+    const bool blinkedBefore = m_effects.HasCollectibleEffect(CollectibleBlinkUse);
     ReactToHit(hearts, source);
+    bool stayStill = !blinkedBefore && m_effects.HasCollectibleEffect(CollectibleBlinkUse);
     if ((flags & kHitRedHearts) == 0)
         World().SetLevelStateFlag(kHitRecordStateFlag, true);
     if (facts.HasDebugFlag(kInfiniteHealthFlag))
@@ -87,12 +207,21 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
     if (hearts > 0)
         LoseHearts(hearts, flags);
     if (Health.Hearts < 1 && Health.SoulHearts < 1 && Health.BoneHearts < 1)
+    {
         DieOfHit(flags);
+        if (IsDead())
+            UnlockOwnBlastDeath(flags, source);
+    }
     if (!IsDead())
+    {
+        stayStill = stayStill || ThrowsOnCharge(*this);
         AnswerLowHealth();
+    }
     ClearEntityFlags(EntityFlag::DrawDuringDamageBlink);
     m_damageCooldown = InvincibilityFrames(rounded);
-    if (facts.Challenge != kNoHitAnimationChallenge && m_pitFallState == 0)
+    if (HasTrinket(TrinketHitBoneHeart) && GetTrinketRNG(TrinketHitBoneHeart).RandomInt(50) == 0)
+        AddBoneHearts(1);
+    if (facts.Challenge != kNoHitAnimationChallenge && m_pitFallState == 0 && !stayStill)
     {
         PlayExtraAnimation("Hit");
         ResetItemState();
@@ -112,22 +241,6 @@ bool Entity_Player::IgnoresHit(uint32_t flags, const EntityRef& source) const
     if (HasCollectible(CollectibleHitImmune) && (flags & kHitPastImmunity) == 0)
         return true;
     return Variant == PlayerCoopBaby && (m_sprite.IsPlaying("Appear") || m_sprite.IsPlaying("Glitch"));
-}
-
-bool Entity_Player::ShrugsOffHit(uint32_t flags, const EntityRef&)
-{
-    const bool fire = (flags & kHitFire) != 0;
-    const bool explosion = (flags & kHitExplosion) != 0;
-    if (HasCollectible(CollectibleFireAndBlastProof) && (fire || explosion))
-    {
-        if (explosion && !HasFullHearts() && CurrentStepFacts().Challenge != kBlastProofChallenge)
-            AddHearts(2);
-        return true;
-    }
-    if (HasCollectible(CollectibleFireProof) && fire)
-        return true;
-    // Not built yet: the guards, dodges and returned shots of the items that answer a hit.
-    return Variant == PlayerCoopBaby && BabySkin == kBlastProofBabySkin && explosion;
 }
 
 int32_t Entity_Player::HeartsToLose(int32_t rounded, uint32_t flags) const
@@ -191,8 +304,10 @@ bool Entity_Player::ShieldAbsorbs(uint32_t flags, int32_t rounded)
     if (!m_effects.HasCollectibleEffect(CollectibleHolyShield))
         TryRemoveCollectibleCostume(CollectibleHolyShield, false);
     m_damageCooldown = InvincibilityFrames(rounded);
-    // Not built yet: the trinket that keeps the shield broken for the floor.
-    ShieldStoppedHit = true;
+    if (HasTrinket(TrinketFloorShield))
+        World().SetLevelStateFlag(kShieldBrokenForFloorFlag, true);
+    else
+        ShieldStoppedHit = true;
     ClearEntityFlags(EntityFlag::DrawDuringDamageBlink);
     return true;
 }
@@ -220,17 +335,24 @@ void Entity_Player::DieOfHit(uint32_t flags)
         Health.Hearts = std::min(Health.MaxHearts + 2 * Health.BoneHearts, 1);
         return;
     }
+    // Not built yet: the bestiary's record of the killer; the save slot is not reachable here.
     Kill();
-    // Not built yet: the bestiary's record of the killer and the achievement of the blast.
 }
 
 void Entity_Player::AnswerLowHealth()
 {
+    TemporaryEffects& effects = m_effects;
     const int32_t low = PlayerType == PlayerTypeLightHitter ? 2 : 1;
     if (Health.Hearts <= low && HasCollectible(CollectibleLowHealthBoost) &&
-        !m_effects.HasCollectibleEffect(CollectibleLowHealthBoost))
-        m_effects.AddCollectibleEffect(CollectibleLowHealthBoost, true);
-    // Not built yet: the throws into a random room and the last-heart answers of the items.
+        !effects.HasCollectibleEffect(CollectibleLowHealthBoost))
+    {
+        World().PlayGiantBook(GiantBookLowHealth, 0);
+        effects.AddCollectibleEffect(CollectibleLowHealthBoost, true);
+    }
+    if (ThrowsOnCharge(*this))
+        ThrowIntoRandomRoom(GetCollectibleRNG(CollectibleLowHealthCharge));
+    if (Health.Hearts <= 1)
+        AnswerLastHeart(*this);
 }
 
 int32_t Entity_Player::InvincibilityFrames(int32_t rounded) const
@@ -246,32 +368,4 @@ int32_t Entity_Player::InvincibilityFrames(int32_t rounded) const
         frames *= 2 * multiplier;
     }
     return frames;
-}
-
-void Entity_Player::ReactToHit(int32_t, const EntityRef&)
-{
-    const bool slowPitch = m_effects.HasCollectibleEffect(kHitSlowPitchEffect);
-    const int sound = slowPitch ? (Random() % 2 == 0 ? 104 : 106) : SoundPlayerHurt;
-    Run::PlaySound(sound, 1.0f, 2, false, GetVoicePitch());
-    if (HasCollectible(CollectibleHitFlies))
-        AddBlueFlies(static_cast<int32_t>(Random() % 3) + 1, Position, nullptr);
-    if (HasCollectible(CollectibleHitCostumeEffect))
-    {
-        m_effects.AddCollectibleEffect(CollectibleHitCostumeEffect);
-        TryRemoveCollectibleCostume(CollectibleHitCostumeEffect, false);
-    }
-    if (HasCollectible(CollectibleHitEffect))
-        m_effects.AddCollectibleEffect(CollectibleHitEffect);
-    if (HasCollectible(CollectibleHitCharges))
-        SetActiveCharge(Actives.ActiveCharge + 1);
-    if (HasCollectible(CollectibleRiseAgainGift))
-        m_effects.AddCollectibleEffect(CollectibleRiseAgainGift);
-    if (HasCollectible(CollectibleHitRage))
-    {
-        m_effects.AddCollectibleEffect(CollectibleHitRage, PlayerType != PlayerTypeSharpShot);
-        ++Collectible157Hits;
-    }
-    // Not built yet: the other items' answers to a hit (drops, clouds, the room's enemies);
-    // they come with the pickups and active items they use.
-    Entity_Familiar::RunForRoom(this, &Entity_Familiar::OnPlayerDamaged);
 }

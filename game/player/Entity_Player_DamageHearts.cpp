@@ -1,18 +1,64 @@
 #include <algorithm>
+#include <cmath>
 
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
+#include "weapons/Entity_Tear.h"
 
 namespace {
 
 constexpr uint32_t kHitRedHearts = 1u << 5;
 constexpr int32_t kBoneFragmentCount = 8;
 constexpr float kBoneBreakVolume = 0.7f;
+constexpr float kBoneTearSpeed = 10.0f;
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+// A black heart paid for by a hit reads from the book.
+void AnswerBlackHeart(Entity_Player& player)
+{
+    World().PlayGiantBook(GiantBookBlackHeart, 0);
+    player.UseActiveItem(CollectibleBookUse, false, true, true, false);
+}
+
+// A broken bone heart throws a ring of bone tears with the bone body item.
+void AnswerBoneBreak(Entity_Player& player)
+{
+    constexpr int32_t kBoneRingTears = 10;
+    constexpr uint64_t kBoneTearFlag = 1ull << 49;
+    if (!player.HasCollectible(CollectibleBoneBody))
+        return;
+    const float turn = RandomFloat();
+    for (int32_t i = 0; i < kBoneRingTears; ++i)
+    {
+        const float angle = (static_cast<float>(i) / kBoneRingTears + turn) * 360.0f * kDegrees;
+        const ZIRK::Math::Vector2 velocity(std::cos(angle) * kBoneTearSpeed, std::sin(angle) * kBoneTearSpeed);
+        Entity* spawned =
+            ActiveRoom().Spawn(EntTear, TearBone, player.Position, velocity, &player, 0, Random());
+        if (spawned == nullptr || spawned->Type != EntTear)
+            continue;
+        Entity_Tear& tear = static_cast<Entity_Tear&>(*spawned);
+        const Entity_Player::TearParams params =
+            player.GetTearHitParams(WeaponTypeTears, 1.0f, RandomInt(2) == 0 ? -1 : 1);
+        tear.SetTearFlags(params.TearFlags | kBoneTearFlag);
+        tear.SetScale(std::max(0.01f, 1.355f * params.TearScale));
+        tear.SetCollisionDamage(2.0f * params.TearDamage + 22.0f);
+        tear.SetHeight(params.TearHeight);
+        tear.SetParent(&player);
+        tear.Update();
+    }
+    ++player.Stats.BonusTearSteps;
+    player.AddCacheFlags(CacheFireDelay);
+    player.EvaluateItems();
+}
 
 } // namespace
 
@@ -54,7 +100,7 @@ void Entity_Player::PayWithSoulHearts(int32_t hearts)
         if (!IsBlackHeart(half))
             continue;
         RemoveBlackHeart(half);
-        // Not built yet: the giant book and the blast on the room that a black heart gives.
+        AnswerBlackHeart(*this);
     }
     if (Health.EternalHearts > 0 && Health.Hearts <= 0 && Health.BoneHearts <= 0 && soul - hearts <= 0)
     {
@@ -80,7 +126,7 @@ void Entity_Player::BreakBoneHeart(int32_t hearts, uint32_t flags)
         World().RecordRedHeartDamage();
     ActiveRoom().SpawnParticles(Position, EffectBoneFragment, kBoneFragmentCount, 2.0f + 3.0f * RandomFloat());
     Run::PlaySound(SoundBoneBreak, kBoneBreakVolume, 2, false, 1.0f + 0.2f * RandomFloat());
-    // Not built yet: the ring of bone tears of the item that fires one.
+    AnswerBoneBreak(*this);
 }
 
 void Entity_Player::PayWithRedHearts(int32_t hearts, uint32_t flags)

@@ -4,6 +4,9 @@
 #include "core/Run.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/DamageIds.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/PillIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
@@ -19,6 +22,17 @@ bool LuckyDraw(int32_t start, float luckShare, int32_t floor)
 {
     const int32_t odds = std::max(start - static_cast<int32_t>(luckShare), floor);
     return Random() % static_cast<uint32_t>(odds) == 0;
+}
+
+// The heal or charge glow over the player's head.
+void SpawnHeadMarker(const Entity_Player& player, int32_t variant)
+{
+    Entity* marker =
+        ActiveRoom().Spawn(EntEffect, variant, player.Position, ZIRK::Math::Vector2(), nullptr, 0, Random());
+    if (marker == nullptr)
+        return;
+    marker->GetSprite().SetOffset(ZIRK::Math::Vector2(0.0f, -24.0f));
+    marker->DepthOffset = 1.0f;
 }
 
 } // namespace
@@ -42,11 +56,12 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
         Run::PlaySound(SoundKillHeal, 1.0f, 2, false, 1.0f);
         AddHearts(1);
         KillHealCounter -= kKillsPerHeal;
-        // Not built yet: the heal marker over the player's head.
+        SpawnHeadMarker(*this, EffectHealMarker);
     }
     if (HasCollectible(CollectibleKillCharges) && ++KillChargeCounter >= kKillsPerCharge)
     {
         Run::PlaySound(SoundKillCharge, 1.0f, 2, false, 1.0f);
+        SpawnHeadMarker(*this, EffectFrameChargeMarker);
         SetActiveCharge(Actives.ActiveCharge + 1);
         KillChargeCounter -= kKillsPerCharge;
     }
@@ -57,6 +72,8 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
         AddNullCostume(NullItemKillCostume);
     }
     // The world books the kill points beside this call. Not built yet: the bestiary's kill count.
+    // Not built yet: the score sheet's kill points and the bestiary's kill count; the save
+    // slot and the run's score are not reachable from the player.
     if (HasCollectible(CollectibleDeathMark))
         ActiveRoom().RecordMarkedKill(npc);
 }

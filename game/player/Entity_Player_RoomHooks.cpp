@@ -1,9 +1,25 @@
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CoopIds.h"
+#include "core/ids/DamageIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/EntityFlag.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
+#include "player/ItemHistory.h"
+#include "player/PlayerStats.h"
+#include "weapons/Entity_Knife.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
@@ -77,6 +93,242 @@ Vector2 ClearStartPosition(const Vector2& position)
     return best;
 }
 
+constexpr float kShrinkOnExit = 1.25f;
+constexpr float kLargerBodyUndo = 0.8f;
+constexpr float kSmallerBodyUndo = 1.25f;
+constexpr int32_t kChargeShieldCarriedFrames = 5;
+// The active items whose costume stays on when the room is left.
+constexpr int32_t kActivesKeepingCostume[] = {CollectibleHeldStateA, CollectibleHeldStateB, CollectibleHeldStateC,
+                                              CollectibleHeldStateD, CollectibleSpeedRampShield};
+// The familiar the four bag trinkets leave in a room, its subtype by the trinket.
+constexpr int32_t kRoomBagTrinkets[] = {113, 114, 115, 116};
+constexpr int32_t kRandomBagTrinket = 117;
+constexpr int32_t kRandomBagSubType = 5;
+constexpr int32_t kRoomBagFamiliar = 43;
+constexpr uint32_t kWatchRoomMask = 3;
+constexpr uint32_t kWatchStopChance = 10;
+
+bool FirstPlayerDoubles()
+{
+    const Entity* first = Run::FirstPlayerIfAny();
+    return first != nullptr && first->IsPlayer() &&
+           static_cast<const Entity_Player*>(first)->GetActiveItem() == CollectibleBatteryDouble;
+}
+
+// The effect of a collectible that lasts frames, whatever its record says.
+void AddTimedEffect(Entity_Player& player, int32_t id, int32_t frames, bool addCostume)
+{
+    const ItemConfig* items = player.Items();
+    TemporaryEffect effect;
+    effect.Kind = ItemConfig::ITEM_PASSIVE;
+    effect.ID = id;
+    effect.Item = items != nullptr ? items->GetCollectible(id) : nullptr;
+    effect.Cooldown = frames;
+    player.GetEffects().AddEffect(effect, addCostume);
+}
+
+// The challenge that takes one item back on each floor takes the oldest the player holds.
+void TakeBackOldestItem(Entity_Player& player)
+{
+    const ItemHistory* history = World().RunItemHistory();
+    if (history == nullptr)
+        return;
+    for (const ItemHistoryEntry& entry : history->GetEntries())
+        if (player.HasCollectible(entry.ItemID))
+        {
+            player.RemoveCollectible(entry.ItemID);
+            return;
+        }
+}
+
+void MapsOfTheFloor(Entity_Player& player)
+{
+    const bool everyMap = player.HasCollectible(CollectibleEveryMap);
+    if (everyMap || player.HasCollectible(CollectibleFloorMap))
+        World().ShowLevelMap();
+    if (everyMap || player.HasCollectible(CollectibleBlueFloorMap))
+        World().ApplyBlueMapEffect();
+    // Not built yet: the compass of the floor; the floor's compass is not reachable here.
+}
+
+void GiftsOfTheFloor(Entity_Player& player)
+{
+    if (player.HasTrinket(TrinketFloorEternal))
+        player.AddEternalHearts(FirstPlayerDoubles() ? 2 : 1);
+    if (player.HasCollectible(CollectibleFloorGlitch))
+    {
+        player.UseActiveItem(CollectibleFloorGlitchUse, false, true, false, true);
+        player.PlayExtraAnimation("Glitch");
+    }
+    if (player.HasCollectible(CollectibleFloorZodiac))
+    {
+        if (!player.HasCollectible(CollectibleSpeedRampShield) &&
+            !player.GetEffects().HasCollectibleEffect(CollectibleSpeedRampShield))
+            player.TryRemoveCollectibleCostume(CollectibleSpeedRampShield, false);
+        player.Stats.CacheFlags = PlayerStats::kAllCacheFlags;
+    }
+    if (player.HasTrinket(TrinketFloorHeart))
+        player.AddHearts(1);
+    if (CurrentStepFacts().Challenge == ChallengeBossRoomStart)
+        TakeBackOldestItem(player);
+}
+
+void ScaleOnExit(Entity_Player& player)
+{
+    const TemporaryEffects& effects = player.GetEffects();
+    if (player.Variant != PlayerMain)
+        return;
+    // Growing to three times the size earns its achievement in the scale's own rule.
+    if (effects.HasCollectibleEffect(CollectibleRoomShrink))
+        player.MultiplySpriteScale(kShrinkOnExit);
+    if (effects.HasCollectibleEffect(CollectibleRoomLarger))
+        player.SizeScaleB = player.SizeScaleB * kLargerBodyUndo;
+    if (effects.HasCollectibleEffect(CollectibleRoomSmaller))
+        player.SizeScaleB = player.SizeScaleB * kSmallerBodyUndo;
+}
+
+void ReturnBorrowedActive(Entity_Player& player)
+{
+    const int32_t borrowed = player.Actives.BorrowedActiveItem;
+    if (borrowed == 0)
+        return;
+    player.GetEffects().RemoveCollectibleEffect(CollectibleBorrowedActive);
+    player.Actives.BorrowedActiveItem = 0;
+    if (borrowed != player.GetActiveItem() && !player.HasCollectible(borrowed))
+        player.TryRemoveCollectibleCostume(borrowed, false);
+}
+
+bool ActiveKeepsCostume(const Entity_Player& player, int32_t active)
+{
+    if (player.GetEffects().HasCollectibleEffect(active) && active != CollectibleSpeedEffect)
+        return true;
+    return std::find(std::begin(kActivesKeepingCostume), std::end(kActivesKeepingCostume), active) !=
+           std::end(kActivesKeepingCostume);
+}
+
+// On the last red or soul half, a main player's blood stains the floor where it enters.
+void StainLowHealthFloor(Entity_Player& player)
+{
+    constexpr float kStainAlpha = 180.0f / 255.0f;
+    constexpr float kStainTint = 244.0f / 255.0f;
+    const bool staining = player.PlayerType != PlayerTypeGhost && player.PlayerType != PlayerTypeBoneHalf &&
+                          player.PlayerType != PlayerTypeSoulHalf;
+    if (player.Variant != PlayerMain || !staining || player.Health.SoulHearts + player.Health.Hearts > 1)
+        return;
+    Entity* stain = ActiveRoom().Spawn(EntEffect, EffectLowHealthStain, player.Position, ZIRK::Math::Vector2(),
+                                       nullptr, 0, Random());
+    if (stain == nullptr)
+        return;
+    ANM2& sprite = stain->GetSprite();
+    const float size = 0.3f + 0.5f * RandomFloat();
+    sprite.Scale = ZIRK::Math::Vector2(size, size);
+    sprite.Rotation = 90.0f * static_cast<float>(Random() & 3u);
+    sprite.FlipX = Random() % 2 == 0;
+    if (!player.HasCollectible(CollectibleStainKeeper) && player.PlayerType != PlayerTypeLightHitter)
+        stain->SetColor(ColorMod(0.0f, 0.0f, 0.0f, kStainAlpha, kStainTint, kStainTint, 0.0f), -1, 255, false, false);
+    stain->Update();
+}
+
+// A room's knives start over in their holder's hands.
+void ResetKnives(Entity_Player& player)
+{
+    if (!player.HasWeaponType(WeaponTypeKnife) && !player.HasWeaponType(WeaponTypeSwingingKnife))
+        return;
+    const auto reset = [](const EntityHandle& handle) {
+        Entity* entity = handle.Get();
+        if (entity != nullptr && entity->Type == EntKnife)
+            static_cast<Entity_Knife*>(entity)->Reset();
+    };
+    reset(player.WeaponEntity);
+    for (const EntityHandle& extra : player.WeaponEntityExtras)
+        reset(extra);
+}
+
+// The bag trinkets leave their familiars in a room the player is the first to enter.
+void LeaveRoomBags(Entity_Player& player)
+{
+    RoomServices& room = ActiveRoom();
+    if (!room.IsRoomFirstVisit() || room.IsRoomClear())
+        return;
+    const int32_t copies = player.HasTrinket(TrinketDoubleFlies) ? 2 : 1;
+    const auto leave = [&](int32_t subtype, int32_t count) {
+        for (int32_t i = 0; i < count * copies; ++i)
+            if (Entity* bag = room.Spawn(EntFamiliar, kRoomBagFamiliar, player.Position, ZIRK::Math::Vector2(),
+                                         &player, subtype, Random()))
+                bag->ClearEntityFlags(EntityFlag::Appearing);
+    };
+    for (size_t i = 0; i < std::size(kRoomBagTrinkets); ++i)
+        if (player.HasTrinket(kRoomBagTrinkets[i]))
+            leave(static_cast<int32_t>(i) + 1, 1);
+    if (player.HasTrinket(kRandomBagTrinket))
+        leave(kRandomBagSubType, static_cast<int32_t>(player.GetTrinketRNG(kRandomBagTrinket).Next() & 3u) + 1);
+}
+
+// The items that act once per floor, after the eternal heart's turn.
+void NewStageItems(Entity_Player& player)
+{
+    MapsOfTheFloor(player);
+    GiftsOfTheFloor(player);
+}
+
+// Leaving a room: the room's effects end, but a long enough charge shield is carried along.
+void RoomExitItems(Entity_Player& player)
+{
+    player.FlushQueueItem();
+    player.ExtraAnimSprite.Reset();
+    player.ExtraAnimOnCopy = false;
+    ScaleOnExit(player);
+    ReturnBorrowedActive(player);
+    TemporaryEffects& effects = player.GetEffects();
+    if (effects.HasTrinketEffect(TrinketShapeShift))
+        player.TryRemoveNullCostume(NullItemKillCostume);
+    const int32_t shieldLeft = effects.HasCollectibleEffect(CollectibleChargeShield)
+                                   ? effects.GetCollectibleEffect(CollectibleChargeShield)->Cooldown
+                                   : 0;
+    player.ClearTemporaryEffects();
+    const int32_t active = player.GetActiveItem();
+    if (active != 0 && !ActiveKeepsCostume(player, active))
+        player.TryRemoveCollectibleCostume(active, false);
+    player.ResetItemState();
+    player.Actives.ActiveItemTimer = 0;
+    if (shieldLeft > kChargeShieldCarriedFrames)
+        AddTimedEffect(player, CollectibleChargeShield, shieldLeft, true);
+}
+
+// The loaded room's item and trinket gifts before the familiars are placed; the bags come once
+// the familiars heard of the room, the watch once the room is counted.
+void RoomLoadItems(Entity_Player& player)
+{
+    if (player.HasTrinket(TrinketRoomImitator))
+    {
+        player.Stats.CacheFlags = PlayerStats::kAllCacheFlags;
+        player.EvaluateItems();
+    }
+    RoomServices& room = ActiveRoom();
+    if (player.HasTrinket(TrinketBossRoomHeart) && room.RoomType() == RoomTypeBoss && room.IsRoomFirstVisit() &&
+        CurrentStepFacts().Challenge != ChallengeNoItemHearts)
+        player.AddHearts(FirstPlayerDoubles() ? 4 : 2);
+}
+
+void RoomLoadItemsAfterCount(Entity_Player& player)
+{
+    RoomServices& room = ActiveRoom();
+    if (player.Variant == PlayerMain && room.IsRoomFirstVisit() && player.HasCollectible(CollectibleWatchRooms) &&
+        (static_cast<uint32_t>(player.RoomCounter) & kWatchRoomMask) == 0)
+        room.SetRoomWatchState(RandomInt(kWatchStopChance) == 0 ? 2 : 1);
+    player.PreloadItemSounds();
+}
+
+// The trinket that heals on a cleared room.
+void RoomClearItems(Entity_Player& player)
+{
+    if (!player.HasTrinket(TrinketClearHeal) || CurrentStepFacts().Challenge == ChallengeNoItemHearts)
+        return;
+    const int32_t luck = static_cast<int32_t>(player.Stats.Luck * 0.5f);
+    if (RandomInt(static_cast<uint32_t>(std::max(10 - luck, 1))) == 0)
+        player.AddHearts(FirstPlayerDoubles() ? 2 : 1);
+}
+
 } // namespace
 
 void Entity_Player::TriggerNewStage()
@@ -107,6 +359,7 @@ void Entity_Player::TriggerNewStage()
     TurnEternalHeartIntoContainer();
     if (SubPlayer != nullptr)
         SubPlayer->TurnEternalHeartIntoContainer();
+    NewStageItems(*this);
     uint32_t seed = World().FloorDungeonPlacementSeed();
     for (int32_t collectible : kFloorCollectibles)
         Reseed(GetCollectibleRNG(collectible), seed);
@@ -137,7 +390,8 @@ void Entity_Player::TriggerRoomExit(bool keepRoomFlag)
     if (!keepRoomFlag)
         ShieldStoppedHit = false;
     DamagedInRoom = false;
-    // Not built yet: the item effects of leaving a room; the longest room path is kept.
+    RoomExitItems(*this);
+    // The longest room path is kept.
     if (RoomTrail.GetLength() > KeptTrail.GetLength())
         KeptTrail = RoomTrail;
 }
@@ -145,7 +399,7 @@ void Entity_Player::TriggerRoomExit(bool keepRoomFlag)
 void Entity_Player::TriggerRoomClear()
 {
     ChargeActiveForClearedRoom();
-    // Not built yet: the healing trinket.
+    RoomClearItems(*this);
     Entity_Familiar::RunForRoom(this, &Entity_Familiar::TriggerRoomClear);
 }
 
@@ -181,20 +435,27 @@ void Entity_Player::TriggerRoomLoad()
     Position = EntryPosition(ChooseEntryDoor());
     Velocity = Vector2();
     Health.TemporaryHeartContainers = 0;
-    // Not built yet: the wave wave's reset, the trinkets' and collectibles' room effects, the
-    // low-health stain, the knives' reset, the poop under the player and the followers brought
-    // along; they come with the items and weapons.
+    RoomLoadItems(*this);
     Entity_Familiar::PlaceAllInRoom(this);
     Entity_Familiar::RunForRoom(this, &Entity_Familiar::TriggerRoomLoad);
+    // Not built yet: the wave mode's wave reset, the door the key trinket opens, the poop
+    // clouds, the charmed enemy and the secret-room sounds of their items, the poop under the
+    // player and the followers brought along.
+    StainLowHealthFloor(*this);
+    LeaveRoomBags(*this);
     if (Variant == PlayerCoopBaby)
+    {
         BabyShieldReady = true;
+        Entity* first = Run::FirstPlayerIfAny();
+        if (BabySkin == BabySkinTethered && first != nullptr && first != this)
+            SpawnTether(*first, first->Position);
+    }
     if (Variant == 0 && ActiveRoom().IsRoomFirstVisit())
         ++RoomCounter;
+    RoomLoadItemsAfterCount(*this);
+    ResetKnives(*this);
+    if (PlayerType == PlayerTypeSoulHalf && LinkedBody.Get() != nullptr)
+        SpawnLinkedBody();
     RoomTrail.Clear();
     KeptTrail.RewindReplay();
-}
-
-void Entity_Player::TriggerNewRoom()
-{
-    // Not built yet: the item effects of a room entered for the first time.
 }

@@ -1,0 +1,138 @@
+#include <cstdint>
+
+#include "Math/Random.h"
+#include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/RoomIds.h"
+#include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
+#include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
+
+// The effects that each room entered starts afresh.
+namespace {
+
+constexpr float kShrinkFactor = 0.8f;
+constexpr float kLargerBodyFactor = 1.25f;
+constexpr float kSmallerBodyFactor = 0.8f;
+constexpr int32_t kShieldBrokenForFloorFlag = 15;
+constexpr int32_t kTopColorPriority = 255;
+// The effects the room-borrowing trinket lends, by a draw of 0 to 3.
+constexpr int32_t kBorrowedRoomEffects[] = {CollectibleFloorCompass, CollectibleRoomShrink, CollectibleRoomLarger,
+                                            CollectibleRoomSmaller};
+
+bool FirstPlayerDoubles()
+{
+    const Entity* first = Run::FirstPlayerIfAny();
+    return first != nullptr && first->IsPlayer() &&
+           static_cast<const Entity_Player*>(first)->GetActiveItem() == CollectibleBatteryDouble;
+}
+
+void RemoveOneShield(Entity_Player& player)
+{
+    TemporaryEffects& effects = player.GetEffects();
+    effects.RemoveCollectibleEffect(CollectibleRoomShield);
+    if (!effects.HasCollectibleEffect(CollectibleRoomShield))
+        player.TryRemoveCollectibleCostume(CollectibleRoomShield, false);
+}
+
+void BorrowRoomEffect(Entity_Player& player)
+{
+    if (!player.HasTrinket(TrinketRoomBorrow) || RandomInt(FirstPlayerDoubles() ? 2 : 4) != 0)
+        return;
+    const int32_t id = kBorrowedRoomEffects[player.GetTrinketRNG(TrinketRoomBorrow).Next() & 3u];
+    player.GetEffects().AddCollectibleEffect(id, true);
+    if (player.Variant != PlayerMain)
+        return;
+    // Not built yet: the compass the first of them shows; the floor's compass is not reachable.
+    if (id == CollectibleRoomShrink)
+        player.MultiplySpriteScale(kShrinkFactor);
+    else if (id == CollectibleRoomLarger)
+        player.SizeScaleB = player.SizeScaleB * kLargerBodyFactor;
+    else if (id == CollectibleRoomSmaller)
+        player.SizeScaleB = player.SizeScaleB * kSmallerBodyFactor;
+}
+
+void RenewShield(Entity_Player& player)
+{
+    if (player.ShieldStoppedHit)
+    {
+        RemoveOneShield(player);
+        return;
+    }
+    TemporaryEffects& effects = player.GetEffects();
+    if (player.HasCollectible(CollectibleRoomShield) && !effects.HasCollectibleEffect(CollectibleRoomShield))
+        effects.AddCollectibleEffect(CollectibleRoomShield, true);
+    if (player.HasCollectible(CollectibleBossRoomShield) && ActiveRoom().RoomType() == RoomTypeBoss)
+        effects.AddCollectibleEffect(CollectibleRoomShield, true);
+}
+
+void RenewSpeedRamp(Entity_Player& player)
+{
+    if (!player.HasCollectible(CollectibleSpeedRampShield) &&
+        player.GetZodiacEffect() != CollectibleSpeedRampShield)
+        return;
+    player.Stats.SpeedRamp = 0.0f;
+    player.SetColor(ColorMod(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), -1, kTopColorPriority, false, false);
+    if (ActiveRoom().IsRoomFirstVisit())
+        player.GetEffects().AddCollectibleEffect(CollectibleSpeedRampShield, true);
+}
+
+// The effects whose state follows the hearts as the room is entered.
+void RenewHeartEffects(Entity_Player& player)
+{
+    TemporaryEffects& effects = player.GetEffects();
+    const PlayerHealth& health = player.Health;
+    if (player.HasCollectible(CollectibleLowHealthAnger) && !effects.HasCollectibleEffect(CollectibleLowHealthAnger))
+    {
+        player.TryRemoveCollectibleCostume(CollectibleLowHealthAnger, false);
+        if (health.Hearts <= (player.PlayerType == PlayerTypeLightHitter ? 2 : 1))
+            effects.AddCollectibleEffect(CollectibleLowHealthAnger, true);
+    }
+    if (player.HasCollectible(CollectibleNoRedFlight) && !effects.HasCollectibleEffect(CollectibleNoRedFlight))
+    {
+        player.TryRemoveNullCostume(NullItemNoRedCostume);
+        if (health.Hearts == 0)
+        {
+            effects.AddCollectibleEffect(CollectibleNoRedFlight, true);
+            player.AddNullCostume(NullItemNoRedCostume);
+        }
+    }
+    if (player.HasCollectible(CollectibleLastHeartSoul))
+        effects.AddCollectibleEffect(CollectibleLastHeartSoul, true);
+    if (player.HasCollectible(CollectiblePurityEffect) && !effects.HasCollectibleEffect(CollectiblePurityEffect))
+    {
+        effects.AddCollectibleEffect(CollectiblePurityEffect, true);
+        player.AddNullCostume(NullItemPurityCostume);
+        player.UpdatePurityState();
+    }
+    if (player.HasCollectible(CollectibleCrownEffect) && !effects.HasCollectibleEffect(CollectibleCrownEffect) &&
+        player.HasFullHearts())
+    {
+        effects.AddCollectibleEffect(CollectibleCrownEffect, true);
+        player.GlowCrownSprite.Play("FloatGlow", true);
+    }
+    if (player.HasCollectible(CollectibleLastRedCrown) && !effects.HasCollectibleEffect(CollectibleLastRedCrown) &&
+        health.Hearts == 2)
+    {
+        effects.AddCollectibleEffect(CollectibleLastRedCrown, true);
+        player.DarkCrownSprite.Play("FloatGlow", true);
+    }
+}
+
+} // namespace
+
+void Entity_Player::TriggerNewRoom()
+{
+    BorrowRoomEffect(*this);
+    RenewShield(*this);
+    RenewSpeedRamp(*this);
+    RenewHeartEffects(*this);
+    if (HasTrinket(TrinketFloorShield) && !World().LevelStateFlag(kShieldBrokenForFloorFlag))
+        m_effects.AddCollectibleEffect(CollectibleRoomShield, true);
+    if (Variant == PlayerMain && HasCollectible(CollectibleRoomAura))
+        m_effects.AddCollectibleEffect(CollectibleRoomAura, true);
+    ShieldStoppedHit = false;
+}

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ItemRulesWorld.h"
+#include "Sound/SoundSourceBase.h"
+#include "audio/Music.h"
+#include "entity/EntityCollisionClass.h"
+#include "entity/EntityList.h"
+#include "player/ItemHistory.h"
+#include "player/PlayerStats.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+  <active id="45" name="Mending Cup" maxcharges="4" />
+  <passive id="7" name="Old Find" />
+  <passive id="9" name="Older Find" />
+  <passive id="62" name="Kill Heals" />
+  <passive id="66" name="Slow Song" />
+  <passive id="71" name="Grow Room" />
+  <passive id="122" name="Low Anger" />
+  <passive id="142" name="Soul Wrap" />
+  <passive id="274" name="Hit Effect" />
+  <passive id="282" name="Jump" />
+  <passive id="313" name="Shield" />
+  <passive id="326" name="Charge Shield" />
+  <passive id="409" name="No Red Flight" />
+  <passive id="415" name="Glow Crown" />
+  <passive id="442" name="Dark Crown" />
+  <passive id="488" name="Borrowed" />
+  <passive id="497" name="Aura" />
+  <trinket id="46" name="Clear Heal" />
+  <trinket id="55" name="Eternal Charm" />
+  <trinket id="119" name="Floor Heart" />
+  <trinket id="121" name="Floor Shield Charm" />
+</items>)";
+
+class PlayerRoomItemsTest : public ::testing::Test
+{
+public:
+    RulesPlayer& Player() { return m_world.Player(); }
+
+    // A new first player on six full red hearts whose starting state is in place.
+    void Restart(int32_t red = 6)
+    {
+        Player().Init(EntPlayer, PlayerMain, 0, ItemRulesWorld::kSeed);
+        Player().StartingStateDone = true;
+        Player().Health.Clear();
+        Player().Health.MaxHearts = 6;
+        Player().Health.Hearts = red;
+        m_world.GetGame().GetLevel().SetStateFlag(15, false);
+        m_host.ChallengeNumber = 0;
+        m_host.Unlocked.clear();
+    }
+    void Give(int32_t id) { Player().Inventory.CollectibleNum[static_cast<size_t>(id)] = 1; }
+    void GiveTrinket(int32_t id) { Player().Inventory.Trinkets[0] = id; }
+    bool HasEffect(int32_t id) { return Player().GetEffects().HasCollectibleEffect(id); }
+    void AddTimedEffect(int32_t id, int32_t frames)
+    {
+        TemporaryEffect effect;
+        effect.Kind = ItemConfig::ITEM_PASSIVE;
+        effect.ID = id;
+        effect.Item = Player().Items()->GetCollectible(id);
+        effect.Cooldown = frames;
+        Player().GetEffects().AddEffect(effect, false);
+    }
+
+    // The stains are floor decals: listed in the room but never updated or queried.
+    size_t Stains()
+    {
+        size_t stains = 0;
+        for (const Entity* entity : m_world.List().GetRoomList())
+            stains += entity->Type == EntEffect && entity->Variant == 7 && entity->Exists() ? 1 : 0;
+        return stains;
+    }
+
+    ItemRulesWorld m_world{kItems};
+    ItemRulesRunHost m_host;
+};
+
+struct HookCase
+{
+    const char* Name;
+    std::function<void(PlayerRoomItemsTest&)> Setup;
+    std::function<void(PlayerRoomItemsTest&)> Check;
+};
+
+TEST_F(PlayerRoomItemsTest, EnteringARoomRenewsTheRoomsEffects)
+{
+    const auto holding = [](int32_t id, int32_t red) {
+        return [=](PlayerRoomItemsTest& t) {
+            t.Give(id);
+            t.Player().Health.Hearts = red;
+            t.Player().Health.SoulHearts = 2;
+        };
+    };
+    const auto has = [](int32_t id, bool expected) {
+        return [=](PlayerRoomItemsTest& t) { EXPECT_EQ(t.HasEffect(id), expected) << id; };
+    };
+    const HookCase cases[] = {
+        {"the shield item raises its shield", holding(313, 6), has(313, true)},
+        {"a shield broken in the last room stays down",
+         [](PlayerRoomItemsTest& t) {
+             t.Give(313);
+             t.Player().GetEffects().AddCollectibleEffect(313);
+             t.Player().ShieldStoppedHit = true;
+         },
+         [](PlayerRoomItemsTest& t) {
+             EXPECT_FALSE(t.HasEffect(313));
+             EXPECT_FALSE(t.Player().ShieldStoppedHit) << "the mark lasts one room";
+         }},
+        {"the floor shield charm raises a shield", [](PlayerRoomItemsTest& t) { t.GiveTrinket(121); },
+         has(313, true)},
+        {"not once broken on the floor",
+         [](PlayerRoomItemsTest& t) {
+             t.GiveTrinket(121);
+             t.m_world.GetGame().GetLevel().SetStateFlag(15, true);
+         },
+         has(313, false)},
+        {"anger on one red half", holding(122, 1), has(122, true)},
+        {"no anger on two", holding(122, 2), has(122, false)},
+        {"anger of the light hitter on two",
+         [](PlayerRoomItemsTest& t) {
+             t.Give(122);
+             t.Player().Health.Hearts = 2;
+             t.Player().PlayerType = 5;
+         },
+         has(122, true)},
+        {"flight without red hearts", holding(409, 0), has(409, true)},
+        {"no flight with a red half", holding(409, 1), has(409, false)},
+        {"the glow crown on full hearts", holding(415, 6), has(415, true)},
+        {"no glow crown short of them", holding(415, 5), has(415, false)},
+        {"the dark crown on exactly two red halves", holding(442, 2), has(442, true)},
+        {"no dark crown on three", holding(442, 3), has(442, false)},
+        {"the aura of a main player", holding(497, 6), has(497, true)},
+        {"the soul wrap every room", holding(142, 6), has(142, true)},
+    };
+    for (const HookCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        c.Setup(*this);
+        Player().TriggerNewRoom();
+        c.Check(*this);
+    }
+}
+
+TEST_F(PlayerRoomItemsTest, LeavingARoomEndsItsEffectsButCarriesALongChargeShield)
+{
+    struct Case
+    {
+        int32_t ShieldFrames;
+        bool Carried;
+    };
+    const Case cases[] = {{0, false}, {5, false}, {6, true}, {40, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.ShieldFrames);
+        Restart();
+        Player().GetEffects().AddCollectibleEffect(274);
+        if (c.ShieldFrames > 0)
+            AddTimedEffect(326, c.ShieldFrames);
+        Player().TriggerRoomExit(false);
+        EXPECT_FALSE(HasEffect(274));
+        ASSERT_EQ(HasEffect(326), c.Carried);
+        if (c.Carried)
+        {
+            EXPECT_EQ(Player().GetEffects().GetCollectibleEffect(326)->Cooldown, c.ShieldFrames);
+        }
+    }
+}
+
+TEST_F(PlayerRoomItemsTest, LeavingARoomUndoesTheRoomsSizesAndReturnsTheBorrowedItem)
+{
+    struct Case
+    {
+        float Scale;
+        float ScaleAfter;
+        bool Achievement;
+    };
+    const Case cases[] = {{1.0f, 1.25f, false}, {2.3f, 2.875f, false}, {2.4f, 3.0f, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Scale);
+        Restart();
+        Player().SetSpriteScale(Vector2(c.Scale, c.Scale));
+        Player().GetEffects().AddCollectibleEffect(71);
+        Player().TriggerRoomExit(false);
+        EXPECT_FLOAT_EQ(Player().GetPlayerSpriteScale().X, c.ScaleAfter);
+        EXPECT_EQ(m_host.Unlocked == std::vector<int32_t>{361}, c.Achievement);
+    }
+    Restart();
+    Player().Actives.BorrowedActiveItem = 45;
+    Player().GetEffects().AddCollectibleEffect(488);
+    Player().TriggerRoomExit(false);
+    EXPECT_EQ(Player().Actives.BorrowedActiveItem, 0);
+    EXPECT_FALSE(HasEffect(488));
+}
+
+TEST_F(PlayerRoomItemsTest, ANewFloorGivesTheFloorsGifts)
+{
+    const HookCase cases[] = {
+        {"the eternal charm", [](PlayerRoomItemsTest& t) { t.GiveTrinket(55); },
+         [](PlayerRoomItemsTest& t) { EXPECT_EQ(t.Player().Health.EternalHearts, 1); }},
+        {"the floor heart", [](PlayerRoomItemsTest& t) { t.GiveTrinket(119); },
+         [](PlayerRoomItemsTest& t) { EXPECT_EQ(t.Player().Health.Hearts, 5); }},
+        {"the challenge takes back the oldest item held",
+         [](PlayerRoomItemsTest& t) {
+             t.m_host.ChallengeNumber = 31;
+             t.Give(7);
+             t.Give(9);
+             ItemHistory& history = t.m_world.GetGame().GetItemHistory();
+             history.Clear();
+             for (int32_t id : {3, 9, 7})
+             {
+                 ItemHistoryEntry entry;
+                 entry.ItemID = id;
+                 history.Add(entry);
+             }
+         },
+         [](PlayerRoomItemsTest& t) {
+             EXPECT_FALSE(t.Player().HasCollectible(9));
+             EXPECT_TRUE(t.Player().HasCollectible(7)) << "one item a floor";
+         }},
+    };
+    for (const HookCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart(4);
+        c.Setup(*this);
+        Player().TriggerNewStage();
+        c.Check(*this);
+    }
+}
+
+TEST_F(PlayerRoomItemsTest, TheClearHealCharmHealsByLuck)
+{
+    struct Case
+    {
+        float Luck;
+        int32_t Challenge;
+        int32_t Healed;
+    };
+    // From a luck of 18 the odds are one in one; the challenge without item hearts never heals.
+    const Case cases[] = {{18.0f, 0, 1}, {30.0f, 0, 1}, {18.0f, 25, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Luck);
+        Restart(2);
+        GiveTrinket(46);
+        Player().Stats.Luck = c.Luck;
+        m_host.ChallengeNumber = c.Challenge;
+        Player().TriggerRoomClear();
+        EXPECT_EQ(Player().Health.Hearts, 2 + c.Healed);
+    }
+}
+
+TEST_F(PlayerRoomItemsTest, TheEndOfAFlyingEffectGivesTheFlightBackToTheItems)
+{
+    for (int32_t id : {282, 409})
+    {
+        SCOPED_TRACE(id);
+        Restart();
+        Player().GetEffects().AddCollectibleEffect(id);
+        Player().SetEntityCollisionClass(EntityCollisionClass::None);
+        Player().EvaluatedFlags = 0;
+        Player().GetEffects().RemoveCollectibleEffect(id);
+        EXPECT_NE(Player().EvaluatedFlags & CacheFlying, 0u);
+        EXPECT_FALSE(Player().Stats.CanFly) << "nothing else lifts the player";
+        EXPECT_EQ(Player().GetEntityCollisionClass() == EntityCollisionClass::All, id == 282);
+    }
+    std::unique_ptr<RulesPlayer> baby = m_world.MakePlayer(PlayerCoopBaby, 0);
+    baby->GetEffects().AddCollectibleEffect(282);
+    baby->SetEntityCollisionClass(EntityCollisionClass::None);
+    baby->GetEffects().RemoveCollectibleEffect(282);
+    EXPECT_EQ(baby->GetEntityCollisionClass(), EntityCollisionClass::None) << "a co-op baby keeps its own";
+}
+
+TEST_F(PlayerRoomItemsTest, ALowHealthPlayerStainsTheFloorOfTheRoomItEnters)
+{
+    struct Case
+    {
+        const char* Name;
+        int32_t Red;
+        int32_t Soul;
+        int32_t Type;
+        size_t Stains;
+    };
+    const Case cases[] = {
+        {"one red half", 1, 0, 0, 1},
+        {"one soul half", 0, 1, 0, 1},
+        {"two halves", 1, 1, 0, 0},
+        {"a ghost leaves none", 1, 0, 10, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart(c.Red);
+        Player().Health.SoulHearts = c.Soul;
+        Player().PlayerType = c.Type;
+        const size_t before = Stains();
+        Player().TriggerRoomLoad();
+        EXPECT_EQ(Stains() - before, c.Stains);
+    }
+}
+
+// The run's host with a music player of the test's own.
+class MusicRunHost : public ItemRulesRunHost
+{
+public:
+    Music* RunningMusic() const override { return &m_music; }
+    mutable Music m_music;
+};
+
+TEST(PlayerEffectEndTest, TheMusicSpeedsUpAgainOnceTheSlowingEffectEnds)
+{
+    ItemRulesWorld world{kItems};
+    MusicRunHost host;
+    Music& music = host.m_music;
+    RulesPlayer& player = world.Player();
+    player.GetEffects().AddCollectibleEffect(66);
+    // The slowed music, as the effect's start left it.
+    music.PitchSlide(player.GetMusicPitch());
+    for (int frame = 0; frame < 60; ++frame)
+        music.Update();
+    const float slowed = music.GetPitch();
+    ASSERT_LT(slowed, 0.75f);
+    player.GetEffects().RemoveCollectibleEffect(66);
+    for (int frame = 0; frame < 60; ++frame)
+        music.Update();
+    EXPECT_GT(music.GetPitch(), 0.95f);
+}
+
+TEST_F(PlayerRoomItemsTest, TheKillItemShowsItsHealMarker)
+{
+    Restart(2);
+    Give(62);
+    Entity* npc = m_world.GetGame().Spawn(10, 0, Vector2(200, 200), Vector2(), nullptr, 0, 3);
+    ASSERT_NE(npc, nullptr);
+    const size_t markers = m_world.Count(EntEffect, 49);
+    for (int kill = 1; kill <= 13; ++kill)
+    {
+        Player().TriggerEnemyDeath(*npc);
+        EXPECT_EQ(m_world.Count(EntEffect, 49) - markers, kill == 13 ? 1u : 0u) << kill;
+    }
+}
+
+} // namespace
