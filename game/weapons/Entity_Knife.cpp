@@ -204,10 +204,13 @@ bool Entity_Knife::HitEnemyShot(Entity& shot) const
     return true;
 }
 
-bool Entity_Knife::HandleCollision(Entity* other, bool)
+bool Entity_Knife::HandleCollision(Entity* other, bool low)
 {
-    // Not built yet: the scripts' pre-collision answer.
-    if (other == nullptr || (IsClub() && !m_flying))
+    if (other == nullptr)
+        return true;
+    if (const int32_t answer = LuaCallbacks::PreKnifeCollision(this, other, low); answer != 0)
+        return answer > 0;
+    if (IsClub() && !m_flying)
         return true;
     const bool target = other->IsVulnerableEnemy() || IsKnifeTargetType(other->Type);
     if (!target || std::find(HitIndices.begin(), HitIndices.end(), other->Index) != HitIndices.end())
@@ -224,6 +227,6 @@ bool Entity_Knife::HandleCollision(Entity* other, bool)
         return true;
     Entity_Tear::ApplyTearFlagEffects(other, flags, this, damage);
     if (IsClub() && (Variant != kHeavyClub || Random() % 4 == 0))
-        SpawnHitEffects(Position, other->Position, true, other->Size);
+        SpawnHitEffects(Position, other->Position, damage, 0, true, other->Size);
     return true;
 }
