@@ -235,6 +235,65 @@ TEST_F(SwingChargeTest, TheBeamAndScatterItemsFireOnlyFromTwoFireDelaysOfCharge)
     }
 }
 
+TEST_F(SwingChargeTest, AFullChargeFlashesTheKnifeEveryFourthFrameAndTheBeamsRaisesSparks)
+{
+    enum Flash
+    {
+        NoFlash,
+        White,
+        Red,
+    };
+    struct Case
+    {
+        int32_t item; // 0: none, the charge of a throw after a swing
+        int32_t charge;
+        int32_t frame;
+        Flash flash;
+        size_t sparks;
+    };
+    const Case cases[] = {
+        {118, 19, 20, NoFlash, 0}, {118, 20, 20, Red, 1}, {118, 20, 22, NoFlash, 1}, {118, 20, 21, NoFlash, 0},
+        {229, 19, 20, NoFlash, 0}, {229, 20, 20, White, 0}, {0, 29, 20, NoFlash, 0}, {0, 30, 20, White, 0},
+    };
+    Entity_Player& player = m_world.Player;
+    player.Stats.LaserColor = ColorMod(1.0f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.item << " at " << c.charge << " on frame " << c.frame);
+        player.Inventory.CollectibleNum[118] = 0;
+        player.Inventory.CollectibleNum[229] = 0;
+        Entity_Knife* knife = Arm(c.item);
+        ASSERT_NE(knife, nullptr);
+        const size_t sparksBefore = Count(EntEffect, 111);
+        m_world.GetGame().SetFrameCount(c.frame);
+        player.WeaponCharge = c.charge;
+        WeaponStep hold = Step(true);
+        player.FireSwingingKnife(hold);
+        ASSERT_FALSE(knife->IsSwinging);
+        std::vector<ColorMod> flashes;
+        for (const Entity::TimedColor& timed : knife->GetTimedColors())
+            if (timed.Duration == 8 && timed.Priority == 1)
+                flashes.push_back(timed.Color);
+        ASSERT_EQ(flashes.size(), c.flash == NoFlash ? 0u : 1u);
+        if (c.flash == Red)
+        {
+            // The laser colour with its green and blue taken out.
+            EXPECT_FLOAT_EQ(flashes[0].Tint[0], 1.0f);
+            EXPECT_FLOAT_EQ(flashes[0].Tint[1], 0.0f);
+            EXPECT_FLOAT_EQ(flashes[0].Tint[2], 0.0f);
+        }
+        if (c.flash == White)
+        {
+            EXPECT_FLOAT_EQ(flashes[0].Tint[3], 1.0f);
+            EXPECT_FLOAT_EQ(flashes[0].Offset[0], 0.2f);
+        }
+        EXPECT_EQ(Count(EntEffect, 111) - sparksBefore, c.sparks);
+        knife->Remove();
+        player.WeaponEntity = EntityHandle();
+        m_world.GetGame().SetFrameCount(20);
+    }
+}
+
 TEST_F(SwingChargeTest, WhileTheRapidFireTimerRunsAChargeItemSwingsPlainly)
 {
     Entity_Knife* knife = Arm(69);
