@@ -318,7 +318,7 @@ TEST_F(SwingChargeTest, TheChargeLockItemLocksTheBarAtASwingOnceItsNextChargeIsD
         int32_t barMax;
     };
     // The game frame is 20.
-    const Case cases[] = {{20, 1, true, 90}, {20, 2, true, 30}, {0, 5, true, 30}, {21, 1, false, 0}};
+    const Case cases[] = {{20, 1, true, 90}, {20, 2, true, 30}, {20, 7, true, 60}, {0, 5, true, 30}, {21, 1, false, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.nextChargeFrame << " seed " << c.seed);
