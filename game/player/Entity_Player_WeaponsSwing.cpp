@@ -11,6 +11,7 @@
 #include "entity/RoomServices.h"
 #include "player/AimAxis.h"
 #include "player/Entity_Player.h"
+#include "player/WeaponBlocks.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Knife.h"
 
@@ -20,17 +21,15 @@ namespace {
 
 constexpr int32_t kFreeAimItem = 465;
 constexpr int32_t kHeavyClubItem = 114;
-constexpr int32_t kChargeItem = 69;
-constexpr int32_t kStreamItem = 316;
-constexpr int32_t kBeamItem = 118;
-constexpr int32_t kScatterItem = 229;
 constexpr int32_t kLongRangeItem = 233;
 constexpr int32_t kBigClubItem = 169;
 constexpr int32_t kSpearItem = 531;
 constexpr int32_t kLightClub = 1;
 constexpr int32_t kHeavyClub = 2;
 constexpr int32_t kSwingSound = 252;
-constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
+// A heavy swing of a big club shakes the screen.
+constexpr float kShakingDamage = 20.0f;
+constexpr float kShakingScale = 1.5f;
 
 float FoldAngle(float degrees)
 {
@@ -59,18 +58,15 @@ float SwingingKnifeThrowFraction(int32_t charge, int32_t maxFireDelay)
 
 void Entity_Player::FireSwingingKnife(WeaponStep& step)
 {
-    const bool charged = HasCollectible(kChargeItem) || HasCollectible(kStreamItem) || HasCollectible(kBeamItem) ||
-                         HasCollectible(kScatterItem);
+    bool charged = HoldsSwingChargeItems(*this);
     const int32_t variant = HasCollectible(kHeavyClubItem) ? kHeavyClub : kLightClub;
-    const int32_t maxDelay = Stats.MaxFireDelay;
-    const int32_t full = HasCollectible(kStreamItem) && !HasCollectible(kChargeItem) ? 2 * maxDelay : 3 * maxDelay;
     float scale = std::max(m_sprite.Scale.X, 1.0f);
     if (HasCollectible(kBigClubItem))
         scale *= 2.0f;
     else if (HasCollectible(kSpearItem))
         scale *= 1.5f;
     // Not built yet: the extra swinging knives, the held bomb and seeker, the mark and the guided
-    // tear of the set-up, and the charge items' own swings, costumes and flashes.
+    // tear of the set-up.
     Entity* held = WeaponEntity.Get();
     if (held != nullptr && (held->Type != EntKnife || held->Variant != variant))
     {
@@ -115,8 +111,10 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         offset = GetFlyingOffset() * (1.0f / 0.65f) + Vector2(0.0f, -10.0f);
     knife.PositionOffset = Vector2(offset.X * m_sprite.Scale.X, offset.Y * m_sprite.Scale.Y);
 
+    const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
     if (!step.Shooting)
     {
+        PutAwaySwingChargeCostumes(*this);
         if (!charged)
         {
             if (WeaponCharge > 1)
@@ -132,15 +130,22 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
                 ChargeReleaseFrames = 0;
         }
     }
-    const bool swings = !charged && step.Shooting && Stats.FireDelay < 0 && WeaponCharge <= 0 && !knife.IsFlying();
-    if (swings)
+    // The rapid-fire timer holds the charge items back.
+    if (ChargeTimer > 0)
+    {
+        charged = false;
+        WeaponCharge = 0;
+        step.Charge = 0;
+    }
+    if (!frozen && step.Shooting && !knife.IsSwinging && charged && WeaponCharge < 1)
+        WeaponCharge = step.Charge = 1;
+    const bool plainSwing =
+        !charged && step.Shooting && Stats.FireDelay < 0 && WeaponCharge <= 0 && !knife.IsFlying();
+    if (plainSwing || SwingChargeReleases(*this, step.Shooting))
         SwingKnife(knife, step, variant, aimAngle, scale);
-    else if (!HasEntityFlags(EntityFlag::InterpolationUpdate) && step.Shooting && !knife.IsSwinging &&
-             WeaponCharge >= 1)
-        step.Charge = std::min(step.Charge + 1, full);
-    if (!HasEntityFlags(EntityFlag::InterpolationUpdate) && step.Shooting && !knife.IsSwinging && charged &&
-        WeaponCharge < 1)
-        step.Charge = 1;
+    if (frozen || !step.Shooting || knife.IsSwinging || WeaponCharge < 1)
+        return;
+    ChargeSwingingKnife(*this, knife, step, aim, scale);
 }
 
 void Entity_Player::ThrowSwingingKnife(Entity_Knife& knife)
@@ -168,12 +173,15 @@ void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
     EyeSide = static_cast<int8_t>(-EyeSide);
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
     const float pitch = std::max(1.0f / (0.5f * scale + 0.5f), 0.5f);
+    const ChargedSwing release = StartChargedSwing(*this, knife, step, Vector2::FromAngle(aimAngle));
+    const float factor = release.DamageFactor;
+    const auto repeats = static_cast<int16_t>(release.Repeats);
     const TearParams q = GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
     knife.SetColor(q.TearColor, -1, 255, false, true);
     knife.TearFlags = q.TearFlags;
-    knife.SetCollisionDamage(q.TearDamage);
+    knife.SetCollisionDamage(q.TearDamage * factor);
     knife.Rotation = aimAngle;
-    knife.SwingCopies = 1;
+    knife.SwingCopies = repeats;
     knife.SwingTick = 0;
     knife.Swing();
     // The swing knives of the last swing go first.
@@ -198,14 +206,16 @@ void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
         copy->SetRotationOffset(FoldAngle(a));
         copy->SetColor(q2.TearColor, -1, 255, false, true);
         copy->TearFlags = q2.TearFlags;
-        copy->SetCollisionDamage(q2.TearDamage);
+        copy->SetCollisionDamage(q2.TearDamage * factor);
         copy->GetSprite().Scale = knife.GetSprite().Scale;
-        copy->SwingCopies = 1;
+        copy->SwingCopies = repeats;
         copy->SwingTick = 0;
         copy->Swing();
         copy->Update();
     }
     Run::PlaySound(kSwingSound, 1.0f, 1, false, (0.9f + 0.2f * RandomFloat()) * pitch);
-    step.Charge = 1;
+    if (q.TearDamage * factor > kShakingDamage && scale > kShakingScale)
+        Run::ShakeScreen(static_cast<int32_t>(5.0f * scale));
     ChargeReleaseFrames = 0;
+    EndChargedSwing(*this, knife, step);
 }

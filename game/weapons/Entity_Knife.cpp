@@ -209,6 +209,11 @@ bool Entity_Knife::HandleCollision(Entity* other, bool first)
     if (other == nullptr)
         return true;
     if (const int32_t answer = LuaCallbacks::PreKnifeCollision(this, other, first); answer != 0)
+bool Entity_Knife::HandleCollision(Entity* other, bool low)
+{
+    if (other == nullptr)
+        return true;
+    if (const int32_t answer = LuaCallbacks::PreKnifeCollision(this, other, low); answer != 0)
         return answer > 0;
     if (IsClub() && !m_flying)
         return true;
@@ -227,7 +232,7 @@ bool Entity_Knife::HandleCollision(Entity* other, bool first)
         return true;
     Entity_Tear::ApplyTearFlagEffects(other, flags, this, damage);
     if (IsClub() && (Variant != kHeavyClub || Random() % 4 == 0))
-        SpawnHitEffects(Position, other->Position, true, other->Size);
+        SpawnHitEffects(Position, other->Position, damage, 0, true, other->Size);
     return true;
 }
 

@@ -21,6 +21,7 @@ public:
     bool HandleCollision(Entity* other, bool first) override;
     void Render(const ZIRK::Math::Vector2& offset) override;
     // A club's ring laser goes with the club.
+    // A club's ring and linking lasers go with the club.
     void ClearReferences() override;
     uint32_t GetCollisionGroups() const override;
     bool IsPlayerSide() const override { return true; }
@@ -56,9 +57,10 @@ public:
     // moment (and now and then its flags), a club its own, grown or shrunk by its distance.
     float GetOwnedHitDamage(Entity* owner, uint64_t& flags) const;
     // The tear-flag effects a club's hit spreads from the edge of what it hit, backOff short of
-    // to on the way from from: bone shards and short beams. A hit by touch spreads fewer.
-    void SpawnHitEffects(const ZIRK::Math::Vector2& from, const ZIRK::Math::Vector2& to, bool fromCollision,
-                         float backOff);
+    // to on the way from from: a blast, bone shards, a spray of tears and short beams. A hit by
+    // touch spreads fewer.
+    void SpawnHitEffects(const ZIRK::Math::Vector2& from, const ZIRK::Math::Vector2& to, float damage,
+                         uint32_t damageFlags, bool fromCollision, float backOff);
 
     uint64_t TearFlags = 0;
     float Scale = 1.0f;
@@ -90,6 +92,8 @@ public:
     int16_t SwingTick = 0;
     // The ring laser a thrown club carries with the ring item.
     EntityHandle RingLaser;
+    // The beam from the owner to a thrown club with the laser item.
+    EntityHandle TechLaser;
 
 private:
     void ShowClubLayers();
@@ -135,6 +139,16 @@ private:
     void UpdatePathArc();
     void LandArc(bool bounce);
     void CarryRingLaser(Entity& owner);
+    // Entity_Knife_Lasers.cpp
+    // A club's lasers: the linking beam while it is out, the ring fading once it is back.
+    void UpdateClubLasers();
+    void LinkTechLaser(Entity& owner);
+    // The short ring of the laser item about a fresh swing knife.
+    void SpawnSwingLaser(Entity_Knife& sweep, Entity& owner, float radius, float reach) const;
+    // Entity_Knife_Trails.cpp
+    // Creep left on the way of a thrown knife, and the pull of the attracting flag.
+    void DropCreep();
+    void PullAround();
     // Entity_Knife_Hits.cpp
     // How the bone shards of a hit fly and fall: the owner's tear height and falls, and ten times
     // its shot speed; a plain shot's without an owner.
@@ -148,6 +162,9 @@ private:
     void SpawnBoneTear(const ZIRK::Math::Vector2& at, const ZIRK::Math::Vector2& velocity, Entity* owner,
                        const BoneShot& fall, uint64_t flags);
     void SpawnHitLasers(const ZIRK::Math::Vector2& edge, Entity* owner);
+    // Entity_Knife_HitBursts.cpp
+    void SpawnHitBlast(const ZIRK::Math::Vector2& edge, float damage, uint32_t damageFlags);
+    void SpawnSpearSpray(const ZIRK::Math::Vector2& from, Entity& owner, const BoneShot& shot);
     void FadeRingLaser();
     // Entity_Knife_Free.cpp
     void UpdateFreeKnife(const Entity& player);

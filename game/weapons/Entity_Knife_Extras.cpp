@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "Math/Random.h"
@@ -192,7 +193,10 @@ void Entity_Knife::FadeRingLaser()
 void Entity_Knife::ClearReferences()
 {
     Entity::ClearReferences();
-    if (Entity* ring = RingLaser.Get())
-        ring->Remove();
-    SetTracked(RingLaser, nullptr);
+    for (EntityHandle* laser : {&RingLaser, &TechLaser})
+    {
+        if (Entity* entity = laser->Get())
+            entity->Remove();
+        SetTracked(*laser, nullptr);
+    }
 }

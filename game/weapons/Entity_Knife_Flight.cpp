@@ -131,10 +131,12 @@ void Entity_Knife::UpdateHeldKind(Entity& parent)
     else
         UpdateHeld(parent);
     TurnSprite(parent);
+    if (m_flying && HasTearFlag(TearFlags, TearFlagCreep))
+        DropCreep();
     if (m_flying && HasTearFlag(TearFlags, TearFlagBounceOffFloor))
         UpdateThrownArc();
-    if (IsClub() && !IsInterpolated() && (!m_flying || IsDead()))
-        FadeRingLaser();
+    if (IsClub() && !IsInterpolated())
+        UpdateClubLasers();
 }
 
 void Entity_Knife::UpdateSweep(Entity& parent)
@@ -159,6 +161,8 @@ void Entity_Knife::UpdateSweep(Entity& parent)
 
 void Entity_Knife::CloseUpdate()
 {
+    if (HasTearFlag(TearFlags, TearFlagPullEntities))
+        PullAround();
     if (IsClub() && m_flying && m_config != nullptr)
         Size = m_config->CollisionRadius * m_sprite.Scale.X;
     if (ForgetsHits())

@@ -24,6 +24,7 @@ constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 constexpr float kBoneDamage = 0.5f;
 constexpr float kShardStep = 8.0f;
 constexpr int32_t kHitLaserTimeout = 3;
+constexpr int32_t kSpearItem = 531;
 
 uint64_t Without(uint64_t flags, std::initializer_list<int> removed)
 {
@@ -45,7 +46,8 @@ Vector2 RandomHeading(float speed)
 
 } // namespace
 
-void Entity_Knife::SpawnHitEffects(const Vector2& from, const Vector2& to, bool fromCollision, float backOff)
+void Entity_Knife::SpawnHitEffects(const Vector2& from, const Vector2& to, float damage, uint32_t damageFlags,
+                                   bool fromCollision, float backOff)
 {
     Entity* owner = GetOwnerPlayer();
     const float s = m_sprite.Scale.Y;
@@ -58,8 +60,8 @@ void Entity_Knife::SpawnHitEffects(const Vector2& from, const Vector2& to, bool 
     const Vector2 d = Unit(to - from);
     const Vector2 edge = to - d * backOff;
     const Vector2 shards = edge - d * (kShardStep * s);
-    // Not built yet: the blast of the exploding flag and the spear item's spray of tears; a
-    // club's hit leaves its bones and beams only.
+    if (!fromCollision && HasTearFlag(TearFlags, TearFlagDetonate))
+        SpawnHitBlast(edge, damage, damageFlags);
     if (!fromCollision && HasTearFlag(TearFlags, TearFlagCrossSplit))
     {
         const Vector2 v = RandomHeading(shot.Speed);
@@ -71,6 +73,8 @@ void Entity_Knife::SpawnHitEffects(const Vector2& from, const Vector2& to, bool 
             SpawnBoneTear(shards, velocity, owner, BoneShot{shot.Height * 0.65f, fallingSpeed, shot.FallingAcceleration, 0.0f},
                           flags);
     }
+    if (!fromCollision && owner != nullptr && owner->HoldsCollectible(kSpearItem))
+        SpawnSpearSpray(shards, *owner, shot);
     if (HasTearFlag(TearFlags, TearFlagSplitSideways))
     {
         const uint64_t flags =

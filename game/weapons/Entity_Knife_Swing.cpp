@@ -161,6 +161,12 @@ void Entity_Knife::SpawnSwingCopy()
             sweep->GetSprite().Play(alternate ? "Swing2" : "Swing", true);
             sweep->GetSprite().SetFrame(0.0f);
             sweep->Update();
+            Entity* owner = GetOwnerPlayer();
+            if (owner != nullptr && owner->HoldsCollectible(CollectibleLaserA))
+            {
+                const SwingArc& arc = Variant == kHeavyClub ? kHeavyClubArc : kClubArc;
+                SpawnSwingLaser(*sweep, *owner, arc.Radius, arc.Reach);
+            }
         }
     }
     --SwingCopies;
@@ -270,7 +276,7 @@ bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2&
             Run::PlaySound(kHitSound, 1.0f, 10, false, 1.5f);
             Entity_Tear::ApplyTearFlagEffects(&entity, TearFlags, this, damage);
         }
-        SpawnHitEffects(hit, entity.Position, false, entity.Size);
+        SpawnHitEffects(hit, entity.Position, damage, flags, false, entity.Size);
         return true;
     }
     if (entity.Type == EntBomb)

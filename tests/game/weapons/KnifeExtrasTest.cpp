@@ -350,7 +350,7 @@ TEST_F(KnifeExtrasTest, AClubsHitSpreadsBonesFromTheEdgeOfWhatItHit)
     {
         SCOPED_TRACE(testing::Message() << c.flag << (c.fromCollision ? " by touch" : " by a swing"));
         club->TearFlags = TearFlagBit(c.flag);
-        club->SpawnHitEffects(Vector2(200, 280), Vector2(300, 280), c.fromCollision, 10.0f);
+        club->SpawnHitEffects(Vector2(200, 280), Vector2(300, 280), 8.0f, 0, c.fromCollision, 10.0f);
         int32_t bones = 0;
         for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
         {
@@ -389,7 +389,7 @@ TEST_F(KnifeExtrasTest, AClubsHitWithTheBeamFlagFiresOneOrTwoShortBeams)
     {
         SCOPED_TRACE(c.seed);
         SeedRandom(c.seed);
-        club->SpawnHitEffects(Vector2(200, 280), Vector2(300, 280), true, 10.0f);
+        club->SpawnHitEffects(Vector2(200, 280), Vector2(300, 280), 8.0f, 0, true, 10.0f);
         std::vector<Entity_Laser*> beams;
         for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
             if (auto* laser = dynamic_cast<Entity_Laser*>(entity); laser != nullptr && laser->Exists())
