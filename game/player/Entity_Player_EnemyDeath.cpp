@@ -72,8 +72,6 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
         AddNullCostume(NullItemKillCostume);
     }
     // The world books the kill points beside this call. Not built yet: the bestiary's kill count.
-    // Not built yet: the score sheet's kill points and the bestiary's kill count; the save
-    // slot and the run's score are not reachable from the player.
     if (HasCollectible(CollectibleDeathMark))
         ActiveRoom().RecordMarkedKill(npc);
 }

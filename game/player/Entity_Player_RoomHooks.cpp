@@ -7,6 +7,7 @@
 #include "System/Log.h"
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/CoopIds.h"
 #include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -145,10 +146,16 @@ void MapsOfTheFloor(Entity_Player& player)
 {
     const bool everyMap = player.HasCollectible(CollectibleEveryMap);
     if (everyMap || player.HasCollectible(CollectibleFloorMap))
-        World().ShowLevelMap();
+        World().ApplyMapEffect();
     if (everyMap || player.HasCollectible(CollectibleBlueFloorMap))
         World().ApplyBlueMapEffect();
-    // Not built yet: the compass of the floor; the floor's compass is not reachable here.
+    const auto luckyCompass = [&player] {
+        const uint32_t every = static_cast<uint32_t>(std::max(4 - static_cast<int32_t>(player.LuckStat()), 1));
+        return Random() % every == 0;
+    };
+    if (everyMap || player.HasCollectible(CollectibleFloorPlan) ||
+        (player.HasTrinket(TrinketFloorCompass) && luckyCompass()))
+        World().ApplyCompassEffect(true);
 }
 
 void GiftsOfTheFloor(Entity_Player& player)
@@ -353,7 +360,6 @@ void Entity_Player::TriggerNewStage()
     }
     if (!StartingStateDone)
         return;
-    // Not built yet: the map items and the floor's item effects; they come with the items.
     RoomStateWord = 0;
     RerollRandomBaby();
     TurnEternalHeartIntoContainer();
