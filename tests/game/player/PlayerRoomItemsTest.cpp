@@ -19,6 +19,9 @@ using ZIRK::Math::Vector2;
 constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="45" name="Mending Cup" maxcharges="4" />
   <passive id="7" name="Old Find" />
+  <passive id="21" name="Floor Compass" />
+  <passive id="54" name="Floor Map" />
+  <passive id="333" name="Every Map" />
   <passive id="9" name="Older Find" />
   <passive id="62" name="Kill Heals" />
   <passive id="66" name="Slow Song" />
@@ -36,6 +39,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="497" name="Aura" />
   <trinket id="46" name="Clear Heal" />
   <trinket id="55" name="Eternal Charm" />
+  <trinket id="59" name="Lucky Compass" />
   <trinket id="119" name="Floor Heart" />
   <trinket id="121" name="Floor Shield Charm" />
 </items>)";
@@ -54,11 +58,14 @@ public:
         Player().Health.MaxHearts = 6;
         Player().Health.Hearts = red;
         m_world.GetGame().GetLevel().SetStateFlag(15, false);
+        m_world.GetGame().GetLevel().SetStateFlag(7, false);
+        m_world.GetGame().GetLevel().SetStateFlag(8, false);
         m_host.ChallengeNumber = 0;
         m_host.Unlocked.clear();
     }
     void Give(int32_t id) { Player().Inventory.CollectibleNum[static_cast<size_t>(id)] = 1; }
     void GiveTrinket(int32_t id) { Player().Inventory.Trinkets[0] = id; }
+    Level& Floor() { return m_world.GetGame().GetLevel(); }
     bool HasEffect(int32_t id) { return Player().GetEffects().HasCollectibleEffect(id); }
     void AddTimedEffect(int32_t id, int32_t frames)
     {
@@ -209,6 +216,28 @@ TEST_F(PlayerRoomItemsTest, ANewFloorGivesTheFloorsGifts)
          [](PlayerRoomItemsTest& t) { EXPECT_EQ(t.Player().Health.EternalHearts, 1); }},
         {"the floor heart", [](PlayerRoomItemsTest& t) { t.GiveTrinket(119); },
          [](PlayerRoomItemsTest& t) { EXPECT_EQ(t.Player().Health.Hearts, 5); }},
+        // The floor's state flags 7 and 8 mark a lasting compass and a map.
+        {"the compass item", [](PlayerRoomItemsTest& t) { t.Give(21); },
+         [](PlayerRoomItemsTest& t) {
+             EXPECT_TRUE(t.Floor().GetStateFlag(7));
+             EXPECT_FALSE(t.Floor().GetStateFlag(8));
+         }},
+        {"the map item", [](PlayerRoomItemsTest& t) { t.Give(54); },
+         [](PlayerRoomItemsTest& t) {
+             EXPECT_TRUE(t.Floor().GetStateFlag(8));
+             EXPECT_FALSE(t.Floor().GetStateFlag(7));
+         }},
+        {"every map", [](PlayerRoomItemsTest& t) { t.Give(333); },
+         [](PlayerRoomItemsTest& t) {
+             EXPECT_TRUE(t.Floor().GetStateFlag(7));
+             EXPECT_TRUE(t.Floor().GetStateFlag(8));
+         }},
+        // With luck 3 and up every draw is a multiple of one.
+        {"the compass charm with luck", [](PlayerRoomItemsTest& t) {
+             t.GiveTrinket(59);
+             t.Player().Stats.Luck = 3.0f;
+         },
+         [](PlayerRoomItemsTest& t) { EXPECT_TRUE(t.Floor().GetStateFlag(7)); }},
         {"the challenge takes back the oldest item held",
          [](PlayerRoomItemsTest& t) {
              t.m_host.ChallengeNumber = 31;
