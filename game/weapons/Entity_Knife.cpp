@@ -204,11 +204,6 @@ bool Entity_Knife::HitEnemyShot(Entity& shot) const
     return true;
 }
 
-bool Entity_Knife::HandleCollision(Entity* other, bool first)
-{
-    if (other == nullptr)
-        return true;
-    if (const int32_t answer = LuaCallbacks::PreKnifeCollision(this, other, first); answer != 0)
 bool Entity_Knife::HandleCollision(Entity* other, bool low)
 {
     if (other == nullptr)

@@ -20,7 +20,6 @@ public:
     void UpdateMovement() override;
     bool HandleCollision(Entity* other, bool first) override;
     void Render(const ZIRK::Math::Vector2& offset) override;
-    // A club's ring laser goes with the club.
     // A club's ring and linking lasers go with the club.
     void ClearReferences() override;
     uint32_t GetCollisionGroups() const override;
