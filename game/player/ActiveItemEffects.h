@@ -30,6 +30,7 @@ bool UseAttackItem(Entity_Player& player, ActiveUse& use);
 bool UsePlayerChangingItem(Entity_Player& player, ActiveUse& use);
 bool UsePlayerMovingItem(Entity_Player& player, ActiveUse& use);
 bool UseRerollingItem(Entity_Player& player, ActiveUse& use);
+bool UseGiftItem(Entity_Player& player, ActiveUse& use);
 
 // The endings effects close with.
 void PlayUseAnimation(Entity_Player& player, const ActiveUse& use);

@@ -13,7 +13,8 @@ namespace {
 
 using Family = bool (*)(Entity_Player&, ActiveUse&);
 constexpr Family kFamilies[] = {&UseStateOrPlainItem, &UseHealthOrPickupItem, &UseSummoningItem, &UseAttackItem,
-                                &UsePlayerChangingItem, &UsePlayerMovingItem, &UseRerollingItem};
+                                &UsePlayerChangingItem, &UsePlayerMovingItem, &UseRerollingItem,
+                                &UseGiftItem};
 
 // A main player's first use after a discharge is copied by every co-op baby.
 void CopyToCoopBabies(const Entity_Player& player, int32_t id)

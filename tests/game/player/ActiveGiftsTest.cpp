@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CapturedLog.h"
+#include "Math/Random.h"
+#include "PlayWorld.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
+#include "entity/EntityList.h"
+#include "pickups/Entity_Pickup.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// A headless run over the bundled content and its item pools, its player holding the bundled
+// catalogue.
+class ActiveGiftsTest : public ::testing::Test
+{
+protected:
+    ActiveGiftsTest()
+    {
+        SeedRandom(5);
+        m_world.GetManager().LoadContent();
+        m_world.GetGame().GetItemPool().SetConfig(&m_world.GetManager().GetItemConfig());
+        m_world.GetGame().GetItemPool().Init(7, "itempools.xml");
+        Player().SetItemConfig(&m_world.GetManager().GetItemConfig());
+        Player().Init(EntPlayer, 0, 0, 1);
+        Player().Position = Vector2(320.0f, 280.0f);
+    }
+
+    Entity_Player& Player() { return m_world.Player; }
+    void Use(int32_t id) { Player().UseActiveItem(id, false, true, false, true); }
+    // The live pickups of the room as (variant, subtype) pairs, in list order.
+    std::vector<std::pair<int32_t, int32_t>> Pickups()
+    {
+        std::vector<std::pair<int32_t, int32_t>> found;
+        for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
+            if (entity->Type == EntPickup && !entity->IsDead())
+                found.emplace_back(entity->Variant, entity->SubType);
+        return found;
+    }
+    size_t Count(int32_t variant)
+    {
+        size_t count = 0;
+        for (const auto& [v, s] : Pickups())
+            count += v == variant ? 1 : 0;
+        return count;
+    }
+
+    PlayWorld m_world;
+};
+
+TEST_F(ActiveGiftsTest, TheBoxGivesByTheFloorAndLogsTheFloorsItCannotServe)
+{
+    struct Case
+    {
+        int32_t stage;
+        int32_t difficulty;
+        int32_t variant;
+        size_t count;
+        bool logged;
+    };
+    const Case cases[] = {
+        {1, 0, PickupKey, 2, false},  {1, 0, PickupBomb, 2, false},  {3, 0, PickupCoin, 20, false},
+        {4, 0, PickupCollectible, 2, false}, {9, 0, PickupCollectible, 0, true}, {1, 2, PickupHeart, 2, false},
+        {8, 2, PickupCollectible, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << ", difficulty " << c.difficulty);
+        PlayWorld world;
+        world.GetManager().LoadContent();
+        world.GetGame().GetItemPool().SetConfig(&world.GetManager().GetItemConfig());
+        world.GetGame().GetItemPool().Init(7, "itempools.xml");
+        Entity_Player& player = world.Player;
+        player.SetItemConfig(&world.GetManager().GetItemConfig());
+        player.Init(EntPlayer, 0, 0, 1);
+        player.AddCollectible(297);
+        world.GetLevel().SetStage(c.stage);
+        world.GetGame().Difficulty = c.difficulty;
+        CapturedLog log;
+
+        player.UseActiveItem(297, false, true, false, true);
+
+        size_t count = 0;
+        for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
+            count += entity->Type == EntPickup && entity->Variant == c.variant ? 1 : 0;
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(log.Text().find("can't generate a specific collectible for the current stage 9") != std::string::npos,
+                  c.logged);
+        EXPECT_EQ(player.GetActiveItem(), 0) << "the box goes with its use";
+    }
+}
+
+TEST_F(ActiveGiftsTest, AHitForCoinsHurtsOnceAndPaysOneOrTwoCoins)
+{
+    Player().Health.MaxHearts = 6;
+    Player().Health.Hearts = 6;
+
+    Use(135);
+
+    EXPECT_EQ(Player().Health.Hearts, 5) << "a hit of half a heart";
+    const size_t coins = Count(PickupCoin);
+    EXPECT_GE(coins, 1u);
+    EXPECT_LE(coins, 2u);
+}
+
+TEST_F(ActiveGiftsTest, TheGambleDrawsFromTwoOutcomesOnlyAtLowLuck)
+{
+    for (uint32_t seed = 1; seed <= 12; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        PlayWorld world;
+        world.GetManager().LoadContent();
+        world.GetGame().GetItemPool().SetConfig(&world.GetManager().GetItemConfig());
+        world.GetGame().GetItemPool().Init(7, "itempools.xml");
+        Entity_Player& player = world.Player;
+        player.SetItemConfig(&world.GetManager().GetItemConfig());
+        player.Init(EntPlayer, 0, 0, seed);
+        player.Stats.Luck = -10.0f;
+
+        player.UseActiveItem(515, false, true, false, true);
+
+        std::vector<int32_t> items;
+        for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
+            if (entity->Type == EntPickup && entity->Variant == PickupCollectible)
+                items.push_back(entity->SubType);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_TRUE(items[0] == 36 || items[0] == 132) << items[0];
+    }
+}
+
+TEST_F(ActiveGiftsTest, TheHeldCardIsUsedAndTheSwapCardMovesThePocketUp)
+{
+    // The item that gives the pocket its second slot.
+    Player().AddCollectible(416);
+    Player().AddCard(1);
+    Player().AddCard(48);
+    ASSERT_EQ(Player().GetCard(0), 48);
+    ASSERT_EQ(Player().GetCard(1), 1);
+
+    Use(286);
+
+    EXPECT_EQ(Player().GetCard(0), 1) << "the second slot moved up";
+    EXPECT_EQ(Player().GetCard(1), 0);
+}
+
+TEST_F(ActiveGiftsTest, TheHeldPillIsTakenByItsColoursEffect)
+{
+    Use(348);
+    EXPECT_EQ(Player().Inventory.LastPillColor, 0) << "no pill, nothing taken";
+
+    Player().AddPill(3);
+    Use(348);
+    EXPECT_EQ(Player().Inventory.LastPillColor, 3);
+    EXPECT_EQ(Player().GetPill(0), 3) << "the item takes the pill's effect and leaves the pill";
+}
+
+} // namespace
