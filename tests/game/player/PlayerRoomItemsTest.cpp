@@ -8,7 +8,9 @@
 #include "Sound/SoundSourceBase.h"
 #include "audio/Music.h"
 #include "entity/EntityCollisionClass.h"
+#include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "level/RoomDescriptor.h"
 #include "player/ItemHistory.h"
 #include "player/PlayerStats.h"
 
@@ -34,6 +36,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="442" name="Dark Crown" />
   <passive id="488" name="Borrowed" />
   <passive id="497" name="Aura" />
+  <passive id="505" name="Charmed Arrival" />
   <trinket id="46" name="Clear Heal" />
   <trinket id="55" name="Eternal Charm" />
   <trinket id="119" name="Floor Heart" />
@@ -334,6 +337,47 @@ TEST(PlayerEffectEndTest, TheMusicSpeedsUpAgainOnceTheSlowingEffectEnds)
     for (int frame = 0; frame < 60; ++frame)
         music.Update();
     EXPECT_GT(music.GetPitch(), 0.95f);
+}
+
+TEST_F(PlayerRoomItemsTest, TheCharmingItemBringsAnEnemyToThePlayersSideOnItsDraw)
+{
+    // A fresh room to enter.
+    Room& room = *m_world.GetGame().GetRoom();
+    RoomDescriptor* kept = room.GetDescriptor();
+    RoomDescriptor fresh;
+    fresh.VisitedCount = 1;
+    room.SetDescriptor(&fresh);
+    room.SetClear(false);
+    // A seed whose first draw divides by five (or not) and whose second picks the walker, 10.
+    const auto seedFor = [](bool fires) {
+        for (uint32_t seed = 1;; ++seed)
+        {
+            RNG rng;
+            rng.SetSeed(seed, 35);
+            const bool first = rng.Next() % 5 == 0;
+            if (first == fires && rng.Next() % 6 == 4)
+                return seed;
+        }
+    };
+    for (bool fires : {true, false})
+    {
+        SCOPED_TRACE(fires ? "on its draw" : "off its draw");
+        Restart();
+        Give(505);
+        Player().GetCollectibleRNG(505).SetSeed(seedFor(fires), 35);
+        const size_t before = m_world.Count(10, 0);
+        Player().TriggerRoomLoad();
+        EXPECT_EQ(m_world.Count(10, 0) - before, fires ? 1u : 0u);
+        bool friendly = false;
+        for (const Entity* entity : m_world.List().GetUpdateList())
+            friendly = friendly ||
+                       (entity->Type == 10 && entity->Exists() && entity->HasEntityFlags(EntityFlag::Friendly));
+        EXPECT_EQ(friendly, fires);
+        for (Entity* entity : m_world.List().GetUpdateList())
+            if (entity->Type == 10)
+                entity->Remove();
+    }
+    room.SetDescriptor(kept);
 }
 
 TEST_F(PlayerRoomItemsTest, TheKillItemShowsItsHealMarker)
