@@ -97,7 +97,7 @@ Vector2 ClearStartPosition(const Vector2& position)
     return best;
 }
 
-constexpr float kShrinkOnExit = 1.25f;
+constexpr float kShrinkUndo = 1.25f;
 constexpr float kLargerBodyUndo = 0.8f;
 constexpr float kSmallerBodyUndo = 1.25f;
 constexpr int32_t kChargeShieldCarriedFrames = 5;
@@ -184,7 +184,7 @@ void ScaleOnExit(Entity_Player& player)
         return;
     // Growing to three times the size earns its achievement in the scale's own rule.
     if (effects.HasCollectibleEffect(CollectibleRoomShrink))
-        player.MultiplySpriteScale(kShrinkOnExit);
+        player.MultiplySpriteScale(kShrinkUndo);
     if (effects.HasCollectibleEffect(CollectibleRoomLarger))
         player.SizeScaleB = player.SizeScaleB * kLargerBodyUndo;
     if (effects.HasCollectibleEffect(CollectibleRoomSmaller))

@@ -31,6 +31,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="282" name="Jump" />
   <passive id="313" name="Shield" />
   <passive id="326" name="Charge Shield" />
+  <passive id="337" name="Room Watch" />
   <passive id="409" name="No Red Flight" />
   <passive id="415" name="Glow Crown" />
   <passive id="442" name="Dark Crown" />
@@ -39,6 +40,8 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="505" name="Charmed Arrival" />
   <trinket id="46" name="Clear Heal" />
   <trinket id="55" name="Eternal Charm" />
+  <trinket id="113" name="First Bag" />
+  <trinket id="116" name="Fourth Bag" />
   <trinket id="119" name="Floor Heart" />
   <trinket id="121" name="Floor Shield Charm" />
 </items>)";
@@ -376,6 +379,50 @@ TEST_F(PlayerRoomItemsTest, TheCharmingItemBringsAnEnemyToThePlayersSideOnItsDra
         for (Entity* entity : m_world.List().GetUpdateList())
             if (entity->Type == 10)
                 entity->Remove();
+    }
+    room.SetDescriptor(kept);
+}
+
+TEST_F(PlayerRoomItemsTest, AFreshRoomGetsTheBagsFliesAndEveryFourthTheWatch)
+{
+    Room& room = *m_world.GetGame().GetRoom();
+    RoomDescriptor* kept = room.GetDescriptor();
+    RoomDescriptor fresh;
+    room.SetDescriptor(&fresh);
+    struct Case
+    {
+        const char* Name;
+        int32_t Trinket;
+        bool Clear;
+        int32_t SubType;
+        size_t Flies;
+    };
+    const Case cases[] = {
+        {"the first bag", 113, false, 1, 1},
+        {"the fourth bag", 116, false, 4, 1},
+        {"no flies in a cleared room", 113, true, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        fresh.VisitedCount = 1;
+        room.SetClear(c.Clear);
+        GiveTrinket(c.Trinket);
+        const size_t before = m_world.Count(EntFamiliar, 43, c.SubType);
+        Player().TriggerRoomLoad();
+        EXPECT_EQ(m_world.Count(EntFamiliar, 43, c.SubType) - before, c.Flies);
+    }
+    for (int32_t counter : {3, 4})
+    {
+        SCOPED_TRACE(counter);
+        Restart();
+        fresh.VisitedCount = 1;
+        Give(337);
+        room.SetRoomWatchState(0);
+        Player().RoomCounter = counter;
+        Player().TriggerRoomLoad();
+        EXPECT_EQ(room.RoomWatchState() != 0, counter + 1 == 4) << "the room count reaches a multiple of four";
     }
     room.SetDescriptor(kept);
 }
