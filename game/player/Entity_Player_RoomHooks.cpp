@@ -331,6 +331,8 @@ void RoomExitItems(Entity_Player& player)
     player.FlushQueueItem();
     player.ExtraAnimSprite.Reset();
     player.ExtraAnimOnCopy = false;
+    // Not built yet: taking back the compass a lent map effect showed; the floor's compass is
+    // not reachable here.
     ScaleOnExit(player);
     ReturnBorrowedActive(player);
     TemporaryEffects& effects = player.GetEffects();
