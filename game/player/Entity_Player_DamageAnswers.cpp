@@ -261,6 +261,8 @@ void FamiliarBoostOnHit(Entity_Player& player, Hit&)
     player.EvaluateItems();
 }
 
+// Not built yet: the aura one player form leaves at the player, whose radii the player cannot
+// set on an effect; it would come first here.
 void EffectsOnHit(Entity_Player& player, Hit&)
 {
     TemporaryEffects& effects = player.GetEffects();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
@@ -15,7 +16,10 @@
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/WeaponIds.h"
+#include "entity/EntityConfig.h"
 #include "entity/EntityFlag.h"
+#include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "player/ItemHistory.h"
@@ -94,7 +98,7 @@ Vector2 ClearStartPosition(const Vector2& position)
     return best;
 }
 
-constexpr float kShrinkOnExit = 1.25f;
+constexpr float kShrinkUndo = 1.25f;
 constexpr float kLargerBodyUndo = 0.8f;
 constexpr float kSmallerBodyUndo = 1.25f;
 constexpr int32_t kChargeShieldCarriedFrames = 5;
@@ -187,7 +191,7 @@ void ScaleOnExit(Entity_Player& player)
         return;
     // Growing to three times the size earns its achievement in the scale's own rule.
     if (effects.HasCollectibleEffect(CollectibleRoomShrink))
-        player.MultiplySpriteScale(kShrinkOnExit);
+        player.MultiplySpriteScale(kShrinkUndo);
     if (effects.HasCollectibleEffect(CollectibleRoomLarger))
         player.SizeScaleB = player.SizeScaleB * kLargerBodyUndo;
     if (effects.HasCollectibleEffect(CollectibleRoomSmaller))
@@ -251,6 +255,56 @@ void ResetKnives(Entity_Player& player)
         reset(extra);
 }
 
+// One uncleared room in five, on its first visit, the charming item brings an enemy to the
+// player's side and names it on the HUD.
+void SummonCharmedEnemy(Entity_Player& player)
+{
+    constexpr int32_t kCharmedTypes[] = {18, 14, 234, 258, 10, 39};
+    RoomServices& room = ActiveRoom();
+    if (!player.HasCollectible(CollectibleCharmedArrival) || !room.IsRoomFirstVisit() || room.IsRoomClear())
+        return;
+    RNG& rng = player.GetCollectibleRNG(CollectibleCharmedArrival);
+    if (rng.Next() % 5 != 0)
+        return;
+    const int32_t type = kCharmedTypes[rng.Next() % std::size(kCharmedTypes)];
+    Entity* npc = room.Spawn(type, 0, player.Position, ZIRK::Math::Vector2(), &player, 0, Random());
+    if (npc == nullptr)
+        return;
+    npc->AddCharmed(-1);
+    npc->Update();
+    if (Entity_NPC* charmed = dynamic_cast<Entity_NPC*>(npc))
+        charmed->SetCanShutDoors(false);
+    const EntityConfig* config = GetEntityConfig();
+    const EntityConfig::Entity* record = config != nullptr ? config->GetEntity(type, 0, 0) : nullptr;
+    if (record != nullptr)
+        World().ShowItemText("A charmed " + record->Name + " appears!", "");
+}
+
+// The friendly enemies that go with the player come into the new room beside it.
+void BringFollowersAlong(Entity_Player& player)
+{
+    constexpr float kFollowerRadius = 40.0f;
+    constexpr float kTargetSetDistance = 60.0f;
+    RoomServices& room = ActiveRoom();
+    EntityList* list = room.RoomEntities();
+    if (list == nullptr)
+        return;
+    for (Entity* entity : list->GetPersistentList())
+    {
+        if (!entity->IsEnemy() || !entity->HasEntityFlags(EntityFlag::Friendly))
+            continue;
+        const ZIRK::Math::Vector2 from = entity->Position;
+        entity->Position = room.FreePickupSpawnPosition(player.Position, kFollowerRadius, true);
+        if (entity->TargetPosition.Length() > kTargetSetDistance)
+            entity->TargetPosition = entity->TargetPosition + (entity->Position - from);
+        if (Entity_NPC* npc = dynamic_cast<Entity_NPC*>(entity))
+        {
+            npc->V1 = ZIRK::Math::Vector2();
+            npc->V2 = ZIRK::Math::Vector2();
+        }
+    }
+}
+
 // The bag trinkets leave their familiars in a room the player is the first to enter.
 void LeaveRoomBags(Entity_Player& player)
 {
@@ -284,6 +338,8 @@ void RoomExitItems(Entity_Player& player)
     player.FlushQueueItem();
     player.ExtraAnimSprite.Reset();
     player.ExtraAnimOnCopy = false;
+    // Not built yet: taking back the compass a lent map effect showed; the floor's compass is
+    // not reachable here.
     ScaleOnExit(player);
     ReturnBorrowedActive(player);
     TemporaryEffects& effects = player.GetEffects();
@@ -317,13 +373,13 @@ void RoomLoadItems(Entity_Player& player)
         player.AddHearts(FirstPlayerDoubles() ? 4 : 2);
 }
 
-void RoomLoadItemsAfterCount(Entity_Player& player)
+// Every fourth room the watch item slows the room's clock, or one time in ten stops it.
+void StopWatchSometimes(Entity_Player& player)
 {
     RoomServices& room = ActiveRoom();
     if (player.Variant == PlayerMain && room.IsRoomFirstVisit() && player.HasCollectible(CollectibleWatchRooms) &&
         (static_cast<uint32_t>(player.RoomCounter) & kWatchRoomMask) == 0)
         room.SetRoomWatchState(RandomInt(kWatchStopChance) == 0 ? 2 : 1);
-    player.PreloadItemSounds();
 }
 
 // The trinket that heals on a cleared room.
@@ -445,9 +501,9 @@ void Entity_Player::TriggerRoomLoad()
     Entity_Familiar::PlaceAllInRoom(this);
     Entity_Familiar::RunForRoom(this, &Entity_Familiar::TriggerRoomLoad);
     // Not built yet: the wave mode's wave reset, the door the key trinket opens, the poop
-    // clouds, the charmed enemy and the secret-room sounds of their items, the poop under the
-    // player and the followers brought along.
+    // clouds and the secret-room sounds of their items, and the poop under the player.
     StainLowHealthFloor(*this);
+    SummonCharmedEnemy(*this);
     LeaveRoomBags(*this);
     if (Variant == PlayerCoopBaby)
     {
@@ -458,10 +514,12 @@ void Entity_Player::TriggerRoomLoad()
     }
     if (Variant == 0 && ActiveRoom().IsRoomFirstVisit())
         ++RoomCounter;
-    RoomLoadItemsAfterCount(*this);
+    StopWatchSometimes(*this);
     ResetKnives(*this);
+    BringFollowersAlong(*this);
     if (PlayerType == PlayerTypeSoulHalf && LinkedBody.Get() != nullptr)
         SpawnLinkedBody();
+    PreloadItemSounds();
     RoomTrail.Clear();
     KeptTrail.RewindReplay();
 }

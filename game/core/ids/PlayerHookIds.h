@@ -77,6 +77,7 @@ enum ePlayerHookCollectible : int32_t
     CollectibleEmptyActiveA = 323,
     CollectibleWatchRooms = 337,
     CollectibleStainKeeper = 440,
+    CollectibleCharmedArrival = 505,
     CollectibleSpeedEffect = 49,
     CollectibleHeldStateA = 130,
     CollectibleHeldStateB = 181,

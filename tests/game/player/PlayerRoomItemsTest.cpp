@@ -8,7 +8,9 @@
 #include "Sound/SoundSourceBase.h"
 #include "audio/Music.h"
 #include "entity/EntityCollisionClass.h"
+#include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "level/RoomDescriptor.h"
 #include "player/ItemHistory.h"
 #include "player/PlayerStats.h"
 
@@ -32,14 +34,18 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="282" name="Jump" />
   <passive id="313" name="Shield" />
   <passive id="326" name="Charge Shield" />
+  <passive id="337" name="Room Watch" />
   <passive id="409" name="No Red Flight" />
   <passive id="415" name="Glow Crown" />
   <passive id="442" name="Dark Crown" />
   <passive id="488" name="Borrowed" />
   <passive id="497" name="Aura" />
+  <passive id="505" name="Charmed Arrival" />
   <trinket id="46" name="Clear Heal" />
   <trinket id="55" name="Eternal Charm" />
   <trinket id="59" name="Lucky Compass" />
+  <trinket id="113" name="First Bag" />
+  <trinket id="116" name="Fourth Bag" />
   <trinket id="119" name="Floor Heart" />
   <trinket id="121" name="Floor Shield Charm" />
 </items>)";
@@ -363,6 +369,91 @@ TEST(PlayerEffectEndTest, TheMusicSpeedsUpAgainOnceTheSlowingEffectEnds)
     for (int frame = 0; frame < 60; ++frame)
         music.Update();
     EXPECT_GT(music.GetPitch(), 0.95f);
+}
+
+TEST_F(PlayerRoomItemsTest, TheCharmingItemBringsAnEnemyToThePlayersSideOnItsDraw)
+{
+    // A fresh room to enter.
+    Room& room = *m_world.GetGame().GetRoom();
+    RoomDescriptor* kept = room.GetDescriptor();
+    RoomDescriptor fresh;
+    fresh.VisitedCount = 1;
+    room.SetDescriptor(&fresh);
+    room.SetClear(false);
+    // A seed whose first draw divides by five (or not) and whose second picks the walker, 10.
+    const auto seedFor = [](bool fires) {
+        for (uint32_t seed = 1;; ++seed)
+        {
+            RNG rng;
+            rng.SetSeed(seed, 35);
+            const bool first = rng.Next() % 5 == 0;
+            if (first == fires && rng.Next() % 6 == 4)
+                return seed;
+        }
+    };
+    for (bool fires : {true, false})
+    {
+        SCOPED_TRACE(fires ? "on its draw" : "off its draw");
+        Restart();
+        Give(505);
+        Player().GetCollectibleRNG(505).SetSeed(seedFor(fires), 35);
+        const size_t before = m_world.Count(10, 0);
+        Player().TriggerRoomLoad();
+        EXPECT_EQ(m_world.Count(10, 0) - before, fires ? 1u : 0u);
+        bool friendly = false;
+        for (const Entity* entity : m_world.List().GetUpdateList())
+            friendly = friendly ||
+                       (entity->Type == 10 && entity->Exists() && entity->HasEntityFlags(EntityFlag::Friendly));
+        EXPECT_EQ(friendly, fires);
+        for (Entity* entity : m_world.List().GetUpdateList())
+            if (entity->Type == 10)
+                entity->Remove();
+    }
+    room.SetDescriptor(kept);
+}
+
+TEST_F(PlayerRoomItemsTest, AFreshRoomGetsTheBagsFliesAndEveryFourthTheWatch)
+{
+    Room& room = *m_world.GetGame().GetRoom();
+    RoomDescriptor* kept = room.GetDescriptor();
+    RoomDescriptor fresh;
+    room.SetDescriptor(&fresh);
+    struct Case
+    {
+        const char* Name;
+        int32_t Trinket;
+        bool Clear;
+        int32_t SubType;
+        size_t Flies;
+    };
+    const Case cases[] = {
+        {"the first bag", 113, false, 1, 1},
+        {"the fourth bag", 116, false, 4, 1},
+        {"no flies in a cleared room", 113, true, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        fresh.VisitedCount = 1;
+        room.SetClear(c.Clear);
+        GiveTrinket(c.Trinket);
+        const size_t before = m_world.Count(EntFamiliar, 43, c.SubType);
+        Player().TriggerRoomLoad();
+        EXPECT_EQ(m_world.Count(EntFamiliar, 43, c.SubType) - before, c.Flies);
+    }
+    for (int32_t counter : {3, 4})
+    {
+        SCOPED_TRACE(counter);
+        Restart();
+        fresh.VisitedCount = 1;
+        Give(337);
+        room.SetRoomWatchState(0);
+        Player().RoomCounter = counter;
+        Player().TriggerRoomLoad();
+        EXPECT_EQ(room.RoomWatchState() != 0, counter + 1 == 4) << "the room count reaches a multiple of four";
+    }
+    room.SetDescriptor(kept);
 }
 
 TEST_F(PlayerRoomItemsTest, TheKillItemShowsItsHealMarker)
