@@ -376,6 +376,10 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
             sheet == "gfx/ui/popup_dailyrunconnectionfailure.png" ||
             sheet == "gfx/ui/popup_controllerconnectionlost.png")
             sheetsUsed.insert(sheet);
+    // The controller notices' pictures and the paused run's dark options sheet are swapped in too.
+    for (const char* sheet : {"gfx/ui/popup_controllerselect.png", "gfx/ui/popup_unrecognizedcontroller.png",
+                              "gfx/ui/main menu/optionsmenudark.png"})
+        sheetsUsed.insert(sheet);
     // The versus screen swaps in the portrait and name sheets of the room's boss.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/ui/boss/portrait_") || sheet.starts_with("gfx/ui/boss/bossname_"))

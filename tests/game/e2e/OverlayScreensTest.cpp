@@ -109,6 +109,33 @@ protected:
     }
 };
 
+// A run started from the command line never opened the menus; its pause screen's options still
+// change the options, drawn dark over the room.
+TEST_F(OverlayScreensTest, ThePausedRunsOptionsChangeAVolumeOverTheDarkenedRoom)
+{
+    PauseScreen& pause = g_Game->GetPauseScreen();
+    Tap(XK_p);
+    ASSERT_TRUE(RunUntil([&] { return pause.Sprite.IsPlaying("Idle"); }));
+    Tap(XK_Up);
+    Tap(XK_Return);
+    ASSERT_EQ(pause.State, PauseScreen::PAUSE_OPTIONS);
+    g_Manager->GetOptions().SFXVolume = 0.5f;
+    Tap(XK_Down);
+    Tap(XK_Right);
+    EXPECT_NEAR(g_Manager->GetOptions().SFXVolume, 0.6f, 1e-5f);
+
+    MenuDrawLog log;
+    MenuDrawLog::Attach(&log);
+    EXPECT_GT(SaveScreenshot("pause-options", [] { g_Game->Render(); }), 1000);
+    MenuDrawLog::Attach(nullptr);
+    EXPECT_NE(log.Text.find("options shade"), std::string::npos) << log.Text;
+    EXPECT_NE(log.Text.find("options cursor 1 row SFX"), std::string::npos);
+    EXPECT_EQ(log.Text.find("pause state"), std::string::npos) << "the paper waits under the options";
+
+    Tap(XK_Escape);
+    EXPECT_EQ(pause.State, PauseScreen::PAUSE_OPEN);
+}
+
 TEST_F(OverlayScreensTest, PauseOpensHoldsTheRoomResumesAndLeavesSavingTheRun)
 {
     for (int id : {1, 2, 3})
