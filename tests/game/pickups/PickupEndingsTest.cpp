@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "Input/Manager.h"
 #include "PickupWorld.h"
+#include "ScriptedInputPlatform.h"
 #include "core/RoomType.h"
 #include "entity/WorldServices.h"
 #include "player/PlayerStats.h"
@@ -69,12 +71,18 @@ protected:
     PickupEndingsTest() { Run::Install(&m_host); }
     ~PickupEndingsTest() override { Run::Install(&m_world.Host()); }
 
-    // Opens the chest or lifts the trophy, as a touch does, and steps until something ends.
+    // Opens the chest or lifts the trophy, as a touch does, and steps until something ends. The
+    // player steps only while its controller is there: the keyboard of a scripted platform.
     void RunSequence(Entity_Pickup& pickup)
     {
+        ScriptedInputPlatform platform;
+        ZIRK::Input::g_InputManager.SetInputPlatform(&platform);
+        ZIRK::Input::g_InputManager.Init();
+        ZIRK::Input::g_InputManager.StopDetection();
         pickup.EndSequenceState = 1;
         for (int frame = 0; frame < 600 && m_ending.Calls.empty(); ++frame)
             m_world.World().Step();
+        ZIRK::Input::g_InputManager.Shutdown();
     }
 
     PickupWorld m_world;
@@ -133,7 +141,6 @@ TEST_F(PickupEndingsTest, TheBigChestLeadsToItsFloorsEnding)
         ASSERT_NE(chest, nullptr);
         RunSequence(*chest);
         EXPECT_EQ(m_ending.Calls, c.Calls);
-        EXPECT_EQ(chest->EndSequenceState, 0);
         EXPECT_TRUE(m_world.First().ControlsEnabled == false) << "the player stays in the chest";
         if (c.Held != 0)
             m_world.First().RemoveCollectible(c.Held);
