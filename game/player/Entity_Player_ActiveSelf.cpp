@@ -1,13 +1,18 @@
 #include <algorithm>
 
+#include "Math/RNG.h"
 #include "Math/Random.h"
+#include "System/Log.h"
+#include "audio/Music.h"
 #include "core/Run.h"
 #include "core/ids/ActiveItemIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerStats.h"
+#include "player/TemporaryEffects.h"
 
 namespace {
 
@@ -19,6 +24,17 @@ constexpr int32_t kPickupBlockFrames = 450;
 constexpr int32_t kSoulHalvesNeeded = 4;
 constexpr float kContainerDamageBonus = 0.2f;
 constexpr int32_t kMultiplierBalanceRounds = 5;
+// The slowing item's own effect, recorded once the use ends, sets the music to this pitch.
+constexpr float kSlowedMusicPitch = 0.7f;
+constexpr float kSwappedMusicPitchBase = 0.5f;
+constexpr int32_t kStatSwapItem = 481;
+constexpr int32_t kStatSwapShared = 418;
+constexpr int32_t kBorrowingItem = 488;
+constexpr int32_t kBorrowDraws = 15;
+constexpr int32_t kLastCollectible = 552;
+// Ids in the collectible range that name no item, and the ones the borrowing item never lends.
+constexpr int32_t kUnusedCollectibles[] = {43, 59, 61, 235, 263};
+constexpr int32_t kNeverBorrowed[] = {488, 475, 422};
 
 // The collectibles the random-use item chooses from.
 constexpr int32_t kRandomUseItems[] = {34, 35, 37, 38, 39, 40, 41, 42, 44, 45, 56, 49, 58,
@@ -49,8 +65,16 @@ bool UseSoulToContainer(Entity_Player& player)
             player.UseActiveItem(ActiveBookUseItem, false, true, false, true);
         }
     health.SoulHearts -= kSoulHalvesNeeded;
-    // Not built yet: the sub-player of the bone-heart player type; every player gains a container.
-    player.AddMaxHearts(2, false);
+    if (player.PlayerType == PlayerTypeWithSubPlayer && player.SubPlayer != nullptr)
+    {
+        player.SubPlayer->AddBoneHearts(1);
+        if (health.SoulHearts == 0)
+            player.SwapWithSubPlayer();
+    }
+    else
+    {
+        player.AddMaxHearts(2, false);
+    }
     if (CurrentStepFacts().Challenge != ActiveChallengeNoRedHearts)
         player.AddHearts(2);
     return true;
@@ -108,6 +132,113 @@ bool UseContainerForDamage(Entity_Player& player)
     return true;
 }
 
+void SlideMusicPitch(float pitch)
+{
+    if (Music* music = Run::RunningMusic())
+        music->PitchSlide(pitch);
+}
+
+// One statistic step moves to another, picked by a shuffle of the six.
+void SwapStatSteps(Entity_Player& player, const ActiveUse& use)
+{
+    RNG& rng = player.GetCollectibleRNG(use.Id);
+    int32_t order[PlayerStats::kStatCount];
+    for (int32_t i = 0; i < PlayerStats::kStatCount; ++i)
+        order[i] = i;
+    ShuffleInts(std::begin(order), std::end(order), rng);
+    ++player.Stats.StatSteps[order[0]];
+    --player.Stats.StatSteps[order[1]];
+    player.Stats.CacheFlags |= CacheDamage | CacheFireDelay | CacheShotSpeed | CacheRange | CacheSpeed | CacheLuck;
+    player.EvaluateItems();
+    SlideMusicPitch(kSwappedMusicPitchBase + rng.RandomFloat());
+    player.GetEffects().AddCollectibleEffect(kStatSwapItem, true);
+}
+
+bool IsBorrowable(const ItemConfig& items, int32_t id)
+{
+    if (id < 1 || id > kLastCollectible || items.GetCollectible(id) == nullptr)
+        return false;
+    const auto listed = [id](const auto& list) {
+        return std::find(std::begin(list), std::end(list), id) != std::end(list);
+    };
+    return !listed(kUnusedCollectibles) && !listed(kNeverBorrowed);
+}
+
+// The collectible lent by the previous use goes back.
+void ReturnBorrowedItem(Entity_Player& player, const ItemConfig& items)
+{
+    const int32_t id = player.Actives.BorrowedActiveItem;
+    if (id == 0)
+        return;
+    TemporaryEffects& effects = player.GetEffects();
+    effects.RemoveCollectibleEffect(kBorrowingItem);
+    effects.RemoveCollectibleEffect(id);
+    if (id == 107 && !player.HasCollectible(ActiveRefStrengthEffect))
+        effects.RemoveCollectibleEffect(ActiveRefStrengthEffect);
+    const ItemConfig::Item* item = items.GetCollectible(id);
+    if (item != nullptr && item->Type == ItemConfig::ITEM_ACTIVE)
+        player.ResetItemState();
+    player.Actives.BorrowedActiveItem = 0;
+    if (item != nullptr && !player.HasCollectible(id))
+        player.RemoveCostume(item);
+}
+
+// What a passive item gives when picked up, without holding it.
+void GrantPickupGifts(Entity_Player& player, const ItemConfig::Item& item)
+{
+    player.AddCostume(&item, false);
+    if (item.AddBombs != 0)
+        player.AddBombs(item.AddBombs);
+    if (item.AddKeys != 0)
+        player.AddKeys(item.AddKeys);
+    if (item.AddCoins != 0)
+        player.AddCoins(item.AddCoins);
+    if (item.AddMaxHearts != 0)
+        player.AddMaxHearts(item.AddMaxHearts, false);
+    if (item.AddHearts != 0 && CurrentStepFacts().Challenge != ActiveChallengeNoRedHearts)
+        player.AddHearts(item.AddHearts);
+    if (item.AddSoulHearts != 0)
+        player.AddSoulHearts(item.AddSoulHearts);
+    if (item.AddBlackHearts != 0)
+        player.AddBlackHearts(item.AddBlackHearts);
+}
+
+// Lends a random collectible until the next use or the room's exit.
+void BorrowRandomItem(Entity_Player& player, const ActiveUse& use)
+{
+    const ItemConfig* items = player.Items();
+    if (items == nullptr)
+    {
+        PlayUseAnimation(player, use);
+        return;
+    }
+    ReturnBorrowedItem(player, *items);
+    RNG& rng = player.GetCollectibleRNG(use.Id);
+    const uint32_t count = static_cast<uint32_t>(items->GetCollectibles().size());
+    int32_t id = 0;
+    for (int32_t draw = 0; draw < kBorrowDraws && id == 0; ++draw)
+    {
+        const int32_t drawn = static_cast<int32_t>(rng.RandomInt(count - 1) + 1);
+        if (IsBorrowable(*items, drawn))
+            id = drawn;
+    }
+    if (id == 0)
+    {
+        Log(LOG_INFO, "[warn] No Collectible found for Metronome!\n");
+        PlayUseAnimation(player, use);
+        return;
+    }
+    player.Actives.BorrowedActiveItem = id;
+    Log(LOG_INFO, "Metronome Collectible %d\n", id);
+    const ItemConfig::Item& item = *items->GetCollectible(id);
+    if (item.Type == ItemConfig::ITEM_ACTIVE)
+        player.UseActiveItem(id, true, true, false, true);
+    else
+        GrantPickupGifts(player, item);
+    if (use.Animate)
+        player.AnimateCollectible(id, "UseItem", "PlayerPickupSparkle");
+}
+
 // Effects only main players have; false when the use ends without an animation.
 bool UseMainOnly(Entity_Player& player, ActiveUse& use)
 {
@@ -133,30 +264,43 @@ bool UseMainOnly(Entity_Player& player, ActiveUse& use)
         return true;
     case 487:
         return UseContainerForDamage(player);
+    case kStatSwapItem:
+        SwapStatSteps(player, use);
+        return true;
     default:
         return true;
     }
 }
 
-constexpr int32_t kMainOnlyItems[] = {107, 124, 126, 292, 296, 479, 487};
+constexpr int32_t kMainOnlyItems[] = {107, 124, 126, 292, 296, 479, 487, kStatSwapItem};
 
 } // namespace
 
 bool UsePlayerChangingItem(Entity_Player& player, ActiveUse& use)
 {
+    if (use.Id == kBorrowingItem)
+    {
+        if (IsMainPlayer(player))
+            BorrowRandomItem(player, use);
+        return true;
+    }
     if (std::find(std::begin(kMainOnlyItems), std::end(kMainOnlyItems), use.Id) != std::end(kMainOnlyItems))
     {
         const bool main = IsMainPlayer(player);
         const bool refusable = use.Id == 296 || use.Id == 487;
-        if (main ? UseMainOnly(player, use) : !refusable)
+        const bool animated = main ? UseMainOnly(player, use) : !refusable;
+        // Every player the swap reaches shares its effect, babies included.
+        if (use.Id == kStatSwapItem)
+            player.GetEffects().AddCollectibleEffect(kStatSwapShared, false);
+        if (animated)
             PlayUseAnimation(player, use);
         return true;
     }
     switch (use.Id)
     {
     case 66:
-        // Not built yet: the music's pitch follows the player's; the music is not reachable here.
         PlayUseAnimation(player, use);
+        SlideMusicPitch(kSlowedMusicPitch);
         return true;
     case 406:
         UseRandomMultipliers(player, use);

@@ -46,12 +46,14 @@ public:
     bool CanUnlockAchievement(int32_t id) const override { return !IsAchievementUnlocked(id); }
     void UnlockAchievement(int32_t id) override { Unlocked.push_back(id); }
     void PlaySound(int id, float, int, bool, float) override { Sounds.push_back(id); }
+    Music* RunningMusic() const override { return MusicPlayer; }
     size_t Played(int id) const { return static_cast<size_t>(std::count(Sounds.begin(), Sounds.end(), id)); }
 
     int32_t Frame = 0;
     int32_t ChallengeNumber = 0;
     std::vector<int32_t> Unlocked;
     std::vector<int> Sounds;
+    Music* MusicPlayer = nullptr;
 
 private:
     PlayerManager& m_players;
