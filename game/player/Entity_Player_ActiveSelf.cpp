@@ -224,12 +224,12 @@ void BorrowRandomItem(Entity_Player& player, const ActiveUse& use)
     }
     if (id == 0)
     {
-        Log(LOG_INFO, "[warn] No Collectible found for Metronome!\n");
+        Log(LOG_INFO, "[warn] No Collectible found for Bramble Goblet!\n");
         PlayUseAnimation(player, use);
         return;
     }
     player.Actives.BorrowedActiveItem = id;
-    Log(LOG_INFO, "Metronome Collectible %d\n", id);
+    Log(LOG_INFO, "Bramble Goblet Collectible %d\n", id);
     const ItemConfig::Item& item = *items->GetCollectible(id);
     if (item.Type == ItemConfig::ITEM_ACTIVE)
         player.UseActiveItem(id, true, true, false, true);

@@ -140,7 +140,7 @@ TEST(ActiveItemBorrowTest, TheBorrowingItemFindsNothingToLendAndOnlyLogs)
     ActivePlayer& player = world.Player();
     player.UseActiveItem(488, true, true, false, true);
     EXPECT_EQ(player.Actives.BorrowedActiveItem, 0);
-    EXPECT_TRUE(log.Contains("[warn] No Collectible found for Metronome!"));
+    EXPECT_TRUE(log.Contains("[warn] No Collectible found for Bramble Goblet!"));
     EXPECT_EQ(Lifted(player), "UseItem");
 }
 
@@ -159,7 +159,7 @@ TEST(ActiveItemBorrowTest, TheBorrowedItemGivesItsPickupsOrItsUseUntilTheNextUse
     player.UseActiveItem(488, true, true, false, true);
     const int32_t first = player.Actives.BorrowedActiveItem;
     EXPECT_EQ(first, 505) << "pinned by the seed";
-    EXPECT_TRUE(log.Contains("Metronome Collectible 505"));
+    EXPECT_TRUE(log.Contains("Bramble Goblet Collectible 505"));
     EXPECT_TRUE(player.HasCollectible(first));
     EXPECT_EQ(player.GetNumBombs() - bombs, 1);
     EXPECT_EQ(player.GetNumCoins() - coins, 2);
