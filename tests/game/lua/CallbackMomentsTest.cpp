@@ -260,6 +260,8 @@ TEST_F(CallbackMomentsTest, ShotsTellTheirLifeAndTakeTheContactAnswers)
         {"laser init", 47, 2, "nil", nullptr, [&] { m_subject = Spawn(EntLaser, 2, 0, &Player()); }, "7.2", nullptr},
         {"laser update", 48, 2, "nil", [&] { m_subject = Spawn(EntLaser, 2, 0, &Player()); },
          [&] { m_subject->Update(); }, "7.2", nullptr},
+        {"laser render", 49, 2, "nil", [&] { m_subject = Spawn(EntLaser, 2, 0, &Player()); },
+         [&] { m_subject->Render(Vector2(3.0f, 4.0f)); }, "7.2 (3,4)", nullptr},
         {"knife init", 50, 0, "nil", nullptr, [&] { m_subject = Spawn(EntKnife, 0, 0, &Player()); }, "8.0", nullptr},
         {"knife update", 51, 0, "nil", heldKnife, [&] { knife->Update(); }, "8.0", nullptr},
         {"knife render", 52, 0, "nil", heldKnife, [&] { knife->Render(Vector2(3.0f, 4.0f)); }, "8.0 (3,4)", nullptr},
