@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "Math/Random.h"
 #include "core/ids/ActiveItemIds.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
@@ -21,6 +25,28 @@ constexpr int32_t kFamiliarLimit = 60;
 constexpr float kCompanionDamage = 100.0f;
 constexpr uint32_t kCompanionHitFlags = 4;
 constexpr int32_t kHitCountdown = 30;
+constexpr int32_t kMarkTimeout = 75;
+
+struct Friend
+{
+    int32_t Type;
+    int32_t Variant;
+    int32_t Count;
+};
+
+// The enemies the hallucination item brings as friends, one entry drawn per use.
+constexpr Friend kImaginedFriends[] = {
+    {20, 0, 1},  {19, 0, 3},  {28, 0, 1},  {36, 0, 1},  {43, 0, 1},  {62, 1, 1},  {63, 0, 1},  {64, 0, 1},
+    {65, 0, 1},  {66, 0, 1},  {67, 0, 1},  {68, 0, 1},  {69, 0, 1},  {74, 0, 1},  {79, 0, 1},  {71, 0, 1},
+    {43, 1, 1},  {79, 1, 1},  {28, 1, 1},  {82, 0, 1},  {81, 0, 1},  {19, 1, 3},  {28, 2, 1},  {99, 0, 1},
+    {67, 1, 1},  {68, 1, 1},  {69, 1, 1},  {79, 2, 1},  {71, 1, 1},  {100, 0, 1}, {97, 0, 1},  {100, 1, 1},
+    {62, 0, 1},  {65, 1, 1},  {101, 0, 1}, {101, 1, 1}, {260, 0, 1}, {261, 0, 1}, {262, 0, 1}, {263, 0, 1},
+    {264, 0, 1}, {265, 0, 1}, {266, 0, 1}, {267, 0, 1}, {268, 0, 1}, {269, 0, 1}, {270, 0, 1}, {274, 0, 1},
+    {237, 0, 1}, {401, 0, 1}, {402, 0, 1}, {403, 0, 1}, {404, 0, 1}, {405, 0, 1}, {407, 0, 1}, {261, 1, 1},
+    {237, 1, 1}, {62, 2, 1},  {409, 0, 1}, {410, 0, 1}, {411, 0, 1},
+};
+
+constexpr int32_t kMainOnlyIds[] = {123, 145, 288, 357, 434, 480, 510, 527};
 
 void UseSummonedEffect(Entity_Player& player, const ActiveUse& use)
 {
@@ -81,6 +107,103 @@ void CallCompanion(Entity_Player& player)
     ActiveRoom().Spawn(ActiveNpcCompanion, 0, at, Vector2(), &player, ActiveNpcCompanionKind, Random());
 }
 
+// The sturdiest of the room, hurtable enemies before the others.
+Entity* SturdiestTarget(EntityList& list)
+{
+    Entity* best = nullptr;
+    bool vulnerableChosen = false;
+    for (Entity* entity : list.GetUpdateList())
+    {
+        const bool anyEnemy = entity->IsEnemy() && entity->Type != NpcFireplace && !vulnerableChosen;
+        const bool candidate =
+            ((entity->IsVulnerableEnemy() || anyEnemy) && !entity->IsDead()) || entity->Type == EntPlayer;
+        if (best != nullptr && (!candidate || entity->HitPoints <= best->HitPoints))
+            continue;
+        best = entity;
+        vulnerableChosen = vulnerableChosen || entity->IsVulnerableEnemy();
+    }
+    return best;
+}
+
+void StrikeSturdiest(Entity_Player& player, const ActiveUse& use)
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    Entity* target = list != nullptr ? SturdiestTarget(*list) : nullptr;
+    if (target == nullptr)
+        return;
+    if (Entity* strike =
+            ActiveRoom().Spawn(EntEffect, ActiveEffectStrike, target->Position, Vector2(), nullptr, 0, Random()))
+    {
+        strike->SetTarget(target);
+        strike->Update();
+    }
+    PlayUseAnimation(player, use);
+}
+
+// Every blue fly and spider the player has comes twice over; without any, one of either.
+void DoubleAllies(Entity_Player& player, const ActiveUse& use)
+{
+    RNG& rng = player.GetCollectibleRNG(use.Id);
+    const int32_t flies = player.NumBlueFlies;
+    const int32_t spiders = player.NumBlueSpiders;
+    if (flies <= 0 && spiders <= 0)
+    {
+        if (rng.RandomInt(2) == 0)
+            player.AddBlueSpider(player.Position);
+        else
+            player.AddBlueFlies(1, player.Position, nullptr);
+    }
+    else
+    {
+        if (flies > 0)
+            player.AddBlueFlies(flies, player.Position, nullptr);
+        for (int32_t i = 0; i < spiders; ++i)
+            player.AddBlueSpider(player.Position);
+    }
+    // Not built yet: the room's free pickups turning into blue spiders and flies; a pickup's price
+    // is not reachable from the player.
+}
+
+void BefriendImagined(Entity* npc)
+{
+    npc->AddCharmed(-1);
+    if (auto* monster = dynamic_cast<Entity_NPC*>(npc))
+        monster->SetCanShutDoors(false);
+    npc->Update();
+    npc->AddEntityFlags(EntityFlag::NoBossHealthCount);
+}
+
+// Not built yet: the friends' borrowed looks and the hallucination overlay; neither is reachable
+// from the player.
+void SummonImaginedFriends(Entity_Player& player, const ActiveUse& use)
+{
+    RNG& rng = player.GetCollectibleRNG(use.Id);
+    const Friend& drawn = kImaginedFriends[rng.RandomInt(static_cast<uint32_t>(std::size(kImaginedFriends)))];
+    for (int32_t i = 0; i < drawn.Count; ++i)
+        if (Entity* npc =
+                ActiveRoom().Spawn(drawn.Type, drawn.Variant, FreeSpot(player), Vector2(), nullptr, 0, rng.Next()))
+            BefriendImagined(npc);
+}
+
+// A carrier bound to the player, holding a dark-tinted mark that fades after its timeout.
+void PlaceCarrier(Entity_Player& player, const ActiveUse& use)
+{
+    const uint32_t seed = player.GetCollectibleRNG(use.Id).Next();
+    Entity* carrier = ActiveRoom().Spawn(EntEffect, EffectCarrier, player.Position, Vector2(), &player, 0, seed);
+    if (carrier == nullptr)
+        return;
+    carrier->SetParent(&player);
+    Entity* mark = ActiveRoom().Spawn(EntEffect, EffectTargetMark, player.Position, Vector2(), carrier, 0, Random());
+    if (mark != nullptr)
+    {
+        mark->SetTimeout(kMarkTimeout);
+        const ColorMod tint(0.0f, 0.0f, 0.0f, 1.0f, -200.0f / 255.0f, 150.0f / 255.0f, 1.0f);
+        mark->SetColor(tint, -1, 255, false, true);
+        carrier->SetTarget(mark);
+    }
+    carrier->Update();
+}
+
 // Effects of main players only; a baby gets no animation.
 bool UseMainOnlySummon(Entity_Player& player, ActiveUse& use)
 {
@@ -111,6 +234,19 @@ bool UseMainOnlySummon(Entity_Player& player, ActiveUse& use)
         player.JarFlies = 0;
         PlayPickupAnimation(player, use);
         return true;
+    case 480:
+        DoubleAllies(player, use);
+        PlayUseAnimation(player, use);
+        return true;
+    case 510:
+        SummonImaginedFriends(player, use);
+        PlayUseAnimation(player, use);
+        return true;
+    case 527:
+        PlaceCarrier(player, use);
+        if (use.Animate)
+            PlayLift(player, use);
+        return true;
     default:
         return false;
     }
@@ -131,7 +267,13 @@ bool UseSummoningItem(Entity_Player& player, ActiveUse& use)
         PlayUseAnimation(player, use);
         return true;
     }
+    if (use.Id == 86)
+    {
+        if (IsMainPlayer(player))
+            StrikeSturdiest(player, use);
+        return true;
+    }
     if (!IsMainPlayer(player))
-        return use.Id == 123 || use.Id == 145 || use.Id == 288 || use.Id == 357 || use.Id == 434;
+        return std::find(std::begin(kMainOnlyIds), std::end(kMainOnlyIds), use.Id) != std::end(kMainOnlyIds);
     return UseMainOnlySummon(player, use);
 }

@@ -80,4 +80,5 @@ enum eActiveItemAsset : int32_t
     ActiveNpcCompanion = 292,
     ActiveNpcCompanionKind = 1,
     ActiveRefFallbackFamiliar = 113,
+    ActiveEffectStrike = 28,
 };

@@ -10,6 +10,8 @@
 #include "core/ids/PickupIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
+#include "pickups/Entity_Effect.h"
 
 namespace {
 
@@ -42,6 +44,10 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="427" name="Lonely Bell" maxcharges="2" />
   <active id="127" name="Down Ladder" maxcharges="6" />
   <active id="357" name="Friend Call" maxcharges="2" />
+  <active id="86" name="Sky Strike" maxcharges="2" />
+  <active id="480" name="Ally Swarm" maxcharges="2" />
+  <active id="510" name="Dream Friends" maxcharges="3" />
+  <active id="527" name="Carrier Mark" maxcharges="3" />
   <familiar id="8" name="Small Friend" />
   <familiar id="113" name="Spare Friend" />
   <passive id="73" name="Extra Damage" />
@@ -322,6 +328,120 @@ TEST_F(ActiveItemEffectsTest, SummoningItemsBringFliesAndTheCompanion)
     caller->UseActiveItem(357, true, true, false, true);
     EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(8), 1);
     EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(113), 1) << "no spare friend beside a held one";
+}
+
+TEST_F(ActiveItemEffectsTest, TheSwarmDoublesTheBlueAlliesOrStartsWithOne)
+{
+    struct Case
+    {
+        int32_t Flies;
+        int32_t Spiders;
+        int32_t FliesAfter;
+        int32_t SpidersAfter;
+    };
+    // Without allies the item's generator picks a fly.
+    const Case cases[] = {{0, 0, 1, 0}, {2, 1, 4, 2}, {3, 0, 6, 0}, {0, 2, 0, 4}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<ActivePlayer> player = MakePlayer({});
+        player->NumBlueFlies = c.Flies;
+        player->NumBlueSpiders = c.Spiders;
+        const size_t familiars = m_world.Count(EntFamiliar, -1);
+        player->UseActiveItem(480, true, true, false, true);
+        EXPECT_EQ(player->NumBlueFlies, c.FliesAfter) << c.Flies << " " << c.Spiders;
+        EXPECT_EQ(player->NumBlueSpiders, c.SpidersAfter) << c.Flies << " " << c.Spiders;
+        EXPECT_EQ(m_world.Count(EntFamiliar, -1) - familiars,
+                  static_cast<size_t>(c.FliesAfter - c.Flies + c.SpidersAfter - c.Spiders));
+        EXPECT_EQ(Lifted(*player), "UseItem");
+        DismissCompanions();
+    }
+    std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
+    baby->UseActiveItem(480, true, true, false, true);
+    EXPECT_EQ(baby->NumBlueFlies + baby->NumBlueSpiders, 0) << "not for a co-op baby";
+}
+
+TEST_F(ActiveItemEffectsTest, TheStrikeFallsOnTheSturdiestLivingEnemy)
+{
+    Entity* weak = SpawnEnemy(NpcHeadWalker, 300.0f);
+    Entity* fallen = SpawnEnemy(NpcHeadWalker, 330.0f);
+    Entity* sturdy = SpawnEnemy(NpcHeadWalker, 360.0f);
+    ASSERT_TRUE(weak != nullptr && fallen != nullptr && sturdy != nullptr);
+    weak->HitPoints = 30.0f;
+    fallen->HitPoints = 500.0f;
+    fallen->Kill();
+    sturdy->HitPoints = 90.0f;
+
+    std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
+    baby->UseActiveItem(86, true, true, false, true);
+    EXPECT_EQ(m_world.Count(EntEffect, 28), 0u) << "not for a co-op baby";
+
+    std::unique_ptr<ActivePlayer> player = MakePlayer({});
+    player->UseActiveItem(86, true, true, false, true);
+    ASSERT_EQ(m_world.Count(EntEffect, 28), 1u);
+    Entity* strike = m_world.List().QueryType(EntEffect, 28, -1, false, false).Get(0);
+    EXPECT_EQ(strike->GetTarget(), sturdy);
+    EXPECT_EQ(strike->Position, sturdy->Position);
+    EXPECT_EQ(Lifted(*player), "UseItem");
+}
+
+TEST_F(ActiveItemEffectsTest, TheDreamBringsDrawnEnemiesAsLastingFriends)
+{
+    std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
+    baby->UseActiveItem(510, true, true, false, true);
+    EXPECT_EQ(m_world.Count(68, -1), 0u) << "not for a co-op baby";
+
+    struct Case
+    {
+        uint32_t Seed;
+        int32_t Type;
+        int32_t Variant;
+        size_t Count;
+    };
+    // Seed 0 keeps the player's own generator; the segmented walker comes as three linked parts.
+    const Case cases[] = {{0, 68, 1, 1}, {143, 19, 0, 3}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<ActivePlayer> player = MakePlayer({});
+        if (c.Seed != 0)
+            player->GetCollectibleRNG(510).SetSeed(c.Seed, 35);
+        player->UseActiveItem(510, true, true, false, true);
+        std::vector<Entity*> friends;
+        for (Entity* entity : m_world.List().GetUpdateList())
+            if (entity->Type == c.Type && entity->Variant == c.Variant && entity->Exists())
+                friends.push_back(entity);
+        ASSERT_EQ(friends.size(), c.Count) << c.Type;
+        for (Entity* entity : friends)
+        {
+            EXPECT_TRUE(entity->HasEntityFlags(EntityFlag::Charmed | EntityFlag::Friendly)) << c.Type;
+            EXPECT_TRUE(entity->HasEntityFlags(EntityFlag::NoBossHealthCount)) << c.Type;
+            auto* npc = dynamic_cast<Entity_NPC*>(entity);
+            ASSERT_NE(npc, nullptr);
+            EXPECT_FALSE(npc->CanShutDoors()) << c.Type;
+            entity->Remove();
+        }
+        EXPECT_EQ(Lifted(*player), "UseItem");
+    }
+}
+
+TEST_F(ActiveItemEffectsTest, TheCarrierFollowsThePlayerWithAFadingDarkMark)
+{
+    for (const bool animate : {true, false})
+    {
+        std::unique_ptr<ActivePlayer> player = MakePlayer({});
+        const size_t carriers = m_world.Count(EntEffect, 108);
+        player->UseActiveItem(527, animate, true, false, true);
+        ASSERT_EQ(m_world.Count(EntEffect, 108) - carriers, 1u);
+        Entity* carrier = m_world.List().QueryType(EntEffect, 108, -1, false, false).Get(carriers);
+        EXPECT_EQ(carrier->GetParent(), player.get());
+        auto* mark = dynamic_cast<Entity_Effect*>(carrier->GetTarget());
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->Variant, 30);
+        EXPECT_EQ(mark->SpawnerType, EntEffect);
+        EXPECT_EQ(mark->GetTimeout(), 75);
+        EXPECT_EQ(Lifted(*player), animate ? "LiftItem" : "");
+        carrier->Remove();
+        mark->Remove();
+    }
 }
 
 TEST_F(ActiveItemEffectsTest, TheLadderTakesAMainPlayerDownAndIsUsedUp)
