@@ -10,6 +10,7 @@
 #include "core/ids/MonsterIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "grid/GridEntity.h"
 #include "room/Room.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
@@ -33,6 +34,8 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="484" name="Ring Cloud" maxcharges="1" />
   <passive id="495" name="Candle" />
   <passive id="353" name="Blast Split" />
+  <passive id="543" name="Golden Touch" />
+  <passive id="202" name="Lucky Touch" />
 </items>)";
 
 const Vector2 kStand(320.0f, 280.0f);
@@ -249,6 +252,37 @@ TEST_F(ActiveAttacksTest, ThePoopMakerFillsAnEmptyCellOnly)
     player->UseActiveItem(36, true, true, false, true);
     EXPECT_EQ(m_world.Host().Played(37), 2u) << "the sound plays on a full cell";
     EXPECT_EQ(std::string(player->ExtraAnimSprite.MainAnimation.GetName()), "");
+}
+
+TEST_F(ActiveAttacksTest, ThePoopMakersKindFollowsTheHeldItemsTheLaterRuleWinning)
+{
+    struct Case
+    {
+        bool Golden;
+        bool GoldenEffect;
+        bool Lucky;
+        uint32_t Variant;
+    };
+    const Case cases[] = {
+        {false, false, false, 0}, {true, false, false, 6}, {false, true, false, 6}, {true, false, true, 3}};
+    Room& room = *m_world.GetGame().GetRoom();
+    float column = 0.0f;
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<ActivePlayer> player = MakePlayer();
+        player->Position = kStand + Vector2(column, 0.0f);
+        column += 80.0f;
+        player->Inventory.CollectibleNum[543] = c.Golden ? 1 : 0;
+        if (c.GoldenEffect)
+            player->GetEffects().AddCollectibleEffect(543);
+        player->Inventory.CollectibleNum[202] = c.Lucky ? 1 : 0;
+        // Luck this high passes the lucky item's draw whatever it is.
+        player->Stats.Luck = 10.0f;
+        player->UseActiveItem(36, true, true, false, true);
+        const GridEntity* poop = room.GridEntityInCell(room.GetGrid().GetGridIndex(player->Position));
+        ASSERT_NE(poop, nullptr);
+        EXPECT_EQ(poop->GetVariant(), c.Variant) << c.Golden << c.GoldenEffect << c.Lucky;
+    }
 }
 
 } // namespace
