@@ -1,16 +1,30 @@
 #include <cmath>
 #include <vector>
 
+#include "Math/Angles.h"
+#include "Math/Interpolation.h"
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/ActiveItemIds.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
+#include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
+#include "player/TemporaryEffects.h"
+#include "roomgrid/RoomGrid.h"
+#include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Knife.h"
+#include "weapons/Entity_Laser.h"
+#include "weapons/Entity_Tear.h"
 
 using ZIRK::Math::Vector2;
 
@@ -28,6 +42,31 @@ constexpr int32_t kRingTears = 8;
 constexpr float kFartRadius = 85.0f;
 constexpr uint64_t kKillJarMark = 1ull << 28;
 constexpr uint32_t kBleedHeartPercent = 15;
+constexpr float kPushCloudRadius = 120.0f;
+constexpr float kCharmCloudRadius = 100.0f;
+constexpr float kWideCloudRadius = 160.0f;
+constexpr int32_t kWideCloudFreeze = -50;
+constexpr int32_t kCrackRingTimeout = 10;
+constexpr int32_t kVolleyShots = 10;
+constexpr float kVolleyStep = 36.0f;
+constexpr float kVolleySpeed = 10.0f;
+constexpr float kVolleyBombDamage = 40.0f;
+constexpr float kVolleyBeamDamage = 30.0f;
+constexpr float kVolleyTearDamage = 25.0f;
+constexpr float kVolleyTearScale = 1.355f;
+constexpr int32_t kSplitTears = 6;
+constexpr float kSplitStep = 60.0f;
+constexpr int32_t kCrossLaserVariant = 1;
+constexpr int32_t kCrossLaserTimeout = 30;
+constexpr float kBlastDamage = 40.0f;
+// The blast radius of a 40-damage explosion.
+constexpr float kBlastRadius = 75.0f;
+constexpr uint32_t kBlastHitFlags = 4;
+// A player this heavy stands its ground in its own blast.
+constexpr float kStandingMass = 1000.0f;
+constexpr int32_t kStoneSplitMax = 6;
+constexpr uint32_t kPoopBonusPercent = 33;
+constexpr int32_t kPoopLuckThreshold = 50;
 
 // The room's entities before the use changes them.
 std::vector<Entity*> RoomEntities()
@@ -161,6 +200,281 @@ void UseSelfHurtBlast(Entity_Player& player)
     Run::ShakeScreen(8);
 }
 
+// The candle's flame joins the clouds, thrown against the way the player walks.
+void ThrowCandleFlame(Entity_Player& player)
+{
+    if (!player.HasCollectible(ActiveAtkCandleItem))
+        return;
+    const Vector2 walk = player.MovementVector;
+    player.ShootRedCandle(walk == Vector2() ? Vector2(0.0f, -1.0f) : walk * -1.0f);
+}
+
+// Plain, golden with the golden item, the trinket's kind or the lucky item's kind; later rules win.
+uint32_t PoopVariant(Entity_Player& player, RNG& rng)
+{
+    uint32_t variant = 0;
+    if (player.HasCollectible(ActiveAtkGoldenPoopItem) ||
+        player.GetEffects().HasCollectibleEffect(ActiveAtkGoldenPoopItem))
+        variant = 6;
+    if (player.HasTrinket(ActiveAtkPoopTrinket) && rng.RandomInt(100) < kPoopBonusPercent)
+        variant = 5;
+    if (player.HasCollectible(ActiveAtkPoopLuckItem) &&
+        static_cast<int32_t>(static_cast<float>(rng.RandomInt(100)) - 10.0f * player.Stats.Luck) <= kPoopLuckThreshold)
+        variant = 3;
+    return variant;
+}
+
+void UsePoopItem(Entity_Player& player, const ActiveUse& use)
+{
+    RoomServices& room = ActiveRoom();
+    const RoomGrid* grid = room.CurrentGrid();
+    if (grid != nullptr && room.RoomType() != ActiveAtkRoomTypeNoPoop)
+    {
+        const int32_t cell = grid->GetGridIndex(player.Position);
+        const GridEntityType standing = room.GridTypeInCell(cell);
+        if (standing == GridEntityType::Null || standing == GridEntityType::Decoration ||
+            standing == GridEntityType::Web)
+        {
+            RNG& rng = player.GetCollectibleRNG(use.Id);
+            const uint32_t variant = PoopVariant(player, rng);
+            room.SpawnGridEntityAt(cell, GridEntityType::Poop, variant, rng.Next(), 0);
+            World().ButterBeanFart(player.Position, kPushCloudRadius, &player, false);
+        }
+    }
+    PlayActiveSound(ActiveAtkSoundPoop);
+    ThrowCandleFlame(player);
+}
+
+// One shot of the volley in the player's weapon, stronger than a plain one.
+Entity* FireVolleyShot(Entity_Player& player, float degrees)
+{
+    const Vector2 direction = Vector2::FromAngle(degrees);
+    if (player.HasWeaponType(WeaponTypeBombs))
+    {
+        Entity_Bomb* bomb = player.FireBomb(player.Position, direction * kVolleySpeed);
+        if (bomb != nullptr)
+            bomb->ExplosionDamage += kVolleyBombDamage;
+        return bomb;
+    }
+    if (player.HasWeaponType(WeaponTypeBloodBeam))
+    {
+        Entity_Laser* beam = player.FireBloodBeam(direction);
+        if (beam != nullptr)
+            beam->SetCollisionDamage(beam->CollisionDamage + kVolleyBeamDamage);
+        return beam;
+    }
+    if (player.HasWeaponType(WeaponTypeTechLaser))
+    {
+        Entity_Laser* laser = player.FireTechLaser(player.Position, 0, direction, true, true);
+        if (laser != nullptr)
+        {
+            laser->SetCollisionDamage(laser->CollisionDamage + kVolleyBeamDamage);
+            laser->PositionOffset.X = 0.0f;
+        }
+        return laser;
+    }
+    if (player.HasWeaponType(WeaponTypeKnife))
+    {
+        Entity_Knife* knife = player.FireKnife(&player, 0.0f, false, 1);
+        if (knife != nullptr)
+        {
+            knife->Rotation = NormalizeAngle(degrees);
+            knife->SetCollisionDamage(knife->CollisionDamage + kVolleyBeamDamage);
+            knife->SetParent(player.GetActiveWeaponEntity());
+            knife->InitPath(direction, &player, 0.0f);
+        }
+        return knife;
+    }
+    Entity_Tear* tear = player.FireTear(player.Position, direction * kVolleySpeed, true, true, false);
+    if (tear != nullptr)
+    {
+        tear->SetScale(tear->Scale * kVolleyTearScale);
+        tear->SetCollisionDamage(tear->CollisionDamage + kVolleyTearDamage);
+    }
+    return tear;
+}
+
+void FireVolley(Entity_Player& player)
+{
+    const float base = RandomFloat() * 360.0f;
+    for (int32_t i = 0; i < kVolleyShots; ++i)
+        if (Entity* shot = FireVolleyShot(player, base + kVolleyStep * static_cast<float>(i)))
+            shot->Update();
+}
+
+// One explosion as a bomb of the player's would make it, the player included in its reach.
+void ExplodeAt(Entity_Player& player, const Vector2& position)
+{
+    RoomServices& room = ActiveRoom();
+    const uint64_t flags = player.GetBombFlags();
+    room.BombDamage(position, kBlastDamage, kBlastRadius, false, flags, kBlastHitFlags);
+    room.Spawn(EntEffect, EffectCrater, position, Vector2(), nullptr, 0, Random());
+    room.Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr, 0, Random());
+    World().BombTearflagEffects(position, kBlastRadius, flags, &player);
+}
+
+void UseBlastItem(Entity_Player& player)
+{
+    static const Vector2 kSplitOffsets[] = {{-40.0f, 0.0f}, {-80.0f, 0.0f}, {40.0f, 0.0f}, {80.0f, 0.0f},
+                                            {0.0f, -40.0f}, {0.0f, -80.0f}, {0.0f, 40.0f}, {0.0f, 80.0f}};
+    const float mass = player.Mass;
+    player.Mass = kStandingMass;
+    ExplodeAt(player, player.Position);
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    if (grid != nullptr && FirstPlayer::HasCollectible(ActiveAtkBlastSplitItem))
+        for (const Vector2& offset : kSplitOffsets)
+        {
+            const Vector2 point = player.Position + offset;
+            if (grid->ClampPosition(point, 0.0f, 0.0f, 0.0f, 0.0f) == point)
+                ExplodeAt(player, point);
+        }
+    player.Mass = mass;
+}
+
+void FireCrossLasers(Entity_Player& player)
+{
+    struct Arm
+    {
+        Vector2 Direction;
+        float Angle;
+        float Depth;
+    };
+    static const Arm kArms[] = {{{1.0f, 0.0f}, 0.0f, 3000.0f},
+                                {{0.0f, 1.0f}, 90.0f, 3000.0f},
+                                {{-1.0f, 0.0f}, 180.0f, 3000.0f},
+                                {{0.0f, -1.0f}, 270.0f, -10.0f}};
+    const Vector2 lift(0.0f, -20.0f);
+    for (const Arm& arm : kArms)
+    {
+        const Vector2 start = player.Position + arm.Direction * 10.0f + lift;
+        Entity_Laser* laser =
+            Entity_Laser::ShootAngle(kCrossLaserVariant, start, arm.Angle, kCrossLaserTimeout, lift, &player);
+        if (laser == nullptr)
+            continue;
+        laser->DepthOffset = arm.Depth;
+        laser->Update();
+    }
+}
+
+// Every standing tear bursts into six aimed back at where it was.
+void SplitRoomTears(Entity_Player& player)
+{
+    const float speed = player.Stats.ShotSpeed * 10.0f;
+    for (Entity* entity : RoomEntities())
+    {
+        if (entity->Type != EntTear || entity->IsDead() || !entity->Exists())
+            continue;
+        const Vector2 origin = entity->Position;
+        entity->Remove();
+        const float base = RandomFloat() * 360.0f - 180.0f;
+        for (int32_t i = 0; i < kSplitTears; ++i)
+        {
+            const Vector2 velocity = Vector2::FromAngle(base + kSplitStep * static_cast<float>(i)) * speed;
+            if (Entity_Tear* tear = player.FireTear(origin, velocity, true, true, false))
+                tear->TargetPosition = origin;
+        }
+    }
+}
+
+// An effect that follows the player.
+Entity* SpawnFollowingEffect(Entity_Player& player, int32_t variant)
+{
+    Entity* effect = ActiveRoom().Spawn(EntEffect, variant, player.Position, Vector2(), &player, 0, Random());
+    if (effect != nullptr)
+        effect->SetParent(&player);
+    return effect;
+}
+
+void UseWideCloud(Entity_Player& player)
+{
+    ActiveRoom().FartFrom(player.Position, kWideCloudRadius, &player);
+    if (Entity* crack = SpawnFollowingEffect(player, EffectCrackLine))
+        crack->SetRotation(player.Velocity.LengthSquared() > 0.01f
+                               ? player.Velocity.GetAngleDegrees()
+                               : NormalizeAngle(static_cast<float>(player.HeadDirection) * 90.0f + 180.0f));
+    for (Entity* entity : RoomEntities())
+        if (entity->IsVulnerableEnemy())
+            entity->AddFreeze(Source(player), kWideCloudFreeze);
+    ThrowCandleFlame(player);
+}
+
+void UsePushCloudWithRing(Entity_Player& player)
+{
+    World().ButterBeanFart(player.Position, kPushCloudRadius, &player, true);
+    // Not built yet: the ring's minimum and maximum radius (the player's size, 90); it keeps its own.
+    if (Entity* ring = SpawnFollowingEffect(player, EffectCrackRing))
+        ring->SetTimeout(kCrackRingTimeout);
+    ThrowCandleFlame(player);
+}
+
+void RerollRoomEnemies()
+{
+    std::vector<Entity_NPC*> chosen;
+    for (Entity* entity : RoomEntities())
+    {
+        auto* npc = dynamic_cast<Entity_NPC*>(entity);
+        if (npc != nullptr && npc->IsActiveEnemy(false) && !npc->HasMortalDamage() && !npc->IsDead() &&
+            npc->SpawnerType == 0 && npc->CanReroll())
+            chosen.push_back(npc);
+    }
+    for (Entity_NPC* npc : chosen)
+        World().RerollEnemy(npc);
+}
+
+bool IsUniqueStoneKind(int32_t type)
+{
+    return type == ActiveAtkNpcSplitFly || type == ActiveAtkNpcUniqueA || type == ActiveAtkNpcUniqueB ||
+           type == ActiveAtkNpcUniqueBoss || type == ActiveAtkNpcUniqueSwarm;
+}
+
+bool IsStoneKind(int32_t type)
+{
+    return type == ActiveAtkNpcStoneCrawler || type == ActiveAtkNpcStoneKeepA || type == ActiveAtkNpcStoneKeepB;
+}
+
+// A boss of the unique kinds falls apart into flies, more the healthier it was.
+void SplitUniqueBoss(Entity_Player& player, const Entity_NPC& boss)
+{
+    const int32_t count = static_cast<int32_t>(
+        ZIRK::Math::Remap(boss.HitPoints, 0.0f, boss.MaxHitPoints, 0.0f, static_cast<float>(kStoneSplitMax), true));
+    const bool large = (boss.Type == ActiveAtkNpcUniqueBoss && boss.Variant == ActiveAtkVariantLargeBoss) ||
+                       boss.Type == ActiveAtkNpcUniqueSwarm;
+    const int32_t variant = large ? ActiveAtkVariantLargeFly : 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const Vector2 spread = RandomVector() * RandomFloat() * boss.Size;
+        ActiveRoom().Spawn(ActiveAtkNpcSplitFly, variant, boss.Position + spread, Vector2(), &player, 0, Random());
+    }
+}
+
+void TurnToStone(Entity_NPC& npc)
+{
+    const Vector2 position = npc.Position;
+    npc.Remove();
+    if (Entity* stone = ActiveRoom().Spawn(ActiveAtkNpcStoneCrawler, 0, position, Vector2(), nullptr, 0, Random()))
+        stone->SplatColor = ColorMod(0.0f, 0.0f, 0.0f, 1.0f, 39.0f / 255.0f, 25.0f / 255.0f, 22.0f / 255.0f);
+}
+
+void PetrifyRoom(Entity_Player& player)
+{
+    PlayActiveSound(ActiveAtkSoundPetrify);
+    for (Entity* entity : RoomEntities())
+    {
+        auto* npc = dynamic_cast<Entity_NPC*>(entity);
+        // A body already dying or gone would split or turn twice.
+        if (npc == nullptr || npc->HasEntityFlags(EntityFlag::Friendly) || npc->IsDead() || !npc->Exists())
+            continue;
+        if (IsUniqueStoneKind(npc->Type))
+        {
+            if (npc->IsBoss())
+                SplitUniqueBoss(player, *npc);
+            npc->KillUnique();
+        }
+        else if (npc->IsVulnerableEnemy() && !IsStoneKind(npc->Type) && npc->CanReroll())
+            TurnToStone(*npc);
+    }
+}
+
 // Effects only main players have; false for ids of other families.
 bool UseMainOnlyAttack(Entity_Player& player, ActiveUse& use)
 {
@@ -183,6 +497,12 @@ bool UseMainOnlyAttack(Entity_Player& player, ActiveUse& use)
         break;
     case 475:
         UseRoomWipe(player, use);
+        break;
+    case 285:
+        RerollRoomEnemies();
+        break;
+    case 291:
+        PetrifyRoom(player);
         break;
     default:
         return false;
@@ -211,6 +531,41 @@ bool UseAttackItem(Entity_Player& player, ActiveUse& use)
         break;
     case 111:
         ActiveRoom().FartFrom(player.Position, kFartRadius, &player);
+        ThrowCandleFlame(player);
+        return true;
+    case 36:
+        UsePoopItem(player, use);
+        return true;
+    case 40:
+        if (IsMainPlayer(player))
+            UseBlastItem(player);
+        return true;
+    case 294:
+        World().ButterBeanFart(player.Position, kPushCloudRadius, &player, true);
+        ThrowCandleFlame(player);
+        return true;
+    case 484:
+        UsePushCloudWithRing(player);
+        return true;
+    case 421:
+        World().CharmFart(player.Position, kCharmCloudRadius, &player);
+        ThrowCandleFlame(player);
+        break;
+    case 38:
+        FireVolley(player);
+        PlayPickupAnimation(player, use);
+        return true;
+    case 293:
+        FireCrossLasers(player);
+        PlayPickupAnimation(player, use);
+        return true;
+    case 351:
+        UseWideCloud(player);
+        PlayPickupAnimation(player, use);
+        return true;
+    case 383:
+        SplitRoomTears(player);
+        PlayPickupAnimation(player, use);
         return true;
     case 323:
         UseTearRing(player);
@@ -223,6 +578,8 @@ bool UseAttackItem(Entity_Player& player, ActiveUse& use)
     case 186:
     case 295:
     case 475:
+    case 285:
+    case 291:
         if (IsMainPlayer(player))
             return UseMainOnlyAttack(player, use);
         break;

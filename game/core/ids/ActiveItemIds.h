@@ -82,3 +82,26 @@ enum eActiveItemAsset : int32_t
     ActiveRefFallbackFamiliar = 113,
     ActiveEffectStrike = 28,
 };
+
+// The room-wide attacks: what they read of the player and what they spawn or change.
+enum eActiveAttackId : int32_t
+{
+    ActiveAtkCandleItem = 495,
+    ActiveAtkGoldenPoopItem = 543,
+    ActiveAtkPoopLuckItem = 202,
+    ActiveAtkPoopTrinket = 91,
+    ActiveAtkBlastSplitItem = 353,
+    ActiveAtkSoundPoop = 37,
+    ActiveAtkSoundPetrify = 396,
+    ActiveAtkRoomTypeNoPoop = 16,
+    ActiveAtkNpcStoneCrawler = 245,
+    ActiveAtkNpcStoneKeepA = 28,
+    ActiveAtkNpcStoneKeepB = 213,
+    ActiveAtkNpcSplitFly = 217,
+    ActiveAtkNpcUniqueA = 220,
+    ActiveAtkNpcUniqueB = 223,
+    ActiveAtkNpcUniqueBoss = 261,
+    ActiveAtkNpcUniqueSwarm = 402,
+    ActiveAtkVariantLargeBoss = 1,
+    ActiveAtkVariantLargeFly = 2,
+};
