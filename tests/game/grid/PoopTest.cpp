@@ -163,3 +163,28 @@ TEST_F(PoopTest, APileUnderThePlayerLetsItOut)
 }
 
 } // namespace
+
+namespace {
+
+// A black pile breaking darkens the whole room with the effect layers' clouds; a plain pile
+// starts none.
+TEST_F(PoopTest, ABlackPileBrokenStartsTheRoomsClouds)
+{
+    const struct
+    {
+        uint32_t Colour;
+        int32_t Timer;
+    } piles[] = {{0, 0}, {5, 180}};
+    for (const auto& pile : piles)
+    {
+        SCOPED_TRACE(pile.Colour);
+        SeedRandom(7);
+        Poop* poop = Spawn(pile.Colour, 7u);
+        ASSERT_NE(poop, nullptr);
+        for (int hit = 0; hit < 40 && poop->GetState() < kPoopBroken; ++hit)
+            poop->Hurt(1);
+        EXPECT_EQ(TheRoom().GetFXLayers().GetPooCloudTimer(), pile.Timer);
+    }
+}
+
+} // namespace
