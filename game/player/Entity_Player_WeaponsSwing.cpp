@@ -12,7 +12,9 @@
 #include "player/AimAxis.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponBlocks.h"
+#include "player/WeaponKnives.h"
 #include "player/WeaponStep.h"
+#include "player/WeaponSwingExtras.h"
 #include "weapons/Entity_Knife.h"
 
 using ZIRK::Math::Vector2;
@@ -42,18 +44,6 @@ float FoldAngle(float degrees)
     return degrees;
 }
 
-float SwingingKnifeThrowRange(float tearHeight, bool longRange)
-{
-    const float range = std::min(15.0f * std::max(18.0f, -tearHeight), longRange ? 100000.0f : 300.0f);
-    return std::max(range, 0.1f);
-}
-
-float SwingingKnifeThrowFraction(int32_t charge, int32_t maxFireDelay)
-{
-    const int32_t full = 3 * maxFireDelay;
-    return std::max(static_cast<float>(std::min(charge, full)) / static_cast<float>(full), 0.2f);
-}
-
 } // namespace
 
 void Entity_Player::FireSwingingKnife(WeaponStep& step)
@@ -65,15 +55,16 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         scale *= 2.0f;
     else if (HasCollectible(kSpearItem))
         scale *= 1.5f;
-    // Not built yet: the extra swinging knives, the held bomb and seeker, the mark and the guided
-    // tear of the set-up.
+    // Not built yet: the held bomb and seeker, the mark and the guided tear of the set-up.
     Entity* held = WeaponEntity.Get();
     if (held != nullptr && (held->Type != EntKnife || held->Variant != variant))
     {
         held->Remove();
         held = nullptr;
         SetTracked(WeaponEntity, nullptr);
+        WeaponSwingExtras::RemoveAll(*this);
     }
+    WeaponSwingExtras::Keep(*this, variant);
     if (held == nullptr)
     {
         held = SpawnKnife(this, variant, true, 0.0f);
@@ -94,6 +85,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
     if (!knife.IsSwinging && !knife.IsFlying())
     {
         knife.Rotation = aimAngle;
+        WeaponSwingExtras::Aim(*this, aimAngle);
         if (!knife.ReadyToThrow)
             knife.RotationOffset = 0.0f;
         if (WeaponCharge < 1)
@@ -104,12 +96,14 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
             const float x = knife.GetSprite().Scale.X;
             const float s = x + 0.5f * (scale - x);
             knife.GetSprite().Scale = Vector2(s, s);
+            WeaponSwingExtras::Dress(*this, s);
         }
     }
     Vector2 offset(0.0f, -10.0f);
     if (Stats.CanFly)
         offset = GetFlyingOffset() * (1.0f / 0.65f) + Vector2(0.0f, -10.0f);
     knife.PositionOffset = Vector2(offset.X * m_sprite.Scale.X, offset.Y * m_sprite.Scale.Y);
+    WeaponSwingExtras::Place(*this, knife.PositionOffset);
 
     const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
     if (!step.Shooting)
@@ -120,6 +114,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
             if (WeaponCharge > 1)
                 ThrowSwingingKnife(knife);
             knife.ReadyToThrow = false;
+            WeaponSwingExtras::Disarm(*this);
             step.Charge = 0;
             return;
         }
@@ -163,17 +158,21 @@ void Entity_Player::ThrowSwingingKnife(Entity_Knife& knife)
             }
         }
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
-    knife.Shoot(SwingingKnifeThrowFraction(WeaponCharge, Stats.MaxFireDelay),
-                SwingingKnifeThrowRange(Stats.TearHeight, HasCollectible(kLongRangeItem)));
+    const float fraction = WeaponSwingExtras::ThrowFraction(WeaponCharge, Stats.MaxFireDelay);
+    const float range = WeaponSwingExtras::ThrowRange(Stats.TearHeight, HasCollectible(kLongRangeItem));
+    knife.Shoot(fraction, range);
+    WeaponSwingExtras::ThrowArmed(*this, fraction, range);
 }
 
 void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t variant, float aimAngle, float scale)
 {
+    // The extra knives swing along only when the items' luck draw comes up.
+    const bool extras = WeaponKnives::ThrowsExtras(*this);
     step.FireDelay = Stats.MaxFireDelay;
     EyeSide = static_cast<int8_t>(-EyeSide);
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
     const float pitch = std::max(1.0f / (0.5f * scale + 0.5f), 0.5f);
-    const ChargedSwing release = StartChargedSwing(*this, knife, step, Vector2::FromAngle(aimAngle));
+    const ChargedSwing release = StartChargedSwing(*this, knife, step, Vector2::FromAngle(aimAngle), extras);
     const float factor = release.DamageFactor;
     const auto repeats = static_cast<int16_t>(release.Repeats);
     const TearParams q = GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
@@ -184,6 +183,8 @@ void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
     knife.SwingCopies = repeats;
     knife.SwingTick = 0;
     knife.Swing();
+    if (extras)
+        WeaponSwingExtras::Swing(*this, aimAngle, factor, repeats, !(HoldsSwingChargeItems(*this) && ChargeTimer <= 0));
     // The swing knives of the last swing go first.
     if (EntityList* list = ActiveRoom().RoomEntities())
         for (Entity* entity : list->GetRoomList())

@@ -26,6 +26,7 @@ bool SwingChargeReleases(const Entity_Player& player, bool shooting);
 // One step of the input held: the charge grows to its full and shows.
 void ChargeSwingingKnife(Entity_Player& player, Entity_Knife& knife, WeaponStep& step, const ZIRK::Math::Vector2& aim,
                          float scale);
+// With extras, the laser blasts go out along the extra knives too.
 ChargedSwing StartChargedSwing(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step,
-                               const ZIRK::Math::Vector2& aim);
+                               const ZIRK::Math::Vector2& aim, bool extras);
 void EndChargedSwing(Entity_Player& player, Entity_Knife& knife, WeaponStep& step);
