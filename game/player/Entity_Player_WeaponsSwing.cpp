@@ -12,9 +12,7 @@
 #include "player/AimAxis.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponBlocks.h"
-#include "player/WeaponKnives.h"
 #include "player/WeaponStep.h"
-#include "player/WeaponSwingExtras.h"
 #include "weapons/Entity_Knife.h"
 
 using ZIRK::Math::Vector2;
@@ -62,9 +60,9 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         held->Remove();
         held = nullptr;
         SetTracked(WeaponEntity, nullptr);
-        WeaponSwingExtras::RemoveAll(*this);
+        RemoveExtraSwingingKnives(*this);
     }
-    WeaponSwingExtras::Keep(*this, variant);
+    KeepExtraSwingingKnives(*this, variant);
     if (held == nullptr)
     {
         held = SpawnKnife(this, variant, true, 0.0f);
@@ -85,7 +83,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
     if (!knife.IsSwinging && !knife.IsFlying())
     {
         knife.Rotation = aimAngle;
-        WeaponSwingExtras::Aim(*this, aimAngle);
+        AimExtraSwingingKnives(*this, aimAngle);
         if (!knife.ReadyToThrow)
             knife.RotationOffset = 0.0f;
         if (WeaponCharge < 1)
@@ -96,14 +94,14 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
             const float x = knife.GetSprite().Scale.X;
             const float s = x + 0.5f * (scale - x);
             knife.GetSprite().Scale = Vector2(s, s);
-            WeaponSwingExtras::Dress(*this, s);
+            DressExtraSwingingKnives(*this, s);
         }
     }
     Vector2 offset(0.0f, -10.0f);
     if (Stats.CanFly)
         offset = GetFlyingOffset() * (1.0f / 0.65f) + Vector2(0.0f, -10.0f);
     knife.PositionOffset = Vector2(offset.X * m_sprite.Scale.X, offset.Y * m_sprite.Scale.Y);
-    WeaponSwingExtras::Place(*this, knife.PositionOffset);
+    PlaceExtraSwingingKnives(*this, knife.PositionOffset);
 
     const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
     if (!step.Shooting)
@@ -114,7 +112,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
             if (WeaponCharge > 1)
                 ThrowSwingingKnife(knife);
             knife.ReadyToThrow = false;
-            WeaponSwingExtras::Disarm(*this);
+            DisarmExtraSwingingKnives(*this);
             step.Charge = 0;
             return;
         }
@@ -158,16 +156,16 @@ void Entity_Player::ThrowSwingingKnife(Entity_Knife& knife)
             }
         }
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
-    const float fraction = WeaponSwingExtras::ThrowFraction(WeaponCharge, Stats.MaxFireDelay);
-    const float range = WeaponSwingExtras::ThrowRange(Stats.TearHeight, HasCollectible(kLongRangeItem));
+    const float fraction = SwingingKnifeThrowFraction(WeaponCharge, Stats.MaxFireDelay);
+    const float range = SwingingKnifeThrowRange(Stats.TearHeight, HasCollectible(kLongRangeItem));
     knife.Shoot(fraction, range);
-    WeaponSwingExtras::ThrowArmed(*this, fraction, range);
+    ThrowArmedExtraSwingingKnives(*this, fraction, range);
 }
 
 void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t variant, float aimAngle, float scale)
 {
     // The extra knives swing along only when the items' luck draw comes up.
-    const bool extras = WeaponKnives::ThrowsExtras(*this);
+    const bool extras = ExtraSwingingKnivesDrawn(*this);
     step.FireDelay = Stats.MaxFireDelay;
     EyeSide = static_cast<int8_t>(-EyeSide);
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
@@ -184,7 +182,7 @@ void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
     knife.SwingTick = 0;
     knife.Swing();
     if (extras)
-        WeaponSwingExtras::Swing(*this, aimAngle, factor, repeats, !(HoldsSwingChargeItems(*this) && ChargeTimer <= 0));
+        SwingExtraSwingingKnives(*this, aimAngle, factor, repeats, !(HoldsSwingChargeItems(*this) && ChargeTimer <= 0));
     // The swing knives of the last swing go first.
     if (EntityList* list = ActiveRoom().RoomEntities())
         for (Entity* entity : list->GetRoomList())

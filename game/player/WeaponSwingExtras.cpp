@@ -5,6 +5,8 @@
 #include "Math/Angles.h"
 #include "core/ids/WeaponIds.h"
 #include "player/Entity_Player.h"
+#include "player/WeaponBlocks.h"
+#include "player/WeaponKnives.h"
 #include "weapons/Entity_Knife.h"
 
 using ZIRK::Math::Vector2;
@@ -148,4 +150,59 @@ void WeaponSwingExtras::FireBlasts(Entity_Player& player, float aimAngle, const 
             const Vector2 d = Vector2::FromAngle(NormalizeAngle(aimAngle + kAngles[i]));
             player.SpawnLaserBlast(player.Position + d * kBlastReach, d * kBlastSpeed, positionOffset);
         }
+}
+
+void RemoveExtraSwingingKnives(Entity_Player& player)
+{
+    WeaponSwingExtras::RemoveAll(player);
+}
+
+void KeepExtraSwingingKnives(Entity_Player& player, int32_t variant)
+{
+    WeaponSwingExtras::Keep(player, variant);
+}
+
+void AimExtraSwingingKnives(Entity_Player& player, float aimAngle)
+{
+    WeaponSwingExtras::Aim(player, aimAngle);
+}
+
+void DressExtraSwingingKnives(Entity_Player& player, float scale)
+{
+    WeaponSwingExtras::Dress(player, scale);
+}
+
+void PlaceExtraSwingingKnives(Entity_Player& player, const Vector2& offset)
+{
+    WeaponSwingExtras::Place(player, offset);
+}
+
+void DisarmExtraSwingingKnives(Entity_Player& player)
+{
+    WeaponSwingExtras::Disarm(player);
+}
+
+float SwingingKnifeThrowFraction(int32_t charge, int32_t maxFireDelay)
+{
+    return WeaponSwingExtras::ThrowFraction(charge, maxFireDelay);
+}
+
+float SwingingKnifeThrowRange(float tearHeight, bool longRange)
+{
+    return WeaponSwingExtras::ThrowRange(tearHeight, longRange);
+}
+
+void ThrowArmedExtraSwingingKnives(Entity_Player& player, float fraction, float range)
+{
+    WeaponSwingExtras::ThrowArmed(player, fraction, range);
+}
+
+bool ExtraSwingingKnivesDrawn(const Entity_Player& player)
+{
+    return WeaponKnives::ThrowsExtras(player);
+}
+
+void SwingExtraSwingingKnives(Entity_Player& player, float aimAngle, float damageFactor, int16_t repeats, bool armed)
+{
+    WeaponSwingExtras::Swing(player, aimAngle, damageFactor, repeats, armed);
 }
