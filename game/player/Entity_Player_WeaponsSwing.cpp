@@ -53,7 +53,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         scale *= 2.0f;
     else if (HasCollectible(kSpearItem))
         scale *= 1.5f;
-    // Not built yet: the held bomb and seeker, the mark and the guided tear of the set-up.
+    // Not built yet: the seeker, the mark and the guided tear of the set-up.
     Entity* held = WeaponEntity.Get();
     if (held != nullptr && (held->Type != EntKnife || held->Variant != variant))
     {
@@ -107,7 +107,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
     if (!step.Shooting)
     {
         PutAwaySwingChargeCostumes(*this);
-        if (!charged)
+        if (!charged && !HoldsSwingThrowable(*this))
         {
             if (WeaponCharge > 1)
                 ThrowSwingingKnife(knife);
@@ -134,10 +134,14 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         WeaponCharge = step.Charge = 1;
     const bool plainSwing =
         !charged && step.Shooting && Stats.FireDelay < 0 && WeaponCharge <= 0 && !knife.IsFlying();
-    if (plainSwing || SwingChargeReleases(*this, step.Shooting))
+    // Letting go with something held hurls it with a swing at once.
+    const bool hurl = HoldsSwingThrowable(*this) && !step.Shooting;
+    if (plainSwing || hurl || SwingChargeReleases(*this, step.Shooting))
         SwingKnife(knife, step, variant, aimAngle, scale);
     if (frozen || !step.Shooting || knife.IsSwinging || WeaponCharge < 1)
         return;
+    PickUpSwingThrowable(*this, charged);
+    CarrySwingThrowable(*this);
     ChargeSwingingKnife(*this, knife, step, aim, scale);
 }
 
@@ -170,6 +174,7 @@ void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
     EyeSide = static_cast<int8_t>(-EyeSide);
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
     const float pitch = std::max(1.0f / (0.5f * scale + 0.5f), 0.5f);
+    HurlSwingThrowable(*this, knife, step, Vector2::FromAngle(aimAngle));
     const ChargedSwing release = StartChargedSwing(*this, knife, step, Vector2::FromAngle(aimAngle), extras);
     const float factor = release.DamageFactor;
     const auto repeats = static_cast<int16_t>(release.Repeats);

@@ -44,3 +44,10 @@ void ThrowArmedExtraSwingingKnives(Entity_Player& player, float fraction, float 
 // The luck draw that lets the extra knives swing along.
 bool ExtraSwingingKnivesDrawn(const Entity_Player& player);
 void SwingExtraSwingingKnives(Entity_Player& player, float aimAngle, float damageFactor, int16_t repeats, bool armed);
+
+// The bomb held for the next swing to hurl (WeaponSwingHeld.cpp).
+bool HoldsSwingThrowable(const Entity_Player& player);
+void PickUpSwingThrowable(Entity_Player& player, bool charged);
+void CarrySwingThrowable(Entity_Player& player);
+void HurlSwingThrowable(Entity_Player& player, const Entity_Knife& knife, const WeaponStep& step,
+                        const ZIRK::Math::Vector2& aim);
