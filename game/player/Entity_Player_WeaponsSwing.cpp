@@ -5,6 +5,7 @@
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
@@ -14,6 +15,7 @@
 #include "player/WeaponBlocks.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Knife.h"
+#include "weapons/Entity_Tear.h"
 
 using ZIRK::Math::Vector2;
 
@@ -24,6 +26,9 @@ constexpr int32_t kHeavyClubItem = 114;
 constexpr int32_t kLongRangeItem = 233;
 constexpr int32_t kBigClubItem = 169;
 constexpr int32_t kSpearItem = 531;
+constexpr int32_t kGuidedItem = 329;
+constexpr int32_t kSeekerItem = 168;
+constexpr int32_t kSwingGuidedSubType = 2;
 constexpr int32_t kLightClub = 1;
 constexpr int32_t kHeavyClub = 2;
 constexpr int32_t kSwingSound = 252;
@@ -53,7 +58,18 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         scale *= 2.0f;
     else if (HasCollectible(kSpearItem))
         scale *= 1.5f;
-    // Not built yet: the seeker, the mark and the guided tear of the set-up.
+    // Not built yet: the seeker and its mark.
+
+    // With the steering item a guided tear waits at the player for the swing to bat it away.
+    Entity* batted = FiringEntityB.Get();
+    if (HasCollectible(kGuidedItem) && !HasCollectible(kSeekerItem) && (batted == nullptr || batted->Type != EntTear))
+    {
+        if (batted != nullptr)
+            batted->Remove();
+        Entity_Tear* tear =
+            SpawnGuidedTear(kSwingGuidedSubType, TearFlagBit(TearFlagPassObstacles) | TearFlagBit(TearFlagGuided));
+        SetTracked(FiringEntityB, tear);
+    }
     Entity* held = WeaponEntity.Get();
     if (held != nullptr && (held->Type != EntKnife || held->Variant != variant))
     {
