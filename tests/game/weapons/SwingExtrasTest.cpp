@@ -246,4 +246,47 @@ TEST_F(SwingExtrasTest, AChargedSwingOfTheBeamItemSendsBlastsAlongTheSwungExtraK
     }
 }
 
+TEST_F(SwingExtrasTest, TheExtraKnivesTakeTheSwingingKnifesSizeAtRestAndWhileTheChargeItemGrowsIt)
+{
+    struct Case
+    {
+        int32_t item;
+        int32_t charge;
+        float scale;
+    };
+    // At rest the knife eases half way to twice its size with the big-club item; the charge
+    // item grows it half again per fire delay held.
+    const Case cases[] = {{169, 0, 1.5f}, {69, 14, 1.25f}, {69, 19, 1.5f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.item << " at " << c.charge);
+        Give(87);
+        Give(69, c.item == 69 ? 1 : 0);
+        Give(169, c.item == 169 ? 1 : 0);
+        m_world.Player.Stats.FireDelay = 5;
+        Entity_Knife* knife = Fire(false);
+        ASSERT_NE(knife, nullptr);
+        if (c.charge > 0)
+        {
+            m_world.Player.WeaponCharge = c.charge;
+            Fire(true);
+        }
+        EXPECT_FLOAT_EQ(knife->GetSprite().Scale.X, c.scale);
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            ASSERT_NE(Extra(i), nullptr);
+            EXPECT_FLOAT_EQ(Extra(i)->GetSprite().Scale.X, c.scale) << i;
+            EXPECT_FLOAT_EQ(Extra(i)->GetSprite().Scale.Y, c.scale) << i;
+        }
+        knife->Remove();
+        m_world.Player.WeaponEntity = EntityHandle();
+        for (EntityHandle& handle : m_world.Player.WeaponEntityExtras)
+        {
+            if (Entity* extra = handle.Get())
+                extra->Remove();
+            handle = EntityHandle();
+        }
+    }
+}
+
 } // namespace
