@@ -5,6 +5,7 @@
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
@@ -14,6 +15,7 @@
 #include "player/WeaponBlocks.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Knife.h"
+#include "weapons/Entity_Tear.h"
 
 using ZIRK::Math::Vector2;
 
@@ -24,6 +26,9 @@ constexpr int32_t kHeavyClubItem = 114;
 constexpr int32_t kLongRangeItem = 233;
 constexpr int32_t kBigClubItem = 169;
 constexpr int32_t kSpearItem = 531;
+constexpr int32_t kGuidedItem = 329;
+constexpr int32_t kSeekerItem = 168;
+constexpr int32_t kSwingGuidedSubType = 2;
 constexpr int32_t kLightClub = 1;
 constexpr int32_t kHeavyClub = 2;
 constexpr int32_t kSwingSound = 252;
@@ -42,18 +47,6 @@ float FoldAngle(float degrees)
     return degrees;
 }
 
-float SwingingKnifeThrowRange(float tearHeight, bool longRange)
-{
-    const float range = std::min(15.0f * std::max(18.0f, -tearHeight), longRange ? 100000.0f : 300.0f);
-    return std::max(range, 0.1f);
-}
-
-float SwingingKnifeThrowFraction(int32_t charge, int32_t maxFireDelay)
-{
-    const int32_t full = 3 * maxFireDelay;
-    return std::max(static_cast<float>(std::min(charge, full)) / static_cast<float>(full), 0.2f);
-}
-
 } // namespace
 
 void Entity_Player::FireSwingingKnife(WeaponStep& step)
@@ -65,15 +58,27 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         scale *= 2.0f;
     else if (HasCollectible(kSpearItem))
         scale *= 1.5f;
-    // Not built yet: the extra swinging knives, the held bomb and seeker, the mark and the guided
-    // tear of the set-up.
+    // Not built yet: the seeker and its mark.
+
+    // With the steering item a guided tear waits at the player for the swing to bat it away.
+    Entity* batted = FiringEntityB.Get();
+    if (HasCollectible(kGuidedItem) && !HasCollectible(kSeekerItem) && (batted == nullptr || batted->Type != EntTear))
+    {
+        if (batted != nullptr)
+            batted->Remove();
+        Entity_Tear* tear =
+            SpawnGuidedTear(kSwingGuidedSubType, TearFlagBit(TearFlagPassObstacles) | TearFlagBit(TearFlagGuided));
+        SetTracked(FiringEntityB, tear);
+    }
     Entity* held = WeaponEntity.Get();
     if (held != nullptr && (held->Type != EntKnife || held->Variant != variant))
     {
         held->Remove();
         held = nullptr;
         SetTracked(WeaponEntity, nullptr);
+        RemoveExtraSwingingKnives(*this);
     }
+    KeepExtraSwingingKnives(*this, variant);
     if (held == nullptr)
     {
         held = SpawnKnife(this, variant, true, 0.0f);
@@ -94,6 +99,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
     if (!knife.IsSwinging && !knife.IsFlying())
     {
         knife.Rotation = aimAngle;
+        AimExtraSwingingKnives(*this, aimAngle);
         if (!knife.ReadyToThrow)
             knife.RotationOffset = 0.0f;
         if (WeaponCharge < 1)
@@ -104,22 +110,25 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
             const float x = knife.GetSprite().Scale.X;
             const float s = x + 0.5f * (scale - x);
             knife.GetSprite().Scale = Vector2(s, s);
+            DressExtraSwingingKnives(*this, s);
         }
     }
     Vector2 offset(0.0f, -10.0f);
     if (Stats.CanFly)
         offset = GetFlyingOffset() * (1.0f / 0.65f) + Vector2(0.0f, -10.0f);
     knife.PositionOffset = Vector2(offset.X * m_sprite.Scale.X, offset.Y * m_sprite.Scale.Y);
+    PlaceExtraSwingingKnives(*this, knife.PositionOffset);
 
     const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
     if (!step.Shooting)
     {
         PutAwaySwingChargeCostumes(*this);
-        if (!charged)
+        if (!charged && !HoldsSwingThrowable(*this))
         {
             if (WeaponCharge > 1)
                 ThrowSwingingKnife(knife);
             knife.ReadyToThrow = false;
+            DisarmExtraSwingingKnives(*this);
             step.Charge = 0;
             return;
         }
@@ -141,10 +150,14 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         WeaponCharge = step.Charge = 1;
     const bool plainSwing =
         !charged && step.Shooting && Stats.FireDelay < 0 && WeaponCharge <= 0 && !knife.IsFlying();
-    if (plainSwing || SwingChargeReleases(*this, step.Shooting))
+    // Letting go with something held hurls it with a swing at once.
+    const bool hurl = HoldsSwingThrowable(*this) && !step.Shooting;
+    if (plainSwing || hurl || SwingChargeReleases(*this, step.Shooting))
         SwingKnife(knife, step, variant, aimAngle, scale);
     if (frozen || !step.Shooting || knife.IsSwinging || WeaponCharge < 1)
         return;
+    PickUpSwingThrowable(*this, charged);
+    CarrySwingThrowable(*this);
     ChargeSwingingKnife(*this, knife, step, aim, scale);
 }
 
@@ -163,17 +176,22 @@ void Entity_Player::ThrowSwingingKnife(Entity_Knife& knife)
             }
         }
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
-    knife.Shoot(SwingingKnifeThrowFraction(WeaponCharge, Stats.MaxFireDelay),
-                SwingingKnifeThrowRange(Stats.TearHeight, HasCollectible(kLongRangeItem)));
+    const float fraction = SwingingKnifeThrowFraction(WeaponCharge, Stats.MaxFireDelay);
+    const float range = SwingingKnifeThrowRange(Stats.TearHeight, HasCollectible(kLongRangeItem));
+    knife.Shoot(fraction, range);
+    ThrowArmedExtraSwingingKnives(*this, fraction, range);
 }
 
 void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t variant, float aimAngle, float scale)
 {
+    // The extra knives swing along only when the items' luck draw comes up.
+    const bool extras = ExtraSwingingKnivesDrawn(*this);
     step.FireDelay = Stats.MaxFireDelay;
     EyeSide = static_cast<int8_t>(-EyeSide);
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
     const float pitch = std::max(1.0f / (0.5f * scale + 0.5f), 0.5f);
-    const ChargedSwing release = StartChargedSwing(*this, knife, step, Vector2::FromAngle(aimAngle));
+    HurlSwingThrowable(*this, knife, step, Vector2::FromAngle(aimAngle));
+    const ChargedSwing release = StartChargedSwing(*this, knife, step, Vector2::FromAngle(aimAngle), extras);
     const float factor = release.DamageFactor;
     const auto repeats = static_cast<int16_t>(release.Repeats);
     const TearParams q = GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
@@ -184,6 +202,8 @@ void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
     knife.SwingCopies = repeats;
     knife.SwingTick = 0;
     knife.Swing();
+    if (extras)
+        SwingExtraSwingingKnives(*this, aimAngle, factor, repeats, !(HoldsSwingChargeItems(*this) && ChargeTimer <= 0));
     // The swing knives of the last swing go first.
     if (EntityList* list = ActiveRoom().RoomEntities())
         for (Entity* entity : list->GetRoomList())

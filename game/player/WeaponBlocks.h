@@ -26,6 +26,28 @@ bool SwingChargeReleases(const Entity_Player& player, bool shooting);
 // One step of the input held: the charge grows to its full and shows.
 void ChargeSwingingKnife(Entity_Player& player, Entity_Knife& knife, WeaponStep& step, const ZIRK::Math::Vector2& aim,
                          float scale);
+// With extras, the laser blasts go out along the extra knives too.
 ChargedSwing StartChargedSwing(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step,
-                               const ZIRK::Math::Vector2& aim);
+                               const ZIRK::Math::Vector2& aim, bool extras);
 void EndChargedSwing(Entity_Player& player, Entity_Knife& knife, WeaponStep& step);
+
+// The extra swinging knives of the back-shot and four-way items (WeaponSwingExtras.cpp).
+void RemoveExtraSwingingKnives(Entity_Player& player);
+void KeepExtraSwingingKnives(Entity_Player& player, int32_t variant);
+void AimExtraSwingingKnives(Entity_Player& player, float aimAngle);
+void DressExtraSwingingKnives(Entity_Player& player, float scale);
+void PlaceExtraSwingingKnives(Entity_Player& player, const ZIRK::Math::Vector2& offset);
+void DisarmExtraSwingingKnives(Entity_Player& player);
+float SwingingKnifeThrowFraction(int32_t charge, int32_t maxFireDelay);
+float SwingingKnifeThrowRange(float tearHeight, bool longRange);
+void ThrowArmedExtraSwingingKnives(Entity_Player& player, float fraction, float range);
+// The luck draw that lets the extra knives swing along.
+bool ExtraSwingingKnivesDrawn(const Entity_Player& player);
+void SwingExtraSwingingKnives(Entity_Player& player, float aimAngle, float damageFactor, int16_t repeats, bool armed);
+
+// The bomb held for the next swing to hurl (WeaponSwingHeld.cpp).
+bool HoldsSwingThrowable(const Entity_Player& player);
+void PickUpSwingThrowable(Entity_Player& player, bool charged);
+void CarrySwingThrowable(Entity_Player& player);
+void HurlSwingThrowable(Entity_Player& player, const Entity_Knife& knife, const WeaponStep& step,
+                        const ZIRK::Math::Vector2& aim);

@@ -18,6 +18,7 @@
 #include "player/Entity_Player.h"
 #include "player/WeaponBlocks.h"
 #include "player/WeaponStep.h"
+#include "player/WeaponSwingExtras.h"
 #include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Tear.h"
 
@@ -148,7 +149,7 @@ bool WeaponSwingCharge::ReleaseSwings(const Entity_Player& player, bool shooting
 }
 
 float WeaponSwingCharge::ReleaseEffects(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step,
-                                        const Vector2& aim) const
+                                        const Vector2& aim, bool extras) const
 {
     float factor = 1.0f;
     const int32_t charge = player.WeaponCharge;
@@ -165,7 +166,7 @@ float WeaponSwingCharge::ReleaseEffects(Entity_Player& player, Entity_Knife& kni
         FireBurst(player, step, aim);
     }
     if (Beam && charge >= Threshold)
-        FireBlasts(player, knife, step, aim);
+        FireBlasts(player, knife, step, aim, extras);
     return factor;
 }
 
@@ -232,7 +233,7 @@ void WeaponSwingCharge::FireBurst(Entity_Player& player, const WeaponStep& step,
 }
 
 void WeaponSwingCharge::FireBlasts(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step,
-                                   const Vector2& aim)
+                                   const Vector2& aim, bool extras)
 {
     PlayOnCostume(player, CollectibleBeam, SetShoot, aim, -1, false);
     player.HeadAnimName = DirectionalName(SetHead, aim);
@@ -245,6 +246,8 @@ void WeaponSwingCharge::FireBlasts(Entity_Player& player, Entity_Knife& knife, c
         player.SpawnLaserBlast(player.Position + d * kBlastReach, d * kBlastSpeed, knife.PositionOffset);
     }
     knife.SetColor(LaserFlash(player), kLaserFlashFrames, kFlashPriority, true, true);
+    if (extras)
+        WeaponSwingExtras::FireBlasts(player, a0, knife.PositionOffset);
     Run::PlaySound(kBlastSound, 0.5f, 2, false, 1.0f);
     player.HeadFrameDelay = std::max(player.HeadFrameDelay, kBlastHeadFrames);
 }
@@ -285,6 +288,7 @@ void WeaponSwingCharge::ShowCharge(Entity_Player& player, Entity_Knife& knife, c
             1.0f + 0.5f * (static_cast<float>(step.Charge) / static_cast<float>(std::max(player.Stats.MaxFireDelay, 1)) - 1.0f),
             1.0f);
         knife.GetSprite().Scale = Vector2(scale * grow, scale * grow);
+        WeaponSwingExtras::Grow(player, scale * grow);
     }
     if (Beam)
     {
@@ -372,11 +376,12 @@ void ChargeSwingingKnife(Entity_Player& player, Entity_Knife& knife, WeaponStep&
     items.ShowCharge(player, knife, step, aim, scale);
 }
 
-ChargedSwing StartChargedSwing(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step, const Vector2& aim)
+ChargedSwing StartChargedSwing(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step, const Vector2& aim,
+                               bool extras)
 {
     const WeaponSwingCharge items = WeaponSwingCharge::Of(player);
     ChargedSwing swing;
-    swing.DamageFactor = items.ReleaseEffects(player, knife, step, aim);
+    swing.DamageFactor = items.ReleaseEffects(player, knife, step, aim, extras);
     swing.Repeats = items.SwingRepeats(player);
     return swing;
 }

@@ -26,7 +26,7 @@ public:
     bool ReleaseSwings(const Entity_Player& player, bool shooting) const;
     // What the charge items add to a swing, before the knife swings; the damage factor.
     float ReleaseEffects(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step,
-                         const ZIRK::Math::Vector2& aim) const;
+                         const ZIRK::Math::Vector2& aim, bool extras) const;
     // Swings in a row: one per release frame with the stream item.
     int32_t SwingRepeats(const Entity_Player& player) const;
     // One charging frame held: the costumes, the knife's size and its flash.
@@ -49,6 +49,6 @@ private:
                               int32_t frame, bool restart);
     static void FireBurst(Entity_Player& player, const WeaponStep& step, const ZIRK::Math::Vector2& aim);
     static void FireBlasts(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step,
-                           const ZIRK::Math::Vector2& aim);
+                           const ZIRK::Math::Vector2& aim, bool extras);
     static void RiseSparks(Entity_Player& player, Entity_Knife& knife);
 };

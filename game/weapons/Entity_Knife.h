@@ -144,6 +144,9 @@ private:
     void LinkTechLaser(Entity& owner);
     // The short ring of the laser item about a fresh swing knife.
     void SpawnSwingLaser(Entity_Knife& sweep, Entity& owner, float radius, float reach) const;
+    // Entity_Knife_SwingEye.cpp
+    // Now and then, with the eye item, a fresh swing knife sends an eye shot along its way.
+    void SpawnSwingEyeShot(const Entity_Knife& sweep, Entity& holder) const;
     // Entity_Knife_Trails.cpp
     // Creep left on the way of a thrown knife, and the pull of the attracting flag.
     void DropCreep();

@@ -167,6 +167,7 @@ void Entity_Knife::SpawnSwingCopy()
                 const SwingArc& arc = Variant == kHeavyClub ? kHeavyClubArc : kClubArc;
                 SpawnSwingLaser(*sweep, *owner, arc.Radius, arc.Reach);
             }
+            SpawnSwingEyeShot(*sweep, *holder);
         }
     }
     --SwingCopies;
