@@ -332,6 +332,17 @@ void NewStageItems(Entity_Player& player)
     GiftsOfTheFloor(player);
 }
 
+// The cloud item greens the air of a room that still holds enemies.
+void StartGreenClouds(const Entity_Player& player)
+{
+    if (!player.HasCollectible(CollectiblePoisonAura) || ActiveRoom().IsRoomClear())
+        return;
+    ColorMod green;
+    green.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
+    green.SetColorize(0.0f, 1.0f, 0.0f, 1.0f);
+    ActiveRoom().StartRoomPooClouds(green);
+}
+
 // Leaving a room: the room's effects end, but a long enough charge shield is carried along.
 void RoomExitItems(Entity_Player& player)
 {
@@ -500,8 +511,9 @@ void Entity_Player::TriggerRoomLoad()
     RoomLoadItems(*this);
     Entity_Familiar::PlaceAllInRoom(this);
     Entity_Familiar::RunForRoom(this, &Entity_Familiar::TriggerRoomLoad);
-    // Not built yet: the wave mode's wave reset, the door the key trinket opens, the poop
-    // clouds and the secret-room sounds of their items, and the poop under the player.
+    // Not built yet: the wave mode's wave reset, the door the key trinket opens, the
+    // secret-room sounds of their items, and the poop under the player.
+    StartGreenClouds(*this);
     StainLowHealthFloor(*this);
     SummonCharmedEnemy(*this);
     LeaveRoomBags(*this);

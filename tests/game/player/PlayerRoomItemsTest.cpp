@@ -24,6 +24,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="21" name="Floor Compass" />
   <passive id="54" name="Floor Map" />
   <passive id="333" name="Every Map" />
+  <passive id="350" name="Cloud Aura" />
   <passive id="9" name="Older Find" />
   <passive id="62" name="Kill Heals" />
   <passive id="66" name="Slow Song" />
@@ -160,6 +161,20 @@ TEST_F(PlayerRoomItemsTest, EnteringARoomRenewsTheRoomsEffects)
         c.Setup(*this);
         Player().TriggerNewRoom();
         c.Check(*this);
+    }
+}
+
+TEST_F(PlayerRoomItemsTest, TheCloudItemGreensTheAirOnlyWhereEnemiesRemain)
+{
+    Room& room = *m_world.GetGame().GetRoom();
+    for (const bool clear : {true, false})
+    {
+        SCOPED_TRACE(clear ? "a cleared room" : "a room with enemies");
+        Restart();
+        Give(350);
+        room.SetClear(clear);
+        Player().TriggerRoomLoad();
+        EXPECT_EQ(room.GetFXLayers().GetPooCloudTimer() > 0, !clear);
     }
 }
 
