@@ -13,6 +13,8 @@
 #include "level/RoomDescriptor.h"
 #include "player/ItemHistory.h"
 #include "player/PlayerStats.h"
+#include "room/FXLayers.h"
+#include "room/Room.h"
 
 namespace {
 
