@@ -81,7 +81,7 @@ void Entity_Laser::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t
     RotationDegrees = 0.0f;
     RotationSpd = 0.0f;
     m_maxDistance = 0.0f;
-    m_homingType = 0;
+    m_homingType = LASER_HOMING_NONE;
     EndPoint = Vector2();
     DisableFollowParent = false;
     OneHit = false;

@@ -47,6 +47,16 @@ public:
                                           const ZIRK::Math::Vector2& direction,
                                           const ZIRK::Math::Vector2& offset, float margin);
 
+    // How a beam's path finds its targets.
+    enum eLaserHomingType : int32_t
+    {
+        LASER_HOMING_NONE = 0,
+        // Chains from target to target.
+        LASER_HOMING_CHAIN = 1,
+        // Seeks one target.
+        LASER_HOMING_SEEK = 2,
+    };
+
     void SetAngle(float degrees);
     void SetActiveRotation(int32_t delay, float degrees, float speed, bool adjustTimeout);
     void SetTearFlags(uint64_t flags);

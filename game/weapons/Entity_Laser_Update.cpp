@@ -30,8 +30,6 @@ constexpr int32_t kSampledParentForm = 2;
 // Beams of this spawner kind reach at least a minimum length.
 constexpr int32_t kLongBeamSpawner = 410;
 constexpr int32_t kTurretFamiliarVariant = 120;
-constexpr int32_t kChainHoming = 1;
-constexpr int32_t kSeekHoming = 2;
 
 // The unit vector of an angle, with the tiny components of the axis directions made exact.
 Vector2 BeamDirection(float degrees)
@@ -131,7 +129,7 @@ void Entity_Laser::InitBeam()
         m_path.HomingRadius = IsCircleLaser() ? 60.0f : 120.0f;
         if (IsCircleLaser())
             m_gridCollisionClass = EntityGridCollisionClass::None;
-        if (m_homingType == kChainHoming)
+        if (m_homingType == LASER_HOMING_CHAIN)
             m_path.HomingRadius = 400.0f;
         if (IsCircleLaser())
         {
@@ -195,15 +193,15 @@ void Entity_Laser::RebuildPath()
     int32_t mode = HomingLaser::kModeNone;
     if (HasTearFlag(TearFlags, TearFlagSeekTarget))
         mode = HomingLaser::kModeAttract;
-    else if (m_homingType == kChainHoming)
+    else if (m_homingType == LASER_HOMING_CHAIN)
         mode = HomingLaser::kModeChain;
-    else if (m_homingType == kSeekHoming)
+    else if (m_homingType == LASER_HOMING_SEEK)
         mode = HomingLaser::kModeSeek;
     m_path.UpdateHoming(mode, GetParent());
     float blend = 0.9f;
     if (Variant == LaserLight)
         blend = 0.7f;
-    else if (m_homingType == kSeekHoming)
+    else if (m_homingType == LASER_HOMING_SEEK)
         blend = 1.0f;
     else if (m_maxDistance > 0.0f)
         blend = 0.63f;
@@ -216,7 +214,7 @@ void Entity_Laser::RebuildPath()
         !HasTearFlag(TearFlags, TearFlagPassObstacles))
     {
         GridHit = m_path.CutAtGrid(PositionOffset * 0.4f, static_cast<int32_t>(m_gridCollisionClass), *facts.Grid);
-        if (m_homingType == kSeekHoming)
+        if (m_homingType == LASER_HOMING_SEEK)
             m_path.CutAtWall(PositionOffset, *facts.Grid);
     }
     const Entity* parent = GetParent();
@@ -234,7 +232,7 @@ void Entity_Laser::UpdateBeam()
     if (SampleLaser)
     {
         // A chain beam keeps the path it first took through its targets.
-        if (m_homingType != kChainHoming || FirstUpdate)
+        if (m_homingType != LASER_HOMING_CHAIN || FirstUpdate)
             RebuildPath();
     }
     else if (RebuildsStraightEnd(Variant))
