@@ -5,7 +5,7 @@
 
 #include "CapturedLog.h"
 #include "Math/Random.h"
-#include "PlayWorld.h"
+#include "BundledPlayWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "entity/EntityList.h"
@@ -23,12 +23,7 @@ protected:
     ActiveGiftsTest()
     {
         SeedRandom(5);
-        m_world.GetManager().LoadContent();
-        m_world.GetGame().GetItemPool().SetConfig(&m_world.GetManager().GetItemConfig());
-        m_world.GetGame().GetItemPool().Init(7, "itempools.xml");
-        Player().SetItemConfig(&m_world.GetManager().GetItemConfig());
-        Player().Init(EntPlayer, 0, 0, 1);
-        Player().Position = Vector2(320.0f, 280.0f);
+        ReadyBundledPlayer(m_world);
     }
 
     Entity_Player& Player() { return m_world.Player; }
@@ -72,12 +67,8 @@ TEST_F(ActiveGiftsTest, TheBoxGivesByTheFloorAndLogsTheFloorsItCannotServe)
     {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << ", difficulty " << c.difficulty);
         PlayWorld world;
-        world.GetManager().LoadContent();
-        world.GetGame().GetItemPool().SetConfig(&world.GetManager().GetItemConfig());
-        world.GetGame().GetItemPool().Init(7, "itempools.xml");
+        ReadyBundledPlayer(world);
         Entity_Player& player = world.Player;
-        player.SetItemConfig(&world.GetManager().GetItemConfig());
-        player.Init(EntPlayer, 0, 0, 1);
         player.AddCollectible(297);
         world.GetLevel().SetStage(c.stage);
         world.GetGame().Difficulty = c.difficulty;
@@ -114,12 +105,8 @@ TEST_F(ActiveGiftsTest, TheGambleDrawsFromTwoOutcomesOnlyAtLowLuck)
     {
         SCOPED_TRACE(seed);
         PlayWorld world;
-        world.GetManager().LoadContent();
-        world.GetGame().GetItemPool().SetConfig(&world.GetManager().GetItemConfig());
-        world.GetGame().GetItemPool().Init(7, "itempools.xml");
+        ReadyBundledPlayer(world, seed);
         Entity_Player& player = world.Player;
-        player.SetItemConfig(&world.GetManager().GetItemConfig());
-        player.Init(EntPlayer, 0, 0, seed);
         player.Stats.Luck = -10.0f;
 
         player.UseActiveItem(515, false, true, false, true);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Math/Random.h"
-#include "PlayWorld.h"
+#include "BundledPlayWorld.h"
 #include "core/RoomType.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -20,12 +20,7 @@ protected:
     ActiveMovesTest()
     {
         SeedRandom(3);
-        m_world.GetManager().LoadContent();
-        m_world.GetGame().GetItemPool().SetConfig(&m_world.GetManager().GetItemConfig());
-        m_world.GetGame().GetItemPool().Init(7, "itempools.xml");
-        Player().SetItemConfig(&m_world.GetManager().GetItemConfig());
-        Player().Init(EntPlayer, 0, 0, 1);
-        Player().Position = Vector2(320.0f, 280.0f);
+        ReadyBundledPlayer(m_world);
         m_world.GetLevel().SetStage(1);
         GetRoom().Type = ROOM_DEFAULT;
     }
@@ -72,10 +67,8 @@ TEST_F(ActiveMovesTest, TheJumpLandsOnTheLastFreePointBeforeAnObstacle)
     {
         SCOPED_TRACE(c.name);
         PlayWorld world;
+        ReadyBundledPlayer(world);
         Entity_Player& player = world.Player;
-        world.GetManager().LoadContent();
-        player.SetItemConfig(&world.GetManager().GetItemConfig());
-        player.Init(EntPlayer, 0, 0, 1);
         player.Position = Vector2(200.0f, 280.0f);
         player.Velocity = c.velocity;
         const Vector2 aim = player.Position + c.velocity * 60.0f;
@@ -118,10 +111,8 @@ TEST_F(ActiveMovesTest, DiggingMakesAWayDownUnlessTheFloorOrRoomForbidsIt)
     {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << ", room type " << c.roomType);
         PlayWorld world;
+        ReadyBundledPlayer(world);
         Entity_Player& player = world.Player;
-        world.GetManager().LoadContent();
-        player.SetItemConfig(&world.GetManager().GetItemConfig());
-        player.Init(EntPlayer, 0, 0, 1);
         player.Position = Vector2(320.0f, 280.0f);
         world.GetLevel().SetStage(c.stage);
         world.GetRoom().Type = c.roomType;
@@ -187,10 +178,8 @@ TEST_F(ActiveMovesTest, TheRoomBlastIsUsedUpUnlessAGoldenBombSparesItOncePerFloo
     {
         SCOPED_TRACE(testing::Message() << c.goldenBomb << c.blastedBefore);
         PlayWorld world;
+        ReadyBundledPlayer(world);
         Entity_Player& player = world.Player;
-        world.GetManager().LoadContent();
-        player.SetItemConfig(&world.GetManager().GetItemConfig());
-        player.Init(EntPlayer, 0, 0, 1);
         player.AddCollectible(483);
         if (c.goldenBomb)
             player.AddGoldenBomb();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Math/Random.h"
-#include "PlayWorld.h"
+#include "BundledPlayWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "entity/EntityFlag.h"
@@ -24,12 +24,7 @@ protected:
     ActiveRerollsTest()
     {
         SeedRandom(11);
-        m_world.GetManager().LoadContent();
-        m_world.GetGame().GetItemPool().SetConfig(&m_world.GetManager().GetItemConfig());
-        m_world.GetGame().GetItemPool().Init(7, "itempools.xml");
-        Player().SetItemConfig(&m_world.GetManager().GetItemConfig());
-        Player().Init(EntPlayer, 0, 0, 1);
-        Player().Position = Vector2(320.0f, 280.0f);
+        ReadyBundledPlayer(m_world);
     }
 
     Entity_Player& Player() { return m_world.Player; }

@@ -169,6 +169,9 @@ TEST_F(PlayerRoomItemsTest, EnteringARoomRenewsTheRoomsEffects)
 TEST_F(PlayerRoomItemsTest, TheCloudItemGreensTheAirOnlyWhereEnemiesRemain)
 {
     Room& room = *m_world.GetGame().GetRoom();
+    // The room keeps its clear mark in its record.
+    RoomDescriptor record;
+    room.SetDescriptor(&record);
     for (const bool clear : {true, false})
     {
         SCOPED_TRACE(clear ? "a cleared room" : "a room with enemies");
@@ -178,6 +181,7 @@ TEST_F(PlayerRoomItemsTest, TheCloudItemGreensTheAirOnlyWhereEnemiesRemain)
         Player().TriggerRoomLoad();
         EXPECT_EQ(room.GetFXLayers().GetPooCloudTimer() > 0, !clear);
     }
+    room.SetDescriptor(nullptr);
 }
 
 TEST_F(PlayerRoomItemsTest, LeavingARoomEndsItsEffectsButCarriesALongChargeShield)
