@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PlayWorld.h"
+#include "SwingingKnifePlayer.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
@@ -23,23 +24,11 @@ protected:
     {
         SeedRandom(23);
         Entity_Player& player = m_world.Player;
-        player.ClearWeaponTypes();
-        player.WeaponTypes[WeaponTypeSwingingKnife] = true;
-        player.Stats.MaxFireDelay = 10;
-        player.Stats.FireDelay = -1;
+        ArmSwingingKnife(player, -1);
         m_world.GetGame().SetFrameCount(20);
     }
 
-    WeaponStep Step(bool shooting, int32_t numTears = 1)
-    {
-        WeaponStep step;
-        step.Aim = Vector2(1, 0);
-        step.Shooting = shooting;
-        step.Volley.NumTears = numTears;
-        step.FireDelay = m_world.Player.Stats.FireDelay;
-        step.Charge = m_world.Player.WeaponCharge;
-        return step;
-    }
+    WeaponStep Step(bool shooting, int32_t numTears = 1) { return SwingStep(m_world.Player, shooting, numTears); }
     // Gives the item and makes the swinging knife, at rest and uncharged.
     Entity_Knife* Arm(int32_t item)
     {

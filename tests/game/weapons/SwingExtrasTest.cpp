@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayWorld.h"
+#include "SwingingKnifePlayer.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
@@ -20,23 +21,11 @@ protected:
     {
         SeedRandom(31);
         Entity_Player& player = m_world.Player;
-        player.ClearWeaponTypes();
-        player.WeaponTypes[WeaponTypeSwingingKnife] = true;
-        player.Stats.MaxFireDelay = 10;
-        player.Stats.FireDelay = -1;
+        ArmSwingingKnife(player, -1);
         m_world.GetGame().SetFrameCount(20);
     }
 
-    WeaponStep Step(bool shooting, int32_t numTears = 1)
-    {
-        WeaponStep step;
-        step.Aim = Vector2(1, 0);
-        step.Shooting = shooting;
-        step.Volley.NumTears = numTears;
-        step.FireDelay = m_world.Player.Stats.FireDelay;
-        step.Charge = m_world.Player.WeaponCharge;
-        return step;
-    }
+    WeaponStep Step(bool shooting, int32_t numTears = 1) { return SwingStep(m_world.Player, shooting, numTears); }
     void Give(int32_t item, int32_t count = 1) { m_world.Player.Inventory.CollectibleNum[item] = count; }
     Entity_Knife* Fire(bool shooting)
     {

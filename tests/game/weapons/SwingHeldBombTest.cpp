@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PlayWorld.h"
+#include "SwingingKnifePlayer.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
@@ -25,24 +26,12 @@ protected:
     {
         SeedRandom(17);
         Entity_Player& player = m_world.Player;
-        player.ClearWeaponTypes();
-        player.WeaponTypes[WeaponTypeSwingingKnife] = true;
-        player.Stats.MaxFireDelay = 10;
-        player.Stats.FireDelay = 5;
+        ArmSwingingKnife(player, 5);
         player.Inventory.CollectibleNum[52] = 1;
         m_world.GetGame().SetFrameCount(21);
     }
 
-    WeaponStep Step(bool shooting, int32_t numTears = 1)
-    {
-        WeaponStep step;
-        step.Aim = Vector2(1, 0);
-        step.Shooting = shooting;
-        step.Volley.NumTears = numTears;
-        step.FireDelay = m_world.Player.Stats.FireDelay;
-        step.Charge = m_world.Player.WeaponCharge;
-        return step;
-    }
+    WeaponStep Step(bool shooting, int32_t numTears = 1) { return SwingStep(m_world.Player, shooting, numTears); }
     Entity_Knife* Arm()
     {
         m_world.Player.WeaponCharge = 0;
