@@ -124,11 +124,16 @@ void WeaponKnives::HeldKnives(Entity_Player& player, Entity_Knife& main, Entity_
             knives[count++] = extra;
 }
 
+int32_t WeaponKnives::ExtraKnivesKept(const Entity_Player& player)
+{
+    return player.HasCollectible(kFourWayItem)   ? Entity_Player::kExtraKnifeCount
+           : player.HasCollectible(kBackShotItem) ? 1
+                                                  : 0;
+}
+
 void WeaponKnives::KeepExtraKnives(Entity_Player& player)
 {
-    const int32_t kept = player.HasCollectible(kFourWayItem)   ? Entity_Player::kExtraKnifeCount
-                         : player.HasCollectible(kBackShotItem) ? 1
-                                                                : 0;
+    const int32_t kept = ExtraKnivesKept(player);
     for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
     {
         EntityHandle& handle = player.WeaponEntityExtras[i];

@@ -23,6 +23,8 @@ public:
     static float ThrowRange(float tearHeight, bool longRange);
     // The luck draw of the back-shot item, else of the four-way item, for an extra throw.
     static bool ThrowsExtras(const Entity_Player& player);
+    // How many extra knives the player keeps: all with the four-way item, one with the back-shot item.
+    static int32_t ExtraKnivesKept(const Entity_Player& player);
 
 private:
     static void KeepExtraKnives(Entity_Player& player);

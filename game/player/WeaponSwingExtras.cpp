@@ -13,8 +13,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kBackShotItem = 55;
-constexpr int32_t kFourWayItem = 87;
 constexpr float kAngles[Entity_Player::kExtraKnifeCount] = {180.0f, 90.0f, -90.0f};
 constexpr float kBlastReach = 30.0f;
 constexpr float kBlastSpeed = 6.0f;
@@ -54,9 +52,7 @@ void WeaponSwingExtras::RemoveAll(Entity_Player& player)
 
 void WeaponSwingExtras::Keep(Entity_Player& player, int32_t variant)
 {
-    const int32_t kept = player.HasCollectible(kFourWayItem)   ? Entity_Player::kExtraKnifeCount
-                         : player.HasCollectible(kBackShotItem) ? 1
-                                                                : 0;
+    const int32_t kept = WeaponKnives::ExtraKnivesKept(player);
     for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
     {
         EntityHandle& handle = player.WeaponEntityExtras[i];
