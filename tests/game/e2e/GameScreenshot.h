@@ -11,8 +11,9 @@
 #include "Graphics/RenderTargetStack.h"
 #include "app/Game.h"
 
-// The game's frame drawn into a surface of the render size, kept as a PPM picture.
-inline bool SaveScreenshot(const std::string& path)
+// The game's frame drawn into a surface of the render size, as RGBA bytes; empty when the
+// surface cannot be read back.
+inline std::vector<uint8_t> CaptureGameFrame()
 {
     using namespace ZIRK::Graphics;
     const uint32_t width = RenderTargetWidth;
@@ -26,9 +27,18 @@ inline bool SaveScreenshot(const std::string& path)
     PopRenderTarget();
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     if (!frame->GetTexelRegion(0, 0, width, height, rgba.data()))
+        return {};
+    return rgba;
+}
+
+// The game's frame kept as a PPM picture.
+inline bool SaveScreenshot(const std::string& path)
+{
+    const std::vector<uint8_t> rgba = CaptureGameFrame();
+    if (rgba.empty())
         return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << "P6\n" << width << " " << height << "\n255\n";
+    out << "P6\n" << ZIRK::Graphics::RenderTargetWidth << " " << ZIRK::Graphics::RenderTargetHeight << "\n255\n";
     for (size_t i = 0; i < rgba.size(); i += 4)
         out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
     return static_cast<bool>(out);

@@ -26,6 +26,7 @@
 // Last: the X headers define names the game's headers use.
 #include <X11/keysym.h>
 
+#include "GameScreenshot.h"
 #include "InProcessGameTest.h"
 
 namespace {
@@ -77,17 +78,8 @@ protected:
     // Pixels of the drawn frame close to the mod's magenta.
     static int MagentaPixels()
     {
-        const uint32_t width = RenderTargetWidth;
-        const uint32_t height = RenderTargetHeight;
-        ProceduralImageHandle frame = g_ImageManager.CreateProceduralImage(width, height, "Screenshot", Color(1, 1, 1, 1));
-        PushRenderTarget();
-        g_GraphicsManager.SetRenderTarget(frame.Get(), true);
-        g_GraphicsManager.BeginFrame();
-        g_Game->Render();
-        g_GraphicsManager.Present();
-        PopRenderTarget();
-        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-        if (!frame->GetTexelRegion(0, 0, width, height, rgba.data()))
+        const std::vector<uint8_t> rgba = CaptureGameFrame();
+        if (rgba.empty())
             return -1;
         int count = 0;
         for (size_t i = 0; i < rgba.size(); i += 4)
