@@ -52,7 +52,7 @@ int32_t BossRoomIndex()
     {
         const RoomDescriptor* room = level.GetRoomInSlot(slot);
         if (room != nullptr && room->Data != nullptr && room->Data->Type == ROOM_BOSS)
-            return room->GridIndex;
+            return room->SafeGridIndex;
     }
     return -1;
 }

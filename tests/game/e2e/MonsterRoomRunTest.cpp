@@ -16,6 +16,7 @@
 #include "room/Room.h"
 #include "room/RoomConfig.h"
 #include "room/RoomLayout.h"
+#include "room/RoomShape.h"
 
 // Last: the X headers define names the game's headers use.
 #include <X11/Xlib.h>
@@ -65,23 +66,50 @@ bool PlacesMonsters(const RoomConfig::Room& layout)
     return false;
 }
 
-// A normal room of the floor with monsters, other than the one the run starts in.
+// Whether a narrow room leaves too few lanes of kShootingRange for every target.
+bool IsNarrow(int32_t shape)
+{
+    return shape == ROOM_SHAPE_SMALL_NARROW_H || shape == ROOM_SHAPE_SMALL_NARROW_V ||
+           shape == ROOM_SHAPE_TALL_NARROW || shape == ROOM_SHAPE_WIDE_NARROW;
+}
+
+// A normal room of the floor with monsters, not narrow and other than the one the run starts in,
+// by a cell it covers: an L-shaped room's own index names the corner it leaves out.
 int32_t NormalRoomIndex()
 {
     Level& level = g_Game->GetLevel();
     for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
     {
         const RoomDescriptor* room = level.GetRoomInSlot(slot);
-        if (room != nullptr && room->Data != nullptr && room->Data->Type == ROOM_DEFAULT &&
-            room->GridIndex != level.GetStartingRoomIndex() && PlacesMonsters(*room->Data))
-            return room->GridIndex;
+        if (room != nullptr && room->Data != nullptr && room->Data->Type == ROOM_DEFAULT && !IsNarrow(room->Data->Shape) &&
+            room->SafeGridIndex != level.GetStartingRoomIndex() && PlacesMonsters(*room->Data))
+            return room->SafeGridIndex;
     }
     return -1;
 }
 
+// Whether a monster that never falls stands within reach of the line from one point to another:
+// the fixed turret is invulnerable and soaks up every tear fired through it.
+bool StandsInLine(Room& room, const Vector2& from, const Vector2& to)
+{
+    constexpr float kTearRadius = 8.0f;
+    const Vector2 line = to - from;
+    for (Entity* entity : room.GetEntities()->GetUpdateList())
+    {
+        if (!entity->Exists() || entity->Type < 10 || entity->Type >= 1000 || entity->CanShutDoors() ||
+            entity->GetEntityCollisionClass() != EntityCollisionClass::All)
+            continue;
+        const Vector2 offset = entity->Position - from;
+        const float along = std::clamp((offset.X * line.X + offset.Y * line.Y) / line.LengthSquared(), 0.0f, 1.0f);
+        if ((offset - line * along).Length() < entity->Size + kTearRadius)
+            return true;
+    }
+    return false;
+}
+
 // Where a target is held while the player shoots it: a free cell with a clear, free line of
 // kShootingRange to its left. Each target gets its own cell so that no two stand together.
-bool FindLane(const Room& room, std::set<int>& used, Vector2& target)
+bool FindLane(Room& room, std::set<int>& used, Vector2& target)
 {
     for (int index = 0; index < room.GetGridSize(); ++index)
     {
@@ -90,7 +118,7 @@ bool FindLane(const Room& room, std::set<int>& used, Vector2& target)
         if (used.count(index) != 0 || !room.IsPositionInRoom(at, 20.0f) || !room.IsPositionInRoom(shooter, 20.0f))
             continue;
         if (room.GetGridEntity(index) != nullptr || room.GetGridEntity(room.GetGridIndex(shooter)) != nullptr ||
-            !room.CheckLine(shooter, at, 0, 0, false, true))
+            !room.CheckLine(shooter, at, 0, 0, false, true) || StandsInLine(room, shooter, at))
             continue;
         used.insert(index);
         target = at;

@@ -34,7 +34,7 @@ int32_t TreasureRoomIndex()
     {
         const RoomDescriptor* room = level.GetRoomInSlot(slot);
         if (room != nullptr && room->Data != nullptr && room->Data->Type == ROOM_TREASURE)
-            return room->GridIndex;
+            return room->SafeGridIndex;
     }
     return -1;
 }
