@@ -219,6 +219,7 @@ public:
     bool MatchesVariantSubType(int32_t variant, int32_t subtype) const;
     int32_t GetVelocityDirection() const;
     void AddVelocity(const ZIRK::Math::Vector2& velocity);
+    void SetPosition(const ZIRK::Math::Vector2& position) { Position = position; }
     void Die() { m_dead = true; }
     // Takes back a death of this step, for kinds that stay standing when killed.
     void CancelDeath() { m_dead = false; }
@@ -282,7 +283,7 @@ public:
     virtual void AddBlueFliesAt(int32_t, const ZIRK::Math::Vector2&, Entity*) {}
     // A spider a shot of its own throws counts as one of its own blue spiders.
     virtual void CountBlueSpider() {}
-    virtual Entity* HeldTractorBeam() const { return nullptr; }
+    virtual Entity* GetTractorBeam() const { return nullptr; }
     // The stats that shape the shots it fires: the player answers with its own; anything else
     // fires the plain shot.
     struct ShotStats
@@ -383,6 +384,12 @@ public:
     void AddBurn(const EntityRef& source, int32_t duration, float damage);
     void AddShrink(const EntityRef& source, int32_t duration);
     void RemoveStatusEffects();
+    // Frozen time holds an NPC where it stood when set: a positive count runs down one per step,
+    // -1 holds until cleared (set to 0).
+    void SetFrozenTime(int32_t frames);
+    int32_t GetFrozenTime() const { return m_frozenTime; }
+    // The step of frozen time: back to the held place, the velocity damped, the count run down.
+    void HoldFrozenTime();
     // Drops the path finder's movement target of an entity that has one.
     virtual void ResetPathFinderTarget() {}
     void ShareStatusWithSegments();
@@ -495,6 +502,8 @@ protected:
     int32_t m_charmedCountdown = 0;
     int32_t m_confusionCountdown = 0;
     int32_t m_goldFreezeCountdown = 0;
+    int32_t m_frozenTime = 0;
+    ZIRK::Math::Vector2 m_frozenPosition;
     int32_t m_fearCountdown = 0;
     int32_t m_burnCountdown = 0;
     int32_t m_statusEffectCooldown = 0;

@@ -333,6 +333,22 @@ void Entity::ClearStatusCountdowns()
     m_shrinkCountdown = 0;
 }
 
+void Entity::SetFrozenTime(int32_t frames)
+{
+    m_frozenTime = frames;
+    m_frozenPosition = Position;
+}
+
+void Entity::HoldFrozenTime()
+{
+    if (m_frozenTime == 0)
+        return;
+    Position = m_frozenPosition;
+    Velocity *= 0.6f;
+    if (m_frozenTime > 0)
+        --m_frozenTime;
+}
+
 void Entity::RemoveStatusEffects()
 {
     m_timedColors.clear();

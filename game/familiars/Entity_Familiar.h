@@ -243,7 +243,8 @@ public:
     void UpdateAngryFly();
     void HoldStaticOffset();
     // Takes the next form of the shape changer's sequence, fixed by its first seed.
-    void ChangeForm();
+    void ChangeMirageFamiliarForm();
+    void UpdateCoinEater();
     // Steps toward the goal at the speed: the grid path of the walkers.
     void MoveOnPath(const ZIRK::Math::Vector2& goal, float speed);
     Entity* GetLinkedWeapon() const { return m_linkedWeapon.Get(); }

@@ -24,7 +24,7 @@ constexpr float kPoofScale = 0.5f;
 
 } // namespace
 
-void Entity_Familiar::ChangeForm()
+void Entity_Familiar::ChangeMirageFamiliarForm()
 {
     RNG rng;
     rng.SetSeed(InitSeed, kFormShiftIdx);

@@ -63,7 +63,7 @@ void Entity_Familiar::Update()
         return;
     }
     if (FormChanging && IsFrame(kFormInterval, Index))
-        ChangeForm();
+        ChangeMirageFamiliarForm();
     if (FamiliarVariantTable::Routine routine = FamiliarVariantTable::Find(Variant))
         routine(*this);
     LuaCallbacks::PostFamiliarUpdate(this);

@@ -34,8 +34,6 @@ int32_t JarFlies(const Entity_Player& p) { return p.JarFlies; }
 bool HasGoldenBomb(const Entity_Player& p) { return p.Pocket.HasGoldenBomb(); }
 std::string Name(const Entity_Player& p) { return p.Name; }
 int32_t PlayerType(const Entity_Player& p) { return p.PlayerType; }
-int32_t NumBlueFlies(const Entity_Player& p) { return p.NumBlueFlies; }
-int32_t NumBlueSpiders(const Entity_Player& p) { return p.NumBlueSpiders; }
 int32_t ItemState(const Entity_Player& p) { return p.Actives.ItemState; }
 int32_t ActiveCharge(const Entity_Player& p) { return p.Actives.ActiveCharge; }
 int32_t BatteryCharge(const Entity_Player& p) { return p.Actives.BatteryCharge; }
@@ -43,9 +41,6 @@ int32_t ActiveSubCharge(const Entity_Player& p) { return p.Actives.ActiveSubChar
 uint32_t LastDamageFlags(const Entity_Player& p) { return static_cast<uint32_t>(p.LastDamageFlags); }
 uint32_t TotalDamageTaken(const Entity_Player& p) { return static_cast<uint32_t>(p.TotalDamageTaken); }
 int32_t BabySkin(const Entity_Player& p) { return p.BabySkin; }
-int32_t MovementDirection(const Entity_Player& p) { return p.MovementDirection; }
-int32_t FireDirection(const Entity_Player& p) { return p.FireDirection; }
-int32_t HeadDirection(const Entity_Player& p) { return p.HeadDirection; }
 float SmoothBodyRotation(const Entity_Player& p) { return p.SmoothBodyRotation; }
 int32_t LastActionTriggers(const Entity_Player& p) { return static_cast<int32_t>(p.LastActionTriggers); }
 
@@ -82,7 +77,6 @@ int32_t Trinket(const Entity_Player& p, int32_t slot)
     return slot >= 0 && slot < PlayerInventory::kTrinketSlots ? p.Inventory.Trinkets[slot] : 0;
 }
 
-Entity* TractorBeam(const Entity_Player& p) { return p.HeldTractorBeam(); }
 const EntityRef* LastDamageSource(const Entity_Player& p) { return &p.LastDamageSource; }
 const Vector2* TearsOffset(const Entity_Player& p) { return &p.TearsOffset; }
 const Entity_Player::FriendBallRecord* FriendBallEnemy(const Entity_Player& p) { return &p.FriendBallEnemy; }
@@ -114,7 +108,7 @@ void RegisterScriptQueries(LuaBind::ClassBuilder<Entity_Player>& player)
 {
     player.AddFunction<&Entity_Player::CanAddCollectible>("CanAddCollectible")
         .AddFunction<&Entity_Player::GetTearPoisonDamage>("GetTearPoisonDamage")
-        .AddFunction<&TractorBeam>("GetTractorBeam")
+        .AddFunction<&Entity_Player::GetTractorBeam>("GetTractorBeam")
         .AddFunction<&Entity_Player::GetDamageCooldown>("GetDamageCooldown")
         .AddCFunction("GetLastDamageSource", &LuaBind::PartView<&LastDamageSource>,
                       &LuaBind::PartView<&LastDamageSource>)
@@ -133,9 +127,9 @@ void Register(LuaBind::Namespace& global)
         .AddFunction<&ActiveCharge>("GetActiveCharge")
         .AddFunction<&BatteryCharge>("GetBatteryCharge")
         .AddFunction<&ActiveSubCharge>("GetActiveSubCharge")
-        .AddFunction<&MovementDirection>("GetMovementDirection")
-        .AddFunction<&FireDirection>("GetFireDirection")
-        .AddFunction<&HeadDirection>("GetHeadDirection")
+        .AddFunction<&Entity_Player::GetMovementDirection>("GetMovementDirection")
+        .AddFunction<&Entity_Player::GetFireDirection>("GetFireDirection")
+        .AddFunction<&Entity_Player::GetHeadDirection>("GetHeadDirection")
         .AddCFunction("GetAimDirection", &LuaBind::PartView<&AimDirection>, &LuaBind::PartView<&AimDirection>)
         .AddCFunction("GetMovementVector", &LuaBind::PartView<&MovementVector>,
                       &LuaBind::PartView<&MovementVector>)
@@ -154,8 +148,8 @@ void Register(LuaBind::Namespace& global)
         .AddFunction<&GoldenHearts>("GetGoldenHearts")
         .AddFunction<&PlayerType>("GetPlayerType")
         .AddFunction<&Trinket>("GetTrinket")
-        .AddFunction<&NumBlueFlies>("GetNumBlueFlies")
-        .AddFunction<&NumBlueSpiders>("GetNumBlueSpiders")
+        .AddFunction<&Entity_Player::GetNumBlueFlies>("GetNumBlueFlies")
+        .AddFunction<&Entity_Player::GetNumBlueSpiders>("GetNumBlueSpiders")
         .AddFunction<&ItemState>("GetItemState")
         .AddFunction<&LastDamageFlags>("GetLastDamageFlags")
         .AddFunction<&TotalDamageTaken>("GetTotalDamageTaken")

@@ -54,7 +54,7 @@ public:
         AddBlueFlies(count, position, target);
     }
     void CountBlueSpider() override { ++NumBlueSpiders; }
-    Entity* HeldTractorBeam() const override { return TractorBeam.Get(); }
+    Entity* GetTractorBeam() const override { return TractorBeam.Get(); }
     ShotStats ShotStatsNow() const override;
     int32_t CoinCount() const override;
     void GainCoins(int32_t amount) override;
@@ -706,11 +706,27 @@ public:
     void ClearDeadEyeCharge() override;
     Entity* GetActiveWeaponEntity() const override { return ActiveWeaponEntity.Get(); }
     void AddDollarBillEffect();
-    void AddRandomStatStep(RNG& rng);
     void RefreshPoopBoost();
     void TriggerTearMissed();
+    int32_t GetNumBlueFlies() const { return NumBlueFlies; }
+    int32_t GetNumBlueSpiders() const { return NumBlueSpiders; }
+    int32_t GetFireDirection() const { return FireDirection; }
+    const ZIRK::Math::Vector2& GetAimDirection() const { return AimDirection; }
+    int32_t GetHeadDirection() const { return HeadDirection; }
+    int32_t GetMovementDirection() const { return MovementDirection; }
+    const FriendBallRecord& GetFriendBallEnemy() const { return FriendBallEnemy; }
+    void SetLadderEntity(Entity* ladder);
+    void RestartSpeedRampEffect();
+    void ApplyVictoryLapPenalty(uint32_t seed);
+    void GrantRandomStatBonus(RNG& rng);
     // Frames the pill costume of the slanted look stays.
     int32_t ItemTimerA = 0;
+    // Frames until the delayed death of the bloody active item.
+    int32_t ItemTimerB = 0;
+    // Frames the projectile-turning active item keeps working.
+    int32_t ItemTimerC = 0;
+    // Where the orbiting head familiar stands from the player; (0, 0) without one.
+    ZIRK::Math::Vector2 OrbitalOffset;
     // The two countdowns the time pills start: the pixelation and the fast watch.
     int32_t PillTimers[2] = {};
     int32_t DeadEyeMisses = 0;

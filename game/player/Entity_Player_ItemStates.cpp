@@ -228,7 +228,12 @@ void Entity_Player::AddDollarBillEffect()
     EvaluateItems();
 }
 
-void Entity_Player::AddRandomStatStep(RNG& rng)
+void Entity_Player::SetLadderEntity(Entity* ladder)
+{
+    LadderEntity = EntityHandle(ladder);
+}
+
+void Entity_Player::GrantRandomStatBonus(RNG& rng)
 {
     ++Stats.StatSteps[rng.Next() % PlayerStats::kStatCount];
     Stats.CacheFlags |= kAllStatFlags;

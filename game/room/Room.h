@@ -75,7 +75,7 @@ public:
     bool RoomHasLayoutFlags(uint32_t mask) const override;
     int32_t RoomLayoutStage() const override;
     int32_t RoomWatchState() const override;
-    void SetRoomWatchState(int32_t state) override { BrokenWatchState = state; }
+    void SetRoomWatchState(int32_t state) override { SetBrokenWatchState(state); }
     bool RoomHasWater() const override;
     bool RoomFloorPixel(const ZIRK::Math::Vector2& world, ZIRK::Graphics::Color& out) const override;
     bool DestroyGridAt(int32_t index, bool immediate) override;
@@ -229,6 +229,10 @@ public:
     // The index the next spawned entity gets; counts up from 0 in every room.
     int32_t TakeEntityIndex() { return m_nextEntityIndex++; }
 
+    // 0 normal, 1 slowed, 2 sped up; the fast-music challenge speeds every room up.
+    int32_t GetBrokenWatchState() const;
+    void SetBrokenWatchState(int32_t state) { BrokenWatchState = state; }
+    bool HasWater() const { return WaterAmount > 0.0f; }
     int GetType() const { return Type; }
     int GetBossID() const { return BossID; }
     // How far the room's picture is scrolled on the screen (a room transition moves it).

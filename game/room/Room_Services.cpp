@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/WindowLayout.h"
+#include "core/ids/ChallengeIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/SavedEntity.h"
 #include "grid/GridEntity_Door.h"
@@ -74,14 +75,20 @@ int32_t Room::RoomLayoutStage() const
     return descriptor != nullptr && descriptor->Data != nullptr ? GetRoomConfigStage() : 0;
 }
 
+// The field as set: the steps that read it test the fast-music challenge on their own.
 int32_t Room::RoomWatchState() const
 {
     return BrokenWatchState;
 }
 
+int32_t Room::GetBrokenWatchState() const
+{
+    return CurrentStepFacts().Challenge == ChallengeFastMusic ? 2 : BrokenWatchState;
+}
+
 bool Room::RoomHasWater() const
 {
-    return WaterAmount > 0.0f;
+    return HasWater();
 }
 
 bool Room::RoomFloorPixel(const Vector2& world, ZIRK::Graphics::Color& out) const

@@ -199,7 +199,7 @@ void Entity_Bomb::SteerFired()
     Entity* parent = GetParent();
     if (Has(Flags, TearFlagRideOwnerBeam) && parent != nullptr && parent->Type == EntPlayer)
     {
-        if (const auto* beam = dynamic_cast<const Entity_Laser*>(parent->HeldTractorBeam()))
+        if (const auto* beam = dynamic_cast<const Entity_Laser*>(parent->GetTractorBeam()))
         {
             const float angle = beam->AngleDegrees * 0.017453292f;
             const Vector2 along(std::cos(angle), std::sin(angle));

@@ -299,7 +299,7 @@ void Entity_Tear::RideOwnerBeam()
     Entity* player = GetParentPlayer();
     if (player == nullptr || GetStickTarget() != nullptr)
         return;
-    Entity* beam = player->HeldTractorBeam();
+    Entity* beam = player->GetTractorBeam();
     if (beam == nullptr)
         return;
     const Vector2 r = Position - player->Position;

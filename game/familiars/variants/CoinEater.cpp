@@ -183,10 +183,18 @@ void PickNearestCoin(Entity_Familiar& familiar)
         familiar.SetTarget(nearest);
 }
 
-// Walks to the coins of the room and eats them, growing by the coins eaten; from its second
-// level on it turns pending payouts (Timer) into pickups near its player.
 void CoinEater(Entity_Familiar& familiar)
 {
+    familiar.UpdateCoinEater();
+}
+
+} // namespace
+
+// Walks to the coins of the room and eats them, growing by the coins eaten; from its second
+// level on it turns pending payouts (Timer) into pickups near its player.
+void Entity_Familiar::UpdateCoinEater()
+{
+    Entity_Familiar& familiar = *this;
     ANM2& sprite = familiar.GetSprite();
     const Entity* player = familiar.GetPlayer();
     const bool ready = player != nullptr &&
@@ -235,6 +243,8 @@ void CoinEater(Entity_Familiar& familiar)
     if ((ate || familiar.IsFrame(kCoinSearchInterval, 0)) && familiar.GetTarget() == nullptr)
         PickNearestCoin(familiar);
 }
+
+namespace {
 
 [[maybe_unused]] const bool kRegistered = FamiliarVariantTable::Register(FamiliarCoinHoarder, &CoinEater);
 

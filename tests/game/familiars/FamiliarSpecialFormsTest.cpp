@@ -45,7 +45,7 @@ TEST_F(FamiliarSpecialFormsTest, EachSeedGivesItsOwnFixedSequenceOfForms)
         for (int32_t change = 0; change < 5; ++change)
         {
             const int32_t form = FormOf(expectedSeed, expectedSeed);
-            familiar->ChangeForm();
+            familiar->ChangeMirageFamiliarForm();
             EXPECT_EQ(familiar->Variant, form) << seed << " change " << change;
             EXPECT_EQ(familiar->InitSeed, expectedSeed) << seed << " change " << change;
             EXPECT_TRUE(familiar->FormChanging);
@@ -62,7 +62,7 @@ TEST_F(FamiliarSpecialFormsTest, ChangeKeepsPlaceMotionAndPlayerAndSkipsTheAppea
     familiar->Velocity = Vector2(1.5f, -2.0f);
     familiar->SpawnerType = 1;
     familiar->SpawnerVariant = 2;
-    familiar->ChangeForm();
+    familiar->ChangeMirageFamiliarForm();
     EXPECT_EQ(familiar->Position, Vector2(250.0f, 260.0f));
     EXPECT_EQ(familiar->Velocity, Vector2(1.5f, -2.0f));
     EXPECT_EQ(familiar->SpawnerType, 1);
@@ -89,7 +89,7 @@ TEST_F(FamiliarSpecialFormsTest, FollowerFormKeepsItsPlaceBetweenTheSameNeighbou
     ASSERT_NE(behind, nullptr);
     ASSERT_EQ(changer->GetParent(), ahead);
     ASSERT_EQ(behind->GetParent(), changer);
-    changer->ChangeForm();
+    changer->ChangeMirageFamiliarForm();
     EXPECT_TRUE(changer->IsFollower);
     EXPECT_EQ(changer->GetParent(), ahead);
     EXPECT_EQ(ahead->GetChild(), changer);
@@ -106,7 +106,7 @@ TEST_F(FamiliarSpecialFormsTest, ChangeRemovesWhatTheOldFormHeld)
     ASSERT_NE(weapon, nullptr);
     familiar->SetLinkedEntity(linked);
     familiar->SetLinkedWeapon(weapon);
-    familiar->ChangeForm();
+    familiar->ChangeMirageFamiliarForm();
     EXPECT_FALSE(linked->Exists());
     EXPECT_FALSE(weapon->Exists());
     EXPECT_EQ(familiar->GetLinkedEntity(), nullptr);
@@ -117,7 +117,7 @@ TEST_F(FamiliarSpecialFormsTest, ChangingFamiliarTakesANewFormEveryThreeHundredF
 {
     Entity_Familiar* familiar = SpawnChanger(77);
     ASSERT_NE(familiar, nullptr);
-    familiar->ChangeForm();
+    familiar->ChangeMirageFamiliarForm();
     int32_t changes = 0;
     uint32_t seed = familiar->InitSeed;
     for (int32_t frame = 0; frame < 600; ++frame)
