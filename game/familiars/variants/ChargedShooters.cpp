@@ -107,9 +107,9 @@ bool ReadChargeAim(const Entity_Familiar& f, int32_t& direction)
     if (entity == nullptr || !entity->IsPlayer())
         return false;
     const auto& player = static_cast<const Entity_Player&>(*entity);
-    const int32_t fire = player.ShootDirection();
+    const int32_t fire = player.GetFireDirection();
     const bool aiming =
-        (player.AimingDirection().Length() >= 0.5f || player.AreOpposingShootDirectionsPressed()) && fire != -1;
+        (player.GetAimDirection().Length() >= 0.5f || player.AreOpposingShootDirectionsPressed()) && fire != -1;
     if (aiming)
         direction = fire;
     return aiming;
@@ -136,7 +136,7 @@ void UpdateChargePose(Entity_Familiar& f, bool aiming)
     if (!aiming)
     {
         const Entity_Player* first = AsPlayer(Run::Player(0));
-        f.PlayFloatAnim(first != nullptr ? first->HeadDirection : 3);
+        f.PlayFloatAnim(first != nullptr ? first->GetHeadDirection() : 3);
     }
     else
         f.PlayChargeAnim(f.LastDirection);
@@ -429,11 +429,11 @@ void UpdateKnifeMimic(Entity_Familiar& f)
     {
         ++f.SecondTimer;
         f.LastDirection = direction;
-        aim = player->AimingDirection();
+        aim = player->GetAimDirection();
     }
     else
     {
-        direction = player->HeadDirection;
+        direction = player->GetHeadDirection();
         aim = DirectionVector(direction);
     }
     if (direction == -1)

@@ -398,9 +398,9 @@ void DamagingAura(Entity_Familiar& familiar)
 // The aim vector of the player: its aim, else its head's direction, else down.
 Vector2 AimOf(const Entity_Player& player)
 {
-    if (player.AimDirection != Vector2())
-        return player.AimDirection;
-    const Vector2 head = DirectionToVector(player.HeadDirection);
+    if (player.GetAimDirection() != Vector2())
+        return player.GetAimDirection();
+    const Vector2 head = DirectionToVector(player.GetHeadDirection());
     return head != Vector2() ? head : Vector2(0.0f, 1.0f);
 }
 

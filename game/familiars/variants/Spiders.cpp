@@ -197,7 +197,7 @@ void LayWhenDue(Entity_Familiar& breeder)
     if (player == nullptr)
         return;
     const int32_t cap = player->HoldsCollectible(kBroodBoost) ? kBoostedSpiderCap : kSpiderCap;
-    if (player->NumBlueSpiders < cap)
+    if (player->GetNumBlueSpiders() < cap)
     {
         breeder.GetSprite().Play("Spawn", false);
         breeder.Friction *= kLayingDamping;
@@ -240,9 +240,16 @@ void SpiderBreeder(Entity_Familiar& breeder)
     ShowSwarmPower(breeder);
 }
 
+void LeaveBlueSpiderCount(Entity_Familiar& spider)
+{
+    if (auto* player = dynamic_cast<Entity_Player*>(spider.GetPlayer()))
+        player->RemoveBlueSpider();
+}
+
 bool RegisterAll()
 {
     bool ok = FamiliarVariantTable::Register(kBlueSpider, &BlueSpider);
+    ok = FamiliarVariantTable::RegisterLeaving(kBlueSpider, &LeaveBlueSpiderCount) && ok;
     ok = FamiliarVariantTable::Register(kSpiderBreeder, &SpiderBreeder) && ok;
     return ok;
 }
