@@ -246,12 +246,15 @@ bool Entity_Familiar::PlayerHoldsTrinket(int32_t trinket) const
 
 void Entity_Familiar::Remove()
 {
+    // A familiar that dies in its step is removed again at the step's end; it leaves once.
+    const bool present = Exists();
     Entity::Remove();
     RecalculateOrbitOffset(OrbitLayer, false);
     RemoveFromFollowers();
     RemoveFromDelayed();
-    // Not built yet: the player's blue-fly and blue-spider counts and its orbital offset, which
-    // the player keeps for itself; they stay as they are.
+    const FamiliarVariantTable::Leaving leaving = FamiliarVariantTable::FindLeaving(Variant);
+    if (leaving != nullptr && present)
+        leaving(*this);
 }
 
 void Entity_Familiar::Kill()

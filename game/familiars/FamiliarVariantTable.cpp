@@ -2,36 +2,40 @@
 
 #include "System/Log.h"
 
+namespace {
+
+// One claim per variant and kind of hook; what names the kind in the messages.
+template <typename Hook>
+bool Claim(Hook (&slots)[FamiliarVariantTable::kLastVariant + 2], int32_t row, int32_t variant, Hook hook,
+           const char* what)
+{
+    if (row < 0 || hook == nullptr)
+    {
+        Log(LOG_ASSERT, "Familiar %s for variant %d refused\n", what, variant);
+        return false;
+    }
+    if (slots[row] != nullptr)
+    {
+        Log(LOG_ASSERT, "Familiar variant %d already has a %s\n", variant, what);
+        return false;
+    }
+    slots[row] = hook;
+    return true;
+}
+
+} // namespace
+
 bool FamiliarVariantTable::Register(int32_t variant, Routine routine)
 {
-    const int32_t row = RowOf(variant);
-    if (row < 0 || routine == nullptr)
-    {
-        Log(LOG_ASSERT, "Familiar routine for variant %d refused\n", variant);
-        return false;
-    }
-    if (s_routines[row] != nullptr)
-    {
-        Log(LOG_ASSERT, "Familiar variant %d already has a routine\n", variant);
-        return false;
-    }
-    s_routines[row] = routine;
-    return true;
+    return Claim(s_routines, RowOf(variant), variant, routine, "routine");
 }
 
 bool FamiliarVariantTable::RegisterDrawing(int32_t variant, Drawing drawing)
 {
-    const int32_t row = RowOf(variant);
-    if (row < 0 || drawing == nullptr)
-    {
-        Log(LOG_ASSERT, "Familiar drawing for variant %d refused\n", variant);
-        return false;
-    }
-    if (s_drawings[row] != nullptr)
-    {
-        Log(LOG_ASSERT, "Familiar variant %d already has a drawing\n", variant);
-        return false;
-    }
-    s_drawings[row] = drawing;
-    return true;
+    return Claim(s_drawings, RowOf(variant), variant, drawing, "drawing");
+}
+
+bool FamiliarVariantTable::RegisterLeaving(int32_t variant, Leaving leaving)
+{
+    return Claim(s_leavings, RowOf(variant), variant, leaving, "leaving");
 }

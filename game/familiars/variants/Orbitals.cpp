@@ -12,6 +12,7 @@
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
+#include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
 
@@ -43,10 +44,18 @@ void OrbitAndShoot(Entity_Familiar& familiar)
     familiar.Shoot();
 }
 
+// The player keeps where this orbital stands from it, as the ring offset of the step.
 void OrbitPublishingOffset(Entity_Familiar& familiar)
 {
-    familiar.Orbit();
-    // Not built yet: the player's orbital offset that its head drawing reads.
+    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    if (player == nullptr)
+    {
+        familiar.Orbit();
+        return;
+    }
+    const Vector2 ring = familiar.GetOrbitPosition(player->Position);
+    familiar.Velocity = ring - familiar.Position;
+    player->OrbitalOffset = ring - player->Position;
 }
 
 // Bends the enemy shots nearer to it than to its player onto itself.
@@ -236,6 +245,19 @@ void AnchoredBlocker(Entity_Familiar& familiar)
     DeflectShots(familiar);
 }
 
+// The player counts its blue flies, but not the locusts, which carry a subtype.
+void LeaveBlueFlyCount(Entity_Familiar& familiar)
+{
+    if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()); player != nullptr && familiar.SubType == 0)
+        player->RemoveBlueFly();
+}
+
+void ClearOrbitalOffset(Entity_Familiar& familiar)
+{
+    if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()))
+        player->OrbitalOffset = Vector2();
+}
+
 bool RegisterAll()
 {
     bool ok = true;
@@ -249,6 +271,8 @@ bool RegisterAll()
     ok = FamiliarVariantTable::Register(50, &LayerZeroCharger) && ok;
     ok = FamiliarVariantTable::Register(116, &EightWayShooter) && ok;
     ok = FamiliarVariantTable::Register(128, &LaggingOrbital) && ok;
+    ok = FamiliarVariantTable::RegisterLeaving(43, &LeaveBlueFlyCount) && ok;
+    ok = FamiliarVariantTable::RegisterLeaving(68, &ClearOrbitalOffset) && ok;
     ok = FamiliarVariantTable::Register(FamiliarAnchoredBlocker, &AnchoredBlocker) && ok;
     return ok;
 }
