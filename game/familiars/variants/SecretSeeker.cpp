@@ -10,6 +10,7 @@
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
 #include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Rock.h"
 #include "roomgrid/GridEntityType.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -23,15 +24,18 @@ constexpr float kPi = 3.14159265f;
 constexpr int32_t kSeekerTimerFrames = 150;
 constexpr int32_t kWanderState = 2;
 
-// A tinted rock still whole on the cell, the secret seeker's mark.
+// A tinted rock still untouched on the cell, the secret seeker's mark; a cracked or broken one
+// has given its secret away.
 bool IsUnbrokenTintedRock(int32_t cell)
 {
     if (cell < 0 || cell >= NPCAI_Pathfinder::kMaxCells)
         return false;
-    // A whole rock still blocks its cell; a broken one leaves it open.
-    const GridEntityType kind = ActiveRoom().GridTypeInCell(cell);
+    const GridEntity* rock = ActiveRoom().GridEntityInCell(cell);
+    if (rock == nullptr)
+        return false;
+    const GridEntityType kind = rock->GetType();
     return (kind == GridEntityType::RockTinted || kind == GridEntityType::RockSuperSpecial) &&
-           ActiveRoom().GridCollisionInCell(cell) == GridCollisionClass::Solid;
+           rock->GetState() == GridEntity_Rock::kStateIntact;
 }
 
 // A door already standing open (state 2) has no secret left to find behind it.

@@ -8,7 +8,12 @@
 #include "animation/AnmLayerState.h"
 #include "core/WindowLayout.h"
 #include "Math/Random.h"
+#include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "level/Level.h"
+#include "level/LevelGenerator.h"
+#include "level/RoomDescriptor.h"
+#include "room/RoomLayout.h"
 #include "roomgrid/GridEntityType.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -406,6 +411,97 @@ TEST_F(FamiliarSpecialMoversTest, TheSeekerFliesToAClosedSecretDoorButNotToAnOpe
         else
             EXPECT_EQ(familiar->State, 2) << "nothing to seek: it wanders";
         EXPECT_EQ(familiar->FireCooldown, 149) << "150, one counted down";
+        familiar->Remove();
+    }
+}
+
+// A floor of four rooms full of rocks: the floor's crawl-space rock lands in one of them, and
+// that room holds its tinted rock among the same rocks.
+TEST_F(FamiliarSpecialMoversTest, TheSeekerFliesToTheCrawlSpaceRockAndToAnUntouchedTintedRock)
+{
+    RoomLayout layout;
+    layout.Type = 1;
+    layout.Shape = 1;
+    layout.Width = 13;
+    layout.Height = 7;
+    layout.Weight = 1.0f;
+    layout.InitialWeight = 1.0f;
+    layout.Name = "rocks";
+    for (int16_t y = 0; y < 7; ++y)
+    {
+        for (int16_t x = 0; x < 13; ++x)
+        {
+            RoomLayoutSpawn spawn;
+            spawn.X = x;
+            spawn.Y = y;
+            spawn.AddEntry({1000, 0, 0, 1.0f});
+            layout.Spawns.push_back(spawn);
+        }
+    }
+    layout.SpawnCount = static_cast<uint16_t>(layout.Spawns.size());
+    ::Level& level = m_world.GetLevel();
+    for (int32_t x = 3; x < 7; ++x)
+    {
+        LevelGenerator::Room placed;
+        placed.X = x;
+        placed.Y = 3;
+        ASSERT_TRUE(level.PlaceRoom(placed, &layout, 100u + static_cast<uint32_t>(x)));
+    }
+    level.SetDungeonPlacementSeed(7);
+    Room& room = m_world.GetRoom();
+    int32_t crawlRock = -1;
+    for (int32_t slot = 0; slot < 4 && crawlRock < 0; ++slot)
+    {
+        RoomDescriptor& record = *level.GetRoomInSlot(slot);
+        record.ListIndex = slot;
+        ASSERT_TRUE(room.Init(&layout, &record));
+        crawlRock = room.GetDungeonRockIdx();
+    }
+    ASSERT_GE(crawlRock, 0);
+    const int32_t tinted = room.GetTintedRockIdx();
+    ASSERT_GE(tinted, 0);
+    ASSERT_NE(tinted, crawlRock);
+    GridEntity* rock = room.GetGridEntity(tinted);
+    ASSERT_NE(rock, nullptr);
+    ASSERT_EQ(rock->GetType(), GridEntityType::RockTinted);
+    const Vector2 atCrawlRock = room.GetGridPosition(crawlRock);
+    const Vector2 atTinted = room.GetGridPosition(tinted);
+    constexpr int32_t kEither = -2;
+    struct Row
+    {
+        GridEntityType Kind;
+        int32_t RockState;
+        bool InCrawlSpace;
+        int32_t Spot;
+        int32_t SeekerState;
+    };
+    // Rock states: 1 whole, 2 broken, 4 cracked. Level state flag 13 hides the crawl-space rock.
+    const Row rows[] = {{GridEntityType::RockTinted, 1, false, kEither, 0},
+                        {GridEntityType::RockTinted, 2, false, crawlRock, 1},
+                        {GridEntityType::RockTinted, 1, true, tinted, 1},
+                        {GridEntityType::RockSuperSpecial, 1, true, tinted, 1},
+                        {GridEntityType::RockSuperSpecial, 4, true, -1, 2},
+                        {GridEntityType::RockTinted, 2, true, -1, 2}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(row.Kind) << " state " << row.RockState
+                                        << " crawl space " << row.InCrawlSpace);
+        rock->GetSaveState().Type = row.Kind;
+        rock->SetState(row.RockState);
+        level.SetStateFlag(13, row.InCrawlSpace);
+        Entity_Familiar* familiar = m_world.Spawn(kSecretSeeker);
+        ASSERT_NE(familiar, nullptr);
+        familiar->UpdateSecretSeeker();
+        EXPECT_EQ(familiar->State, row.SeekerState);
+        if (row.Spot == kEither)
+            EXPECT_TRUE(familiar->TargetPosition == atCrawlRock || familiar->TargetPosition == atTinted);
+        else if (row.Spot >= 0)
+            EXPECT_EQ(familiar->TargetPosition, room.GetGridPosition(row.Spot));
+        else
+        {
+            EXPECT_NE(familiar->TargetPosition, atCrawlRock);
+            EXPECT_NE(familiar->TargetPosition, atTinted);
+        }
         familiar->Remove();
     }
 }
