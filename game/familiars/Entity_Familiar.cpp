@@ -246,8 +246,10 @@ bool Entity_Familiar::PlayerHoldsTrinket(int32_t trinket) const
 
 void Entity_Familiar::Remove()
 {
-    // A familiar that dies in its step is removed again at the step's end; it leaves once.
-    const bool present = Exists();
+    // A familiar that dies in its step is removed again at the step's end: it settles its
+    // player's books once. One that its list lets go of goes with the run, its player maybe
+    // before it, and settles nothing.
+    const bool present = Exists() && IsInList();
     Entity::Remove();
     RecalculateOrbitOffset(OrbitLayer, false);
     RemoveFromFollowers();
