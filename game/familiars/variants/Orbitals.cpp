@@ -245,10 +245,12 @@ void AnchoredBlocker(Entity_Familiar& familiar)
     DeflectShots(familiar);
 }
 
-// The player counts its blue flies, but not the locusts, which carry a subtype.
+// The player counts its blue flies, but not the locusts, which carry a subtype. Some flies
+// come without being counted (a mod's, say): the count stops at zero.
 void LeaveBlueFlyCount(Entity_Familiar& familiar)
 {
-    if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()); player != nullptr && familiar.SubType == 0)
+    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    if (player != nullptr && familiar.SubType == 0 && player->GetNumBlueFlies() > 0)
         player->RemoveBlueFly();
 }
 

@@ -240,9 +240,12 @@ void SpiderBreeder(Entity_Familiar& breeder)
     ShowSwarmPower(breeder);
 }
 
+// The spiders a kill throws raise the player's kill counter, not this count, which therefore
+// stops at zero.
 void LeaveBlueSpiderCount(Entity_Familiar& spider)
 {
-    if (auto* player = dynamic_cast<Entity_Player*>(spider.GetPlayer()))
+    auto* player = dynamic_cast<Entity_Player*>(spider.GetPlayer());
+    if (player != nullptr && player->GetNumBlueSpiders() > 0)
         player->RemoveBlueSpider();
 }
 

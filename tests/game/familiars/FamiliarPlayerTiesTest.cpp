@@ -59,16 +59,19 @@ TEST_F(FamiliarPlayerTiesTest, ABlueFlyOrSpiderLeavesItsPlayersCountOnceWhenItGo
     {
         int32_t Variant;
         int32_t SubType;
+        int32_t Before;
         int32_t Flies;
         int32_t Spiders;
     };
-    // A locust (a fly of subtype 1 to 5) is not one of the blue flies counted.
-    const Row rows[] = {{kBlueFly, 0, 2, 3}, {kBlueFly, 1, 3, 3}, {kBlueFly, 5, 3, 3}, {kBlueSpider, 0, 3, 2},
-                        {kFollower, 0, 3, 3}};
+    // A locust (a fly of subtype 1 to 5) is not one of the blue flies counted; an uncounted
+    // fly or spider (a kill's spider) leaves a count of zero at zero.
+    const Row rows[] = {{kBlueFly, 0, 3, 2, 3},    {kBlueFly, 1, 3, 3, 3}, {kBlueFly, 5, 3, 3, 3},
+                        {kBlueSpider, 0, 3, 3, 2}, {kFollower, 0, 3, 3, 3}, {kBlueFly, 0, 0, 0, 0},
+                        {kBlueSpider, 0, 0, 0, 0}};
     for (const Row& row : rows)
     {
-        m_world.Player.NumBlueFlies = 3;
-        m_world.Player.NumBlueSpiders = 3;
+        m_world.Player.NumBlueFlies = row.Before;
+        m_world.Player.NumBlueSpiders = row.Before;
         Entity_Familiar* familiar = m_world.Spawn(row.Variant, Vector2(200.0f, 200.0f), row.SubType);
         ASSERT_NE(familiar, nullptr);
         // Killed, then removed again by the step that finds it dead.
