@@ -9,6 +9,7 @@
 #include "core/ids/ActiveLateIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
 #include "entity/EntityFlag.h"

@@ -7,6 +7,7 @@
 #include "core/Run.h"
 #include "core/ids/ActiveLateIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "entity/WorldServices.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"

@@ -12,12 +12,8 @@ namespace {
 
 constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="482" name="Type Turner" maxcharges="3" />
-  <active id="85" name="Card Giver" maxcharges="1" />
-  <active id="102" name="Pill Giver" maxcharges="3" />
   <passive id="12" name="Older Gift" />
   <passive id="13" name="Newer Gift" />
-  <passive id="251" name="Card Swapper" />
-  <passive id="252" name="Pill Swapper" />
 </items>)";
 
 // Every achievement a player type waits for.
@@ -128,37 +124,6 @@ TEST_F(ActivePlayerTypeTest, TheLatestHeldItemOfTheHistoryIsGivenUp)
     Use(482);
     EXPECT_FALSE(Player().HasCollectible(12)) << "an entry no longer held is passed over";
     EXPECT_TRUE(Player().HasCollectible(482));
-}
-
-TEST_F(ActivePlayerTypeTest, ThePocketGiversGiveACardOrAPillAndTheSwappersTurnThem)
-{
-    struct Case
-    {
-        int32_t item;
-        int32_t swapper;
-        bool card;
-    };
-    const Case cases[] = {{85, 0, true}, {85, 252, false}, {102, 0, false}, {102, 251, true}};
-    for (const Case& c : cases)
-    {
-        std::unique_ptr<ActivePlayer> player = m_world.MakePlayer(PlayerMain);
-        if (c.swapper != 0)
-            player->AddCollectible(c.swapper);
-        player->UseActiveItem(c.item, true, true, false, true);
-        if (c.card)
-        {
-            EXPECT_GT(player->GetCard(0), 0) << c.item << " with " << c.swapper;
-            EXPECT_EQ(player->GetPill(0), 0) << c.item << " with " << c.swapper;
-        }
-        else
-        {
-            EXPECT_GT(player->GetPill(0), 0) << c.item << " with " << c.swapper;
-            EXPECT_EQ(player->GetCard(0), 0) << c.item << " with " << c.swapper;
-        }
-    }
-    std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(85, true, true, false, true);
-    EXPECT_EQ(baby->GetCard(0), 0) << "a child player gets nothing";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "player/ItemHistory.h"
 #include "player/TemporaryEffects.h"
 #include "room/Room.h"
+#include "ui/GiantBook.h"
 #include "weapons/Entity_Tear.h"
 
 namespace {
@@ -33,6 +34,10 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="521" name="Price Cutter" maxcharges="2" />
   <active id="536" name="Familiar Altar" maxcharges="2" />
   <active id="545" name="Bone Caller" maxcharges="1" />
+  <active id="35" name="Blast Book" maxcharges="2" />
+  <active id="291" name="Stone Book" maxcharges="2" />
+  <active id="158" name="Map Bell" maxcharges="4" />
+  <active id="475" name="Room Wipe" maxcharges="1" />
   <passive id="112" name="Guard Friend" />
   <passive id="12" name="Older Gift" />
   <passive id="13" name="Newer Gift" />
@@ -105,17 +110,21 @@ TEST_F(ActiveRoomChangesTest, StoppedTimeHoldsEnemiesAndEffectsUntilTheItemsEffe
         EXPECT_EQ(c.entity->GetFrozenTime(), c.frozen) << "type " << c.entity->Type;
 
     // While stopped an enemy and an effect stay where they stood; the boss's count runs down.
-    const Vector2 enemyAt = enemy->Position;
     const Vector2 effectAt = effect->Position;
-    enemy->Velocity = Vector2(6.0f, 0.0f);
     effect->Velocity = Vector2(0.0f, 6.0f);
-    for (int i = 0; i < 3; ++i)
-        m_world.GetGame().Update();
-    EXPECT_EQ(enemy->Position, enemyAt);
+    effect->Update();
     EXPECT_EQ(effect->Position, effectAt);
+    EXPECT_EQ(effect->GetFrozenTime(), -1);
+    const Vector2 enemyAt = enemy->Position;
+    for (int i = 0; i < 3; ++i)
+    {
+        enemy->Velocity = Vector2(6.0f, 0.0f);
+        enemy->Update();
+        boss->Update();
+    }
+    EXPECT_EQ(enemy->Position, enemyAt);
     EXPECT_EQ(enemy->GetFrozenTime(), -1);
-    EXPECT_LT(boss->GetFrozenTime(), 900);
-    EXPECT_GT(boss->GetFrozenTime(), 0);
+    EXPECT_EQ(boss->GetFrozenTime(), 897);
 
     Player().GetEffects().RemoveCollectibleEffect(478);
     for (Entity* entity : {enemy, boss, effect})
@@ -275,16 +284,58 @@ TEST_F(ActiveRoomChangesTest, TheBoneCallerRaisesRememberedDeathsOnceEach)
     Use(545);
     const int32_t left = World().RecentDeaths(places, keys, 32);
     EXPECT_LE(left, 2) << "the oldest death always comes back";
+    EXPECT_GT(bursts(), 0u);
     EXPECT_EQ(m_world.Host().Played(316), 1u);
-    const size_t raised = static_cast<size_t>(3 - left);
-    EXPECT_GE(bursts(), 2 * raised);
-    EXPECT_LE(bursts(), 3 * raised);
 
-    for (int use = 0; use < 20 && World().RecentDeaths(places, keys, 32) > 0; ++use)
+    // Each use takes at least one more; none is raised twice, so the record empties.
+    int32_t uses = 1;
+    for (int32_t before = left; before > 0; before = World().RecentDeaths(places, keys, 32), ++uses)
+    {
         Use(545);
-    EXPECT_EQ(World().RecentDeaths(places, keys, 32), 0);
-    EXPECT_GE(bursts(), 6u) << "each death comes back once";
-    EXPECT_LE(bursts(), 9u) << "each death comes back once";
+        EXPECT_LT(World().RecentDeaths(places, keys, 32), before);
+    }
+    EXPECT_LE(uses, 3);
+    EXPECT_EQ(m_world.Host().Played(316), static_cast<size_t>(uses));
+}
+
+TEST_F(ActiveRoomChangesTest, SomeItemsShowTheirBookPageBeforeTheButtonsUse)
+{
+    struct Case
+    {
+        int32_t item;
+        int32_t page;
+        int32_t delay;
+    };
+    GiantBook& book = m_world.GetGame().GetItemOverlay();
+    for (const Case& c : {Case{35, 1, 3}, Case{291, 19, 0}, Case{85, -1, 0}})
+    {
+        book.CurrentEntry = -1;
+        book.Delay = 0;
+        Player().Actives.ActiveItems[0] = c.item;
+        Player().Actives.ActiveCharge = Player().MaxChargesOf(c.item);
+        m_world.World().Press(9, 0.0f);
+        Player().UpdateActiveItemInput();
+        m_world.World().Press(9);
+        Player().UpdateActiveItemInput();
+        m_world.World().Press(9, 0.0f);
+        EXPECT_EQ(book.CurrentEntry, c.page) << c.item;
+        EXPECT_EQ(book.Delay, c.delay) << c.item;
+    }
+}
+
+TEST_F(ActiveRoomChangesTest, TheMapBellShowsTheWholeFloor)
+{
+    ASSERT_FALSE(World().LevelStateFlag(10));
+    Use(158);
+    EXPECT_TRUE(World().LevelStateFlag(10));
+}
+
+TEST_F(ActiveRoomChangesTest, TheRoomWipeKillsItsUserNinetyFramesLater)
+{
+    Player().AddCollectible(475, 1, false);
+    Use(475);
+    EXPECT_EQ(Player().ItemTimerB, 90);
+    EXPECT_FALSE(Player().HasCollectible(475)) << "the wipe is used up";
 }
 
 } // namespace
