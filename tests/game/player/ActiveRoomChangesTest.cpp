@@ -338,4 +338,19 @@ TEST_F(ActiveRoomChangesTest, TheRoomWipeKillsItsUserNinetyFramesLater)
     EXPECT_FALSE(Player().HasCollectible(475)) << "the wipe is used up";
 }
 
+TEST_F(ActiveRoomChangesTest, ShootingEndsTheStoppedTime)
+{
+    Entity* enemy = Spawn(NpcHeadWalker, 0, Vector2(200.0f, 200.0f));
+    ASSERT_NE(enemy, nullptr);
+    Use(478);
+    Player().Update();
+    EXPECT_EQ(enemy->GetFrozenTime(), -1) << "a step without a shot leaves time stopped";
+
+    m_world.World().Press(5);
+    Player().Update();
+    m_world.World().Press(5, 0.0f);
+    EXPECT_FALSE(Player().GetEffects().HasCollectibleEffect(478));
+    EXPECT_EQ(enemy->GetFrozenTime(), 0);
+}
+
 } // namespace
