@@ -145,4 +145,12 @@ public:
     void SetHeartPicked() override;
     bool IsCollectibleSeen(int32_t collectible) const override;
     int32_t DailySpecialDate() const override;
+    // The room-changing active items (GameWorld_RoomChanges.cpp).
+    bool MakeRandomPickupFree(RNG& rng) override;
+    int32_t TakeCollectibleFromList(const int32_t* ids, int32_t count, uint32_t seed, int32_t fallback) override;
+    int32_t RecentDeaths(ZIRK::Math::Vector2* positions, int32_t* keys, int32_t capacity) override;
+    void ForgetRecentDeath(int32_t key) override;
+    void TurnShotsIntoTears(Entity* player, float radius) override;
+    void Darken(float darkness, int32_t frames) override;
+    void EmitBloodFromWalls(int32_t duration, int32_t count) override;
 };

@@ -132,6 +132,7 @@ void Entity_NPC::Update()
             UpdateDeathBurst();
     }
     UpdateAlways();
+    HoldFrozenTime();
 }
 
 bool Entity_NPC::UpdateHold()

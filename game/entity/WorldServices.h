@@ -246,6 +246,23 @@ public:
     virtual void SetHeartPicked() {}
     // Whether the persistent collection has the collectible marked seen.
     virtual bool IsCollectibleSeen(int32_t) const { return false; }
+
+    // What the room-changing active items ask of the room and the run's pools.
+    // One priced pickup of the room, drawn from rng, becomes free; false when none has a price.
+    virtual bool MakeRandomPickupFree(RNG&) { return false; }
+    // A collectible of the ids drawn by the seed (the fallback when the pools hold none of them),
+    // kept out of the room's later draws.
+    virtual int32_t TakeCollectibleFromList(const int32_t*, int32_t, uint32_t, int32_t) { return 0; }
+    // The room's remembered deaths, oldest first: their places and keys (at most capacity); the
+    // count written.
+    virtual int32_t RecentDeaths(ZIRK::Math::Vector2*, int32_t*, int32_t) { return 0; }
+    // The remembered death of that key leaves the room's record.
+    virtual void ForgetRecentDeath(int32_t) {}
+    // Every enemy shot within the radius of the player turns into one of its tears.
+    virtual void TurnShotsIntoTears(Entity*, float) {}
+    // The screen darkens by the amount for the frames.
+    virtual void Darken(float, int32_t) {}
+    virtual void EmitBloodFromWalls(int32_t, int32_t) {}
 };
 
 // The installed world; a neutral one while none is.

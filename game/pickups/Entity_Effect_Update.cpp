@@ -89,6 +89,7 @@ void Entity_Effect::Update()
     if (IsFollowing)
         if (const Entity* parent = GetParent())
             Position = parent->Position + parent->Velocity + ParentOffset;
+    HoldFrozenTime();
     if (!UpdateVariant())
         return;
     CountDownTimeout();

@@ -32,6 +32,11 @@ bool UsePlayerMovingItem(Entity_Player& player, ActiveUse& use);
 bool UseRerollingItem(Entity_Player& player, ActiveUse& use);
 bool UseGiftItem(Entity_Player& player, ActiveUse& use);
 
+// Items of the families above whose effects have files of their own.
+void ChangePlayerTypeAtRandom(Entity_Player& player, const ActiveUse& use);
+void SacrificeFamiliars(Entity_Player& player, const ActiveUse& use);
+void RaiseRecentDead(Entity_Player& player, const ActiveUse& use);
+
 // The endings effects close with.
 void PlayUseAnimation(Entity_Player& player, const ActiveUse& use);
 void PlayPickupAnimation(Entity_Player& player, const ActiveUse& use);

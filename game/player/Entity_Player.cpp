@@ -171,7 +171,7 @@ void Entity_Player::ResetRunState()
     ShieldStoppedHit = DamagedInRoom = false;
     m_damageCooldown = 0;
     WeaponCharge = 0;
-    AngledTearsTimer = DelayedDeathTimer = ProjectileCatchTimer = 0;
+    AngledTearsTimer = ItemTimerB = ItemTimerC = 0;
     TechLaserTimer = TearIndexCounter = 0;
     SlipperyFrames = DashTimer = ItemHoldCooldown = 0;
     DropHoldFrames = RoomCounter = 0;

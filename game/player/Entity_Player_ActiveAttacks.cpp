@@ -9,6 +9,7 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
@@ -67,6 +68,13 @@ constexpr float kStandingMass = 1000.0f;
 constexpr int32_t kStoneSplitMax = 6;
 constexpr uint32_t kPoopBonusPercent = 33;
 constexpr int32_t kPoopLuckThreshold = 50;
+// The room wipe kills its user this long after the use.
+constexpr int32_t kRoomWipeDeathFrames = 90;
+constexpr int32_t kRoomWipeBloodFrames = 30;
+constexpr int32_t kRoomWipeBloodCount = 5;
+// Bosses stand still this long; every other enemy and effect until the item's effect ends.
+constexpr int32_t kBossStoppedFrames = 900;
+constexpr int32_t kStoppedUntilCleared = -1;
 
 // The room's entities before the use changes them.
 std::vector<Entity*> RoomEntities()
@@ -156,12 +164,23 @@ void UseRoomWipe(Entity_Player& player, const ActiveUse& use)
 {
     if (player.GetActiveItem() == use.Id)
         player.RemoveCollectible(use.Id);
-    // Not built yet: the item timer that keeps the room's enemies from coming back and the
-    // blood from the walls.
+    player.ItemTimerB = kRoomWipeDeathFrames;
     for (Entity* entity : RoomEntities())
         if (entity->IsActiveEnemy(false))
             entity->TakeDamage(kRoomWipeDamage, 0, Source(player), kHitCountdown);
+    World().EmitBloodFromWalls(kRoomWipeBloodFrames, kRoomWipeBloodCount);
     Run::ShakeScreen(30);
+}
+
+void StopRoomTime()
+{
+    for (Entity* entity : RoomEntities())
+    {
+        if (entity->IsEnemy() && entity->IsBoss())
+            entity->SetFrozenTime(kBossStoppedFrames);
+        else if (entity->IsEnemy() || entity->Type == EntEffect)
+            entity->SetFrozenTime(kStoppedUntilCleared);
+    }
 }
 
 void UseBleedingBlast(Entity_Player& player, const ActiveUse& use)
@@ -498,6 +517,9 @@ bool UseMainOnlyAttack(Entity_Player& player, ActiveUse& use)
     case 475:
         UseRoomWipe(player, use);
         break;
+    case CollectibleStopTime:
+        StopRoomTime();
+        break;
     case 285:
         RerollRoomEnemies();
         break;
@@ -578,6 +600,7 @@ bool UseAttackItem(Entity_Player& player, ActiveUse& use)
     case 186:
     case 295:
     case 475:
+    case CollectibleStopTime:
     case 285:
     case 291:
         if (IsMainPlayer(player))

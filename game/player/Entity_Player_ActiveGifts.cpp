@@ -4,11 +4,14 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/ids/ActiveItemIds.h"
+#include "core/ids/ActiveLateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
+#include "items/ItemPool.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
 
@@ -206,6 +209,27 @@ void UseHeldPill(Entity_Player& player, const ActiveUse& use)
     PlayPickupAnimation(player, use);
 }
 
+
+// A card or a pill goes into the pocket, drawn with the item's generator; the swapping item
+// held turns the one into the other.
+void GivePocketItem(Entity_Player& player, const ActiveUse& use, bool pillFirst)
+{
+    const int32_t swapper = pillFirst ? ActiveRefCardForPill : ActiveRefPillForCard;
+    const bool pill = player.HasCollectible(swapper) != pillFirst;
+    RNG& rng = player.GetCollectibleRNG(use.Id);
+    if (pill)
+    {
+        const int32_t colour = ItemPool::GetPill(rng.Next());
+        player.AddPill(colour);
+        if (use.Animate)
+            player.AnimatePill(colour, "Pickup");
+        return;
+    }
+    const int32_t card = World().DrawCard(rng.Next(), true, false, false);
+    player.AddCard(card);
+    player.AnimateCard(card, "Pickup");
+}
+
 } // namespace
 
 bool UseGiftItem(Entity_Player& player, ActiveUse& use)
@@ -234,6 +258,18 @@ bool UseGiftItem(Entity_Player& player, ActiveUse& use)
     case 348:
         if (main)
             UseHeldPill(player, use);
+        return true;
+    case 85:
+    case 102:
+        if (main)
+            GivePocketItem(player, use, use.Id == 102);
+        return true;
+    case ActiveLatePriceCutter:
+        if (main)
+        {
+            World().MakeRandomPickupFree(player.GetCollectibleRNG(use.Id));
+            PlayUseAnimation(player, use);
+        }
         return true;
     default: return false;
     }

@@ -120,7 +120,7 @@ void UseBombItem(Entity_Player& player, int32_t variant, bool asTarget)
 
 void UseMapAndPickup(Entity_Player& player, const ActiveUse& use)
 {
-    // Not built yet: revealing the floor's map; the floor is not reachable from the player.
+    World().ShowLevelMap();
     RNG& rng = player.GetCollectibleRNG(use.Id);
     if (rng.RandomInt(2) == 1 && !LuckyTrinketWins(player))
         SpawnPickup(player, PickupHeart, 3, FreeSpot(player), rng.Next());

@@ -11,6 +11,7 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
@@ -26,6 +27,27 @@ constexpr float kEmptyPainDamage = 4.0f;
 constexpr int32_t kHitCountdown = 30;
 constexpr float kDropRadius = 40.0f;
 constexpr int32_t kNoHideItems[] = {130, 181, 338};
+constexpr int32_t kBookOverlayDelay = 3;
+
+struct BookPage
+{
+    int32_t Item;
+    int32_t Page;
+};
+
+// The full-screen pages some items show as they are used from the button.
+constexpr BookPage kBookPages[] = {{33, 10}, {34, 34}, {35, 1},   {39, 7},   {41, 8},   {65, 9},
+                                   {66, 14}, {78, 11}, {123, 2},  {124, 4},  {171, 32}, {386, 37},
+                                   {283, 28}, {284, 17}, {285, 18}, {291, 19}, {292, 15}, {406, 36}};
+// Its page shows at once.
+constexpr int32_t kUndelayedBookItem = 291;
+
+void ShowBookBeforeUse(int32_t id)
+{
+    for (const BookPage& page : kBookPages)
+        if (page.Item == id)
+            World().PlayGiantBook(page.Page, id == kUndelayedBookItem ? 0 : kBookOverlayDelay);
+}
 
 struct UseInput
 {
@@ -133,8 +155,7 @@ void UseFromButton(Entity_Player& player, int32_t stateBefore)
     if (actives.ActiveCharge == 0 && item != nullptr && item->MaxCooldown != 0 &&
         player.GetEffects().HasCollectibleEffect(id))
         return;
-    // Not built yet: the giant book shown before some uses; the book overlay is not reachable
-    // from the player.
+    ShowBookBeforeUse(id);
     if (CurrentStepFacts().Challenge == ActiveChallengeRandomActive)
     {
         UseDisguisedItem(player);

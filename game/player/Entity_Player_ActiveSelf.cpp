@@ -6,6 +6,7 @@
 #include "audio/Music.h"
 #include "core/Run.h"
 #include "core/ids/ActiveItemIds.h"
+#include "core/ids/ActiveLateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
@@ -21,6 +22,8 @@ constexpr uint32_t kSelfHurtFlags = 0x20;
 constexpr uint32_t kSelfSourceFlags = 0x200000;
 constexpr int32_t kHitCountdown = 30;
 constexpr int32_t kPickupBlockFrames = 450;
+// The shot-catching item works this long past what the battery holds.
+constexpr int32_t kShotCatchFrames = 100;
 constexpr int32_t kSoulHalvesNeeded = 4;
 constexpr float kContainerDamageBonus = 0.2f;
 constexpr int32_t kMultiplierBalanceRounds = 5;
@@ -314,6 +317,16 @@ bool UsePlayerChangingItem(Entity_Player& player, ActiveUse& use)
     case 486:
         player.TakeDamage(kSelfHurtDamage, kSelfSourceFlags, EntityRef::FromEntity(&player), kHitCountdown);
         PlayUseAnimation(player, use);
+        return true;
+    case ActiveRefCountedCharge:
+        player.ItemTimerC = player.Actives.BatteryCharge + kShotCatchFrames;
+        PlayUseAnimation(player, use);
+        return true;
+    case ActiveLateTypeChanger:
+        if (IsMainPlayer(player))
+            ChangePlayerTypeAtRandom(player, use);
+        else
+            PlayUseAnimation(player, use);
         return true;
     default:
         return false;

@@ -4,6 +4,7 @@
 
 #include "Math/Random.h"
 #include "core/ids/ActiveItemIds.h"
+#include "core/ids/ActiveLateIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityFlag.h"
@@ -271,6 +272,19 @@ bool UseSummoningItem(Entity_Player& player, ActiveUse& use)
     {
         if (IsMainPlayer(player))
             StrikeSturdiest(player, use);
+        return true;
+    }
+    if (use.Id == ActiveLateRaiser)
+    {
+        RaiseRecentDead(player, use);
+        return true;
+    }
+    if (use.Id == ActiveLateSacrifice)
+    {
+        if (IsMainPlayer(player))
+            SacrificeFamiliars(player, use);
+        else
+            PlayUseAnimation(player, use);
         return true;
     }
     if (!IsMainPlayer(player))

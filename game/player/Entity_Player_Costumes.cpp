@@ -17,6 +17,7 @@
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/PocketCardIds.h"
+#include "entity/EntityList.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
@@ -71,6 +72,17 @@ void EndFlightEffect(Entity_Player& player, int32_t id)
         player.SetEntityCollisionClass(EntityCollisionClass::All);
     player.AddCacheFlags(CacheFlying);
     player.EvaluateItems();
+}
+
+// Time runs again for the room's monsters and effects.
+void ClearRoomFrozenTime()
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    for (Entity* entity : list->GetUpdateList())
+        if (entity->IsEnemy() || entity->Type == EntEffect)
+            entity->SetFrozenTime(0);
 }
 
 } // namespace
@@ -221,8 +233,6 @@ void Entity_Player::ReplaceCostumeSprite(const ItemConfig::Item* item, const std
     }
 }
 
-// Not built yet: the frozen time the time-stopping item leaves on the room's enemies and
-// effects; the entity offers no way to clear it from here.
 void Entity_Player::TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count)
 {
     if (item == nullptr)
@@ -248,6 +258,8 @@ void Entity_Player::EndEffect(const ItemConfig::Item& item, int32_t count)
         EndMusicEffect(*this, item.ID);
     else if (item.IsCollectible() && (item.ID == CollectibleJumpFlight || item.ID == CollectibleNoRedFlight))
         EndFlightEffect(*this, item.ID);
+    else if (item.IsCollectible() && item.ID == CollectibleStopTime)
+        ClearRoomFrozenTime();
     else if (item.IsTrinket() && item.ID == TrinketTintedBody)
         m_sprite.Color = ColorMod();
     else if (item.IsNull() && item.ID == NullItemCardSpirit)

@@ -6,6 +6,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/StepFacts.h"
+#include "core/ids/ActiveItemIds.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -46,6 +47,7 @@ constexpr int32_t kCrownRedHalves = 2;
 constexpr float kCrownLift = -7.0f;
 constexpr uint32_t kPoopChancePercent = 33;
 constexpr int32_t kGildedPoopLimit = 25;
+constexpr float kShotCatchRadius = 50.0f;
 
 bool HasCollectibleEffect(const Entity_Player& player, int32_t id)
 {
@@ -68,6 +70,29 @@ bool RunsOut(int32_t& timer)
     if (timer <= 0)
         return false;
     return --timer == 0;
+}
+
+// While the shot-catching item's timer runs its charge drains, the battery first, and the enemy
+// shots close by become the player's tears; once it has run out the item fills again.
+void CatchShotsWhileTimed(Entity_Player& player)
+{
+    PlayerActiveItems& actives = player.Actives;
+    const bool holdsCatcher = player.GetActiveItem() == ActiveRefCountedCharge;
+    if (player.ItemTimerC > 0)
+    {
+        --player.ItemTimerC;
+        if (!holdsCatcher)
+            return;
+        if (actives.BatteryCharge > 0)
+            --actives.BatteryCharge;
+        else if (actives.ActiveCharge > 0)
+            --actives.ActiveCharge;
+        World().TurnShotsIntoTears(&player, kShotCatchRadius);
+    }
+    else if (holdsCatcher && actives.ActiveCharge < player.MaxChargesOf(ActiveRefCountedCharge))
+    {
+        player.FullCharge();
+    }
 }
 
 void ChargeInBossRoom(Entity_Player& player)
@@ -332,7 +357,7 @@ void Entity_Player::UpdatePlayerEffects()
     LeaveFormTrail(*this);
     SpawnWaveBossCoins();
     UpdateCrowns(*this);
-    if (RunsOut(DelayedDeathTimer))
+    if (RunsOut(ItemTimerB))
     {
         Kill();
         LastDamageFlags = 0;
@@ -342,8 +367,7 @@ void Entity_Player::UpdatePlayerEffects()
     UpdatePillTimers();
     if (RunsOut(ItemTimerA))
         TryRemoveNullCostume(NullItemSlantLook);
-    if (ProjectileCatchTimer > 0)
-        --ProjectileCatchTimer;
+    CatchShotsWhileTimed(*this);
     if (Stats.ItemTimerD > 0 && --Stats.ItemTimerD <= 0)
     {
         Stats.CacheFlags |= CacheFireDelay;

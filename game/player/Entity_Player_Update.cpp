@@ -8,6 +8,7 @@
 #include "core/Run.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "items/ItemConfig.h"
@@ -351,6 +352,10 @@ void Entity_Player::UpdateColorEffects()
 
 void Entity_Player::UpdateActionTriggers()
 {
+    // Stopped time runs again once the player shoots.
+    if (Variant == PlayerMain && m_effects.HasCollectibleEffect(CollectibleStopTime) &&
+        (FireDirection != -1 || (LastActionTriggers & 4) != 0))
+        m_effects.RemoveCollectibleEffect(CollectibleStopTime);
     if (MovementDirection != -1)
         LastActionTriggers |= 2;
     if (FireDirection != -1)

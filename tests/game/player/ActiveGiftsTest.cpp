@@ -146,4 +146,28 @@ TEST_F(ActiveGiftsTest, TheHeldPillIsTakenByItsColoursEffect)
     EXPECT_EQ(Player().GetPill(0), 3) << "the item takes the pill's effect and leaves the pill";
 }
 
+TEST_F(ActiveGiftsTest, ThePocketGiversGiveACardOrAPillAndTheSwappersTurnThem)
+{
+    struct Case
+    {
+        int32_t item;
+        int32_t swapper;
+        bool card;
+    };
+    const Case cases[] = {{85, 0, true}, {85, 252, false}, {102, 0, false}, {102, 251, true}};
+    for (const Case& c : cases)
+    {
+        ReadyBundledPlayer(m_world, 9);
+        if (c.swapper != 0)
+            Player().AddCollectible(c.swapper);
+        Use(c.item);
+        EXPECT_EQ(Player().GetCard(0) > 0, c.card) << c.item << " with " << c.swapper;
+        EXPECT_EQ(Player().GetPill(0) > 0, !c.card) << c.item << " with " << c.swapper;
+    }
+    ReadyBundledPlayer(m_world, 9);
+    Player().Variant = PlayerCoopBaby;
+    Use(85);
+    EXPECT_EQ(Player().GetCard(0), 0) << "a child player gets nothing";
+}
+
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(ItemEffectsPlayerTest, CountdownsActOnTheFrameTheyRunOut)
     EXPECT_EQ(Player().ItemTimerA, 0);
 
     // The delayed death kills on its last frame and forgets the hit.
-    Player().DelayedDeathTimer = 2;
+    Player().ItemTimerB = 2;
     Player().LastDamageFlags = 0x20;
     Step(1);
     EXPECT_FALSE(Player().IsDead());
