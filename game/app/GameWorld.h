@@ -145,4 +145,6 @@ public:
     void SetHeartPicked() override;
     bool IsCollectibleSeen(int32_t collectible) const override;
     int32_t DailySpecialDate() const override;
+    ZIRK::Math::Vector2 RoomRandomSpawnPosition() const override;
+    void PlaceLadder(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity, Entity* ladder) override;
 };

@@ -246,6 +246,11 @@ public:
     virtual void SetHeartPicked() {}
     // Whether the persistent collection has the collectible marked seen.
     virtual bool IsCollectibleSeen(int32_t) const { return false; }
+
+    // What the players' per-frame items ask of the room: a random free spot for a falling
+    // bomb, and the ladder laid over a gap the player walks toward.
+    virtual ZIRK::Math::Vector2 RoomRandomSpawnPosition() const { return {}; }
+    virtual void PlaceLadder(const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&, Entity*) {}
 };
 
 // The installed world; a neutral one while none is.
