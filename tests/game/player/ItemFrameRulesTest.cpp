@@ -4,6 +4,8 @@
 #include "Math/Random.h"
 #include "core/ids/MonsterIds.h"
 #include "entity/EntityList.h"
+#include "player/ItemFrameRules.h"
+#include "level/RoomDescriptor.h"
 #include "room/Room.h"
 
 using ZIRK::Math::Vector2;
@@ -12,6 +14,7 @@ namespace {
 
 constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="36" name="Poop Maker" maxcharges="1" />
+  <passive id="60" name="Ladder" />
   <passive id="65" name="Bomb Rain" />
   <passive id="77" name="Slow Music" />
   <passive id="160" name="Sky Strike" />
@@ -22,6 +25,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="423" name="Ring Laser" />
   <passive id="447" name="Shooting Mark" />
   <passive id="546" name="Freeze Touch" />
+  <passive id="550" name="Landing Marks" />
   <trinket id="16" name="Target Mark" />
   <trinket id="70" name="Spider Nest" />
 </items>)";
@@ -41,6 +45,17 @@ protected:
         effect.ID = id;
         effect.Cooldown = cooldown;
         player.GetEffects().AddEffect(effect, false);
+    }
+
+    // The game's room entered at the current game frame, so its frames count from there.
+    static void EnterRoom(ItemRulesWorld& world, RoomConfig::Room& layout, RoomDescriptor& descriptor)
+    {
+        layout.Type = 1;
+        layout.Shape = 1;
+        layout.Doors = 0x0F;
+        descriptor.Data = &layout;
+        descriptor.AllowedDoors = 0x0F;
+        ASSERT_TRUE(world.GetGame().GetRoom()->Init(&layout, &descriptor));
     }
 
     ItemRulesRunHost m_host;
@@ -329,6 +344,93 @@ TEST_F(ItemFramePlayerTest, TheRingLaserStaysOneAndGoesWithItsItem)
     Player().RemoveCollectible(423);
     Player().StepEffects();
     EXPECT_TRUE(laser->IsDead() || !laser->Exists());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemFramePlayerTest, LandingMarksFallNearTheHolderUpToTwoAtOnce)
+{
+    RoomConfig::Room layout;
+    RoomDescriptor descriptor;
+    EnterRoom(m_world, layout, descriptor);
+    Player().AddCollectible(550, 0, true);
+    m_host.Frame = 1000;
+    for (int32_t frame = 0; frame < 400; ++frame)
+    {
+        ++m_host.Frame;
+        Player().StepEffects();
+    }
+    const EntityList::EL marks = m_world.List().QueryType(EntEffect, 29, -1, false, false);
+    ASSERT_EQ(marks.Count, 2u) << "one in five of the tenth frames, until two lie in the room";
+    for (const Entity* mark : marks)
+    {
+        EXPECT_LE(mark->Position.Distance(kStand), 40.0f);
+        EXPECT_FLOAT_EQ(mark->CollisionDamage, 100.0f);
+    }
+}
+
+TEST_F(ItemFrameRulesTest, TheLandingMarksWaitForTheRoomAndSkipWhileTheItemIsLent)
+{
+    struct Case
+    {
+        const char* Label;
+        int32_t Frame;
+        bool Lent;
+        bool Marks;
+    };
+    // Fifty draws on one tenth frame: a one-in-five chance shows unless the rule holds back.
+    for (const Case& c : {Case{"the room's 30th frame", 30, false, false}, Case{"the room's 40th frame", 40, false, true},
+                          Case{"lent as an effect", 1000, true, false}})
+    {
+        SCOPED_TRACE(c.Label);
+        ItemRulesWorld world{kItems};
+        RoomConfig::Room layout;
+        RoomDescriptor descriptor;
+        m_host.Frame = 0;
+        EnterRoom(world, layout, descriptor);
+        world.Player().AddCollectible(550, 0, true);
+        if (c.Lent)
+            AddTimedEffect(world.Player(), 550, 0);
+        m_host.Frame = c.Frame;
+        for (int32_t draw = 0; draw < 50; ++draw)
+            world.Player().StepEffects();
+        EXPECT_EQ(world.Count(EntEffect, 29) > 0, c.Marks);
+    }
+}
+
+TEST_F(ItemFramePlayerTest, TheKnifeFormKeepsOneKnifeBesideThePlayer)
+{
+    Player().Inventory.PlayerFormCounters[6] = 3;
+    Player().Stats.Damage = 4.5f;
+    Player().StepEffects();
+    Entity* knife = Player().FormKnife.Get();
+    ASSERT_NE(knife, nullptr);
+    EXPECT_EQ(knife->Type, EntKnife);
+    EXPECT_EQ(knife->SubType, 3);
+    EXPECT_EQ(knife->GetParent(), &Player());
+    EXPECT_FLOAT_EQ(knife->CollisionDamage, 4.5f);
+    EXPECT_EQ(knife->PositionOffset, Vector2(0.0f, -10.0f));
+    Player().StepEffects();
+    EXPECT_EQ(Player().FormKnife.Get(), knife);
+    EXPECT_EQ(Count(EntKnife, 0), 1u);
+}
+
+TEST_F(ItemFramePlayerTest, TheLadderItemKeepsOneHiddenLadder)
+{
+    ItemFrameRules::KeepLadder(Player());
+    EXPECT_EQ(Player().LadderEntity.Get(), nullptr) << "nothing without the item";
+    Player().AddCollectible(60, 0, true);
+    ItemFrameRules::KeepLadder(Player());
+    Entity* ladder = Player().LadderEntity.Get();
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->Type, EntEffect);
+    EXPECT_EQ(ladder->Variant, 8);
+    EXPECT_FALSE(ladder->IsVisible()) << "no gap ahead to bridge";
+    ItemFrameRules::KeepLadder(Player());
+    EXPECT_EQ(Player().LadderEntity.Get(), ladder);
+    EXPECT_EQ(Count(EntEffect, 8), 1u);
 }
 
 } // namespace
