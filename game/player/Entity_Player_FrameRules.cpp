@@ -17,6 +17,7 @@
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
+#include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/GridEntityType.h"
 #include "roomgrid/RoomGrid.h"
@@ -43,6 +44,9 @@ constexpr float kFastPitch = 3.0f;
 constexpr int32_t kStarMusicInterval = 24;
 constexpr int32_t kRainbowBlinkFrames = 30;
 constexpr int32_t kChargeShieldInterval = 30;
+constexpr int32_t kDarkBodyInterval = 300;
+constexpr uint32_t kDarkBodyChance = 5;
+constexpr int32_t kDarkBodyFadeFrames = 30;
 constexpr float kChargeShieldFullRatio = 0.99f;
 constexpr int32_t kGreyWaitInterval = 10;
 constexpr int32_t kFormBookIntervalFrames = 1800;
@@ -272,6 +276,42 @@ void PlayRainbow(Entity_Player& player)
     }
     const ColorMod blink = cooldown % 2 == 0 ? ColorMod(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f) : player.ComputeColor();
     player.SetColor(blink, 2, 1, false, true);
+}
+
+void ConfuseWithDarkBody(Entity_Player& player)
+{
+    TemporaryEffects& effects = player.GetEffects();
+    if (const TemporaryEffect* dark = effects.GetTrinketEffect(TrinketRuleDarkBody))
+    {
+        // The body's own colour, past the entity's: dark as the ground the player stands on.
+        const ColorMod ground = ColorMod::Lerp(player.FootprintColorB, player.FootprintColorA, 0.5f);
+        ColorMod body = ColorMod::Lerp(player.GetColor(), ground, 0.1f);
+        body.SetTint(0.02f, 0.02f, 0.02f, 1.0f);
+        if (dark->Cooldown < kDarkBodyFadeFrames)
+            body = ColorMod::Lerp(ColorMod(), body, std::sin(static_cast<float>(dark->Cooldown) * 0.1f));
+        player.GetSprite().Color = body;
+        return;
+    }
+    if (!player.HasTrinket(TrinketRuleDarkBody) || !player.IsFrame(kDarkBodyInterval, 0) ||
+        Random() % kDarkBodyChance != 0)
+        return;
+    const int32_t k = static_cast<int32_t>(Random() % 5);
+    const Entity* first = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
+    const int32_t unit = first != nullptr && first->HeldActiveItem() == CollectibleRuleDoubledSpiders ? 60 : 30;
+    const int32_t frames = (k + 3) * unit;
+    const ItemConfig* items = player.Items();
+    TemporaryEffect dark;
+    dark.Item = items != nullptr ? items->GetTrinket(TrinketRuleDarkBody) : nullptr;
+    dark.Kind = ItemConfig::ITEM_TRINKET;
+    dark.ID = TrinketRuleDarkBody;
+    dark.Cooldown = frames;
+    effects.AddEffect(dark, true);
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    for (Entity* entity : list->GetUpdateList())
+        if (entity != nullptr && entity->IsActiveEnemy(false))
+            entity->AddConfusion(EntityRef::FromEntity(&player), -frames, true);
 }
 
 void FeedChargeShield(Entity_Player& player)

@@ -319,6 +319,7 @@ void Entity_Player::UpdatePlayerEffects()
     ItemFrameRules::FlashGreyWait(*this, facts);
     HealSlowly(*this, facts);
     LeaveCreepTrail(*this);
+    ItemFrameRules::ConfuseWithDarkBody(*this);
     RampSpeed(*this);
     LeaveLateTrails(*this);
     GuardLifeline(*this);

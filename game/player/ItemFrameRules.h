@@ -16,6 +16,7 @@ void DropLandingMarks(Entity_Player& player);
 void DropRainBombs(Entity_Player& player);
 void StrikeFromTheSky(Entity_Player& player, const StepFacts& facts);
 void PlayRainbow(Entity_Player& player);
+void ConfuseWithDarkBody(Entity_Player& player);
 void FeedChargeShield(Entity_Player& player);
 void FlashGreyWait(Entity_Player& player, const StepFacts& facts);
 void ReadFormBook(Entity_Player& player);

@@ -26,6 +26,7 @@ enum eFrameRuleTrinket : int32_t
 {
     TrinketRuleTargetMark = 16,
     TrinketRuleLoosePoop = 25,
+    TrinketRuleDarkBody = 69,
     TrinketRuleSpiderNest = 70,
     TrinketRuleLaserChain = 125,
 };

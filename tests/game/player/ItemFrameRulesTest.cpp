@@ -27,6 +27,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="546" name="Freeze Touch" />
   <passive id="550" name="Landing Marks" />
   <trinket id="16" name="Target Mark" />
+  <trinket id="69" name="Dark Body" />
   <trinket id="70" name="Spider Nest" />
 </items>)";
 
@@ -431,6 +432,33 @@ TEST_F(ItemFramePlayerTest, TheLadderItemKeepsOneHiddenLadder)
     ItemFrameRules::KeepLadder(Player());
     EXPECT_EQ(Player().LadderEntity.Get(), ladder);
     EXPECT_EQ(Count(EntEffect, 8), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemFramePlayerTest, TheDarkTrinketHidesThePlayerAndConfusesTheRoom)
+{
+    Player().AddTrinket(69);
+    Entity* enemy = m_world.GetGame().Spawn(NpcHeadWalker, 0, kStand + Vector2(80.0f, 0.0f), Vector2(), nullptr, 0, 7);
+    ASSERT_NE(enemy, nullptr);
+    m_world.GetGame().Update();
+    m_host.Frame = 301;
+    for (int32_t draw = 0; draw < 50; ++draw)
+        Player().StepEffects();
+    EXPECT_FALSE(Player().GetEffects().HasTrinketEffect(69)) << "only on its three hundredth frames";
+    m_host.Frame = 300;
+    for (int32_t draw = 0; draw < 50 && !Player().GetEffects().HasTrinketEffect(69); ++draw)
+        Player().StepEffects();
+    const TemporaryEffect* dark = Player().GetEffects().GetTrinketEffect(69);
+    ASSERT_NE(dark, nullptr) << "one in five of fifty draws";
+    EXPECT_TRUE(dark->Cooldown == 90 || dark->Cooldown == 120 || dark->Cooldown == 150 || dark->Cooldown == 180 ||
+                dark->Cooldown == 210)
+        << dark->Cooldown;
+    EXPECT_TRUE(enemy->HasEntityFlags(EntityFlag::Confused));
+    Player().StepEffects();
+    EXPECT_FLOAT_EQ(Player().GetSprite().Color.Tint[0], 0.02f) << "the body goes dark while it lasts";
 }
 
 } // namespace
