@@ -27,6 +27,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="546" name="Freeze Touch" />
   <passive id="550" name="Landing Marks" />
   <trinket id="16" name="Target Mark" />
+  <trinket id="25" name="Loose Poop" />
   <trinket id="69" name="Dark Body" />
   <trinket id="70" name="Spider Nest" />
 </items>)";
@@ -459,6 +460,25 @@ TEST_F(ItemFramePlayerTest, TheDarkTrinketHidesThePlayerAndConfusesTheRoom)
     EXPECT_TRUE(enemy->HasEntityFlags(EntityFlag::Confused));
     Player().StepEffects();
     EXPECT_FLOAT_EQ(Player().GetSprite().Color.Tint[0], 0.02f) << "the body goes dark while it lasts";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemFramePlayerTest, TheLoosePoopTrinketLaysOnItsNineHundredthFrames)
+{
+    Player().AddTrinket(25);
+    Room& room = GetRoom();
+    const int32_t cell = room.GetGridIndex(kStand);
+    m_host.Frame = 901;
+    for (int32_t draw = 0; draw < 50; ++draw)
+        Player().StepEffects();
+    EXPECT_EQ(room.GridTypeInCell(cell), GridEntityType::Null) << "off its frames";
+    m_host.Frame = 900;
+    for (int32_t draw = 0; draw < 50 && room.GridTypeInCell(cell) == GridEntityType::Null; ++draw)
+        Player().StepEffects();
+    EXPECT_EQ(room.GridTypeInCell(cell), GridEntityType::Poop) << "on an even draw of fifty";
 }
 
 } // namespace
