@@ -2,6 +2,8 @@
 // logic frame after the temporary effects counted down.
 #include "player/Entity_Player.h"
 
+#include <algorithm>
+
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
@@ -13,6 +15,7 @@
 #include "core/ids/PillIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
+#include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
@@ -47,6 +50,7 @@ constexpr float kCrownLift = -7.0f;
 constexpr uint32_t kPoopChancePercent = 33;
 constexpr int32_t kGildedPoopLimit = 25;
 constexpr float kDungFartRadius = 120.0f;
+constexpr float kSmallestBody = 0.3f;
 
 bool HasCollectibleEffect(const Entity_Player& player, int32_t id)
 {
@@ -296,6 +300,22 @@ void UpdateCrowns(Entity_Player& player)
     player.DarkCrownSprite.SetOffset(player.HasCollectible(CollectibleGlowCrown) ? Vector2(0.0f, kCrownLift) : Vector2());
 }
 
+// The collision size follows the drawn size of the body, never above the configured one.
+void FitCollisionSize(Entity_Player& player)
+{
+    const ANM2& body = player.GetSprite();
+    const EntityConfig::Entity* config = player.GetConfig();
+    if (body.GetLayerCount() == 0 || config == nullptr)
+        return;
+    float widths = 1.0f;
+    for (const AnmLayerState& layer : body.LayerStates)
+        widths += layer.Scale.X;
+    const float drawn =
+        std::max(widths / static_cast<float>(body.GetLayerCount()) * player.GetPlayerSpriteScale().X, kSmallestBody);
+    player.SetSize(std::min(drawn, 1.0f) * config->CollisionRadius, player.SizeMulti,
+                   static_cast<int32_t>(player.GetGridCollisionPoints().size()));
+}
+
 } // namespace
 
 void Entity_Player::UpdatePlayerEffects()
@@ -360,6 +380,7 @@ void Entity_Player::UpdatePlayerEffects()
         Stats.CacheFlags |= CacheFireDelay;
         EvaluateItems();
     }
+    FitCollisionSize(*this);
 }
 
 void Entity_Player::UpdatePillTimers()

@@ -482,3 +482,23 @@ TEST_F(ItemFramePlayerTest, TheLoosePoopTrinketLaysOnItsNineHundredthFrames)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemFramePlayerTest, TheCollisionSizeFollowsTheDrawnBodyBetweenItsBounds)
+{
+    const float radius = Player().GetConfig()->CollisionRadius;
+    struct Case
+    {
+        float Scale;
+        float Size;
+    };
+    for (const Case& c : {Case{1.0f, radius}, Case{2.0f, radius}, Case{0.2f, 0.3f * radius}})
+    {
+        Player().SetSpriteScale(Vector2(c.Scale, c.Scale));
+        Player().StepEffects();
+        EXPECT_FLOAT_EQ(Player().Size, c.Size) << "sprite scale " << c.Scale;
+    }
+}
+
+} // namespace
