@@ -30,6 +30,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <trinket id="25" name="Loose Poop" />
   <trinket id="69" name="Dark Body" />
   <trinket id="70" name="Spider Nest" />
+  <trinket id="125" name="Laser Chain" />
 </items>)";
 
 const Vector2 kStand(320.0f, 280.0f);
@@ -499,6 +500,51 @@ TEST_F(ItemFramePlayerTest, TheCollisionSizeFollowsTheDrawnBodyBetweenItsBounds)
         Player().StepEffects();
         EXPECT_FLOAT_EQ(Player().Size, c.Size) << "sprite scale " << c.Scale;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemFramePlayerTest, TheLaserChainLinksTheFamiliarsInTurnBackToThePlayer)
+{
+    Player().AddTrinket(125);
+    for (float x : {100.0f, 200.0f})
+        ASSERT_NE(m_world.GetGame().Spawn(EntFamiliar, 1, kStand + Vector2(x, 0.0f), Vector2(), &Player(), 0, 5), nullptr);
+    struct Case
+    {
+        int32_t Frame;
+        size_t Lasers;
+        int32_t OrbitIndex;
+    };
+    // Two familiars link every ten frames: the last to the first, then the first to the player.
+    for (const Case& c : {Case{9, 0, -1}, Case{10, 1, 0}, Case{11, 1, 0}, Case{20, 2, 1}})
+    {
+        m_host.Frame = c.Frame;
+        Player().StepEffects();
+        EXPECT_EQ(Count(EntLaser, 2), c.Lasers) << "frame " << c.Frame;
+        EXPECT_EQ(Player().OrbitIndex, c.OrbitIndex) << "frame " << c.Frame;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemFramePlayerTest, TheBookFormUsesItsBookOnItsEighteenHundredthFrames)
+{
+    Player().Inventory.PlayerFormCounters[9] = 3;
+    Room& room = GetRoom();
+    const int32_t cell = room.GetGridIndex(kStand);
+    m_host.Frame = 1801;
+    for (int32_t draw = 0; draw < 100; ++draw)
+        Player().StepEffects();
+    EXPECT_EQ(room.GridTypeInCell(cell), GridEntityType::Null) << "off its frames";
+    m_host.Frame = 1800;
+    for (int32_t draw = 0; draw < 100 && room.GridTypeInCell(cell) == GridEntityType::Null; ++draw)
+        Player().StepEffects();
+    EXPECT_EQ(room.GridTypeInCell(cell), GridEntityType::Poop) << "one in fifteen of a hundred draws uses the book";
+    EXPECT_EQ(Player().GetActiveItem(0), 0) << "the use keeps no item in the slot";
 }
 
 } // namespace
