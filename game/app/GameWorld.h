@@ -153,4 +153,6 @@ public:
     void TurnShotsIntoTears(Entity* player, float radius) override;
     void Darken(float darkness, int32_t frames) override;
     void EmitBloodFromWalls(int32_t duration, int32_t count) override;
+    ZIRK::Math::Vector2 RoomRandomSpawnPosition() const override;
+    void PlaceLadder(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity, Entity* ladder) override;
 };

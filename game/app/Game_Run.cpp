@@ -250,12 +250,13 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
     case Step::Floor:
         return EnterFirstFloor(kind);
     case Step::FirstPlayer:
-        // Not built yet: the lap's item step.
         if (Entity_Player* first = m_playerManager.GetPlayer(0))
         {
             if (kind == Kind::Continue)
                 m_playerManager.RestoreFamiliars(saved->Player);
-            else if (kind != Kind::VictoryLap)
+            else if (kind == Kind::VictoryLap)
+                first->ApplyVictoryLapPenalty(m_start.OldStartSeed);
+            else
                 first->GiveStartingItems();
         }
         break;

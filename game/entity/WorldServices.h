@@ -263,6 +263,10 @@ public:
     // The screen darkens by the amount for the frames.
     virtual void Darken(float, int32_t) {}
     virtual void EmitBloodFromWalls(int32_t, int32_t) {}
+    // What the players' per-frame items ask of the room: a random free spot for a falling
+    // bomb, and the ladder laid over a gap the player walks toward.
+    virtual ZIRK::Math::Vector2 RoomRandomSpawnPosition() const { return {}; }
+    virtual void PlaceLadder(const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&, Entity*) {}
 };
 
 // The installed world; a neutral one while none is.

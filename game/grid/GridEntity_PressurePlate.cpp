@@ -31,6 +31,15 @@ constexpr uint32_t kDamageSpikes = 0x80;
 constexpr float kTimerOffset = 21.0f;
 constexpr float kCountdownOffset = 13.0f;
 
+// A wave wave starts: every player's speed ramp runs again.
+void StartWaveWave()
+{
+    World().SpawnWaveModeWave();
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+        if (auto* player = dynamic_cast<Entity_Player*>(Run::Player(i)))
+            player->RestartSpeedRampEffect();
+}
+
 bool IsWaveRun()
 {
     const int32_t difficulty = CurrentStepFacts().Difficulty;
@@ -108,7 +117,6 @@ void GridEntity_PressurePlate::UpdatePlain()
     }
 }
 
-// Not built yet: the players' own step when a wave wave starts.
 void GridEntity_PressurePlate::UpdateWave()
 {
     const int32_t delay = ActiveRoom().RoomWaveWaveDelay();
@@ -137,7 +145,7 @@ void GridEntity_PressurePlate::UpdateWave()
             if (red)
                 ActiveRoom().SetRoomWaveWaveDelay(-1);
             else
-                World().SpawnWaveModeWave();
+                StartWaveWave();
             m_desc.State = kOn;
         }
         else if (m_desc.State == kReleased)

@@ -2,6 +2,8 @@
 // logic frame after the temporary effects counted down.
 #include "player/Entity_Player.h"
 
+#include <algorithm>
+
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
@@ -14,9 +16,11 @@
 #include "core/ids/PillIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
+#include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
+#include "player/ItemFrameRules.h"
 #include "roomgrid/GridEntityType.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
@@ -37,7 +41,6 @@ constexpr int32_t kStatPulseInterval = 90;
 constexpr uint32_t kStatPulseFlags = 0x2e;
 constexpr int32_t kPillTimerMarkFrames = 900;
 constexpr int32_t kPixelationUnitFrames = 30;
-constexpr int32_t kLastInnerCell = 447;
 constexpr int32_t kWatchFast = 2;
 constexpr int32_t kFormReached = 3;
 constexpr float kTopSpeed = 2.0f;
@@ -48,6 +51,8 @@ constexpr float kCrownLift = -7.0f;
 constexpr uint32_t kPoopChancePercent = 33;
 constexpr int32_t kGildedPoopLimit = 25;
 constexpr float kShotCatchRadius = 50.0f;
+constexpr float kDungFartRadius = 120.0f;
+constexpr float kSmallestBody = 0.3f;
 
 bool HasCollectibleEffect(const Entity_Player& player, int32_t id)
 {
@@ -166,15 +171,6 @@ void GrantSpeedAura(Entity_Player& player)
         player.GetEffects().AddCollectibleEffect(CollectibleFrameSpeedAura, true);
 }
 
-// A poop may be laid on a cell that is empty, holds a decoration or a web, or lies off the grid.
-bool CellTakesPoop(int32_t index)
-{
-    if (index < 0 || index > kLastInnerCell)
-        return true;
-    const GridEntityType type = ActiveRoom().GridTypeInCell(index);
-    return type == GridEntityType::Null || type == GridEntityType::Decoration || type == GridEntityType::Web;
-}
-
 uint32_t DungPoopVariant(Entity_Player& player, RNG& rng)
 {
     uint32_t variant = 0;
@@ -196,12 +192,12 @@ void LayDungTrail(Entity_Player& player, const StepFacts& facts)
     if (trail == nullptr || trail->Cooldown % 2 != 0 || facts.RoomType == RoomTypeFrameNoPoop)
         return;
     const int32_t index = facts.Grid != nullptr ? facts.Grid->GetGridIndex(player.Position) : -1;
-    if (!CellTakesPoop(index))
+    if (!ItemFrameRules::CellTakesPoop(index))
         return;
     RNG& rng = player.GetPillRNG(PillEffectDungTrail);
     const uint32_t variant = DungPoopVariant(player, rng);
     ActiveRoom().SpawnGridEntityAt(index, GridEntityType::Poop, variant, rng.Next(), 0);
-    // Not built yet: the fart that pushes the enemies away; only its sound plays.
+    World().ButterBeanFart(player.Position, kDungFartRadius, &player, false);
     Run::PlaySound(SoundEffectFart, 1.0f, 2, false, 1.0f);
     if (player.HasCollectible(CollectibleFrameRedCandle))
     {
@@ -329,6 +325,22 @@ void UpdateCrowns(Entity_Player& player)
     player.DarkCrownSprite.SetOffset(player.HasCollectible(CollectibleGlowCrown) ? Vector2(0.0f, kCrownLift) : Vector2());
 }
 
+// The collision size follows the drawn size of the body, never above the configured one.
+void FitCollisionSize(Entity_Player& player)
+{
+    const ANM2& body = player.GetSprite();
+    const EntityConfig::Entity* config = player.GetConfig();
+    if (body.GetLayerCount() == 0 || config == nullptr)
+        return;
+    float widths = 1.0f;
+    for (const AnmLayerState& layer : body.LayerStates)
+        widths += layer.Scale.X;
+    const float drawn =
+        std::max(widths / static_cast<float>(body.GetLayerCount()) * player.GetPlayerSpriteScale().X, kSmallestBody);
+    player.SetSize(std::min(drawn, 1.0f) * config->CollisionRadius, player.SizeMulti,
+                   static_cast<int32_t>(player.GetGridCollisionPoints().size()));
+}
+
 } // namespace
 
 void Entity_Player::UpdatePlayerEffects()
@@ -337,32 +349,51 @@ void Entity_Player::UpdatePlayerEffects()
         return;
     const StepFacts facts = CurrentStepFacts();
     ChargeInBossRoom(*this);
+    ItemFrameRules::DropLandingMarks(*this);
     ApplyChallengeRules(*this, facts);
     GrantSpeedAura(*this);
+    ItemFrameRules::DropRainBombs(*this);
+    ItemFrameRules::StrikeFromTheSky(*this, facts);
     DropShowerBomb(*this);
     LayDungTrail(*this, facts);
+    ItemFrameRules::PlayRainbow(*this);
     LeaveAuraTrail(*this);
+    ItemFrameRules::FeedChargeShield(*this);
     if (HasCollectible(CollectibleFrameDollarBill) && ActiveRoom().RoomFrameCount() % kDollarBillInterval == 0)
         AddDollarBillEffect();
+    ItemFrameRules::FlashGreyWait(*this, facts);
     HealSlowly(*this, facts);
     LeaveCreepTrail(*this);
+    ItemFrameRules::ConfuseWithDarkBody(*this);
     RampSpeed(*this);
     LeaveLateTrails(*this);
     GuardLifeline(*this);
+    ItemFrameRules::ReadFormBook(*this);
+    ItemFrameRules::KeepFormKnife(*this);
+    ItemFrameRules::LayLoosePoop(*this, facts);
+    ItemFrameRules::DropTrinketMark(*this, facts);
+    ItemFrameRules::ThrowNestSpiders(*this);
     if (HasTrinket(TrinketFrameStatPulse) && facts.FrameCount % kStatPulseInterval == 0)
     {
         Stats.CacheFlags |= kStatPulseFlags;
         EvaluateItems();
     }
     LeaveFormTrail(*this);
+    ItemFrameRules::SlowInSpotLight(*this);
+    ItemFrameRules::KeepRingLaser(*this);
     SpawnWaveBossCoins();
+    ItemFrameRules::ArmChargedShot(*this, facts);
     UpdateCrowns(*this);
+    ItemFrameRules::CharmOrFrighten(*this);
+    ItemFrameRules::FreezeTouched(*this);
+    ItemFrameRules::ChainFamiliarLasers(*this, facts);
     if (RunsOut(ItemTimerB))
     {
         Kill();
         LastDamageFlags = 0;
         LastDamageSource = EntityRef();
     }
+    ItemFrameRules::SpawnShootingMark(*this);
     LuaCallbacks::PostPlayerEffectUpdate(this, PlayerType);
     UpdatePillTimers();
     if (RunsOut(ItemTimerA))
@@ -373,6 +404,7 @@ void Entity_Player::UpdatePlayerEffects()
         Stats.CacheFlags |= CacheFireDelay;
         EvaluateItems();
     }
+    FitCollisionSize(*this);
 }
 
 void Entity_Player::UpdatePillTimers()

@@ -65,6 +65,18 @@ bool IsDroppableTrinket(int32_t trinket, const StepFacts& facts, int32_t date)
     return trinket != TrinketDateBound || date != DateBoundTrinket;
 }
 
+// The pill's entry in the collection, and the sets it may complete.
+void MarkPillCollection()
+{
+    WorldServices& world = World();
+    world.MarkCollectibleSeen(CollectionPillUsed);
+    if (world.IsCollectibleSeen(CollectionPillTrioA) && world.IsCollectibleSeen(CollectionPillTrioB) &&
+        world.IsCollectibleSeen(CollectionPillTrioC))
+        Run::UnlockAchievement(AchievementPillTrio);
+    if (world.IsCollectibleSeen(CollectionPillPairA) && world.IsCollectibleSeen(CollectionPillPairB))
+        Run::UnlockAchievement(AchievementPillPair);
+}
+
 } // namespace
 
 int32_t Entity_Player::GetMaxPoketItems() const
@@ -170,7 +182,7 @@ void Entity_Player::UsePocketPill(int32_t colour)
             if (auto* familiar = dynamic_cast<Entity_Familiar*>(entity); familiar != nullptr && familiar->GetPlayer() == this)
                 familiar->OnActiveItemUsed();
     World().IncreaseEventCounter(EventPillsUsed, 1);
-    // Not built yet: the pill collection entry and the achievements it completes.
+    MarkPillCollection();
     UsePill(World().PillEffectOfColour(colour), colour, 0);
     // A pill that changes a statistic changes it for the co-op babies at once.
     SharePillStatsWithCoopBabies();

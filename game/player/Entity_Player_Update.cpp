@@ -13,6 +13,7 @@
 #include "core/ids/SeedEffectIds.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
+#include "player/ItemFrameRules.h"
 #include "player/PlayerManager.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
@@ -500,6 +501,7 @@ void Entity_Player::UpdateLiving()
     const StepFacts facts = CurrentStepFacts();
     // Not built yet: the pull of the target-mark effect and the timed shadow effect.
     UpdateLadder();
+    ItemFrameRules::KeepLadder(*this);
     UpdateCountdowns();
     UpdateHeldItem();
     const bool inBetween = HasEntityFlags(EntityFlag::InterpolationUpdate);

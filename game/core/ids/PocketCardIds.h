@@ -96,3 +96,16 @@ enum ePocketCardId : int32_t
     BossCardSpared = 6,
     NpcCardSkipped = 33,
 };
+
+// The collection entries a used pill marks or completes, and what completing them earns.
+enum ePocketPillCollection : int32_t
+{
+    CollectionPillUsed = 43,
+    CollectionPillTrioA = 116,
+    CollectionPillTrioB = 63,
+    CollectionPillTrioC = 356,
+    CollectionPillPairA = 337,
+    CollectionPillPairB = 232,
+    AchievementPillTrio = 381,
+    AchievementPillPair = 363,
+};

@@ -186,6 +186,23 @@ TEST_F(GameRunTest, VictoryLapsFromOneStartSeedGiveTheSameSeeds)
     EXPECT_TRUE(m_log.Contains("[INFO] - RNG Victory Lap Start Seed: "));
 }
 
+TEST_F(GameRunTest, TheThirdVictoryLapTurnsTheFirstPlayerToOneSoulHeart)
+{
+    m_game.StartNewRun(0, 0, 0, SeedsFrom(777));
+    Entity_Player* first = m_game.GetPlayerManager().GetPlayer(0);
+    ASSERT_NE(first, nullptr);
+    const int32_t type = first->PlayerType;
+    m_game.NextVictoryLap();
+    m_game.NextVictoryLap();
+    EXPECT_EQ(first->PlayerType, type) << "the second lap keeps the player's type";
+    EXPECT_LE(first->Health.MaxHearts, 6);
+    m_game.NextVictoryLap();
+    EXPECT_EQ(first->PlayerType, 10);
+    EXPECT_EQ(first->Health.MaxHearts, 0);
+    EXPECT_EQ(first->Health.SoulHearts, 1);
+    m_game.Exit(false);
+}
+
 TEST_F(GameRunTest, ACommandLineRunIsADebugRunOnTheGivenStage)
 {
     m_game.StartDebugRun(4, 3, "");

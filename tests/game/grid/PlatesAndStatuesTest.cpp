@@ -183,6 +183,22 @@ TEST_F(PlatesTest, TheWavePlateCyclesWithEveryWaveUntilTheLast)
     EXPECT_EQ(plate.GetState(), 3) << "no wave after the last";
 }
 
+TEST_F(PlatesTest, AWaveTheWavePlateStartsRestartsAHeldSpeedRamp)
+{
+    m_world.GetGame().Difficulty = 2;
+    m_world.Descriptor.SetClear(true);
+    Plate& plate = SpawnPlate(Plate::PLATE_WAVE, 4);
+    Entity_Player& player = m_world.Player;
+    player.Inventory.CollectibleNum[299] = 1;
+    player.Stats.SpeedRamp = 0.5f;
+    player.Position = plate.GetPosition();
+    for (int update = 0; update < 60 && plate.GetState() != 3; ++update)
+        plate.Update();
+    EXPECT_EQ(plate.GetState(), 3);
+    EXPECT_TRUE(player.GetEffects().HasCollectibleEffect(299));
+    EXPECT_FLOAT_EQ(player.Stats.SpeedRamp, 0.0f);
+}
+
 TEST(WavePlateTest, AnimationNamesFollowTheWaveAndTheCountdown)
 {
     struct Case

@@ -48,6 +48,7 @@ public:
     bool IsAchievementUnlocked(int32_t id) const override { return id == UnlockedBefore; }
     void UnlockAchievement(int32_t id) override { Unlocked.push_back(id); }
     bool IsStageTransitionRunning() const override { return StageTransition; }
+    int32_t VictoryLap() const override { return Lap; }
 
     // The game's frame count, which the test advances.
     int32_t Frame = 0;
@@ -55,6 +56,7 @@ public:
     int32_t SeedEffect = 0;
     int32_t UnlockedBefore = 0;
     bool StageTransition = false;
+    int32_t Lap = 0;
     std::vector<int32_t> Unlocked;
     std::vector<int32_t> Sounds;
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "PlayWorld.h"
+#include "ItemRulesWorld.h"
 #include "PlayerWorld.h"
 #include "TempDir.h"
 #include "app/GameWorld.h"
@@ -319,6 +322,61 @@ TEST_F(PocketSlotsTest, OnTheNoDropDateTheHoldNeverDropsButATapStillSwaps)
     EXPECT_EQ(Slot(0).Id, 7) << "the tap swapped";
     EXPECT_EQ(Slot(1).Id, 5) << "nothing dropped";
     EXPECT_EQ(m_player.DropHoldFrames, 200);
+}
+
+// Answers which collection entries are seen and notes the ones marked; the rest is the game's.
+class CollectionWorld : public WorldServices
+{
+public:
+    explicit CollectionWorld(std::vector<int32_t> seen) : m_seen(std::move(seen)) { WorldServices::Install(this); }
+    ~CollectionWorld() override
+    {
+        static GameWorld s_gameWorld;
+        WorldServices::Install(&s_gameWorld);
+    }
+    CollectionWorld(const CollectionWorld&) = delete;
+    CollectionWorld& operator=(const CollectionWorld&) = delete;
+
+    void MarkCollectibleSeen(int32_t id) override { Marked.push_back(id); }
+    bool IsCollectibleSeen(int32_t id) const override
+    {
+        return std::find(m_seen.begin(), m_seen.end(), id) != m_seen.end();
+    }
+
+    std::vector<int32_t> Marked;
+
+private:
+    std::vector<int32_t> m_seen;
+};
+
+TEST_F(PocketSlotsTest, AUsedPillMarksItsEntryAndCompletesTheCollectionSets)
+{
+    struct Case
+    {
+        const char* Label;
+        std::vector<int32_t> Seen;
+        std::vector<int32_t> Unlocked;
+    };
+    const Case cases[] = {
+        {"nothing seen", {}, {}},
+        {"the trio", {116, 63, 356}, {381}},
+        {"two of the trio", {116, 356}, {}},
+        {"the pair", {337, 232}, {363}},
+        {"half the pair", {232}, {}},
+        {"both sets", {116, 63, 356, 337, 232}, {381, 363}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Label);
+        ItemRulesRunHost host;
+        CollectionWorld collection(c.Seen);
+        Hold({3, false}, {0, true});
+        Frame(kPocketAction, false);
+        Frame(kPocketAction, true);
+        EXPECT_EQ(Slot(0).Id, 0) << "the pill is used";
+        EXPECT_EQ(collection.Marked, std::vector<int32_t>{43});
+        EXPECT_EQ(host.Unlocked, c.Unlocked);
+    }
 }
 
 } // namespace
