@@ -14,4 +14,12 @@ void CarryOrbTearFlags(Entity& effect, uint64_t flags)
         orb->Orb.TearFlags = flags;
 }
 
+void LaunchThrownBomb(Entity& effect, int32_t state)
+{
+    if (effect.Type != EntEffect || effect.Variant != EffectThrownBomb)
+        return;
+    if (auto* bomb = dynamic_cast<Entity_Effect*>(&effect))
+        bomb->State = state;
+}
+
 } // namespace PlayerEffectCalls

@@ -280,6 +280,9 @@ Vector2 Entity_Player::GetCostumeNullPos(const std::string& nullName, bool headS
     else
     {
         found = m_sprite.GetCurrentNullFrame(nullName);
+        // The head plays on the overlay track over the walk.
+        if (found == nullptr && m_sprite.OverlayAnimation.Data != nullptr)
+            found = m_sprite.OverlayAnimation.GetNullFrame(nullName);
         for (int32_t s = 0; s < kLayerSlots && !baby; ++s)
             if (const int32_t index = CostumeLayerMap[s].CostumeIndex; index >= 0 && static_cast<size_t>(index) < Costumes.size())
                 if (const AnmFrame* hit = Costumes[static_cast<size_t>(index)].Sprite.GetCurrentNullFrame(nullName))

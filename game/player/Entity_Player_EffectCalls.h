@@ -10,5 +10,8 @@ namespace PlayerEffectCalls {
 
 // The tear flags an orb carries into its hits; an entity that is no such orb takes none.
 void CarryOrbTearFlags(Entity& effect, uint64_t flags);
+// A thrown bomb takes off at its next step once its state is above 0; the state also raises
+// its arc. An entity that is no such bomb is left alone.
+void LaunchThrownBomb(Entity& effect, int32_t state);
 
 } // namespace PlayerEffectCalls

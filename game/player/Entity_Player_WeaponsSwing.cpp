@@ -58,7 +58,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         scale *= 2.0f;
     else if (HasCollectible(kSpearItem))
         scale *= 1.5f;
-    // Not built yet: the seeker and its mark.
+    SteerSwingSeekerMark(*this, step);
 
     // With the steering item a guided tear waits at the player for the swing to bat it away.
     Entity* batted = FiringEntityB.Get();

@@ -31,6 +31,19 @@ ChargedSwing StartChargedSwing(Entity_Player& player, Entity_Knife& knife, const
                                const ZIRK::Math::Vector2& aim, bool extras);
 void EndChargedSwing(Entity_Player& player, Entity_Knife& knife, WeaponStep& step);
 
+// The charge items' head looks, named for the direction; the tears weapon shows them too.
+enum class ChargeLook
+{
+    Charge,
+    ChargeFull,
+    Charging,
+    Charged,
+};
+void ShowChargeLook(Entity_Player& player, int32_t item, ChargeLook look, const ZIRK::Math::Vector2& aim,
+                    int32_t frame, bool restart);
+// The frame of the charging look: eighteen frames over the charge to full.
+int32_t ChargeLookFrame(int32_t charge, int32_t full);
+
 // The extra swinging knives of the back-shot and four-way items (WeaponSwingExtras.cpp).
 void RemoveExtraSwingingKnives(Entity_Player& player);
 void KeepExtraSwingingKnives(Entity_Player& player, int32_t variant);
@@ -45,7 +58,10 @@ void ThrowArmedExtraSwingingKnives(Entity_Player& player, float fraction, float 
 bool ExtraSwingingKnivesDrawn(const Entity_Player& player);
 void SwingExtraSwingingKnives(Entity_Player& player, float aimAngle, float damageFactor, int16_t repeats, bool armed);
 
-// The bomb held for the next swing to hurl (WeaponSwingHeld.cpp).
+// The seeker's mark, steered while a seeker waits in the hands (WeaponSwingSeeker.cpp).
+void SteerSwingSeekerMark(Entity_Player& player, const WeaponStep& step);
+
+// The bomb or seeker held for the next swing to hurl (WeaponSwingHeld.cpp).
 bool HoldsSwingThrowable(const Entity_Player& player);
 void PickUpSwingThrowable(Entity_Player& player, bool charged);
 void CarrySwingThrowable(Entity_Player& player);

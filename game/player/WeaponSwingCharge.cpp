@@ -398,3 +398,15 @@ void EndChargedSwing(Entity_Player& player, Entity_Knife& knife, WeaponStep& ste
         player.StopCostumeAnimations();
     WeaponSwingCharge::LockChargeBar(player, step);
 }
+
+void ShowChargeLook(Entity_Player& player, int32_t item, ChargeLook look, const Vector2& aim, int32_t frame,
+                    bool restart)
+{
+    static_assert(static_cast<int32_t>(ChargeLook::Charged) == SetCharged, "the looks name the first sets");
+    player.PlayCostumeAnimation(item, false, DirectionalName(static_cast<NameSet>(look), aim), frame, restart);
+}
+
+int32_t ChargeLookFrame(int32_t charge, int32_t full)
+{
+    return ChargeFrame(charge, full);
+}

@@ -10,6 +10,7 @@
 #include "player/WeaponBlocks.h"
 #include "player/WeaponStep.h"
 #include "player/WeaponSwingCharge.h"
+#include "player/WeaponSwingSeeker.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Knife.h"
 
@@ -43,24 +44,33 @@ void Launch(Entity_Bomb& bomb, const Vector2& direction, float knifeDamage)
     bomb.SetCollisionDamage(kHurlDamage * knifeDamage);
 }
 
+Entity_Bomb* HeldBomb(Entity_Player& player)
+{
+    Entity_Bomb* bomb = player.FireBomb(player.Position, Vector2());
+    if (bomb == nullptr)
+        return nullptr;
+    bomb->SetExplosionCountdown(kHeldFuse);
+    bomb->SetEntityCollisionClass(EntityCollisionClass::None);
+    return bomb;
+}
+
 } // namespace
 
 void WeaponSwingHeld::PickUp(Entity_Player& player, bool charged)
 {
-    if (!player.HasCollectible(kBombShotItem) || player.HasCollectible(kSeekerItem) || player.AimEntity.Get() != nullptr)
+    const bool seeker = player.HasCollectible(kSeekerItem);
+    if ((!seeker && !player.HasCollectible(kBombShotItem)) || player.AimEntity.Get() != nullptr)
         return;
     const int32_t full = WeaponSwingCharge::Of(player).Full;
     const int32_t due = charged ? std::max(full - kChargedPickUpLead, 2) : 1;
     if (player.WeaponCharge != due)
         return;
-    Entity_Bomb* bomb = player.FireBomb(player.Position, Vector2());
-    if (bomb == nullptr)
+    Entity* held = seeker ? WeaponSwingSeeker::PickUp(player) : HeldBomb(player);
+    if (held == nullptr)
         return;
-    bomb->SetExplosionCountdown(kHeldFuse);
-    bomb->SetEntityCollisionClass(EntityCollisionClass::None);
-    Entity::SetTracked(player.AimEntity, bomb);
-    bomb->Visible = false;
-    bomb->AddEntityFlags(EntityFlag::KeepOnRoomChange);
+    Entity::SetTracked(player.AimEntity, held);
+    held->Visible = false;
+    held->AddEntityFlags(EntityFlag::KeepOnRoomChange);
     Run::PlaySound(kPickUpSound, 1.0f, 2, false, 1.0f);
 }
 
@@ -121,6 +131,12 @@ void WeaponSwingHeld::Hurl(Entity_Player& player, const Entity_Knife& knife, con
             }
             Launch(*each, pv.Velocity, knife.CollisionDamage);
         }
+    }
+    else if (WeaponSwingSeeker::IsHeldSeeker(held))
+    {
+        held->ClearEntityFlags(static_cast<uint64_t>(EntityFlag::KeepOnRoomChange));
+        held->RenderZOffset = 0;
+        WeaponSwingSeeker::Hurl(player, *held, step, aim);
     }
     held->Visible = true;
     Entity::SetTracked(player.AimEntity, nullptr);

@@ -6,8 +6,9 @@ class Entity_Knife;
 class Entity_Player;
 struct WeaponStep;
 
-// The bomb the bomb-shot item puts in the player's hands while the swinging knife charges: held
-// over the head until the next swing hurls it, split into the volley's bombs.
+// The bomb of the bomb-shot item, or the seeker of the seeker item, that the player holds while the
+// swinging knife charges: held over the head until the next swing hurls it, split into the
+// volley's bombs or seekers.
 class WeaponSwingHeld
 {
 public:

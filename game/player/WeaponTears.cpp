@@ -10,6 +10,7 @@
 #include "entity/RoomServices.h"
 #include "entity/EntityFlag.h"
 #include "player/Entity_Player.h"
+#include "player/WeaponBlocks.h"
 #include "player/WeaponStep.h"
 
 using ZIRK::Math::Vector2;
@@ -165,23 +166,42 @@ void WeaponTears::Fire(Entity_Player& player, WeaponStep& step)
 }
 
 void WeaponTears::Charge(Entity_Player& player, WeaponStep& step, bool charge, bool stream, const Vector2& aim,
-                         const Vector2&)
+                         const Vector2& direction)
 {
+    using Look = ChargeLook;
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     const bool frozen = player.HasEntityFlags(EntityFlag::InterpolationUpdate);
-    // Not built yet: the costumes' charging animations and the baby's charged flash.
     if (charge)
     {
-        if (player.WeaponCharge < maxDelay && !frozen)
-            step.Charge = player.WeaponCharge + 1;
+        if (player.WeaponCharge < maxDelay)
+        {
+            ShowChargeLook(player, kChargeItem, Look::Charge, direction, ChargeLookFrame(player.WeaponCharge, maxDelay),
+                           false);
+            if (!frozen)
+                step.Charge = player.WeaponCharge + 1;
+        }
+        else
+        {
+            ShowChargeLook(player, kChargeItem, Look::ChargeFull, direction, -1, true);
+            player.PulseBabyFiringColor();
+        }
         player.HeadFrameDelay = 1;
         if (!stream)
             return;
     }
-    if (player.WeaponCharge < 2 * maxDelay && !frozen)
+    if (player.WeaponCharge < 2 * maxDelay)
     {
-        step.Charge = player.WeaponCharge + 1;
-        player.ChargeReleaseFrames = kStreamReleaseShots * step.Charge / (2 * std::max(maxDelay, 1));
+        ShowChargeLook(player, kStreamItem, Look::Charging, SnapToMajorAxis(aim), 0, false);
+        if (!frozen)
+        {
+            step.Charge = player.WeaponCharge + 1;
+            player.ChargeReleaseFrames = kStreamReleaseShots * step.Charge / (2 * std::max(maxDelay, 1));
+        }
+    }
+    else
+    {
+        ShowChargeLook(player, kStreamItem, Look::Charged, SnapToMajorAxis(aim), -1, true);
+        player.PulseBabyFiringColor();
     }
     player.HeadFrameDelay = 1;
     player.ChargeDirection = aim;

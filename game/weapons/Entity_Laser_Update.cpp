@@ -2,6 +2,7 @@
 
 #include "Math/Angles.h"
 #include "Math/Random.h"
+#include "animation/AnmLayerFrame.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/StepFacts.h"
@@ -30,6 +31,8 @@ constexpr int32_t kSampledParentForm = 2;
 // Beams of this spawner kind reach at least a minimum length.
 constexpr int32_t kLongBeamSpawner = 410;
 constexpr int32_t kTurretFamiliarVariant = 120;
+// A player's wide beam ends this far short of its end point when judged against its start.
+constexpr float kWideBeamEndInset = 50.0f;
 
 // The unit vector of an angle, with the tiny components of the axis directions made exact.
 Vector2 BeamDirection(float degrees)
@@ -57,6 +60,15 @@ Vector2 PullBack(const Vector2& start, const Vector2& end, float maxDistance)
     if (maxDistance > 0.0f && start.Distance(end) > maxDistance)
         return start + (end - start).Normalized() * maxDistance;
     return end;
+}
+
+// How far along the beam a layered sprite's origin piece reaches: its length and its pivot.
+Vector2 StartPieceReach(const ANM2& sprite, const Vector2& direction)
+{
+    if (sprite.GetLayerCount() <= 1)
+        return Vector2();
+    const AnmLayerFrame* start = sprite.MainAnimation.GetLayerFrame(0);
+    return start != nullptr ? direction * (start->Height + start->YPivot) : Vector2();
 }
 
 } // namespace
@@ -181,11 +193,16 @@ void Entity_Laser::RebuildPath()
     if (AngleDegrees != LastAngleDegrees && !KeepsSmoothedPathWhenTurning(Variant))
         m_path.Clear();
     const Vector2 d = BeamDirection(AngleDegrees);
-    // Not built yet: the start piece's length in the sprite; beams start at their position.
-    const Vector2 start = Position;
+    const Vector2 origin = StartPieceReach(m_sprite, d);
+    const Vector2 start = Position + origin;
     EndPoint = PullBack(start, CalculateEndPoint(start, d, PositionOffset, GetParent(), kEndMargin), m_maxDistance);
     m_path.ControlPoints.Clear();
-    m_path.Start = start;
+    // An end behind the start piece (a wall right at the shooter) is moved just past it.
+    const bool playersWideBeam = Variant == LaserWideBeam && SpawnerType == EntPlayer;
+    const Vector2 reach = (playersWideBeam ? EndPoint - d * kWideBeamEndInset : EndPoint) - start;
+    if (origin.Dot(reach) < 0.0f)
+        EndPoint = start + origin + origin.Normalized() * 0.1f;
+    m_path.Start = start + origin;
     m_path.End = EndPoint;
     const StepFacts facts = CurrentStepFacts();
     if (HasTearFlag(TearFlags, TearFlagCircleOwner))

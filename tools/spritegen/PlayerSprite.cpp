@@ -248,7 +248,61 @@ enum FigureLayer
     FIGURE_TOP = 11,
     FIGURE_SHADOW = 13,
 };
-enum FigureNull { FIGURE_HELD_ITEM, FIGURE_ITEM_WALK };
+enum FigureNull
+{
+    FIGURE_HELD_ITEM,
+    FIGURE_ITEM_WALK,
+    FIGURE_LEFT_EYE,
+    FIGURE_RIGHT_EYE,
+    FIGURE_FOREHEAD,
+    FIGURE_MOUTH,
+    FIGURE_BACK_OF_HEAD,
+    FIGURE_TRACTOR,
+};
+constexpr const char* kFigureNullNames[] = {"HeldItem", "ItemWalk", "LeftEye",       "RightEye",
+                                            "Forehead", "Mouth",    "Collectible55", "Tractor"};
+
+// The spots on the head that beams leave from, in pixels from the feet, for the head turned each
+// way: the eyes and the forehead, the mouth (also where a pulling beam comes from) and the back
+// of the head.
+struct HeadSpots
+{
+    Point leftEye, rightEye, forehead, mouth, back;
+};
+constexpr float kEyeY = -19.5f;
+constexpr float kForeheadY = -26.0f;
+constexpr float kMouthY = -13.0f;
+
+HeadSpots SpotsFacing(Direction direction)
+{
+    switch (direction)
+    {
+    case UP:
+        return {{-3.25f, kEyeY}, {3.25f, kEyeY}, {0, kForeheadY}, {0, kMouthY}, {0, kEyeY}};
+    case LEFT:
+        return {{-3.25f, kEyeY}, {-6.5f, kEyeY}, {-3.25f, kForeheadY}, {-6.5f, kMouthY}, {6.5f, kEyeY}};
+    case RIGHT:
+        return {{6.5f, kEyeY}, {3.25f, kEyeY}, {3.25f, kForeheadY}, {6.5f, kMouthY}, {-6.5f, kEyeY}};
+    default:
+        return {{3.25f, kEyeY}, {-3.25f, kEyeY}, {0, kForeheadY}, {0, kMouthY}, {0, kEyeY}};
+    }
+}
+
+// The head's spots over an animation of that length, the head lowered by drop pixels.
+std::vector<NullTrack> HeadSpotTracks(Direction direction, float drop, int length)
+{
+    const HeadSpots spots = SpotsFacing(direction);
+    auto track = [drop, length](int id, Point at) { return NullTrack{id, {At(at.x, at.y + drop, length)}}; };
+    return {track(FIGURE_LEFT_EYE, spots.leftEye), track(FIGURE_RIGHT_EYE, spots.rightEye),
+            track(FIGURE_FOREHEAD, spots.forehead), track(FIGURE_MOUTH, spots.mouth),
+            track(FIGURE_BACK_OF_HEAD, spots.back),  track(FIGURE_TRACTOR, spots.mouth)};
+}
+
+void AddHeadSpots(AnimationSpec& animation, Direction direction, float drop, int length)
+{
+    for (NullTrack& track : HeadSpotTracks(direction, drop, length))
+        animation.nulls.push_back(std::move(track));
+}
 constexpr const char* kFigureLayerNames[] = {"glow",  "body",  "body0", "body1", "head",  "head0", "head1",
                                              "head2", "head3", "head4", "head5", "top",   "extra", "shadow"};
 // An alpha that shows nothing.
@@ -331,6 +385,7 @@ AnimationSpec Posed(const PlayerCells& cells, const std::string& name, bool loop
     // No item is held: the null rests, hidden, at the feet.
     pose.nulls = {NullTrack{FIGURE_HELD_ITEM, {At(0, 0, length)}}, NullTrack{FIGURE_ITEM_WALK, {At(0, 0, length)}}};
     pose.nulls[0].frames[0].visible = false;
+    AddHeadSpots(pose, DOWN, headDrop, length);
     return pose;
 }
 
@@ -360,6 +415,7 @@ AnimationSpec FigureWalk(const PlayerCells& cells, Direction direction, bool hol
     {
         walk.layers.push_back(LayerTrack{FIGURE_HEAD, {Head(cells.head[DOWN], kHeadHeight, length)}});
         walk.layers.push_back(FigureBead(cells, DOWN, 0, length));
+        AddHeadSpots(walk, DOWN, 0, length);
     }
     walk.triggers = {{EVENT_FOOTSTEP, 0}, {EVENT_FOOTSTEP, 2 * kWalkDelay}};
     return walk;
@@ -370,6 +426,7 @@ AnimationSpec FigureHead(const PlayerCells& cells, Direction direction)
     AnimationSpec head{"Head" + std::string(kDirectionNames[direction]), false, {At(0, 0, 1)}};
     head.layers = {LayerTrack{FIGURE_HEAD, {Head(cells.head[direction], kHeadHeight, 1)}},
                    FigureBead(cells, direction, 0, 1)};
+    AddHeadSpots(head, direction, 0, 1);
     return head;
 }
 
@@ -430,7 +487,7 @@ void AddPlayerFigure(ContentSet& content)
     actor.sheets = {&sheet};
     for (int i = 0; i < static_cast<int>(std::size(kFigureLayerNames)); ++i)
         actor.layers.push_back({kFigureLayerNames[i], 0});
-    actor.nulls = {"HeldItem", "ItemWalk"};
+    actor.nulls.assign(std::begin(kFigureNullNames), std::end(kFigureNullNames));
     actor.events = {"Footstep", "Shoot"};
     actor.defaultAnimation = "WalkDown";
     for (int d = 0; d < DIRECTION_COUNT; ++d)

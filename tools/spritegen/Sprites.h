@@ -90,6 +90,8 @@ void AddBombs(ContentSet& content);
 void AddWeaponBeams(ContentSet& content);
 // The beams drawn from an origin piece and a body.
 void AddLayeredBeams(ContentSet& content);
+// The other beam kinds, the swirl that turns into beams and the orb with tear effects.
+void AddBeamKinds(ContentSet& content);
 // The knives and the clubs with their swings.
 void AddWeaponBlades(ContentSet& content);
 // The drops that fall from the ceiling on the wet floors, in three liquids.

@@ -62,6 +62,7 @@ void BuildContent(ContentSet& content)
     AddBombs(content);
     // The beams of the lasers.
     AddWeaponBeams(content);
+    AddBeamKinds(content);
     // The knives and clubs.
     AddWeaponBlades(content);
     AddMonsterFlySprites(content, shadows);

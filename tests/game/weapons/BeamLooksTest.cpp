@@ -222,15 +222,17 @@ TEST_F(BeamLooksTest, EachLaserSpotIsItsNullLookedUpInTheHeadAnimationItAsksFor)
     Player().PlayCostumeHeadAnimation("HeadDown", -1, false);
     // The nulls in world units: the left eye (10, -20) looking right, the mouth (5, -20) in the
     // animation playing, the back spot (-10, -10) looking left, against the laser's direction.
+    // The spots the costume lacks are the player's own head's: its right eye (5, -30) and
+    // forehead (5, -40) looking right, its pulling spot (0, -20) on the head it shows.
     struct Case
     {
         int32_t id;
         Vector2 offset;
     };
     const Case cases[] = {
-        {-1, Vector2()},       {0, Vector2(10, -20)}, {1, Vector2()}, {2, Vector2()},
+        {-1, Vector2()},       {0, Vector2(10, -20)}, {1, Vector2(5, -30)}, {2, Vector2(5, -40)},
         {3, Vector2(5, -20)},  {4, Vector2(5, -20)},  {5, Vector2(-10, -10)},
-        {6, Vector2()},        {7, Vector2()},
+        {6, Vector2(0, -20)},  {7, Vector2()},
     };
     for (const Case& c : cases)
     {

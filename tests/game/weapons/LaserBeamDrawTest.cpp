@@ -337,11 +337,13 @@ TEST_F(LaserBeamDrawTest, WithEntityPositionsShownABeamMarksItsPositionSamplesAn
         EXPECT_NEAR(crosses[i].At.Y, 122.0f, 0.01f) << "lifted with the strip";
         EXPECT_GE(crosses[i].At.X, crosses[i - 1].At.X);
     }
-    EXPECT_NEAR(crosses[1].At.X, 97.0f, 0.01f) << "the first sample is where the beam starts";
+    // The bundled thick beam's origin piece is 16 long with its pivot at 8: the samples start
+    // twice its 24 units ahead of the beam's position, 31.2 render units, drawn on whole pixels.
+    EXPECT_NEAR(crosses[1].At.X, 128.0f, 0.01f) << "the first sample is past the origin piece";
     const Cross& back = crosses.back();
     EXPECT_EQ(back.Colour, 0xFFADFF2Fu);
     EXPECT_NEAR(back.Thickness, 0.95f, 0.001f);
-    EXPECT_NEAR(back.At.X, 86.6f, 0.5f) << "16 units behind the first sample";
+    EXPECT_NEAR(back.At.X, 117.8f, 0.5f) << "16 units behind the first sample";
     EXPECT_NEAR(back.At.Y, 122.0f, 0.01f);
 
     Entity_Laser* straight = Beam(Vector2(200, 280), 0.0f, Vector2());
