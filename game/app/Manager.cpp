@@ -245,8 +245,15 @@ void Manager::ReloadContent()
 
 void Manager::ReloadLanguageData()
 {
-    // A key the new language lacks must not keep the old language's text.
+    // A key the new language lacks shows the default language's text, never the old language's.
     m_translations.clear();
+    const std::string language = m_options.GetLanguage();
+    if (!language.empty())
+    {
+        ZIRK::Filesys::g_FileManager.SetLanguageRoot(nullptr);
+        LoadTranslationStrings();
+        m_options.SetLanguage(language.c_str());
+    }
     LoadTranslationStrings();
     m_achievementPopup.LoadSprites();
     m_entityConfig.Reset();

@@ -137,7 +137,8 @@ TEST_F(GameMenuContinueTest, ConfirmingContinueAsksForTheSavedRunOrTheRerunAfter
         ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_ENTER, GLFW_RELEASE);
         EXPECT_TRUE(menus.FadingOut);
         EXPECT_EQ(menus.NextRunSeeds.GetStartSeed(), 0x12345678u) << "the next run takes the saved run's seeds";
-        EXPECT_TRUE(menus.NextRunSeeds.HasSeedEffect(kSavedSeedEffect));
+        EXPECT_EQ(menus.NextRunSeeds.HasSeedEffect(kSavedSeedEffect), c.ContinueRun)
+            << "a saved run keeps its special seeds; the rerun file has none";
         EXPECT_EQ(m_manager->GetRunStartRequest().pending, 0) << "nothing before the fade has covered the screen";
         ASSERT_TRUE(RunRequested());
         EXPECT_GE(menus.FadeOutAlpha, 1.0f);
