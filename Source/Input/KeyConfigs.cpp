@@ -209,7 +209,7 @@ void KeyConfigs::GetForDevice(int deviceIndex)
     CopyDeviceBindings(*device, made);
 }
 
-void KeyConfigs::SaveForDevice(int deviceIndex)
+void KeyConfigs::StoreDevice(int deviceIndex)
 {
     const ZIRK::Input::InputDeviceBase* device = m_input.FindDevice(deviceIndex);
     if (device != nullptr && device->GetName() != nullptr)

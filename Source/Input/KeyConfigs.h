@@ -29,7 +29,7 @@ public:
     // current bindings when there is none.
     void GetForDevice(int deviceIndex);
     // Stores the device's current bindings in its record and saves.
-    void SaveForDevice(int deviceIndex);
+    void StoreDevice(int deviceIndex);
     void Clear() { m_records.clear(); }
 
     // Appends the records of one document (text is changed while parsed);

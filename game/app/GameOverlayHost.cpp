@@ -119,10 +119,10 @@ void GameOverlayHost::AnyControllerConnected()
         g_Manager->AnyControllerConnected();
 }
 
-void GameOverlayHost::RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position)
+void GameOverlayHost::GetButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position)
 {
     if (g_Manager != nullptr)
-        g_Manager->RenderButtonGlyph(device, action, slot, position);
+        g_Manager->GetButtonGlyph(device, action, slot, position);
 }
 
 bool GameOverlayHost::IsOtherPlayersDevice(int device)

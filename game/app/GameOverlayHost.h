@@ -52,5 +52,5 @@ private:
     // The pause screen's: the options screen in pause mode, the marks in their pause look.
     std::unique_ptr<OptionsMenu> m_pauseOptions;
     std::unique_ptr<CompletionWidget> m_pauseMarks;
-    void RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) override;
+    void GetButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) override;
 };

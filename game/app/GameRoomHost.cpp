@@ -33,6 +33,7 @@ void FillChallenge(FloorGenerationInputs& inputs)
         return;
     const Challenge& challenge = g_Manager->GetChallenge(inputs.Challenge);
     inputs.AltFinalBoss = challenge.altfinalboss;
+    inputs.ChallengeRouteFlag = challenge.altpath;
     inputs.ChallengeForcedCurses = static_cast<uint32_t>(challenge.getcurse);
     inputs.ChallengeBlockedCurses = static_cast<uint32_t>(challenge.cursefilter);
     inputs.ChallengeEndStage = challenge.endstage;
@@ -272,6 +273,8 @@ bool GameRoomHost::FillFloorInputs(FloorGenerationInputs& inputs)
     {
         inputs.DailySpecialDate = daily.GetSpecialDateIdOfDay();
         inputs.DailyGoalStage = daily.GetEndStage();
+        inputs.AltFinalBoss = daily.GoesToFinalBoss();
+        inputs.DailyRouteFlag = daily.IsAltPath();
     }
     inputs.VictoryLaps = g_Game->GetVictoryLap();
     FillChallenge(inputs);
@@ -285,9 +288,6 @@ bool GameRoomHost::FillFloorInputs(FloorGenerationInputs& inputs)
     inputs.WaveDonationCounter = g_Game->GetDonationModWave();
     inputs.DevilRoomDeals = g_Game->GetDevilRoomDeals();
     inputs.AngelDonationCounter = g_Game->GetDonationModAngel();
-    // Not built yet: the challenge and daily-run records keep no route flag; it reads unset.
-    inputs.ChallengeRouteFlag = false;
-    inputs.DailyRouteFlag = false;
     for (int32_t flag = 0; flag < Game::kStateFlagCount && flag < FloorGenerationInputs::kMaxRunStateFlags; ++flag)
         inputs.SetStateFlag(flag, g_Game->GetStateFlag(flag));
     FillProgress(inputs);

@@ -167,7 +167,7 @@ bool StartFromSaveSlot(const SaveSlotRequest& request)
     if (g_Manager->HasRerunState())
         g_Manager->RequestContinueRerun();
     else
-        g_Manager->RequestContinueRun();
+        g_Manager->RequestContinue();
     return true;
 }
 

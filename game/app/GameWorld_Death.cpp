@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "app/GameWorld.h"
 #include "app/Manager.h"
+#include "entity/EntityConfig.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
@@ -43,6 +44,17 @@ int32_t KillPoints(const Entity& npc)
     return static_cast<int32_t>(std::ceil(std::pow(std::max(npc.MaxHitPoints, 0.0f), 0.2f) * 5.0f));
 }
 
+// The slot's bestiary counts a kill of a kind it lists, keyed by type and variant.
+void CountBestiaryKill(const Entity& npc)
+{
+    const EntityConfig* config = GetEntityConfig();
+    const EntityConfig::Entity* record = config != nullptr ? config->GetEntity(npc.Type, npc.Variant, npc.SubType) : nullptr;
+    if (record == nullptr || !record->Bestiary || g_Manager == nullptr)
+        return;
+    const uint32_t key = (static_cast<uint32_t>(npc.Type) << 20) | (static_cast<uint32_t>(npc.Variant) << 8);
+    g_Manager->GetPersistentGameData().AddBestiaryKill(key);
+}
+
 } // namespace
 
 void GameWorld::TellPlayersOfEnemyDeath(const Entity& npc)
@@ -54,6 +66,7 @@ void GameWorld::TellPlayersOfEnemyDeath(const Entity& npc)
     {
         players.GetPlayerAt(i)->TriggerEnemyDeath(npc);
         g_Game->GetScoreSheet().BonusPoints += KillPoints(npc);
+        CountBestiaryKill(npc);
     }
 }
 

@@ -5,38 +5,13 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "player/Entity_Player.h"
+#include "save/RunSeedsRecord.h"
 
 namespace {
 
 // The Fortunes' and the player list's generator rows: (5, 9, 7) and (5, 7, 22).
 constexpr uint32_t kFortunesShift = 35;
 constexpr uint32_t kPlayerManagerShift = 34;
-
-GameState::SeedsRecord RecordOf(const Seeds& seeds)
-{
-    GameState::SeedsRecord record;
-    record.CustomRun = seeds.CustomRun ? 1 : 0;
-    record.StartSeed = seeds.StartSeed;
-    record.Generator = seeds.Generator;
-    std::copy(std::begin(seeds.StageSeeds), std::end(seeds.StageSeeds), record.StageSeeds.begin());
-    record.PlayerInitSeed = seeds.PlayerInitSeed;
-    for (int32_t id = 0; id < GameState::kSeedEffectCount; ++id)
-        record.Effects.set(static_cast<size_t>(id), seeds.HasSeedEffect(id));
-    return record;
-}
-
-void Restore(Seeds& seeds, const GameState::SeedsRecord& record)
-{
-    seeds.CustomRun = record.CustomRun != 0;
-    seeds.StartSeed = record.StartSeed;
-    seeds.Generator = record.Generator;
-    std::copy(record.StageSeeds.begin(), record.StageSeeds.end(), std::begin(seeds.StageSeeds));
-    seeds.PlayerInitSeed = record.PlayerInitSeed;
-    seeds.ClearSeedEffects();
-    for (int32_t id = 0; id < GameState::kSeedEffectCount; ++id)
-        if (record.Effects.test(static_cast<size_t>(id)))
-            seeds.AddSeedEffect(id);
-}
 
 } // namespace
 
@@ -46,7 +21,7 @@ void Game::SaveToGameState(GameState& state)
     state.Clear();
     state.playerType = playerType;
     state.IsRerun = m_runStartedFromRerun;
-    state.RunSeeds = RecordOf(m_seeds);
+    state.RunSeeds = RunSeedsRecord::RecordOf(m_seeds);
     state.PlayerManagerSeed = m_playerManager.GetRNG().GetSeed();
     state.FortunesSeed = m_fortunes.Generator.GetSeed();
     state.Challenge = Challenge;
@@ -90,7 +65,7 @@ void Game::SaveToGameState(GameState& state)
 
 void Game::LoadSeeds(const GameState::SeedsRecord& record)
 {
-    Restore(m_seeds, record);
+    RunSeedsRecord::Restore(m_seeds, record);
 }
 
 // A record that does not fit is refused before anything of the run changes.

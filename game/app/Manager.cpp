@@ -18,7 +18,6 @@
 #include "core/WindowLayout.h"
 #include "entity/PlayerConfig.h"
 #include "mods/ModManager.h"
-#include "ui/MenuHost.h"
 
 Manager* g_Manager = nullptr;
 
@@ -77,8 +76,7 @@ Manager::~Manager()
 void Manager::Init()
 {
     // A new manager may show the unrecognised-controller notice again.
-    if (g_MenuHost != nullptr)
-        g_MenuHost->SetPopupDismissed(false);
+    m_popupDismissed = 0;
     m_loadingDifficulty = 0;
     m_windowFocused = 1;
 
@@ -245,8 +243,17 @@ void Manager::ReloadContent()
     LoadContent();
 }
 
-void Manager::ReloadLocalisedContent()
+void Manager::ReloadLanguageData()
 {
+    // A key the new language lacks shows the default language's text, never the old language's.
+    m_translations.clear();
+    const std::string language = m_options.GetLanguage();
+    if (!language.empty())
+    {
+        ZIRK::Filesys::g_FileManager.SetLanguageRoot(nullptr);
+        LoadTranslationStrings();
+        m_options.SetLanguage(language.c_str());
+    }
     LoadTranslationStrings();
     m_achievementPopup.LoadSprites();
     m_entityConfig.Reset();

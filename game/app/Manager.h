@@ -89,7 +89,7 @@ public:
     void Render();
 
     void RequestRunStart(int playerType, int challenge, int difficulty, Seeds seeds);
-    void RequestContinueRun();
+    void RequestContinue();
     void RequestContinueRerun();
     void RequestDebugRunStart(int stage, int stageType, const std::string& roomFile);
     void RequestCutscene(int id, bool endsGame);
@@ -103,7 +103,7 @@ public:
 
     void LoadContent();
     void ReloadContent();
-    void ReloadLocalisedContent();
+    void ReloadLanguageData();
     EntityConfig& GetEntityConfig() { return m_entityConfig; }
     const ItemConfig& GetItemConfig() const { return m_itemConfig; }
     // Mods add their items to the game's own.
@@ -137,8 +137,11 @@ public:
     bool AnyControllerConnected();
     // Draws the glyph of the button bound to action in binding slot 0 or 1 of a gamepad, in
     // the glyph set of its kind; false when there is no such gamepad, binding or glyph.
-    bool RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position);
+    bool GetButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position);
     int GetActiveControllerIndex() const { return m_activeControllerIndex; }
+    // The notice of an unrecognised controller shows at most once while the program runs.
+    bool PopupDismissed() const { return m_popupDismissed != 0; }
+    void SetPopupDismissed(bool dismissed) { m_popupDismissed = dismissed ? 1 : 0; }
 
     // Save files go to the cloud folder when it runs and the option allows it.
     bool UseCloudSaves() const;
@@ -206,7 +209,7 @@ public:
     // The slot's saved run, from its run-state file; a damaged file is set aside.
     void LoadGameState(int slot);
     // Empties the slot's progress and deletes its saved run; the slot loaded before stays loaded.
-    void EraseSaveSlot(int slot);
+    void DeleteSaveSlot(int slot);
     bool HasEnabledMods() const;
     // The win streak, the loss counter and the characters that won in a row.
     void RecordRunWon();
@@ -305,6 +308,7 @@ private:
     int m_quickRestartCount = 0;
     uint8_t m_globalKeysEnabled = 0;
     int m_activeControllerIndex = 0;
+    uint8_t m_popupDismissed = 0;
     KeyConfigs m_keyConfigs;
     ANM2 m_buttonGlyphs;
     ZIRK::Graphics::ImageHandle m_loadingImages[2];

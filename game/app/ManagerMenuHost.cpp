@@ -1,5 +1,8 @@
 #include "app/ManagerMenuHost.h"
 
+#include <cstdio>
+
+#include "Graphics/UtfConversion.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "level/Level.h"
@@ -10,14 +13,14 @@ void ManagerMenuHost::Install()
     g_MenuHost = &host;
 }
 
-bool ManagerMenuHost::IsPopupDismissed() const
+bool ManagerMenuHost::PopupDismissed() const
 {
-    return m_popupDismissed;
+    return g_Manager->PopupDismissed();
 }
 
 void ManagerMenuHost::SetPopupDismissed(bool dismissed)
 {
-    m_popupDismissed = dismissed;
+    g_Manager->SetPopupDismissed(dismissed);
 }
 
 int ManagerMenuHost::GetFrameCounter() const
@@ -68,9 +71,9 @@ void ManagerMenuHost::RequestRunStart(int playerType, int challenge, int difficu
     g_Manager->RequestRunStart(playerType, challenge, difficulty, seeds);
 }
 
-void ManagerMenuHost::RequestContinueRun()
+void ManagerMenuHost::RequestContinue()
 {
-    g_Manager->RequestContinueRun();
+    g_Manager->RequestContinue();
 }
 
 void ManagerMenuHost::RequestContinueRerun()
@@ -98,9 +101,9 @@ bool ManagerMenuHost::AnyControllerConnected()
     return g_Manager->AnyControllerConnected();
 }
 
-bool ManagerMenuHost::RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position)
+bool ManagerMenuHost::GetButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position)
 {
-    return g_Manager->RenderButtonGlyph(device, action, slot, position);
+    return g_Manager->GetButtonGlyph(device, action, slot, position);
 }
 
 void ManagerMenuHost::SetGlobalKeysEnabled(bool enabled)
@@ -118,9 +121,9 @@ bool ManagerMenuHost::LoadPersistentGameData(int slot)
     return g_Manager->LoadPersistentGameData(slot);
 }
 
-void ManagerMenuHost::EraseSaveSlot(int slot)
+void ManagerMenuHost::DeleteSaveSlot(int slot)
 {
-    g_Manager->EraseSaveSlot(slot);
+    g_Manager->DeleteSaveSlot(slot);
 }
 
 const Challenge& ManagerMenuHost::GetChallenge(int32_t number) const
@@ -165,9 +168,25 @@ void ManagerMenuHost::ApplySfxVolume()
     g_Manager->GetSFXManager().UpdateVolumes();
 }
 
-void ManagerMenuHost::ReloadLocalisedContent()
+void ManagerMenuHost::ReloadLanguageData()
 {
-    g_Manager->ReloadLocalisedContent();
+    g_Manager->ReloadLanguageData();
+    if (g_Game != nullptr)
+        g_Game->Reload();
+}
+
+const char* ManagerMenuHost::Translate(const char* key, char* buffer, size_t capacity) const
+{
+    const char16_t* text = g_Manager->Translate(key);
+    if (key == nullptr || text == nullptr || text[0] == u'\0' || buffer == nullptr || capacity == 0)
+        return key != nullptr ? key : "";
+    uint32_t count = 0;
+    while (text[count] != u'\0')
+        ++count;
+    char converted[ZIRK::Graphics::kUtf8ConversionBytes + 1] = {};
+    ZIRK::Graphics::Utf16ToUtf8(text, count, converted);
+    std::snprintf(buffer, capacity, "%s", converted);
+    return buffer;
 }
 
 void ManagerMenuHost::RequestCutscene(int cutscene)

@@ -18,17 +18,17 @@ public:
     std::string StageName(int32_t stage, int32_t stageType, uint32_t curses) const override;
     KeyConfigs& GetKeyConfigs() override;
     void RequestRunStart(int playerType, int challenge, int difficulty, const Seeds& seeds) override;
-    void RequestContinueRun() override;
+    void RequestContinue() override;
     void RequestContinueRerun() override;
     void SetLoadingDifficulty(int difficulty) override;
     void LoadLoadingImage(uint32_t seed) override;
     void RenderLoadingImage(float alpha) override;
     bool AnyControllerConnected() override;
-    bool RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) override;
+    bool GetButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) override;
     void SetGlobalKeysEnabled(bool enabled) override;
     int GetCurrentSaveSlot() const override;
     bool LoadPersistentGameData(int slot) override;
-    void EraseSaveSlot(int slot) override;
+    void DeleteSaveSlot(int slot) override;
     const Challenge& GetChallenge(int32_t number) const override;
     int32_t GetChallengeCount() const override;
     bool ChallengePrerequisitesMet(int32_t number, const PersistentGameData& data) const override;
@@ -37,14 +37,12 @@ public:
     void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch) override;
     void CrossfadeMusic(int track) override;
     void ApplySfxVolume() override;
-    void ReloadLocalisedContent() override;
+    void ReloadLanguageData() override;
+    const char* Translate(const char* key, char* buffer, size_t capacity) const override;
     void RequestCutscene(int cutscene) override;
     void UpdateDailyDate() override;
     const DailyChallenge& GetDailyChallenge() const override;
     void RequestDailyRunStart(bool practice) override;
-    bool IsPopupDismissed() const override;
+    bool PopupDismissed() const override;
     void SetPopupDismissed(bool dismissed) override;
-
-private:
-    bool m_popupDismissed = false;
 };

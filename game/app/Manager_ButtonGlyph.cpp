@@ -44,7 +44,7 @@ const char* GlyphSet(int controllerKind)
 
 } // namespace
 
-bool Manager::RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position)
+bool Manager::GetButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position)
 {
     if (device == kKeyboardDevice || slot < 0 || slot > 1)
         return false;

@@ -137,7 +137,7 @@ void Manager::LoadGameState(int slot)
     }
 }
 
-void Manager::EraseSaveSlot(int slot)
+void Manager::DeleteSaveSlot(int slot)
 {
     const int loadedSlot = m_currentSaveSlot;
     LoadPersistentGameData(slot);

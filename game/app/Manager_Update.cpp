@@ -81,7 +81,7 @@ void Manager::RequestRunStart(int playerType, int challenge, int difficulty, See
     QueueRunStart();
 }
 
-void Manager::RequestContinueRun()
+void Manager::RequestContinue()
 {
     m_runStart.continueRun = 1;
     m_runStart.continueRerun = 0;

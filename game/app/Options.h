@@ -83,6 +83,7 @@ public:
 
     // "kr" is the same as no language; any other code selects "resources.<code>/".
     void SetLanguage(const char* code);
+    std::string GetLanguage() const { return Language; }
     void SetFullscreen(bool fullscreen);
     // Vertical sync only where the display runs at a multiple of 60 Hz (within 4 %).
     void SetVSync(bool on);

@@ -65,6 +65,9 @@ public:
     void RenderCharacterPortrait(int32_t playerType, const ZIRK::Math::Vector2& position, const ColorMod& color,
                                  float scale);
     void RenderDeathPortrait(int32_t playerType, const ZIRK::Math::Vector2& position);
+    // The menu portrait of a mod's player type, on the saved run's card.
+    void RenderPlayerPortrait(int32_t playerType, const ZIRK::Math::Vector2& position, const ColorMod& color,
+                              float scale);
     void RenderCardFront(int32_t cardId, const ZIRK::Math::Vector2& position);
     // Makes sprite the card's sparkling front from its mod; false, the sprite untouched, when
     // no mod has a front for the card.

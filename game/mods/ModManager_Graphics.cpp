@@ -58,6 +58,17 @@ void DrawAnimation(ANM2& sprite, const char* animation, const Vector2& position,
     ModDrawLog::Write("%s %s at %.1f,%.1f", what, animation, position.X, position.Y);
 }
 
+void DrawPortrait(ModCharacterSprites* sprites, int32_t playerType, const Vector2& position, const ColorMod& color,
+                  float scale, const char* what)
+{
+    const char* name = PlayerTypeName(playerType);
+    if (name == nullptr || sprites == nullptr)
+        return;
+    sprites->CharacterPortraits.SetColor(color);
+    sprites->CharacterPortraits.SetScale(Vector2(scale, scale));
+    DrawAnimation(sprites->CharacterPortraits, name, position, what);
+}
+
 } // namespace
 
 void ModManager::LoadModGraphics(const std::string& prefix)
@@ -138,13 +149,12 @@ void ModManager::RenderCharacterMenuSprite(int32_t playerType, const Vector2& po
 void ModManager::RenderCharacterPortrait(int32_t playerType, const Vector2& position, const ColorMod& color,
                                          float scale)
 {
-    const char* name = PlayerTypeName(playerType);
-    ModCharacterSprites* sprites = CharacterSpritesOf(playerType);
-    if (name == nullptr || sprites == nullptr)
-        return;
-    sprites->CharacterPortraits.SetColor(color);
-    sprites->CharacterPortraits.SetScale(Vector2(scale, scale));
-    DrawAnimation(sprites->CharacterPortraits, name, position, "character portrait");
+    DrawPortrait(CharacterSpritesOf(playerType), playerType, position, color, scale, "character portrait");
+}
+
+void ModManager::RenderPlayerPortrait(int32_t playerType, const Vector2& position, const ColorMod& color, float scale)
+{
+    DrawPortrait(CharacterSpritesOf(playerType), playerType, position, color, scale, "player portrait");
 }
 
 void ModManager::RenderDeathPortrait(int32_t playerType, const Vector2& position)

@@ -309,7 +309,8 @@ void BestiaryMenu::RenderSelection(const Vector2& base)
         MenuSprites::ShowLayer(m_diary, kSmallPortraitLayer, true);
         m_diary.RenderLayer(kSmallPortraitLayer, base + Vector2(340.0f, 120.0f));
         MenuSprites::ShowLayer(m_diary, kSmallPortraitLayer, false);
-        centred("Unknown", base.Y + 120.0f, 1.0f);
+        char unknown[64];
+        centred(g_MenuHost->Translate("Unknown", unknown, sizeof(unknown)), base.Y + 120.0f, 1.0f);
         if (logged)
             MenuDrawLog::Write("bestiary page %d cursor %d unknown", m_page, m_cursor);
         return;
@@ -331,7 +332,8 @@ void BestiaryMenu::RenderSelection(const Vector2& base)
                             ? base.Y + 120.0f + (width / kNameWidth - 1.0f) * static_cast<float>(font.GetLineHeight())
                             : base.Y + 120.0f;
     centred(record->Name.c_str(), nameY, nameScale);
-    char line[64];
+    char line[192];
+    char label[128];
     const struct
     {
         const char* Label;
@@ -341,12 +343,16 @@ void BestiaryMenu::RenderSelection(const Vector2& base)
                   {"Deaths", data.GetBestiaryDeaths(key), 180.0f},
                   {"Kills", data.GetBestiaryKills(key), 195.0f},
                   {"Encounters", encounters, 210.0f}};
-    std::snprintf(line, sizeof(line), "HP: %.f", static_cast<double>(record->BaseHP));
+    std::snprintf(line, sizeof(line), "%s: %.f", g_MenuHost->Translate("HP", label, sizeof(label)),
+                  static_cast<double>(record->BaseHP));
     centred(line, base.Y + 150.0f, 0.5f);
     for (const auto& count : counts)
     {
-        std::snprintf(line, sizeof(line), "%s: %u", count.Label, count.Value);
+        std::snprintf(line, sizeof(line), "%s: %u", g_MenuHost->Translate(count.Label, label, sizeof(label)),
+                      count.Value);
         centred(line, base.Y + count.Y, 0.5f);
+        if (logged)
+            MenuDrawLog::Write("bestiary line '%s'", line);
     }
     if (logged)
         MenuDrawLog::Write("bestiary page %d cursor %d '%s' scale %.3f hp %.f hits %u deaths %u kills %u encounters %u",

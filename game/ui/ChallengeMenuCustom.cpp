@@ -92,7 +92,13 @@ void ChallengeMenuCustom::Update()
         m_selected = m_selected + 1 >= t ? kFirstCustom : m_selected + 1;
     else if (MenuInput::Triggered(MenuInput::ACTION_BACK))
         menus.SetScreen(MENU_CHALLENGE);
-    m_holdFrames = (up || down) ? m_holdFrames + 1 : 0;
+    UpdateHoldFrames();
+}
+
+void ChallengeMenuCustom::UpdateHoldFrames()
+{
+    const bool held = MenuInput::Pressed(MenuInput::ACTION_DOWN) || MenuInput::Pressed(MenuInput::ACTION_UP);
+    m_holdFrames = held ? m_holdFrames + 1 : 0;
 }
 
 void ChallengeMenuCustom::Render()

@@ -15,6 +15,8 @@ public:
     void OnEnter();
     void Update();
     void Render();
+    // Counts the updates for which up or down has been held (auto-repeat).
+    void UpdateHoldFrames();
     // Paper pieces under the head for count records in the challenge table.
     static int PaperPieces(int tableSize) { return (tableSize - kFirstCustom) * 25 / 32 + 1; }
     // The piece shown at each place: the same sequence every frame.

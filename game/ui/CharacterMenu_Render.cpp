@@ -178,7 +178,7 @@ void CharacterMenu::RenderSeedField(const Vector2& origin)
     if (prompt != nullptr)
         prompt->Visible = true;
     const bool glyph = g_MenuHost != nullptr &&
-                       g_MenuHost->RenderButtonGlyph(menus.ActiveDevice, 26, 0, origin + Vector2(415.0f, 58.0f));
+                       g_MenuHost->GetButtonGlyph(menus.ActiveDevice, 26, 0, origin + Vector2(415.0f, 58.0f));
     if (keyHint != nullptr)
         keyHint->Visible = !glyph;
 }
@@ -194,7 +194,7 @@ void CharacterMenu::RenderSeedSelection(const Vector2& p)
     const Vector2 at = p + Vector2(404.0f, 238.0f);
     bool glyph = false;
     if (const AnmFrame* icon = m_seedSelectionWidget.GetCurrentNullFrame("ButtonIcon"))
-        glyph = g_MenuHost->RenderButtonGlyph(menus.ActiveDevice, kChooseSeedsAction, 0,
+        glyph = g_MenuHost->GetButtonGlyph(menus.ActiveDevice, kChooseSeedsAction, 0,
                                               at + Vector2(icon->XPosition, icon->YPosition));
     if (AnmLayerState* keyHint = m_seedSelectionWidget.GetLayer(kEggsKeyHintLayer))
         keyHint->Visible = !glyph;

@@ -342,8 +342,8 @@ void DeathScreen::RenderKeyHints()
     const float height = ZIRK::Graphics::ScreenHeight;
     if (device != MenuInput::kKeyboard)
     {
-        g_RunOverlayHost->RenderButtonGlyph(device, MenuInput::ACTION_BACK, 0, Vector2(40.0f, height - 20.0f));
-        g_RunOverlayHost->RenderButtonGlyph(device, MenuInput::ACTION_CONFIRM, 0, Vector2(width - 40.0f, height - 20.0f));
+        g_RunOverlayHost->GetButtonGlyph(device, MenuInput::ACTION_BACK, 0, Vector2(40.0f, height - 20.0f));
+        g_RunOverlayHost->GetButtonGlyph(device, MenuInput::ACTION_CONFIRM, 0, Vector2(width - 40.0f, height - 20.0f));
         return;
     }
     if (Font == nullptr || !Font->IsLoaded())

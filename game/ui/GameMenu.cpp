@@ -4,6 +4,7 @@
 
 #include "mods/ModManager.h"
 #include "save/GameState.h"
+#include "save/RunSeedsRecord.h"
 #include "ui/MenuHost.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
@@ -69,8 +70,20 @@ void GameMenu::OnEnter()
     m_menuAnm.Play("Idle", false);
     m_cursor = HasSavedRun() ? ENTRY_CONTINUE : ENTRY_NEW_RUN;
     if (HasSavedRun())
-        BuildContinueCard();
+        BuildContinueImage();
     m_holdFrames = 0;
+}
+
+void GameMenu::SetNextRunSeeds(const Seeds& seeds)
+{
+    g_MenuFrame->NextRunSeeds = seeds;
+}
+
+Seeds GameMenu::GetSavedRunSeeds()
+{
+    Seeds seeds;
+    RunSeedsRecord::Restore(seeds, g_MenuHost->GetGameState().RunSeeds);
+    return seeds;
 }
 
 std::string GameMenu::PlayTimeText(int32_t frames)
@@ -88,7 +101,7 @@ bool GameMenu::IsCardShown() const
 }
 
 // The card shows the saved run's character and difficulty, its time and its floor.
-void GameMenu::BuildContinueCard()
+void GameMenu::BuildContinueImage()
 {
     const GameState& state = g_MenuHost->GetGameState();
     m_cardTime = PlayTimeText(state.RunTime);
@@ -116,7 +129,7 @@ void GameMenu::UpdateContinueCard()
             m_continueWidget.Play("Idle", true);
         else if (m_continueWidget.IsFinished(kDisappear))
         {
-            BuildContinueCard();
+            BuildContinueImage();
             m_continueWidget.Play("Appear", true);
         }
         return;
@@ -139,7 +152,7 @@ void GameMenu::Update()
         if (menus.FadeOutAlpha < 1.0f)
             return;
         if (HasSavedRun())
-            g_MenuHost->RequestContinueRun();
+            g_MenuHost->RequestContinue();
         else
             g_MenuHost->RequestContinueRerun();
         return;
@@ -179,6 +192,7 @@ void GameMenu::Confirm()
         break;
     case ENTRY_CONTINUE:
         g_MenuHost->SetLoadingDifficulty(g_MenuHost->GetGameState().Difficulty);
+        SetNextRunSeeds(GetSavedRunSeeds());
         menus.StartRun(ZIRK::Graphics::Color(0.0f, 0.0f, 0.0f, 1.0f));
         break;
     case ENTRY_CHALLENGES:
@@ -251,8 +265,8 @@ void GameMenu::RenderContinueCard(const ZIRK::Math::Vector2& base)
     m_card.Render(centre);
     // A mod's character brings its own portrait, drawn over the card's empty one.
     if (m_cardPlayerType > kLastCardCharacter)
-        g_ModManager.RenderCharacterPortrait(m_cardPlayerType, centre, ColorMod(), scale.X);
-    ZIRK::Graphics::Font& font = g_MenuFrame->Font12;
+        g_ModManager.RenderPlayerPortrait(m_cardPlayerType, centre, ColorMod(), scale.X);
+    ZIRK::Graphics::Font& font = g_MenuFrame->LanguageFont();
     if (!font.IsLoaded())
         return;
     const auto write = [&](const char* nullName, const std::string& text) {

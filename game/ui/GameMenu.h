@@ -4,6 +4,7 @@
 
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
+#include "save/Seeds.h"
 #include "ui/GenericPopup.h"
 
 // The menu of a loaded save slot: new run, continue, challenges, mods, stats and options.
@@ -41,13 +42,17 @@ public:
     static std::string PlayTimeText(int32_t frames);
     const std::string& GetCardTime() const { return m_cardTime; }
     bool IsCardShown() const;
+    // Lays out the preview card from the saved run.
+    void BuildContinueImage();
+    // The next run starts from these seeds; the saved run's seeds.
+    static void SetNextRunSeeds(const Seeds& seeds);
+    static Seeds GetSavedRunSeeds();
 
 private:
     void Confirm();
     void Move(int step);
     void ShowContinueState();
     void UpdateContinueCard();
-    void BuildContinueCard();
     void RenderContinueCard(const ZIRK::Math::Vector2& base);
 
     int m_holdFrames = 0;

@@ -78,6 +78,11 @@ void KeyConfigMenu::Init(const ZIRK::Math::Vector2& position)
         g_MenuFrame->SetCameraEntryY(MENU_KEYCONFIG, -1890.0f);
 }
 
+KeyConfigMenu::~KeyConfigMenu()
+{
+    m_sprite.Reset();
+}
+
 void KeyConfigMenu::Reload()
 {
     if (m_sprite.Load(kSpritePath))
@@ -207,7 +212,7 @@ void KeyConfigMenu::TryLeave(bool checkBindings)
     g_MenuHost->SetGlobalKeysEnabled(true);
     g_MenuFrame->ActiveDevice = 0;
     g_MenuFrame->SetScreen(MENU_CONTROLLER);
-    g_MenuHost->GetKeyConfigs().SaveForDevice(device);
+    g_MenuHost->GetKeyConfigs().StoreDevice(device);
 }
 
 void KeyConfigMenu::Follow(bool mapping)
@@ -256,47 +261,100 @@ void KeyConfigMenu::Render()
         return;
     const ZIRK::Math::Vector2 base = g_MenuFrame->CameraOffset + m_layoutPosition;
     if (m_sprite.Loaded)
-    {
-        m_sprite.Play(NeedsMapping() ? "IdleUD" : "Idle", false);
         m_sprite.Render(base);
+    if (NeedsMapping())
+    {
+        RenderMapping();
+        return;
     }
+    m_sprite.Play("Idle", false);
     RenderRows(base);
 }
 
-// The label in the row colour (red while the action has no binding), the two bindings at the
-// right, and the highlight of the chosen cell.
+// The label in the row colour (red while the action has no binding) and the highlight of the
+// chosen cell, at a distance of spacing per row.
+void KeyConfigMenu::RenderRowLabel(int row, const char* label, bool unbound, const ZIRK::Math::Vector2& base,
+                                   float spacing, float highlightRight, float highlightStep)
+{
+    ZIRK::Graphics::Font& font = g_MenuFrame->LanguageFont();
+    const float y = base.Y + 58.0f + spacing * static_cast<float>(row);
+    char translated[128];
+    font.DrawStringUTF8(g_MenuHost->Translate(label, translated, sizeof(translated)), base.X + 80.0f, y,
+                        unbound ? kUnboundRed : kInk, 0, false);
+    if (row != m_cursor || !m_sprite.Loaded)
+        return;
+    m_sprite.SetColor(ColorMod(1.0f, 1.0f, 1.0f, m_waitingForButton ? 0.686f : 1.0f, 0.0f, 0.0f, 0.0f));
+    m_sprite.RenderLayer(kHighlightLayer,
+                         ZIRK::Math::Vector2(base.X + highlightRight - highlightStep * static_cast<float>(m_column),
+                                             base.Y + spacing * static_cast<float>(row) + 2.0f));
+    m_sprite.SetColor(ColorMod());
+}
+
+// The name of a binding, right-aligned to end at right.
+void KeyConfigMenu::RenderBindingName(int action, int slot, float right, float y, const ZIRK::Graphics::Color& colour)
+{
+    ZIRK::Graphics::Font& font = g_MenuFrame->LanguageFont();
+    const char* name = Input().GetBindingName(action, slot, Device());
+    font.DrawString(name, right - static_cast<float>(font.GetStringWidth(name)), y, colour, 0, false);
+}
+
+bool KeyConfigMenu::IsUnbound(int action) const
+{
+    InputButton bindings[2] = {ZIRK::Input::kButtonNone, ZIRK::Input::kButtonNone};
+    Input().GetActionBindings(action, Device(), bindings);
+    return bindings[0] == ZIRK::Input::kButtonNone && bindings[1] == ZIRK::Input::kButtonNone;
+}
+
+// Keys by name; a controller's buttons by their glyphs, or by name where it has none.
 void KeyConfigMenu::RenderRows(const ZIRK::Math::Vector2& base)
 {
-    ZIRK::Graphics::Font& font = g_MenuFrame->Font12;
-    const bool mapping = NeedsMapping();
-    const int rows = mapping ? kMappingRows : ActionRows();
-    const float spacing = mapping ? 23.0f : (IsKeyboard() ? 21.0f : 27.0f);
-    for (int i = 0; i < rows && font.IsLoaded(); ++i)
+    if (!g_MenuFrame->LanguageFont().IsLoaded())
+        return;
+    const float spacing = IsKeyboard() ? 21.0f : 27.0f;
+    for (int i = 0; i < ActionRows(); ++i)
     {
-        const int action = mapping ? MappingRowAction(i) : RowAction(i);
+        const int action = RowAction(i);
+        const bool unbound = IsUnbound(action);
+        RenderRowLabel(i, RowLabel(i), unbound, base, spacing, 480.0f, 100.0f);
         const float y = base.Y + 58.0f + spacing * static_cast<float>(i);
-        InputButton bindings[2] = {ZIRK::Input::kButtonNone, ZIRK::Input::kButtonNone};
-        Input().GetActionBindings(action, Device(), bindings);
-        const bool unbound = bindings[0] == ZIRK::Input::kButtonNone && bindings[1] == ZIRK::Input::kButtonNone;
-        const ZIRK::Graphics::Color& colour = unbound ? kUnboundRed : kInk;
-        font.DrawString(mapping ? kMappingLabels[i] : RowLabel(i), base.X + 80.0f, y, colour, 0, false);
         for (int slot = 0; slot < 2; ++slot)
         {
-            const char* name = Input().GetBindingName(action, slot, Device());
             const float right = base.X + (slot == 0 ? 400.0f : 300.0f);
-            font.DrawString(name, right - static_cast<float>(font.GetStringWidth(name)), y, kInk, 0, false);
-        }
-        if (i == m_cursor && m_sprite.Loaded)
-        {
-            m_sprite.SetColor(ColorMod(1.0f, 1.0f, 1.0f, m_waitingForButton ? 0.686f : 1.0f, 0.0f, 0.0f, 0.0f));
-            m_sprite.RenderLayer(kHighlightLayer,
-                                 ZIRK::Math::Vector2(base.X + 480.0f - 100.0f * static_cast<float>(m_column),
-                                                     base.Y + spacing * static_cast<float>(i) + 2.0f));
-            m_sprite.SetColor(ColorMod());
+            if (IsKeyboard())
+                RenderBindingName(action, slot, right, y, kInk);
+            else if (!g_MenuHost->GetButtonGlyph(Device(), action, slot,
+                                                 ZIRK::Math::Vector2(right - 16.0f, base.Y + 65.0f + spacing * static_cast<float>(i))))
+                RenderBindingName(action, slot, right, y, unbound ? kUnboundRed : kInk);
         }
     }
-    if (m_cursor == (mapping ? kMappingResetRow : kResetRow) && m_sprite.Loaded)
-        m_sprite.RenderLayer(kHighlightLayer, base + ZIRK::Math::Vector2(75.0f, mapping ? 430.0f : 390.0f));
+    if (m_cursor == kResetRow && m_sprite.Loaded)
+        m_sprite.RenderLayer(kHighlightLayer, base + ZIRK::Math::Vector2(75.0f, 390.0f));
     MenuDrawLog::Write("keyconfig device %d cursor %d column %d waiting %d", Device(), m_cursor, m_column,
                        m_waitingForButton ? 1 : 0);
+}
+
+// The guided view of a controller the input layer does not know: every action with the names
+// of its two raw buttons.
+void KeyConfigMenu::RenderMapping()
+{
+    m_sprite.Play("Idle", false);
+    m_sprite.Play("IdleUD", false);
+    if (!g_MenuFrame->LanguageFont().IsLoaded())
+        return;
+    const ZIRK::Math::Vector2 base = g_MenuFrame->CameraOffset + m_layoutPosition;
+    for (int i = 0; i < kMappingRows; ++i)
+    {
+        const int action = MappingRowAction(i);
+        RenderRowLabel(i, kMappingLabels[i], IsUnbound(action), base, 23.0f, 490.0f, 110.0f);
+        const float y = base.Y + 58.0f + 23.0f * static_cast<float>(i);
+        RenderBindingName(action, 0, base.X + 410.0f, y, kInk);
+        RenderBindingName(action, 1, base.X + 300.0f, y, kInk);
+    }
+    if (m_cursor == kMappingResetRow && m_sprite.Loaded)
+        m_sprite.RenderLayer(kHighlightLayer, base + ZIRK::Math::Vector2(75.0f, 430.0f));
+    MenuDrawLog::Write("keyconfig mapping device %d cursor %d column %d waiting %d", Device(), m_cursor, m_column,
+                       m_waitingForButton ? 1 : 0);
+    if (m_cursor < kMappingResetRow)
+        MenuDrawLog::Write("keyconfig highlight at %.0f %.0f", 490.0f - 110.0f * static_cast<float>(m_column),
+                           23.0f * static_cast<float>(m_cursor) + 2.0f);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Color.h"
 #include "Input/InputButton.h"
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
@@ -17,11 +18,14 @@ public:
     static constexpr int kMappingRows = 18;
     static constexpr ZIRK::Input::InputButton kUnbindableButton = 15;
 
+    ~KeyConfigMenu();
     void Init(const ZIRK::Math::Vector2& position);
     void Reload();
     void Leave();
     void Update();
     void Render();
+    // The view of a controller that is mapped action after action.
+    void RenderMapping();
     // Every slot of the view's actions bound to button becomes unbound on the device.
     void UnbindButton(ZIRK::Input::InputButton button);
 
@@ -47,6 +51,10 @@ private:
     void TryLeave(bool checkBindings);
     void Follow(bool mapping);
     void RenderRows(const ZIRK::Math::Vector2& base);
+    void RenderRowLabel(int row, const char* label, bool unbound, const ZIRK::Math::Vector2& base, float spacing,
+                        float highlightRight, float highlightStep);
+    void RenderBindingName(int action, int slot, float right, float y, const ZIRK::Graphics::Color& colour);
+    bool IsUnbound(int action) const;
 
     bool m_waitingForButton = false;
     int m_cursor = 0;

@@ -2,6 +2,7 @@
 
 #include "Graphics/DisplayValues.h"
 #include "System/Log.h"
+#include "app/Options.h"
 #include "ui/MenuHost.h"
 
 MenuFrame* g_MenuFrame = nullptr;
@@ -93,4 +94,14 @@ void MenuFrame::SetCharacterScroll(int page)
 {
     ScreenPositions[MENU_CHARACTER].X = page == 1 ? -480.0f : 0.0f;
     Scrolling = true;
+}
+
+ZIRK::Graphics::Font& MenuFrame::LanguageFont()
+{
+    const std::string language = g_MenuHost != nullptr ? g_MenuHost->GetOptions().GetLanguage() : std::string();
+    if (language == "jp" && FontJp12.IsLoaded())
+        return FontJp12;
+    if (language == "kr" && FontKr14.IsLoaded())
+        return FontKr14;
+    return Font12;
 }

@@ -67,6 +67,12 @@ public:
     virtual void ResetCharacterScreen() = 0;
     // The special seeds screen, whose layout also names the seeds a typed code unlocks.
     virtual SpecialSeedsMenu& GetSpecialSeedsMenu() = 0;
+    // Before a language change the screens let go of their pictures; after it every screen
+    // loads its graphics again and the fonts of the new language are loaded.
+    virtual void UnloadImages() = 0;
+    virtual void ReloadForLanguage() = 0;
+    // The menus' small font of the current language.
+    ZIRK::Graphics::Font& LanguageFont();
 
     bool Scrolling = false;
     bool FadingOut = false;
@@ -85,6 +91,11 @@ public:
     ZIRK::Graphics::Font Font12;
     ZIRK::Graphics::Font Font16Bold;
     ZIRK::Graphics::Font Font20Bold;
+    // Loaded only while their language is chosen.
+    ZIRK::Graphics::Font FontJp10;
+    ZIRK::Graphics::Font FontJp12;
+    ZIRK::Graphics::Font FontKr12;
+    ZIRK::Graphics::Font FontKr14;
 
 protected:
     int m_currentScreen = MENU_NONE;

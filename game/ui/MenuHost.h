@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,18 +34,18 @@ public:
     virtual KeyConfigs& GetKeyConfigs() = 0;
 
     virtual void RequestRunStart(int playerType, int challenge, int difficulty, const Seeds& seeds) = 0;
-    virtual void RequestContinueRun() = 0;
+    virtual void RequestContinue() = 0;
     virtual void RequestContinueRerun() = 0;
     virtual void SetLoadingDifficulty(int difficulty) = 0;
     virtual void LoadLoadingImage(uint32_t seed) = 0;
     virtual void RenderLoadingImage(float alpha) = 0;
     virtual bool AnyControllerConnected() = 0;
-    virtual bool RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) = 0;
+    virtual bool GetButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) = 0;
     virtual void SetGlobalKeysEnabled(bool enabled) = 0;
 
     virtual int GetCurrentSaveSlot() const = 0;
     virtual bool LoadPersistentGameData(int slot) = 0;
-    virtual void EraseSaveSlot(int slot) = 0;
+    virtual void DeleteSaveSlot(int slot) = 0;
 
     virtual const Challenge& GetChallenge(int32_t number) const = 0;
     virtual int32_t GetChallengeCount() const = 0;
@@ -57,7 +58,12 @@ public:
     virtual void CrossfadeMusic(int track) = 0;
     // The effects take the volume option again.
     virtual void ApplySfxVolume() = 0;
-    virtual void ReloadLocalisedContent() = 0;
+    // The translations, the achievement popup and the item texts of the language now chosen,
+    // and the running game's texts.
+    virtual void ReloadLanguageData() = 0;
+    // The text of a translation key in the current language as UTF-8, written into buffer (cut
+    // to its capacity); the key itself when it has none.
+    virtual const char* Translate(const char* key, char* buffer, size_t capacity) const = 0;
     // A watched cutscene again, started at the Manager's next update.
     virtual void RequestCutscene(int cutscene) = 0;
 
@@ -68,7 +74,7 @@ public:
     virtual void RequestDailyRunStart(bool practice) = 0;
 
     // The notice of an unrecognised controller shows at most once while the program runs.
-    virtual bool IsPopupDismissed() const = 0;
+    virtual bool PopupDismissed() const = 0;
     virtual void SetPopupDismissed(bool dismissed) = 0;
 };
 

@@ -70,6 +70,7 @@ void MenuManager::Init()
     LoadFont(Font12, "font/KettlebyFont12.fnt");
     LoadFont(Font16Bold, "font/KettlebyFont16Bold.fnt");
     LoadFont(Font20Bold, "font/KettlebyFont20Bold.fnt");
+    LoadLanguageFonts();
     Popup.Load();
     InitScreens();
     ShowHints = true;

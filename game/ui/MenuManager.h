@@ -46,6 +46,9 @@ public:
     void FadeInFrom(const ZIRK::Graphics::Color& color) override;
     void ResetCharacterScreen() override;
     SpecialSeedsMenu& GetSpecialSeedsMenu() override { return SpecialSeeds; }
+    // Language change (MenuManager_Language.cpp).
+    void UnloadImages() override;
+    void ReloadForLanguage() override;
 
     TitleMenu Title;
     SaveSelectMenu SaveSelect;
@@ -89,6 +92,7 @@ private:
     bool UpdatePopup();
     void RenderPopup();
     static bool IsBuiltScreen(int screen);
+    void LoadLanguageFonts();
 
     ANM2 m_shadow;
     ANM2 m_backWidget;

@@ -29,7 +29,7 @@ bool IsUnrecognized(int id)
 // The title and the save screens come before anyone could be told.
 bool MenuManager::MayShowPopup() const
 {
-    return g_MenuHost != nullptr && !g_MenuHost->IsPopupDismissed() && m_currentScreen != MENU_TITLE &&
+    return g_MenuHost != nullptr && !g_MenuHost->PopupDismissed() && m_currentScreen != MENU_TITLE &&
            m_currentScreen != MENU_SAVE;
 }
 

@@ -162,8 +162,8 @@ void MenuManager::RenderHints()
     if (m_selectWidget.Loaded)
         m_selectWidget.Render(Vector2(w - 80.0f, h - 75.0f + SelectHintOffset));
     const bool glyphs = ActiveDevice > 0 && g_MenuHost != nullptr &&
-                        g_MenuHost->RenderButtonGlyph(ActiveDevice, 15, 0, Vector2(40.0f, h - 20.0f + BackHintOffset)) &&
-                        g_MenuHost->RenderButtonGlyph(ActiveDevice, 14, 0, Vector2(w - 40.0f, h - 20.0f + SelectHintOffset));
+                        g_MenuHost->GetButtonGlyph(ActiveDevice, 15, 0, Vector2(40.0f, h - 20.0f + BackHintOffset)) &&
+                        g_MenuHost->GetButtonGlyph(ActiveDevice, 14, 0, Vector2(w - 40.0f, h - 20.0f + SelectHintOffset));
     if (glyphs || !Font12.IsLoaded())
         return;
     const int first = input.GetDeviceIndexAt(0);

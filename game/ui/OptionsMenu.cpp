@@ -190,8 +190,7 @@ void OptionsMenu::ApplyChange(int kind, int step)
         options.Gamma = std::clamp(options.Gamma + 0.01f * s, 0.5f, 1.5f);
         break;
     case ROW_LANGUAGE:
-        options.SetLanguage(options.Language == "jp" ? "" : "jp");
-        g_MenuHost->ReloadLocalisedContent();
+        ToggleLanguage();
         break;
     case ROW_ACTIVE_CAM:
     {
@@ -210,6 +209,20 @@ void OptionsMenu::ApplyChange(int kind, int step)
     default:
         break;
     }
+}
+
+// The menus let go of their pictures, take the other language, and read every picture, font
+// and text again in it.
+void OptionsMenu::ToggleLanguage()
+{
+    Options& options = g_MenuHost->GetOptions();
+    const std::string current = options.GetLanguage();
+    if (g_MenuFrame != nullptr)
+        g_MenuFrame->UnloadImages();
+    options.SetLanguage(current == "jp" ? "" : "jp");
+    if (g_MenuFrame != nullptr)
+        g_MenuFrame->ReloadForLanguage();
+    g_MenuHost->ReloadLanguageData();
 }
 
 // Sideways: at once, then from the 50th held frame every tenth (every second on gamma).

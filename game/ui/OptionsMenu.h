@@ -68,6 +68,7 @@ private:
     void UseDarkLook();
     void StepScroll();
     void Confirm(int kind);
+    static void ToggleLanguage();
     // Where the sheet's origin lands on the screen; false when it cannot be drawn now.
     bool Origin(ZIRK::Math::Vector2& base) const;
     void RenderRowLabel(int kind, const ZIRK::Math::Vector2& at);

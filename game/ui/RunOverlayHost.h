@@ -55,7 +55,7 @@ public:
     // Reads the marks of a player type; answers how many are set.
     virtual int UpdateCompletionMarks(int playerType) = 0;
     virtual void RenderCompletionMarks(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& scale) = 0;
-    virtual void RenderButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) = 0;
+    virtual void GetButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) = 0;
 };
 
 // Set by the program at start.

@@ -151,6 +151,7 @@ void SaveSelectMenu::LoadGraphics()
     m_menuAnm.Load(kMenuPath);
     m_deleteAnm.Load(kMenuPath);
     m_deleteConfirmAnm.Load(kMenuPath);
+    m_damagedPrompt.Load(false);
     for (ANM2& drawing : m_drawings)
     {
         drawing.Load(kDrawingPath, false);
@@ -158,6 +159,15 @@ void SaveSelectMenu::LoadGraphics()
             drawing.SetFrame("Idle", 0.0f);
     }
     Reset();
+}
+
+void SaveSelectMenu::UnloadGraphics()
+{
+    m_menuAnm.Reset();
+    m_deleteAnm.Reset();
+    m_deleteConfirmAnm.Reset();
+    for (ANM2& drawing : m_drawings)
+        drawing.Reset();
 }
 
 // Each of the sprites of the one file shows its own part.
@@ -224,22 +234,74 @@ void SaveSelectMenu::OnEnterFromGame()
     m_drawings[slot - 1].LoadGraphics();
 }
 
-// A slot whose progress cannot be read stays here. Not built yet: the prompt that offers to
-// restore its newest copy or to start it over; the refusal sound answers instead.
+// A slot whose progress cannot be read never reaches the game screen.
 void SaveSelectMenu::SelectSlot(int slot)
 {
     g_MenuHost->LoadPersistentGameData(slot);
     if (g_MenuHost->GetPersistentGameData().IsValid)
         g_MenuFrame->SetScreen(MENU_GAME);
     else
-        g_MenuHost->PlaySound(MenuFrame::kRefusalSound, 1.0f, 2, false, 1.0f);
+        OpenDamagedPrompt();
+}
+
+void SaveSelectMenu::OpenDamagedPrompt()
+{
+    m_backupDate = g_MenuHost->GetPersistentGameData().FindLatestBackupDate();
+    if (m_backupDate >= 1)
+    {
+        char line[64];
+        std::snprintf(line, sizeof(line), "There is a backup from %02d/%02d/%4d.", m_backupDate / 100 % 100,
+                      m_backupDate % 100, m_backupDate / 10000 % 10000);
+        m_damagedPrompt.SetTexts("The save data in this slot", "is corrupted!", line, "Do you want to restore the slot",
+                                 "using that backup?");
+    }
+    else
+        m_damagedPrompt.SetTexts("The save data in this slot", "is corrupted!", "There is no backup for this slot.",
+                                 "Do you want to reset it?", nullptr);
+    m_damagedPrompt.Show();
+    m_state = STATE_DAMAGED;
+}
+
+// Yes restores the newest copy, or starts the slot over when there is none; no and Back leave
+// the slot as it is.
+void SaveSelectMenu::FinishDamagedPrompt()
+{
+    m_state = STATE_CHOOSING;
+    if (m_damagedPrompt.Answer == YesNoPrompt::kAnswerYes)
+    {
+        PersistentGameData& data = g_MenuHost->GetPersistentGameData();
+        if (m_backupDate >= 1)
+            data.RestoreBackup(m_backupDate);
+        else
+            data.ResetAndSave(true);
+    }
+    LoadSlotDrawing(g_MenuHost->GetCurrentSaveSlot());
+}
+
+void SaveSelectMenu::LoadSlotDrawing(int slot)
+{
+    if (g_MenuHost == nullptr || slot < 1 || slot > kSlotCount)
+        return;
+    const int current = g_MenuHost->GetCurrentSaveSlot();
+    if (slot != current)
+        g_MenuHost->LoadPersistentGameData(slot);
+    ApplyDrawing(slot - 1, ChooseDrawing(g_MenuHost->GetPersistentGameData()));
+    m_drawings[slot - 1].LoadGraphics();
+    if (slot != current)
+        g_MenuHost->LoadPersistentGameData(current);
 }
 
 void SaveSelectMenu::Update()
 {
     const bool left = MenuInput::Pressed(MenuInput::ACTION_LEFT);
     const bool right = MenuInput::Pressed(MenuInput::ACTION_RIGHT);
-    if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM))
+    // The damaged-slot prompt answers by itself; Back closes it.
+    if (m_state == STATE_DAMAGED)
+    {
+        if (MenuInput::Triggered(MenuInput::ACTION_BACK) && !MenuInput::Triggered(MenuInput::ACTION_CONFIRM))
+            m_damagedPrompt.Sprite.Play("Dissappear", true);
+    }
+    else if (MenuInput::Triggered(MenuInput::ACTION_CONFIRM))
         Confirm();
     else if ((left || right) && MenuInput::Repeats(m_holdFrames))
         MoveSideways(left ? -1 : 1);
@@ -251,6 +313,9 @@ void SaveSelectMenu::Update()
         Back();
     m_holdFrames = (left || right) ? m_holdFrames + 1 : 0;
     Animate();
+    m_damagedPrompt.Update(m_state == STATE_DAMAGED);
+    if (m_state == STATE_DAMAGED && !m_damagedPrompt.IsVisible())
+        FinishDamagedPrompt();
 }
 
 void SaveSelectMenu::Confirm()
@@ -267,7 +332,7 @@ void SaveSelectMenu::Confirm()
             break;
         if (m_choice == 0)
         {
-            g_MenuHost->EraseSaveSlot(m_cursor + 1);
+            g_MenuHost->DeleteSaveSlot(m_cursor + 1);
             RefreshDrawings();
             g_MenuFrame->ResetCharacterScreen();
         }
@@ -405,6 +470,7 @@ void SaveSelectMenu::Render()
             font.DrawString("No", base.X + 265.0f, base.Y + 148.0f, kInk, 50, true);
         }
     }
+    m_damagedPrompt.Render();
     MenuDrawLog::Write("save state %d cursor %d choice %d drawings %s %s %s", m_state, m_cursor, m_choice,
                        m_drawingPictures[0].c_str(), m_drawingPictures[1].c_str(), m_drawingPictures[2].c_str());
 }

@@ -4,6 +4,7 @@
 
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
+#include "ui/YesNoPrompt.h"
 
 class PersistentGameData;
 
@@ -16,6 +17,9 @@ public:
         STATE_CHOOSING = 0,
         STATE_PICK_DELETE = 1,
         STATE_CONFIRM_DELETE = 2,
+        // A slot whose progress cannot be read asks whether to restore its newest copy or to
+        // start it over.
+        STATE_DAMAGED = 4,
     };
     enum Cursor : int
     {
@@ -27,11 +31,16 @@ public:
 
     void Init(const ZIRK::Math::Vector2& origin);
     void LoadGraphics();
+    // Before a language change (and when the screen goes).
+    void UnloadGraphics();
     void Reset();
     void Update();
     void Render();
     void OnEnterFromGame();
     void SelectSlot(int slot);
+    // Redraws one slot from its progress, loading that slot for the while when it is not the
+    // current one.
+    void LoadSlotDrawing(int slot);
 
     // The main picture of a slot's drawing, and its extras, for the progress in data.
     struct DrawingChoice
@@ -50,6 +59,7 @@ public:
     int GetCursor() const { return m_cursor; }
     int GetChoice() const { return m_choice; }
     const std::string& GetDrawingPicture(int slot) const { return m_drawingPictures[slot]; }
+    const YesNoPrompt& GetDamagedPrompt() const { return m_damagedPrompt; }
 
 private:
     void RefreshDrawings();
@@ -61,6 +71,8 @@ private:
     void Animate();
     void PlaySlotSelect();
     void RenderLabels(const ZIRK::Math::Vector2& base);
+    void OpenDamagedPrompt();
+    void FinishDamagedPrompt();
 
     int m_state = STATE_CHOOSING;
     int m_cursor = 0;
@@ -73,4 +85,7 @@ private:
     std::string m_drawingPictures[kSlotCount];
     ANM2 m_deleteAnm;
     ANM2 m_deleteConfirmAnm;
+    YesNoPrompt m_damagedPrompt;
+    // The newest copy of the damaged slot as YYYYMMDD; below 1 when there is none.
+    int32_t m_backupDate = 0;
 };

@@ -9,6 +9,8 @@ class TitleMenu
 public:
     void Init(const ZIRK::Math::Vector2& origin);
     void LoadGraphics();
+    // Before a language change.
+    void UnloadGraphics() { m_titleAnm.Reset(); }
     void Update();
     void Render();
 

@@ -85,8 +85,8 @@ TEST_F(InputKeyConfigsTest, BindingsRoundTripThroughTheFile)
     m_configs.GetForDevice(1);
     m_manager.SetActionBinding(3, 1, GLFW_KEY_Z, 0);
     m_manager.SetActionBinding(7, 0, StickButton(5), 1);
-    m_configs.SaveForDevice(0);
-    m_configs.SaveForDevice(1);
+    m_configs.StoreDevice(0);
+    m_configs.StoreDevice(1);
 
     KeyConfigs reloaded(m_manager);
     reloaded.SetFolder(m_dir.Path().c_str());
@@ -168,7 +168,7 @@ TEST_F(InputKeyConfigsTest, ControllersOfOneProductShareARecord)
     EXPECT_EQ(m_configs.GetRecords().size(), 1u);
 
     m_manager.SetActionBinding(3, 0, 2, 1);
-    m_configs.SaveForDevice(1);
+    m_configs.StoreDevice(1);
     EXPECT_EQ(Binding(3, 0, 2), kButtonNone) << "the other controller changes on its next attach";
     m_configs.GetForDevice(2);
     EXPECT_EQ(Binding(3, 0, 2), InputButton(2));

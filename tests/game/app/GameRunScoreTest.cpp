@@ -329,6 +329,76 @@ TEST_F(GameRunScoreTest, ADailyRunTellsTheFloorAndThePoolsItsSpecialDateAndGoal)
     }
 }
 
+// The floor hears which way the run goes on: a daily run's alternative floors and its final
+// optional boss come from the day's record, a challenge's alternative floors from its record.
+TEST_F(GameRunScoreTest, TheFloorHearsTheRunsRouteAndFinalBossFromItsRecord)
+{
+    ASSERT_TRUE(m_manager->LoadChallenges("challenges.xml", false));
+    struct Case
+    {
+        const char* Name;
+        uint32_t Date;
+        int32_t Challenge;
+        bool DailyRoute;
+        bool ChallengeRoute;
+        bool FinalBoss;
+    };
+    const Case cases[] = {
+        {"April 1: both", 20270401, 0, true, false, true},
+        {"December 6: the alternative floors only", 20271206, 0, true, false, false},
+        {"October 31: neither", 20271031, 0, false, false, false},
+        {"challenge 12: the alternative floors", 0, 12, false, true, false},
+        {"a plain run", 0, 0, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        DailyChallenge daily;
+        if (c.Date != 0)
+        {
+            daily.Generate(c.Date);
+            ASSERT_TRUE(Run().StartDailyRun(daily));
+        }
+        else
+            ASSERT_TRUE(Run().StartNewRun(0, c.Challenge, 0, SeedsFrom(42)));
+        FloorGenerationInputs inputs;
+        ASSERT_TRUE(Program().FillFloorInputs(inputs));
+        EXPECT_EQ(inputs.DailyRouteFlag, c.DailyRoute);
+        EXPECT_EQ(inputs.ChallengeRouteFlag, c.ChallengeRoute);
+        EXPECT_EQ(inputs.AltFinalBoss, c.FinalBoss);
+        Run().Exit(false);
+    }
+}
+
+// A kill of a kind the bestiary lists counts in the slot once for each player told of it, under
+// the key of its type and variant; a kind it does not list counts nowhere.
+TEST_F(GameRunScoreTest, AKillOfAListedKindCountsInTheSlotsBestiary)
+{
+    struct Case
+    {
+        const char* Name;
+        int32_t Type;
+        uint32_t Kills;
+    };
+    const Case cases[] = {{"a listed kind", 43, 1}, {"an unlisted kind", 10, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        Room* room = Run().GetRoom();
+        ASSERT_NE(room, nullptr);
+        Entity* npc = Run().Spawn(c.Type, 0, room->GetCenterPos(), ZIRK::Math::Vector2(), nullptr, 0, 1);
+        ASSERT_NE(npc, nullptr);
+        const uint32_t key = static_cast<uint32_t>(c.Type) << 20;
+        PersistentGameData& data = m_manager->GetPersistentGameData();
+        const uint32_t before = data.GetBestiaryKills(key);
+        World().TellPlayersOfEnemyDeath(*npc);
+        EXPECT_EQ(data.GetBestiaryKills(key) - before, c.Kills);
+        EXPECT_EQ(data.GetBestiaryKills((10u << 20) | (1u << 8)), 0u) << "another variant's key stays untouched";
+        Run().Exit(false);
+    }
+}
+
 // An enemy placed by the layout and killed on the room's first visit adds ceil(5 x health^0.2)
 // to the score's exploration part, once for every player told of the death.
 TEST_F(GameRunScoreTest, APlacedEnemyKilledOnTheFirstVisitScoresByItsHealth)

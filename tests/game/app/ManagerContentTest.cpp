@@ -18,7 +18,7 @@ TEST(ManagerContentTest, TranslationsComeFromTheLanguageFolderFirst)
     // A language folder's copy replaces the keys it holds; the others stay.
     fixture.WriteResource("resources.fr/translationstrings.ini", "HELLO=Salut\n");
     manager.GetOptions().SetLanguage("fr");
-    manager.ReloadLocalisedContent();
+    manager.ReloadLanguageData();
     EXPECT_EQ(std::u16string(manager.Translate("HELLO")), u"Salut");
     EXPECT_EQ(std::u16string(manager.Translate("BYE")), u"Bye");
 }

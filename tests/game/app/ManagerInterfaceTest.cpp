@@ -94,7 +94,7 @@ protected:
         return quads;
     }
 
-    // The one quad RenderButtonGlyph queued shows frame `frame` of `set` with its pivot on position.
+    // The one quad GetButtonGlyph queued shows frame `frame` of `set` with its pivot on position.
     void ExpectGlyph(const char* set, int frame, const Vector2& position)
     {
         const ANM2& glyphs = m_manager->GetButtonGlyphSprite();
@@ -181,7 +181,7 @@ TEST_F(ManagerInterfaceTest, GamepadBindingsDrawTheirGlyphFrame)
         g_InputManager.SetActionBinding(kAction, 1, c.binding, pad);
         g_ImageManager.ClearDrawList();
         g_GraphicsManager.Present();
-        const bool drawn = m_manager->RenderButtonGlyph(pad, kAction, 1, position);
+        const bool drawn = m_manager->GetButtonGlyph(pad, kAction, 1, position);
         EXPECT_EQ(drawn, c.frame >= 0);
         if (c.frame >= 0)
             ExpectGlyph("XboxOne", c.frame, position);
@@ -191,7 +191,7 @@ TEST_F(ManagerInterfaceTest, GamepadBindingsDrawTheirGlyphFrame)
 
     // Slot 0 keeps its own binding: the bottom face button.
     g_GraphicsManager.Present();
-    ASSERT_TRUE(m_manager->RenderButtonGlyph(pad, kAction, 0, Vector2(30.0f, 40.0f)));
+    ASSERT_TRUE(m_manager->GetButtonGlyph(pad, kAction, 0, Vector2(30.0f, 40.0f)));
     ExpectGlyph("XboxOne", 1, Vector2(30.0f, 40.0f));
 }
 
@@ -199,16 +199,16 @@ TEST_F(ManagerInterfaceTest, GlyphSetFollowsTheControllerKind)
 {
     const int shapes = Plug("Wireless Controller", false);
     g_GraphicsManager.Present();
-    ASSERT_TRUE(m_manager->RenderButtonGlyph(shapes, 12, 0, Vector2(50.0f, 50.0f)));
+    ASSERT_TRUE(m_manager->GetButtonGlyph(shapes, 12, 0, Vector2(50.0f, 50.0f)));
     ExpectGlyph("PS4", 24, Vector2(50.0f, 50.0f));
 
     const int unknown = Plug("Homemade Stick", false);
     g_InputManager.SetActionBinding(12, 0, ZIRK::Input::PAD_A, unknown);
-    EXPECT_FALSE(m_manager->RenderButtonGlyph(unknown, 12, 0, Vector2())) << "no glyph set for unknown kinds";
-    EXPECT_FALSE(m_manager->RenderButtonGlyph(0, 12, 0, Vector2())) << "the keyboard";
-    EXPECT_FALSE(m_manager->RenderButtonGlyph(unknown + 5, 12, 0, Vector2())) << "no such device";
-    EXPECT_FALSE(m_manager->RenderButtonGlyph(shapes, 12, 2, Vector2())) << "a third binding slot";
-    EXPECT_FALSE(m_manager->RenderButtonGlyph(shapes, ZIRK::Input::kActionCount, 0, Vector2())) << "no such action";
+    EXPECT_FALSE(m_manager->GetButtonGlyph(unknown, 12, 0, Vector2())) << "no glyph set for unknown kinds";
+    EXPECT_FALSE(m_manager->GetButtonGlyph(0, 12, 0, Vector2())) << "the keyboard";
+    EXPECT_FALSE(m_manager->GetButtonGlyph(unknown + 5, 12, 0, Vector2())) << "no such device";
+    EXPECT_FALSE(m_manager->GetButtonGlyph(shapes, 12, 2, Vector2())) << "a third binding slot";
+    EXPECT_FALSE(m_manager->GetButtonGlyph(shapes, ZIRK::Input::kActionCount, 0, Vector2())) << "no such action";
 }
 
 TEST_F(ManagerInterfaceTest, CursorShowsForFiveSecondsAfterTheMouseMoves)

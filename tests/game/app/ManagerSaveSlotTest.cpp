@@ -71,7 +71,7 @@ TEST_F(ManagerSaveSlotTest, ErasingASlotEmptiesItAndKeepsTheLoadedOne)
     { std::ofstream(otherRun) << "run"; }
     ASSERT_TRUE(m_manager->LoadPersistentGameData(1));
 
-    m_manager->EraseSaveSlot(2);
+    m_manager->DeleteSaveSlot(2);
     EXPECT_EQ(m_manager->GetCurrentSaveSlot(), 1);
     EXPECT_EQ(m_manager->GetPersistentGameData().GetEventCounter(3), 10u);
     EXPECT_FALSE(std::filesystem::exists(run));

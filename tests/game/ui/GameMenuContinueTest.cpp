@@ -16,6 +16,9 @@
 
 namespace {
 
+// A special seed the saved run was started with.
+constexpr int32_t kSavedSeedEffect = 3;
+
 enum class Left
 {
     Nothing,
@@ -41,6 +44,7 @@ protected:
         // A run saved with mods on is only continued with mods on.
         state->ModsEnabled = g_ModManager.AnyModEnabled() ? 1 : 0;
         state->RunSeeds.StartSeed = 0x12345678u;
+        state->RunSeeds.Effects.set(kSavedSeedEffect);
         if (left == Left::SavedRun)
         {
             EXPECT_TRUE(RunStateFile::Save(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false), *state));
@@ -132,6 +136,9 @@ TEST_F(GameMenuContinueTest, ConfirmingContinueAsksForTheSavedRunOrTheRerunAfter
         Frames(1);
         ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_ENTER, GLFW_RELEASE);
         EXPECT_TRUE(menus.FadingOut);
+        EXPECT_EQ(menus.NextRunSeeds.GetStartSeed(), 0x12345678u) << "the next run takes the saved run's seeds";
+        EXPECT_EQ(menus.NextRunSeeds.HasSeedEffect(kSavedSeedEffect), c.ContinueRun)
+            << "a saved run keeps its special seeds; the rerun file has none";
         EXPECT_EQ(m_manager->GetRunStartRequest().pending, 0) << "nothing before the fade has covered the screen";
         ASSERT_TRUE(RunRequested());
         EXPECT_GE(menus.FadeOutAlpha, 1.0f);
@@ -200,8 +207,8 @@ TEST_F(GameMenuModCharacterTest, TheCardOfARunWithAModsCharacterDrawsItsPortrait
     ASSERT_TRUE(menus.Game.IsCardShown());
     m_draws.Text.clear();
     menus.Game.Render();
-    EXPECT_EQ(m_draws.Text.find("character portrait Wanderer at "), 0u) << m_draws.Text;
-    EXPECT_EQ(m_draws.Text.find("character portrait", 1), std::string::npos) << "one portrait a frame";
+    EXPECT_EQ(m_draws.Text.find("player portrait Wanderer at "), 0u) << m_draws.Text;
+    EXPECT_EQ(m_draws.Text.find("player portrait", 1), std::string::npos) << "one portrait a frame";
 }
 
 TEST_F(GameMenuModCharacterTest, TheCardOfARunWithTheGamesOwnCharacterDrawsNoModPortrait)
@@ -210,7 +217,7 @@ TEST_F(GameMenuModCharacterTest, TheCardOfARunWithTheGamesOwnCharacterDrawsNoMod
     Frames(20);
     ASSERT_TRUE(menus.Game.IsCardShown());
     menus.Game.Render();
-    EXPECT_EQ(m_draws.Text.find("character portrait"), std::string::npos) << m_draws.Text;
+    EXPECT_EQ(m_draws.Text.find("player portrait"), std::string::npos) << m_draws.Text;
 }
 
 TEST(GameMenuCardTest, PlayTimeIsShownInHoursMinutesAndSeconds)

@@ -2,6 +2,7 @@
 
 #include "Input/KeyConfigs.h"
 #include "MenuFixture.h"
+#include "ui/MenuDrawLog.h"
 
 namespace {
 
@@ -97,6 +98,38 @@ TEST_F(KeyConfigMenuTest, LeavingStoresTheKeysForTheNextStart)
     InputButton walkLeft[2];
     Bindings(0, walkLeft);
     EXPECT_EQ(walkLeft[1], GLFW_KEY_J);
+}
+
+// A controller the input layer does not know is shown in the mapping view, whose rows and
+// highlight stand apart from the keyboard's; the keyboard keeps the normal view.
+TEST_F(KeyConfigMenuTest, AnUnknownControllerIsShownInTheMappingView)
+{
+    const auto drawn = [](MenuManager& menus) {
+        MenuDrawLog log;
+        MenuDrawLog::Attach(&log);
+        menus.Render();
+        MenuDrawLog::Attach(nullptr);
+        return log.Text;
+    };
+    MenuManager& menus = Open(MENU_GAME);
+    auto* pad = new StandInDevice(44, true);
+    ZIRK::Input::g_InputManager.AddDevice(pad);
+    menus.ActiveDevice = 44;
+    menus.SetScreen(MENU_KEYCONFIG);
+    Frames(1);
+    Press(GLFW_KEY_LEFT);
+    Press(GLFW_KEY_DOWN);
+    Press(GLFW_KEY_DOWN);
+    std::string frame = drawn(menus);
+    EXPECT_NE(frame.find("keyconfig mapping device 44 cursor 2 column 1 waiting 0\n"), std::string::npos) << frame;
+    EXPECT_NE(frame.find("keyconfig highlight at 380 48\n"), std::string::npos) << "490 - 110 x column, 23 x row + 2";
+    EXPECT_EQ(frame.find("keyconfig device"), std::string::npos) << "no normal view for it";
+
+    menus.ActiveDevice = 0;
+    frame = drawn(menus);
+    EXPECT_NE(frame.find("keyconfig device 0 cursor 2 column 1"), std::string::npos) << frame;
+    EXPECT_EQ(frame.find("keyconfig mapping"), std::string::npos);
+    ZIRK::Input::g_InputManager.RemoveDevice(pad);
 }
 
 TEST_F(KeyConfigMenuTest, MappingAlsoBindsTheMenuActionThatFollows)

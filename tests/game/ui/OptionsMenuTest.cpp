@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "ui/MenuHost.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ namespace {
 constexpr int kSfxRow = 1;
 constexpr int kMusicRow = 2;
 constexpr int kGammaRow = 6;
+constexpr int kLanguageRow = 8;
 constexpr int kCameraRow = 9;
 
 class OptionsMenuTest : public MenuTest
@@ -24,6 +26,37 @@ protected:
     }
     Options& Values() { return m_manager->GetOptions(); }
 };
+
+// The language row switches between the default language and "jp": the menus load the fonts
+// of that language only, and the texts come from its own folder, the key where it has none.
+TEST_F(OptionsMenuTest, TheLanguageRowSwitchesFontsAndTextsBothWays)
+{
+    m_fixture.m_work.WriteFile("resources.jp/translationstrings.ini", "Hits=Treffer\n");
+    OptionsMenu& options = OnRow(kLanguageRow);
+    ASSERT_STREQ(OptionsMenu::RowLabel(options.GetRow(options.GetCursor())), "Language");
+    MenuManager& menus = *g_MenuManager;
+    ASSERT_TRUE(menus.Font12.IsLoaded());
+    EXPECT_FALSE(menus.FontJp12.IsLoaded()) << "no other language's font before the switch";
+    char text[64];
+
+    Press(GLFW_KEY_ENTER);
+    EXPECT_EQ(Values().GetLanguage(), "jp");
+    EXPECT_TRUE(menus.FontJp10.IsLoaded());
+    EXPECT_TRUE(menus.FontJp12.IsLoaded());
+    EXPECT_FALSE(menus.FontKr12.IsLoaded());
+    EXPECT_FALSE(menus.FontKr14.IsLoaded());
+    EXPECT_EQ(&menus.LanguageFont(), &menus.FontJp12);
+    EXPECT_STREQ(g_MenuHost->Translate("Hits", text, sizeof(text)), "Treffer");
+    EXPECT_STREQ(g_MenuHost->Translate("Kills", text, sizeof(text)), "Kills");
+    menus.Render();
+
+    Press(GLFW_KEY_RIGHT);
+    EXPECT_EQ(Values().GetLanguage(), "") << "either side switches back";
+    EXPECT_FALSE(menus.FontJp10.IsLoaded());
+    EXPECT_FALSE(menus.FontJp12.IsLoaded());
+    EXPECT_EQ(&menus.LanguageFont(), &menus.Font12);
+    EXPECT_STREQ(g_MenuHost->Translate("Hits", text, sizeof(text)), "Hits") << "no text of the old language stays";
+}
 
 TEST_F(OptionsMenuTest, MenuListsFourteenRowsAndWrapsUpToTheLast)
 {

@@ -294,6 +294,14 @@ TEST_F(ProgressMenusTest, BestiaryShowsTheSlotsCountsOfAMetKind)
     EXPECT_NE(frame.find("bestiary page 1 cursor 0 '" + record.Name + "'"), std::string::npos) << frame;
     EXPECT_NE(frame.find(std::string(" hp ") + hp + " hits 3 deaths 1 kills 7 encounters 9\n"), std::string::npos)
         << frame;
+    // The labels are the language's texts, a key without one standing for itself.
+    m_fixture.m_work.WriteFile("resources.jp/translationstrings.ini", "Kills=Erlegt\n");
+    m_manager->GetOptions().SetLanguage("jp");
+    m_manager->ReloadLanguageData();
+    frame = DrawSettled(menus);
+    EXPECT_NE(frame.find("bestiary line 'Erlegt: 7'\n"), std::string::npos) << frame;
+    EXPECT_NE(frame.find("bestiary line 'Hits: 3'\n"), std::string::npos) << frame;
+    m_manager->GetOptions().SetLanguage("");
     Press(GLFW_KEY_ESCAPE);
     EXPECT_EQ(menus.GetScreen(), MENU_STATS);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "MenuFixture.h"
 #include "save/PersistentGameData.h"
 
@@ -108,6 +112,74 @@ TEST_F(SaveSelectMenuTest, BackFromPickingADeleteReturnsToChoosing)
     Press(GLFW_KEY_ESCAPE);
     EXPECT_EQ(menus.SaveSelect.GetState(), SaveSelectMenu::STATE_CHOOSING);
     EXPECT_EQ(menus.GetScreen(), MENU_SAVE);
+}
+
+// A slot whose file cannot be read asks what to do: with a dated copy beside it yes restores
+// the copy, without one yes starts the slot over; Back closes the prompt and leaves the file.
+TEST_F(SaveSelectMenuTest, ADamagedSlotOffersItsNewestCopyOrAFreshStart)
+{
+    struct Case
+    {
+        const char* Name;
+        bool Backup;
+        bool AnswerYes;
+        const char16_t* BackupLine;
+        bool ValidAfter;
+        bool ProgressAfter;
+    };
+    const Case cases[] = {
+        {"a copy, yes", true, true, u"There is a backup from 03/05/2024.", true, true},
+        {"no copy, yes", false, true, u"There is no backup for this slot.", true, false},
+        {"a copy, back", true, false, u"There is a backup from 03/05/2024.", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const std::string path = ::Manager::GetSlotFileName(::Manager::SlotFile::PersistentData, 1, false);
+        const std::filesystem::path copy =
+            std::filesystem::path(path).parent_path() / ("20240305." + std::filesystem::path(path).filename().string());
+        m_manager->LoadPersistentGameData(1);
+        m_manager->GetPersistentGameData().EditRecord().Achievements[4] = 1;
+        m_manager->GetPersistentGameData().Dirty = true;
+        m_manager->GetPersistentGameData().Save(false);
+        m_manager->LoadPersistentGameData(0);
+        // No dated copy from an earlier case stays behind.
+        for (const auto& entry : std::filesystem::directory_iterator(copy.parent_path()))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 9 && name.substr(9) == std::filesystem::path(path).filename().string())
+                std::filesystem::remove(entry.path());
+        }
+        if (c.Backup)
+            std::filesystem::copy_file(path, copy);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a save slot";
+
+        MenuManager& menus = Open(MENU_SAVE);
+        Press(GLFW_KEY_ENTER);
+        ASSERT_EQ(menus.SaveSelect.GetState(), SaveSelectMenu::STATE_DAMAGED);
+        EXPECT_EQ(menus.GetScreen(), MENU_SAVE) << "a damaged slot never reaches the game screen";
+        const YesNoPrompt& prompt = menus.SaveSelect.GetDamagedPrompt();
+        ASSERT_NE(prompt.GetLine(0), nullptr);
+        EXPECT_EQ(std::u16string(prompt.GetLine(0)), c.BackupLine);
+        EXPECT_EQ(prompt.Selection, 0) << "no is highlighted first";
+        Frames(30);
+        if (c.AnswerYes)
+        {
+            Press(GLFW_KEY_RIGHT);
+            Press(GLFW_KEY_ENTER);
+        }
+        else
+            Press(GLFW_KEY_ESCAPE);
+        Frames(30);
+        EXPECT_EQ(menus.SaveSelect.GetState(), SaveSelectMenu::STATE_CHOOSING);
+        EXPECT_EQ(menus.GetScreen(), MENU_SAVE);
+        m_manager->LoadPersistentGameData(1);
+        EXPECT_EQ(m_manager->GetPersistentGameData().IsValid, c.ValidAfter);
+        EXPECT_EQ(m_manager->GetPersistentGameData().IsAchievementUnlocked(4), c.ProgressAfter);
+        if (!c.ValidAfter)
+            EXPECT_EQ(menus.SaveSelect.GetDrawingPicture(0), "CorruptData.png");
+        m_manager->LoadPersistentGameData(0);
+    }
 }
 
 } // namespace
