@@ -39,7 +39,7 @@ constexpr CounterCutscene kCounterCutscenes[] = {{13, 15}, {11, 16}, {25, 18}, {
 constexpr int32_t kOldAchievementLast = 178;
 constexpr int32_t kCollectionAchievement = 69;
 constexpr int32_t kPerfectCollectionAchievement = 84;
-constexpr int32_t kAchievementsNeeded = 177;
+constexpr int32_t kNeededUnlocks = 177;
 
 using Record = FirstEditionProgress::Record;
 using Layout = ProgressSectionReader::Layout;
@@ -220,8 +220,8 @@ void FirstEditionProgress::MarkCollectionAchievements(Record& record)
     int32_t optional = 0;
     for (int32_t id : ProgressRules::kOptionalAchievements)
         optional += record.Achievements[id] != 0 ? 0 : 1;
-    if (unlocked + optional >= kAchievementsNeeded)
+    if (unlocked + optional >= kNeededUnlocks)
         record.Achievements[kCollectionAchievement] = 1;
-    if (unlocked >= kAchievementsNeeded && excused == 0)
+    if (unlocked >= kNeededUnlocks && excused == 0)
         record.Achievements[kPerfectCollectionAchievement] = 1;
 }
