@@ -6,6 +6,7 @@
 #include "app/Manager.h"
 #include "player/Entity_Player.h"
 #include "save/RunSeedsRecord.h"
+#include "save/SavedPlayerExtras.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void Game::SaveToGameState(GameState& state)
     m_scoreSheet.Store(state.ScoreSheetState);
     m_level.StoreState(state.Floor);
     m_playerManager.StoreGameState(state.Player);
+    SavedPlayerExtras::Store(m_playerManager, state.PlayerExtra);
     if (g_Manager != nullptr)
     {
         const int* icons = g_Manager->GetNightmareScene().GetStageIcons();
@@ -134,6 +136,7 @@ void Game::RestoreSavedPlayers(const GameState& state)
     m_playerManager.Init(state.Player.PlayerType, m_seeds.GetPlayerInitSeed());
     m_playerManager.SetRNG(state.PlayerManagerSeed, kPlayerManagerShift);
     m_playerManager.RestoreGameState(state.Player);
+    SavedPlayerExtras::Restore(m_playerManager, state.Player, state.PlayerExtra);
 }
 
 bool Game::RestoreSavedFloor(const GameState& state)

@@ -39,6 +39,7 @@ void GameState::Clear()
     ItemPools = ItemPoolState();
     NightmareValues.fill(0);
     ModsEnabled = 0;
+    PlayerExtra = PlayerExtras();
     EventCounters.fill(0);
     LeaveDoor = -1;
     RewindCount = 0;

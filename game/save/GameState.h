@@ -98,6 +98,17 @@ public:
     // Whether mods were enabled when the run was saved: a run is continued only in the same state.
     uint8_t ModsEnabled = 0;
 
+    // What the player record leaves out: the main player's slant-look and delayed-death item
+    // timers, and the controller of each co-op player, in the order of Player.CoPlayers.
+    struct PlayerExtras
+    {
+        int32_t ItemTimerA = 0;
+        int32_t ItemTimerB = 0;
+        std::vector<int32_t> CoPlayerControllers;
+        bool operator==(const PlayerExtras&) const = default;
+    };
+    PlayerExtras PlayerExtra;
+
     // The rerun record's extras: the save slot's event counters and the door the floor was
     // left by when it was taken, and how often it was rewound.
     std::array<uint32_t, kEventCounterCount> EventCounters{};

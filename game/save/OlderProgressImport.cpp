@@ -8,7 +8,9 @@
 
 #include "System/Log.h"
 #include "System/SaveChecksum.h"
+#include "save/FirstEditionProgress.h"
 #include "save/PersistentGameData.h"
+#include "save/ProgressSectionReader.h"
 #include "save/RunStateFile.h"
 #include "save/SaveBytesReader.h"
 
@@ -20,17 +22,17 @@ constexpr int32_t kFirstVersion = 6;
 constexpr int32_t kCheckedVersion = 8;
 constexpr char kCurrentFolder[] = "Ballads of Vemor Harrowdeep+";
 constexpr char kPreviousFolder[] = "Ballads of Vemor Harrowdeep";
+constexpr char kFirstEditionFolder[] = "Ballads of Vemor";
 // The counters the current numbering inserted.
 constexpr int32_t kInsertedCounters[] = {4, 40, 54, 68, 82, 96, 110, 129, 143, 157};
 
 using Record = OlderProgressImport::Record;
 
+using Layout = ProgressSectionReader::Layout;
+
 struct Section
 {
-    uint32_t Id;
-    const char* CountMessage;
-    uint32_t Width;
-    uint32_t Capacity;
+    Layout Shape;
     uint8_t* (*Field)(Record&);
 };
 
@@ -41,48 +43,24 @@ uint8_t* FieldOf(Record& record)
 }
 
 const Section kSections[] = {
-    {1, "Different number of achievements %d/%d\n", 1, OlderProgressImport::kAchievementCount, FieldOf<&Record::Achievements>},
-    {2, "Different number of counters %d/%d\n", 4, OlderProgressImport::kCounterCount, FieldOf<&Record::Counters>},
-    {3, "Different number of counters %d/%d\n", 4, OlderProgressImport::kLevelCounterCount, FieldOf<&Record::LevelCounters>},
-    {4, "Different number of collectibles in collection %d/%d\n", 1, OlderProgressImport::kCollectibleCount,
+    {{1, "Different number of achievements %d/%d\n", 1, OlderProgressImport::kAchievementCount},
+     FieldOf<&Record::Achievements>},
+    {{2, "Different number of counters %d/%d\n", 4, OlderProgressImport::kCounterCount}, FieldOf<&Record::Counters>},
+    {{3, "Different number of counters %d/%d\n", 4, OlderProgressImport::kLevelCounterCount},
+     FieldOf<&Record::LevelCounters>},
+    {{4, "Different number of collectibles in collection %d/%d\n", 1, OlderProgressImport::kCollectibleCount},
      FieldOf<&Record::Collectibles>},
-    {5, "Different number of minibosses %d/%d\n", 1, OlderProgressImport::kMiniBossCount, FieldOf<&Record::MiniBosses>},
-    {6, "Different number of minibosses %d/%d\n", 1, OlderProgressImport::kBossCount, FieldOf<&Record::Bosses>},
-    {7, "Different number of challenges %d/%d\n", 1, OlderProgressImport::kChallengeCount, FieldOf<&Record::Challenges>},
-    {8, "Different number of cutscenes %d/%d\n", 4, OlderProgressImport::kCutsceneCount, FieldOf<&Record::Cutscenes>},
-    {9, "Different number of settings %d/%d\n", 4, 1, FieldOf<&Record::Settings>},
-    {10, "Different number of special seeds %d/%d\n", 1, OlderProgressImport::kSpecialSeedCount,
+    {{5, "Different number of minibosses %d/%d\n", 1, OlderProgressImport::kMiniBossCount},
+     FieldOf<&Record::MiniBosses>},
+    {{6, "Different number of minibosses %d/%d\n", 1, OlderProgressImport::kBossCount}, FieldOf<&Record::Bosses>},
+    {{7, "Different number of challenges %d/%d\n", 1, OlderProgressImport::kChallengeCount},
+     FieldOf<&Record::Challenges>},
+    {{8, "Different number of cutscenes %d/%d\n", 4, OlderProgressImport::kCutsceneCount},
+     FieldOf<&Record::Cutscenes>},
+    {{9, "Different number of settings %d/%d\n", 4, 1}, FieldOf<&Record::Settings>},
+    {{10, "Different number of special seeds %d/%d\n", 1, OlderProgressImport::kSpecialSeedCount},
      FieldOf<&Record::SpecialSeeds>},
 };
-
-
-// Items past the capacity are stepped over; a byte item counts when above 0 as a signed byte.
-bool ReadSection(SaveBytesReader& in, const Section& section, Record& record)
-{
-    uint32_t count = 0;
-    if (!in.U32(count))
-        return false;
-    if (count != section.Capacity)
-        Log(LOG_INFO, section.CountMessage, static_cast<int>(count), static_cast<int>(section.Capacity));
-    const uint32_t stored = std::min(count, section.Capacity);
-    uint8_t* field = section.Field(record);
-    for (uint32_t i = 0; i < stored; ++i)
-    {
-        if (section.Width == 1)
-        {
-            uint8_t byte = 0;
-            if (!in.Byte(byte))
-                return false;
-            field[i] = static_cast<int8_t>(byte) > 0 ? 1 : 0;
-            continue;
-        }
-        uint32_t value = 0;
-        if (!in.U32(value))
-            return false;
-        std::memcpy(field + 4 * i, &value, 4);
-    }
-    return in.Skip(static_cast<uint64_t>(count - stored) * section.Width);
-}
 
 int32_t HeaderVersion(const uint8_t* data, size_t size)
 {
@@ -96,6 +74,31 @@ template <typename T, size_t N, typename U, size_t M>
 void CopyPrefix(T (&to)[N], const U (&from)[M])
 {
     std::copy_n(from, std::min(N, M), to);
+}
+
+// The rules run once over the imported progress without popups, then it is saved at once.
+void FinishImport(PersistentGameData& data, uint8_t* popUps)
+{
+    data.Dirty = true;
+    const uint8_t shown = popUps != nullptr ? *popUps : 0;
+    if (popUps != nullptr)
+        *popUps = 0;
+    data.CheckChallengeUnlocks();
+    data.IncreaseEventCounter(0, 0);
+    if (popUps != nullptr)
+        *popUps = shown;
+    data.Save(true);
+}
+
+// The path with the first folder named from replaced by to; empty when it has no such folder.
+std::string InFolder(const std::string& path, const char* from, const char* to)
+{
+    const size_t folder = path.find(from);
+    if (folder == std::string::npos)
+        return std::string();
+    std::string moved = path;
+    moved.replace(folder, std::strlen(from), to);
+    return moved;
 }
 
 } // namespace
@@ -136,7 +139,7 @@ bool OlderProgressImport::Read(const uint8_t* data, size_t size, Record& record)
             Log(LOG_ERROR, "HarrowdeepPersistentGameData has an unknown section %u\n", id);
             return false;
         }
-        if (!ReadSection(in, kSections[id - 1], record))
+        if (!ProgressSectionReader::Read(in, kSections[id - 1].Shape, kSections[id - 1].Field(record)))
             return false;
     }
     return in.U32(record.SaveCount);
@@ -171,28 +174,17 @@ bool OlderProgressImport::Import(PersistentGameData& data, const uint8_t* bytes,
     record.Settings = old->Settings;
     for (int32_t i = 0; i < kCounterCount; ++i)
         record.Counters[MapCounterIndex(i)] = old->Counters[i];
-    data.Dirty = true;
-    const uint8_t shown = popUps != nullptr ? *popUps : 0;
-    if (popUps != nullptr)
-        *popUps = 0;
-    data.CheckChallengeUnlocks();
-    data.IncreaseEventCounter(0, 0);
-    if (popUps != nullptr)
-        *popUps = shown;
-    data.Save(true);
+    FinishImport(data, popUps);
     return true;
 }
 
 bool OlderProgressImport::ImportFromPreviousFolder(PersistentGameData& data, const std::string& slotPath,
                                                    uint8_t* popUps)
 {
-    std::string path = slotPath;
-    const size_t folder = path.find(kCurrentFolder);
-    if (folder != std::string::npos)
-        path.replace(folder, std::strlen(kCurrentFolder), kPreviousFolder);
+    const std::string path = InFolder(slotPath, kCurrentFolder, kPreviousFolder);
     std::vector<uint8_t> bytes;
     bool missing = false;
-    if (folder == std::string::npos || !RunStateFile::ReadWholeFile(path, bytes, missing))
+    if (path.empty() || !RunStateFile::ReadWholeFile(path, bytes, missing))
     {
         Log(LOG_INFO, "No KT save found!\n");
         return false;
@@ -200,4 +192,38 @@ bool OlderProgressImport::ImportFromPreviousFolder(PersistentGameData& data, con
     data.LocalPath = slotPath;
     data.IsValid = Import(data, bytes.data(), bytes.size(), popUps);
     return data.IsValid;
+}
+
+bool OlderProgressImport::ImportFirstEdition(PersistentGameData& data, const FirstEditionProgress::Record& old,
+                                             uint8_t* popUps)
+{
+    data.Reset(true);
+    PersistentGameData::Record& record = data.EditRecord();
+    CopyPrefix(record.Achievements, old.Achievements);
+    CopyPrefix(record.Bosses, old.Bosses);
+    CopyPrefix(record.Challenges, old.Challenges);
+    CopyPrefix(record.Collectibles, old.Collectibles);
+    CopyPrefix(record.Cutscenes, old.Cutscenes);
+    CopyPrefix(record.MiniBosses, old.MiniBosses);
+    record.Settings = old.Settings;
+    for (int32_t i = 0; i < FirstEditionProgress::kCounterCount; ++i)
+        record.Counters[FirstEditionProgress::MapCounterIndex(i)] = old.Counters[i];
+    // In increasing old number, so the counters without a place leave the last of them in 0.
+    for (int32_t i = 0; i < FirstEditionProgress::kLevelCounterCount; ++i)
+        record.LevelCounters[FirstEditionProgress::MapLevelCounterIndex(i)] = old.LevelCounters[i];
+    FinishImport(data, popUps);
+    return true;
+}
+
+bool OlderProgressImport::ImportFirstEditionSave(PersistentGameData& data, const std::string& path, uint8_t* popUps)
+{
+    auto old = std::make_unique<FirstEditionProgress::Record>();
+    if (!FirstEditionProgress::LoadFromDisk(path, *old))
+        return false;
+    return ImportFirstEdition(data, *old, popUps);
+}
+
+std::string OlderProgressImport::FirstEditionPath(const std::string& slotPath)
+{
+    return InFolder(slotPath, kCurrentFolder, kFirstEditionFolder);
 }

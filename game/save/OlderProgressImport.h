@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "save/FirstEditionProgress.h"
+
 class PersistentGameData;
 
-// Progress of the previous expansion (slot files of versions 6 to 8) taken over into the
-// current layout: a slot with no file of its own starts from it, with the counters renumbered
-// and every achievement the old progress earns unlocked at once, without popups.
+// Older progress taken over into the current layout: the previous expansion's (slot files of
+// versions 6 to 8), from which a slot with no file of its own starts, and the first edition's,
+// when the player accepts the offer. Counters are renumbered and every achievement the old
+// progress earns is unlocked at once, without popups.
 class OlderProgressImport
 {
 public:
@@ -48,4 +51,13 @@ public:
     static bool Import(PersistentGameData& data, const uint8_t* bytes, size_t size, uint8_t* popUps);
     // The previous expansion's file beside the slot's own path (its folder without the "+").
     static bool ImportFromPreviousFolder(PersistentGameData& data, const std::string& slotPath, uint8_t* popUps);
+
+    // Replaces the progress with the first edition's record and saves it. popUps as above.
+    static bool ImportFirstEdition(PersistentGameData& data, const FirstEditionProgress::Record& old, uint8_t* popUps);
+    // The first edition's file at path; false, with nothing changed, when it is missing or
+    // cannot be read.
+    static bool ImportFirstEditionSave(PersistentGameData& data, const std::string& path, uint8_t* popUps);
+    // Where the first edition kept the slot file at slotPath; empty when slotPath is not in the
+    // current save folder.
+    static std::string FirstEditionPath(const std::string& slotPath);
 };

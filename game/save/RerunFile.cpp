@@ -20,7 +20,9 @@ bool Fields(RunStateCodec& codec, GameState& s, const char* fileName, int32_t cu
     if (codec.Version() >= kModdingFlagVersion && !codec.Value(s.ModsEnabled))
         return false;
     return Sections::History(codec, s.History, fileName, currentFrame) &&
-           Sections::Player(codec, s.Player, fileName) && Sections::StartSeed(codec, s.RunSeeds);
+           Sections::Player(codec, s.Player, fileName) &&
+           Sections::PlayerTimersAndControllers(codec, s.Player, s.PlayerExtra) &&
+           Sections::StartSeed(codec, s.RunSeeds);
 }
 
 void Refill(PlayerRecord& player, const ItemConfig* items)

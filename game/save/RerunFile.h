@@ -12,7 +12,7 @@ class ItemConfig;
 class RerunFile
 {
 public:
-    static constexpr uint32_t kVersion = 65;
+    static constexpr uint32_t kVersion = 66;
 
     // The whole file; an older version gives the layout that version had.
     static std::vector<uint8_t> Write(GameState& state, uint32_t version = kVersion);

@@ -174,7 +174,9 @@ bool Fields(RunStateCodec& codec, GameState& s, const char* fileName, int32_t cu
     if (codec.IsReading())
         Log(LOG_INFO, "Modding enabled: %d\n", s.ModsEnabled != 0 ? 1 : 0);
     // Room for the familiars' and the room rules' own records, which follow the player's.
-    return Sections::Player(codec, s.Player, fileName) && Sections::ItemPools(codec, s.ItemPools) &&
+    return Sections::Player(codec, s.Player, fileName) &&
+           Sections::PlayerTimersAndControllers(codec, s.Player, s.PlayerExtra) &&
+           Sections::ItemPools(codec, s.ItemPools) &&
            SeedsAndBosses(codec, s);
 }
 

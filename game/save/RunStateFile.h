@@ -8,7 +8,7 @@
 class GameState;
 
 // The save slot's run-state file: a whole GameState, so that a run can be continued in the
-// room it was left in. Written whole and checked whole; files of the older versions 51 to 64
+// room it was left in. Written whole and checked whole; files of the older versions 51 to 65
 // are read too.
 class RunStateFile
 {
@@ -22,7 +22,7 @@ public:
         Loaded,
     };
 
-    static constexpr uint32_t kVersion = 65;
+    static constexpr uint32_t kVersion = 66;
 
     // The whole file; sets the state's ChecksumValue. The game writes the current version;
     // an older one gives the layout that version had (for the reader's checks).

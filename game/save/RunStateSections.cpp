@@ -33,6 +33,7 @@ constexpr uint32_t kBoneHeartsVersion = 62;
 constexpr uint32_t kRoomFlagWordVersion = 63;
 constexpr uint32_t kCoPlayersVersion = 64;
 constexpr uint32_t kTearStepsVersion = 65;
+constexpr uint32_t kPlayerExtrasVersion = 66;
 
 bool Int(RunStateCodec& codec, int32_t& value) { return codec.Value(value); }
 
@@ -409,6 +410,27 @@ bool Player(RunStateCodec& codec, PlayerRecord& player, const char* fileName)
     return PlayerHealthAndPocket(codec, player) && PlayerStatsAndActives(codec, player) &&
            PlayerItems(codec, player, fileName) && PlayerCompanions(codec, player, fileName) &&
            PlayerOthers(codec, player, fileName);
+}
+
+bool PlayerTimersAndControllers(RunStateCodec& codec, const PlayerRecord& player, GameState::PlayerExtras& extras)
+{
+    if (codec.Version() < kPlayerExtrasVersion)
+        return true;
+    if (!Int(codec, extras.ItemTimerA) || !Int(codec, extras.ItemTimerB))
+        return false;
+    const size_t coPlayers = player.CoPlayers.size();
+    if (codec.IsReading())
+        extras.CoPlayerControllers.assign(coPlayers, -1);
+    for (size_t i = 0; i < coPlayers; ++i)
+    {
+        // A record filled without its controllers writes them as unknown.
+        int32_t controller = i < extras.CoPlayerControllers.size() ? extras.CoPlayerControllers[i] : -1;
+        if (!Int(codec, controller))
+            return false;
+        if (codec.IsReading())
+            extras.CoPlayerControllers[i] = controller;
+    }
+    return true;
 }
 
 bool ItemPools(RunStateCodec& codec, ItemPoolState& pools)

@@ -17,7 +17,7 @@ struct PlayerRecord;
 namespace RunStateSections {
 
 constexpr size_t kHeaderSize = 16;
-constexpr uint32_t kVersion = 65;
+constexpr uint32_t kVersion = 66;
 constexpr uint32_t kOldestVersion = 51;
 // Folded into the trailer so that a checksum of zeros never matches an empty payload.
 constexpr uint32_t kChecksumMask = 0x3C9A61E5u;
@@ -34,6 +34,9 @@ bool History(RunStateCodec& codec, std::vector<ItemHistoryEntry>& history, const
              int32_t currentFrame);
 bool Room(RunStateCodec& codec, RoomDescriptor& room, RoomLayoutKey& key);
 bool Player(RunStateCodec& codec, PlayerRecord& player, const char* fileName);
+// The main player's item timers and one controller per co-op player of the record, which is
+// read before them.
+bool PlayerTimersAndControllers(RunStateCodec& codec, const PlayerRecord& player, GameState::PlayerExtras& extras);
 bool ItemPools(RunStateCodec& codec, ItemPoolState& pools);
 // The nine characters of the start seed. Only the start seed is kept: a continued run derives
 // its stage seeds and generators from it again (an unreadable text leaves 0, a random run).

@@ -13,7 +13,7 @@
 inline std::vector<uint8_t> RunStateFuzzFile(const uint8_t* data, size_t size)
 {
     constexpr size_t kHeaderSize = 16;
-    constexpr char kHeader[kHeaderSize + 1] = "VEMORNG_GSR0065";
+    constexpr char kHeader[kHeaderSize + 1] = "VEMORNG_GSR0066";
     constexpr uint32_t kChecksumMask = 0x3C9A61E5u;
     std::vector<uint8_t> file;
     if (size < 11 || std::memcmp(data, kHeader, 11) != 0)

@@ -175,6 +175,8 @@ TEST_F(ContinueRunTest, AContinuedRunGivesBackItsStateAndStepsAsItsRecordDoes)
     Player()->AddCollectible(2);
     Player()->Pocket.AddCoins(7);
     WalkIntoTheNextRoom();
+    // A slant-look timer still running when the run is left runs on after it is continued.
+    Player()->ItemTimerA = 400;
     int gridEntities = 0;
     for (int cell = 0; cell < 448; ++cell)
         gridEntities += g_Game->GetRoom()->GetGridEntity(cell) != nullptr ? 1 : 0;
@@ -195,6 +197,9 @@ TEST_F(ContinueRunTest, AContinuedRunGivesBackItsStateAndStepsAsItsRecordDoes)
     const uint64_t fromFile = ContinueAndDigest(*loaded, again.get());
     again->playerType = saved->playerType;
     again->ModsEnabled = saved->ModsEnabled;
+    // The slant-look timer came back (a fresh player has none) and runs on from the continue.
+    EXPECT_GT(again->PlayerExtra.ItemTimerA, 300);
+    again->PlayerExtra.ItemTimerA = saved->PlayerExtra.ItemTimerA;
     ExpectSameRun(*saved, *again);
     EXPECT_EQ(Player()->GetCollectibleNum(1), 1);
     EXPECT_EQ(Player()->GetNumCoins(), saved->Player.Coins);

@@ -52,6 +52,7 @@ TEST_F(RerunFileTest, ARerunComesBackWithItsRunAndAPlayerRefilledForTheNewAttemp
     expected.Hearts = 6;
     expected.ActiveCharge = 4;
     EXPECT_TRUE(m_read->Player == expected);
+    EXPECT_TRUE(m_read->PlayerExtra == m_state->PlayerExtra) << "item timers, controllers";
     EXPECT_EQ(m_read->Floor.RoomCount, 0) << "a rerun carries no floor";
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,36 @@ std::string HexDump(const std::vector<uint8_t>& bytes)
     return dump;
 }
 
+// The bytes of a listing as HexDump writes it.
+std::vector<uint8_t> HexBytes(const std::string& dump)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> previous;
+    bool repeat = false;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line == "*")
+        {
+            repeat = true;
+            continue;
+        }
+        std::istringstream fields(line);
+        size_t offset = 0;
+        fields >> std::hex >> offset;
+        while (repeat && !previous.empty() && bytes.size() < offset)
+            bytes.insert(bytes.end(), previous.begin(), previous.end());
+        repeat = false;
+        previous.clear();
+        unsigned value = 0;
+        while (fields >> std::hex >> value)
+            previous.push_back(static_cast<uint8_t>(value));
+        bytes.insert(bytes.end(), previous.begin(), previous.end());
+    }
+    return bytes;
+}
+
 TEST(RunStateFileTest, AWrittenRunReadsBackFieldByField)
 {
     CapturedLog log;
@@ -92,9 +123,9 @@ TEST(RunStateFileTest, AWrittenRunReadsBackFieldByField)
     auto read = std::make_unique<GameState>();
     ASSERT_TRUE(ReadInto(file, *read));
     ExpectSameRun(*written, *read);
-    EXPECT_EQ(read->Version, 65u);
+    EXPECT_EQ(read->Version, 66u);
     EXPECT_EQ(read->ChecksumValue, written->ChecksumValue);
-    EXPECT_TRUE(log.Contains("GameState Version Loaded: 65\n"));
+    EXPECT_TRUE(log.Contains("GameState Version Loaded: 66\n"));
     EXPECT_TRUE(log.Contains("Room count 2\n"));
     EXPECT_TRUE(log.Contains("CurrentRoomIndex = 85\n"));
 }
@@ -104,9 +135,27 @@ TEST(RunStateFileTest, TheByteLayoutOfAFixedRunMatchesItsGoldenFile)
     auto state = FixedRun();
     const std::vector<uint8_t> file = RunStateFile::Write(*state);
     ASSERT_GE(file.size(), 20u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 16), std::string("VEMORNG_GSR0065\0", 16));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 16), std::string("VEMORNG_GSR0066\0", 16));
     std::string message;
-    EXPECT_TRUE(GoldenFile("save/runstate-v65.hex").Matches(HexDump(file), message)) << message;
+    EXPECT_TRUE(GoldenFile("save/runstate-v66.hex").Matches(HexDump(file), message)) << message;
+}
+
+// A run saved before the item timers and the co-op controllers were kept: it loads as it was
+// saved, with those at 0 and none, and the older layout is still written byte for byte.
+TEST(RunStateFileTest, AFileOfThePreviousVersionLoadsUnchanged)
+{
+    const std::vector<uint8_t> file = HexBytes(GoldenFile("save/runstate-v65.hex").Value());
+    ASSERT_GT(file.size(), 20u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 16), std::string("VEMORNG_GSR0065\0", 16));
+    auto expected = FixedRun();
+    expected->PlayerExtra = GameState::PlayerExtras();
+    auto read = std::make_unique<GameState>();
+    ASSERT_TRUE(ReadInto(file, *read));
+    EXPECT_EQ(read->Version, 65u);
+    ExpectSameRun(*expected, *read);
+    EXPECT_EQ(read->PlayerExtra.ItemTimerA, 0);
+    EXPECT_TRUE(read->PlayerExtra.CoPlayerControllers.empty());
+    EXPECT_TRUE(RunStateFile::Write(*expected, 65) == file);
 }
 
 struct Damage
@@ -119,9 +168,9 @@ struct Damage
 TEST(RunStateFileTest, DamagedTruncatedAndForeignFilesAreRefusedWithAMessage)
 {
     const Damage cases[] = {
-        {"version 50", [](auto& f) { f[13] = '5'; f[14] = '0'; }, "GameState header is incorrect (50 != 65)"},
-        {"version 66", [](auto& f) { f[13] = '6'; f[14] = '6'; }, "GameState header is incorrect (66 != 65)"},
-        {"not a run state", [](auto& f) { f[0] = 'X'; }, "GameState header is incorrect (0 != 65)"},
+        {"version 50", [](auto& f) { f[13] = '5'; f[14] = '0'; }, "GameState header is incorrect (50 != 66)"},
+        {"version 67", [](auto& f) { f[13] = '6'; f[14] = '7'; }, "GameState header is incorrect (67 != 66)"},
+        {"not a run state", [](auto& f) { f[0] = 'X'; }, "GameState header is incorrect (0 != 66)"},
         {"a byte changed in the run fields", [](auto& f) { f[40] ^= 0x10; }, "Bad Gamestate Offset"},
         {"a byte changed in a room", [](auto& f) { f[5000] ^= 0x01; }, "Bad Gamestate Offset"},
         {"a byte changed in the trailer", [](auto& f) { f.back() ^= 0x80; }, "Bad Gamestate Offset"},
@@ -208,6 +257,7 @@ TEST(RunStateFileTest, OlderVersionsAreReadWithoutTheFieldsTheyLacked)
         {63, 22, 0, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 0, 0},
         {64, 22, 16, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 1, 0},
         {65, 22, 16, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 1, 3},
+        {66, 22, 16, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 1, 3},
     };
     for (const Case& c : cases)
     {
@@ -232,6 +282,8 @@ TEST(RunStateFileTest, OlderVersionsAreReadWithoutTheFieldsTheyLacked)
         EXPECT_EQ(read->Floor.Rooms[0].Flags, c.RoomFlags);
         EXPECT_EQ(read->Player.CoPlayers.size(), c.CoPlayers);
         EXPECT_EQ(read->Player.BonusTearSteps, c.TearSteps);
+        const GameState::PlayerExtras none;
+        EXPECT_TRUE(read->PlayerExtra == (c.Version >= 66 ? state->PlayerExtra : none)) << "item timers, controllers";
         EXPECT_EQ(read->Floor.Rooms[1].ClearCount, 5) << "the counter between the flag bytes";
         EXPECT_EQ(read->ItemPools.Removed.size(), c.Version < 53 ? 511u : 553u);
     }

@@ -231,6 +231,7 @@ inline void FillFixedRun(GameState& s)
     s.FortunesSeed = 0x600DF00Du;
     s.LastLevelWithDamage = 2;
     s.EncounteredBosses = {GameState::EncounteredBoss{1, 0}, GameState::EncounteredBoss{19, 1}};
+    s.PlayerExtra = GameState::PlayerExtras{40, 90, {3}};
 }
 
 #define EXPECT_SAME(field) EXPECT_EQ(expected.field, actual.field) << #field
@@ -394,6 +395,9 @@ inline void ExpectSameRun(const GameState& expected, const GameState& actual)
     EXPECT_SAME(NightmareValues);
     EXPECT_SAME(ModsEnabled);
     EXPECT_TRUE(expected.Player == actual.Player) << "player record";
+    EXPECT_SAME(PlayerExtra.ItemTimerA);
+    EXPECT_SAME(PlayerExtra.ItemTimerB);
+    EXPECT_SAME(PlayerExtra.CoPlayerControllers);
     EXPECT_SAME(PlayerManagerSeed);
     EXPECT_SAME(FortunesSeed);
     EXPECT_SAME(LastLevelWithDamage);

@@ -9,6 +9,7 @@
 #include "player/PlayerRecord.h"
 #include "save/GameState.h"
 #include "save/RunStateFile.h"
+#include "save/SavedPlayerExtras.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ protected:
     {
         auto saved = std::make_unique<GameState>();
         Players().StoreGameState(saved->Player);
+        SavedPlayerExtras::Store(Players(), saved->PlayerExtra);
         const std::vector<uint8_t> file = RunStateFile::Write(*saved);
         auto read = std::make_unique<GameState>();
         EXPECT_TRUE(RunStateFile::Read(file.data(), file.size(), *read, "gamestate1.dat", 0));
@@ -187,6 +189,36 @@ TEST_F(SavedPlayersRestoreTest, ABabyInTheRunTakesBackItsSavedHeartsFromTheFile)
     EXPECT_EQ(baby->Health.BlackHearts, 0b10u);
     EXPECT_EQ(other->Health.Hearts, 1) << "another skin keeps its own hearts";
     EXPECT_EQ(other->Health.SoulHearts, 0);
+}
+
+// The main player's slant-look and delayed-death timers come back from the file, and a baby
+// still in the run takes its controller back; one wearing another skin keeps its own.
+TEST_F(SavedPlayersRestoreTest, TheItemTimersAndTheBabiesControllersComeBackFromTheFile)
+{
+    Entity_Player* baby = Players().SpawnCoPlayer(5);
+    Entity_Player* other = Players().SpawnCoPlayer(7);
+    ASSERT_NE(baby, nullptr);
+    ASSERT_NE(other, nullptr);
+    baby->ControllerIndex = 2;
+    other->ControllerIndex = 3;
+    Main().ItemTimerA = 40;
+    Main().ItemTimerB = 90;
+    std::unique_ptr<GameState> read = ThroughTheFile();
+    EXPECT_EQ(read->PlayerExtra.ItemTimerA, 40);
+    EXPECT_EQ(read->PlayerExtra.ItemTimerB, 90);
+    EXPECT_EQ(read->PlayerExtra.CoPlayerControllers, (std::vector<int32_t>{2, 3}));
+
+    read->Player.CoPlayers[1].Type = 9;
+    baby->ControllerIndex = 0;
+    other->ControllerIndex = 0;
+    Main().ItemTimerA = 0;
+    Main().ItemTimerB = 0;
+    Players().RestoreGameState(read->Player);
+    SavedPlayerExtras::Restore(Players(), read->Player, read->PlayerExtra);
+    EXPECT_EQ(Main().ItemTimerA, 40);
+    EXPECT_EQ(Main().ItemTimerB, 90);
+    EXPECT_EQ(baby->ControllerIndex, 2);
+    EXPECT_EQ(other->ControllerIndex, 0) << "another skin keeps its own controller";
 }
 
 // A continued run starts without its babies: each is made, takes its hearts and leaves, and
