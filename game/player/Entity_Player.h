@@ -469,8 +469,6 @@ public:
     ColorMod FootprintColorB;
     int32_t ItemHoldCooldown = 0;
     int32_t DashTimer = 0;
-    // Frames until an item's delayed death kills the player; 0 while none is under way.
-    int32_t DelayedDeathTimer = 0;
     int32_t SkinColorHead = -1;
     int32_t SkinColorBody = -1;
     int32_t TeleportTimer = 0;
@@ -485,8 +483,6 @@ public:
     FriendBallRecord FriendBallEnemy;
     float SmoothBodyRotation = 0.0f;
     int32_t CostumeAnimTimer = 0;
-    // Frames left of the item effect that turns nearby enemy shots into the player's tears.
-    int32_t ProjectileCatchTimer = 0;
     int32_t BabySkin = -1;
     ZIRK::Math::Vector2 BabyShotDirections[4];
     bool BabyShieldReady = false;
