@@ -145,4 +145,11 @@ public:
     void SetHeartPicked() override;
     bool IsCollectibleSeen(int32_t collectible) const override;
     int32_t DailySpecialDate() const override;
+
+    // The floor buttons and the portals (GameWorld_FloorItems.cpp).
+    void Darken(float darkness, int32_t frames) override;
+    void RerollLevelPickups(uint32_t seed) override;
+    void RerollLevelCollectibles() override;
+    void SetRoomSacrificeDone() override;
+    int32_t PortalRoomIndex(int32_t slot) const override;
 };

@@ -246,6 +246,16 @@ public:
     virtual void SetHeartPicked() {}
     // Whether the persistent collection has the collectible marked seen.
     virtual bool IsCollectibleSeen(int32_t) const { return false; }
+
+    // What the floor buttons do to the screen, the floor and the room: the darkness aimed at
+    // for a count of frames, the floor's stored pickups and collectibles drawn again, and the
+    // room's mark that its button was pressed.
+    virtual void Darken(float, int32_t) {}
+    virtual void RerollLevelPickups(uint32_t) {}
+    virtual void RerollLevelCollectibles() {}
+    virtual void SetRoomSacrificeDone() {}
+    // The room of the floor's portal in slot 0 or 1; -99999 while none is placed there.
+    virtual int32_t PortalRoomIndex(int32_t) const { return -99999; }
 };
 
 // The installed world; a neutral one while none is.
