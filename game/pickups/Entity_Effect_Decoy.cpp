@@ -6,6 +6,7 @@
 #include "core/ids/EffectFamilyIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
@@ -18,8 +19,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kDecoyKnifeSubType = 10;
-constexpr int32_t kSwingKnifeSubType = 4;
-constexpr int32_t kKnifeWeapon = 10;
 constexpr int32_t kDecoyBreak = 12;
 // Touching something only breaks a decoy past its first ten frames.
 constexpr int32_t kDecoyGraceFrames = 10;
@@ -111,14 +110,14 @@ void Entity_Effect::ShootWithPlayer(Entity_Player& player, int32_t direction)
         return;
     }
     const Entity* own = player.WeaponEntity.Get();
-    const int32_t variant = own != nullptr && own->Type == EntKnife && (own->Variant == 1 || own->Variant == 2)
+    const int32_t variant = own != nullptr && own->Type == EntKnife && (own->Variant == KnifeClubBone || own->Variant == KnifeClubOther)
                                 ? own->Variant
-                                : 1;
+                                : KnifeClubBone;
     auto* knife = dynamic_cast<Entity_Knife*>(
-        ActiveRoom().Spawn(EntKnife, variant, Position, Vector2(), this, kSwingKnifeSubType, Random()));
+        ActiveRoom().Spawn(EntKnife, variant, Position, Vector2(), this, KnifeSwing, Random()));
     if (knife == nullptr)
         return;
-    const Entity_Player::TearParams shot = player.GetTearHitParams(kKnifeWeapon, 1.0f, 1);
+    const Entity_Player::TearParams shot = player.GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
     knife->SetParent(this);
     knife->TargetPosition = Vector2(std::max(0.0f, (-23.75f - player.Stats.TearHeight) * 0.5f) + 4.0f, 0.0f);
     knife->Rotation = aim.GetAngleDegrees();

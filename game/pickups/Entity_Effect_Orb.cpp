@@ -9,6 +9,7 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
@@ -30,7 +31,6 @@ constexpr uint32_t kAllPartitions = 255;
 constexpr uint64_t kProjectileFlag = 0x2;
 constexpr int32_t kFormedPlayerForm = 0;
 constexpr int32_t kBlueFliesForCharm = 30;
-constexpr int32_t kOrbWeapon = 3;
 
 bool IsCritter(int32_t variant)
 {
@@ -167,6 +167,6 @@ void Entity_Effect::HitWithOrb()
             continue;
         entity->TakeDamage(CollisionDamage, charms ? kCharmHitFlags : kHitFlags, EntityRef::FromEntity(parent), 30);
         if (player != nullptr)
-            Entity_Tear::ApplyTearFlagEffects(entity, player->GetTearHitParams(kOrbWeapon, 1.0f, 1).TearFlags, player, CollisionDamage);
+            Entity_Tear::ApplyTearFlagEffects(entity, player->GetTearHitParams(WeaponTypeTechLaser, 1.0f, 1).TearFlags, player, CollisionDamage);
     }
 }

@@ -1,4 +1,5 @@
 #include <set>
+#include <vector>
 
 #include "EffectWorld.h"
 #include "Math/Random.h"
@@ -293,6 +294,86 @@ TEST_F(EffectTest, ADwindlingOrbShrinksAndWeakensToATenthAndEnds)
     EXPECT_FALSE(orb->Exists());
     EXPECT_GE(steps, 82);
     EXPECT_LE(steps, 85);
+}
+
+// A decoy over an enemy lives through its first ten frames and breaks on the eleventh; off the
+// floor it breaks at once.
+TEST_F(EffectTest, ADecoyBreaksOnWhatItTouchesOnlyAfterItsFirstTenFrames)
+{
+    const struct
+    {
+        const char* Case;
+        Vector2 Position;
+        bool Enemy;
+        int StepsAlive;
+    } rows[] = {
+        {"over an enemy", Cell(6, 3), true, 10},
+        {"off the floor", Cell(6, 3) + Vector2(0, -200), false, 0},
+        {"on open floor", Cell(6, 3), false, 40},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.Case);
+        Entity* enemy = row.Enemy ? Place(11, 0, row.Position) : nullptr;
+        File();
+        const int32_t shards = Count(12);
+        Entity_Effect* decoy = SpawnEffect(84, row.Position);
+        ASSERT_NE(decoy, nullptr);
+        decoy->Size = 10.0f;
+        int steps = 0;
+        while (steps < 40)
+        {
+            File();
+            if (!decoy->Exists())
+                break;
+            ++steps;
+        }
+        EXPECT_EQ(steps, row.StepsAlive);
+        if (row.StepsAlive < 40)
+        {
+            EXPECT_EQ(Count(12) - shards, 1) << "breaks into shards";
+        }
+        if (decoy->Exists())
+            decoy->Remove();
+        if (enemy != nullptr)
+            enemy->Remove();
+        m_placed.clear();
+    }
+}
+
+// While its player fires right, the decoy fires a tear of its own right at ten times the shot speed,
+// and then waits the player's fire delay.
+TEST_F(EffectTest, ADecoyShootsWithItsPlayer)
+{
+    HitRecordingPlayer player;
+    AddPlayer(player, Cell(1, 1));
+    player.Stats.ShotSpeed = 1.2f;
+    player.Stats.MaxFireDelay = 10;
+    Entity_Effect* decoy = SpawnEffect(84, Cell(6, 3));
+    ASSERT_NE(decoy, nullptr);
+    decoy->SetParent(&player);
+    decoy->Size = 10.0f;
+    auto tears = [&] {
+        std::vector<Entity*> found;
+        for (Entity* entity : m_world.List().GetUpdateList())
+            if (entity->Type == 2 && entity->Exists())
+                found.push_back(entity);
+        return found;
+    };
+    player.FireDirection = -1;
+    decoy->Update();
+    EXPECT_TRUE(tears().empty()) << "quiet while the player does not fire";
+    player.FireDirection = 2;
+    decoy->Update();
+    ASSERT_EQ(tears().size(), 1u);
+    EXPECT_NEAR(tears()[0]->Velocity.X, 12.0f, 0.5f);
+    EXPECT_EQ(decoy->State, 11);
+    EXPECT_FALSE(decoy->GetSprite().FlipX);
+    for (int step = 0; step < 10; ++step)
+        decoy->Update();
+    EXPECT_EQ(tears().size(), 1u) << "waits the fire delay";
+    decoy->Update();
+    EXPECT_EQ(tears().size(), 2u);
 }
 
 } // namespace
