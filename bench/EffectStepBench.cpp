@@ -92,7 +92,12 @@ void BM_EffectStep(benchmark::State& state)
     game->EnterDebugRoom("no such room file");
     SeedRandom(1);
     uint32_t seed = 1;
-    // Warm: every pool slot and sprite file has been used once.
+    // Warm: both sprites of every pool slot have held a file (the stain that bursts leave, then
+    // a poof), and every sprite file of the mix has been used once.
+    for (int32_t variant : {7, 15})
+        for (int i = 0; i < 1024; ++i)
+            if (Entity* effect = game->Spawn(1000, variant, Vector2(), Vector2(), nullptr, 0, ++seed))
+                effect->Remove();
     for (int i = 0; i < 60; ++i)
     {
         Refill(*game, seed);

@@ -1,5 +1,6 @@
 #include "animation/ANM2.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "System/Log.h"
@@ -8,6 +9,7 @@
 namespace {
 
 constexpr size_t kReservedNameLength = 64;
+constexpr size_t kLayerCapacity = 4;
 
 } // namespace
 
@@ -119,7 +121,9 @@ void ANM2::SetLayers(const std::vector<AnmLayerInfo>& layers)
     TrimLayers(layers.size());
     for (size_t i = 0; i < LayerStates.size(); ++i)
         LayerStates[i].Reset(&layers[i]);
-    LayerStates.reserve(layers.size());
+    // A sprite that changes files (a pool slot taking another kind) keeps its layers' storage,
+    // sized once for the usual files, so that the change allocates nothing.
+    LayerStates.reserve(std::max(layers.size(), kLayerCapacity));
     for (size_t i = LayerStates.size(); i < layers.size(); ++i)
     {
         AnmLayerState& state = LayerStates.emplace_back();
@@ -128,6 +132,8 @@ void ANM2::SetLayers(const std::vector<AnmLayerInfo>& layers)
             state.SpritesheetPath = std::move(m_pathBuffers.back());
             m_pathBuffers.pop_back();
         }
+        else
+            state.SpritesheetPath.reserve(kReservedNameLength);
         state.Reset(&layers[i]);
     }
 }

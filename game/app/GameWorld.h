@@ -155,4 +155,10 @@ public:
     void EmitBloodFromWalls(int32_t duration, int32_t count) override;
     ZIRK::Math::Vector2 RoomRandomSpawnPosition() const override;
     void PlaceLadder(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity, Entity* ladder) override;
+
+    // The floor buttons and the portals (GameWorld_FloorItems.cpp).
+    void RerollLevelPickups(uint32_t seed) override;
+    void RerollLevelCollectibles() override;
+    void SetRoomSacrificeDone() override;
+    int32_t PortalRoomIndex(int32_t slot) const override;
 };

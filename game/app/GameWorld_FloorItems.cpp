@@ -236,3 +236,27 @@ bool GameWorld::OpenCrawlSpaceOrTrapdoor(Entity* player, int32_t item)
     const GridEntityType type = rng.RandomInt(10) == 0 ? GridEntityType::Stairs : GridEntityType::TrapDoor;
     return room->SpawnGridEntity(cell, type, 0, rng.Next(), 0);
 }
+
+void GameWorld::RerollLevelPickups(uint32_t seed)
+{
+    if (g_Game != nullptr)
+        g_Game->RerollLevelPickups(seed);
+}
+
+void GameWorld::RerollLevelCollectibles()
+{
+    if (g_Game != nullptr)
+        g_Game->RerollLevelCollectibles();
+}
+
+void GameWorld::SetRoomSacrificeDone()
+{
+    if (Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr)
+        room->SetSacrificeDone(true);
+}
+
+int32_t GameWorld::PortalRoomIndex(int32_t slot) const
+{
+    const Level* level = CurrentLevel();
+    return level != nullptr ? level->GetPortalRoomIndex(slot) : -99999;
+}

@@ -267,6 +267,14 @@ public:
     // bomb, and the ladder laid over a gap the player walks toward.
     virtual ZIRK::Math::Vector2 RoomRandomSpawnPosition() const { return {}; }
     virtual void PlaceLadder(const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&, Entity*) {}
+    // What the floor buttons do to the floor and the room (the darkness is Darken above): the
+    // floor's stored pickups and collectibles drawn again, and the room's mark that its button
+    // was pressed.
+    virtual void RerollLevelPickups(uint32_t) {}
+    virtual void RerollLevelCollectibles() {}
+    virtual void SetRoomSacrificeDone() {}
+    // The room of the floor's portal in slot 0 or 1; -99999 while none is placed there.
+    virtual int32_t PortalRoomIndex(int32_t) const { return -99999; }
 };
 
 // The installed world; a neutral one while none is.

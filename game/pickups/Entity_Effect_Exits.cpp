@@ -35,21 +35,10 @@ Entity_Player* FirstPlayer()
     return first != nullptr && first->IsPlayer() ? static_cast<Entity_Player*>(first) : nullptr;
 }
 
-// Not built yet: the player's use of an active item by id; the button's item uses do nothing
-// meanwhile.
-void UseItemFor(Entity_Player&, int32_t, bool, bool, bool, bool) {}
-
-// Not built yet: the run's rerolls of the floor's pickups and collectibles and the darkening
-// of the screen are not reachable from the room's entities; they do nothing meanwhile.
-void RerollLevelPickups(uint32_t) {}
-void RerollLevelCollectibles() {}
-void Darken(float, int32_t) {}
-
-// Not built yet: the floor's record of its pair of linked holes is not reachable from the
-// room's entities; every hole counts as unlinked (-1) meanwhile and stays closed.
-int32_t LinkedHoleRoomIndex(int32_t)
+// The floor keeps the room of each portal; the hole of one subtype leads to the other's room.
+int32_t LinkedHoleRoomIndex(int32_t subtype)
 {
-    return -1;
+    return World().PortalRoomIndex(subtype);
 }
 
 } // namespace
@@ -78,10 +67,9 @@ bool Entity_Effect::UpdateExit()
 
 void Entity_Effect::UpdateLightBeam()
 {
-    // Not built yet: the floor's starting room is not reachable from here, so during the
-    // challenge only the special room opens the beam meanwhile.
+    const int32_t room = World().CurrentRoomIndex();
     const bool challengeBars = CurrentStepFacts().Challenge == kBossRoomStartChallenge &&
-                               World().CurrentRoomIndex() != kSpecialRoomIndex;
+                               room != World().StartingRoomIndex() && room != kSpecialRoomIndex;
     if (!ActiveRoom().IsRoomClear() || challengeBars)
     {
         PlayIfPresent("Disappear", false);
@@ -119,10 +107,11 @@ void Entity_Effect::UpdateFloorButton()
     const Vector2 d = player->Position - Position;
     if (std::fabs(d.X) >= 75.0f || std::fabs(d.Y) >= 75.0f)
         return;
-    // Not built yet: the room's mark of a pressed button is not settable from here; the button
-    // remembers its own press meanwhile, so a second button in the room still works.
+    // The room keeps the mark, so no button of the room works again; the button keeps its own
+    // too for a room without a record.
+    World().SetRoomSacrificeDone();
     State = 1;
-    Darken(1.0f, 60);
+    World().Darken(1.0f, 60);
     Run::ShakeScreen(50);
     UseFloorButton();
 }
@@ -132,15 +121,15 @@ void Entity_Effect::UseFloorButton()
     Entity_Player& player = *FirstPlayer();
     const bool all = SubType == FloorButtonAll;
     if (SubType == FloorButtonRoomReroll || all)
-        UseItemFor(player, ButtonItemRerollRoom, false, false, false, true);
+        player.UseActiveItem(ButtonItemRerollRoom, false, false, false, true);
     if (SubType == FloorButtonPickupReroll || SubType == FloorButtonFloorPickupReroll || all)
-        UseItemFor(player, ButtonItemRerollPickups, false, true, false, true);
+        player.UseActiveItem(ButtonItemRerollPickups, false, true, false, true);
     if (SubType == FloorButtonFloorPickupReroll || all)
-        RerollLevelPickups(InitSeed);
+        World().RerollLevelPickups(InitSeed);
     if (SubType == FloorButtonItemReroll || all)
     {
-        RerollLevelCollectibles();
-        UseItemFor(player, ButtonItemRerollItems, false, true, false, true);
+        World().RerollLevelCollectibles();
+        player.UseActiveItem(ButtonItemRerollItems, false, true, false, true);
     }
     if (SubType == FloorButtonRestart)
     {
@@ -165,7 +154,7 @@ bool Entity_Effect::UpdateLinkedHole()
     if (player == nullptr)
         return true;
     const int32_t otherEnd = LinkedHoleRoomIndex(1 - SubType);
-    const bool otherEndHere = otherEnd != -1 && otherEnd == World().CurrentRoomIndex();
+    const bool otherEndHere = otherEnd == World().CurrentRoomIndex();
     const bool linked = otherEnd >= 0 || otherEndHere;
     const float distance = player->Position.Distance(Position);
     const int32_t roomFrames = ActiveRoom().RoomFrameCount();

@@ -404,6 +404,15 @@ void Entity_Effect::SetUpSecondGroup()
         RenderZOffset = 1000;
         PositionOffset.Y = -20.0f;
         break;
+    case EffectVortex:
+        if (SubType != 0)
+            PlayIfPresent("Idle", true);
+        else
+        {
+            PositionOffset.Y = -32.0f;
+            PlayIfPresent("Throw", true);
+        }
+        break;
     case EffectCarrier:
         CarrySprite.Reset();
         State = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "System/Log.h"
 #include "core/Run.h"
 #include "core/ids/EffectFamilyIds.h"
 #include "core/ids/EffectIds.h"
@@ -10,9 +11,12 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
+#include "entity/EntityFlag.h"
 #include "entity/EntityPartition.h"
+#include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "pickups/Entity_Pickup.h"
+#include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
 
@@ -29,6 +33,11 @@ enum FireworkPiece : int32_t
 };
 
 constexpr int32_t kLeashLink = 1;
+
+// The capture ball by subtype.
+constexpr int32_t kBallEmpty = 0;
+constexpr int32_t kBallFull = 1;
+constexpr int32_t kBallCaught = 3;
 constexpr int32_t kLeashLinks = 8;
 
 bool IsHookedPickup(const Entity& pickup)
@@ -73,9 +82,13 @@ bool Entity_Effect::UpdateItemEffect()
         return UpdateFirework();
     case EffectLeash:
         return UpdateLeash();
+    case EffectVortex:
+        return UpdateVortex();
+    case EffectTearOrb:
+        return UpdateOrb();
+    case EffectDecoy:
+        return UpdateDecoy();
     default:
-        // Not built yet: the decoy that shoots with the player, the vortex and the orb with tear
-        // effects run only the common frame step and end with their timeout or the room.
         return true;
     }
 }
@@ -136,8 +149,7 @@ bool Entity_Effect::UpdateHook()
     return true;
 }
 
-// Not built yet: the player keeps no captured entity yet, so a ball catches nothing and a full
-// ball releases nothing; it flies its arc, lands and ends 30 frames later.
+// Subtype 0 an empty ball, 1 a full one being released, 3 one that has just caught something.
 bool Entity_Effect::UpdateCaptureBall()
 {
     if (PositionOffset.Y < 0.0f && m_timeout < 0)
@@ -154,12 +166,64 @@ bool Entity_Effect::UpdateCaptureBall()
     }
     if (m_timeout >= 0)
         m_sprite.Stop();
+    Entity* parent = GetParent();
+    auto* owner = parent != nullptr && parent->IsPlayer() ? static_cast<Entity_Player*>(parent) : nullptr;
+    if (SubType == kBallEmpty && !m_dead && owner != nullptr)
+        CatchWithBall(*owner);
     if (m_dead)
     {
+        if (SubType == kBallFull && owner != nullptr)
+            ReleaseFromBall(*owner);
         Remove();
         return false;
     }
     return true;
+}
+
+void Entity_Effect::CatchWithBall(Entity_Player& owner)
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    for (Entity* enemy : list->QueryRadius(Position, 10.0f, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))
+    {
+        if (!enemy->IsVulnerableEnemy() || enemy->IsBoss() || enemy->HasEntityFlags(EntityFlag::Friendly))
+            continue;
+        if (auto* npc = dynamic_cast<Entity_NPC*>(enemy))
+            owner.FriendBallEnemy = {npc->Type,     npc->Variant,   npc->SubType, npc->GetChampionColorIdx(),
+                                     npc->HitPoints, npc->MaxHitPoints};
+        enemy->Remove();
+        Velocity *= 0.3f;
+        SubType = kBallCaught;
+        return;
+    }
+}
+
+// The stored enemy comes back on the player's side for good, and the ball is empty again.
+void Entity_Effect::ReleaseFromBall(Entity_Player& owner)
+{
+    const Entity_Player::FriendBallRecord held = owner.FriendBallEnemy;
+    // Not built yet: during the challenge of friends an empty ball would release a random enemy
+    // of the content's list; it releases nothing meanwhile.
+    if (held.Type != 0)
+    {
+        RoomServices& room = ActiveRoom();
+        const Vector2 spot = room.FreePickupSpawnPosition(Position, 0.0f, false);
+        auto* npc = dynamic_cast<Entity_NPC*>(room.Spawn(held.Type, held.Variant, spot, Vector2(), nullptr,
+                                                         held.SubType, Random()));
+        if (npc != nullptr)
+        {
+            npc->HitPoints = held.HitPoints;
+            npc->MaxHitPoints = held.MaxHitPoints;
+            npc->Morph(held.Type, held.Variant, held.SubType, held.Extra);
+            npc->AddCharmed(-1);
+            npc->Update();
+            npc->SetCanShutDoors(false);
+        }
+        else
+            Log(LOG_WARN, "The ball could not release entity %d.%d.%d\n", held.Type, held.Variant, held.SubType);
+    }
+    owner.FriendBallEnemy = Entity_Player::FriendBallRecord();
 }
 
 bool Entity_Effect::UpdateFirework()

@@ -143,3 +143,10 @@ enum eLaserSubType : int32_t
     LaserSubTypeFlyingRing = 2,
     LaserSubTypeFollowingRing = 3,
 };
+
+// The knife variants that swing as clubs.
+enum eKnifeClubVariant : int32_t
+{
+    KnifeClubBone = 1,
+    KnifeClubOther = 2,
+};
