@@ -145,4 +145,15 @@ public:
     void SetHeartPicked() override;
     bool IsCollectibleSeen(int32_t collectible) const override;
     int32_t DailySpecialDate() const override;
+    // The players' room hooks.
+    void RemoveCompassEffect() override;
+    void ResetWaveModeWave() override;
+    bool OpenRoomDoor(int32_t slot) override;
+    bool HasDoorToUnseenSecretRoom() const override;
+    void RemoveGridEntityLater(int32_t cell, int32_t pathValue) override;
+    bool RespawnRedPoopAt(int32_t cell) override;
+    // The bestiary.
+    void RecordBestiaryHit(int32_t type, int32_t variant) override;
+    void RecordBestiaryDeath(int32_t type, int32_t variant) override;
+    void RecordBestiaryKill(int32_t type, int32_t variant) override;
 };
