@@ -161,4 +161,15 @@ public:
     void RerollLevelCollectibles() override;
     void SetRoomSacrificeDone() override;
     int32_t PortalRoomIndex(int32_t slot) const override;
+    // The players' room hooks.
+    void RemoveCompassEffect() override;
+    void ResetWaveModeWave() override;
+    bool OpenRoomDoor(int32_t slot) override;
+    bool HasDoorToUnseenSecretRoom() const override;
+    void RemoveGridEntityLater(int32_t cell, int32_t pathValue) override;
+    bool RespawnRedPoopAt(int32_t cell) override;
+    // The bestiary.
+    void RecordBestiaryHit(int32_t type, int32_t variant) override;
+    void RecordBestiaryDeath(int32_t type, int32_t variant) override;
+    void RecordBestiaryKill(int32_t type, int32_t variant) override;
 };

@@ -275,6 +275,21 @@ public:
     virtual void SetRoomSacrificeDone() {}
     // The room of the floor's portal in slot 0 or 1; -99999 while none is placed there.
     virtual int32_t PortalRoomIndex(int32_t) const { return -99999; }
+    // What the players' room hooks do to the floor and the room: the compass a lent effect
+    // showed is taken back, the wave modes go back to the last wave cleared, a door opens by
+    // its slot, a shut door may lead to a secret room nobody entered yet, a cell's grid entity
+    // goes at the room's next update with the path value left, and a red poop grows back.
+    virtual void RemoveCompassEffect() {}
+    virtual void ResetWaveModeWave() {}
+    virtual bool OpenRoomDoor(int32_t) { return false; }
+    virtual bool HasDoorToUnseenSecretRoom() const { return false; }
+    virtual void RemoveGridEntityLater(int32_t, int32_t) {}
+    virtual bool RespawnRedPoopAt(int32_t) { return false; }
+    // The collection's bestiary, by an enemy's type and variant: a hit on a player, a player
+    // killed by it, and a kill of it.
+    virtual void RecordBestiaryHit(int32_t, int32_t) {}
+    virtual void RecordBestiaryDeath(int32_t, int32_t) {}
+    virtual void RecordBestiaryKill(int32_t, int32_t) {}
 };
 
 // The installed world; a neutral one while none is.

@@ -159,6 +159,15 @@ bool ThrowsOnCharge(const Entity_Player& player)
            !player.HasCollectible(CollectibleChargeKeeperB);
 }
 
+// The bestiary keeps the kind that killed the player: the hit's source, or the one that made it.
+void RecordKiller(const EntityRef& source)
+{
+    if (source.Type >= EntNpcFirst && source.Type < EntEffect)
+        World().RecordBestiaryDeath(source.Type, source.Variant);
+    else if (source.SpawnerType >= EntNpcFirst && source.SpawnerType < EntEffect)
+        World().RecordBestiaryDeath(source.SpawnerType, source.SpawnerVariant);
+}
+
 } // namespace
 
 bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)
@@ -319,7 +328,8 @@ void Entity_Player::RecordHit(int32_t hearts, uint32_t flags, const EntityRef& s
     DamagedInRoom = true;
     if ((flags & (kHitRedHearts | kHitUncounted)) == 0)
         TotalDamageTaken += hearts;
-    // Not built yet: the bestiary's hit count of the monster, kept in the save slot.
+    if (source.Type >= EntNpcFirst && source.Type < EntEffect)
+        World().RecordBestiaryHit(source.Type, source.Variant);
     if (!CurrentStepFacts().HasDebugFlag(kDamageTextFlag))
         return;
     char text[32];
@@ -335,8 +345,9 @@ void Entity_Player::DieOfHit(uint32_t flags)
         Health.Hearts = std::min(Health.MaxHearts + 2 * Health.BoneHearts, 1);
         return;
     }
-    // Not built yet: the bestiary's record of the killer; the save slot is not reachable here.
+    const EntityRef killer = LastDamageSource;
     Kill();
+    RecordKiller(killer);
 }
 
 void Entity_Player::AnswerLowHealth()

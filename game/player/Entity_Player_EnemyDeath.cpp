@@ -9,6 +9,7 @@
 #include "core/ids/PlayerHookIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
 
 namespace {
@@ -71,7 +72,8 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
         m_effects.AddTrinketEffect(TrinketKillEffectC, true);
         AddNullCostume(NullItemKillCostume);
     }
-    // The world books the kill points beside this call. Not built yet: the bestiary's kill count.
+    // The world books the kill points beside this call.
     if (HasCollectible(CollectibleDeathMark))
         ActiveRoom().RecordMarkedKill(npc);
+    World().RecordBestiaryKill(npc.Type, npc.Variant);
 }

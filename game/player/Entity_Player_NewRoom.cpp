@@ -44,9 +44,10 @@ void BorrowRoomEffect(Entity_Player& player)
         return;
     const int32_t id = kBorrowedRoomEffects[player.GetTrinketRNG(TrinketRoomBorrow).Next() & 3u];
     player.GetEffects().AddCollectibleEffect(id, true);
+    if (id == CollectibleFloorCompass)
+        World().ApplyCompassEffect(false);
     if (player.Variant != PlayerMain)
         return;
-    // Not built yet: the compass the first of them shows; the floor's compass is not reachable.
     if (id == CollectibleRoomShrink)
         player.MultiplySpriteScale(kShrinkFactor);
     else if (id == CollectibleRoomLarger)

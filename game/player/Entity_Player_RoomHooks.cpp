@@ -349,8 +349,9 @@ void RoomExitItems(Entity_Player& player)
     player.FlushQueueItem();
     player.ExtraAnimSprite.Reset();
     player.ExtraAnimOnCopy = false;
-    // Not built yet: taking back the compass a lent map effect showed; the floor's compass is
-    // not reachable here.
+    if (player.GetEffects().HasCollectibleEffect(CollectibleFloorCompass) &&
+        !player.HasCollectible(CollectibleFloorCompass))
+        World().RemoveCompassEffect();
     ScaleOnExit(player);
     ReturnBorrowedActive(player);
     TemporaryEffects& effects = player.GetEffects();
@@ -401,6 +402,62 @@ void RoomClearItems(Entity_Player& player)
     const int32_t luck = static_cast<int32_t>(player.Stats.Luck * 0.5f);
     if (RandomInt(static_cast<uint32_t>(std::max(10 - luck, 1))) == 0)
         player.AddHearts(FirstPlayerDoubles() ? 2 : 1);
+}
+
+// The key trinket opens the door the player came in by or, with no door there, the first one
+// near it.
+void OpenEntryDoor(const Entity_Player& player, int32_t entryDoor)
+{
+    constexpr float kNearDoorSquared = 100.0f * 100.0f;
+    if (!player.HasTrinket(TrinketEntryDoorKey))
+        return;
+    RoomServices& room = ActiveRoom();
+    int32_t door = room.RoomHasDoor(entryDoor) ? entryDoor : -1;
+    for (int32_t slot = 0; slot < kDoorSlots && door < 0; ++slot)
+        if (room.RoomHasDoor(slot) && room.RoomDoorPosition(slot).DistanceSquared(player.Position) <= kNearDoorSquared)
+            door = slot;
+    if (door >= 0)
+        World().OpenRoomDoor(door);
+}
+
+// The secret sense hums near a secret room nobody entered yet and, later, near the floor's
+// crawl-space rock while it stands.
+void HintNearbySecrets(Entity_Player& player)
+{
+    constexpr int32_t kRockHintsOffFlag = 13;
+    constexpr int32_t kRoomHintFrames = 30;
+    constexpr int32_t kRockHintFrames = 60;
+    if (!player.HasCollectible(CollectibleSecretSense))
+        return;
+    if (World().HasDoorToUnseenSecretRoom())
+        player.QueueDelayedSound(SoundSecretRoomHint, kRoomHintFrames, 1.0f, 2);
+    if (World().LevelStateFlag(kRockHintsOffFlag))
+        return;
+    const int32_t rock = World().DungeonRockIdx();
+    const GridEntityType kind = rock >= 0 ? ActiveRoom().GridTypeInCell(rock) : GridEntityType::Null;
+    if (kind == GridEntityType::Rock || kind == GridEntityType::RockBomb)
+        player.QueueDelayedSound(SoundSecretRockHint, kRockHintFrames, 1.0f, 2);
+}
+
+// A walking player who enters standing on a poop clears it; a flying one makes a red poop grow
+// back.
+void ClearPoopUnderfoot(const Entity_Player& player)
+{
+    constexpr int32_t kClearedPathValue = 900;
+    const RoomGrid* grid = ActiveRoom().CurrentGrid();
+    if (grid == nullptr)
+        return;
+    const auto column = static_cast<int32_t>((player.Position.X - 40.0f) / kCellSize + 0.5f);
+    const auto row = static_cast<int32_t>((player.Position.Y - 120.0f) / kCellSize + 0.5f);
+    if (column < 0 || row < 0 || column >= grid->GetWidth() || row >= grid->GetHeight())
+        return;
+    const int32_t cell = column + row * grid->GetWidth();
+    if (ActiveRoom().GridTypeInCell(cell) != GridEntityType::Poop)
+        return;
+    if (player.Stats.CanFly)
+        World().RespawnRedPoopAt(cell);
+    else
+        World().RemoveGridEntityLater(cell, kClearedPathValue);
 }
 
 } // namespace
@@ -505,17 +562,20 @@ void Entity_Player::TriggerRoomLoad()
 {
     if (!StartingStateDone)
         return;
-    Position = EntryPosition(ChooseEntryDoor());
+    const int32_t entryDoor = ChooseEntryDoor();
+    Position = EntryPosition(entryDoor);
     Velocity = Vector2();
     Health.TemporaryHeartContainers = 0;
+    if (CurrentStepFacts().Difficulty >= kWaveDifficulty)
+        World().ResetWaveModeWave();
     RoomLoadItems(*this);
     Entity_Familiar::PlaceAllInRoom(this);
+    OpenEntryDoor(*this, entryDoor);
     Entity_Familiar::RunForRoom(this, &Entity_Familiar::TriggerRoomLoad);
-    // Not built yet: the wave mode's wave reset, the door the key trinket opens, the
-    // secret-room sounds of their items, and the poop under the player.
-    StartGreenClouds(*this);
     StainLowHealthFloor(*this);
+    StartGreenClouds(*this);
     SummonCharmedEnemy(*this);
+    HintNearbySecrets(*this);
     LeaveRoomBags(*this);
     if (Variant == PlayerCoopBaby)
     {
@@ -528,6 +588,7 @@ void Entity_Player::TriggerRoomLoad()
         ++RoomCounter;
     StopWatchSometimes(*this);
     ResetKnives(*this);
+    ClearPoopUnderfoot(*this);
     BringFollowersAlong(*this);
     if (PlayerType == PlayerTypeSoulHalf && LinkedBody.Get() != nullptr)
         SpawnLinkedBody();

@@ -143,13 +143,18 @@ void MarkFirstEnemy(Room& room)
     }
 }
 
-// Not built yet: the random stat bonus, which the player cannot grant; that roll pays nothing.
+// One roll in four raises a stat of the first player; the others drop a pickup where the marked
+// enemy died.
 void PayMarkReward(Room& room, uint32_t awardSeed)
 {
     RNG reward;
     reward.SetSeed(awardSeed, kMarkRewardShiftIdx);
     if ((reward.Next() & 3u) == 0)
+    {
+        if (Entity_Player* first = FirstEntityPlayer())
+            first->GrantRandomStatBonus(reward);
         return;
+    }
     const int32_t variant = kMarkRewards[reward.Next() % 5];
     Entity* player = Run::FirstPlayerIfAny();
     Vector2 position = room.GetMarkedDeathPos();

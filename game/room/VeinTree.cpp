@@ -48,13 +48,13 @@ void VeinTree::Release(int16_t index)
     m_firstFree = index;
 }
 
-void VeinTree::DeleteChildren(int16_t index)
+void VeinTree::DeleteVeinChildren(int16_t index)
 {
     for (int16_t& child : m_nodes[index].Children)
     {
         if (child < 0)
             continue;
-        DeleteChildren(child);
+        DeleteVeinChildren(child);
         Release(child);
         child = -1;
     }
@@ -63,7 +63,7 @@ void VeinTree::DeleteChildren(int16_t index)
 void VeinTree::Cut()
 {
     for (int16_t root = 0; root < kRoots; ++root)
-        DeleteChildren(root);
+        DeleteVeinChildren(root);
 }
 
 bool VeinTree::Faces(float angle, float x, float y) const
@@ -127,13 +127,13 @@ void VeinTree::Setup(const Vector2& topLeft, const Vector2& bottomRight, bool ve
             root.BaseAngle = 90.0f;
         }
         root.Sprite = RandomSprite();
-        DeleteChildren(i);
+        DeleteVeinChildren(i);
         if (veinRoom)
-            Build(i, frames);
+            BuildVeinTree(i, frames);
     }
 }
 
-void VeinTree::Build(int16_t index, const Frames& frames)
+void VeinTree::BuildVeinTree(int16_t index, const Frames& frames)
 {
     if (m_nodes[index].Depth >= kBuildDepth)
         return;
@@ -157,7 +157,7 @@ void VeinTree::Build(int16_t index, const Frames& frames)
         made.Growth = 1.0f;
         made.Depth = node.Depth + 1;
         m_nodes[index].Children[slot] = child;
-        Build(child, frames);
+        BuildVeinTree(child, frames);
     }
 }
 
@@ -173,11 +173,11 @@ void VeinTree::Step(const Vector2& focus, float lostHealth, const Frames& frames
         root.Angle = LerpAngle(root.BaseAngle, toward, 0.3f);
         root.Growth = 1.0f;
         root.Speed = std::min(std::max((distance - 5.0f) * 0.002f, 0.2f), 2.0f) * lostHealth * lostHealth;
-        Grow(i, frames);
+        GrowVeinNode(i, frames);
     }
 }
 
-void VeinTree::Grow(int16_t index, const Frames& frames)
+void VeinTree::GrowVeinNode(int16_t index, const Frames& frames)
 {
     Node& node = m_nodes[index];
     const bool hasChild = node.Children[0] >= 0 || node.Children[1] >= 0 || node.Children[2] >= 0;
@@ -201,7 +201,7 @@ void VeinTree::Grow(int16_t index, const Frames& frames)
         const int16_t child = m_nodes[index].Children[slot];
         if (child >= 0 && m_nodes[child].Growth < 0.0f)
         {
-            DeleteChildren(child);
+            DeleteVeinChildren(child);
             Release(child);
             m_nodes[index].Children[slot] = -1;
             continue;
@@ -218,7 +218,7 @@ void VeinTree::Grow(int16_t index, const Frames& frames)
             moved.Angle = at.Angle;
             moved.Scale = parent.Scale * kBuiltScale;
             moved.Speed = parent.Speed;
-            Grow(child, frames);
+            GrowVeinNode(child, frames);
             continue;
         }
         if (parent.Depth >= kSproutDepth || parent.Growth < 1.0f || !Faces(at.Angle, at.X, at.Y))

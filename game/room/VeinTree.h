@@ -79,9 +79,9 @@ private:
     bool SlotOf(const Node& node, int32_t slot, const Frames& frames, Slot& out) const;
     int16_t Take();
     void Release(int16_t index);
-    void DeleteChildren(int16_t index);
-    void Build(int16_t index, const Frames& frames);
-    void Grow(int16_t index, const Frames& frames);
+    void DeleteVeinChildren(int16_t index);
+    void BuildVeinTree(int16_t index, const Frames& frames);
+    void GrowVeinNode(int16_t index, const Frames& frames);
     int32_t CountFrom(int16_t index) const;
 
     // Made once with the tree: the room keeps one for the whole game.

@@ -46,3 +46,11 @@ enum eEffectAchievement : int32_t
     AchievementDigSpotFirst = 390,
     AchievementDigSpotSecond = 391,
 };
+
+// Achievements the bestiary's kills give.
+enum eBestiaryAchievement : int32_t
+{
+    AchievementBestiaryPlaceholderKills = 349,
+    AchievementBestiaryThrowerKills = 356,
+    AchievementBestiaryAngelKills = 373,
+};

@@ -175,3 +175,12 @@ enum ePlayerHookAchievement : int32_t
 {
     AchievementOwnBlastDeath = 384,
 };
+
+// The room-load hook's key trinket and secret sense, with the sense's two hints.
+enum ePlayerRoomLoadId : int32_t
+{
+    TrinketEntryDoorKey = 124,
+    CollectibleSecretSense = 445,
+    SoundSecretRoomHint = 442,
+    SoundSecretRockHint = 441,
+};

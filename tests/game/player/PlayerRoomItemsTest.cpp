@@ -10,11 +10,13 @@
 #include "entity/EntityCollisionClass.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "level/LevelGenerator.h"
 #include "level/RoomDescriptor.h"
 #include "player/ItemHistory.h"
 #include "player/PlayerStats.h"
 #include "room/FXLayers.h"
 #include "room/Room.h"
+#include "room/RoomLayout.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="488" name="Borrowed" />
   <passive id="497" name="Aura" />
   <passive id="505" name="Charmed Arrival" />
+  <trinket id="32" name="Room Borrow" />
   <trinket id="46" name="Clear Heal" />
   <trinket id="55" name="Eternal Charm" />
   <trinket id="59" name="Lucky Compass" />
@@ -489,6 +492,40 @@ TEST_F(PlayerRoomItemsTest, TheKillItemShowsItsHealMarker)
         Player().TriggerEnemyDeath(*npc);
         EXPECT_EQ(m_world.Count(EntEffect, 49) - markers, kill == 13 ? 1u : 0u) << kill;
     }
+}
+
+TEST_F(PlayerRoomItemsTest, ALentCompassShowsTheSpecialRoomsUntilTheRoomIsLeft)
+{
+    RoomLayout shop;
+    shop.Type = 2;
+    shop.Shape = 1;
+    LevelGenerator::Room place;
+    place.X = 8;
+    place.Y = 3;
+    ASSERT_TRUE(Floor().PlaceRoom(place, &shop, 9u));
+    const RoomDescriptor& shopRecord = Floor().GetRoomByIdx(8 + 3 * 13);
+    constexpr uint32_t kIcon = 4;
+    Restart();
+    GiveTrinket(32);
+    bool lent = false;
+    for (int room = 0; room < 400 && !lent; ++room)
+    {
+        Player().TriggerRoomExit(false);
+        EXPECT_EQ(shopRecord.DisplayFlags & kIcon, 0u);
+        Player().TriggerNewRoom();
+        lent = HasEffect(21);
+    }
+    ASSERT_TRUE(lent) << "the trinket lends each of its effects now and then";
+    EXPECT_EQ(shopRecord.DisplayFlags & kIcon, kIcon);
+    Player().TriggerRoomExit(false);
+    EXPECT_EQ(shopRecord.DisplayFlags & kIcon, 0u) << "the lent compass goes with the room";
+
+    // A compass of the player's own is not taken back.
+    Give(21);
+    Player().GetEffects().AddCollectibleEffect(21);
+    m_world.GetGame().GetLevel().ApplyCompassEffect(false);
+    Player().TriggerRoomExit(false);
+    EXPECT_EQ(shopRecord.DisplayFlags & kIcon, kIcon);
 }
 
 } // namespace

@@ -536,4 +536,53 @@ TEST_F(RoomEntryStepsTest, AMarkedKillKeepsTheMarkWhileOtherDeathsFailIt)
     }
 }
 
+TEST_F(RoomEntryStepsTest, AnOrderKeptToTheClearPaysAStatOrAPickupByTheAwardSeed)
+{
+    RoomLayout layout = Layout(ROOM_DEFAULT);
+    AddSpawn(layout, 6, 3, {11, 0, 0, 1.0f});
+    struct Case
+    {
+        const char* name;
+        uint32_t awardSeed;
+        int statStep;
+    };
+    // The seed's first step decides: a multiple of four raises the stat its next step names,
+    // anything else drops the pickup of the step after.
+    const Case cases[] = {
+        {"a stat", 1u, 1},
+        {"a soul heart where the marked enemy died", 0xDEADBEEFu, -1},
+    };
+    const Vector2 deathPlace(200.0f, 240.0f);
+    const auto rewardsAtDeathPlace = [&] {
+        int found = 0;
+        for (Entity* heart : Find(5, 10))
+            found += heart->Position == deathPlace && heart->SubType == 3 ? 1 : 0;
+        return found;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_world.Player.Init(1, 0, 0, 1);
+        m_world.Player.Inventory.CollectibleNum[530] = 1;
+        RoomDescriptor descriptor;
+        ASSERT_TRUE(Build(layout, descriptor));
+        Room& room = m_world.GetRoom();
+        room.Update();
+        Entity* marked = room.GetMarkedEnemy();
+        ASSERT_NE(marked, nullptr);
+        marked->Position = deathPlace;
+        room.RecordMarkedKill(*marked);
+        marked->Remove();
+        descriptor.AwardSeed = c.awardSeed;
+        descriptor.SetClear(true);
+        room.Update();
+        EXPECT_TRUE(room.IsMarkFailed()) << "the reward comes once";
+        for (int stat = 0; stat < 6; ++stat)
+            EXPECT_EQ(m_world.Player.Stats.StatSteps[stat], stat == c.statStep ? 1 : 0) << stat;
+        EXPECT_EQ(rewardsAtDeathPlace(), c.statStep >= 0 ? 0 : 1);
+        room.Update();
+        EXPECT_EQ(rewardsAtDeathPlace(), c.statStep >= 0 ? 0 : 1);
+    }
+}
+
 } // namespace
