@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -385,7 +386,12 @@ AnimationSpec Posed(const PlayerCells& cells, const std::string& name, bool loop
     // No item is held: the null rests, hidden, at the feet.
     pose.nulls = {NullTrack{FIGURE_HELD_ITEM, {At(0, 0, length)}}, NullTrack{FIGURE_ITEM_WALK, {At(0, 0, length)}}};
     pose.nulls[0].frames[0].visible = false;
-    AddHeadSpots(pose, DOWN, headDrop, length);
+    // A null has no pivot: under a scaling root its place would be read one way from the
+    // sprite file and another from the packed bundle, so only unscaled poses carry the spots.
+    const bool scales = std::any_of(keys.begin(), keys.end(),
+                                    [](const FigureKey& key) { return key.xScale != 100 || key.yScale != 100; });
+    if (!scales)
+        AddHeadSpots(pose, DOWN, headDrop, length);
     return pose;
 }
 

@@ -271,7 +271,8 @@ TEST_F(EffectTest, AnOrbHurtsAnEnemyInReachAndNotOneOutOfIt)
     EXPECT_EQ(outside->HitPoints, outsideHealth);
 }
 
-// A dwindling orb starts half as large again and shrinks by 0.035 a frame down to 0.1, where it ends.
+// A dwindling orb starts half as large again and shrinks by 0.035 a frame down to 0.1, where it
+// dies and fades out.
 TEST_F(EffectTest, ADwindlingOrbShrinksAndWeakensToATenthAndEnds)
 {
     Entity_Effect* orb = SpawnEffect(113, Cell(6, 3));
@@ -285,15 +286,19 @@ TEST_F(EffectTest, ADwindlingOrbShrinksAndWeakensToATenthAndEnds)
     EXPECT_NEAR(orb->CollisionDamage, 3.0f - 0.08f, 1e-4f);
     EXPECT_NEAR(orb->Size, base * orb->Orb.Scale, 1e-4f);
     int steps = 1;
-    while (orb->Exists() && steps < 200)
+    while (!orb->IsDead() && steps < 200)
     {
         EXPECT_GE(orb->CollisionDamage, 0.1f - 1e-6f);
         orb->Update();
         ++steps;
     }
-    EXPECT_FALSE(orb->Exists());
+    EXPECT_TRUE(orb->IsDead());
     EXPECT_GE(steps, 82);
     EXPECT_LE(steps, 85);
+    // Then it fades out with its own animation and is gone.
+    for (int fade = 0; orb->Exists() && fade < 60; ++fade)
+        orb->Update();
+    EXPECT_FALSE(orb->Exists());
 }
 
 // A decoy over an enemy lives through its first ten frames and breaks on the eleventh; off the
