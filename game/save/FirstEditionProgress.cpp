@@ -42,37 +42,6 @@ constexpr int32_t kPerfectCollectionAchievement = 84;
 constexpr int32_t kNeededUnlocks = 177;
 
 using Record = FirstEditionProgress::Record;
-using Layout = ProgressSectionReader::Layout;
-
-struct Section
-{
-    Layout Shape;
-    uint8_t* (*Field)(Record&);
-};
-
-template <auto Member>
-uint8_t* FieldOf(Record& record)
-{
-    return reinterpret_cast<uint8_t*>(&(record.*Member));
-}
-
-const Section kSections[] = {
-    {{1, "Different number of achievements %d/%d\n", 1, FirstEditionProgress::kAchievementCount},
-     FieldOf<&Record::Achievements>},
-    {{2, "Different number of counters %d/%d\n", 4, FirstEditionProgress::kCounterCount}, FieldOf<&Record::Counters>},
-    {{3, "Different number of counters %d/%d\n", 4, FirstEditionProgress::kLevelCounterCount},
-     FieldOf<&Record::LevelCounters>},
-    {{4, "Different number of collectibles in collection %d/%d\n", 1, FirstEditionProgress::kCollectibleCount},
-     FieldOf<&Record::Collectibles>},
-    {{5, "Different number of minibosses %d/%d\n", 1, FirstEditionProgress::kMiniBossCount},
-     FieldOf<&Record::MiniBosses>},
-    {{6, "Different number of minibosses %d/%d\n", 1, FirstEditionProgress::kBossCount}, FieldOf<&Record::Bosses>},
-    {{7, "Different number of challenges %d/%d\n", 1, FirstEditionProgress::kChallengeCount},
-     FieldOf<&Record::Challenges>},
-    {{8, "Different number of cutscenes %d/%d\n", 4, FirstEditionProgress::kCutsceneCount},
-     FieldOf<&Record::Cutscenes>},
-    {{9, "Different number of settings %d/%d\n", 4, 1}, FieldOf<&Record::Settings>},
-};
 
 int32_t HeaderVersion(const uint8_t* data, size_t size)
 {
@@ -117,7 +86,7 @@ bool ReadSections(SaveBytesReader& in, int32_t version, Record& record)
             Log(LOG_ERROR, "FirstEditionProgress has an unknown section %u\n", id);
             return false;
         }
-        if (!ProgressSectionReader::Read(in, kSections[id - 1].Shape, kSections[id - 1].Field(record)))
+        if (!ProgressSectionReader::ReadSharedSection<FirstEditionProgress>(in, id, record))
             return false;
     }
     return true;

@@ -28,39 +28,8 @@ constexpr int32_t kInsertedCounters[] = {4, 40, 54, 68, 82, 96, 110, 129, 143, 1
 
 using Record = OlderProgressImport::Record;
 
-using Layout = ProgressSectionReader::Layout;
-
-struct Section
-{
-    Layout Shape;
-    uint8_t* (*Field)(Record&);
-};
-
-template <auto Member>
-uint8_t* FieldOf(Record& record)
-{
-    return reinterpret_cast<uint8_t*>(&(record.*Member));
-}
-
-const Section kSections[] = {
-    {{1, "Different number of achievements %d/%d\n", 1, OlderProgressImport::kAchievementCount},
-     FieldOf<&Record::Achievements>},
-    {{2, "Different number of counters %d/%d\n", 4, OlderProgressImport::kCounterCount}, FieldOf<&Record::Counters>},
-    {{3, "Different number of counters %d/%d\n", 4, OlderProgressImport::kLevelCounterCount},
-     FieldOf<&Record::LevelCounters>},
-    {{4, "Different number of collectibles in collection %d/%d\n", 1, OlderProgressImport::kCollectibleCount},
-     FieldOf<&Record::Collectibles>},
-    {{5, "Different number of minibosses %d/%d\n", 1, OlderProgressImport::kMiniBossCount},
-     FieldOf<&Record::MiniBosses>},
-    {{6, "Different number of minibosses %d/%d\n", 1, OlderProgressImport::kBossCount}, FieldOf<&Record::Bosses>},
-    {{7, "Different number of challenges %d/%d\n", 1, OlderProgressImport::kChallengeCount},
-     FieldOf<&Record::Challenges>},
-    {{8, "Different number of cutscenes %d/%d\n", 4, OlderProgressImport::kCutsceneCount},
-     FieldOf<&Record::Cutscenes>},
-    {{9, "Different number of settings %d/%d\n", 4, 1}, FieldOf<&Record::Settings>},
-    {{10, "Different number of special seeds %d/%d\n", 1, OlderProgressImport::kSpecialSeedCount},
-     FieldOf<&Record::SpecialSeeds>},
-};
+constexpr ProgressSectionReader::Layout kSpecialSeedSection = {
+    10, "Different number of special seeds %d/%d\n", 1, OlderProgressImport::kSpecialSeedCount};
 
 int32_t HeaderVersion(const uint8_t* data, size_t size)
 {
@@ -139,7 +108,10 @@ bool OlderProgressImport::Read(const uint8_t* data, size_t size, Record& record)
             Log(LOG_ERROR, "HarrowdeepPersistentGameData has an unknown section %u\n", id);
             return false;
         }
-        if (!ProgressSectionReader::Read(in, kSections[id - 1].Shape, kSections[id - 1].Field(record)))
+        const bool read = id == kSpecialSeedSection.Id
+                              ? ProgressSectionReader::Read(in, kSpecialSeedSection, record.SpecialSeeds)
+                              : ProgressSectionReader::ReadSharedSection<OlderProgressImport>(in, id, record);
+        if (!read)
             return false;
     }
     return in.U32(record.SaveCount);

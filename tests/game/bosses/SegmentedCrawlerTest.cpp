@@ -94,7 +94,9 @@ TEST(SegmentedCrawlerTest, ABodySegmentReplaysItsParentsTrailFourEntriesBehind)
         AI_Type19(*body);
         EXPECT_EQ(body->Position == oldest, c.Moves) << c.Entries << " entries";
         if (!c.Moves)
+        {
             EXPECT_EQ(body->Position, start);
+        }
     }
 }
 

@@ -127,7 +127,9 @@ TEST(SplittingBossesTest, TheSmallestLeavesAMonsterOnlyOffAPit)
         const auto left = LivingNpcs(world, 25);
         ASSERT_EQ(left.size(), c.Monsters) << c.PathValue;
         if (!left.empty())
+        {
             EXPECT_FLOAT_EQ(left[0]->HitPoints, left[0]->MaxHitPoints * 0.75f);
+        }
     }
 }
 

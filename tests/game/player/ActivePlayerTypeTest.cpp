@@ -68,7 +68,9 @@ TEST_F(ActivePlayerTypeTest, TheTypeDrawnIsUnlockedAndTheHealthFitsIt)
             Use(482);
             drawn = Player().PlayerType == c.type;
             if (!drawn)
+            {
                 ASSERT_EQ(Player().PlayerType, 0) << "only type 0 and the unlocked type " << c.type << " are open";
+            }
         }
         ASSERT_TRUE(drawn) << c.type;
         const PlayerHealth& health = Player().Health;

@@ -37,14 +37,6 @@ void PutU32(std::vector<uint8_t>& file, size_t offset, uint32_t value)
         file[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-uint32_t GetU32(const std::vector<uint8_t>& file, size_t offset)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(file[offset + static_cast<size_t>(i)]) << (8 * i);
-    return value;
-}
-
 // A file changed on purpose gets a trailer that matches again, as a writer with that layout
 // would have made it: the reader's own checks are then what refuses it.
 void Reseal(std::vector<uint8_t>& file)

@@ -177,7 +177,9 @@ TEST_F(SaveSelectMenuTest, ADamagedSlotOffersItsNewestCopyOrAFreshStart)
         EXPECT_EQ(m_manager->GetPersistentGameData().IsValid, c.ValidAfter);
         EXPECT_EQ(m_manager->GetPersistentGameData().IsAchievementUnlocked(4), c.ProgressAfter);
         if (!c.ValidAfter)
+        {
             EXPECT_EQ(menus.SaveSelect.GetDrawingPicture(0), "CorruptData.png");
+        }
         m_manager->LoadPersistentGameData(0);
     }
 }
