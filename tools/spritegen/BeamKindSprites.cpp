@@ -1,56 +1,15 @@
 #include <cmath>
 
+#include "BeamStripKit.h"
 #include "EffectSpriteKit.h"
 #include "Sprites.h"
 
 namespace {
 
-// Strip pieces are 16 pixels long on sheets 16 pixels tall, so that the game can repeat a piece
-// along a beam by running its texture on.
-constexpr int kPieceLength = 16;
-constexpr int kFlareMargin = 4;
 constexpr float kPi = 3.14159265f;
-
-struct StripLook
-{
-    int width;
-    Rgba glow;
-    Rgba core;
-};
-
-Canvas StripDrawing(const StripLook& look)
-{
-    Canvas canvas(look.width, kPieceLength);
-    const float half = look.width * 0.5f;
-    for (int x = 0; x < look.width; ++x)
-    {
-        const float across = std::fabs((static_cast<float>(x) + 0.5f - half) / half);
-        const Rgba colour =
-            across < 0.3f ? look.core : WithAlpha(look.glow, static_cast<uint8_t>(220 * (1.0f - across * across)));
-        canvas.FillRect(x, 0, 1, kPieceLength, colour);
-    }
-    return canvas;
-}
-
-// A round flare whose lower half runs into the strip's width.
-Canvas FlareDrawing(const StripLook& look)
-{
-    const int width = look.width + 2 * kFlareMargin;
-    Canvas canvas(width, kPieceLength);
-    StripDrawing(look).CopyInto(canvas, kFlareMargin, kPieceLength / 2);
-    const float cx = width * 0.5f;
-    const float cy = kPieceLength * 0.5f;
-    for (int y = 0; y < kPieceLength; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const float d = std::hypot((static_cast<float>(x) + 0.5f - cx) / cx, (static_cast<float>(y) + 0.5f - cy) / cy);
-            if (d < 0.45f)
-                canvas.Blend(x, y, look.core);
-            else if (d < 1.0f)
-                canvas.Blend(x, y, WithAlpha(look.glow, static_cast<uint8_t>(200 * (1.0f - d * d))));
-        }
-    return canvas;
-}
+// The strips of these beams: a narrower core and a fainter glow than the layered beams.
+constexpr float kStripCore = 0.3f;
+constexpr int kStripGlowAlpha = 220;
 
 ActorSpec BeamActor(const char* path, Sheet& sheet)
 {
@@ -61,24 +20,10 @@ ActorSpec BeamActor(const char* path, Sheet& sheet)
     return actor;
 }
 
-// An origin flare on layer 0 and the strip on layer 1.
-void AddFlaredStrip(ContentSet& content, Sheet& sheet, const char* path, const StripLook& look)
-{
-    const Cell origin = sheet.Add(FlareDrawing(look));
-    const Cell body = sheet.Add(StripDrawing(look));
-    AnimationSpec idle{"Idle", true, {At(0, 0, 4)}};
-    idle.layers = {LayerTrack{0, {Show(origin, origin.width * 0.5f, kPieceLength * 0.5f, 4)}},
-                   LayerTrack{1, {Show(body, look.width * 0.5f, 0.0f, 4)}}};
-    ActorSpec actor = BeamActor(path, sheet);
-    actor.layers = {{"origin", 0}, {"beam", 0}};
-    actor.animations = {idle};
-    content.AddActor(std::move(actor));
-}
-
 // The strip alone, hanging down from its pivot.
-void AddPlainStrip(ContentSet& content, Sheet& sheet, const char* path, const StripLook& look)
+void AddPlainStrip(ContentSet& content, Sheet& sheet, const char* path, const BeamStripLook& look)
 {
-    const Cell body = sheet.Add(StripDrawing(look));
+    const Cell body = sheet.Add(BeamBodyDrawing(look));
     AnimationSpec idle{"Idle", true, {At(0, 0, 4)}};
     idle.layers = {LayerTrack{0, {Show(body, look.width * 0.5f, 0.0f, 4)}}};
     ActorSpec actor = BeamActor(path, sheet);
@@ -192,10 +137,14 @@ void AddOrb(ContentSet& content, Sheet& sheet)
 void AddBeamKinds(ContentSet& content)
 {
     Sheet& strips = content.AddSheet("gfx/weapons/beamkinds.png", 128, 16);
-    AddFlaredStrip(content, strips, "gfx/weapons/thinpathbeam.anm2", {10, Rgba{150, 60, 220, 255}, Rgba{235, 210, 255, 255}});
-    AddFlaredStrip(content, strips, "gfx/weapons/aurabeam.anm2", {18, Rgba{230, 180, 40, 255}, Rgba{255, 250, 215, 255}});
-    AddPlainStrip(content, strips, "gfx/weapons/widebeam.anm2", {32, Rgba{200, 40, 50, 255}, Rgba{255, 200, 190, 255}});
-    AddPlainStrip(content, strips, "gfx/weapons/guidebeam.anm2", {6, Rgba{120, 220, 255, 255}, Rgba{235, 250, 255, 255}});
+    AddFlaredBeam(content, strips, "gfx/weapons/thinpathbeam.anm2",
+                  {10, Rgba{150, 60, 220, 255}, Rgba{235, 210, 255, 255}, kStripCore, kStripGlowAlpha});
+    AddFlaredBeam(content, strips, "gfx/weapons/aurabeam.anm2",
+                  {18, Rgba{230, 180, 40, 255}, Rgba{255, 250, 215, 255}, kStripCore, kStripGlowAlpha});
+    AddPlainStrip(content, strips, "gfx/weapons/widebeam.anm2",
+                  {32, Rgba{200, 40, 50, 255}, Rgba{255, 200, 190, 255}, kStripCore, kStripGlowAlpha});
+    AddPlainStrip(content, strips, "gfx/weapons/guidebeam.anm2",
+                  {6, Rgba{120, 220, 255, 255}, Rgba{235, 250, 255, 255}, kStripCore, kStripGlowAlpha});
     AddCone(content);
     Sheet& effects = content.AddSheet("gfx/effects/beamswirl_orb.png", 160, 128);
     AddSwirl(content, effects);
