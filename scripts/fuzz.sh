@@ -53,6 +53,7 @@ names=(
   fuzz_runstate
   fuzz_rerunstate
   fuzz_olderprogress
+  fuzz_firstedition
   fuzz_stageroomfile
   fuzz_stages
   fuzz_subtitles
