@@ -9,6 +9,8 @@
 // catalogue and standing in the middle of the room.
 inline void ReadyBundledPlayer(PlayWorld& world, uint32_t seed = 1)
 {
+    // The effects of an earlier round point into the item records the reload replaces.
+    world.Player.ClearTemporaryEffects();
     world.GetManager().LoadContent();
     world.GetGame().GetItemPool().SetConfig(&world.GetManager().GetItemConfig());
     world.GetGame().GetItemPool().Init(7, "itempools.xml");
