@@ -5,6 +5,7 @@
 
 #include "System/Log.h"
 #include "System/SaveChecksum.h"
+#include "save/ProgressSectionReader.h"
 #include "save/SaveBytesReader.h"
 
 namespace {
@@ -117,31 +118,9 @@ void WriteBestiary(Writer& out, const Record& record)
 
 bool ReadSection(SaveBytesReader& in, const Section& section, uint32_t size, Record& record)
 {
-    uint32_t count = 0;
-    if (!in.U32(count))
-        return false;
-    if (count != section.Capacity)
-        Log(LOG_INFO, section.CountMessage, static_cast<int>(count), static_cast<int>(section.Capacity));
-    const uint32_t limit = section.Width == 1 ? size : size / 4;
-    const uint32_t stored = std::min({count, section.Capacity, limit});
-    uint8_t* field = section.Field(record);
-    for (uint32_t i = 0; i < stored; ++i)
-    {
-        if (section.Width == 1)
-        {
-            uint8_t byte = 0;
-            if (!in.Byte(byte))
-                return false;
-            field[i] = static_cast<int8_t>(byte) > 0 ? 1 : 0;
-            continue;
-        }
-        uint32_t value = 0;
-        if (!in.U32(value))
-            return false;
-        std::memcpy(field + 4 * i, &value, 4);
-    }
-    // Items past what the record keeps are skipped, so the next section is read where it starts.
-    return in.Skip(static_cast<uint64_t>(count - stored) * section.Width);
+    const uint32_t fieldItems = section.Width == 1 ? size : size / 4;
+    return ProgressSectionReader::Read(in, {section.Id, section.CountMessage, section.Width, section.Capacity},
+                                       section.Field(record), fieldItems);
 }
 
 bool ReadBestiary(SaveBytesReader& in, Record& record)

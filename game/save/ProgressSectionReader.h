@@ -17,8 +17,9 @@ public:
         uint32_t Capacity;
     };
 
-    // field holds Capacity items of Width bytes; false when the section ends early.
-    static bool Read(SaveBytesReader& in, const Layout& layout, uint8_t* field);
+    // field holds Capacity items of Width bytes, or fewer when fieldItems says so; false when the
+    // section ends early.
+    static bool Read(SaveBytesReader& in, const Layout& layout, uint8_t* field, uint32_t fieldItems = UINT32_MAX);
 
     // Sections 1 to 9, which the older formats share, sized by the format's own counts; false for
     // another id or a section that ends early.
