@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "AllocationCounter.h"
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Math/Random.h"
@@ -82,7 +83,7 @@ void FireBeams(Game& game)
 // One logic step of the room with the beams and monsters, headless.
 void BM_BeamCrossingStep(benchmark::State& state)
 {
-    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+    ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
     EntityConfig config;
     config.Load("entities2.xml", false);
     SetEntityConfig(&config);
@@ -125,7 +126,7 @@ void BM_BeamCrossingFrame(benchmark::State& state)
         return;
     }
     setenv("HOME", folder, 1);
-    const std::string build = std::string(ZIRK_BENCH_RESOURCES) + "..";
+    const std::string build = BenchResources() + "..";
     bool engine = false;
     bool started = chdir(build.c_str()) == 0;
     if (started)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "AllocationCounter.h"
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Math/Random.h"
@@ -82,7 +83,7 @@ void Refill(Game& game, uint32_t& seed)
 // The logic alone, headless: one room update over the mix.
 void BM_EffectStep(benchmark::State& state)
 {
-    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+    ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
     EntityConfig config;
     config.Load("entities2.xml", false);
     SetEntityConfig(&config);
@@ -139,7 +140,7 @@ void BM_EffectFrame(benchmark::State& state)
     }
     setenv("HOME", folder, 1);
     // The game finds its content under "resources/" of the folder it runs in.
-    const std::string build = std::string(ZIRK_BENCH_RESOURCES) + "..";
+    const std::string build = BenchResources() + "..";
     bool engine = false;
     bool started = chdir(build.c_str()) == 0;
     if (started)

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "animation/AnmCache.h"
 #include "app/Game.h"
@@ -28,7 +29,7 @@ constexpr int32_t kMix[] = {1, 26, 32, 30, 31, 98, 17, 45};
 void BM_FamiliarStep(benchmark::State& state)
 {
     ZIRK::Filesys::g_FileManager.Clear();
-    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+    ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
     EntityConfig config;
     config.Load("entities2.xml", false);
     SetEntityConfig(&config);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
@@ -30,7 +31,7 @@ bool BuildFloor(Level& level, RoomConfig& config, uint32_t seed, int32_t stage)
 void BM_FloorGeneration(benchmark::State& state)
 {
     const int32_t stage = static_cast<int32_t>(state.range(0));
-    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+    ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
     RoomConfig config;
     config.LoadStages("stages.xml");
     auto level = std::make_unique<Level>();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
@@ -43,7 +44,7 @@ public:
     BusyRun()
     {
         SeedRandom(1);
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
         m_config.Load("entities2.xml", false);
         SetEntityConfig(&m_config);
         m_manager = std::make_unique<::Manager>();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
@@ -44,7 +45,7 @@ public:
         InitializeShaders();
         g_ShapeRenderer.Init();
         SeedRandom(1);
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
         m_config.Load("entities2.xml", false);
         m_manager = std::make_unique<::Manager>();
         g_Manager = m_manager.get();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
@@ -10,7 +11,7 @@ namespace {
 
 std::string BundledPath(const char* name)
 {
-    return std::string(ZIRK_BENCH_RESOURCES) + name;
+    return BenchResources() + name;
 }
 
 void LoadCatalogue(ItemConfig& config)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
@@ -32,7 +33,7 @@ public:
     MonsterRoom()
     {
         ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
         m_config.Load("entities2.xml", false);
         SetEntityConfig(&m_config);
         m_game = std::make_unique<Game>();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "animation/AnmCache.h"
 #include "app/Game.h"
@@ -23,7 +24,7 @@ constexpr int32_t kMagnet = CollectibleMagnetPull;
 void BM_PickupStepWithMagnet(benchmark::State& state)
 {
     ZIRK::Filesys::g_FileManager.Clear();
-    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+    ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
     EntityConfig config;
     config.Load("entities2.xml", false);
     SetEntityConfig(&config);

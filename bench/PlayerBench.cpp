@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "Input/Manager.h"
 #include "ScriptedInputPlatform.h"
@@ -30,7 +31,7 @@ public:
     PlayerBenchWorld()
     {
         ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
         m_config.Load("entities2.xml", false);
         SetEntityConfig(&m_config);
         PlayerConfig::Load("players.xml", false);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "animation/AnmCache.h"
 #include "app/Game.h"
@@ -35,7 +36,7 @@ public:
     InventoryBenchWorld()
     {
         ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
         m_config.Load("entities2.xml", false);
         SetEntityConfig(&m_config);
         PlayerConfig::Load("players.xml", false);

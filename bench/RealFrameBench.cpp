@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "BenchResources.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/PassTimer.h"
 #include "Math/Random.h"
@@ -72,7 +73,7 @@ public:
         m_home = folder;
         setenv("HOME", m_home.c_str(), 1);
         // The game finds its content under "resources/" of the folder it runs in.
-        const std::string build = std::string(ZIRK_BENCH_RESOURCES) + "..";
+        const std::string build = BenchResources() + "..";
         if (chdir(build.c_str()) != 0)
             return false;
         InitSaveDataPaths();

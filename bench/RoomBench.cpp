@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "Math/Random.h"
 #include "animation/AnmCache.h"
@@ -61,7 +62,7 @@ class BenchGame
 public:
     BenchGame()
     {
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
         m_config.Load("entities2.xml", false);
         SetEntityConfig(&m_config);
         ZIRK::Filesys::g_FileManager.Clear();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "room/RoomConfig.h"
 
@@ -16,7 +17,7 @@ StageID LargestStage(RoomConfig& config, uint64_t& bytes)
     bytes = 0;
     for (StageID id = 0; id < kStageIDCount; ++id)
     {
-        const std::string path = std::string(ZIRK_BENCH_RESOURCES) + config.GetStage(id)->GetRoomFilePath();
+        const std::string path = BenchResources() + config.GetStage(id)->GetRoomFilePath();
         std::error_code failure;
         const uint64_t size = std::filesystem::file_size(path, failure);
         if (!failure && size > bytes)
@@ -30,7 +31,7 @@ StageID LargestStage(RoomConfig& config, uint64_t& bytes)
 
 void LoadBundledStages(RoomConfig& config)
 {
-    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+    ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
     config.LoadStages("stages.xml");
 }
 

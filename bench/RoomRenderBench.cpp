@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "AllocationCounter.h"
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
@@ -30,7 +31,7 @@ public:
             return false;
         InitializeShaders();
         g_ShapeRenderer.Init();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
         m_layout.Shape = 8;
         m_layout.Type = 1;
         m_descriptor.Data = &m_layout;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "BenchResources.h"
 #include "Filesys/FileManager.h"
 #include "Math/Random.h"
 #include "animation/AnmCache.h"
@@ -52,7 +53,7 @@ RoomConfig::Room RockRows()
 // it; the tears are put back each step, so the count stays.
 void BM_TearStep(benchmark::State& state)
 {
-    ZIRK::Filesys::g_FileManager.SetResourceRoot(ZIRK_BENCH_RESOURCES);
+    ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
     EntityConfig config;
     config.Load("entities2.xml", false);
     SetEntityConfig(&config);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs them within a total time budget
-# (seconds, default 300) split evenly over the targets. Any finding is summed up at
+# Builds the libFuzzer targets with clang and runs them within a time budget (wall seconds,
+# default 300), one target per core at a time. Any finding is summed up at
 # the end (target, kept input, first lines of the report) and the exit status is 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,26 +75,37 @@ for name in "${names[@]}"; do
   [ -x "$target" ] || { echo "fuzz target $name was not built"; exit 1; }
   targets+=("$target")
 done
-seconds=$(( budget / ${#targets[@]} ))
+# The targets run side by side, one per core, so the budget is the stage's wall time and each
+# target gets its share of every core.
+jobs=$(nproc)
+seconds=$(( budget * jobs / ${#targets[@]} ))
 [ "$seconds" -ge 1 ] || seconds=1
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 logs=build/fuzz/logs
 rm -rf "$logs" && mkdir -p "$logs"
-findings=()
-for target in "${targets[@]}"; do
+fuzz_one() {
+  target=$1
   name=$(basename "$target")
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
   seeds="tests/fuzz/corpus/${name#fuzz_}"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-  echo "== $name for ${seconds}s"
   # Long inputs let deep nesting and long chunks through; the seeds are replayed first.
   if "$target" -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
        -artifact_prefix="$logs/$name-" "$corpus" >"$logs/$name.log" 2>&1; then
-    tail -n 1 "$logs/$name.log"
+    echo "== $name for ${seconds}s: $(tail -n 1 "$logs/$name.log")"
   else
-    findings+=("$name")
+    touch "$logs/$name.found"
+    echo "== $name for ${seconds}s: FOUND A FAULT"
   fi
+}
+export -f fuzz_one
+export seconds logs
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1"' _ {}
+findings=()
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  [ -e "$logs/$name.found" ] && findings+=("$name")
 done
 [ ${#findings[@]} -eq 0 ] && { echo "fuzzing found nothing in ${#targets[@]} targets"; exit 0; }
 echo

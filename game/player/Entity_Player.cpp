@@ -172,6 +172,7 @@ void Entity_Player::ResetRunState()
     m_damageCooldown = 0;
     WeaponCharge = 0;
     AngledTearsTimer = ItemTimerB = ItemTimerC = 0;
+    PowderRingStart = PowderRingEnd = PowderCircleCooldown = 0;
     TechLaserTimer = TearIndexCounter = 0;
     SlipperyFrames = DashTimer = ItemHoldCooldown = 0;
     DropHoldFrames = RoomCounter = 0;
@@ -253,6 +254,8 @@ void Entity_Player::ClearTrackedReferences()
     for (EntityHandle& slot : WeaponEntityExtras)
         SetTracked(slot, nullptr);
     for (EntityHandle& slot : TargetMarkers)
+        SetTracked(slot, nullptr);
+    for (EntityHandle& slot : PowderRing)
         SetTracked(slot, nullptr);
     for (EntityHandle& slot : TargetStandIns)
         SetTracked(slot, nullptr);

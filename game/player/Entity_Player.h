@@ -426,6 +426,13 @@ public:
 
     // Entities that stand in for the player as the NPCs' target; the last set one is asked first.
     EntityHandle TargetStandIns[3];
+    // The black powder trail: a ring of its effects read from the oldest used slot to the next
+    // free one; a removed effect clears its slot. Closing a circle pauses the trail.
+    static constexpr int32_t kPowderRingSize = 96;
+    EntityHandle PowderRing[kPowderRingSize];
+    int32_t PowderRingStart = 0;
+    int32_t PowderRingEnd = 0;
+    int32_t PowderCircleCooldown = 0;
 
     // Firing state. While the angled-tears countdown runs, tears turn by 45 degrees.
     int32_t AngledTearsTimer = 0;

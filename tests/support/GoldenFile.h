@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "TestDataDir.h"
+
 // A golden value kept in a file under tests/data/. Lines starting with '#' are comments that
 // say how the value was made; the other lines are the value. With ZIRK_UPDATE_GOLDEN=1 set,
 // a test writes the value it computed (keeping the comments) instead of failing, so a golden
@@ -14,7 +16,7 @@ class GoldenFile
 {
 public:
     // name is relative to tests/data/, e.g. "determinism/physics.digest".
-    explicit GoldenFile(const std::string& name) : m_path(std::string(ZIRK_TEST_DATA_DIR) + "/" + name) {}
+    explicit GoldenFile(const std::string& name) : m_path(TestDataDir() + "/" + name) {}
 
     const std::string& Path() const { return m_path; }
 

@@ -9,6 +9,7 @@
 #include "Filesys/BufferedStream.h"
 #include "Filesys/FileManager.h"
 #include "CapturedLog.h"
+#include "TestDataDir.h"
 #include "animation/AnmBundleWriter.h"
 #include "animation/AnmCache.h"
 #include "animation/AnmFileData.h"
@@ -90,7 +91,7 @@ inline std::string Document(const std::string& content, const std::string& anima
 inline std::string FixtureText(const std::string& name)
 {
     std::string text;
-    std::FILE* file = std::fopen((std::string(ZIRK_TEST_DATA_DIR) + "/animation/" + name).c_str(), "rb");
+    std::FILE* file = std::fopen((TestDataDir() + "/animation/" + name).c_str(), "rb");
     if (file == nullptr)
         return text;
     char buffer[4096];

@@ -10,6 +10,7 @@
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/RenderTargetStack.h"
+#include "TestDataDir.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
@@ -51,7 +52,7 @@ protected:
         std::filesystem::current_path(m_dir / "work");
         setenv("HOME", (m_dir / "home").c_str(), 1);
         InitSaveDataPaths();
-        std::filesystem::copy(std::string(ZIRK_TEST_DATA_DIR) + "/../../mods/sample",
+        std::filesystem::copy(TestDataDir() + "/../../mods/sample",
                               std::string(ModDataPath) + "sample", std::filesystem::copy_options::recursive);
         std::filesystem::current_path(before);
         InProcessGameTest::SetUp();

@@ -8,12 +8,13 @@
 
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
+#include "TestDataDir.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
 
 namespace {
 
-const std::string kResources = ZIRK_TEST_DATA_DIR "/../../resources/";
+const std::string kResources = TestDataDir() + "/../../resources/";
 
 class BundledCatalogueTest : public ::testing::Test
 {
@@ -92,7 +93,7 @@ TEST_F(BundledCatalogueTest, DrawsOfOneRunMatchTheGoldenList)
         text << ' ' << m_pool.GetPillEffect(colour);
     text << '\n';
 
-    const std::string golden = ZIRK_TEST_DATA_DIR "/items/bundled_draws.txt";
+    const std::string golden = TestDataDir() + "/items/bundled_draws.txt";
     if (std::getenv("ZIRK_WRITE_GOLDEN") != nullptr)
         std::ofstream(golden) << text.str();
     std::ifstream in(golden);

@@ -11,6 +11,7 @@
 #include "BuildDir.h"
 #include "FloorText.h"
 #include "Filesys/FileManager.h"
+#include "TestDataDir.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 
@@ -41,7 +42,7 @@ protected:
 
     static void ExpectGolden(const std::string& name, const std::string& text)
     {
-        const std::string path = ZIRK_TEST_DATA_DIR "/floors/" + name;
+        const std::string path = TestDataDir() + "/floors/" + name;
         if (std::getenv("ZIRK_WRITE_GOLDEN") != nullptr)
             std::ofstream(path, std::ios::binary) << text;
         std::ifstream golden(path, std::ios::binary);

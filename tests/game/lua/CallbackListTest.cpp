@@ -9,6 +9,7 @@
 #include "CapturedLog.h"
 #include "Math/RNG.h"
 #include "ScriptEngine.h"
+#include "TestDataDir.h"
 #include "core/LuaCallbacks.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
@@ -64,7 +65,7 @@ TEST(CallbackListTest, TheScriptsNameEveryListAsTheGameDoes)
 {
     ScriptEngine script;
     lua_State* L = script.State();
-    const std::string enums = std::string(ZIRK_TEST_DATA_DIR) + "/../../resources/scripts/enums.lua";
+    const std::string enums = TestDataDir() + "/../../resources/scripts/enums.lua";
     ASSERT_EQ(luaL_dofile(L, enums.c_str()), LUA_OK) << lua_tostring(L, -1);
     for (const LuaCallbacks::CallbackName& row : LuaCallbacks::kCallbackNames)
     {

@@ -13,6 +13,7 @@
 #include "Filesys/Path.h"
 #include "Math/RNG.h"
 #include "TempDir.h"
+#include "TestDataDir.h"
 #include "app/SaveDataPaths.h"
 #include "core/LuaCallbacks.h"
 #include "lua/LuaEngine.h"
@@ -37,7 +38,7 @@ protected:
         std::filesystem::create_directories(m_home / "profile");
         InitSaveDataPaths();
         m_modFolder = std::string(ModDataPath) + "sample/";
-        std::filesystem::copy(std::string(ZIRK_TEST_DATA_DIR) + "/../../mods/sample", m_modFolder,
+        std::filesystem::copy(TestDataDir() + "/../../mods/sample", m_modFolder,
                               std::filesystem::copy_options::recursive);
         // The start-up scripts are loose files of the working folder, as the game runs.
         std::filesystem::current_path(BuildDir());

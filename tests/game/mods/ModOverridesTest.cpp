@@ -8,6 +8,7 @@
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "TempDir.h"
+#include "TestDataDir.h"
 #include "app/ModProgramHost.h"
 #include "core/ResourcePaths.h"
 #include "items/ItemConfig.h"
@@ -175,7 +176,7 @@ TEST(ShippedModsTest, TheExampleModsScanAndTheLanternModRepaintsAndAddsALantern)
     CapturedLog log;
     ZIRK::Filesys::g_FileManager.Clear();
     TempDir mods;
-    std::filesystem::copy(std::string(ZIRK_TEST_DATA_DIR) + "/../../mods", mods.Path(),
+    std::filesystem::copy(TestDataDir() + "/../../mods", mods.Path(),
                           std::filesystem::copy_options::recursive);
     ModManager manager;
     manager.ScanMods(mods.Path(), true);

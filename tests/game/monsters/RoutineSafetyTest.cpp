@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "RoutineWorld.h"
 #include "entity/Entity_NPC.h"
@@ -45,40 +46,47 @@ void ExpectAllFinite(RoutineWorld& world, const Kind& kind, const char* when)
     }
 }
 
-TEST(RoutineSafetyTest, EveryRoutineStandsNoHealthAndATargetUnderfoot)
+// One test per kind, so the kinds run side by side and a failure names its kind.
+class EveryRoutineTest : public ::testing::TestWithParam<Kind>
 {
-    for (const Kind& kind : kKinds)
-    {
-        RoutineWorld world(11);
-        const Vector2 spot = world.Player().Position;
-        Entity_NPC* npc = world.SpawnAwake(kind.Type, kind.Variant, spot);
-        ASSERT_NE(npc, nullptr) << kind.Type << "." << kind.Variant;
-        EXPECT_EQ(npc->Type, kind.Type) << "the routine set up its kind";
-        npc->MaxHitPoints = 0.0f;
-        npc->HitPoints = 0.0f;
-        npc->Velocity = Vector2();
-        world.Step(45);
-        ExpectAllFinite(world, kind, "on the player with no health");
-    }
+};
+
+TEST_P(EveryRoutineTest, StandsNoHealthAndATargetUnderfoot)
+{
+    const Kind kind = GetParam();
+    RoutineWorld world(11);
+    const Vector2 spot = world.Player().Position;
+    Entity_NPC* npc = world.SpawnAwake(kind.Type, kind.Variant, spot);
+    ASSERT_NE(npc, nullptr) << kind.Type << "." << kind.Variant;
+    EXPECT_EQ(npc->Type, kind.Type) << "the routine set up its kind";
+    npc->MaxHitPoints = 0.0f;
+    npc->HitPoints = 0.0f;
+    npc->Velocity = Vector2();
+    world.Step(45);
+    ExpectAllFinite(world, kind, "on the player with no health");
 }
 
-TEST(RoutineSafetyTest, EveryRoutineOutlivesItsParent)
+TEST_P(EveryRoutineTest, OutlivesItsParent)
 {
-    for (const Kind& kind : kKinds)
-    {
-        RoutineWorld world(12);
-        Entity_NPC* parent = world.SpawnAwake(26, 2, Vector2(200, 250));
-        Entity_NPC* npc = world.SpawnAwake(kind.Type, kind.Variant, Vector2(240, 250));
-        ASSERT_NE(parent, nullptr);
-        ASSERT_NE(npc, nullptr);
-        npc->SetParent(parent);
-        npc->SetChild(parent);
-        world.Step(3);
-        parent->Remove();
-        world.Step(40);
-        ExpectAllFinite(world, kind, "after its parent went");
-    }
+    const Kind kind = GetParam();
+    RoutineWorld world(12);
+    Entity_NPC* parent = world.SpawnAwake(26, 2, Vector2(200, 250));
+    Entity_NPC* npc = world.SpawnAwake(kind.Type, kind.Variant, Vector2(240, 250));
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(npc, nullptr);
+    npc->SetParent(parent);
+    npc->SetChild(parent);
+    world.Step(3);
+    parent->Remove();
+    world.Step(40);
+    ExpectAllFinite(world, kind, "after its parent went");
 }
+
+INSTANTIATE_TEST_SUITE_P(RoutineSafety, EveryRoutineTest, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return "Type" + std::to_string(info.param.Type) + "Variant" +
+                                    std::to_string(info.param.Variant);
+                         });
 
 // A digest of every entity's kind, state and place after the steps.
 uint64_t RoomDigest(uint32_t seed, int frames)

@@ -14,6 +14,7 @@
 #include "RoomsXmlWriter.h"
 #include "StageFileWriter.h"
 #include "Filesys/FileManager.h"
+#include "TestDataDir.h"
 #include "entity/EntityConfig.h"
 #include "room/RoomConfig.h"
 
@@ -213,7 +214,7 @@ TEST_F(BundledRoomsTest, SeededDrawsMatchTheGoldenList)
                 picks << "none\n";
         }
     }
-    const std::string path = ZIRK_TEST_DATA_DIR "/rooms/bundled_picks.txt";
+    const std::string path = TestDataDir() + "/rooms/bundled_picks.txt";
     if (std::getenv("ZIRK_WRITE_GOLDEN") != nullptr)
         std::ofstream(path, std::ios::binary) << picks.str();
     std::ifstream golden(path, std::ios::binary);
@@ -224,7 +225,7 @@ TEST(BundledRoomSourcesTest, TheSpecialRoomsCompileAndDumpToTheSameStageFile)
 {
     std::vector<CompiledRoom> rooms;
     std::string error;
-    const char* folder = ZIRK_TEST_DATA_DIR "/../../resources/rooms/00.special";
+    const std::string folder = TestDataDir() + "/../../resources/rooms/00.special";
     ASSERT_TRUE(RoomCompiler::ReadFolder(folder, rooms, error)) << error;
     std::string compiled;
     ASSERT_TRUE(StageFileWriter::Write(rooms, compiled, error)) << error;

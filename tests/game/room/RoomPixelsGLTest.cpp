@@ -14,6 +14,7 @@
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ShapeRenderer.h"
 #include "RequireContent.h"
+#include "TestDataDir.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
@@ -156,7 +157,7 @@ protected:
 
     void ExpectLike(const Picture& drawn, const std::string& name)
     {
-        const std::string path = std::string(ZIRK_TEST_DATA_DIR) + "/roompixels/" + name + ".ppm";
+        const std::string path = TestDataDir() + "/roompixels/" + name + ".ppm";
         if (GoldenFile::Updating())
         {
             EXPECT_TRUE(drawn.Save(path));

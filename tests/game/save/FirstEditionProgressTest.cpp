@@ -9,6 +9,7 @@
 
 #include "CapturedLog.h"
 #include "TempDir.h"
+#include "TestDataDir.h"
 #include "save/FirstEditionProgress.h"
 #include "save/OlderProgressImport.h"
 #include "save/PersistentGameData.h"
@@ -18,7 +19,7 @@ namespace {
 using Record = FirstEditionProgress::Record;
 
 // The first edition's slot file of tests/data/save, made here from its layout (see README.md).
-const std::string kFixture = std::string(ZIRK_TEST_DATA_DIR) + "/save/firstedition-v6.dat";
+const std::string kFixture = TestDataDir() + "/save/firstedition-v6.dat";
 
 std::vector<uint8_t> FileBytes(const std::string& path)
 {

@@ -15,6 +15,7 @@
 #include "CapturedLog.h"
 #include "System/SaveChecksum.h"
 #include "TempDir.h"
+#include "TestDataDir.h"
 #include "save/PersistentGameData.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(PersistentGameDataFormatTest, RecordRoundTripsByteForByte)
     EXPECT_EQ(read.Write(), file);
 
     // Slots already on players' disks: see tests/data/save/README.md before changing it.
-    const std::string golden = std::string(ZIRK_TEST_DATA_DIR) + "/save/persistentgamedata_sample.dat";
+    const std::string golden = TestDataDir() + "/save/persistentgamedata_sample.dat";
     if (std::getenv("ZIRK_WRITE_GOLDEN") != nullptr)
         WriteBytes(golden, file);
     EXPECT_EQ(ReadBytes(golden), file);
