@@ -233,7 +233,7 @@ void Entity_Player::SetLadderEntity(Entity* ladder)
     LadderEntity = EntityHandle(ladder);
 }
 
-void Entity_Player::GrantRandomStatBonus(RNG& rng)
+void Entity_Player::AddRandomStatStep(RNG& rng)
 {
     ++Stats.StatSteps[rng.Next() % PlayerStats::kStatCount];
     Stats.CacheFlags |= kAllStatFlags;

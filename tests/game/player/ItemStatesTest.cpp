@@ -134,7 +134,7 @@ TEST_F(ItemStatesTest, ARandomStatStepRaisesOneStepAndEverythingIsRebuilt)
 {
     RNG rng;
     rng.SetSeed(7, 35);
-    Player().GrantRandomStatBonus(rng);
+    Player().AddRandomStatStep(rng);
     int32_t total = 0;
     for (int32_t step : Player().Stats.StatSteps)
         total += step;
