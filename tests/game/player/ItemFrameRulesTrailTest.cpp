@@ -37,12 +37,21 @@ std::vector<Vector2> CirclePoints(float radius, int32_t steps)
     return points;
 }
 
+// One world at a time: a table whose cases need fresh players builds one per case.
 class ItemTrailRulesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SeedRandom(0x1234u); }
+
+    ItemRulesRunHost m_host;
+};
+
+class ItemTrailPlayerTest : public ItemTrailRulesTest
 {
 protected:
     void SetUp() override
     {
-        SeedRandom(0x1234u);
+        ItemTrailRulesTest::SetUp();
         Player().Position = kCentre;
     }
 
@@ -62,11 +71,10 @@ protected:
         }
     }
 
-    ItemRulesRunHost m_host;
     ItemRulesWorld m_world{kItems};
 };
 
-TEST_F(ItemTrailRulesTest, WalkingALoopOfPowderClosesACircleAtItsCentre)
+TEST_F(ItemTrailPlayerTest, WalkingALoopOfPowderClosesACircleAtItsCentre)
 {
     Player().AddCollectible(420, 0, true);
     CapturedLog log;
@@ -99,7 +107,30 @@ TEST_F(ItemTrailRulesTest, WalkingALoopOfPowderClosesACircleAtItsCentre)
     EXPECT_EQ(Count(EntEffect, 92), 48u);
 }
 
-TEST_F(ItemTrailRulesTest, PowderLaidAtLeastTenApartAndOnlyWithTheItem)
+TEST_F(ItemTrailRulesTest, ALoopClosesOnlyOnAStartPointStillHalfVisible)
+{
+    std::vector<Vector2> loop = CirclePoints(80.0f, 48);
+    loop.pop_back();
+    for (float alpha : {0.49f, 0.5f})
+    {
+        ItemRulesWorld world{kItems};
+        RulesPlayer& player = world.Player();
+        player.AddCollectible(420, 0, true);
+        for (size_t i = 0; i + 1 < loop.size(); ++i)
+        {
+            player.Position = loop[i];
+            player.StepEffects();
+        }
+        // The first point is the only one the last step comes back to.
+        ASSERT_NE(player.PowderRing[0].Get(), nullptr);
+        player.PowderRing[0].Get()->GetSprite().Color.SetA(alpha);
+        player.Position = loop.back();
+        player.StepEffects();
+        EXPECT_EQ(world.Count(EntEffect, 93), alpha >= 0.5f ? 1u : 0u) << "alpha " << alpha;
+    }
+}
+
+TEST_F(ItemTrailPlayerTest, PowderLaidAtLeastTenApartAndOnlyWithTheItem)
 {
     WalkThrough({kCentre, kCentre + Vector2(20.0f, 0.0f)});
     EXPECT_EQ(Count(EntEffect, 92), 0u) << "not without the item";
@@ -114,7 +145,7 @@ TEST_F(ItemTrailRulesTest, PowderLaidAtLeastTenApartAndOnlyWithTheItem)
     EXPECT_EQ(effect->GetTimeout(), 59) << "its first step ran at once";
 }
 
-TEST_F(ItemTrailRulesTest, LoopsTooSmallOrFlatNeverClose)
+TEST_F(ItemTrailPlayerTest, LoopsTooSmallOrFlatNeverClose)
 {
     Player().AddCollectible(420, 0, true);
     {
@@ -139,7 +170,7 @@ TEST_F(ItemTrailRulesTest, LoopsTooSmallOrFlatNeverClose)
     }
 }
 
-TEST_F(ItemTrailRulesTest, ThePowderRingHoldsNinetyFivePointsAndLetsGoOfRemovedOnes)
+TEST_F(ItemTrailPlayerTest, ThePowderRingHoldsNinetyFivePointsAndLetsGoOfRemovedOnes)
 {
     Player().AddCollectible(420, 0, true);
     // Rows of points 15 apart, rows 30 apart: no point comes back near an old one.
@@ -167,7 +198,7 @@ TEST_F(ItemTrailRulesTest, ThePowderRingHoldsNinetyFivePointsAndLetsGoOfRemovedO
 
 namespace {
 
-TEST_F(ItemTrailRulesTest, TheMouthBeamRunsWhileTheBlockTimerCountsAndTurnsSmoothly)
+TEST_F(ItemTrailPlayerTest, TheMouthBeamRunsWhileTheBlockTimerCountsAndTurnsSmoothly)
 {
     Player().PickupBlockTimer = 30;
     Player().ControlsEnabled = false;
@@ -222,7 +253,7 @@ TEST_F(ItemTrailRulesTest, TheMouthBeamStartsOnlyWithMoreThanFifteenFramesLeft)
     }
 }
 
-TEST_F(ItemTrailRulesTest, TheGrownFormKicksUpCloudsWhileItMovesFast)
+TEST_F(ItemTrailPlayerTest, TheGrownFormKicksUpCloudsWhileItMovesFast)
 {
     Player().Inventory.PlayerFormCounters[13] = 3;
     struct Case
@@ -249,7 +280,7 @@ TEST_F(ItemTrailRulesTest, TheGrownFormKicksUpCloudsWhileItMovesFast)
     EXPECT_LE(std::fabs(effect->Rotation), 5.0f);
 }
 
-TEST_F(ItemTrailRulesTest, TheGrownFormsCloudDrawsItsValuesInOrder)
+TEST_F(ItemTrailPlayerTest, TheGrownFormsCloudDrawsItsValuesInOrder)
 {
     Player().Inventory.PlayerFormCounters[13] = 3;
     Player().Velocity = Vector2(2.0f, 0.0f);
@@ -276,7 +307,7 @@ TEST_F(ItemTrailRulesTest, TheGrownFormsCloudDrawsItsValuesInOrder)
     EXPECT_EQ(effect->GetLifeSpan(), life);
 }
 
-TEST_F(ItemTrailRulesTest, TheSpotLightHalvesAnEnemyShotOnce)
+TEST_F(ItemTrailPlayerTest, TheSpotLightHalvesAnEnemyShotOnce)
 {
     Player().AddCollectible(425, 0, true);
     Entity* inside = m_world.GetGame().Spawn(EntProjectile, 0, kCentre + Vector2(60.0f, 0.0f), Vector2(4.0f, 0.0f),
