@@ -4,6 +4,7 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
@@ -87,7 +88,9 @@ void UseWish(Entity_Player& player)
         ExitWithWish(player);
         return;
     }
-    // Not built yet: the rewinding item's saved pocket records keep the wish card.
+    // A rewind must not hand back the wish it is spent on.
+    if (active == CollectibleRewindCharge)
+        World().ForgetRerunPocketCard(CardNumberWish);
     player.UseActiveItem(active, true, true, false, true);
 }
 

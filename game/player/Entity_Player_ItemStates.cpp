@@ -230,7 +230,7 @@ void Entity_Player::AddDollarBillEffect()
 
 void Entity_Player::SetLadderEntity(Entity* ladder)
 {
-    LadderEntity = EntityHandle(ladder);
+    SetTracked(LadderEntity, ladder);
 }
 
 void Entity_Player::AddRandomStatStep(RNG& rng)
