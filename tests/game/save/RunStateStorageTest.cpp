@@ -70,6 +70,42 @@ TEST_F(RunStateStorageTest, ADamagedFileIsKeptAsBadAndTheSlotsOtherFilesStayAsTh
     EXPECT_EQ(m_dir.ReadFile("gamestate1.dat.bad"), bytes);
 }
 
+TEST_F(RunStateStorageTest, TheRerunFileIsSavedLoadedKeptWhenDamagedAndDeleted)
+{
+    const std::string rerun = m_state->RerunPath;
+    EXPECT_FALSE(m_loaded->LoadRerun(rerun, 0, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(rerun + ".bad")) << "no file is no damaged file";
+    m_state->IsRerun = 0;
+    ASSERT_TRUE(m_state->SaveRerun());
+    ASSERT_TRUE(m_loaded->LoadRerun(rerun, 0, nullptr));
+    EXPECT_EQ(m_loaded->RerunPath, rerun);
+    EXPECT_EQ(m_loaded->IsRerun, 1);
+    EXPECT_EQ(m_loaded->RunSeeds.StartSeed, m_state->RunSeeds.StartSeed);
+
+    std::string bytes = m_dir.ReadFile("rerunstate1.dat");
+    bytes[bytes.size() / 2] ^= 0x20;
+    m_dir.WriteFile("rerunstate1.dat", bytes);
+    EXPECT_FALSE(m_loaded->LoadRerun(rerun, 0, nullptr));
+    EXPECT_EQ(m_dir.ReadFile("rerunstate1.dat.bad"), bytes);
+    EXPECT_TRUE(m_loaded->History.empty()) << "nothing of the damaged file is kept";
+
+    m_loaded->DeleteRerun();
+    EXPECT_FALSE(std::filesystem::exists(rerun));
+    EXPECT_TRUE(std::filesystem::exists(rerun + ".bad"));
+}
+
+TEST_F(RunStateStorageTest, WithoutItsFileNameNothingIsWrittenOrRemoved)
+{
+    auto state = std::make_unique<GameState>();
+    EXPECT_FALSE(state->Save());
+    EXPECT_TRUE(m_log.Contains("[warn] GameState::Save: no filename specified.\n"));
+    state->Delete();
+    EXPECT_TRUE(m_log.Contains("[warn] GameState::Delete: no filename specified.\n"));
+    state->DeleteRerun();
+    EXPECT_TRUE(m_log.Contains("[warn] GameState::DeleteRerun: no filename specified.\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.Path()));
+}
+
 // A save killed at any moment leaves the old run or the new one, never a mix of them.
 TEST_F(RunStateStorageTest, KillingTheProcessWhileItSavesLeavesAWholeRun)
 {

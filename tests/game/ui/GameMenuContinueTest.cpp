@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "Filesys/SaveDataManager.h"
 #include "MenuFixture.h"
 #include "app/ModProgramHost.h"
 #include "entity/EntityConfig.h"
