@@ -89,8 +89,8 @@ int HiddenBelow(int itemScroll, const std::vector<bool>& shown, int& shownPassed
     return hidden;
 }
 
-// What only drawing needs, loaded when the screen first shows after a Load; the seed's font
-// is made last and marks the pictures as loaded.
+// What only drawing needs, and the quit prompt with its four fonts, loaded when the screen first
+// shows after a Load; the seed's font is made last and marks them as loaded.
 void LoadPictures(PauseScreen& pause)
 {
     if (pause.SeedFont != nullptr)
@@ -99,6 +99,8 @@ void LoadPictures(PauseScreen& pause)
     pause.Sprite.LoadGraphics();
     pause.DiarySprite.LoadGraphics();
     pause.MyStuffImage = ResourcePaths::LoadImage(kMyStuffPath);
+    if (pause.QuitPrompt != nullptr)
+        pause.QuitPrompt->Load(true);
     pause.SeedFont = std::make_unique<ZIRK::Graphics::Font>();
     pause.SeedFont->Load(ResourcePaths::Resolve(kSeedFontPath).c_str());
 }
@@ -137,7 +139,6 @@ void PauseScreen::Load()
     }
     MyStuffImage = ZIRK::Graphics::ImageHandle();
     SeedFont.reset();
-    QuitPrompt->Load(true);
 }
 
 void PauseScreen::Reset()
@@ -149,7 +150,8 @@ void PauseScreen::Reset()
     Sprite.RemoveOverlay();
     if (g_RunOverlayHost != nullptr)
         g_RunOverlayHost->ResetPauseOptions();
-    if (QuitPrompt != nullptr)
+    // Before the first showing the prompt is still unloaded, and that showing loads it afresh.
+    if (QuitPrompt != nullptr && SeedFont != nullptr)
         QuitPrompt->Load(true);
 }
 
@@ -197,6 +199,8 @@ void PauseScreen::Close()
 
 void PauseScreen::Update()
 {
+    if (State != PAUSE_CLOSED)
+        LoadPictures(*this);
     if (State == PAUSE_OPTIONS && !ControllerPopupShown && g_RunOverlayHost != nullptr)
         g_RunOverlayHost->UpdatePauseOptions();
     const int device = FirstPlayerDevice();

@@ -262,9 +262,12 @@ TEST_F(PauseAndDeathPopupsTest, ThePausePicturesAreLoadedWhenTheScreenFirstShows
     EXPECT_FALSE(Pause().Sprite.LayerStates.empty());
     EXPECT_FALSE(sheetsLoaded());
     EXPECT_EQ(Pause().SeedFont, nullptr);
+    ASSERT_NE(Pause().QuitPrompt, nullptr);
+    EXPECT_FALSE(Pause().QuitPrompt->Sprite.Loaded) << "nor by the run's start";
 
     Pause().Open();
     EXPECT_TRUE(sheetsLoaded());
+    EXPECT_TRUE(Pause().QuitPrompt->Sprite.Loaded);
     ASSERT_NE(Pause().SeedFont, nullptr);
     EXPECT_TRUE(Pause().SeedFont->IsLoaded());
 
