@@ -122,8 +122,8 @@ void PauseScreen::Load()
     Cursor = CURSOR_RESUME;
     ItemScroll = 0;
     ScrollHeldFrames = 0;
-    // The sprites' sheets, the list's picture and the seed's font wait for the first showing:
-    // most games never pause, and decoding them is most of what loading the screen costs.
+    // The sprites' sheets, the list's picture, the seed's font and the quit prompt wait for the
+    // first showing: most games never pause, and decoding them is most of what loading costs.
     StatsSprite.Load(kStatsPath, false);
     // A resource folder without the paper (a mod's, or a test's) leaves the screen blank.
     if (Sprite.Load(kSpritePath, false) && DailyRun())
