@@ -249,9 +249,7 @@ void GameWorld::ForgetRerunPocketCard(int32_t card)
 {
     if (g_Game == nullptr || !g_Game->IsRerunStateValid())
         return;
-    // The game keeps the rerun record to itself and reads it out only; the record is its own
-    // member, so writing through the read accessor is sound.
-    auto& pockets = const_cast<GameState&>(g_Game->GetRerunState()).Player.Pockets;
+    auto& pockets = g_Game->GetRerunState().Player.Pockets;
     for (size_t slot = 0; slot < pockets.size(); ++slot)
     {
         if (pockets[slot].IsCard == 0 || pockets[slot].Id != card)

@@ -96,6 +96,7 @@ void UseWish(Entity_Player& player)
 
 Entity* MarkEnemy(Entity_Player& player, Entity* enemy)
 {
+    enemy->RaisePointStatus(enemy->Position, kMarkFrames);
     Entity* mark = ActiveRoom().Spawn(EntEffect, EffectCardMark, enemy->Position + Vector2(0.0f, 5.0f), Vector2(),
                                       &player, 0, Random());
     if (mark == nullptr)
@@ -103,7 +104,6 @@ Entity* MarkEnemy(Entity_Player& player, Entity* enemy)
     mark->SetTarget(enemy);
     mark->SetTimeout(kMarkFrames);
     mark->Update();
-    // Not built yet: the enemy's point status that draws the others' shots to it.
     return mark;
 }
 

@@ -298,7 +298,14 @@ TEST_F(CardEffectsTest, ThePointCardMarksTheFirstEnemyAndTheOneFarthestFromIt)
     ASSERT_NE(near, nullptr);
     ASSERT_NE(far, nullptr);
     m_world.GetGame().Update();
+    // A longer point status already running is kept.
+    far->RaisePointStatus(Vector2(1.0f, 2.0f), 400);
     Player().UseCard(50);
+    EXPECT_EQ(first->GetPointStatusCountdown(), 150);
+    EXPECT_EQ(first->GetPointStatusPoint(), first->Position);
+    EXPECT_EQ(far->GetPointStatusCountdown(), 400);
+    EXPECT_EQ(far->GetPointStatusPoint(), far->Position);
+    EXPECT_EQ(near->GetPointStatusCountdown(), 0);
     const EntityList::EL marks = m_world.GetRoom().GetEntities()->QueryType(EntEffect, 91, -1, false, false);
     ASSERT_EQ(marks.Count, 2u);
     for (const Entity* mark : marks)

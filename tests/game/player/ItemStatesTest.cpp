@@ -221,7 +221,7 @@ TEST_F(ItemStatesTest, TheStatStepsSurviveASavedRunAndTheFrameCountersStartAfres
 {
     RNG rng;
     rng.SetSeed(7, 35);
-    Player().GrantRandomStatBonus(rng);
+    Player().AddRandomStatStep(rng);
     Player().Stats.StatSteps[2] = 3;
     // Kept only while the run is played: the saved run's player record has no place for them.
     Player().Stats.DeadEyeCharge = 5;
