@@ -148,7 +148,7 @@ TEST(PowderTrailTest, KeepsTheNewestPointsAndCountsEveryStep)
     EXPECT_EQ(trail.GetPoint(899).Frame, 900);
     EXPECT_FLOAT_EQ(trail.GetLength(), 900.0f) << "the dropped point's step still counts";
     PowderTrail kept;
-    kept = trail;
+    kept.Assign(trail);
     trail.Clear();
     EXPECT_EQ(trail.GetCount(), 0);
     EXPECT_EQ(kept.GetPoint(10).Frame, 11);
