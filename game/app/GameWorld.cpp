@@ -121,6 +121,11 @@ bool GameWorld::ShowsChargeBars() const
     return g_Manager != nullptr && g_Manager->GetOptions().ChargeBars != 0;
 }
 
+bool GameWorld::ControllersRumble() const
+{
+    return g_Manager != nullptr && g_Manager->GetOptions().RumbleEnabled != 0;
+}
+
 void GameWorld::SetPlayerTearsPreloaded(bool loaded)
 {
     if (g_Game == nullptr)

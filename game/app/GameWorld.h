@@ -62,6 +62,7 @@ public:
     uint32_t FloorDungeonPlacementSeed() const override;
     void OpenPauseScreen() override;
     bool ShowsChargeBars() const override;
+    bool ControllersRumble() const override;
     void SetPlayerTearsPreloaded(bool loaded) override;
 
     // A player's hits and death.

@@ -99,6 +99,8 @@ public:
     virtual void OpenPauseScreen() {}
     // The option that shows the weapon charge bars beside the players.
     virtual bool ShowsChargeBars() const { return false; }
+    // The option that lets the players' controllers rumble.
+    virtual bool ControllersRumble() const { return false; }
     // The images of the players' tears are kept loaded while a player fires tears.
     virtual void SetPlayerTearsPreloaded(bool) {}
     // The collectibles taken in the run; null without a game.

@@ -22,4 +22,10 @@ void LaunchThrownBomb(Entity& effect, int32_t state)
         bomb->State = state;
 }
 
+void SetEffectRadii(Entity& effect, float minimum, float maximum)
+{
+    if (auto* ring = dynamic_cast<Entity_Effect*>(&effect))
+        ring->SetRadii(minimum, maximum);
+}
+
 } // namespace PlayerEffectCalls

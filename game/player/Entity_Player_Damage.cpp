@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Input/Manager.h"
 #include "Math/Random.h"
 #include "audio/Music.h"
 #include "core/LuaCallbacks.h"
@@ -53,6 +54,12 @@ constexpr int32_t kTimedDodgeFrames = 15;
 constexpr int32_t kTopColorPriority = 255;
 constexpr int32_t kLastHeartDropsBeforeBreak = 3;
 constexpr float kDropRadius = 40.0f;
+constexpr float kMinRumbleStrength = 0.4f;
+constexpr float kMaxRumbleStrength = 2.0f;
+constexpr float kRumbleStrengthPerHalf = 0.2f;
+constexpr float kMinRumbleSeconds = 0.6f;
+constexpr float kMaxRumbleSeconds = 1.0f;
+constexpr float kRumbleSecondsPerHalf = 0.6f;
 
 // Amounts are half hearts; a hit rounds half up.
 int32_t RoundedAmount(float amount)
@@ -168,6 +175,17 @@ void RecordKiller(const EntityRef& source)
         World().RecordBestiaryDeath(source.SpawnerType, source.SpawnerVariant);
 }
 
+// The harder the hit, the stronger and longer the rumble, within bounds.
+void RumbleForHit(int32_t controller, int32_t hearts)
+{
+    if (!World().ControllersRumble())
+        return;
+    const float half = static_cast<float>(hearts);
+    const float strength = std::min(kMaxRumbleStrength, std::max(kMinRumbleStrength, kRumbleStrengthPerHalf * half));
+    const float duration = std::min(kMaxRumbleSeconds, std::max(kMinRumbleSeconds, kRumbleSecondsPerHalf * half));
+    ZIRK::Input::g_InputManager.Vibrate(duration, strength, controller);
+}
+
 } // namespace
 
 bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, int32_t countdown)
@@ -235,7 +253,7 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
         PlayExtraAnimation("Hit");
         ResetItemState();
     }
-    // Not built yet: the controller's rumble; the input layer has none.
+    RumbleForHit(ControllerIndex, hearts);
     Health.NormaliseBlackHearts();
     Health.NormaliseBoneHearts(GetHeartLimit());
     return true;

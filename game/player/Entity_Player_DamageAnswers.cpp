@@ -10,6 +10,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/PillIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "core/ids/SpecialFamiliarIds.h"
@@ -22,9 +23,11 @@
 #include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
+#include "player/Entity_Player_EffectCalls.h"
 #include "player/PlayerStats.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Tear.h"
 
 using ZIRK::Math::Vector2;
@@ -53,6 +56,11 @@ constexpr int32_t kHitDropVariants[] = {PickupHeart, PickupCoin, PickupKey, Pick
 // The active items the trinket that answers hits picks from.
 constexpr int32_t kTrinketHitUses[] = {105, 166, 386, 406};
 constexpr int32_t kSoulPickupSubType = 22;
+constexpr uint32_t kCrackRingChance = 5;
+constexpr float kCrackRingOuterRadius = 90.0f;
+constexpr int32_t kCrackRingFrames = 10;
+constexpr int32_t kHitVoidRingFrames = 60;
+constexpr float kHitVoidRingBlackHeartChance = 0.15f;
 
 struct Hit
 {
@@ -261,10 +269,22 @@ void FamiliarBoostOnHit(Entity_Player& player, Hit&)
     player.EvaluateItems();
 }
 
-// Not built yet: the aura one player form leaves at the player, whose radii the player cannot
-// set on an effect; it would come first here.
+// The grown form sometimes leaves a short ring of cracks around the hurt player.
+void CrackRingOnHit(Entity_Player& player)
+{
+    if (!player.HasPlayerForm(PlayerFormGrown) || !OneIn(kCrackRingChance))
+        return;
+    Entity* ring = ActiveRoom().Spawn(EntEffect, EffectCrackRing, player.Position, Vector2(), nullptr, 0, Random());
+    if (ring == nullptr)
+        return;
+    ring->SetParent(&player);
+    PlayerEffectCalls::SetEffectRadii(*ring, player.Size, kCrackRingOuterRadius);
+    ring->SetTimeout(kCrackRingFrames);
+}
+
 void EffectsOnHit(Entity_Player& player, Hit&)
 {
+    CrackRingOnHit(player);
     TemporaryEffects& effects = player.GetEffects();
     if (player.HasCollectible(CollectibleHitBlinkChance) && OneIn(LuckOdds(player, 5, 0.15f, 1)))
         AddTimedEffect(player, CollectibleHitInvincibility, CooldownOf(player, CollectibleHitBlinkChance));
@@ -463,9 +483,14 @@ void FrightenRoom(Entity_Player& player)
 void LateItemsOnHit(Entity_Player& player, Hit&)
 {
     TemporaryEffects& effects = player.GetEffects();
-    // Not built yet: the black-heart drop chance of the ring's laser.
     if (player.HasCollectible(CollectibleHitVoidRing))
-        player.SpawnVoidRing(60);
+    {
+        if (Entity_Laser* ring = player.SpawnVoidRing(kHitVoidRingFrames))
+        {
+            ring->BlackHpDropChance = kHitVoidRingBlackHeartChance;
+            ring->Update();
+        }
+    }
     if (player.HasCollectible(CollectibleHitFear))
         FrightenRoom(player);
     if (player.HasCollectible(CollectibleHitHeartOrSpeed))

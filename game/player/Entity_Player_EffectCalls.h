@@ -13,5 +13,7 @@ void CarryOrbTearFlags(Entity& effect, uint64_t flags);
 // A thrown bomb takes off at its next step once its state is above 0; the state also raises
 // its arc. An entity that is no such bomb is left alone.
 void LaunchThrownBomb(Entity& effect, int32_t state);
+// The inner and outer radius of an effect that acts on a ring; other entities are left alone.
+void SetEffectRadii(Entity& effect, float minimum, float maximum);
 
 } // namespace PlayerEffectCalls

@@ -523,7 +523,7 @@ void Entity_Player::TriggerRoomExit(bool keepRoomFlag)
     RoomExitItems(*this);
     // The longest room path is kept.
     if (RoomTrail.GetLength() > KeptTrail.GetLength())
-        KeptTrail = RoomTrail;
+        KeptTrail.Assign(RoomTrail);
 }
 
 void Entity_Player::TriggerRoomClear()

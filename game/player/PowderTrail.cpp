@@ -16,7 +16,7 @@ PowderTrail::~PowderTrail()
     delete[] m_points;
 }
 
-PowderTrail& PowderTrail::operator=(const PowderTrail& other)
+PowderTrail& PowderTrail::Assign(const PowderTrail& other)
 {
     if (this == &other)
         return *this;
@@ -25,6 +25,7 @@ PowderTrail& PowderTrail::operator=(const PowderTrail& other)
     m_count = other.m_count;
     m_cursor = other.m_cursor;
     m_length = other.m_length;
+    m_sprite = other.m_sprite;
     return *this;
 }
 

@@ -25,7 +25,10 @@ public:
     PowderTrail();
     ~PowderTrail();
     PowderTrail(const PowderTrail&) = delete;
-    PowderTrail& operator=(const PowderTrail& other);
+    PowderTrail& operator=(const PowderTrail&) = delete;
+
+    // Becomes a copy of the other trail: its points, its length and its sprite.
+    PowderTrail& Assign(const PowderTrail& other);
 
     // Loads the ghost's sprite from the animation file, half see-through and grey.
     void LoadSprite(const char* path);

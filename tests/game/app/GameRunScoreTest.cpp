@@ -399,6 +399,50 @@ TEST_F(GameRunScoreTest, AKillOfAListedKindCountsInTheSlotsBestiary)
     }
 }
 
+// The kill achievements of the bestiary: twenty kills of the stage stand-in or of the
+// teleporting bomber, and ten of the two winged guardians together.
+TEST_F(GameRunScoreTest, TheBestiaryUnlocksItsKillAchievementsAtTheirCounts)
+{
+    struct Kill
+    {
+        int32_t Type;
+        int32_t Times;
+    };
+    struct Case
+    {
+        const char* Name;
+        std::vector<Kill> Kills;
+        int32_t Achievement;
+        bool Unlocked;
+    };
+    const Case cases[] = {
+        {"19 stand-ins", {{306, 19}}, 349, false},
+        {"20 stand-ins", {{306, 20}}, 349, true},
+        {"19 bombers", {{404, 19}}, 356, false},
+        {"20 bombers", {{404, 20}}, 356, true},
+        {"9 guardians of both kinds", {{271, 5}, {272, 4}}, 373, false},
+        {"10 guardians of both kinds", {{271, 6}, {272, 4}}, 373, true},
+        {"10 guardians of one kind", {{272, 10}}, 373, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        m_manager->GetPersistentGameData().Reset(false);
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        Room* room = Run().GetRoom();
+        ASSERT_NE(room, nullptr);
+        for (const Kill& kill : c.Kills)
+        {
+            Entity* npc = Run().Spawn(kill.Type, 0, room->GetCenterPos(), ZIRK::Math::Vector2(), nullptr, 0, 1);
+            ASSERT_NE(npc, nullptr) << "the bundled records list type " << kill.Type;
+            for (int32_t i = 0; i < kill.Times; ++i)
+                World().TellPlayersOfEnemyDeath(*npc);
+        }
+        EXPECT_EQ(m_manager->GetPersistentGameData().IsAchievementUnlocked(c.Achievement), c.Unlocked);
+        Run().Exit(false);
+    }
+}
+
 // An enemy placed by the layout and killed on the room's first visit adds ceil(5 x health^0.2)
 // to the score's exploration part, once for every player told of the death.
 TEST_F(GameRunScoreTest, APlacedEnemyKilledOnTheFirstVisitScoresByItsHealth)

@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ItemRulesWorld.h"
+#include "Input/InputDeviceBase.h"
+#include "Input/Manager.h"
 #include "Math/Random.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "level/Level.h"
+#include "app/Manager.h"
+#include "entity/EntityConfig.h"
+#include "pickups/Entity_Effect.h"
+#include "weapons/Entity_Laser.h"
 
 namespace {
 
@@ -45,6 +52,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="433" name="Hit Fear" />
   <passive id="375" name="Guarding Halo" />
   <passive id="407" name="Purity" />
+  <passive id="408" name="Void Ring" />
   <passive id="449" name="Return Tears" />
   <passive id="457" name="Flash Dodge" />
   <passive id="474" name="Gift Of Hits" />
@@ -627,6 +635,154 @@ TEST_F(PlayerHitAnswersTest, HeartsPaidAnswerFromTheBookAndTheBones)
     EXPECT_EQ(Player().Health.BoneHearts, 0);
     EXPECT_EQ(m_world.Count(EntTear, TearBone) - bones, 10u) << "a ring of ten bone tears";
     EXPECT_EQ(Player().Stats.BonusTearSteps, steps + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The live entities of a kind, in list order.
+std::vector<Entity*> LiveOf(EntityList& list, int32_t type, int32_t variant)
+{
+    std::vector<Entity*> found;
+    for (Entity* entity : list.GetRoomList())
+        if (entity->Type == type && entity->Variant == variant && entity->Exists())
+            found.push_back(entity);
+    return found;
+}
+
+// A pad that keeps every motor request it is given.
+class RecordingPad : public ZIRK::Input::InputDeviceBase
+{
+public:
+    struct Motor
+    {
+        float Duration;
+        float Strength;
+    };
+    explicit RecordingPad(int index) : InputDeviceBase(index) { Init(); }
+    const char* GetName() const override { return "recording pad"; }
+    bool Poll() override { return true; }
+    void SetMotor(float duration, float strength) override { Motors.push_back({duration, strength}); }
+
+    std::vector<Motor> Motors;
+};
+
+// A program manager whose options the test sets, in place while it lives; the entity records
+// of the test's world stay installed.
+class OptionsManager
+{
+public:
+    OptionsManager()
+    {
+        EntityConfig* records = GetEntityConfig();
+        m_manager = std::make_unique<::Manager>();
+        SetEntityConfig(records);
+        g_Manager = m_manager.get();
+    }
+    ~OptionsManager() { g_Manager = nullptr; }
+    OptionsManager(const OptionsManager&) = delete;
+    OptionsManager& operator=(const OptionsManager&) = delete;
+
+    Options& Get() { return m_manager->GetOptions(); }
+
+private:
+    std::unique_ptr<::Manager> m_manager;
+};
+
+TEST_F(PlayerHitAnswersTest, TheGrownFormLeavesAShortRingOfCracksOnAboutOneHitInFive)
+{
+    Restart();
+    Player().Inventory.PlayerFormCounters[13] = 3;
+    SeedRandom(77);
+    int32_t rings = 0;
+    constexpr int32_t kHits = 200;
+    for (int32_t hit = 0; hit < kHits; ++hit)
+    {
+        Player().Health.Hearts = 6;
+        Player().ResetDamageCooldown();
+        ASSERT_TRUE(Hit());
+        for (Entity* ring : LiveOf(m_world.List(), EntEffect, 61))
+        {
+            ++rings;
+            auto* effect = dynamic_cast<Entity_Effect*>(ring);
+            ASSERT_NE(effect, nullptr);
+            EXPECT_EQ(ring->GetParent(), &Player());
+            EXPECT_EQ(ring->Position, Player().Position);
+            EXPECT_FLOAT_EQ(effect->GetMinRadius(), Player().Size);
+            EXPECT_FLOAT_EQ(effect->GetMaxRadius(), 90.0f);
+            EXPECT_EQ(effect->GetTimeout(), 10);
+            EXPECT_EQ(effect->GetLifeSpan(), 10);
+            ring->Remove();
+        }
+    }
+    EXPECT_GE(rings, 25) << "one hit in five, not one in ten";
+    EXPECT_LE(rings, 55) << "one hit in five, not one in two";
+
+    Player().Inventory.PlayerFormCounters[13] = 2;
+    for (int32_t hit = 0; hit < 20; ++hit)
+    {
+        Player().ResetDamageCooldown();
+        ASSERT_TRUE(Hit());
+    }
+    EXPECT_TRUE(LiveOf(m_world.List(), EntEffect, 61).empty()) << "short of the form, no ring";
+}
+
+TEST_F(PlayerHitAnswersTest, TheVoidRingOfAHitMarksBlackHeartsMoreOftenThanTheShotOne)
+{
+    Restart();
+    Give(408);
+    ASSERT_TRUE(Hit());
+    const std::vector<Entity*> lasers = LiveOf(m_world.List(), EntLaser, 1);
+    ASSERT_EQ(lasers.size(), 1u);
+    auto* ring = dynamic_cast<Entity_Laser*>(lasers[0]);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->SubType, 3);
+    EXPECT_FLOAT_EQ(ring->BlackHpDropChance, 0.15f);
+    EXPECT_FALSE(ring->FirstUpdate) << "updated at once";
+}
+
+TEST_F(PlayerHitAnswersTest, AHitRumblesTheHurtPlayersControllerByItsSizeWhenTheOptionIsOn)
+{
+    // The input manager owns the pads until the world shuts it down.
+    auto* own = new RecordingPad(41);
+    auto* other = new RecordingPad(42);
+    std::vector<RecordingPad::Motor>& ownMotor = own->Motors;
+    ZIRK::Input::g_InputManager.AddDevice(own);
+    ZIRK::Input::g_InputManager.AddDevice(other);
+    ZIRK::Input::g_InputManager.Update();
+    OptionsManager manager;
+    manager.Get().RumbleEnabled = 1;
+    struct Case
+    {
+        float Amount;
+        float Strength;
+        float Duration;
+    };
+    // Half hearts lost: 1 gives the least of both, 2 a stronger rumble of 1.2 s held at 1 s,
+    // 12 the strongest; strength 0.2 and 0.6 s a half heart between 0.4 and 2, 0.6 and 1 s.
+    const Case cases[] = {{1.0f, 0.4f, 0.6f}, {2.0f, 0.4f, 1.0f}, {3.0f, 0.6f, 1.0f}, {12.0f, 2.0f, 1.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Amount);
+        Restart();
+        Player().ControllerIndex = own->GetIndex();
+        Player().Health.MaxHearts = 24;
+        Player().Health.Hearts = 24;
+        ownMotor.clear();
+        ASSERT_TRUE(Hit(c.Amount));
+        ASSERT_EQ(ownMotor.size(), 1u);
+        EXPECT_FLOAT_EQ(ownMotor[0].Strength, c.Strength);
+        EXPECT_FLOAT_EQ(ownMotor[0].Duration, c.Duration);
+    }
+    EXPECT_TRUE(other->Motors.empty()) << "only the hurt player's controller";
+
+    manager.Get().RumbleEnabled = 0;
+    Restart();
+    Player().ControllerIndex = own->GetIndex();
+    ownMotor.clear();
+    ASSERT_TRUE(Hit());
+    EXPECT_TRUE(ownMotor.empty()) << "the option is off";
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "CapturedLog.h"
 #include "PlayerWorld.h"
+#include "entity/EntityConfig.h"
 #include "player/PlayerManager.h"
+#include "player/PowderTrail.h"
 
 namespace {
 
@@ -70,6 +72,26 @@ TEST_F(PlayerManagerTest, GetPlayerFallsBackToTheFirstAndReportsAnEmptyList)
     EXPECT_FALSE(second->Exists());
     EXPECT_TRUE(second->IsDead());
     EXPECT_EQ(Players().GetPlayerIndex(second.get()), -1);
+}
+
+// A trail kept from a room carries the ghost's sprite along with the path, even into a trail
+// that had none.
+TEST_F(PlayerManagerTest, AnAssignedTrailTakesThePathAndTheSpriteOfTheOther)
+{
+    const EntityConfig::Entity* record = GetEntityConfig()->GetEntity(EntPlayer, 0, 0);
+    ASSERT_NE(record, nullptr);
+    PowderTrail room;
+    room.LoadSprite(record->Anm2Path.c_str());
+    ASSERT_TRUE(room.GetSprite().Loaded);
+    room.AddPoint({Vector2(100, 100), Vector2(), 0, 0, -1, 0});
+    room.AddPoint({Vector2(100, 130), Vector2(), 0, 1, -1, 0});
+    PowderTrail kept;
+    kept.Assign(room);
+    EXPECT_EQ(kept.GetCount(), 2);
+    EXPECT_FLOAT_EQ(kept.GetLength(), 30.0f);
+    EXPECT_TRUE(kept.GetSprite().Loaded);
+    EXPECT_EQ(kept.GetSprite().Filename, room.GetSprite().Filename);
+    EXPECT_FLOAT_EQ(kept.GetSprite().Color.Tint[3], 0.5f) << "half see-through like the original";
 }
 
 TEST_F(PlayerManagerTest, RoomHooksReachEveryPlayer)
@@ -148,7 +170,7 @@ TEST(PowderTrailTest, KeepsTheNewestPointsAndCountsEveryStep)
     EXPECT_EQ(trail.GetPoint(899).Frame, 900);
     EXPECT_FLOAT_EQ(trail.GetLength(), 900.0f) << "the dropped point's step still counts";
     PowderTrail kept;
-    kept = trail;
+    kept.Assign(trail);
     trail.Clear();
     EXPECT_EQ(trail.GetCount(), 0);
     EXPECT_EQ(kept.GetPoint(10).Frame, 11);

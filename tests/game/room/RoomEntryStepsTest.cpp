@@ -324,6 +324,45 @@ TEST_F(RoomEntryStepsTest, ACrawlSpaceFillsItsEmptyCellsWithGravityAndWallsItsBl
     EXPECT_EQ(room.GetGridEntityAt(14, 3)->GetType(), GridEntityType::Wall);
 }
 
+// A crawl space hangs its items 10 units right and 30 down of their cell, without their
+// alternating look; loose pickups fall until the floor's wall holds them.
+TEST_F(RoomEntryStepsTest, ACrawlSpacesPickupsHangPlainAndFallToItsFloor)
+{
+    for (int type : {ROOM_DEFAULT, ROOM_DUNGEON})
+    {
+        SCOPED_TRACE(testing::Message() << "room type " << type);
+        const bool crawl = type == ROOM_DUNGEON;
+        RoomLayout layout = Layout(type);
+        AddSpawn(layout, 2, 2, {EntPickup, 100, 0, 1.0f});
+        RoomDescriptor descriptor;
+        ASSERT_TRUE(Build(layout, descriptor));
+        Room& room = m_world.GetRoom();
+        const std::vector<Entity*> items = Find(EntPickup, 100);
+        ASSERT_EQ(items.size(), 1u);
+        const Vector2 cell = room.GetGridPosition(room.GetGridIndexAt(3, 3));
+        EXPECT_EQ(items[0]->Position, crawl ? cell + Vector2(10, 30) : cell);
+        EXPECT_EQ(items[0]->GetSprite().OverlayAnimation.GetName() == "Alternates", !crawl);
+
+        const Vector2 air = room.GetGridPosition(room.GetGridIndexAt(5, 3));
+        Entity* coin = room.Spawn(EntPickup, 20, air, Vector2(), nullptr, 1, 5);
+        ASSERT_NE(coin, nullptr);
+        for (int frame = 0; frame < 90; ++frame)
+            room.Update();
+        const float bottom = coin->Position.Y + coin->SizeMulti.Y * coin->Size;
+        // The floor's wall row begins 20 units above the centre of row 8 (y 440).
+        if (crawl)
+            EXPECT_NEAR(bottom, 420.0f, 0.5f) << "resting on the floor";
+        else
+            EXPECT_NEAR(coin->Position.Y, air.Y, 0.5f) << "no fall outside a crawl space";
+        const Vector2 rest = coin->Position;
+        for (int frame = 0; frame < 10; ++frame)
+            room.Update();
+        EXPECT_NEAR(coin->Position.Y, rest.Y, 0.01f) << "and staying there";
+        EXPECT_NEAR(coin->Position.X, air.X, 0.5f) << "falling straight down";
+        room.SaveState();
+    }
+}
+
 TEST_F(RoomEntryStepsTest, WaveRoomsTakeMarkedDecorationsAroundTheirMiddle)
 {
     for (int difficulty : {0, 2, 3})
