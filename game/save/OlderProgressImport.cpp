@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/RemoteStorage.h"
 #include "System/Log.h"
 #include "System/SaveChecksum.h"
 #include "save/FirstEditionProgress.h"
@@ -191,6 +192,24 @@ bool OlderProgressImport::ImportFirstEditionSave(PersistentGameData& data, const
 {
     auto old = std::make_unique<FirstEditionProgress::Record>();
     if (!FirstEditionProgress::LoadFromDisk(path, *old))
+        return false;
+    return ImportFirstEdition(data, *old, popUps);
+}
+
+bool OlderProgressImport::ImportFirstEditionCloudSave(PersistentGameData& data, const std::string& name,
+                                                      uint8_t* popUps)
+{
+    Log(LOG_INFO, "Loading the first edition's progress from the cloud: %s.\n", name.c_str());
+    const ZIRK::Platform::RemoteStorage* storage = ZIRK::Platform::GetRemoteStorage();
+    const int32_t size = storage != nullptr ? storage->GetFileSize(name.c_str()) : 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
+    if (size <= 0 || storage->FileRead(name.c_str(), bytes.data(), size) != size)
+    {
+        Log(LOG_INFO, "The cloud could not find or open the first edition's %s.\n", name.c_str());
+        return false;
+    }
+    auto old = std::make_unique<FirstEditionProgress::Record>();
+    if (!FirstEditionProgress::Read(bytes.data(), bytes.size(), *old))
         return false;
     return ImportFirstEdition(data, *old, popUps);
 }

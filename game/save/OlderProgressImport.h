@@ -57,6 +57,8 @@ public:
     // The first edition's file at path; false, with nothing changed, when it is missing or
     // cannot be read.
     static bool ImportFirstEditionSave(PersistentGameData& data, const std::string& path, uint8_t* popUps);
+    // The same from the online services' storage, by file name.
+    static bool ImportFirstEditionCloudSave(PersistentGameData& data, const std::string& name, uint8_t* popUps);
     // Where the first edition kept the slot file at slotPath; empty when slotPath is not in the
     // current save folder.
     static std::string FirstEditionPath(const std::string& slotPath);
