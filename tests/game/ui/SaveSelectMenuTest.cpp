@@ -336,6 +336,24 @@ TEST_F(SaveSelectMenuTest, WithCloudSavesTheImportReadsTheCloudsFile)
     ZIRK::Platform::g_RemoteStorage.Shutdown();
 }
 
+// The offer opens by itself while the import is still wanted, which only a start without any
+// slot of its own leaves so: a slot that loads clears the wish.
+TEST_F(SaveSelectMenuTest, AWantedImportOpensTheOfferWhileNoSlotLoads)
+{
+    m_manager->GetOptions().CloudSaves = 0;
+    for (int slot = 1; slot <= SaveSelectMenu::kSlotCount; ++slot)
+        std::filesystem::remove(::Manager::GetSlotFileName(::Manager::SlotFile::PersistentData, slot, false));
+    m_manager->GetOptions().TryImportSave = 1;
+    MenuManager& menus = Open(MENU_SAVE);
+    EXPECT_EQ(menus.SaveSelect.GetState(), SaveSelectMenu::STATE_IMPORT);
+    EXPECT_EQ(menus.SaveSelect.GetChoice(), 1) << "no is highlighted first";
+    // The slots now exist and load.
+    m_manager->GetOptions().TryImportSave = 1;
+    menus.SaveSelect.Reset();
+    EXPECT_EQ(menus.SaveSelect.GetState(), SaveSelectMenu::STATE_CHOOSING);
+    EXPECT_EQ(m_manager->GetOptions().TryImportSave, 0);
+}
+
 TEST(SaveSelectImportTest, EachLanguageHasItsOutcomeLines)
 {
     EXPECT_EQ(SaveSelectMenu::ImportMessage(2, true, ""), "Save #2: Imported successfully!\n");
