@@ -21,12 +21,16 @@ constexpr const char* kDrawingPath = "gfx/ui/main menu/SaveSelectMenu_Drawing.an
 constexpr const char* kDrawingFolder = "gfx/ui/main menu/SaveDrawings/";
 constexpr const char* kImportPromptPath = "gfx/ui/main menu/Prompt_TessaryData.anm2";
 constexpr int kImportChoiceLayer = 1;
-// The outcome lines of an import; Japanese has one line for both outcomes.
+// The outcome lines of an import ("Save #n: ..."); Japanese has one line for both outcomes.
 constexpr const char* kImportedLine = "Save #%d: Imported successfully!\n";
 constexpr const char* kImportFailedLine = "Save #%d: Failed to import!\n";
-constexpr const char* kKrImportedLine = "\xEC\x84\xB8\xEC\x9D\xB4\xEB\xB8\x8C #%d: \xEA\xB0\x80\xEC\xA0\xB8\xEC\x98\xA4\xEA\xB8\xB0 \xEC\x84\xB1\xEA\xB3\xB5!\n";
-constexpr const char* kKrImportFailedLine = "\xEC\x84\xB8\xEC\x9D\xB4\xEB\xB8\x8C #%d: \xEA\xB0\x80\xEC\xA0\xB8\xEC\x98\xA4\xEA\xB8\xB0 \xEC\x8B\xA4\xED\x8C\xA8!\n";
-constexpr const char* kJpImportLine = "\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96 #%d: \xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\x88\xE3\x82\x92\xE7\xB5\x82\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F\n";
+constexpr const char* kKrImportedLine = "\xEC\x84\xB8\xEC\x9D\xB4\xEB\xB8\x8C #%d: "
+                                        "\xEA\xB0\x80\xEC\xA0\xB8\xEC\x98\xA4\xEA\xB8\xB0 \xEC\x84\xB1\xEA\xB3\xB5!\n";
+constexpr const char* kKrImportFailedLine = "\xEC\x84\xB8\xEC\x9D\xB4\xEB\xB8\x8C #%d: "
+                                            "\xEA\xB0\x80\xEC\xA0\xB8\xEC\x98\xA4\xEA\xB8\xB0 \xEC\x8B\xA4\xED\x8C\xA8!\n";
+constexpr const char* kJpImportLine = "\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96 #%d: "
+                                      "\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\x88"
+                                      "\xE3\x82\x92\xE7\xB5\x82\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F\n";
 constexpr const char* kSelect[] = {"File1Select", "File2Select", "File3Select"};
 constexpr const char* kDeselect[] = {"File1Deselect", "File2Deselect", "File3Deselect"};
 constexpr const char* kDrawingNulls[] = {"Drawing1", "Drawing2", "Drawing3"};
