@@ -38,8 +38,8 @@ constexpr int kDeleteLayer = 5;
 constexpr int kChoiceLayer = 8;
 constexpr int kConfirmLayer = 9;
 constexpr int kImportLayer = 10;
-// The Import button's left edge, under the third slot.
-constexpr float kImportButtonX = 350.0f;
+// The Import button's left edge, beside Delete towards the third slot.
+constexpr float kImportButtonX = 295.0f;
 constexpr int kMaxHearts = 11;
 const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
 const ZIRK::Graphics::Color kMarkerInk(0.77f, 0.23f, 0.17f, 1.0f);

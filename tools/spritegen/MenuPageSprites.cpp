@@ -100,7 +100,7 @@ void AddSaveSelect(ContentSet& content)
         tracks.push_back(LayerTrack{4, {Place(heading, 140, 36)}});
         tracks.push_back(LayerTrack{5, {Place(button, 205, 210)}});
         tracks.push_back(LayerTrack{9, {Place(underline, 30, 196)}});
-        tracks.push_back(LayerTrack{10, {Place(button, 350, 210)}});
+        tracks.push_back(LayerTrack{10, {Place(button, 295, 210)}});
         if (lifted >= 0)
             tracks.push_back(LayerTrack{6, {Place(cardLifted, cardX[lifted] - 3, kCardY - 7)}});
         return tracks;
@@ -144,7 +144,7 @@ void AddSaveSelect(ContentSet& content)
         }
     };
     buttonAnimations("Delete", 5, 205);
-    buttonAnimations("Import", 10, 350);
+    buttonAnimations("Import", 10, 295);
     const auto confirmLayers = [&](float y) {
         return std::vector<LayerTrack>{LayerTrack{7, {Place(confirm, 140, y)}},
                                        LayerTrack{8, {Place(choice, 165, y + 55), Place(choice, 265, y + 55)}}};
