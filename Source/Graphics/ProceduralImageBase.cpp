@@ -1,6 +1,7 @@
 #include "Graphics/ProceduralImageBase.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Memory/MemoryManager.h"
 #include "System/Log.h"
@@ -18,6 +19,21 @@ uint32_t ProceduralSide(uint32_t size)
         return ImageBase::kMaxSide;
     }
     return std::max(size, ImageBase::kMinTextureSide);
+}
+
+// Surfaces are filled whole at creation: a uniform byte is one memset, any other colour
+// one 32-bit pattern per texel.
+void FillTexels(uint8_t* data, size_t texels, const uint8_t* bytes)
+{
+    if (bytes[0] == bytes[1] && bytes[1] == bytes[2] && bytes[2] == bytes[3])
+    {
+        std::memset(data, bytes[0], texels * 4);
+        return;
+    }
+    uint32_t pattern = 0;
+    std::memcpy(&pattern, bytes, sizeof(pattern));
+    for (size_t i = 0; i < texels; ++i)
+        std::memcpy(data + i * 4, &pattern, sizeof(pattern));
 }
 
 uint8_t ComponentByte(float component)
@@ -67,8 +83,7 @@ bool ProceduralImageBase::Fill(const uint8_t* bytes)
             static_cast<int>(size));
         return false;
     }
-    for (size_t i = 0; i < texels; ++i)
-        std::copy(bytes, bytes + 4, data + i * 4);
+    FillTexels(data, texels, bytes);
     return SetTexelData(data);
 }
 

@@ -134,6 +134,8 @@ public:
     void CaptureRerunState();
     bool IsRerunStateValid() const { return m_run.RerunValid; }
     const GameState& GetRerunState() const { return m_rerunState; }
+    // For the items that change what a rerun starts with.
+    GameState& GetRerunState() { return m_rerunState; }
     // The run ends (Game_RunEnd.cpp): ending 1 is a death, the others lead to their scenes.
     void End(int32_t ending);
     // A death that nothing will undo: the saved run goes at once.

@@ -152,16 +152,16 @@ Ambush* GameRoomHost::RunningAmbush()
     return g_Game != nullptr ? &g_Game->GetAmbush() : nullptr;
 }
 
-void GameRoomHost::ScoreRoomExplored(int32_t roomType, int32_t amount)
+void GameRoomHost::ScoreRoomExplored(int32_t roomType, int32_t layoutShape)
 {
     if (g_Game != nullptr)
-        g_Game->GetScoreSheet().AddRoomExplored(roomType, amount);
+        g_Game->GetScoreSheet().CountRoomVisit(roomType, layoutShape);
 }
 
-void GameRoomHost::ScoreRoomCleared(int32_t roomType, int32_t amount, bool bossChallenge)
+void GameRoomHost::ScoreRoomCleared(int32_t roomType, int32_t layoutShape, bool floorHasBossChallenge)
 {
     if (g_Game != nullptr)
-        g_Game->GetScoreSheet().AddRoomCleared(roomType, amount, bossChallenge);
+        g_Game->GetScoreSheet().CountRoom(roomType, layoutShape, floorHasBossChallenge);
 }
 
 int32_t GameRoomHost::DrawCard(uint32_t seed, bool playing, bool runes, bool onlyRunes)

@@ -17,8 +17,8 @@ public:
     int32_t PoolForRoom(int32_t roomType, uint32_t seed) override;
     void CollectScriptGarbage() override;
     Ambush* RunningAmbush() override;
-    void ScoreRoomExplored(int32_t roomType, int32_t amount) override;
-    void ScoreRoomCleared(int32_t roomType, int32_t amount, bool bossChallenge) override;
+    void ScoreRoomExplored(int32_t roomType, int32_t layoutShape) override;
+    void ScoreRoomCleared(int32_t roomType, int32_t layoutShape, bool floorHasBossChallenge) override;
     int32_t DrawCard(uint32_t seed, bool playing, bool runes, bool onlyRunes) override;
     Level* CurrentLevel() override;
     Room* CurrentRoom() override;

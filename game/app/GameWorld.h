@@ -172,4 +172,7 @@ public:
     void RecordBestiaryHit(int32_t type, int32_t variant) override;
     void RecordBestiaryDeath(int32_t type, int32_t variant) override;
     void RecordBestiaryKill(int32_t type, int32_t variant) override;
+    // The powder circle and the wish card (GameWorld_Pockets.cpp).
+    void SetEffectScale(Entity* effect, float scale) override;
+    void ForgetRerunPocketCard(int32_t card) override;
 };

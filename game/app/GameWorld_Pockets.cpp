@@ -11,6 +11,7 @@
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
 #include "room/Room.h"
+#include "save/GameState.h"
 #include "save/PersistentGameData.h"
 #include "ui/Fortunes.h"
 
@@ -236,4 +237,26 @@ int32_t GameWorld::ConvertFreePickups(Vector2* places, int32_t capacity, int32_t
         }
     }
     return converted;
+}
+
+void GameWorld::SetEffectScale(Entity* effect, float scale)
+{
+    if (auto* scaled = dynamic_cast<Entity_Effect*>(effect))
+        scaled->Scale = scale;
+}
+
+void GameWorld::ForgetRerunPocketCard(int32_t card)
+{
+    if (g_Game == nullptr || !g_Game->IsRerunStateValid())
+        return;
+    auto& pockets = g_Game->GetRerunState().Player.Pockets;
+    for (size_t slot = 0; slot < pockets.size(); ++slot)
+    {
+        if (pockets[slot].IsCard == 0 || pockets[slot].Id != card)
+            continue;
+        for (size_t next = slot + 1; next < pockets.size(); ++next)
+            pockets[next - 1] = pockets[next];
+        pockets.back().Id = 0;
+        return;
+    }
 }

@@ -252,8 +252,6 @@ public:
 private:
     // The rerun file of a slot (Manager_Rerun.cpp).
     bool KeepsRerun() const;
-    bool LoadRerunFile(const std::string& path);
-    static void DeleteRerunFile(int slot);
     void QueueRunStart();
     void StartGame();
     // False when the run did not start.

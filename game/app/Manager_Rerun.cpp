@@ -1,18 +1,12 @@
 #include "app/Manager.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
-#include "Filesys/SaveDataManager.h"
-#include "System/Log.h"
 #include "app/Game.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "player/Entity_Player.h"
-#include "save/RerunFile.h"
-#include "save/RunStateFile.h"
 
 namespace {
 
@@ -36,26 +30,6 @@ bool Manager::KeepsRerun() const
            (g_Game->GetDailyChallenge().IsActive() || g_Game->IsDebugRun());
 }
 
-bool Manager::LoadRerunFile(const std::string& path)
-{
-    std::vector<uint8_t> bytes;
-    bool missing = false;
-    if (!RunStateFile::ReadWholeFile(path, bytes, missing))
-        return false;
-    const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
-    if (RerunFile::Read(bytes.data(), bytes.size(), m_gameState, path.c_str(), frame, &m_itemConfig))
-        return true;
-    RunStateFile::KeepAsBad(path, bytes);
-    m_gameState.Clear();
-    return false;
-}
-
-void Manager::DeleteRerunFile(int slot)
-{
-    std::error_code error;
-    std::filesystem::remove(GetSlotFileName(SlotFile::RerunState, slot, false), error);
-}
-
 // A run started from a rerun leaves none of its own, so the first attempt stays the one kept.
 void Manager::SaveRerunState()
 {
@@ -68,11 +42,6 @@ void Manager::SaveRerunState()
     if (m_gameState.IsRerun != 0)
         return;
     m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
-    if (m_currentSaveSlot == 0)
-        return;
-    const std::string path = GetSlotFileName(SlotFile::RerunState, m_currentSaveSlot, false);
-    const std::vector<uint8_t> bytes = RerunFile::Write(m_gameState);
-    if (!ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically(path.c_str(), bytes.data(),
-                                                              static_cast<uint32_t>(bytes.size())))
-        Log(LOG_ERROR, "Could not save the rerun to %s\n", path.c_str());
+    if (m_currentSaveSlot != 0)
+        m_gameState.SaveRerun();
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "app/Game.h"
 #include "app/SaveDataPaths.h"
@@ -14,7 +12,6 @@
 #include "System/Log.h"
 #include "player/Entity_Player.h"
 #include "save/ProgressRules.h"
-#include "save/RunStateFile.h"
 
 namespace {
 
@@ -61,12 +58,6 @@ bool FirstPlayerOutOfLives()
     return player != nullptr && player->IsDead() && player->GetExtraLives() < 1;
 }
 
-void DeleteRunStateFile(int slot)
-{
-    std::error_code error;
-    std::filesystem::remove(Manager::GetSlotFileName(Manager::SlotFile::GameState, slot, false), error);
-}
-
 } // namespace
 
 bool Manager::HasEnabledMods() const
@@ -78,6 +69,8 @@ bool Manager::LoadPersistentGameData(int slot)
 {
     m_persistentGameData.Reset(true);
     m_currentSaveSlot = slot;
+    m_gameState.RunPath = slot != 0 ? GetSlotFileName(SlotFile::GameState, slot, false) : std::string();
+    m_gameState.RerunPath = slot != 0 ? GetSlotFileName(SlotFile::RerunState, slot, false) : std::string();
     if (slot == 0)
         return false;
     bool loaded = false;
@@ -116,13 +109,13 @@ void Manager::LoadGameState(int slot)
         Log(LOG_INFO, "Loading GameState %d from the cloud!\n", slot);
     else
         Log(LOG_INFO, "Loading GameState %d from local folder!\n", slot);
-    std::string path = GetSlotFileName(SlotFile::GameState, slot, false);
     const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
-    bool loaded = RunStateFile::Load(path, m_gameState, frame) == RunStateFile::LoadResult::Loaded;
+    std::string path = GetSlotFileName(SlotFile::GameState, slot, false);
+    bool loaded = m_gameState.Load(path, frame);
     if (!loaded && KeepsRerun())
     {
         path = GetSlotFileName(SlotFile::RerunState, slot, false);
-        loaded = LoadRerunFile(path);
+        loaded = m_gameState.LoadRerun(path, frame, &m_itemConfig);
         m_rerunStateValid = loaded ? 1 : 0;
     }
     if (!loaded)
@@ -141,7 +134,7 @@ void Manager::DeleteSaveSlot(int slot)
 {
     const int loadedSlot = m_currentSaveSlot;
     LoadPersistentGameData(slot);
-    DeleteRunStateFile(slot);
+    m_gameState.Delete();
     m_persistentGameData.ResetAndSave(false);
     LoadPersistentGameData(loadedSlot);
 }
@@ -159,10 +152,7 @@ void Manager::SaveGameState()
     m_gameState.playerType = m_runStart.playerType;
     m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
     // A saved run replaces the slot's rerun.
-    if (m_currentSaveSlot != 0)
-        DeleteRerunFile(m_currentSaveSlot);
-    if (m_currentSaveSlot != 0 &&
-        RunStateFile::Save(GetSlotFileName(SlotFile::GameState, m_currentSaveSlot, false), m_gameState))
+    if (m_currentSaveSlot != 0 && m_gameState.Save())
     {
         m_gameStateValid = 1;
         m_rerunStateValid = 0;
@@ -178,8 +168,9 @@ void Manager::DeleteGameState()
     if (IsDailyRun())
         return;
     if (m_currentSaveSlot != 0)
-        DeleteRunStateFile(m_currentSaveSlot);
-    m_gameState.Clear();
+        m_gameState.Delete();
+    else
+        m_gameState.Clear();
     m_gameStateValid = 0;
     m_rerunStateValid = 0;
     m_persistentGameData.EditRecord().RunChecksum = 0;

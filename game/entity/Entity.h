@@ -284,6 +284,8 @@ public:
     // A spider a shot of its own throws counts as one of its own blue spiders.
     virtual void CountBlueSpider() {}
     virtual Entity* GetTractorBeam() const { return nullptr; }
+    // What a laser following it adds to its place.
+    virtual ZIRK::Math::Vector2 GetLaserFollowOffset() const { return {}; }
     // The stats that shape the shots it fires: the player answers with its own; anything else
     // fires the plain shot.
     struct ShotStats
@@ -396,6 +398,11 @@ public:
     // The countdown of the effect whose flag is given; 0 for any other flag.
     int32_t GetStatusCountdown(EntityFlag effect) const;
     int32_t GetStatusEffectCooldown() const { return m_statusEffectCooldown; }
+    // The point status a card puts on an enemy: a countdown and the point it is tied to. Raising
+    // it never shortens what is left.
+    void RaisePointStatus(const ZIRK::Math::Vector2& point, int32_t frames);
+    int32_t GetPointStatusCountdown() const { return m_pointStatusCountdown; }
+    const ZIRK::Math::Vector2& GetPointStatusPoint() const { return m_pointStatusPoint; }
     float GetSlowingFactor() const { return m_slowingFactor; }
     float GetPoisonDamage() const { return m_poisonDamage; }
     float GetBurnDamage() const { return m_burnDamage; }
@@ -508,6 +515,8 @@ protected:
     int32_t m_burnCountdown = 0;
     int32_t m_statusEffectCooldown = 0;
     int32_t m_shrinkCountdown = 0;
+    int32_t m_pointStatusCountdown = 0;
+    ZIRK::Math::Vector2 m_pointStatusPoint;
     ZIRK::Math::Vector2 m_prevPosition;
     ZIRK::Math::Vector2 m_animationHoldVector;
     // What the grid collision reads and writes, in one line.
@@ -604,7 +613,8 @@ private:
     {
         return (m_animationHold | m_damageCooldown | m_damageCountdown | m_freezeCountdown | m_poisonCountdown |
                 m_slowingCountdown | m_charmedCountdown | m_confusionCountdown | m_goldFreezeCountdown |
-                m_fearCountdown | m_burnCountdown | m_statusEffectCooldown | m_shrinkCountdown) != 0 ||
+                m_fearCountdown | m_burnCountdown | m_statusEffectCooldown | m_shrinkCountdown |
+                m_pointStatusCountdown) != 0 ||
                m_targetSizeScale - m_sizeScale != 0.0f;
     }
     void ApplyPendingDamage();

@@ -331,6 +331,7 @@ void Entity::ClearStatusCountdowns()
     m_fearCountdown = 0;
     m_burnCountdown = 0;
     m_shrinkCountdown = 0;
+    m_pointStatusCountdown = 0;
 }
 
 void Entity::SetFrozenTime(int32_t frames)
@@ -447,6 +448,13 @@ void Entity::UpdateStatusCountdowns()
         ClearEntityFlags(EntityFlag::GoldFrozen);
     CountDown(m_statusEffectCooldown);
     CountDown(m_animationHold);
+    CountDown(m_pointStatusCountdown);
+}
+
+void Entity::RaisePointStatus(const ZIRK::Math::Vector2& point, int32_t frames)
+{
+    m_pointStatusCountdown = std::max(m_pointStatusCountdown, frames);
+    m_pointStatusPoint = point;
 }
 
 void Entity::ApplyStatusTicks()

@@ -290,6 +290,11 @@ public:
     virtual void RecordBestiaryHit(int32_t, int32_t) {}
     virtual void RecordBestiaryDeath(int32_t, int32_t) {}
     virtual void RecordBestiaryKill(int32_t, int32_t) {}
+    // An effect's own scale, set before its first step (a closed powder circle's radius).
+    virtual void SetEffectScale(Entity*, float) {}
+    // The rerun record forgets the card: the first of its pocket slots holding it empties and
+    // the slot after it moves up. Nothing without a rerun record.
+    virtual void ForgetRerunPocketCard(int32_t) {}
 };
 
 // The installed world; a neutral one while none is.

@@ -55,6 +55,7 @@ public:
     }
     void CountBlueSpider() override { ++NumBlueSpiders; }
     Entity* GetTractorBeam() const override { return TractorBeam.Get(); }
+    ZIRK::Math::Vector2 GetLaserFollowOffset() const override { return LaserOffset; }
     ShotStats ShotStatsNow() const override;
     int32_t CoinCount() const override;
     void GainCoins(int32_t amount) override;
@@ -721,13 +722,15 @@ public:
     void SetLadderEntity(Entity* ladder);
     void RestartSpeedRampEffect();
     void ApplyVictoryLapPenalty(uint32_t seed);
-    void GrantRandomStatBonus(RNG& rng);
+    void AddRandomStatStep(RNG& rng);
     // Frames the pill costume of the slanted look stays.
     int32_t ItemTimerA = 0;
     // Frames until the delayed death of the bloody active item.
     int32_t ItemTimerB = 0;
     // Frames the projectile-turning active item keeps working.
     int32_t ItemTimerC = 0;
+    // Added to the place of a laser that follows the player; (0, 0) unless something moves it.
+    ZIRK::Math::Vector2 LaserOffset;
     // Where the orbiting head familiar stands from the player; (0, 0) without one.
     ZIRK::Math::Vector2 OrbitalOffset;
     // The two countdowns the time pills start: the pixelation and the fast watch.

@@ -4,6 +4,7 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
@@ -87,12 +88,15 @@ void UseWish(Entity_Player& player)
         ExitWithWish(player);
         return;
     }
-    // Not built yet: the rewinding item's saved pocket records keep the wish card.
+    // A rewind must not hand back the wish it is spent on.
+    if (active == CollectibleRewindCharge)
+        World().ForgetRerunPocketCard(CardNumberWish);
     player.UseActiveItem(active, true, true, false, true);
 }
 
 Entity* MarkEnemy(Entity_Player& player, Entity* enemy)
 {
+    enemy->RaisePointStatus(enemy->Position, kMarkFrames);
     Entity* mark = ActiveRoom().Spawn(EntEffect, EffectCardMark, enemy->Position + Vector2(0.0f, 5.0f), Vector2(),
                                       &player, 0, Random());
     if (mark == nullptr)
@@ -100,7 +104,6 @@ Entity* MarkEnemy(Entity_Player& player, Entity* enemy)
     mark->SetTarget(enemy);
     mark->SetTimeout(kMarkFrames);
     mark->Update();
-    // Not built yet: the enemy's point status that draws the others' shots to it.
     return mark;
 }
 

@@ -494,10 +494,15 @@ void SlowInSpotLight(Entity_Player& player)
         return;
     constexpr float kGlow = 40.0f / 255.0f;
     const ColorMod slowed(1.0f, 1.0f, 1.3f, 1.0f, kGlow, kGlow, kGlow);
-    // Not built yet: the enemy shots the light would slow.
     for (Entity* entity : list->QueryRadius(player.Position, kSpotLightRadius, kSpotLightPartitions))
-        if (entity != nullptr && entity->IsVulnerableEnemy() && player.IsPosInSpotLight(entity->Position))
+    {
+        if (entity == nullptr || !player.IsPosInSpotLight(entity->Position))
+            continue;
+        if (entity->IsVulnerableEnemy())
             entity->AddSlowing(EntityRef::FromEntity(&player), kSpotLightSlowFrames, kSpotLightSlowing, slowed);
+        else if (entity->Type == EntProjectile)
+            SlowShotOnce(*entity);
+    }
 }
 
 void KeepRingLaser(Entity_Player& player)

@@ -382,17 +382,20 @@ void Entity_Player::UpdatePlayerEffects()
     ItemFrameRules::SlowInSpotLight(*this);
     ItemFrameRules::KeepRingLaser(*this);
     SpawnWaveBossCoins();
+    ItemFrameRules::LayBlackPowder(*this);
     ItemFrameRules::ArmChargedShot(*this, facts);
     UpdateCrowns(*this);
     ItemFrameRules::CharmOrFrighten(*this);
     ItemFrameRules::FreezeTouched(*this);
     ItemFrameRules::ChainFamiliarLasers(*this, facts);
+    ItemFrameRules::BreatheMouthBeam(*this);
     if (RunsOut(ItemTimerB))
     {
         Kill();
         LastDamageFlags = 0;
         LastDamageSource = EntityRef();
     }
+    ItemFrameRules::PuffFormClouds(*this);
     ItemFrameRules::SpawnShootingMark(*this);
     LuaCallbacks::PostPlayerEffectUpdate(this, PlayerType);
     UpdatePillTimers();

@@ -230,10 +230,10 @@ void Entity_Player::AddDollarBillEffect()
 
 void Entity_Player::SetLadderEntity(Entity* ladder)
 {
-    LadderEntity = EntityHandle(ladder);
+    SetTracked(LadderEntity, ladder);
 }
 
-void Entity_Player::GrantRandomStatBonus(RNG& rng)
+void Entity_Player::AddRandomStatStep(RNG& rng)
 {
     ++Stats.StatSteps[rng.Next() % PlayerStats::kStatCount];
     Stats.CacheFlags |= kAllStatFlags;

@@ -294,8 +294,9 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
             }
             else if (!frozen)
             {
-                Entity* laser = HeldTechLaser.Get();
-                laser->SetRotation(direction.GetAngleDegrees());
+                // The held laser is re-aimed, not just its sprite turned, so its path turns with the head.
+                auto* laser = static_cast<Entity_Laser*>(HeldTechLaser.Get());
+                laser->SetAngle(direction.GetAngleDegrees());
                 laser->PositionOffset = GetLaserOffset(1, direction);
                 laser->DepthOffset = direction.X > -0.5f && direction.Y > -0.5f ? 3000.0f : -10.0f;
             }

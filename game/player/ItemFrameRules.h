@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class Entity;
 class Entity_Player;
 struct StepFacts;
 
@@ -33,5 +34,14 @@ void ChainFamiliarLasers(Entity_Player& player, const StepFacts& facts);
 void SpawnShootingMark(Entity_Player& player);
 // The ladder item's step of the player update, kept apart from the rules' pass.
 void KeepLadder(Entity_Player& player);
+// Entity_Player_FrameRulesPowder.cpp: the powder trail and the circles it closes.
+void LayBlackPowder(Entity_Player& player);
+// Entity_Player_FrameRulesBreath.cpp: the beam breathed while the pickup block runs, and the
+// clouds of the grown form.
+void BreatheMouthBeam(Entity_Player& player);
+void PuffFormClouds(Entity_Player& player);
+// ItemFrameRulesShots.cpp: an enemy shot the spot light reaches flies at half its speed from
+// then on; once is enough.
+void SlowShotOnce(Entity& entity);
 
 } // namespace ItemFrameRules

@@ -45,8 +45,8 @@ public:
     virtual void CollectScriptGarbage() {}
     // The run's one ambush; null without a game.
     virtual Ambush* RunningAmbush() { return nullptr; }
-    // The run's score counts a room explored for the first time, or cleared, by room type;
-    // large rooms count twice, as the caller's amount says.
+    // The run's score counts a room explored for the first time, or cleared, by room type and
+    // layout shape, with whether the floor has its boss challenge.
     virtual void ScoreRoomExplored(int32_t, int32_t) {}
     virtual void ScoreRoomCleared(int32_t, int32_t, bool) {}
     // A card from the run's item pool for the seed; 0 without a game.

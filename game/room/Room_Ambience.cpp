@@ -29,7 +29,6 @@ constexpr int32_t kDiceFloorFaces = 6;
 constexpr int32_t kFallingLeaves = 10;
 constexpr float kFallingLeafRise = 100.0f;
 constexpr uint32_t kCurseDarkness = 1u << 0;
-constexpr int kFirstLargeShape = 8;
 constexpr int32_t kDifficultyWave = 2;
 constexpr int32_t kDifficultyWaveHard = 3;
 
@@ -72,7 +71,7 @@ void Room::RunEntrySteps(const RoomConfig::Room& layout)
     SpawnChallengeStartReward();
     ++m_descriptor->VisitedCount;
     if (m_descriptor->VisitedCount == 1)
-        Program().ScoreRoomExplored(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1);
+        Program().ScoreRoomExplored(Type, GetRoomShape());
     if ((MappedStage() == 1 || MappedStage() == 2) && MappedStageType() == StageTypeThirdLook)
     {
         for (int i = 0; i < kFallingLeaves; ++i)

@@ -152,7 +152,7 @@ void PayMarkReward(Room& room, uint32_t awardSeed)
     if ((reward.Next() & 3u) == 0)
     {
         if (Entity_Player* first = FirstEntityPlayer())
-            first->GrantRandomStatBonus(reward);
+            first->AddRandomStatStep(reward);
         return;
     }
     const int32_t variant = kMarkRewards[reward.Next() % 5];

@@ -50,8 +50,6 @@ constexpr float kWaveFinalTriggerY = 320.0f;
 constexpr int32_t kLevelFlagWaveFinal = 12;
 // Under the boss room start challenge, the sixth floor's last boss room opens every door it has.
 constexpr int32_t kMazeConnectStage = 6;
-// Large rooms (two by two and the L shapes) count twice in the score.
-constexpr int kFirstLargeShape = 8;
 
 bool IsWaveMode(int32_t difficulty)
 {
@@ -89,8 +87,7 @@ void BookAmbushWin(Room& room, RoomDescriptor* descriptor)
         return;
     descriptor->SetChallengeDone(true);
     const Level* level = Program().CurrentLevel();
-    const bool bossChallenge = room.Type == ROOM_CHALLENGE && level != nullptr && level->HasBossChallenge();
-    Program().ScoreRoomCleared(room.Type, room.GetRoomShape() >= kFirstLargeShape ? 2 : 1, bossChallenge);
+    Program().ScoreRoomCleared(room.Type, room.GetRoomShape(), level != nullptr && level->HasBossChallenge());
     if (Music* music = Run::RunningMusic())
     {
         music->Crossfade(MusicAmbushWon);
@@ -405,8 +402,7 @@ void Room::CountClear()
     if (++m_descriptor->ClearCount != 1)
         return;
     const Level* level = Program().CurrentLevel();
-    const bool bossChallenge = Type == ROOM_CHALLENGE && level != nullptr && level->HasBossChallenge();
-    Program().ScoreRoomCleared(Type, GetRoomShape() >= kFirstLargeShape ? 2 : 1, bossChallenge);
+    Program().ScoreRoomCleared(Type, GetRoomShape(), level != nullptr && level->HasBossChallenge());
 }
 
 // The players' clear hook (not for a wave-mode wave room) and the award.

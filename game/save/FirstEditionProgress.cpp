@@ -8,7 +8,7 @@
 #include "System/Log.h"
 #include "save/ProgressRules.h"
 #include "save/ProgressSectionReader.h"
-#include "save/RunStateFile.h"
+#include "save/SaveFileBytes.h"
 #include "save/SaveBytesReader.h"
 
 namespace {
@@ -122,7 +122,7 @@ bool FirstEditionProgress::LoadFromDisk(const std::string& path, Record& record)
     Log(LOG_INFO, "Loading FirstEditionProgress from disk: %s.\n", path.c_str());
     std::vector<uint8_t> bytes;
     bool missing = false;
-    if (!RunStateFile::ReadWholeFile(path, bytes, missing))
+    if (!SaveFileBytes::Read(path, bytes, missing))
         return false;
     return Read(bytes.data(), bytes.size(), record);
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 // Progress of the first edition (slot files of versions 2 to 6), in its own smaller layout.
-// The save-slot menu offers to take it over; OlderProgressImport copies it into the current
+// The save-slot menu offers to take it over; the PersistentGameData copies it into the current
 // layout.
 class FirstEditionProgress
 {

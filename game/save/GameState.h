@@ -14,12 +14,19 @@
 #include "player/PlayerRecord.h"
 #include "save/ScoreSheet.h"
 
+class ItemConfig;
+class RunStateCodec;
+
 // A run as a record: what the Game puts in when the run is saved or captured for the rerun,
-// and takes back out when it is continued or rewound. RunStateFile carries it to and from
-// the save slot's files. About two megabytes: its owners hold it, and Clear empties it in place.
+// and takes back out when it is continued or rewound; and the save slot's two files that carry
+// it, the run-state file and the shorter rerun file. About two megabytes: its owners hold it,
+// and Clear empties it in place.
 class GameState
 {
 public:
+    // Both files are written at this version; files of versions 51 up to it are read.
+    static constexpr uint32_t kVersion = 66;
+
     // Room for the run's state flags; a record saying more is refused by the Game.
     static constexpr int32_t kStateFlagCapacity = 44;
     static constexpr int32_t kNightmareValueCount = 13;
@@ -53,8 +60,47 @@ public:
 
 
     // Back to an empty record, field by field (a whole fresh record would not fit a stack frame).
+    // The file names stay.
     void Clear();
     void ClearFloor();
+
+    // The run-state file (GameState_File.cpp), so that a run can be continued in the room it was
+    // left in. Write gives the whole file and sets ChecksumValue; an older version gives the
+    // layout that version had. Read fills the record from a whole file: false, with a logged
+    // message, for one that is not complete, not of a known version or not matching its
+    // checksum; what was read until then stays for the caller to clear. currentFrame stands in
+    // for an item history entry's missing time; fileName names the file in the messages.
+    std::vector<uint8_t> Write(uint32_t version = kVersion);
+    bool Read(const uint8_t* data, size_t size, const char* fileName, int32_t currentFrame);
+    // One room record (0..136) with its layout key; false when the file ends inside it.
+    bool WriteRoom(int32_t index, RunStateCodec& codec);
+    bool ReadRoom(int32_t index, RunStateCodec& codec, const char* fileName);
+    // The first player's record, which both files carry, and one co-op player's health in it.
+    bool WritePlayer(RunStateCodec& codec);
+    bool ReadPlayer(RunStateCodec& codec, const char* fileName);
+    static bool WriteCoPlayer(RunStateCodec& codec, CoPlayerRecord& record);
+    static bool ReadCoPlayer(RunStateCodec& codec, CoPlayerRecord& record);
+
+    // The rerun file (GameState_Rerun.cpp): the player, item history, difficulty and start seed
+    // of a run that ended, from which the same run can be started again; no floor, no pools.
+    // ReadRerun checks the whole file before reading a field; a read rerun is marked as one and
+    // its player refilled for the new attempt: full red hearts, and the active item fully
+    // charged when items names it.
+    std::vector<uint8_t> WriteRerun(uint32_t version = kVersion);
+    bool ReadRerun(const uint8_t* data, size_t size, const char* fileName, int32_t currentFrame,
+                   const ItemConfig* items);
+
+    // The files in the save folder (GameState_Storage.cpp), at RunPath and RerunPath. A save
+    // replaces the file in one step (a temporary file, flushed, renamed over it). A load that
+    // finds no file answers false; one that fails its checks keeps a copy as "<path>.bad",
+    // leaves the file for the next save to replace, clears the record and answers false.
+    bool Save();
+    bool Load(const std::string& path, int32_t currentFrame);
+    // Removes the run-state file and clears the record.
+    void Delete();
+    bool SaveRerun();
+    bool LoadRerun(const std::string& path, int32_t currentFrame, const ItemConfig* items);
+    void DeleteRerun();
 
     // The player type the run was started with (kept by the Manager).
     int playerType = 0;
@@ -116,7 +162,9 @@ public:
     int32_t RewindCount = 0;
 
     // The file context: the version of the file last read and the checksum of the last file
-    // read or written.
+    // read or written, and the slot's two files, set by the owner when the slot is chosen.
     uint32_t Version = 0;
     uint32_t ChecksumValue = 0;
+    std::string RunPath;
+    std::string RerunPath;
 };

@@ -96,6 +96,18 @@ Color ColourOfWord(uint32_t word)
                  static_cast<float>(word & 0xff) / 255.0f, static_cast<float>(word >> 24) / 255.0f);
 }
 
+// The sheets and the font only drawing needs, loaded when the board first shows after a Load;
+// the font is made last and marks them as loaded.
+void LoadPictures(ANM2& score, ANM2& browse, std::unique_ptr<ZIRK::Graphics::Font>& font)
+{
+    if (font != nullptr)
+        return;
+    score.LoadGraphics();
+    browse.LoadGraphics();
+    font = std::make_unique<ZIRK::Graphics::Font>();
+    font->Load(ResourcePaths::Resolve("font/KettlebyFont12.fnt").c_str());
+}
+
 } // namespace
 
 Leaderboard::~Leaderboard()
@@ -112,11 +124,10 @@ void Leaderboard::Load()
 {
     MarkLive(this, false);
     MarkLive(this, true);
-    m_scoreSprite.Load(kScoreSpritePath);
-    m_browseSprite.Load(kBrowseSpritePath);
-    if (m_font == nullptr)
-        m_font = std::make_unique<ZIRK::Graphics::Font>();
-    m_font->Load(ResourcePaths::Resolve("font/KettlebyFont12.fnt").c_str());
+    // Most games never show the board: its pictures wait for the first frame it is drawn.
+    m_scoreSprite.Load(kScoreSpritePath, false);
+    m_browseSprite.Load(kBrowseSpritePath, false);
+    m_font.reset();
 }
 
 int32_t Leaderboard::TimeScore(int32_t bestStage, int32_t bestTime)
@@ -520,6 +531,7 @@ void Leaderboard::Render()
 {
     if (m_state == STATE_HIDDEN)
         return;
+    LoadPictures(m_scoreSprite, m_browseSprite, m_font);
     ZIRK::Graphics::g_ShapeRenderer.RenderQuad(
         ZIRK::Graphics::Quad(0.0f, 0.0f, ZIRK::Graphics::ScreenWidth, ZIRK::Graphics::ScreenHeight), kShade, kShade,
         kShade, kShade);

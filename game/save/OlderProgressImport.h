@@ -4,14 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "save/FirstEditionProgress.h"
-
-class PersistentGameData;
-
-// Older progress taken over into the current layout: the previous expansion's (slot files of
-// versions 6 to 8), from which a slot with no file of its own starts, and the first edition's,
-// when the player accepts the offer. Counters are renumbered and every achievement the old
-// progress earns is unlocked at once, without popups.
+// Progress of the previous expansion (slot files of versions 6 to 8), in its own smaller layout,
+// from which a slot with no file of its own starts; and where the older files lie. The
+// PersistentGameData takes them over into the current layout.
 class OlderProgressImport
 {
 public:
@@ -46,19 +41,9 @@ public:
     // The current number of an old event counter: the new numbering inserted ten counters.
     // 0 for 0 and for numbers the old one never had.
     static int32_t MapCounterIndex(int32_t old);
-    // Replaces the progress with the old one and saves it; false, with nothing changed, when
-    // the bytes are not such a file. popUps, the option that shows unlocks, is off meanwhile.
-    static bool Import(PersistentGameData& data, const uint8_t* bytes, size_t size, uint8_t* popUps);
-    // The previous expansion's file beside the slot's own path (its folder without the "+").
-    static bool ImportFromPreviousFolder(PersistentGameData& data, const std::string& slotPath, uint8_t* popUps);
-
-    // Replaces the progress with the first edition's record and saves it. popUps as above.
-    static bool ImportFirstEdition(PersistentGameData& data, const FirstEditionProgress::Record& old, uint8_t* popUps);
-    // The first edition's file at path; false, with nothing changed, when it is missing or
-    // cannot be read.
-    static bool ImportFirstEditionSave(PersistentGameData& data, const std::string& path, uint8_t* popUps);
-    // The same from the online services' storage, by file name.
-    static bool ImportFirstEditionCloudSave(PersistentGameData& data, const std::string& name, uint8_t* popUps);
+    // Where the previous expansion kept the slot file at slotPath: its folder without the "+";
+    // empty when slotPath is not in the current save folder.
+    static std::string PreviousExpansionPath(const std::string& slotPath);
     // Where the first edition kept the slot file at slotPath; empty when slotPath is not in the
     // current save folder.
     static std::string FirstEditionPath(const std::string& slotPath);

@@ -117,6 +117,19 @@ public:
     void CountCutsceneWatched(int32_t cutscene);
     void CheckAfterLoad();
 
+    // Older progress taken over (PersistentGameData_Import.cpp) in place of the record: counters
+    // are renumbered, the rules run once over it without popups, and it is saved at once. Each
+    // answers false, with nothing changed, when the old file is missing or not such a file.
+    // ImportOlderSave takes a whole file of the previous expansion.
+    bool ImportOlderSave(const uint8_t* bytes, size_t size);
+    // The previous expansion's file beside the slot file at slotPath, taken when the slot has no
+    // file of its own; IsValid follows the result.
+    bool ImportHarrowdeepSave(const std::string& slotPath);
+    // The first edition's file at path, taken when the player accepts the offer.
+    bool ImportFirstEditionSave(const std::string& path);
+    // The same from the online services' storage, by file name.
+    bool ImportFirstEditionCloudSave(const std::string& name);
+
     const Record& GetRecord() const { return m_record; }
     Record& EditRecord() { return m_record; }
 
@@ -128,6 +141,7 @@ public:
 
 private:
     bool WriteLocked(const std::string& path, const std::vector<uint8_t>& bytes) const;
+    void FinishImport();
     bool SaveToCurrentStorage();
     void RunCounterRules();
     // Records the unlock with the online services unless the Manager or the run blocks it.

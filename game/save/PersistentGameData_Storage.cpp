@@ -151,6 +151,13 @@ bool PersistentGameData::LoadFromDisk(const std::string& path)
     if (result == ReadResult::Missing)
     {
         Reset(true);
+        Log(LOG_INFO, "No PersistentGameData, trying to import KT save.\n");
+        if (ImportHarrowdeepSave(path))
+        {
+            Log(LOG_INFO, "Successfully imported!\n");
+            return IsValid;
+        }
+        Reset(true);
         Log(LOG_INFO, "No PersistentGameData yet, creating new one.\n");
         SaveLocal();
         return false;

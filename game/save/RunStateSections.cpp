@@ -170,12 +170,9 @@ bool OldRoomFlags(RunStateCodec& codec, RoomDescriptor& room)
     return bit(RoomDescriptor::kFlagHasWater);
 }
 
-bool CoPlayer(RunStateCodec& codec, CoPlayerRecord& record)
+bool CoPlayerEntry(RunStateCodec& codec, CoPlayerRecord& record)
 {
-    return codec.Value(record.Type) && codec.Value(record.Hearts) && codec.Value(record.MaxHearts) &&
-           codec.Value(record.SoulHearts) && codec.Value(record.EternalHearts) && codec.Value(record.GoldenHearts) &&
-           codec.Value(record.GoldenHeartsShown) && codec.Value(record.BoneHearts) &&
-           codec.Value(record.BlackHearts) && codec.Value(record.BoneHeartMask);
+    return codec.IsReading() ? GameState::ReadCoPlayer(codec, record) : GameState::WriteCoPlayer(codec, record);
 }
 
 bool Follower(RunStateCodec& codec, PlayerRecord::Follower& follower)
@@ -304,9 +301,9 @@ bool PlayerOthers(RunStateCodec& codec, PlayerRecord& p, const char* fileName)
     if (codec.IsReading())
         p.CoPlayers.assign(count, CoPlayerRecord{});
     for (CoPlayerRecord& record : p.CoPlayers)
-        if (!CoPlayer(codec, record))
+        if (!CoPlayerEntry(codec, record))
             return false;
-    if (!codec.Value(p.HasSubPlayer) || (p.HasSubPlayer != 0 && !CoPlayer(codec, p.SubPlayer)))
+    if (!codec.Value(p.HasSubPlayer) || (p.HasSubPlayer != 0 && !CoPlayerEntry(codec, p.SubPlayer)))
         return false;
     return codec.Version() < kTearStepsVersion || codec.Value(p.BonusTearSteps);
 }
@@ -410,6 +407,14 @@ bool Player(RunStateCodec& codec, PlayerRecord& player, const char* fileName)
     return PlayerHealthAndPocket(codec, player) && PlayerStatsAndActives(codec, player) &&
            PlayerItems(codec, player, fileName) && PlayerCompanions(codec, player, fileName) &&
            PlayerOthers(codec, player, fileName);
+}
+
+bool CoPlayer(RunStateCodec& codec, CoPlayerRecord& record)
+{
+    return codec.Value(record.Type) && codec.Value(record.Hearts) && codec.Value(record.MaxHearts) &&
+           codec.Value(record.SoulHearts) && codec.Value(record.EternalHearts) && codec.Value(record.GoldenHearts) &&
+           codec.Value(record.GoldenHeartsShown) && codec.Value(record.BoneHearts) &&
+           codec.Value(record.BlackHearts) && codec.Value(record.BoneHeartMask);
 }
 
 bool PlayerTimersAndControllers(RunStateCodec& codec, const PlayerRecord& player, GameState::PlayerExtras& extras)

@@ -9,6 +9,7 @@
 
 class RoomDescriptor;
 class RunStateCodec;
+struct CoPlayerRecord;
 struct PlayerRecord;
 
 // The sections the run-state file and the rerun file share, each written and read by one
@@ -17,13 +18,12 @@ struct PlayerRecord;
 namespace RunStateSections {
 
 constexpr size_t kHeaderSize = 16;
-constexpr uint32_t kVersion = 66;
 constexpr uint32_t kOldestVersion = 51;
 // Folded into the trailer so that a checksum of zeros never matches an empty payload.
 constexpr uint32_t kChecksumMask = 0x3C9A61E5u;
 
 // "VEMORNG_GSR0065" and its NUL, with the version written.
-void WriteHeader(std::vector<uint8_t>& out, uint32_t version = kVersion);
+void WriteHeader(std::vector<uint8_t>& out, uint32_t version);
 // The version the header names, 0 when it names none.
 uint32_t ParseHeaderVersion(const uint8_t* data, size_t size);
 // The trailer's checksum when the file has one, and whether it matches the payload.
@@ -34,6 +34,7 @@ bool History(RunStateCodec& codec, std::vector<ItemHistoryEntry>& history, const
              int32_t currentFrame);
 bool Room(RunStateCodec& codec, RoomDescriptor& room, RoomLayoutKey& key);
 bool Player(RunStateCodec& codec, PlayerRecord& player, const char* fileName);
+bool CoPlayer(RunStateCodec& codec, CoPlayerRecord& record);
 // The main player's item timers and one controller per co-op player of the record, which is
 // read before them.
 bool PlayerTimersAndControllers(RunStateCodec& codec, const PlayerRecord& player, GameState::PlayerExtras& extras);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/RoomType.h"
 #include "core/ids/PickupIds.h"
 
 namespace {
@@ -54,20 +55,29 @@ bool IsRoomType(int32_t roomType)
     return roomType >= 0 && roomType < ScoreSheet::kRoomTypes;
 }
 
-} // namespace
-
-void ScoreSheet::AddRoomExplored(int32_t roomType, int32_t amount)
+// The largest layout shapes count as two rooms.
+int32_t RoomAmount(int32_t layoutShape)
 {
-    if (IsRoomType(roomType))
-        RoomsExplored[static_cast<size_t>(roomType)] += amount;
+    constexpr int32_t kFirstLargeShape = 8;
+    constexpr int32_t kLastLargeShape = 12;
+    return layoutShape >= kFirstLargeShape && layoutShape <= kLastLargeShape ? 2 : 1;
 }
 
-void ScoreSheet::AddRoomCleared(int32_t roomType, int32_t amount, bool bossChallenge)
+} // namespace
+
+void ScoreSheet::CountRoomVisit(int32_t roomType, int32_t layoutShape)
+{
+    if (IsRoomType(roomType))
+        RoomsExplored[static_cast<size_t>(roomType)] += RoomAmount(layoutShape);
+}
+
+void ScoreSheet::CountRoom(int32_t roomType, int32_t layoutShape, bool floorHasBossChallenge)
 {
     if (!IsRoomType(roomType))
         return;
+    const int32_t amount = RoomAmount(layoutShape);
     RoomsCleared[static_cast<size_t>(roomType)] += amount;
-    if (bossChallenge)
+    if (roomType == ROOM_CHALLENGE && floorHasBossChallenge)
         BossChallengesCleared += amount;
 }
 

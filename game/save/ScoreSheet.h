@@ -63,9 +63,11 @@ public:
     // Bosses of the two special kinds killed in the rooms that count them.
     int32_t SpecialBossKills = 0;
 
-    // A room type outside 0..23 is not counted.
-    void AddRoomExplored(int32_t roomType, int32_t amount);
-    void AddRoomCleared(int32_t roomType, int32_t amount, bool bossChallenge);
+    // A room counted on its first visit, and on its first clear, by its type and its layout's
+    // shape: the largest shapes count 2. A challenge room cleared while the floor has its boss
+    // challenge also counts as a boss challenge. A room type outside 0..23 is not counted.
+    void CountRoomVisit(int32_t roomType, int32_t layoutShape);
+    void CountRoom(int32_t roomType, int32_t layoutShape, bool floorHasBossChallenge);
     // The points of a pickup a player collected, by its variant and subtype.
     void CountPickup(int32_t variant, int32_t subType);
 

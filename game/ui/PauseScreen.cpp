@@ -89,6 +89,22 @@ int HiddenBelow(int itemScroll, const std::vector<bool>& shown, int& shownPassed
     return hidden;
 }
 
+// What only drawing needs, and the quit prompt with its four fonts, loaded when the screen first
+// shows after a Load; the seed's font is made last and marks them as loaded.
+void LoadPictures(PauseScreen& pause)
+{
+    if (pause.SeedFont != nullptr)
+        return;
+    pause.StatsSprite.LoadGraphics();
+    pause.Sprite.LoadGraphics();
+    pause.DiarySprite.LoadGraphics();
+    pause.MyStuffImage = ResourcePaths::LoadImage(kMyStuffPath);
+    if (pause.QuitPrompt != nullptr)
+        pause.QuitPrompt->Load(true);
+    pause.SeedFont = std::make_unique<ZIRK::Graphics::Font>();
+    pause.SeedFont->Load(ResourcePaths::Resolve(kSeedFontPath).c_str());
+}
+
 } // namespace
 
 PauseScreen::PauseScreen() = default;
@@ -106,24 +122,23 @@ void PauseScreen::Load()
     Cursor = CURSOR_RESUME;
     ItemScroll = 0;
     ScrollHeldFrames = 0;
-    StatsSprite.Load(kStatsPath);
+    // The sprites' sheets, the list's picture, the seed's font and the quit prompt wait for the
+    // first showing: most games never pause, and decoding them is most of what loading costs.
+    StatsSprite.Load(kStatsPath, false);
     // A resource folder without the paper (a mod's, or a test's) leaves the screen blank.
-    if (Sprite.Load(kSpritePath) && DailyRun())
+    if (Sprite.Load(kSpritePath, false) && DailyRun())
         if (AnmLayerState* seed = Sprite.GetLayer(kLayerSeedText))
             seed->Visible = false;
     LoadControllerPopup();
-    if (DiarySprite.Load(kDiaryPath))
+    if (DiarySprite.Load(kDiaryPath, false))
     {
         DiarySprite.Play("Diary", true);
         for (int layer = 0; layer <= kIconLayer; ++layer)
             if (AnmLayerState* state = DiarySprite.GetLayer(layer))
                 state->Visible = layer == kIconLayer;
     }
-    MyStuffImage = ResourcePaths::LoadImage(kMyStuffPath);
-    if (SeedFont == nullptr)
-        SeedFont = std::make_unique<ZIRK::Graphics::Font>();
-    SeedFont->Load(ResourcePaths::Resolve(kSeedFontPath).c_str());
-    QuitPrompt->Load(true);
+    MyStuffImage = ZIRK::Graphics::ImageHandle();
+    SeedFont.reset();
 }
 
 void PauseScreen::Reset()
@@ -135,7 +150,8 @@ void PauseScreen::Reset()
     Sprite.RemoveOverlay();
     if (g_RunOverlayHost != nullptr)
         g_RunOverlayHost->ResetPauseOptions();
-    if (QuitPrompt != nullptr)
+    // Before the first showing the prompt is still unloaded, and that showing loads it afresh.
+    if (QuitPrompt != nullptr && SeedFont != nullptr)
         QuitPrompt->Load(true);
 }
 
@@ -155,6 +171,7 @@ void PauseScreen::Open()
     if (g_RunOverlayHost != nullptr)
         g_RunOverlayHost->StopLoopingSounds();
     Log(LOG_INFO, "Pause screen opened\n");
+    LoadPictures(*this);
     State = PAUSE_OPEN;
     Cursor = CURSOR_RESUME;
     if (Sprite.Loaded)
@@ -182,6 +199,8 @@ void PauseScreen::Close()
 
 void PauseScreen::Update()
 {
+    if (State != PAUSE_CLOSED)
+        LoadPictures(*this);
     if (State == PAUSE_OPTIONS && !ControllerPopupShown && g_RunOverlayHost != nullptr)
         g_RunOverlayHost->UpdatePauseOptions();
     const int device = FirstPlayerDevice();
@@ -424,7 +443,10 @@ void PauseScreen::LoadControllerPopup()
 void PauseScreen::Render()
 {
     if (State == PAUSE_OPEN || State == PAUSE_CONFIRM_QUIT)
+    {
+        LoadPictures(*this);
         RenderPaper();
+    }
     else if (State == PAUSE_OPTIONS && g_RunOverlayHost != nullptr)
         g_RunOverlayHost->RenderPauseOptions();
     if (ControllerPopupShown)

@@ -595,7 +595,6 @@ void SaveSelectMenu::ImportFirstEdition()
 {
     const int remembered = g_MenuHost->GetCurrentSaveSlot();
     const bool cloud = g_MenuHost->UseCloudSaves();
-    uint8_t* popUps = &g_MenuHost->GetOptions().PopUps;
     bool imported[kSlotCount] = {};
     for (int slot = 1; slot <= kSlotCount; ++slot)
     {
@@ -607,12 +606,12 @@ void SaveSelectMenu::ImportFirstEdition()
         {
             char name[kImportMessageSize];
             std::snprintf(name, sizeof(name), "persistentgamedata%d.dat", slot);
-            imported[slot - 1] = OlderProgressImport::ImportFirstEditionCloudSave(data, name, popUps);
+            imported[slot - 1] = data.ImportFirstEditionCloudSave(name);
             continue;
         }
         const std::string path = OlderProgressImport::FirstEditionPath(data.LocalPath);
         if (!path.empty())
-            imported[slot - 1] = OlderProgressImport::ImportFirstEditionSave(data, path, popUps);
+            imported[slot - 1] = data.ImportFirstEditionSave(path);
     }
     if (std::find(std::begin(imported), std::end(imported), true) != std::end(imported))
         RefreshDrawings();

@@ -50,6 +50,12 @@ bool IsSingleQuadBeam(int32_t variant)
     return variant == LaserLight || variant == LaserGuide;
 }
 
+// The layer a sampled beam's strip is drawn from: the body of a layered sprite, else its only layer.
+int32_t BodyLayerOf(const ANM2& sprite)
+{
+    return sprite.GetLayerCount() > 1 ? 1 : 0;
+}
+
 // One quad of frame from a near centre to a far centre (render points) across direction d, the
 // texture running on for length render units from the frame's top.
 void DrawStretchedQuad(const AnmLayerState& layer, const AnmLayerFrame& frame, const Vector2& nearCentre,
@@ -94,7 +100,7 @@ void DrawSampledBeam(Entity_Laser& laser, const Vector2& shift, const ColorMod& 
     const HomingLaser::SampleList& samples = laser.GetPath().Samples;
     AnmLayerState* first = sprite.GetLayer(0);
     const bool layered = sprite.GetLayerCount() > 1;
-    const int32_t bodyLayer = layered ? 1 : 0;
+    const int32_t bodyLayer = BodyLayerOf(sprite);
     const AnmLayerFrame* body = sprite.MainAnimation.GetLayerFrame(bodyLayer);
     if (body == nullptr)
     {
@@ -161,6 +167,28 @@ void DrawBody(Entity_Laser& laser, const Vector2& offset)
                       body->Color * laser.GetColor(), "body");
 }
 
+// A wide beam that follows no samples: its strip's body stretched over its whole length, as
+// wide as the strip, narrowing as the beam fades.
+void DrawWideBody(Entity_Laser& laser, const Vector2& offset)
+{
+    ANM2& sprite = laser.GetSprite();
+    const int32_t bodyLayer = BodyLayerOf(sprite);
+    const AnmLayerState* layer = sprite.GetLayer(bodyLayer);
+    const AnmLayerFrame* body = sprite.MainAnimation.GetLayerFrame(bodyLayer);
+    if (layer == nullptr || body == nullptr)
+    {
+        Log(LOG_INFO, "[warn] Laser::Render current frame is NULL\n");
+        return;
+    }
+    const Vector2 start = laser.Position + laser.PositionOffset;
+    const Vector2 d = Vector2::FromAngle(laser.AngleDegrees);
+    const Vector2 shift = offset + Run::ScreenShakeOffset();
+    const float halfWidth = body->Width * 0.5f * (body->XScale * layer->Scale.X * sprite.Scale.X);
+    DrawStretchedQuad(*layer, *body, WorldToScreenPoint(start, true) + shift,
+                      WorldToScreenPoint(start + d * laser.LaserLength, true) + shift, d, halfWidth,
+                      laser.LaserLength * kRenderScale, body->Color * laser.GetColor(), "body");
+}
+
 } // namespace
 
 void Entity_Laser::Render(const Vector2& offset)
@@ -209,6 +237,11 @@ void Entity_Laser::RenderStraight(const Vector2& offset)
         LaserDrawLog::Write("origin at %.3f,%.3f", at.X, at.Y);
         if (LaserLength > kShortestBody)
             DrawBody(*this, offset);
+        return;
+    }
+    if (Variant == LaserWideBeam)
+    {
+        DrawWideBody(*this, offset);
         return;
     }
     // A beam sprite of one layer is its body alone.

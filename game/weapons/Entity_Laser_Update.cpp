@@ -166,7 +166,9 @@ void Entity_Laser::FollowParent()
         return;
     if (TargetPosition.X != 0.0f || TargetPosition.Y != 0.0f)
         Position = TargetPosition;
-    else if (SpawnerType == EntPlayer && parent->Type != EntPlayer)
+    else if (parent->Type == EntPlayer)
+        Position = parent->Position + ParentOffset + parent->GetLaserFollowOffset();
+    else if (SpawnerType == EntPlayer)
         Position = parent->Position;
     else
         Position = parent->Position + ParentOffset;

@@ -53,6 +53,15 @@ Vector2 UnitNormal(const Vector2& d)
     return length > 0.0f ? Vector2(d.Y, -d.X) / length : Vector2();
 }
 
+// Whether corners listed as a sprite lists them (top left, top right, bottom left) wind the way
+// the viewer sees: a quad that winds the other way is culled.
+bool FacesViewer(const ZIRK::Graphics::Quad& quad)
+{
+    const Vector2 across = quad.TopRight - quad.TopLeft;
+    const Vector2 down = quad.BottomLeft - quad.TopLeft;
+    return across.X * down.Y - across.Y * down.X >= 0.0f;
+}
+
 bool BelowFloor(const Vector2& a, const Vector2& b, float floorY)
 {
     return a.Y > floorY && b.Y > floorY;
@@ -144,7 +153,12 @@ void LaserStrip::DrawQuad(ZIRK::Graphics::ImageBase& image, const ZIRK::Graphics
                         source.TopLeft.Y, source.BottomRight.X, source.BottomRight.Y, dest.TopLeft.X, dest.TopLeft.Y,
                         dest.TopRight.X, dest.TopRight.Y, dest.BottomLeft.X, dest.BottomLeft.Y, dest.BottomRight.X,
                         dest.BottomRight.Y);
-    // A beam's quads list its edges the mirror way of a sprite's corners, which would turn their
+    if (FacesViewer(dest))
+    {
+        SpriteDrawState::SubmitQuad(image, source, dest, colour);
+        return;
+    }
+    // The strip lists its edges the mirror way of a sprite's corners, which would turn its quads'
     // backs to the viewer; taken in the other order, each keeps its texture where it was.
     ZIRK::Graphics::UVQuad facing(source.TopRight, source.TopLeft, source.BottomRight, source.BottomLeft);
     facing.Normalized = source.Normalized;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Graphics/ImageManager.h"
@@ -59,6 +60,46 @@ TEST_F(GraphicsImageTest, ProceduralTexelsHoldTheColourUntilReloadMakesThemWhite
 
     EXPECT_TRUE(image->Reload());
     ExpectColour(image->GetTexel(3, 4), GraphicsTest::kWhite);
+}
+
+TEST_F(GraphicsImageTest, ProceduralFillReachesEveryTexelOfTheTexture)
+{
+    // Uniform bytes (clear, white, grey) and mixed ones, over a texture wider than the image.
+    const struct
+    {
+        Color colour;
+        uint8_t bytes[4];
+    } cases[] = {
+        {Color(0.0f, 0.0f, 0.0f, 0.0f), {0, 0, 0, 0}},
+        {Color(1.0f, 1.0f, 1.0f, 1.0f), {255, 255, 255, 255}},
+        {Color(0.5f, 0.5f, 0.5f, 0.5f), {127, 127, 127, 127}},
+        {Color(1.0f, 0.0f, 0.5f, 1.0f), {255, 0, 127, 255}},
+        {Color(0.0f, 0.0f, 0.0f, 1.0f), {0, 0, 0, 255}},
+    };
+    for (const auto& c : cases)
+    {
+        ProceduralImageHandle image = g_ImageManager.CreateProceduralImage(20, 9, nullptr, c.colour);
+        const uint8_t* texels = image->GetMemoryTexels();
+        ASSERT_NE(texels, nullptr);
+        ASSERT_EQ(image->GetTextureWidth() * image->GetTextureHeight(), 32u * 16u);
+        int wrong = 0;
+        for (uint32_t i = 0; i < 32 * 16; ++i)
+            wrong += std::equal(c.bytes, c.bytes + 4, texels + i * 4) ? 0 : 1;
+        EXPECT_EQ(wrong, 0) << int(c.bytes[0]) << " " << int(c.bytes[1]) << " " << int(c.bytes[2]) << " "
+                            << int(c.bytes[3]);
+    }
+}
+
+TEST_F(GraphicsImageTest, TexelRegionsReadRowsAtTheirOwnOffsets)
+{
+    ProceduralImageHandle image = g_ImageManager.CreateProceduralImage(10, 10, nullptr, GraphicsTest::kWhite);
+    ASSERT_TRUE(image->SetTexel(3, 4, 1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(image->SetTexel(5, 5, 0.0f, 0.0f, 1.0f, 0.0f));
+    uint8_t region[3 * 2 * 4] = {};
+    ASSERT_TRUE(image->GetTexelRegion(3, 4, 3, 2, region));
+    const std::vector<uint8_t> expected = {255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0};
+    EXPECT_EQ(std::vector<uint8_t>(region, region + sizeof(region)), expected);
 }
 
 TEST_F(GraphicsImageTest, TexelsAreWrittenAndReadWithinTheImage)

@@ -5,7 +5,6 @@
 
 #include "RunStateFuzzInput.h"
 #include "save/GameState.h"
-#include "save/RerunFile.h"
 
 // Any rerun file, sealed, read into a record kept across inputs; without item tables.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -13,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::unique_ptr<GameState> state = std::make_unique<GameState>();
     const std::vector<uint8_t> file = RunStateFuzzFile(data, size);
     state->Clear();
-    RerunFile::Read(file.data(), file.size(), *state, "fuzz", 0, nullptr);
+    state->ReadRerun(file.data(), file.size(), "fuzz", 0, nullptr);
     return 0;
 }

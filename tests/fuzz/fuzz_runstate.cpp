@@ -5,7 +5,6 @@
 
 #include "RunStateFuzzInput.h"
 #include "save/GameState.h"
-#include "save/RunStateFile.h"
 
 // Any saved run, sealed: read whole into a record kept across inputs (a record is large).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -13,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::unique_ptr<GameState> state = std::make_unique<GameState>();
     const std::vector<uint8_t> file = RunStateFuzzFile(data, size);
     state->Clear();
-    RunStateFile::Read(file.data(), file.size(), *state, "fuzz", 0);
+    state->Read(file.data(), file.size(), "fuzz", 0);
     return 0;
 }

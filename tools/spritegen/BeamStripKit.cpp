@@ -28,7 +28,7 @@ Canvas BeamFlareDrawing(const BeamStripLook& look)
 {
     const int width = look.width + 2 * kFlareMargin;
     Canvas canvas(width, kBeamPieceLength);
-    BeamBodyDrawing(look).CopyInto(canvas, kFlareMargin, kBeamPieceLength / 2);
+    BeamBodyDrawing(look).CopyInto(canvas, kFlareMargin, 0);
     const float cx = width * 0.5f;
     const float cy = kBeamPieceLength * 0.5f;
     for (int y = 0; y < kBeamPieceLength; ++y)

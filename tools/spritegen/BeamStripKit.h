@@ -4,7 +4,9 @@
 
 // Beam strips: pieces 16 pixels long on sheets 16 pixels tall, so that the game can repeat a piece
 // along a beam by running its texture on. The body is bright in its middle and fades to its edges;
-// the flare is a round glow whose lower half runs into the body's width.
+// the flare is a round glow over the body, which runs through it end to end, so that the flare
+// meets a body at either end: a straight beam's body runs on from one, a sampled beam's strip
+// from the other.
 constexpr int kBeamPieceLength = 16;
 
 struct BeamStripLook

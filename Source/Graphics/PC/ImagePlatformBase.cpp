@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 #include "Graphics/DecodedImage.h"
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ManagerBase.h"
@@ -282,6 +284,13 @@ bool ImagePlatformBase::ReadMemoryRegion(const uint8_t* texels, uint32_t x, uint
 {
     // The same bytes a read-back of the texture as a render target gives.
     const uint32_t size = GetBytesPerTexel();
+    if (size == 4)
+    {
+        for (uint32_t row = 0; row < height; ++row, out += static_cast<size_t>(width) * 4)
+            std::memcpy(out, texels + (static_cast<size_t>(y + row) * GetTextureWidth() + x) * 4,
+                        static_cast<size_t>(width) * 4);
+        return true;
+    }
     for (uint32_t row = 0; row < height; ++row)
     {
         const uint8_t* texel = texels + (static_cast<size_t>(y + row) * GetTextureWidth() + x) * size;

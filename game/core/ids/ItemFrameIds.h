@@ -20,6 +20,7 @@ enum eFrameRuleCollectible : int32_t
     CollectibleRuleFreezeTouch = 546,
     // The waiting use that flashes the player grey while its timer runs.
     CollectibleRuleGreyWait = 130,
+    CollectibleRuleBlackPowder = 420,
 };
 
 enum eFrameRuleTrinket : int32_t

@@ -5,6 +5,7 @@
 
 #include "Graphics/Batch.h"
 #include "SpriteTestSupport.h"
+#include "animation/SpritesheetTexels.h"
 #include "app/Game.h"
 
 namespace {
@@ -452,6 +453,37 @@ TEST_F(TexelQueryTest, ScreenShakeMovesTheQueriedSprite)
     EXPECT_EQ(sprite.GetTexel(Vector2(11, 11), Vector2(10, 10), 0.5f), Color(0, 0, 0, 0));
     EXPECT_EQ(sprite.GetTexel(Vector2(16, 11), Vector2(10, 10), 0.5f), ToColor(kRed));
     g_Game = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+using SpritesheetTexelsTest = HeadlessSpriteTest;
+
+TEST_F(SpritesheetTexelsTest, ACopyOfATallSheetHoldsEveryRow)
+{
+    // Tall enough that the copy is read in more than one piece.
+    ZIRK::Graphics::ProceduralImageHandle image =
+        g_ImageManager.CreateProceduralImage(256, 1100, nullptr, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    const struct
+    {
+        uint32_t x, y;
+        Color colour;
+    } marks[] = {{0, 0, Color(1.0f, 0.0f, 0.0f, 1.0f)},   {255, 255, Color(0.0f, 1.0f, 0.0f, 1.0f)},
+                 {7, 256, Color(0.0f, 0.0f, 1.0f, 1.0f)},  {100, 700, Color(0.0f, 0.0f, 0.0f, 0.0f)},
+                 {255, 1099, Color(1.0f, 0.0f, 1.0f, 1.0f)}};
+    for (const auto& mark : marks)
+        ASSERT_TRUE(image->SetTexel(mark.x, mark.y, mark.colour.R, mark.colour.G, mark.colour.B, mark.colour.A));
+
+    const SpritesheetTexels texels(*image);
+    EXPECT_EQ(texels.GetWidth(), 256u);
+    EXPECT_EQ(texels.GetHeight(), 1100u);
+    for (const auto& mark : marks)
+        EXPECT_EQ(texels.GetTexel(static_cast<int32_t>(mark.x), static_cast<int32_t>(mark.y)), mark.colour)
+            << mark.x << "," << mark.y;
+    EXPECT_EQ(texels.GetTexel(1, 1099), Color(1.0f, 1.0f, 1.0f, 1.0f)) << "the unmarked last row";
+    EXPECT_EQ(texels.GetTexel(0, 1100), Color(1.0f, 1.0f, 1.0f, 1.0f)) << "below the sheet";
 }
 
 } // namespace

@@ -182,7 +182,7 @@ TEST_F(GameRunScoreTest, TheScoreOfARunStateReadsTheRunAndItsFirstPlayer)
         for (int32_t item = 1; item <= c.Items; ++item)
             player.Inventory.CollectibleNum[item] = 1;
         if (c.BossRoomCleared)
-            Run().GetScoreSheet().AddRoomCleared(ROOM_BOSS, 1, false);
+            Run().GetScoreSheet().CountRoom(ROOM_BOSS, 1, false);
 
         EXPECT_EQ(Run().GetFinalScore(), c.Final);
         const ScoreSheet& sheet = Run().GetScoreSheet();
@@ -236,7 +236,7 @@ TEST_F(GameRunScoreTest, AnEndedDailyRunPostsItsFinalScore)
         ClearScore();
         Run().GetLevel().SetStage(c.Stage);
         Run().SetRunTime(0);
-        Run().GetScoreSheet().AddRoomCleared(ROOM_BOSS, 1, false);
+        Run().GetScoreSheet().CountRoom(ROOM_BOSS, 1, false);
         Run().End(c.Ending);
         Deliver();
         EXPECT_EQ(Run().GetScoreSheet().FinalScore, c.Final);

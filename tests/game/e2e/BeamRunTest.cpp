@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/GameStartup.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
+#include "core/WindowLayout.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityHandle.h"
@@ -66,6 +68,38 @@ int BeamGlowPixels(const std::string& path)
 }
 using ZIRK::Math::Vector2;
 
+// Of the stretch of the picture's row at start running right for length pixels, the share of
+// columns where the beam shows within rows of the row: reddish, as its glow and its pale core are
+// and nothing else in the room is.
+float BeamShownAlong(const std::string& path, const Vector2& start, int length, int rows)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0 || length <= 0)
+        return 0.0f;
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    const int x0 = static_cast<int>(start.X);
+    const int y0 = static_cast<int>(start.Y);
+    int shown = 0;
+    for (int x = x0; x < x0 + length && x < width; ++x)
+    {
+        bool beam = false;
+        for (int y = std::max(0, y0 - rows); y <= std::min(height - 1, y0 + rows) && !beam; ++y)
+        {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            beam = rgb[i] > rgb[i + 1] + 40 && rgb[i] > rgb[i + 2] + 40;
+        }
+        shown += beam ? 1 : 0;
+    }
+    return static_cast<float>(shown) / static_cast<float>(length);
+}
+
 // Displayed frames: two per logic frame. A charge takes 10 logic frames at the starting fire
 // delay; each round holds the key well past it and then lets the beam burn out.
 constexpr int kHoldFrames = 40;
@@ -79,12 +113,12 @@ class BeamRunTest : public InProcessGameTest
 protected:
     static Entity_Player* Player() { return g_Game->GetPlayer(0); }
 
-    static bool AnyBeam()
+    static Entity* AnyBeam()
     {
         for (Entity* entity : g_Game->GetRoom()->GetEntities()->GetUpdateList())
             if (entity->Type == EntLaser && !entity->IsDead())
-                return true;
-        return false;
+                return entity;
+        return nullptr;
     }
 };
 
@@ -99,6 +133,7 @@ TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
     const EntityHandle target(monster);
     bool beamSeen = false;
     bool screenshotTaken = false;
+    Vector2 beamStart;
     for (int round = 0; round < kRounds && target.Get() != nullptr && !target.Get()->IsDead(); ++round)
     {
         for (int frame = 0; frame < kHoldFrames; ++frame)
@@ -111,17 +146,25 @@ TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
         for (int frame = 0; frame < kReleaseFrames; ++frame)
         {
             RunFrame();
-            if (AnyBeam())
+            if (const Entity* beam = AnyBeam())
             {
                 beamSeen = true;
                 if (!screenshotTaken)
+                {
                     screenshotTaken = SaveScreenshot(BuildDir() + "/beam-run.ppm");
+                    beamStart = WorldToScreenPoint(beam->Position + beam->PositionOffset, false) *
+                                (static_cast<float>(RenderTargetWidth) / ScreenWidth);
+                }
             }
         }
     }
     EXPECT_TRUE(beamSeen) << "letting go of a full charge fires the beam";
     EXPECT_TRUE(screenshotTaken);
     EXPECT_GT(BeamGlowPixels(BuildDir() + "/beam-run.ppm"), 1000) << "the beam shows in the picture";
+    // Fired right from the mouth: its first 48 units (62 pixels) are the origin piece's, which
+    // starts 8 units (10 pixels) on.
+    EXPECT_GT(BeamShownAlong(BuildDir() + "/beam-run.ppm", beamStart + Vector2(12, 0), 48, 12), 0.9f)
+        << "the beam shows from the head on, with no gap before its strip";
     EXPECT_TRUE(target.Get() == nullptr || target.Get()->IsDead()) << "the beam killed the monster";
 }
 

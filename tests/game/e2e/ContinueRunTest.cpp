@@ -13,7 +13,6 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "save/GameState.h"
-#include "save/RunStateFile.h"
 
 #include "../save/RunStateFixture.h"
 #include "InProcessGameTest.h"
@@ -188,8 +187,7 @@ TEST_F(ContinueRunTest, AContinuedRunGivesBackItsStateAndStepsAsItsRecordDoes)
     saved->playerType = g_Manager->GetGameState().playerType;
     saved->ModsEnabled = g_Manager->GetGameState().ModsEnabled;
     auto loaded = std::make_unique<GameState>();
-    ASSERT_EQ(RunStateFile::Load(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false), *loaded, 0),
-              RunStateFile::LoadResult::Loaded);
+    ASSERT_TRUE(loaded->Load(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false), 0));
     ExpectSameRun(*saved, *loaded);
 
     const uint64_t fromRecord = ContinueAndDigest(*saved);

@@ -18,7 +18,6 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "save/GameState.h"
-#include "save/RunStateFile.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuManager.h"
 
@@ -172,8 +171,7 @@ TEST_F(OverlayScreensTest, PauseOpensHoldsTheRoomResumesAndLeavesSavingTheRun)
     Tap(XK_Return);
     ASSERT_TRUE(RunUntil([] { return g_Manager->GetState() == ::Manager::STATE_MENU; }));
     auto saved = std::make_unique<GameState>();
-    EXPECT_EQ(RunStateFile::Load(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false), *saved, 0),
-              RunStateFile::LoadResult::Loaded)
+    EXPECT_TRUE(saved->Load(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false), 0))
         << "the run left from the pause screen can be continued";
 }
 

@@ -7,6 +7,9 @@
 #include "PlayWorld.h"
 #include "ScriptEngine.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/MonsterIds.h"
+#include "entity/EntityList.h"
+#include "pickups/Entity_Effect.h"
 #include "core/ids/PickupIds.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/PlayerManager.h"
@@ -257,6 +260,62 @@ TEST_F(CardEffectsTest, InTheRandomCardChallengeEveryCardBecomesOneDrawnFromItsG
     Player().UseCard(25);
     EXPECT_EQ(Used(), "41 18 ");
     EXPECT_EQ(Player().GetNumKeys(), 0) << "the key card itself never ran";
+}
+
+TEST_F(CardEffectsTest, TheWishCardUsedThroughTheRewindItemLeavesTheRerunRecord)
+{
+    // Put in the slot directly: the fixture's catalogue gives no record for it.
+    Player().Actives.ActiveItems[0] = 422;
+    Player().Inventory.PocketItems[0] = PlayerInventory::PocketItem{48, true};
+    Player().Inventory.PocketItems[1] = PlayerInventory::PocketItem{5, true};
+    m_world.GetGame().CaptureRerunState();
+    ASSERT_TRUE(m_world.GetGame().IsRerunStateValid());
+    const auto& pockets = m_world.GetGame().GetRerunState().Player.Pockets;
+    ASSERT_EQ(pockets[0].Id, 48);
+    ASSERT_EQ(pockets[1].Id, 5);
+    Player().UseCard(48);
+    EXPECT_EQ(pockets[0].Id, 5) << "the second record moves up";
+    EXPECT_EQ(pockets[1].Id, 0);
+    Player().UseCard(48);
+    EXPECT_EQ(pockets[0].Id, 5) << "only a record holding the wish card is cleared";
+}
+
+TEST_F(CardEffectsTest, TheWishCardKeepsTheRerunRecordForAnyOtherItem)
+{
+    Player().Actives.ActiveItems[0] = 105;
+    Player().AddCard(48);
+    m_world.GetGame().CaptureRerunState();
+    Player().UseCard(48);
+    EXPECT_EQ(m_world.GetGame().GetRerunState().Player.Pockets[0].Id, 48);
+}
+
+TEST_F(CardEffectsTest, ThePointCardMarksTheFirstEnemyAndTheOneFarthestFromIt)
+{
+    Entity* first = m_world.GetRoom().Spawn(NpcHeadWalker, 0, Vector2(200.0f, 200.0f), Vector2(), nullptr, 0, 7);
+    Entity* near = m_world.GetRoom().Spawn(NpcHeadWalker, 0, Vector2(260.0f, 200.0f), Vector2(), nullptr, 0, 8);
+    Entity* far = m_world.GetRoom().Spawn(NpcHeadWalker, 0, Vector2(500.0f, 300.0f), Vector2(), nullptr, 0, 9);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    m_world.GetGame().Update();
+    // A longer point status already running is kept.
+    far->RaisePointStatus(Vector2(1.0f, 2.0f), 400);
+    Player().UseCard(50);
+    EXPECT_EQ(first->GetPointStatusCountdown(), 150);
+    EXPECT_EQ(first->GetPointStatusPoint(), first->Position);
+    EXPECT_EQ(far->GetPointStatusCountdown(), 400);
+    EXPECT_EQ(far->GetPointStatusPoint(), far->Position);
+    EXPECT_EQ(near->GetPointStatusCountdown(), 0);
+    const EntityList::EL marks = m_world.GetRoom().GetEntities()->QueryType(EntEffect, 91, -1, false, false);
+    ASSERT_EQ(marks.Count, 2u);
+    for (const Entity* mark : marks)
+    {
+        const auto* effect = dynamic_cast<const Entity_Effect*>(mark);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(mark->GetTarget() == first || mark->GetTarget() == far);
+        EXPECT_EQ(mark->Position, mark->GetTarget()->Position + Vector2(0.0f, 5.0f));
+        EXPECT_EQ(effect->GetLifeSpan(), 150);
+    }
 }
 
 } // namespace

@@ -434,6 +434,14 @@ TEST_F(ItemFramePlayerTest, TheLadderItemKeepsOneHiddenLadder)
     ItemFrameRules::KeepLadder(Player());
     EXPECT_EQ(Player().LadderEntity.Get(), ladder);
     EXPECT_EQ(Count(EntEffect, 8), 1u);
+
+    // A ladder taken out of the room empties the slot, and the next step makes another.
+    ladder->Remove();
+    m_world.List().Update();
+    EXPECT_EQ(Player().LadderEntity.Get(), nullptr);
+    ItemFrameRules::KeepLadder(Player());
+    EXPECT_NE(Player().LadderEntity.Get(), nullptr);
+    EXPECT_EQ(Count(EntEffect, 8), 1u);
 }
 
 } // namespace

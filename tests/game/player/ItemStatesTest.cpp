@@ -134,7 +134,7 @@ TEST_F(ItemStatesTest, ARandomStatStepRaisesOneStepAndEverythingIsRebuilt)
 {
     RNG rng;
     rng.SetSeed(7, 35);
-    Player().GrantRandomStatBonus(rng);
+    Player().AddRandomStatStep(rng);
     int32_t total = 0;
     for (int32_t step : Player().Stats.StatSteps)
         total += step;
@@ -215,6 +215,31 @@ TEST_F(ItemStatesTest, TheItemCountersSurviveASavedRun)
     EXPECT_EQ(restored->Inventory.PillEffectUses[18], 2);
     EXPECT_EQ(restored->Inventory.LastPillColor, 6);
     EXPECT_EQ(restored->GetCollectible412Level(), 2);
+}
+
+TEST_F(ItemStatesTest, TheStatStepsSurviveASavedRunAndTheFrameCountersStartAfresh)
+{
+    RNG rng;
+    rng.SetSeed(7, 35);
+    Player().AddRandomStatStep(rng);
+    Player().Stats.StatSteps[2] = 3;
+    // Kept only while the run is played: the saved run's player record has no place for them.
+    Player().Stats.DeadEyeCharge = 5;
+    Player().DeadEyeMisses = 2;
+    Player().Stats.SpeedRamp = 0.5f;
+    Player().Stats.ItemTimerD = 3;
+    PlayerRecord record;
+    Player().StoreGameState(record);
+
+    std::unique_ptr<RulesPlayer> restored = m_world.MakePlayer(0, 0);
+    restored->RestoreGameState(record);
+    const int32_t steps[] = {0, 0, 3, 0, 0, 1};
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(restored->Stats.StatSteps[i], steps[i]) << "step " << i;
+    EXPECT_EQ(restored->Stats.DeadEyeCharge, 0);
+    EXPECT_EQ(restored->DeadEyeMisses, 0);
+    EXPECT_EQ(restored->Stats.SpeedRamp, 0.0f);
+    EXPECT_EQ(restored->Stats.ItemTimerD, 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "ImportPopUps.h"
 #include "TempDir.h"
 #include "TestDataDir.h"
 #include "save/FirstEditionProgress.h"
@@ -157,8 +158,8 @@ TEST(FirstEditionProgressTest, AnImportKeepsWhatTheFirstEditionHadInTheNewPlaces
     data.LocalPath = dir / "persistentgamedata1.dat";
     data.EditRecord().SpecialSeeds[3] = 1;
     data.EditRecord().Counters[200] = 5;
-    uint8_t popUps = 1;
-    ASSERT_TRUE(OlderProgressImport::ImportFirstEditionSave(data, kFixture, &popUps));
+    const PopUpsOn popUps;
+    ASSERT_TRUE(data.ImportFirstEditionSave(kFixture));
     EXPECT_TRUE(log.Contains("Loading FirstEditionProgress from disk: "));
     const PersistentGameData::Record& record = data.GetRecord();
     EXPECT_EQ(record.Achievements[4], 1);
@@ -182,7 +183,7 @@ TEST(FirstEditionProgressTest, AnImportKeepsWhatTheFirstEditionHadInTheNewPlaces
     EXPECT_EQ(record.Settings, 3u);
     EXPECT_EQ(record.SpecialSeeds[3], 0) << "the current progress is replaced, not merged";
     EXPECT_EQ(record.Counters[200], 0u);
-    EXPECT_EQ(popUps, 1) << "the popups option comes back";
+    EXPECT_EQ(popUps.Value(), 1) << "the popups option comes back";
     PersistentGameData reloaded;
     ASSERT_TRUE(reloaded.LoadFromDisk(data.LocalPath)) << "the import is saved at once";
     EXPECT_EQ(reloaded.GetRecord().Counters[41], 370u);
@@ -224,13 +225,13 @@ TEST(FirstEditionProgressTest, ADamagedFileIsRefusedWithAMessageAndNothingIsLost
         const std::string path = dir / "old.dat";
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(c.Bytes.data()), static_cast<std::streamsize>(c.Bytes.size()));
-        EXPECT_FALSE(OlderProgressImport::ImportFirstEditionSave(data, path, nullptr));
+        EXPECT_FALSE(data.ImportFirstEditionSave(path));
         EXPECT_TRUE(log.Contains(c.Logged)) << log.Text();
         EXPECT_EQ(data.GetRecord().Counters[7], 70u);
         EXPECT_EQ(FileBytes(data.LocalPath), slotBefore);
     }
     CapturedLog log;
-    EXPECT_FALSE(OlderProgressImport::ImportFirstEditionSave(data, dir / "missing.dat", nullptr));
+    EXPECT_FALSE(data.ImportFirstEditionSave(dir / "missing.dat"));
     EXPECT_EQ(data.GetRecord().Counters[7], 70u);
 }
 

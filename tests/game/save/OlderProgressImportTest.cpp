@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CapturedLog.h"
+#include "ImportPopUps.h"
 #include "System/SaveChecksum.h"
 #include "TempDir.h"
 #include "save/OlderProgressImport.h"
@@ -122,9 +124,9 @@ TEST(OlderProgressImportTest, AnImportKeepsTheOldProgressInTheNewPlacesAndSavesI
     PersistentGameData data;
     data.LocalPath = dir / "persistentgamedata1.dat";
     data.EditRecord().SpecialSeeds[3] = 1;
-    uint8_t popUps = 1;
+    const PopUpsOn popUps;
     const std::vector<uint8_t> file = SampleFile("VEMORNGSAVE08R  ", true);
-    ASSERT_TRUE(OlderProgressImport::Import(data, file.data(), file.size(), &popUps));
+    ASSERT_TRUE(data.ImportOlderSave(file.data(), file.size()));
     const PersistentGameData::Record& record = data.GetRecord();
     EXPECT_EQ(record.Achievements[5], 1);
     EXPECT_EQ(record.Achievements[276], 1);
@@ -141,7 +143,7 @@ TEST(OlderProgressImportTest, AnImportKeepsTheOldProgressInTheNewPlacesAndSavesI
     EXPECT_EQ(record.Cutscenes[21], 0u) << "the last old cutscene counter is dropped";
     EXPECT_EQ(record.Settings, 2u);
     EXPECT_EQ(record.SpecialSeeds[3], 0) << "special seeds are not taken over";
-    EXPECT_EQ(popUps, 1) << "the popups option comes back";
+    EXPECT_EQ(popUps.Value(), 1) << "the popups option comes back";
     EXPECT_TRUE(std::filesystem::exists(data.LocalPath)) << "the import is saved at once";
     PersistentGameData reloaded;
     ASSERT_TRUE(reloaded.LoadFromDisk(data.LocalPath));
@@ -155,8 +157,44 @@ TEST(OlderProgressImportTest, AnUnreadableFileChangesNothing)
     data.EditRecord().Counters[7] = 70;
     std::vector<uint8_t> file = SampleFile("VEMORNGSAVE07R  ", true);
     file.resize(200);
-    EXPECT_FALSE(OlderProgressImport::Import(data, file.data(), file.size(), nullptr));
+    EXPECT_FALSE(data.ImportOlderSave(file.data(), file.size()));
     EXPECT_EQ(data.GetRecord().Counters[7], 70u);
+}
+
+// A slot with no file of its own starts from the previous expansion's file of the same name in
+// that expansion's folder, and keeps it in its own file; without one it starts empty.
+TEST(OlderProgressImportTest, ASlotWithoutItsOwnFileTakesThePreviousExpansionsFile)
+{
+    TempDir dir;
+    const std::string previous = "Ballads of Vemor Harrowdeep/persistentgamedata1.dat";
+    const std::string slot = dir / "Ballads of Vemor Harrowdeep+/persistentgamedata1.dat";
+    std::filesystem::create_directories(std::filesystem::path(slot).parent_path());
+    const std::vector<uint8_t> file = SampleFile("VEMORNGSAVE07R  ", true);
+    dir.WriteFile(previous, std::string(file.begin(), file.end()));
+    const PopUpsOn popUps;
+    {
+        CapturedLog log;
+        PersistentGameData data;
+        ASSERT_TRUE(data.LoadFromDisk(slot));
+        EXPECT_TRUE(log.Contains("No PersistentGameData, trying to import KT save.\n"));
+        EXPECT_TRUE(log.Contains("Successfully imported!\n"));
+        EXPECT_EQ(data.GetRecord().Counters[55], 520u);
+        EXPECT_EQ(data.GetRecord().Achievements[276], 1);
+        EXPECT_TRUE(data.IsValid);
+        EXPECT_EQ(popUps.Value(), 1);
+    }
+    EXPECT_EQ(dir.ReadFile(previous), std::string(file.begin(), file.end())) << "the old file stays as it was";
+    PersistentGameData reloaded;
+    ASSERT_TRUE(reloaded.LoadFromDisk(slot)) << "the import was saved in the slot's own file";
+    EXPECT_EQ(reloaded.GetRecord().Counters[55], 520u);
+
+    CapturedLog log;
+    PersistentGameData fresh;
+    EXPECT_FALSE(fresh.LoadFromDisk(dir / "Ballads of Vemor Harrowdeep+/persistentgamedata2.dat"));
+    EXPECT_TRUE(log.Contains("No KT save found!\n"));
+    EXPECT_TRUE(log.Contains("No PersistentGameData yet, creating new one.\n"));
+    EXPECT_EQ(fresh.GetRecord().Counters[55], 0u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Ballads of Vemor Harrowdeep+/persistentgamedata2.dat"));
 }
 
 } // namespace

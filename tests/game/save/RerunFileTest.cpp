@@ -10,7 +10,6 @@
 #include "app/Manager.h"
 #include "items/ItemConfig.h"
 #include "save/GameState.h"
-#include "save/RerunFile.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ protected:
     }
     bool Read(const std::vector<uint8_t>& file, int32_t currentFrame = 0)
     {
-        return RerunFile::Read(file.data(), file.size(), *m_read, "rerunstate1.dat", currentFrame, &m_items);
+        return m_read->ReadRerun(file.data(), file.size(), "rerunstate1.dat", currentFrame, &m_items);
     }
 
     CapturedLog m_log;
@@ -40,7 +39,7 @@ protected:
 
 TEST_F(RerunFileTest, ARerunComesBackWithItsRunAndAPlayerRefilledForTheNewAttempt)
 {
-    ASSERT_TRUE(Read(RerunFile::Write(*m_state)));
+    ASSERT_TRUE(Read(m_state->WriteRerun()));
     EXPECT_EQ(m_read->IsRerun, 1) << "no rerun file is written for the attempt that follows";
     EXPECT_EQ(m_read->Difficulty, 2);
     EXPECT_EQ(m_read->AchievementBlock, 1);
@@ -58,16 +57,16 @@ TEST_F(RerunFileTest, ARerunComesBackWithItsRunAndAPlayerRefilledForTheNewAttemp
 
 TEST_F(RerunFileTest, AnOlderRerunWithoutTheModdingByteKeepsItsResetValue)
 {
-    ASSERT_TRUE(Read(RerunFile::Write(*m_state, 60)));
+    ASSERT_TRUE(Read(m_state->WriteRerun(60)));
     EXPECT_EQ(m_read->ModsEnabled, 0);
     EXPECT_EQ(m_read->Player.SecondaryActiveItem[0], 33);
-    ASSERT_TRUE(Read(RerunFile::Write(*m_state, 61)));
+    ASSERT_TRUE(Read(m_state->WriteRerun(61)));
     EXPECT_EQ(m_read->ModsEnabled, 1);
 }
 
 TEST_F(RerunFileTest, OneChangedByteIsRefusedBeforeAnyFieldIsRead)
 {
-    std::vector<uint8_t> file = RerunFile::Write(*m_state);
+    std::vector<uint8_t> file = m_state->WriteRerun();
     file[17] ^= 0x01;
     m_read->Difficulty = 77;
     EXPECT_FALSE(Read(file));
@@ -79,7 +78,7 @@ TEST_F(RerunFileTest, OneChangedByteIsRefusedBeforeAnyFieldIsRead)
 // The rerun record starts the same run again from its saved start seed.
 TEST_F(RerunFileTest, ContinuingARerunStartsTheRunFromItsSeed)
 {
-    ASSERT_TRUE(Read(RerunFile::Write(*m_state)));
+    ASSERT_TRUE(Read(m_state->WriteRerun()));
     // Both are too large for the test's stack under the sanitizer.
     const auto ownedManager = std::make_unique<Manager>();
     const auto ownedGame = std::make_unique<Game>();

@@ -12,7 +12,6 @@
 #include "RunStateFixture.h"
 #include "System/SaveChecksum.h"
 #include "save/GameState.h"
-#include "save/RunStateFile.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ std::unique_ptr<GameState> FixedRun()
 
 bool ReadInto(const std::vector<uint8_t>& file, GameState& state, int32_t currentFrame = 0)
 {
-    return RunStateFile::Read(file.data(), file.size(), state, "gamestate1.dat", currentFrame);
+    return state.Read(file.data(), file.size(), "gamestate1.dat", currentFrame);
 }
 
 void PutU32(std::vector<uint8_t>& file, size_t offset, uint32_t value)
@@ -111,7 +110,7 @@ TEST(RunStateFileTest, AWrittenRunReadsBackFieldByField)
 {
     CapturedLog log;
     auto written = FixedRun();
-    const std::vector<uint8_t> file = RunStateFile::Write(*written);
+    const std::vector<uint8_t> file = written->Write();
     auto read = std::make_unique<GameState>();
     ASSERT_TRUE(ReadInto(file, *read));
     ExpectSameRun(*written, *read);
@@ -125,7 +124,7 @@ TEST(RunStateFileTest, AWrittenRunReadsBackFieldByField)
 TEST(RunStateFileTest, TheByteLayoutOfAFixedRunMatchesItsGoldenFile)
 {
     auto state = FixedRun();
-    const std::vector<uint8_t> file = RunStateFile::Write(*state);
+    const std::vector<uint8_t> file = state->Write();
     ASSERT_GE(file.size(), 20u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 16), std::string("VEMORNG_GSR0066\0", 16));
     std::string message;
@@ -147,7 +146,7 @@ TEST(RunStateFileTest, AFileOfThePreviousVersionLoadsUnchanged)
     ExpectSameRun(*expected, *read);
     EXPECT_EQ(read->PlayerExtra.ItemTimerA, 0);
     EXPECT_TRUE(read->PlayerExtra.CoPlayerControllers.empty());
-    EXPECT_TRUE(RunStateFile::Write(*expected, 65) == file);
+    EXPECT_TRUE(expected->Write(65) == file);
 }
 
 struct Damage
@@ -177,7 +176,7 @@ TEST(RunStateFileTest, DamagedTruncatedAndForeignFilesAreRefusedWithAMessage)
          "Invalid history count 2147483647. Save file gamestate1.dat might be corrupt"},
     };
     auto fixed = FixedRun();
-    const std::vector<uint8_t> good = RunStateFile::Write(*fixed);
+    const std::vector<uint8_t> good = fixed->Write();
     for (const Damage& damage : cases)
     {
         SCOPED_TRACE(damage.Name);
@@ -203,7 +202,7 @@ TEST(RunStateFileTest, TheRoomCountIsReadUpTo127)
         CapturedLog log;
         auto state = FixedRun();
         state->Floor.RoomCount = c.Rooms;
-        const std::vector<uint8_t> file = RunStateFile::Write(*state);
+        const std::vector<uint8_t> file = state->Write();
         auto read = std::make_unique<GameState>();
         EXPECT_EQ(ReadInto(file, *read), c.Read);
         EXPECT_EQ(log.Contains("[warn] Invalid room count 128. Save file gamestate1.dat might be corrupt.\n"), !c.Read);
@@ -214,7 +213,7 @@ TEST(RunStateFileTest, AHistoryEntryWithoutItsTimeTakesTheCurrentFrame)
 {
     auto state = FixedRun();
     state->History[1].Time = -1;
-    const std::vector<uint8_t> file = RunStateFile::Write(*state);
+    const std::vector<uint8_t> file = state->Write();
     auto read = std::make_unique<GameState>();
     ASSERT_TRUE(ReadInto(file, *read, 4321));
     EXPECT_EQ(read->History[0].Time, 300);
@@ -260,7 +259,7 @@ TEST(RunStateFileTest, OlderVersionsAreReadWithoutTheFieldsTheyLacked)
             state->ItemPools.Removed.assign(c.Version < 53 ? 511 : 553, false);
             state->ItemPools.TrinketsAvailable.assign(c.Version < 53 ? 120 : 129, true);
         }
-        const std::vector<uint8_t> file = RunStateFile::Write(*state, c.Version);
+        const std::vector<uint8_t> file = state->Write(c.Version);
         auto read = std::make_unique<GameState>();
         ASSERT_TRUE(ReadInto(file, *read));
         EXPECT_EQ(read->Version, c.Version);
@@ -285,7 +284,7 @@ TEST(RunStateFileTest, AFollowerCountAboveTenReadsTenAndGoesOn)
 {
     auto state = FixedRun();
     state->Player.Followers.assign(12, PlayerRecord::Follower{20, 0, 1, 2, 3.5f, 7.0f});
-    const std::vector<uint8_t> file = RunStateFile::Write(*state);
+    const std::vector<uint8_t> file = state->Write();
     auto read = std::make_unique<GameState>();
     // The two followers past ten are taken for the next fields, which then no longer fit.
     EXPECT_FALSE(ReadInto(file, *read));

@@ -13,11 +13,8 @@
 #include "RunStateFixture.h"
 #include "TempDir.h"
 #include "save/GameState.h"
-#include "save/RunStateFile.h"
 
 namespace {
-
-using Result = RunStateFile::LoadResult;
 
 class RunStateStorageTest : public ::testing::Test
 {
@@ -26,6 +23,8 @@ protected:
     {
         ZIRK::Filesys::g_SaveDataManager.SetWritable(true);
         FillFixedRun(*m_state);
+        m_state->RunPath = RunPath();
+        m_state->RerunPath = m_dir / "rerunstate1.dat";
     }
     std::string RunPath() const { return m_dir / "gamestate1.dat"; }
     std::string Neighbour() const { return m_dir / "persistentgamedata1.dat"; }
@@ -38,30 +37,73 @@ protected:
 
 TEST_F(RunStateStorageTest, ASavedRunLoadsBackAndNoFileMeansNoRun)
 {
-    EXPECT_EQ(RunStateFile::Load(RunPath(), *m_loaded, 0), Result::Missing);
-    ASSERT_TRUE(RunStateFile::Save(RunPath(), *m_state));
+    EXPECT_FALSE(m_loaded->Load(RunPath(), 0));
+    EXPECT_FALSE(std::filesystem::exists(RunPath() + ".bad")) << "no file is no damaged file";
+    m_dir.WriteFile("rerunstate1.dat", "an ended run");
+    ASSERT_TRUE(m_state->Save());
     EXPECT_FALSE(std::filesystem::exists(RunPath() + ".tmp")) << "no temporary file is left behind";
-    ASSERT_EQ(RunStateFile::Load(RunPath(), *m_loaded, 0), Result::Loaded);
+    EXPECT_FALSE(std::filesystem::exists(m_state->RerunPath)) << "a saved run replaces the slot's rerun";
+    ASSERT_TRUE(m_loaded->Load(RunPath(), 0));
+    EXPECT_EQ(m_loaded->RunPath, RunPath());
     ExpectSameRun(*m_state, *m_loaded);
+    m_loaded->Delete();
+    EXPECT_FALSE(std::filesystem::exists(RunPath()));
+    EXPECT_EQ(m_loaded->Floor.RoomCount, 0) << "a deleted run is cleared too";
 }
 
 TEST_F(RunStateStorageTest, ADamagedFileIsKeptAsBadAndTheSlotsOtherFilesStayAsTheyWere)
 {
     m_dir.WriteFile("persistentgamedata1.dat", "progress");
-    ASSERT_TRUE(RunStateFile::Save(RunPath(), *m_state));
+    ASSERT_TRUE(m_state->Save());
     std::string bytes = m_dir.ReadFile("gamestate1.dat");
     bytes[bytes.size() / 2] ^= 0x20;
     m_dir.WriteFile("gamestate1.dat", bytes);
 
-    EXPECT_EQ(RunStateFile::Load(RunPath(), *m_loaded, 0), Result::Refused);
+    EXPECT_FALSE(m_loaded->Load(RunPath(), 0));
     EXPECT_TRUE(m_log.Contains("could not be read; a copy of it is kept as")) << m_log.Text();
     EXPECT_EQ(m_dir.ReadFile("gamestate1.dat.bad"), bytes);
     EXPECT_EQ(m_dir.ReadFile("gamestate1.dat"), bytes) << "the file waits for the next save";
     EXPECT_EQ(m_dir.ReadFile("persistentgamedata1.dat"), "progress");
     EXPECT_EQ(m_loaded->Floor.RoomCount, 0) << "nothing of the damaged file is kept";
-    ASSERT_TRUE(RunStateFile::Save(RunPath(), *m_state));
-    EXPECT_EQ(RunStateFile::Load(RunPath(), *m_loaded, 0), Result::Loaded);
+    ASSERT_TRUE(m_state->Save());
+    EXPECT_TRUE(m_loaded->Load(RunPath(), 0));
     EXPECT_EQ(m_dir.ReadFile("gamestate1.dat.bad"), bytes);
+}
+
+TEST_F(RunStateStorageTest, TheRerunFileIsSavedLoadedKeptWhenDamagedAndDeleted)
+{
+    const std::string rerun = m_state->RerunPath;
+    EXPECT_FALSE(m_loaded->LoadRerun(rerun, 0, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(rerun + ".bad")) << "no file is no damaged file";
+    m_state->IsRerun = 0;
+    ASSERT_TRUE(m_state->SaveRerun());
+    ASSERT_TRUE(m_loaded->LoadRerun(rerun, 0, nullptr));
+    EXPECT_EQ(m_loaded->RerunPath, rerun);
+    EXPECT_EQ(m_loaded->IsRerun, 1);
+    EXPECT_EQ(m_loaded->RunSeeds.StartSeed, m_state->RunSeeds.StartSeed);
+
+    std::string bytes = m_dir.ReadFile("rerunstate1.dat");
+    bytes[bytes.size() / 2] ^= 0x20;
+    m_dir.WriteFile("rerunstate1.dat", bytes);
+    EXPECT_FALSE(m_loaded->LoadRerun(rerun, 0, nullptr));
+    EXPECT_EQ(m_dir.ReadFile("rerunstate1.dat.bad"), bytes);
+    EXPECT_TRUE(m_loaded->History.empty()) << "nothing of the damaged file is kept";
+
+    m_loaded->DeleteRerun();
+    EXPECT_FALSE(std::filesystem::exists(rerun));
+    EXPECT_TRUE(std::filesystem::exists(rerun + ".bad"));
+}
+
+TEST_F(RunStateStorageTest, WithoutItsFileNameNothingIsWrittenOrRemoved)
+{
+    auto state = std::make_unique<GameState>();
+    EXPECT_FALSE(state->Save());
+    EXPECT_TRUE(m_log.Contains("[warn] GameState::Save: no filename specified.\n"));
+    state->Delete();
+    EXPECT_TRUE(m_log.Contains("[warn] GameState::Delete: no filename specified.\n"));
+    state->DeleteRerun();
+    EXPECT_TRUE(m_log.Contains("[warn] GameState::DeleteRerun: no filename specified.\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.Path()));
 }
 
 // A save killed at any moment leaves the old run or the new one, never a mix of them.
@@ -70,7 +112,7 @@ TEST_F(RunStateStorageTest, KillingTheProcessWhileItSavesLeavesAWholeRun)
     constexpr int32_t kOldFrame = 1000;
     constexpr int kKills = 40;
     m_state->FrameCount = kOldFrame;
-    ASSERT_TRUE(RunStateFile::Save(RunPath(), *m_state));
+    ASSERT_TRUE(m_state->Save());
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> delay(0, 15000);
     for (int kill = 0; kill < kKills; ++kill)
@@ -82,13 +124,13 @@ TEST_F(RunStateStorageTest, KillingTheProcessWhileItSavesLeavesAWholeRun)
             for (int32_t frame = kOldFrame + 1;; ++frame)
             {
                 m_state->FrameCount = frame;
-                RunStateFile::Save(RunPath(), *m_state);
+                m_state->Save();
             }
         }
         usleep(static_cast<useconds_t>(delay(random)));
         ::kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        ASSERT_EQ(RunStateFile::Load(RunPath(), *m_loaded, 0), Result::Loaded) << "after kill " << kill;
+        ASSERT_TRUE(m_loaded->Load(RunPath(), 0)) << "after kill " << kill;
         EXPECT_GE(m_loaded->FrameCount, kOldFrame);
         m_state->FrameCount = m_loaded->FrameCount;
         ExpectSameRun(*m_state, *m_loaded);

@@ -8,7 +8,6 @@
 #include "player/PlayerManager.h"
 #include "player/PlayerRecord.h"
 #include "save/GameState.h"
-#include "save/RunStateFile.h"
 #include "save/SavedPlayerExtras.h"
 
 namespace {
@@ -51,9 +50,9 @@ protected:
         auto saved = std::make_unique<GameState>();
         Players().StoreGameState(saved->Player);
         SavedPlayerExtras::Store(Players(), saved->PlayerExtra);
-        const std::vector<uint8_t> file = RunStateFile::Write(*saved);
+        const std::vector<uint8_t> file = saved->Write();
         auto read = std::make_unique<GameState>();
-        EXPECT_TRUE(RunStateFile::Read(file.data(), file.size(), *read, "gamestate1.dat", 0));
+        EXPECT_TRUE(read->Read(file.data(), file.size(), "gamestate1.dat", 0));
         return read;
     }
 

@@ -43,14 +43,14 @@ TEST(ScoreSheetTest, TheBonusesPenaltiesAndFinalScoreAddUpAsAWholeTable)
          500, 340, 0, 0, 0, 0, 0, 840},
         {"a boss room cleared counts 100, a large one 200, its visit 10",
          [](ScoreSheet& s, ScoreSheet::RunFacts&) {
-             s.AddRoomCleared(5, 1, false);
-             s.AddRoomCleared(5, 2, false);
-             s.AddRoomExplored(5, 1);
+             s.CountRoom(5, 1, false);
+             s.CountRoom(5, 8, false);
+             s.CountRoomVisit(5, 1);
          },
          500, 0, 310, 0, 0, 0, 0, 810},
         {"boss challenges, special kills, both secrets and bonus points",
          [](ScoreSheet& s, ScoreSheet::RunFacts& f) {
-             s.AddRoomCleared(11, 1, true);
+             s.CountRoom(11, 1, true);
              s.SpecialBossKills = 2;
              s.BonusPoints = 7;
              f.BossRushDoorMade = true;
@@ -69,9 +69,11 @@ TEST(ScoreSheetTest, TheBonusesPenaltiesAndFinalScoreAddUpAsAWholeTable)
              f.Stage = 4;
              s.Ending = 2;
              f.TimeCounter = 9000;
-             s.AddRoomCleared(1, 3, false);
-             s.AddRoomExplored(1, 4);
-             s.AddRoomExplored(8, 1);
+             s.CountRoom(1, 8, false);
+             s.CountRoom(1, 1, false);
+             s.CountRoomVisit(1, 8);
+             s.CountRoomVisit(1, 12);
+             s.CountRoomVisit(8, 1);
              f.DamageTaken = 6;
              s.SchwagPoints = 50;
              f.Player = ScoreSheet::Hearts{6, 4, 2, 0, 0, 0, 0};
@@ -108,10 +110,11 @@ TEST(ScoreSheetTest, TheStoredWordsComeBackInTheirOrder)
     sheet.SchwagPoints = 40;
     sheet.BonusPoints = 3;
     sheet.Ending = 2;
-    sheet.AddRoomCleared(0, 2, false);
-    sheet.AddRoomExplored(0, 3);
-    sheet.AddRoomCleared(23, 1, false);
-    sheet.AddRoomCleared(11, 1, true);
+    sheet.CountRoom(0, 9, false);
+    sheet.CountRoomVisit(0, 10);
+    sheet.CountRoomVisit(0, 2);
+    sheet.CountRoom(23, 1, false);
+    sheet.CountRoom(11, 1, true);
     sheet.SpecialBossKills = 4;
     ScoreSheet::StoredWords words{};
     sheet.Store(words);
@@ -128,6 +131,40 @@ TEST(ScoreSheetTest, TheStoredWordsComeBackInTheirOrder)
     ScoreSheet::StoredWords again{};
     restored.Store(again);
     EXPECT_EQ(again, words);
+}
+
+TEST(ScoreSheetTest, ARoomCountsTwiceForTheLargestShapesAndAsABossChallengeOnlyAsAChallengeRoom)
+{
+    struct RoomCase
+    {
+        int32_t Type;
+        int32_t Shape;
+        bool FloorHasBossChallenge;
+        int32_t Cleared;
+        int32_t BossChallenges;
+    };
+    const RoomCase cases[] = {
+        {5, 1, false, 1, 0},  {5, 7, false, 1, 0},   {5, 8, false, 2, 0}, {5, 12, false, 2, 0},
+        {5, 13, false, 1, 0}, {5, 8, true, 2, 0},    {11, 1, true, 1, 1}, {11, 9, true, 2, 2},
+        {11, 1, false, 1, 0}, {23, 12, false, 2, 0}, {0, 0, false, 1, 0},
+    };
+    for (const RoomCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.Type << " shape " << c.Shape);
+        ScoreSheet sheet;
+        sheet.CountRoom(c.Type, c.Shape, c.FloorHasBossChallenge);
+        sheet.CountRoomVisit(c.Type, c.Shape);
+        EXPECT_EQ(sheet.RoomsCleared[static_cast<size_t>(c.Type)], c.Cleared);
+        EXPECT_EQ(sheet.RoomsExplored[static_cast<size_t>(c.Type)], c.Cleared) << "a visit counts as a clear does";
+        EXPECT_EQ(sheet.BossChallengesCleared, c.BossChallenges);
+    }
+    ScoreSheet outside;
+    outside.CountRoom(24, 8, true);
+    outside.CountRoom(-1, 8, true);
+    outside.CountRoomVisit(24, 8);
+    ScoreSheet::StoredWords words{};
+    outside.Store(words);
+    EXPECT_EQ(words, ScoreSheet::StoredWords{}) << "room types outside 0..23 are not counted";
 }
 
 TEST(ScoreSheetTest, EachCollectedPickupAddsItsPoints)

@@ -4,15 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "Filesys/SaveDataManager.h"
 #include "MenuFixture.h"
 #include "app/ModProgramHost.h"
 #include "entity/EntityConfig.h"
 #include "mods/ModDrawLog.h"
 #include "mods/ModManager.h"
 #include "save/GameState.h"
-#include "save/RerunFile.h"
-#include "save/RunStateFile.h"
 #include "ui/MenuDrawLog.h"
 #include "Graphics/ProceduralImageBase.h"
 
@@ -49,14 +46,13 @@ protected:
         state->RunSeeds.Effects.set(kSavedSeedEffect);
         if (left == Left::SavedRun)
         {
-            EXPECT_TRUE(RunStateFile::Save(::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false), *state));
+            state->RunPath = ::Manager::GetSlotFileName(::Manager::SlotFile::GameState, 1, false);
+            EXPECT_TRUE(state->Save());
         }
         if (left == Left::Rerun)
         {
-            const std::vector<uint8_t> bytes = RerunFile::Write(*state);
-            const std::string path = ::Manager::GetSlotFileName(::Manager::SlotFile::RerunState, 1, false);
-            EXPECT_TRUE(ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically(path.c_str(), bytes.data(),
-                                                                              static_cast<uint32_t>(bytes.size())));
+            state->RerunPath = ::Manager::GetSlotFileName(::Manager::SlotFile::RerunState, 1, false);
+            EXPECT_TRUE(state->SaveRerun());
         }
         EXPECT_TRUE(m_manager->LoadPersistentGameData(1));
         return Open(MENU_GAME);

@@ -8,10 +8,13 @@
 
 #include "Graphics/DisplayValues.h"
 #include "MenuFixture.h"
+#include "animation/AnmCache.h"
 #include "app/GameOverlayHost.h"
 #include "app/ManagerMenuHost.h"
 #include "player/Entity_Player.h"
 #include "save/PersistentGameData.h"
+#include "save/Leaderboard.h"
+#include "save/ScoreSheet.h"
 #include "ui/DeathScreen.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
@@ -242,6 +245,53 @@ TEST_F(PauseAndDeathPopupsTest, QuittingADailyRunNeedsTheYesAnswer)
         EXPECT_EQ(g_Game->GetLeaderboard().IsActive(), yes) << "the ended daily run shows its score";
         Pause().Reset();
     }
+}
+
+// Decoding the screens' pictures is most of what loading them costs, and most games never show
+// them: they are loaded when first shown, and again after each Load.
+TEST_F(PauseAndDeathPopupsTest, ThePausePicturesAreLoadedWhenTheScreenFirstShows)
+{
+    const auto sheetsLoaded = [] {
+        for (const ANM2* sprite : {&Pause().Sprite, &Pause().StatsSprite, &Pause().DiarySprite})
+            for (const AnmLayerState& layer : sprite->LayerStates)
+                if (!layer.GraphicsLoaded)
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(Pause().Sprite.Loaded) << "the animations are there at Load";
+    EXPECT_FALSE(Pause().Sprite.LayerStates.empty());
+    EXPECT_FALSE(sheetsLoaded());
+    EXPECT_EQ(Pause().SeedFont, nullptr);
+    ASSERT_NE(Pause().QuitPrompt, nullptr);
+    EXPECT_FALSE(Pause().QuitPrompt->Sprite.Loaded) << "nor by the run's start";
+
+    Pause().Open();
+    EXPECT_TRUE(sheetsLoaded());
+    EXPECT_TRUE(Pause().QuitPrompt->Sprite.Loaded);
+    ASSERT_NE(Pause().SeedFont, nullptr);
+    EXPECT_TRUE(Pause().SeedFont->IsLoaded());
+
+    // A language change loads the screen again; drawing the open paper brings the pictures back.
+    Pause().Load();
+    EXPECT_FALSE(sheetsLoaded());
+    Pause().State = PauseScreen::PAUSE_OPEN;
+    EXPECT_NE(Drawn([] { Pause().Render(); }).find("pause state 1"), std::string::npos);
+    EXPECT_TRUE(sheetsLoaded());
+    ASSERT_NE(Pause().SeedFont, nullptr);
+    EXPECT_TRUE(Pause().SeedFont->IsLoaded());
+}
+
+TEST_F(PauseAndDeathPopupsTest, TheScoreSheetsPictureIsLoadedWhenTheBoardIsFirstDrawn)
+{
+    Leaderboard& board = g_Game->GetLeaderboard();
+    EXPECT_FALSE(g_AnmCache.HasImage("gfx/ui/scoremenu.png"));
+    board.ShowScore(20260101, ScoreSheet(), false);
+    ASSERT_TRUE(board.IsActive());
+    EXPECT_FALSE(g_AnmCache.HasImage("gfx/ui/scoremenu.png")) << "not before it is drawn";
+    const std::string drawn = Drawn([&] { board.Render(); });
+    EXPECT_TRUE(g_AnmCache.HasImage("gfx/ui/scoremenu.png"));
+    EXPECT_NE(drawn.find("score Stage bonus:"), std::string::npos) << "its lines are drawn";
+    board.Hide();
 }
 
 TEST_F(PauseAndDeathPopupsTest, TheCompletionMarksOfTheCharacterShowOnThePaper)

@@ -212,7 +212,6 @@ TEST_F(LaserBeamDrawTest, EachKindOfStraightBeamDrawsItsOwnWay)
         {LaserLight, true, "piece"},      // one quad of the origin layer, 10 wide each way
         {LaserGuide, true, "piece"},
         {LaserBeam, false, "piece"},      // a beam sprite of one layer is all body
-        {LaserWideBeam, true, "sprite"},  // the sprite whole at the render position
         {LaserCone, true, "sprite"},
     };
     for (const Case& c : cases)
@@ -250,6 +249,58 @@ TEST_F(LaserBeamDrawTest, EachKindOfStraightBeamDrawsItsOwnWay)
         EXPECT_NEAR(q.Corner[1].Y, 133.0f + half, 0.01f);
         EXPECT_NEAR(q.Corner[2].X, 191.0f, 0.01f);
     }
+}
+
+TEST_F(LaserBeamDrawTest, AnEnemysWideBeamSpansItsWholeLengthAsAPlayersSampledOneDoes)
+{
+    // Both fired from world (200, 280), render (162, 135), along +x in the room whose right wall
+    // stands at world x 580. The sampled beam runs to 20 units past the wall, render 422; the
+    // enemy's straight beam 100 units further, 500 long: render 487. The bundled wide beam is 32 wide.
+    Entity* monster = m_world->GetGame().Spawn(11, 0, Vector2(200, 280), Vector2(), nullptr, 0, 77);
+    ASSERT_NE(monster, nullptr);
+    Entity_Laser* straight = Entity_Laser::ShootAngle(LaserWideBeam, Vector2(200, 280), 0.0f, 0, Vector2(), monster);
+    m_world->Player.Position = Vector2(200, 280);
+    Entity_Laser* sampled = Beam(m_world->Player.Position, 0.0f, Vector2(), &m_world->Player);
+    ASSERT_NE(straight, nullptr);
+    ASSERT_NE(sampled, nullptr);
+    sampled->Variant = LaserWideBeam;
+    sampled->SpawnerType = EntPlayer;
+    ASSERT_TRUE(sampled->GetSprite().Load("gfx/weapons/widebeam.anm2", true));
+    sampled->GetSprite().Play(sampled->GetSprite().GetDefaultAnimation(), true);
+    straight->Update();
+    sampled->Update();
+    ASSERT_FALSE(straight->SampleLaser);
+    ASSERT_TRUE(sampled->SampleLaser);
+    EXPECT_NEAR(straight->LaserLength, 500.0f, 0.01f);
+
+    m_log.Text.clear();
+    sampled->Render(Vector2());
+    const std::vector<Drawn> strip = Only(Recorded(), "strip");
+    ASSERT_FALSE(strip.empty());
+    EXPECT_NEAR(strip.back().Corner[2].X, 422.0f, 0.5f);
+
+    m_log.Text.clear();
+    straight->Render(Vector2());
+    std::vector<Drawn> draws = Recorded();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].Part, "body");
+    const Drawn& q = draws[0];
+    EXPECT_NEAR(q.V1 - q.V0, 325.0f, 0.001f) << "the texture repeats along the 500 units";
+    EXPECT_FLOAT_EQ(q.U1 - q.U0, 32.0f);
+    EXPECT_NEAR(q.Corner[0].X, 162.0f, 0.01f);
+    EXPECT_NEAR(q.Corner[0].Y, 119.0f, 0.01f);
+    EXPECT_NEAR(q.Corner[1].Y, 151.0f, 0.01f);
+    EXPECT_NEAR(q.Corner[2].X, 487.0f, 0.01f);
+    EXPECT_NEAR(q.Corner[3].Y, 151.0f, 0.01f);
+
+    // Fading, it narrows as the sampled strip does.
+    straight->GetSprite().Scale.X = 0.5f;
+    m_log.Text.clear();
+    straight->Render(Vector2());
+    draws = Recorded();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_NEAR(draws[0].Corner[0].Y, 127.0f, 0.01f);
+    EXPECT_NEAR(draws[0].Corner[1].Y, 143.0f, 0.01f);
 }
 
 TEST_F(LaserBeamDrawTest, ALiftedBeamCastsItsShadowOnTheFloorLine)

@@ -1,14 +1,6 @@
-#include "save/RunStateFile.h"
+#include <algorithm>
+#include <array>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "Filesys/Path.h"
-#include "Filesys/SaveDataManager.h"
 #include "System/Log.h"
 #include "save/GameState.h"
 #include "save/RunStateCodec.h"
@@ -21,8 +13,6 @@ namespace Sections = RunStateSections;
 constexpr uint32_t kMaxRoomCount = 127;
 constexpr int32_t kGridRoomSlots = 128;
 constexpr size_t kTrailerSize = 4;
-// A run-state file is a few megabytes at most; anything past this is not one.
-constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
 constexpr uint32_t kReservedRunWordVersion = 64;
 constexpr uint32_t kRunTimeVersion = 52;
 
@@ -116,10 +106,7 @@ bool RoomRecords(RunStateCodec& codec, GameState& s, const char* fileName)
     }
     f.RoomCount = static_cast<int32_t>(count);
     const auto room = [&](int32_t slot) {
-        if (Sections::Room(codec, f.Rooms[static_cast<size_t>(slot)], f.LayoutKeys[static_cast<size_t>(slot)]))
-            return true;
-        Log(LOG_WARN, "[warn] Could not read room #%d. Save file %s might be corrupt.\n", slot, fileName);
-        return false;
+        return codec.IsReading() ? s.ReadRoom(slot, codec, fileName) : s.WriteRoom(slot, codec);
     };
     for (int32_t slot = 0; slot < static_cast<int32_t>(count); ++slot)
         if (!room(slot))
@@ -174,50 +161,43 @@ bool Fields(RunStateCodec& codec, GameState& s, const char* fileName, int32_t cu
     if (codec.IsReading())
         Log(LOG_INFO, "Modding enabled: %d\n", s.ModsEnabled != 0 ? 1 : 0);
     // Room for the familiars' and the room rules' own records, which follow the player's.
-    return Sections::Player(codec, s.Player, fileName) &&
-           Sections::PlayerTimersAndControllers(codec, s.Player, s.PlayerExtra) &&
-           Sections::ItemPools(codec, s.ItemPools) &&
-           SeedsAndBosses(codec, s);
-}
-
-std::string Joined(const std::string& path)
-{
-    std::unique_ptr<char[]> joined(ZIRK::Filesys::JoinPath(path.c_str(), nullptr));
-    return joined ? std::string(joined.get()) : path;
+    const bool player = codec.IsReading() ? s.ReadPlayer(codec, fileName) : s.WritePlayer(codec);
+    return player && Sections::PlayerTimersAndControllers(codec, s.Player, s.PlayerExtra) &&
+           Sections::ItemPools(codec, s.ItemPools) && SeedsAndBosses(codec, s);
 }
 
 } // namespace
 
-std::vector<uint8_t> RunStateFile::Write(GameState& state, uint32_t version)
+std::vector<uint8_t> GameState::Write(uint32_t version)
 {
     RunStateCodec codec(version);
-    Fields(codec, state, "", 0);
+    Fields(codec, *this, "", 0);
     std::vector<uint8_t> file;
     file.reserve(codec.Output().size() + Sections::kHeaderSize + kTrailerSize);
     Sections::WriteHeader(file, version);
     file.insert(file.end(), codec.Output().begin(), codec.Output().end());
-    state.ChecksumValue = codec.Checksum();
-    Sections::AppendTrailer(file, state.ChecksumValue);
+    ChecksumValue = codec.Checksum();
+    Sections::AppendTrailer(file, ChecksumValue);
     return file;
 }
 
-bool RunStateFile::Read(const uint8_t* data, size_t size, GameState& state, const char* fileName, int32_t currentFrame)
+bool GameState::Read(const uint8_t* data, size_t size, const char* fileName, int32_t currentFrame)
 {
     const uint32_t version = Sections::ParseHeaderVersion(data, size);
-    if (version < Sections::kOldestVersion || version > Sections::kVersion)
+    if (version < Sections::kOldestVersion || version > kVersion)
     {
-        Log(LOG_WARN, "[warn] GameState header is incorrect (%u != %u).\n", version, Sections::kVersion);
+        Log(LOG_WARN, "[warn] GameState header is incorrect (%u != %u).\n", version, kVersion);
         return false;
     }
     Log(LOG_INFO, "GameState Version Loaded: %u\n", version);
-    state.Version = version;
-    if (!Sections::ChecksumMatches(data, size, state.ChecksumValue))
+    Version = version;
+    if (!Sections::ChecksumMatches(data, size, ChecksumValue))
     {
         Log(LOG_WARN, "[warn] Bad Gamestate Offset! Gamestate corrupted or has new data!\n");
         return false;
     }
     RunStateCodec codec(data + Sections::kHeaderSize, size - Sections::kHeaderSize - kTrailerSize, version);
-    if (!Fields(codec, state, fileName, currentFrame))
+    if (!Fields(codec, *this, fileName, currentFrame))
     {
         Log(LOG_WARN, "[warn] Save file %s might be corrupt: it ends inside a field.\n", fileName);
         return false;
@@ -230,73 +210,35 @@ bool RunStateFile::Read(const uint8_t* data, size_t size, GameState& state, cons
     return true;
 }
 
-bool RunStateFile::Save(const std::string& path, GameState& state)
+bool GameState::WriteRoom(int32_t index, RunStateCodec& codec)
 {
-    if (path.empty())
-    {
-        Log(LOG_WARN, "[warn] GameState::Save: no filename specified.\n");
-        return false;
-    }
-    const std::vector<uint8_t> bytes = Write(state);
-    if (!ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically(path.c_str(), bytes.data(),
-                                                              static_cast<uint32_t>(bytes.size())))
-    {
-        Log(LOG_ERROR, "Could not save the run to %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return Sections::Room(codec, Floor.Rooms[static_cast<size_t>(index)], Floor.LayoutKeys[static_cast<size_t>(index)]);
 }
 
-RunStateFile::LoadResult RunStateFile::Load(const std::string& path, GameState& state, int32_t currentFrame)
+bool GameState::ReadRoom(int32_t index, RunStateCodec& codec, const char* fileName)
 {
-    state.Clear();
-    std::vector<uint8_t> bytes;
-    bool missing = false;
-    if (!ReadWholeFile(path, bytes, missing) && missing)
-        return LoadResult::Missing;
-    if (Read(bytes.data(), bytes.size(), state, path.c_str(), currentFrame))
-        return LoadResult::Loaded;
-    Log(LOG_ERROR, "The saved run %s could not be read; a copy of it is kept as %s.bad\n", path.c_str(), path.c_str());
-    KeepAsBad(path, bytes);
-    state.Clear();
-    return LoadResult::Refused;
+    if (Sections::Room(codec, Floor.Rooms[static_cast<size_t>(index)], Floor.LayoutKeys[static_cast<size_t>(index)]))
+        return true;
+    Log(LOG_WARN, "[warn] Could not read room #%d. Save file %s might be corrupt.\n", index, fileName);
+    return false;
 }
 
-void RunStateFile::Delete(const std::string& path)
+bool GameState::WritePlayer(RunStateCodec& codec)
 {
-    if (path.empty())
-    {
-        Log(LOG_WARN, "[warn] GameState::Delete: no filename specified.\n");
-        return;
-    }
-    std::remove(Joined(path).c_str());
+    return Sections::Player(codec, Player, "");
 }
 
-bool RunStateFile::ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, bool& missing)
+bool GameState::ReadPlayer(RunStateCodec& codec, const char* fileName)
 {
-    bytes.clear();
-    const int fd = open(Joined(path).c_str(), O_RDONLY | O_CLOEXEC);
-    missing = fd < 0 && errno == ENOENT;
-    if (fd < 0)
-        return false;
-    struct stat info;
-    bool ok = fstat(fd, &info) == 0 && info.st_size >= 0 && info.st_size <= kMaxFileSize;
-    if (ok)
-        bytes.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (ok && done < bytes.size())
-    {
-        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-        ok = n > 0;
-        done += ok ? static_cast<size_t>(n) : 0;
-    }
-    close(fd);
-    return ok;
+    return Sections::Player(codec, Player, fileName);
 }
 
-void RunStateFile::KeepAsBad(const std::string& path, const std::vector<uint8_t>& bytes)
+bool GameState::WriteCoPlayer(RunStateCodec& codec, CoPlayerRecord& record)
 {
-    if (bytes.empty() || !ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically((path + ".bad").c_str(), bytes.data(),
-                                                                               static_cast<uint32_t>(bytes.size())))
-        Log(LOG_ERROR, "Could not keep a copy of %s\n", path.c_str());
+    return Sections::CoPlayer(codec, record);
+}
+
+bool GameState::ReadCoPlayer(RunStateCodec& codec, CoPlayerRecord& record)
+{
+    return Sections::CoPlayer(codec, record);
 }

@@ -1,5 +1,3 @@
-#include "save/RerunFile.h"
-
 #include "System/Log.h"
 #include "items/ItemConfig.h"
 #include "save/GameState.h"
@@ -19,9 +17,10 @@ bool Fields(RunStateCodec& codec, GameState& s, const char* fileName, int32_t cu
         return false;
     if (codec.Version() >= kModdingFlagVersion && !codec.Value(s.ModsEnabled))
         return false;
-    return Sections::History(codec, s.History, fileName, currentFrame) &&
-           Sections::Player(codec, s.Player, fileName) &&
-           Sections::PlayerTimersAndControllers(codec, s.Player, s.PlayerExtra) &&
+    if (!Sections::History(codec, s.History, fileName, currentFrame))
+        return false;
+    const bool player = codec.IsReading() ? s.ReadPlayer(codec, fileName) : s.WritePlayer(codec);
+    return player && Sections::PlayerTimersAndControllers(codec, s.Player, s.PlayerExtra) &&
            Sections::StartSeed(codec, s.RunSeeds);
 }
 
@@ -36,40 +35,40 @@ void Refill(PlayerRecord& player, const ItemConfig* items)
 
 } // namespace
 
-std::vector<uint8_t> RerunFile::Write(GameState& state, uint32_t version)
+std::vector<uint8_t> GameState::WriteRerun(uint32_t version)
 {
     RunStateCodec codec(version);
-    Fields(codec, state, "", 0);
+    Fields(codec, *this, "", 0);
     std::vector<uint8_t> file;
     Sections::WriteHeader(file, version);
     file.insert(file.end(), codec.Output().begin(), codec.Output().end());
-    state.ChecksumValue = codec.Checksum();
-    Sections::AppendTrailer(file, state.ChecksumValue);
+    ChecksumValue = codec.Checksum();
+    Sections::AppendTrailer(file, ChecksumValue);
     return file;
 }
 
-bool RerunFile::Read(const uint8_t* data, size_t size, GameState& state, const char* fileName, int32_t currentFrame,
-                     const ItemConfig* items)
+bool GameState::ReadRerun(const uint8_t* data, size_t size, const char* fileName, int32_t currentFrame,
+                          const ItemConfig* items)
 {
     const uint32_t version = Sections::ParseHeaderVersion(data, size);
-    if (version < Sections::kOldestVersion || version > Sections::kVersion)
+    if (version < Sections::kOldestVersion || version > kVersion)
     {
-        Log(LOG_WARN, "[warn] GameState Rerun header is incorrect (%u != %u).\n", version, Sections::kVersion);
+        Log(LOG_WARN, "[warn] GameState Rerun header is incorrect (%u != %u).\n", version, kVersion);
         return false;
     }
-    state.Version = version;
-    if (!Sections::ChecksumMatches(data, size, state.ChecksumValue))
+    Version = version;
+    if (!Sections::ChecksumMatches(data, size, ChecksumValue))
     {
         Log(LOG_WARN, "[warn] GameState File %s: Checksum invalid!\n", fileName);
         return false;
     }
     RunStateCodec codec(data + Sections::kHeaderSize, size - Sections::kHeaderSize - kTrailerSize, version);
-    state.IsRerun = 1;
-    if (!Fields(codec, state, fileName, currentFrame))
+    IsRerun = 1;
+    if (!Fields(codec, *this, fileName, currentFrame))
     {
         Log(LOG_WARN, "[warn] Save file %s might be corrupt: it ends inside a field.\n", fileName);
         return false;
     }
-    Refill(state.Player, items);
+    Refill(Player, items);
     return true;
 }
