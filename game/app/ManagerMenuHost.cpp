@@ -116,6 +116,11 @@ int ManagerMenuHost::GetCurrentSaveSlot() const
     return g_Manager->GetCurrentSaveSlot();
 }
 
+bool ManagerMenuHost::UseCloudSaves() const
+{
+    return g_Manager->UseCloudSaves();
+}
+
 bool ManagerMenuHost::LoadPersistentGameData(int slot)
 {
     return g_Manager->LoadPersistentGameData(slot);

@@ -27,6 +27,7 @@ public:
     bool GetButtonGlyph(int device, int action, int slot, const ZIRK::Math::Vector2& position) override;
     void SetGlobalKeysEnabled(bool enabled) override;
     int GetCurrentSaveSlot() const override;
+    bool UseCloudSaves() const override;
     bool LoadPersistentGameData(int slot) override;
     void DeleteSaveSlot(int slot) override;
     const Challenge& GetChallenge(int32_t number) const override;

@@ -247,7 +247,7 @@ bool Options::Save()
 
 void Options::SetLanguage(const char* code)
 {
-    if (code == nullptr || std::strcmp(code, "kr") == 0)
+    if (code == nullptr)
         code = "";
     if (!IsValidLanguageCode(code))
     {

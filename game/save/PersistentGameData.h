@@ -127,6 +127,8 @@ public:
     bool ImportHarrowdeepSave(const std::string& slotPath);
     // The first edition's file at path, taken when the player accepts the offer.
     bool ImportFirstEditionSave(const std::string& path);
+    // The same from the online services' storage, by file name.
+    bool ImportFirstEditionCloudSave(const std::string& name);
 
     const Record& GetRecord() const { return m_record; }
     Record& EditRecord() { return m_record; }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/RemoteStorage.h"
 #include "System/Log.h"
 #include "app/Manager.h"
 #include "save/FirstEditionProgress.h"
@@ -15,6 +16,22 @@ template <typename T, size_t N, typename U, size_t M>
 void CopyPrefix(T (&to)[N], const U (&from)[M])
 {
     std::copy_n(from, std::min(N, M), to);
+}
+
+void CopyFirstEdition(PersistentGameData::Record& record, const FirstEditionProgress::Record& old)
+{
+    CopyPrefix(record.Achievements, old.Achievements);
+    CopyPrefix(record.Bosses, old.Bosses);
+    CopyPrefix(record.Challenges, old.Challenges);
+    CopyPrefix(record.Collectibles, old.Collectibles);
+    CopyPrefix(record.Cutscenes, old.Cutscenes);
+    CopyPrefix(record.MiniBosses, old.MiniBosses);
+    record.Settings = old.Settings;
+    for (int32_t i = 0; i < FirstEditionProgress::kCounterCount; ++i)
+        record.Counters[FirstEditionProgress::MapCounterIndex(i)] = old.Counters[i];
+    // In increasing old number, so the counters without a place leave the last of them in 0.
+    for (int32_t i = 0; i < FirstEditionProgress::kLevelCounterCount; ++i)
+        record.LevelCounters[FirstEditionProgress::MapLevelCounterIndex(i)] = old.LevelCounters[i];
 }
 
 } // namespace
@@ -61,18 +78,27 @@ bool PersistentGameData::ImportFirstEditionSave(const std::string& path)
     if (!FirstEditionProgress::LoadFromDisk(path, *old))
         return false;
     Reset(true);
-    CopyPrefix(m_record.Achievements, old->Achievements);
-    CopyPrefix(m_record.Bosses, old->Bosses);
-    CopyPrefix(m_record.Challenges, old->Challenges);
-    CopyPrefix(m_record.Collectibles, old->Collectibles);
-    CopyPrefix(m_record.Cutscenes, old->Cutscenes);
-    CopyPrefix(m_record.MiniBosses, old->MiniBosses);
-    m_record.Settings = old->Settings;
-    for (int32_t i = 0; i < FirstEditionProgress::kCounterCount; ++i)
-        m_record.Counters[FirstEditionProgress::MapCounterIndex(i)] = old->Counters[i];
-    // In increasing old number, so the counters without a place leave the last of them in 0.
-    for (int32_t i = 0; i < FirstEditionProgress::kLevelCounterCount; ++i)
-        m_record.LevelCounters[FirstEditionProgress::MapLevelCounterIndex(i)] = old->LevelCounters[i];
+    CopyFirstEdition(m_record, *old);
+    FinishImport();
+    return true;
+}
+
+bool PersistentGameData::ImportFirstEditionCloudSave(const std::string& name)
+{
+    Log(LOG_INFO, "Loading the first edition's progress from the cloud: %s.\n", name.c_str());
+    const ZIRK::Platform::RemoteStorage* storage = ZIRK::Platform::GetRemoteStorage();
+    const int32_t size = storage != nullptr ? storage->GetFileSize(name.c_str()) : 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
+    if (size <= 0 || storage->FileRead(name.c_str(), bytes.data(), size) != size)
+    {
+        Log(LOG_INFO, "The cloud could not find or open the first edition's %s.\n", name.c_str());
+        return false;
+    }
+    auto old = std::make_unique<FirstEditionProgress::Record>();
+    if (!FirstEditionProgress::Read(bytes.data(), bytes.size(), *old))
+        return false;
+    Reset(true);
+    CopyFirstEdition(m_record, *old);
     FinishImport();
     return true;
 }

@@ -120,6 +120,11 @@ DeathScreen::Portrait DeathScreen::ChoosePortrait(const EntityConfig& config, co
     return result;
 }
 
+DeathScreen::DeathScreen() : Font(std::make_unique<ZIRK::Graphics::Font>()) {}
+
+// The sprites free their frames and the font its pages as they go.
+DeathScreen::~DeathScreen() = default;
+
 void DeathScreen::Show()
 {
     State = kStateShown;
@@ -129,8 +134,6 @@ void DeathScreen::Show()
         ExitWidget.Play("Exit", true);
     if (RestartWidget.Load(kWidgetPath))
         RestartWidget.Play("Restart", true);
-    if (Font == nullptr)
-        Font = std::make_unique<ZIRK::Graphics::Font>();
     Font->Load(ResourcePaths::Resolve(kFontPath).c_str());
     LoadControllerPopup();
     if (Sprite.Load(kSpritePath))

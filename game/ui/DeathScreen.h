@@ -33,6 +33,12 @@ public:
         bool Boss = false;
     };
 
+    // The font is made here and the sprites with the screen; Show loads them.
+    DeathScreen();
+    ~DeathScreen();
+    DeathScreen(const DeathScreen&) = delete;
+    DeathScreen& operator=(const DeathScreen&) = delete;
+
     void Show();
     void ResetState() { State = kStateHidden; }
     bool IsShown() const { return State != kStateHidden; }

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "Graphics/BlendMode.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ProceduralImageBase.h"
+#include "Graphics/RenderTargetStack.h"
 #include "mods/ModManager.h"
 #include "save/GameState.h"
 #include "save/RunSeedsRecord.h"
@@ -23,6 +27,11 @@ constexpr int32_t kLastCardCharacter = 17;
 constexpr int32_t kFramesPerSecond = 30;
 // Where the card's centre stands on the game page.
 const ZIRK::Math::Vector2 kCardCentre(72.0f, 124.0f);
+// The card is drawn once into an image of this side, about its centre.
+constexpr uint32_t kContinueImageSide = 256;
+const ZIRK::Math::Vector2 kImageCentre(128.0f, 128.0f);
+// A floor name wider than this takes two lines on the card.
+constexpr int kLineMaxWidth = 87;
 const ZIRK::Graphics::Color kCardInk(55.0f / 255.0f, 43.0f / 255.0f, 45.0f / 255.0f, 1.0f);
 
 constexpr const char* kEntryLabels[GameMenu::ENTRY_COUNT] = {"New Run", "Continue", "Challenges",
@@ -50,6 +59,8 @@ bool HasAnyRun()
 void GameMenu::Init(const ZIRK::Math::Vector2& origin)
 {
     m_position = origin;
+    m_continueImage = ZIRK::Graphics::g_ImageManager.CreateProceduralImage(
+        kContinueImageSide, kContinueImageSide, "Continue Img Surface", ZIRK::Graphics::Color(0.0f, 0.0f, 0.0f, 0.0f));
     LoadGraphics();
     OnEnter();
 }
@@ -100,22 +111,94 @@ bool GameMenu::IsCardShown() const
     return m_continueWidget.Loaded && !m_continueWidget.IsFinished(kDisappear);
 }
 
-// The card shows the saved run's character and difficulty, its time and its floor.
+std::vector<std::string> GameMenu::StageLines(const std::string& name, const ZIRK::Graphics::Font& font)
+{
+    if (font.GetStringWidthUTF8(name.c_str()) <= kLineMaxWidth)
+        return {name};
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    while (from <= name.size())
+    {
+        const size_t space = std::min(name.find(' ', from), name.size());
+        const std::string word = name.substr(from, space - from);
+        // Short words stay with the word before them.
+        if (!pieces.empty() && word.size() <= 2)
+            pieces.back() += " " + word;
+        else
+            pieces.push_back(word);
+        from = space + 1;
+    }
+    while (pieces.size() >= 3 && pieces[0].size() + 1 + pieces[1].size() < name.size() / 2)
+    {
+        pieces[0] += " " + pieces[1];
+        pieces.erase(pieces.begin() + 1);
+    }
+    while (pieces.size() >= 3)
+    {
+        pieces[1] += " " + pieces[2];
+        pieces.erase(pieces.begin() + 2);
+    }
+    return pieces;
+}
+
+// The card shows the saved run's character and difficulty, its time and its floor. It is drawn
+// into its image whenever it opens; each frame only the image is shown.
 void GameMenu::BuildContinueImage()
 {
+    using ZIRK::Graphics::BlendMode;
+    using ZIRK::Graphics::g_GraphicsManager;
     const GameState& state = g_MenuHost->GetGameState();
     m_cardTime = PlayTimeText(state.RunTime);
-    m_cardStage = g_MenuHost->StageName(state.Floor.Stage, state.Floor.StageType, state.Floor.Curses);
-    if (!m_card.Loaded)
+    const ZIRK::Graphics::Font& font = g_MenuFrame->LanguageFont();
+    m_cardStage = StageLines(g_MenuHost->StageName(state.Floor.Stage, state.Floor.StageType, state.Floor.Curses), font);
+    m_cardPlayerType = state.Player.PlayerType;
+    if (!m_continueImage)
         return;
-    m_card.SetFrame("Character", 0.0f);
-    const int32_t player = state.Player.PlayerType;
-    m_cardPlayerType = player;
-    if (AnmLayerState* portrait = m_card.GetLayer(kPortraitLayer))
-        portrait->Visible = player <= kLastCardCharacter;
-    if (player >= 0 && player <= kLastCardCharacter)
-        m_card.SetLayerFrame(kPortraitLayer, player);
-    m_card.SetLayerFrame(kDifficultyLayer, state.Difficulty);
+    ZIRK::Graphics::FlushQueuedDraws();
+    ZIRK::Graphics::PushRenderTarget();
+    g_GraphicsManager.SetRenderTarget(m_continueImage.Get(), false);
+    g_GraphicsManager.BeginFrame();
+    const uint32_t source =
+        g_GraphicsManager.GetPremultipliedAlpha() ? BlendMode::FACTOR_ONE : BlendMode::FACTOR_SRC_ALPHA;
+    g_GraphicsManager.SetBlendFactors(source, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA, source,
+                                      BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA);
+    if (HasSavedRun())
+        DrawCard();
+    g_GraphicsManager.Present();
+    ZIRK::Graphics::PopRenderTarget();
+}
+
+void GameMenu::DrawCard()
+{
+    const int32_t player = m_cardPlayerType;
+    MenuDrawLog::Write("continue card player %d time %s", player, m_cardTime.c_str());
+    if (m_card.Loaded)
+    {
+        m_card.SetFrame("Character", 0.0f);
+        if (AnmLayerState* portrait = m_card.GetLayer(kPortraitLayer))
+            portrait->Visible = player <= kLastCardCharacter;
+        if (player >= 0 && player <= kLastCardCharacter)
+            m_card.SetLayerFrame(kPortraitLayer, player);
+        m_card.SetLayerFrame(kDifficultyLayer, g_MenuHost->GetGameState().Difficulty);
+        m_card.Render(kImageCentre);
+    }
+    // A mod's character brings its own portrait, drawn over the card's empty one.
+    if (player > kLastCardCharacter)
+        g_ModManager.RenderPlayerPortrait(player, kImageCentre, ColorMod(), 1.0f);
+    ZIRK::Graphics::Font& font = g_MenuFrame->LanguageFont();
+    const auto write = [&](const AnmFrame* at, const std::string& text, float dx, float dy) {
+        MenuDrawLog::Write("continue card line '%s'", text.c_str());
+        if (at == nullptr || text.empty() || !font.IsLoaded())
+            return;
+        const float x = at->XPosition + dx - static_cast<float>(font.GetStringWidthUTF8(text.c_str()) / 2);
+        font.DrawStringScaledUTF8(text.c_str(), x, at->YPosition + dy, at->XScale, at->YScale, kCardInk, 0, false);
+    };
+    write(m_card.GetNullFrame("Character", "Time", 0), m_cardTime, kImageCentre.X, kImageCentre.Y - 6.0f);
+    const AnmFrame* stage = m_card.GetNullFrame("Character", "Stage", 0);
+    if (!m_cardStage.empty())
+        write(stage, m_cardStage[0], kImageCentre.X, kImageCentre.Y - 6.0f);
+    if (m_cardStage.size() > 1)
+        write(stage, m_cardStage[1], kImageCentre.X + 4.0f, kImageCentre.Y + 8.0f);
 }
 
 // While the cursor rests on a saved run (and no rerun), the card opens; otherwise it goes.
@@ -251,32 +334,21 @@ void GameMenu::Render()
     m_noticePopup.Render();
 }
 
-// The card stands at the guide of its frame, scaled with it, as the frame appears and goes.
+// The card's image stands at the guide of its frame, scaled with it, as the frame appears and goes.
 void GameMenu::RenderContinueCard(const ZIRK::Math::Vector2& base)
 {
+    if (!m_continueImage)
+        return;
     const AnmFrame* guide = m_continueWidget.GetCurrentNullFrame("Guide");
     const ZIRK::Math::Vector2 scale = guide != nullptr ? ZIRK::Math::Vector2(guide->XScale, guide->YScale)
                                                        : ZIRK::Math::Vector2(1.0f, 1.0f);
-    const ZIRK::Math::Vector2 centre =
-        base + kCardCentre + (guide != nullptr ? ZIRK::Math::Vector2(guide->XPosition, guide->YPosition) : ZIRK::Math::Vector2());
-    if (!m_card.Loaded)
-        return;
-    m_card.SetScale(scale);
-    m_card.Render(centre);
-    // A mod's character brings its own portrait, drawn over the card's empty one.
-    if (m_cardPlayerType > kLastCardCharacter)
-        g_ModManager.RenderPlayerPortrait(m_cardPlayerType, centre, ColorMod(), scale.X);
-    ZIRK::Graphics::Font& font = g_MenuFrame->LanguageFont();
-    if (!font.IsLoaded())
-        return;
-    const auto write = [&](const char* nullName, const std::string& text) {
-        const AnmFrame* at = m_card.GetNullFrame("Character", nullName, 0);
-        if (at == nullptr || text.empty())
-            return;
-        const float x = centre.X + at->XPosition * scale.X - static_cast<float>(font.GetStringWidth(text.c_str()) / 2) * scale.X;
-        font.DrawStringScaled(text.c_str(), x, centre.Y + (at->YPosition - 6.0f) * scale.Y, scale.X, scale.Y, kCardInk,
-                              0, false);
-    };
-    write("Time", m_cardTime);
-    write("Stage", m_cardStage);
+    const ZIRK::Math::Vector2 offset =
+        guide != nullptr ? ZIRK::Math::Vector2(guide->XPosition, guide->YPosition) : ZIRK::Math::Vector2();
+    const float w = static_cast<float>(kContinueImageSide) * scale.X;
+    const float h = static_cast<float>(kContinueImageSide) * scale.Y;
+    const ZIRK::Math::Vector2 topLeft = base + kCardCentre + offset - ZIRK::Math::Vector2(w / 2.0f, h / 2.0f);
+    const ZIRK::Math::Vector2 size(w * scale.X, h * scale.Y);
+    MenuDrawLog::Write("continue image at %.0f %.0f size %.0f %.0f", topLeft.X, topLeft.Y, size.X, size.Y);
+    m_continueImage->RenderQuad(ZIRK::Graphics::UVQuad(0.0f, 0.0f, w, h, 0), ZIRK::Graphics::Quad(topLeft, size),
+                                ZIRK::Graphics::Color(1.0f, 1.0f, 1.0f, 1.0f));
 }

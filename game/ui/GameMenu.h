@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "Graphics/ImageManager.h"
 #include "Math/Vector2.h"
 #include "animation/ANM2.h"
 #include "save/Seeds.h"
@@ -42,8 +44,11 @@ public:
     static std::string PlayTimeText(int32_t frames);
     const std::string& GetCardTime() const { return m_cardTime; }
     bool IsCardShown() const;
-    // Lays out the preview card from the saved run.
+    // Draws the preview card of the saved run into its image.
     void BuildContinueImage();
+    const ZIRK::Graphics::ProceduralImageHandle& GetContinueImage() const { return m_continueImage; }
+    // The floor's name on the card: one line, or two when it is wider than the card allows.
+    static std::vector<std::string> StageLines(const std::string& name, const ZIRK::Graphics::Font& font);
     // The next run starts from these seeds; the saved run's seeds.
     static void SetNextRunSeeds(const Seeds& seeds);
     static Seeds GetSavedRunSeeds();
@@ -54,6 +59,7 @@ private:
     void ShowContinueState();
     void UpdateContinueCard();
     void RenderContinueCard(const ZIRK::Math::Vector2& base);
+    void DrawCard();
 
     int m_holdFrames = 0;
     int m_cursor = ENTRY_NEW_RUN;
@@ -63,7 +69,8 @@ private:
     ANM2 m_continueWidget;
     ANM2 m_card;
     std::string m_cardTime;
-    std::string m_cardStage;
+    std::vector<std::string> m_cardStage;
     int32_t m_cardPlayerType = 0;
+    ZIRK::Graphics::ProceduralImageHandle m_continueImage;
     GenericPopup m_noticePopup;
 };

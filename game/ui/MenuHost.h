@@ -44,6 +44,8 @@ public:
     virtual void SetGlobalKeysEnabled(bool enabled) = 0;
 
     virtual int GetCurrentSaveSlot() const = 0;
+    // The slots are kept in the online services' storage rather than the save folder.
+    virtual bool UseCloudSaves() const = 0;
     virtual bool LoadPersistentGameData(int slot) = 0;
     virtual void DeleteSaveSlot(int slot) = 0;
 

@@ -85,6 +85,12 @@ void Minimap::InitLayer(int32_t index)
     layer.Columns = std::min(values.Cells, kFloorCells);
     layer.Rows = std::min(values.Cells, kFloorCells);
     layer.MaxIcons = values.MaxIcons;
+    CreateSurface(index);
+}
+
+void Minimap::CreateSurface(int32_t index)
+{
+    MapLayer& layer = m_layers[index];
     layer.Surface = ZIRK::Graphics::g_ImageManager.CreateProceduralImage(
         layer.SurfaceWidth(), layer.SurfaceHeight(), "Minimap Surface", ZIRK::Graphics::Color(0.0f, 0.0f, 0.0f, 0.0f));
 }

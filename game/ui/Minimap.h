@@ -86,6 +86,8 @@ public:
 
 private:
     void InitLayer(int32_t layer);
+    // The layer's render image at the size its cells give.
+    void CreateSurface(int32_t layer);
     void UpdateState(bool held);
     void DrawRoomFill(MapLayer& layer, Level& level, const RoomDescriptor& room,
                       const ZIRK::Math::Vector2& position, bool current);

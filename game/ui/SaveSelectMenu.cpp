@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
+#include "Graphics/DisplayValues.h"
 #include "System/Log.h"
+#include "app/Options.h"
 #include "ui/MenuHost.h"
+#include "save/OlderProgressImport.h"
 #include "save/PersistentGameData.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
@@ -15,6 +19,18 @@ namespace {
 constexpr const char* kMenuPath = "gfx/ui/main menu/SaveSelectMenu.anm2";
 constexpr const char* kDrawingPath = "gfx/ui/main menu/SaveSelectMenu_Drawing.anm2";
 constexpr const char* kDrawingFolder = "gfx/ui/main menu/SaveDrawings/";
+constexpr const char* kImportPromptPath = "gfx/ui/main menu/Prompt_TessaryData.anm2";
+constexpr int kImportChoiceLayer = 1;
+// The outcome lines of an import ("Save #n: ..."); Japanese has one line for both outcomes.
+constexpr const char* kImportedLine = "Save #%d: Imported successfully!\n";
+constexpr const char* kImportFailedLine = "Save #%d: Failed to import!\n";
+constexpr const char* kKrImportedLine = "\xEC\x84\xB8\xEC\x9D\xB4\xEB\xB8\x8C #%d: "
+                                        "\xEA\xB0\x80\xEC\xA0\xB8\xEC\x98\xA4\xEA\xB8\xB0 \xEC\x84\xB1\xEA\xB3\xB5!\n";
+constexpr const char* kKrImportFailedLine = "\xEC\x84\xB8\xEC\x9D\xB4\xEB\xB8\x8C #%d: "
+                                            "\xEA\xB0\x80\xEC\xA0\xB8\xEC\x98\xA4\xEA\xB8\xB0 \xEC\x8B\xA4\xED\x8C\xA8!\n";
+constexpr const char* kJpImportLine = "\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96 #%d: "
+                                      "\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\x88"
+                                      "\xE3\x82\x92\xE7\xB5\x82\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F\n";
 constexpr const char* kSelect[] = {"File1Select", "File2Select", "File3Select"};
 constexpr const char* kDeselect[] = {"File1Deselect", "File2Deselect", "File3Deselect"};
 constexpr const char* kDrawingNulls[] = {"Drawing1", "Drawing2", "Drawing3"};
@@ -22,6 +38,8 @@ constexpr int kDeleteLayer = 5;
 constexpr int kChoiceLayer = 8;
 constexpr int kConfirmLayer = 9;
 constexpr int kImportLayer = 10;
+// The Import button's left edge, beside Delete towards the third slot.
+constexpr float kImportButtonX = 295.0f;
 constexpr int kMaxHearts = 11;
 const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
 const ZIRK::Graphics::Color kMarkerInk(0.77f, 0.23f, 0.17f, 1.0f);
@@ -151,6 +169,8 @@ void SaveSelectMenu::LoadGraphics()
     m_menuAnm.Load(kMenuPath);
     m_deleteAnm.Load(kMenuPath);
     m_deleteConfirmAnm.Load(kMenuPath);
+    m_importAnm.Load(kMenuPath);
+    m_importPromptAnm.Load(kImportPromptPath);
     m_damagedPrompt.Load(false);
     for (ANM2& drawing : m_drawings)
     {
@@ -166,6 +186,8 @@ void SaveSelectMenu::UnloadGraphics()
     m_menuAnm.Reset();
     m_deleteAnm.Reset();
     m_deleteConfirmAnm.Reset();
+    m_importAnm.Reset();
+    m_importPromptAnm.Reset();
     for (ANM2& drawing : m_drawings)
         drawing.Reset();
 }
@@ -176,9 +198,14 @@ void SaveSelectMenu::Reset()
     Log(LOG_INFO, "Menu Save Reset\n");
     m_state = STATE_CHOOSING;
     m_deleteAnm.Play("Idle", true);
+    m_importAnm.Play("Idle", true);
     m_deleteConfirmAnm.Play("Idle", true);
     for (uint32_t layer = 0; layer < m_deleteAnm.GetLayerCount(); ++layer)
         ShowLayer(m_deleteAnm, static_cast<int>(layer), false);
+    for (uint32_t layer = 0; layer < m_importAnm.GetLayerCount(); ++layer)
+        ShowLayer(m_importAnm, static_cast<int>(layer), false);
+    if (m_importAnm.Loaded)
+        ShowLayer(m_importAnm, kImportLayer, true);
     if (m_deleteAnm.Loaded)
     {
         ShowLayer(m_deleteAnm, kDeleteLayer, true);
@@ -193,6 +220,8 @@ void SaveSelectMenu::Reset()
     m_cursor = slot < 2 ? 0 : std::min(slot, kSlotCount) - 1;
     PlaySlotSelect();
     RefreshDrawings();
+    if (g_MenuHost != nullptr && g_MenuHost->GetOptions().TryImportSave != 0)
+        OpenImportPrompt(false);
 }
 
 void SaveSelectMenu::PlaySlotSelect()
@@ -338,6 +367,9 @@ void SaveSelectMenu::Confirm()
         }
         m_deleteConfirmAnm.Play("DeleteConfirmationDissapear", true);
         break;
+    case STATE_IMPORT:
+        ConfirmImport();
+        break;
     default:
         if (m_cursor < kSlotCount)
             SelectSlot(m_cursor + 1);
@@ -347,19 +379,34 @@ void SaveSelectMenu::Confirm()
             m_cursor = 0;
             m_deleteAnm.Play("DeleteDeselect", true);
         }
+        else
+            OpenImportPrompt(true);
         break;
     }
 }
 
 void SaveSelectMenu::MoveSideways(int step)
 {
-    if (m_state == STATE_CONFIRM_DELETE)
+    if (m_state == STATE_CONFIRM_DELETE || m_state == STATE_IMPORT)
     {
         m_choice = 1 - m_choice;
         return;
     }
-    if (m_cursor >= kSlotCount)
+    // Either way from one button reaches the other.
+    if (m_cursor == CURSOR_DELETE)
+    {
+        m_deleteAnm.Play("DeleteDeselect", true);
+        m_importAnm.Play("ImportSelect", true);
+        m_cursor = CURSOR_IMPORT;
         return;
+    }
+    if (m_cursor == CURSOR_IMPORT)
+    {
+        m_importAnm.Play("ImportDeselect", true);
+        m_deleteAnm.Play("DeleteSelect", true);
+        m_cursor = CURSOR_DELETE;
+        return;
+    }
     m_menuAnm.Play(kDeselect[m_cursor], true);
     for (ANM2& drawing : m_drawings)
         drawing.Play("Idle", true);
@@ -373,17 +420,32 @@ void SaveSelectMenu::MoveDown()
     m_menuAnm.Play(kDeselect[m_cursor], true);
     for (ANM2& drawing : m_drawings)
         drawing.Play("Idle", true);
-    // Not built yet: the Import button; slot 3 leads to Delete as the others do.
+    if (m_cursor == kSlotCount - 1)
+    {
+        m_cursor = CURSOR_IMPORT;
+        m_importAnm.Play("ImportSelect", true);
+        return;
+    }
     m_cursor = CURSOR_DELETE;
     m_deleteAnm.Play("DeleteSelect", true);
 }
 
 void SaveSelectMenu::MoveUp()
 {
-    if (m_cursor != CURSOR_DELETE)
+    if (m_state == STATE_IMPORT)
         return;
-    m_deleteAnm.Play("DeleteDeselect", true);
-    m_cursor = 1;
+    if (m_cursor == CURSOR_DELETE)
+    {
+        m_deleteAnm.Play("DeleteDeselect", true);
+        m_cursor = 1;
+    }
+    else if (m_cursor == CURSOR_IMPORT)
+    {
+        m_importAnm.Play("ImportDeselect", true);
+        m_cursor = kSlotCount - 1;
+    }
+    else
+        return;
     PlaySlotSelect();
 }
 
@@ -393,6 +455,8 @@ void SaveSelectMenu::Back()
         m_deleteConfirmAnm.Play("DeleteConfirmationDissapear", true);
     else if (m_state == STATE_PICK_DELETE)
         m_state = STATE_CHOOSING;
+    else if (m_state == STATE_IMPORT)
+        m_importPromptAnm.Play(m_importPromptAnm.IsPlaying("ShowBlank") ? "DisappearBlank" : "Disappear", true);
     else
         g_MenuFrame->SetScreen(MENU_TITLE);
 }
@@ -405,14 +469,23 @@ void SaveSelectMenu::Animate()
         for (ANM2& drawing : m_drawings)
             drawing.Update();
         m_deleteAnm.Update();
-        m_deleteAnm.SetColor(m_state == STATE_PICK_DELETE ? ColorMod(1.0f, 0.6f, 0.4f, 1.0f, 0.0f, 0.0f, 0.0f) : ColorMod());
+        m_importAnm.Update();
+        const ColorMod marked(1.0f, 0.6f, 0.4f, 1.0f, 0.0f, 0.0f, 0.0f);
+        m_deleteAnm.SetColor(m_state == STATE_PICK_DELETE ? marked : ColorMod());
+        m_importAnm.SetColor(m_state == STATE_IMPORT ? marked : ColorMod());
         if (m_state == STATE_CONFIRM_DELETE)
             m_deleteConfirmAnm.Update();
+        if (m_state == STATE_IMPORT)
+            m_importPromptAnm.Update();
     }
     if (m_cursor < kSlotCount && m_menuAnm.IsFinished("") && !m_menuAnm.IsPlaying(kSelect[m_cursor]))
         PlaySlotSelect();
     else if (m_cursor == CURSOR_DELETE && m_deleteAnm.IsFinished("DeleteDeselect"))
         m_deleteAnm.Play("Idle", true);
+    else if (m_cursor == CURSOR_IMPORT && m_importAnm.IsFinished("ImportDeselect"))
+        m_importAnm.Play("Idle", true);
+    if (m_state == STATE_IMPORT)
+        AnimateImportPrompt();
     if (m_state != STATE_CONFIRM_DELETE)
         return;
     m_deleteConfirmAnm.SetLayerFrame(kChoiceLayer, m_choice);
@@ -436,6 +509,8 @@ void SaveSelectMenu::RenderLabels(const ZIRK::Math::Vector2& base)
     }
     font.DrawString("Delete", base.X + 205.0f, base.Y + 212.0f, m_state == STATE_PICK_DELETE ? kMarkerInk : kInk, 70,
                     true);
+    font.DrawString("Import", base.X + kImportButtonX, base.Y + 212.0f, m_state == STATE_IMPORT ? kMarkerInk : kInk, 70,
+                    true);
     font.DrawString(m_state == STATE_PICK_DELETE ? "Which save?" : "Choose a save", base.X + 140.0f, base.Y + 18.0f,
                     kInk, 200, true);
 }
@@ -458,6 +533,8 @@ void SaveSelectMenu::Render()
     }
     if (m_deleteAnm.Loaded)
         m_deleteAnm.Render(base);
+    if (m_importAnm.Loaded)
+        m_importAnm.Render(base);
     RenderLabels(base);
     if (m_state == STATE_CONFIRM_DELETE && m_deleteConfirmAnm.Loaded)
     {
@@ -470,7 +547,134 @@ void SaveSelectMenu::Render()
             font.DrawString("No", base.X + 265.0f, base.Y + 148.0f, kInk, 50, true);
         }
     }
+    if (m_state == STATE_IMPORT)
+        RenderImportPrompt();
     m_damagedPrompt.Render();
     MenuDrawLog::Write("save state %d cursor %d choice %d drawings %s %s %s", m_state, m_cursor, m_choice,
                        m_drawingPictures[0].c_str(), m_drawingPictures[1].c_str(), m_drawingPictures[2].c_str());
+}
+
+void SaveSelectMenu::OpenImportPrompt(bool force)
+{
+    m_state = STATE_IMPORT;
+    m_importPromptAnm.Play("Appear", force);
+    m_choice = 1;
+    m_importAnm.Play("ImportDeselect", force);
+}
+
+// Yes on the offer imports and shows the outcome; a second confirm closes the outcome.
+void SaveSelectMenu::ConfirmImport()
+{
+    if (m_importPromptAnm.IsPlaying("Idle"))
+    {
+        if (m_choice == 0)
+            ImportFirstEdition();
+        else
+            m_importPromptAnm.Play("Disappear", true);
+    }
+    else if (m_importPromptAnm.IsPlaying("ShowBlank"))
+        m_importPromptAnm.Play("DisappearBlank", true);
+}
+
+std::string SaveSelectMenu::ImportMessage(int slot, bool imported, const std::string& language)
+{
+    const char* format = imported ? kImportedLine : kImportFailedLine;
+    if (language == "kr")
+        format = imported ? kKrImportedLine : kKrImportFailedLine;
+    else if (language == "jp")
+        format = kJpImportLine;
+    char line[kImportMessageSize];
+    std::snprintf(line, sizeof(line), format, slot);
+    return line;
+}
+
+// Every slot takes over the first edition's progress of the same number: from the cloud when
+// the slots live there, else from the first edition's folder beside the save folder. A slot
+// whose old progress is missing or unreadable keeps its own.
+void SaveSelectMenu::ImportFirstEdition()
+{
+    const int remembered = g_MenuHost->GetCurrentSaveSlot();
+    const bool cloud = g_MenuHost->UseCloudSaves();
+    bool imported[kSlotCount] = {};
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+    {
+        if (cloud)
+            g_MenuHost->GetPersistentGameData().Save(true);
+        g_MenuHost->LoadPersistentGameData(slot);
+        PersistentGameData& data = g_MenuHost->GetPersistentGameData();
+        if (cloud)
+        {
+            char name[kImportMessageSize];
+            std::snprintf(name, sizeof(name), "persistentgamedata%d.dat", slot);
+            imported[slot - 1] = data.ImportFirstEditionCloudSave(name);
+            continue;
+        }
+        const std::string path = OlderProgressImport::FirstEditionPath(data.LocalPath);
+        if (!path.empty())
+            imported[slot - 1] = data.ImportFirstEditionSave(path);
+    }
+    if (std::find(std::begin(imported), std::end(imported), true) != std::end(imported))
+        RefreshDrawings();
+    g_MenuHost->LoadPersistentGameData(remembered);
+    g_MenuFrame->ResetCharacterScreen();
+    const std::string language = g_MenuHost->GetOptions().GetLanguage();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+    {
+        m_importMessages[slot] = ImportMessage(slot + 1, imported[slot], language);
+        Log(LOG_INFO, "%s", m_importMessages[slot].c_str());
+    }
+    m_importPromptAnm.Play("ShowBlank", true);
+}
+
+void SaveSelectMenu::AnimateImportPrompt()
+{
+    if (m_importPromptAnm.IsFinished("Appear"))
+        m_importPromptAnm.Play("Idle", true);
+    else if (m_importPromptAnm.IsFinished("Disappear") || m_importPromptAnm.IsFinished("DisappearBlank"))
+    {
+        m_state = STATE_CHOOSING;
+        if (m_cursor == CURSOR_IMPORT)
+            m_importAnm.Play("ImportSelect", true);
+    }
+    if (m_importPromptAnm.IsPlaying("Idle"))
+        m_importPromptAnm.SetLayerFrame(kImportChoiceLayer, m_choice);
+}
+
+// The offer and its yes/no marker; then, on the blank note, the outcome of each slot once the
+// note's "ShowText" has fired, faded by its guide.
+void SaveSelectMenu::RenderImportPrompt()
+{
+    const ZIRK::Math::Vector2 centre(ZIRK::Graphics::ScreenWidth / 2.0f, ZIRK::Graphics::ScreenHeight / 2.0f);
+    if (m_importPromptAnm.Loaded)
+        m_importPromptAnm.Render(centre);
+    ZIRK::Graphics::Font& font = g_MenuFrame->LanguageFont();
+    const bool blank = m_importPromptAnm.IsPlaying("ShowBlank") || m_importPromptAnm.IsPlaying("DisappearBlank");
+    MenuDrawLog::Write("import prompt %s choice %d",
+                       std::string(m_importPromptAnm.MainAnimation.GetName()).c_str(), m_choice);
+    if (!blank)
+    {
+        if (!font.IsLoaded())
+            return;
+        font.DrawString("Import the progress of", centre.X - 100.0f, centre.Y - 40.0f, kInk, 200, true);
+        font.DrawString("the first edition?", centre.X - 100.0f, centre.Y - 24.0f, kInk, 200, true);
+        font.DrawString("Yes", centre.X - 75.0f, centre.Y + 10.0f, kInk, 50, true);
+        font.DrawString("No", centre.X + 25.0f, centre.Y + 10.0f, kInk, 50, true);
+        return;
+    }
+    if (m_importPromptAnm.IsPlaying("ShowBlank") && !m_importPromptAnm.WasEventTriggered("ShowText"))
+        return;
+    const AnmFrame* guide = m_importPromptAnm.GetCurrentNullFrame("AlphaPosGuide");
+    const float alpha = guide != nullptr ? guide->Color.Tint[3] : 0.0f;
+    const ZIRK::Graphics::Color colour(0.3f, 0.3f, 0.3f, alpha);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+    {
+        std::string line = m_importMessages[slot];
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        const float y = centre.Y - 45.0f + 30.0f * static_cast<float>(slot);
+        MenuDrawLog::Write("import line '%s' at %.0f alpha %.2f", line.c_str(), y, alpha);
+        if (font.IsLoaded())
+            font.DrawStringUTF8(line.c_str(), centre.X - static_cast<float>(font.GetStringWidthUTF8(line.c_str()) / 2),
+                                y, colour, 0, false);
+    }
 }

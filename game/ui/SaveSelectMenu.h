@@ -17,6 +17,8 @@ public:
         STATE_CHOOSING = 0,
         STATE_PICK_DELETE = 1,
         STATE_CONFIRM_DELETE = 2,
+        // The offer to take over the first edition's progress, then the outcome of each slot.
+        STATE_IMPORT = 3,
         // A slot whose progress cannot be read asks whether to restore its newest copy or to
         // start it over.
         STATE_DAMAGED = 4,
@@ -28,6 +30,7 @@ public:
     };
     static constexpr int kSlotCount = 3;
     static constexpr int kCompleteAchievement = 339;
+    static constexpr int kImportMessageSize = 64;
 
     void Init(const ZIRK::Math::Vector2& origin);
     void LoadGraphics();
@@ -60,6 +63,10 @@ public:
     int GetChoice() const { return m_choice; }
     const std::string& GetDrawingPicture(int slot) const { return m_drawingPictures[slot]; }
     const YesNoPrompt& GetDamagedPrompt() const { return m_damagedPrompt; }
+    const ANM2& GetImportPrompt() const { return m_importPromptAnm; }
+    const std::string& GetImportMessage(int slot) const { return m_importMessages[slot]; }
+    // The outcome line of one slot's import in a language.
+    static std::string ImportMessage(int slot, bool imported, const std::string& language);
 
 private:
     void RefreshDrawings();
@@ -73,6 +80,11 @@ private:
     void RenderLabels(const ZIRK::Math::Vector2& base);
     void OpenDamagedPrompt();
     void FinishDamagedPrompt();
+    void OpenImportPrompt(bool force);
+    void ConfirmImport();
+    void ImportFirstEdition();
+    void AnimateImportPrompt();
+    void RenderImportPrompt();
 
     int m_state = STATE_CHOOSING;
     int m_cursor = 0;
@@ -85,6 +97,9 @@ private:
     std::string m_drawingPictures[kSlotCount];
     ANM2 m_deleteAnm;
     ANM2 m_deleteConfirmAnm;
+    ANM2 m_importAnm;
+    ANM2 m_importPromptAnm;
+    std::string m_importMessages[kSlotCount];
     YesNoPrompt m_damagedPrompt;
     // The newest copy of the damaged slot as YYYYMMDD; below 1 when there is none.
     int32_t m_backupDate = 0;

@@ -71,7 +71,8 @@ void AddTitle(ContentSet& content)
     AddMenuActor(content, std::move(actor));
 }
 
-// Three slot cards, the Delete button and the confirmation paper with its yes/no marker.
+// Three slot cards, the Delete and Import buttons and the confirmation paper with its yes/no
+// marker.
 void AddSaveSelect(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet(MenuPath("saveselectmenu.png"), 512, 512);
@@ -81,6 +82,8 @@ void AddSaveSelect(ContentSet& content)
     const Cell heading = sheet.Add(Tag(200, 6, kInk));
     const Cell button = sheet.Add(Tag(70, 20, Shade(kPaper, 0.9f)));
     const Cell buttonRing = sheet.Add(Ring(76, 26, kMarker));
+    // The buttons' own sprites show their layer only, so a chosen button is drawn darker.
+    const Cell buttonChosen = sheet.Add(Tag(70, 20, Shade(kPaper, 0.7f)));
     const Cell confirm = sheet.Add(Paper(200, 90, 9u, false));
     const Cell choice = sheet.Add(Ring(50, 22, kMarker));
     const Cell underline = sheet.Add(Tag(420, 3, kFaint));
@@ -97,6 +100,7 @@ void AddSaveSelect(ContentSet& content)
         tracks.push_back(LayerTrack{4, {Place(heading, 140, 36)}});
         tracks.push_back(LayerTrack{5, {Place(button, 205, 210)}});
         tracks.push_back(LayerTrack{9, {Place(underline, 30, 196)}});
+        tracks.push_back(LayerTrack{10, {Place(button, 295, 210)}});
         if (lifted >= 0)
             tracks.push_back(LayerTrack{6, {Place(cardLifted, cardX[lifted] - 3, kCardY - 7)}});
         return tracks;
@@ -124,14 +128,23 @@ void AddSaveSelect(ContentSet& content)
         animations.push_back(select);
         animations.push_back(deselect);
     }
-    for (const char* name : {"DeleteSelect", "DeleteDeselect"})
-    {
-        AnimationSpec spec = Still(name, std::string(name) == "DeleteSelect", 4);
-        spec.layers = slotLayers(-1);
-        if (spec.loop)
-            spec.layers.push_back(LayerTrack{7, {Place(buttonRing, 202, 207)}});
-        animations.push_back(spec);
-    }
+    const auto buttonAnimations = [&](const std::string& button, int layer, float x) {
+        for (const bool chosen : {true, false})
+        {
+            AnimationSpec spec = Still(button + (chosen ? "Select" : "Deselect"), chosen, 4);
+            spec.layers = slotLayers(-1);
+            if (chosen)
+            {
+                spec.layers.push_back(LayerTrack{7, {Place(buttonRing, x - 3, 207)}});
+                for (LayerTrack& track : spec.layers)
+                    if (track.layerId == layer)
+                        track.frames = {Place(buttonChosen, x, 210)};
+            }
+            animations.push_back(spec);
+        }
+    };
+    buttonAnimations("Delete", 5, 205);
+    buttonAnimations("Import", 10, 295);
     const auto confirmLayers = [&](float y) {
         return std::vector<LayerTrack>{LayerTrack{7, {Place(confirm, 140, y)}},
                                        LayerTrack{8, {Place(choice, 165, y + 55), Place(choice, 265, y + 55)}}};
@@ -151,6 +164,44 @@ void AddSaveSelect(ContentSet& content)
     actor.nulls = {"Drawing1", "Drawing2", "Drawing3"};
     actor.defaultAnimation = "Idle";
     actor.animations = animations;
+    AddMenuActor(content, std::move(actor));
+}
+
+// The offer to take over the first edition's progress: a note with its yes/no marker, and the
+// blank note on which the outcome of each slot is written once "ShowText" fires; the null
+// "AlphaPosGuide" carries the written lines' alpha. Drawn about the screen's centre.
+void AddImportPrompt(ContentSet& content)
+{
+    Sheet& sheet = content.AddSheet(MenuPath("prompt_tessarydata.png"), 512, 256);
+    const Cell note = sheet.Add(Paper(220, 120, 17u, false));
+    const Cell blank = sheet.Add(Paper(220, 120, 19u, true));
+    const Cell choice = sheet.Add(Ring(50, 22, kMarker));
+    const auto guide = [](float alpha, int delay) {
+        Frame frame = At(0, 0, delay);
+        frame.tint[3] = alpha;
+        return frame;
+    };
+    const auto still = [&](const char* name, bool loop, int length, const Cell& paper) {
+        AnimationSpec spec = Still(name, loop, length);
+        spec.layers = {LayerTrack{0, {Place(paper, -110, -60)}}};
+        return spec;
+    };
+    AnimationSpec idle = still("Idle", true, 2, note);
+    idle.layers.push_back(LayerTrack{1, {Place(choice, -75, 6), Place(choice, 25, 6)}});
+    AnimationSpec showBlank = still("ShowBlank", true, 8, blank);
+    showBlank.nulls = {NullTrack{0, {guide(255, 8)}}};
+    showBlank.triggers = {{0, 3}};
+    AnimationSpec disappearBlank = still("DisappearBlank", false, 8, blank);
+    disappearBlank.nulls = {NullTrack{0, {guide(255, 4), guide(0, 4)}}};
+    ActorSpec actor;
+    actor.path = MenuPath("Prompt_TessaryData.anm2");
+    actor.sheets = {&sheet};
+    actor.layers = Layers(2, 0);
+    actor.nulls = {"AlphaPosGuide"};
+    actor.events = {"ShowText"};
+    actor.defaultAnimation = "Appear";
+    actor.animations = {still("Appear", false, 6, note), idle, still("Disappear", false, 6, note), showBlank,
+                        disappearBlank};
     AddMenuActor(content, std::move(actor));
 }
 
@@ -439,6 +490,7 @@ void AddMenuPages(ContentSet& content)
     AddMenuFrame(content);
     AddTitle(content);
     AddSaveSelect(content);
+    AddImportPrompt(content);
     AddGameMenu(content);
     AddChallengeMenu(content);
     AddCustomChallengeMenu(content);

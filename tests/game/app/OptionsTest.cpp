@@ -99,7 +99,7 @@ TEST_F(OptionsTest, OutOfRangeValuesAreReplaced)
         {"HudOffset=3", [](const Options& o) { return o.HudOffset == 1.0f; }},
         {"WindowWidth=0", [](const Options& o) { return o.WindowWidth == 960; }},
         {"WindowHeight=99999", [](const Options& o) { return o.WindowHeight == 540; }},
-        {"Language=kr", [](const Options& o) { return o.Language.empty(); }},
+        {"Language=kr", [](const Options& o) { return o.Language == "kr"; }},
         {"Language=../../etc", [](const Options& o) { return o.Language.empty(); }},
     };
     for (const Case& c : cases)

@@ -10,6 +10,8 @@
 #include "mods/ModDrawLog.h"
 #include "mods/ModManager.h"
 #include "save/GameState.h"
+#include "ui/MenuDrawLog.h"
+#include "Graphics/ProceduralImageBase.h"
 
 namespace {
 
@@ -195,16 +197,18 @@ protected:
     ModDrawLog m_draws;
 };
 
+// The portrait goes into the card's image as the card opens, and not every frame.
 TEST_F(GameMenuModCharacterTest, TheCardOfARunWithAModsCharacterDrawsItsPortraitFromTheMod)
 {
     ASSERT_EQ(GetEntityConfig()->Players.size(), 19u);
+    m_draws.Text.clear();
     MenuManager& menus = OpenSlot(Left::SavedRun, 18);
+    EXPECT_NE(m_draws.Text.find("player portrait Wanderer at 128"), std::string::npos) << m_draws.Text;
+    m_draws.Text.clear();
     Frames(20);
     ASSERT_TRUE(menus.Game.IsCardShown());
-    m_draws.Text.clear();
     menus.Game.Render();
-    EXPECT_EQ(m_draws.Text.find("player portrait Wanderer at "), 0u) << m_draws.Text;
-    EXPECT_EQ(m_draws.Text.find("player portrait", 1), std::string::npos) << "one portrait a frame";
+    EXPECT_EQ(m_draws.Text.find("player portrait"), std::string::npos) << "the frames show the image";
 }
 
 TEST_F(GameMenuModCharacterTest, TheCardOfARunWithTheGamesOwnCharacterDrawsNoModPortrait)
@@ -214,6 +218,50 @@ TEST_F(GameMenuModCharacterTest, TheCardOfARunWithTheGamesOwnCharacterDrawsNoMod
     ASSERT_TRUE(menus.Game.IsCardShown());
     menus.Game.Render();
     EXPECT_EQ(m_draws.Text.find("player portrait"), std::string::npos) << m_draws.Text;
+}
+
+// The card is drawn into its 256 x 256 image as it opens; each frame puts only the image on
+// screen, at the guide of the card's frame.
+TEST_F(GameMenuContinueTest, TheCardIsDrawnIntoItsImageAsItOpensAndShownEachFrame)
+{
+    MenuDrawLog draws;
+    MenuDrawLog::Attach(&draws);
+    MenuManager& menus = OpenSlot(Left::SavedRun);
+    const std::string opening = draws.Text;
+    draws.Text.clear();
+    Frames(20);
+    ASSERT_TRUE(menus.Game.IsCardShown());
+    menus.Game.Render();
+    menus.Game.Render();
+    MenuDrawLog::Attach(nullptr);
+    const ZIRK::Graphics::ProceduralImageHandle& image = menus.Game.GetContinueImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetWidth(), 256u);
+    EXPECT_EQ(image->GetHeight(), 256u);
+    EXPECT_STREQ(image->GetPath(), "Continue Img Surface");
+    EXPECT_NE(opening.find("continue card player 0 time 00:00:00"), std::string::npos) << opening;
+    EXPECT_EQ(draws.Text.find("continue card"), std::string::npos) << draws.Text;
+    const size_t shown = draws.Text.find("continue image at ");
+    ASSERT_NE(shown, std::string::npos) << draws.Text;
+    EXPECT_NE(draws.Text.find("continue image at ", shown + 1), std::string::npos) << "every frame";
+    EXPECT_NE(draws.Text.find("size 256 256"), std::string::npos) << draws.Text;
+}
+
+// A floor name wider than the card breaks at spaces into two lines, short words staying with
+// the word before them.
+TEST_F(GameMenuContinueTest, ALongFloorNameTakesTwoLines)
+{
+    Open(MENU_GAME);
+    const ZIRK::Graphics::Font& font = g_MenuManager->Font12;
+    ASSERT_TRUE(font.IsLoaded());
+    ASSERT_GT(font.GetStringWidthUTF8("The Very Long Name Of A Floor"), 87);
+    ASSERT_GT(font.GetStringWidthUTF8("Depths of the Lair II"), 87);
+    ASSERT_LE(font.GetStringWidthUTF8("Cellar"), 87);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(GameMenu::StageLines("Cellar", font), Lines({"Cellar"}));
+    EXPECT_EQ(GameMenu::StageLines("The Very Long Name Of A Floor", font), Lines({"The Very Long", "Name Of A Floor"}));
+    EXPECT_EQ(GameMenu::StageLines("Depths of the Lair II", font), Lines({"Depths of", "the Lair II"}));
+    EXPECT_EQ(GameMenu::StageLines("Abcdefghijklmnopqrstuvwxyz", font), Lines({"Abcdefghijklmnopqrstuvwxyz"}));
 }
 
 TEST(GameMenuCardTest, PlayTimeIsShownInHoursMinutesAndSeconds)

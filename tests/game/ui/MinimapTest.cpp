@@ -7,6 +7,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "Graphics/ImageManager.h"
+#include "Graphics/ProceduralImageBase.h"
 #include "HudTestWorld.h"
 #include "level/Level.h"
 #include "level/LevelGenerator.h"
@@ -130,6 +131,22 @@ TEST_F(MinimapTest, LayerSurfacesHaveTheirSizes)
     EXPECT_EQ(Map().GetLayer(0).SurfaceHeight(), 54u);
     EXPECT_EQ(Map().GetLayer(1).SurfaceWidth(), 230u);
     EXPECT_EQ(Map().GetLayer(1).SurfaceHeight(), 204u);
+    // Each layer draws into an image of its own of that size.
+    const struct
+    {
+        int32_t Layer;
+        uint32_t Width;
+        uint32_t Height;
+    } images[] = {{0, 61u, 54u}, {1, 230u, 204u}};
+    for (const auto& image : images)
+    {
+        const ZIRK::Graphics::ProceduralImageHandle& surface = Map().GetLayer(image.Layer).Surface;
+        ASSERT_TRUE(surface) << image.Layer;
+        EXPECT_EQ(surface->GetWidth(), image.Width) << image.Layer;
+        EXPECT_EQ(surface->GetHeight(), image.Height) << image.Layer;
+        EXPECT_STREQ(surface->GetPath(), "Minimap Surface");
+    }
+    EXPECT_NE(Map().GetLayer(0).Surface.Get(), Map().GetLayer(1).Surface.Get());
 }
 
 TEST_F(MinimapTest, RoomsAreDrawnAsRecorded)

@@ -58,6 +58,45 @@ TEST_F(OptionsMenuTest, TheLanguageRowSwitchesFontsAndTextsBothWays)
     EXPECT_STREQ(g_MenuHost->Translate("Hits", text, sizeof(text)), "Hits") << "no text of the old language stays";
 }
 
+// Every language code is kept as given and brings its own menu fonts, Korean too; a code that
+// is no plain folder name falls back to the default language with a warning.
+TEST_F(OptionsMenuTest, EachLanguageCodeIsKeptAndLoadsItsFonts)
+{
+    struct Case
+    {
+        const char* Code;
+        const char* Stored;
+        bool Japanese;
+        bool Korean;
+    };
+    const Case cases[] = {
+        {"jp", "jp", true, false}, {"kr", "kr", false, true}, {"fr", "fr", false, false},
+        {"", "", false, false},    {"../kr", "", false, false},
+    };
+    MenuManager& menus = Open(MENU_GAME);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Code);
+        Values().SetLanguage(c.Code);
+        menus.ReloadForLanguage();
+        EXPECT_EQ(Values().GetLanguage(), c.Stored);
+        EXPECT_EQ(menus.FontJp10.IsLoaded(), c.Japanese);
+        EXPECT_EQ(menus.FontJp12.IsLoaded(), c.Japanese);
+        EXPECT_EQ(menus.FontKr12.IsLoaded(), c.Korean);
+        EXPECT_EQ(menus.FontKr14.IsLoaded(), c.Korean);
+        EXPECT_EQ(&menus.LanguageFont(), c.Japanese ? &menus.FontJp12 : c.Korean ? &menus.FontKr14 : &menus.Font12);
+    }
+    EXPECT_TRUE(m_fixture.log.Contains("Ignoring the language code \"../kr\""));
+    EXPECT_FALSE(m_fixture.log.Contains("Ignoring the language code \"kr\""));
+    // The code outlives the options file.
+    Values().SetLanguage("kr");
+    ASSERT_TRUE(Values().Save());
+    Values().SetLanguage("");
+    const std::string path = Values().FilePath;
+    Values().Load(path.c_str());
+    EXPECT_EQ(Values().GetLanguage(), "kr");
+}
+
 TEST_F(OptionsMenuTest, MenuListsFourteenRowsAndWrapsUpToTheLast)
 {
     OptionsMenu& options = OnRow(0);
