@@ -50,8 +50,15 @@ Entity_NPC::Entity_NPC()
 {
 }
 
+void Entity_NPC::SaturateStateField()
+{
+    constexpr uint64_t kRageFramesMask = 0xffull << 7;
+    MirageStateBits = (MirageStateBits & 0xffffffffull) | kRageFramesMask;
+}
+
 void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {
+    MirageStateBits = 0;
     m_encounterRecorded = false;
     m_isChampion = false;
     m_championColor = -1;

@@ -201,6 +201,11 @@ public:
     int32_t StateFrame = 0;
     NPCAI_Pathfinder Pathfinder;
     int32_t State = 0;
+    // The form-changing boss's packed state: rage chance (bits 0-6), rage frames (7-14),
+    // teleport countdown (15-24) and frames since the last teleport (25-31); the upper half stays 0.
+    uint64_t MirageStateBits = 0;
+    // Full rage: the rage frames at 255 and the upper half cleared, the other fields kept.
+    void SaturateStateField();
     int32_t ProjectileCooldown = 0;
     int32_t ProjectileDelay = -1;
     ZIRK::Math::Vector2 V1;

@@ -2,6 +2,7 @@
 
 #include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
+#include "entity/Entity_NPC.h"
 #include "entity/WorldServices.h"
 
 namespace TearOutside {
@@ -21,6 +22,10 @@ bool HasTearChainWeapon(const Entity& player)
     return player.UsesWeaponType(WeaponTypeGuidedTear);
 }
 
-void SaturateStateField(Entity&) {}
+void SaturateStateField(Entity& npc)
+{
+    if (auto* mimic = dynamic_cast<Entity_NPC*>(&npc))
+        mimic->SaturateStateField();
+}
 
 } // namespace TearOutside

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TearWorld.h"
+#include "entity/Entity_NPC.h"
 #include "weapons/Entity_Bomb.h"
 
 namespace {
@@ -53,6 +54,27 @@ TEST_F(TearHitsTest, APlainTearHurtsAMonsterOnceAndEnds)
     EXPECT_TRUE(tear->IsDead());
     EXPECT_EQ(tear->DeathFlags, 8);
     EXPECT_FALSE(tear->CanTriggerStreakEnd);
+}
+
+TEST_F(TearHitsTest, ARazorEnragesTheFormChangerAndKillsAnyOtherEnemy)
+{
+    auto* mimic = dynamic_cast<Entity_NPC*>(m_enemy);
+    ASSERT_NE(mimic, nullptr);
+    mimic->Type = 412;
+    // Rage chance 0x45, rage frames 3, teleport countdown 0x155, frames since 0x2a; junk above.
+    const uint64_t before = 0xdeadbeef00000000ull | (0x2aull << 25) | (0x155ull << 15) | (3ull << 7) | 0x45ull;
+    mimic->MirageStateBits = before;
+    Entity_Tear* razor = m_world.SpawnTear(9, Vector2(310, 280), Vector2(5, 0));
+    EXPECT_TRUE(razor->HandleCollision(mimic, true));
+    EXPECT_FALSE(razor->Exists()) << "the razor is gone";
+    EXPECT_FALSE(mimic->IsDead());
+    EXPECT_EQ(mimic->MirageStateBits, (0x2aull << 25) | (0x155ull << 15) | (0xffull << 7) | 0x45ull);
+
+    Entity* other = m_world.Spawn(11, 0, Vector2(200, 200));
+    ASSERT_NE(other, nullptr);
+    Entity_Tear* second = m_world.SpawnTear(9, Vector2(190, 200), Vector2(5, 0));
+    EXPECT_TRUE(second->HandleCollision(other, true));
+    EXPECT_TRUE(other->IsDead());
 }
 
 TEST_F(TearHitsTest, OnlyTheFirstPartyActs)
