@@ -15,6 +15,7 @@
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
 #include "save/PersistentGameData.h"
+#include "save/SaveFileBytes.h"
 
 namespace {
 
@@ -66,24 +67,10 @@ enum class ReadResult
 
 ReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    const int fd = open(Joined(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    struct stat info;
-    bool ok = fstat(fd, &info) == 0 && info.st_size >= 0 && info.st_size <= kMaxSlotFileSize;
-    if (ok)
-    {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (ok && done < bytes.size())
-        {
-            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-            ok = n > 0;
-            done += ok ? static_cast<size_t>(n) : 0;
-        }
-    }
-    close(fd);
-    return ok ? ReadResult::Read : ReadResult::Failed;
+    bool missing = false;
+    if (SaveFileBytes::Read(path, bytes, missing, kMaxSlotFileSize))
+        return ReadResult::Read;
+    return missing ? ReadResult::Missing : ReadResult::Failed;
 }
 
 bool UseCloud()

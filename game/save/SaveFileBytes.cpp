@@ -16,7 +16,6 @@ namespace SaveFileBytes {
 namespace {
 
 // A run-state file is a few megabytes at most; anything past this is not a save.
-constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
 
 std::string Joined(const std::string& path)
 {
@@ -26,7 +25,7 @@ std::string Joined(const std::string& path)
 
 } // namespace
 
-bool Read(const std::string& path, std::vector<uint8_t>& bytes, bool& missing)
+bool Read(const std::string& path, std::vector<uint8_t>& bytes, bool& missing, size_t maxSize)
 {
     bytes.clear();
     const int fd = open(Joined(path).c_str(), O_RDONLY | O_CLOEXEC);
@@ -34,7 +33,8 @@ bool Read(const std::string& path, std::vector<uint8_t>& bytes, bool& missing)
     if (fd < 0)
         return false;
     struct stat info;
-    bool ok = fstat(fd, &info) == 0 && info.st_size >= 0 && info.st_size <= kMaxFileSize;
+    bool ok = fstat(fd, &info) == 0 && info.st_size >= 0 &&
+              static_cast<uint64_t>(info.st_size) <= maxSize;
     if (ok)
         bytes.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;

@@ -8,9 +8,9 @@
 // taking anything from it.
 namespace SaveFileBytes {
 
-// The bytes of the file at path: false when it is missing (missing set), unreadable or far too
-// large to be a save.
-bool Read(const std::string& path, std::vector<uint8_t>& bytes, bool& missing);
+// The bytes of the file at path: false when it is missing (missing set), unreadable or larger
+// than maxSize (by default far too large to be a save).
+bool Read(const std::string& path, std::vector<uint8_t>& bytes, bool& missing, size_t maxSize = 64 * 1024 * 1024);
 // Keeps the bytes of a file that failed to load as "<path>.bad", replacing an older copy.
 void KeepAsBad(const std::string& path, const std::vector<uint8_t>& bytes);
 // Replaces the file at path in one step (a temporary file, flushed, renamed over it).

@@ -42,23 +42,38 @@ namespace {
 
 using namespace ZIRK::Graphics;
 
+// A picture the screenshot kept, as rows of RGB bytes; empty when it cannot be read.
+struct Picture
+{
+    int Width = 0;
+    int Height = 0;
+    std::vector<unsigned char> Rgb;
+};
+
+Picture ReadPicture(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    Picture picture;
+    int depth = 0;
+    in >> magic >> picture.Width >> picture.Height >> depth;
+    in.get();
+    if (magic != "P6" || picture.Width <= 0 || picture.Height <= 0)
+        return Picture();
+    picture.Rgb.resize(static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height) * 3);
+    in.read(reinterpret_cast<char*>(picture.Rgb.data()), static_cast<std::streamsize>(picture.Rgb.size()));
+    return picture;
+}
+
 // Pixels of the thick beam's red glow in a picture the screenshot kept, below the HUD's hearts:
 // nothing else in the room is that much redder than it is green or blue.
 int BeamGlowPixels(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0;
-    int height = 0;
-    int depth = 0;
-    in >> magic >> width >> height >> depth;
-    in.get();
-    if (magic != "P6" || width <= 0 || height <= 0)
-        return 0;
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    const Picture picture = ReadPicture(path);
+    const std::vector<unsigned char>& rgb = picture.Rgb;
     int count = 0;
-    for (size_t i = static_cast<size_t>(width) * static_cast<size_t>(height / 8) * 3; i + 2 < rgb.size(); i += 3)
+    for (size_t i = static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height / 8) * 3; i + 2 < rgb.size();
+         i += 3)
     {
         const float r = rgb[i];
         if (r >= 95.0f && rgb[i + 1] * 2.5f < r && rgb[i + 2] * 2.5f < r)
@@ -73,17 +88,12 @@ using ZIRK::Math::Vector2;
 // and nothing else in the room is.
 float BeamShownAlong(const std::string& path, const Vector2& start, int length, int rows)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0;
-    int height = 0;
-    int depth = 0;
-    in >> magic >> width >> height >> depth;
-    in.get();
-    if (magic != "P6" || width <= 0 || height <= 0 || length <= 0)
+    const Picture picture = ReadPicture(path);
+    const int width = picture.Width;
+    const int height = picture.Height;
+    const std::vector<unsigned char>& rgb = picture.Rgb;
+    if (rgb.empty() || length <= 0)
         return 0.0f;
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
     const int x0 = static_cast<int>(start.X);
     const int y0 = static_cast<int>(start.Y);
     int shown = 0;

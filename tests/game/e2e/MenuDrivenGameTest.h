@@ -32,6 +32,19 @@ protected:
         RunFrame();
         RunFrame();
     }
+    // The intro plays first; confirming skips it. False when the menus do not run within the
+    // frame budget.
+    bool ReachMenus(int frameBudget)
+    {
+        g_Manager->GetOptions().PauseOnFocusLost = 0;
+        for (int frame = 0; frame < frameBudget && g_Manager->GetState() != ::Manager::STATE_MENU; ++frame)
+        {
+            if (frame % 40 == 39)
+                Tap(XK_Return);
+            RunFrame();
+        }
+        return g_Manager->GetState() == ::Manager::STATE_MENU;
+    }
     // Taps the key until the menus show the screen; false when they never do.
     bool TapUntil(KeySym key, int screen)
     {

@@ -37,15 +37,7 @@ class MenuRunTest : public MenuDrivenGameTest
 TEST_F(MenuRunTest, KeysLeadFromTheTitleThroughASaveSlotAndACharacterToTheFirstFloor)
 {
     ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    // The intro plays first; confirming skips it.
-    for (int frame = 0; frame < kFrameBudget && g_Manager->GetState() != ::Manager::STATE_MENU; ++frame)
-    {
-        if (frame % 40 == 39)
-            Tap(XK_Return);
-        RunFrame();
-    }
-    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_MENU);
+    ASSERT_TRUE(ReachMenus(kFrameBudget));
     ASSERT_NE(g_MenuManager, nullptr);
     EXPECT_EQ(g_MenuManager->GetScreen(), MENU_TITLE);
     Settle();

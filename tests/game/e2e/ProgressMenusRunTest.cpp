@@ -71,14 +71,7 @@ protected:
 TEST_F(ProgressMenusRunTest, KeysLeadFromTheTitleToEachProgressScreenAndBack)
 {
     ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    for (int frame = 0; frame < kFrameBudget && g_Manager->GetState() != ::Manager::STATE_MENU; ++frame)
-    {
-        if (frame % 40 == 39)
-            Tap(XK_Return);
-        RunFrame();
-    }
-    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_MENU);
+    ASSERT_TRUE(ReachMenus(kFrameBudget));
     ASSERT_TRUE(TapUntil(XK_Return, MENU_SAVE));
     ASSERT_TRUE(TapUntil(XK_Return, MENU_GAME));
     Settle();

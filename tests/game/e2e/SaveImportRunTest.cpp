@@ -25,13 +25,7 @@ class SaveImportRunTest : public MenuDrivenGameTest
 TEST_F(SaveImportRunTest, TheImportOfferAndItsOutcomeAreDrawnOverTheSaveScreen)
 {
     ASSERT_NE(g_Manager, nullptr);
-    g_Manager->GetOptions().PauseOnFocusLost = 0;
-    for (int frame = 0; frame < kFrameBudget && g_Manager->GetState() != ::Manager::STATE_MENU; ++frame)
-    {
-        if (frame % 40 == 39)
-            Tap(XK_Return);
-        RunFrame();
-    }
+    ASSERT_TRUE(ReachMenus(kFrameBudget));
     ASSERT_NE(g_MenuManager, nullptr);
     ASSERT_TRUE(TapUntil(XK_Return, MENU_SAVE));
     Settle();
