@@ -135,6 +135,9 @@ protected:
 TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheRun());
+    // A floor cursed with darkness would dim the beam below the colours the picture is read for.
+    g_Game->GetLevel().RemoveCurses(g_Game->MakeFloorInputs());
+    g_Game->LiftCurseDarkness();
     Player()->ClearWeaponTypes();
     Player()->WeaponTypes[WeaponTypeBloodBeam] = true;
 
