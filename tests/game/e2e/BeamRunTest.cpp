@@ -65,22 +65,6 @@ Picture ReadPicture(const std::string& path)
     return picture;
 }
 
-// Pixels of the thick beam's red glow in a picture the screenshot kept, below the HUD's hearts:
-// nothing else in the room is that much redder than it is green or blue.
-int BeamGlowPixels(const std::string& path)
-{
-    const Picture picture = ReadPicture(path);
-    const std::vector<unsigned char>& rgb = picture.Rgb;
-    int count = 0;
-    for (size_t i = static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height / 8) * 3; i + 2 < rgb.size();
-         i += 3)
-    {
-        const float r = rgb[i];
-        if (r >= 95.0f && rgb[i + 1] * 2.5f < r && rgb[i + 2] * 2.5f < r)
-            ++count;
-    }
-    return count;
-}
 using ZIRK::Math::Vector2;
 
 // Of the stretch of the picture's row at start running right for length pixels, the share of
@@ -135,7 +119,7 @@ protected:
 TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheRun());
-    // A floor cursed with darkness would dim the beam below the colours the picture is read for.
+    // A floor cursed with darkness would hide the beam's far end.
     g_Game->GetLevel().RemoveCurses(g_Game->MakeFloorInputs());
     g_Game->LiftCurseDarkness();
     Player()->ClearWeaponTypes();
@@ -173,7 +157,10 @@ TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
     }
     EXPECT_TRUE(beamSeen) << "letting go of a full charge fires the beam";
     EXPECT_TRUE(screenshotTaken);
-    EXPECT_GT(BeamGlowPixels(BuildDir() + "/beam-run.ppm"), 1000) << "the beam shows in the picture";
+    // Along its line to well short of the wall: the room's lighting, which differs between floors,
+    // dims its glow but not the beam against the floor.
+    EXPECT_GT(BeamShownAlong(BuildDir() + "/beam-run.ppm", beamStart + Vector2(12, 0), 240, 12), 0.9f)
+        << "the beam shows in the picture";
     // Fired right from the mouth: its first 48 units (62 pixels) are the origin piece's, which
     // starts 8 units (10 pixels) on.
     EXPECT_GT(BeamShownAlong(BuildDir() + "/beam-run.ppm", beamStart + Vector2(12, 0), 48, 12), 0.9f)

@@ -173,18 +173,21 @@ protected:
             EXPECT_TRUE(WriteRgbaPng(kArtefacts + name + "-" + std::to_string(i) + ".png", pictures[i].Width,
                                      pictures[i].Height, pictures[i].Rgba.data()));
     }
-    // Pictures a quarter of a second apart until two in a row are the same.
+    // Pictures a quarter of a second apart until two in a row are the same, or the last after ten
+    // seconds: a sanitizer build's room may never hold still that long, and the checks allow for
+    // a player still coming to a halt.
     Picture StillPicture() const
     {
         Picture previous = Capture();
-        Picture current;
-        WaitUntil([&] {
+        Picture current = previous;
+        for (int look = 0; look < 40; ++look)
+        {
             std::this_thread::sleep_for(250ms);
             current = Capture();
-            const bool still = current == previous;
+            if (current == previous)
+                break;
             previous = current;
-            return still;
-        });
+        }
         return current;
     }
     // Presses the full-screen key and waits for the window to take its new size.
