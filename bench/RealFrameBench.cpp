@@ -16,6 +16,7 @@
 #include "app/GameStartup.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
 #include "room/Room.h"
 
@@ -43,8 +44,7 @@ using ZIRK::Graphics::g_PassTimer;
 using ZIRK::Math::Vector2;
 
 constexpr int32_t kMonsterType = 10;
-// Not built yet as its own kind: the tear entity; the projectile entity that exists stands in.
-constexpr int32_t kTearType = 2;
+constexpr int32_t kTearType = EntTear;
 constexpr int32_t kEffectType = 1000;
 constexpr int32_t kEffectVariant = 7;
 constexpr int kSettleFrames = 240;

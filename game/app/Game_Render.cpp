@@ -199,7 +199,9 @@ Game::FramePostEffects Game::ChoosePostEffects(const Room& room)
         effects.PixelationByTransition = GetTransitionPixelation(true) >= 0.0f;
         effects.Pixelation = effects.PixelationByTransition || m_run.PixelationCountdown > 0;
     }
-    effects.Bloom = m_run.BloomCountdown > 0 && IsBloomEnabled() && ZIRK::Graphics::g_BloomSurface;
+    // Bloom of no strength draws the frame back unchanged.
+    effects.Bloom = m_run.BloomCountdown > 0 && IsBloomEnabled() && ZIRK::Graphics::g_BloomSurface &&
+                    GameEffectMath::BloomStrength(m_run.BloomCountdown, m_run.BloomDuration, m_run.BloomStrength) != 0.0f;
     if (room.GetFrameCount() == kSnapshotFrame && ZIRK::Graphics::g_HallucinationSnapshot &&
         (!m_run.SnapshotLatch || Random() % 3 == 0))
     {

@@ -8,6 +8,7 @@
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/Quad.h"
 #include "Graphics/RenderTargetStack.h"
+#include "app/ColourCorrectionChoice.h"
 #include "app/Game.h"
 #include "core/WindowLayout.h"
 #include "app/MenuScreens.h"
@@ -75,8 +76,7 @@ void Manager::Render()
     const bool filtered = m_filterSurface && m_options.EnableFilter && m_options.Filter &&
                           !m_cutscenePlayer.IsPlayingVideo();
     const bool corrected = m_colorCorrectionSurface && m_options.EnableColorCorrection &&
-                           (m_options.Exposure != 1.0f || m_options.Brightness != 0.0f || m_options.Gamma != 1.0f ||
-                            m_options.Contrast != 1.0f);
+                           ColourCorrectionChangesPixels(m_options);
     if (scaled)
         PushSurface(m_renderSurface.Get());
     if (filtered)

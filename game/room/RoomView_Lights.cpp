@@ -271,7 +271,8 @@ void RoomView::AddEntityLights(const Vector2& offset)
 
 void RoomView::RenderLightMap()
 {
-    if (!IsLightingActive() || !m_surfaces->LightOverlay)
+    // At strength zero the map is laid over with no weight and changes no pixel.
+    if (!IsLightingActive() || !m_surfaces->LightOverlay || GetLightingAlpha() <= 0.0f)
         return;
     ZIRK::Graphics::g_PassTimer.Mark("light map");
     RoomDrawLog::Write("push light map");
@@ -296,11 +297,13 @@ void RoomView::RenderLightingComposite() const
 {
     if (!Rendering.Lighting || !m_surfaces->LightOverlay || !IsLightingActive())
         return;
+    // The map multiplies what lies beneath: dst x (a x light + 1 - a), which is dst at a = 0.
+    const float alpha = GetLightingAlpha();
+    if (alpha <= 0.0f)
+        return;
     const BlendMode saved = g_GraphicsManager.GetBlendMode();
-    // The map multiplies what lies beneath: dst x (a x light + 1 - a).
     g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_DST_COLOR, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA,
                                       BlendMode::FACTOR_DST_COLOR, BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA);
-    const float alpha = GetLightingAlpha();
     RoomDrawLog::Write("lighting composite alpha %.2f", alpha);
     m_surfaces->LightOverlay->RenderDest(Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight), Color(alpha, alpha, alpha, alpha));
     g_GraphicsManager.SetBlendFactors(saved.SrcRGB, saved.DstRGB, saved.SrcAlpha, saved.DstAlpha);

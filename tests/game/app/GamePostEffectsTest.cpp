@@ -142,6 +142,27 @@ TEST_F(GamePostEffectsTest, AStageTransitionPixelatesWhileItFades)
     game.GetPlayerManager().RemoveAllPlayers();
 }
 
+TEST_F(GamePostEffectsTest, BloomOfNoStrengthLeavesTheFrameAlone)
+{
+    struct Case
+    {
+        int32_t Countdown;
+        int32_t Duration;
+        float Strength;
+        bool Drawn;
+    };
+    // The swell starts from nothing on its first frame and is whole at its middle.
+    const Case cases[] = {{30, 30, 1.0f, false}, {29, 30, 1.0f, true}, {15, 30, 1.0f, true},
+                          {15, 30, 0.0f, false}, {1, 30, 1.0f, true},  {0, 30, 1.0f, false}};
+    const std::vector<std::string> bloom{"push Bloom Surface", "resolve Bloom Surface"};
+    for (const Case& c : cases)
+    {
+        Game game;
+        game.SetBloom(c.Countdown, c.Duration, c.Strength);
+        EXPECT_EQ(RecordFrame(game), c.Drawn ? bloom : std::vector<std::string>{}) << c.Countdown << " " << c.Strength;
+    }
+}
+
 TEST_F(GamePostEffectsTest, AResizeRebuildsTheSurfacesAndBloomAddsItsOwn)
 {
     m_manager.GetOptions().EnableBloom = 0;

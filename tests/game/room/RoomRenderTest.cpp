@@ -416,6 +416,37 @@ TEST_F(RoomRenderTest, DarkRoomsGetALightMapLaidOverThemAndLitRoomsNone)
     EXPECT_EQ(RenderFrame(1).find("light"), std::string::npos) << "switched off";
 }
 
+TEST_F(RoomRenderTest, ALightMapOfNoStrengthIsNeitherDrawnNorLaidOver)
+{
+    // The strength runs from the floor's 0.3 towards the target as the darkness grows.
+    struct Case
+    {
+        float Darkness;
+        float Target;
+        const char* Composite;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, "lighting composite alpha 0.30\n"},
+        {0.5f, 0.0f, "lighting composite alpha 0.15\n"},
+        {0.99f, 0.0f, "lighting composite alpha 0.00\n"},
+        {1.0f, 0.0f, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        m_room->Rendering.Darkness = c.Darkness;
+        m_room->Rendering.DarknessTarget = c.Target;
+        const std::string frame = RenderFrame(1);
+        if (c.Composite == nullptr)
+        {
+            EXPECT_EQ(frame.find("light map"), std::string::npos) << frame;
+            EXPECT_EQ(frame.find("lighting composite"), std::string::npos) << frame;
+            continue;
+        }
+        EXPECT_NE(frame.find("push light map\n"), std::string::npos) << c.Darkness;
+        EXPECT_NE(frame.find(c.Composite), std::string::npos) << frame;
+    }
+}
+
 TEST_F(RoomRenderTest, InTheDarkCausticsLightTheLightMapInsteadOfTheWalls)
 {
     m_descriptor.PitsCount = 15;
