@@ -70,9 +70,8 @@ using ZIRK::Math::Vector2;
 // Of the stretch of the picture's row at start running right for length pixels, the share of
 // columns where the beam shows within rows of the row: reddish, as its glow and its pale core are
 // and nothing else in the room is.
-float BeamShownAlong(const std::string& path, const Vector2& start, int length, int rows)
+float BeamShownAlong(const Picture& picture, const Vector2& start, int length, int rows)
 {
-    const Picture picture = ReadPicture(path);
     const int width = picture.Width;
     const int height = picture.Height;
     const std::vector<unsigned char>& rgb = picture.Rgb;
@@ -157,13 +156,13 @@ TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
     }
     EXPECT_TRUE(beamSeen) << "letting go of a full charge fires the beam";
     EXPECT_TRUE(screenshotTaken);
+    const Picture picture = ReadPicture(BuildDir() + "/beam-run.ppm");
     // Along its line to well short of the wall: the room's lighting, which differs between floors,
     // dims its glow but not the beam against the floor.
-    EXPECT_GT(BeamShownAlong(BuildDir() + "/beam-run.ppm", beamStart + Vector2(12, 0), 240, 12), 0.9f)
-        << "the beam shows in the picture";
+    EXPECT_GT(BeamShownAlong(picture, beamStart + Vector2(12, 0), 240, 12), 0.9f) << "the beam shows in the picture";
     // Fired right from the mouth: its first 48 units (62 pixels) are the origin piece's, which
     // starts 8 units (10 pixels) on.
-    EXPECT_GT(BeamShownAlong(BuildDir() + "/beam-run.ppm", beamStart + Vector2(12, 0), 48, 12), 0.9f)
+    EXPECT_GT(BeamShownAlong(picture, beamStart + Vector2(12, 0), 48, 12), 0.9f)
         << "the beam shows from the head on, with no gap before its strip";
     EXPECT_TRUE(target.Get() == nullptr || target.Get()->IsDead()) << "the beam killed the monster";
 }
