@@ -39,7 +39,7 @@ uint32_t ReferenceCrc(uint32_t start, const std::vector<uint8_t>& data)
     return ~v;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text)
+std::vector<uint8_t> TextBytes(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -64,7 +64,7 @@ TEST(SaveChecksumTest, TableModeUsesTheSignKeepingTable)
     // Table entry 1 worked by hand: 0x09073096, where the usual CRC-32 table has 0x77073096.
     EXPECT_EQ(Checksum(SaveChecksum::MODE_TABLE_CRC, 0xFFFFFFFFu, {1}), ~0x09073096u);
 
-    const std::vector<uint8_t> check = Bytes("123456789");
+    const std::vector<uint8_t> check = TextBytes("123456789");
     EXPECT_NE(Checksum(SaveChecksum::MODE_TABLE_CRC, 0, check), 0xCBF43926u) << "not the usual CRC-32";
     EXPECT_EQ(Checksum(SaveChecksum::MODE_TABLE_CRC, 0, check), ReferenceCrc(0, check));
 

@@ -36,7 +36,7 @@ bool ReadPage(const std::string& path, DecodedImage& page)
     return file.OpenRead(path.c_str()) && PngDecoder::Decode(file, path.c_str(), PremultiplyMode::Off, page);
 }
 
-int FindGlyph(const FontFile& font, uint32_t character)
+int GlyphIndexOf(const FontFile& font, uint32_t character)
 {
     for (size_t i = 0; i < font.GetGlyphs().size(); ++i)
     {
@@ -96,8 +96,8 @@ TEST_F(FontGeneratorTest, WritesEveryCharacterOnceInsideItsPage)
 
 TEST_F(FontGeneratorTest, KernsPairsByGlyphIndex)
 {
-    const int a = FindGlyph(m_font, 'A');
-    const int v = FindGlyph(m_font, 'V');
+    const int a = GlyphIndexOf(m_font, 'A');
+    const int v = GlyphIndexOf(m_font, 'V');
     ASSERT_GE(a, 0);
     ASSERT_GE(v, 0);
     int av = 0;
@@ -174,7 +174,7 @@ TEST(FontGeneratorBundleTest, TheBundledFontReadsBackCleanly)
     ASSERT_EQ(1u, font.GetPageCount());
     DecodedImage page;
     EXPECT_TRUE(ReadPage(folder + font.GetPageName(0), page));
-    EXPECT_GE(FindGlyph(font, 0xFFFD), 0);
+    EXPECT_GE(GlyphIndexOf(font, 0xFFFD), 0);
     EXPECT_FALSE(font.GetKerningPairs().empty());
 }
 

@@ -50,7 +50,7 @@ protected:
 
     TempDir m_dir;
     ScriptedInputPlatform m_platform;
-    Manager m_manager;
+    ZIRK::Input::Manager m_manager;
     KeyConfigs m_configs{m_manager};
 };
 

@@ -17,7 +17,7 @@ using ZIRK::Graphics::PngDecoder;
 using ZIRK::Graphics::PremultiplyMode;
 using namespace ImageDecoderTestSupport;
 
-bool DecodeBytes(const std::vector<uint8_t>& bytes, DecodedImage& out, PremultiplyMode mode = PremultiplyMode::Off,
+bool DecodePngBytes(const std::vector<uint8_t>& bytes, DecodedImage& out, PremultiplyMode mode = PremultiplyMode::Off,
                  const char* name = "test.png")
 {
     BufferedStream stream;
@@ -78,7 +78,7 @@ TEST(PngDecoderTest, DecodesRgbAndRgbaIntoPowerOfTwoTextures)
                 description.pixels[i] = 255;
 
         DecodedImage image;
-        ASSERT_TRUE(DecodeBytes(WritePng(description), image, PremultiplyMode::Linear));
+        ASSERT_TRUE(DecodePngBytes(WritePng(description), image, PremultiplyMode::Linear));
         EXPECT_EQ(image.GetWidth(), c.width);
         EXPECT_EQ(image.GetHeight(), c.height);
         EXPECT_EQ(image.GetTextureWidth(), c.textureWidth);
@@ -97,11 +97,11 @@ TEST(PngDecoderTest, PremultipliesRgbaOnlyWhenAsked)
     description.pixels = {200, 100, 50, 128, 90, 80, 70, 0, 10, 20, 30, 255};
 
     DecodedImage image;
-    ASSERT_TRUE(DecodeBytes(WritePng(description), image, PremultiplyMode::Linear));
+    ASSERT_TRUE(DecodePngBytes(WritePng(description), image, PremultiplyMode::Linear));
     const std::vector<uint8_t> premultiplied = {100, 50, 25, 128, 0, 0, 0, 0, 10, 20, 30, 255};
     EXPECT_EQ(std::vector<uint8_t>(image.GetTexels(), image.GetTexels() + 12), premultiplied);
 
-    ASSERT_TRUE(DecodeBytes(WritePng(description), image, PremultiplyMode::Off));
+    ASSERT_TRUE(DecodePngBytes(WritePng(description), image, PremultiplyMode::Off));
     EXPECT_EQ(std::vector<uint8_t>(image.GetTexels(), image.GetTexels() + 12), description.pixels);
 }
 
@@ -115,7 +115,7 @@ TEST(PngDecoderTest, PalettedImageKeepsIndicesAndBuildsAbgrPalette)
     description.pixels = {0, 1, 2, 3, 3, 2, 1, 0};
 
     DecodedImage image;
-    ASSERT_TRUE(DecodeBytes(WritePng(description), image, PremultiplyMode::Linear));
+    ASSERT_TRUE(DecodePngBytes(WritePng(description), image, PremultiplyMode::Linear));
     EXPECT_EQ(image.GetPixelFormat(), DecodedImage::FORMAT_PALETTED);
     EXPECT_EQ(image.GetChannels(), 1u);
     ExpectTexels(image, description.pixels);
@@ -138,13 +138,13 @@ TEST(PngDecoderTest, FileGammaIsCorrectedToTheScreenAndNeutralGammaChangesNothin
 
     description.gamma = 1.0 / 2.2;
     DecodedImage neutral;
-    ASSERT_TRUE(DecodeBytes(WritePng(description), neutral));
+    ASSERT_TRUE(DecodePngBytes(WritePng(description), neutral));
     ExpectTexels(neutral, description.pixels);
 
     // A linear file shown on a 2.2 screen: mid grey brightens to about 255 x 0.502^(1/2.2).
     description.gamma = 1.0;
     DecodedImage linear;
-    ASSERT_TRUE(DecodeBytes(WritePng(description), linear));
+    ASSERT_TRUE(DecodePngBytes(WritePng(description), linear));
     EXPECT_EQ(linear.GetTexel(0, 0)[0], 0);
     EXPECT_NEAR(linear.GetTexel(1, 0)[0], 186, 2);
     EXPECT_EQ(linear.GetTexel(2, 0)[0], 255);
@@ -212,7 +212,7 @@ TEST(PngDecoderTest, RefusesWhatItCannotUse)
         ASSERT_GT(c.bytes.size(), 0u);
         LogCapture log;
         DecodedImage image;
-        EXPECT_FALSE(DecodeBytes(c.bytes, image));
+        EXPECT_FALSE(DecodePngBytes(c.bytes, image));
         EXPECT_EQ(image.GetTexels(), nullptr);
         EXPECT_EQ(image.GetPixelFormat(), DecodedImage::FORMAT_UNKNOWN);
         const std::string text = log.Contents();
@@ -237,7 +237,7 @@ TEST(PngDecoderTest, UnnamedImageIsCalledUnknown)
     gray.pixels = {9};
     LogCapture log;
     DecodedImage image;
-    EXPECT_FALSE(DecodeBytes(WritePng(gray), image, PremultiplyMode::Off, nullptr));
+    EXPECT_FALSE(DecodePngBytes(WritePng(gray), image, PremultiplyMode::Off, nullptr));
     EXPECT_NE(log.Contents().find("\"unknown\""), std::string::npos) << log.Contents();
 }
 

@@ -11,6 +11,12 @@
 #include "entity/Entity_NPC.h"
 #include "roomgrid/RoomGrid.h"
 
+// The centre of a cell of the routine world's room of 15 by 9 cells.
+inline ZIRK::Math::Vector2 CellCentre(int column, int row)
+{
+    return ZIRK::Math::Vector2(40.0f + 40.0f * static_cast<float>(column), 120.0f + 40.0f * static_cast<float>(row));
+}
+
 // A headless room for the monster routines: the play world's room of 15 by 9 cells with its one
 // player (moved where a test wants it), the global generator seeded, and a record of the sounds
 // the run plays. Spawned entities are read back from the room's list.

@@ -10,8 +10,6 @@ namespace {
 
 using namespace spritetest;
 
-const Rgba kRed = {255, 0, 0, 255};
-
 class PreloadManagerTest : public HeadlessSpriteTest
 {
 protected:

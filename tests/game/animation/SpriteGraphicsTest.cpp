@@ -17,7 +17,6 @@ using ZIRK::Graphics::g_ImageManager;
 using ZIRK::Graphics::ImageBase;
 
 const char* const kSprite = "gfx/s.anm2";
-const Rgba kRed = {255, 0, 0, 255};
 const Rgba kGreen = {0, 255, 0, 255};
 const Rgba kBlue = {0, 0, 255, 255};
 const Rgba kClear = {0, 0, 0, 0};

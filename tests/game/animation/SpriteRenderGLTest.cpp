@@ -15,9 +15,9 @@ using namespace spritetest;
 using ZIRK::Graphics::g_GraphicsManager;
 using ZIRK::Graphics::g_ImageManager;
 
-const char* const kSprite = "gfx/s.anm2";
+const char* const kRenderSprite = "gfx/s.anm2";
 constexpr uint32_t kTargetSide = 64;
-constexpr int kTolerance = 3;
+constexpr int kChannelTolerance = 3;
 
 // A 4 x 2 sheet of eight opaque colours.
 std::vector<Rgba> SheetTexels()
@@ -54,7 +54,7 @@ protected:
         ZIRK::Filesys::g_FileManager.SetResourceRoot(m_resources.Path().c_str());
         m_resources.WriteFile("gfx/sheet.pcx", SheetFile(4, 2, SheetTexels()));
         // Pivot (1, 1), twice the size, a red tint of one half, turned a quarter.
-        m_resources.WriteFile(kSprite, SpriteFile({"sheet.pcx"}, {{"body", 0}},
+        m_resources.WriteFile(kRenderSprite, SpriteFile({"sheet.pcx"}, {{"body", 0}},
                                                   IdleWithFrames({{0, "XPivot=\"1\" YPivot=\"1\" Width=\"4\" Height=\"2\" "
                                                                       "XScale=\"200\" YScale=\"200\" RedTint=\"127.5\" "
                                                                       "Rotation=\"90\""}})));
@@ -86,7 +86,7 @@ protected:
         ASSERT_TRUE(m_target->GetTexelRegion(x, y, 1, 1, bytes));
         const int want[4] = {ToByte(expected.R), ToByte(expected.G), ToByte(expected.B), ToByte(expected.A)};
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(bytes[i], want[i], kTolerance) << what << " at " << x << "," << y << " channel " << i;
+            EXPECT_NEAR(bytes[i], want[i], kChannelTolerance) << what << " at " << x << "," << y << " channel " << i;
     }
 
     TempDir m_resources;
@@ -98,7 +98,7 @@ TEST_F(SpriteRenderGLTest, SpritesLandOnTheExpectedPixels)
     // The first sprite is flipped, tinted, colorized and offset; the second has its layer
     // flipped, moved and offset in colour, and the whole sprite turned.
     ANM2 flipped;
-    ASSERT_TRUE(flipped.Load(kSprite));
+    ASSERT_TRUE(flipped.Load(kRenderSprite));
     flipped.Play("Idle", false);
     flipped.FlipX = true;
     flipped.Color = ColorMod(1, 0.8f, 1, 1, 0.1f, 0, 0);
@@ -111,7 +111,7 @@ TEST_F(SpriteRenderGLTest, SpritesLandOnTheExpectedPixels)
     first.spriteFlipX = true;
 
     ANM2 turned;
-    ASSERT_TRUE(turned.Load(kSprite));
+    ASSERT_TRUE(turned.Load(kRenderSprite));
     turned.Play("Idle", false);
     turned.Rotation = 90;
     turned.GetLayer(0)->FlipX = true;
@@ -163,7 +163,7 @@ TEST_F(SpriteRenderGLTest, SpritesLandOnTheExpectedPixels)
 TEST_F(SpriteRenderGLTest, TexelQueriesAnswerFromTheCopyTakenAtLoad)
 {
     ANM2 sprite;
-    ASSERT_TRUE(sprite.Load(kSprite));
+    ASSERT_TRUE(sprite.Load(kRenderSprite));
     sprite.Play("Idle", false);
     Placement placement;
     placement.position = Vector2(30, 30);

@@ -26,6 +26,8 @@ struct Rgba
     uint8_t r, g, b, a;
 };
 
+inline constexpr Rgba kRed = {255, 0, 0, 255};
+
 // A spritesheet file of width x height texels given row by row (a PCX of four planes).
 inline std::string SheetFile(uint16_t width, uint16_t height, const std::vector<Rgba>& texels)
 {

@@ -20,9 +20,9 @@ using ZIRK::Input::g_InputManager;
 using ZIRK::Input::InputButton;
 using ZIRK::Math::Vector2;
 
-const fs::path kBuiltInterface = fs::path(BuildDir()) / "resources/gfx/ui";
+const fs::path kInterfaceSprites = fs::path(BuildDir()) / "resources/gfx/ui";
 constexpr int kGlyphFrames = 26;
-constexpr float kTolerance = 1e-3f;
+constexpr float kQuadTolerance = 1e-3f;
 
 // Where a quad was queued on screen and which texels it shows.
 struct QueuedQuad
@@ -39,13 +39,13 @@ class ManagerInterfaceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_UNLESS_BUILT(fs::exists(kBuiltInterface / "buttons.anm2"), "the interface sprites are not built");
+        SKIP_UNLESS_BUILT(fs::exists(kInterfaceSprites / "buttons.anm2"), "the interface sprites are not built");
         GraphicsTest::ResetDisplayValues();
         ASSERT_TRUE(g_GraphicsManager.InitHeadless());
         ASSERT_TRUE(g_ImageManager.Init());
         const fs::path target = m_fixture.m_work / "resources/gfx/ui";
         fs::create_directories(target);
-        fs::copy(kBuiltInterface, target, fs::copy_options::recursive);
+        fs::copy(kInterfaceSprites, target, fs::copy_options::recursive);
         m_fixture.m_save.WriteFile("options.ini", OptionsFile());
         m_manager = &m_fixture.Start();
     }
@@ -110,14 +110,14 @@ protected:
         const std::vector<QueuedQuad> quads = Queued();
         ASSERT_EQ(quads.size(), 1u);
         const QueuedQuad& quad = quads[0];
-        EXPECT_NEAR(quad.left, position.X - shown.XPivot, kTolerance);
-        EXPECT_NEAR(quad.top, position.Y - shown.YPivot, kTolerance);
-        EXPECT_NEAR(quad.right, position.X - shown.XPivot + shown.Width, kTolerance);
-        EXPECT_NEAR(quad.bottom, position.Y - shown.YPivot + shown.Height, kTolerance);
-        EXPECT_NEAR(quad.u0, shown.XCrop * texelU, kTolerance);
-        EXPECT_NEAR(quad.v0, shown.YCrop * texelV, kTolerance);
-        EXPECT_NEAR(quad.u1, (shown.XCrop + shown.Width) * texelU, kTolerance);
-        EXPECT_NEAR(quad.v1, (shown.YCrop + shown.Height) * texelV, kTolerance);
+        EXPECT_NEAR(quad.left, position.X - shown.XPivot, kQuadTolerance);
+        EXPECT_NEAR(quad.top, position.Y - shown.YPivot, kQuadTolerance);
+        EXPECT_NEAR(quad.right, position.X - shown.XPivot + shown.Width, kQuadTolerance);
+        EXPECT_NEAR(quad.bottom, position.Y - shown.YPivot + shown.Height, kQuadTolerance);
+        EXPECT_NEAR(quad.u0, shown.XCrop * texelU, kQuadTolerance);
+        EXPECT_NEAR(quad.v0, shown.YCrop * texelV, kQuadTolerance);
+        EXPECT_NEAR(quad.u1, (shown.XCrop + shown.Width) * texelU, kQuadTolerance);
+        EXPECT_NEAR(quad.v1, (shown.YCrop + shown.Height) * texelV, kQuadTolerance);
     }
 
     ManagerFixture m_fixture;

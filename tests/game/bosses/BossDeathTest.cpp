@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "BossTestSupport.h"
 #include "CapturedLog.h"
 #include "RoutineWorld.h"
 #include "entity/Entity_NPC.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "BossTestSupport.h"
 #include "RoutineWorld.h"
 #include "ai/bosses/BossRoutines.h"
 #include "entity/Entity_NPC.h"

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "BossTestSupport.h"
 #include "RoutineWorld.h"
 #include "ai/bosses/BossRoutines.h"
 #include "entity/Entity_NPC.h"

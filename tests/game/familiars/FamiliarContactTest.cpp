@@ -11,7 +11,6 @@ using ZIRK::Math::Vector2;
 constexpr int32_t kShooter = 1;
 constexpr int32_t kBlocker = 32;
 constexpr int32_t kBlueFly = 43;
-constexpr int32_t kEnemyType = 10;
 
 class FamiliarContactTest : public ::testing::Test
 {

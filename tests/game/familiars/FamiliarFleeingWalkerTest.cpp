@@ -15,7 +15,6 @@ using ZIRK::Math::Vector2;
 
 constexpr int32_t kFleeingWalker = 67;
 constexpr int32_t kGone = 0xDEAD;
-constexpr int32_t kEnemyType = 10;
 constexpr int32_t kEvadeFrames = 14;
 
 class FamiliarFleeingWalkerTest : public ::testing::Test

@@ -18,7 +18,6 @@ constexpr int32_t kHidingBouncer = 58;
 constexpr int32_t kAura = 96;
 constexpr int32_t kCircler = 110;
 constexpr int32_t kBreeder = 106;
-constexpr int32_t kEnemyType = 10;
 
 class FamiliarFreeMoverTest : public ::testing::Test
 {

@@ -10,7 +10,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr int32_t kFollower = 1;
+constexpr int32_t kFamiliarMovementFollower = 1;
 constexpr int32_t kDelayed = 98;
 constexpr int32_t kWanderer = 17;
 
@@ -32,7 +32,7 @@ TEST_F(FamiliarMovementTest, FollowLawClosesOnAPointTwentyUnitsFromTheLeader)
                         {70.0f, 50.0f / 70.0f * 0.2f * 50.0f}};
     for (const Row& row : rows)
     {
-        Entity_Familiar* familiar = m_world.Spawn(kFollower);
+        Entity_Familiar* familiar = m_world.Spawn(kFamiliarMovementFollower);
         ASSERT_NE(familiar, nullptr);
         familiar->RemoveFromFollowers();
         familiar->Position = m_world.Player.Position + Vector2(row.Distance, 0.0f);
@@ -48,7 +48,7 @@ TEST_F(FamiliarMovementTest, FollowLawClosesOnAPointTwentyUnitsFromTheLeader)
 
 TEST_F(FamiliarMovementTest, FollowerWithinSpacingKeepsItsVelocity)
 {
-    Entity_Familiar* familiar = m_world.Spawn(kFollower);
+    Entity_Familiar* familiar = m_world.Spawn(kFamiliarMovementFollower);
     ASSERT_NE(familiar, nullptr);
     familiar->Position = m_world.Player.Position + Vector2(0.0f, 15.0f);
     familiar->Velocity = Vector2(1.5f, -2.0f);
@@ -58,8 +58,8 @@ TEST_F(FamiliarMovementTest, FollowerWithinSpacingKeepsItsVelocity)
 
 TEST_F(FamiliarMovementTest, SecondFollowerTrailsTheFirstNotThePlayer)
 {
-    Entity_Familiar* first = m_world.Spawn(kFollower);
-    Entity_Familiar* second = m_world.Spawn(kFollower);
+    Entity_Familiar* first = m_world.Spawn(kFamiliarMovementFollower);
+    Entity_Familiar* second = m_world.Spawn(kFamiliarMovementFollower);
     ASSERT_NE(second, nullptr);
     first->Position = m_world.Player.Position + Vector2(0.0f, 20.0f);
     second->Position = first->Position + Vector2(0.0f, 50.0f);

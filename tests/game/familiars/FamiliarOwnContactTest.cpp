@@ -10,7 +10,6 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr int32_t kEnemyType = 10;
 
 class FamiliarOwnContactTest : public ::testing::Test
 {

@@ -10,10 +10,10 @@ namespace {
 using ZIRK::Math::Vector2;
 
 constexpr int32_t kCoinPayer = 21;
-constexpr int32_t kSeededShooter = 119;
-constexpr int32_t kEgg = 124;
+constexpr int32_t kFamiliarPlayerHooksSeededShooter = 119;
+constexpr int32_t kFamiliarPlayerHooksEgg = 124;
 constexpr int32_t kWallWalker = 85;
-constexpr int32_t kTurret = 120;
+constexpr int32_t kFamiliarPlayerHooksTurret = 120;
 constexpr int32_t kDrifter = 42;
 constexpr int32_t kAnchoredSniper = 115;
 
@@ -28,7 +28,7 @@ protected:
 TEST_F(FamiliarPlayerHooksTest, RoomClearCountsOneRoomForEveryFamiliarOfTheRoom)
 {
     Entity_Familiar* payer = m_world.Spawn(kCoinPayer);
-    Entity_Familiar* egg = m_world.Spawn(kEgg);
+    Entity_Familiar* egg = m_world.Spawn(kFamiliarPlayerHooksEgg);
     ASSERT_NE(egg, nullptr);
     m_world.Player.TriggerRoomClear();
     m_world.Player.TriggerRoomClear();
@@ -38,7 +38,7 @@ TEST_F(FamiliarPlayerHooksTest, RoomClearCountsOneRoomForEveryFamiliarOfTheRoom)
 
 TEST_F(FamiliarPlayerHooksTest, NewFloorResetsTheSeededShootersLookAndPlacesTheFamiliarsAtThePlayer)
 {
-    Entity_Familiar* shooter = m_world.Spawn(kSeededShooter, Vector2(100.0f, 150.0f));
+    Entity_Familiar* shooter = m_world.Spawn(kFamiliarPlayerHooksSeededShooter, Vector2(100.0f, 150.0f));
     ASSERT_NE(shooter, nullptr);
     shooter->SubType = 1;
     m_world.Player.TriggerNewStage();
@@ -48,8 +48,8 @@ TEST_F(FamiliarPlayerHooksTest, NewFloorResetsTheSeededShootersLookAndPlacesTheF
 
 TEST_F(FamiliarPlayerHooksTest, AHitCracksAWholeEggOnly)
 {
-    Entity_Familiar* whole = m_world.Spawn(kEgg);
-    Entity_Familiar* cracked = m_world.Spawn(kEgg);
+    Entity_Familiar* whole = m_world.Spawn(kFamiliarPlayerHooksEgg);
+    Entity_Familiar* cracked = m_world.Spawn(kFamiliarPlayerHooksEgg);
     ASSERT_NE(cracked, nullptr);
     cracked->State = 2;
     Entity_Familiar::RunForRoom(&m_world.Player, &Entity_Familiar::OnPlayerDamaged);
@@ -59,7 +59,7 @@ TEST_F(FamiliarPlayerHooksTest, AHitCracksAWholeEggOnly)
 
 TEST_F(FamiliarPlayerHooksTest, ThePlayersHitReachesTheFamiliars)
 {
-    Entity_Familiar* egg = m_world.Spawn(kEgg);
+    Entity_Familiar* egg = m_world.Spawn(kFamiliarPlayerHooksEgg);
     ASSERT_NE(egg, nullptr);
     m_world.Player.Health.Hearts = 6;
     Entity::EntityRef source;
@@ -79,7 +79,7 @@ TEST_F(FamiliarPlayerHooksTest, EnteringARoomResetsTheFamiliarsByVariant)
     const Row rows[] = {{false, 5, 0}, {true, 5, 5}};
     for (const Row& row : rows)
     {
-        Entity_Familiar* egg = m_world.Spawn(kEgg);
+        Entity_Familiar* egg = m_world.Spawn(kFamiliarPlayerHooksEgg);
         Entity_Familiar* walker = m_world.Spawn(kWallWalker);
         ASSERT_NE(walker, nullptr);
         egg->State = 1;
@@ -123,7 +123,7 @@ TEST_F(FamiliarPlayerHooksTest, WithTwoPlayersEachFamiliarHearsOnlyItsOwnPlayers
     EXPECT_EQ(drifter->SubType, 2) << "halved once for the one new floor";
 
     // A hit on the second player reaches only its own familiars.
-    Entity_Familiar* egg = m_world.Spawn(kEgg);
+    Entity_Familiar* egg = m_world.Spawn(kFamiliarPlayerHooksEgg);
     ASSERT_NE(egg, nullptr);
     Entity_Familiar::RunForRoom(&second, &Entity_Familiar::OnPlayerDamaged);
     EXPECT_EQ(egg->State, 0);
@@ -136,7 +136,7 @@ TEST_F(FamiliarPlayerHooksTest, AFamiliarWhosePlayerIsGoneAnswersToTheFirstPlaye
 {
     Entity_Player second;
     second.Init(EntPlayer, 0, 0, 2);
-    Entity_Familiar* egg = m_world.Spawn(kEgg);
+    Entity_Familiar* egg = m_world.Spawn(kFamiliarPlayerHooksEgg);
     ASSERT_NE(egg, nullptr);
     egg->SetPlayer(nullptr);
     Entity_Familiar::RunForRoom(&second, &Entity_Familiar::OnPlayerDamaged);
@@ -147,7 +147,7 @@ TEST_F(FamiliarPlayerHooksTest, AFamiliarWhosePlayerIsGoneAnswersToTheFirstPlaye
 
 TEST_F(FamiliarPlayerHooksTest, ATurretPlacedOnEnteringARoomStaysAtItsNewPlace)
 {
-    Entity_Familiar* turret = m_world.Spawn(kTurret, Vector2(120.0f, 160.0f));
+    Entity_Familiar* turret = m_world.Spawn(kFamiliarPlayerHooksTurret, Vector2(120.0f, 160.0f));
     ASSERT_NE(turret, nullptr);
     // Past its appear phase it has taken its place as its anchor.
     m_world.Step(8);

@@ -11,7 +11,7 @@ using ZIRK::Math::Vector2;
 constexpr int32_t kHeadOrbital = 68;
 constexpr int32_t kBlueFly = 43;
 constexpr int32_t kBlueSpider = 73;
-constexpr int32_t kFollower = 1;
+constexpr int32_t kFamiliarPlayerTiesFollower = 1;
 // Five updates of the appear phase, then the orbit runs.
 constexpr int32_t kAppearSteps = 6;
 
@@ -47,7 +47,7 @@ TEST_F(FamiliarPlayerTiesTest, TheHeadOrbitalPublishesItsRingOffsetEveryStepAndC
 TEST_F(FamiliarPlayerTiesTest, OnlyTheHeadOrbitalClearsTheOffsetWhenItGoes)
 {
     m_world.Player.OrbitalOffset = Vector2(35.0f, 0.0f);
-    Entity_Familiar* other = m_world.Spawn(kFollower);
+    Entity_Familiar* other = m_world.Spawn(kFamiliarPlayerTiesFollower);
     ASSERT_NE(other, nullptr);
     other->Remove();
     EXPECT_EQ(m_world.Player.OrbitalOffset, Vector2(35.0f, 0.0f));
@@ -66,7 +66,7 @@ TEST_F(FamiliarPlayerTiesTest, ABlueFlyOrSpiderLeavesItsPlayersCountOnceWhenItGo
     // A locust (a fly of subtype 1 to 5) is not one of the blue flies counted; an uncounted
     // fly or spider (a kill's spider) leaves a count of zero at zero.
     const Row rows[] = {{kBlueFly, 0, 3, 2, 3},    {kBlueFly, 1, 3, 3, 3}, {kBlueFly, 5, 3, 3, 3},
-                        {kBlueSpider, 0, 3, 3, 2}, {kFollower, 0, 3, 3, 3}, {kBlueFly, 0, 0, 0, 0},
+                        {kBlueSpider, 0, 3, 3, 2}, {kFamiliarPlayerTiesFollower, 0, 3, 3, 3}, {kBlueFly, 0, 0, 0, 0},
                         {kBlueSpider, 0, 0, 0, 0}};
     for (const Row& row : rows)
     {

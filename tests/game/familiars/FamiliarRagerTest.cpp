@@ -11,7 +11,6 @@ namespace {
 using ZIRK::Math::Vector2;
 
 constexpr int32_t kRager = 79;
-constexpr int32_t kEnemyType = 10;
 
 class FamiliarRagerTest : public ::testing::Test
 {

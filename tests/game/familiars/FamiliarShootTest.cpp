@@ -15,7 +15,6 @@ constexpr int32_t kShooter = 1;
 constexpr int32_t kGuardian = 8;
 constexpr int32_t kFourWay = 97;
 constexpr int32_t kRight = 2;
-constexpr int32_t kEnemyType = 10;
 
 class FamiliarShootTest : public ::testing::Test
 {

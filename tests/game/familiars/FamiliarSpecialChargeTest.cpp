@@ -15,7 +15,7 @@ using ZIRK::Math::Vector2;
 constexpr int32_t kBeamCharger = 61;
 constexpr int32_t kFanCharger = 108;
 constexpr int32_t kWeaponCopier = 80;
-constexpr int32_t kRight = 2;
+constexpr int32_t kFamiliarSpecialChargeRight = 2;
 
 class FamiliarSpecialChargeTest : public ::testing::Test
 {
@@ -45,7 +45,7 @@ protected:
         m_world.Player.FireDirection = -1;
         m_world.Player.AimDirection = Vector2();
         routine(familiar);
-        m_world.Player.FireDirection = kRight;
+        m_world.Player.FireDirection = kFamiliarSpecialChargeRight;
         m_world.Player.AimDirection = Vector2(1.0f, 0.0f);
         for (int32_t i = 0; i < aimFrames; ++i)
             routine(familiar);

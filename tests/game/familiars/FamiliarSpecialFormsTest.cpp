@@ -10,7 +10,7 @@ namespace {
 using ZIRK::Math::Vector2;
 
 constexpr int32_t kShapeChanger = 51;
-constexpr int32_t kFollower = 1;
+constexpr int32_t kFamiliarSpecialFormsFollower = 1;
 constexpr int32_t kForms[] = {3, 4, 47, 51, 53, 54, 55, 58, 59, 61, 63, 80, 87, 92, 107, 108, 112};
 
 // The form a change of a familiar with the seed takes, and the seed of the form after it.
@@ -83,9 +83,9 @@ TEST_F(FamiliarSpecialFormsTest, FollowerFormKeepsItsPlaceBetweenTheSameNeighbou
             followerSeed = seed;
     }
     ASSERT_NE(followerSeed, 0u);
-    Entity_Familiar* ahead = m_world.Spawn(kFollower);
+    Entity_Familiar* ahead = m_world.Spawn(kFamiliarSpecialFormsFollower);
     Entity_Familiar* changer = SpawnChanger(followerSeed);
-    Entity_Familiar* behind = m_world.Spawn(kFollower);
+    Entity_Familiar* behind = m_world.Spawn(kFamiliarSpecialFormsFollower);
     ASSERT_NE(behind, nullptr);
     ASSERT_EQ(changer->GetParent(), ahead);
     ASSERT_EQ(behind->GetParent(), changer);

@@ -30,8 +30,7 @@ constexpr int32_t kRoamer = 94;
 constexpr int32_t kEnemySeeker = 113;
 constexpr int32_t kSecretSeeker = 111;
 constexpr int32_t kAngryFly = 118;
-constexpr int32_t kEnemyType = 10;
-constexpr int32_t kRight = 2;
+constexpr int32_t kFamiliarSpecialMoversRight = 2;
 
 class FamiliarSpecialMoversTest : public ::testing::Test
 {
@@ -144,7 +143,7 @@ TEST_F(FamiliarSpecialMoversTest, DasherChargeIsCappedAtOneHundredFifty)
         Entity_Familiar* familiar = m_world.Spawn(kDasher, m_world.Player.Position + Vector2(0.0f, 40.0f));
         ASSERT_NE(familiar, nullptr);
         familiar->Position = m_world.Player.Position + Vector2(0.0f, 40.0f);
-        m_world.Player.FireDirection = kRight;
+        m_world.Player.FireDirection = kFamiliarSpecialMoversRight;
         for (int32_t i = 0; i < row.ChargeFrames; ++i)
             familiar->UpdateDasher();
         familiar->Velocity = Vector2();

@@ -13,7 +13,6 @@ using ZIRK::Math::Vector2;
 
 constexpr int32_t kBlueSpider = 73;
 constexpr int32_t kBreeder = 66;
-constexpr int32_t kEnemyType = 10;
 
 class FamiliarSpiderTest : public ::testing::Test
 {

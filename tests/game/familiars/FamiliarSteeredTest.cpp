@@ -14,7 +14,6 @@ using ZIRK::Math::Vector2;
 
 constexpr int32_t kSteeredLaser = 53;
 constexpr int32_t kSteeredPusher = 77;
-constexpr int32_t kEnemyType = 10;
 constexpr int kShootLeft = 4;
 constexpr int kShootRight = 5;
 constexpr int kShootUp = 6;

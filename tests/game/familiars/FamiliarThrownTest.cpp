@@ -21,7 +21,7 @@ constexpr int32_t kFlyer = 104;
 constexpr int32_t kCollector = 130;
 constexpr int32_t kLeft = 0;
 constexpr int32_t kUp = 1;
-constexpr int32_t kRight = 2;
+constexpr int32_t kFamiliarThrownRight = 2;
 constexpr int32_t kDown = 3;
 
 class FamiliarThrownTest : public ::testing::Test
@@ -43,9 +43,9 @@ TEST_F(FamiliarThrownTest, AThrowCarriesThePlayersRunAlongTheThrowAxisOnlyAndNev
     const Row rows[] = {
         // Only the part of the run along the throw counts, at 0.4 for the slow flyer.
         {kFlyer, kUp, {5.0f, 0.0f}, {0.0f, -3.0f}},
-        {kFlyer, kRight, {5.0f, 1.0f}, {5.0f, 0.0f}},
+        {kFlyer, kFamiliarThrownRight, {5.0f, 1.0f}, {5.0f, 0.0f}},
         // Running against the throw never makes it slower than its speed.
-        {kFlyer, kRight, {-5.0f, 0.0f}, {3.0f, 0.0f}},
+        {kFlyer, kFamiliarThrownRight, {-5.0f, 0.0f}, {3.0f, 0.0f}},
         {kBlocker, kDown, {0.0f, 4.0f}, {0.0f, 14.8f}},
         {kExploder, kUp, {3.0f, -2.0f}, {0.0f, -12.4f}},
         {kCollector, kLeft, {1.0f, 0.0f}, {-10.0f, 0.0f}},
@@ -142,7 +142,7 @@ TEST_F(FamiliarThrownTest, OnlyOneExplodingThrowerIsOutAtATime)
     Entity_Familiar* first = m_world.SpawnStill(kExploder, m_world.Player.Position + Vector2(0.0f, 30.0f));
     Entity_Familiar* second = m_world.SpawnStill(kExploder, m_world.Player.Position + Vector2(0.0f, 50.0f));
     ASSERT_NE(second, nullptr);
-    m_world.Player.FireDirection = kRight;
+    m_world.Player.FireDirection = kFamiliarThrownRight;
     RunRoutine(*first);
     ASSERT_EQ(first->FireCooldown, -1);
     RunRoutine(*second);

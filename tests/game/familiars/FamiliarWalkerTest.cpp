@@ -14,7 +14,6 @@ constexpr int32_t kQuickWalker = 47;
 constexpr int32_t kPacedWalker = 48;
 constexpr int32_t kChainWalker = 56;
 constexpr int32_t kShootingWalkers[] = {71, 72};
-constexpr int32_t kEnemyType = 10;
 
 class FamiliarWalkerTest : public ::testing::Test
 {

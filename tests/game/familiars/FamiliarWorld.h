@@ -9,6 +9,9 @@
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
 
+// The type of the monster the familiars meet: the first of the monsters.
+constexpr int32_t kEnemyType = EntNpcFirst;
+
 // A headless run with one player standing in a 15 by 9 room, and the familiars the tests
 // spawn beside it.
 class FamiliarWorld : public PlayWorld

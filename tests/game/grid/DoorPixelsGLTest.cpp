@@ -21,7 +21,7 @@ using ZIRK::Math::Vector2;
 constexpr uint32_t kFrameWidth = 480;
 constexpr uint32_t kFrameHeight = 270;
 constexpr int kTopSlot = 1;
-constexpr int kRightSlot = 2;
+constexpr int kDoorPixelsRightSlot = 2;
 
 // The drawn pixels' bounding box, edges included.
 struct Box
@@ -57,10 +57,10 @@ protected:
         m_layout.Width = 13;
         m_layout.Height = 7;
         m_world->Descriptor.Data = &m_layout;
-        m_world->Descriptor.AllowedDoors = (1u << kTopSlot) | (1u << kRightSlot);
+        m_world->Descriptor.AllowedDoors = (1u << kTopSlot) | (1u << kDoorPixelsRightSlot);
         m_world->Descriptor.DecorationSeed = 4321;
         ASSERT_TRUE(m_world->GetRoom().Init(&m_layout, &m_world->Descriptor));
-        for (int slot : {kTopSlot, kRightSlot})
+        for (int slot : {kTopSlot, kDoorPixelsRightSlot})
         {
             GridEntity_Door* door = m_world->GetRoom().GetDoor(slot);
             ASSERT_NE(door, nullptr);
@@ -118,25 +118,25 @@ protected:
 TEST_F(DoorPixelsGLTest, ADoorOnTheRightWallIsDrawnTurnedAndMovedOnceByScrollAndShake)
 {
     const Box top = Draw(kTopSlot, Vector2());
-    const Box right = Draw(kRightSlot, Vector2());
+    const Box right = Draw(kDoorPixelsRightSlot, Vector2());
     ASSERT_GT(top.Width(), top.Height()) << "the door's picture lies along its wall";
     EXPECT_NEAR(right.Width(), top.Height(), 1) << "turned a quarter";
     EXPECT_NEAR(right.Height(), top.Width(), 1);
     EXPECT_GT(right.Left, static_cast<int>(kFrameWidth) / 2) << "on the right of the room";
 
-    const Box scrolled = Draw(kRightSlot, Vector2(30, 20));
+    const Box scrolled = Draw(kDoorPixelsRightSlot, Vector2(30, 20));
     EXPECT_NEAR(scrolled.Left - right.Left, 30, 1) << "the scroll the room passes, once";
     EXPECT_NEAR(scrolled.Top - right.Top, 20, 1);
 
     m_world->GetGame().ScreenShakeOffset = Vector2(0, 10);
-    const Box shaken = Draw(kRightSlot, Vector2());
+    const Box shaken = Draw(kDoorPixelsRightSlot, Vector2());
     EXPECT_NEAR(shaken.Top - right.Top, 10, 1) << "the shake, once";
     EXPECT_NEAR(shaken.Left, right.Left, 1);
 }
 
 TEST_F(DoorPixelsGLTest, ADoorTakesTheSheetOfTheBackdropChosenAfterIt)
 {
-    GridEntity_Door& door = Door(kRightSlot);
+    GridEntity_Door& door = Door(kDoorPixelsRightSlot);
     door.Open();
     const AnmLayerState* layer = door.GetSprite().GetLayer(0);
     ASSERT_NE(layer, nullptr);

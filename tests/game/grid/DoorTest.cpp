@@ -9,8 +9,8 @@ using ZIRK::Math::Vector2;
 namespace {
 
 // The door cell of the right wall of a 15 by 9 room.
-constexpr int kRightSlot = 2;
-constexpr int kRightDoorCell = 4 * 15 + 14;
+constexpr int kDoorRightSlot = 2;
+constexpr int kDoorRightDoorCell = 4 * 15 + 14;
 // An off-grid room whose record the tests can mark as visited.
 constexpr int kVisitableRoom = -3;
 // States and variants are saved with the room, so they are stated as their numbers. States:
@@ -22,10 +22,10 @@ class DoorTest : public ::testing::Test
 protected:
     Door& MakeDoor(int current, int target, int targetIndex = 70)
     {
-        EXPECT_TRUE(m_world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
-        Door& door = *m_world.GetRoom().GetDoor(kRightSlot);
+        EXPECT_TRUE(m_world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+        Door& door = *m_world.GetRoom().GetDoor(kDoorRightSlot);
         door.TargetRoomIndex = targetIndex;
-        door.Slot = kRightSlot;
+        door.Slot = kDoorRightSlot;
         door.SetRoomTypes(current, target);
         return door;
     }
@@ -79,8 +79,8 @@ TEST(DoorRulesTest, TheRoomTypesAndTheRunChooseTheVariant)
         world.GetGame().Difficulty = c.difficulty;
         world.GetGame().Challenge = c.challenge;
         world.Descriptor.SetClear(!c.minibossUncleared);
-        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
-        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
         door.TargetRoomIndex = c.targetIndex;
         door.SetRoomTypes(c.current, c.target);
         EXPECT_EQ(door.GetDoorVariant(), c.expected);
@@ -107,8 +107,8 @@ TEST(DoorRulesTest, TheWaveExitOpensAfterTenWavesOrElevenInTheHarderMode)
         PlayWorld world;
         world.GetGame().Difficulty = c.difficulty;
         world.GetLevel().SetWaveModeWave(c.wave);
-        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
-        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
         door.SetRoomTypes(1, 23);
         EXPECT_EQ(door.GetDoorVariant(), c.expected);
     }
@@ -127,7 +127,7 @@ TEST_F(DoorTest, TheVariantIsChosenOnceAndLoadingGraphicsClosesTheDoor)
     EXPECT_EQ(door.GetState(), 1);
     EXPECT_EQ(door.TargetRoomIndex, -1);
     EXPECT_EQ(door.TargetRoomType, 0);
-    EXPECT_EQ(m_world.GetRoom().GetGridPath(kRightDoorCell), 1000);
+    EXPECT_EQ(m_world.GetRoom().GetGridPath(kDoorRightDoorCell), 1000);
 }
 
 TEST_F(DoorTest, ADoubleLockNeedsTwoKeys)
@@ -180,8 +180,8 @@ TEST(DoorRulesTest, KeysCoinsAndFreePassagesPayForLocks)
         world.Player.Inventory.Trinkets[0] = c.trinket;
         if (c.goldenKey)
             world.Player.AddGoldenKey();
-        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
-        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
         door.TargetRoomIndex = 70;
         door.SetRoomTypes(1, c.target);
         ASSERT_EQ(door.GetDoorVariant(), 1);
@@ -297,8 +297,8 @@ TEST(DoorRulesTest, NoDoorOfTheLastFloorsBlowsOpenBeforeTheRoomIsClear)
         PlayWorld world;
         world.GetLevel().SetStage(c.stage, c.stageType);
         world.Descriptor.SetClear(c.clear);
-        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
-        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
         door.SetRoomTypes(1, 1);
         EXPECT_EQ(door.CanBlowOpen(), c.expected);
     }
@@ -308,13 +308,13 @@ TEST_F(DoorTest, OnlyOpenDoorsLetThePlayerThrough)
 {
     Door& door = MakeDoor(1, 1);
     door.Update();
-    EXPECT_EQ(m_world.GetRoom().GetGridCollision(kRightDoorCell), GridCollisionClass::Wall);
+    EXPECT_EQ(m_world.GetRoom().GetGridCollision(kDoorRightDoorCell), GridCollisionClass::Wall);
     door.Open();
     door.Update();
-    EXPECT_EQ(m_world.GetRoom().GetGridCollision(kRightDoorCell), GridCollisionClass::WallExceptPlayer);
+    EXPECT_EQ(m_world.GetRoom().GetGridCollision(kDoorRightDoorCell), GridCollisionClass::WallExceptPlayer);
     m_world.Player.Actives.ItemState = 130;
     door.Update();
-    EXPECT_EQ(m_world.GetRoom().GetGridCollision(kRightDoorCell), GridCollisionClass::Wall);
+    EXPECT_EQ(m_world.GetRoom().GetGridCollision(kDoorRightDoorCell), GridCollisionClass::Wall);
 }
 
 TEST(DoorRulesTest, StandingInAnOpenDoorStartsTheRoomChange)
@@ -333,8 +333,8 @@ TEST(DoorRulesTest, StandingInAnOpenDoorStartsTheRoomChange)
         SCOPED_TRACE(testing::Message() << "x " << c.x << (c.open ? " open" : " closed"));
         PlayWorld world;
         world.GetLevel().SetCurrentRoomIndex(45);
-        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
-        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
         door.TargetRoomIndex = 46;
         door.SetRoomTypes(1, 1);
         if (c.open)
@@ -348,7 +348,7 @@ TEST(DoorRulesTest, StandingInAnOpenDoorStartsTheRoomChange)
         EXPECT_EQ(transition.TargetRoomIndex, 46);
         EXPECT_EQ(transition.Direction, 2);
         EXPECT_EQ(transition.Type, 0);
-        EXPECT_EQ(world.GetLevel().GetLeaveDoor(), kRightSlot);
+        EXPECT_EQ(world.GetLevel().GetLeaveDoor(), kDoorRightSlot);
     }
 }
 
@@ -378,8 +378,8 @@ TEST(DoorRulesTest, ADoorIntoTheEmptyDevilRoomFillsItOnTheWayIn)
         RoomDescriptor& devilRoom = world.GetLevel().GetRoomByIdx(-1);
         if (c.alreadyFilled)
             devilRoom.Data = &filled;
-        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
-        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
         door.TargetRoomIndex = c.targetIndex;
         door.SetRoomTypes(1, c.targetType);
         door.Open();
@@ -406,8 +406,8 @@ TEST(DoorRulesTest, WalkingIntoALockedDoorOfAClearRoomTriesTheKey)
         SCOPED_TRACE(testing::Message() << "walking " << c.movement << (c.clear ? " clear" : ""));
         PlayWorld world;
         world.GetLevel().SetStage(3);
-        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
-        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
         door.TargetRoomIndex = 46;
         door.SetRoomTypes(1, 4);
         ASSERT_EQ(door.GetDoorVariant(), 1);

@@ -86,9 +86,9 @@ TEST_F(PoopHeartTest, ThreeOfThePilesCollectiblesMakeEveryBrokenPileAHalfHeart)
         EXPECT_EQ(HeartsFromBreaking(c.Colour, c.Carried, c.Challenge), c.Gained) << c.Why;
 }
 
-constexpr int kRightSlot = 2;
-constexpr int kRightDoorCell = 4 * 15 + 14;
-constexpr int kArrival = 100;
+constexpr int kGridBoundaryRightSlot = 2;
+constexpr int kGridBoundaryRightDoorCell = 4 * 15 + 14;
+constexpr int kGridBoundaryArrival = 100;
 
 // A door made on the arrival frame, barred or opened some frames later.
 class DoorTimingTest : public ::testing::Test
@@ -102,9 +102,9 @@ protected:
 
     static Door& MakeDoor(PlayWorld& world, int current, int target)
     {
-        world.GetGame().SetFrameCount(kArrival);
-        EXPECT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
-        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        world.GetGame().SetFrameCount(kGridBoundaryArrival);
+        EXPECT_TRUE(world.GetRoom().SpawnDoor(kGridBoundaryRightSlot, kGridBoundaryRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kGridBoundaryRightSlot);
         door.TargetRoomIndex = 70;
         door.SetRoomTypes(current, target);
         return door;
@@ -124,7 +124,7 @@ TEST_F(DoorTimingTest, BarsSlideInOnlyWhenBarredMoreThanTenFramesAfterArrival)
         PlayWorld world;
         world.Descriptor.SetClear(false);
         Door& door = MakeDoor(world, 6, 1);
-        world.GetGame().SetFrameCount(kArrival + c.Age);
+        world.GetGame().SetFrameCount(kGridBoundaryArrival + c.Age);
         door.Bar();
         EXPECT_TRUE(door.ExtraVisible) << "age " << c.Age;
         EXPECT_EQ(door.ExtraSprite.MainAnimation.GetName(), std::string(c.Extra)) << "age " << c.Age;
@@ -150,7 +150,7 @@ TEST_F(DoorTimingTest, ADoorOpeningInItsFirstFramesShowsOpenAtOnce)
         PlayWorld world;
         world.GetLevel().SetStage(c.Stage);
         Door& door = MakeDoor(world, 1, c.Target);
-        world.GetGame().SetFrameCount(kArrival + c.Age);
+        world.GetGame().SetFrameCount(kGridBoundaryArrival + c.Age);
         ASSERT_TRUE(door.TryUnlock(true));
         const ANM2& sprite = door.GetSprite();
         EXPECT_EQ(sprite.GetFrame() == sprite.MainAnimation.GetFrameCount() - 1, c.AtLastFrame);

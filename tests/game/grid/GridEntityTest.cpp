@@ -21,7 +21,7 @@
 namespace {
 
 using ZIRK::Math::Vector2;
-using Cell = GridCollisionClass;
+using Grid = GridCollisionClass;
 using Kind = GridEntityType;
 
 enum class Class
@@ -60,23 +60,23 @@ TEST(GridEntityFactoryTest, EveryKindGetsItsClassAndCollisionClass)
     {
         int Kind;
         Class Made;
-        Cell Fresh;
+        Grid Fresh;
         // A later state and the class it gives; state 0 repeats the fresh class.
         int State;
-        Cell InState;
+        Grid InState;
     };
     const Case cases[] = {
-        {1, Class::Own, Cell::None, 0, Cell::None},      {2, Class::Rock, Cell::Solid, 2, Cell::None},
-        {3, Class::Rock, Cell::Solid, 2, Cell::None},    {4, Class::Rock, Cell::Solid, 2, Cell::None},
-        {5, Class::Rock, Cell::Solid, 3, Cell::Solid},   {6, Class::Rock, Cell::Solid, 2, Cell::None},
-        {7, Class::Pit, Cell::Pit, 1, Cell::None},       {8, Class::Own, Cell::None, 0, Cell::None},
-        {9, Class::Own, Cell::None, 0, Cell::None},      {10, Class::Own, Cell::None, 0, Cell::None},
-        {11, Class::Own, Cell::Wall, 1, Cell::None},     {12, Class::Own, Cell::Object, 4, Cell::None},
-        {13, Class::Fire, Cell::Object, 4, Cell::None},  {14, Class::Poop, Cell::Solid, 4, Cell::None},
-        {15, Class::Wall, Cell::Wall, 0, Cell::Wall},    {16, Class::Door, Cell::Wall, 0, Cell::Wall},
-        {17, Class::Own, Cell::None, 0, Cell::None},     {18, Class::Own, Cell::None, 0, Cell::None},
-        {19, Class::Own, Cell::None, 0, Cell::None},     {20, Class::Own, Cell::None, 0, Cell::None},
-        {21, Class::Own, Cell::Solid, 2, Cell::None},    {22, Class::Rock, Cell::Solid, 2, Cell::None},
+        {1, Class::Own, Grid::None, 0, Grid::None},      {2, Class::Rock, Grid::Solid, 2, Grid::None},
+        {3, Class::Rock, Grid::Solid, 2, Grid::None},    {4, Class::Rock, Grid::Solid, 2, Grid::None},
+        {5, Class::Rock, Grid::Solid, 3, Grid::Solid},   {6, Class::Rock, Grid::Solid, 2, Grid::None},
+        {7, Class::Pit, Grid::Pit, 1, Grid::None},       {8, Class::Own, Grid::None, 0, Grid::None},
+        {9, Class::Own, Grid::None, 0, Grid::None},      {10, Class::Own, Grid::None, 0, Grid::None},
+        {11, Class::Own, Grid::Wall, 1, Grid::None},     {12, Class::Own, Grid::Object, 4, Grid::None},
+        {13, Class::Fire, Grid::Object, 4, Grid::None},  {14, Class::Poop, Grid::Solid, 4, Grid::None},
+        {15, Class::Wall, Grid::Wall, 0, Grid::Wall},    {16, Class::Door, Grid::Wall, 0, Grid::Wall},
+        {17, Class::Own, Grid::None, 0, Grid::None},     {18, Class::Own, Grid::None, 0, Grid::None},
+        {19, Class::Own, Grid::None, 0, Grid::None},     {20, Class::Own, Grid::None, 0, Grid::None},
+        {21, Class::Own, Grid::Solid, 2, Grid::None},    {22, Class::Rock, Grid::Solid, 2, Grid::None},
     };
     Room room;
     for (const Case& c : cases)
@@ -129,7 +129,7 @@ TEST(GridEntityFactoryTest, InitialisingAndRestoringCountSpawnsAndKeepSeeds)
     EXPECT_EQ(restored->GetSaveState().SpawnCount, 2);
     EXPECT_EQ(restored->GetSaveState().SpawnSeed, 1234u);
     EXPECT_EQ(restored->GetSaveState().VariableSeed, variableSeed);
-    EXPECT_EQ(restored->GetCollisionClass(), Cell::None) << "a broken rock";
+    EXPECT_EQ(restored->GetCollisionClass(), Grid::None) << "a broken rock";
     EXPECT_EQ(restored->GetPosition(), Vector2()) << "no room, no width to divide by";
 
     Room room;

@@ -17,7 +17,7 @@ namespace {
 
 using Kind = GridEntityType;
 // A broken rock as its state is saved with the room.
-constexpr int32_t kRockBroken = 2;
+constexpr int32_t kGridRevisitRockBroken = 2;
 
 // A seed whose plain rock merges with a full block of neighbours into one big rock.
 uint32_t BlockSeed()
@@ -75,7 +75,7 @@ TEST_F(GridRevisitTest, EveryKindComesBackAsItWasLeft)
     At(6, 2)->Destroy(false);
     for (int update = 0; update < 4; ++update)
         At(6, 2)->Update();
-    ASSERT_EQ(At(6, 2)->GetState(), kRockBroken);
+    ASSERT_EQ(At(6, 2)->GetState(), kGridRevisitRockBroken);
     ASSERT_TRUE(room.TryMakeBridge(At(8, 2)));
     ASSERT_TRUE(At(10, 2)->Destroy(true));
     while (At(10, 4)->GetState() < 2)
@@ -94,13 +94,13 @@ TEST_F(GridRevisitTest, EveryKindComesBackAsItWasLeft)
     room.Update();
 
     auto rock = [this](int column, int row) { return dynamic_cast<GridEntity_Rock*>(At(column, row)); };
-    EXPECT_EQ(rock(2, 2)->GetState(), kRockBroken);
+    EXPECT_EQ(rock(2, 2)->GetState(), kGridRevisitRockBroken);
     EXPECT_EQ(rock(3, 2)->GetBigRockFrame(), -1) << "the upper right part was left a plain rock";
     EXPECT_EQ(rock(2, 3)->GetBigRockFrame(), 0) << "the lower row stays a two-cell rock";
     EXPECT_EQ(rock(3, 3)->GetBigRockFrame(), 1);
     EXPECT_EQ(room.GetGridCollision(Cell(2, 2)), GridCollisionClass::None);
     EXPECT_EQ(room.GetGridCollision(Cell(2, 3)), GridCollisionClass::Solid);
-    EXPECT_EQ(rock(6, 2)->GetState(), kRockBroken);
+    EXPECT_EQ(rock(6, 2)->GetState(), kGridRevisitRockBroken);
     EXPECT_EQ(rock(6, 2)->FrameCnt, -1);
     EXPECT_EQ(room.GetGridCollision(Cell(8, 2)), GridCollisionClass::None) << "the bridge stays";
     EXPECT_EQ(At(10, 2)->GetState(), 0) << "the red pile has grown back";

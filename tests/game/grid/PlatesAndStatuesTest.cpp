@@ -15,7 +15,7 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int kCell = 3 + 2 * 15;
+constexpr int kPlateCell = 3 + 2 * 15;
 constexpr Vector2 kAway(500.0f, 380.0f);
 
 class PlatesTest : public ::testing::Test
@@ -25,8 +25,8 @@ protected:
 
     Plate& SpawnPlate(uint32_t variant, uint32_t seed)
     {
-        EXPECT_TRUE(m_world.GetRoom().SpawnGridEntity(kCell, GridEntityType::PressurePlate, variant, seed, 0));
-        return *dynamic_cast<Plate*>(m_world.GetRoom().GetGridEntity(kCell));
+        EXPECT_TRUE(m_world.GetRoom().SpawnGridEntity(kPlateCell, GridEntityType::PressurePlate, variant, seed, 0));
+        return *dynamic_cast<Plate*>(m_world.GetRoom().GetGridEntity(kPlateCell));
     }
 
     void Step(int frames)
@@ -65,7 +65,7 @@ TEST_F(PlatesTest, APlateStaysOffWhileThePlayerKeepsThirtyUnitsAway)
     Step(30);
     EXPECT_EQ(plate.GetState(), 0);
     plate.Update();
-    EXPECT_EQ(m_world.GetRoom().GetGridPath(kCell), 300) << "an unpressed plate keeps its cell marked";
+    EXPECT_EQ(m_world.GetRoom().GetGridPath(kPlateCell), 300) << "an unpressed plate keeps its cell marked";
 }
 
 // What the reward plate of each spawn seed pays in a room with two doors on the first floor.
@@ -80,8 +80,8 @@ TEST_F(PlatesTest, RewardPlatesPayTheSameRewardForTheSameSeed)
         world.GetRoom().SpawnDoor(0, 4 * 15);
         world.GetRoom().SpawnDoor(2, 4 * 15 + 14);
         SeedRandom(9);
-        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kCell, GridEntityType::PressurePlate, 1, seed, 0));
-        Plate& plate = *dynamic_cast<Plate*>(world.GetRoom().GetGridEntity(kCell));
+        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kPlateCell, GridEntityType::PressurePlate, 1, seed, 0));
+        Plate& plate = *dynamic_cast<Plate*>(world.GetRoom().GetGridEntity(kPlateCell));
         plate.Reward();
         std::string line = "seed " + std::to_string(seed) + ":";
         for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
@@ -94,7 +94,7 @@ TEST_F(PlatesTest, RewardPlatesPayTheSameRewardForTheSameSeed)
         for (int index = 0; index < world.GetRoom().GetGridSize(); ++index)
         {
             const GridEntity* cell = world.GetRoom().GetGridEntity(index);
-            if (cell != nullptr && index != kCell && cell->GetType() != GridEntityType::Door)
+            if (cell != nullptr && index != kPlateCell && cell->GetType() != GridEntityType::Door)
                 line += " grid " + std::to_string(static_cast<int>(cell->GetType())) + "." +
                         std::to_string(cell->GetVariant());
         }
@@ -118,8 +118,8 @@ TEST(AmbushPlateTest, AnAmbushInAClearedRoomClosesTheDoorsAndWithholdsTheReward)
         world.Descriptor.SetClear(true);
         world.GetRoom().SpawnDoor(0, 4 * 15);
         world.GetRoom().GetDoor(0)->Open();
-        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kCell, GridEntityType::PressurePlate, 1, seed, 0));
-        Plate& plate = *dynamic_cast<Plate*>(world.GetRoom().GetGridEntity(kCell));
+        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kPlateCell, GridEntityType::PressurePlate, 1, seed, 0));
+        Plate& plate = *dynamic_cast<Plate*>(world.GetRoom().GetGridEntity(kPlateCell));
         plate.Reward();
         if (world.GetRoom().GetAliveEnemiesCount() == 0)
             continue;
@@ -248,9 +248,9 @@ class StatueTest : public ::testing::Test
 protected:
     GridEntity_Statue& SpawnStatue(uint32_t variant, uint32_t seed)
     {
-        m_world.GetRoom().SetGridPath(kCell, 0);
-        EXPECT_TRUE(m_world.GetRoom().SpawnGridEntity(kCell, GridEntityType::Statue, variant, seed, 0));
-        return *dynamic_cast<GridEntity_Statue*>(m_world.GetRoom().GetGridEntity(kCell));
+        m_world.GetRoom().SetGridPath(kPlateCell, 0);
+        EXPECT_TRUE(m_world.GetRoom().SpawnGridEntity(kPlateCell, GridEntityType::Statue, variant, seed, 0));
+        return *dynamic_cast<GridEntity_Statue*>(m_world.GetRoom().GetGridEntity(kPlateCell));
     }
 
     int Count(int type)
@@ -276,7 +276,7 @@ TEST_F(StatueTest, AStandingStatueShowsItsFigureAndBlocks)
         GridEntity_Statue& statue = SpawnStatue(c.Variant, 3);
         EXPECT_EQ(statue.GetState(), 1);
         EXPECT_EQ(statue.GetCollisionClass(), GridCollisionClass::Solid);
-        EXPECT_EQ(m_world.GetRoom().GetGridPath(kCell), 1000);
+        EXPECT_EQ(m_world.GetRoom().GetGridPath(kPlateCell), 1000);
         const Entity* figure = statue.GetFigure();
         EXPECT_EQ(figure != nullptr ? figure->Variant : -1, c.Figure);
         EXPECT_FALSE(c.Variant != 1 && statue.Destroy(true)) << "only the angel statue breaks";
@@ -295,7 +295,7 @@ TEST_F(StatueTest, AnAngelStatueBreaksOnlyOnceItsGuardiansAreUnlocked)
     EXPECT_TRUE(statue.Destroy(true));
     EXPECT_EQ(statue.GetState(), 2);
     EXPECT_EQ(Count(271) + Count(272), 1);
-    EXPECT_EQ(m_world.GetRoom().GetGridPath(kCell), 0);
+    EXPECT_EQ(m_world.GetRoom().GetGridPath(kPlateCell), 0);
     EXPECT_FALSE(m_world.Descriptor.IsClear());
     statue.Update();
     EXPECT_EQ(statue.GetCollisionClass(), GridCollisionClass::None);
@@ -318,8 +318,8 @@ TEST_F(StatueTest, TheGuardiansComeInTurn)
             world.GetManager().GetPersistentGameData().UnlockAchievement(155);
             world.GetGame().SetStateFlag(25, c.MetA);
             world.GetGame().SetStateFlag(26, c.MetB);
-            ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kCell, GridEntityType::Statue, 1, seed, 0));
-            world.GetRoom().GetGridEntity(kCell)->Destroy(true);
+            ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kPlateCell, GridEntityType::Statue, 1, seed, 0));
+            world.GetRoom().GetGridEntity(kPlateCell)->Destroy(true);
             int released = 0;
             for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
                 released = entity->Type == 271 || entity->Type == 272 ? entity->Type : released;

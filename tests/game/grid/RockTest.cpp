@@ -19,7 +19,7 @@ namespace {
 
 using Kind = GridEntityType;
 // The rock states as saved with the room.
-constexpr int32_t kRockBroken = 2;
+constexpr int32_t kRockRockBroken = 2;
 constexpr int32_t kRockLit = 3;
 constexpr int32_t kRockCracked = 4;
 
@@ -99,7 +99,7 @@ protected:
                 const GridEntity_Rock* rock = RockAt(column, row);
                 if (rock == nullptr)
                     drawing += '.';
-                else if (rock->GetState() == kRockBroken)
+                else if (rock->GetState() == kRockRockBroken)
                     drawing += 'x';
                 else if (rock->GetType() == Kind::RockTinted)
                     drawing += 't';
@@ -246,7 +246,7 @@ TEST_F(RockTest, SpecialRockCracksOnTheFirstHitAndBreaksOnTheSecond)
     rock->Update();
     EXPECT_EQ(TheRoom().GetGridCollision(Cell(2, 2)), GridCollisionClass::Solid);
     EXPECT_TRUE(rock->Destroy(true));
-    EXPECT_EQ(rock->GetState(), kRockBroken);
+    EXPECT_EQ(rock->GetState(), kRockRockBroken);
     EXPECT_EQ(TheRoom().GetGridCollision(Cell(2, 2)), GridCollisionClass::None);
     EXPECT_FALSE(rock->Destroy(true));
 
@@ -262,7 +262,7 @@ TEST_F(RockTest, BrokenRockComesBackAsRubble)
     EXPECT_EQ(rock->GetRubbleAnim(), "rubble_alt");
     EXPECT_EQ(rock->GetRubbleCount(), 0);
     GridEntity::Desc saved = rock->GetSaveState();
-    saved.State = kRockBroken;
+    saved.State = kRockRockBroken;
     rock->Restore(saved);
     EXPECT_EQ(TheRoom().GetGridPath(Cell(1, 1)), 0);
     const int pieces = rock->GetRubbleCount();

@@ -12,18 +12,18 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int kCell = 5 + 3 * 15;
-constexpr Vector2 kAway(500.0f, 380.0f);
+constexpr int kStructureCellsCell = 5 + 3 * 15;
+constexpr Vector2 kStructureCellsAway(500.0f, 380.0f);
 
 class StructureCellsTest : public ::testing::Test
 {
 protected:
-    StructureCellsTest() { m_world.Player.Position = kAway; }
+    StructureCellsTest() { m_world.Player.Position = kStructureCellsAway; }
 
     GridEntity& Spawn(GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData = 0)
     {
-        EXPECT_TRUE(m_world.GetRoom().SpawnGridEntity(kCell, type, variant, seed, varData));
-        return *m_world.GetRoom().GetGridEntity(kCell);
+        EXPECT_TRUE(m_world.GetRoom().SpawnGridEntity(kStructureCellsCell, type, variant, seed, varData));
+        return *m_world.GetRoom().GetGridEntity(kStructureCellsCell);
     }
 
     void Update(GridEntity& cell, int frames)
@@ -47,7 +47,7 @@ TEST_F(StructureCellsTest, ALockBreaksOnlyForAKey)
 {
     GridEntity& lock = Spawn(GridEntityType::Lock, 0, 5);
     EXPECT_EQ(lock.GetCollisionClass(), GridCollisionClass::Wall);
-    EXPECT_EQ(m_world.GetRoom().GetGridPath(kCell), 4000);
+    EXPECT_EQ(m_world.GetRoom().GetGridPath(kStructureCellsCell), 4000);
     m_world.Player.Position = lock.GetPosition() + Vector2(30, 0);
     Update(lock, 5);
     EXPECT_EQ(lock.GetState(), 0) << "no key, no opening";
@@ -58,7 +58,7 @@ TEST_F(StructureCellsTest, ALockBreaksOnlyForAKey)
     EXPECT_EQ(lock.GetCollisionClass(), GridCollisionClass::Wall) << "solid while it crumbles";
     Update(lock, 20);
     EXPECT_EQ(lock.GetCollisionClass(), GridCollisionClass::None);
-    EXPECT_EQ(m_world.GetRoom().GetGridPath(kCell), 0);
+    EXPECT_EQ(m_world.GetRoom().GetGridPath(kStructureCellsCell), 0);
 
     const GridEntity::Desc saved = lock.GetSaveState();
     GridEntity& again = Spawn(GridEntityType::Lock, 0, 5);
@@ -76,8 +76,8 @@ TEST(LockDropTest, OneLockInTenDropsAPickup)
         const uint32_t seed = i * 2654435761u;
         PlayWorld world;
         world.Player.AddKeys(1);
-        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kCell, GridEntityType::Lock, 0, seed, 0));
-        GridEntity& lock = *world.GetRoom().GetGridEntity(kCell);
+        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kStructureCellsCell, GridEntityType::Lock, 0, seed, 0));
+        GridEntity& lock = *world.GetRoom().GetGridEntity(kStructureCellsCell);
         world.Player.Position = lock.GetPosition();
         lock.Update();
         for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
@@ -131,12 +131,12 @@ TEST_F(StructureCellsTest, StairsLeadIntoTheCrawlSpace)
     m_world.Player.Position = stairs.GetPosition() + Vector2(40, 0);
     Update(stairs, 20);
     EXPECT_EQ(stairs.GetState(), 0) << "closed while the player is near";
-    m_world.Player.Position = kAway;
+    m_world.Player.Position = kStructureCellsAway;
     Update(stairs, 6);
     m_world.Player.Position = stairs.GetPosition() + Vector2(40, 0);
     Update(stairs, 2);
     EXPECT_EQ(stairs.GetState(), 0) << "an opening still early closes again";
-    m_world.Player.Position = kAway;
+    m_world.Player.Position = kStructureCellsAway;
     Update(stairs, 30);
     EXPECT_EQ(stairs.GetState(), 1);
     m_world.Player.Position = stairs.GetPosition() + Vector2(10, 0);
@@ -166,8 +166,8 @@ TEST(WebTest, AWebSlowsAWalkingPlayerOnEveryFourthFrame)
     for (const Case& c : cases)
     {
         PlayWorld world;
-        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kCell, GridEntityType::Web, 0, 5, 0));
-        GridEntity& web = *world.GetRoom().GetGridEntity(kCell);
+        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kStructureCellsCell, GridEntityType::Web, 0, 5, 0));
+        GridEntity& web = *world.GetRoom().GetGridEntity(kStructureCellsCell);
         EXPECT_EQ(web.GetCollisionClass(), GridCollisionClass::None);
         world.Player.Position = web.GetPosition() + Vector2(20, 0);
         if (c.Flying)
@@ -252,9 +252,9 @@ TEST(PaleTrapDoorTest, ItSendsAShockwaveEveryFifteenRoomFrames)
     world.GetGame().SetFrameCount(100);
     ASSERT_TRUE(world.GetRoom().Init(&layout, &world.Descriptor));
     Room& room = world.GetRoom();
-    room.SetGridPath(kCell, 0);
-    ASSERT_TRUE(room.SpawnGridEntity(kCell, GridEntityType::TrapDoor, 0, 1, 1));
-    GridEntity& trapDoor = *room.GetGridEntity(kCell);
+    room.SetGridPath(kStructureCellsCell, 0);
+    ASSERT_TRUE(room.SpawnGridEntity(kStructureCellsCell, GridEntityType::TrapDoor, 0, 1, 1));
+    GridEntity& trapDoor = *room.GetGridEntity(kStructureCellsCell);
     const struct
     {
         int RoomFrame;
@@ -268,7 +268,7 @@ TEST(PaleTrapDoorTest, ItSendsAShockwaveEveryFifteenRoomFrames)
         SCOPED_TRACE(c.RoomFrame);
         room.SetShockwaveParam(0, finished);
         room.SetShockwaveParam(1, finished);
-        world.Player.Position = c.Near ? trapDoor.GetPosition() + Vector2(30, 0) : kAway;
+        world.Player.Position = c.Near ? trapDoor.GetPosition() + Vector2(30, 0) : kStructureCellsAway;
         trapDoor.SetState(c.Near ? 0 : 1);
         world.GetGame().SetFrameCount(100 + c.RoomFrame);
         trapDoor.Update();

@@ -10,13 +10,13 @@ namespace {
 
 // Two plain collectibles in the treasure pool; every other pool is empty, so a draw from it
 // falls back without drawing another pool.
-const char* kItems = R"(<items version="1"><passive id="1" /><passive id="25" /></items>)";
-const char* kPools = R"(<ItemPools><Pool Name="treasure"><Item Id="1" Weight="1" /></Pool></ItemPools>)";
+const char* kSeedItems = R"(<items version="1"><passive id="1" /><passive id="25" /></items>)";
+const char* kSeedPools = R"(<ItemPools><Pool Name="treasure"><Item Id="1" Weight="1" /></Pool></ItemPools>)";
 
 class RandomPoolSeedTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_config.ReadItems("items.xml", kItems, std::strlen(kItems), nullptr); }
+    void SetUp() override { m_config.ReadItems("items.xml", kSeedItems, std::strlen(kSeedItems), nullptr); }
 
     // The pool a treasure draw of the seed was taken from while every draw takes a random pool.
     int32_t PoolOfSeed(uint32_t seed, bool wave)
@@ -28,7 +28,7 @@ protected:
         pool.SetConfig(&m_config);
         pool.SetInput(input);
         pool.Init(99, "/nonexistent/itempools.xml");
-        pool.ReadPools("itempools.xml", kPools, std::strlen(kPools), true);
+        pool.ReadPools("itempools.xml", kSeedPools, std::strlen(kSeedPools), true);
         pool.GetCollectible(0, false, seed);
         return pool.GetLastPool();
     }

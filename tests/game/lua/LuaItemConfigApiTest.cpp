@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kLuaItemConfigApiItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="5" name="Plain Charm" description="Steady" maxhearts="2" devilprice="2" />
   <active id="7" name="Plain Button" maxcharges="4" />
   <trinket id="3" name="Small Stone" />
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         ItemConfig& config = m_world.GetManager().GetItemConfig();
-        config.ReadItems("items.xml", kItems, std::strlen(kItems), nullptr);
+        config.ReadItems("items.xml", kLuaItemConfigApiItems, std::strlen(kLuaItemConfigApiItems), nullptr);
         config.ReadCostumes("costumes.xml", kCostumes, std::strlen(kCostumes), nullptr);
         config.ReadPocketItems("pocketitems.xml", kPocket, std::strlen(kPocket), false);
         m_script.Run("C = Vemor.GetItemConfig()");

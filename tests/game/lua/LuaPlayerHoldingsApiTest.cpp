@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kLuaPlayerHoldingsApiItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="5" name="Plain Charm" keys="2" />
   <trinket id="3" name="Bent Nail" />
 </items>)";
@@ -18,7 +18,7 @@ TEST(LuaPlayerHoldingsApiTest, ScriptsGiveAndAskForThePlayersHoldings)
 {
     ScriptEngine script;
     ItemConfig items;
-    items.ReadItems("holdings", kItems, std::strlen(kItems), nullptr);
+    items.ReadItems("holdings", kLuaPlayerHoldingsApiItems, std::strlen(kLuaPlayerHoldingsApiItems), nullptr);
     Entity_Player player;
     player.SetItemConfig(&items);
     script.Set<Entity*>("E", &player);
@@ -44,7 +44,7 @@ TEST(LuaPlayerHoldingsApiTest, ScriptsQueueAnItemRecordAndAskAboutTrinketsFromTh
 {
     ScriptEngine script;
     ItemConfig items;
-    items.ReadItems("holdings", kItems, std::strlen(kItems), nullptr);
+    items.ReadItems("holdings", kLuaPlayerHoldingsApiItems, std::strlen(kLuaPlayerHoldingsApiItems), nullptr);
     Entity_Player player;
     player.SetItemConfig(&items);
     script.Set<Entity*>("E", &player);

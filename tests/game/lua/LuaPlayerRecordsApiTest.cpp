@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kLuaPlayerRecordsApiItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="5" name="Plain Charm" />
   <active id="7" name="Plain Button" maxcharges="4" />
 </items>)";
@@ -22,7 +22,7 @@ class LuaPlayerRecordsApiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_items.ReadItems("records", kItems, std::strlen(kItems), nullptr);
+        m_items.ReadItems("records", kLuaPlayerRecordsApiItems, std::strlen(kLuaPlayerRecordsApiItems), nullptr);
         m_player.SetItemConfig(&m_items);
         m_script.Set<Entity*>("E", &m_player);
         m_script.Run("P = E:ToPlayer()");

@@ -20,7 +20,7 @@ namespace {
 
 using namespace room_fixtures;
 
-std::string Metadata(const std::string& name)
+std::string NamedMetadata(const std::string& name)
 {
     return "<metadata><name>" + name + "</name><version>1</version></metadata>";
 }
@@ -45,7 +45,7 @@ protected:
 
     void AddMod(const std::string& folder, const std::string& name)
     {
-        m_mods.WriteFile(folder + "/metadata.xml", Metadata(name));
+        m_mods.WriteFile(folder + "/metadata.xml", NamedMetadata(name));
     }
 
     CapturedLog m_log;
@@ -139,10 +139,10 @@ TEST(ModContentTest, ItemFilesAppendWithEachModsIdMaps)
     ModManager::InstallProgramHost(&host);
     TempDir mods;
     std::snprintf(ModDataPath, sizeof(ModDataPath), "%s", mods.Path().c_str());
-    mods.WriteFile("beta/metadata.xml", Metadata("Beta"));
+    mods.WriteFile("beta/metadata.xml", NamedMetadata("Beta"));
     mods.WriteFile("beta/content/items.xml",
                    "<items version=\"1\"><passive id=\"1\" name=\"Beta Charm\" /><trinket id=\"3\" name=\"Beta Pin\" /></items>");
-    mods.WriteFile("alpha/metadata.xml", Metadata("Alpha"));
+    mods.WriteFile("alpha/metadata.xml", NamedMetadata("Alpha"));
     mods.WriteFile("alpha/content/items.xml",
                    "<items version=\"1\"><passive id=\"1\" name=\"Alpha Charm\" /><active id=\"2\" name=\"Alpha Rod\" /></items>");
     mods.WriteFile("alpha/content/challenges.xml", "<challenges version=\"1\"><challenge name=\"Alpha Trial\" /></challenges>");

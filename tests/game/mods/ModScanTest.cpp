@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Metadata(const std::string& children)
+std::string MetadataOf(const std::string& children)
 {
     return "<metadata>" + children + "</metadata>";
 }
@@ -59,7 +59,8 @@ TEST_F(ModScanTest, ModsAreSortedByNameComparingBytes)
 {
     for (const char* name : {"b", "B", "a", "ab"})
         m_mods.WriteFile(std::string("folder_") + name + "/metadata.xml",
-                         Metadata(std::string("<name>") + name + "</name><directory>x</directory><version>2</version>"));
+                         MetadataOf(std::string("<name>") + name +
+                                    "</name><directory>x</directory><version>2</version>"));
     m_mods.WriteFile("loose.txt", "not a folder");
     Scan();
     EXPECT_EQ(Names(), (std::vector<std::string>{"B", "a", "ab", "b"}));
@@ -69,7 +70,7 @@ TEST_F(ModScanTest, MissingFieldsTakeDefaultsAndAreWrittenBack)
 {
     m_mods.WriteFile("My Mod/main.lua", "");
     m_mods.WriteFile("tagged/metadata.xml",
-                     Metadata("<name>Tagged</name><id>77</id><directory>Elsewhere</directory>"
+                     MetadataOf("<name>Tagged</name><id>77</id><directory>Elsewhere</directory>"
                               "<tag id=\"one\"/><tag/><tag id=\"two\"/><tag id=\"three\"/>"));
     Scan();
 
@@ -96,7 +97,7 @@ TEST_F(ModScanTest, MissingFieldsTakeDefaultsAndAreWrittenBack)
 
 TEST_F(ModScanTest, CompleteMetadataIsNeverRewritten)
 {
-    const std::string original = Metadata("<name>Whole</name><directory>whole</directory><version>3</version>");
+    const std::string original = MetadataOf("<name>Whole</name><directory>whole</directory><version>3</version>");
     m_mods.WriteFile("whole/metadata.xml", original);
     Scan();
     EXPECT_EQ(m_mods.ReadFile("whole/metadata.xml"), original);
@@ -123,7 +124,7 @@ TEST_F(ModScanTest, MarkersAndTheOptionDecideWhoTakesPart)
     for (const auto& c : cases)
     {
         TempDir folder;
-        folder.WriteFile(std::string(c.Folder) + "/metadata.xml", Metadata("<name>n</name><version>1</version>"));
+        folder.WriteFile(std::string(c.Folder) + "/metadata.xml", MetadataOf("<name>n</name><version>1</version>"));
         for (const char* marker : c.Markers)
             folder.WriteFile(std::string(c.Folder) + "/" + marker, "");
         ModManager manager;
@@ -142,7 +143,7 @@ TEST_F(ModScanTest, MarkersAndTheOptionDecideWhoTakesPart)
 TEST_F(ModScanTest, DamagedMetadataIsKeptAsBadAndTheModSkipped)
 {
     m_mods.WriteFile("broken/metadata.xml", "<metadata><name>Broken</name><version>");
-    m_mods.WriteFile("fine/metadata.xml", Metadata("<name>Fine</name><version>1</version>"));
+    m_mods.WriteFile("fine/metadata.xml", MetadataOf("<name>Fine</name><version>1</version>"));
     Scan();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Fine"}));
     EXPECT_TRUE(std::filesystem::exists(m_mods / "broken/metadata.xml.bad"));
@@ -153,9 +154,9 @@ TEST_F(ModScanTest, DamagedMetadataIsKeptAsBadAndTheModSkipped)
 TEST_F(ModScanTest, MainScriptRunsByLowerCaseDirectoryOnlyWhenEnabled)
 {
     ScriptEngine engine;
-    m_mods.WriteFile("MyMod/metadata.xml", Metadata("<name>Mine</name><version>1</version>"));
+    m_mods.WriteFile("MyMod/metadata.xml", MetadataOf("<name>Mine</name><version>1</version>"));
     m_mods.WriteFile("MyMod/main.lua", "ranMain = (ranMain or 0) + 1");
-    m_mods.WriteFile("Off/metadata.xml", Metadata("<name>Off</name><version>1</version>"));
+    m_mods.WriteFile("Off/metadata.xml", MetadataOf("<name>Off</name><version>1</version>"));
     m_mods.WriteFile("Off/main.lua", "ranOff = true");
     m_mods.WriteFile("Off/disable.it", "");
     Scan();
@@ -168,7 +169,7 @@ TEST_F(ModScanTest, MainScriptRunsByLowerCaseDirectoryOnlyWhenEnabled)
 
 TEST_F(ModScanTest, ClearingEmptiesTheList)
 {
-    m_mods.WriteFile("one/metadata.xml", Metadata("<name>One</name><version>1</version>"));
+    m_mods.WriteFile("one/metadata.xml", MetadataOf("<name>One</name><version>1</version>"));
     Scan();
     ASSERT_TRUE(m_manager.AnyModEnabled());
     m_manager.ClearMods();

@@ -12,11 +12,6 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-Vector2 CellCentre(int column, int row)
-{
-    return Vector2(40.0f + 40.0f * static_cast<float>(column), 120.0f + 40.0f * static_cast<float>(row));
-}
-
 void PlaceRock(RoutineWorld& world, int column, int row)
 {
     ASSERT_TRUE(world.GetRoom().SpawnGridEntity(column + row * 15, GridEntityType::Rock, 0, 1, 0));

@@ -15,11 +15,6 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-Vector2 CellCentre(int column, int row)
-{
-    return Vector2(40.0f + 40.0f * static_cast<float>(column), 120.0f + 40.0f * static_cast<float>(row));
-}
-
 TEST(MobileMonsterRoutineTest, ALineChargerChargesOnlyAtAPlayerInLineNearAndInSight)
 {
     const struct

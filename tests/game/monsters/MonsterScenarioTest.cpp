@@ -16,11 +16,6 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-Vector2 CellCentre(int column, int row)
-{
-    return Vector2(40.0f + 40.0f * static_cast<float>(column), 120.0f + 40.0f * static_cast<float>(row));
-}
-
 // What a newly seen entity looked like on the step it first showed up.
 struct Sighting
 {

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kActiveItemChargeItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="45" name="Mending Cup" maxcharges="4" />
   <active id="83" name="Small Book" maxcharges="3" />
   <active id="164" name="Slow Clock" maxcharges="60" />
@@ -40,7 +40,7 @@ protected:
         Actives().SecondaryActiveItem.Charge = charge;
     }
 
-    ActiveItemWorld m_world{kItems};
+    ActiveItemWorld m_world{kActiveItemChargeItems};
 };
 
 TEST_F(ActiveItemChargeTest, AGainPlaysTheStepOrTheFullSoundButATimedItemPlaysNone)

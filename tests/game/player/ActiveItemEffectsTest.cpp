@@ -17,7 +17,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kActiveItemEffectsItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="45" name="Mending Cup" maxcharges="4" />
   <active id="83" name="Small Book" maxcharges="3" />
   <active id="133" name="Trade Cup" maxcharges="3" />
@@ -54,7 +54,7 @@ constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="214" name="Pain" />
 </items>)";
 
-struct Hearts
+struct StartHearts
 {
     int32_t Max = 6;
     int32_t Red = 6;
@@ -64,7 +64,7 @@ struct Hearts
 class ActiveItemEffectsTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<ActivePlayer> MakePlayer(const Hearts& hearts)
+    std::unique_ptr<ActivePlayer> MakePlayer(const StartHearts& hearts)
     {
         std::unique_ptr<ActivePlayer> player = m_world.MakePlayer(PlayerMain);
         player->Health.Clear();
@@ -91,7 +91,7 @@ protected:
         return enemy;
     }
 
-    ActiveItemWorld m_world{kItems};
+    ActiveItemWorld m_world{kActiveItemEffectsItems};
 };
 
 TEST_F(ActiveItemEffectsTest, HealthItemsTradeAndGiveHearts)
@@ -99,9 +99,9 @@ TEST_F(ActiveItemEffectsTest, HealthItemsTradeAndGiveHearts)
     struct Case
     {
         int32_t Id;
-        Hearts Before;
+        StartHearts Before;
         int32_t Jar;
-        Hearts After;
+        StartHearts After;
         int32_t Eternal;
         size_t FullHearts;
         size_t HalfHearts;
@@ -250,8 +250,8 @@ TEST_F(ActiveItemEffectsTest, SelfItemsChangeThePlayersHealthAndStats)
     struct Case
     {
         int32_t Id;
-        Hearts Before;
-        Hearts After;
+        StartHearts Before;
+        StartHearts After;
         const char* Animation;
     };
     const Case cases[] = {

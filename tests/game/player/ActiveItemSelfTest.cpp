@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kActiveItemSelfItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="66" name="Slow Clock" maxcharges="2" />
   <active id="296" name="Soul Press" maxcharges="1" />
   <active id="481" name="Stat Shuffle" maxcharges="2" />
@@ -58,7 +58,7 @@ class ActiveItemSelfTest : public ::testing::Test
 protected:
     ActiveItemSelfTest() { m_world.Host().MusicPlayer = &m_music; }
 
-    ActiveItemWorld m_world{kItems};
+    ActiveItemWorld m_world{kActiveItemSelfItems};
     Music m_music;
 };
 

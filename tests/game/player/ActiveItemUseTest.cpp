@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kActiveItemUseItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="83" name="Small Book" maxcharges="3" cache="damage" />
   <active id="42" name="Held Stone" maxcharges="2" />
   <active id="49" name="Quiet Stone" maxcharges="2" />
@@ -44,7 +44,7 @@ protected:
         return player.GetEffects().GetCollectibleEffectNum(id);
     }
 
-    ActiveItemWorld m_world{kItems};
+    ActiveItemWorld m_world{kActiveItemUseItems};
 };
 
 TEST_F(ActiveItemUseTest, AUseCancelledBeforeItStartsLeavesNoEffectNoCostumeAndNoUseMark)

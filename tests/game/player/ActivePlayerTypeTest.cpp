@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kActivePlayerTypeItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="482" name="Type Turner" maxcharges="3" />
   <passive id="12" name="Older Gift" />
   <passive id="13" name="Newer Gift" />
@@ -39,7 +39,7 @@ protected:
         health.BlackHearts = 0;
     }
 
-    ActiveItemWorld m_world{kItems};
+    ActiveItemWorld m_world{kActivePlayerTypeItems};
 };
 
 TEST_F(ActivePlayerTypeTest, TheTypeDrawnIsUnlockedAndTheHealthFitsIt)

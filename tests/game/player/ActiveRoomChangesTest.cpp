@@ -25,7 +25,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kActiveRoomChangesItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="478" name="Still Clock" maxcharges="4" cooldown="600" />
   <active id="482" name="Type Turner" maxcharges="3" />
   <active id="522" name="Shot Catcher" maxcharges="3" />
@@ -83,7 +83,7 @@ protected:
         return found;
     }
 
-    ActiveItemWorld m_world{kItems};
+    ActiveItemWorld m_world{kActiveRoomChangesItems};
     std::unique_ptr<RulesStepPlayer> m_catcher = std::make_unique<RulesStepPlayer>();
 };
 

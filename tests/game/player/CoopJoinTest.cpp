@@ -40,7 +40,7 @@ constexpr int kJoin = 19;
 constexpr int kChoiceRight = 21;
 constexpr int kConfirm = 14;
 
-struct Hearts
+struct JoinHearts
 {
     int32_t MaxHearts = 0;
     int32_t Hearts = 0;
@@ -64,7 +64,7 @@ protected:
     }
     PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
     Entity_Player& Main() { return *Players().GetPlayer(0); }
-    void SetMain(const Hearts& h)
+    void SetMain(const JoinHearts& h)
     {
         PlayerHealth& health = Main().Health;
         health.Clear();
@@ -89,7 +89,7 @@ protected:
     int m_pad = -1;
 };
 
-void ExpectHearts(const Entity_Player& player, const Hearts& h, const std::string& what)
+void ExpectHearts(const Entity_Player& player, const JoinHearts& h, const std::string& what)
 {
     EXPECT_EQ(player.Health.MaxHearts, h.MaxHearts) << what;
     EXPECT_EQ(player.Health.Hearts, h.Hearts) << what;
@@ -103,9 +103,9 @@ TEST_F(CoopJoinTest, TheNewcomerTakesAboutAQuarterOfTheMainPlayersHearts)
     struct Case
     {
         std::string Name;
-        Hearts Before;
-        Hearts Main;
-        Hearts Joined;
+        JoinHearts Before;
+        JoinHearts Main;
+        JoinHearts Joined;
     };
     const Case cases[] = {
         {"containers only: one full container", {12, 12}, {10, 10}, {2, 2}},

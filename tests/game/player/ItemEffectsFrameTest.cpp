@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kItemEffectsFrameItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="28" name="Quick Watch" />
   <passive id="58" name="Rush" />
   <passive id="214" name="Speed Aura" />
@@ -41,7 +41,7 @@ protected:
         }
     }
 
-    ItemRulesWorld m_world{kItems};
+    ItemRulesWorld m_world{kItemEffectsFrameItems};
 };
 
 TEST_F(ItemEffectsPlayerTest, CountdownsActOnTheFrameTheyRunOut)
@@ -97,7 +97,7 @@ TEST_F(ItemEffectsFrameTest, PillTimersMarkEveryNineHundredFrames)
     for (const Case& c : {Case{902, false}, Case{901, true}, Case{1, true}, Case{0, false}})
     {
         SCOPED_TRACE(c.Timer);
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemEffectsFrameItems};
         world.Player().PillTimers[0] = c.Timer;
         world.Player().PillTimers[1] = c.Timer;
         world.Player().StepEffects();
@@ -171,7 +171,7 @@ TEST_F(ItemEffectsFrameTest, ChallengeRulesHurtLateAndKillThePoor)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Label);
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemEffectsFrameItems};
         m_host.ChallengeNumber = c.Challenge;
         m_host.Frame = c.Frame;
         world.Player().Pocket.SetStartingCounts(0, c.Coins, 0);

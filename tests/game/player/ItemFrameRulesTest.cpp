@@ -12,7 +12,7 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kItemFrameRulesItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="36" name="Poop Maker" maxcharges="1" />
   <passive id="60" name="Ladder" />
   <passive id="65" name="Bomb Rain" />
@@ -78,7 +78,7 @@ protected:
     Room& GetRoom() { return *m_world.GetGame().GetRoom(); }
     size_t Count(int32_t type, int32_t variant) { return m_world.Count(type, variant); }
 
-    ItemRulesWorld m_world{kItems};
+    ItemRulesWorld m_world{kItemFrameRulesItems};
 };
 
 TEST_F(ItemFrameRulesTest, TimedEffectsDropFromAboveOnTheirFifthFrames)
@@ -93,7 +93,7 @@ TEST_F(ItemFrameRulesTest, TimedEffectsDropFromAboveOnTheirFifthFrames)
     for (const Case& c : {Case{"bomb rain", 65, EntBomb, 3}, Case{"sky strike", 160, EntEffect, 19}})
     {
         SCOPED_TRACE(c.Label);
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemFrameRulesItems};
         world.Player().Position = kStand;
         AddTimedEffect(world.Player(), c.Effect, 12);
         // Cooldowns 11 down to 6: one drop, at 10.
@@ -240,7 +240,7 @@ TEST_F(ItemFrameRulesTest, MusicEffectsTintTheRainbowThenBlink)
                           Case{30, true, 1, 2}, Case{29, true, 1, 2}})
     {
         SCOPED_TRACE(c.Cooldown);
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemFrameRulesItems};
         AddTimedEffect(world.Player(), 77, c.Cooldown);
         world.Player().StepEffects();
         const auto& colors = world.Player().GetTimedColors();
@@ -270,7 +270,7 @@ TEST_F(ItemFrameRulesTest, TheWaitingUseFlashesGreyEveryTenGameFrames)
     };
     for (const Case& c : {Case{10, 5, true}, Case{11, 5, false}, Case{20, 0, false}})
     {
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemFrameRulesItems};
         world.Player().Actives.ItemState = 130;
         world.Player().Actives.ActiveItemTimer = c.Timer;
         m_host.Frame = c.Frame;
@@ -388,7 +388,7 @@ TEST_F(ItemFrameRulesTest, TheLandingMarksWaitForTheRoomAndSkipWhileTheItemIsLen
                           Case{"lent as an effect", 1000, true, false}})
     {
         SCOPED_TRACE(c.Label);
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemFrameRulesItems};
         RoomConfig::Room layout;
         RoomDescriptor descriptor;
         m_host.Frame = 0;

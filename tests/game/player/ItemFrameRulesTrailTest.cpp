@@ -19,7 +19,7 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kItemFrameRulesTrailItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="420" name="Black Powder" />
   <passive id="425" name="Spot Light" />
 </items>)";
@@ -71,7 +71,7 @@ protected:
         }
     }
 
-    ItemRulesWorld m_world{kItems};
+    ItemRulesWorld m_world{kItemFrameRulesTrailItems};
 };
 
 TEST_F(ItemTrailPlayerTest, WalkingALoopOfPowderClosesACircleAtItsCentre)
@@ -113,7 +113,7 @@ TEST_F(ItemTrailRulesTest, ALoopClosesOnlyOnAStartPointStillHalfVisible)
     loop.pop_back();
     for (float alpha : {0.49f, 0.5f})
     {
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemFrameRulesTrailItems};
         RulesPlayer& player = world.Player();
         player.AddCollectible(420, 0, true);
         for (size_t i = 0; i + 1 < loop.size(); ++i)
@@ -245,7 +245,7 @@ TEST_F(ItemTrailRulesTest, TheMouthBeamStartsOnlyWithMoreThanFifteenFramesLeft)
     };
     for (const Case& c : {Case{16, false}, Case{17, true}, Case{0, false}})
     {
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemFrameRulesTrailItems};
         world.Player().PickupBlockTimer = c.Timer;
         world.Player().StepEffects();
         EXPECT_EQ(world.Player().MouthBeam.Get() != nullptr, c.Starts) << "timer " << c.Timer;

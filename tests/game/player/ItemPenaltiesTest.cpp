@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kItemPenaltiesItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="1" name="First" />
   <passive id="2" name="Second" />
   <passive id="3" name="Third" />
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(ItemPenaltiesTest, ThePressurePlateRestartsAHeldRampOnly)
 {
-    ItemRulesWorld world{kItems};
+    ItemRulesWorld world{kItemPenaltiesItems};
     RulesPlayer& player = world.Player();
     player.RestartSpeedRampEffect();
     EXPECT_FALSE(player.GetEffects().HasCollectibleEffect(299)) << "nothing without the item";
@@ -67,7 +67,7 @@ TEST_F(ItemPenaltiesTest, VictoryLapsTakeHeartsAndItems)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Label);
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemPenaltiesItems};
         Entity_Player& player = world.Player();
         player.Health.MaxHearts = 12;
         player.Health.Hearts = 12;
@@ -93,7 +93,7 @@ TEST_F(ItemPenaltiesTest, TheLapSeedDecidesWhichItemsGo)
     std::vector<int32_t> lost[2];
     for (int32_t run = 0; run < 2; ++run)
     {
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemPenaltiesItems};
         for (int32_t id : {1, 2, 3, 4})
             world.Player().AddCollectible(id, 0, true);
         m_host.Lap = 2;

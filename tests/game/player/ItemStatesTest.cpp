@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kItemStatesItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="392" name="Star Chart" />
   <passive id="412" name="Grief Grower" />
   <familiar id="413" name="Heart Grower" />
@@ -23,7 +23,7 @@ protected:
     RulesPlayer& Player() { return m_world.Player(); }
 
     ItemRulesRunHost m_host;
-    ItemRulesWorld m_world{kItems};
+    ItemRulesWorld m_world{kItemStatesItems};
 };
 
 TEST_F(ItemStatesTest, TheDamageGrowerStagesRestartAtEachLevel)
@@ -188,7 +188,7 @@ TEST_F(ItemStatesPerCaseTest, AMissedTearHurtsOnlyInTheUnarmedChallenge)
 {
     for (int32_t challenge : {0, 28, 29})
     {
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kItemStatesItems};
         m_host.ChallengeNumber = challenge;
         const int32_t health = ItemRulesWorld::Health(world.Player());
         world.Player().TriggerTearMissed();

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kPillEffectsItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="28" name="Quick Watch" />
   <passive id="93" name="Rampage" />
   <passive id="108" name="Ward" />
@@ -34,7 +34,7 @@ protected:
     Entity_Player& Player() { return m_world.Player(); }
     const std::string& ShownName() { return m_world.GetGame().GetHUD().ItemTextTitle; }
 
-    ItemRulesWorld m_world{kItems};
+    ItemRulesWorld m_world{kPillEffectsItems};
 };
 
 TEST_F(PillEffectsTest, UseIdentifiesTheColourShowsTheNameCountsAndTellsTheMods)
@@ -55,7 +55,7 @@ TEST_F(PillEffectsTest, UseIdentifiesTheColourShowsTheNameCountsAndTellsTheMods)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Label);
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kPillEffectsItems};
         m_host.ChallengeNumber = c.Challenge;
         m_host.SeedEffect = c.SeedEffect;
         m_callbacks.Pills.clear();
@@ -187,7 +187,7 @@ TEST_F(PillEffectsTest, EachEffectChangesWhatItNames)
     for (const EffectCase& c : cases)
     {
         SCOPED_TRACE(c.Label);
-        ItemRulesWorld world{kItems};
+        ItemRulesWorld world{kPillEffectsItems};
         Entity_Player& player = world.Player();
         c.Setup(player);
         player.EvaluateItems();

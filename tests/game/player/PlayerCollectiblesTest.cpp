@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kPlayerCollectiblesItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="5" name="Plain Charm" cache="luck" />
   <passive id="16" name="Full Pockets" cache="range" keys="2" coins="5" bombs="3" maxhearts="2" hearts="2" soulhearts="2" />
   <active id="45" name="Mending Cup" maxcharges="4" bombs="1" />
@@ -50,7 +50,7 @@ protected:
     RecordingPlayer& Player() { return m_world.Player(); }
     const ItemHistory& History() { return m_world.GetGame().GetItemHistory(); }
 
-    PlayerHoldingsWorld m_world{kItems};
+    PlayerHoldingsWorld m_world{kPlayerCollectiblesItems};
 };
 
 TEST_F(PlayerCollectiblesTest, AddingCountsRecordsGrantsAndEvaluates)

@@ -10,7 +10,7 @@
 namespace {
 
 // Costume 1 draws the head only; 9 draws head and body; 185 has flying wings on the body.
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kPlayerCostumesItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="1" name="Head Charm" />
   <passive id="5" name="Equal Charm" />
   <passive id="9" name="Cloak" />
@@ -51,7 +51,7 @@ protected:
         return index >= 0 ? Player().Costumes[static_cast<size_t>(index)].Item : nullptr;
     }
 
-    PlayerHoldingsWorld m_world{kItems, kCostumes};
+    PlayerHoldingsWorld m_world{kPlayerCostumesItems, kCostumes};
 };
 
 TEST_F(PlayerCostumesTest, AHeadAndBodyCostumeIsTwoEntriesAndAddingTwiceKeepsOneSet)

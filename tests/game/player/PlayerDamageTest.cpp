@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kPlayerDamageItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="11" name="Spare Life" />
   <passive id="62" name="Kill Heals" />
   <passive id="81" name="Many Lives" />
@@ -79,7 +79,7 @@ private:
     PlayerManager& m_players;
 };
 
-struct Hearts
+struct DamageHearts
 {
     int32_t Max = 6;
     int32_t Red = 6;
@@ -108,7 +108,7 @@ public:
         m_host.Sounds.clear();
     }
 
-    void Set(const Hearts& hearts)
+    void Set(const DamageHearts& hearts)
     {
         PlayerHealth& health = Player().Health;
         health.Clear();
@@ -121,7 +121,7 @@ public:
         health.EternalHearts = hearts.Eternal;
     }
 
-    void ExpectHearts(const Hearts& hearts)
+    void ExpectHearts(const DamageHearts& hearts)
     {
         const PlayerHealth& health = Player().Health;
         EXPECT_EQ(health.MaxHearts, hearts.Max);
@@ -136,7 +136,7 @@ public:
     void GiveTrinket(int32_t trinket) { Player().Inventory.Trinkets[0] = trinket; }
     bool Holds(int32_t collectible) { return Player().HasCollectible(collectible); }
 
-    PlayerHoldingsWorld m_world{kItems};
+    PlayerHoldingsWorld m_world{kPlayerDamageItems};
     DamageRunHost m_host{m_world.Players()};
 };
 
@@ -145,12 +145,12 @@ TEST_F(PlayerDamageTest, HitsCostHalfHeartsByTheRules)
     struct Case
     {
         const char* Name;
-        Hearts Before;
+        DamageHearts Before;
         std::function<void(PlayerDamageTest&)> Setup;
         float Amount;
         uint32_t Flags;
         bool Taken;
-        Hearts After;
+        DamageHearts After;
         int32_t Cooldown;
         bool Dead;
     };
@@ -231,11 +231,11 @@ struct ComebackCase
 {
     const char* Name;
     int32_t Type;
-    Hearts Before;
+    DamageHearts Before;
     std::function<void(PlayerDamageTest&)> Setup;
     bool Alive;
     int32_t TypeAfter;
-    Hearts After;
+    DamageHearts After;
     int32_t Transition;
     std::vector<int32_t> Kept;
     std::vector<int32_t> Gone;
@@ -389,8 +389,8 @@ TEST_F(PlayerDamageTest, ReviveActsOnlyOnTheDead)
     ExpectHearts({6, 4, 2});
     struct Case
     {
-        Hearts Before;
-        Hearts After;
+        DamageHearts Before;
+        DamageHearts After;
     };
     const Case cases[] = {
         {{6, 0, 3}, {6, 1, 0}},

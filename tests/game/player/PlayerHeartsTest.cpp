@@ -10,7 +10,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kPlayerHeartsItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="501" name="Coin Hearts" />
   <passive id="139" name="Second Pocket" />
 </items>)";
@@ -66,7 +66,7 @@ protected:
         EXPECT_EQ(health.EternalHearts, hearts.Eternal) << name;
     }
 
-    PlayerHoldingsWorld m_world{kItems};
+    PlayerHoldingsWorld m_world{kPlayerHeartsItems};
 };
 
 TEST_F(PlayerHeartsTest, HeartChangesKeepTheLayoutAndTheTypesRules)

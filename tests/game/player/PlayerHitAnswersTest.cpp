@@ -26,7 +26,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kPlayerHitAnswersItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="35" name="Loud Book" maxcharges="1" />
   <active id="93" name="Blink Book" maxcharges="1" cooldown="60" />
   <active id="479" name="Trinket Glue" maxcharges="2" />
@@ -137,7 +137,7 @@ public:
     }
     size_t Added(int32_t variant, int32_t subtype) { return Pickups(variant, subtype) - m_snapshot[{variant, subtype}]; }
 
-    ItemRulesWorld m_world{kItems};
+    ItemRulesWorld m_world{kPlayerHitAnswersItems};
     ItemRulesRunHost m_host;
     std::map<std::pair<int32_t, int32_t>, size_t> m_snapshot;
 };

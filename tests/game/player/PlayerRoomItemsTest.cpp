@@ -22,7 +22,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kPlayerRoomItemsItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="45" name="Mending Cup" maxcharges="4" />
   <passive id="7" name="Old Find" />
   <passive id="21" name="Floor Compass" />
@@ -98,7 +98,7 @@ public:
         return stains;
     }
 
-    ItemRulesWorld m_world{kItems};
+    ItemRulesWorld m_world{kPlayerRoomItemsItems};
     ItemRulesRunHost m_host;
 };
 
@@ -378,7 +378,7 @@ public:
 
 TEST(PlayerEffectEndTest, TheMusicSpeedsUpAgainOnceTheSlowingEffectEnds)
 {
-    ItemRulesWorld world{kItems};
+    ItemRulesWorld world{kPlayerRoomItemsItems};
     MusicRunHost host;
     Music& music = host.m_music;
     RulesPlayer& player = world.Player();

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kLeftRoom = 45;
+constexpr int kPlayerRoomLoadDoorsLeftRoom = 45;
 constexpr int kMiddleRoom = 46;
 constexpr int kSecretRoom = 47;
 
@@ -34,8 +34,8 @@ protected:
             ASSERT_TRUE(level.PlaceRoom(room, layouts[i], 11u + static_cast<uint32_t>(i)));
         }
         // Each side door leads to the neighbour on that side.
-        level.GetRoomByIdx(kLeftRoom).DoorTargetGridIndex[2] = kMiddleRoom;
-        level.GetRoomByIdx(kMiddleRoom).DoorTargetGridIndex[0] = kLeftRoom;
+        level.GetRoomByIdx(kPlayerRoomLoadDoorsLeftRoom).DoorTargetGridIndex[2] = kMiddleRoom;
+        level.GetRoomByIdx(kMiddleRoom).DoorTargetGridIndex[0] = kPlayerRoomLoadDoorsLeftRoom;
         level.GetRoomByIdx(kMiddleRoom).DoorTargetGridIndex[2] = kSecretRoom;
         level.GetRoomByIdx(kSecretRoom).DoorTargetGridIndex[0] = kMiddleRoom;
         RoomLayoutSpawn spawn;
@@ -44,8 +44,8 @@ protected:
         spawn.AddEntry({11, 0, 0, 1.0f});
         m_middle.Spawns.push_back(spawn);
         m_middle.SpawnCount = 1;
-        level.SetCurrentRoomIndex(kLeftRoom);
-        m_world.GetRoom().SetDescriptor(&level.GetRoomByIdx(kLeftRoom));
+        level.SetCurrentRoomIndex(kPlayerRoomLoadDoorsLeftRoom);
+        m_world.GetRoom().SetDescriptor(&level.GetRoomByIdx(kPlayerRoomLoadDoorsLeftRoom));
         m_world.Player.GiveStartingItems();
     }
 
@@ -80,7 +80,7 @@ TEST_F(PlayerRoomLoadDoorsTest, TheKeyTrinketOpensTheDoorThePlayerCameInBy)
         EXPECT_EQ(IsDoorOpen(0), key);
         EXPECT_FALSE(IsDoorOpen(2));
         m_world.GetLevel().SetLeaveDoor(0);
-        m_world.GetGame().ChangeRoom(kLeftRoom);
+        m_world.GetGame().ChangeRoom(kPlayerRoomLoadDoorsLeftRoom);
     }
 }
 

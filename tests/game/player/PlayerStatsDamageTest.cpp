@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Case
+struct DamageCase
 {
     const char* what;
     std::function<void(StatsPlayer&)> setUp;
@@ -14,7 +14,7 @@ struct Case
     float poison;
 };
 
-void Check(const Case& c)
+void Check(const DamageCase& c)
 {
     SCOPED_TRACE(c.what);
     StatsPlayer player;
@@ -26,7 +26,7 @@ void Check(const Case& c)
 
 TEST(PlayerStatsDamageTest, TheDamageCurveAndTheMultiplierChain)
 {
-    const Case cases[] = {
+    const DamageCase cases[] = {
         {"plain: D = 0", [](StatsPlayer&) {}, 3.5f, 3.5f},
         {"D = 1: 3.5 sqrt(2.2)", [](StatsPlayer& p) { p.Give(345); }, 5.1913f, 5.1913f},
         {"D = 0.5: 3.5 sqrt(1.6)", [](StatsPlayer& p) { p.Give(197); }, 4.4272f, 4.4272f},
@@ -55,7 +55,7 @@ TEST(PlayerStatsDamageTest, TheDamageCurveAndTheMultiplierChain)
          4.5902f, 4.5902f},
         {"a co-op baby halves", [](StatsPlayer& p) { p.MakeBaby(0); }, 1.75f, 3.5f},
     };
-    for (const Case& c : cases)
+    for (const DamageCase& c : cases)
         Check(c);
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Case
+struct FireDelayCase
 {
     const char* what;
     std::function<void(StatsPlayer&)> setUp;
@@ -15,7 +15,7 @@ struct Case
 
 TEST(PlayerStatsFireDelayTest, TheTearRateCurveAndItsModifiers)
 {
-    const Case cases[] = {
+    const FireDelayCase cases[] = {
         {"plain: t = 0", [](StatsPlayer&) {}, 10},
         {"t = 0.7 from one tears item: 16 - 6 sqrt(1.91)", [](StatsPlayer& p) { p.Give(32); }, 7},
         {"t = 1: 16 - 6 sqrt(2.3) = 6.90", [](StatsPlayer& p) { p.Stats.StatSteps[1] = 2; }, 6},
@@ -45,7 +45,7 @@ TEST(PlayerStatsFireDelayTest, TheTearRateCurveAndItsModifiers)
         {"a baby whose first player cannot shoot",
          [](StatsPlayer& p) { p.MakeBaby(0); p.CanShootFlag = false; p.Give(2); }, 10},
     };
-    for (const Case& c : cases)
+    for (const FireDelayCase& c : cases)
     {
         SCOPED_TRACE(c.what);
         StatsPlayer player;

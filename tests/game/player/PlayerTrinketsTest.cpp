@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kPlayerTrinketsItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="139" name="Second Pocket" />
   <trinket id="3" name="Bent Nail" cache="range" />
   <trinket id="7" name="Feather Charm" />
@@ -25,7 +25,7 @@ protected:
     RecordingPlayer& Player() { return m_world.Player(); }
     int32_t* Slots() { return Player().Inventory.Trinkets; }
 
-    PlayerHoldingsWorld m_world{kItems};
+    PlayerHoldingsWorld m_world{kPlayerTrinketsItems};
 };
 
 TEST_F(PlayerTrinketsTest, OneSlotHoldsOneTrinketUntilTheSecondPocketOpens)

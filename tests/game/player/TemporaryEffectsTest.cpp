@@ -7,7 +7,7 @@ namespace {
 
 // Collectible 142 lasts two frames and touches speed (0x10); 313 never expires and touches
 // damage (0x1); trinket 5 touches luck (0x400) and lasts one frame.
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kTemporaryEffectsItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="142" name="Timed Ward" cache="speed" cooldown="2" />
   <passive id="313" name="Lasting Ward" cache="damage" />
   <passive id="5" name="Same Number" cache="range" />
@@ -21,7 +21,7 @@ class TemporaryEffectsTest : public ::testing::Test
 protected:
     TemporaryEffects& Effects() { return m_world.Player().GetEffects(); }
 
-    PlayerHoldingsWorld m_world{kItems};
+    PlayerHoldingsWorld m_world{kTemporaryEffectsItems};
 };
 
 TEST_F(TemporaryEffectsTest, RepeatedGrantsCountAndAddTheirDurations)

@@ -14,7 +14,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr const char* kItems = R"(<items version="1" gfxroot="gfx/items/">
+constexpr const char* kWeaponHelpersItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="395" name="Ring Shot" />
   <passive id="438" name="Bright Voice" />
 </items>)";
@@ -46,7 +46,7 @@ protected:
     }
 
     ItemRulesRunHost m_host;
-    ItemRulesWorld m_world{kItems};
+    ItemRulesWorld m_world{kWeaponHelpersItems};
 };
 
 TEST_F(WeaponHelpersTest, AKnifeTakesTheWrappedRotationOffsetAndThePlayersShot)

@@ -20,16 +20,16 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr int kWidths[13] = {0, 13, 13, 13, 13, 13, 26, 26, 26, 26, 26, 26, 26};
-constexpr int kHeights[13] = {0, 7, 7, 7, 14, 14, 7, 7, 14, 14, 14, 14, 14};
+constexpr int kRoomBuildWidths[13] = {0, 13, 13, 13, 13, 13, 26, 26, 26, 26, 26, 26, 26};
+constexpr int kRoomBuildHeights[13] = {0, 7, 7, 7, 14, 14, 7, 7, 14, 14, 14, 14, 14};
 
 RoomConfig::Room Layout(int shape, int type = 1)
 {
     RoomConfig::Room layout;
     layout.Type = type;
     layout.Shape = shape;
-    layout.Width = static_cast<uint8_t>(kWidths[shape]);
-    layout.Height = static_cast<uint8_t>(kHeights[shape]);
+    layout.Width = static_cast<uint8_t>(kRoomBuildWidths[shape]);
+    layout.Height = static_cast<uint8_t>(kRoomBuildHeights[shape]);
     layout.Weight = 1.0f;
     layout.InitialWeight = 1.0f;
     layout.Name = "test";

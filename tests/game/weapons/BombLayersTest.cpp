@@ -5,15 +5,11 @@
 #include "../entity/EntityWorld.h"
 #include "RequireContent.h"
 #include "weapons/Entity_Bomb.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 std::vector<int32_t> Shown(const Entity_Bomb::LayerChoice& choice)
 {

@@ -8,15 +8,11 @@
 #include "grid/GridEntity.h"
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Bomb.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 // Bombs in a plain room of 13 x 7 cells, walls round it: cell (c, r) lies at (40 + 40c, 120 + 40r).
 class BombUpdateTest : public ::testing::Test

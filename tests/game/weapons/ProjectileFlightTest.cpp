@@ -7,15 +7,11 @@
 #include "RequireContent.h"
 #include "entity/Entity_NPC.h"
 #include "weapons/Entity_Projectile.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 float AngleOf(const Vector2& v)
 {

@@ -10,15 +10,11 @@
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
 #include "weapons/Entity_Tear.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 // Shots in a plain room of 13 x 7 cells, walls round it: cell (c, r) lies at (40 + 40c, 120 + 40r).
 class ProjectileImpactTest : public ::testing::Test

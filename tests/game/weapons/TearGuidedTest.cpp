@@ -4,15 +4,11 @@
 
 #include "TearWorld.h"
 #include "core/ids/CollectibleIds.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 class TearGuidedTest : public ::testing::Test
 {

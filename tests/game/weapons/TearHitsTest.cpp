@@ -3,15 +3,11 @@
 #include "TearWorld.h"
 #include "entity/Entity_NPC.h"
 #include "weapons/Entity_Bomb.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 class TearHitsTest : public ::testing::Test
 {

@@ -3,15 +3,11 @@
 #include <cmath>
 
 #include "TearWorld.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 class TearModesTest : public ::testing::Test
 {

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "TearWorld.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 // What the tears ask of and hand to the player who shot them: its shot parameters, its own
 // tears and its focus charge.

@@ -7,16 +7,12 @@
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
 #include "TearWorld.h"
+#include "FlagBit.h"
 
 namespace {
 
 using namespace ZIRK::Graphics;
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 // Tears drawn through a headless graphics manager, where quads are queued in drawing order
 // but not drawn.

@@ -5,15 +5,11 @@
 #include "TearWorld.h"
 #include "TempDir.h"
 #include "audio/SFXManager.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 class TearSplashTest : public ::testing::Test
 {

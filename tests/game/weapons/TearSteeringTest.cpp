@@ -4,15 +4,11 @@
 
 #include "TearWorld.h"
 #include "roomgrid/RoomGrid.h"
+#include "FlagBit.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
-
-constexpr uint64_t Flag(int bit)
-{
-    return 1ull << bit;
-}
 
 class TearSteeringTest : public ::testing::Test
 {
