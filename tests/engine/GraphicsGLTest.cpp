@@ -447,6 +447,42 @@ TEST_F(GraphicsGLTest, ADrawnSurfaceShowsItsColourAndAReloadWaitsForTheNextUse)
     EXPECT_EQ(texel.A, 1.0f);
 }
 
+TEST_F(GraphicsGLTest, AForcedDepthBufferOfTheSameSizeIsKeptAndDepthStillOrdersTheQuads)
+{
+    const int width = g_GraphicsManager.GetRenderbufferWidth();
+    const int height = g_GraphicsManager.GetRenderbufferHeight();
+    {
+        CapturedLog log;
+        g_GraphicsManager.SetRequestedRenderbufferSize(width - 1, height);
+        g_GraphicsManager.CreateRenderbuffer(true);
+        EXPECT_FALSE(log.Contains("Renderbuffer ID")) << "the buffer of that size is kept";
+        EXPECT_EQ(g_GraphicsManager.GetRenderbufferWidth(), width);
+        EXPECT_EQ(g_GraphicsManager.GetRenderbufferHeight(), height);
+    }
+    {
+        CapturedLog log;
+        g_GraphicsManager.SetRequestedRenderbufferSize(width * 2, height);
+        g_GraphicsManager.CreateRenderbuffer(true);
+        EXPECT_TRUE(log.Contains("Renderbuffer ID")) << "another size makes a new buffer";
+        EXPECT_EQ(g_GraphicsManager.GetRenderbufferWidth(), width * 2);
+    }
+    g_GraphicsManager.SetRequestedRenderbufferSize(-1, -1);
+
+    ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    g_GraphicsManager.Present();
+    g_GraphicsManager.SetRequestedRenderbufferSize(width * 2, height);
+    g_GraphicsManager.CreateRenderbuffer(true);
+    g_GraphicsManager.SetRequestedRenderbufferSize(-1, -1);
+    g_GraphicsManager.BeginFrame();
+    white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), Color(0.0f, 0.0f, 1.0f, 1.0f));
+    white->RenderDest(Quad(8.0f, 0.0f, 16.0f, 16.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    g_GraphicsManager.Present();
+    ExpectPixel(4, 8, Expected(0.0f, 0.0f, 1.0f, 1.0f));
+    ExpectPixel(12, 8, Expected(0.0f, 1.0f, 0.0f, 1.0f));
+}
+
 TEST_F(GraphicsGLTest, AllPostEffectProgramsCompileAndLink)
 {
     CapturedLog log;
