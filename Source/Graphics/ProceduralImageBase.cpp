@@ -1,9 +1,7 @@
 #include "Graphics/ProceduralImageBase.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "Memory/MemoryManager.h"
 #include "System/Log.h"
 
 namespace ZIRK::Graphics {
@@ -19,21 +17,6 @@ uint32_t ProceduralSide(uint32_t size)
         return ImageBase::kMaxSide;
     }
     return std::max(size, ImageBase::kMinTextureSide);
-}
-
-// Surfaces are filled whole at creation: a uniform byte is one memset, any other colour
-// one 32-bit pattern per texel.
-void FillTexels(uint8_t* data, size_t texels, const uint8_t* bytes)
-{
-    if (bytes[0] == bytes[1] && bytes[1] == bytes[2] && bytes[2] == bytes[3])
-    {
-        std::memset(data, bytes[0], texels * 4);
-        return;
-    }
-    uint32_t pattern = 0;
-    std::memcpy(&pattern, bytes, sizeof(pattern));
-    for (size_t i = 0; i < texels; ++i)
-        std::memcpy(data + i * 4, &pattern, sizeof(pattern));
 }
 
 uint8_t ComponentByte(float component)
@@ -54,7 +37,7 @@ ProceduralImageBase::ProceduralImageBase(uint32_t width, uint32_t height, const 
     m_pixelFormat = PIXEL_RGBA;
     const uint8_t bytes[4] = {ComponentByte(colour.R), ComponentByte(colour.G), ComponentByte(colour.B),
                               ComponentByte(colour.A)};
-    Fill(bytes);
+    SetUniformTexels(bytes);
     SetScale();
 }
 
@@ -67,24 +50,9 @@ ProceduralImageBase::~ProceduralImageBase()
 bool ProceduralImageBase::Reload()
 {
     const uint8_t white[4] = {255, 255, 255, 255};
-    Fill(white);
+    SetUniformTexels(white);
     SetScale();
     return true;
-}
-
-bool ProceduralImageBase::Fill(const uint8_t* bytes)
-{
-    const size_t texels = static_cast<size_t>(m_textureWidth) * m_textureHeight;
-    const size_t size = texels * 4;
-    uint8_t* data = static_cast<uint8_t*>(ZIRK::Memory::g_MemoryManager.Allocate(size));
-    if (data == nullptr)
-    {
-        Log(LOG_INFO, "Could not allocate %d bytes to store texel data for procedural image.\n",
-            static_cast<int>(size));
-        return false;
-    }
-    FillTexels(data, texels, bytes);
-    return SetTexelData(data);
 }
 
 void ProceduralImageBase::SetScale()

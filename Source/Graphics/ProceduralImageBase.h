@@ -21,7 +21,6 @@ public:
     bool Reload() override;
 
 private:
-    bool Fill(const uint8_t* bytes);
     void SetScale();
 
     uint32_t m_width = 0;

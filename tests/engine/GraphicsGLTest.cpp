@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,99 @@ TEST_F(GraphicsGLTest, TexelsWrittenIntoATextureReadBack)
     g_GraphicsManager.GetRenderTarget(current, flag);
     EXPECT_EQ(current, m_target.Get()) << "the read-back gives the target back";
     EXPECT_FALSE(flag);
+}
+
+// A made surface gets its texture on first use, whichever use comes first, and every texel
+// of the texture (the padding past the image too) then holds the colour it was made with.
+TEST_F(GraphicsGLTest, ASurfaceGetsItsTextureOnFirstUseFilledWithItsColour)
+{
+    const Color colour(1.0f, 0.5f, 0.25f, 0.5f);
+    const Pixel bytes = {255, 127, 63, 127};
+    const auto useByDrawing = [](ProceduralImageHandle& image) {
+        image->RenderDest(Quad(0.0f, 0.0f, 8.0f, 8.0f), GraphicsTest::kWhite);
+        g_GraphicsManager.Present();
+    };
+    const auto useAsTarget = [this](ProceduralImageHandle& image) {
+        g_GraphicsManager.SetRenderTarget(image.Get(), false);
+        g_GraphicsManager.SetRenderTarget(m_target.Get(), false);
+    };
+    const auto useByReading = [](ProceduralImageHandle& image) { image->GetTexel(0, 0); };
+    const auto useByWriting = [](ProceduralImageHandle& image) {
+        EXPECT_TRUE(image->SetTexel(0, 0, 1.0f, 0.5f, 0.25f, 0.5f));
+    };
+    const struct
+    {
+        const char* use;
+        std::function<void(ProceduralImageHandle&)> first;
+    } cases[] = {{"drawn", useByDrawing}, {"drawn into", useAsTarget}, {"read", useByReading}, {"written", useByWriting}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.use);
+        ProceduralImageHandle image = g_ImageManager.CreateProceduralImage(10, 10, nullptr, colour);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->HasDeferredTexture()) << "no texture before the first use";
+        c.first(image);
+        EXPECT_FALSE(image->HasDeferredTexture());
+        EXPECT_GT(image->GetTextureId(), 0);
+        for (const auto& [x, y] : {std::pair{0u, 0u}, {9u, 9u}, {15u, 15u}})
+        {
+            uint8_t texel[4] = {};
+            ASSERT_TRUE(image->GetTexelRegion(x, y, 1, 1, texel));
+            EXPECT_EQ((Pixel{texel[0], texel[1], texel[2], texel[3]}), bytes) << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(GraphicsGLTest, ADrawnSurfaceShowsItsColourAndAReloadWaitsForTheNextUse)
+{
+    ProceduralImageHandle image = Solid(0.2f, 0.4f, 0.6f);
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    image->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), GraphicsTest::kWhite);
+    g_GraphicsManager.Present();
+    ExpectPixel(8, 8, {51, 102, 153, 255});
+
+    EXPECT_TRUE(image->Reload());
+    EXPECT_TRUE(image->HasDeferredTexture()) << "the old texture is gone and the white one waits";
+    const Color texel = image->GetTexel(4, 4);
+    EXPECT_EQ(texel.R, 1.0f);
+    EXPECT_EQ(texel.B, 1.0f);
+    EXPECT_EQ(texel.A, 1.0f);
+}
+
+TEST_F(GraphicsGLTest, AForcedDepthBufferOfTheSameSizeIsKeptAndDepthStillOrdersTheQuads)
+{
+    const int width = g_GraphicsManager.GetRenderbufferWidth();
+    const int height = g_GraphicsManager.GetRenderbufferHeight();
+    {
+        CapturedLog log;
+        g_GraphicsManager.SetRequestedRenderbufferSize(width - 1, height);
+        g_GraphicsManager.CreateRenderbuffer(true);
+        EXPECT_FALSE(log.Contains("Renderbuffer ID")) << "the buffer of that size is kept";
+        EXPECT_EQ(g_GraphicsManager.GetRenderbufferWidth(), width);
+        EXPECT_EQ(g_GraphicsManager.GetRenderbufferHeight(), height);
+    }
+    {
+        CapturedLog log;
+        g_GraphicsManager.SetRequestedRenderbufferSize(width * 2, height);
+        g_GraphicsManager.CreateRenderbuffer(true);
+        EXPECT_TRUE(log.Contains("Renderbuffer ID")) << "another size makes a new buffer";
+        EXPECT_EQ(g_GraphicsManager.GetRenderbufferWidth(), width * 2);
+    }
+    g_GraphicsManager.SetRequestedRenderbufferSize(-1, -1);
+
+    ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    g_GraphicsManager.Present();
+    g_GraphicsManager.SetRequestedRenderbufferSize(width * 2, height);
+    g_GraphicsManager.CreateRenderbuffer(true);
+    g_GraphicsManager.SetRequestedRenderbufferSize(-1, -1);
+    g_GraphicsManager.BeginFrame();
+    white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), Color(0.0f, 0.0f, 1.0f, 1.0f));
+    white->RenderDest(Quad(8.0f, 0.0f, 16.0f, 16.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    g_GraphicsManager.Present();
+    ExpectPixel(4, 8, Expected(0.0f, 0.0f, 1.0f, 1.0f));
+    ExpectPixel(12, 8, Expected(0.0f, 1.0f, 0.0f, 1.0f));
 }
 
 TEST_F(GraphicsGLTest, AllPostEffectProgramsCompileAndLink)

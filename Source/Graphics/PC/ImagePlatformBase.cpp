@@ -19,6 +19,35 @@ uint8_t ToByte(float component)
     return static_cast<uint8_t>(static_cast<int>(255.0f * component));
 }
 
+// A texture-sized block from the memory manager with every texel set to rgba; a uniform byte
+// is one memset, any other colour one 32-bit pattern per texel. Null when the block cannot be had.
+uint8_t* AllocateUniformTexels(size_t texels, const uint8_t* rgba)
+{
+    const size_t size = texels * 4;
+    auto* data = static_cast<uint8_t*>(ZIRK::Memory::g_MemoryManager.Allocate(size));
+    if (data == nullptr)
+    {
+        Log(LOG_INFO, "Could not allocate %d bytes to store texel data for procedural image.\n",
+            static_cast<int>(size));
+        return nullptr;
+    }
+    if (rgba[0] == rgba[1] && rgba[1] == rgba[2] && rgba[2] == rgba[3])
+    {
+        std::memset(data, rgba[0], size);
+        return data;
+    }
+    uint32_t pattern = 0;
+    std::memcpy(&pattern, rgba, sizeof(pattern));
+    for (size_t i = 0; i < texels; ++i)
+        std::memcpy(data + i * 4, &pattern, sizeof(pattern));
+    return data;
+}
+
+bool CanClearTextures()
+{
+    return epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture");
+}
+
 GLenum IndexTextureFormat()
 {
     // Single-channel textures came with GL 3.0; older drivers read luminance the same way.
@@ -79,6 +108,52 @@ bool ImagePlatformBase::SetTexelData(uint8_t* texels)
     SetFilter(0, 0);
     SetWrap(1, 1);
     return true;
+}
+
+bool ImagePlatformBase::SetUniformTexels(const uint8_t* rgba)
+{
+    const size_t texels = static_cast<size_t>(GetTextureWidth()) * GetTextureHeight();
+    if (!HasGLContext)
+    {
+        uint8_t* data = AllocateUniformTexels(texels, rgba);
+        return data != nullptr && SetTexelData(data);
+    }
+    DeleteTextures();
+    std::memcpy(m_deferredTexel, rgba, sizeof(m_deferredTexel));
+    m_deferredTexture = true;
+    SetFilter(0, 0);
+    SetWrap(1, 1);
+    return true;
+}
+
+void ImagePlatformBase::MakeDeferredTexture()
+{
+    if (!m_deferredTexture)
+        return;
+    m_deferredTexture = false;
+    if (!HasGLContext)
+        return;
+    if (CanClearTextures())
+    {
+        // The driver fills the texture: no texel block passes through memory of ours.
+        UploadOwnTexture(nullptr, GL_RGBA);
+        ClearOwnTexture();
+    }
+    else
+    {
+        uint8_t* data = AllocateUniformTexels(static_cast<size_t>(GetTextureWidth()) * GetTextureHeight(),
+                                              m_deferredTexel);
+        if (data == nullptr)
+            return;
+        UploadOwnTexture(data, GL_RGBA);
+    }
+    ApplyFilter();
+    ApplyWrap();
+}
+
+void ImagePlatformBase::ClearOwnTexture()
+{
+    glClearTexImage(static_cast<GLuint>(m_textureId), 0, GL_RGBA, GL_UNSIGNED_BYTE, m_deferredTexel);
 }
 
 void ImagePlatformBase::UploadOwnTexture(uint8_t* texels, uint32_t format)
@@ -151,6 +226,7 @@ void ImagePlatformBase::DeleteTextures()
     }
     m_textureId = -1;
     m_paletteTextureId = 0;
+    m_deferredTexture = false;
 }
 
 void ImagePlatformBase::Unload()
@@ -234,6 +310,7 @@ bool ImagePlatformBase::SetTexel(uint32_t x, uint32_t y, float r, float g, float
         return false;
     if (!ContainsTexel(x, y, 1, 1))
         return false;
+    MakeDeferredTexture();
     const uint8_t bytes[4] = {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
     const uint32_t size = GetBytesPerTexel();
     if (m_memoryTexels != nullptr)
@@ -307,6 +384,7 @@ bool ImagePlatformBase::ReadMemoryRegion(const uint8_t* texels, uint32_t x, uint
 
 bool ImagePlatformBase::ReadTextureRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out)
 {
+    MakeDeferredTexture();
     if (m_textureId <= 0 || !HasGLContext)
         return false;
     ImageBase* previous = nullptr;

@@ -33,8 +33,11 @@ public:
     // Takes a texture-sized block from the memory manager, uploads it and frees it.
     virtual bool SetTexelData(uint8_t* texels);
 
-    // The shared page's texture while the image lies in one.
+    // The shared page's texture while the image lies in one. A deferred uniform texture is
+    // made here, on its first use.
     int GetTextureId() const;
+    // True while a uniform fill waits for the image's first use to become its texture.
+    bool HasDeferredTexture() const { return m_deferredTexture; }
     bool IsInAtlas() const { return m_atlasPage != nullptr; }
     // Moves the image out of its shared page into a texture of its own (a render
     // target, or a filter or wrap the page cannot give); nothing when it has one.
@@ -49,6 +52,10 @@ protected:
     void AllowAtlas() { m_atlasAllowed = true; }
     // How loaders premultiply RGBA texels under the graphics manager's current settings.
     static PremultiplyMode LoadPremultiplyMode();
+    // Fills the whole texture with one RGBA texel. With a GL context the texture is made on
+    // the image's first use (drawn, drawn into, read or written), so an image made but never
+    // used costs no texture memory; without one the texels are filled in memory at once.
+    bool SetUniformTexels(const uint8_t* rgba);
     // Takes the decoded texels (and palette) as this image's texture.
     bool UploadDecoded(DecodedImage& decoded);
     void DeleteTextures();
@@ -87,6 +94,10 @@ private:
     bool PlaceInAtlas(uint8_t* texels);
     // Takes (and frees) the texels as a texture of this image's own.
     void UploadOwnTexture(uint8_t* texels, uint32_t format);
+    // Makes the deferred uniform texture; nothing when none waits.
+    void MakeDeferredTexture();
+    // Fills this image's own texture with the deferred texel.
+    void ClearOwnTexture();
     void ApplyAtlasPlace();
     void ReleaseAtlasPlace();
     bool SetAtlasTexel(uint32_t x, uint32_t y, const uint8_t* bytes);
@@ -97,6 +108,8 @@ private:
     uint32_t m_atlasY = 0;
     // A copy of the packed texels, read by texel queries and by leaving the page.
     uint8_t* m_atlasTexels = nullptr;
+    bool m_deferredTexture = false;
+    uint8_t m_deferredTexel[4] = {};
 };
 
 } // namespace ZIRK::Graphics

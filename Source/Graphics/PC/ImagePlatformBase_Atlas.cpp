@@ -12,6 +12,10 @@ namespace ZIRK::Graphics {
 
 int ImagePlatformBase::GetTextureId() const
 {
+    // Images live in the image manager, never as const objects: making the texture late
+    // changes nothing a caller can see but the id it gets.
+    if (m_deferredTexture)
+        const_cast<ImagePlatformBase*>(this)->MakeDeferredTexture();
     return m_atlasPage != nullptr ? static_cast<int>(m_atlasPage->GetTextureId()) : m_textureId;
 }
 

@@ -541,8 +541,16 @@ void Manager_GL::CreateRenderbuffer(bool force)
     const bool exists = m_renderbufferWidth > 0;
     if (!force && exists && m_renderbufferWidth >= width && m_renderbufferHeight >= height)
         return;
-    m_renderbufferWidth = RenderbufferSide(width);
-    m_renderbufferHeight = RenderbufferSide(height);
+    const int side[2] = {RenderbufferSide(width), RenderbufferSide(height)};
+    if (exists && m_depthRenderbuffer != 0 && side[0] == m_renderbufferWidth && side[1] == m_renderbufferHeight)
+    {
+        // A new buffer of the same size would only cost its memory again; its depth is
+        // treated as unknown, as a new one's would be.
+        ForgetDepthContents(1);
+        return;
+    }
+    m_renderbufferWidth = side[0];
+    m_renderbufferHeight = side[1];
     if (!HasGLContext)
         return;
     if (m_depthRenderbuffer != 0)

@@ -95,4 +95,26 @@ TEST_F(GamePostEffectsGLTest, BloomAndPixelationDrawTheRoomThroughTheirPrograms)
     EXPECT_NE(effected, plain) << "and the bloom at its peak changes it";
 }
 
+TEST_F(GamePostEffectsGLTest, AnEffectSurfaceGetsItsTextureWhenItsEffectFirstRuns)
+{
+    m_manager.GetOptions().EnableBloom = 1;
+    Game game;
+    ProceduralImageHandle* surfaces[] = {&g_PixelationSurface, &g_BloomSurface, &g_OldTVSurface,
+                                         &g_HallucinationSurface, &g_HallucinationSnapshot};
+    for (ProceduralImageHandle* surface : surfaces)
+    {
+        ASSERT_TRUE(*surface);
+        EXPECT_TRUE((*surface)->HasDeferredTexture()) << (*surface)->GetPath() << " waits for its first use";
+    }
+    const std::vector<uint8_t> plain = DrawFrame(game);
+    EXPECT_TRUE(g_PixelationSurface->HasDeferredTexture()) << "a frame without pixelation leaves its surface unmade";
+
+    game.AddPixelation(40);
+    const std::vector<uint8_t> pixelated = DrawFrame(game);
+    EXPECT_FALSE(g_PixelationSurface->HasDeferredTexture());
+    EXPECT_NEAR(LitShare(pixelated), LitShare(plain), 0.1) << "the surface made on first use carries the room";
+    EXPECT_TRUE(g_OldTVSurface->HasDeferredTexture());
+    EXPECT_TRUE(g_HallucinationSurface->HasDeferredTexture());
+}
+
 } // namespace
