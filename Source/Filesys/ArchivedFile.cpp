@@ -39,8 +39,9 @@ uint32_t Smaller(uint64_t a, uint64_t b)
 }
 
 // Scrambled data wanted in large pieces are read ahead this much at a time into a buffer lent
-// to one stream while it holds unread bytes: each archive read costs a system call, and a
-// loose file read in the same pieces costs the same calls without the descrambling.
+// to one stream while it holds unread bytes: every archive read is a system call, which costs
+// about as much as descrambling several kilobytes, so fewer and larger reads pay for the copy
+// the descrambler makes anyway on its way into the reader's buffer.
 constexpr uint32_t kLargeReadSize = 256 * 1024;
 // Reads of at least this much are large.
 constexpr uint32_t kLargeReadMin = 16 * 1024;
