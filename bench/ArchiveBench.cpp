@@ -19,6 +19,7 @@
 #include <zlib.h>
 
 #include "Filesys/ArchiveFormat.h"
+#include "Filesys/ArchiveLzwDecoder.h"
 #include "Filesys/ArchiveScrambler.h"
 #include "Filesys/ArchiveWriter.h"
 #include "Filesys/FileManager.h"
@@ -191,5 +192,61 @@ void BM_Descramble(benchmark::State& state)
 }
 
 BENCHMARK(BM_Descramble)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The LZW chunks of the read benchmark's entry, each with the slack the decoder reads past it.
+std::vector<std::vector<uint8_t>> LzwChunks()
+{
+    const std::vector<uint8_t> data = MakeData();
+    ZIRK::Filesys::ArchiveWriter writer;
+    writer.AddEntry("lzw.bin", data.data(), static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> archive;
+    writer.Build(AF::METHOD_LZW, archive);
+    const uint32_t table = AF::ReadU32(archive.data() + AF::kTableOffsetOffset);
+    uint32_t at = AF::ReadU32(archive.data() + table + 8);
+    std::vector<std::vector<uint8_t>> chunks;
+    for (uint32_t decoded = 0; decoded < kDataSize && at + 4 <= table;)
+    {
+        const uint32_t size = AF::ReadU32(archive.data() + at);
+        chunks.emplace_back(archive.begin() + at + 4, archive.begin() + at + 4 + size);
+        chunks.back().resize(size + ZIRK::Filesys::ArchiveLzwDecoder::kInputSlack);
+        at += 4 + size;
+        decoded += AF::kBlockSize;
+    }
+    return chunks;
+}
+
+// The LZW decoder alone on the read benchmark's entry, its chunks already in memory: the
+// share of an LZW read that is not the archive read.
+void BM_LzwDecode(benchmark::State& state)
+{
+    static const std::vector<std::vector<uint8_t>> chunks = LzwChunks();
+    ZIRK::Filesys::ArchiveLzwDecoder decoder;
+    if (!decoder.Create())
+    {
+        state.SkipWithError("no memory for the decoder");
+        return;
+    }
+    std::vector<uint8_t> out(AF::kBlockSize);
+    const auto decodeAll = [&] {
+        decoder.Reset();
+        uint64_t total = 0;
+        for (const std::vector<uint8_t>& chunk : chunks)
+        {
+            const uint32_t size = static_cast<uint32_t>(chunk.size()) - ZIRK::Filesys::ArchiveLzwDecoder::kInputSlack;
+            total += decoder.DecodeChunk(chunk.data(), size, out.data());
+        }
+        return total;
+    };
+    if (decodeAll() != kDataSize)
+    {
+        state.SkipWithError("the chunks do not decode to the entry");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeAll());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
+}
+
+BENCHMARK(BM_LzwDecode)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -83,16 +83,19 @@ static_assert(ArchiveLzwDecoder::kInputSlack >= 3, "codes are loaded as words");
 
 bool ArchiveLzwDecoder::Create()
 {
-    m_strings.reset(new (std::nothrow) String[AF::kLzwDictionarySize]);
+    m_offsets.reset(new (std::nothrow) uint32_t[AF::kLzwDictionarySize]);
+    m_lengths.reset(new (std::nothrow) uint16_t[AF::kLzwDictionarySize]);
+    m_firsts.reset(new (std::nothrow) uint8_t[AF::kLzwDictionarySize]);
     m_links.reset(new (std::nothrow) Link[AF::kLzwDictionarySize]);
     m_window.reset(new (std::nothrow) uint8_t[kWindowSize]());
-    if (!m_strings || !m_links || !m_window)
+    if (!m_offsets || !m_lengths || !m_firsts || !m_links || !m_window)
         return false;
     for (uint32_t code = 0; code < AF::kLzwDictionarySize; ++code)
     {
         const uint8_t character = static_cast<uint8_t>(code);
-        const bool single = code < AF::kLzwFirstCode;
-        m_strings[code] = String{single ? code : kGone, 1, character, 0};
+        m_offsets[code] = code < AF::kLzwFirstCode ? code : kGone;
+        m_lengths[code] = 1;
+        m_firsts[code] = character;
         m_links[code] = Link{-1, character};
         m_window[code] = character;
     }
@@ -110,7 +113,8 @@ void ArchiveLzwDecoder::Reset()
 uint32_t ArchiveLzwDecoder::DecodeChunk(const uint8_t* input, uint32_t size, uint8_t* out)
 {
     SlideWindow();
-    Chunk chunk{m_strings.get(), m_links.get(), m_window.get(), m_end, m_next, m_width, 0};
+    Chunk chunk{m_offsets.get(), m_lengths.get(), m_firsts.get(), m_links.get(), m_window.get(), m_end, m_next,
+                m_width, 0};
     const bool whole = DecodeCodes(input, size, chunk);
     m_next = chunk.next;
     m_width = chunk.width;
@@ -141,8 +145,8 @@ void ArchiveLzwDecoder::ForgetOffsets(uint32_t keptFrom, uint32_t moved)
 {
     for (uint32_t code = AF::kLzwFirstCode; code < m_next; ++code)
     {
-        const uint32_t offset = m_strings[code].offset;
-        m_strings[code].offset = offset != kGone && offset >= keptFrom ? offset - moved : kGone;
+        const uint32_t offset = m_offsets[code];
+        m_offsets[code] = offset != kGone && offset >= keptFrom ? offset - moved : kGone;
     }
 }
 
@@ -157,15 +161,15 @@ bool ArchiveLzwDecoder::DecodeCodes(const uint8_t* input, uint32_t size, Chunk& 
 
 // Writes the string of code at the end of what the chunk produced so far, its length
 // already checked.
-[[gnu::always_inline]] inline void ArchiveLzwDecoder::PlaceString(Chunk& chunk, uint32_t code, String string)
+[[gnu::always_inline]] inline void ArchiveLzwDecoder::PlaceString(Chunk& chunk, uint32_t code, uint32_t length)
 {
-    const uint32_t at = chunk.start + chunk.produced;
-    uint8_t* out = chunk.window + at;
-    if (string.offset != kGone)
-        CopyWide(out, chunk.window + string.offset, string.length);
+    uint8_t* out = chunk.window + chunk.start + chunk.produced;
+    const uint32_t offset = chunk.offsets[code];
+    if (offset != kGone)
+        CopyWide(out, chunk.window + offset, length);
     else
-        RebuildString(chunk, code, string.length, out);
-    chunk.produced += string.length;
+        RebuildString(chunk, code, length, out);
+    chunk.produced += length;
 }
 
 // A string whose occurrence has left the window is rebuilt from its prefixes; it then
@@ -178,23 +182,26 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
         out[i - 1] = chunk.links[link].character;
         link = chunk.links[link].prefix;
     }
-    chunk.strings[code].offset = static_cast<uint32_t>(out - chunk.window);
+    chunk.offsets[code] = static_cast<uint32_t>(out - chunk.window);
 }
 
-[[gnu::always_inline]] inline bool ArchiveLzwDecoder::EmitString(Chunk& chunk, uint32_t code, String string)
+[[gnu::always_inline]] inline bool ArchiveLzwDecoder::EmitString(Chunk& chunk, uint32_t code)
 {
-    if (!FitsInBlock(chunk.produced, string.length))
+    const uint32_t length = chunk.lengths[code];
+    if (!FitsInBlock(chunk.produced, length))
         return false;
-    PlaceString(chunk, code, string);
+    PlaceString(chunk, code, length);
     return true;
 }
 
 // The new string is the previous one and the next output's first character, which follow
 // each other in the output.
-[[gnu::always_inline]] inline void ArchiveLzwDecoder::AddString(Chunk& chunk, String added, uint32_t prefix,
-                                                                 uint8_t character)
+[[gnu::always_inline]] inline void ArchiveLzwDecoder::AddString(Chunk& chunk, uint32_t at, uint32_t length,
+                                                                 uint8_t first, uint32_t prefix, uint8_t character)
 {
-    chunk.strings[chunk.next] = added;
+    chunk.offsets[chunk.next] = at;
+    chunk.lengths[chunk.next] = static_cast<uint16_t>(length);
+    chunk.firsts[chunk.next] = first;
     chunk.links[chunk.next] = Link{static_cast<int16_t>(prefix), character};
     ++chunk.next;
 }
@@ -209,11 +216,12 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
     // Codes at or above the next free one have no string yet (nor a previous code to build it from).
     if (code >= chunk.next)
         return RefuseCode(code);
-    // The previous code, its string, and where that was written.
+    // The previous code, its string's length and first byte, and where that was written.
     uint32_t previousCode = code;
-    String previous = chunk.strings[code];
+    uint32_t previousLength = chunk.lengths[code];
+    uint8_t previousFirst = chunk.firsts[code];
     uint32_t previousAt = chunk.start + chunk.produced;
-    if (!EmitString(chunk, code, previous))
+    if (!EmitString(chunk, code))
         return false;
     // The dictionary fills up or the codes widen no sooner than at this next code.
     uint32_t slowAt = 0;
@@ -228,9 +236,10 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
                 if (!reader.Read(AF::kLzwResetWidth, code))
                     break;
                 previousCode = code;
-                previous = chunk.strings[code];
+                previousLength = chunk.lengths[code];
+                previousFirst = chunk.firsts[code];
                 previousAt = chunk.start + chunk.produced;
-                if (!EmitString(chunk, code, previous))
+                if (!EmitString(chunk, code))
                     return false;
                 if (!reader.HasInput())
                     break;
@@ -243,25 +252,26 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
             break;
         if (code > chunk.next)
             return RefuseCode(code);
-        const String added{previousAt, static_cast<uint16_t>(previous.length + 1), previous.first, 0};
         // A code may name the string being added: the previous one and its own first byte.
         const bool repeats = code == chunk.next;
-        const String string = repeats ? added : chunk.strings[code];
-        if (!FitsInBlock(chunk.produced, string.length))
+        const uint32_t length = repeats ? previousLength + 1 : chunk.lengths[code];
+        const uint8_t first = repeats ? previousFirst : chunk.firsts[code];
+        if (!FitsInBlock(chunk.produced, length))
         {
             // That string was added before it was found too long.
             if (repeats)
-                AddString(chunk, added, previousCode, string.first);
+                AddString(chunk, previousAt, previousLength + 1, previousFirst, previousCode, first);
             return false;
         }
-        AddString(chunk, added, previousCode, string.first);
+        AddString(chunk, previousAt, previousLength + 1, previousFirst, previousCode, first);
         const uint32_t at = chunk.start + chunk.produced;
-        PlaceString(chunk, code, string);
+        PlaceString(chunk, code, length);
         // Its last byte is its first, which the wide copy read before writing it.
         if (repeats)
-            chunk.window[at + string.length - 1] = string.first;
+            chunk.window[at + length - 1] = first;
         previousCode = code;
-        previous = string;
+        previousLength = length;
+        previousFirst = first;
         previousAt = at;
     }
     return true;

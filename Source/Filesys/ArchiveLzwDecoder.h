@@ -25,14 +25,6 @@ public:
     uint32_t DecodeChunk(const uint8_t* input, uint32_t size, uint8_t* out);
 
 private:
-    // Where the string lies in the window, or kGone once it has left it.
-    struct String
-    {
-        uint32_t offset;
-        uint16_t length;
-        uint8_t first;
-        uint8_t unused;
-    };
     // How a string is rebuilt once it has left the window: its prefix's string, then character.
     struct Link
     {
@@ -41,10 +33,15 @@ private:
     };
 
     // The decoder's state while one chunk is decoded, held apart from the members so that
-    // it stays in registers: the bytes it writes could alias any member.
+    // it stays in registers: the bytes it writes could alias any member. The dictionary lies
+    // in flat arrays by field: where each string lies in the window (kGone once it has left
+    // it), its length and its first byte. Lengths alone decide where each string goes, so
+    // they are kept small and apart.
     struct Chunk
     {
-        String* strings;
+        uint32_t* offsets;
+        uint16_t* lengths;
+        uint8_t* firsts;
         Link* links;
         uint8_t* window;
         uint32_t start;
@@ -65,15 +62,19 @@ private:
 
     static bool DecodeCodes(const uint8_t* input, uint32_t size, Chunk& result);
     static bool DecodeCodesInto(const uint8_t* input, uint32_t size, Chunk& chunk);
-    static bool EmitString(Chunk& chunk, uint32_t code, String string);
-    static void PlaceString(Chunk& chunk, uint32_t code, String string);
+    static bool EmitString(Chunk& chunk, uint32_t code);
+    static void PlaceString(Chunk& chunk, uint32_t code, uint32_t length);
     static void RebuildString(Chunk& chunk, uint32_t code, uint32_t length, uint8_t* out);
-    static void AddString(Chunk& chunk, String added, uint32_t prefix, uint8_t character);
+    // The new string at at, of length, starting with first: prefix's string and character.
+    static void AddString(Chunk& chunk, uint32_t at, uint32_t length, uint8_t first, uint32_t prefix,
+                          uint8_t character);
     // Moves the latest output to the window's front when a chunk might not fit after it.
     void SlideWindow();
     void ForgetOffsets(uint32_t keptFrom, uint32_t moved);
 
-    std::unique_ptr<String[]> m_strings;
+    std::unique_ptr<uint32_t[]> m_offsets;
+    std::unique_ptr<uint16_t[]> m_lengths;
+    std::unique_ptr<uint8_t[]> m_firsts;
     std::unique_ptr<Link[]> m_links;
     std::unique_ptr<uint8_t[]> m_window;
     uint32_t m_next = ArchiveFormat::kLzwFirstCode;

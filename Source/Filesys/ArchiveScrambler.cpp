@@ -74,15 +74,15 @@ constexpr uint32_t XorshiftStep(uint32_t state)
     return state;
 }
 
-void DescrambleWords(uint8_t* data, uint32_t bytes, uint32_t& state)
+// from and to may be the same place: each word is read before it is written.
+void DescrambleWords(const uint8_t* from, uint8_t* to, uint32_t bytes, uint32_t& state)
 {
     for (uint32_t offset = 0; offset + 4 <= bytes; offset += 4)
     {
-        uint8_t* word = data + offset;
-        const uint32_t value = AF::ReadU32(word) ^ state;
+        const uint32_t value = AF::ReadU32(from + offset) ^ state;
         const uint8_t* shift = kShiftTable[state & AF::kScramblerSelectorMask].Shift;
-        AF::WriteU32(word, (value >> shift[0] & 0xFFu) | (value >> shift[1] & 0xFFu) << 8 |
-                               (value >> shift[2] & 0xFFu) << 16 | (value >> shift[3] & 0xFFu) << 24);
+        AF::WriteU32(to + offset, (value >> shift[0] & 0xFFu) | (value >> shift[1] & 0xFFu) << 8 |
+                                      (value >> shift[2] & 0xFFu) << 16 | (value >> shift[3] & 0xFFu) << 24);
         state = XorshiftStep(state);
     }
 }
@@ -290,14 +290,13 @@ ZIRK_AVX2 inline void Transpose(__m256i* rows)
 
 // Eight words with their eight states: XOR, then each word's byte shuffle picked by its
 // state's selector bits.
-ZIRK_AVX2 inline void DescrambleVector(uint8_t* at, __m256i states, const Tables& tables)
+ZIRK_AVX2 inline void DescrambleVector(const uint8_t* from, uint8_t* to, __m256i states, const Tables& tables)
 {
-    __m256i* words = reinterpret_cast<__m256i*>(at);
-    const __m256i value = _mm256_xor_si256(_mm256_loadu_si256(words), states);
+    const __m256i value = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), states);
     const __m256i choice = _mm256_shuffle_epi8(tables.Choice, _mm256_and_si256(states, tables.LowNibble));
     const __m256i shuffle =
         _mm256_or_si256(_mm256_permutevar8x32_epi32(tables.Shuffle, choice), tables.WordOffsets);
-    _mm256_storeu_si256(words, _mm256_shuffle_epi8(value, shuffle));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_shuffle_epi8(value, shuffle));
 }
 
 ZIRK_AVX2 inline void StepChains(Rows& rows, __m256i* chains)
@@ -314,8 +313,9 @@ ZIRK_AVX2 inline void StepChains(Rows& rows, __m256i* chains)
     }
 }
 
-// round points at the round's first word of segment 0; one chain step per vector.
-ZIRK_AVX2 inline void Round(uint8_t* round, Rows& rows, Rows& next, __m256i* chains, const Tables& tables)
+// from and to point at the round's first word of segment 0; one chain step per vector.
+ZIRK_AVX2 inline void Round(const uint8_t* from, uint8_t* to, Rows& rows, Rows& next, __m256i* chains,
+                            const Tables& tables)
 {
 #pragma GCC unroll 8
     for (uint32_t c = 0; c < kChains; ++c)
@@ -324,8 +324,8 @@ ZIRK_AVX2 inline void Round(uint8_t* round, Rows& rows, Rows& next, __m256i* cha
 #pragma GCC unroll 8
         for (uint32_t j = 0; j < kLanes; ++j)
         {
-            DescrambleVector(round + 4 * kSegmentWords * (kLanes * c + j), rows[c][j], tables);
             const uint32_t k = kLanes * c + j;
+            DescrambleVector(from + 4 * kSegmentWords * k, to + 4 * kSegmentWords * k, rows[c][j], tables);
             next[k % kChains][k / kChains] = chains[k % kChains];
             chains[k % kChains] = Step(chains[k % kChains]);
         }
@@ -340,7 +340,7 @@ ZIRK_AVX2 void LoadChains(const uint32_t* starts, __m256i* chains)
 }
 
 // Whole super-blocks from the segment starts in carried; leaves there those of the next one.
-ZIRK_AVX2 void DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t* carried)
+ZIRK_AVX2 void DescrambleSuperBlocks(const uint8_t* from, uint8_t* to, uint32_t superBlocks, uint32_t* carried)
 {
     const Tables tables = MakeTables();
     alignas(32) uint32_t starts[2][kSegments];
@@ -350,7 +350,7 @@ ZIRK_AVX2 void DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32
     LoadChains(starts[0], chains);
     StepChains(rows[0], chains);
     uint32_t parity = 0;
-    for (uint32_t block = 0; block < superBlocks; ++block, data += kSuperBlockBytes)
+    for (uint32_t block = 0; block < superBlocks; ++block, from += kSuperBlockBytes, to += kSuperBlockBytes)
     {
         NextStarts(starts[block % 2], starts[(block + 1) % 2]);
         for (uint32_t round = 0; round < kRounds; ++round, parity ^= 1)
@@ -358,7 +358,7 @@ ZIRK_AVX2 void DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32
             // The last round steps the next super-block's first states.
             if (round + 1 == kRounds)
                 LoadChains(starts[(block + 1) % 2], chains);
-            Round(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables);
+            Round(from + 4 * kLanes * round, to + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables);
         }
     }
     std::memcpy(carried, starts[superBlocks % 2], sizeof(starts[0]));
@@ -440,26 +440,27 @@ ZIRK_AVX512 inline void Transpose(__m512i* rows)
 // The lanes of the vector at at whose words end by end.
 ZIRK_AVX512 inline __mmask16 LanesBefore(const uint8_t* at, const uint8_t* end)
 {
-    const uintptr_t from = reinterpret_cast<uintptr_t>(at);
-    const uintptr_t to = reinterpret_cast<uintptr_t>(end);
-    const uintptr_t words = from < to ? (to - from) / 4 : 0;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(at);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(end);
+    const uintptr_t words = first < last ? (last - first) / 4 : 0;
     return static_cast<__mmask16>((1u << (words < kLanes ? words : kLanes)) - 1);
 }
 
-// kPartial: only the words before end are loaded and stored.
+// kPartial: only the words written before end (an address in to's buffer) are loaded and stored.
 template <bool kPartial>
-ZIRK_AVX512 inline void DescrambleVector(uint8_t* at, __m512i states, const Tables& tables, const uint8_t* end)
+ZIRK_AVX512 inline void DescrambleVector(const uint8_t* from, uint8_t* to, __m512i states, const Tables& tables,
+                                         const uint8_t* end)
 {
-    const __mmask16 lanes = kPartial ? LanesBefore(at, end) : static_cast<__mmask16>(0xFFFF);
-    const __m512i data = kPartial ? _mm512_maskz_loadu_epi32(lanes, at) : _mm512_loadu_si512(at);
+    const __mmask16 lanes = kPartial ? LanesBefore(to, end) : static_cast<__mmask16>(0xFFFF);
+    const __m512i data = kPartial ? _mm512_maskz_loadu_epi32(lanes, from) : _mm512_loadu_si512(from);
     const __m512i value = _mm512_xor_si512(data, states);
     const __m512i shuffle =
         _mm512_or_si512(_mm512_permutexvar_epi32(states, tables.Shuffle), tables.WordOffsets);
     const __m512i words = _mm512_shuffle_epi8(value, shuffle);
     if constexpr (kPartial)
-        _mm512_mask_storeu_epi32(at, lanes, words);
+        _mm512_mask_storeu_epi32(to, lanes, words);
     else
-        _mm512_storeu_si512(at, words);
+        _mm512_storeu_si512(to, words);
 }
 
 ZIRK_AVX512 inline void StepChains(Rows& rows, __m512i* chains)
@@ -477,8 +478,8 @@ ZIRK_AVX512 inline void StepChains(Rows& rows, __m512i* chains)
 }
 
 template <bool kPartial>
-ZIRK_AVX512 inline void Round(uint8_t* round, Rows& rows, Rows& next, __m512i* chains, const Tables& tables,
-                              const uint8_t* end)
+ZIRK_AVX512 inline void Round(const uint8_t* from, uint8_t* to, Rows& rows, Rows& next, __m512i* chains,
+                              const Tables& tables, const uint8_t* end)
 {
 #pragma GCC unroll 4
     for (uint32_t c = 0; c < kChains; ++c)
@@ -487,8 +488,9 @@ ZIRK_AVX512 inline void Round(uint8_t* round, Rows& rows, Rows& next, __m512i* c
 #pragma GCC unroll 16
         for (uint32_t j = 0; j < kLanes; ++j)
         {
-            DescrambleVector<kPartial>(round + 4 * kSegmentWords * (kLanes * c + j), rows[c][j], tables, end);
             const uint32_t k = kLanes * c + j;
+            DescrambleVector<kPartial>(from + 4 * kSegmentWords * k, to + 4 * kSegmentWords * k, rows[c][j], tables,
+                                       end);
             next[k % kChains][k / kChains] = chains[k % kChains];
             chains[k % kChains] = Step(chains[k % kChains]);
         }
@@ -524,7 +526,8 @@ ZIRK_AVX512 void NextStarts(const uint32_t* starts, uint32_t* next)
 // Whole super-blocks, then tailWords (under a super-block) of one more, from the segment
 // starts in carried; leaves there those of the super-block after the last one begun, and
 // returns the state after the last word.
-ZIRK_AVX512 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, uint32_t tailWords, uint32_t* carried)
+ZIRK_AVX512 uint32_t DescrambleSuperBlocks(const uint8_t* from, uint8_t* to, uint32_t superBlocks, uint32_t tailWords,
+                                           uint32_t* carried)
 {
     const Tables tables = MakeTables();
     alignas(64) uint32_t starts[2][kSegments];
@@ -533,20 +536,21 @@ ZIRK_AVX512 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, 
     __m512i chains[kChains];
     LoadChains(starts[0], chains);
     StepChains(rows[0], chains);
-    const uint8_t* end = data + kSuperBlockBytes * superBlocks + 4 * tailWords;
+    const uint8_t* end = to + kSuperBlockBytes * superBlocks + 4 * tailWords;
     const uint32_t blocks = superBlocks + (tailWords > 0 ? 1 : 0);
     uint32_t parity = 0;
-    for (uint32_t block = 0; block < blocks; ++block, data += kSuperBlockBytes)
+    for (uint32_t block = 0; block < blocks; ++block, from += kSuperBlockBytes, to += kSuperBlockBytes)
     {
         NextStarts(starts[block % 2], starts[(block + 1) % 2]);
         for (uint32_t round = 0; round < kRounds; ++round, parity ^= 1)
         {
             if (round + 1 == kRounds)
                 LoadChains(starts[(block + 1) % 2], chains);
+            const uint32_t at = 4 * kLanes * round;
             if (block < superBlocks)
-                Round<false>(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables, end);
+                Round<false>(from + at, to + at, rows[parity], rows[parity ^ 1], chains, tables, end);
             else
-                Round<true>(data + 4 * kLanes * round, rows[parity], rows[parity ^ 1], chains, tables, end);
+                Round<true>(from + at, to + at, rows[parity], rows[parity ^ 1], chains, tables, end);
         }
     }
     std::memcpy(carried, starts[blocks % 2], sizeof(starts[0]));
@@ -565,11 +569,14 @@ ZIRK_AVX512 uint32_t DescrambleSuperBlocks(uint8_t* data, uint32_t superBlocks, 
 // The buffer was usually just filled by a read, and a system call may leave the address
 // translations cold: asking for every page up front lets their walks overlap instead of
 // stalling the segments one page at a time.
-void WarmPages(const uint8_t* data, uint32_t bytes)
+void WarmPages(const uint8_t* from, uint8_t* to, uint32_t bytes)
 {
     constexpr uint32_t kPageBytes = 4096;
     for (uint32_t offset = 0; offset < bytes; offset += kPageBytes)
-        __builtin_prefetch(data + offset, 1);
+    {
+        __builtin_prefetch(from + offset);
+        __builtin_prefetch(to + offset, 1);
+    }
     for (const JumpTable* table : {&kSegmentJump, &kSuperBlockJump})
         for (uint32_t offset = 0; offset < sizeof(JumpTable); offset += kPageBytes)
             __builtin_prefetch(reinterpret_cast<const uint8_t*>(table) + offset);
@@ -577,21 +584,21 @@ void WarmPages(const uint8_t* data, uint32_t bytes)
 
 // Whole super-blocks; returns the state after them. starts holds the segment starts of
 // the first super-block once they are worked out, and is left with those of the next.
-uint32_t DescrambleSuperBlocks(ArchiveScrambler::Path path, uint8_t* data, uint32_t superBlocks, uint32_t state,
-                               uint32_t* starts)
+uint32_t DescrambleSuperBlocks(ArchiveScrambler::Path path, const uint8_t* from, uint8_t* to, uint32_t superBlocks,
+                               uint32_t state, uint32_t* starts)
 {
-    WarmPages(data, superBlocks * kSuperBlockBytes);
+    WarmPages(from, to, superBlocks * kSuperBlockBytes);
     FirstStarts(state, starts);
 #if defined(__x86_64__)
     if (path == ArchiveScrambler::Path::Avx512)
-        return Avx512::DescrambleSuperBlocks(data, superBlocks, 0, starts);
+        return Avx512::DescrambleSuperBlocks(from, to, superBlocks, 0, starts);
     if (path == ArchiveScrambler::Path::Avx2)
     {
-        Avx2::DescrambleSuperBlocks(data, superBlocks, starts);
+        Avx2::DescrambleSuperBlocks(from, to, superBlocks, starts);
         return starts[0];
     }
 #endif
-    DescrambleWords(data, superBlocks * kSuperBlockBytes, state);
+    DescrambleWords(from, to, superBlocks * kSuperBlockBytes, state);
     return state;
 }
 
@@ -599,26 +606,26 @@ uint32_t DescrambleSuperBlocks(ArchiveScrambler::Path path, uint8_t* data, uint3
 // A short tail costs less word by word than as a whole masked super-block.
 constexpr uint32_t kMaskedTailMinWords = kSuperBlockWords / 8;
 
-// The 512-bit path runs on whole cache lines when its data start on one: the words before
+// The 512-bit path stores whole cache lines when its output starts on one: the words before
 // the first line boundary go one by one, and what is left after the whole super-blocks
 // goes as one more with the lanes past the end masked off. Returns the bytes done.
-uint32_t DescrambleFromLine(uint8_t* data, uint32_t bytes, uint32_t& state, uint32_t* starts)
+uint32_t DescrambleFromLine(const uint8_t* from, uint8_t* to, uint32_t bytes, uint32_t& state, uint32_t* starts)
 {
-    const uint32_t head = static_cast<uint32_t>((64 - reinterpret_cast<uintptr_t>(data) % 64) % 64);
+    const uint32_t head = static_cast<uint32_t>((64 - reinterpret_cast<uintptr_t>(to) % 64) % 64);
     if (head % 4 != 0 || bytes < head + kSuperBlockBytes)
     {
         const uint32_t superBlocks = bytes / kSuperBlockBytes;
         if (superBlocks > 0)
-            state = DescrambleSuperBlocks(ArchiveScrambler::Path::Avx512, data, superBlocks, state, starts);
+            state = DescrambleSuperBlocks(ArchiveScrambler::Path::Avx512, from, to, superBlocks, state, starts);
         return superBlocks * kSuperBlockBytes;
     }
-    DescrambleWords(data, head, state);
+    DescrambleWords(from, to, head, state);
     const uint32_t words = (bytes - head) / 4;
     const uint32_t superBlocks = words / kSuperBlockWords;
     const uint32_t tail = words % kSuperBlockWords >= kMaskedTailMinWords ? words % kSuperBlockWords : 0;
-    WarmPages(data + head, 4 * (superBlocks * kSuperBlockWords + tail));
+    WarmPages(from + head, to + head, 4 * (superBlocks * kSuperBlockWords + tail));
     FirstStarts(state, starts);
-    state = Avx512::DescrambleSuperBlocks(data + head, superBlocks, tail, starts);
+    state = Avx512::DescrambleSuperBlocks(from + head, to + head, superBlocks, tail, starts);
     return head + 4 * (superBlocks * kSuperBlockWords + tail);
 }
 #endif
@@ -647,26 +654,36 @@ bool ArchiveScrambler::Supports(Path path)
 
 void ArchiveScrambler::Descramble(uint8_t* data, uint32_t bytes)
 {
-    static const Path widest = WidestPath();
-    Descramble(data, bytes, widest);
+    Descramble(data, data, bytes);
 }
 
 void ArchiveScrambler::Descramble(uint8_t* data, uint32_t bytes, Path path)
 {
-    const uint32_t done = DescrambleVectors(data, bytes, path);
-    DescrambleWords(data + done, bytes - done, m_state);
+    Descramble(data, data, bytes, path);
+}
+
+void ArchiveScrambler::Descramble(const uint8_t* from, uint8_t* to, uint32_t bytes)
+{
+    static const Path widest = WidestPath();
+    Descramble(from, to, bytes, widest);
+}
+
+void ArchiveScrambler::Descramble(const uint8_t* from, uint8_t* to, uint32_t bytes, Path path)
+{
+    const uint32_t done = DescrambleVectors(from, to, bytes, path);
+    DescrambleWords(from + done, to + done, bytes - done, m_state);
 }
 
 // Returns the bytes done; the words after them are left to the word loop.
-uint32_t ArchiveScrambler::DescrambleVectors(uint8_t* data, uint32_t bytes, Path path)
+uint32_t ArchiveScrambler::DescrambleVectors(const uint8_t* from, uint8_t* to, uint32_t bytes, Path path)
 {
 #if defined(__x86_64__)
     if (path == Path::Avx512)
-        return DescrambleFromLine(data, bytes, m_state, m_starts);
+        return DescrambleFromLine(from, to, bytes, m_state, m_starts);
 #endif
     const uint32_t superBlocks = path == Path::Scalar ? 0 : bytes / kSuperBlockBytes;
     if (superBlocks > 0)
-        m_state = DescrambleSuperBlocks(path, data, superBlocks, m_state, m_starts);
+        m_state = DescrambleSuperBlocks(path, from, to, superBlocks, m_state, m_starts);
     return superBlocks * kSuperBlockBytes;
 }
 

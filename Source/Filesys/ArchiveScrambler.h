@@ -29,12 +29,15 @@ public:
     void Descramble(uint8_t* data, uint32_t bytes);
     // path must be supported.
     void Descramble(uint8_t* data, uint32_t bytes, Path path);
+    // The same from one buffer into another (which may be the same one, but no other overlap).
+    void Descramble(const uint8_t* from, uint8_t* to, uint32_t bytes);
+    void Descramble(const uint8_t* from, uint8_t* to, uint32_t bytes, Path path);
     void Scramble(uint8_t* data, uint32_t bytes);
 
 private:
     // Index of the permutation the current state selects, or -1.
     int SelectedPermutation() const;
-    uint32_t DescrambleVectors(uint8_t* data, uint32_t bytes, Path path);
+    uint32_t DescrambleVectors(const uint8_t* from, uint8_t* to, uint32_t bytes, Path path);
     void Step();
 
     uint32_t m_state = 1;

@@ -1,5 +1,6 @@
 #include "Filesys/ArchivedFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -35,6 +36,44 @@ constexpr uint32_t kReadAheadSize = 16 * 1024;
 uint32_t Smaller(uint64_t a, uint64_t b)
 {
     return static_cast<uint32_t>(a < b ? a : b);
+}
+
+// Scrambled data wanted in large pieces are read ahead this much at a time into a buffer lent
+// to one stream while it holds unread bytes: every archive read is a system call, which costs
+// about as much as descrambling several kilobytes, so fewer and larger reads pay for the copy
+// the descrambler makes anyway on its way into the reader's buffer.
+constexpr uint32_t kLargeReadSize = 256 * 1024;
+// Reads of at least this much are large.
+constexpr uint32_t kLargeReadMin = 16 * 1024;
+// Streams reading large pieces at once rarely number more than this; the others read directly.
+constexpr int kLargeBuffers = 2;
+
+struct LargeBuffer
+{
+    std::atomic<bool> lent{false};
+    // Made at its first loan and kept; room for a short last word's padding.
+    std::unique_ptr<uint8_t[]> bytes;
+};
+
+LargeBuffer g_largeBuffers[kLargeBuffers];
+
+// A free large buffer and its slot, or null.
+uint8_t* BorrowLargeBuffer(int& slot)
+{
+    for (slot = 0; slot < kLargeBuffers; ++slot)
+    {
+        LargeBuffer& buffer = g_largeBuffers[slot];
+        if (buffer.lent.exchange(true, std::memory_order_acquire))
+            continue;
+        if (!buffer.bytes)
+            buffer.bytes.reset(new (std::nothrow) uint8_t[kLargeReadSize + 4]);
+        if (buffer.bytes)
+            return buffer.bytes.get();
+        buffer.lent.store(false, std::memory_order_release);
+        break;
+    }
+    slot = -1;
+    return nullptr;
 }
 
 static_assert(AF::kBlockSize % AF::kXorKeySize == 0 && AF::kXorKeySize % 32 == 0, "the key repeats in vectors");
@@ -109,6 +148,7 @@ ArchivedFile::ArchivedFile(const ArchiveEntry* entry)
 
 ArchivedFile::~ArchivedFile()
 {
+    ReturnLargeBuffer();
     if (m_ownsDescriptor)
         close(m_descriptor);
     delete m_archive;
@@ -190,6 +230,7 @@ void ArchivedFile::Rewind()
     m_end = false;
     m_readAheadIndex = 0;
     m_readAheadFill = 0;
+    ReturnLargeBuffer();
     m_archiveAt = m_entry.offset;
     ResetDecoder();
     if (!IsOpen() || m_entry.offset > static_cast<uint32_t>(INT32_MAX) ||
@@ -546,6 +587,10 @@ uint32_t ArchivedFile::RefillXor(uint8_t* out, uint32_t bytes)
 uint32_t ArchivedFile::RefillScrambled(uint8_t* out, uint32_t bytes)
 {
     const uint64_t padded = (static_cast<uint64_t>(m_entry.length) - m_position + 3) & ~static_cast<uint64_t>(3);
+    // A read as large as the buffer gains nothing from it, nor does one that ends the entry.
+    const bool readsAhead = bytes >= kLargeReadMin && bytes < kLargeReadSize && padded > bytes;
+    if (m_large != nullptr || (readsAhead && ReadScrambledAhead(Smaller(padded, kLargeReadSize))))
+        return DescrambleReadAhead(out, bytes);
     const uint32_t got = ReadArchive(out, Smaller(padded, bytes));
     if (got == 0)
     {
@@ -556,6 +601,45 @@ uint32_t ArchivedFile::RefillScrambled(uint8_t* out, uint32_t bytes)
     std::memset(out + got, 0, words * 4 - got);
     m_scrambler.Descramble(out, words * 4);
     return got;
+}
+
+bool ArchivedFile::ReadScrambledAhead(uint32_t wanted)
+{
+    m_large = BorrowLargeBuffer(m_largeSlot);
+    if (m_large == nullptr)
+        return false;
+    m_largeIndex = 0;
+    m_largeFill = ReadArchive(m_large, wanted);
+    if (m_largeFill == 0)
+    {
+        ReturnLargeBuffer();
+        return false;
+    }
+    // Only a truncated archive ends inside a word.
+    std::memset(m_large + m_largeFill, 0, (4 - m_largeFill % 4) % 4);
+    return true;
+}
+
+// The words read ahead, in order, into out (room for bytes, a multiple of four); the buffer
+// goes back once they are all taken.
+uint32_t ArchivedFile::DescrambleReadAhead(uint8_t* out, uint32_t bytes)
+{
+    const uint32_t n = Smaller(bytes, m_largeFill - m_largeIndex);
+    m_scrambler.Descramble(m_large + m_largeIndex, out, (n + 3) & ~3u);
+    m_largeIndex += n;
+    if (m_largeIndex >= m_largeFill)
+        ReturnLargeBuffer();
+    return n;
+}
+
+void ArchivedFile::ReturnLargeBuffer()
+{
+    if (m_largeSlot >= 0)
+        g_largeBuffers[m_largeSlot].lent.store(false, std::memory_order_release);
+    m_large = nullptr;
+    m_largeSlot = -1;
+    m_largeIndex = 0;
+    m_largeFill = 0;
 }
 
 } // namespace ZIRK::Filesys

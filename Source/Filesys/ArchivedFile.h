@@ -66,6 +66,11 @@ private:
     bool ReadChunkWord(uint32_t& word);
     uint32_t RefillXor(uint8_t* out, uint32_t bytes);
     uint32_t RefillScrambled(uint8_t* out, uint32_t bytes);
+    // Reads the rest of the entry, or as much as a large buffer holds, ahead of a large read;
+    // false when it is not worth it or no buffer is free.
+    bool ReadScrambledAhead(uint32_t wanted);
+    uint32_t DescrambleReadAhead(uint8_t* out, uint32_t bytes);
+    void ReturnLargeBuffer();
 
     ArchiveEntry m_entry;
     uint8_t m_method = 0;
@@ -86,6 +91,11 @@ private:
     uint32_t m_heldWord = 0;
 
     ArchiveScrambler m_scrambler;
+    // Scrambled bytes read ahead into a large buffer borrowed while they last.
+    uint8_t* m_large = nullptr;
+    int m_largeSlot = -1;
+    uint32_t m_largeIndex = 0;
+    uint32_t m_largeFill = 0;
 
     // Archive bytes read ahead for the chunked encodings (LZW, deflate).
     std::unique_ptr<uint8_t[]> m_readAhead;

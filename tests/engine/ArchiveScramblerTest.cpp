@@ -112,6 +112,50 @@ TEST(ArchiveScramblerTest, VectorPathsMatchTheScalarPathAcrossCalls)
     }
 }
 
+// Descrambling from one buffer into another gives what descrambling in place gives, on
+// every path, at every offset of the output from a cache line and with the input off by
+// one word from it; the input stays as it was and nothing is written past the output's end.
+TEST(ArchiveScramblerTest, DescramblingIntoAnotherBufferMatchesInPlace)
+{
+    constexpr uint32_t kSlack = 64;
+    for (const Path path : {Path::Scalar, Path::Avx2, Path::Avx512})
+    {
+        if (!ArchiveScrambler::Supports(path))
+            continue;
+        for (const uint32_t offset : kOffsets)
+        {
+            for (const SplitCase& split : kSplits)
+            {
+                SCOPED_TRACE(testing::Message() << split.name << " on path " << static_cast<int>(path)
+                                                << " at offset " << offset);
+                const std::string noise = ArchiveTestSupport::NoiseBytes(split.bytes, split.bytes + 5);
+                std::vector<uint8_t> inputStorage;
+                std::vector<uint8_t> outputStorage;
+                std::vector<uint8_t> expectedStorage;
+                const uint8_t* input = PlaceAt(inputStorage, noise, (offset + 4) % 64);
+                uint8_t* output = PlaceAt(outputStorage, std::string(split.bytes + kSlack, '\xEE'), offset);
+                uint8_t* expected = PlaceAt(expectedStorage, noise + std::string(kSlack, '\xEE'), offset);
+                ArchiveScrambler apart;
+                ArchiveScrambler inPlace;
+                apart.Reset(kHash);
+                inPlace.Reset(kHash);
+                uint32_t done = 0;
+                InCalls(output, split, [&](uint8_t* at, uint32_t n) {
+                    apart.Descramble(input + (at - output), at, n, path);
+                    done += n;
+                });
+                inPlace.Descramble(expected, split.bytes / 4 * 4, Path::Scalar);
+                // Stray bytes after the last word are left to the caller.
+                const uint32_t whole = split.bytes / 4 * 4;
+                std::memcpy(output + whole, expected + whole, split.bytes - whole);
+                EXPECT_EQ(std::vector<uint8_t>(output, output + split.bytes + kSlack),
+                          std::vector<uint8_t>(expected, expected + split.bytes + kSlack));
+                EXPECT_EQ(std::string(input, input + split.bytes), noise);
+            }
+        }
+    }
+}
+
 TEST(ArchiveScramblerTest, DescrambleUndoesScramble)
 {
     for (const SplitCase& split : kSplits)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -201,6 +202,64 @@ TEST_P(ArchiveMethodTest, ReadLineAndByteCounts)
     char items[12];
     EXPECT_EQ(ten->Read(items, 4, 3), 10u);
     EXPECT_EQ(ten->Write(items, 1, 1), 0u);
+}
+
+// Several streams reading large pieces in turn (more of them than a reader lends large
+// buffers to), each with pieces that start inside a block and cross a quarter mebibyte,
+// one read that ends the entry, and one stream that seeks back while it holds bytes read
+// ahead: no stream may see another's bytes or lose its own.
+TEST_P(ArchiveMethodTest, InterleavedLargeReadsOfSeveralStreamsAgreeWithTheData)
+{
+    constexpr uint32_t kStreams = 4;
+    constexpr uint32_t kLength = 600001;
+    Entries entries;
+    for (uint32_t i = 0; i < kStreams; ++i)
+        entries.push_back({"large" + std::to_string(i) + ".bin",
+                           CompressibleBytes(kLength / 2, 20 + i) + NoiseBytes(kLength - kLength / 2, 30 + i)});
+    Load(entries);
+    std::unique_ptr<ZIRK::Filesys::StreamBase> streams[kStreams];
+    std::string read[kStreams];
+    for (uint32_t i = 0; i < kStreams; ++i)
+    {
+        streams[i] = Open(entries[i].first);
+        ASSERT_NE(streams[i], nullptr);
+    }
+    const uint32_t sizes[] = {65536, 16384, 3, 70001, 262144, 1021, 40000};
+    std::vector<char> buffer(262144);
+    for (size_t step = 0; step < 60; ++step)
+    {
+        const uint32_t i = step % kStreams;
+        const std::string& data = entries[i].second;
+        if (step == 9)
+        {
+            // Back into the data read ahead, and back to the start.
+            streams[i]->Seek(static_cast<int32_t>(read[i].size() - 5000), 0);
+            read[i].resize(read[i].size() - 5000);
+        }
+        if (step == 22)
+        {
+            streams[i]->Seek(0, 0);
+            read[i].clear();
+        }
+        const uint32_t got = streams[i]->Read(buffer.data(), 1, sizes[step % std::size(sizes)]);
+        SCOPED_TRACE("stream " + std::to_string(i) + " at " + std::to_string(read[i].size()));
+        ASSERT_EQ(got, std::min<size_t>(sizes[step % std::size(sizes)], data.size() - read[i].size()));
+        ASSERT_TRUE(std::string(buffer.data(), got) == data.substr(read[i].size(), got));
+        read[i].append(buffer.data(), got);
+    }
+    for (uint32_t i = 0; i < kStreams; ++i)
+    {
+        SCOPED_TRACE(i);
+        while (read[i].size() < kLength)
+        {
+            const uint32_t more = streams[i]->Read(buffer.data(), 1, 65536);
+            ASSERT_GT(more, 0u);
+            read[i].append(buffer.data(), more);
+        }
+        EXPECT_TRUE(read[i] == entries[i].second);
+        EXPECT_EQ(streams[i]->Read(buffer.data(), 1, 10), 0u);
+        EXPECT_TRUE(streams[i]->IsEOF());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEncodings, ArchiveMethodTest,
