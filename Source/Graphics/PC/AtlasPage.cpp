@@ -62,6 +62,31 @@ bool AtlasPage::Upload(uint32_t x, uint32_t y, uint32_t width, uint32_t height, 
     return true;
 }
 
+bool AtlasPage::Read(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) const
+{
+    if (!HasGLContext || m_texture == 0 || out == nullptr)
+        return false;
+    // A framebuffer of its own, so whatever target is bound for drawing stays bound.
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete)
+    {
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width),
+                     static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, out);
+    }
+    else
+        Log(LOG_ERROR, "A shared texture page cannot be read back\n");
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    return complete;
+}
+
 bool AtlasPage::CreateTexture()
 {
     GLint largest = 0;

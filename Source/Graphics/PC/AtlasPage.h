@@ -24,6 +24,8 @@ public:
     void Release();
     // Copies width x height RGBA texels (rows of width) to x, y; false without a texture.
     bool Upload(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const uint8_t* texels);
+    // Reads width x height RGBA texels at x, y into out (rows of width); false without a texture.
+    bool Read(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out) const;
     // Zero until the first upload under a GL context.
     uint32_t GetTextureId() const { return m_texture; }
     uint32_t GetImageCount() const { return m_images; }
