@@ -13,7 +13,8 @@ class AtlasPage
 public:
     static constexpr uint32_t kSide = 2048;
 
-    AtlasPage();
+    // A page of side x side texels, at most kSide.
+    explicit AtlasPage(uint32_t side = kSide);
     ~AtlasPage();
     AtlasPage(const AtlasPage&) = delete;
     AtlasPage& operator=(const AtlasPage&) = delete;
@@ -29,6 +30,7 @@ public:
     // Zero until the first upload under a GL context.
     uint32_t GetTextureId() const { return m_texture; }
     uint32_t GetImageCount() const { return m_images; }
+    uint32_t GetSide() const { return m_side; }
     // Deletes the texture while the context lasts; the next upload makes a new one.
     void DropTexture();
 
@@ -38,6 +40,7 @@ private:
 
     stbrp_context m_packer = {};
     stbrp_node m_nodes[kSide] = {};
+    uint32_t m_side = kSide;
     uint32_t m_texture = 0;
     uint32_t m_images = 0;
 };

@@ -59,7 +59,7 @@ uint8_t* ImagePlatformBase::ReadAtlasTexels()
 
 void ImagePlatformBase::ApplyAtlasPlace()
 {
-    const float side = static_cast<float>(AtlasPage::kSide);
+    const float side = static_cast<float>(m_atlasPage->GetSide());
     m_texCoordScale[0] = static_cast<float>(GetWidth()) / side;
     m_texCoordScale[1] = static_cast<float>(GetHeight()) / side;
     m_texCoordOrigin[0] = static_cast<float>(m_atlasX) / side;
