@@ -15,7 +15,9 @@ export ALSOFT_DRIVERS=null HARROWDEEP_WALK_DOORS=4
 # of the resident sizes sampled over the middle of the run's second half (start-up and shut-down
 # left out).
 measure() {
-    xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+    # A save folder of its own, so options another run wrote cannot change what is measured.
+    rm -rf "$scratch/home"; mkdir -p "$scratch/home"
+    HOME="$scratch/home" xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
         scratch=$1; shift
         /usr/bin/time -o "$scratch/time" -f "%M" "$@" >"$scratch/out" 2>&1 &
         watcher=$!
