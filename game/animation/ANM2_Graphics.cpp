@@ -33,5 +33,6 @@ void ANM2::LoadLayerGraphics(AnmLayerState& state)
     if (state.GraphicsLoaded)
         SpriteDrawState::UseColorOffsetLayout(*state.Image);
     g_AnmCache.AddRequestedImage(state.SpritesheetPath, state.Image);
-    state.Texels = g_AnmCache.GetImageTexels(state.Image);
+    // Most sheets are never asked for a texel: their copy is made by the first query.
+    state.Texels = g_AnmCache.FindImageTexels(state.Image);
 }

@@ -5,6 +5,7 @@
 #include "Math/Interpolation.h"
 #include "animation/ANM2.h"
 #include "animation/Animation.h"
+#include "animation/AnmCache.h"
 #include "animation/AnmFrame.h"
 #include "animation/SpriteDrawState.h"
 #include "core/Run.h"
@@ -125,7 +126,9 @@ bool Animation::SampleLayer(const Vector2& point, const Vector2& position, const
     const Vector2 texture = source.TopLeft + (source.BottomRight - source.TopLeft).MultiplyComponents(Vector2(u, v));
     const int32_t x = TexelCoordinate(texture.X);
     const int32_t y = TexelCoordinate(texture.Y);
-    const Color texel = state.Texels != nullptr ? state.Texels->GetTexel(x, y) : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    const std::shared_ptr<const SpritesheetTexels> texels =
+        state.Texels != nullptr ? state.Texels : g_AnmCache.GetImageTexels(state.Image);
+    const Color texel = texels != nullptr ? texels->GetTexel(x, y) : Color(1.0f, 1.0f, 1.0f, 1.0f);
     if (texel.A < threshold)
         return false;
     const ColorMod chain = Owner->Color * state.Color * frame.Color;

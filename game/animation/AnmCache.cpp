@@ -237,6 +237,13 @@ std::shared_ptr<const SpritesheetTexels> AnmCache::GetImageTexels(const ZIRK::Gr
     return m_images.GetTexels(ImageKeyOf(*image), image);
 }
 
+std::shared_ptr<const SpritesheetTexels> AnmCache::FindImageTexels(const ZIRK::Graphics::ImageHandle& image) const
+{
+    if (image.Get() == nullptr)
+        return nullptr;
+    return m_images.FindTexels(ImageKeyOf(*image), image);
+}
+
 bool AnmCache::HasImage(const std::string& path) const
 {
     uint32_t keys[3];

@@ -49,6 +49,8 @@ public:
     // The texel copy of a cached image, made on the first request; null for an image the
     // cache does not hold.
     std::shared_ptr<const SpritesheetTexels> GetImageTexels(const ZIRK::Graphics::ImageHandle& image);
+    // The texel copy of a cached image when one was made; never makes one.
+    std::shared_ptr<const SpritesheetTexels> FindImageTexels(const ZIRK::Graphics::ImageHandle& image) const;
     bool HasImage(const std::string& path) const;
     void PurgeImage(const std::string& path);
     void PurgeUnusedImages();

@@ -35,6 +35,14 @@ std::shared_ptr<const SpritesheetTexels> AnmImageCache::GetTexels(uint32_t key, 
     return entry.Texels;
 }
 
+std::shared_ptr<const SpritesheetTexels> AnmImageCache::FindTexels(uint32_t key, const ImageHandle& image) const
+{
+    const auto found = m_images.find(key);
+    if (found == m_images.end() || image.Get() == nullptr || found->second.Image.Get() != image.Get())
+        return nullptr;
+    return found->second.Texels;
+}
+
 bool AnmImageCache::IsUnused(const Entry& entry)
 {
     return entry.Image.GetStrongCount() <= kCacheHolders;

@@ -22,6 +22,8 @@ public:
     // The texel copy of image, made on the first request while image is cached under key;
     // null when it is not.
     std::shared_ptr<const SpritesheetTexels> GetTexels(uint32_t key, const ImageHandle& image);
+    // The texel copy of image under key when one was made; null otherwise.
+    std::shared_ptr<const SpritesheetTexels> FindTexels(uint32_t key, const ImageHandle& image) const;
     // Drops the image under key when only the caches still hold it.
     void Purge(uint32_t key);
     void PurgeUnused();

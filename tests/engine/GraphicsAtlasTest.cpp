@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -100,6 +102,26 @@ std::vector<uint8_t> Texels(const ImageHandle& image)
     return texels;
 }
 
+// Bytes the process's allocator hands out and has not had back, mapped blocks included.
+long long LiveHeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks) + static_cast<long long>(info.hblkhd);
+}
+
+// Expects texels to be raw's RGBA premultiplied by its alpha, as loading makes them.
+void ExpectPremultiplied(const std::vector<uint8_t>& texels, const std::vector<uint8_t>& raw)
+{
+    ASSERT_EQ(texels.size() + 4, raw.size());
+    for (size_t i = 0; i < texels.size(); i += 4)
+    {
+        const int alpha = raw[4 + i + 3];
+        ASSERT_EQ(texels[i + 3], alpha) << i;
+        ASSERT_EQ(texels[i], (raw[4 + i] * alpha + 127) / 255) << i;
+        ASSERT_EQ(texels[i + 2], (raw[4 + i + 2] * alpha + 127) / 255) << i;
+    }
+}
+
 class GraphicsAtlasTest : public GraphicsTest::OffscreenGLTest
 {
 protected:
@@ -114,6 +136,23 @@ protected:
         std::vector<uint8_t> pixels(kTargetSide * kTargetSide * 4);
         EXPECT_TRUE(m_target->GetTexelRegion(0, 0, kTargetSide, kTargetSide, pixels.data()));
         return pixels;
+    }
+
+    // The image at one, two and three times its size, apart. Samples at whole scales fall
+    // inside texels, never on the edge between two, wherever the texture lies in a page.
+    void DrawAtWholeScales(const ImageHandle& image)
+    {
+        g_GraphicsManager.BeginFrame();
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+        float x = 0.0f;
+        for (int scale = 1; scale <= 3; ++scale)
+        {
+            const float width = static_cast<float>(image->GetWidth() * scale);
+            image->RenderDest(Quad(x, 0.0f, x + width, static_cast<float>(image->GetHeight() * scale)),
+                              GraphicsTest::kWhite);
+            x += width;
+        }
+        g_GraphicsManager.Present();
     }
 
     // Quads of the images in turn, overlapping, at one, two and one and a half times their
@@ -279,6 +318,88 @@ TEST_F(GraphicsAtlasTest, ImagesLeaveThePageForWrapsAndTargetsWithTheirTexels)
     EXPECT_FALSE(Platform(target).IsInAtlas());
     PopRenderTarget();
     EXPECT_EQ(Texels(target), targetTexels);
+}
+
+TEST_F(GraphicsAtlasTest, PackedImagesKeepTheirTexelsOnlyInThePage)
+{
+    ImageHandle first = LoadRaw(8, 8, 7);
+    ASSERT_TRUE(first && Platform(first).IsInAtlas()) << "the page exists before the measured load";
+    const std::vector<uint8_t> raw = RawImage(256, 256, 8);
+    const long long before = LiveHeapBytes();
+    ImageHandle packed = g_ImageManager.CreateImageRGBA(raw.data(), static_cast<uint32_t>(raw.size()));
+    const long long held = LiveHeapBytes() - before;
+    ASSERT_TRUE(packed && Platform(packed).IsInAtlas());
+    EXPECT_LT(held, 64 * 1024) << "its 256 KiB of texels are not kept in memory beside the page";
+
+    // Read back from its place in the page, then into a texture of its own.
+    const std::vector<uint8_t> texels = Texels(packed);
+    ExpectPremultiplied(texels, raw);
+    packed->SetWrap(0, 0);
+    ASSERT_FALSE(Platform(packed).IsInAtlas());
+    EXPECT_EQ(Texels(packed), texels);
+    EXPECT_TRUE(packed->SetTexel(255, 255, 0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(packed->GetTexel(255, 255).G, 1.0f);
+}
+
+TEST_F(GraphicsAtlasTest, PagesAfterTheFirstAreAQuarterOfIt)
+{
+    TextureAtlas atlas;
+    uint32_t x = 0;
+    uint32_t y = 0;
+    AtlasPage* first = atlas.Place(512, 512, x, y);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetSide(), 2048u);
+    for (int i = 1; i < 16; ++i)
+        ASSERT_EQ(atlas.Place(512, 512, x, y), first) << "sixteen of 512 fill the first page";
+    AtlasPage* second = atlas.Place(512, 512, x, y);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->GetSide(), 1024u);
+    for (int i = 1; i < 4; ++i)
+        ASSERT_EQ(atlas.Place(512, 512, x, y), second);
+    AtlasPage* third = atlas.Place(512, 512, x, y);
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(third->GetSide(), 1024u);
+    EXPECT_EQ(atlas.Place(513, 8, x, y), nullptr) << "larger than 512 keeps a texture of its own";
+}
+
+TEST_F(GraphicsAtlasTest, ImagesInALaterPageDrawTheSamePixels)
+{
+    // Fill the first page so that the next image goes to the second.
+    std::vector<AtlasPage*> places;
+    uint32_t x = 0;
+    uint32_t y = 0;
+    AtlasPage* later = nullptr;
+    while (later == nullptr && places.size() < 32)
+    {
+        AtlasPage* page = g_TextureAtlas.Place(512, 512, x, y);
+        ASSERT_NE(page, nullptr);
+        places.push_back(page);
+        if (page->GetSide() == 1024u)
+            later = page;
+    }
+    ASSERT_NE(later, nullptr);
+    const std::vector<uint8_t> raw = RawImage(12, 9, 9);
+    ImageHandle packed = g_ImageManager.CreateImageRGBA(raw.data(), static_cast<uint32_t>(raw.size()));
+    ASSERT_TRUE(packed && Platform(packed).IsInAtlas());
+    EXPECT_EQ(Platform(packed).GetTextureId(), static_cast<int>(later->GetTextureId()));
+    EXPECT_FLOAT_EQ(packed->GetTexCoordScaleU(), 12.0f / 1024.0f);
+    ExpectPremultiplied(Texels(packed), raw);
+    DrawAtWholeScales(packed);
+    const std::vector<uint8_t> packedPixels = ReadTarget();
+    size_t covered = 0;
+    for (size_t i = 3; i < packedPixels.size(); i += 4)
+        covered += packedPixels[i] != 0 ? 1 : 0;
+    EXPECT_GT(covered, 12u * 9u * 5u) << "the image is drawn";
+
+    g_TextureAtlas.SetEnabled(false);
+    ImageHandle alone = g_ImageManager.CreateImageRGBA(raw.data(), static_cast<uint32_t>(raw.size()));
+    ASSERT_TRUE(alone && !Platform(alone).IsInAtlas());
+    DrawAtWholeScales(alone);
+    EXPECT_EQ(ReadTarget(), packedPixels);
+    for (AtlasPage* page : places)
+        page->Release();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Graphics/DecodedImage.h"
 #include "Graphics/DisplayValues.h"
+#include "Graphics/PC/AtlasPage.h"
 #include "Graphics/ManagerBase.h"
 #include "Memory/MemoryManager.h"
 #include "System/Log.h"
@@ -208,9 +209,6 @@ void ImagePlatformBase::DeleteTextures()
     if (m_memoryTexels != nullptr)
         ZIRK::Memory::g_MemoryManager.Free(m_memoryTexels);
     m_memoryTexels = nullptr;
-    if (m_atlasTexels != nullptr)
-        ZIRK::Memory::g_MemoryManager.Free(m_atlasTexels);
-    m_atlasTexels = nullptr;
     ReleaseAtlasPlace();
     if (HasGLContext)
     {
@@ -351,8 +349,8 @@ bool ImagePlatformBase::GetTexelRegion(uint32_t x, uint32_t y, uint32_t width, u
     }
     if (m_memoryTexels != nullptr)
         return ReadMemoryRegion(m_memoryTexels, x, y, width, height, out);
-    if (m_atlasTexels != nullptr)
-        return ReadMemoryRegion(m_atlasTexels, x, y, width, height, out);
+    if (m_atlasPage != nullptr)
+        return m_atlasPage->Read(m_atlasX + x, m_atlasY + y, width, height, out);
     return ReadTextureRegion(x, y, width, height, out);
 }
 

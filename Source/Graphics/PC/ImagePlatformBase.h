@@ -90,8 +90,10 @@ protected:
     uint8_t* m_memoryTexels = nullptr;
 
 private:
-    // Takes texels as this image's place in a shared page; false when none fits.
+    // Takes (and frees) texels as this image's place in a shared page; false when none fits.
     bool PlaceInAtlas(uint8_t* texels);
+    // This image's texels read back from its place, in memory from the manager; null when unreadable.
+    uint8_t* ReadAtlasTexels();
     // Takes (and frees) the texels as a texture of this image's own.
     void UploadOwnTexture(uint8_t* texels, uint32_t format);
     // Makes the deferred uniform texture; nothing when none waits.
@@ -106,8 +108,6 @@ private:
     AtlasPage* m_atlasPage = nullptr;
     uint32_t m_atlasX = 0;
     uint32_t m_atlasY = 0;
-    // A copy of the packed texels, read by texel queries and by leaving the page.
-    uint8_t* m_atlasTexels = nullptr;
     bool m_deferredTexture = false;
     uint8_t m_deferredTexel[4] = {};
 };

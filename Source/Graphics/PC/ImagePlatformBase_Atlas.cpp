@@ -42,17 +42,28 @@ bool ImagePlatformBase::PlaceInAtlas(uint8_t* texels)
         page->Release();
         return false;
     }
+    // The page holds them now; texel queries and leaving the page read them back from it.
+    ZIRK::Memory::g_MemoryManager.Free(texels);
     m_atlasPage = page;
     m_atlasX = x;
     m_atlasY = y;
-    m_atlasTexels = texels;
     ApplyAtlasPlace();
     return true;
 }
 
+uint8_t* ImagePlatformBase::ReadAtlasTexels()
+{
+    const size_t size = static_cast<size_t>(GetTextureWidth()) * GetTextureHeight() * 4;
+    auto* texels = static_cast<uint8_t*>(ZIRK::Memory::g_MemoryManager.Allocate(size));
+    if (texels != nullptr && m_atlasPage->Read(m_atlasX, m_atlasY, GetTextureWidth(), GetTextureHeight(), texels))
+        return texels;
+    ZIRK::Memory::g_MemoryManager.Free(texels);
+    return nullptr;
+}
+
 void ImagePlatformBase::ApplyAtlasPlace()
 {
-    const float side = static_cast<float>(AtlasPage::kSide);
+    const float side = static_cast<float>(m_atlasPage->GetSide());
     m_texCoordScale[0] = static_cast<float>(GetWidth()) / side;
     m_texCoordScale[1] = static_cast<float>(GetHeight()) / side;
     m_texCoordOrigin[0] = static_cast<float>(m_atlasX) / side;
@@ -87,8 +98,13 @@ void ImagePlatformBase::LeaveAtlas()
             m_path != nullptr ? m_path : "unknown");
         g_FrameLists.FlushBatches();
     }
-    uint8_t* texels = m_atlasTexels;
-    m_atlasTexels = nullptr;
+    uint8_t* texels = ReadAtlasTexels();
+    if (texels == nullptr)
+    {
+        Log(LOG_ERROR, "Image \"%s\" could not read its texels back to leave its shared texture\n",
+            m_path != nullptr ? m_path : "unknown");
+        return;
+    }
     ReleaseAtlasPlace();
     UploadOwnTexture(texels, GL_RGBA);
     ImageBase::UpdateTexCoordScale();
@@ -98,9 +114,6 @@ void ImagePlatformBase::LeaveAtlas()
 
 bool ImagePlatformBase::SetAtlasTexel(uint32_t x, uint32_t y, const uint8_t* bytes)
 {
-    uint8_t* texel = m_atlasTexels + (static_cast<size_t>(y) * GetTextureWidth() + x) * 4;
-    for (uint32_t i = 0; i < 4; ++i)
-        texel[i] = bytes[i];
     return m_atlasPage->Upload(m_atlasX + x, m_atlasY + y, 1, 1, bytes);
 }
 

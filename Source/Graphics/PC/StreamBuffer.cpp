@@ -1,5 +1,6 @@
 #include "Graphics/PC/StreamBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -10,9 +11,10 @@ namespace ZIRK::Graphics {
 
 namespace {
 
-// Each half holds a few frames of a busy scene, so a half's fence has long passed when
-// writing comes back to it.
-constexpr uint32_t kFirstCapacity = 4u << 20;
+// Each half holds a few frames of a room, so a half's fence has long passed when writing comes
+// back to it; a buffer that comes back too soon grows (see Write), so a busier scene finds
+// room for a few of its frames too.
+constexpr uint32_t kFirstCapacity = 1u << 20;
 constexpr uint32_t kLargestCapacity = 1u << 30;
 
 } // namespace
@@ -124,7 +126,9 @@ int64_t StreamBuffer::Write(const void* data, uint32_t bytes, uint32_t alignment
     }
     else if (start + bytes > halfEnd)
     {
-        if (!MoveToNextHalf() && !Reserve(bytes))
+        // A fence still waiting on the next half means the halves hold too few frames: twice
+        // the room. Without fences no half is ever known free, and the size stays.
+        if (!MoveToNextHalf() && !Reserve(m_fencesSupported ? std::max(bytes, m_capacity) : bytes))
             return -1;
         start = m_used;
     }

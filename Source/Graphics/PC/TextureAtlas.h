@@ -12,7 +12,10 @@ class AtlasPage;
 class TextureAtlas
 {
 public:
-    static constexpr int kMaxPages = 4;
+    // The first page is the largest; the later ones, which often hold only the few images
+    // the first could not take, are a quarter of it, with room together for three more of it.
+    static constexpr int kMaxPages = 13;
+    static constexpr uint32_t kLaterPageSide = 1024;
     // Larger textures keep their own.
     static constexpr uint32_t kMaxTextureSide = 512;
 

@@ -52,6 +52,12 @@ protected:
 
     static bool Cached(const std::string& path) { return g_AnmCache.HasImage(path); }
 
+    // The texel copy of a layer's sheet, made by this first query when none exists yet.
+    static std::shared_ptr<const SpritesheetTexels> TexelsOf(const AnmLayerState& layer)
+    {
+        return g_AnmCache.GetImageTexels(layer.Image);
+    }
+
     // The images of the quads queued since the last frame, in drawing order.
     static std::vector<ImageBase*> QueuedImages()
     {
@@ -86,10 +92,12 @@ TEST_F(SpriteGraphicsTest, LoadGraphicsFillsEveryLayerAndTheImageCache)
         ASSERT_TRUE(layer.Image);
         EXPECT_EQ(layer.Image->GetVertexSize(), 16 * sizeof(float))
             << "sheets take the colour-offset vertex layout";
-        EXPECT_NE(layer.Texels, nullptr);
+        EXPECT_EQ(layer.Texels, nullptr) << "no texel copy is held before a texel query";
     }
     EXPECT_EQ(sprite.LayerStates[0].Image.Get(), sprite.LayerStates[2].Image.Get()) << "one image per path";
-    EXPECT_EQ(sprite.LayerStates[0].Texels, sprite.LayerStates[2].Texels) << "one texel copy per image";
+    ASSERT_NE(TexelsOf(sprite.LayerStates[0]), nullptr);
+    EXPECT_EQ(TexelsOf(sprite.LayerStates[0]), TexelsOf(sprite.LayerStates[2])) << "one texel copy per image";
+    EXPECT_EQ(TexelsOf(sprite.LayerStates[1])->GetTexel(0, 0), ToColor(kGreen));
     EXPECT_TRUE(Cached("gfx/a.pcx"));
     EXPECT_TRUE(Cached("gfx/b.pcx"));
     EXPECT_EQ(g_AnmCache.GetImageCount(), 2u);
@@ -101,7 +109,7 @@ TEST_F(SpriteGraphicsTest, LoadGraphicsFillsEveryLayerAndTheImageCache)
     ANM2 other;
     ASSERT_TRUE(other.Load(kSprite));
     EXPECT_EQ(other.LayerStates[1].Image.Get(), before) << "the flag loads right away";
-    EXPECT_EQ(other.LayerStates[1].Texels, sprite.LayerStates[1].Texels);
+    EXPECT_EQ(other.LayerStates[1].Texels, TexelsOf(sprite.LayerStates[1])) << "a later load takes the copy made";
 }
 
 TEST_F(SpriteGraphicsTest, ReplacedSpritesheetChangesOnlyItsLayerAndDropsTheOldSheet)
@@ -121,7 +129,7 @@ TEST_F(SpriteGraphicsTest, ReplacedSpritesheetChangesOnlyItsLayerAndDropsTheOldS
     sprite.LoadGraphics();
     EXPECT_EQ(sprite.LayerStates[0].Image.Get(), body);
     ASSERT_TRUE(sprite.LayerStates[1].Image);
-    EXPECT_EQ(sprite.LayerStates[1].Texels->GetTexel(0, 0), ToColor(kBlue));
+    EXPECT_EQ(TexelsOf(sprite.LayerStates[1])->GetTexel(0, 0), ToColor(kBlue));
     EXPECT_TRUE(Cached("gfx/b.pcx")) << "another sprite still draws the old sheet";
 
     keeper.Reset();
@@ -134,7 +142,7 @@ TEST_F(SpriteGraphicsTest, ReplacedSpritesheetChangesOnlyItsLayerAndDropsTheOldS
     // Reload takes the file's layers again.
     sprite.Reload();
     EXPECT_EQ(sprite.LayerStates[1].SpritesheetPath, "gfx/b.pcx");
-    EXPECT_EQ(sprite.LayerStates[1].Texels->GetTexel(0, 0), ToColor(kGreen));
+    EXPECT_EQ(TexelsOf(sprite.LayerStates[1])->GetTexel(0, 0), ToColor(kGreen));
     EXPECT_EQ(g_AnmCache.FindEntry(kSprite)->RefCount, 1u);
 }
 
