@@ -5,8 +5,9 @@
 # its working folder and every path it builds lie in the copy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+checkout=$PWD
 copy="${1:-/tmp/Ci Copy/Build Release}"
-# The rest of the arguments go to CTest (e.g. -L to pick areas).
+# The rest of the arguments go to the suite runner (e.g. -L to pick areas).
 shift $(( $# > 0 ? 1 : 0 ))
 build="$PWD/build/release"
 # A run that was cut short left the link in place: put the build back first.
@@ -22,4 +23,5 @@ restore() { rm -f "$build"; mv "$build.kept" "$build"; rm -rf "$copy"; }
 trap restore EXIT
 ln -s "$copy" "$build"
 cd "$copy"
-ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ctest --output-on-failure -j"$(nproc)" "$@"
+ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
+  python3 "$checkout/scripts/run-suites.py" . -j"$(nproc)" "$@"

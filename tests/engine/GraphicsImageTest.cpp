@@ -51,11 +51,14 @@ TEST_F(GraphicsImageTest, ProceduralTexelsHoldTheColourUntilReloadMakesThemWhite
 {
     const Color red(1.0f, 0.0f, 0.0f, 0.5f);
     ProceduralImageHandle image = g_ImageManager.CreateProceduralImage(10, 10, nullptr, red);
+    // No block of texels is held until the image is first used.
+    EXPECT_EQ(image->GetMemoryTexels(), nullptr);
+    EXPECT_TRUE(image->HasDeferredTexture());
     // The whole texture is filled, not only the image area.
-    const uint8_t* texels = image->GetMemoryTexels();
-    ASSERT_NE(texels, nullptr);
-    const uint8_t* last = texels + (16 * 16 - 1) * 4;
+    uint8_t last[4] = {};
+    ASSERT_TRUE(image->GetTexelRegion(15, 15, 1, 1, last));
     EXPECT_EQ(std::vector<uint8_t>(last, last + 4), (std::vector<uint8_t>{255, 0, 0, 127}));
+    EXPECT_NE(image->GetMemoryTexels(), nullptr);
     ExpectColour(image->GetTexel(3, 4), Color(1.0f, 0.0f, 0.0f, 127 / 255.0f));
 
     EXPECT_TRUE(image->Reload());
@@ -79,9 +82,9 @@ TEST_F(GraphicsImageTest, ProceduralFillReachesEveryTexelOfTheTexture)
     for (const auto& c : cases)
     {
         ProceduralImageHandle image = g_ImageManager.CreateProceduralImage(20, 9, nullptr, c.colour);
-        const uint8_t* texels = image->GetMemoryTexels();
-        ASSERT_NE(texels, nullptr);
         ASSERT_EQ(image->GetTextureWidth() * image->GetTextureHeight(), 32u * 16u);
+        uint8_t texels[32 * 16 * 4] = {};
+        ASSERT_TRUE(image->GetTexelRegion(0, 0, 32, 16, texels));
         int wrong = 0;
         for (uint32_t i = 0; i < 32 * 16; ++i)
             wrong += std::equal(c.bytes, c.bytes + 4, texels + i * 4) ? 0 : 1;

@@ -113,12 +113,6 @@ bool ImagePlatformBase::SetTexelData(uint8_t* texels)
 
 bool ImagePlatformBase::SetUniformTexels(const uint8_t* rgba)
 {
-    const size_t texels = static_cast<size_t>(GetTextureWidth()) * GetTextureHeight();
-    if (!HasGLContext)
-    {
-        uint8_t* data = AllocateUniformTexels(texels, rgba);
-        return data != nullptr && SetTexelData(data);
-    }
     DeleteTextures();
     std::memcpy(m_deferredTexel, rgba, sizeof(m_deferredTexel));
     m_deferredTexture = true;
@@ -132,8 +126,12 @@ void ImagePlatformBase::MakeDeferredTexture()
     if (!m_deferredTexture)
         return;
     m_deferredTexture = false;
+    const size_t texels = static_cast<size_t>(GetTextureWidth()) * GetTextureHeight();
     if (!HasGLContext)
+    {
+        m_memoryTexels = AllocateUniformTexels(texels, m_deferredTexel);
         return;
+    }
     if (CanClearTextures())
     {
         // The driver fills the texture: no texel block passes through memory of ours.
@@ -142,8 +140,7 @@ void ImagePlatformBase::MakeDeferredTexture()
     }
     else
     {
-        uint8_t* data = AllocateUniformTexels(static_cast<size_t>(GetTextureWidth()) * GetTextureHeight(),
-                                              m_deferredTexel);
+        uint8_t* data = AllocateUniformTexels(texels, m_deferredTexel);
         if (data == nullptr)
             return;
         UploadOwnTexture(data, GL_RGBA);
@@ -347,6 +344,7 @@ bool ImagePlatformBase::GetTexelRegion(uint32_t x, uint32_t y, uint32_t width, u
             m_path != nullptr ? m_path : "unknown");
         return false;
     }
+    MakeDeferredTexture();
     if (m_memoryTexels != nullptr)
         return ReadMemoryRegion(m_memoryTexels, x, y, width, height, out);
     if (m_atlasPage != nullptr)

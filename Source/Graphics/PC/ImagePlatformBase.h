@@ -43,7 +43,7 @@ public:
     // target, or a filter or wrap the page cannot give); nothing when it has one.
     void LeaveAtlas();
     uint32_t GetPaletteTextureId() const { return m_paletteTextureId; }
-    // The texels kept in memory when there is no GL context, else null.
+    // The texels kept in memory when there is no GL context, else null (also before first use).
     const uint8_t* GetMemoryTexels() const { return m_memoryTexels; }
     uint32_t GetBytesPerTexel() const;
 
@@ -52,9 +52,9 @@ protected:
     void AllowAtlas() { m_atlasAllowed = true; }
     // How loaders premultiply RGBA texels under the graphics manager's current settings.
     static PremultiplyMode LoadPremultiplyMode();
-    // Fills the whole texture with one RGBA texel. With a GL context the texture is made on
-    // the image's first use (drawn, drawn into, read or written), so an image made but never
-    // used costs no texture memory; without one the texels are filled in memory at once.
+    // Fills the whole texture with one RGBA texel. The texture (or, without a GL context, the
+    // block of texels in memory) is made on the image's first use (drawn, drawn into, read or
+    // written), so an image made but never used costs no memory for its texels.
     bool SetUniformTexels(const uint8_t* rgba);
     // Takes the decoded texels (and palette) as this image's texture.
     bool UploadDecoded(DecodedImage& decoded);

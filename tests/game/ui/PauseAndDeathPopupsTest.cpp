@@ -37,9 +37,11 @@ protected:
         MenuTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // The program installs both before any run: the menus come first.
+        // The program installs both before any run: the menus come first. The run's game takes
+        // the place of the one the manager made.
         ManagerMenuHost::Install();
         GameOverlayHost::Install();
+        delete g_Game;
         g_Game = new Game();
         g_Game->Load();
         Seeds seeds;
