@@ -2,6 +2,7 @@
 
 #include "Graphics/BlendMode.h"
 #include "Graphics/DisplayValues.h"
+#include "Graphics/PC/ColourCorrectionProgram.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/PassTimer.h"
 #include "Graphics/PC/PostEffectShaders.h"
@@ -152,10 +153,10 @@ void Manager::ResolveColorCorrection()
     // The picture replaces what lies below: nothing is beneath it to blend with.
     g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
                                       BlendMode::FACTOR_ZERO);
-    g_GraphicsManager.SetShader(&ZIRK::Graphics::g_ColorCorrectionShader);
-    const float parameters[] = {m_options.Exposure, 1.0f / m_options.Gamma};
     ProceduralImageBase* surface = m_colorCorrectionSurface.Get();
-    WriteParameters(DrawOverScreen(surface), surface->GetVertexSize(), parameters, 2);
+    ZIRK::Graphics::ColourCorrectionProgram& program = ZIRK::Graphics::g_ColourCorrectionProgram;
+    program.Use(*surface, m_options.Exposure, 1.0f / m_options.Gamma);
+    program.WriteValues(DrawOverScreen(surface), *surface);
 }
 
 void Manager::ResolveFilter()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Graphics/PC/ColourCorrectionProgram.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "ImageDecoderTestSupport.h"
 #include "TempDir.h"
@@ -489,7 +490,8 @@ TEST_F(GraphicsGLTest, AllPostEffectProgramsCompileAndLink)
     InitializeShaders();
     const Shader* programs[] = {&g_ColorOffsetShader, &g_PixelationShader, &g_BloomShader,
                                 &g_ColorCorrectionShader, &g_HQ4XShader, &g_ShockwaveShader,
-                                &g_OldTVShader, &g_WaterSurfaceShader, &g_HallucinationShader};
+                                &g_OldTVShader, &g_WaterSurfaceShader, &g_HallucinationShader,
+                                &g_ColorCorrectionCurveShader};
     for (const Shader* program : programs)
     {
         EXPECT_TRUE(program->IsLinked()) << program->GetName() << "\n" << log.Text();
@@ -554,6 +556,50 @@ TEST_F(GraphicsGLTest, ColourCorrectionAppliesExposureThenGamma)
 
     const auto corrected = [&](float c) { return std::pow(std::min(c * exposure, 1.0f), gamma); };
     ExpectPixel(8, 8, Expected(corrected(texel.R), corrected(texel.G), corrected(texel.B), 1.0f));
+    ReleaseShaders();
+}
+
+// The correction draws through the fitted curve where its fit holds and through the power
+// elsewhere; either way every level lands within one of exposure-then-power.
+TEST_F(GraphicsGLTest, ColourCorrectionProgramGivesThePowerWithinOneLevel)
+{
+    InitializeShaders();
+    struct Case
+    {
+        float exposure;
+        float gamma;
+        bool curve;
+    };
+    const Case cases[] = {{1.0f, 1.2f, true}, {1.5f, 0.8f, true}, {1.0f, 5.0f, false}};
+    constexpr int kSquares = 64;
+    for (const Case& c : cases)
+    {
+        g_GraphicsManager.BeginFrame();
+        ProceduralImageHandle squares[kSquares];
+        for (int i = 0; i < kSquares; ++i)
+        {
+            // Three levels a square, spread over the whole range from black to white.
+            const auto level = [&](int channel) { return std::lround((i * 3 + channel) * 255.0 / (kSquares * 3 - 1)); };
+            squares[i] = Solid(level(0) / 255.0f, level(1) / 255.0f, level(2) / 255.0f);
+            g_ColourCorrectionProgram.Use(*squares[i], c.exposure, 1.0f / c.gamma);
+            const float x = static_cast<float>(i % 8) * 8.0f;
+            const float y = static_cast<float>(i / 8) * 8.0f;
+            g_ColourCorrectionProgram.WriteValues(
+                squares[i]->RenderDest(Quad(x, y, x + 8.0f, y + 8.0f), GraphicsTest::kWhite), *squares[i]);
+        }
+        EXPECT_EQ(g_ColourCorrectionProgram.UsesCurve(), c.curve) << "gamma " << c.gamma;
+        g_GraphicsManager.Present();
+        for (int i = 0; i < kSquares; ++i)
+        {
+            const Pixel shown = ReadPixel(static_cast<uint32_t>(i % 8) * 8 + 4, static_cast<uint32_t>(i / 8) * 8 + 4);
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                const double level = std::lround((i * 3 + channel) * 255.0 / (kSquares * 3 - 1)) / 255.0;
+                const double exact = std::pow(std::min(level * c.exposure, 1.0), 1.0 / c.gamma) * 255.0;
+                EXPECT_NEAR(shown[channel], exact, 1.0) << "gamma " << c.gamma << " level " << level * 255.0;
+            }
+        }
+    }
     ReleaseShaders();
 }
 

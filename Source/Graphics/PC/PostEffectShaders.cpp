@@ -21,6 +21,10 @@ const VertexAttribute ColorCorrectionAttributes[] = {
     {"Position", ATTRIBUTE_POSITION}, {"TexCoord", ATTRIBUTE_TEXCOORD}, {"Exposure", ATTRIBUTE_FLOAT},
     {"Gamma", ATTRIBUTE_FLOAT},       {"", ATTRIBUTE_END},
 };
+const VertexAttribute ColorCorrectionCurveAttributes[] = {
+    {"Position", ATTRIBUTE_POSITION}, {"TexCoord", ATTRIBUTE_TEXCOORD}, {"Exposure", ATTRIBUTE_FLOAT},
+    {"Curve", ATTRIBUTE_VEC4},        {"", ATTRIBUTE_END},
+};
 const VertexAttribute HQ4XAttributes[] = {
     {"Position", ATTRIBUTE_POSITION},     {"Color", ATTRIBUTE_COLOR}, {"TexCoord", ATTRIBUTE_TEXCOORD},
     {"ScreenSizePow2", ATTRIBUTE_VEC3}, {"", ATTRIBUTE_END},
@@ -50,6 +54,7 @@ Shader g_ColorOffsetShader("ColorOffset");
 Shader g_PixelationShader("Pixelation");
 Shader g_BloomShader("Bloom");
 Shader g_ColorCorrectionShader("Color Correction");
+Shader g_ColorCorrectionCurveShader("Color Correction Curve");
 Shader g_HQ4XShader("HQ4X");
 Shader g_ShockwaveShader("Shockwave");
 Shader g_OldTVShader("OldTV");
@@ -200,6 +205,35 @@ void main(void)
 {
     vec4 c = texture2D(Texture0, TexCoord0);
     vec3 rgb = pow(clamp(c.rgb * ExposureOut, 0.0, 1.0), vec3(GammaOut));
+    gl_FragColor = vec4(rgb, c.a);
+}
+)");
+
+// The same correction with the power replaced by a fitted curve in the square root of the
+// level (see GammaCurve).
+constexpr char kColorCorrectionCurveVaryings[] = R"(
+varying mediump float ExposureOut;
+varying highp vec4 CurveOut;
+)";
+
+constexpr auto kColorCorrectionCurveVertex = JoinShaderText(kTexturedVertexHead, kColorCorrectionCurveVaryings, R"(
+attribute float Exposure;
+attribute vec4 Curve;
+void main(void)
+{
+    PassVertex();
+    ExposureOut = Exposure;
+    CurveOut = Curve;
+}
+)");
+
+constexpr auto kColorCorrectionCurveFragment =
+    JoinShaderText(kTexturedFragmentHead, kColorCorrectionCurveVaryings, R"(
+void main(void)
+{
+    vec4 c = texture2D(Texture0, TexCoord0);
+    vec3 t = sqrt(clamp(c.rgb * ExposureOut, 0.0, 1.0));
+    vec3 rgb = t * (CurveOut.x + t * (CurveOut.y + t * (CurveOut.z + t * CurveOut.w)));
     gl_FragColor = vec4(rgb, c.a);
 }
 )");
@@ -511,6 +545,8 @@ const PostEffect kPostEffects[] = {
     {&g_OldTVShader, OldTVAttributes, {kOldTVVertex.data(), kOldTVFragment.data()}},
     {&g_WaterSurfaceShader, WaterSurfaceAttributes, {kWaterSurfaceVertex.data(), kWaterSurfaceFragment.data()}},
     {&g_HallucinationShader, HallucinationAttributes, {kHallucinationVertex.data(), kHallucinationFragment.data()}},
+    {&g_ColorCorrectionCurveShader, ColorCorrectionCurveAttributes,
+     {kColorCorrectionCurveVertex.data(), kColorCorrectionCurveFragment.data()}},
 };
 
 } // namespace

@@ -15,6 +15,7 @@ extern const VertexAttribute ShockwaveAttributes[];
 extern const VertexAttribute OldTVAttributes[];
 extern const VertexAttribute WaterSurfaceAttributes[];
 extern const VertexAttribute HallucinationAttributes[];
+extern const VertexAttribute ColorCorrectionCurveAttributes[];
 
 extern Shader g_ColorOffsetShader;
 extern Shader g_PixelationShader;
@@ -25,10 +26,11 @@ extern Shader g_ShockwaveShader;
 extern Shader g_OldTVShader;
 extern Shader g_WaterSurfaceShader;
 extern Shader g_HallucinationShader;
+extern Shader g_ColorCorrectionCurveShader;
 
-// Compiles the nine post-effect programs; one that fails is reported and the rest go on.
+// Compiles the ten post-effect programs; one that fails is reported and the rest go on.
 void InitializeShaders();
-// Deletes the nine programs in the same order.
+// Deletes the ten programs in the same order.
 void ReleaseShaders();
 
 } // namespace ZIRK::Graphics
