@@ -49,6 +49,25 @@ const char* Printable(const char* path)
     return path != nullptr ? path : "(null)";
 }
 
+void DeleteEntry(ArchiveEntry* entry)
+{
+    while (entry != nullptr)
+    {
+        ArchiveEntry* replaced = entry->replaced;
+        delete entry;
+        entry = replaced;
+    }
+}
+
+// Decodes the entry once for its checksum. Done at first lookup rather than at load: decoding
+// every entry of every archive was most of the start-up's archive time, for files mostly
+// read much later or never.
+bool IsIntact(const ArchiveEntry& entry)
+{
+    ArchivedFile file(&entry);
+    return file.VerifyChecksum();
+}
+
 } // namespace
 
 uint32_t HashPathDjb2(const char* path)
@@ -161,6 +180,30 @@ bool FileManager::OpenFromDisk(const char* path, StreamBase** out)
     return true;
 }
 
+const ArchiveEntry* FileManager::CheckedEntry(ArchiveEntry*& occupant)
+{
+    while (!occupant->checked)
+    {
+        occupant->checked = true;
+        if (IsIntact(*occupant))
+        {
+            DeleteEntry(occupant->replaced);
+            occupant->replaced = nullptr;
+            break;
+        }
+        Log(LOG_INFO, "Failed to load file %x%x from %s, checksum is invalid.\n", occupant->hash1, occupant->hash2,
+            Printable(m_archives[occupant->archiveIndex].name));
+        occupant->damaged = true;
+        if (occupant->replaced == nullptr)
+            break;
+        // The earlier archive's entry for the path is found again, as if this one never loaded.
+        ArchiveEntry* damaged = occupant;
+        occupant = damaged->replaced;
+        delete damaged;
+    }
+    return occupant->damaged ? nullptr : occupant;
+}
+
 bool FileManager::FindEntry(const char* path, ArchivedFile** out)
 {
     if (out != nullptr)
@@ -175,7 +218,7 @@ bool FileManager::FindEntry(const char* path, ArchivedFile** out)
     {
         if (m_entries[slot]->hash1 == hash1 && m_entries[slot]->hash2 == hash2)
         {
-            found = m_entries[slot];
+            found = CheckedEntry(m_entries[slot]);
             break;
         }
         slot = (slot + 1) & kSlotMask;
@@ -250,6 +293,8 @@ void FileManager::LoadArchive(const char* path, const uint32_t* expectedChecksum
     ArchiveRecord& record = m_archives[index];
     delete[] record.path;
     record.path = resolved;
+    delete[] record.name;
+    record.name = CopyString(path);
 
     StreamBase* stream = OpenArchiveStream(resolved);
     if (stream == nullptr)
@@ -261,6 +306,8 @@ void FileManager::LoadArchive(const char* path, const uint32_t* expectedChecksum
         delete stream;
         delete[] record.path;
         record.path = nullptr;
+        delete[] record.name;
+        record.name = nullptr;
         return;
     }
     stream->Seek(static_cast<int32_t>(tableOffset), 0);
@@ -317,19 +364,6 @@ void FileManager::LoadEntries(StreamBase& stream, int archiveIndex, const char* 
         entry->length = AF::ReadU32(record + 12);
         entry->checksum = AF::ReadU32(record + 16);
         entry->listed = expectedChecksums != nullptr && i < count && expectedChecksums[i] == entry->checksum;
-
-        bool verified = false;
-        {
-            ArchivedFile file(entry);
-            verified = file.VerifyChecksum();
-        }
-        if (!verified)
-        {
-            Log(LOG_INFO, "Failed to load file %x%x from %s, checksum is invalid.\n", entry->hash1, entry->hash2,
-                Printable(path));
-            delete entry;
-            continue;
-        }
         InsertEntry(entry, path);
     }
 }
@@ -342,7 +376,11 @@ bool FileManager::InsertEntry(ArchiveEntry* entry, const char* archivePath)
         ArchiveEntry*& occupant = m_entries[slot];
         if (occupant == nullptr || (occupant->hash1 == entry->hash1 && occupant->hash2 == entry->hash2))
         {
-            delete occupant;
+            // A damaged occupant was never found; an unchecked one stays behind the new entry.
+            if (occupant != nullptr && !occupant->damaged)
+                entry->replaced = occupant;
+            else
+                DeleteEntry(occupant);
             occupant = entry;
             return true;
         }
@@ -359,12 +397,13 @@ void FileManager::Clear()
     for (ArchiveRecord& record : m_archives)
     {
         delete[] record.path;
+        delete[] record.name;
         record = ArchiveRecord{};
     }
     m_archiveCount = 0;
     for (ArchiveEntry*& entry : m_entries)
     {
-        delete entry;
+        DeleteEntry(entry);
         entry = nullptr;
     }
     delete[] m_resourceRoot;

@@ -18,8 +18,8 @@ uint32_t HashStringDjb2(const char* text);
 
 // Turns a resource name into an open stream: language root, then resource root,
 // then the bare name; an archive entry wins over a loose file at the same path.
-// Tables and roots change on the main thread only; the streams it returns may be
-// read on any thread.
+// Tables and roots change, and lookups (which check an entry's checksum the first time)
+// run, on the main thread only; the streams it returns may be read on any thread.
 class FileManager
 {
 public:
@@ -29,6 +29,8 @@ public:
     struct ArchiveRecord
     {
         char* path = nullptr;
+        // The path as given to LoadArchive, for the messages about its entries.
+        char* name = nullptr;
         uint8_t method = 0;
     };
 
@@ -54,8 +56,9 @@ public:
     FileMap& GetLanguageMap() { return m_languageMap; }
     FileMap& GetResourceMap() { return m_resourceMap; }
 
-    // Adds every entry of the archive whose checksum holds; expectedChecksums (count
-    // values, may be null) only marks the entries that match it.
+    // Adds every entry of the archive; an entry whose checksum fails when it is first looked
+    // up is dropped then, with the message its load would have logged. expectedChecksums
+    // (count values, may be null) only marks the entries that match it.
     void LoadArchive(const char* path, const uint32_t* expectedChecksums, uint32_t count);
     const ArchiveRecord& GetArchive(int index) const { return m_archives[index]; }
     int GetArchiveCount() const { return m_archiveCount; }
@@ -74,6 +77,9 @@ private:
     void LoadEntries(StreamBase& stream, int archiveIndex, const char* path, uint32_t entryCount,
                      const uint32_t* expectedChecksums, uint32_t count);
     bool InsertEntry(ArchiveEntry* entry, const char* archivePath);
+    // The slot's entry once its checksum is checked, the entries it replaced standing in for a
+    // damaged one; null when none is intact.
+    const ArchiveEntry* CheckedEntry(ArchiveEntry*& occupant);
 
     ArchiveRecord m_archives[kMaxArchives];
     int m_archiveCount = 0;

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "System/Log.h"
 #include "entity/EntityFlag.h"
 
-// A fixed-capacity circular pool of one entity class. Slots are constructed once and never
-// freed; a slot is free while its entity does not exist. A full pool takes back a live
-// entity instead of failing. Each hand-out and take-back starts a new generation of the
-// slot, so handles to the earlier entity read null.
+// A fixed-capacity circular pool of one entity class. A slot is constructed when it is first
+// reached and never freed; a slot is free while it is unbuilt or its entity does not exist.
+// Building on first reach keeps start-up from constructing, and touching the memory of, the
+// thousands of slots a run may never use. A full pool takes back a live entity instead of
+// failing. Each hand-out and take-back starts a new generation of the slot, so handles to the
+// earlier entity read null.
 template <class T, uint32_t N>
 class EntityPool
 {
@@ -19,6 +23,13 @@ public:
     explicit EntityPool(const char* name) : m_name(name) {}
     EntityPool(const EntityPool&) = delete;
     EntityPool& operator=(const EntityPool&) = delete;
+    // Later slots go first, as the members of an array would.
+    ~EntityPool()
+    {
+        for (uint32_t index = N; index-- > 0;)
+            if (m_built[index])
+                Built(index).~T();
+    }
 
     static constexpr uint32_t Capacity() { return N; }
 
@@ -33,36 +44,58 @@ public:
         return slot;
     }
 
-    T& At(uint32_t index) { return m_slots[index % N]; }
+    T& At(uint32_t index) { return Slot(index % N); }
     uint32_t GetCursor() const { return m_cursor; }
+    // Slots constructed so far.
+    uint32_t GetBuiltCount() const { return m_builtCount; }
 
 private:
     void Advance() { m_cursor = (m_cursor + 1) % N; }
+
+    T& Built(uint32_t index) { return *std::launder(reinterpret_cast<T*>(m_storage + index * sizeof(T))); }
+    const T& Built(uint32_t index) const
+    {
+        return *std::launder(reinterpret_cast<const T*>(m_storage + index * sizeof(T)));
+    }
+
+    T& Slot(uint32_t index)
+    {
+        if (!m_built[index])
+        {
+            new (m_storage + index * sizeof(T)) T();
+            m_built[index] = true;
+            ++m_builtCount;
+        }
+        return Built(index);
+    }
+
+    bool IsFree(uint32_t index) const { return !m_built[index] || !Built(index).Exists(); }
 
     T* FindFree()
     {
         for (uint32_t probes = 0; probes < N + 2; ++probes)
         {
             Advance();
-            if (!m_slots[m_cursor].Exists())
-                return &m_slots[m_cursor];
+            if (IsFree(m_cursor))
+                return &Slot(m_cursor);
         }
         return nullptr;
     }
 
     T* TakeBackLive()
     {
-        if (IsProtected(m_slots[m_cursor]))
+        // Every slot is built and live here.
+        if (IsProtected(Built(m_cursor)))
         {
-            for (uint32_t probes = 0; probes < N + 1 && IsProtected(m_slots[m_cursor]); ++probes)
+            for (uint32_t probes = 0; probes < N + 1 && IsProtected(Built(m_cursor)); ++probes)
                 Advance();
-            if (IsProtected(m_slots[m_cursor]))
+            if (IsProtected(Built(m_cursor)))
                 Log(LOG_WARN, "[warn] overwritten an entity with don't overwrite flag at index %d!\n",
                     static_cast<int>(m_cursor));
         }
         Log(LOG_WARN, "[warn] entity pool array %s is full, overwriting at index %d!\n", m_name,
             static_cast<int>(m_cursor));
-        T& reused = m_slots[m_cursor];
+        T& reused = Built(m_cursor);
         reused.Remove();
         reused.ClearReferences();
         reused.AdvanceGeneration();
@@ -71,7 +104,10 @@ private:
 
     static bool IsProtected(const T& entity) { return entity.HasEntityFlags(EntityFlag::DontOverwrite); }
 
-    T m_slots[N];
+    // Left uninitialised: untouched pages of it never become resident.
+    alignas(T) std::byte m_storage[N * sizeof(T)];
+    bool m_built[N] = {};
+    uint32_t m_builtCount = 0;
     uint32_t m_cursor = 0;
     const char* m_name;
 };

@@ -155,6 +155,36 @@ TEST_F(FileManagerTest, SameArchiveLoadedTwiceReusesItsRecord)
     EXPECT_EQ(listed, 1);
 }
 
+TEST_F(FileManagerTest, EntriesAreCheckedWhenFirstLookedUpAndADamagedOneGivesWayToTheEarlierArchive)
+{
+    const std::string early = PackArchive(m_dir, "early.a", AF::METHOD_DEFLATE, {{"x.txt", "early x"}});
+    std::vector<uint8_t> late = BuildArchive(AF::METHOD_LZW, {{"x.txt", CompressibleBytes(3000, 3)},
+                                                               {"y.txt", CompressibleBytes(3000, 4)}});
+    // The table offset is at byte 8; each 20-byte record holds hash1, hash2 and the data offset.
+    const uint32_t table = AF::ReadU32(late.data() + 8);
+    const uint32_t hash1 = AF::ReadU32(late.data() + table);
+    const uint32_t hash2 = AF::ReadU32(late.data() + table + 4);
+    late[AF::ReadU32(late.data() + table + 8) + 10] ^= 0x5A;
+    WriteBytes(m_dir, "late.a", late);
+    const std::string latePath = m_dir / "late.a";
+
+    CapturedLog log;
+    g_FileManager.LoadArchive(early.c_str(), nullptr, 0);
+    g_FileManager.LoadArchive(latePath.c_str(), nullptr, 0);
+    EXPECT_FALSE(log.Contains("checksum is invalid")) << "nothing is decoded at load";
+    EXPECT_EQ(Contents("y.txt"), CompressibleBytes(3000, 4));
+    EXPECT_FALSE(log.Contains("checksum is invalid"));
+
+    char message[512];
+    std::snprintf(message, sizeof(message), "Failed to load file %x%x from %s, checksum is invalid.\n", hash1, hash2,
+                  latePath.c_str());
+    EXPECT_TRUE(g_FileManager.Exists("x.txt"));
+    EXPECT_EQ(Contents("x.txt"), "early x");
+    EXPECT_EQ(Contents("x.txt"), "early x");
+    EXPECT_EQ(log.Text().find(message), log.Text().rfind(message)) << log.Text();
+    EXPECT_NE(log.Text().find(message), std::string::npos) << log.Text();
+}
+
 TEST_F(FileManagerTest, EntriesSharingLowHashBitsTakeNeighbouringSlots)
 {
     // Two names whose first hash agrees in its low 15 bits.
@@ -216,9 +246,13 @@ TEST_F(FileManagerTest, ArchiveThatContainsItselfDoesNotRecurse)
     const std::string path = m_dir / "self.a";
     PackArchive(m_dir, "self.a", AF::METHOD_XOR, {{path, "not an archive"}, {"other.txt", "other"}});
     g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
-    EXPECT_TRUE(log.Contains("lies inside itself or nests too deep")) << log.Text();
+    // The first lookup checks the entries: the one standing for the archive itself cannot be
+    // read and is dropped, so the archive is read from its file.
     auto stream = Open("other.txt");
-    EXPECT_TRUE(stream == nullptr || ReadAll(*stream) != "other");
+    EXPECT_TRUE(log.Contains("lies inside itself or nests too deep")) << log.Text();
+    EXPECT_TRUE(log.Contains("checksum is invalid")) << log.Text();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(ReadAll(*stream), "other");
 }
 
 TEST_F(FileManagerTest, EntryWhoseArchiveIsGoneFallsBackToTheLooseFile)

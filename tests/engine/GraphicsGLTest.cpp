@@ -484,6 +484,39 @@ TEST_F(GraphicsGLTest, AForcedDepthBufferOfTheSameSizeIsKeptAndDepthStillOrdersT
     ExpectPixel(12, 8, Expected(0.0f, 1.0f, 0.0f, 1.0f));
 }
 
+TEST_F(GraphicsGLTest, PostEffectProgramsAreBuiltWhenFirstDrawnWithAndNotBefore)
+{
+    CapturedLog log;
+    InitializeShaders();
+    const Shader* programs[] = {&g_ColorOffsetShader, &g_PixelationShader, &g_BloomShader,
+                                &g_ColorCorrectionShader, &g_HQ4XShader, &g_ShockwaveShader,
+                                &g_OldTVShader, &g_WaterSurfaceShader, &g_HallucinationShader};
+    for (const Shader* program : programs)
+    {
+        EXPECT_TRUE(program->IsPending()) << program->GetName();
+        EXPECT_LE(program->GetProgram(), 0) << program->GetName();
+        EXPECT_TRUE(log.Contains(std::string("Initialize ") + program->GetName() + " Shader\n"));
+    }
+
+    const Color texel(0.8f, 0.4f, 0.2f, 1.0f);
+    ProceduralImageHandle image = Solid(texel.R, texel.G, texel.B);
+    image->SetAttributeFormat(ColorCorrectionAttributes);
+    g_GraphicsManager.SetShader(&g_ColorCorrectionShader);
+    float* vertex = image->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), GraphicsTest::kWhite);
+    ASSERT_NE(vertex, nullptr);
+    FillExtras(vertex, image->GetVertexSize(), 5, {2.0f, 1.0f});
+    g_GraphicsManager.Present();
+    EXPECT_GT(g_ColorCorrectionShader.GetProgram(), 0);
+    // Exposure 2 shows the program drew: the plain texture would keep 0.4 and 0.2.
+    ExpectPixel(8, 8, Expected(1.0f, 0.8f, 0.4f, 1.0f));
+    EXPECT_TRUE(g_HallucinationShader.IsPending());
+
+    ReleaseShaders();
+    EXPECT_FALSE(g_HallucinationShader.IsPending());
+    EXPECT_LE(g_HallucinationShader.GetProgram(), 0) << "released without being built";
+    EXPECT_FALSE(log.Contains("Failed to")) << log.Text();
+}
+
 TEST_F(GraphicsGLTest, AllPostEffectProgramsCompileAndLink)
 {
     CapturedLog log;

@@ -556,7 +556,7 @@ void InitializeShaders()
     for (const PostEffect& effect : kPostEffects)
     {
         Log(LOG_INFO, "Initialize %s Shader\n", effect.Program->GetName());
-        effect.Program->Compile(effect.Attributes, effect.Sources);
+        effect.Program->CompileOnFirstUse(effect.Attributes, effect.Sources);
     }
 }
 

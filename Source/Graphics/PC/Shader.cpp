@@ -86,6 +86,28 @@ bool Shader::Compile(const VertexAttribute* attributes, const Sources& sources)
     return ShaderBase::Compile(attributes, sources);
 }
 
+void Shader::CompileOnFirstUse(const VertexAttribute* attributes, const Sources& sources)
+{
+    Forget();
+    // The attribute list is there at once: callers read offsets before the first draw.
+    if (!CopyAttributes(attributes))
+        return;
+    m_pendingAttributes = attributes;
+    m_pendingSources = sources;
+    m_pending = true;
+}
+
+// Asking whether a program is usable is its first use; every shader object is itself
+// mutable, so the cast only lets the const question build it.
+void Shader::CompileIfPending() const
+{
+    if (!m_pending)
+        return;
+    Shader* self = const_cast<Shader*>(this);
+    self->m_pending = false;
+    self->Compile(m_pendingAttributes, m_pendingSources);
+}
+
 bool Shader::BuildProgram(const Sources& sources)
 {
     const GLuint vertex = CompileStage(GL_VERTEX_SHADER, sources.Vertex);
@@ -137,12 +159,14 @@ void Shader::LookUpLocations()
 
 void Shader::Forget()
 {
+    m_pending = false;
     m_program = -1;
     m_ready = false;
 }
 
 void Shader::Delete()
 {
+    m_pending = false;
     if (IsLinked() && HasGLContext)
         glDeleteProgram(static_cast<GLuint>(m_program));
     m_program = -1;
@@ -153,6 +177,7 @@ void Shader::Use()
 {
     if (!HasGLContext)
         return;
+    CompileIfPending();
     glUseProgram(IsLinked() ? static_cast<GLuint>(m_program) : 0);
 }
 

@@ -13,6 +13,12 @@ public:
     ~Shader() override;
 
     bool Compile(const VertexAttribute* attributes, const Sources& sources) override;
+    // Keeps the attributes and the sources, which must outlive the shader, and compiles when
+    // the program is first asked for (IsLinked, Use): a program some runs never draw with
+    // costs neither start-up time nor driver memory.
+    void CompileOnFirstUse(const VertexAttribute* attributes, const Sources& sources);
+    // Waiting for its first use.
+    bool IsPending() const { return m_pending; }
     void Delete() override;
     // The context that held the program is gone: there is nothing left to delete.
     void Forget();
@@ -31,15 +37,23 @@ public:
     void SetTextureUnits(bool paletted);
 
     int GetProgram() const { return m_program; }
-    bool IsLinked() const { return m_program > 0; }
+    bool IsLinked() const
+    {
+        CompileIfPending();
+        return m_program > 0;
+    }
 
 private:
+    void CompileIfPending() const;
     bool BuildProgram(const Sources& sources);
     void LookUpLocations();
     void EnableFixedPathArrays(const void* vertices, uint32_t stride);
     void DisableFixedPathArrays();
 
     int m_program = -1;
+    bool m_pending = false;
+    const VertexAttribute* m_pendingAttributes = nullptr;
+    Sources m_pendingSources = {};
     int m_locations[kMaxAttributes] = {};
     int m_transformLocation = -1;
     int m_texture0Location = -1;

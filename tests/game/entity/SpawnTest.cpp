@@ -68,6 +68,30 @@ TEST_F(SpawnTest, AFreshPoolHandsOutSlotsInTurnAndSlotZeroLast)
     EXPECT_EQ(tears.GetCursor(), 0u);
 }
 
+TEST_F(SpawnTest, PoolSlotsAreBuiltWhenFirstReachedAndNotBefore)
+{
+    EntityFactory& factory = m_world.Factory();
+    EXPECT_EQ(factory.GetEffects().GetBuiltCount(), 0u);
+    EXPECT_EQ(factory.GetNPCs().GetBuiltCount(), 0u);
+    EXPECT_EQ(factory.GetPickups().GetBuiltCount(), 0u);
+    auto& tears = factory.GetTears();
+    ASSERT_EQ(tears.GetBuiltCount(), 0u);
+
+    Entity* first = m_world.Spawn(2, 0, Vector2(10, 20));
+    Entity* second = m_world.Spawn(2, 0, Vector2(30, 40));
+    EXPECT_EQ(tears.GetBuiltCount(), 2u);
+    EXPECT_EQ(first, &tears.At(1));
+    EXPECT_EQ(second, &tears.At(2));
+    EXPECT_EQ(first->Position, Vector2(10, 20));
+    EXPECT_TRUE(second->Exists());
+
+    // A slot reached from outside is built empty, and the next hand-out still takes it.
+    EXPECT_FALSE(tears.At(3).Exists());
+    EXPECT_EQ(tears.GetBuiltCount(), 3u);
+    EXPECT_EQ(m_world.Spawn(2), &tears.At(3));
+    EXPECT_EQ(tears.GetBuiltCount(), 3u);
+}
+
 TEST_F(SpawnTest, AFullPoolTakesBackTheLiveEntityTwoSlotsOnWithOneWarning)
 {
     auto& tears = m_world.Factory().GetTears();
