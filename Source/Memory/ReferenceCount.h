@@ -10,7 +10,9 @@ template <typename T>
 class ReferenceCount : public ReferenceCountBase
 {
 public:
-    explicit ReferenceCount(T* object) : m_object(object) {}
+    // The object goes through a deleter made here, with the block, where T is complete: a
+    // release the compiler inlines where T is only declared still runs T's destructor.
+    explicit ReferenceCount(T* object) : m_object(object), m_destroy(&Destroy) {}
 
     T* GetObject() const { return m_object; }
 
@@ -20,12 +22,19 @@ public:
             return true;
         T* object = m_object;
         m_object = nullptr;
-        delete object;
+        m_destroy(object);
         return RemoveWeakReference();
     }
 
 private:
+    static void Destroy(T* object)
+    {
+        static_assert(sizeof(T) > 0, "a counted object is deleted where its type is complete");
+        delete object;
+    }
+
     T* m_object;
+    void (*m_destroy)(T*);
 };
 
 } // namespace ZIRK
