@@ -224,17 +224,17 @@ TEST_F(GraphicsAtlasTest, TexCoordsPointAtTheImagesPlaceInThePage)
     ASSERT_NE(vb, nullptr);
     const float* aBottomRight = va + 3 * stride;
     // In page texels: whole texels, the image's own size across.
-    const float ax = va[texCoord] * 2048.0f;
-    const float ay = va[texCoord + 1] * 2048.0f;
+    const float ax = va[texCoord] * 1024.0f;
+    const float ay = va[texCoord + 1] * 1024.0f;
     EXPECT_EQ(ax, static_cast<float>(static_cast<int>(ax)));
     EXPECT_EQ(ay, static_cast<float>(static_cast<int>(ay)));
-    EXPECT_FLOAT_EQ(aBottomRight[texCoord] * 2048.0f - ax, 5.0f);
-    EXPECT_FLOAT_EQ(aBottomRight[texCoord + 1] * 2048.0f - ay, 3.0f);
+    EXPECT_FLOAT_EQ(aBottomRight[texCoord] * 1024.0f - ax, 5.0f);
+    EXPECT_FLOAT_EQ(aBottomRight[texCoord + 1] * 1024.0f - ay, 3.0f);
     // The region starts 6, 3 texels into b, and b lies apart from a.
-    const float bx = vb[texCoord] * 2048.0f - 6.0f;
-    const float by = vb[texCoord + 1] * 2048.0f - 3.0f;
-    EXPECT_FLOAT_EQ(vb[3 * stride + texCoord] * 2048.0f - bx, 12.0f);
-    EXPECT_FLOAT_EQ(vb[3 * stride + texCoord + 1] * 2048.0f - by, 9.0f);
+    const float bx = vb[texCoord] * 1024.0f - 6.0f;
+    const float by = vb[texCoord + 1] * 1024.0f - 3.0f;
+    EXPECT_FLOAT_EQ(vb[3 * stride + texCoord] * 1024.0f - bx, 12.0f);
+    EXPECT_FLOAT_EQ(vb[3 * stride + texCoord + 1] * 1024.0f - by, 9.0f);
     const bool apart = bx >= ax + 8.0f || ax >= bx + 16.0f || by >= ay + 8.0f || ay >= by + 16.0f;
     EXPECT_TRUE(apart) << "a at " << ax << "," << ay << ", b at " << bx << "," << by;
 }
@@ -341,26 +341,31 @@ TEST_F(GraphicsAtlasTest, PackedImagesKeepTheirTexelsOnlyInThePage)
     EXPECT_FLOAT_EQ(packed->GetTexel(255, 255).G, 1.0f);
 }
 
-TEST_F(GraphicsAtlasTest, PagesAfterTheFirstAreAQuarterOfIt)
+TEST_F(GraphicsAtlasTest, PagesAreMadeOneAtATimeAsImagesFillThem)
 {
     TextureAtlas atlas;
     uint32_t x = 0;
     uint32_t y = 0;
     AtlasPage* first = atlas.Place(512, 512, x, y);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetSide(), 2048u);
-    for (int i = 1; i < 16; ++i)
-        ASSERT_EQ(atlas.Place(512, 512, x, y), first) << "sixteen of 512 fill the first page";
-    AtlasPage* second = atlas.Place(512, 512, x, y);
-    ASSERT_NE(second, nullptr);
-    ASSERT_NE(second, first);
-    EXPECT_EQ(second->GetSide(), 1024u);
+    EXPECT_EQ(first->GetSide(), 1024u);
     for (int i = 1; i < 4; ++i)
-        ASSERT_EQ(atlas.Place(512, 512, x, y), second);
-    AtlasPage* third = atlas.Place(512, 512, x, y);
-    ASSERT_NE(third, nullptr);
-    EXPECT_NE(third, second);
-    EXPECT_EQ(third->GetSide(), 1024u);
+        ASSERT_EQ(atlas.Place(512, 512, x, y), first) << "four of 512 fill a page";
+    // Sixteen pages of 1024: in all the room of four of 2048.
+    std::vector<AtlasPage*> pages = {first};
+    for (int i = 4; i < 64; ++i)
+    {
+        AtlasPage* page = atlas.Place(512, 512, x, y);
+        ASSERT_NE(page, nullptr) << "image " << i;
+        EXPECT_EQ(page->GetSide(), 1024u);
+        if (page != pages.back())
+        {
+            EXPECT_EQ(i % 4, 0) << "a new page only once the last is full";
+            pages.push_back(page);
+        }
+    }
+    EXPECT_EQ(pages.size(), 16u);
+    EXPECT_EQ(atlas.Place(8, 8, x, y), nullptr) << "every page full";
     EXPECT_EQ(atlas.Place(513, 8, x, y), nullptr) << "larger than 512 keeps a texture of its own";
 }
 
@@ -376,7 +381,7 @@ TEST_F(GraphicsAtlasTest, ImagesInALaterPageDrawTheSamePixels)
         AtlasPage* page = g_TextureAtlas.Place(512, 512, x, y);
         ASSERT_NE(page, nullptr);
         places.push_back(page);
-        if (page->GetSide() == 1024u)
+        if (page != places.front())
             later = page;
     }
     ASSERT_NE(later, nullptr);

@@ -12,10 +12,10 @@ class AtlasPage;
 class TextureAtlas
 {
 public:
-    // The first page is the largest; the later ones, which often hold only the few images
-    // the first could not take, are a quarter of it, with room together for three more of it.
-    static constexpr int kMaxPages = 13;
-    static constexpr uint32_t kLaterPageSide = 1024;
+    // Pages are made as images need them and the driver zeroes each whole page when it is made,
+    // so small pages keep start-up from paying for room it does not fill yet.
+    static constexpr int kMaxPages = 16;
+    static constexpr uint32_t kPageSide = 1024;
     // Larger textures keep their own.
     static constexpr uint32_t kMaxTextureSide = 512;
 
