@@ -89,6 +89,9 @@ TEST_F(HudRunTest, TheRunShowsItsHeartsCountersAndMap)
     Entity_Player* player = g_Game->GetPlayer(0);
     ASSERT_NE(player, nullptr);
     ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    // The run's seed is drawn at random, and its floor may roll a curse that hides the hearts or
+    // the map: this test looks at a floor without one.
+    g_Game->GetLevel().SetCurses(0);
     player->Health.MaxHearts = 6;
     player->Health.Hearts = 6;
     player->AddCoins(12);
