@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Frames per second and CPU per frame of the running game while the player walks: stage 1 under
+# its own virtual screen (1280x720), the game and the screen's server both held to CORES, the
+# walking keys held down in turn (right, down, left, up, a second each) through the screen's
+# test-input extension. Frames are counted by the software renderer's own counter (a line a
+# second); the first WARMUP seconds are left out. CPU is the game's and the server's together.
+# Usage: bench/play/measure-walk-fps.sh [BUILD_DIR] [SECONDS] [CORES] [WARMUP]
+# (needs Xvfb, xdotool and xdpyinfo: apt-get install xvfb xdotool x11-utils)
+set -euo pipefail
+build=$(cd "${1:-build/release}" && pwd)
+seconds=${2:-20}
+cores=${3:-0,1}
+warmup=${4:-5}
+work=$(mktemp -d)
+server=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=":$((90 + RANDOM % 400))"
+taskset -c "$cores" Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY="$display" HOME="$work" ALSOFT_DRIVERS=null
+export GALLIUM_HUD=fps GALLIUM_HUD_PERIOD=1 GALLIUM_HUD_DUMP_DIR="$work"
+
+# Clock ticks of user and system time of a process so far.
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+cd "$build"
+taskset -c "$cores" ./harrowdeep --set-stage=1 >"$work/log" 2>&1 &
+game=$!
+window=$(xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n 1)
+xdotool mousemove --window "$window" 200 200 windowfocus --sync "$window" 2>/dev/null || true
+sleep "$warmup"
+start_lines=$(wc -l <"$work/fps")
+start_ticks=$(( $(ticks "$game") + $(ticks "$server") ))
+end=$((SECONDS + seconds))
+while [ "$SECONDS" -lt "$end" ]; do
+  for key in d s a w; do
+    xdotool keydown "$key"; sleep 1; xdotool keyup "$key"
+  done
+done
+end_ticks=$(( $(ticks "$game") + $(ticks "$server") ))
+tail -n +"$((start_lines + 1))" "$work/fps" >"$work/fps.walk"
+hz=$(getconf CLK_TCK)
+frames=$(awk '{ sum += $1 } END { print sum }' "$work/fps.walk")
+sort -n "$work/fps.walk" | awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v frames="$frames" '
+  { v[NR] = $1 }
+  END {
+    printf "walking %d s: frames per second median %.1f, lowest %.1f, highest %.1f; CPU per frame (game and X server) %.1f ms\n",
+      NR, v[int((NR + 1) / 2)], v[1], v[NR], 1000.0 * t / hz / frames }'
