@@ -90,14 +90,17 @@ fuzz_one() {
   mkdir -p "$corpus"
   seeds="tests/fuzz/corpus/${name#fuzz_}"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+  # The files a target writes go to a folder of its own, removed when it ends.
+  scratch=$(mktemp -d)
   # Long inputs let deep nesting and long chunks through; the seeds are replayed first.
-  if "$target" -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
+  if TMPDIR="$scratch" "$target" -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
        -artifact_prefix="$logs/$name-" "$corpus" >"$logs/$name.log" 2>&1; then
     echo "== $name for ${seconds}s: $(tail -n 1 "$logs/$name.log")"
   else
     touch "$logs/$name.found"
     echo "== $name for ${seconds}s: FOUND A FAULT"
   fi
+  rm -rf "$scratch"
 }
 export -f fuzz_one
 export seconds logs

@@ -9,14 +9,14 @@
 
 #include "Platform/OnlineClient.h"
 #include "Platform/RemoteStorage.h"
+#include "FuzzScratch.h"
 
 // The local online client started once on a save folder of this process's own; its stored
 // files lie in the remote storage folder.
 inline const std::string& FuzzOnlineStorageFolder()
 {
     static const std::string storage = [] {
-        const std::string save = "/tmp/zirkfuzz-online-" + std::to_string(getpid()) + "/";
-        mkdir(save.c_str(), 0700);
+        const std::string save = MakeFuzzScratchFolder("online-");
         if (!ZIRK::Platform::StartOnlineClient(save.c_str()))
             __builtin_trap();
         return save + ZIRK::Platform::RemoteStorage::kFolderName;

@@ -10,6 +10,7 @@
 #include "Filesys/BufferedStream.h"
 #include "Filesys/FileManager.h"
 #include "Graphics/DecodedImage.h"
+#include "FuzzScratch.h"
 
 // The fuzz input as a readable stream standing at its start.
 inline void LoadFuzzInput(ZIRK::Filesys::BufferedStream& stream, const uint8_t* data, size_t size)
@@ -37,8 +38,7 @@ inline void CheckDecodedImage(const ZIRK::Graphics::DecodedImage& image)
 inline void WriteFuzzResource(const char* name, const uint8_t* data, size_t size)
 {
     static const std::string root = [] {
-        const std::string folder = "/tmp/zirkfuzz-" + std::to_string(getpid()) + "/";
-        mkdir(folder.c_str(), 0700);
+        const std::string folder = MakeFuzzScratchFolder("");
         ZIRK::Filesys::g_FileManager.SetResourceRoot(folder.c_str());
         return folder;
     }();

@@ -12,6 +12,7 @@
 #include "Filesys/ArchiveFormat.h"
 #include "Filesys/ArchivedFile.h"
 #include "Filesys/FileManager.h"
+#include "FuzzScratch.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ constexpr uint32_t kMaxRawRecords = 16;
 const std::string& ArchivePath()
 {
     static const std::string path = [] {
-        const std::string folder = "/tmp/zirkfuzz-archive-" + std::to_string(getpid()) + "/";
-        mkdir(folder.c_str(), 0700);
-        return folder + "input.a";
+        return MakeFuzzScratchFolder("archive-") + "input.a";
     }();
     return path;
 }
