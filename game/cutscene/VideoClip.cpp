@@ -93,7 +93,13 @@ void VideoClip::UploadFrame(const unsigned char* rgb)
 {
     if (!m_image || !ZIRK::Graphics::HasGLContext)
         return;
-    m_image->Bind();
+    // The upload goes to whatever texture is bound, so the picture's own is bound first; the
+    // manager's record of bound textures is stale after that.
+    const int texture = m_image->GetTextureId();
+    if (texture == 0)
+        return;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    g_GraphicsManager.ForgetBoundTextures();
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     // Rows of three-byte pixels are packed without padding.

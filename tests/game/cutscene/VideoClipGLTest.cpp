@@ -79,4 +79,32 @@ TEST_F(VideoClipGLTest, TheFrameDueOnTheClockReachesTheTexture)
     EXPECT_EQ(ReadBack(), texels);
 }
 
+TEST_F(VideoClipGLTest, TheFrameGoesToThePictureWhateverTextureWasBoundBefore)
+{
+    ASSERT_TRUE(m_clip.Open((m_dir / "clip.ogv").c_str()));
+    ASSERT_TRUE(m_clip.GetImage());
+    // Another image drawn last leaves its texture bound, as the frame's other draws do.
+    const ZIRK::Graphics::ProceduralImageHandle other = g_ImageManager.CreateProceduralImage(
+        32, 32, "other", ZIRK::Graphics::Color(0.0f, 0.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(other);
+    std::vector<uint8_t> before(32 * 32 * 4);
+    ASSERT_TRUE(other->GetTexelRegion(0, 0, 32, 32, before.data()));
+    other->RenderAt({0.0f, 0.0f}, ZIRK::Graphics::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    g_GraphicsManager.Present();
+
+    g_TheoraVideoManager.update(0.0f);
+    m_clip.GetClip()->getTimer()->play();
+    g_TheoraVideoManager.update(0.01f);
+    m_clip.Draw({0.0f, 0.0f});
+
+    uint8_t colour[3];
+    PatternColour(0, colour);
+    const std::vector<uint8_t> texels = ReadBack();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(texels[static_cast<size_t>((16 * 32 + 16) * 4 + c)], colour[c], 8) << "channel " << c;
+    std::vector<uint8_t> after(32 * 32 * 4);
+    ASSERT_TRUE(other->GetTexelRegion(0, 0, 32, 32, after.data()));
+    EXPECT_EQ(after, before);
+}
+
 } // namespace
