@@ -52,7 +52,7 @@ struct AnmLayerState
     const AnmLayerInfo* Info = nullptr;
     std::string SpritesheetPath;
     ZIRK::Graphics::ImageHandle Image;
-    // The copy of Image's texels that texel queries read.
+    // The copy of Image's texels that texel queries read; null until a query of the sheet made it.
     std::shared_ptr<const SpritesheetTexels> Texels;
     bool GraphicsLoaded = false;
     bool FlipX = false;

@@ -7,9 +7,9 @@
 
 namespace ZIRK::Graphics { class ImageBase; }
 
-// A copy of a spritesheet's texels in memory, taken once when the sheet is loaded, so
-// texel queries never wait for the GPU. It holds the bytes a read-back of the texture
-// gives: premultiplied RGBA, or the palette index in red for a paletted sheet.
+// A copy of a spritesheet's texels, taken at its first texel query and shared through the
+// animation cache, so later queries never wait for the GPU. It holds what a read-back gives:
+// premultiplied RGBA, or the palette index in red for a paletted sheet.
 class SpritesheetTexels
 {
 public:

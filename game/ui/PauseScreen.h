@@ -9,7 +9,7 @@
 #include "animation/ANM2.h"
 
 class YesNoPrompt;
-struct PlayerStats;
+class PlayerStats;
 
 // The paper that stops a running game: options, resume and exit, the first player's six
 // statistics as bar levels, the collectibles that player holds, the seed and the character's
