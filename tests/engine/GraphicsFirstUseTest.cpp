@@ -7,6 +7,7 @@
 
 #include "CapturedLog.h"
 #include "Filesys/BufferedStream.h"
+#include "Graphics/DisplayValues.h"
 #include "Graphics/PngDecoder.h"
 #include "Graphics/PC/ImagePlatformBase.h"
 #include "GraphicsTestSupport.h"
@@ -265,6 +266,22 @@ TEST_F(GraphicsFirstUseTest, OtherKindsOfPngAreDecodedAtLoadAsBefore)
     ASSERT_TRUE(image->Reload());
     EXPECT_TRUE(WaitsForFirstUse(*image));
     EXPECT_EQ(AreaTexels(*image), before);
+}
+
+TEST_F(GraphicsFirstUseTest, AContextGoneBeforeTheFirstUseLeavesTheTexelsInMemory)
+{
+    const PngDescription png = FirstUsePicture(11);
+    const std::vector<uint8_t> raw = FirstUseRaw(png);
+    ImageHandle reference = g_ImageManager.CreateImageRGBA(raw.data(), static_cast<uint32_t>(raw.size()));
+    ImageHandle image = Load("orphan.png", png);
+    ASSERT_TRUE(reference && image);
+    const std::vector<uint8_t> expected = AreaTexels(*reference);
+    HasGLContext = false;
+    const std::vector<uint8_t> texels = AreaTexels(*image);
+    const bool inMemory = FirstUsePlatform(image).GetMemoryTexels() != nullptr;
+    HasGLContext = true;
+    EXPECT_TRUE(inMemory);
+    EXPECT_EQ(texels, expected);
 }
 
 TEST(PngHeaderTest, TheHeaderTellsSizeAndTheTexelsADecodeGives)

@@ -212,10 +212,16 @@ bool ImagePlatformBase::UploadPendingTexels(DecodedImage& decoded)
     m_pixelFormat = decoded.GetPixelFormat();
     const uint32_t format = TextureFormat();
     uint8_t* texels = decoded.ReleaseTexels();
-    if (texels == nullptr || format == 0 || !HasGLContext)
+    if (texels == nullptr || format == 0)
     {
         ZIRK::Memory::g_MemoryManager.Free(texels);
         return false;
+    }
+    if (!HasGLContext)
+    {
+        // The context went before the first use: the texels stay in memory, as a load now keeps them.
+        m_memoryTexels = texels;
+        return true;
     }
     if (!ownTexture && PlaceInAtlas(texels))
         return true;
