@@ -4,6 +4,7 @@
 
 #include "Filesys/BufferedStream.h"
 #include "Graphics/DecodedImage.h"
+#include "Graphics/DisplayValues.h"
 #include "Graphics/ImageFiles.h"
 #include "Graphics/PngDecoder.h"
 #include "Graphics/RgbaDecoder.h"
@@ -63,6 +64,8 @@ bool FileImage::Load(const char* path)
         return stream != nullptr && Decode(*stream, nullptr, decoded) && Upload(decoded);
     }
     return LoadNamedFile(path, [this](ZIRK::Filesys::StreamBase& stream, const char* name) {
+        if (LeaveDecodeForFirstUse(stream))
+            return true;
         DecodedImage decoded;
         return Decode(stream, name, decoded) && Upload(decoded);
     });
@@ -74,6 +77,71 @@ bool FileImage::Reload()
         return ImagePlatformBase::Reload();
     Log(LOG_WARN, "[warn] ImageRGBA::Reload() currently not supported.\n");
     return false;
+}
+
+bool FileImage::LeaveDecodeForFirstUse(ZIRK::Filesys::StreamBase& stream)
+{
+    // Without a context the texels live in memory, where readers expect them at once; other
+    // kinds of PNG are decoded now so that a refusal is logged by the load.
+    if (m_format != FORMAT_PNG || !HasGLContext)
+        return false;
+    const uint32_t start = stream.Tell();
+    PngDecoder::Header header;
+    if (!PngDecoder::ReadHeader(stream, header) || header.DirectChannels == 0 || header.Width == 0 ||
+        header.Height == 0 || !DecodedImage::IsAcceptedSize(header.Width, header.Height))
+    {
+        stream.Seek(static_cast<int32_t>(start), 0);
+        return false;
+    }
+    DeleteTextures();
+    m_width = header.Width;
+    m_height = header.Height;
+    m_textureWidth = DecodedImage::TextureSizeFor(header.Width);
+    m_textureHeight = DecodedImage::TextureSizeFor(header.Height);
+    m_channels = static_cast<int>(header.DirectChannels);
+    m_pixelFormat = header.DirectChannels == 4 ? PIXEL_RGBA : PIXEL_RGB;
+    m_pendingMode = LoadPremultiplyMode();
+    SetFilter(0, 0);
+    SetWrap(1, 1);
+    SetFlags(FLAG_PIXELS_PENDING);
+    return true;
+}
+
+void FileImage::MakePendingPixels()
+{
+    ImagePlatformBase::MakePendingPixels();
+    DecodedImage decoded;
+    if (!DecodePendingFile(decoded) || !UploadPendingTexels(decoded))
+        ShowNothing();
+    UpdateTexCoordScale();
+}
+
+bool FileImage::DecodePendingFile(DecodedImage& decoded)
+{
+    const char* name = m_path != nullptr ? m_path : "unknown";
+    std::unique_ptr<ZIRK::Filesys::StreamBase> stream = OpenImageFile(m_path);
+    if (stream == nullptr || !PngDecoder::Decode(*stream, name, m_pendingMode, decoded))
+    {
+        // The line a failed load writes, written at the first use.
+        Log(LOG_INFO, "Failed to load image %s\n", name);
+        return false;
+    }
+    if (decoded.GetWidth() != m_width || decoded.GetHeight() != m_height ||
+        static_cast<int>(decoded.GetChannels()) != m_channels)
+    {
+        Log(LOG_ERROR, "Image \"%s\" changed since it was loaded: %ux%u, %u bytes a texel, not %ux%u, %d\n", name,
+            decoded.GetWidth(), decoded.GetHeight(), decoded.GetChannels(), m_width, m_height, m_channels);
+        return false;
+    }
+    return true;
+}
+
+void FileImage::ShowNothing()
+{
+    // The size the load read stays, so the quads already written keep their coordinates.
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    m_pixelFormat = PIXEL_RGBA;
+    SetUniformTexels(clear);
 }
 
 bool FileImage::Decode(ZIRK::Filesys::StreamBase& stream, const char* name, DecodedImage& decoded)

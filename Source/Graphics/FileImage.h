@@ -12,6 +12,9 @@ namespace ZIRK::Graphics {
 // - FORMAT_PCX: a run-length PCX file of 3 (RGB) or 4 (RGBA) planes;
 // - FORMAT_RGBA: raw texels, a little-endian 16-bit width and height, then
 //   width x height RGBA texels row by row.
+// Under a GL context an 8-bit RGB or RGBA PNG file is only measured when it loads: its file
+// is decoded and uploaded at the image's first use (drawn, bound or read), so images loaded
+// but not yet shown cost neither the decode nor texture memory.
 class FileImage : public ImagePlatformBase
 {
 public:
@@ -41,6 +44,14 @@ public:
     const uint8_t* GetHeader() const { return m_header; }
 
 private:
+    // Reads the size from the header and leaves the decode for the first use; false, with
+    // the stream where it was, for a file that is decoded now.
+    bool LeaveDecodeForFirstUse(ZIRK::Filesys::StreamBase& stream);
+    void MakePendingPixels() override;
+    // Decodes the kept file at the first use; false, with the reason logged, when it fails.
+    bool DecodePendingFile(DecodedImage& decoded);
+    // A texture that shows nothing, for a file that failed at its first use.
+    void ShowNothing();
     bool Decode(ZIRK::Filesys::StreamBase& stream, const char* name, DecodedImage& decoded);
     bool DecodeFromMemory(const uint8_t* data, uint32_t size, const char* name, DecodedImage& decoded);
     bool Upload(DecodedImage& decoded);
@@ -52,6 +63,8 @@ private:
     uint32_t m_textureWidth = 0;
     uint32_t m_textureHeight = 0;
     int m_channels = 0;
+    // Taken at load, so a decode at the first use premultiplies as the load would have.
+    PremultiplyMode m_pendingMode = PremultiplyMode::Off;
 };
 
 } // namespace ZIRK::Graphics

@@ -27,6 +27,8 @@ public:
         FLAG_IN_DRAW_LIST = 0x4,
         FLAG_HOLDS_BUFFERS = 0x10,
         FLAG_EXPLICIT_BATCH = 0x20,
+        // The texels wait for the image's first use (drawn, bound or read).
+        FLAG_PIXELS_PENDING = 0x40,
     };
     enum PixelFormat : int { PIXEL_PALETTED = 0, PIXEL_RGB = 1, PIXEL_RGBA = 2, PIXEL_UNKNOWN = 3 };
     enum ShaderKind : int { SHADER_KIND_COLOUR = 0, SHADER_KIND_TEXTURED = 1, SHADER_KIND_PALETTE = 2, SHADER_KIND_CURRENT = 3 };
@@ -138,6 +140,8 @@ public:
     void MarkDrawn(uint32_t now) { m_lastDrawTime = now; }
 
 protected:
+    // Makes the texels a loader left for the first use and clears FLAG_PIXELS_PENDING.
+    virtual void MakePendingPixels() { m_flags &= ~FLAG_PIXELS_PENDING; }
     // Everything Unload drops except the vertex format, so a reloaded image draws as before.
     void UnloadKeepingVertexFormat();
     // A copy of the kept path (delete[]), or null.

@@ -47,6 +47,9 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
     ManagerBase& manager = GetGraphicsManager();
     if (manager.GetOffscreenCulling() && !IsOnScreen(dest, manager))
         return nullptr;
+    // Before the vertices: where the texels land decides the texture coordinates.
+    if ((m_flags & FLAG_PIXELS_PENDING) != 0)
+        MakePendingPixels();
     const bool explicitBatch = (m_flags & FLAG_EXPLICIT_BATCH) != 0;
     if (!explicitBatch)
         BeginBatch(alphaSum < 4.0f);

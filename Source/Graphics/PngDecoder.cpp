@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <cstring>
+
 #include "Filesys/StreamBase.h"
 #include "Graphics/DecodedImage.h"
 #include "System/Log.h"
@@ -145,7 +147,35 @@ bool HasSignature(Filesys::StreamBase& stream)
            png_sig_cmp(signature, 0, PngDecoder::kSignatureSize) == 0;
 }
 
+uint32_t DirectChannelsFor(int bitDepth, int colourType)
+{
+    if (bitDepth != 8)
+        return 0;
+    if (colourType == PNG_COLOR_TYPE_RGB)
+        return 3;
+    if (colourType == PNG_COLOR_TYPE_RGB_ALPHA)
+        return 4;
+    return 0;
+}
+
 } // namespace
+
+bool PngDecoder::ReadHeader(Filesys::StreamBase& stream, Header& out)
+{
+    out = Header();
+    if (!HasSignature(stream))
+        return false;
+    // Length, type, the 13 bytes of the chunk; the file's first chunk is always this one.
+    constexpr uint32_t kChunkLength = 13;
+    png_byte chunk[8 + kChunkLength] = {};
+    if (stream.Read(chunk, 1, sizeof(chunk)) != sizeof(chunk) || png_get_uint_32(chunk) != kChunkLength ||
+        std::memcmp(chunk + 4, "IHDR", 4) != 0)
+        return false;
+    out.Width = png_get_uint_32(chunk + 8);
+    out.Height = png_get_uint_32(chunk + 12);
+    out.DirectChannels = DirectChannelsFor(chunk[16], chunk[17]);
+    return true;
+}
 
 bool PngDecoder::Decode(Filesys::StreamBase& stream, const char* name, PremultiplyMode mode, DecodedImage& out)
 {

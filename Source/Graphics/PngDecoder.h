@@ -19,11 +19,24 @@ class PngDecoder
 public:
     static constexpr uint32_t kSignatureSize = 8;
 
+    // What the header chunk tells without decoding a row.
+    struct Header
+    {
+        uint32_t Width = 0;
+        uint32_t Height = 0;
+        // Bytes per texel a decode gives for an 8-bit RGB (3) or RGBA (4) image; 0 for any
+        // other kind, whose decode alone tells what it gives or why it refuses.
+        uint32_t DirectChannels = 0;
+    };
+
     // Decodes from the stream's current position. name only labels log
     // messages (null reads "unknown"). A stream without the PNG signature
     // gives false without a message; every other refusal is logged. On
     // false out is empty.
     static bool Decode(Filesys::StreamBase& stream, const char* name, PremultiplyMode mode, DecodedImage& out);
+    // Reads the signature and the header chunk from the stream's current position; false,
+    // without a message, when the stream does not begin with them.
+    static bool ReadHeader(Filesys::StreamBase& stream, Header& out);
 };
 
 } // namespace ZIRK::Graphics

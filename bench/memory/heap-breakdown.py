@@ -10,7 +10,7 @@ import sys
 
 KINDS = [
     ("GL textures: shared pages", ["AtlasPage::CreateTexture", "AtlasPage::Upload"]),
-    ("GL textures: render surfaces", ["CreateProceduralImage"]),
+    ("GL textures: render surfaces", ["CreateProceduralImage", "MakeDeferredTexture"]),
     ("GL textures: own image textures", ["UploadOwnTexture"]),
     ("texel copies in memory", ["SpritesheetTexels", "DecodedImage::Allocate", "SurfacePixels", "AtlasPage::Read"]),
     ("shader programs (driver)", ["Shader::Compile", "Shader::BuildProgram"]),

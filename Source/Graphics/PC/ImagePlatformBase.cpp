@@ -81,15 +81,24 @@ uint32_t ImagePlatformBase::GetBytesPerTexel() const
     }
 }
 
+uint32_t ImagePlatformBase::TextureFormat() const
+{
+    switch (m_pixelFormat)
+    {
+    case PIXEL_PALETTED:
+        return HasGLContext ? IndexTextureFormat() : GL_RED;
+    case PIXEL_RGB:
+        return GL_RGB;
+    case PIXEL_RGBA:
+        return GL_RGBA;
+    default:
+        return 0;
+    }
+}
+
 bool ImagePlatformBase::SetTexelData(uint8_t* texels)
 {
-    GLenum format = 0;
-    if (m_pixelFormat == PIXEL_PALETTED)
-        format = HasGLContext ? IndexTextureFormat() : GL_RED;
-    else if (m_pixelFormat == PIXEL_RGB)
-        format = GL_RGB;
-    else if (m_pixelFormat == PIXEL_RGBA)
-        format = GL_RGBA;
+    const uint32_t format = TextureFormat();
     if (texels == nullptr || format == 0)
     {
         Log(LOG_ERROR, "Image \"%s\" has no texels of a known format to upload\n", m_path != nullptr ? m_path : "unknown");
@@ -119,6 +128,13 @@ bool ImagePlatformBase::SetUniformTexels(const uint8_t* rgba)
     SetFilter(0, 0);
     SetWrap(1, 1);
     return true;
+}
+
+void ImagePlatformBase::MakeTextureOnFirstUse()
+{
+    if ((m_flags & FLAG_PIXELS_PENDING) != 0)
+        MakePendingPixels();
+    MakeDeferredTexture();
 }
 
 void ImagePlatformBase::MakeDeferredTexture()
@@ -189,6 +205,32 @@ bool ImagePlatformBase::UploadDecoded(DecodedImage& decoded)
     return true;
 }
 
+bool ImagePlatformBase::UploadPendingTexels(DecodedImage& decoded)
+{
+    const bool ownTexture = m_pendingOwnTexture;
+    m_pendingOwnTexture = false;
+    m_pixelFormat = decoded.GetPixelFormat();
+    const uint32_t format = TextureFormat();
+    uint8_t* texels = decoded.ReleaseTexels();
+    if (texels == nullptr || format == 0)
+    {
+        ZIRK::Memory::g_MemoryManager.Free(texels);
+        return false;
+    }
+    if (!HasGLContext)
+    {
+        // The context went before the first use: the texels stay in memory, as a load now keeps them.
+        m_memoryTexels = texels;
+        return true;
+    }
+    if (!ownTexture && PlaceInAtlas(texels))
+        return true;
+    UploadOwnTexture(texels, format);
+    ApplyFilter();
+    ApplyWrap();
+    return true;
+}
+
 bool ImagePlatformBase::Reload()
 {
     char* path = CopyPath();
@@ -222,6 +264,8 @@ void ImagePlatformBase::DeleteTextures()
     m_textureId = -1;
     m_paletteTextureId = 0;
     m_deferredTexture = false;
+    m_pendingOwnTexture = false;
+    m_flags &= ~FLAG_PIXELS_PENDING;
 }
 
 void ImagePlatformBase::Unload()
@@ -305,7 +349,7 @@ bool ImagePlatformBase::SetTexel(uint32_t x, uint32_t y, float r, float g, float
         return false;
     if (!ContainsTexel(x, y, 1, 1))
         return false;
-    MakeDeferredTexture();
+    MakeTextureOnFirstUse();
     const uint8_t bytes[4] = {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
     const uint32_t size = GetBytesPerTexel();
     if (m_memoryTexels != nullptr)
@@ -344,7 +388,7 @@ bool ImagePlatformBase::GetTexelRegion(uint32_t x, uint32_t y, uint32_t width, u
             m_path != nullptr ? m_path : "unknown");
         return false;
     }
-    MakeDeferredTexture();
+    MakeTextureOnFirstUse();
     if (m_memoryTexels != nullptr)
         return ReadMemoryRegion(m_memoryTexels, x, y, width, height, out);
     if (m_atlasPage != nullptr)
@@ -380,7 +424,7 @@ bool ImagePlatformBase::ReadMemoryRegion(const uint8_t* texels, uint32_t x, uint
 
 bool ImagePlatformBase::ReadTextureRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint8_t* out)
 {
-    MakeDeferredTexture();
+    MakeTextureOnFirstUse();
     if (m_textureId <= 0 || !HasGLContext)
         return false;
     ImageBase* previous = nullptr;

@@ -33,11 +33,12 @@ public:
     // Takes a texture-sized block from the memory manager, uploads it and frees it.
     virtual bool SetTexelData(uint8_t* texels);
 
-    // The shared page's texture while the image lies in one. A deferred uniform texture is
-    // made here, on its first use.
+    // The shared page's texture while the image lies in one. A deferred uniform texture, or
+    // texels a loader left for the first use, are made here.
     int GetTextureId() const;
     // True while a uniform fill waits for the image's first use to become its texture.
     bool HasDeferredTexture() const { return m_deferredTexture; }
+    // False before the first use of an image whose texels wait for it.
     bool IsInAtlas() const { return m_atlasPage != nullptr; }
     // Moves the image out of its shared page into a texture of its own (a render
     // target, or a filter or wrap the page cannot give); nothing when it has one.
@@ -58,6 +59,9 @@ protected:
     bool SetUniformTexels(const uint8_t* rgba);
     // Takes the decoded texels (and palette) as this image's texture.
     bool UploadDecoded(DecodedImage& decoded);
+    // Takes texels decoded at the first use: the filter and wrap set since the load stay, and an
+    // image asked to leave the shared page meanwhile gets a texture of its own.
+    bool UploadPendingTexels(DecodedImage& decoded);
     void DeleteTextures();
     // Opens the image resource at path and decodes it with decode(stream, name), name being
     // the path the file manager resolved; a decoded image keeps that name as its path.
@@ -98,6 +102,10 @@ private:
     void UploadOwnTexture(uint8_t* texels, uint32_t format);
     // Makes the deferred uniform texture; nothing when none waits.
     void MakeDeferredTexture();
+    // Makes whatever waits for the first use: the loader's texels or the uniform texture.
+    void MakeTextureOnFirstUse();
+    // The GL format of the image's texels; 0 when its pixel format is unknown.
+    uint32_t TextureFormat() const;
     // Fills this image's own texture with the deferred texel.
     void ClearOwnTexture();
     void ApplyAtlasPlace();
@@ -110,6 +118,8 @@ private:
     uint32_t m_atlasY = 0;
     bool m_deferredTexture = false;
     uint8_t m_deferredTexel[4] = {};
+    // Set when the image was asked to leave the shared page before its texels were made.
+    bool m_pendingOwnTexture = false;
 };
 
 } // namespace ZIRK::Graphics

@@ -14,8 +14,8 @@ int ImagePlatformBase::GetTextureId() const
 {
     // Images live in the image manager, never as const objects: making the texture late
     // changes nothing a caller can see but the id it gets.
-    if (m_deferredTexture)
-        const_cast<ImagePlatformBase*>(this)->MakeDeferredTexture();
+    if (m_deferredTexture || (m_flags & FLAG_PIXELS_PENDING) != 0)
+        const_cast<ImagePlatformBase*>(this)->MakeTextureOnFirstUse();
     return m_atlasPage != nullptr ? static_cast<int>(m_atlasPage->GetTextureId()) : m_textureId;
 }
 
@@ -89,6 +89,12 @@ void ImagePlatformBase::ReleaseAtlasPlace()
 
 void ImagePlatformBase::LeaveAtlas()
 {
+    if ((m_flags & FLAG_PIXELS_PENDING) != 0)
+    {
+        // Nothing to read back yet: the texels will go straight to a texture of the image's own.
+        m_pendingOwnTexture = true;
+        return;
+    }
     if (m_atlasPage == nullptr)
         return;
     if (HasQueuedQuads())
