@@ -10,6 +10,7 @@
 #include "BenchResources.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/PassTimer.h"
+#include "Graphics/PC/WindowDepth.h"
 #include "Math/Random.h"
 #include "ZIRK.h"
 #include "app/Game.h"
@@ -77,6 +78,7 @@ public:
         if (chdir(build.c_str()) != 0)
             return false;
         InitSaveDataPaths();
+        ZIRK::Graphics::SetWindowDepthWanted(false);
         if (!ZIRK::Initialize() || g_GraphicsManager.GetWindow() == nullptr)
             return false;
         const char* arguments[] = {"harrowdeep", "--set-stage=1"};

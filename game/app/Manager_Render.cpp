@@ -6,6 +6,7 @@
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/PassTimer.h"
 #include "Graphics/PC/PostEffectShaders.h"
+#include "Graphics/PC/WindowDepth.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/Quad.h"
 #include "Graphics/RenderTargetStack.h"
@@ -72,12 +73,16 @@ void Manager::Render()
     g_GraphicsManager.ResetRenderTarget();
     ZIRK::Graphics::g_PassTimer.Mark("scene");
 
-    const bool scaled = m_state != STATE_CUTSCENE && m_renderSurface &&
-                        static_cast<uint32_t>(g_GraphicsManager.GetWidth()) != RenderTargetWidth;
     const bool filtered = m_filterSurface && m_options.EnableFilter && m_options.Filter &&
                           !m_cutscenePlayer.IsPlayingVideo();
     const bool corrected = m_colorCorrectionSurface && m_options.EnableColorCorrection &&
                            ColourCorrectionChangesPixels(m_options);
+    const bool resized = m_state != STATE_CUTSCENE &&
+                         static_cast<uint32_t>(g_GraphicsManager.GetWidth()) != RenderTargetWidth;
+    // A window without depth buffer takes nothing but whole-screen copies: a frame that would be
+    // drawn straight into it is drawn into the render surface and copied.
+    const bool straightIntoWindow = !resized && !filtered && !corrected;
+    const bool scaled = m_renderSurface && (resized || (straightIntoWindow && !ZIRK::Graphics::IsWindowDepthWanted()));
     if (scaled)
         PushSurface(m_renderSurface.Get());
     if (filtered)

@@ -7,6 +7,7 @@
 
 #include "Filesys/SaveDataManager.h"
 #include "Graphics/PC/Manager.h"
+#include "Graphics/PC/WindowDepth.h"
 #include "Platform/Clock.h"
 #include "Platform/DisplayLoss.h"
 #include "Platform/OnlineClient.h"
@@ -144,6 +145,8 @@ int main(int argc, char** argv)
     const uint32_t timerPeriod = ZIRK::Platform::GetMinimumTimerPeriod();
     ZIRK::Platform::BeginTimerPeriod(timerPeriod);
     Log(LOG_INFO, "timeBeginPeriod( %d )\n", static_cast<int>(timerPeriod));
+    // Every frame reaches the window as one whole-screen copy.
+    ZIRK::Graphics::SetWindowDepthWanted(false);
     ZIRK::Initialize();
     if (g_GraphicsManager.GetWindow() == nullptr)
     {

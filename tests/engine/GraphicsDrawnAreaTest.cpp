@@ -2,10 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "Graphics/DrawnArea.h"
+#include "Graphics/PC/ImagePlatformBase.h"
+#include "Graphics/PC/WindowDepth.h"
 #include "GraphicsTestSupport.h"
 
 namespace {
@@ -146,6 +149,113 @@ TEST_F(GraphicsCopyToViewportTest, TheCopyKeepsTheTopRowOnTopAndFillsTheViewport
             EXPECT_EQ(rgba[channel], channel == point[2] ? 255 : 0)
                 << "at " << point[0] << "," << point[1] << " channel " << channel;
     }
+}
+
+// The window's pixels within the viewport, bottom row first.
+std::vector<uint8_t> ReadViewport()
+{
+    using ZIRK::Graphics::ViewportOffset;
+    using ZIRK::Graphics::ViewportSize;
+    std::vector<uint8_t> pixels(static_cast<size_t>(ViewportSize[0]) * ViewportSize[1] * 4);
+    glReadPixels(static_cast<GLint>(ViewportOffset[0]), static_cast<GLint>(ViewportOffset[1]),
+                 static_cast<GLsizei>(ViewportSize[0]), static_cast<GLsizei>(ViewportSize[1]), GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// What a blit of the target's texture over the viewport gives: the copy's reference.
+std::vector<uint8_t> BlitOverViewport(const ZIRK::Graphics::ImageBase& image, GLuint texture, GLenum filter)
+{
+    using ZIRK::Graphics::ViewportOffset;
+    using ZIRK::Graphics::ViewportSize;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const auto left = static_cast<GLint>(ViewportOffset[0]);
+    const auto bottom = static_cast<GLint>(ViewportOffset[1]);
+    glBlitFramebuffer(0, static_cast<GLint>(image.GetHeight()), static_cast<GLint>(image.GetWidth()), 0, left, bottom,
+                      left + static_cast<GLint>(ViewportSize[0]), bottom + static_cast<GLint>(ViewportSize[1]),
+                      GL_COLOR_BUFFER_BIT, filter);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return ReadViewport();
+}
+
+// A window asked for without depth buffer: the copy there runs on the software rasteriser's
+// fast path, which must give the blit's pixels all the same.
+class GraphicsCopyIntoDepthlessWindowTest : public GraphicsTest::GLGraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        ZIRK::Graphics::SetWindowDepthWanted(false);
+        GLGraphicsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GLGraphicsTest::TearDown();
+        ZIRK::Graphics::SetWindowDepthWanted(true);
+    }
+};
+
+// A target of 96 x 54 with hard edges between three colours, enlarged ten times over the
+// window by either filter: the copy gives every pixel of the viewport as a blit does.
+void ExpectCopyMatchesBlit()
+{
+    using namespace ZIRK::Graphics;
+    ASSERT_EQ(ViewportSize[0], 960u);
+    ASSERT_EQ(ViewportSize[1], 540u);
+    ProceduralImageHandle target = g_ImageManager.CreateProceduralImage(96, 54, "Copied", GraphicsTest::kWhite);
+    ProceduralImageHandle red = g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    ProceduralImageHandle blue = g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(0.0f, 0.0f, 1.0f, 1.0f));
+    ProceduralImageHandle green = g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(0.0f, 1.0f, 0.0f, 1.0f));
+    PushRenderTarget();
+    g_GraphicsManager.SetRenderTarget(target.Get(), false);
+    g_GraphicsManager.BeginFrame();
+    red->RenderDest(Quad(0.0f, 0.0f, 96.0f, 27.0f), GraphicsTest::kWhite);
+    blue->RenderDest(Quad(0.0f, 27.0f, 96.0f, 54.0f), GraphicsTest::kWhite);
+    green->RenderDest(Quad(40.0f, 20.0f, 51.0f, 33.0f), GraphicsTest::kWhite);
+    g_GraphicsManager.Present();
+    PopRenderTarget();
+    const auto texture = static_cast<GLuint>(static_cast<ImagePlatformBase&>(*target).GetTextureId());
+    for (const int filter : {0, 1})
+    {
+        target->SetFilter(filter, filter);
+        const std::vector<uint8_t> blitted = BlitOverViewport(*target, texture, filter == 0 ? GL_NEAREST : GL_LINEAR);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(g_GraphicsManager.CopyToViewport(*target));
+        const std::vector<uint8_t> copied = ReadViewport();
+        ASSERT_EQ(copied.size(), blitted.size());
+        size_t differing = 0;
+        int largest = 0;
+        for (size_t i = 0; i < copied.size(); i += 4)
+        {
+            differing += std::equal(copied.begin() + i, copied.begin() + i + 3, blitted.begin() + i) ? 0 : 1;
+            for (size_t c = i; c < i + 3; ++c)
+                largest = std::max(largest, std::abs(copied[c] - blitted[c]));
+        }
+        EXPECT_EQ(differing, 0u) << (filter == 0 ? "nearest" : "linear") << " filter, largest " << largest;
+        // The hard edge in the middle of the window: red above, blue below.
+        const size_t width = ViewportSize[0];
+        const size_t above = ((ViewportSize[1] - 5) * width + 5) * 4;
+        EXPECT_EQ(copied[above], 255);
+        EXPECT_EQ(copied[above + 2], 0);
+        EXPECT_EQ(copied[(5 * width + 5) * 4 + 2], 255);
+    }
+}
+
+TEST_F(GraphicsCopyToViewportTest, TheCopyGivesTheBlitsPixelsWithEitherFilter)
+{
+    ExpectCopyMatchesBlit();
+}
+
+TEST_F(GraphicsCopyIntoDepthlessWindowTest, TheCopyGivesTheBlitsPixelsWithEitherFilter)
+{
+    GLint depthBits = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    EXPECT_EQ(depthBits, 0) << "the window was made without depth buffer";
+    ExpectCopyMatchesBlit();
 }
 
 } // namespace

@@ -182,8 +182,11 @@ void ImagePlatformBase::UploadOwnTexture(uint8_t* texels, uint32_t format)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, texture);
+    // A texture the driver fills is kept in blue-first order, the one the software rasteriser
+    // copies on its fast path; the order given with texels is kept so they go in as they are.
+    const GLenum order = texels == nullptr && format == GL_RGBA ? GL_BGRA : format;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(GetTextureWidth()),
-                 static_cast<GLsizei>(GetTextureHeight()), 0, format, GL_UNSIGNED_BYTE, texels);
+                 static_cast<GLsizei>(GetTextureHeight()), 0, order, GL_UNSIGNED_BYTE, texels);
     ZIRK::Memory::g_MemoryManager.Free(texels);
     m_textureId = static_cast<int>(texture);
     GetGraphicsManager().ForgetBoundTextures();

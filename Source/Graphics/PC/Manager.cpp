@@ -8,6 +8,7 @@
 #include "Graphics/DisplayValues.h"
 #include "Graphics/PC/PassTimer.h"
 #include "Graphics/PC/TextureAtlas.h"
+#include "Graphics/PC/WindowDepth.h"
 #include "Platform/DisplayLoss.h"
 #include "System/Log.h"
 
@@ -109,6 +110,7 @@ void Manager::Shutdown()
     m_colourShader.Delete();
     m_texturedShader.Delete();
     m_paletteShader.Delete();
+    m_copyShader.Delete();
     m_shaderInUse = nullptr;
     m_shader = nullptr;
     m_boundImage = nullptr;
@@ -122,6 +124,11 @@ bool Manager::CreateOpenGLWindow()
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    if (!IsWindowDepthWanted())
+    {
+        glfwWindowHint(GLFW_DEPTH_BITS, 0);
+        glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    }
     GLFWwindow* previous = m_window;
     GLFWwindow* window = CreateWindowWithVersion(2, m_clientWidth, m_clientHeight, previous);
     if (window == nullptr)

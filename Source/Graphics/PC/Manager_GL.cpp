@@ -64,6 +64,7 @@ void Manager_GL::CompileDefaultShaders()
     m_colourShader.Compile(ColourAttributes, ColourProgramSources);
     m_texturedShader.Compile(TexturedAttributes, TexturedProgramSources);
     m_paletteShader.Compile(TexturedAttributes, PaletteProgramSources);
+    m_copyShader.Compile(CopyProgramAttributes, CopyProgramSources);
     m_shaderVariants.Compile();
 }
 
@@ -106,8 +107,19 @@ bool Manager_GL::CopyToViewport(const ImageBase& image)
     const int texture = AsPlatformImage(&image)->GetTextureId();
     if (!HasGLContext || m_renderTarget != nullptr || m_framebuffer == 0 || texture <= 0)
         return false;
+    // The drawn copy gives the blit's very pixels only when it enlarges with the nearest texel:
+    // the fast path blends neighbours with weights of its own (up to 3 levels apart).
+    const bool enlargedNearest = image.GetMagFilter() == 0 && ViewportSize[0] >= image.GetWidth() &&
+                                 ViewportSize[1] >= image.GetHeight();
+    if (!enlargedNearest || !DrawCopyToViewport(image, texture))
+        BlitToViewport(image, static_cast<GLuint>(texture));
+    return true;
+}
+
+void Manager_GL::BlitToViewport(const ImageBase& image, uint32_t texture)
+{
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, static_cast<GLuint>(texture), 0);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     const auto left = static_cast<GLint>(ViewportOffset[0]);
     const auto bottom = static_cast<GLint>(ViewportOffset[1]);
     // A target holds its rows top first, the window bottom first.
@@ -115,6 +127,41 @@ bool Manager_GL::CopyToViewport(const ImageBase& image)
                       left + static_cast<GLint>(ViewportSize[0]), bottom + static_cast<GLint>(ViewportSize[1]),
                       GL_COLOR_BUFFER_BIT, image.GetMagFilter() == 0 ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+// The software rasteriser copies a rectangle of a plain texture fetch - no blending, alpha or
+// depth test, no input but the coordinates - into a window without depth buffer at a fraction
+// of the cost of a blit, which it draws with its own general program.
+bool Manager_GL::DrawCopyToViewport(const ImageBase& image, int texture)
+{
+    if (!m_copyShader.IsLinked())
+        return false;
+    const float right = static_cast<float>(image.GetWidth()) / static_cast<float>(image.GetTextureWidth());
+    const float bottom = static_cast<float>(image.GetHeight()) / static_cast<float>(image.GetTextureHeight());
+    constexpr uint32_t kFloats = 5;
+    // Position, texture coordinate; the window's rows count from the bottom.
+    const float vertices[6][kFloats] = {
+        {-1.0f, -1.0f, 0.0f, 0.0f, bottom}, {1.0f, -1.0f, 0.0f, right, bottom}, {1.0f, 1.0f, 0.0f, right, 0.0f},
+        {-1.0f, -1.0f, 0.0f, 0.0f, bottom}, {1.0f, 1.0f, 0.0f, right, 0.0f},    {-1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+    };
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(static_cast<GLint>(ViewportOffset[0]), static_cast<GLint>(ViewportOffset[1]),
+               static_cast<GLsizei>(ViewportSize[0]), static_cast<GLsizei>(ViewportSize[1]));
+    SetDepthTest(false);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    UnbindStreamBuffers();
+    m_copyShader.Use();
+    m_copyShader.SetTextureUnits(false);
+    BindTexture(0, texture);
+    m_copyShader.PointAttributes(vertices, kFloats * sizeof(float), m_enabledArrays);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    // The next draw binds its program again, with the projection.
+    m_shaderInUse = nullptr;
+    glEnable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return true;
 }
 

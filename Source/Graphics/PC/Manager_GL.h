@@ -45,8 +45,8 @@ public:
     void EndQuadSequence() override;
 
     // Copies the image over the window's viewport, scaled with the image's own filter, as
-    // a quad over the whole screen drawn without blending would, but with no program run
-    // per pixel. False (nothing done) while a target is bound or without a context.
+    // a quad over the whole screen drawn without blending would. False (nothing done) while
+    // a target is bound or without a context.
     bool CopyToViewport(const ImageBase& image);
     void UpdateTransform();
     // Binds the texture to unit 0 or 1 unless it is bound there already; unit 0 stays active.
@@ -84,6 +84,8 @@ protected:
     void DeleteFramebuffer();
     void CompileDefaultShaders();
     void ReportFramebufferStatus();
+    void BlitToViewport(const ImageBase& image, uint32_t texture);
+    bool DrawCopyToViewport(const ImageBase& image, int texture);
     // Draws from copies in the stream buffers; false when they cannot take the draw.
     bool DrawFromStream(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
                         uint32_t indexCount);
@@ -108,6 +110,7 @@ protected:
     Shader m_colourShader{"Colour"};
     Shader m_texturedShader{"Textured"};
     Shader m_paletteShader{"Palette"};
+    Shader m_copyShader{"Copy"};
     ShaderVariants m_shaderVariants;
     const Shader* m_lastDrawProgram = nullptr;
     uint32_t m_framebuffer = 0;

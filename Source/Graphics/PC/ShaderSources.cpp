@@ -95,8 +95,36 @@ constexpr auto kAffineFragment = JoinShaderText(kAffineVersion, kBlendedColour, 
 constexpr auto kFlatColourVertex = JoinShaderText(kAffineVersion, kFlatColour, kAffineVertexBody);
 constexpr auto kFlatColourFragment = JoinShaderText(kAffineVersion, kFlatColour, kAffineFragmentBody);
 
+// Only a texture fetch: the software rasteriser's fast path takes it when nothing else is
+// interpolated beside the coordinates.
+constexpr char kCopyVertex[] = R"(
+attribute vec3 Position;
+attribute vec2 TexCoord;
+varying vec2 TexCoord0;
+void main(void)
+{
+    TexCoord0 = TexCoord;
+    gl_Position = vec4(Position.xyz, 1.0);
+}
+)";
+
+constexpr char kCopyFragment[] = R"(
+varying vec2 TexCoord0;
+uniform sampler2D Texture0;
+void main(void)
+{
+    gl_FragColor = texture2D(Texture0, TexCoord0);
+}
+)";
+
 } // namespace
 
+const VertexAttribute CopyProgramAttributes[] = {
+    {"Position", ATTRIBUTE_POSITION},
+    {"TexCoord", ATTRIBUTE_TEXCOORD},
+    {"", ATTRIBUTE_END},
+};
+const ShaderBase::Sources CopyProgramSources = {kCopyVertex, kCopyFragment};
 const ShaderBase::Sources ColourProgramSources = {kColourVertex, kColourFragment};
 const ShaderBase::Sources TexturedProgramSources = {kTexturedVertex.data(), kTexturedFragment.data()};
 const ShaderBase::Sources PaletteProgramSources = {kTexturedVertex.data(), kPaletteFragment.data()};

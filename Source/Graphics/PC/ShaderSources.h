@@ -12,5 +12,8 @@ extern const ShaderBase::Sources PaletteProgramSources;
 // besides that one colour per triangle.
 extern const ShaderBase::Sources AffineTexturedProgramSources;
 extern const ShaderBase::Sources FlatColourTexturedProgramSources;
+// A texture copied as it is: positions already in clip space, no colour.
+extern const VertexAttribute CopyProgramAttributes[];
+extern const ShaderBase::Sources CopyProgramSources;
 
 } // namespace ZIRK::Graphics
