@@ -1,24 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 
-#include "../../engine/GraphicsTestSupport.h"
-#include "BuildDir.h"
-#include "Graphics/PC/PostEffectShaders.h"
-#include "ManagerTestSupport.h"
-#include "RequireContent.h"
-#include "animation/AnmCache.h"
+#include "ManagerGLTestSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using ZIRK::Graphics::g_GraphicsManager;
-using ZIRK::Graphics::g_ImageManager;
 using Pixel = std::array<int, 4>;
 
-const fs::path kBuiltInterface = fs::path(BuildDir()) / "resources/gfx/ui";
 constexpr int kTolerance = 3;
 // The cursor's outline is the only dark colour of its frame; the surface starts white.
 constexpr int kDarkest = 64;
@@ -31,34 +20,11 @@ class ManagerCursorGLTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        SKIP_UNLESS_BUILT(fs::exists(kBuiltInterface / "cursor.anm2"), "the interface sprites are not built");
-        GraphicsTest::ResetDisplayValues();
-        ASSERT_TRUE(g_GraphicsManager.Init());
-        ASSERT_TRUE(g_ImageManager.Init());
-        // As the game starts: sprites draw through the colour-offset program, in premultiplied alpha.
-        ZIRK::Graphics::InitializeShaders();
-        g_GraphicsManager.SetPremultipliedAlpha(true);
-        fs::create_directories(m_fixture.m_work / "resources/gfx/ui");
-        fs::copy(kBuiltInterface, m_fixture.m_work / "resources/gfx/ui");
-        m_fixture.m_save.WriteFile("options.ini", "[Options]\r\nMouseControl=1\r\nMaxRenderScale=1\r\n"
-                                                  "WindowWidth=960\r\nWindowHeight=540\r\n");
-        m_manager = &m_fixture.Start();
-        m_manager->ComputeRenderLayout(960, 540);
+        StartManagerWithGraphics(m_fixture,
+                                 "[Options]\r\nMouseControl=1\r\nMaxRenderScale=1\r\nWindowWidth=960\r\nWindowHeight=540\r\n",
+                                 m_manager);
     }
-    void TearDown() override
-    {
-        if (m_manager == nullptr)
-            return;
-        m_fixture.Stop();
-        // As at shutdown: the sprites' sheets go before the graphics they live in.
-        g_AnmCache.Shutdown();
-        ZIRK::Graphics::ReleaseShaders();
-        g_ImageManager.Shutdown();
-        g_GraphicsManager.Shutdown();
-        GraphicsTest::ResetDisplayValues();
-    }
+    void TearDown() override { StopManagerWithGraphics(m_fixture, m_manager); }
 
     // Moves the mouse to a point of the window (in window points) and runs one pass.
     void PassWithMouseAt(double x, double y)

@@ -2,27 +2,16 @@
 
 #include <epoxy/gl.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "../../engine/GraphicsTestSupport.h"
-#include "BuildDir.h"
 #include "Graphics/PC/PassTimer.h"
-#include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/PC/WindowDepth.h"
-#include "ManagerTestSupport.h"
-#include "RequireContent.h"
-#include "animation/AnmCache.h"
+#include "ManagerGLTestSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using ZIRK::Graphics::g_GraphicsManager;
-using ZIRK::Graphics::g_ImageManager;
 using ZIRK::Graphics::g_PassTimer;
 
-const fs::path kDepthlessInterface = fs::path(BuildDir()) / "resources/gfx/ui";
 constexpr int kFadeFrames = 90;
 
 // The Manager drawing the menu and its cursor for real, at a render target of the window's own size
@@ -33,34 +22,17 @@ class ManagerDepthlessWindowGLTest : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        SKIP_UNLESS_BUILT(fs::exists(kDepthlessInterface / "cursor.anm2"), "the interface sprites are not built");
-        GraphicsTest::ResetDisplayValues();
         ZIRK::Graphics::SetWindowDepthWanted(GetParam());
-        ASSERT_TRUE(g_GraphicsManager.Init());
-        ASSERT_TRUE(g_ImageManager.Init());
-        ZIRK::Graphics::InitializeShaders();
-        g_GraphicsManager.SetPremultipliedAlpha(true);
-        fs::create_directories(m_fixture.m_work / "resources/gfx/ui");
-        fs::copy(kDepthlessInterface, m_fixture.m_work / "resources/gfx/ui");
-        m_fixture.m_save.WriteFile("options.ini", "[Options]\r\nMouseControl=1\r\nMaxRenderScale=2\r\nGamma=1\r\nExposure=1\r\n"
-                                                  "WindowWidth=960\r\nWindowHeight=540\r\n");
-        m_manager = &m_fixture.Start();
-        m_manager->ComputeRenderLayout(960, 540);
+        StartManagerWithGraphics(m_fixture,
+                                 "[Options]\r\nMouseControl=1\r\nMaxRenderScale=2\r\nGamma=1\r\nExposure=1\r\n"
+                                 "WindowWidth=960\r\nWindowHeight=540\r\n",
+                                 m_manager);
     }
     void TearDown() override
     {
         g_PassTimer.SetEnabled(false);
         ZIRK::Graphics::SetWindowDepthWanted(true);
-        if (m_manager == nullptr)
-            return;
-        m_fixture.Stop();
-        g_AnmCache.Shutdown();
-        ZIRK::Graphics::ReleaseShaders();
-        g_ImageManager.Shutdown();
-        g_GraphicsManager.Shutdown();
-        GraphicsTest::ResetDisplayValues();
+        StopManagerWithGraphics(m_fixture, m_manager);
     }
 
     // The passes one logic step and frame went through.
