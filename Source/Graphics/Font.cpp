@@ -49,11 +49,7 @@ std::string FolderOf(const char* path)
 
 } // namespace
 
-Font::Font()
-{
-    ClearCharacterMap();
-    m_characterMap[kMissingCharacterEntry] = 0;
-}
+Font::Font() = default;
 
 Font::~Font()
 {
@@ -82,6 +78,7 @@ void Font::AdoptFile(const FontFile& file)
     std::memcpy(m_info, file.GetInfo(), sizeof(m_info));
     m_common = file.GetCommon();
     m_glyphs = file.GetGlyphs();
+    ClearCharacterMap();
     for (uint32_t i = 0; i < m_glyphs.size(); ++i)
     {
         if (file.IsGlyphMappable(i))
@@ -99,31 +96,30 @@ void Font::Unload()
     m_pages.clear();
     std::memset(m_info, 0, sizeof(m_info));
     m_common = FontFormat::Common();
-    ClearCharacterMap();
+    m_characterMap.clear();
+    m_characterMap.shrink_to_fit();
     m_loaded = false;
 }
 
 void Font::ClearCharacterMap()
 {
-    for (uint32_t c = 0; c < kMissingCharacterEntry; ++c)
-        m_characterMap[c] = kNoGlyph;
+    m_characterMap.assign(kMissingCharacterEntry, kNoGlyph);
 }
 
 void Font::SetMissingCharacter(char16_t character)
 {
-    m_characterMap[kMissingCharacterEntry] = character;
+    m_missingCharacter = character;
 }
 
-// U+FFFF is never a glyph: its map entry holds the missing-character code.
 uint32_t Font::FindMappedGlyph(uint32_t character) const
 {
-    return character < kMissingCharacterEntry ? m_characterMap[character] : kNoGlyph;
+    return character < m_characterMap.size() ? m_characterMap[character] : kNoGlyph;
 }
 
 uint32_t Font::FindGlyph(uint32_t character) const
 {
     const uint32_t glyph = FindMappedGlyph(character);
-    const uint32_t missing = m_characterMap[kMissingCharacterEntry];
+    const uint32_t missing = m_missingCharacter;
     if (glyph == kNoGlyph && missing != 0)
         return FindMappedGlyph(missing);
     return glyph;

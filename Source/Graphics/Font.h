@@ -18,9 +18,8 @@ class FontFile;
 class Font
 {
 public:
-    static constexpr uint32_t kCharacterMapSize = 0x10000;
     static constexpr uint16_t kNoGlyph = 0xFFFF;
-    // The map's last entry holds the missing-character code, not a glyph.
+    // U+FFFF is never a glyph: the map ends before it.
     static constexpr uint32_t kMissingCharacterEntry = 0xFFFF;
     // UTF-8 text is measured and drawn through one shared buffer of this many
     // UTF-16 units; longer text is cut.
@@ -72,6 +71,7 @@ public:
 
 private:
     void AdoptFile(const FontFile& file);
+    // Every character of the map unmapped; a font that was never loaded holds no map.
     void ClearCharacterMap();
     // The glyph index of a character, kNoGlyph when it is skipped.
     uint32_t FindGlyph(uint32_t character) const;
@@ -95,7 +95,8 @@ private:
     std::vector<FontFormat::Glyph> m_glyphs;
     std::unordered_map<uint64_t, int16_t> m_kerning;
     std::vector<ImageHandle> m_pages;
-    uint16_t m_characterMap[kCharacterMapSize];
+    std::vector<uint16_t> m_characterMap;
+    char16_t m_missingCharacter = 0;
 };
 
 } // namespace ZIRK::Graphics

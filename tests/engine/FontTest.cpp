@@ -87,8 +87,8 @@ TEST_F(FontTest, MissingCharactersFallBackToTheMissingGlyph)
     font.SetMissingCharacter(u'?');
     EXPECT_EQ(7, font.GetCharacterWidth('x'));
     EXPECT_EQ(29, font.GetStringWidth("AxV")) << "no kerning pair with the stand-in glyph";
-    // U+FFFF's map entry holds the code of '?' (63), which must not be taken
-    // for a glyph index: the font has only ten glyphs.
+    // U+FFFF is never a glyph: it takes the stand-in, and the stand-in's code (63)
+    // must not be taken for a glyph index: the font has only ten glyphs.
     EXPECT_EQ(7, font.GetCharacterWidth(char16_t(0xFFFF)));
     EXPECT_EQ(7 + 10, font.GetStringWidthUtf16(u"\uFFFFA"));
 
@@ -100,8 +100,8 @@ TEST_F(FontTest, MissingCharactersFallBackToTheMissingGlyph)
     EXPECT_EQ(0, font.GetCharacterWidth('x'));
 }
 
-// Glyph ids 0xFFFF and above are in the fixture; neither may reach the map,
-// where the last entry holds the missing-character code.
+// Glyph ids 0xFFFF and above are in the fixture; neither may reach the map or
+// change what stands in for missing characters.
 TEST_F(FontTest, OutOfRangeCharacterIdsDoNotTouchTheMissingCharacter)
 {
     Font font;
@@ -111,6 +111,17 @@ TEST_F(FontTest, OutOfRangeCharacterIdsDoNotTouchTheMissingCharacter)
     EXPECT_TRUE(log.Contains("2 glyphs have character ids above 0xFFFE")) << log.Text();
     EXPECT_EQ(7, font.GetCharacterWidth('x'));
     EXPECT_EQ(7, font.GetCharacterWidth(char16_t(0xFFFF)));
+}
+
+// Dozens of fonts are made at start and most are never loaded: the character map
+// comes with the load and goes with the unload.
+TEST_F(FontTest, AFontNeverLoadedHoldsNoCharacterMapAndMeasuresNothing)
+{
+    EXPECT_LT(sizeof(Font), 1024u);
+    Font font;
+    font.SetMissingCharacter(u'?');
+    EXPECT_EQ(0, font.GetCharacterWidth('x'));
+    EXPECT_EQ(0, font.GetStringWidthUtf16(u"A\uFFFF"));
 }
 
 TEST_F(FontTest, ReloadingForgetsTheOldGlyphsButKeepsTheMissingCharacter)
