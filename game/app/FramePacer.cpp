@@ -28,14 +28,13 @@ void FramePacer::EndFrame(bool verticalSync, bool videoPlaying)
     if (!m_forcedWait && verticalSync)
         return;
 
-    const double end = m_frameStart + kFrameSeconds;
-    const double remainingMs = std::trunc((end - m_clock()) * 1000.0) - 1.0;
-    const uint32_t sleepMs = remainingMs > 0.0 ? static_cast<uint32_t>(remainingMs) : 0;
-    if (sleepMs > 0)
+    const double remaining = m_frameStart + kFrameSeconds - m_clock();
+    // Whole milliseconds less one decide whether the frame had time to spare.
+    if (std::trunc(remaining * 1000.0) - 1.0 > 0.0)
     {
         m_unsleptFrames = 0;
         if (!videoPlaying)
-            m_sleep(sleepMs);
+            m_sleep(remaining - kSpinSeconds);
     }
     else
     {

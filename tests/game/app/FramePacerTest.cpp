@@ -6,12 +6,14 @@
 
 namespace {
 
-// Simulated time: every clock read moves it on by a microsecond, so a spin ends.
+// Simulated time: every clock read moves it on by a microsecond, so a spin ends. A sleep may
+// wake late, as on a busy machine.
 struct FakeTime
 {
     static constexpr double kReadCost = 1e-6;
     static inline double now = 0.0;
-    static inline uint32_t sleptMs = 0;
+    static inline double sleptSeconds = 0.0;
+    static inline double wakeLate = 0.0;
     static inline uint32_t sleepCalls = 0;
 
     static double Read()
@@ -20,17 +22,17 @@ struct FakeTime
         now += kReadCost;
         return value;
     }
-    static void Sleep(uint32_t milliseconds)
+    static void Sleep(double seconds)
     {
         ++sleepCalls;
-        sleptMs += milliseconds;
-        now += milliseconds / 1000.0;
+        sleptSeconds += seconds + wakeLate;
+        now += seconds + wakeLate;
     }
 };
 
 struct PassResult
 {
-    uint32_t sleptMs;
+    double sleptSeconds;
     // Time spent in EndFrame beyond its sleeping.
     double spunSeconds;
     double passSeconds;
@@ -42,7 +44,8 @@ protected:
     void SetUp() override
     {
         FakeTime::now = 10.0;
-        FakeTime::sleptMs = 0;
+        FakeTime::sleptSeconds = 0.0;
+        FakeTime::wakeLate = 0.0;
         FakeTime::sleepCalls = 0;
     }
 
@@ -51,15 +54,15 @@ protected:
     PassResult RunPass(double workSeconds, bool verticalSync, double refreshHz = 60.0, bool video = false)
     {
         const double start = FakeTime::now;
-        const uint32_t sleptBefore = FakeTime::sleptMs;
+        const double sleptBefore = FakeTime::sleptSeconds;
         m_pacer.BeginFrame();
         FakeTime::now += workSeconds;
         if (verticalSync)
             FakeTime::now = std::ceil(FakeTime::now * refreshHz) / refreshHz;
         const double endFrameStart = FakeTime::now;
         m_pacer.EndFrame(verticalSync, video);
-        const uint32_t slept = FakeTime::sleptMs - sleptBefore;
-        return {slept, FakeTime::now - endFrameStart - slept / 1000.0, FakeTime::now - start};
+        const double slept = FakeTime::sleptSeconds - sleptBefore;
+        return {slept, FakeTime::now - endFrameStart - slept, FakeTime::now - start};
     }
 
     FramePacer m_pacer{&FakeTime::Read, &FakeTime::Sleep};
@@ -75,7 +78,7 @@ TEST_F(FramePacerTest, SixtyHertzVerticalSyncNeitherSleepsNorSpins)
     for (int pass = 0; pass < 120; ++pass)
     {
         const PassResult result = RunPass(0.005, true);
-        EXPECT_EQ(result.sleptMs, 0u);
+        EXPECT_EQ(result.sleptSeconds, 0.0);
         EXPECT_LT(result.spunSeconds, kNoSpin);
     }
     EXPECT_EQ(m_pacer.GetFastFrameCount(), 0u);
@@ -100,7 +103,7 @@ TEST_F(FramePacerTest, FastDisplayForcesTheWaitOnItsThirtyFirstPass)
     {
         const PassResult result = RunPass(0.002, true, 120.0);
         EXPECT_GE(result.passSeconds, kFrame - 1e-9);
-        EXPECT_GT(result.sleptMs, 0u);
+        EXPECT_GT(result.sleptSeconds, 0.0);
     }
     EXPECT_NEAR(FakeTime::now - start, 1.0, 0.1);
     EXPECT_TRUE(m_pacer.IsWaitForced());
@@ -116,7 +119,7 @@ TEST_F(FramePacerTest, SlowPassesNeitherWaitAndEventuallyDropTheForcedWait)
     for (uint32_t pass = 1; pass <= kSwitchAfter; ++pass)
     {
         const PassResult result = RunPass(0.020, true, 120.0);
-        EXPECT_EQ(result.sleptMs, 0u);
+        EXPECT_EQ(result.sleptSeconds, 0.0);
         EXPECT_LT(result.spunSeconds, kNoSpin);
         EXPECT_EQ(m_pacer.GetUnsleptFrameCount(), pass);
         EXPECT_TRUE(m_pacer.IsWaitForced());
@@ -126,27 +129,53 @@ TEST_F(FramePacerTest, SlowPassesNeitherWaitAndEventuallyDropTheForcedWait)
     EXPECT_EQ(m_pacer.GetFastFrameCount(), 0u);
 
     // Back on the swap alone: no more waiting even on the fast display.
-    EXPECT_EQ(RunPass(0.002, true, 120.0).sleptMs, 0u);
+    EXPECT_EQ(RunPass(0.002, true, 120.0).sleptSeconds, 0.0);
 }
 
-TEST_F(FramePacerTest, WithoutVerticalSyncSleepsWholeMillisecondsLessOneThenSpins)
+// Two whole milliseconds left or more: the pass sleeps to half a millisecond before its end and
+// spins that out; less than that is spun whole.
+TEST_F(FramePacerTest, WithoutVerticalSyncSleepsToTheLastHalfMillisecondThenSpins)
 {
     struct Case
     {
         double remainingMs;
-        uint32_t sleptMs;
+        double sleptMs;
     };
-    const Case cases[] = {{10.5, 9}, {2.7, 1}, {1.9, 0}, {0.9, 0}};
+    const Case cases[] = {{10.5, 10.0}, {2.7, 2.2}, {2.0, 1.5}, {1.9, 0.0}, {0.9, 0.0}};
     RunPass(0.001, false);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.remainingMs);
         // The clock read of BeginFrame costs one tick; the work fills the rest.
         const PassResult result = RunPass(kFrame - c.remainingMs / 1000.0 - FakeTime::kReadCost, false);
-        EXPECT_EQ(result.sleptMs, c.sleptMs);
+        EXPECT_NEAR(result.sleptSeconds * 1000.0, c.sleptMs, 0.01);
+        EXPECT_LT(result.spunSeconds, c.sleptMs > 0.0 ? 0.00051 : 0.002);
         EXPECT_GE(result.passSeconds, kFrame);
         EXPECT_LT(result.passSeconds, kFrame + 1e-5);
     }
+}
+
+// Passes of any work up to a frame, their sleeps waking up to 0.4 ms late: every pass still
+// lasts one frame to the spin's precision, and sixty of them a second.
+TEST_F(FramePacerTest, SleepsThatWakeLateStillKeepTheFramePeriod)
+{
+    const double workMs[] = {1.0, 4.5, 9.0, 12.25, 14.0, 14.9, 15.5, 16.0};
+    const double lateMs[] = {0.0, 0.1, 0.25, 0.4};
+    RunPass(0.001, false);
+    const double start = FakeTime::now;
+    int passes = 0;
+    for (const double late : lateMs)
+        for (const double work : workMs)
+        {
+            SCOPED_TRACE(testing::Message() << "work " << work << " ms, late " << late << " ms");
+            FakeTime::wakeLate = late / 1000.0;
+            const PassResult result = RunPass(work / 1000.0, false);
+            EXPECT_GE(result.passSeconds, kFrame);
+            EXPECT_LT(result.passSeconds, kFrame + 1e-5);
+            ++passes;
+        }
+    EXPECT_NEAR(FakeTime::now - start, passes * kFrame, passes * 1e-5);
+    EXPECT_EQ(m_pacer.GetUnsleptFrameCount(), 3u) << "the last three passes had less than two milliseconds left";
 }
 
 TEST_F(FramePacerTest, PlayingVideoSpinsInsteadOfSleeping)
