@@ -1,5 +1,6 @@
 #include "app/FramePacer.h"
 
+#include <algorithm>
 #include <cmath>
 
 void FramePacer::BeginFrame()
@@ -34,7 +35,7 @@ void FramePacer::EndFrame(bool verticalSync, bool videoPlaying)
     {
         m_unsleptFrames = 0;
         if (!videoPlaying)
-            m_sleep(remaining - kSpinSeconds);
+            SleepToLastStretch();
     }
     else
     {
@@ -48,4 +49,15 @@ void FramePacer::EndFrame(bool verticalSync, bool videoPlaying)
     while (m_clock() - m_frameStart < kFrameSeconds)
     {
     }
+}
+
+void FramePacer::SleepToLastStretch()
+{
+    const double now = m_clock();
+    const double sleepSeconds = std::max(m_frameStart + kFrameSeconds - m_spinSeconds - now, 0.0);
+    const double wakeTarget = now + sleepSeconds;
+    m_sleep(sleepSeconds);
+    const double late = m_clock() - wakeTarget;
+    m_spinSeconds = std::clamp(std::max(m_spinSeconds * kSpinNarrowing, late + kSpinHeadroomSeconds),
+                               kLeastSpinSeconds, kMostSpinSeconds);
 }

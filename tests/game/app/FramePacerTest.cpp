@@ -132,33 +132,36 @@ TEST_F(FramePacerTest, SlowPassesNeitherWaitAndEventuallyDropTheForcedWait)
     EXPECT_EQ(RunPass(0.002, true, 120.0).sleptSeconds, 0.0);
 }
 
-// Two whole milliseconds left or more: the pass sleeps to half a millisecond before its end and
-// spins that out; less than that is spun whole.
-TEST_F(FramePacerTest, WithoutVerticalSyncSleepsToTheLastHalfMillisecondThenSpins)
+// Two whole milliseconds left or more: the pass sleeps to the last stretch and spins that out;
+// less than that is spun whole. Punctual sleeps have narrowed the stretch to its least.
+TEST_F(FramePacerTest, WithoutVerticalSyncSleepsToTheLastStretchThenSpins)
 {
     struct Case
     {
         double remainingMs;
         double sleptMs;
     };
-    const Case cases[] = {{10.5, 10.0}, {2.7, 2.2}, {2.0, 1.5}, {1.9, 0.0}, {0.9, 0.0}};
-    RunPass(0.001, false);
+    const Case cases[] = {{10.5, 10.2}, {2.7, 2.4}, {2.0, 1.7}, {1.9, 0.0}, {0.9, 0.0}};
+    for (int pass = 0; pass < 200; ++pass)
+        RunPass(0.005, false);
+    ASSERT_NEAR(m_pacer.GetSpinSeconds(), 0.0003, 1e-9);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.remainingMs);
         // The clock read of BeginFrame costs one tick; the work fills the rest.
         const PassResult result = RunPass(kFrame - c.remainingMs / 1000.0 - FakeTime::kReadCost, false);
         EXPECT_NEAR(result.sleptSeconds * 1000.0, c.sleptMs, 0.01);
-        EXPECT_LT(result.spunSeconds, c.sleptMs > 0.0 ? 0.00051 : 0.002);
+        EXPECT_LT(result.spunSeconds, c.sleptMs > 0.0 ? 0.00031 : 0.002);
         EXPECT_GE(result.passSeconds, kFrame);
         EXPECT_LT(result.passSeconds, kFrame + 1e-5);
     }
 }
 
-// Passes of any work up to a frame, their sleeps waking up to 0.4 ms late: every pass still
-// lasts one frame to the spin's precision, and sixty of them a second.
+// From the start the stretch is a millisecond: passes of any work up to a frame, their sleeps
+// waking up to 0.4 ms late, each still last one frame, sixty of them a second.
 TEST_F(FramePacerTest, SleepsThatWakeLateStillKeepTheFramePeriod)
 {
+    EXPECT_DOUBLE_EQ(m_pacer.GetSpinSeconds(), 0.001);
     const double workMs[] = {1.0, 4.5, 9.0, 12.25, 14.0, 14.9, 15.5, 16.0};
     const double lateMs[] = {0.0, 0.1, 0.25, 0.4};
     RunPass(0.001, false);
@@ -176,6 +179,34 @@ TEST_F(FramePacerTest, SleepsThatWakeLateStillKeepTheFramePeriod)
         }
     EXPECT_NEAR(FakeTime::now - start, passes * kFrame, passes * 1e-5);
     EXPECT_EQ(m_pacer.GetUnsleptFrameCount(), 3u) << "the last three passes had less than two milliseconds left";
+}
+
+// One late wake-up costs one pass its overrun; the stretch then covers that lateness plus
+// 0.2 ms (at most 2 ms), and punctual sleeps bring it back to 0.3 ms.
+TEST_F(FramePacerTest, LateWakeUpsWidenTheSpinAtOnceAndPunctualSleepsNarrowIt)
+{
+    for (int pass = 0; pass < 200; ++pass)
+        RunPass(0.005, false);
+    ASSERT_NEAR(m_pacer.GetSpinSeconds(), 0.0003, 1e-9);
+
+    FakeTime::wakeLate = 0.0008;
+    EXPECT_NEAR(RunPass(0.005, false).passSeconds, kFrame + 0.0005, 1e-5);
+    EXPECT_NEAR(m_pacer.GetSpinSeconds(), 0.001, 1e-5);
+    for (int pass = 0; pass < 60; ++pass)
+    {
+        const PassResult result = RunPass(0.005, false);
+        EXPECT_GE(result.passSeconds, kFrame);
+        EXPECT_LT(result.passSeconds, kFrame + 1e-5);
+    }
+
+    FakeTime::wakeLate = 0.005;
+    RunPass(0.005, false);
+    EXPECT_DOUBLE_EQ(m_pacer.GetSpinSeconds(), 0.002);
+
+    FakeTime::wakeLate = 0.0;
+    for (int pass = 0; pass < 200; ++pass)
+        RunPass(0.005, false);
+    EXPECT_NEAR(m_pacer.GetSpinSeconds(), 0.0003, 1e-9);
 }
 
 TEST_F(FramePacerTest, PlayingVideoSpinsInsteadOfSleeping)
