@@ -14,8 +14,9 @@ namespace {
 // Each half of the vertex stream holds a full frame of the busiest room, so a half's fence has
 // passed when writing comes back to it; a buffer that comes back too soon grows (see Write).
 constexpr uint32_t kFirstVertexCapacity = 1u << 20;
-// A quad's six 16-bit indices take at most a twelfth of its four vertices' bytes: an eighth of
-// the vertex stream's room never turns over faster than the vertices do.
+// A quad's six 16-bit indices take a twelfth of its four vertices' bytes at 36 bytes a vertex,
+// less for wider vertices; the game's frames write a twelfth to a twentieth as many index bytes
+// as vertex bytes, so an eighth of the room turns over no faster than the vertices do.
 constexpr uint32_t kFirstIndexCapacity = kFirstVertexCapacity / 8;
 constexpr uint32_t kLargestCapacity = 1u << 30;
 
