@@ -27,6 +27,17 @@ void ReportTimerPeriodOnce()
         Log(LOG_INFO, "Timer resolution is left to the system scheduler\n");
 }
 
+// A signal cuts a sleep short; the rest is slept.
+void SleepThrough(uint64_t microseconds)
+{
+    timespec remaining;
+    remaining.tv_sec = static_cast<time_t>(microseconds / 1000000u);
+    remaining.tv_nsec = static_cast<long>(microseconds % 1000000u) * 1000L;
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR)
+    {
+    }
+}
+
 } // namespace
 
 uint32_t GetMilliseconds()
@@ -42,12 +53,14 @@ void SetMillisecondClock(MillisecondClock clock)
 
 void SleepMilliseconds(uint32_t milliseconds)
 {
-    timespec remaining;
-    remaining.tv_sec = milliseconds / 1000u;
-    remaining.tv_nsec = static_cast<long>(milliseconds % 1000u) * 1000000L;
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR)
-    {
-    }
+    SleepThrough(static_cast<uint64_t>(milliseconds) * 1000u);
+}
+
+void SleepSeconds(double seconds)
+{
+    if (!(seconds > 0.0))
+        return;
+    SleepThrough(static_cast<uint64_t>(seconds * 1e6));
 }
 
 uint32_t GetMinimumTimerPeriod()

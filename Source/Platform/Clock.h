@@ -14,6 +14,8 @@ using MillisecondClock = uint32_t (*)();
 void SetMillisecondClock(MillisecondClock clock);
 
 void SleepMilliseconds(uint32_t milliseconds);
+// Sleeps to the microsecond asked; nothing for a time of zero or less.
+void SleepSeconds(double seconds);
 
 // The scheduler's tick is already fine-grained here, so there is no timer
 // resolution to raise: these only keep the start-up and shutdown calls.

@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #include <thread>
 
+#include <AL/efx.h>
+
 #include "Sound/ActiveStreams.h"
 #include "Sound/VoicePool.h"
 #include "System/Log.h"
@@ -50,6 +52,10 @@ void QuietenSoundLibraries()
     SilenceAlsaErrors();
 }
 
+// The game applies no effects, so its voices need no effect sends; the library sets aside mixing
+// state for two sends on each of its voices unless asked for none.
+constexpr ALCint kContextAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 // Logged at every opening; the terminal hears it once per process.
 void ReportSoundOff(const char* reason)
 {
@@ -81,7 +87,7 @@ bool Manager::OpenDevice()
     const ALCchar* deviceName = alcGetString(m_device, ALC_ALL_DEVICES_SPECIFIER);
     if (deviceName != nullptr && std::strcmp(deviceName, kSilentDeviceName) == 0)
         ReportSoundOff("the sound library's silent output is in use");
-    m_context = alcCreateContext(m_device, nullptr);
+    m_context = alcCreateContext(m_device, kContextAttributes);
     if (m_context == nullptr)
     {
         Log(LOG_INFO, "alcCreateContext failed.\n");

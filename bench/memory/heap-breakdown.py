@@ -14,7 +14,10 @@ KINDS = [
     ("GL textures: own image textures", ["UploadOwnTexture"]),
     ("texel copies in memory", ["SpritesheetTexels", "DecodedImage::Allocate", "SurfacePixels", "AtlasPage::Read"]),
     ("shader programs (driver)", ["Shader::Compile", "Shader::BuildProgram"]),
-    ("vertex stream buffers", ["StreamBuffer", "DrawFromStream"]),
+    ("vertex stream buffers", ["StreamBuffer"]),
+    # What the driver keeps for the draws themselves: the software renderer's tile bins and
+    # shader variants, whatever memory the vertices came from.
+    ("driver work inside draws", ["DrawFromStream"]),
     ("window, context, framebuffers", ["CreateOpenGLWindow", "CreateRenderbuffer", "CreateFramebuffer", "glfw"]),
     ("sound device", ["Sound::Manager::OpenDevice"]),
     ("sounds and music", ["ZIRK::Sound::", "SFXManager", "MusicManager"]),

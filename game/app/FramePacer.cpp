@@ -1,5 +1,6 @@
 #include "app/FramePacer.h"
 
+#include <algorithm>
 #include <cmath>
 
 void FramePacer::BeginFrame()
@@ -28,14 +29,13 @@ void FramePacer::EndFrame(bool verticalSync, bool videoPlaying)
     if (!m_forcedWait && verticalSync)
         return;
 
-    const double end = m_frameStart + kFrameSeconds;
-    const double remainingMs = std::trunc((end - m_clock()) * 1000.0) - 1.0;
-    const uint32_t sleepMs = remainingMs > 0.0 ? static_cast<uint32_t>(remainingMs) : 0;
-    if (sleepMs > 0)
+    const double remaining = m_frameStart + kFrameSeconds - m_clock();
+    // Whole milliseconds less one decide whether the frame had time to spare.
+    if (std::trunc(remaining * 1000.0) - 1.0 > 0.0)
     {
         m_unsleptFrames = 0;
         if (!videoPlaying)
-            m_sleep(sleepMs);
+            SleepToLastStretch();
     }
     else
     {
@@ -49,4 +49,15 @@ void FramePacer::EndFrame(bool verticalSync, bool videoPlaying)
     while (m_clock() - m_frameStart < kFrameSeconds)
     {
     }
+}
+
+void FramePacer::SleepToLastStretch()
+{
+    const double now = m_clock();
+    const double sleepSeconds = std::max(m_frameStart + kFrameSeconds - m_spinSeconds - now, 0.0);
+    const double wakeTarget = now + sleepSeconds;
+    m_sleep(sleepSeconds);
+    const double late = m_clock() - wakeTarget;
+    m_spinSeconds = std::clamp(std::max(m_spinSeconds * kSpinNarrowing, late + kSpinHeadroomSeconds),
+                               kLeastSpinSeconds, kMostSpinSeconds);
 }

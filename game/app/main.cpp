@@ -36,9 +36,9 @@ double ReadWindowClock()
     return glfwGetTime();
 }
 
-void SleepFor(uint32_t milliseconds)
+void SleepFor(double seconds)
 {
-    ZIRK::Platform::SleepMilliseconds(milliseconds);
+    ZIRK::Platform::SleepSeconds(seconds);
 }
 
 // The client keeps its files in the save folder, so it needs one that can be written.

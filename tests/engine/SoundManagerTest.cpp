@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <AL/alc.h>
+#include <AL/efx.h>
+
 #include "CapturedLog.h"
 #include "Sound/Manager.h"
 #include "Sound/SampleSourceBase.h"
@@ -159,6 +162,19 @@ TEST_F(SoundManagerTest, NothingLoadsWithoutInit)
     EXPECT_FALSE(g_SoundManager.IsInitialised());
     EXPECT_FALSE(g_SoundManager.LoadSample(m_tone.c_str(), false));
     EXPECT_FALSE(g_SoundManager.LoadStream(m_tone.c_str()));
+}
+
+// The game applies no effects: the context holds no effect sends, which would otherwise cost
+// mixing state on every one of the library's voices.
+TEST_F(SoundManagerTest, ContextAsksForNoEffectSends)
+{
+    SoundTestDevice device;
+    ASSERT_TRUE(g_SoundManager.IsInitialised());
+    ALCdevice* openDevice = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_NE(openDevice, nullptr);
+    ALCint sends = -1;
+    alcGetIntegerv(openDevice, ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+    EXPECT_EQ(sends, 0);
 }
 
 TEST_F(SoundManagerTest, ShutdownReportsSourcesStillHeld)

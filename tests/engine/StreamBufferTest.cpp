@@ -12,11 +12,11 @@ namespace {
 
 using ZIRK::Graphics::StreamBuffer;
 
-// The storage the driver holds for the buffer bound to GL_ARRAY_BUFFER.
-GLint BoundBufferSize()
+// The storage the driver holds for the buffer bound to the target.
+GLint BoundBufferSize(GLenum target = GL_ARRAY_BUFFER)
 {
     GLint size = 0;
-    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
     return size;
 }
 
@@ -26,7 +26,10 @@ protected:
     void TearDown() override
     {
         if (!IsSkipped())
+        {
             m_stream.Delete();
+            m_indices.Delete();
+        }
         GraphicsTest::GLGraphicsTest::TearDown();
     }
 
@@ -45,6 +48,7 @@ protected:
     }
 
     StreamBuffer m_stream{GL_ARRAY_BUFFER};
+    StreamBuffer m_indices{GL_ELEMENT_ARRAY_BUFFER};
 };
 
 TEST_F(StreamBufferTest, StartsAtOneMebibyteAndKeepsItWhileItsHalvesComeBackFree)
@@ -70,6 +74,30 @@ TEST_F(StreamBufferTest, AWriteLargerThanAHalfGetsRoomForItself)
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(back.size()), back.data());
     EXPECT_EQ(back.front(), 7);
     EXPECT_EQ(back.back(), 7);
+}
+
+// A frame of quads of 36-byte vertices (position, texture coordinates, colour) and six 16-bit
+// indices each, its draws finished by the swap: neither stream grows, and the index stream
+// keeps an eighth of the vertex stream's room.
+TEST_F(StreamBufferTest, QuadFramesFitBothStreamsWithoutGrowing)
+{
+    m_stream.SetFencesSupported(true);
+    m_indices.SetFencesSupported(true);
+    // The sprite scene of a thousand quads, and the busy room's two thousand.
+    for (const uint32_t quads : {1000u, 2000u})
+    {
+        SCOPED_TRACE(quads);
+        const std::vector<uint8_t> vertices(quads * 4 * 36, 7);
+        const std::vector<uint16_t> indices(quads * 6, 3);
+        for (int frame = 0; frame < 120; ++frame)
+        {
+            ASSERT_GE(m_stream.Write(vertices.data(), static_cast<uint32_t>(vertices.size()), 4), 0);
+            ASSERT_GE(m_indices.Write(indices.data(), static_cast<uint32_t>(indices.size() * 2), 2), 0);
+            glFinish();
+        }
+        EXPECT_EQ(BoundBufferSize(GL_ARRAY_BUFFER), 1048576);
+        EXPECT_EQ(BoundBufferSize(GL_ELEMENT_ARRAY_BUFFER), 131072);
+    }
 }
 
 } // namespace

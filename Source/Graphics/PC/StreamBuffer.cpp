@@ -11,11 +11,19 @@ namespace ZIRK::Graphics {
 
 namespace {
 
-// Each half holds a few frames of a room, so a half's fence has long passed when writing comes
-// back to it; a buffer that comes back too soon grows (see Write), so a busier scene finds
-// room for a few of its frames too.
-constexpr uint32_t kFirstCapacity = 1u << 20;
+// Each half of the vertex stream holds a full frame of the busiest room, so a half's fence has
+// passed when writing comes back to it; a buffer that comes back too soon grows (see Write).
+constexpr uint32_t kFirstVertexCapacity = 1u << 20;
+// A quad's six 16-bit indices take a twelfth of its four vertices' bytes at 36 bytes a vertex,
+// less for wider vertices; the game's frames write a twelfth to a twentieth as many index bytes
+// as vertex bytes, so an eighth of the room turns over no faster than the vertices do.
+constexpr uint32_t kFirstIndexCapacity = kFirstVertexCapacity / 8;
 constexpr uint32_t kLargestCapacity = 1u << 30;
+
+uint32_t FirstCapacity(uint32_t target)
+{
+    return target == GL_ELEMENT_ARRAY_BUFFER ? kFirstIndexCapacity : kFirstVertexCapacity;
+}
 
 } // namespace
 
@@ -40,7 +48,7 @@ void StreamBuffer::Unbind()
 bool StreamBuffer::Reserve(uint32_t bytes)
 {
     // Every write must fit in one half.
-    uint32_t capacity = m_capacity == 0 ? kFirstCapacity : m_capacity;
+    uint32_t capacity = m_capacity == 0 ? FirstCapacity(m_target) : m_capacity;
     while (capacity / 2 < bytes && capacity < kLargestCapacity)
         capacity *= 2;
     if (capacity / 2 < bytes)

@@ -6,12 +6,14 @@
 
 namespace {
 
-// Simulated time: every clock read moves it on by a microsecond, so a spin ends.
+// Simulated time: every clock read moves it on by a microsecond, so a spin ends. A sleep may
+// wake late, as on a busy machine.
 struct FakeTime
 {
     static constexpr double kReadCost = 1e-6;
     static inline double now = 0.0;
-    static inline uint32_t sleptMs = 0;
+    static inline double sleptSeconds = 0.0;
+    static inline double wakeLate = 0.0;
     static inline uint32_t sleepCalls = 0;
 
     static double Read()
@@ -20,17 +22,17 @@ struct FakeTime
         now += kReadCost;
         return value;
     }
-    static void Sleep(uint32_t milliseconds)
+    static void Sleep(double seconds)
     {
         ++sleepCalls;
-        sleptMs += milliseconds;
-        now += milliseconds / 1000.0;
+        sleptSeconds += seconds + wakeLate;
+        now += seconds + wakeLate;
     }
 };
 
 struct PassResult
 {
-    uint32_t sleptMs;
+    double sleptSeconds;
     // Time spent in EndFrame beyond its sleeping.
     double spunSeconds;
     double passSeconds;
@@ -42,7 +44,8 @@ protected:
     void SetUp() override
     {
         FakeTime::now = 10.0;
-        FakeTime::sleptMs = 0;
+        FakeTime::sleptSeconds = 0.0;
+        FakeTime::wakeLate = 0.0;
         FakeTime::sleepCalls = 0;
     }
 
@@ -51,15 +54,15 @@ protected:
     PassResult RunPass(double workSeconds, bool verticalSync, double refreshHz = 60.0, bool video = false)
     {
         const double start = FakeTime::now;
-        const uint32_t sleptBefore = FakeTime::sleptMs;
+        const double sleptBefore = FakeTime::sleptSeconds;
         m_pacer.BeginFrame();
         FakeTime::now += workSeconds;
         if (verticalSync)
             FakeTime::now = std::ceil(FakeTime::now * refreshHz) / refreshHz;
         const double endFrameStart = FakeTime::now;
         m_pacer.EndFrame(verticalSync, video);
-        const uint32_t slept = FakeTime::sleptMs - sleptBefore;
-        return {slept, FakeTime::now - endFrameStart - slept / 1000.0, FakeTime::now - start};
+        const double slept = FakeTime::sleptSeconds - sleptBefore;
+        return {slept, FakeTime::now - endFrameStart - slept, FakeTime::now - start};
     }
 
     FramePacer m_pacer{&FakeTime::Read, &FakeTime::Sleep};
@@ -75,7 +78,7 @@ TEST_F(FramePacerTest, SixtyHertzVerticalSyncNeitherSleepsNorSpins)
     for (int pass = 0; pass < 120; ++pass)
     {
         const PassResult result = RunPass(0.005, true);
-        EXPECT_EQ(result.sleptMs, 0u);
+        EXPECT_EQ(result.sleptSeconds, 0.0);
         EXPECT_LT(result.spunSeconds, kNoSpin);
     }
     EXPECT_EQ(m_pacer.GetFastFrameCount(), 0u);
@@ -100,7 +103,7 @@ TEST_F(FramePacerTest, FastDisplayForcesTheWaitOnItsThirtyFirstPass)
     {
         const PassResult result = RunPass(0.002, true, 120.0);
         EXPECT_GE(result.passSeconds, kFrame - 1e-9);
-        EXPECT_GT(result.sleptMs, 0u);
+        EXPECT_GT(result.sleptSeconds, 0.0);
     }
     EXPECT_NEAR(FakeTime::now - start, 1.0, 0.1);
     EXPECT_TRUE(m_pacer.IsWaitForced());
@@ -116,7 +119,7 @@ TEST_F(FramePacerTest, SlowPassesNeitherWaitAndEventuallyDropTheForcedWait)
     for (uint32_t pass = 1; pass <= kSwitchAfter; ++pass)
     {
         const PassResult result = RunPass(0.020, true, 120.0);
-        EXPECT_EQ(result.sleptMs, 0u);
+        EXPECT_EQ(result.sleptSeconds, 0.0);
         EXPECT_LT(result.spunSeconds, kNoSpin);
         EXPECT_EQ(m_pacer.GetUnsleptFrameCount(), pass);
         EXPECT_TRUE(m_pacer.IsWaitForced());
@@ -126,27 +129,84 @@ TEST_F(FramePacerTest, SlowPassesNeitherWaitAndEventuallyDropTheForcedWait)
     EXPECT_EQ(m_pacer.GetFastFrameCount(), 0u);
 
     // Back on the swap alone: no more waiting even on the fast display.
-    EXPECT_EQ(RunPass(0.002, true, 120.0).sleptMs, 0u);
+    EXPECT_EQ(RunPass(0.002, true, 120.0).sleptSeconds, 0.0);
 }
 
-TEST_F(FramePacerTest, WithoutVerticalSyncSleepsWholeMillisecondsLessOneThenSpins)
+// Two whole milliseconds left or more: the pass sleeps to the last stretch and spins that out;
+// less than that is spun whole. Punctual sleeps have narrowed the stretch to its least.
+TEST_F(FramePacerTest, WithoutVerticalSyncSleepsToTheLastStretchThenSpins)
 {
     struct Case
     {
         double remainingMs;
-        uint32_t sleptMs;
+        double sleptMs;
     };
-    const Case cases[] = {{10.5, 9}, {2.7, 1}, {1.9, 0}, {0.9, 0}};
-    RunPass(0.001, false);
+    const Case cases[] = {{10.5, 10.2}, {2.7, 2.4}, {2.0, 1.7}, {1.9, 0.0}, {0.9, 0.0}};
+    for (int pass = 0; pass < 200; ++pass)
+        RunPass(0.005, false);
+    ASSERT_NEAR(m_pacer.GetSpinSeconds(), 0.0003, 1e-9);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.remainingMs);
         // The clock read of BeginFrame costs one tick; the work fills the rest.
         const PassResult result = RunPass(kFrame - c.remainingMs / 1000.0 - FakeTime::kReadCost, false);
-        EXPECT_EQ(result.sleptMs, c.sleptMs);
+        EXPECT_NEAR(result.sleptSeconds * 1000.0, c.sleptMs, 0.01);
+        EXPECT_LT(result.spunSeconds, c.sleptMs > 0.0 ? 0.00031 : 0.002);
         EXPECT_GE(result.passSeconds, kFrame);
         EXPECT_LT(result.passSeconds, kFrame + 1e-5);
     }
+}
+
+// From the start the stretch is a millisecond: passes of any work up to a frame, their sleeps
+// waking up to 0.4 ms late, each still last one frame, sixty of them a second.
+TEST_F(FramePacerTest, SleepsThatWakeLateStillKeepTheFramePeriod)
+{
+    EXPECT_DOUBLE_EQ(m_pacer.GetSpinSeconds(), 0.001);
+    const double workMs[] = {1.0, 4.5, 9.0, 12.25, 14.0, 14.9, 15.5, 16.0};
+    const double lateMs[] = {0.0, 0.1, 0.25, 0.4};
+    RunPass(0.001, false);
+    const double start = FakeTime::now;
+    int passes = 0;
+    for (const double late : lateMs)
+        for (const double work : workMs)
+        {
+            SCOPED_TRACE(testing::Message() << "work " << work << " ms, late " << late << " ms");
+            FakeTime::wakeLate = late / 1000.0;
+            const PassResult result = RunPass(work / 1000.0, false);
+            EXPECT_GE(result.passSeconds, kFrame);
+            EXPECT_LT(result.passSeconds, kFrame + 1e-5);
+            ++passes;
+        }
+    EXPECT_NEAR(FakeTime::now - start, passes * kFrame, passes * 1e-5);
+    EXPECT_EQ(m_pacer.GetUnsleptFrameCount(), 3u) << "the last three passes had less than two milliseconds left";
+}
+
+// One late wake-up costs one pass its overrun; the stretch then covers that lateness plus
+// 0.2 ms (at most 2 ms), and punctual sleeps bring it back to 0.3 ms.
+TEST_F(FramePacerTest, LateWakeUpsWidenTheSpinAtOnceAndPunctualSleepsNarrowIt)
+{
+    for (int pass = 0; pass < 200; ++pass)
+        RunPass(0.005, false);
+    ASSERT_NEAR(m_pacer.GetSpinSeconds(), 0.0003, 1e-9);
+
+    FakeTime::wakeLate = 0.0008;
+    EXPECT_NEAR(RunPass(0.005, false).passSeconds, kFrame + 0.0005, 1e-5);
+    EXPECT_NEAR(m_pacer.GetSpinSeconds(), 0.001, 1e-5);
+    for (int pass = 0; pass < 60; ++pass)
+    {
+        const PassResult result = RunPass(0.005, false);
+        EXPECT_GE(result.passSeconds, kFrame);
+        EXPECT_LT(result.passSeconds, kFrame + 1e-5);
+    }
+
+    FakeTime::wakeLate = 0.005;
+    RunPass(0.005, false);
+    EXPECT_DOUBLE_EQ(m_pacer.GetSpinSeconds(), 0.002);
+
+    FakeTime::wakeLate = 0.0;
+    for (int pass = 0; pass < 200; ++pass)
+        RunPass(0.005, false);
+    EXPECT_NEAR(m_pacer.GetSpinSeconds(), 0.0003, 1e-9);
 }
 
 TEST_F(FramePacerTest, PlayingVideoSpinsInsteadOfSleeping)
