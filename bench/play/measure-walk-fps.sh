@@ -4,13 +4,16 @@
 # walking keys held down in turn (right, down, left, up, a second each) through the screen's
 # test-input extension. Frames are counted by the software renderer's own counter (a line a
 # second); the first WARMUP seconds are left out. CPU is the game's and the server's together.
-# Usage: bench/play/measure-walk-fps.sh [BUILD_DIR] [SECONDS] [CORES] [WARMUP]
+# With WINDOW (WIDTHxHEIGHT) the game's options ask for a window of that size; the virtual
+# screen is made large enough for it.
+# Usage: bench/play/measure-walk-fps.sh [BUILD_DIR] [SECONDS] [CORES] [WARMUP] [WINDOW]
 # (needs Xvfb, xdotool and xdpyinfo: apt-get install xvfb xdotool x11-utils)
 set -euo pipefail
 build=$(cd "${1:-build/release}" && pwd)
 seconds=${2:-20}
 cores=${3:-0,1}
 warmup=${4:-5}
+window=${5:-}
 work=$(mktemp -d)
 server=""
 game=""
@@ -21,8 +24,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+screen=1280x720x24
+[ -n "$window" ] && screen=1920x1080x24
 display=":$((90 + RANDOM % 400))"
-taskset -c "$cores" Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+taskset -c "$cores" Xvfb "$display" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY="$display" HOME="$work" ALSOFT_DRIVERS=null
@@ -32,10 +37,17 @@ export GALLIUM_HUD=fps GALLIUM_HUD_PERIOD=1 GALLIUM_HUD_DUMP_DIR="$work"
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 cd "$build"
+if [ -n "$window" ]; then
+  # A first start writes the options file, whose window size is then changed.
+  ./harrowdeep --quit-after-frames=1 >/dev/null 2>&1 || true
+  options=$(find "$work" -name options.ini | head -n 1)
+  sed -i -e "s/^WindowWidth=.*/WindowWidth=${window%x*}\r/" -e "s/^WindowHeight=.*/WindowHeight=${window#*x}\r/" "$options"
+fi
 taskset -c "$cores" ./harrowdeep --set-stage=1 >"$work/log" 2>&1 &
 game=$!
 window=$(xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n 1)
 xdotool mousemove --window "$window" 200 200 windowfocus --sync "$window" 2>/dev/null || true
+size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
 sleep "$warmup"
 start_lines=$(wc -l <"$work/fps")
 start_ticks=$(( $(ticks "$game") + $(ticks "$server") ))
@@ -49,8 +61,8 @@ end_ticks=$(( $(ticks "$game") + $(ticks "$server") ))
 tail -n +"$((start_lines + 1))" "$work/fps" >"$work/fps.walk"
 hz=$(getconf CLK_TCK)
 frames=$(awk '{ sum += $1 } END { print sum }' "$work/fps.walk")
-sort -n "$work/fps.walk" | awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v frames="$frames" '
+sort -n "$work/fps.walk" | awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v frames="$frames" -v size="$size" '
   { v[NR] = $1 }
   END {
-    printf "walking %d s: frames per second median %.1f, lowest %.1f, highest %.1f; CPU per frame (game and X server) %.1f ms\n",
-      NR, v[int((NR + 1) / 2)], v[1], v[NR], 1000.0 * t / hz / frames }'
+    printf "window %s, walking %d s: frames per second median %.1f, lowest %.1f, highest %.1f; CPU per frame (game and X server) %.1f ms\n",
+      size, NR, v[int((NR + 1) / 2)], v[1], v[NR], 1000.0 * t / hz / frames }'
