@@ -122,19 +122,31 @@ class GraphicsCopyToViewportTest : public GraphicsTest::GLGraphicsTest
 {
 };
 
-// A target of 96 x 54 red above and blue below, copied over the 960 x 540 window.
-TEST_F(GraphicsCopyToViewportTest, TheCopyKeepsTheTopRowOnTopAndFillsTheViewport)
+// A target of 96 x 54, red above and blue below (with a green box across the edge when
+// asked), drawn and left bound as the current render target.
+ZIRK::Graphics::ProceduralImageHandle DrawRedOverBlueTarget(bool greenBox)
 {
     using namespace ZIRK::Graphics;
     ProceduralImageHandle target = g_ImageManager.CreateProceduralImage(96, 54, "Copied", GraphicsTest::kWhite);
     ProceduralImageHandle red = g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(1.0f, 0.0f, 0.0f, 1.0f));
     ProceduralImageHandle blue = g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(0.0f, 0.0f, 1.0f, 1.0f));
+    ProceduralImageHandle green = g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(0.0f, 1.0f, 0.0f, 1.0f));
     PushRenderTarget();
     g_GraphicsManager.SetRenderTarget(target.Get(), false);
     g_GraphicsManager.BeginFrame();
     red->RenderDest(Quad(0.0f, 0.0f, 96.0f, 27.0f), GraphicsTest::kWhite);
     blue->RenderDest(Quad(0.0f, 27.0f, 96.0f, 54.0f), GraphicsTest::kWhite);
-    ZIRK::Graphics::g_GraphicsManager.Present();
+    if (greenBox)
+        green->RenderDest(Quad(40.0f, 20.0f, 51.0f, 33.0f), GraphicsTest::kWhite);
+    g_GraphicsManager.Present();
+    return target;
+}
+
+// The red-over-blue target copied over the 960 x 540 window.
+TEST_F(GraphicsCopyToViewportTest, TheCopyKeepsTheTopRowOnTopAndFillsTheViewport)
+{
+    using namespace ZIRK::Graphics;
+    ProceduralImageHandle target = DrawRedOverBlueTarget(false);
     EXPECT_FALSE(g_GraphicsManager.CopyToViewport(*target)) << "a target is still bound";
     PopRenderTarget();
     ASSERT_TRUE(g_GraphicsManager.CopyToViewport(*target));
@@ -206,17 +218,7 @@ void ExpectCopyMatchesBlit()
     using namespace ZIRK::Graphics;
     ASSERT_EQ(ViewportSize[0], 960u);
     ASSERT_EQ(ViewportSize[1], 540u);
-    ProceduralImageHandle target = g_ImageManager.CreateProceduralImage(96, 54, "Copied", GraphicsTest::kWhite);
-    ProceduralImageHandle red = g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(1.0f, 0.0f, 0.0f, 1.0f));
-    ProceduralImageHandle blue = g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(0.0f, 0.0f, 1.0f, 1.0f));
-    ProceduralImageHandle green = g_ImageManager.CreateProceduralImage(8, 8, nullptr, Color(0.0f, 1.0f, 0.0f, 1.0f));
-    PushRenderTarget();
-    g_GraphicsManager.SetRenderTarget(target.Get(), false);
-    g_GraphicsManager.BeginFrame();
-    red->RenderDest(Quad(0.0f, 0.0f, 96.0f, 27.0f), GraphicsTest::kWhite);
-    blue->RenderDest(Quad(0.0f, 27.0f, 96.0f, 54.0f), GraphicsTest::kWhite);
-    green->RenderDest(Quad(40.0f, 20.0f, 51.0f, 33.0f), GraphicsTest::kWhite);
-    g_GraphicsManager.Present();
+    ProceduralImageHandle target = DrawRedOverBlueTarget(true);
     PopRenderTarget();
     const auto texture = static_cast<GLuint>(static_cast<ImagePlatformBase&>(*target).GetTextureId());
     for (const int filter : {0, 1})
