@@ -174,8 +174,13 @@ void WriteWindowPicture(const std::string& path)
 {
     Display* display = glfwGetX11Display();
     const Window window = glfwGetX11Window(g_GraphicsManager.GetWindow());
-    const int width = g_GraphicsManager.GetWidth();
-    const int height = g_GraphicsManager.GetHeight();
+    // The X window's own size: with the filter on the manager's sizes are the render size,
+    // and asking the server for more than the window holds fails.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return;
+    const int width = attributes.width;
+    const int height = attributes.height;
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                               AllPlanes, ZPixmap);
     FILE* file = image != nullptr ? std::fopen(path.c_str(), "wb") : nullptr;
