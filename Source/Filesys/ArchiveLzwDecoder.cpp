@@ -87,7 +87,9 @@ bool ArchiveLzwDecoder::Create()
     m_lengths.reset(new (std::nothrow) uint16_t[AF::kLzwDictionarySize]);
     m_firsts.reset(new (std::nothrow) uint8_t[AF::kLzwDictionarySize]);
     m_links.reset(new (std::nothrow) Link[AF::kLzwDictionarySize]);
-    m_window.reset(new (std::nothrow) uint8_t[kWindowSize]());
+    // Left unwritten: a stream opened only for a file's header never touches most of it, and
+    // the wide copies' slack past the output is overwritten before it is handed out.
+    m_window.reset(new (std::nothrow) uint8_t[kWindowSize]);
     if (!m_offsets || !m_lengths || !m_firsts || !m_links || !m_window)
         return false;
     for (uint32_t code = 0; code < AF::kLzwDictionarySize; ++code)
