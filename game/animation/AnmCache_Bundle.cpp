@@ -120,15 +120,15 @@ bool ReadTrackFrames(StreamBase& stream, uint32_t count, std::vector<Frame>* fra
     uint32_t kept = 0;
     if (frames != nullptr)
     {
-        if (count > AnmLimits::kFrames)
-            ReportLimit(reading, AnmLimits::kFrames, what);
+        kept = std::min(count, AnmLimits::kFrames);
         if (reading.KeepFrames)
-        {
-            kept = std::min(count, AnmLimits::kFrames);
             frames->resize(kept);
-            if (!read(stream, frames->data(), kept))
-                return false;
-        }
+        const bool whole = reading.KeepFrames ? read(stream, frames->data(), kept)
+                                              : SkipBytes(stream, static_cast<uint64_t>(kept) * recordSize);
+        if (!whole)
+            return false;
+        if (count > kept)
+            ReportLimit(reading, AnmLimits::kFrames, what);
     }
     return SkipBytes(stream, static_cast<uint64_t>(count - kept) * recordSize);
 }
@@ -368,7 +368,7 @@ void AnmCache::ReadBundle(StreamBase& source, const std::string& path)
     {
         const uint32_t start = stream.Tell();
         AnmFileData data;
-        RecordReading reading{0, false, true};
+        RecordReading reading{.Key = 0, .KeepFrames = false, .Report = true};
         std::string recordPath;
         if (!ReadFileRecord(stream, data, reading, recordPath))
         {
@@ -392,7 +392,7 @@ void AnmCache::BakeBundleRecord(AnmCacheEntry& entry)
     stream.Write(record.data(), 1, static_cast<uint32_t>(record.size()));
     stream.Seek(0, SEEK_SET);
     AnmFileData data;
-    RecordReading reading{0, true, false};
+    RecordReading reading{.Key = 0, .KeepFrames = true, .Report = false};
     std::string recordPath;
     // The same bytes read whole at start, so only a broken rule of the cache fails here.
     if (!ReadFileRecord(stream, data, reading, recordPath))
