@@ -2,7 +2,8 @@
 // BM_AnimationUpdate: ANM2::Update of 5000 playing sprites; counter "per_sprite" is the time
 // per sprite update.
 // BM_BundlePreload: preload of a 500-file animation bundle from disk (the measured time), with
-// counter "anm2_over_bundle": parsing the same 500 anm2 files from disk, divided by the preload.
+// counters "anm2_over_bundle": parsing the same 500 anm2 files from disk, divided by the preload,
+// and "bake_over_preload": the first use of every file afterwards (its bake), divided by the preload.
 
 #include <benchmark/benchmark.h>
 
@@ -153,11 +154,15 @@ void BM_BundlePreload(benchmark::State& state)
     const BenchFolder folder;
     double parseSeconds = 0.0;
     double preloadSeconds = 0.0;
+    double bakeSeconds = 0.0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         g_AnmCache.PreloadBinary("animations.b");
         const auto preloaded = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFiles; ++i)
+            benchmark::DoNotOptimize(g_AnmCache.FindEntry(FilePath(i)));
+        bakeSeconds += SecondsOf(std::chrono::steady_clock::now() - preloaded);
         g_AnmCache.Shutdown();
         const auto parseStart = std::chrono::steady_clock::now();
         for (int i = 0; i < kFiles; ++i)
@@ -169,6 +174,7 @@ void BM_BundlePreload(benchmark::State& state)
         state.SetIterationTime(SecondsOf(preloaded - start));
     }
     state.counters["anm2_over_bundle"] = preloadSeconds > 0.0 ? parseSeconds / preloadSeconds : 0.0;
+    state.counters["bake_over_preload"] = preloadSeconds > 0.0 ? bakeSeconds / preloadSeconds : 0.0;
 }
 BENCHMARK(BM_BundlePreload)->UseManualTime()->Unit(benchmark::kMillisecond);
 

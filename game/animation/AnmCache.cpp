@@ -55,13 +55,19 @@ AnmCacheEntry* AnmCache::FindEntry(const std::string& path, uint32_t& currentKey
 AnmCacheEntry* AnmCache::FindEntry(const std::string& path)
 {
     uint32_t key = 0;
-    return FindEntry(path, key);
+    AnmCacheEntry* entry = FindEntry(path, key);
+    if (entry != nullptr)
+        BakeBundleRecord(*entry);
+    return entry;
 }
 
-const AnmCacheEntry* AnmCache::FindEntryByKey(uint32_t key) const
+const AnmCacheEntry* AnmCache::FindEntryByKey(uint32_t key)
 {
     const auto found = m_entries.find(key);
-    return found != m_entries.end() ? &found->second : nullptr;
+    if (found == m_entries.end())
+        return nullptr;
+    BakeBundleRecord(found->second);
+    return &found->second;
 }
 
 bool AnmCache::Load(const std::string& path, ANM2& sprite)
@@ -91,6 +97,7 @@ bool AnmCache::LoadUntimed(const std::string& path, ANM2& sprite)
         Log(LOG_INFO, "AnmCache failed to load %s\n", path.c_str());
         return false;
     }
+    BakeBundleRecord(*entry);
     sprite.SetLayers(entry->Layers);
     sprite.Animations = entry->Animations.data();
     sprite.AnimationCount = static_cast<uint32_t>(entry->Animations.size());
@@ -284,14 +291,16 @@ void AnmCache::PreloadImage(const std::string& path)
 void AnmCache::PreloadImages(const std::string& anm2Path)
 {
     uint32_t key = 0;
-    const AnmCacheEntry* entry = FindEntry(anm2Path, key);
+    AnmCacheEntry* entry = FindEntry(anm2Path, key);
     if (entry == nullptr)
     {
         ParseAnm2(anm2Path, key);
-        entry = FindEntryByKey(key);
+        const auto found = m_entries.find(key);
+        entry = found != m_entries.end() ? &found->second : nullptr;
     }
     if (entry == nullptr)
         return;
+    BakeBundleRecord(*entry);
     for (const AnmLayerInfo& layer : entry->Layers)
         PreloadImage(layer.SpritesheetPath);
 }

@@ -64,13 +64,14 @@ public:
     void ParseAnm2(const std::string& path, uint32_t key);
     // Parses anm2 text already read (zero-terminated, modified in place).
     void ParseAnm2Text(char* text, const std::string& path, const std::string& resolvedPath, uint32_t key);
-    // Reads every file of the animation bundle at path into entries.
+    // Makes an entry of every file of the animation bundle at path; each keeps its record and
+    // is baked when it is first found. A damaged record is reported here, as a whole bundle read.
     void PreloadBinary(const std::string& path);
     void ReadBundle(ZIRK::Filesys::StreamBase& stream, const std::string& path);
 
     // Entry of a path through the language root, the resource root and the bare path.
     AnmCacheEntry* FindEntry(const std::string& path);
-    const AnmCacheEntry* FindEntryByKey(uint32_t key) const;
+    const AnmCacheEntry* FindEntryByKey(uint32_t key);
     size_t GetEntryCount() const { return m_entries.size(); }
     size_t GetImageCount() const { return m_images.GetCount(); }
 
@@ -91,8 +92,11 @@ private:
     static uint32_t PathKeys(const std::string& path, uint32_t (&keys)[3]);
     static uint32_t KeyOf(const std::string& path);
     static uint32_t ImageKeyOf(const ZIRK::Graphics::ImageBase& image);
-    // currentKey: the last key tried, under which a new parse of path goes.
+    // currentKey: the last key tried, under which a new parse of path goes. The entry may
+    // still wait for its bake.
     AnmCacheEntry* FindEntry(const std::string& path, uint32_t& currentKey);
+    // Turns the bundle record an entry kept into its frames; nothing for a baked entry.
+    static void BakeBundleRecord(AnmCacheEntry& entry);
     static bool ExistsInResources(const std::string& path);
     // The entry of key, emptied for new content. Content that sprites still point into is
     // kept aside until shutdown instead of being freed under them.

@@ -29,6 +29,8 @@ AnmCacheEntry& AnmCacheEntry::operator=(AnmCacheEntry&& other) noexcept
     EventNames = std::move(other.EventNames);
     DefaultAnimation = std::move(other.DefaultAnimation);
     RefCount = other.RefCount;
+    BundleRecord = std::move(other.BundleRecord);
+    other.BundleRecord.clear();
     other.Layers.clear();
     other.Animations.clear();
     other.NullNames.clear();
@@ -49,6 +51,7 @@ void AnmCacheEntry::Clear()
     FreeVector(Layers);
     FreeVector(NullNames);
     FreeVector(EventNames);
+    FreeVector(BundleRecord);
 }
 
 AnmCacheEntry AnmCacheEntry::TakeContent()
@@ -58,6 +61,7 @@ AnmCacheEntry AnmCacheEntry::TakeContent()
     content.Animations.swap(Animations);
     content.NullNames.swap(NullNames);
     content.EventNames.swap(EventNames);
+    content.BundleRecord.swap(BundleRecord);
     return content;
 }
 

@@ -19,8 +19,8 @@ public:
     AnmCacheEntry& operator=(AnmCacheEntry&& other) noexcept;
     ~AnmCacheEntry();
 
-    // Frees the layers, animations with their tracks, frames and triggers, and both name
-    // lists. FromBundle, DefaultAnimation and RefCount stay.
+    // Frees the layers, animations with their tracks, frames and triggers, both name lists
+    // and an unbaked bundle record. FromBundle, DefaultAnimation and RefCount stay.
     void Clear();
     // Moves the file content (not FromBundle, DefaultAnimation or RefCount) into a new entry.
     AnmCacheEntry TakeContent();
@@ -32,6 +32,8 @@ public:
     std::vector<std::string> EventNames;
     std::string DefaultAnimation;
     uint32_t RefCount = 0;
+    // The entry's record in the animation bundle until its first use bakes it; empty after.
+    std::vector<uint8_t> BundleRecord;
 
 private:
     static void FreeTracks(AnimationData& animation);

@@ -3,8 +3,10 @@
 // skipped, and a record cut short ends the reading without touching the cache.
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <utility>
 
+#include "Filesys/BufferedStream.h"
 #include "Filesys/StreamBase.h"
 #include "System/Log.h"
 #include "animation/AnmBundleFormat.h"
@@ -19,6 +21,15 @@ using ZIRK::Filesys::StreamBase;
 // Spritesheet paths of bundle records resolve into a buffer of this size.
 constexpr size_t kBundlePathBuffer = 256;
 constexpr uint32_t kFramesPerRead = 64;
+
+// A record is read twice: at start to find its end, reading past its frames and reporting what
+// it skips, and at its first use to bake it, quietly, as its messages were given.
+struct RecordReading
+{
+    uint32_t Key = 0;
+    bool KeepFrames = true;
+    bool Report = true;
+};
 
 bool ReadBytes(StreamBase& stream, void* target, uint32_t size)
 {
@@ -82,36 +93,47 @@ bool ReadFrameRecords(StreamBase& stream, Frame* frames, uint32_t count)
     return true;
 }
 
-void ReportLimit(uint32_t key, uint32_t limit, const char* what)
+void ReportLimit(const RecordReading& reading, uint32_t limit, const char* what)
 {
-    Log(LOG_ASSERT, "AnmCache::PreloadBinary %x: more than %u %s, the rest skipped\n", key, limit, what);
+    if (reading.Report)
+        Log(LOG_ASSERT, "AnmCache::PreloadBinary %x: more than %u %s, the rest skipped\n", reading.Key, limit, what);
 }
 
-void ReportInvalidId(uint32_t key, const char* what, uint32_t id)
+void ReportInvalidId(const RecordReading& reading, const char* what, uint32_t id)
 {
-    Log(LOG_ASSERT, "AnmCache::PreloadBinary %x: invalid %s id %u, skipped\n", key, what, id);
+    if (reading.Report)
+        Log(LOG_ASSERT, "AnmCache::PreloadBinary %x: invalid %s id %u, skipped\n", reading.Key, what, id);
+}
+
+void Report(const RecordReading& reading, const char* message)
+{
+    if (reading.Report)
+        Log(LOG_ASSERT, "%s", message);
 }
 
 // Reads a run of count frame records into frames (up to the frame limit), or past them
-// when frames is null.
+// when frames is null or the reading keeps no frames.
 template <typename Frame>
 bool ReadTrackFrames(StreamBase& stream, uint32_t count, std::vector<Frame>* frames, uint32_t recordSize,
-                     bool (*read)(StreamBase&, Frame*, uint32_t), uint32_t key, const char* what)
+                     bool (*read)(StreamBase&, Frame*, uint32_t), const RecordReading& reading, const char* what)
 {
     uint32_t kept = 0;
     if (frames != nullptr)
     {
         kept = std::min(count, AnmLimits::kFrames);
-        frames->resize(kept);
-        if (!read(stream, frames->data(), kept))
+        if (reading.KeepFrames)
+            frames->resize(kept);
+        const bool whole = reading.KeepFrames ? read(stream, frames->data(), kept)
+                                              : SkipBytes(stream, static_cast<uint64_t>(kept) * recordSize);
+        if (!whole)
             return false;
         if (count > kept)
-            ReportLimit(key, AnmLimits::kFrames, what);
+            ReportLimit(reading, AnmLimits::kFrames, what);
     }
     return SkipBytes(stream, static_cast<uint64_t>(count - kept) * recordSize);
 }
 
-bool ReadNamedList(StreamBase& stream, uint32_t key, uint32_t limit, const char* orderMessage, const char* what,
+bool ReadNamedList(StreamBase& stream, const RecordReading& reading, uint32_t limit, const char* orderMessage, const char* what,
                    std::vector<std::string>& names)
 {
     uint32_t count = 0;
@@ -126,17 +148,17 @@ bool ReadNamedList(StreamBase& stream, uint32_t key, uint32_t limit, const char*
         if (i >= limit)
         {
             if (i == limit)
-                ReportLimit(key, limit, what);
+                ReportLimit(reading, limit, what);
             continue;
         }
         if (id != i)
-            Log(LOG_ASSERT, "%s", orderMessage);
+            Report(reading, orderMessage);
         names.push_back(std::move(name));
     }
     return true;
 }
 
-bool ReadLayers(StreamBase& stream, uint32_t key, AnmFileData& data)
+bool ReadLayers(StreamBase& stream, const RecordReading& reading, AnmFileData& data)
 {
     uint32_t count = 0;
     if (!ReadU32(stream, count))
@@ -151,16 +173,16 @@ bool ReadLayers(StreamBase& stream, uint32_t key, AnmFileData& data)
         if (i >= AnmLimits::kLayers)
         {
             if (i == AnmLimits::kLayers)
-                ReportLimit(key, AnmLimits::kLayers, "layers");
+                ReportLimit(reading, AnmLimits::kLayers, "layers");
             continue;
         }
         if (id != i)
-            Log(LOG_ASSERT, "AnmCache::PreloadBinary Layer IDs not in order!\n");
+            Report(reading, "AnmCache::PreloadBinary Layer IDs not in order!\n");
         layer.Id = static_cast<int32_t>(id);
         if (sheetId < data.SpritesheetPaths.size())
             layer.SpritesheetId = static_cast<int32_t>(sheetId);
         else
-            Log(LOG_ASSERT, "AnmCache::PreloadBinary Invalid SpritesheetID!\n");
+            Report(reading, "AnmCache::PreloadBinary Invalid SpritesheetID!\n");
         data.Layers.push_back(std::move(layer));
     }
     return true;
@@ -168,7 +190,7 @@ bool ReadLayers(StreamBase& stream, uint32_t key, AnmFileData& data)
 
 // Reads the tracks of one kind; a track beyond the limit or of an unknown id is read past.
 template <typename Frame>
-bool ReadTracks(StreamBase& stream, uint32_t key, size_t idCount, uint32_t limit, uint32_t recordSize,
+bool ReadTracks(StreamBase& stream, const RecordReading& reading, size_t idCount, uint32_t limit, uint32_t recordSize,
                 bool (*read)(StreamBase&, Frame*, uint32_t), const char* trackWhat, const char* idWhat,
                 const char* frameWhat, std::vector<AnmFileData::Track<Frame>>& tracks)
 {
@@ -187,12 +209,12 @@ bool ReadTracks(StreamBase& stream, uint32_t key, size_t idCount, uint32_t limit
         if (tracks.size() == limit)
         {
             if (!reported)
-                ReportLimit(key, limit, trackWhat);
+                ReportLimit(reading, limit, trackWhat);
             reported = true;
         }
         else if (id >= idCount)
         {
-            ReportInvalidId(key, idWhat, id);
+            ReportInvalidId(reading, idWhat, id);
         }
         else
         {
@@ -200,13 +222,13 @@ bool ReadTracks(StreamBase& stream, uint32_t key, size_t idCount, uint32_t limit
             track->Id = static_cast<int32_t>(id);
             track->Visible = visible != 0;
         }
-        if (!ReadTrackFrames(stream, frameCount, track != nullptr ? &track->Frames : nullptr, recordSize, read, key, frameWhat))
+        if (!ReadTrackFrames(stream, frameCount, track != nullptr ? &track->Frames : nullptr, recordSize, read, reading, frameWhat))
             return false;
     }
     return true;
 }
 
-bool ReadTriggers(StreamBase& stream, uint32_t key, size_t eventCount, std::vector<AnmTrigger>& triggers)
+bool ReadTriggers(StreamBase& stream, const RecordReading& reading, size_t eventCount, std::vector<AnmTrigger>& triggers)
 {
     uint32_t count = 0;
     if (!ReadU32(stream, count))
@@ -221,12 +243,12 @@ bool ReadTriggers(StreamBase& stream, uint32_t key, size_t eventCount, std::vect
         if (triggers.size() == AnmLimits::kTriggers)
         {
             if (!reported)
-                ReportLimit(key, AnmLimits::kTriggers, "triggers");
+                ReportLimit(reading, AnmLimits::kTriggers, "triggers");
             reported = true;
         }
         else if (eventId >= eventCount)
         {
-            ReportInvalidId(key, "event", eventId);
+            ReportInvalidId(reading, "event", eventId);
         }
         else
         {
@@ -236,7 +258,7 @@ bool ReadTriggers(StreamBase& stream, uint32_t key, size_t eventCount, std::vect
     return true;
 }
 
-bool ReadAnimation(StreamBase& stream, uint32_t key, AnmFileData& data)
+bool ReadAnimation(StreamBase& stream, const RecordReading& reading, AnmFileData& data)
 {
     AnmFileData::AnimationRecord animation;
     uint32_t frameNum = 0;
@@ -248,30 +270,30 @@ bool ReadAnimation(StreamBase& stream, uint32_t key, AnmFileData& data)
     animation.FrameNum = static_cast<int32_t>(frameNum);
     animation.Loop = loop != 0;
     if (!ReadTrackFrames(stream, rootCount, &animation.RootFrames, AnmBundleFormat::kFrameRecordSize,
-                         AnmCache::ReadNullFrames, key, "root frames"))
+                         AnmCache::ReadNullFrames, reading, "root frames"))
         return false;
-    if (!ReadTracks(stream, key, data.Layers.size(), AnmLimits::kLayerTracks, AnmBundleFormat::kLayerFrameRecordSize,
+    if (!ReadTracks(stream, reading, data.Layers.size(), AnmLimits::kLayerTracks, AnmBundleFormat::kLayerFrameRecordSize,
                     AnmCache::ReadLayerFrames, "layer tracks", "layer", "frames in a layer track", animation.LayerTracks))
         return false;
-    if (!ReadTracks(stream, key, data.NullNames.size(), AnmLimits::kNullTracks, AnmBundleFormat::kFrameRecordSize,
+    if (!ReadTracks(stream, reading, data.NullNames.size(), AnmLimits::kNullTracks, AnmBundleFormat::kFrameRecordSize,
                     AnmCache::ReadNullFrames, "null tracks", "null", "frames in a null track", animation.NullTracks))
         return false;
-    if (!ReadTriggers(stream, key, data.EventNames.size(), animation.Triggers))
+    if (!ReadTriggers(stream, reading, data.EventNames.size(), animation.Triggers))
         return false;
     data.Animations.push_back(std::move(animation));
     return true;
 }
 
-bool ReadFileRecord(StreamBase& stream, AnmFileData& data, uint32_t& key, std::string& path)
+bool ReadFileRecord(StreamBase& stream, AnmFileData& data, RecordReading& reading, std::string& path)
 {
-    if (!ReadU32(stream, key) || !AnmCache::ReadString(stream, path))
+    if (!ReadU32(stream, reading.Key) || !AnmCache::ReadString(stream, path))
         return false;
-    if (!ReadNamedList(stream, key, AnmLimits::kSpritesheets, "AnmCache::PreloadBinary Spritesheet IDs not in order!\n",
+    if (!ReadNamedList(stream, reading, AnmLimits::kSpritesheets, "AnmCache::PreloadBinary Spritesheet IDs not in order!\n",
                        "spritesheets", data.SpritesheetPaths) ||
-        !ReadLayers(stream, key, data) ||
-        !ReadNamedList(stream, key, AnmLimits::kNulls, "AnmCache::PreloadBinary Null IDs not in order!\n", "nulls",
+        !ReadLayers(stream, reading, data) ||
+        !ReadNamedList(stream, reading, AnmLimits::kNulls, "AnmCache::PreloadBinary Null IDs not in order!\n", "nulls",
                        data.NullNames) ||
-        !ReadNamedList(stream, key, AnmLimits::kEvents, "AnmCache::PreloadBinary Event IDs not in order!\n", "events",
+        !ReadNamedList(stream, reading, AnmLimits::kEvents, "AnmCache::PreloadBinary Event IDs not in order!\n", "events",
                        data.EventNames) ||
         !AnmCache::ReadString(stream, data.DefaultAnimation))
         return false;
@@ -280,10 +302,23 @@ bool ReadFileRecord(StreamBase& stream, AnmFileData& data, uint32_t& key, std::s
         return false;
     for (uint32_t i = 0; i < animationCount; ++i)
     {
-        if (!ReadAnimation(stream, key, data))
+        if (!ReadAnimation(stream, reading, data))
             return false;
     }
     return true;
+}
+
+// The rest of stream in memory, so each record's bytes can be kept without seeking back, which
+// an archived file does by reading from its start again.
+void ReadRest(StreamBase& stream, ZIRK::Filesys::BufferedStream& rest)
+{
+    const uint32_t length = stream.GetLength();
+    const uint32_t position = stream.Tell();
+    rest.Open(length > position ? length - position : 0);
+    uint8_t buffer[16384];
+    for (uint32_t got = stream.Read(buffer, 1, sizeof(buffer)); got > 0; got = stream.Read(buffer, 1, sizeof(buffer)))
+        rest.Write(buffer, 1, got);
+    rest.Seek(0, SEEK_SET);
 }
 
 } // namespace
@@ -317,27 +352,54 @@ void AnmCache::PreloadBinary(const std::string& path)
     delete stream;
 }
 
-void AnmCache::ReadBundle(StreamBase& stream, const std::string& path)
+// Entries keep their record's bytes and are baked at their first use: most animations of the
+// bundle never play in a run.
+void AnmCache::ReadBundle(StreamBase& source, const std::string& path)
 {
+    ZIRK::Filesys::BufferedStream stream;
+    ReadRest(source, stream);
     uint32_t fileCount = 0;
     if (!ReadU32(stream, fileCount))
     {
         Log(LOG_ASSERT, "AnmCache::PreloadBinary %s is truncated\n", path.c_str());
         return;
     }
-    AnmFrameScratch scratch;
     for (uint32_t i = 0; i < fileCount; ++i)
     {
+        const uint32_t start = stream.Tell();
         AnmFileData data;
-        uint32_t key = 0;
+        RecordReading reading{.Key = 0, .KeepFrames = false, .Report = true};
         std::string recordPath;
-        if (!ReadFileRecord(stream, data, key, recordPath))
+        if (!ReadFileRecord(stream, data, reading, recordPath))
         {
             Log(LOG_ASSERT, "AnmCache::PreloadBinary %s is truncated\n", path.c_str());
             return;
         }
-        AnmCacheEntry& entry = PrepareEntry(key);
+        AnmCacheEntry& entry = PrepareEntry(reading.Key);
         entry.FromBundle = true;
-        FillEntry(entry, data, recordPath, RootRule::KeepPositions, kBundlePathBuffer, key, scratch);
+        entry.BundleRecord.assign(stream.GetData() + start, stream.GetData() + stream.Tell());
     }
+}
+
+void AnmCache::BakeBundleRecord(AnmCacheEntry& entry)
+{
+    if (entry.BundleRecord.empty())
+        return;
+    std::vector<uint8_t> record;
+    record.swap(entry.BundleRecord);
+    ZIRK::Filesys::BufferedStream stream;
+    stream.Open(static_cast<uint32_t>(record.size()));
+    stream.Write(record.data(), 1, static_cast<uint32_t>(record.size()));
+    stream.Seek(0, SEEK_SET);
+    AnmFileData data;
+    RecordReading reading{.Key = 0, .KeepFrames = true, .Report = false};
+    std::string recordPath;
+    // The same bytes read whole at start, so only a broken rule of the cache fails here.
+    if (!ReadFileRecord(stream, data, reading, recordPath))
+    {
+        Log(LOG_ASSERT, "AnmCache: a kept bundle record of %x no longer reads\n", reading.Key);
+        return;
+    }
+    AnmFrameScratch scratch;
+    FillEntry(entry, data, recordPath, RootRule::KeepPositions, kBundlePathBuffer, reading.Key, scratch);
 }

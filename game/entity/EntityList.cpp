@@ -225,8 +225,8 @@ EntityList::EntityList()
     , m_query(kQueryCapacity)
     , m_results(kResultsCapacity)
     , m_queryMarks(kUpdateCapacity)
-    , m_renderKeys(kRenderCapacity)
-    , m_renderBefore(kRenderCapacity)
+    , m_renderKeys(std::make_unique_for_overwrite<uint64_t[]>(kRenderCapacity))
+    , m_renderBefore(std::make_unique_for_overwrite<Entity*[]>(kRenderCapacity))
 {
     for (CellSpace*& space : m_cellSpaces)
         space = new CellSpace(this, kUpdateCapacity);
@@ -563,7 +563,7 @@ void EntityList::InsertIntoPartitions(Entity* entity, uint32_t groups)
 void EntityList::SortRenderList()
 {
     // No depth changes while sorting, so each is asked of its entity once.
-    uint64_t* keys = m_renderKeys.data();
+    uint64_t* keys = m_renderKeys.get();
     Entity** entities = m_render.Data;
     const uint32_t count = m_render.Count;
     if (count == 0)
@@ -579,7 +579,7 @@ void EntityList::SortRenderList()
         if (SortPass(keys, count) < count / 10 + 1)
             break;
     }
-    Entity** before = m_renderBefore.data();
+    Entity** before = m_renderBefore.get();
     std::copy(entities, entities + count, before);
     for (uint32_t i = 0; i < count; ++i)
         entities[i] = before[static_cast<uint32_t>(keys[i])];

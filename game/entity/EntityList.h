@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Graphics/ImageManager.h"
@@ -201,9 +202,10 @@ private:
     int32_t m_collisionIndexCount = 0;
     CollisionPairSet m_collisionPairs;
     std::vector<uint8_t> m_queryMarks;
-    // The sort keys of m_render, each depth taken once per sort, and the order before it.
-    std::vector<uint64_t> m_renderKeys;
-    std::vector<Entity*> m_renderBefore;
+    // The sort keys of m_render, each depth taken once per sort, and the order before it. Left
+    // unwritten until a sort fills them, so a room of few entities touches a page of each.
+    std::unique_ptr<uint64_t[]> m_renderKeys;
+    std::unique_ptr<Entity*[]> m_renderBefore;
     std::vector<CachedQuery> m_queryCache;
     uint64_t m_queryMilliseconds = 0;
     ZIRK::Graphics::ImageHandle m_shadowImage;

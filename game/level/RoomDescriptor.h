@@ -7,6 +7,7 @@
 
 #include "entity/SavedEntity.h"
 #include "grid/GridEntity.h"
+#include "level/SavedGridCells.h"
 #include "room/RoomConfig.h"
 
 // The floor's record of one room, with what the room kept of itself when it was left.
@@ -23,6 +24,7 @@ public:
     static constexpr uint32_t kFlagCoin = 1u << 6;
     static constexpr uint32_t kFlagNoReward = 1u << 7;
     static constexpr int kGridCells = 448;
+    static_assert(SavedGridCells::kCells == kGridCells);
 
     bool IsClear() const { return (Flags & kFlagClear) != 0; }
     void SetClear(bool clear) { SetFlag(kFlagClear, clear); }
@@ -71,7 +73,7 @@ public:
     int32_t FinalBossDistance = 0;
 
     // The room's cells as it was left; Type Null marks a cell to build from the layout.
-    std::array<GridEntity::Desc, kGridCells> SavedGrid{};
+    SavedGridCells SavedGrid;
     // Entities that come back at every entry until they are taken.
     std::vector<SavedEntity> SavedEntities;
     // Effects spawned again at every entry for the rest of the floor.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "System/Log.h"
 #include "level/RoomDescriptor.h"
@@ -100,6 +101,21 @@ bool GridCell(RunStateCodec& codec, GridEntity::Desc& cell)
                       codec.Value(cell.VariableSeed) && codec.Value(cell.VarData);
     cell.Type = static_cast<GridEntityType>(type);
     return read;
+}
+
+// Each cell goes through a copy, so a room that never kept its cells gets none made by a
+// write, nor by a read of empty ones.
+bool SavedCells(RunStateCodec& codec, SavedGridCells& cells)
+{
+    for (size_t index = 0; index < SavedGridCells::size(); ++index)
+    {
+        GridEntity::Desc cell = std::as_const(cells)[index];
+        if (!GridCell(codec, cell))
+            return false;
+        if (codec.IsReading())
+            cells.Set(index, cell);
+    }
+    return true;
 }
 
 bool KeptEntity(RunStateCodec& codec, SavedEntity& entity)
@@ -394,9 +410,8 @@ bool Room(RunStateCodec& codec, RoomDescriptor& room, RoomLayoutKey& key)
     if (!flags || !(Int(codec, room.PitsCount) && codec.Value(room.DecorationSeed) && codec.Value(room.SpawnSeed) &&
                     codec.Value(room.AwardSeed)))
         return false;
-    for (GridEntity::Desc& cell : room.SavedGrid)
-        if (!GridCell(codec, cell))
-            return false;
+    if (!SavedCells(codec, room.SavedGrid))
+        return false;
     return KeptEntities(codec, room.SavedEntities) && SpentCells(codec, room.ConsumedSpawns) &&
            KeptEntities(codec, room.PersistentEffects) && Int(codec, room.ShopItemDiscountIdx) &&
            Int(codec, room.ShopItemIdx) && Array(codec, room.RoomState);

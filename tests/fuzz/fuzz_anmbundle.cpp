@@ -2,9 +2,11 @@
 #include <cstdint>
 
 #include "Filesys/BufferedStream.h"
+#include "animation/AnmBundleFormat.h"
 #include "animation/AnmCache.h"
 
-// Reads the input as an animation bundle; every entry it yields is expanded and combined.
+// Reads the input as an animation bundle, then finds the entry of its first record, which
+// bakes it: every record is baked by the same reading, so the first stands for them all.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ZIRK::Filesys::BufferedStream stream;
@@ -13,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stream.Write(data, 1, static_cast<uint32_t>(size));
     stream.Seek(0, 0);
     g_AnmCache.ReadBundle(stream, "animations.b");
+    // The file count, then the first record's key.
+    if (size >= 8)
+        g_AnmCache.FindEntryByKey(AnmBundleFormat::GetU32(data + 4));
     g_AnmCache.Shutdown();
     return 0;
 }

@@ -123,6 +123,60 @@ TEST_F(AnmCacheTest, BundleEntryIsServedUntilALooseFileReplacesIt)
     EXPECT_EQ(RefCount(kPath), 2u);
 }
 
+// The bytes the cache holds in baked frames, as its memory report gives them.
+uint64_t BakedBytes(const std::string& log)
+{
+    const std::string marker = "AnmCache memory usage: ";
+    const size_t at = log.rfind(marker);
+    return at == std::string::npos ? 0 : std::stoull(log.substr(at + marker.size()));
+}
+
+TEST_F(AnmCacheTest, ABundleEntryIsBakedAtItsFirstUseAlone)
+{
+    const char* const other = "gfx/other.anm2";
+    ReadBundleBytes(WriteBundle({{kPath, ReadText(kPath, OneAnimationFile("Used"))},
+                                 {other, ReadText(other, OneAnimationFile("Unused"))}}));
+    EXPECT_EQ(g_AnmCache.GetEntryCount(), 2u);
+    g_AnmCache.LogMemoryUsage();
+    const uint64_t unbaked = BakedBytes(LogText());
+    EXPECT_EQ(unbaked, 2u * 64u) << "only the entries' own records before any use";
+
+    ANM2 sprite;
+    ASSERT_TRUE(sprite.Load(kPath));
+    g_AnmCache.LogMemoryUsage();
+    const uint64_t oneBaked = BakedBytes(LogText());
+    EXPECT_GT(oneBaked, unbaked);
+
+    ANM2 second;
+    ASSERT_TRUE(second.Load(other));
+    EXPECT_NE(second.GetAnimationData("Unused"), nullptr);
+    g_AnmCache.LogMemoryUsage();
+    EXPECT_EQ(BakedBytes(LogText()) - oneBaked, oneBaked - unbaked) << "the two files are alike in size";
+}
+
+// Before and after its first use, a record read later for the same file takes the entry's place,
+// while a sprite of the earlier one keeps playing it.
+TEST_F(AnmCacheTest, ALaterBundleRecordReplacesAnEntryUsedOrNot)
+{
+    for (const bool usedBefore : {false, true})
+    {
+        SCOPED_TRACE(usedBefore ? "used before" : "unused before");
+        g_AnmCache.Shutdown();
+        ReadBundleBytes(WriteBundle({{kPath, ReadText(kPath, OneAnimationFile("First"))}}));
+        ANM2 early;
+        if (usedBefore)
+            ASSERT_TRUE(early.Load(kPath));
+        ReadBundleBytes(WriteBundle({{kPath, ReadText(kPath, OneAnimationFile("Second"))}}));
+        ANM2 late;
+        ASSERT_TRUE(late.Load(kPath));
+        EXPECT_NE(late.GetAnimationData("Second"), nullptr);
+        EXPECT_EQ(late.GetAnimationData("First"), nullptr);
+        EXPECT_EQ(late.AnimationCount, 1u);
+        if (usedBefore)
+            EXPECT_NE(early.GetAnimationData("First"), nullptr);
+    }
+}
+
 TEST_F(AnmCacheTest, LanguageRootKeyIsLookedUpFirst)
 {
     ZIRK::Filesys::g_FileManager.SetLanguageRoot("resources.xx");

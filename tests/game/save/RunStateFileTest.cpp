@@ -121,6 +121,23 @@ TEST(RunStateFileTest, AWrittenRunReadsBackFieldByField)
     EXPECT_TRUE(log.Contains("CurrentRoomIndex = 85\n"));
 }
 
+// Most slots of a floor never held a left room: neither writing nor reading them makes their cells.
+TEST(RunStateFileTest, RoomsThatKeptNoCellsStayWithoutThemThroughAWriteAndARead)
+{
+    auto written = FixedRun();
+    const std::vector<uint8_t> file = written->Write();
+    auto read = std::make_unique<GameState>();
+    ASSERT_TRUE(ReadInto(file, *read));
+    for (const GameState* state : {written.get(), read.get()})
+    {
+        EXPECT_TRUE(state->Floor.Rooms[0].SavedGrid.HasCells());
+        EXPECT_TRUE(state->Floor.Rooms[130].SavedGrid.HasCells());
+        EXPECT_FALSE(state->Floor.Rooms[2].SavedGrid.HasCells());
+        EXPECT_FALSE(state->Floor.Rooms[129].SavedGrid.HasCells());
+    }
+    EXPECT_EQ(read->Floor.Rooms[130].SavedGrid[447].Type, GridEntityType::Poop);
+}
+
 TEST(RunStateFileTest, TheByteLayoutOfAFixedRunMatchesItsGoldenFile)
 {
     auto state = FixedRun();
