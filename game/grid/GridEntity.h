@@ -30,6 +30,8 @@ public:
         bool Initialized = false;
         // Seed of the lasting random look; drawn once and kept.
         uint32_t VariableSeed = 0;
+
+        bool operator==(const Desc&) const = default;
     };
 
     // Contact damage: who is hurt and how hard.

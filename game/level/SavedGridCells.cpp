@@ -4,14 +4,6 @@ namespace {
 
 const SavedGridCells::Cells kEmptyCells{};
 
-bool IsEmptyCell(const GridEntity::Desc& cell)
-{
-    const GridEntity::Desc empty;
-    return cell.Type == empty.Type && cell.Variant == empty.Variant && cell.State == empty.State &&
-           cell.SpawnCount == empty.SpawnCount && cell.SpawnSeed == empty.SpawnSeed && cell.VarData == empty.VarData &&
-           cell.Initialized == empty.Initialized && cell.VariableSeed == empty.VariableSeed;
-}
-
 } // namespace
 
 SavedGridCells::SavedGridCells(const SavedGridCells& other)
@@ -34,7 +26,7 @@ SavedGridCells& SavedGridCells::operator=(const SavedGridCells& other)
 
 void SavedGridCells::Set(size_t index, const GridEntity::Desc& cell)
 {
-    if (m_cells == nullptr && IsEmptyCell(cell))
+    if (m_cells == nullptr && cell == GridEntity::Desc())
         return;
     Own()[index] = cell;
 }
