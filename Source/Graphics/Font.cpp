@@ -78,11 +78,11 @@ void Font::AdoptFile(const FontFile& file)
     std::memcpy(m_info, file.GetInfo(), sizeof(m_info));
     m_common = file.GetCommon();
     m_glyphs = file.GetGlyphs();
-    ClearCharacterMap();
+    m_characterMap.Clear();
     for (uint32_t i = 0; i < m_glyphs.size(); ++i)
     {
         if (file.IsGlyphMappable(i))
-            m_characterMap[m_glyphs[i].id] = static_cast<uint16_t>(i);
+            m_characterMap.Set(m_glyphs[i].id, static_cast<uint16_t>(i));
     }
     for (const FontFormat::KerningPair& pair : file.GetKerningPairs())
         m_kerning[KerningKey(pair.first, pair.second)] = pair.amount;
@@ -96,14 +96,8 @@ void Font::Unload()
     m_pages.clear();
     std::memset(m_info, 0, sizeof(m_info));
     m_common = FontFormat::Common();
-    m_characterMap.clear();
-    m_characterMap.shrink_to_fit();
+    m_characterMap.Clear();
     m_loaded = false;
-}
-
-void Font::ClearCharacterMap()
-{
-    m_characterMap.assign(kMissingCharacterEntry, kNoGlyph);
 }
 
 void Font::SetMissingCharacter(char16_t character)
@@ -113,7 +107,7 @@ void Font::SetMissingCharacter(char16_t character)
 
 uint32_t Font::FindMappedGlyph(uint32_t character) const
 {
-    return character < m_characterMap.size() ? m_characterMap[character] : kNoGlyph;
+    return m_characterMap.Find(character);
 }
 
 uint32_t Font::FindGlyph(uint32_t character) const

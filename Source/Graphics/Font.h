@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Graphics/CharacterMap.h"
 #include "Graphics/Color.h"
 #include "Graphics/FontFormat.h"
 #include "Graphics/ImageManager.h"
@@ -18,9 +19,7 @@ class FontFile;
 class Font
 {
 public:
-    static constexpr uint16_t kNoGlyph = 0xFFFF;
-    // U+FFFF is never a glyph: the map ends before it.
-    static constexpr uint32_t kMissingCharacterEntry = 0xFFFF;
+    static constexpr uint16_t kNoGlyph = CharacterMap::kNoGlyph;
     // UTF-8 text is measured and drawn through one shared buffer of this many
     // UTF-16 units; longer text is cut.
     static constexpr uint32_t kUtf8BufferUnits = 512;
@@ -71,8 +70,6 @@ public:
 
 private:
     void AdoptFile(const FontFile& file);
-    // Every character of the map unmapped; a font that was never loaded holds no map.
-    void ClearCharacterMap();
     // The glyph index of a character, kNoGlyph when it is skipped.
     uint32_t FindGlyph(uint32_t character) const;
     uint32_t FindMappedGlyph(uint32_t character) const;
@@ -95,7 +92,7 @@ private:
     std::vector<FontFormat::Glyph> m_glyphs;
     std::unordered_map<uint64_t, int16_t> m_kerning;
     std::vector<ImageHandle> m_pages;
-    std::vector<uint16_t> m_characterMap;
+    CharacterMap m_characterMap;
     char16_t m_missingCharacter = 0;
 };
 

@@ -350,46 +350,63 @@ TEST_F(GraphicsAtlasTest, PagesAreMadeOneAtATimeAsImagesFillThem)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetSide(), 1024u);
     for (int i = 1; i < 4; ++i)
-        ASSERT_EQ(atlas.Place(512, 512, x, y), first) << "four of 512 fill a page";
-    // Sixteen pages of 1024: in all the room of four of 2048.
+        ASSERT_EQ(atlas.Place(512, 512, x, y), first) << "four of 512 fill the first page";
+    // Each later page of 512 holds one; in all the room of sixteen first pages.
     std::vector<AtlasPage*> pages = {first};
     for (int i = 4; i < 64; ++i)
     {
         AtlasPage* page = atlas.Place(512, 512, x, y);
         ASSERT_NE(page, nullptr) << "image " << i;
-        EXPECT_EQ(page->GetSide(), 1024u);
-        if (page != pages.back())
-        {
-            EXPECT_EQ(i % 4, 0) << "a new page only once the last is full";
-            pages.push_back(page);
-        }
+        ASSERT_NE(page, pages.back()) << "a later page is full with one of 512";
+        EXPECT_EQ(page->GetSide(), 512u);
+        pages.push_back(page);
     }
-    EXPECT_EQ(pages.size(), 16u);
+    EXPECT_EQ(pages.size(), static_cast<size_t>(TextureAtlas::kMaxPages));
     EXPECT_EQ(atlas.Place(8, 8, x, y), nullptr) << "every page full";
     EXPECT_EQ(atlas.Place(513, 8, x, y), nullptr) << "larger than 512 keeps a texture of its own";
 }
 
+TEST_F(GraphicsAtlasTest, SmallImagesSpillingFromTheFirstPageShareOneSmallerPage)
+{
+    TextureAtlas atlas;
+    uint32_t x = 0;
+    uint32_t y = 0;
+    AtlasPage* first = atlas.Place(1024, 1024, x, y);
+    EXPECT_EQ(first, nullptr) << "wider than 512 is never packed";
+    first = atlas.Place(512, 512, x, y);
+    for (int i = 1; i < 4; ++i)
+        ASSERT_EQ(atlas.Place(512, 512, x, y), first);
+    AtlasPage* second = atlas.Place(256, 256, x, y);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->GetSide(), 512u);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(atlas.Place(256, 256, x, y), second) << "four of 256 share the second page";
+    AtlasPage* third = atlas.Place(256, 256, x, y);
+    EXPECT_NE(third, second);
+    EXPECT_NE(third, nullptr);
+}
+
 TEST_F(GraphicsAtlasTest, ImagesInALaterPageDrawTheSamePixels)
 {
-    // Fill the first page so that the next image goes to the second.
+    // Fill the first page so that the next image goes to a later one.
     std::vector<AtlasPage*> places;
     uint32_t x = 0;
     uint32_t y = 0;
-    AtlasPage* later = nullptr;
-    while (later == nullptr && places.size() < 32)
+    while (places.size() < 32)
     {
         AtlasPage* page = g_TextureAtlas.Place(512, 512, x, y);
         ASSERT_NE(page, nullptr);
+        if (!places.empty() && page != places.front())
+            break;
         places.push_back(page);
-        if (page != places.front())
-            later = page;
     }
-    ASSERT_NE(later, nullptr);
+    ASSERT_EQ(places.size(), 4u);
     const std::vector<uint8_t> raw = RawImage(12, 9, 9);
     ImageHandle packed = g_ImageManager.CreateImageRGBA(raw.data(), static_cast<uint32_t>(raw.size()));
     ASSERT_TRUE(packed && Platform(packed).IsInAtlas());
-    EXPECT_EQ(Platform(packed).GetTextureId(), static_cast<int>(later->GetTextureId()));
-    EXPECT_FLOAT_EQ(packed->GetTexCoordScaleU(), 12.0f / 1024.0f);
+    EXPECT_NE(Platform(packed).GetTextureId(), static_cast<int>(places.front()->GetTextureId()));
+    EXPECT_FLOAT_EQ(packed->GetTexCoordScaleU(), 12.0f / 512.0f) << "a later page is 512 wide";
     ExpectPremultiplied(Texels(packed), raw);
     DrawAtWholeScales(packed);
     const std::vector<uint8_t> packedPixels = ReadTarget();

@@ -21,7 +21,7 @@ AtlasPage* TextureAtlas::Place(uint32_t width, uint32_t height, uint32_t& x, uin
     {
         if (!page)
         {
-            page.reset(new (std::nothrow) AtlasPage(kPageSide));
+            page.reset(new (std::nothrow) AtlasPage(&page == &m_pages[0] ? kFirstPageSide : kLaterPageSide));
             if (!page)
                 return nullptr;
         }

@@ -13,11 +13,16 @@ class TextureAtlas
 {
 public:
     // Pages are made as images need them and the driver zeroes each whole page when it is made,
-    // so small pages keep start-up from paying for room it does not fill yet.
-    static constexpr int kMaxPages = 16;
-    static constexpr uint32_t kPageSide = 1024;
+    // so small pages keep start-up from paying for room it does not fill yet. A floor's images
+    // mostly fill the first page and spill a few into the next: the later pages are smaller, as
+    // many as give the room of sixteen first pages.
+    static constexpr uint32_t kFirstPageSide = 1024;
+    static constexpr uint32_t kLaterPageSide = 512;
+    static constexpr int kMaxPages =
+        1 + 15 * static_cast<int>((kFirstPageSide / kLaterPageSide) * (kFirstPageSide / kLaterPageSide));
     // Larger textures keep their own.
     static constexpr uint32_t kMaxTextureSide = 512;
+    static_assert(kMaxTextureSide <= kLaterPageSide, "every image the atlas takes fits any page");
 
     TextureAtlas();
     ~TextureAtlas();
