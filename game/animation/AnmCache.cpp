@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Filesys/FileManager.h"
+#include "Filesys/StreamBase.h"
 #include "System/Log.h"
 #include "animation/ANM2.h"
 #include "core/ResourcePaths.h"
@@ -164,6 +165,7 @@ void AnmCache::Shutdown()
         delete sprite;
     m_entries.clear();
     m_retired.clear();
+    m_bundleSources.clear();
     m_images.ReleaseAll();
 }
 

@@ -13,7 +13,10 @@
 #include "animation/AnmImageCache.h"
 #include "animation/AnmLayerFrame.h"
 
-namespace ZIRK::Filesys { class StreamBase; }
+namespace ZIRK::Filesys {
+class BufferedStream;
+class StreamBase;
+}
 
 class ANM2;
 class AnmFileData;
@@ -64,10 +67,12 @@ public:
     void ParseAnm2(const std::string& path, uint32_t key);
     // Parses anm2 text already read (zero-terminated, modified in place).
     void ParseAnm2Text(char* text, const std::string& path, const std::string& resolvedPath, uint32_t key);
-    // Makes an entry of every file of the animation bundle at path; each keeps its record and
-    // is baked when it is first found. A damaged record is reported here, as a whole bundle read.
+    // Makes an entry of every file of the animation bundle at path; each is baked from its
+    // record when it is first found. A damaged record is reported here, as a whole bundle read.
     void PreloadBinary(const std::string& path);
-    void ReadBundle(ZIRK::Filesys::StreamBase& stream, const std::string& path);
+    // The same from a stream already open, read from where it stands. The cache keeps the
+    // stream until shutdown to read the records again at their bake.
+    void ReadBundle(std::unique_ptr<ZIRK::Filesys::StreamBase> source, const std::string& path);
 
     // Entry of a path through the language root, the resource root and the bare path.
     AnmCacheEntry* FindEntry(const std::string& path);
@@ -95,8 +100,11 @@ private:
     // currentKey: the last key tried, under which a new parse of path goes. The entry may
     // still wait for its bake.
     AnmCacheEntry* FindEntry(const std::string& path, uint32_t& currentKey);
-    // Turns the bundle record an entry kept into its frames; nothing for a baked entry.
-    static void BakeBundleRecord(AnmCacheEntry& entry);
+    // Reads the entry's bundle record again and turns it into its frames; nothing for a
+    // baked entry.
+    void BakeBundleRecord(AnmCacheEntry& entry);
+    // The bytes of a record, read again from its bundle into record.
+    bool ReadBundleRecord(const AnmCacheEntry::BundlePlace& place, ZIRK::Filesys::BufferedStream& record);
     static bool ExistsInResources(const std::string& path);
     // The entry of key, emptied for new content. Content that sprites still point into is
     // kept aside until shutdown instead of being freed under them.
@@ -107,6 +115,8 @@ private:
 
     std::map<uint32_t, AnmCacheEntry> m_entries;
     std::vector<AnmCacheEntry> m_retired;
+    // The bundles entries were made from: the records stay in them, not in memory, until baked.
+    std::vector<std::unique_ptr<ZIRK::Filesys::StreamBase>> m_bundleSources;
     AnmImageCache m_images;
     std::set<ANM2*> m_managedSprites;
     uint64_t m_loadingMicroseconds = 0;

@@ -29,8 +29,7 @@ AnmCacheEntry& AnmCacheEntry::operator=(AnmCacheEntry&& other) noexcept
     EventNames = std::move(other.EventNames);
     DefaultAnimation = std::move(other.DefaultAnimation);
     RefCount = other.RefCount;
-    BundleRecord = std::move(other.BundleRecord);
-    other.BundleRecord.clear();
+    BundleRecord = std::exchange(other.BundleRecord, BundlePlace());
     other.Layers.clear();
     other.Animations.clear();
     other.NullNames.clear();
@@ -51,7 +50,7 @@ void AnmCacheEntry::Clear()
     FreeVector(Layers);
     FreeVector(NullNames);
     FreeVector(EventNames);
-    FreeVector(BundleRecord);
+    BundleRecord = BundlePlace();
 }
 
 AnmCacheEntry AnmCacheEntry::TakeContent()
@@ -61,7 +60,7 @@ AnmCacheEntry AnmCacheEntry::TakeContent()
     content.Animations.swap(Animations);
     content.NullNames.swap(NullNames);
     content.EventNames.swap(EventNames);
-    content.BundleRecord.swap(BundleRecord);
+    content.BundleRecord = std::exchange(BundleRecord, BundlePlace());
     return content;
 }
 

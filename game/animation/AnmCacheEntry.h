@@ -19,8 +19,17 @@ public:
     AnmCacheEntry& operator=(AnmCacheEntry&& other) noexcept;
     ~AnmCacheEntry();
 
-    // Frees the layers, animations with their tracks, frames and triggers, both name lists
-    // and an unbaked bundle record. FromBundle, DefaultAnimation and RefCount stay.
+    // Where an entry's record lies in a bundle the cache keeps open; Size 0 when there is none
+    // to bake.
+    struct BundlePlace
+    {
+        uint32_t Source = 0;
+        uint32_t Offset = 0;
+        uint32_t Size = 0;
+    };
+
+    // Frees the layers, animations with their tracks, frames and triggers and both name lists,
+    // and forgets an unbaked bundle record. FromBundle, DefaultAnimation and RefCount stay.
     void Clear();
     // Moves the file content (not FromBundle, DefaultAnimation or RefCount) into a new entry.
     AnmCacheEntry TakeContent();
@@ -32,8 +41,8 @@ public:
     std::vector<std::string> EventNames;
     std::string DefaultAnimation;
     uint32_t RefCount = 0;
-    // The entry's record in the animation bundle until its first use bakes it; empty after.
-    std::vector<uint8_t> BundleRecord;
+    // The entry's record in the animation bundle until its first use bakes it.
+    BundlePlace BundleRecord;
 
 private:
     static void FreeTracks(AnimationData& animation);

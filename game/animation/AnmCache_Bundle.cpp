@@ -345,25 +345,26 @@ bool AnmCache::ReadLayerFrames(StreamBase& stream, AnmLayerFrame* frames, uint32
 
 void AnmCache::PreloadBinary(const std::string& path)
 {
-    StreamBase* stream = OpenResource(path);
-    if (stream == nullptr)
-        return;
-    ReadBundle(*stream, path);
-    delete stream;
+    ReadBundle(std::unique_ptr<StreamBase>(OpenResource(path)), path);
 }
 
-// Entries keep their record's bytes and are baked at their first use: most animations of the
-// bundle never play in a run.
-void AnmCache::ReadBundle(StreamBase& source, const std::string& path)
+// Entries are baked at their first use, from their record read again: most animations of the
+// bundle never play in a run, and a copy of their records held 1.3 MiB.
+void AnmCache::ReadBundle(std::unique_ptr<StreamBase> source, const std::string& path)
 {
+    if (source == nullptr)
+        return;
+    const uint32_t base = source->Tell();
     ZIRK::Filesys::BufferedStream stream;
-    ReadRest(source, stream);
+    ReadRest(*source, stream);
     uint32_t fileCount = 0;
     if (!ReadU32(stream, fileCount))
     {
         Log(LOG_ASSERT, "AnmCache::PreloadBinary %s is truncated\n", path.c_str());
         return;
     }
+    const uint32_t sourceIndex = static_cast<uint32_t>(m_bundleSources.size());
+    m_bundleSources.push_back(std::move(source));
     for (uint32_t i = 0; i < fileCount; ++i)
     {
         const uint32_t start = stream.Tell();
@@ -377,24 +378,47 @@ void AnmCache::ReadBundle(StreamBase& source, const std::string& path)
         }
         AnmCacheEntry& entry = PrepareEntry(reading.Key);
         entry.FromBundle = true;
-        entry.BundleRecord.assign(stream.GetData() + start, stream.GetData() + stream.Tell());
+        entry.BundleRecord = {.Source = sourceIndex, .Offset = base + start, .Size = stream.Tell() - start};
     }
+}
+
+bool AnmCache::ReadBundleRecord(const AnmCacheEntry::BundlePlace& place, ZIRK::Filesys::BufferedStream& record)
+{
+    if (place.Source >= m_bundleSources.size() || !record.Open(place.Size))
+        return false;
+    StreamBase& source = *m_bundleSources[place.Source];
+    if (source.Seek(static_cast<int32_t>(place.Offset), SEEK_SET) != 0 || source.Tell() != place.Offset)
+        return false;
+    uint8_t buffer[4096];
+    for (uint32_t left = place.Size; left > 0;)
+    {
+        const uint32_t chunk = std::min<uint32_t>(left, sizeof(buffer));
+        if (!ReadBytes(source, buffer, chunk))
+            return false;
+        record.Write(buffer, 1, chunk);
+        left -= chunk;
+    }
+    record.Seek(0, SEEK_SET);
+    return true;
 }
 
 void AnmCache::BakeBundleRecord(AnmCacheEntry& entry)
 {
-    if (entry.BundleRecord.empty())
+    const AnmCacheEntry::BundlePlace place = std::exchange(entry.BundleRecord, AnmCacheEntry::BundlePlace());
+    if (place.Size == 0)
         return;
-    std::vector<uint8_t> record;
-    record.swap(entry.BundleRecord);
     ZIRK::Filesys::BufferedStream stream;
-    stream.Open(static_cast<uint32_t>(record.size()));
-    stream.Write(record.data(), 1, static_cast<uint32_t>(record.size()));
-    stream.Seek(0, SEEK_SET);
+    if (!ReadBundleRecord(place, stream))
+    {
+        Log(LOG_ERROR, "AnmCache: the animation bundle could not be read again at %u; an animation stays empty\n",
+            place.Offset);
+        return;
+    }
     AnmFileData data;
     RecordReading reading{.Key = 0, .KeepFrames = true, .Report = false};
     std::string recordPath;
-    // The same bytes read whole at start, so only a broken rule of the cache fails here.
+    // The bytes read whole at start: only a bundle changed on disk since, or a broken rule of
+    // the cache, fails here.
     if (!ReadFileRecord(stream, data, reading, recordPath))
     {
         Log(LOG_ASSERT, "AnmCache: a kept bundle record of %x no longer reads\n", reading.Key);

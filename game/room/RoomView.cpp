@@ -143,10 +143,10 @@ ShadingCoverage& CurrentShadingCoverage()
 // -1 when the texels cannot be read: the picture is then drawn whole.
 int CoverShading(ZIRK::Graphics::ImageBase& image, ZIRK::Graphics::DrawnArea::Rect* rects)
 {
-    static std::vector<uint8_t> texels;
+    // Read once per picture and let go: kept, the copy held as much as the picture's own texture.
     const uint32_t width = image.GetWidth();
     const uint32_t height = image.GetHeight();
-    texels.resize(static_cast<size_t>(width) * height * 4);
+    std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
     if (width == 0 || height == 0 || !image.GetTexelRegion(0, 0, width, height, texels.data()))
         return -1;
     ZIRK::Graphics::DrawnArea area;

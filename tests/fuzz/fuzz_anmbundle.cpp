@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "Filesys/BufferedStream.h"
 #include "animation/AnmBundleFormat.h"
@@ -9,12 +10,12 @@
 // bakes it: every record is baked by the same reading, so the first stands for them all.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ZIRK::Filesys::BufferedStream stream;
-    if (size > UINT32_MAX || !stream.Open(static_cast<uint32_t>(size)))
+    auto stream = std::make_unique<ZIRK::Filesys::BufferedStream>();
+    if (size > UINT32_MAX || !stream->Open(static_cast<uint32_t>(size)))
         return 0;
-    stream.Write(data, 1, static_cast<uint32_t>(size));
-    stream.Seek(0, 0);
-    g_AnmCache.ReadBundle(stream, "animations.b");
+    stream->Write(data, 1, static_cast<uint32_t>(size));
+    stream->Seek(0, 0);
+    g_AnmCache.ReadBundle(std::move(stream), "animations.b");
     // The file count, then the first record's key.
     if (size >= 8)
         g_AnmCache.FindEntryByKey(AnmBundleFormat::GetU32(data + 4));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,11 +197,11 @@ protected:
 
     static void ReadBundleBytes(const std::string& bytes, const std::string& path = "animations.b")
     {
-        ZIRK::Filesys::BufferedStream stream;
-        stream.Open(static_cast<uint32_t>(bytes.size()));
-        stream.Write(bytes.data(), 1, static_cast<uint32_t>(bytes.size()));
-        stream.Seek(0, 0);
-        g_AnmCache.ReadBundle(stream, path);
+        auto stream = std::make_unique<ZIRK::Filesys::BufferedStream>();
+        stream->Open(static_cast<uint32_t>(bytes.size()));
+        stream->Write(bytes.data(), 1, static_cast<uint32_t>(bytes.size()));
+        stream->Seek(0, 0);
+        g_AnmCache.ReadBundle(std::move(stream), path);
     }
 
     struct BundleFile

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "AnimationTestSupport.h"
@@ -175,6 +176,32 @@ TEST_F(AnmCacheTest, ALaterBundleRecordReplacesAnEntryUsedOrNot)
         if (usedBefore)
             EXPECT_NE(early.GetAnimationData("First"), nullptr);
     }
+}
+
+// Records stay in the bundle until their first use: a bake reads its record from the bundle's
+// stream again, and a bundle that can no longer be read leaves that one animation empty.
+TEST_F(AnmCacheTest, ABundleRecordIsReadFromItsBundleAtItsBake)
+{
+    const std::string first = "gfx/first.anm2";
+    const std::string second = "gfx/second.anm2";
+    const std::string bytes = WriteBundle({{first, ReadText(first, OneAnimationFile("First"))},
+                                           {second, ReadText(second, OneAnimationFile("Second"))}});
+    auto stream = std::make_unique<ZIRK::Filesys::BufferedStream>();
+    stream->Open(static_cast<uint32_t>(bytes.size()));
+    stream->Write(bytes.data(), 1, static_cast<uint32_t>(bytes.size()));
+    stream->Seek(0, SEEK_SET);
+    ZIRK::Filesys::BufferedStream& kept = *stream;
+    g_AnmCache.ReadBundle(std::move(stream), "animations.b");
+    ANM2 early;
+    ASSERT_TRUE(early.Load(first));
+    EXPECT_NE(early.GetAnimationData("First"), nullptr);
+
+    kept.Close();
+    ANM2 late;
+    late.Load(second);
+    EXPECT_EQ(late.GetAnimationData("Second"), nullptr);
+    EXPECT_TRUE(LogHas("the animation bundle could not be read again")) << LogText();
+    EXPECT_NE(early.GetAnimationData("First"), nullptr) << "a baked entry needs its bundle no more";
 }
 
 TEST_F(AnmCacheTest, LanguageRootKeyIsLookedUpFirst)
