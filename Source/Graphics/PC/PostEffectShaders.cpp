@@ -210,25 +210,33 @@ void main(void)
 )");
 
 // The same correction with the power replaced by a fitted curve in the square root of the
-// level (see GammaCurve).
-constexpr char kColorCorrectionCurveVaryings[] = R"(
-varying mediump float ExposureOut;
-varying highp vec4 CurveOut;
-)";
-
-constexpr auto kColorCorrectionCurveVertex = JoinShaderText(kTexturedVertexHead, kColorCorrectionCurveVaryings, R"(
-attribute float Exposure;
-attribute vec4 Curve;
+// level (see GammaCurve). The quad covers the screen flat on, so its coordinates need no
+// perspective and its values are the same at every corner: the software rasteriser then
+// interpolates nothing but the coordinates, with the same result. Where GLSL 1.30 is missing
+// the program does not build and the power form above is drawn instead.
+constexpr char kColorCorrectionCurveVertex[] = R"(#version 130
+in vec3 Position;
+in vec2 TexCoord;
+in float Exposure;
+in vec4 Curve;
+noperspective out vec2 TexCoord0;
+flat out float ExposureOut;
+flat out vec4 CurveOut;
+uniform mat4 Transform;
 void main(void)
 {
-    PassVertex();
+    TexCoord0 = TexCoord;
     ExposureOut = Exposure;
     CurveOut = Curve;
+    gl_Position = Transform * vec4(Position.xyz, 1.0);
 }
-)");
+)";
 
-constexpr auto kColorCorrectionCurveFragment =
-    JoinShaderText(kTexturedFragmentHead, kColorCorrectionCurveVaryings, R"(
+constexpr char kColorCorrectionCurveFragment[] = R"(#version 130
+noperspective in vec2 TexCoord0;
+flat in float ExposureOut;
+flat in vec4 CurveOut;
+uniform sampler2D Texture0;
 void main(void)
 {
     vec4 c = texture2D(Texture0, TexCoord0);
@@ -236,7 +244,7 @@ void main(void)
     vec3 rgb = t * (CurveOut.x + t * (CurveOut.y + t * (CurveOut.z + t * CurveOut.w)));
     gl_FragColor = vec4(rgb, c.a);
 }
-)");
+)";
 
 // ---- HQ4X: edge-preserving smoothing over the texel grid.
 constexpr char kHQ4XVaryings[] = R"(
@@ -546,7 +554,7 @@ const PostEffect kPostEffects[] = {
     {&g_WaterSurfaceShader, WaterSurfaceAttributes, {kWaterSurfaceVertex.data(), kWaterSurfaceFragment.data()}},
     {&g_HallucinationShader, HallucinationAttributes, {kHallucinationVertex.data(), kHallucinationFragment.data()}},
     {&g_ColorCorrectionCurveShader, ColorCorrectionCurveAttributes,
-     {kColorCorrectionCurveVertex.data(), kColorCorrectionCurveFragment.data()}},
+     {kColorCorrectionCurveVertex, kColorCorrectionCurveFragment}},
 };
 
 } // namespace
