@@ -96,6 +96,9 @@ TEST_F(BossTrapDoorTest, KillingTheBossOpensTheTrapDoorAndWalkingInStartsTheNext
     EnterBossRoom();
     RunFrame();
     const int stage = g_Game->GetLevel().GetStage();
+    // The run's seed may give the floor the labyrinth curse, whose floor counts for two.
+    const bool doubleFloor = (g_Game->GetLevel().GetCurses() & Level::kCurseLabyrinth) != 0;
+    const int nextStage = stage + (doubleFloor ? 2 : 1);
 
     Entity* boss = FindBoss();
     ASSERT_NE(boss, nullptr) << "the layout's boss stands in the room";
@@ -120,7 +123,7 @@ TEST_F(BossTrapDoorTest, KillingTheBossOpensTheTrapDoorAndWalkingInStartsTheNext
         RunFrame();
     }
     SendKey(XK_w, false);
-    EXPECT_EQ(g_Game->GetLevel().GetStage(), stage + 1)
+    EXPECT_EQ(g_Game->GetLevel().GetStage(), nextStage)
         << "the player stood at y " << Player()->Position.Y << " after " << frame << " frames";
 }
 
