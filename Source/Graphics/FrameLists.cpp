@@ -49,6 +49,15 @@ void FrameLists::AppendTranslucentBatch(Batch* batch, ImageBase* image)
     image->AddOrderedPair();
 }
 
+void FrameLists::NoteOpaqueQuad()
+{
+    ZIRK::System::MutexLock lock(m_mutex);
+    if (m_lastPair.Image != nullptr)
+        m_lastPair.Image->ForgetCurrentTranslucentBatch();
+    m_lastPair = {nullptr, nullptr};
+    m_orderedBeforeOpaque = m_ordered.size();
+}
+
 void FrameLists::AddToBufferListLocked(ImageBase* image)
 {
     if ((image->GetFlags() & ImageBase::FLAG_HOLDS_BUFFERS) != 0)
@@ -136,8 +145,14 @@ void FrameLists::FlushOrderedListLocked()
 {
     // A recycled batch keeps its quads until the next submission, so the merger
     // may still draw them after this loop.
-    for (const OrderedPair& pair : m_ordered)
+    for (size_t index = 0; index < m_ordered.size(); ++index)
     {
+        if (index == m_orderedBeforeOpaque)
+        {
+            m_merger.Draw();
+            GetGraphicsManager().EndDepthOrderedDraws();
+        }
+        const OrderedPair& pair = m_ordered[index];
         ImageBase* image = pair.Image;
         image->EndBatch();
         if (pair.Queued->HasUndrawn())
@@ -150,6 +165,7 @@ void FrameLists::FlushOrderedListLocked()
     }
     m_merger.Draw();
     m_ordered.clear();
+    m_orderedBeforeOpaque = 0;
     if (m_lastPair.Image != nullptr)
         m_lastPair.Image->ForgetCurrentTranslucentBatch();
     m_lastPair = {nullptr, nullptr};

@@ -16,8 +16,8 @@ class ImageBase;
 // draw list, translucent batches in submission order, and the images holding
 // batch buffers. Quad submission feeds them; the present draws them. Quads are
 // submitted on the drawing thread, and it takes the lock only when a list
-// changes (a new batch in the order, an image's first opaque quad of the frame),
-// never once per quad.
+// changes (a new batch in the order) or an opaque quad comes, never once per
+// translucent quad: opaque quads are few, a room's floor and walls.
 class FrameLists
 {
 public:
@@ -27,6 +27,9 @@ public:
 
     void AddToDrawList(ImageBase* image);
     void AppendTranslucentBatch(Batch* batch, ImageBase* image);
+    // An opaque quad was queued: translucent quads after it start a new batch, so the
+    // flush can tell the batches that may lie behind it from those wholly in front.
+    void NoteOpaqueQuad();
     void RemoveFromLists(ImageBase* image);
 
     void FlushBatches();
@@ -62,6 +65,8 @@ private:
     std::vector<ImageBase*> m_bufferList;
     std::vector<OrderedPair> m_ordered;
     OrderedPair m_lastPair = {nullptr, nullptr};
+    // The ordered batches queued before the flush's last opaque quad.
+    size_t m_orderedBeforeOpaque = 0;
     BatchMerger m_merger;
 };
 

@@ -96,8 +96,12 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
     WriteVertices(vertices, uv, target, colours);
     QuadDepth -= kQuadDepthStep;
 
-    if (!m_currentIsTranslucent && (m_flags & FLAG_IN_DRAW_LIST) == 0)
-        g_FrameLists.AddToDrawList(this);
+    if (!m_currentIsTranslucent)
+    {
+        g_FrameLists.NoteOpaqueQuad();
+        if ((m_flags & FLAG_IN_DRAW_LIST) == 0)
+            g_FrameLists.AddToDrawList(this);
+    }
     if (!explicitBatch)
         EndSingleQuadBatch();
     return vertices;

@@ -58,6 +58,9 @@ public:
     // submission order, so only then must depth keep the order.
     // A lone quad needs no order kept at all.
     virtual void PrepareDepthTest(bool /*opaqueQuadsQueued*/, bool /*loneQuad*/) {}
+    // Called within a flush once every quad still to draw came after its last opaque quad:
+    // those lie in front of all depth the flush has written.
+    virtual void EndDepthOrderedDraws() {}
     // Quad depths start again from the front: depth written so far belongs to an older sequence.
     virtual void EndQuadSequence() {}
     ImageBase* GetBoundImage() const { return m_boundImage; }

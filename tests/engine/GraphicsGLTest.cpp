@@ -12,6 +12,7 @@
 #include "Graphics/PC/PostEffectShaders.h"
 #include "ImageDecoderTestSupport.h"
 #include "TempDir.h"
+#include "Graphics/FrameLists.h"
 #include "Graphics/RenderTargetStack.h"
 #include "Graphics/ShapeRenderer.h"
 #include "GraphicsTestSupport.h"
@@ -252,22 +253,27 @@ TEST_F(GraphicsGLTest, OrderHoldsAcrossFlushesAndFramesWhateverTheyHold)
 }
 
 // A present clears depth behind it, so a flush of one quad there has no order to keep:
-// full-screen copies draw without reading or writing depth. Anything more keeps the test.
-TEST_F(GraphicsGLTest, OnlyALonePresentedQuadSkipsTheDepthTest)
+// full-screen copies draw without reading or writing depth. Opaque quads are drawn out of
+// order, so a flush holding more keeps the test until only quads queued after its last
+// opaque quad are left: those lie in front of every depth it wrote.
+TEST_F(GraphicsGLTest, DepthIsTestedOnlyWhileAnOpaqueQuadMayLieInFront)
 {
     struct Case
     {
         const char* What;
         int OpaqueQuads;
-        bool Translucent;
+        bool TranslucentBefore;
+        bool TranslucentAfter;
         bool Presented;
-        bool DepthTested;
+        bool DepthTestedAtTheEnd;
     };
     const Case cases[] = {
-        {"one opaque quad presented", 1, false, true, false},
-        {"two opaque quads presented", 2, false, true, true},
-        {"an opaque and a translucent quad presented", 1, true, true, true},
-        {"one opaque quad flushed within the frame", 1, false, false, true},
+        {"one opaque quad presented", 1, false, false, true, false},
+        {"two opaque quads presented", 2, false, false, true, true},
+        {"a translucent quad after an opaque one", 1, false, true, true, false},
+        {"a translucent quad before an opaque one", 1, true, false, true, true},
+        {"translucent quads before and after an opaque one", 1, true, true, true, false},
+        {"one opaque quad flushed within the frame", 1, false, false, false, true},
     };
     ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
     const Color green(0.0f, 1.0f, 0.0f, 1.0f);
@@ -277,10 +283,15 @@ TEST_F(GraphicsGLTest, OnlyALonePresentedQuadSkipsTheDepthTest)
     for (const Case& c : cases)
     {
         g_GraphicsManager.BeginFrame();
+        if (c.TranslucentBefore)
+        {
+            g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+            white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), halfRed);
+        }
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
         for (int i = 0; i < c.OpaqueQuads; ++i)
             white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), green);
-        if (c.Translucent)
+        if (c.TranslucentAfter)
         {
             g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
             white->RenderDest(Quad(16.0f, 0.0f, 32.0f, 16.0f), halfRed);
@@ -289,8 +300,9 @@ TEST_F(GraphicsGLTest, OnlyALonePresentedQuadSkipsTheDepthTest)
             g_GraphicsManager.Present();
         else
             g_ImageManager.FlushBatches();
-        EXPECT_EQ(g_GraphicsManager.IsDepthTestOn(), c.DepthTested) << c.What;
+        EXPECT_EQ(g_GraphicsManager.IsDepthTestOn(), c.DepthTestedAtTheEnd) << c.What;
         g_GraphicsManager.Present();
+        // The earlier translucent quad stays hidden behind the opaque one drawn ahead of it.
         ExpectPixel(8, 8, Expected(0.0f, 1.0f, 0.0f, 1.0f));
     }
     // The frame after the lone quad: an opaque quad under a later translucent one still shows both.
@@ -305,6 +317,28 @@ TEST_F(GraphicsGLTest, OnlyALonePresentedQuadSkipsTheDepthTest)
     white->RenderDest(Quad(32.0f, 0.0f, 48.0f, 16.0f), halfRed);
     g_GraphicsManager.Present();
     ExpectPixel(40, 8, Expected(0.5f, 0.5f, 0.0f, 1.0f));
+}
+
+// One image's translucent quads on both sides of another's opaque quad: the later ones go
+// into a batch of their own, drawn in front, while the earlier ones stay hidden.
+TEST_F(GraphicsGLTest, TranslucentQuadsOfOneImageAroundAnOpaqueQuadKeepTheirPlaces)
+{
+    ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
+    ProceduralImageHandle other = Solid(1.0f, 1.0f, 1.0f);
+    const Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    const Color halfRed(1.0f, 0.0f, 0.0f, 0.5f);
+    g_GraphicsManager.Present();
+    g_GraphicsManager.BeginFrame();
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+    white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), halfRed);
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    other->RenderDest(Quad(0.0f, 0.0f, 32.0f, 16.0f), green);
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+    white->RenderDest(Quad(16.0f, 0.0f, 32.0f, 16.0f), halfRed);
+    ASSERT_EQ(g_FrameLists.GetOrderedCount(), 2u);
+    g_GraphicsManager.Present();
+    ExpectPixel(8, 8, Expected(0.0f, 1.0f, 0.0f, 1.0f));
+    ExpectPixel(24, 8, Expected(0.5f, 0.5f, 0.0f, 1.0f));
 }
 
 TEST_F(GraphicsGLTest, AFrameLargerThanTheVertexStreamDrawsEveryQuad)

@@ -277,6 +277,13 @@ void Manager_GL::PrepareDepthTest(bool opaqueQuadsQueued, bool loneQuad)
     SetDepthTest(true);
 }
 
+void Manager_GL::EndDepthOrderedDraws()
+{
+    // Depth from an older sequence may still hide later quads.
+    if (m_depthContents[DepthSlot()] != DepthContents::Older)
+        SetDepthTest(false);
+}
+
 void Manager_GL::EndQuadSequence()
 {
     for (DepthContents& contents : m_depthContents)

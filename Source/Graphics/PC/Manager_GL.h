@@ -41,6 +41,7 @@ public:
     void SetTexture(ImageBase* image) override { m_boundImage = image; }
     void ForgetBoundTextures() override { m_boundTextures[0] = m_boundTextures[1] = kUnknownTexture; }
     void PrepareDepthTest(bool opaqueQuadsQueued, bool loneQuad) override;
+    void EndDepthOrderedDraws() override;
     void Present() override;
     void EndQuadSequence() override;
 
