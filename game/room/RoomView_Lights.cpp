@@ -278,8 +278,7 @@ void RoomView::RenderLightMap()
     RoomDrawLog::Write("push light map");
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetRenderTarget(m_surfaces->LightOverlay.Get(), true);
-    g_GraphicsManager.BeginFrame();
-    g_GraphicsManager.FillRenderTarget(RoomLighting::kAmbient[0], RoomLighting::kAmbient[1], RoomLighting::kAmbient[2],
+    g_GraphicsManager.BeginFrameFilled(RoomLighting::kAmbient[0], RoomLighting::kAmbient[1], RoomLighting::kAmbient[2],
                                        RoomLighting::kAmbient[3]);
     g_GraphicsManager.SetBlendMode(BlendMode::MODE_ADDITIVE);
     SetLayerBlend(m_lightGradientSprite, BlendMode::MODE_ADDITIVE);

@@ -79,6 +79,31 @@ TEST_F(GraphicsGLTest, TargetStartsTransparentAndKeepsTheStoredClearColour)
     EXPECT_FLOAT_EQ(g_GraphicsManager.GetClearColor()[2], 0.3f);
 }
 
+// A target begun filled holds the colour everywhere, the frame's state starts over as after
+// BeginFrame, and the stored clear colour stays for the next plain BeginFrame.
+TEST_F(GraphicsGLTest, ATargetBegunFilledHoldsTheColourAndStartsAFrame)
+{
+    g_GraphicsManager.SetClearColor(0.1f, 0.2f, 0.3f);
+    ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
+    g_GraphicsManager.BeginFrame();
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_ADDITIVE);
+    white->RenderDest(Quad(0.0f, 0.0f, 8.0f, 8.0f), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    g_GraphicsManager.Present();
+    ASSERT_GT(g_GraphicsManager.GetDrawCallCount(), 0u);
+
+    g_GraphicsManager.BeginFrameFilled(0.2f, 0.4f, 0.6f, 1.0f);
+    EXPECT_EQ(g_GraphicsManager.GetDrawCallCount(), 0u);
+    EXPECT_TRUE(g_GraphicsManager.GetBlendMode() == BlendMode(BlendMode::MODE_OPAQUE, false));
+    g_GraphicsManager.Present();
+    ExpectPixel(4, 4, Expected(0.2f, 0.4f, 0.6f, 1.0f));
+    ExpectPixel(30, 20, Expected(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_FLOAT_EQ(g_GraphicsManager.GetClearColor()[0], 0.1f);
+
+    g_GraphicsManager.BeginFrame();
+    g_GraphicsManager.Present();
+    ExpectPixel(4, 4, {0, 0, 0, 0});
+}
+
 // Writes the extra attributes of the four vertices a post-effect submission returned.
 void FillExtras(float* vertex, uint32_t vertexSize, int firstExtra, const std::vector<float>& values)
 {

@@ -199,33 +199,34 @@ void Manager_GL::ResetRenderTarget()
 
 void Manager_GL::BeginFrame()
 {
-    m_drawCalls = 0;
+    if (m_renderTarget != nullptr)
+    {
+        BeginFrameFilled(0.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    if (HasGLContext)
+        glClear(GL_COLOR_BUFFER_BIT);
+    StartFrameState();
+}
+
+void Manager_GL::BeginFrameFilled(float r, float g, float b, float a)
+{
     if (HasGLContext)
     {
-        if (m_renderTarget != nullptr)
-        {
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
-        }
-        else
-        {
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
+        glClearColor(r, g, b, a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
     }
+    StartFrameState();
+}
+
+void Manager_GL::StartFrameState()
+{
+    m_drawCalls = 0;
     RequestDepthClear();
     SetBlendMode(BlendMode::MODE_OPAQUE);
     m_shader = &m_texturedShader;
     g_ImageManager.FreeIdleBatchBuffers();
-}
-
-void Manager_GL::FillRenderTarget(float r, float g, float b, float a)
-{
-    if (!HasGLContext)
-        return;
-    glClearColor(r, g, b, a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
 }
 
 int Manager_GL::GetRenderTargetWidth() const

@@ -26,8 +26,9 @@ public:
     void SetRenderTarget(ImageBase* image, bool useScreenProjection) override;
     void ResetRenderTarget() override;
     void BeginFrame() override;
-    // Sets every pixel of the render target to the colour: cheaper than a quad over it.
-    void FillRenderTarget(float r, float g, float b, float a);
+    // BeginFrame with every pixel of the render target set to the colour instead of cleared:
+    // a target filled at once pays for one clear, not two.
+    void BeginFrameFilled(float r, float g, float b, float a);
     int GetRenderTargetWidth() const override;
     int GetRenderTargetHeight() const override;
     void ApplyBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t srcAlpha, uint32_t dstAlpha) override;
@@ -93,6 +94,8 @@ protected:
     // Client-memory draws need no buffer bound.
     void UnbindStreamBuffers();
     void DeleteStreamBuffers();
+    // What every frame begins with besides its clear.
+    void StartFrameState();
     // The depth buffer of the window (0) or of every target (1), whichever is bound.
     int DepthSlot() const { return m_renderTarget != nullptr ? 1 : 0; }
     // The clear waits for the first flush that tests depth; until then nothing reads or writes it.
