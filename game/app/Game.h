@@ -12,6 +12,7 @@
 #include "animation/PreloadManager.h"
 #include "app/EntityDesc.h"
 #include "app/FadeoutTarget.h"
+#include "app/SnapshotKeeper.h"
 #include "app/StageTransition.h"
 #include "console/Console.h"
 #include "items/ItemPool.h"
@@ -461,6 +462,7 @@ private:
     ItemHistory m_itemHistory;
     RoomTransition m_roomTransition;
     StageTransition m_stageTransition;
+    SnapshotKeeper m_snapshotKeeper;
     FortuneTexts m_fortunes;
     PlayerManager m_playerManager;
     Seeds m_seeds;

@@ -123,6 +123,9 @@ void Game::Render()
     Room* room = GetRoom();
     if (room == nullptr)
         return;
+    m_snapshotKeeper.Step(ZIRK::Graphics::g_HallucinationSnapshot.Get(),
+                          GameEffectMath::HallucinationFlashAlpha(m_run.HallucinationCountdown,
+                                                                  m_run.HallucinationDuration) >= 0.0f);
     PrepareRoomRendering(*room);
     room->RenderShadowAndLightSurfaces();
     ZIRK::Graphics::g_PassTimer.Mark("scene");
@@ -149,6 +152,8 @@ void Game::Render()
     m_leaderboard.Render();
     g_ModManager.ApplyShaderPasses();
     ResolvePostEffectSurfaces(effects);
+    if (effects.Snapshot)
+        m_snapshotKeeper.Start(ZIRK::Graphics::g_HallucinationSnapshot.Get());
     RenderFades();
     m_console.Render();
 }
@@ -207,6 +212,7 @@ Game::FramePostEffects Game::ChoosePostEffects(const Room& room)
     {
         m_run.SnapshotLatch = true;
         effects.Snapshot = true;
+        m_snapshotKeeper.Forget(ZIRK::Graphics::g_HallucinationSnapshot.Get());
     }
     return effects;
 }
@@ -322,6 +328,7 @@ void Game::RecreateRenderSurfaces()
     m_roomTransition.CreateSurfaces();
     if (Room* room = GetRoom())
         room->RecreateRoomSurfaces();
+    m_snapshotKeeper.Cancel();
     ZIRK::Graphics::ReleaseRenderSurfaces();
     ZIRK::Graphics::CreateRenderSurfaces(IsBloomEnabled());
     // Not built yet: the console's output layout does not depend on the screen size yet.
