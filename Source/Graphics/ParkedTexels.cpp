@@ -97,7 +97,7 @@ bool ParkedTexels::Deflate(const uint8_t* input, size_t size, bool last)
             return true;
         if (result != Z_OK)
             return false;
-        // Without output room left over, all the input went in and nothing more is waiting.
+        // Output room left over means all the input went in; the rest waits for later rows.
         if (!last && stream.avail_in == 0 && stream.avail_out != 0)
             return true;
     }

@@ -10,8 +10,8 @@ struct z_stream_s;
 namespace ZIRK::Graphics {
 
 // A copy of an image's RGBA texels kept deflated in memory. Rows go in band by band, so the
-// work can be spread over frames; they come out whole. A picture of flat colours and doubled
-// pixels keeps about an eighth of its size.
+// work can be spread over frames; they come out whole. A room's picture of flat colours and
+// doubled pixels keeps about a tenth of its size.
 class ParkedTexels
 {
 public:
