@@ -17,7 +17,7 @@ KINDS = [
     ("vertex stream buffers", ["StreamBuffer"]),
     # What the driver keeps for the draws themselves: the software renderer's tile bins and
     # shader variants, whatever memory the vertices came from.
-    ("driver work inside draws", ["DrawFromStream"]),
+    ("driver work inside draws", ["DrawRuns"]),
     ("window, context, framebuffers", ["CreateOpenGLWindow", "CreateRenderbuffer", "CreateFramebuffer", "glfw"]),
     ("sound device", ["Sound::Manager::OpenDevice"]),
     ("sounds and music", ["ZIRK::Sound::", "SFXManager", "MusicManager"]),

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Graphics/PC/PostEffectShaders.h"
@@ -263,24 +264,144 @@ TEST_F(ShaderVariantsPixelTest, TheColourOffsetProgramWithoutColorizeOrOffsetDra
     ReleaseShaders();
 }
 
-TEST_F(ShaderVariantsPixelTest, AQuadThatColorizesOrOffsetsKeepsTheColourOffsetProgram)
+TEST_F(ShaderVariantsPixelTest, QuadsThatColorizeOrOffsetDrawTheSamePixelsThroughTheColourOffsetForms)
+{
+    InitializeShaders();
+    m_image->SetAttributeFormat(ColorOffsetAttributes);
+    const float colorizing[7] = {1.0f, 0.3f, 0.0f, 0.6f, 0.0f, 0.0f, 0.0f};
+    const float offsetting[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.2f, -0.1f, 0.05f};
+    const Color tint(1.0f, 0.8f, 0.6f, 0.9f);
+    const Color c0(1.0f, 0.2f, 0.0f, 1.0f);
+    const Color c3(0.9f, 0.9f, 0.2f, 0.3f);
+    const ShaderVariants& variants = g_GraphicsManager.GetShaderVariants();
+    for (int filter : {0, 1})
+    {
+        m_image->SetFilter(filter, filter);
+        ExpectSamePixels(g_ColorOffsetShader, variants.GetColourOffsetFlat(), [&] {
+            g_GraphicsManager.SetShader(&g_ColorOffsetShader);
+            RenderWithExtras(*m_image, kStretched, tint, colorizing);
+            RenderWithExtras(*m_image, kSheared, c3, offsetting);
+        });
+        ExpectSamePixels(g_ColorOffsetShader, variants.GetColourOffsetAffine(), [&] {
+            g_GraphicsManager.SetShader(&g_ColorOffsetShader);
+            RenderWithExtras(*m_image, kStretched, c0, tint, c3, c0, colorizing);
+            RenderWithExtras(*m_image, kSheared, c3, c0, tint, c3, offsetting);
+        });
+    }
+    ReleaseShaders();
+}
+
+// A long stretch of neutral quads after one that offsets goes out through the textured
+// form in the same draw; the pixels stay those of the colour-offset program.
+TEST_F(ShaderVariantsPixelTest, ADrawMixingOffsetAndNeutralQuadsIsSplitWithTheSamePixels)
 {
     InitializeShaders();
     m_image->SetAttributeFormat(ColorOffsetAttributes);
     const float neutral[7] = {};
-    const float colorizing[7] = {1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f};
     const float offsetting[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.0f};
-    for (const float(*extras)[7] : {&colorizing, &offsetting})
-    {
-        g_GraphicsManager.BeginFrame();
+    const uint32_t neutralQuads = ShaderVariants::kShortestNeutralRun / 2 + 1;
+    ExpectSamePixels(g_ColorOffsetShader, g_GraphicsManager.GetShaderVariants().GetFlatColour(), [&] {
         g_GraphicsManager.SetShader(&g_ColorOffsetShader);
-        // One such quad among neutral ones is enough: they share the draw.
-        RenderWithExtras(*m_image, kStretched, GraphicsTest::kWhite, neutral);
-        RenderWithExtras(*m_image, kSheared, GraphicsTest::kWhite, *extras);
-        g_GraphicsManager.Present();
-        EXPECT_EQ(g_GraphicsManager.GetLastDrawProgram(), &g_ColorOffsetShader);
-    }
+        RenderWithExtras(*m_image, kSheared, GraphicsTest::kWhite, offsetting);
+        for (uint32_t i = 0; i < neutralQuads; ++i)
+        {
+            const float x = 2.5f + static_cast<float>(i % 4) * 15.0f;
+            const float y = 1.5f + static_cast<float>(i / 4) * 15.0f;
+            RenderWithExtras(*m_image, Quad(x, y, x + 13.0f, y + 14.0f), Color(1.0f, 0.9f, 0.7f, 0.8f), neutral);
+        }
+    });
     ReleaseShaders();
+}
+
+// Extras per vertex for the planner: one neutral or offsetting vertex per quad corner.
+std::vector<OffsetVertex> QuadsOf(const char* kinds)
+{
+    const OffsetVertex neutral = WithExtras(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    const OffsetVertex offsetting = WithExtras(0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.0f, 0.0f);
+    std::vector<OffsetVertex> vertices;
+    for (const char* kind = kinds; *kind != '\0'; ++kind)
+    {
+        for (int corner = 0; corner < 4; ++corner)
+            vertices.push_back(*kind == 'n' ? neutral : offsetting);
+    }
+    return vertices;
+}
+
+std::vector<uint16_t> QuadIndices(size_t quads)
+{
+    std::vector<uint16_t> indices;
+    for (size_t quad = 0; quad < quads; ++quad)
+    {
+        const auto first = static_cast<uint16_t>(quad * 4);
+        for (uint16_t corner : {0, 2, 1, 1, 2, 3})
+            indices.push_back(static_cast<uint16_t>(first + corner));
+    }
+    return indices;
+}
+
+TEST(ShaderVariantsColourTest, ColourOffsetDrawsSplitIntoLongNeutralStretchesAndTheRest)
+{
+    const std::string longNeutral(ShaderVariants::kShortestNeutralRun / 2, 'n');
+    const std::string shortNeutral(ShaderVariants::kShortestNeutralRun / 2 - 1, 'n');
+    struct Expected
+    {
+        uint32_t Quads;
+        bool Neutral;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string kinds;
+        std::vector<Expected> runs;
+    };
+    const uint32_t longQuads = static_cast<uint32_t>(longNeutral.size());
+    const uint32_t shortQuads = static_cast<uint32_t>(shortNeutral.size());
+    const Case cases[] = {
+        {"all offsetting", "ooo", {{3, false}}},
+        {"all neutral, long", longNeutral, {{longQuads, true}}},
+        {"all neutral, however short", "n", {{1, true}}},
+        {"long neutral between offsetting quads", "o" + longNeutral + "oo", {{1, false}, {longQuads, true}, {2, false}}},
+        {"short neutral joins its neighbours", "o" + shortNeutral + "o" + longNeutral,
+         {{shortQuads + 2, false}, {longQuads, true}}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<OffsetVertex> vertices = QuadsOf(c.kinds.c_str());
+        const std::vector<uint16_t> indices = QuadIndices(c.kinds.size());
+        ShaderVariants::Run runs[ShaderVariants::kMaxRuns];
+        const int count = ShaderVariants::PlanColourOffsetRuns(vertices.data(), sizeof(OffsetVertex), indices.data(),
+                                                               static_cast<uint32_t>(indices.size()),
+                                                               kColorizeOffset, kOffsetOffset, runs);
+        ASSERT_EQ(count, static_cast<int>(c.runs.size())) << c.name;
+        uint32_t first = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(runs[i].FirstIndex, first) << c.name << ", run " << i;
+            EXPECT_EQ(runs[i].IndexCount, c.runs[i].Quads * 6) << c.name << ", run " << i;
+            EXPECT_EQ(runs[i].Neutral, c.runs[i].Neutral) << c.name << ", run " << i;
+            first += runs[i].IndexCount;
+        }
+    }
+}
+
+TEST(ShaderVariantsColourTest, PastTheLastRunEverythingLeftIsDrawnWithTheColourOffsetProgram)
+{
+    const std::string longNeutral(ShaderVariants::kShortestNeutralRun / 2, 'n');
+    std::string kinds;
+    for (int i = 0; i < ShaderVariants::kMaxRuns; ++i)
+        kinds += "o" + longNeutral;
+    const std::vector<OffsetVertex> vertices = QuadsOf(kinds.c_str());
+    const std::vector<uint16_t> indices = QuadIndices(kinds.size());
+    ShaderVariants::Run runs[ShaderVariants::kMaxRuns];
+    const int count = ShaderVariants::PlanColourOffsetRuns(vertices.data(), sizeof(OffsetVertex), indices.data(),
+                                                           static_cast<uint32_t>(indices.size()), kColorizeOffset,
+                                                           kOffsetOffset, runs);
+    ASSERT_EQ(count, ShaderVariants::kMaxRuns);
+    for (int i = 0; i + 1 < count; ++i)
+        EXPECT_EQ(runs[i].Neutral, i % 2 == 1) << "run " << i;
+    const ShaderVariants::Run& last = runs[count - 1];
+    EXPECT_FALSE(last.Neutral) << "the last run holds neutral and offsetting quads";
+    EXPECT_EQ(last.FirstIndex + last.IndexCount, indices.size()) << "every index is in a run";
 }
 
 } // namespace

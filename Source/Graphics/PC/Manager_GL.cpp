@@ -357,25 +357,31 @@ bool Manager_GL::SelectedProgramIsBound() const
 {
     if (m_shader == m_shaderInUse)
         return true;
-    return (m_shader == &m_texturedShader || m_shader == &g_ColorOffsetShader) && m_shaderVariants.Holds(m_shaderInUse);
+    if (m_shader == &g_ColorOffsetShader)
+        return m_shaderVariants.HoldsForColourOffset(m_shaderInUse);
+    return m_shader == &m_texturedShader && m_shaderVariants.Holds(m_shaderInUse);
 }
 
-Shader* Manager_GL::ProgramForDraw(const void* vertices, uint32_t vertexCount, uint32_t stride,
-                                   const uint16_t* indices, uint32_t indexCount)
+int Manager_GL::SplitDraw(const void* vertices, uint32_t stride, const uint16_t* indices, uint32_t indexCount,
+                          ShaderVariants::Run* runs)
 {
     if (m_shader == &g_ColorOffsetShader)
     {
-        Shader* variant =
-            m_shaderVariants.PickForColourOffset(*m_shader, vertices, vertexCount, stride, indices, indexCount);
-        return variant != nullptr ? variant : m_shader;
+        const int count = m_shaderVariants.SplitColourOffset(*m_shader, vertices, stride, indices, indexCount, runs);
+        if (count > 0)
+            return count;
     }
-    if (m_shader != &m_texturedShader)
-        return m_shader;
-    Shader* variant = m_shaderVariants.Pick(m_texturedShader, vertices, stride, indices, indexCount);
-    return variant != nullptr ? variant : m_shader;
+    Shader* program = m_shader;
+    if (m_shader == &m_texturedShader)
+    {
+        if (Shader* variant = m_shaderVariants.Pick(m_texturedShader, vertices, stride, indices, indexCount))
+            program = variant;
+    }
+    runs[0] = ShaderVariants::Run{0, indexCount, false, program};
+    return 1;
 }
 
-// The textured program and its variants take turns within one selection: whichever
+// The textured programs and their variants take turns within one selection: whichever
 // draws gets the units and the projection the selection set up.
 void Manager_GL::BindProgramForDraw(Shader* program)
 {
@@ -398,12 +404,9 @@ void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_
         return;
     if (m_shader->IsLinked())
     {
-        BindProgramForDraw(ProgramForDraw(vertices, vertexCount, stride, indices, indexCount));
-        if (DrawFromStream(vertices, vertexCount, stride, indices, indexCount))
-            return;
-        UnbindStreamBuffers();
-        m_shaderInUse->PointAttributes(vertices, stride, m_enabledArrays);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
+        ShaderVariants::Run runs[ShaderVariants::kMaxRuns];
+        const int count = SplitDraw(vertices, stride, indices, indexCount, runs);
+        DrawRuns(runs, count, vertices, vertexCount, stride, indices, indexCount);
         return;
     }
     BindProgramForDraw(m_shader);
@@ -415,25 +418,45 @@ void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_
     m_shader->DisableAttributes(vertices, vertexCount, stride);
 }
 
-bool Manager_GL::DrawFromStream(const void* vertices, uint32_t vertexCount, uint32_t stride,
-                                const uint16_t* indices, uint32_t indexCount)
+// The vertices and indices go up once for all the runs; each run draws its stretch of them.
+void Manager_GL::DrawRuns(const ShaderVariants::Run* runs, int count, const void* vertices, uint32_t vertexCount,
+                          uint32_t stride, const uint16_t* indices, uint32_t indexCount)
+{
+    uintptr_t vertexBase = reinterpret_cast<uintptr_t>(vertices);
+    uintptr_t indexBase = reinterpret_cast<uintptr_t>(indices);
+    int64_t vertexOffset = 0;
+    int64_t indexOffset = 0;
+    if (CopyToStream(vertices, vertexCount, stride, indices, indexCount, vertexOffset, indexOffset))
+    {
+        // With a buffer bound, pointers are offsets into it.
+        vertexBase = static_cast<uintptr_t>(vertexOffset);
+        indexBase = static_cast<uintptr_t>(indexOffset);
+    }
+    else
+    {
+        UnbindStreamBuffers();
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const ShaderVariants::Run& run = runs[i];
+        BindProgramForDraw(run.Program);
+        m_shaderInUse->PointAttributes(reinterpret_cast<const void*>(vertexBase), stride, m_enabledArrays);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.IndexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(indexBase + run.FirstIndex * sizeof(uint16_t)));
+    }
+}
+
+bool Manager_GL::CopyToStream(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
+                              uint32_t indexCount, int64_t& vertexOffset, int64_t& indexOffset)
 {
     if (!m_streamSupported)
         return false;
     // Attribute offsets stay multiples of a float's size.
-    const int64_t vertexOffset = m_streamVertices.Write(vertices, vertexCount * stride, sizeof(float));
+    vertexOffset = m_streamVertices.Write(vertices, vertexCount * stride, sizeof(float));
     if (vertexOffset < 0)
         return false;
-    const int64_t indexOffset =
-        m_streamIndices.Write(indices, indexCount * static_cast<uint32_t>(sizeof(uint16_t)), sizeof(uint16_t));
-    if (indexOffset < 0)
-        return false;
-    // With a buffer bound, pointers are offsets into it.
-    m_shaderInUse->PointAttributes(reinterpret_cast<const void*>(static_cast<uintptr_t>(vertexOffset)), stride,
-                                   m_enabledArrays);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(indexOffset)));
-    return true;
+    indexOffset = m_streamIndices.Write(indices, indexCount * static_cast<uint32_t>(sizeof(uint16_t)), sizeof(uint16_t));
+    return indexOffset >= 0;
 }
 
 void Manager_GL::UnbindStreamBuffers()

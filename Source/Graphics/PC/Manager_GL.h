@@ -88,9 +88,12 @@ protected:
     void ReportFramebufferStatus();
     void BlitToViewport(const ImageBase& image, uint32_t texture);
     bool DrawCopyToViewport(const ImageBase& image, int texture);
-    // Draws from copies in the stream buffers; false when they cannot take the draw.
-    bool DrawFromStream(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
-                        uint32_t indexCount);
+    // Copies the draw into the stream buffers, giving where it lies in them; false when
+    // they cannot take it.
+    bool CopyToStream(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
+                      uint32_t indexCount, int64_t& vertexOffset, int64_t& indexOffset);
+    void DrawRuns(const ShaderVariants::Run* runs, int count, const void* vertices, uint32_t vertexCount,
+                  uint32_t stride, const uint16_t* indices, uint32_t indexCount);
     // Client-memory draws need no buffer bound.
     void UnbindStreamBuffers();
     void DeleteStreamBuffers();
@@ -103,9 +106,10 @@ protected:
     // Contents no longer known: depth is tested as it always was.
     void ForgetDepthContents(int slot);
     void SetDepthTest(bool on);
-    // The textured program, or a variant of it that draws the same pixels cheaper.
-    Shader* ProgramForDraw(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
-                           uint32_t indexCount);
+    // The runs a draw goes out in: one with the selected program or a variant of it that
+    // draws the same pixels cheaper, or several when a colour-offset draw is split.
+    int SplitDraw(const void* vertices, uint32_t stride, const uint16_t* indices, uint32_t indexCount,
+                  ShaderVariants::Run* runs);
     void BindProgramForDraw(Shader* program);
     // The program bound is the one selected, or one of its variants.
     bool SelectedProgramIsBound() const;

@@ -91,8 +91,7 @@ void main(void)
 }
 )");
 
-constexpr auto kColorOffsetFragment =
-    JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, kColorOffsetVaryings, R"(
+constexpr char kColorOffsetMain[] = R"(
 void main(void)
 {
     vec4 c = Color0 * texture2D(Texture0, TexCoord0);
@@ -100,7 +99,53 @@ void main(void)
     vec3 k = mix(c.rgb, luminance * ColorizeOut.rgb, ColorizeOut.a);
     gl_FragColor = vec4(k + ColorOffsetOut * c.a, c.a);
 }
-)");
+)";
+
+constexpr auto kColorOffsetFragment =
+    JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, kColorOffsetVaryings, kColorOffsetMain);
+
+// The same model for the software rasteriser, as the textured program's variants: affine
+// coordinates (w = 1 at every corner), and the colour and extras either interpolated
+// without perspective or taken from one corner where each triangle has them alike.
+constexpr char kColorOffsetVariantVertex[] = R"(
+in vec3 Position;
+in vec4 Color;
+in vec2 TexCoord;
+in vec4 ColorizeIn;
+in vec3 ColorOffsetIn;
+noperspective out vec2 TexCoord0;
+EXTRAS_INTERPOLATION out vec4 Color0;
+EXTRAS_INTERPOLATION out vec4 ColorizeOut;
+EXTRAS_INTERPOLATION out vec3 ColorOffsetOut;
+uniform mat4 Transform;
+void main(void)
+{
+    TexCoord0 = TexCoord;
+    Color0 = Color;
+    ColorizeOut = ColorizeIn;
+    ColorOffsetOut = ColorOffsetIn;
+    gl_Position = Transform * vec4(Position.xyz, 1.0);
+}
+)";
+
+constexpr char kColorOffsetVariantInputs[] = R"(
+noperspective in vec2 TexCoord0;
+EXTRAS_INTERPOLATION in vec4 Color0;
+EXTRAS_INTERPOLATION in vec4 ColorizeOut;
+EXTRAS_INTERPOLATION in vec3 ColorOffsetOut;
+uniform sampler2D Texture0;
+)";
+
+constexpr char kVariantVersion[] = "#version 130\n";
+constexpr char kAffineExtras[] = "#define EXTRAS_INTERPOLATION noperspective\n";
+constexpr char kFlatExtras[] = "#define EXTRAS_INTERPOLATION flat\n";
+
+constexpr auto kColorOffsetAffineVertex = JoinShaderText(kVariantVersion, kAffineExtras, kColorOffsetVariantVertex);
+constexpr auto kColorOffsetAffineFragment =
+    JoinShaderText(kVariantVersion, kAffineExtras, kColorOffsetVariantInputs, kColorOffsetMain);
+constexpr auto kColorOffsetFlatVertex = JoinShaderText(kVariantVersion, kFlatExtras, kColorOffsetVariantVertex);
+constexpr auto kColorOffsetFlatFragment =
+    JoinShaderText(kVariantVersion, kFlatExtras, kColorOffsetVariantInputs, kColorOffsetMain);
 
 // ---- Pixelation
 constexpr char kPixelationVaryings[] = R"(
@@ -558,6 +603,11 @@ const PostEffect kPostEffects[] = {
 };
 
 } // namespace
+
+const ShaderBase::Sources ColorOffsetAffineProgramSources = {kColorOffsetAffineVertex.data(),
+                                                             kColorOffsetAffineFragment.data()};
+const ShaderBase::Sources ColorOffsetFlatProgramSources = {kColorOffsetFlatVertex.data(),
+                                                           kColorOffsetFlatFragment.data()};
 
 void InitializeShaders()
 {

@@ -28,6 +28,11 @@ extern Shader g_WaterSurfaceShader;
 extern Shader g_HallucinationShader;
 extern Shader g_ColorCorrectionCurveShader;
 
+// The colour-offset program's cheaper forms for the software rasteriser (see ShaderVariants):
+// colour and extras interpolated without perspective, or taken from one corner.
+extern const ShaderBase::Sources ColorOffsetAffineProgramSources;
+extern const ShaderBase::Sources ColorOffsetFlatProgramSources;
+
 // Compiles the ten post-effect programs; one that fails is reported and the rest go on.
 void InitializeShaders();
 // Deletes the ten programs in the same order.
