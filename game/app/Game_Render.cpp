@@ -73,12 +73,13 @@ void UsePremultipliedBlending()
                                       BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA);
 }
 
+// Not cleared here: the innermost surface is begun by the frame itself and every other one
+// when the surface above it is resolved, before anything is drawn into it.
 void PushSurface(ProceduralImageBase* surface)
 {
     RoomDrawLog::Write("push %s", surface->GetPath());
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetRenderTarget(surface, true);
-    g_GraphicsManager.BeginFrame();
 }
 
 // Flushes the surface, returns to the target below and draws the surface over it, replacing

@@ -154,9 +154,10 @@ void ModManager::BeginShaderPasses()
         {
             if (!shader->Target)
                 continue;
+            // Begun when drawing into it starts: by the frame for the innermost target, by
+            // ApplyShaderPasses for the others.
             ZIRK::Graphics::PushRenderTarget();
             g_GraphicsManager.SetRenderTarget(shader->Target.Get(), true);
-            g_GraphicsManager.BeginFrame();
         }
     }
 }

@@ -117,4 +117,25 @@ TEST_F(GamePostEffectsGLTest, AnEffectSurfaceGetsItsTextureWhenItsEffectFirstRun
     EXPECT_TRUE(g_HallucinationSurface->HasDeferredTexture());
 }
 
+// Pushing a surface no longer clears it; what it held from before must still not show.
+TEST_F(GamePostEffectsGLTest, WhatTheEffectSurfacesHeldBeforeLeavesNoTraceInTheFrame)
+{
+    m_manager.GetOptions().EnableBloom = 1;
+    Game game;
+    game.SetBloom(15, 30, 1.0f);
+    game.AddPixelation(40);
+    const std::vector<uint8_t> fresh = DrawFrame(game);
+    for (ProceduralImageHandle* surface : {&g_PixelationSurface, &g_BloomSurface})
+    {
+        PushRenderTarget();
+        g_GraphicsManager.SetRenderTarget(surface->Get(), true);
+        g_GraphicsManager.BeginFrameFilled(1.0f, 0.0f, 1.0f, 1.0f);
+        g_GraphicsManager.Present();
+        PopRenderTarget();
+    }
+    game.SetBloom(15, 30, 1.0f);
+    game.AddPixelation(40);
+    EXPECT_EQ(DrawFrame(game), fresh);
+}
+
 } // namespace
