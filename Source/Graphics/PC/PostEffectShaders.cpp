@@ -104,48 +104,33 @@ void main(void)
 constexpr auto kColorOffsetFragment =
     JoinShaderText(kTexturedFragmentHead, kFragmentColourPiece, kColorOffsetVaryings, kColorOffsetMain);
 
-// The same model for the software rasteriser, as the textured program's variants: affine
-// coordinates (w = 1 at every corner), and the colour and extras either interpolated
-// without perspective or taken from one corner where each triangle has them alike.
+// The same model in the affine forms of ShaderText.h, the extras interpolated as the colour is.
 constexpr char kColorOffsetVariantVertex[] = R"(
-in vec3 Position;
-in vec4 Color;
-in vec2 TexCoord;
 in vec4 ColorizeIn;
 in vec3 ColorOffsetIn;
-noperspective out vec2 TexCoord0;
-EXTRAS_INTERPOLATION out vec4 Color0;
-EXTRAS_INTERPOLATION out vec4 ColorizeOut;
-EXTRAS_INTERPOLATION out vec3 ColorOffsetOut;
-uniform mat4 Transform;
+COLOUR_INTERPOLATION out vec4 ColorizeOut;
+COLOUR_INTERPOLATION out vec3 ColorOffsetOut;
 void main(void)
 {
-    TexCoord0 = TexCoord;
-    Color0 = Color;
+    PassAffineVertex();
     ColorizeOut = ColorizeIn;
     ColorOffsetOut = ColorOffsetIn;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
 }
 )";
 
 constexpr char kColorOffsetVariantInputs[] = R"(
-noperspective in vec2 TexCoord0;
-EXTRAS_INTERPOLATION in vec4 Color0;
-EXTRAS_INTERPOLATION in vec4 ColorizeOut;
-EXTRAS_INTERPOLATION in vec3 ColorOffsetOut;
-uniform sampler2D Texture0;
+COLOUR_INTERPOLATION in vec4 ColorizeOut;
+COLOUR_INTERPOLATION in vec3 ColorOffsetOut;
 )";
 
-constexpr char kVariantVersion[] = "#version 130\n";
-constexpr char kAffineExtras[] = "#define EXTRAS_INTERPOLATION noperspective\n";
-constexpr char kFlatExtras[] = "#define EXTRAS_INTERPOLATION flat\n";
-
-constexpr auto kColorOffsetAffineVertex = JoinShaderText(kVariantVersion, kAffineExtras, kColorOffsetVariantVertex);
-constexpr auto kColorOffsetAffineFragment =
-    JoinShaderText(kVariantVersion, kAffineExtras, kColorOffsetVariantInputs, kColorOffsetMain);
-constexpr auto kColorOffsetFlatVertex = JoinShaderText(kVariantVersion, kFlatExtras, kColorOffsetVariantVertex);
-constexpr auto kColorOffsetFlatFragment =
-    JoinShaderText(kVariantVersion, kFlatExtras, kColorOffsetVariantInputs, kColorOffsetMain);
+constexpr auto kColorOffsetAffineVertex =
+    JoinShaderText(kAffineVersion, kBlendedColour, kAffineVertexHead, kColorOffsetVariantVertex);
+constexpr auto kColorOffsetAffineFragment = JoinShaderText(kAffineVersion, kBlendedColour, kAffineFragmentHead,
+                                                           kColorOffsetVariantInputs, kColorOffsetMain);
+constexpr auto kColorOffsetFlatVertex =
+    JoinShaderText(kAffineVersion, kFlatColour, kAffineVertexHead, kColorOffsetVariantVertex);
+constexpr auto kColorOffsetFlatFragment = JoinShaderText(kAffineVersion, kFlatColour, kAffineFragmentHead,
+                                                         kColorOffsetVariantInputs, kColorOffsetMain);
 
 // ---- Pixelation
 constexpr char kPixelationVaryings[] = R"(

@@ -55,45 +55,26 @@ void main(void)
 }
 )");
 
-// The cheaper textured programs need GLSL 1.30 for their interpolation words. Our quads
-// are flat with w = 1 at every corner, so affine interpolation gives the very values the
-// perspective-correct one does, without its per-pixel division.
-constexpr char kAffineVersion[] = "#version 130\n";
-
-constexpr char kAffineVertexBody[] = R"(
-in vec3 Position;
-in vec4 Color;
-in vec2 TexCoord;
-noperspective out vec2 TexCoord0;
-COLOUR_INTERPOLATION out vec4 Color0;
-uniform mat4 Transform;
+constexpr char kAffineVertexMain[] = R"(
 void main(void)
 {
-    Color0 = Color;
-    TexCoord0 = TexCoord;
-    gl_Position = Transform * vec4(Position.xyz, 1.0);
+    PassAffineVertex();
 }
 )";
 
-constexpr char kAffineFragmentBody[] = R"(
-noperspective in vec2 TexCoord0;
-COLOUR_INTERPOLATION in vec4 Color0;
-uniform sampler2D Texture0;
+constexpr char kAffineFragmentMain[] = R"(
 void main(void)
 {
     gl_FragColor = Color0 * texture2D(Texture0, TexCoord0);
 }
 )";
 
-// A colour that varies over the triangle.
-constexpr char kBlendedColour[] = "#define COLOUR_INTERPOLATION noperspective\n";
-// One colour at every corner of each triangle: taken from one corner, not interpolated.
-constexpr char kFlatColour[] = "#define COLOUR_INTERPOLATION flat\n";
-
-constexpr auto kAffineVertex = JoinShaderText(kAffineVersion, kBlendedColour, kAffineVertexBody);
-constexpr auto kAffineFragment = JoinShaderText(kAffineVersion, kBlendedColour, kAffineFragmentBody);
-constexpr auto kFlatColourVertex = JoinShaderText(kAffineVersion, kFlatColour, kAffineVertexBody);
-constexpr auto kFlatColourFragment = JoinShaderText(kAffineVersion, kFlatColour, kAffineFragmentBody);
+constexpr auto kAffineVertex = JoinShaderText(kAffineVersion, kBlendedColour, kAffineVertexHead, kAffineVertexMain);
+constexpr auto kAffineFragment =
+    JoinShaderText(kAffineVersion, kBlendedColour, kAffineFragmentHead, kAffineFragmentMain);
+constexpr auto kFlatColourVertex = JoinShaderText(kAffineVersion, kFlatColour, kAffineVertexHead, kAffineVertexMain);
+constexpr auto kFlatColourFragment =
+    JoinShaderText(kAffineVersion, kFlatColour, kAffineFragmentHead, kAffineFragmentMain);
 
 // Only a texture fetch: the software rasteriser's fast path takes it when nothing else is
 // interpolated beside the coordinates.

@@ -53,4 +53,34 @@ inline constexpr char kFragmentColourPiece[] = R"(
 varying lowp vec4 Color0;
 )";
 
+// The GLSL 1.30 forms for the software rasteriser: our quads are flat with w = 1 at every
+// corner, so affine interpolation gives the very values the perspective-correct one does,
+// without its per-pixel division. The colour, and whatever a program adds beside it, is
+// interpolated as COLOUR_INTERPOLATION says (noperspective, or flat: taken from one corner).
+inline constexpr char kAffineVersion[] = "#version 130\n";
+inline constexpr char kBlendedColour[] = "#define COLOUR_INTERPOLATION noperspective\n";
+inline constexpr char kFlatColour[] = "#define COLOUR_INTERPOLATION flat\n";
+
+// PassAffineVertex hands on the colour and the coordinate and places the vertex.
+inline constexpr char kAffineVertexHead[] = R"(
+in vec3 Position;
+in vec4 Color;
+in vec2 TexCoord;
+noperspective out vec2 TexCoord0;
+COLOUR_INTERPOLATION out vec4 Color0;
+uniform mat4 Transform;
+void PassAffineVertex(void)
+{
+    Color0 = Color;
+    TexCoord0 = TexCoord;
+    gl_Position = Transform * vec4(Position.xyz, 1.0);
+}
+)";
+
+inline constexpr char kAffineFragmentHead[] = R"(
+noperspective in vec2 TexCoord0;
+COLOUR_INTERPOLATION in vec4 Color0;
+uniform sampler2D Texture0;
+)";
+
 } // namespace ZIRK::Graphics
