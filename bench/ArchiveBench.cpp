@@ -80,9 +80,7 @@ public:
         {
             ZIRK::Filesys::ArchiveWriter writer;
             writer.AddEntry(EntryName(method), data.data(), static_cast<uint32_t>(data.size()));
-            const std::string archive = m_folder + "packed" + std::to_string(method) + ".a";
-            writer.WriteFile(archive.c_str(), method);
-            g_FileManager.LoadArchive(archive.c_str(), nullptr, 0);
+            writer.WriteFile(ArchivePath(method).c_str(), method);
         }
     }
     ~BenchFiles()
@@ -93,6 +91,14 @@ public:
     }
 
     std::string LoosePath() const { return m_folder + "loose.bin"; }
+
+    // Loads the encoding's archive into the file manager unless its entry is there: another
+    // benchmark of the same run may have cleared the file manager since.
+    void Mount(uint8_t method) const
+    {
+        if (!g_FileManager.Exists(EntryName(method).c_str()))
+            g_FileManager.LoadArchive(ArchivePath(method).c_str(), nullptr, 0);
+    }
 
     // Seconds zlib takes to inflate the same data in one call.
     double TimeZlibInflate(std::vector<uint8_t>& out) const
@@ -106,6 +112,8 @@ public:
     }
 
 private:
+    std::string ArchivePath(uint8_t method) const { return m_folder + "packed" + std::to_string(method) + ".a"; }
+
     std::string m_folder;
     std::vector<uint8_t> m_zlibStream;
     uLong m_dataSize = 0;
@@ -117,12 +125,12 @@ const BenchFiles& Files()
     return files;
 }
 
-// Opens name through the file manager and reads it whole; returns the seconds taken.
-double TimeWholeRead(const std::string& name, std::vector<uint8_t>& buffer)
+// Opens name through the file manager and reads it whole; returns the seconds taken and adds
+// the bytes read to total.
+double TimeWholeRead(const std::string& name, std::vector<uint8_t>& buffer, uint64_t& total)
 {
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<ZIRK::Filesys::StreamBase> stream(g_FileManager.Open(name.c_str()));
-    uint64_t total = 0;
     while (stream != nullptr)
     {
         const uint32_t read = stream->Read(buffer.data(), 1, static_cast<uint32_t>(buffer.size()));
@@ -144,13 +152,23 @@ void BM_ArchiveRead(benchmark::State& state)
     double archiveSeconds = 1e9;
     double looseSeconds = 1e9;
     double zlibSeconds = 1e9;
+    Files().Mount(method);
+    uint64_t archiveBytes = 0;
+    uint64_t looseBytes = 0;
     for (auto _ : state)
     {
-        const double archive = TimeWholeRead(entry, buffer);
-        looseSeconds = std::min(looseSeconds, TimeWholeRead(loose, buffer));
+        const double archive = TimeWholeRead(entry, buffer, archiveBytes);
+        looseSeconds = std::min(looseSeconds, TimeWholeRead(loose, buffer, looseBytes));
         zlibSeconds = std::min(zlibSeconds, Files().TimeZlibInflate(inflated));
         archiveSeconds = std::min(archiveSeconds, archive);
         state.SetIterationTime(archive);
+    }
+    // A read that finds no entry is quick and measures nothing.
+    const uint64_t wanted = static_cast<uint64_t>(state.iterations()) * kDataSize;
+    if (archiveBytes != wanted || looseBytes != wanted)
+    {
+        state.SkipWithError("a read did not give the whole entry");
+        return;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
     state.counters["vs_loose"] = archiveSeconds / looseSeconds;

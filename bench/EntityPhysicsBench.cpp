@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "app/Game.h"
+#include "core/ContentXmlDocument.h"
+#include "entity/EntityConfig.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
 #include "room/Room.h"
@@ -18,6 +21,15 @@
 namespace {
 
 using ZIRK::Math::Vector2;
+
+// The bundled records of the kinds the rooms hold, without their sprites (the rooms are drawn
+// by no one), and of the poof every monster makes as it appears.
+constexpr const char* kEntities = R"(<entities version="5">
+    <entity id="5" variant="20" baseHP="0" collisionMass="4" collisionRadius="7" friction="0.8" gridCollision="ground" numGridCollisionPoints="8" />
+    <entity id="9" variant="0" baseHP="0" collisionDamage="1" collisionMass="1" collisionRadius="5" friction="1" gridCollision="walls" numGridCollisionPoints="4" />
+    <entity id="10" variant="0" baseHP="10" collisionDamage="1" collisionMass="10" collisionRadius="12" friction="0.8" gridCollision="ground" numGridCollisionPoints="12" />
+    <entity id="1000" variant="15" collisionRadius="1" friction="1" gridCollision="none" />
+</entities>)";
 
 constexpr int kMovers = 500;
 constexpr float kMoverSize = 7.0f;
@@ -32,8 +44,12 @@ class PhysicsRoom
 {
 public:
     PhysicsRoom()
-        : m_game(std::make_unique<Game>())
     {
+        ContentXmlDocument document;
+        document.Parse("physicsbench.xml", kEntities, std::strlen(kEntities));
+        m_config.Read(document, "physicsbench.xml", false);
+        SetEntityConfig(&m_config);
+        m_game = std::make_unique<Game>();
         g_Game = m_game.get();
         SeedRandom(1);
         Room& room = *m_game->GetRoom();
@@ -49,7 +65,12 @@ public:
         }
         m_script.SetSeed(77, 35);
     }
-    ~PhysicsRoom() { g_Game = nullptr; }
+    ~PhysicsRoom()
+    {
+        g_Game = nullptr;
+        m_game.reset();
+        SetEntityConfig(nullptr);
+    }
     PhysicsRoom(const PhysicsRoom&) = delete;
     PhysicsRoom& operator=(const PhysicsRoom&) = delete;
 
@@ -86,13 +107,21 @@ public:
     uint32_t UpdateCount() const { return m_game->GetRoom()->GetEntities()->GetUpdateList().Count; }
 
 private:
+    EntityConfig m_config;
     std::unique_ptr<Game> m_game;
     std::vector<Entity*> m_movers;
     RNG m_script;
 };
 
-// The plain way: bin every body into 80-unit cells, test each cell against itself and its
-// forward neighbours, push overlapping pairs apart evenly and keep bodies in the room.
+// The plain way: each body walks as the room's monsters do (below), then every body is binned
+// into 80-unit cells, each cell tested against itself and its forward neighbours, overlapping
+// pairs pushed apart evenly and bodies kept in the room.
+//
+// The monsters' walk, plainly: each step a body takes its target (its own place, as the room
+// has no player), marks the room cell it stands in, every third step slows when the cell
+// ahead is marked, every tenth step (by body) checks the straight line to the target's cell
+// cell by cell, and steers toward the target, braking once there. Where the line is blocked
+// and its cooldown has run out, it searches the grid breadth first from the target.
 class UniformGridReference
 {
 public:
@@ -101,14 +130,24 @@ public:
         for (const Entity* mover : movers)
             m_bodies.push_back(Body{mover->Position, mover->Velocity});
         m_script.SetSeed(77, 35);
+        for (int index = 0; index < kGridColumns * kGridRows; ++index)
+        {
+            const int column = index % kGridColumns;
+            const int row = index / kGridColumns;
+            m_walls[index] = column == 0 || row == 0 || column == kGridColumns - 1 || row == kGridRows - 1;
+        }
     }
 
     void Step()
     {
-        for (Body& body : m_bodies)
+        ++m_frame;
+        m_marks.fill(0);
+        for (uint32_t i = 0; i < m_bodies.size(); ++i)
         {
+            Body& body = m_bodies[i];
             body.Velocity += Vector2(m_script.RandomFloat() - 0.5f, m_script.RandomFloat() - 0.5f);
-            body.Velocity *= 0.9f;
+            Walk(body, i);
+            body.Velocity *= 0.9f * body.Friction;
             body.Position += body.Velocity;
             body.Position = body.Position.Clamped(kLeft + kMoverSize, kTop + kMoverSize, kRight - kMoverSize,
                                                   kBottom - kMoverSize);
@@ -138,12 +177,98 @@ private:
     static constexpr int kColumns = 15;
     static constexpr int kRows = 9;
     static constexpr uint32_t kCellCapacity = 64;
+    // The room's own grid of 40-unit cells, walls around, its first cell at (40, 120).
+    static constexpr int kGridColumns = 15;
+    static constexpr int kGridRows = 9;
+    static constexpr float kGridLeft = 40.0f;
+    static constexpr float kGridTop = 120.0f;
+    static constexpr float kGridCell = 40.0f;
+    static constexpr int kStandingMark = 900;
+    static constexpr float kWalkSpeed = 0.9f;
 
     struct Body
     {
         Vector2 Position;
         Vector2 Velocity;
+        float Friction = 1.0f;
+        int32_t Cooldown = 0;
+        bool Direct = true;
     };
+
+    static int GridCellOf(const Vector2& position)
+    {
+        const int column = std::clamp(static_cast<int>((position.X - kGridLeft) / kGridCell), 0, kGridColumns - 1);
+        const int row = std::clamp(static_cast<int>((position.Y - kGridTop) / kGridCell), 0, kGridRows - 1);
+        return column + row * kGridColumns;
+    }
+
+    // Whether every cell on the way from one cell to the other, in unit steps, is open.
+    bool LineOpen(int from, int to) const
+    {
+        int column = from % kGridColumns;
+        int row = from / kGridColumns;
+        const int toColumn = to % kGridColumns;
+        const int toRow = to / kGridColumns;
+        while (column != toColumn || row != toRow)
+        {
+            column += column < toColumn ? 1 : column > toColumn ? -1 : 0;
+            row += row < toRow ? 1 : row > toRow ? -1 : 0;
+            if (m_walls[column + row * kGridColumns])
+                return false;
+        }
+        return true;
+    }
+
+    // A breadth-first search over the open cells from the target's cell until the body's.
+    void Search(int from, int to)
+    {
+        m_distance.fill(-1);
+        int head = 0;
+        int tail = 0;
+        m_distance[from] = 0;
+        m_queue[tail++] = from;
+        while (head < tail && m_distance[to] < 0)
+        {
+            const int cell = m_queue[head++];
+            const int x = cell % kGridColumns;
+            const int y = cell / kGridColumns;
+            const int next[4] = {x > 0 ? cell - 1 : -1, y > 0 ? cell - kGridColumns : -1,
+                                 x + 1 < kGridColumns ? cell + 1 : -1, y + 1 < kGridRows ? cell + kGridColumns : -1};
+            for (int n : next)
+            {
+                if (n < 0 || m_distance[n] >= 0 || m_walls[n])
+                    continue;
+                m_distance[n] = m_distance[cell] + 1;
+                m_queue[tail++] = n;
+            }
+        }
+    }
+
+    void Walk(Body& body, uint32_t index)
+    {
+        const Vector2 target = body.Position;
+        const int cell = GridCellOf(body.Position);
+        const int targetCell = GridCellOf(target);
+        m_marks[cell] = kStandingMark;
+        float slowdown = 1.0f;
+        if (m_frame % 3 == 1 && body.Velocity != Vector2())
+        {
+            const int ahead = GridCellOf(body.Position + body.Velocity.Normalized() * kGridCell);
+            slowdown = m_marks[ahead] >= 1 && m_marks[ahead] < 950 ? 0.7f : 1.0f;
+        }
+        if (m_frame % 10 == index % 10)
+            body.Direct = LineOpen(cell, targetCell);
+        if (!body.Direct && --body.Cooldown < 0)
+        {
+            body.Cooldown = 10 + static_cast<int32_t>(m_script.RandomInt(10));
+            Search(targetCell, cell);
+        }
+        const Vector2 delta = target - body.Position;
+        const float length = delta.Length();
+        body.Friction = length <= 1.0f ? 0.5f : 0.7f;
+        if (length > 1.0f)
+            body.Velocity += delta * (slowdown * kWalkSpeed * std::min(length * 0.1f, 2.0f) / (length * body.Friction));
+    }
 
     static int CellOf(const Vector2& position)
     {
@@ -178,6 +303,11 @@ private:
     }
 
     std::vector<Body> m_bodies;
+    std::array<bool, kGridColumns * kGridRows> m_walls{};
+    std::array<int, kGridColumns * kGridRows> m_marks{};
+    std::array<int, kGridColumns * kGridRows> m_distance{};
+    std::array<int, kGridColumns * kGridRows> m_queue{};
+    uint32_t m_frame = 0;
     std::array<std::array<uint32_t, kCellCapacity>, kColumns * kRows> m_cells{};
     std::array<uint32_t, kColumns * kRows> m_counts{};
     RNG m_script;
@@ -194,8 +324,8 @@ template <class Stepper>
     return elapsed.count() / steps;
 }
 
-// One logic step of 500 NPCs moving and colliding in a 13 by 7 room, with the cost of the
-// plain uniform-grid loop over the same bodies alongside. The two are timed in turn, in
+// One logic step of 500 NPCs walking and colliding in a 13 by 7 room, with the cost of the
+// plain loop over the same bodies (the same walk, then a uniform grid) alongside. The two are timed in turn, in
 // short blocks each after one untimed step, so that both meet the same moments of a shared
 // machine; "ratio" is the fastest block of the room over the fastest of the loop (the
 // least disturbed of each), "reference_us" that fastest block of the loop per step.
@@ -249,7 +379,8 @@ void BM_FortyStackedInOneCell(benchmark::State& state)
 BENCHMARK(BM_FortyStackedInOneCell)->Unit(benchmark::kMicrosecond);
 
 // A room whose update list is full: every NPC, enemy shot and pickup its pools hold, the
-// rest effects, all colliding bodies in a 13 by 7 room, stepped without AI or scripts.
+// rest effects, all colliding bodies in a 13 by 7 room, stepped with the monsters' own routines
+// and no scripts.
 void BM_FullRoomStep(benchmark::State& state)
 {
     PhysicsRoom room;

@@ -1,13 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <cstdio>
 
 #include "BenchResources.h"
+#include "FrameFloor.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/PassTimer.h"
 #include "Graphics/PC/WindowDepth.h"
@@ -38,6 +41,10 @@
 // at each pass cost a little of their own. With REALFRAME_PICTURE set to a folder, the window's
 // frame before the measure is written there as a PPM picture, so two builds can be compared pixel by
 // pixel.
+// Each measured frame is followed, untimed, by a frame of the floor (FrameFloor: the three
+// full-screen passes alone, in the same window at the same sizes), so that both meet the same
+// moments of a shared machine. Counters "frame_ms" and "floor_ms" are the medians of the process
+// CPU of each, and "over_floor" the frame's as a multiple of its floor.
 namespace {
 
 using ZIRK::Graphics::g_GraphicsManager;
@@ -201,6 +208,15 @@ void WriteWindowPicture(const std::string& path)
         XDestroyImage(image);
 }
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 void ReportPasses(benchmark::State& state, RealGame& game, const Crowd& crowd)
 {
     g_PassTimer.Reset();
@@ -238,18 +254,39 @@ void MeasureFrames(benchmark::State& state, const Crowd& crowd, const char* labe
             game.Frame();
         WriteWindowPicture(std::string(folder) + "/" + label + "-" + std::to_string(width) + ".ppm");
     }
+    FrameFloor floor;
+    if (!floor.Create())
+    {
+        state.SkipWithError("the floor's surfaces were not made");
+        floor.Release();
+        game.Stop();
+        return;
+    }
+    std::vector<double> frames;
+    std::vector<double> floors;
+    frames.reserve(static_cast<size_t>(state.max_iterations));
+    floors.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state)
     {
+        const double start = ProcessCpuSeconds();
         game.Frame();
+        frames.push_back(ProcessCpuSeconds() - start);
         state.PauseTiming();
+        floors.push_back(floor.Draw());
         game.Refill(crowd);
         state.ResumeTiming();
     }
+    const double frame = Median(frames);
+    const double floorFrame = Median(floors);
+    state.counters["frame_ms"] = frame * 1000.0;
+    state.counters["floor_ms"] = floorFrame * 1000.0;
+    state.counters["over_floor"] = floorFrame > 0.0 ? frame / floorFrame : 0.0;
     state.counters["monsters"] = game.Count(kMonsterType);
     state.counters["tears"] = game.Count(kTearType);
     state.counters["effects"] = game.Count(kEffectType);
     state.counters["update list"] = game.UpdateListSize();
     ReportPasses(state, game, crowd);
+    floor.Release();
     game.Stop();
 }
 
@@ -269,6 +306,32 @@ void BM_RealFrameBusyRoom(benchmark::State& state)
     MeasureFrames(state, kBusyCrowd, "busy");
 }
 BENCHMARK(BM_RealFrameBusyRoom)
+    ->Args({960, 540})
+    ->Args({1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(150);
+
+// The floor alone, in the game's window after the game has settled in its room: its process CPU
+// per frame, the driver's raster threads included.
+void BM_RealFrameFloor(benchmark::State& state)
+{
+    RealGame game;
+    FrameFloor floor;
+    if (std::getenv("DISPLAY") == nullptr || !game.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) ||
+        !floor.Create())
+    {
+        state.SkipWithError("needs an X display of 1920 x 1080 (run under xvfb-run) and the built content");
+        floor.Release();
+        game.Stop();
+        return;
+    }
+    for (auto _ : state)
+        floor.Draw();
+    floor.Release();
+    game.Stop();
+}
+BENCHMARK(BM_RealFrameFloor)
     ->Args({960, 540})
     ->Args({1920, 1080})
     ->MeasureProcessCPUTime()
