@@ -15,6 +15,8 @@
 #include "core/ContentXmlDocument.h"
 #include "entity/EntityConfig.h"
 #include "entity/Entity.h"
+#include "entity/EntityList.h"
+#include "entity/Entity_Dummy.h"
 #include "grid/GridEntity.h"
 #include "room/Room.h"
 
@@ -397,5 +399,63 @@ void BM_FullRoomStep(benchmark::State& state)
     state.counters["entities"] = room.UpdateCount();
 }
 BENCHMARK(BM_FullRoomStep)->Unit(benchmark::kMicrosecond);
+
+// The cells of the broad phase holding as many entities as they can: any more that reach
+// such a cell in that step were left out of it, and out of its collisions.
+int FullCells(const EntityList& list)
+{
+    int full = 0;
+    for (uint32_t partition = 0; partition < EntityList::kPartitionCount; ++partition)
+    {
+        const CellSpace& space = list.GetCellSpace(partition);
+        for (int32_t cell = 0; cell < CellSpace::kCellCount; ++cell)
+            full += space.GetCellCount(cell) >= CellSpace::kCellCapacity ? 1 : 0;
+    }
+    return full;
+}
+
+// Rooms of 100, 500, 1000 and 2048 bodies of the monsters' size, walking and colliding in the
+// same 13 by 7 room: the list's own step (movement, the room grid, the cells and the narrow
+// phase) without any kind's routine, so that the bodies are not held to the pools' sizes.
+// "per_entity_us" is the step's time per body, which stays flat while the step grows with
+// the bodies; "full_cells" counts the cells at their capacity after the last step.
+void BM_RoomStepPerEntity(benchmark::State& state)
+{
+    PhysicsRoom room;
+    const int wanted = static_cast<int>(state.range(0));
+    EntityList& list = *g_Game->GetRoom()->GetEntities();
+    std::vector<std::unique_ptr<Entity_Dummy>> bodies;
+    for (int i = 0; i < wanted; ++i)
+    {
+        auto body = std::make_unique<Entity_Dummy>();
+        body->Init(10, 0, 0, static_cast<uint32_t>(i + 1));
+        body->Position = room.RandomPoint(kLeft, kTop, kRight, kBottom);
+        body->SetSize(kMoverSize, Vector2(1, 1), 8);
+        body->SetGridCollisionClass(EntityGridCollisionClass::Ground);
+        body->Mass = 1.0f;
+        if (list.Add(body.get()))
+            room.Movers().push_back(body.get());
+        bodies.push_back(std::move(body));
+    }
+    for (int i = 0; i < 30; ++i)
+        room.Step();
+    int64_t steps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        room.Step();
+        ++steps;
+    }
+    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+    const double entities = static_cast<double>(room.UpdateCount());
+    state.counters["entities"] = entities;
+    state.counters["full_cells"] = FullCells(list);
+    state.counters["per_entity_us"] =
+        steps > 0 && entities > 0.0 ? elapsed.count() / static_cast<double>(steps) / entities : 0.0;
+    for (auto& body : bodies)
+        body->Remove();
+    list.Update();
+}
+BENCHMARK(BM_RoomStepPerEntity)->Arg(100)->Arg(500)->Arg(1000)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 } // namespace
