@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -25,11 +26,15 @@ namespace {
 using ZIRK::Math::Vector2;
 
 // The bundled records of the kinds the rooms hold, without their sprites (the rooms are drawn
-// by no one), and of the poof every monster makes as it appears.
+// by no one), of the pop a shot leaves and of the poof every monster makes as it appears.
 constexpr const char* kEntities = R"(<entities version="5">
-    <entity id="5" variant="20" baseHP="0" collisionMass="4" collisionRadius="7" friction="0.8" gridCollision="ground" numGridCollisionPoints="8" />
-    <entity id="9" variant="0" baseHP="0" collisionDamage="1" collisionMass="1" collisionRadius="5" friction="1" gridCollision="walls" numGridCollisionPoints="4" />
-    <entity id="10" variant="0" baseHP="10" collisionDamage="1" collisionMass="10" collisionRadius="12" friction="0.8" gridCollision="ground" numGridCollisionPoints="12" />
+    <entity id="5" variant="20" baseHP="0" collisionMass="4" collisionRadius="7" friction="0.8"
+        gridCollision="ground" numGridCollisionPoints="8" />
+    <entity id="9" variant="0" baseHP="0" collisionDamage="1" collisionMass="1" collisionRadius="5" friction="1"
+        gridCollision="walls" numGridCollisionPoints="4" />
+    <entity id="10" variant="0" baseHP="10" collisionDamage="1" collisionMass="10" collisionRadius="12"
+        friction="0.8" gridCollision="ground" numGridCollisionPoints="12" />
+    <entity id="1000" variant="11" collisionRadius="1" friction="1" gridCollision="none" />
     <entity id="1000" variant="15" collisionRadius="1" friction="1" gridCollision="none" />
 </entities>)";
 
@@ -400,6 +405,14 @@ void BM_FullRoomStep(benchmark::State& state)
 }
 BENCHMARK(BM_FullRoomStep)->Unit(benchmark::kMicrosecond);
 
+// CPU time of this thread, which a shared machine disturbs less than the clock on the wall.
+double ThreadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
 // The cells of the broad phase holding as many entities as they can: any more that reach
 // such a cell in that step were left out of it, and out of its collisions.
 int FullCells(const EntityList& list)
@@ -417,7 +430,7 @@ int FullCells(const EntityList& list)
 // Rooms of 100, 500, 1000 and 2048 bodies of the monsters' size, walking and colliding in the
 // same 13 by 7 room: the list's own step (movement, the room grid, the cells and the narrow
 // phase) without any kind's routine, so that the bodies are not held to the pools' sizes.
-// "per_entity_us" is the step's time per body, which stays flat while the step grows with
+// "per_entity_us" is the step's CPU time per body, which stays flat while the step grows with
 // the bodies; "full_cells" counts the cells at their capacity after the last step.
 void BM_RoomStepPerEntity(benchmark::State& state)
 {
@@ -440,18 +453,18 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     for (int i = 0; i < 30; ++i)
         room.Step();
     int64_t steps = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMicroseconds();
     for (auto _ : state)
     {
         room.Step();
         ++steps;
     }
-    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+    const double elapsed = ThreadCpuMicroseconds() - start;
     const double entities = static_cast<double>(room.UpdateCount());
     state.counters["entities"] = entities;
     state.counters["full_cells"] = FullCells(list);
     state.counters["per_entity_us"] =
-        steps > 0 && entities > 0.0 ? elapsed.count() / static_cast<double>(steps) / entities : 0.0;
+        steps > 0 && entities > 0.0 ? elapsed / static_cast<double>(steps) / entities : 0.0;
     for (auto& body : bodies)
         body->Remove();
     list.Update();

@@ -43,8 +43,9 @@ bool FrameFloor::Create()
     const Color white(1.0f, 1.0f, 1.0f, 1.0f);
     m_backdrop = g_ImageManager.CreateProceduralImage(Backdrop::kSurfaceWidth, Backdrop::kSurfaceHeight,
                                                       "Floor Backdrop", white);
-    m_light = g_ImageManager.CreateProceduralImage(static_cast<uint32_t>(ScreenWidth), static_cast<uint32_t>(ScreenHeight),
-                                                   "Floor Light Map", white);
+    const auto screenWidth = static_cast<uint32_t>(ScreenWidth);
+    const auto screenHeight = static_cast<uint32_t>(ScreenHeight);
+    m_light = g_ImageManager.CreateProceduralImage(screenWidth, screenHeight, "Floor Light Map", white);
     m_target = g_ImageManager.CreateProceduralImage(RenderTargetWidth, RenderTargetHeight, "Floor Target", white);
     return m_backdrop && m_light && m_target;
 }

@@ -318,8 +318,9 @@ void BM_RealFrameFloor(benchmark::State& state)
 {
     RealGame game;
     FrameFloor floor;
-    if (std::getenv("DISPLAY") == nullptr || !game.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) ||
-        !floor.Create())
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    if (std::getenv("DISPLAY") == nullptr || !game.Start(width, height) || !floor.Create())
     {
         state.SkipWithError("needs an X display of 1920 x 1080 (run under xvfb-run) and the built content");
         floor.Release();
