@@ -87,7 +87,9 @@ public:
     GridCollisionClass GetCollisionClass() const { return m_collisionClass; }
     void SetCollisionClass(GridCollisionClass collision);
     RNG& GetRNG() { return m_rng; }
+    const RNG& GetRNG() const { return m_rng; }
     ANM2& GetSprite() { return m_sprite; }
+    const ANM2& GetSprite() const { return m_sprite; }
 
     // The cell centre in the current room; (0, 0) without a room.
     ZIRK::Math::Vector2 GetPosition() const;

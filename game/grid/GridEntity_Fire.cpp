@@ -200,10 +200,10 @@ void GridEntity_Fire::Render(const Vector2& offset)
 bool GridEntity_Fire::Hurt(int32_t damage)
 {
     if (Random() % 3 == 0)
-        damage = std::min(damage + 1, 4);
+        damage = std::min(damage, 3) + 1;
     if (damage <= 0 || !IsBurning())
         return false;
-    m_desc.State = std::min(m_desc.State + damage, kStateOut);
+    m_desc.State = static_cast<int32_t>(std::min<int64_t>(int64_t{m_desc.State} + damage, kStateOut));
     if (IsBurning())
         return true;
     PutOut();

@@ -301,18 +301,18 @@ bool GridEntity_Poop::Hurt(int32_t damage)
     if (m_desc.State >= kStateBroken)
         return false;
     if (Random() % 3 == 0)
-        damage = std::min(damage + 1, 4);
+        damage = std::min(damage, 3) + 1;
     if (m_desc.Variant == Gold)
     {
-        damage = std::max(damage - 2, 1);
+        damage = std::max(damage, 3) - 2;
         if (Random() % 3 != 0)
             return false;
     }
     else if (m_desc.Variant == Normal && Random() % 3 == 0)
-        damage = std::min(damage + 1, 4);
+        damage = std::min(damage, 3) + 1;
     if (damage <= 0)
         return false;
-    m_desc.State = std::min(m_desc.State + damage, kStateBroken);
+    m_desc.State = static_cast<int32_t>(std::min<int64_t>(int64_t{m_desc.State} + damage, kStateBroken));
     m_sprite.Play(StateName(m_desc.State), true);
     if (m_desc.State == kStateBroken || Random() % 2 == 0)
     {

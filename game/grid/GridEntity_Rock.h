@@ -36,6 +36,7 @@ public:
     // 1..4 by the current room's backdrop.
     static int32_t GetAltRockType();
     const std::string& GetRubbleAnim() const { return m_rubbleAnim; }
+    void SetRubbleAnim(const std::string& anim) { m_rubbleAnim = anim; }
     int32_t GetRubbleCount() const { return m_rubbleCount; }
     const ZIRK::Math::Vector2& GetRubbleOffset(int32_t piece) const { return m_rubbleOffsets[piece]; }
 

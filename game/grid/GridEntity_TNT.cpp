@@ -57,10 +57,10 @@ void GridEntity_TNT::LoadGraphics()
 bool GridEntity_TNT::Hurt(int32_t damage)
 {
     if (Random() % 3 == 0)
-        damage = std::min(damage + 1, kBlown);
+        damage = std::min(damage, kBlown - 1) + 1;
     if (damage <= 0 || m_desc.State >= kBlown)
         return false;
-    m_desc.State = std::min(m_desc.State + damage, kBlown);
+    m_desc.State = static_cast<int32_t>(std::min<int64_t>(int64_t{m_desc.State} + damage, kBlown));
     return true;
 }
 

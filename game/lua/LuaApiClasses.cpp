@@ -5,24 +5,15 @@
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "familiars/Entity_Familiar.h"
-#include "grid/GridEntity.h"
-#include "grid/GridEntity_Door.h"
-#include "grid/GridEntity_Pit.h"
-#include "grid/GridEntity_Poop.h"
-#include "grid/GridEntity_PressurePlate.h"
-#include "grid/GridEntity_Rock.h"
-#include "grid/GridEntity_Spikes.h"
-#include "grid/GridEntity_TNT.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "lua/bind/ClassBuilder.h"
-#include "lua/LuaCastApi.h"
 #include "lua/LuaContainerApi.h"
 #include "lua/LuaEntityApi.h"
 #include "lua/LuaGameApi.h"
-#include "lua/LuaGridLife.h"
+#include "lua/LuaGridApi.h"
 #include "lua/LuaPlayerActionsApi.h"
 #include "lua/LuaPlayerHoldingsApi.h"
 #include "lua/LuaPlayerReadingsApi.h"
@@ -35,22 +26,17 @@
 #include "lua/LuaPickupApi.h"
 #include "lua/LuaPlayerRecordsApi.h"
 #include "lua/LuaRoomDescriptorApi.h"
+#include "lua/LuaRoomApi.h"
 #include "lua/LuaRoomLayoutApi.h"
 #include "lua/LuaSeedsApi.h"
 #include "lua/LuaSoundApi.h"
 #include "lua/LuaValueApi.h"
+#include "lua/LuaWeaponApi.h"
 #include "lua/bind/Namespace.h"
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
-#include "room/Room.h"
-#include "room/ShockwaveParams.h"
-#include "weapons/Entity_Bomb.h"
-#include "weapons/Entity_Knife.h"
-#include "weapons/Entity_Laser.h"
-#include "weapons/Entity_Projectile.h"
-#include "weapons/Entity_Tear.h"
 
 namespace LuaApiClasses {
 
@@ -92,7 +78,7 @@ void RegisterPlayerRecords(Namespace& global)
 void RegisterEntityClasses(Namespace& global)
 {
     LuaEntityApi::RegisterEntity(global);
-    global.DeriveClass<Entity_Tear, Entity>("EntityTear");
+    LuaWeaponApi::RegisterTear(global);
     global.DeriveClass<Entity_Player, Entity>("EntityPlayer");
     LuaPlayerHoldingsApi::Register(global);
     LuaPlayerRecordsApi::RegisterRecordMembers(global);
@@ -105,29 +91,20 @@ void RegisterEntityClasses(Namespace& global)
     LuaPickupApi::RegisterPickup(global);
     LuaPickupApi::RegisterEffect(global);
     LuaFamiliarApi::Register(global);
-    global.DeriveClass<Entity_Projectile, Entity>("EntityProjectile");
-    global.DeriveClass<Entity_NPC, Entity>("EntityNPC").AddFunction<&Entity_NPC::MakeSplat>("MakeSplat");
-    LuaPathFinderApi::RegisterNpcPathfinder(global);
+    LuaWeaponApi::RegisterProjectile(global);
+    global.DeriveClass<Entity_NPC, Entity>("EntityNPC");
     LuaNpcApi::RegisterNpcMembers(global);
-    global.DeriveClass<Entity_Bomb, Entity>("EntityBomb");
-    global.DeriveClass<Entity_Laser, Entity>("EntityLaser");
-    global.DeriveClass<Entity_Knife, Entity>("EntityKnife");
+    LuaWeaponApi::RegisterBomb(global);
+    LuaWeaponApi::RegisterLaser(global);
+    LuaWeaponApi::RegisterKnife(global);
 }
 
 void RegisterGridClasses(Namespace& global)
 {
-    global.BeginClass<GridEntity::Desc>("GridEntityDesc");
-    LuaGridLife::Install();
-    LuaBind::ClassBuilder<GridEntity> grid = global.BeginClass<GridEntity>("GridEntity");
-    LuaCastApi::AddGridCasts(grid);
-    global.DeriveClass<GridEntity_Door, GridEntity>("GridEntityDoor");
-    global.DeriveClass<GridEntity_Poop, GridEntity>("GridEntityPoop");
-    global.DeriveClass<GridEntity_Pit, GridEntity>("GridEntityPit");
-    global.DeriveClass<GridEntity_Rock, GridEntity>("GridEntityRock");
-    global.DeriveClass<GridEntity_TNT, GridEntity>("GridEntityTNT");
-    global.DeriveClass<GridEntity_PressurePlate, GridEntity>("GridEntityPressurePlate");
-    global.DeriveClass<GridEntity_Spikes, GridEntity>("GridEntitySpikes");
-    global.BeginClass<ShockwaveParams>("ShockwaveParams");
+    LuaGridApi::RegisterDesc(global);
+    LuaGridApi::RegisterGridEntity(global);
+    LuaGridApi::RegisterKinds(global);
+    LuaRoomApi::RegisterShockwaveParams(global);
     LuaContainerApi::RegisterLayoutProxies(global);
 }
 
@@ -135,7 +112,7 @@ void RegisterRoomClasses(Namespace& global)
 {
     LuaRoomLayoutApi::Register(global);
     LuaRoomDescriptorApi::Register(global);
-    global.BeginClass<Room>("Room").AddFunction<&Room::IsDoorSlotAllowed>("IsDoorSlotAllowed");
+    LuaRoomApi::RegisterRoom(global);
     LuaContainerApi::RegisterRoomProxies(global);
 }
 

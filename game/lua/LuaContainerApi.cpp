@@ -17,6 +17,8 @@
 #include "lua/bind/Namespace.h"
 #include "room/RoomConfig.h"
 #include "room/RoomLayoutLife.h"
+#include "weapons/BoundedList.h"
+#include "weapons/HomingLaser.h"
 
 namespace LuaContainerApi {
 
@@ -85,6 +87,12 @@ const T* ElementAt(const std::vector<T>& list, uint32_t index)
     return &list[index];
 }
 
+template <class T, int32_t N>
+const T* ElementAt(const BoundedList<T, N>& list, uint32_t index)
+{
+    return &list[static_cast<int32_t>(index)];
+}
+
 template <class T>
 const T* ElementAt(const std::vector<std::unique_ptr<T>>& list, uint32_t index)
 {
@@ -92,9 +100,21 @@ const T* ElementAt(const std::vector<std::unique_ptr<T>>& list, uint32_t index)
 }
 
 template <class List>
-uint32_t ViewSize(const List& list)
+uint32_t CountOf(const List& list)
 {
     return static_cast<uint32_t>(list.size());
+}
+
+template <class T, int32_t N>
+uint32_t CountOf(const BoundedList<T, N>& list)
+{
+    return static_cast<uint32_t>(list.Size());
+}
+
+template <class List>
+uint32_t ViewSize(const List& list)
+{
+    return CountOf(list);
 }
 
 // The element as a read-only copy: the list may grow or shrink under a kept element, which
@@ -108,7 +128,7 @@ int ViewGet(lua_State* L)
     uint32_t index = 0;
     if (!LuaBind::ReadSelf(L, list, error) || !LuaBind::Stack<uint32_t>::Get(L, 2, index, error))
         return LuaBind::RaiseCallError(L, error);
-    if (index >= list->size())
+    if (index >= CountOf(*list))
     {
         Log(LOG_ASSERT, "Bad Index!\n");
         lua_pushnil(L);
@@ -134,29 +154,6 @@ void RegisterView(LuaBind::Namespace& space, const char* name)
         .AddCFunction("Get", &ViewGet<List>, &ViewGet<List>);
 }
 
-// A layout keeps its counts beside its arrays; the proxies never reach past either.
-int LayoutSpawns(lua_State* L)
-{
-    LuaBind::CallError error;
-    const Layout* layout = nullptr;
-    if (!LuaBind::ReadSelf(L, layout, error))
-        return LuaBind::RaiseCallError(L, error);
-    const auto count = static_cast<uint32_t>(std::min<size_t>(layout->SpawnCount, layout->Spawns.size()));
-    PushProxy<LayoutSpawn>(L, count, layout->Spawns.data(), 1);
-    return 1;
-}
-
-int SpawnEntries(lua_State* L)
-{
-    LuaBind::CallError error;
-    const LayoutSpawn* spawn = nullptr;
-    if (!LuaBind::ReadSelf(L, spawn, error))
-        return LuaBind::RaiseCallError(L, error);
-    const auto count = static_cast<uint32_t>(std::min<size_t>(spawn->EntryCount, spawn->Entries.size()));
-    PushProxy<LayoutEntry>(L, count, spawn->Entries.data(), 1);
-    return 1;
-}
-
 } // namespace
 
 void PushEntityTable(lua_State* L, const EntityList::EL& list)
@@ -167,6 +164,29 @@ void PushEntityTable(lua_State* L, const EntityList::EL& list)
         LuaBind::Stack<Entity*>::Push(L, list.Get(i));
         lua_rawseti(L, -2, static_cast<lua_Integer>(i) + 1);
     }
+}
+
+// A layout keeps its counts beside its arrays; the proxies never reach past either.
+int LayoutSpawnsProxy(lua_State* L)
+{
+    LuaBind::CallError error;
+    const Layout* layout = nullptr;
+    if (!LuaBind::ReadSelf(L, layout, error))
+        return LuaBind::RaiseCallError(L, error);
+    const auto count = static_cast<uint32_t>(std::min<size_t>(layout->SpawnCount, layout->Spawns.size()));
+    PushProxy<LayoutSpawn>(L, count, layout->Spawns.data(), 1);
+    return 1;
+}
+
+int SpawnEntriesProxy(lua_State* L)
+{
+    LuaBind::CallError error;
+    const LayoutSpawn* spawn = nullptr;
+    if (!LuaBind::ReadSelf(L, spawn, error))
+        return LuaBind::RaiseCallError(L, error);
+    const auto count = static_cast<uint32_t>(std::min<size_t>(spawn->EntryCount, spawn->Entries.size()));
+    PushProxy<LayoutEntry>(L, count, spawn->Entries.data(), 1);
+    return 1;
 }
 
 void RegisterEntityList(LuaBind::Namespace& global)
@@ -190,7 +210,7 @@ void RegisterItemLists(LuaBind::Namespace& global)
 void RegisterVectorList(LuaBind::Namespace& global)
 {
     LuaBind::Namespace views = global.Begin("CppContainer").Begin("Vector");
-    RegisterView<std::vector<ZIRK::Math::Vector2>>(views, "VectorList");
+    RegisterView<HomingLaser::SampleList>(views, "VectorList");
 }
 
 void RegisterLayoutProxies(LuaBind::Namespace& global)
@@ -206,9 +226,6 @@ void RegisterRoomProxies(LuaBind::Namespace& global)
     LuaBind::Namespace proxies = global.Begin("CppContainer").Begin("ArrayProxy");
     RegisterProxy<RoomDescriptor>(proxies, "RoomDescriptor");
     RegisterProxy<int32_t>(proxies, "intValues");
-    LuaBind::Namespace layouts = global.Begin("RoomConfig");
-    layouts.BeginClass<LayoutSpawn>("Spawn").AddCProperty("Entries", &SpawnEntries, nullptr);
-    layouts.BeginClass<Layout>("Room").AddCProperty("Spawns", &LayoutSpawns, nullptr);
 }
 
 } // namespace LuaContainerApi

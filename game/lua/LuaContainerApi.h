@@ -26,6 +26,11 @@ void RegisterEntityList(LuaBind::Namespace& global);
 void RegisterLayoutProxies(LuaBind::Namespace& global);
 void RegisterRoomProxies(LuaBind::Namespace& global);
 
+// The properties "Spawns" of a room layout and "Entries" of a spawn point: proxies over the
+// layout's arrays that never reach past either the kept count or the array.
+int LayoutSpawnsProxy(lua_State* L);
+int SpawnEntriesProxy(lua_State* L);
+
 // Pushes a new table holding the list's entities at keys 1, 2, 3 ...: a copy that outlives the
 // query storage the entities were found in.
 void PushEntityTable(lua_State* L, const EntityList::EL& list);

@@ -80,7 +80,7 @@ void RegisterRunMethods(ClassBuilder<Game>& game)
         .AddFunction<&Game::GetStateFlag>("GetStateFlag")
         .AddFunction<&Game::SetStateFlag>("SetStateFlag")
         .AddData<&Game::BossRushParTime>("BossRushParTime", true)
-        .AddData<&Game::StageNineParTime>("StageNineParTime", true);
+        .AddData<&Game::StageNineParTime>("DadoZaduParTime", true);
 }
 
 void RegisterRunCounters(ClassBuilder<Game>& game)

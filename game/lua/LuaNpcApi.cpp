@@ -6,6 +6,7 @@
 
 #include "entity/Entity_NPC.h"
 #include "lua/LuaContainerApi.h"
+#include "lua/LuaPathFinderApi.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
 
@@ -95,8 +96,8 @@ void RegisterProjectileParams(LuaBind::Namespace& global)
 void RegisterNpcMembers(LuaBind::Namespace& global)
 {
     using N = Entity_NPC;
-    global.BeginClass<Entity_NPC>("EntityNPC")
-        .AddFunction<&N::IsBoss>("IsBoss")
+    LuaBind::ClassBuilder<Entity_NPC> npc = global.BeginClass<Entity_NPC>("EntityNPC");
+    npc.AddFunction<&N::IsBoss>("IsBoss")
         .AddFunction<&N::GetBossColorIdx>("GetBossColorIdx")
         .AddFunction<&N::GetChampionColorIdx>("GetChampionColorIdx")
         .AddFunction<&N::CanBeDamagedFromVelocity>("CanBeDamagedFromVelocity")
@@ -112,6 +113,7 @@ void RegisterNpcMembers(LuaBind::Namespace& global)
         .AddFunction<&N::ResetPathFinderTarget>("ResetPathFinderTarget")
         .AddFunction<&N::MakeChampion>("MakeChampion")
         .AddFunction<&N::PlaySound>("PlaySound")
+        .AddFunction<&N::MakeSplat>("MakeSplat")
         .AddFunction<&N::FireProjectiles>("FireProjectiles")
         .AddFunction<&N::FireBossProjectiles>("FireBossProjectiles")
         .AddFunction<&N::AnimWalkFrame>("AnimWalkFrame")
@@ -120,8 +122,9 @@ void RegisterNpcMembers(LuaBind::Namespace& global)
         .AddProperty<&CanShutDoors, &N::SetCanShutDoors>("CanShutDoors")
         .AddProperty<&N::GetScale, &N::SetScale>("Scale")
         .AddProperty<&N::GetEntityRef, &N::SetEntityRef>("EntityRef")
-        .AddData<&N::StateFrame>("StateFrame", true)
-        .AddData<&N::State>("State", true)
+        .AddData<&N::StateFrame>("StateFrame", true);
+    LuaPathFinderApi::AddNpcPathfinder(npc);
+    npc.AddData<&N::State>("State", true)
         .AddData<&N::ProjectileCooldown>("ProjectileCooldown", true)
         .AddData<&N::ProjectileDelay>("ProjectileDelay", true)
         .AddData<&N::V1>("V1", true)

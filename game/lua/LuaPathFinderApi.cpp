@@ -64,9 +64,9 @@ void RegisterPathFinder(LuaBind::Namespace& global)
         .AddFunction<&NPCAI_Pathfinder::SetCanCrushRocks>("SetCanCrushRocks");
 }
 
-void RegisterNpcPathfinder(LuaBind::Namespace& global)
+void AddNpcPathfinder(LuaBind::ClassBuilder<Entity_NPC>& npc)
 {
-    global.BeginClass<Entity_NPC>("EntityNPC").AddCProperty("Pathfinder", &GetPathfinder, &SetPathfinder);
+    npc.AddCProperty("Pathfinder", &GetPathfinder, &SetPathfinder);
 }
 
 } // namespace LuaPathFinderApi

@@ -1,7 +1,11 @@
 #pragma once
 
+class Entity_NPC;
+
 namespace LuaBind {
 class Namespace;
+template <class T>
+class ClassBuilder;
 }
 
 // An NPC's grid path finder as scripts see it: the class "PathFinder", whose values are copies
@@ -10,6 +14,6 @@ namespace LuaPathFinderApi {
 
 void RegisterPathFinder(LuaBind::Namespace& global);
 // The property "Pathfinder" of EntityNPC.
-void RegisterNpcPathfinder(LuaBind::Namespace& global);
+void AddNpcPathfinder(LuaBind::ClassBuilder<Entity_NPC>& npc);
 
 } // namespace LuaPathFinderApi

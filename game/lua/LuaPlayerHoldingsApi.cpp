@@ -1,5 +1,7 @@
 #include "lua/LuaPlayerHoldingsApi.h"
 
+#include "lua/LuaPlayerRecordsApi.h"
+
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
 #include "lua/bind/Parts.h"
@@ -115,14 +117,15 @@ void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
 // The id-based operations only: the ones taking an item record wait for the record's class.
 void RegisterEffects(LuaBind::Namespace& global)
 {
-    global.BeginClass<TemporaryEffects>("TemporaryEffects")
-        .AddFunction<&TemporaryEffects::AddCollectibleEffect>("AddCollectibleEffect")
+    LuaBind::ClassBuilder<TemporaryEffects> effects = global.BeginClass<TemporaryEffects>("TemporaryEffects");
+    effects.AddFunction<&TemporaryEffects::AddCollectibleEffect>("AddCollectibleEffect")
         .AddFunction<&TemporaryEffects::AddTrinketEffect>("AddTrinketEffect")
         .AddFunction<&TemporaryEffects::AddNullEffect>("AddNullEffect")
         .AddFunction<&TemporaryEffects::RemoveCollectibleEffect>("RemoveCollectibleEffect")
         .AddFunction<&TemporaryEffects::RemoveTrinketEffect>("RemoveTrinketEffect")
-        .AddFunction<&TemporaryEffects::RemoveNullEffect>("RemoveNullEffect")
-        .AddFunction<&TemporaryEffects::HasCollectibleEffect>("HasCollectibleEffect")
+        .AddFunction<&TemporaryEffects::RemoveNullEffect>("RemoveNullEffect");
+    LuaPlayerRecordsApi::AddEffectLookups(effects);
+    effects.AddFunction<&TemporaryEffects::HasCollectibleEffect>("HasCollectibleEffect")
         .AddFunction<&TemporaryEffects::HasTrinketEffect>("HasTrinketEffect")
         .AddFunction<&TemporaryEffects::HasNullEffect>("HasNullEffect")
         .AddFunction<&TemporaryEffects::GetCollectibleEffectNum>("GetCollectibleEffectNum")

@@ -139,13 +139,16 @@ void RegisterPlayerTypes(LuaBind::Namespace& global)
         .AddData<&ActiveItemDesc::Lock>("Lock", true);
 }
 
+void AddEffectLookups(LuaBind::ClassBuilder<TemporaryEffects>& effects)
+{
+    effects.AddCFunction("GetCollectibleEffect", &FindEffect<&TemporaryEffects::GetCollectibleEffect>, nullptr)
+        .AddCFunction("GetTrinketEffect", &FindEffect<&TemporaryEffects::GetTrinketEffect>, nullptr)
+        .AddCFunction("GetNullEffect", &FindEffect<&TemporaryEffects::GetNullEffect>, nullptr);
+}
+
 void RegisterRecordMembers(LuaBind::Namespace& global)
 {
-    global.BeginClass<TemporaryEffects>("TemporaryEffects")
-        .AddCFunction("GetCollectibleEffect", &FindEffect<&TemporaryEffects::GetCollectibleEffect>, nullptr)
-        .AddCFunction("GetTrinketEffect", &FindEffect<&TemporaryEffects::GetTrinketEffect>, nullptr)
-        .AddCFunction("GetNullEffect", &FindEffect<&TemporaryEffects::GetNullEffect>, nullptr)
-        .AddCFunction("GetEffectsList", &GetEffectsList, nullptr);
+    global.BeginClass<TemporaryEffects>("TemporaryEffects").AddCFunction("GetEffectsList", &GetEffectsList, nullptr);
     global.BeginClass<Entity_Player>("EntityPlayer")
         .AddFunction<&Entity_Player::GetTearHitParams>("GetTearHitParams")
         .AddFunction<&Entity_Player::GetMultiShotParams>("GetMultiShotParams")

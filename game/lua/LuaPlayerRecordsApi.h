@@ -1,7 +1,11 @@
 #pragma once
 
+class TemporaryEffects;
+
 namespace LuaBind {
 class Namespace;
+template <class T>
+class ClassBuilder;
 }
 
 // The small records through which player data reaches scripts: the shot parameters, the
@@ -17,5 +21,7 @@ void RegisterEffectRecords(LuaBind::Namespace& global);
 void RegisterPlayerTypes(LuaBind::Namespace& global);
 // The members of EntityPlayer and TemporaryEffects that hand these records out.
 void RegisterRecordMembers(LuaBind::Namespace& global);
+// The lookups of one temporary effect by id, which hand out read-only views of the list's entries.
+void AddEffectLookups(LuaBind::ClassBuilder<TemporaryEffects>& effects);
 
 } // namespace LuaPlayerRecordsApi

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "lua/LuaContainerApi.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
 #include "room/RoomConfig.h"
@@ -46,6 +47,7 @@ void Register(LuaBind::Namespace& global)
         .AddCFunction("PickEntry", &PickEntry, &PickEntry)
         .AddData<&Spawn::X>("X", true)
         .AddData<&Spawn::Y>("Y", true)
+        .AddCProperty("Entries", &LuaContainerApi::SpawnEntriesProxy, nullptr)
         .AddData<&Spawn::EntryCount>("EntryCount", true)
         .AddData<&Spawn::SumWeights>("SumWeights", true);
     layouts.BeginClass<Layout>("Room")
@@ -58,6 +60,7 @@ void Register(LuaBind::Namespace& global)
         .AddData<&Layout::InitialWeight>("InitialWeight", false)
         .AddData<&Layout::Weight>("Weight", false)
         .AddData<&Layout::Doors>("Doors", false)
+        .AddCProperty("Spawns", &LuaContainerApi::LayoutSpawnsProxy, nullptr)
         .AddData<&Layout::SpawnCount>("SpawnCount", false)
         .AddData<&Layout::Width>("Width", false)
         .AddData<&Layout::Height>("Height", false)

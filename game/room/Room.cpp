@@ -12,6 +12,7 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kRoomIndexDebug = -3;
+uint64_t g_destroyedRooms = 0;
 
 } // namespace
 
@@ -24,9 +25,15 @@ Room::Room()
 
 Room::~Room()
 {
+    ++g_destroyedRooms;
     // The grid entities go before the rest of the room they stand in.
     for (std::unique_ptr<GridEntity>& entity : m_gridEntities)
         entity.reset();
+}
+
+uint64_t Room::GetDestroyedCount()
+{
+    return g_destroyedRooms;
 }
 
 void Room::DeleteGridEntity(int index)

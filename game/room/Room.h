@@ -60,6 +60,8 @@ public:
     ~Room();
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
+    // How many rooms were destroyed so far: a kept view of a room checks it before use.
+    static uint64_t GetDestroyedCount();
 
     // What its entities ask of and tell the room (Room_Services.cpp).
     const RoomGrid* CurrentGrid() const override;
@@ -649,6 +651,8 @@ public:
     void WholeRoomExplossion();
     // The backdrop once painted; null before.
     Backdrop* GetPaintedBackdrop() const { return m_view.GetPaintedBackdrop(); }
+    // Whether this is the floor's last boss room.
+    bool IsCurrentRoomLastBoss() const;
 
 private:
     void UpdateRoomCard();
@@ -659,8 +663,6 @@ private:
     void TrySpawnExitDoors();
     // The level's record of the wave wave counter takes the counter's value.
     void RecordWaveWavesCleared();
-    // Whether this is the floor's last boss room.
-    bool IsCurrentRoomLastBoss() const;
     int32_t LabyrinthAdjustedStage() const;
 
     int32_t m_exitDoorTries = 0;

@@ -73,6 +73,7 @@ void Entity_Laser::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t
     SampleLaser = false;
     Shrink = false;
     LaserLength = 0.0f;
+    CurveStrength = 0.0f;
     m_path.Clear();
     m_path.TearFlags = 0;
     Radius = 80.0f;

@@ -69,6 +69,7 @@ public:
         return SubType >= LaserSubTypeDriftingRing && SubType <= LaserSubTypeFollowingRing;
     }
     const HomingLaser& GetPath() const { return m_path; }
+    void SetPath(const HomingLaser& path) { m_path = path; }
 
     // Whether the damage pass may hurt the entity.
     bool CanDamage(const Entity& entity) const;
@@ -88,6 +89,8 @@ public:
     bool SampleLaser = false;
     bool Shrink = false;
     float LaserLength = 0.0f;
+    // Kept for scripts; no beam kind bends by it yet.
+    float CurveStrength = 0.0f;
     float Radius = 80.0f;
     bool IsActiveRotating = false;
     int32_t RotationDelay = 0;

@@ -3,16 +3,27 @@
 -- paying out, holds the action 11 down whenever the game asks whether it is pressed, and
 -- reports its counters to the console command "samplecount". It also follows the first
 -- crawler across frames and draws a sprite and its name, reported by "sampletrack". Its perks
--- change each run (perks.lua), reported by "sampleperks".
+-- change each run (perks.lua), reported by "sampleperks". It reads the room, sets and takes
+-- away a rock, and tunes tears and lasers (mason.lua), reported by "sampleroom".
 local counter = require("counter")
 local tracker = require("tracker")
 local painter = require("painter")
 local perks = require("perks")
+local mason = require("mason")
 local mod = NewMod("Sample Mod", 1)
 
 mod:AddCallback(Callback.PostUpdate, function()
     counter.Add("frames")
     tracker.Update()
+    mason.Update()
+end)
+
+mod:AddCallback(Callback.PostTearInit, function(_, tear)
+    mason.TuneTear(tear)
+end)
+
+mod:AddCallback(Callback.PostLaserInit, function(_, laser)
+    mason.TuneLaser(laser)
 end)
 
 mod:AddCallback(Callback.PostNPCInit, function(_, npc)
@@ -66,6 +77,9 @@ mod:AddCallback(Callback.ExecuteConCommand, function(_, command, parameters)
     end
     if command == "sampletrack" then
         return tracker.Report() .. " " .. painter.Report() .. "\n"
+    end
+    if command == "sampleroom" then
+        return mason.Report()
     end
     if command == "sampleperks" or command == "sampletext" then
         return perks.Command(parameters)

@@ -10,6 +10,14 @@
 
 namespace LuaBind {
 
+// The key of the list, in the class table, of a class's member names in the order they were
+// first registered: what the API's own table is checked against.
+inline const void* MemberOrderKey()
+{
+    static const char key = 0;
+    return &key;
+}
+
 // Adds the members of the bound class T. Methods bound to const operations are also
 // callable on read-only views; properties read on every object and write only on mutable ones.
 template <class T>
@@ -81,6 +89,7 @@ public:
     template <auto Fn>
     ClassBuilder& AddStaticFunction(const char* name)
     {
+        NoteMember(name, 's');
         ClassTables::PushStatics(m_state, &InfoOf<T>());
         lua_pushcfunction(m_state, (&Thunk<Fn, false>));
         lua_setfield(m_state, -2, name);
@@ -91,6 +100,7 @@ public:
     // A hand-written constructor: the class table is argument 1.
     ClassBuilder& AddCConstructor(lua_CFunction function)
     {
+        NoteMember("__call", 'c');
         ClassTables::PushStaticMeta(m_state, &InfoOf<T>());
         lua_pushcfunction(m_state, function);
         lua_setfield(m_state, -2, "__call");
@@ -101,6 +111,7 @@ public:
     template <class... A>
     ClassBuilder& AddConstructor()
     {
+        NoteMember("__call", 'c');
         ClassTables::PushStaticMeta(m_state, &InfoOf<T>());
         lua_pushcfunction(m_state, (&Construct<T, A...>));
         lua_setfield(m_state, -2, "__call");
@@ -120,6 +131,8 @@ private:
     // Names starting with "__" are metamethods and sit in the table itself.
     void SetMethod(const char* name, lua_CFunction function, bool isConst)
     {
+        if (!isConst)
+            NoteMember(name, 'm');
         ClassTables::PushTable(m_state, &InfoOf<T>(), isConst);
         const bool meta = name[0] == '_' && name[1] == '_';
         if (!meta)
@@ -132,12 +145,53 @@ private:
     // Getters are shared by the class and const tables; setters live in the class table.
     ClassBuilder& SetAccessor(const void* key, const char* name, lua_CFunction function)
     {
+        if (key == ClassTables::GettersKey())
+            NoteMember(name, 'p');
         ClassTables::PushTable(m_state, &InfoOf<T>(), false);
         lua_rawgetp(m_state, -1, key);
         lua_pushcfunction(m_state, function);
         lua_setfield(m_state, -2, name);
         lua_pop(m_state, 2);
         return *this;
+    }
+
+    // A name registered again as the same kind keeps its first place; a class may hold a
+    // method and a property of one name.
+    void NoteMember(const char* name, char kind)
+    {
+        PushMemberOrder();
+        lua_pushfstring(m_state, "%c:%s", kind, name);
+        if (lua_rawget(m_state, -2) != LUA_TNIL)
+        {
+            lua_pop(m_state, 2);
+            return;
+        }
+        lua_pop(m_state, 1);
+        lua_pushfstring(m_state, "%c:%s", kind, name);
+        lua_pushboolean(m_state, 1);
+        lua_rawset(m_state, -3);
+        lua_pushstring(m_state, name);
+        lua_rawseti(m_state, -2, static_cast<lua_Integer>(lua_rawlen(m_state, -2)) + 1);
+        lua_pop(m_state, 1);
+    }
+
+    // The class's list of member names, kept in its class table and in its static table's
+    // metatable, so it is found from an object or from the class's path.
+    void PushMemberOrder()
+    {
+        ClassTables::PushTable(m_state, &InfoOf<T>(), false);
+        if (lua_rawgetp(m_state, -1, MemberOrderKey()) == LUA_TNIL)
+        {
+            lua_pop(m_state, 1);
+            lua_newtable(m_state);
+            lua_pushvalue(m_state, -1);
+            lua_rawsetp(m_state, -3, MemberOrderKey());
+            ClassTables::PushStaticMeta(m_state, &InfoOf<T>());
+            lua_pushvalue(m_state, -2);
+            lua_rawsetp(m_state, -2, MemberOrderKey());
+            lua_pop(m_state, 1);
+        }
+        lua_remove(m_state, -2);
     }
 
     lua_State* m_state;

@@ -269,7 +269,7 @@ std::vector<ObjectClass> GameClasses()
                 "GetFont", "GetLevel", "GetRoom", "GetPlayer", "GetNearestPlayer", "GetRandomPlayer", "GetNumPlayers",
                 "GetItemHistory", "GetItemPool", "GetItemOverlay", "GetSeeds", "End", "ShowFortune", "ShowRule",
                 "StartRoomTransition", "ChangeRoom", "StartStageTransition", "MoveToRandomRoom", "GetFrameCount",
-                "GetStateFlag", "SetStateFlag", "BossRushParTime", "StageNineParTime", "SetLastDevilRoomStage",
+                "GetStateFlag", "SetStateFlag", "BossRushParTime", "DadoZaduParTime", "SetLastDevilRoomStage",
                 "GetLastDevilRoomStage", "AddTreasureRoomsVisited", "GetTreasureRoomVisitCount",
                 "AddStageWithoutHeartsPicked", "ClearStagesWithoutHeartsPicked", "GetStagesWithoutHeartsPicked",
                 "AddStageWithoutDamage", "ClearStagesWithoutDamage", "GetStagesWithoutDamage", "AddDevilRoomDeal",

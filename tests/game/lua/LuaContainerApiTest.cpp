@@ -15,6 +15,7 @@
 #include "lua/LuaContainerApi.h"
 #include "room/RoomConfig.h"
 #include "weapons/Entity_Tear.h"
+#include "weapons/HomingLaser.h"
 
 namespace {
 
@@ -125,19 +126,21 @@ protected:
         for (int i = 0; i < 3; ++i)
             m_items.push_back(std::make_unique<ItemConfig::Item>());
         m_costumes.resize(1);
-        m_points = {Vector2(1.0f, 2.0f), Vector2(3.0f, 4.0f)};
+        m_points.Append(Vector2(1.0f, 2.0f));
+        m_points.Append(Vector2(3.0f, 4.0f));
         m_script.Set<const ItemConfig::Table<ItemConfig::Card>*>("Cards", &m_cards);
         m_script.Set<const ItemConfig::Table<ItemConfig::PillEffect>*>("Pills", &m_pills);
         m_script.Set<const ItemConfig::Table<ItemConfig::Item>*>("Items", &m_items);
         m_script.Set<const std::vector<ItemConfig::Costume>*>("Costumes", &m_costumes);
-        m_script.Set<const std::vector<Vector2>*>("Points", &m_points);
+        m_script.Set<const HomingLaser::SampleList*>("Points", &m_points);
     }
 
     ItemConfig::Table<ItemConfig::Card> m_cards;
     ItemConfig::Table<ItemConfig::PillEffect> m_pills;
     ItemConfig::Table<ItemConfig::Item> m_items;
     std::vector<ItemConfig::Costume> m_costumes;
-    std::vector<Vector2> m_points;
+    // A laser's sample points.
+    HomingLaser::SampleList m_points;
 };
 
 TEST_F(VectorViewTest, EveryViewCountsAndRefusesIndicesPastItsEnd)
@@ -172,8 +175,9 @@ TEST_F(VectorViewTest, ElementsAreReadOnlyAndOutliveChangesOfTheirList)
     EXPECT_NE(Run("Points:Get(0).X = 5").find("no member named 'X'"), std::string::npos);
     EXPECT_NE(Run("Points:Get(0):Normalize()"), "") << "a mutating call on an element is refused";
     Run("Kept = Points:Get(0)");
-    m_points.assign(100, Vector2(7.0f, 7.0f));
-    m_points.shrink_to_fit();
+    m_points.Clear();
+    for (int i = 0; i < 100; ++i)
+        m_points.Append(Vector2(7.0f, 7.0f));
     EXPECT_EQ(Run("return Kept.X"), "1.0") << "a kept element holds its own value";
     EXPECT_EQ(Run("return #Points .. ' ' .. Points:Get(99).X"), "100 7.0") << "the view follows its list";
 }

@@ -70,7 +70,7 @@ TEST_F(LuaGameApiTest, ScriptsChangeTheRunAndTheFloorThroughGameAndLevel)
          [](Game& g, Level&) { return g.GetStateFlag(5); }},
         {"Game().BossRushParTime = 1200 return Game().BossRushParTime", "1200",
          [](Game& g, Level&) { return g.BossRushParTime == 1200; }},
-        {"Game().StageNineParTime = 1500 return Game().StageNineParTime", "1500",
+        {"Game().DadoZaduParTime = 1500 return Game().DadoZaduParTime", "1500",
          [](Game& g, Level&) { return g.StageNineParTime == 1500; }},
         {"Game().TimeCounter = 77 return Game().TimeCounter", "77",
          [](Game& g, Level&) { return g.GetRunTime() == 77; }},

@@ -17,6 +17,10 @@
 #include "app/SaveDataPaths.h"
 #include "core/LuaCallbacks.h"
 #include "lua/LuaEngine.h"
+#include "grid/GridEntity.h"
+#include "room/Room.h"
+#include "weapons/Entity_Laser.h"
+#include "weapons/Entity_Tear.h"
 
 namespace {
 
@@ -120,6 +124,37 @@ TEST_F(SampleModTest, TheModFollowsACrawlerAndDraws)
               "followed=3 lost=true mark=tracked drawn=2 font=true sprite=true");
     EXPECT_NE(answer.find(" width="), std::string::npos);
     EXPECT_EQ(answer.find(" width=0"), std::string::npos) << "the loaded font measures the name";
+    EXPECT_FALSE(m_log.Contains("Error in")) << m_log.Text();
+}
+
+// The mod reads the room, sets a rock and takes it away, and tunes each tear and laser as it
+// starts.
+TEST_F(SampleModTest, TheModWorksTheRoomAndTunesWeapons)
+{
+    ASSERT_TRUE(m_engine.RunScript((m_modFolder + "main.lua").c_str())) << m_log.Text();
+    EntityWorld world;
+    Room& room = *world.GetGame().GetRoom();
+    const int cell = room.GetGridWidth() * 2 + 3;
+    world.Step(1);
+    ASSERT_NE(room.GetGridEntity(cell), nullptr) << m_log.Text();
+    EXPECT_EQ(room.GetGridEntity(cell)->GetType(), GridEntityType::Rock);
+    world.Step(3);
+    EXPECT_EQ(room.GetGridEntity(cell), nullptr) << "the mod removed its rock";
+
+    auto* tear = dynamic_cast<Entity_Tear*>(world.Spawn(2, 0, ZIRK::Math::Vector2(200.0f, 200.0f)));
+    ASSERT_NE(tear, nullptr);
+    EXPECT_EQ(tear->Scale, 1.5f);
+    EXPECT_EQ(tear->KnockbackMultiplier, 3.0f);
+    auto* laser = dynamic_cast<Entity_Laser*>(world.Spawn(7, 1, ZIRK::Math::Vector2(200.0f, 200.0f)));
+    ASSERT_NE(laser, nullptr);
+    EXPECT_TRUE(laser->OneHit);
+    EXPECT_EQ(laser->GetMaxDistance(), 120.0f);
+
+    std::string answer;
+    ASSERT_TRUE(LuaCallbacks::ExecuteConCommand("sampleroom", "", answer));
+    EXPECT_EQ(answer, "shape=" + std::to_string(room.GetRoomShape()) + " grid=" + std::to_string(room.GetGridWidth()) +
+                          "x" + std::to_string(room.GetGridHeight()) + "/" + std::to_string(room.GetGridSize()) +
+                          " placed=true removed=true tears=1 lasers=1\n");
     EXPECT_FALSE(m_log.Contains("Error in")) << m_log.Text();
 }
 
