@@ -380,22 +380,26 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const char* sheet : {"gfx/ui/popup_controllerselect.png", "gfx/ui/popup_unrecognizedcontroller.png",
                               "gfx/ui/main menu/optionsmenudark.png"})
         sheetsUsed.insert(sheet);
-    // The versus screen swaps in the portrait and name sheets of the room's boss.
+    // The versus screen swaps in the portrait and name sheets of the room's boss and of the
+    // player type, and the floor's two spots.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
-        if (sheet.starts_with("gfx/ui/boss/portrait_") || sheet.starts_with("gfx/ui/boss/bossname_"))
+        if (sheet.starts_with("gfx/ui/boss/portrait_") || sheet.starts_with("gfx/ui/boss/bossname_") ||
+            sheet.starts_with("gfx/ui/boss/playerspot_") || sheet.starts_with("gfx/ui/boss/bossspot_") ||
+            sheet.starts_with("gfx/ui/portraits/") || sheet.starts_with("gfx/ui/names/"))
             sheetsUsed.insert(sheet);
-    // A co-op baby swaps its skin in for the player figure's sheet.
+    // A co-op baby, and each player type, swaps its skin in for the player figure's sheet.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
-        if (sheet.starts_with("gfx/characters/babies/"))
+        if (sheet.starts_with("gfx/characters/babies/") || sheet.starts_with("gfx/characters/costumes/character_"))
             sheetsUsed.insert(sheet);
     // The costumes that take the wearer's skin swap in the sheet of its colour.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/characters/costumes/skincostumes_"))
             sheetsUsed.insert(sheet);
-    // The backdrop's effect layers, its clouds and the light rays are drawn as plain images.
+    // The backdrop's effect layers, its clouds, the light rays and the pictures shown while a
+    // run loads are drawn as plain images.
     for (const std::string& sheet : FilesBelow(Root(), ".png"))
         if (sheet.starts_with("gfx/backdrop/fx/") || sheet == "gfx/backdrop/pooclouds.png" ||
-            sheet.starts_with("gfx/rays/"))
+            sheet.starts_with("gfx/rays/") || sheet.starts_with("gfx/ui/loadimages/"))
             sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
@@ -407,7 +411,7 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
 
 // A baby's skin stands in for the figure's sheet on every layer, so it must be as large and
 // show something wherever the figure shows a frame.
-TEST_F(SpriteGenTest, EveryBabySkinDrawsEveryVisibleFrameOfThePlayerFigure)
+TEST_F(SpriteGenTest, EveryBabyAndPlayerTypeSkinDrawsEveryVisibleFrameOfThePlayerFigure)
 {
     const auto files = ParseAll();
     const auto figure = std::find_if(files.begin(), files.end(),
@@ -430,8 +434,10 @@ TEST_F(SpriteGenTest, EveryBabySkinDrawsEveryVisibleFrameOfThePlayerFigure)
                                          static_cast<uint32_t>(Real(frame, "Height"))});
     ASSERT_FALSE(crops.empty());
     std::vector<std::string> skins = FilesBelow(Root(), ".png");
-    std::erase_if(skins, [](const std::string& path) { return !path.starts_with("gfx/characters/babies/"); });
-    EXPECT_EQ(skins.size(), 64u);
+    std::erase_if(skins, [](const std::string& path) {
+        return !path.starts_with("gfx/characters/babies/") && !path.starts_with("gfx/characters/costumes/character_");
+    });
+    EXPECT_EQ(skins.size(), 64u + 18u) << "the babies' and the player types' skins";
     for (const std::string& skin : skins)
     {
         SCOPED_TRACE(skin);

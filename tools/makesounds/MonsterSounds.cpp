@@ -11,22 +11,6 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kRate = 22050;
 
-// One synthesised creature sound: a voice gliding from one pitch to another under a rough
-// buzz, mixed with filtered noise, fading out.
-struct Voice
-{
-    const char* file;
-    double seconds;
-    double startHz;
-    double endHz;
-    // 0 a clean voice, 1 all noise.
-    double noise;
-    // How fast the sound dies away, per second.
-    double decay;
-    // Wobble of the pitch, in hertz.
-    double wobble;
-};
-
 const Voice kVoices[] = {
     {"monster_moan.wav", 0.6, 140, 90, 0.15, 3, 6},      {"flame_roar.wav", 0.7, 80, 60, 0.85, 3, 0},
     {"summon_call.wav", 0.5, 300, 520, 0.1, 4, 9},       {"angry_grunt.wav", 0.35, 110, 70, 0.3, 7, 3},
@@ -39,7 +23,9 @@ const Voice kVoices[] = {
     {"ring_shot.wav", 0.25, 660, 330, 0.25, 11, 0},      {"fly_shot.wav", 0.15, 700, 350, 0.4, 18, 0},
 };
 
-Pcm Synthesise(const Voice& voice)
+} // namespace
+
+Pcm SynthesiseVoice(const Voice& voice)
 {
     Pcm pcm;
     pcm.rate = kRate;
@@ -67,12 +53,10 @@ Pcm Synthesise(const Voice& voice)
     return pcm;
 }
 
-} // namespace
-
 bool WriteMonsterSounds(const std::string& resources)
 {
     bool ok = true;
     for (const Voice& voice : kVoices)
-        ok = WriteWav(resources + "/sfx/" + voice.file, Synthesise(voice), 16) && ok;
+        ok = WriteWav(resources + "/sfx/" + voice.file, SynthesiseVoice(voice), 16) && ok;
     return ok;
 }

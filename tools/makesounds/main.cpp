@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "EffectSounds.h"
 #include "MonsterSounds.h"
 #include "Synth.h"
 #include "TearSounds.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     ok = WriteWav(resources + "/sfx/shot_splat.wav", MakeShotSplat(), 8) && ok;
     ok = WriteOgg(resources + "/sfx/boom.ogg", MakeBoom(), 0.1f) && ok;
     ok = WriteMonsterSounds(resources) && ok;
+    ok = WriteEffectSounds(resources) && ok;
     ok = WriteWav(resources + "/sfx/tear_fire.wav", MakeTearFire(), 16) && ok;
     ok = WriteWav(resources + "/sfx/tear_crack.wav", MakeTearCrack(), 16) && ok;
     ok = WriteWav(resources + "/sfx/tear_knock.wav", MakeTearKnock(), 16) && ok;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "CharacterLooks.h"
 #include "Sprites.h"
 
 // The first floors' bosses, drawn from one kit: a large shaded body seen from above, with eyes
@@ -149,17 +150,13 @@ AnimationSpec Build(const BossLook& look, const BossAnimation& animation, const 
     return spec;
 }
 
-// The versus screen's portrait of the boss and its banner in the boss's colours.
+// The versus screen's portrait of the boss, its body drawing doubled; its name picture comes
+// with the versus screen.
 void AddPortrait(ContentSet& content, const BossLook& look)
 {
-    Sheet& portrait = content.AddSheet("gfx/ui/boss/portrait_" + look.name + ".png", kCell, kCell);
-    portrait.Add(BodyDrawing(look, true, false));
-    Sheet& banner = content.AddSheet("gfx/ui/boss/bossname_" + look.name + ".png", 64, 16);
-    Canvas stripe(64, 16);
-    stripe.FillRect(0, 3, 64, 10, Shade(look.body, 0.7f));
-    stripe.FillRect(2, 5, 60, 6, look.body);
-    stripe.FillEllipse(32, 8, 4, 3, look.accent);
-    banner.Add(stripe);
+    Sheet& portrait = content.AddSheet("gfx/ui/boss/portrait_" + look.name + ".png", kBossPortraitWidth,
+                                       kBossPortraitHeight);
+    portrait.Add(BossPortraitOf(BodyDrawing(look, true, false)));
 }
 
 void AddBoss(ContentSet& content, const Shadows& shadows, const BossLook& look)

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "CharacterLooks.h"
 #include "ItemIconArt.h"
 #include "MenuArt.h"
+#include "PixelText.h"
 #include "Sprites.h"
 
 using namespace MenuArt;
@@ -20,7 +22,6 @@ constexpr int kPaperVariants = 12;
 constexpr Rgba kSky{120, 160, 196, 255};
 constexpr Rgba kGrass{92, 138, 76, 255};
 constexpr Rgba kGold{226, 178, 60, 255};
-constexpr Rgba kSkin{226, 188, 160, 255};
 
 std::string Lower(std::string path)
 {
@@ -101,18 +102,13 @@ Canvas Portrait(int index)
     return canvas;
 }
 
-// A small head for each character, told apart by hair colour and shape.
-Canvas CharacterFace(int index)
+// The diary's icon of a character: its shared look. The game picks icon i for player type i
+// up to 11 and i + 1 above; types 12 and 17 share the icons of 3 and 16.
+Canvas DiaryFace(int icon)
 {
-    Canvas canvas(24, 24);
-    canvas.FillShadedEllipse(12, 13, 9, 9, kSkin);
-    const Rgba hair = Hue(index * 3);
-    canvas.FillEllipse(12, 6, 9, 4 + index % 3, hair);
-    canvas.FillEllipse(9, 13, 1.5f, 2, kInk);
-    canvas.FillEllipse(15, 13, 1.5f, 2, kInk);
-    canvas.FillRect(10, 18, 4 + index % 2, 1, kInk);
-    canvas.Outline(kInk);
-    return canvas;
+    const std::vector<CharacterLook>& looks = CharacterLooks();
+    const size_t type = icon <= 11 ? static_cast<size_t>(icon) : static_cast<size_t>(icon) + 1;
+    return CharacterFace(looks[std::min(type, looks.size() - 1)], 24);
 }
 
 // A floor's mark: a stair whose steps and colour deepen with the floor.
@@ -162,10 +158,23 @@ LayerTrack IndexedCentred(int layer, const std::vector<Cell>& cells, float x, fl
     return LayerTrack{layer, frames};
 }
 
+// The diary page with its handwritten headings beside the places the game fills: the floor,
+// what killed the player, the run's items and its seed.
+Canvas DiaryPage()
+{
+    Canvas page = Paper(300, 220, 31u, true);
+    PixelText::Draw(page, 46, 18, "FLOOR", kInk, 2);
+    PixelText::Draw(page, 56, 54, "YOU", kInk, 2);
+    PixelText::Draw(page, 112, 12, "KILLED BY", kInk, 2);
+    PixelText::Draw(page, 14, 90, "ITEMS", kInk, 2);
+    PixelText::Draw(page, 226, 162, "SEED", kInk, 2);
+    return page;
+}
+
 void AddDeathDiary(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet(Lower("gfx/ui/Death Screen.png"), 1024, 1024);
-    const Cell page = sheet.Add(Paper(300, 220, 31u, true));
+    const Cell page = sheet.Add(DiaryPage());
     std::vector<Cell> marks, floors, portraits, faces, icons;
     for (int i = 0; i < kPaperVariants; ++i)
         marks.push_back(sheet.Add(PaperMark(i)));
@@ -174,7 +183,7 @@ void AddDeathDiary(ContentSet& content)
     for (int i = 0; i < kPortraitCount; ++i)
         portraits.push_back(sheet.Add(Portrait(i)));
     for (int i = 0; i < kCharacterIcons; ++i)
-        faces.push_back(sheet.Add(CharacterFace(i)));
+        faces.push_back(sheet.Add(DiaryFace(i)));
     for (int id = 1; id <= kCollectibleCount; ++id)
         icons.push_back(sheet.Add(Halve(CollectibleIcon(id))));
     const Cell seedBox = sheet.Add(Tag(52, 34, Shade(kPaper, 0.96f)));
@@ -188,7 +197,9 @@ void AddDeathDiary(ContentSet& content)
                     Indexed(5, portraits, -40, -110),
                     IndexedCentred(6, icons, -150, -30, 8),
                     LayerTrack{7, {Place(seedBox, 60, 40)}}};
-    diary.nulls = {NullTrack{0, {At(64, 36, 1)}}};
+    // The game writes the seed's two halves at this point less (20, 14) and (20, -1), from the
+    // screen's centre rather than the page's: inside the seed box.
+    diary.nulls = {NullTrack{0, {At(84, 58, 1)}}};
     ActorSpec actor;
     actor.path = Lower("gfx/ui/Death Screen.anm2");
     actor.sheets = {&sheet};

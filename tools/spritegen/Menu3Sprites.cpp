@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CharacterLooks.h"
 #include "MenuArt.h"
 #include "Sprites.h"
 
@@ -291,19 +292,10 @@ void AddSeedsMenu(ContentSet& content)
     content.AddActor(std::move(actor));
 }
 
-// A small face per character for the continue card, told apart by hair colour.
-Canvas CardPortrait(int index)
+// The continue card's face of a player type: the character's shared look.
+Canvas CardPortrait(int playerType)
 {
-    Canvas canvas(40, 40);
-    canvas.FillShadedEllipse(20, 22, 14, 14, Rgba{226, 188, 160, 255});
-    constexpr Rgba kHair[] = {{120, 80, 50, 255}, {200, 160, 70, 255}, {60, 50, 50, 255}, {170, 70, 50, 255},
-                              {90, 110, 150, 255}, {140, 140, 140, 255}};
-    canvas.FillEllipse(20, 11, 14, 6 + index % 3, kHair[index % 6]);
-    canvas.FillEllipse(15, 22, 2, 3, kInk);
-    canvas.FillEllipse(25, 22, 2, 3, kInk);
-    canvas.FillRect(16, 30, 8 + index % 3, 2, kInk);
-    canvas.Outline(kInk);
-    return canvas;
+    return CharacterFace(CharacterLooks()[static_cast<size_t>(playerType)], 40);
 }
 
 Canvas DifficultyMark(int difficulty)

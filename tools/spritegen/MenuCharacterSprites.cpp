@@ -2,6 +2,7 @@
 #include <cctype>
 #include <string>
 
+#include "CharacterLooks.h"
 #include "MenuArt.h"
 #include "Sprites.h"
 
@@ -16,14 +17,10 @@ constexpr const char* kEntryNames[kEntries] = {
     "05_Player5",  "07_Player6",  "08_Player7",   "09_Player8",  "10_Player9",  "11_Player10",
     "12_Player13", "13_Player14", "15_Player15",  "16_Player16",
 };
-// Each character's colour on the wheel and the card.
-constexpr Rgba kEntryColours[kEntries] = {
-    {120, 120, 120, 255}, {226, 196, 170, 255}, {150, 200, 120, 255}, {220, 120, 120, 255},
-    {120, 150, 220, 255}, {90, 90, 110, 255},   {230, 200, 90, 255},  {170, 110, 200, 255},
-    {110, 200, 200, 255}, {200, 150, 100, 255}, {240, 240, 230, 255}, {80, 60, 60, 255},
-    {230, 150, 190, 255}, {140, 160, 90, 255},  {100, 130, 170, 255}, {190, 90, 70, 255},
-};
+constexpr Rgba kRandomGrey{120, 120, 120, 255};
 constexpr Rgba kLockedGrey{150, 142, 138, 255};
+// The player type each wheel entry starts (entry 0 spins the wheel).
+constexpr int kEntryPlayerTypes[kEntries] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16};
 
 // Resource files are looked up in lower case.
 std::string MenuPath(const std::string& name)
@@ -41,26 +38,26 @@ std::vector<LayerSpec> Layers(int count, int sheet)
     return layers;
 }
 
-// A round-headed figure: the characters all share one build and differ by colour.
-Canvas Figure(int size, Rgba body, bool question)
+// A round figure with a question mark: the random entry and the locked look.
+Canvas Figure(int size, Rgba body)
 {
     Canvas canvas(size, size);
     const float s = static_cast<float>(size);
     canvas.FillShadedEllipse(s * 0.5f, s * 0.78f, s * 0.22f, s * 0.18f, Shade(body, 0.85f));
     canvas.FillShadedEllipse(s * 0.5f, s * 0.42f, s * 0.34f, s * 0.32f, body);
-    if (question)
-    {
-        canvas.FillRect(size * 4 / 10, size * 3 / 10, size / 5, size / 12, kInk);
-        canvas.FillRect(size * 11 / 20, size * 3 / 10, size / 12, size / 6, kInk);
-        canvas.FillRect(size * 9 / 20, size * 9 / 20, size / 10, size / 10, kInk);
-    }
-    else
-    {
-        canvas.FillEllipse(s * 0.38f, s * 0.42f, s * 0.05f, s * 0.07f, kInk);
-        canvas.FillEllipse(s * 0.62f, s * 0.42f, s * 0.05f, s * 0.07f, kInk);
-    }
+    canvas.FillRect(size * 4 / 10, size * 3 / 10, size / 5, size / 12, kInk);
+    canvas.FillRect(size * 11 / 20, size * 3 / 10, size / 12, size / 6, kInk);
+    canvas.FillRect(size * 9 / 20, size * 9 / 20, size / 10, size / 10, kInk);
     canvas.Outline(kInk);
     return canvas;
+}
+
+// An entry's character in its own look, or the question figure of the random entry.
+Canvas EntryFigure(int entry, int size)
+{
+    if (kEntryPlayerTypes[entry] < 0)
+        return Figure(size, kRandomGrey);
+    return CharacterFace(CharacterLooks()[static_cast<size_t>(kEntryPlayerTypes[entry])], size);
 }
 
 // The card of each entry, the locked card, and the overlays of the hard and wave modes.
@@ -86,7 +83,7 @@ void AddCharacterCard(ContentSet& content)
     const Cell waveCell = sheet.Add(wave);
     std::vector<Cell> figures;
     for (int i = 0; i < kEntries; ++i)
-        figures.push_back(sheet.Add(Figure(64, kEntryColours[i], i == 0)));
+        figures.push_back(sheet.Add(EntryFigure(i, 64)));
 
     std::vector<AnimationSpec> animations;
     for (int i = 0; i < kEntries; ++i)
@@ -116,11 +113,11 @@ void AddCharacterCard(ContentSet& content)
     AddMenuActor(content, std::move(actor));
 
     Sheet& portraitSheet = content.AddSheet(MenuPath("characterportraits.png"), 512, 128);
-    const Cell lockedFigure = portraitSheet.Add(Figure(32, kLockedGrey, true));
+    const Cell lockedFigure = portraitSheet.Add(Figure(32, kLockedGrey));
     std::vector<AnimationSpec> portraits;
     for (int i = 0; i < kEntries; ++i)
     {
-        const Cell figure = portraitSheet.Add(Figure(32, kEntryColours[i], i == 0));
+        const Cell figure = portraitSheet.Add(EntryFigure(i, 32));
         AnimationSpec spec = Still(kEntryNames[i], false, 2);
         Frame open = Show(figure, 16, 32, 1);
         Frame locked = Show(lockedFigure, 16, 32, 1);

@@ -4,9 +4,9 @@
 
 #include "Canvas.h"
 
-// A 3 x 5 pixel alphabet for the few labels the interface glyphs carry: the
-// letters A B L R T X Y Z, the digits 1 2 3 and the signs + and -. Each glyph
-// is followed by one empty column; scale multiplies every pixel.
+// A 3 x 5 pixel alphabet for the labels drawn into pictures: the letters (lower case drawn
+// as upper case), the digits and a few signs. Each glyph is followed by one empty column;
+// scale multiplies every pixel.
 namespace PixelText {
 
 constexpr int kGlyphWidth = 3;

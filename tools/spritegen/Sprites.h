@@ -18,6 +18,10 @@ Shadows AddShadowSheet(ContentSet& content);
 void AddPlayer(ContentSet& content, const Shadows& shadows);
 // The co-op babies' skins for the player figure.
 void AddBabySkins(ContentSet& content);
+// Each player type's skin for the player figure.
+void AddCharacterSkins(ContentSet& content);
+// The pictures shown while a run loads, in two frames each.
+void AddLoadingPictures(ContentSet& content);
 // The crowns and charge bars drawn over a player.
 void AddPlayerOverlays(ContentSet& content);
 // The costumes worn over the player's figure: one animation file per costume of the bundled

@@ -18,6 +18,8 @@ void BuildContent(ContentSet& content)
     const Shadows shadows = AddShadowSheet(content);
     AddPlayer(content, shadows);
     AddBabySkins(content);
+    AddCharacterSkins(content);
+    AddLoadingPictures(content);
     AddPlayerOverlays(content);
     AddCostumes(content);
     AddCardsAndPills(content);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <filesystem>
 
 #include "Graphics/Batch.h"
 #include "Graphics/PC/Manager.h"
@@ -11,15 +13,18 @@
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Input/Manager.h"
 #include "ScriptedInputPlatform.h"
+#include "BuildDir.h"
 #include "TempDir.h"
 #include "PlayWorld.h"
 #include "RequireContent.h"
 #include "entity/Entity_NPC.h"
+#include "entity/PlayerConfig.h"
 #include "core/ContentXmlDocument.h"
 #include "items/ItemConfig.h"
 #include "level/LevelGenerator.h"
 #include "room/RoomLayout.h"
 #include "room/RoomTransition.h"
+#include "animation/AnmLayerFrame.h"
 #include "audio/Music.h"
 #include "audio/SFXManager.h"
 #include "grid/GridEntity_Door.h"
@@ -437,7 +442,7 @@ TEST(RoomTransitionTest, ALiveBossBringsTheVersusScreenWithItsPortraits)
         EXPECT_EQ(boss->SpritesheetPath, "gfx/ui/boss/portrait_burrowking.png");
         EXPECT_EQ(transition.VersusSprite.GetLayer(9)->SpritesheetPath, boss->SpritesheetPath)
             << "without a second boss the first stands in both places";
-        EXPECT_EQ(boss->Offset, Vector2(64.0f, 76.0f));
+        EXPECT_EQ(boss->Offset, Vector2(0.0f, 0.0f)) << "the portraits' feet stand where the layer is pivoted";
         EXPECT_EQ(transition.VersusSprite.GetLayer(7)->SpritesheetPath, "gfx/ui/boss/bossname_burrowking.png");
 
         int steps = 0;
@@ -450,6 +455,95 @@ TEST(RoomTransitionTest, ALiveBossBringsTheVersusScreenWithItsPortraits)
         EXPECT_EQ(transition.Frame, transition.Duration) << "the second half ends one step later";
         EXPECT_FALSE(transition.ShowVersus);
         EXPECT_GE(world.Player.Stats.FireDelay, 10) << "the player holds fire a moment";
+    }
+}
+
+// Once the pictures have slid in: the screen filled by the panel, the player on the left and
+// the boss on the right, each on the floor's spot with its name below; every picture swapped in
+// exists and is as large as its layer's frame, so none is cut or repeated.
+TEST(RoomTransitionTest, TheVersusScreenPlacesEachPictureWholeOnItsSide)
+{
+    PlayWorld world;
+    SKIP_UNLESS_BUILT(world.GetGame().GetRoomTransition().VersusSprite.Loaded, "the versus screen");
+    ASSERT_TRUE(PlayerConfig::Load("players.xml", false));
+    TwoRoomFloor floor(world, 5, 1);
+    ASSERT_NE(world.GetGame().Spawn(20, 0, Vector2(320.0f, 200.0f), Vector2(), nullptr, 0, 1), nullptr);
+    world.GetRoom().BossID = 1;
+    RoomTransition& transition = world.GetGame().GetRoomTransition();
+    transition.Start(46, 2, 0);
+    transition.Update();
+    ASSERT_TRUE(transition.ShowVersus);
+    ANM2& screen = transition.VersusSprite;
+    screen.SetFrame(39.0f);
+
+    struct Picture
+    {
+        int layer;
+        const char* sheet;
+        float x, y;
+        float width, height;
+        bool swapped;
+    };
+    const Picture pictures[] = {
+        {0, "gfx/ui/boss/versus_backdrop.png", 0, 0, 480, 270, false},
+        {2, "gfx/ui/boss/bossspot_01.png", 120, 78, 128, 32, true},
+        {3, "gfx/ui/boss/playerspot_01.png", -120, 78, 128, 32, true},
+        {4, "gfx/ui/boss/portrait_burrowking.png", 120, 78, 192, 144, true},
+        {5, "gfx/ui/portraits/portrait_drifter.png", -120, 78, 128, 128, true},
+        {6, "gfx/ui/names/name_drifter.png", -120, 104, 200, 20, true},
+        {7, "gfx/ui/boss/bossname_burrowking.png", 120, 104, 200, 20, true},
+    };
+    for (const Picture& picture : pictures)
+    {
+        SCOPED_TRACE(picture.layer);
+        const AnmLayerState* layer = screen.GetLayer(picture.layer);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->SpritesheetPath, picture.sheet);
+        const AnmLayerFrame* frame = screen.MainAnimation.GetLayerFrame(picture.layer);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->Visible);
+        EXPECT_FLOAT_EQ(frame->XPosition, picture.x);
+        EXPECT_FLOAT_EQ(frame->YPosition, picture.y);
+        EXPECT_FLOAT_EQ(frame->Width, picture.width);
+        EXPECT_FLOAT_EQ(frame->Height, picture.height);
+        ASSERT_NE(layer->Image.Get(), nullptr) << picture.sheet << " did not load";
+        if (!picture.swapped)
+            continue;
+        EXPECT_EQ(layer->Image->GetWidth(), static_cast<uint32_t>(picture.width));
+        EXPECT_EQ(layer->Image->GetHeight(), static_cast<uint32_t>(picture.height));
+    }
+    // The boss's feet (its record's pivot) land on its spot.
+    const AnmLayerFrame* boss = screen.MainAnimation.GetLayerFrame(4);
+    EXPECT_FLOAT_EQ(boss->XPosition - boss->XPivot + 96.0f + screen.GetLayer(4)->Offset.X, 120.0f);
+    EXPECT_FLOAT_EQ(boss->YPosition - boss->YPivot + 132.0f + screen.GetLayer(4)->Offset.Y, 78.0f);
+}
+
+// Every boss of the bundled records and every player type has a portrait, a name picture
+// and (for the player) a skin among the built pictures, so no versus screen shows a gap.
+TEST(RoomTransitionTest, EveryBossAndPlayerTypeHasItsPicturesBuilt)
+{
+    PlayWorld world;
+    SKIP_UNLESS_BUILT(world.GetGame().GetRoomTransition().VersusSprite.Loaded, "the versus screen");
+    const std::string root = BuildDir() + "/resources/";
+    const RoomTransition& transition = world.GetGame().GetRoomTransition();
+    int bosses = 0;
+    for (int32_t id = 1; id <= 72; ++id)
+    {
+        const RoomTransition::BossPortrait& boss = transition.GetBossPortrait(id);
+        if (boss.ID != id)
+            continue;
+        ++bosses;
+        EXPECT_TRUE(std::filesystem::exists(root + boss.Portrait)) << boss.Name << ": " << boss.Portrait;
+        EXPECT_TRUE(std::filesystem::exists(root + boss.NameImage)) << boss.Name << ": " << boss.NameImage;
+    }
+    EXPECT_EQ(bosses, 15);
+    ASSERT_TRUE(PlayerConfig::Load("players.xml", false));
+    for (int32_t type = 0; type < 18; ++type)
+    {
+        const PlayerConfig& player = PlayerConfig::GetPlayer(type);
+        SCOPED_TRACE(player.Name);
+        for (const std::string& picture : {player.Portrait, player.NameImage, player.Skin})
+            EXPECT_TRUE(std::filesystem::exists(root + picture)) << picture;
     }
 }
 

@@ -1,0 +1,74 @@
+#include "EffectSounds.h"
+
+#include <cstdio>
+
+#include "MonsterSounds.h"
+
+// The game's sound effects beyond the monsters' and the weapons': each id one of a few kinds of
+// sound, its pitch moved by the id so that no two sound alike.
+namespace {
+
+enum Kind
+{
+    KIND_CHIME,
+    KIND_HURT,
+    KIND_CLUNK,
+    KIND_ZAP,
+    KIND_ROAR,
+    KIND_SPLAT,
+    KIND_DROP,
+    KIND_BUZZ,
+    KIND_BLIP,
+};
+
+// Seconds, start and end pitch, noise, decay and wobble of each kind.
+const Voice kKinds[] = {
+    {"", 0.35, 660, 990, 0.03, 6, 0},  {"", 0.4, 420, 240, 0.3, 6, 8},   {"", 0.3, 160, 100, 0.5, 10, 0},
+    {"", 0.3, 900, 300, 0.2, 8, 0},    {"", 0.7, 90, 50, 0.7, 3, 4},     {"", 0.3, 300, 150, 0.8, 10, 0},
+    {"", 0.2, 300, 180, 0.2, 14, 0},   {"", 0.5, 220, 230, 0.25, 4, 30}, {"", 0.15, 700, 600, 0.05, 16, 0},
+};
+
+struct EffectSound
+{
+    int id;
+    Kind kind;
+};
+
+const EffectSound kSounds[] = {
+    {2, KIND_DROP}, {4, KIND_BUZZ}, {5, KIND_ZAP}, {7, KIND_ZAP}, {8, KIND_CHIME}, {10, KIND_BLIP},
+    {11, KIND_SPLAT}, {12, KIND_SPLAT}, {14, KIND_CLUNK}, {16, KIND_ROAR}, {21, KIND_CLUNK}, {22, KIND_CLUNK},
+    {23, KIND_CHIME}, {24, KIND_CLUNK}, {25, KIND_ROAR}, {33, KIND_CLUNK}, {34, KIND_CLUNK}, {35, KIND_CLUNK},
+    {36, KIND_CLUNK}, {38, KIND_DROP}, {43, KIND_SPLAT}, {51, KIND_BLIP}, {52, KIND_DROP}, {54, KIND_CHIME},
+    {55, KIND_HURT}, {58, KIND_CHIME}, {59, KIND_DROP}, {68, KIND_DROP}, {72, KIND_SPLAT}, {77, KIND_ROAR},
+    {84, KIND_HURT}, {86, KIND_HURT}, {90, KIND_CHIME}, {104, KIND_ZAP}, {106, KIND_ROAR}, {108, KIND_ROAR},
+    {112, KIND_ZAP}, {114, KIND_HURT}, {115, KIND_ZAP}, {119, KIND_ZAP}, {128, KIND_CHIME}, {129, KIND_CHIME},
+    {130, KIND_CHIME}, {132, KIND_ZAP}, {133, KIND_ZAP}, {139, KIND_BLIP}, {141, KIND_ROAR}, {142, KIND_BLIP},
+    {156, KIND_CLUNK}, {157, KIND_CHIME}, {170, KIND_CHIME}, {175, KIND_SPLAT}, {185, KIND_CHIME}, {187, KIND_HURT},
+    {190, KIND_CLUNK}, {194, KIND_BLIP}, {195, KIND_BLIP}, {197, KIND_BLIP}, {198, KIND_DROP}, {199, KIND_CHIME},
+    {201, KIND_CHIME}, {204, KIND_CHIME}, {207, KIND_ROAR}, {214, KIND_CLUNK}, {215, KIND_CLUNK}, {217, KIND_BLIP},
+    {219, KIND_BLIP}, {229, KIND_CLUNK}, {231, KIND_DROP}, {232, KIND_CHIME}, {233, KIND_DROP}, {234, KIND_CHIME},
+    {237, KIND_SPLAT}, {239, KIND_ZAP}, {249, KIND_DROP}, {252, KIND_CHIME}, {255, KIND_CHIME}, {261, KIND_ZAP},
+    {265, KIND_CLUNK}, {266, KIND_CHIME}, {267, KIND_CHIME}, {268, KIND_CHIME}, {269, KIND_ZAP}, {270, KIND_CHIME},
+    {301, KIND_BLIP}, {316, KIND_CHIME}, {320, KIND_CLUNK}, {397, KIND_SPLAT}, {398, KIND_SPLAT}, {426, KIND_BLIP},
+    {427, KIND_ROAR}, {441, KIND_CHIME}, {442, KIND_CHIME}, {451, KIND_DROP}, {459, KIND_ZAP}, {460, KIND_CHIME},
+    {461, KIND_CHIME}, {462, KIND_ROAR}, {463, KIND_DROP}, {464, KIND_DROP}, {465, KIND_CHIME}, {466, KIND_DROP},
+    {467, KIND_DROP}, {468, KIND_CHIME}, {469, KIND_CLUNK}, {470, KIND_CHIME},
+};
+
+} // namespace
+
+bool WriteEffectSounds(const std::string& resources)
+{
+    bool ok = true;
+    for (const EffectSound& sound : kSounds)
+    {
+        Voice voice = kKinds[sound.kind];
+        const double pitch = 0.8 + (sound.id * 37 % 41) / 100.0;
+        voice.startHz *= pitch;
+        voice.endHz *= pitch;
+        char file[32];
+        std::snprintf(file, sizeof(file), "/sfx/fx_%03d.wav", sound.id);
+        ok = WriteWav(resources + file, SynthesiseVoice(voice), 16) && ok;
+    }
+    return ok;
+}
