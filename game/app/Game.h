@@ -286,12 +286,12 @@ public:
     int32_t GetHallucinationCountdown() const { return m_run.HallucinationCountdown; }
     int32_t GetHallucinationDuration() const { return m_run.HallucinationDuration; }
     void Fart(const ZIRK::Math::Vector2& position, float radius, Entity* source, float scale, int32_t subtype);
+    // The scripts' way to the room's clouds, pull, rerolls and blasts' tear flags; nothing without a room.
     void CharmFart(const ZIRK::Math::Vector2& position, float radius, Entity* source);
     void ButterBeanFart(const ZIRK::Math::Vector2& position, float radius, Entity* source, bool showEffect);
-    // Pulls enemies and free pickups within 250 units towards position; once a frame.
     void UpdateStrangeAttractor(const ZIRK::Math::Vector2& position);
-    // Replaces an enemy by another of about the same health; true when it was replaced.
     bool RerollEnemy(Entity* entity);
+    void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t tearFlags, Entity* source);
     void RerollLevelCollectibles();
     void RerollLevelPickups(uint32_t seed);
     // A random player within radius, else the last one of the shuffle.
@@ -327,13 +327,13 @@ public:
     int32_t GetLastLevelWithoutHalfHp() const { return m_run.LastLevelWithoutHalfHp; }
     void SetLastLevelWithoutHalfHp(int32_t stage) { m_run.LastLevelWithoutHalfHp = stage; }
 
-    // Explosions (Game_Bombs.cpp). Every explosion goes through these three.
+    // Explosions (Game_Bombs.cpp). Every explosion goes through these two and the room's
+    // BombTearflagEffects.
     void BombExplosionEffects(const ZIRK::Math::Vector2& position, float damage, uint64_t tearFlags,
                               const ColorMod& color, Entity* source, float radiusMultiplier, bool lineCheck,
                               bool damageSource);
     void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck, Entity* source,
                     uint64_t tearFlags, uint32_t damageFlags, bool damageSource);
-    void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t tearFlags, Entity* source);
 
     // The post effects of the frame (Game_Render.cpp): the run fields they are drawn from.
     void SetBloom(int32_t countdown, int32_t duration, float strength);
@@ -427,11 +427,6 @@ private:
     void LoadRoomData();
     void LoadTexts();
     void LoadClickerImage();
-    // The parts of an explosion (Game_Bombs.cpp).
-    void BurstPoop(const Entity* source, const EntityRef& reference);
-    // Ten shots of the first player's weapon around the position.
-    void FireTenWayBurst(const ZIRK::Math::Vector2& position);
-    void DropCoinAndCharm(const ZIRK::Math::Vector2& position, Entity* source);
     // The post effects of one frame (Game_Render.cpp), each with its surface.
     struct FramePostEffects
     {

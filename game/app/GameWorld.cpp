@@ -29,29 +29,6 @@ RoomServices* GameWorld::CurrentRoom()
     return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
 }
 
-void GameWorld::StartKeeperFight()
-{
-    Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-    if (room == nullptr)
-        return;
-    const RoomDescriptor* descriptor = room->GetDescriptor();
-    const bool alternate = descriptor != nullptr && descriptor->HasFlag(RoomDescriptor::kFlagCoin);
-    if (g_Manager != nullptr)
-        g_Manager->GetMusic().Crossfade(alternate ? MusicBossAlternate : MusicBoss);
-    for (int slot = 0; slot < kDoorSlots; ++slot)
-    {
-        GridEntity_Door* door = room->GetDoor(slot);
-        if (door == nullptr || door->GetState() == GridEntity_Door::STATE_CLOSED)
-            continue;
-        // A secret passage, shut like a door, opens again like one.
-        if (door->IsRoomType(ROOM_SECRET) || door->IsRoomType(ROOM_SUPERSECRET))
-            door->OpenAnimation = "Open";
-        door->SetState(GridEntity_Door::STATE_CLOSED);
-        door->PlayStateAnimation();
-    }
-    room->SetClear(false);
-}
-
 void GameWorld::AddEncounteredBoss(int32_t type, int32_t variant)
 {
     if (g_Game != nullptr)
@@ -282,37 +259,6 @@ void GameWorld::SetLevelStateFlag(int32_t flag, bool on)
         g_Game->GetLevel().SetStateFlag(flag, on);
 }
 
-int32_t GameWorld::DungeonRockIdx() const
-{
-    const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-    if (room == nullptr || LevelStateFlag(kStateFlagCrawlSpace))
-        return -1;
-    return room->GetDungeonRockIdx();
-}
-
-int32_t GameWorld::TintedRockIdx() const
-{
-    const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-    return room != nullptr ? room->GetTintedRockIdx() : -1;
-}
-
-void GameWorld::ButterBeanFart(const ZIRK::Math::Vector2& position, float radius, Entity* source, bool showEffect)
-{
-    if (g_Game != nullptr)
-        g_Game->ButterBeanFart(position, radius, source, showEffect);
-}
-
-void GameWorld::CharmFart(const ZIRK::Math::Vector2& position, float radius, Entity* source)
-{
-    if (g_Game != nullptr)
-        g_Game->CharmFart(position, radius, source);
-}
-
-bool GameWorld::RerollEnemy(Entity* entity)
-{
-    return g_Game != nullptr && g_Game->RerollEnemy(entity);
-}
-
 bool GameWorld::GameStateFlag(int32_t flag) const
 {
     return g_Game != nullptr && g_Game->GetStateFlag(flag);
@@ -423,30 +369,12 @@ uint32_t GameWorld::CurrentStageSeed() const
     return g_Game != nullptr ? g_Game->GetSeeds().GetStageSeed(g_Game->GetLevel().GetStage()) : 0;
 }
 
-void GameWorld::SpawnWaveModeWave()
-{
-    if (g_Game != nullptr && g_Game->GetRoom() != nullptr)
-        g_Game->GetRoom()->SpawnWaveModeWave();
-}
-
-void GameWorld::UpdateStrangeAttractor(const Vector2& position)
-{
-    if (g_Game != nullptr)
-        g_Game->UpdateStrangeAttractor(position);
-}
-
-void GameWorld::BombTearflagEffects(const Vector2& position, float radius, uint64_t tearFlags, Entity* source)
-{
-    if (g_Game != nullptr)
-        g_Game->BombTearflagEffects(position, radius, tearFlags, source);
-}
-
-bool GameWorld::RoomHasSlowDown() const
-{
-    return g_Game != nullptr && g_Game->GetRoom() != nullptr && g_Game->GetRoom()->HasSlowDown();
-}
-
 bool GameWorld::SetupCardSprite(int32_t cardId, ANM2& sprite) const
 {
     return g_ModManager.SetupCardSprite(cardId, sprite);
+}
+
+int32_t GameWorld::DrawCollectibleFromPool(int32_t pool, uint32_t seed)
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().GetCollectible(pool, false, seed) : 0;
 }

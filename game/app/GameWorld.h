@@ -8,7 +8,6 @@ class GameWorld final : public WorldServices
 {
 public:
     RoomServices* CurrentRoom() override;
-    void StartKeeperFight() override;
 
     void IncreaseEventCounter(int32_t counter, int32_t amount) override;
     void CrossfadeMusicKeepingQueue(int32_t music) override;
@@ -32,11 +31,6 @@ public:
     bool IsAmbushActive() const override;
     bool LevelStateFlag(int32_t flag) const override;
     void SetLevelStateFlag(int32_t flag, bool on) override;
-    int32_t DungeonRockIdx() const override;
-    int32_t TintedRockIdx() const override;
-    void ButterBeanFart(const ZIRK::Math::Vector2& position, float radius, Entity* source, bool showEffect) override;
-    void CharmFart(const ZIRK::Math::Vector2& position, float radius, Entity* source) override;
-    bool RerollEnemy(Entity* entity) override;
     bool GameStateFlag(int32_t flag) const override;
     void SetGameStateFlag(int32_t flag) override;
     void AddAngelRoomChance(float chance) override;
@@ -90,11 +84,6 @@ public:
     void MarkCollectibleSeen(int32_t id) override;
     int32_t PillEffectOfColour(int32_t colour) const override;
     void TieEffect(Entity* effect, Entity* child, Entity* target, float scale) override;
-    void SetRoomCard() override;
-    void ReplaceFreePickups(int32_t variant, Entity* spawner) override;
-    void CopyFreePickups(Entity* spawner) override;
-    void MakeRoomPickupsFree() override;
-    int32_t ConvertFreePickups(ZIRK::Math::Vector2* places, int32_t capacity, int32_t& placeCount) override;
     // Pills.
     void IdentifyPill(int32_t colour) override;
     void AddCurse(uint32_t curses) override;
@@ -105,29 +94,12 @@ public:
     uint32_t CurrentStageSeed() const override;
     bool SetupCardSprite(int32_t cardId, ANM2& sprite) const override;
 
-    // The wave room's next wave.
-    void SpawnWaveModeWave() override;
 
-    void UpdateStrangeAttractor(const ZIRK::Math::Vector2& position) override;
-    void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t tearFlags,
-                             Entity* source) override;
-    bool RoomHasSlowDown() const override;
-
-    // Active items on the room's pickups and rocks (GameWorld_ActiveItems.cpp).
-    void RerollRoomPedestals() override;
-    void RerollRoomPickups(Entity* player) override;
-    void RerollRoomRocks(RNG& rng) override;
-    void DuplicateRoomPickups(Entity* player, int32_t item) override;
-    void CopyRandomRoomPickup(RNG& rng) override;
-    void GambleRoomPickups(Entity* player, RNG& rng) override;
-    int32_t AbsorbRoomPedestals(int32_t* ids, int32_t capacity) override;
-    void StoreRoomPickups(std::vector<StoredPickup>& store) override;
-    void ReleaseStoredPickups(const std::vector<StoredPickup>& store, Entity* player) override;
+    // What active items draw of the floor and the pools.
     int32_t DrawCollectibleFromPool(int32_t pool, uint32_t seed) override;
     int32_t QueryRoomTypeIndexOf(int32_t type, bool visited, RNG& rng) override;
     // Active items on the floor and its doors.
     void ForceHorsemanBoss(uint32_t seed) override;
-    void UnlockAndOpenDoors() override;
     void ApplyMapEffect() override;
     void ApplyCompassEffect(bool permanent) override;
     int32_t RoomIndicesOfTypes(const int32_t* types, int32_t typeCount, int32_t* indices,
@@ -136,9 +108,6 @@ public:
     int32_t NonCompleteRoomIndex() override;
     void InitializeDevilAngelRoom(bool forceAngel, bool forceDevil) override;
     void ClearRoomFlags(int32_t roomIndex, uint32_t bits) override;
-    void RespawnRoomEnemies() override;
-    void WholeRoomExplosion() override;
-    bool OpenCrawlSpaceOrTrapdoor(Entity* player, int32_t item) override;
     // The big chest's endings.
     int32_t DailyEndStage() const override;
     bool DailyAltPath() const override;
@@ -147,28 +116,15 @@ public:
     bool IsCollectibleSeen(int32_t collectible) const override;
     int32_t DailySpecialDate() const override;
     // The room-changing active items (GameWorld_RoomChanges.cpp).
-    bool MakeRandomPickupFree(RNG& rng) override;
     int32_t TakeCollectibleFromList(const int32_t* ids, int32_t count, uint32_t seed, int32_t fallback) override;
-    int32_t RecentDeaths(ZIRK::Math::Vector2* positions, int32_t* keys, int32_t capacity) override;
-    void ForgetRecentDeath(int32_t key) override;
-    void TurnShotsIntoTears(Entity* player, float radius) override;
     void Darken(float darkness, int32_t frames) override;
-    void EmitBloodFromWalls(int32_t duration, int32_t count) override;
-    ZIRK::Math::Vector2 RoomRandomSpawnPosition() const override;
-    void PlaceLadder(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity, Entity* ladder) override;
-
     // The floor buttons and the portals (GameWorld_FloorItems.cpp).
     void RerollLevelPickups(uint32_t seed) override;
     void RerollLevelCollectibles() override;
-    void SetRoomSacrificeDone() override;
     int32_t PortalRoomIndex(int32_t slot) const override;
-    // The players' room hooks.
+    // The players' room hooks (GameWorld_RoomHooks.cpp).
     void RemoveCompassEffect() override;
     void ResetWaveModeWave() override;
-    bool OpenRoomDoor(int32_t slot) override;
-    bool HasDoorToUnseenSecretRoom() const override;
-    void RemoveGridEntityLater(int32_t cell, int32_t pathValue) override;
-    bool RespawnRedPoopAt(int32_t cell) override;
     // The bestiary.
     void RecordBestiaryHit(int32_t type, int32_t variant) override;
     void RecordBestiaryDeath(int32_t type, int32_t variant) override;

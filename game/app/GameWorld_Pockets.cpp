@@ -139,12 +139,6 @@ void GameWorld::MarkCollectibleSeen(int32_t id)
         g_Manager->GetPersistentGameData().AddCollectibleSeen(id);
 }
 
-void GameWorld::SetRoomCard()
-{
-    if (g_Game != nullptr && g_Game->GetRoom() != nullptr)
-        g_Game->GetRoom()->SetRoomCard();
-}
-
 int32_t GameWorld::PillEffectOfColour(int32_t colour) const
 {
     return g_Game != nullptr ? g_Game->GetItemPool().GetPillEffect(colour) : -1;
@@ -159,84 +153,6 @@ void GameWorld::TieEffect(Entity* effect, Entity* child, Entity* target, float s
     tie->SetTarget(target);
     tie->Scale = scale;
     tie->Update();
-}
-
-void GameWorld::ReplaceFreePickups(int32_t variant, Entity* spawner)
-{
-    EntityList* list = RoomList();
-    if (list == nullptr)
-        return;
-    const auto& entities = list->GetRoomList();
-    // What the loop spawns joins the list behind the entries it walks.
-    const uint32_t count = entities.Count;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]);
-        if (pickup == nullptr || !IsFreeAndChangeable(*pickup))
-            continue;
-        const Vector2 position = pickup->Position;
-        pickup->Remove();
-        g_Game->GetRoom()->Spawn(EntPickup, variant, position, Vector2(), spawner, 0, Random());
-    }
-}
-
-void GameWorld::CopyFreePickups(Entity* spawner)
-{
-    EntityList* list = RoomList();
-    if (list == nullptr)
-        return;
-    const auto& entities = list->GetRoomList();
-    const uint32_t count = entities.Count;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]);
-        if (pickup == nullptr || !IsCopiedByRune(*pickup))
-            continue;
-        Room* room = g_Game->GetRoom();
-        room->Spawn(EntPickup, pickup->Variant, room->FreePickupSpawnPosition(pickup->Position, 40.0f, false), Vector2(),
-                    spawner, pickup->SubType, pickup->InitSeed);
-    }
-}
-
-void GameWorld::MakeRoomPickupsFree()
-{
-    if (EntityList* list = RoomList())
-        for (Entity* entity : list->GetRoomList())
-            if (auto* pickup = dynamic_cast<Entity_Pickup*>(entity); pickup != nullptr && pickup->Price != 0)
-                pickup->SetPrice(0);
-}
-
-int32_t GameWorld::ConvertFreePickups(Vector2* places, int32_t capacity, int32_t& placeCount)
-{
-    placeCount = 0;
-    EntityList* list = RoomList();
-    if (list == nullptr)
-        return 0;
-    int32_t converted = 0;
-    const auto& entities = list->GetRoomList();
-    const uint32_t count = entities.Count;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]);
-        if (pickup == nullptr || pickup->IsDead() || pickup->Price != 0)
-            continue;
-        if (pickup->Variant == PickupCollectible)
-        {
-            if (pickup->SubType == 0 || pickup->Timeout >= 1)
-                continue;
-            g_Game->GetRoom()->Spawn(EntEffect, EffectPoof, pickup->Position + Vector2(0.0f, 10.0f), Vector2(), nullptr,
-                                     0, Random());
-            pickup->Timeout = kConvertedTimeout;
-            ++converted;
-        }
-        else if (pickup->CanReroll())
-        {
-            if (placeCount < capacity)
-                places[placeCount++] = pickup->Position;
-            pickup->Remove();
-        }
-    }
-    return converted;
 }
 
 void GameWorld::SetEffectScale(Entity* effect, float scale)

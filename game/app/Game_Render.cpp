@@ -17,7 +17,7 @@
 #include "Graphics/UVQuad.h"
 #include "Math/Random.h"
 #include "app/ConfigSwitches.h"
-#include "app/GameEffectMath.h"
+#include "room/GameEffectMath.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/SeedEffectIds.h"

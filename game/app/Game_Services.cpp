@@ -9,7 +9,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
-#include "app/GameEffectMath.h"
+#include "room/GameEffectMath.h"
 #include "app/Manager.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/EffectIds.h"
@@ -18,11 +18,8 @@
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
-#include "entity/EntityConfig.h"
-#include "entity/Entity_NPC.h"
 #include "level/RoomDescriptor.h"
 #include "mods/ModManager.h"
-#include "pickups/Entity_Pickup.h"
 #include "pickups/Entity_Text.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -31,27 +28,11 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr uint32_t kAllPartitions = 0xFFFFFFFFu;
-constexpr float kAttractorRadiusSquared = 62500.0f;
 // A player's copy of the recorded player list is never longer than the list's capacity.
 constexpr uint32_t kMaxPlayers = PlayerManager::kMaxPlayers;
 // The re-draw for the coin trinket ends once the generator state is a multiple of 5; a
 // full-period generator gets there long before this bound.
 constexpr int32_t kMaxPickupRedraws = 1000;
-
-ColorMod TintOnly(float r, float g, float b, float a)
-{
-    ColorMod color;
-    color.SetTint(r, g, b, a);
-    return color;
-}
-
-// Whether a fart's query result may be touched at all.
-bool IsFartTarget(const Entity* entity, const Entity* source)
-{
-    return entity != source && entity->GetGridCollisionClass() != EntityGridCollisionClass::Bullet &&
-           entity->Mass != 0.0f;
-}
 
 } // namespace
 
@@ -110,124 +91,31 @@ void Game::Fart(const Vector2& position, float radius, Entity* source, float sca
 void Game::CharmFart(const Vector2& position, float radius, Entity* source)
 {
     if (Room* room = GetRoom())
-    {
-        const EntityRef reference = EntityRef::FromEntity(source);
-        for (Entity* entity : room->GetEntities()->QueryRadius(position, radius, kAllPartitions))
-        {
-            if (!IsFartTarget(entity, source) || !entity->IsVulnerableEnemy())
-                continue;
-            entity->AddCharmed(150);
-            entity->TakeDamage(5.0f, 0, reference, 30);
-        }
-    }
-    if (Entity* cloud = Spawn(EntEffect, EffectFart, position, Vector2(), nullptr, 0, Random()))
-    {
-        ColorMod pink;
-        pink.SetColorize(1.0f, 0.0f, 1.0f, 1.0f);
-        cloud->SetColor(pink, -1, 255, false, true);
-    }
+        room->CharmFart(position, radius, source);
 }
 
 void Game::ButterBeanFart(const Vector2& position, float radius, Entity* source, bool showEffect)
 {
-    if (showEffect)
-        if (Entity* cloud = Spawn(EntEffect, EffectFart, position, Vector2(), nullptr, 0, Random()))
-            cloud->SetColor(TintOnly(1.8f, 0.7f, 1.5f, 1.0f), -1, 255, false, true);
-    Room* room = GetRoom();
-    if (room == nullptr)
-        return;
-    const bool fromPlayer = source != nullptr && source->Type == EntPlayer;
-    const bool friendlySource = source != nullptr && source->HasEntityFlags(EntityFlag::Friendly);
-    for (Entity* entity : room->GetEntities()->QueryRadius(position, radius, kAllPartitions))
-    {
-        if (entity->Type == EntPlayer && friendlySource)
-            continue;
-        const bool qualifies = GameEffectMath::IsActiveEnemy(*entity) ||
-                               (entity->Type == EntProjectile && fromPlayer) ||
-                               (entity->Type == EntPlayer && !fromPlayer);
-        if (!qualifies || entity == source || entity->Mass == 0.0f ||
-            entity->HasEntityFlags(EntityFlag::NoKnockback))
-            continue;
-        const Vector2 offset = entity->Position - position;
-        const float distance = offset.Length();
-        if (distance <= 0.0f)
-            continue;
-        const float reach = entity->Size + radius;
-        if (entity->Type == EntProjectile)
-        {
-            entity->Velocity = GameEffectMath::TurnedAwayVelocity(entity->Velocity, offset, distance, reach);
-            continue;
-        }
-        const float push = GameEffectMath::ButterBeanPush(reach, distance, entity->Mass);
-        entity->Velocity = entity->Velocity * 0.5f + offset / distance * push;
-    }
+    if (Room* room = GetRoom())
+        room->ButterBeanFart(position, radius, source, showEffect);
 }
 
 void Game::UpdateStrangeAttractor(const Vector2& position)
 {
-    Room* room = GetRoom();
-    if (room == nullptr)
-        return;
-    for (Entity* entity : room->GetEntities()->GetUpdateList())
-    {
-        const bool enemy = GameEffectMath::IsActiveEnemy(*entity);
-        if (!enemy && entity->Type != EntPickup)
-            continue;
-        if (!enemy)
-        {
-            const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity);
-            if ((pickup != nullptr && pickup->Price != 0) ||
-                (IsAttractorProofChest(entity->Variant) && entity->SubType == 0))
-                continue;
-        }
-        const Vector2 offset = position - entity->Position;
-        const float lengthSquared = offset.X * offset.X + offset.Y * offset.Y;
-        if (lengthSquared >= kAttractorRadiusSquared)
-            continue;
-        const float length = std::sqrt(lengthSquared);
-        const float force = (enemy ? 40.0f : 10.0f) / std::max(length, 5.0f);
-        const Vector2 direction = length > 0.0f ? offset / length : offset;
-        // Divided by the entity's friction there, so slippery entities are pulled harder.
-        entity->AddVelocity(direction * force);
-    }
+    if (Room* room = GetRoom())
+        room->UpdateStrangeAttractor(position);
 }
 
 bool Game::RerollEnemy(Entity* entity)
 {
-    auto* npc = dynamic_cast<Entity_NPC*>(entity);
-    if (npc == nullptr || entity->Type < EntNpcFirst || entity->Type > EntNpcLast || !npc->CanReroll())
-        return false;
-    const EntityConfig* config = GetEntityConfig();
-    if (config == nullptr)
-        return false;
-    float ratio = 1.0f;
-    if (entity->MaxHitPoints > 0.0f)
-        ratio = std::clamp(entity->HitPoints / entity->MaxHitPoints, 0.0f, 1.0f);
-    const int32_t gridClass = static_cast<int32_t>(entity->GetGridCollisionClass());
-    const auto& candidates = gridClass <= 3 ? config->GetNonGroundRerolls() : config->GetGroundRerolls();
-    const auto close = [&](const EntityConfig::RerollCandidate& candidate) {
-        return std::fabs(candidate.BaseHP - entity->MaxHitPoints) <= 5.0f;
-    };
-    const auto count = static_cast<uint32_t>(std::count_if(candidates.begin(), candidates.end(), close));
-    if (count == 0)
-        return false;
-    uint32_t pick = Random() % count;
-    for (const EntityConfig::RerollCandidate& candidate : candidates)
-    {
-        if (!close(candidate) || pick-- != 0)
-            continue;
-        int32_t type = candidate.Type;
-        int32_t variant = candidate.Variant;
-        ResolvePlaceholderEntityType(type, variant);
-        Entity* replacement = Spawn(type, variant, entity->Position, entity->Velocity, nullptr, 0, Random());
-        if (replacement == nullptr)
-            return false;
-        replacement->Update();
-        replacement->HitPoints = replacement->MaxHitPoints * ratio;
-        entity->Remove();
-        return true;
-    }
-    return false;
+    Room* room = GetRoom();
+    return room != nullptr && room->RerollEnemy(entity);
+}
+
+void Game::BombTearflagEffects(const Vector2& position, float radius, uint64_t tearFlags, Entity* source)
+{
+    if (Room* room = GetRoom())
+        room->BombTearflagEffects(position, radius, tearFlags, source);
 }
 
 void Game::RerollLevelCollectibles()

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Graphics/Color.h"
 #include "Math/Vector2.h"
 #include "core/StepFacts.h"
-#include "entity/RoomServices.h"
+#include "entity/StoredPickup.h"
 #include "roomgrid/GridCollisionClass.h"
 #include "roomgrid/GridEntityType.h"
 
@@ -13,6 +14,7 @@ class ColorMod;
 class Entity;
 class EntityList;
 class GridEntity;
+class RNG;
 class RoomGrid;
 
 // What the entities ask of and tell the room they live in: its grid, its list, its record
@@ -157,6 +159,98 @@ public:
     virtual void StartRoomPooClouds(const ColorMod&) {}
     // The variant of the room's layout; 0 without one.
     virtual int32_t RoomLayoutVariant() const { return 0; }
+
+    // Commands to the room's pickups, enemies, cells and doors (the room's Room_*.cpp by topic).
+    // The area clouds: one pushes what stands around the position away, one charms the enemies.
+    virtual void ButterBeanFart(const ZIRK::Math::Vector2&, float, Entity*, bool) {}
+    virtual void CharmFart(const ZIRK::Math::Vector2&, float, Entity*) {}
+    // Pulls the room's open enemies and free pickups toward the position.
+    virtual void UpdateStrangeAttractor(const ZIRK::Math::Vector2&) {}
+    // Every enemy shot within the radius of the player turns into one of its tears.
+    virtual void TurnShotsIntoTears(Entity*, float) {}
+    // What a blast's tear flags leave around the position (fires, creep, bursts, drops).
+    virtual void BombTearflagEffects(const ZIRK::Math::Vector2&, float, uint64_t, Entity*) {}
+    virtual void WholeRoomExplosion() {}
+    // Replaces the enemy by a random one of its kind; false when it cannot be.
+    virtual bool RerollEnemy(Entity*) { return false; }
+    virtual void RespawnRoomEnemies() {}
+    // The room's remembered deaths, oldest first: their places and keys (at most capacity); the
+    // count written.
+    virtual int32_t RecentDeaths(ZIRK::Math::Vector2*, int32_t*, int32_t) { return 0; }
+    // The remembered death of that key leaves the room's record.
+    virtual void ForgetRecentDeath(int32_t) {}
+
+    // What active items change of the room's pickups and rocks.
+    // Every collectible on offer that may change is drawn again, prices kept; options already
+    // leaving stay as they are.
+    virtual void RerollRoomPedestals() {}
+    // A shop shuffles its wares and prices them again; the room's other pickups that may change
+    // are drawn again, the player's trinkets weighing in.
+    virtual void RerollRoomPickups(Entity*) {}
+    // The room's rocks become rocks drawn from rng, one special cell among them.
+    virtual void RerollRoomRocks(RNG&) {}
+    // Every pickup that may change gets a copy beside it; pedestals of the item and empty ones aside.
+    virtual void DuplicateRoomPickups(Entity*, int32_t) {}
+    // One of the room's plain pickups, drawn from rng, gets a copy.
+    virtual void CopyRandomRoomPickup(RNG&) {}
+    // On rng's coin toss every pickup that may change is copied, or all of them go for one coin.
+    virtual void GambleRoomPickups(Entity*, RNG&) {}
+    // The free collectibles on offer are taken in: their ids go to ids (at most capacity), the
+    // count is returned.
+    virtual int32_t AbsorbRoomPedestals(int32_t*, int32_t) { return 0; }
+    // The room's free pickups that may change are taken into store; stored ones come back.
+    virtual void StoreRoomPickups(std::vector<StoredPickup>&) {}
+    virtual void ReleaseStoredPickups(const std::vector<StoredPickup>&, Entity*) {}
+    // The room's free pickups that may change become pickups of the variant, from the spawner.
+    virtual void ReplaceFreePickups(int32_t, Entity*) {}
+    // Every pickup that may change gets a copy beside it, chests without content, collectibles,
+    // trinkets and the copying rune itself aside.
+    virtual void CopyFreePickups(Entity*) {}
+    // Every priced pickup of the room becomes free.
+    virtual void MakeRoomPickupsFree() {}
+    // One priced pickup of the room, drawn from rng, becomes free; false when none has a price.
+    virtual bool MakeRandomPickupFree(RNG&) { return false; }
+    // The free collectibles on offer shake and are counted in the answer; the other free
+    // pickups that may change go, their places written to places (at most capacity, the count
+    // to placeCount).
+    virtual int32_t ConvertFreePickups(ZIRK::Math::Vector2*, int32_t, int32_t&) { return 0; }
+
+    // Doors and cells.
+    // A keeper summoned in the room turns it into a fight: the fight music (the descriptor's
+    // alternative when its flag says so), every door shut, the room no longer clear.
+    virtual void StartKeeperFight() {}
+    // Locked doors unlock, the others open and blow open.
+    virtual void UnlockAndOpenDoors() {}
+    // A door opens by its slot; false without a door there.
+    virtual bool OpenRoomDoor(int32_t) { return false; }
+    // A shut door may lead to a secret room nobody entered yet.
+    virtual bool HasDoorToUnseenSecretRoom() const { return false; }
+    // A cell's grid entity goes at the room's next update with the path value left, and a red
+    // poop grows back.
+    virtual void RemoveGridEntityLater(int32_t, int32_t) {}
+    virtual bool RespawnRedPoopAt(int32_t) { return false; }
+    // A crawl-space marker under the player opens, or a trapdoor is made near it; false when
+    // neither could be.
+    virtual bool OpenCrawlSpaceOrTrapdoor(Entity*, int32_t) { return false; }
+    // What the players' per-frame items ask of the room: a random free spot for a falling
+    // bomb, and the ladder laid over a gap the player walks toward.
+    virtual ZIRK::Math::Vector2 RoomRandomSpawnPosition() const { return {}; }
+    virtual void PlaceLadder(const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&, Entity*) {}
+    // The cell of the room's tinted rock; -1 when it has none.
+    virtual int32_t TintedRockIdx() const { return -1; }
+    // The cell of the room's rock hiding the floor's crawl space; -1 once the floor revealed one.
+    virtual int32_t DungeonRockIdx() const { return -1; }
+    virtual void EmitBloodFromWalls(int32_t, int32_t) {}
+
+    // The room's marks and waves.
+    // The room's bargain: its shop restocks for the rest of the visit.
+    virtual void SetRoomCard() {}
+    // The room's mark that its floor button was pressed.
+    virtual void SetRoomSacrificeDone() {}
+    // The room's slow-down timer runs.
+    virtual bool RoomHasSlowDown() const { return false; }
+    // The wave room's next wave.
+    virtual void SpawnWaveModeWave() {}
 };
 
 // The room that runs; a neutral one while none does.

@@ -34,7 +34,7 @@ constexpr float kCountdownOffset = 13.0f;
 // A wave wave starts: every player's speed ramp runs again.
 void StartWaveWave()
 {
-    World().SpawnWaveModeWave();
+    ActiveRoom().SpawnWaveModeWave();
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
         if (auto* player = dynamic_cast<Entity_Player*>(Run::Player(i)))
             player->RestartSpeedRampEffect();

@@ -12,7 +12,6 @@
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -253,7 +252,7 @@ bool GridEntity_Rock::IsHighlightEligible() const
 {
     if (m_desc.Type == GridEntityType::RockTinted || m_desc.Type == GridEntityType::RockSuperSpecial)
         return true;
-    return m_desc.Type != GridEntityType::RockBlock && World().DungeonRockIdx() == m_gridIndex;
+    return m_desc.Type != GridEntityType::RockBlock && ActiveRoom().DungeonRockIdx() == m_gridIndex;
 }
 
 void GridEntity_Rock::UpdateHighlight()

@@ -459,7 +459,7 @@ void GridEntity_Rock::DropAltPickups(Breaking& breaking, int32_t altType) const
 void GridEntity_Rock::RevealCrawlSpace() const
 {
     Entity_Player* player = FirstPlayer();
-    bool reveal = World().CurrentRoomIndex() >= 0 && World().DungeonRockIdx() == m_gridIndex;
+    bool reveal = World().CurrentRoomIndex() >= 0 && ActiveRoom().DungeonRockIdx() == m_gridIndex;
     if (!reveal && !World().LevelStateFlag(LevelFlagCrawlSpace) && HasTrinket(player, TrinketCrawlSpace))
     {
         const uint32_t odds = 200u / static_cast<uint32_t>(player->GetTrinketMultiplier());

@@ -109,7 +109,7 @@ void Entity_Effect::UpdateFloorButton()
         return;
     // The room keeps the mark, so no button of the room works again; the button keeps its own
     // too for a room without a record.
-    World().SetRoomSacrificeDone();
+    ActiveRoom().SetRoomSacrificeDone();
     State = 1;
     World().Darken(1.0f, 60);
     Run::ShakeScreen(50);

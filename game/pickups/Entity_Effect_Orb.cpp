@@ -14,7 +14,6 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Projectile.h"
@@ -69,8 +68,8 @@ bool Entity_Effect::UpdateOrb()
         PlayIfPresent("Idle", true);
     if (HasTearFlag(Orb.TearFlags, TearFlagPullEntities))
     {
-        World().UpdateStrangeAttractor(Position);
-        World().UpdateStrangeAttractor(Position);
+        ActiveRoom().UpdateStrangeAttractor(Position);
+        ActiveRoom().UpdateStrangeAttractor(Position);
     }
     if (HasTearFlag(Orb.TearFlags, TearFlagSeekTarget))
         SeekWithOrb();

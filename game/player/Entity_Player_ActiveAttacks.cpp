@@ -16,7 +16,6 @@
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
@@ -168,7 +167,7 @@ void UseRoomWipe(Entity_Player& player, const ActiveUse& use)
     for (Entity* entity : RoomEntities())
         if (entity->IsActiveEnemy(false))
             entity->TakeDamage(kRoomWipeDamage, 0, Source(player), kHitCountdown);
-    World().EmitBloodFromWalls(kRoomWipeBloodFrames, kRoomWipeBloodCount);
+    ActiveRoom().EmitBloodFromWalls(kRoomWipeBloodFrames, kRoomWipeBloodCount);
     Run::ShakeScreen(30);
 }
 
@@ -257,7 +256,7 @@ void UsePoopItem(Entity_Player& player, const ActiveUse& use)
             RNG& rng = player.GetCollectibleRNG(use.Id);
             const uint32_t variant = PoopVariant(player, rng);
             room.SpawnGridEntityAt(cell, GridEntityType::Poop, variant, rng.Next(), 0);
-            World().ButterBeanFart(player.Position, kPushCloudRadius, &player, false);
+            ActiveRoom().ButterBeanFart(player.Position, kPushCloudRadius, &player, false);
         }
     }
     PlayActiveSound(ActiveAtkSoundPoop);
@@ -329,7 +328,7 @@ void ExplodeAt(Entity_Player& player, const Vector2& position)
     room.BombDamage(position, kBlastDamage, kBlastRadius, false, flags, kBlastHitFlags);
     room.Spawn(EntEffect, EffectCrater, position, Vector2(), nullptr, 0, Random());
     room.Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr, 0, Random());
-    World().BombTearflagEffects(position, kBlastRadius, flags, &player);
+    ActiveRoom().BombTearflagEffects(position, kBlastRadius, flags, &player);
 }
 
 void UseBlastItem(Entity_Player& player)
@@ -419,7 +418,7 @@ void UseWideCloud(Entity_Player& player)
 
 void UsePushCloudWithRing(Entity_Player& player)
 {
-    World().ButterBeanFart(player.Position, kPushCloudRadius, &player, true);
+    ActiveRoom().ButterBeanFart(player.Position, kPushCloudRadius, &player, true);
     // Not built yet: the ring's minimum and maximum radius (the player's size, 90); it keeps its own.
     if (Entity* ring = SpawnFollowingEffect(player, EffectCrackRing))
         ring->SetTimeout(kCrackRingTimeout);
@@ -437,7 +436,7 @@ void RerollRoomEnemies()
             chosen.push_back(npc);
     }
     for (Entity_NPC* npc : chosen)
-        World().RerollEnemy(npc);
+        ActiveRoom().RerollEnemy(npc);
 }
 
 bool IsUniqueStoneKind(int32_t type)
@@ -563,14 +562,14 @@ bool UseAttackItem(Entity_Player& player, ActiveUse& use)
             UseBlastItem(player);
         return true;
     case 294:
-        World().ButterBeanFart(player.Position, kPushCloudRadius, &player, true);
+        ActiveRoom().ButterBeanFart(player.Position, kPushCloudRadius, &player, true);
         ThrowCandleFlame(player);
         return true;
     case 484:
         UsePushCloudWithRing(player);
         return true;
     case 421:
-        World().CharmFart(player.Position, kCharmCloudRadius, &player);
+        ActiveRoom().CharmFart(player.Position, kCharmCloudRadius, &player);
         ThrowCandleFlame(player);
         break;
     case 38:

@@ -267,7 +267,7 @@ bool UseGiftItem(Entity_Player& player, ActiveUse& use)
     case ActiveLatePriceCutter:
         if (main)
         {
-            World().MakeRandomPickupFree(player.GetCollectibleRNG(use.Id));
+            ActiveRoom().MakeRandomPickupFree(player.GetCollectibleRNG(use.Id));
             PlayUseAnimation(player, use);
         }
         return true;

@@ -56,7 +56,7 @@ constexpr float kJumpClearance = 5.0f;
 void OpenDoors(Entity_Player& player, const ActiveUse& use)
 {
     PlayActiveSound(kDoorOpenSound);
-    World().UnlockAndOpenDoors();
+    ActiveRoom().UnlockAndOpenDoors();
     PlayPickupAnimation(player, use);
 }
 
@@ -119,13 +119,13 @@ void GoHomeOrRespawn(Entity_Player& player, const ActiveUse& use)
     }
     if (use.Animate)
         player.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
-    world.RespawnRoomEnemies();
+    ActiveRoom().RespawnRoomEnemies();
 }
 
 void ExplodeRoom(Entity_Player& player, const ActiveUse& use)
 {
     WorldServices& world = World();
-    world.WholeRoomExplosion();
+    ActiveRoom().WholeRoomExplosion();
     const bool spared = player.Pocket.HasGoldenBomb() && !world.LevelStateFlag(kExplodedStateFlag);
     if (!spared && player.GetActiveItem() == use.Id)
         player.RemoveCollectible(use.Id);
@@ -212,7 +212,7 @@ void DigDown(Entity_Player& player, const ActiveUse& use)
         player.AnimateCollectible(use.Id, "UseItem", "PlayerPickupSparkle");
         return;
     }
-    World().OpenCrawlSpaceOrTrapdoor(&player, use.Id);
+    ActiveRoom().OpenCrawlSpaceOrTrapdoor(&player, use.Id);
     PlayUseAnimation(player, use);
 }
 

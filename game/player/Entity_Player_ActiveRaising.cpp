@@ -223,7 +223,7 @@ void RaiseRecentDead(Entity_Player& player, const ActiveUse& use)
 {
     Vector2 places[kMaxDeaths];
     int32_t keys[kMaxDeaths];
-    const int32_t count = World().RecentDeaths(places, keys, kMaxDeaths);
+    const int32_t count = ActiveRoom().RecentDeaths(places, keys, kMaxDeaths);
     RNG& rng = player.GetCollectibleRNG(use.Id);
     int32_t raised = 0;
     for (int32_t i = 0; i < count && raised < kMaxRaised; ++i)
@@ -231,7 +231,7 @@ void RaiseRecentDead(Entity_Player& player, const ActiveUse& use)
         if (i > 0 && rng.RandomInt(3) == 0)
             continue;
         RaiseOne(player, places[i], rng);
-        World().ForgetRecentDeath(keys[i]);
+        ActiveRoom().ForgetRecentDeath(keys[i]);
         ++raised;
     }
     if (raised > 0)

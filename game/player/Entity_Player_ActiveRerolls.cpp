@@ -198,7 +198,7 @@ void RerollRocks(Entity_Player& player, const ActiveUse& use)
 {
     RNG rng;
     rng.SetSeed(player.GetCollectibleRNG(use.Id).Next(), kRockShiftIdx);
-    World().RerollRoomRocks(rng);
+    ActiveRoom().RerollRoomRocks(rng);
     PlayPickupAnimation(player, use);
 }
 
@@ -227,7 +227,7 @@ void GuardBriefly(Entity_Player& player)
 void Absorb(Entity_Player& player, const ActiveUse& use)
 {
     int32_t ids[kAbsorbCapacity];
-    const int32_t count = World().AbsorbRoomPedestals(ids, kAbsorbCapacity);
+    const int32_t count = ActiveRoom().AbsorbRoomPedestals(ids, kAbsorbCapacity);
     RNG& rng = player.GetCollectibleRNG(use.Id);
     for (int32_t i = 0; i < count; ++i)
     {
@@ -263,7 +263,7 @@ void ReleaseStore(Entity_Player& player, const std::vector<StoredPickup>& store)
     if (store.empty())
         return;
     PlayActiveSound(kStoreReleaseSound);
-    World().ReleaseStoredPickups(store, &player);
+    ActiveRoom().ReleaseStoredPickups(store, &player);
 }
 
 // The storing item: takes the room's pickups in, or gives back what it holds.
@@ -273,7 +273,7 @@ void StoreOrRelease(Entity_Player& player)
     if (player.HasCollectible(356))
         twice.swap(player.ChargedItems);
     if (player.ChargedItems.empty())
-        World().StoreRoomPickups(player.ChargedItems);
+        ActiveRoom().StoreRoomPickups(player.ChargedItems);
     else
     {
         ReleaseStore(player, player.ChargedItems);
@@ -286,16 +286,16 @@ bool UseMainOnlyItem(Entity_Player& player, ActiveUse& use)
 {
     switch (use.Id)
     {
-    case 105: World().RerollRoomPedestals(); break;
-    case 166: World().RerollRoomPickups(&player); break;
+    case 105: ActiveRoom().RerollRoomPedestals(); break;
+    case 166: ActiveRoom().RerollRoomPickups(&player); break;
     case 386: RerollRocks(player, use); return true;
     case 489: UsePickedItem(player, use); return true;
     case 347:
         player.RemoveCollectible(use.Id);
-        World().DuplicateRoomPickups(&player, use.Id);
+        ActiveRoom().DuplicateRoomPickups(&player, use.Id);
         break;
-    case 476: World().CopyRandomRoomPickup(player.GetCollectibleRNG(use.Id)); break;
-    case 485: World().GambleRoomPickups(&player, player.GetCollectibleRNG(use.Id)); break;
+    case 476: ActiveRoom().CopyRandomRoomPickup(player.GetCollectibleRNG(use.Id)); break;
+    case 485: ActiveRoom().GambleRoomPickups(&player, player.GetCollectibleRNG(use.Id)); break;
     case 477: Absorb(player, use); break;
     case 523: StoreOrRelease(player); break;
     default: return false;

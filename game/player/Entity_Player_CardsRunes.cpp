@@ -50,7 +50,7 @@ bool ConvertPickups(Entity_Player& player, RNG& rng)
 {
     Vector2 places[kMaxFlyPlaces];
     int32_t placeCount = 0;
-    const int32_t converted = World().ConvertFreePickups(places, kMaxFlyPlaces, placeCount);
+    const int32_t converted = ActiveRoom().ConvertFreePickups(places, kMaxFlyPlaces, placeCount);
     for (int32_t i = 0; i < converted; ++i)
     {
         int order[PlayerStats::kStatCount];
@@ -87,7 +87,7 @@ bool CardEffects::UseRune(Entity_Player& player, int32_t card, RNG& rng)
         World().PlayGiantBook(20, 0);
         return true;
     case 33:
-        World().CopyFreePickups(&player);
+        ActiveRoom().CopyFreePickups(&player);
         World().PlayGiantBook(21, 0);
         return true;
     case 34:

@@ -187,7 +187,7 @@ bool CardEffects::UseSpecialCard(Entity_Player& player, int32_t card, RNG& rng)
     case 42: FireMirrorTear(player); return true;
     case 43:
         if (IsShopRoom(ActiveRoom().RoomType()))
-            World().MakeRoomPickupsFree();
+            ActiveRoom().MakeRoomPickupsFree();
         return true;
     case 44:
         if (rng.RandomFloat() < kSeedTextChance)
@@ -197,7 +197,7 @@ bool CardEffects::UseSpecialCard(Entity_Player& player, int32_t card, RNG& rng)
         return true;
     case 45:
         Run::PlaySound(SoundCardBargain, 1.0f, 2, false, 1.0f);
-        World().SetRoomCard();
+        ActiveRoom().SetRoomCard();
         return true;
     case 46: BreakStoneCard(player, rng); return true;
     case 47: UseItem(player, CollectibleCardKeyItem); return true;

@@ -27,10 +27,10 @@ bool CardEffects::UseSuitCard(Entity_Player& player, int32_t card, RNG&)
         if (CurrentStepFacts().Challenge != ChallengeNoHeartCards)
             player.AddHearts(Doubled(player.Health.Hearts));
         return true;
-    case 27: World().ReplaceFreePickups(PickupBomb, &player); return true;
-    case 28: World().ReplaceFreePickups(PickupCoin, &player); return true;
-    case 29: World().ReplaceFreePickups(PickupKey, &player); return true;
-    case 30: World().ReplaceFreePickups(PickupHeart, &player); return true;
+    case 27: ActiveRoom().ReplaceFreePickups(PickupBomb, &player); return true;
+    case 28: ActiveRoom().ReplaceFreePickups(PickupCoin, &player); return true;
+    case 29: ActiveRoom().ReplaceFreePickups(PickupKey, &player); return true;
+    case 30: ActiveRoom().ReplaceFreePickups(PickupHeart, &player); return true;
     case 31:
         World().SetLeaveDoor(-1);
         World().PrepareDevilAngelRoom();

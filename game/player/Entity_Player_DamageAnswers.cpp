@@ -200,7 +200,7 @@ void BabySkinOnHit(Entity_Player& player, Hit&)
     if (player.BabySkin == kFartingSkin)
     {
         if (OneIn(2))
-            World().ButterBeanFart(player.Position, 120.0f, &player, true);
+            ActiveRoom().ButterBeanFart(player.Position, 120.0f, &player, true);
         else
             ActiveRoom().FartFrom(player.Position, 85.0f, &player);
         if (player.HasCollectible(CollectibleCandleFart))

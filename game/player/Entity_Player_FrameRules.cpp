@@ -16,7 +16,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/GridEntityType.h"
@@ -228,7 +227,7 @@ void DropRainBombs(Entity_Player& player)
     const TemporaryEffect* rain = player.GetEffects().GetCollectibleEffect(CollectibleRuleBombRain);
     if (rain == nullptr || rain->Cooldown % kRainBombInterval != 0)
         return;
-    const Vector2 at = World().RoomRandomSpawnPosition();
+    const Vector2 at = ActiveRoom().RoomRandomSpawnPosition();
     Entity* spawned = ActiveRoom().Spawn(EntBomb, BombRuleRainVariant, at, Vector2(), &player, 0, Random());
     if (auto* bomb = dynamic_cast<Entity_Bomb*>(spawned))
         bomb->SetFlags(player.GetBombFlags());
@@ -398,7 +397,7 @@ void LayLoosePoop(Entity_Player& player, const StepFacts& facts)
     }
     if (facts.FrameCount % kLooseFartInterval != 0 || (Random() & 1u) != 0)
         return;
-    World().ButterBeanFart(player.Position, kFartRadius, &player, true);
+    ActiveRoom().ButterBeanFart(player.Position, kFartRadius, &player, true);
     ShootRedCandleBack(player);
 }
 
@@ -591,7 +590,7 @@ void KeepLadder(Entity_Player& player)
         ladder->Visible = false;
         player.SetLadderEntity(ladder);
     }
-    World().PlaceLadder(player.Position, player.Velocity, player.LadderEntity.Get());
+    ActiveRoom().PlaceLadder(player.Position, player.Velocity, player.LadderEntity.Get());
 }
 
 } // namespace ItemFrameRules

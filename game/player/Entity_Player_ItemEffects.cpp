@@ -92,7 +92,7 @@ void CatchShotsWhileTimed(Entity_Player& player)
             --actives.BatteryCharge;
         else if (actives.ActiveCharge > 0)
             --actives.ActiveCharge;
-        World().TurnShotsIntoTears(&player, kShotCatchRadius);
+        ActiveRoom().TurnShotsIntoTears(&player, kShotCatchRadius);
     }
     else if (holdsCatcher && actives.ActiveCharge < player.MaxChargesOf(ActiveRefCountedCharge))
     {
@@ -197,7 +197,7 @@ void LayDungTrail(Entity_Player& player, const StepFacts& facts)
     RNG& rng = player.GetPillRNG(PillEffectDungTrail);
     const uint32_t variant = DungPoopVariant(player, rng);
     ActiveRoom().SpawnGridEntityAt(index, GridEntityType::Poop, variant, rng.Next(), 0);
-    World().ButterBeanFart(player.Position, kDungFartRadius, &player, false);
+    ActiveRoom().ButterBeanFart(player.Position, kDungFartRadius, &player, false);
     Run::PlaySound(SoundEffectFart, 1.0f, 2, false, 1.0f);
     if (player.HasCollectible(CollectibleFrameRedCandle))
     {

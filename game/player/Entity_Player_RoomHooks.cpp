@@ -417,7 +417,7 @@ void OpenEntryDoor(const Entity_Player& player, int32_t entryDoor)
         if (room.RoomHasDoor(slot) && room.RoomDoorPosition(slot).DistanceSquared(player.Position) <= kNearDoorSquared)
             door = slot;
     if (door >= 0)
-        World().OpenRoomDoor(door);
+        ActiveRoom().OpenRoomDoor(door);
 }
 
 // The secret sense hums near a secret room nobody entered yet and, later, near the floor's
@@ -429,11 +429,11 @@ void HintNearbySecrets(Entity_Player& player)
     constexpr int32_t kRockHintFrames = 60;
     if (!player.HasCollectible(CollectibleSecretSense))
         return;
-    if (World().HasDoorToUnseenSecretRoom())
+    if (ActiveRoom().HasDoorToUnseenSecretRoom())
         player.QueueDelayedSound(SoundSecretRoomHint, kRoomHintFrames, 1.0f, 2);
     if (World().LevelStateFlag(kRockHintsOffFlag))
         return;
-    const int32_t rock = World().DungeonRockIdx();
+    const int32_t rock = ActiveRoom().DungeonRockIdx();
     const GridEntityType kind = rock >= 0 ? ActiveRoom().GridTypeInCell(rock) : GridEntityType::Null;
     if (kind == GridEntityType::Rock || kind == GridEntityType::RockBomb)
         player.QueueDelayedSound(SoundSecretRockHint, kRockHintFrames, 1.0f, 2);
@@ -455,9 +455,9 @@ void ClearPoopUnderfoot(const Entity_Player& player)
     if (ActiveRoom().GridTypeInCell(cell) != GridEntityType::Poop)
         return;
     if (player.Stats.CanFly)
-        World().RespawnRedPoopAt(cell);
+        ActiveRoom().RespawnRedPoopAt(cell);
     else
-        World().RemoveGridEntityLater(cell, kClearedPathValue);
+        ActiveRoom().RemoveGridEntityLater(cell, kClearedPathValue);
 }
 
 } // namespace

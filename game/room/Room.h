@@ -41,6 +41,7 @@ class RNG;
 class Level;
 class RoomDescriptor;
 class SFXManager;
+struct EntityRef;
 struct SavedEntity;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
@@ -154,6 +155,48 @@ public:
     void Fart(const ZIRK::Math::Vector2& position, float radius, float scale) override;
     void StartRoomPooClouds(const ColorMod& color) override;
     int32_t RoomLayoutVariant() const override;
+    // Commands to the room's pickups, enemies, cells and doors: the clouds and tears
+    // (Room_Clouds.cpp), the blasts' tear flags (Room_BlastEffects.cpp), rerolls (Room_Rerolls.cpp),
+    // respawns and remembered deaths (Room_Respawns.cpp), free pickups (Room_FreePickups.cpp), doors
+    // (Room_DoorCommands.cpp) and cells (Room_CellCommands.cpp).
+    void ButterBeanFart(const ZIRK::Math::Vector2& position, float radius, Entity* source, bool showEffect) override;
+    void CharmFart(const ZIRK::Math::Vector2& position, float radius, Entity* source) override;
+    void UpdateStrangeAttractor(const ZIRK::Math::Vector2& position) override;
+    void TurnShotsIntoTears(Entity* player, float radius) override;
+    void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t tearFlags,
+                             Entity* source) override;
+    void WholeRoomExplosion() override;
+    bool RerollEnemy(Entity* entity) override;
+    void RespawnRoomEnemies() override;
+    int32_t RecentDeaths(ZIRK::Math::Vector2* positions, int32_t* keys, int32_t capacity) override;
+    void ForgetRecentDeath(int32_t key) override;
+    void RerollRoomPedestals() override;
+    void RerollRoomPickups(Entity* player) override;
+    void RerollRoomRocks(RNG& rng) override;
+    void DuplicateRoomPickups(Entity* player, int32_t item) override;
+    void CopyRandomRoomPickup(RNG& rng) override;
+    void GambleRoomPickups(Entity* player, RNG& rng) override;
+    int32_t AbsorbRoomPedestals(int32_t* ids, int32_t capacity) override;
+    void StoreRoomPickups(std::vector<StoredPickup>& store) override;
+    void ReleaseStoredPickups(const std::vector<StoredPickup>& store, Entity* player) override;
+    void ReplaceFreePickups(int32_t variant, Entity* spawner) override;
+    void CopyFreePickups(Entity* spawner) override;
+    void MakeRoomPickupsFree() override;
+    bool MakeRandomPickupFree(RNG& rng) override;
+    int32_t ConvertFreePickups(ZIRK::Math::Vector2* places, int32_t capacity, int32_t& placeCount) override;
+    void StartKeeperFight() override;
+    void UnlockAndOpenDoors() override;
+    bool OpenRoomDoor(int32_t slot) override;
+    bool HasDoorToUnseenSecretRoom() const override;
+    void RemoveGridEntityLater(int32_t cell, int32_t pathValue) override;
+    bool RespawnRedPoopAt(int32_t cell) override;
+    bool OpenCrawlSpaceOrTrapdoor(Entity* player, int32_t item) override;
+    ZIRK::Math::Vector2 RoomRandomSpawnPosition() const override;
+    void PlaceLadder(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity, Entity* ladder) override;
+    int32_t TintedRockIdx() const override;
+    int32_t DungeonRockIdx() const override;
+    void SetRoomSacrificeDone() override { SetSacrificeDone(true); }
+    bool RoomHasSlowDown() const override { return HasSlowDown(); }
 
     // Particles tinted with the colour; a height of 100000 keeps each effect's own height.
     void SpawnColoredParticles(const ZIRK::Math::Vector2& position, int32_t variant, int32_t count, float speed,
@@ -387,7 +430,7 @@ public:
     bool IsFirstEnemyDead() const { return m_firstEnemyDead; }
     void SetFirstEnemyDead(bool dead) { m_firstEnemyDead = dead; }
     bool HasTriggerPressurePlates() const { return m_triggerPressurePlates; }
-    void EmitBloodFromWalls(int32_t duration, int32_t count);
+    void EmitBloodFromWalls(int32_t duration, int32_t count) override;
     // Slows the room for at least duration frames; a shorter request leaves the longer one.
     void SetSlowDown(int32_t duration);
     bool HasSlowDown() const { return m_slowDownDuration > 0; }
@@ -630,7 +673,7 @@ public:
     // Room_ItemHooks.cpp).
 public:
     // The card that fills the room is in effect; the next room build ends it.
-    void SetRoomCard() { m_roomCard = true; }
+    void SetRoomCard() override { m_roomCard = true; }
     bool HasRoomCard() const { return m_roomCard; }
     // The door of every slot in the descriptor's door set, each joined to the room behind
     // it, then the map's visibility.
@@ -817,7 +860,7 @@ public:
     // The pit cell carrying the ladder; -1 for none.
     int32_t GetLadderGridIndex() const { return m_ladderGridIndex; }
     // Starts the wave room's next wave.
-    void SpawnWaveModeWave();
+    void SpawnWaveModeWave() override;
     // What the effect layers read of the room this frame.
     FXLayers::Scene GetFxScene() const { return m_view.GetFxScene(); }
 
@@ -835,6 +878,11 @@ private:
     void PayWaveCoins(int32_t coins, RNG& rng);
     void SpawnWaveEntries(const RoomConfig::Room& layout, RNG& rng);
     void ChampionOneWaveEnemy(RNG& rng);
+    // The parts of a blast's tear flags (Room_BlastEffects.cpp).
+    void BurstPoop(const Entity* source, const EntityRef& reference);
+    // Ten shots of the first player's weapon around the position.
+    void FireTenWayBurst(const ZIRK::Math::Vector2& position);
+    void DropCoinAndCharm(const ZIRK::Math::Vector2& position, Entity* source);
 
     int32_t m_ladderGridIndex = -1;
 };

@@ -25,7 +25,6 @@
 #include "room/Ambush.h"
 #include "room/Room.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "entity/FirstPlayer.h"
 #include "room/RoomHost.h"
 
@@ -258,7 +257,7 @@ void Room::UpdateWaveMode()
             m_waveWaveDelay = kWaveWaveHold;
         }
         if (m_waveWaveDelay == 0)
-            World().SpawnWaveModeWave();
+            ActiveRoom().SpawnWaveModeWave();
     }
     TriggerWaveFinalFloor();
 }

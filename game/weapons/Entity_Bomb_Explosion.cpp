@@ -11,7 +11,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/WeaponPlayerCalls.h"
@@ -67,7 +66,7 @@ void ExplodeAt(const Vector2& position, Entity_Bomb& bomb)
         flash->SetColor(bomb.GetColor(), -1, 255, false, true);
         flash->GetSprite().Scale = scale;
     }
-    World().BombTearflagEffects(position, radius, bomb.Flags, &bomb);
+    ActiveRoom().BombTearflagEffects(position, radius, bomb.Flags, &bomb);
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include "entity/EntityPartition.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Laser.h"
@@ -320,7 +319,7 @@ bool Entity_Bomb::UpdateFuse()
     {
         --m_explosionCountdown;
         if (Has(Flags, TearFlagPullEntities))
-            World().UpdateStrangeAttractor(Position);
+            ActiveRoom().UpdateStrangeAttractor(Position);
         const bool returns = Variant == BombDropped || Variant == BombChaser;
         if (m_explosionCountdown != 0 || !returns || !FirstPlayer::HasTrinket(TrinketBombReturns))
             return true;

@@ -9,7 +9,6 @@
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Tear.h"
 
@@ -40,7 +39,7 @@ uint64_t Without(uint64_t flags, std::initializer_list<int> removed)
 
 void Entity_Knife::SpawnHitBlast(const Vector2& edge, float damage, uint32_t damageFlags)
 {
-    World().BombTearflagEffects(edge, kBlastRadius, TearFlags, this);
+    ActiveRoom().BombTearflagEffects(edge, kBlastRadius, TearFlags, this);
     ActiveRoom().BombDamage(edge, damage * kBlastDamageShare, kBlastRadius, true, TearFlags,
                             damageFlags | kBlastDamage);
     if (HasTearFlag(TearFlags, TearFlagPoison))

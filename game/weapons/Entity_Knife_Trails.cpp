@@ -7,7 +7,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Knife.h"
 
@@ -51,7 +50,7 @@ void Entity_Knife::PullAround()
         return;
     if (SubType == KnifeSwing)
     {
-        World().UpdateStrangeAttractor(Position);
+        ActiveRoom().UpdateStrangeAttractor(Position);
         return;
     }
     EntityList* list = ActiveRoom().RoomEntities();

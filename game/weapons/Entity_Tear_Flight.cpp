@@ -11,7 +11,6 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -33,7 +32,7 @@ constexpr float kObstacleProbe[5][2] = {{0, 0}, {10, 0}, {0, 10}, {-10, 0}, {0, 
 
 bool IsRoomSlowed()
 {
-    return World().RoomHasSlowDown();
+    return ActiveRoom().RoomHasSlowDown();
 }
 
 ColorMod SlowDownColor()

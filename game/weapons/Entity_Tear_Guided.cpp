@@ -8,7 +8,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/Entity_Tear_Outside.h"
@@ -259,7 +258,7 @@ void Entity_Tear::MoveGuidedHalfStep()
         return;
     }
     m_prevPosition = Position;
-    const float pace = World().RoomHasSlowDown() ? 0.375f : 0.5f;
+    const float pace = ActiveRoom().RoomHasSlowDown() ? 0.375f : 0.5f;
     if (fast)
     {
         Position += Velocity * Friction * pace;

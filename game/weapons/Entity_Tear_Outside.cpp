@@ -3,18 +3,18 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
-#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 
 namespace TearOutside {
 
 void UpdateStrangeAttractor(const ZIRK::Math::Vector2& position)
 {
-    World().UpdateStrangeAttractor(position);
+    ActiveRoom().UpdateStrangeAttractor(position);
 }
 
 void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint64_t flags, Entity* source)
 {
-    World().BombTearflagEffects(position, radius, flags, source);
+    ActiveRoom().BombTearflagEffects(position, radius, flags, source);
 }
 
 bool HasTearChainWeapon(const Entity& player)

@@ -110,7 +110,7 @@ void Shopkeeper(Entity_NPC& npc)
         {
             if (Entity* summoned = ActiveRoom().Spawn(NpcLaneShooterBoss, 0, npc.Position, Vector2(), &npc, 0, rng.Next()))
                 summoned->Update();
-            World().StartKeeperFight();
+            ActiveRoom().StartKeeperFight();
             return;
         }
         if ((second & 0x1f) != 0)

@@ -41,10 +41,10 @@ void LetCloudGo(Entity_Familiar& familiar)
         ActiveRoom().FartFrom(familiar.Position, kFartRadius, &familiar);
         break;
     case 1:
-        World().ButterBeanFart(familiar.Position, kPushRadius, familiar.GetPlayer(), true);
+        ActiveRoom().ButterBeanFart(familiar.Position, kPushRadius, familiar.GetPlayer(), true);
         break;
     default:
-        World().CharmFart(familiar.Position, kCharmRadius, &familiar);
+        ActiveRoom().CharmFart(familiar.Position, kCharmRadius, &familiar);
         break;
     }
 }
@@ -163,7 +163,7 @@ void PoopLayer(Entity_Familiar& familiar)
         if (open && CurrentStepFacts().RoomType != RoomTypeWithoutClamp)
         {
             ActiveRoom().SpawnGridEntityAt(cell, GridEntityType::Poop, kPoopVariant, familiar.GetDropRNG().Next(), 0);
-            World().ButterBeanFart(familiar.Position, kPushRadius, familiar.GetPlayer(), false);
+            ActiveRoom().ButterBeanFart(familiar.Position, kPushRadius, familiar.GetPlayer(), false);
         }
         Run::PlaySound(kBlockSound, 1.0f, 2, false, 1.0f);
     }

@@ -4,7 +4,6 @@
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
 #include "pickups/Entity_Pickup.h"
@@ -118,7 +117,7 @@ bool Entity_Familiar::TouchAsReroller(Entity& other)
     else if (kind == 1)
         GiveRandomStatus(other);
     else
-        World().RerollEnemy(&other);
+        ActiveRoom().RerollEnemy(&other);
     m_sprite.Play("Collide", true);
     return true;
 }

@@ -6,7 +6,6 @@
 #include "core/ids/SpecialFamiliarIds.h"
 #include "entity/NPCAI_Pathfinder.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
 #include "grid/GridEntity_Door.h"
@@ -73,10 +72,10 @@ void Entity_Familiar::UpdateSecretSeeker()
                                       ActiveRoom().IsDoorToRoomType(cell, SeekerSuperSecretRoom)))
                 candidates[count++] = grid->GetGridPosition(cell);
         }
-        const int32_t rock = World().DungeonRockIdx();
+        const int32_t rock = ActiveRoom().DungeonRockIdx();
         if (rock >= 0)
             candidates[count++] = grid->GetGridPosition(rock);
-        const int32_t tinted = World().TintedRockIdx();
+        const int32_t tinted = ActiveRoom().TintedRockIdx();
         if (IsUnbrokenTintedRock(tinted))
             candidates[count++] = grid->GetGridPosition(tinted);
         if (count == 0)

@@ -3,7 +3,7 @@
 #include "../entity/EntityWorld.h"
 #include "Math/Random.h"
 #include "RequireContent.h"
-#include "app/GameEffectMath.h"
+#include "room/GameEffectMath.h"
 #include "grid/GridEntity.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"

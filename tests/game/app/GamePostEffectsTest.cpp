@@ -9,7 +9,7 @@
 #include "Graphics/RenderTargetStack.h"
 #include "HeadlessContentTest.h"
 #include "app/Game.h"
-#include "app/GameEffectMath.h"
+#include "room/GameEffectMath.h"
 #include "app/Manager.h"
 #include "Math/Random.h"
 #include "room/Room.h"

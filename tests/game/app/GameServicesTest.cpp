@@ -8,7 +8,7 @@
 #include "Math/Random.h"
 #include "PlayerLeaveGuard.h"
 #include "RequireContent.h"
-#include "app/GameEffectMath.h"
+#include "room/GameEffectMath.h"
 #include "app/GameRoomHost.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"

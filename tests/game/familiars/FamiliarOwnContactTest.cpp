@@ -2,7 +2,7 @@
 
 #include "FamiliarWorld.h"
 #include "Math/Random.h"
-#include "entity/WorldServices.h"
+#include "entity/RoomServices.h"
 #include "weapons/Entity_Projectile.h"
 
 // What single familiars do besides the common contact: counters, pushes, bursts and statuses.
@@ -224,11 +224,11 @@ TEST_F(FamiliarOwnContactTest, TheWorldsCloudsCharmAndPushTheEnemiesAround)
     const Vector2 centre = near->Position - Vector2(60.0f, 0.0f);
     near->Velocity = Vector2();
     far->Velocity = Vector2();
-    World().ButterBeanFart(centre, 120.0f, &m_world.Player, false);
+    ActiveRoom().ButterBeanFart(centre, 120.0f, &m_world.Player, false);
     EXPECT_GT(near->Velocity.X, 0.0f) << "pushed away from the cloud";
     EXPECT_EQ(far->Velocity, Vector2());
 
-    World().CharmFart(centre, 100.0f, nullptr);
+    ActiveRoom().CharmFart(centre, 100.0f, nullptr);
     EXPECT_TRUE(near->HasEntityFlags(EntityFlag::Charmed));
     EXPECT_FALSE(far->HasEntityFlags(EntityFlag::Charmed));
 }

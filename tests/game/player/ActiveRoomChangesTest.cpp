@@ -279,20 +279,20 @@ TEST_F(ActiveRoomChangesTest, TheBoneCallerRaisesRememberedDeathsOnceEach)
     }
     Vector2 places[32];
     int32_t keys[32];
-    ASSERT_EQ(World().RecentDeaths(places, keys, 32), 3);
+    ASSERT_EQ(ActiveRoom().RecentDeaths(places, keys, 32), 3);
 
     Use(545);
-    const int32_t left = World().RecentDeaths(places, keys, 32);
+    const int32_t left = ActiveRoom().RecentDeaths(places, keys, 32);
     EXPECT_LE(left, 2) << "the oldest death always comes back";
     EXPECT_GT(bursts(), 0u);
     EXPECT_EQ(m_world.Host().Played(316), 1u);
 
     // Each use takes at least one more; none is raised twice, so the record empties.
     int32_t uses = 1;
-    for (int32_t before = left; before > 0; before = World().RecentDeaths(places, keys, 32), ++uses)
+    for (int32_t before = left; before > 0; before = ActiveRoom().RecentDeaths(places, keys, 32), ++uses)
     {
         Use(545);
-        EXPECT_LT(World().RecentDeaths(places, keys, 32), before);
+        EXPECT_LT(ActiveRoom().RecentDeaths(places, keys, 32), before);
     }
     EXPECT_LE(uses, 3);
     EXPECT_EQ(m_world.Host().Played(316), static_cast<size_t>(uses));

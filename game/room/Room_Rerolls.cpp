@@ -1,19 +1,18 @@
-#include "app/GameWorld.h"
+#include "room/Room.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "Math/Random.h"
-#include "app/Game.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "grid/GridEntity.h"
+#include "level/RoomDescriptor.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
-#include "room/Room.h"
 
 using ZIRK::Math::Vector2;
 
@@ -25,24 +24,18 @@ constexpr int32_t kRockPaperTrinket = 22;
 constexpr int32_t kRockRerollAchievement = 323;
 constexpr int32_t kShopCardSubType = 33;
 
-Room* CurrentGameRoom()
-{
-    return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-}
-
 // Calls visit for each pickup of the room that was there before the walk began; what the visit
 // spawns joins the list behind them.
 template <typename Visit>
-void ForEachPickup(Visit visit)
+void ForEachPickup(Room& room, Visit visit)
 {
-    Room* room = CurrentGameRoom();
-    if (room == nullptr || room->GetEntities() == nullptr)
+    if (room.GetEntities() == nullptr)
         return;
-    const auto& entities = room->GetEntities()->GetRoomList();
+    const auto& entities = room.GetEntities()->GetRoomList();
     const uint32_t count = entities.Count;
     for (uint32_t i = 0; i < count; ++i)
         if (auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]); pickup != nullptr && !pickup->IsDead())
-            visit(*room, *pickup);
+            visit(room, *pickup);
 }
 
 bool IsPedestal(const Entity_Pickup& pickup)
@@ -204,12 +197,10 @@ bool IsStorable(const Entity_Pickup& pickup)
 
 } // namespace
 
-void GameWorld::RerollRoomPedestals()
+void Room::RerollRoomPedestals()
 {
-    if (g_Game == nullptr)
-        return;
-    g_Game->GetItemPool().ResetRoomBlacklist();
-    ForEachPickup([](Room&, Entity_Pickup& pickup) {
+    Program().ResetRoomBlacklist();
+    ForEachPickup(*this, [](Room&, Entity_Pickup& pickup) {
         if (!IsPedestal(pickup) || pickup.SubType == 0 || (pickup.TheresOptionsPickup && pickup.Timeout >= 0))
             return;
         pickup.Morph(EntPickup, PickupCollectible, 0, true);
@@ -217,15 +208,12 @@ void GameWorld::RerollRoomPedestals()
     });
 }
 
-void GameWorld::RerollRoomPickups(Entity* player)
+void Room::RerollRoomPickups(Entity* player)
 {
-    Room* room = CurrentGameRoom();
-    if (room == nullptr)
-        return;
-    if (room->GetType() == ROOM_SHOP)
-        room->ShopReshuffle(true, true);
+    if (GetType() == ROOM_SHOP)
+        ShopReshuffle(true, true);
     auto* owner = dynamic_cast<Entity_Player*>(player);
-    ForEachPickup([owner](Room& current, Entity_Pickup& pickup) {
+    ForEachPickup(*this, [owner](Room& current, Entity_Pickup& pickup) {
         if (IsPedestal(pickup) && pickup.Price != 0)
             PriceAgain(current, pickup);
         else if (pickup.CanReroll())
@@ -233,29 +221,26 @@ void GameWorld::RerollRoomPickups(Entity* player)
     });
 }
 
-void GameWorld::RerollRoomRocks(RNG& rng)
+void Room::RerollRoomRocks(RNG& rng)
 {
-    Room* room = CurrentGameRoom();
-    if (room == nullptr)
-        return;
-    const int32_t column = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(room->GetGridWidth() - 2))) + 1;
-    const int32_t row = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(room->GetGridHeight() - 2))) + 1;
-    const int32_t special = room->GetGridIndexAt(column, row);
-    if (EntityList* list = room->GetEntities())
+    const int32_t column = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(GetGridWidth() - 2))) + 1;
+    const int32_t row = static_cast<int32_t>(rng.RandomInt(static_cast<uint32_t>(GetGridHeight() - 2))) + 1;
+    const int32_t special = GetGridIndexAt(column, row);
+    if (EntityList* list = GetEntities())
         for (Entity* entity : list->GetRoomList())
             if (entity->Type == NpcCornFly && entity->GetParent() == nullptr)
                 entity->Remove();
-    for (int32_t cell = 0; cell < room->GetGridSize(); ++cell)
-        if (const GridEntity* grid = room->GetGridEntity(cell); grid != nullptr && IsRockToReroll(*grid))
-            RerollRock(*room, cell, cell == special, rng);
-    for (int32_t cell = 0; cell < room->GetGridSize(); ++cell)
-        if (GridEntity* grid = room->GetGridEntity(cell); grid != nullptr && grid->GetType() != GridEntityType::Wall)
+    for (int32_t cell = 0; cell < GetGridSize(); ++cell)
+        if (const GridEntity* grid = GetGridEntity(cell); grid != nullptr && IsRockToReroll(*grid))
+            RerollRock(*this, cell, cell == special, rng);
+    for (int32_t cell = 0; cell < GetGridSize(); ++cell)
+        if (GridEntity* grid = GetGridEntity(cell); grid != nullptr && grid->GetType() != GridEntityType::Wall)
             grid->PostInit();
 }
 
-void GameWorld::DuplicateRoomPickups(Entity* player, int32_t item)
+void Room::DuplicateRoomPickups(Entity* player, int32_t item)
 {
-    ForEachPickup([player, item](Room& room, Entity_Pickup& pickup) {
+    ForEachPickup(*this, [player, item](Room& room, Entity_Pickup& pickup) {
         if (!pickup.CanReroll() || (IsPedestal(pickup) && (pickup.SubType == item || pickup.SubType == 0)) ||
             IsOpenChest(pickup, false))
             return;
@@ -263,48 +248,46 @@ void GameWorld::DuplicateRoomPickups(Entity* player, int32_t item)
     });
 }
 
-void GameWorld::CopyRandomRoomPickup(RNG& rng)
+void Room::CopyRandomRoomPickup(RNG& rng)
 {
-    Room* room = CurrentGameRoom();
     uint32_t count = 0;
-    ForEachPickup([&count](Room&, Entity_Pickup& pickup) { count += IsCopiedByTheCopier(pickup) ? 1 : 0; });
-    if (room == nullptr || count == 0)
+    ForEachPickup(*this, [&count](Room&, Entity_Pickup& pickup) { count += IsCopiedByTheCopier(pickup) ? 1 : 0; });
+    if (count == 0)
         return;
     uint32_t left = rng.RandomInt(count);
     Entity_Pickup* picked = nullptr;
-    ForEachPickup([&left, &picked](Room&, Entity_Pickup& pickup) {
+    ForEachPickup(*this, [&left, &picked](Room&, Entity_Pickup& pickup) {
         if (picked == nullptr && IsCopiedByTheCopier(pickup) && left-- == 0)
             picked = &pickup;
     });
-    SpawnPickup(*room, picked->Variant, picked->SubType, room->FreePickupSpawnPosition(picked->Position, 0.0f, false),
+    SpawnPickup(*this, picked->Variant, picked->SubType, FreePickupSpawnPosition(picked->Position, 0.0f, false),
                 picked, rng.Next());
 }
 
-void GameWorld::GambleRoomPickups(Entity* player, RNG& rng)
+void Room::GambleRoomPickups(Entity* player, RNG& rng)
 {
-    Room* room = CurrentGameRoom();
-    if (room == nullptr || player == nullptr)
+    if (player == nullptr)
         return;
     if (rng.RandomInt(2) == 0)
     {
-        ForEachPickup([player](Room& current, Entity_Pickup& pickup) {
+        ForEachPickup(*this, [player](Room& current, Entity_Pickup& pickup) {
             if (pickup.CanReroll() && !IsOpenChest(pickup, false) && !IsEmptyPedestal(pickup))
                 Copy(current, pickup, player, kCopySpotStep);
         });
         return;
     }
-    ForEachPickup([](Room&, Entity_Pickup& pickup) {
+    ForEachPickup(*this, [](Room&, Entity_Pickup& pickup) {
         if (pickup.CanReroll() && !IsOpenChest(pickup, false))
             pickup.Remove();
     });
-    SpawnPickup(*room, PickupCoin, CoinPenny, room->FreePickupSpawnPosition(player->Position, 0.0f, false), nullptr,
+    SpawnPickup(*this, PickupCoin, CoinPenny, FreePickupSpawnPosition(player->Position, 0.0f, false), nullptr,
                 rng.Next());
 }
 
-int32_t GameWorld::AbsorbRoomPedestals(int32_t* ids, int32_t capacity)
+int32_t Room::AbsorbRoomPedestals(int32_t* ids, int32_t capacity)
 {
     int32_t count = 0;
-    ForEachPickup([ids, capacity, &count](Room& room, Entity_Pickup& pickup) {
+    ForEachPickup(*this, [ids, capacity, &count](Room& room, Entity_Pickup& pickup) {
         if (!IsPedestal(pickup) || pickup.Price != 0 || pickup.SubType == 0 || pickup.Timeout > 0 || count >= capacity)
             return;
         ids[count++] = pickup.SubType;
@@ -314,10 +297,10 @@ int32_t GameWorld::AbsorbRoomPedestals(int32_t* ids, int32_t capacity)
     return count;
 }
 
-void GameWorld::StoreRoomPickups(std::vector<StoredPickup>& store)
+void Room::StoreRoomPickups(std::vector<StoredPickup>& store)
 {
     bool optionsTaken = false;
-    ForEachPickup([&store, &optionsTaken](Room& room, Entity_Pickup& pickup) {
+    ForEachPickup(*this, [&store, &optionsTaken](Room& room, Entity_Pickup& pickup) {
         if (!IsStorable(pickup) || (pickup.TheresOptionsPickup && optionsTaken))
             return;
         optionsTaken = optionsTaken || pickup.TheresOptionsPickup;
@@ -329,15 +312,14 @@ void GameWorld::StoreRoomPickups(std::vector<StoredPickup>& store)
     });
 }
 
-void GameWorld::ReleaseStoredPickups(const std::vector<StoredPickup>& store, Entity* player)
+void Room::ReleaseStoredPickups(const std::vector<StoredPickup>& store, Entity* player)
 {
-    Room* room = CurrentGameRoom();
-    if (room == nullptr || player == nullptr)
+    if (player == nullptr)
         return;
     for (const StoredPickup& stored : store)
     {
-        const Vector2 at = room->FreePickupSpawnPosition(player->Position, 0.0f, false);
-        auto* pickup = dynamic_cast<Entity_Pickup*>(room->Spawn(stored.Type, stored.Variant, at, Vector2(), player,
+        const Vector2 at = FreePickupSpawnPosition(player->Position, 0.0f, false);
+        auto* pickup = dynamic_cast<Entity_Pickup*>(Spawn(stored.Type, stored.Variant, at, Vector2(), player,
                                                                 stored.SubType, static_cast<uint32_t>(stored.Seed)));
         if (pickup == nullptr)
             continue;
@@ -346,7 +328,3 @@ void GameWorld::ReleaseStoredPickups(const std::vector<StoredPickup>& store, Ent
     }
 }
 
-int32_t GameWorld::DrawCollectibleFromPool(int32_t pool, uint32_t seed)
-{
-    return g_Game != nullptr ? g_Game->GetItemPool().GetCollectible(pool, false, seed) : 0;
-}

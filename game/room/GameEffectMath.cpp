@@ -1,4 +1,4 @@
-#include "app/GameEffectMath.h"
+#include "room/GameEffectMath.h"
 
 #include <algorithm>
 #include <cmath>
