@@ -4,11 +4,29 @@
 #include <ctime>
 #include <execinfo.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZIRK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZIRK_SANITIZED 1
+#endif
+#endif
+
+#if defined(ZIRK_SANITIZED)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace ZIRK::Platform {
 
 namespace {
 
+#if defined(ZIRK_SANITIZED)
+// The sanitizer catches the faults itself and its report says more than a dump: it keeps them,
+// and the dump is written once its report is out.
+constexpr int kFatalSignals[] = {SIGILL, SIGABRT};
+#else
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+#endif
 constexpr int kMaxBacktraceFrames = 64;
 // Room for the handler and the helpers it calls, even after a stack overflow.
 constexpr size_t kAlternateStackSize = 64 * 1024;
@@ -29,6 +47,14 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
     std::signal(signal, SIG_DFL);
     raise(signal);
 }
+
+#if defined(ZIRK_SANITIZED)
+void OnSanitizerDeath()
+{
+    if (g_handler != nullptr)
+        g_handler(nullptr);
+}
+#endif
 
 // Days since 1970-01-01 to a civil date (proleptic Gregorian), without the C library.
 void CivilFromDays(long days, SystemTime& out)
@@ -59,6 +85,9 @@ bool InstallFatalSignalHandler(FatalSignalHandler handler)
         g_utcOffsetSeconds = local.tm_gmtoff;
 
     g_handler = handler;
+#if defined(ZIRK_SANITIZED)
+    __sanitizer_set_death_callback(&OnSanitizerDeath);
+#endif
     stack_t stack = {};
     stack.ss_sp = g_alternateStack;
     stack.ss_size = sizeof(g_alternateStack);

@@ -16,7 +16,8 @@ struct FaultInfo
 using FatalSignalHandler = void (*)(const FaultInfo* fault);
 
 // Routes SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT to handler, on a stack of its own so a
-// stack overflow is caught too. Also does now what the handler's helpers would otherwise do
+// stack overflow is caught too. Under the address sanitizer the sanitizer keeps the faults it
+// reports, and handler runs after its report, with no fault info. Also does now what the handler's helpers would otherwise do
 // lazily: loading the unwinder and reading the time zone.
 bool InstallFatalSignalHandler(FatalSignalHandler handler);
 

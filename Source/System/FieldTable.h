@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "System/KeyValueReader.h"
+#include "System/Log.h"
 
 // One key of a record kept as "key=value" lines: where its value lives, its default and the
 // values it accepts. The member's type is the kind: int, uint8_t (a 0/1 flag), float, text.
@@ -58,7 +59,7 @@ public:
     }
 
     // Replaces each field that values hold with its checked value; a missing, empty or
-    // unreadable value keeps what the record held.
+    // unreadable value keeps what the record held, and an unreadable one is named in the log.
     void Read(const KeyValueReader& values, Record& record) const
     {
         for (const Field<Record>& field : m_fields)
@@ -86,18 +87,37 @@ private:
     }
 
     template <typename Number>
-    static Number InRange(double read, Number current, const Field<Record>& field)
+    static Number InRange(double read, Number current, const Field<Record>& field, const std::string& text)
     {
         if (read >= field.min && read <= field.max)
             return static_cast<Number>(read);
-        if (field.outside == Field<Record>::Outside::Refuse)
-            return current;
-        return static_cast<Number>(std::clamp(read, field.min, field.max));
+        if (field.outside == Field<Record>::Outside::Clamp)
+            return static_cast<Number>(std::clamp(read, field.min, field.max));
+        LogKept(field, text, static_cast<double>(current));
+        return current;
+    }
+
+    // A value that does not start with a number ("abc", "--") is damaged, not zero.
+    static bool StartsWithNumber(const std::string& text)
+    {
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        return end != text.c_str();
+    }
+
+    static void LogKept(const Field<Record>& field, const std::string& text, double kept)
+    {
+        Log(LOG_WARN, "The value of %s (%s) cannot be used; it stays %g\n", field.key, text.c_str(), kept);
     }
 
     static void ReadOne(const KeyValueReader& values, const Field<Record>& field, int& value)
     {
-        value = InRange(values.GetInt(field.key, value), value, field);
+        const std::string& text = values.GetString(field.key);
+        if (text.empty())
+            return;
+        if (!StartsWithNumber(text))
+            return LogKept(field, text, value);
+        value = InRange(values.GetInt(field.key, value), value, field, text);
     }
     static void ReadOne(const KeyValueReader& values, const Field<Record>& field, uint8_t& value)
     {
@@ -106,9 +126,13 @@ private:
     // Only finite numbers are taken, whatever the text says ("nan", "inf").
     static void ReadOne(const KeyValueReader& values, const Field<Record>& field, float& value)
     {
+        const std::string& text = values.GetString(field.key);
+        if (text.empty())
+            return;
         const float read = values.GetFloat(field.key, value);
-        if (std::isfinite(read))
-            value = InRange(static_cast<double>(read), value, field);
+        if (!StartsWithNumber(text) || !std::isfinite(read))
+            return LogKept(field, text, static_cast<double>(value));
+        value = InRange(static_cast<double>(read), value, field, text);
     }
     static void ReadOne(const KeyValueReader& values, const Field<Record>& field, std::string& value)
     {

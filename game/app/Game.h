@@ -303,8 +303,8 @@ public:
     int32_t GetWaveBossWaveNum() const { return Difficulty == 3 ? 10 : 9; }
     void AddDevilRoomDeal();
     int32_t GetDevilRoomDeals() const { return m_run.DevilRoomDeals; }
-    void DonateWave(int32_t amount) { m_run.WaveDonationModifier += amount; }
-    void DonateAngel(int32_t amount) { m_run.AngelDonationModifier += amount; }
+    void DonateWave(int32_t amount);
+    void DonateAngel(int32_t amount);
     int32_t GetDonationModWave() const { return m_run.WaveDonationModifier; }
     void ClearDonationModWave() { m_run.WaveDonationModifier = 0; }
     int32_t GetDonationModAngel() const { return m_run.AngelDonationModifier; }

@@ -103,6 +103,10 @@ bool Game::RunStartSteps(RunStart kind, const RunStep* steps, size_t count)
     for (size_t i = 0; i < count; ++i)
     {
         m_runStartSteps.push_back(steps[i]);
+        // A run whose floor was refused is never played: nothing of it is saved over the slot's
+        // run, and no step could end it in a death that deletes that run.
+        if (!done && (steps[i] == Step::SaveRun || steps[i] == Step::RoomUpdate))
+            continue;
         done = RunStartStep(kind, steps[i]) && done;
     }
     return done;

@@ -7,6 +7,7 @@
 
 #include "Input/Manager.h"
 #include "Math/RNG.h"
+#include "Math/SaturatingAdd.h"
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "room/GameEffectMath.h"
@@ -33,6 +34,8 @@ constexpr uint32_t kMaxPlayers = PlayerManager::kMaxPlayers;
 // The re-draw for the coin trinket ends once the generator state is a multiple of 5; a
 // full-period generator gets there long before this bound.
 constexpr int32_t kMaxPickupRedraws = 1000;
+// Far above any donation a run makes, and far from the ends of the sums that read them.
+constexpr int32_t kDonationLimit = 1000000;
 
 } // namespace
 
@@ -200,6 +203,16 @@ Game::EncounteredBoss Game::GetRandomEncounteredBoss() const
     if (m_encounteredBosses.empty())
         return EncounteredBoss{0, 0};
     return m_encounteredBosses[Random() % static_cast<uint32_t>(m_encounteredBosses.size())];
+}
+
+void Game::DonateWave(int32_t amount)
+{
+    m_run.WaveDonationModifier = ZIRK::Math::BoundedAdd(m_run.WaveDonationModifier, amount, kDonationLimit);
+}
+
+void Game::DonateAngel(int32_t amount)
+{
+    m_run.AngelDonationModifier = ZIRK::Math::BoundedAdd(m_run.AngelDonationModifier, amount, kDonationLimit);
 }
 
 void Game::AddDevilRoomDeal()

@@ -256,7 +256,7 @@ private:
     void StartGame();
     // False when the run did not start.
     bool StartRequestedRun();
-    void RefuseRun();
+    void RefuseRun(bool continued);
     void OpenMenu();
     void StartRequestedCutscene();
     void StartRequestedNightmare();

@@ -7,6 +7,7 @@
 #include "app/SaveDataPaths.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "level/Level.h"
 #include "mods/ModManager.h"
 #include "Filesys/SaveDataManager.h"
 #include "System/Log.h"
@@ -148,6 +149,12 @@ void Manager::SaveGameState()
     }
     if (g_Game == nullptr || IsDailyRun() || FirstPlayerOutOfLives())
         return;
+    // A run without a floor would be continued in a room without doors: the slot keeps its run.
+    if (m_runRefused != 0 || g_Game->GetLevel().GetRoomCount() < 1)
+    {
+        Log(LOG_WARN, "The run is not saved: its floor was not built\n");
+        return;
+    }
     g_Game->SaveToGameState(m_gameState);
     m_gameState.playerType = m_runStart.playerType;
     m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;

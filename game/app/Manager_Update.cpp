@@ -13,6 +13,8 @@
 #include "app/MenuScreens.h"
 #include "app/SaveDataPaths.h"
 #include "core/LuaCallbacks.h"
+#include "level/FloorRecord.h"
+#include "level/Level.h"
 #include "room/Room.h"
 
 namespace {
@@ -190,8 +192,10 @@ void Manager::StartGame()
     }
     m_state = STATE_GAME;
     m_nightmareScene.ResetStageIcons();
+    m_runRefused = 0;
+    const bool continued = m_runStart.continueRun != 0 || m_runStart.continueRerun != 0;
     if (!StartRequestedRun())
-        RefuseRun();
+        RefuseRun(continued);
     // The run's first logic step falls on this very pass.
     if ((m_frameCounter & 1) != 0)
         ++m_frameCounter;
@@ -200,13 +204,24 @@ void Manager::StartGame()
 }
 
 // A run whose first floor cannot be built is not played as a room without doors: the player
-// is told, on the terminal too, and the window closes through the ordered shutdown.
-void Manager::RefuseRun()
+// is told, on the terminal too, and the window closes through the ordered shutdown. The slot's
+// saved run stays as it was: a refused run is never saved over it.
+void Manager::RefuseRun(bool continued)
 {
     m_runRefused = 1;
-    Log(LOG_ERROR, "The run was refused: its first floor could not be built\n");
-    std::fprintf(stderr, "The run could not start: its first floor could not be built (a stage room file is "
-                         "missing or damaged; see the log).\n");
+    const char* problem = continued ? Level::SavedFloorProblem(m_gameState.Floor) : nullptr;
+    if (continued)
+    {
+        const char* reason = problem != nullptr ? problem : "it could not be restored";
+        Log(LOG_ERROR, "The saved run was refused: %s\n", reason);
+        std::fprintf(stderr, "The saved run could not be continued: %s (see the log).\n", reason);
+    }
+    else
+    {
+        Log(LOG_ERROR, "The run was refused: its first floor could not be built\n");
+        std::fprintf(stderr, "The run could not start: its first floor could not be built (a stage room file is "
+                             "missing or damaged; see the log).\n");
+    }
     if (GLFWwindow* window = ZIRK::Graphics::g_GraphicsManager.GetWindow())
         glfwSetWindowShouldClose(window, GLFW_TRUE);
 }
@@ -382,7 +397,9 @@ void Manager::UpdateCurrentState()
             g_MenuScreens->Update();
         break;
     case STATE_GAME:
-        if (g_Game == nullptr)
+        // A refused run is not played while the window closes: a step could end it in death
+        // and delete the slot's saved run.
+        if (g_Game == nullptr || m_runRefused != 0)
             break;
         g_Game->HandleFrameInput();
         g_Game->GetRoomTransition().HandleSkipInput();

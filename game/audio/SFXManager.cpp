@@ -112,11 +112,13 @@ SoundEntry* SFXManager::FindEntry(int id)
     return const_cast<SoundEntry*>(GetEntry(id));
 }
 
-bool SFXManager::HasSamples(const SoundEntry& entry, int id)
+bool SFXManager::HasSamples(SoundEntry& entry, int id)
 {
     if (entry.sampleCount > 0)
         return true;
-    Log(LOG_WARN, "[warn] Sound %d has no samples.\n", id);
+    if (entry.noSamplesLogged == 0)
+        Log(LOG_WARN, "[warn] Sound %d has no samples.\n", id);
+    entry.noSamplesLogged = 1;
     return false;
 }
 
@@ -272,7 +274,7 @@ void SFXManager::SetAmbientSound(int id, float volume, float pitch)
 
 float SFXManager::GetAmbientSoundVolume(int id)
 {
-    const SoundEntry* entry = FindEntry(id);
+    SoundEntry* entry = FindEntry(id);
     if (entry == nullptr || !HasSamples(*entry, id))
         return 0.0f;
     return IsPlaying(id) ? entry->volume : 0.0f;

@@ -54,8 +54,8 @@ public:
 
 private:
     SoundEntry* FindEntry(int id);
-    // Logs the warning of an effect without samples; true when it has some.
-    static bool HasSamples(const SoundEntry& entry, int id);
+    // Logs the warning of an effect without samples, once per effect; true when it has some.
+    static bool HasSamples(SoundEntry& entry, int id);
     void ReadSound(const XmlNode& node, const std::string& root, bool append);
     int CurrentFrame() const;
 

@@ -17,6 +17,8 @@ struct SoundEntry
     // The volume last requested by Play or AdjustVolume.
     float volume = 0.0f;
     uint8_t preloaded = 0;
+    // Set once the missing samples were logged: a sound played all through the run says so once.
+    uint8_t noSamplesLogged = 0;
     int id = 0;
     std::string name;
 };

@@ -80,8 +80,8 @@ public:
 
     // Counters the pickups fill.
     void AddCoins(int32_t amount);
-    void AddHearts(int32_t amount) { Hearts += amount; }
-    void AddKeys(int32_t amount) { Keys += amount; }
+    void AddHearts(int32_t amount);
+    void AddKeys(int32_t amount);
     void SetLinkedEntity(Entity* entity) { SetTracked(m_linkedEntity, entity); }
     Entity* GetLinkedEntity() const { return m_linkedEntity.Get(); }
     void OnActiveItemUsed();

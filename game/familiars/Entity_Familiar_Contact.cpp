@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Math/Random.h"
+#include "Math/SaturatingAdd.h"
 #include "animation/AnmLayerState.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
@@ -301,9 +302,19 @@ void Entity_Familiar::HangChainTowardPlayer()
     }
 }
 
+void Entity_Familiar::AddHearts(int32_t amount)
+{
+    Hearts = ZIRK::Math::SaturatingAdd(Hearts, amount);
+}
+
+void Entity_Familiar::AddKeys(int32_t amount)
+{
+    Keys = ZIRK::Math::SaturatingAdd(Keys, amount);
+}
+
 void Entity_Familiar::AddCoins(int32_t amount)
 {
-    Coins += amount;
+    Coins = ZIRK::Math::SaturatingAdd(Coins, amount);
     // The top-level coin eater earns a pending payout for some of the coins it eats.
     if (Variant != FamiliarCoinHoarder || State != 3)
         return;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Math/SaturatingAdd.h"
 #include "core/ContentXmlDocument.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/ItemPoolIds.h"
@@ -298,9 +299,10 @@ void ItemPool::AddBibleUpgrade(int32_t amount, int32_t poolType)
 {
     if (poolType == kAllPools)
         for (Pool& pool : m_pools)
-            pool.BibleUpgrade += amount;
+            pool.BibleUpgrade = ZIRK::Math::SaturatingAdd(pool.BibleUpgrade, amount);
     else if (poolType >= 0 && poolType < kPoolCount)
-        m_pools[static_cast<size_t>(poolType)].BibleUpgrade += amount;
+        m_pools[static_cast<size_t>(poolType)].BibleUpgrade =
+            ZIRK::Math::SaturatingAdd(m_pools[static_cast<size_t>(poolType)].BibleUpgrade, amount);
 }
 
 int32_t ItemPool::GetRandomPool(RNG& rng) const

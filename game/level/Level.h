@@ -234,6 +234,8 @@ public:
     // and changes nothing. The saved room is entered by EnterSavedRoom.
     void StoreState(FloorRecord& record) const;
     bool RestoreState(const FloorRecord& record, uint32_t stageSeed);
+    // Why a saved floor cannot be continued ("the saved floor holds no room", ...), or null when it can.
+    static const char* SavedFloorProblem(const FloorRecord& record);
     void EnterSavedRoom();
 
     // The wave wave counter as the room last recorded it: at a wave room's clear and when a

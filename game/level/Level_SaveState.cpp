@@ -37,14 +37,14 @@ bool IsValidRoom(const RoomDescriptor& room)
 }
 
 // Every index the floor later follows must lead inside it; a record that breaks one is refused whole.
-bool IsValidFloor(const FloorRecord& record)
+bool PointsInsideItself(const FloorRecord& record)
 {
     const int32_t rooms = record.RoomCount;
     const bool gridKnown = std::all_of(record.Grid.begin(), record.Grid.end(),
                                        [&](int32_t slot) { return slot >= -1 && slot < rooms; });
     const bool roomsKnown =
         std::all_of(record.Rooms.begin(), record.Rooms.end(), [](const RoomDescriptor& room) { return IsValidRoom(room); });
-    return rooms >= 0 && rooms <= kLastGridSlot + 1 && gridKnown && roomsKnown &&
+    return rooms <= kLastGridSlot + 1 && gridKnown && roomsKnown &&
            IsRoomIndex(record.CurrentRoomIndex) && IsRoomIndex(record.PreviousRoomIndex) &&
            IsRoomIndex(record.DungeonReturnRoomIndex) && record.StartingRoomIndex >= 0 &&
            record.StartingRoomIndex < Level::kCellCount && record.LastBossRoomListIndex >= -1 &&
@@ -60,6 +60,17 @@ RoomLayoutKey KeyOf(const RoomDescriptor& room)
 }
 
 } // namespace
+
+// A floor saved without a room was one that never got built: continuing it would leave the
+// player in a room without doors.
+const char* Level::SavedFloorProblem(const FloorRecord& record)
+{
+    if (record.RoomCount < 1)
+        return "the saved floor holds no room";
+    if (!PointsInsideItself(record))
+        return "the saved floor points outside itself";
+    return nullptr;
+}
 
 void Level::StoreState(FloorRecord& record) const
 {
@@ -105,9 +116,9 @@ void Level::StoreState(FloorRecord& record) const
 
 bool Level::RestoreState(const FloorRecord& record, uint32_t stageSeed)
 {
-    if (!IsValidFloor(record))
+    if (const char* problem = SavedFloorProblem(record))
     {
-        Log(LOG_ERROR, "The saved floor points outside itself; it is not restored\n");
+        Log(LOG_ERROR, "The floor is not restored: %s\n", problem);
         return false;
     }
     m_stage = record.Stage;

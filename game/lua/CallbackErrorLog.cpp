@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint64_t kHashBasis = 0xCBF29CE484222325ull;
 
-// FNV-1a over the three texts, each closed by a zero so "ab"+"c" differs from "a"+"bc".
+// FNV-1a over the texts, each closed by a zero so "ab"+"c" differs from "a"+"bc".
 uint64_t HashText(uint64_t hash, const char* text)
 {
     for (const char* c = text;; ++c)
@@ -23,7 +23,9 @@ uint64_t HashText(uint64_t hash, const char* text)
 
 bool CallbackErrorLog::Report(const char* mod, const char* callback, const char* message)
 {
-    const uint64_t hash = HashText(HashText(HashText(kHashBasis, mod), callback), message);
+    // The message is no part of the kind: one that names the frame or a position would make
+    // every error a new kind.
+    const uint64_t hash = HashText(HashText(kHashBasis, mod), callback);
     Kind* known = Find(hash);
     if (known != nullptr)
     {

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Logs each kind of callback error (mod, callback, message) on its first occurrence, then only
-// its count when that reaches 10, 100, 1000 and so on, and once more when flushed: a function
-// that fails every frame would otherwise write a line per frame. Fixed capacity, room for a mod
+// Logs each kind of callback error (mod and callback, whatever the message) on its first
+// occurrence with its message, then only its count when that reaches 10, 100, 1000 and so on,
+// and once more when flushed: a function that fails every frame would otherwise write a line
+// per frame. Fixed capacity, room for a mod
 // failing in every one of the 72 callback lists and more: a kind that gave up its place is
 // logged anew when it comes back. When full, the rarest kind gives up its place after its count
 // is logged.

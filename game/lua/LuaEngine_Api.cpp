@@ -71,7 +71,7 @@ int Print(lua_State* L)
         }
     }
     lua_concat(L, lua_gettop(L) - tostring);
-    Log(LOG_INFO, "[script] %s", lua_tostring(L, -1));
+    Log(LOG_INFO, "[script] %s\n", lua_tostring(L, -1));
     EngineOf(L)->Output(lua_tostring(L, -1), LuaEngine::kOutputColor);
     EngineOf(L)->Output("\n", LuaEngine::kOutputColor);
     return 0;

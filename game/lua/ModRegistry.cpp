@@ -75,6 +75,20 @@ void ModRegistry::AddCallback(lua_State* L, int modIndex, int32_t id, int functi
     RegisteredMod* owner = FindMod(L, modIndex);
     if (owner == nullptr)
         return;
+    // Refused here, not raised: an error out of the main script would mark the whole mod folder
+    // for an update at the next start.
+    if (owner->ApiVersion != kApiVersion)
+    {
+        Log(LOG_ERROR, "[%s] callback %d refused: the mod was registered for API version %d, the game runs %d\n",
+            owner->Name.c_str(), id, owner->ApiVersion, kApiVersion);
+        return;
+    }
+    if (lua_type(L, functionIndex) != LUA_TFUNCTION)
+    {
+        Log(LOG_ERROR, "[%s] callback %d refused: a %s value is not a function\n", owner->Name.c_str(), id,
+            luaL_typename(L, functionIndex));
+        return;
+    }
     ModCallbackEntry entry;
     entry.Owner = owner;
     lua_pushvalue(L, functionIndex);

@@ -33,6 +33,8 @@ class ModRegistry
 {
 public:
     static constexpr int32_t kCallbackCount = 72;
+    // The one API version whose callbacks the game takes.
+    static constexpr int32_t kApiVersion = 1;
 
     bool IsEmpty(int32_t id) const { return m_lists[id].empty(); }
     size_t GetEntryCount(int32_t id) const { return m_lists[id].size(); }

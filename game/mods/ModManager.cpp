@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -186,8 +187,15 @@ bool ModManager::RunModMain(const std::string& directory)
         if (!mod->Enabled || mod->Directory != directory)
             continue;
         const std::string script = mod->FolderPath + "/main.lua";
-        if (FileExists(script) && Host() != nullptr)
-            return Host()->RunScript(script);
+        if (!FileExists(script) || Host() == nullptr)
+            return false;
+        if (Host()->RunScript(script))
+            return true;
+        // The player may never open the log: a mod that does nothing is said on the terminal.
+        Log(LOG_ERROR, "[ModManager] the main script of mod folder %s failed\n", directory.c_str());
+        std::fprintf(stderr, "The mod in %s failed to start: its main script has an error (see the log).\n",
+                     mod->FolderPath.c_str());
+        return false;
     }
     return false;
 }

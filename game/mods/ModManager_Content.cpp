@@ -1,3 +1,12 @@
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Filesys/FileManager.h"
+#include "Filesys/StreamBase.h"
+#include "System/Log.h"
+#include "System/XmlDocument.h"
+#include "core/ContentXmlDocument.h"
 #include "core/ResourcePaths.h"
 #include "mods/ModManager.h"
 
@@ -16,6 +25,27 @@ constexpr ContentFileName kContentFiles[] = {
     {ModContentFile::Sounds, "sounds.xml"},           {ModContentFile::Music, "music.xml"},
     {ModContentFile::Nightmares, "nightmares.xml"},
 };
+
+// Whether the file parses to its end; its loader reads what it can either way and logs where
+// it broke off.
+bool ParsesWhole(const std::string& path)
+{
+    std::unique_ptr<ZIRK::Filesys::StreamBase> file(ZIRK::Filesys::g_FileManager.Open(path.c_str()));
+    if (!file || file->GetLength() > ContentXmlDocument::kMaxFileSize)
+        return false;
+    std::vector<char> text(file->GetLength() + 1, '\0');
+    if (file->Read(text.data(), 1, file->GetLength()) != file->GetLength())
+        return false;
+    XmlDocument document;
+    return document.ParseInPlace(text.data(), path.c_str(), LOG_INFO) == XmlDocument::Result::Parsed;
+}
+
+// The player may never open the log: a mod file that is only partly read is said on the terminal.
+void ReportDamagedContent(const std::string& path)
+{
+    Log(LOG_ERROR, "[ModManager] %s is damaged; only what comes before the damage is used\n", path.c_str());
+    std::fprintf(stderr, "A mod's content file is damaged: %s (see the log).\n", path.c_str());
+}
 
 } // namespace
 
@@ -55,8 +85,11 @@ void ModManager::LoadModContent(ModEntry& mod)
     for (const ContentFileName& file : kContentFiles)
     {
         const std::string path = mod.ContentPath + file.Name;
-        if (ResourcePaths::Exists(path))
-            Host()->LoadContentFile(file.File, path, mod);
+        if (!ResourcePaths::Exists(path))
+            continue;
+        if (!ParsesWhole(path))
+            ReportDamagedContent(path);
+        Host()->LoadContentFile(file.File, path, mod);
     }
 }
 

@@ -152,7 +152,7 @@ public:
     // An action's value: a mod's answer first, else the player's input device.
     float GetActionValue(int32_t action);
     bool AreControlsEnabled() const { return ControlsEnabled && ControlsCooldown <= 0; }
-    void AddControlsCooldown(int32_t frames) { ControlsCooldown += frames; }
+    void AddControlsCooldown(int32_t frames);
     // The script setter of TearsOffset.
     void SetTearsOffset(const ZIRK::Math::Vector2& offset) { TearsOffset = offset; }
     // The frames of invulnerability after a hit are the entity's damage cooldown.

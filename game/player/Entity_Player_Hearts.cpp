@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Math/Random.h"
+#include "Math/SaturatingAdd.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
@@ -23,6 +24,9 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kHeartLimit = 24;
+// Far past any heart count: what a script asks beyond it changes nothing but could overflow the
+// sums and the products (three flies per two soul halves) that follow.
+constexpr int32_t kHeartAmountLimit = 1000;
 constexpr int32_t kSmallHeartLimit = 12;
 // Containers above this many halves earn an achievement, as do this many soul halves.
 constexpr int32_t kManyContainersHalves = 14;
@@ -45,6 +49,11 @@ constexpr uint64_t kGoldTintEntityFlag = 1024;
 constexpr int32_t kGoldTintFrames = 15;
 constexpr int32_t kGoldTintPriority = 255;
 constexpr const char* kGoldBreakSprite = "gfx/293.000_WaveBossCoins.anm2";
+
+int32_t HeartAmount(int32_t amount)
+{
+    return std::clamp(amount, -kHeartAmountLimit, kHeartAmountLimit);
+}
 
 } // namespace
 
@@ -76,6 +85,7 @@ void Entity_Player::ReevaluateHeartDamage()
 
 void Entity_Player::AddMaxHearts(int32_t amount, bool ignoreCap)
 {
+    amount = HeartAmount(amount);
     if (PlayerType == PlayerTypeGhost)
         return;
     if (PlayerType == PlayerTypeSoulOnly || PlayerType == PlayerTypeSoulHalf)
@@ -100,6 +110,7 @@ void Entity_Player::AddMaxHearts(int32_t amount, bool ignoreCap)
 
 void Entity_Player::AddHearts(int32_t amount)
 {
+    amount = HeartAmount(amount);
     if (PlayerType == PlayerTypeSoulOnly || PlayerType == PlayerTypeGhost)
         return;
     if (PlayerType == PlayerTypeSoulHalf && SubPlayer != nullptr)
@@ -114,6 +125,7 @@ void Entity_Player::AddHearts(int32_t amount)
 
 void Entity_Player::AddEternalHearts(int32_t amount)
 {
+    amount = HeartAmount(amount);
     if (PlayerType == PlayerTypeGhost || PlayerType == PlayerTypeCoinHealth)
         return;
     Health.EternalHearts = std::max(Health.EternalHearts + amount, 0);
@@ -129,6 +141,7 @@ void Entity_Player::AddEternalHearts(int32_t amount)
 
 void Entity_Player::AddSoulHearts(int32_t amount)
 {
+    amount = HeartAmount(amount);
     if (PlayerType == PlayerTypeGhost)
     {
         if (amount > 0)
@@ -157,6 +170,7 @@ void Entity_Player::AddSoulHearts(int32_t amount)
 
 void Entity_Player::AddBlackHearts(int32_t amount)
 {
+    amount = HeartAmount(amount);
     if (PlayerType == PlayerTypeGhost)
         return;
     if (PlayerType == PlayerTypeBoneHalf)
@@ -182,6 +196,7 @@ void Entity_Player::RemoveBlackHeart(int32_t half)
 
 void Entity_Player::AddBoneHearts(int32_t amount)
 {
+    amount = HeartAmount(amount);
     if (PlayerType == PlayerTypeGhost)
         return;
     if (PlayerType == PlayerTypeCoinHealth)
@@ -208,7 +223,7 @@ void Entity_Player::AddBoneHearts(int32_t amount)
 
 void Entity_Player::AddGoldenHearts(int32_t amount)
 {
-    Health.GoldenHearts = std::min(Health.GoldenHearts + amount, Health.FilledSlots());
+    Health.GoldenHearts = std::clamp(ZIRK::Math::SaturatingAdd(Health.GoldenHearts, amount), 0, Health.FilledSlots());
     SpawnWaveBossCoins();
 }
 
@@ -222,13 +237,13 @@ void Entity_Player::SetFullHearts()
 
 void Entity_Player::AddJarHearts(int32_t amount)
 {
-    Health.JarHearts = std::min(Health.JarHearts + amount, PlayerHealth::kMaxJarHearts);
+    Health.JarHearts = std::clamp(ZIRK::Math::SaturatingAdd(Health.JarHearts, amount), 0, PlayerHealth::kMaxJarHearts);
     Actives.RefreshRequested = true;
 }
 
 void Entity_Player::AddJarFlies(int32_t amount)
 {
-    JarFlies = std::min(JarFlies + amount, kMaxJarFlies);
+    JarFlies = std::clamp(ZIRK::Math::SaturatingAdd(JarFlies, amount), 0, kMaxJarFlies);
     Actives.RefreshRequested = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
+#include "Math/SaturatingAdd.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int32_t kCoinHeartThresholds[] = {25, 50, 75, 99};
 constexpr int32_t kManyCoins = 55;
 constexpr int32_t kManyBlueFlies = 20;
+// One call spawns at most this many flies (twice that with the doubling trinket), whatever a
+// script asks: the room holds far fewer.
+constexpr int32_t kMaxBlueFliesAdded = 1000;
 constexpr uint32_t kDamageCacheFlag = 0x1;
 constexpr uint32_t kFamiliarCacheFlag = 0x200;
 constexpr int32_t kMaxBonusFamiliars = 3;
@@ -136,9 +140,10 @@ bool Entity_Player::CountsAsHoldingTrinket(int32_t id) const
 
 void Entity_Player::AddBlueFlies(int32_t count, const Vector2& position, Entity* target)
 {
+    count = std::clamp(count, -kMaxBlueFliesAdded, kMaxBlueFliesAdded);
     if (CountsAsHoldingTrinket(TrinketDoubleFlies))
         count *= 2;
-    NumBlueFlies += count;
+    NumBlueFlies = ZIRK::Math::SaturatingAdd(NumBlueFlies, count);
     for (int32_t i = 0; i < count; ++i)
     {
         Entity* fly = ActiveRoom().Spawn(EntFamiliar, FamiliarAllyFly, position, Vector2(), this, 0, Random());

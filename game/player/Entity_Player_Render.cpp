@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Graphics/Font.h"
+#include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
@@ -166,8 +167,15 @@ void Entity_Player::AnimatePickup(const ANM2& sprite, bool hideShadow)
     HeldItemSprite.Offset = Vector2(0.0f, kHeldPickupLift);
 }
 
+// Scripts and modded pickups hand in any number: one below the first card or pill colour has no
+// face to show (and the frame sum would overflow at the low end).
 void Entity_Player::AnimateCard(int32_t id, const std::string& animation)
 {
+    if (id < 1)
+    {
+        Log(LOG_ERROR, "AnimateCard: %d is not a card id; nothing is held up\n", id);
+        return;
+    }
     if (id >= CardFirstModded)
     {
         HeldItemSprite.Reset();
@@ -184,6 +192,11 @@ void Entity_Player::AnimateCard(int32_t id, const std::string& animation)
 
 void Entity_Player::AnimatePill(int32_t colour, const std::string& animation)
 {
+    if (colour < 1)
+    {
+        Log(LOG_ERROR, "AnimatePill: %d is not a pill colour; nothing is held up\n", colour);
+        return;
+    }
     HoldUpCardOrPill("Pills", colour - 1, animation);
 }
 

@@ -1,6 +1,14 @@
+#include "Math/SaturatingAdd.h"
 #include "core/ids/EntityTypeIds.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerStats.h"
+
+namespace {
+
+// Luck sums a few small counts with this one: held far from the ends of an int.
+constexpr int32_t kDonationLuckLimit = 1000000;
+
+} // namespace
 
 bool Entity_Player::CanAddCollectible() const
 {
@@ -29,9 +37,14 @@ bool Entity_Player::IsItemQueueEmpty() const
 
 void Entity_Player::DonateLuck(int32_t amount)
 {
-    Stats.DonationLuck += amount;
+    Stats.DonationLuck = ZIRK::Math::BoundedAdd(Stats.DonationLuck, amount, kDonationLuckLimit);
     AddCacheFlags(CacheLuck);
     EvaluateItems();
+}
+
+void Entity_Player::AddControlsCooldown(int32_t frames)
+{
+    ControlsCooldown = ZIRK::Math::SaturatingAdd(ControlsCooldown, frames);
 }
 
 Entity* Entity_Player::GetNPCTarget()

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Math/SaturatingAdd.h"
+
 void PlayerPocket::Clear()
 {
     *this = PlayerPocket();
@@ -16,17 +18,17 @@ void PlayerPocket::SetStartingCounts(int32_t keys, int32_t coins, int32_t bombs)
 
 void PlayerPocket::AddKeys(int32_t amount)
 {
-    m_keys = std::clamp(m_keys + amount, 0, kMaxKeys);
+    m_keys = std::clamp(ZIRK::Math::SaturatingAdd(m_keys, amount), 0, kMaxKeys);
 }
 
 void PlayerPocket::AddCoins(int32_t amount)
 {
-    m_coins = std::clamp(m_coins + amount, 0, kMaxCoins);
+    m_coins = std::clamp(ZIRK::Math::SaturatingAdd(m_coins, amount), 0, kMaxCoins);
 }
 
 void PlayerPocket::AddBombs(int32_t amount)
 {
-    m_bombs = std::clamp(m_bombs + amount, 0, kMaxBombs);
+    m_bombs = std::clamp(ZIRK::Math::SaturatingAdd(m_bombs, amount), 0, kMaxBombs);
 }
 
 bool PlayerPocket::TryUseKey()

@@ -1,5 +1,6 @@
 #include "player/TemporaryEffects.h"
 
+#include "Math/SaturatingAdd.h"
 #include "System/Log.h"
 #include "core/Run.h"
 #include "player/Entity_Player.h"
@@ -58,7 +59,7 @@ void TemporaryEffects::AddEffect(const TemporaryEffect& effect, bool addCostume)
     {
         // Durations of repeated grants add up.
         ++held->Count;
-        held->Cooldown += added.Cooldown;
+        held->Cooldown = ZIRK::Math::SaturatingAdd(held->Cooldown, added.Cooldown);
     }
     else if (m_count == kCapacity)
     {

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "System/Log.h"
 #include "save/GameState.h"
 #include "save/SaveFileBytes.h"
@@ -39,6 +41,9 @@ bool GameState::Load(const std::string& path, int32_t currentFrame)
     if (Read(bytes.data(), bytes.size(), path.c_str(), currentFrame))
         return true;
     Log(LOG_ERROR, "The saved run %s could not be read; a copy of it is kept as %s.bad\n", path.c_str(), path.c_str());
+    // Otherwise the terminal would only say later that the slot holds no run to continue.
+    std::fprintf(stderr, "The saved run %s could not be read (see the log); a copy of it is kept as %s.bad\n",
+                 path.c_str(), path.c_str());
     SaveFileBytes::KeepAsBad(path, bytes);
     Clear();
     return false;

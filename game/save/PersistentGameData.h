@@ -141,6 +141,9 @@ public:
 
 private:
     bool WriteLocked(const std::string& path, const std::vector<uint8_t>& bytes) const;
+    // Says on the terminal and in the log that the slot could not be read, keeps a copy of it as
+    // ".bad" (bytes empty: the file was not read whole) and names the newest dated copy.
+    void ReportUnreadable(const std::string& path, const std::vector<uint8_t>& bytes) const;
     void FinishImport();
     bool SaveToCurrentStorage();
     void RunCounterRules();

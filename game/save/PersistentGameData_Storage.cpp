@@ -151,16 +151,26 @@ bool PersistentGameData::LoadFromDisk(const std::string& path)
     }
     IsValid = result == ReadResult::Read && Read(bytes.data(), bytes.size());
     if (!IsValid)
-    {
-        // The damaged file stays where it is until the player restores a copy or starts over.
-        Log(LOG_ERROR, "Could not read %s; it is kept and not saved over\n", path.c_str());
-        std::fprintf(stderr, "Could not read the save slot %s; it is kept and not saved over\n", path.c_str());
-        if (!bytes.empty() &&
-            ZIRK::Filesys::g_SaveDataManager.WriteFileAtomically((path + ".bad").c_str(), bytes.data(),
-                                                                 static_cast<uint32_t>(bytes.size())))
-            std::fprintf(stderr, "A copy of it is kept as %s.bad\n", path.c_str());
-    }
+        ReportUnreadable(path, bytes);
     return IsValid;
+}
+
+// The damaged file stays where it is until the player restores a copy or starts over, and a
+// copy is kept beside it in case they start over; the newest dated copy is named to them.
+void PersistentGameData::ReportUnreadable(const std::string& path, const std::vector<uint8_t>& bytes) const
+{
+    const char* why = bytes.empty() ? "it is too large or cannot be opened" : "it is damaged";
+    Log(LOG_ERROR, "Could not read %s (%s); it is kept and not saved over\n", path.c_str(), why);
+    std::fprintf(stderr, "Could not read the save slot %s (%s); it is kept and not saved over\n", path.c_str(), why);
+    SaveFileBytes::KeepAsBad(path, bytes);
+    Log(LOG_INFO, "A copy of %s is kept as %s.bad\n", path.c_str(), path.c_str());
+    std::fprintf(stderr, "A copy of it is kept as %s.bad\n", path.c_str());
+    const int32_t date = FindLatestBackupDate();
+    if (date == 0)
+        return;
+    const std::string dated = GetSaveFolder() + std::to_string(date) + "." + GetFileName();
+    Log(LOG_INFO, "The dated copy %s can take its place from the save slot menu\n", dated.c_str());
+    std::fprintf(stderr, "The dated copy %s can take its place from the save slot menu.\n", dated.c_str());
 }
 
 bool PersistentGameData::LoadFromCloud()
@@ -252,7 +262,8 @@ bool PersistentGameData::SaveToCurrentStorage()
 
 void PersistentGameData::Save(bool datedBackup)
 {
-    if (!Dirty || !IsValid)
+    // A run played without a save slot keeps its progress in memory only.
+    if (!Dirty || !IsValid || GetFileName().empty())
         return;
     // The dated copy is a spare; the slot itself decides whether the changes are kept.
     if (datedBackup)

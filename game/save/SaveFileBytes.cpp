@@ -23,6 +23,37 @@ std::string Joined(const std::string& path)
     return joined ? std::string(joined.get()) : path;
 }
 
+// Copies a file too large to hold in memory block by block, through a temporary file renamed
+// over the copy, so an interrupted copy leaves no half file under its name.
+bool CopyWhole(const std::string& from, const std::string& to)
+{
+    const int source = open(Joined(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    const std::string target = Joined(to);
+    const std::string temporary = target + ".tmp";
+    const int copy = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = copy >= 0;
+    char block[64 * 1024];
+    for (ssize_t got = 0; ok && (got = read(source, block, sizeof(block))) != 0;)
+    {
+        ok = got > 0;
+        for (ssize_t done = 0; ok && done < got;)
+        {
+            const ssize_t put = write(copy, block + done, static_cast<size_t>(got - done));
+            ok = put > 0;
+            done += ok ? put : 0;
+        }
+    }
+    close(source);
+    if (copy >= 0)
+        ok = fsync(copy) == 0 && close(copy) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        std::remove(temporary.c_str());
+    return ok;
+}
+
 } // namespace
 
 bool Read(const std::string& path, std::vector<uint8_t>& bytes, bool& missing, size_t maxSize)
@@ -50,7 +81,8 @@ bool Read(const std::string& path, std::vector<uint8_t>& bytes, bool& missing, s
 
 void KeepAsBad(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    if (bytes.empty() || !Write(path + ".bad", bytes))
+    const bool kept = bytes.empty() ? CopyWhole(path, path + ".bad") : Write(path + ".bad", bytes);
+    if (!kept)
         Log(LOG_ERROR, "Could not keep a copy of %s\n", path.c_str());
 }
 

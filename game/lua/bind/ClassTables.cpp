@@ -24,9 +24,19 @@ const char* KeyText(lua_State* L, int index)
     return text != nullptr ? text : "?";
 }
 
+// The hidden metamethods can be reached through the debug library with any value at all: one
+// that is not an object of a class has none of the tables the walks below take for granted.
+int RefuseReceiver(lua_State* L)
+{
+    return luaL_error(L, "member '%s' asked of a %s, which is not an object of a class", KeyText(L, 2),
+                      luaL_typename(L, 1));
+}
+
 // Methods first, then properties, then the same in the bases.
 int IndexObject(lua_State* L)
 {
+    if (GetHeader(L, 1) == nullptr)
+        return RefuseReceiver(L);
     if (lua_getmetatable(L, 1) == 0)
         return 0;
     for (;;)
@@ -51,9 +61,25 @@ int IndexObject(lua_State* L)
     }
 }
 
+// An object of a class, or one of a class without a table of its own.
+bool IsLayerObject(lua_State* L)
+{
+    if (GetHeader(L, 1) != nullptr)
+        return true;
+    if (lua_type(L, 1) != LUA_TUSERDATA || lua_getmetatable(L, 1) == 0)
+        return false;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &g_opaqueKey);
+    const bool opaque = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return opaque;
+}
+
 int NewIndexObject(lua_State* L)
 {
-    if (lua_getmetatable(L, 1) != 0)
+    if (!IsLayerObject(L))
+        return RefuseReceiver(L);
+    // An object without a class table of its own has no setters to walk.
+    if (GetHeader(L, 1) != nullptr && lua_getmetatable(L, 1) != 0)
     {
         for (;;)
         {

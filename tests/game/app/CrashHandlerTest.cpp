@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -14,6 +15,19 @@
 #include "app/CrashHandler.h"
 
 namespace {
+
+// Built with the address sanitizer, which keeps the faults it reports.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 TEST(CrashHandlerTest, DumpNameCarriesTimeProcessAndThread)
 {
@@ -91,6 +105,10 @@ class CrashChildTest : public ::testing::TestWithParam<CrashCase>
 
 [[noreturn]] void CrashChild(const std::string& folder, CrashKind kind)
 {
+    // What the child says on standard error (a sanitizer's report) is kept for the parent.
+    const int errors = open((folder + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errors >= 0)
+        dup2(errors, 2);
     const std::string logPath = folder + "log.txt";
     ZIRK::Filesys::g_SaveDataManager.Init();
     g_LogFile.Open(logPath.c_str(), LogFile::kAllLevels, false);
@@ -132,8 +150,20 @@ TEST_P(CrashChildTest, LeavesDumpAndLogCopyAndEndsBySignal)
         waitpid(child, &status, 0);
         FAIL() << "the crash handler did not finish within ten seconds";
     }
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), c.signal);
+    // The sanitizer reports the faults it keeps first and then ends the process itself; the
+    // dump follows its report.
+    const bool sanitizerReports = kSanitized && c.signal == SIGSEGV;
+    if (sanitizerReports)
+    {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+        EXPECT_NE(dir.ReadFile("stderr.txt").find("AddressSanitizer: SEGV"), std::string::npos)
+            << dir.ReadFile("stderr.txt");
+    }
+    else
+    {
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+    }
 
     const std::string id = std::to_string(child);
     const std::regex pattern("vemorv1\\.06\\.J168-\\d{8}-\\d{6}-" + id + "-" + id + "\\.dmp");
@@ -144,7 +174,10 @@ TEST_P(CrashChildTest, LeavesDumpAndLogCopyAndEndsBySignal)
     ASSERT_FALSE(dumpName.empty());
 
     const std::string dump = dir.ReadFile(dumpName);
-    EXPECT_NE(dump.find("Signal: " + std::to_string(c.signal) + " (" + c.signalName + ")"), std::string::npos);
+    if (!sanitizerReports)
+    {
+        EXPECT_NE(dump.find("Signal: " + std::to_string(c.signal) + " (" + c.signalName + ")"), std::string::npos);
+    }
     EXPECT_NE(dump.find("Process: " + id + "\nThread: " + id + "\n"), std::string::npos);
     const size_t backtrace = dump.find("Backtrace:\n");
     ASSERT_NE(backtrace, std::string::npos);

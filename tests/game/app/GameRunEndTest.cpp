@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "BuildDir.h"
 #include "CapturedLog.h"
+#include "Filesys/FileManager.h"
 #include "PlayWorld.h"
 #include "RequireContent.h"
 #include "TempDir.h"
@@ -26,12 +28,14 @@ Seeds SeedsFrom(uint32_t start)
     return seeds;
 }
 
-// A loaded Game and a Manager in its game state, so that the run is saved as it starts.
+// A loaded Game and a Manager in its game state, so that the run is saved as it starts; the
+// bundled stages build its floors (a run without a floor is never saved).
 class GameRunEndTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
         g_Manager = &m_manager;
         g_Game = &m_game;
         m_game.Load();
@@ -42,6 +46,7 @@ protected:
         m_game.GetPlayerManager().RemoveAllPlayers();
         g_Game = nullptr;
         g_Manager = nullptr;
+        ZIRK::Filesys::g_FileManager.Clear();
     }
     PersistentGameData& Data() { return m_manager.GetPersistentGameData(); }
     uint32_t Counter(int32_t counter) { return Data().GetEventCounter(counter); }

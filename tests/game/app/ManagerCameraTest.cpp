@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "BuildDir.h"
 #include "ManagerTestSupport.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -11,10 +12,18 @@ namespace {
 TEST(ManagerCameraTest, TheGameStateMovesTheRoomsCameraEveryFrame)
 {
     ManagerFixture fixture;
+    // The bundled stages build the run's floor: a run without one is refused and not played.
+    std::filesystem::create_directory_symlink(BuildDir() + "/resources", fixture.m_work / "resources");
     Manager& manager = fixture.Start();
-    manager.RequestRunStart(0, 0, 0, Seeds());
+    Seeds seeds;
+    seeds.InitFromStartSeed(1);
+    manager.RequestRunStart(0, 0, 0, seeds);
     manager.Update();
     ASSERT_EQ(manager.GetState(), Manager::STATE_GAME);
+    ASSERT_FALSE(manager.IsRunRefused());
+    // The run fades in paused first.
+    for (int frame = 0; frame < 120 && g_Game->IsPaused(); ++frame)
+        manager.Update();
     Room& room = *g_Game->GetRoom();
     room.SetGridSize(28, 16);
     room.ResetCamera();

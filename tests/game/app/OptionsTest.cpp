@@ -110,6 +110,33 @@ TEST_F(OptionsTest, OutOfRangeValuesAreReplaced)
     EXPECT_EQ(ZIRK::Filesys::g_FileManager.GetLanguageRoot(), nullptr);
 }
 
+TEST_F(OptionsTest, ADamagedValueFallsBackToItsDefaultAndIsNamedInTheLog)
+{
+    struct Case
+    {
+        const char* line;
+        const char* said;
+        std::function<bool(const Options&)> holds;
+    };
+    const Case cases[] = {
+        {"MusicVolume=loud", "The value of MusicVolume (loud) cannot be used; it stays 0.3",
+         [](const Options& o) { return o.MusicVolume == 0.3f; }},
+        {"MaxScale=--", "The value of MaxScale (--) cannot be used; it stays 99",
+         [](const Options& o) { return o.MaxScale == 99; }},
+        {"MapOpacity=inf", "The value of MapOpacity (inf) cannot be used; it stays 0.3",
+         [](const Options& o) { return o.MapOpacity == 0.3f; }},
+        {"WindowWidth=0", "The value of WindowWidth (0) cannot be used; it stays 960",
+         [](const Options& o) { return o.WindowWidth == 960; }},
+    };
+    for (const Case& c : cases)
+    {
+        LoadWith(c.line);
+        EXPECT_TRUE(c.holds(m_options)) << c.line;
+        EXPECT_TRUE(m_log.Contains(c.said)) << c.line << "\n" << m_log.Text();
+    }
+    EXPECT_FALSE(m_log.Contains("The value of SFXVolume")) << "a good value is not named";
+}
+
 TEST_F(OptionsTest, GarbledFileGivesDefaultsAndIsKeptAside)
 {
     const std::string junk("\x01\x7f\xff\x00garbage\x00\xfe", 14);

@@ -216,6 +216,11 @@ TEST_F(SFXManagerTest, EffectsWithoutSamplesAndIdsOutsideDoNothing)
     EXPECT_TRUE(log.Contains("[warn] Sound 8 has no samples."));
     EXPECT_FLOAT_EQ(Sfx().GetAmbientSoundVolume(8), 0.0f);
     EXPECT_FALSE(Sfx().IsPlaying(8));
+    for (int frame = 0; frame < 100; ++frame)
+        Sfx().Play(8, 1.0f, 0, false, 1.0f);
+    const std::string text = log.Text();
+    const size_t first = text.find("Sound 8 has no samples.");
+    EXPECT_EQ(text.find("Sound 8 has no samples.", first + 1), std::string::npos) << "said once per sound";
     for (int id : {-1, 471, 100000})
     {
         Sfx().Play(id, 1.0f, 0, false, 1.0f);

@@ -235,6 +235,30 @@ TEST_F(BindingLayerTest, OpaqueValuesAreAcceptedFromNoLuaValue)
     EXPECT_EQ(m_world.OpaqueCalls, 0);
 }
 
+// The debug library hands out a class's hidden metamethods, and they may be called with anything.
+TEST_F(BindingLayerTest, HiddenMetamethodsRefuseAReceiverThatIsNotAnObjectOfAClass)
+{
+    for (const char* receiver : {"'text'", "{}", "1", "nil", "io.stdout", "coroutine.create(print)"})
+    {
+        const std::string with = std::string("local mt = debug.getmetatable(GetDerived()) local r = ") + receiver;
+        EXPECT_NE(Run(with + " return mt.__index(r, 'Hits')").find("which is not an object of a class"),
+                  std::string::npos)
+            << receiver;
+        EXPECT_NE(Run(with + " mt.__newindex(r, 'Hits', 1)").find("which is not an object of a class"),
+                  std::string::npos)
+            << receiver;
+    }
+    // An object of a class without a table of its own has no members, read or written.
+    EXPECT_NE(Run("debug.getmetatable(GetDerived()).__index(GetOpaque(), 'Hits')").find("not an object of a class"),
+              std::string::npos);
+    for (const char* owner : {"GetDerived()", "GetOpaque()"})
+    {
+        const std::string chunk = std::string("debug.getmetatable(") + owner + ").__newindex(GetOpaque(), 'Secret', 1)";
+        EXPECT_NE(Run(chunk).find("no member named 'Secret'"), std::string::npos) << chunk;
+    }
+    EXPECT_EQ(Eval("debug.getmetatable(GetDerived()).__index(GetDerived(), 'Depth')"), 7) << "an object is served";
+}
+
 TEST_F(BindingLayerTest, EachErrorTextNamesWhatWentWrong)
 {
     struct Case

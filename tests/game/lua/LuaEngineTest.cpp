@@ -234,8 +234,8 @@ TEST_F(LuaEngineTest, PrintWritesOneConsoleLineWhileAGameExistsAndAlwaysTheLog)
     }
     const std::vector<std::string> expected = {"1 nil x", "\n", "%s%n%d", "\n"};
     EXPECT_EQ(g_output, expected);
-    EXPECT_TRUE(m_log.Contains("[script] 1 nil x"));
-    EXPECT_TRUE(m_log.Contains("[script] %s%n%d"));
+    EXPECT_TRUE(m_log.Contains("[script] 1 nil x\n")) << "each print is a line of its own";
+    EXPECT_TRUE(m_log.Contains("[script] %s%n%d\n"));
 }
 
 TEST_F(LuaEngineTest, AFailingScriptIsReportedOnTheConsoleAndInTheLog)

@@ -101,23 +101,38 @@ TEST_F(ModCallbacksTest, RegistryCallsAcceptOnlyTheirArguments)
 
 TEST_F(ModCallbacksTest, AFailingFunctionIsLoggedOnceAndTheWalkGoesOn)
 {
-    ASSERT_TRUE(RunMod("mods/two", "local m = {} Vemor.RegisterMod(m, 'Two', 2)\n"
+    ASSERT_TRUE(RunMod("mods/two", "local m = {} Vemor.RegisterMod(m, 'Two', 1)\n"
                                    "Vemor.AddCallback(m, 1, function() error('boom') end, -1)\n"
                                    "Vemor.AddCallback(m, 1, function() After = (After or 0) + 1 end, -1)"));
-    ASSERT_TRUE(RunMod("mods/one", "local m = {} Vemor.RegisterMod(m, 'One', 1)\n"
-                                   "Vemor.AddCallback(m, 2, 5, -1)"));
     LuaCallbacks::PostUpdate();
     LuaCallbacks::PostUpdate();
-    LuaCallbacks::PostRender();
     EXPECT_EQ(Execute("return After"), "2");
     const std::string log = m_log.Text();
     const std::string report = "[Two] Error in \"PostUpdate\" call: mods/two/main.lua:2: boom\n";
     const size_t first = log.find(report);
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(log.find(report, first + 1), std::string::npos) << "a repeat is only counted";
-    EXPECT_TRUE(m_log.Contains("[One] Error in \"PostRender\" call: attempt to call a number value\n"));
-    EXPECT_TRUE(std::filesystem::exists(m_work / "mods/two/update.it"));
+    EXPECT_FALSE(std::filesystem::exists(m_work / "mods/two/update.it")) << "the mod runs the game's API version";
+}
+
+// A bad registration is refused on its own: the main script goes on, and the folder is not
+// marked for an update at the next start.
+TEST_F(ModCallbacksTest, ABadAddCallbackIsRefusedAloneWithAnError)
+{
+    ASSERT_TRUE(RunMod("mods/one", "local m = {} Vemor.RegisterMod(m, 'One', 1)\n"
+                                   "Vemor.AddCallback(m, 2, 5, -1)\n"
+                                   "Vemor.AddCallback(m, 1, function() OneRan = true end, -1)"));
+    ASSERT_TRUE(RunMod("mods/new", "local m = {} Vemor.RegisterMod(m, 'New', 2)\n"
+                                   "Vemor.AddCallback(m, 1, function() NewRan = true end, -1)\n"
+                                   "NewLoaded = true"));
+    LuaCallbacks::PostUpdate();
+    LuaCallbacks::PostRender();
+    EXPECT_EQ(Execute("return tostring(OneRan) .. tostring(NewRan) .. tostring(NewLoaded)"), "truenil" "true");
+    EXPECT_TRUE(m_log.Contains("[One] callback 2 refused: a number value is not a function\n"));
+    EXPECT_TRUE(m_log.Contains("[New] callback 1 refused: the mod was registered for API version 2, the game runs 1\n"));
+    EXPECT_FALSE(m_log.Contains("Error in")) << "nothing refused is ever called";
     EXPECT_FALSE(std::filesystem::exists(m_work / "mods/one/update.it"));
+    EXPECT_FALSE(std::filesystem::exists(m_work / "mods/new/update.it"));
 }
 
 std::string g_consoleText;

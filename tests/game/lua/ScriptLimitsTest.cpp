@@ -159,4 +159,20 @@ TEST_F(ScriptLimitsTest, ARepeatedErrorIsLoggedOnceWithItsCount)
     EXPECT_FALSE(m_log.Contains("second (")) << "an error seen once has no count";
 }
 
+TEST_F(ScriptLimitsTest, AnErrorWhoseTextChangesEveryFrameIsCountedPerModAndCallback)
+{
+    ASSERT_TRUE(m_lua.RunFile("mods/bad/main.lua", "local m = {} Vemor.RegisterMod(m, 'Bad', 1) local n = 0\n"
+                                                   "Vemor.AddCallback(m, 1, function() n = n + 1 error('frame ' .. n, 0) end, -1)"));
+    for (int frame = 0; frame < 250; ++frame)
+        LuaCallbacks::PostUpdate();
+    const std::string log = m_log.Text();
+    size_t lines = 0;
+    for (size_t at = log.find("[Bad] Error in \"PostUpdate\""); at != std::string::npos;
+         at = log.find("[Bad] Error in \"PostUpdate\"", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 3u) << log;
+    EXPECT_TRUE(m_log.Contains("[Bad] Error in \"PostUpdate\" call: frame 1\n"));
+    EXPECT_TRUE(m_log.Contains("(100 times so far)\n"));
+}
+
 } // namespace

@@ -167,6 +167,31 @@ TEST_F(ModScanTest, MainScriptRunsByLowerCaseDirectoryOnlyWhenEnabled)
     EXPECT_EQ(engine.Run("return tostring(ranOff)"), "nil");
 }
 
+// The player may never open the log: a mod that breaks on loading is said on the terminal, once.
+TEST_F(ModScanTest, ABrokenMainScriptOrContentFileIsSaidOnceOnTheTerminal)
+{
+    ScriptEngine engine;
+    m_mods.WriteFile("broken/metadata.xml", MetadataOf("<name>Broken</name><version>1</version>"));
+    m_mods.WriteFile("broken/main.lua", "this is not lua");
+    m_mods.WriteFile("broken/content/items.xml", "<items><passive id=\"1\" name=\"x\"></items>");
+    m_mods.WriteFile("fine/metadata.xml", MetadataOf("<name>Fine</name><version>1</version>"));
+    m_mods.WriteFile("fine/main.lua", "ranFine = true");
+    m_mods.WriteFile("fine/content/items.xml", "<items></items>");
+    Scan();
+    testing::internal::CaptureStderr();
+    m_manager.ReloadContent();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string script = "The mod in " + m_mods.Path() + "broken failed to start";
+    const std::string content = "A mod's content file is damaged: " + m_mods.Path() + "broken/content/items.xml";
+    ASSERT_NE(said.find(script), std::string::npos) << said;
+    EXPECT_EQ(said.find(script, said.find(script) + 1), std::string::npos) << said;
+    ASSERT_NE(said.find(content), std::string::npos) << said;
+    EXPECT_EQ(said.find(content, said.find(content) + 1), std::string::npos) << said;
+    EXPECT_EQ(said.find("fine"), std::string::npos) << said;
+    EXPECT_TRUE(m_log.Contains("[ModManager] the main script of mod folder broken failed\n"));
+    EXPECT_EQ(engine.Run("return tostring(ranFine)"), "true");
+}
+
 TEST_F(ModScanTest, ClearingEmptiesTheList)
 {
     m_mods.WriteFile("one/metadata.xml", MetadataOf("<name>One</name><version>1</version>"));

@@ -194,6 +194,21 @@ protected:
     TempDir m_dir;
 };
 
+// A run started without a save slot keeps its progress in memory: each save point passes quietly.
+TEST_F(PersistentGameDataFormatTest, ARecordWithoutASlotIsNotSaved)
+{
+    PersistentGameData data;
+    data.Reset(true);
+    data.IsValid = true;
+    for (int room = 0; room < 3; ++room)
+    {
+        data.Dirty = true;
+        data.Save(true);
+    }
+    EXPECT_FALSE(m_log.Contains("no filename supplied")) << m_log.Text();
+    EXPECT_TRUE(data.Dirty) << "nothing was written";
+}
+
 TEST_F(PersistentGameDataStorageTest, MissingSlotIsCreatedAndLoadSavesTheDaysCopy)
 {
     PersistentGameData data;
