@@ -110,6 +110,7 @@ bool DeviceKeyboard::Init()
     std::memset(m_current, 0, sizeof(m_current));
     std::memset(m_previous, 0, sizeof(m_previous));
     std::memset(m_pending, 0, sizeof(m_pending));
+    std::memset(m_tapped, 0, sizeof(m_tapped));
     KeyNames();
     SetDefaultList(kKeyboardDefaults, static_cast<int>(std::size(kKeyboardDefaults)));
     return InputDeviceBase::Init();
@@ -160,7 +161,10 @@ bool DeviceKeyboard::HasInput() const
 bool DeviceKeyboard::Poll()
 {
     std::memcpy(m_previous, m_current, sizeof(m_current));
-    std::memcpy(m_current, m_pending, sizeof(m_pending));
+    // A key let go again before this poll still counts as down for it, so a quick tap is seen.
+    for (int key = 0; key < kKeyCount; ++key)
+        m_current[key] = m_pending[key] | m_tapped[key];
+    std::memset(m_tapped, 0, sizeof(m_tapped));
     ClearTouches();
     return true;
 }
@@ -170,7 +174,10 @@ void DeviceKeyboard::OnKey(int key, int action)
     if (key < 0 || key >= kKeyCount)
         return;
     if (action == GLFW_PRESS)
+    {
         m_pending[key] = 1;
+        m_tapped[key] = 1;
+    }
     else if (action == GLFW_RELEASE)
         m_pending[key] = 0;
 }

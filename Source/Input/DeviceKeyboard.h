@@ -41,6 +41,8 @@ private:
     uint8_t m_current[kKeyCount] = {};
     uint8_t m_previous[kKeyCount] = {};
     uint8_t m_pending[kKeyCount] = {};
+    // Keys pressed since the last poll, whether or not they are still down.
+    uint8_t m_tapped[kKeyCount] = {};
     int m_cursorX = 0;
     int m_cursorY = 0;
 };

@@ -70,8 +70,10 @@ void AddToEventCounter(int32_t counter, int32_t amount)
 void Game::HandleFrameInput()
 {
     UpdateRestartHold();
+    const bool consoleWasOpen = m_console.IsOpen();
     m_console.Update();
-    if (m_console.IsOpen())
+    // The key that closes the console is not also read by the screens under it.
+    if (consoleWasOpen || m_console.IsOpen())
         return;
     if (m_deathScreen.IsShown())
     {

@@ -45,6 +45,21 @@ TEST_F(InputKeyboardTest, HeldKeyIsPressedEveryFrameAndTriggeredOnlyOnTheFirst)
     EXPECT_FLOAT_EQ(m_keyboard.GetActionValue(0), 0.0f);
 }
 
+// A key pressed and let go between two frames is down for the next frame only.
+TEST_F(InputKeyboardTest, ATapShorterThanAFrameIsSeenForOneFrame)
+{
+    Press(GLFW_KEY_ESCAPE);
+    Release(GLFW_KEY_ESCAPE);
+    Frame();
+    EXPECT_TRUE(m_keyboard.IsButtonPressed(GLFW_KEY_ESCAPE));
+    EXPECT_TRUE(m_keyboard.IsActionTriggered(15));
+    Frame();
+    EXPECT_FALSE(m_keyboard.IsButtonPressed(GLFW_KEY_ESCAPE));
+    EXPECT_FALSE(m_keyboard.IsActionTriggered(15));
+    Frame();
+    EXPECT_FALSE(m_keyboard.HasInput()) << "the tap is not seen twice";
+}
+
 TEST_F(InputKeyboardTest, RepeatsAndKeysOutsideTheTableAreIgnored)
 {
     m_keyboard.OnKey(GLFW_KEY_UNKNOWN, GLFW_PRESS);

@@ -22,6 +22,8 @@ void AddBabySkins(ContentSet& content);
 void AddCharacterSkins(ContentSet& content);
 // The pictures shown while a run loads, in two frames each.
 void AddLoadingPictures(ContentSet& content);
+// The blood burst, the rock rubble and the poop pile's lumps.
+void AddGibSprites(ContentSet& content);
 // The crowns and charge bars drawn over a player.
 void AddPlayerOverlays(ContentSet& content);
 // The costumes worn over the player's figure: one animation file per costume of the bundled

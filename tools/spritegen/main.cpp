@@ -20,6 +20,7 @@ void BuildContent(ContentSet& content)
     AddBabySkins(content);
     AddCharacterSkins(content);
     AddLoadingPictures(content);
+    AddGibSprites(content);
     AddPlayerOverlays(content);
     AddCostumes(content);
     AddCardsAndPills(content);

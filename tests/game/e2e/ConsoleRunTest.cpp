@@ -86,6 +86,13 @@ TEST_F(ConsoleRunTest, TypedSpawnAndGiveItemLinesAddAMonsterAndAnItem)
     TypeLine("giveitem brass lantern");
     EXPECT_EQ(console.GetHistory().front(), "giveitem brass lantern");
     EXPECT_TRUE(g_Game->GetPlayer(0)->HasCollectible(kBrassLantern));
+
+    // The key that closes the console is not also read as the pause key.
+    Tap(XK_Escape);
+    for (int frame = 0; frame < 40 && console.IsOpenOrOpening(); ++frame)
+        RunFrame();
+    EXPECT_FALSE(console.IsOpenOrOpening());
+    EXPECT_FALSE(g_Game->GetPauseScreen().IsOpen());
     g_ModManager.ClearMods();
 }
 

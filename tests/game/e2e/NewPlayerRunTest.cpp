@@ -189,7 +189,10 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
     ASSERT_FALSE(wares.empty()) << PickupList();
     for (const Entity_Pickup* ware : wares)
         EXPECT_TRUE(ware->PriceSprite.Loaded) << "ware " << ware->Variant << "." << ware->SubType << " has its tag";
-    Entity_Pickup* ware = wares.front();
+    // Not a heart: a player whose hearts are full cannot take one.
+    const auto notHeart = std::find_if(wares.begin(), wares.end(), [](const Entity_Pickup* w) { return w->Variant != 10; });
+    ASSERT_NE(notHeart, wares.end());
+    Entity_Pickup* ware = *notHeart;
     const Vector2 spot = ware->Position;
     const int32_t price = ware->Price;
     player->Position = spot + Vector2(0.0f, 2.0f);
@@ -238,6 +241,13 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
     for (int wait = 0; wait < 20; ++wait)
         RunFrame();
     EXPECT_TRUE(SaveWindowPicture("09-death-screen"));
+    // A short tap of the key of Back, let go before the next frame, leaves for the menus.
+    SendKey(XK_Escape, true);
+    SendKey(XK_Escape, false);
+    for (int wait = 0; wait < 4; ++wait)
+        RunFrame();
+    EXPECT_GT(g_Game->GetFadeoutLevel(), 0.0f) << "the tap was seen";
+    EXPECT_EQ(g_Game->GetFadeoutTarget(), FadeoutTarget::MenuScreen3);
 
     const std::vector<std::string> missing = MissingContentLines(Log());
     std::string joined;
