@@ -754,7 +754,8 @@ protected:
     // The bomb and shooting steps of Update (Entity_Player_Shooting*.cpp).
     virtual void TryPlaceBomb();
     virtual void UpdateShooting();
-    // The steps of Update that later item code fills in. Not built yet: each does nothing.
+    // Steps of Update that tests may replace. The ladder's own step is empty: its rule runs with the
+    // per-frame item rules (ItemFrameRules::KeepLadder).
     virtual void UpdateActiveItemInput();
     virtual void TryUsePocketItem();
     virtual void TryDropItems();
