@@ -74,6 +74,7 @@ const ChallengeAttribute kChallengeAttributes[] = {
     CHALLENGE_INT(playertype),
     CHALLENGE_INT(difficulty),
     CHALLENGE_BOOL(altfinalboss),
+    CHALLENGE_BOOL(vaduviruz),
 };
 
 #undef CHALLENGE_INT

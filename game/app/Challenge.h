@@ -31,6 +31,8 @@ struct Challenge
     bool altpath = false;
     int32_t difficulty = 0;
     bool altfinalboss = false;
+    // The last floor's way down hands out the two key halves.
+    bool vaduviruz = false;
     bool maxdamage = false;
     float minfirerate = 0.0f;
     bool minshotspeed = false;

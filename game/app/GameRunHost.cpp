@@ -72,7 +72,8 @@ ChallengeStatRules GameRunHost::ChallengeRules() const
     return rules;
 }
 
-// Not built yet: the daily record's key-piece flag; a daily run starts without the pieces.
+// Not built yet: the daily record's key-piece and extra-goal flags; a daily run starts without the
+// pieces and gets no key halves on its last floor.
 ChallengeStart GameRunHost::ChallengeStartRules() const
 {
     ChallengeStart start;
@@ -88,6 +89,7 @@ ChallengeStart GameRunHost::ChallengeStartRules() const
     start.RedHp = record.redhp;
     start.MaxHp = record.maxhp;
     start.Coins = record.coins;
+    start.LastFloorKeyHalves = record.vaduviruz;
     return start;
 }
 
@@ -190,6 +192,17 @@ void GameRunHost::UnlockAchievement(int32_t id)
         g_Manager->GetPersistentGameData().UnlockAchievement(id);
 }
 
+void GameRunHost::SetLastLevelWithDamage(int32_t stage)
+{
+    if (g_Game != nullptr)
+        g_Game->SetLastLevelWithDamage(stage);
+}
+
+int32_t GameRunHost::ForcePillEffect(int32_t effect)
+{
+    return g_Game != nullptr ? g_Game->GetItemPool().ForceAddPillEffect(effect) : 0;
+}
+
 void GameRunHost::ShowBossHealth(float fraction)
 {
     if (g_Game != nullptr)
@@ -199,6 +212,12 @@ void GameRunHost::ShowBossHealth(float fraction)
 void GameRunHost::PlaySound(int id, float volume, int frameDelay, bool loop, float pitch)
 {
     ::PlaySound(id, volume, frameDelay, loop, pitch);
+}
+
+void GameRunHost::StopSound(int id)
+{
+    if (g_Manager != nullptr)
+        g_Manager->GetSFXManager().Stop(id);
 }
 
 Music* GameRunHost::RunningMusic() const

@@ -35,8 +35,11 @@ public:
     bool IsAchievementUnlocked(int32_t id) const override;
     bool CanUnlockAchievement(int32_t id) const override;
     void UnlockAchievement(int32_t id) override;
+    void SetLastLevelWithDamage(int32_t stage) override;
+    int32_t ForcePillEffect(int32_t effect) override;
     void ShowBossHealth(float fraction) override;
     void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch) override;
+    void StopSound(int id) override;
     Music* RunningMusic() const override;
     ZIRK::Graphics::Font* DebugFont() const override;
     ZIRK::Graphics::Font* FloatingTextFont() const override;

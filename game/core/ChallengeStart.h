@@ -17,4 +17,6 @@ struct ChallengeStart
     int32_t MaxHp = 0;
     int32_t Coins = 0;
     bool DailyKeyPieces = false;
+    // Going down from the last floor gives the two key halves.
+    bool LastFloorKeyHalves = false;
 };

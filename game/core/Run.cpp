@@ -63,7 +63,9 @@ StepFacts Facts()
     facts.StageType = host.StageType();
     facts.Difficulty = host.Difficulty();
     facts.Challenge = host.Challenge();
-    facts.ChallengeRules = host.ChallengeRules();
+    // Challenge 0 is a plain run: a record a mod gave that number changes nothing.
+    if (facts.Challenge != 0)
+        facts.ChallengeRules = host.ChallengeRules();
     AskSeedEffects(host, facts);
     AskDebugFlags(host, facts);
     return facts;
@@ -86,6 +88,8 @@ const ItemConfig* ItemConfiguration() { return Host().ItemConfiguration(); }
 bool IsAchievementUnlocked(int32_t id) { return Host().IsAchievementUnlocked(id); }
 bool CanUnlockAchievement(int32_t id) { return Host().CanUnlockAchievement(id); }
 void UnlockAchievement(int32_t id) { Host().UnlockAchievement(id); }
+void SetLastLevelWithDamage(int32_t stage) { Host().SetLastLevelWithDamage(stage); }
+int32_t ForcePillEffect(int32_t effect) { return Host().ForcePillEffect(effect); }
 void ShowBossHealth(float fraction) { Host().ShowBossHealth(fraction); }
 Music* RunningMusic() { return Host().RunningMusic(); }
 ZIRK::Graphics::Font* DebugFont() { return Host().DebugFont(); }
@@ -98,6 +102,8 @@ void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch)
 {
     Host().PlaySound(id, volume, frameDelay, loop, pitch);
 }
+
+void StopSound(int id) { Host().StopSound(id); }
 
 Entity* FirstPlayerIfAny()
 {

@@ -67,11 +67,16 @@ bool IsAchievementUnlocked(int32_t id);
 // False while the achievement cannot be earned (no game, a modified run, or unlocked already).
 bool CanUnlockAchievement(int32_t id);
 void UnlockAchievement(int32_t id);
+// A player was hurt on that stage: the no-damage awards of the floors' last bosses read it.
+void SetLastLevelWithDamage(int32_t stage);
+// The run's pills give the effect from now on: the colour that shows it; 0 without a game.
+int32_t ForcePillEffect(int32_t effect);
 
 // Feedback.
 // -1 hides the boss bar, else the bosses' share of health left.
 void ShowBossHealth(float fraction);
 void PlaySound(int id, float volume, int frameDelay, bool loop, float pitch);
+void StopSound(int id);
 // The program's music player; null without a manager.
 Music* RunningMusic();
 ZIRK::Graphics::Font* DebugFont();
@@ -132,8 +137,11 @@ public:
     virtual bool IsAchievementUnlocked(int32_t) const { return false; }
     virtual bool CanUnlockAchievement(int32_t) const { return false; }
     virtual void UnlockAchievement(int32_t) {}
+    virtual void SetLastLevelWithDamage(int32_t) {}
+    virtual int32_t ForcePillEffect(int32_t) { return 0; }
     virtual void ShowBossHealth(float) {}
     virtual void PlaySound(int, float, int, bool, float) {}
+    virtual void StopSound(int) {}
     virtual Music* RunningMusic() const { return nullptr; }
     virtual ZIRK::Graphics::Font* DebugFont() const { return nullptr; }
     virtual ZIRK::Graphics::Font* FloatingTextFont() const { return nullptr; }

@@ -398,6 +398,7 @@ public:
     // The countdown of the effect whose flag is given; 0 for any other flag.
     int32_t GetStatusCountdown(EntityFlag effect) const;
     int32_t GetStatusEffectCooldown() const { return m_statusEffectCooldown; }
+    void SetStatusEffectCooldown(int32_t frames) { m_statusEffectCooldown = frames; }
     // The point status a card puts on an enemy: a countdown and the point it is tied to. Raising
     // it never shortens what is left.
     void RaisePointStatus(const ZIRK::Math::Vector2& point, int32_t frames);

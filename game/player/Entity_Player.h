@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Math/RNG.h"
@@ -21,6 +22,7 @@
 class ItemConfig;
 class GridEntity;
 struct ChallengeStart;
+struct StepFacts;
 struct PlayerConfig;
 class Entity_Bomb;
 class Entity_Knife;
@@ -189,8 +191,8 @@ public:
     void AnimateTrinket(int32_t id, const std::string& animation, const std::string& sparkle);
     // Holds up a copy of the sprite; hideShadow blanks the copy's "shadow" layer.
     void AnimatePickup(const ANM2& sprite, bool hideShadow);
-    // Holds up the card's front, or the look of its rune. Not built yet: the card fronts that
-    // mods bring, so a modded card lifts empty hands.
+    // Holds up the card's front, or the look of its rune; a modded card shows the front its mod
+    // draws, and lifts empty hands when none does.
     void AnimateCard(int32_t id, const std::string& animation);
     void AnimatePill(int32_t colour, const std::string& animation);
     // Where the held item floats from the feet, following the lifting figure.
@@ -631,6 +633,8 @@ public:
     bool FullCharge();
     void DischargeActiveItem();
     void SwapActiveItems();
+    // The battery and charge-step sounds end when another item takes the slot.
+    void StopChargeSounds();
     bool HasTimedItem() const;
     // The effect of an active collectible, whoever asks for it.
     void UseActiveItem(int32_t id, bool showAnimation, bool keepActiveItem, bool allowNonMain, bool addCostume);
@@ -750,7 +754,8 @@ protected:
     // The bomb and shooting steps of Update (Entity_Player_Shooting*.cpp).
     virtual void TryPlaceBomb();
     virtual void UpdateShooting();
-    // The steps of Update that later item code fills in. Not built yet: each does nothing.
+    // Steps of Update that tests may replace. The ladder's own step is empty: its rule runs with the
+    // per-frame item rules (ItemFrameRules::KeepLadder).
     virtual void UpdateActiveItemInput();
     virtual void TryUsePocketItem();
     virtual void TryDropItems();
@@ -925,6 +930,22 @@ private:
     bool IsTrinketBound(int32_t id) const;
     // Plays the animation on the slots of one part that the item's costume draws.
     bool PlayOnCostumeSlots(const ItemConfig::Item* item, bool bodyPart, const std::string& animation, int32_t frame);
+    // The costume entry that draws the slot; null while the body's own layer draws it.
+    CostumeEntry* SlotCostume(int32_t slot);
+    // Whether no lower slot is drawn by the same entry, so each entry is visited once.
+    bool IsFirstSlotOfCostume(int32_t slot) const;
+    // The seed whose poop piles up under the player.
+    void LayPoopTrail(const StepFacts& facts);
+    // The costumes take the body's colour and scales, and advance one tick.
+    void UpdateCostumeLooks(bool advance);
+    // The body-slot costumes follow the body's walk.
+    void StandCostumes();
+    void WalkCostumes(std::string_view walk, bool holding);
+    void SetCostumeWalkSpeed(float playbackSpeed);
+    // The head costumes no item animation holds turn with the head.
+    void ShowCostumeHeads(bool shootingFrame);
+    // The walking animations a few temporary effects play on their costumes.
+    void PlayEffectCostumeWalks();
     void GiveNineLives();
     // Red hearts and their containers go, on the sub-player too.
     void ClearRedHearts();

@@ -19,6 +19,7 @@
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
+#include "player/Entity_Player_EffectCalls.h"
 #include "player/TemporaryEffects.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Bomb.h"
@@ -47,6 +48,7 @@ constexpr float kCharmCloudRadius = 100.0f;
 constexpr float kWideCloudRadius = 160.0f;
 constexpr int32_t kWideCloudFreeze = -50;
 constexpr int32_t kCrackRingTimeout = 10;
+constexpr float kCrackRingMaxRadius = 90.0f;
 constexpr int32_t kVolleyShots = 10;
 constexpr float kVolleyStep = 36.0f;
 constexpr float kVolleySpeed = 10.0f;
@@ -419,9 +421,11 @@ void UseWideCloud(Entity_Player& player)
 void UsePushCloudWithRing(Entity_Player& player)
 {
     ActiveRoom().ButterBeanFart(player.Position, kPushCloudRadius, &player, true);
-    // Not built yet: the ring's minimum and maximum radius (the player's size, 90); it keeps its own.
     if (Entity* ring = SpawnFollowingEffect(player, EffectCrackRing))
+    {
+        PlayerEffectCalls::SetEffectRadii(*ring, player.Size, kCrackRingMaxRadius);
         ring->SetTimeout(kCrackRingTimeout);
+    }
     ThrowCandleFlame(player);
 }
 

@@ -162,8 +162,13 @@ void Entity_Player::SwapActiveItems()
     std::swap(actives.BatteryCharge, secondary.BatteryCharge);
     secondary.Lock = false;
     ItemHoldCooldown = 0;
-    // Not built yet: stopping the charge sounds under way; the sound service has no stop call
-    // for the player yet.
+    StopChargeSounds();
+}
+
+void Entity_Player::StopChargeSounds()
+{
+    Run::StopSound(ActiveSoundBattery);
+    Run::StopSound(ActiveSoundChargeStep);
 }
 
 void Entity_Player::ChargeActiveForClearedRoom()

@@ -2,6 +2,8 @@
 
 #include "Math/Random.h"
 #include "core/RoomType.h"
+#include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
@@ -18,11 +20,18 @@ namespace {
 constexpr int32_t kNoDirection = -1;
 constexpr int32_t kBackTransition = 12;
 constexpr int32_t kDownTransition = 1;
+constexpr int32_t kKeyHalvesStage = 11;
 
 // Down to the next floor; the item is used up when it is the active one.
 void GoDown(Entity_Player& player, const ActiveUse& use)
 {
-    // Not built yet: the two halves of the angel key given on the last floors of some runs.
+    if (CurrentStepFacts().Stage == kKeyHalvesStage && Run::ChallengeStartRules().LastFloorKeyHalves)
+        for (int32_t half : {CollectibleAngelA, CollectibleAngelB})
+            if (!player.HasCollectible(half))
+            {
+                player.AddCollectible(half, 0, true);
+                World().RemoveCollectibleFromPool(half);
+            }
     if (player.GetActiveItem() == use.Id)
         player.RemoveCollectible(use.Id);
     player.AnimateAppear();

@@ -227,10 +227,10 @@ void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t char
     if (old != 0 && InCountTable(old))
         Inventory.CollectibleNum[old] = 0;
     actives.ActiveItems[0] = item.ID;
-    // Not built yet: the charge sounds stop here once the active items play them.
     actives.SecondaryActiveItem.Lock = true;
     SetActiveCharge(charge);
     actives.SecondaryActiveItem.Lock = false;
+    StopChargeSounds();
     ResetItemState();
     actives.ActiveUsedFlag = false;
     actives.ActiveSubCharge = 0;

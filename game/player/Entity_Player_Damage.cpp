@@ -228,7 +228,10 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
     ReactToHit(hearts, source);
     bool stayStill = !blinkedBefore && m_effects.HasCollectibleEffect(CollectibleBlinkUse);
     if ((flags & kHitRedHearts) == 0)
+    {
         World().SetLevelStateFlag(kHitRecordStateFlag, true);
+        Run::SetLastLevelWithDamage(facts.Stage);
+    }
     if (facts.HasDebugFlag(kInfiniteHealthFlag))
         hearts = 0;
     if (hearts > 0)

@@ -1,19 +1,25 @@
 #include "player/Entity_Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
+#include "Math/Random.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "items/ItemConfig.h"
+#include "roomgrid/RoomGrid.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
+
+using ZIRK::Math::Vector2;
 
 namespace {
 
@@ -64,6 +70,10 @@ constexpr int32_t kFamiliarHordeCount = 5;
 constexpr int32_t kUncountedFamiliarItems[] = {10, 81, 258, 474};
 // The game state flag and giant-book picture of the trio that merges into one familiar.
 constexpr int32_t kTrioStateFlag = 37;
+constexpr int32_t kTrioGiantBook = 38;
+// The shape changers appear this far from the player, kept this far inside the room.
+constexpr float kShapeChangerDistance = 20.0f;
+constexpr float kShapeChangerMargin = 20.0f;
 // The formed familiar's generator: a fixed state on every evaluation.
 constexpr uint32_t kFormFamiliarSeed = 2853650767u;
 constexpr uint32_t kFormFamiliarShiftIdx = 35;
@@ -111,9 +121,11 @@ void FeedTrio(Entity_Player& player, const PlayerStatInputs& in)
 {
     if (in.Has(388) && in.Has(278) && in.Has(144))
     {
-        // Not built yet: the giant-book announcement of the merge; only the flag is set.
         if (!World().GameStateFlag(kTrioStateFlag))
+        {
             World().SetGameStateFlag(kTrioStateFlag);
+            World().PlayGiantBook(kTrioGiantBook, 0);
+        }
         Feed(player, 102, 1, 144);
         Feed(player, 90, 0, 388);
         Feed(player, 64, 0, 278);
@@ -124,6 +136,40 @@ void FeedTrio(Entity_Player& player, const PlayerStatInputs& in)
     Feed(player, 90, in.Held(388), 388);
     Feed(player, 64, in.Held(278), 278);
     Feed(player, 24, in.Held(144), 144);
+}
+
+// The shape-changing familiars are told apart by their changing form, whatever their variant.
+void CheckShapeChangers(Entity_Player& player, int32_t wanted)
+{
+    int32_t kept = 0;
+    if (EntityList* list = ActiveRoom().RoomEntities())
+        for (Entity* entity : list->QueryType(EntFamiliar, -1, -1, false, false))
+        {
+            Entity_Familiar* familiar = Entity_Familiar::FromEntity(entity);
+            if (familiar == nullptr || !familiar->FormChanging)
+                continue;
+            if (kept < wanted)
+                ++kept;
+            else
+                familiar->Remove();
+        }
+    const RoomGrid* grid = CurrentStepFacts().Grid;
+    for (; kept < wanted; ++kept)
+    {
+        const float angle = 6.2831853f * RandomFloat();
+        Vector2 position = player.Position + Vector2(std::cos(angle), std::sin(angle)) * kShapeChangerDistance;
+        if (grid != nullptr)
+            position = grid->ClampPosition(position, kShapeChangerMargin, kShapeChangerMargin, kShapeChangerMargin, kShapeChangerMargin);
+        const uint32_t seed = player.GetCollectibleRNG(CollectibleShapeChangers).Next();
+        Entity_Familiar* familiar = Entity_Familiar::FromEntity(
+            ActiveRoom().Spawn(EntFamiliar, FamiliarShapeChanger, position, Vector2(), &player, 0, seed));
+        if (familiar == nullptr)
+            continue;
+        familiar->SetPlayer(&player);
+        familiar->FormChanging = true;
+        familiar->ChangeMirageFamiliarForm();
+        familiar->Update();
+    }
 }
 
 void CheckFamiliarHorde(const PlayerStatInputs& in)
@@ -166,8 +212,7 @@ void PlayerStatSteps::Familiars(Entity_Player& player, const PlayerStatInputs& i
         Feed(player, feed.Variant, in.EffectCount(feed.Collectible), feed.Collectible);
     FeedAngels(player, in);
     FeedTrio(player, in);
-    // Not built yet: the mirrored familiars of collectible 519, which need the familiars'
-    // marker; none is spawned or removed.
+    CheckShapeChangers(player, std::max(0, in.Held(CollectibleShapeChangers)));
     RNG formRng;
     formRng.SetSeed(kFormFamiliarSeed, kFormFamiliarShiftIdx);
     player.CheckFamiliar(113, in.Form(kFormFamiliarForm) ? 1 : 0, formRng);
@@ -185,12 +230,10 @@ void Entity_Player::CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng
     int32_t kept = 0;
     if (list != nullptr)
     {
-        // Not built yet: the mirrored familiars' marker; every familiar of the variant that
-        // follows this player counts.
         for (Entity* entity : list->QueryType(EntFamiliar, variant, -1, false, false))
         {
             Entity_Familiar* familiar = Entity_Familiar::FromEntity(entity);
-            if (familiar == nullptr || !familiar->Exists() || familiar->GetPlayer() != this)
+            if (familiar == nullptr || familiar->FormChanging || !familiar->Exists() || familiar->GetPlayer() != this)
                 continue;
             if (kept < wanted)
                 ++kept;

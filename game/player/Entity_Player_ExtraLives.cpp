@@ -168,6 +168,7 @@ void Entity_Player::ComeBackRisen()
     PlayerType = PlayerTypeRisen;
     Stats.CacheFlags = kAllCacheFlags;
     AddCollectible(CollectibleRiseAgainGift, 0, true);
+    UpdateSkinSprite();
     EvaluateItems();
     Visible = true;
     m_damageCooldown = kRisenCooldown;

@@ -360,8 +360,8 @@ void Entity_Player::FreezeEnemiesInGold()
     {
         if (!enemy->IsVulnerableEnemy())
             continue;
-        // Not built yet: the reset of the enemy's status cooldown, which lets a fresh freeze hold
-        // at once; one under a cooldown is not frozen.
+        // A fresh freeze holds at once, whatever status wore off just before.
+        enemy->SetStatusEffectCooldown(0);
         enemy->ShareStatusWithSegments();
         enemy->AddGoldFreeze(source, kGoldFreezeFrames);
         if (enemy->HasEntityFlags(kGoldTintEntityFlag))

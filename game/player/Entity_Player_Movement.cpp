@@ -179,5 +179,6 @@ void Entity_Player::UpdatePlayerMovement()
     velocity.X *= friction;
     velocity.Y = falling ? velocity.Y + kGravityFall : velocity.Y * friction;
     Velocity = velocity;
-    // Not built yet: the walking animations of item costumes; no costume is worn yet.
+    if (!HasEntityFlags(EntityFlag::InterpolationUpdate))
+        PlayEffectCostumeWalks();
 }

@@ -203,13 +203,13 @@ void FastTime(Entity_Player& player, const PillUse& use)
 
 void ActiveEcho(Entity_Player& player, const PillUse& use)
 {
-    // Not built yet: the use of the active item it echoes; only the animation shows.
+    player.UseActiveItem(CollectibleFrameFeatherItem, false, true, false, true);
     Animate(player, use);
 }
 
 void ActiveStar(Entity_Player& player, const PillUse& use)
 {
-    // Not built yet: the use of the active item it echoes; only the animation shows.
+    player.UseActiveItem(CollectibleFrameStarItem, false, true, false, true);
     Animate(player, use);
 }
 

@@ -48,6 +48,20 @@ constexpr int32_t kFrontsAfterRunes = 11;
 // Not built yet: the HUD scale option; the labels are placed for a scale of 1.
 constexpr float kHudScale = 1.0f;
 
+// One layer of a sprite, tinted for the charge pulse when pulse is 0 or more; its own colour
+// comes back after.
+void RenderSlotLayer(ANM2& sprite, int32_t layerId, float pulse, const Vector2& position)
+{
+    AnmLayerState* layer = sprite.GetLayer(layerId);
+    if (layer == nullptr)
+        return;
+    const ColorMod own = layer->Color;
+    if (pulse >= 0.0f)
+        layer->Color = ColorMod::FromRGB(1.0f, 1.0f - pulse, 1.0f - pulse);
+    sprite.RenderLayer(layerId, position);
+    layer->Color = own;
+}
+
 } // namespace
 
 void Entity_Player::PlayExtraAnimation(const std::string& name)
@@ -274,18 +288,19 @@ void Entity_Player::RenderSlots(int32_t first, int32_t last, const Vector2& posi
     m_sprite.Offset = Vector2();
     for (int32_t slot = first; slot <= last && slot < layers; ++slot)
     {
-        // Not built yet: the costume that a slot's record names; every slot draws the body's own layer.
-        const bool pulsing = slot == kChargedHeadSlot && ChargeBarValue > 0 && ChargeBarMax > 0;
-        const ColorMod own = m_sprite.LayerStates[slot].Color;
-        if (pulsing)
+        // The head pulses red while a charge builds, the full charge throbbing.
+        float pulse = -1.0f;
+        if (slot == kChargedHeadSlot && ChargeBarValue > 0 && ChargeBarMax > 0)
         {
-            float q = static_cast<float>(ChargeBarValue) / static_cast<float>(ChargeBarMax);
+            pulse = static_cast<float>(ChargeBarValue) / static_cast<float>(ChargeBarMax);
             if (ChargeBarValue >= ChargeBarMax)
-                q *= 0.75f + 0.25f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
-            m_sprite.LayerStates[slot].Color = ColorMod::FromRGB(1.0f, 1.0f - q, 1.0f - q);
+                pulse *= 0.75f + 0.25f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
         }
-        m_sprite.RenderLayer(slot, position);
-        m_sprite.LayerStates[slot].Color = own;
+        RenderSlotLayer(m_sprite, slot, pulse, position);
+        // Not built yet: the costume in place of the body's own layer; the bundled costume art
+        // draws only what is worn, so the costume is drawn over the body's layer meanwhile.
+        if (CostumeEntry* costume = SlotCostume(slot))
+            RenderSlotLayer(costume->Sprite, CostumeLayerMap[slot].LayerIndex, pulse, position);
     }
 }
 

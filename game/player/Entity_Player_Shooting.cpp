@@ -233,7 +233,10 @@ void Entity_Player::ShowHeadFrame()
     if (IsFullSpriteRendering())
         return;
     if (Variant == PlayerCoopBaby)
+    {
         m_sprite.SetFrame(HeadAnimName, static_cast<float>(HeadFrame));
-    else
-        m_sprite.SetOverlayFrame(HeadAnimName, static_cast<float>(HeadFrame));
+        return;
+    }
+    m_sprite.SetOverlayFrame(HeadAnimName, static_cast<float>(HeadFrame));
+    ShowCostumeHeads(HeadFrame == kShootHeadFrame);
 }

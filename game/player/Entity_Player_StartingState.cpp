@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "System/Log.h"
+#include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
@@ -106,6 +107,17 @@ constexpr int32_t kDateOnlyOneItem = 14;
 constexpr int32_t kDateHeadCostume = 18;
 constexpr int32_t kDateKey = 19;
 constexpr int32_t kDateCostume = 35;
+constexpr uint32_t kPillColours = 13;
+// A type without a card or pill starts with this pill effect once the achievement is earned.
+constexpr int32_t kEarnedPillType = 1;
+constexpr int32_t kEarnedPillAchievement = 332;
+constexpr int32_t kEarnedPillEffect = 14;
+struct DateCard
+{
+    int32_t Date;
+    int32_t Card;
+};
+constexpr DateCard kDateCards[] = {{35, 3}, {40, 49}, {49, 21}, {51, 12}};
 
 bool IsExcludedDraw(int32_t id)
 {
@@ -120,6 +132,53 @@ const ItemConfig::Item* Collectible(const ItemConfig* items, int32_t id)
 int32_t CollectibleTableSize(const ItemConfig* items)
 {
     return items != nullptr ? static_cast<int32_t>(items->GetCollectibles().size()) : 0;
+}
+
+// The colour a seed gives a starting pill: the mods' choice, else one of the 13 colours.
+int32_t StartingPillColour(uint32_t seed)
+{
+    const int32_t chosen = LuaCallbacks::GetPill(seed);
+    return chosen != 0 ? chosen : static_cast<int32_t>(seed % kPillColours) + 1;
+}
+
+// The card or pill of the player type; a type with neither may earn its pill.
+void GiveTypePocketItem(Entity_Player& player, const PlayerConfig& config)
+{
+    if (config.Card > 0)
+        player.AddCard(config.Card);
+    else if (config.Card < 0)
+        player.AddCard(World().DrawCard(player.InitSeed, true, true, false));
+    else if (config.Pill > 0)
+        player.AddPill(config.Pill);
+    else if (config.Pill < 0)
+        player.AddPill(StartingPillColour(player.InitSeed));
+    else if (player.PlayerType == kEarnedPillType && Run::IsAchievementUnlocked(kEarnedPillAchievement))
+        player.AddPill(Run::ForcePillEffect(kEarnedPillEffect));
+}
+
+// The cards some special dates give a type that starts without one.
+void GiveDateCard(Entity_Player& player, const PlayerConfig& config, int32_t date)
+{
+    if (config.Card != 0)
+        return;
+    for (const DateCard& gift : kDateCards)
+        if (gift.Date == date)
+            player.AddCard(gift.Card);
+}
+
+// The challenge's pill, known from the start, and its card (-1 a random one).
+void GiveChallengePocketItems(Entity_Player& player, const ChallengeStart& challenge, RNG& rng)
+{
+    if (challenge.Pill != -1)
+    {
+        const int32_t colour = Run::ForcePillEffect(challenge.Pill);
+        player.AddPill(colour);
+        World().IdentifyPill(colour);
+    }
+    if (challenge.Card == -1)
+        player.AddCard(World().DrawCard(rng.Next(), false, false, false));
+    else if (challenge.Card != 0)
+        player.AddCard(challenge.Card);
 }
 
 } // namespace
@@ -227,11 +286,11 @@ void Entity_Player::GiveStartingItems()
     const int32_t date = World().DailySpecialDate();
     RNG rng;
     rng.SetSeed(InitSeed, kStartShift);
-    // Not built yet: the type's card or pill and the special dates' cards, which the pocket
-    // items give.
+    GiveTypePocketItem(*this, config);
     if (!(PlayerType == 0 && facts.Challenge != 0))
         GiveTypeCollectibles(config, date);
     GiveTypeTrinket(config, date);
+    GiveDateCard(*this, config, date);
     if (config.Id == PlayerTypeRandomStats)
         GiveRandomizedItems(rng);
     const ChallengeStart challenge = Run::ChallengeStartRules();
@@ -239,7 +298,10 @@ void Entity_Player::GiveStartingItems()
         for (int32_t id : kDailyKeyPieces)
             GiveStartingCollectible(id, 0);
     if (facts.Challenge != 0)
+    {
         GiveChallengeItems(challenge);
+        GiveChallengePocketItems(*this, challenge, rng);
+    }
     else if (!Run::IsDailyRun())
         GiveCounterItems(rng);
     if (facts.Difficulty == 2 || facts.Difficulty == 3)
@@ -367,12 +429,12 @@ void Entity_Player::GiveRandomizedItems(RNG& rng)
 {
     if (rng.Next() % 3 == 0)
         AddTrinket(World().DrawTrinket());
-    // Not built yet: the randomized type's card or pill, which the pocket items give; their
-    // draws are still taken so the collectibles below stay where the seed puts them.
     else if ((rng.Next() & 1u) == 0)
     {
-        rng.Next();
-        rng.Next();
+        if ((rng.Next() & 1u) != 0)
+            AddPill(StartingPillColour(rng.Next()));
+        else
+            AddCard(World().DrawCard(rng.Next(), false, false, false));
     }
     const int32_t count = CollectibleTableSize(Items());
     int32_t active = 0;
@@ -398,7 +460,6 @@ void Entity_Player::GiveChallengeItems(const ChallengeStart& challenge)
             GiveStartingCollectible(id, item->MaxCharges);
     for (int32_t id : challenge.Trinkets)
         GiveStartingTrinket(id);
-    // Not built yet: the challenge's pill and card, which the pocket items give.
 }
 
 void Entity_Player::GiveCounterItems(RNG& rng)

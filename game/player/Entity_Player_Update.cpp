@@ -8,11 +8,15 @@
 #include "core/Run.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
+#include "core/ids/SoundIds.h"
+#include "core/RoomType.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
+#include "player/Entity_Player_EffectCalls.h"
 #include "player/ItemFrameRules.h"
 #include "player/PlayerManager.h"
 #include "roomgrid/RoomGrid.h"
@@ -81,6 +85,16 @@ constexpr int32_t kLateHurtFrame = 53999;
 constexpr uint32_t kSeedDamageFlags = 0x20000;
 constexpr int32_t kSeedDamageCountdown = 30;
 constexpr int32_t kBeepSound = 35;
+// The value of LastActionTriggers while the player shoots.
+constexpr int32_t kShootingTrigger = 4;
+// The ring some daily runs put round a landing jump.
+constexpr int32_t kLandingRingDate = 33;
+constexpr float kLandingRingMaxRadius = 90.0f;
+constexpr int32_t kLandingRingFrames = 10;
+// The seeded poop trail: cells of the room's inner grid, and how near the cell's centre the
+// player stands.
+constexpr int32_t kPoopTrailCells = 448;
+constexpr float kPoopTrailReach = 20.0f;
 constexpr float kHurtPitch = 8.0f;
 constexpr float kBeepPitch = 4.0f;
 constexpr int32_t kPeriodicBeeps = 150;
@@ -143,6 +157,45 @@ int32_t AnimationIndex(const ANM2& sprite, const Animation& track)
     if (track.Data == nullptr || sprite.Animations == nullptr)
         return -1;
     return static_cast<int32_t>(track.Data - sprite.Animations);
+}
+
+// The jump carries the player to its landing point, faster as its time runs out; one date
+// lands it with a ring.
+void GlideToJumpLanding(Entity_Player& player)
+{
+    const TemporaryEffect* jump = player.GetEffects().GetCollectibleEffect(CollectibleJumpFlight);
+    const int32_t span = jump != nullptr && jump->Item != nullptr ? jump->Item->MaxCooldown : 0;
+    if (jump == nullptr || span == 2)
+        return;
+    const float between = player.HasEntityFlags(EntityFlag::InterpolationUpdate) ? 0.5f : 0.0f;
+    const float f = 1.0f - ((static_cast<float>(jump->Cooldown) - between) - 1.0f) / static_cast<float>(span - 2);
+    player.Position = player.Position + (player.TargetPosition - player.Position) * (f * f);
+    player.Velocity = Vector2();
+    if (jump->Cooldown != 1 || World().DailySpecialDate() != kLandingRingDate)
+        return;
+    if (Entity* ring = ActiveRoom().Spawn(EntEffect, EffectCrackRing, player.Position, Vector2(), &player, 0, Random()))
+    {
+        ring->SetParent(&player);
+        PlayerEffectCalls::SetEffectRadii(*ring, player.Size, kLandingRingMaxRadius);
+        ring->SetTimeout(kLandingRingFrames);
+    }
+}
+
+// The aura of the room ends one step once any player shoots.
+void EndRoomAuraOnShot(Entity_Player& player)
+{
+    if (!player.GetEffects().HasCollectibleEffect(CollectibleRoomAura))
+        return;
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+    {
+        const Entity* other = Run::Player(i);
+        if (other != nullptr && other->IsPlayer() &&
+            (static_cast<const Entity_Player*>(other)->LastActionTriggers & kShootingTrigger) != 0)
+        {
+            player.GetEffects().RemoveCollectibleEffect(CollectibleRoomAura);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -248,10 +301,32 @@ void Entity_Player::ApplySeedColors()
     }
 }
 
+void Entity_Player::LayPoopTrail(const StepFacts& facts)
+{
+    if (facts.Grid == nullptr || facts.RoomType == ROOM_DUNGEON)
+        return;
+    const int32_t index = facts.Grid->GetGridIndex(Position);
+    if (index < 0 || index >= kPoopTrailCells)
+        return;
+    if ((Position - facts.Grid->GetGridPosition(index)).Length() >= kPoopTrailReach - Size * 0.5f)
+        return;
+    RoomServices& room = ActiveRoom();
+    const GridEntityType type = room.GridTypeInCell(index);
+    // A pile that was cleared away (state 4 on) no longer collides.
+    const bool open = type == GridEntityType::Null || type == GridEntityType::Decoration ||
+                      type == GridEntityType::Web ||
+                      (type == GridEntityType::Poop && room.GridCollisionInCell(index) == GridCollisionClass::None);
+    if (!open)
+        return;
+    room.SpawnGridEntityAt(index, GridEntityType::Poop, 0, GetCollectibleRNG(CollectiblePoopTrailSeeds).Next(), 0);
+    Run::PlaySound(SoundEffectFart, 0.3f, 2, false, 1.0f);
+}
+
 void Entity_Player::ApplySeedHazards()
 {
-    // Not built yet: the seed whose poop follows the player; the grid's state is not asked yet.
     const StepFacts facts = CurrentStepFacts();
+    if (facts.HasSeedEffect(SeedPoopTrail))
+        LayPoopTrail(facts);
     const int32_t frame = facts.FrameCount;
     const EntityRef none;
     if (facts.HasSeedEffect(SeedStandingHurts) && frame > kStandingHurtsFrom && ActiveRoom().RoomFrameCount() > 10 &&
@@ -365,14 +440,17 @@ void Entity_Player::UpdateActionTriggers()
     {
         StillFrames = 0;
         if (Mass == kHeavyMass)
+        {
+            TryRemoveNullCostume(NullItemHeavy);
             Mass = GetConfig() != nullptr ? GetConfig()->CollisionMass : Mass;
+        }
         return;
     }
-    // Not built yet: the heavy costume of a player standing still.
     if (StillFrames++ <= kStillFramesBeforeHeavy)
         return;
     if (Mass != kHeavyMass)
     {
+        AddNullCostume(NullItemHeavy);
         Mass = kHeavyMass;
         if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype,
                                               Random()))
@@ -420,7 +498,7 @@ void Entity_Player::UpdateScales()
     const int32_t layers = std::min(static_cast<int32_t>(m_sprite.LayerStates.size()), kLayerSlots);
     for (int32_t slot = 0; slot < layers; ++slot)
         m_sprite.LayerStates[slot].Scale = CostumeLayerMap[slot].BodyLayer ? bodyLayerScale : SizeScaleB;
-    // Not built yet: the costumes' colours and scales; no costume is worn yet.
+    UpdateCostumeLooks(!HasEntityFlags(EntityFlag::InterpolationUpdate));
 }
 
 void Entity_Player::UpdateCountdowns()
@@ -461,7 +539,6 @@ void Entity_Player::UpdateWalkAnimation()
     const bool holding = IsHeldItemVisible();
     if (Variant != 0)
         return;
-    // Not built yet: the walk of the costumes that draw a body slot; no costume is worn yet.
     if (IsZero(v))
     {
         const char* name = holding ? "PickupWalkDown" : "WalkDown";
@@ -469,9 +546,12 @@ void Entity_Player::UpdateWalkAnimation()
             m_sprite.Play(name, false);
         else
             m_sprite.SetFrame(name, 0.0f);
+        StandCostumes();
         return;
     }
-    m_sprite.Play(WalkName(v, holding), false);
+    const char* walk = WalkName(v, holding);
+    m_sprite.Play(walk, false);
+    WalkCostumes(walk, holding);
 }
 
 void Entity_Player::UpdateWalkPlaybackSpeed()
@@ -479,6 +559,7 @@ void Entity_Player::UpdateWalkPlaybackSpeed()
     if (!m_sprite.MainAnimation.Playing)
     {
         m_sprite.PlaybackSpeed = 1.0f;
+        SetCostumeWalkSpeed(1.0f);
         return;
     }
     const float speed = Velocity.Length();
@@ -494,12 +575,17 @@ void Entity_Player::UpdateWalkPlaybackSpeed()
     else if (speed > kFastWalkStart)
         playback = 1.0f + std::clamp((speed - kFastWalkStart) * 0.25f, 0.0f, 1.0f);
     m_sprite.PlaybackSpeed = playback;
+    SetCostumeWalkSpeed(playback);
 }
 
 void Entity_Player::UpdateLiving()
 {
     const StepFacts facts = CurrentStepFacts();
-    // Not built yet: the pull of the target-mark effect and the timed shadow effect.
+    if (Variant == PlayerMain)
+    {
+        GlideToJumpLanding(*this);
+        EndRoomAuraOnShot(*this);
+    }
     UpdateLadder();
     ItemFrameRules::KeepLadder(*this);
     UpdateCountdowns();

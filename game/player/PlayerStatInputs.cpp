@@ -34,9 +34,12 @@ PlayerStatInputs::PlayerStatInputs(const Entity_Player& player)
 
 int32_t PlayerStatInputs::Count(int32_t collectible) const
 {
-    if (collectible < 0 || collectible >= PlayerInventory::kCollectibleCount)
-        return 0;
-    return m_player.Inventory.CollectibleNum[collectible];
+    return m_player.GetCollectibleNum(collectible);
+}
+
+bool PlayerStatInputs::Has(int32_t collectible) const
+{
+    return m_player.HasCollectible(collectible);
 }
 
 int32_t PlayerStatInputs::TrinketEffectCount(int32_t trinket) const

@@ -32,9 +32,10 @@ class PlayerStatInputs
 public:
     explicit PlayerStatInputs(const Entity_Player& player);
 
-    // Collectibles: copies held, and copies held plus the room's temporary effect.
+    // Collectibles: copies counted as the player counts them (active slots and loans too), and
+    // those plus the room's temporary effect.
     int32_t Count(int32_t collectible) const;
-    bool Has(int32_t collectible) const { return Count(collectible) > 0; }
+    bool Has(int32_t collectible) const;
     int32_t EffectCount(int32_t collectible) const;
     bool HasEffect(int32_t collectible) const { return EffectCount(collectible) > 0; }
     int32_t Held(int32_t collectible) const { return Count(collectible) + EffectCount(collectible); }

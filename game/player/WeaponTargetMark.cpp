@@ -9,6 +9,7 @@
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponStep.h"
 
@@ -23,6 +24,7 @@ constexpr int32_t kDoubleShotItem = 245;
 constexpr int32_t kBackShotItem = 55;
 constexpr int32_t kFourWayItem = 87;
 constexpr int32_t kChargedBurstItem = 229;
+constexpr int32_t kAttractorItem = 315;
 constexpr float kSteerSpeed = 8.0f;
 constexpr float kHomingReach = 200.0f;
 // NPC types a mark never drifts toward: shopkeepers, fireplaces and two harmless kinds.
@@ -35,6 +37,19 @@ enum eMarkSubType : int32_t
     MarkSideB = 3,
     MarkScattered = 4,
 };
+
+// The attractor pulls at the mark and at each extra mark that follows it.
+void PullAtMarks(Entity& mark)
+{
+    WorldServices& world = World();
+    world.UpdateStrangeAttractor(mark.Position);
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    for (Entity* extra : list->QueryType(EntEffect, EffectTargetMark, -1, false, false))
+        if (extra->GetParent() == &mark)
+            world.UpdateStrangeAttractor(extra->Position);
+}
 
 } // namespace
 
@@ -70,7 +85,8 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
     }
     if (mark == nullptr)
         return;
-    // Not built yet: the attractor's pull at the marks, which the room does not offer.
+    if (player.HasCollectible(kAttractorItem))
+        PullAtMarks(*mark);
     if ((player.Stats.TearFlags & (1ull << 2)) != 0)
         PullTowardEnemy(*mark);
     if (!mark->IsDead())
@@ -78,8 +94,8 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
     step.FireDelay = player.Stats.MaxFireDelay;
     if (held)
     {
-        // Not built yet: the held item's reset and its costume; the mark's use only ends.
-        player.Actives.ItemState = 0;
+        player.ResetItemState();
+        player.TryRemoveCollectibleCostume(player.GetActiveItem(), false);
         step.Ended = true;
     }
 }

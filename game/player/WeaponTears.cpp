@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/ids/CoopIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
+#include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "entity/EntityFlag.h"
 #include "player/Entity_Player.h"
@@ -38,6 +40,14 @@ constexpr float kHeavyMass = 1000.0f;
 constexpr float kMarkSteer = 8.0f;
 constexpr int32_t kMinHeadFrameDelay = 11;
 constexpr int32_t kCentredHeadFrameDelay = 16;
+
+// Enemies or bosses of the room are still standing.
+bool RoomHasEnemiesLeft()
+{
+    const EntityList* entities = ActiveRoom().RoomEntities();
+    const int32_t enemies = entities != nullptr ? entities->GetAliveEnemiesCount() : 0;
+    return enemies + ActiveRoom().RoomAliveBossCount() > 0;
+}
 
 // Along the larger axis with its sign; a zero sign counts as positive, equal axes go vertical.
 Vector2 SnapToMajorAxis(const Vector2& v)
@@ -260,7 +270,9 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
                 i, WeaponTypeTears, velocity, player.Stats.ShotSpeed, step.Volley);
             player.FireTear(origin + pv.Position, pv.Velocity, true, false, true);
         }
-        // Not built yet: the baby skin's blue fly, whose room enemy count the room does not offer.
+        if (player.Variant == PlayerCoopBaby && player.BabySkin == BabySkinFlyGift && Random() % 50 == 0 &&
+            RoomHasEnemiesLeft())
+            player.AddBlueFlies(1, player.Position, nullptr);
     }
     if (player.ChargeReleaseFrames > 0 && !player.HasEntityFlags(EntityFlag::InterpolationUpdate))
         --player.ChargeReleaseFrames;

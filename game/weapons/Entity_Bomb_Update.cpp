@@ -114,11 +114,9 @@ void Entity_Bomb::Update()
         Velocity *= 0.5f;
     if (IsDead())
     {
+        // Removed, it still closes its step: the mods hear of its last update.
         if (Variant == BombStill || m_sprite.IsFinished(""))
-        {
             Remove();
-            return;
-        }
     }
     else if (!UpdateFuse())
     {

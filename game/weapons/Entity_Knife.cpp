@@ -5,13 +5,17 @@
 
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
+#include "core/WindowLayout.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
+#include "Graphics/Color.h"
+#include "Graphics/ShapeRenderer.h"
 #include "System/Log.h"
 #include "animation/AnmLayerState.h"
 #include "entity/CollisionGroup.h"
+#include "entity/RoomServices.h"
 #include "weapons/Entity_Tear.h"
 #include "weapons/WeaponPlayerCalls.h"
 
@@ -30,6 +34,9 @@ constexpr int32_t kShieldTargetType = 33;
 constexpr uint32_t kFlyDamageFlag = 0x4000;
 constexpr int32_t kFlyForm = 0;
 constexpr int32_t kMaxBlueFlies = 30;
+constexpr int32_t kDebugEntityPositions = 1;
+constexpr uint32_t kDebugCrossColour = 0xFFFFA500u;
+constexpr float kDebugCrossReach = 2.0f;
 
 bool IsKnifeTargetType(int32_t type)
 {
@@ -73,7 +80,7 @@ void Entity_Knife::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t
     PathOffset = RandomFloat() * kPathOffsetSpread - kPathOffsetSpread * 0.5f;
     PathFollowSpeed = 0.1f;
     HitIndices.Clear();
-    TipOffsetY = 0.0f;
+    SetTipOffset(0.0f);
     InitPosition = Position;
     PathSegment = 0;
     PathT = -100.0f;
@@ -142,6 +149,8 @@ void Entity_Knife::Reset()
     KnifeDistance = 0.0f;
     m_flying = false;
     KnifeVelocity = 0.0f;
+    if (IsClub() && m_sprite.IsPlaying("Spin"))
+        m_sprite.Play("Idle", false);
 }
 
 float Entity_Knife::GetHitDamage() const
@@ -235,6 +244,22 @@ bool Entity_Knife::HandleCollision(Entity* other, bool low)
 void Entity_Knife::Render(const Vector2& offset)
 {
     Entity::Render(offset);
-    if (Visible)
-        LuaCallbacks::PostKnifeRender(this, offset);
+    if (!Visible)
+        return;
+    LuaCallbacks::PostKnifeRender(this, offset);
+    if (!CurrentStepFacts().HasDebugFlag(kDebugEntityPositions))
+        return;
+    // A small cross where the knife stands, for the debug view of entity positions.
+    const Vector2 centre = WorldToScreenPoint(Position, true) + offset;
+    const ZIRK::Graphics::Color ink(kDebugCrossColour);
+    ZIRK::Graphics::ShapeRenderer& shapes = ZIRK::Graphics::g_ShapeRenderer;
+    shapes.RenderLine(centre - Vector2(kDebugCrossReach, 0.0f), centre + Vector2(kDebugCrossReach, 0.0f), ink, ink, 1.0f);
+    shapes.RenderLine(centre - Vector2(0.0f, kDebugCrossReach), centre + Vector2(0.0f, kDebugCrossReach), ink, ink, 1.0f);
+}
+
+void Entity_Knife::SetTipOffset(float y)
+{
+    TipOffsetY = y;
+    // The render order takes the tip's height: the knife sorts where its tip stands.
+    DepthOffset = y;
 }

@@ -96,6 +96,7 @@ public:
 
 private:
     void ShowClubLayers();
+    void SetTipOffset(float y);
     uint32_t HitDamageFlags(const Entity* owner) const;
     // An enemy shot the knife touches: the shot-eating item may destroy it.
     bool HitEnemyShot(Entity& shot) const;

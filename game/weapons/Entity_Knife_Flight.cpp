@@ -70,7 +70,7 @@ void Entity_Knife::Shoot(float charge, float range)
     if (IsClub())
     {
         m_sprite.SetRotation(0.0f);
-        TipOffsetY = 0.0f;
+        SetTipOffset(0.0f);
         HitIndices.Clear();
         PlaySpinFromRandomFrame();
     }

@@ -321,5 +321,5 @@ void Entity_Knife::UpdateTipOffset()
     if (tip == nullptr)
         return;
     const float r = m_sprite.GetRotation() * 3.14159265f / 180.0f;
-    TipOffsetY = tip->YPosition * std::cos(r) + tip->XPosition * std::sin(r);
+    SetTipOffset(tip->YPosition * std::cos(r) + tip->XPosition * std::sin(r));
 }

@@ -4,6 +4,7 @@
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/StepFacts.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
@@ -20,6 +21,13 @@ namespace {
 constexpr int32_t kMaxCandidates = 256;
 constexpr uint32_t kLaserDamage = 0x8;
 constexpr int32_t kHitCountdown = 30;
+// The shot blocker takes beams for its player; the decoy does too in the fear challenge.
+bool PassesHitToPlayer(const Entity& familiar)
+{
+    return familiar.Variant == FamiliarShotBlocker ||
+           (familiar.Variant == FamiliarDecoy && CurrentStepFacts().Challenge == ChallengeFear);
+}
+
 // Targets that block beams without being enemies: hit only by the players' side.
 constexpr int32_t kBeamTargetTypes[] = {33, 245, 292};
 // Familiars that stand in the beams and take the hit for their player.
@@ -236,9 +244,12 @@ void Entity_Laser::DamageEntity(float damage, Entity& entity)
         entity.TakeDamage(1.0f, kLaserDamage, source, kHitCountdown);
         return;
     }
-    // Not built yet: the shielding familiars passing the hit to their player; they take none.
-    if (entity.Type == EntFamiliar)
+    // The familiar passes the hit on to its player, marked as passed on.
+    if (entity.Type == EntFamiliar && PassesHitToPlayer(entity))
+    {
+        entity.TakeDamage(1.0f, kLaserDamage, source, kHitCountdown);
         return;
+    }
     entity.TakeDamage(damage, kLaserDamage, source, kHitCountdown);
     if (SpawnerType != EntPlayer)
         return;

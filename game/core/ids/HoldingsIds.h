@@ -73,8 +73,24 @@ enum eHoldingsCollectible : int32_t
     CollectibleFormPillSeed = 13,
 };
 
+// Temporary effects whose costumes walk with the player.
+enum eCostumeWalkCollectible : int32_t
+{
+    // Looks left or right only.
+    CollectibleSideHeadWalk = 93,
+    CollectibleRampageHeadWalkA = 77,
+    CollectibleRampageHeadWalkB = 298,
+    // While its charge runs, the head turns from its first frame.
+    CollectibleChargeHeadWalk = 299,
+    // Walks, and blinks once its shield runs low.
+    CollectibleShieldWalk = 58,
+    CollectibleShimmerWalk = 313,
+};
+
 enum eHoldingsNullItem : int32_t
 {
+    // Worn while the player stands still long enough to turn heavy.
+    NullItemHeavy = 4,
     NullItemHeadCostume = 11,
     // Its costume's sheet is one of the hair sheets, chosen by the player's seed.
     NullItemHair = 12,

@@ -36,6 +36,8 @@ enum eSeedEffect : int32_t
     SeedStandingHurts = 26,
     SeedPeriodicHurt = 27,
     SeedLateHurt = 28,
+    // Poop piles up where the player stands.
+    SeedPoopTrail = 24,
     // The HUD: hidden whole, pocket item names hidden, card names and fronts hidden.
     SeedNoHud = 10,
     SeedHiddenPocketNames = 29,
@@ -50,6 +52,12 @@ enum eSeedEffect : int32_t
 };
 
 // Special seeds' effects the rooms name.
+// The collectible whose generator seeds the poop the trail seed lays.
+enum eSeedCollectible : int32_t
+{
+    CollectiblePoopTrailSeeds = 36,
+};
+
 enum eRoomSeedEffect : int32_t
 {
     // The floor's last boss room loses its doors.

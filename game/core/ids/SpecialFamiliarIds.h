@@ -21,6 +21,12 @@ enum eSpecialFamiliarKind : int32_t
     FamiliarAngryFly = 118,
 };
 
+// The collectible whose familiars change their shape, one per copy held.
+enum eSpecialFamiliarCollectible : int32_t
+{
+    CollectibleShapeChangers = 519,
+};
+
 // What the coin eater's level-3 bombs and payouts are.
 enum eSpecialFamiliarDrop : int32_t
 {

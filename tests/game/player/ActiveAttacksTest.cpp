@@ -11,6 +11,7 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity.h"
+#include "pickups/Entity_Effect.h"
 #include "room/Room.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Tear.h"
@@ -104,6 +105,20 @@ TEST_F(ActiveAttacksTest, EachRoomAttackLeavesItsShotsAndEffects)
         player->UseActiveItem(c.Id, true, true, false, true);
         EXPECT_EQ(Count(1000, 52) - flames, c.Flames) << "with the candle " << c.Id;
     }
+}
+
+TEST_F(ActiveAttacksTest, TheRingCloudsRingReachesFromThePlayersSizeToNinety)
+{
+    std::unique_ptr<ActivePlayer> player = MakePlayer();
+    player->Size = 13.0f;
+    player->UseActiveItem(484, true, true, false, true);
+    EntityList::EL rings = m_world.List().QueryType(1000, 61, -1, false, false);
+    ASSERT_EQ(rings.Count, 1u);
+    const auto* ring = dynamic_cast<const Entity_Effect*>(rings.Get(0));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FLOAT_EQ(ring->GetMinRadius(), 13.0f);
+    EXPECT_FLOAT_EQ(ring->GetMaxRadius(), 90.0f);
+    EXPECT_EQ(ring->GetTimeout(), 10);
 }
 
 TEST_F(ActiveAttacksTest, TheVolleyAndTheLasersShootEveryWay)

@@ -156,6 +156,7 @@ TEST_F(ActiveItemChargeTest, SwappingExchangesItemsChargesAndBatteriesOnlyWithAS
     Actives().BatteryCharge = 1;
     Player().SwapActiveItems();
     EXPECT_EQ(Player().GetActiveItem(), 45) << "nothing to swap with";
+    EXPECT_TRUE(m_world.Host().Stopped.empty()) << "no swap stops no sound";
 
     HoldSecond(83, 3);
     Actives().SecondaryActiveItem.BatteryCharge = 2;
@@ -173,6 +174,7 @@ TEST_F(ActiveItemChargeTest, SwappingExchangesItemsChargesAndBatteriesOnlyWithAS
     EXPECT_EQ(Actives().ItemState, 0) << "a held item is put away";
     EXPECT_EQ(Actives().ActiveSubCharge, 100) << "the slow charge stays with the slot";
     EXPECT_FALSE(Player().GetEffects().HasCollectibleEffect(45)) << "the swapped-out item's effect ends";
+    EXPECT_EQ(m_world.Host().Stopped, (std::vector<int>{170, 171})) << "the battery and charge-step sounds end";
 
     Actives().SecondaryActiveItem.Lock = true;
     Player().SwapActiveItems();
@@ -184,8 +186,10 @@ TEST_F(ActiveItemChargeTest, ANewItemPushesTheOldOneIntoTheSecondSlotWithoutChar
     Player().AddCollectible(534);
     Player().AddCollectible(83, 1, true);
     Actives().BatteryCharge = 2;
+    m_world.Host().Stopped.clear();
     Player().AddCollectible(45, 4, true);
     EXPECT_EQ(Player().GetActiveItem(), 45);
+    EXPECT_EQ(m_world.Host().Stopped, (std::vector<int>{170, 171})) << "a new item ends the charge sounds";
     EXPECT_EQ(Actives().ActiveCharge, 4);
     EXPECT_EQ(Actives().BatteryCharge, 0);
     EXPECT_EQ(Actives().SecondaryActiveItem.Item, 83);

@@ -43,6 +43,8 @@ constexpr const char* kActiveItemEffectsItems = R"(<items version="1" gfxroot="g
   <active id="434" name="Kill Jar" maxcharges="1" />
   <active id="427" name="Lonely Bell" maxcharges="2" />
   <active id="127" name="Down Ladder" maxcharges="6" />
+  <passive id="238" name="Key Half A" />
+  <passive id="239" name="Key Half B" />
   <active id="357" name="Friend Call" maxcharges="2" />
   <active id="86" name="Sky Strike" maxcharges="2" />
   <active id="480" name="Ally Swarm" maxcharges="2" />
@@ -455,6 +457,33 @@ TEST_F(ActiveItemEffectsTest, TheLadderTakesAMainPlayerDownAndIsUsedUp)
     player->UseActiveItem(127, true, true, false, true);
     EXPECT_EQ(player->GetActiveItem(), 0);
     EXPECT_TRUE(m_world.GetGame().GetStageTransition().IsActive());
+}
+
+TEST_F(ActiveItemEffectsTest, TheLadderHandsOutTheKeyHalvesOnlyFromTheLastFloorOfSuchAChallenge)
+{
+    struct Case
+    {
+        int32_t Stage;
+        bool Halves;
+        bool Given;
+    };
+    for (const Case& c : {Case{11, true, true}, Case{10, true, false}, Case{11, false, false}})
+    {
+        SCOPED_TRACE(c.Stage);
+        m_world.Host().StageNumber = c.Stage;
+        m_world.Host().Start.LastFloorKeyHalves = c.Halves;
+        std::unique_ptr<ActivePlayer> player = MakePlayer({});
+        player->UseActiveItem(127, true, true, false, true);
+        EXPECT_EQ(player->Inventory.CollectibleNum[238], c.Given ? 1 : 0);
+        EXPECT_EQ(player->Inventory.CollectibleNum[239], c.Given ? 1 : 0);
+    }
+    m_world.Host().StageNumber = 11;
+    m_world.Host().Start.LastFloorKeyHalves = true;
+    std::unique_ptr<ActivePlayer> holder = MakePlayer({});
+    holder->Inventory.CollectibleNum[238] = 1;
+    holder->UseActiveItem(127, true, true, false, true);
+    EXPECT_EQ(holder->Inventory.CollectibleNum[238], 1) << "a half already held is not given twice";
+    EXPECT_EQ(holder->Inventory.CollectibleNum[239], 1);
 }
 
 } // namespace

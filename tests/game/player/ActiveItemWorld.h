@@ -35,6 +35,8 @@ public:
 
     bool IsPaused() const override { return false; }
     int32_t FrameCount() const override { return Frame; }
+    int32_t Stage() const override { return StageNumber; }
+    ChallengeStart ChallengeStartRules() const override { return Start; }
     int32_t Challenge() const override { return ChallengeNumber; }
     int32_t NumPlayers() const override { return m_players.GetNumPlayers(); }
     Entity* Player(int32_t index) const override { return m_players.GetPlayer(index); }
@@ -46,13 +48,17 @@ public:
     bool CanUnlockAchievement(int32_t id) const override { return !IsAchievementUnlocked(id); }
     void UnlockAchievement(int32_t id) override { Unlocked.push_back(id); }
     void PlaySound(int id, float, int, bool, float) override { Sounds.push_back(id); }
+    void StopSound(int id) override { Stopped.push_back(id); }
     Music* RunningMusic() const override { return MusicPlayer; }
     size_t Played(int id) const { return static_cast<size_t>(std::count(Sounds.begin(), Sounds.end(), id)); }
 
     int32_t Frame = 0;
+    int32_t StageNumber = 1;
+    ChallengeStart Start;
     int32_t ChallengeNumber = 0;
     std::vector<int32_t> Unlocked;
     std::vector<int> Sounds;
+    std::vector<int> Stopped;
     Music* MusicPlayer = nullptr;
 
 private:

@@ -141,7 +141,7 @@ TEST_F(PlayerAnimationTest, AHeldCardOrPillShowsItsFrontOverTheSparkle)
         EXPECT_EQ(held.Offset, Vector2(0, -12));
     }
     m_player->AnimateCard(55, "Pickup");
-    EXPECT_FALSE(m_player->HeldItemSprite.Loaded) << "a modded card's front is not built";
+    EXPECT_FALSE(m_player->HeldItemSprite.Loaded) << "no mod draws this card's front";
     EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying("Pickup")) << "the hands are lifted all the same";
 }
 

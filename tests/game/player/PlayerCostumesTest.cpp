@@ -6,8 +6,12 @@
 #include "CapturedLog.h"
 #include "PlayerHoldingsWorld.h"
 #include "RequireContent.h"
+#include "Input/Manager.h"
+#include "animation/AnmLayerState.h"
 
 namespace {
+
+using ZIRK::Math::Vector2;
 
 // Costume 1 draws the head only; 9 draws head and body; 185 has flying wings on the body.
 constexpr const char* kPlayerCostumesItems = R"(<items version="1" gfxroot="gfx/items/">
@@ -19,6 +23,8 @@ constexpr const char* kPlayerCostumesItems = R"(<items version="1" gfxroot="gfx/
   <passive id="133" name="Form Part A" />
   <passive id="134" name="Form Part B" />
   <passive id="145" name="Form Part C" />
+  <passive id="210" name="Still Weight" />
+  <passive id="93" name="Side Glance" />
 </items>)";
 constexpr const char* kCostumes = R"(<costumes anm2root="gfx/characters/">
   <costume id="1" anm2path="costume_001.anm2" type="passive" priority="2" />
@@ -28,6 +34,8 @@ constexpr const char* kCostumes = R"(<costumes anm2root="gfx/characters/">
   <costume id="5" anm2path="costume_null_05.anm2" type="none" priority="3" />
   <costume id="20" anm2path="costume_001.anm2" type="passive" priority="1" overwriteColor="true" skinColor="1" />
   <costume id="7" anm2path="costume_null_07.anm2" type="none" priority="3" hasSkinAlt="true" skinColor="0" />
+  <costume id="4" anm2path="costume_null_04.anm2" type="none" priority="1" />
+  <costume id="93" anm2path="costume_093.anm2" type="passive" priority="4" />
 </costumes>)";
 
 constexpr int32_t kHeadSlot = 4;
@@ -51,8 +59,101 @@ protected:
         return index >= 0 ? Player().Costumes[static_cast<size_t>(index)].Item : nullptr;
     }
 
+    // One logic frame of the player with the keyboard as its controller; a direction held.
+    void Step(int action = -1)
+    {
+        const int device = ZIRK::Input::g_InputManager.GetDeviceIndexAt(0);
+        Player().ControllerIndex = device;
+        for (int a = 0; a < 4; ++a)
+            ZIRK::Input::g_InputManager.SetActionValue(a, device, a == action ? 1.0f : 0.0f);
+        Player().Update();
+    }
+    Entity_Player::CostumeEntry& SlotEntry(int32_t slot)
+    {
+        return Player().Costumes[static_cast<size_t>(Player().CostumeLayerMap[slot].CostumeIndex)];
+    }
+
     PlayerHoldingsWorld m_world{kPlayerCostumesItems, kCostumes};
 };
+
+TEST_F(PlayerCostumesTest, CostumesTakeTheBodysColourAndScalesAndWalkWithIt)
+{
+    Player().AddCostume(Collectible(9), false);
+    Player().SizeScaleB = Vector2(1.5f, 1.5f);
+    Player().SetColor(ColorMod::FromRGB(0.25f, 1.0f, 1.0f), 30, 1, false, false);
+    Step();
+    Entity_Player::CostumeEntry& head = SlotEntry(kHeadSlot);
+    Entity_Player::CostumeEntry& body = SlotEntry(kBodySlot);
+    EXPECT_FLOAT_EQ(head.Sprite.Color.Tint[0], Player().GetSprite().Color.Tint[0]);
+    EXPECT_FLOAT_EQ(body.Sprite.Color.Tint[0], 0.25f) << "the body's tint";
+    EXPECT_EQ(head.Sprite.Scale, Player().GetSprite().Scale);
+    const AnmLayerState* headLayer = head.Sprite.GetLayer(Player().CostumeLayerMap[kHeadSlot].LayerIndex);
+    ASSERT_NE(headLayer, nullptr);
+    EXPECT_FLOAT_EQ(headLayer->Scale.X, 1.5f) << "the head slot's own layer scale";
+    EXPECT_EQ(std::string(body.Sprite.MainAnimation.GetName()), "WalkDown") << "standing still";
+    EXPECT_FALSE(body.Sprite.MainAnimation.Playing) << "held at its first frame";
+
+    for (int i = 0; i < 5; ++i)
+        Step(1);
+    EXPECT_EQ(std::string(Player().GetSprite().MainAnimation.GetName()), "WalkRight");
+    EXPECT_EQ(std::string(body.Sprite.MainAnimation.GetName()), "WalkRight") << "the body costume walks along";
+    EXPECT_TRUE(body.Sprite.MainAnimation.Playing);
+    EXPECT_FLOAT_EQ(body.Sprite.PlaybackSpeed, Player().GetSprite().PlaybackSpeed);
+    EXPECT_EQ(std::string(head.Sprite.MainAnimation.GetName()), "HeadRight") << "the head costume turns with the head";
+}
+
+TEST_F(PlayerCostumesTest, AFlyingCostumeKeepsItsOwnAnimationWhileTheOthersWalk)
+{
+    Player().Stats.CanFly = true;
+    Player().AddCostume(Collectible(185), false);
+    Entity_Player::CostumeEntry& wings = SlotEntry(kBodySlot);
+    ASSERT_TRUE(wings.IsFlying);
+    for (int i = 0; i < 5; ++i)
+        Step(1);
+    EXPECT_EQ(std::string(wings.Sprite.MainAnimation.GetName()), "WalkDown") << "wings do not walk";
+}
+
+TEST_F(PlayerCostumesTest, AHeavyPlayerWearsTheHeavyCostumeUntilItMoves)
+{
+    const ItemConfig::Item* heavy = m_world.Items().GetNullItem(4);
+    ASSERT_NE(heavy, nullptr);
+    const auto wearsHeavy = [&] {
+        for (const auto& entry : Player().Costumes)
+            if (entry.Item == heavy)
+                return true;
+        return false;
+    };
+    Player().Inventory.CollectibleNum[210] = 1;
+    for (int frame = 0; frame < 61; ++frame)
+        Step();
+    EXPECT_FALSE(wearsHeavy()) << "not before the 62nd still frame";
+    Step();
+    EXPECT_FLOAT_EQ(Player().Mass, 1000.0f);
+    EXPECT_TRUE(wearsHeavy());
+    Step(1);
+    EXPECT_FALSE(wearsHeavy()) << "light again on the first move";
+}
+
+TEST_F(PlayerCostumesTest, TheSideGlanceEffectTurnsItsCostumeLeftOrRightOnly)
+{
+    Player().GetEffects().AddCollectibleEffect(93, true);
+    ASSERT_NE(DrawnBy(kHeadSlot), nullptr);
+    struct Case
+    {
+        int Action;
+        const char* Head;
+    };
+    // Left and up look left; right, down and standing still look right.
+    for (const Case& c : {Case{0, "HeadLeft"}, Case{2, "HeadLeft"}, Case{1, "HeadRight"}, Case{3, "HeadRight"},
+                          Case{-1, "HeadRight"}})
+    {
+        SCOPED_TRACE(c.Action);
+        Step(c.Action);
+        const Entity_Player::CostumeEntry& glance = SlotEntry(kHeadSlot);
+        EXPECT_EQ(std::string(glance.Sprite.MainAnimation.GetName()), c.Head);
+        EXPECT_TRUE(glance.Played) << "the effect's walk holds the costume";
+    }
+}
 
 TEST_F(PlayerCostumesTest, AHeadAndBodyCostumeIsTwoEntriesAndAddingTwiceKeepsOneSet)
 {

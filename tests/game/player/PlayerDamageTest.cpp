@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PlayerHoldingsWorld.h"
@@ -10,6 +11,7 @@
 #include "app/GameWorld.h"
 #include "entity/WorldServices.h"
 #include "core/Run.h"
+#include "entity/PlayerConfig.h"
 
 namespace {
 
@@ -67,11 +69,14 @@ public:
     bool CanUnlockAchievement(int32_t id) const override { return !IsAchievementUnlocked(id); }
     void UnlockAchievement(int32_t id) override { Unlocked.push_back(id); }
     void PlaySound(int id, float, int, bool, float) override { Sounds.push_back(id); }
+    void SetLastLevelWithDamage(int32_t stage) override { DamagedStage = stage; }
 
     int32_t StageNumber = 1;
     int32_t StageTypeNumber = 0;
     int32_t Lap = 0;
     bool Daily = false;
+    // The stage the last hit was recorded on; -1 while none was.
+    int32_t DamagedStage = -1;
     std::vector<int32_t> Unlocked;
     std::vector<int> Sounds;
 
@@ -104,6 +109,7 @@ public:
         m_host.StageTypeNumber = 0;
         m_host.Lap = 0;
         m_host.Daily = false;
+        m_host.DamagedStage = -1;
         m_host.Unlocked.clear();
         m_host.Sounds.clear();
     }
@@ -227,6 +233,32 @@ TEST_F(PlayerDamageTest, TheHeldItemsAnswerAHitInTheirOrder)
     EXPECT_TRUE(Player().DamagedInRoom);
 }
 
+TEST_F(PlayerDamageTest, AHitRecordsItsFloorUnlessRedHeartsPayFirst)
+{
+    struct Case
+    {
+        const char* Name;
+        int32_t Cooldown;
+        uint32_t Flags;
+        int32_t Recorded;
+    };
+    const Case cases[] = {
+        {"a plain hit", 0, 0, 4},
+        {"a hit paid with red hearts first", 0, kRedFirst, -1},
+        {"a hit the cooldown turns away", 5, 0, -1},
+        {"a free hit through the cooldown", 5, kFree, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart();
+        m_host.StageNumber = 4;
+        Player().SetMinDamageCooldown(c.Cooldown);
+        Player().TakeDamage(1, c.Flags, EntityRef(), 30);
+        EXPECT_EQ(m_host.DamagedStage, c.Recorded);
+    }
+}
+
 struct ComebackCase
 {
     const char* Name;
@@ -313,6 +345,20 @@ TEST_F(PlayerDamageTest, AtTheEndOfDeathTheFirstComebackThatAppliesIsTaken)
         for (int32_t id : c.Gone)
             EXPECT_FALSE(Holds(id)) << id;
     }
+}
+
+TEST_F(PlayerDamageTest, ARisenPlayerTakesTheLookOfItsNewType)
+{
+    Restart();
+    Player().PlayerType = 8;
+    Player().Name = "before";
+    Set({6, 0});
+    Player().Kill();
+    Player().FinishDeath();
+    ASSERT_EQ(Player().PlayerType, 11);
+    const std::string& risen = PlayerConfig::GetPlayer(11).Name;
+    ASSERT_FALSE(risen.empty());
+    EXPECT_EQ(Player().Name, risen) << "the new type's record dresses the player";
 }
 
 TEST_F(PlayerDamageTest, ACoopBabyNeverComesBack)

@@ -323,6 +323,9 @@ TEST_F(PlayerHeartsTest, ABrokenGoldenHeartFreezesOnlyTheEnemiesWithinEighty)
         enemies[i]->ClearEntityFlags(EntityFlag::Appearing);
     }
     m_world.GetGame().Update();
+    // A status that wore off just before does not keep the freeze away.
+    for (Entity* enemy : enemies)
+        enemy->SetStatusEffectCooldown(30);
     Set({6, 6, 0});
     Player().AddGoldenHearts(1);
     SeedRandom(17);
@@ -333,6 +336,7 @@ TEST_F(PlayerHeartsTest, ABrokenGoldenHeartFreezesOnlyTheEnemiesWithinEighty)
     EXPECT_EQ(m_world.Count(EntPickup, PickupCoin) - coinsBefore, 7u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(enemies[i]->HasEntityFlags(EntityFlag::GoldFrozen), spots[i].Frozen) << spots[i].Distance;
+    EXPECT_EQ(enemies[2]->GetStatusEffectCooldown(), 30) << "out of reach, its cooldown runs on";
 }
 
 } // namespace

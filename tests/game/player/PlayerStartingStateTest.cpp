@@ -49,8 +49,14 @@ public:
     ChallengeStart ChallengeStartRules() const override { return Start; }
     int32_t Difficulty() const override { return DifficultyLevel; }
     bool IsDailyRun() const override { return Daily; }
+    int32_t ForcePillEffect(int32_t effect) override
+    {
+        ForcedEffects.push_back(effect);
+        return 6;
+    }
 
     std::set<int32_t> Unlocked;
+    std::vector<int32_t> ForcedEffects;
     int32_t ChallengeNumber = 0;
     ChallengeStart Start;
     int32_t DifficultyLevel = 0;
@@ -85,8 +91,12 @@ public:
         return true;
     }
 
+    int32_t DrawCard(uint32_t, bool, bool, bool) const override { return 33; }
+    void IdentifyPill(int32_t colour) override { Identified.push_back(colour); }
+
     int32_t Date = 0;
     int32_t ExtraItems = 0;
+    std::vector<int32_t> Identified;
     std::vector<int32_t> PoolRemovals;
     std::vector<int32_t> TrinketRemovals;
 
@@ -207,6 +217,47 @@ TEST_F(PlayerStartingStateTest, AChallengeAddsItsHeartsAndItemsAndLeavesTheCount
     EXPECT_EQ(m_worldServices.TrinketRemovals, (std::vector<int32_t>{3, 3}));
     EXPECT_EQ(m_worldServices.ExtraItems, 15) << "no extra items inside a challenge";
     EXPECT_TRUE(player->StartingStateDone);
+}
+
+TEST_F(PlayerStartingStateTest, AChallengeAndADateHandOutTheirPocketItems)
+{
+    struct Case
+    {
+        const char* What;
+        int32_t Challenge;
+        int32_t Pill;
+        int32_t Card;
+        int32_t Date;
+        int32_t Slot;
+        bool IsCard;
+        bool Identified;
+    };
+    const Case cases[] = {
+        {"the challenge's pill, known from the start", 21, 2, 0, 0, 6, false, true},
+        {"the challenge's card", 21, -1, 5, 0, 5, true, false},
+        {"a random card of the challenge", 21, -1, -1, 0, 33, true, false},
+        {"no pocket item", 0, -1, 0, 0, 0, true, false},
+        {"the card of a special date", 0, -1, 0, 40, 49, true, false},
+        {"a date without a card", 0, -1, 0, 39, 0, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        m_run.ChallengeNumber = c.Challenge;
+        m_run.Start = ChallengeStart();
+        m_run.Start.Pill = c.Pill;
+        m_run.Start.Card = c.Card;
+        m_run.ForcedEffects.clear();
+        m_worldServices.Date = c.Date;
+        m_worldServices.Identified.clear();
+        auto player = Make(0);
+        player->GiveStartingItems();
+        EXPECT_EQ(player->Inventory.PocketItems[0].Id, c.Slot);
+        if (c.Slot != 0)
+            EXPECT_EQ(player->Inventory.PocketItems[0].IsCard, c.IsCard);
+        EXPECT_EQ(m_run.ForcedEffects, c.Identified ? std::vector<int32_t>{2} : std::vector<int32_t>{});
+        EXPECT_EQ(m_worldServices.Identified, c.Identified ? std::vector<int32_t>{6} : std::vector<int32_t>{});
+    }
 }
 
 TEST_F(PlayerStartingStateTest, TheExtraItemCounterGivesAtMostTenItemsOutsideDailyRuns)

@@ -54,6 +54,9 @@ TEST(PlayerStatsDamageTest, TheDamageCurveAndTheMultiplierChain)
         {"empty heart containers", [](StatsPlayer& p) { p.Give(493); p.Health.MaxHearts = 6; p.Health.Hearts = 1; p.Health.BoneHearts = 1; },
          4.5902f, 4.5902f},
         {"a co-op baby halves", [](StatsPlayer& p) { p.MakeBaby(0); }, 1.75f, 3.5f},
+        {"the zodiac item lends its sign: D = 0.5",
+         [](StatsPlayer& p) { p.Give(392); p.ZodiacEffect = 307; }, 4.4272f, 4.4272f},
+        {"a sign without the zodiac item lends nothing", [](StatsPlayer& p) { p.ZodiacEffect = 307; }, 3.5f, 3.5f},
     };
     for (const DamageCase& c : cases)
         Check(c);
@@ -80,6 +83,27 @@ TEST(PlayerStatsDamageTest, TheHighDamageDebugFlagAddsFortyToBoth)
     player.Evaluate(0x001);
     EXPECT_FLOAT_EQ(player.Stats.Damage, 43.5f);
     EXPECT_FLOAT_EQ(player.Stats.TearPoisonDamage, 43.5f);
+}
+
+TEST(PlayerStatsDamageTest, AChallengeRecordAddsItsDamageOnlyInARealChallenge)
+{
+    struct Case
+    {
+        int32_t challenge;
+        float damage;
+    };
+    // adddamage 1.5: D = 1.5 gives 3.5 sqrt(2.8).
+    for (const Case& c : {Case{0, 3.5f}, Case{7, 5.8566f}})
+    {
+        SCOPED_TRACE(c.challenge);
+        StatsRunHost run;
+        run.ChallengeNumber = c.challenge;
+        run.Rules.AddDamage = 1.5f;
+        run.Rules.MaxDamage = c.challenge == 0;
+        StatsPlayer player;
+        player.Evaluate(0x001);
+        EXPECT_NEAR(player.Stats.Damage, c.damage, 1e-3f);
+    }
 }
 
 } // namespace

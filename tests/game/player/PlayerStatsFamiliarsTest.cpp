@@ -3,6 +3,7 @@
 #include "PlayerWorld.h"
 #include "StatsPlayer.h"
 #include "entity/RoomServices.h"
+#include "familiars/Entity_Familiar.h"
 
 namespace {
 
@@ -78,6 +79,33 @@ TEST_F(PlayerStatsFamiliarsTest, LosingACopyRemovesTheLaterFamiliar)
     m_player.RespawnFamiliars();
     EXPECT_TRUE(first->Exists());
     EXPECT_FALSE(second->Exists());
+}
+
+TEST_F(PlayerStatsFamiliarsTest, ShapeChangersComeOnePerCopyAndStayApartFromTheirVariant)
+{
+    const auto changers = [this] {
+        int32_t count = 0;
+        for (Entity* entity : m_world.List().QueryType(EntFamiliar, -1, -1, false, false))
+        {
+            const auto* familiar = dynamic_cast<const Entity_Familiar*>(entity);
+            if (familiar != nullptr && familiar->Exists() && familiar->FormChanging)
+                ++count;
+        }
+        return count;
+    };
+    m_player.Give(519, 2);
+    m_player.RespawnFamiliars();
+    EXPECT_EQ(changers(), 2);
+    m_player.Give(265);
+    m_player.RespawnFamiliars();
+    EXPECT_EQ(changers(), 2) << "the plain familiar of their variant does not count them";
+    EXPECT_GE(Familiars(51), 1) << "the plain familiar of variant 51 stands beside them";
+    m_player.Inventory.CollectibleNum[519] = 1;
+    m_player.RespawnFamiliars();
+    EXPECT_EQ(changers(), 1);
+    m_player.Inventory.CollectibleNum[519] = 0;
+    m_player.RespawnFamiliars();
+    EXPECT_EQ(changers(), 0);
 }
 
 TEST_F(PlayerStatsFamiliarsTest, ATargetOfNoneDrawsNothingFromTheGenerator)

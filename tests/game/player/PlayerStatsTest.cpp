@@ -230,7 +230,8 @@ TEST(PlayerStatsTest, LuckSumsItsItemsStepsPillsAndTypes)
         {"the unlucky type", [](StatsPlayer& p) { p.PlayerType = 14; }, -2.0f},
         {"the luck timer", [](StatsPlayer& p) { p.Stats.StatTimers[4] = 1; }, 2.0f},
         {"the lucky trinket", [](StatsPlayer& p) { p.GiveTrinket(42); }, 1.0f},
-        {"the lucky trinket doubled", [](StatsPlayer& p) { p.GiveTrinket(42); p.Actives.ActiveItems[0] = 439; }, 2.0f},
+        // The doubling active item counts as held: 1, and the trinket twice.
+        {"the lucky trinket doubled", [](StatsPlayer& p) { p.GiveTrinket(42); p.Actives.ActiveItems[0] = 439; }, 3.0f},
         {"an empty battery", [](StatsPlayer& p) { p.GiveTrinket(101); p.Actives.ActiveItems[0] = 45; }, 2.0f},
         {"an empty battery needs an active item", [](StatsPlayer& p) { p.GiveTrinket(101); }, 0.0f},
         {"the luck item", [](StatsPlayer& p) { p.Give(492); }, 1.0f},
@@ -352,6 +353,7 @@ TEST(PlayerStatsTest, TheChallengesStatRulesBendTheirStatistics)
     {
         SCOPED_TRACE(c.what);
         StatsRunHost run;
+        run.ChallengeNumber = 7;
         c.rules(run.Rules);
         StatsPlayer player;
         c.setUp(player);

@@ -10,6 +10,7 @@
 #include "app/Manager.h"
 #include "core/ids/EffectIds.h"
 #include "player/PlayerManager.h"
+#include "player/TemporaryEffects.h"
 #include "room/RoomLayout.h"
 
 namespace {
@@ -228,6 +229,45 @@ TEST_F(PlayerUpdateTest, TouchingAnEnemyHurtsItOnlyWithTheRightItems)
     EXPECT_TRUE(m_player.HandleCollision(other, true)) << "a dash goes through";
     EXPECT_EQ(other->GetPendingDamageCount(), 1u);
     EXPECT_FALSE(other->HasEntityFlags(EntityFlag::GoldFrozen)) << "the dash takes the place of the touch";
+}
+
+TEST_F(PlayerUpdateTest, AJumpGlidesToItsLandingFasterAsItsTimeRunsOut)
+{
+    ItemConfig::Item jump;
+    jump.ID = 282;
+    jump.Type = ItemConfig::ITEM_PASSIVE;
+    jump.MaxCooldown = 10;
+    TemporaryEffect effect;
+    effect.Kind = ItemConfig::ITEM_PASSIVE;
+    effect.ID = 282;
+    effect.Item = &jump;
+    effect.Cooldown = 5;
+    m_player.GetEffects().AddEffect(effect, false);
+    m_player.TargetPosition = Vector2(420, 280);
+    m_player.Update();
+    // The cooldown counts down to 4 first: f = 1 - (4 - 1) / 8, and the player covers f squared.
+    EXPECT_NEAR(m_player.Position.X, 320.0f + 100.0f * 0.390625f, 0.01f);
+    EXPECT_EQ(m_player.Velocity, Vector2());
+}
+
+TEST_F(PlayerUpdateTest, TheRoomAuraWanesOneStepWhenAPlayerShoots)
+{
+    // A player whose shooting step runs.
+    Entity_Player shooter;
+    shooter.SetItemConfig(&m_world.Items());
+    shooter.Init(EntPlayer, 0, 0, 31);
+    shooter.ControllerIndex = m_world.Keyboard();
+    shooter.Position = Vector2(320, 280);
+    m_world.GetGame().GetPlayerManager().AddPlayer(&shooter);
+    shooter.GetEffects().AddCollectibleEffect(497);
+    shooter.GetEffects().AddCollectibleEffect(497);
+    shooter.Update();
+    EXPECT_EQ(shooter.GetEffects().GetCollectibleEffectNum(497), 2) << "no shot, no change";
+    m_world.Press(7);
+    shooter.Update();
+    EXPECT_EQ(shooter.GetEffects().GetCollectibleEffectNum(497), 1);
+    m_world.Press(7, 0.0f);
+    m_world.GetGame().GetPlayerManager().RemoveAllPlayers();
 }
 
 TEST_F(PlayerUpdateTest, StandingStillWithTheHeavyItemMakesThePlayerHeavy)

@@ -161,6 +161,34 @@ TEST_F(WeaponVolleyTest, AVolleyOfThreeLeavesTogetherFromThePlayer)
     EXPECT_LT(tears[2]->Velocity.X, 0.0f);
 }
 
+TEST_F(WeaponVolleyTest, TheFlyGiftBabyLetsOutABlueFlyNowAndThenWhileEnemiesStand)
+{
+    const auto shoot = [this](int volleys) {
+        SeedRandom(5);
+        m_player.NumBlueFlies = 0;
+        for (int i = 0; i < volleys; ++i)
+        {
+            m_player.Stats.FireDelay = 0;
+            m_world.Press(7);
+            m_player.Update();
+        }
+        return m_player.NumBlueFlies;
+    };
+    m_player.ControllerIndex = m_world.Keyboard();
+    m_player.Position = Vector2(320, 280);
+    m_player.Variant = PlayerCoopBaby;
+    m_player.BabySkin = 21;
+    EXPECT_EQ(shoot(200), 0) << "another skin lets out none";
+    m_player.BabySkin = 22;
+    EXPECT_EQ(shoot(200), 0) << "none in a room without enemies";
+    Entity* enemy = m_world.GetGame().Spawn(10, 0, Vector2(100, 150), Vector2(), nullptr, 0, 9);
+    ASSERT_NE(enemy, nullptr);
+    m_world.GetGame().Update();
+    ASSERT_GT(m_world.List().GetAliveEnemiesCount(), 0);
+    // The global generator seeded with 5 draws a multiple of 50 this often in 200 volleys.
+    EXPECT_EQ(shoot(200), 2);
+}
+
 TEST_F(WeaponVolleyTest, APlainShotTakesThePlayersOwnValues)
 {
     m_player.Stats.Damage = 3.5f;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "../entity/EntityWorld.h"
 #include "Math/Random.h"
 #include "RequireContent.h"
+#include "core/LuaCallbacks.h"
 #include "grid/GridEntity.h"
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Bomb.h"
@@ -74,6 +76,38 @@ protected:
     EntityWorld m_world;
     Entity_Player m_player;
 };
+
+// Counts the bombs' post-update callbacks while it lives.
+class BombUpdateHeard
+{
+public:
+    BombUpdateHeard() { Dispatcher::Install(&Hear); }
+    ~BombUpdateHeard()
+    {
+        Dispatcher::Install(nullptr);
+        s_heard = 0;
+    }
+    BombUpdateHeard(const BombUpdateHeard&) = delete;
+    BombUpdateHeard& operator=(const BombUpdateHeard&) = delete;
+    int Count() const { return s_heard; }
+
+private:
+    using Dispatcher = std::remove_const_t<decltype(LuaCallbacks::PostBombUpdate)>;
+    static void Hear(Entity_Bomb*) { ++s_heard; }
+    inline static int s_heard = 0;
+};
+
+TEST_F(BombUpdateTest, ADeadBombIsHeardOfOnTheFrameItIsRemoved)
+{
+    Entity_Bomb* bomb = Bomb(2, Cell(6, 3));
+    ASSERT_NE(bomb, nullptr);
+    UpdateAt(*bomb, 1);
+    BombUpdateHeard heard;
+    bomb->Kill();
+    UpdateAt(*bomb, 2);
+    EXPECT_FALSE(bomb->Exists()) << "a still bomb goes at once";
+    EXPECT_EQ(heard.Count(), 1) << "its last update still reaches the mods";
+}
 
 TEST_F(BombUpdateTest, TheFuseRunsOutAfterItsFramesAndDroppedBombsDrawItFromTheirSeed)
 {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "PlayWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
@@ -128,6 +131,41 @@ TEST_F(KnifeTest, AKnifeHitsTwiceItsBaseAtRestAndSixTimesFullyOut)
     EXPECT_TRUE(knife->HandleCollision(monster, true));
     ASSERT_EQ(monster->GetPendingDamageCount(), 1u) << "one hit until the knife forgets it";
     EXPECT_FLOAT_EQ(monster->GetPendingDamage()[0].Amount, 14.0f);
+}
+
+TEST_F(KnifeTest, AResetClubStopsSpinningAndAResetKnifeKeepsItsAnimation)
+{
+    Entity_Knife* club = Knife(1);
+    ASSERT_NE(club, nullptr);
+    club->Shoot(1.0f, 100.0f);
+    ASSERT_TRUE(club->GetSprite().IsPlaying("Spin")) << "a thrown club spins";
+    club->Reset();
+    EXPECT_EQ(std::string(club->GetSprite().MainAnimation.GetName()), "Idle");
+    EXPECT_FALSE(club->IsFlying());
+
+    Entity_Knife* knife = Knife(0);
+    ASSERT_NE(knife, nullptr);
+    const std::string before(knife->GetSprite().MainAnimation.GetName());
+    knife->Reset();
+    EXPECT_EQ(std::string(knife->GetSprite().MainAnimation.GetName()), before);
+}
+
+TEST_F(KnifeTest, AKnifeSortsByTheHeightOfItsTip)
+{
+    Entity_Knife* knife = Knife(0);
+    ASSERT_NE(knife, nullptr);
+    knife->Position = Vector2(300, 100);
+    EXPECT_EQ(knife->GetRenderZ(), 20030u) << "at y 100 with its tip level";
+    Entity_Knife* club = Knife(1);
+    ASSERT_NE(club, nullptr);
+    club->Position = Vector2(300, 100);
+    club->Swing();
+    for (int i = 0; i < 3; ++i)
+        Frame(*club);
+    club->Position = Vector2(300, 100);
+    EXPECT_NE(club->TipOffsetY, 0.0f) << "a swinging club's tip stands off its middle";
+    const auto expected = static_cast<uint32_t>(std::floor((club->TipOffsetY + 100.0f) * 100.0f + 10030.0f + 0.5f));
+    EXPECT_EQ(club->GetRenderZ(), expected);
 }
 
 TEST_F(KnifeTest, AHeldClubNeverHurtsByTouch)

@@ -1,0 +1,237 @@
+#include "player/Entity_Player.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "animation/AnmLayerState.h"
+#include "core/Run.h"
+#include "core/ids/HoldingsIds.h"
+#include "items/ItemConfig.h"
+
+namespace {
+
+// The head slot whose costume glows while an asked-for animation found no costume.
+constexpr int32_t kPulsedHeadSlot = 4;
+// A shield costume blinks while fewer frames than this are left.
+constexpr int32_t kShieldBlinkFrames = 90;
+
+constexpr const char* kHeadNames[] = {"HeadLeft", "HeadUp", "HeadRight", "HeadDown"};
+constexpr const char* kWalkNames[] = {"WalkLeft", "WalkUp", "WalkRight", "WalkDown"};
+
+bool HasAnimation(const ANM2& sprite, std::string_view name)
+{
+    return sprite.GetAnimationData(name) != nullptr;
+}
+
+// The name with a suffix, in a buffer the caller holds: the walk runs every frame.
+std::string_view Suffixed(char (&buffer)[48], std::string_view name, const char* suffix)
+{
+    const int length =
+        std::snprintf(buffer, sizeof(buffer), "%.*s%s", static_cast<int>(name.size()), name.data(), suffix);
+    return std::string_view(buffer, length > 0 ? std::min(static_cast<size_t>(length), sizeof(buffer) - 1) : 0);
+}
+
+// How an effect's walk changes its costume's animation.
+enum class WalkStart
+{
+    // Goes on running; another animation starts from its first frame.
+    Running,
+    // Another animation takes over at the frame the costume shows.
+    SameFrame,
+};
+
+// Indices 0 left, 1 up, 2 right, anything else down.
+const char* DirectionName(const char* const (&names)[4], int32_t direction)
+{
+    return direction >= 0 && direction < 3 ? names[direction] : names[3];
+}
+
+} // namespace
+
+Entity_Player::CostumeEntry* Entity_Player::SlotCostume(int32_t slot)
+{
+    if (slot < 0 || slot >= kLayerSlots || CostumeLayerMap[slot].LayerIndex < 0)
+        return nullptr;
+    const int32_t index = CostumeLayerMap[slot].CostumeIndex;
+    if (index < 0 || static_cast<size_t>(index) >= Costumes.size())
+        return nullptr;
+    return &Costumes[static_cast<size_t>(index)];
+}
+
+bool Entity_Player::IsFirstSlotOfCostume(int32_t slot) const
+{
+    for (int32_t s = 0; s < slot; ++s)
+        if (CostumeLayerMap[s].CostumeIndex == CostumeLayerMap[slot].CostumeIndex)
+            return false;
+    return true;
+}
+
+void Entity_Player::UpdateCostumeLooks(bool advance)
+{
+    const int32_t ownLayers = static_cast<int32_t>(m_sprite.LayerStates.size());
+    for (int32_t s = 0; s < kLayerSlots; ++s)
+    {
+        CostumeEntry* entry = SlotCostume(s);
+        if (entry == nullptr)
+            continue;
+        entry->Sprite.Color = m_sprite.Color;
+        entry->Sprite.Scale = m_sprite.Scale;
+        AnmLayerState* layer = entry->Sprite.GetLayer(CostumeLayerMap[s].LayerIndex);
+        if (layer != nullptr && s < ownLayers)
+            layer->Scale = m_sprite.LayerStates[s].Scale;
+    }
+    CostumeEntry* pulsed = CostumeAnimTimer > 0 ? SlotCostume(kPulsedHeadSlot) : nullptr;
+    if (pulsed != nullptr)
+    {
+        const float p = 0.5f + 0.5f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
+        pulsed->Sprite.Color.Tint[1] *= 1.0f - 0.75f * p;
+        pulsed->Sprite.Color.Tint[2] *= 1.0f - p;
+    }
+    if (!advance)
+        return;
+    for (int32_t s = 0; s < kLayerSlots; ++s)
+        if (CostumeEntry* entry = SlotCostume(s); entry != nullptr && IsFirstSlotOfCostume(s))
+            entry->Sprite.Update();
+}
+
+void Entity_Player::StandCostumes()
+{
+    char buffer[48];
+    for (int32_t s = 0; s < kLayerSlots; ++s)
+    {
+        CostumeEntry* entry = SlotCostume(s);
+        if (entry == nullptr || !CostumeLayerMap[s].BodyLayer || !IsFirstSlotOfCostume(s) || entry->IsFlying)
+            continue;
+        ANM2& sprite = entry->Sprite;
+        const std::string_view overlay = Suffixed(buffer, "WalkDown", "_Overlay");
+        if (Stats.CanFly)
+        {
+            sprite.Play("WalkDown", false);
+            if (entry->HasOverlay)
+                sprite.PlayOverlay(overlay, false);
+            continue;
+        }
+        if (HasAnimation(sprite, "WalkDown_Idle"))
+            sprite.Play("WalkDown_Idle", false);
+        else
+            sprite.SetFrame("WalkDown", 0.0f);
+        if (entry->HasOverlay)
+            sprite.SetOverlayFrame(overlay, 0.0f);
+    }
+}
+
+void Entity_Player::WalkCostumes(std::string_view walk, bool holding)
+{
+    char buffer[48];
+    for (int32_t s = 0; s < kLayerSlots; ++s)
+    {
+        CostumeEntry* entry = SlotCostume(s);
+        if (entry == nullptr || !CostumeLayerMap[s].BodyLayer || !IsFirstSlotOfCostume(s))
+            continue;
+        // The held item freezes every body costume where it stands.
+        if (holding)
+        {
+            entry->Sprite.Stop();
+            continue;
+        }
+        if (entry->IsFlying)
+            continue;
+        entry->Sprite.Play(walk, false);
+        if (entry->HasOverlay)
+            entry->Sprite.PlayOverlay(Suffixed(buffer, walk, "_Overlay"), false);
+    }
+}
+
+void Entity_Player::ShowCostumeHeads(bool shootingFrame)
+{
+    char buffer[48];
+    const float frame = static_cast<float>(HeadFrame);
+    for (int32_t s = 0; s < kLayerSlots; ++s)
+    {
+        CostumeEntry* entry = SlotCostume(s);
+        if (entry == nullptr || CostumeLayerMap[s].BodyLayer || entry->Played)
+            continue;
+        ANM2& sprite = entry->Sprite;
+        const AnimationData* head = sprite.GetAnimationData(HeadAnimName);
+        if (head == nullptr)
+            continue;
+        const std::string_view idle = Suffixed(buffer, HeadAnimName, "_Idle");
+        if (head->Loop)
+        {
+            sprite.Play(HeadAnimName, false);
+            sprite.SetLayerFrame(CostumeLayerMap[s].LayerIndex, HeadFrame);
+        }
+        else if (!shootingFrame && HasAnimation(sprite, idle))
+            sprite.Play(idle, false);
+        else
+            sprite.SetFrame(HeadAnimName, frame);
+        if (!entry->HasOverlay)
+            continue;
+        const std::string_view overlay = Suffixed(buffer, HeadAnimName, "_Overlay");
+        const AnimationData* over = sprite.GetAnimationData(overlay);
+        if (over != nullptr && over->Loop)
+            sprite.PlayOverlay(overlay, false);
+        else if (over != nullptr)
+            sprite.SetOverlayFrame(overlay, frame);
+    }
+}
+
+void Entity_Player::SetCostumeWalkSpeed(float playbackSpeed)
+{
+    for (int32_t s = 0; s < kLayerSlots; ++s)
+        if (CostumeEntry* entry = SlotCostume(s); entry != nullptr && CostumeLayerMap[s].BodyLayer)
+            entry->Sprite.PlaybackSpeed = playbackSpeed;
+}
+
+void Entity_Player::PlayEffectCostumeWalks()
+{
+    struct Walk
+    {
+        int32_t Id = 0;
+        bool Body = false;
+        const char* Name = nullptr;
+        WalkStart Start = WalkStart::Running;
+    };
+    Walk walk;
+    const TemporaryEffect* charge = m_effects.GetCollectibleEffect(CollectibleChargeHeadWalk);
+    const TemporaryEffect* shield = m_effects.GetCollectibleEffect(CollectibleShieldWalk);
+    // Right, down and none read as the right side: the direction is taken unsigned.
+    if (m_effects.HasCollectibleEffect(CollectibleSideHeadWalk))
+        walk = {CollectibleSideHeadWalk, false,
+                static_cast<uint32_t>(MovementDirection) > 1u ? kHeadNames[2] : kHeadNames[0]};
+    else if (m_effects.HasCollectibleEffect(CollectibleRampageHeadWalkA))
+        walk = {CollectibleRampageHeadWalkA, false, DirectionName(kHeadNames, MovementDirection), WalkStart::SameFrame};
+    else if (m_effects.HasCollectibleEffect(CollectibleRampageHeadWalkB))
+        walk = {CollectibleRampageHeadWalkB, false, DirectionName(kHeadNames, MovementDirection), WalkStart::SameFrame};
+    else if (charge != nullptr && charge->Cooldown > 0)
+        walk = {CollectibleChargeHeadWalk, false, DirectionName(kHeadNames, MovementDirection)};
+    else if (shield != nullptr)
+        walk = {CollectibleShieldWalk, true,
+                shield->Cooldown < kShieldBlinkFrames ? "Blink" : DirectionName(kWalkNames, MovementDirection)};
+    for (int32_t s = 0; s < kLayerSlots; ++s)
+    {
+        CostumeEntry* entry = SlotCostume(s);
+        if (entry == nullptr || entry->Item == nullptr || entry->Item->IsNull() || !IsFirstSlotOfCostume(s))
+            continue;
+        const int32_t id = entry->Item->ID;
+        const bool body = CostumeLayerMap[s].BodyLayer;
+        if (id == CollectibleShimmerWalk && m_effects.HasCollectibleEffect(CollectibleShimmerWalk) &&
+            HasAnimation(entry->Sprite, "Shimmer"))
+        {
+            entry->Played = true;
+            entry->Sprite.Play("Shimmer", false);
+        }
+        // A costume drawn without the animation keeps what it shows.
+        if (walk.Name == nullptr || id != walk.Id || body != walk.Body || !HasAnimation(entry->Sprite, walk.Name))
+            continue;
+        entry->Played = true;
+        ANM2& sprite = entry->Sprite;
+        if (walk.Start == WalkStart::SameFrame && !sprite.IsPlaying(walk.Name))
+        {
+            sprite.SetFrame(walk.Name, static_cast<float>(sprite.GetFrame()));
+            sprite.MainAnimation.Playing = true;
+        }
+        else
+            sprite.Play(walk.Name, false);
+    }
+}
