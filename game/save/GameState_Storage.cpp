@@ -46,7 +46,9 @@ bool GameState::Load(const std::string& path, int32_t currentFrame)
 
 void GameState::Delete()
 {
-    if (RunPath.empty())
+    if (DeletesInCloud())
+        DeleteCloudCopy(CloudRunName);
+    else if (RunPath.empty())
         Log(LOG_WARN, "[warn] GameState::Delete: no filename specified.\n");
     else
         SaveFileBytes::Remove(RunPath);
@@ -74,7 +76,9 @@ bool GameState::LoadRerun(const std::string& path, int32_t currentFrame, const I
 
 void GameState::DeleteRerun()
 {
-    if (RerunPath.empty())
+    if (DeletesInCloud())
+        DeleteCloudCopy(CloudRerunName);
+    else if (RerunPath.empty())
         Log(LOG_WARN, "[warn] GameState::DeleteRerun: no filename specified.\n");
     else
         SaveFileBytes::Remove(RerunPath);
