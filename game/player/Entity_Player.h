@@ -189,8 +189,7 @@ public:
     void AnimateTrinket(int32_t id, const std::string& animation, const std::string& sparkle);
     // Holds up a copy of the sprite; hideShadow blanks the copy's "shadow" layer.
     void AnimatePickup(const ANM2& sprite, bool hideShadow);
-    // Holds up the card's front, or the look of its rune. Not built yet: the card fronts that
-    // mods bring, so a modded card lifts empty hands.
+    // Holds up the card's front, the look of its rune, or the front a mod brings for its card.
     void AnimateCard(int32_t id, const std::string& animation);
     void AnimatePill(int32_t colour, const std::string& animation);
     // Where the held item floats from the feet, following the lifting figure.
@@ -750,11 +749,12 @@ protected:
     // The bomb and shooting steps of Update (Entity_Player_Shooting*.cpp).
     virtual void TryPlaceBomb();
     virtual void UpdateShooting();
-    // The steps of Update that later item code fills in. Not built yet: each does nothing.
+    // The steps of Update that the item code fills in: the active items' and pocket items'
+    // input, dropping, and the ladder of the item that bridges gaps.
     virtual void UpdateActiveItemInput();
     virtual void TryUsePocketItem();
     virtual void TryDropItems();
-    virtual void UpdateLadder() {}
+    virtual void UpdateLadder();
     virtual void UpdateFootprints();
     virtual void UpdateBabySkinEffects();
     // The items' per-frame rules, after the temporary effects' countdowns.

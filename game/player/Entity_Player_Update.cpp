@@ -496,12 +496,16 @@ void Entity_Player::UpdateWalkPlaybackSpeed()
     m_sprite.PlaybackSpeed = playback;
 }
 
+void Entity_Player::UpdateLadder()
+{
+    ItemFrameRules::KeepLadder(*this);
+}
+
 void Entity_Player::UpdateLiving()
 {
     const StepFacts facts = CurrentStepFacts();
     // Not built yet: the pull of the target-mark effect and the timed shadow effect.
     UpdateLadder();
-    ItemFrameRules::KeepLadder(*this);
     UpdateCountdowns();
     UpdateHeldItem();
     const bool inBetween = HasEntityFlags(EntityFlag::InterpolationUpdate);
