@@ -296,10 +296,14 @@ void ConsoleWindowHost::StartFloorAgain()
     g_Game->GetPlayerManager().TriggerNewRoom();
 }
 
-// Not built yet: the room restocks its shop only slot by slot.
+// The whole shop at once, then one step of the room, so the new wares settle before they are drawn.
 void ConsoleWindowHost::RestockShop()
 {
-    Log(LOG_WARN, "The console cannot restock the shop yet\n");
+    Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    if (room == nullptr)
+        return;
+    room->ShopRestockFull();
+    room->Update();
 }
 
 void ConsoleWindowHost::RestartRun(int32_t playerType)

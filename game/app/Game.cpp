@@ -103,6 +103,8 @@ void Game::Reload()
 
 void Game::LoadRoomData()
 {
+    m_roomConfig.SetAddedRoomsLoader(
+        [](RoomConfig& rooms, StageID stageID) { g_ModManager.LoadStageRooms(rooms, stageID); });
     m_roomConfig.LoadStages(Resolve("stages.xml").c_str());
     m_roomConfig.LoadCurses(Resolve("curses.xml").c_str(), false);
     g_ModManager.LoadCurses();

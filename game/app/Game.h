@@ -406,7 +406,7 @@ private:
     void ChangeSameFloor();
     void EnterFloorAfterStageTransition();
     void GoToLastBossRoom();
-    // Not built yet: the Manager's restart request (quick or after a fade-out); nothing restarts.
+    // Asks the Manager for a restart, quick or after a fade-out.
     void RequestRestart(bool quick);
     // Run starts: the steps of one kind in order, and the pieces they share.
     // Every step runs; false when one of them failed.

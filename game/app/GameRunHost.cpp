@@ -72,12 +72,16 @@ ChallengeStatRules GameRunHost::ChallengeRules() const
     return rules;
 }
 
-// Not built yet: the daily record's key-piece and extra-goal flags; a daily run starts without the
-// pieces and gets no key halves on its last floor.
+// A daily run that goes on to the final optional boss starts with both key pieces, which
+// open its way.
 ChallengeStart GameRunHost::ChallengeStartRules() const
 {
     ChallengeStart start;
-    if (g_Game == nullptr || g_Manager == nullptr || g_Game->Challenge == 0)
+    if (g_Game == nullptr || g_Manager == nullptr)
+        return start;
+    const DailyChallenge& daily = g_Game->GetDailyChallenge();
+    start.DailyKeyPieces = daily.IsActive() && daily.GoesToFinalBoss();
+    if (g_Game->Challenge == 0)
         return start;
     const ::Challenge& record = g_Manager->GetChallenge(g_Game->Challenge);
     start.Items = record.startingitems;

@@ -128,9 +128,11 @@ void GameWorld::ShowRule()
         g_Game->ShowRule();
 }
 
+// The HUD draws the pockets afresh every frame; the change brings the pickup display into view.
 void GameWorld::RedrawPocketItems()
 {
-    // Not built yet: the HUD draws no pocket slots, so there is nothing to redraw.
+    if (g_Game != nullptr)
+        g_Game->GetHUD().WakePickupDisplay();
 }
 
 void GameWorld::MarkCollectibleSeen(int32_t id)

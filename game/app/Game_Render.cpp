@@ -314,7 +314,6 @@ void Game::RenderFades()
         if (fadein > 0.0f && g_Manager != nullptr)
             g_Manager->RenderLoadingImage(fadein);
     }
-    // Not built yet: the console draws nothing.
 }
 
 void Game::SetBloom(int32_t countdown, int32_t duration, float strength)
@@ -332,7 +331,7 @@ void Game::RecreateRenderSurfaces()
     m_snapshotKeeper.Cancel();
     ZIRK::Graphics::ReleaseRenderSurfaces();
     ZIRK::Graphics::CreateRenderSurfaces(IsBloomEnabled());
-    // Not built yet: the console's output layout does not depend on the screen size yet.
+    m_console.Relayout();
     g_ModManager.ReleaseShaderTargets();
     g_ModManager.CreateShaderTargets();
 }

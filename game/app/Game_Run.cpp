@@ -75,6 +75,11 @@ constexpr int32_t kDebugWaveDifficulty = 2;
 // The stage icon frame of a run that starts at the last boss room.
 constexpr int kIconFrameBossRoomStart = 15;
 
+void AddModPools(ItemPool& pools)
+{
+    g_ModManager.LoadItemPools(pools);
+}
+
 // Some special days hand out their own items from the pools.
 void SetPoolsDailySpecialDate(ItemPool& pool, const DailyChallenge& daily)
 {
@@ -235,13 +240,12 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
         if (kind == Kind::Continue)
         {
             m_itemPool.Init(saved->ItemPools.StartSeed, g_ModManager.ResolveResourcePath("itempools.xml").c_str(),
-                            g_ModManager.FindContentFiles("itempools.xml"));
+                            AddModPools);
             m_itemPool.RestoreState(saved->ItemPools);
         }
         else
         {
-            m_itemPool.Init(NextRunSeed(), g_ModManager.ResolveResourcePath("itempools.xml").c_str(),
-                            g_ModManager.FindContentFiles("itempools.xml"));
+            m_itemPool.Init(NextRunSeed(), g_ModManager.ResolveResourcePath("itempools.xml").c_str(), AddModPools);
         }
         SetPoolsDailySpecialDate(m_itemPool, m_dailyChallenge);
         break;

@@ -222,7 +222,7 @@ void Manager::LoadEntityContent()
     PlayerConfig::LoadBabies(ResolveContentPath("babies.xml").c_str());
 }
 
-// Not built yet: the enabled mods' item files are not read after the game's own.
+// The game's own item files; the enabled mods' follow when the mod manager reloads its content.
 void Manager::LoadItemContent()
 {
     m_itemConfig.LoadItems(ResolveContentPath("items.xml").c_str(), nullptr);

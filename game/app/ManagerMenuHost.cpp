@@ -126,6 +126,11 @@ bool ManagerMenuHost::LoadPersistentGameData(int slot)
     return g_Manager->LoadPersistentGameData(slot);
 }
 
+void ManagerMenuHost::LoadGameState(int slot)
+{
+    g_Manager->LoadGameState(slot);
+}
+
 void ManagerMenuHost::DeleteSaveSlot(int slot)
 {
     g_Manager->DeleteSaveSlot(slot);

@@ -29,6 +29,7 @@ public:
     int GetCurrentSaveSlot() const override;
     bool UseCloudSaves() const override;
     bool LoadPersistentGameData(int slot) override;
+    void LoadGameState(int slot) override;
     void DeleteSaveSlot(int slot) override;
     const Challenge& GetChallenge(int32_t number) const override;
     int32_t GetChallengeCount() const override;

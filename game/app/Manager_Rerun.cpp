@@ -42,6 +42,10 @@ void Manager::SaveRerunState()
     if (m_gameState.IsRerun != 0)
         return;
     m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
-    if (m_currentSaveSlot != 0)
+    if (m_currentSaveSlot == 0)
+        return;
+    if (UseCloudSaves())
+        m_gameState.SaveRerunToCloud();
+    else
         m_gameState.SaveRerun();
 }

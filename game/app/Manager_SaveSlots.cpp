@@ -72,6 +72,9 @@ bool Manager::LoadPersistentGameData(int slot)
     m_currentSaveSlot = slot;
     m_gameState.RunPath = slot != 0 ? GetSlotFileName(SlotFile::GameState, slot, false) : std::string();
     m_gameState.RerunPath = slot != 0 ? GetSlotFileName(SlotFile::RerunState, slot, false) : std::string();
+    m_gameState.CloudRunName = slot != 0 ? GetSlotFileName(SlotFile::GameState, slot, true) : std::string();
+    m_gameState.CloudRerunName = slot != 0 ? GetSlotFileName(SlotFile::RerunState, slot, true) : std::string();
+    m_gameState.CloudMode = UseCloudSaves();
     if (slot == 0)
         return false;
     bool loaded = false;
@@ -100,23 +103,28 @@ bool Manager::LoadPersistentGameData(int slot)
 }
 
 // A saved run made in the other modding state is not offered; where none was saved, the slot's
-// rerun is taken when reruns are kept. Not built yet: the cloud's copies of both files.
+// rerun is taken when reruns are kept. Both come from the cloud when the slot is kept there.
 void Manager::LoadGameState(int slot)
 {
     m_gameState.Clear();
     m_gameStateValid = 0;
     m_rerunStateValid = 0;
-    if (UseCloudSaves())
+    const bool cloud = UseCloudSaves();
+    m_gameState.CloudMode = cloud;
+    m_gameState.CloudRunName = GetSlotFileName(SlotFile::GameState, slot, true);
+    m_gameState.CloudRerunName = GetSlotFileName(SlotFile::RerunState, slot, true);
+    if (cloud)
         Log(LOG_INFO, "Loading GameState %d from the cloud!\n", slot);
     else
         Log(LOG_INFO, "Loading GameState %d from local folder!\n", slot);
     const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
-    std::string path = GetSlotFileName(SlotFile::GameState, slot, false);
-    bool loaded = m_gameState.Load(path, frame);
+    std::string name = cloud ? m_gameState.CloudRunName : GetSlotFileName(SlotFile::GameState, slot, false);
+    bool loaded = cloud ? m_gameState.LoadCloud(frame) : m_gameState.Load(name, frame);
     if (!loaded && KeepsRerun())
     {
-        path = GetSlotFileName(SlotFile::RerunState, slot, false);
-        loaded = m_gameState.LoadRerun(path, frame, &m_itemConfig);
+        name = cloud ? m_gameState.CloudRerunName : GetSlotFileName(SlotFile::RerunState, slot, false);
+        loaded = cloud ? m_gameState.LoadRerunCloud(frame, &m_itemConfig)
+                       : m_gameState.LoadRerun(name, frame, &m_itemConfig);
         m_rerunStateValid = loaded ? 1 : 0;
     }
     if (!loaded)
@@ -124,7 +132,7 @@ void Manager::LoadGameState(int slot)
     m_gameStateValid = 1;
     if ((m_gameState.ModsEnabled != 0) != HasEnabledMods())
     {
-        Log(LOG_INFO, "Cannot continue a game that doesn't have the same modding state (%s)!\n", path.c_str());
+        Log(LOG_INFO, "Cannot continue a game that doesn't have the same modding state (%s)!\n", name.c_str());
         m_gameState.Clear();
         m_gameStateValid = 0;
         m_rerunStateValid = 0;
@@ -159,7 +167,7 @@ void Manager::SaveGameState()
     m_gameState.playerType = m_runStart.playerType;
     m_gameState.ModsEnabled = HasEnabledMods() ? 1 : 0;
     // A saved run replaces the slot's rerun.
-    if (m_currentSaveSlot != 0 && m_gameState.Save())
+    if (m_currentSaveSlot != 0 && (UseCloudSaves() ? m_gameState.SaveCloud() : m_gameState.Save()))
     {
         m_gameStateValid = 1;
         m_rerunStateValid = 0;

@@ -92,7 +92,7 @@ void Console::RewrapInput()
     m_inputRows.assign(rows.begin() + 1, rows.end());
 }
 
-void Console::RewrapAll()
+void Console::Relayout()
 {
     for (ConsoleLine& line : m_output)
         WrapText(line.Text, line.RowStarts);

@@ -67,6 +67,9 @@ public:
     // Once per update step; true while the console holds the run still.
     bool UpdateTimers();
     void Render();
+    // Every output line and the typed line wrapped again for the screen's width now, the
+    // scroll position kept inside the new rows.
+    void Relayout();
     void SaveHistory();
     void LoadHistory();
     // A typed character from the window.
@@ -95,7 +98,6 @@ private:
 
     // Row starts of text wrapped to the screen width minus the margins.
     void WrapText(std::string_view text, std::vector<uint16_t>& rowStarts) const;
-    void RewrapAll();
     void RewrapInput();
     void AppendToNewestLine(std::string_view text, uint32_t color, int32_t lifetime);
     void StartNewLine();

@@ -160,7 +160,7 @@ void Console::HandleControlKeys()
 void Console::ChangeFont(int32_t font)
 {
     m_host->SetConsoleFont(font);
-    RewrapAll();
+    Relayout();
     UpdateAutocomplete();
 }
 

@@ -178,7 +178,7 @@ bool ItemPool::IsCollectibleActive(int32_t id) const
     return item == nullptr || item->Type == ItemConfig::ITEM_ACTIVE;
 }
 
-void ItemPool::Init(uint32_t startSeed, const char* path, std::span<const std::string> modPoolPaths)
+void ItemPool::Init(uint32_t startSeed, const char* path, const AddedPools& addPools)
 {
     m_startSeed = startSeed;
     m_poolRng = SeededRng(startSeed, kShiftPool);
@@ -193,8 +193,8 @@ void ItemPool::Init(uint32_t startSeed, const char* path, std::span<const std::s
     // so the trinket generator's seed comes after them.
     LoadPools(path, false);
     m_trinketRng.SetSeedChecked(m_poolRng.Next(), kShiftTrinket);
-    for (const std::string& modPath : modPoolPaths)
-        LoadPools(modPath.c_str(), true);
+    if (addPools)
+        addPools(*this);
     if (m_input.Challenge == ChallengeWithoutGuns)
         for (int32_t id : kChallengeRemovedIds)
             RemoveCollectible(id);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class ItemConfig;
 // The run's seeded draws: collectibles from 26 weighted pools read from "itempools.xml",
 // trinkets from one list shared by the run, cards and runes from fixed ranges, and the pill
 // colours' effects dealt at run start. The same start seed, input and seeds give the same
-// items. Not built yet: the mod callbacks around the draws are not called.
+// items. Mods' callbacks may choose or replace each draw.
 class ItemPool
 {
 public:
@@ -59,8 +60,10 @@ public:
     void SetInput(const ItemDrawInput& input) { m_input = input; }
     const ItemDrawInput& GetInput() const { return m_input; }
 
-    // Sets the pools up for a new run: the game's pools file, then each mod's appended.
-    void Init(uint32_t startSeed, const char* path, std::span<const std::string> modPoolPaths = {});
+    // Sets the pools up for a new run: the game's pools file, then what addPools appends to
+    // them (the enabled mods' pools, for the run's own pools).
+    using AddedPools = std::function<void(ItemPool& pools)>;
+    void Init(uint32_t startSeed, const char* path, const AddedPools& addPools = {});
     bool LoadPools(const char* path, bool append);
     // The same reader over text already in memory; path only names it in messages.
     void ReadPools(const char* path, const char* text, size_t length, bool append);

@@ -10,6 +10,10 @@
 #include "mods/ModCharacterSprites.h"
 #include "mods/ModEntry.h"
 #include "mods/ModHost.h"
+#include "room/StageID.h"
+
+class ItemPool;
+class RoomConfig;
 
 // The mods of the per-user modding folder: which take part, their descriptions, the files they
 // put in place of the game's own, the content and rooms they add, their main scripts and their
@@ -50,11 +54,15 @@ public:
     std::string ResolveResourcePath(const std::string& path) const;
     // Every enabled mod's content files, graphics and main script, one mod after the other.
     void ReloadContent();
-    // The enabled mods' copies of a content file, in the mods' order: the item pools a run
-    // reads after the game's own.
+    // The enabled mods' copies of a content file, in the mods' order.
     std::vector<std::string> FindContentFiles(const char* name) const;
     // The enabled mods' curses, after the game's own.
     void LoadCurses();
+    // The enabled mods' item pools, added in the mods' order to a run's pools after the game's own.
+    void LoadItemPools(ItemPool& pools) const;
+    // The enabled mods' room files of a stage, their rooms appended in the mods' order after the
+    // stage's own; a file that is no stage room file ends the mods' rooms of that stage.
+    void LoadStageRooms(RoomConfig& rooms, StageID stageID) const;
 
     // The sprites of a mod's "gfx/" content folder (prefix) for the player types and cards
     // mods add: each type or card whose name the sprites animate is drawn with them.

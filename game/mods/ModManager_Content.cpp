@@ -8,7 +8,9 @@
 #include "System/XmlDocument.h"
 #include "core/ContentXmlDocument.h"
 #include "core/ResourcePaths.h"
+#include "items/ItemPool.h"
 #include "mods/ModManager.h"
+#include "room/RoomConfig.h"
 
 namespace {
 
@@ -99,6 +101,30 @@ void ModManager::LoadCurses()
         return;
     for (const std::string& path : FindContentFiles("curses.xml"))
         Host()->LoadCurses(path);
+}
+
+void ModManager::LoadItemPools(ItemPool& pools) const
+{
+    for (const std::string& path : FindContentFiles("itempools.xml"))
+        pools.LoadPools(path.c_str(), true);
+}
+
+void ModManager::LoadStageRooms(RoomConfig& rooms, StageID stageID) const
+{
+    const RoomConfig::StageSlot* slot = rooms.GetStage(stageID);
+    const std::string roomFile = slot != nullptr ? slot->GetRoomFilePath() : std::string();
+    if (roomFile.empty())
+        return;
+    for (const auto& mod : m_mods)
+    {
+        if (!mod->Enabled)
+            continue;
+        Log(LOG_INFO, "[ModManager] load stage %d: %s\n", slot->ID, slot->Name.c_str());
+        const std::string path = mod->ContentPath + roomFile;
+        if (ResourcePaths::Exists(path) &&
+            rooms.AppendStageRooms(stageID, path) == RoomConfig::AddedRooms::BadHeader)
+            return;
+    }
 }
 
 void ModManager::PublishFolders() const

@@ -759,7 +759,7 @@ protected:
     virtual void UpdateActiveItemInput();
     virtual void TryUsePocketItem();
     virtual void TryDropItems();
-    virtual void UpdateLadder() {}
+    virtual void UpdateLadder();
     virtual void UpdateFootprints();
     virtual void UpdateBabySkinEffects();
     // The items' per-frame rules, after the temporary effects' countdowns.

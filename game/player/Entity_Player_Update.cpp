@@ -578,6 +578,11 @@ void Entity_Player::UpdateWalkPlaybackSpeed()
     SetCostumeWalkSpeed(playback);
 }
 
+void Entity_Player::UpdateLadder()
+{
+    ItemFrameRules::KeepLadder(*this);
+}
+
 void Entity_Player::UpdateLiving()
 {
     const StepFacts facts = CurrentStepFacts();
@@ -587,7 +592,6 @@ void Entity_Player::UpdateLiving()
         EndRoomAuraOnShot(*this);
     }
     UpdateLadder();
-    ItemFrameRules::KeepLadder(*this);
     UpdateCountdowns();
     UpdateHeldItem();
     const bool inBetween = HasEntityFlags(EntityFlag::InterpolationUpdate);

@@ -5,7 +5,6 @@
 #include "Filesys/FileManager.h"
 #include "Filesys/StreamBase.h"
 #include "System/Log.h"
-#include "core/ResourcePaths.h"
 
 namespace {
 
@@ -82,7 +81,9 @@ bool RoomConfig::LoadStage(StageID stageID)
         RetireRooms(slot);
         return false;
     }
-    AppendModLayouts(stageID);
+    if (m_addedRoomsLoader != nullptr)
+        m_addedRoomsLoader(*this, stageID);
+    slot.RoomCount = static_cast<uint32_t>(slot.Rooms.size());
     slot.Loaded = true;
     return true;
 }
@@ -114,41 +115,28 @@ bool RoomConfig::ReadStageFile(StageID stageID, StageRoomFile& file)
     return true;
 }
 
-void RoomConfig::AppendModLayouts(StageID stageID)
+RoomConfig::AddedRooms RoomConfig::AppendStageRooms(StageID stageID, const std::string& path)
 {
-    StageSlot& slot = m_stages[stageID];
-    const std::string roomFile = slot.GetRoomFilePath();
-    if (roomFile.empty())
-        return;
-    for (const std::string& folder : ResourcePaths::GetModContentFolders())
-    {
-        Log(LOG_INFO, "[ModManager] load stage %d: %s\n", slot.ID, slot.Name.c_str());
-        const std::string path = folder + roomFile;
-        std::vector<Room> layouts;
-        if (!ResourcePaths::Exists(path) || !ReadModStageFile(stageID, path, layouts) || layouts.empty())
-            continue;
-        Log(LOG_INFO, "reallocate %d rooms.\n", static_cast<int>(layouts.size()));
-        for (Room& layout : layouts)
-            slot.Rooms.push_back(std::move(layout));
-    }
-    slot.RoomCount = static_cast<uint32_t>(slot.Rooms.size());
-}
-
-bool RoomConfig::ReadModStageFile(StageID stageID, const std::string& path, std::vector<Room>& layouts)
-{
+    if (!IsStageID(stageID))
+        return AddedRooms::Unopened;
     std::unique_ptr<ZIRK::Filesys::StreamBase> stream(ZIRK::Filesys::g_FileManager.Open(path.c_str()));
     StageRoomFile file;
     if (!stream || !file.Open(*stream, path.c_str()))
     {
         Log(LOG_ERROR, "[ModManager] Failed to open room config files %s!\n", path.c_str());
-        return false;
+        return AddedRooms::Unopened;
     }
     uint32_t count = 0;
     if (!file.ReadHeader(count))
     {
+        if (file.HasTag())
+            return AddedRooms::Unopened;
         Log(LOG_ERROR, "[ModManager] bad room config header in %s!\n", path.c_str());
-        return false;
+        return AddedRooms::BadHeader;
     }
+    if (count != 0)
+        Log(LOG_INFO, "reallocate %d rooms.\n", static_cast<int>(count));
+    std::vector<Room> layouts;
     Room layout;
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -156,13 +144,17 @@ bool RoomConfig::ReadModStageFile(StageID stageID, const std::string& path, std:
         if (result == StageRoomFile::Result::Damaged)
         {
             Log(LOG_ERROR, "[ModManager] the rooms of %s are damaged; the mod adds none\n", path.c_str());
-            return false;
+            return AddedRooms::Unopened;
         }
         if (result == StageRoomFile::Result::Read)
             layouts.push_back(std::move(layout));
     }
     file.Finish();
-    return true;
+    StageSlot& slot = m_stages[stageID];
+    for (Room& added : layouts)
+        slot.Rooms.push_back(std::move(added));
+    slot.RoomCount = static_cast<uint32_t>(slot.Rooms.size());
+    return AddedRooms::Appended;
 }
 
 StageRoomFile::Result RoomConfig::ReadRoom(StageID stageID, StageRoomFile& file, Room& out)

@@ -98,6 +98,22 @@ public:
 
     const StageSlot* GetStage(StageID stageID) const;
 
+    // How a stage room file a mod adds was taken: its rooms appended after the slot's, not
+    // opened (the next mod goes on), or not a stage room file at all (no later mod adds rooms
+    // to the stage).
+    enum class AddedRooms
+    {
+        Appended,
+        Unopened,
+        BadHeader,
+    };
+    // Appends the rooms of the stage room file at path; a file with a damaged record adds none.
+    AddedRooms AppendStageRooms(StageID stageID, const std::string& path);
+    // What adds the mods' rooms after a slot's own rooms are read; the program's store installs
+    // the mod manager's, other stores add none.
+    using AddedRoomsLoader = void (*)(RoomConfig& config, StageID stageID);
+    void SetAddedRoomsLoader(AddedRoomsLoader loader) { m_addedRoomsLoader = loader; }
+
 private:
     struct Filter;
 
@@ -106,10 +122,6 @@ private:
     static bool IsStageID(StageID stageID) { return stageID >= 0 && stageID < kStageIDCount; }
     bool EnsureLoaded(StageID stageID);
     bool ReadStageFile(StageID stageID, StageRoomFile& file);
-    // The layouts the enabled mods' stage room files add after the slot's own, mod by mod; a
-    // mod whose file is damaged adds nothing and the next mod goes on.
-    void AppendModLayouts(StageID stageID);
-    bool ReadModStageFile(StageID stageID, const std::string& path, std::vector<Room>& layouts);
     void RetireRooms(StageSlot& slot);
     // The slots a request for stageID draws from: the pool on floor 12, else stageID alone.
     template <typename Visit>
@@ -121,4 +133,5 @@ private:
     // Layouts of slots unloaded or read again, kept while a floor may still refer to them.
     std::vector<std::vector<Room>> m_retired;
     int32_t m_floorStage = 0;
+    AddedRoomsLoader m_addedRoomsLoader = nullptr;
 };

@@ -55,6 +55,7 @@ bool StageRoomFile::ReadHeader(uint32_t& roomCount)
         Log(LOG_ERROR, "[RoomConfig] bad room config header in %s!\n", m_path.c_str());
         return false;
     }
+    m_hasTag = true;
     if (!TakeU32(roomCount) || !Fits(roomCount, kMinRoomRecordSize))
     {
         Log(LOG_ERROR, "[RoomConfig] %s: room count %u runs past the end of the file, stage refused\n",

@@ -40,6 +40,8 @@ public:
     // The tag and the room count. False (logged) for another tag, a short file, or a count
     // that more records than the remaining bytes could hold.
     bool ReadHeader(uint32_t& roomCount);
+    // Whether ReadHeader found the stage room file's tag, whatever followed it.
+    bool HasTag() const { return m_hasTag; }
     // The next record into out, which it resets first; doors, when given, receives the
     // door records as written.
     Result ReadRoom(RoomLayout& out, std::vector<RoomDoorRecord>* doors);
@@ -66,6 +68,7 @@ private:
     void Report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     std::string m_path;
+    bool m_hasTag = false;
     std::vector<uint8_t> m_data;
     size_t m_position = 0;
     uint32_t m_roomIndex = 0;

@@ -24,8 +24,11 @@ class RunStateCodec;
 class GameState
 {
 public:
-    // Both files are written at this version; files of versions 51 up to it are read.
-    static constexpr uint32_t kVersion = 66;
+    // Both files are written at this version; files of versions 51 up to it are read, and
+    // those of kOwnLaterVersion, the layout this program wrote for a while, which also kept
+    // PlayerExtra: a run saved then still continues.
+    static constexpr uint32_t kVersion = 65;
+    static constexpr uint32_t kOwnLaterVersion = 66;
 
     // Room for the run's state flags; a record saying more is refused by the Game.
     static constexpr int32_t kStateFlagCapacity = 44;
@@ -96,11 +99,21 @@ public:
     // leaves the file for the next save to replace, clears the record and answers false.
     bool Save();
     bool Load(const std::string& path, int32_t currentFrame);
-    // Removes the run-state file and clears the record.
+    // Removes the run-state file (the cloud copy in cloud mode, else the local file) and clears
+    // the record.
     void Delete();
     bool SaveRerun();
     bool LoadRerun(const std::string& path, int32_t currentFrame, const ItemConfig* items);
+    // Removes the rerun file, the cloud copy in cloud mode, else the local file.
     void DeleteRerun();
+
+    // The same files as copies in the online services' remote storage (GameState_Cloud.cpp),
+    // under CloudRunName and CloudRerunName. A load that finds no copy answers false and keeps
+    // everything; one that fails its checks keeps the copy under its name with ".bad" added.
+    bool SaveCloud();
+    bool LoadCloud(int32_t currentFrame);
+    bool SaveRerunToCloud();
+    bool LoadRerunCloud(int32_t currentFrame, const ItemConfig* items);
 
     // The player type the run was started with (kept by the Manager).
     int playerType = 0;
@@ -144,8 +157,9 @@ public:
     // Whether mods were enabled when the run was saved: a run is continued only in the same state.
     uint8_t ModsEnabled = 0;
 
-    // What the player record leaves out: the main player's slant-look and delayed-death item
-    // timers, and the controller of each co-op player, in the order of Player.CoPlayers.
+    // What the player record leaves out, and the files written now have no room for: the main
+    // player's slant-look and delayed-death item timers, and the controller of each co-op
+    // player, in the order of Player.CoPlayers. Only files of kOwnLaterVersion carry them.
     struct PlayerExtras
     {
         int32_t ItemTimerA = 0;
@@ -167,4 +181,13 @@ public:
     uint32_t ChecksumValue = 0;
     std::string RunPath;
     std::string RerunPath;
+    std::string CloudRunName;
+    std::string CloudRerunName;
+    // The owner keeps the slot's files in the remote storage: deletions go there.
+    bool CloudMode = false;
+
+private:
+    // Cloud mode with a remote storage to reach.
+    bool DeletesInCloud() const;
+    static void DeleteCloudCopy(const std::string& name);
 };

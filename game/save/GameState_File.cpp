@@ -181,28 +181,32 @@ std::vector<uint8_t> GameState::Write(uint32_t version)
     return file;
 }
 
+// The checksum is worked out first but compared last: a count the rest of the file cannot
+// hold is refused with its own message, and only a file whose fields all read comes to the
+// trailer.
 bool GameState::Read(const uint8_t* data, size_t size, const char* fileName, int32_t currentFrame)
 {
     const uint32_t version = Sections::ParseHeaderVersion(data, size);
-    if (version < Sections::kOldestVersion || version > kVersion)
+    if (version < Sections::kOldestVersion || (version > kVersion && version != kOwnLaterVersion))
     {
         Log(LOG_WARN, "[warn] GameState header is incorrect (%u != %u).\n", version, kVersion);
         return false;
     }
     Log(LOG_INFO, "GameState Version Loaded: %u\n", version);
     Version = version;
-    if (!Sections::ChecksumMatches(data, size, ChecksumValue))
+    if (size < Sections::kHeaderSize + kTrailerSize)
     {
         Log(LOG_WARN, "[warn] Bad Gamestate Offset! Gamestate corrupted or has new data!\n");
         return false;
     }
+    const bool checksumMatches = Sections::ChecksumMatches(data, size, ChecksumValue);
     RunStateCodec codec(data + Sections::kHeaderSize, size - Sections::kHeaderSize - kTrailerSize, version);
     if (!Fields(codec, *this, fileName, currentFrame))
     {
         Log(LOG_WARN, "[warn] Save file %s might be corrupt: it ends inside a field.\n", fileName);
         return false;
     }
-    if (!codec.AtEnd())
+    if (!checksumMatches || !codec.AtEnd())
     {
         Log(LOG_WARN, "[warn] Bad Gamestate Offset! Gamestate corrupted or has new data!\n");
         return false;

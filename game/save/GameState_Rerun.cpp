@@ -51,7 +51,7 @@ bool GameState::ReadRerun(const uint8_t* data, size_t size, const char* fileName
                           const ItemConfig* items)
 {
     const uint32_t version = Sections::ParseHeaderVersion(data, size);
-    if (version < Sections::kOldestVersion || version > kVersion)
+    if (version < Sections::kOldestVersion || (version > kVersion && version != kOwnLaterVersion))
     {
         Log(LOG_WARN, "[warn] GameState Rerun header is incorrect (%u != %u).\n", version, kVersion);
         return false;

@@ -51,7 +51,9 @@ bool GameState::Load(const std::string& path, int32_t currentFrame)
 
 void GameState::Delete()
 {
-    if (RunPath.empty())
+    if (DeletesInCloud())
+        DeleteCloudCopy(CloudRunName);
+    else if (RunPath.empty())
         Log(LOG_WARN, "[warn] GameState::Delete: no filename specified.\n");
     else
         SaveFileBytes::Remove(RunPath);
@@ -79,7 +81,9 @@ bool GameState::LoadRerun(const std::string& path, int32_t currentFrame, const I
 
 void GameState::DeleteRerun()
 {
-    if (RerunPath.empty())
+    if (DeletesInCloud())
+        DeleteCloudCopy(CloudRerunName);
+    else if (RerunPath.empty())
         Log(LOG_WARN, "[warn] GameState::DeleteRerun: no filename specified.\n");
     else
         SaveFileBytes::Remove(RerunPath);

@@ -125,6 +125,9 @@ public:
     // The previous expansion's file beside the slot file at slotPath, taken when the slot has no
     // file of its own; IsValid follows the result.
     bool ImportHarrowdeepSave(const std::string& slotPath);
+    // The same for a slot kept in the online services' storage: the copy named as CloudName
+    // with its "hdp_" prefix made "kt_".
+    bool ImportHarrowdeepCloudSave();
     // The first edition's file at path, taken when the player accepts the offer.
     bool ImportFirstEditionSave(const std::string& path);
     // The same from the online services' storage, by file name.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,22 @@ void CopyFirstEdition(PersistentGameData::Record& record, const FirstEditionProg
     // In increasing old number, so the counters without a place leave the last of them in 0.
     for (int32_t i = 0; i < FirstEditionProgress::kLevelCounterCount; ++i)
         record.LevelCounters[FirstEditionProgress::MapLevelCounterIndex(i)] = old.LevelCounters[i];
+}
+
+// The slot's cloud copy is named with this prefix; the previous expansion's with the other.
+constexpr const char* kCloudPrefix = "hdp_";
+constexpr const char* kPreviousCloudPrefix = "kt_";
+// Far larger than any slot file of any edition.
+constexpr int32_t kMaxCopySize = 64 * 1024 * 1024;
+
+bool ReadCloudCopy(const std::string& name, std::vector<uint8_t>& bytes)
+{
+    const ZIRK::Platform::RemoteStorage* storage = ZIRK::Platform::GetRemoteStorage();
+    const int32_t size = storage != nullptr ? storage->GetFileSize(name.c_str()) : 0;
+    if (size <= 0 || size > kMaxCopySize)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    return storage->FileRead(name.c_str(), bytes.data(), size) == size;
 }
 
 } // namespace
@@ -72,6 +89,22 @@ bool PersistentGameData::ImportHarrowdeepSave(const std::string& slotPath)
     return IsValid;
 }
 
+bool PersistentGameData::ImportHarrowdeepCloudSave()
+{
+    std::string name = CloudName;
+    const size_t prefix = name.find(kCloudPrefix);
+    if (prefix != std::string::npos)
+        name.replace(prefix, std::strlen(kCloudPrefix), kPreviousCloudPrefix);
+    std::vector<uint8_t> bytes;
+    if (prefix == std::string::npos || !ReadCloudCopy(name, bytes))
+    {
+        Log(LOG_INFO, "The cloud could not find or open KT save file %s.\n", name.c_str());
+        return false;
+    }
+    IsValid = ImportOlderSave(bytes.data(), bytes.size());
+    return IsValid;
+}
+
 bool PersistentGameData::ImportFirstEditionSave(const std::string& path)
 {
     auto old = std::make_unique<FirstEditionProgress::Record>();
@@ -86,10 +119,8 @@ bool PersistentGameData::ImportFirstEditionSave(const std::string& path)
 bool PersistentGameData::ImportFirstEditionCloudSave(const std::string& name)
 {
     Log(LOG_INFO, "Loading the first edition's progress from the cloud: %s.\n", name.c_str());
-    const ZIRK::Platform::RemoteStorage* storage = ZIRK::Platform::GetRemoteStorage();
-    const int32_t size = storage != nullptr ? storage->GetFileSize(name.c_str()) : 0;
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
-    if (size <= 0 || storage->FileRead(name.c_str(), bytes.data(), size) != size)
+    std::vector<uint8_t> bytes;
+    if (!ReadCloudCopy(name, bytes))
     {
         Log(LOG_INFO, "The cloud could not find or open the first edition's %s.\n", name.c_str());
         return false;

@@ -181,6 +181,13 @@ bool PersistentGameData::LoadFromCloud()
     if (size <= 0 || size > kMaxSlotFileSize)
     {
         Log(LOG_INFO, "The cloud could not find or open %s.\n", CloudName.c_str());
+        Reset(true);
+        Log(LOG_INFO, "Trying to import KT cloud save.\n");
+        if (ImportHarrowdeepCloudSave())
+        {
+            Log(LOG_INFO, "Successfully imported!\n");
+            return true;
+        }
         Log(LOG_INFO, "Starting with a clean save state.\n");
         Reset(true);
         return false;

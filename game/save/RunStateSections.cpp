@@ -34,6 +34,7 @@ constexpr uint32_t kBoneHeartsVersion = 62;
 constexpr uint32_t kRoomFlagWordVersion = 63;
 constexpr uint32_t kCoPlayersVersion = 64;
 constexpr uint32_t kTearStepsVersion = 65;
+// Only the files this program wrote before it kept to version 65 hold these.
 constexpr uint32_t kPlayerExtrasVersion = 66;
 
 bool Int(RunStateCodec& codec, int32_t& value) { return codec.Value(value); }
@@ -52,33 +53,47 @@ bool Vector2(RunStateCodec& codec, ZIRK::Math::Vector2& value)
     return codec.Value(value.X) && codec.Value(value.Y);
 }
 
-// A u32 count, then that many values of one width.
+// A u32 count, then that many values of one width; a reader logs the count (countMessage)
+// and, once the values are read, the field's own line (readMessage, when given).
 template <typename T>
-bool CountedVector(RunStateCodec& codec, std::vector<T>& values, const char* message)
+bool CountedVector(RunStateCodec& codec, std::vector<T>& values, const char* countMessage,
+                   const char* readMessage = nullptr)
 {
     uint32_t count = static_cast<uint32_t>(values.size());
     if (!codec.Value(count) || !codec.CountFits(count, sizeof(T)))
         return false;
     if (codec.IsReading())
     {
-        Log(LOG_INFO, message, static_cast<int>(count));
+        Log(LOG_INFO, countMessage, static_cast<int>(count));
         values.assign(count, T{});
     }
     for (T& value : values)
         if (!codec.Value(value))
             return false;
+    if (codec.IsReading() && readMessage != nullptr)
+        Log(LOG_INFO, readMessage);
     return true;
+}
+
+// The counted vectors of 32-bit words of the player record.
+template <typename T>
+bool CountedWords(RunStateCodec& codec, std::vector<T>& values, const char* readMessage)
+{
+    static_assert(sizeof(T) == 4);
+    return CountedVector(codec, values, "READ32VEC size: %d\n", readMessage);
 }
 
 // Counted records: the count is checked against the bytes left before the list is sized. A
 // refused count is logged with message (when given) and the file's name.
 template <typename T, typename Each>
 bool CountedRecords(RunStateCodec& codec, std::vector<T>& records, size_t recordBytes, Each each,
-                    const char* message = nullptr, const char* fileName = "")
+                    const char* message = nullptr, const char* fileName = "", const char* countMessage = nullptr)
 {
     uint32_t count = static_cast<uint32_t>(records.size());
     if (!codec.Value(count))
         return false;
+    if (codec.IsReading() && countMessage != nullptr)
+        Log(LOG_INFO, countMessage, static_cast<int>(count));
     if (!codec.CountFits(count, recordBytes))
     {
         if (message != nullptr)
@@ -268,19 +283,18 @@ bool PlayerStatsAndActives(RunStateCodec& codec, PlayerRecord& p)
 
 bool PlayerItems(RunStateCodec& codec, PlayerRecord& p, const char* fileName)
 {
-    if (!CountedVector(codec, p.CollectibleCounts, "Collectible Vec Read %d\n") ||
-        !CountedVector(codec, p.AbsorbedItems, "Void Vec Read %d\n") || !Array(codec, p.Trinkets) ||
+    if (!CountedWords(codec, p.CollectibleCounts, "Collectible Vec Read\n") ||
+        !CountedWords(codec, p.AbsorbedItems, "Void Vec Read\n") || !Array(codec, p.Trinkets) ||
         !CountedVector(codec, p.PermanentTrinkets, "SmelterSize %d\n"))
         return false;
     if (!CountedRecords(
             codec, p.Costumes, 8,
             [&](PlayerRecord::Costume& costume) { return Int(codec, costume.Type) && Int(codec, costume.Id); },
-            "[warn] Invalid costume count %d. Save file %s might be corrupt.\n", fileName))
+            "[warn] Invalid costume count %d. Save file %s might be corrupt.\n", fileName, "CostumeSize %d\n"))
         return false;
-    return CountedVector(codec, p.CollectibleSeeds, "Collectible Seeds %d\n") &&
-           CountedVector(codec, p.TrinketSeeds, "Trinket Seeds %d\n") &&
-           CountedVector(codec, p.PillSeeds, "Pill Seeds %d\n") && CountedVector(codec, p.CardSeeds, "Card Seeds %d\n") &&
-           CountedVector(codec, p.PillEffectUses, "Pill Effects %d\n");
+    return CountedWords(codec, p.CollectibleSeeds, "Collectible Seeds\n") &&
+           CountedWords(codec, p.TrinketSeeds, "Trinket Seeds\n") && CountedWords(codec, p.PillSeeds, "Pill Seeds\n") &&
+           CountedWords(codec, p.CardSeeds, "Card Seeds\n") && CountedWords(codec, p.PillEffectUses, "Pill Effects\n");
 }
 
 bool PlayerCompanions(RunStateCodec& codec, PlayerRecord& p, const char* fileName)
@@ -300,7 +314,7 @@ bool PlayerCompanions(RunStateCodec& codec, PlayerRecord& p, const char* fileNam
         return false;
     return CountedRecords(
         codec, p.Familiars, 32, [&](PlayerRecord::Familiar& familiar) { return Familiar(codec, familiar); },
-        "[warn] Invalid familiar count %d. Save file %s might be corrupt.\n", fileName);
+        "[warn] Invalid familiar count %d. Save file %s might be corrupt.\n", fileName, "Familiar Count %d");
 }
 
 bool PlayerOthers(RunStateCodec& codec, PlayerRecord& p, const char* fileName)

@@ -156,9 +156,10 @@ float HUD::RenderPickups(const Entity_Player& player, float k)
         std::snprintf(text, sizeof(text), "%d", m_frame.VictoryLap);
         count = 1;
     }
+    else if (wave && InLastBossRoomCleared(*m_frame.Floor))
+        std::snprintf(text, sizeof(text), "%d%%", static_cast<int32_t>(player.GetWaveDonationBreakChance() + 0.5f));
     else if (!wave && (challenge || daily))
         RenderGoalMark(Vector2(status.X + 4.0f, status.Y));
-    // Not built yet: the wave donation chance beside the status row in the last boss room.
     if (text[0] != '\0')
         DrawCount(font, text, Vector2(status.X + 4.0f - 16.0f, status.Y), shake);
     return count > 0 ? statusY : lastRow;

@@ -18,6 +18,7 @@
 #include "level/Level.h"
 #include "player/ItemHistory.h"
 #include "player/Entity_Player.h"
+#include "room/Room.h"
 #include "ui/HudDrawLog.h"
 
 using ZIRK::Graphics::Color;
@@ -99,8 +100,9 @@ Vector2 IconSource(const Entity_Player& player, int32_t item)
         return Vector2(kIconSize * static_cast<float>(flies % kFlyJarColumns),
                        kIconSize * static_cast<float>(flies / kFlyJarColumns));
     }
+    case CollectibleMovingBox:
+        return Vector2(player.ChargedItems.empty() ? 0.0f : kIconSize, 0.0f);
     default:
-        // Not built yet: the moving box's contents; it shows its empty look.
         return Vector2();
     }
 }
@@ -146,7 +148,7 @@ float AngelChance(const HudFrame& frame, const Entity_Player& player)
     if (player.HasTrinket(TrinketAngel))
         raise(0.5f);
     if (frame.AngelDonations > kAngelDonationThreshold)
-        raise(0.25f);
+        raise(0.5f);
     if (level.GetStateFlag(kAngelLevelBoostFlag))
         raise(0.25f);
     const bool up = level.GetStateFlag(kAngelLevelRaiseFlag);
@@ -161,6 +163,14 @@ float AngelChance(const HudFrame& frame, const Entity_Player& player)
     if (player.HasCollectible(CollectibleAlwaysAngel))
         p = 1.0f;
     return std::clamp(p, 0.0f, 1.0f);
+}
+
+// The current room's chance, on a floor where a devil room can come at all.
+float DevilChance(const HudFrame& frame)
+{
+    if (frame.Floor == nullptr || frame.CurrentRoom == nullptr || !frame.Floor->CanSpawnDevilRoom())
+        return 0.0f;
+    return std::clamp(frame.CurrentRoom->GetDevilRoomChance(), 0.0f, 1.0f);
 }
 
 } // namespace
@@ -229,8 +239,7 @@ void HUD::ReadStats(const Entity_Player& player, float* stats) const
     stats[StatShotSpeed] = player.Stats.ShotSpeed;
     stats[StatDamage] = player.Stats.Damage;
     stats[StatLuck] = player.Stats.Luck;
-    // Not built yet: the room's devil room chance; the panel reads 0 until the floor answers it.
-    stats[StatDevilChance] = 0.0f;
+    stats[StatDevilChance] = DevilChance(m_frame);
     stats[StatAngelChance] = AngelChance(m_frame, player);
 }
 

@@ -47,6 +47,8 @@ public:
     // The slots are kept in the online services' storage rather than the save folder.
     virtual bool UseCloudSaves() const = 0;
     virtual bool LoadPersistentGameData(int slot) = 0;
+    // The slot's saved run read again, as after a change of the mods.
+    virtual void LoadGameState(int slot) = 0;
     virtual void DeleteSaveSlot(int slot) = 0;
 
     virtual const Challenge& GetChallenge(int32_t number) const = 0;

@@ -254,6 +254,8 @@ void MenuManager::SetScreen(int screen)
         g_MenuHost->PlaySound(kPageSound, 1.0f, 0, false, 1.0f);
         Scrolling = true;
     }
+    if (m_currentScreen == MENU_MODS && screen == MENU_GAME)
+        Mods.Leave();
     RunScreenHooks(m_currentScreen, screen);
     // The list is read afresh on the way in and out: a code typed on the character screen
     // may have unlocked a seed.
@@ -285,8 +287,6 @@ void MenuManager::RunScreenHooks(int from, int to)
         Bestiary.Enter();
     else if (to == MENU_CUSTOMCHALLENGE)
         CustomChallenge.OnEnter();
-    else if (from == MENU_MODS)
-        Mods.Leave();
     else if (to == MENU_MODS)
         Mods.Enter();
 }

@@ -61,12 +61,16 @@ void ModsMenu::Enter()
     m_changed = false;
 }
 
+// A saved run is continued only under the modding state it was saved in: the slot's run is
+// read again under the new one.
 void ModsMenu::Leave()
 {
     if (!m_changed)
         return;
     g_ModManager.ReloadMods();
     m_changed = false;
+    if (const int slot = g_MenuHost->GetCurrentSaveSlot(); slot != 0)
+        g_MenuHost->LoadGameState(slot);
 }
 
 int ModsMenu::ModCount() const

@@ -18,7 +18,7 @@ public:
     void Init(const ZIRK::Math::Vector2& position);
     void Reload();
     void Enter();
-    // Leaving the screen: a change reloads the mods.
+    // Leaving the screen for the game screen: a change reloads the mods and the slot's saved run.
     void Leave();
     void Update();
     void Render();

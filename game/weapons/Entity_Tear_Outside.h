@@ -48,7 +48,7 @@ void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint
 // The weapon kind the tear-chain item sets.
 bool HasTearChainWeapon(const Entity& player);
 
-// Not built yet: the reaction of the mimicking monster to a razor tear; it does not react.
+// The mimicking monster's reaction to a razor tear: its rage field is filled.
 void SaturateStateField(Entity& npc);
 
 } // namespace TearOutside

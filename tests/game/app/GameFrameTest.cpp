@@ -235,6 +235,18 @@ TEST_F(GameFrameTest, EverySecondOfPlayWakesThePickupDisplay)
     EXPECT_EQ(m_game.GetHUD().PickupShowState, 1);
 }
 
+// A change of the pockets brings the pickup display into view, but not while it is being hidden.
+TEST_F(GameFrameTest, APocketChangeWakesThePickupDisplay)
+{
+    ASSERT_EQ(m_game.GetHUD().PickupShowState, 0);
+    Player().SetCard(0, 3);
+    EXPECT_EQ(m_game.GetHUD().PickupShowState, 1);
+    EXPECT_EQ(m_game.GetHUD().PickupShowTimer, 2);
+    m_game.GetHUD().HidePickupDisplay();
+    Player().SetPill(1, 4);
+    EXPECT_EQ(m_game.GetHUD().PickupShowState, 2);
+}
+
 TEST_F(GameFrameTest, AnInterpolatedEntityIsHalfAStepAheadAndBackBeforeTheNextStep)
 {
     Entity_Dummy& mover = m_game.GetEntityFactory()->GetDummies().At(0);

@@ -31,7 +31,7 @@ using ZIRK::System::g_LeaderboardManager;
 using ZIRK::System::LeaderboardEntry;
 using ZIRK::System::LeaderboardInfo;
 
-Seeds SeedsFrom(uint32_t start)
+Seeds ScoredRunSeeds(uint32_t start)
 {
     Seeds seeds;
     seeds.InitFromStartSeed(start);
@@ -167,7 +167,7 @@ TEST_F(GameRunScoreTest, TheScoreOfARunStateReadsTheRunAndItsFirstPlayer)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Name);
-        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, ScoredRunSeeds(42)));
         ClearScore();
         Run().GetLevel().SetStage(c.Stage);
         Run().SetRunTime(c.RunTime);
@@ -231,7 +231,7 @@ TEST_F(GameRunScoreTest, AnEndedDailyRunPostsItsFinalScore)
         DailyChallenge daily;
         daily.SetDate(c.Date);
         daily.SetPractice(c.Practice);
-        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(44)));
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, ScoredRunSeeds(44)));
         ASSERT_TRUE(Run().StartDailyRun(daily));
         ClearScore();
         Run().GetLevel().SetStage(c.Stage);
@@ -284,7 +284,7 @@ TEST_F(GameRunScoreTest, ADailyFloorHoldsOnlyTheRoomsItsDayAllows)
     EXPECT_EQ(count(filtered, ROOM_BOSS), 1);
     Run().Exit(false);
 
-    ASSERT_TRUE(Run().StartNewRun(daily.GetPlayerType(), 0, daily.GetDifficulty(), SeedsFrom(seed)));
+    ASSERT_TRUE(Run().StartNewRun(daily.GetPlayerType(), 0, daily.GetDifficulty(), ScoredRunSeeds(seed)));
     EXPECT_EQ(count(roomTypes(), ROOM_TREASURE), 1) << "the same seed's plain first floor has its treasure room";
     Run().Exit(false);
 }
@@ -309,7 +309,7 @@ TEST_F(GameRunScoreTest, ADailyRunTellsTheFloorAndThePoolsItsSpecialDateAndGoal)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Name);
-        ASSERT_TRUE(c.Daily ? Run().StartDailyRun(daily) : Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        ASSERT_TRUE(c.Daily ? Run().StartDailyRun(daily) : Run().StartNewRun(0, 0, 0, ScoredRunSeeds(42)));
         const FloorGenerationInputs fromGame = Run().MakeFloorInputs();
         FloorGenerationInputs fromRoom;
         ASSERT_TRUE(Program().FillFloorInputs(fromRoom));
@@ -360,7 +360,7 @@ TEST_F(GameRunScoreTest, TheFloorHearsTheRunsRouteAndFinalBossFromItsRecord)
             ASSERT_TRUE(Run().StartDailyRun(daily));
         }
         else
-            ASSERT_TRUE(Run().StartNewRun(0, c.Challenge, 0, SeedsFrom(42)));
+            ASSERT_TRUE(Run().StartNewRun(0, c.Challenge, 0, ScoredRunSeeds(42)));
         FloorGenerationInputs inputs;
         ASSERT_TRUE(Program().FillFloorInputs(inputs));
         EXPECT_EQ(inputs.DailyRouteFlag, c.DailyRoute);
@@ -384,7 +384,7 @@ TEST_F(GameRunScoreTest, AKillOfAListedKindCountsInTheSlotsBestiary)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Name);
-        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, ScoredRunSeeds(42)));
         Room* room = Run().GetRoom();
         ASSERT_NE(room, nullptr);
         Entity* npc = Run().Spawn(c.Type, 0, room->GetCenterPos(), ZIRK::Math::Vector2(), nullptr, 0, 1);
@@ -428,7 +428,7 @@ TEST_F(GameRunScoreTest, TheBestiaryUnlocksItsKillAchievementsAtTheirCounts)
     {
         SCOPED_TRACE(c.Name);
         m_manager->GetPersistentGameData().Reset(false);
-        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, ScoredRunSeeds(42)));
         Room* room = Run().GetRoom();
         ASSERT_NE(room, nullptr);
         for (const Kill& kill : c.Kills)
@@ -463,7 +463,7 @@ TEST_F(GameRunScoreTest, APlacedEnemyKilledOnTheFirstVisitScoresByItsHealth)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Name);
-        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, SeedsFrom(42)));
+        ASSERT_TRUE(Run().StartNewRun(0, 0, 0, ScoredRunSeeds(42)));
         ClearScore();
         Run().SetRunTime(0);
         Room* room = Run().GetRoom();

@@ -7,6 +7,7 @@
 
 #include "CapturedLog.h"
 #include "app/Game.h"
+#include "app/GameRunHost.h"
 #include "app/Manager.h"
 #include "player/Entity_Player.h"
 
@@ -340,6 +341,31 @@ TEST_F(GameRunTest, LeavingARunPutsItsMembersBackToRest)
     EXPECT_EQ(m_game.GetFloorNameValue(), 1);
     EXPECT_EQ(m_game.GetNumPlayers(), 0);
     EXPECT_EQ(m_game.BossRushParTime, 36000);
+}
+
+} // namespace
+
+namespace {
+
+// A daily run that goes on to the final optional boss (every Sunday without a special date)
+// starts with both key pieces; one that ends earlier, and a run that is no daily run, without.
+TEST_F(GameRunTest, ADailyRunToTheFinalOptionalBossStartsWithBothKeyPieces)
+{
+    struct Case
+    {
+        uint32_t Date;
+        bool FinalBoss;
+    };
+    const GameRunHost host;
+    EXPECT_FALSE(host.ChallengeStartRules().DailyKeyPieces) << "no daily run";
+    for (const Case& c : {Case{20261213, true}, Case{20261214, false}})
+    {
+        SCOPED_TRACE(c.Date);
+        m_game.GetDailyChallenge().Generate(c.Date);
+        ASSERT_EQ(m_game.GetDailyChallenge().GoesToFinalBoss(), c.FinalBoss);
+        EXPECT_EQ(host.ChallengeStartRules().DailyKeyPieces, c.FinalBoss);
+    }
+    m_game.GetDailyChallenge().Reset();
 }
 
 } // namespace

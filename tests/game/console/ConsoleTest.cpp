@@ -111,6 +111,16 @@ TEST_F(ConsoleTest, LinesWrapAfterTheLastSpaceOrPunctuationOfARow)
     }
 }
 
+// A new screen size wraps the kept lines again: 300 pixels give 28 characters to a row.
+TEST_F(ConsoleTest, ANewScreenWidthWrapsTheKeptLinesAgain)
+{
+    console.AddOutput(std::string(40, 'x'), Console::kDefaultColor, 150);
+    ASSERT_EQ(console.GetOutput()[0].RowStarts, (std::vector<uint16_t>{0, 18, 36}));
+    host.Width = 300;
+    console.Relayout();
+    EXPECT_EQ(console.GetOutput()[0].RowStarts, (std::vector<uint16_t>{0, 28}));
+}
+
 TEST_F(ConsoleTest, ScrolledViewStaysOnItsTextAndClampsAtTheTop)
 {
     for (int i = 1; i <= 10; ++i)

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "../app/ManagerTestSupport.h"
 #include "../room/RoomFixtures.h"
+#include "BuildDir.h"
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "TempDir.h"
 #include "TestDataDir.h"
+#include "app/Game.h"
+#include "app/Manager.h"
 #include "app/ModProgramHost.h"
+#include "app/SaveDataPaths.h"
 #include "core/ResourcePaths.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
@@ -72,7 +77,9 @@ TEST_F(ModOverridesTest, TheFirstEnabledModByNameServesAPicture)
     EXPECT_EQ(m_manager.ResolveResourcePath("gfx/none.png"), "gfx/none.png");
 }
 
-TEST_F(ModOverridesTest, ModStageFilesAppendRoomsInModOrderAndADamagedOneStopsOnlyItsMod)
+// Rooms follow the game's in mod order; a damaged file leaves only its own mod out, while a
+// file that is no stage room file at all ends the mods' rooms of the stage.
+TEST_F(ModOverridesTest, ModStageFilesAppendRoomsInModOrderUntilOneIsNoStageFile)
 {
     TempDir resources;
     resources.WriteFile("stages.xml", "<stages root=\"rooms/\"><stage id=\"1\" name=\"one\" path=\"one.xml\"/></stages>");
@@ -83,13 +90,20 @@ TEST_F(ModOverridesTest, ModStageFilesAppendRoomsInModOrderAndADamagedOneStopsOn
     AddMod("second", "Second");
     std::string damaged = Rooms(2, 300);
     m_mods.WriteFile("second/content/rooms/one.stb", damaged.substr(0, damaged.size() - 5));
+    AddMod("zero", "Second zero");
+    m_mods.WriteFile("zero/content/rooms/one.stb", Rooms(0, 0));
     AddMod("third", "Third");
     m_mods.WriteFile("third/content/rooms/one.stb", Rooms(5, 400));
-    AddMod("fourth", "Zero rooms");
-    m_mods.WriteFile("fourth/content/rooms/one.stb", Rooms(0, 0));
+    AddMod("tag", "Thorn wrong");
+    m_mods.WriteFile("tag/content/rooms/one.stb", "STB0" + Rooms(1, 500).substr(4));
+    AddMod("fourth", "Zed");
+    m_mods.WriteFile("fourth/content/rooms/one.stb", Rooms(6, 600));
     m_manager.ScanMods(m_mods.Path(), true);
 
     RoomConfig config;
+    static ModManager* s_manager = nullptr;
+    s_manager = &m_manager;
+    config.SetAddedRoomsLoader([](RoomConfig& rooms, StageID stageID) { s_manager->LoadStageRooms(rooms, stageID); });
     ASSERT_TRUE(config.LoadStages("stages.xml"));
     ASSERT_TRUE(config.LoadStage(1));
     const RoomStage& slot = *config.GetStage(1);
@@ -98,11 +112,18 @@ TEST_F(ModOverridesTest, ModStageFilesAppendRoomsInModOrderAndADamagedOneStopsOn
     for (const RoomLayout& layout : slot.Rooms)
         variants.push_back(layout.Variant);
     EXPECT_EQ(variants, (std::vector<int>{100, 101, 102, 103, 200, 201, 202, 400, 401, 402, 403, 404}));
+    EXPECT_TRUE(m_log.Contains("[ModManager] load stage 1: one\n")) << m_log.Text();
     EXPECT_TRUE(m_log.Contains("reallocate 3 rooms.")) << m_log.Text();
     EXPECT_TRUE(m_log.Contains("reallocate 5 rooms.")) << m_log.Text();
     EXPECT_FALSE(m_log.Contains("reallocate 0 rooms.")) << m_log.Text();
-    EXPECT_TRUE(m_log.Contains("bad room config header in " + m_mods.Path() + "second/content/rooms/one.stb"))
+    EXPECT_TRUE(m_log.Contains("bad room config header in " + m_mods.Path() + "tag/content/rooms/one.stb"))
         << m_log.Text();
+    EXPECT_FALSE(m_log.Contains("reallocate 6 rooms.")) << "no mod after it adds rooms";
+
+    RoomConfig alone;
+    ASSERT_TRUE(alone.LoadStages("stages.xml"));
+    ASSERT_TRUE(alone.LoadStage(1));
+    EXPECT_EQ(alone.GetStage(1)->RoomCount, 4u) << "a store without the mods' loader keeps its own rooms";
 }
 
 TEST_F(ModOverridesTest, ARunsItemPoolsTakeTheEnabledModsPoolsAfterTheGamesInModOrder)
@@ -125,7 +146,8 @@ TEST_F(ModOverridesTest, ARunsItemPoolsTakeTheEnabledModsPoolsAfterTheGamesInMod
 
     ItemPool pools;
     pools.SetConfig(&config);
-    pools.Init(7, (resources.Path() + "itempools.xml").c_str(), m_manager.FindContentFiles("itempools.xml"));
+    pools.Init(7, (resources.Path() + "itempools.xml").c_str(),
+               [this](ItemPool& added) { m_manager.LoadItemPools(added); });
     std::vector<int32_t> treasure;
     for (const ItemPool::PoolItem& item : pools.GetPool(0)->Items)
         treasure.push_back(item.ID);
@@ -162,6 +184,47 @@ TEST(ModContentTest, ItemFilesAppendWithEachModsIdMaps)
     EXPECT_EQ(items.GetCollectible(alphaCharm + 2)->Name, "Beta Charm");
     EXPECT_EQ(items.GetTrinket(beta.IdMaps.Trinkets.at(3))->Name, "Beta Pin");
     EXPECT_EQ(manager.GetChallenge(manager.GetChallengeCount() - 1).name, "Alpha Trial");
+    g_ModManager.ClearMods();
+    ModManager::InstallProgramHost(nullptr);
+    ModDataPath[0] = '\0';
+}
+
+// A mod that brings an item pool and a stage room file: the run's treasure pool draws the mod's
+// heavy entry, and the first stage's rooms hold the mod's room after the game's own.
+TEST(ModContentTest, AModsItemPoolAndStageRoomReachTheRun)
+{
+    ManagerFixture fixture;
+    std::filesystem::create_directory_symlink(BuildDir() + "/resources", fixture.m_work / "resources");
+    ModProgramHost host;
+    ModManager::InstallProgramHost(&host);
+    TempDir mods;
+    std::snprintf(ModDataPath, sizeof(ModDataPath), "%s", mods.Path().c_str());
+    mods.WriteFile("pools/metadata.xml", NamedMetadata("Pools"));
+    mods.WriteFile("pools/content/rooms/01.rootcellar.stb", Rooms(1, 9999));
+    Manager& manager = fixture.Start();
+    int32_t item = 0;
+    for (int32_t id = 1; id < 600 && item == 0; ++id)
+    {
+        const ItemConfig::Item* config = manager.GetItemConfig().GetCollectible(id);
+        if (config != nullptr && config->Type == ItemConfig::ITEM_PASSIVE)
+            item = id;
+    }
+    ASSERT_NE(item, 0);
+    // The pools are read at each run start, so the file may come after the program started.
+    mods.WriteFile("pools/content/itempools.xml", "<ItemPools><Pool Name=\"treasure\"><Item Id=\"" +
+                                                      std::to_string(item) +
+                                                      "\" Weight=\"100000000\" /></Pool></ItemPools>");
+    Seeds seeds;
+    seeds.InitFromStartSeed(20261216);
+    ASSERT_TRUE(g_Game->StartNewRun(0, 0, 0, seeds));
+    EXPECT_EQ(g_Game->GetItemPool().GetCollectible(0, false, 777), item);
+    const RoomConfig::Room* room = g_Game->GetRoomConfig().GetRoomByStageTypeAndVariant(1, 1, 9999);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->StageID, 1);
+    const RoomStage& stage = *g_Game->GetRoomConfig().GetStage(1);
+    EXPECT_EQ(&stage.Rooms.back(), room) << "after the game's own rooms";
+    g_Game->Exit(false);
+    fixture.Stop();
     g_ModManager.ClearMods();
     ModManager::InstallProgramHost(nullptr);
     ModDataPath[0] = '\0';

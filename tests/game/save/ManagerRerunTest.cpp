@@ -6,6 +6,7 @@
 #include "BuildDir.h"
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
+#include "Platform/RemoteStorage.h"
 #include "TempDir.h"
 #include "animation/AnmCache.h"
 #include "app/Game.h"
@@ -43,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        ZIRK::Platform::g_RemoteStorage.Shutdown();
         m_game.Exit(false);
         m_game.GetPlayerManager().RemoveAllPlayers();
         g_Game = nullptr;
@@ -141,6 +143,41 @@ TEST_F(ManagerRerunTest, SavingARunReplacesTheSlotsRerun)
     EXPECT_TRUE(reader->HasSavedRun());
     EXPECT_FALSE(reader->HasRerunState());
     EXPECT_EQ(reader->GetGameState().IsRerun, 0);
+}
+
+// With the cloud switch on and the online services' stand-in running, the slot's progress,
+// its saved run and its rerun go to the stand-in's folder, and a later start finds them there.
+TEST_F(ManagerRerunTest, ASlotKeptInTheCloudSavesAndLoadsItsRunThere)
+{
+    ZIRK::Platform::SetRemoteStorageAvailable(true);
+    ASSERT_TRUE(ZIRK::Platform::g_RemoteStorage.Init(m_save.Path().c_str()));
+    m_writer.GetOptions().CloudSaves = 1;
+    ASSERT_TRUE(m_writer.UseCloudSaves());
+    m_writer.LoadPersistentGameData(1);
+    EXPECT_TRUE(m_log.Contains("Loading PersistentData 1 from the cloud!\n"));
+    EarnReruns(true);
+    ASSERT_TRUE(m_game.StartNewRun(0, 0, 0, SeedsFrom(4242)));
+    m_writer.SaveRerunState();
+    EXPECT_TRUE(std::filesystem::exists(m_save / "cloud/rerunstate1.dat"));
+    m_writer.SaveGameState();
+    EXPECT_TRUE(std::filesystem::exists(m_save / "cloud/hdp_gamestate1.dat"));
+    EXPECT_TRUE(std::filesystem::exists(m_save / "cloud/hdp_persistentgamedata1.dat"));
+    EXPECT_FALSE(std::filesystem::exists(m_save / "cloud/rerunstate1.dat")) << "the saved run replaced the rerun";
+    EXPECT_FALSE(std::filesystem::exists(FileOf(::Manager::SlotFile::GameState))) << "nothing in the save folder";
+    const uint32_t startSeed = m_game.GetSeeds().StartSeed;
+
+    auto reader = std::make_unique<::Manager>();
+    g_Manager = reader.get();
+    reader->GetOptions().CloudSaves = 1;
+    reader->LoadPersistentGameData(1);
+    g_Manager = &m_writer;
+    EXPECT_TRUE(m_log.Contains("Loading GameState 1 from the cloud!\n"));
+    EXPECT_TRUE(reader->HasSavedRun());
+    EXPECT_FALSE(reader->HasRerunState());
+    EXPECT_EQ(reader->GetGameState().RunSeeds.StartSeed, startSeed);
+
+    m_writer.DeleteGameState();
+    EXPECT_FALSE(std::filesystem::exists(m_save / "cloud/hdp_gamestate1.dat"));
 }
 
 } // namespace

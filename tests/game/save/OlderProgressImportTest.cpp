@@ -8,6 +8,8 @@
 
 #include "CapturedLog.h"
 #include "ImportPopUps.h"
+#include "Platform/RemoteStorage.h"
+#include "app/SaveDataPaths.h"
 #include "System/SaveChecksum.h"
 #include "TempDir.h"
 #include "save/OlderProgressImport.h"
@@ -195,6 +197,45 @@ TEST(OlderProgressImportTest, ASlotWithoutItsOwnFileTakesThePreviousExpansionsFi
     EXPECT_TRUE(log.Contains("No PersistentGameData yet, creating new one.\n"));
     EXPECT_EQ(fresh.GetRecord().Counters[55], 0u);
     EXPECT_TRUE(std::filesystem::exists(dir / "Ballads of Vemor Harrowdeep+/persistentgamedata2.dat"));
+}
+
+// A slot kept in the cloud with no copy of its own starts from the previous expansion's cloud
+// copy ("kt_" for "hdp_") and keeps the import in its own copy; without one it starts empty.
+TEST(OlderProgressImportTest, ACloudSlotWithoutItsCopyTakesThePreviousExpansionsCloudCopy)
+{
+    TempDir dir;
+    // The day's copy goes to the save folder.
+    std::snprintf(SaveDataPath, sizeof(SaveDataPath), "%s", dir.Path().c_str());
+    ZIRK::Platform::SetRemoteStorageAvailable(true);
+    ASSERT_TRUE(ZIRK::Platform::g_RemoteStorage.Init(dir.Path().c_str()));
+    const std::vector<uint8_t> file = SampleFile("VEMORNGSAVE07R  ", true);
+    dir.WriteFile("cloud/kt_persistentgamedata1.dat", std::string(file.begin(), file.end()));
+    const PopUpsOn popUps;
+    g_Manager->GetOptions().CloudSaves = 1;
+    {
+        CapturedLog log;
+        PersistentGameData data;
+        data.CloudName = "hdp_persistentgamedata1.dat";
+        ASSERT_TRUE(data.LoadFromCloud());
+        EXPECT_TRUE(log.Contains("Trying to import KT cloud save.\n"));
+        EXPECT_TRUE(log.Contains("Successfully imported!\n"));
+        EXPECT_EQ(data.GetRecord().Counters[55], 520u);
+        EXPECT_TRUE(data.IsValid);
+    }
+    PersistentGameData reloaded;
+    reloaded.CloudName = "hdp_persistentgamedata1.dat";
+    ASSERT_TRUE(reloaded.LoadFromCloud()) << "the import was saved in the slot's own copy";
+    EXPECT_EQ(reloaded.GetRecord().Counters[55], 520u);
+
+    CapturedLog log;
+    PersistentGameData fresh;
+    fresh.CloudName = "hdp_persistentgamedata2.dat";
+    EXPECT_FALSE(fresh.LoadFromCloud());
+    EXPECT_TRUE(log.Contains("The cloud could not find or open KT save file kt_persistentgamedata2.dat.\n"));
+    EXPECT_TRUE(log.Contains("Starting with a clean save state.\n"));
+    EXPECT_EQ(fresh.GetRecord().Counters[55], 0u);
+    ZIRK::Platform::g_RemoteStorage.Shutdown();
+    SaveDataPath[0] = '\0';
 }
 
 } // namespace

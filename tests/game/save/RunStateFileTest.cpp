@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -106,6 +108,16 @@ std::vector<uint8_t> HexBytes(const std::string& dump)
     return bytes;
 }
 
+// Where the little-endian words first stand in the file, or the file's size.
+size_t FindWords(const std::vector<uint8_t>& file, std::initializer_list<int32_t> words)
+{
+    std::vector<uint8_t> bytes;
+    for (int32_t word : words)
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(word) >> (8 * i)));
+    return static_cast<size_t>(std::search(file.begin(), file.end(), bytes.begin(), bytes.end()) - file.begin());
+}
+
 TEST(RunStateFileTest, AWrittenRunReadsBackFieldByField)
 {
     CapturedLog log;
@@ -114,11 +126,38 @@ TEST(RunStateFileTest, AWrittenRunReadsBackFieldByField)
     auto read = std::make_unique<GameState>();
     ASSERT_TRUE(ReadInto(file, *read));
     ExpectSameRun(*written, *read);
-    EXPECT_EQ(read->Version, 66u);
+    EXPECT_EQ(read->Version, 65u);
     EXPECT_EQ(read->ChecksumValue, written->ChecksumValue);
-    EXPECT_TRUE(log.Contains("GameState Version Loaded: 66\n"));
+    EXPECT_TRUE(log.Contains("GameState Version Loaded: 65\n"));
     EXPECT_TRUE(log.Contains("Room count 2\n"));
     EXPECT_TRUE(log.Contains("CurrentRoomIndex = 85\n"));
+}
+
+// The player record's lines, in the record's order: the counted word lists each with the
+// count line of the shared reader first.
+TEST(RunStateFileTest, ReadingThePlayerRecordLogsItsLinesInOrder)
+{
+    auto written = FixedRun();
+    const std::vector<uint8_t> file = written->Write();
+    CapturedLog log;
+    auto read = std::make_unique<GameState>();
+    ASSERT_TRUE(ReadInto(file, *read));
+    const char* lines[] = {
+        "Player Type 3\n", "Num Bombs 9\n", "Active Item 45\n", "Body Scale 0.500000\n",
+        "Pocket 1 value 5\n", "Pocket 0 value 9\n", "READ32VEC size: 6\n", "Collectible Vec Read\n",
+        "READ32VEC size: 2\n", "Void Vec Read\n", "SmelterSize 4\n", "CostumeSize 2\n",
+        "READ32VEC size: 2\n", "Collectible Seeds\n", "READ32VEC size: 1\n", "Trinket Seeds\n",
+        "READ32VEC size: 3\n", "Pill Seeds\n", "READ32VEC size: 1\n", "Card Seeds\n",
+        "READ32VEC size: 3\n", "Pill Effects\n", "Familiar Count 1",
+    };
+    const std::string text = log.Text();
+    size_t at = 0;
+    for (const char* line : lines)
+    {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+        at = found + std::strlen(line);
+    }
 }
 
 // Most slots of a floor never held a left room: neither writing nor reading them makes their cells.
@@ -143,27 +182,29 @@ TEST(RunStateFileTest, TheByteLayoutOfAFixedRunMatchesItsGoldenFile)
     auto state = FixedRun();
     const std::vector<uint8_t> file = state->Write();
     ASSERT_GE(file.size(), 20u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 16), std::string("VEMORNG_GSR0066\0", 16));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 16), std::string("VEMORNG_GSR0065\0", 16));
     std::string message;
-    EXPECT_TRUE(GoldenFile("save/runstate-v66.hex").Matches(HexDump(file), message)) << message;
+    EXPECT_TRUE(GoldenFile("save/runstate-v65.hex").Matches(HexDump(file), message)) << message;
 }
 
-// A run saved before the item timers and the co-op controllers were kept: it loads as it was
-// saved, with those at 0 and none, and the older layout is still written byte for byte.
-TEST(RunStateFileTest, AFileOfThePreviousVersionLoadsUnchanged)
+// This program wrote version 66 for a while, which also kept the main player's item timers and
+// the co-op controllers: such a saved run still loads whole, and is saved back at 65 without them.
+TEST(RunStateFileTest, AFileOfTheProgramsEarlierVersion66StillLoadsWithItsExtras)
 {
-    const std::vector<uint8_t> file = HexBytes(GoldenFile("save/runstate-v65.hex").Value());
+    const std::vector<uint8_t> file = HexBytes(GoldenFile("save/runstate-v66.hex").Value());
     ASSERT_GT(file.size(), 20u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 16), std::string("VEMORNG_GSR0065\0", 16));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 16), std::string("VEMORNG_GSR0066\0", 16));
     auto expected = FixedRun();
-    expected->PlayerExtra = GameState::PlayerExtras();
+    expected->PlayerExtra = GameState::PlayerExtras{40, 90, {3}};
     auto read = std::make_unique<GameState>();
     ASSERT_TRUE(ReadInto(file, *read));
-    EXPECT_EQ(read->Version, 65u);
+    EXPECT_EQ(read->Version, 66u);
     ExpectSameRun(*expected, *read);
-    EXPECT_EQ(read->PlayerExtra.ItemTimerA, 0);
-    EXPECT_TRUE(read->PlayerExtra.CoPlayerControllers.empty());
-    EXPECT_TRUE(expected->Write(65) == file);
+    const std::vector<uint8_t> saved = read->Write();
+    auto again = std::make_unique<GameState>();
+    ASSERT_TRUE(ReadInto(saved, *again));
+    EXPECT_EQ(again->Version, 65u);
+    EXPECT_TRUE(again->PlayerExtra == GameState::PlayerExtras());
 }
 
 struct Damage
@@ -176,21 +217,18 @@ struct Damage
 TEST(RunStateFileTest, DamagedTruncatedAndForeignFilesAreRefusedWithAMessage)
 {
     const Damage cases[] = {
-        {"version 50", [](auto& f) { f[13] = '5'; f[14] = '0'; }, "GameState header is incorrect (50 != 66)"},
-        {"version 67", [](auto& f) { f[13] = '6'; f[14] = '7'; }, "GameState header is incorrect (67 != 66)"},
-        {"not a run state", [](auto& f) { f[0] = 'X'; }, "GameState header is incorrect (0 != 66)"},
+        {"version 50", [](auto& f) { f[13] = '5'; f[14] = '0'; }, "GameState header is incorrect (50 != 65)"},
+        {"version 67", [](auto& f) { f[13] = '6'; f[14] = '7'; }, "GameState header is incorrect (67 != 65)"},
+        {"not a run state", [](auto& f) { f[0] = 'X'; }, "GameState header is incorrect (0 != 65)"},
         {"a byte changed in the run fields", [](auto& f) { f[40] ^= 0x10; }, "Bad Gamestate Offset"},
         {"a byte changed in a room", [](auto& f) { f[5000] ^= 0x01; }, "Bad Gamestate Offset"},
         {"a byte changed in the trailer", [](auto& f) { f.back() ^= 0x80; }, "Bad Gamestate Offset"},
         {"an extra byte after the trailer", [](auto& f) { f.push_back(0); }, "Bad Gamestate Offset"},
-        {"cut inside the rooms", [](auto& f) { f.resize(3000); }, "Bad Gamestate Offset"},
         {"cut to the header", [](auto& f) { f.resize(16); }, "Bad Gamestate Offset"},
         {"cut inside the header", [](auto& f) { f.resize(9); }, "GameState header is incorrect"},
         {"empty", [](auto& f) { f.clear(); }, "GameState header is incorrect"},
         {"resealed after a cut inside the item pools", [](auto& f) { f.resize(f.size() - 900); Reseal(f); },
          "Save file gamestate1.dat might be corrupt"},
-        {"resealed with a huge history count", [](auto& f) { PutU32(f, 121, 0x7FFFFFFF); Reseal(f); },
-         "Invalid history count 2147483647. Save file gamestate1.dat might be corrupt"},
     };
     auto fixed = FixedRun();
     const std::vector<uint8_t> good = fixed->Write();
@@ -203,6 +241,49 @@ TEST(RunStateFileTest, DamagedTruncatedAndForeignFilesAreRefusedWithAMessage)
         auto state = std::make_unique<GameState>();
         EXPECT_FALSE(ReadInto(file, *state));
         EXPECT_TRUE(log.Contains(damage.Logged)) << log.Text();
+    }
+}
+
+// Each count the rest of the file cannot hold, and a file cut inside a room, is refused with
+// its own message, read before the trailer is: no checksum message comes before it.
+TEST(RunStateFileTest, EachDamagedCountIsRefusedWithItsOwnMessageBeforeAnyChecksumMessage)
+{
+    auto fixed = FixedRun();
+    const std::vector<uint8_t> good = fixed->Write();
+    // The floor's thirteen stage words end right before the room count.
+    const size_t rooms = FindWords(good, {17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5}) + 13 * 4;
+    const size_t costumes = FindWords(good, {2, 1, 3, 0, 7});
+    const size_t familiars = FindWords(good, {1, 0x99, 2, 0, 1, 2, 3, 4, 5});
+    const size_t coPlayers = familiars + 4 + 32;
+    ASSERT_LT(familiars, good.size());
+    ASSERT_LT(costumes, good.size());
+    ASSERT_EQ(good[coPlayers], 1) << "the co-player count follows the one familiar";
+    const Damage cases[] = {
+        {"a huge history count", [](auto& f) { PutU32(f, 121, 0x7FFFFFFF); },
+         "[warn] Invalid history count 2147483647. Save file gamestate1.dat might be corrupt.\n"},
+        {"a room count of 128", [&](auto& f) { PutU32(f, rooms, 128); },
+         "[warn] Invalid room count 128. Save file gamestate1.dat might be corrupt.\n"},
+        {"cut inside the second room", [&](auto& f) { f.resize(rooms + 4 + 14000); },
+         "[warn] Could not read room #1. Save file gamestate1.dat might be corrupt.\n"},
+        {"a huge costume count", [&](auto& f) { PutU32(f, costumes, 50000000); },
+         "[warn] Invalid costume count 50000000. Save file gamestate1.dat might be corrupt.\n"},
+        {"a huge familiar count", [&](auto& f) { PutU32(f, familiars, 9000000); },
+         "[warn] Invalid familiar count 9000000. Save file gamestate1.dat might be corrupt.\n"},
+        {"a co-player count past the end", [&](auto& f) { f[coPlayers] = 250; },
+         "[warn] Invalid co-player count 250. Save file gamestate1.dat might be corrupt.\n"},
+    };
+    for (const Damage& damage : cases)
+    {
+        SCOPED_TRACE(damage.Name);
+        CapturedLog log;
+        std::vector<uint8_t> file = good;
+        damage.Change(file);
+        auto state = std::make_unique<GameState>();
+        EXPECT_FALSE(ReadInto(file, *state));
+        const std::string text = log.Text();
+        const size_t own = text.find(damage.Logged);
+        EXPECT_NE(own, std::string::npos) << text;
+        EXPECT_EQ(text.find("Bad Gamestate Offset"), std::string::npos) << text;
     }
 }
 
@@ -265,7 +346,6 @@ TEST(RunStateFileTest, OlderVersionsAreReadWithoutTheFieldsTheyLacked)
         {63, 22, 0, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 0, 0},
         {64, 22, 16, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 1, 0},
         {65, 22, 16, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 1, 3},
-        {66, 22, 16, 11, 2, 33, false, 5, kClearAndWater | RoomDescriptor::kFlagNoReward, 1, 3},
     };
     for (const Case& c : cases)
     {
@@ -290,8 +370,6 @@ TEST(RunStateFileTest, OlderVersionsAreReadWithoutTheFieldsTheyLacked)
         EXPECT_EQ(read->Floor.Rooms[0].Flags, c.RoomFlags);
         EXPECT_EQ(read->Player.CoPlayers.size(), c.CoPlayers);
         EXPECT_EQ(read->Player.BonusTearSteps, c.TearSteps);
-        const GameState::PlayerExtras none;
-        EXPECT_TRUE(read->PlayerExtra == (c.Version >= 66 ? state->PlayerExtra : none)) << "item timers, controllers";
         EXPECT_EQ(read->Floor.Rooms[1].ClearCount, 5) << "the counter between the flag bytes";
         EXPECT_EQ(read->ItemPools.Removed.size(), c.Version < 53 ? 511u : 553u);
     }

@@ -231,7 +231,6 @@ inline void FillFixedRun(GameState& s)
     s.FortunesSeed = 0x600DF00Du;
     s.LastLevelWithDamage = 2;
     s.EncounteredBosses = {GameState::EncounteredBoss{1, 0}, GameState::EncounteredBoss{19, 1}};
-    s.PlayerExtra = GameState::PlayerExtras{40, 90, {3}};
 }
 
 #define EXPECT_SAME(field) EXPECT_EQ(expected.field, actual.field) << #field

@@ -45,12 +45,12 @@ protected:
         return count;
     }
     // The record as the run-state file gives it back.
-    std::unique_ptr<GameState> ThroughTheFile()
+    std::unique_ptr<GameState> ThroughTheFile(uint32_t version = GameState::kVersion)
     {
         auto saved = std::make_unique<GameState>();
         Players().StoreGameState(saved->Player);
         SavedPlayerExtras::Store(Players(), saved->PlayerExtra);
-        const std::vector<uint8_t> file = saved->Write();
+        const std::vector<uint8_t> file = saved->Write(version);
         auto read = std::make_unique<GameState>();
         EXPECT_TRUE(read->Read(file.data(), file.size(), "gamestate1.dat", 0));
         return read;
@@ -190,8 +190,9 @@ TEST_F(SavedPlayersRestoreTest, ABabyInTheRunTakesBackItsSavedHeartsFromTheFile)
     EXPECT_EQ(other->Health.SoulHearts, 0);
 }
 
-// The main player's slant-look and delayed-death timers come back from the file, and a baby
-// still in the run takes its controller back; one wearing another skin keeps its own.
+// The main player's slant-look and delayed-death timers come back from a file of the layout
+// that kept them, and a baby still in the run takes its controller back; one wearing another
+// skin keeps its own. The files written now have no room for them.
 TEST_F(SavedPlayersRestoreTest, TheItemTimersAndTheBabiesControllersComeBackFromTheFile)
 {
     Entity_Player* baby = Players().SpawnCoPlayer(5);
@@ -202,7 +203,9 @@ TEST_F(SavedPlayersRestoreTest, TheItemTimersAndTheBabiesControllersComeBackFrom
     other->ControllerIndex = 3;
     Main().ItemTimerA = 40;
     Main().ItemTimerB = 90;
-    std::unique_ptr<GameState> read = ThroughTheFile();
+    const std::unique_ptr<GameState> current = ThroughTheFile();
+    EXPECT_TRUE(current->PlayerExtra == GameState::PlayerExtras()) << "not in a file written now";
+    std::unique_ptr<GameState> read = ThroughTheFile(GameState::kOwnLaterVersion);
     EXPECT_EQ(read->PlayerExtra.ItemTimerA, 40);
     EXPECT_EQ(read->PlayerExtra.ItemTimerB, 90);
     EXPECT_EQ(read->PlayerExtra.CoPlayerControllers, (std::vector<int32_t>{2, 3}));

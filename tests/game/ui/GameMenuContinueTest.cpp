@@ -211,6 +211,33 @@ TEST_F(GameMenuModCharacterTest, TheCardOfARunWithAModsCharacterDrawsItsPortrait
     EXPECT_EQ(m_draws.Text.find("player portrait"), std::string::npos) << "the frames show the image";
 }
 
+// A saved run is continued only under the modding state it was saved in: leaving the mods
+// screen after switching the mod off reads the slot's run again, which is then not offered;
+// switching the mod back on offers it again. Leaving without a change reads nothing.
+TEST_F(GameMenuModCharacterTest, LeavingTheModsScreenAfterAChangeReadsTheSlotsRunAgain)
+{
+    MenuManager& menus = OpenSlot(Left::SavedRun);
+    ASSERT_TRUE(m_manager->HasSavedRun());
+    m_manager->GetOptions().EnableMods = 1;
+    const struct
+    {
+        int Presses;
+        bool Offered;
+    } visits[] = {{1, false}, {0, false}, {1, true}};
+    for (const auto& visit : visits)
+    {
+        menus.SetScreen(MENU_MODS);
+        for (int i = 0; i < visit.Presses; ++i)
+            Press(GLFW_KEY_ENTER);
+        const size_t mark = m_fixture.log.Text().size();
+        Press(GLFW_KEY_ESCAPE);
+        ASSERT_EQ(menus.GetScreen(), MENU_GAME);
+        EXPECT_EQ(g_ModManager.AnyModEnabled(), visit.Offered);
+        EXPECT_EQ(m_manager->HasSavedRun(), visit.Offered);
+        EXPECT_EQ(m_fixture.log.Text().find("Loading GameState 1", mark) != std::string::npos, visit.Presses > 0);
+    }
+}
+
 TEST_F(GameMenuModCharacterTest, TheCardOfARunWithTheGamesOwnCharacterDrawsNoModPortrait)
 {
     MenuManager& menus = OpenSlot(Left::SavedRun, 17);

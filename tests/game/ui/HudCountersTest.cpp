@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "BuildDir.h"
+#include "Filesys/FileManager.h"
 #include "HudTestWorld.h"
+#include "TempDir.h"
+#include "level/Level.h"
+#include "room/Room.h"
 #include "core/ids/SeedEffectIds.h"
 
 class HudCountersTest : public HudTest
@@ -186,4 +192,102 @@ TEST_F(HudCountersTest, AStepAndAFrameAllocateNothing)
     {
         EXPECT_EQ(allocations, 0u);
     }
+}
+
+// The panel's devil chance is the room's chance, clamped to 1, on a floor where a devil room
+// can come; the first floor has none.
+TEST_F(HudCountersTest, TheDevilChanceIsTheRoomsWhereADevilRoomCanCome)
+{
+    Level& level = m_world->GetLevel();
+    RoomLayout boss;
+    boss.Type = 5;
+    boss.Doors = 0x0F;
+    LevelGenerator::Room place;
+    place.X = 6;
+    place.Y = 5;
+    level.SetStage(2, 0);
+    level.SeedFloor(1);
+    ASSERT_TRUE(level.PlaceRoom(place, &boss, 1));
+    level.SetLastBossRoomListIndex(0);
+    GetGame().GetRoom()->SetRedHeartDamage();
+    const struct
+    {
+        int32_t Stage;
+        bool FloorHurt;
+        float Chance;
+    } cases[] = {{2, true, 0.36f}, {2, false, 1.0f}, {1, true, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Stage);
+        level.SetStage(c.Stage, 0);
+        level.SetStateFlag(2, c.FloorHurt);
+        level.SetStateFlag(0, true);
+        Hud().Update(Facts());
+        EXPECT_NEAR(Hud().CurrentStats[HUD::StatDevilChance], c.Chance, 1e-5f);
+    }
+}
+
+// More than nine angel donations halve the share of the angel chance still missing.
+TEST_F(HudCountersTest, MoreThanNineAngelDonationsRaiseTheAngelChanceByHalfWhatIsMissing)
+{
+    const struct
+    {
+        int32_t Donations;
+        float Chance;
+    } cases[] = {{9, 0.5f}, {10, 0.75f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Donations);
+        HudFrame facts = Facts();
+        facts.AngelRoomsAllowed = true;
+        facts.DevilRoomDeals = 0;
+        facts.AngelDonations = c.Donations;
+        Hud().Update(facts);
+        EXPECT_FLOAT_EQ(Hud().CurrentStats[HUD::StatAngelChance], c.Chance);
+    }
+}
+
+// The moving box shows its full look while it holds pickups. Its sheet is a stand-in picture
+// put in a language folder, which is read before the resources.
+TEST_F(HudCountersTest, TheMovingBoxShowsWhetherItHoldsSomething)
+{
+    TempDir language;
+    std::filesystem::create_directories(language / "gfx/characters/costumes");
+    std::filesystem::copy_file(BuildDir() + "/resources/gfx/characters/costumes/skincostumes.png",
+                               language / "gfx/characters/costumes/costume_523_movingbox.png");
+    ZIRK::Filesys::g_FileManager.SetLanguageRoot(language.Path().c_str());
+    Player().Actives.ActiveItems[0] = 523;
+    const std::string empty = Frame();
+    Player().ChargedItems.resize(1);
+    const std::string full = Frame();
+    ZIRK::Filesys::g_FileManager.SetLanguageRoot(nullptr);
+    EXPECT_TRUE(Has(empty, "movingbox.png 0,0 at 22,12")) << empty;
+    EXPECT_TRUE(Has(full, "movingbox.png 32,0 at 22,12")) << full;
+}
+
+// In wave mode the cleared last boss room of stage 7 shows the wave donation machine's break
+// chance beside the status row.
+TEST_F(HudCountersTest, TheClearedLastBossRoomOfTheWavesShowsTheBreakChance)
+{
+    Level& level = m_world->GetLevel();
+    RoomLayout boss;
+    boss.Type = 5;
+    LevelGenerator::Room place;
+    place.X = 6;
+    place.Y = 5;
+    level.SetStage(7, 0);
+    level.SeedFloor(1);
+    ASSERT_TRUE(level.PlaceRoom(place, &boss, 1));
+    level.SetLastBossRoomListIndex(0);
+    level.SetCurrentRoomIndex(6 + 5 * 13);
+    RoomDescriptor& current = level.GetCurrentRoomDesc();
+    ASSERT_EQ(current.ListIndex, 0);
+    current.SetFlag(RoomDescriptor::kFlagClear, true);
+    GetGame().Difficulty = 2;
+    m_world->GetManager().GetPersistentGameData().EditRecord().Counters[159] = 200;
+    std::string draws = Frame();
+    EXPECT_TRUE(Has(draws, "count 20%")) << draws;
+    current.SetFlag(RoomDescriptor::kFlagClear, false);
+    draws = Frame();
+    EXPECT_FALSE(Has(draws, "%")) << draws;
 }
