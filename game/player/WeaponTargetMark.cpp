@@ -9,7 +9,6 @@
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
 #include "player/WeaponStep.h"
 
@@ -41,14 +40,14 @@ enum eMarkSubType : int32_t
 // The attractor pulls at the mark and at each extra mark that follows it.
 void PullAtMarks(Entity& mark)
 {
-    WorldServices& world = World();
-    world.UpdateStrangeAttractor(mark.Position);
-    EntityList* list = ActiveRoom().RoomEntities();
+    RoomServices& room = ActiveRoom();
+    room.UpdateStrangeAttractor(mark.Position);
+    EntityList* list = room.RoomEntities();
     if (list == nullptr)
         return;
     for (Entity* extra : list->QueryType(EntEffect, EffectTargetMark, -1, false, false))
         if (extra->GetParent() == &mark)
-            world.UpdateStrangeAttractor(extra->Position);
+            room.UpdateStrangeAttractor(extra->Position);
 }
 
 } // namespace
