@@ -6,7 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "Math/RNG.h"
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 #include "app/Game.h"
 #include "core/ContentXmlDocument.h"
 #include "entity/EntityConfig.h"

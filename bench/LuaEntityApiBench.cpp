@@ -4,7 +4,7 @@
 
 #include <lua.hpp>
 
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 #include "lua/LuaEngine.h"
 #include "lua/bind/Stack.h"
 

@@ -6,7 +6,7 @@
 
 #include <lua.hpp>
 
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 #include "core/LuaCallbacks.h"
 #include "entity/Entity_NPC.h"
 #include "lua/LuaEngine.h"

@@ -23,7 +23,7 @@ GAME_FLOORS = [
     (20, False, ["core", "animation", "audio", "items"]),
     (30, False, ["roomgrid"]),
     (40, False, ["entity"]),
-    (50, False, ["player", "weapons", "pickups", "familiars", "ai", "grid"]),
+    (50, False, ["player", "weapons", "pickups", "familiars", "ai", "grid", "kinds"]),
     (60, False, ["room", "level"]),
     (70, False, ["app", "ui", "save", "cutscene", "lua", "mods", "console"]),
 ]

@@ -6,10 +6,14 @@ heuristic below says what it counts, so two checkouts compare fairly.
 
 - Run functions: declarations (a statement with parentheses, ending in ';') inside
   `namespace Run { ... }` of the headers in game/core, per header and in all.
+- Installed interfaces: classes of game/ whose body declares `static void Install(Class*`, with
+  the free accessor their header declares (`Class& Name();`); their operations are the virtual
+  member functions the class body declares, the destructor aside.
 - Folder calls: folder A calls into folder B (top folders of game/, ai/ taken whole) when a file
-  of A includes a file of B with quotes, or when a file of A calls `Run::Name(` and a .cpp of B
+  of A includes a file of B with quotes, when a file of A calls `Run::Name(` and a .cpp of B
   defines Name inside `namespace Run {` (a line at the namespace's level naming `Name(` and not
-  ending in ';'). Folders that reach
+  ending in ';'), or when a file of A calls an installed interface's accessor (`Name()`) and a
+  file of B declares a class deriving from the interface (`public Class`). Folders that reach
   each other are the members of the groups of the call graph that hold a cycle (strongly
   connected components of two or more folders).
 - Bare-number kind tests: a comparison (==, !=, <, >, <=, >=) whose one side is a name ending in
@@ -130,9 +134,47 @@ def run_owners(root, files):
     return owners
 
 
+INSTALL = re.compile(r"\bstatic\s+void\s+Install\s*\(\s*(\w+)\s*\*")
+
+
+def installed_interfaces(root, files):
+    """{class: (header, accessor, operations)} of the classes an upper floor installs."""
+    found = {}
+    for rel in files:
+        if not rel.endswith(".h"):
+            continue
+        code = PREPROCESSOR.sub("", strip(read(root, rel)))
+        for match in re.finditer(r"\bclass\s+(\w+)\b[^;{]*\{", code):
+            name = match.group(1)
+            body = code[match.end():matching_brace(code, match.end() - 1) - 1]
+            install = INSTALL.search(body)
+            if install is None or install.group(1) != name:
+                continue
+            operations = len(re.findall(r"\bvirtual\s+(?!~)[^;{(]*?\b\w+\s*\(", body))
+            accessor = re.search(rf"^\s*{name}\s*&\s*(\w+)\s*\(\s*\)\s*;", code, re.M)
+            found[name] = (rel, accessor.group(1) if accessor else None, operations)
+    return found
+
+
+def interface_owners(root, files, interfaces):
+    """For each installed interface's accessor, the folders whose classes implement it."""
+    owners = {}
+    for rel in files:
+        folder = folder_of(rel)
+        if folder is None:
+            continue
+        code = strip(read(root, rel))
+        for name, (_, accessor, _) in interfaces.items():
+            if accessor and re.search(rf"\bpublic\s+{name}\b", code):
+                owners.setdefault(accessor, set()).add(folder)
+    return owners
+
+
 def folder_calls(root, files):
     edges = {}
     owners = run_owners(root, files)
+    accessors = interface_owners(root, files, installed_interfaces(root, files))
+    calls = re.compile(r"(?<![\w.:>])(" + "|".join(map(re.escape, accessors)) + r")\s*\(\s*\)") if accessors else None
     for rel in files:
         source = folder_of(rel)
         if source is None:
@@ -143,9 +185,13 @@ def folder_calls(root, files):
             path = resolve(root, rel, target)
             if path is not None and path.startswith("game/") and folder_of(path) not in (None, source):
                 targets.add(folder_of(path))
-        for name in RUN_CALL.findall(strip(text)):
+        code = strip(text)
+        for name in RUN_CALL.findall(code):
             if owners.get(name, source) != source:
                 targets.add(owners[name])
+        if calls is not None:
+            for accessor in set(calls.findall(code)):
+                targets.update(folder for folder in accessors[accessor] if folder != source)
         edges.setdefault(source, set()).update(targets)
     return edges
 
@@ -282,8 +328,13 @@ def main():
     for rel, count in sorted(per_header.items()):
         print(f"  {rel}: {count}")
 
+    interfaces = installed_interfaces(root, files)
+    print(f"Installed interfaces: {len(interfaces)}")
+    for name, (rel, accessor, operations) in sorted(interfaces.items()):
+        print(f"  {name} ({rel}, {accessor or '-'}()): {operations} operations")
+
     edges = folder_calls(root, files)
-    print("Folder calls (A -> folders A includes or calls through Run::):")
+    print("Folder calls (A -> folders A includes or calls through Run:: and the installed interfaces):")
     for source in sorted(edges):
         print(f"  {source} -> {', '.join(sorted(edges[source])) or '-'}")
     groups = cycle_groups(edges)

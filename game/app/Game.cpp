@@ -7,7 +7,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "app/ConfigSwitches.h"
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 #include "app/Manager.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcTraits.h"
@@ -41,7 +41,9 @@ std::string Resolve(const char* path)
 Game::Game()
     : m_entityFactory(new EntityFactory())
 {
-    m_level.SetCurrentRoom(new Room());
+    auto* room = new Room();
+    room->SetEntityFactory(m_entityFactory);
+    m_level.SetCurrentRoom(room);
     ZIRK::Graphics::CreateRenderSurfaces(IsBloomEnabled());
     g_ModManager.CreateShaderTargets();
 }

@@ -10,7 +10,7 @@
 #include "Math/Vector2.h"
 #include "animation/ColorMod.h"
 #include "animation/PreloadManager.h"
-#include "app/EntityDesc.h"
+#include "kinds/EntityDesc.h"
 #include "app/FadeoutTarget.h"
 #include "app/SnapshotKeeper.h"
 #include "app/StageTransition.h"

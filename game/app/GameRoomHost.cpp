@@ -5,7 +5,6 @@
 #include "Input/Manager.h"
 #include "System/Log.h"
 #include "app/ConfigSwitches.h"
-#include "app/EntityFactory.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
@@ -382,11 +381,6 @@ Entity* GameRoomHost::PlayerWeaponEntity()
 {
     Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
     return player != nullptr ? player->WeaponEntity.Get() : nullptr;
-}
-
-Entity* GameRoomHost::CreateEntity(int32_t type)
-{
-    return g_Game != nullptr ? g_Game->GetEntityFactory()->Create(type) : nullptr;
 }
 
 void GameRoomHost::ShakeScreen(int32_t frames)

@@ -51,7 +51,6 @@ public:
     int32_t ScreenShakeCountdown() override;
     void SetScreenShakeOffset(const ZIRK::Math::Vector2& offset) override;
     Entity* PlayerWeaponEntity() override;
-    Entity* CreateEntity(int32_t type) override;
     void ShakeScreen(int32_t frames) override;
     // The clear awards' and boss loot's reads and bookings.
     RunContext CurrentRunContext() override;

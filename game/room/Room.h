@@ -34,6 +34,7 @@
 
 class Entity;
 class Entity_NPC;
+class EntityFactory;
 class Entity_Player;
 class GridEntity;
 class GridEntity_Door;
@@ -59,6 +60,8 @@ public:
 
     Room();
     ~Room();
+    // The pools the room's spawns come from, its owner's; without them nothing spawns.
+    void SetEntityFactory(EntityFactory* factory) { m_entityFactory = factory; }
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
     // How many rooms were destroyed so far: a kept view of a room checks it before use.
@@ -885,4 +888,5 @@ private:
     void DropCoinAndCharm(const ZIRK::Math::Vector2& position, Entity* source);
 
     int32_t m_ladderGridIndex = -1;
+    EntityFactory* m_entityFactory = nullptr;
 };

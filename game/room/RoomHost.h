@@ -107,9 +107,6 @@ public:
     virtual void SetScreenShakeOffset(const ZIRK::Math::Vector2&) {}
     // The first player's laser, knife or mark; null for none.
     virtual Entity* PlayerWeaponEntity() { return nullptr; }
-    // A new entity, not yet initialised, from the program's pool for the type; null for the
-    // players' type, a full pool or without a game.
-    virtual Entity* CreateEntity(int32_t) { return nullptr; }
     // The screen shakes for the frames (and the pads rumble where the options allow).
     virtual void ShakeScreen(int32_t) {}
 

@@ -7,9 +7,9 @@
 #include "Platform/Clock.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
+#include "kinds/EntityFactory.h"
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Text.h"
-#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -44,7 +44,7 @@ Entity* Room::Spawn(int32_t type, int32_t variant, const Vector2& position, cons
 {
     LuaCallbacks::PreEntitySpawn(type, variant, subtype, position, velocity, spawner, seed);
     MakeFriendlySpawnCreep(type, variant, spawner);
-    Entity* entity = Program().CreateEntity(type);
+    Entity* entity = m_entityFactory != nullptr ? m_entityFactory->Create(type) : nullptr;
     if (entity == nullptr)
         return nullptr;
 

@@ -5,7 +5,7 @@
 
 #include "CapturedLog.h"
 #include "Platform/Clock.h"
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "entity/Entity_Dummy.h"

@@ -15,7 +15,7 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_Dummy.h"
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 

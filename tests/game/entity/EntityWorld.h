@@ -6,7 +6,7 @@
 #include "BuildDir.h"
 #include "Filesys/FileManager.h"
 #include "animation/AnmCache.h"
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 #include "app/Game.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"

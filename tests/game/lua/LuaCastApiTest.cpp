@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ScriptEngine.h"
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 #include "grid/GridEntity.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"

@@ -7,7 +7,7 @@
 #include "Input/Manager.h"
 #include "ScriptedInputPlatform.h"
 #include "animation/AnmCache.h"
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 #include "app/Game.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"

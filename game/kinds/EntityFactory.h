@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/EntityPool.h"
+#include "kinds/EntityPool.h"
 #include "entity/Entity_Dummy.h"
 #include "entity/Entity_NPC.h"
 #include "familiars/Entity_Familiar.h"

@@ -1,4 +1,4 @@
-#include "app/EntityFactory.h"
+#include "kinds/EntityFactory.h"
 
 #include "System/Log.h"
 
