@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "Math/Vector2.h"
 #include "ScriptEngine.h"
+#include "lua/bind/ObjectHeader.h"
 #include "entity/Entity_NPC.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Knife.h"
@@ -170,6 +172,19 @@ TEST_F(LuaWeaponApiTest, LaserSamplesFollowTheLaserAndThePathGoesBackOnlyAsAPath
     EXPECT_EQ(Run("L.HomingLaser = L2 return L:GetSamples().Size"), "2") << "a path read back can be assigned";
     EXPECT_NE(Run("L.HomingLaser = Vector(1, 2)").find("HomingLaser expected"), std::string::npos);
     EXPECT_NE(Run("L.HomingLaser = nil").find("HomingLaser expected"), std::string::npos);
+    // A userdata the layer did not make is never read as a path, even one shaped like a path value.
+    lua_State* L = m_script.State();
+    HomingLaser foreign;
+    for (int i = 0; i < 3; ++i)
+        foreign.Samples.Append(Vector2(0.0f, 0.0f));
+    auto* header = new (lua_newuserdata(L, sizeof(LuaBind::ObjectHeader))) LuaBind::ObjectHeader{};
+    header->Object = &foreign;
+    header->Class = &LuaBind::InfoOf<HomingLaser>();
+    lua_newtable(L);
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "Foreign");
+    EXPECT_NE(Run("L.HomingLaser = Foreign").find("HomingLaser expected"), std::string::npos);
+    EXPECT_EQ(Run("return L:GetSamples().Size"), "2");
 }
 
 TEST_F(LuaWeaponApiTest, KnifeIsFlyingIsAMethodAndAField)
