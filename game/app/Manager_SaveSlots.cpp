@@ -120,6 +120,13 @@ void Manager::LoadGameState(int slot)
     const int32_t frame = g_Game != nullptr ? g_Game->GetFrameCount() : 0;
     std::string name = cloud ? m_gameState.CloudRunName : GetSlotFileName(SlotFile::GameState, slot, false);
     bool loaded = cloud ? m_gameState.LoadCloud(frame) : m_gameState.Load(name, frame);
+    if (!loaded && cloud)
+    {
+        // A run saved in the slot's folder before the slot's files moved to the cloud is still
+        // offered; its next save goes to the cloud.
+        name = GetSlotFileName(SlotFile::GameState, slot, false);
+        loaded = m_gameState.Load(name, frame);
+    }
     if (!loaded && KeepsRerun())
     {
         name = cloud ? m_gameState.CloudRerunName : GetSlotFileName(SlotFile::RerunState, slot, false);

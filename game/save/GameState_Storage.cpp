@@ -51,12 +51,15 @@ bool GameState::Load(const std::string& path, int32_t currentFrame)
 
 void GameState::Delete()
 {
-    if (DeletesInCloud())
+    const bool cloud = DeletesInCloud();
+    if (cloud)
         DeleteCloudCopy(CloudRunName);
-    else if (RunPath.empty())
-        Log(LOG_WARN, "[warn] GameState::Delete: no filename specified.\n");
-    else
+    // The slot's folder copy goes too, so a run saved there before the slot moved to the cloud is
+    // not offered again once its run has ended.
+    if (!RunPath.empty())
         SaveFileBytes::Remove(RunPath);
+    else if (!cloud)
+        Log(LOG_WARN, "[warn] GameState::Delete: no filename specified.\n");
     Clear();
 }
 

@@ -180,3 +180,27 @@ TEST_F(ManagerSaveSlotTest, ARunRefusedForItsChecksumIsSaidOnTheTerminalAndKept)
 }
 
 } // namespace
+
+TEST_F(ManagerSaveSlotTest, ARunSavedInTheFolderBeforeTheCloudIsContinuedAndGoesWhenItEnds)
+{
+    ZIRK::Platform::SetRemoteStorageAvailable(true);
+    ASSERT_TRUE(ZIRK::Platform::g_RemoteStorage.Init(m_fixture.m_save.Path().c_str()));
+    m_manager->GetOptions().CloudSaves = 1;
+    ASSERT_TRUE(m_manager->UseCloudSaves());
+    m_manager->LoadPersistentGameData(1);
+    m_manager->GetPersistentGameData().IncreaseEventCounter(3, 1);
+    m_manager->GetPersistentGameData().Save(false);
+    SaveRunInSlot(3);
+    ASSERT_TRUE(m_manager->LoadPersistentGameData(1));
+    EXPECT_TRUE(m_manager->HasSavedRun()) << "the folder's run is offered while the cloud holds none";
+
+    GameState ended;
+    ended.RunPath = Manager::GetSlotFileName(Manager::SlotFile::GameState, 1, false);
+    ended.CloudRunName = Manager::GetSlotFileName(Manager::SlotFile::GameState, 1, true);
+    ended.CloudMode = true;
+    ended.Delete();
+    EXPECT_FALSE(std::filesystem::exists(m_fixture.m_save / "gamestate1.dat"));
+    ASSERT_TRUE(m_manager->LoadPersistentGameData(1));
+    EXPECT_FALSE(m_manager->HasSavedRun()) << "an ended run is not offered again";
+    ZIRK::Platform::g_RemoteStorage.Shutdown();
+}

@@ -106,7 +106,7 @@ TEST_F(CloudCopiesTest, DeletingTakesOnlyTheCopyOfTheSlotsOwnStorage)
         m_state->DeleteRerun();
         EXPECT_EQ(InCloud("hdp_gamestate1.dat"), !cloud);
         EXPECT_EQ(InCloud("rerunstate1.dat"), !cloud);
-        EXPECT_EQ(Local("gamestate1.dat"), cloud);
+        EXPECT_FALSE(Local("gamestate1.dat")) << "a run left in the folder from before the cloud goes with it";
         EXPECT_EQ(Local("rerunstate1.dat"), cloud);
     }
 }
