@@ -9,6 +9,7 @@
 #include "PlayWorld.h"
 #include "RequireContent.h"
 #include "TempDir.h"
+#include "animation/AnmCache.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
@@ -46,6 +47,8 @@ protected:
         m_game.GetPlayerManager().RemoveAllPlayers();
         g_Game = nullptr;
         g_Manager = nullptr;
+        // The bundled pictures go before the memory manager does at the program's end.
+        g_AnmCache.Shutdown();
         ZIRK::Filesys::g_FileManager.Clear();
     }
     PersistentGameData& Data() { return m_manager.GetPersistentGameData(); }

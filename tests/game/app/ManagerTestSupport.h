@@ -8,6 +8,7 @@
 #include "Input/Manager.h"
 #include "ScriptedInputPlatform.h"
 #include "TempDir.h"
+#include "animation/AnmCache.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
@@ -32,6 +33,8 @@ public:
     {
         Stop();
         ZIRK::Input::g_InputManager.Shutdown();
+        // Pictures a run loaded go before the memory manager does at the program's end.
+        g_AnmCache.Shutdown();
         ZIRK::Filesys::g_FileManager.Clear();
         SaveDataPath[0] = '\0';
         std::filesystem::current_path(m_oldDirectory);
