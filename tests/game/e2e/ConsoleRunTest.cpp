@@ -31,20 +31,11 @@ constexpr int kBrassLantern = 1;
 class ConsoleRunTest : public InProcessGameTest
 {
 protected:
-    // A key pressed and let go, one frame each, as a user types.
-    void Tap(KeySym key)
-    {
-        SendKey(key, true);
-        RunFrame();
-        SendKey(key, false);
-        RunFrame();
-    }
-
     void TypeLine(const std::string& line)
     {
         for (char character : line)
-            Tap(character == ' ' ? XK_space : static_cast<KeySym>(character));
-        Tap(XK_Return);
+            TapAndWait(character == ' ' ? XK_space : static_cast<KeySym>(character));
+        TapAndWait(XK_Return);
     }
 
     static int CountOfType(int type)
@@ -60,7 +51,7 @@ TEST_F(ConsoleRunTest, TypedSpawnAndGiveItemLinesAddAMonsterAndAnItem)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     Console& console = g_Game->GetConsole();
-    Tap(XK_grave);
+    TapAndWait(XK_grave);
     EXPECT_FALSE(console.IsOpenOrOpening()) << "no mod is enabled yet";
 
     // A mod folder appears, as when the mods menu is left with a new mod.
@@ -71,7 +62,7 @@ TEST_F(ConsoleRunTest, TypedSpawnAndGiveItemLinesAddAMonsterAndAnItem)
     g_ModManager.ScanMods();
     ASSERT_TRUE(g_ModManager.AnyModEnabled());
 
-    Tap(XK_grave);
+    TapAndWait(XK_grave);
     for (int frame = 0; frame < 40 && !console.IsOpen(); ++frame)
         RunFrame();
     ASSERT_TRUE(console.IsOpen());
@@ -88,7 +79,7 @@ TEST_F(ConsoleRunTest, TypedSpawnAndGiveItemLinesAddAMonsterAndAnItem)
     EXPECT_TRUE(g_Game->GetPlayer(0)->HasCollectible(kBrassLantern));
 
     // The key that closes the console is not also read as the pause key.
-    Tap(XK_Escape);
+    TapAndWait(XK_Escape);
     for (int frame = 0; frame < 40 && console.IsOpenOrOpening(); ++frame)
         RunFrame();
     EXPECT_FALSE(console.IsOpenOrOpening());

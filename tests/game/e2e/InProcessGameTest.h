@@ -10,6 +10,7 @@
 #include "Graphics/PC/Manager.h"
 #include "RequireContent.h"
 #include "TempDir.h"
+#include "Input/Manager.h"
 #include "ZIRK.h"
 #include "app/Game.h"
 #include "app/GameStartup.h"
@@ -109,6 +110,44 @@ protected:
         event.xkey.same_screen = True;
         XSendEvent(m_display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
         XFlush(m_display);
+    }
+
+    // The game's own code for a key, as its keyboard reports it.
+    static int GameKeyOf(KeySym key)
+    {
+        if (key >= XK_a && key <= XK_z)
+            return GLFW_KEY_A + static_cast<int>(key - XK_a);
+        switch (key)
+        {
+        case XK_Return: return GLFW_KEY_ENTER;
+        case XK_Escape: return GLFW_KEY_ESCAPE;
+        case XK_Right: return GLFW_KEY_RIGHT;
+        default: return static_cast<int>(key); // digits, space and the grave accent share the code
+        }
+    }
+
+    // Sends a key and plays frames until the game has read it: the server hands the event over
+    // on its own time, which a loaded machine stretches past a frame or two.
+    void SendKeyAndWait(KeySym key, bool down)
+    {
+        SendKey(key, down);
+        XSync(m_display, False);
+        const int gameKey = GameKeyOf(key);
+        for (int frame = 0; frame < 400; ++frame)
+        {
+            RunFrame();
+            if (ZIRK::Input::g_InputManager.IsButtonPressed(gameKey, 0) == down)
+                return;
+            usleep(2000);
+        }
+        ADD_FAILURE() << "the game never read key " << key << (down ? " down" : " up");
+    }
+
+    // A key pressed and let go as a user types it, each read by the game in its own frame.
+    void TapAndWait(KeySym key)
+    {
+        SendKeyAndWait(key, true);
+        SendKeyAndWait(key, false);
     }
 
     TempDir m_dir;
