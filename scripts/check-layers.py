@@ -46,6 +46,11 @@ MAX_GROUP = {"Source": 4, "game": 6}
 # answers, kept small: what concerns one entity or the room goes to them instead.
 RUN_HEADER = "game/core/Run.h"
 MAX_RUN_FUNCTIONS = 40
+# The lower floors reach the program's services through installed interfaces (a class whose
+# body declares `static void Install(Class*`), each kept to one concern and this many operations.
+MAX_INTERFACE_OPERATIONS = 40
+INSTALLED_CLASS = re.compile(r"^class (\w+)\b[^;{]*\{", re.M)
+VIRTUAL = re.compile(r"^\s*virtual\s+(?!~)[^;{(]*?\b\w+\s*\(", re.M)
 # A free function's declaration inside the namespace: a return type, a name, a parameter list.
 RUN_FUNCTION = re.compile(r"^[A-Za-z_][\w:<>,*& ]*?[\s*&]([A-Z]\w*)\s*\([^;{]*\)\s*;", re.M | re.S)
 
@@ -201,6 +206,40 @@ def run_access_problems(root):
     return problems
 
 
+def class_body(text, start):
+    """The text inside the braces of the class whose opening brace ends at start."""
+    depth = 1
+    for i in range(start, len(text)):
+        if text[i] == "{":
+            depth += 1
+        elif text[i] == "}":
+            depth -= 1
+            if depth == 0:
+                return text[start:i]
+    return text[start:]
+
+
+def interface_problems(root):
+    """Each installed interface of game/ declares at most MAX_INTERFACE_OPERATIONS operations."""
+    problems = []
+    for rel in sorted(source_files(root, ("game",))):
+        if not rel.endswith(".h"):
+            continue
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
+            text = re.sub(r"//[^\n]*", "", handle.read())
+        for match in INSTALLED_CLASS.finditer(text):
+            name = match.group(1)
+            body = class_body(text, match.end())
+            if not re.search(rf"static\s+void\s+Install\s*\(\s*{name}\s*\*", body):
+                continue
+            count = len(VIRTUAL.findall(body))
+            print(f"{rel}: {name}: {count} operations (at most {MAX_INTERFACE_OPERATIONS})")
+            if count > MAX_INTERFACE_OPERATIONS:
+                problems.append(f"{rel}: {name} declares {count} operations, more than {MAX_INTERFACE_OPERATIONS}:"
+                                " give the new concern an interface of its own")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -242,6 +281,7 @@ def main():
     for name in sorted(unplaced):
         problems.append(f"{name} has no floor: add it to scripts/check-layers.py")
     problems += run_access_problems(root)
+    problems += interface_problems(root)
     for line in problems:
         print(line)
     for tree in ("Source", "game"):

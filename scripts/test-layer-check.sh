@@ -52,6 +52,31 @@ while IFS='|' read -r file text check; do
     run "$check" pass "$file reverted"
 done <<< "$CASES"
 
+# Each installed interface's budget, on both sides: filled to the budget it passes, one operation
+# past it fails.
+add_operations() {
+    python3 - "$ROOT/$1" "$2" "$3" <<'PY'
+import re, sys
+path, name, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+text = open(path).read()
+start = re.search(rf"^class {name}\b[^;{{]*\{{", text, re.M).end()
+end = text.index("\n};", start)
+extra = "".join(f"\n    virtual void ExtraOperation{i}() {{}}" for i in range(count))
+open(path, "w").write(text[:end] + extra + text[end:])
+PY
+}
+budgets=$(layers | sed -n 's/^\(game\/[^:]*\): \([A-Za-z]*\): \([0-9]*\) operations (at most \([0-9]*\))$/\1 \2 \3 \4/p')
+[ -n "$budgets" ] || { echo "the layer check printed no interface budget"; failed=1; }
+while read -r file name count budget; do
+    [ -n "$file" ] || continue
+    cp "$ROOT/$file" "$ROOT/original"
+    add_operations "$file" "$name" $((budget - count))
+    run layers pass "$name filled to its budget of $budget"
+    add_operations "$file" "$name" 1
+    run layers fail "$name one operation past its budget of $budget"
+    cp "$ROOT/original" "$ROOT/$file"
+done <<< "$budgets"
+
 if [ "$failed" -ne 0 ]; then
     exit 1
 fi

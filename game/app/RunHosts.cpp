@@ -1,8 +1,14 @@
 // The app stands behind the lower floors' access to the running game from the start of the
 // program: each host answers over the game and the manager of the moment, neutrally while they
 // are unset. Linked as an object into everything that links the game, like the NPC routines.
+#include "app/GameFeedback.h"
+#include "app/GameFloor.h"
+#include "app/GameFloorChanges.h"
+#include "app/GamePools.h"
+#include "app/GameRecords.h"
 #include "app/GameRoomHost.h"
 #include "app/GameRunHost.h"
+#include "app/GameRunState.h"
 #include "app/GameWorld.h"
 
 namespace {
@@ -10,12 +16,24 @@ namespace {
 GameRunHost s_runHost;
 GameWorld s_world;
 GameRoomHost s_roomHost;
+GameFloor s_floor;
+GameFloorChanges s_floorChanges;
+GamePools s_pools;
+GameFeedback s_feedback;
+GameRecords s_records;
+GameRunState s_runState;
 
 bool InstallHosts()
 {
     Run::Install(&s_runHost);
     WorldServices::Install(&s_world);
     RoomHost::Install(&s_roomHost);
+    FloorServices::Install(&s_floor);
+    FloorChangeServices::Install(&s_floorChanges);
+    PoolServices::Install(&s_pools);
+    FeedbackServices::Install(&s_feedback);
+    RunRecordServices::Install(&s_records);
+    RunStateServices::Install(&s_runState);
     return true;
 }
 

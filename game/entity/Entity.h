@@ -151,6 +151,10 @@ public:
     virtual void SetTimeout(int32_t) {}
     virtual void SetRotation(float) {}
     virtual void SetRubble(int32_t) {}
+    // An effect's own scale, set before its first step (a closed powder circle's radius).
+    virtual void SetEffectScale(float) {}
+    // Ties the effect between child and target, stretched by scale, and steps it once.
+    virtual void TieBetween(Entity*, Entity*, float) {}
     // The charge an item on the floor keeps for whoever takes it; only pickups store one.
     virtual void StoreItemCharge(int32_t) {}
     // Frames during which no player can take it; only pickups are taken.

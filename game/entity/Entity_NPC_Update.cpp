@@ -17,12 +17,12 @@
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FirstPlayer.h"
 #include "entity/NpcRoutineTable.h"
 #include "entity/NpcTraits.h"
-#include "roomgrid/RoomGrid.h"
-#include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
+#include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
 
@@ -177,7 +177,7 @@ void Entity_NPC::UpdateAppear()
             State = kStateAppear;
         }
         if (IsBoss() && GetParent() == nullptr)
-            World().AddEncounteredBoss(Type, Variant);
+            Records().AddEncounteredBoss(Type, Variant);
     }
     else if (m_appearFrame == kAppearPoofFrame)
     {
@@ -430,7 +430,7 @@ void Entity_NPC::UpdateDeathBurst()
         }
     }
     if (!HasEntityFlags(EntityFlag::NoKillNotify))
-        World().TellPlayersOfEnemyDeath(*this);
+        Records().TellPlayersOfEnemyDeath(*this);
     if (IsBoss() || Type == NpcSwallower)
     {
         State = kStateDeath;

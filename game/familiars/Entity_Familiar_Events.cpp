@@ -11,8 +11,8 @@
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -109,7 +109,7 @@ void Entity_Familiar::PayOut(int32_t variant, int32_t subtype, float chance)
     if (variant == PickupHeart && PlayerHoldsTrinket(TrinketFewerHearts) && Random() % 5 != 0)
         return;
     if (subtype == kDrawnOnPaySubType)
-        subtype = World().DrawCard(m_dropRNG.Next(), false, true, true);
+        subtype = Pools().DrawCard(m_dropRNG.Next(), false, true, true);
     const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, false);
     RNG seeds;
     seeds.SetSeed(m_dropRNG.Next(), kPayoutShiftIdx);

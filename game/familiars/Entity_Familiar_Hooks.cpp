@@ -13,8 +13,8 @@
 #include "core/ids/RoomIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/GridEntityType.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -256,7 +256,7 @@ int32_t Entity_Familiar::ChargeBarPercent() const
 
 void Entity_Familiar::RenderChargeBar(const Vector2& position)
 {
-    if (!World().ShowsChargeBars() || !ChargeBarSprite.Loaded)
+    if (!Feedback().ShowsChargeBars() || !ChargeBarSprite.Loaded)
         return;
     const int32_t percent = ChargeBarPercent();
     if (percent == 0)

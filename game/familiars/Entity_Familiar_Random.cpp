@@ -13,8 +13,8 @@
 #include "core/ids/TearFlagIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -100,7 +100,7 @@ const BabyConfig* PickBabyLook(RNG& rng)
 
 void Entity_Familiar::UpdateRandomShooter()
 {
-    const uint32_t seed = InitSeed ^ World().FloorDungeonPlacementSeed();
+    const uint32_t seed = InitSeed ^ Floor().FloorDungeonPlacementSeed();
     if (SubType == 0)
     {
         RNG looks;
@@ -147,7 +147,7 @@ void Entity_Familiar::FireSeededTear(int32_t direction)
 {
     Entity* player = GetPlayer();
     RNG shots;
-    shots.SetSeed(InitSeed ^ World().FloorDungeonPlacementSeed(), kShotShiftIdx);
+    shots.SetSeed(InitSeed ^ Floor().FloorDungeonPlacementSeed(), kShotShiftIdx);
     const float flagChance = Draw(shots) + 0.3f;
     const uint32_t variantRow = shots.Next() % std::size(kTearVariants);
     const uint32_t firstRow = shots.Next() % std::size(kFirstFlags);

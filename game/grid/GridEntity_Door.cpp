@@ -9,10 +9,10 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/RunRuleIds.h"
-#include "roomgrid/RoomGrid.h"
-#include "entity/RoomServices.h"
 #include "entity/FirstPlayer.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorServices.h"
+#include "entity/RoomServices.h"
+#include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
 
@@ -148,12 +148,12 @@ bool GridEntity_Door::WaveExitStillBarred() const
     if (!IsWave() || TargetRoomType != ROOM_WAVE_EXIT)
         return false;
     const int32_t waves = CurrentStepFacts().Difficulty == kDifficultyWaveHard ? kWaveHardExitWaves : kWaveExitWaves;
-    return World().WaveModeWave() < waves;
+    return Floor().WaveModeWave() < waves;
 }
 
 bool GridEntity_Door::IsWaveTreasureTarget() const
 {
-    return TargetRoomType == ROOM_TREASURE && TargetRoomIndex == World().WaveTreasureRoomIndex();
+    return TargetRoomType == ROOM_TREASURE && TargetRoomIndex == Floor().WaveTreasureRoomIndex();
 }
 
 bool GridEntity_Door::IsTargetRoomArcade() const
@@ -268,7 +268,7 @@ void GridEntity_Door::SpritePose::ApplyTo(ANM2& sprite) const
 float GridEntity_Door::LoadMainSprite()
 {
     const int32_t backdrop = ActiveRoom().CurrentBackdropType();
-    const int32_t current = World().CurrentRoomIndex();
+    const int32_t current = Floor().CurrentRoomIndex();
     m_sheetBackdrop = kAnyBackdrop;
     if (IsSecretRoomDoor())
     {
@@ -285,7 +285,7 @@ float GridEntity_Door::LoadMainSprite()
         m_sprite.LoadGraphics();
         return 0.0f;
     }
-    if (IsRoomType(ROOM_CURSE) || ((World().Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
+    if (IsRoomType(ROOM_CURSE) || ((Floor().Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
                                    TargetRoomType == ROOM_DEFAULT))
     {
         m_sprite.Load("gfx/grid/Door_04_SelfSacrificeRoomDoor.anm2", true);
@@ -313,7 +313,7 @@ float GridEntity_Door::LoadMainSprite()
     }
     if (IsRoomType(ROOM_TREASURE))
     {
-        const int32_t waveTreasure = World().WaveTreasureRoomIndex();
+        const int32_t waveTreasure = Floor().WaveTreasureRoomIndex();
         const bool waveDoor = IsWave() && waveTreasure != TargetRoomIndex && waveTreasure != current;
         m_sprite.Load(waveDoor ? "gfx/grid/Door_31_TreasureRoomDoorWave.anm2" : "gfx/grid/Door_02_TreasureRoomDoor.anm2",
                       true);
@@ -364,7 +364,7 @@ float GridEntity_Door::LoadMainSprite()
     }
     if (IsRoomType(ROOM_CHALLENGE))
     {
-        m_sprite.Load(World().LevelHasBossChallenge() ? "gfx/grid/Door_09_BossAmbushRoomDoor.anm2"
+        m_sprite.Load(Floor().LevelHasBossChallenge() ? "gfx/grid/Door_09_BossAmbushRoomDoor.anm2"
                                                    : "gfx/grid/Door_03_AmbushRoomDoor.anm2",
                       true);
         return kDoorInset;

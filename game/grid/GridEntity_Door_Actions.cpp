@@ -3,19 +3,21 @@
 
 #include "Math/Directions.h"
 #include "Math/Random.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EventCounterIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
-#include "core/RoomType.h"
-#include "core/Run.h"
 #include "entity/Entity.h"
-#include "grid/GridEntity_Door.h"
-#include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/FeedbackServices.h"
 #include "entity/FirstPlayer.h"
+#include "entity/FloorServices.h"
+#include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
+#include "grid/GridEntity_Door.h"
 
 using ZIRK::Math::Vector2;
 
@@ -42,10 +44,10 @@ void GridEntity_Door::Open()
     const bool challengeDoor = TargetRoomType == ROOM_CHALLENGE || CurrentRoomType == ROOM_CHALLENGE;
     if (challengeDoor)
     {
-        if (TargetRoomType == ROOM_CHALLENGE && !World().CanOpenChallengeRoom(TargetRoomIndex) &&
+        if (TargetRoomType == ROOM_CHALLENGE && !Floor().CanOpenChallengeRoom(TargetRoomIndex) &&
             !FirstPlayer::HasCollectibleEffect(CollectibleChallengeKey))
             return;
-        if (CurrentRoomType == ROOM_CHALLENGE && World().IsAmbushActive())
+        if (CurrentRoomType == ROOM_CHALLENGE && Floor().IsAmbushActive())
             return;
     }
     else
@@ -55,7 +57,7 @@ void GridEntity_Door::Open()
         const uint32_t variant = m_desc.Variant;
         const bool opens = variant == VARIANT_BARS || variant == VARIANT_UNLOCKED ||
                            (variant == VARIANT_WAVE_BARS && !WaveExitStillBarred()) ||
-                           (variant == VARIANT_LOCKED && World().RoomVisitedCount(TargetRoomIndex) > 0);
+                           (variant == VARIANT_LOCKED && Floor().RoomVisitedCount(TargetRoomIndex) > 0);
         if (!opens)
             return;
     }
@@ -170,10 +172,10 @@ bool GridEntity_Door::Destroy(bool)
 bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
 {
     const bool hidden = m_desc.Variant == VARIANT_HIDDEN;
-    if (hidden && IsSecretType(TargetRoomType) && World().RoomVisitedCount(TargetRoomIndex) == 0)
-        World().CrossfadeMusicKeepingQueue(MusicSecretJingle);
+    if (hidden && IsSecretType(TargetRoomType) && Floor().RoomVisitedCount(TargetRoomIndex) == 0)
+        Feedback().CrossfadeMusicKeepingQueue(MusicSecretJingle);
     if (hidden || m_desc.Variant == VARIANT_UNSET)
-        World().UncoverHiddenDoor(World().CurrentRoomIndex(), Slot);
+        Floor().UncoverHiddenDoor(Floor().CurrentRoomIndex(), Slot);
     if (!CanBlowOpen())
     {
         if (hidden || m_desc.Variant == VARIANT_UNSET)
@@ -225,9 +227,9 @@ bool GridEntity_Door::TryBlowOpen(bool fromExplosion)
         }
     }
     PlayStateAnimation();
-    World().UpdateLevelVisibility();
+    Floor().UpdateLevelVisibility();
     if (fromExplosion)
-        World().IncreaseEventCounter(EventDoorsBlown, 1);
+        Records().IncreaseEventCounter(EventDoorsBlown, 1);
     return true;
 }
 

@@ -1,16 +1,16 @@
 #include <cmath>
 
+#include "core/RoomType.h"
+#include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/RunRuleIds.h"
 #include "core/ids/SoundIds.h"
-#include "core/RoomType.h"
-#include "core/Run.h"
 #include "entity/Entity.h"
-#include "grid/GridEntity_Door.h"
-#include "entity/RoomServices.h"
 #include "entity/FirstPlayer.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorServices.h"
+#include "entity/RoomServices.h"
+#include "grid/GridEntity_Door.h"
 
 using ZIRK::Math::Vector2;
 
@@ -35,7 +35,7 @@ void GridEntity_Door::Update()
     UpdateOpenedAnimation();
     UpdateCurseDamage();
     if (TargetRoomType == ROOM_CHALLENGE && !IsSecretType(CurrentRoomType) && m_desc.Variant != VARIANT_UNLOCKED &&
-        !World().CanOpenChallengeRoom(TargetRoomIndex) && !FirstPlayer::HasCollectibleEffect(CollectibleChallengeKey))
+        !Floor().CanOpenChallengeRoom(TargetRoomIndex) && !FirstPlayer::HasCollectibleEffect(CollectibleChallengeKey))
         Close(false);
     if (m_sprite.Loaded)
         m_sprite.Update();
@@ -48,7 +48,7 @@ void GridEntity_Door::UpdateCollision()
 {
     const bool opening = IsOpen() && FirstPlayer::ItemState() != CollectibleWalksThroughDoors;
     // These doors let nobody through before their opening has played out.
-    const bool waits = TargetRoomIndex == RoomIndexSealedVault || World().CurrentRoomIndex() == RoomIndexSealedVault ||
+    const bool waits = TargetRoomIndex == RoomIndexSealedVault || Floor().CurrentRoomIndex() == RoomIndexSealedVault ||
                        IsSealedBossDoor();
     if (opening && (!waits || m_sprite.IsFinished(m_sprite.MainAnimation.GetName())))
     {
@@ -69,14 +69,14 @@ void GridEntity_Door::UpdateOpenedAnimation()
             m_sprite.Play("Opened", false);
         return;
     }
-    const bool holdsOpen = IsSecretRoomDoor() || (TargetRoomType == ROOM_BOSS && !World().IsRoomIndexClear(TargetRoomIndex));
+    const bool holdsOpen = IsSecretRoomDoor() || (TargetRoomType == ROOM_BOSS && !Floor().IsRoomIndexClear(TargetRoomIndex));
     if (holdsOpen && m_sprite.IsFinished(OpenAnimation))
         m_sprite.Play("Opened", false);
 }
 
 void GridEntity_Door::UpdateCurseDamage()
 {
-    const bool curseMaze = (World().Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
+    const bool curseMaze = (Floor().Curses() & kCurseOfTheMaze) != 0 && CurrentRoomType == ROOM_DEFAULT &&
                            TargetRoomType == ROOM_DEFAULT;
     if (!(IsRoomType(ROOM_CURSE) && !IsSecretRoomDoor()) && !curseMaze)
         return;

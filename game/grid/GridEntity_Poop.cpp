@@ -7,6 +7,7 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
@@ -17,13 +18,13 @@
 #include "core/ids/SeedEffectIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
-#include "core/Run.h"
-#include "entity/Entity_NPC.h"
 #include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
+#include "entity/PoolServices.h"
+#include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
-#include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -358,7 +359,7 @@ void GridEntity_Poop::Break()
 {
     const Vector2 position = GetPosition();
     Run::PlaySound(SoundPoopBurst, 0.9f, 2, false, 1.0f);
-    World().IncreaseEventCounter(EventPoopBroken, 1);
+    Records().IncreaseEventCounter(EventPoopBroken, 1);
     Entity* burst = SpawnAt(EntEffect, EffectPoopBurst, 0, position, Vector2(), Random());
     if (burst != nullptr && (m_desc.Variant == Red || m_desc.Variant == Gold || m_desc.Variant == Black ||
                              m_desc.Variant == White))
@@ -400,7 +401,7 @@ void GridEntity_Poop::DropByColour()
 void GridEntity_Poop::DropGold(RNG& drops) const
 {
     const Vector2 position = GetPosition();
-    if (drops.RandomInt(3) == 0 && World().RemoveTrinketFromPool(TrinketGoldPoop))
+    if (drops.RandomInt(3) == 0 && Pools().RemoveTrinketFromPool(TrinketGoldPoop))
     {
         SpawnAt(EntPickup, PickupTrinket, TrinketGoldPoop, position, Vector2(), drops.Next());
         return;
@@ -425,7 +426,7 @@ void GridEntity_Poop::DropGold(RNG& drops) const
 void GridEntity_Poop::DropRainbow() const
 {
     Run::PlaySound(SoundRainbowPoop, 1.0f, 2, false, 1.0f);
-    World().IncreaseEventCounter(EventRainbowPoopBroken, 1);
+    Records().IncreaseEventCounter(EventRainbowPoopBroken, 1);
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
         if (auto* player = dynamic_cast<Entity_Player*>(Run::Player(i)))
@@ -467,7 +468,7 @@ void GridEntity_Poop::DropPlain(RNG& drops) const
     const float roll = drops.RandomFloat();
     if (roll < chance && (drops.RandomFloat() < 0.01f || !ReducedSpawnRate))
     {
-        if (drops.RandomInt(20) == 0 && World().RemoveTrinketFromPool(TrinketPoopLuck))
+        if (drops.RandomInt(20) == 0 && Pools().RemoveTrinketFromPool(TrinketPoopLuck))
             SpawnAt(EntPickup, PickupTrinket, TrinketPoopLuck, position, Vector2(), Random());
         else if (drops.RandomFloat() < 0.25f && AllowedBy(player, TrinketFewerHearts, 5) &&
                  AllowedBy(player, TrinketMoreHearts, 3))

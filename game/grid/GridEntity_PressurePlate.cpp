@@ -5,9 +5,9 @@
 #include "Graphics/Font.h"
 #include "core/Run.h"
 #include "core/ids/SoundIds.h"
-#include "grid/GridFirstPlayer.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "grid/GridFirstPlayer.h"
 
 using ZIRK::Math::Vector2;
 
@@ -127,7 +127,7 @@ void GridEntity_PressurePlate::UpdateWave()
     if (red && near && m_desc.State == kOff)
     {
         if (player->PlayerType == kTakesNoWaveDamage)
-            World().SetLevelStateFlag(kFlagWaveDamageAvoided, true);
+            Floor().SetLevelStateFlag(kFlagWaveDamageAvoided, true);
         else
             player->TakeDamage(1.0f, kDamageSpikes, EntityRef{}, 30);
     }
@@ -156,7 +156,7 @@ void GridEntity_PressurePlate::UpdateWave()
     }
     const int32_t delayNow = ActiveRoom().RoomWaveWaveDelay();
     const int32_t lastWave = CurrentStepFacts().Difficulty == 3 ? 12 : 11;
-    if (m_desc.State == kOn && distance > kWaveFarSquared && World().WaveModeWave() < lastWave &&
+    if (m_desc.State == kOn && distance > kWaveFarSquared && Floor().WaveModeWave() < lastWave &&
         (delayNow > 0 || ActiveRoom().IsRoomClear()))
     {
         m_desc.State = kOff;
@@ -197,7 +197,7 @@ const char* GridEntity_PressurePlate::WaveAnimationName(int32_t state, bool red,
 
 void GridEntity_PressurePlate::ChooseWaveAnimation(bool red)
 {
-    const int32_t next = World().WaveModeWave() + 1;
+    const int32_t next = Floor().WaveModeWave() + 1;
     const bool hard = CurrentStepFacts().Difficulty == 3;
     const bool skull = IsWaveRun() && next >= (hard ? 10 : 9);
     const bool pentagram = IsWaveRun() && next >= (hard ? 12 : 11);

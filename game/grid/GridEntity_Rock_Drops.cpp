@@ -19,11 +19,13 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Projectile.h"
-#include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -96,7 +98,7 @@ void GridEntity_Rock::CountAndDust(Breaking& breaking) const
 {
     if (m_desc.Type == GridEntityType::RockBlock || m_desc.State != kStateIntact)
         return;
-    World().IncreaseEventCounter(EventRocksBroken, 1);
+    Records().IncreaseEventCounter(EventRocksBroken, 1);
     if (breaking.Drops.Next() % 50 != 0 || m_desc.Type == GridEntityType::RockAlt)
         return;
     const uint32_t r2 = breaking.Drops.Next();
@@ -239,7 +241,7 @@ void GridEntity_Rock::DropTinted(Breaking& breaking, bool superSpecial) const
 {
     RNG& drops = breaking.Drops;
     Entity_Player* player = FirstPlayer();
-    World().IncreaseEventCounter(superSpecial ? EventSpecialRocksBroken : EventTintedRocksBroken, 1);
+    Records().IncreaseEventCounter(superSpecial ? EventSpecialRocksBroken : EventTintedRocksBroken, 1);
     const bool prizeRoll = superSpecial ? drops.RandomInt(10) == 0 : drops.Next() % 10 == 0;
     if (prizeRoll && Run::IsAchievementUnlocked(AchievementTintedCollectible) &&
         !(player != nullptr && player->HasCollectible(CollectibleTintedPrize)))
@@ -323,7 +325,7 @@ bool GridEntity_Rock::DropAltCollectible(Breaking& breaking, int32_t altType) co
 {
     const Vector2 position = GetPosition();
     auto take = [&position](int32_t id) {
-        if (!World().RemoveCollectibleFromPool(id))
+        if (!Pools().RemoveCollectibleFromPool(id))
             return false;
         SpawnPickup(PickupCollectible, id, position, Vector2(), Random());
         return true;
@@ -354,7 +356,7 @@ bool GridEntity_Rock::DropAltTrinket(int32_t altType) const
 {
     const Vector2 position = GetPosition();
     auto take = [&position](int32_t id) {
-        if (!World().RemoveTrinketFromPool(id))
+        if (!Pools().RemoveTrinketFromPool(id))
             return false;
         SpawnPickup(PickupTrinket, id, position, Vector2(), Random());
         return true;
@@ -459,15 +461,15 @@ void GridEntity_Rock::DropAltPickups(Breaking& breaking, int32_t altType) const
 void GridEntity_Rock::RevealCrawlSpace() const
 {
     Entity_Player* player = FirstPlayer();
-    bool reveal = World().CurrentRoomIndex() >= 0 && ActiveRoom().DungeonRockIdx() == m_gridIndex;
-    if (!reveal && !World().LevelStateFlag(LevelFlagCrawlSpace) && HasTrinket(player, TrinketCrawlSpace))
+    bool reveal = Floor().CurrentRoomIndex() >= 0 && ActiveRoom().DungeonRockIdx() == m_gridIndex;
+    if (!reveal && !Floor().LevelStateFlag(LevelFlagCrawlSpace) && HasTrinket(player, TrinketCrawlSpace))
     {
         const uint32_t odds = 200u / static_cast<uint32_t>(player->GetTrinketMultiplier());
         reveal = player->GetTrinketRNG(TrinketCrawlSpace).RandomInt(odds) == 0;
     }
     if (!reveal)
         return;
-    World().SetLevelStateFlag(LevelFlagCrawlSpace, true);
+    Floor().SetLevelStateFlag(LevelFlagCrawlSpace, true);
     // This rock is deleted here: nothing of it may be touched afterwards.
     ActiveRoom().SpawnGridEntityAt(m_gridIndex, GridEntityType::Stairs, 0, Random(), 0);
 }

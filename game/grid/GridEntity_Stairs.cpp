@@ -2,9 +2,10 @@
 
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
-#include "grid/GridFirstPlayer.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "grid/GridFirstPlayer.h"
 
 using ZIRK::Math::Vector2;
 
@@ -80,10 +81,10 @@ void GridEntity_Stairs::TryGoDown(float distance)
     const Entity_Player* player = GridFirstPlayer();
     if (distance >= kStepDistance || m_desc.State != kOpen || player == nullptr || !player->IsExtraAnimationFinished())
         return;
-    World().StartRoomTransition(kCrawlSpaceRoom, -1, kTransitionStairs);
-    const int32_t room = World().CurrentRoomIndex();
+    FloorChanges().StartRoomTransition(kCrawlSpaceRoom, -1, kTransitionStairs);
+    const int32_t room = Floor().CurrentRoomIndex();
     if (room >= 0)
-        World().SetDungeonReturn(GetPosition(), room);
+        Floor().SetDungeonReturn(GetPosition(), room);
     else
-        World().SetDungeonReturn(Vector2(), World().PreviousRoomIndex());
+        Floor().SetDungeonReturn(Vector2(), Floor().PreviousRoomIndex());
 }

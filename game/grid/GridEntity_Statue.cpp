@@ -6,8 +6,8 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
-#include "entity/WorldServices.h"
 #include "entity/RoomServices.h"
+#include "entity/RunStateServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -75,8 +75,8 @@ bool GridEntity_Statue::Destroy(bool)
 // The guardians come in turn: the one not met yet, or either by the seed before the first.
 void GridEntity_Statue::ReleaseGuardian()
 {
-    const bool metA = World().GameStateFlag(kFlagMetGuardianA);
-    const bool metB = World().GameStateFlag(kFlagMetGuardianB);
+    const bool metA = RunState().GameStateFlag(kFlagMetGuardianA);
+    const bool metB = RunState().GameStateFlag(kFlagMetGuardianB);
     RNG rng;
     rng.SetSeed(m_desc.SpawnSeed, kGuardianShift);
     const uint32_t roll = rng.Next();
@@ -84,7 +84,7 @@ void GridEntity_Statue::ReleaseGuardian()
     const int32_t type = first ? kGuardianA : kGuardianB;
     // The room's list counts the guardian among the enemies that shut the doors.
     Entity* guardian = ActiveRoom().Spawn(type, 0, GetPosition(), Vector2(), nullptr, 0, rng.Next());
-    World().SetGameStateFlag(first ? kFlagMetGuardianA : kFlagMetGuardianB);
+    RunState().SetGameStateFlag(first ? kFlagMetGuardianA : kFlagMetGuardianB);
     if (guardian != nullptr)
         guardian->Update();
 }

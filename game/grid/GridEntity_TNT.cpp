@@ -8,9 +8,9 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/EntityConfig.h"
-#include "roomgrid/RoomGrid.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
 
@@ -142,9 +142,9 @@ void GridEntity_TNT::DropTrinket(const Vector2& position)
     if (rng.RandomInt(100) != 0)
         return;
     int32_t trinket = 0;
-    if (rng.RandomInt(2) == 0 && World().RemoveTrinketFromPool(TrinketBarrelDrop))
+    if (rng.RandomInt(2) == 0 && Pools().RemoveTrinketFromPool(TrinketBarrelDrop))
         trinket = TrinketBarrelDrop;
-    else if (World().RemoveTrinketFromPool(TrinketTintedBombs))
+    else if (Pools().RemoveTrinketFromPool(TrinketTintedBombs))
         trinket = TrinketTintedBombs;
     if (trinket == 0)
         return;

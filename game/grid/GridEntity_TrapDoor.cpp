@@ -3,10 +3,11 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
 #include "entity/EntityList.h"
-#include "grid/GridFirstPlayer.h"
-#include "entity/RoomServices.h"
 #include "entity/FirstPlayer.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/RoomServices.h"
+#include "grid/GridFirstPlayer.h"
 
 using ZIRK::Math::Vector2;
 
@@ -39,7 +40,7 @@ bool IsWaveRun()
 int32_t EffectiveStage()
 {
     const StepFacts facts = CurrentStepFacts();
-    const bool labyrinth = (World().Curses() & kCurseLabyrinth) != 0 && facts.StageType != StageTypeAlternative;
+    const bool labyrinth = (Floor().Curses() & kCurseLabyrinth) != 0 && facts.StageType != StageTypeAlternative;
     return facts.Stage + (labyrinth ? 1 : 0);
 }
 
@@ -60,7 +61,7 @@ bool FamiliarStandsOn(const Vector2& position)
 
 bool GridEntity_TrapDoor::IsVoid(int32_t stage) const
 {
-    return (stage == StageNine && World().CurrentRoomIndex() == RoomIndexDarkAntechamber) ||
+    return (stage == StageNine && Floor().CurrentRoomIndex() == RoomIndexDarkAntechamber) ||
            m_desc.VarData == kVoidVarData;
 }
 
@@ -68,7 +69,7 @@ void GridEntity_TrapDoor::LoadGraphics()
 {
     const int32_t stage = EffectiveStage();
     const bool alt = CurrentStepFacts().StageType == StageTypeAlternative;
-    const int32_t room = World().CurrentRoomIndex();
+    const int32_t room = Floor().CurrentRoomIndex();
     if (IsVoid(stage))
     {
         m_sprite.Load("gfx/grid/voidtrapdoor.anm2", true);
@@ -98,7 +99,7 @@ bool GridEntity_TrapDoor::IsBlocked(float distance) const
     if (facts.StageType == StageTypeAlternative)
         return false;
     return FirstPlayer::HasCollectible(kKeepShutCollectible) && facts.RoomType != kTreasureRoom &&
-           EffectiveStage() == 6 && !World().IsRoomIndexChallengeDone(RoomIndexBossChallenge);
+           EffectiveStage() == 6 && !Floor().IsRoomIndexChallengeDone(RoomIndexBossChallenge);
 }
 
 void GridEntity_TrapDoor::Update()
@@ -140,13 +141,13 @@ void GridEntity_TrapDoor::TryFallIn(float distance)
         return;
     if (facts.HasSeedEffect(kSameFloorSeedEffect))
     {
-        World().StartStageTransition(true, 0);
+        FloorChanges().StartStageTransition(true, 0);
     }
     else
     {
         if (facts.Stage >= kFirstSeededStage)
-            World().ForgetStageSeed(facts.Stage);
-        World().StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
+            FloorChanges().ForgetStageSeed(facts.Stage);
+        FloorChanges().StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
     }
     player->PlayExtraAnimation("Trapdoor");
     player->TargetTrapDoor = this;
@@ -157,7 +158,7 @@ void GridEntity_TrapDoor::UpdateShockwave()
     const int32_t frame = ActiveRoom().RoomFrameCount();
     if (frame < 0 || frame % kShockwaveEvery != 0 || !IsVoid(CurrentStepFacts().Stage))
         return;
-    const bool quiet = World().CurrentRoomIndex() == RoomIndexSealedVault;
+    const bool quiet = Floor().CurrentRoomIndex() == RoomIndexSealedVault;
     const float strength = (quiet ? 0.03f : 0.05f) * (m_desc.State == kClosed ? 0.2f : 1.0f);
     ActiveRoom().StartRoomShockwave(GetPosition(), strength, quiet ? 6 : 13, 0.013f);
 }

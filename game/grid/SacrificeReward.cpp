@@ -5,10 +5,13 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridFirstPlayer.h"
-#include "entity/WorldServices.h"
-#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -48,8 +51,8 @@ void SpawnPickups(int32_t count, int32_t variant, int32_t subtype, RNG& rng)
 
 void Bless(float chance)
 {
-    World().AddAngelRoomChance(chance);
-    World().ShowHudText(kBlessed);
+    FloorChanges().AddAngelRoomChance(chance);
+    Feedback().ShowHudText(kBlessed);
 }
 
 void ReleaseAngel(int32_t type, RNG& rng)
@@ -61,7 +64,7 @@ void ReleaseAngel(int32_t type, RNG& rng)
 void PayFirstSacrifices(RNG& rng)
 {
     const Entity_Player* player = GridFirstPlayer();
-    if (World().LevelStateFlag(kFlagBombsRefill) && player != nullptr && player->GetNumBombs() <= 0)
+    if (Floor().LevelStateFlag(kFlagBombsRefill) && player != nullptr && player->GetNumBombs() <= 0)
     {
         rng.Next();
         SpawnPickups(1, kBomb, 1, rng);
@@ -75,13 +78,13 @@ void PayFirstSacrifices(RNG& rng)
 void PayCollectible(RNG& rng)
 {
     const uint32_t seed = rng.Next();
-    const int32_t collectible = World().TakeCollectibleFromPool(kAngelPool, rng.Next());
+    const int32_t collectible = Pools().TakeCollectibleFromPool(kAngelPool, rng.Next());
     SpawnAtRewardSpot(EntPickup, kCollectible, collectible, seed);
 }
 
 void LeaveTheFloor()
 {
-    World().StartStageTransition(false, kTransitionTeleport);
+    FloorChanges().StartStageTransition(false, kTransitionTeleport);
     if (Entity_Player* player = GridFirstPlayer())
         player->PlayExtraAnimation("TeleportUp");
     Run::PlaySound(SoundTeleportUp, 1.0f, 2, false, 1.0f);
@@ -111,7 +114,7 @@ void Pay(int32_t sacrifice, RNG& rng)
         return;
     case 5:
         if (rng.RandomInt(3) == 0)
-            World().TeleportToAngelRoom();
+            FloorChanges().TeleportToAngelRoom();
         else
             SpawnPickups(1, kChest, 0, rng);
         return;

@@ -1,8 +1,8 @@
 #include "level/Level.h"
 
 #include "System/Log.h"
+#include "entity/FeedbackServices.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void Level::SetStage(int32_t stage, int32_t stageType)
 {
     m_stage = stage;
     m_stageType = stageType;
-    Program().ShowStageOnNightmareBar(stage, stageType);
+    Feedback().ShowStageOnNightmareBar(stage, stageType);
 }
 
 void Level::SetCurrentRoom(Room* room)
@@ -143,4 +143,3 @@ void Level::SeedFloor(uint32_t stageSeed)
     m_dungeonReturnRoomIdx = kStartRoomIdx;
     m_dungeonReturnPosition = ZIRK::Math::Vector2(320.0f, 280.0f);
 }
-

@@ -3,20 +3,20 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "System/TextHelpers.h"
+#include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "core/ids/SoundIds.h"
-#include "core/Run.h"
 #include "entity/Entity.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomConfig.h"
-#include "entity/WorldServices.h"
-#include "room/RoomHost.h"
 
 namespace {
 
@@ -57,14 +57,14 @@ void Level::ApplyMapEffect()
 {
     MarkRooms(kShown, [](int32_t type) { return !IsSecretType(type); });
     SetStateFlag(kFlagMap, true);
-    Program().RefreshMinimap();
+    Feedback().RefreshMinimap();
 }
 
 void Level::ApplyBlueMapEffect()
 {
     MarkRooms(kIcon, [](int32_t type) { return IsSecretType(type); });
     SetStateFlag(kFlagBlueMap, true);
-    Program().RefreshMinimap();
+    Feedback().RefreshMinimap();
 }
 
 void Level::ApplyCompassEffect(bool permanent)
@@ -72,14 +72,14 @@ void Level::ApplyCompassEffect(bool permanent)
     MarkRooms(kIcon, [](int32_t type) { return type != ROOM_DEFAULT && !IsSecretType(type); });
     if (permanent)
         SetStateFlag(kFlagCompassPermanent, true);
-    Program().RefreshMinimap();
+    Feedback().RefreshMinimap();
 }
 
 void Level::ShowMap()
 {
     MarkRooms(kShown | kIcon, [](int32_t type) { return type != ROOM_SUPERSECRET; });
     SetStateFlag(kFlagWholeMap, true);
-    Program().RefreshMinimap();
+    Feedback().RefreshMinimap();
 }
 
 void Level::RemoveCompassEffect()
@@ -95,7 +95,7 @@ void Level::RemoveCompassEffect()
         ApplyCompassEffect(true);
     if (GetStateFlag(kFlagWholeMap))
         ShowMap();
-    Program().RefreshMinimap();
+    Feedback().RefreshMinimap();
 }
 
 void Level::ApplyChallengeCurses(const FloorGenerationInputs& inputs)
@@ -109,7 +109,7 @@ void Level::AddCurse(uint32_t curses, bool showName, const FloorGenerationInputs
     m_curses |= curses;
     // The name of the lowest curse added: curse n is bit n - 1.
     if (showName && curses != 0)
-        World().ShowHudText(config.GetCurseName(std::countr_zero(curses) + 1));
+        Feedback().ShowHudText(config.GetCurseName(std::countr_zero(curses) + 1));
     ApplyChallengeCurses(inputs);
 }
 
@@ -122,7 +122,7 @@ void Level::RemoveCurse(uint32_t curses, const FloorGenerationInputs& inputs)
 void Level::RemoveCurses(const FloorGenerationInputs& inputs)
 {
     if ((m_curses & kCurseDarkness) != 0)
-        Program().LiftCurseDarkness();
+        Feedback().LiftCurseDarkness();
     m_curses &= kCurseLabyrinth;
     ApplyChallengeCurses(inputs);
 }
@@ -146,14 +146,14 @@ std::string Level::GetCurseName(const RoomConfig& config) const
 
 std::string Level::GetName(const RoomConfig& config) const
 {
-    return GetStageDisplayName(config, m_stage, m_stageType, GetCurses(), Program().SeedFloorCounter(),
+    return GetStageDisplayName(config, m_stage, m_stageType, GetCurses(), RunState().SeedFloorCounter(),
                                CurrentStepFacts().HasSeedEffect(SeedGarbledNames));
 }
 
 void Level::ShowName(const RoomConfig& config, bool animate) const
 {
     const std::string curse = GetCurseName(config);
-    Program().ShowFloorName(GetName(config), curse, animate, !curse.empty());
+    Feedback().ShowFloorName(GetName(config), curse, animate, !curse.empty());
 }
 
 std::string Level::GetStageDisplayName(const RoomConfig& config, int32_t stage, int32_t stageType, uint32_t curses,
@@ -271,7 +271,7 @@ void Level::UpdateVisibility()
             if (GridEntity_Door* door = m_room->GetDoor(slot); door != nullptr && door->TargetRoomIndex >= 0)
                 RevealNeighbour(*door, type);
     }
-    Program().RefreshMinimap();
+    Feedback().RefreshMinimap();
 }
 
 void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)

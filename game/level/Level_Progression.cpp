@@ -3,8 +3,9 @@
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/RoomIds.h"
+#include "entity/FeedbackServices.h"
+#include "entity/RunStateServices.h"
 #include "level/Level.h"
-#include "room/RoomHost.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
     }
     m_stage = next;
     m_stageType = type;
-    Program().ShowStageOnNightmareBar(m_stage, m_stageType);
+    Feedback().ShowStageOnNightmareBar(m_stage, m_stageType);
 }
 
 int32_t Level::NextStageType(int32_t next, const FloorGenerationInputs& inputs) const
@@ -210,5 +211,5 @@ uint32_t Level::DrawCurse(RNG& roll, int32_t difficulty) const
 
 uint32_t Level::GetCurses() const
 {
-    return (m_curses | Program().SeedForcedCurses()) & ~Program().SeedBlockedCurses();
+    return (m_curses | RunState().SeedForcedCurses()) & ~RunState().SeedBlockedCurses();
 }

@@ -7,13 +7,15 @@
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/RoomIds.h"
+#include "entity/FloorChangeServices.h"
 #include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "room/Room.h"
-#include "entity/WorldServices.h"
 #include "room/RoomHost.h"
 
 namespace {
@@ -139,10 +141,10 @@ const RoomConfig::Room* Level::ChooseSurpriseMiniboss(RoomDescriptor& record, Ro
         first = record.SurpriseMinibossVariant;
         if (first == 0)
         {
-            first = Program().RunStateFlag(kFirstMinibossRangeFlag) ? kSecondMinibossVariant : kFirstMinibossVariant;
+            first = RunState().RunStateFlag(kFirstMinibossRangeFlag) ? kSecondMinibossVariant : kFirstMinibossVariant;
             record.SurpriseMinibossVariant = first;
         }
-        Program().SetRunStateFlag(first == kFirstMinibossVariant ? kFirstMinibossRangeFlag : kSecondMinibossRangeFlag,
+        RunState().SetRunStateFlag(first == kFirstMinibossVariant ? kFirstMinibossRangeFlag : kSecondMinibossRangeFlag,
                              true);
     }
     record.OverrideData = config.GetRandomRoom(seed, true, 0, ROOM_MINIBOSS, data.Shape, first, first + 9, 1,
@@ -236,7 +238,7 @@ void Level::ChangeRoom(int32_t roomIdx)
 {
     if (m_room != nullptr)
         m_room->SaveState();
-    Program().SaveChangedProgress();
+    Records().SaveChangedProgress();
     int32_t target = roomIdx;
     if (target == m_currentRoomIdx)
         Log(LOG_WARN, "[warn] ChangeRoom() called with current room index\n");
@@ -357,5 +359,5 @@ void Level::EnterCustomRoom(const RoomConfig::Room* layout)
     record.AwardSeed = Random();
     record.ShopItemDiscountIdx = -1;
     record.ShopItemIdx = -1;
-    World().StartRoomTransition(kCustomRoom, -1, 0);
+    FloorChanges().StartRoomTransition(kCustomRoom, -1, 0);
 }

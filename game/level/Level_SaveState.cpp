@@ -2,6 +2,7 @@
 
 #include "System/Log.h"
 #include "core/ids/RoomIds.h"
+#include "entity/FeedbackServices.h"
 #include "level/FloorRecord.h"
 #include "level/Level.h"
 #include "room/Room.h"
@@ -202,5 +203,5 @@ void Level::EnterSavedRoom()
     if (m_room == nullptr)
         return;
     m_room->PlayMusic();
-    Program().RefreshMinimap();
+    Feedback().RefreshMinimap();
 }

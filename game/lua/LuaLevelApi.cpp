@@ -7,7 +7,7 @@
 
 #include "Math/RNG.h"
 #include "Math/Vector2.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorServices.h"
 #include "level/FloorGenerationInputs.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -105,7 +105,7 @@ int32_t QueryRoomTypeIndex(Level& level, int32_t type, bool visited, RNG& rng)
 
 bool CanOpenChallengeRoom(const Level&, int32_t roomIdx)
 {
-    return World().CanOpenChallengeRoom(roomIdx);
+    return Floor().CanOpenChallengeRoom(roomIdx);
 }
 
 void SetDungeonReturnPosition(Level& level, const Vector2& position)

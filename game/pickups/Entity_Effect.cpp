@@ -28,6 +28,14 @@ bool Entity_Effect::IsPlayerCreep(int32_t variant)
     return IsPlayerCreepEffect(variant);
 }
 
+void Entity_Effect::TieBetween(Entity* child, Entity* target, float scale)
+{
+    SetChild(child);
+    SetTarget(target);
+    Scale = scale;
+    Update();
+}
+
 void Entity_Effect::SetTimeout(int32_t frames)
 {
     m_timeout = frames;

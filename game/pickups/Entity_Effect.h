@@ -78,6 +78,8 @@ public:
     void SetTimeout(int32_t frames) override;
     void SetRotation(float rotation) override { Rotation = rotation; }
     void SetRubble(int32_t rubble) override { m_rubble = rubble; }
+    void SetEffectScale(float scale) override { Scale = scale; }
+    void TieBetween(Entity* child, Entity* target, float scale) override;
     void SetRadii(float minimum, float maximum);
     void SetDamageSource(int32_t type) { DamageSource = type; }
     int32_t GetTimeout() const { return m_timeout; }

@@ -12,8 +12,11 @@
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
@@ -38,7 +41,7 @@ Entity_Player* FirstPlayer()
 // The floor keeps the room of each portal; the hole of one subtype leads to the other's room.
 int32_t LinkedHoleRoomIndex(int32_t subtype)
 {
-    return World().PortalRoomIndex(subtype);
+    return Floor().PortalRoomIndex(subtype);
 }
 
 } // namespace
@@ -67,9 +70,9 @@ bool Entity_Effect::UpdateExit()
 
 void Entity_Effect::UpdateLightBeam()
 {
-    const int32_t room = World().CurrentRoomIndex();
+    const int32_t room = Floor().CurrentRoomIndex();
     const bool challengeBars = CurrentStepFacts().Challenge == kBossRoomStartChallenge &&
-                               room != World().StartingRoomIndex() && room != kSpecialRoomIndex;
+                               room != Floor().StartingRoomIndex() && room != kSpecialRoomIndex;
     if (!ActiveRoom().IsRoomClear() || challengeBars)
     {
         PlayIfPresent("Disappear", false);
@@ -92,11 +95,11 @@ void Entity_Effect::UpdateLightBeam()
         return;
     player->PlayExtraAnimation("LightTravel");
     DepthOffset = player->Position.Y - Position.Y + 1.0f;
-    World().StartStageTransition(false, 0);
-    World().SetGameStateFlag(kGameFlagLightTravel);
+    FloorChanges().StartStageTransition(false, 0);
+    RunState().SetGameStateFlag(kGameFlagLightTravel);
     const int32_t stage = CurrentStepFacts().Stage;
     if (stage > 10)
-        World().ForgetStageSeed(stage);
+        FloorChanges().ForgetStageSeed(stage);
 }
 
 void Entity_Effect::UpdateFloorButton()
@@ -111,7 +114,7 @@ void Entity_Effect::UpdateFloorButton()
     // too for a room without a record.
     ActiveRoom().SetRoomSacrificeDone();
     State = 1;
-    World().Darken(1.0f, 60);
+    Feedback().Darken(1.0f, 60);
     Run::ShakeScreen(50);
     UseFloorButton();
 }
@@ -125,16 +128,16 @@ void Entity_Effect::UseFloorButton()
     if (SubType == FloorButtonPickupReroll || SubType == FloorButtonFloorPickupReroll || all)
         player.UseActiveItem(ButtonItemRerollPickups, false, true, false, true);
     if (SubType == FloorButtonFloorPickupReroll || all)
-        World().RerollLevelPickups(InitSeed);
+        FloorChanges().RerollLevelPickups(InitSeed);
     if (SubType == FloorButtonItemReroll || all)
     {
-        World().RerollLevelCollectibles();
+        FloorChanges().RerollLevelCollectibles();
         player.UseActiveItem(ButtonItemRerollItems, false, true, false, true);
     }
     if (SubType == FloorButtonRestart)
     {
-        World().ForgetStageSeed(CurrentStepFacts().Stage);
-        World().StartStageTransition(true, 0);
+        FloorChanges().ForgetStageSeed(CurrentStepFacts().Stage);
+        FloorChanges().StartStageTransition(true, 0);
     }
 }
 
@@ -154,7 +157,7 @@ bool Entity_Effect::UpdateLinkedHole()
     if (player == nullptr)
         return true;
     const int32_t otherEnd = LinkedHoleRoomIndex(1 - SubType);
-    const bool otherEndHere = otherEnd == World().CurrentRoomIndex();
+    const bool otherEndHere = otherEnd == Floor().CurrentRoomIndex();
     const bool linked = otherEnd >= 0 || otherEndHere;
     const float distance = player->Position.Distance(Position);
     const int32_t roomFrames = ActiveRoom().RoomFrameCount();
@@ -189,8 +192,8 @@ bool Entity_Effect::UpdateLinkedHole()
                 player->SetEntityCollisionClass(EntityCollisionClass::None);
             else
             {
-                World().SetLeaveDoor(-1);
-                World().StartRoomTransition(otherEnd, -1, kHoleTransitionAnimation);
+                Floor().SetLeaveDoor(-1);
+                FloorChanges().StartRoomTransition(otherEnd, -1, kHoleTransitionAnimation);
             }
             player->PlayExtraAnimation("Trapdoor");
             player->Position = Position;

@@ -8,8 +8,12 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "pickups/Entity_Pickup_Rules.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -88,7 +92,7 @@ bool Entity_Pickup::TryOpenChest()
     if (locked)
     {
         Run::PlaySound(SoundUnlock, 1.0f, 2, false, 1.0f);
-        World().IncreaseEventCounter(kEventLockedChests, 1);
+        Records().IncreaseEventCounter(kEventLockedChests, 1);
     }
     const int32_t stage = CurrentStepFacts().Stage;
     if (Variant == PickupCountingChest && stage != kChestCollectibleStage && (m_dropRNG.Next() & 3u) == 0)
@@ -135,7 +139,7 @@ void Entity_Pickup::PushFirstPlayerAway()
 void Entity_Pickup::TurnIntoChestCollectible(int32_t pool, int32_t overlayFrame)
 {
     TargetPosition = Position;
-    Morph(EntPickup, PickupCollectible, World().TakeCollectibleFromPool(pool, m_dropRNG.Next()), false);
+    Morph(EntPickup, PickupCollectible, Pools().TakeCollectibleFromPool(pool, m_dropRNG.Next()), false);
     if (m_sprite.SetOverlayAnimation("Alternates"))
         m_sprite.SetOverlayFrame("Alternates", static_cast<float>(overlayFrame));
     PushFirstPlayerAway();
@@ -151,11 +155,11 @@ void Entity_Pickup::FillEternalChest(RNG& directions)
     }
     if (m_dropRNG.Next() % 18 == 0)
     {
-        World().PrepareDevilAngelRoom();
-        if (World().CurrentRoomIndex() != -1)
+        FloorChanges().PrepareDevilAngelRoom();
+        if (Floor().CurrentRoomIndex() != -1)
         {
-            World().SetLeaveDoor(-1);
-            World().StartRoomTransition(-1, -1, 3);
+            Floor().SetLeaveDoor(-1);
+            FloorChanges().StartRoomTransition(-1, -1, 3);
         }
         return;
     }
@@ -229,7 +233,7 @@ void Entity_Pickup::FillPlainChest(RNG& directions)
         ThrowPickup(directions, OneIn(m_dropRNG, 2) ? PickupTrinket : PickupPill, 0.4f);
         return;
     }
-    const bool dateChest = World().DailySpecialDate() == kDateStickyNickels;
+    const bool dateChest = RunState().DailySpecialDate() == kDateStickyNickels;
     if (m_dropRNG.RandomFloat() < 0.01f || (dateChest && m_dropRNG.GetSeed() % 2 == 0))
     {
         SpawnSmallerChest(directions, PickupChest, false);
@@ -303,7 +307,7 @@ void Entity_Pickup::FillGeneralContents(RNG& directions, int32_t count, bool loc
         gamble.SetSeed(m_dropRNG.GetSeed(), kGambleShiftIdx);
         count = gamble.RandomInt(2) == 0 ? count * 2 : -1;
     }
-    const bool dateChest = World().DailySpecialDate() == kDateStickyNickels;
+    const bool dateChest = RunState().DailySpecialDate() == kDateStickyNickels;
     for (int32_t pass = 0; pass < count; ++pass)
     {
         const float r = m_dropRNG.RandomFloat();

@@ -10,7 +10,11 @@
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
-#include "entity/WorldServices.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"
@@ -128,9 +132,9 @@ bool Entity_Pickup::HandleCollision(Entity* other, bool first)
         if (taker != nullptr && !stopped)
             taken = CollectByPlayer(*taker, ambush);
         if (taken)
-            World().CountPickup(variant, subType);
+            Records().CountPickup(variant, subType);
         if (ambush && (CurrentStepFacts().RoomType == ROOM_CHALLENGE || CurrentStepFacts().RoomType == ROOM_BOSSRUSH))
-            World().StartRoomAmbush();
+            FloorChanges().StartRoomAmbush();
         return ResultNotTaken(other, taken && !IsCollectibleVariant(Variant), stopped);
     }
     if (other->Type == EntFamiliar)
@@ -170,7 +174,7 @@ bool Entity_Pickup::CollectByPlayer(Entity_Player& player, bool& ambush)
     case PickupHeart:
         taken = CollectHeart(player);
         if (taken)
-            World().SetHeartPicked();
+            Floor().SetHeartPicked();
         break;
     case PickupCoin:
         CollectCoin(player);
@@ -218,7 +222,7 @@ bool Entity_Pickup::CollectByPlayer(Entity_Player& player, bool& ambush)
     case PickupBattery:
         taken = Calls::FullCharge(player);
         if (taken)
-            World().IncreaseEventCounter(kEventBatteries, 1);
+            Records().IncreaseEventCounter(kEventBatteries, 1);
         break;
     case PickupCollectible: case PickupFixedCollectible:
         taken = TakeCollectible(player);
@@ -400,7 +404,7 @@ void Entity_Pickup::CollectCoin(Entity_Player& player)
     if (SubType == CoinLucky)
     {
         Calls::DonateLuck(player, 1);
-        World().ShowHudText("Luck Up");
+        Feedback().ShowHudText("Luck Up");
         player.AnimateHappy();
     }
 }
@@ -485,7 +489,7 @@ void Entity_Pickup::PayPrice(Entity_Player& player, int32_t price)
         Calls::AddSoulHearts(player, -2 * std::min(whole, 3));
     }
     if (price < 0 && price != PriceGivenAway)
-        World().IncreaseEventCounter(kEventDevilDeals, 1);
+        Records().IncreaseEventCounter(kEventDevilDeals, 1);
     if (price < 0)
         player.LastDamageFlags |= static_cast<int32_t>(kDealDamageFlag);
 }
@@ -520,7 +524,7 @@ void Entity_Pickup::FinishTaken(Entity_Player* player, int32_t paidPrice)
         Die();
     }
     if (Variant == PickupHeart || Variant == PickupCoin || Variant == PickupBomb)
-        World().SetGameStateFlag(kStatePickupTaken);
+        RunState().SetGameStateFlag(kStatePickupTaken);
     if (paidPrice != 0)
-        World().IncreaseEventCounter(kEventShopPurchases, 1);
+        Records().IncreaseEventCounter(kEventShopPurchases, 1);
 }

@@ -5,7 +5,9 @@
 #include "core/RoomType.h"
 #include "core/ids/EffectIds.h"
 #include "entity/EntityList.h"
-#include "entity/WorldServices.h"
+#include "entity/FeedbackServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RunRecordServices.h"
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"
 #include "pickups/Entity_Pickup_Rules.h"
@@ -53,7 +55,7 @@ bool Entity_Pickup::TakeCollectible(Entity_Player& player)
 {
     if (SubType == 0 || player.IsHoldingItem() || !Calls::CanAddCollectible(player) || Wait > 0 || Timeout >= 0)
         return false;
-    World().RemoveCollectibleFromPool(SubType);
+    Pools().RemoveCollectibleFromPool(SubType);
     const int32_t keptPrice = Price;
     const bool wasFixed = Variant == PickupFixedCollectible;
     if (wasFixed)
@@ -73,7 +75,7 @@ bool Entity_Pickup::TakeCollectible(Entity_Player& player)
         ShowPicture(m_sprite, item);
     }
     if (const ItemConfig::Item* record = CollectibleRecord(item); record != nullptr)
-        World().ShowHudText(record->Name);
+        Feedback().ShowHudText(record->Name);
 
     const int32_t charge = Charge;
     const int32_t overlayFrame = m_sprite.OverlayAnimation.Data != nullptr ? m_sprite.GetOverlayFrame() : -1;
@@ -108,7 +110,7 @@ bool Entity_Pickup::TakeCollectible(Entity_Player& player)
         m_sprite.SetOverlayFrame("Alternates", static_cast<float>(overlayFrame));
     Calls::QueueItem(player, item, charge, Touched);
     if (!Touched && CurrentStepFacts().RoomType == ROOM_ANGEL)
-        World().IncreaseEventCounter(kEventAngelItems, 1);
+        Records().IncreaseEventCounter(kEventAngelItems, 1);
 
     if (exchanged)
     {

@@ -3,6 +3,9 @@
 #include "System/Log.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/RoomIds.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/RunStateServices.h"
 #include "pickups/Entity_Pickup_Rules.h"
 
 using ZIRK::Math::Vector2;
@@ -44,7 +47,7 @@ int32_t CurrentStageSlot()
 // The ending the big chest of a floor's slot leads to; 0 for a floor without one.
 int32_t BigChestEnding(int32_t slot)
 {
-    const bool hiddenRoom = World().CurrentRoomIndex() == kHiddenEndRoomIndex;
+    const bool hiddenRoom = Floor().CurrentRoomIndex() == kHiddenEndRoomIndex;
     switch (slot)
     {
     case 10: case 11: case 12: return 3;
@@ -80,8 +83,8 @@ bool MovesOn(int32_t slot, const Entity_Player& first)
 {
     if (CurrentStepFacts().Stage != kMovingOnStage)
         return false;
-    const bool longDaily = Run::IsDailyRun() && World().DailyEndStage() > kLongDailyEndStage;
-    const bool plainLongDaily = longDaily && !World().DailyAltPath();
+    const bool longDaily = Run::IsDailyRun() && RunState().DailyEndStage() > kLongDailyEndStage;
+    const bool plainLongDaily = longDaily && !RunState().DailyAltPath();
     if (slot == 15)
         return first.HasCollectible(CollectibleFlickerA) || longDaily;
     if (slot == 14)
@@ -137,17 +140,17 @@ void Entity_Pickup::EndBigChestRun(const Entity_Player& first) const
     const int32_t slot = CurrentStageSlot();
     if (MovesOn(slot, first))
     {
-        World().StartStageTransition(false, 0);
+        FloorChanges().StartStageTransition(false, 0);
         return;
     }
     const int32_t ending = BigChestEnding(slot);
     if (ending == 0)
     {
         Log(LOG_INFO, "[warn] No ending for big chest!\n");
-        World().FinishChallenge();
+        RunState().FinishChallenge();
         return;
     }
-    World().EndRun(ending);
+    RunState().EndRun(ending);
 }
 
 // The first player lifts the trophy; a daily run ends on it, any other run finishes its
@@ -172,10 +175,10 @@ void Entity_Pickup::UpdateTrophySequence()
     EndSequenceState = 0;
     if (!Run::IsDailyRun())
     {
-        World().FinishChallenge();
+        RunState().FinishChallenge();
         return;
     }
     const int32_t ending = CurrentStepFacts().RoomBossID == BossWithoutWalls ? 8 : DailyTrophyEnding(CurrentStageSlot());
     if (ending != 0)
-        World().EndRun(ending);
+        RunState().EndRun(ending);
 }

@@ -7,7 +7,9 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/TrinketIds.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
 #include "pickups/Entity_Pickup_Rules.h"
@@ -176,7 +178,7 @@ void Entity_Pickup::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
         variant != PickupShopItem && variant != PickupBigChest && variant != PickupTrophy && variant != PickupBed)
         Price = CurrentShopPrice();
     SetPrice(Price);
-    const bool inStartRoom = World().CurrentRoomIndex() == World().StartingRoomIndex();
+    const bool inStartRoom = Floor().CurrentRoomIndex() == Floor().StartingRoomIndex();
     if ((facts.Challenge == ChallengeAllChampions && variant == PickupHeart) ||
         (facts.Challenge == ChallengeBossRoomStart && variant == PickupTrophy && (facts.Stage != 1 || !inStartRoom)))
     {
@@ -191,7 +193,7 @@ void Entity_Pickup::ExchangePillsAndCards(RNG& rng, int32_t& variant, int32_t& s
     if (variant == PickupPill && FirstHasCollectible(CollectiblePillsToCards))
     {
         variant = PickupCard;
-        subtype = World().DrawCard(rng.Next(), true, true, false);
+        subtype = Pools().DrawCard(rng.Next(), true, true, false);
     }
     else if (variant == PickupCard && FirstHasCollectible(CollectibleCardsToPills) &&
              !FirstHasCollectible(CollectiblePillsToCards))
@@ -200,7 +202,7 @@ void Entity_Pickup::ExchangePillsAndCards(RNG& rng, int32_t& variant, int32_t& s
         subtype = 0;
     }
     else if (variant == PickupCard && subtype == 0)
-        subtype = World().DrawCard(rng.Next(), true, true, false);
+        subtype = Pools().DrawCard(rng.Next(), true, true, false);
 }
 
 void Entity_Pickup::ChooseSubType(RNG& rng, int32_t& variant, int32_t& subtype)
@@ -260,11 +262,11 @@ void Entity_Pickup::ChooseSubType(RNG& rng, int32_t& variant, int32_t& subtype)
     case PickupTrinket:
         if (subtype == 0)
         {
-            subtype = World().DrawTrinket();
+            subtype = Pools().DrawTrinket();
             if (subtype == 0)
             {
                 variant = PickupCard;
-                subtype = World().DrawCard(rng.Next(), true, true, false);
+                subtype = Pools().DrawCard(rng.Next(), true, true, false);
                 if (FirstHasCollectible(CollectibleCardsToPills) && !FirstHasCollectible(CollectiblePillsToCards))
                 {
                     variant = PickupPill;
@@ -354,7 +356,7 @@ void Entity_Pickup::ChooseCoinSubType(RNG& rng, int32_t& subtype) const
         else if (subtype == CoinPenny && OneIn(rng, 50) && Run::IsAchievementUnlocked(AchievementLuckyPennies))
             subtype = CoinLucky;
     }
-    if (!dime && subtype == CoinNickel && World().DailySpecialDate() == kDateStickyNickels)
+    if (!dime && subtype == CoinNickel && RunState().DailySpecialDate() == kDateStickyNickels)
         subtype = CoinSticky;
 }
 
@@ -392,7 +394,7 @@ void Entity_Pickup::ChooseCollectible(RNG& rng, int32_t& subtype)
             subtype = ActiveRoom().SeededCollectible(rng.Next());
     }
     Charge = MaxChargesOf(subtype);
-    if (OneIn(rng, 10) && subtype == CollectibleHolyShellSwap && World().IsCollectibleSeen(CollectibleHolyShellSwap))
+    if (OneIn(rng, 10) && subtype == CollectibleHolyShellSwap && Pools().IsCollectibleSeen(CollectibleHolyShellSwap))
     {
         subtype = CollectibleHolyShellSwapped;
         Charge = MaxChargesOf(subtype);
@@ -451,7 +453,7 @@ void Entity_Pickup::LoadPickupSprite()
     else if (Variant == PickupCollectible || Variant == PickupFixedCollectible)
     {
         const ItemConfig::Item* item = CollectibleRecord(SubType);
-        if ((World().Curses() & kCurseBlindItems) != 0)
+        if ((Floor().Curses() & kCurseBlindItems) != 0)
             m_sprite.ReplaceSpritesheet(1, "gfx/Items/Collectibles/questionmark.png");
         else if (item != nullptr && !item->GfxFileName.empty())
             m_sprite.ReplaceSpritesheet(1, item->GfxFileName);

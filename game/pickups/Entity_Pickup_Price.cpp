@@ -3,6 +3,7 @@
 #include "System/Log.h"
 #include "core/RoomType.h"
 #include "entity/EntityConfig.h"
+#include "entity/PoolServices.h"
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_Rules.h"
 
@@ -75,7 +76,7 @@ void Entity_Pickup::ChooseShopItem(RNG& rng, int32_t& variant, int32_t& subtype)
     if (variant == PickupPill && FirstHasCollectible(CollectiblePillsToCards))
     {
         variant = PickupCard;
-        subtype = World().DrawCard(seed, true, false, false);
+        subtype = Pools().DrawCard(seed, true, false, false);
     }
     if (FirstPlayerType() == PlayerTypeFlyHearts && variant == PickupHeart)
     {

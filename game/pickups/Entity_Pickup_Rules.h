@@ -6,7 +6,6 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
 
 class ItemConfig;

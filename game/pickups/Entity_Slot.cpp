@@ -6,8 +6,9 @@
 #include "core/ids/PickupIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "entity/SavedEntity.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -136,15 +137,15 @@ void Entity_Slot::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t 
     if (variant == SlotDonation || variant == SlotWaveDonation)
     {
         m_sprite.SetFrame("Prize", 0.0f);
-        ShowCounter(World().EventCounter(variant == SlotDonation ? kEventDonations : kEventWaveDonations));
+        ShowCounter(Records().EventCounter(variant == SlotDonation ? kEventDonations : kEventWaveDonations));
         if (variant == SlotDonation)
             AddEntityFlags(kSlotEntityFlag);
         // Not built yet: a modified run is not offered to the entities; only the state flag
         // removes the donation machine.
-        if (variant == SlotDonation && World().GameStateFlag(kStateDonationsDone))
+        if (variant == SlotDonation && RunState().GameStateFlag(kStateDonationsDone))
             Remove();
         const int32_t jammed = variant == SlotDonation ? kStateDonationJammed : kStateWaveDonationJammed;
-        if (World().GameStateFlag(jammed))
+        if (RunState().GameStateFlag(jammed))
         {
             StartAnimation(RandomJamAnimation());
             State = kStateBroken;
@@ -192,7 +193,7 @@ void Entity_Slot::Update()
                     m_sprite.SetFrame(0.0f);
                     m_sprite.Stop();
                 }
-                ShowCounter(World().EventCounter(kEventWaveDonations));
+                ShowCounter(Records().EventCounter(kEventWaveDonations));
             }
         }
         else

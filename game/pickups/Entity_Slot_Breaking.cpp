@@ -6,7 +6,10 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"
 #include "pickups/Entity_Pickup_Rules.h"
@@ -47,12 +50,12 @@ bool Entity_Slot::TakeDamage(float, uint32_t flags, EntityRef, int32_t)
         return false;
     if (Variant == SlotDonation)
     {
-        World().SetGameStateFlag(kStateDonationBlown);
-        const int32_t c = World().EventCounter(kEventDonations) % kDonationBreak;
+        RunState().SetGameStateFlag(kStateDonationBlown);
+        const int32_t c = Records().EventCounter(kEventDonations) % kDonationBreak;
         const int32_t k = std::min(static_cast<int32_t>(m_dropRNG.Next() & 3u) + 3, c);
         if (k == 0)
             return false;
-        World().IncreaseEventCounter(kEventDonations, -k);
+        Records().IncreaseEventCounter(kEventDonations, -k);
         if (State == kStateBroken)
             StartAnimation(RandomJamAnimation());
         else
@@ -77,7 +80,7 @@ bool Entity_Slot::TakeDamage(float, uint32_t flags, EntityRef, int32_t)
         return false;
     State = kStateBroken;
     if (Variant == SlotReels)
-        World().IncreaseEventCounter(kEventReelsBroken, 1);
+        Records().IncreaseEventCounter(kEventReelsBroken, 1);
     if (IsFigure(Variant))
     {
         if (Entity* blood = ActiveRoom().Spawn(EntEffect, EffectBloodBurst, Position, Vector2(), nullptr, 0, Random()))
@@ -85,9 +88,9 @@ bool Entity_Slot::TakeDamage(float, uint32_t flags, EntityRef, int32_t)
         BloodExplode();
         Remove();
         if (Variant == SlotBeggar)
-            World().SetLevelStateFlag(kLevelBeggarKilled, true);
+            Floor().SetLevelStateFlag(kLevelBeggarKilled, true);
         else if (Variant == SlotDevilBeggar)
-            World().SetLevelStateFlag(kLevelDevilBeggarKilled, true);
+            Floor().SetLevelStateFlag(kLevelDevilBeggarKilled, true);
     }
     if (Variant == SlotCostume)
         m_sprite.Play("Broken", true);
@@ -152,7 +155,7 @@ void Entity_Slot::DropLoot()
     if (CurrentStepFacts().Stage == kChestCollectibleStage)
     {
         const uint32_t spawnSeed = m_dropRNG.Next();
-        const int32_t id = World().TakeCollectibleFromPool(PoolChestTreasure, m_dropRNG.Next());
+        const int32_t id = Pools().TakeCollectibleFromPool(PoolChestTreasure, m_dropRNG.Next());
         ActiveRoom().Spawn(EntPickup, PickupCollectible, Position, Vector2(), nullptr, id, spawnSeed);
         Remove();
         return;

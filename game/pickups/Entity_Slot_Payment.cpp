@@ -3,7 +3,7 @@
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"
 #include "pickups/Entity_Pickup_Rules.h"
 
@@ -76,7 +76,7 @@ bool Entity_Slot::TakePayment(Entity_Player& player)
         // The machine answers whatever the player's damage answers.
         player.TakeDamage(1.0f, flags, EntityRef::FromEntity(this), kPaidDamageCountdown);
         if (Variant == SlotBloodDonation)
-            World().IncreaseEventCounter(kEventBloodDonations, 1);
+            Records().IncreaseEventCounter(kEventBloodDonations, 1);
     }
     else if (Variant == SlotKeyBeggar)
         first->AddKeys(-1);
@@ -102,7 +102,7 @@ void Entity_Slot::StartShuffle()
         if (AnmLayerState* state = PrizeSprite.GetLayer(layer))
             state->Visible = layer == 5 || shown[layer] == Prize;
     State = kStatePaid;
-    World().IncreaseEventCounter(kEventShellGames, 1);
+    Records().IncreaseEventCounter(kEventShellGames, 1);
     Run::PlaySound(SoundCardDrop, 1.0f, 2, false, 1.0f);
 }
 

@@ -6,7 +6,11 @@
 #include "System/Log.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/SoundIds.h"
-#include "entity/WorldServices.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"
 #include "pickups/Entity_Pickup_Rules.h"
 #include "player/ItemHistory.h"
@@ -50,7 +54,7 @@ constexpr Threshold kWaveDonationThresholds[] = {{2, 242}, {14, 243}, {33, 244},
 
 bool InRunHistory(int32_t collectible)
 {
-    const ItemHistory* history = World().RunItemHistory();
+    const ItemHistory* history = Pools().RunItemHistory();
     return history != nullptr && history->Contains(collectible);
 }
 
@@ -285,7 +289,7 @@ void Entity_Slot::PayBloodMachine()
     Run::PlaySound(SoundSlotWin, 1.0f, 2, false, 1.0f);
     if (m_dropRNG.RandomInt(100) == 0)
     {
-        if (World().RemoveTrinketFromPool(TrinketHeartBonus))
+        if (Pools().RemoveTrinketFromPool(TrinketHeartBonus))
             ActiveRoom().Spawn(EntPickup, PickupTrinket, Position, Launch(m_throwRng), nullptr, TrinketHeartBonus, Random());
         return;
     }
@@ -318,9 +322,9 @@ void Entity_Slot::PayFortuneMachine()
     if (r < p)
     {
         if (r < kSeedTextChance)
-            World().ShowRandomSeedText(m_dropRNG);
+            Feedback().ShowRandomSeedText(m_dropRNG);
         else
-            World().ShowFortune();
+            Feedback().ShowFortune();
         return;
     }
     Run::PlaySound(SoundSlotWin, 1.0f, 2, false, 1.0f);
@@ -356,7 +360,7 @@ void Entity_Slot::PayBeggar()
         if (m_dropRNG.RandomInt(2) == 0)
         {
             LeaveWithCollectible(22 + static_cast<int32_t>(m_dropRNG.RandomInt(5)));
-            World().SetLevelStateFlag(kLevelBeggarPaid, true);
+            Floor().SetLevelStateFlag(kLevelBeggarPaid, true);
         }
         else
             Throw(PickupCard);
@@ -365,8 +369,8 @@ void Entity_Slot::PayBeggar()
     {
         const uint32_t seed = m_dropRNG.Next();
         (void)seed;
-        LeaveWithCollectible(World().TakeCollectibleFromPool(PoolBeggar, m_dropRNG.Next()));
-        World().SetLevelStateFlag(kLevelBeggarPaid, true);
+        LeaveWithCollectible(Pools().TakeCollectibleFromPool(PoolBeggar, m_dropRNG.Next()));
+        Floor().SetLevelStateFlag(kLevelBeggarPaid, true);
     }
 }
 
@@ -382,8 +386,8 @@ void Entity_Slot::PayDevilBeggar()
         Throw(PickupTrinket);
     else
     {
-        LeaveWithCollectible(World().TakeCollectibleFromPool(PoolDevilBeggar, m_dropRNG.Next()));
-        World().SetLevelStateFlag(kLevelDevilBeggarPaid, true);
+        LeaveWithCollectible(Pools().TakeCollectibleFromPool(PoolDevilBeggar, m_dropRNG.Next()));
+        Floor().SetLevelStateFlag(kLevelDevilBeggarPaid, true);
     }
 }
 
@@ -449,12 +453,12 @@ void Entity_Slot::PayKeyBeggar()
     if (m_dropRNG.RandomInt(8) == 0)
     {
         const Vector2 velocity = Launch(m_throwRng);
-        if (m_dropRNG.RandomInt(2) == 0 && World().RemoveTrinketFromPool(TrinketChestKey))
+        if (m_dropRNG.RandomInt(2) == 0 && Pools().RemoveTrinketFromPool(TrinketChestKey))
             ActiveRoom().Spawn(EntPickup, PickupTrinket, Position, velocity, this, TrinketChestKey, m_dropRNG.Next());
         else
         {
             const uint32_t seed = m_dropRNG.Next();
-            const int32_t id = World().TakeCollectibleFromPool(PoolKeyBeggar, m_dropRNG.Next());
+            const int32_t id = Pools().TakeCollectibleFromPool(PoolKeyBeggar, m_dropRNG.Next());
             const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(Position + Vector2(0, 80), 0.0f, false);
             ActiveRoom().Spawn(EntPickup, PickupCollectible, spot, Vector2(), nullptr, id, seed);
         }
@@ -481,7 +485,7 @@ void Entity_Slot::PayBombBeggar()
     else if (Prize == 2)
         Throw(PickupBomb);
     else if (Prize == 3)
-        LeaveWithCollectible(World().TakeCollectibleFromPool(PoolBombBeggar, m_dropRNG.Next()));
+        LeaveWithCollectible(Pools().TakeCollectibleFromPool(PoolBombBeggar, m_dropRNG.Next()));
 }
 
 void Entity_Slot::DonationExplosion(int32_t)
@@ -498,8 +502,8 @@ void Entity_Slot::PayDonation()
     if (!m_sprite.OverlayAnimation.IsEventTriggered("CoinInsert"))
         return;
     State = kStateIdle;
-    const int32_t c = World().EventCounter(kEventDonations);
-    World().IncreaseEventCounter(kEventDonations, 1);
+    const int32_t c = Records().EventCounter(kEventDonations);
+    Records().IncreaseEventCounter(kEventDonations, 1);
     const int32_t n = c % kDonationBreak + 1;
     m_sprite.SetFrame("Prize", 0.0f);
     if (m_sprite.Loaded)
@@ -534,7 +538,7 @@ void Entity_Slot::PayDonation()
     if (n >= kDonationBreak)
     {
         DonationExplosion(n);
-        World().SetGameStateFlag(kStateDonationsDone);
+        RunState().SetGameStateFlag(kStateDonationsDone);
     }
     if (n == 999)
     {
@@ -547,7 +551,7 @@ void Entity_Slot::PayDonation()
     if (State != kStateBroken && m_dropRNG.RandomInt(20) == 0)
     {
         StartAnimation(RandomJamAnimation());
-        World().SetGameStateFlag(kStateDonationJammed);
+        RunState().SetGameStateFlag(kStateDonationJammed);
         State = kStateBroken;
     }
 }
@@ -557,8 +561,8 @@ void Entity_Slot::PayWaveDonation()
     if (!m_sprite.OverlayAnimation.IsEventTriggered("CoinInsert"))
         return;
     State = kStateIdle;
-    const int32_t c = World().EventCounter(kEventWaveDonations);
-    World().IncreaseEventCounter(kEventWaveDonations, 1);
+    const int32_t c = Records().EventCounter(kEventWaveDonations);
+    Records().IncreaseEventCounter(kEventWaveDonations, 1);
     const int32_t n = c % kDonationBreak + 1;
     m_sprite.SetFrame("Prize", 0.0f);
     ShowCounter(n);

@@ -11,9 +11,9 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/PlayerConfig.h"
-#include "roomgrid/RoomGrid.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunStateServices.h"
+#include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
 
@@ -97,7 +97,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     ShootingCooldown = 0;
 
     m_spriteScale = Vector2(1.0f, 1.0f);
-    if (World().DailySpecialDate() == kBigPlayerDailyId)
+    if (RunState().DailySpecialDate() == kBigPlayerDailyId)
         m_spriteScale = m_spriteScale * kBigPlayerScale;
     SizeScaleA = Vector2(1.0f, 1.0f);
     SizeScaleB = Vector2(1.0f, 1.0f);

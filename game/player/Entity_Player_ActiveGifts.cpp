@@ -8,8 +8,8 @@
 #include "core/ids/ActiveLateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "items/ItemPool.h"
 #include "player/ActiveItemEffects.h"
@@ -105,7 +105,7 @@ void GiveRow(Entity_Player& player, const BoxRow& row, RNG& rng)
     for (int32_t i = 0; i < row.Count; ++i)
     {
         const uint32_t seed = rng.Next();
-        const int32_t subtype = row.Pool >= 0 ? World().TakeCollectibleFromPool(row.Pool, rng.Next()) : row.SubType;
+        const int32_t subtype = row.Pool >= 0 ? Pools().TakeCollectibleFromPool(row.Pool, rng.Next()) : row.SubType;
         ActiveRoom().Spawn(EntPickup, row.Variant, FreeSpot(player), Vector2(), &player, subtype, seed);
     }
 }
@@ -204,11 +204,10 @@ void UseHeldPill(Entity_Player& player, const ActiveUse& use)
     if (colour != 0)
     {
         Entity_Familiar::RunForRoom(&player, &Entity_Familiar::OnActiveItemUsed);
-        player.UsePill(World().PillEffectOfColour(colour), colour, 0);
+        player.UsePill(Pools().PillEffectOfColour(colour), colour, 0);
     }
     PlayPickupAnimation(player, use);
 }
-
 
 // A card or a pill goes into the pocket, drawn with the item's generator; the swapping item
 // held turns the one into the other.
@@ -225,7 +224,7 @@ void GivePocketItem(Entity_Player& player, const ActiveUse& use, bool pillFirst)
             player.AnimatePill(colour, "Pickup");
         return;
     }
-    const int32_t card = World().DrawCard(rng.Next(), true, false, false);
+    const int32_t card = Pools().DrawCard(rng.Next(), true, false, false);
     player.AddCard(card);
     player.AnimateCard(card, "Pickup");
 }

@@ -6,8 +6,8 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
+#include "entity/FloorChangeServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
@@ -120,7 +120,7 @@ void UseBombItem(Entity_Player& player, int32_t variant, bool asTarget)
 
 void UseMapAndPickup(Entity_Player& player, const ActiveUse& use)
 {
-    World().ShowLevelMap();
+    FloorChanges().ShowLevelMap();
     RNG& rng = player.GetCollectibleRNG(use.Id);
     if (rng.RandomInt(2) == 1 && !LuckyTrinketWins(player))
         SpawnPickup(player, PickupHeart, 3, FreeSpot(player), rng.Next());

@@ -10,8 +10,8 @@
 #include "core/ids/PickupIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
@@ -46,7 +46,7 @@ void ShowBookBeforeUse(int32_t id)
 {
     for (const BookPage& page : kBookPages)
         if (page.Item == id)
-            World().PlayGiantBook(page.Page, id == kUndelayedBookItem ? 0 : kBookOverlayDelay);
+            Feedback().PlayGiantBook(page.Page, id == kUndelayedBookItem ? 0 : kBookOverlayDelay);
 }
 
 struct UseInput

@@ -7,8 +7,11 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunStateServices.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
@@ -30,21 +33,20 @@ void GoDown(Entity_Player& player, const ActiveUse& use)
             if (!player.HasCollectible(half))
             {
                 player.AddCollectible(half, 0, true);
-                World().RemoveCollectibleFromPool(half);
+                Pools().RemoveCollectibleFromPool(half);
             }
     if (player.GetActiveItem() == use.Id)
         player.RemoveCollectible(use.Id);
     player.AnimateAppear();
-    World().ForgetStageSeed(CurrentStepFacts().Stage);
-    World().StartStageTransition(true, kDownTransition);
+    FloorChanges().ForgetStageSeed(CurrentStepFacts().Stage);
+    FloorChanges().StartStageTransition(true, kDownTransition);
 }
 
 // Back through the door the player came in by.
 void GoBack()
 {
-    WorldServices& world = World();
-    world.SetLeaveDoor(world.EnterDoor());
-    world.StartRoomTransition(world.PreviousRoomIndex(), kNoDirection, kBackTransition);
+    Floor().SetLeaveDoor(Floor().EnterDoor());
+    FloorChanges().StartRoomTransition(Floor().PreviousRoomIndex(), kNoDirection, kBackTransition);
 }
 
 constexpr int32_t kSpecialTransition = 3;
@@ -71,12 +73,11 @@ void OpenDoors(Entity_Player& player, const ActiveUse& use)
 
 void RevealPartOfMap(Entity_Player& player, const ActiveUse& use)
 {
-    WorldServices& world = World();
     switch (player.GetCollectibleRNG(use.Id).RandomInt(3))
     {
-    case 0: world.ApplyBlueMapEffect(); break;
-    case 1: world.ApplyCompassEffect(true); break;
-    default: world.ApplyMapEffect(); break;
+    case 0: FloorChanges().ApplyBlueMapEffect(); break;
+    case 1: FloorChanges().ApplyCompassEffect(true); break;
+    default: FloorChanges().ApplyMapEffect(); break;
     }
     PlayPickupAnimation(player, use);
 }
@@ -84,12 +85,11 @@ void RevealPartOfMap(Entity_Player& player, const ActiveUse& use)
 // To a treasure, secret or super-secret room of the floor, or now and then further.
 void GoToSpecialRoom(Entity_Player& player, const ActiveUse& use)
 {
-    WorldServices& world = World();
     const int32_t types[] = {ROOM_TREASURE, ROOM_SECRET, ROOM_SUPERSECRET};
     int32_t candidates[kRoomCandidates + 2];
-    int32_t count = world.RoomIndicesOfTypes(types, static_cast<int32_t>(std::size(types)), candidates, kRoomCandidates);
+    int32_t count = Floor().RoomIndicesOfTypes(types, static_cast<int32_t>(std::size(types)), candidates, kRoomCandidates);
     RNG& rng = player.GetCollectibleRNG(use.Id);
-    if (world.IsNextStageAvailable())
+    if (Floor().IsNextStageAvailable())
     {
         candidates[count++] = kNextStageIndex;
         if (rng.RandomInt(100) == 0)
@@ -98,32 +98,30 @@ void GoToSpecialRoom(Entity_Player& player, const ActiveUse& use)
     if (count == 0)
         return;
     const int32_t target = candidates[rng.RandomInt(static_cast<uint32_t>(count))];
-    world.SetLeaveDoor(kNoDirection);
-    world.StartRoomTransition(target, kNoDirection, kSpecialTransition);
+    Floor().SetLeaveDoor(kNoDirection);
+    FloorChanges().StartRoomTransition(target, kNoDirection, kSpecialTransition);
 }
 
 void GoToUnclearedRoom()
 {
-    WorldServices& world = World();
-    world.SetLeaveDoor(kNoDirection);
-    int32_t target = world.NonCompleteRoomIndex();
+    Floor().SetLeaveDoor(kNoDirection);
+    int32_t target = Floor().NonCompleteRoomIndex();
     if (target == -1)
-        world.InitializeDevilAngelRoom(false, false);
-    world.StartRoomTransition(target, kNoDirection, kSpecialTransition);
+        FloorChanges().InitializeDevilAngelRoom(false, false);
+    FloorChanges().StartRoomTransition(target, kNoDirection, kSpecialTransition);
 }
 
 // Out of a boss, devil or angel room to the floor's first room; elsewhere the room's enemies
 // come back.
 void GoHomeOrRespawn(Entity_Player& player, const ActiveUse& use)
 {
-    WorldServices& world = World();
     const int32_t roomType = CurrentStepFacts().RoomType;
     if (roomType == ROOM_BOSS || roomType == ROOM_DEVIL || roomType == ROOM_ANGEL)
     {
-        world.SetLeaveDoor(kNoDirection);
-        const int32_t target = world.QueryRoomTypeIndexOf(ROOM_DEFAULT, true, player.GetCollectibleRNG(use.Id));
-        world.ClearRoomFlags(target, kHomeClearedFlags);
-        world.StartRoomTransition(target, kNoDirection, kHomeTransition);
+        Floor().SetLeaveDoor(kNoDirection);
+        const int32_t target = Floor().QueryRoomTypeIndexOf(ROOM_DEFAULT, true, player.GetCollectibleRNG(use.Id));
+        Floor().ClearRoomFlags(target, kHomeClearedFlags);
+        FloorChanges().StartRoomTransition(target, kNoDirection, kHomeTransition);
         return;
     }
     if (use.Animate)
@@ -133,12 +131,11 @@ void GoHomeOrRespawn(Entity_Player& player, const ActiveUse& use)
 
 void ExplodeRoom(Entity_Player& player, const ActiveUse& use)
 {
-    WorldServices& world = World();
     ActiveRoom().WholeRoomExplosion();
-    const bool spared = player.Pocket.HasGoldenBomb() && !world.LevelStateFlag(kExplodedStateFlag);
+    const bool spared = player.Pocket.HasGoldenBomb() && !Floor().LevelStateFlag(kExplodedStateFlag);
     if (!spared && player.GetActiveItem() == use.Id)
         player.RemoveCollectible(use.Id);
-    world.SetLevelStateFlag(kExplodedStateFlag, true);
+    Floor().SetLevelStateFlag(kExplodedStateFlag, true);
     PlayUseAnimation(player, use);
 }
 
@@ -196,7 +193,7 @@ void PlacePortal(Entity_Player& player, const ActiveUse& use)
                 entity->Remove();
     const Vector2 p = ActiveRoom().FreePickupSpawnPosition(player.Position, 0.0f, false);
     if (const RoomGrid* grid = ActiveRoom().CurrentGrid())
-        World().SetPortal(index, grid->GetGridIndex(p));
+        Floor().SetPortal(index, grid->GetGridIndex(p));
     if (Entity* portal = ActiveRoom().Spawn(EntEffect, EffectLinkedHole, p, Vector2(), &player, index, Random()))
         portal->Update();
     if (Entity* stain = ActiveRoom().Spawn(EntEffect, EffectBloodBurst, p, Vector2(), nullptr, 3, Random()))
@@ -227,16 +224,15 @@ void DigDown(Entity_Player& player, const ActiveUse& use)
 
 void UseMainMovingItem(Entity_Player& player, ActiveUse& use)
 {
-    WorldServices& world = World();
     switch (use.Id)
     {
     case 127: GoDown(player, use); break;
     case 422: GoBack(); break;
-    case 44: world.MoveToRandomRoom(false, player.GetCollectibleRNG(use.Id).Next()); break;
+    case 44: FloorChanges().MoveToRandomRoom(false, player.GetCollectibleRNG(use.Id).Next()); break;
     case 78:
         player.AddSoulHearts(2);
-        world.ForceHorsemanBoss(player.GetCollectibleRNG(use.Id).Next());
-        world.SetGameStateFlag(kHorsemanStateFlag);
+        FloorChanges().ForceHorsemanBoss(player.GetCollectibleRNG(use.Id).Next());
+        RunState().SetGameStateFlag(kHorsemanStateFlag);
         PlayUseAnimation(player, use);
         break;
     case 175: OpenDoors(player, use); break;

@@ -15,8 +15,9 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FeedbackServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
 
@@ -147,7 +148,7 @@ void SacrificeOne(Entity_Player& player, Entity& familiar, RNG& rng)
         burst->Update();
     familiar.Remove();
     GiveUpItemOf(player, familiar, rng);
-    const int32_t reward = World().TakeCollectibleFromList(kSacrificeRewards, std::size(kSacrificeRewards),
+    const int32_t reward = Pools().TakeCollectibleFromList(kSacrificeRewards, std::size(kSacrificeRewards),
                                                            rng.Next(), ActiveLateSacrificeFallback);
     const Vector2 at = ActiveRoom().FreePickupSpawnPosition(familiar.Position, kNearSpotStep, false);
     ActiveRoom().Spawn(EntPickup, PickupCollectible, at, Vector2(), &familiar, reward, rng.Next());
@@ -212,7 +213,7 @@ void SacrificeFamiliars(Entity_Player& player, const ActiveUse& use)
     if (changed)
     {
         player.RemoveCollectible(ActiveLateSacrifice);
-        World().Darken(kSacrificeDarkness, kSacrificeDarkFrames);
+        Feedback().Darken(kSacrificeDarkness, kSacrificeDarkFrames);
         PlayActiveSound(ActiveSoundFriends);
         player.AddNullCostume(ActiveLateSacrificeCostume);
     }

@@ -7,8 +7,10 @@
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
@@ -60,7 +62,7 @@ bool IsActive(const Entity_Player& player, int32_t id)
 // The pool the first record of the id in the run's history came from; 0 without one.
 int32_t FirstPoolOf(int32_t id)
 {
-    if (const ItemHistory* history = World().RunItemHistory())
+    if (const ItemHistory* history = Pools().RunItemHistory())
         for (const ItemHistoryEntry& entry : history->GetEntries())
             if (entry.ItemID == id)
                 return entry.ItemPoolType;
@@ -74,7 +76,7 @@ int32_t DrawReplacement(Entity_Player& player, int32_t pool)
     RNG& rng = player.GetCollectibleRNG(284);
     for (int32_t draw = 0; draw < kDrawsPerCopy; ++draw)
     {
-        const int32_t id = World().DrawCollectibleFromPool(pool, rng.Next());
+        const int32_t id = Pools().DrawCollectibleFromPool(pool, rng.Next());
         if (id != 0 && !IsActive(player, id))
             return id;
     }
@@ -171,7 +173,7 @@ void RerollOwnItems(Entity_Player& player, const ActiveUse& use)
         for (int32_t id : drawn)
         {
             player.AddCollectible(id, 0, true);
-            World().RemoveCollectibleFromPool(id);
+            Pools().RemoveCollectibleFromPool(id);
         }
     for (int32_t form = 0; form < PlayerInventory::kPlayerFormCount; ++form)
         if (player.Inventory.PlayerFormCounters[form] >= 3)
@@ -189,7 +191,7 @@ void UsePickedItem(Entity_Player& player, const ActiveUse& use)
     const PickedUse& picked = kPickedUses[picker.RandomInt(static_cast<uint32_t>(std::size(kPickedUses)))];
     player.UseActiveItem(picked.Id, true, true, false, true);
     if (picked.Page >= 0)
-        World().PlayGiantBook(picked.Page, 0);
+        Feedback().PlayGiantBook(picked.Page, 0);
     itemRng.Next();
     player.Actives.RefreshRequested = true;
 }
@@ -255,7 +257,7 @@ void Absorb(Entity_Player& player, const ActiveUse& use)
         player.DischargeActiveItem();
     const int32_t roomType = CurrentStepFacts().RoomType;
     if (count > 0 && (roomType == ROOM_CHALLENGE || roomType == ROOM_BOSSRUSH))
-        World().StartRoomAmbush();
+        FloorChanges().StartRoomAmbush();
 }
 
 void ReleaseStore(Entity_Player& player, const std::vector<StoredPickup>& store)

@@ -8,7 +8,8 @@
 #include "core/ids/ActiveLateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
-#include "entity/WorldServices.h"
+#include "entity/FeedbackServices.h"
+#include "entity/PoolServices.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
 #include "player/ItemHistory.h"
@@ -38,7 +39,7 @@ int32_t EligibleTypes(int32_t* types)
 // is given up.
 void GiveUpLatestItem(Entity_Player& player)
 {
-    const ItemHistory* history = World().RunItemHistory();
+    const ItemHistory* history = Pools().RunItemHistory();
     if (history == nullptr)
         return;
     const auto& entries = history->GetEntries();
@@ -123,6 +124,6 @@ void ChangePlayerTypeAtRandom(Entity_Player& player, const ActiveUse& use)
     ReloadTypeLook(player);
     player.Stats.CacheFlags = PlayerStats::kAllCacheFlags;
     player.EvaluateItems();
-    World().PlayGiantBook(ActiveLateTypeChangerBook, 0);
+    Feedback().PlayGiantBook(ActiveLateTypeChangerBook, 0);
     PlayUseAnimation(player, use);
 }

@@ -7,10 +7,9 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
-#include "entity/Entity_NPC.h"
 #include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
@@ -202,7 +201,8 @@ void Entity_Player::ApplyBabyLeavePenalty()
 void Entity_Player::SpawnTether(Entity& child, const Vector2& position)
 {
     Entity* tether = ActiveRoom().Spawn(EntEffect, CoopEffectTether, position, Vector2(), nullptr, 0, Random());
-    World().TieEffect(tether, &child, this, kTetherScale);
+    if (tether != nullptr)
+        tether->TieBetween(&child, this, kTetherScale);
 }
 
 void Entity_Player::UpdateBabySkinEffects()

@@ -6,8 +6,10 @@
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PocketCardIds.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/CardEffects.h"
 
 using ZIRK::Math::Vector2;
@@ -102,7 +104,7 @@ void Entity_Player::UseCard(int32_t card)
 
 void Entity_Player::AnnounceVoice(int32_t sound, int32_t delay)
 {
-    const int32_t mode = World().AnnouncerVoiceMode();
+    const int32_t mode = Feedback().AnnouncerVoiceMode();
     if (mode == AnnouncerNever || (mode == AnnouncerCoinToss && (Random() & 1u) != 0))
         return;
     const int32_t frameDelay = mode == AnnouncerCoinToss ? kCoinTossVoiceFrameDelay : kVoiceFrameDelay;
@@ -126,11 +128,11 @@ Entity* SpawnPickupNear(Entity_Player& player, int32_t variant, int32_t subtype,
 
 void TeleportToRoomType(int32_t roomType, RNG& rng)
 {
-    const int32_t index = World().QueryRoomTypeIndex(roomType, rng);
+    const int32_t index = Floor().QueryRoomTypeIndex(roomType, rng);
     if (index < 0)
         return;
-    World().SetLeaveDoor(-1);
-    World().StartRoomTransition(index, -1, 3);
+    Floor().SetLeaveDoor(-1);
+    FloorChanges().StartRoomTransition(index, -1, 3);
 }
 
 void LendCollectible(Entity_Player& player, int32_t id, int32_t cooldown)

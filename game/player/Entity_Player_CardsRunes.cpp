@@ -4,8 +4,9 @@
 #include "core/ids/CardPillIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/CardEffects.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -73,7 +74,7 @@ void UseNightRune(Entity_Player& player, RNG& rng)
     UseItem(player, CollectibleCardBook);
     const int32_t roomType = ActiveRoom().RoomType();
     if (converted && (roomType == RoomTypeCardAmbushA || roomType == RoomTypeCardAmbushB))
-        World().StartRoomAmbush();
+        FloorChanges().StartRoomAmbush();
 }
 
 } // namespace
@@ -84,37 +85,37 @@ bool CardEffects::UseRune(Entity_Player& player, int32_t card, RNG& rng)
     {
     case 32:
         BreakInnerCells();
-        World().PlayGiantBook(20, 0);
+        Feedback().PlayGiantBook(20, 0);
         return true;
     case 33:
         ActiveRoom().CopyFreePickups(&player);
-        World().PlayGiantBook(21, 0);
+        Feedback().PlayGiantBook(21, 0);
         return true;
     case 34:
         UseItem(player, CollectibleCardRoomShift);
-        World().PlayGiantBook(22, 0);
+        Feedback().PlayGiantBook(22, 0);
         return true;
     case 35:
-        World().RemoveLevelCurses();
+        FloorChanges().RemoveLevelCurses();
         player.AddSoulHearts(2);
-        World().PlayGiantBook(23, 0);
+        Feedback().PlayGiantBook(23, 0);
         return true;
     case 36:
-        World().ShowLevelMap();
-        World().ApplyBlueMapEffect();
-        World().PlayGiantBook(24, 0);
+        FloorChanges().ShowLevelMap();
+        FloorChanges().ApplyBlueMapEffect();
+        Feedback().PlayGiantBook(24, 0);
         return true;
     case 37:
         UseItem(player, CollectibleCardReroll);
-        World().PlayGiantBook(25, 0);
+        Feedback().PlayGiantBook(25, 0);
         return true;
     case 38:
         ThrowSpiders(player);
-        World().PlayGiantBook(26, 0);
+        Feedback().PlayGiantBook(26, 0);
         return true;
     case 39:
         LendCollectible(player, CollectibleCardWingsA, kWingsFrames);
-        World().PlayGiantBook(27, 0);
+        Feedback().PlayGiantBook(27, 0);
         return true;
     case 40:
         if (rng.RandomInt(4) == 0)

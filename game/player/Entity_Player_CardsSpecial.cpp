@@ -9,8 +9,12 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunStateServices.h"
 #include "player/CardEffects.h"
 
 using ZIRK::Math::Vector2;
@@ -66,10 +70,10 @@ void BreakStoneCard(Entity_Player& player, RNG& rng)
 
 void ExitWithWish(Entity_Player& player)
 {
-    if (World().IsNextStageAvailable())
+    if (Floor().IsNextStageAvailable())
     {
-        World().SetLeaveDoor(-1);
-        World().StartRoomTransition(-2, -1, 3);
+        Floor().SetLeaveDoor(-1);
+        FloorChanges().StartRoomTransition(-2, -1, 3);
     }
     else
     {
@@ -90,7 +94,7 @@ void UseWish(Entity_Player& player)
     }
     // A rewind must not hand back the wish it is spent on.
     if (active == CollectibleRewindCharge)
-        World().ForgetRerunPocketCard(CardNumberWish);
+        RunState().ForgetRerunPocketCard(CardNumberWish);
     player.UseActiveItem(active, true, true, false, true);
 }
 
@@ -143,7 +147,7 @@ void UseRiddle(Entity_Player& player)
     if (player.GetCardRNG(CardNumberRiddle).RandomInt(kRiddleCopyChance) != 0)
         return;
     SpawnPickupNear(player, PickupCard, CardNumberRiddle, Random());
-    World().ShowHudText("You Feel Blessed!");
+    Feedback().ShowHudText("You Feel Blessed!");
 }
 
 void UseSpirit(Entity_Player& player)
@@ -165,7 +169,7 @@ void DealStrangerCards(Entity_Player& player, RNG& rng)
     {
         const float radians = static_cast<float>(i) * -90.0f * 3.14159265f / 180.0f;
         const Vector2 velocity(kStrangerCardSpeed * std::cos(radians), kStrangerCardSpeed * std::sin(radians));
-        const int32_t card = World().DrawCard(rng.Next(), true, false, false);
+        const int32_t card = Pools().DrawCard(rng.Next(), true, false, false);
         ActiveRoom().Spawn(EntPickup, PickupCard, spot, velocity, &player, card, Random());
     }
 }
@@ -191,9 +195,9 @@ bool CardEffects::UseSpecialCard(Entity_Player& player, int32_t card, RNG& rng)
         return true;
     case 44:
         if (rng.RandomFloat() < kSeedTextChance)
-            World().ShowRandomSeedText(rng);
+            Feedback().ShowRandomSeedText(rng);
         else
-            World().ShowRule();
+            Feedback().ShowRule();
         return true;
     case 45:
         Run::PlaySound(SoundCardBargain, 1.0f, 2, false, 1.0f);

@@ -2,8 +2,9 @@
 
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/CardEffects.h"
 
 namespace {
@@ -32,9 +33,9 @@ bool CardEffects::UseSuitCard(Entity_Player& player, int32_t card, RNG&)
     case 29: ActiveRoom().ReplaceFreePickups(PickupKey, &player); return true;
     case 30: ActiveRoom().ReplaceFreePickups(PickupHeart, &player); return true;
     case 31:
-        World().SetLeaveDoor(-1);
-        World().PrepareDevilAngelRoom();
-        World().StartRoomTransition(-1, -1, 3);
+        Floor().SetLeaveDoor(-1);
+        FloorChanges().PrepareDevilAngelRoom();
+        FloorChanges().StartRoomTransition(-1, -1, 3);
         return true;
     default: return false;
     }

@@ -7,8 +7,11 @@
 #include "core/ids/PocketCardIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
 #include "player/CardEffects.h"
 
 using ZIRK::Math::Vector2;
@@ -97,8 +100,8 @@ void Judge(Entity_Player& player)
                 entity->TakeDamage(kJudgementDamage, 0, EntityRef::FromEntity(&player), kJudgementDamageCountdown);
     }
     player.SetFullHearts();
-    World().ShowLevelMap();
-    World().PlayGiantBook(5, 0);
+    FloorChanges().ShowLevelMap();
+    Feedback().PlayGiantBook(5, 0);
 }
 
 int32_t DrawVerdictSlot(RNG& rng)
@@ -119,8 +122,8 @@ bool CardEffects::UseTarotCard(Entity_Player& player, int32_t card, RNG& rng)
     switch (card)
     {
     case 1:
-        World().SetLeaveDoor(-1);
-        World().StartRoomTransition(World().StartingRoomIndex(), -1, 3);
+        Floor().SetLeaveDoor(-1);
+        FloorChanges().StartRoomTransition(Floor().StartingRoomIndex(), -1, 3);
         return true;
     case 2:
         if ((player.Stats.TearFlags & (1ull << kMagicianAchievementTearFlagBit)) != 0)
@@ -144,10 +147,10 @@ bool CardEffects::UseTarotCard(Entity_Player& player, int32_t card, RNG& rng)
     case 12: LendStrength(player); return true;
     case 13: LendCollectible(player, CollectibleCardHermit); return true;
     case 14:
-        World().PlayGiantBook(12, 0);
+        Feedback().PlayGiantBook(12, 0);
         Run::PlaySound(SoundCardBook, 1.0f, 2, false, 1.0f);
         UseItem(player, CollectibleCardBook);
-        World().IncreaseEventCounter(EventBookCardUses, 1);
+        Records().IncreaseEventCounter(EventBookCardUses, 1);
         return true;
     case 15:
         Run::PlaySound(SoundCardSlot, kSlotSoundVolume, 2, false, 1.0f);
@@ -155,7 +158,7 @@ bool CardEffects::UseTarotCard(Entity_Player& player, int32_t card, RNG& rng)
         return true;
     case 16:
         Run::PlaySound(SoundCardDevil, 1.0f, 2, false, 1.0f);
-        World().PlayGiantBook(34, 3);
+        Feedback().PlayGiantBook(34, 3);
         LendCollectible(player, CollectibleCardDevil);
         return true;
     case 17: LendCollectible(player, CollectibleCardLovers); return true;
@@ -163,7 +166,7 @@ bool CardEffects::UseTarotCard(Entity_Player& player, int32_t card, RNG& rng)
     case 19: TeleportToRoomType(RoomTypeCardSecret, rng); return true;
     case 20: Judge(player); return true;
     case 21: SpawnSlotNear(player, DrawVerdictSlot(rng), rng); return true;
-    case 22: World().ShowLevelMap(); return true;
+    case 22: FloorChanges().ShowLevelMap(); return true;
     default: return false;
     }
 }

@@ -12,7 +12,7 @@
 #include "entity/EntityList.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunStateServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
@@ -95,7 +95,8 @@ void Entity_Player::SpawnLinkedBody()
     body->ClearEntityFlags(EntityFlag::Appearing);
     SetTracked(LinkedBody, body);
     Entity* tether = ActiveRoom().Spawn(EntEffect, CoopEffectTether, Position, Vector2(), nullptr, 0, Random());
-    World().TieEffect(tether, body, this, kTetherScale);
+    if (tether != nullptr)
+        tether->TieBetween(body, this, kTetherScale);
 }
 
 void Entity_Player::SetPositionWithFamiliars(const Vector2& position)
@@ -145,7 +146,7 @@ void Entity_Player::UpdateSkinSprite()
         RebuildCostumeLayers();
     else
         AddNullCostume(config.Costume);
-    const int32_t date = World().DailySpecialDate();
+    const int32_t date = RunState().DailySpecialDate();
     if ((Variant == PlayerMain && facts.Challenge != 0 && facts.ChallengeRules.NoShooting) || date == kNoShootingDate)
         AddNullCostume(kNoShootingCostume);
     if (facts.SeedEffects.test(kBlindSeed) || date == kBlindDate)

@@ -15,8 +15,10 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 #include "player/ItemHistory.h"
 #include "player/PlayerManager.h"
@@ -105,16 +107,16 @@ void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
     if (!baby)
         for (Entity_Player* other : CoopBabies())
             other->AddCollectible(id, charge, firstPickup);
-    World().MarkCollectibleSeen(id);
+    Pools().MarkCollectibleSeen(id);
     ++Inventory.CollectibleNum[id];
     bool takenBefore = false;
     if (!baby)
     {
         CheckCollectibleAchievements();
         if (id == CollectibleCountedA)
-            World().IncreaseEventCounter(EventCounterCollectibleA, 1);
+            Records().IncreaseEventCounter(EventCounterCollectibleA, 1);
         if (id == CollectibleCountedB)
-            World().IncreaseEventCounter(EventCounterCollectibleB, 1);
+            Records().IncreaseEventCounter(EventCounterCollectibleB, 1);
         takenBefore = RecordInHistory(id);
         for (const CostumeLayer& slot : CostumeLayerMap)
             if (slot.CostumeIndex >= 0 && static_cast<size_t>(slot.CostumeIndex) < Costumes.size())
@@ -156,7 +158,7 @@ std::vector<Entity_Player*> Entity_Player::CoopBabies() const
 
 bool Entity_Player::RecordInHistory(int32_t id)
 {
-    ItemHistory* history = World().RunItemHistory();
+    ItemHistory* history = Pools().RunItemHistory();
     if (history == nullptr)
         return false;
     const StepFacts facts = CurrentStepFacts();
@@ -166,7 +168,7 @@ bool Entity_Player::RecordInHistory(int32_t id)
     entry.LevelStage = facts.Stage;
     entry.StageType = facts.StageType;
     entry.RoomType = ActiveRoom().RoomType();
-    entry.ItemPoolType = World().LastItemPoolType();
+    entry.ItemPoolType = Pools().LastItemPoolType();
     return history->Add(entry);
 }
 
@@ -375,14 +377,14 @@ bool Entity_Player::FlushQueueItem()
     Log(LOG_INFO, "item queue flush\n");
     const QueueItemData queued = QueuedItem;
     // The daily date that hands out something else than what was taken.
-    const bool swapped = World().DailySpecialDate() == DateExtraArchive;
+    const bool swapped = RunState().DailySpecialDate() == DateExtraArchive;
     if (queued.Item->IsCollectible())
     {
         const int32_t id = swapped ? SwappedCollectible(queued.Item->ID) : queued.Item->ID;
         AddCollectible(id, queued.Charge, !queued.Touched);
     }
     else if (queued.Item->IsTrinket())
-        AddTrinket(swapped ? World().DrawTrinket() : queued.Item->ID);
+        AddTrinket(swapped ? Pools().DrawTrinket() : queued.Item->ID);
     QueuedItem = QueueItemData();
     return true;
 }

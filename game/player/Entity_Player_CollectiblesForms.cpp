@@ -12,8 +12,8 @@
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -138,7 +138,7 @@ void Entity_Player::AnnouncePlayerForm(int32_t form)
         return;
     // Not built yet: the translation of the key and the streak text's look; the HUD shows the
     // key as a line of text.
-    World().ShowHudText(key);
+    Feedback().ShowHudText(key);
     Run::PlaySound(SoundFormReached, 1.0f, 2, false, 1.0f);
     if (burst)
         ActiveRoom().Spawn(EntEffect, EffectCrumble, Position + Vector2(0.0f, kBurstDrop), Vector2(), this,

@@ -13,8 +13,9 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
 #include "items/ItemConfig.h"
 
 // Not built yet: the rows that reach the floor's map and curses (other than its visibility),
@@ -95,7 +96,7 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
         break;
     case CollectibleSeeRooms:
     case CollectibleLightRooms:
-        World().UpdateLevelVisibility();
+        Floor().UpdateLevelVisibility();
         break;
     case CollectibleNineLives: GiveNineLives(); break;
     case CollectibleFillsCharge:
@@ -129,7 +130,7 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
         for (int32_t i = 0, n = 1 + static_cast<int32_t>(rng.RandomInt(6)); i < n; ++i)
             SpawnPickupNear(kRandomVariant[rng.RandomInt(8)], 0, rng);
         break;
-    case CollectibleCountedC: World().IncreaseEventCounter(EventCounterCollectibleC, 1); break;
+    case CollectibleCountedC: Records().IncreaseEventCounter(EventCounterCollectibleC, 1); break;
     case CollectibleConceptionA: Stats.ItemStateWords[2] = 0; break;
     case CollectibleConceptionB: Stats.ItemStateWords[1] = 0; break;
     case CollectiblePillOrCard: SpawnPickupNear(rng.RandomInt(2) == 0 ? PickupPill : PickupCard, 0, rng); break;

@@ -20,7 +20,7 @@
 #include "entity/EntityList.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 
 namespace {
@@ -110,7 +110,7 @@ void Entity_Player::AddCostume(const ItemConfig::Item* item, bool itemStateOnly)
     const ItemConfig::Costume& costume = item->Costume;
     entry.Item = item;
     entry.Priority = costume.Priority;
-    if (item->IsCollectible() && item->ID == CollectibleFeaturedCostume && World().DailySpecialDate() == DateCostume)
+    if (item->IsCollectible() && item->ID == CollectibleFeaturedCostume && RunState().DailySpecialDate() == DateCostume)
         entry.Priority += kFeaturedCostumePriorityBonus;
     entry.IsFlying = costume.IsFlying;
     entry.HasOverlay = costume.HasOverlay;

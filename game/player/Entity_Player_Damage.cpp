@@ -16,8 +16,11 @@
 #include "core/ids/TrinketIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Tear.h"
@@ -109,7 +112,7 @@ void DropNear(Entity_Player& player, int32_t variant, int32_t subtype, uint32_t 
 
 void ThrowIntoRandomRoom(RNG& rng)
 {
-    World().MoveToRandomRoom(false, rng.Next());
+    FloorChanges().MoveToRandomRoom(false, rng.Next());
 }
 
 // The answers of a player left on its last red half heart.
@@ -170,15 +173,15 @@ bool ThrowsOnCharge(const Entity_Player& player)
 void RecordKiller(const EntityRef& source)
 {
     if (source.Type >= EntNpcFirst && source.Type < EntEffect)
-        World().RecordBestiaryDeath(source.Type, source.Variant);
+        Records().RecordBestiaryDeath(source.Type, source.Variant);
     else if (source.SpawnerType >= EntNpcFirst && source.SpawnerType < EntEffect)
-        World().RecordBestiaryDeath(source.SpawnerType, source.SpawnerVariant);
+        Records().RecordBestiaryDeath(source.SpawnerType, source.SpawnerVariant);
 }
 
 // The harder the hit, the stronger and longer the rumble, within bounds.
 void RumbleForHit(int32_t controller, int32_t hearts)
 {
-    if (!World().ControllersRumble())
+    if (!Feedback().ControllersRumble())
         return;
     const float half = static_cast<float>(hearts);
     const float strength = std::min(kMaxRumbleStrength, std::max(kMinRumbleStrength, kRumbleStrengthPerHalf * half));
@@ -229,7 +232,7 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
     bool stayStill = !blinkedBefore && m_effects.HasCollectibleEffect(CollectibleBlinkUse);
     if ((flags & kHitRedHearts) == 0)
     {
-        World().SetLevelStateFlag(kHitRecordStateFlag, true);
+        Floor().SetLevelStateFlag(kHitRecordStateFlag, true);
         Run::SetLastLevelWithDamage(facts.Stage);
     }
     if (facts.HasDebugFlag(kInfiniteHealthFlag))
@@ -335,7 +338,7 @@ bool Entity_Player::ShieldAbsorbs(uint32_t flags, int32_t rounded)
         TryRemoveCollectibleCostume(CollectibleHolyShield, false);
     m_damageCooldown = InvincibilityFrames(rounded);
     if (HasTrinket(TrinketFloorShield))
-        World().SetLevelStateFlag(kShieldBrokenForFloorFlag, true);
+        Floor().SetLevelStateFlag(kShieldBrokenForFloorFlag, true);
     else
         ShieldStoppedHit = true;
     ClearEntityFlags(EntityFlag::DrawDuringDamageBlink);
@@ -350,7 +353,7 @@ void Entity_Player::RecordHit(int32_t hearts, uint32_t flags, const EntityRef& s
     if ((flags & (kHitRedHearts | kHitUncounted)) == 0)
         TotalDamageTaken += hearts;
     if (source.Type >= EntNpcFirst && source.Type < EntEffect)
-        World().RecordBestiaryHit(source.Type, source.Variant);
+        Records().RecordBestiaryHit(source.Type, source.Variant);
     if (!CurrentStepFacts().HasDebugFlag(kDamageTextFlag))
         return;
     char text[32];
@@ -378,7 +381,7 @@ void Entity_Player::AnswerLowHealth()
     if (Health.Hearts <= low && HasCollectible(CollectibleLowHealthBoost) &&
         !effects.HasCollectibleEffect(CollectibleLowHealthBoost))
     {
-        World().PlayGiantBook(GiantBookLowHealth, 0);
+        Feedback().PlayGiantBook(GiantBookLowHealth, 0);
         effects.AddCollectibleEffect(CollectibleLowHealthBoost, true);
     }
     if (ThrowsOnCharge(*this))

@@ -19,8 +19,8 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "player/Entity_Player_EffectCalls.h"
@@ -134,7 +134,7 @@ void ThrowCoin(Entity_Player& player, int32_t subtype)
 void UseBook(Entity_Player& player, int32_t giantBook)
 {
     Run::PlaySound(SoundHitBook, 1.0f, 2, false, 1.0f);
-    World().PlayGiantBook(giantBook, 0);
+    Feedback().PlayGiantBook(giantBook, 0);
     player.UseActiveItem(CollectibleBookUse, false, true, true, false);
 }
 
@@ -412,7 +412,7 @@ void CharmOnHit(Entity_Player& player, Hit&)
         entity->AddCharmed(kCharmFrames);
     }
     if (charmedAnew)
-        World().PlayGiantBook(GiantBookCharm, 0);
+        Feedback().PlayGiantBook(GiantBookCharm, 0);
 }
 
 // The items whose state a hit breaks or moves on.

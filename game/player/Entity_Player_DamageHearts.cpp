@@ -8,8 +8,9 @@
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/WeaponIds.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerStats.h"
 #include "weapons/Entity_Tear.h"
@@ -25,7 +26,7 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 // A black heart paid for by a hit reads from the book.
 void AnswerBlackHeart(Entity_Player& player)
 {
-    World().PlayGiantBook(GiantBookBlackHeart, 0);
+    Feedback().PlayGiantBook(GiantBookBlackHeart, 0);
     player.UseActiveItem(CollectibleBookUse, false, true, true, false);
 }
 
@@ -123,7 +124,7 @@ void Entity_Player::BreakBoneHeart(int32_t hearts, uint32_t flags)
     --Health.BoneHearts;
     Health.NormaliseBoneHearts(GetHeartLimit());
     if (PlayerType == PlayerTypeBoneHalf && (flags & kHitRedHearts) == 0)
-        World().RecordRedHeartDamage();
+        Floor().RecordRedHeartDamage();
     ActiveRoom().SpawnParticles(Position, EffectBoneFragment, kBoneFragmentCount, 2.0f + 3.0f * RandomFloat());
     Run::PlaySound(SoundBoneBreak, kBoneBreakVolume, 2, false, 1.0f + 0.2f * RandomFloat());
     AnswerBoneBreak(*this);
@@ -141,5 +142,5 @@ void Entity_Player::PayWithRedHearts(int32_t hearts, uint32_t flags)
     }
     AddHearts(-hearts);
     if ((flags & kHitRedHearts) == 0 && hearts > 0 && Health.Hearts < Health.MaxHearts)
-        World().RecordRedHeartDamage();
+        Floor().RecordRedHeartDamage();
 }

@@ -2,14 +2,14 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
-#include "core/ids/HoldingsIds.h"
 #include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/PillIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
 #include "player/Entity_Player.h"
 
 namespace {
@@ -75,5 +75,5 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
     // The world books the kill points beside this call.
     if (HasCollectible(CollectibleDeathMark))
         ActiveRoom().RecordMarkedKill(npc);
-    World().RecordBestiaryKill(npc.Type, npc.Variant);
+    Records().RecordBestiaryKill(npc.Type, npc.Variant);
 }

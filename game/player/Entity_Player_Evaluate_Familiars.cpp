@@ -4,20 +4,21 @@
 #include <cmath>
 #include <iterator>
 
+#include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/SpecialFamiliarIds.h"
-#include "Math/Random.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunStateServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "items/ItemConfig.h"
-#include "roomgrid/RoomGrid.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
+#include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
 
@@ -121,10 +122,10 @@ void FeedTrio(Entity_Player& player, const PlayerStatInputs& in)
 {
     if (in.Has(388) && in.Has(278) && in.Has(144))
     {
-        if (!World().GameStateFlag(kTrioStateFlag))
+        if (!RunState().GameStateFlag(kTrioStateFlag))
         {
-            World().SetGameStateFlag(kTrioStateFlag);
-            World().PlayGiantBook(kTrioGiantBook, 0);
+            RunState().SetGameStateFlag(kTrioStateFlag);
+            Feedback().PlayGiantBook(kTrioGiantBook, 0);
         }
         Feed(player, 102, 1, 144);
         Feed(player, 90, 0, 388);

@@ -5,8 +5,9 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "entity/EntityCollisionClass.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
@@ -228,11 +229,10 @@ void Entity_Player::ComeBackWithManyLives()
 
 void Entity_Player::StartComebackTransition(int32_t kind)
 {
-    WorldServices& world = World();
-    const int32_t enterDoor = world.EnterDoor();
-    world.SetLeaveDoor(enterDoor);
+    const int32_t enterDoor = Floor().EnterDoor();
+    Floor().SetLeaveDoor(enterDoor);
     // The remainder keeps the sign of the door, so no door (-1) stays no direction.
-    world.StartRoomTransition(world.PreviousRoomIndex(), enterDoor % 4, kind);
+    FloorChanges().StartRoomTransition(Floor().PreviousRoomIndex(), enterDoor % 4, kind);
 }
 
 void Entity_Player::EndAfterDeath()

@@ -11,7 +11,6 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/ItemFrameIds.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
@@ -132,7 +131,7 @@ void CloseCircle(Entity_Player& player, const PowderCircle& circle)
     if (Entity* mark =
             ActiveRoom().Spawn(EntEffect, EffectPentagram, circle.Centre, Vector2(), &player, 0, Random()))
     {
-        World().SetEffectScale(mark, radius);
+        mark->SetEffectScale(radius);
         mark->Update();
     }
     player.PowderCircleCooldown = kCircleCooldownFrames;

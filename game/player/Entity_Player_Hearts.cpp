@@ -15,8 +15,8 @@
 #include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 
 using ZIRK::Math::Vector2;
@@ -131,7 +131,7 @@ void Entity_Player::AddEternalHearts(int32_t amount)
     Health.EternalHearts = std::max(Health.EternalHearts + amount, 0);
     if (Health.EternalHearts <= 1)
         return;
-    World().ReplayItemOverlay();
+    Feedback().ReplayItemOverlay();
     const int32_t pairs = Health.EternalHearts - Health.EternalHearts % 2;
     AddMaxHearts(pairs, false);
     if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)

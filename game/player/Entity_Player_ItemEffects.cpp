@@ -18,8 +18,8 @@
 #include "core/ids/SoundIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/ItemFrameRules.h"
 #include "roomgrid/GridEntityType.h"
 #include "roomgrid/RoomGrid.h"
@@ -415,7 +415,7 @@ void Entity_Player::UpdatePillTimers()
     if (PillTimers[0] > 0 && --PillTimers[0] % kPillTimerMarkFrames == 0)
     {
         const uint32_t v = GetPillRNG(PillEffectBlur).Next();
-        World().AddPixelation(static_cast<int32_t>(v % 3 + 5) * kPixelationUnitFrames);
+        Feedback().AddPixelation(static_cast<int32_t>(v % 3 + 5) * kPixelationUnitFrames);
     }
     if (PillTimers[1] > 0 && --PillTimers[1] % kPillTimerMarkFrames == 0)
     {

@@ -17,8 +17,8 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/PillIds.h"
 #include "core/ids/SoundIds.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -181,7 +181,7 @@ int32_t Entity_Player::GetZodiacEffect() const
 {
     if (!HasCollectible(CollectibleZodiac))
         return 0;
-    uint32_t s = World().CurrentStageSeed();
+    uint32_t s = Floor().CurrentStageSeed();
     if (s == 0)
         Log(LOG_ASSERT, "RNG Seed is zero!\n");
     s ^= s >> 2;

@@ -6,8 +6,9 @@
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/RoomIds.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerStats.h"
 
@@ -45,7 +46,7 @@ void BorrowRoomEffect(Entity_Player& player)
     const int32_t id = kBorrowedRoomEffects[player.GetTrinketRNG(TrinketRoomBorrow).Next() & 3u];
     player.GetEffects().AddCollectibleEffect(id, true);
     if (id == CollectibleFloorCompass)
-        World().ApplyCompassEffect(false);
+        FloorChanges().ApplyCompassEffect(false);
     if (player.Variant != PlayerMain)
         return;
     if (id == CollectibleRoomShrink)
@@ -131,7 +132,7 @@ void Entity_Player::TriggerNewRoom()
     RenewShield(*this);
     RenewSpeedRamp(*this);
     RenewHeartEffects(*this);
-    if (HasTrinket(TrinketFloorShield) && !World().LevelStateFlag(kShieldBrokenForFloorFlag))
+    if (HasTrinket(TrinketFloorShield) && !Floor().LevelStateFlag(kShieldBrokenForFloorFlag))
         m_effects.AddCollectibleEffect(CollectibleRoomShield, true);
     if (Variant == PlayerMain && HasCollectible(CollectibleRoomAura))
         m_effects.AddCollectibleEffect(CollectibleRoomAura, true);

@@ -7,17 +7,17 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/StepFacts.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/PillIds.h"
-#include "core/StepFacts.h"
 #include "core/ids/SeedEffectIds.h"
-#include "entity/WorldServices.h"
+#include "entity/FeedbackServices.h"
+#include "entity/PoolServices.h"
 #include "items/ItemConfig.h"
 #include "player/PillEffects.h"
 
 namespace PillEffects {
 namespace {
-
 
 // Indexed by effect; the voice and its delay in frames.
 const std::array<Row, PillEffectBuiltEnd> kRows = {{
@@ -102,7 +102,7 @@ constexpr uint32_t kEchoAchievementUses = 4;
 // The announcer: at once or after a delay, always, never or one time in two.
 void PlayPillVoice(Entity_Player& player, const PillEffects::Row& row)
 {
-    const int32_t mode = World().AnnouncerVoiceMode();
+    const int32_t mode = Feedback().AnnouncerVoiceMode();
     if (mode == kAnnouncerNever)
         return;
     if (mode == kAnnouncerHalf && (Random() & 1u) != 0)
@@ -133,10 +133,10 @@ std::string PillNameShown(const ItemConfig* items, int32_t effect, RNG& rng)
 void Entity_Player::UsePill(int32_t pillEffect, int32_t pillColor, uint32_t useFlags)
 {
     // Not built yet: the screen pulse of 30 frames; nothing is drawn.
-    World().IdentifyPill(pillColor);
+    Pools().IdentifyPill(pillColor);
     // An effect without a generator logs and draws from a spare one.
     RNG& rng = GetPillRNG(pillEffect);
-    World().ShowItemText(PillNameShown(Items(), pillEffect, rng), std::string());
+    Feedback().ShowItemText(PillNameShown(Items(), pillEffect, rng), std::string());
     if (pillEffect >= 0 && static_cast<size_t>(pillEffect) < Inventory.PillEffectUses.size())
         ++Inventory.PillEffectUses[static_cast<size_t>(pillEffect)];
     CheckTearRateAchievement();

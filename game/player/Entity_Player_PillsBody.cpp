@@ -8,13 +8,14 @@
 #include "core/Run.h"
 #include "core/ids/CardPillIds.h"
 #include "core/ids/EffectIds.h"
-#include "core/ids/HoldingsIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/PillIds.h"
 #include "core/ids/SoundIds.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/PillEffects.h"
 #include "player/PlayerManager.h"
 
@@ -193,7 +194,7 @@ void Spores(Entity_Player& player, const PillUse& use)
         player.AddMaxHearts(2, false);
         player.AddHearts(2);
         // Not built yet: the streak text's look; the HUD shows the key as a line of text.
-        World().ShowHudText("Transform_Form11");
+        Feedback().ShowHudText("Transform_Form11");
         Jingle();
         ActiveRoom().Spawn(EntEffect, EffectPoof, player.Position + Vector2(0.0f, kPoofDrop), Vector2(), &player,
                            kPoofSubType, Random());
@@ -300,7 +301,7 @@ void DungTrail(Entity_Player& player, const PillUse& use)
 
 void DarkLook(Entity_Player& player, const PillUse& use)
 {
-    World().AddCurse(CursePillMaze);
+    FloorChanges().AddCurse(CursePillMaze);
     if (const ItemConfig* items = player.Items())
         player.AddCostume(items->GetCollectible(CollectibleFrameDarkLook), false);
     Sad(player, use);
@@ -311,7 +312,7 @@ void Grow(Entity_Player& player, const PillUse&)
     player.MultiplySpriteScale(1.25f);
     if (++player.Inventory.PlayerFormCounters[PlayerFormGrown] == kFormReached)
     {
-        World().ShowHudText("Transform_Form13");
+        Feedback().ShowHudText("Transform_Form13");
         Jingle();
     }
 }

@@ -14,8 +14,10 @@
 #include "core/ids/PillIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "player/PillEffects.h"
 #include "roomgrid/GridEntityType.h"
 #include "roomgrid/RoomGrid.h"
@@ -79,14 +81,14 @@ void RandomRoom(Entity_Player&, const PillUse& use)
 {
     const StepFacts facts = Run::Facts();
     int32_t stage = facts.Stage;
-    if ((World().Curses() & CursePillLabyrinth) != 0 && facts.StageType != kSpecialStageType)
+    if ((Floor().Curses() & CursePillLabyrinth) != 0 && facts.StageType != kSpecialStageType)
         ++stage;
     bool includeSpecial = true;
     Entity* first = Run::FirstPlayerIfAny();
     if (first != nullptr && first->HoldsCollectible(CollectibleFrameAnkhTrail) && facts.Difficulty < kWaveDifficulty &&
         stage == kPrizeStage)
         includeSpecial = false;
-    World().MoveToRandomRoom(includeSpecial, use.Rng->Next());
+    FloorChanges().MoveToRandomRoom(includeSpecial, use.Rng->Next());
 }
 
 void Charge(Entity_Player& player, const PillUse& use)
@@ -100,7 +102,7 @@ void Charge(Entity_Player& player, const PillUse& use)
 
 void RevealFloor(Entity_Player& player, const PillUse& use)
 {
-    World().RevealFloor();
+    FloorChanges().RevealFloor();
     Happy(player, use);
 }
 
@@ -120,7 +122,7 @@ void Charm(Entity_Player& player, const PillUse& use)
 
 void LostCurse(Entity_Player& player, const PillUse& use)
 {
-    World().AddCurse(CursePillLost);
+    FloorChanges().AddCurse(CursePillLost);
     Sad(player, use);
 }
 
@@ -165,7 +167,7 @@ void SpiderSwarm(Entity_Player& player, const PillUse& use)
 void Blur(Entity_Player& player, const PillUse& use)
 {
     const int32_t steps = static_cast<int32_t>(use.Rng->RandomInt(3));
-    World().AddPixelation((steps * kPixelationStepFrames + kPixelationBaseFrames) * 2);
+    Feedback().AddPixelation((steps * kPixelationStepFrames + kPixelationBaseFrames) * 2);
     player.PillTimers[0] = static_cast<int32_t>(use.Rng->RandomInt(2)) * kTimerStepFrames + kTimerBaseFrames;
 }
 

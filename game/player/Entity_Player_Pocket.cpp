@@ -12,8 +12,11 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/PlayerManager.h"
 
@@ -68,12 +71,11 @@ bool IsDroppableTrinket(int32_t trinket, const StepFacts& facts, int32_t date)
 // The pill's entry in the collection, and the sets it may complete.
 void MarkPillCollection()
 {
-    WorldServices& world = World();
-    world.MarkCollectibleSeen(CollectionPillUsed);
-    if (world.IsCollectibleSeen(CollectionPillTrioA) && world.IsCollectibleSeen(CollectionPillTrioB) &&
-        world.IsCollectibleSeen(CollectionPillTrioC))
+    Pools().MarkCollectibleSeen(CollectionPillUsed);
+    if (Pools().IsCollectibleSeen(CollectionPillTrioA) && Pools().IsCollectibleSeen(CollectionPillTrioB) &&
+        Pools().IsCollectibleSeen(CollectionPillTrioC))
         Run::UnlockAchievement(AchievementPillTrio);
-    if (world.IsCollectibleSeen(CollectionPillPairA) && world.IsCollectibleSeen(CollectionPillPairB))
+    if (Pools().IsCollectibleSeen(CollectionPillPairA) && Pools().IsCollectibleSeen(CollectionPillPairB))
         Run::UnlockAchievement(AchievementPillPair);
 }
 
@@ -107,7 +109,7 @@ void Entity_Player::PushPocketItem(int32_t id, bool isCard)
     if (slots[usable - 1].Id == 0 && usable > 1)
         slots[1] = slots[0];
     slots[0] = PocketItem{id, isCard};
-    World().RedrawPocketItems();
+    Feedback().RedrawPocketItems();
 }
 
 int32_t Entity_Player::GetCard(int32_t slot) const
@@ -127,7 +129,7 @@ void Entity_Player::SetCard(int32_t slot, int32_t card)
     if (slot < 0 || slot >= PlayerInventory::kPocketSlots)
         return;
     Inventory.PocketItems[slot] = PocketItem{card, true};
-    World().RedrawPocketItems();
+    Feedback().RedrawPocketItems();
 }
 
 void Entity_Player::SetPill(int32_t slot, int32_t colour)
@@ -135,7 +137,7 @@ void Entity_Player::SetPill(int32_t slot, int32_t colour)
     if (slot < 0 || slot >= PlayerInventory::kPocketSlots)
         return;
     Inventory.PocketItems[slot] = PocketItem{colour, false};
-    World().RedrawPocketItems();
+    Feedback().RedrawPocketItems();
 }
 
 void Entity_Player::DropPoketItem(int32_t slot, const Vector2& position)
@@ -145,7 +147,7 @@ void Entity_Player::DropPoketItem(int32_t slot, const Vector2& position)
         return;
     SpawnPocketPickup(*this, item, position);
     Inventory.PocketItems[slot].Id = 0;
-    World().RedrawPocketItems();
+    Feedback().RedrawPocketItems();
 }
 
 void Entity_Player::TryUsePocketItem()
@@ -162,8 +164,8 @@ void Entity_Player::TryUsePocketItem()
         SpawnPocketPickup(*this, used, ActiveRoom().FreePickupSpawnPosition(Position, 40.0f, false));
     if (used.IsCard)
     {
-        World().MarkCollectibleSeen(CollectionCardUsed);
-        World().IncreaseEventCounter(EventCardsUsed, 1);
+        Pools().MarkCollectibleSeen(CollectionCardUsed);
+        Records().IncreaseEventCounter(EventCardsUsed, 1);
         ShiftPocket(slots);
         UseCard(used.Id);
     }
@@ -172,7 +174,7 @@ void Entity_Player::TryUsePocketItem()
         UsePocketPill(used.Id);
         ShiftPocket(slots);
     }
-    World().RedrawPocketItems();
+    Feedback().RedrawPocketItems();
 }
 
 void Entity_Player::UsePocketPill(int32_t colour)
@@ -181,9 +183,9 @@ void Entity_Player::UsePocketPill(int32_t colour)
         for (Entity* entity : list->GetUpdateList())
             if (auto* familiar = dynamic_cast<Entity_Familiar*>(entity); familiar != nullptr && familiar->GetPlayer() == this)
                 familiar->OnActiveItemUsed();
-    World().IncreaseEventCounter(EventPillsUsed, 1);
+    Records().IncreaseEventCounter(EventPillsUsed, 1);
     MarkPillCollection();
-    UsePill(World().PillEffectOfColour(colour), colour, 0);
+    UsePill(Pools().PillEffectOfColour(colour), colour, 0);
     // A pill that changes a statistic changes it for the co-op babies at once.
     SharePillStatsWithCoopBabies();
 }
@@ -202,7 +204,7 @@ void Entity_Player::TryDropItems()
         if (slots[1].Id != 0)
         {
             std::swap(slots[0], slots[1]);
-            World().RedrawPocketItems();
+            Feedback().RedrawPocketItems();
         }
         SwapActiveItems();
     }
@@ -214,7 +216,7 @@ void Entity_Player::TryDropItems()
     if (!logicFrame)
         return;
     ++DropHoldFrames;
-    if (DropHoldFrames < kDropHoldFrames || World().DailySpecialDate() == DateNoDrops)
+    if (DropHoldFrames < kDropHoldFrames || RunState().DailySpecialDate() == DateNoDrops)
         return;
     DropHoldFrames = 0;
     DropEverythingHeld();
@@ -223,7 +225,7 @@ void Entity_Player::TryDropItems()
 void Entity_Player::DropEverythingHeld()
 {
     const StepFacts facts = CurrentStepFacts();
-    const int32_t date = World().DailySpecialDate();
+    const int32_t date = RunState().DailySpecialDate();
     const int32_t usablePockets = GetMaxPoketItems();
     bool anything = false;
     for (int32_t trinket : Inventory.Trinkets)
@@ -232,7 +234,7 @@ void Entity_Player::DropEverythingHeld()
         anything = anything || Inventory.PocketItems[slot].Id != 0;
     if (!anything)
         return;
-    World().RedrawPocketItems();
+    Feedback().RedrawPocketItems();
     LastActionTriggers |= kDropTrigger;
     PlayerManager* players = Run::Players();
     for (int32_t drop = 0; drop < 2; ++drop)

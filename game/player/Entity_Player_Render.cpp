@@ -8,11 +8,11 @@
 #include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "core/ids/CardPillIds.h"
+#include "entity/FeedbackServices.h"
+#include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
-#include "entity/WorldServices.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
-#include "entity/RoomServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -193,7 +193,7 @@ void Entity_Player::AnimateCard(int32_t id, const std::string& animation)
     if (id >= CardFirstModded)
     {
         HeldItemSprite.Reset();
-        if (World().SetupCardSprite(id, HeldItemSprite))
+        if (Feedback().SetupCardSprite(id, HeldItemSprite))
             HeldItemSprite.Offset = Vector2(0.0f, kHeldCardLift);
         StartExtraAnimation(animation);
         return;

@@ -20,14 +20,17 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
 #include "player/ItemHistory.h"
 #include "player/PlayerStats.h"
-#include "weapons/Entity_Knife.h"
 #include "roomgrid/RoomGrid.h"
-#include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "weapons/Entity_Knife.h"
 
 using ZIRK::Math::Vector2;
 
@@ -135,7 +138,7 @@ void AddTimedEffect(Entity_Player& player, int32_t id, int32_t frames, bool addC
 // The challenge that takes one item back on each floor takes the oldest the player holds.
 void TakeBackOldestItem(Entity_Player& player)
 {
-    const ItemHistory* history = World().RunItemHistory();
+    const ItemHistory* history = Pools().RunItemHistory();
     if (history == nullptr)
         return;
     for (const ItemHistoryEntry& entry : history->GetEntries())
@@ -150,16 +153,16 @@ void MapsOfTheFloor(Entity_Player& player)
 {
     const bool everyMap = player.HasCollectible(CollectibleEveryMap);
     if (everyMap || player.HasCollectible(CollectibleFloorMap))
-        World().ApplyMapEffect();
+        FloorChanges().ApplyMapEffect();
     if (everyMap || player.HasCollectible(CollectibleBlueFloorMap))
-        World().ApplyBlueMapEffect();
+        FloorChanges().ApplyBlueMapEffect();
     const auto luckyCompass = [&player] {
         const uint32_t every = static_cast<uint32_t>(std::max(4 - static_cast<int32_t>(player.LuckStat()), 1));
         return Random() % every == 0;
     };
     if (everyMap || player.HasCollectible(CollectibleFloorPlan) ||
         (player.HasTrinket(TrinketFloorCompass) && luckyCompass()))
-        World().ApplyCompassEffect(true);
+        FloorChanges().ApplyCompassEffect(true);
 }
 
 void GiftsOfTheFloor(Entity_Player& player)
@@ -277,7 +280,7 @@ void SummonCharmedEnemy(Entity_Player& player)
     const EntityConfig* config = GetEntityConfig();
     const EntityConfig::Entity* record = config != nullptr ? config->GetEntity(type, 0, 0) : nullptr;
     if (record != nullptr)
-        World().ShowItemText("A charmed " + record->Name + " appears!", "");
+        Feedback().ShowItemText("A charmed " + record->Name + " appears!", "");
 }
 
 // The friendly enemies that go with the player come into the new room beside it.
@@ -351,7 +354,7 @@ void RoomExitItems(Entity_Player& player)
     player.ExtraAnimOnCopy = false;
     if (player.GetEffects().HasCollectibleEffect(CollectibleFloorCompass) &&
         !player.HasCollectible(CollectibleFloorCompass))
-        World().RemoveCompassEffect();
+        FloorChanges().RemoveCompassEffect();
     ScaleOnExit(player);
     ReturnBorrowedActive(player);
     TemporaryEffects& effects = player.GetEffects();
@@ -431,7 +434,7 @@ void HintNearbySecrets(Entity_Player& player)
         return;
     if (ActiveRoom().HasDoorToUnseenSecretRoom())
         player.QueueDelayedSound(SoundSecretRoomHint, kRoomHintFrames, 1.0f, 2);
-    if (World().LevelStateFlag(kRockHintsOffFlag))
+    if (Floor().LevelStateFlag(kRockHintsOffFlag))
         return;
     const int32_t rock = ActiveRoom().DungeonRockIdx();
     const GridEntityType kind = rock >= 0 ? ActiveRoom().GridTypeInCell(rock) : GridEntityType::Null;
@@ -490,7 +493,7 @@ void Entity_Player::TriggerNewStage()
     if (SubPlayer != nullptr)
         SubPlayer->TurnEternalHeartIntoContainer();
     NewStageItems(*this);
-    uint32_t seed = World().FloorDungeonPlacementSeed();
+    uint32_t seed = Floor().FloorDungeonPlacementSeed();
     for (int32_t collectible : kFloorCollectibles)
         Reseed(GetCollectibleRNG(collectible), seed);
     Reseed(GetTrinketRNG(kFloorTrinket), seed);
@@ -509,7 +512,7 @@ void Entity_Player::TurnEternalHeartIntoContainer()
     if (Health.EternalHearts <= 0)
         return;
     Health.EternalHearts = 0;
-    World().ReplayItemOverlay();
+    Feedback().ReplayItemOverlay();
     AddMaxHearts(2, false);
     if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)
         AddHearts(2);
@@ -535,7 +538,7 @@ void Entity_Player::TriggerRoomClear()
 
 int32_t Entity_Player::ChooseEntryDoor() const
 {
-    int32_t door = World().EnterDoor();
+    int32_t door = Floor().EnterDoor();
     if (door != -1)
         return door;
     for (int32_t slot = 0; slot < kDoorSlots; ++slot)
@@ -546,7 +549,7 @@ int32_t Entity_Player::ChooseEntryDoor() const
 
 Vector2 Entity_Player::EntryPosition(int32_t door) const
 {
-    const Vector2 entering = World().EnterPosition();
+    const Vector2 entering = Floor().EnterPosition();
     if (entering.X != 0.0f || entering.Y != 0.0f)
         return entering;
     const RoomGrid* grid = CurrentStepFacts().Grid;
@@ -567,7 +570,7 @@ void Entity_Player::TriggerRoomLoad()
     Velocity = Vector2();
     Health.TemporaryHeartContainers = 0;
     if (CurrentStepFacts().Difficulty >= kWaveDifficulty)
-        World().ResetWaveModeWave();
+        FloorChanges().ResetWaveModeWave();
     RoomLoadItems(*this);
     Entity_Familiar::PlaceAllInRoom(this);
     OpenEntryDoor(*this, entryDoor);

@@ -4,7 +4,8 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 
@@ -30,7 +31,7 @@ constexpr int32_t kSpinningKnifeSubtype = 1;
 
 float Entity_Player::GetWaveDonationBreakChance() const
 {
-    return WaveDonationBreakChance(PlayerType, World().EventCounter(kWaveDonationCounter),
+    return WaveDonationBreakChance(PlayerType, Records().EventCounter(kWaveDonationCounter),
                                    CurrentStepFacts().Difficulty);
 }
 
@@ -51,7 +52,7 @@ void Entity_Player::UpdateCanShoot()
     const StepFacts facts = CurrentStepFacts();
     if (Variant == PlayerMain && facts.Challenge != 0 && facts.ChallengeRules.NoShooting)
         CanShootFlag = false;
-    else if (const int32_t date = World().DailySpecialDate(); date == kNoShootingDateA || date == kNoShootingDateB)
+    else if (const int32_t date = RunState().DailySpecialDate(); date == kNoShootingDateA || date == kNoShootingDateB)
         CanShootFlag = false;
     if (Variant == PlayerCoopBaby && BabySkin == kMuteBabySkin)
         CanShootFlag = false;

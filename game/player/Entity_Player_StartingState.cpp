@@ -10,7 +10,9 @@
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "entity/PlayerConfig.h"
-#include "entity/WorldServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 
 namespace {
@@ -147,7 +149,7 @@ void GiveTypePocketItem(Entity_Player& player, const PlayerConfig& config)
     if (config.Card > 0)
         player.AddCard(config.Card);
     else if (config.Card < 0)
-        player.AddCard(World().DrawCard(player.InitSeed, true, true, false));
+        player.AddCard(Pools().DrawCard(player.InitSeed, true, true, false));
     else if (config.Pill > 0)
         player.AddPill(config.Pill);
     else if (config.Pill < 0)
@@ -173,10 +175,10 @@ void GiveChallengePocketItems(Entity_Player& player, const ChallengeStart& chall
     {
         const int32_t colour = Run::ForcePillEffect(challenge.Pill);
         player.AddPill(colour);
-        World().IdentifyPill(colour);
+        Pools().IdentifyPill(colour);
     }
     if (challenge.Card == -1)
-        player.AddCard(World().DrawCard(rng.Next(), false, false, false));
+        player.AddCard(Pools().DrawCard(rng.Next(), false, false, false));
     else if (challenge.Card != 0)
         player.AddCard(challenge.Card);
 }
@@ -283,7 +285,7 @@ void Entity_Player::GiveStartingItems()
 {
     const PlayerConfig& config = PlayerConfig::GetPlayer(PlayerType);
     const StepFacts facts = Run::Facts();
-    const int32_t date = World().DailySpecialDate();
+    const int32_t date = RunState().DailySpecialDate();
     RNG rng;
     rng.SetSeed(InitSeed, kStartShift);
     GiveTypePocketItem(*this, config);
@@ -308,7 +310,7 @@ void Entity_Player::GiveStartingItems()
         Inventory.CollectibleNum[kWaveCounterItem] = 1;
     EvaluateItems();
     if (PlayerType == PlayerTypeCoinHealth && rng.Next() % 1024 != 0)
-        World().RemoveCollectibleFromPool(kMerchantPoolItem);
+        Pools().RemoveCollectibleFromPool(kMerchantPoolItem);
     if (facts.Challenge == kShuffledItemsChallenge)
         GiveShuffledItems(rng);
     StartingStateDone = true;
@@ -319,13 +321,13 @@ void Entity_Player::GiveStartingCollectible(int32_t id, int32_t charge)
     if (Collectible(Items(), id) == nullptr)
         return;
     AddCollectible(id, charge, true);
-    World().RemoveCollectibleFromPool(id);
+    Pools().RemoveCollectibleFromPool(id);
 }
 
 void Entity_Player::GiveStartingTrinket(int32_t id)
 {
     AddTrinket(id);
-    World().RemoveTrinketFromPool(id);
+    Pools().RemoveTrinketFromPool(id);
 }
 
 void Entity_Player::GiveTypeCollectibles(const PlayerConfig& config, int32_t date)
@@ -428,13 +430,13 @@ int32_t Entity_Player::DrawStartingCollectible(RNG& rng, bool skipActive) const
 void Entity_Player::GiveRandomizedItems(RNG& rng)
 {
     if (rng.Next() % 3 == 0)
-        AddTrinket(World().DrawTrinket());
+        AddTrinket(Pools().DrawTrinket());
     else if ((rng.Next() & 1u) == 0)
     {
         if ((rng.Next() & 1u) != 0)
             AddPill(StartingPillColour(rng.Next()));
         else
-            AddCard(World().DrawCard(rng.Next(), false, false, false));
+            AddCard(Pools().DrawCard(rng.Next(), false, false, false));
     }
     const int32_t count = CollectibleTableSize(Items());
     int32_t active = 0;
@@ -464,7 +466,7 @@ void Entity_Player::GiveChallengeItems(const ChallengeStart& challenge)
 
 void Entity_Player::GiveCounterItems(RNG& rng)
 {
-    const int32_t n = std::min(World().EventCounter(kExtraItemCounter), kMaxExtraItems);
+    const int32_t n = std::min(Records().EventCounter(kExtraItemCounter), kMaxExtraItems);
     for (int32_t i = 0; i < n; ++i)
     {
         const int32_t id = DrawStartingCollectible(rng, GetActiveItem() != 0);
@@ -472,7 +474,7 @@ void Entity_Player::GiveCounterItems(RNG& rng)
             GiveStartingCollectible(id, Collectible(Items(), id)->MaxCharges);
     }
     if (n > 0)
-        World().IncreaseEventCounter(kExtraItemCounter, -n);
+        Records().IncreaseEventCounter(kExtraItemCounter, -n);
 }
 
 void Entity_Player::GiveShuffledItems(RNG& rng)

@@ -12,8 +12,10 @@
 #include "core/ids/ItemPoolIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 #include "player/PlayerManager.h"
 
@@ -38,8 +40,8 @@ constexpr int32_t kAngelPoolUpgrade = 5;
 
 void ShareAngelUpgrade(int32_t amount)
 {
-    World().AddPoolUpgrade(amount, PoolShop);
-    World().AddPoolUpgrade(amount, PoolLibrary);
+    Pools().AddPoolUpgrade(amount, PoolShop);
+    Pools().AddPoolUpgrade(amount, PoolLibrary);
 }
 
 } // namespace
@@ -57,7 +59,7 @@ bool Entity_Player::HasTrinket(int32_t id) const
 {
     if (id <= 0)
         return false;
-    const int32_t date = World().DailySpecialDate();
+    const int32_t date = RunState().DailySpecialDate();
     if (date == DateAllTrinkets &&
         std::find(std::begin(kDateHeldTrinkets), std::end(kDateHeldTrinkets), id) != std::end(kDateHeldTrinkets))
         return true;
@@ -102,7 +104,7 @@ void Entity_Player::AddTrinket(int32_t id)
     const bool baby = Variant == PlayerCoopBaby;
     if (!baby && id == TrinketAngel)
         ShareAngelUpgrade(kAngelPoolUpgrade);
-    if (!baby && id == TrinketFloorShield && !World().LevelStateFlag(kFloorShieldFlag))
+    if (!baby && id == TrinketFloorShield && !Floor().LevelStateFlag(kFloorShieldFlag))
         m_effects.AddCollectibleEffect(CollectibleHolyShield, true);
     CheckCollectibleAchievements();
     if (!baby)
@@ -149,7 +151,7 @@ bool Entity_Player::IsTrinketBound(int32_t id) const
 {
     const int32_t challenge = CurrentStepFacts().Challenge;
     return id == TrinketBound || (id == TrinketCycle && challenge == ChallengeCycleBound) ||
-           (id == TrinketDateBound && World().DailySpecialDate() == DateBoundTrinket);
+           (id == TrinketDateBound && RunState().DailySpecialDate() == DateBoundTrinket);
 }
 
 void Entity_Player::DropTrinket(const Vector2& position, bool force)
@@ -192,5 +194,5 @@ bool Entity_Player::TryHoldTrinket(int32_t id) const
     if (held == TrinketBound && id != TrinketFreesBound)
         return false;
     return !(held == TrinketCycle && CurrentStepFacts().Challenge == ChallengeCycleBound) &&
-           !(held == TrinketDateBound && World().DailySpecialDate() == DateBoundTrinket);
+           !(held == TrinketDateBound && RunState().DailySpecialDate() == DateBoundTrinket);
 }

@@ -5,6 +5,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -13,15 +14,15 @@
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "core/ids/SoundIds.h"
-#include "core/RoomType.h"
+#include "entity/FeedbackServices.h"
+#include "entity/RoomServices.h"
+#include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 #include "player/Entity_Player_EffectCalls.h"
 #include "player/ItemFrameRules.h"
 #include "player/PlayerManager.h"
 #include "roomgrid/RoomGrid.h"
-#include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -171,7 +172,7 @@ void GlideToJumpLanding(Entity_Player& player)
     const float f = 1.0f - ((static_cast<float>(jump->Cooldown) - between) - 1.0f) / static_cast<float>(span - 2);
     player.Position = player.Position + (player.TargetPosition - player.Position) * (f * f);
     player.Velocity = Vector2();
-    if (jump->Cooldown != 1 || World().DailySpecialDate() != kLandingRingDate)
+    if (jump->Cooldown != 1 || RunState().DailySpecialDate() != kLandingRingDate)
         return;
     if (Entity* ring = ActiveRoom().Spawn(EntEffect, EffectCrackRing, player.Position, Vector2(), &player, 0, Random()))
     {
@@ -367,10 +368,10 @@ void Entity_Player::UpdateLowHealthFloors()
     const int32_t stage = facts.Stage;
     if (Health.SoulHearts + Health.Hearts >= 2)
     {
-        World().SetLastStageWithHealth(stage);
+        RunState().SetLastStageWithHealth(stage);
         return;
     }
-    if (FloorsDeep(stage) - FloorsDeep(World().LastStageWithHealth()) > 2)
+    if (FloorsDeep(stage) - FloorsDeep(RunState().LastStageWithHealth()) > 2)
         Run::UnlockAchievement(kLowHealthAchievement);
 }
 
@@ -387,7 +388,7 @@ bool Entity_Player::CheckController()
     Log(LOG_INFO, "Controller %d has disconnected.\n", ControllerIndex);
     if (Variant == 0)
     {
-        World().OpenPauseScreen();
+        Feedback().OpenPauseScreen();
         return false;
     }
     if (PlayerManager* players = Run::Players())
@@ -650,7 +651,7 @@ void Entity_Player::UpdateDeath()
         Visible = true;
         PlayExtraAnimation(name);
         if (!WillPlayerRevive() && Variant == PlayerMain && !Run::IsDailyRun())
-            World().DiscardSavedRun();
+            RunState().DiscardSavedRun();
     }
     Velocity = Vector2();
     if (m_sprite.IsPlaying(name) && m_sprite.GetFrame() == kDeathSoundFrame)

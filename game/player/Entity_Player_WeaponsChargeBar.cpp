@@ -1,4 +1,4 @@
-#include "entity/WorldServices.h"
+#include "entity/FeedbackServices.h"
 #include "player/ChargeBar.h"
 #include "player/Entity_Player.h"
 
@@ -33,7 +33,7 @@ ChargeBar::Facts ChargeBarFacts(const Entity_Player& player)
 void Entity_Player::UpdateChargeBar(const ZIRK::Math::Vector2& screenPosition)
 {
     // With the option off the sprites keep their state.
-    if (!World().ShowsChargeBars())
+    if (!Feedback().ShowsChargeBars())
         return;
     ChargeBar::Draw(ChargeBarSprite, MawChargeBarSprite, ChargeBarFacts(*this),
                     HasCollectible(kBarCounterItem) ? ShootCounterB : -1, screenPosition, m_sprite.Scale.Y);

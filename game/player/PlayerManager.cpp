@@ -8,9 +8,9 @@
 #include "core/ids/SeedEffectIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
-#include "player/Entity_Player.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "player/Entity_Player.h"
 
 using ZIRK::Math::Vector2;
 
@@ -148,7 +148,7 @@ void PlayerManager::TriggerRoomLoad()
         player->TriggerRoomLoad();
         tears = tears || player->HasWeaponType(kWeaponTears);
     }
-    World().SetPlayerTearsPreloaded(tears);
+    Feedback().SetPlayerTearsPreloaded(tears);
 }
 
 void PlayerManager::TriggerNewRoom()

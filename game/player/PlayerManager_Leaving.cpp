@@ -3,7 +3,8 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RunRuleIds.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 
@@ -21,8 +22,8 @@ void PlayerManager::RemoveCoPlayer(Entity_Player* player)
         return;
     if (player->Variant == PlayerMain)
     {
-        World().IncreaseEventCounter(kDeathsCounter, 1);
-        World().EndRun(EndingDeath);
+        Records().IncreaseEventCounter(kDeathsCounter, 1);
+        RunState().EndRun(EndingDeath);
         return;
     }
     // The skin it wore is not offered to joining players again.

@@ -2,7 +2,7 @@
 
 #include "core/Run.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
+#include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 
@@ -29,7 +29,7 @@ PlayerStatInputs::PlayerStatInputs(const Entity_Player& player)
     m_trinketMultiplier = player.GetTrinketMultiplier();
     m_firstTrinketMultiplier = first->GetTrinketMultiplier();
     m_firstCanShoot = first->CanShootFlag;
-    m_dailySpecialDate = World().DailySpecialDate();
+    m_dailySpecialDate = RunState().DailySpecialDate();
 }
 
 int32_t PlayerStatInputs::Count(int32_t collectible) const

@@ -4,6 +4,7 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "audio/Music.h"
 #include "core/ContentXmlDocument.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
@@ -11,12 +12,11 @@
 #include "core/ids/RoomRuleIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
-#include "audio/Music.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
+#include "entity/RunStateServices.h"
 #include "player/PlayerManager.h"
 #include "roomgrid/RoomGrid.h"
-#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -165,7 +165,7 @@ const Ambush::WaveSet& Ambush::ChooseWaveSet(int32_t stage, int32_t stageType, b
 
 const Ambush::WaveSet& Ambush::ChosenSet() const
 {
-    return ChooseWaveSet(m_stage, m_stageType, m_bossChallenge, Program().RunStateFlag(kStateFlagAlternateWaves));
+    return ChooseWaveSet(m_stage, m_stageType, m_bossChallenge, RunState().RunStateFlag(kStateFlagAlternateWaves));
 }
 
 void Ambush::SetFloor(int32_t stage, int32_t stageType, bool bossChallenge)

@@ -12,13 +12,14 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FirstPlayer.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
 #include "grid/GridEntity_Door.h"
 #include "room/Room.h"
-#include "weapons/Entity_Knife.h"
-#include "entity/FirstPlayer.h"
-#include "entity/WorldServices.h"
 #include "room/RoomHost.h"
+#include "weapons/Entity_Knife.h"
 
 using ZIRK::Math::Vector2;
 
@@ -85,14 +86,14 @@ Camera::Camera(Room* room)
             buffer->Push(fill);
     }
     m_scroll = ScrollForPosition(Vector2());
-    const int32_t enterDoor = World().EnterDoor();
+    const int32_t enterDoor = Floor().EnterDoor();
     if (enterDoor != -1)
     {
         const GridEntity_Door* door = m_room->GetDoor(enterDoor);
         const Vector2 cell = door != nullptr ? m_room->GetGridPosition(door->GetGridIndex()) : Vector2();
         m_scroll = ScrollForPosition(m_room->GetClampedPosition(cell, kEnterClamp));
     }
-    const Vector2 enterPosition = World().EnterPosition();
+    const Vector2 enterPosition = Floor().EnterPosition();
     if (enterPosition != Vector2())
     {
         const Vector2 scroll = ScrollForPosition(enterPosition);
@@ -265,7 +266,7 @@ Camera::LookInputs Camera::GatherLookInputs(const Vector2& playerPosition) const
 
 void Camera::UpdateShake()
 {
-    const int32_t countdown = Program().ScreenShakeCountdown();
+    const int32_t countdown = Feedback().ScreenShakeCountdown();
     if (countdown < 1)
         m_shakeHistory.Push(Vector2());
     else
@@ -282,7 +283,7 @@ void Camera::UpdateShake()
         Vector2& pushed = m_shakeHistory.At(m_shakeHistory.GetCount() - 1);
         pushed = pushed * fade;
     }
-    Program().SetScreenShakeOffset(m_shakeHistory.WeightedAverage(0.9f));
+    Feedback().SetScreenShakeOffset(m_shakeHistory.WeightedAverage(0.9f));
 }
 
 void Camera::EaseTowardDoors(const Vector2& playerPosition)
@@ -355,7 +356,7 @@ void Camera::Update(bool oddFrame)
 
 void Camera::ForceUpdate(bool oddFrame)
 {
-    if (Program().CameraStyle() == kStaticStyle)
+    if (Feedback().CameraStyle() == kStaticStyle)
     {
         UpdateStatic();
         if (oddFrame)

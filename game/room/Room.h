@@ -10,26 +10,26 @@
 #include "Graphics/ImageManager.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Math/Vector2.h"
+#include "animation/ANM2.h"
 #include "animation/ColorMod.h"
 #include "entity/EntityHandle.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "room/RoomConfig.h"
-#include "room/RoomHost.h"
-#include "room/RoomLayoutEntry.h"
+#include "entity/RunStateServices.h"
 #include "room/Backdrop.h"
 #include "room/BackdropRoom.h"
-#include "room/RoomSurfaces.h"
-#include "room/FXLayers.h"
-#include "room/RoomLighting.h"
-#include "animation/ANM2.h"
 #include "room/Camera.h"
-#include "room/ShockwaveParams.h"
-#include "room/SurfacePixels.h"
+#include "room/FXLayers.h"
+#include "room/RoomConfig.h"
 #include "room/RoomDeathRecord.h"
+#include "room/RoomLayoutEntry.h"
+#include "room/RoomLighting.h"
 #include "room/RoomPopulation.h"
 #include "room/RoomSoundscape.h"
+#include "room/RoomSurfaces.h"
 #include "room/RoomView.h"
+#include "room/ShockwaveParams.h"
+#include "room/SurfacePixels.h"
 #include "roomgrid/RoomGrid.h"
 
 class Entity;
@@ -790,7 +790,7 @@ private:
     struct BossAwardContext
     {
         int32_t Stage = 0;
-        RoomHost::RunContext Run;
+        RunStateServices::RunContext Run;
         // The run goes on below this floor.
         bool Continues = false;
         bool Last = false;

@@ -8,6 +8,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
@@ -16,20 +17,20 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/TrinketIds.h"
-#include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FirstPlayer.h"
+#include "entity/FloorServices.h"
 #include "entity/NpcTraits.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Poop.h"
 #include "items/ItemConfig.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
-#include "entity/WorldServices.h"
-#include "entity/FirstPlayer.h"
-#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -156,7 +157,7 @@ bool IsWaveMode()
 // The floor's stage, one further down on a floor that joins two (the labyrinth curse).
 int32_t EffectiveStage()
 {
-    return CurrentStepFacts().Stage + ((World().Curses() & kCurseLabyrinth) != 0 ? 1 : 0);
+    return CurrentStepFacts().Stage + ((Floor().Curses() & kCurseLabyrinth) != 0 ? 1 : 0);
 }
 
 StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
@@ -170,7 +171,7 @@ StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
             alt && (stage == 7 || stage == 8),
             Run::IsAchievementUnlocked(AchievementNoPlaceholders),
             awayFromDoors,
-            World().DailySpecialDate() == kSpecialDateKin || facts.Challenge == ChallengeDisguisedItems};
+            RunState().DailySpecialDate() == kSpecialDateKin || facts.Challenge == ChallengeDisguisedItems};
 }
 
 // Pickups whose better kinds must be unlocked first; a locked one falls back.
@@ -203,7 +204,7 @@ void ApplyUnlockChecks(RoomLayoutEntry& entry, uint32_t value)
     const ItemConfig* items = Run::ItemConfiguration();
     const ItemConfig::Card* card = items != nullptr ? items->GetCard(entry.Subtype) : nullptr;
     if (card != nullptr && card->AchievementID >= 0 && !Run::IsAchievementUnlocked(card->AchievementID))
-        entry.Subtype = static_cast<uint16_t>(Program().DrawCard(value, true, true, false));
+        entry.Subtype = static_cast<uint16_t>(Pools().DrawCard(value, true, true, false));
 }
 
 void Replace(RoomLayoutEntry& entry, int32_t type)
@@ -365,7 +366,7 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
     if (entry.Type == EntPickup && entry.Variant == PickupRandomCard)
     {
         entry.Variant = PickupCard;
-        entry.Subtype = static_cast<uint16_t>(Program().DrawCard(rng.Next(), false, true, true));
+        entry.Subtype = static_cast<uint16_t>(Pools().DrawCard(rng.Next(), false, true, true));
     }
     if (handled)
         return;
@@ -373,7 +374,7 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
         ApplyUnlockChecks(entry, rng.Next());
     const int32_t stage = EffectiveStage();
     const bool special = facts.Challenge != 0 || Run::IsDailyRun();
-    const bool altPath = special && Program().CurrentRunContext().AltPath;
+    const bool altPath = special && RunState().CurrentRunContext().AltPath;
     const bool open = special ? altPath : true;
     if (entry.Type == kIdTrapDoor &&
         (m_room.Type == ROOM_ANGEL ||
@@ -449,7 +450,7 @@ bool RoomPopulation::SpawnLayoutEntry(int index, const RoomLayoutEntry& original
             entry.Variant = 0;
             entry.Subtype = 0;
         }
-        else if (entry.Type == kIdTrapDoor && !Program().IsNextStageAvailable())
+        else if (entry.Type == kIdTrapDoor && !Floor().IsNextStageAvailable())
             entry.Type = kIdWeb;
         else if (entry.Type == NpcShopkeeper && entry.Variant <= ShopkeeperGuy)
         {

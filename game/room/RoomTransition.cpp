@@ -10,20 +10,22 @@
 #include "System/Log.h"
 #include "audio/Music.h"
 #include "core/ContentXmlDocument.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
+#include "core/WindowLayout.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/RunRuleIds.h"
 #include "core/ids/SoundIds.h"
-#include "core/Run.h"
-#include "core/WindowLayout.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorServices.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RoomServices.h"
+#include "entity/RunStateServices.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
-#include "core/RoomType.h"
-#include "room/StageID.h"
-#include "entity/WorldServices.h"
 #include "room/RoomHost.h"
+#include "room/StageID.h"
 
 using ZIRK::Graphics::BlendMode;
 using ZIRK::Graphics::Color;
@@ -186,7 +188,7 @@ void RoomTransition::Start(int32_t roomIndex, int32_t direction, int32_t type)
     Type = type;
     TargetRoomIndex = roomIndex;
     ShowVersus = false;
-    Direction = roomIndex == World().CurrentRoomIndex() ? -1 : direction;
+    Direction = roomIndex == Floor().CurrentRoomIndex() ? -1 : direction;
     Entity_Player* player = FirstPlayer();
     if (IsTeleport())
     {
@@ -216,7 +218,7 @@ void RoomTransition::MarkRedirected()
 
 void RoomTransition::HandleSkipInput()
 {
-    if (ShowVersus && Program().IsSkipTriggered())
+    if (ShowVersus && Feedback().IsSkipTriggered())
         VersusSprite.Stop();
 }
 
@@ -242,7 +244,7 @@ void RoomTransition::Update()
     }
     Progress = Duration > 0 ? static_cast<float>(Frame) / static_cast<float>(Duration) : 0.0f;
     if (State == STATE_FIRST_HALF || State == STATE_SECOND_HALF)
-        Program().RequestHudRefresh();
+        Feedback().RequestHudRefresh();
 }
 
 void RoomTransition::UpdateStarting(Entity_Player* player)
@@ -260,7 +262,7 @@ void RoomTransition::UpdateStarting(Entity_Player* player)
     }
     if (!PlayerAnimationEnded(player))
         return;
-    if (Type == TransitionExitPoint && TargetRoomIndex == World().CurrentRoomIndex())
+    if (Type == TransitionExitPoint && TargetRoomIndex == Floor().CurrentRoomIndex())
     {
         if (player != nullptr)
         {
@@ -298,7 +300,7 @@ void RoomTransition::UpdateFirstHalf()
         ShowVersus = false;
         if (Room* room = Program().CurrentRoom())
             room->PlayMusic();
-        Program().SetHudVisible(true);
+        Feedback().SetHudVisible(true);
         Frame = Duration;
         State = STATE_SECOND_HALF;
         // No shot fired at the skip carries into the fight.
@@ -493,15 +495,15 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
     ShowVersus = true;
     if (Music* music = Run::RunningMusic())
         music->Play(MusicVersus);
-    Program().SetHudVisible(false);
-    const PlayerConfig& config = PlayerConfig::GetPlayer(Program().PlayerType());
+    Feedback().SetHudVisible(false);
+    const PlayerConfig& config = PlayerConfig::GetPlayer(RunState().PlayerType());
     if (config.Id >= 0)
     {
         VersusSprite.ReplaceSpritesheet(kLayerPlayerPortrait, config.Portrait);
         VersusSprite.ReplaceSpritesheet(kLayerPlayerName, config.NameImage);
     }
     else
-        Log(LOG_WARN, "[warn] could not load player config for type %d.\n", Program().PlayerType());
+        Log(LOG_WARN, "[warn] could not load player config for type %d.\n", RunState().PlayerType());
     const BossPortrait& boss = GetBossPortrait(bossId);
     VersusSprite.ReplaceSpritesheet(kLayerBossPortrait, boss.Portrait);
     if (AnmLayerState* layer = VersusSprite.GetLayer(kLayerBossPortrait))

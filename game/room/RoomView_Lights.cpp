@@ -8,14 +8,15 @@
 #include "Graphics/RenderTargetStack.h"
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/ResourcePaths.h"
+#include "core/Run.h"
+#include "core/WindowLayout.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
-#include "core/ResourcePaths.h"
-#include "core/Run.h"
-#include "core/WindowLayout.h"
 #include "entity/Entity.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -24,7 +25,6 @@
 #include "room/RoomDrawLog.h"
 #include "room/RoomHost.h"
 #include "room/StageID.h"
-#include "entity/WorldServices.h"
 
 using ZIRK::Graphics::BlendMode;
 using ZIRK::Graphics::Color;
@@ -183,7 +183,7 @@ RoomLighting::Facts RoomView::GetLightingFacts() const
     }
     const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
     facts.LayoutType = layout != nullptr ? layout->Type : 0;
-    facts.RoomIndex = World().CurrentRoomIndex();
+    facts.RoomIndex = Floor().CurrentRoomIndex();
     if (const Entity* boss = FindDarkBoss())
     {
         facts.HasDarkBoss = true;

@@ -2,21 +2,22 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
-#include "core/RoomType.h"
-#include "core/Run.h"
 #include "entity/Entity.h"
+#include "entity/FirstPlayer.h"
+#include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/Backdrop.h"
 #include "room/Room.h"
-#include "entity/WorldServices.h"
-#include "entity/FirstPlayer.h"
 #include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
@@ -71,7 +72,7 @@ void Room::RunEntrySteps(const RoomConfig::Room& layout)
     SpawnChallengeStartReward();
     ++m_descriptor->VisitedCount;
     if (m_descriptor->VisitedCount == 1)
-        Program().ScoreRoomExplored(Type, GetRoomShape());
+        Records().ScoreRoomExplored(Type, GetRoomShape());
     if ((MappedStage() == 1 || MappedStage() == 2) && MappedStageType() == StageTypeThirdLook)
     {
         for (int i = 0; i < kFallingLeaves; ++i)
@@ -91,7 +92,7 @@ void Room::RunFirstVisitSteps(const RoomConfig::Room& layout)
         Run::PlaySound(SoundBossRoomEnter, 1.0f, 2, false, 1.0f);
         break;
     case ROOM_ARCADE:
-        World().IncreaseEventCounter(kEventArcadeVisits, 1);
+        Records().IncreaseEventCounter(kEventArcadeVisits, 1);
         break;
     case ROOM_VEMORS:
     case ROOM_BARREN:
@@ -138,7 +139,7 @@ void Room::SpawnAmbience(const RoomConfig::Room& layout, RNG& rng)
         SpawnAmbient(EffectWormGib, 2, count(15 * (k + 1)), false);
     else if (stage == 5 || stage == 6)
         SpawnAmbient(EffectWalkingFly, 0, count(15 * (k + 1)), false);
-    if ((stage == 11 && MappedStageType() == 0) || layout.Type == ROOM_SECRET || (World().Curses() & kCurseDarkness) != 0)
+    if ((stage == 11 && MappedStageType() == 0) || layout.Type == ROOM_SECRET || (Floor().Curses() & kCurseDarkness) != 0)
         SpawnAmbient(EffectDriftingMote, 0, count(20 * k + 50), false);
 }
 

@@ -10,9 +10,9 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
+#include "entity/FeedbackServices.h"
 #include "grid/GridEntity.h"
 #include "room/BlastMath.h"
-#include "room/RoomHost.h"
 #include "weapons/Entity_Bomb.h"
 
 using ZIRK::Math::Vector2;
@@ -87,7 +87,7 @@ void Room::Blast(const Vector2& position, float damage, float radius, bool lineC
                  uint64_t tearFlags, uint32_t damageFlags, bool damageSource)
 {
     if (damage >= 100.0f)
-        Program().ShakeScreen(7 + static_cast<int32_t>(Random() % 7));
+        Feedback().ShakeScreen(7 + static_cast<int32_t>(Random() % 7));
     const bool sparingPlayer = source != nullptr && source->Type == EntPlayer && !damageSource;
     const auto* bomb = dynamic_cast<const Entity_Bomb*>(source);
     const int32_t challenge = CurrentStepFacts().Challenge;

@@ -16,7 +16,9 @@
 #include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
 #include "room/Ambush.h"
@@ -104,7 +106,7 @@ public:
         DropChampionHeart();
         DropKeyPiece();
         if (const EntityConfig::Entity* config = m_boss.GetConfig())
-            Program().AddBeatenBoss(config->BossId);
+            Records().AddBeatenBoss(config->BossId);
     }
 
 private:
@@ -178,7 +180,7 @@ private:
         if ((type != ROOM_ANGEL && type != ROOM_SACRIFICE && type != ROOM_SUPERSECRET) ||
             (m_boss.Type != NpcAngelBossA && m_boss.Type != NpcAngelBossB))
             return;
-        Program().CountAngelKill();
+        Records().CountAngelKill();
         const Vector2 position = FreeSpotNearBoss();
         int32_t due = 0;
         if (m_boss.Type == NpcAngelBossA && !FirstPlayer::HasCollectible(CollectibleAngelA))
@@ -186,7 +188,7 @@ private:
         else if (m_boss.Type == NpcAngelBossB && !FirstPlayer::HasCollectible(CollectibleAngelB))
             due = CollectibleAngelB;
         const bool wildcard = FirstPlayer::HasTrinket(TrinketAngelWildcard);
-        int32_t collectible = wildcard ? Program().DrawPoolCollectible(kAngelCollectiblePool, m_rng.Next()) : 0;
+        int32_t collectible = wildcard ? Pools().TakeCollectibleFromPool(kAngelCollectiblePool, m_rng.Next()) : 0;
         if (due != 0 && !wildcard)
             collectible = due;
         else if (due == 0 && !FirstPlayer::HasCollectible(CollectibleAngelA))
@@ -227,7 +229,7 @@ private:
     {
         const int32_t collectible = m_rng.RandomInt(2) != 0 ? CollectibleSplitPrizeA : CollectibleSplitPrizeB;
         SpawnPickup(PickupCollectible, FreeSpotNearBoss(), Vector2(), collectible);
-        Program().RemoveCollectibleFromPools(collectible);
+        Pools().RemoveCollectibleFromPool(collectible);
         Run::UnlockAchievement(AchievementSplitPrize);
     }
 
@@ -265,12 +267,12 @@ private:
         if (champion && Run::IsAchievementUnlocked(AchievementAltRockCollectible))
             collectible = CollectibleAltRockFirst;
         const uint32_t odds = champion ? 50 : 100;
-        if (m_rng.RandomInt(odds) == 0 && Program().RemoveCollectibleFromPools(CollectibleKeeperDropB))
+        if (m_rng.RandomInt(odds) == 0 && Pools().RemoveCollectibleFromPool(CollectibleKeeperDropB))
             return CollectibleKeeperDropB;
         if (m_rng.RandomInt(odds) == 0)
         {
             Run::UnlockAchievement(AchievementKeeperDrop);
-            if (Program().RemoveCollectibleFromPools(CollectibleKeeperDropC))
+            if (Pools().RemoveCollectibleFromPool(CollectibleKeeperDropC))
                 return CollectibleKeeperDropC;
         }
         return collectible;
@@ -281,7 +283,7 @@ private:
         const int32_t collectible = MinibossCollectible(champion);
         SpawnPickup(PickupCollectible, FreeSpotNearBoss(), Vector2(), collectible);
         if (collectible != 0)
-            Program().RemoveCollectibleFromPools(collectible);
+            Pools().RemoveCollectibleFromPool(collectible);
     }
 
     int32_t MinibossPickupVariant() const
@@ -340,9 +342,9 @@ private:
     void BookMiniboss()
     {
         if (m_boss.Type == NpcTeleportingChaser || (m_boss.Type == NpcMinibossA && m_boss.Variant == kMinibossChestVariant))
-            Program().AddBeatenMiniBoss(kSixthMiniboss);
+            Records().AddBeatenMiniBoss(kSixthMiniboss);
         else if (m_boss.Type >= NpcMinibossA && m_boss.Type <= NpcMinibossG)
-            Program().AddBeatenMiniBoss(m_boss.Type - NpcMinibossA);
+            Records().AddBeatenMiniBoss(m_boss.Type - NpcMinibossA);
     }
 
     Room& m_room;

@@ -8,7 +8,8 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorServices.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Poop.h"
 #include "pickups/Entity_Effect.h"
@@ -78,7 +79,7 @@ bool CanMakeTrapdoor(const Room& room)
     const StepFacts facts = Run::Facts();
     if (facts.Stage > kLastTrapdoorStage)
         return false;
-    if (facts.Stage == kLastTrapdoorStage && Program().CurrentRunContext().AltPath)
+    if (facts.Stage == kLastTrapdoorStage && RunState().CurrentRunContext().AltPath)
         return false;
     if (facts.Difficulty >= kWaveDifficulty && facts.Stage > kLastWaveTrapdoorStage)
         return false;
@@ -154,5 +155,5 @@ int32_t Room::TintedRockIdx() const
 
 int32_t Room::DungeonRockIdx() const
 {
-    return World().LevelStateFlag(kStateFlagCrawlSpace) ? -1 : GetDungeonRockIdx();
+    return Floor().LevelStateFlag(kStateFlagCrawlSpace) ? -1 : GetDungeonRockIdx();
 }

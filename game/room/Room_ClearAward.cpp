@@ -12,19 +12,21 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
-#include "core/ids/RoomRuleIds.h"
 #include "core/ids/RoomIds.h"
+#include "core/ids/RoomRuleIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
 #include "entity/FirstPlayer.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -247,7 +249,7 @@ Room::BossAwardContext Room::GetBossAwardContext() const
 {
     BossAwardContext context;
     context.Stage = LabyrinthAdjustedStage();
-    context.Run = Program().CurrentRunContext();
+    context.Run = RunState().CurrentRunContext();
     context.Continues = !context.Run.Present || context.Run.EndStage > context.Stage;
     context.Last = IsCurrentRoomLastBoss();
     return context;
@@ -294,23 +296,22 @@ void Room::SpawnTrophy(const Vector2& at)
 // The fixed prize of some bosses, once per run; 0 when the boss has none left.
 int32_t Room::ChooseBossPrize(RNG& rng) const
 {
-    RoomHost& host = Program();
     switch (BossID)
     {
-    case BossPrizeA: return host.IsInItemHistory(CollectibleAbsorbedShot) ? 0 : CollectibleAbsorbedShot;
-    case BossPrizeB: return host.IsInItemHistory(CollectibleWalksThroughDoors) ? 0 : CollectibleWalksThroughDoors;
+    case BossPrizeA: return Pools().IsInItemHistory(CollectibleAbsorbedShot) ? 0 : CollectibleAbsorbedShot;
+    case BossPrizeB: return Pools().IsInItemHistory(CollectibleWalksThroughDoors) ? 0 : CollectibleWalksThroughDoors;
     case BossPrizeC:
-        if (host.IsInItemHistory(CollectibleBossPrizeB))
+        if (Pools().IsInItemHistory(CollectibleBossPrizeB))
             return 0;
         Run::UnlockAchievement(AchievementBossPrizeB);
         return CollectibleBossPrizeB;
     case BossPrizeD:
-        if (host.IsInItemHistory(CollectibleBossPrizeC))
+        if (Pools().IsInItemHistory(CollectibleBossPrizeC))
             return 0;
         Run::UnlockAchievement(AchievementBossPrizeC);
         return CollectibleBossPrizeC;
     case BossPrizeDE:
-        if (host.IsInItemHistory(CollectibleBossPrizeD) && host.IsInItemHistory(CollectibleBossPrizeE))
+        if (Pools().IsInItemHistory(CollectibleBossPrizeD) && Pools().IsInItemHistory(CollectibleBossPrizeE))
             return 0;
         Run::UnlockAchievement(AchievementBossPrizeDE);
         if (FirstPlayer::HasCollectible(CollectibleBossPrizeE))
@@ -337,7 +338,7 @@ void Room::SpawnBossCollectible(RNG& rng, const AwardPlaces& places)
 {
     int32_t collectible = ChooseBossPrize(rng);
     if (collectible != 0)
-        Program().RemoveCollectibleFromPools(collectible);
+        Pools().RemoveCollectibleFromPool(collectible);
     else
         collectible = GetSeededCollectible(rng.Next());
     const bool choice = FirstPlayer::HasCollectible(CollectibleBossChoice);
@@ -348,7 +349,7 @@ void Room::SpawnBossCollectible(RNG& rng, const AwardPlaces& places)
     if (!choice)
         return;
     const int32_t second = GetSeededCollectible(rng.Next());
-    Program().RemoveCollectibleFromPools(second);
+    Pools().RemoveCollectibleFromPool(second);
     Vector2 right = places.BelowRight;
     PrepareAwardPosition(right);
     Entity* other = ActiveRoom().Spawn(EntPickup, PickupCollectible, right, Vector2(), nullptr, second, rng.Next());
@@ -367,8 +368,7 @@ void Room::MarkAsChoice(Entity* first, Entity* second)
 
 void Room::BookBeatenFloor(int32_t stage, bool last)
 {
-    RoomHost& host = Program();
-    host.IncreaseLevelCounter(stage);
+    Records().IncreaseLevelCounter(stage);
     if (stage == 2)
         Run::UnlockAchievement(AchievementStageTwoBeaten);
     else if (stage == 4)
@@ -377,7 +377,7 @@ void Room::BookBeatenFloor(int32_t stage, bool last)
         Run::UnlockAchievement(AchievementStageElevenBeaten);
     if (!last)
         return;
-    const int32_t damaged = host.LastLevelWithDamage();
+    const int32_t damaged = RunState().LastLevelWithDamage();
     for (const NoDamageAchievements& row : kNoDamageAchievements)
     {
         if (row.Stage != stage || damaged >= row.DamagedBelow)

@@ -1,5 +1,6 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -52,7 +53,7 @@ void Room::SpawnConnectedDoors()
 bool Room::TrySpawnVoidDoor()
 {
     ++m_exitDoorTries;
-    const RoomHost::RunContext context = Program().CurrentRunContext();
+    const RunStateServices::RunContext context = RunState().CurrentRunContext();
     const int32_t stage = LabyrinthAdjustedStage();
     if (!Run::IsAchievementUnlocked(kVoidAchievement) || (context.Present && context.EndStage <= stage) ||
         stage != kVoidStage || m_descriptor == nullptr || LayoutType(*m_descriptor) != ROOM_BOSS)

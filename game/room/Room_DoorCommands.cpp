@@ -5,7 +5,7 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/SoundIds.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorServices.h"
 #include "grid/GridEntity_Door.h"
 #include "level/RoomDescriptor.h"
 
@@ -69,7 +69,7 @@ bool Room::HasDoorToUnseenSecretRoom() const
         if (door == nullptr || door->IsOpen())
             continue;
         const bool secret = door->TargetRoomType == ROOM_SECRET || door->TargetRoomType == ROOM_SUPERSECRET;
-        if (secret && World().RoomVisitedCount(door->TargetRoomIndex) == 0)
+        if (secret && Floor().RoomVisitedCount(door->TargetRoomIndex) == 0)
             return true;
     }
     return false;

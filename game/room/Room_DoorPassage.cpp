@@ -1,11 +1,13 @@
+#include "core/RoomType.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
-#include "grid/GridEntity_Door.h"
-#include "room/Room.h"
-#include "core/RoomType.h"
-#include "level/Level.h"
 #include "entity/FirstPlayer.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/RunStateServices.h"
+#include "grid/GridEntity_Door.h"
+#include "level/Level.h"
+#include "room/Room.h"
 #include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
@@ -70,9 +72,9 @@ void Room::CheckDoorPassage()
         const float distance = (player->Position - point).Length();
         if (door->IsOpen() && distance < kPassageDistance)
         {
-            World().SetLeaveDoor(slot);
+            Floor().SetLeaveDoor(slot);
             PrepareDevilAngelRoom(*door);
-            World().StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
+            FloorChanges().StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
         }
         else if (door->IsLocked() && IsClear() && distance < kUnlockDistance &&
                  FirstPlayer::MovementDirection() == slot % 4)
@@ -93,7 +95,7 @@ void Room::PrepareDevilAngelRoom(const GridEntity_Door& door)
     const bool angel = door.TargetRoomType == ROOM_ANGEL;
     level->InitializeDevilAngelRoom(angel, !angel);
     if (!angel)
-        Program().SetRunStateFlag(kRunFlagDevilDoorSeen, true);
+        RunState().SetRunStateFlag(kRunFlagDevilDoorSeen, true);
 }
 
 void Room::CheckCrawlSpaceExits(Entity& player)
@@ -104,11 +106,11 @@ void Room::CheckCrawlSpaceExits(Entity& player)
     const Vector2 position = player.Position;
     if (position.Y < kCrawlExitTop && position.X > kCrawlExitLeft && position.X < kCrawlExitRight)
     {
-        World().StartRoomTransition(World().DungeonReturnRoomIndex(), World().EnterDoor(), kTransitionFade);
+        FloorChanges().StartRoomTransition(Floor().DungeonReturnRoomIndex(), Floor().EnterDoor(), kTransitionFade);
     }
     else if (position.X > kCrawlFarExit)
     {
-        World().SetLeaveDoor(2);
-        World().StartRoomTransition(kCrawlFarRoomIndex, 2, kTransitionSlide);
+        Floor().SetLeaveDoor(2);
+        FloorChanges().StartRoomTransition(kCrawlFarRoomIndex, 2, kTransitionSlide);
     }
 }

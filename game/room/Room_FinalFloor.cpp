@@ -13,18 +13,21 @@
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
-#include "core/ids/RoomRuleIds.h"
 #include "core/ids/RoomIds.h"
+#include "core/ids/RoomRuleIds.h"
 #include "core/ids/RunRuleIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityFlag.h"
+#include "entity/FeedbackServices.h"
 #include "entity/FirstPlayer.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
 
@@ -84,19 +87,19 @@ constexpr int32_t kCompletion[kCompletionTables][kPlayerTypesWithTable] = {
 
 void UnlockCompletion(CompletionTable table)
 {
-    const int32_t playerType = Program().PlayerType();
+    const int32_t playerType = RunState().PlayerType();
     if (playerType >= 0 && playerType < kPlayerTypesWithTable)
         Run::UnlockAchievement(kCompletion[table][playerType]);
 }
 
 void Count(int32_t counter)
 {
-    Program().IncreaseEventCounter(counter);
+    Records().CountEventInAnyRun(counter);
 }
 
 void Mark(int32_t mark, bool hard)
 {
-    Program().SetCompletionMark(mark, Program().PlayerType(), hard);
+    Records().SetCompletionMark(mark, RunState().PlayerType(), hard);
 }
 
 bool IsHard()
@@ -111,9 +114,9 @@ void UnlockVictoryLaps()
     const int32_t lapAchievements[3] = {321, 360, 337};
     for (int32_t lap = 0; lap < 3 && laps > lap; ++lap)
     {
-        Program().SetProgressReadOnly(Program().IsModifiedRun());
+        Records().SetProgressReadOnly(RunState().IsModifiedRun());
         Run::UnlockAchievement(lapAchievements[lap]);
-        Program().SetProgressReadOnly(true);
+        Records().SetProgressReadOnly(true);
     }
 }
 
@@ -179,7 +182,7 @@ private:
 
     void SpawnBigChest(const Vector2& position)
     {
-        Program().DeferPopups();
+        Feedback().DeferPopups();
         ActiveRoom().Spawn(EntPickup, PickupBigChest, position, Vector2(), nullptr, 0, m_rng.Next());
     }
 
@@ -219,7 +222,7 @@ private:
     {
         Count(26);
         Mark(116, IsHard());
-        Program().AddBeatenBoss(BossWithoutWalls);
+        Records().AddBeatenBoss(BossWithoutWalls);
         UnlockCompletion(TableFinalPath);
         ::Run::UnlockAchievement(340);
         if (m_context.Run.FinalPath)
@@ -233,13 +236,13 @@ private:
             SpawnVoidTrapDoor();
             return;
         }
-        Program().EndRun(kEndingFinalPath);
+        RunState().EndRun(kEndingFinalPath);
     }
 
     void StageSix()
     {
         if (!::Run::IsAchievementUnlocked(4) && m_context.Continues && !m_context.Run.FinalPath && ContextEndsHere())
-            Program().EndRun(kEndingFirst);
+            RunState().EndRun(kEndingFirst);
         else
         {
             m_room.SpawnFloorExit(m_places, m_context.Continues);
@@ -274,7 +277,7 @@ private:
             SpawnCollectible(single, collectible);
             return;
         }
-        RoomHost::RunContext path = m_context.Run;
+        RunStateServices::RunContext path = m_context.Run;
         if (!path.Present && FirstPlayer::HasCollectible(CollectibleStartRoomPrize))
         {
             path.Present = true;
@@ -287,23 +290,23 @@ private:
             Entity* first = nullptr;
             Entity* second = nullptr;
             SpawnCollectible(m_places.BelowLeft, CollectibleFlickerA, &first);
-            Program().RemoveCollectibleFromPools(CollectibleFlickerA);
+            Pools().RemoveCollectibleFromPool(CollectibleFlickerA);
             SpawnCollectible(m_places.BelowRight, CollectibleFlickerB, &second);
-            Program().RemoveCollectibleFromPools(CollectibleFlickerB);
+            Pools().RemoveCollectibleFromPool(CollectibleFlickerB);
             Room::MarkAsChoice(first, second);
             return;
         }
         const int32_t collectible =
             !upper || (path.Present && !path.AltPath) ? CollectibleFlickerB : CollectibleFlickerA;
         SpawnCollectible(single, collectible);
-        Program().RemoveCollectibleFromPools(collectible);
+        Pools().RemoveCollectibleFromPool(collectible);
     }
 
     void StageEightOrNine()
     {
         const int32_t s = m_context.Stage;
         const bool challengeFinal = m_context.Run.IsChallenge && m_context.Run.FinalPath;
-        if (!(s == 8 && ::Run::IsAchievementUnlocked(34)) && !(s == 9 && Program().EventCounter(158) > 0) &&
+        if (!(s == 8 && ::Run::IsAchievementUnlocked(34)) && !(s == 9 && Records().EventCounter(158) > 0) &&
             !m_context.Run.FinalPath && ContextEndsHere())
             SpawnEndPrize();
         else if (!m_context.Continues)
@@ -337,7 +340,7 @@ private:
         UnlockCompletion(TableStageNine);
         Mark(144, IsHard());
         ::Run::UnlockAchievement(kVoidGateAchievement);
-        Program().SetRunStateFlag(RunFlagStageNineWon, true);
+        RunState().SetRunStateFlag(RunFlagStageNineWon, true);
     }
 
     void StageTen()
@@ -371,11 +374,11 @@ private:
             ::Run::UnlockAchievement(348);
             if (static_cast<float>(CurrentStepFacts().FrameCount) < kRunEndTimeLimit)
                 ::Run::UnlockAchievement(326);
-            if (!Program().RunStateFlag(41))
+            if (!RunState().RunStateFlag(41))
                 ::Run::UnlockAchievement(327);
             UnlockVictoryLaps();
             if (IsPlainRun())
-                Program().ShowVictoryLapPrompt();
+                Feedback().ShowVictoryLapPrompt();
         }
         else
         {
@@ -414,8 +417,8 @@ private:
         int32_t pool = static_cast<int32_t>(m_rng.RandomInt(kRandomPoolCount));
         if (pool == kReplacedPool)
             pool = kSubstitutePool;
-        const int32_t collectible = Program().DrawPoolCollectible(pool, m_rng.Next());
-        Program().RemoveCollectibleFromPools(collectible);
+        const int32_t collectible = Pools().TakeCollectibleFromPool(pool, m_rng.Next());
+        Pools().RemoveCollectibleFromPool(collectible);
         return collectible;
     }
 
@@ -478,5 +481,5 @@ void Room::BookBossRushWin()
     UnlockCompletion(TableBossRush);
     Count(111);
     Mark(69, IsHard());
-    Program().SetRunStateFlag(RunFlagBossRushWon, true);
+    RunState().SetRunStateFlag(RunFlagBossRushWon, true);
 }

@@ -1,22 +1,23 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "animation/AnmCache.h"
+#include "audio/Music.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/RoomIds.h"
-#include "audio/Music.h"
-#include "animation/AnmCache.h"
-#include "entity/RoomServices.h"
-#include "room/Ambush.h"
 #include "entity/Entity.h"
 #include "entity/EntityConfig.h"
+#include "entity/FeedbackServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/RoomDescriptor.h"
+#include "room/Ambush.h"
 #include "room/Room.h"
-#include "room/RoomShape.h"
-#include "entity/RoomServices.h"
 #include "room/RoomHost.h"
+#include "room/RoomShape.h"
 
 using ZIRK::Math::Vector2;
 
@@ -44,7 +45,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     ResetEntryState();
     if (layout != nullptr)
         Log(LOG_INFO, "Room %d.%d(%s)\n", layout->Type, layout->Variant, layout->Name.c_str());
-    Program().ResetRoomBlacklist();
+    Pools().ResetRoomBlacklist();
     Reset();
     if (descriptor == nullptr || !ApplyLayout(layout))
         return false;
@@ -269,7 +270,7 @@ void Room::RollFirstVisitFlags()
     const bool even = (r1 & 1u) == 0;
     const bool third = stageType == StageTypeThirdLook;
     const bool water = ((stage == 7 || stage == 8) && (even || third)) || ((stage == 3 || stage == 4) && even && !third);
-    const bool waterWithoutSurface = (stage == 3 || stage == 4) && third && !Program().WaterSurfaceEnabled();
+    const bool waterWithoutSurface = (stage == 3 || stage == 4) && third && !Feedback().WaterSurfaceEnabled();
     if (water || waterWithoutSurface)
         m_descriptor->SetHasWater(true);
     const uint32_t r2 = rng.Next();

@@ -5,6 +5,8 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "animation/AnmCache.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
@@ -13,10 +15,12 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
-#include "core/RoomType.h"
-#include "core/Run.h"
 #include "entity/Entity.h"
+#include "entity/FeedbackServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
@@ -24,7 +28,6 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomConfig.h"
-#include "entity/WorldServices.h"
 #include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
@@ -109,15 +112,15 @@ bool Room::IsStartRoom() const
 
 void Room::FlagSurpriseMinibossDate()
 {
-    if (m_descriptor->GetSurpriseMiniboss() && World().DailySpecialDate() == kDateSurpriseMiniboss)
-        World().SetGameStateFlag(kGameFlagSurpriseMinibossDate);
+    if (m_descriptor->GetSurpriseMiniboss() && RunState().DailySpecialDate() == kDateSurpriseMiniboss)
+        RunState().SetGameStateFlag(kGameFlagSurpriseMinibossDate);
 }
 
 void Room::CountShopVisit()
 {
     if (Type != ROOM_SHOP)
         return;
-    if (Program().AddShopVisit() >= kShopVisitsForAchievement && !IsWaveRun())
+    if (Records().AddShopVisit() >= kShopVisitsForAchievement && !IsWaveRun())
         Run::UnlockAchievement(AchievementShopVisits);
 }
 
@@ -257,7 +260,7 @@ void Room::SpawnStartRoomSecretEffect()
 {
     const Level* level = Program().CurrentLevel();
     if (CurrentStepFacts().Stage != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
-        Program().IsCollectibleTaken(CollectibleStartRoomPrize))
+        Pools().IsCollectibleTaken(CollectibleStartRoomPrize))
         return;
     ActiveRoom().Spawn(EntEffect, EffectStartRoomSecret, GetCenterPos(), Vector2(), nullptr, 0, Random());
 }
@@ -265,9 +268,9 @@ void Room::SpawnStartRoomSecretEffect()
 void Room::CountRoomTypeEntry(const RoomConfig::Room& layout)
 {
     if (layout.Type == ROOM_DEVIL)
-        World().SetGameStateFlag(kGameFlagDevilRoomEntered);
+        RunState().SetGameStateFlag(kGameFlagDevilRoomEntered);
     if (layout.Type == ROOM_TREASURE && m_descriptor->VisitedCount == 0)
-        Program().AddTreasureRoomVisit();
+        Records().AddTreasureRoomVisit();
 }
 
 // A crawl space seen for the first time turns its block rocks into walls.
@@ -343,5 +346,5 @@ void Room::ShowMinibossTitle(const RoomConfig::Room& layout)
     const Entity_Player* player = FirstPlayer();
     const RoomConfig* rooms = Program().Rooms();
     const std::string name = rooms != nullptr ? rooms->GetMinibossName(layout.Variant) : std::string();
-    Program().ShowItemText((player != nullptr ? player->Name : std::string()) + " VS " + name, std::string());
+    Feedback().ShowItemText((player != nullptr ? player->Name : std::string()) + " VS " + name, std::string());
 }

@@ -13,9 +13,9 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityFlag.h"
+#include "entity/FeedbackServices.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
@@ -233,7 +233,7 @@ void Room::CheckFloorBlast()
 // The item overlay shows its picture again as the whole room blows up.
 void Room::WholeRoomExplossion()
 {
-    World().ReplayItemOverlay();
+    Feedback().ReplayItemOverlay();
     ++m_floorBlastCount;
     Run::ShakeScreen(kBlastShakeFrames);
     const EntityRef source = EntityRef::FromEntity(Run::FirstPlayerIfAny());
@@ -276,4 +276,3 @@ void Room::UpdateSaleReroll()
     reroll.SetSeed(record.DecorationSeed, kSaleRerollShiftIdx);
     record.ShopItemDiscountIdx = static_cast<int32_t>(reroll.Next() % static_cast<uint32_t>(record.ShopItemIdx));
 }
-

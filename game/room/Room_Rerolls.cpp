@@ -9,6 +9,7 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
+#include "entity/PoolServices.h"
 #include "grid/GridEntity.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Pickup.h"
@@ -199,7 +200,7 @@ bool IsStorable(const Entity_Pickup& pickup)
 
 void Room::RerollRoomPedestals()
 {
-    Program().ResetRoomBlacklist();
+    Pools().ResetRoomBlacklist();
     ForEachPickup(*this, [](Room&, Entity_Pickup& pickup) {
         if (!IsPedestal(pickup) || pickup.SubType == 0 || (pickup.TheresOptionsPickup && pickup.Timeout >= 0))
             return;
@@ -327,4 +328,3 @@ void Room::ReleaseStoredPickups(const std::vector<StoredPickup>& store, Entity* 
         pickup->Charge = stored.Charge;
     }
 }
-

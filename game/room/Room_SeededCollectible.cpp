@@ -1,10 +1,10 @@
 #include "core/RoomType.h"
 #include "core/ids/RoomIds.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
-#include "entity/WorldServices.h"
-#include "room/RoomHost.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ int32_t Room::GetSeededCollectible(uint32_t seed) const
 {
     const StepFacts facts = CurrentStepFacts();
     const int32_t roomType = BossID == BossDevilPool ? ROOM_DEVIL : Type;
-    int32_t pool = Program().PoolForRoom(roomType, seed);
+    int32_t pool = Pools().PoolForRoom(roomType, seed);
     const bool wave = facts.Difficulty == 2 || facts.Difficulty == 3;
     if (wave && Type == ROOM_TREASURE && m_descriptor != nullptr &&
-        m_descriptor->GridIndex != World().WaveTreasureRoomIndex())
+        m_descriptor->GridIndex != Floor().WaveTreasureRoomIndex())
         pool = kPoolWaveTreasure;
     if (pool == -1)
         pool = 0;
-    return World().TakeCollectibleFromPool(pool, seed);
+    return Pools().TakeCollectibleFromPool(pool, seed);
 }

@@ -15,6 +15,7 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
 #include "entity/FirstPlayer.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "items/ItemConfig.h"
@@ -23,7 +24,6 @@
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
 #include "room/RoomLayoutSpawn.h"
 
 using ZIRK::Math::Vector2;
@@ -190,17 +190,17 @@ void Room::GetShopItemKind(int32_t slot, int32_t& variant, int32_t& subtype, uin
     case KindKey: variant = PickupKey; subtype = 1; break;
     case KindSoulHeart: variant = PickupHeart; subtype = HeartSoul; break;
     case KindBattery: variant = PickupBattery; break;
-    case KindCard: variant = PickupCard; subtype = Program().DrawCard(seed, true, false, false); break;
+    case KindCard: variant = PickupCard; subtype = Pools().DrawCard(seed, true, false, false); break;
     case KindRoomCollectible: variant = PickupCollectible; subtype = GetSeededCollectible(seed); break;
     case KindBossCollectible:
         variant = PickupCollectible;
-        subtype = Program().DrawPoolCollectible(wave ? kPoolWaveBoss : kPoolBoss, seed);
+        subtype = Pools().TakeCollectibleFromPool(wave ? kPoolWaveBoss : kPoolBoss, seed);
         break;
     case KindTreasureCollectible:
         variant = PickupCollectible;
-        subtype = Program().DrawPoolCollectible(wave ? kPoolWaveTreasure : kPoolTreasure, seed);
+        subtype = Pools().TakeCollectibleFromPool(wave ? kPoolWaveTreasure : kPoolTreasure, seed);
         break;
-    case KindTrinket: variant = PickupTrinket; subtype = Program().DrawTrinket(); break;
+    case KindTrinket: variant = PickupTrinket; subtype = Pools().DrawTrinket(); break;
     default: break;
     }
 }

@@ -7,15 +7,18 @@
 #include "System/Log.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/ExitDoorIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
-#include "core/ids/CollectibleIds.h"
 #include "entity/Entity.h"
+#include "entity/FeedbackServices.h"
 #include "entity/FirstPlayer.h"
-#include "entity/WorldServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -119,13 +122,13 @@ float Room::GetDevilRoomChance() const
         chance += 0.99f;
     if (level->GetStateFlag(kLevelFlagDealChanceSmall))
         chance += 0.1f;
-    chance *= RecentDealFactor(level->GetStage(), Program().LastDevilRoomStage());
+    chance *= RecentDealFactor(level->GetStage(), RunState().LastDevilRoomStage());
     if (level->IsDevilRoomDisabled())
         chance = 0.0f;
     if (player->HasCollectible(CollectibleDealCertain) || player->GetEffects().HasCollectibleEffect(CollectibleDealCertain))
         chance = 66.6f;
-    if (Run::IsDailyRun() && World().DailySpecialDate() == kDailyCertainDeal &&
-        !World().GameStateFlag(RunFlagDailyDealSpent))
+    if (Run::IsDailyRun() && RunState().DailySpecialDate() == kDailyCertainDeal &&
+        !RunState().GameStateFlag(RunFlagDailyDealSpent))
         chance = 1.0f;
     if (player->HasCollectible(CollectibleDealAlways))
         chance = 1.0f;
@@ -250,7 +253,7 @@ bool Room::TrySpawnDevilRoomDoor(bool animate)
 bool Room::TryRestoreDevilRoomDoor()
 {
     Level* level = Program().CurrentLevel();
-    if (level == nullptr || Program().LastDevilRoomStage() != level->GetStage())
+    if (level == nullptr || RunState().LastDevilRoomStage() != level->GetStage())
         return TrySpawnDevilRoomDoor(false);
     if (!level->CanSpawnDevilRoom() || !IsCurrentRoomLastBoss())
         return false;
@@ -295,7 +298,7 @@ bool Room::TrySpawnTwinDealDoors(bool animate)
         Run::PlaySound(SoundDevilDoor, 1.0f, 2, false, 1.0f);
         Run::PlaySound(SoundAngelDoor, 1.0f, 2, false, 1.0f);
     }
-    Program().SetLastDevilRoomStage(level->GetStage());
+    RunState().SetLastDevilRoomStage(level->GetStage());
     return true;
 }
 
@@ -311,12 +314,12 @@ bool Room::TrySpawnOneDealDoor(bool animate)
     if (slot < 0)
         return false;
     if (type == ROOM_DEVIL)
-        World().SetGameStateFlag(RunFlagDevilDoorMade);
+        RunState().SetGameStateFlag(RunFlagDevilDoorMade);
     GridEntity_Door* door = PlaceExitDoor(slot, RoomIndexDeal, ROOM_DEFAULT, type);
     if (door == nullptr)
         return false;
     door->Open();
-    Program().SetLastDevilRoomStage(level->GetStage());
+    RunState().SetLastDevilRoomStage(level->GetStage());
     if (animate)
     {
         Run::PlaySound(type == ROOM_DEVIL ? SoundDevilDoor : SoundAngelDoor, 1.0f, 2, false, 1.0f);
@@ -330,8 +333,8 @@ bool Room::TrySpawnBossRushDoor(bool ignoreTime)
     ++m_exitDoorTries;
     if (!IsCurrentRoomLastBoss() || LabyrinthAdjustedStage() != kRushDoorFloor || HasDoorTo(RoomIndexBossRushRoom))
         return false;
-    const int32_t time = Program().RunTimeCounter();
-    const int32_t par = Program().BossRushParTime();
+    const int32_t time = RunState().RunTimeCounter();
+    const int32_t par = RunState().BossRushParTime();
     Log(LOG_INFO, "Vov clear time: %d\n", time);
     Log(LOG_INFO, "Par time: %d\n", par);
     if (time > par && !FirstPlayer::CarriesItem(CollectibleStartRoomPrize) && !ignoreTime)
@@ -349,7 +352,7 @@ bool Room::TrySpawnBossRushDoor(bool ignoreTime)
         return false;
     door->Open();
     door->SpawnDust();
-    World().SetGameStateFlag(RunFlagBossRushDoorMade);
+    RunState().SetGameStateFlag(RunFlagBossRushDoorMade);
     return true;
 }
 
@@ -357,10 +360,10 @@ bool Room::TrySpawnPaleFleshDoor(bool animate, bool ignoreTime)
 {
     ++m_exitDoorTries;
     const int32_t stage = LabyrinthAdjustedStage();
-    const RoomHost::RunContext context = Program().CurrentRunContext();
+    const RunStateServices::RunContext context = RunState().CurrentRunContext();
     if (!Run::IsAchievementUnlocked(AchievementPaleFleshDoor) || !IsCurrentRoomLastBoss() ||
         (context.Present && context.EndStage <= stage) || stage != kPaleFleshStage || HasDoorTo(RoomIndexPaleFlesh) ||
-        (CurrentStepFacts().FrameCount > Program().PaleFleshParTime() && !ignoreTime))
+        (CurrentStepFacts().FrameCount > RunState().PaleFleshParTime() && !ignoreTime))
         return false;
     int slot = ReturnDoorSlot(RoomIndexPaleFlesh);
     if (slot < 0)
@@ -372,7 +375,7 @@ bool Room::TrySpawnPaleFleshDoor(bool animate, bool ignoreTime)
     door->Open();
     if (animate)
         door->SpawnDust();
-    World().SetGameStateFlag(RunFlagPaleFleshDoorMade);
+    RunState().SetGameStateFlag(RunFlagPaleFleshDoorMade);
     return true;
 }
 
@@ -381,7 +384,7 @@ bool Room::TrySpawnPaleFleshDoor(bool animate, bool ignoreTime)
 bool Room::TrySpawnHiddenFloorDoor()
 {
     const Level* level = Program().CurrentLevel();
-    const RoomHost::RunContext context = Program().CurrentRunContext();
+    const RunStateServices::RunContext context = RunState().CurrentRunContext();
     if (level == nullptr || !IsStartRoom() || level->GetStage() != kHiddenFloorStage ||
         !Run::IsAchievementUnlocked(AchievementHiddenFloorDoor) || (context.Present && !context.FinalPath))
         return false;
@@ -399,7 +402,7 @@ bool Room::TryTriggerFastClearHint()
 {
     ++m_exitDoorTries;
     Level* level = Program().CurrentLevel();
-    if (level == nullptr || Program().IsModifiedRun() || World().EventCounter(kFastClearCounter) <= 0 ||
+    if (level == nullptr || RunState().IsModifiedRun() || Records().EventCounter(kFastClearCounter) <= 0 ||
         level->GetStateFlag(kLevelFlagFastClear) || !IsCurrentRoomLastBoss() || level->GetStage() != 1 ||
         CurrentStepFacts().FrameCount > kFastClearLastFrame)
         return false;
@@ -414,11 +417,11 @@ bool Room::TrySpawnStartRoomSecret()
 {
     Level* level = Program().CurrentLevel();
     if (level == nullptr || level->GetStage() != 1 || !level->GetStateFlag(kLevelFlagFastClear) || !IsStartRoom() ||
-        Program().IsCollectibleTaken(CollectibleStartRoomPrize))
+        Pools().IsCollectibleTaken(CollectibleStartRoomPrize))
         return false;
-    World().RemoveCollectibleFromPool(CollectibleStartRoomPrize);
+    Pools().RemoveCollectibleFromPool(CollectibleStartRoomPrize);
     ActiveRoom().Spawn(EntPickup, PickupFixedCollectible, GetCenterPos(), Vector2(), nullptr, 0, GetSpawnSeed());
-    Program().ShakeScreen(kStartRoomPrizeShake);
+    Feedback().ShakeScreen(kStartRoomPrizeShake);
     for (Entity* entity : m_entityList.GetRoomList())
     {
         auto* effect = dynamic_cast<Entity_Effect*>(entity);

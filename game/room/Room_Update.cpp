@@ -4,6 +4,8 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "audio/Music.h"
+#include "core/RoomType.h"
+#include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
@@ -12,11 +14,12 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomRuleIds.h"
 #include "core/ids/SoundIds.h"
-#include "core/RoomType.h"
-#include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/EntityFlag.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FirstPlayer.h"
+#include "entity/RoomServices.h"
+#include "entity/RunRecordServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
@@ -24,8 +27,6 @@
 #include "player/PlayerManager.h"
 #include "room/Ambush.h"
 #include "room/Room.h"
-#include "entity/RoomServices.h"
-#include "entity/FirstPlayer.h"
 #include "room/RoomHost.h"
 
 using ZIRK::Math::Vector2;
@@ -86,7 +87,7 @@ void BookAmbushWin(Room& room, RoomDescriptor* descriptor)
         return;
     descriptor->SetChallengeDone(true);
     const Level* level = Program().CurrentLevel();
-    Program().ScoreRoomCleared(room.Type, room.GetRoomShape(), level != nullptr && level->HasBossChallenge());
+    Records().ScoreRoomCleared(room.Type, room.GetRoomShape(), level != nullptr && level->HasBossChallenge());
     if (Music* music = Run::RunningMusic())
     {
         music->Crossfade(MusicAmbushWon);
@@ -401,7 +402,7 @@ void Room::CountClear()
     if (++m_descriptor->ClearCount != 1)
         return;
     const Level* level = Program().CurrentLevel();
-    Program().ScoreRoomCleared(Type, GetRoomShape(), level != nullptr && level->HasBossChallenge());
+    Records().ScoreRoomCleared(Type, GetRoomShape(), level != nullptr && level->HasBossChallenge());
 }
 
 // The players' clear hook (not for a wave-mode wave room) and the award.

@@ -18,8 +18,8 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -122,7 +122,7 @@ void Shopkeeper(Entity_NPC& npc)
         for (int tries = 0; tries < 3; ++tries)
         {
             const int32_t trinket = kShopTrinkets[rng.Next() % 6];
-            if (World().RemoveTrinketFromPool(trinket))
+            if (Pools().RemoveTrinketFromPool(trinket))
             {
                 drop(PickupTrinket, trinket, Vector2());
                 return;
@@ -130,12 +130,12 @@ void Shopkeeper(Entity_NPC& npc)
         }
         return;
     }
-    if (first % 100 == 0 && World().RemoveCollectibleFromPool(CollectibleKeeperDropA))
+    if (first % 100 == 0 && Pools().RemoveCollectibleFromPool(CollectibleKeeperDropA))
         drop(PickupCollectible, CollectibleKeeperDropA, Vector2());
-    else if (second % 100 == 0 && World().RemoveCollectibleFromPool(CollectibleKeeperDropB))
+    else if (second % 100 == 0 && Pools().RemoveCollectibleFromPool(CollectibleKeeperDropB))
         drop(PickupCollectible, CollectibleKeeperDropB, Vector2());
     else if (third % 100 == 0 && Run::IsAchievementUnlocked(AchievementKeeperDrop) &&
-             World().RemoveCollectibleFromPool(CollectibleKeeperDropC))
+             Pools().RemoveCollectibleFromPool(CollectibleKeeperDropC))
         drop(PickupCollectible, CollectibleKeeperDropC, Vector2());
     else if (fourth % 3 == 1)
     {
@@ -312,10 +312,10 @@ void BlowBarrel(Entity_NPC& npc)
     if (drops.Next() % 100 == 0)
     {
         const bool even = drops.Next() % 2 == 0;
-        if (even && World().RemoveTrinketFromPool(TrinketBarrelDrop))
+        if (even && Pools().RemoveTrinketFromPool(TrinketBarrelDrop))
             ActiveRoom().Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketBarrelDrop,
                                Random());
-        else if (World().RemoveTrinketFromPool(TrinketTintedBombs))
+        else if (Pools().RemoveTrinketFromPool(TrinketTintedBombs))
             ActiveRoom().Spawn(EntPickup, PickupTrinket, npc.Position, RandomUnit() * 3.0f, &npc, TrinketTintedBombs,
                                Random());
     }

@@ -5,8 +5,8 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
-#include "entity/WorldServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
 #include "player/Entity_Player.h"
@@ -94,7 +94,7 @@ void BlockAnswerer(Entity_Familiar& familiar)
         {
             if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()))
                 player->UseActiveItem(kBookItem, false, true, false, true);
-            World().PlayGiantBook(kBookEntry, 0);
+            Feedback().PlayGiantBook(kBookEntry, 0);
         }
         else
             LetCloudGo(familiar);

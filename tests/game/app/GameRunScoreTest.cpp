@@ -12,12 +12,13 @@
 #include "Platform/OnlineClient.h"
 #include "System/LeaderboardManager.h"
 #include "TempDir.h"
-#include "app/Game.h"
 #include "animation/AnmCache.h"
+#include "app/Game.h"
 #include "app/Manager.h"
 #include "core/RoomType.h"
 #include "entity/EntityConfig.h"
-#include "entity/WorldServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "level/FloorGenerationInputs.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
@@ -318,7 +319,7 @@ TEST_F(GameRunScoreTest, ADailyRunTellsTheFloorAndThePoolsItsSpecialDateAndGoal)
             EXPECT_EQ(inputs.DailySpecialDate, c.SpecialDate);
             EXPECT_EQ(inputs.DailyGoalStage, c.GoalStage);
         }
-        EXPECT_EQ(World().DailySpecialDate(), c.SpecialDate);
+        EXPECT_EQ(RunState().DailySpecialDate(), c.SpecialDate);
         EXPECT_EQ(Run().GetItemPool().GetInput().DailySpecialDate, c.SpecialDate);
         Level& level = Run().GetLevel();
         level.SetStage(9);
@@ -392,7 +393,7 @@ TEST_F(GameRunScoreTest, AKillOfAListedKindCountsInTheSlotsBestiary)
         const uint32_t key = static_cast<uint32_t>(c.Type) << 20;
         PersistentGameData& data = m_manager->GetPersistentGameData();
         const uint32_t before = data.GetBestiaryKills(key);
-        World().TellPlayersOfEnemyDeath(*npc);
+        Records().TellPlayersOfEnemyDeath(*npc);
         EXPECT_EQ(data.GetBestiaryKills(key) - before, c.Kills);
         EXPECT_EQ(data.GetBestiaryKills((10u << 20) | (1u << 8)), 0u) << "another variant's key stays untouched";
         Run().Exit(false);
@@ -436,7 +437,7 @@ TEST_F(GameRunScoreTest, TheBestiaryUnlocksItsKillAchievementsAtTheirCounts)
             Entity* npc = Run().Spawn(kill.Type, 0, room->GetCenterPos(), ZIRK::Math::Vector2(), nullptr, 0, 1);
             ASSERT_NE(npc, nullptr) << "the bundled records list type " << kill.Type;
             for (int32_t i = 0; i < kill.Times; ++i)
-                World().TellPlayersOfEnemyDeath(*npc);
+                Records().TellPlayersOfEnemyDeath(*npc);
         }
         EXPECT_EQ(m_manager->GetPersistentGameData().IsAchievementUnlocked(c.Achievement), c.Unlocked);
         Run().Exit(false);
@@ -473,7 +474,7 @@ TEST_F(GameRunScoreTest, APlacedEnemyKilledOnTheFirstVisitScoresByItsHealth)
         ASSERT_NE(npc, nullptr);
         npc->MaxHitPoints = c.MaxHitPoints;
         npc->SpawnGridIndex = c.GridIndex;
-        World().TellPlayersOfEnemyDeath(*npc);
+        Records().TellPlayersOfEnemyDeath(*npc);
         EXPECT_EQ(Run().GetScoreSheet().BonusPoints, c.Points);
         EXPECT_EQ(Run().GetFinalScore(), 500 + c.Points) << "the points count towards the exploration bonus";
         Run().Exit(false);

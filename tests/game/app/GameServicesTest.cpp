@@ -8,12 +8,13 @@
 #include "Math/Random.h"
 #include "PlayerLeaveGuard.h"
 #include "RequireContent.h"
-#include "room/GameEffectMath.h"
-#include "app/GameRoomHost.h"
+#include "app/GameRunState.h"
+#include "entity/RunStateServices.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Text.h"
 #include "player/Entity_Player.h"
+#include "room/GameEffectMath.h"
 
 namespace {
 
@@ -337,12 +338,12 @@ TEST_F(GameServicesTest, ADailyRunGivesTheRoomsItsGoalAndBothPathFlags)
         {20261214, 10, true, false},
         {20261216, 6, false, false},
     };
-    GameRoomHost host;
+    GameRunState host;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Date);
         GetGame().GetDailyChallenge().Generate(c.Date);
-        const RoomHost::RunContext context = host.CurrentRunContext();
+        const RunStateServices::RunContext context = host.CurrentRunContext();
         EXPECT_TRUE(context.Present);
         EXPECT_FALSE(context.IsChallenge);
         EXPECT_EQ(context.EndStage, c.EndStage);
@@ -350,7 +351,7 @@ TEST_F(GameServicesTest, ADailyRunGivesTheRoomsItsGoalAndBothPathFlags)
         EXPECT_EQ(context.FinalPath, c.FinalPath);
     }
     GetGame().GetDailyChallenge().Reset();
-    const RoomHost::RunContext none = host.CurrentRunContext();
+    const RunStateServices::RunContext none = host.CurrentRunContext();
     EXPECT_FALSE(none.Present);
     EXPECT_FALSE(none.FinalPath);
 }

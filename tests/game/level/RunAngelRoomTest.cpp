@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayWorld.h"
-#include "entity/WorldServices.h"
+#include "entity/FloorChangeServices.h"
 #include "level/Level.h"
 #include "room/RoomTransition.h"
 
@@ -10,8 +10,8 @@ namespace {
 TEST(RunAngelRoomTest, BlessingsAddUpOnTheFloor)
 {
     PlayWorld world;
-    World().AddAngelRoomChance(0.15f);
-    World().AddAngelRoomChance(0.5f);
+    FloorChanges().AddAngelRoomChance(0.15f);
+    FloorChanges().AddAngelRoomChance(0.5f);
     EXPECT_FLOAT_EQ(world.GetLevel().GetAngelRoomChance(), 0.65f);
 }
 
@@ -22,7 +22,7 @@ TEST(RunAngelRoomTest, TheTeleportFillsTheAngelRoomBeforeGoingThere)
     const RoomDescriptor& angelRoom = world.GetLevel().GetRoomByIdx(-1);
     ASSERT_EQ(angelRoom.Data, nullptr);
     world.GetLevel().SetLeaveDoor(2);
-    World().TeleportToAngelRoom();
+    FloorChanges().TeleportToAngelRoom();
     ASSERT_NE(angelRoom.Data, nullptr);
     EXPECT_EQ(angelRoom.Data->Type, 15);
     EXPECT_EQ(world.GetLevel().GetLeaveDoor(), -1);

@@ -3,9 +3,16 @@
 #include <string>
 
 #include "Input/Manager.h"
+#include "InstalledServices.h"
 #include "PickupWorld.h"
 #include "ScriptedInputPlatform.h"
 #include "core/RoomType.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "entity/WorldServices.h"
 #include "player/PlayerStats.h"
 
@@ -38,15 +45,21 @@ public:
 };
 
 // The floor and the run as the endings reach them, with what they were told written down.
-class EndingWorld : public WorldServices
+// Every other answer is the neutral one, as the endings see them outside a game.
+class EndingWorld : public WorldServices,
+                    public FloorServices,
+                    public FloorChangeServices,
+                    public RunStateServices,
+                    public RunRecordServices,
+                    public PoolServices,
+                    public FeedbackServices
 {
 public:
-    EndingWorld() : m_previous(&World()) { WorldServices::Install(this); }
-    ~EndingWorld() override { WorldServices::Install(m_previous); }
+    EndingWorld() = default;
     EndingWorld(const EndingWorld&) = delete;
     EndingWorld& operator=(const EndingWorld&) = delete;
 
-    RoomServices* CurrentRoom() override { return Room != nullptr ? Room : m_previous->CurrentRoom(); }
+    RoomServices* CurrentRoom() override { return Room != nullptr ? Room : m_world.Previous().CurrentRoom(); }
     int32_t CurrentRoomIndex() const override { return RoomIndex; }
     int32_t DailyEndStage() const override { return DailyEnd; }
     bool DailyAltPath() const override { return DailyAlt; }
@@ -62,7 +75,13 @@ public:
     std::string Calls;
 
 private:
-    WorldServices* m_previous;
+    InstalledServices<WorldServices> m_world{*this, World()};
+    InstalledServices<FloorServices> m_floor{*this, Floor()};
+    InstalledServices<FloorChangeServices> m_floorChanges{*this, FloorChanges()};
+    InstalledServices<RunStateServices> m_runState{*this, RunState()};
+    InstalledServices<RunRecordServices> m_records{*this, Records()};
+    InstalledServices<PoolServices> m_pools{*this, Pools()};
+    InstalledServices<FeedbackServices> m_feedback{*this, Feedback()};
 };
 
 class PickupEndingsTest : public ::testing::Test

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "InstalledServices.h"
 #include "PickupWorld.h"
 #include "SpiderRecord.h"
 #include "entity/EntityList.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
 #include "entity/WorldServices.h"
 
 namespace {
@@ -220,15 +223,13 @@ TEST_F(PickupLifeTest, OnlyAnExplosionOpensTheStoneChest)
 }
 
 // The floor's answers to a chest that sends the players away, written down in order.
-class DealRoomWorld : public WorldServices
+class DealRoomWorld : public FloorServices, public FloorChangeServices
 {
 public:
-    DealRoomWorld() : m_previous(&World()) { WorldServices::Install(this); }
-    ~DealRoomWorld() override { WorldServices::Install(m_previous); }
+    DealRoomWorld() = default;
     DealRoomWorld(const DealRoomWorld&) = delete;
     DealRoomWorld& operator=(const DealRoomWorld&) = delete;
 
-    RoomServices* CurrentRoom() override { return m_previous->CurrentRoom(); }
     int32_t CurrentRoomIndex() const override { return 5; }
     void PrepareDevilAngelRoom() override { Calls += "prepare "; }
     void SetLeaveDoor(int32_t door) override { Calls += "leave " + std::to_string(door) + " "; }
@@ -240,7 +241,8 @@ public:
     std::string Calls;
 
 private:
-    WorldServices* m_previous;
+    InstalledServices<FloorServices> m_floor{*this, Floor()};
+    InstalledServices<FloorChangeServices> m_floorChanges{*this, FloorChanges()};
 };
 
 TEST_F(PickupLifeTest, AnEternalChestPreparesTheDealRoomBeforeSendingThePlayersThere)

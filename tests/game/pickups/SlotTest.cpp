@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "InstalledServices.h"
 #include "PickupWorld.h"
 #include "entity/EntityList.h"
+#include "entity/FeedbackServices.h"
+#include "entity/PoolServices.h"
 #include "entity/WorldServices.h"
 #include "player/ItemHistory.h"
 
@@ -257,15 +260,13 @@ TEST_F(SlotTest, ThePushedMachineReturnsHomeButABrokenOneStays)
 }
 
 // The run's item history and the HUD's texts, recorded; every other answer is the neutral one.
-class RecordingWorld : public WorldServices
+class RecordingWorld : public PoolServices, public FeedbackServices
 {
 public:
-    RecordingWorld() : m_previous(&World()) { WorldServices::Install(this); }
-    ~RecordingWorld() override { WorldServices::Install(m_previous); }
+    RecordingWorld() = default;
     RecordingWorld(const RecordingWorld&) = delete;
     RecordingWorld& operator=(const RecordingWorld&) = delete;
 
-    RoomServices* CurrentRoom() override { return m_previous->CurrentRoom(); }
     ItemHistory* RunItemHistory() override { return &History; }
     void ShowFortune() override { Shown += "fortune "; }
     void ShowRandomSeedText(RNG&) override { Shown += "seed "; }
@@ -274,7 +275,8 @@ public:
     std::string Shown;
 
 private:
-    WorldServices* m_previous;
+    InstalledServices<PoolServices> m_pools{*this, Pools()};
+    InstalledServices<FeedbackServices> m_feedback{*this, Feedback()};
 };
 
 // Pays the machine once and runs it until it pays out; the collectible it became, or 0.

@@ -5,7 +5,7 @@
 #include "ActiveItemWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
-#include "entity/WorldServices.h"
+#include "entity/PoolServices.h"
 #include "player/ItemHistory.h"
 
 namespace {
@@ -105,7 +105,7 @@ TEST_F(ActivePlayerTypeTest, WithNothingUnlockedOnlyTheFirstTypeAndNeverTheLinke
 
 TEST_F(ActivePlayerTypeTest, TheLatestHeldItemOfTheHistoryIsGivenUp)
 {
-    ItemHistory* history = World().RunItemHistory();
+    ItemHistory* history = Pools().RunItemHistory();
     ASSERT_NE(history, nullptr);
     history->Clear();
     Player().AddCollectible(482, 3, false);

@@ -13,6 +13,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "entity/FloorServices.h"
 #include "entity/WorldServices.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/ItemHistory.h"
@@ -325,9 +326,9 @@ TEST_F(ActiveRoomChangesTest, SomeItemsShowTheirBookPageBeforeTheButtonsUse)
 
 TEST_F(ActiveRoomChangesTest, TheMapBellShowsTheWholeFloor)
 {
-    ASSERT_FALSE(World().LevelStateFlag(10));
+    ASSERT_FALSE(Floor().LevelStateFlag(10));
     Use(158);
-    EXPECT_TRUE(World().LevelStateFlag(10));
+    EXPECT_TRUE(Floor().LevelStateFlag(10));
 }
 
 TEST_F(ActiveRoomChangesTest, TheRoomWipeKillsItsUserNinetyFramesLater)

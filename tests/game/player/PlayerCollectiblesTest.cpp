@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "CapturedLog.h"
+#include "InstalledServices.h"
 #include "PlayerHoldingsWorld.h"
-#include "app/GameWorld.h"
 #include "core/ids/PickupIds.h"
+#include "entity/PoolServices.h"
+#include "entity/RunStateServices.h"
 #include "player/ItemHistory.h"
 
 namespace {
@@ -28,20 +30,19 @@ constexpr const char* kPlayerCollectiblesItems = R"(<items version="1" gfxroot="
 
 // The daily date on which the queue hands out another item than the one taken; the trinket
 // pool's draw is fixed.
-class SwappingDateWorld final : public WorldServices
+class SwappingDateWorld final : public RunStateServices, public PoolServices
 {
 public:
-    SwappingDateWorld() { WorldServices::Install(this); }
-    ~SwappingDateWorld() override
-    {
-        static GameWorld s_gameWorld;
-        WorldServices::Install(&s_gameWorld);
-    }
+    SwappingDateWorld() {}
     SwappingDateWorld(const SwappingDateWorld&) = delete;
     SwappingDateWorld& operator=(const SwappingDateWorld&) = delete;
 
     int32_t DailySpecialDate() const override { return 7; }
     int32_t DrawTrinket() override { return 12; }
+
+private:
+    InstalledServices<RunStateServices> m_runState{*this, RunState()};
+    InstalledServices<PoolServices> m_pools{*this, Pools()};
 };
 
 class PlayerCollectiblesTest : public ::testing::Test

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "InstalledServices.h"
 #include "PlayerHoldingsWorld.h"
 #include "RequireContent.h"
 #include "app/GameRunHost.h"
-#include "app/GameWorld.h"
-#include "entity/WorldServices.h"
 #include "core/Run.h"
 #include "entity/PlayerConfig.h"
+#include "entity/RunStateServices.h"
+#include "entity/WorldServices.h"
 
 namespace {
 
@@ -481,20 +482,18 @@ TEST_F(PlayerDamageTest, WithLuckEnoughTheKillCharmAnswersEveryKill)
 }
 
 // Counts the requests to delete the saved run while it lives; the game's world after it.
-class DiscardCountingWorld : public WorldServices
+class DiscardCountingWorld : public RunStateServices
 {
 public:
-    DiscardCountingWorld() { WorldServices::Install(this); }
-    ~DiscardCountingWorld() override
-    {
-        static GameWorld s_gameWorld;
-        WorldServices::Install(&s_gameWorld);
-    }
+    DiscardCountingWorld() {}
     DiscardCountingWorld(const DiscardCountingWorld&) = delete;
     DiscardCountingWorld& operator=(const DiscardCountingWorld&) = delete;
 
     void DiscardSavedRun() override { ++Discards; }
     int Discards = 0;
+
+private:
+    InstalledServices<RunStateServices> m_runState{*this, RunState()};
 };
 
 TEST_F(PlayerDamageTest, TheDeathAnimationDeletesTheSavedRunOnlyWhenTheRunIsLost)

@@ -4,14 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "PlayWorld.h"
+#include "InstalledServices.h"
 #include "ItemRulesWorld.h"
+#include "PlayWorld.h"
 #include "PlayerWorld.h"
 #include "TempDir.h"
-#include "app/GameWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "entity/PlayerConfig.h"
+#include "entity/PoolServices.h"
+#include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
 
 namespace {
@@ -294,15 +296,10 @@ TEST_F(PocketSlotsTest, HoldingTheDropActionDropsEverythingOnItsHundredAndTwenty
 }
 
 // The daily run's date; every other answer is the running game's.
-class DatedWorld : public WorldServices
+class DatedWorld : public RunStateServices
 {
 public:
-    explicit DatedWorld(int32_t date) : m_date(date) { WorldServices::Install(this); }
-    ~DatedWorld() override
-    {
-        static GameWorld s_gameWorld;
-        WorldServices::Install(&s_gameWorld);
-    }
+    explicit DatedWorld(int32_t date) : m_date(date) {}
     DatedWorld(const DatedWorld&) = delete;
     DatedWorld& operator=(const DatedWorld&) = delete;
 
@@ -310,6 +307,7 @@ public:
 
 private:
     int32_t m_date;
+    InstalledServices<RunStateServices> m_runState{*this, RunState()};
 };
 
 TEST_F(PocketSlotsTest, OnTheNoDropDateTheHoldNeverDropsButATapStillSwaps)
@@ -325,15 +323,10 @@ TEST_F(PocketSlotsTest, OnTheNoDropDateTheHoldNeverDropsButATapStillSwaps)
 }
 
 // Answers which collection entries are seen and notes the ones marked; the rest is the game's.
-class CollectionWorld : public WorldServices
+class CollectionWorld : public PoolServices
 {
 public:
-    explicit CollectionWorld(std::vector<int32_t> seen) : m_seen(std::move(seen)) { WorldServices::Install(this); }
-    ~CollectionWorld() override
-    {
-        static GameWorld s_gameWorld;
-        WorldServices::Install(&s_gameWorld);
-    }
+    explicit CollectionWorld(std::vector<int32_t> seen) : m_seen(std::move(seen)) {}
     CollectionWorld(const CollectionWorld&) = delete;
     CollectionWorld& operator=(const CollectionWorld&) = delete;
 
@@ -347,6 +340,7 @@ public:
 
 private:
     std::vector<int32_t> m_seen;
+    InstalledServices<PoolServices> m_pools{*this, Pools()};
 };
 
 TEST_F(PocketSlotsTest, AUsedPillMarksItsEntryAndCompletesTheCollectionSets)

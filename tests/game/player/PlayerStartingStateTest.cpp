@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "InstalledServices.h"
 #include "PlayerHoldingsWorld.h"
 #include "app/GameRunHost.h"
 #include "core/Run.h"
+#include "entity/PoolServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "entity/WorldServices.h"
 
 namespace {
@@ -64,12 +68,10 @@ public:
 };
 
 // The world's part: the daily date, the save slot's extra-item counter and the pools, recorded.
-class StartWorld : public WorldServices
+class StartWorld : public RunStateServices, public RunRecordServices, public PoolServices
 {
 public:
-    // The world before it comes back after it, so later tests in the process keep their room.
-    StartWorld() : m_previous(&World()) { WorldServices::Install(this); }
-    ~StartWorld() override { WorldServices::Install(m_previous); }
+    StartWorld() = default;
     StartWorld(const StartWorld&) = delete;
     StartWorld& operator=(const StartWorld&) = delete;
 
@@ -101,7 +103,9 @@ public:
     std::vector<int32_t> TrinketRemovals;
 
 private:
-    WorldServices* m_previous;
+    InstalledServices<RunStateServices> m_runState{*this, RunState()};
+    InstalledServices<RunRecordServices> m_records{*this, Records()};
+    InstalledServices<PoolServices> m_pools{*this, Pools()};
 };
 
 class PlayerStartingStateTest : public ::testing::Test

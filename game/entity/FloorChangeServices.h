@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+// What changes the floor as a whole: room and stage transitions, the map and curse effects, the
+// deal rooms and the floor's stored pickups.
+// The app installs one at start; every answer here is the neutral one given while none is
+// (null, 0, false, nothing done).
+class FloorChangeServices
+{
+public:
+    virtual ~FloorChangeServices() = default;
+
+    // Stays installed until another replaces it; null uninstalls.
+    static void Install(FloorChangeServices* services);
+
+    // Starts the room change of the game's one transition.
+    virtual void StartRoomTransition(int32_t, int32_t, int32_t) {}
+
+    // The floor change: to the next floor, or the same one again with sameStage.
+    virtual void StartStageTransition(bool, int32_t) {}
+
+    // The angel room is made ready and the players go there.
+    virtual void TeleportToAngelRoom() {}
+    virtual void MoveToRandomRoom(bool, uint32_t) {}
+    virtual void ForgetStageSeed(int32_t) {}
+    virtual void ShowLevelMap() {}
+    virtual void ApplyBlueMapEffect() {}
+    virtual void ApplyMapEffect() {}
+    virtual void ApplyCompassEffect(bool) {}
+
+    // What the players' room hooks do to the floor: the compass a lent effect showed is taken
+    // back, the wave modes go back to the last wave cleared.
+    virtual void RemoveCompassEffect() {}
+    virtual void RemoveLevelCurses() {}
+    virtual void AddCurse(uint32_t) {}
+    virtual void RevealFloor() {}
+
+    // Fills the devil or angel room of the floor, as its door would.
+    virtual void PrepareDevilAngelRoom() {}
+    virtual void InitializeDevilAngelRoom(bool, bool) {}
+    virtual void StartRoomAmbush() {}
+
+    // What active items change of the floor and its doors.
+    virtual void ForceHorsemanBoss(uint32_t) {}
+    virtual void ResetWaveModeWave() {}
+
+    // What the floor buttons do to the floor (the darkness is the feedback's Darken): the floor's stored
+    // pickups and collectibles drawn again.
+    virtual void RerollLevelPickups(uint32_t) {}
+    virtual void RerollLevelCollectibles() {}
+    virtual void AddAngelRoomChance(float) {}
+};
+
+// The installed services; a neutral one while none is.
+FloorChangeServices& FloorChanges();
