@@ -413,25 +413,25 @@ double ThreadCpuMicroseconds()
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
 
-// The cells of the broad phase holding as many entities as they can: any more that reach
-// such a cell in that step were left out of it, and out of its collisions.
-int FullCells(const EntityList& list)
+// The cells of the broad phase holding more entities than their own slots, the rest in
+// overflow blocks.
+int CrowdedCells(const EntityList& list)
 {
-    int full = 0;
+    int crowded = 0;
     for (uint32_t partition = 0; partition < EntityList::kPartitionCount; ++partition)
     {
         const CellSpace& space = list.GetCellSpace(partition);
         for (int32_t cell = 0; cell < CellSpace::kCellCount; ++cell)
-            full += space.GetCellCount(cell) >= CellSpace::kCellCapacity ? 1 : 0;
+            crowded += space.GetCellCount(cell) > CellSpace::kCellCapacity ? 1 : 0;
     }
-    return full;
+    return crowded;
 }
 
 // Rooms of 100, 500, 1000 and 2048 bodies of the monsters' size, walking and colliding in the
 // same 13 by 7 room: the list's own step (movement, the room grid, the cells and the narrow
 // phase) without any kind's routine, so that the bodies are not held to the pools' sizes.
 // "per_entity_us" is the step's CPU time per body, which stays flat while the step grows with
-// the bodies; "full_cells" counts the cells at their capacity after the last step.
+// the bodies; "crowded_cells" counts the cells past their own slots after the last step.
 void BM_RoomStepPerEntity(benchmark::State& state)
 {
     PhysicsRoom room;
@@ -462,7 +462,7 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     const double elapsed = ThreadCpuMicroseconds() - start;
     const double entities = static_cast<double>(room.UpdateCount());
     state.counters["entities"] = entities;
-    state.counters["full_cells"] = FullCells(list);
+    state.counters["crowded_cells"] = CrowdedCells(list);
     state.counters["per_entity_us"] =
         steps > 0 && entities > 0.0 ? elapsed / static_cast<double>(steps) / entities : 0.0;
     for (auto& body : bodies)
