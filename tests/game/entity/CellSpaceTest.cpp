@@ -243,47 +243,60 @@ TEST_F(CellSpaceTest, PairsAtTheTouchingDistanceMeetExactlyWhenTheirDistanceIsBe
     EXPECT_GT(missed, 100);
 }
 
-// A crowd in one cell, below, at and past the cell's own 40 slots and across several
-// overflow blocks: every pair meets once, within the crowd and with a familiar among it,
-// and a query finds each body once. Sorting them takes no allocation.
-TEST_F(CellSpaceTest, ACrowdInOneCellMeetsInEveryPairWhateverItsSize)
+// Crowds in two cells at once, below, at and past a cell's own 40 slots and across several
+// overflow blocks: every pair meets once, within each crowd and with a familiar among it,
+// and a query finds each crowd's bodies once. Sorting them takes no allocation.
+TEST_F(CellSpaceTest, CrowdsInTheirCellsMeetInEveryPairWhateverTheirSize)
 {
+    const Vector2 spots[] = {Vector2(120, 200), Vector2(600, 440)};
     for (const int crowd : {39, 40, 41, 80, 81, 130})
     {
         SCOPED_TRACE(crowd);
-        std::vector<Body*> bodies;
-        for (int i = 0; i < crowd; ++i)
+        std::vector<Body*> bodies[2];
+        std::vector<Recording<Entity_Familiar>*> familiars;
+        for (int side = 0; side < 2; ++side)
         {
-            bodies.push_back(&Place(10, Vector2(120.0f + static_cast<float>(i % 7), 200.0f)));
-            bodies.back()->AddEntityFlags(EntityFlag::NoCollisionPush);
-            bodies.back()->Log = nullptr;
+            for (int i = 0; i < crowd; ++i)
+            {
+                const Vector2 offset(static_cast<float>(i % 7), 0.0f);
+                bodies[side].push_back(&Place(10, spots[side] + offset));
+                bodies[side].back()->AddEntityFlags(EntityFlag::NoCollisionPush);
+                bodies[side].back()->Log = nullptr;
+            }
+            familiars.push_back(&Place(m_familiars, EntFamiliar, spots[side]));
+            familiars.back()->AddEntityFlags(EntityFlag::NoCollisionPush);
+            familiars.back()->Log = nullptr;
         }
-        auto& near = Place(m_familiars, EntFamiliar, Vector2(120, 200));
-        near.AddEntityFlags(EntityFlag::NoCollisionPush);
-        near.Log = nullptr;
         m_world.List().UpdateCollisions();
         if (AllocationCounter::IsAvailable())
         {
             AllocationCounter::Start();
             m_world.List().UpdateCollisions();
             EXPECT_EQ(AllocationCounter::Stop(), 0u);
-            for (Body* body : bodies)
-                body->Calls /= 2;
-            near.Calls /= 2;
+            for (int side = 0; side < 2; ++side)
+            {
+                for (Body* body : bodies[side])
+                    body->Calls /= 2;
+                familiars[static_cast<size_t>(side)]->Calls /= 2;
+            }
         }
-        for (size_t i = 0; i < bodies.size(); ++i)
-            EXPECT_EQ(bodies[i]->Calls, crowd) << "body " << i << ": the others and the familiar";
-        EXPECT_EQ(near.Calls, crowd);
-        const auto found = m_world.List().QueryRadius(Vector2(123, 200), 30.0f,
-                                                      static_cast<uint32_t>(EntityPartition::BombOrEnemy));
-        std::vector<Entity*> sorted(found.begin(), found.end());
-        std::sort(sorted.begin(), sorted.end());
-        std::vector<Entity*> expected(bodies.begin(), bodies.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(sorted, expected);
-        for (Body* body : bodies)
-            body->Remove();
-        near.Remove();
+        for (int side = 0; side < 2; ++side)
+        {
+            SCOPED_TRACE(side);
+            for (size_t i = 0; i < bodies[side].size(); ++i)
+                EXPECT_EQ(bodies[side][i]->Calls, crowd) << "body " << i << ": the others and the familiar";
+            EXPECT_EQ(familiars[static_cast<size_t>(side)]->Calls, crowd);
+            const auto found = m_world.List().QueryRadius(spots[side] + Vector2(3, 0), 30.0f,
+                                                          static_cast<uint32_t>(EntityPartition::BombOrEnemy));
+            std::vector<Entity*> sorted(found.begin(), found.end());
+            std::sort(sorted.begin(), sorted.end());
+            std::vector<Entity*> expected(bodies[side].begin(), bodies[side].end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(sorted, expected);
+            for (Body* body : bodies[side])
+                body->Remove();
+            familiars[static_cast<size_t>(side)]->Remove();
+        }
         m_world.List().Update();
     }
 }
