@@ -14,7 +14,7 @@ class EntityList;
 
 // One uniform grid of the broad phase: 15 x 9 cells of 80 units covering 1200 x 720 from
 // the origin. A cell holds 40 entities in place and any more in blocks of 40 taken from a
-// pool of the space's own, refilled each frame.
+// pool of the space's own, handed out afresh each frame.
 class CellSpace
 {
 public:
