@@ -413,34 +413,56 @@ double ThreadCpuMicroseconds()
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
 
-// The cells of the broad phase holding as many entities as they can: any more that reach
-// such a cell in that step were left out of it, and out of its collisions.
-int FullCells(const EntityList& list)
+// The cells of the broad phase holding more entities than their own slots, the rest in
+// overflow blocks.
+int CrowdedCells(const EntityList& list)
 {
-    int full = 0;
+    int crowded = 0;
     for (uint32_t partition = 0; partition < EntityList::kPartitionCount; ++partition)
     {
         const CellSpace& space = list.GetCellSpace(partition);
         for (int32_t cell = 0; cell < CellSpace::kCellCount; ++cell)
-            full += space.GetCellCount(cell) >= CellSpace::kCellCapacity ? 1 : 0;
+            crowded += space.GetCellCount(cell) > CellSpace::kCellCapacity ? 1 : 0;
     }
-    return full;
+    return crowded;
 }
+
+// A body that counts the pairs it meets first in, which the narrow phase hands to it.
+class CountingBody : public Entity_Dummy
+{
+public:
+    explicit CountingBody(int64_t& pairs)
+        : m_pairs(pairs)
+    {
+    }
+
+    bool HandleCollision(Entity* other, bool first) override
+    {
+        m_pairs += first ? 1 : 0;
+        return Entity_Dummy::HandleCollision(other, first);
+    }
+
+private:
+    int64_t& m_pairs;
+};
 
 // Rooms of 100, 500, 1000 and 2048 bodies of the monsters' size, walking and colliding in the
 // same 13 by 7 room: the list's own step (movement, the room grid, the cells and the narrow
 // phase) without any kind's routine, so that the bodies are not held to the pools' sizes.
-// "per_entity_us" is the step's CPU time per body, which stays flat while the step grows with
-// the bodies; "full_cells" counts the cells at their capacity after the last step.
+// "per_entity_us" is the step's CPU time per body; "pairs_per_entity" the touching pairs a
+// step hands to the handlers, per body, which grows with the crowd once the bodies no longer
+// fit side by side (from about 900 in this room), and with it the step. "crowded_cells"
+// counts the cells past their own slots after the last step.
 void BM_RoomStepPerEntity(benchmark::State& state)
 {
     PhysicsRoom room;
     const int wanted = static_cast<int>(state.range(0));
     EntityList& list = *g_Game->GetRoom()->GetEntities();
+    int64_t pairs = 0;
     std::vector<std::unique_ptr<Entity_Dummy>> bodies;
     for (int i = 0; i < wanted; ++i)
     {
-        auto body = std::make_unique<Entity_Dummy>();
+        auto body = std::make_unique<CountingBody>(pairs);
         body->Init(10, 0, 0, static_cast<uint32_t>(i + 1));
         body->Position = room.RandomPoint(kLeft, kTop, kRight, kBottom);
         body->SetSize(kMoverSize, Vector2(1, 1), 8);
@@ -453,6 +475,7 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     for (int i = 0; i < 30; ++i)
         room.Step();
     int64_t steps = 0;
+    pairs = 0;
     const double start = ThreadCpuMicroseconds();
     for (auto _ : state)
     {
@@ -462,9 +485,10 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     const double elapsed = ThreadCpuMicroseconds() - start;
     const double entities = static_cast<double>(room.UpdateCount());
     state.counters["entities"] = entities;
-    state.counters["full_cells"] = FullCells(list);
-    state.counters["per_entity_us"] =
-        steps > 0 && entities > 0.0 ? elapsed / static_cast<double>(steps) / entities : 0.0;
+    state.counters["crowded_cells"] = CrowdedCells(list);
+    const double bodySteps = static_cast<double>(steps) * entities;
+    state.counters["per_entity_us"] = bodySteps > 0.0 ? elapsed / bodySteps : 0.0;
+    state.counters["pairs_per_entity"] = bodySteps > 0.0 ? static_cast<double>(pairs) / bodySteps : 0.0;
     for (auto& body : bodies)
         body->Remove();
     list.Update();

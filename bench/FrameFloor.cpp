@@ -73,6 +73,26 @@ double FrameFloor::Draw()
     return ProcessCpuSeconds() - start;
 }
 
+double FrameFloor::DrawWindowPass(bool corrected)
+{
+    const double start = ProcessCpuSeconds();
+    g_GraphicsManager.ResetRenderTarget();
+    g_GraphicsManager.SetBlendFactors(BlendMode::FACTOR_ONE, BlendMode::FACTOR_ZERO, BlendMode::FACTOR_ONE,
+                                      BlendMode::FACTOR_ZERO);
+    if (corrected)
+    {
+        ZIRK::Graphics::ColourCorrectionProgram& program = ZIRK::Graphics::g_ColourCorrectionProgram;
+        program.Use(*m_target, kExposure, 1.0f / kGamma);
+        program.WriteValues(DrawOverScreen(*m_target, Color(1.0f, 1.0f, 1.0f, 1.0f)), *m_target);
+    }
+    else if (!g_GraphicsManager.CopyToViewport(*m_target))
+    {
+        return -1.0;
+    }
+    g_GraphicsManager.Present();
+    return ProcessCpuSeconds() - start;
+}
+
 void FrameFloor::Release()
 {
     m_backdrop = ZIRK::Graphics::ProceduralImageHandle();

@@ -16,6 +16,10 @@ public:
     // One floor frame, swapped; returns the process CPU seconds it took, the driver's raster
     // threads included (the swap waits for them).
     double Draw();
+    // The last pass alone, the target to the window and the swap, through the colour
+    // correction or through the game's plain copy (the one that scales a frame to the window);
+    // returns its process CPU seconds as Draw does.
+    double DrawWindowPass(bool corrected);
     // Lets the surfaces go, before the game shuts the image manager down.
     void Release();
 

@@ -312,8 +312,30 @@ BENCHMARK(BM_RealFrameBusyRoom)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(150);
 
+// The floor's last pass through the colour correction and, in turn, as the game's plain copy:
+// "colour_ms" and "copy_ms" are the medians of their process CPU, the swap included in both,
+// and "colour_over_copy" the one as a multiple of the other.
+void ReportWindowPasses(benchmark::State& state, FrameFloor& floor)
+{
+    std::vector<double> colour;
+    std::vector<double> copy;
+    for (int frame = 0; frame < kTimedPassFrames; ++frame)
+    {
+        colour.push_back(floor.DrawWindowPass(true));
+        copy.push_back(floor.DrawWindowPass(false));
+    }
+    const double colourPass = Median(colour);
+    const double copyPass = Median(copy);
+    if (copyPass <= 0.0)
+        return;
+    state.counters["colour_ms"] = colourPass * 1000.0;
+    state.counters["copy_ms"] = copyPass * 1000.0;
+    state.counters["colour_over_copy"] = colourPass / copyPass;
+}
+
 // The floor alone, in the game's window after the game has settled in its room: its process CPU
 // per frame, the driver's raster threads included.
+// Then the window pass alone, corrected and copied (ReportWindowPasses).
 void BM_RealFrameFloor(benchmark::State& state)
 {
     RealGame game;
@@ -329,6 +351,7 @@ void BM_RealFrameFloor(benchmark::State& state)
     }
     for (auto _ : state)
         floor.Draw();
+    ReportWindowPasses(state, floor);
     floor.Release();
     game.Stop();
 }

@@ -168,8 +168,10 @@ struct CellSpace::Shapes
     }
 };
 
-CellSpace::CellSpace(EntityList* owner, uint32_t indexCapacity)
+CellSpace::CellSpace(EntityList* owner, uint32_t indexCapacity, uint32_t overflowBlocks)
     : m_owner(owner)
+    , m_blocks(new Block[overflowBlocks])
+    , m_blockCapacity(overflowBlocks)
     , m_placements(new Placement[indexCapacity])
     , m_placementCapacity(indexCapacity)
 {
@@ -213,7 +215,42 @@ CellSpace::Placement* CellSpace::PlacementOf(const Entity* entity) const
 void CellSpace::Clear()
 {
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
+    m_blocksUsed = 0;
     m_anyIrregular = false;
+}
+
+Entity* CellSpace::GetCellEntity(int32_t index, uint32_t slot) const
+{
+    if (slot < kCellCapacity)
+        return m_slots[index][slot].Body;
+    int32_t block = m_firstBlocks[index];
+    for (uint32_t skipped = kCellCapacity; slot - skipped >= kCellCapacity; skipped += kCellCapacity)
+        block = m_blocks[block].Next;
+    return m_blocks[block].Slots[(slot - kCellCapacity) % kCellCapacity].Body;
+}
+
+// Out of line: only a crowded cell comes here.
+[[gnu::noinline]] CellSpace::Slot* CellSpace::NextSlot(int32_t index, uint32_t count)
+{
+    const uint32_t past = count - kCellCapacity;
+    if (past % kCellCapacity != 0)
+        return &m_blocks[m_lastBlocks[index]].Slots[past % kCellCapacity];
+    if (m_blocksUsed >= m_blockCapacity)
+    {
+        if (!m_exhaustionLogged)
+            Log(LOG_ERROR, "CellSpace: all %u overflow blocks are in use; entities beyond a full cell miss its "
+                           "collisions\n", m_blockCapacity);
+        m_exhaustionLogged = true;
+        return nullptr;
+    }
+    const auto block = static_cast<int32_t>(m_blocksUsed++);
+    m_blocks[block].Next = -1;
+    if (past == 0)
+        m_firstBlocks[index] = block;
+    else
+        m_blocks[m_lastBlocks[index]].Next = block;
+    m_lastBlocks[index] = block;
+    return &m_blocks[block].Slots[0];
 }
 
 // Inlined into insert, which runs for every entity of every frame.
@@ -235,9 +272,11 @@ void CellSpace::Clear()
 [[gnu::always_inline]] inline void CellSpace::Store(Entity* entity, Placement* placement, int32_t index)
 {
     uint32_t& count = m_counts[index];
-    if (count >= kCellCapacity)
+    Slot* slot = count < kCellCapacity ? &m_slots[index][count] : NextSlot(index, count);
+    if (slot == nullptr)
         return;
-    m_slots[index][count++] = Slot{entity, placement};
+    *slot = Slot{entity, placement};
+    ++count;
     if (placement != nullptr)
         placement->Add(index);
 }
@@ -328,7 +367,7 @@ void CellSpace::insert(Entity* entity)
     }
     int32_t lastVisited = -1;
     ForEachCellInRange(row1, row2, column1, column2, [&](int32_t index) {
-        // A cell visited out of order marks the placement even when that cell is full.
+        // A cell visited out of order marks the placement even when that cell drops it.
         if (placement != nullptr && index <= lastVisited)
         {
             placement->Irregular = true;
@@ -379,44 +418,50 @@ void CellSpace::HandOverRest(const Cell& mine, uint32_t i, const Cell& theirs, u
         HandOver(mine.Slots[i].Body, mine.Slots[i].Placed, theirs.Slots[j].Body, theirs.Slots[j].Placed, cell);
 }
 
+void CellSpace::collide(const CellSpace& other)
+{
+    for (int32_t index = 0; index < kCellCount; ++index)
+    {
+        if (m_counts[index] == 0 || other.m_counts[index] == 0)
+            continue;
+        ForEachRun(index, [&](const Cell& mine) {
+            other.ForEachRun(index,
+                             [&](const Cell& theirs) { CollideRuns(mine, theirs, index, other.m_anyIrregular); });
+        });
+    }
+}
+
 // Pairs go to the narrow phase in the order of their slots, as if each were tested in
 // turn. Once a narrow phase ran, its handlers may have moved anything, so the shapes are
 // read again; in a row that meets twice (a crowd) the rest of the row reads the entities
 // themselves instead, and the shapes are read again for the next rows.
-void CellSpace::collide(const CellSpace& other)
+void CellSpace::CollideRuns(const Cell& mine, const Cell& theirs, int32_t index, bool theirIrregular) const
 {
     Shapes mineShapes;
     Shapes theirShapes;
-    for (int32_t index = 0; index < kCellCount; ++index)
+    mineShapes.Begin(mine, m_anyIrregular);
+    theirShapes.Begin(theirs, theirIrregular);
+    for (uint32_t i = 0; i < mine.Count; ++i)
     {
-        const Cell mine = CellAt(index);
-        const Cell theirs = other.CellAt(index);
-        if (mine.Count == 0 || theirs.Count == 0)
-            continue;
-        mineShapes.Begin(mine, m_anyIrregular);
-        theirShapes.Begin(theirs, other.m_anyIrregular);
-        for (uint32_t i = 0; i < mine.Count; ++i)
+        uint64_t candidates = mineShapes.Candidates(i, theirShapes, 0, theirs.Count);
+        bool met = false;
+        while (candidates != 0)
         {
-            uint64_t candidates = mineShapes.Candidates(i, theirShapes, 0, theirs.Count);
-            bool met = false;
-            while (candidates != 0)
+            const uint32_t j = static_cast<uint32_t>(std::countr_zero(candidates));
+            candidates &= candidates - 1;
+            if (!Meet(mine, mineShapes, i, theirs, theirShapes, j, index))
+                continue;
+            if (met)
             {
-                const uint32_t j = static_cast<uint32_t>(std::countr_zero(candidates));
-                candidates &= candidates - 1;
-                if (!Meet(mine, mineShapes, i, theirs, theirShapes, j, index))
-                    continue;
-                if (met)
-                {
-                    HandOverRest(mine, i, theirs, j + 1, index);
-                    mineShapes.Gather(mine, i + 1);
-                    theirShapes.Gather(theirs, 0);
-                    break;
-                }
-                met = true;
-                mineShapes.Gather(mine, i);
+                HandOverRest(mine, i, theirs, j + 1, index);
+                mineShapes.Gather(mine, i + 1);
                 theirShapes.Gather(theirs, 0);
-                candidates = mineShapes.Candidates(i, theirShapes, (j + 1) / kLanes, theirs.Count) & SlotsAfter(j);
+                break;
             }
+            met = true;
+            mineShapes.Gather(mine, i);
+            theirShapes.Gather(theirs, 0);
+            candidates = mineShapes.Candidates(i, theirShapes, (j + 1) / kLanes, theirs.Count) & SlotsAfter(j);
         }
     }
 }
@@ -427,42 +472,55 @@ void CellSpace::PrefetchNextCell(int32_t index, uint32_t least) const
     {
         if (m_counts[next] < least)
             continue;
-        for (uint32_t slot = 0; slot < m_counts[next]; ++slot)
+        for (uint32_t slot = 0; slot < std::min(m_counts[next], kCellCapacity); ++slot)
             __builtin_prefetch(&m_slots[next][slot].Body->Position);
         return;
     }
 }
 
+// Within a crowded cell each run meets itself, then every run after it.
 void CellSpace::CollideSelf()
 {
-    Shapes shapes;
     for (int32_t index = 0; index < kCellCount; ++index)
     {
-        const Cell cell = CellAt(index);
-        if (cell.Count < 2)
+        if (m_counts[index] < 2)
             continue;
         PrefetchNextCell(index, 2);
-        shapes.Begin(cell, m_anyIrregular);
-        for (uint32_t i = 0; i < cell.Count; ++i)
+        ForEachRun(index, [&](const Cell& first) {
+            CollideRun(first, index);
+            bool after = false;
+            ForEachRun(index, [&](const Cell& second) {
+                if (after)
+                    CollideRuns(first, second, index, m_anyIrregular);
+                after = after || second.Slots == first.Slots;
+            });
+        });
+    }
+}
+
+void CellSpace::CollideRun(const Cell& cell, int32_t index) const
+{
+    Shapes shapes;
+    shapes.Begin(cell, m_anyIrregular);
+    for (uint32_t i = 0; i < cell.Count; ++i)
+    {
+        uint64_t candidates = shapes.Candidates(i, shapes, (i + 1) / kLanes, cell.Count) & SlotsAfter(i);
+        bool met = false;
+        while (candidates != 0)
         {
-            uint64_t candidates = shapes.Candidates(i, shapes, (i + 1) / kLanes, cell.Count) & SlotsAfter(i);
-            bool met = false;
-            while (candidates != 0)
+            const uint32_t j = static_cast<uint32_t>(std::countr_zero(candidates));
+            candidates &= candidates - 1;
+            if (!Meet(cell, shapes, i, cell, shapes, j, index))
+                continue;
+            if (met)
             {
-                const uint32_t j = static_cast<uint32_t>(std::countr_zero(candidates));
-                candidates &= candidates - 1;
-                if (!Meet(cell, shapes, i, cell, shapes, j, index))
-                    continue;
-                if (met)
-                {
-                    HandOverRest(cell, i, cell, j + 1, index);
-                    shapes.Gather(cell, i + 1);
-                    break;
-                }
-                met = true;
-                shapes.Gather(cell, i);
-                candidates = shapes.Candidates(i, shapes, (j + 1) / kLanes, cell.Count) & SlotsAfter(j);
+                HandOverRest(cell, i, cell, j + 1, index);
+                shapes.Gather(cell, i + 1);
+                break;
             }
+            met = true;
+            shapes.Gather(cell, i);
+            candidates = shapes.Candidates(i, shapes, (j + 1) / kLanes, cell.Count) & SlotsAfter(j);
         }
     }
 }
@@ -488,8 +546,9 @@ void CellSpace::CollideEntity(Entity* entity)
     });
     const Placement* placement = PlacementOf(entity) != nullptr ? &visited : nullptr;
     ForEachCell(x1, y1, x2, y2, [&](int32_t index) {
-        const Cell cell = CellAt(index);
-        for (uint32_t i = 0; i < cell.Count; ++i)
-            HandOver(cell.Slots[i].Body, cell.Slots[i].Placed, entity, placement, index);
+        ForEachRun(index, [&](const Cell& cell) {
+            for (uint32_t i = 0; i < cell.Count; ++i)
+                HandOver(cell.Slots[i].Body, cell.Slots[i].Placed, entity, placement, index);
+        });
     });
 }

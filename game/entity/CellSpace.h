@@ -13,7 +13,8 @@ class Entity;
 class EntityList;
 
 // One uniform grid of the broad phase: 15 x 9 cells of 80 units covering 1200 x 720 from
-// the origin, each holding at most 40 entities.
+// the origin. A cell holds 40 entities in place and any more in blocks of 40 taken from a
+// pool of the space's own, handed out afresh each frame.
 class CellSpace
 {
 public:
@@ -22,12 +23,16 @@ public:
     static constexpr int32_t kCellCount = kColumns * kRows;
     static constexpr float kCellSize = 80.0f;
     static constexpr uint32_t kCellCapacity = 40;
+    // Enough for 2,048 entities that each reach four crowded cells.
+    static constexpr uint32_t kOverflowBlockCount = 256;
 
-    // indexCapacity bounds the collision indices of the entities this space takes.
-    CellSpace(EntityList* owner, uint32_t indexCapacity);
+    // indexCapacity bounds the collision indices of the entities this space takes;
+    // overflowBlocks is the pool of blocks of kCellCapacity slots for crowded cells.
+    CellSpace(EntityList* owner, uint32_t indexCapacity, uint32_t overflowBlocks = kOverflowBlockCount);
 
     void Clear();
-    // Adds the entity to every cell its bounding box touches. A cell that is full drops it.
+    // Adds the entity to every cell its bounding box touches. Only when a cell is full and
+    // the pool has no block left does the cell drop it, with an error logged once.
     // The entity carries its collision index of the frame already.
     void insert(Entity* entity);
     // Hands every pair of an entity of this space with one of other's in the same cell to
@@ -46,7 +51,7 @@ public:
                uint8_t* marks, int32_t count) const;
 
     uint32_t GetCellCount(int32_t index) const { return m_counts[index]; }
-    Entity* GetCellEntity(int32_t index, uint32_t slot) const { return m_slots[index][slot].Body; }
+    Entity* GetCellEntity(int32_t index, uint32_t slot) const;
     EntityList* GetOwner() const { return m_owner; }
 
     // Calls visit(index) for every cell index the box [x1, x2] x [y1, y2] reaches. Rows and
@@ -78,20 +83,37 @@ private:
         const Placement* Placed;
     };
 
-    // A cell's slots and how many are filled.
+    // A run of at most kCellCapacity of a cell's slots and how many are filled: the slots in
+    // place, or one overflow block.
     struct Cell
     {
         const Slot* Slots;
         uint32_t Count;
     };
 
+    // The slots of a crowded cell past those in place; Next is the cell's next block or -1.
+    struct Block
+    {
+        Slot Slots[kCellCapacity];
+        int32_t Next;
+    };
+
     // The live position, size and shape of a cell's entities, side by side for the cell loops.
     struct Shapes;
 
-    Cell CellAt(int32_t index) const { return Cell{m_slots[index], m_counts[index]}; }
+    // Calls visit(Cell) for each run of the cell's slots in order, those in place first.
+    template <class Visit>
+    void ForEachRun(int32_t index, Visit visit) const;
+    // The slot to fill next in the cell, from the pool once the cell is full; null, logging
+    // once, when the pool has run out.
+    Slot* NextSlot(int32_t index, uint32_t count);
+    // Pairs between the runs of one cell, of this space and of other.
+    void CollideRuns(const Cell& mine, const Cell& theirs, int32_t index, bool theirIrregular) const;
+    // Pairs within one run.
+    void CollideRun(const Cell& cell, int32_t index) const;
     // The half extents of the box of the entity's shape, turned with its sprite.
     static ZIRK::Math::Vector2 HalfExtents(const Entity* entity);
-    // Appends the entity to the cell unless the cell is full.
+    // Appends the entity to the cell unless the cell is full and the pool is used up.
     void Store(Entity* entity, Placement* placement, int32_t index);
     // insert for a box of finite, ordered bounds inside the grid that reaches at most two
     // cells along each axis, the common case; false, having done nothing, for any other box.
@@ -129,8 +151,15 @@ private:
     EntityList* m_owner;
     Slot m_slots[kCellCount][kCellCapacity];
     // Apart from the slots, so that clearing, filling and skipping empty cells read a few
-    // lines instead of one per cell.
+    // lines instead of one per cell. Counts the overflow slots too.
     uint32_t m_counts[kCellCount] = {};
+    // The first and the last overflow block of each cell past its capacity; read only there.
+    int32_t m_firstBlocks[kCellCount] = {};
+    int32_t m_lastBlocks[kCellCount] = {};
+    std::unique_ptr<Block[]> m_blocks;
+    uint32_t m_blockCapacity;
+    uint32_t m_blocksUsed = 0;
+    bool m_exhaustionLogged = false;
     // By collision index; written by insert, so only the entries of this frame's entities
     // are ever read.
     std::unique_ptr<Placement[]> m_placements;
@@ -191,15 +220,30 @@ void CellSpace::Query(List& out, const ZIRK::Math::Vector2& position, const ZIRK
     std::memset(marks, 0, static_cast<size_t>(count));
     ForEachCell(position.X - halfExtents.X, position.Y - halfExtents.Y, position.X + halfExtents.X,
                 position.Y + halfExtents.Y, [&](int32_t index) {
-                    const Cell cell = CellAt(index);
-                    for (uint32_t i = 0; i < cell.Count; ++i)
-                    {
-                        Entity* entity = cell.Slots[i].Body;
-                        const int32_t mark = entity->GetCollisionIndex();
-                        if (mark < 0 || mark >= count || marks[mark] != 0)
-                            continue;
-                        marks[mark] = 1;
-                        out.PushBack(entity);
-                    }
+                    ForEachRun(index, [&](const Cell& cell) {
+                        for (uint32_t i = 0; i < cell.Count; ++i)
+                        {
+                            Entity* entity = cell.Slots[i].Body;
+                            const int32_t mark = entity->GetCollisionIndex();
+                            if (mark < 0 || mark >= count || marks[mark] != 0)
+                                continue;
+                            marks[mark] = 1;
+                            out.PushBack(entity);
+                        }
+                    });
                 });
+}
+
+template <class Visit>
+void CellSpace::ForEachRun(int32_t index, Visit visit) const
+{
+    const uint32_t count = m_counts[index];
+    visit(Cell{m_slots[index], std::min(count, kCellCapacity)});
+    uint32_t rest = count > kCellCapacity ? count - kCellCapacity : 0;
+    for (int32_t block = m_firstBlocks[index]; rest > 0; block = m_blocks[block].Next)
+    {
+        const uint32_t filled = std::min(rest, kCellCapacity);
+        visit(Cell{m_blocks[block].Slots, filled});
+        rest -= filled;
+    }
 }

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "CapturedLog.h"
 #include "EntityWorld.h"
 #include "entity/CellSpace.h"
 #include "entity/CollisionPairSet.h"
 #include "entity/Entity_Dummy.h"
 #include "entity/Entity_NPC.h"
+#include "entity/EntityPartition.h"
 #include "familiars/Entity_Familiar.h"
 #include "pickups/Entity_Pickup.h"
 #include "pickups/Entity_Slot.h"
@@ -73,6 +77,18 @@ protected:
         return entity;
     }
     Body& Place(int32_t type, Vector2 position, float size = 10.0f) { return Place(m_bodies, type, position, size); }
+
+    // Sorts the bodies, in order, into a space of its own and hands its pairs over.
+    static void CollideAlone(CellSpace& space, const std::vector<Body*>& bodies)
+    {
+        space.Clear();
+        for (size_t i = 0; i < bodies.size(); ++i)
+        {
+            bodies[i]->SetCollisionIndex(static_cast<int32_t>(i));
+            space.insert(bodies[i]);
+        }
+        space.CollideSelf();
+    }
 
     // Declared before the world, so that the room's list lets go of them first.
     std::deque<Body> m_bodies;
@@ -156,15 +172,20 @@ TEST_F(CellSpaceTest, ABoxWiderThanTheGridMeetsItsPartnerOnceThoughItFillsACellT
 TEST_F(CellSpaceTest, APairMeetsInTheFirstCellStoringBothNotTheFirstTheyOverlap)
 {
     // Both reach over the boundary at x = 160; the first cell (x 80 to 160) fills up after
-    // the early one is stored there, so the late one is kept only in the second cell.
-    Body& early = Place(10, Vector2(161, 200));
-    early.AddEntityFlags(EntityFlag::NoCollisionPush);
-    for (int i = 0; i < 40; ++i)
-        Place(11, Vector2(100, 200), 5.0f).AddEntityFlags(EntityFlag::NoCollisionPush);
+    // the early one is stored there and, with no overflow block to take, keeps the late one
+    // only in the second cell.
+    CellSpace space(&m_world.List(), EntityList::kUpdateCapacity, 0);
+    std::vector<Body*> bodies{&Place(10, Vector2(161, 200))};
+    for (int i = 0; i < 39; ++i)
+        bodies.push_back(&Place(11, Vector2(100, 200), 5.0f));
     Body& late = Place(10, Vector2(159, 200));
-    late.AddEntityFlags(EntityFlag::NoCollisionPush);
-    m_world.List().UpdateCollisions();
+    bodies.push_back(&late);
+    for (Body* body : bodies)
+        body->AddEntityFlags(EntityFlag::NoCollisionPush);
+    CollideAlone(space, bodies);
     EXPECT_EQ(late.Calls, 1) << "met the early one once, in the second cell";
+    EXPECT_EQ(space.GetCellCount(31), 40u);
+    EXPECT_EQ(space.GetCellCount(32), 2u);
 }
 
 TEST_F(CellSpaceTest, PairsLaterInTheCellSeeWhereAnEarlierHandlerMovedAnEntity)
@@ -222,22 +243,104 @@ TEST_F(CellSpaceTest, PairsAtTheTouchingDistanceMeetExactlyWhenTheirDistanceIsBe
     EXPECT_GT(missed, 100);
 }
 
-TEST_F(CellSpaceTest, AFullCellDropsTheFortyFirstButItsOtherCellsStillCount)
+// Crowds in two cells at once, below, at and past a cell's own 40 slots and across several
+// overflow blocks: every pair meets once, within each crowd and with a familiar among it,
+// and a query finds each crowd's bodies once. Sorting them takes no allocation.
+TEST_F(CellSpaceTest, CrowdsInTheirCellsMeetInEveryPairWhateverTheirSize)
 {
-    for (int i = 0; i < 40; ++i)
-        Place(10, Vector2(120, 200));
-    Body& extra = Place(11, Vector2(120, 200));
-    auto& near = Place(m_familiars, EntFamiliar, Vector2(120, 200));
-    auto& beyond = Place(m_familiars, EntFamiliar, Vector2(170, 200));
-    m_world.List().UpdateCollisions();
-    EXPECT_EQ(extra.Calls, 0);
-    EXPECT_EQ(near.Calls, 40);
+    const Vector2 spots[] = {Vector2(120, 200), Vector2(600, 440)};
+    for (const int crowd : {39, 40, 41, 80, 81, 130})
+    {
+        SCOPED_TRACE(crowd);
+        std::vector<Body*> bodies[2];
+        std::vector<Recording<Entity_Familiar>*> familiars;
+        for (int side = 0; side < 2; ++side)
+        {
+            for (int i = 0; i < crowd; ++i)
+            {
+                const Vector2 offset(static_cast<float>(i % 7), 0.0f);
+                bodies[side].push_back(&Place(10, spots[side] + offset));
+                bodies[side].back()->AddEntityFlags(EntityFlag::NoCollisionPush);
+                bodies[side].back()->Log = nullptr;
+            }
+            familiars.push_back(&Place(m_familiars, EntFamiliar, spots[side]));
+            familiars.back()->AddEntityFlags(EntityFlag::NoCollisionPush);
+            familiars.back()->Log = nullptr;
+        }
+        m_world.List().UpdateCollisions();
+        if (AllocationCounter::IsAvailable())
+        {
+            AllocationCounter::Start();
+            m_world.List().UpdateCollisions();
+            EXPECT_EQ(AllocationCounter::Stop(), 0u);
+            for (int side = 0; side < 2; ++side)
+            {
+                for (Body* body : bodies[side])
+                    body->Calls /= 2;
+                familiars[static_cast<size_t>(side)]->Calls /= 2;
+            }
+        }
+        for (int side = 0; side < 2; ++side)
+        {
+            SCOPED_TRACE(side);
+            for (size_t i = 0; i < bodies[side].size(); ++i)
+                EXPECT_EQ(bodies[side][i]->Calls, crowd) << "body " << i << ": the others and the familiar";
+            EXPECT_EQ(familiars[static_cast<size_t>(side)]->Calls, crowd);
+            const auto found = m_world.List().QueryRadius(spots[side] + Vector2(3, 0), 30.0f,
+                                                          static_cast<uint32_t>(EntityPartition::BombOrEnemy));
+            std::vector<Entity*> sorted(found.begin(), found.end());
+            std::sort(sorted.begin(), sorted.end());
+            std::vector<Entity*> expected(bodies[side].begin(), bodies[side].end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(sorted, expected);
+            for (Body* body : bodies[side])
+                body->Remove();
+            familiars[static_cast<size_t>(side)]->Remove();
+        }
+        m_world.List().Update();
+    }
+}
 
-    // Now reaching into the next cell too, where the other familiar waits.
-    extra.Position = Vector2(155, 200);
-    m_world.List().UpdateCollisions();
-    EXPECT_EQ(extra.Calls, 1);
-    EXPECT_EQ(beyond.Calls, 1);
+// With the pool used up, a full cell drops the bodies that reach it, logging that once,
+// and all the rest still meet: in their other cells, in the blocks taken and in place.
+TEST_F(CellSpaceTest, AFullCellWithThePoolUsedUpDropsTheRestAndLogsOnce)
+{
+    CapturedLog log;
+    CellSpace space(&m_world.List(), EntityList::kUpdateCapacity, 1);
+    std::vector<Body*> bodies;
+    // 81 in cell 16: 40 in place, 40 in the one block, the last dropped. Then 41 in cell 18,
+    // whose forty-first finds no block either.
+    for (int i = 0; i < 81; ++i)
+        bodies.push_back(&Place(10, Vector2(100, 100), 5.0f));
+    for (int i = 0; i < 41; ++i)
+        bodies.push_back(&Place(11, Vector2(260, 100), 5.0f));
+    Body& straddling = Place(12, Vector2(158, 100), 5.0f);
+    Body& beyond = Place(13, Vector2(165, 100), 5.0f);
+    bodies.push_back(&straddling);
+    bodies.push_back(&beyond);
+    for (Body* body : bodies)
+        body->AddEntityFlags(EntityFlag::NoCollisionPush);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        for (Body* body : bodies)
+            body->Calls = 0;
+        CollideAlone(space, bodies);
+        EXPECT_EQ(space.GetCellCount(16), 80u);
+        EXPECT_EQ(space.GetCellCount(18), 40u);
+        EXPECT_EQ(space.GetCellEntity(16, 79), bodies[79]);
+        for (int i = 0; i < 80; ++i)
+            EXPECT_EQ(bodies[static_cast<size_t>(i)]->Calls, 79) << i;
+        EXPECT_EQ(bodies[80]->Calls, 0) << "dropped from its only cell";
+        EXPECT_EQ(bodies[81]->Calls, 39);
+        EXPECT_EQ(bodies[121]->Calls, 0);
+        EXPECT_EQ(straddling.Calls, 1) << "dropped from the full cell, still met in the next";
+        EXPECT_EQ(beyond.Calls, 1);
+    }
+    const std::string text = log.Text();
+    const std::string message = "all 1 overflow blocks are in use";
+    const size_t first = text.find(message);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find(message, first + 1), std::string::npos) << "logged once";
 }
 
 TEST_F(CellSpaceTest, TheCollisionPassClearsContactsAndKeepsEntitiesOutOfTheGrid)
@@ -310,7 +413,8 @@ TEST_F(CellSpaceTest, BoxesFollowTheShapeAndSpillPastTheRightEdge)
 }
 
 // Boxes on cell borders, at the grid's edges and beside a full cell fill the cells the
-// general visitor gives for their bounds, except a full one, whose slots stay as they were.
+// general visitor gives for their bounds; a full one keeps its slots and takes the box
+// after them, in an overflow block.
 TEST_F(CellSpaceTest, BoxesAtBordersAndBesideFullCellsFillTheCellsTheirBoundsReach)
 {
     CellSpace space(&m_world.List(), EntityList::kUpdateCapacity);
@@ -368,8 +472,7 @@ TEST_F(CellSpaceTest, BoxesAtBordersAndBesideFullCellsFillTheCellsTheirBoundsRea
             std::vector<int32_t> expected;
             CellSpace::ForEachCell(c.position.X - c.size, c.position.Y - c.size, c.position.X + c.size,
                                    c.position.Y + c.size, [&](int32_t index) {
-                                       if (index != c.fullCell)
-                                           expected.push_back(index);
+                                       expected.push_back(index);
                                    });
             std::vector<int32_t> cells;
             for (int32_t index = 0; index < 15 * 9; ++index)
@@ -383,9 +486,10 @@ TEST_F(CellSpaceTest, BoxesAtBordersAndBesideFullCellsFillTheCellsTheirBoundsRea
             EXPECT_EQ(cells, expected);
             if (c.fullCell < 0)
                 continue;
-            ASSERT_EQ(space.GetCellCount(c.fullCell), CellSpace::kCellCapacity);
-            for (uint32_t slot = 0; slot < CellSpace::kCellCapacity; ++slot)
+            ASSERT_EQ(space.GetCellCount(c.fullCell), 41u);
+            for (uint32_t slot = 0; slot < 40; ++slot)
                 EXPECT_EQ(space.GetCellEntity(c.fullCell, slot), &fillers[slot]) << slot;
+            EXPECT_EQ(space.GetCellEntity(c.fullCell, 40), &body);
         }
     }
 }
@@ -395,31 +499,35 @@ TEST_F(CellSpaceTest, BoxesAtBordersAndBesideFullCellsFillTheCellsTheirBoundsRea
 TEST_F(CellSpaceTest, APairSpanningFourCellsMeetsOnceWhicheverCellIsFull)
 {
     // Placed first, so that they fill their cell before the pair comes.
-    std::vector<Body*> fillers;
+    std::vector<Body*> bodies;
     for (uint32_t i = 0; i < CellSpace::kCellCapacity; ++i)
-    {
-        fillers.push_back(&Place(12, Vector2(0, 0), 2.0f));
-        fillers.back()->AddEntityFlags(EntityFlag::NoCollisionPush);
-    }
+        bodies.push_back(&Place(12, Vector2(0, 0), 2.0f));
     Body& a = Place(10, Vector2(161, 161));
     Body& b = Place(11, Vector2(159, 158));
-    a.AddEntityFlags(EntityFlag::NoCollisionPush);
-    b.AddEntityFlags(EntityFlag::NoCollisionPush);
-    // The cells 16, 17, 31 and 32 meet at (160, 160).
-    const Vector2 centres[] = {Vector2(120, 120), Vector2(200, 120), Vector2(120, 200), Vector2(200, 200)};
-    for (const Vector2& centre : centres)
+    bodies.push_back(&a);
+    bodies.push_back(&b);
+    for (Body* body : bodies)
+        body->AddEntityFlags(EntityFlag::NoCollisionPush);
+    // Without a block the full cell drops the pair; with one it keeps it past its fillers.
+    for (const uint32_t blocks : {0u, 1u})
     {
-        SCOPED_TRACE(testing::Message() << "full around " << centre.X << ", " << centre.Y);
-        for (size_t i = 0; i < fillers.size(); ++i)
+        CellSpace space(&m_world.List(), EntityList::kUpdateCapacity, blocks);
+        // The cells 16, 17, 31 and 32 meet at (160, 160).
+        const Vector2 centres[] = {Vector2(120, 120), Vector2(200, 120), Vector2(120, 200), Vector2(200, 200)};
+        for (const Vector2& centre : centres)
         {
-            const Vector2 offset(static_cast<float>(i % 8) * 4 - 14, static_cast<float>(i / 8) * 4 - 8);
-            fillers[i]->Position = centre + offset;
+            SCOPED_TRACE(testing::Message() << blocks << " blocks, full around " << centre.X << ", " << centre.Y);
+            for (size_t i = 0; i < CellSpace::kCellCapacity; ++i)
+            {
+                const Vector2 offset(static_cast<float>(i % 8) * 4 - 14, static_cast<float>(i / 8) * 4 - 8);
+                bodies[i]->Position = centre + offset;
+            }
+            a.Calls = 0;
+            b.Calls = 0;
+            CollideAlone(space, bodies);
+            EXPECT_EQ(a.Calls, 1);
+            EXPECT_EQ(b.Calls, 1);
         }
-        a.Calls = 0;
-        b.Calls = 0;
-        m_world.List().UpdateCollisions();
-        EXPECT_EQ(a.Calls, 1);
-        EXPECT_EQ(b.Calls, 1);
     }
 }
 
