@@ -1,21 +1,33 @@
 -- Plays by itself for the soak run: moves to a new floor every SOAK_FLOOR_FRAMES frames (every
--- stage and stage type in turn, so every backdrop is seen), walks to another room of the floor,
+-- floor of the game in turn, so every backdrop is seen), walks to another room of the floor,
 -- fires tears, spawns monsters and drops bombs. It prints one "soak floor" line per floor.
 -- The soak script writes the pace (frames per floor) into pace.lua beside it.
 local mod = NewMod("Soak", 1)
 local paced, pace = pcall(require, "pace")
 local floorFrames = paced and tonumber(pace) or 2400
-local stages = 10
-local stageTypes = 3
 local frame = 0
 local floors = 0
 
+-- Every floor the game has, by stage and look: 1-12 in the first look, 1-8, 10 and 11 in the
+-- second, 1-8 in the third.
+local floorList = {}
+for stage = 1, 12 do
+    floorList[#floorList + 1] = tostring(stage)
+end
+for stage = 1, 11 do
+    if stage ~= 9 then
+        floorList[#floorList + 1] = stage .. "a"
+    end
+end
+for stage = 1, 8 do
+    floorList[#floorList + 1] = stage .. "b"
+end
+
 local function nextFloor()
-    local stage = floors % stages + 1
-    local stageType = (floors // stages) % stageTypes
+    local floor = floorList[floors % #floorList + 1]
     floors = floors + 1
-    Vemor.ExecuteCommand("stage " .. stage .. ({ "", "a", "b" })[stageType + 1])
-    print("soak floor " .. floors .. " stage " .. stage .. " type " .. stageType)
+    Vemor.ExecuteCommand("stage " .. floor)
+    print("soak floor " .. floors .. " stage " .. floor)
 end
 
 local function anotherRoom()

@@ -12,7 +12,7 @@ build=$(cd "${1:-build/release}" && pwd)
 seconds=${2:-3600}
 floorFrames=${3:-2400}
 interval=30
-# The mod visits 10 stages in 3 stage types before any floor kind comes back.
+# The mod visits the game's 30 floors (stage and look) before any comes back.
 warmFloors=30
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -1,6 +1,7 @@
 #include "console/Console.h"
 #include "console/ConsoleHost.h"
 #include "console/ConsoleWords.h"
+#include "room/StageID.h"
 
 using ConsoleWords::ReadNumber;
 
@@ -56,6 +57,13 @@ void Console::StageCommand(std::string_view stageWord)
         stageType = stageWord.back() == 'a' ? 1 : 2;
         stageWord.remove_suffix(1);
     }
-    m_host->ChangeStage(ReadNumber(stageWord), stageType);
+    const int32_t stage = ReadNumber(stageWord);
+    // A floor the game does not have would be built from another floor's rooms.
+    if (!IsFloorStage(stage, stageType))
+    {
+        Say("Error changing stage.\n");
+        return;
+    }
+    m_host->ChangeStage(stage, stageType);
     Say("Changed stage.\n");
 }

@@ -30,3 +30,19 @@ StageAndType GetStageFromStageID(StageID stageID)
         return {stageID - 18, 0};
     return {0, 0};
 }
+
+bool IsFloorStage(int32_t stage, int32_t stageType)
+{
+    const bool chapterFloor = stage >= 1 && stage <= 8;
+    switch (stageType)
+    {
+    case StageTypeSecondLook:
+        return chapterFloor || stage == StageTen || stage == StageEleven;
+    case StageTypeThirdLook:
+        return chapterFloor;
+    case StageTypeAlternative:
+        return stage >= 1 && stage <= 7;
+    default:
+        return stageType == 0 && stage >= 1 && stage <= StageTwelve;
+    }
+}

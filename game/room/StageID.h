@@ -20,3 +20,6 @@ StageID GetStageID(int32_t stage, int32_t stageType);
 // The floor number and stage type a slot serves; (0, 0) for the shared slots and for ids
 // outside 0..26.
 StageAndType GetStageFromStageID(StageID stageID);
+// Whether the game has a floor of this number and stage type: floors 1-8 in three looks, 10
+// and 11 in two, 9 and 12 in one, and the wave modes' floors 1-7.
+bool IsFloorStage(int32_t stage, int32_t stageType);

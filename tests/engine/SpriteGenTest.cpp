@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,11 +57,11 @@ std::vector<std::string> ListedPaths()
     return paths;
 }
 
-std::vector<std::string> FilesBelow(const std::string& root, const std::string& extension = "")
+std::vector<std::string> FilesBelow(const std::string& root)
 {
     std::vector<std::string> paths;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
+        if (entry.is_regular_file())
             paths.push_back(entry.path().lexically_relative(root).string());
     std::sort(paths.begin(), paths.end());
     return paths;
@@ -118,6 +120,9 @@ struct Anm2File
     }
 };
 
+// The read-only checks look at the files the build drew into its resource tree with this tool;
+// only the first test draws them again, into a folder of its own, and compares. Drawing the
+// whole set takes seconds, many times that on a loaded machine, so it is done once per run.
 class SpriteGenTest : public testing::Test
 {
 protected:
@@ -125,30 +130,41 @@ protected:
     {
         if (!fs::exists(kTool))
             return;
-        s_root = new TempDir;
-        s_made = RunTool("'" + s_root->Path() + "'");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_root;
-        s_root = nullptr;
+        s_listed = ListedPaths();
+        s_built = !s_listed.empty() && std::all_of(s_listed.begin(), s_listed.end(), [](const std::string& path) {
+            return fs::exists(Root() + path);
+        });
     }
     void SetUp() override
     {
         SKIP_UNLESS_BUILT(fs::exists(kTool), "spritegen is not built");
-        ASSERT_TRUE(s_made) << "spritegen failed";
+        ASSERT_TRUE(s_built) << "the build's resource tree lacks files spritegen lists";
     }
 
-    static std::string Root() { return s_root->Path(); }
+    static std::string Root() { return BuildDir() + "/resources/"; }
+    // The files the tool makes with this extension, as it lists them.
+    static std::vector<std::string> Made(const std::string& extension)
+    {
+        std::vector<std::string> made;
+        for (const std::string& path : s_listed)
+            if (fs::path(path).extension() == extension)
+                made.push_back(path);
+        return made;
+    }
+    static std::string ReadMade(const std::string& path)
+    {
+        std::ifstream in(Root() + path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     static std::vector<std::unique_ptr<Anm2File>> ParseAll()
     {
         std::vector<std::unique_ptr<Anm2File>> files;
-        for (const std::string& path : FilesBelow(Root(), ".anm2"))
+        for (const std::string& path : Made(".anm2"))
         {
             auto file = std::make_unique<Anm2File>();
             file->path = path;
-            const std::string text = s_root->ReadFile(path);
+            const std::string text = ReadMade(path);
             file->text.assign(text.begin(), text.end());
             file->text.push_back('\0');
             try
@@ -172,18 +188,16 @@ protected:
                ZIRK::Graphics::PngDecoder::Decode(file, path.c_str(), ZIRK::Graphics::PremultiplyMode::Off, image);
     }
 
-    static TempDir* s_root;
-    static bool s_made;
+    static std::vector<std::string> s_listed;
+    static bool s_built;
 };
 
-TempDir* SpriteGenTest::s_root = nullptr;
-bool SpriteGenTest::s_made = false;
+std::vector<std::string> SpriteGenTest::s_listed;
+bool SpriteGenTest::s_built = false;
 
 TEST_F(SpriteGenTest, WritesExactlyTheListedLowerCaseFilesAndTheSameBytesOnEveryRun)
 {
-    const std::vector<std::string> listed = ListedPaths();
-    ASSERT_FALSE(listed.empty());
-    EXPECT_EQ(FilesBelow(Root()), listed);
+    const std::vector<std::string>& listed = s_listed;
     for (const std::string& path : listed)
     {
         std::string lower = path;
@@ -193,8 +207,9 @@ TEST_F(SpriteGenTest, WritesExactlyTheListedLowerCaseFilesAndTheSameBytesOnEvery
 
     TempDir again;
     ASSERT_TRUE(RunTool("'" + again.Path() + "'"));
+    EXPECT_EQ(FilesBelow(again.Path()), listed);
     for (const std::string& path : listed)
-        EXPECT_TRUE(s_root->ReadFile(path) == again.ReadFile(path)) << path << " differs between runs";
+        EXPECT_TRUE(ReadMade(path) == again.ReadFile(path)) << path << " differs from the build's run";
 
     EXPECT_FALSE(RunTool("2> /dev/null")) << "a missing resource root is refused";
 }
@@ -333,7 +348,7 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     }
     // The achievement popup swaps its paper and picture sheets in while it runs, and the
     // secrets view swaps the locked card's picture in.
-    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+    for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/ui/achievements/achievement_") || sheet == "gfx/ui/achievement/paper_plus.png" ||
             sheet == "gfx/ui/achievement/achievement_locked.png")
             sheetsUsed.insert(sheet);
@@ -356,12 +371,12 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
         sheetsUsed.insert(sheet);
     // Rocks, pits and poop piles swap a stage's or a colour's sheet in at run time, and
     // bridges are drawn as plain images.
-    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+    for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/grid/rocks_") || sheet.starts_with("gfx/grid/grid_pit_") ||
             sheet.starts_with("gfx/grid/grid_bridge") || sheet.starts_with("gfx/grid/grid_poop_"))
             sheetsUsed.insert(sheet);
     // A door swaps in the sheet of the wall it stands in, cut like its own.
-    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+    for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/grid/door_"))
             sheetsUsed.insert(sheet);
     // The HUD draws the boss bar and the lost map's mark as plain images.
@@ -370,7 +385,7 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     // The menus swap the save slots' drawings, the pause screen's marks and the lost-controller
     // picture in, and draw the empty page, the overlay and the daily run's failure notice as
     // plain images.
-    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+    for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/ui/main menu/savedrawings/") || sheet == "gfx/ui/completion_widget_pause.png" ||
             sheet == "gfx/ui/main menu/emptyscreen.png" || sheet == "gfx/ui/main menu/menuoverlay.png" ||
             sheet == "gfx/ui/popup_dailyrunconnectionfailure.png" ||
@@ -382,28 +397,28 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
         sheetsUsed.insert(sheet);
     // The versus screen swaps in the portrait and name sheets of the room's boss and of the
     // player type, and the floor's two spots.
-    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+    for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/ui/boss/portrait_") || sheet.starts_with("gfx/ui/boss/bossname_") ||
             sheet.starts_with("gfx/ui/boss/playerspot_") || sheet.starts_with("gfx/ui/boss/bossspot_") ||
             sheet.starts_with("gfx/ui/portraits/") || sheet.starts_with("gfx/ui/names/"))
             sheetsUsed.insert(sheet);
     // A co-op baby, and each player type, swaps its skin in for the player figure's sheet.
-    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+    for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/characters/babies/") || sheet.starts_with("gfx/characters/costumes/character_"))
             sheetsUsed.insert(sheet);
     // The costumes that take the wearer's skin swap in the sheet of its colour.
-    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+    for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/characters/costumes/skincostumes_"))
             sheetsUsed.insert(sheet);
     // The backdrop's effect layers, its clouds, the light rays and the pictures shown while a
     // run loads are drawn as plain images.
-    for (const std::string& sheet : FilesBelow(Root(), ".png"))
+    for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/backdrop/fx/") || sheet == "gfx/backdrop/pooclouds.png" ||
             sheet.starts_with("gfx/rays/") || sheet.starts_with("gfx/ui/loadimages/"))
             sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
-    std::vector<std::string> sheets = FilesBelow(Root(), ".png");
+    std::vector<std::string> sheets = Made(".png");
     std::erase_if(sheets, [](const std::string& path) { return path.starts_with("gfx/items/"); });
     EXPECT_EQ(std::vector<std::string>(sheetsUsed.begin(), sheetsUsed.end()), sheets)
         << "every sheet is used and every used sheet exists";
@@ -433,7 +448,7 @@ TEST_F(SpriteGenTest, EveryBabyAndPlayerTypeSkinDrawsEveryVisibleFrameOfThePlaye
                                          static_cast<uint32_t>(Real(frame, "Width")),
                                          static_cast<uint32_t>(Real(frame, "Height"))});
     ASSERT_FALSE(crops.empty());
-    std::vector<std::string> skins = FilesBelow(Root(), ".png");
+    std::vector<std::string> skins = Made(".png");
     std::erase_if(skins, [](const std::string& path) {
         return !path.starts_with("gfx/characters/babies/") && !path.starts_with("gfx/characters/costumes/character_");
     });

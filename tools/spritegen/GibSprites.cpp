@@ -4,12 +4,14 @@
 #include "Sprites.h"
 
 // The pieces things leave when they break: a burst of blood that spreads into a pool, rock
-// rubble and chips, and lumps of a burst poop pile.
+// rubble and chips, lumps of a burst poop pile, and the pieces of a burst body.
 namespace {
 
 constexpr Rgba kBlood{150, 20, 24, 255};
 constexpr Rgba kStone{128, 120, 112, 255};
 constexpr Rgba kDung{110, 74, 40, 255};
+// Pale, so the tint of the body they come from gives them their colour.
+constexpr Rgba kFlesh{236, 220, 210, 255};
 
 // A blot of radius r with a few drops around it, drawn on a size x size cell.
 Canvas Blot(int size, float r, Rgba colour, uint32_t seed)
@@ -77,9 +79,9 @@ void AddBloodBurst(ContentSet& content)
 
 // One still animation per piece, and "listName" holding every piece as a frame of its own.
 void AddPieces(ContentSet& content, const std::string& path, Rgba colour, const std::vector<std::string>& names,
-               const char* listName, uint32_t seed)
+               const char* listName, uint32_t seed, int sheetHeight = 32)
 {
-    Sheet& sheet = content.AddSheet(path + ".png", 128, 32);
+    Sheet& sheet = content.AddSheet(path + ".png", 128, sheetHeight);
     std::vector<Cell> cells;
     for (size_t i = 0; i < names.size(); ++i)
         cells.push_back(sheet.Add(Lump(12 + static_cast<int>(i % 3) * 2, colour, seed + static_cast<uint32_t>(i) * 7u)));
@@ -115,4 +117,10 @@ void AddGibSprites(ContentSet& content)
     AddBloodBurst(content);
     AddPieces(content, "gfx/effects/rubble", kStone, {"Gib1", "Gib2", "Gib3", "Gib4"}, "rubble", 31u);
     AddPieces(content, "gfx/effects/poopgib", kDung, {"Gib01", "Gib02", "Gib03", "Gib04", "Gib05"}, nullptr, 57u);
+    // The pieces of a body: blood, bone, guts and eye gibs, and every piece as a frame of the
+    // particles an exploding gib throws.
+    AddPieces(content, "gfx/effects/gibs", kFlesh,
+              {"BloodGib01", "BloodGib02", "BloodGib03", "Bone01", "Bone02", "Guts01", "Guts02", "Liver", "Eye", "Gib01",
+               "Gib02", "Gib03", "Gib04", "Gib05"},
+              "Particle", 83u, 64);
 }

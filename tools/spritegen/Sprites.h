@@ -22,7 +22,7 @@ void AddBabySkins(ContentSet& content);
 void AddCharacterSkins(ContentSet& content);
 // The pictures shown while a run loads, in two frames each.
 void AddLoadingPictures(ContentSet& content);
-// The blood burst, the rock rubble and the poop pile's lumps.
+// The blood burst, the rock rubble, the poop pile's lumps and a body's gibs.
 void AddGibSprites(ContentSet& content);
 // The crowns and charge bars drawn over a player.
 void AddPlayerOverlays(ContentSet& content);

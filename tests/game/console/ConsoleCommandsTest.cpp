@@ -49,6 +49,14 @@ const CommandCase kCommandCases[] = {
     {"stage 3", "Changed stage.", {"stage 3 0"}},
     {"stage 4a", "Changed stage.", {"stage 4 1"}},
     {"stage 2b", "Changed stage.", {"stage 2 2"}},
+    {"stage 8b", "Changed stage.", {"stage 8 2"}},
+    {"stage 11a", "Changed stage.", {"stage 11 1"}},
+    {"stage 12", "Changed stage.", {"stage 12 0"}},
+    {"stage 9a", "Error changing stage.", {}},
+    {"stage 10b", "Error changing stage.", {}},
+    {"stage 12a", "Error changing stage.", {}},
+    {"stage 13", "Error changing stage.", {}},
+    {"stage 0", "Error changing stage.", {}},
     {"giveitem c1", "", {"give c 1"}},
     {"giveitem c3", "", {}},
     {"iveitem c4", "", {"give c 4"}},
@@ -127,6 +135,10 @@ TEST_F(ConsoleCommandsTest, WaveModeIgnoresTheStageLetter)
     host.WaveMode = true;
     console.RunCommandText("stage 4a");
     EXPECT_EQ(host.Calls, Calls{"stage 4 3"});
+    host.Calls.clear();
+    EXPECT_EQ(console.RunCommandText("stage 7"), "Changed stage.");
+    EXPECT_EQ(console.RunCommandText("stage 8"), "Error changing stage.") << "the waves end on the seventh floor";
+    EXPECT_EQ(host.Calls, Calls{"stage 7 3"});
 }
 
 TEST_F(ConsoleCommandsTest, MacrosRunTheirStepsAsTypedLines)

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -39,6 +42,62 @@ inline bool WaitUntil(const std::function<bool()>& done)
         std::this_thread::sleep_for(20ms);
     }
     return true;
+}
+
+// A waiting test counts the game's own work rather than the wall clock: a loaded machine gives
+// the game less of each second, which only makes the wait longer. This much processor time
+// spent in a wait without the awaited sign fails it; a sanitizer build's start fits in it.
+inline constexpr double kWorkPatience = 60.0;
+
+// The processor time the process has spent, in seconds; negative once it has ended.
+inline double ProcessSeconds(pid_t process)
+{
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The name in parentheses may hold spaces; the fields after it are the state, then from
+    // the twelfth on the user and system times in clock ticks.
+    const size_t name = text.rfind(')');
+    if (name == std::string::npos)
+        return -1.0;
+    std::istringstream fields(text.substr(name + 1));
+    std::string state;
+    fields >> state;
+    if (state == "Z" || state == "X")
+        return -1.0;
+    std::string skipped;
+    for (int field = 0; field < 10; ++field)
+        fields >> skipped;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    fields >> user >> system;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Waits for done while the game runs; false once the game has ended or has spent kWorkPatience
+// of processor time in the wait.
+inline bool WaitWhileWorking(pid_t process, const std::function<bool()>& done)
+{
+    const double start = ProcessSeconds(process);
+    while (!done())
+    {
+        const double now = ProcessSeconds(process);
+        if (now < 0.0 || now - start > kWorkPatience)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// Waits until the game has spent the given processor time more (or has ended).
+inline void LetWork(pid_t process, double seconds)
+{
+    const double start = ProcessSeconds(process);
+    double now = start;
+    while (now >= 0.0 && now - start < seconds)
+    {
+        std::this_thread::sleep_for(20ms);
+        now = ProcessSeconds(process);
+    }
 }
 
 inline long WindowProcess(Display* display, Window window)

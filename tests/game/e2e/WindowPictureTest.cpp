@@ -159,7 +159,7 @@ protected:
         m_process = LaunchGame(BuildDir() + "/harrowdeep", m_dir / "work", m_dir / "home", m_dir / "stderr.txt",
                                m_displayName, argument);
         ASSERT_GT(m_process, 0);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWhileWorking(m_process, [&] {
             return (m_window = FindWindow(m_display, DefaultRootWindow(m_display), m_process)) != 0;
         })) << Log();
     }
@@ -173,16 +173,17 @@ protected:
             EXPECT_TRUE(WriteRgbaPng(kArtefacts + name + "-" + std::to_string(i) + ".png", pictures[i].Width,
                                      pictures[i].Height, pictures[i].Rgba.data()));
     }
-    // Pictures a quarter of a second apart until two in a row are the same, or the last after ten
-    // seconds: a sanitizer build's room may never hold still that long, and the checks allow for
-    // a player still coming to a halt.
+    // Pictures a quarter of a second of the game's work apart until two in a row are the same,
+    // or the fortieth: a sanitizer build's room may never hold still that long, and the checks
+    // allow for a player still coming to a halt. A game starved of the processor shows the same
+    // picture for a while without holding still, so the wall clock does not measure the gap.
     Picture StillPicture() const
     {
         Picture previous = Capture();
         Picture current = previous;
         for (int look = 0; look < 40; ++look)
         {
-            std::this_thread::sleep_for(250ms);
+            LetWork(m_process, 0.25);
             current = Capture();
             if (current == previous)
                 break;
@@ -196,7 +197,7 @@ protected:
         SendKey(m_display, m_window, XK_f, true);
         std::this_thread::sleep_for(100ms);
         SendKey(m_display, m_window, XK_f, false);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWhileWorking(m_process, [&] {
             XWindowAttributes attributes = {};
             return XGetWindowAttributes(m_display, m_window, &attributes) != 0 && attributes.width == width &&
                    attributes.height == height;
@@ -208,7 +209,7 @@ protected:
     Picture NextPicture(const Picture& shown) const
     {
         Picture current;
-        if (WaitUntil([&] {
+        if (WaitWhileWorking(m_process, [&] {
                 current = Capture();
                 return !(current == shown);
             }))
@@ -242,8 +243,11 @@ protected:
     void StartRun()
     {
         Launch("--set-stage=1");
-        ASSERT_TRUE(WaitUntil([&] { return LogHas("Initialized player with Variant 0 and Subtype 0\n"); })) << Log();
+        ASSERT_TRUE(WaitWhileWorking(m_process, [&] { return LogHas("Initialized player with Variant 0 and Subtype 0\n"); }))
+            << Log();
+        // The fade-in runs on the wall clock, and its frames need the game's work too.
         std::this_thread::sleep_for(1500ms);
+        LetWork(m_process, 1.0);
     }
 
     // The pictures stay in the build folder for a person to look at.
@@ -260,10 +264,11 @@ protected:
 TEST_F(WindowPictureTest, TheIntroPlaysInTheWindow)
 {
     Launch("");
-    ASSERT_TRUE(WaitUntil([&] { return LogHas("playing cutscene"); })) << Log();
+    ASSERT_TRUE(WaitWhileWorking(m_process, [&] { return LogHas("playing cutscene"); })) << Log();
     // The intro fades in from black: its first lit picture must give way to others.
     Picture firstLit;
-    ASSERT_TRUE(WaitUntil([&] { return !IsDark(firstLit = Capture()); })) << "the intro never showed\n" << Log();
+    ASSERT_TRUE(WaitWhileWorking(m_process, [&] { return !IsDark(firstLit = Capture()); }))
+        << "the intro never showed\n" << Log();
     const Picture next = NextPicture(firstLit);
     Save({firstLit, next}, "intro");
     EXPECT_FALSE(next.Rgba.empty()) << "the window kept the intro's first picture";

@@ -49,6 +49,22 @@ TEST(StageIDTest, FloorsMapToSlotsAndBack)
     }
 }
 
+// Both sides of each look's last floor: 1-12 in the first look, 1-8, 10 and 11 in the second,
+// 1-8 in the third, 1-7 in the wave modes; no other look.
+TEST(StageIDTest, OnlyTheGamesFloorsAreFloors)
+{
+    const struct
+    {
+        int Stage, StageType;
+        bool Floor;
+    } cases[] = {{0, 0, false}, {1, 0, true},  {9, 0, true},   {12, 0, true},  {13, 0, false}, {0, 1, false},
+                 {1, 1, true},  {8, 1, true},  {9, 1, false},  {10, 1, true},  {11, 1, true},  {12, 1, false},
+                 {0, 2, false}, {1, 2, true},  {8, 2, true},   {9, 2, false},  {10, 2, false}, {0, 3, false},
+                 {1, 3, true},  {7, 3, true},  {8, 3, false},  {1, 4, false},  {1, -1, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsFloorStage(c.Stage, c.StageType), c.Floor) << c.Stage << "/" << c.StageType;
+}
+
 TEST(RoomTypeTest, ConsoleNamesAreExact)
 {
     EXPECT_EQ(RoomTypeFromName("shop"), 2);

@@ -21,7 +21,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-RoomLayout Layout(int type, int variant = 0)
+RoomLayout EntryLayout(int type, int variant = 0)
 {
     RoomLayout layout;
     layout.Type = type;
@@ -94,7 +94,7 @@ TEST_F(RoomEntryStepsTest, ShopsCountTheFirstVisitAndTheSixthUnlocksItsAchieveme
         SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
         PlayWorld world;
         world.GetGame().Difficulty = difficulty;
-        RoomLayout shop = Layout(ROOM_SHOP);
+        RoomLayout shop = EntryLayout(ROOM_SHOP);
         std::vector<RoomDescriptor> shops(6);
         for (size_t i = 0; i < shops.size(); ++i)
         {
@@ -111,7 +111,7 @@ TEST_F(RoomEntryStepsTest, ShopsCountTheFirstVisitAndTheSixthUnlocksItsAchieveme
 
 TEST_F(RoomEntryStepsTest, TreasureRoomsCountTheFirstVisitAndDevilRoomsSetTheirFlag)
 {
-    RoomLayout treasure = Layout(ROOM_TREASURE);
+    RoomLayout treasure = EntryLayout(ROOM_TREASURE);
     RoomDescriptor first;
     RoomDescriptor second;
     ASSERT_TRUE(Build(treasure, first));
@@ -119,7 +119,7 @@ TEST_F(RoomEntryStepsTest, TreasureRoomsCountTheFirstVisitAndDevilRoomsSetTheirF
     ASSERT_TRUE(Build(treasure, first));
     EXPECT_EQ(GetGame().GetTreasureRoomVisitCount(), 2);
     EXPECT_FALSE(GetGame().GetStateFlag(6));
-    RoomLayout devil = Layout(ROOM_DEVIL);
+    RoomLayout devil = EntryLayout(ROOM_DEVIL);
     RoomDescriptor deal;
     ASSERT_TRUE(Build(devil, deal));
     EXPECT_TRUE(GetGame().GetStateFlag(6));
@@ -152,7 +152,7 @@ TEST_F(RoomEntryStepsTest, TheWaterFlagFollowsStageCoinAndTheWaterSurfaceSwitch)
                                         << " surface " << c.surfaceOn);
         Level().SetStage(c.stage, c.stageType);
         m_world.GetManager().GetOptions().EnableWaterSurface = c.surfaceOn ? 1 : 0;
-        RoomLayout layout = Layout(ROOM_DEFAULT);
+        RoomLayout layout = EntryLayout(ROOM_DEFAULT);
         RoomDescriptor descriptor;
         descriptor.DecorationSeed = c.even ? evenSeed : oddSeed;
         ASSERT_TRUE(Build(layout, descriptor));
@@ -188,7 +188,7 @@ TEST(RoomEntryDoorVariantTest, AnEntryDoorWithoutVariantTakesTheRoomsRule)
 TEST_F(RoomEntryStepsTest, TheBackwardsChallengeGivesItsSpecialRoomADoorBackToTheStart)
 {
     Level().SetCurrentRoomIndex(-7);
-    RoomLayout boss = Layout(ROOM_BOSS);
+    RoomLayout boss = EntryLayout(ROOM_BOSS);
     RoomDescriptor plain;
     GetGame().Challenge = 0;
     ASSERT_TRUE(Build(boss, plain));
@@ -215,7 +215,7 @@ TEST_F(RoomEntryStepsTest, TheBackwardsChallengeStartHoldsItsTrophyOnTheFirstFlo
     {
         SCOPED_TRACE(testing::Message() << "stage " << stage);
         Level().SetStage(stage, 0);
-        RoomLayout start = Layout(ROOM_DEFAULT);
+        RoomLayout start = EntryLayout(ROOM_DEFAULT);
         RoomDescriptor descriptor;
         ASSERT_TRUE(Build(start, descriptor));
         EXPECT_EQ(Find(EntPickup, 370).size(), stage == 1 ? 1u : 0u);
@@ -225,7 +225,7 @@ TEST_F(RoomEntryStepsTest, TheBackwardsChallengeStartHoldsItsTrophyOnTheFirstFlo
         EXPECT_EQ(Find(EntPickup, 370).size() + Find(EntEffect, 39).size(), 1u) << "a second visit adds none";
     }
     Level().SetCurrentRoomIndex(Level().GetStartingRoomIndex() + 1);
-    RoomLayout other = Layout(ROOM_DEFAULT);
+    RoomLayout other = EntryLayout(ROOM_DEFAULT);
     RoomDescriptor elsewhere;
     ASSERT_TRUE(Build(other, elsewhere));
     EXPECT_TRUE(Find(EntEffect, 39).empty());
@@ -248,7 +248,7 @@ TEST_F(RoomEntryStepsTest, TheCrawlSpaceRockLandsInOneRoomOfTheFloorAndStaysTher
     {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " seed " << c.seed);
         PlayWorld world;
-        RoomLayout layout = Layout(c.type);
+        RoomLayout layout = EntryLayout(c.type);
         layout.Doors = 0x0F;
         for (int y = 0; y < 7; ++y)
         {
@@ -293,7 +293,7 @@ TEST_F(RoomEntryStepsTest, TheCrawlSpaceRockLandsInOneRoomOfTheFloorAndStaysTher
 
 TEST_F(RoomEntryStepsTest, ACrawlSpaceFillsItsEmptyCellsWithGravityAndWallsItsBlocksOnTheFirstVisit)
 {
-    RoomLayout crawl = Layout(ROOM_DUNGEON, 1);
+    RoomLayout crawl = EntryLayout(ROOM_DUNGEON, 1);
     AddSpawn(crawl, 4, 2, {1900, 0, 0, 1.0f});
     AddSpawn(crawl, 5, 2, {1900, 0, 0, 1.0f});
     AddSpawn(crawl, 6, 4, {1000, 0, 0, 1.0f});
@@ -315,7 +315,7 @@ TEST_F(RoomEntryStepsTest, ACrawlSpaceFillsItsEmptyCellsWithGravityAndWallsItsBl
     EXPECT_EQ(room.GetGridEntityAt(2, 0)->GetType(), GridEntityType::Decoration);
 
     room.SaveState();
-    RoomLayout plainCrawl = Layout(ROOM_DUNGEON, 0);
+    RoomLayout plainCrawl = EntryLayout(ROOM_DUNGEON, 0);
     AddSpawn(plainCrawl, 4, 2, {1900, 0, 0, 1.0f});
     RoomDescriptor visited;
     visited.VisitedCount = 1;
@@ -332,7 +332,7 @@ TEST_F(RoomEntryStepsTest, ACrawlSpacesPickupsHangPlainAndFallToItsFloor)
     {
         SCOPED_TRACE(testing::Message() << "room type " << type);
         const bool crawl = type == ROOM_DUNGEON;
-        RoomLayout layout = Layout(type);
+        RoomLayout layout = EntryLayout(type);
         AddSpawn(layout, 2, 2, {EntPickup, 100, 0, 1.0f});
         RoomDescriptor descriptor;
         ASSERT_TRUE(Build(layout, descriptor));
@@ -369,7 +369,7 @@ TEST_F(RoomEntryStepsTest, WaveRoomsTakeMarkedDecorationsAroundTheirMiddle)
     {
         SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
         GetGame().Difficulty = difficulty;
-        RoomLayout layout = Layout(ROOM_DEFAULT);
+        RoomLayout layout = EntryLayout(ROOM_DEFAULT);
         RoomDescriptor descriptor;
         descriptor.DecorationSeed = 4242;
         descriptor.ListIndex = 3;
@@ -400,7 +400,7 @@ TEST_F(RoomEntryStepsTest, TheFloorsMarkersShowInTheRoomTheyWereSetIn)
     Level().SetCurrentRoomIndex(-3);
     Level().SetPortal(0, 20);
     Level().SetPortal(1, 400);
-    RoomLayout layout = Layout(ROOM_DEFAULT);
+    RoomLayout layout = EntryLayout(ROOM_DEFAULT);
     ASSERT_TRUE(Build(layout, Level().GetRoomByIdx(-3)));
     const std::vector<Entity*> markers = Find(EntEffect, 82);
     ASSERT_EQ(markers.size(), 1u) << "the cell beyond the room is passed over";
@@ -443,7 +443,7 @@ TEST_F(RoomEntryStepsTest, TheStartRoomSecretShowsOnTheFirstFloorUntilItsItemIsT
         {
             ASSERT_TRUE(world.GetGame().GetItemPool().RemoveCollectible(550));
         }
-        RoomLayout layout = Layout(ROOM_DEFAULT);
+        RoomLayout layout = EntryLayout(ROOM_DEFAULT);
         world.Descriptor.Data = &layout;
         ASSERT_TRUE(world.GetRoom().Init(&layout, &world.Descriptor));
         int shown = 0;
@@ -476,7 +476,7 @@ TEST_F(RoomEntryStepsTest, TheStartRoomSlotComesToAPlayerWithManyItemsOnTheFirst
         world.GetGame().Difficulty = c.difficulty;
         for (int id = 1; id <= c.collectibles; ++id)
             world.Player.Inventory.CollectibleNum[id] = 1;
-        RoomLayout layout = Layout(ROOM_DEFAULT);
+        RoomLayout layout = EntryLayout(ROOM_DEFAULT);
         world.Descriptor.Data = &layout;
         world.Descriptor.DecorationSeed = c.decorationSeed;
         world.Descriptor.VisitedCount = c.visited;
@@ -499,7 +499,7 @@ TEST_F(RoomEntryStepsTest, TheStartRoomSlotComesToAPlayerWithManyItemsOnTheFirst
 TEST_F(RoomEntryStepsTest, AnUnclearedMinibossRoomAnnouncesTheFight)
 {
     m_world.Player.Name = "Wren";
-    RoomLayout miniboss = Layout(ROOM_MINIBOSS, 2043);
+    RoomLayout miniboss = EntryLayout(ROOM_MINIBOSS, 2043);
     AddSpawn(miniboss, 6, 3, {11, 0, 0, 1.0f});
     RoomDescriptor descriptor;
     ASSERT_TRUE(Build(miniboss, descriptor));
@@ -515,7 +515,7 @@ TEST_F(RoomEntryStepsTest, AnUnclearedMinibossRoomAnnouncesTheFight)
 
 TEST_F(RoomEntryStepsTest, EnteringARoomStartsTheMarkAfreshAndAClearRoomStartsItFailed)
 {
-    RoomLayout layout = Layout(ROOM_DEFAULT);
+    RoomLayout layout = EntryLayout(ROOM_DEFAULT);
     AddSpawn(layout, 6, 3, {11, 0, 0, 1.0f});
     RoomDescriptor fighting;
     ASSERT_TRUE(Build(layout, fighting));
@@ -530,7 +530,7 @@ TEST_F(RoomEntryStepsTest, EnteringARoomStartsTheMarkAfreshAndAClearRoomStartsIt
     EXPECT_EQ(room.GetMarkedDeathPos(), Vector2());
     EXPECT_FALSE(room.GetRedHeartDamage());
 
-    RoomLayout empty = Layout(ROOM_DEFAULT);
+    RoomLayout empty = EntryLayout(ROOM_DEFAULT);
     RoomDescriptor clear;
     ASSERT_TRUE(Build(empty, clear));
     EXPECT_TRUE(room.IsClear());
@@ -539,7 +539,7 @@ TEST_F(RoomEntryStepsTest, EnteringARoomStartsTheMarkAfreshAndAClearRoomStartsIt
 
 TEST_F(RoomEntryStepsTest, AMarkedKillKeepsTheMarkWhileOtherDeathsFailIt)
 {
-    RoomLayout layout = Layout(ROOM_DEFAULT);
+    RoomLayout layout = EntryLayout(ROOM_DEFAULT);
     for (int x : {2, 6, 10})
         AddSpawn(layout, x, 3, {11, 0, 0, 1.0f});
     struct Case
@@ -577,7 +577,7 @@ TEST_F(RoomEntryStepsTest, AMarkedKillKeepsTheMarkWhileOtherDeathsFailIt)
 
 TEST_F(RoomEntryStepsTest, AnOrderKeptToTheClearPaysAStatOrAPickupByTheAwardSeed)
 {
-    RoomLayout layout = Layout(ROOM_DEFAULT);
+    RoomLayout layout = EntryLayout(ROOM_DEFAULT);
     AddSpawn(layout, 6, 3, {11, 0, 0, 1.0f});
     struct Case
     {

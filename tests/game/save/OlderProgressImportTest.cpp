@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "app/SaveDataPaths.h"
 #include "System/SaveChecksum.h"
 #include "TempDir.h"
+#include "TestDataDir.h"
 #include "save/OlderProgressImport.h"
 #include "save/PersistentGameData.h"
 
@@ -60,18 +64,21 @@ public:
     std::vector<uint8_t> Out;
 };
 
-std::vector<uint8_t> SampleFile(const char* header, bool rightChecksum)
+// The sample progress; achievementCount and counterCount may differ from what the layout
+// holds, as a file of another build would, and the first version has no special seeds.
+std::vector<uint8_t> SampleFile(const char* header, bool rightChecksum, size_t achievementCount = 277,
+                                size_t counterCount = 162)
 {
     OlderFile file(header);
-    std::vector<uint8_t> achievements(277, 0);
+    std::vector<uint8_t> achievements(achievementCount, 0);
     achievements[5] = 1;
-    achievements[276] = 1;
+    achievements[achievementCount - 1] = 1;
     file.ByteSection(1, achievements);
-    std::vector<uint32_t> counters(162, 0);
+    std::vector<uint32_t> counters(counterCount, 0);
     counters[0] = 9;
     counters[3] = 30;
     counters[52] = 520;
-    counters[161] = 1610;
+    counters[counterCount - 1] = 1610;
     file.WordSection(2, counters);
     file.WordSection(3, std::vector<uint32_t>(12, 2));
     std::vector<uint8_t> collectibles(442, 0);
@@ -84,8 +91,15 @@ std::vector<uint8_t> SampleFile(const char* header, bool rightChecksum)
     cutscenes[21] = 5;
     file.WordSection(8, cutscenes);
     file.WordSection(9, {2});
-    file.ByteSection(10, std::vector<uint8_t>(77, 1));
+    if (std::string(header) != "VEMORNGSAVE06R  ")
+        file.ByteSection(10, std::vector<uint8_t>(77, 1));
     return file.Finish(rightChecksum);
+}
+
+std::vector<uint8_t> SeedBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(OlderProgressImportTest, CountersMoveToTheirNewNumbers)
@@ -117,6 +131,43 @@ TEST(OlderProgressImportTest, OnlyTheNewestVersionIsRefusedForAWrongChecksum)
     OlderProgressImport::Record record;
     EXPECT_FALSE(OlderProgressImport::Read(current.data(), current.size(), record));
     EXPECT_TRUE(log.Contains("HarrowdeepPersistentGameData wrong file header (VEMORNGSAVE09R  )\n"));
+}
+
+// The fuzz target's seeds are whole files of each version, with the right checksum, one with
+// sections shorter and longer than the layout holds, so its inputs reach every section. They
+// are made by the writer above: ZIRK_WRITE_GOLDEN=1 writes them anew.
+TEST(OlderProgressImportTest, TheFuzzSeedsAreWholeFilesOfEachVersion)
+{
+    const struct
+    {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        const char* Logged;
+    } seeds[] = {
+        {"version6.dat", SampleFile("VEMORNGSAVE06R  ", true), nullptr},
+        {"version7-other-counts.dat", SampleFile("VEMORNGSAVE07R  ", true, 200, 170),
+         "Different number of achievements 200/277\n"},
+        {"version8.dat", SampleFile("VEMORNGSAVE08R  ", true), nullptr},
+    };
+    const std::string folder = TestDataDir() + "/../fuzz/corpus/olderprogress/";
+    for (const auto& seed : seeds)
+    {
+        SCOPED_TRACE(seed.Name);
+        if (std::getenv("ZIRK_WRITE_GOLDEN") != nullptr)
+        {
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder + seed.Name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(seed.Bytes.data()), static_cast<std::streamsize>(seed.Bytes.size()));
+        }
+        EXPECT_EQ(SeedBytes(folder + seed.Name), seed.Bytes);
+        CapturedLog log;
+        OlderProgressImport::Record record;
+        ASSERT_TRUE(OlderProgressImport::Read(seed.Bytes.data(), seed.Bytes.size(), record));
+        EXPECT_EQ(record.SaveCount, 7u) << "read to its end";
+        EXPECT_EQ(record.Achievements[5], 1);
+        if (seed.Logged != nullptr)
+            EXPECT_TRUE(log.Contains(seed.Logged));
+    }
 }
 
 TEST(OlderProgressImportTest, AnImportKeepsTheOldProgressInTheNewPlacesAndSavesIt)

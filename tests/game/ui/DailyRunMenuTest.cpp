@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "save/DailyChallenge.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuHost.h"
+#include "TestDataDir.h"
 
 namespace {
 
@@ -346,6 +348,123 @@ TEST_F(DailyRunMenuTest, ADamagedBoardFileIsRefusedAndKept)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.Bytes);
         std::ifstream copy(file + ".bad", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), c.Bytes);
+    }
+}
+
+// A fuzz seed of tests/fuzz/corpus/<target>/<name>: compared with the bytes made here, or
+// written anew from them under ZIRK_WRITE_GOLDEN=1.
+void CheckFuzzSeed(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    const std::string folder = TestDataDir() + "/../fuzz/corpus/" + target + "/";
+    if (std::getenv("ZIRK_WRITE_GOLDEN") != nullptr)
+        std::ofstream(folder + name, std::ios::binary | std::ios::trunc) << bytes;
+    std::ifstream stored(folder + name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), bytes) << folder + name;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The leaderboard target's seeds are boards the screen itself posted, and the forms they take
+// from older builds and damage, each read by the screen as it lists them: a run, a run that
+// reached the ending, an entry of an older build, one with fewer details, and a damaged file.
+TEST_F(DailyRunMenuTest, TheLeaderboardFuzzSeedsAreBoardsTheScreenPosted)
+{
+    Open(MENU_GAME);
+    const std::string file = m_fixture.m_save.Path() + "/cloud/leaderboard_20260310_scores+.dat";
+    auto posted = [&](int32_t ending) {
+        std::filesystem::remove(file);
+        ScoreSheet sheet;
+        sheet.FinalScore = 4321;
+        sheet.StageBonus = 900;
+        sheet.Ending = ending;
+        Leaderboard board;
+        board.Load();
+        board.ShowScore(20260310, sheet, true);
+        Online(6);
+        return FileText(file);
+    };
+    const std::string run = posted(0);
+    ASSERT_EQ(run.size(), 12u + 60u);
+    std::string older = run;
+    --older[12 + 14 * 4];
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+        int Entries;
+        uint32_t Colour;
+    } seeds[] = {{"run.dat", run, 1, 0xff362f2du},
+                 {"run-ending.dat", posted(1), 1, 0xff7a1818u},
+                 {"older-build.dat", older, 1, 0x7f362f2du},
+                 {"fewer-details.dat", run.substr(0, 12 + 16), 1, 0x7f362f2du},
+                 {"damaged.dat", run + '\x01', 0, 0u}};
+    for (const auto& seed : seeds)
+    {
+        SCOPED_TRACE(seed.Name);
+        CheckFuzzSeed("leaderboard", seed.Name, seed.Bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << seed.Bytes;
+        Leaderboard browse;
+        browse.Load();
+        browse.ShowBoard(20260310);
+        Online(6);
+        ASSERT_EQ(static_cast<int>(browse.GetEntries().size()), seed.Entries);
+        if (seed.Entries > 0)
+        {
+            EXPECT_EQ(browse.GetEntries()[0].Score, 4321);
+            EXPECT_EQ(Leaderboard::RowColour(browse.GetEntries()[0]), seed.Colour);
+        }
+    }
+}
+
+// The user-content target's seeds are entries the online service wrote for a board with a
+// shared file attached: with the details the target asks for, and with the most it keeps.
+TEST_F(DailyRunMenuTest, TheUserContentFuzzSeedsAreEntriesTheServiceWrote)
+{
+    ZIRK::System::LeaderboardManager& boards = ZIRK::System::g_LeaderboardManager;
+    uint64_t board = 0;
+    boards.FindOrCreateLeaderboard("seeds", 1,
+                                   [](const ZIRK::System::LeaderboardInfo* info, void* out) {
+                                       *static_cast<uint64_t*>(out) = info != nullptr ? info->Handle : 0;
+                                   },
+                                   &board);
+    RunOnlineClientCallbacks();
+    ASSERT_NE(board, 0u);
+    const std::string file = m_fixture.m_save.Path() + "/cloud/leaderboard_seeds.dat";
+    int32_t details[64];
+    for (int32_t i = 0; i < 64; ++i)
+        details[i] = i * 37 - 500;
+    const struct
+    {
+        const char* Name;
+        int32_t DetailsBytes;
+    } seeds[] = {{"entry-64.dat", 64}, {"entry-largest.dat", 256}};
+    for (const auto& seed : seeds)
+    {
+        SCOPED_TRACE(seed.Name);
+        std::filesystem::remove(file);
+        boards.SetDetailsBytes(seed.DetailsBytes);
+        ASSERT_TRUE(boards.UploadScoreWithDetails(board, 1234, details, 0x1234, nullptr,
+                                                  [](bool, void*) {}, nullptr));
+        RunOnlineClientCallbacks();
+        RunOnlineClientCallbacks();
+        const std::string bytes = FileText(file);
+        EXPECT_EQ(bytes.size(), static_cast<size_t>(12 + seed.DetailsBytes));
+        CheckFuzzSeed("usercontent", seed.Name, bytes);
+        ZIRK::System::LeaderboardEntry read;
+        boards.DownloadEntries(board, 1, 1,
+                               [](const ZIRK::System::LeaderboardEntry* entries, int32_t count, void* out) {
+                                   if (count == 1)
+                                       *static_cast<ZIRK::System::LeaderboardEntry*>(out) = entries[0];
+                               },
+                               &read);
+        RunOnlineClientCallbacks();
+        EXPECT_EQ(read.Score, 1234);
+        EXPECT_EQ(read.Ugc, 0x1234u) << "the shared file's handle";
+        EXPECT_EQ(read.DetailsSize, seed.DetailsBytes);
     }
 }
 
