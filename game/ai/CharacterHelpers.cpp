@@ -1,11 +1,11 @@
 #include "ai/CharacterHelpers.h"
 
 #include "Math/Random.h"
-#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
+#include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
 
 using ZIRK::Math::Vector2;
@@ -160,28 +160,23 @@ void MakeLargeLob(Entity* shot)
     projectile->SetColor(green, -1, 255, false, true);
 }
 
-Entity* ShootAngle(int32_t variant, const Vector2& position, float angle, int32_t, const Vector2& offset, Entity* source)
+Entity_Laser* ShootAngle(int32_t variant, const Vector2& position, float angle, int32_t timeout, const Vector2& offset,
+                         Entity* source)
 {
-    Entity* laser = Spawn(EntLaser, variant, position, Vector2(), source);
-    if (laser == nullptr)
-        return nullptr;
-    laser->SetParent(source);
-    laser->PositionOffset = offset;
-    SetLaserAngle(*laser, angle);
-    return laser;
+    return Entity_Laser::ShootAngle(variant, position, angle, timeout, offset, source);
 }
 
 void SetLaserAngle(Entity& laser, float angle)
 {
-    laser.GetSprite().Rotation = angle;
+    if (auto* beam = dynamic_cast<Entity_Laser*>(&laser))
+        beam->SetAngle(angle);
 }
 
-void Explode(const Vector2& position, float damage, Entity* source)
+void Explode(const Vector2& position, float damage, uint64_t tearFlags, const ColorMod& color, Entity* source,
+             float radiusMultiplier, bool lineCheck, bool damageSource)
 {
-    const float radius = damage >= 105.0f ? 105.0f : (damage > 85.0f ? 90.0f : 75.0f);
-    ActiveRoom().BombDamageFrom(position, damage, radius, source, kHitExplosion);
-    Spawn(EntEffect, EffectCrater, position, Vector2(), nullptr);
-    Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr);
+    ActiveRoom().BombExplosionEffects(position, damage, tearFlags, color, source, radiusMultiplier, lineCheck,
+                                      damageSource);
 }
 
 bool RoomHasTriggerPlates()

@@ -5,7 +5,9 @@
 #include "Math/Vector2.h"
 #include "entity/EntityFlag.h"
 
+class ColorMod;
 class Entity;
+class Entity_Laser;
 class Entity_NPC;
 class RoomGrid;
 
@@ -67,17 +69,19 @@ void ThrowIntoArc(Entity_NPC& minion, const ZIRK::Math::Vector2& from, const ZIR
 // The heavy lobbed shot: slow, high, big and green.
 void MakeLargeLob(Entity* shot);
 
-// Not built yet: the laser's own ShootAngle and SetAngle. Meanwhile the beam is a type-7
-// entity of that variant at the position, its source as spawner and Parent, the offset kept and
-// the angle shown as its sprite's turn; it ends when its source removes it.
-Entity* ShootAngle(int32_t variant, const ZIRK::Math::Vector2& position, float angle, int32_t timeout,
-                   const ZIRK::Math::Vector2& offset, Entity* source);
+// A beam through the laser's own ShootAngle: the variant at position, turned to angle degrees,
+// lasting timeout frames, drawn shifted by offset, its source as spawner and parent; null when
+// the room refuses it.
+Entity_Laser* ShootAngle(int32_t variant, const ZIRK::Math::Vector2& position, float angle, int32_t timeout,
+                         const ZIRK::Math::Vector2& offset, Entity* source);
+// Turns a live beam (SetAngle); nothing for an entity that is no laser.
 void SetLaserAngle(Entity& laser, float angle);
 
-// Not built yet: the game's full explosion (its push, colour and sounds) is the program's; a
-// routine's explosion is meanwhile the room's blast of the radius a blast of that damage has,
-// sparing the source, with the blast and crater effects.
-void Explode(const ZIRK::Math::Vector2& position, float damage, Entity* source);
+// The room's full explosion, as every bomb makes it: damage and push within the radius the damage
+// gives (times radiusMultiplier), the crater the room keeps, the blast in the colour and what the
+// tear flags add. The source is spared unless damageSource.
+void Explode(const ZIRK::Math::Vector2& position, float damage, uint64_t tearFlags, const ColorMod& color,
+             Entity* source, float radiusMultiplier, bool lineCheck, bool damageSource);
 
 // The room's trigger pressure plates and its keep-doors-closed countdown; none without a room.
 bool RoomHasTriggerPlates();

@@ -130,6 +130,12 @@ public:
     virtual void BombDamageFrom(const ZIRK::Math::Vector2&, float, float, Entity*, uint32_t) {}
     // An explosion without a source: it hurts the entities and breaks the cells around it.
     virtual void BombDamage(const ZIRK::Math::Vector2&, float, float, bool, uint64_t, uint32_t) {}
+    // The full explosion every bomb and blast goes through: its damage and push, the crater
+    // the room keeps, the blast in the colour and what the tear flags add.
+    virtual void BombExplosionEffects(const ZIRK::Math::Vector2&, float, uint64_t, const ColorMod&, Entity*, float,
+                                      bool, bool)
+    {
+    }
     // A poisoning cloud around the position, the source itself spared.
     virtual void FartFrom(const ZIRK::Math::Vector2&, float, Entity*) {}
     // A cloud without a source that poisons the enemies within the radius.

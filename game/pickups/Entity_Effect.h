@@ -183,6 +183,21 @@ private:
     bool UpdateAura();
     bool UpdateSummoningCircle();
     bool UpdatePentagram();
+    // The swirl, the laser cross, the loops and the clouds (Entity_Effect_Swirls.cpp).
+    static float FirstPlayerTearDamage();
+    bool AnimationDone(const char* name) const;
+    bool UpdateBeamSwirl();
+    void FireSwirlBeams(Entity_Player& player);
+    void FireSwirlBeam(Entity_Player& player, float angle, bool setsDepth);
+    void HurtAndPullFromSwirl(Entity_Player& player);
+    bool UpdateLaserCross();
+    bool UpdateLoopStages();
+    bool UpdateHomingTrail();
+    void HurtPlayersFromTrail();
+    void LayTrailCreep();
+    bool UpdatePlayerCloud();
+    void StepPlayerCloud();
+    bool UpdatePoisonCloud();
     // Stomps, markers and ground breaks.
     bool UpdateStomp();
     bool UpdateLandingStomp();
@@ -260,7 +275,8 @@ private:
     void ReachCarrierPickup(Entity* child);
     void CarryBack(ZIRK::Math::Vector2& wish);
     // A blast of the strikes and the carrier: its damage and push, then the flash and the crater.
-    static void ExplodeAt(const ZIRK::Math::Vector2& position, float damage, Entity* source, const ColorMod& color);
+    static void ExplodeAt(const ZIRK::Math::Vector2& position, float damage, uint64_t tearFlags, const ColorMod& color,
+                          Entity* source);
 
     // The room's clamp of a point, margins on all four sides; the point when no grid.
     ZIRK::Math::Vector2 ClampIntoRoom(const ZIRK::Math::Vector2& point, float margin) const;

@@ -226,7 +226,7 @@ void Entity_Effect::GoToCarrierTarget(Vector2& wish)
     case CarryBlast:
         if (distance < 20.0f)
         {
-            ExplodeAt(Position, 20.0f, GetParent(), ColorMod());
+            ExplodeAt(Position, 20.0f, 0, ColorMod(), GetParent());
             State = CarrierVanish;
         }
         break;
@@ -304,7 +304,7 @@ void Entity_Effect::ReachCarrierPickup(Entity* child)
     }
     if (pickup->Variant == PickupBombChest)
     {
-        ExplodeAt(Position, 20.0f, GetParent(), ColorMod());
+        ExplodeAt(Position, 20.0f, 0, ColorMod(), GetParent());
         State = CarrierVanish;
         return;
     }

@@ -68,14 +68,19 @@ bool Entity_Effect::UpdateFire()
         return UpdateSummoningCircle();
     case EffectPentagram:
         return UpdatePentagram();
+    case EffectBeamSwirl:
+        return UpdateBeamSwirl();
+    case EffectLaserCross:
+        return UpdateLaserCross();
+    case EffectHomingTrail:
+        return UpdateHomingTrail();
+    case EffectStillLoop:
+        return UpdateLoopStages();
+    case EffectCloudOfPlayer:
+        return UpdatePlayerCloud();
+    case EffectPoisonCloud:
+        return UpdatePoisonCloud();
     default:
-        // Not built yet: the swirls, the laser cross, the trails, loops and clouds fire through
-        // player weapons that are not there; they end with their timeout.
-        if (m_dead)
-        {
-            Remove();
-            return false;
-        }
         return true;
     }
 }
@@ -171,8 +176,8 @@ bool Entity_Effect::UpdateSpotlight()
         Entity* owner = GetParent() != nullptr ? GetParent() : this;
         const bool hostile = owner->Type != EntPlayer;
         const EntityRef source = EntityRef::FromEntity(owner);
-        // Not built yet: the player's shot parameters are not offered, so a friendly spotlight
-        // adds nothing for the shot's damage.
+        // A friendly light adds the first player's tear damage to its own.
+        const float friendlyDamage = hostile ? 0.0f : CollisionDamage + FirstPlayerTearDamage();
         if (EntityList* list = ActiveRoom().RoomEntities())
             for (Entity* entity : list->QueryRadius(Position, Size, kAllPartitions))
             {
@@ -186,7 +191,7 @@ bool Entity_Effect::UpdateSpotlight()
                         entity->TakeDamage(2.0f, 0, source, kFireDamageCountdown);
                 }
                 else if (entity->Type >= EntNpcFirst)
-                    entity->TakeDamage(hostile ? 2.0f : CollisionDamage, 0, source, kFireDamageCountdown);
+                    entity->TakeDamage(hostile ? 2.0f : friendlyDamage, 0, source, kFireDamageCountdown);
             }
         if (SubType == SpotlightOnce)
             SubType = SpotlightSpent;

@@ -7,16 +7,20 @@
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectFamilyIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/TearFlagIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -41,17 +45,30 @@ Entity* PlayerOrFirst(Entity* candidate)
     return candidate != nullptr && candidate->Type == EntPlayer ? candidate : Run::FirstPlayerIfAny();
 }
 
+// The target-mark weapon's shot a dropped or thrown bomb explodes with; the beam, laser and knife
+// weapons make its blast the weapon's own.
+Entity_Player::TearParams MarkWeaponShot(Entity* candidate)
+{
+    if (candidate == nullptr || !candidate->IsPlayer())
+        return {};
+    auto& player = static_cast<Entity_Player&>(*candidate);
+    Entity_Player::TearParams shot =
+        player.GetTearHitParams(WeaponTypeTargetMark, 1.0f, (Random() & 1) != 0 ? 1 : -1);
+    const bool weaponBlast = player.HasCollectible(CollectibleBeam) || player.HasCollectible(CollectibleKnife) ||
+                             player.HasCollectible(CollectibleLaserA) || player.HasCollectible(CollectibleLaserB) ||
+                             player.HasWeaponType(WeaponTypeBloodBeam) || player.HasWeaponType(WeaponTypeKnife) ||
+                             player.HasWeaponType(WeaponTypeTechLaser) || player.HasWeaponType(WeaponTypeCircleLaser);
+    if (weaponBlast)
+        shot.TearFlags |= TearFlagBit(TearFlagWeaponBlast);
+    return shot;
+}
+
 } // namespace
 
-// Not built yet: the shot's tear flags do not reach the room's blast.
-void Entity_Effect::ExplodeAt(const Vector2& position, float damage, Entity* source, const ColorMod& color)
+void Entity_Effect::ExplodeAt(const Vector2& position, float damage, uint64_t tearFlags, const ColorMod& color,
+                              Entity* source)
 {
-    RoomServices& room = ActiveRoom();
-    const float radius = damage >= 105.0f ? 105.0f : (damage > 85.0f ? 90.0f : 75.0f);
-    room.BombDamageFrom(position, damage, radius, source, kAreaDamageFlags);
-    room.Spawn(EntEffect, EffectCrater, position, Vector2(), nullptr, 0, Random());
-    if (Entity* flash = room.Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr, 0, Random()))
-        flash->SetColor(color, -1, 255, false, true);
+    ActiveRoom().BombExplosionEffects(position, damage, tearFlags, color, source, 1.0f, true, false);
 }
 
 bool Entity_Effect::UpdateStomp()
@@ -259,9 +276,8 @@ bool Entity_Effect::UpdateFallingBomb()
         Position = parent->Position + parent->PositionOffset;
     if (!m_dead)
         return true;
-    const Entity* player = Run::FirstPlayerIfAny();
-    const ShotStats shot = player != nullptr ? player->ShotStatsNow() : ShotStats();
-    ExplodeAt(Position, shot.Damage * 20.0f, this, shot.TearColor);
+    const Entity_Player::TearParams shot = MarkWeaponShot(Run::FirstPlayerIfAny());
+    ExplodeAt(Position, shot.TearDamage * 20.0f, shot.TearFlags, shot.TearColor, this);
     Remove();
     return false;
 }
@@ -278,9 +294,8 @@ bool Entity_Effect::UpdateThrownBomb()
     m_sprite.Rotation = Vector2(Velocity.X, Velocity.Y + FallingSpeed).GetAngleDegrees() + 90.0f;
     if (m_height < 0.0f)
         return true;
-    const Entity* player = PlayerOrFirst(GetParent());
-    const ShotStats shot = player != nullptr ? player->ShotStatsNow() : ShotStats();
-    ExplodeAt(Position, shot.Damage * 10.0f + 30.0f, this, shot.TearColor);
+    const Entity_Player::TearParams shot = MarkWeaponShot(PlayerOrFirst(GetParent()));
+    ExplodeAt(Position, shot.TearDamage * 10.0f + 30.0f, shot.TearFlags, shot.TearColor, this);
     Remove();
     return false;
 }

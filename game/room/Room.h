@@ -154,6 +154,9 @@ public:
                         uint32_t damageFlags) override;
     void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck,
                     uint64_t tearFlags, uint32_t damageFlags) override;
+    void BombExplosionEffects(const ZIRK::Math::Vector2& position, float damage, uint64_t tearFlags,
+                              const ColorMod& color, Entity* source, float radiusMultiplier, bool lineCheck,
+                              bool damageSource) override;
     void FartFrom(const ZIRK::Math::Vector2& position, float radius, Entity* source) override;
     void Fart(const ZIRK::Math::Vector2& position, float radius, float scale) override;
     void StartRoomPooClouds(const ColorMod& color) override;

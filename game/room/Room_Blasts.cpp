@@ -12,7 +12,9 @@
 #include "core/ids/TearFlagIds.h"
 #include "entity/FeedbackServices.h"
 #include "grid/GridEntity.h"
+#include "level/RoomDescriptor.h"
 #include "room/BlastMath.h"
+#include "room/GameEffectMath.h"
 #include "weapons/Entity_Bomb.h"
 
 using ZIRK::Math::Vector2;
@@ -20,6 +22,8 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr uint32_t kAllPartitions = 0xFFFFFFFFu;
+// Every explosion hurts as one.
+constexpr uint32_t kBombDamageFlags = 4;
 constexpr int kLineModeExplosion = 2;
 constexpr float kTwoPi = 3.1415927f * 2.0f;
 constexpr float kRayStep = 20.0f;
@@ -70,7 +74,48 @@ bool IsCloudTarget(const Entity* entity, const Entity* source)
            entity->Mass != 0.0f;
 }
 
+bool IsWhite(const ColorMod& color)
+{
+    return color.Tint[0] == 1.0f && color.Tint[1] == 1.0f && color.Tint[2] == 1.0f && color.Tint[3] == 1.0f;
+}
+
 } // namespace
+
+void Room::BombExplosionEffects(const Vector2& position, float damage, uint64_t tearFlags, const ColorMod& color,
+                                Entity* source, float radiusMultiplier, bool lineCheck, bool damageSource)
+{
+    const float radius = GameEffectMath::ExplosionRadius(damage) * radiusMultiplier;
+    Blast(position, damage, radius, lineCheck, source, tearFlags, kBombDamageFlags, damageSource);
+    const Vector2 scale(radiusMultiplier, radiusMultiplier);
+    if (Entity* crater = Spawn(EntEffect, EffectCrater, position, Vector2(), nullptr, 0, Random()))
+    {
+        crater->GetSprite().Scale = scale;
+        // The crater comes back when the room is entered again.
+        if (m_descriptor != nullptr)
+        {
+            SavedEntity record;
+            record.Type = EntEffect;
+            record.Variant = EffectCrater;
+            record.Position = position;
+            record.InitSeed = crater->InitSeed;
+            m_descriptor->SavedEntities.push_back(record);
+        }
+    }
+    if (Entity* blast = Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr, 0, Random()))
+    {
+        ColorMod blastColor = color;
+        if (HasTearFlag(tearFlags, TearFlagPoison) && IsWhite(color))
+            blastColor.SetTint(0.4f, 0.97f, 0.5f, 1.0f);
+        if (HasTearFlag(tearFlags, TearFlagPoopBurst))
+        {
+            blastColor.Reset();
+            blastColor.SetTint(0.443f, 0.290f, 0.0667f, 1.0f);
+        }
+        blast->SetColor(blastColor, -1, 255, false, true);
+        blast->GetSprite().Scale = scale;
+    }
+    BombTearflagEffects(position, radius, tearFlags, source);
+}
 
 void Room::BombDamageFrom(const Vector2& position, float damage, float radius, Entity* source, uint32_t damageFlags)
 {

@@ -19,6 +19,7 @@
 #include "entity/NpcRoutineTable.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
+#include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
 
 using ZIRK::Math::Vector2;
@@ -44,7 +45,6 @@ constexpr int32_t kDropStage = 7;
 constexpr int32_t kDropStageType = 3;
 constexpr uint32_t kFlyPartition = 8;
 constexpr uint64_t kHeavyArcFlags = 0xa;
-constexpr int32_t kLaserVariant = 1;
 
 Vector2 CentreOfCellAt(const Vector2& position)
 {
@@ -170,7 +170,7 @@ void Taunt(Entity_NPC& npc)
     else if (npc.Type == NpcLaserHopperBoss && npc.Variant == 0 && npc.StateFrame == 20)
     {
         const float angle = npc.GetSprite().FlipX ? 0.0f : 180.0f;
-        if (Entity* laser = ShootAngle(kLaserVariant, npc.Position, angle, 30, Vector2(0.0f, -20.0f), &npc))
+        if (Entity* laser = ShootAngle(LaserBeam, npc.Position, angle, 30, Vector2(0.0f, -20.0f), &npc))
         {
             laser->DepthOffset = 3000.0f;
             laser->Update();

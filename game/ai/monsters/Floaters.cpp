@@ -62,7 +62,7 @@ void BursterDies(Entity_NPC& npc)
         npc.FireProjectiles(npc.Position, Vector2(8.0f, 6.0f), 9, Entity_NPC::ProjectileParams());
         return;
     }
-    Explode(npc.Position, kBlastDamage, &npc);
+    Explode(npc.Position, kBlastDamage, 0, npc.BaseColor, &npc, 1.0f, true, false);
     if (npc.Variant != FloaterThird)
         return;
     npc.FireProjectiles(npc.Position, Vector2(8.0f, 0.0f), 6, Entity_NPC::ProjectileParams());

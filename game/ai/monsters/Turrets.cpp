@@ -14,6 +14,7 @@
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
 #include "entity/RoomServices.h"
+#include "weapons/Entity_Laser.h"
 
 using ZIRK::Math::Vector2;
 using namespace CharacterHelpers;
@@ -79,7 +80,7 @@ void Sweep(Entity_NPC& npc)
     {
         const float m = (30.0f * static_cast<float>((frame + 1) / 3) + 180.0f - 90.0f) / kDegrees;
         const Vector2 from = npc.Position + Vector2(20.0f * std::cos(m), 14.0f * std::sin(m));
-        if (Entity* laser = ShootAngle(2, from, beam + 90.0f, 2, Vector2(0.0f, -20.0f), &npc))
+        if (Entity* laser = ShootAngle(LaserLight, from, beam + 90.0f, 2, Vector2(0.0f, -20.0f), &npc))
         {
             npc.SetChild(laser);
             laser->SetGridCollisionClass(EntityGridCollisionClass::NoPits);

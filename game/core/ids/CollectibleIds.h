@@ -5,6 +5,11 @@
 // Collectibles the code names.
 enum eCollectible : int32_t
 {
+    // Shot counts: three tears, four tears.
+    CollectibleTripleShot = 2,
+    CollectibleQuadShot = 153,
+    // Pulls enemies and pickups toward the shots.
+    CollectiblePullingShots = 315,
     CollectibleFlyFriend = 9,
     CollectibleAltRockSecondB = 12,
     // Touching a player poisons the NPC.

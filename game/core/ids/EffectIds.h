@@ -209,6 +209,10 @@ enum eEffectFamilyVariant : int32_t
     EffectCrackBurst = 73,
     EffectCloudOfPlayer = 105,
     EffectPoisonCloud = 106,
+    // A loop that chases the nearest player, hurting and leaving creep.
+    EffectHomingTrail = 96,
+    // The same loop without movement or damage.
+    EffectStillLoop = 101,
     EffectTargetMarker = 30,
     EffectSplatterAlt = 13,
     EffectPoofSpawn = 14,

@@ -3,7 +3,9 @@
 #include "RoutineWorld.h"
 #include "ai/CharacterHelpers.h"
 #include "entity/Entity_NPC.h"
+#include "level/RoomDescriptor.h"
 #include "room/Room.h"
+#include "weapons/Entity_Laser.h"
 
 namespace {
 
@@ -82,6 +84,79 @@ TEST(CharacterHelpersTest, TheThrownArcLeavesTheThrowerForTheSpot)
     EXPECT_EQ(minion->V2.Y, -8.0f);
     EXPECT_EQ(minion->PositionOffset.Y, -12.0f);
     EXPECT_EQ(world.Grid().GetGridPath(world.Grid().GetGridIndex(Vector2(300, 280))), 900) << "the spot is reserved";
+}
+
+TEST(CharacterHelpersTest, AFiredBeamIsALaserThatKeepsItsAngleTimeoutAndSource)
+{
+    RoutineWorld world(24);
+    Entity_NPC* source = world.SpawnAwake(77, 0, Vector2(200, 240));
+    ASSERT_NE(source, nullptr);
+    Entity_Laser* laser = CharacterHelpers::ShootAngle(2, Vector2(220, 254), 135.0f, 2, Vector2(0, -20), source);
+    ASSERT_NE(laser, nullptr);
+    EXPECT_EQ(laser->Type, 7);
+    EXPECT_EQ(laser->Variant, 2);
+    EXPECT_EQ(laser->AngleDegrees, 135.0f);
+    EXPECT_EQ(laser->StartAngleDegrees, 135.0f);
+    EXPECT_EQ(laser->Timeout, 2);
+    EXPECT_EQ(laser->PositionOffset, Vector2(0, -20));
+    EXPECT_EQ(laser->GetParent(), source);
+    EXPECT_EQ(laser->SpawnerType, 77);
+    EXPECT_EQ(laser->ParentOffset, Vector2(20, 14)) << "kept from the source";
+
+    CharacterHelpers::SetLaserAngle(*laser, 200.0f);
+    EXPECT_EQ(laser->AngleDegrees, 200.0f);
+    EXPECT_EQ(laser->LastAngleDegrees, 135.0f);
+    EXPECT_EQ(laser->StartAngleDegrees, 200.0f);
+    EXPECT_EQ(laser->GetSprite().Rotation, 110.0f) << "the sprite lies a quarter turn behind the beam";
+
+    // Turning what is no beam changes nothing.
+    const float rotation = source->GetSprite().Rotation;
+    CharacterHelpers::SetLaserAngle(*source, 30.0f);
+    EXPECT_EQ(source->GetSprite().Rotation, rotation);
+}
+
+TEST(CharacterHelpersTest, AnExplosionIsTheRoomsFullBlastOfItsRadius)
+{
+    struct Case
+    {
+        float Multiplier;
+        bool DamageSource;
+        bool NearHurt;
+        bool FarHurt;
+        bool SourceHurt;
+    };
+    // Damage 40 reaches 75 units; 1.8 times that reaches 135.
+    const Case cases[] = {
+        {1.0f, false, true, false, false},
+        {1.8f, false, true, true, false},
+        {1.0f, true, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        RoutineWorld world(25);
+        const Vector2 at = CellCentre(7, 4);
+        Entity_NPC* source = world.SpawnAwake(77, 0, at);
+        Entity_NPC* near = world.SpawnAwake(77, 0, at + Vector2(60, 0));
+        Entity_NPC* far = world.SpawnAwake(77, 0, at + Vector2(-110, 0));
+        ASSERT_TRUE(source != nullptr && near != nullptr && far != nullptr);
+        world.Step();
+        world.Descriptor().SavedEntities.clear();
+        ColorMod color;
+        color.SetOffset(0.5f, 0.25f, 0.0f);
+        CharacterHelpers::Explode(at, 40.0f, 0, color, source, c.Multiplier, true, c.DamageSource);
+        EXPECT_EQ(near->GetFrameDamage() > 0.0f, c.NearHurt) << c.Multiplier;
+        EXPECT_EQ(far->GetFrameDamage() > 0.0f, c.FarHurt) << c.Multiplier;
+        EXPECT_EQ(source->GetFrameDamage() > 0.0f, c.SourceHurt) << c.DamageSource;
+
+        const std::vector<Entity*> blasts = world.Living(1000, 1);
+        ASSERT_EQ(blasts.size(), 1u);
+        EXPECT_EQ(blasts[0]->GetColor(), color) << "the blast takes the colour";
+        EXPECT_EQ(blasts[0]->GetSprite().Scale, Vector2(c.Multiplier, c.Multiplier));
+        ASSERT_EQ(world.Living(1000, 18).size(), 1u) << "a crater";
+        ASSERT_EQ(world.Descriptor().SavedEntities.size(), 1u) << "the room keeps the crater";
+        EXPECT_EQ(world.Descriptor().SavedEntities[0].Variant, 18);
+        EXPECT_EQ(world.Descriptor().SavedEntities[0].Position, at);
+    }
 }
 
 } // namespace

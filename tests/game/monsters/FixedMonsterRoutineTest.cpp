@@ -6,6 +6,7 @@
 #include "ai/monsters/MonsterRoutines.h"
 #include "entity/Entity_NPC.h"
 #include "room/Room.h"
+#include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
 
 namespace {
@@ -164,7 +165,14 @@ TEST(FixedMonsterRoutineTest, TheSweepingTurretTurnsOnceIn180Frames)
     world.Step(180);
     EXPECT_NEAR(std::fmod(turret->V1.X, 360.0f), start, 1e-3f);
     EXPECT_EQ(turret->State, 4);
-    EXPECT_NE(turret->GetChild(), nullptr) << "a beam is out";
+    // Its beams last two frames; a new one follows within a few.
+    bool beamOut = false;
+    for (int frame = 0; frame < 20 && !beamOut; ++frame)
+    {
+        beamOut = turret->GetChild() != nullptr;
+        world.Step();
+    }
+    EXPECT_TRUE(beamOut) << "a beam is out";
 }
 
 TEST(FixedMonsterRoutineTest, AHazardDeadInItsLayoutCellIsNotPlacedAgain)
@@ -234,6 +242,34 @@ TEST(FixedMonsterRoutineTest, ARollerHeldInPlaceGivesItsCellUpAfterAboutEightFra
     }
     EXPECT_GE(frames, 7);
     EXPECT_LE(frames, 10);
+}
+
+TEST(FixedMonsterRoutineTest, TheSweepingTurretsBeamIsALaserTurnedWithTheSweep)
+{
+    RoutineWorld world(8);
+    Entity_NPC* turret = world.SpawnAwake(201, 0, CellCentre(7, 4));
+    Entity_NPC* other = world.SpawnAwake(77, 0, CellCentre(1, 1));
+    ASSERT_TRUE(turret != nullptr && other != nullptr);
+    Entity_Laser* laser = nullptr;
+    for (int frame = 0; frame < 60 && laser == nullptr; ++frame)
+    {
+        world.Step();
+        laser = dynamic_cast<Entity_Laser*>(turret->GetChild());
+    }
+    ASSERT_NE(laser, nullptr) << "the child is a real beam";
+    EXPECT_EQ(laser->Variant, 2);
+    EXPECT_EQ(laser->GetParent(), turret);
+    EXPECT_EQ(laser->PositionOffset, Vector2(0, -20));
+    EXPECT_GT(laser->Timeout, 0) << "a beam of two frames, still counting";
+    EXPECT_LE(laser->Timeout, 2);
+    EXPECT_EQ(laser->GetGridCollisionClass(), EntityGridCollisionClass::NoPits);
+    for (int frame = 0; frame < 3 && turret->GetChild() == laser; ++frame)
+    {
+        const float a = turret->V1.X / 57.29578f;
+        const float beam = std::atan2(std::sin(a), 0.5f * std::cos(a)) * 57.29578f + 90.0f;
+        EXPECT_NEAR(laser->StartAngleDegrees, beam, 1e-3f) << "the beam follows the sweep, squashed sideways";
+        world.Step();
+    }
 }
 
 } // namespace
