@@ -71,6 +71,7 @@ void BuildContent(ContentSet& content)
     AddMonsterFlySprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
+    AddMonsterCellHopperSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
