@@ -68,6 +68,25 @@ TEST(CellHopperRoutineTest, AHopAimsAtThePlayersCellWithinReachElseGoesAnyWay95F
     }
 }
 
+TEST(CellHopperRoutineTest, TheGlowingHopperLeadsAMovingPlayerByFiveFramesOfItsSpeed)
+{
+    for (const float speed : {0.0f, 16.0f})
+    {
+        RoutineWorld world(18);
+        const Vector2 start = CellCentre(2, 4);
+        world.Player().Position = CellCentre(4, 4);
+        world.Player().Velocity = Vector2(speed, 0.0f);
+        Entity_NPC* hopper = world.SpawnAwake(54, 0, start);
+        ASSERT_NE(hopper, nullptr);
+        hopper->Update();
+        ASSERT_EQ(hopper->State, 4) << speed;
+        // Its own reach adds at most 50 / 200 of the 80 between them.
+        const float expected = CellCentre(4, 4).X + 5.0f * speed;
+        EXPECT_GE(hopper->TargetPosition.X, expected - 20.0f) << speed;
+        EXPECT_LE(hopper->TargetPosition.X, expected + 40.0f) << speed;
+    }
+}
+
 TEST(CellHopperRoutineTest, ABlockedLandingCellStartsNoHopUntilItIsFree)
 {
     RoutineWorld world(8);
