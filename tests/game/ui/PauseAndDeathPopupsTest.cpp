@@ -134,7 +134,8 @@ TEST_F(PauseAndDeathPopupsTest, PauseOptionsDrawDarkOverTheGameOnTheCentredPage)
     std::snprintf(origin, sizeof(origin), "options shade, sheet at %.0f %.0f",
                   (ZIRK::Graphics::ScreenWidth - 480.0f) / 2.0f, (ZIRK::Graphics::ScreenHeight - 270.0f) / 2.0f);
     EXPECT_NE(drawn.find(origin), std::string::npos) << drawn;
-    EXPECT_NE(drawn.find("row ChangeController at 90 24"), std::string::npos);
+    EXPECT_NE(drawn.find("row ChangeController at 150 24"), std::string::npos);
+    EXPECT_NE(drawn.find("label 'Change controller'"), std::string::npos) << "its caption, not its name";
     EXPECT_EQ(drawn.find("row Language"), std::string::npos);
     EXPECT_NE(drawn.find("options cursor 0 row ChangeController"), std::string::npos);
 
