@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "RgbaPngFile.h"
 #include "System/Log.h"
 #include "app/Game.h"
+#include "console/Console.h"
+#include "ui/HUD.h"
 #include "app/Manager.h"
 #include "core/RoomType.h"
 #include "level/Level.h"
@@ -184,6 +187,15 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
     Tap(XK_Escape);
     for (int frame = 0; frame < 30; ++frame)
         RunFrame();
+    g_Game->GetHUD().ShowItemText("Brass Lantern", "Shoots faster", false, false);
+    for (int frame = 0; frame < 24; ++frame)
+        RunFrame();
+    EXPECT_TRUE(SaveWindowPicture("04-item-banner"));
+    g_Game->GetHUD().ShowItemText("Cellar", "Curse of Gloom", true, true);
+    for (int frame = 0; frame < 24; ++frame)
+        RunFrame();
+    EXPECT_TRUE(SaveWindowPicture("04-floor-banner"));
+    g_Game->GetHUD().HideStreakText();
 
     // The shop: every ware shows its price and stays put; one is bought with enough coins.
     const int32_t shop = RoomIndexOfType(ROOM_SHOP);
@@ -261,6 +273,30 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
     for (const std::string& line : missing)
         joined += line + "\n";
     EXPECT_TRUE(missing.empty()) << joined;
+}
+
+// Each floor's first room, reached through the console, kept as a window picture.
+TEST_F(NewPlayerRunTest, EveryFloorIsPicturedFromTheWindow)
+{
+    ASSERT_TRUE(ReachMenus(kFrameBudget));
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_SAVE));
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_GAME));
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_CHARACTER));
+    Tap(XK_Return);
+    for (int frame = 0; frame < kFrameBudget && g_Manager->GetState() != ::Manager::STATE_GAME; ++frame)
+        RunFrame();
+    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    g_Manager->GetOptions().PauseOnFocusLost = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    for (int stage = 1; stage <= 12; ++stage)
+    {
+        g_Game->GetConsole().RunCommandText("stage " + std::to_string(stage));
+        for (int frame = 0; frame < 150; ++frame)
+            RunFrame();
+        char name[32];
+        std::snprintf(name, sizeof(name), "20-stage-%02d", stage);
+        EXPECT_TRUE(SaveWindowPicture(name));
+    }
 }
 
 // The menus a new player walks through, each kept as a window picture.
