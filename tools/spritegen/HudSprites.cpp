@@ -32,8 +32,8 @@ constexpr Rgba kParchment{232, 216, 172, 255};
 constexpr Rgba kBannerInk{62, 46, 42, 235};
 // The curse tab stands below the strip's centre by this much, under the black subtitle.
 constexpr int kCurseTabWidth = 200;
-constexpr int kCurseTabHeight = 20;
-constexpr float kCurseTabDrop = 14.0f;
+constexpr int kCurseTabHeight = 24;
+constexpr float kCurseTabDrop = 13.0f;
 
 enum HeartFill
 {

@@ -242,6 +242,11 @@ Canvas Arrow(bool up)
 
 void AddPauseScreen(ContentSet& content)
 {
+    // The heading of the held items' panel, a picture the pause screen keeps.
+    Canvas myStuff = MenuArt::Tag(92, 20, Shade(kPaper, 0.95f));
+    MenuArt::Lettering("My stuff", 1, kInk).CopyInto(myStuff, 22, 7);
+    content.AddSheet("gfx/ui/menu_mystuff.png", myStuff.Width(), myStuff.Height()).Add(myStuff);
+
     Sheet& sheet = content.AddSheet(Lower("gfx/ui/PauseScreen.png"), 512, 512);
     const Cell paper = sheet.Add(Paper(320, 210, 41u, true));
     const Cell statsPanel = sheet.Add(Tag(118, 86, Shade(kPaper, 0.95f)));

@@ -191,7 +191,7 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
     for (int frame = 0; frame < 24; ++frame)
         RunFrame();
     EXPECT_TRUE(SaveWindowPicture("04-item-banner"));
-    g_Game->GetHUD().ShowItemText("Cellar", "Curse of Gloom", true, true);
+    g_Game->GetHUD().ShowItemText("Cellar", "Curse of Gloom", false, true);
     for (int frame = 0; frame < 24; ++frame)
         RunFrame();
     EXPECT_TRUE(SaveWindowPicture("04-floor-banner"));
