@@ -33,7 +33,7 @@ constexpr Rgba kBannerInk{62, 46, 42, 235};
 // The curse tab stands below the strip's centre by this much, under the black subtitle.
 constexpr int kCurseTabWidth = 200;
 constexpr int kCurseTabHeight = 24;
-constexpr float kCurseTabDrop = 13.0f;
+constexpr int kCurseTabDrop = 13;
 
 enum HeartFill
 {
@@ -320,7 +320,9 @@ void AddStreak(ContentSet& content)
     // The game writes the title and the subtitle in white, so the strip is dark; a curse's name
     // is written in black lower down, on the pale tab shown below the strip.
     const Cell plain = sheet.Add(StripDrawing(kStreakWidth, kStreakHeight, kBannerInk));
-    const Cell alternate = sheet.Add(StripDrawing(kCurseTabWidth, kCurseTabHeight, kParchment));
+    Canvas curseTab(kCurseTabWidth, kCurseTabDrop + kCurseTabHeight);
+    StripDrawing(kCurseTabWidth, kCurseTabHeight, kParchment).CopyInto(curseTab, 0, kCurseTabDrop);
+    const Cell alternate = sheet.Add(curseTab);
     const Slide slide{8, 60, 8, 480.0f, 0.0f};
     ActorSpec actor;
     actor.path = "gfx/ui/ui_streak.anm2";
@@ -342,8 +344,7 @@ void AddStreak(ContentSet& content)
         timing.hold = kind.hold;
         AnimationSpec animation{kind.name, kind.loop, {}};
         AddSlideFrames(animation, 0, plain, timing, kind.enter, kind.leave, kStreakWidth * 0.5f, kStreakHeight * 0.5f);
-        AddSlideFrames(animation, 1, alternate, timing, kind.enter, kind.leave, kCurseTabWidth * 0.5f,
-                       -kCurseTabDrop);
+        AddSlideFrames(animation, 1, alternate, timing, kind.enter, kind.leave, kCurseTabWidth * 0.5f, 0.0f);
         int length = 0;
         for (const Frame& frame : animation.layers[0].frames)
             length += frame.delay;
