@@ -4,6 +4,9 @@
 #include "PickupWorld.h"
 #include "ScriptedInputPlatform.h"
 #include "core/RoomType.h"
+#include "core/ids/SeedEffectIds.h"
+#include "ui/HUD.h"
+#include "app/Game.h"
 #include "room/Ambush.h"
 #include "room/Room.h"
 #include "save/ScoreSheet.h"
@@ -185,6 +188,38 @@ TEST_F(PickupCollectTest, APassiveItemLeavesAnEmptyPedestalAndOptionsVanish)
     EXPECT_EQ(other->Timeout, 4) << "the other option vanishes";
     EXPECT_EQ(unrelated->Timeout, -1);
     EXPECT_EQ(QueuedItemId(m_world.First()), 1);
+}
+
+// The banner over the room names the item taken and says what it does on its second line; the
+// garbling seed garbles both.
+TEST_F(PickupCollectTest, ATakenItemsBannerShowsItsNameAndDescription)
+{
+    for (const bool garbled : {false, true})
+    {
+        SCOPED_TRACE(garbled ? "garbling seed" : "plain");
+        HUD& hud = m_world.World().GetGame().GetHUD();
+        hud.ItemTextTitle.clear();
+        hud.ItemTextSubtitle.clear();
+        m_world.Host().SeedEffect = garbled ? SeedGarbledNames : 0;
+        Entity_Pickup* pedestal = m_world.Pickup(100, 1);
+        pedestal->Wait = 0;
+        m_world.World().Step();
+        Touch(*pedestal, m_world.First());
+        ASSERT_EQ(pedestal->SubType, 0) << "taken";
+        if (garbled)
+        {
+            EXPECT_NE(hud.ItemTextTitle, "Brass Lantern");
+            EXPECT_EQ(hud.ItemTextTitle.size(), std::string("Brass Lantern").size());
+            EXPECT_NE(hud.ItemTextSubtitle, "Shoots faster");
+            EXPECT_EQ(hud.ItemTextSubtitle.size(), std::string("Shoots faster").size());
+        }
+        else
+        {
+            EXPECT_EQ(hud.ItemTextTitle, "Brass Lantern");
+            EXPECT_EQ(hud.ItemTextSubtitle, "Shoots faster");
+        }
+        m_world.First().FlushQueueItem();
+    }
 }
 
 TEST_F(PickupCollectTest, AFreshCollectibleCannotBeTakenWhileItWaits)
