@@ -4,6 +4,8 @@
 
 #include "InstalledServices.h"
 #include "PickupWorld.h"
+#include "RequireContent.h"
+#include "app/Game.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
 #include "entity/PoolServices.h"
@@ -339,6 +341,61 @@ TEST_F(SlotTest, TheFortuneMachineShowsAFortuneAndRarelyTheTextOfASeed)
     EXPECT_EQ(firstSeedText, 4042277144u);
     EXPECT_EQ(fortunes, 1950) << "near the easy run's 0.65";
     EXPECT_EQ(seedTexts, 4) << "near one in five hundred";
+}
+
+} // namespace
+
+namespace {
+
+// A co-op player still arriving cannot pay in blood: the touch ends at once.
+TEST_F(SlotTest, AnArrivingCoopPlayerCannotPayInBlood)
+{
+    for (const int32_t variant : {2, 5})
+    {
+        SCOPED_TRACE(variant);
+        Entity_Player baby;
+        baby.Init(EntPlayer, 1, 0, 9);
+        baby.Health.MaxHearts = 6;
+        baby.Health.Hearts = 6;
+        baby.SetMinDamageCooldown(60);
+        ASSERT_TRUE(baby.IsP2Appearing());
+        Entity_Slot* machine = Machine(variant);
+        const int32_t state = machine->State;
+        EXPECT_FALSE(machine->HandleCollision(&baby, true));
+        EXPECT_EQ(machine->State, state) << "not paid";
+        EXPECT_EQ(machine->TouchTimer, 0) << "the touch ended before it was counted";
+        if (variant == 2)
+        {
+            baby.ResetDamageCooldown();
+            machine->HandleCollision(&baby, true);
+            EXPECT_EQ(machine->State, 2) << "once arrived it pays";
+        }
+        machine->Remove();
+    }
+}
+
+// Each coin the wave machine takes may jam it by the first player's break chance.
+TEST_F(SlotTest, TheWaveMachineJamsByThePlayersBreakChance)
+{
+    for (const int32_t type : {0, 18})
+    {
+        SCOPED_TRACE(type);
+        m_world.First().PlayerType = type;
+        Entity_Slot* machine = Machine(11);
+        SKIP_UNLESS_BUILT(machine->GetSprite().Loaded, "the slot sprites");
+        int32_t jams = 0;
+        for (int32_t coin = 0; coin < 10 && machine->State != 3; ++coin)
+        {
+            m_world.First().AddCoins(1);
+            machine->Timer = 0;
+            machine->HandleCollision(&m_world.First(), true);
+            RunUntilIdle(*machine);
+            jams += machine->State == 3 ? 1 : 0;
+        }
+        EXPECT_EQ(jams > 0, type == 18) << "type 18 breaks it 99.9 times in 100";
+        EXPECT_EQ(m_world.World().GetGame().GetStateFlag(34), type == 18);
+        machine->Remove();
+    }
 }
 
 } // namespace
