@@ -61,6 +61,14 @@ int32_t GamePools::TakeCollectibleFromList(const int32_t* ids, int32_t count, ui
     return id;
 }
 
+int32_t GamePools::DrawCollectibleFromList(const int32_t* ids, int32_t count, uint32_t seed, int32_t fallback)
+{
+    if (g_Game == nullptr || ids == nullptr || count <= 0)
+        return 0;
+    return g_Game->GetItemPool().GetCollectibleFromList(std::span<const int32_t>(ids, static_cast<size_t>(count)), seed,
+                                                        fallback);
+}
+
 int32_t GamePools::PillEffectOfColour(int32_t colour) const
 {
     return g_Game != nullptr ? g_Game->GetItemPool().GetPillEffect(colour) : -1;
