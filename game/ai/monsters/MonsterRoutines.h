@@ -23,6 +23,7 @@ void AI_Type35(Entity_NPC& npc);
 void AI_Type40(Entity_NPC& npc);
 void AI_Type41(Entity_NPC& npc);
 void AI_Type77(Entity_NPC& npc);
+void AI_Type91(Entity_NPC& npc);
 void AI_Type96(Entity_NPC& npc);
 void AI_Type201(Entity_NPC& npc);
 void AI_Type202(Entity_NPC& npc);

@@ -136,6 +136,12 @@ enum eMonsterType : int32_t
     // A boss with two lesser forms; its variants 1 and 2 are its hands and holes, not bosses of
     // their own.
     NpcHornedBoss = 411,
+    // Bounce diagonally about the room: one sheds gnats as it is hurt and leaves a burster
+    // behind, the others float and shoot up or down (a volley, a short beam, a homing volley).
+    NpcShrinkingBouncer = 91,
+    NpcBouncingVolleyFloater = 229,
+    NpcBouncingBeamFloater = 230,
+    NpcBouncingHomingFloater = 253,
 };
 
 // Variants the monster routines tell apart, one family at a time.
