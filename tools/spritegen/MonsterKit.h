@@ -74,3 +74,4 @@ void AddMonsterWalkerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHopperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTurretSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterBouncerSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows);

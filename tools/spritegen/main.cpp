@@ -70,6 +70,7 @@ void BuildContent(ContentSet& content)
     AddWeaponBlades(content);
     AddMonsterFlySprites(content, shadows);
     AddMonsterBouncerSprites(content, shadows);
+    AddMonsterSplitterSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);

@@ -142,6 +142,14 @@ enum eMonsterType : int32_t
     NpcBouncingVolleyFloater = 229,
     NpcBouncingBeamFloater = 230,
     NpcBouncingHomingFloater = 253,
+    // Idles, spits, lets a gnat out and slides at the player; one kind splits in two at once.
+    NpcSlidingSpitter = 99,
+};
+
+enum eSlidingSpitterSubType : int32_t
+{
+    SlidingSpitterSplits = 1,
+    SlidingSpitterNoSpit = 2,
 };
 
 // Variants the monster routines tell apart, one family at a time.
