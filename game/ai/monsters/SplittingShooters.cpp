@@ -228,6 +228,9 @@ void LetGnatOut(Entity_NPC& npc)
 
 } // namespace
 
+// Not built yet: the darker kind of this wanderer (type 223: tinted splats, helpers of type 217
+// thrown out and pushed away, a pair of type 220 on death) waits for types 217 and 220; it is not
+// registered, so it has no routine meanwhile.
 void AI_Type57(Entity_NPC& npc)
 {
     if (npc.State == Entity_NPC::kStateInit)
