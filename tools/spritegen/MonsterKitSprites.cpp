@@ -165,7 +165,7 @@ void AddMonster(ContentSet& content, const Shadows& shadows, const MonsterLook& 
     actor.path = base + ".anm2";
     actor.sheets = {&sheet, shadows.sheet};
     actor.layers = {{"body", 0}, {"head", 0}, {"shadow", 1}, {"wings", 0}};
-    actor.nulls = {"overlay", "Bullet", "Head"};
+    actor.nulls = {"overlay", look.muzzleName, "Head"};
     actor.events = events;
     actor.defaultAnimation = look.animations.empty() ? std::string() : look.animations.front().name;
     for (const MonsterAnimation& animation : look.animations)

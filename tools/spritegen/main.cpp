@@ -69,6 +69,8 @@ void BuildContent(ContentSet& content)
     // The knives and clubs.
     AddWeaponBlades(content);
     AddMonsterFlySprites(content, shadows);
+    AddMonsterBouncerSprites(content, shadows);
+    AddMonsterSplitterSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);

@@ -136,6 +136,20 @@ enum eMonsterType : int32_t
     // A boss with two lesser forms; its variants 1 and 2 are its hands and holes, not bosses of
     // their own.
     NpcHornedBoss = 411,
+    // Bounce diagonally about the room: one sheds gnats as it is hurt and leaves a burster
+    // behind, the others float and shoot up or down (a volley, a short beam, a homing volley).
+    NpcShrinkingBouncer = 91,
+    NpcBouncingVolleyFloater = 229,
+    NpcBouncingBeamFloater = 230,
+    NpcBouncingHomingFloater = 253,
+    // Idles, spits, lets a gnat out and slides at the player; one kind splits in two at once.
+    NpcSlidingSpitter = 99,
+};
+
+enum eSlidingSpitterSubType : int32_t
+{
+    SlidingSpitterSplits = 1,
+    SlidingSpitterNoSpit = 2,
 };
 
 // Variants the monster routines tell apart, one family at a time.

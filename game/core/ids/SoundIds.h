@@ -126,6 +126,8 @@ enum eBeamSound : int32_t
 enum eBossSound : int32_t
 {
     SoundBossLeap = 14,
+    // The sliding spitter's wet last breath.
+    SoundSlidingSpitterDeath = 117,
     SoundBossBurst = 16,
     SoundBossVolley = 25,
     SoundBossLand = 48,
