@@ -71,3 +71,4 @@ void AddMonsterFlySprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWalkerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHopperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTurretSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);
