@@ -62,4 +62,21 @@ void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows)
     AddAll(twoWay, Poses({"Attack Hori", "Attack Down"}, 8, 3));
     AddMonster(content, shadows,
                {"twowayworm", MonsterShape::Walker, {170, 200, 150, 255}, {60, 90, 40, 255}, 10, twoWay});
+
+    // The horizontal chargers: heavy bodies that rear up and dash sideways.
+    std::vector<MonsterAnimation> charger = Moves({"Walk"});
+    AddAll(charger, Poses({"Charge"}, 8, 4));
+    charger.emplace_back("Charge Shake", 2, 2);
+    AddAll(charger, Poses({"Spawn"}, 10, 6));
+    AddMonster(content, shadows,
+               {"wrappingcharger", MonsterShape::Blob, {130, 70, 70, 255}, {240, 220, 200, 255}, 15, charger});
+    std::vector<MonsterAnimation> returning = Moves({"Walk"});
+    AddAll(returning, Poses({"Charge"}, 8, 4));
+    returning.emplace_back("Charge Shake", 2, 2);
+    MonsterAnimation summon{"Summon", 8, 3, false};
+    summon.openFrom = 3;
+    summon.events = {{"Summon", 12}};
+    returning.push_back(summon);
+    AddMonster(content, shadows,
+               {"returningcharger", MonsterShape::Blob, {60, 40, 40, 255}, {230, 120, 60, 255}, 15, returning});
 }

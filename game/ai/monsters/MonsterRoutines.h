@@ -19,6 +19,8 @@ void AI_Type26(Entity_NPC& npc);
 void AI_Type27(Entity_NPC& npc);
 void AI_Type30(Entity_NPC& npc);
 void AI_Type21(Entity_NPC& npc);
+void AI_Type224(Entity_NPC& npc);
+void AI_Type225(Entity_NPC& npc);
 void AI_Type32(Entity_NPC& npc);
 void AI_Type35(Entity_NPC& npc);
 void AI_Type40(Entity_NPC& npc);

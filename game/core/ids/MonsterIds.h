@@ -291,6 +291,10 @@ enum eFirstBossType : int32_t
     NpcTwoWayShootingWorm = 243,
     // A burrowing boss whose raised body the worms climb.
     NpcClimbableBurrower = 401,
+    // Rear up once the player is level with them and dash out of the room sideways: one comes
+    // back round from the other side, one runs back to where it started.
+    NpcWrappingCharger = 224,
+    NpcReturningCharger = 225,
 };
 
 // The forms of the first bosses: a second, third or fourth variant or subtype changes what they

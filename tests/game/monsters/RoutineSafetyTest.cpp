@@ -30,6 +30,8 @@ const Kind kKinds[] = {
     // The worms.
     {21, 0},  {23, 0},  {23, 1},  {23, 2},  {31, 0},  {55, 0},  {55, 1},  {55, 2},  {237, 0}, {237, 1}, {237, 2},
     {243, 0},
+    // The horizontal chargers.
+    {224, 0}, {225, 0},
 };
 
 bool IsFinite(const Vector2& v)
