@@ -75,3 +75,4 @@ void AddMonsterHopperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTurretSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterBouncerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);

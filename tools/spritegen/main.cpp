@@ -74,6 +74,7 @@ void BuildContent(ContentSet& content)
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);
+    AddMonsterWormSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
     // The HUD's hearts, counters, bars, banners and the minimap.

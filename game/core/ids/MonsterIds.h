@@ -299,6 +299,16 @@ enum eFirstBossType : int32_t
     // Segmented crawlers of other builds: one with its own walk, one with a shared health pool.
     NpcLooseCrawler = 89,
     NpcPooledCrawler = 239,
+    // A worm that charges along the grid, leaving a trail, with an attack of its own after each
+    // charge; one that shoots both ways along its axis.
+    NpcTrailChargerWorm = 237,
+    NpcTwoWayShootingWorm = 243,
+    // A burrowing boss whose raised body the worms climb.
+    NpcClimbableBurrower = 401,
+    // Rear up once the player is level with them and dash out of the room sideways: one comes
+    // back round from the other side, one runs back to where it started.
+    NpcWrappingCharger = 224,
+    NpcReturningCharger = 225,
 };
 
 // The forms of the first bosses: a second, third or fourth variant or subtype changes what they
@@ -308,4 +318,19 @@ enum eFirstBossForm : int32_t
     BossFormSecond = 1,
     BossFormThird = 2,
     BossFormFourth = 3,
+};
+
+// The worms' variants: the charging worm's small one that spits when it dies and its long
+// slider; the fast worm's bursting ones; the trail charger's bursting and calling kinds.
+enum eWormVariant : int32_t
+{
+    WormVariantSecond = 1,
+    WormVariantThird = 2,
+};
+
+// The trail charger as a boss: copies placed by the room multiply, and one kind lays bombs.
+enum eWormBossSubType : int32_t
+{
+    WormBossCopies = 1,
+    WormBossBomber = 2,
 };

@@ -5,6 +5,10 @@
 // Sound effects the code names.
 enum eSound : int32_t
 {
+    SoundWormCharge = 224,
+    SoundFastWormCharge = 221,
+    SoundTrailWormCharge = 57,
+    SoundWormShot = 319,
     SoundInsectBuzz = 4,
     SoundSealedDoorUnlock = 14,
     SoundLargeDeath = 28,
