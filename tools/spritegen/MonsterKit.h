@@ -60,6 +60,8 @@ struct MonsterLook
     std::vector<MonsterAnimation> animations;
     // Nulls by id: 0 the status overlay point, 1 "Bullet" (the muzzle), 2 "Head".
     bool muzzle = false;
+    // Null 3, "LaserPos": where a beam leaves, at the muzzle point.
+    bool laserPoint = false;
     // The folder of the sheet and the animation file; the familiars keep theirs apart.
     std::string folder = "gfx/monsters/";
 };
@@ -71,3 +73,4 @@ void AddMonsterFlySprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWalkerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHopperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTurretSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterHeadSprites(ContentSet& content, const Shadows& shadows);

@@ -72,6 +72,7 @@ void BuildContent(ContentSet& content)
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);
+    AddMonsterHeadSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
     // The HUD's hearts, counters, bars, banners and the minimap.

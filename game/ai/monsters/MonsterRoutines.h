@@ -26,3 +26,4 @@ void AI_Type77(Entity_NPC& npc);
 void AI_Type96(Entity_NPC& npc);
 void AI_Type201(Entity_NPC& npc);
 void AI_Type202(Entity_NPC& npc);
+void AI_BloodBeamHead(Entity_NPC& npc);
