@@ -60,8 +60,8 @@ struct MonsterLook
     std::vector<MonsterAnimation> animations;
     // Nulls by id: 0 the status overlay point, 1 "Bullet" (the muzzle), 2 "Head".
     bool muzzle = false;
-    // Null 3, "LaserPos": where a beam leaves, at the muzzle point.
-    bool laserPoint = false;
+    // Null 3 at the muzzle point under this name (where a beam leaves); none when empty.
+    std::string pointNull;
     // The folder of the sheet and the animation file; the familiars keep theirs apart.
     std::string folder = "gfx/monsters/";
 };

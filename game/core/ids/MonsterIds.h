@@ -200,6 +200,12 @@ enum eLaserHeadSubType : int32_t
     LaserHeadFacingCount = 4,
 };
 
+enum eTurningEyeVariant : int32_t
+{
+    // Turns a whole eyeball drawn in frames and fires the heavy beam.
+    TurningEyeBall = 1,
+};
+
 enum eWandererVariant : int32_t
 {
     // The fleeing burster's bomb-dropping and chasing kinds.
