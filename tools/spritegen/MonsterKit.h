@@ -62,6 +62,8 @@ struct MonsterLook
     bool muzzle = false;
     // The name of null 1, where a family's routine reads its muzzle under another name.
     std::string muzzleName = "Bullet";
+    // Null 3 at the muzzle point under this name (where a beam leaves); none when empty.
+    std::string pointNull;
     // The folder of the sheet and the animation file; the familiars keep theirs apart.
     std::string folder = "gfx/monsters/";
 };
@@ -76,3 +78,4 @@ void AddMonsterTurretSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterBouncerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterHeadSprites(ContentSet& content, const Shadows& shadows);

@@ -75,6 +75,7 @@ void BuildContent(ContentSet& content)
     AddMonsterHopperSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);
     AddMonsterWormSprites(content, shadows);
+    AddMonsterHeadSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
     // The HUD's hearts, counters, bars, banners and the minimap.

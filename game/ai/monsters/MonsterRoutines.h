@@ -33,3 +33,5 @@ void AI_Type96(Entity_NPC& npc);
 void AI_Type99(Entity_NPC& npc);
 void AI_Type201(Entity_NPC& npc);
 void AI_Type202(Entity_NPC& npc);
+void AI_BloodBeamHead(Entity_NPC& npc);
+void AI_Type60(Entity_NPC& npc);

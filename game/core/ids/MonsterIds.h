@@ -201,6 +201,25 @@ enum eEyedBlockVariant : int32_t
     EyedBlockRings = 11,
 };
 
+enum eShootingHeadVariant : int32_t
+{
+    // Lobs big green shots high over the rocks.
+    ShootingHeadLobber = 1,
+};
+
+// Which way the laser head fires: left, up, right, down.
+enum eLaserHeadSubType : int32_t
+{
+    LaserHeadUp = 1,
+    LaserHeadFacingCount = 4,
+};
+
+enum eTurningEyeVariant : int32_t
+{
+    // Turns a whole eyeball drawn in frames and fires the heavy beam.
+    TurningEyeBall = 1,
+};
+
 enum eWandererVariant : int32_t
 {
     // The fleeing burster's bomb-dropping and chasing kinds.

@@ -34,6 +34,8 @@ const Kind kKinds[] = {
     {243, 0},
     // The horizontal chargers.
     {224, 0}, {225, 0},
+    // The stationary heads and the turning eye.
+    {42, 0},  {42, 1},  {203, 0}, {203, 3}, {203, 7}, {235, 0}, {236, 0}, {60, 0},  {60, 1},
 };
 
 bool IsFinite(const Vector2& v)
