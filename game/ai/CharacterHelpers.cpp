@@ -1,6 +1,7 @@
 #include "ai/CharacterHelpers.h"
 
 #include "Math/Random.h"
+#include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
@@ -220,6 +221,25 @@ void CancelHitsFromOwnKind(Entity& entity)
         if (hits[i].Source.SpawnerType == entity.Type)
             entity.SetPendingDamageAmount(i, 0.0f);
     }
+}
+
+Entity* NearestPlayer(const Vector2& position)
+{
+    Entity* nearest = nullptr;
+    float best = 0.0f;
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+    {
+        Entity* player = Run::Player(i);
+        if (player == nullptr)
+            continue;
+        const float distance = (player->Position - position).LengthSquared();
+        if (nearest == nullptr || distance < best)
+        {
+            nearest = player;
+            best = distance;
+        }
+    }
+    return nearest;
 }
 
 } // namespace CharacterHelpers

@@ -97,4 +97,7 @@ float CancelOutsideBlasts(Entity& entity);
 // Cancels the hits whose source was spawned by an entity of the entity's own type.
 void CancelHitsFromOwnKind(Entity& entity);
 
+// The player nearest to a position; null without players.
+Entity* NearestPlayer(const ZIRK::Math::Vector2& position);
+
 } // namespace CharacterHelpers

@@ -2,6 +2,8 @@
 
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "room/Camera.h"
+#include "room/Room.h"
 #include "mods/ModManager.h"
 #include <span>
 #include <lua.hpp>
@@ -183,6 +185,13 @@ void GameFeedback::ShowStageOnNightmareBar(int32_t stage, int32_t stageType)
 int32_t GameFeedback::CameraStyle()
 {
     return g_Manager != nullptr ? g_Manager->GetOptions().CameraStyle : 1;
+}
+
+bool GameFeedback::IsOnCameraScreen(const ZIRK::Math::Vector2& position)
+{
+    const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    const Camera* camera = room != nullptr ? room->GetCamera() : nullptr;
+    return camera == nullptr || camera->IsOnScreen(position);
 }
 
 int32_t GameFeedback::ScreenShakeCountdown()

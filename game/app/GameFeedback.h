@@ -35,6 +35,7 @@ public:
     int32_t CameraStyle() override;
     int32_t ScreenShakeCountdown() override;
     void SetScreenShakeOffset(const ZIRK::Math::Vector2& offset) override;
+    bool IsOnCameraScreen(const ZIRK::Math::Vector2& position) override;
     void ShakeScreen(int32_t frames) override;
     void ShowVictoryLapPrompt() override;
 };

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include "room/RoomHost.h"
 
-using ZIRK::Math::Vector2;
-
 namespace {
 
 Level* CurrentLevel()

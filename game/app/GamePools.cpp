@@ -7,8 +7,6 @@
 #include <cmath>
 #include <lua.hpp>
 
-using ZIRK::Math::Vector2;
-
 int32_t GamePools::TakeCollectibleFromPool(int32_t pool, uint32_t seed)
 {
     return g_Game != nullptr ? g_Game->GetItemPool().GetCollectible(pool, true, seed) : 0;
@@ -52,13 +50,18 @@ int32_t GamePools::DrawCollectibleFromPool(int32_t pool, uint32_t seed)
 
 int32_t GamePools::TakeCollectibleFromList(const int32_t* ids, int32_t count, uint32_t seed, int32_t fallback)
 {
+    const int32_t id = DrawCollectibleFromList(ids, count, seed, fallback);
+    if (g_Game != nullptr && ids != nullptr && count > 0)
+        g_Game->GetItemPool().AddRoomBlacklist(id);
+    return id;
+}
+
+int32_t GamePools::DrawCollectibleFromList(const int32_t* ids, int32_t count, uint32_t seed, int32_t fallback)
+{
     if (g_Game == nullptr || ids == nullptr || count <= 0)
         return 0;
-    ItemPool& pool = g_Game->GetItemPool();
-    const int32_t id = pool.GetCollectibleFromList(std::span<const int32_t>(ids, static_cast<size_t>(count)), seed,
-                                                   fallback);
-    pool.AddRoomBlacklist(id);
-    return id;
+    return g_Game->GetItemPool().GetCollectibleFromList(std::span<const int32_t>(ids, static_cast<size_t>(count)), seed,
+                                                        fallback);
 }
 
 int32_t GamePools::PillEffectOfColour(int32_t colour) const

@@ -16,6 +16,7 @@ public:
     int32_t DrawTrinket() override;
     int32_t DrawCollectibleFromPool(int32_t pool, uint32_t seed) override;
     int32_t TakeCollectibleFromList(const int32_t* ids, int32_t count, uint32_t seed, int32_t fallback) override;
+    int32_t DrawCollectibleFromList(const int32_t* ids, int32_t count, uint32_t seed, int32_t fallback) override;
     int32_t PillEffectOfColour(int32_t colour) const override;
     void IdentifyPill(int32_t colour) override;
     void MarkCollectibleSeen(int32_t id) override;

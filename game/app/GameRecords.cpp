@@ -10,8 +10,6 @@
 #include "core/ids/RoomRuleIds.h"
 #include <lua.hpp>
 
-using ZIRK::Math::Vector2;
-
 namespace {
 
 // A placed enemy killed on the room's first visit scores by its health, once for each player

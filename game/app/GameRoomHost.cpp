@@ -8,8 +8,6 @@
 #include "lua/LuaEngine.h"
 #include "player/Entity_Player.h"
 
-using ZIRK::Math::Vector2;
-
 namespace {
 
 void FillChallenge(FloorGenerationInputs& inputs)

@@ -7,8 +7,6 @@
 #include <lua.hpp>
 #include "core/ids/SeedEffectIds.h"
 
-using ZIRK::Math::Vector2;
-
 bool GameRunState::GameStateFlag(int32_t flag) const
 {
     return g_Game != nullptr && g_Game->GetStateFlag(flag);

@@ -96,6 +96,7 @@ void Entity::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
     m_spawnFrame = CurrentStepFacts().FrameCount;
     HitPoints = MaxHitPoints;
     SpawnGridIndex = -1;
+    PauseCountdown = 0;
 
     Velocity = Vector2();
     TargetPosition = Vector2();

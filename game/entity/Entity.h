@@ -553,6 +553,8 @@ public:
     float MaxHitPoints = 0.0f;
     float CollisionDamage = 0.0f;
     uint32_t InitSeed = 0;
+    // Logic frames the entity stays frozen, set by a player's item; -1 for good.
+    int32_t PauseCountdown = 0;
 
 protected:
     // The move of UpdateMovement; false when the flag skipped it.

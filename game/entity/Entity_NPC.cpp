@@ -69,6 +69,7 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     m_bossColorIdx = -1;
     m_noPathToPlayer = false;
     m_scale = 1.0f;
+    m_coins = 0;
     DamageLimitSeconds = 0.0f;
     m_damageHistoryFrames = kDamageHistoryCapacity;
     m_damageHistoryStart = 0;

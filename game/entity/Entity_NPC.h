@@ -228,6 +228,10 @@ public:
     // refuses the spawn.
     Entity* MakeSplat(float size);
 
+    // The coins an NPC that eats them has taken.
+    int32_t CoinCount() const override { return m_coins; }
+    void GainCoins(int32_t amount) override { m_coins += amount; }
+
 private:
     // A fire place dims and shrinks its light as it is put out.
     bool GiveFireLight(EntityLight& light) const;
@@ -334,6 +338,7 @@ private:
     EntityHandle m_entityRef;
     ZIRK::Math::Vector2 m_statusTargetPosition;
     float m_scale = 1.0f;
+    int32_t m_coins = 0;
     bool m_canShutDoors = false;
     bool m_isBoss = false;
     bool m_noPathToPlayer = false;

@@ -90,6 +90,8 @@ public:
     virtual int32_t CameraStyle() { return 1; }
     virtual int32_t ScreenShakeCountdown() { return 0; }
     virtual void SetScreenShakeOffset(const ZIRK::Math::Vector2&) {}
+    // Whether the camera shows a world point; true without a camera.
+    virtual bool IsOnCameraScreen(const ZIRK::Math::Vector2&) { return true; }
 
     // The screen shakes for the frames (and the pads rumble where the options allow).
     virtual void ShakeScreen(int32_t) {}

@@ -67,6 +67,8 @@ public:
 
     // The record and marks the room keeps.
     virtual bool RoomPressurePlatesTriggered() const { return false; }
+    // The mark on an enemy broke: its holder lost the item, or another enemy died first.
+    virtual bool IsRoomMarkBroken() const { return false; }
     virtual bool IsRoomSacrificeDone() const { return false; }
     // The descriptor's flag of a cleared challenge.
     virtual bool IsRoomChallengeDone() const { return false; }

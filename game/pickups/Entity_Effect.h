@@ -105,9 +105,6 @@ public:
     ANM2 CarrySprite;
     EntityCollisionClass CarriedCollisionClass = EntityCollisionClass::None;
     int32_t CarryGridIndex = -1;
-    // Frames the effect stays frozen; -1 for good. Not built yet: the base entity does not
-    // hold this count, so only effects freeze meanwhile.
-    int32_t PauseCountdown = 0;
     // Set on a rock gib so that its update shows it as rubble.
     int32_t m_rubble = 0;
     // Ties a chain of linked effects together; -1 for a link whose head is gone.
@@ -131,6 +128,8 @@ private:
     // Plays or shows the animation when the sprite has it; a missing one is no fault for
     // effects, many of which come without a sprite.
     void PlayIfPresent(const char* name, bool force);
+    // A look the sheet lacks counts as played out, so the effect still ends.
+    bool AnimationDone(const char* name) const;
     void SetFrameIfPresent(const char* name, float tick);
     void ShowRandomFrame(const char* animation);
     void PlayRandomOf(const char* const* names, uint32_t count, bool stopped);
@@ -152,7 +151,6 @@ private:
     void FadeCreep();
     void DieWithClearedRoom();
     void RunChainStep();
-    void SpawnEffectChainStep(const ZIRK::Math::Vector2& position);
     bool UpdateParticle();
     bool UpdateFallingModel();
     bool UpdateBurst();
@@ -185,7 +183,6 @@ private:
     bool UpdatePentagram();
     // The swirl, the laser cross, the loops and the clouds (Entity_Effect_Swirls.cpp).
     static float FirstPlayerTearDamage();
-    bool AnimationDone(const char* name) const;
     bool UpdateBeamSwirl();
     void FireSwirlBeams(Entity_Player& player);
     void FireSwirlBeam(Entity_Player& player, float angle, bool setsDepth);
@@ -281,7 +278,8 @@ private:
     // The room's clamp of a point, margins on all four sides; the point when no grid.
     ZIRK::Math::Vector2 ClampIntoRoom(const ZIRK::Math::Vector2& point, float margin) const;
     // Whether the creep's opaque texels lie under the point.
-    bool IsOverCreep(const Entity& other) const;
+    // Whether the pool's picture lies under the entity; under takes the colour found there.
+    bool IsOverCreep(const Entity& other, ZIRK::Graphics::Color& under) const;
 
     // Giving light.
     bool GiveBlastLight(EntityLight& light) const;

@@ -13,6 +13,8 @@
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
+#include "familiars/Entity_Familiar.h"
+#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -143,11 +145,12 @@ void Entity_Effect::StartCreep()
         m_sprite.Color = ColorMod(0.0f, 0.0f, 0.0f, 1.0f, 0.6f, 0.4f, 0.0f);
 }
 
-bool Entity_Effect::IsOverCreep(const Entity& other) const
+bool Entity_Effect::IsOverCreep(const Entity& other, ZIRK::Graphics::Color& under) const
 {
     const Vector2 at = WorldToScreenPoint(Position, true);
     const Vector2 point = WorldToScreenPoint(other.Position, true);
-    return m_sprite.GetTexel(point, at, kOpaqueThreshold).A > kOpaqueThreshold;
+    under = m_sprite.GetTexel(point, at, kOpaqueThreshold);
+    return under.A > kOpaqueThreshold;
 }
 
 void Entity_Effect::ActOnPlayersFromCreep(float sizeFactor)
@@ -163,9 +166,16 @@ void Entity_Effect::ActOnPlayersFromCreep(float sizeFactor)
         if (player == nullptr || !IsExposedToCreep(*player))
             continue;
         const float reach = sizeFactor * Size + player->Size;
-        if ((player->Position - Position).LengthSquared() >= reach * reach || !IsOverCreep(*player))
+        ZIRK::Graphics::Color under;
+        if ((player->Position - Position).LengthSquared() >= reach * reach || !IsOverCreep(*player, under))
             continue;
-        // Not built yet: the player keeps no record of the floor colour it stands on.
+        // The feet take the creep's colour; a hurting pool marks them at once.
+        if (player->IsPlayer())
+        {
+            ColorMod stain;
+            stain.SetTint(under.R, under.G, under.B, under.A);
+            static_cast<Entity_Player*>(player)->SetTrailColor(stain, HurtsFirstPlayerOnly(Variant));
+        }
         if (HurtsFirstPlayerOnly(Variant))
             player->TakeDamage(1.0f, kCreepHitFlags, source, 30);
         else if (Variant == EffectSlipperyCreep)
@@ -264,28 +274,7 @@ void Entity_Effect::RunChainStep()
     Vector2 next = Position;
     if (Chain.Direction.LengthSquared() > 0.0f)
         next += Chain.Direction.Resized(Chain.Step);
-    SpawnEffectChainStep(next);
-}
-
-// Not built yet: the familiar's own chain operation is not there, so the link lays the next one
-// the way that operation does.
-void Entity_Effect::SpawnEffectChainStep(const Vector2& position)
-{
-    const RoomGrid* grid = CurrentStepFacts().Grid;
-    if (Chain.Remaining <= 0 || (grid != nullptr && !grid->IsPositionInRoom(position, 0.0f)))
-        return;
-    Entity* familiar = Chain.Familiar.Get();
-    auto* link = dynamic_cast<Entity_Effect*>(
-        ActiveRoom().Spawn(EntEffect, Variant, position, Vector2(), familiar, 0, Random()));
-    if (link == nullptr)
-        return;
-    if (Variant == EffectGrowingCreep)
-        link->Scale = Chain.Scale;
-    else
-        link->m_sprite.Scale = Vector2(Chain.Scale, Chain.Scale);
-    link->CollisionDamage = Chain.Damage;
-    link->SetTimeout(Chain.Timeout);
-    link->Chain = Chain;
-    link->Chain.Remaining = Chain.Remaining <= 1 ? 0 : Chain.Remaining - 1;
-    link->Update();
+    Entity_Familiar::SpawnEffectChainStep(next, Chain.Direction, Chain.Remaining, Chain.Step, Chain.Damage, Chain.Scale,
+                                          Chain.Delay, Chain.Timeout, Chain.Familiar.Get(), Chain.Angle, Variant,
+                                          Chain.Mode);
 }

@@ -84,7 +84,6 @@ void Entity_Effect::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     DamageSource = 0;
     CarryKind = 0;
     CarryGridIndex = -1;
-    PauseCountdown = 0;
     m_pausePosition = Vector2();
     m_rubble = 0;
     LinkValue = 0;
@@ -606,6 +605,12 @@ void Entity_Effect::PlayIfPresent(const char* name, bool force)
 {
     if (m_sprite.GetAnimationData(name) != nullptr)
         m_sprite.Play(name, force);
+}
+
+// A look the sheet lacks counts as played out, so the effect still ends.
+bool Entity_Effect::AnimationDone(const char* name) const
+{
+    return m_sprite.GetAnimationData(name) == nullptr || m_sprite.IsFinished(name);
 }
 
 void Entity_Effect::SetFrameIfPresent(const char* name, float tick)

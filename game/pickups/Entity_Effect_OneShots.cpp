@@ -267,11 +267,10 @@ bool Entity_Effect::UpdateCloudPuff()
 bool Entity_Effect::UpdateTargetMark()
 {
     Entity* target = GetTarget();
-    // Not built yet: the room raises no broken-mark flag, so a mark ends only with its target.
-    if (target == nullptr)
+    if (target == nullptr || ActiveRoom().IsRoomMarkBroken())
     {
         PlayIfPresent("Die", false);
-        if (m_sprite.IsFinished("Die"))
+        if (AnimationDone("Die"))
         {
             Remove();
             return false;

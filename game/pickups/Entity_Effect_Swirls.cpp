@@ -82,12 +82,6 @@ float Entity_Effect::FirstPlayerTearDamage()
     return player != nullptr ? player->GetTearHitParams(kTearWeapon, 1.0f, RandomSign()).TearDamage : 0.0f;
 }
 
-// A look the sheet lacks counts as played out, so the effect still ends.
-bool Entity_Effect::AnimationDone(const char* name) const
-{
-    return m_sprite.GetAnimationData(name) == nullptr || m_sprite.IsFinished(name);
-}
-
 bool Entity_Effect::UpdateBeamSwirl()
 {
     const float t = static_cast<float>(m_timeout);

@@ -104,7 +104,7 @@ bool Entity_Pickup::HandleCollision(Entity* other, bool first)
     }
     if (other->Type == NpcCoinEater && Variant == PickupCoin)
     {
-        // Not built yet: the coin eater's own purse; the coin is still taken from the room.
+        other->GainCoins(GetCoinValue());
         FinishTaken(nullptr, Price);
         return ResultNotTaken(other, true, false);
     }

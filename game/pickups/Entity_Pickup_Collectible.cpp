@@ -4,6 +4,7 @@
 #include "System/Log.h"
 #include "core/RoomType.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
 #include "entity/PoolServices.h"
@@ -11,6 +12,7 @@
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"
 #include "pickups/Entity_Pickup_Rules.h"
+#include "player/PillEffects.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -49,6 +51,16 @@ bool IsNearDoor(const Vector2& position)
     return false;
 }
 
+// The item banner: the name, and the description as its second line; both garbled under the
+// garbling seed.
+void ShowItemBanner(const ItemConfig::Item& record)
+{
+    if (CurrentStepFacts().HasSeedEffect(SeedGarbledNames))
+        Feedback().ShowItemText(PillEffects::Garble(record.Name), PillEffects::Garble(record.Description));
+    else
+        Feedback().ShowItemText(record.Name, record.Description);
+}
+
 } // namespace
 
 bool Entity_Pickup::TakeCollectible(Entity_Player& player)
@@ -75,7 +87,7 @@ bool Entity_Pickup::TakeCollectible(Entity_Player& player)
         ShowPicture(m_sprite, item);
     }
     if (const ItemConfig::Item* record = CollectibleRecord(item); record != nullptr)
-        Feedback().ShowHudText(record->Name);
+        ShowItemBanner(*record);
 
     const int32_t charge = Charge;
     const int32_t overlayFrame = m_sprite.OverlayAnimation.Data != nullptr ? m_sprite.GetOverlayFrame() : -1;

@@ -13,6 +13,7 @@
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"
 #include "pickups/Entity_Pickup_Rules.h"
+#include "pickups/PickupDrawLog.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -354,7 +355,12 @@ void Entity_Pickup::Render(const Vector2& offset)
     else
         Entity::Render(offset);
     if (PriceSprite.Loaded)
+    {
         PriceSprite.Render(m_lastRenderPosition, Vector2(), Vector2());
+        const std::string_view look = PriceSprite.MainAnimation.GetName();
+        PickupDrawLog::Write("price tag %.*s %d at %.1f %.1f", static_cast<int>(look.size()), look.data(), Price,
+                             m_lastRenderPosition.X, m_lastRenderPosition.Y);
+    }
     LuaCallbacks::PostPickupRender(this, offset);
 }
 

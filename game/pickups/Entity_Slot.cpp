@@ -140,9 +140,7 @@ void Entity_Slot::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t 
         ShowCounter(Records().EventCounter(variant == SlotDonation ? kEventDonations : kEventWaveDonations));
         if (variant == SlotDonation)
             AddEntityFlags(kSlotEntityFlag);
-        // Not built yet: a modified run is not offered to the entities; only the state flag
-        // removes the donation machine.
-        if (variant == SlotDonation && RunState().GameStateFlag(kStateDonationsDone))
+        if ((variant == SlotDonation && RunState().GameStateFlag(kStateDonationsDone)) || RunState().IsModifiedRun())
             Remove();
         const int32_t jammed = variant == SlotDonation ? kStateDonationJammed : kStateWaveDonationJammed;
         if (RunState().GameStateFlag(jammed))

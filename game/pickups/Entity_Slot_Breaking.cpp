@@ -134,8 +134,8 @@ void Entity_Slot::DropLoot()
         wardrobe.SetSeed(InitSeed, kWardrobeShiftIdx);
         if (wardrobe.Next() % 100 == 0)
         {
-            // Not built yet: drawing from a list is left to the pools; the first listed item is given.
-            const int32_t id = kWardrobeItems[wardrobe.Next() % std::size(kWardrobeItems)];
+            const int32_t id = Pools().DrawCollectibleFromList(
+                kWardrobeItems, static_cast<int32_t>(std::size(kWardrobeItems)), wardrobe.Next(), kWardrobeFallback);
             Entity* item = ActiveRoom().Spawn(EntPickup, PickupCollectible, Position, Vector2(), nullptr,
                                               id != 0 ? id : kWardrobeFallback, wardrobe.Next());
             if (item != nullptr)

@@ -45,6 +45,9 @@ bool Entity_Slot::HandleCollision(Entity* other, bool)
                             (!IsFigure(Variant) || m_sprite.MainAnimation.IsLooping() ||
                              m_sprite.IsFinished(m_sprite.MainAnimation.GetName()))) ||
                            (State == kStatePaid && Variant == SlotShellGame);
+        // A co-op player still arriving cannot pay in blood.
+        if (ready && (Variant == SlotBloodDonation || Variant == SlotDevilBeggar) && player->IsP2Appearing())
+            return false;
         if (ready && TakePayment(*player))
             AnswerPayment(*player);
     }
@@ -55,8 +58,7 @@ bool Entity_Slot::HandleCollision(Entity* other, bool)
     return other->Type == NpcCoinEater;
 }
 
-// False when the first player cannot pay, or a co-op player still appearing touched a
-// machine paid in health.
+// False when the first player cannot pay.
 bool Entity_Slot::TakePayment(Entity_Player& player)
 {
     Entity_Player* first = FirstPlayer();
@@ -70,7 +72,6 @@ bool Entity_Slot::TakePayment(Entity_Player& player)
         first->AddCoins(-1);
     else if (Variant == SlotBloodDonation || Variant == SlotDevilBeggar)
     {
-        // Not built yet: a co-op player's appearing is not offered; no player counts as appearing.
         const uint32_t flags =
             CurrentStepFacts().Challenge == ChallengeFear ? kPaidDamageFlagsFear : kPaidDamageFlags;
         // The machine answers whatever the player's damage answers.

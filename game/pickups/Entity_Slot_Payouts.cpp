@@ -593,7 +593,14 @@ void Entity_Slot::PayWaveDonation()
     else
         Timer = static_cast<int16_t>(std::max(15 - TouchStreak / 10, 0));
     Run::PlaySound(SoundSlotStart, 1.0f, 2, false, 1.0f);
-    // Not built yet: the player's wave break chance is not offered; the machine never jams.
+    const Entity_Player* first = FirstPlayer();
+    const float chance = first != nullptr ? first->GetWaveDonationBreakChance() : 0.0f;
+    if (State != kStateBroken && chance > m_dropRNG.RandomFloat() * 100.0f)
+    {
+        StartAnimation(RandomJamAnimation());
+        RunState().SetGameStateFlag(kStateWaveDonationJammed);
+        State = kStateBroken;
+    }
 }
 
 void Entity_Slot::PayRestockCoin()

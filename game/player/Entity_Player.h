@@ -569,7 +569,8 @@ public:
     void RemoveGoldenBomb();
     bool TryUseKey();
     // Spawns count blue flies at the position, aimed at the target when one is given.
-    void AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
+    // The last fly made; null when none was.
+    Entity* AddBlueFlies(int32_t count, const ZIRK::Math::Vector2& position, Entity* target);
     void RemoveBlueFly() { --NumBlueFlies; }
     void RemoveBlueSpider() { --NumBlueSpiders; }
     void AddBlueSpider(const ZIRK::Math::Vector2& position);

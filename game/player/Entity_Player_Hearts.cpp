@@ -149,7 +149,10 @@ void Entity_Player::AddSoulHearts(int32_t amount)
         return;
     }
     if (PlayerType == PlayerTypeCoinHealth)
-        return AddBlueFlies((3 * amount + 1) / 2, Position, nullptr);
+    {
+        AddBlueFlies((3 * amount + 1) / 2, Position, nullptr);
+        return;
+    }
     if (PlayerType == PlayerTypeBoneHalf)
     {
         if (SubPlayer != nullptr)
@@ -180,7 +183,10 @@ void Entity_Player::AddBlackHearts(int32_t amount)
         return;
     }
     if (PlayerType == PlayerTypeCoinHealth)
-        return AddBlueFlies((4 * amount + 1) / 2, Position, nullptr);
+    {
+        AddBlueFlies((4 * amount + 1) / 2, Position, nullptr);
+        return;
+    }
     Health.MarkBlackHearts(amount, GetHeartLimit());
     AddSoulHearts(amount);
     SpawnWaveBossCoins();

@@ -138,12 +138,13 @@ bool Entity_Player::CountsAsHoldingTrinket(int32_t id) const
     return Inventory.HasTrinketInSlots(TrinketRoomImitator, GetMaxTrinkets()) && RoomImitatedTrinket() == id;
 }
 
-void Entity_Player::AddBlueFlies(int32_t count, const Vector2& position, Entity* target)
+Entity* Entity_Player::AddBlueFlies(int32_t count, const Vector2& position, Entity* target)
 {
     count = std::clamp(count, -kMaxBlueFliesAdded, kMaxBlueFliesAdded);
     if (CountsAsHoldingTrinket(TrinketDoubleFlies))
         count *= 2;
     NumBlueFlies = ZIRK::Math::SaturatingAdd(NumBlueFlies, count);
+    Entity* last = nullptr;
     for (int32_t i = 0; i < count; ++i)
     {
         Entity* fly = ActiveRoom().Spawn(EntFamiliar, FamiliarAllyFly, position, Vector2(), this, 0, Random());
@@ -152,9 +153,11 @@ void Entity_Player::AddBlueFlies(int32_t count, const Vector2& position, Entity*
         if (target != nullptr && !target->IsDead())
             fly->SetTarget(target);
         fly->ClearEntityFlags(kAllyClearedFlag);
+        last = fly;
     }
     if (NumBlueFlies >= kManyBlueFlies)
         Run::UnlockAchievement(AchievementManyBlueFlies);
+    return last;
 }
 
 void Entity_Player::AddBlueSpider(const Vector2& position)

@@ -349,6 +349,8 @@ bool Entity_Player::PlaceOffscreenLabel(const Vector2& screenPosition, const Vec
     return true;
 }
 
+// The position is where the player is drawn, the room's scroll already in it: a large room that
+// scrolls must not move the player off the view a second time.
 void Entity_Player::RenderOffscreenLabel(const Vector2& position)
 {
     const PlayerManager* players = Run::Players();
@@ -356,9 +358,8 @@ void Entity_Player::RenderOffscreenLabel(const Vector2& position)
     const int32_t index = players != nullptr ? players->GetPlayerIndex(this) : -1;
     Label label;
     if (index < 0 || font == nullptr ||
-        !PlaceOffscreenLabel(position + ActiveRoom().RoomScrollOffset(),
-                             Vector2(static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight)), kHudScale,
-                             label))
+        !PlaceOffscreenLabel(position, Vector2(static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight)),
+                             kHudScale, label))
         return;
     char text[16];
     std::snprintf(text, sizeof(text), "P%d", index + 1);

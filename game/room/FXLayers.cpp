@@ -45,6 +45,8 @@ constexpr int32_t kCloudFrames = 180;
 constexpr int32_t kCloudFadeOut = 150;
 constexpr float kCloudFadeIn = 30.0f;
 constexpr const char* kCloudImage = "gfx/backdrop/pooclouds.png";
+// The walls' depth on screen around the room's inner area: two tiles of 26 points.
+constexpr float kWallBand = 52.0f;
 
 float Unit()
 {
@@ -76,11 +78,34 @@ void Drift(FXLayers::Instance& instance, float width, float height)
 }
 
 // A full-screen quad of the image, its corners at the texture offsets in image pixels.
-void DrawScreenQuad(const ZIRK::Graphics::ImageHandle& image, float left, float top, float right, float bottom,
-                    float alpha)
+struct ScreenArea
 {
-    RoomDrawLog::Write("fx quad uv %.1f,%.1f,%.1f,%.1f alpha %.3f", left, top, right, bottom, alpha);
-    image->RenderQuad(UVQuad(left, top, right, bottom, 0), Quad(0.0f, 0.0f, ScreenWidth, ScreenHeight),
+    float Left, Top, Right, Bottom;
+};
+
+// The part of the screen the room and its walls cover: a room narrower than the screen leaves
+// bars beside it that a layer must not draw over.
+ScreenArea RoomArea(const FXLayers::Scene& room, const Vector2& offset)
+{
+    const Vector2 topLeft = Screen(room.TopLeft) + offset;
+    const Vector2 bottomRight = Screen(room.BottomRight) + offset;
+    return {std::max(0.0f, topLeft.X - kWallBand), std::max(0.0f, topLeft.Y - kWallBand),
+            std::min(static_cast<float>(ScreenWidth), bottomRight.X + kWallBand),
+            std::min(static_cast<float>(ScreenHeight), bottomRight.Y + kWallBand)};
+}
+
+// A layer's copy over the room's area; texture coordinates run on from (left, top) at the
+// screen's corner, backwards where the copy is mirrored.
+void DrawAreaQuad(const ZIRK::Graphics::ImageHandle& image, float left, float top, bool flipX, bool flipY,
+                  const ScreenArea& area, float alpha)
+{
+    const float u0 = flipX ? left - area.Left : left + area.Left;
+    const float u1 = flipX ? left - area.Right : left + area.Right;
+    const float v0 = flipY ? top - area.Top : top + area.Top;
+    const float v1 = flipY ? top - area.Bottom : top + area.Bottom;
+    RoomDrawLog::Write("fx quad uv %.1f,%.1f,%.1f,%.1f over %.1f,%.1f,%.1f,%.1f alpha %.3f", u0, v0, u1, v1, area.Left,
+                       area.Top, area.Right, area.Bottom, alpha);
+    image->RenderQuad(UVQuad(u0, v0, u1, v1, 0), Quad(area.Left, area.Top, area.Right, area.Bottom),
                       Color(1.0f, 1.0f, 1.0f, alpha));
 }
 
@@ -274,14 +299,15 @@ void FXLayers::RenderLayer(const Layer& layer, const Scene& room) const
     const float d = centre.X + offset.X - static_cast<float>(layer.Image->GetWidth()) * 0.5f;
     const float e = centre.Y + offset.Y - static_cast<float>(layer.Image->GetHeight()) * 0.5f;
     const float alpha = layer.Parallax != 0.0f && room.LightingAlpha * 0.1f > 0.9f ? 0.5f : 1.0f;
+    const ScreenArea area = RoomArea(room, offset);
+    if (area.Right <= area.Left || area.Bottom <= area.Top)
+        return;
     for (int32_t i = 0; i < layer.InstanceCount; ++i)
     {
         const Instance& instance = layer.Instances[i];
         const float left = instance.FlipX ? instance.X + d : instance.X - d;
-        const float right = instance.FlipX ? left - ScreenWidth : left + ScreenWidth;
         const float top = instance.FlipY ? instance.Y + e : instance.Y - e;
-        const float bottom = instance.FlipY ? top - ScreenHeight : top + ScreenHeight;
-        DrawScreenQuad(layer.Image, left, top, right, bottom, alpha);
+        DrawAreaQuad(layer.Image, left, top, instance.FlipX, instance.FlipY, area, alpha);
     }
 }
 

@@ -725,6 +725,7 @@ public:
     void SetMarkedEnemy(Entity* enemy) { m_markedEnemy = EntityHandle(enemy); }
     // Set once the mark can no longer pay out in this room.
     bool IsMarkFailed() const { return m_markFailed; }
+    bool IsRoomMarkBroken() const override { return m_markFailed; }
     void SetMarkFailed(bool failed) { m_markFailed = failed; }
     // Where the last death counted for the mark happened; (0, 0) for none.
     const ZIRK::Math::Vector2& GetMarkedDeathPos() const { return m_markedDeathPos; }

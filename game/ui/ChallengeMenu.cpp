@@ -16,6 +16,12 @@ constexpr int kLockLayer = 13;
 constexpr int kRowLayer = 14;
 constexpr int kDoneLayer = 15;
 const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
+// Where the sheet's first row and its heading stand, from the screen's origin.
+constexpr float kFirstRowY = -120.0f;
+constexpr float kRowStep = 22.0f;
+constexpr float kNameX = 92.0f;
+constexpr float kHeadingY = -160.0f;
+constexpr float kSheetWidth = 480.0f;
 
 void SetLayerVisible(ANM2& sprite, int layer, bool visible)
 {
@@ -144,9 +150,12 @@ void ChallengeMenu::Render()
             m_challengeAnm.RenderLayer(layer, base);
         if (g_MenuFrame->Font12.IsLoaded())
             g_MenuFrame->Font12.DrawString(unlocked ? g_MenuHost->GetChallenge(i).name.c_str() : "???",
-                                             base.X + 92.0f, base.Y + 238.0f + 22.0f * static_cast<float>(i - 1),
+                                             base.X + kNameX, base.Y + kFirstRowY + kRowStep * static_cast<float>(i - 1),
                                              kInk, 0, false);
     }
+    if (g_MenuFrame->Font16Bold.IsLoaded())
+        g_MenuFrame->Font16Bold.DrawString("Challenges", base.X, base.Y + kHeadingY, kInk, static_cast<uint32_t>(kSheetWidth),
+                                           true);
     m_challengeAnm.SetLayerFrame(kCursorLayer, m_selected - 1);
     m_challengeAnm.RenderLayer(kCursorLayer, base);
     m_challengeAnm.EndImageBatch();

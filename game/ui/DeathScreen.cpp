@@ -269,6 +269,7 @@ void DeathScreen::Render()
         SetLayer(Sprite, kCharacterLayer, false);
     if (Sprite.Loaded)
         Sprite.Render(corner);
+    MenuDrawLog::Write("death sheet at %.0f %.0f", corner.X, corner.Y);
     if (player != nullptr && player->PlayerType >= kBuiltInCharacters)
         g_ModManager.RenderDeathPortrait(player->PlayerType, corner);
     SetLayer(Sprite, kIconLayer, true);
@@ -278,6 +279,8 @@ void DeathScreen::Render()
         ExitWidget.Render(Vector2(10.0f, height - 55.0f));
     if (RestartWidget.Loaded)
         RestartWidget.Render(Vector2(width - 80.0f, height - 75.0f));
+    MenuDrawLog::Write("death exit at %.0f %.0f restart at %.0f %.0f", 10.0f, height - 55.0f, width - 80.0f,
+                       height - 75.0f);
     if (player != nullptr && !ZIRK::Input::g_InputManager.DeviceExists(player->ControllerIndex))
     {
         MenuDrawLog::Write("death controller lost");
@@ -333,6 +336,8 @@ void DeathScreen::RenderSeed()
     Font->DrawString(first.c_str(), x, y + 2.0f, kInk, 0, false);
     Font->DrawString(second.c_str(), x, y + 17.0f, kInk, 0, false);
     MenuDrawLog::Write("death seed %s %s", first.c_str(), second.c_str());
+    MenuDrawLog::Write("death text '%s' at %.0f %.0f", first.c_str(), x, y + 2.0f);
+    MenuDrawLog::Write("death text '%s' at %.0f %.0f", second.c_str(), x, y + 17.0f);
 }
 
 void DeathScreen::RenderKeyHints()
@@ -356,4 +361,6 @@ void DeathScreen::RenderKeyHints()
     Font->DrawString(back, 20.0f, height - 28.0f, kInk, 0, false);
     const float confirmWidth = static_cast<float>(Font->GetStringWidth(confirm));
     Font->DrawString(confirm, width - 15.0f - confirmWidth, height - 28.0f, kInk, 0, false);
+    MenuDrawLog::Write("death text '%s' at %.0f %.0f", back, 20.0f, height - 28.0f);
+    MenuDrawLog::Write("death text '%s' ends at %.0f %.0f", confirm, width - 15.0f, height - 28.0f);
 }

@@ -26,6 +26,11 @@ constexpr const char* kMappingLabels[] = {
 constexpr int kMappingActions[] = {2, 3, 0, 1, 6, 7, 4, 5, 8, 9, 10, 11, 13, 12, 14, 15, 24, 25};
 const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
 const ZIRK::Graphics::Color kUnboundRed(0.8f, 0.2f, 0.2f, 1.0f);
+constexpr const char* kResetLabel = "ResetBindings";
+// The highlight cell stands left of and below its anchor (it circles a binding that ends at the
+// anchor's column); the reset row's anchor is so chosen that the cell circles its label.
+constexpr float kHighlightLeft = 175.0f;
+constexpr float kHighlightDrop = 58.0f;
 
 ZIRK::Input::ManagerBase& Input()
 {
@@ -327,8 +332,7 @@ void KeyConfigMenu::RenderRows(const ZIRK::Math::Vector2& base)
                 RenderBindingName(action, slot, right, y, unbound ? kUnboundRed : kInk);
         }
     }
-    if (m_cursor == kResetRow && m_sprite.Loaded)
-        m_sprite.RenderLayer(kHighlightLayer, base + ZIRK::Math::Vector2(75.0f, 390.0f));
+    RenderResetRow(base, spacing, ActionRows());
     MenuDrawLog::Write("keyconfig device %d cursor %d column %d waiting %d", Device(), m_cursor, m_column,
                        m_waitingForButton ? 1 : 0);
 }
@@ -350,11 +354,26 @@ void KeyConfigMenu::RenderMapping()
         RenderBindingName(action, 0, base.X + 410.0f, y, kInk);
         RenderBindingName(action, 1, base.X + 300.0f, y, kInk);
     }
-    if (m_cursor == kMappingResetRow && m_sprite.Loaded)
-        m_sprite.RenderLayer(kHighlightLayer, base + ZIRK::Math::Vector2(75.0f, 430.0f));
+    RenderResetRow(base, 23.0f, kMappingResetRow);
     MenuDrawLog::Write("keyconfig mapping device %d cursor %d column %d waiting %d", Device(), m_cursor, m_column,
                        m_waitingForButton ? 1 : 0);
     if (m_cursor < kMappingResetRow)
         MenuDrawLog::Write("keyconfig highlight at %.0f %.0f", 490.0f - 110.0f * static_cast<float>(m_column),
                            23.0f * static_cast<float>(m_cursor) + 2.0f);
+}
+
+// The reset button is a row below the actions: its label, and the highlight around it when chosen.
+void KeyConfigMenu::RenderResetRow(const ZIRK::Math::Vector2& base, float spacing, int row)
+{
+    ZIRK::Graphics::Font& font = g_MenuFrame->LanguageFont();
+    const float y = base.Y + 58.0f + spacing * static_cast<float>(row);
+    char translated[128];
+    font.DrawStringUTF8(g_MenuHost->Translate(kResetLabel, translated, sizeof(translated)), base.X + 80.0f, y, kInk, 0,
+                        false);
+    const bool chosen = m_cursor == (NeedsMapping() ? kMappingResetRow : kResetRow);
+    if (!chosen || !m_sprite.Loaded)
+        return;
+    const ZIRK::Math::Vector2 anchor(base.X + 80.0f - 5.0f + kHighlightLeft, y - kHighlightDrop);
+    m_sprite.RenderLayer(kHighlightLayer, anchor);
+    MenuDrawLog::Write("keyconfig reset highlight at %.0f %.0f", anchor.X - base.X, anchor.Y - base.Y);
 }

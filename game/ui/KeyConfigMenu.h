@@ -51,6 +51,7 @@ private:
     void TryLeave(bool checkBindings);
     void Follow(bool mapping);
     void RenderRows(const ZIRK::Math::Vector2& base);
+    void RenderResetRow(const ZIRK::Math::Vector2& base, float spacing, int row);
     void RenderRowLabel(int row, const char* label, bool unbound, const ZIRK::Math::Vector2& base, float spacing,
                         float highlightRight, float highlightStep);
     void RenderBindingName(int action, int slot, float right, float y, const ZIRK::Graphics::Color& colour);

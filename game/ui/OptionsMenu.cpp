@@ -35,8 +35,9 @@ constexpr int kToggleLayer = 4;
 constexpr int kHighlightLayer = 5;
 constexpr float kDigitWidth = 11.0f;
 constexpr int kMinusFrame = 11;
-// Row labels stand right of the place where the gamma digits are drawn.
-constexpr float kLabelIndent = 60.0f;
+// A row's place is where its value starts; the label stands in the column left of it, so that
+// the gamma number, drawn ending 58 points right of the place, follows its label.
+constexpr float kLabelIndent = -70.0f;
 const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
 // Over the darkened game the labels take the paper's colour.
 const ZIRK::Graphics::Color kPauseInk(0.93f, 0.89f, 0.80f, 1.0f);
@@ -430,8 +431,13 @@ bool OptionsMenu::Origin(ZIRK::Math::Vector2& base) const
 void OptionsMenu::RenderRowLabel(int kind, const ZIRK::Math::Vector2& at)
 {
     ZIRK::Graphics::Font* font = m_pauseMode ? m_pauseFont.get() : (g_MenuFrame != nullptr ? &g_MenuFrame->Font12 : nullptr);
-    if (font != nullptr && font->IsLoaded())
-        font->DrawString(RowLabel(kind), at.X + kLabelIndent, at.Y - 4.0f, m_pauseMode ? kPauseInk : kInk, 0, false);
+    if (font == nullptr || !font->IsLoaded())
+        return;
+    // The row's name is its animation's; the caption a player reads comes from the translations.
+    char caption[64];
+    const char* text = g_MenuHost->Translate(RowLabel(kind), caption, sizeof(caption));
+    font->DrawStringUTF8(text, at.X + kLabelIndent, at.Y - 4.0f, m_pauseMode ? kPauseInk : kInk, 0, false);
+    MenuDrawLog::Write("label '%s' at %.0f %.0f", text, at.X + kLabelIndent, at.Y - 4.0f);
 }
 
 void OptionsMenu::Render()

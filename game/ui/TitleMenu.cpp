@@ -1,5 +1,7 @@
 #include "ui/TitleMenu.h"
 
+#include <cstdio>
+
 #include "Graphics/PC/Manager.h"
 #include "Input/Manager.h"
 #include "ui/MenuDrawLog.h"
@@ -12,6 +14,9 @@
 namespace {
 
 const ZIRK::Graphics::Color kInk(0.211765f, 0.184314f, 0.176471f, 1.0f);
+// Below the picture's hill, above the page's lower edge.
+constexpr float kPressHintY = 246.0f;
+constexpr float kPageWidth = 480.0f;
 
 } // namespace
 
@@ -60,4 +65,19 @@ void TitleMenu::Render()
     if (menus.Font20Bold.IsLoaded())
         menus.Font20Bold.DrawString("Harrowdeep", at.X, at.Y + 58.0f, kInk, 480, true);
     MenuDrawLog::Write("title %.0f %.0f", at.X, at.Y);
+    RenderPressHint(at);
+}
+
+// The title hides the corner hints, so it says itself which key leads on.
+void TitleMenu::RenderPressHint(const ZIRK::Math::Vector2& at)
+{
+    ZIRK::Graphics::Font& font = g_MenuFrame->Font12;
+    if (!font.IsLoaded())
+        return;
+    ZIRK::Input::ManagerBase& input = ZIRK::Input::g_InputManager;
+    const char* key = input.GetBindingName(MenuInput::ACTION_CONFIRM, 0, input.GetDeviceIndexAt(0));
+    char line[96];
+    std::snprintf(line, sizeof(line), "Press %s to start", key);
+    font.DrawString(line, at.X, at.Y + kPressHintY, kInk, static_cast<uint32_t>(kPageWidth), true);
+    MenuDrawLog::Write("title hint '%s' at %.0f", line, kPressHintY);
 }

@@ -15,6 +15,7 @@ public:
     void Render();
 
 private:
+    void RenderPressHint(const ZIRK::Math::Vector2& at);
     ZIRK::Math::Vector2 m_position;
     ANM2 m_titleAnm;
 };

@@ -410,11 +410,12 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/characters/costumes/skincostumes_"))
             sheetsUsed.insert(sheet);
-    // The backdrop's effect layers, its clouds, the light rays and the pictures shown while a
-    // run loads are drawn as plain images.
+    // The backdrop's effect layers, its clouds, the light rays, the pictures shown while a run
+    // loads and the pause screen's held-items heading are plain images.
     for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/backdrop/fx/") || sheet == "gfx/backdrop/pooclouds.png" ||
-            sheet.starts_with("gfx/rays/") || sheet.starts_with("gfx/ui/loadimages/"))
+            sheet.starts_with("gfx/rays/") || sheet.starts_with("gfx/ui/loadimages/") ||
+            sheet == "gfx/ui/menu_mystuff.png")
             sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.

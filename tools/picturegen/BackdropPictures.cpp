@@ -232,7 +232,9 @@ Rgba FloorTexel(const Material& material, int x, int y, int variant)
 // One wall texel: along runs with the wall, depth from 0 at its outer edge to 52 at the floor.
 Rgba WallTexel(const Material& material, float along, float depth, int variant)
 {
-    const Rgba base = Scaled(material.WallColour, 1.0f + (variant % 3) * 0.05f);
+    // One tone for every block: the walls are laid a tile column at a time from random blocks,
+    // and a lighter block would show as a pale band.
+    const Rgba base = material.WallColour;
     const int a = static_cast<int>(std::floor(along));
     const int d = static_cast<int>(std::floor(depth));
     const float speckle = (Hash(a, d, variant + 70) - 0.5f) * 0.08f;

@@ -96,7 +96,8 @@ void AddPicture(ContentSet& content, const std::string& path, const Canvas& draw
 
 void AddFxLayerSprites(ContentSet& content)
 {
-    AddPicture(content, "gfx/backdrop/fx/mist.png", CloudDrawing(256, 128, Rgba{220, 230, 255, 255}, 0.45f, 1));
+    // A thin veil: the room's walls, floor and doors must read through it.
+    AddPicture(content, "gfx/backdrop/fx/mist.png", CloudDrawing(256, 128, Rgba{200, 210, 230, 255}, 0.16f, 1));
     AddPicture(content, "gfx/backdrop/fx/dust.png", SpeckDrawing(128, 6, Rgba{255, 240, 210, 110}, 1.2f, 2));
     AddPicture(content, "gfx/backdrop/fx/deep.png", DeepDrawing(128, 128, Rgba{20, 24, 48, 255}));
     AddPicture(content, "gfx/backdrop/fx/deep_large.png", DeepDrawing(256, 256, Rgba{24, 20, 44, 255}));

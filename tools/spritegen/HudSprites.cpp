@@ -29,6 +29,11 @@ constexpr Rgba kSilver{196, 200, 210, 255};
 constexpr Rgba kIron{70, 72, 84, 255};
 constexpr Rgba kGreen{70, 180, 80, 255};
 constexpr Rgba kParchment{232, 216, 172, 255};
+constexpr Rgba kBannerInk{62, 46, 42, 235};
+// The curse tab stands below the strip's centre by this much, under the black subtitle.
+constexpr int kCurseTabWidth = 200;
+constexpr int kCurseTabHeight = 24;
+constexpr int kCurseTabDrop = 13;
 
 enum HeartFill
 {
@@ -312,8 +317,12 @@ void AddSlideFrames(AnimationSpec& animation, int layer, const Cell& cell, const
 void AddStreak(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet("gfx/ui/ui_streak.png", 512, 128);
-    const Cell plain = sheet.Add(StripDrawing(kStreakWidth, kStreakHeight, kParchment));
-    const Cell alternate = sheet.Add(StripDrawing(kStreakWidth, kStreakHeight, Rgba{200, 180, 220, 255}));
+    // The game writes the title and the subtitle in white, so the strip is dark; a curse's name
+    // is written in black lower down, on the pale tab shown below the strip.
+    const Cell plain = sheet.Add(StripDrawing(kStreakWidth, kStreakHeight, kBannerInk));
+    Canvas curseTab(kCurseTabWidth, kCurseTabDrop + kCurseTabHeight);
+    StripDrawing(kCurseTabWidth, kCurseTabHeight, kParchment).CopyInto(curseTab, 0, kCurseTabDrop);
+    const Cell alternate = sheet.Add(curseTab);
     const Slide slide{8, 60, 8, 480.0f, 0.0f};
     ActorSpec actor;
     actor.path = "gfx/ui/ui_streak.anm2";
@@ -335,8 +344,7 @@ void AddStreak(ContentSet& content)
         timing.hold = kind.hold;
         AnimationSpec animation{kind.name, kind.loop, {}};
         AddSlideFrames(animation, 0, plain, timing, kind.enter, kind.leave, kStreakWidth * 0.5f, kStreakHeight * 0.5f);
-        AddSlideFrames(animation, 1, alternate, timing, kind.enter, kind.leave, kStreakWidth * 0.5f,
-                       kStreakHeight * 0.5f);
+        AddSlideFrames(animation, 1, alternate, timing, kind.enter, kind.leave, kCurseTabWidth * 0.5f, 0.0f);
         int length = 0;
         for (const Frame& frame : animation.layers[0].frames)
             length += frame.delay;
@@ -366,7 +374,8 @@ void AddFortunePaper(ContentSet& content)
     for (int lines = 1; lines <= 3; ++lines)
     {
         const int height = 16 + 21 * lines;
-        const Cell cell = sheet.Add(StripDrawing(kPaperWidth, height, Rgba{246, 238, 214, 255}));
+        // White lines, so a dark paper.
+        const Cell cell = sheet.Add(StripDrawing(kPaperWidth, height, kBannerInk));
         AnimationSpec animation{lines == 1 ? "Text" : "Text" + std::to_string(lines), false, {}};
         AddSlideFrames(animation, 0, cell, slide, true, true, kPaperWidth * 0.5f, 20.0f);
         animation.root = {At(0, 0, slide.in + slide.hold + 1 + slide.out)};

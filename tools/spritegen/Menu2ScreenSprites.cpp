@@ -210,10 +210,14 @@ void AddDeathDiary(ContentSet& content)
     AddMenuActor(content, std::move(actor));
 }
 
-// The three choices as pictures: a gear for options, a play mark to resume, a door to leave.
+// The three choices as pictures with their words: a gear for options, a play mark to resume,
+// a door to leave.
 Canvas Choices()
 {
-    Canvas canvas(40, 100);
+    Canvas canvas(130, 100);
+    MenuArt::Lettering("Options", 2, kInk).CopyInto(canvas, 44, 9);
+    MenuArt::Lettering("Resume", 2, kInk).CopyInto(canvas, 44, 43);
+    MenuArt::Lettering("Exit", 2, kInk).CopyInto(canvas, 44, 79);
     canvas.FillEllipse(20, 15, 10, 10, kInk);
     canvas.FillEllipse(20, 15, 4, 4, kPaper);
     for (int tooth = 0; tooth < 4; ++tooth)
@@ -238,6 +242,11 @@ Canvas Arrow(bool up)
 
 void AddPauseScreen(ContentSet& content)
 {
+    // The heading of the held items' panel, a picture the pause screen keeps.
+    Canvas myStuff = MenuArt::Tag(92, 20, Shade(kPaper, 0.95f));
+    MenuArt::Lettering("My stuff", 1, kInk).CopyInto(myStuff, 22, 7);
+    content.AddSheet("gfx/ui/menu_mystuff.png", myStuff.Width(), myStuff.Height()).Add(myStuff);
+
     Sheet& sheet = content.AddSheet(Lower("gfx/ui/PauseScreen.png"), 512, 512);
     const Cell paper = sheet.Add(Paper(320, 210, 41u, true));
     const Cell statsPanel = sheet.Add(Tag(118, 86, Shade(kPaper, 0.95f)));
@@ -247,7 +256,7 @@ void AddPauseScreen(ContentSet& content)
     const Cell seed = sheet.Add(Tag(60, 52, Shade(kPaper, 0.9f)));
     const Cell up = sheet.Add(Arrow(true));
     const Cell down = sheet.Add(Arrow(false));
-    const Cell ring = sheet.Add(Ring(44, 32, kMarker));
+    const Cell ring = sheet.Add(Ring(134, 32, kMarker));
 
     const auto paperLayers = [&](float lift) {
         return std::vector<LayerTrack>{
@@ -256,7 +265,7 @@ void AddPauseScreen(ContentSet& content)
             LayerTrack{2, {Place(choices, -150, 0 + lift)}},
             LayerTrack{3, {Pivoted(items, 40, -40 + lift, 40, 18)}},
             LayerTrack{4, {Place(hard, 140, -100 + lift)}},
-            LayerTrack{5, {Pivoted(seed, -60, 110 + lift, 38, 48)}},
+            LayerTrack{5, {Pivoted(seed, 120, 88 + lift, 38, 48)}},
             LayerTrack{6, {Place(up, 46, -72 + lift)}},
             LayerTrack{7, {Place(down, 46, 16 + lift)}},
         };
@@ -264,7 +273,7 @@ void AddPauseScreen(ContentSet& content)
     std::vector<AnimationSpec> animations;
     AnimationSpec appear = Still("Appear", false, 6);
     appear.layers = paperLayers(0);
-    appear.nulls = {NullTrack{0, {At(-10, 60, 1)}}};
+    appear.nulls = {NullTrack{0, {At(30, 70, 1)}}};
     AnimationSpec idle = Still("Idle", true, 1);
     idle.layers = paperLayers(0);
     idle.nulls = appear.nulls;

@@ -166,8 +166,12 @@ void AddStatsMenu(ContentSet& content)
     std::vector<Frame> cursor;
     for (int entry = 0; entry < 4; ++entry)
         cursor.push_back(Place(marker, 262, 52 + 36 * entry));
-    idle.layers = {LayerTrack{0, {Place(page, 10, 10)}}, LayerTrack{1, {Place(marks, 58, 8)}}, LayerTrack{4, cursor},
-                   LayerTrack{7, EachFrame(digits, 0, 0)},
+    // The game draws the five numbers from 40 points right of the origin leftwards, 22 points
+    // apart from y 5: the digits' own offset moves them onto a card inside the page.
+    const Cell card = sheet.Add(Tag(120, 124, Shade(kPaper, 0.95f)));
+    idle.layers = {LayerTrack{0, {Place(page, 10, 10)}},     LayerTrack{1, {Place(card, 28, 26)}},
+                   LayerTrack{2, {Place(marks, 118, 34)}},   LayerTrack{4, cursor},
+                   LayerTrack{7, EachFrame(digits, 60, 30)},
                    LayerTrack{8, {Place(open, 440, 128), Place(greyed, 440, 128)}}};
     ActorSpec actor;
     actor.path = Lower("gfx/ui/main menu/StatsMenu.anm2");

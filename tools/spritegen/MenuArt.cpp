@@ -1,6 +1,7 @@
 #include "MenuArt.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "Sprites.h"
 
@@ -147,6 +148,80 @@ void AddMenuActor(ContentSet& content, ActorSpec actor)
 AnimationSpec Still(const std::string& name, bool loop, int length)
 {
     return AnimationSpec{name, loop, {At(0, 0, length)}};
+}
+
+} // namespace MenuArt
+
+namespace MenuArt {
+
+namespace {
+
+// Capitals, digits and a few signs on a 5 x 7 grid, one string of five marks per row.
+struct LetterShape
+{
+    char letter;
+    const char* rows[7];
+};
+
+const LetterShape kLetters[] = {
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".####", "#....", "#....", "#....", "#....", "#....", ".####"}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".####", "#....", "#....", "#.###", "#...#", "#...#", ".###."}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
+    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
+};
+
+constexpr int kLetterWidth = 5;
+constexpr int kLetterHeight = 7;
+
+const LetterShape* FindLetter(char letter)
+{
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    for (const LetterShape& shape : kLetters)
+        if (shape.letter == upper)
+            return &shape;
+    return nullptr;
+}
+
+} // namespace
+
+Canvas Lettering(const std::string& text, int scale, Rgba colour)
+{
+    const int advance = (kLetterWidth + 1) * scale;
+    Canvas canvas(std::max(1, static_cast<int>(text.size()) * advance - scale), kLetterHeight * scale);
+    int x = 0;
+    for (const char letter : text)
+    {
+        if (const LetterShape* shape = FindLetter(letter))
+            for (int row = 0; row < kLetterHeight; ++row)
+                for (int column = 0; column < kLetterWidth; ++column)
+                    if (shape->rows[row][column] == '#')
+                        canvas.FillRect(x + column * scale, row * scale, scale, scale, colour);
+        x += advance;
+    }
+    return canvas;
 }
 
 } // namespace MenuArt

@@ -29,6 +29,8 @@ Canvas Digit(int value, int width, int height, Rgba colour);
 Canvas Padlock(int size);
 // A tick mark.
 Canvas Tick(int size, Rgba colour);
+// Words in plain capitals (letters and spaces) on a 5 x 7 grid, each mark scale pixels wide.
+Canvas Lettering(const std::string& text, int scale, Rgba colour);
 
 // A layer frame showing cell with its top-left corner at (x, y).
 Frame Place(const Cell& cell, float x, float y, int delay = 1);

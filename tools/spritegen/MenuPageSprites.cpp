@@ -237,15 +237,20 @@ void AddChallengeMenu(ContentSet& content)
 {
     constexpr int kRows = 35;
     Sheet& sheet = content.AddSheet(MenuPath("challengemenu.png"), 512, 1024);
-    const Cell backdrop = sheet.Add(Paper(400, 860, 11u, true));
+    // The camera shows the sheet from 189 points above the origin with the first rows chosen,
+    // and down to 719 below it with the last, so the rows run from -120 to 628.
+    constexpr float kFirstRow = -120;
+    const Cell backdrop = sheet.Add(Paper(400, 840, 11u, true));
     const Cell row = sheet.Add(Tag(300, 3, kFaint));
     const Cell lock = sheet.Add(Padlock(14));
     const Cell tick = sheet.Add(Tick(14, kMarker));
     const Cell cursor = sheet.Add(Ring(320, 20, kMarker));
     AnimationSpec idle = Still("Idle", true, 1);
-    idle.layers = {LayerTrack{0, {Place(backdrop, 40, 0)}}, LayerTrack{2, Rows(cursor, 80, 236, 22, kRows)},
-                   LayerTrack{13, Rows(lock, 370, 238, 22, kRows)}, LayerTrack{14, Rows(row, 90, 254, 22, kRows)},
-                   LayerTrack{15, Rows(tick, 350, 238, 22, kRows)}};
+    idle.layers = {LayerTrack{0, {Place(backdrop, 40, -180)}},
+                   LayerTrack{2, Rows(cursor, 80, kFirstRow - 1, 22, kRows)},
+                   LayerTrack{13, Rows(lock, 370, kFirstRow, 22, kRows)},
+                   LayerTrack{14, Rows(row, 90, kFirstRow + 16, 22, kRows)},
+                   LayerTrack{15, Rows(tick, 350, kFirstRow, 22, kRows)}};
     ActorSpec actor;
     actor.path = MenuPath("ChallengeMenu.anm2");
     actor.sheets = {&sheet};
@@ -322,7 +327,8 @@ void AddOptionsMenu(ContentSet& content)
         dark.Add(InkLightened(drawing));
         return sheet.Add(drawing);
     };
-    const Cell backdrop = add(Paper(360, 380, 17u, true));
+    // The list scrolls up by at most 90 points, so the paper ends within 360.
+    const Cell backdrop = add(Paper(360, 350, 17u, true));
     std::vector<Cell> slider;
     for (int step = 0; step <= 10; ++step)
     {
@@ -333,7 +339,7 @@ void AddOptionsMenu(ContentSet& content)
     }
     const Cell on = add(Tick(12, kMarker));
     const Cell off = add(Tag(10, 10, Shade(kPaper, 0.8f)));
-    const Cell highlight = add(Ring(300, 18, kMarker));
+    const Cell highlight = add(Ring(230, 18, kMarker));
     const Cell pin = add(Pin());
     Canvas clipDrawing(40, 14);
     clipDrawing.FillRect(2, 3, 36, 8, Shade(kPaperEdge, 0.8f));
@@ -343,23 +349,25 @@ void AddOptionsMenu(ContentSet& content)
     std::vector<AnimationSpec> animations;
     AnimationSpec paper = Still("Paper13", false, kRows);
     paper.layers = {LayerTrack{0, {Place(backdrop, 60, 4, kRows)}},  LayerTrack{6, {Place(pin, 64, 8, kRows)}},
-                    LayerTrack{7, {Place(pin, 404, 8, kRows)}},        LayerTrack{8, {Place(pin, 64, 368, kRows)}},
-                    LayerTrack{9, {Place(pin, 404, 368, kRows)}},      LayerTrack{10, {Place(clip, 220, 0, kRows)}}};
+                    LayerTrack{7, {Place(pin, 404, 8, kRows)}},        LayerTrack{8, {Place(pin, 64, 338, kRows)}},
+                    LayerTrack{9, {Place(pin, 404, 338, kRows)}},      LayerTrack{10, {Place(clip, 220, 0, kRows)}}};
+    // A row's place is the left edge of its value: the game writes the label 70 points to its
+    // left and the gamma number ending 58 points to its right.
     std::vector<Frame> places;
     for (int i = 0; i < kRows; ++i)
-        places.push_back(At(90, 24 + 18 * static_cast<float>(i), 1));
+        places.push_back(At(150, 24 + 18 * static_cast<float>(i), 1));
     paper.nulls = {NullTrack{0, places}};
     animations.push_back(paper);
     std::vector<Frame> sliderFrames;
     for (const Cell& cell : slider)
-        sliderFrames.push_back(Place(cell, 200, 2));
+        sliderFrames.push_back(Place(cell, 30, 2));
     for (const char* label : {"Controls", "ChangeController", "SFX", "Music", "MapOpacity", "PenOpacity", "Fullscreen",
                               "Filter", "Gamma", "Popups", "Language", "ActiveCam", "ExtraHUD", "HUDOffset",
                               "FoundHUD", "Rumble", "ChargeBars"})
     {
         AnimationSpec row = Still(label, false, 1);
-        row.layers = {LayerTrack{3, sliderFrames}, LayerTrack{4, {Place(on, 300, 0), Place(off, 301, 1)}},
-                      LayerTrack{5, {Place(highlight, -10, -3)}}};
+        row.layers = {LayerTrack{3, sliderFrames}, LayerTrack{4, {Place(on, 130, 0), Place(off, 131, 1)}},
+                      LayerTrack{5, {Place(highlight, -80, -3)}}};
         const std::string name = label;
         if (name == "SFX" || name == "Music" || name == "MapOpacity" || name == "PenOpacity")
             row.layers.erase(row.layers.begin() + 1);
@@ -368,7 +376,7 @@ void AddOptionsMenu(ContentSet& content)
         else
             row.layers.erase(row.layers.begin());
         if (name == "Controls" || name == "ChangeController" || name == "Gamma")
-            row.layers = {LayerTrack{5, {Place(highlight, -10, -3)}}};
+            row.layers = {LayerTrack{5, {Place(highlight, -80, -3)}}};
         animations.push_back(row);
     }
     ActorSpec actor;
@@ -418,10 +426,13 @@ void AddControlPages(ContentSet& content)
     const Cell keyPaper = sheet.Add(Paper(440, 480, 29u, true));
     const Cell keyRing = sheet.Add(Ring(100, 18, kMarker));
     std::vector<AnimationSpec> animations;
+    // The game anchors the highlight at the right end of a binding's column, 56 points above
+    // the row's text: the ring stands left of and below that anchor.
     for (const char* name : {"Idle", "IdleUD"})
     {
+        const float left = std::string(name) == "Idle" ? -175 : -180;
         AnimationSpec spec = Still(name, true, 1);
-        spec.layers = {LayerTrack{0, {Place(keyPaper, 20, 30)}}, LayerTrack{6, {Place(keyRing, -100, 0)}}};
+        spec.layers = {LayerTrack{0, {Place(keyPaper, 20, 30)}}, LayerTrack{6, {Place(keyRing, left, 56)}}};
         animations.push_back(spec);
     }
     ActorSpec keys;
@@ -467,13 +478,19 @@ void AddMenuFrame(ContentSet& content)
     shadow.animations = {idle};
     AddMenuActor(content, std::move(shadow));
 
-    Sheet& hints = content.AddSheet("gfx/ui/backselectwidget.png", 160, 64);
-    const Cell back = hints.Add(Paper(70, 40, 41u, false));
-    const Cell select = hints.Add(Paper(70, 60, 43u, false));
+    // Each tag names its action above the place where the game writes the key or shows the
+    // button: 27 points down the Back tag, 47 down the Select tag.
+    Sheet& hints = content.AddSheet("gfx/ui/backselectwidget.png", 192, 80);
+    Canvas back = Paper(70, 44, 41u, false);
+    Lettering("Back", 2, kInk).CopyInto(back, 12, 7);
+    Canvas select = Paper(84, 64, 43u, false);
+    Lettering("Select", 2, kInk).CopyInto(select, 7, 22);
+    const Cell backCell = hints.Add(back);
+    const Cell selectCell = hints.Add(select);
     AnimationSpec backSpec = Still("Back", true, 1);
-    backSpec.layers = {LayerTrack{0, {Place(back, 0, 0)}}};
+    backSpec.layers = {LayerTrack{0, {Place(backCell, 0, 0)}}};
     AnimationSpec selectSpec = Still("Select", true, 1);
-    selectSpec.layers = {LayerTrack{0, {Place(select, 0, 0)}}};
+    selectSpec.layers = {LayerTrack{0, {Place(selectCell, -14, 0)}}};
     ActorSpec widget;
     widget.path = "gfx/ui/backselectwidget.anm2";
     widget.sheets = {&hints};

@@ -60,6 +60,10 @@ struct MonsterLook
     std::vector<MonsterAnimation> animations;
     // Nulls by id: 0 the status overlay point, 1 "Bullet" (the muzzle), 2 "Head".
     bool muzzle = false;
+    // The name of null 1, where a family's routine reads its muzzle under another name.
+    std::string muzzleName = "Bullet";
+    // Null 3 at the muzzle point under this name (where a beam leaves); none when empty.
+    std::string pointNull;
     // The folder of the sheet and the animation file; the familiars keep theirs apart.
     std::string folder = "gfx/monsters/";
 };
@@ -72,3 +76,7 @@ void AddMonsterWalkerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHopperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTurretSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterCellHopperSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterBouncerSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterHeadSprites(ContentSet& content, const Shadows& shadows);

@@ -128,6 +128,8 @@ AnimationSpec Build(const MonsterLook& look, const MonsterAnimation& animation, 
         spec.nulls.push_back(NullTrack{1, {At(0, look.radius * 0.5f, length)}});
     if (look.shape == MonsterShape::Walker)
         spec.nulls.push_back(NullTrack{2, {At(0, -look.radius * 0.9f, length)}});
+    if (!look.pointNull.empty())
+        spec.nulls.push_back(NullTrack{3, {At(0, look.radius * 0.5f, length)}});
     for (const MonsterEvent& event : animation.events)
     {
         const auto found = std::find(events.begin(), events.end(), event.name);
@@ -165,7 +167,9 @@ void AddMonster(ContentSet& content, const Shadows& shadows, const MonsterLook& 
     actor.path = base + ".anm2";
     actor.sheets = {&sheet, shadows.sheet};
     actor.layers = {{"body", 0}, {"head", 0}, {"shadow", 1}, {"wings", 0}};
-    actor.nulls = {"overlay", "Bullet", "Head"};
+    actor.nulls = {"overlay", look.muzzleName, "Head"};
+    if (!look.pointNull.empty())
+        actor.nulls.push_back(look.pointNull);
     actor.events = events;
     actor.defaultAnimation = look.animations.empty() ? std::string() : look.animations.front().name;
     for (const MonsterAnimation& animation : look.animations)

@@ -69,10 +69,14 @@ void BuildContent(ContentSet& content)
     // The knives and clubs.
     AddWeaponBlades(content);
     AddMonsterFlySprites(content, shadows);
+    AddMonsterBouncerSprites(content, shadows);
+    AddMonsterSplitterSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterCellHopperSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);
+    AddMonsterWormSprites(content, shadows);
+    AddMonsterHeadSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
     // The HUD's hearts, counters, bars, banners and the minimap.

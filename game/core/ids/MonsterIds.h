@@ -140,6 +140,20 @@ enum eMonsterType : int32_t
     // A boss with two lesser forms; its variants 1 and 2 are its hands and holes, not bosses of
     // their own.
     NpcHornedBoss = 411,
+    // Bounce diagonally about the room: one sheds gnats as it is hurt and leaves a burster
+    // behind, the others float and shoot up or down (a volley, a short beam, a homing volley).
+    NpcShrinkingBouncer = 91,
+    NpcBouncingVolleyFloater = 229,
+    NpcBouncingBeamFloater = 230,
+    NpcBouncingHomingFloater = 253,
+    // Idles, spits, lets a gnat out and slides at the player; one kind splits in two at once.
+    NpcSlidingSpitter = 99,
+};
+
+enum eSlidingSpitterSubType : int32_t
+{
+    SlidingSpitterSplits = 1,
+    SlidingSpitterNoSpit = 2,
 };
 
 // Variants the monster routines tell apart, one family at a time.
@@ -189,6 +203,25 @@ enum eEyedBlockVariant : int32_t
     // Fire alternating rings; the first also closes its eyes when the room is quiet.
     EyedBlockRingsQuiet = 10,
     EyedBlockRings = 11,
+};
+
+enum eShootingHeadVariant : int32_t
+{
+    // Lobs big green shots high over the rocks.
+    ShootingHeadLobber = 1,
+};
+
+// Which way the laser head fires: left, up, right, down.
+enum eLaserHeadSubType : int32_t
+{
+    LaserHeadUp = 1,
+    LaserHeadFacingCount = 4,
+};
+
+enum eTurningEyeVariant : int32_t
+{
+    // Turns a whole eyeball drawn in frames and fires the heavy beam.
+    TurningEyeBall = 1,
 };
 
 enum eWandererVariant : int32_t
@@ -289,6 +322,16 @@ enum eFirstBossType : int32_t
     // Segmented crawlers of other builds: one with its own walk, one with a shared health pool.
     NpcLooseCrawler = 89,
     NpcPooledCrawler = 239,
+    // A worm that charges along the grid, leaving a trail, with an attack of its own after each
+    // charge; one that shoots both ways along its axis.
+    NpcTrailChargerWorm = 237,
+    NpcTwoWayShootingWorm = 243,
+    // A burrowing boss whose raised body the worms climb.
+    NpcClimbableBurrower = 401,
+    // Rear up once the player is level with them and dash out of the room sideways: one comes
+    // back round from the other side, one runs back to where it started.
+    NpcWrappingCharger = 224,
+    NpcReturningCharger = 225,
 };
 
 // The forms of the first bosses: a second, third or fourth variant or subtype changes what they
@@ -306,4 +349,19 @@ enum eCellHopperVariant : int32_t
 {
     CellHopperRanging = 1,
     CellHopperRevivable = 1,
+};
+
+// The worms' variants: the charging worm's small one that spits when it dies and its long
+// slider; the fast worm's bursting ones; the trail charger's bursting and calling kinds.
+enum eWormVariant : int32_t
+{
+    WormVariantSecond = 1,
+    WormVariantThird = 2,
+};
+
+// The trail charger as a boss: copies placed by the room multiply, and one kind lays bombs.
+enum eWormBossSubType : int32_t
+{
+    WormBossCopies = 1,
+    WormBossBomber = 2,
 };

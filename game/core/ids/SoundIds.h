@@ -5,6 +5,10 @@
 // Sound effects the code names.
 enum eSound : int32_t
 {
+    SoundWormCharge = 224,
+    SoundFastWormCharge = 221,
+    SoundTrailWormCharge = 57,
+    SoundWormShot = 319,
     SoundInsectBuzz = 4,
     SoundSealedDoorUnlock = 14,
     SoundLargeDeath = 28,
@@ -128,6 +132,8 @@ enum eBeamSound : int32_t
 enum eBossSound : int32_t
 {
     SoundBossLeap = 14,
+    // The sliding spitter's wet last breath.
+    SoundSlidingSpitterDeath = 117,
     SoundBossBurst = 16,
     SoundBossVolley = 25,
     SoundBossLand = 48,

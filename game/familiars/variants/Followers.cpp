@@ -10,6 +10,7 @@
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
 #include "player/Entity_Player.h"
+#include "weapons/Entity_Projectile.h"
 
 using ZIRK::Math::Vector2;
 
@@ -162,7 +163,7 @@ void Spotter(Entity_Familiar& familiar)
             familiar.HeadFrameDelay = kSpotPoseFrames;
             familiar.PlayShootAnim(Vector::ToDirection(enemy->Position - familiar.Position));
             FireSpotterTear(familiar, *enemy);
-            // Not built yet: the changing shooter's next copied effect.
+            familiar.AdvanceCopiedEffect();
         }
     }
     if (familiar.HeadFrameDelay <= 0)
@@ -196,12 +197,20 @@ void SlowingAura(Entity_Familiar& familiar)
     {
         const ColorMod color(1.0f, 1.0f, 1.3f, 1.0f, 40.0f / 255.0f, 40.0f / 255.0f, 40.0f / 255.0f);
         for (Entity* enemy :
-             list->QueryRadius(familiar.Position, kAuraRange, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))
+             list->QueryRadius(familiar.Position, kAuraRange, EntityPartition::BombOrEnemy | EntityPartition::EnemyProjectile))
         {
-            if (enemy->IsVulnerableEnemy() && !enemy->HasEntityFlags(EntityFlag::Friendly))
+            if (enemy->HasEntityFlags(EntityFlag::Friendly))
+                continue;
+            if (enemy->IsVulnerableEnemy())
                 enemy->AddSlowing(EntityRef::FromEntity(&familiar), kAuraSlowFrames, kAuraSlowValue, color);
+            // Each enemy shot is halved once, however long it stays near.
+            auto* shot = enemy->Type == EntProjectile ? dynamic_cast<Entity_Projectile*>(enemy) : nullptr;
+            if (shot != nullptr && !shot->HasFlag(ProjectileSlowed))
+            {
+                shot->Velocity *= 0.5f;
+                shot->AddProjectileFlags(ProjectileFlag(ProjectileSlowed));
+            }
         }
-        // Not built yet: the halving of enemy shots within the aura, once each.
     }
     familiar.FollowParent();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "RgbaPngFile.h"
 #include "System/Log.h"
 #include "app/Game.h"
+#include "console/Console.h"
+#include "ui/HUD.h"
 #include "app/Manager.h"
 #include "core/RoomType.h"
 #include "level/Level.h"
@@ -177,6 +180,22 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
     ASSERT_NO_FATAL_FAILURE(WaitForControls());
     Entity_Player* player = g_Game->GetPlayer(0);
     EXPECT_TRUE(SaveWindowPicture("04-first-room"));
+    Tap(XK_Escape);
+    for (int frame = 0; frame < 30; ++frame)
+        RunFrame();
+    EXPECT_TRUE(SaveWindowPicture("04-pause"));
+    Tap(XK_Escape);
+    for (int frame = 0; frame < 30; ++frame)
+        RunFrame();
+    g_Game->GetHUD().ShowItemText("Brass Lantern", "Shoots faster", false, false);
+    for (int frame = 0; frame < 24; ++frame)
+        RunFrame();
+    EXPECT_TRUE(SaveWindowPicture("04-item-banner"));
+    g_Game->GetHUD().ShowItemText("Cellar", "Curse of Gloom", false, true);
+    for (int frame = 0; frame < 24; ++frame)
+        RunFrame();
+    EXPECT_TRUE(SaveWindowPicture("04-floor-banner"));
+    g_Game->GetHUD().HideStreakText();
 
     // The shop: every ware shows its price and stays put; one is bought with enough coins.
     const int32_t shop = RoomIndexOfType(ROOM_SHOP);
@@ -254,6 +273,72 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
     for (const std::string& line : missing)
         joined += line + "\n";
     EXPECT_TRUE(missing.empty()) << joined;
+}
+
+// Each floor's first room, reached through the console, kept as a window picture.
+TEST_F(NewPlayerRunTest, EveryFloorIsPicturedFromTheWindow)
+{
+    ASSERT_TRUE(ReachMenus(kFrameBudget));
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_SAVE));
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_GAME));
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_CHARACTER));
+    Tap(XK_Return);
+    for (int frame = 0; frame < kFrameBudget && g_Manager->GetState() != ::Manager::STATE_GAME; ++frame)
+        RunFrame();
+    ASSERT_EQ(g_Manager->GetState(), ::Manager::STATE_GAME);
+    g_Manager->GetOptions().PauseOnFocusLost = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForControls());
+    for (int stage = 1; stage <= 12; ++stage)
+    {
+        g_Game->GetConsole().RunCommandText("stage " + std::to_string(stage));
+        for (int frame = 0; frame < 150; ++frame)
+            RunFrame();
+        char name[32];
+        std::snprintf(name, sizeof(name), "20-stage-%02d", stage);
+        EXPECT_TRUE(SaveWindowPicture(name));
+    }
+}
+
+// The menus a new player walks through, each kept as a window picture.
+TEST_F(NewPlayerRunTest, EveryMenuPageIsPicturedFromTheWindow)
+{
+    ASSERT_TRUE(ReachMenus(kFrameBudget));
+    Settle();
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_SAVE));
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_GAME));
+    Settle();
+    EXPECT_TRUE(SaveWindowPicture("10-game-menu"));
+    const auto openEntry = [&](int entry, int screen) {
+        for (int tap = 0; tap < 8 && g_MenuManager->Game.GetCursor() != entry; ++tap)
+            Tap(XK_Down);
+        ASSERT_EQ(g_MenuManager->Game.GetCursor(), entry);
+        ASSERT_TRUE(TapUntil(XK_Return, screen));
+        Settle();
+    };
+    openEntry(GameMenu::ENTRY_CHALLENGES, MENU_CHALLENGE);
+    EXPECT_TRUE(SaveWindowPicture("11-challenges"));
+    ASSERT_TRUE(TapUntil(XK_Escape, MENU_GAME));
+    Settle();
+    openEntry(GameMenu::ENTRY_STATS, MENU_STATS);
+    EXPECT_TRUE(SaveWindowPicture("12-stats"));
+    ASSERT_TRUE(TapUntil(XK_Escape, MENU_GAME));
+    Settle();
+    openEntry(GameMenu::ENTRY_OPTIONS, MENU_OPTIONS);
+    EXPECT_TRUE(SaveWindowPicture("13-options"));
+    for (int row = 0; row < 13; ++row)
+        Tap(XK_Down);
+    Settle();
+    EXPECT_TRUE(SaveWindowPicture("14-options-last-row"));
+    for (int row = 0; row < 13; ++row)
+        Tap(XK_Up);
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_CONTROLLER));
+    Settle();
+    EXPECT_TRUE(SaveWindowPicture("15-controllers"));
+    ASSERT_TRUE(TapUntil(XK_Return, MENU_KEYCONFIG));
+    Settle();
+    Tap(XK_Down);
+    Settle();
+    EXPECT_TRUE(SaveWindowPicture("16-key-config"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EffectWorld.h"
+#include "PlayerLeaveGuard.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
 #include "weapons/Entity_Laser.h"
@@ -227,6 +228,65 @@ TEST_F(SwirlTest, AFallingBombExplodesWithTheMarkShotAndItsWeaponBlast)
         EXPECT_EQ(CountType(2) > tears, beam) << "the ten-way burst follows the beam weapon";
         GetGame().GetPlayerManager().RemoveAllPlayers();
     }
+}
+
+TEST_F(SwirlTest, AHurtingPoolStainsTheFeetAtOnceAndASlowingOneOnlyOnAFootFrame)
+{
+    for (const int32_t variant : {22, 25})
+    {
+        SCOPED_TRACE(variant);
+        HitRecordingPlayer player;
+        const PlayerLeaveGuard leaves(GetGame().GetPlayerManager(), player);
+        const Vector2 centre = Cell(6, 3);
+        AddPlayer(player, centre);
+        Entity_Effect* pool = SpawnEffect(variant, centre);
+        ASSERT_NE(pool, nullptr);
+        SKIP_UNLESS_BUILT(pool->GetSprite().Loaded, "the creep sprites");
+        pool->GetSprite().Scale = Vector2(1.0f, 1.0f);
+        // Off a foot frame, only a forced stain is kept.
+        while (GetGame().GetFrameCount() % 6 == 0)
+            m_world.Step();
+        player.Position = centre;
+        const ColorMod before = player.GetTrailColor();
+        pool->Update();
+        EXPECT_EQ(player.GetTrailColor() != before, variant == 22);
+        if (variant == 22)
+        {
+            EXPECT_GT(player.GetTrailColor().Tint[3], 0.5f) << "the wet part's colour";
+        }
+        pool->Remove();
+    }
+}
+
+TEST_F(SwirlTest, AMarkEndsWhenTheRoomBreaksIt)
+{
+    Entity* crawler = Place(11, 0, Cell(6, 3));
+    ASSERT_NE(crawler, nullptr);
+    Entity_Effect* mark = SpawnEffect(109, Cell(6, 3));
+    ASSERT_NE(mark, nullptr);
+    mark->SetTarget(crawler);
+    GetRoom().SetMarkFailed(false);
+    mark->Update();
+    EXPECT_TRUE(mark->Exists());
+    EXPECT_EQ(mark->Position, crawler->Position);
+    GetRoom().SetMarkFailed(true);
+    int steps = 0;
+    while (mark->Exists() && steps < 100)
+    {
+        mark->Update();
+        ++steps;
+    }
+    EXPECT_FALSE(mark->Exists()) << "it plays out and goes though its target lives";
+    EXPECT_TRUE(crawler->Exists());
+}
+
+TEST_F(SwirlTest, EveryEntityStartsUnpaused)
+{
+    Entity* crawler = Place(11, 0, Cell(6, 3));
+    ASSERT_NE(crawler, nullptr);
+    crawler->PauseCountdown = -1;
+    crawler->Init(11, 0, 0, 7);
+    EXPECT_EQ(crawler->PauseCountdown, 0);
 }
 
 } // namespace

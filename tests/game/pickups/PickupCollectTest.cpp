@@ -4,6 +4,10 @@
 #include "PickupWorld.h"
 #include "ScriptedInputPlatform.h"
 #include "core/RoomType.h"
+#include "app/Game.h"
+#include "core/ids/SeedEffectIds.h"
+#include "entity/Entity_NPC.h"
+#include "ui/HUD.h"
 #include "room/Ambush.h"
 #include "room/Room.h"
 #include "save/ScoreSheet.h"
@@ -187,6 +191,38 @@ TEST_F(PickupCollectTest, APassiveItemLeavesAnEmptyPedestalAndOptionsVanish)
     EXPECT_EQ(QueuedItemId(m_world.First()), 1);
 }
 
+// The banner over the room names the item taken and says what it does on its second line; the
+// garbling seed garbles both.
+TEST_F(PickupCollectTest, ATakenItemsBannerShowsItsNameAndDescription)
+{
+    for (const bool garbled : {false, true})
+    {
+        SCOPED_TRACE(garbled ? "garbling seed" : "plain");
+        HUD& hud = m_world.World().GetGame().GetHUD();
+        hud.ItemTextTitle.clear();
+        hud.ItemTextSubtitle.clear();
+        m_world.Host().SeedEffect = garbled ? SeedGarbledNames : 0;
+        Entity_Pickup* pedestal = m_world.Pickup(100, 1);
+        pedestal->Wait = 0;
+        m_world.World().Step();
+        Touch(*pedestal, m_world.First());
+        ASSERT_EQ(pedestal->SubType, 0) << "taken";
+        if (garbled)
+        {
+            EXPECT_NE(hud.ItemTextTitle, "Brass Lantern");
+            EXPECT_EQ(hud.ItemTextTitle.size(), std::string("Brass Lantern").size());
+            EXPECT_NE(hud.ItemTextSubtitle, "Shoots faster");
+            EXPECT_EQ(hud.ItemTextSubtitle.size(), std::string("Shoots faster").size());
+        }
+        else
+        {
+            EXPECT_EQ(hud.ItemTextTitle, "Brass Lantern");
+            EXPECT_EQ(hud.ItemTextSubtitle, "Shoots faster");
+        }
+        m_world.First().FlushQueueItem();
+    }
+}
+
 TEST_F(PickupCollectTest, AFreshCollectibleCannotBeTakenWhileItWaits)
 {
     Entity_Pickup* pedestal = m_world.Pickup(100, 1);
@@ -307,6 +343,34 @@ TEST_F(PickupCollectTest, DonatedLuckRaisesTheLuckStatistic)
     Touch(*penny, first);
     EXPECT_EQ(first.Stats.DonationLuck, 1);
     EXPECT_FLOAT_EQ(first.Stats.Luck, luck + 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The coin-eating NPC keeps what it takes in its own purse.
+TEST_F(PickupCollectTest, TheCoinEaterPocketsTheCoinsValue)
+{
+    Entity_NPC* eater = m_world.Spawn<Entity_NPC>(406, 0, 0, 5);
+    ASSERT_NE(eater, nullptr);
+    const struct
+    {
+        int32_t SubType;
+        int32_t Value;
+    } rows[] = {{1, 1}, {2, 5}};
+    int32_t purse = 0;
+    const int32_t coins = m_world.First().GetNumCoins();
+    for (const auto& row : rows)
+    {
+        Entity_Pickup* coin = m_world.Pickup(20, row.SubType);
+        ASSERT_NE(coin, nullptr);
+        ASSERT_EQ(coin->GetCoinValue(), row.Value);
+        coin->HandleCollision(eater, false);
+        purse += row.Value;
+        EXPECT_EQ(eater->CoinCount(), purse) << row.SubType;
+        EXPECT_EQ(m_world.First().GetNumCoins(), coins) << "no player is paid";
+    }
 }
 
 } // namespace

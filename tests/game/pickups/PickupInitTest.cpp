@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GoldenFile.h"
 #include "PickupWorld.h"
+#include "core/WindowLayout.h"
+#include "pickups/PickupDrawLog.h"
 
 namespace {
 
@@ -155,6 +158,49 @@ TEST_F(PickupInitTest, ThePriceTagShowsTwoDigitsHidesTheTensBelowTenAndShowsHear
 
     ware->SetPrice(0);
     EXPECT_FALSE(ware->PriceSprite.Loaded);
+}
+
+// Every ware of a shop shows its tag where the ware itself is drawn (a pedestal's item at its
+// lifted place), with the look its price asks for.
+TEST_F(PickupInitTest, EachWaresTagIsDrawnAtTheWaresPlaceWithItsLook)
+{
+    const struct
+    {
+        int32_t Variant;
+        int32_t SubType;
+        int32_t Price;
+        const char* Look;
+    } wares[] = {
+        {100, 1, 15, "NumbersWhite"},
+        {10, 1, 3, "NumbersWhite"},
+        {30, 1, 5, "NumbersWhite"},
+        {40, 1, 2, "NumbersRed"},
+        {100, 2, -1, "Hearts"},
+    };
+    std::vector<Entity_Pickup*> spawned;
+    float x = 140.0f;
+    for (const auto& ware : wares)
+    {
+        Entity_Pickup* pickup = m_world.Pickup(ware.Variant, ware.SubType);
+        ASSERT_NE(pickup, nullptr);
+        pickup->Position = ZIRK::Math::Vector2(x, 300.0f);
+        pickup->SetPrice(ware.Price);
+        spawned.push_back(pickup);
+        x += 80.0f;
+    }
+    PickupDrawLog log;
+    PickupDrawLog::Attach(&log);
+    for (Entity_Pickup* pickup : spawned)
+        pickup->Render(ZIRK::Math::Vector2());
+    PickupDrawLog::Attach(nullptr);
+    for (size_t i = 0; i < spawned.size(); ++i)
+    {
+        const ZIRK::Math::Vector2 at =
+            WorldToScreenPoint(spawned[i]->Position + spawned[i]->PositionOffset, true);
+        char line[96];
+        std::snprintf(line, sizeof(line), "price tag %s %d at %.1f %.1f\n", wares[i].Look, wares[i].Price, at.X, at.Y);
+        EXPECT_NE(log.Text.find(line), std::string::npos) << line << log.Text;
+    }
 }
 
 TEST_F(PickupInitTest, MorphKeepsPlaceMotionAndTouchAndKeepsOrDropsThePrice)

@@ -27,12 +27,15 @@ public:
     const ItemConfig* ItemConfiguration() const override { return Items; }
     void PlaySound(int id, float, int, bool, float) override { Sounds.push_back(id); }
     bool IsAchievementUnlocked(int32_t) const override { return AchievementsUnlocked; }
+    bool HasSeedEffect(int32_t id) const override { return id == SeedEffect; }
+    bool HasAnySeedEffect() const override { return SeedEffect != 0; }
 
     int32_t StageNumber = 1;
     int32_t ChallengeId = 0;
     const ItemConfig* Items = nullptr;
     std::vector<int> Sounds;
     bool AchievementsUnlocked = false;
+    int32_t SeedEffect = 0;
 
 private:
     static PlayerManager& Manager() { return g_Game->GetPlayerManager(); }
@@ -61,8 +64,8 @@ public:
     PickupWorld& operator=(const PickupWorld&) = delete;
 
     Entity_Player& First() { return *m_world.GetGame().GetPlayerManager().GetPlayer(0); }
-    PickupRunHost& Host() { return m_host; }
     EntityWorld& World() { return m_world; }
+    PickupRunHost& Host() { return m_host; }
     const ItemConfig& Items() const { return m_items; }
 
     template <class T = Entity_Pickup>

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "InstalledServices.h"
 #include "PickupWorld.h"
+#include "RequireContent.h"
+#include "app/Game.h"
+#include "core/ids/PickupIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
 #include "entity/PoolServices.h"
+#include "entity/RunStateServices.h"
 #include "entity/WorldServices.h"
 #include "player/ItemHistory.h"
 
@@ -339,6 +344,130 @@ TEST_F(SlotTest, TheFortuneMachineShowsAFortuneAndRarelyTheTextOfASeed)
     EXPECT_EQ(firstSeedText, 4042277144u);
     EXPECT_EQ(fortunes, 1950) << "near the easy run's 0.65";
     EXPECT_EQ(seedTexts, 4) << "near one in five hundred";
+}
+
+} // namespace
+
+namespace {
+
+// A co-op player still arriving cannot pay in blood: the touch ends at once.
+TEST_F(SlotTest, AnArrivingCoopPlayerCannotPayInBlood)
+{
+    for (const int32_t variant : {2, 5})
+    {
+        SCOPED_TRACE(variant);
+        Entity_Player baby;
+        baby.Init(EntPlayer, 1, 0, 9);
+        baby.Health.MaxHearts = 6;
+        baby.Health.Hearts = 6;
+        baby.SetMinDamageCooldown(60);
+        ASSERT_TRUE(baby.IsP2Appearing());
+        Entity_Slot* machine = Machine(variant);
+        const int32_t state = machine->State;
+        EXPECT_FALSE(machine->HandleCollision(&baby, true));
+        EXPECT_EQ(machine->State, state) << "not paid";
+        EXPECT_EQ(machine->TouchTimer, 0) << "the touch ended before it was counted";
+        if (variant == 2)
+        {
+            baby.ResetDamageCooldown();
+            machine->HandleCollision(&baby, true);
+            EXPECT_EQ(machine->State, 2) << "once arrived it pays";
+        }
+        machine->Remove();
+    }
+}
+
+// Each coin the wave machine takes may jam it by the first player's break chance.
+TEST_F(SlotTest, TheWaveMachineJamsByThePlayersBreakChance)
+{
+    for (const int32_t type : {0, 18})
+    {
+        SCOPED_TRACE(type);
+        m_world.First().PlayerType = type;
+        Entity_Slot* machine = Machine(11);
+        SKIP_UNLESS_BUILT(machine->GetSprite().Loaded, "the slot sprites");
+        int32_t jams = 0;
+        for (int32_t coin = 0; coin < 10 && machine->State != 3; ++coin)
+        {
+            m_world.First().AddCoins(1);
+            machine->Timer = 0;
+            machine->HandleCollision(&m_world.First(), true);
+            RunUntilIdle(*machine);
+            jams += machine->State == 3 ? 1 : 0;
+        }
+        EXPECT_EQ(jams > 0, type == 18) << "type 18 breaks it 99.9 times in 100";
+        EXPECT_EQ(m_world.World().GetGame().GetStateFlag(34), type == 18);
+        machine->Remove();
+    }
+}
+
+// A modified run, and the pools' list draw written down with the id it gives.
+class ModifiedRunWorld : public RunStateServices, public PoolServices
+{
+public:
+    ModifiedRunWorld() = default;
+    ModifiedRunWorld(const ModifiedRunWorld&) = delete;
+    ModifiedRunWorld& operator=(const ModifiedRunWorld&) = delete;
+
+    bool IsModifiedRun() override { return Modified; }
+    int32_t DrawCollectibleFromList(const int32_t* ids, int32_t count, uint32_t, int32_t fallback) override
+    {
+        Listed.assign(ids, ids + count);
+        Fallback = fallback;
+        return Drawn;
+    }
+
+    bool Modified = false;
+    int32_t Drawn = 217;
+    std::vector<int32_t> Listed;
+    int32_t Fallback = 0;
+
+private:
+    InstalledServices<RunStateServices> m_runState{*this, RunState()};
+    InstalledServices<PoolServices> m_pools{*this, Pools()};
+};
+
+TEST_F(SlotTest, DonationMachinesLeaveAModifiedRunAndOtherMachinesStay)
+{
+    const struct
+    {
+        int32_t Variant;
+        bool Modified, Stays;
+    } cases[] = {
+        {8, false, true}, {8, true, false}, {11, false, true}, {11, true, false}, {1, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "variant " << c.Variant << " modified " << c.Modified);
+        ModifiedRunWorld run;
+        run.Modified = c.Modified;
+        Entity_Slot* machine = Machine(c.Variant);
+        EXPECT_EQ(machine->Exists(), c.Stays);
+        machine->Remove();
+    }
+}
+
+TEST_F(SlotTest, TheCostumeMachinesRareItemIsDrawnFromItsListByThePools)
+{
+    ModifiedRunWorld run;
+    uint32_t seed = 1;
+    for (; seed < 3000 && run.Listed.empty(); ++seed)
+    {
+        PickupWorld world;
+        Entity_Slot* slot = world.Spawn<Entity_Slot>(EntSlot, 12, 0, seed, Vector2(320, 280));
+        ASSERT_NE(slot, nullptr);
+        slot->TakeDamage(10.0f, 4, EntityRef(), 0);
+        world.World().Step();
+        if (run.Listed.empty())
+            continue;
+        int32_t given = 0;
+        for (Entity* entity : world.World().List().QueryType(EntPickup, PickupCollectible, -1, false, false))
+            given = entity->SubType;
+        EXPECT_EQ(given, 217) << "the pools' answer is the item given";
+    }
+    EXPECT_EQ(seed - 1, 89u) << "pinned: the first seed of a rare item";
+    EXPECT_EQ(run.Listed, (std::vector<int32_t>{29, 30, 31, 39, 41, 200, 110, 217, 228, 355}));
+    EXPECT_EQ(run.Fallback, 30);
 }
 
 } // namespace

@@ -140,13 +140,18 @@ TEST_F(FxLayerPixelsGLTest, TheTreesGrowRedFromTheEdgeOfTheBossRoom)
 
 // An opaque background layer covers the whole screen with its tiled picture; a layer of
 // another pass leaves the background pass black.
-TEST_F(FxLayerPixelsGLTest, ABackgroundLayerTilesTheWholeScreen)
+// The layer tiles the room and its two tiles of wall (229..671 by 127..413 in the frame) and
+// leaves the screen beyond them, where a narrow room shows bars, untouched.
+TEST_F(FxLayerPixelsGLTest, ABackgroundLayerTilesTheRoomAndItsWallsOnly)
 {
     const std::vector<uint8_t> deep = Draw(
         Scene(1, ROOM_DEFAULT),
         R"(<fxLayers gfxroot="gfx/backdrop/fx/"><fx path="deep.png" layer="background" stage="1" /></fxLayers>)", false);
-    const int all = static_cast<int>(kFrameWidth * kFrameHeight);
-    EXPECT_GT(BluePixels(deep, 0, 0, kFrameWidth, kFrameHeight), all * 99 / 100);
+    const int area = (671 - 229) * (413 - 127);
+    EXPECT_GT(BluePixels(deep, 229, 127, 671, 413), area * 99 / 100);
+    EXPECT_EQ(BluePixels(deep, 0, 0, 225, kFrameHeight), 0) << "left of the walls";
+    EXPECT_EQ(BluePixels(deep, 675, 0, kFrameWidth, kFrameHeight), 0) << "right of the walls";
+    EXPECT_EQ(BluePixels(deep, 0, 0, kFrameWidth, 123), 0) << "above the walls";
 
     const std::vector<uint8_t> other = Draw(
         Scene(1, ROOM_DEFAULT),

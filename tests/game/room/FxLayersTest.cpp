@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -147,8 +149,9 @@ TEST_F(FxLayersTest, UpdatesDriftWrapAndTrailThePlayer)
     EXPECT_FLOAT_EQ(follower.Y, seen.Y * 0.5f);
 }
 
-// Each copy of a pass's layers is one screen quad whose texture offset centres the picture on
-// the room's centre; other passes draw nothing of it.
+// Each copy of a pass's layers is one quad over the room and its walls (no further than the
+// screen) whose texture offset centres the picture on the room's centre; other passes draw
+// nothing of it.
 TEST_F(FxLayersTest, EachPassDrawsItsOwnLayers)
 {
     Load(R"(<fxLayers gfxroot="gfx/backdrop/fx/">
@@ -163,16 +166,26 @@ TEST_F(FxLayersTest, EachPassDrawsItsOwnLayers)
     const Vector2 centre = WorldToScreenPoint((GetRoom().GetTopLeftPos() + GetRoom().GetBottomRightPos()) * 0.5f, true);
     const float d = centre.X - 128.0f;
     const float e = centre.Y - 64.0f;
+    const Vector2 topLeft = WorldToScreenPoint(GetRoom().GetTopLeftPos(), true);
+    const Vector2 bottomRight = WorldToScreenPoint(GetRoom().GetBottomRightPos(), true);
+    // Two tiles of wall around the inner area, cut at the screen's edges.
+    const float areaLeft = std::max(0.0f, topLeft.X - 52.0f);
+    const float areaTop = std::max(0.0f, topLeft.Y - 52.0f);
+    const float areaRight = std::min(480.0f, bottomRight.X + 52.0f);
+    const float areaBottom = std::min(270.0f, bottomRight.Y + 52.0f);
+    ASSERT_GT(areaLeft, 0.0f) << "a room of one screen leaves bars beside it";
+    ASSERT_LT(areaRight, 480.0f);
     std::string expected;
     for (int i = 0; i < 2; ++i)
     {
         const FXLayers::Instance& copy = Layers().GetLayers()[0].Instances[i];
         const float left = copy.FlipX ? copy.X + d : copy.X - d;
         const float top = copy.FlipY ? copy.Y + e : copy.Y - e;
-        char line[160];
-        std::snprintf(line, sizeof(line), "fx quad uv %.1f,%.1f,%.1f,%.1f alpha 1.000\n", left, top,
-                      copy.FlipX ? left - ZIRK::Graphics::ScreenWidth : left + ZIRK::Graphics::ScreenWidth,
-                      copy.FlipY ? top - ZIRK::Graphics::ScreenHeight : top + ZIRK::Graphics::ScreenHeight);
+        char line[200];
+        std::snprintf(line, sizeof(line), "fx quad uv %.1f,%.1f,%.1f,%.1f over %.1f,%.1f,%.1f,%.1f alpha 1.000\n",
+                      copy.FlipX ? left - areaLeft : left + areaLeft, copy.FlipY ? top - areaTop : top + areaTop,
+                      copy.FlipX ? left - areaRight : left + areaRight, copy.FlipY ? top - areaBottom : top + areaBottom,
+                      areaLeft, areaTop, areaRight, areaBottom);
         expected += line;
     }
     EXPECT_EQ(m_draws.Text, expected);

@@ -134,7 +134,8 @@ TEST_F(PauseAndDeathPopupsTest, PauseOptionsDrawDarkOverTheGameOnTheCentredPage)
     std::snprintf(origin, sizeof(origin), "options shade, sheet at %.0f %.0f",
                   (ZIRK::Graphics::ScreenWidth - 480.0f) / 2.0f, (ZIRK::Graphics::ScreenHeight - 270.0f) / 2.0f);
     EXPECT_NE(drawn.find(origin), std::string::npos) << drawn;
-    EXPECT_NE(drawn.find("row ChangeController at 90 24"), std::string::npos);
+    EXPECT_NE(drawn.find("row ChangeController at 150 24"), std::string::npos);
+    EXPECT_NE(drawn.find("label 'Change controller'"), std::string::npos) << "its caption, not its name";
     EXPECT_EQ(drawn.find("row Language"), std::string::npos);
     EXPECT_NE(drawn.find("options cursor 0 row ChangeController"), std::string::npos);
 
@@ -364,6 +365,51 @@ TEST_F(PauseAndDeathPopupsTest, ALostControllerShowsOnTheDeathScreenInPlaceOfThe
         death.Update();
     EXPECT_FALSE(death.ControllerPopupShown);
     EXPECT_EQ(Drawn([&] { death.Render(); }).find("death controller lost"), std::string::npos);
+}
+
+
+// The death page stands at the screen's centre moved by (16, 16); the run's items run downhill
+// in rows of eight from there, the seed's halves stand in the page's seed box, the two tags
+// sit in the lower corners with the keys' names.
+TEST_F(PauseAndDeathPopupsTest, TheDeathPageDrawsEachElementWhereItsPlaceIs)
+{
+    ItemHistory& history = g_Game->GetItemHistory();
+    for (int32_t id = 1; id <= 10; ++id)
+    {
+        ItemHistoryEntry entry;
+        entry.ItemID = id;
+        history.Add(entry);
+    }
+    DeathScreen& death = g_Game->GetDeathScreen();
+    g_Game->End(1);
+    ASSERT_TRUE(death.IsShown());
+    ASSERT_EQ(ZIRK::Graphics::ScreenWidth, 480.0f);
+    ASSERT_EQ(ZIRK::Graphics::ScreenHeight, 270.0f);
+    const std::string drawn = Drawn([&] { death.Render(); });
+    const AnmFrame* seedBox = death.Sprite.GetCurrentNullFrame("SeedPos");
+    ASSERT_NE(seedBox, nullptr);
+    const std::string seed = g_Game->GetSeeds().GetStartSeedString();
+    char seedLines[2][96];
+    std::snprintf(seedLines[0], sizeof(seedLines[0]), "death text '%s' at %.0f %.0f", seed.substr(0, 4).c_str(),
+                  240.0f + seedBox->XPosition - 4.0f, 135.0f + seedBox->YPosition + 2.0f);
+    std::snprintf(seedLines[1], sizeof(seedLines[1]), "death text '%s' at %.0f %.0f", seed.substr(5).c_str(),
+                  240.0f + seedBox->XPosition - 4.0f, 135.0f + seedBox->YPosition + 17.0f);
+    const char* const expected[] = {
+        "death sheet at 256 151",
+        // Eight to a row, 16 apart and 2.5 lower each; the ninth starts 132 back and 4 up.
+        "death item 1 at 256.0 151.0",
+        "death item 2 at 272.0 153.5",
+        "death item 8 at 368.0 168.5",
+        "death item 9 at 252.0 167.0",
+        "death item 10 at 268.0 169.5",
+        seedLines[0],
+        seedLines[1],
+        "death exit at 10 215 restart at 400 195",
+        "death text 'Esc' at 20 242",
+        "death text 'Space' ends at 465 242",
+    };
+    for (const char* line : expected)
+        EXPECT_NE(drawn.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << drawn;
 }
 
 } // namespace

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Math/RNG.h"
+#include "RoutineWorld.h"
+#include "ai/monsters/MonsterRoutines.h"
+#include "entity/Entity_NPC.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+TEST(SplittingShooterTest, TheWandererBurstsIntoTwoOffspringByItsVariant)
+{
+    const struct
+    {
+        int32_t Variant;
+        int32_t Offspring;
+    } cases[] = {{0, 32}, {1, 40}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(41);
+        Entity_NPC* npc = world.SpawnAwake(57, c.Variant, CellCentre(7, 4));
+        ASSERT_NE(npc, nullptr);
+        const Vector2 at = npc->Position;
+        npc->Die();
+        npc->Update();
+        const std::vector<Entity*> young = world.Living(c.Offspring, 0);
+        ASSERT_EQ(young.size(), 2u) << "variant " << c.Variant;
+        const Vector2 middle = (young[0]->Position + young[1]->Position) * 0.5f;
+        EXPECT_NEAR(middle.X, at.X, 1e-3f);
+        EXPECT_NEAR(middle.Y, at.Y, 1e-3f);
+        EXPECT_NEAR((young[0]->Position - young[1]->Position).Length(), 20.0f, 1e-3f) << "ten each way";
+    }
+}
+
+TEST(SplittingShooterTest, TheWandererSpitsAnEightWayVolleyOnItsTwentySixthAttackFrame)
+{
+    RoutineWorld world(42);
+    world.Player().Position = CellCentre(1, 1);
+    Entity_NPC* npc = world.SpawnAwake(57, 0, CellCentre(7, 4));
+    ASSERT_NE(npc, nullptr);
+    npc->State = 8;
+    npc->StateFrame = 0;
+    npc->GetSprite().Play("Attack", true);
+    for (int frame = 0; frame < 26; ++frame)
+    {
+        AI_Type57(*npc);
+        npc->GetSprite().Update();
+        ASSERT_TRUE(world.Living(9).empty()) << "nothing before frame 26, at " << frame;
+    }
+    AI_Type57(*npc);
+    const std::vector<Entity*> shots = world.Living(9);
+    ASSERT_EQ(shots.size(), 8u);
+    for (Entity* shot : shots)
+        EXPECT_NEAR(shot->Velocity.Length(), 10.0f, 0.5f);
+    ASSERT_EQ(world.CountSounds(48), 1u);
+    EXPECT_NEAR(world.Sounds.back().Volume, 0.8f, 1e-6f);
+    for (int frame = 0; frame < 40 && npc->State == 8; ++frame)
+    {
+        AI_Type57(*npc);
+        npc->GetSprite().Update();
+    }
+    EXPECT_EQ(npc->State, 4) << "it wanders again once the attack has played";
+}
+
+TEST(SplittingShooterTest, TheWandererAttacksOnlyWhileFewerThanEightEnemiesLive)
+{
+    const struct
+    {
+        int Others;
+        bool Attacks;
+    } cases[] = {{0, true}, {6, true}, {7, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(43);
+        for (int k = 0; k < c.Others; ++k)
+            ASSERT_NE(world.SpawnAwake(30, 0, CellCentre(1 + k, 8)), nullptr);
+        Entity_NPC* npc = world.SpawnAwake(57, 0, CellCentre(7, 4));
+        ASSERT_NE(npc, nullptr);
+        bool attacked = false;
+        for (int frame = 0; frame < 400 && !attacked; ++frame)
+        {
+            AI_Type57(*npc);
+            attacked = npc->State == 8;
+        }
+        EXPECT_EQ(attacked, c.Attacks) << c.Others + 1 << " enemies alive";
+    }
+}
+
+TEST(SplittingShooterTest, TheCrawlingHeadGrowsItsTailAndTakesItsLookFromItsSeed)
+{
+    RoutineWorld world(44);
+    world.Player().Position = CellCentre(14, 8);
+    Entity_NPC* npc = world.SpawnAwake(90, 0, CellCentre(7, 4));
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->State, 4);
+    const std::vector<Entity*> tails = world.Living(96, 0);
+    ASSERT_EQ(tails.size(), 1u);
+    EXPECT_EQ(tails[0]->GetParent(), npc);
+    RNG rng;
+    rng.SetSeed(npc->InitSeed, 35);
+    const int32_t look = static_cast<int32_t>(rng.Next() % 4);
+    EXPECT_EQ(npc->I1, look);
+    const std::string name = "Head0" + std::to_string(look + 1);
+    EXPECT_TRUE(npc->GetSprite().IsPlaying(name)) << name;
+}
+
+TEST(SplittingShooterTest, TheCrawlingHeadSpitsOnlyWithinTwoHundredSixty)
+{
+    const struct
+    {
+        float Distance;
+        bool Spits;
+    } cases[] = {{120.0f, true}, {250.0f, true}, {270.0f, false}, {400.0f, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(45);
+        world.Player().Position = CellCentre(1, 4) + Vector2(c.Distance, 0.0f);
+        Entity_NPC* npc = world.SpawnAwake(90, 0, CellCentre(1, 4));
+        ASSERT_NE(npc, nullptr);
+        bool spat = false;
+        for (int frame = 0; frame < 60 && !spat; ++frame)
+        {
+            npc->Position = CellCentre(1, 4);
+            world.Player().Position = CellCentre(1, 4) + Vector2(c.Distance, 0.0f);
+            world.Step();
+            spat = !world.Living(9).empty();
+        }
+        EXPECT_EQ(spat, c.Spits) << c.Distance;
+    }
+}
+
+TEST(SplittingShooterTest, AHurtSpitterSlidesAfterEveryAction)
+{
+    const struct
+    {
+        float HitPoints;
+        int32_t After;
+    } cases[] = {{99.0f, 8}, {100.0f, -1}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(46);
+        Entity_NPC* npc = world.SpawnAwake(99, 0, CellCentre(7, 4));
+        ASSERT_NE(npc, nullptr);
+        npc->HitPoints = c.HitPoints;
+        npc->State = 3;
+        npc->ProjectileCooldown = 0;
+        AI_Type99(*npc);
+        if (c.After == 8)
+            EXPECT_EQ(npc->State, 8) << c.HitPoints;
+        else
+            EXPECT_NE(npc->State, 8) << c.HitPoints << " state " << npc->State;
+    }
+}
+
+TEST(SplittingShooterTest, TheSpitterSlidesOnItsThirdReturnToIdle)
+{
+    RoutineWorld world(47);
+    world.Player().Position = CellCentre(12, 4);
+    Entity_NPC* npc = world.SpawnAwake(99, 0, CellCentre(7, 4));
+    ASSERT_NE(npc, nullptr);
+    npc->HitPoints = 200.0f;
+    npc->State = 3;
+    npc->ProjectileCooldown = 1;
+    AI_Type99(*npc);
+    EXPECT_NE(npc->State, 8);
+    npc->State = 3;
+    AI_Type99(*npc);
+    EXPECT_EQ(npc->State, 8);
+    EXPECT_EQ(npc->ProjectileCooldown, 0);
+    EXPECT_NEAR(npc->TargetPosition.Length(), 4.0f, 1e-4f);
+}
+
+TEST(SplittingShooterTest, ASplittingSpitterMakesOneCopyThatDoesNotSplitAgain)
+{
+    RoutineWorld world(48);
+    world.Player().Position = CellCentre(1, 1);
+    Entity_NPC* npc = world.SpawnAwake(99, 0, CellCentre(7, 4), 1);
+    ASSERT_NE(npc, nullptr);
+    world.Step(5);
+    const std::vector<Entity*> spitters = world.Living(99);
+    ASSERT_EQ(spitters.size(), 2u);
+    const Entity* copy = spitters[0] == npc ? spitters[1] : spitters[0];
+    EXPECT_EQ(copy->SubType, 1);
+    EXPECT_GT((copy->Position - world.Player().Position).Length(), 80.0f);
+}
+
+TEST(SplittingShooterTest, TheSpitterLetsAGnatOutAndSpitsOnItsCues)
+{
+    const struct
+    {
+        int32_t SubType;
+        int32_t GnatVariant;
+    } cases[] = {{0, 0}, {2, 1}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(49);
+        Entity_NPC* npc = world.SpawnAwake(99, 0, CellCentre(7, 4), c.SubType);
+        ASSERT_NE(npc, nullptr);
+        npc->State = 10;
+        npc->StateFrame = 12;
+        npc->GetSprite().Play("Attack01", true);
+        AI_Type99(*npc);
+        const std::vector<Entity*> gnats = world.Living(14, c.GnatVariant);
+        ASSERT_EQ(gnats.size(), 1u) << c.SubType;
+        EXPECT_NEAR(gnats[0]->Position.X, npc->Position.X - 30.0f, 1e-3f);
+        EXPECT_NEAR(gnats[0]->Position.Y, npc->Position.Y - 30.0f, 1e-3f);
+        EXPECT_NEAR(gnats[0]->Velocity.Y, -10.0f, 1e-3f);
+        EXPECT_EQ(world.CountSounds(265), 1u);
+    }
+    RoutineWorld world(50);
+    Entity_NPC* npc = world.SpawnAwake(99, 0, CellCentre(7, 4));
+    ASSERT_NE(npc, nullptr);
+    npc->State = 9;
+    npc->StateFrame = 17;
+    npc->GetSprite().Play("Attack02", true);
+    AI_Type99(*npc);
+    EXPECT_EQ(world.Living(9).size(), 8u);
+    EXPECT_EQ(world.CountSounds(48), 1u);
+    EXPECT_EQ(world.CountSounds(178), 1u);
+}
+
+} // namespace
