@@ -24,13 +24,23 @@ constexpr int32_t kKinds[][2] = {
     {10, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {18, 0}, {22, 0}, {24, 0}, {25, 0},
     {26, 0}, {27, 0}, {30, 0}, {32, 0}, {40, 0}, {41, 0}, {61, 0}, {77, 0}, {80, 0}, {210, 0},
 };
+// The cell hoppers (the fallen shade hopper waits for a parent, so it is left out).
+constexpr int32_t kHopperKinds[][2] = {
+    {29, 0}, {29, 1}, {34, 0}, {54, 0}, {86, 0}, {246, 0}, {305, 0},
+};
 constexpr int kMonsters = 100;
+
+struct KindList
+{
+    const int32_t (*Kinds)[2];
+    size_t Count;
+};
 
 // A headless game over the bundled content whose 15 x 9 room holds 100 monsters of those kinds.
 class MonsterRoom
 {
 public:
-    MonsterRoom()
+    explicit MonsterRoom(KindList list)
     {
         ZIRK::Filesys::g_FileManager.Clear();
         ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
@@ -45,7 +55,7 @@ public:
         rng.SetSeed(31, 35);
         for (int i = 0; i < kMonsters; ++i)
         {
-            const int32_t* kind = kKinds[i % (sizeof(kKinds) / sizeof(kKinds[0]))];
+            const int32_t* kind = list.Kinds[static_cast<size_t>(i) % list.Count];
             const Vector2 at(80.0f + static_cast<float>(rng.RandomInt(480)), 160.0f + static_cast<float>(rng.RandomInt(240)));
             if (Entity* npc = m_game->Spawn(kind[0], kind[1], at, Vector2(), nullptr, 0, rng.Next()))
                 npc->ClearEntityFlags(EntityFlag::Appearing);
@@ -71,9 +81,9 @@ private:
 
 // One logic step of the room, reported per monster; the room is refilled whenever the
 // monsters thin out, outside the timing.
-void BM_MonsterStep(benchmark::State& state)
+void StepMonsterRoom(benchmark::State& state, KindList list)
 {
-    auto room = std::make_unique<MonsterRoom>();
+    auto room = std::make_unique<MonsterRoom>(list);
     room->GetGame().Update();
     int stepsInRoom = 0;
     uint64_t allocations = 0;
@@ -83,7 +93,7 @@ void BM_MonsterStep(benchmark::State& state)
         {
             state.PauseTiming();
             room.reset();
-            room = std::make_unique<MonsterRoom>();
+            room = std::make_unique<MonsterRoom>(list);
             room->GetGame().Update();
             stepsInRoom = 0;
             state.ResumeTiming();
@@ -96,6 +106,16 @@ void BM_MonsterStep(benchmark::State& state)
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
+void BM_MonsterStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kKinds, sizeof(kKinds) / sizeof(kKinds[0])});
+}
 BENCHMARK(BM_MonsterStep)->Unit(benchmark::kMicrosecond);
+
+void BM_CellHopperStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kHopperKinds, sizeof(kHopperKinds) / sizeof(kHopperKinds[0])});
+}
+BENCHMARK(BM_CellHopperStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -21,6 +21,7 @@ const Voice kVoices[] = {
     {"monster_thud.wav", 0.25, 70, 40, 0.3, 14, 0},      {"flame_breath.wav", 0.6, 120, 90, 0.9, 3, 0},
     {"heavy_shot.wav", 0.3, 150, 60, 0.55, 9, 0},        {"lunge.wav", 0.3, 200, 420, 0.35, 8, 0},
     {"ring_shot.wav", 0.25, 660, 330, 0.25, 11, 0},      {"fly_shot.wav", 0.15, 700, 350, 0.4, 18, 0},
+    {"hop_land.wav", 0.18, 180, 70, 0.35, 16, 0},
     {"worm_charge.wav", 0.35, 180, 380, 0.3, 6, 6},      {"fast_worm_charge.wav", 0.3, 240, 520, 0.35, 8, 8},
     {"worm_rumble.wav", 0.45, 90, 140, 0.5, 5, 3},       {"worm_spit.wav", 0.16, 520, 260, 0.5, 15, 0},
 };

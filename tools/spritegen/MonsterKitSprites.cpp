@@ -174,9 +174,14 @@ void AddMonster(ContentSet& content, const Shadows& shadows, const MonsterLook& 
     actor.defaultAnimation = look.animations.empty() ? std::string() : look.animations.front().name;
     for (const MonsterAnimation& animation : look.animations)
         actor.animations.push_back(Build(look, animation, cells, shadowFrame, events));
-    // Every monster grows out of a puff when it appears.
-    MonsterAnimation appear{"Appear", 6, 2, false};
-    appear.shrinks = false;
-    actor.animations.push_back(Build(look, appear, cells, shadowFrame, events));
+    // Every monster grows out of a puff when it appears, unless its look draws its own.
+    const bool hasAppear = std::any_of(look.animations.begin(), look.animations.end(),
+                                       [](const MonsterAnimation& animation) { return animation.name == "Appear"; });
+    if (!hasAppear)
+    {
+        MonsterAnimation appear{"Appear", 6, 2, false};
+        appear.shrinks = false;
+        actor.animations.push_back(Build(look, appear, cells, shadowFrame, events));
+    }
     content.AddActor(std::move(actor));
 }

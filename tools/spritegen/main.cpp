@@ -73,6 +73,7 @@ void BuildContent(ContentSet& content)
     AddMonsterSplitterSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
+    AddMonsterCellHopperSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);
     AddMonsterWormSprites(content, shadows);
     AddMonsterHeadSprites(content, shadows);

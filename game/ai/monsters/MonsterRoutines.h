@@ -17,6 +17,7 @@ void AI_Type24(Entity_NPC& npc);
 void AI_Type25(Entity_NPC& npc);
 void AI_Type26(Entity_NPC& npc);
 void AI_Type27(Entity_NPC& npc);
+void AI_Type29(Entity_NPC& npc);
 void AI_Type30(Entity_NPC& npc);
 void AI_Type21(Entity_NPC& npc);
 void AI_Type224(Entity_NPC& npc);

@@ -87,6 +87,10 @@ enum eMonsterType : int32_t
     NpcShootingHead = 42,
     NpcSlidingSpikeBlock = 44,
     NpcGlowingHopper = 54,
+    // Hops from cell to cell and now and then leaps onto the player.
+    NpcLeapingHopper = 34,
+    // A pale hopper that may fire a pair of shots; one kind lies down and waits to be raised.
+    NpcShadeHopper = 246,
     NpcFastChargingWorm = 55,
     // Wanders and shoots, and splits in two when it dies.
     NpcSplittingWanderer = 57,
@@ -337,6 +341,14 @@ enum eFirstBossForm : int32_t
     BossFormSecond = 1,
     BossFormThird = 2,
     BossFormFourth = 3,
+};
+
+// Variants of the cell hoppers (types 29 and 246): the wider-ranging hopper and the one its
+// parent raises again.
+enum eCellHopperVariant : int32_t
+{
+    CellHopperRanging = 1,
+    CellHopperRevivable = 1,
 };
 
 // The worms' variants: the charging worm's small one that spits when it dies and its long

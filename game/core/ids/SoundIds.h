@@ -63,6 +63,8 @@ enum eMonsterSound : int32_t
 {
     SoundMonsterMoan = 3,
     SoundFlameRoar = 37,
+    // A hopper coming down.
+    SoundHopLand = 69,
     SoundSummonCall = 48,
     SoundAngryGrunt = 116,
     SoundScaredWhimper = 143,

@@ -36,6 +36,8 @@ const Kind kKinds[] = {
     {224, 0}, {225, 0},
     // The stationary heads and the turning eye.
     {42, 0},  {42, 1},  {203, 0}, {203, 3}, {203, 7}, {235, 0}, {236, 0}, {60, 0},  {60, 1},
+    // The cell hoppers.
+    {29, 0},  {29, 1},  {34, 0},  {54, 0},  {86, 0},  {246, 0}, {246, 1}, {305, 0},
 };
 
 bool IsFinite(const Vector2& v)

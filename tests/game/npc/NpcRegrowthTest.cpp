@@ -12,6 +12,7 @@ using ZIRK::Math::Vector2;
 
 constexpr const char* kCrawlerSprite = "gfx/monsters/crawler.anm2";
 constexpr const char* kKnotSprite = "gfx/monsters/regrowth.anm2";
+constexpr int32_t kStandIn = 900;
 
 // A regenerating champion killed in a room, updated frame by frame with the same push each
 // frame, so that the velocity after an update shows the friction of that frame.
@@ -20,10 +21,10 @@ class NpcRegrowthTest : public ::testing::Test
 protected:
     NpcRegrowthTest()
     {
-        // Two hopping kinds: 29 forgets its target point when it comes back, 30 keeps it.
+        // A stand-in kind no monster uses: no routine of its own moves it, so each frame shows
+        // only what the revival does.
         const std::string text = R"(<entities version="5">
-            <entity id="29" variant="0" anm2path="gfx/monsters/crawler.anm2" baseHP="10" champion="1" friction="0.8" collisionRadius="10" />
-            <entity id="30" variant="0" anm2path="gfx/monsters/crawler.anm2" baseHP="10" champion="1" friction="0.8" collisionRadius="10" />
+            <entity id="900" variant="0" anm2path="gfx/monsters/crawler.anm2" baseHP="10" champion="1" friction="0.8" collisionRadius="10" />
             </entities>)";
         ContentXmlDocument document;
         document.Parse("test.xml", text.data(), text.size());
@@ -54,8 +55,9 @@ protected:
 
 TEST_F(NpcRegrowthTest, TheRevivalShrinksSwapsAndRegrowsOnItsFrames)
 {
-    Entity_NPC* npc = KilledRegrower(29);
+    Entity_NPC* npc = KilledRegrower(kStandIn);
     ASSERT_NE(npc, nullptr);
+    ASSERT_EQ(npc->GetSprite().Filename, kCrawlerSprite) << "the stand-in's own record";
     const float scale = npc->GetScale();
 
     struct Row
@@ -105,19 +107,37 @@ TEST_F(NpcRegrowthTest, TheRevivalShrinksSwapsAndRegrowsOnItsFrames)
         if (row.Frame == 90)
         {
             EXPECT_EQ(npc->State, 1) << "it appears anew";
-            EXPECT_EQ(npc->TargetPosition, Vector2()) << "this kind forgets where it was heading";
+            EXPECT_EQ(npc->TargetPosition, Vector2(100, 100)) << "this kind keeps where it was heading";
         }
     }
 }
 
-TEST_F(NpcRegrowthTest, OtherKindsKeepTheirTargetThroughTheRevival)
+// The cell hoppers forget their target point when they come back; other kinds keep it. Each
+// kind runs its own routine: the target set one frame before shows the routine keeps it, so the
+// loss on the revival's last frame is the revival's.
+TEST_F(NpcRegrowthTest, OnlyForgettingKindsDropTheirTargetWhenTheRevivalEnds)
 {
-    Entity_NPC* npc = KilledRegrower(30);
-    ASSERT_NE(npc, nullptr);
-    for (int32_t frame = 2; frame <= 90; ++frame)
+    struct Row
+    {
+        int32_t Type;
+        bool Forgets;
+    };
+    const Row rows[] = {{29, true}, {30, false}};
+    for (const Row& row : rows)
+    {
+        Entity_NPC* npc = KilledRegrower(row.Type);
+        ASSERT_NE(npc, nullptr) << row.Type;
+        for (int32_t frame = 2; frame <= 88; ++frame)
+            Push(*npc);
+        npc->TargetPosition = Vector2(100, 100);
         Push(*npc);
-    EXPECT_EQ(npc->GetRegenFrame(), 0);
-    EXPECT_EQ(npc->TargetPosition, Vector2(100, 100));
+        EXPECT_EQ(npc->GetRegenFrame(), 89) << row.Type;
+        EXPECT_EQ(npc->TargetPosition, Vector2(100, 100)) << row.Type;
+        Push(*npc);
+        EXPECT_EQ(npc->GetRegenFrame(), 0) << row.Type;
+        EXPECT_EQ(npc->TargetPosition, row.Forgets ? Vector2() : Vector2(100, 100)) << row.Type;
+        npc->Remove();
+    }
 }
 
 } // namespace
