@@ -45,6 +45,20 @@ std::vector<Entity_NPC*> LivingBosses()
     return bosses;
 }
 
+// Whatever keeps the doors shut: the bosses first, then what they left behind (a boss may
+// leave monsters as it dies, and the room clears only once those are gone too).
+std::vector<Entity_NPC*> LivingFoes()
+{
+    std::vector<Entity_NPC*> foes = LivingBosses();
+    for (Entity* entity : g_Game->GetRoom()->GetEntities()->GetUpdateList())
+    {
+        auto* npc = dynamic_cast<Entity_NPC*>(entity);
+        if (npc != nullptr && !npc->IsBoss() && npc->CanShutDoors() && !npc->IsDead() && npc->Exists())
+            foes.push_back(npc);
+    }
+    return foes;
+}
+
 int32_t BossRoomIndex()
 {
     Level& level = g_Game->GetLevel();
@@ -78,23 +92,26 @@ TEST_F(BossRoomRunTest, TheFirstFloorsBossFallsToThePlayersTearsAndTheRoomTakesO
 
     int frame = 0;
     KeySym held = 0;
-    for (; frame < kFrameBudget && !(LivingBosses().empty() && room->BossesRemaining == 0); ++frame)
+    for (; frame < kFrameBudget && !(LivingFoes().empty() && room->BossesRemaining == 0); ++frame)
     {
         KeySym fire = held != 0 ? held : XK_Right;
-        const std::vector<Entity_NPC*> bosses = LivingBosses();
-        if (!bosses.empty())
+        const std::vector<Entity_NPC*> foes = LivingFoes();
+        if (!foes.empty())
         {
-            const Entity_NPC* boss = bosses.front();
-            // The test hook: the bosses are worn down to their last hit point.
-            for (Entity_NPC* each : bosses)
+            const Entity_NPC* target = foes.front();
+            // The test hook: the foes are worn down to their last hit point.
+            for (Entity_NPC* each : foes)
                 each->HitPoints = std::min(each->HitPoints, kHookHealth);
-            // The player stands in the boss's row, on the side with room, and fires at it.
-            const bool fromLeft = boss->Position.X - kShootingRange > room->GetTopLeftPos().X + 10.0f;
+            // The player stands in the target's row, on the side with room, and fires at it.
+            const bool fromLeft = target->Position.X - kShootingRange > room->GetTopLeftPos().X + 10.0f;
             fire = fromLeft ? XK_Right : XK_Left;
-            const Vector2 spot = boss->Position + Vector2(fromLeft ? -kShootingRange : kShootingRange, 0.0f);
+            const Vector2 spot = target->Position + Vector2(fromLeft ? -kShootingRange : kShootingRange, 0.0f);
             player->Position = room->GetClampedPosition(spot, 10.0f);
             player->Velocity = Vector2();
         }
+        // Standing still in the line of fire, the player would die in a long fight and the
+        // run would end with the boss standing: the hook keeps the hearts full.
+        player->SetFullHearts();
         if (fire != held && held != 0)
             SendKey(held, false);
         if (fire != held || frame % 10 == 0)
@@ -109,6 +126,10 @@ TEST_F(BossRoomRunTest, TheFirstFloorsBossFallsToThePlayersTearsAndTheRoomTakesO
         SendKey(held, false);
     EXPECT_TRUE(LivingBosses().empty()) << "boss of type " << bossType << " still standing after " << frame
                                         << " frames";
+    for (const Entity_NPC* foe : LivingFoes())
+        ADD_FAILURE() << "in the room of boss type " << bossType << ", type " << foe->Type << "." << foe->Variant
+                      << " still standing at " << foe->Position.X << "," << foe->Position.Y << " in state "
+                      << foe->State;
     EXPECT_EQ(room->BossesRemaining, 0);
     for (int settle = 0; settle < 120; ++settle)
         RunFrame();
