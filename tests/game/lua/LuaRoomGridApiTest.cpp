@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Math/Vector2.h"
 #include "PlayWorld.h"
@@ -155,22 +157,22 @@ TEST_F(LuaRoomGridApiTest, RoomCommandsAreSeenByTheGame)
     struct Command
     {
         std::string script;
+        const char* answer;
         std::function<bool()> seen;
     };
     const std::vector<Command> commands = {
-        {"Door = R:GetDoor(2) R:RemoveDoor(2) return tostring(R:GetDoor(2))", [&] { return room.GetDoor(2) == nullptr; }},
-        {"return tostring(R:DamageGrid(" + std::to_string(Cell(3, 3)) + ", 1))",
+        {"R:RemoveDoor(2) return tostring(R:GetDoor(2))", "nil", [&] { return room.GetDoor(2) == nullptr; }},
+        {"return tostring(R:DamageGrid(" + std::to_string(Cell(3, 3)) + ", 1))", "true",
          [&] { return room.GetGridEntity(Cell(3, 3))->GetState() > 0; }},
-        {"return tostring(R:DestroyGrid(" + std::to_string(Cell(5, 3)) + ", true))",
+        {"return tostring(R:DestroyGrid(" + std::to_string(Cell(5, 3)) + ", true))", "true",
          [&] { return room.GetGridEntity(Cell(5, 3))->GetState() != 0; }},
-        {"return tostring(R:TryMakeBridge(R:GetGridEntity(" + std::to_string(Cell(7, 3)) + ")))",
+        {"return tostring(R:TryMakeBridge(R:GetGridEntity(" + std::to_string(Cell(7, 3)) + ")))", "true",
          [&] { return room.GetGridEntity(Cell(7, 3))->GetState() != 0; }},
     };
-    const std::string answers[] = {"nil", "true", "true", "true"};
-    for (size_t i = 0; i < commands.size(); ++i)
+    for (const Command& command : commands)
     {
-        EXPECT_EQ(Run(commands[i].script), answers[i]) << commands[i].script;
-        EXPECT_TRUE(commands[i].seen()) << commands[i].script;
+        EXPECT_EQ(Run(command.script), command.answer) << command.script;
+        EXPECT_TRUE(command.seen()) << command.script;
     }
     EXPECT_EQ(Run("return tostring(R:TryMakeBridge(R:GetGridEntity(" + std::to_string(Cell(3, 3)) + ")))"), "false")
         << "a grid object that is not a pit";

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "Math/Vector2.h"
 #include "PropertyCases.h"
