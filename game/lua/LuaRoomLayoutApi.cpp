@@ -1,5 +1,7 @@
 #include "lua/LuaRoomLayoutApi.h"
 
+#include <cstdint>
+
 #include <lua.hpp>
 
 #include "lua/LuaContainerApi.h"
@@ -33,6 +35,11 @@ int PickEntry(lua_State* L)
     return 1;
 }
 
+// The layout keeps its variant and subtype signed; scripts get them unsigned, as the stage
+// files give them.
+uint32_t LayoutVariant(const Layout& layout) { return static_cast<uint32_t>(layout.Variant); }
+uint32_t LayoutSubtype(const Layout& layout) { return static_cast<uint32_t>(layout.Subtype); }
+
 } // namespace
 
 void Register(LuaBind::Namespace& global)
@@ -53,8 +60,8 @@ void Register(LuaBind::Namespace& global)
     layouts.BeginClass<Layout>("Room")
         .AddData<&Layout::StageID>("StageID", false)
         .AddData<&Layout::Type>("Type", false)
-        .AddData<&Layout::Variant>("Variant", false)
-        .AddData<&Layout::Subtype>("Subtype", false)
+        .AddProperty<&LayoutVariant>("Variant")
+        .AddProperty<&LayoutSubtype>("Subtype")
         .AddData<&Layout::Name>("Name", false)
         .AddData<&Layout::Difficulty>("Difficulty", false)
         .AddData<&Layout::InitialWeight>("InitialWeight", false)

@@ -1,17 +1,26 @@
 -- What the sample mod does with the room and its weapons: on its first update in a run it reads
--- the room's shape and grid size and sets a rock in the second row, which it takes away again
--- two updates later. It makes every tear one and a half times its size and heavier to push
--- with, and every laser hit each enemy once within a shorter reach. "sampleroom" reports it.
-local mason = { updates = 0, shape = -1, width = 0, height = 0, size = 0, placed = false, removed = false,
-                tears = 0, lasers = 0 }
+-- the room's shape and grid size, finds the first free cell of the second row in the grid and
+-- sets a rock there, whose cell then reads as blocked; it takes the rock away again two updates
+-- later. It makes every
+-- tear one and a half times its size and heavier to push with, and every laser hit each enemy
+-- once within a shorter reach. "sampleroom" reports it.
+local mason = { updates = 0, shape = -1, width = 0, height = 0, size = 0, cell = -1, placed = false,
+                removed = false, collision = -1, tears = 0, lasers = 0 }
 
 mason.RockType = 2
 mason.TearScale = 1.5
 mason.TearKnockback = 3
 mason.LaserReach = 120
 
-function mason.RockCell()
-    return mason.width * 2 + 3
+-- The first cell of the second row, inside the walls, with nothing on it and nothing blocking it.
+function mason.FreeCell(room)
+    for column = 1, mason.width - 2 do
+        local cell = mason.width * 2 + column
+        if room:GetGridEntity(cell) == nil and room:GetGridCollision(cell) == 0 then
+            return cell
+        end
+    end
+    return -1
 end
 
 function mason.Update()
@@ -25,14 +34,18 @@ function mason.Update()
         mason.width = room:GetGridWidth()
         mason.height = room:GetGridHeight()
         mason.size = room:GetGridSize()
-        room:SpawnGridEntity(mason.RockCell(), mason.RockType, 0, 1, 0)
-        local rock = room:GetGridEntity(mason.RockCell())
-        mason.placed = rock ~= nil and rock:GetType() == mason.RockType
-    elseif mason.updates == 3 then
-        room:RemoveGridEntity(mason.RockCell(), 0, false)
-    elseif mason.updates == 4 then
+        mason.cell = mason.FreeCell(room)
+        if mason.cell >= 0 then
+            room:SpawnGridEntity(mason.cell, mason.RockType, 0, 1, 0)
+            local rock = room:GetGridEntity(mason.cell)
+            mason.placed = rock ~= nil and rock:GetType() == mason.RockType
+            mason.collision = room:GetGridCollision(mason.cell)
+        end
+    elseif mason.updates == 3 and mason.placed then
+        room:RemoveGridEntity(mason.cell, 0, false)
+    elseif mason.updates == 4 and mason.placed then
         -- The room takes removed grid objects away in its own update.
-        mason.removed = room:GetGridEntity(mason.RockCell()) == nil
+        mason.removed = room:GetGridEntity(mason.cell) == nil
     end
 end
 
@@ -50,7 +63,8 @@ end
 
 function mason.Report()
     return "shape=" .. mason.shape .. " grid=" .. mason.width .. "x" .. mason.height .. "/" .. mason.size ..
-        " placed=" .. tostring(mason.placed) .. " removed=" .. tostring(mason.removed) ..
+        " cell=" .. mason.cell .. " placed=" .. tostring(mason.placed) .. " collision=" .. mason.collision ..
+        " removed=" .. tostring(mason.removed) ..
         " tears=" .. mason.tears .. " lasers=" .. mason.lasers .. "\n"
 end
 

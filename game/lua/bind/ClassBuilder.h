@@ -46,6 +46,14 @@ public:
             return AddMethod(name, &Thunk<Fn, true>, TakesConstSelf<decltype(Fn)>());
     }
 
+    // An operation that changes nothing but is offered on mutable objects only: read-only
+    // views get the members the API lists for them, not every const operation.
+    template <auto Fn>
+    ClassBuilder& AddMutableFunction(const char* name)
+    {
+        return AddMethod(name, &Thunk<Fn, true>, false);
+    }
+
     // A hand-written method; constFunction (may be null) serves read-only views.
     ClassBuilder& AddCFunction(const char* name, lua_CFunction function, lua_CFunction constFunction)
     {

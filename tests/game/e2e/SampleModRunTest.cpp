@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,11 +18,13 @@
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "items/ItemPool.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
+#include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Tear.h"
 
 // Last: the X headers define names the game's headers use.
@@ -109,6 +112,34 @@ TEST_F(SampleModRunTest, TheModChangesTheRunItStartsIn)
     EXPECT_FLOAT_EQ(tear.BaseColor.Tint[0], 1.0f);
     EXPECT_FLOAT_EQ(tear.BaseColor.Tint[1], 0.25f);
     EXPECT_FLOAT_EQ(tear.BaseColor.Tint[2], 0.25f);
+    EXPECT_EQ(tear.KnockbackMultiplier, 3.0f) << "the mod's tear callback";
+
+    // The mod read the start room, set a rock on the first free cell of its second row and took
+    // it away: logic frames follow the wall clock, so the test waits for the mod's fourth update.
+    const Room& room = *g_Game->GetRoom();
+    for (int wait = 0; wait < 2000 && g_Game->GetFrameCount() < 5; ++wait)
+    {
+        RunFrame();
+        usleep(5000);
+    }
+    const std::string report = Command("sampleroom");
+    const std::string grid = "shape=" + std::to_string(room.GetRoomShape()) + " grid=" +
+                             std::to_string(room.GetGridWidth()) + "x" + std::to_string(room.GetGridHeight()) + "/" +
+                             std::to_string(room.GetGridSize()) + " cell=";
+    ASSERT_EQ(report.substr(0, grid.size()), grid) << report;
+    const int cell = std::atoi(report.c_str() + grid.size());
+    EXPECT_GT(cell, room.GetGridWidth() * 2) << report;
+    EXPECT_LT(cell, room.GetGridWidth() * 3 - 1) << report;
+    EXPECT_NE(report.find(" placed=true "), std::string::npos) << report;
+    EXPECT_EQ(report.find(" collision=0 "), std::string::npos) << "the rock blocked its cell: " << report;
+    EXPECT_NE(report.find(" removed=true "), std::string::npos) << report;
+    EXPECT_EQ(room.GetGridEntity(cell), nullptr);
+
+    // A laser that comes into the room is tuned by the mod's laser callback.
+    auto* laser = dynamic_cast<Entity_Laser*>(g_Game->Spawn(EntLaser, LaserBeam, Player()->Position, Vector2(), nullptr, 0, 5));
+    ASSERT_NE(laser, nullptr);
+    EXPECT_TRUE(laser->OneHit);
+    EXPECT_EQ(laser->GetMaxDistance(), 120.0f);
 
     // A key at the player's feet stays there.
     const int32_t keys = Player()->GetNumKeys();

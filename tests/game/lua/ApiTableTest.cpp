@@ -15,9 +15,27 @@
 #include "app/Game.h"
 #include "audio/Music.h"
 #include "audio/SFXManager.h"
+#include "grid/GridEntity.h"
+#include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Pit.h"
+#include "grid/GridEntity_Poop.h"
+#include "grid/GridEntity_PressurePlate.h"
+#include "grid/GridEntity_Rock.h"
+#include "grid/GridEntity_Spikes.h"
+#include "grid/GridEntity_TNT.h"
+#include "level/RoomDescriptor.h"
 #include "lua/LuaEngine.h"
 #include "lua/bind/ClassBuilder.h"
+#include "lua/bind/ClassTables.h"
 #include "lua/bind/Stack.h"
+#include "room/Room.h"
+#include "room/RoomConfig.h"
+#include "room/ShockwaveParams.h"
+#include "weapons/Entity_Bomb.h"
+#include "weapons/Entity_Knife.h"
+#include "weapons/Entity_Laser.h"
+#include "weapons/Entity_Projectile.h"
+#include "weapons/Entity_Tear.h"
 
 // The API's own table (tests/data/lua/api-table.txt): every class scripts can reach, in
 // registration order, with its members in registration order. The live registration is read
@@ -60,6 +78,73 @@ const char* const kOrderPending[] = {"EntityPlayer"};
 
 // The three classes whose global names became functions are reached through an object.
 const char* const kObjectOnly[] = {"Game", "SFXManager", "MusicManager"};
+
+// The methods a class offers on its read-only views (its const table), sorted.
+template <class T>
+std::vector<std::string> ReadOnlyViewMethods(lua_State* L)
+{
+    std::vector<std::string> names;
+    LuaBind::ClassTables::PushTable(L, &LuaBind::InfoOf<T>(), true);
+    if (lua_istable(L, -1) && lua_rawgetp(L, -1, LuaBind::ClassTables::MethodsKey()) == LUA_TTABLE)
+    {
+        lua_pushnil(L);
+        while (lua_next(L, -2) != 0)
+        {
+            lua_pop(L, 1);
+            names.emplace_back(lua_tostring(L, -1));
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What the room, grid and weapon classes offer on read-only views: the members their lists
+// mark as also callable there, and nothing else.
+struct ReadOnlyViewRow
+{
+    const char* path;
+    std::vector<std::string> (*read)(lua_State*);
+    std::vector<std::string> members;
+};
+
+const ReadOnlyViewRow kReadOnlyViews[] = {
+    {"GridEntityDesc", &ReadOnlyViewMethods<GridEntity::Desc>, {}},
+    {"GridEntity", &ReadOnlyViewMethods<GridEntity>,
+     {"ToDoor", "ToPit", "ToPoop", "ToRock", "ToPressurePlate", "ToSpikes", "ToTNT"}},
+    {"GridEntityDoor", &ReadOnlyViewMethods<GridEntity_Door>,
+     {"IsOpen", "IsKeyFamiliarTarget", "IsLocked", "IsBusted", "IsRoomType", "IsTargetRoomArcade"}},
+    {"GridEntityPoop", &ReadOnlyViewMethods<GridEntity_Poop>, {}},
+    {"GridEntityPit", &ReadOnlyViewMethods<GridEntity_Pit>, {}},
+    {"GridEntityRock", &ReadOnlyViewMethods<GridEntity_Rock>, {"GetSprite", "GetRubbleAnim", "GetBigRockFrame"}},
+    {"GridEntityTNT", &ReadOnlyViewMethods<GridEntity_TNT>, {}},
+    {"GridEntityPressurePlate", &ReadOnlyViewMethods<GridEntity_PressurePlate>, {}},
+    {"GridEntitySpikes", &ReadOnlyViewMethods<GridEntity_Spikes>, {}},
+    {"ShockwaveParams", &ReadOnlyViewMethods<ShockwaveParams>, {}},
+    {"RoomConfig.Entry", &ReadOnlyViewMethods<RoomConfig::Entry>, {}},
+    {"RoomConfig.Spawn", &ReadOnlyViewMethods<RoomConfig::Spawn>, {"PickEntry"}},
+    {"RoomConfig.Room", &ReadOnlyViewMethods<RoomConfig::Room>, {}},
+    {"RoomDescriptor", &ReadOnlyViewMethods<RoomDescriptor>, {}},
+    {"Room", &ReadOnlyViewMethods<Room>,
+     {"GetBackdropType", "GetGridCollision", "GetGridCollisionAtPos", "GetDoorSlotPosition", "IsDoorSlotAllowed",
+      "GetType", "GetDecorationSeed", "GetSpawnSeed", "GetAwardSeed", "GetRoomShape", "GetRoomConfigStage",
+      "GetGridPath", "GetGridPathFromPos", "CheckLine", "GetLaserTarget", "GetGridEntity", "GetGridEntityFromPos",
+      "GetGridWidth", "GetGridHeight", "GetGridSize", "IsClear", "FindFreePickupSpawnPosition",
+      "FindFreeTilePosition", "GetGridIndex", "GetClampedGridIndex", "GetGridPosition", "GetClampedPosition",
+      "IsPositionInRoom", "ScreenWrapPosition", "IsLShapedRoom", "GetLRoomAreaDesc", "GetLRoomTileDesc",
+      "GetTopLeftPos", "GetBottomRightPos", "GetCenterPos", "GetBossID", "GetSecondBossID", "IsSacrificeDone",
+      "IsAmbushDone", "IsAmbushActive", "GetRedHeartDamage", "GetBrokenWatchState", "IsFirstVisit",
+      "GetRenderSurfaceTopLeft", "GetRenderScrollOffset", "HasWaterPits", "GetShopLevel", "GetDungeonRockIdx",
+      "GetTintedRockIdx", "HasTriggerPressurePlates", "IsCurrentRoomLastBoss", "IsFirstEnemyDead",
+      "GetMirageDistance", "WorldToScreenPosition"}},
+    {"EntityTear", &ReadOnlyViewMethods<Entity_Tear>, {}},
+    {"EntityProjectile", &ReadOnlyViewMethods<Entity_Projectile>, {}},
+    {"EntityBomb", &ReadOnlyViewMethods<Entity_Bomb>, {}},
+    {"EntityLaser", &ReadOnlyViewMethods<Entity_Laser>, {"GetRenderZ", "GetEndPoint", "IsSampleLaser", "IsCircleLaser"}},
+    {"EntityKnife", &ReadOnlyViewMethods<Entity_Knife>,
+     {"GetRenderZ", "IsFlying", "GetKnifeDistance", "GetKnifeVelocity"}},
+};
 
 class ApiTableTest : public ::testing::Test
 {
@@ -166,6 +251,16 @@ TEST_F(ApiTableTest, TheReadingTellsAMissingOrMovedMember)
     EXPECT_EQ(knife[0], "GetRenderZ");
     EXPECT_EQ(RegisteredMembers("Game").front(), "Update");
     EXPECT_TRUE(RegisteredMembers("NoSuchClass").empty());
+}
+
+TEST_F(ApiTableTest, ReadOnlyViewsOfferTheListedMembersOnly)
+{
+    for (const ReadOnlyViewRow& row : kReadOnlyViews)
+    {
+        std::vector<std::string> expected = row.members;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(row.read(L), expected) << row.path;
+    }
 }
 
 } // namespace

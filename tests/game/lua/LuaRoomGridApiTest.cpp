@@ -1,22 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Math/Vector2.h"
 #include "PlayWorld.h"
+#include "PropertyCases.h"
 #include "ScriptEngine.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
+#include "grid/GridEntity_Pit.h"
+#include "grid/GridEntity_Poop.h"
 #include "grid/GridEntity_PressurePlate.h"
 #include "grid/GridEntity_Rock.h"
 #include "grid/GridEntity_Spikes.h"
 #include "grid/GridEntity_TNT.h"
+#include "room/Ambush.h"
 #include "room/Room.h"
 #include "room/ShockwaveParams.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
+using PropertyCases::Bool;
+using PropertyCases::Int;
+using PropertyCases::Num;
+using PropertyCases::Str;
+using PropertyCases::Vec;
 
 // A headless run of a 15 by 9 room, reached by scripts as Game():GetRoom().
 class LuaRoomGridApiTest : public ::testing::Test
@@ -53,6 +64,118 @@ TEST_F(LuaRoomGridApiTest, RoomGettersAnswerAsTheRoom)
     EXPECT_EQ(Run("return tostring(R:GetGridEntity(-1)) .. tostring(R:GetGridEntity(100000)) .. tostring(R:GetDoor(9))"),
               "nilnilnil")
         << "indices outside the room answer nil";
+}
+
+// Every getter of the room whose answer stands still between two calls.
+TEST_F(LuaRoomGridApiTest, EveryRoomGetterAnswersAsTheRoomDoes)
+{
+    Room& room = GetRoom();
+    ASSERT_TRUE(room.SpawnGridEntity(Cell(4, 4), GridEntityType::Rock, 0, 1, 0));
+    room.SetGridPath(Cell(5, 5), 700);
+    room.BrokenWatchState = 2;
+    room.RenderScrollOffset = Vector2(3.0f, -4.0f);
+    m_world.Descriptor.DecorationSeed = 11;
+    m_world.Descriptor.SpawnSeed = 22;
+    m_world.Descriptor.AwardSeed = 33;
+    const Vector2 at(200.0f, 200.0f);
+    const Vector2 rock = room.GetGridPosition(Cell(4, 4));
+    Run("At = Vector(200, 200) Rock = R:GetGridPosition(" + std::to_string(Cell(4, 4)) + ")");
+    const std::vector<PropertyCases::Getter> getters = {
+        {"R:GetBackdropType()", [&] { return Int(room.GetBackdropType()); }},
+        {"R:IsInitialized()", [&] { return Bool(room.IsInitialized()); }},
+        {"R:GetGridCollision(" + std::to_string(Cell(4, 4)) + ")", [&] { return Int(static_cast<int>(room.GetGridCollision(Cell(4, 4)))); }},
+        {"R:GetGridCollisionAtPos(Rock)", [&] { return Int(static_cast<int>(room.GetGridCollisionAtPos(rock))); }},
+        {"R:GetDoorSlotPosition(2)", [&] { return Vec(room.GetDoorSlotPosition(2)); }},
+        {"R:IsDoorSlotAllowed(0)", [&] { return Bool(room.IsDoorSlotAllowed(0)); }},
+        {"R:GetType()", [&] { return Int(room.GetType()); }},
+        {"R:GetDecorationSeed()", [&] { return Int(room.GetDecorationSeed()); }},
+        {"R:GetSpawnSeed()", [&] { return Int(room.GetSpawnSeed()); }},
+        {"R:GetAwardSeed()", [&] { return Int(room.GetAwardSeed()); }},
+        {"R:GetRoomShape()", [&] { return Int(room.GetRoomShape()); }},
+        {"R:GetRoomConfigStage()", [&] { return Int(room.GetRoomConfigStage()); }},
+        {"R:GetGridPath(" + std::to_string(Cell(5, 5)) + ")", [&] { return Int(room.GetGridPath(Cell(5, 5))); }},
+        {"R:GetGridPathFromPos(R:GetGridPosition(" + std::to_string(Cell(5, 5)) + "))", [&] { return Int(700); }},
+        {"R:CheckLine(At, Rock, 0, 0, false, false)", [&] { return Bool(room.CheckLine(at, rock, 0, 0, false, false)); }},
+        {"R:GetLaserTarget(At, Vector(1, 0))", [&] { return Vec(room.GetLaserTarget(at, Vector2(1.0f, 0.0f))); }},
+        {"R:GetGridEntity(" + std::to_string(Cell(4, 4)) + "):GetGridIndex()", [&] { return Int(Cell(4, 4)); }},
+        {"R:GetGridEntityFromPos(Rock):GetType()", [&] { return Int(static_cast<int>(GridEntityType::Rock)); }},
+        {"R:GetGridWidth()", [&] { return Int(room.GetGridWidth()); }},
+        {"R:GetGridHeight()", [&] { return Int(room.GetGridHeight()); }},
+        {"R:GetGridSize()", [&] { return Int(room.GetGridSize()); }},
+        {"R:IsClear()", [&] { return Bool(room.IsClear()); }},
+        {"R:FindFreePickupSpawnPosition(Rock, 0, false)", [&] { return Vec(room.FindFreePickupSpawnPosition(rock, 0.0f, false)); }},
+        {"R:FindFreeTilePosition(Rock, 40)", [&] { return Vec(room.FindFreeTilePosition(rock, 40.0f)); }},
+        {"R:GetGridIndex(At)", [&] { return Int(room.GetGridIndex(at)); }},
+        {"R:GetClampedGridIndex(Vector(-500, 90))", [&] { return Int(room.GetClampedGridIndex(Vector2(-500.0f, 90.0f))); }},
+        {"R:GetGridPosition(20)", [&] { return Vec(room.GetGridPosition(20)); }},
+        {"R:GetClampedPosition(Vector(-500, 9000), 10)", [&] { return Vec(room.GetClampedPosition(Vector2(-500.0f, 9000.0f), 10.0f)); }},
+        {"R:IsPositionInRoom(Vector(-500, 90), 0)", [&] { return Bool(room.IsPositionInRoom(Vector2(-500.0f, 90.0f), 0.0f)); }},
+        {"R:ScreenWrapPosition(Vector(-500, 90), 0)", [&] { return Vec(room.ScreenWrapPosition(Vector2(-500.0f, 90.0f), 0.0f)); }},
+        {"R:IsLShapedRoom()", [&] { return Bool(room.IsLShapedRoom()); }},
+        {"R:GetTopLeftPos()", [&] { return Vec(room.GetTopLeftPos()); }},
+        {"R:GetBottomRightPos()", [&] { return Vec(room.GetBottomRightPos()); }},
+        {"R:GetCenterPos()", [&] { return Vec(room.GetCenterPos()); }},
+        {"R:GetFrameCount()", [&] { return Int(room.GetFrameCount()); }},
+        {"R:GetAliveEnemiesCount()", [&] { return Int(room.GetAliveEnemiesCount()); }},
+        {"R:GetAliveBossesCount()", [&] { return Int(room.GetAliveBossesCount()); }},
+        {"R:GetBossID()", [&] { return Int(room.GetBossID()); }},
+        {"R:GetSecondBossID()", [&] { return Int(room.GetSecondBossID()); }},
+        {"R:IsSacrificeDone()", [&] { return Bool(room.IsSacrificeDone()); }},
+        {"R:IsAmbushDone()", [&] { return Bool(room.IsAmbushDone()); }},
+        {"R:IsAmbushActive()", [&] { return Bool(GetRoom().GetEntities() != nullptr && m_world.GetGame().GetAmbush().IsActive()); }},
+        {"R:GetDevilRoomChance()", [&] { return Num(room.GetDevilRoomChance()); }},
+        {"R:GetRedHeartDamage()", [&] { return Bool(room.GetRedHeartDamage()); }},
+        {"R:GetBrokenWatchState()", [&] { return Int(2); }},
+        {"R:IsFirstVisit()", [&] { return Bool(room.IsFirstVisit()); }},
+        {"R:GetRenderSurfaceTopLeft()", [&] { return Vec(room.GetRenderSurfaceTopLeft()); }},
+        {"R:GetRenderScrollOffset()", [&] { return Vec(Vector2(3.0f, -4.0f)); }},
+        {"R:HasWaterPits()", [&] { return Bool(room.HasWaterPits()); }},
+        {"R:GetShopLevel()", [&] { return Int(room.GetShopLevel()); }},
+        {"R:GetLightingAlpha()", [&] { return Num(room.GetLightingAlpha()); }},
+        {"R:GetDungeonRockIdx()", [&] { return Int(room.GetDungeonRockIdx()); }},
+        {"R:GetTintedRockIdx()", [&] { return Int(room.GetTintedRockIdx()); }},
+        {"R:HasSlowDown()", [&] { return Bool(room.HasSlowDown()); }},
+        {"R:GetRandomTileIndex(77)", [&] { return Int(room.GetRandomTileIndex(77)); }},
+        {"R:HasWater()", [&] { return Bool(room.HasWater()); }},
+        {"R:HasTriggerPressurePlates()", [&] { return Bool(room.HasTriggerPressurePlates()); }},
+        {"R:IsCurrentRoomLastBoss()", [&] { return Bool(room.IsCurrentRoomLastBoss()); }},
+        {"R:IsFirstEnemyDead()", [&] { return Bool(room.IsFirstEnemyDead()); }},
+        {"R:GetMirageDistance()", [&] { return Int(room.GetFinalBossDistance()); }},
+        {"R:WorldToScreenPosition(At)", [&] { return Vec(room.WorldToScreenPosition(at)); }},
+    };
+    PropertyCases::Check(m_script, getters);
+}
+
+// Commands change the room, and what they remove answers nil afterwards.
+TEST_F(LuaRoomGridApiTest, RoomCommandsAreSeenByTheGame)
+{
+    Room& room = GetRoom();
+    ASSERT_TRUE(room.SpawnDoor(2, Cell(14, 4)));
+    ASSERT_TRUE(room.SpawnGridEntity(Cell(3, 3), GridEntityType::Poop, 0, 1, 0));
+    ASSERT_TRUE(room.SpawnGridEntity(Cell(5, 3), GridEntityType::Rock, 0, 1, 0));
+    ASSERT_TRUE(room.SpawnGridEntity(Cell(7, 3), GridEntityType::Pit, 0, 1, 0));
+    struct Command
+    {
+        std::string script;
+        const char* answer;
+        std::function<bool()> seen;
+    };
+    const std::vector<Command> commands = {
+        {"R:RemoveDoor(2) return tostring(R:GetDoor(2))", "nil", [&] { return room.GetDoor(2) == nullptr; }},
+        {"return tostring(R:DamageGrid(" + std::to_string(Cell(3, 3)) + ", 1))", "true",
+         [&] { return room.GetGridEntity(Cell(3, 3))->GetState() > 0; }},
+        {"return tostring(R:DestroyGrid(" + std::to_string(Cell(5, 3)) + ", true))", "true",
+         [&] { return room.GetGridEntity(Cell(5, 3))->GetState() != 0; }},
+        {"return tostring(R:TryMakeBridge(R:GetGridEntity(" + std::to_string(Cell(7, 3)) + ")))", "true",
+         [&] { return room.GetGridEntity(Cell(7, 3))->GetState() != 0; }},
+    };
+    for (const Command& command : commands)
+    {
+        EXPECT_EQ(Run(command.script), command.answer) << command.script;
+        EXPECT_TRUE(command.seen()) << command.script;
+    }
+    EXPECT_EQ(Run("return tostring(R:TryMakeBridge(R:GetGridEntity(" + std::to_string(Cell(3, 3)) + ")))"), "false")
+        << "a grid object that is not a pit";
 }
 
 TEST_F(LuaRoomGridApiTest, RoomSettersAreSeenByTheGame)
@@ -125,6 +248,88 @@ TEST_F(LuaRoomGridApiTest, GridEntitiesAreSpawnedReadAndRemoved)
     EXPECT_NE(Run("return G:GetType()").find("no longer exists"), std::string::npos)
         << "a kept view of a removed grid object is refused, not read";
     EXPECT_EQ(Run("return tostring(R:TryMakeBridge(nil))"), "false");
+}
+
+// Every plain property of the grid classes: a script's write reaches the object, and the
+// object's own change is what the script reads next.
+TEST_F(LuaRoomGridApiTest, EveryGridPropertyWritesAndReadsTheObject)
+{
+    Room& room = GetRoom();
+    ASSERT_TRUE(room.SpawnDoor(1, Cell(7, 0)));
+    const struct
+    {
+        const char* global;
+        GridEntityType type;
+        int column;
+    } kinds[] = {{"Rock", GridEntityType::Rock, 2}, {"Poop", GridEntityType::Poop, 4}, {"Pit", GridEntityType::Pit, 6},
+                 {"TNT", GridEntityType::TNT, 8}, {"Plate", GridEntityType::PressurePlate, 10},
+                 {"Spikes", GridEntityType::Spikes, 12}};
+    for (const auto& kind : kinds)
+    {
+        ASSERT_TRUE(room.SpawnGridEntity(Cell(kind.column, 4), kind.type, 0, 1, 0)) << kind.global;
+        Run(std::string(kind.global) + " = R:GetGridEntity(" + std::to_string(Cell(kind.column, 4)) + "):To" +
+            (kind.type == GridEntityType::PressurePlate ? "PressurePlate" : kind.global) + "()");
+    }
+    Run("Door = R:GetDoor(1) Saved = Spikes:GetSaveState()");
+    GridEntity_Door& door = *room.GetDoor(1);
+    auto& rock = *static_cast<GridEntity_Rock*>(room.GetGridEntity(Cell(2, 4)));
+    auto& poop = *static_cast<GridEntity_Poop*>(room.GetGridEntity(Cell(4, 4)));
+    auto& pit = *static_cast<GridEntity_Pit*>(room.GetGridEntity(Cell(6, 4)));
+    auto& tnt = *static_cast<GridEntity_TNT*>(room.GetGridEntity(Cell(8, 4)));
+    auto& plate = *static_cast<GridEntity_PressurePlate*>(room.GetGridEntity(Cell(10, 4)));
+    auto& spikes = *static_cast<GridEntity_Spikes*>(room.GetGridEntity(Cell(12, 4)));
+    GridEntity::Desc& saved = spikes.GetSaveState();
+    const std::vector<PropertyCases::Case> cases = {
+        {"Rock", "State", "3", [&] { return Int(rock.GetState()); }, [&] { rock.SetState(1); }},
+        {"Rock", "VarData", "9", [&] { return Int(rock.GetVarData()); }, [&] { rock.SetVarData(-4); }},
+        {"Rock", "CollisionClass", "0", [&] { return Int(static_cast<int>(rock.GetCollisionClass())); },
+         [&] { rock.SetCollisionClass(static_cast<GridCollisionClass>(2)); }},
+        {"Rock", "Anim", "'big'", [&] { return Str(rock.Anim); }, [&] { rock.Anim = "small"; }},
+        {"Rock", "RubbleAnim", "'rubble2'", [&] { return Str(rock.GetRubbleAnim()); }, [&] { rock.SetRubbleAnim("dust"); }},
+        {"Rock", "FrameCnt", "5", [&] { return Int(rock.FrameCnt); }, [&] { rock.FrameCnt = 6; }},
+        {"Saved", "Type", "3", [&] { return Int(static_cast<int>(saved.Type)); }, [&] { saved.Type = GridEntityType::Spikes; }},
+        {"Saved", "Variant", "4000000000", [&] { return Int(saved.Variant); }, [&] { saved.Variant = 2; }},
+        {"Saved", "State", "-2", [&] { return Int(saved.State); }, [&] { saved.State = 1; }},
+        {"Saved", "SpawnCount", "4", [&] { return Int(saved.SpawnCount); }, [&] { saved.SpawnCount = 5; }},
+        {"Saved", "SpawnSeed", "3000000000", [&] { return Int(saved.SpawnSeed); }, [&] { saved.SpawnSeed = 17; }},
+        {"Saved", "VarData", "6", [&] { return Int(saved.VarData); }, [&] { saved.VarData = 7; }},
+        {"Saved", "Initialized", "false", [&] { return Bool(saved.Initialized); }, [&] { saved.Initialized = true; }},
+        {"Saved", "VariableSeed", "88", [&] { return Int(saved.VariableSeed); }, [&] { saved.VariableSeed = 99; }},
+        {"Door", "Direction", "3", [&] { return Int(door.Direction); }, [&] { door.Direction = 1; }},
+        {"Door", "TargetRoomIndex", "12", [&] { return Int(door.TargetRoomIndex); }, [&] { door.TargetRoomIndex = -1; }},
+        {"Door", "Slot", "5", [&] { return Int(door.Slot); }, [&] { door.Slot = 1; }},
+        {"Door", "CurrentRoomType", "5", [&] { return Int(door.CurrentRoomType); }, [&] { door.CurrentRoomType = 1; }},
+        {"Door", "TargetRoomType", "6", [&] { return Int(door.TargetRoomType); }, [&] { door.TargetRoomType = 2; }},
+        {"Door", "ExtraVisible", "true", [&] { return Bool(door.ExtraVisible); }, [&] { door.ExtraVisible = false; }},
+        {"Door", "Busted", "true", [&] { return Bool(door.Busted); }, [&] { door.Busted = false; }},
+        {"Door", "PreviousState", "2", [&] { return Int(door.PreviousState); }, [&] { door.PreviousState = 1; }},
+        {"Door", "PreviousVariant", "4", [&] { return Int(door.PreviousVariant); }, [&] { door.PreviousVariant = 3; }},
+        {"Door", "OpenAnimation", "'Opened'", [&] { return Str(door.OpenAnimation); }, [&] { door.OpenAnimation = "A"; }},
+        {"Door", "CloseAnimation", "'Shut'", [&] { return Str(door.CloseAnimation); }, [&] { door.CloseAnimation = "B"; }},
+        {"Door", "LockedAnimation", "'Locked'", [&] { return Str(door.LockedAnimation); }, [&] { door.LockedAnimation = "C"; }},
+        {"Door", "OpenLockedAnimation", "'Unlock'", [&] { return Str(door.OpenLockedAnimation); },
+         [&] { door.OpenLockedAnimation = "D"; }},
+        {"Poop", "ReviveTimer", "30", [&] { return Int(poop.ReviveTimer); }, [&] { poop.ReviveTimer = 2; }},
+        {"Poop", "StateAnimation", "'State2'", [&] { return Str(poop.StateAnimation); }, [&] { poop.StateAnimation = "S"; }},
+        {"Poop", "UnderPlayer", "true", [&] { return Bool(poop.UnderPlayer); }, [&] { poop.UnderPlayer = false; }},
+        {"Poop", "ReducedSpawnRate", "true", [&] { return Bool(poop.ReducedSpawnRate); }, [&] { poop.ReducedSpawnRate = false; }},
+        {"Pit", "HasLadder", "true", [&] { return Bool(pit.HasLadder); }, [&] { pit.HasLadder = false; }},
+        {"TNT", "FrameCnt", "8", [&] { return Int(tnt.FrameCnt); }, [&] { tnt.FrameCnt = 1; }},
+        {"Plate", "NextWaveAnimation", "'Wave'", [&] { return Str(plate.NextWaveAnimation); },
+         [&] { plate.NextWaveAnimation = "W"; }},
+        {"Spikes", "Timeout", "6", [&] { return Int(spikes.Timeout); }, [&] { spikes.Timeout = 2; }},
+    };
+    PropertyCases::Check(m_script, cases);
+
+    // Fields of class type: a change made to the copy read is the game's only once assigned back.
+    Run("local s = Door.ExtraSprite s.Rotation = 30 Plain = Door.ExtraSprite.Rotation Door.ExtraSprite = s "
+        "local t = Plate.TimerPlate t.Rotation = 60 Plate.TimerPlate = t "
+        "local r = Plate.WaveModeRNG r:SetSeed(1234, 35) Plate.WaveModeRNG = r");
+    EXPECT_EQ(Run("return Plain"), "0.0");
+    EXPECT_EQ(door.ExtraSprite.Rotation, 30.0f);
+    EXPECT_EQ(plate.TimerPlate.Rotation, 60.0f);
+    EXPECT_EQ(plate.WaveModeRNG.GetSeed(), 1234u);
+    EXPECT_EQ(Run("local r = Plate.WaveModeRNG r:Next() return Plate.WaveModeRNG:GetSeed()"), "1234");
 }
 
 TEST_F(LuaRoomGridApiTest, GridSpritesAreCopies)

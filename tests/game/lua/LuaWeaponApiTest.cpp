@@ -2,8 +2,10 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "Math/Vector2.h"
+#include "PropertyCases.h"
 #include "ScriptEngine.h"
 #include "lua/bind/ObjectHeader.h"
 #include "entity/Entity_NPC.h"
@@ -16,6 +18,10 @@
 namespace {
 
 using ZIRK::Math::Vector2;
+using PropertyCases::Bool;
+using PropertyCases::Int;
+using PropertyCases::Num;
+using PropertyCases::Vec;
 
 // One object of each weapon class, handed to scripts as entities and narrowed by the casts.
 class LuaWeaponApiTest : public ::testing::Test
@@ -76,6 +82,131 @@ TEST_F(LuaWeaponApiTest, TearMembersReadAndChangeTheTear)
     EXPECT_EQ(m_tear.WaitFrames, 11);
     EXPECT_EQ(m_tear.ParentOffset, Vector2(1.0f, 1.0f));
     EXPECT_EQ(m_tear.GetStickTarget(), nullptr);
+}
+
+// Every plain property of the weapon classes: a script's write reaches the entity, and the
+// entity's own change is what the script reads next.
+TEST_F(LuaWeaponApiTest, EveryWeaponPropertyWritesAndReadsTheEntity)
+{
+    Entity_Tear& t = m_tear;
+    Entity_Projectile& p = m_shot;
+    Entity_Laser& l = m_laser;
+    Entity_Knife& k = m_knife;
+    Entity_Bomb& b = m_bomb;
+    const std::vector<PropertyCases::Case> cases = {
+        {"T", "Height", "-10.5", [&] { return Num(t.Height); }, [&] { t.Height = -3.0f; }},
+        {"T", "FallingSpeed", "2.5", [&] { return Num(t.FallingSpeed); }, [&] { t.FallingSpeed = -1.0f; }},
+        {"T", "FallingAcceleration", "0.5", [&] { return Num(t.FallingAcceleration); }, [&] { t.FallingAcceleration = 0.25f; }},
+        {"T", "Scale", "1.5", [&] { return Num(t.Scale); }, [&] { t.Scale = 0.75f; }},
+        {"T", "TearFlags", "1 << 40", [&] { return Int(static_cast<int64_t>(t.TearFlags)); }, [&] { t.TearFlags = 6; }},
+        {"T", "Rotation", "30.5", [&] { return Num(t.Rotation); }, [&] { t.Rotation = -15.0f; }},
+        {"T", "HomingFriction", "0.5", [&] { return Num(t.HomingFriction); }, [&] { t.HomingFriction = 0.75f; }},
+        {"T", "WaitFrames", "6", [&] { return Int(t.WaitFrames); }, [&] { t.WaitFrames = 2; }},
+        {"T", "ContinueVelocity", "Vector(1, 2)", [&] { return Vec(t.ContinueVelocity); }, [&] { t.ContinueVelocity = Vector2(-3.0f, 4.0f); }},
+        {"T", "KnockbackMultiplier", "2.5", [&] { return Num(t.KnockbackMultiplier); }, [&] { t.KnockbackMultiplier = 0.5f; }},
+        {"T", "Bounced", "true", [&] { return Bool(t.Bounced); }, [&] { t.Bounced = false; }},
+        {"T", "StickDiff", "Vector(5, 6)", [&] { return Vec(t.StickDiff); }, [&] { t.StickDiff = Vector2(7.0f, -8.0f); }},
+        {"T", "StickTimer", "7", [&] { return Int(t.StickTimer); }, [&] { t.StickTimer = 9; }},
+        {"T", "CanTriggerStreakEnd", "false", [&] { return Bool(t.CanTriggerStreakEnd); }, [&] { t.CanTriggerStreakEnd = true; }},
+        {"T", "ParentOffset", "Vector(8, 9)", [&] { return Vec(t.ParentOffset); }, [&] { t.ParentOffset = Vector2(1.0f, -1.0f); }},
+        {"P", "Height", "-20.5", [&] { return Num(p.Height); }, [&] { p.Height = -5.0f; }},
+        {"P", "FallingSpeed", "1.5", [&] { return Num(p.FallingSpeed); }, [&] { p.FallingSpeed = 3.0f; }},
+        {"P", "FallingAccel", "0.25", [&] { return Num(p.FallingAccel); }, [&] { p.FallingAccel = 0.5f; }},
+        {"P", "HomingStrength", "0.5", [&] { return Num(p.HomingStrength); }, [&] { p.HomingStrength = 0.25f; }},
+        {"P", "CurvingStrength", "0.125", [&] { return Num(p.CurvingStrength); }, [&] { p.CurvingStrength = 0.5f; }},
+        {"P", "Acceleration", "1.5", [&] { return Num(p.Acceleration); }, [&] { p.Acceleration = 0.5f; }},
+        {"P", "WiggleFrameOffset", "3", [&] { return Int(p.WiggleFrameOffset); }, [&] { p.WiggleFrameOffset = 8; }},
+        {"P", "ChangeFlags", "1 << 34", [&] { return Int(static_cast<int64_t>(p.ChangeFlags)); }, [&] { p.ChangeFlags = 5; }},
+        {"P", "ChangeVelocity", "4.5", [&] { return Num(p.ChangeVelocity); }, [&] { p.ChangeVelocity = 1.0f; }},
+        {"P", "ChangeTimeout", "12", [&] { return Int(p.ChangeTimeout); }, [&] { p.ChangeTimeout = 3; }},
+        {"P", "Scale", "1.5", [&] { return Num(p.Scale); }, [&] { p.Scale = 2.0f; }},
+        {"P", "ProjectileFlags", "1 << 33", [&] { return Int(static_cast<int64_t>(p.ProjectileFlags)); }, [&] { p.ProjectileFlags = 9; }},
+        {"P", "DepthOffset", "7.5", [&] { return Num(p.DepthOffset); }, [&] { p.DepthOffset = -2.0f; }},
+        {"P", "Damage", "2.5", [&] { return Num(p.Damage); }, [&] { p.Damage = 1.0f; }},
+        {"L", "Angle", "90.5", [&] { return Num(l.AngleDegrees); }, [&] { l.SetAngle(45.0f); }},
+        {"L", "ParentOffset", "Vector(3, 4)", [&] { return Vec(l.ParentOffset); }, [&] { l.ParentOffset = Vector2(-5.0f, 6.0f); }},
+        {"L", "StartAngleDegrees", "10.5", [&] { return Num(l.StartAngleDegrees); }, [&] { l.StartAngleDegrees = 20.0f; }},
+        {"L", "AngleDegrees", "30.5", [&] { return Num(l.AngleDegrees); }, [&] { l.AngleDegrees = 40.0f; }},
+        {"L", "LastAngleDegrees", "50.5", [&] { return Num(l.LastAngleDegrees); }, [&] { l.LastAngleDegrees = 60.0f; }},
+        {"L", "TearFlags", "1 << 50", [&] { return Int(static_cast<int64_t>(l.TearFlags)); }, [&] { l.TearFlags = 3; }},
+        {"L", "Timeout", "9", [&] { return Int(l.Timeout); }, [&] { l.Timeout = 4; }},
+        {"L", "FirstUpdate", "false", [&] { return Bool(l.FirstUpdate); }, [&] { l.FirstUpdate = true; }},
+        {"L", "SampleLaser", "true", [&] { return Bool(l.SampleLaser); }, [&] { l.SampleLaser = false; }},
+        {"L", "Shrink", "true", [&] { return Bool(l.Shrink); }, [&] { l.Shrink = false; }},
+        {"L", "LaserLength", "70.5", [&] { return Num(l.LaserLength); }, [&] { l.LaserLength = 10.0f; }},
+        {"L", "CurveStrength", "0.375", [&] { return Num(l.CurveStrength); }, [&] { l.CurveStrength = 0.125f; }},
+        {"L", "Radius", "33.5", [&] { return Num(l.Radius); }, [&] { l.Radius = 12.0f; }},
+        {"L", "IsActiveRotating", "true", [&] { return Bool(l.IsActiveRotating); }, [&] { l.IsActiveRotating = false; }},
+        {"L", "RotationDelay", "4", [&] { return Int(l.RotationDelay); }, [&] { l.RotationDelay = 7; }},
+        {"L", "RotationDegrees", "12.5", [&] { return Num(l.RotationDegrees); }, [&] { l.RotationDegrees = -6.0f; }},
+        {"L", "RotationSpd", "2.5", [&] { return Num(l.RotationSpd); }, [&] { l.RotationSpd = 1.0f; }},
+        {"L", "MaxDistance", "200.5", [&] { return Num(l.GetMaxDistance()); }, [&] { l.SetMaxDistance(80.0f); }},
+        {"L", "HomingType", "1", [&] { return Int(l.GetHomingType()); }, [&] { l.SetHomingType(2); }},
+        {"L", "EndPoint", "Vector(1, 2)", [&] { return Vec(l.EndPoint); }, [&] { l.EndPoint = Vector2(9.0f, 8.0f); }},
+        {"L", "DisableFollowParent", "true", [&] { return Bool(l.DisableFollowParent); }, [&] { l.DisableFollowParent = false; }},
+        {"L", "BlackHpDropChance", "0.5", [&] { return Num(l.BlackHpDropChance); }, [&] { l.BlackHpDropChance = 0.25f; }},
+        {"L", "OneHit", "true", [&] { return Bool(l.OneHit); }, [&] { l.OneHit = false; }},
+        {"L", "GridHit", "true", [&] { return Bool(l.GridHit); }, [&] { l.GridHit = false; }},
+        {"K", "TearFlags", "1 << 35", [&] { return Int(static_cast<int64_t>(k.TearFlags)); }, [&] { k.TearFlags = 2; }},
+        {"K", "Rotation", "10.5", [&] { return Num(k.Rotation); }, [&] { k.Rotation = 20.0f; }},
+        {"K", "Scale", "2.5", [&] { return Num(k.Scale); }, [&] { k.Scale = 1.0f; }},
+        {"K", "RotationOffset", "400.5", [&] { return Num(k.RotationOffset); }, [&] { k.RotationOffset = -190.0f; }},
+        {"K", "MaxDistance", "80.5", [&] { return Num(k.MaxDistance); }, [&] { k.MaxDistance = 30.0f; }},
+        {"K", "Charge", "0.5", [&] { return Num(k.Charge); }, [&] { k.Charge = 0.25f; }},
+        {"K", "PathOffset", "4.5", [&] { return Num(k.PathOffset); }, [&] { k.PathOffset = 1.0f; }},
+        {"K", "PathFollowSpeed", "0.375", [&] { return Num(k.PathFollowSpeed); }, [&] { k.PathFollowSpeed = 0.125f; }},
+        {"B", "Flags", "1 << 36", [&] { return Int(static_cast<int64_t>(b.Flags)); }, [&] { b.Flags = 4; }},
+        {"B", "IsFetus", "true", [&] { return Bool(b.IsFetus); }, [&] { b.IsFetus = false; }},
+        {"B", "ExplosionDamage", "100.5", [&] { return Num(b.ExplosionDamage); }, [&] { b.ExplosionDamage = 10.0f; }},
+        {"B", "RadiusMultiplier", "1.5", [&] { return Num(b.RadiusMultiplier); }, [&] { b.RadiusMultiplier = 0.5f; }},
+    };
+    PropertyCases::Check(m_script, cases);
+
+    t.TearIndex = 12;
+    t.BaseScale = 1.25f;
+    t.BaseDamage = 4.5f;
+    t.PosDisplacement = Vector2(3.0f, -4.0f);
+    k.KnifeDistance = 12.5f;
+    k.KnifeVelocity = -3.5f;
+    k.SetFlying(true);
+    l.SampleLaser = true;
+    const std::vector<PropertyCases::Getter> getters = {
+        {"T.TearIndex", [&] { return Int(12); }},
+        {"T.BaseScale", [&] { return Num(1.25); }},
+        {"T.BaseDamage", [&] { return Num(4.5); }},
+        {"T.PosDisplacement", [&] { return Vec(Vector2(3.0f, -4.0f)); }},
+        {"L:GetRenderZ()", [&] { return Int(l.GetRenderZ()); }},
+        {"L:GetEndPoint()", [&] { return Vec(l.EndPoint); }},
+        {"L:IsSampleLaser()", [&] { return Bool(true); }},
+        {"L:IsCircleLaser()", [&] { return Bool(l.IsCircleLaser()); }},
+        {"K:GetRenderZ()", [&] { return Int(k.GetRenderZ()); }},
+        {"K:IsFlying()", [&] { return Bool(true); }},
+        {"K:GetKnifeDistance()", [&] { return Num(12.5); }},
+        {"K:GetKnifeVelocity()", [&] { return Num(-3.5); }},
+    };
+    PropertyCases::Check(m_script, getters);
+}
+
+// Entity-valued properties read nil once their entity is gone, and a read-only view of a
+// weapon offers only its reading members.
+TEST_F(LuaWeaponApiTest, GoneTargetsReadNilAndReadOnlyWeaponsOnlyRead)
+{
+    Run("T.StickTarget = Enemy L.BounceLaser = Enemy");
+    ASSERT_EQ(Run("return tostring(T.StickTarget ~= nil and L.BounceLaser ~= nil)"), "true");
+    m_npc.AdvanceGeneration();
+    EXPECT_EQ(Run("return tostring(T.StickTarget) .. tostring(L.BounceLaser)"), "nilnil");
+
+    m_script.Set<const Entity*>("ViewL", &m_laser);
+    m_script.Set<const Entity*>("ViewK", &m_knife);
+    m_laser.EndPoint = Vector2(5.0f, 6.0f);
+    EXPECT_EQ(Run("local l = ViewL:ToLaser() local e = l:GetEndPoint() return e.X .. ' ' .. tostring(l:IsSampleLaser())"),
+              "5.0 false");
+    EXPECT_EQ(Run("return tostring(ViewK:ToKnife():IsFlying())"), "false");
+    for (const char* call : {"ViewL:ToLaser():SetTimeout(3)", "ViewL:ToLaser():GetSamples()", "ViewK:ToKnife():Reset()"})
+        EXPECT_NE(Run(call).find("attempt to call"), std::string::npos) << call;
+    EXPECT_NE(Run("ViewL:ToLaser().Timeout = 3").find("no member named 'Timeout'"), std::string::npos);
+    EXPECT_NE(Run("ViewK:ToKnife().Charge = 3").find("no member named 'Charge'"), std::string::npos);
+    EXPECT_NE(m_laser.Timeout, 3);
 }
 
 TEST_F(LuaWeaponApiTest, ReadOnlyMembersRefuseWrites)

@@ -134,10 +134,15 @@ TEST_F(SampleModTest, TheModWorksTheRoomAndTunesWeapons)
     ASSERT_TRUE(m_engine.RunScript((m_modFolder + "main.lua").c_str())) << m_log.Text();
     EntityWorld world;
     Room& room = *world.GetGame().GetRoom();
-    const int cell = room.GetGridWidth() * 2 + 3;
+    // The mod's cell: the first of the second row inside the walls that is free.
+    ASSERT_TRUE(room.SpawnGridEntity(room.GetGridWidth() * 2 + 1, GridEntityType::Rock, 0, 1, 0));
+    const int cell = room.GetGridWidth() * 2 + 2;
+    ASSERT_EQ(room.GetGridEntity(cell), nullptr);
     world.Step(1);
     ASSERT_NE(room.GetGridEntity(cell), nullptr) << m_log.Text();
     EXPECT_EQ(room.GetGridEntity(cell)->GetType(), GridEntityType::Rock);
+    const int rockCollision = static_cast<int>(room.GetGridCollision(cell));
+    EXPECT_NE(rockCollision, static_cast<int>(GridCollisionClass::None)) << "the rock blocks its cell";
     world.Step(3);
     EXPECT_EQ(room.GetGridEntity(cell), nullptr) << "the mod removed its rock";
 
@@ -154,7 +159,7 @@ TEST_F(SampleModTest, TheModWorksTheRoomAndTunesWeapons)
     ASSERT_TRUE(LuaCallbacks::ExecuteConCommand("sampleroom", "", answer));
     EXPECT_EQ(answer, "shape=" + std::to_string(room.GetRoomShape()) + " grid=" + std::to_string(room.GetGridWidth()) +
                           "x" + std::to_string(room.GetGridHeight()) + "/" + std::to_string(room.GetGridSize()) +
-                          " placed=true removed=true tears=1 lasers=1\n");
+                          " cell=" + std::to_string(cell) + " placed=true collision=" + std::to_string(rockCollision) + " removed=true tears=1 lasers=1\n");
     EXPECT_FALSE(m_log.Contains("Error in")) << m_log.Text();
 }
 
