@@ -36,6 +36,8 @@ const Kind kKinds[] = {
     {224, 0}, {225, 0},
     // The stationary heads and the turning eye.
     {42, 0},  {42, 1},  {203, 0}, {203, 3}, {203, 7}, {235, 0}, {236, 0}, {60, 0},  {60, 1},
+    // The dark wanderer, the swinging anchor and the hovering dashers.
+    {223, 0}, {231, 0}, {231, 1}, {232, 0}, {234, 0},
 };
 
 bool IsFinite(const Vector2& v)
