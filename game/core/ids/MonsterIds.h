@@ -161,6 +161,15 @@ enum eMonsterType : int32_t
     NpcWeavingShooter = 308,
     // A blob that sheds its layers as it is hurt, throwing off small blobs.
     NpcLayeredBlob = 310,
+    // A boss that keeps weaving shooters as its child and orbiters.
+    NpcWeaverBoss = 413,
+};
+
+// The axis mover a dying weaving shooter spits out.
+enum eAxisMoverSpat : int32_t
+{
+    AxisMoverSpat = 22,
+    AxisMoverSpatSubType = 1,
 };
 
 // Variants of the puffing head walker.

@@ -38,6 +38,8 @@ const Kind kKinds[] = {
     {42, 0},  {42, 1},  {203, 0}, {203, 3}, {203, 7}, {235, 0}, {236, 0}, {60, 0},  {60, 1},
     // The dark wanderer, the swinging anchor and the hovering dashers.
     {223, 0}, {231, 0}, {231, 1}, {232, 0}, {234, 0},
+    // The weaving shooter and the layered blob.
+    {308, 0}, {310, 0}, {310, 1},
 };
 
 bool IsFinite(const Vector2& v)
