@@ -40,6 +40,8 @@ const Kind kKinds[] = {
     {223, 0}, {231, 0}, {231, 1}, {232, 0}, {234, 0},
     // The weaving shooter and the layered blob.
     {308, 0}, {310, 0}, {310, 1},
+    // The fly swarms.
+    {222, 0}, {256, 0}, {281, 0},
 };
 
 bool IsFinite(const Vector2& v)
