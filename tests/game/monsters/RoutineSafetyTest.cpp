@@ -42,6 +42,8 @@ const Kind kKinds[] = {
     {308, 0}, {310, 0}, {310, 1},
     // The fly swarms.
     {222, 0}, {256, 0}, {281, 0},
+    // The puff walkers and the axis spitters.
+    {226, 0}, {226, 1}, {226, 2}, {227, 0}, {277, 0},
 };
 
 bool IsFinite(const Vector2& v)
