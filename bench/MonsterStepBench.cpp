@@ -24,13 +24,21 @@ constexpr int32_t kKinds[][2] = {
     {10, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {18, 0}, {22, 0}, {24, 0}, {25, 0},
     {26, 0}, {27, 0}, {30, 0}, {32, 0}, {40, 0}, {41, 0}, {61, 0}, {77, 0}, {80, 0}, {210, 0},
 };
+// The last walkers, swingers, hoverers, fly swarms, weavers and layered blobs, with the
+// splitting wanderers and bouncing floaters.
+constexpr int32_t kLateKinds[][2] = {
+    {57, 0},  {90, 0},  {99, 0},  {223, 0}, {91, 0},  {229, 0}, {230, 0}, {253, 0}, {231, 1}, {232, 0},
+    {234, 0}, {226, 0}, {226, 2}, {227, 0}, {277, 0}, {222, 0}, {256, 0}, {281, 0}, {308, 0}, {310, 0},
+};
 constexpr int kMonsters = 100;
 
-// A headless game over the bundled content whose 15 x 9 room holds 100 monsters of those kinds.
+using KindList = const int32_t (*)[2];
+
+// A headless game over the bundled content whose 15 x 9 room holds 100 monsters of the kinds.
 class MonsterRoom
 {
 public:
-    MonsterRoom()
+    MonsterRoom(KindList kinds, int kindCount)
     {
         ZIRK::Filesys::g_FileManager.Clear();
         ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
@@ -45,7 +53,7 @@ public:
         rng.SetSeed(31, 35);
         for (int i = 0; i < kMonsters; ++i)
         {
-            const int32_t* kind = kKinds[i % (sizeof(kKinds) / sizeof(kKinds[0]))];
+            const int32_t* kind = kinds[i % kindCount];
             const Vector2 at(80.0f + static_cast<float>(rng.RandomInt(480)), 160.0f + static_cast<float>(rng.RandomInt(240)));
             if (Entity* npc = m_game->Spawn(kind[0], kind[1], at, Vector2(), nullptr, 0, rng.Next()))
                 npc->ClearEntityFlags(EntityFlag::Appearing);
@@ -71,9 +79,9 @@ private:
 
 // One logic step of the room, reported per monster; the room is refilled whenever the
 // monsters thin out, outside the timing.
-void BM_MonsterStep(benchmark::State& state)
+void StepMonsterRoom(benchmark::State& state, KindList kinds, int kindCount)
 {
-    auto room = std::make_unique<MonsterRoom>();
+    auto room = std::make_unique<MonsterRoom>(kinds, kindCount);
     room->GetGame().Update();
     int stepsInRoom = 0;
     uint64_t allocations = 0;
@@ -83,7 +91,7 @@ void BM_MonsterStep(benchmark::State& state)
         {
             state.PauseTiming();
             room.reset();
-            room = std::make_unique<MonsterRoom>();
+            room = std::make_unique<MonsterRoom>(kinds, kindCount);
             room->GetGame().Update();
             stepsInRoom = 0;
             state.ResumeTiming();
@@ -96,6 +104,19 @@ void BM_MonsterStep(benchmark::State& state)
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
+
+// The first families.
+void BM_MonsterStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, kKinds, static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0])));
+}
 BENCHMARK(BM_MonsterStep)->Unit(benchmark::kMicrosecond);
+
+// The later families, beside the first.
+void BM_MonsterStepLateFamilies(benchmark::State& state)
+{
+    StepMonsterRoom(state, kLateKinds, static_cast<int>(sizeof(kLateKinds) / sizeof(kLateKinds[0])));
+}
+BENCHMARK(BM_MonsterStepLateFamilies)->Unit(benchmark::kMicrosecond);
 
 } // namespace
