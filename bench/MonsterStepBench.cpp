@@ -28,6 +28,12 @@ constexpr int32_t kKinds[][2] = {
 constexpr int32_t kHopperKinds[][2] = {
     {29, 0}, {29, 1}, {34, 0}, {54, 0}, {86, 0}, {246, 0}, {305, 0},
 };
+// The last walkers, swingers, hoverers, fly swarms, weavers and layered blobs, with the
+// splitting wanderers and bouncing floaters.
+constexpr int32_t kLateKinds[][2] = {
+    {57, 0},  {90, 0},  {99, 0},  {223, 0}, {91, 0},  {229, 0}, {230, 0}, {253, 0}, {231, 1}, {232, 0},
+    {234, 0}, {226, 0}, {226, 2}, {227, 0}, {277, 0}, {222, 0}, {256, 0}, {281, 0}, {308, 0}, {310, 0},
+};
 constexpr int kMonsters = 100;
 
 struct KindList
@@ -117,5 +123,11 @@ void BM_CellHopperStep(benchmark::State& state)
     StepMonsterRoom(state, {kHopperKinds, sizeof(kHopperKinds) / sizeof(kHopperKinds[0])});
 }
 BENCHMARK(BM_CellHopperStep)->Unit(benchmark::kMicrosecond);
+
+void BM_MonsterStepLateFamilies(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kLateKinds, sizeof(kLateKinds) / sizeof(kLateKinds[0])});
+}
+BENCHMARK(BM_MonsterStepLateFamilies)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
@@ -240,6 +241,16 @@ Entity* NearestPlayer(const Vector2& position)
         }
     }
     return nearest;
+}
+
+void ExplodeAndLeaveCrater(Entity& source)
+{
+    // Hurts as a blast: no player hit, no self hit.
+    constexpr uint32_t kBlastFlags = 0x4;
+    ActiveRoom().BombDamageFrom(source.Position, 40.0f, 60.0f, &source, kBlastFlags);
+    if (Entity* crater = Spawn(EntEffect, EffectCrater, source.Position, Vector2(), nullptr))
+        ActiveRoom().AddRoomPersistentEffect(EntEffect, EffectCrater, source.Position, crater->InitSeed);
+    Spawn(EntEffect, EffectExplosion, source.Position, Vector2(), nullptr);
 }
 
 } // namespace CharacterHelpers

@@ -100,4 +100,8 @@ void CancelHitsFromOwnKind(Entity& entity);
 // The player nearest to a position; null without players.
 Entity* NearestPlayer(const ZIRK::Math::Vector2& position);
 
+// The small blast a monster makes as it dies: 40 damage within 60 (the source spared), a crater
+// the room keeps for good, and the explosion.
+void ExplodeAndLeaveCrater(Entity& source);
+
 } // namespace CharacterHelpers

@@ -9,6 +9,8 @@ void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows)
     attack.openFrom = 6;
     AddMonster(content, shadows,
                {"splittingwanderer", MonsterShape::Blob, {150, 120, 90, 255}, {230, 80, 70, 255}, 13, {wiggle, attack}});
+    AddMonster(content, shadows,
+               {"darksplittingwanderer", MonsterShape::Blob, {70, 55, 50, 255}, {200, 150, 60, 255}, 14, {wiggle, attack}});
 
     std::vector<MonsterAnimation> heads;
     for (const char* look : {"01", "02", "03", "04"})

@@ -32,6 +32,16 @@ void AI_Type90(Entity_NPC& npc);
 void AI_Type91(Entity_NPC& npc);
 void AI_Type96(Entity_NPC& npc);
 void AI_Type99(Entity_NPC& npc);
+void AI_Type226(Entity_NPC& npc);
+void AI_Type231(Entity_NPC& npc);
+void AI_Type232(Entity_NPC& npc);
+void AI_RingOfFlies(Entity_NPC& npc);
+void AI_Type256(Entity_NPC& npc);
+void AI_Type281(Entity_NPC& npc);
+void AI_Type308(Entity_NPC& npc);
+// Spaces the orbit angles of the living orbiters that share the NPC's parent evenly.
+void AI_Type308_SpreadSiblings(Entity_NPC& npc);
+void AI_Type310(Entity_NPC& npc);
 void AI_Type201(Entity_NPC& npc);
 void AI_Type202(Entity_NPC& npc);
 void AI_BloodBeamHead(Entity_NPC& npc);

@@ -1,6 +1,7 @@
 // Slow shooters that leave offspring: a wanderer that wiggles, spits a cross and bursts into two
-// when it dies; a crawling head with a tail that creeps at its target and spits; and a spitter
+// when it dies (its dark kind throws out helpers instead and pushes them off); a crawling head with a tail that creeps at its target and spits; and a spitter
 // that idles, spits, lets a gnat out and slides at its target.
+#include <algorithm>
 #include <cmath>
 
 #include "Math/RNG.h"
@@ -13,8 +14,11 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/WeaponIds.h"
+#include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
+#include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -34,6 +38,8 @@ constexpr float kPi = 3.14159265f;
 constexpr uint32_t kHeadLookShiftIdx = 35;
 constexpr int32_t kHeadLooks = 4;
 constexpr int32_t kSplitTries = 20;
+// The helpers of the dark wanderer stay clear of it up to this distance.
+constexpr float kHelperPushReach = 150.0f;
 constexpr float kSplitClearance = 80.0f;
 
 void PlayWithChampionPitch(const Entity_NPC& npc, int32_t id, float volume)
@@ -41,12 +47,19 @@ void PlayWithChampionPitch(const Entity_NPC& npc, int32_t id, float volume)
     Run::PlaySound(id, volume, 2, false, ChampionPitch(npc));
 }
 
+bool IsDarkWanderer(const Entity_NPC& npc)
+{
+    return npc.Type == NpcDarkSplittingWanderer;
+}
+
 // Two of the offspring, on either side of the parent along a random direction.
 void BurstInTwo(Entity_NPC& npc)
 {
     const float angle = RandomFloat() * 2.0f * kPi;
     const Vector2 v = Vector2(std::cos(angle), std::sin(angle)) * 10.0f;
-    const int32_t type = npc.Variant == 0 ? NpcLineCharger : NpcWallRoller;
+    int32_t type = npc.Variant == 0 ? NpcLineCharger : NpcWallRoller;
+    if (IsDarkWanderer(npc))
+        type = NpcBouncyB;
     Spawn(type, 0, npc.Position + v, Vector2(), &npc);
     Spawn(type, 0, npc.Position - v, Vector2(), &npc);
 }
@@ -70,15 +83,61 @@ void Wander(Entity_NPC& npc)
     npc.GetSprite().Play("Wiggle", false);
 }
 
+void FireCross(Entity_NPC& npc, bool boneShots)
+{
+    Entity_NPC::ProjectileParams params;
+    params.Scale = 1.4f;
+    if (boneShots)
+        params.Variant = ProjectileBone;
+    npc.FireProjectiles(npc.Position, Vector2(10.0f, 0.0f), 8, params);
+}
+
+// Every helper in the room is pushed off the dark wanderer, harder the closer it stands.
+void PushHelpersAway(Entity_NPC& npc)
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    const EntityList::EL helpers = list->QueryType(NpcBouncyA, -1, -1, false, false);
+    for (Entity* helper : helpers)
+    {
+        const Vector2 e = helper->Position - npc.Position;
+        const float length = e.Length();
+        if (length > 0.0f && helper->Friction != 0.0f)
+            helper->Velocity += e / length * std::max(0.0f, kHelperPushReach - length) * 0.1f / helper->Friction;
+    }
+}
+
+// The dark wanderer throws out two helpers while the room is quiet (six times in seven), else
+// spits bone shots.
+void ThrowHelpersOrSpit(Entity_NPC& npc)
+{
+    if (npc.GetAliveEnemyCount() < 6 && Random() % 7 != 0)
+    {
+        const Vector2 u = RandomVector() * 30.0f;
+        for (const Vector2& at : {npc.Position + u, npc.Position - u})
+        {
+            if (Entity* helper = Spawn(NpcBouncyA, 0, at, Vector2(), &npc))
+                helper->ClearEntityFlags(EntityFlag::Appearing);
+        }
+    }
+    else
+    {
+        FireCross(npc, true);
+    }
+    PushHelpersAway(npc);
+}
+
 void SpitCross(Entity_NPC& npc)
 {
     npc.GetSprite().Play("Attack", false);
     if (npc.StateFrame == 26)
     {
         PlayWithChampionPitch(npc, SoundSummonCall, 0.8f);
-        Entity_NPC::ProjectileParams params;
-        params.Scale = 1.4f;
-        npc.FireProjectiles(npc.Position, Vector2(10.0f, 0.0f), 8, params);
+        if (IsDarkWanderer(npc))
+            ThrowHelpersOrSpit(npc);
+        else
+            FireCross(npc, false);
     }
     if (npc.GetSprite().IsFinished(""))
         npc.State = kStateWander;
@@ -228,14 +287,13 @@ void LetGnatOut(Entity_NPC& npc)
 
 } // namespace
 
-// Not built yet: the darker kind of this wanderer (type 223: tinted splats, helpers of type 217
-// thrown out and pushed away, a pair of type 220 on death) waits for types 217 and 220; it is not
-// registered, so it has no routine meanwhile.
 void AI_Type57(Entity_NPC& npc)
 {
     if (npc.State == Entity_NPC::kStateInit)
     {
         npc.State = kStateWander;
+        if (IsDarkWanderer(npc))
+            npc.SplatColor = ColorMod(0.0f, 0.0f, 0.0f, 1.0f, 0.25490198f, 0.16078432f, 0.13725491f);
         return;
     }
     npc.Friction *= 0.8f;
@@ -243,6 +301,11 @@ void AI_Type57(Entity_NPC& npc)
         Wander(npc);
     else if (npc.State == kStateAttack)
         SpitCross(npc);
+    if (IsDarkWanderer(npc) && Random() % 10 == 0)
+    {
+        if (Entity* splat = npc.MakeSplat(RandomFloat() + 0.2f))
+            splat->SetColor(npc.SplatColor, -1, 255, false, true);
+    }
     if (npc.IsDead())
         BurstInTwo(npc);
 }
@@ -322,6 +385,7 @@ void AI_Type99(Entity_NPC& npc)
 namespace {
 
 [[maybe_unused]] const bool kRegistered = NpcRoutineTable::Register(NpcSplittingWanderer, &AI_Type57) &&
+                                          NpcRoutineTable::Register(NpcDarkSplittingWanderer, &AI_Type57) &&
                                           NpcRoutineTable::Register(NpcTailedWanderer, &AI_Type90) &&
                                           NpcRoutineTable::Register(NpcSlidingSpitter, &AI_Type99);
 

@@ -148,6 +148,50 @@ enum eMonsterType : int32_t
     NpcBouncingHomingFloater = 253,
     // Idles, spits, lets a gnat out and slides at the player; one kind splits in two at once.
     NpcSlidingSpitter = 99,
+    // The dark splitting wanderer: throws out helpers of type 217, bursts into two of type 220.
+    NpcDarkSplittingWanderer = 223,
+    // Hover round a point ahead of the player and dash at it on a slant.
+    NpcHoveringDasher = 232,
+    NpcHoveringDasherLarge = 234,
+    // Walkers that wander the grid's axes and shoot once the player lines up; the second
+    // shoots three times and explodes.
+    NpcAxisSpitter = 227,
+    NpcAxisTripleSpitter = 277,
+    // Flies in a ring round a drifting centre, a lone homing fly, and a swarm of five.
+    NpcRingFly = 222,
+    NpcHomingFly = 256,
+    NpcSwarmFly = 281,
+    // A small flier that weaves at its target and spits.
+    NpcWeavingShooter = 308,
+    // A blob that sheds its layers as it is hurt, throwing off small blobs.
+    NpcLayeredBlob = 310,
+    // A boss that keeps weaving shooters as its child and orbiters.
+    NpcWeaverBoss = 413,
+};
+
+// The axis mover a dying weaving shooter spits out.
+enum eAxisMoverSpat : int32_t
+{
+    AxisMoverSpat = 22,
+    AxisMoverSpatSubType = 1,
+};
+
+// Variants of the puffing head walker.
+enum ePuffWalkerVariant : int32_t
+{
+    // Bleeds, darkens and hurts itself.
+    PuffWalkerWounded = 2,
+};
+
+enum eLayeredBlobVariant : int32_t
+{
+    LayeredBlobSmall = 1,
+};
+
+// How many layers the layered blob has lost; at the last it chases without rest.
+enum eLayeredBlobSubType : int32_t
+{
+    LayeredBlobBare = 3,
 };
 
 enum eSlidingSpitterSubType : int32_t

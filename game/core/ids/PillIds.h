@@ -73,6 +73,8 @@ enum ePillSound : int32_t
 // The player forms the pills raise.
 enum ePillForm : int32_t
 {
+    // Raised by the fly items; the monster flies join a player in it.
+    PlayerFormFlies = 1,
     PlayerFormTrail = 4,
     PlayerFormSpores = 11,
     PlayerFormGrown = 13,

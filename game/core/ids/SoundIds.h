@@ -134,6 +134,7 @@ enum eBossSound : int32_t
     SoundBossLeap = 14,
     // The sliding spitter's wet last breath.
     SoundSlidingSpitterDeath = 117,
+    SoundWeaverSpit = 318,
     SoundBossBurst = 16,
     SoundBossVolley = 25,
     SoundBossLand = 48,

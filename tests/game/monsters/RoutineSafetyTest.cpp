@@ -38,6 +38,14 @@ const Kind kKinds[] = {
     {42, 0},  {42, 1},  {203, 0}, {203, 3}, {203, 7}, {235, 0}, {236, 0}, {60, 0},  {60, 1},
     // The cell hoppers.
     {29, 0},  {29, 1},  {34, 0},  {54, 0},  {86, 0},  {246, 0}, {246, 1}, {305, 0},
+    // The dark wanderer, the swinging anchor and the hovering dashers.
+    {223, 0}, {231, 0}, {231, 1}, {232, 0}, {234, 0},
+    // The weaving shooter and the layered blob.
+    {308, 0}, {310, 0}, {310, 1},
+    // The fly swarms.
+    {222, 0}, {256, 0}, {281, 0},
+    // The puff walkers and the axis spitters.
+    {226, 0}, {226, 1}, {226, 2}, {227, 0}, {277, 0},
 };
 
 bool IsFinite(const Vector2& v)

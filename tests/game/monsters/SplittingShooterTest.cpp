@@ -8,11 +8,32 @@
 #include "Math/RNG.h"
 #include "RoutineWorld.h"
 #include "ai/monsters/MonsterRoutines.h"
+#include "core/ContentXmlDocument.h"
+#include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 
 namespace {
 
 using ZIRK::Math::Vector2;
+
+// The dark wanderer's helpers and offspring belong to other families; where the bundled records
+// lack them, plain records stand in so that the room accepts the spawns.
+void EnsureRecords()
+{
+    EntityConfig* config = GetEntityConfig();
+    ASSERT_NE(config, nullptr);
+    for (int type : {217, 220})
+    {
+        if (config->GetEntity(type, 0, 0) != nullptr)
+            continue;
+        const std::string xml = "<entities version=\"5\"><entity id=\"" + std::to_string(type) +
+                                "\" variant=\"0\" name=\"Stand-in\" baseHP=\"5\" collisionRadius=\"8\" "
+                                "friction=\"0.9\" gridCollision=\"ground\" /></entities>";
+        ContentXmlDocument document;
+        document.Parse("stand-in", xml.c_str(), xml.size());
+        config->Read(document, "stand-in", true);
+    }
+}
 
 TEST(SplittingShooterTest, TheWandererBurstsIntoTwoOffspringByItsVariant)
 {
@@ -223,6 +244,85 @@ TEST(SplittingShooterTest, TheSpitterLetsAGnatOutAndSpitsOnItsCues)
     EXPECT_EQ(world.Living(9).size(), 8u);
     EXPECT_EQ(world.CountSounds(48), 1u);
     EXPECT_EQ(world.CountSounds(178), 1u);
+}
+
+TEST(SplittingShooterTest, TheDarkWandererBurstsIntoTwoOfItsOwnOffspringAndTintsItsSplats)
+{
+    RoutineWorld world(51);
+    EnsureRecords();
+    Entity_NPC* npc = world.SpawnAwake(223, 0, CellCentre(7, 4));
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->State, 4);
+    EXPECT_NEAR(npc->SplatColor.Offset[0], 0.25490198f, 1e-6f);
+    EXPECT_NEAR(npc->SplatColor.Tint[0], 0.0f, 1e-6f);
+    npc->Die();
+    npc->Update();
+    EXPECT_EQ(world.Living(220, 0).size(), 2u);
+    EXPECT_TRUE(world.Living(32).empty());
+}
+
+TEST(SplittingShooterTest, TheDarkWandererThrowsHelpersWhileTheRoomIsQuietElseSpitsBones)
+{
+    const struct
+    {
+        int Others;
+        size_t Helpers;
+        size_t Shots;
+    } cases[] = {{0, 2, 0}, {5, 0, 8}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(52);
+        EnsureRecords();
+        for (int k = 0; k < c.Others; ++k)
+            ASSERT_NE(world.SpawnAwake(30, 0, CellCentre(1 + k, 8)), nullptr);
+        Entity_NPC* npc = world.SpawnAwake(223, 0, CellCentre(7, 4));
+        ASSERT_NE(npc, nullptr);
+        npc->State = 8;
+        npc->StateFrame = 26;
+        npc->GetSprite().Play("Attack", true);
+        AI_Type57(*npc);
+        const std::vector<Entity*> helpers = world.Living(217, 0);
+        ASSERT_EQ(helpers.size(), c.Helpers) << c.Others;
+        const std::vector<Entity*> shots = world.Living(9);
+        ASSERT_EQ(shots.size(), c.Shots) << c.Others;
+        for (Entity* shot : shots)
+            EXPECT_EQ(shot->Variant, 3);
+        if (c.Helpers == 2)
+        {
+            EXPECT_FALSE(helpers[0]->HasEntityFlags(EntityFlag::Appearing));
+            const Vector2 middle = (helpers[0]->Position + helpers[1]->Position) * 0.5f;
+            EXPECT_NEAR(middle.X, npc->Position.X, 1e-3f);
+            EXPECT_NEAR((helpers[0]->Position - helpers[1]->Position).Length(), 60.0f, 1e-3f);
+        }
+    }
+}
+
+TEST(SplittingShooterTest, TheDarkWandererPushesItsHelpersOffUpToOneHundredFifty)
+{
+    const struct
+    {
+        float Distance;
+        float Push;
+    } cases[] = {{50.0f, 10.0f}, {149.0f, 0.1f}, {151.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(53);
+        EnsureRecords();
+        for (int k = 0; k < 5; ++k)
+            ASSERT_NE(world.SpawnAwake(30, 0, CellCentre(1 + k, 8)), nullptr);
+        Entity_NPC* npc = world.SpawnAwake(223, 0, CellCentre(4, 4));
+        Entity_NPC* helper = world.SpawnNpc(217, 0, CellCentre(4, 4) + Vector2(c.Distance, 0.0f));
+        ASSERT_NE(npc, nullptr);
+        ASSERT_NE(helper, nullptr);
+        helper->Friction = 0.5f;
+        helper->Velocity = Vector2();
+        npc->State = 8;
+        npc->StateFrame = 26;
+        npc->GetSprite().Play("Attack", true);
+        AI_Type57(*npc);
+        EXPECT_NEAR(helper->Velocity.X, c.Push / 0.5f, 1e-3f) << c.Distance;
+        EXPECT_NEAR(helper->Velocity.Y, 0.0f, 1e-4f);
+    }
 }
 
 } // namespace
