@@ -79,3 +79,4 @@ void AddMonsterBouncerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHeadSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterAxisLaserSprites(ContentSet& content, const Shadows& shadows);

@@ -76,6 +76,7 @@ void BuildContent(ContentSet& content)
     AddMonsterTurretSprites(content, shadows);
     AddMonsterWormSprites(content, shadows);
     AddMonsterHeadSprites(content, shadows);
+    AddMonsterAxisLaserSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
     // The HUD's hearts, counters, bars, banners and the minimap.

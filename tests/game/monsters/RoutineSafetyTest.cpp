@@ -36,6 +36,8 @@ const Kind kKinds[] = {
     {224, 0}, {225, 0},
     // The stationary heads and the turning eye.
     {42, 0},  {42, 1},  {203, 0}, {203, 3}, {203, 7}, {235, 0}, {236, 0}, {60, 0},  {60, 1},
+    // The axis laser shooters and the thrown copies.
+    {39, 0},  {39, 1},  {39, 2},  {39, 3},  {39, 22}, {49, 0},  {49, 1},
 };
 
 bool IsFinite(const Vector2& v)
