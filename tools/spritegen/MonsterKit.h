@@ -80,3 +80,4 @@ void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHeadSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterAxisLaserSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterMirrorBlockSprites(ContentSet& content, const Shadows& shadows);

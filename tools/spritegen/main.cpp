@@ -77,6 +77,7 @@ void BuildContent(ContentSet& content)
     AddMonsterWormSprites(content, shadows);
     AddMonsterHeadSprites(content, shadows);
     AddMonsterAxisLaserSprites(content, shadows);
+    AddMonsterMirrorBlockSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
     // The HUD's hearts, counters, bars, banners and the minimap.

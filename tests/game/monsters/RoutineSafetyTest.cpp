@@ -38,6 +38,8 @@ const Kind kKinds[] = {
     {42, 0},  {42, 1},  {203, 0}, {203, 3}, {203, 7}, {235, 0}, {236, 0}, {60, 0},  {60, 1},
     // The axis laser shooters and the thrown copies.
     {39, 0},  {39, 1},  {39, 2},  {39, 3},  {39, 22}, {49, 0},  {49, 1},
+    // The mirror walkers and the spike blocks.
+    {53, 0},  {53, 1},  {44, 0},  {44, 1},
 };
 
 bool IsFinite(const Vector2& v)
