@@ -81,3 +81,5 @@ void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHeadSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterLateFamilySprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterAxisLaserSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterMirrorBlockSprites(ContentSet& content, const Shadows& shadows);

@@ -78,6 +78,8 @@ void BuildContent(ContentSet& content)
     AddMonsterWormSprites(content, shadows);
     AddMonsterHeadSprites(content, shadows);
     AddMonsterLateFamilySprites(content, shadows);
+    AddMonsterAxisLaserSprites(content, shadows);
+    AddMonsterMirrorBlockSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
     // The HUD's hearts, counters, bars, banners and the minimap.

@@ -46,3 +46,7 @@ void AI_Type201(Entity_NPC& npc);
 void AI_Type202(Entity_NPC& npc);
 void AI_BloodBeamHead(Entity_NPC& npc);
 void AI_Type60(Entity_NPC& npc);
+void AI_Type39(Entity_NPC& npc);
+void AI_Type39_Thrown(Entity_NPC& npc);
+void AI_Type53(Entity_NPC& npc);
+void AI_Type44(Entity_NPC& npc);

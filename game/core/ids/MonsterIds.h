@@ -80,12 +80,16 @@ enum eMonsterType : int32_t
     NpcTeleportingChaser = 38,
     // Fires lasers along the grid's axes, or throws itself out and back.
     NpcAxisLaserShooter = 39,
+    // The fat axis laser shooter that also blasts a ring of shots at a player close by.
+    NpcBellyLaserShooter = 49,
     // Rolls along the walls and obstacles.
     NpcWallRoller = 40,
     NpcShieldedCharger = 41,
     // An invulnerable head fixed to its cell that shoots volleys.
     NpcShootingHead = 42,
     NpcSlidingSpikeBlock = 44,
+    // Stands mirrored from the player through the room's centre and shoots when they shoot.
+    NpcMirrorWalker = 53,
     NpcGlowingHopper = 54,
     // Hops from cell to cell and now and then leaps onto the player.
     NpcLeapingHopper = 34,
@@ -311,8 +315,39 @@ enum eHeadWalkerVariant : int32_t
 // Variants of the axis laser shooter.
 enum eAxisLaserShooterVariant : int32_t
 {
+    // Fires two opposite lasers; the fat kind also rains a burst on the player after its ring.
+    AxisLaserShooterDouble = 1,
     // Throws a copy of itself out and back instead of firing.
     AxisLaserShooterThrower = 2,
+    // Fires four lasers in a cross.
+    AxisLaserShooterCross = 3,
+    // The thrown copy.
+    AxisLaserShooterThrown = 22,
+};
+
+// What the thrown copy does: come back to its thrower, or fly straight out of the room.
+enum eAxisThrownSubType : int32_t
+{
+    AxisThrownBoomerang = 0,
+    AxisThrownStraight = 1,
+};
+
+// The boss whose laser shooters wear its linked look.
+enum eAxisLaserLinkType : int32_t
+{
+    NpcLaserLinkBoss = 265,
+};
+
+enum eMirrorWalkerVariant : int32_t
+{
+    // Lobs a fan, then waits before it shoots again.
+    MirrorWalkerFan = 1,
+};
+
+enum eSpikeBlockVariant : int32_t
+{
+    // Keeps its spikes in a cleared room and slides back to its home cell.
+    SpikeBlockHoming = 1,
 };
 
 // Variants of the invulnerable walker.

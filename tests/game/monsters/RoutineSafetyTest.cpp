@@ -46,6 +46,10 @@ const Kind kKinds[] = {
     {222, 0}, {256, 0}, {281, 0},
     // The puff walkers and the axis spitters.
     {226, 0}, {226, 1}, {226, 2}, {227, 0}, {277, 0},
+    // The axis laser shooters and the thrown copies.
+    {39, 0},  {39, 1},  {39, 2},  {39, 3},  {39, 22}, {49, 0},  {49, 1},
+    // The mirror walkers and the spike blocks.
+    {53, 0},  {53, 1},  {44, 0},  {44, 1},
 };
 
 bool IsFinite(const Vector2& v)
