@@ -28,6 +28,10 @@ constexpr int32_t kKinds[][2] = {
 constexpr int32_t kHopperKinds[][2] = {
     {29, 0}, {29, 1}, {34, 0}, {54, 0}, {86, 0}, {246, 0}, {305, 0},
 };
+// The walkers that jump and the lobbing walkers.
+constexpr int32_t kJumperKinds[][2] = {
+    {85, 0}, {94, 0}, {215, 0}, {250, 0}, {87, 0}, {88, 0}, {88, 1}, {88, 2},
+};
 constexpr int kMonsters = 100;
 
 struct KindList
@@ -117,5 +121,11 @@ void BM_CellHopperStep(benchmark::State& state)
     StepMonsterRoom(state, {kHopperKinds, sizeof(kHopperKinds) / sizeof(kHopperKinds[0])});
 }
 BENCHMARK(BM_CellHopperStep)->Unit(benchmark::kMicrosecond);
+
+void BM_JumperAndLobberStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kJumperKinds, sizeof(kJumperKinds) / sizeof(kJumperKinds[0])});
+}
+BENCHMARK(BM_JumperAndLobberStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
